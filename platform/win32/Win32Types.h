@@ -1,0 +1,46 @@
+#pragma once
+// The basic Windows types, handles and constants that the programs' code is written against.
+// Widths follow the 32-bit originals where a value is stored or sent (DWORD, LONG are 32 bits);
+// handles and message parameters are pointer-sized, as on any Windows build.
+
+#include <cstddef>
+#include <cstdint>
+
+using BOOL      = int;
+using BYTE      = std::uint8_t;
+using WORD      = std::uint16_t;
+using DWORD     = std::uint32_t;
+using UINT      = std::uint32_t;
+using LONG      = std::int32_t;
+using ULONG     = std::uint32_t;
+using LONGLONG  = std::int64_t;
+using ULONGLONG = std::uint64_t;
+using WPARAM    = std::uintptr_t;
+using LPARAM    = std::intptr_t;
+using LRESULT   = std::intptr_t;
+using ATOM      = std::uint16_t;
+
+constexpr BOOL TRUE  = 1;
+constexpr BOOL FALSE = 0;
+
+// Handles are opaque pointers to distinct incomplete types, so they cannot be mixed up.
+using HANDLE = void*;
+#define WIN32_DECLARE_HANDLE(name) struct name##__; using name = name##__*
+WIN32_DECLARE_HANDLE(HWND);
+WIN32_DECLARE_HANDLE(HINSTANCE);
+WIN32_DECLARE_HANDLE(HKEY);
+WIN32_DECLARE_HANDLE(HICON);
+WIN32_DECLARE_HANDLE(HCURSOR);
+WIN32_DECLARE_HANDLE(HBRUSH);
+WIN32_DECLARE_HANDLE(HMENU);
+WIN32_DECLARE_HANDLE(HDC);
+#undef WIN32_DECLARE_HANDLE
+using HMODULE = HINSTANCE;
+
+inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
+
+constexpr DWORD MAX_PATH = 260;
+
+inline WORD LOWORD(std::uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
+inline WORD HIWORD(std::uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
+inline BYTE LOBYTE(std::uintptr_t v) { return static_cast<BYTE>(v & 0xFF); }
