@@ -44,3 +44,7 @@ constexpr DWORD MAX_PATH = 260;
 inline WORD LOWORD(std::uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
 inline WORD HIWORD(std::uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
 inline BYTE LOBYTE(std::uintptr_t v) { return static_cast<BYTE>(v & 0xFF); }
+
+// Rectangles and points: signed 32-bit coordinates; a rectangle's right and bottom are exclusive.
+struct RECT  { LONG left; LONG top; LONG right; LONG bottom; };
+struct POINT { LONG x; LONG y; };
