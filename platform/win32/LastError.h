@@ -23,3 +23,8 @@ DWORD GetLastError();
 void  SetLastError(DWORD code);
 // Maps an errno value to the closest Windows error code.
 DWORD Win32ErrorFromErrno(int err);
+
+// Files and overlapped reads.
+constexpr DWORD ERROR_NO_MORE_FILES     = 18;
+constexpr DWORD ERROR_IO_INCOMPLETE     = 996;
+constexpr DWORD ERROR_IO_PENDING        = 997;
