@@ -28,3 +28,4 @@ DWORD Win32ErrorFromErrno(int err);
 constexpr DWORD ERROR_NO_MORE_FILES     = 18;
 constexpr DWORD ERROR_IO_INCOMPLETE     = 996;
 constexpr DWORD ERROR_IO_PENDING        = 997;
+constexpr DWORD ERROR_KEY_DELETED       = 1018;

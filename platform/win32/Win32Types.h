@@ -48,3 +48,9 @@ inline BYTE LOBYTE(std::uintptr_t v) { return static_cast<BYTE>(v & 0xFF); }
 // Rectangles and points: signed 32-bit coordinates; a rectangle's right and bottom are exclusive.
 struct RECT  { LONG left; LONG top; LONG right; LONG bottom; };
 struct POINT { LONG x; LONG y; };
+
+// A time in 100-nanosecond intervals since 1601-01-01 UTC, split into two 32-bit halves.
+struct FILETIME { DWORD dwLowDateTime; DWORD dwHighDateTime; };
+
+// Accepted where Win32 takes it; only bInheritHandle has a meaning here.
+struct SECURITY_ATTRIBUTES { DWORD nLength; void* lpSecurityDescriptor; BOOL bInheritHandle; };
