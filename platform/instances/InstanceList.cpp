@@ -1,0 +1,231 @@
+#include "platform/instances/InstanceList.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+// Keeps a name usable as one file name: anything but letters, digits, '.', '-' and '_'
+// becomes '_'.
+std::string FileNameFor(const std::string& name)
+{
+    std::string out = name.empty() ? std::string("_") : name;
+    for (char& c : out) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '.' || c == '-' || c == '_';
+        if (!plain)
+            c = '_';
+    }
+    if (out == "." || out == "..")
+        out = "_";
+    return out;
+}
+
+// Titles and paths are kept on one line.
+std::string OneLine(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    return text;
+}
+
+std::string RestOfLine(std::istringstream& fields)
+{
+    std::string rest;
+    std::getline(fields, rest);
+    if (!rest.empty() && rest.front() == ' ')
+        rest.erase(0, 1);
+    return rest;
+}
+
+class FileLock {
+public:
+    explicit FileLock(const std::string& path)
+    {
+        m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_fd < 0)
+            return;
+        while (::flock(m_fd, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                ::close(m_fd);
+                m_fd = -1;
+                return;
+            }
+        }
+    }
+    ~FileLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);  // releases the lock
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    bool Held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+std::string ReadWholeFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::string text;
+    char block[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        text.append(block, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return text;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& text)
+{
+    const std::string aside = path + ".new";
+    const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            ::close(fd);
+            ::unlink(aside.c_str());
+            return false;
+        }
+        done += static_cast<size_t>(put);
+    }
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!synced || ::rename(aside.c_str(), path.c_str()) != 0) {
+        ::unlink(aside.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Drops entries of processes that are gone, with their windows and messages. True when
+// anything was dropped.
+bool Prune(InstanceListData& data)
+{
+    const size_t before = data.processes.size() + data.windows.size() + data.messages.size();
+    std::erase_if(data.processes, [](const InstanceEntry& entry) {
+        const std::optional<ProcessIdentity> now = ReadProcessIdentity(entry.processId);
+        return !now || !(*now == entry.identity);
+    });
+    auto listed = [&data](DWORD processId) {
+        return std::any_of(data.processes.begin(), data.processes.end(),
+                           [processId](const InstanceEntry& entry) { return entry.processId == processId; });
+    };
+    std::erase_if(data.windows, [&](const PublishedWindow& window) { return !listed(window.processId); });
+    std::erase_if(data.messages, [&](const PostedMessage& message) { return !listed(message.processId); });
+    return data.processes.size() + data.windows.size() + data.messages.size() != before;
+}
+
+} // namespace
+
+std::string InstanceListFolder()
+{
+    std::string folder;
+    if (const char* set = std::getenv("PLATFORM_INSTANCES_DIR"); set && *set)
+        folder = set;
+    else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        folder = std::string(runtime) + "/platform-instances";
+    else
+        folder = "/tmp/platform-instances-" + std::to_string(::getuid());
+    ::mkdir(folder.c_str(), 0700);
+    return folder;
+}
+
+InstanceList::InstanceList(const std::string& name)
+{
+    const std::string base = InstanceListFolder() + "/" + FileNameFor(name);
+    m_lockPath = base + ".lock";
+    m_listPath = base + ".list";
+}
+
+bool InstanceList::Update(const std::function<bool(InstanceListData&)>& change) const
+{
+    FileLock lock(m_lockPath);
+    if (!lock.Held())
+        return false;
+    InstanceListData data = ParseInstanceList(ReadWholeFile(m_listPath));
+    const bool pruned = Prune(data);
+    const bool changed = change(data);
+    if (!pruned && !changed)
+        return true;
+    return WriteWholeFile(m_listPath, FormatInstanceList(data));
+}
+
+InstanceListData InstanceList::Read() const
+{
+    InstanceListData snapshot;
+    Update([&snapshot](InstanceListData& data) {
+        snapshot = data;
+        return false;
+    });
+    return snapshot;
+}
+
+std::string FormatInstanceList(const InstanceListData& data)
+{
+    std::ostringstream out;
+    for (const InstanceEntry& entry : data.processes)
+        out << "P " << entry.processId << ' ' << entry.identity.startTime << ' ' << entry.identity.device << ' '
+            << entry.identity.inode << ' ' << OneLine(entry.executable) << '\n';
+    for (const PublishedWindow& window : data.windows)
+        out << "W " << window.processId << ' ' << window.windowId << ' ' << (window.owned ? 1 : 0) << ' '
+            << std::hex << window.exStyle << std::dec << ' ' << OneLine(window.title) << '\n';
+    for (const PostedMessage& message : data.messages)
+        out << "M " << message.processId << ' ' << message.windowId << ' ' << message.message << ' '
+            << message.wParam << ' ' << message.lParam << '\n';
+    return out.str();
+}
+
+InstanceListData ParseInstanceList(const std::string& text)
+{
+    InstanceListData data;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string kind;
+        fields >> kind;
+        if (kind == "P") {
+            InstanceEntry entry;
+            if (fields >> entry.processId >> entry.identity.startTime >> entry.identity.device >> entry.identity.inode) {
+                entry.executable = RestOfLine(fields);
+                data.processes.push_back(std::move(entry));
+            }
+        } else if (kind == "W") {
+            PublishedWindow window;
+            int owned = 0;
+            if (fields >> window.processId >> window.windowId >> owned >> std::hex >> window.exStyle >> std::dec) {
+                window.owned = owned != 0;
+                window.title = RestOfLine(fields);
+                data.windows.push_back(std::move(window));
+            }
+        } else if (kind == "M") {
+            PostedMessage message;
+            if (fields >> message.processId >> message.windowId >> message.message >> message.wParam >> message.lParam)
+                data.messages.push_back(message);
+        }
+    }
+    return data;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// InstanceList: the shared file behind one instance name, read and rewritten under a lock.
+//
+// Files, in the instances folder (see `InstanceListFolder`):
+//   <name>.lock   an empty file; holders take an exclusive flock on it for each access
+//   <name>.list   the entries, one a line, replaced as a whole (written aside, then renamed),
+//                 so a process that dies mid-write leaves the previous list:
+//     P <pid> <start time> <device> <inode> <executable path>
+//     W <pid> <window id> <owned 0|1> <extended style, hex> <title>
+//     M <pid> <window id> <message> <wParam> <lParam>
+// Unknown or malformed lines are dropped. Every access first prunes the entries of processes
+// whose identity (`ProcessIdentity`) no longer matches, with their windows and messages.
+// Internal to platform/instances.
+
+#include "platform/instances/ProcessIdentity.h"
+#include "platform/win32/Win32Types.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct InstanceEntry {
+    DWORD           processId = 0;
+    ProcessIdentity identity;
+    std::string     executable;
+};
+
+struct PublishedWindow {
+    DWORD       processId = 0;
+    DWORD       windowId  = 0;
+    bool        owned     = false;
+    DWORD       exStyle   = 0;
+    std::string title;
+};
+
+struct PostedMessage {
+    DWORD  processId = 0;
+    DWORD  windowId  = 0;
+    UINT   message   = 0;
+    WPARAM wParam    = 0;
+    LPARAM lParam    = 0;
+};
+
+struct InstanceListData {
+    std::vector<InstanceEntry>   processes;
+    std::vector<PublishedWindow> windows;
+    std::vector<PostedMessage>   messages;
+};
+
+// The folder of the lists: $PLATFORM_INSTANCES_DIR, else "platform-instances" in
+// $XDG_RUNTIME_DIR, else /tmp/platform-instances-<uid>. Created (owner only) when missing.
+std::string InstanceListFolder();
+
+class InstanceList {
+public:
+    explicit InstanceList(const std::string& name);
+
+    // Reads the pruned list under the lock, lets `change` edit it, and writes it back when
+    // `change` answers true (or pruning removed something). False when the list could not be
+    // locked or written.
+    bool Update(const std::function<bool(InstanceListData&)>& change) const;
+
+    // The pruned list; empty when it cannot be read.
+    InstanceListData Read() const;
+
+    const std::string& ListPath() const { return m_listPath; }
+
+private:
+    std::string m_lockPath;
+    std::string m_listPath;
+};
+
+// The text form of the list, and back (used by the file and by tests).
+std::string      FormatInstanceList(const InstanceListData& data);
+InstanceListData ParseInstanceList(const std::string& text);
