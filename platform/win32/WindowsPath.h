@@ -1,0 +1,13 @@
+#pragma once
+// Windows paths on Linux's case-sensitive file system.
+//
+// `ResolveWindowsPath` turns a path as the programs and their data write it ("Data\Tune\car.veh",
+// "c:\summary.txt", "/tmp/x") into a Linux path: `\` and `/` both separate; each existing
+// component is matched without regard to case (an exact match wins); the first component that
+// does not exist, and everything after it, is kept as written, so the result also names files
+// and folders about to be created. A drive prefix ("c:") is dropped and the rest is taken from
+// the current folder. "." and ".." pass through unchanged. Thread-safe (no state).
+
+#include <string>
+
+std::string ResolveWindowsPath(const char* windowsPath);
