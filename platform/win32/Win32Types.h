@@ -54,3 +54,9 @@ struct FILETIME { DWORD dwLowDateTime; DWORD dwHighDateTime; };
 
 // Accepted where Win32 takes it; only bInheritHandle has a meaning here.
 struct SECURITY_ATTRIBUTES { DWORD nLength; void* lpSecurityDescriptor; BOOL bInheritHandle; };
+
+// A signed 64-bit value, also readable as its two 32-bit halves.
+union LARGE_INTEGER {
+    struct { DWORD LowPart; LONG HighPart; } u;
+    LONGLONG QuadPart;
+};
