@@ -60,3 +60,10 @@ union LARGE_INTEGER {
     struct { DWORD LowPart; LONG HighPart; } u;
     LONGLONG QuadPart;
 };
+
+// Window styles of dialog controls (the other window styles are in Window.h).
+constexpr DWORD WS_GROUP         = 0x00020000;
+constexpr DWORD WS_TABSTOP       = 0x00010000;
+constexpr DWORD WS_VSCROLL       = 0x00200000;
+constexpr DWORD WS_HSCROLL       = 0x00100000;
+constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
