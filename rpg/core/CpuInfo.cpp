@@ -1,6 +1,9 @@
 #include "rpg/core/CpuInfo.h"
 
+#include "platform/win32/FaultGuard.h"
+
 #include <cstring>
+#include <type_traits>
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <cpuid.h>
@@ -30,16 +33,21 @@ SCpuidResult Cpuid(std::uint32_t leaf)
 
 constexpr std::uint32_t kExtendedLeaf = 0x80000000u;
 
-bool Reports3DNow()
-{
-    return Cpuid(kExtendedLeaf).eax > kExtendedLeaf && (Cpuid(kExtendedLeaf + 1).edx & (1u << 31));
-}
-
 void EndMMXState()
 {
 #if RPG_HAS_CPUID
     asm volatile("emms");
 #endif
+}
+
+// Runs one trial under the fault guard: false when the processor refused it.
+template <typename Trial>
+bool RunGuarded(Trial)
+{
+    static_assert(std::is_empty_v<Trial>, "a trial captures nothing");
+    int         result = 0;
+    FaultRecord fault;
+    return RunFaultGuarded([]() { Trial{}(); return 0; }, &result, &fault);
 }
 
 struct SCpuNameRow {
@@ -114,7 +122,7 @@ void FillFeatures(CCpuFeatures& f)
     for (const auto& set : sets)
         if (signature.edx & set.bit)
             f.m_nReported |= set.kind;
-    if (Reports3DNow())
+    if (Cpuid(kExtendedLeaf).eax > kExtendedLeaf && (Cpuid(kExtendedLeaf + 1).edx & (1u << 31)))
         f.m_nReported |= kInstructionSet3DNow;
     for (std::uint32_t kind = 1; kind <= kInstructionSet3DNow; kind <<= 1)
         if ((f.m_nReported & kind) && TryInstructionSet(kind))
@@ -132,29 +140,37 @@ void FillFeatures(CCpuFeatures& f)
 
 }  // namespace
 
-bool IsCpuidSupported() { return RPG_HAS_CPUID != 0; }
+bool IsCpuidSupported()
+{
+#if RPG_HAS_CPUID
+    return RunGuarded([] { Cpuid(0); });
+#else
+    return false;
+#endif
+}
 
-// On x86-64, MMX, SSE and SSE2 are part of the architecture, so their trial instructions run
-// wherever CPUID does. 3DNow! is tried only when the processor reports it: an unsupported
-// instruction would end the process, as there is no fault handler to turn it into an answer.
 bool TryInstructionSet(std::uint32_t kind)
 {
 #if RPG_HAS_CPUID
     switch (kind) {
-    case kInstructionSetMMX:   asm volatile("pxor %%mm0, %%mm0" ::: "mm0"); EndMMXState(); return true;
-    case kInstructionSetSSE:   asm volatile("xorps %%xmm0, %%xmm0" ::: "xmm0"); return true;
-    case kInstructionSetSSE2:  asm volatile("xorpd %%xmm0, %%xmm0" ::: "xmm0"); return true;
+    case kInstructionSetMMX:
+        return RunGuarded([] { asm volatile("pxor %%mm0, %%mm0" ::: "mm0"); EndMMXState(); });
+    case kInstructionSetSSE:
+        return RunGuarded([] { asm volatile("xorps %%xmm0, %%xmm0" ::: "xmm0"); });
+    case kInstructionSetSSE2:
+        return RunGuarded([] { asm volatile("xorpd %%xmm0, %%xmm0" ::: "xmm0"); });
     case kInstructionSet3DNow:
-        if (!Reports3DNow())
-            return false;
-        asm volatile("pfrcp %%mm0, %%mm0" ::: "mm0");
-        EndMMXState();
+        return RunGuarded([] { asm volatile("pfrcp %%mm0, %%mm0" ::: "mm0"); EndMMXState(); });
+    default:
         return true;
-    default: return true;
     }
 #else
-    return kind != kInstructionSetMMX && kind != kInstructionSetSSE && kind != kInstructionSetSSE2
-        && kind != kInstructionSet3DNow;
+    switch (kind) {
+    case kInstructionSetMMX: case kInstructionSetSSE: case kInstructionSetSSE2: case kInstructionSet3DNow:
+        return false;
+    default:
+        return true;
+    }
 #endif
 }
 

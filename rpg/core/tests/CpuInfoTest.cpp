@@ -59,6 +59,10 @@ TEST(CpuInfo, FeaturesOfThisProcessor)
     EXPECT_EQ(f.m_bMMXUsable != 0, (f.m_nUsable & kInstructionSetMMX) != 0);
     EXPECT_EQ(f.m_bSSEUsable != 0, (f.m_nUsable & kInstructionSetSSE) != 0);
     EXPECT_EQ(GetCpuClass(), GetCpuClass(f.m_nFamily, f.m_nModel));
+    for (std::uint32_t kind = kInstructionSetMMX; kind <= kInstructionSet3DNow; kind <<= 1) {
+        // A set the processor lacks is refused, not fatal.
+        EXPECT_EQ(TryInstructionSet(kind), (f.m_nReported & kind) != 0) << kind;
+    }
 }
 
 TEST(CpuInfo, TestsChooseTheMMXAnswer)
