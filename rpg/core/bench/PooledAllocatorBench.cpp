@@ -2,10 +2,10 @@
 // bytes, lifetimes drawn at random, the same seeded trace for both.
 
 #include "rpg/core/PooledAllocator.h"
+#include "rpg/core/bench/BenchRatio.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <queue>
@@ -105,24 +105,12 @@ void BM_TraceMalloc(benchmark::State& state)
 }
 BENCHMARK(BM_TraceMalloc)->Unit(benchmark::kMillisecond);
 
-// Both replays in each iteration; the counter malloc_over_pooled is how many times faster the
-// pooled allocator ran the trace.
+// How many times faster the pooled allocator ran the trace than malloc.
 void BM_TraceRatio(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     const Trace& trace = GetTrace();
     std::vector<void*> slots(trace.m_nSlots);
-    double pooledSeconds = 0, mallocSeconds = 0;
-    for (auto _ : state) {
-        Clock::time_point t0 = Clock::now();
-        ReplayPooled(trace, slots);
-        Clock::time_point t1 = Clock::now();
-        ReplayMalloc(trace, slots);
-        Clock::time_point t2 = Clock::now();
-        pooledSeconds += std::chrono::duration<double>(t1 - t0).count();
-        mallocSeconds += std::chrono::duration<double>(t2 - t1).count();
-    }
-    state.counters["malloc_over_pooled"] = pooledSeconds > 0 ? mallocSeconds / pooledSeconds : 0;
+    ReportSpeedRatio(state, "malloc_over_pooled", [&] { ReplayPooled(trace, slots); }, [&] { ReplayMalloc(trace, slots); });
 }
 BENCHMARK(BM_TraceRatio)->Unit(benchmark::kMillisecond);
 
