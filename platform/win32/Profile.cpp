@@ -39,8 +39,9 @@ std::string_view StripQuotes(std::string_view s)
     return s;
 }
 
-// The Linux path of an INI file name as the Windows calls take it.
-std::string ProfilePath(const char* fileName)
+}  // namespace
+
+std::string PrivateProfilePath(const char* fileName)
 {
     const std::string_view name(fileName);
     if (name.find_first_of("\\/") != std::string_view::npos) return ResolveWindowsPath(fileName);
@@ -49,6 +50,8 @@ std::string ProfilePath(const char* fileName)
     if (length == 0 || length >= sizeof folder) return ResolveWindowsPath(fileName);
     return ResolveWindowsPath((std::string(folder, length) + "/" + fileName).c_str());
 }
+
+namespace {
 
 std::optional<std::string> ReadWholeFile(const std::string& path)
 {
@@ -103,7 +106,7 @@ DWORD CopyString(std::string_view s, char* out, DWORD size)
 {
     if (!out || size == 0) return 0;
     const size_t n = std::min<size_t>(s.size(), size - 1);
-    std::memcpy(out, s.data(), n);
+    std::memmove(out, s.data(), n);  // the default may be the caller's own buffer
     out[n] = '\0';
     return static_cast<DWORD>(n);
 }
@@ -366,7 +369,7 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
         return d;
     }();
 
-    const ProfileDocument document = LoadProfile(ProfilePath(fileName));
+    const ProfileDocument document = LoadProfile(PrivateProfilePath(fileName));
 
     if (!section) return CopyList(document.SectionNames(), out, size);
     if (!key) {
@@ -397,7 +400,7 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
         if (section || key || value || fileName) SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const std::string path = ProfilePath(fileName);
+    const std::string path = PrivateProfilePath(fileName);
     ProfileDocument document = LoadProfile(path);
     if (!key) document.DeleteSection(section);
     else if (!value) document.DeleteKey(section, key);
@@ -413,7 +416,7 @@ DWORD GetPrivateProfileSectionA(const char* section, char* out, DWORD size, cons
         SetLastError(ERROR_INVALID_PARAMETER);
         return CopyList({}, out, size);
     }
-    return CopyList(LoadProfile(ProfilePath(fileName)).SectionLines(section), out, size);
+    return CopyList(LoadProfile(PrivateProfilePath(fileName)).SectionLines(section), out, size);
 }
 
 BOOL WritePrivateProfileSectionA(const char* section, const char* lines, const char* fileName)
@@ -422,7 +425,7 @@ BOOL WritePrivateProfileSectionA(const char* section, const char* lines, const c
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const std::string path = ProfilePath(fileName);
+    const std::string path = PrivateProfilePath(fileName);
     ProfileDocument document = LoadProfile(path);
     if (!lines) {
         document.DeleteSection(section);

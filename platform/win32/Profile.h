@@ -61,6 +61,9 @@ BOOL WritePrivateProfileSectionA(const char* section, const char* lines, const c
 // Answers the length copied, or the size needed (terminator included) when `size` is too small.
 UINT GetWindowsDirectoryA(char* out, UINT size);
 
+// The Linux path of the file that the calls above read and write for `fileName`.
+std::string PrivateProfilePath(const char* fileName);
+
 // The parsed text of one INI file. Lines are kept as read, so a rewrite changes only the lines
 // that an edit touched. Any byte sequence parses: a line is a section header ("[name]", the
 // closing bracket optional), a comment (";" first), an entry (text with "="), blank, or other

@@ -109,6 +109,9 @@ TEST_F(Profile, CutsValuesToTheBuffer)
     EXPECT_EQ(out[0], 'z');
     EXPECT_EQ(GetPrivateProfileStringA("s", "none", "defaultvalue", out, 5, ".\\t.ini"), 4u);
     EXPECT_STREQ(out, "defa");
+    char same[8] = "mine  ";  // the caller's buffer may hold the default itself
+    EXPECT_EQ(GetPrivateProfileStringA("s", "none", same, same, sizeof same, ".\\t.ini"), 4u);
+    EXPECT_STREQ(same, "mine");
 }
 
 TEST_F(Profile, EnumeratesSectionsAndKeys)
