@@ -1,0 +1,677 @@
+#include "racing/zel/src/memory/MemoryAllocator.h"
+
+#include "racing/zel/src/core/CrashReport.h"
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/core/SymbolTable.h"
+#include "racing/zel/src/memory/SourceTags.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint32_t kUsed    = 1;
+constexpr std::uint32_t kArray   = 2;
+constexpr std::uint32_t kScratch = 4;
+constexpr std::uint32_t kFlags   = 0xF;
+
+constexpr std::uint16_t kLineMask       = 0x3FFF;
+constexpr std::uint16_t kReportedLeak   = 0x4000;
+constexpr std::uint16_t kAtCheckpoint   = 0x8000;
+
+constexpr std::uint32_t kLowerGuard  = 0x55555555;
+constexpr std::uint32_t kUpperGuard  = 0xAAAAAAAA;
+constexpr std::uint32_t kGuardBytes  = 20;   // 16 in front (caller address, lower guard), 4 behind
+constexpr std::uint32_t kFillWord    = 0xCDCDCDCD;
+
+constexpr std::uint16_t kPoolSlotSizes[memMemoryAllocator::kPoolCount] = {8, 12, 16, 32, 48, 64};
+
+memMemoryAllocator* g_current = nullptr;
+memMemoryAllocator* g_heaps   = nullptr;
+std::uint32_t       g_allocationCount = 0;
+std::uint32_t       g_wrapCount       = 0;
+bool                g_allocIdRequested = false;
+std::uint32_t       g_allocIdRequestedBreak = 0;
+bool                g_allocIdMode  = false;
+std::uint32_t       g_allocIdBreak = 0;
+std::uint16_t       g_bucket = 0;
+bool                g_fill = false;
+
+std::uint32_t RoundUp16(std::uint64_t n)
+{
+    return static_cast<std::uint32_t>((n + 15) & ~std::uint64_t(15));
+}
+
+int PoolFor(std::size_t size)
+{
+    if (size <= 8)  return 0;
+    if (size <= 12) return 1;
+    if (size <= 16) return 2;
+    if (size <= 32) return 3;
+    if (size <= 48) return 4;
+    if (size <= 64) return 5;
+    return -1;
+}
+
+bool IsUsed(const memBlockHeader* block) { return block->link & kUsed; }
+
+std::uint32_t ReadWord(const std::uint8_t* p)
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+void WriteWord(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
+
+// Nine lines of 16 bytes around an address, the line at the address marked.
+void DumpBytes(const std::uint8_t* address, const std::uint8_t* low, const std::uint8_t* high)
+{
+    for (int line = -4; line <= 4; ++line) {
+        const std::uint8_t* row = address + line * 16;
+        char hex[16 * 3 + 1] = {};
+        char text[17] = {};
+        for (int i = 0; i < 16; ++i) {
+            const std::uint8_t* p = row + i;
+            const bool inside = p >= low && p < high;
+            const std::uint8_t byte = inside ? *p : 0;
+            std::snprintf(hex + i * 3, 4, "%02x ", byte);
+            text[i] = inside && std::isprint(byte) ? static_cast<char>(byte) : '.';
+        }
+        const auto where = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(row));
+        if (line == 0)
+            coreDisplayf("[%08x]: %s%s", where, hex, text);
+        else
+            coreDisplayf(" %08x : %s%s", where, hex, text);
+    }
+}
+
+void DumpLeakBytes(const std::uint8_t* data, std::uint32_t size)
+{
+    const std::uint32_t shown = std::min<std::uint32_t>(size, 32);
+    for (std::uint32_t row = 0; row < shown; row += 8) {
+        char line[8 * 3 + 1 + 8 + 2] = {};
+        int at = 0;
+        for (std::uint32_t i = row; i < row + 8; ++i)
+            at += i < shown ? std::snprintf(line + at, 4, " %02x", data[i]) : std::snprintf(line + at, 4, "   ");
+        line[at++] = ' ';
+        for (std::uint32_t i = row; i < row + 8 && i < shown; ++i)
+            line[at++] = std::isprint(data[i]) ? static_cast<char>(data[i]) : '.';
+        line[at++] = '\n';
+        line[at] = '\0';
+        corePrintf("%s", line);
+    }
+}
+
+} // namespace
+
+int memSizeClass(std::size_t size)
+{
+    if (size < 2)
+        return 3;
+    int log = 0;
+    while (size > 1) {
+        size >>= 1;
+        ++log;
+    }
+    return std::clamp(log, 3, memMemoryAllocator::kClassCount - 1);
+}
+
+memBucketScope::memBucketScope(std::uint16_t bucket) : m_previous(g_bucket) { g_bucket = bucket; }
+memBucketScope::~memBucketScope() { g_bucket = m_previous; }
+
+void memSetFill(bool on) { g_fill = on; }
+
+void memRequestAllocationIds(bool on, std::uint32_t breakValue)
+{
+    g_allocIdRequested = on;
+    g_allocIdRequestedBreak = breakValue;
+}
+
+// ---- lifetime -------------------------------------------------------------------------------
+
+memMemoryAllocator::memMemoryAllocator()
+{
+    m_next = g_heaps;
+    g_heaps = this;
+}
+
+memMemoryAllocator::~memMemoryAllocator()
+{
+    for (memMemoryAllocator** link = &g_heaps; *link; link = &(*link)->m_next) {
+        if (*link == this) {
+            *link = m_next;
+            break;
+        }
+    }
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+void memMemoryAllocator::LockedUse()
+{
+    m_locked = false;
+    coreWarningf("Memory allocated or freed while locked!");
+    coreStackTrace(16, nullptr);
+    m_locked = true;
+}
+
+void memMemoryAllocator::Init(void* base, std::size_t size, bool freeLists, bool checking)
+{
+    m_base = static_cast<std::uint8_t*>(base);
+    m_size = size;
+    m_top = 0;
+    for (int i = 0; i < kPoolCount; ++i)
+        m_pools[i].Reset(kPoolSlotSizes[i]);
+    if (g_allocIdRequested) {
+        g_allocIdMode = true;
+        g_allocIdBreak = g_allocIdRequestedBreak;
+    }
+    m_freeLists = freeLists;
+    m_active = true;
+    m_checking = checking;
+    m_poolsDisabled = false;
+    m_lastNode = nullptr;
+    if (freeLists)
+        std::fill(std::begin(m_freeHeads), std::end(m_freeHeads), nullptr);
+    std::fill(std::begin(m_nonReclaimable), std::end(m_nonReclaimable), 0u);
+}
+
+void memMemoryAllocator::DisableSmallocator()
+{
+    coreWarningf("Disabling smallocator");
+    m_poolsDisabled = true;
+}
+
+memMemoryAllocator* memMemoryAllocator::GetCurrent() { return g_current; }
+void memMemoryAllocator::SetCurrent(memMemoryAllocator* heap) { g_current = heap; }
+
+memMemoryAllocator* memMemoryAllocator::Owner(const void* pointer)
+{
+    const auto* p = static_cast<const std::uint8_t*>(pointer);
+    for (memMemoryAllocator* heap = g_heaps; heap; heap = heap->m_next)
+        if (heap->m_base && p >= heap->m_base && p < heap->m_base + heap->m_size)
+            return heap;
+    return nullptr;
+}
+
+memMemoryAllocator* memMemoryAllocator::FindHeap(const void* pointer)
+{
+    memMemoryAllocator* heap = Owner(pointer);
+    if (!heap)
+        coreAbortf("memMemoryAllocator::FindHeap failed on ptr %llx",
+                   static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(pointer)));
+    return heap;
+}
+
+// ---- block helpers --------------------------------------------------------------------------
+
+memBlockHeader* memMemoryAllocator::HeaderOf(const void* payload) const
+{
+    return reinterpret_cast<memBlockHeader*>(const_cast<std::uint8_t*>(static_cast<const std::uint8_t*>(payload)) -
+                                             sizeof(memBlockHeader));
+}
+
+std::uint32_t memMemoryAllocator::OffsetOf(const void* address) const
+{
+    return static_cast<std::uint32_t>(static_cast<const std::uint8_t*>(address) - m_base);
+}
+
+memBlockHeader* memMemoryAllocator::Previous(const memBlockHeader* block) const
+{
+    const std::uint32_t link = block->link & ~kFlags;
+    return link ? reinterpret_cast<memBlockHeader*>(m_base + link - 16) : nullptr;
+}
+
+void memMemoryAllocator::LinkPrevious(memBlockHeader* block, const memBlockHeader* previous)
+{
+    block->link = (previous ? OffsetOf(previous) + 16 : 0) | (block->link & kFlags);
+}
+
+std::uint32_t memMemoryAllocator::BlockBytes(const memBlockHeader* block) const
+{
+    return RoundUp16(block->size);
+}
+
+memBlockHeader* memMemoryAllocator::Next(const memBlockHeader* block) const
+{
+    return reinterpret_cast<memBlockHeader*>(const_cast<std::uint8_t*>(reinterpret_cast<const std::uint8_t*>(block)) +
+                                             16 + BlockBytes(block));
+}
+
+bool memMemoryAllocator::EndsAtTop(const memBlockHeader* block) const
+{
+    return reinterpret_cast<const std::uint8_t*>(Next(block)) >= m_base + m_top;
+}
+
+void memMemoryAllocator::FileFree(memBlockHeader* block)
+{
+    auto* links = reinterpret_cast<FreeLinks*>(block + 1);
+    FreeLinks*& head = m_freeHeads[memSizeClass(block->size)];
+    links->prev = nullptr;
+    links->next = head;
+    if (head)
+        head->prev = links;
+    head = links;
+}
+
+void memMemoryAllocator::UnlinkFree(memBlockHeader* block)
+{
+    auto* links = reinterpret_cast<FreeLinks*>(block + 1);
+    if (links->prev)
+        links->prev->next = links->next;
+    else
+        m_freeHeads[memSizeClass(block->size)] = links->next;
+    if (links->next)
+        links->next->prev = links->prev;
+}
+
+memBlockHeader* memMemoryAllocator::TakeFree(std::uint32_t rounded)
+{
+    const int wanted = memSizeClass(rounded);
+    for (FreeLinks* f = m_freeHeads[wanted]; f; f = f->next) {
+        auto* block = reinterpret_cast<memBlockHeader*>(f) - 1;
+        const bool fits = block->size == rounded || block->size > rounded + 16;
+        if (fits && reinterpret_cast<std::uint8_t*>(block) >= m_reuseFloor)
+            return block;
+    }
+    for (int c = wanted + 1; c < kClassCount; ++c) {
+        for (FreeLinks* f = m_freeHeads[c]; f; f = f->next) {
+            auto* block = reinterpret_cast<memBlockHeader*>(f) - 1;
+            if (block->size > rounded + 16 && reinterpret_cast<std::uint8_t*>(block) >= m_reuseFloor)
+                return block;
+        }
+    }
+    return nullptr;
+}
+
+std::size_t memMemoryAllocator::UsableSize(const void* pointer) const
+{
+    for (const memSmallocator& pool : m_pools)
+        if (pool.Owns(*this, pointer))
+            return pool.SlotSize();
+    if (!m_freeLists)
+        return 0;   // headerless blocks do not know their size
+    const auto* payload = static_cast<const std::uint8_t*>(pointer) - (m_checking ? 16 : 0);
+    const std::uint32_t size = HeaderOf(payload)->size;
+    return m_checking ? size - kGuardBytes : size;
+}
+
+// ---- allocate and free ----------------------------------------------------------------------
+
+void* memMemoryAllocator::Allocate(std::size_t size, int array, const char* file, int line)
+{
+    return AllocateFromHeap(size, array, file, line, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)));
+}
+
+void* memMemoryAllocator::AllocateFromHeap(std::size_t size, int array, const char* file, int line,
+                                           std::uintptr_t caller)
+{
+    if (m_locked)
+        LockedUse();
+    if (++g_allocationCount == 0) {
+        ++g_wrapCount;
+        coreWarningf("Wow, just did about four billion allocations... (wrapped %d time(s))",
+                     static_cast<int>(g_wrapCount));
+    }
+    if (g_allocIdMode && g_allocationCount == g_allocIdBreak)
+        coreDisplayf("Break on -allocid=%d", static_cast<int>(g_allocIdBreak));   // no debugger to stop in
+    if (size == 0)
+        return nullptr;
+
+    if (!m_poolsDisabled) {
+        const int pool = PoolFor(size);
+        if (pool >= 0)
+            return m_pools[pool].Allocate(*this);
+    }
+
+    // Sizes beyond the region cannot fit; checking here keeps the arithmetic below from wrapping.
+    if (size > m_size)
+        coreFatalf("Heap overrun (%d bytes requested)", static_cast<int>(std::min<std::size_t>(size, 0x7FFFFFFF)));
+    const std::uint32_t requested = static_cast<std::uint32_t>(size) + (m_checking ? kGuardBytes : 0);
+    const std::uint32_t rounded = RoundUp16(requested);
+
+    std::uint8_t* payload = nullptr;
+    if (!m_freeLists) {
+        if (m_top + rounded > m_size) {
+            coreFatalf("Heap overrun (%d bytes requested)", static_cast<int>(size));
+            return nullptr;
+        }
+        payload = m_base + m_top;
+        m_top += rounded;
+    } else {
+        memBlockHeader* block = TakeFree(rounded);
+        if (block) {
+            UnlinkFree(block);
+            const std::uint32_t blockSize = block->size;
+            block->link |= kUsed | (array ? kArray : 0);
+            block->size = requested;
+            if (blockSize > rounded + 16) {
+                auto* rest = reinterpret_cast<memBlockHeader*>(reinterpret_cast<std::uint8_t*>(block) + 16 + rounded);
+                std::memset(rest, 0, sizeof *rest);
+                LinkPrevious(rest, block);
+                rest->size = blockSize - rounded - 16;
+                if (!EndsAtTop(rest))
+                    LinkPrevious(Next(rest), rest);
+                FileFree(rest);
+                if (m_lastNode == block)
+                    m_lastNode = rest;
+            }
+        } else {
+            const std::size_t at = (m_top + 15) & ~std::size_t(15);
+            if (at + 16 + rounded > m_size) {
+                coreFatalf("Heap overrun (%d bytes requested)", static_cast<int>(size));
+                return nullptr;
+            }
+            block = reinterpret_cast<memBlockHeader*>(m_base + at);
+            block->link = 0;
+            LinkPrevious(block, m_lastNode);
+            block->link |= kUsed | (array ? kArray : 0);
+            block->size = requested;
+            m_lastNode = block;
+            m_top = at + 16 + rounded;
+        }
+        block->lineAndMarks = static_cast<std::uint16_t>(line) & kLineMask;
+        block->tag = g_allocIdMode ? g_allocationCount : memInternSourceTag(file);
+        block->bucket = g_bucket;
+        payload = reinterpret_cast<std::uint8_t*>(block + 1);
+    }
+
+    std::uint8_t* user = m_checking ? payload + 16 : payload;
+    if (g_fill)
+        std::memset(user, kFillWord & 0xFF, size);
+    if (m_checking) {
+        std::memcpy(payload, &caller, sizeof caller);
+        WriteWord(payload + 8, kLowerGuard);
+        WriteWord(payload + requested - 4, kUpperGuard);
+    }
+    return user;
+}
+
+void memMemoryAllocator::Free(void* pointer, int array)
+{
+    if (m_locked)
+        LockedUse();
+    if (!pointer)
+        return;
+    for (memSmallocator& pool : m_pools)
+        if (pool.Free(*this, pointer))
+            return;
+    if (!m_active || !m_freeLists)
+        return;   // such heaps never reuse memory
+
+    auto* payload = static_cast<std::uint8_t*>(pointer) - (m_checking ? 16 : 0);
+    memBlockHeader* block = HeaderOf(payload);
+    if (!IsUsed(block)) {
+        coreErrorf("Free(%p) - block is not in use (freed twice?)", pointer);
+        return;
+    }
+    if (m_checking && (ReadWord(payload + 8) != kLowerGuard || ReadWord(payload + block->size - 4) != kUpperGuard))
+        Check();
+
+    memBlockHeader* previous = Previous(block);
+    if (previous && Next(previous) != block)
+        coreFatalf("Free(%p) - Prev node no longer points back to us", pointer);
+    if (!EndsAtTop(block) && Previous(Next(block)) != block)
+        coreFatalf("Free(%p) - Next node no longer points back to us", pointer);
+    (void)array;
+
+    block->link &= ~(kUsed | kArray | kScratch);
+    block->size = BlockBytes(block);
+
+    if (previous && !IsUsed(previous)) {
+        UnlinkFree(previous);
+        const bool wasLast = m_lastNode == block;
+        previous->size += 16 + block->size;
+        block = previous;
+        if (!EndsAtTop(block))
+            LinkPrevious(Next(block), block);
+        if (wasLast)
+            m_lastNode = block;
+    }
+    if (!EndsAtTop(block)) {
+        memBlockHeader* next = Next(block);
+        if (!IsUsed(next)) {
+            UnlinkFree(next);
+            const bool nextWasLast = m_lastNode == next;
+            block->size += 16 + next->size;
+            if (!EndsAtTop(block))
+                LinkPrevious(Next(block), block);
+            if (nextWasLast)
+                m_lastNode = block;
+        }
+    }
+    if (EndsAtTop(block)) {
+        m_top = OffsetOf(block);
+        m_lastNode = Previous(block);
+    } else {
+        FileFree(block);
+    }
+}
+
+void* memMemoryAllocator::Reallocate(void* old, std::size_t size)
+{
+    if (size == 0) {   // frees, instead of leaking the old block behind a null answer
+        if (old)
+            FindHeap(old)->Free(old, 0);
+        return nullptr;
+    }
+    void* fresh = Allocate(size, 0, nullptr, 0);
+    if (old && fresh) {
+        memMemoryAllocator* owner = FindHeap(old);
+        std::memcpy(fresh, old, std::min(owner->UsableSize(old), size));
+        owner->Free(old, 0);
+    }
+    return fresh;
+}
+
+// ---- reports --------------------------------------------------------------------------------
+
+void memMemoryAllocator::Report(memStatistics* statistics, bool verbose)
+{
+    memStatistics totals;
+    std::uint32_t bucketUsed[kBucketCount] = {};
+    std::uint32_t bucketFootprint[kBucketCount] = {};
+    if (m_freeLists) {
+        for (auto* block = reinterpret_cast<memBlockHeader*>(m_base);
+             reinterpret_cast<std::uint8_t*>(block) < m_base + m_top; block = Next(block)) {
+            ++totals.blocks;
+            const std::uint32_t bytes = BlockBytes(block);
+            totals.overheadBytes += 16;
+            if (IsUsed(block)) {
+                ++totals.usedBlocks;
+                totals.usedBytes += block->size;
+                totals.overheadBytes += bytes - block->size;
+                bucketUsed[block->bucket & 15] += block->size;
+                bucketFootprint[block->bucket & 15] += bytes + 16;
+            } else {
+                ++totals.freeBlocks;
+                totals.freeBytes += bytes;
+            }
+        }
+    }
+    if (statistics)
+        *statistics = totals;
+    if (!verbose)
+        return;
+    std::uint32_t reclaimable = 0, overhead = 0, nonReclaimable = 0, total = 0;
+    for (int b = 0; b < 12; ++b) {
+        if (!bucketUsed[b] && !m_nonReclaimable[b])
+            continue;
+        reclaimable += bucketUsed[b];
+        overhead += bucketFootprint[b] - bucketUsed[b];
+        nonReclaimable += m_nonReclaimable[b];
+        total += bucketFootprint[b] + m_nonReclaimable[b];
+    }
+    const auto freeAfterTop = static_cast<std::uint32_t>(m_size - m_top);
+    coreDisplayf("[R]=Reclaimable memory; [O]=Overhead for recl.memory; [NR]=Non-reclaimable");
+    coreDisplayf("Total Used:   %u[R] + %u[O] + %u[NR] = %u", reclaimable, overhead, nonReclaimable, total);
+    coreDisplayf("Total Free:   %u internal + %u free after top = %u total free", totals.freeBytes, freeAfterTop,
+                 totals.freeBytes + freeAfterTop);
+}
+
+std::int64_t memMemoryAllocator::GetMemUsed(int bucket)
+{
+    memMemoryAllocator* heap = g_current;
+    if (!heap)
+        return -1;
+    if (bucket == -1) {
+        memStatistics totals;
+        heap->Report(&totals, false);
+        std::int64_t used = std::int64_t(totals.overheadBytes) + totals.usedBytes;
+        for (std::uint32_t counter : heap->m_nonReclaimable)
+            used += counter;
+        return used;
+    }
+    std::int64_t footprint = 0;
+    if (heap->m_freeLists) {
+        for (auto* block = reinterpret_cast<memBlockHeader*>(heap->m_base);
+             reinterpret_cast<std::uint8_t*>(block) < heap->m_base + heap->m_top; block = heap->Next(block))
+            if (IsUsed(block) && (block->bucket & 15) == (bucket & 15))
+                footprint += heap->BlockBytes(block) + 16;
+    }
+    return footprint + heap->m_nonReclaimable[bucket & 15];
+}
+
+void memPrintMemUsed(const char* label)
+{
+    const std::int64_t used = memMemoryAllocator::GetMemUsed(-1);
+    coreDisplayf("\x1b[35mHeap MemUsed (%s): %5.3fM\x1b[0m", label, static_cast<double>(used) / (1024.0 * 1024.0));
+}
+
+void memSetCheckpoint()
+{
+    if (memMemoryAllocator* heap = memMemoryAllocator::GetCurrent())
+        heap->SetCheckpoint();
+}
+
+void memReportLeaks()
+{
+    if (memMemoryAllocator* heap = memMemoryAllocator::GetCurrent())
+        heap->ReportLeaks();
+}
+
+void memMemoryAllocator::SetCheckpoint()
+{
+    if (!m_freeLists)
+        return;
+    for (auto* block = reinterpret_cast<memBlockHeader*>(m_base); reinterpret_cast<std::uint8_t*>(block) < m_base + m_top;
+         block = Next(block))
+        if (IsUsed(block))
+            block->lineAndMarks |= kAtCheckpoint;
+}
+
+void memMemoryAllocator::ReportLeakBlock(const memBlockHeader* block, bool fromAddress)
+{
+    const std::uint8_t* user = reinterpret_cast<const std::uint8_t*>(block + 1) + (m_checking ? 16 : 0);
+    const std::uint32_t bytes = block->size - (m_checking ? kGuardBytes : 0);
+    const auto address = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(user));
+    const int line = block->lineAndMarks & kLineMask;
+    if (!fromAddress) {
+        if (g_allocIdMode)
+            coreDisplayf("%d bytes at 0x%08X from -allocid=%d", static_cast<int>(bytes), address, static_cast<int>(block->tag));
+        else
+            coreDisplayf("%d bytes at 0x%08X from %s, line %d", static_cast<int>(bytes), address,
+                         memSourceTagName(block->tag), line);
+    } else if (g_allocIdMode) {
+        coreDisplayf("-allocid=%d leaked %d bytes at 0x%08X", static_cast<int>(block->tag), static_cast<int>(bytes), address);
+    } else if (memSourceTagName(block->tag)) {
+        coreDisplayf("%s(%d): leaked %d bytes at 0x%08X", memSourceTagName(block->tag), line, static_cast<int>(bytes),
+                     address);
+    } else {
+        coreDisplayf("%d bytes leaked at 0x%08X", static_cast<int>(bytes), address);
+    }
+    DumpLeakBytes(user, bytes);
+}
+
+void memMemoryAllocator::FinishLeakTotals(int bytes, int count, int previousBytes, int previousCount)
+{
+    if (previousCount) {
+        coreDisplayf("Bytes leaked: %d (%d previously reported)", bytes, previousBytes);
+        coreDisplayf("Number of leaks: %d (%d previously reported)", count, previousCount);
+    } else {
+        coreDisplayf("Bytes leaked: %d", bytes);
+        coreDisplayf("Number of leaks: %d", count);
+    }
+}
+
+void memMemoryAllocator::ReportLeaks()
+{
+    int bytes = 0, count = 0, previousBytes = 0, previousCount = 0;
+    if (m_freeLists) {
+        for (auto* block = reinterpret_cast<memBlockHeader*>(m_base);
+             reinterpret_cast<std::uint8_t*>(block) < m_base + m_top; block = Next(block)) {
+            if (!IsUsed(block) || block->tag == 0 || (block->lineAndMarks & kAtCheckpoint))
+                continue;
+            const int size = static_cast<int>(block->size - (m_checking ? kGuardBytes : 0));
+            if (block->lineAndMarks & kReportedLeak) {
+                previousBytes += size;
+                ++previousCount;
+            } else {
+                ReportLeakBlock(block, false);
+                block->lineAndMarks |= kReportedLeak;
+            }
+            bytes += size;
+            ++count;
+        }
+    }
+    FinishLeakTotals(bytes, count, previousBytes, previousCount);
+}
+
+void memMemoryAllocator::ReportLeaksFrom(const void* address)
+{
+    int bytes = 0, count = 0;
+    if (m_freeLists) {
+        for (auto* block = reinterpret_cast<memBlockHeader*>(m_base);
+             reinterpret_cast<std::uint8_t*>(block) < m_base + m_top; block = Next(block)) {
+            if (!IsUsed(block) || reinterpret_cast<const void*>(block) < address)
+                continue;
+            ReportLeakBlock(block, true);
+            bytes += static_cast<int>(block->size - (m_checking ? kGuardBytes : 0));
+            ++count;
+        }
+    }
+    FinishLeakTotals(bytes, count, 0, 0);
+}
+
+bool memMemoryAllocator::DumpIfBroken(memBlockHeader* block, const memBlockHeader* expectedPrevious)
+{
+    const char* failure = nullptr;
+    std::uint8_t* payload = reinterpret_cast<std::uint8_t*>(block + 1);
+    std::uintptr_t caller = 0;
+    if (IsUsed(block) && m_checking) {
+        std::memcpy(&caller, payload, sizeof caller);
+        if (ReadWord(payload + 8) != kLowerGuard)
+            failure = "Lower guard word";
+        else if (block->size < kGuardBytes || ReadWord(payload + block->size - 4) != kUpperGuard)
+            failure = "Upper guard word";
+    }
+    if (!failure && Previous(block) != expectedPrevious)
+        failure = "Linked list";
+    if (!failure)
+        return false;
+    char symbol[512];
+    coreSymbolName(symbol, caller);
+    coreErrorf("Heap node @ 0x%08x: %s (allocated by %s).",
+               static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(block)), failure, symbol);
+    DumpBytes(reinterpret_cast<std::uint8_t*>(block), m_base, m_base + m_size);
+    return true;
+}
+
+void memMemoryAllocator::Check()
+{
+    if (!m_active || !m_freeLists)
+        return;
+    bool broken = false;
+    memBlockHeader* previous = nullptr;
+    for (auto* block = reinterpret_cast<memBlockHeader*>(m_base); reinterpret_cast<std::uint8_t*>(block) < m_base + m_top;
+         block = Next(block)) {
+        broken |= DumpIfBroken(block, previous);
+        previous = block;
+        if (BlockBytes(block) > m_top)   // a size this wrong cannot lead to the next header
+            break;
+    }
+    if (broken)
+        coreAbortf("memMemoryAllocator::Check - heap is broken");
+}

@@ -1,0 +1,144 @@
+#pragma once
+// memMemoryAllocator: the racing engine's heap over one contiguous region.
+//
+// Every block has a 16-byte header in front of it (links to its neighbours, the requesting
+// source file and line, the memory bucket); sizes are rounded to 16 bytes. Requests of up to
+// 64 bytes come from six small-block pools (memSmallocator) without a header; larger ones from
+// 32 size-class free lists, or from the top of the region. With checking on, guard words
+// around every block catch overruns. The heap does not own its region. Single-threaded: one
+// heap is used by the main thread only. Exhaustion and broken structures end the process
+// (fatal or abnormal end); a double free is reported and ignored.
+//
+// On 64-bit builds the header keeps the original 16-byte size: its neighbour link is a 32-bit
+// offset from the region's base and its source file a 32-bit index of interned names.
+
+#include "racing/zel/src/memory/Smallocator.h"
+
+#include <cstddef>
+#include <cstdint>
+
+struct memBlockHeader {
+    std::uint32_t link;           // (previous header's offset + 16) | flags; 0 for the first block
+    std::uint32_t size;           // used: requested bytes (guards included); free: usable bytes
+    std::uint16_t bucket;
+    std::uint16_t lineAndMarks;   // line (14 bits), bit 14 reported as leak, bit 15 at checkpoint
+    std::uint32_t tag;            // interned source file, or the serial number with -allocid
+};
+static_assert(sizeof(memBlockHeader) == 16);
+
+struct memStatistics {
+    std::uint32_t blocks = 0, freeBlocks = 0, usedBlocks = 0;
+    std::uint32_t overheadBytes = 0, freeBytes = 0, usedBytes = 0;
+};
+
+class memMemoryAllocator {
+public:
+    static constexpr int kPoolCount   = 6;
+    static constexpr int kClassCount  = 32;
+    static constexpr int kBucketCount = 16;
+
+    memMemoryAllocator();
+    virtual ~memMemoryAllocator();
+    // Called on every allocation and free while the heap is locked.
+    virtual void LockedUse();
+
+    void  Init(void* base, std::size_t size, bool freeLists, bool checking);
+    void* Allocate(std::size_t size, int array, const char* file, int line);
+    void  Free(void* pointer, int array);
+    void* Reallocate(void* old, std::size_t size);
+    void  DisableSmallocator();
+
+    void Report(memStatistics* statistics, bool verbose);
+    void SetCheckpoint();
+    void ReportLeaks();
+    void ReportLeaksFrom(const void* address);
+    // Writes one line per used block; defined with the streams, which it writes through.
+    void WriteSummary(const char* fileName);
+    void Check();
+
+    // The heap whose region holds the pointer: FindHeap ends the process when there is none,
+    // Owner answers null.
+    static memMemoryAllocator* FindHeap(const void* pointer);
+    static memMemoryAllocator* Owner(const void* pointer);
+    static memMemoryAllocator* GetCurrent();
+    static void                SetCurrent(memMemoryAllocator* heap);
+    // All buckets (-1) or one bucket's bytes in use on the current heap; -1 without a heap.
+    static std::int64_t GetMemUsed(int bucket);
+
+    std::uint8_t* GetBase() const { return m_base; }
+    std::size_t   GetSize() const { return m_size; }
+    std::size_t   GetTop() const { return m_top; }
+    void          SetReuseFloor(const void* floor) { m_reuseFloor = static_cast<const std::uint8_t*>(floor); }
+    const void*   GetReuseFloor() const { return m_reuseFloor; }
+    void          SetLocked(bool locked) { m_locked = locked; }
+    bool          IsChecking() const { return m_checking; }
+    void          AddNonReclaimable(int bucket, std::uint32_t bytes) { m_nonReclaimable[bucket & 15] += bytes; }
+
+    // The usable size of a block handed out by this heap (its pool slot size, or the
+    // requested size without guards).
+    std::size_t UsableSize(const void* pointer) const;
+
+private:
+    friend class memSmallocator;
+    struct FreeLinks {
+        FreeLinks* prev;
+        FreeLinks* next;
+    };
+
+    memBlockHeader* HeaderOf(const void* payload) const;
+    memBlockHeader* Previous(const memBlockHeader* block) const;
+    memBlockHeader* Next(const memBlockHeader* block) const;
+    std::uint32_t   OffsetOf(const void* address) const;
+    std::uint32_t   BlockBytes(const memBlockHeader* block) const;
+    bool            EndsAtTop(const memBlockHeader* block) const;
+    void            LinkPrevious(memBlockHeader* block, const memBlockHeader* previous);
+    void            FileFree(memBlockHeader* block);
+    void            UnlinkFree(memBlockHeader* block);
+    memBlockHeader* TakeFree(std::uint32_t rounded);
+    void*           AllocateFromHeap(std::size_t size, int array, const char* file, int line, std::uintptr_t caller);
+    void            ReportLeakBlock(const memBlockHeader* block, bool withOrigin);
+    bool            DumpIfBroken(memBlockHeader* block, const memBlockHeader* expectedPrevious);
+    static void     FinishLeakTotals(int bytes, int count, int previousBytes, int previousCount);
+
+    memMemoryAllocator* m_next = nullptr;
+    std::uint8_t*       m_base = nullptr;
+    std::size_t         m_size = 0;
+    std::size_t         m_top  = 0;
+    bool                m_locked = false;
+    const std::uint8_t* m_reuseFloor = nullptr;
+    bool                m_freeLists = false;
+    bool                m_active = false;
+    bool                m_checking = false;
+    bool                m_poolsDisabled = false;
+    FreeLinks*          m_freeHeads[kClassCount] = {};
+    std::uint32_t       m_nonReclaimable[kBucketCount] = {};
+    memBlockHeader*     m_lastNode = nullptr;
+    memSmallocator      m_pools[kPoolCount];
+};
+
+// Size class of a size: the floor of its base-2 logarithm, at least 3.
+int memSizeClass(std::size_t size);
+
+// The memory bucket recorded in new blocks, set for a scope.
+class memBucketScope {
+public:
+    explicit memBucketScope(std::uint16_t bucket);
+    ~memBucketScope();
+    memBucketScope(const memBucketScope&) = delete;
+    memBucketScope& operator=(const memBucketScope&) = delete;
+
+private:
+    std::uint16_t m_previous;
+};
+
+// Fresh memory filled with 0xCD bytes (the game turns this on at start-up).
+void memSetFill(bool on);
+// Allocation ids: with a break value (the option allocid), blocks record their serial number
+// instead of their file, and the allocation with that number is reported. Takes effect at the
+// next Init.
+void memRequestAllocationIds(bool on, std::uint32_t breakValue);
+
+// The report entry points on the current heap.
+void memPrintMemUsed(const char* label);
+void memSetCheckpoint();
+void memReportLeaks();

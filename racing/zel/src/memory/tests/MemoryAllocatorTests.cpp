@@ -1,0 +1,345 @@
+#include "racing/zel/src/memory/MemoryAllocator.h"
+#include "racing/zel/src/memory/New.h"
+
+#include "racing/zel/src/core/Output.h"
+#include "platform/win32/Console.h"
+#include "platform/win32/Process.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A heap over its own 16-byte aligned region, with console output captured.
+class HeapTest : public ::testing::Test {
+protected:
+    static constexpr std::size_t kSize = 1 << 20;
+
+    void SetUp() override
+    {
+        SetConsoleCapture(&console);
+        heap.Init(region.get(), kSize, true, false);
+    }
+    void TearDown() override { SetConsoleCapture(nullptr); }
+
+    void Reinit(bool freeLists, bool checking) { heap.Init(region.get(), kSize, freeLists, checking); }
+
+    struct alignas(16) Region {
+        std::uint8_t bytes[kSize];
+    };
+    std::unique_ptr<Region> region = std::make_unique<Region>();
+    memMemoryAllocator      heap;
+    std::string             console;
+};
+
+TEST(SizeClass, IsTheFloorOfTheLogarithmAndAtLeastThree)
+{
+    const std::pair<std::size_t, int> cases[] = {{0, 3}, {1, 3}, {2, 3}, {15, 3}, {16, 4}, {80, 6},
+                                                 {127, 6}, {128, 7}, {1u << 20, 20}, {~std::size_t(0), 31}};
+    for (auto [size, expected] : cases)
+        EXPECT_EQ(memSizeClass(size), expected) << size;
+}
+
+TEST_F(HeapTest, ZeroBytesAndNull)
+{
+    EXPECT_EQ(heap.Allocate(0, 0, "t.cpp", 1), nullptr);
+    heap.Free(nullptr, 0);
+    EXPECT_EQ(heap.GetTop(), 0u);
+}
+
+TEST_F(HeapTest, SmallRequestsComeFromPoolsLargerOnesGetAHeader)
+{
+    void* pooled = heap.Allocate(64, 0, "t.cpp", 1);
+    const std::size_t afterPool = heap.GetTop();
+    EXPECT_EQ(afterPool, 16u + 64 + 480 * 64);   // one page of the 64-byte pool
+    EXPECT_EQ(heap.UsableSize(pooled), 64u);
+
+    void* block = heap.Allocate(65, 0, "t.cpp", 2);
+    EXPECT_EQ(heap.GetTop(), afterPool + 16 + 80);
+    EXPECT_EQ(static_cast<std::uint8_t*>(block), heap.GetBase() + afterPool + 16);
+    heap.Free(block, 0);
+    heap.Free(pooled, 0);
+    EXPECT_EQ(heap.GetTop(), 0u);   // the empty page went back, and the top came down
+}
+
+TEST_F(HeapTest, PoolSlotSizes)
+{
+    const std::pair<std::size_t, std::size_t> cases[] = {{1, 8}, {8, 8}, {9, 12}, {13, 16}, {17, 32}, {33, 48}, {49, 64}};
+    for (auto [size, slot] : cases) {
+        void* p = heap.Allocate(size, 0, "t.cpp", 1);
+        EXPECT_EQ(heap.UsableSize(p), slot) << size;
+        heap.Free(p, 0);
+    }
+    EXPECT_EQ(heap.GetTop(), 0u);
+}
+
+TEST_F(HeapTest, APageHolds480SlotsThenAnotherIsMade)
+{
+    void* slots[481];
+    for (void*& s : slots)
+        s = heap.Allocate(8, 0, "t.cpp", 1);
+    const std::size_t page = 16 + 64 + 480 * 8;
+    EXPECT_EQ(heap.GetTop(), 2 * page);
+    for (void* s : slots)
+        heap.Free(s, 0);
+    EXPECT_EQ(heap.GetTop(), 0u);
+}
+
+TEST_F(HeapTest, FreeBlockOnlySixteenLargerIsPassedOver)
+{
+    heap.DisableSmallocator();
+    void* a = heap.Allocate(96, 0, "t.cpp", 1);   // 96-byte block
+    void* fence = heap.Allocate(16, 0, "t.cpp", 2);
+    heap.Free(a, 0);
+    const std::size_t top = heap.GetTop();
+    void* b = heap.Allocate(80, 0, "t.cpp", 3);   // 96 is only 16 more than 80: not taken
+    EXPECT_NE(b, a);
+    EXPECT_GT(heap.GetTop(), top);
+    void* c = heap.Allocate(96, 0, "t.cpp", 4);   // an exact fit is taken
+    EXPECT_EQ(c, a);
+    for (void* p : {b, c, fence})
+        heap.Free(p, 0);
+    EXPECT_EQ(heap.GetTop(), 0u);
+}
+
+TEST_F(HeapTest, LargerFreeBlockIsSplit)
+{
+    heap.DisableSmallocator();
+    void* big = heap.Allocate(512, 0, "t.cpp", 1);
+    void* fence = heap.Allocate(16, 0, "t.cpp", 2);
+    heap.Free(big, 0);
+    void* part = heap.Allocate(100, 0, "t.cpp", 3);   // 112 of 512; the rest stays free
+    EXPECT_EQ(part, big);
+    void* rest = heap.Allocate(512 - 112 - 16, 0, "t.cpp", 4);
+    EXPECT_EQ(static_cast<std::uint8_t*>(rest), static_cast<std::uint8_t*>(big) + 112 + 16);
+    memStatistics stats;
+    heap.Report(&stats, false);
+    EXPECT_EQ(stats.freeBlocks, 0u);
+    for (void* p : {part, rest, fence})
+        heap.Free(p, 0);
+}
+
+TEST_F(HeapTest, FreeingBetweenTwoFreeBlocksMergesAllThree)
+{
+    heap.DisableSmallocator();
+    void* p[4];
+    for (void*& q : p)
+        q = heap.Allocate(100, 0, "t.cpp", 1);
+    heap.Free(p[0], 0);
+    heap.Free(p[2], 0);
+    heap.Free(p[1], 0);
+    memStatistics stats;
+    heap.Report(&stats, false);
+    EXPECT_EQ(stats.freeBlocks, 1u);
+    EXPECT_EQ(stats.freeBytes, 3 * 112u + 2 * 16);
+    heap.Free(p[3], 0);   // the highest block: everything folds back into the top
+    EXPECT_EQ(heap.GetTop(), 0u);
+}
+
+TEST_F(HeapTest, ReuseFloorKeepsNewBlocksAboveIt)
+{
+    heap.DisableSmallocator();
+    void* old = heap.Allocate(200, 0, "old.cpp", 1);
+    void* keep = heap.Allocate(200, 0, "old.cpp", 2);
+    heap.Free(old, 0);
+    heap.SetReuseFloor(heap.GetBase() + heap.GetTop());
+    void* fresh = heap.Allocate(200, 0, "new.cpp", 3);
+    EXPECT_GE(static_cast<std::uint8_t*>(fresh), heap.GetBase() + 2 * 216);
+    console.clear();
+    heap.ReportLeaksFrom(heap.GetReuseFloor());
+    EXPECT_NE(console.find("new.cpp(3): leaked 200 bytes"), std::string::npos);
+    EXPECT_EQ(console.find("old.cpp"), std::string::npos);
+    EXPECT_NE(console.find("Number of leaks: 1"), std::string::npos);
+    heap.SetReuseFloor(nullptr);
+    heap.Free(fresh, 0);
+    heap.Free(keep, 0);
+}
+
+TEST_F(HeapTest, LeaksSinceTheCheckpointAreReportedOnce)
+{
+    void* before = heap.Allocate(100, 0, "a.cpp", 10);
+    heap.SetCheckpoint();
+    void* leak = heap.Allocate(120, 0, "b.cpp", 20);
+    std::memcpy(leak, "leaky", 5);
+    console.clear();
+    heap.ReportLeaks();
+    EXPECT_NE(console.find("120 bytes at 0x"), std::string::npos);
+    EXPECT_NE(console.find("from b.cpp, line 20"), std::string::npos);
+    EXPECT_NE(console.find("leaky"), std::string::npos);
+    EXPECT_NE(console.find("Bytes leaked: 120{7}\n"), std::string::npos);
+    EXPECT_EQ(console.find("a.cpp"), std::string::npos);
+    console.clear();
+    heap.ReportLeaks();
+    EXPECT_NE(console.find("Bytes leaked: 120 (120 previously reported)"), std::string::npos);
+    EXPECT_NE(console.find("Number of leaks: 1 (1 previously reported)"), std::string::npos);
+    heap.Free(leak, 0);
+    heap.Free(before, 0);
+}
+
+TEST_F(HeapTest, FreshMemoryIsFilledWhenAsked)
+{
+    memSetFill(true);
+    auto* p = static_cast<std::uint8_t*>(heap.Allocate(100, 0, "t.cpp", 1));
+    memSetFill(false);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(p[i], 0xCD);
+    heap.Free(p, 0);
+}
+
+TEST_F(HeapTest, DoubleFreeIsReportedNotFiledTwice)
+{
+    heap.DisableSmallocator();
+    void* a = heap.Allocate(100, 0, "t.cpp", 1);
+    void* fence = heap.Allocate(100, 0, "t.cpp", 2);
+    heap.Free(a, 0);
+    heap.Free(a, 0);
+    EXPECT_NE(console.find("freed twice"), std::string::npos);
+    void* b = heap.Allocate(100, 0, "t.cpp", 3);
+    void* c = heap.Allocate(100, 0, "t.cpp", 4);
+    EXPECT_NE(b, c);
+    for (void* p : {b, c, fence})
+        heap.Free(p, 0);
+
+    console.clear();
+    void* slot = heap.Allocate(8, 0, "t.cpp", 5);
+    void* other = heap.Allocate(8, 0, "t.cpp", 6);
+    heap.Free(slot, 0);
+    heap.Free(slot, 0);
+    EXPECT_NE(console.find("freed twice"), std::string::npos);
+    heap.Free(other, 0);
+}
+
+TEST_F(HeapTest, ReallocateCopiesAndZeroFrees)
+{
+    auto* p = static_cast<char*>(heap.Allocate(100, 0, "t.cpp", 1));
+    std::memcpy(p, "0123456789", 10);
+    auto* q = static_cast<char*>(heap.Reallocate(p, 300));
+    EXPECT_EQ(std::memcmp(q, "0123456789", 10), 0);
+    auto* r = static_cast<char*>(heap.Reallocate(q, 4));
+    EXPECT_EQ(std::memcmp(r, "0123", 4), 0);
+    EXPECT_EQ(heap.Reallocate(r, 0), nullptr);
+    EXPECT_EQ(heap.GetTop(), 0u);
+}
+
+TEST_F(HeapTest, OverrunIsFatalAndHugeSizesDoNotWrap)
+{
+    for (std::size_t size : {kSize, ~std::size_t(0) - 8, std::size_t(0xFFFFFFF0)}) {
+        SetConsoleCapture(&console);
+        console.clear();
+        EXPECT_EQ(CatchProcessExit([&] { heap.Allocate(size, 0, "t.cpp", 1); }), 1u) << size;
+        EXPECT_NE(console.find("Heap overrun ("), std::string::npos);
+    }
+}
+
+TEST_F(HeapTest, HeapsWithoutFreeListsNeverReuse)
+{
+    Reinit(false, false);
+    heap.DisableSmallocator();
+    void* a = heap.Allocate(100, 0, "t.cpp", 1);
+    EXPECT_EQ(heap.GetTop(), 112u);
+    heap.Free(a, 0);
+    EXPECT_EQ(heap.GetTop(), 112u);
+    EXPECT_EQ(CatchProcessExit([&] { heap.Allocate(kSize - 100, 0, "t.cpp", 2); }), 1u);
+}
+
+TEST_F(HeapTest, VerboseReportAndMemUsed)
+{
+    memMemoryAllocator::SetCurrent(&heap);
+    heap.DisableSmallocator();
+    void* a = heap.Allocate(100, 0, "t.cpp", 1);
+    {
+        memBucketScope bucket(3);
+        void* b = heap.Allocate(200, 0, "t.cpp", 2);
+        EXPECT_EQ(memMemoryAllocator::GetMemUsed(3), 208 + 16);
+        heap.Free(b, 0);
+    }
+    heap.AddNonReclaimable(0, 1000);
+    EXPECT_EQ(memMemoryAllocator::GetMemUsed(-1), 112 + 16 + 1000);
+    console.clear();
+    heap.Report(nullptr, true);
+    EXPECT_NE(console.find("Total Used:   100[R] + 28[O] + 1000[NR] = 1128"), std::string::npos);
+    EXPECT_NE(console.find("internal + "), std::string::npos);
+    memPrintMemUsed("test");
+    EXPECT_NE(console.find("Heap MemUsed (test): "), std::string::npos);
+    heap.Free(a, 0);
+    memMemoryAllocator::SetCurrent(nullptr);
+    EXPECT_EQ(memMemoryAllocator::GetMemUsed(-1), -1);
+}
+
+TEST_F(HeapTest, LockedUseIsReported)
+{
+    heap.SetLocked(true);
+    void* p = heap.Allocate(100, 0, "t.cpp", 1);
+    heap.SetLocked(false);
+    EXPECT_NE(console.find("Memory allocated or freed while locked!"), std::string::npos);
+    heap.Free(p, 0);
+}
+
+TEST_F(HeapTest, AlignedBlocksKeepTheHeaderIntact)
+{
+    memMemoryAllocator::SetCurrent(&heap);
+    Reinit(true, true);
+    for (std::size_t alignment : {4, 8, 16, 32, 64, 256}) {
+        void* p = memAllocAligned(100, alignment, "t.cpp", 1);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % alignment, 0u) << alignment;
+        std::memset(p, 0x11, 100);
+        heap.Check();
+        memFreeAligned(p);
+    }
+    memFreeAligned(nullptr);
+    EXPECT_EQ(heap.GetTop(), 0u);
+    memMemoryAllocator::SetCurrent(nullptr);
+}
+
+TEST_F(HeapTest, EngineNewUsesTheCurrentHeapAndDeleteFindsIt)
+{
+    memMemoryAllocator::SetCurrent(&heap);
+    int* value = memNew int(5);
+    EXPECT_NE(memMemoryAllocator::Owner(value), nullptr);
+    delete value;
+    memMemoryAllocator::SetCurrent(nullptr);
+    int* system = memNew int(6);   // no current heap: the system heap
+    EXPECT_EQ(memMemoryAllocator::Owner(system), nullptr);
+    delete system;
+    EXPECT_EQ(heap.GetTop(), 0u);
+}
+
+TEST_F(HeapTest, RoutedGlobalNewTagsStlUnknown)
+{
+    memMemoryAllocator::SetCurrent(&heap);
+    memRouteGlobalNew(true);
+    auto* text = new std::string(100, 'x');
+    memRouteGlobalNew(false);
+    heap.ReportLeaks();
+    EXPECT_NE(console.find("from stlunknown"), std::string::npos);
+    delete text;
+    memMemoryAllocator::SetCurrent(nullptr);
+}
+
+using HeapDeathTest = HeapTest;
+
+TEST_F(HeapDeathTest, OneByteOverrunIsCaughtByTheGuard)
+{
+    Reinit(true, true);
+    auto* p = static_cast<std::uint8_t*>(heap.Allocate(100, 0, "t.cpp", 1));
+    p[100] = 0;
+    EXPECT_DEATH(
+        {
+            SetConsoleCapture(nullptr);
+            coreSetConsoleWriter([](const char* text) { std::fputs(text, stderr); });
+            heap.Free(p, 0);
+        },
+        "Heap node @ 0x[0-9a-f]+: Upper guard word \\(allocated by");
+}
+
+TEST_F(HeapDeathTest, UnknownPointerIsFatalForFindHeap)
+{
+    int local = 0;
+    EXPECT_DEATH(memMemoryAllocator::FindHeap(&local), "FindHeap failed on ptr");
+}
+
+} // namespace
