@@ -1,0 +1,43 @@
+#include "racing/zel/src/math/Scalar.h"
+
+bool Approach(float& value, float target, float rate, float dt) {
+    if (value < target) {
+        value += rate * dt;
+        if (value > target)
+            value = target;
+    } else if (value > target) {
+        value -= rate * dt;
+        if (value < target)
+            value = target;
+    }
+    return value == target;
+}
+
+float Det3x3(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21,
+             float m22) {
+    return m00 * (m11 * m22 - m12 * m21) - m01 * (m10 * m22 - m12 * m20) + m02 * (m10 * m21 - m11 * m20);
+}
+
+int MaxIndex3(float a, float b, float c) {
+    if (LessThan(a, b))
+        return LessThan(b, c) ? 2 : 1;
+    return LessThan(a, c) ? 2 : 0;
+}
+
+int MaxIndex4(float a, float b, float c, float d) {
+    const float v[3] = {a, b, c};
+    const int i = MaxIndex3(a, b, c);
+    return LessThan(v[i], d) ? 3 : i;
+}
+
+int MinIndex3(float a, float b, float c) {
+    if (GreaterThan(a, b))
+        return GreaterThan(b, c) ? 2 : 1;
+    return GreaterThan(a, c) ? 2 : 0;
+}
+
+int MinIndex4(float a, float b, float c, float d) {
+    const float v[3] = {a, b, c};
+    const int i = MinIndex3(a, b, c);
+    return GreaterThan(v[i], d) ? 3 : i;
+}

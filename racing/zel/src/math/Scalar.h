@@ -1,0 +1,22 @@
+#pragma once
+// Scalar helpers of the math library: moving a value toward a target, small determinants and
+// the index of the largest or smallest of three or four values.
+//
+// Contract: pure functions. The comparisons count a NaN as "less" and "greater", so a NaN never
+// stops an index search from moving on; ties always go to the lower index.
+
+// Moves value toward target by rate * dt without passing it; true when value equals target.
+bool Approach(float& value, float target, float rate, float dt);
+
+inline float Det2x2(float a, float b, float c, float d) { return a * d - b * c; }
+// The determinant of the 3x3 matrix given row by row.
+float Det3x3(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21,
+             float m22);
+
+inline bool LessThan(float a, float b) { return !(a >= b); }
+inline bool GreaterThan(float a, float b) { return !(a <= b); }
+
+int MaxIndex3(float a, float b, float c);
+int MaxIndex4(float a, float b, float c, float d);
+int MinIndex3(float a, float b, float c);
+int MinIndex4(float a, float b, float c, float d);
