@@ -1,0 +1,51 @@
+#pragma once
+// BlitTables: the colour tables that every blit type, fill and line shares, and the pixel packers.
+//
+// Pixel formats: 16-bit pixels are R5 G6 B5 (red in bits 11-15); 24-bit pixels are the bytes
+// blue, green, red; 32-bit pixels blue, green, red, alpha (255 opaque).
+//
+// The expansion tables are constant. The channel scale tables, the opacity scale table and the
+// opacity level table are filled once at start-up by BuildBlitScaleTables, before anything is
+// drawn; until then the packers use their shift formulas. CurrentBlendRow is one process-wide
+// pointer that a drawing routine with an opacity below 1.0 sets before its first blend; it is
+// main-thread state, not re-entrant.
+
+#include <cstdint>
+
+// 5- and 6-bit channels widened to 8 bits (entry i = round(i x 255 / 31), except entry 11 = 91).
+extern const std::uint32_t Expand5To8[32];
+extern const std::uint32_t Expand6To8[64];
+
+// Channel scale tables: a byte channel to its field in a packed pixel.
+extern std::uint32_t BlueScaleTable[256];     // c5(i)
+extern std::uint32_t Green555ScaleTable[256]; // c5(i) << 5
+extern std::uint32_t Red555ScaleTable[256];   // c5(i) << 10
+extern std::uint32_t Green565ScaleTable[256]; // c6(i) << 5
+extern std::uint32_t Red565ScaleTable[256];   // c5(i) << 11
+
+// Row o, entry a = floor(a x o / 255): the weight of a byte a under the opacity byte o.
+extern std::uint32_t BlendScaleTable[256][256];
+// Opacity byte -> level 0 (opaque) .. 5 (invisible): 5 - floor(6 x o / 256).
+extern std::uint32_t OpacityLevelTable[256];
+// The BlendScaleTable row of the opacity byte of the blit in progress.
+extern const std::uint32_t* CurrentBlendRow;
+
+// Fills the channel scale tables, the opacity scale table and (once) the opacity level table.
+void BuildBlitScaleTables();
+// True once BuildBlitScaleTables has run (the packers then sum table entries).
+bool AreBlitScaleTablesBuilt();
+
+// The 16-bit 5-6-5 pixel of a colour: table sums once the scale tables exist, else each channel
+// rounded to its nearest level ((c + 4) >> 3, (g + 2) >> 2), capped.
+std::uint16_t PackRGB565(std::uint32_t red, std::uint32_t green, std::uint32_t blue);
+// The 15-bit 5-5-5 value of a colour (index into the 15-bit inverse colour table).
+std::uint16_t PackRGB555(std::uint32_t red, std::uint32_t green, std::uint32_t blue);
+
+// The 5-6-5 cross-fade of d towards s with weight alpha (0..255): each 5-bit field moves by
+// floor((s - d) x (alpha >> 3) / 32), green by floor((s - d) x (alpha >> 2) / 64).
+// At 255 this is not a copy (0 towards 31 gives 30).
+std::uint16_t BlendPixel565(std::uint32_t dest, std::uint32_t source, std::uint32_t alpha);
+
+// Writes count bytes of value: single bytes up to 4-byte alignment, then 32-bit words, then the
+// last 0 to 3 bytes.
+void FillBytes(void* dest, std::uint8_t value, std::uint32_t count);

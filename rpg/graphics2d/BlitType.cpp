@@ -1,0 +1,73 @@
+#include "rpg/graphics2d/BlitType.h"
+
+#include "rpg/graphics2d/BlitTables.h"
+#include "rpg/graphics2d/FrameInterface.h"
+
+#include <cmath>
+
+namespace {
+
+// The format flags that take part in matching: depth and encoding bits.
+constexpr std::uint32_t MatchedFlags  = 0x1EE;
+constexpr std::uint32_t EncodingFlags = 0x0E;
+
+}  // namespace
+
+CBlitType::CBlitType() = default;
+
+CBlitType::~CBlitType() = default;
+
+SpanFunction CBlitType::FindSpanFunction(const CFrameInterface* source, const CFrameInterface* dest)
+{
+    const std::uint32_t sourceFlags = source->GetFormatFlags();
+    const std::uint32_t destFlags   = dest->GetFormatFlags();
+    const std::uint32_t key         = ((sourceFlags & MatchedFlags) << 16) + (destFlags & MatchedFlags);
+    if (key == m_cachedKey)
+        return m_cachedFunction;
+    const std::uint32_t sourceBits = source->GetBitsPerPixel();
+    const std::uint32_t destBits   = dest->GetBitsPerPixel();
+    SpanFunction        found      = nullptr;
+    for (const SpanEntry& entry : m_registry) {
+        if (entry.m_sourceBits == sourceBits && entry.m_sourceFlags == (sourceFlags & EncodingFlags) &&
+            entry.m_destBits == destBits && entry.m_destFlags == (destFlags & EncodingFlags)) {
+            found = entry.m_function;
+            break;
+        }
+    }
+    m_cachedKey      = key;
+    m_cachedFunction = found;
+    return found;
+}
+
+CPalette* CBlitType::GetPaletteTable()
+{
+    return &m_paletteTable;
+}
+
+bool CBlitType::IsSameSize() const
+{
+    return true;
+}
+
+void CBlitType::RegisterSpanFunction(std::uint32_t sourceBits, std::uint32_t sourceFlags, std::uint32_t destBits,
+                                     std::uint32_t destFlags, SpanFunction function)
+{
+    for (SpanEntry& entry : m_registry) {
+        if (entry.m_sourceBits == sourceBits && entry.m_sourceFlags == sourceFlags && entry.m_destBits == destBits &&
+            entry.m_destFlags == destFlags) {
+            entry.m_function = function;
+            return;
+        }
+    }
+    m_registry.Append(SpanEntry{sourceBits, sourceFlags, destBits, destFlags, function});
+}
+
+void CBlitType::SetOpacity(float opacity)
+{
+    m_opacity = opacity;
+    // The product is rounded to single precision first, then to the nearest byte (ties to even:
+    // 0.5 gives 128). Values outside 0..1 are held at the byte's ends.
+    const float rounded = std::nearbyint(opacity * 255.0f);
+    m_opacityByte       = rounded >= 255.0f ? 255u : rounded > 0.0f ? static_cast<std::uint32_t>(rounded) : 0u;
+    m_opacityLevel      = OpacityLevelTable[m_opacityByte];
+}

@@ -1,0 +1,144 @@
+#pragma once
+// CFrame: an image in memory, 8, 16 (5-6-5), 24 or 32 bits per pixel, unpacked or run-length
+// packed, with a drawing offset, a row-offset table and up to four extra planes.
+//
+// Ownership: the frame owns its pixels, planes and row tables (C heap) unless the borrowed-storage
+// flag is set, in which case they point into memory owned elsewhere and are never freed here. It
+// owns its palette holder. Frames are not copyable as C++ objects: CopyFrom copies the pixels.
+// Bad input: an unsupported depth leaves the frame without pixels or format; positions outside
+// the frame and frames without pixels make every operation do nothing (or answer false / 0).
+// Run-length frames are read through their own decoder and are never drawn into here.
+// Main thread only.
+
+#include "rpg/graphics2d/FrameInterface.h"
+#include "rpg/graphics2d/Palette.h"
+
+#include <cstdint>
+#include <memory>
+
+// The palette that belongs to a frame's 8-bit pixels.
+class CPaletteHolder {
+public:
+    CPalette&       GetPalette() { return m_palette; }
+    const CPalette& GetPalette() const { return m_palette; }
+
+private:
+    CPalette m_palette;
+};
+
+class CFrame : public CFrameInterface {
+public:
+    CFrame();
+    ~CFrame() override;
+    CFrame(const CFrame&)            = delete;
+    CFrame& operator=(const CFrame&) = delete;
+
+    // Storage.
+    void          Create(std::uint32_t width, std::uint32_t height, std::uint32_t bitsPerPixel);
+    // Keeps unpacked pixels of the same size and depth; otherwise frees and allocates zeroed
+    // pixels. Answers the pitch (the width), 0 for a depth other than 8, 16, 24, 32.
+    std::uint32_t AllocatePixels(std::uint32_t width, std::uint32_t height, std::uint32_t bitsPerPixel);
+    void          FreePixels();
+    void          SetBitsPerPixelFlags(std::uint32_t bitsPerPixel);
+    void          ResetGeometry(std::uint32_t pitch, bool rebuildRows);
+    // Copies the source's whole rectangle and takes its offsets.
+    void          CopyFrom(const CFrameInterface* source);
+    // Becomes a copy of rect (the source's drawing coordinates); parts of rect outside the
+    // source stay zero.
+    void          CopyRectFrom(const CFrameInterface* source, const RECT* rect);
+    void          SetOffset(std::int16_t x, std::int16_t y);
+    void          MoveOffset(std::int16_t dx, std::int16_t dy);
+
+    // Pixel access outside the interface.
+    bool          HasContent() const;                  // some pixel set (never for 16-bit frames)
+    void          GetContentBounds(RECT* out) const;   // pixel coordinates; (0, 0, 0, 0) when empty
+    std::uint8_t* GetPixelAddress8(std::uint32_t x, std::uint32_t y) const;  // unchecked
+    void          SetPixel8(std::int32_t x, std::int32_t y, std::uint8_t value);
+
+    // Palette.
+    CPaletteHolder* GetPaletteHolder();                // made on first use
+    void            SetPalette(const CPalette* source);
+    CPalette*       GetPalette() const override;
+
+    // Runs the blit type's drawing routine for this pair of formats on clipped pixel rectangles.
+    virtual void BlitPixels(const CFrameInterface* source, const RECT* sourceRect, const RECT* destRect,
+                            CBlitType* blitType);
+
+    // CFrameInterface.
+    std::uint32_t GetMemorySize() const override;
+    bool          Blit(const CFrameInterface* source, RECT* sourceRect, RECT* destRect, CBlitType* blitType) override;
+    void          ClearRect(RECT* rect) override;
+    void          Clear() override;
+    void          Fill(const CColor* color) override;
+    void          FillBytes(std::uint8_t value) override;
+    void          FillRect(RECT* rect, const CColor* color) override;
+
+    std::uint32_t  GetBitsPerPixel() const override;
+    std::uint32_t  GetBytesPerPixel() const override;
+    std::uint8_t*  GetPixels() const override { return m_pPixels; }
+    std::uint8_t*  GetPixelsForRect(const RECT*) override { return m_pPixels; }
+    std::uint8_t*  GetExtraPlane1() const override { return m_planes[0].m_pData; }
+    std::uint8_t*  GetExtraPlane2() const override { return m_planes[1].m_pData; }
+    std::uint8_t*  GetExtraPlane3() const override { return m_planes[2].m_pData; }
+    std::uint8_t*  GetExtraPlane4() const override { return m_planes[3].m_pData; }
+    void           GetRect(RECT* out) const override;
+    std::uint32_t  GetFormatFlags() const override { return m_formatFlags; }
+    std::uint32_t  GetHeight() const override { return m_height; }
+    std::uint32_t  GetPitch() const override { return m_pRowOffsets != nullptr ? m_pRowOffsets[1] : 0; }
+    std::uint32_t  GetWidthLog2() const override { return m_widthLog2; }
+    std::uint32_t  GetHeightLog2() const override { return m_heightLog2; }
+    std::int32_t   GetXOffset() const override { return m_offsetX; }
+    std::int32_t   GetYOffset() const override { return m_offsetY; }
+    std::uint32_t  GetWidth() const override { return m_width; }
+    std::uint32_t* GetRowOffsets() const override { return m_pRowOffsets; }
+    std::uint32_t* GetExtraPlaneRowOffsets1() const override { return m_planes[0].m_pRowOffsets; }
+    std::uint32_t* GetExtraPlaneRowOffsets2() const override { return m_planes[1].m_pRowOffsets; }
+    std::uint32_t* GetExtraPlaneRowOffsets3() const override { return m_planes[2].m_pRowOffsets; }
+    std::uint32_t* GetExtraPlaneRowOffsets4() const override { return m_planes[3].m_pRowOffsets; }
+
+    void          DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                           const CColor* color) override;
+    void          DrawLineAntialiased(float x1, float y1, float x2, float y2, const CColor* color) override;
+    bool          GetPixelColor(std::int32_t x, std::int32_t y, CColor* out) const override;
+    std::uint32_t GetPixel(std::int32_t x, std::int32_t y) const override;
+    void          SetPixel(std::int32_t x, std::int32_t y, const CColor* color) override;
+    bool          IsPixelSet(std::int32_t x, std::int32_t y) const override;
+    void          RemapRect(RECT* rect, const CPalette* remap) override;
+
+protected:
+    // Subclasses (the screen, back buffers) and the loaders that fill frames set these directly.
+    struct Plane {
+        std::uint8_t*  m_pData       = nullptr;
+        std::uint32_t* m_pRowOffsets = nullptr;
+    };
+
+    std::int16_t   m_offsetX     = 0;
+    std::int16_t   m_offsetY     = 0;
+    std::uint8_t*  m_pPixels     = nullptr;
+    std::uint8_t   m_widthLog2   = 0;
+    std::uint8_t   m_heightLog2  = 0;
+    std::uint16_t  m_width       = 0;
+    std::uint16_t  m_height      = 0;
+    std::uint32_t* m_pRowOffsets = nullptr;
+    Plane          m_planes[4];  // extra planes 1 to 4
+    std::uint32_t  m_formatFlags = 0;
+
+private:
+    void UpdateLog2();
+    void MakeRowOffsets(std::uint32_t pitch);
+    // The pixel address of a storage position, or null when the frame has no unpacked pixels
+    // there. x and y are pixel coordinates.
+    std::uint8_t* PixelAt(std::int32_t x, std::int32_t y) const;
+    // Clips rect to the frame and moves it to pixel coordinates; false when nothing is left.
+    bool ClipToPixels(const RECT* rect, RECT* out) const;
+    void FillTranslucent16(const RECT& pixels, const CColor& color);
+
+    std::unique_ptr<CPaletteHolder> m_pPaletteHolder;
+
+    friend std::uint32_t TgaReadImage(CFrame*, const std::uint8_t*, std::uint32_t, const char*, CPalette*,
+                                      std::uint32_t);
+};
+
+// The screen's depth in bits per pixel (8 while unset); it picks the formats that loaders make.
+std::uint32_t GetScreenBitsPerPixel();
+void          SetScreenBitsPerPixel(std::uint32_t bitsPerPixel);

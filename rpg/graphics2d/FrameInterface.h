@@ -1,0 +1,138 @@
+#pragma once
+// CFrameInterface: the abstract drawing surface that everything draws through. An image in memory
+// (CFrame) implements it, and so do the proxies that clip or offset drawing into another frame.
+//
+// Conventions every implementation follows:
+//   - Rectangles are RECT (left, top, right, bottom), right and bottom exclusive; empty when
+//     right <= left or bottom <= top.
+//   - Positions are drawing coordinates: a frame's storage pixel (0, 0) lies at (x offset,
+//     y offset). Pixel coordinates are drawing coordinates minus the offsets.
+//   - Row-offset tables hold one entry per row: the start of the row in pixels (in bytes for
+//     run-length planes); entry 1 is the pitch.
+//   - Colours are passed by address and only read (a colour may cache its palette index).
+// Drawing never fails loudly: a frame without pixels, or a position outside it, draws nothing
+// and answers false or 0. Main thread only.
+
+#include "platform/win32/Win32Types.h"
+
+#include <cstdint>
+
+// Format flags of a frame: exactly one depth bit when it has a format, plus its encoding.
+inline constexpr std::uint32_t FrameBandedRunLength = 0x2;     // 8-bit run-length layers
+inline constexpr std::uint32_t FrameAlphaRunLength  = 0x4;     // 16/24-bit run-length, translucent plane
+inline constexpr std::uint32_t FrameRunLengthBits   = 0x6;
+inline constexpr std::uint32_t FrameDepth8          = 0x20;
+inline constexpr std::uint32_t FrameDepth16         = 0x40;    // 5-6-5
+inline constexpr std::uint32_t FrameDepth24         = 0x80;    // blue, green, red
+inline constexpr std::uint32_t FrameDepth32         = 0x100;   // blue, green, red, alpha
+inline constexpr std::uint32_t FrameDepthBits       = 0x1E0;
+inline constexpr std::uint32_t FrameBorrowedStorage = 0x4000;  // storage owned elsewhere, never freed
+
+class CBlitType;
+class CColor;
+class CPalette;
+
+struct FloatPoint {
+    float x;
+    float y;
+};
+
+struct FloatRect {
+    float left;
+    float top;
+    float right;
+    float bottom;
+};
+
+class CFrameInterface {
+public:
+    virtual ~CFrameInterface() = default;
+
+    // Memory used by the frame and the blocks it owns.
+    virtual std::uint32_t GetMemorySize() const = 0;
+
+    // Draws sourceRect of the source (its drawing coordinates) into destRect of this frame; both
+    // rectangles are working copies that the call rewrites. False when this frame has no pixels
+    // or nothing is left after clipping.
+    virtual bool Blit(const CFrameInterface* source, RECT* sourceRect, RECT* destRect, CBlitType* blitType) = 0;
+    virtual void ClearRect(RECT* rect)                                  = 0;  // bytes inside rect to 0
+    virtual void Clear()                                                = 0;  // every byte to 0
+    virtual void Fill(const CColor* color)                              = 0;
+    virtual void FillBytes(std::uint8_t value)                          = 0;
+    virtual void FillRect(RECT* rect, const CColor* color)              = 0;  // translucent by alpha where the depth allows
+
+    // Field queries. A proxy answers them for the frame it draws into (with its own geometry
+    // where it clips or offsets).
+    virtual std::uint32_t    GetBitsPerPixel() const                 = 0;  // 8, 16, 24, 32; 0 without a format
+    virtual std::uint32_t    GetBytesPerPixel() const                = 0;  // 1..4; 0 without a format
+    virtual std::uint8_t*    GetPixels() const                       = 0;
+    virtual std::uint8_t*    GetPixelsForRect(const RECT* rect)      = 0;  // the caller will write inside rect
+    virtual std::uint8_t*    GetExtraPlane1() const                  = 0;
+    virtual std::uint8_t*    GetExtraPlane2() const                  = 0;
+    virtual std::uint8_t*    GetExtraPlane3() const                  = 0;
+    virtual std::uint8_t*    GetExtraPlane4() const                  = 0;
+    virtual void             GetRect(RECT* out) const                = 0;  // drawing coordinates
+    virtual CFrameInterface* GetUnderlyingFrame();                         // the frame that holds the pixels
+    virtual std::uint32_t    GetFormatFlags() const                  = 0;
+    virtual std::uint32_t    GetHeight() const                       = 0;
+    virtual std::uint32_t    GetPitch() const                        = 0;  // pixels from one row to the next
+    virtual std::uint32_t    GetWidthLog2() const                    = 0;
+    virtual std::uint32_t    GetHeightLog2() const                   = 0;
+    virtual std::int32_t     GetXOffset() const                      = 0;
+    virtual std::int32_t     GetYOffset() const                      = 0;
+    virtual std::uint32_t    GetWidth() const                        = 0;
+    virtual std::uint32_t*   GetRowOffsets() const                   = 0;
+    virtual std::uint32_t*   GetExtraPlaneRowOffsets1() const        = 0;
+    virtual std::uint32_t*   GetExtraPlaneRowOffsets2() const        = 0;
+    virtual std::uint32_t*   GetExtraPlaneRowOffsets3() const        = 0;
+    virtual std::uint32_t*   GetExtraPlaneRowOffsets4() const        = 0;
+
+    // A one-pixel line, both end points included.
+    virtual void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, const CColor* color) = 0;
+    // An anti-aliased line between end points given with fractions of a pixel.
+    virtual void DrawLineAntialiased(float x1, float y1, float x2, float y2, const CColor* color) = 0;
+    // The colour at a point; false (and out cleared to 0, 0, 0, 0) outside or without pixels.
+    virtual bool          GetPixelColor(std::int32_t x, std::int32_t y, CColor* out) const = 0;
+    // The raw stored value at a point; 0 outside.
+    virtual std::uint32_t GetPixel(std::int32_t x, std::int32_t y) const                   = 0;
+    virtual void          SetPixel(std::int32_t x, std::int32_t y, const CColor* color)    = 0;
+    // Hit test: the point lies on a set (non-zero or drawn) pixel.
+    virtual bool          IsPixelSet(std::int32_t x, std::int32_t y) const                 = 0;
+    // Replaces each pixel of rect through a 256-entry index table (a format 2 palette).
+    virtual void          RemapRect(RECT* rect, const CPalette* remap)                     = 0;
+
+    // The palette of the frame's 8-bit pixels; null by default.
+    virtual CPalette*     GetPalette() const;
+    // Whether GetPalette is applied when the frame is copied or saved; no frame answers true.
+    virtual bool          HasPalette() const;
+    virtual std::uint32_t ExtensionHook1(std::uint32_t);
+    virtual std::uint32_t ExtensionHook2(std::uint32_t);
+
+    // Built on the operations above, so they work on every implementation.
+    bool BlitAt(const CFrameInterface* source, std::int32_t x, std::int32_t y, CBlitType* blitType);
+    void BlitAtClipped(const CFrameInterface* source, std::int32_t x, std::int32_t y, const RECT* clip,
+                       CBlitType* blitType);
+    void DrawRect(const RECT* rect, const CColor* color);
+    void DrawRectXY(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, const CColor* color);
+    void DrawBevelRect(const RECT* rect, const CColor* topLeft, const CColor* bottomRight);
+    void FillRectXY(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, const CColor* color);
+    void DrawLinePts(const POINT* a, const POINT* b, const CColor* color);
+    void DrawLineFloatPts(const FloatPoint* a, const FloatPoint* b, const CColor* color);
+    void RemapRectXY(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+                     const CPalette* remap);
+    // Outlines where the source would appear when blitted at (x, y); the far edges lie one pixel
+    // outside the image.
+    void DrawFrameOutline(const CFrameInterface* source, std::int32_t x, std::int32_t y, const CColor* color);
+};
+
+// Intersects rect with clip in place (top, bottom, left, right, testing emptiness after each);
+// false when nothing is left.
+bool ClipRect(const RECT* clip, RECT* rect);
+// Clips destRect to clip and moves the same edges of sourceRect by the same amounts.
+bool ClipBlitRects(const RECT* clip, RECT* sourceRect, RECT* destRect);
+// Outcode clipping of a segment to clip; the end points are written back only on success.
+bool ClipLine(const RECT* clip, std::int32_t* x1, std::int32_t* y1, std::int32_t* x2, std::int32_t* y2);
+bool ClipLineFloat(const FloatRect* clip, float* x1, float* y1, float* x2, float* y2);
+
+// True when the frame's format flags mark run-length data.
+bool IsRunLengthFrame(const CFrameInterface* frame);

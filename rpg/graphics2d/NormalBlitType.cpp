@@ -1,0 +1,296 @@
+#include "rpg/graphics2d/NormalBlitType.h"
+
+#include "rpg/graphics2d/BlitTables.h"
+#include "rpg/graphics2d/ScreenPalette.h"
+#include "rpg/graphics2d/SpanRows.h"
+
+#include <cstring>
+
+namespace {
+
+std::uint16_t Load16(const std::uint8_t* p)
+{
+    std::uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+
+void Store16(std::uint8_t* p, std::uint32_t v)
+{
+    const auto value = static_cast<std::uint16_t>(v);
+    std::memcpy(p, &value, 2);
+}
+
+// d + (s - d) x w / 255, the division truncating toward zero.
+std::uint32_t Lerp255(std::uint32_t d, std::uint32_t s, std::uint32_t w)
+{
+    const std::int32_t di = static_cast<std::int32_t>(d);
+    return static_cast<std::uint32_t>(di + (static_cast<std::int32_t>(s) - di) * static_cast<std::int32_t>(w) / 255);
+}
+
+// Writes the 8-bit expansion of a 5-6-5 pixel as blue, green, red.
+void Expand565(std::uint32_t p, std::uint8_t* out)
+{
+    out[0] = static_cast<std::uint8_t>(Expand5To8[p & 31]);
+    out[1] = static_cast<std::uint8_t>(Expand6To8[(p >> 5) & 63]);
+    out[2] = static_cast<std::uint8_t>(Expand5To8[p >> 11]);
+}
+
+void CopyRows(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest, const RECT* destRect,
+              std::size_t bytesPerPixel)
+{
+    ForEachSpanRow(source, sourceRect, dest, destRect, [bytesPerPixel](std::uint8_t* d, const std::uint8_t* s,
+                                                                        std::uint32_t width) {
+        std::memcpy(d, s, width * bytesPerPixel);
+    });
+}
+
+// Palette colours into 24 or 32-bit pixels, from the blit type's own palette table.
+void PaletteToDeep(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                   const RECT* destRect, CBlitType* blitType, std::uint32_t destBytes)
+{
+    BeginOpacity(blitType);
+    const CPalette* palette = blitType->GetPaletteTable();
+    if (palette->GetData() == nullptr || CPalette::GetFormatSize(palette->GetFormat()) < 768)
+        return;
+    const std::uint8_t* colors = palette->GetData();
+    ForEachSpanRow(source, sourceRect, dest, destRect, [&](std::uint8_t* d, const std::uint8_t* s, std::uint32_t width) {
+        for (std::uint32_t x = 0; x < width; ++x, d += destBytes) {
+            std::memcpy(d, colors + 3 * s[x], 3);
+            if (destBytes == 4)
+                d[3] = 255;
+        }
+    });
+}
+
+void Expand16ToDeep(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                    const RECT* destRect, CBlitType* blitType, std::uint32_t destBytes)
+{
+    BeginOpacity(blitType);
+    ForEachSpanRow(source, sourceRect, dest, destRect, [destBytes](std::uint8_t* d, const std::uint8_t* s,
+                                                                   std::uint32_t width) {
+        for (std::uint32_t x = 0; x < width; ++x, s += 2, d += destBytes) {
+            Expand565(Load16(s), d);
+            if (destBytes == 4)
+                d[3] = 255;
+        }
+    });
+}
+
+}  // namespace
+
+bool BeginOpacity(const CBlitType* blitType)
+{
+    if (blitType->GetOpacity() == 1.0f)
+        return false;
+    CurrentBlendRow = BlendScaleTable[blitType->GetOpacityByte()];
+    return true;
+}
+
+CNormalBlitType::CNormalBlitType()
+{
+    RegisterSpanFunction(8, 0, 8, 0, BlitNormal8To8);
+    RegisterSpanFunction(8, 0, 16, 0, BlitNormal8To16);
+    RegisterSpanFunction(8, 0, 24, 0, BlitNormal8To24);
+    RegisterSpanFunction(8, 0, 32, 0, BlitNormal8To32);
+    RegisterSpanFunction(16, 0, 8, 0, BlitNormal16To8);
+    RegisterSpanFunction(16, 0, 16, 0, BlitCopyFade16To16);
+    RegisterSpanFunction(16, 0, 24, 0, BlitNormal16To24);
+    RegisterSpanFunction(16, 0, 32, 0, BlitNormal16To32);
+    RegisterSpanFunction(24, 0, 8, 0, BlitNormal24To8);
+    RegisterSpanFunction(24, 0, 16, 0, BlitNormal24To16);
+    RegisterSpanFunction(24, 0, 24, 0, BlitCopy24To24);
+    RegisterSpanFunction(24, 0, 32, 0, BlitNormal24To32);
+    RegisterSpanFunction(32, 0, 16, 0, BlitAlpha32To16);
+    RegisterSpanFunction(32, 0, 24, 0, BlitAlpha32To24);
+    RegisterSpanFunction(32, 0, 32, 0, BlitCopy32To32);
+    // The run-length sources (8-bit banded, 16-bit alpha) register with the run-length frames.
+}
+
+CNormalBlitType* GetNormalBlitType()
+{
+    static CNormalBlitType normal;
+    return &normal;
+}
+
+namespace {
+// "Normal" is built during start-up, before anything is drawn.
+[[maybe_unused]] const CNormalBlitType* const normalAtStartUp = GetNormalBlitType();
+}  // namespace
+
+void BlitNormal8To8(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                    const RECT* destRect, CBlitType* blitType)
+{
+    if (!BeginOpacity(blitType)) {
+        CopyRows(source, sourceRect, dest, destRect, 1);
+        return;
+    }
+    // Below opacity 1 every pixel takes 80 % of the source, whatever the opacity.
+    const std::uint8_t* mix = Blend20Table.GetData();
+    if (mix == nullptr)
+        return;
+    ForEachSpanRow(source, sourceRect, dest, destRect, [mix](std::uint8_t* d, const std::uint8_t* s, std::uint32_t width) {
+        for (std::uint32_t x = 0; x < width; ++x)
+            d[x] = mix[d[x] * 256 + s[x]];
+    });
+}
+
+void BlitNormal8To16(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                     const RECT* destRect, CBlitType* blitType)
+{
+    BeginOpacity(blitType);
+    ForEachSpanRow(source, sourceRect, dest, destRect, [](std::uint8_t* d, const std::uint8_t* s, std::uint32_t width) {
+        for (std::uint32_t x = 0; x < width; ++x)
+            Store16(d + 2 * x, Palette565Pixels[s[x]]);
+    });
+}
+
+void BlitNormal8To24(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                     const RECT* destRect, CBlitType* blitType)
+{
+    PaletteToDeep(source, sourceRect, dest, destRect, blitType, 3);
+}
+
+void BlitNormal8To32(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                     const RECT* destRect, CBlitType* blitType)
+{
+    PaletteToDeep(source, sourceRect, dest, destRect, blitType, 4);
+}
+
+void BlitNormal16To8(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                     const RECT* destRect, CBlitType* blitType)
+{
+    BeginOpacity(blitType);
+    const std::uint8_t* inverse = ScreenInverseColorTable16.GetData();
+    if (inverse == nullptr)
+        return;
+    ForEachSpanRow(source, sourceRect, dest, destRect, [inverse](std::uint8_t* d, const std::uint8_t* s,
+                                                                 std::uint32_t width) {
+        for (std::uint32_t x = 0; x < width; ++x)
+            d[x] = inverse[Load16(s + 2 * x)];
+    });
+}
+
+void BlitCopyFade16To16(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                        const RECT* destRect, CBlitType* blitType)
+{
+    if (!BeginOpacity(blitType)) {
+        CopyRows(source, sourceRect, dest, destRect, 2);
+        return;
+    }
+    const std::uint32_t weight = blitType->GetOpacityByte();
+    ForEachSpanRow(source, sourceRect, dest, destRect, [weight](std::uint8_t* d, const std::uint8_t* s,
+                                                                std::uint32_t width) {
+        for (std::uint32_t x = 0; x < width; ++x)
+            Store16(d + 2 * x, BlendPixel565(Load16(d + 2 * x), Load16(s + 2 * x), weight));
+    });
+}
+
+void BlitNormal16To24(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                      const RECT* destRect, CBlitType* blitType)
+{
+    Expand16ToDeep(source, sourceRect, dest, destRect, blitType, 3);
+}
+
+void BlitNormal16To32(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                      const RECT* destRect, CBlitType* blitType)
+{
+    Expand16ToDeep(source, sourceRect, dest, destRect, blitType, 4);
+}
+
+void BlitNormal24To8(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                     const RECT* destRect, CBlitType* blitType)
+{
+    BeginOpacity(blitType);
+    const std::uint8_t* inverse = ScreenInverseColorTable.GetData();
+    if (inverse == nullptr)
+        return;
+    ForEachSpanRow(source, sourceRect, dest, destRect, [inverse](std::uint8_t* d, const std::uint8_t* s,
+                                                                 std::uint32_t width) {
+        for (std::uint32_t x = 0; x < width; ++x, s += 3)
+            d[x] = inverse[BlueScaleTable[s[0]] + Green555ScaleTable[s[1]] + Red555ScaleTable[s[2]]];
+    });
+}
+
+void BlitNormal24To16(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                      const RECT* destRect, CBlitType* blitType)
+{
+    BeginOpacity(blitType);
+    ForEachSpanRow(source, sourceRect, dest, destRect, [](std::uint8_t* d, const std::uint8_t* s, std::uint32_t width) {
+        for (std::uint32_t x = 0; x < width; ++x, s += 3)
+            Store16(d + 2 * x, BlueScaleTable[s[0]] + Green565ScaleTable[s[1]] + Red565ScaleTable[s[2]]);
+    });
+}
+
+void BlitCopy24To24(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                    const RECT* destRect, CBlitType* blitType)
+{
+    BeginOpacity(blitType);
+    CopyRows(source, sourceRect, dest, destRect, 3);
+}
+
+void BlitNormal24To32(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                      const RECT* destRect, CBlitType* blitType)
+{
+    BeginOpacity(blitType);
+    ForEachSpanRow(source, sourceRect, dest, destRect, [](std::uint8_t* d, const std::uint8_t* s, std::uint32_t width) {
+        for (std::uint32_t x = 0; x < width; ++x, s += 3, d += 4) {
+            std::memcpy(d, s, 3);
+            d[3] = 255;
+        }
+    });
+}
+
+void BlitAlpha32To16(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                     const RECT* destRect, CBlitType* blitType)
+{
+    // The opacity is not applied: alpha 255 still blends at 254/255.
+    BeginOpacity(blitType);
+    ForEachSpanRow(source, sourceRect, dest, destRect, [](std::uint8_t* d, const std::uint8_t* s, std::uint32_t width) {
+        for (std::uint32_t x = 0; x < width; ++x, s += 4, d += 2) {
+            const std::uint32_t w = (s[3] * 255u) >> 8;
+            std::uint8_t        e[3];
+            Expand565(Load16(d), e);
+            Store16(d, PackRGB565(Lerp255(e[2], s[2], w), Lerp255(e[1], s[1], w), Lerp255(e[0], s[0], w)));
+        }
+    });
+}
+
+void BlitAlpha32To24(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                     const RECT* destRect, CBlitType* blitType)
+{
+    const bool faded = BeginOpacity(blitType);
+    const std::uint32_t* row = CurrentBlendRow;
+    ForEachSpanRow(source, sourceRect, dest, destRect, [faded, row](std::uint8_t* d, const std::uint8_t* s,
+                                                                    std::uint32_t width) {
+        for (std::uint32_t x = 0; x < width; ++x, s += 4, d += 3) {
+            const std::uint32_t a = s[3];
+            std::uint32_t       w = a;
+            if (faded) {
+                if (a <= 5)
+                    continue;
+                w = row[a];
+                if (w >= 251) {
+                    std::memcpy(d, s, 3);
+                    continue;
+                }
+            } else {
+                if (a >= 253) {
+                    std::memcpy(d, s, 3);
+                    continue;
+                }
+                if (a == 0)
+                    continue;
+            }
+            for (int c = 0; c < 3; ++c)
+                d[c] = static_cast<std::uint8_t>(Lerp255(d[c], s[c], w));
+        }
+    });
+}
+
+void BlitCopy32To32(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                    const RECT* destRect, CBlitType* blitType)
+{
+    BeginOpacity(blitType);
+    CopyRows(source, sourceRect, dest, destRect, 4);
+}

@@ -1,0 +1,68 @@
+#include "GraphicsTestSupport.h"
+
+#include "rpg/graphics2d/BlitTables.h"
+#include "rpg/graphics2d/ScreenPalette.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+// The shared tables are built once, as start-up does before anything is drawn.
+class GraphicsEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { BuildBlitScaleTables(); }
+};
+
+[[maybe_unused]] ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new GraphicsEnvironment);
+
+}  // namespace
+
+void MakeTestPalette(CPalette* palette)
+{
+    palette->SetFormat(1);
+    for (std::uint32_t i = 0; i < 256; ++i)
+        palette->SetEntry(i, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                          static_cast<std::uint8_t>((i * 7) & 255));
+    palette->SetEntry(0, 0, 0, 0);
+}
+
+ScopedScreenPalette::ScopedScreenPalette(bool withMixTables)
+{
+    CPalette* screen = GetScreenPalette();
+    MakeTestPalette(screen);
+    BuildPalettePixelTables(*screen);
+    ScreenInverseColorTable.BuildInverseTable(*screen, 5, 1, 256);
+    ScreenInverseColorTable16.BuildInverseTable(*screen, 7, 1, 256);
+    BuildPaletteIndexTables(*screen);
+    if (withMixTables) {
+        Blend20Table.BuildBlendTable(*screen, 0.2f);
+        Blend40Table.BuildBlendTable(*screen, 0.4f);
+    }
+}
+
+ScopedScreenPalette::~ScopedScreenPalette()
+{
+    for (CPalette* table : {GetScreenPalette(), &ScreenInverseColorTable, &ScreenInverseColorTable16, &Blend20Table,
+                            &Blend40Table})
+        table->SetFormat(0);
+}
+
+void FillPattern(CFrame* frame, std::uint32_t seed)
+{
+    const std::size_t size = std::size_t{frame->GetPitch()} * frame->GetHeight() * frame->GetBytesPerPixel();
+    std::uint32_t     v    = seed * 2654435761u + 1;
+    for (std::size_t i = 0; i < size; ++i) {
+        v                     = v * 1664525u + 1013904223u;
+        frame->GetPixels()[i] = static_cast<std::uint8_t>(v >> 24);
+    }
+}
+
+std::vector<std::uint8_t> PixelBytes(const CFrame& frame, std::uint32_t x, std::uint32_t y)
+{
+    const std::uint32_t bytes = frame.GetBytesPerPixel();
+    const std::uint8_t* p     = frame.GetPixels() + (std::size_t{frame.GetRowOffsets()[y]} + x) * bytes;
+    return {p, p + bytes};
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Shared fixtures of the graphics tests: a screen palette that is set for one test and cleared
+// again, frames filled with known pixels, and a switch of the processor's MMX answer.
+
+#include "rpg/core/CpuInfo.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/Palette.h"
+
+#include <cstdint>
+#include <vector>
+
+// A palette of 256 distinct colours: entry i = (i, 255 - i, (i * 7) & 255), entry 0 black.
+void MakeTestPalette(CPalette* palette);
+
+// Sets the screen palette, its pixel tables and its 15- and 16-bit inverse tables for the
+// lifetime of the object; the mix tables only when asked (they take a while to build).
+class ScopedScreenPalette {
+public:
+    explicit ScopedScreenPalette(bool withMixTables = false);
+    ~ScopedScreenPalette();
+};
+
+// Forces the processor's MMX answer for the lifetime of the object.
+class ScopedMMX {
+public:
+    explicit ScopedMMX(bool usable) : m_previous(CCpuFeatures::HasMMX()) { CCpuFeatures::SetMMXUsable(usable); }
+    ~ScopedMMX() { CCpuFeatures::SetMMXUsable(m_previous); }
+
+private:
+    bool m_previous;
+};
+
+// Fills every pixel byte of a frame from a simple generator (byte i of the buffer = f(i)).
+void FillPattern(CFrame* frame, std::uint32_t seed);
+// The bytes of one pixel at pixel coordinates.
+std::vector<std::uint8_t> PixelBytes(const CFrame& frame, std::uint32_t x, std::uint32_t y);
