@@ -1,0 +1,35 @@
+#include "platform/mfc/Resources.h"
+
+#include <algorithm>
+
+namespace {
+
+const ResourceTable* g_table = nullptr;
+
+template <class T>
+const T* FindById(std::span<const T> items, UINT id)
+{
+    const auto found = std::find_if(items.begin(), items.end(), [id](const T& item) { return item.id == id; });
+    return found == items.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+void AfxSetResourceTable(const ResourceTable* table) { g_table = table; }
+
+const DialogTemplate* AfxFindDialogTemplate(UINT id)
+{
+    return g_table ? FindById(g_table->dialogs, id) : nullptr;
+}
+
+const BitmapResource* AfxFindBitmap(UINT id)
+{
+    return g_table ? FindById(g_table->bitmaps, id) : nullptr;
+}
+
+bool AfxLoadString(UINT id, std::string& out)
+{
+    const StringResource* found = g_table ? FindById(g_table->strings, id) : nullptr;
+    out = found ? found->text : "";
+    return found != nullptr;
+}
