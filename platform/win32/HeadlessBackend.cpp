@@ -1,7 +1,16 @@
 #include "platform/win32/Backend.h"
+#include "platform/win32/Headless.h"
+#include "platform/win32/HeadlessScript.h"
 #include "platform/win32/MessageBox.h"
+#include "platform/win32/Process.h"
+#include "platform/win32/WindowState.h"
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 namespace {
 
@@ -15,12 +24,138 @@ public:
         std::fflush(stderr);
         return MessageBoxDefaultAnswer(type);
     }
+
+    std::uint64_t Microseconds() override { return m_now.load(); }
+
+    void Sleep(DWORD milliseconds) override
+    {
+        // Only the main loop's thread moves virtual time; other threads really wait, so a
+        // helper thread cannot make the session run differently.
+        if (std::this_thread::get_id() == m_mainThread)
+            m_now += std::uint64_t(milliseconds) * 1000;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+
+    void PollInput() override
+    {
+        LoadScriptFromEnvironment();
+        while (m_next < m_events.size() && m_events[m_next].pass <= m_pass)
+            Play(m_events[m_next++]);
+    }
+
+    void OnQueueEmpty() override
+    {
+        ++m_pass;
+        m_now += kHeadlessPassMicroseconds;
+    }
+
+    void WindowCreated(WindowState&) override {}
+    void WindowDestroyed(WindowState&) override {}
+    void WindowChanged(WindowState&) override {}
+    void RaiseWindow(WindowState&) override {}
+    void ShowPointer(bool arrow) override { m_pointerShown = arrow; }
+
+    ScreenInfo Screen() override { return m_screen; }
+
+    unsigned long PassCount() const { return m_pass; }
+    bool PointerShown() const { return m_pointerShown; }
+    void SetScreen(int width, int height, int bits)
+    {
+        m_screen.width = width;
+        m_screen.height = height;
+        m_screen.bitsPerPixel = bits;
+        m_screen.workArea = RECT{0, 0, width, height > 40 ? height - 40 : height};
+    }
+
+    bool Load(const std::string& text, std::string* error)
+    {
+        std::vector<ScriptEvent> events;
+        std::string why;
+        if (!ParseHeadlessScript(text, events, why)) {
+            if (error)
+                *error = why;
+            return false;
+        }
+        m_scriptChecked = true;
+        m_events = std::move(events);
+        m_next = 0;
+        m_pass = 0;
+        return true;
+    }
+
+private:
+    void LoadScriptFromEnvironment()
+    {
+        if (m_scriptChecked)
+            return;
+        m_scriptChecked = true;
+        const char* path = std::getenv("PLATFORM_SCRIPT");
+        if (path == nullptr || *path == '\0')
+            return;
+        std::ifstream file(path);
+        std::stringstream text;
+        text << file.rdbuf();
+        std::string error = file ? std::string() : "cannot be read";
+        if (!file || !Load(text.str(), &error)) {
+            std::fprintf(stderr, "PLATFORM_SCRIPT %s: %s\n", path, error.c_str());
+            ExitProcess(3);
+        }
+    }
+
+    void Play(const ScriptEvent& e)
+    {
+        using Kind = ScriptEvent::Kind;
+        switch (e.kind) {
+        case Kind::KeyDown:     OnKeyEvent(*e.key, true, false); break;
+        case Kind::KeyUp:       OnKeyEvent(*e.key, false, false); break;
+        case Kind::MouseMove:   OnMouseMove(e.x, e.y); break;
+        case Kind::ButtonDown:  OnMouseButton(e.button, true, false); break;
+        case Kind::ButtonUp:    OnMouseButton(e.button, false, false); break;
+        case Kind::DoubleClick: OnMouseButton(e.button, true, true); break;
+        case Kind::Wheel:       OnMouseWheel(e.notches); break;
+        case Kind::Activate:    OnWindowActivated(Target(), true); break;
+        case Kind::Deactivate:  OnWindowActivated(Target(), false); break;
+        case Kind::Minimize:    OnWindowMinimized(Target(), true); break;
+        case Kind::Restore:     OnWindowMinimized(Target(), false); break;
+        case Kind::Close:       OnWindowCloseRequested(Target()); break;
+        }
+    }
+
+    // The window the desktop acts on: the input window, remembered so that it can be
+    // activated or restored again after it lost the input.
+    HWND Target()
+    {
+        if (const HWND window = InputWindow())
+            m_lastInputWindow = window;
+        return m_lastInputWindow;
+    }
+
+    std::atomic<std::uint64_t> m_now{10'000'000};
+    std::thread::id            m_mainThread = std::this_thread::get_id();
+    unsigned long              m_pass = 0;
+    std::vector<ScriptEvent>   m_events;
+    std::size_t                m_next = 0;
+    bool                       m_scriptChecked = false;
+    bool                       m_pointerShown = true;
+    HWND                       m_lastInputWindow = nullptr;
+    ScreenInfo                 m_screen{1280, 1024, 32, RECT{0, 0, 1280, 984}};
 };
 
-} // namespace
-
-Win32Backend& HeadlessBackend()
+Headless& Instance()
 {
     static Headless backend;
     return backend;
 }
+
+} // namespace
+
+Win32Backend& HeadlessBackend() { return Instance(); }
+
+unsigned long HeadlessPassCount() { return Instance().PassCount(); }
+
+bool LoadHeadlessScript(const std::string& text, std::string* error) { return Instance().Load(text, error); }
+
+void SetHeadlessScreen(int width, int height, int bitsPerPixel) { Instance().SetScreen(width, height, bitsPerPixel); }
+
+bool HeadlessPointerShown() { return Instance().PointerShown(); }

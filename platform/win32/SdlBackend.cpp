@@ -1,7 +1,13 @@
 #include "platform/win32/Backend.h"
+#include "platform/win32/DeviceInput.h"
 #include "platform/win32/MessageBox.h"
+#include "platform/win32/WindowState.h"
 
 #include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 
 namespace {
 
@@ -28,11 +34,13 @@ const char* ButtonText(int id)
     }
 }
 
+SDL_Window* NativeOf(const WindowState& w) { return static_cast<SDL_Window*>(w.native); }
+
 class Sdl final : public Win32Backend {
 public:
     const char* Name() const override { return "sdl"; }
 
-    int ShowMessageBox(HWND, const char* text, const char* caption, UINT type) override
+    int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type) override
     {
         int ids[3] = {};
         const int count = MessageBoxButtons(type, ids);
@@ -43,23 +51,221 @@ public:
             buttons[i].text = ButtonText(ids[i]);
             if (ids[i] == defaultId)
                 buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-            if (ids[i] == IDCANCEL || (count == 1 && ids[i] == IDOK) || (ids[i] == IDNO && count == 2))
-                buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
         }
+        // Escape answers Cancel when there is one, else the last button.
+        buttons[count - 1].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
         SDL_MessageBoxData box{};
         box.flags = SdlBoxFlags(type);
+        const WindowState* ownerState = FindWindowState(owner);
+        box.window = ownerState ? NativeOf(*ownerState) : nullptr;
         box.title = caption;
         box.message = text;
         box.numbuttons = count;
         box.buttons = buttons;
         int chosen = 0;
         if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-            // No display after all: the text must not be lost.
+            // No box could be shown: the text must not be lost.
             SDL_Log("%s: %s", caption, text);
             return 0;
         }
-        return chosen < 0 ? defaultId : chosen;
+        return chosen < 0 ? ids[count - 1] : chosen;
     }
+
+    std::uint64_t Microseconds() override
+    {
+        using namespace std::chrono;
+        return static_cast<std::uint64_t>(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+    }
+
+    void Sleep(DWORD milliseconds) override { SDL_Delay(milliseconds); }
+
+    void PollInput() override
+    {
+        if (!Start())
+            return;
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            Translate(event);
+    }
+
+    void OnQueueEmpty() override {}
+
+    void WindowCreated(WindowState& w) override
+    {
+        if (!Start())
+            return;
+        const RECT client = ClientRectOnScreen(w);
+        Uint32 flags = SDL_WINDOW_HIDDEN;
+        if ((w.style & WS_CAPTION) != WS_CAPTION)
+            flags |= SDL_WINDOW_BORDERLESS;
+        SDL_Window* native = SDL_CreateWindow(w.title.c_str(), client.left, client.top,
+                                              std::max(1, int(client.right - client.left)),
+                                              std::max(1, int(client.bottom - client.top)), flags);
+        if (native == nullptr) {
+            SDL_Log("SDL_CreateWindow: %s", SDL_GetError());
+            return;
+        }
+        SDL_SetWindowData(native, "hwnd", w.handle);
+        w.native = native;
+    }
+
+    void WindowDestroyed(WindowState& w) override
+    {
+        if (SDL_Window* native = NativeOf(w))
+            SDL_DestroyWindow(native);
+        w.native = nullptr;
+    }
+
+    void WindowChanged(WindowState& w) override
+    {
+        SDL_Window* native = NativeOf(w);
+        if (native == nullptr)
+            return;
+        if (w.title != SDL_GetWindowTitle(native))
+            SDL_SetWindowTitle(native, w.title.c_str());
+        SDL_SetWindowBordered(native, (w.style & WS_CAPTION) == WS_CAPTION ? SDL_TRUE : SDL_FALSE);
+        const RECT client = ClientRectOnScreen(w);
+        int x = 0, y = 0, width = 0, height = 0;
+        SDL_GetWindowPosition(native, &x, &y);
+        SDL_GetWindowSize(native, &width, &height);
+        const int wantWidth = std::max(1, int(client.right - client.left));
+        const int wantHeight = std::max(1, int(client.bottom - client.top));
+        if (width != wantWidth || height != wantHeight)
+            SDL_SetWindowSize(native, wantWidth, wantHeight);
+        if (x != client.left || y != client.top)
+            SDL_SetWindowPosition(native, client.left, client.top);
+        const bool shown = (SDL_GetWindowFlags(native) & SDL_WINDOW_SHOWN) != 0;
+        if (w.visible && !shown)
+            SDL_ShowWindow(native);
+        else if (!w.visible && shown)
+            SDL_HideWindow(native);
+        const bool minimized = (SDL_GetWindowFlags(native) & SDL_WINDOW_MINIMIZED) != 0;
+        if (w.visible && w.iconic && !minimized)
+            SDL_MinimizeWindow(native);
+        else if (w.visible && !w.iconic && minimized)
+            SDL_RestoreWindow(native);
+    }
+
+    void RaiseWindow(WindowState& w) override
+    {
+        if (SDL_Window* native = NativeOf(w))
+            SDL_RaiseWindow(native);
+    }
+
+    void ShowPointer(bool arrow) override
+    {
+        if (Start())
+            SDL_ShowCursor(arrow ? SDL_ENABLE : SDL_DISABLE);
+    }
+
+    ScreenInfo Screen() override
+    {
+        ScreenInfo screen{1024, 768, 32, RECT{0, 0, 1024, 768}};
+        SDL_DisplayMode mode;
+        if (Start() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+            screen.width = mode.w;
+            screen.height = mode.h;
+            // 24-bit modes are stored in 32-bit pixels, as Windows reports them.
+            screen.bitsPerPixel = SDL_BITSPERPIXEL(mode.format) == 24 ? 32 : int(SDL_BITSPERPIXEL(mode.format));
+            SDL_Rect usable;
+            if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+                screen.workArea = RECT{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
+            else
+                screen.workArea = RECT{0, 0, mode.w, mode.h};
+        }
+        return screen;
+    }
+
+private:
+    bool Start()
+    {
+        if (m_started)
+            return m_ready;
+        m_started = true;
+        // Ctrl+C ends the program as usual instead of becoming an SDL_QUIT nobody reads.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        m_ready = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        if (!m_ready)
+            SDL_Log("SDL_InitSubSystem: %s", SDL_GetError());
+        else
+            std::atexit(SDL_Quit);
+        return m_ready;
+    }
+
+    static HWND WindowOf(Uint32 windowId)
+    {
+        SDL_Window* native = SDL_GetWindowFromID(windowId);
+        return native ? static_cast<HWND>(SDL_GetWindowData(native, "hwnd")) : nullptr;
+    }
+
+    static MouseButton ButtonOf(Uint8 button)
+    {
+        switch (button) {
+        case SDL_BUTTON_RIGHT:  return MouseButton::Right;
+        case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+        case SDL_BUTTON_X1:     return MouseButton::X1;
+        case SDL_BUTTON_X2:     return MouseButton::X2;
+        default:                return MouseButton::Left;
+        }
+    }
+
+    void Translate(const SDL_Event& event)
+    {
+        switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (const KeyInfo* key = FindKeyBySdlScancode(event.key.keysym.scancode))
+                OnKeyEvent(*key, event.type == SDL_KEYDOWN, event.key.repeat != 0);
+            break;
+        case SDL_MOUSEMOTION:
+            OnMouseMove(event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            OnMouseMove(event.button.x, event.button.y);
+            OnMouseButton(ButtonOf(event.button.button), event.type == SDL_MOUSEBUTTONDOWN, event.button.clicks == 2);
+            break;
+        case SDL_MOUSEWHEEL:
+            OnMouseWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY);
+            break;
+        case SDL_WINDOWEVENT:
+            TranslateWindowEvent(event.window);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void TranslateWindowEvent(const SDL_WindowEvent& e)
+    {
+        const HWND window = WindowOf(e.windowID);
+        WindowState* state = FindWindowState(window);
+        if (state == nullptr)
+            return;
+        switch (e.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: OnWindowActivated(window, true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:   OnWindowActivated(window, false); break;
+        case SDL_WINDOWEVENT_MINIMIZED:    OnWindowMinimized(window, true); break;
+        case SDL_WINDOWEVENT_RESTORED:     OnWindowMinimized(window, false); break;
+        case SDL_WINDOWEVENT_EXPOSED:      OnWindowExposed(window); break;
+        case SDL_WINDOWEVENT_CLOSE:        OnWindowCloseRequested(window); break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            // Our own changes echo back here too; they match the rectangle and send nothing.
+            int x = 0, y = 0, width = 0, height = 0;
+            SDL_GetWindowPosition(NativeOf(*state), &x, &y);
+            SDL_GetWindowSize(NativeOf(*state), &width, &height);
+            OnClientRectChanged(window, RECT{x, y, x + width, y + height});
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    bool m_started = false;
+    bool m_ready = false;
 };
 
 } // namespace

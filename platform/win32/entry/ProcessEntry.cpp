@@ -1,0 +1,18 @@
+// The process entry of every program: hands WinMain the command line after the program name.
+
+#include "platform/win32/CommandLine.h"
+#include "platform/win32/Module.h"
+#include "platform/win32/Process.h"
+#include "platform/win32/WinMain.h"
+#include "platform/win32/Window.h"
+
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    std::string commandLine = JoinCommandLine(arguments);
+    const int result = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);
+    ExitProcess(static_cast<UINT>(result));
+}
