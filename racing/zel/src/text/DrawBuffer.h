@@ -1,0 +1,36 @@
+#pragma once
+// txtDrawBuffer: text quads deferred for drawing later in one go (for example above the 3D
+// scene). Each Add copies one batch: its page texture, quads (x, y, width, height in 1/16 pixel)
+// and texel rectangles.
+//
+// Contract: main thread only; the buffer owns its node copies until Clear (or destruction) and
+// never owns the textures.
+
+#include <cstdint>
+
+struct gfxTexture;
+
+class txtDrawBuffer {
+public:
+    txtDrawBuffer() = default;
+    ~txtDrawBuffer() { Clear(); }
+    txtDrawBuffer(const txtDrawBuffer&) = delete;
+    txtDrawBuffer& operator=(const txtDrawBuffer&) = delete;
+
+    void Add(gfxTexture* page, const std::int16_t* quads, const std::uint8_t* texels, int count);
+    void Flush(float x, float y, std::uint32_t colour);
+    void Clear();
+    void SetBilinear(bool on) { m_bilinear = on; }
+    int  NodeCount() const;
+
+private:
+    struct Node {
+        Node*          next;
+        gfxTexture*    page;
+        std::int16_t*  quads;
+        std::uint8_t*  texels;
+        int            count;
+    };
+    Node* m_head = nullptr;
+    bool  m_bilinear = false;
+};
