@@ -31,8 +31,20 @@ void MakeTestPalette(CPalette* palette)
 
 ScopedScreenPalette::ScopedScreenPalette(bool withMixTables)
 {
+    CPalette palette;
+    MakeTestPalette(&palette);
+    Install(palette, withMixTables);
+}
+
+ScopedScreenPalette::ScopedScreenPalette(const CPalette& palette, bool withMixTables)
+{
+    Install(palette, withMixTables);
+}
+
+void ScopedScreenPalette::Install(const CPalette& palette, bool withMixTables)
+{
     CPalette* screen = GetScreenPalette();
-    MakeTestPalette(screen);
+    screen->CopyFrom(palette);
     BuildPalettePixelTables(*screen);
     ScreenInverseColorTable.BuildInverseTable(*screen, 5, 1, 256);
     ScreenInverseColorTable16.BuildInverseTable(*screen, 7, 1, 256);

@@ -17,7 +17,11 @@ void MakeTestPalette(CPalette* palette);
 class ScopedScreenPalette {
 public:
     explicit ScopedScreenPalette(bool withMixTables = false);
+    explicit ScopedScreenPalette(const CPalette& palette, bool withMixTables = false);
     ~ScopedScreenPalette();
+
+private:
+    static void Install(const CPalette& palette, bool withMixTables);
 };
 
 // Forces the processor's MMX answer for the lifetime of the object.

@@ -1,0 +1,133 @@
+#include "rpg/graphics2d/BlitTables.h"
+#include "rpg/graphics2d/Color.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/ScreenPalette.h"
+
+#include "GraphicsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+std::uint8_t Mix256(std::uint8_t d, std::uint8_t s, int w)
+{
+    return static_cast<std::uint8_t>(d + (s - d) * w / 256);
+}
+
+}  // namespace
+
+TEST(DrawLineAntialiased, WholeRowsBlendTheirOwnRowAtFullWeight)
+{
+    const CColor color(200, 40, 90, 255);
+    CFrame       deep;
+    deep.Create(20, 6, 24);
+    FillPattern(&deep, 4);
+    CFrame before;
+    before.CopyFrom(&deep);
+    deep.DrawLineAntialiased(2.0f, 3.0f, 12.0f, 3.0f, &color);
+    for (std::uint32_t x = 0; x < 20; ++x)
+        for (std::uint32_t y = 0; y < 6; ++y) {
+            const auto old = PixelBytes(before, x, y);
+            auto       expected = old;
+            if (y == 3 && x >= 2 && x <= 12)
+                for (int c = 0; c < 3; ++c)
+                    expected[c] = Mix256(old[c], color.GetPixel24()[c], 255);
+            ASSERT_EQ(PixelBytes(deep, x, y), expected) << x << "," << y;
+        }
+
+    CFrame shallow;
+    shallow.Create(20, 6, 16);
+    FillPattern(&shallow, 5);
+    CFrame original;
+    original.CopyFrom(&shallow);
+    shallow.DrawLineAntialiased(0.0f, 2.0f, 19.0f, 2.0f, &color);
+    for (std::int32_t x = 0; x < 20; ++x) {
+        EXPECT_EQ(shallow.GetPixel(x, 2), BlendPixel565(original.GetPixel(x, 2), color.GetPacked(), 255));
+        EXPECT_EQ(shallow.GetPixel(x, 3), original.GetPixel(x, 3));
+    }
+}
+
+TEST(DrawLineAntialiased, HalfPixelRowsShareTheWeight)
+{
+    const CColor color(255, 255, 255, 255);
+    CFrame       frame;
+    frame.Create(10, 6, 16);
+    FillPattern(&frame, 6);
+    CFrame original;
+    original.CopyFrom(&frame);
+    frame.DrawLineAntialiased(1.0f, 2.5f, 8.0f, 2.5f, &color);
+    for (std::int32_t x = 1; x <= 8; ++x) {
+        EXPECT_EQ(frame.GetPixel(x, 2), BlendPixel565(original.GetPixel(x, 2), 0xFFFF, 127));
+        EXPECT_EQ(frame.GetPixel(x, 3), BlendPixel565(original.GetPixel(x, 3), 0xFFFF, 128));
+    }
+    EXPECT_EQ(frame.GetPixel(0, 2), original.GetPixel(0, 2));
+}
+
+TEST(DrawLineAntialiased, DiagonalsWalkTheMajorAxis)
+{
+    const CColor color(0, 0, 0, 255);
+    CFrame       frame;
+    frame.Create(8, 8, 24);
+    frame.FillBytes(200);
+    frame.DrawLineAntialiased(1.0f, 1.0f, 6.0f, 6.0f, &color);
+    for (std::int32_t i = 1; i <= 6; ++i)
+        EXPECT_EQ(frame.GetPixel(i, i), 0x000000u + (200 - 200 * 255 / 256) * 0x010101u) << i;
+    EXPECT_EQ(frame.GetPixel(2, 1), 0xC8C8C8u);
+}
+
+TEST(DrawLineAntialiased, NeverWritesOutsideTheFrame)
+{
+    const CColor color(255, 0, 0, 255);
+    for (std::uint32_t bits : {16u, 24u}) {
+        CFrame frame;
+        frame.Create(10, 10, bits);
+        frame.DrawLineAntialiased(-5.0f, 9.5f, 30.0f, 9.5f, &color);  // along the last row
+        frame.DrawLineAntialiased(9.7f, -3.0f, 9.7f, 30.0f, &color);  // along the last column
+        frame.DrawLineAntialiased(-50.0f, -50.0f, -10.0f, -20.0f, &color);
+        frame.DrawLineAntialiased(5.0f, 5.0f, 5.0f, 5.0f, &color);  // a point
+        frame.DrawLineAntialiased(1e30f, 0.0f, -1e30f, 3.0f, &color);
+        EXPECT_NE(frame.GetPixel(3, 9), 0u);
+    }
+}
+
+TEST(DrawLineAntialiased, OffsetFramesAreClippedToTheirPixels)
+{
+    const CColor color(255, 255, 255, 255);
+    CFrame       frame;
+    frame.Create(20, 20, 24);
+    frame.SetOffset(10, 10);
+    frame.DrawLineAntialiased(10.0f, 15.0f, 29.0f, 15.0f, &color);
+    for (std::int32_t x = 10; x < 30; ++x)
+        EXPECT_EQ(frame.GetPixel(x, 15), 0xFEFEFEu) << x;
+}
+
+TEST(DrawLineAntialiased, DeepFramesOnlyAndEightBitThroughTheInverseTable)
+{
+    const CColor color(255, 255, 255, 255);
+    CFrame       deep;
+    deep.Create(4, 4, 32);
+    deep.DrawLineAntialiased(0.0f, 1.0f, 3.0f, 1.0f, &color);
+    EXPECT_FALSE(deep.HasContent());
+
+    CFrame indexed;
+    indexed.Create(6, 4, 8);
+    indexed.FillBytes(10);
+    indexed.DrawLineAntialiased(0.0f, 1.0f, 5.0f, 1.0f, &color);  // no 8-bit set-up: nothing
+    EXPECT_EQ(indexed.GetPixel(2, 1), 10u);
+
+    ScopedScreenPalette screen;
+    const std::uint8_t  line = color.GetPixel8();
+    indexed.DrawLineAntialiased(0.0f, 1.7f, 5.0f, 1.7f, &color);  // fractions are dropped on 8-bit frames
+    auto blend = [&](std::uint8_t d, int w) {
+        const std::uint32_t r = Mix256(static_cast<std::uint8_t>(PaletteRedTable[d]), static_cast<std::uint8_t>(PaletteRedTable[line]), w);
+        const std::uint32_t g = Mix256(static_cast<std::uint8_t>(PaletteGreenTable[d]), static_cast<std::uint8_t>(PaletteGreenTable[line]), w);
+        const std::uint32_t b = Mix256(static_cast<std::uint8_t>(PaletteBlueTable[d]), static_cast<std::uint8_t>(PaletteBlueTable[line]), w);
+        return ScreenInverseColorTable.GetData()[PackRGB555(r, g, b)];
+    };
+    for (std::int32_t x = 0; x < 6; ++x) {
+        EXPECT_EQ(indexed.GetPixel(x, 1), blend(10, 255));
+        EXPECT_EQ(indexed.GetPixel(x, 2), blend(10, 0));  // weight 0 may still pick another index
+    }
+}
