@@ -1,9 +1,9 @@
-#include "racing/zel/src/text/DrawBuffer.h"
+#include "racing/zel/src/txt/DrawBuffer.h"
 
 #include <cstring>
 
 #include "racing/zel/src/memory/New.h"
-#include "racing/zel/src/text/GfxText.h"
+#include "racing/zel/src/txt/GfxText.h"
 
 void txtDrawBuffer::Add(gfxTexture* page, const std::int16_t* quads, const std::uint8_t* texels, int count) {
     Node* node = memNew Node{nullptr, page, memNew std::int16_t[4 * count], memNew std::uint8_t[4 * count], count};

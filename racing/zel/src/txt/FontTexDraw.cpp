@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "racing/zel/src/core/Output.h"
-#include "racing/zel/src/text/DrawBuffer.h"
-#include "racing/zel/src/text/FontTex.h"
+#include "racing/zel/src/txt/DrawBuffer.h"
+#include "racing/zel/src/txt/FontTex.h"
 
 namespace {
 

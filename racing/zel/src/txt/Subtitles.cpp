@@ -1,4 +1,4 @@
-#include "racing/zel/src/text/Subtitles.h"
+#include "racing/zel/src/txt/Subtitles.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,9 +6,10 @@
 #include <strings.h>
 
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/memory/New.h"
-#include "racing/zel/src/text/CsvLine.h"
+#include "racing/zel/src/txt/CsvLine.h"
 
 namespace {
 
@@ -90,9 +91,8 @@ bool txtSubtitles::Load(const char* name) {
     const std::size_t length = std::strlen(shortName);
     if (length >= 4 && (std::strstr(shortName, ".txt") || std::strstr(shortName, ".pss")))
         shortName[length - 4] = '\0';
-    char path[300];
-    std::snprintf(path, sizeof path, "tune/subtitle/%s.csv", shortName);
-    Stream* stream = Stream::Open(path, true);
+    datAssetManager* assets = datAssetManager::GetCurrent();
+    Stream* stream = assets ? assets->Open("tune/subtitle", shortName, "csv") : nullptr;
     if (!stream)
         return false;
     Read(stream, shortName);

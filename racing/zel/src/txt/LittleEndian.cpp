@@ -1,4 +1,4 @@
-#include "racing/zel/src/text/LittleEndian.h"
+#include "racing/zel/src/txt/LittleEndian.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "racing/zel/src/text/CsvLine.h"
+#include "racing/zel/src/txt/CsvLine.h"
 
 void SplitCsvLine(const char* line, int fieldCount, int fieldSize, char* const* fields) {
     if (fieldCount <= 0 || fieldSize <= 0)

@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-#include "racing/zel/src/text/FontTex.h"
-#include "racing/zel/src/text/HashTable.h"
+#include "racing/zel/src/txt/FontTex.h"
+#include "racing/zel/src/txt/HashTable.h"
 
 struct txtStringEntry {
     std::uint32_t  keyHash = 0;

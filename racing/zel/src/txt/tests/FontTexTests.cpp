@@ -1,11 +1,11 @@
-#include "racing/zel/src/text/FontTex.h"
+#include "racing/zel/src/txt/FontTex.h"
 
 #include <gtest/gtest.h>
 
 #include "racing/zel/src/core/tests/ReportCapture.h"
 #include "racing/zel/src/file/Stream.h"
-#include "racing/zel/src/text/DrawBuffer.h"
-#include "racing/zel/src/text/tests/TextTestSupport.h"
+#include "racing/zel/src/txt/DrawBuffer.h"
+#include "racing/zel/src/txt/tests/TextTestSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "racing/zel/src/text/GfxText.h"
+#include "racing/zel/src/txt/GfxText.h"
 
 #include <algorithm>
 #include <memory>
@@ -78,9 +78,15 @@ void RecGetScreenSize(int* width, int* height) {
     *height = g_recording.screenHeight;
 }
 
-const gfxTextServices kRecording = {RecGetTexture,   RecReleaseTexture, RecSetTextureFolder, RecSetTexture,
-                                    RecSetTextureOp, RecSetSamplerFilters, RecDrawTextQuads, RecProjectPoint,
-                                    RecSetAlphaBlend, RecSetBlendMode,  RecSetColorWrite,    RecGetScreenSize};
+void RecAtShutdown(void (*fn)()) {
+    if (std::find(g_recording.atShutdown.begin(), g_recording.atShutdown.end(), fn) == g_recording.atShutdown.end())
+        g_recording.atShutdown.push_back(fn);
+}
+
+const gfxTextServices kRecording = {RecGetTexture,    RecReleaseTexture, RecSetTextureFolder, RecSetTexture,
+                                    RecSetTextureOp,  RecSetSamplerFilters, RecDrawTextQuads, RecProjectPoint,
+                                    RecSetAlphaBlend, RecSetBlendMode,   RecSetColorWrite,    RecGetScreenSize,
+                                    RecAtShutdown};
 const gfxTextServices* g_services = &kRecording;
 
 } // namespace
@@ -90,6 +96,8 @@ void gfxSetTextServices(const gfxTextServices* services) { g_services = services
 gfxRecording& gfxRecorded() { return g_recording; }
 
 void gfxRecordingReset() {
+    const std::vector<void (*)()> keep = g_recording.atShutdown;  // registrations outlive a reset
     g_recording = gfxRecording{};
+    g_recording.atShutdown = keep;
     g_textures.clear();
 }

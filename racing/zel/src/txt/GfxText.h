@@ -43,6 +43,8 @@ struct gfxTextServices {
     void (*SetBlendMode)(int preset, int value);
     void (*SetColorWrite)(bool colour, bool alpha);
     void (*GetScreenSize)(int* width, int* height);
+    // Adds fn (once) to the calls made when the graphics pipeline ends.
+    void (*AtShutdown)(void (*fn)());
 };
 
 const gfxTextServices& gfxText();
@@ -73,6 +75,7 @@ struct gfxRecording {
     int                           screenWidth = 640, screenHeight = 480;
     float                         projectMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     int                           liveTextures = 0;
+    std::vector<void (*)()>       atShutdown;
 };
 
 gfxRecording& gfxRecorded();

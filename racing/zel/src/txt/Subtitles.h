@@ -7,7 +7,7 @@
 // holds at most kMaxLines subtitle lines; further lines are ignored. A badly formed time stamp is
 // reported and ends reading (the lines read so far stay).
 
-#include "racing/zel/src/text/FontTex.h"
+#include "racing/zel/src/txt/FontTex.h"
 
 class txtSubtitles {
 public:

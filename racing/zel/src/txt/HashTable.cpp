@@ -1,4 +1,4 @@
-#include "racing/zel/src/text/HashTable.h"
+#include "racing/zel/src/txt/HashTable.h"
 
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/memory/New.h"

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "racing/zel/src/text/GfxText.h"
+#include "racing/zel/src/txt/GfxText.h"
 
 class Stream;
 class txtDrawBuffer;

@@ -1,14 +1,15 @@
 // Loading, sharing and freeing texture fonts.
 
-#include "racing/zel/src/text/FontTex.h"
+#include "racing/zel/src/txt/FontTex.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/memory/New.h"
-#include "racing/zel/src/text/LittleEndian.h"
+#include "racing/zel/src/txt/LittleEndian.h"
 
 int txtMissingCharMode = 0;
 const char* const txtDefaultFontName = "arial12";
@@ -144,9 +145,19 @@ bool txtFontTex::Read(Stream* stream, const char* fileName) {
 bool txtFontTex::Load(const char* name, bool verbose) {
     Reset(0, "default");
     SetName(name);
-    char fileName[kMaxNameLength + 16];
+    char fileName[datAssetManager::kPathSize];
     std::snprintf(fileName, sizeof fileName, "%s.fonttex", name);
     Stream* stream = Stream::Open(fileName, true);
+    if (!stream && datAssetManager::GetCurrent()) {
+        datAssetManager::GetCurrent()->GetFullPath(fileName, sizeof fileName, "fonts", name, "fonttex");
+        stream = Stream::Open(fileName, true);
+        if (!stream) {
+            char behindBase[datAssetManager::kPathSize];
+            std::snprintf(behindBase, sizeof behindBase, "%s%s", datAssetManager::GetBasePath(), fileName);
+            std::snprintf(fileName, sizeof fileName, "%s", behindBase);
+            stream = Stream::Open(fileName, true);
+        }
+    }
     if (!stream) {
         coreErrorf("Failed to load font %s", name);
         return false;
@@ -190,6 +201,12 @@ txtFontTex* txtGetFontTex(const char* name, bool verbose) {
             return f;
         }
 
+    static bool s_shutdownRegistered = false;
+    if (!s_shutdownRegistered) {
+        // All fonts go when the graphics pipeline ends.
+        gfxText().AtShutdown(txtFreeAllFontTex);
+        s_shutdownRegistered = true;
+    }
     txtFontTex* font = memNew txtFontTex;
     if (!font->Load(key, verbose)) {
         if (!font->Load(txtDefaultFontName, verbose)) {

@@ -1,12 +1,14 @@
-#include "racing/zel/src/text/StringTable.h"
+#include "racing/zel/src/txt/StringTable.h"
 
 #include <cstring>
 #include <strings.h>
 
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/memory/New.h"
-#include "racing/zel/src/text/LittleEndian.h"
+#include "racing/zel/src/text/String.h"
+#include "racing/zel/src/txt/LittleEndian.h"
 
 txtStringTable STRINGTABLE;
 int txtMissingStringMode = 1;
@@ -34,17 +36,8 @@ txtStringEntry::~txtStringEntry() {
     txtFreeFontTex(font);
 }
 
-std::uint32_t txtStringHash(const char* text) {
-    std::uint32_t h = 0;
-    for (const char* p = text; *p; ++p) {
-        // Bytes are added as signed values: files store hashes made that way.
-        h = (h << 4) + static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(*p)));
-        const std::uint32_t g = h & 0xF0000000u;
-        if (g)
-            h = h ^ (g >> 24) ^ g;
-    }
-    return h;
-}
+// The files store this hash: it is the engine's string hash, bit for bit.
+std::uint32_t txtStringHash(const char* text) { return StringHash(text); }
 
 const char* txtLanguageName(int index) {
     return index >= 0 && index < kLanguageCount ? kLanguages[index] : nullptr;
@@ -65,6 +58,8 @@ void txtStringTable::Init() {
 bool txtStringTable::Load(const char* fileName, int language, std::uint32_t filterMask, bool readFontNames) {
     Init();
     Stream* stream = Stream::Open(fileName, true);
+    if (!stream && datAssetManager::GetCurrent())
+        stream = datAssetManager::GetCurrent()->Open("fonts", fileName, "strtbl");
     if (!stream) {
         coreErrorf("Failed to load stringtable %s", fileName);
         return false;
