@@ -1,0 +1,65 @@
+#pragma once
+// The little of COM that the shell objects need: status codes, interface ids, IUnknown,
+// creating an object by class id, and the task allocator.
+//
+// Objects are reference counted and freed by their last `Release`. `CoCreateInstance` needs
+// `CoInitialize` first (else CO_E_NOTINITIALIZED), and knows the classes of this layer only
+// (the shell link): REGDB_E_CLASSNOTREG for others.
+// OLE strings are 8-bit here (paths in the program's code page), so no wide conversion is
+// needed on the way to the file layer. Main thread only.
+
+#include "platform/win32/Win32Types.h"
+
+#include <cstdint>
+
+using HRESULT = std::int32_t;
+
+constexpr HRESULT S_OK                 = 0;
+constexpr HRESULT S_FALSE              = 1;
+constexpr HRESULT E_NOINTERFACE        = static_cast<HRESULT>(0x80004002);
+constexpr HRESULT E_POINTER            = static_cast<HRESULT>(0x80004003);
+constexpr HRESULT E_FAIL               = static_cast<HRESULT>(0x80004005);
+constexpr HRESULT E_INVALIDARG         = static_cast<HRESULT>(0x80070057);
+constexpr HRESULT REGDB_E_CLASSNOTREG  = static_cast<HRESULT>(0x80040154);
+constexpr HRESULT CO_E_NOTINITIALIZED  = static_cast<HRESULT>(0x800401F0);
+
+constexpr bool SUCCEEDED(HRESULT status) { return status >= 0; }
+constexpr bool FAILED(HRESULT status) { return status < 0; }
+// A Win32 error code as a status.
+constexpr HRESULT HRESULT_FROM_WIN32(DWORD error)
+{
+    return error == 0 ? S_OK : static_cast<HRESULT>((error & 0xFFFF) | 0x80070000u);
+}
+
+struct GUID {
+    std::uint32_t data1;
+    std::uint16_t data2;
+    std::uint16_t data3;
+    std::uint8_t  data4[8];
+
+    bool operator==(const GUID&) const = default;
+};
+using IID   = GUID;
+using CLSID = GUID;
+
+constexpr DWORD CLSCTX_INPROC_SERVER = 0x1;
+
+class IUnknown {
+public:
+    virtual HRESULT QueryInterface(const IID& iid, void** object) = 0;
+    virtual ULONG   AddRef() = 0;
+    virtual ULONG   Release() = 0;
+
+protected:
+    virtual ~IUnknown() = default;
+};
+
+extern const IID IID_IUnknown;
+
+// S_OK on the first call, S_FALSE on later ones.
+HRESULT CoInitialize(void* reserved);
+void    CoUninitialize();
+HRESULT CoCreateInstance(const CLSID& classId, IUnknown* outer, DWORD context, const IID& iid, void** object);
+
+void* CoTaskMemAlloc(std::size_t size);
+void  CoTaskMemFree(void* memory);
