@@ -1,9 +1,13 @@
 #include "rpg/core/OsFileServices.h"
 
+#include "rpg/core/FileDevice.h"
+#include "rpg/core/FileOpenFlags.h"
 #include "rpg/core/Str.h"
 #include "rpg/core/TextRoutines.h"
+#include "rpg/core/VirtualFileSystem.h"
 
 #include "platform/win32/Files.h"
+#include "platform/win32/Folders.h"
 #include "platform/win32/WindowsPath.h"
 
 #include <chrono>
@@ -126,6 +130,26 @@ bool IsNewerOnDisk(const char* path, const char* otherPath)
     return newer;
 }
 
+bool OpenDiskFile(CFileDevice* device, const char* path, UINT flags)
+{
+    const bool literal = flags & kOpenLiteralPath;
+    const CStr full = GetDiskPath(path, flags);
+    if (full.IsEmpty()) return false;
+    const bool writing = flags & kOpenWrite;
+    if ((flags & kOpenClearReadOnly) && writing && IsReadOnly(full.GetCString())) SetReadOnly(full.GetCString(), false);
+
+    if (!writing || !(flags & (kOpenCreate | kOpenAppend))) {
+        // Read or update: under the root first, then the path as it stands.
+        const char* mode = writing ? "r+b" : "rb";
+        return device->OpenFile(full.GetCString(), mode) || (!literal && device->OpenFile(path, mode));
+    }
+    const char* mode = (flags & kOpenAppend) ? "ab" : "wb";
+    if (device->OpenFile(full.GetCString(), mode)) return true;
+    if (!(flags & kOpenMakeFolders) || FileExistsOnDisk(full.GetCString())) return false;
+    CreateFolderPath(FolderPartOf(full.GetCString()).c_str());
+    return device->OpenFile(full.GetCString(), mode);
+}
+
 std::uint64_t GetDiskFileTime(const char* path, int kind)
 {
     // Only a file that could be opened for reading has times: no folder, no wildcard.
@@ -183,10 +207,11 @@ void MakeUniqueFileNameOnDisk(CStr& out, const char* pattern)
 
 bool GetTempFileNameIn(CStr& out, const char* prefix)
 {
-    std::error_code error;
-    std::string folder = std::filesystem::temp_directory_path(error).string();
-    if (error || folder.empty() || folder.size() > 256) return false;
-    if (folder.back() != '/') folder += '/';
+    char folderText[257];
+    const DWORD length = GetTempPathA(sizeof folderText, folderText);
+    if (length == 0 || length >= sizeof folderText) return false;
+    std::string folder(folderText, length);
+    if (!IsPathSeparator(folder.back())) folder += '/';
 
     // As Windows does: up to three letters of the prefix, four hex digits, ".TMP".
     const std::string stem = folder + std::string(prefix ? prefix : "").substr(0, 3);
