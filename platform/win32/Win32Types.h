@@ -67,3 +67,6 @@ constexpr DWORD WS_TABSTOP       = 0x00010000;
 constexpr DWORD WS_VSCROLL       = 0x00200000;
 constexpr DWORD WS_HSCROLL       = 0x00100000;
 constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
+
+// The root of every user profile's keys (the other roots are in Registry.h).
+inline const HKEY HKEY_USERS = reinterpret_cast<HKEY>(std::uintptr_t(0x80000003));
