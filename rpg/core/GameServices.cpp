@@ -1,0 +1,7 @@
+#include "rpg/core/GameServices.h"
+
+SGameServices& GetGameServices()
+{
+    static constinit SGameServices services{};
+    return services;
+}
