@@ -5,6 +5,8 @@
 
 #include "platform/win32/WindowsPath.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@ namespace {
 
 constexpr int kMinLineChunk  = 80;
 constexpr int kCrcChunkBytes = 65536;
+constexpr int kCacheBytes    = 16384;
 
 int FindLineEnd(const char* text, int count)
 {
@@ -44,49 +47,91 @@ CFileDevice::~CFileDevice()
     ForgetDevicePath(this);
 }
 
-void CFileDevice::PrepareAccess(LastAccess access)
+bool CFileDevice::PlaceFile(LastAccess access)
 {
-    if (m_lastAccess != LastAccess::None && m_lastAccess != access) std::fseek(m_pFile, 0, SEEK_CUR);
+    const bool switching = m_lastAccess != LastAccess::None && m_lastAccess != access;
+    if (switching || m_nFilePosition != m_nPosition) {
+        if (std::fseek(m_pFile, m_nPosition, SEEK_SET) != 0) {
+            m_nFilePosition = -1;
+            return false;
+        }
+        m_nFilePosition = m_nPosition;
+    }
     m_lastAccess = access;
+    return true;
+}
+
+bool CFileDevice::FillCache()
+{
+    if (!m_pCache) m_pCache = new std::uint8_t[kCacheBytes];
+    m_nCacheLength = 0;
+    if (!PlaceFile(LastAccess::Read)) return false;
+    const int got = static_cast<int>(std::fread(m_pCache, 1, kCacheBytes, m_pFile));
+    m_nFilePosition += got;
+    m_nCacheStart = m_nPosition;
+    m_nCacheLength = got;
+    return got > 0;
 }
 
 int CFileDevice::Write(const void* buffer, int count)
 {
     if (!m_pFile || count <= 0) return 0;
-    PrepareAccess(LastAccess::Write);
-    return static_cast<int>(std::fwrite(buffer, 1, static_cast<size_t>(count), m_pFile));
+    DropCache();
+    if (!m_bAppend && !PlaceFile(LastAccess::Write)) return 0;
+    m_lastAccess = LastAccess::Write;
+    const int written = static_cast<int>(std::fwrite(buffer, 1, static_cast<size_t>(count), m_pFile));
+    if (m_bAppend) { // the C stream wrote at the end, wherever the device stood
+        m_nPosition = static_cast<int>(std::ftell(m_pFile));
+        m_nFilePosition = m_nPosition;
+    } else {
+        m_nPosition += written;
+        m_nFilePosition = m_nPosition;
+    }
+    return written;
 }
 
 int CFileDevice::Read(void* buffer, int count)
 {
     if (!m_pFile || count <= 0) return 0;
-    PrepareAccess(LastAccess::Read);
-    return static_cast<int>(std::fread(buffer, 1, static_cast<size_t>(count), m_pFile));
+    std::uint8_t* out = static_cast<std::uint8_t*>(buffer);
+    int done = 0;
+    while (done < count) {
+        const int offset = m_nPosition - m_nCacheStart;
+        if (offset >= 0 && offset < m_nCacheLength) {
+            const int n = std::min(count - done, m_nCacheLength - offset);
+            std::memcpy(out + done, m_pCache + offset, static_cast<size_t>(n));
+            m_nPosition += n;
+            done += n;
+        } else if (count - done >= kCacheBytes) { // large reads go straight through
+            if (!PlaceFile(LastAccess::Read)) break;
+            const int got = static_cast<int>(std::fread(out + done, 1, static_cast<size_t>(count - done), m_pFile));
+            m_nFilePosition += got;
+            m_nPosition += got;
+            done += got;
+            break;
+        } else if (!FillCache()) {
+            break;
+        }
+    }
+    return done;
 }
 
-bool CFileDevice::Skip(int delta)
-{
-    if (!m_pFile) return false;
-    m_lastAccess = LastAccess::None;
-    return std::fseek(m_pFile, delta, SEEK_CUR) == 0;
-}
+bool CFileDevice::Skip(int delta) { return Seek(m_nPosition + delta); }
 
 bool CFileDevice::Seek(int position)
 {
-    if (!m_pFile) return false;
-    m_lastAccess = LastAccess::None;
-    return std::fseek(m_pFile, position, SEEK_SET) == 0;
+    if (!m_pFile || position < 0) return false;
+    m_nPosition = position;
+    return true;
 }
 
-int CFileDevice::Tell() { return m_pFile ? static_cast<int>(std::ftell(m_pFile)) : -1; }
+int CFileDevice::Tell() { return m_pFile ? m_nPosition : -1; }
 
 int CFileDevice::GetSize()
 {
-    if (!m_pFile) return 0;
-    const long position = std::ftell(m_pFile);
-    std::fseek(m_pFile, 0, SEEK_END);
+    if (!m_pFile || std::fseek(m_pFile, 0, SEEK_END) != 0) return 0;
     const long size = std::ftell(m_pFile);
-    std::fseek(m_pFile, position, SEEK_SET);
+    m_nFilePosition = static_cast<int>(size);
     m_lastAccess = LastAccess::None;
     return size < 0 ? 0 : static_cast<int>(size);
 }
@@ -95,6 +140,8 @@ bool CFileDevice::SetSize(int size)
 {
     if (!m_pFile || m_diskPath.IsEmpty() || size < 0) return false;
     std::fflush(m_pFile);
+    DropCache();
+    m_nFilePosition = -1;
     std::error_code error;
     std::filesystem::resize_file(m_diskPath.GetCString(), static_cast<std::uintmax_t>(size), error);
     return !error;
@@ -103,10 +150,18 @@ bool CFileDevice::SetSize(int size)
 bool CFileDevice::Close()
 {
     bool ok = true;
-    if (m_pFile && m_bOwned) ok = std::fclose(m_pFile) == 0;
+    if (m_pFile && m_bOwned)
+        ok = std::fclose(m_pFile) == 0;
+    else if (m_pFile) // a borrowed stream is left where the device stood
+        std::fseek(m_pFile, m_nPosition, SEEK_SET);
     m_pFile = nullptr;
-    m_bOwned = false;
+    m_bOwned = m_bAppend = false;
     m_lastAccess = LastAccess::None;
+    m_nPosition = 0;
+    m_nFilePosition = -1;
+    delete[] m_pCache;
+    m_pCache = nullptr;
+    m_nCacheLength = 0;
     m_diskPath.Empty();
     return ok;
 }
@@ -115,6 +170,12 @@ bool CFileDevice::ReadLine(CStr& line)
 {
     if (line.IsWide()) line.Empty(); // lines are 8-bit text
     line.Clear();
+    return ReadLineByChunks(line);
+}
+
+// Reads chunks through the byte operations and seeks to the start of the next line.
+bool CFileDevice::ReadLineByChunks(CStr& line)
+{
     int chunk = line.GetFreeCapacity();
     if (chunk < kMinLineChunk) chunk = kMinLineChunk;
     const int start = Tell();
@@ -157,6 +218,10 @@ bool CFileDevice::OpenFile(const char* path, const char* mode)
     if (!file) return false;
     m_pFile = file;
     m_bOwned = true;
+    m_bAppend = mode[0] == 'a';
+    m_nPosition = 0;
+    m_nFilePosition = 0;
+    if (m_bAppend) m_nPosition = GetSize();
     m_diskPath = resolved.c_str();
     return true;
 }
@@ -182,5 +247,9 @@ CFileDevice* WrapFileHandle(std::FILE* file)
     CFileDevice* device = new CFileDevice;
     device->m_pFile = file;
     device->m_bOwned = false;
+    if (file) {
+        device->m_nPosition = static_cast<int>(std::ftell(file));
+        device->m_nFilePosition = device->m_nPosition;
+    }
     return device;
 }

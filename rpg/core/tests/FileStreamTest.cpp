@@ -7,11 +7,34 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// A device over a text that reads only through the byte operations, as archive member devices do.
+class CTextDevice : public CFileDevice {
+public:
+    explicit CTextDevice(std::string text) : m_text(std::move(text)) {}
+    int Read(void* buffer, int count) override
+    {
+        const int n = std::min(count, static_cast<int>(m_text.size()) - m_nPosition);
+        if (n <= 0) return 0;
+        std::memcpy(buffer, m_text.data() + m_nPosition, static_cast<size_t>(n));
+        m_nPosition += n;
+        return n;
+    }
+    bool Seek(int position) override { m_nPosition = position; return true; }
+    int  Tell() override { return m_nPosition; }
+    int  GetSize() override { return static_cast<int>(m_text.size()); }
+
+private:
+    std::string m_text;
+    int         m_nPosition = 0;
+};
 
 class FileStreamTest : public TempFolderTest {
 protected:
@@ -21,6 +44,12 @@ protected:
         Put("lines.txt", text);
         CFileStream stream;
         EXPECT_TRUE(stream.Open("lines.txt", kOpenRead));
+        return ReadAll(stream);
+    }
+    static std::vector<std::string> LinesByChunks(const std::string& text)
+    {
+        CFileStream stream;
+        stream.Attach(new CTextDevice(text), kOpenRead);
         return ReadAll(stream);
     }
     static std::vector<std::string> LinesInMemory(const std::string& text)
@@ -66,6 +95,9 @@ TEST_F(FileStreamTest, LineEndsOfBothDevices)
         {"crlf lf", "a\r\n\nb", {"a", "b"}, {"a", "", "b"}},
         {"lf lf", "a\n\nb", {"a", "", "b"}, {"a", "", "b"}},
         {"cr only", "a\rb\r", {"a", "b"}, {"a", "b"}},
+        {"cr cr", "a\r\rb\r\r\nc", {"a", "", "b", "c"}, {"a", "", "b", "", "c"}},
+        {"lf cr", "a\n\rb", {"a", "b"}, {"a", "", "b"}},
+        {"zero byte", std::string("a\0b\r\nc", 6), {"a", "c"}, {"a", "c"}},
         {"no last end", "x\ny", {"x", "y"}, {"x", "y"}},
         {"empty", "", {}, {}},
         {"long", longLine + "\r\nz", {longLine, "z"}, {longLine, "z"}},
@@ -74,6 +106,7 @@ TEST_F(FileStreamTest, LineEndsOfBothDevices)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(LinesOnDisk(c.text), c.onDisk);
+        EXPECT_EQ(LinesByChunks(c.text), c.onDisk);
         EXPECT_EQ(LinesInMemory(c.text), c.inMemory);
     }
 }
