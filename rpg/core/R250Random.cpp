@@ -21,8 +21,6 @@ std::uint32_t ScaleWord(std::uint32_t n, std::uint32_t word)
 
 }  // namespace
 
-CR250Random::CR250Random() { Seed(GetTickCount()); }
-
 CR250Random::CR250Random(std::uint32_t seed) { Seed(seed); }
 
 void CR250Random::Seed(std::uint32_t seed)
@@ -47,8 +45,16 @@ void CR250Random::Seed(std::uint32_t seed)
     }
 }
 
-void CR250Random::CopyFrom(const CR250Random& other)
+void CR250Random::EnsureSeeded()
 {
+    if (!m_bSeeded)
+        Seed(GetTickCount());
+}
+
+void CR250Random::CopyFrom(CR250Random& other)
+{
+    other.EnsureSeeded();
+    m_bSeeded = 1;
     m_nCalls  = 0;
     m_nSeed   = other.m_nSeed;
     m_nState  = other.m_nState;
@@ -60,6 +66,7 @@ void CR250Random::CopyFrom(const CR250Random& other)
 
 std::uint32_t CR250Random::Next()
 {
+    EnsureSeeded();
     ++m_nCalls;
     std::uint32_t a = m_nIndexA;
     std::uint32_t b = m_nIndexB;

@@ -10,12 +10,13 @@
 
 class CR250Random {
 public:
-    CR250Random();                                  // seeded from the tick count
+    CR250Random() = default;                        // seeded from the tick count on first use
     explicit CR250Random(std::uint32_t seed);
 
     void Seed(std::uint32_t seed);
-    // Continues exactly as `other` would from here; the call count restarts.
-    void CopyFrom(const CR250Random& other);
+    // Continues exactly as `other` would from here (seeding it first if it has not been);
+    // the call count restarts.
+    void CopyFrom(CR250Random& other);
 
     std::uint32_t Next();
 
@@ -29,6 +30,8 @@ public:
 
 private:
     static constexpr int kWords = 250;
+
+    void EnsureSeeded();
 
     std::uint8_t  m_bSeeded = 0;
     std::uint32_t m_nCalls  = 0;

@@ -38,6 +38,12 @@ TEST(R250Random, SameSeedSameSequenceAndCopyContinues)
     EXPECT_EQ(copy.GetCalls(), 0u);
     for (int i = 0; i < 300; ++i)
         ASSERT_EQ(copy.Next(), a.Next());
+
+    // A generator made without a seed seeds itself first, also when it is copied.
+    CR250Random unseeded, follower(1);
+    follower.CopyFrom(unseeded);
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(follower.Next(), unseeded.Next());
 }
 
 TEST(R250Random, RangesAndEmptyRanges)
