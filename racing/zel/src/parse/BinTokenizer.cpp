@@ -1,0 +1,164 @@
+#include "racing/zel/src/parse/BinTokenizer.h"
+
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/math/Vector.h"
+
+#include <cstring>
+
+namespace {
+
+float FloatOf(std::uint32_t bits)
+{
+    float value;
+    std::memcpy(&value, &bits, 4);
+    return value;
+}
+
+std::uint32_t BitsOf(float value)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    return bits;
+}
+
+void PutLittleEndian(std::uint8_t* out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+} // namespace
+
+bool datBinTokenizer::ReadExactly(void* out, int count)
+{
+    return m_stream && m_stream->Read(out, count) == count;
+}
+
+std::uint32_t datBinTokenizer::ReadNumber(int bytes, const char* what)
+{
+    std::uint8_t raw[4] = {};
+    if (!ReadExactly(raw, bytes)) {
+        coreErrorf("%s(%d): Expected %s.", m_name, m_line, what);
+        return 0;
+    }
+    std::uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value |= std::uint32_t(raw[i]) << (8 * i);
+    return value;
+}
+
+void datBinTokenizer::ReadFloats(float* out, int count, const char* what)
+{
+    std::uint8_t raw[16];
+    if (!ReadExactly(raw, count * 4)) {
+        std::memset(out, 0, sizeof(float) * count);
+        Expected(what);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        out[i] = FloatOf(raw[4 * i] | raw[4 * i + 1] << 8 | raw[4 * i + 2] << 16 | std::uint32_t(raw[4 * i + 3]) << 24);
+}
+
+std::uint8_t  datBinTokenizer::GetByte() { return static_cast<std::uint8_t>(ReadNumber(1, "byte")); }
+std::uint16_t datBinTokenizer::GetShort() { return static_cast<std::uint16_t>(ReadNumber(2, "short")); }
+int           datBinTokenizer::GetInt() { return static_cast<int>(ReadNumber(4, "integer")); }
+float         datBinTokenizer::GetFloat() { return FloatOf(ReadNumber(4, "float")); }
+
+void datBinTokenizer::GetVec(float out[4]) { ReadFloats(out, 4, "Vec"); }
+
+void datBinTokenizer::GetVecPoint(float out[4])
+{
+    ReadFloats(out, 3, "Vec");
+    out[3] = 1.0f;
+}
+
+void datBinTokenizer::GetVector4(Vector4& out)
+{
+    float v[4];
+    ReadFloats(v, 4, "Vector4");
+    out = Vector4(v[0], v[1], v[2], v[3]);
+}
+
+void datBinTokenizer::GetVector3(Vector3& out)
+{
+    float v[3];
+    ReadFloats(v, 3, "Vector3");
+    out = Vector3(v[0], v[1], v[2]);
+}
+
+void datBinTokenizer::GetVector2(Vector2& out)
+{
+    float v[2];
+    ReadFloats(v, 2, "Vector2");
+    out = Vector2(v[0], v[1]);
+}
+
+void  datBinTokenizer::MatchToken(const char*) {}
+int   datBinTokenizer::MatchInt(const char*) { return GetInt(); }
+float datBinTokenizer::MatchFloat(const char*) { return GetFloat(); }
+void  datBinTokenizer::MatchVec(const char*, float out[4]) { GetVec(out); }
+void  datBinTokenizer::MatchVecPoint(const char*, float out[4]) { GetVecPoint(out); }
+void  datBinTokenizer::MatchVector4(const char*, Vector4& out) { GetVector4(out); }
+void  datBinTokenizer::MatchVector3(const char*, Vector3& out) { GetVector3(out); }
+void  datBinTokenizer::MatchVector2(const char*, Vector2& out) { GetVector2(out); }
+int   datBinTokenizer::MatchIInt(const char*) { return GetInt(); }
+float datBinTokenizer::MatchIFloat(const char*) { return GetFloat(); }
+void  datBinTokenizer::MatchIVec(const char*, float out[4]) { GetVec(out); }
+void  datBinTokenizer::MatchIVecPoint(const char*, float out[4]) { GetVecPoint(out); }
+void  datBinTokenizer::MatchIVector4(const char*, Vector4& out) { GetVector4(out); }
+void  datBinTokenizer::MatchIVector3(const char*, Vector3& out) { GetVector3(out); }
+void  datBinTokenizer::MatchIVector2(const char*, Vector2& out) { GetVector2(out); }
+
+bool datBinTokenizer::PutFloats(const float* values, int count)
+{
+    std::uint8_t raw[16];
+    for (int i = 0; i < count; ++i)
+        PutLittleEndian(raw + 4 * i, BitsOf(values[i]), 4);
+    return WriteBytes(raw, count * 4);
+}
+
+bool datBinTokenizer::PutVector4(const Vector4& v)
+{
+    const float values[4] = {v.x, v.y, v.z, v.w};
+    return PutFloats(values, 4);
+}
+
+bool datBinTokenizer::PutVector3(const Vector3& v)
+{
+    const float values[3] = {v.x, v.y, v.z};
+    return PutFloats(values, 3);
+}
+
+bool datBinTokenizer::PutVector2(const Vector2& v)
+{
+    const float values[2] = {v.x, v.y};
+    return PutFloats(values, 2);
+}
+
+bool datBinTokenizer::PutFloat(float value) { return PutFloats(&value, 1); }
+
+bool datBinTokenizer::PutInt(int value)
+{
+    std::uint8_t raw[4];
+    PutLittleEndian(raw, static_cast<std::uint32_t>(value), 4);
+    return WriteBytes(raw, 4);
+}
+
+bool datBinTokenizer::PutByte(int value)
+{
+    const auto byte = static_cast<std::uint8_t>(value);
+    return WriteBytes(&byte, 1);
+}
+
+bool datBinTokenizer::PutShort(int value)
+{
+    std::uint8_t raw[2];
+    PutLittleEndian(raw, static_cast<std::uint32_t>(value), 2);
+    return WriteBytes(raw, 2);
+}
+
+bool datBinTokenizer::PutString(const char* text, int)
+{
+    return WriteBytes(text, static_cast<int>(std::strlen(text)) + 1);
+}

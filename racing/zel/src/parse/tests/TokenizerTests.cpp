@@ -1,0 +1,246 @@
+#include "racing/zel/src/parse/AsciiTokenizer.h"
+#include "racing/zel/src/parse/BinTokenizer.h"
+#include "racing/zel/src/parse/HeaderTokenizer.h"
+
+#include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/math/Vector.h"
+
+#include "platform/win32/Console.h"
+#include "platform/win32/Process.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A tokenizer over a memory stream holding `text`.
+class TokenizerTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetConsoleCapture(&console); }
+    void TearDown() override
+    {
+        if (stream)
+            stream->Close();
+        SetConsoleCapture(nullptr);
+    }
+    datAsciiTokenizer& Over(const std::string& text)
+    {
+        bytes = text;
+        stream = Stream::OpenMemory(bytes.data(), static_cast<int>(bytes.size()), false);
+        ascii.Init("test.dat", stream);
+        return ascii;
+    }
+    datBinTokenizer& BinaryOver(const std::string& data)
+    {
+        bytes = data;
+        stream = Stream::OpenMemory(bytes.data(), static_cast<int>(bytes.size()), false);
+        binary.Init("test.bin", stream);
+        return binary;
+    }
+    std::vector<std::string> Tokens(datAsciiTokenizer& t)
+    {
+        std::vector<std::string> out;
+        char token[64];
+        while (t.GetToken(token, sizeof token) > 0)
+            out.push_back(token);
+        return out;
+    }
+
+    std::string       bytes;
+    Stream*           stream = nullptr;
+    datAsciiTokenizer ascii;
+    datBinTokenizer   binary;
+    std::string       console;
+};
+
+TEST_F(TokenizerTest, CommentsAndLineNumbers)
+{
+    auto& t = Over("; only a comment\nwidth 12 ; trailing\nnext");
+    char token[64];
+    t.GetToken(token, sizeof token);
+    EXPECT_STREQ(token, "width");
+    EXPECT_EQ(t.GetLineNumber(), 2);
+    EXPECT_EQ(t.GetInt(), 12);
+    EXPECT_EQ(t.GetLineNumber(), 2);
+    t.GetToken(token, sizeof token);
+    EXPECT_STREQ(token, "next");
+    EXPECT_EQ(t.GetLineNumber(), 3);
+}
+
+TEST_F(TokenizerTest, WordsStringsAndDelimiters)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::string              text;
+        const char*              delimiters;
+        std::vector<std::string> tokens;
+    } cases[] = {
+        {"\"two words\" third", nullptr, {"two words", "third"}},
+        {"a;comment\nb", nullptr, {"a", "b"}},
+        {"1,2", ",", {"1", "2"}},
+        {"x\0y"s, nullptr, {"x", "y"}},
+        {"\"\" after", nullptr, {}},   // an empty string reads as an empty token
+        {"  \t\r\n ", nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        auto& t = Over(c.text);
+        t.SetDelimiters(c.delimiters);
+        EXPECT_EQ(Tokens(t), c.tokens) << c.text;
+        stream->Close();
+        stream = nullptr;
+    }
+}
+
+TEST_F(TokenizerTest, LongTokensAreCut)
+{
+    auto& t = Over("abcdefgh next");
+    char token[4];
+    EXPECT_EQ(t.GetToken(token, sizeof token), 3);
+    EXPECT_STREQ(token, "abc");
+    char rest[16];
+    t.GetToken(rest, sizeof rest);
+    EXPECT_STREQ(rest, "next");
+}
+
+TEST_F(TokenizerTest, CheckTokenPushesBackWhatItRead)
+{
+    auto& t = Over("alpha 1,2\nbeta");
+    t.SetDelimiters(",");
+    EXPECT_FALSE(t.CheckToken("beta", true));
+    EXPECT_TRUE(t.CheckToken("ALPHA", false) == false);
+    EXPECT_TRUE(t.CheckIToken("ALPHA", false));
+    EXPECT_TRUE(t.CheckToken("alpha", true));
+    EXPECT_FALSE(t.CheckToken("2", true));      // "1" pushed back: the delimiter's neighbour stays
+    EXPECT_EQ(Tokens(t), (std::vector<std::string>{"1", "2", "beta"}));
+    EXPECT_EQ(t.GetLineNumber(), 2);
+}
+
+TEST_F(TokenizerTest, PushBackNeverOverrunsItsStack)
+{
+    auto& t = Over("x");
+    const std::string long1(200, 'a');
+    t.PushBack(long1.c_str());      // cut to 125 characters
+    t.PushBack("more");             // does not fit any more: reported and dropped
+    EXPECT_NE(console.find("dropped"), std::string::npos);
+    char token[256];
+    EXPECT_EQ(t.GetToken(token, sizeof token), 125);
+}
+
+TEST_F(TokenizerTest, LinesAndSkipping)
+{
+    auto& t = Over("  name with blanks  \nskip this\nlast");
+    char line[64];
+    EXPECT_EQ(t.GetLine(line, 63, '\n'), 16);
+    EXPECT_STREQ(line, "name with blanks");
+    t.SkipLine();
+    char token[16];
+    t.GetToken(token, sizeof token);
+    EXPECT_STREQ(token, "last");
+    EXPECT_EQ(t.GetLine(line, 63, '\n'), -1);
+}
+
+TEST_F(TokenizerTest, SkipLineAfterALineEndingTokenKeepsTheNextLine)
+{
+    auto& t = Over("value\nkept");
+    char token[16];
+    t.GetToken(token, sizeof token);
+    t.SkipLine();
+    t.GetToken(token, sizeof token);
+    EXPECT_STREQ(token, "kept");
+}
+
+TEST_F(TokenizerTest, MalformedValuesAreFatalWithFileAndLine)
+{
+    struct Case {
+        const char* text;
+        int (*read)(datAsciiTokenizer&);
+        const char* message;
+    } cases[] = {
+        {"\n\nabc", [](datAsciiTokenizer& t) { return t.GetInt(); }, "test.dat(3): Expected integer."},
+        {"x", [](datAsciiTokenizer& t) { return static_cast<int>(t.GetFloat()); }, "test.dat(1): Expected float."},
+        {"", [](datAsciiTokenizer& t) { return t.GetInt(); }, "test.dat(1): Expected integer."},
+        {"other", [](datAsciiTokenizer& t) { t.MatchToken("name"); return 0; },
+         "test.dat(1): Expected 'name', got 'other'."},
+    };
+    for (const Case& c : cases) {
+        console.clear();
+        auto& t = Over(c.text);
+        EXPECT_EQ(CatchProcessExit([&] { c.read(t); }), 1u) << c.text;
+        EXPECT_NE(console.find(c.message), std::string::npos) << console;
+        stream->Close();
+        stream = nullptr;
+    }
+}
+
+TEST_F(TokenizerTest, NumbersAndVectorsInText)
+{
+    auto& t = Over("-5 .5 7 1 2 3 4 5 6 Pos 1 2 3");
+    EXPECT_EQ(t.GetInt(), -5);
+    EXPECT_FLOAT_EQ(t.GetFloat(), 0.5f);
+    EXPECT_EQ(t.GetShort(), 7);
+    float v[4];
+    t.GetVecPoint(v);
+    EXPECT_EQ(v[3], 1.0f);
+    Vector3 w;
+    t.GetVector3(w);
+    EXPECT_EQ(w.z, 6.0f);
+    Vector3 p;
+    t.MatchIVector3("pos", p);
+    EXPECT_EQ(p.x, 1.0f);
+}
+
+TEST_F(TokenizerTest, TextWriters)
+{
+    // A memory stream with room takes the writes into its block.
+    bytes.assign(256, '\0');
+    stream = Stream::OpenMemory(bytes.data(), 256, false);
+    ascii.Init("w", stream);
+    ascii.PutInt(3);
+    ascii.PutFloat(1.5f);
+    ascii.PutString("", 1);
+    ascii.PutVector2(Vector2(1, 2));
+    ascii.BeginBlock();
+    ascii.EndBlock();
+    ascii.EndLine();
+    EXPECT_EQ(std::string(bytes.c_str()), "3 1.500000 \"\"\t1.000000\t2.000000 {\n}\n\r\n");
+}
+
+TEST_F(TokenizerTest, BinaryNumbersAndEndOfFile)
+{
+    auto& b = BinaryOver(std::string("\x01\x00\x00\x00\x00\x00\x80\x3f", 8));
+    EXPECT_EQ(b.GetInt(), 1);
+    EXPECT_EQ(b.GetFloat(), 1.0f);
+    EXPECT_EQ(b.GetInt(), 0);   // past the end: 0 and a report, not fatal
+    EXPECT_NE(console.find("test.bin(1): Expected integer."), std::string::npos);
+    stream->Close();
+    stream = nullptr;
+
+    auto& short3 = BinaryOver(std::string(8, '\0'));
+    Vector3 v;
+    EXPECT_EQ(CatchProcessExit([&] { short3.GetVector3(v); }), 1u);
+    EXPECT_NE(console.find("Expected Vector3."), std::string::npos);
+}
+
+TEST_F(TokenizerTest, HeaderChoosesTheTokenizer)
+{
+    datHeaderTokenizer header;
+    Over("type: a\nword");
+    datAsciiTokenizer* t = header.Open("f", stream);
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->IsBinary());
+    stream->Close();
+    BinaryOver(std::string("type: b\0", 8));
+    EXPECT_TRUE(header.Open("f", stream)->IsBinary());
+    stream->Close();
+    Over("type: c");
+    EXPECT_EQ(CatchProcessExit([&] { header.Open("f", stream); }), 1u);
+    EXPECT_NE(console.find("f(0): unknown version string: 'type: c'."), std::string::npos);
+    stream->Close();
+    Over("typ");
+    EXPECT_EQ(header.Open("f", stream), nullptr);
+    EXPECT_NE(console.find("couldn't get header string"), std::string::npos);
+}
+
+} // namespace
