@@ -12,6 +12,7 @@
 // key names compare case-insensitively, "\" separates them; string sizes count the
 // terminating zero, and strings read back are always terminated. Thread-safe.
 
+#include "platform/win32/LastError.h"
 #include "platform/win32/Win32Types.h"
 
 #include <string>

@@ -1,0 +1,9 @@
+// The program's string resources.
+
+#include "platform/win32/Module.h"
+
+namespace {
+
+const StringResource g_title(1, "VARNHOLD");
+
+} // namespace

@@ -1,0 +1,70 @@
+#pragma once
+// The application shell: the process entry `WinMain`, the main window and its procedure, the
+// message pump that every long loop calls, and the endless main loop that drives the game
+// object's frames.
+//
+// The shell sits at the bottom of the game, so what it needs of the subsystems above the core
+// (the game session's creation of the game object, the mouse pointer, the screen frame, the
+// sound system) it reaches through `SShellServices`, which those subsystems fill once at
+// static initialisation; an entry left null does nothing and a query answers false.
+// Main thread only.
+
+#include "platform/win32/WinMain.h"
+
+#include <cstdint>
+
+// The pointer fields that the pump writes and the mouse pointer consumes.
+struct SPointerInput {
+    std::int32_t  m_nX = 0;
+    std::int32_t  m_nY = 0;
+    std::uint32_t m_nButtons = 0;       // held: 1 left, 2 right, 4 middle; extra buttons above
+    std::uint32_t m_nDoubleClicks = 0;  // the same bits, set by double clicks only
+    float         m_Wheel = 0.0f;       // notches
+};
+
+struct SShellServices {
+    // Game session: makes the global game object (inside the log section "Setup Game").
+    void (*createGame)();
+    // Mouse pointer: its input fields, and its choice of the system cursor over the client area.
+    SPointerInput* pointerInput;
+    void (*chooseCursor)();
+    // Screen frame: whether it exists, whether it is full screen, its size, and presenting it.
+    bool         (*screenExists)();
+    bool         (*screenIsFullScreen)();
+    std::int32_t (*screenWidth)();
+    std::int32_t (*screenHeight)();
+    bool         (*flipScreen)();
+    // Sound system: stop every playing sound.
+    void (*stopAllSounds)();
+};
+SShellServices& GetShellServices();
+
+// The game's default screen size, used before the screen frame exists.
+constexpr std::int32_t kDefaultScreenWidth  = 800;
+constexpr std::int32_t kDefaultScreenHeight = 600;
+
+// Drains the message queue once; a call made while it runs returns at once.
+void    PumpMessages();
+LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Turns the full-screen popup into a captioned window whose client area has the screen's size.
+void    FitWindowToScreen();
+// The control code a key-down message puts into the typed-character ring, 0 for none.
+std::uint32_t TranslateKeyToControlCode(WPARAM virtualKey);
+
+void SetShuttingDown();
+bool IsShuttingDown();
+
+HWND      GetMainWindow();
+HINSTANCE GetAppInstance();
+// The application is active and its window not minimised.
+bool      IsActiveForFrames();
+
+// Start-up steps of WinMain.
+// Another copy holds the instance mutex: shows "Program Already Running" and answers false.
+// Otherwise takes the mutex for the life of the process and answers true.
+bool EnsureSingleInstance();
+// Below 200,000,000 free bytes on the program's drive: shows "Insufficient Space" and exits -1.
+void CheckFreeDiskSpace();
+// Creates and deletes a test file in the current folder; when it cannot be created, shows the
+// "Error" box and answers false.
+bool CheckFolderWritable();

@@ -1,0 +1,9 @@
+#pragma once
+// The creation of the game object, which WinMain calls once during start-up.
+//
+// Until the game session's own classes exist, the game object is the engine's base game with
+// the game's frame times (1/90 s, 1/30 s, 1/6 s). After loading its data, the program folder
+// is recorded as "InstallPath" under "SOFTWARE\Marrick\Varnhold". Main thread only.
+
+// Makes the global game object (GetGame) and loads its data.
+void CreateGame();
