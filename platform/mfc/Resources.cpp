@@ -1,5 +1,7 @@
 #include "platform/mfc/Resources.h"
 
+#include "platform/win32/Module.h"
+
 #include <algorithm>
 
 namespace {
@@ -29,7 +31,8 @@ const BitmapResource* AfxFindBitmap(UINT id)
 
 bool AfxLoadString(UINT id, std::string& out)
 {
-    const StringResource* found = g_table ? FindById(g_table->strings, id) : nullptr;
-    out = found ? found->text : "";
-    return found != nullptr;
+    char text[4096];
+    const int length = LoadStringA(GetModuleHandleA(nullptr), id, text, sizeof text);
+    out.assign(text, static_cast<size_t>(length > 0 ? length : 0));
+    return length > 0;
 }

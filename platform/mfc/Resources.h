@@ -1,9 +1,11 @@
 #pragma once
-// The resources of a framework application: its string table, dialog templates and bitmaps.
+// The resources of a framework application: its dialog templates and bitmaps, and its string
+// table (kept by the Windows stand-in's module: `StringResource` entries, read with
+// `LoadStringA`).
 //
-// The program describes them as static tables and hands the framework one `ResourceTable` at
-// start (`AfxSetResourceTable`); the framework keeps the pointer and never copies or frees the
-// data. Look-ups of unknown ids answer "missing" (null, or false), never fail hard.
+// The program describes templates and bitmaps as static tables and hands the framework one
+// `ResourceTable` at start (`AfxSetResourceTable`); the framework keeps the pointer and never
+// copies or frees the data. Look-ups of unknown ids answer "missing" (null, or false).
 // Positions in dialog templates are dialog units; the back end turns them into pixels from
 // its font (`MapDialogRect`).
 
@@ -59,11 +61,6 @@ struct DialogTemplate {
     std::span<const DialogControl> controls;
 };
 
-struct StringResource {
-    UINT        id;
-    const char* text;
-};
-
 struct BitmapResource {
     UINT                 id;
     int                  width, height;
@@ -71,7 +68,6 @@ struct BitmapResource {
 };
 
 struct ResourceTable {
-    std::span<const StringResource> strings;
     std::span<const DialogTemplate> dialogs;
     std::span<const BitmapResource> bitmaps;
 };

@@ -54,9 +54,9 @@ const char* AfxGetAppTitle()
 
 const std::vector<std::string>& AfxGetArgs() { return g_args; }
 
-int AfxWinMain(int argc, char** argv)
+int AfxWinMain(std::vector<std::string> arguments)
 {
-    g_args.assign(argv, argv + argc);
+    g_args = std::move(arguments);
     CWinApp* app = AfxGetApp();
     if (!app)
         return -1;

@@ -2,7 +2,8 @@
 // CWinApp: the application object, and the framework's entry and message boxes.
 //
 // A program derives one class from `CWinApp` and makes one static instance; `AfxWinMain`
-// (called by the program's `main`) keeps the command line, calls `InitInstance`, then `Run`,
+// (called by the framework's `WinMain`, which the process entry of platform/win32 calls)
+// keeps the command line, calls `InitInstance`, then `Run`,
 // which returns at once when no main window is left, as the original framework's message loop
 // quits without one. The application's title (the caption of message boxes) is the name
 // given to the constructor, else string AFX_IDS_APP_TITLE of the resource table.
@@ -41,11 +42,12 @@ public:
 
 CWinApp*    AfxGetApp();
 const char* AfxGetAppTitle();
-// The command line given to `AfxWinMain`: the program's path, then its arguments.
+// The command line given to `AfxWinMain`: the program's path, then its arguments (the C
+// runtime's argument vector).
 const std::vector<std::string>& AfxGetArgs();
 
 // Runs the application object; answers the program's exit code.
-int AfxWinMain(int argc, char** argv);
+int AfxWinMain(std::vector<std::string> arguments);
 
 // The framework's message boxes. `AfxShowMessageBox` is the one path every box takes (a null
 // caption is the application's title); the back end shows it, or the scripted user answers.

@@ -4,6 +4,7 @@
 #include "platform/mfc/ScriptedUser.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win32/Backend.h"
+#include "platform/win32/Module.h"
 
 #include <gtest/gtest.h>
 
@@ -34,11 +35,9 @@ constexpr DialogTemplate kDialogs[] = {
     {kFrame, "Frame", 200, 100, WS_POPUP | WS_CAPTION | WS_SYSMENU, "MS Sans Serif", 8, kFrameControls},
     {kPage, nullptr, 100, 50, WS_CHILD, "MS Sans Serif", 8, kPageControls},
 };
-constexpr StringResource kStrings[] = {
-    {AFX_IDS_APP_TITLE, "Test Application"},
-    {5, "Question?"},
-};
-const ResourceTable kResources{kStrings, kDialogs, {}};
+const StringResource kTitle(AFX_IDS_APP_TITLE, "Test Application");
+const StringResource kQuestion(5, "Question?");
+const ResourceTable  kResources{kDialogs, {}};
 
 class TestApp : public CWinApp {};
 

@@ -1,0 +1,16 @@
+// The framework's WinMain: the process entry (platform/win32) calls it; it rebuilds the
+// C runtime's argument list (the program's path first) and runs the application object.
+
+#include "platform/mfc/WinApp.h"
+#include "platform/win32/CommandLine.h"
+#include "platform/win32/Module.h"
+#include "platform/win32/WinMain.h"
+
+int WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, char* commandLine, int /*showCommand*/)
+{
+    char program[4096] = {};
+    GetModuleFileNameA(instance, program, sizeof program);
+    std::vector<std::string> arguments =
+        SplitCommandLine(QuoteProgramName(program) + " " + (commandLine ? commandLine : ""));
+    return AfxWinMain(std::move(arguments));
+}
