@@ -1,0 +1,11 @@
+#pragma once
+// Copying files.
+//
+// `CopyFileA` copies the bytes and the permission bits (so a program stays runnable) to the
+// new name, replacing a file there unless `failIfExists`. It refuses (ERROR_SHARING_VIOLATION)
+// to overwrite a file that is in use (FileLocks.h) or to copy a file onto itself; a copy that
+// fails part-way leaves no target behind. Paths follow `ResolveWindowsPath`. Thread-safe.
+
+#include "platform/win32/Win32Types.h"
+
+BOOL CopyFileA(const char* existingFile, const char* newFile, BOOL failIfExists);
