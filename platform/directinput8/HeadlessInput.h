@@ -1,0 +1,42 @@
+#pragma once
+// The headless DirectInput back end: device states that a test scripts, and a log of every
+// effect call, so a test can drive the game's input and check its force feedback without
+// hardware. Main thread only.
+
+#include "platform/directinput8/InputBackend.h"
+
+#include <deque>
+#include <vector>
+
+struct di8HeadlessJoystick {
+    di8JoystickInfo info;
+    DIJOYSTATE2     state{};          // returned as it stands by GetDeviceState
+    bool            lost = false;     // polls fail while set
+    bool            autocenter = true;
+};
+
+struct di8EffectCall {
+    enum Op { Create, Update, Start, Stop, Unload } op;
+    int             joystick;
+    int             handle;
+    di8EffectParams params;           // for Create and Update
+};
+
+struct di8HeadlessState {
+    BYTE                             keys[256] = {};
+    std::deque<DIDEVICEOBJECTDATA>   keyEvents;     // taken by GetDeviceData
+    DIMOUSESTATE2                    mouse{};        // motion and wheel are consumed by each read
+    bool                             mouseLost = false;
+    std::vector<di8HeadlessJoystick> joysticks;      // at most four are enumerated
+    std::vector<di8EffectCall>       effectLog;
+    bool                             failEffects = false;
+
+    // A key change as the device would see it: state and one buffered event.
+    void Key(int code, bool down);
+};
+
+di8HeadlessState& di8Headless();
+// Clears every device and the log.
+void di8HeadlessReset();
+// Makes the headless back end the active one (tests), whatever the Windows stand-in chose.
+void di8UseHeadless();
