@@ -1,0 +1,76 @@
+#pragma once
+// zipFile: a mounted archive, and the zip device that reads its members.
+//
+// Archives are standard zip files (stored or deflated members, no archive comment) or the
+// optimized archive ("QWIB" with plain names, "Qwib" with packed names; directory at 2048).
+// Each archive's directory is kept sorted by name (without regard to case, "/" and "\" equal)
+// with its names in a zipNameHeap. Mounting with MountDefault makes the zip device the
+// read-only default, after which read-only opens look only in the archives, newest first.
+// Every count, offset and size read from an archive is checked against the archive before use;
+// a directory that fails a check is rejected with a warning. At most 16 members are open at
+// once. Archives are owned by the global list (CloseAll destroys them). Main thread only.
+
+#include "racing/zel/src/file/FileDevice.h"
+#include "racing/zel/src/file/ZipNames.h"
+
+#include <cstdint>
+
+class Stream;
+
+struct zipEntry {
+    std::uint32_t name;         // offset of the packed name in the name heap
+    std::uint32_t dataOffset;   // of the member's data in the archive
+    std::uint32_t size;         // uncompressed
+    std::uint32_t storedSize;   // equal to size for a stored member
+};
+static_assert(sizeof(zipEntry) == 16);
+
+class zipFile {
+public:
+    static constexpr int kOpenMembers = 16;
+
+    zipFile();
+    ~zipFile();
+    zipFile(const zipFile&) = delete;
+    zipFile& operator=(const zipFile&) = delete;
+
+    bool Mount(const char* fileName, const FileDevice* device, bool makeDefault);
+    bool MountDefault(const char* fileName);
+    bool Init(const char* fileName);
+    bool MountMemory(const char* name, const void* bytes, std::uint32_t size);
+
+    // The member's index in the directory, or -1.
+    int             Find(const char* name) const;
+    int             MemberCount() const { return m_count; }
+    const zipEntry& Entry(int index) const { return m_directory[index]; }
+    bool            MemberName(int index, char* out) const;
+
+    static void              CloseAll();
+    static const FileDevice& GetDevice();
+    static zipFile*          First();
+    zipFile*                 Next() const { return m_next; }
+    static void              SetLogOpens(bool on);
+    // The device that was the read-only default before the first default mount (or null).
+    static const FileDevice* BaseDevice();
+
+    // Used by the zip device.
+    int  ReadRaw(std::uint32_t offset, void* buffer, int count);
+    int  OverlappedHandle() const { return m_overlapped; }
+
+private:
+    bool ReadDirectory(Stream* stream, std::uint32_t archiveSize, const char* name);
+    bool ReadOptimized(Stream* stream, std::uint32_t archiveSize, const char* name, bool packed);
+    bool ReadZip(Stream* stream, std::uint32_t archiveSize, const char* name);
+    void SortAndPack(char** names);
+
+    zipFile*          m_next = nullptr;
+    int               m_handle = -1;
+    const std::uint8_t* m_memory = nullptr;
+    std::uint32_t     m_memorySize = 0;
+    int               m_overlapped = -1;
+    zipNameHeap       m_names;
+    zipEntry*         m_directory = nullptr;
+    int               m_count = 0;
+    std::int64_t      m_rawPosition = -1;
+    const FileDevice* m_device = nullptr;
+};

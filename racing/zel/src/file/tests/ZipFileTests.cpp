@@ -1,0 +1,302 @@
+#include "racing/zel/src/file/Pager.h"
+#include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/file/ZipFile.h"
+#include "racing/zel/src/file/LocalDevice.h"
+
+#include "platform/win32/Console.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kData = fs::path(__FILE__).parent_path() / "data";
+
+std::string Slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Le32(std::string& out, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+// An optimized archive with plain names: members at the given data offsets.
+std::string Optimized(const std::vector<std::pair<std::string, std::string>>& members, std::uint32_t dataStart)
+{
+    std::string heap;
+    std::vector<std::uint32_t> nameOffsets;
+    for (auto& m : members) {
+        nameOffsets.push_back(static_cast<std::uint32_t>(heap.size()));
+        heap += m.first + '\0';
+    }
+    const auto n = static_cast<std::uint32_t>(members.size());
+    std::string out(std::max<std::size_t>(dataStart, 2048 + 16 * n + heap.size()), '\0');
+    std::memcpy(out.data(), "QWIB", 4);
+    Le32(out, 4, n);
+    Le32(out, 8, 16 * n);
+    Le32(out, 12, static_cast<std::uint32_t>(heap.size()));
+    std::uint32_t data = dataStart;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::string& bytes = members[i].second;
+        Le32(out, 2048 + 16 * i, nameOffsets[i]);
+        Le32(out, 2048 + 16 * i + 4, data);
+        Le32(out, 2048 + 16 * i + 8, static_cast<std::uint32_t>(bytes.size()));
+        Le32(out, 2048 + 16 * i + 12, static_cast<std::uint32_t>(bytes.size()));
+        out.resize(std::max<std::size_t>(out.size(), data + bytes.size()));
+        std::memcpy(out.data() + data, bytes.data(), bytes.size());
+        data += static_cast<std::uint32_t>((bytes.size() + 2047) / 2048 * 2048);
+    }
+    std::memcpy(out.data() + 2048 + 16 * n, heap.data(), heap.size());
+    return out;
+}
+
+class ZipTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetConsoleCapture(&console); }
+    void TearDown() override
+    {
+        zipFile::CloseAll();
+        SetConsoleCapture(nullptr);
+    }
+    std::string ReadAll(const char* name)
+    {
+        Stream* s = Stream::Open(name, true);
+        if (!s)
+            return "<missing>";
+        std::string out(s->Size(), '\0');
+        s->Read(out.data(), static_cast<int>(out.size()));
+        s->Close();
+        return out;
+    }
+    std::string console;
+};
+
+TEST_F(ZipTest, MountedArchiveAnswersReadOnlyOpensWhateverTheCaseOrSeparator)
+{
+    auto* archive = new zipFile;
+    ASSERT_TRUE(archive->MountDefault((kData / "archive.zip").string().c_str()));
+    EXPECT_EQ(Stream::GetReadOnlyDevice(), &zipFile::GetDevice());
+    const std::string big = Slurp(kData / "Big.TXT");
+    EXPECT_EQ(ReadAll("data\\tune\\big.txt"), big);   // deflated
+    EXPECT_EQ(ReadAll("/DATA/Tune/BIG.TXT"), big);
+    const std::string small = ReadAll("Data\\SMALL.bin");   // stored
+    ASSERT_EQ(small.size(), 200u);
+    EXPECT_EQ(static_cast<unsigned char>(small[199]), 199);
+    EXPECT_EQ(ReadAll("data/none.txt"), "<missing>");
+    zipFile::CloseAll();
+    EXPECT_EQ(Stream::GetReadOnlyDevice(), &fiLocalDevice());
+}
+
+TEST_F(ZipTest, SeekingBackInADeflatedMemberGivesTheSameBytes)
+{
+    auto* archive = new zipFile;
+    ASSERT_TRUE(archive->Init((kData / "archive.zip").string().c_str()));
+    Stream* s = Stream::OpenOn("data/tune/big.txt", &zipFile::GetDevice(), true);
+    ASSERT_NE(s, nullptr);
+    char first[100], again[100];
+    s->Seek(3000);
+    s->Read(first, 100);
+    s->Seek(10);
+    s->Seek(3000);
+    s->Read(again, 100);
+    EXPECT_EQ(std::memcmp(first, again, 100), 0);
+    EXPECT_EQ(std::string(first, 100), Slurp(kData / "Big.TXT").substr(3000, 100));
+    EXPECT_EQ(s->Size(), 3599);
+    s->Close();
+}
+
+TEST_F(ZipTest, SeventeenthOpenMemberFails)
+{
+    auto* archive = new zipFile;
+    ASSERT_TRUE(archive->Init((kData / "archive.zip").string().c_str()));
+    std::vector<Stream*> open;
+    for (int i = 0; i < zipFile::kOpenMembers; ++i)
+        open.push_back(Stream::OpenOn("data/small.bin", &zipFile::GetDevice(), true));
+    EXPECT_EQ(Stream::OpenOn("data/small.bin", &zipFile::GetDevice(), true), nullptr);
+    for (Stream* s : open) {
+        ASSERT_NE(s, nullptr);
+        s->Close();
+    }
+}
+
+TEST_F(ZipTest, FindFilesListsTheFolder)
+{
+    auto* archive = new zipFile;
+    ASSERT_TRUE(archive->Init((kData / "archive.zip").string().c_str()));
+    std::vector<std::string> names;
+    const int count = zipFile::GetDevice().FindFiles("DATA\\", [](const char* name, int folder, void* user) {
+        EXPECT_EQ(folder, 0);
+        static_cast<std::vector<std::string>*>(user)->push_back(name);
+    }, &names);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(names, (std::vector<std::string>{"small.bin", "tune/big.txt"}));
+}
+
+TEST_F(ZipTest, BrokenArchivesAreRejectedWithAWarning)
+{
+    const std::string good = Slurp(kData / "archive.zip");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* warning;
+    };
+    std::string comment = good;
+    comment[comment.size() - 2] = 5;   // a comment length, and a comment
+    comment += "hello";
+    std::string method12 = good;
+    const std::size_t central = method12.find("PK\x01\x02");
+    method12[central + 10] = 12;
+    std::string manyEntries = good;
+    manyEntries[manyEntries.size() - 22 + 8] = 50;
+    manyEntries[manyEntries.size() - 22 + 10] = 50;
+    std::string offsetPastEnd = good;
+    Le32(offsetPastEnd, offsetPastEnd.size() - 22 + 16, 0x7FFFFFF0);
+    const Case cases[] = {
+        {"comment", comment, "Central directory signature not found (zipfile comments not supported)."},
+        {"method", method12, "Compression method besides store or deflate encountered."},
+        {"count", manyEntries, "Central directory"},
+        {"offset", offsetPastEnd, "Central directory does not fit the file."},
+        {"tiny", "PK", "Central directory signature not found"},
+    };
+    for (const Case& c : cases) {
+        console.clear();
+        zipFile archive;
+        EXPECT_FALSE(archive.MountMemory(c.what, c.bytes.data(), static_cast<std::uint32_t>(c.bytes.size()))) << c.what;
+        EXPECT_NE(console.find(c.warning), std::string::npos) << c.what << ": " << console;
+    }
+}
+
+TEST_F(ZipTest, OptimizedArchivesPlainAndBroken)
+{
+    const std::string bytes = Optimized({{"b.txt", "bee"}, {"A/c.TXT", "sea"}}, 4096);
+    zipFile archive;
+    ASSERT_TRUE(archive.MountMemory("opt", bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+    EXPECT_NE(console.find("'opt' is optimized archive."), std::string::npos);
+    EXPECT_EQ(ReadAll("a\\C.txt"), "<missing>");   // not the default device
+    Stream* s = Stream::OpenOn("a\\C.txt", &zipFile::GetDevice(), true);
+    ASSERT_NE(s, nullptr);
+    char text[4] = {};
+    s->Read(text, 3);
+    EXPECT_STREQ(text, "sea");
+    s->Close();
+
+    std::string badHeap = bytes;
+    Le32(badHeap, 2048, 100000);   // a name offset outside the heap
+    zipFile broken;
+    EXPECT_FALSE(broken.MountMemory("bad", badHeap.data(), static_cast<std::uint32_t>(badHeap.size())));
+    std::string badCount = bytes;
+    Le32(badCount, 4, 0x40000000);
+    zipFile broken2;
+    EXPECT_FALSE(broken2.MountMemory("bad", badCount.data(), static_cast<std::uint32_t>(badCount.size())));
+}
+
+TEST(ZipNames, FortyNamesWithACommonFolderArePrefixCoded)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i)
+        names.push_back("Tune\\Cars\\car" + std::to_string(100 + i) + ".veh");
+    std::vector<const char*> pointers;
+    for (auto& n : names)
+        pointers.push_back(n.c_str());
+    std::vector<std::uint32_t> offsets(40);
+    zipNameHeap heap;
+    std::string console;
+    SetConsoleCapture(&console);
+    heap.Build(pointers.data(), 40, offsets.data());
+    SetConsoleCapture(nullptr);
+    for (int i = 0; i < 40; ++i) {
+        char out[256];
+        ASSERT_TRUE(heap.Decode(offsets.data(), i, out));
+        EXPECT_EQ(std::string(out), "tune/cars/car" + std::to_string(100 + i) + ".veh");
+    }
+    // Full names at 0 and 32 (no prefix codes at their start), prefix codes elsewhere: a full
+    // name decodes alone, a coded one fails without its predecessors.
+    char out[256];
+    EXPECT_TRUE(heap.Decode(offsets.data() + 32, 0, out));
+    EXPECT_FALSE(heap.Decode(offsets.data() + 31, 0, out));
+    EXPECT_FALSE(heap.Decode(offsets.data() + 33, 0, out));
+    EXPECT_NE(console.find("Prefix compression reduces name heap to"), std::string::npos);
+}
+
+std::string g_paged;
+void Paged(void* buffer, void* user)
+{
+    g_paged.assign(static_cast<char*>(buffer), *static_cast<int*>(user));
+}
+
+TEST_F(ZipTest, PagerReadsArchiveMembersOnSectorBoundaries)
+{
+    const fs::path path = fs::temp_directory_path() / ("zel_pager_" + std::to_string(::getpid()) + ".dat");
+    const std::string member(5000, 'm');
+    {
+        std::ofstream(path, std::ios::binary) << Optimized({{"page.bin", member}, {"next.bin", "n"}}, 4096);
+    }
+    auto* archive = new zipFile;
+    ASSERT_TRUE(archive->Init(path.string().c_str()));
+    datPageFile file;
+    ASSERT_TRUE(datPager::FindFind("/page.bin", &file, &zipFile::GetDevice()));
+    EXPECT_EQ(file.firstSector, 2u);
+    EXPECT_EQ(file.sectorCount, 3u);
+    std::vector<char> buffer(3 * 2048);
+    int length = 5000;
+    EXPECT_FALSE(datPager::Schedule(&file, 1, 3, buffer.data(), Paged, &length));
+    EXPECT_NE(console.find("Attempt to read past end of page file ignored."), std::string::npos);
+    ASSERT_TRUE(datPager::Schedule(&file, 0, 3, buffer.data(), Paged, &length));
+    for (int i = 0; i < 10 && datPager::Service(); ++i) {
+    }
+    EXPECT_EQ(g_paged, member);
+    datPager::Reset();
+    fs::remove(path);
+}
+
+TEST_F(ZipTest, PagerReadsLooseFilesAndRefusesMembersOffBoundary)
+{
+    const fs::path path = fs::temp_directory_path() / ("zel_loose_" + std::to_string(::getpid()) + ".bin");
+    {
+        std::ofstream(path, std::ios::binary) << "loose bytes";
+    }
+    datPageFile file;
+    ASSERT_TRUE(datPager::FindFind(path.string().c_str(), &file, &fiLocalDevice()));
+    EXPECT_EQ(file.sectorCount, 1u);
+    std::vector<char> buffer(2048);
+    int length = 11;
+    ASSERT_TRUE(datPager::Schedule(&file, 0, 1, buffer.data(), Paged, &length));
+    while (datPager::Service()) {
+    }
+    EXPECT_EQ(g_paged, "loose bytes");
+    fs::remove(path);
+
+    auto* archive = new zipFile;
+    ASSERT_TRUE(archive->Init((kData / "archive.zip").string().c_str()));
+    EXPECT_FALSE(datPager::FindFind("data/small.bin", &file, &zipFile::GetDevice()));
+    EXPECT_NE(console.find("zipFile::zipPaging(data/small.bin) - file not on 2k boundary"), std::string::npos);
+    EXPECT_FALSE(datPager::FindFind("data/tune/big.txt", &file, &zipFile::GetDevice()));
+}
+
+TEST_F(ZipTest, TooManyPageInsAreRefused)
+{
+    datPageFile file;
+    file.sectorCount = 1;
+    std::vector<char> buffer(2048);
+    for (int i = 0; i < datPager::kRequestCount; ++i)
+        ASSERT_TRUE(datPager::Schedule(&file, 0, 1, buffer.data(), nullptr, nullptr));
+    EXPECT_FALSE(datPager::Schedule(&file, 0, 1, buffer.data(), nullptr, nullptr));
+    EXPECT_NE(console.find("Too many pageins scheduled, expect screwage..."), std::string::npos);
+    datPager::Reset();
+}
+
+} // namespace
