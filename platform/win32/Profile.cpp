@@ -438,18 +438,32 @@ BOOL WritePrivateProfileSectionA(const char* section, const char* lines, const c
     return SaveProfile(path, document);
 }
 
+namespace {
+
+std::string& WindowsFolderOverride()
+{
+    static std::string folder;
+    return folder;
+}
+
+}  // namespace
+
+void SetWindowsFolder(const char* folder) { WindowsFolderOverride() = folder ? folder : ""; }
+
 UINT GetWindowsDirectoryA(char* out, UINT size)
 {
-    std::string folder;
-    if (const char* set = std::getenv("WIN32_WINDOWS_DIR"); set && *set) {
-        folder = set;
-    } else {
-        const char* data = std::getenv("XDG_DATA_HOME");
-        const char* home = std::getenv("HOME");
-        if (data && *data) folder = std::string(data) + "/varnhold/Windows";
-        else folder = std::string(home && *home ? home : "/tmp") + "/.local/share/varnhold/Windows";
-        std::error_code ignored;
-        std::filesystem::create_directories(folder, ignored);
+    std::string folder = WindowsFolderOverride();
+    if (folder.empty()) {
+        if (const char* set = std::getenv("PLATFORM_WINDOWS_DIR"); set && *set) {
+            folder = set;
+        } else {
+            const char* config = std::getenv("XDG_CONFIG_HOME");
+            const char* home = std::getenv("HOME");
+            if (config && *config) folder = std::string(config) + "/win32-windows";
+            else folder = std::string(home && *home ? home : "/tmp") + "/.config/win32-windows";
+            std::error_code ignored;
+            std::filesystem::create_directories(folder, ignored);
+        }
     }
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     if (!out || size <= folder.size()) return static_cast<UINT>(folder.size() + 1);

@@ -56,10 +56,12 @@ DWORD GetPrivateProfileSectionA(const char* section, char* out, DWORD size, cons
 // Duplicate keys are kept, in order. A null `lines` deletes the section.
 BOOL WritePrivateProfileSectionA(const char* section, const char* lines, const char* fileName);
 
-// The Windows folder: the environment variable WIN32_WINDOWS_DIR, else "Windows" under the
-// user's data folder ($XDG_DATA_HOME or ~/.local/share, then "varnhold"), created when missing.
-// Answers the length copied, or the size needed (terminator included) when `size` is too small.
+// The Windows folder: the one given to `SetWindowsFolder`, else $PLATFORM_WINDOWS_DIR, else
+// $XDG_CONFIG_HOME/win32-windows (~/.config/win32-windows), created when missing. Answers the
+// length copied, or the size needed (terminator included) when `size` is too small.
 UINT GetWindowsDirectoryA(char* out, UINT size);
+// Tests: use `folder` as the Windows folder (null or empty goes back to the default).
+void SetWindowsFolder(const char* folder);
 
 // The Linux path of the file that the calls above read and write for `fileName`.
 std::string PrivateProfilePath(const char* fileName);

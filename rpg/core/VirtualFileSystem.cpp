@@ -16,7 +16,7 @@
 #include "platform/win32/Process.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -51,17 +51,6 @@ public:
         return std::any_of(m_names.begin(), m_names.end(), [&](const CStr& held) { return held.CompareNoCase(name) == 0; });
     }
     std::vector<CStr> m_names;
-};
-
-// Counts what a scan finds, duplicates included.
-class CFileCounter : public CFileListSink {
-public:
-    int  GetCount() const override { return m_count; }
-    void Add(const char*, const CFileListInfo&) override { ++m_count; }
-    bool Contains(const char*) const override { return false; }
-
-private:
-    int m_count = 0;
 };
 
 bool IsZipOnlySpec(const CFileSearchSpec& spec)
@@ -109,7 +98,7 @@ void ScanDisk(CFileListSink& list, const CFileSearchSpec& spec, size_t cut)
         const char* name = found.cFileName;
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || name[0] == '.' || std::strchr(name, '.')) continue;
         if (spec.GetMode() == CFileSearchSpec::kModeSkipDash && name[0] == '-') continue;
-        if (skipCache && StrCompareNoCaseN(name, "cache", ~size_t(0)) == 0) continue;
+        if (skipCache && StrCompareNoCaseN(name, "cache", SIZE_MAX) == 0) continue;
         folders.push_back(base + name + "/");
     } while (FindNextFileA(find, &found));
     FindClose(find);

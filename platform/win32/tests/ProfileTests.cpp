@@ -24,14 +24,14 @@ protected:
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         m_root = pattern;
         fs::create_directory(m_root / "Windows");
-        ::setenv("WIN32_WINDOWS_DIR", (m_root / "Windows").c_str(), 1);
+        SetWindowsFolder((m_root / "Windows").c_str());
         m_oldCwd = fs::current_path();
         fs::current_path(m_root);
     }
     void TearDown() override
     {
         fs::current_path(m_oldCwd);
-        ::unsetenv("WIN32_WINDOWS_DIR");
+        SetWindowsFolder(nullptr);
         std::error_code ignored;
         fs::permissions(m_root / "ro.ini", fs::perms::owner_write, fs::perm_options::add, ignored);
         fs::remove_all(m_root, ignored);
@@ -206,12 +206,18 @@ TEST_F(Profile, SectionsKeepDuplicateKeys)
     EXPECT_EQ(Get("t.ini"), "[Other]\r\nk=v\r\n");
 }
 
-TEST_F(Profile, WindowsFolderComesFromTheEnvironment)
+TEST_F(Profile, WindowsFolderIsSetOrComesFromTheEnvironment)
 {
     char out[512];
-    const UINT n = GetWindowsDirectoryA(out, sizeof out);
+    UINT n = GetWindowsDirectoryA(out, sizeof out);
     EXPECT_EQ(std::string(out, n), (m_root / "Windows").string());
     EXPECT_EQ(GetWindowsDirectoryA(out, n), n + 1);  // too small: the size needed
+
+    SetWindowsFolder(nullptr);
+    ::setenv("PLATFORM_WINDOWS_DIR", (m_root / "FromEnv/").c_str(), 1);
+    n = GetWindowsDirectoryA(out, sizeof out);
+    ::unsetenv("PLATFORM_WINDOWS_DIR");
+    EXPECT_EQ(std::string(out, n), (m_root / "FromEnv").string());
 }
 
 }  // namespace

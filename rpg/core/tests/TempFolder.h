@@ -2,6 +2,8 @@
 // A test fixture that runs each test in a fresh temporary folder: it is the current folder, holds
 // the Windows folder ("Windows") and is removed afterwards with everything in it.
 
+#include "platform/win32/Profile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,14 +22,14 @@ protected:
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         m_root = pattern;
         std::filesystem::create_directory(m_root / "Windows");
-        ::setenv("WIN32_WINDOWS_DIR", (m_root / "Windows").c_str(), 1);
+        SetWindowsFolder((m_root / "Windows").c_str());
         m_oldCwd = std::filesystem::current_path();
         std::filesystem::current_path(m_root);
     }
     void TearDown() override
     {
         std::filesystem::current_path(m_oldCwd);
-        ::unsetenv("WIN32_WINDOWS_DIR");
+        SetWindowsFolder(nullptr);
         namespace fs = std::filesystem;
         std::error_code ignored;
         for (const auto& entry : fs::recursive_directory_iterator(m_root, ignored))
