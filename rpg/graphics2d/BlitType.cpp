@@ -1,9 +1,11 @@
 #include "rpg/graphics2d/BlitType.h"
 
+#include "rpg/core/FileStream.h"
 #include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/FrameInterface.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -42,6 +44,23 @@ SpanFunction CBlitType::FindSpanFunction(const CFrameInterface* source, const CF
 CPalette* CBlitType::GetPaletteTable()
 {
     return &m_paletteTable;
+}
+
+void CBlitType::SaveOpacity(CFileStream& stream) const
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &m_opacity, 4);
+    stream.WriteDword(bits);
+}
+
+void CBlitType::LoadOpacity(CFileStream& stream)
+{
+    std::uint32_t bits;
+    if (!stream.ReadDword(bits))
+        return;
+    float opacity;
+    std::memcpy(&opacity, &bits, 4);
+    SetOpacity(opacity);
 }
 
 bool CBlitType::IsSameSize() const

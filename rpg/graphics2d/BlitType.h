@@ -16,6 +16,7 @@
 #include <cstdint>
 
 class CBlitType;
+class CFileStream;
 class CFrameInterface;
 
 // Draws sourceRect of source into destRect of dest: both rectangles clipped to their frames, of
@@ -33,6 +34,9 @@ public:
     // The routine for the two frames' formats (null when none), through the one-entry cache.
     virtual SpanFunction FindSpanFunction(const CFrameInterface* source, const CFrameInterface* dest);
     virtual CPalette*    GetPaletteTable();
+    // The opacity as 4 bytes (IEEE single precision, little-endian), to record and replay it.
+    virtual void         SaveOpacity(CFileStream& stream) const;
+    virtual void         LoadOpacity(CFileStream& stream);  // as SetOpacity; nothing on a short read
     // False for the scaling types, which draw the source at another size.
     virtual bool         IsSameSize() const;
 

@@ -135,8 +135,8 @@ private:
 
     std::unique_ptr<CPaletteHolder> m_pPaletteHolder;
 
-    friend std::uint32_t TgaReadImage(CFrame*, const std::uint8_t*, std::uint32_t, const char*, CPalette*,
-                                      std::uint32_t);
+    // The TGA reader reshapes a frame of the same area in place.
+    friend std::uint32_t TgaReadImage(CFrame*, const std::uint8_t*, std::uint32_t, CPalette*, std::uint32_t);
 };
 
 // The screen's depth in bits per pixel (8 while unset); it picks the formats that loaders make.

@@ -7,6 +7,8 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/ScreenPalette.h"
 
+#include "platform/win32/MulDiv.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -25,15 +27,6 @@ std::int32_t ToFixed(float v)
     if (!(fixed < std::numeric_limits<std::int32_t>::max()))
         return std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(fixed);
-}
-
-// a x b / c with a 64-bit product, rounded to the nearest integer, halves away from zero.
-std::int32_t MulDivRounded(std::int32_t a, std::int32_t b, std::int32_t c)
-{
-    const std::int64_t product   = static_cast<std::int64_t>(a) * b;
-    const std::int64_t divisor   = c;
-    const std::int64_t magnitude = (std::llabs(product) + std::llabs(divisor) / 2) / std::llabs(divisor);
-    return static_cast<std::int32_t>((product < 0) != (divisor < 0) ? -magnitude : magnitude);
 }
 
 std::int32_t ToFixedEdge(std::int64_t pixels)
@@ -128,7 +121,7 @@ void CFrame::DrawLineAntialiased(float x1, float y1, float x2, float y2, const C
     const std::int32_t dMajor = major2 - major1;
     const std::int32_t dMinor = minor2 - minor1;
     // The slope in 16.16, rounded half away from zero; a point has none.
-    std::int32_t slope = dMajor == 0 ? 0 : MulDivRounded(dMinor, 65536, dMajor);
+    std::int32_t slope = dMajor == 0 ? 0 : MulDiv(dMinor, 65536, dMajor);
     if (std::abs(static_cast<std::int64_t>(dMajor >> 16) * slope) > std::abs(dMinor))
         slope += slope > 0 ? -1 : 1;
 

@@ -1,5 +1,6 @@
 #include "rpg/graphics2d/Palette.h"
 
+#include "rpg/core/FileStream.h"
 #include "rpg/graphics2d/BlitTables.h"
 
 #include <cstdlib>
@@ -90,6 +91,27 @@ bool CPalette::Differs(const CPalette& other) const
     if (size == 0)
         return false;
     return std::memcmp(m_pData, other.m_pData, size) != 0;
+}
+
+bool CPalette::Load(const char* path, std::int32_t format)
+{
+    SetFormat(format);
+    CFileStream stream;
+    if (!stream.Open(path, kOpenRead))
+        return false;
+    stream.Read(m_pData, static_cast<int>(GetFormatSize(m_format)));
+    stream.Close();
+    return true;
+}
+
+bool CPalette::Save(const char* path, std::uint32_t openFlags) const
+{
+    CFileStream stream;
+    if (!stream.Open(path, openFlags | kOpenCreate | kOpenWrite))
+        return false;
+    const int  size    = static_cast<int>(GetFormatSize(m_format));
+    const bool written = stream.Write(m_pData, size) == size;
+    return stream.Close() && written;
 }
 
 void CPalette::SetEntry(std::uint32_t index, std::uint8_t red, std::uint8_t green, std::uint8_t blue)

@@ -35,6 +35,13 @@ public:
     // True when the formats differ or any table byte does; false for a format without a size.
     bool Differs(const CPalette& other) const;
 
+    // A palette file holds the table's bytes and nothing else. Load sets the format first and
+    // reads up to its size over the table (a short file leaves the rest); false when the file
+    // does not open. Save opens with the caller's flags plus create and write; false when the
+    // file does not open or not every byte reached it.
+    bool Load(const char* path, std::int32_t format);
+    bool Save(const char* path, std::uint32_t openFlags) const;
+
     // Format 1 entries.
     void SetEntry(std::uint32_t index, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
     void GetEntry(std::uint32_t index, std::uint8_t* red, std::uint8_t* green, std::uint8_t* blue) const;

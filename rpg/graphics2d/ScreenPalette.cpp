@@ -1,5 +1,8 @@
 #include "rpg/graphics2d/ScreenPalette.h"
 
+#include "rpg/core/FileOpenFlags.h"
+#include "rpg/core/Str.h"
+#include "rpg/core/VirtualFileSystem.h"
 #include "rpg/graphics2d/BlitTables.h"
 
 CPalette* GetScreenPalette()
@@ -52,4 +55,67 @@ void BuildPaletteIndexTables(const CPalette& palette)
         PaletteGreenTable[i] = g;
         PaletteBlueTable[i]  = b;
     }
+}
+
+namespace {
+
+// Derived tables kept in cache files, in the order they are loaded or built.
+struct DerivedTable {
+    const char* m_suffix;
+    std::int32_t m_format;
+    CPalette* m_target;
+    void (*m_build)(CPalette& target, const CPalette& screen);
+};
+
+const DerivedTable DerivedTables[] = {
+    {"-InvColorTable15.pal", 5, &ScreenInverseColorTable,
+     [](CPalette& t, const CPalette& screen) { t.BuildInverseTable(screen, 5, 1, 256); }},
+    {"-InvColorTable16.pal", 7, &ScreenInverseColorTable16,
+     [](CPalette& t, const CPalette& screen) { t.BuildInverseTable(screen, 7, 1, 256); }},
+    {"-Alpha20_80.pal", 4, &Blend20Table, [](CPalette& t, const CPalette& screen) { t.BuildBlendTable(screen, 0.2f); }},
+    {"-Alpha40_60.pal", 4, &Blend40Table, [](CPalette& t, const CPalette& screen) { t.BuildBlendTable(screen, 0.4f); }},
+};
+
+// Every derived file, those of the effect blit types included: a new palette invalidates them all.
+const char* const DerivedFileSuffixes[] = {
+    "-InvColorTable15.pal", "-InvColorTable16.pal", "-Alpha20_80.pal",         "-Alpha40_60.pal",
+    "-BlackBias.pal",       "-Blend Amplify Light.pal", "-Blend Test Light.pal",
+};
+
+}  // namespace
+
+void InitPaletteTables(const char* folder, const char* name, const CPalette& imagePalette)
+{
+    CStr base(GetCacheFolderName());
+    base.Append("/");
+    base.Append(folder);
+    auto pathOf = [&](const char* suffix) {
+        CStr path(base);
+        path.Append(suffix);
+        return path;
+    };
+    CStr cachedPalettePath = pathOf("-");
+    cachedPalettePath.Append(name);
+    cachedPalettePath.Append(".pal");
+
+    CPalette cached;
+    if (!cached.Load(cachedPalettePath.GetCString(), 1) || cached.Differs(imagePalette)) {
+        for (const char* suffix : DerivedFileSuffixes)
+            DeletePath(pathOf(suffix).GetCString(), 0);
+        DeletePath(cachedPalettePath.GetCString(), 0);
+        imagePalette.Save(cachedPalettePath.GetCString(), kOpenMakeFolders);
+    }
+
+    CPalette* screen = GetScreenPalette();
+    screen->CopyFrom(imagePalette);
+    BuildPalettePixelTables(*screen);
+
+    for (const DerivedTable& table : DerivedTables) {
+        const CStr path = pathOf(table.m_suffix);
+        if (!table.m_target->Load(path.GetCString(), table.m_format)) {
+            table.m_build(*table.m_target, *screen);
+            table.m_target->Save(path.GetCString(), kOpenMakeFolders);
+        }
+    }
+    BuildPaletteIndexTables(*screen);
 }

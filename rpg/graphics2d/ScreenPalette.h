@@ -30,3 +30,12 @@ extern std::uint32_t PaletteGreenTable[256];
 extern std::uint32_t PaletteBlueTable[256];
 // Fills the darkened-index tables (through the 15-bit inverse table) and the channel tables.
 void BuildPaletteIndexTables(const CPalette& palette);
+
+// The 8-bit set-up of the screen tables from the game palette's colours (format 1), with their
+// cache files "Cache/<folder>-<name>.pal" (the palette) and "Cache/<folder>" + a suffix for each
+// derived table ("-InvColorTable15.pal", "-InvColorTable16.pal", "-Alpha20_80.pal",
+// "-Alpha40_60.pal"; files hold the table's bytes without a header). When the cached palette is
+// missing or differs from imagePalette, every derived file (the effect blit types' ones too) is
+// deleted and the palette cached again; then the screen palette is set and each derived table is
+// read from its file, or built and written when the file does not open.
+void InitPaletteTables(const char* folder, const char* name, const CPalette& imagePalette);

@@ -1,0 +1,142 @@
+#include "rpg/core/FileBuf.h"
+#include "rpg/core/FileOpenFlags.h"
+#include "rpg/core/FileStream.h"
+#include "rpg/graphics2d/BlitType.h"
+#include "rpg/graphics2d/Palette.h"
+#include "rpg/graphics2d/ScreenPalette.h"
+
+#include "GraphicsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// Runs a test inside a scratch folder that is the data root (the working folder).
+class ScratchRoot : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previous = std::filesystem::current_path();
+        m_folder   = m_previous / (std::string("graphics-files-") +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_folder);
+        std::filesystem::current_path(m_folder);
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(m_previous);
+        std::filesystem::remove_all(m_folder);
+    }
+
+    static std::uintmax_t SizeOf(const char* path) { return std::filesystem::file_size(path); }
+
+    std::filesystem::path m_previous, m_folder;
+};
+
+bool SameTable(const CPalette& a, const CPalette& b)
+{
+    return !a.Differs(b);
+}
+
+}  // namespace
+
+TEST_F(ScratchRoot, PaletteFilesHoldTheTableBytes)
+{
+    CPalette palette;
+    MakeTestPalette(&palette);
+    ASSERT_TRUE(palette.Save("game.pal", 0));
+    EXPECT_EQ(SizeOf("game.pal"), 768u);
+    CPalette loaded;
+    ASSERT_TRUE(loaded.Load("game.pal", 1));
+    EXPECT_TRUE(SameTable(loaded, palette));
+
+    {
+        std::ofstream shortFile("short.pal", std::ios::binary);
+        shortFile << "abc";
+    }
+    CPalette remap;
+    ASSERT_TRUE(remap.Load("short.pal", 2));  // a short file leaves the identity behind it
+    EXPECT_EQ(remap.GetData()[0], 'a');
+    EXPECT_EQ(remap.GetData()[3], 3);
+
+    CPalette missing;
+    missing.SetFormat(2);
+    missing.GetData()[5] = 77;
+    EXPECT_FALSE(missing.Load("missing.pal", 4));
+    EXPECT_EQ(missing.GetFormat(), 4);
+    EXPECT_EQ(missing.GetData()[5], 5);
+}
+
+TEST_F(ScratchRoot, ScreenTablesAreCachedInFilesAndRebuiltForANewPalette)
+{
+    CPalette game;
+    MakeTestPalette(&game);
+    InitPaletteTables("Palettes", "GamePalette", game);
+    const struct {
+        const char*    file;
+        std::uintmax_t size;
+    } files[] = {{"Cache/Palettes-GamePalette.pal", 768},   {"Cache/Palettes-InvColorTable15.pal", 32768},
+                 {"Cache/Palettes-InvColorTable16.pal", 65536}, {"Cache/Palettes-Alpha20_80.pal", 65536},
+                 {"Cache/Palettes-Alpha40_60.pal", 65536}};
+    for (const auto& f : files)
+        EXPECT_EQ(SizeOf(f.file), f.size) << f.file;
+    CPalette expected;
+    expected.BuildInverseTable(game, 5, 1, 256);
+    EXPECT_TRUE(SameTable(ScreenInverseColorTable, expected));
+    expected.BuildBlendTable(game, 0.4f);
+    EXPECT_TRUE(SameTable(Blend40Table, expected));
+    EXPECT_TRUE(SameTable(*GetScreenPalette(), game));
+
+    // The same palette again: the tables come from their files as they are.
+    {
+        std::fstream file("Cache/Palettes-Alpha40_60.pal", std::ios::binary | std::ios::in | std::ios::out);
+        file.put(static_cast<char>(123));
+    }
+    {
+        std::ofstream stale("Cache/Palettes-BlackBias.pal", std::ios::binary);
+        stale << "old";
+    }
+    InitPaletteTables("Palettes", "GamePalette", game);
+    EXPECT_EQ(Blend40Table.GetData()[0], 123);
+
+    // Another palette: every derived file is dropped and the tables are built afresh.
+    game.SetEntry(17, 1, 2, 3);
+    InitPaletteTables("Palettes", "GamePalette", game);
+    expected.BuildBlendTable(game, 0.4f);
+    EXPECT_TRUE(SameTable(Blend40Table, expected));
+    EXPECT_FALSE(std::filesystem::exists("Cache/Palettes-BlackBias.pal"));
+    CPalette cached;
+    ASSERT_TRUE(cached.Load("Cache/Palettes-GamePalette.pal", 1));
+    EXPECT_TRUE(SameTable(cached, game));
+
+    for (CPalette* table : {GetScreenPalette(), &ScreenInverseColorTable, &ScreenInverseColorTable16, &Blend20Table,
+                            &Blend40Table})
+        table->SetFormat(0);
+}
+
+TEST(BlitTypeOpacity, SavesAndLoadsItsFourBytes)
+{
+    CFileStream stream;
+    ASSERT_TRUE(stream.Attach(new CFileBuf, kOpenRead | kOpenWrite | kOpenCreate));
+    CBlitType recorded;
+    recorded.SetOpacity(0.5f);
+    recorded.SaveOpacity(stream);
+    EXPECT_EQ(stream.GetSize(), 4);
+    stream.Seek(0);
+    std::uint32_t bits = 0;
+    ASSERT_TRUE(stream.ReadDword(bits));
+    EXPECT_EQ(bits, 0x3F000000u);
+
+    stream.Seek(0);
+    CBlitType replayed;
+    replayed.LoadOpacity(stream);
+    EXPECT_EQ(replayed.GetOpacity(), 0.5f);
+    EXPECT_EQ(replayed.GetOpacityByte(), 128u);
+    EXPECT_EQ(replayed.GetOpacityLevel(), 2u);
+    replayed.LoadOpacity(stream);  // nothing left: unchanged
+    EXPECT_EQ(replayed.GetOpacity(), 0.5f);
+}
