@@ -336,6 +336,12 @@ void FitWindowToScreen()
         SetWindowPos(g_hMainWindow, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void RegisterShellMessages()
+{
+    g_nJoystickMessage = RegisterWindowMessageA("MSJSTICK_VJOYD_MSGSTR");
+    g_nWheelMessage = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
+}
+
 bool EnsureSingleInstance()
 {
     if (HANDLE other = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, kInstanceMutex)) {
@@ -420,8 +426,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, char* commandLine, int)
     UpdateWindow(g_hMainWindow);
     SetFocus(g_hMainWindow);
 
-    g_nJoystickMessage = RegisterWindowMessageA("MSJSTICK_VJOYD_MSGSTR");
-    g_nWheelMessage = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
+    RegisterShellMessages();
     SetCurrentFolderToProgram();
     if (!CheckFolderWritable())
         return 0;

@@ -60,6 +60,8 @@ HINSTANCE GetAppInstance();
 bool      IsActiveForFrames();
 
 // Start-up steps of WinMain.
+// Registers "MSJSTICK_VJOYD_MSGSTR" and "MSWHEEL_ROLLMSG" and keeps their ids for the pump.
+void RegisterShellMessages();
 // Another copy holds the instance mutex: shows "Program Already Running" and answers false.
 // Otherwise takes the mutex for the life of the process and answers true.
 bool EnsureSingleInstance();
