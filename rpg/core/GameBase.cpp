@@ -2,6 +2,7 @@
 
 #include "rpg/core/Clock.h"
 #include "rpg/core/GameServices.h"
+#include "rpg/core/KeyboardState.h"
 #include "rpg/core/RateCounter.h"
 
 #include <cstdio>
@@ -202,9 +203,8 @@ bool CGameBase::SetAppActive(bool active)
 {
     if (active == (m_bAppActive != 0))
         return false;
+    CKeyboardState::GetInstance().ClearAll(true);
     const SGameServices& services = GetGameServices();
-    if (services.clearKeyboardWithoutPump)
-        services.clearKeyboardWithoutPump();
     if (services.activateSound)
         services.activateSound(active);
     if (services.setPointerAppInactive)

@@ -2,7 +2,7 @@
 // SGameServices: the calls the game object's base operations make into subsystems that are built
 // above the core (the screen frame, fonts and blit tables of the 2D graphics; the window
 // toolkit and mouse pointer) or are not part of the core yet (sound, music, the sound list,
-// the keyboard state, the resource-list index).
+// the resource-list index).
 //
 // Each subsystem fills its own entries once at start-up, before the game object is made. An
 // entry left null does nothing, and a query answers false or 0, so the frame loop runs (and
@@ -34,8 +34,7 @@ struct SGameServices {
     void (*playSound)(const CStr& name);       // a sound of the global sound list
     void (*setUpSoundList)(const char* folder, const char* const* extensions);  // null-ended
 
-    // ---- keyboard and mouse pointer ----
-    void (*clearKeyboardWithoutPump)();
+    // ---- mouse pointer ----
     void (*setPointerAppInactive)(bool inactive);
 
     // ---- screen frame and fonts ----

@@ -2,6 +2,7 @@
 
 #include "rpg/core/Clock.h"
 #include "rpg/core/GameServices.h"
+#include "rpg/core/KeyboardState.h"
 #include "rpg/core/PooledAllocator.h"
 
 #include <gtest/gtest.h>
@@ -293,15 +294,18 @@ TEST_F(GameBase, AppActivationChangesOnlyOnce)
 {
     static std::vector<std::string> calls;
     calls.clear();
-    GetGameServices().clearKeyboardWithoutPump = [] { calls.push_back("keys"); };
-    GetGameServices().activateSound            = [](bool on) { calls.push_back(on ? "sound on" : "sound off"); };
-    GetGameServices().setPointerAppInactive    = [](bool off) { calls.push_back(off ? "pointer off" : "pointer on"); };
+    GetGameServices().activateSound         = [](bool on) { calls.push_back(on ? "sound on" : "sound off"); };
+    GetGameServices().setPointerAppInactive = [](bool off) { calls.push_back(off ? "pointer off" : "pointer on"); };
+    CKeyboardState& keys = CKeyboardState::GetInstance();
+    keys.KeyDown(30);
     EXPECT_FALSE(m_Game.SetAppActive(true));  // active since construction
     EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(keys.IsKeyDown(30));
     EXPECT_TRUE(m_Game.SetAppActive(false));
+    EXPECT_FALSE(keys.IsKeyDown(30));  // a key held while switching away does not stay down
     EXPECT_FALSE(m_Game.SetAppActive(false));
     EXPECT_TRUE(m_Game.SetAppActive(true));
-    EXPECT_EQ(calls, (std::vector<std::string>{"keys", "sound off", "pointer off", "keys", "sound on", "pointer on"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"sound off", "pointer off", "sound on", "pointer on"}));
 }
 
 TEST_F(GameBase, AnswersItsThreeMessages)

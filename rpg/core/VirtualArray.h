@@ -1,0 +1,107 @@
+#pragma once
+// CVirtualArrayBase, CVirtualArray: the common interface of every indexed list of named items.
+//
+// Concrete lists (class descriptors, the class registry, enumeration names, string lists, the
+// named-resource lists) supply the names and the count; the base supplies look-up by name:
+// case-insensitive (ASCII folding), with an optional first guess, binary search when the owner
+// has marked the list sorted, and a fall-back that compares only the file-name parts of the
+// names. `FindOrReport` is for names that data requires: when the item is missing it shows the
+// "Fatal Not Found Error" box and ends the process with -1.
+//
+// An index is unsigned; `kNoIndex` (-1) means "not found". Look-ups never fail otherwise and
+// accept any name; a null name finds nothing. The sorted flag is the owner's promise that the
+// items are in case-insensitive name order; binary search is wrong while it does not hold.
+// Each array may take a small network index (on first request), which it gives back when
+// destroyed. Main thread only.
+
+#include <cstdint>
+
+class CStr;
+class CObject;
+class CClassInfo;
+class CNameTree;
+
+constexpr std::uint32_t kNoIndex = 0xFFFFFFFFu;
+
+// The case-insensitive order of item names, the one sorted lists keep.
+int CompareItemNames(const char* a, const char* b);
+
+class CVirtualArrayBase {
+public:
+    CVirtualArrayBase() = default;
+    CVirtualArrayBase(const CVirtualArrayBase&) = delete;
+    CVirtualArrayBase& operator=(const CVirtualArrayBase&) = delete;
+    virtual ~CVirtualArrayBase();
+
+    // ---- items ----
+    virtual const char*  GetItemName(std::uint32_t index) const = 0;            // null past the end
+    virtual void         GetItemNameString(CStr& name, std::uint32_t index) const;  // empty past the end
+    virtual const CStr&  GetItemDescription(std::uint32_t index);
+    virtual void         GetItemLabel(CStr& label, std::uint32_t index) const;
+    virtual void         SetItemDescription(std::uint32_t index, const CStr& description);
+    virtual std::uint32_t GetCount() const = 0;
+
+    // ---- look-up ----
+    // The string forms take the name as 8-bit text and ask the C-string forms.
+    virtual std::uint32_t FindIndexByNameString(const CStr& name, std::uint32_t hint) const;
+    virtual std::uint32_t FindIndexByName(const char* name, std::uint32_t hint) const = 0;
+    virtual std::uint32_t FindOrReportString(const CStr& name, std::uint32_t hint) const;
+    virtual std::uint32_t FindOrReport(const char* name, std::uint32_t hint) const;
+
+    // ---- what the list is ----
+    virtual void        GetListName(CStr& name) const;
+    virtual const char* GetFolder() const;
+    virtual bool        HoldsObjects() const;
+    virtual CObject*    GetItem(std::uint32_t index);
+    virtual CClassInfo* GetItemClass(std::uint32_t index);
+    virtual CObject*    GetItemObject(std::uint32_t index);
+    virtual bool        IsItemLoaded(std::uint32_t index) const;
+    virtual bool        GetItemFlag(std::uint32_t index) const;
+    virtual CNameTree*  GetNameTree();
+
+    // ---- editing (lists that allow it) ----
+    virtual void          UnloadAll();
+    virtual std::uint32_t AddItemString(const CStr& name);
+    virtual std::uint32_t AddItem(const char* name);
+    virtual void          RemoveAt(std::uint32_t index);
+    virtual void          Swap(std::uint32_t first, std::uint32_t second);
+    virtual bool          IsItemEnabled(std::uint32_t index) const;
+    virtual void          SetItemEnabled(std::uint32_t index, bool enabled);
+    virtual bool          GetItemState(std::uint32_t index) const;  // a list kind's second per-item flag
+
+    // ---- look-up steps ----
+    virtual std::uint32_t BinarySearchString(const CStr& name, std::uint32_t firstProbe) const;
+    virtual std::uint32_t BinarySearch(const char* name, std::uint32_t firstProbe) const;
+    virtual std::uint32_t SortedFindString(const CStr& name, std::uint32_t hint) const;
+    virtual std::uint32_t SortedFind(const char* name, std::uint32_t hint) const;
+    virtual std::uint32_t FindByFileNameString(const CStr& name) const;
+    virtual std::uint32_t FindByFileName(const char* name) const;
+
+    // The list's network index, taken from the process-wide allocator on first request.
+    std::uint32_t GetNetworkIndex();
+
+protected:
+    // Hinted linear look-up: the hint, then every item in order, then the file-name fall-back.
+    std::uint32_t LinearFind(const char* name, std::uint32_t hint) const;
+    // The index when item `index` exists and is named `name`; else kNoIndex.
+    std::uint32_t MatchAt(const char* name, std::uint32_t index) const;
+
+private:
+    [[noreturn]] void ReportNotFound(const char* name) const;
+
+    std::uint32_t m_nNetworkIndex = kNoIndex;
+};
+
+class CVirtualArray : public CVirtualArrayBase {
+public:
+    std::uint32_t FindIndexByName(const char* name, std::uint32_t hint) const override;
+
+    bool IsSorted() const { return m_bSorted != 0; }
+    void SetSorted(bool sorted) { m_bSorted = sorted ? 1 : 0; }
+
+private:
+    std::uint8_t m_bSorted = 0;
+};
+
+// The string every list answers as the description of an item without one.
+const CStr& GetEmptyDescription();
