@@ -31,7 +31,7 @@ class CTypedVirtualArray;
 
 class CGameBase : public CGlobalKeyHandler {
 public:
-    // The engine's start-up sequence is not run here yet: this sets up the frame loop only.
+    // Sets up the frame loop and the message handlers and becomes the game object.
     CGameBase(float minFrameTime, float updateStep, float maxFrameTime);
     ~CGameBase() override;
 

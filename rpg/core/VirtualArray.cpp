@@ -4,6 +4,7 @@
 #include "rpg/core/AppShell.h"
 #include "rpg/core/CurrentFileName.h"
 #include "rpg/core/HostServices.h"
+#include "rpg/core/Messages.h"
 #include "rpg/core/PooledArray.h"
 #include "rpg/core/Str.h"
 #include "rpg/core/TextRoutines.h"
@@ -65,6 +66,8 @@ void AppendQuoted(CStr& text, const char* value)
 }
 
 }  // namespace
+
+const std::uint32_t g_nItemAddedToVirtualArrayMessage = RegisterMessageType("CItemAddedToVirtualArrayMessage");
 
 int CompareItemNames(const char* a, const char* b) { return StrCompareNoCaseN(a, b, static_cast<size_t>(-1)); }
 

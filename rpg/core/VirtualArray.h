@@ -105,3 +105,7 @@ private:
 
 // The string every list answers as the description of an item without one.
 const CStr& GetEmptyDescription();
+
+// The type of the message that tells network peers an item was added to a list; registered at
+// start-up.
+extern const std::uint32_t g_nItemAddedToVirtualArrayMessage;

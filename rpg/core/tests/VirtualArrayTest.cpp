@@ -2,14 +2,17 @@
 
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Process.h"
+#include "rpg/core/AppShell.h"
 #include "rpg/core/CurrentFileName.h"
 #include "rpg/core/EnumNameTable.h"
 #include "rpg/core/IndexView.h"
+#include "rpg/core/Messages.h"
 #include "rpg/core/NamedValueArray.h"
 #include "rpg/core/Str.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +122,23 @@ TEST(VirtualArray, NetworkIndicesAreReusedLastFreedFirst)
     EXPECT_EQ(h.GetNetworkIndex(), first + 3);
 }
 
+TEST(VirtualArrayDeathTest, NetworkIndicesAreKeptWhileShuttingDown)
+{
+    // Shutting down cannot be undone, so this runs in a child process.
+    EXPECT_EXIT(
+        {
+            auto a = std::make_unique<CTestArray>(std::vector<const char*>{});
+            CTestArray b({});
+            const std::uint32_t first = a->GetNetworkIndex();
+            b.GetNetworkIndex();
+            SetShuttingDown();
+            a.reset();
+            CTestArray c({});
+            std::exit(c.GetNetworkIndex() == first + 2 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 class FatalNotFound : public ::testing::Test {
 protected:
     void SetUp() override { ResetMessageBoxRecord(); }
@@ -188,6 +208,11 @@ TEST_F(FatalNotFound, ReportOfAnEmptyListFromAnUnknownSource)
                   "\r\n\r\n***List contains no items*** "
                   "\r\n\r\nThe item was referenced by an unknown source" + Tail("", "Bell"));
     }
+}
+
+TEST(VirtualArray, ItemAddedMessageTypeIsRegistered)
+{
+    EXPECT_EQ(RegisterMessageType("CItemAddedToVirtualArrayMessage"), g_nItemAddedToVirtualArrayMessage);
 }
 
 TEST(NamedValueArray, AddFindAndValues)
