@@ -264,9 +264,8 @@ void CFileStream::WriteText(const CStr& text)
         Write(text.GetCString(), text.GetLength());
         return;
     }
-    CStr narrow(text);
-    narrow.Narrow();
-    Write(narrow.GetCString(), narrow.GetLength());
+    const CStr escaped = text.ToEscapedNarrow();
+    Write(escaped.GetCString(), escaped.GetLength());
 }
 
 void CFileStream::WriteTabs(int count)

@@ -80,6 +80,7 @@ public:
     bool ReadCountedStringInto(char* buffer, int bufferSize);
 
     // ---- text lines ("\r\n" line ends, tab indentation written at the end of each line) ----
+    // A 16-bit CStr is written as its "UNICODE-HEX<...>" escape.
     void WriteText(const char* text);
     void WriteText(const CStr& text);
     void WriteLine(const char* text);

@@ -17,6 +17,7 @@
 // - GetCString of a 16-bit string is the same pointer; read it as 16-bit units (GetWideCString)
 //   after asking IsWide.
 
+#include <cstdarg>
 #include <cstdint>
 
 class CStr {
@@ -114,6 +115,37 @@ public:
     bool RemoveSuffixNoCase(const char* suffix);
     bool RemoveSuffixNoCase(const CStr& suffix);
 
+    // ---- formatting and numbers (StrFormat.cpp); results are 8-bit text ----
+    // printf-style, sized exactly; the arguments must not point into this string.
+    void Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void AppendFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void AppendNumber(int value, int zeroPad = 0, int width = 0);
+    void AppendFloat(float value, int zeroPad = 0, int width = 0, int precision = 0);
+    void SetInt(int value, int radix = 10);
+    void SetHex(const void* bytes, int count);
+    // Turns the first "%%" into "%", then fills the first "%d" (else "%u", else "%i") with the
+    // value ("%0<width>d" when zeroPad is 1 or width is given); true when one was filled.
+    bool ReplaceNumberPlaceholder(int value, int zeroPad = 0, int width = 0);
+    bool ReplaceTokenWithNumber(const char* token, int value, int zeroPad = 0, int width = 0);
+    bool ReplaceFloatPlaceholder(float value, int zeroPad = 0, int width = 0, int precision = 0);
+    // A play time: "1d 1:01m" beyond a day, "1:01:01s" from an hour, else "1:05".
+    void FormatDuration(float seconds);
+
+    // ---- paths ("/" is the separator written) ----
+    void AppendPathComponent(const char* text, int length);
+    void AppendPathComponent(const char* text);                      // null: an empty component
+    void AppendPathComponent(const CStr& text);
+    void AssignConcat(const char* folder, const char* name);         // folder/name
+    void AssignConcat3(const char* first, const char* second, const char* tail);
+    void AssignFromThree(const char* folder, const char* name, const char* extension); // folder/namefolder/-name.ext
+    void AssignFromFour(const char* folder, const char* name, const char* third, const char* tail);
+    void SplitPath(CStr* folderOut, CStr* nameOut) const;            // either output may be null
+    static void SplitPath(const char* path, CStr* folderOut, CStr* nameOut);
+
+    // ---- the escape that carries 16-bit text through 8-bit files: "UNICODE-HEX<" hex ">" ----
+    CStr ToEscapedNarrow() const;
+    void DecodeUnicodeHex();
+
     // ---- comparison: -1, 0, 1 for two 8-bit texts, else the difference of the first codes ----
     int Compare(const CStr& other) const;
     int Compare(const char* other) const;
@@ -158,6 +190,8 @@ private:
     int  CompareViewN(const View& other, int n) const;
     int  CompareViewNoCaseN(const View& other, int n) const;
     bool RemovePrefixView(const View& prefix);
+    void FormatV(const char* format, va_list arguments);
+    void AppendFormatV(const char* format, va_list arguments);
     bool RemoveSuffixView(const View& suffix);
 
     char* m_pchData; // the first character of the buffer; never null while the string lives

@@ -149,6 +149,14 @@ TEST_F(FileStreamTest, IndentationIsWrittenAtLineEnds)
     EXPECT_EQ(Contents(flat), "x\r\n");
 }
 
+TEST_F(FileStreamTest, WideTextIsWrittenAsItsEscape)
+{
+    CFileStream stream;
+    stream.Attach(new CFileBuf, kOpenWrite);
+    stream.WriteLine(CStr(u"A\u25BC", 2));
+    EXPECT_EQ(Contents(stream), "UNICODE-HEX<4100BC25>\r\n");
+}
+
 TEST_F(FileStreamTest, ValuesAreLittleEndian)
 {
     CFileStream stream;
