@@ -1,5 +1,7 @@
 #include "platform/win32/SymbolMap.h"
 
+#include "platform/win32/Module.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -94,21 +96,11 @@ void ReadSymbols(const MappedFile& file, const Elf64_Ehdr& header, const Elf64_S
 
 } // namespace
 
-bool GetProgramFilePath(char* out, unsigned size)
-{
-    if (!out || size == 0)
-        return false;
-    const ssize_t n = ::readlink("/proc/self/exe", out, size - 1);
-    if (n <= 0)
-        return false;
-    out[n] = '\0';
-    return true;
-}
-
 bool WriteSymbolMap(const char* mapPath)
 {
     char program[4096];
-    if (!GetProgramFilePath(program, sizeof program))
+    const DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
+    if (length == 0 || length >= sizeof program)
         return false;
     MappedFile file(program);
     if (!file.data() || !file.Holds(0, sizeof(Elf64_Ehdr)))

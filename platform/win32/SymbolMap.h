@@ -10,6 +10,3 @@
 // Answers false when the program's symbols cannot be read or the file cannot be written.
 
 bool WriteSymbolMap(const char* mapPath);
-
-// The running program's file path ("/proc/self/exe" resolved).
-bool GetProgramFilePath(char* out, unsigned size);

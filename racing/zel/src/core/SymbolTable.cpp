@@ -1,7 +1,7 @@
 #include "racing/zel/src/core/SymbolTable.h"
 
 #include "platform/win32/Console.h"
-#include "platform/win32/SymbolMap.h"
+#include "platform/win32/Module.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -74,7 +74,8 @@ void LoadOnce()
 std::string coreSymbolMapPath()
 {
     char program[4096];
-    if (!GetProgramFilePath(program, sizeof program))
+    const DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
+    if (length == 0 || length >= sizeof program)
         return "unknown.MAP";
     std::string path = program;
     const std::size_t slash = path.find_last_of('/');

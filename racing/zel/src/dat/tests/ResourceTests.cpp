@@ -1,0 +1,136 @@
+#include "racing/zel/src/dat/AssetManager.h"
+#include "racing/zel/src/dat/Resource.h"
+
+#include "platform/win32/Console.h"
+#include "platform/win32/Process.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Put32(std::string& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>(v >> (8 * i));
+}
+
+// A resource file with the given (type, payload) entries.
+std::string ResourceFile(const std::vector<std::pair<std::uint32_t, std::string>>& entries)
+{
+    std::string out;
+    Put32(out, 0);
+    Put32(out, static_cast<std::uint32_t>(entries.size()));
+    std::uint32_t offset = 8 + 8 * static_cast<std::uint32_t>(entries.size()) + 4;
+    for (auto& e : entries) {
+        Put32(out, offset);
+        Put32(out, e.first);
+        offset += static_cast<std::uint32_t>(e.second.size());
+    }
+    Put32(out, offset);
+    for (auto& e : entries)
+        out += e.second;
+    return out;
+}
+
+std::vector<std::string> g_seen;
+void Record(const datResourceInfo& r)
+{
+    g_seen.push_back(std::string(static_cast<const char*>(r.address), r.size));
+}
+
+class ResourceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("zel_rsc_" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        datAssetManager::SetBasePath(folder.string().c_str());
+        SetConsoleCapture(&console);
+        g_seen.clear();
+        datResourceHeader::RegisterHandler(datFourCC('T', 'E', 'X', '0'), Record);
+        datResourceHeader::RegisterHandler(datFourCC('M', 'O', 'D', '0'), Record);
+    }
+    void TearDown() override
+    {
+        datResourceHeader::ClearHandlers();
+        SetConsoleCapture(nullptr);
+        datAssetManager::SetBasePath("");
+        fs::remove_all(folder);
+    }
+    void Write(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+    }
+    fs::path            folder;
+    std::string         console;
+    datAssetManagerFlat assets;
+};
+
+TEST_F(ResourceTest, LoadsFixesUpAndTranslates)
+{
+    Write("city.rsc", ResourceFile({{datFourCC('T', 'E', 'X', '0'), "tex"}, {7, "skip"}, {datFourCC('M', 'O', 'D', '0'), "model"}}));
+    datResourceHeader* header = datResourceHeader::Load("city", 3);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"tex", "model"}));
+    EXPECT_EQ(datResourceHeader::InSlot(3), header);
+    EXPECT_EQ(std::memcmp(header->Translate(-1, datFourCC('M', 'O', 'D', '0')), "model", 5), 0);
+    EXPECT_EQ(std::memcmp(header->Translate(1, datFourCC('T', 'E', 'X', '0')), "tex", 3), 0);
+    EXPECT_EQ(header->Translate(0, 0), nullptr);
+    EXPECT_EQ(header->IndexOf(header->Translate(3, datFourCC('M', 'O', 'D', '0'))), 3);
+    EXPECT_EQ(CatchProcessExit([&] { header->Translate(1, datFourCC('M', 'O', 'D', '0')); }), 1u);
+    EXPECT_NE(console.find("datResourceHeader::Translate(1) - Expected MOD0, got TEX0"), std::string::npos);
+
+    // A name index: entries sorted by name, then type.
+    std::string rnt;
+    Put32(rnt, 0);
+    Put32(rnt, 2);
+    Put32(rnt, 0);
+    Put32(rnt, 0);
+    Put32(rnt, 0);
+    Put32(rnt, 0);
+    const std::uint32_t names = 24 + 24;
+    Put32(rnt, names);
+    Put32(rnt, datFourCC('M', 'O', 'D', '0'));
+    Put32(rnt, 3);
+    Put32(rnt, names + 6);
+    Put32(rnt, datFourCC('T', 'E', 'X', '0'));
+    Put32(rnt, 1);
+    rnt += std::string("alpha\0brick\0", 12);
+    Write("city.rnt", rnt);
+    datResourceIndex* index = datResourceIndex::Load("city", header);
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(std::memcmp(datResourceIndex::Find("c:\\art\\BRICK.tex", datFourCC('T', 'E', 'X', '0')), "tex", 3), 0);
+    EXPECT_EQ(datResourceIndex::Find("alpha", datFourCC('T', 'E', 'X', '0')), nullptr);
+    std::uint32_t type = 0;
+    EXPECT_STREQ(datResourceIndex::NameOf(header->Translate(3, datFourCC('M', 'O', 'D', '0')), &type), "alpha");
+    EXPECT_EQ(type, datFourCC('M', 'O', 'D', '0'));
+    index->Unload();
+    datResourceHeader::Unload(3);
+}
+
+TEST_F(ResourceTest, DamagedFilesAreRefused)
+{
+    std::string tooMany = ResourceFile({{datFourCC('T', 'E', 'X', '0'), "tex"}});
+    tooMany[4] = 100;
+    Write("many.rsc", tooMany);
+    EXPECT_EQ(datResourceHeader::Load("many", 0), nullptr);
+    std::string falling = ResourceFile({{datFourCC('T', 'E', 'X', '0'), "tex"}, {datFourCC('T', 'E', 'X', '0'), "x"}});
+    falling[8 + 8] = 1;   // the second offset lies before the first
+    Write("fall.rsc", falling);
+    EXPECT_EQ(datResourceHeader::Load("fall", 0), nullptr);
+    EXPECT_EQ(datResourceHeader::Load("missing", 0), nullptr);
+    EXPECT_NE(console.find("Failed to open 'missing'"), std::string::npos);
+    Write("unknown.rsc", ResourceFile({{datFourCC('Z', 'Z', 'Z', '0'), "?"}}));
+    EXPECT_EQ(CatchProcessExit([] { datResourceHeader::Load("unknown", 0); }), 1u);
+    EXPECT_NE(console.find("Unknown resource ZZZ0"), std::string::npos);
+}
+
+} // namespace
