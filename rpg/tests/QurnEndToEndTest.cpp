@@ -1,0 +1,177 @@
+// QURN as a whole: started as a program, on the headless back end with a scripted session, and
+// on the sdl back end under a virtual X server.
+
+#include "platform/win32/CommandLine.h"
+#include "platform/win32/KernelObject.h"
+#include "platform/win32/Launch.h"
+#include "platform/win32/Mutex.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <signal.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A private lock and registry folder, and the session script, for the copies a test starts.
+class Qurn : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder = fs::temp_directory_path() / ("qurn-e2e-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(m_folder);
+        ::setenv("PLATFORM_LOCK_DIR", m_folder.c_str(), 1);
+        ::setenv("PLATFORM_REGISTRY_DIR", (m_folder / "registry").c_str(), 1);
+        ::setenv("PLATFORM_BACKEND", "headless", 1);
+        ::unsetenv("PLATFORM_SCRIPT");
+        SetLockFolder(m_folder.string());
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    void Script(const std::string& text)
+    {
+        const fs::path path = m_folder / "session.txt";
+        std::ofstream(path) << text;
+        ::setenv("PLATFORM_SCRIPT", path.c_str(), 1);
+    }
+
+    // Starts QURN (optionally through a launcher such as xvfb-run); answers its handle.
+    PROCESS_INFORMATION Start(const std::string& prefix = std::string())
+    {
+        std::string line = prefix + '"' + QURN_PROGRAM + "\" /SkipMovies";
+        PROCESS_INFORMATION info{};
+        EXPECT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info));
+        return info;
+    }
+
+    static DWORD Finish(PROCESS_INFORMATION& info, DWORD milliseconds = 120000)
+    {
+        DWORD code = STILL_ACTIVE;
+        if (WaitForSingleObject(info.hProcess, milliseconds) == WAIT_OBJECT_0)
+            GetExitCodeProcess(info.hProcess, &code);
+        CloseHandle(info.hProcess);
+        CloseHandle(info.hThread);
+        return code;
+    }
+
+    fs::path m_folder;
+};
+
+TEST_F(Qurn, HeadlessSessionClosingTheWindowEndsWithZero)
+{
+    Script("# a few passes, a key, then the close box\n2 keydown Tab\n3 keyup Tab\n4 mousemove 10 10\n6 close\n");
+    PROCESS_INFORMATION info = Start();
+    EXPECT_EQ(Finish(info), 0u);
+}
+
+TEST_F(Qurn, SecondCopyShowsAlreadyRunningAndEndsWithMinusOne)
+{
+    PROCESS_INFORMATION first = Start();   // no script: runs until stopped
+    // Wait until the first copy holds the instance mutex.
+    HANDLE seen = nullptr;
+    for (int i = 0; i < 3000 && !(seen = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, "KivCurrentlyRunningMutex")); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NE(seen, nullptr);
+    CloseHandle(seen);
+
+    // The second copy's standard error (where the headless back end writes its message boxes)
+    // goes to a file.
+    const fs::path errors = m_folder / "second.err";
+    std::string line = JoinCommandLine({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", QURN_PROGRAM, errors.string()});
+    PROCESS_INFORMATION second{};
+    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &second));
+    EXPECT_EQ(Finish(second), 255u);   // -1
+    std::stringstream text;
+    text << std::ifstream(errors).rdbuf();
+    EXPECT_EQ(text.str(), "Program Already Running: This program is already running.  Click on the button on the "
+                          "Windows task bar to activate it.\n");
+
+    DWORD code = 0;
+    ASSERT_TRUE(GetExitCodeProcess(first.hProcess, &code));
+    EXPECT_EQ(code, STILL_ACTIVE);
+    ::kill(static_cast<pid_t>(first.dwProcessId), SIGTERM);
+    Finish(first);
+}
+
+// Looks for a top-level window named `title`; 0 when there is none.
+Window FindWindowNamed(Display* display, Window parent, const char* title)
+{
+    Window root = 0, parentOut = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &parentOut, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name) {
+            if (std::string(name) == title)
+                found = children[i];
+            XFree(name);
+        }
+        if (!found)
+            found = FindWindowNamed(display, children[i], title);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// Run by the test below inside xvfb-run: QURN on the sdl back end opens "VARNHOLD" and ends
+// with 0 when the window manager's close arrives.
+TEST_F(Qurn, DISABLED_SdlWindowUnderX)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+    ::setenv("PLATFORM_BACKEND", "sdl", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);   // the X libraries keep memory to the end
+    PROCESS_INFORMATION info = Start();
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    Window window = 0;
+    for (int i = 0; i < 3000 && !(window = FindWindowNamed(display, DefaultRootWindow(display), "VARNHOLD")); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_NE(window, 0u);
+    if (window) {
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = window;
+        close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &close);
+        XFlush(display);
+    }
+    XCloseDisplay(display);
+    EXPECT_EQ(Finish(info, window ? 120000 : 1), 0u);
+}
+
+TEST_F(Qurn, SdlWindowUnderXvfb)
+{
+    if (::access("/usr/bin/xvfb-run", X_OK) != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(length, 0);
+    self[length] = '\0';
+    std::string line = std::string("xvfb-run -a \"") + self +
+                       "\" --gtest_also_run_disabled_tests --gtest_filter=Qurn.DISABLED_SdlWindowUnderX";
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info));
+    EXPECT_EQ(Finish(info, 300000), 0u);
+}
+
+} // namespace
