@@ -5,13 +5,13 @@
 #include "rpg/core/FileOpenFlags.h"
 #include "rpg/core/FileSearchSpec.h"
 #include "rpg/core/FileStream.h"
+#include "rpg/core/HostServices.h"
 #include "rpg/core/OsFileServices.h"
 #include "rpg/core/Str.h"
 #include "rpg/core/TextRoutines.h"
 #include "rpg/core/ZipArchiveList.h"
 
 #include "platform/win32/Files.h"
-#include "platform/win32/MessageBox.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Process.h"
 
@@ -154,7 +154,7 @@ void MountDataZips()
         const std::string mountPath = file.substr(0, file.size() - 4) + "/";
         if (!archives.Mount(file.c_str(), first, true, mountPath.c_str(), true, 0)) {
             const std::string text = "Unable to open zip file " + mountPath + " " + file + " . May be damaged file.";
-            MessageBoxA(nullptr, text.c_str(), "Bad Zip file", MB_OK);
+            ShowErrorBox("Bad Zip file", text.c_str());
             ExitProcess(static_cast<UINT>(-1));
         }
         g_archivesMounted = true;

@@ -219,7 +219,7 @@ TEST_F(VirtualFileSystem, MountingFindsZipsOutsideCacheFolders)
     Put("Data/-Old/Songs.zip", "not a zip either");
     ResetMessageBoxRecord();
     EXPECT_EQ(CatchProcessExit([] { MountArchives("Data", true, false); }), static_cast<UINT>(-1));
-    EXPECT_NE(LastMessageBox().caption.find("Bad Zip file"), std::string::npos);
+    EXPECT_EQ(LastMessageBox().caption, "\"RuvaZuzur Explanation\" - Bad Zip file");
     EXPECT_EQ(LastMessageBox().text, "Unable to open zip file -Old/Songs/ -Old/Songs.zip . May be damaged file.");
 }
 
