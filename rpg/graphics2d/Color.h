@@ -28,7 +28,10 @@ public:
     // The palette index, searched on first use and cached (the cache is not part of the value).
     std::uint8_t GetPaletteIndex() const;
     // The 8-bit pixel: the cached index when valid, else GetPaletteIndex.
-    std::uint8_t GetPixel8() const { return (m_flags & IndexValid) != 0 ? static_cast<std::uint8_t>(m_index) : GetPaletteIndex(); }
+    std::uint8_t GetPixel8() const
+    {
+        return (m_flags & IndexValid) != 0 ? static_cast<std::uint8_t>(m_index) : GetPaletteIndex();
+    }
 
     std::uint8_t  GetBlue() const { return m_pixel32[0]; }
     std::uint8_t  GetGreen() const { return m_pixel32[1]; }

@@ -405,8 +405,10 @@ bool CFrame::GetPixelColor(std::int32_t x, std::int32_t y, CColor* out) const
         break;
     case 16: {
         const std::uint32_t v = p[0] | (p[1] << 8);
-        out->SetRGBA(static_cast<std::uint8_t>(Expand5To8[v >> 11]), static_cast<std::uint8_t>(Expand6To8[(v >> 5) & 63]),
-                     static_cast<std::uint8_t>(Expand5To8[v & 31]), 255);
+        const auto red   = static_cast<std::uint8_t>(Expand5To8[v >> 11]);
+        const auto green = static_cast<std::uint8_t>(Expand6To8[(v >> 5) & 63]);
+        const auto blue  = static_cast<std::uint8_t>(Expand5To8[v & 31]);
+        out->SetRGBA(red, green, blue, 255);
         break;
     }
     case 24:

@@ -59,7 +59,8 @@ public:
     virtual void Clear()                                                = 0;  // every byte to 0
     virtual void Fill(const CColor* color)                              = 0;
     virtual void FillBytes(std::uint8_t value)                          = 0;
-    virtual void FillRect(RECT* rect, const CColor* color)              = 0;  // translucent by alpha where the depth allows
+    // Fills rect, translucent by the colour's alpha where the depth allows.
+    virtual void FillRect(RECT* rect, const CColor* color)              = 0;
 
     // Field queries. A proxy answers them for the frame it draws into (with its own geometry
     // where it clips or offsets).

@@ -54,13 +54,14 @@ void PaletteToDeep(const CFrameInterface* source, const RECT* sourceRect, CFrame
     if (palette->GetData() == nullptr || CPalette::GetFormatSize(palette->GetFormat()) < 768)
         return;
     const std::uint8_t* colors = palette->GetData();
-    ForEachSpanRow(source, sourceRect, dest, destRect, [&](std::uint8_t* d, const std::uint8_t* s, std::uint32_t width) {
+    auto row = [&](std::uint8_t* d, const std::uint8_t* s, std::uint32_t width) {
         for (std::uint32_t x = 0; x < width; ++x, d += destBytes) {
             std::memcpy(d, colors + 3 * s[x], 3);
             if (destBytes == 4)
                 d[3] = 255;
         }
-    });
+    };
+    ForEachSpanRow(source, sourceRect, dest, destRect, row);
 }
 
 void Expand16ToDeep(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
@@ -129,10 +130,11 @@ void BlitNormal8To8(const CFrameInterface* source, const RECT* sourceRect, CFram
     const std::uint8_t* mix = Blend20Table.GetData();
     if (mix == nullptr)
         return;
-    ForEachSpanRow(source, sourceRect, dest, destRect, [mix](std::uint8_t* d, const std::uint8_t* s, std::uint32_t width) {
+    auto row = [mix](std::uint8_t* d, const std::uint8_t* s, std::uint32_t width) {
         for (std::uint32_t x = 0; x < width; ++x)
             d[x] = mix[d[x] * 256 + s[x]];
-    });
+    };
+    ForEachSpanRow(source, sourceRect, dest, destRect, row);
 }
 
 void BlitNormal8To16(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,

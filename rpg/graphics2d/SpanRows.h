@@ -25,11 +25,9 @@ void ForEachSpanRow(const CFrameInterface* source, const RECT* sourceRect, CFram
     const std::uint32_t* sourceRows  = source->GetRowOffsets();
     const std::uint32_t* destRows    = dest->GetRowOffsets();
     for (std::int32_t k = 0; k < height; ++k) {
-        const std::uint8_t* s =
-            sourcePixels + (std::size_t{sourceRows[sourceRect->top + k]} + static_cast<std::size_t>(sourceRect->left)) *
-                               sourceBytes;
-        std::uint8_t* d =
-            destPixels + (std::size_t{destRows[destRect->top + k]} + static_cast<std::size_t>(destRect->left)) * destBytes;
-        row(d, s, static_cast<std::uint32_t>(width));
+        const std::size_t sourceIndex = std::size_t{sourceRows[sourceRect->top + k]} + sourceRect->left;
+        const std::size_t destIndex   = std::size_t{destRows[destRect->top + k]} + destRect->left;
+        row(destPixels + destIndex * destBytes, sourcePixels + sourceIndex * sourceBytes,
+            static_cast<std::uint32_t>(width));
     }
 }

@@ -120,10 +120,13 @@ TEST(DrawLineAntialiased, DeepFramesOnlyAndEightBitThroughTheInverseTable)
     ScopedScreenPalette screen;
     const std::uint8_t  line = color.GetPixel8();
     indexed.DrawLineAntialiased(0.0f, 1.7f, 5.0f, 1.7f, &color);  // fractions are dropped on 8-bit frames
+    auto channel = [&](const std::uint32_t* table, std::uint8_t d, int w) {
+        return Mix256(static_cast<std::uint8_t>(table[d]), static_cast<std::uint8_t>(table[line]), w);
+    };
     auto blend = [&](std::uint8_t d, int w) {
-        const std::uint32_t r = Mix256(static_cast<std::uint8_t>(PaletteRedTable[d]), static_cast<std::uint8_t>(PaletteRedTable[line]), w);
-        const std::uint32_t g = Mix256(static_cast<std::uint8_t>(PaletteGreenTable[d]), static_cast<std::uint8_t>(PaletteGreenTable[line]), w);
-        const std::uint32_t b = Mix256(static_cast<std::uint8_t>(PaletteBlueTable[d]), static_cast<std::uint8_t>(PaletteBlueTable[line]), w);
+        const std::uint32_t r = channel(PaletteRedTable, d, w);
+        const std::uint32_t g = channel(PaletteGreenTable, d, w);
+        const std::uint32_t b = channel(PaletteBlueTable, d, w);
         return ScreenInverseColorTable.GetData()[PackRGB555(r, g, b)];
     };
     for (std::int32_t x = 0; x < 6; ++x) {

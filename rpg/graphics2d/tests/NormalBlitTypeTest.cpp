@@ -42,7 +42,10 @@ struct PixelPair {
 
 class ScopedOpacity {
 public:
-    ScopedOpacity(CBlitType* type, float opacity) : m_type(type), m_previous(type->GetOpacity()) { type->SetOpacity(opacity); }
+    ScopedOpacity(CBlitType* type, float opacity) : m_type(type), m_previous(type->GetOpacity())
+    {
+        type->SetOpacity(opacity);
+    }
     ~ScopedOpacity() { m_type->SetOpacity(m_previous); }
 
 private:

@@ -115,11 +115,13 @@ TEST(Palette, InverseTablesMatchABruteForceSearch)
     for (std::uint32_t r = 0; r < 32; ++r)
         for (std::uint32_t g = 0; g < 32; ++g)
             for (std::uint32_t b = 0; b < 32; ++b)
-                ASSERT_EQ(inverse15.GetData()[(r * 32 + g) * 32 + b], BruteForceNearest(palette, 8 * r, 8 * g, 8 * b, 1, 256));
+                ASSERT_EQ(inverse15.GetData()[(r * 32 + g) * 32 + b],
+                          BruteForceNearest(palette, 8 * r, 8 * g, 8 * b, 1, 256));
     for (std::uint32_t r = 0; r < 32; r += 3)
         for (std::uint32_t g = 0; g < 64; ++g)
             for (std::uint32_t b = 0; b < 32; b += 5)
-                ASSERT_EQ(inverse16.GetData()[(r * 64 + g) * 32 + b], BruteForceNearest(palette, 8 * r, 4 * g, 8 * b, 1, 256));
+                ASSERT_EQ(inverse16.GetData()[(r * 64 + g) * 32 + b],
+                          BruteForceNearest(palette, 8 * r, 4 * g, 8 * b, 1, 256));
     // A look-up is one table read at the packed colour.
     EXPECT_EQ(inverse15.FindNearestIndex(80, 16, 248, 0, 256), inverse15.GetData()[PackRGB555(80, 16, 248)]);
     EXPECT_EQ(inverse16.FindNearestIndex(80, 16, 248, 0, 256), inverse16.GetData()[PackRGB565(80, 16, 248)]);
