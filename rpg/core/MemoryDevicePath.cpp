@@ -24,10 +24,11 @@ struct DeviceTable {
     std::uint32_t             m_nNextHandle = 1;
 };
 
+// Never destroyed: devices destroyed during exit still unregister themselves.
 DeviceTable& GetTable()
 {
-    static DeviceTable table;
-    return table;
+    static DeviceTable* table = new DeviceTable;
+    return *table;
 }
 
 // The index of the entry for the path's handle, or -1.
