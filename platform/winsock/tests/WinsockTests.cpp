@@ -1,0 +1,126 @@
+#include "platform/winsock/Winsock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+class WinsockTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WSADATA data;
+        ASSERT_EQ(WSAStartup(MAKEWORD(2, 0), &data), 0);
+        EXPECT_EQ(data.wVersion, MAKEWORD(2, 0));
+    }
+    void TearDown() override { WSACleanup(); }
+
+    static sockaddr_in Address(winsock::u_long hostOrder, int port)
+    {
+        sockaddr_in a{};
+        a.sin_family = winsock::AF_INET;
+        a.sin_port = htons(static_cast<winsock::u_short>(port));
+        a.sin_addr.s_addr = htonl(hostOrder);
+        return a;
+    }
+    static int PortOf(SOCKET s)
+    {
+        sockaddr_in a{};
+        int length = sizeof a;
+        getsockname(s, reinterpret_cast<sockaddr*>(&a), &length);
+        return ntohs(a.sin_port);
+    }
+    static bool Readable(SOCKET s, long seconds)
+    {
+        winsock::fd_set set;
+        winsock::FdZero(&set);
+        winsock::FdSet(s, &set);
+        winsock::timeval limit{seconds, 0};
+        return select(0, &set, nullptr, nullptr, &limit) == 1 && winsock::FdIsSet(s, &set);
+    }
+};
+
+TEST_F(WinsockTest, TcpOnLoopback)
+{
+    SOCKET listener = socket(winsock::AF_INET, winsock::SOCK_STREAM, winsock::IPPROTO_TCP);
+    sockaddr_in local = Address(winsock::INADDR_LOOPBACK, 0);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    SOCKET client = socket(winsock::AF_INET, winsock::SOCK_STREAM, winsock::IPPROTO_TCP);
+    sockaddr_in to = Address(winsock::INADDR_LOOPBACK, PortOf(listener));
+    ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    SOCKET served = accept(listener, nullptr, nullptr);
+    ASSERT_NE(served, INVALID_SOCKET);
+    EXPECT_EQ(send(client, "ping", 4, 0), 4);
+    ASSERT_TRUE(Readable(served, 5));
+    winsock::u_long waiting = 0;
+    EXPECT_EQ(ioctlsocket(served, winsock::FIONREAD, &waiting), 0);
+    EXPECT_EQ(waiting, 4u);
+    char text[8] = {};
+    EXPECT_EQ(recv(served, text, sizeof text, 0), 4);
+    EXPECT_STREQ(text, "ping");
+    closesocket(client);
+    EXPECT_EQ(recv(served, text, sizeof text, 0), 0);   // closed by the peer
+    winsock::u_long on = 1;
+    EXPECT_EQ(ioctlsocket(served, winsock::FIONBIO, &on), 0);
+    EXPECT_EQ(recv(listener, text, 1, 0), SOCKET_ERROR);
+    closesocket(served);
+    closesocket(listener);
+}
+
+TEST_F(WinsockTest, OtherNetworksAreRefusedBeforeAnythingIsSent)
+{
+    SOCKET s = socket(winsock::AF_INET, winsock::SOCK_STREAM, winsock::IPPROTO_TCP);
+    sockaddr_in away = Address(0x08080808, 53);
+    EXPECT_EQ(connect(s, reinterpret_cast<sockaddr*>(&away), sizeof away), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), winsock::WSAENETUNREACH);
+    closesocket(s);
+    SOCKET u = socket(winsock::AF_INET, winsock::SOCK_DGRAM, winsock::IPPROTO_UDP);
+    sockaddr_in lan = Address(0xC0A80001, 9);
+    EXPECT_EQ(sendto(u, "x", 1, 0, reinterpret_cast<sockaddr*>(&lan), sizeof lan), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), winsock::WSAENETUNREACH);
+    closesocket(u);
+}
+
+TEST_F(WinsockTest, BroadcastGoesToTheLoopbackBroadcast)
+{
+    SOCKET receiver = socket(winsock::AF_INET, winsock::SOCK_DGRAM, winsock::IPPROTO_UDP);
+    sockaddr_in any = Address(winsock::INADDR_ANY, 0);
+    ASSERT_EQ(bind(receiver, reinterpret_cast<sockaddr*>(&any), sizeof any), 0);
+    SOCKET sender = socket(winsock::AF_INET, winsock::SOCK_DGRAM, winsock::IPPROTO_UDP);
+    const char on = 1;
+    ASSERT_EQ(setsockopt(sender, winsock::SOL_SOCKET, winsock::SO_BROADCAST, &on, 1), 0);
+    sockaddr_in everyone = Address(winsock::INADDR_BROADCAST, PortOf(receiver));
+    ASSERT_EQ(sendto(sender, "hello", 5, 0, reinterpret_cast<sockaddr*>(&everyone), sizeof everyone), 5);
+    ASSERT_TRUE(Readable(receiver, 5));
+    char text[8] = {};
+    sockaddr_in from{};
+    int length = sizeof from;
+    EXPECT_EQ(recvfrom(receiver, text, sizeof text, 0, reinterpret_cast<sockaddr*>(&from), &length), 5);
+    EXPECT_EQ(ntohl(from.sin_addr.s_addr) >> 24, 127u);
+    closesocket(sender);
+    closesocket(receiver);
+}
+
+TEST_F(WinsockTest, NamesResolveWithoutANameServer)
+{
+    hostent* local = gethostbyname("localhost");
+    ASSERT_NE(local, nullptr);
+    in_addr address;
+    std::memcpy(&address.s_addr, local->h_addr_list[0], 4);
+    EXPECT_STREQ(inet_ntoa(address), "127.0.0.1");
+    ASSERT_NE(gethostbyname("10.0.0.7"), nullptr);
+    EXPECT_EQ(gethostbyname("fileserver.example"), nullptr);
+    EXPECT_EQ(WSAGetLastError(), winsock::WSAHOST_NOT_FOUND);
+    EXPECT_EQ(inet_addr("1.2.3.4"), htonl(0x01020304));
+    EXPECT_EQ(inet_addr("nonsense"), winsock::INADDR_NONE);
+}
+
+TEST(Winsock, CallsBeforeStartupFail)
+{
+    EXPECT_EQ(socket(winsock::AF_INET, winsock::SOCK_STREAM, 0), INVALID_SOCKET);
+    EXPECT_EQ(WSAGetLastError(), winsock::WSANOTINITIALISED);
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// The remote file-server client: every file of the game read and written on another machine.
+//
+// coreRemoteInstall connects to a file server over TCP and replaces the local device's six
+// low-level file functions with requests to it, and the console writer with a print request.
+// Each request is one exchange on the blocking socket: a 16-byte header of four little-endian
+// words (0, code, 0 or result, total length) and its payload. Reads and writes go in pieces of
+// at most 4096 bytes. A reply whose length does not fit the client's buffer, or a connection
+// that closes or fails mid-exchange, fails that exchange: the file operation answers -1.
+// Resolution and connection failures are fatal. One connection per process; main thread only.
+
+#include "platform/winsock/Winsock.h"
+
+#include <cstdint>
+
+constexpr int kRemotePort = 9000;
+constexpr int kRemotePiece = 4096;
+
+void coreRemoteInstall(const char* host, int port);
+// Puts the Windows file functions and the console writer back and closes the connection
+// (the game never does; tests and an orderly shut-down may).
+void coreRemoteShutdown();
+
+void        InitWinSock();
+void        ShutdownWinSock();
+sockaddr_in GetAddress(const char* host, int port);
+SOCKET      RequestConnection(const char* host, int port);
