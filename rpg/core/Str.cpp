@@ -335,16 +335,16 @@ void CStr::Narrow()
 void CStr::AppendView(const View& text)
 {
     if (text.m_nLength <= 0) return;
+    const int length = GetLength();
     // Growing must not free the text being appended when it lies in this string's buffer.
     char* keepAlive = nullptr;
-    if (Overlaps(text.m_pText)) {
+    if ((IsShared() || GetCapacity() < length + text.m_nLength) && Overlaps(text.m_pText)) {
         keepAlive = m_pchData;
         ++GetHeader()->m_nRefs;
     }
-    const int length = GetLength();
     MakeUnique(length + text.m_nLength);
     if (!IsWide() && !text.m_bWide) {
-        std::memcpy(m_pchData + length, text.m_pText, text.m_nLength);
+        std::memmove(m_pchData + length, text.m_pText, text.m_nLength);
         m_pchData[length + text.m_nLength] = 0;
     } else {
         for (int i = 0; i < text.m_nLength; ++i) StoreAt(length + i, text.At(i));

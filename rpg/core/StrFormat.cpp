@@ -73,13 +73,16 @@ void CStr::AppendFormatV(const char* format, va_list arguments)
     const int added = std::vsnprintf(nullptr, 0, format, measure);
     va_end(measure);
     if (added <= 0) return;
-    // Growing may replace the buffer; keep the old one while the arguments may still read it.
-    char* keepAlive = m_pchData;
-    ++GetHeader()->m_nRefs;
     const int length = GetLength();
+    // Growing replaces the buffer; keep the old one while the arguments may still read it.
+    char* keepAlive = nullptr;
+    if (IsShared() || GetCapacity() < length + added) {
+        keepAlive = m_pchData;
+        ++GetHeader()->m_nRefs;
+    }
     MakeUnique(length + added);
     std::vsnprintf(m_pchData + length, static_cast<size_t>(added) + 1, format, arguments);
-    Release(keepAlive);
+    if (keepAlive) Release(keepAlive);
 }
 
 void CStr::AppendFormat(const char* format, ...)

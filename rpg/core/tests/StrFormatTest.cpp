@@ -1,7 +1,9 @@
+#include "rpg/core/PooledAllocator.h"
 #include "rpg/core/Str.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -42,6 +44,14 @@ TEST(StrFormat, AppendFormat)
     EXPECT_EQ(Text(s), "a=10");
     s.AppendFormat("%s", s.GetCString()); // an argument inside the string itself
     EXPECT_EQ(Text(s), "a=10a=10");
+
+    CStr reserved;
+    reserved.Reserve(32);
+    const std::uint64_t allocations = CPooledAllocator::GetInstance()->GetAllocationCount();
+    reserved.AppendFormat("%d", 12);
+    reserved.AppendFormat("%s", reserved.GetCString());
+    EXPECT_EQ(Text(reserved), "1212");
+    EXPECT_EQ(CPooledAllocator::GetInstance()->GetAllocationCount(), allocations); // appended in place
 
     CStr wide(u"\u25BC", 1);
     wide.AppendFormat("%d\xE9", 5);

@@ -83,8 +83,9 @@ TEST_F(StrTest, GrowthIsExactUnlessReserved)
 
     CStr r;
     before = Allocations();
-    r.Reserve(20);
+    r.Reserve(40);
     for (int i = 0; i < 20; ++i) r.AppendChar('a');
+    r.Append(r.GetCString()); // its own text, in place
     EXPECT_EQ(Allocations() - before, 1u);
     EXPECT_EQ(r.GetFreeCapacity(), 0);
 }
