@@ -37,7 +37,7 @@ bool RunsProductProgram(DWORD processId, std::initializer_list<std::string_view>
     if (!name.empty() && std::any_of(programNames.begin(), programNames.end(),
                                      [&](std::string_view wanted) { return LowerCase(wanted) == name; }))
         return true;
-    return SameFileContent("/proc/" + std::to_string(processId) + "/exe", "/proc/self/exe");
+    return FilesHoldSameBytes("/proc/" + std::to_string(processId) + "/exe", "/proc/self/exe");
 }
 
 // A descriptor that keeps naming the process it was opened for, even after it ends and its

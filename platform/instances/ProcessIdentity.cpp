@@ -71,7 +71,7 @@ std::string ReadProcessExecutable(std::uint32_t processId)
     return std::string(buffer, static_cast<size_t>(length));
 }
 
-bool SameFileContent(const std::string& a, const std::string& b)
+bool FilesHoldSameBytes(const std::string& a, const std::string& b)
 {
     struct stat infoA {}, infoB {};
     if (::stat(a.c_str(), &infoA) != 0 || ::stat(b.c_str(), &infoB) != 0)

@@ -23,4 +23,4 @@ std::optional<ProcessIdentity> ReadProcessIdentity(std::uint32_t processId);
 std::string ReadProcessExecutable(std::uint32_t processId);
 
 // Whether two files hold the same bytes (the same file counts too).
-bool SameFileContent(const std::string& a, const std::string& b);
+bool FilesHoldSameBytes(const std::string& a, const std::string& b);
