@@ -16,11 +16,17 @@ bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) !
 
 class DelayedRenameTest : public ::testing::Test {
 protected:
-    void SetUp() override { ::setenv("WIN32_WINDOWS_DIR", m_windows.Path().c_str(), 1); }
+    // The Windows folder's variable has had two names; either is honoured.
+    void SetUp() override
+    {
+        ::setenv("WIN32_WINDOWS_DIR", m_windows.Path().c_str(), 1);
+        ::setenv("PLATFORM_WINDOWS_DIR", m_windows.Path().c_str(), 1);
+    }
     void TearDown() override
     {
         SetDelayedRenameSupported(true);
         ::unsetenv("WIN32_WINDOWS_DIR");
+        ::unsetenv("PLATFORM_WINDOWS_DIR");
     }
 
     TempFolder m_windows;
