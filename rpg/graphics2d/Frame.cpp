@@ -283,6 +283,11 @@ CPaletteHolder* CFrame::GetPaletteHolder()
     return m_pPaletteHolder.get();
 }
 
+void CFrame::DeletePalette()
+{
+    m_pPaletteHolder.reset();
+}
+
 void CFrame::SetPalette(const CPalette* source)
 {
     GetPaletteHolder()->GetPalette().CopyFrom(*source);

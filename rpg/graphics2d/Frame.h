@@ -57,6 +57,10 @@ public:
 
     // Palette.
     CPaletteHolder* GetPaletteHolder();                // made on first use
+    void            DeletePalette();
+    // Takes the colour table of an 8-bit BMP file as the frame's palette; pixels and size stay.
+    // False when the file does not open or is not an 8-bit BMP image.
+    bool            LoadBmpPalette(const char* path);
     void            SetPalette(const CPalette* source);
     CPalette*       GetPalette() const override;
 
@@ -138,6 +142,10 @@ private:
     // The TGA reader reshapes a frame of the same area in place.
     friend std::uint32_t TgaReadImage(CFrame*, const std::uint8_t*, std::uint32_t, CPalette*, std::uint32_t);
 };
+
+// Copies the 256-entry colour table of an 8-bit BMP file image (length bytes) into the frame's
+// palette; false, palette untouched, for another depth or an image too short to hold the table.
+bool ReadBmpPalette(CFrame* frame, const std::uint8_t* image, std::uint32_t length);
 
 // The screen's depth in bits per pixel (8 while unset); it picks the formats that loaders make.
 std::uint32_t GetScreenBitsPerPixel();

@@ -1,9 +1,15 @@
 #include "rpg/graphics2d/ScreenPalette.h"
 
+#include "platform/win32/Process.h"
+#include "rpg/core/ConfigFile.h"
 #include "rpg/core/FileOpenFlags.h"
+#include "rpg/core/HostServices.h"
+#include "rpg/core/LocalizedCaption.h"
+#include "rpg/core/OptionsServices.h"
 #include "rpg/core/Str.h"
 #include "rpg/core/VirtualFileSystem.h"
 #include "rpg/graphics2d/BlitTables.h"
+#include "rpg/graphics2d/Frame.h"
 
 CPalette* GetScreenPalette()
 {
@@ -118,4 +124,27 @@ void InitPaletteTables(const char* folder, const char* name, const CPalette& ima
         }
     }
     BuildPaletteIndexTables(*screen);
+}
+
+namespace {
+
+CLocalizedCaption CorruptDataTitle("The executable or data file appears to have become corrupted. Please reinstall "
+                                   "the product, or contact the vendor for assistance.");
+
+}  // namespace
+
+void InitBlitColorTables(const char* folder, const char* name)
+{
+    if (IniGetInt(ConfigFileName, ConfigSection, "Screen Bit Depth", 16) == 8) {
+        CStr imagePath(folder);
+        imagePath.Append(name);
+        imagePath.Append(".bmp");
+        CFrame image;
+        if (!image.LoadBmpPalette(imagePath.GetCString())) {
+            ShowErrorBox(CorruptDataTitle.GetCString(), "FATAL ERROR!");
+            ExitProcess(static_cast<UINT>(-1));
+        }
+        InitPaletteTables(folder, name, *image.GetPalette());
+    }
+    BuildBlitScaleTables();
 }

@@ -39,3 +39,10 @@ void BuildPaletteIndexTables(const CPalette& palette);
 // deleted and the palette cached again; then the screen palette is set and each derived table is
 // read from its file, or built and written when the file does not open.
 void InitPaletteTables(const char* folder, const char* name, const CPalette& imagePalette);
+
+// The start-up step that fills the shared tables before anything is drawn. With a configured
+// screen depth ("Screen Bit Depth", default 16) of 8 it reads the game palette's colours from the
+// 8-bit BMP folder + name + ".bmp" (the two joined as they stand) and runs InitPaletteTables; a
+// palette image that cannot be read is fatal (error box, exit code -1). In every mode it then
+// builds the channel scale and opacity tables (BuildBlitScaleTables).
+void InitBlitColorTables(const char* folder, const char* name);

@@ -1,7 +1,10 @@
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Process.h"
 #include "rpg/core/FileBuf.h"
 #include "rpg/core/FileOpenFlags.h"
 #include "rpg/core/FileStream.h"
 #include "rpg/graphics2d/BlitType.h"
+#include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/Palette.h"
 #include "rpg/graphics2d/ScreenPalette.h"
 
@@ -112,6 +115,80 @@ TEST_F(ScratchRoot, ScreenTablesAreCachedInFilesAndRebuiltForANewPalette)
     CPalette cached;
     ASSERT_TRUE(cached.Load("Cache/Palettes-GamePalette.pal", 1));
     EXPECT_TRUE(SameTable(cached, game));
+
+    for (CPalette* table : {GetScreenPalette(), &ScreenInverseColorTable, &ScreenInverseColorTable16, &Blend20Table,
+                            &Blend40Table})
+        table->SetFormat(0);
+}
+
+namespace {
+
+// An 8-bit BMP file image of the given colours (blue, green, red, reserved per entry).
+std::vector<std::uint8_t> BmpImage(const CPalette& palette, std::uint16_t bitsPerPixel)
+{
+    std::vector<std::uint8_t> image(54 + 1024 + 4, 0);
+    image[0]  = 'B';
+    image[1]  = 'M';
+    image[14] = 40;
+    image[28] = static_cast<std::uint8_t>(bitsPerPixel);
+    for (std::uint32_t i = 0; i < 256; ++i)
+        palette.GetEntry(i, &image[54 + 4 * i + 2], &image[54 + 4 * i + 1], &image[54 + 4 * i]);
+    return image;
+}
+
+void WriteBytes(const char* path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+TEST_F(ScratchRoot, BmpColourTablesBecomeFramePalettes)
+{
+    CPalette colours;
+    MakeTestPalette(&colours);
+    WriteBytes("eight.bmp", BmpImage(colours, 8));
+    WriteBytes("deep.bmp", BmpImage(colours, 24));
+    auto image = BmpImage(colours, 8);
+    image.resize(600);
+    WriteBytes("short.bmp", image);
+
+    CFrame frame;
+    frame.Create(3, 2, 8);
+    ASSERT_TRUE(frame.LoadBmpPalette("eight.bmp"));
+    ASSERT_NE(frame.GetPalette(), nullptr);
+    EXPECT_TRUE(SameTable(*frame.GetPalette(), colours));
+    EXPECT_EQ(frame.GetWidth(), 3u);  // pixels and size stay
+
+    CFrame other;
+    EXPECT_FALSE(other.LoadBmpPalette("deep.bmp"));
+    EXPECT_FALSE(other.LoadBmpPalette("short.bmp"));  // the table would pass the end
+    EXPECT_FALSE(other.LoadBmpPalette("missing.bmp"));
+}
+
+TEST_F(ScratchRoot, StartUpBuildsTheEightBitTablesFromThePaletteImage)
+{
+    CPalette colours;
+    MakeTestPalette(&colours);
+    WriteBytes("PalettesGamePalette.bmp", BmpImage(colours, 8));
+    {
+        std::ofstream config("Config.INI", std::ios::binary);
+        config << "[Options]\r\nScreen Bit Depth=8\r\n";
+    }
+    InitBlitColorTables("Palettes", "GamePalette");
+    EXPECT_TRUE(SameTable(*GetScreenPalette(), colours));
+    EXPECT_EQ(ScreenInverseColorTable.GetFormat(), 5);
+    EXPECT_TRUE(std::filesystem::exists("Cache/Palettes-InvColorTable15.pal"));
+
+    std::filesystem::remove("PalettesGamePalette.bmp");
+    ResetMessageBoxRecord();
+    const auto exitCode = CatchProcessExit([] { InitBlitColorTables("Palettes", "GamePalette"); });
+    ASSERT_TRUE(exitCode.has_value());
+    EXPECT_EQ(*exitCode, static_cast<UINT>(-1));
+    EXPECT_NE(LastMessageBox().caption.find("The executable or data file appears to have become corrupted."),
+              std::string::npos);
+    EXPECT_EQ(LastMessageBox().text, "FATAL ERROR!");
 
     for (CPalette* table : {GetScreenPalette(), &ScreenInverseColorTable, &ScreenInverseColorTable16, &Blend20Table,
                             &Blend40Table})
