@@ -384,6 +384,29 @@ void CheckFreeDiskSpace()
     ExitProcess(static_cast<UINT>(-1));
 }
 
+void CreateMainWindow(HINSTANCE instance)
+{
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = MainWindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    windowClass.lpszClassName = kClassName;
+    if (!RegisterClassA(&windowClass))
+        FatalStartupError("Can't register my game class");
+
+    char title[51] = "";
+    LoadStringA(instance, 1, title, sizeof title);
+    g_hMainWindow = CreateWindowExA(WS_EX_APPWINDOW, kClassName, title, WS_POPUP | WS_VISIBLE | WS_SYSMENU, 0, 0, 0,
+                                    0, nullptr, nullptr, instance, nullptr);
+    if (g_hMainWindow == nullptr)
+        FatalStartupError("Can't allocate my window");
+    UpdateWindow(g_hMainWindow);
+    SetFocus(g_hMainWindow);
+}
+
 bool CheckFolderWritable()
 {
     CFileStream probe;
@@ -406,26 +429,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, char* commandLine, int)
     g_hInstance = instance;
     CheckFreeDiskSpace();
 
-    WNDCLASSA windowClass{};
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = MainWindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszClassName = kClassName;
-    if (!RegisterClassA(&windowClass))
-        FatalStartupError("Can't register my game class");
-
-    char title[51] = "";
-    LoadStringA(instance, 1, title, sizeof title);
-    g_hMainWindow = CreateWindowExA(WS_EX_APPWINDOW, kClassName, title, WS_POPUP | WS_VISIBLE | WS_SYSMENU, 0, 0, 0,
-                                    0, nullptr, nullptr, instance, nullptr);
-    if (g_hMainWindow == nullptr)
-        FatalStartupError("Can't allocate my window");
-    UpdateWindow(g_hMainWindow);
-    SetFocus(g_hMainWindow);
-
+    CreateMainWindow(instance);
     RegisterShellMessages();
     SetCurrentFolderToProgram();
     if (!CheckFolderWritable())

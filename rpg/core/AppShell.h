@@ -65,6 +65,9 @@ void RegisterShellMessages();
 // Another copy holds the instance mutex: shows "Program Already Running" and answers false.
 // Otherwise takes the mutex for the life of the process and answers true.
 bool EnsureSingleInstance();
+// Registers the class "WinGameClass" and creates the main window titled by string resource 1;
+// a failure shows the error box and exits -1.
+void CreateMainWindow(HINSTANCE instance);
 // Below 200,000,000 free bytes on the program's drive: shows "Insufficient Space" and exits -1.
 void CheckFreeDiskSpace();
 // Creates and deletes a test file in the current folder; when it cannot be created, shows the

@@ -7,6 +7,7 @@
 #include "platform/win32/Folders.h"
 #include "platform/win32/Headless.h"
 #include "platform/win32/MessageBox.h"
+#include "platform/win32/Module.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Process.h"
 #include "platform/win32/VirtualKeys.h"
@@ -197,6 +198,48 @@ TEST_F(Shell, SystemMenuKeysAreSwallowedAndCloseEndsWithZero)
     EXPECT_EQ(code, 0u);
     EXPECT_EQ(GetGame(), nullptr);
     EXPECT_TRUE(IsShuttingDown());
+}
+
+TEST(MainWindow, FatalWhenTheClassCannotBeRegisteredThenFittedToTheScreen)
+{
+    ASSERT_TRUE(SelectBackend("headless"));
+    ResetWindows();
+    ResetMessageBoxRecord();
+    static const StringResource title(1, "VARNHOLD");
+    WNDCLASSA taken{};
+    taken.lpfnWndProc = DefWindowProcA;
+    taken.lpszClassName = "WinGameClass";
+    RegisterClassA(&taken);
+    EXPECT_EQ(CatchProcessExit([] { CreateMainWindow(nullptr); }), 0xFFFFFFFFu);
+    EXPECT_EQ(LastMessageBox().caption, "\"RuvaZuzur Explanation\" - FATAL ERROR");
+    EXPECT_EQ(LastMessageBox().text, "Can't register my game class");
+
+    ResetWindows();
+    CreateMainWindow(nullptr);
+    const HWND window = GetMainWindow();
+    char text[16];
+    GetWindowTextA(window, text, sizeof text);
+    EXPECT_STREQ(text, "VARNHOLD");
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)) & WS_POPUP, WS_POPUP);
+
+    GetShellServices().screenExists = [] { return true; };
+    GetShellServices().screenWidth = [] { return std::int32_t(640); };
+    GetShellServices().screenHeight = [] { return std::int32_t(480); };
+    SetWindowPos(window, nullptr, -50, -60, 10, 10, SWP_NOZORDER);
+    FitWindowToScreen();
+    const auto style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+    EXPECT_EQ(style & WS_POPUP, 0u);
+    EXPECT_EQ(style & (WS_CAPTION | WS_MINIMIZEBOX), WS_CAPTION | WS_MINIMIZEBOX);
+    RECT client, rect, work;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 640);
+    EXPECT_EQ(client.bottom, 480);
+    GetWindowRect(window, &rect);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_EQ(rect.left, work.left);
+    EXPECT_EQ(rect.top, work.top);
+    GetShellServices().screenExists = nullptr;
+    ResetWindows();
 }
 
 TEST(StartupChecks, DiskSpaceBelowTwoHundredMegabytesStops)

@@ -1,0 +1,44 @@
+#include "rpg/windows/MousePointer.h"
+
+#include "rpg/core/GameServices.h"
+
+#include "platform/win32/Backend.h"
+#include "platform/win32/Cursor.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MousePointer, SystemCursorFollowsHiddenAndInactiveFlags)
+{
+    ASSERT_TRUE(SelectBackend("headless"));
+    CMousePointer& pointer = CMousePointer::GetInstance();
+    const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+    EXPECT_EQ(GetShellServices().pointerInput, &pointer);
+
+    // Hidden: the arrow unless a cursor sequence is set and the game is active.
+    struct Case {
+        bool        inactive;
+        const void* sequence;
+        HCURSOR     shown;
+    } const hidden[] = {{false, nullptr, arrow}, {true, nullptr, arrow}, {false, &pointer, nullptr}, {true, &pointer, arrow}};
+    for (const Case& c : hidden) {
+        GetGameServices().setPointerAppInactive(c.inactive);
+        pointer.SetCursorSequence(c.sequence);
+        pointer.OnSetCursor();
+        EXPECT_EQ(GetCursor(), c.shown);
+    }
+
+    GetGameServices().setPointerAppInactive(false);
+    EXPECT_TRUE(pointer.Show());
+    EXPECT_EQ(GetCursor(), nullptr);   // the game draws its own
+    EXPECT_FALSE(pointer.Show());
+    pointer.SetAppInactive();
+    pointer.OnSetCursor();
+    EXPECT_EQ(GetCursor(), arrow);
+    pointer.ClearAppInactive();
+    GetShellServices().chooseCursor();
+    EXPECT_EQ(GetCursor(), nullptr);
+}
+
+} // namespace
