@@ -75,6 +75,13 @@ TEST_F(Qurn, HeadlessSessionClosingTheWindowEndsWithZero)
     Script("# a few passes, a key, then the close box\n2 keydown Tab\n3 keyup Tab\n4 mousemove 10 10\n6 close\n");
     PROCESS_INFORMATION info = Start();
     EXPECT_EQ(Finish(info), 0u);
+    // The game's creation recorded where it is installed.
+    std::stringstream registry;
+    registry << std::ifstream(m_folder / "registry" / "HKEY_LOCAL_MACHINE.reg").rdbuf();
+    const std::string folder = fs::path(QURN_PROGRAM).parent_path().string() + "/";
+    EXPECT_NE(registry.str().find("key :SOFTWARE\\Marrick\\Varnhold\nvalue :InstallPath 1 :" + folder + "%00\n"),
+              std::string::npos)
+        << registry.str();
 }
 
 TEST_F(Qurn, SecondCopyShowsAlreadyRunningAndEndsWithMinusOne)
