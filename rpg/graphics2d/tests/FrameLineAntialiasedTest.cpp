@@ -63,6 +63,20 @@ TEST(DrawLineAntialiased, HalfPixelRowsShareTheWeight)
         EXPECT_EQ(frame.GetPixel(x, 3), BlendPixel565(original.GetPixel(x, 3), 0xFFFF, 128));
     }
     EXPECT_EQ(frame.GetPixel(0, 2), original.GetPixel(0, 2));
+
+    CFrame deep;
+    deep.Create(10, 6, 24);
+    FillPattern(&deep, 7);
+    CFrame before;
+    before.CopyFrom(&deep);
+    deep.DrawLineAntialiased(1.0f, 2.5f, 8.0f, 2.5f, &color);
+    for (std::uint32_t x = 1; x <= 8; ++x)
+        for (std::uint32_t row : {2u, 3u}) {
+            auto expected = PixelBytes(before, x, row);
+            for (auto& channel : expected)
+                channel = Mix256(channel, 255, row == 2 ? 127 : 128);
+            EXPECT_EQ(PixelBytes(deep, x, row), expected) << x << "," << row;
+        }
 }
 
 TEST(DrawLineAntialiased, DiagonalsWalkTheMajorAxis)
