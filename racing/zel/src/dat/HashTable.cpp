@@ -54,15 +54,11 @@ void HashTable::Init(int n)
 {
     Kill();
     int candidate = n > 100 ? n : 100;
-    if (candidate % 2 == 0 && candidate != 2)
+    if (candidate % 2 == 0)
         ++candidate;
     while (!IsPrime(candidate))
         candidate += 2;
-    if (candidate != m_slotCount) {
-        delete[] m_slots;
-        m_slots = nullptr;
-        m_slotCount = candidate;
-    }
+    m_slotCount = candidate;
 }
 
 void HashTable::Preallocate(int entries, int keySize)
@@ -232,15 +228,14 @@ void HashTable::Kill()
             Unlink(&m_slots[i]);
     }
     m_entryCount = 0;
+    // The slot array goes too (it is made again on first use): it may lie in a heap that is
+    // about to be reset or retired.
+    delete[] m_slots;
+    m_slots = nullptr;
 }
 
 void HashTable::KillAll()
 {
-    // The engine heap is about to forget every block, so the slot arrays go too (they are made
-    // again on first use).
-    for (HashTable* table = g_tables; table; table = table->m_next) {
+    for (HashTable* table = g_tables; table; table = table->m_next)
         table->Kill();
-        delete[] table->m_slots;
-        table->m_slots = nullptr;
-    }
 }

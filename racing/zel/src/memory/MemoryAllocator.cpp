@@ -123,6 +123,8 @@ memBucketScope::~memBucketScope() { g_bucket = m_previous; }
 
 void memSetFill(bool on) { g_fill = on; }
 
+bool memAllocationIdMode() { return g_allocIdMode; }
+
 void memRequestAllocationIds(bool on, std::uint32_t breakValue)
 {
     g_allocIdRequested = on;

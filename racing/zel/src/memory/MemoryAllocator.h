@@ -137,6 +137,7 @@ void memSetFill(bool on);
 // instead of their file, and the allocation with that number is reported. Takes effect at the
 // next Init.
 void memRequestAllocationIds(bool on, std::uint32_t breakValue);
+bool memAllocationIdMode();
 
 // The report entry points on the current heap.
 void memPrintMemUsed(const char* label);

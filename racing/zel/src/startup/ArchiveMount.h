@@ -1,0 +1,6 @@
+#pragma once
+// zipMountArchives: mounts every archive the option archive names, in order, as the read-only
+// default (the asset base path becomes empty after a successful mount), and turns on logging
+// of opens for the option logopen. A failed mount is reported and skipped. Main thread only.
+
+void zipMountArchives();
