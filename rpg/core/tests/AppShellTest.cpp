@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
@@ -189,15 +190,18 @@ TEST_F(Shell, SystemMenuKeysAreSwallowedAndCloseEndsWithZero)
     EXPECT_EQ(MainWindowProc(window, WM_ERASEBKGND, 0, 0), 1);
     EXPECT_EQ(MainWindowProc(window, WM_SETCURSOR, 0, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), 1);
 
-    new CGameBase(1.0f / 90, 1.0f / 30, 1.0f / 6);   // the window procedure deletes it
-    LoadHeadlessScript("1 close\n", nullptr);
-    const auto code = CatchProcessExit([] {
-        for (;;)
-            PumpMessages();
-    });
-    EXPECT_EQ(code, 0u);
-    EXPECT_EQ(GetGame(), nullptr);
-    EXPECT_TRUE(IsShuttingDown());
+    // Shutting down is for good, so it runs in a child process that reports what it saw.
+    EXPECT_EXIT(
+        {
+            new CGameBase(1.0f / 90, 1.0f / 30, 1.0f / 6);   // the window procedure deletes it
+            LoadHeadlessScript("1 close\n", nullptr);
+            const auto code = CatchProcessExit([] {
+                for (;;)
+                    PumpMessages();
+            });
+            std::_Exit(code == 0u && GetGame() == nullptr && IsShuttingDown() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(MainWindow, FatalWhenTheClassCannotBeRegisteredThenFittedToTheScreen)
