@@ -21,6 +21,7 @@ txtFontTex* g_fontList = nullptr;
 
 constexpr int kMaxNameLength = 79;
 constexpr std::uint32_t kGlyphFileSize = 10;
+constexpr std::int32_t kMaxMetric = 32767;
 
 char* CopyString(const char* s) {
     const std::size_t n = std::strlen(s);
@@ -91,13 +92,19 @@ bool txtFontTex::Read(Stream* stream, const char* fileName) {
     m_lineHeight = in.S32();
     m_spacing = in.S32();
     m_spaceWidth = in.S32();
-    m_fixedAdvance = version >= 1.01f ? in.S32() : 2 * m_spaceWidth;
+    m_fixedAdvance = version >= 1.01f ? in.S32() : static_cast<std::int32_t>(2 * static_cast<std::int64_t>(m_spaceWidth));
     if (version >= 1.02f) {
         m_glyphYOffset = in.S32();
         m_extraHeight = in.S32();
         for (std::int32_t& p : m_layerParams)
             p = in.S32();
     }
+    // Metrics beyond a 16-bit screen are not a font: they would overflow the layout arithmetic.
+    for (std::int32_t metric : {m_lineHeight, m_spacing, m_spaceWidth, m_fixedAdvance, m_glyphYOffset, m_extraHeight})
+        if (metric < -kMaxMetric || metric > kMaxMetric) {
+            coreErrorf("Font file '%s' has a bad metric (%d)", fileName, metric);
+            return false;
+        }
     const std::uint32_t glyphCount = in.U32();
     if (in.Failed() || glyphCount > in.Remaining() / kGlyphFileSize) {
         coreErrorf("Font file '%s' is truncated or has a bad glyph count (%u)", fileName, glyphCount);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/txt/DrawBuffer.h"
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr int kBatch = 128;
+constexpr std::uint8_t kQuestion = 63;  // the replacement character "?"
 
 bool IsLayoutControl(std::uint16_t c) { return c == 10 || c == 13 || c == 8 || c == 32 || c == 160; }
 
@@ -21,6 +23,13 @@ std::int16_t ToFixed16(float v) {
     if (scaled > 32767.0f)
         return 32767;
     return static_cast<std::int16_t>(scaled);
+}
+
+// Truncation of a layout result, clamped first so that a huge scale cannot make it undefined.
+std::int32_t ToInt(float v) {
+    if (!(v > -2147483648.0f))
+        return v != v ? 0 : INT32_MIN;
+    return v >= 2147483647.0f ? INT32_MAX : static_cast<std::int32_t>(v);
 }
 
 std::size_t TextLength(const std::uint16_t* text) {
@@ -79,8 +88,8 @@ int txtFontTex::FindGlyph(std::uint16_t c) {
         coreWarningf("Missing %s char 0x%04X (%d) in %s", what, c, c, m_name ? m_name : "");
     else if (txtMissingCharMode == 4)
         coreFatalf("Missing %s char 0x%04X (%d) in %s", what, c, c, m_name ? m_name : "");
-    if ((txtMissingCharMode == 2 || txtMissingCharMode == 3) && m_directLast != 0 && m_glyphs[m_direct['?']].code == '?')
-        return m_direct['?'];
+    if ((txtMissingCharMode == 2 || txtMissingCharMode == 3) && m_directLast != 0 && m_glyphs[m_direct[kQuestion]].code == kQuestion)
+        return m_direct[kQuestion];
     return -1;
 }
 
@@ -232,8 +241,8 @@ void txtFontTex::Draw(float x, float y, const std::uint16_t* text, float scaleX,
     if (params && aligned) {
         for (int line = 0; line < lineCount; ++line) {
             const int lastIndex = lastDrawableOf(line);
-            const int edge = lastIndex >= 0 ? static_cast<int>(rightEdge(lastIndex, false)) : 0;
-            const int shift = (params->clipRight - edge) * ((flags & txtDrawParams::kRight) ? 16 : 8);
+            const int edge = lastIndex >= 0 ? ToInt(rightEdge(lastIndex, false)) : 0;
+            const long long shift = (static_cast<long long>(params->clipRight) - edge) * ((flags & txtDrawParams::kRight) ? 16 : 8);
             for (int i = 0; i < laidOut; ++i)
                 if (lineOf[i] == line)
                     posX[i] = ToFixed16(float(posX[i] + shift) / 16.0f);
@@ -246,12 +255,11 @@ void txtFontTex::Draw(float x, float y, const std::uint16_t* text, float scaleX,
             const int lastIndex = lastDrawableOf(line);
             if (lastIndex < 0)
                 continue;
-            width = std::max(width, static_cast<int>(rightEdge(lastIndex, true) + 1.0f));
+            width = std::max(width, ToInt(rightEdge(lastIndex, true) + 1.0f));
             lastLine = line;
         }
         params->measuredWidth = width;
-        params->measuredHeight =
-            static_cast<std::int32_t>((float(m_extraHeight) + lines[lastLine].y + float(m_glyphYOffset) + 1.0f) * scaleY);
+        params->measuredHeight = ToInt((float(m_extraHeight) + lines[lastLine].y + float(m_glyphYOffset) + 1.0f) * scaleY);
     }
     if (measure)
         return;
@@ -297,10 +305,11 @@ void txtFontTex::Draw(float x, float y, const std::uint16_t* text, float scaleX,
     if (params) {
         if (flags & txtDrawParams::kNextLine) {
             params->cursorX = 0;
-            params->cursorY = static_cast<std::int32_t>(penY) + m_lineHeight;
+            params->cursorY = static_cast<std::int32_t>(
+                std::clamp<long long>(static_cast<long long>(ToInt(penY)) + m_lineHeight, INT32_MIN, INT32_MAX));
         } else {
-            params->cursorX = static_cast<std::int32_t>(penX);
-            params->cursorY = static_cast<std::int32_t>(penY);
+            params->cursorX = ToInt(penX);
+            params->cursorY = ToInt(penY);
         }
     }
     if (pointSampling)

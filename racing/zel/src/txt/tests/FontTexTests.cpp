@@ -230,6 +230,11 @@ TEST_F(FontTexTest, RefusesBadCounts) {
     glyphs.Save(folder + "/glyphs.fonttex");
     EXPECT_NE(txtGetFontTex((folder + "/glyphs").c_str(), false), nullptr);
     EXPECT_NE(capture.debug.find("bad glyph count (268435456)"), std::string::npos);
+
+    // Metrics that would overflow the layout arithmetic.
+    FontFile(1.0f, 20, 1, 0x40000000, kGlyphs, {3}).Save(folder + "/metric.fonttex");
+    EXPECT_NE(txtGetFontTex((folder + "/metric").c_str(), false), nullptr);
+    EXPECT_NE(capture.debug.find("bad metric (1073741824)"), std::string::npos);
 }
 
 } // namespace

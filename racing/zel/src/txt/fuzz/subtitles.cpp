@@ -1,0 +1,26 @@
+// Fuzzes the subtitle CSV reader and the time stamps, then plays the lines through.
+
+#include <cstdint>
+#include <vector>
+
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/txt/Subtitles.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    coreSetOutputMask(0);
+    if (size == 0)
+        return 0;
+    std::vector<std::uint8_t> copy(data, data + size);
+    Stream* stream = Stream::OpenMemory(copy.data(), static_cast<int>(copy.size()), false);
+    if (!stream)
+        return 0;
+    txtSubtitles subtitles;
+    subtitles.Read(stream, "fuzz");
+    stream->Close();
+    for (int i = 0; i < 25; ++i) {
+        subtitles.Update(0.5f);
+        subtitles.Draw();
+    }
+    return 0;
+}
