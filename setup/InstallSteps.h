@@ -1,0 +1,8 @@
+#pragma once
+// The installation proper, in one fixed order: undo an earlier installation's shortcuts and
+// groups, copy the product's files, turn the file list into the install log, make the program
+// group and the shortcuts, write the registry entries, and let the product import an options
+// file. Asks nothing and shows no progress; reads and normalises `SetupState`.
+
+// Always answers 0.
+int InstallFiles();

@@ -1,0 +1,159 @@
+#include "setup/SetupApp.h"
+
+#include "platform/win32/Clock.h"
+#include "platform/win32/Console.h"
+#include "platform/win32/FileCopy.h"
+#include "platform/win32/Files.h"
+#include "platform/win32/Folders.h"
+#include "platform/win32/Messages.h"
+#include "platform/win32/Module.h"
+#include "platform/win32/Process.h"
+#include "platform/win32/ProcessId.h"
+#include "platform/win32/TempFiles.h"
+#include "setup/FileOperations.h"
+#include "setup/ProductNames.h"
+#include "setup/ProgramStart.h"
+#include "setup/SetupDriver.h"
+#include "setup/SetupResources.h"
+#include "setup/SetupState.h"
+#include "setup/Uninstall.h"
+
+#include <strings.h>
+
+#include <vector>
+
+namespace {
+
+// The product reads this close request as "close now, without asking".
+constexpr WPARAM kCloseWithoutAsking = 1001;
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool HasSlashS(const std::vector<std::string>& arguments)
+{
+    for (size_t i = 2; i < arguments.size(); ++i) {
+        if (arguments[i] == "/S")
+            return true;
+    }
+    return false;
+}
+
+// "-delself" acts only on this product's uninstaller: a file of that name, in a folder, holding
+// the same program as this one.
+bool IsOwnUninstaller(const std::string& path, const std::string& self)
+{
+    return ::strcasecmp(FileNameOf(path).c_str(), product::kUninstaller) == 0 && path.size() > FileNameOf(path).size() &&
+           SameFileContent(path, self);
+}
+
+} // namespace
+
+CSetupApp::CSetupApp() : m_runningCopies(product::kInstanceList, 1024) {}
+
+BOOL CSetupApp::OnCommand(UINT id)
+{
+    if (id != ID_HELP)
+        return FALSE;
+    OnHelp();
+    return TRUE;
+}
+
+BOOL CSetupApp::InitInstance()
+{
+    const std::vector<std::string>& arguments = AfxGetArgs();
+    SetupState::silent = !arguments.empty() && arguments.back() == "-s";
+    if (arguments.size() >= 3 && arguments[1] == "-delself")
+        RunSecondPhase(arguments[2]);
+
+    const std::string caption = LoadResString(IDS_SETUP_CAPTION);
+    const bool setupRole = (arguments.size() >= 2 && ::strcasecmp(arguments[1].c_str(), "-install") == 0) ||
+                           Lower(GetModulePath()).find("setup.exe") != std::string::npos;
+    if (!setupRole && !SetupState::silent &&
+        AfxShowMessageBox(nullptr, LoadResString(IDS_CONFIRM_UNINSTALL).c_str(), caption.c_str(),
+                          MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+        return FALSE;
+    if (!CloseRunningCopies(setupRole, caption))
+        return FALSE;
+    if (setupRole)
+        return RunSetup();
+    StartSelfDeletingUninstall();
+    return FALSE;
+}
+
+bool CSetupApp::CloseRunningCopies(bool setupRole, const std::string& caption)
+{
+    const int others = static_cast<int>(m_runningCopies.GetNumberOfInstances()) - 1;
+    if (others <= 0)
+        return true;
+    if (setupRole && !HasSlashS(AfxGetArgs())) {
+        const std::string question =
+            others == 1 ? LoadResString(IDS_ONE_COPY_RUNNING) : FormatText(LoadResString(IDS_COPIES_RUNNING), others);
+        if (AfxShowMessageBox(nullptr, question.c_str(), caption.c_str(), MB_YESNO | MB_ICONWARNING) != IDYES) {
+            AfxShowMessageBox(nullptr, LoadResString(IDS_SETUP_ABORTED).c_str(), caption.c_str(),
+                              MB_OK | MB_ICONINFORMATION);
+            return false;
+        }
+    }
+    std::vector<DWORD> processIds;
+    m_runningCopies.GetInstanceCollection(processIds);
+    for (DWORD processId : processIds) {
+        if (processId == GetCurrentProcessId())
+            continue;
+        if (const std::optional<InstanceWindow> window = FindMainWindow(processId))
+            m_runningCopies.PostWindowMessage(*window, WM_CLOSE, kCloseWithoutAsking, 0);
+        Sleep(10);
+        m_runningCopies.EndInstance(processId, {product::kProgramFile});
+    }
+    return true;
+}
+
+std::optional<InstanceWindow> CSetupApp::FindMainWindow(DWORD processId) const
+{
+    for (const InstanceWindow& window : m_runningCopies.EnumInstanceWindows()) {
+        if (window.processId == processId && !window.owned && !(window.exStyle & WS_EX_TOOLWINDOW) &&
+            window.title != "DDE Server Window" && window.title != "OleMainThreadWndName")
+            return window;
+    }
+    return std::nullopt;
+}
+
+void CSetupApp::RunSecondPhase(const std::string& uninstallerPath)
+{
+    // Let the first phase end and release its file.
+    Sleep(1000);
+    const std::string self = GetModulePath();
+    DeleteOnReboot(self);
+    if (!IsOwnUninstaller(uninstallerPath, self)) {
+        OutputDebugStringA(("setup: refused -delself for \"" + uninstallerPath + "\": not this product's uninstaller\n").c_str());
+        ExitProcess(1);
+    }
+    const std::string folder = uninstallerPath.substr(0, uninstallerPath.find_last_of("\\/") + 1);
+    DeleteFileA(uninstallerPath.c_str());
+    Uninstall(folder);
+    if (!SetupState::silent)
+        AfxMessageBox(IDS_UNINSTALLED, MB_OK);
+    ExitProcess(0);
+}
+
+void StartSelfDeletingUninstall()
+{
+    char tempFolder[MAX_PATH];
+    char tempFile[MAX_PATH];
+    const DWORD length = GetTempPathA(sizeof tempFolder, tempFolder);
+    if (length == 0 || length >= sizeof tempFolder || !GetTempFileNameA(tempFolder, "uni", 0, tempFile))
+        return;
+    const std::string self = GetModulePath();
+    if (!CopyFileA(self.c_str(), tempFile, FALSE))
+        return;
+    std::vector<std::string> arguments = {"-delself", self};
+    if (SetupState::silent)
+        arguments.push_back("-s");
+    // The copy takes over: this process ends as soon as it has started.
+    if (StartProgram(tempFile, arguments, false))
+        ExitProcess(0);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// CSetupApp: the setup program's application object. One program plays three roles, chosen
+// at start from its file name and command line: setup (a name containing "setup.exe", or
+// "-install" first), uninstaller (any other name), and the uninstaller's second phase
+// ("-delself" and the first phase's path), which runs from a copy in the temporary folder so
+// that the installed uninstaller can be deleted. Before installing or uninstalling it closes
+// every running copy of the product. Main thread only.
+
+#include "platform/instances/InstanceManager.h"
+#include "platform/mfc/WinApp.h"
+
+#include <optional>
+
+class CSetupApp : public CWinApp {
+public:
+    CSetupApp();
+
+    BOOL InitInstance() override;
+    // The command table: Help goes to the framework's help handler.
+    BOOL OnCommand(UINT id) override;
+
+private:
+    // False when the user declined to close them (the program then ends).
+    bool CloseRunningCopies(bool setupRole, const std::string& caption);
+    // The first unowned, non-tool window that the process published, other than the
+    // system's helper windows.
+    std::optional<InstanceWindow> FindMainWindow(DWORD processId) const;
+    [[noreturn]] void RunSecondPhase(const std::string& uninstallerPath);
+
+    // The shared list of running copies; registering this process in it.
+    COXInstanceManager m_runningCopies;
+};
+
+// Copies the running program to the temporary folder and restarts from there with
+// "-delself", the running program's path and, when silent, "-s"; this process then ends.
+// Returns only when the copy could not be made or started.
+void StartSelfDeletingUninstall();

@@ -1,0 +1,79 @@
+#include "setup/Uninstall.h"
+
+#include "platform/shell/ShellLink.h"
+#include "platform/win32/Files.h"
+#include "platform/win32/Folders.h"
+#include "setup/FileOperations.h"
+#include "setup/InstallLog.h"
+#include "setup/ProductNames.h"
+#include "setup/RegistryEntries.h"
+
+namespace {
+
+// The fixed names in one set of shell folders: the startup and desktop shortcuts and the
+// "Pictorex-QL 5" program group.
+void SweepShellFolders(HKEY folders, const char* startup, const char* desktop, const char* programs)
+{
+    for (const char* value : {startup, desktop}) {
+        const std::string folder = QueryRegistryString(folders, value, 512);
+        if (!folder.empty())
+            DeleteShellLink((folder + "\\" + product::kShortcutName).c_str());
+    }
+    const std::string programsFolder = QueryRegistryString(folders, programs, 512);
+    if (!programsFolder.empty()) {
+        const std::string group = programsFolder + "\\" + product::kFolderName;
+        DeleteMatchingFiles(group, "*.*");
+        RemoveDirectoryA(group.c_str());
+    }
+}
+
+// The root of the drive the current folder is on ("C:\", or "/").
+std::string CurrentDriveRoot()
+{
+    char current[4096] = {};
+    GetCurrentDirectoryA(sizeof current, current);
+    const std::string folder = current;
+    const size_t separator = folder.find_first_of("\\/");
+    return separator == std::string::npos ? folder : folder.substr(0, separator + 1);
+}
+
+} // namespace
+
+void Uninstall(const std::string& folder)
+{
+    RemoveProductKeys(product::kMaker, product::kProductKey, product::kUninstallName, product::kProgramFile);
+    RestoreImageAssociations();
+
+    const std::string olderLog = folder + product::kOlderInstallLog;
+    const std::string log = folder + product::kInstallLog;
+    UndoLoggedLinksAndDirs(olderLog);
+    UndoLoggedLinksAndDirs(log);
+    DeleteLoggedFiles(olderLog, folder, {});
+    DeleteLoggedFiles(log, folder, {});
+    DeleteMatchingFiles(folder, product::kInstallLog);
+
+    // A folder that is some process's current folder cannot be removed.
+    SetCurrentDirectoryA(CurrentDriveRoot().c_str());
+    RemoveDirectoryA(folder.c_str());
+
+    HKEY common = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kShellFoldersKey, 0, KEY_QUERY_VALUE, &common) == ERROR_SUCCESS) {
+        SweepShellFolders(common, "Common Startup", "Common Desktop", "Common Programs");
+        RegCloseKey(common);
+    }
+    char profile[MAX_PATH];
+    for (DWORD index = 0;; ++index) {
+        DWORD length = sizeof profile;
+        if (RegEnumKeyExA(HKEY_USERS, index, profile, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        HKEY user = nullptr;
+        if (RegOpenKeyExA(HKEY_USERS, profile, 0, KEY_ALL_ACCESS, &user) != ERROR_SUCCESS)
+            continue;
+        HKEY folders = nullptr;
+        if (RegOpenKeyExA(user, kShellFoldersKey, 0, KEY_ALL_ACCESS, &folders) == ERROR_SUCCESS) {
+            SweepShellFolders(folders, "Startup", "Desktop", "Programs");
+            RegCloseKey(folders);
+        }
+        RegCloseKey(user);
+    }
+}

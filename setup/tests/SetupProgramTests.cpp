@@ -1,0 +1,296 @@
+// The whole program, started as the user starts it: silent and scripted installations, the
+// uninstaller's two phases, and the closing of running copies.
+
+#include "SetupFixture.h"
+
+#include "platform/win32/DelayedRename.h"
+#include "setup/RegistryEntries.h"
+
+namespace setup_test {
+namespace {
+
+constexpr const char* kProductKey   = "SOFTWARE\\Lumivane\\Pictorex-QL v.5";
+constexpr const char* kUninstallKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pictorex-QL 5";
+constexpr const char* kAppPathKey   = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Pctrx5.exe";
+
+const std::vector<std::string> kInstalledFiles = {"HomePage.url", "PcqUnInst.exe", "PcqUnInst.log", "Pctrx5.exe",
+                                                  "Pctrx5.ini",   "Pctrx5Man.chm", "capture.dll",   "readme.txt"};
+
+const char* const kGroupShortcuts[] = {"Pictorex-QL 5.lnk", "Pictorex-QL 5 Help.lnk", "Read about Pictorex-QL 5.lnk",
+                                       "Uninstall Pictorex-QL 5.lnk"};
+
+class SetupProgramTest : public SetupFixture {
+protected:
+    // The log a setup writes: the file list, an empty line, the group and its shortcuts.
+    std::string ExpectedLog(const std::string& group, const std::string& desktop, const std::string& startup) const
+    {
+        std::string log = std::string(kFileList) + "\r\nMade Dir: " + group + "\r\n";
+        for (const char* shortcut : kGroupShortcuts)
+            log += "Shell Link: " + group + "\\" + shortcut + "\r\n";
+        if (!desktop.empty())
+            log += "Shell Link: " + desktop + "\\Pictorex-QL 5.lnk\r\n";
+        if (!startup.empty())
+            log += "Shell Link: " + startup + "\\Pictorex-QL 5.lnk\r\n";
+        return log;
+    }
+
+    std::string ScriptFile(const std::string& text)
+    {
+        const fs::path script = root / "script.txt";
+        WriteText(script, text);
+        return "PLATFORM_MFC_SCRIPT=" + script.string();
+    }
+
+    // A copy of the product that runs until asked to close (or ended).
+    pid_t StartRunningProduct(const std::string& name)
+    {
+        const fs::path program = root / "Running" / name / "Pctrx5.exe";
+        fs::create_directories(program.parent_path());
+        fs::copy_file(SETUP_TEST_PRODUCT, program);
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry; ++entry)
+            environment.emplace_back(*entry);
+        environment.emplace_back("SETUP_TEST_PRODUCT_STAY=1");
+        std::vector<char*> env;
+        for (std::string& entry : environment)
+            env.push_back(entry.data());
+        env.push_back(nullptr);
+        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        pid_t child = 0;
+        EXPECT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, env.data()), 0);
+        const std::vector<std::string> start = Recorded();
+        const size_t before = static_cast<size_t>(std::count(start.begin(), start.end(), "running"));
+        for (int waited = 0; waited < 30000; waited += 10) {
+            const std::vector<std::string> lines = Recorded();
+            if (static_cast<size_t>(std::count(lines.begin(), lines.end(), "running")) > before)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        m_products.push_back(child);
+        return child;
+    }
+
+    bool HasEnded(pid_t child)
+    {
+        int status = 0;
+        for (int waited = 0; waited < 30000; waited += 10) {
+            if (::waitpid(child, &status, WNOHANG) == child) {
+                std::erase(m_products, child);
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    void TearDown() override
+    {
+        for (pid_t child : m_products) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+        SetupFixture::TearDown();
+    }
+
+    std::vector<pid_t> m_products;
+};
+
+TEST_F(SetupProgramTest, SilentInstallThenSilentUninstallLeavesOnlyWhatOthersOwn)
+{
+    MakePackage();
+    ASSERT_EQ(Run(Package() / "setup.exe", {"-s"}), 0);
+
+    // The install tree, the log byte for byte, the registry entries and the shortcuts.
+    EXPECT_EQ(Tree(InstallPath()), kInstalledFiles);
+    const std::string group = CommonPrograms().string() + "\\Pictorex-QL 5";
+    EXPECT_EQ(ReadText(InstallPath() / "PcqUnInst.log"), ExpectedLog(group, CommonDesktop().string(), ""));
+    EXPECT_EQ(ReadRegistryString(HKEY_LOCAL_MACHINE, kProductKey, "AllUsers"), "B");
+    EXPECT_EQ(ReadRegistryString(HKEY_LOCAL_MACHINE, kProductKey, "Path"), InstallFolder());
+    EXPECT_EQ(ReadRegistryString(HKEY_LOCAL_MACHINE, kAppPathKey, nullptr), InstallFolder() + "\\Pctrx5.exe");
+    EXPECT_EQ(ReadRegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString"),
+              InstallFolder() + "\\PcqUnInst.exe");
+    EXPECT_EQ(ReadRegistryString(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayName"), "Pictorex-QL 5");
+    EXPECT_EQ(Tree(CommonPrograms()),
+              (std::vector<std::string>{"Pictorex-QL 5/", "Pictorex-QL 5/Pictorex-QL 5 Help.desktop",
+                                        "Pictorex-QL 5/Pictorex-QL 5 Help.lnk", "Pictorex-QL 5/Pictorex-QL 5.desktop",
+                                        "Pictorex-QL 5/Pictorex-QL 5.lnk",
+                                        "Pictorex-QL 5/Read about Pictorex-QL 5.desktop",
+                                        "Pictorex-QL 5/Read about Pictorex-QL 5.lnk",
+                                        "Pictorex-QL 5/Uninstall Pictorex-QL 5.desktop",
+                                        "Pictorex-QL 5/Uninstall Pictorex-QL 5.lnk"}));
+    EXPECT_EQ(Tree(CommonDesktop()), (std::vector<std::string>{"Pictorex-QL 5.desktop", "Pictorex-QL 5.lnk"}));
+    EXPECT_TRUE(Tree(UserPrograms()) == std::vector<std::string>{"Startup/"});
+    // The product imported its options; a silent run opens no page and starts nothing else.
+    EXPECT_EQ(Recorded(), std::vector<std::string>{"Pctrx5.exe -readopts"});
+
+    // What the user and others put there.
+    WriteText(InstallPath() / "my capture.png", "mine");
+    WriteText(CommonPrograms() / "Other Product" / "Other.lnk", "theirs");
+    WriteText(CommonDesktop() / "Other.lnk", "theirs");
+
+    ASSERT_EQ(Run(InstallPath() / "PcqUnInst.exe", {"-s"}), 0);
+    WaitForSecondPhase(InstallPath() / "PcqUnInst.exe");
+    EXPECT_EQ(Tree(InstallPath()), std::vector<std::string>{"my capture.png"});
+    EXPECT_EQ(Tree(CommonPrograms()), (std::vector<std::string>{"Other Product/", "Other Product/Other.lnk"}));
+    EXPECT_EQ(Tree(CommonDesktop()), std::vector<std::string>{"Other.lnk"});
+    for (const char* key : {kProductKey, kUninstallKey, kAppPathKey}) {
+        HKEY opened = nullptr;
+        EXPECT_NE(RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &opened), ERROR_SUCCESS) << key;
+    }
+    // The second phase's copy in the temporary folder goes at the next system start.
+    ASSERT_EQ(Tree(Temp()).size(), 1u);
+    EXPECT_TRUE(Tree(Temp())[0].starts_with("uni"));
+    RunStartupRenames();
+    EXPECT_TRUE(Tree(Temp()).empty());
+}
+
+TEST_F(SetupProgramTest, ScriptedWizardInstallsAndStartsTheProduct)
+{
+    MakePackage();
+    fs::create_directories(root / "Apps");
+    const std::string script = ScriptFile("click 1\n"            // welcome: Next
+                                          "click 1002\nclick 1\n"  // I ACCEPT, Next
+                                          "click 1005\n"           // Browse...
+                                          "browse " + (root / "Apps").string() + "\n"
+                                          "click 1\n"              // Next
+                                          "type 1007 Tools/My Group\n"
+                                          "click 1008\n"           // auto-start
+                                          "click 1\nclick 1\n"     // ready: Next installs
+                                          "click 1012\nclick 1\n"); // Run, Finish
+    std::string errors;
+    ASSERT_EQ(Run(Package() / "setup.exe", {}, {script}, &errors), 0) << errors;
+    EXPECT_EQ(errors.find("scripted user"), std::string::npos) << errors;
+
+    const fs::path installed = root / "Apps";
+    EXPECT_EQ(Tree(installed), kInstalledFiles);
+    const std::string group = UserPrograms().string() + "\\Tools\\My Group";
+    EXPECT_EQ(ReadText(installed / "PcqUnInst.log"),
+              ExpectedLog(group, UserDesktop().string(), UserStartup().string()));
+    EXPECT_TRUE(fs::exists(UserStartup() / "Pictorex-QL 5.lnk"));
+    EXPECT_EQ(ReadRegistryString(HKEY_LOCAL_MACHINE, kProductKey, "AllUsers"), "A");
+    // Options imported, the maker's page opened with the package's query, the product started.
+    // The opener and the product run on their own, so their records may come in either order.
+    std::vector<std::string> recorded = WaitForRecord(3);
+    ASSERT_EQ(recorded.size(), 3u);
+    EXPECT_EQ(recorded[0], "Pctrx5.exe -readopts");
+    std::sort(recorded.begin() + 1, recorded.end());
+    EXPECT_EQ(recorded[1], "Pctrx5.exe");
+    EXPECT_EQ(recorded[2], "setup_test_product http://www.lumivane.example/pxql/InstScript.asp?id=7");
+}
+
+TEST_F(SetupProgramTest, ReinstallWithAnotherGroupLeavesNoStaleGroup)
+{
+    MakePackage();
+    ASSERT_EQ(Run(Package() / "setup.exe", {"-s"}), 0);
+    ASSERT_TRUE(fs::exists(CommonPrograms() / "Pictorex-QL 5"));
+
+    // The same version again: the question is answered Yes, the group changed.
+    const std::string script = ScriptFile("answer yes\n"
+                                          "click 1\nclick 1002\nclick 1\nclick 1\n"
+                                          "type 1007 Tools/My Group\nclick 1\nclick 1\nclick 1\n");
+    std::string errors;
+    ASSERT_EQ(Run(Package() / "setup.exe", {}, {script}, &errors), 0) << errors;
+    EXPECT_NE(errors.find("Pictorex-QL ver. 5.01.02.00 is already installed on this machine."), std::string::npos)
+        << errors;
+    EXPECT_FALSE(fs::exists(CommonPrograms() / "Pictorex-QL 5"));
+    EXPECT_TRUE(fs::exists(CommonPrograms() / "Tools" / "My Group" / "Pictorex-QL 5.lnk"));
+    EXPECT_EQ(ReadText(InstallPath() / "PcqUnInst.log"),
+              ExpectedLog(CommonPrograms().string() + "\\Tools\\My Group", CommonDesktop().string(), ""));
+}
+
+TEST_F(SetupProgramTest, AsksBeforeClosingRunningCopies)
+{
+    MakePackage();
+    struct Case {
+        int         copies;
+        std::string question;
+    };
+    const Case cases[] = {
+        {1, "Pictorex-QL Setup: 1 instance of Pictorex-QL is currently opened."},
+        {2, "Pictorex-QL Setup: 2 instances of Pictorex-QL are currently opened. ff you click"},
+    };
+    for (const Case& test : cases) {
+        std::vector<pid_t> running;
+        for (int i = 0; i < test.copies; ++i)
+            running.push_back(StartRunningProduct("copy" + std::to_string(test.copies) + std::to_string(i)));
+        std::string errors;
+        EXPECT_EQ(Run(Package() / "setup.exe", {"-s"}, {ScriptFile("answer no\n")}, &errors), 0);
+        EXPECT_NE(errors.find(test.question), std::string::npos) << errors;
+        EXPECT_NE(errors.find("Setup of Pictorex-QL aborted."), std::string::npos) << errors;
+        EXPECT_FALSE(fs::exists(InstallPath()));
+        for (pid_t copy : running)
+            EXPECT_EQ(::kill(copy, 0), 0);  // still running
+        for (pid_t copy : running) {
+            ::kill(copy, SIGKILL);
+            EXPECT_TRUE(HasEnded(copy));
+        }
+    }
+}
+
+TEST_F(SetupProgramTest, ClosesRunningCopiesAndInstalls)
+{
+    MakePackage();
+    const pid_t copy = StartRunningProduct("first");
+    // "/S" closes them without asking; the run is not silent for that (the wizard is declined).
+    std::string errors;
+    EXPECT_EQ(Run(Package() / "setup.exe", {"-x", "/S"}, {ScriptFile("escape\nanswer yes\n")}, &errors), 0);
+    EXPECT_EQ(errors.find("currently opened"), std::string::npos) << errors;
+    EXPECT_TRUE(HasEnded(copy));
+    // A close request, if the copy saw it before it was ended, went to its main window.
+    for (const std::string& line : Recorded()) {
+        if (line.starts_with("closed")) {
+            EXPECT_EQ(line, "closed 1001 window 4");
+        }
+    }
+}
+
+TEST_F(SetupProgramTest, ChoosesItsRoleFromNameAndArguments)
+{
+    // The setup role without a package ends as a damaged setup (1); the uninstaller asks first.
+    struct Case {
+        const char*              name;
+        std::vector<std::string> arguments;
+        bool                     setupRole;
+    };
+    const Case cases[] = {
+        {"SETUP.EXE", {}, true},
+        {"MySetup.exe", {}, true},
+        {"PcqUnInst.exe", {}, false},
+        {"PcqUnInst.exe", {"-INSTALL"}, true},
+        {"PcqUnInst.exe", {"/S"}, false},
+        {"PcqUnInst.exe", {"-s", "x"}, false},
+    };
+    for (const Case& test : cases) {
+        const fs::path program = root / "Roles" / test.name;
+        fs::create_directories(program.parent_path());
+        fs::copy_file(SETUP_PROGRAM, program, fs::copy_options::overwrite_existing);
+        std::string errors;
+        const int code = Run(program, test.arguments, {ScriptFile("answer no\n")}, &errors);
+        const bool asked = errors.find("This will completely uninstall Pictorex-QL 5.") != std::string::npos;
+        const bool damaged = errors.find("This setup files are damaged") != std::string::npos;
+        EXPECT_EQ(damaged, test.setupRole) << test.name << errors;
+        EXPECT_EQ(asked, !test.setupRole) << test.name << errors;
+        EXPECT_EQ(code, test.setupRole ? 1 : 0) << test.name;
+    }
+    // The maker's home page was opened for each damaged setup.
+    const std::vector<std::string> recorded = WaitForRecord(3);
+    EXPECT_EQ(std::count(recorded.begin(), recorded.end(), "setup_test_product http://www.lumivane.example"), 3);
+}
+
+TEST_F(SetupProgramTest, SecondPhaseActsOnlyOnThisProductsUninstaller)
+{
+    const fs::path program = root / "Temp" / "uni1234.tmp";
+    fs::copy_file(SETUP_PROGRAM, program);
+    WriteText(root / "Victim" / "PcqUnInst.exe", "not our program");
+    WriteText(root / "Victim" / "notes.txt", "keep");
+    WriteText(root / "Victim" / "PcqUnInst.log", "File Overwrite: notes.txt\r\n");
+    std::string errors;
+    EXPECT_EQ(Run(program, {"-delself", (root / "Victim" / "PcqUnInst.exe").string(), "-s"},
+                  {"WIN32_DEBUG_OUTPUT=stderr"}, &errors),
+              1);
+    EXPECT_NE(errors.find("refused -delself"), std::string::npos) << errors;
+    EXPECT_EQ(Tree(root / "Victim"), (std::vector<std::string>{"PcqUnInst.exe", "PcqUnInst.log", "notes.txt"}));
+}
+
+} // namespace
+} // namespace setup_test
