@@ -183,7 +183,8 @@ int Stream::Read(void* buffer, int count)
     int copied = 0;
     const int left = m_fill - m_cursor;
     if (count > left) {
-        std::memcpy(out, m_buffer + m_cursor, left);
+        if (left > 0)
+            std::memcpy(out, m_buffer + m_cursor, left);
         copied = left;
         count -= left;
         m_cursor = m_fill;
@@ -206,7 +207,8 @@ int Stream::Read(void* buffer, int count)
         }
     }
     const int take = std::min(count, m_fill - m_cursor);
-    std::memcpy(out + copied, m_buffer + m_cursor, take);
+    if (take > 0)
+        std::memcpy(out + copied, m_buffer + m_cursor, take);
     m_cursor += take;
     return copied + take;
 }

@@ -30,5 +30,4 @@ public:
 
 private:
     char* m_name = nullptr;
-    int   m_reserved = 0;
 };

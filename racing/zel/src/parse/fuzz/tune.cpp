@@ -1,0 +1,60 @@
+// Tune files of any form through the header tokenizer and a parser with every field type,
+// nested blocks included. Malformed values end in a caught fatal report.
+
+#include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/math/Vector.h"
+#include "racing/zel/src/parse/HeaderTokenizer.h"
+#include "racing/zel/src/parse/Parser.h"
+
+#include "platform/win32/Console.h"
+#include "platform/win32/Process.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static std::string console;
+    SetConsoleCapture(&console);
+    console.clear();
+    std::vector<std::uint8_t> bytes(data, data + size);
+    Stream* stream = Stream::OpenMemory(bytes.data(), static_cast<int>(bytes.size()), false);
+
+    char name[16] = {};
+    bool flag = false;
+    char character = 0;
+    std::uint8_t byte = 0;
+    short shortValue = 0;
+    int ints[2] = {};
+    float floats[3] = {};
+    Vector2 v2;
+    Vector3 v3;
+    Vector4 v4;
+    datParser parser("car");
+    parser.AddField(parString, "name", name, 1)->capacity = sizeof name;
+    parser.AddField(parBool, "flag", &flag);
+    parser.AddField(parChar, "char", &character);
+    parser.AddField(parByte, "byte", &byte);
+    parser.AddField(parShort, "short", &shortValue);
+    parser.AddField(parInt, "ints", ints, 2);
+    parser.AddField(parFloat, "floats", floats, 3);
+    parser.AddField(parVector2, "v2", &v2);
+    parser.AddField(parVector3, "v3", &v3);
+    parser.AddField(parVector4, "v4", &v4);
+    datParser* nested = parser.AddParser("nested");
+    nested->AddField(parInt, "inner", &ints[0]);
+    nested->AddParser("deeper")->AddField(parFloat, "f", &floats[0]);
+
+    CatchProcessExit([&] {
+        datHeaderTokenizer header;
+        if (datAsciiTokenizer* tokenizer = header.Open("fuzz", stream)) {
+            char className[64];
+            tokenizer->GetToken(className, sizeof className);
+            parser.Read(*tokenizer);
+        }
+    });
+    stream->Close();
+    SetConsoleCapture(nullptr);
+    return 0;
+}
