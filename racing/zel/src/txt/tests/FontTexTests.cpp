@@ -16,16 +16,15 @@ class FontTexTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gfxRecordingReset();
-        folder = ScratchFolder("fonts");
+        folder = scratch.folder;
         FontFile(1.02f, 20, 1, 6, kGlyphs, {3}).Save(folder + "/test.fonttex");
-        FontFile(1.02f, 20, 1, 6, kGlyphs, {3}).Save("arial12.fonttex");
+        FontFile(1.02f, 20, 1, 6, kGlyphs, {3}).Save(scratch.Font("arial12"));
         font = txtGetFontTex((folder + "/test").c_str(), false);
         ASSERT_NE(font, nullptr);
         txtMissingCharMode = 0;
     }
     void TearDown() override {
         txtFreeAllFontTex();
-        std::remove("arial12.fonttex");
         gfxRecordingReset();
     }
     // The recorded quads of every draw, flattened: x, y, width, height per quad.
@@ -35,6 +34,7 @@ protected:
             out.insert(out.end(), d.quads.begin(), d.quads.end());
         return out;
     }
+    TextScratch scratch;
     std::string folder;
     txtFontTex* font = nullptr;
 };
@@ -195,7 +195,7 @@ TEST_F(FontTexTest, SharingAndTheDefaultFallback) {
     EXPECT_EQ(txtGetFontTex("NoSuchFont", false), missing);
     EXPECT_EQ(missing->GetRefCount(), 2);
 
-    std::remove("arial12.fonttex");
+    std::remove(scratch.Font("arial12").c_str());
     EXPECT_EQ(txtGetFontTex("othermissing", false), nullptr);
     EXPECT_NE(capture.debug.find("Failed to load default font (arial12)"), std::string::npos);
 }

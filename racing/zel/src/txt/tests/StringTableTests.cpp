@@ -63,16 +63,16 @@ protected:
     void SetUp() override {
         gfxRecordingReset();
         FontFile(1.02f, 20, 1, 6, {{'A', 0, 0, 5, 5, 0, 0}, {'O', 0, 0, 5, 5, 0, 0}, {'K', 0, 0, 5, 5, 0, 0}}, {3})
-            .Save("arial12.fonttex");
-        path = ScratchFolder("strtbl") + "/vlstrings.strtbl";
+            .Save(scratch.Font("arial12"));
+        path = scratch.folder + "/vlstrings.strtbl";
         TwoLanguageTable().Save(path);
         txtMissingStringMode = 1;
     }
     void TearDown() override {
         STRINGTABLE.Unload();
         txtFreeAllFontTex();
-        std::remove("arial12.fonttex");
     }
+    TextScratch scratch;
     std::string path;
 };
 

@@ -34,22 +34,20 @@ class SubtitlesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gfxRecordingReset();
-        const std::string base = ScratchFolder("subtitles");
-        std::filesystem::create_directories(base + "/tune/subtitle");
-        datAssetManager::SetBasePath((base + "/").c_str());
-        FontFile(1.02f, 20, 1, 6, {{'H', 0, 0, 5, 5, 0, 0}, {'i', 0, 0, 5, 5, 0, 0}}, {2}).Save("navigator_large.fonttex");
-        folder = base + "/tune/subtitle/";
+        std::filesystem::create_directories(scratch.folder + "/tune/subtitle");
+        FontFile(1.02f, 20, 1, 6, {{'H', 0, 0, 5, 5, 0, 0}, {'i', 0, 0, 5, 5, 0, 0}}, {2})
+            .Save(scratch.Font("navigator_large"));
+        folder = scratch.folder + "/tune/subtitle/";
     }
     void TearDown() override {
         txtFreeAllFontTex();
-        std::remove("navigator_large.fonttex");
     }
     void Write(const std::string& name, const std::string& text) {
         std::FILE* f = std::fopen((folder + name).c_str(), "wb");
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
     }
-    datAssetManagerTree assets;
+    TextScratch scratch;
     std::string folder;
 };
 

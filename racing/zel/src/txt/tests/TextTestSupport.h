@@ -1,12 +1,17 @@
 #pragma once
 // Builders of small font and string-table files for the text tests, and a scratch folder.
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "racing/zel/src/dat/AssetManager.h"
 
 struct ByteWriter {
     std::vector<std::uint8_t> bytes;
@@ -51,10 +56,25 @@ inline std::vector<std::uint16_t> Wide(const std::string& s) {
     return w;
 }
 
-// A fresh folder under the test's working directory.
-inline std::string ScratchFolder(const char* name) {
-    const std::filesystem::path p = std::filesystem::current_path() / "scratch" / name;
-    std::filesystem::remove_all(p);
-    std::filesystem::create_directories(p);
-    return p.string();
-}
+// A fresh folder of the running test's own under the working directory (named after the test,
+// so test processes running side by side never share one), made the asset base path, with a
+// "fonts" folder in which fonts that are not found by their plain name are looked up.
+struct TextScratch {
+    datAssetManagerTree assets;
+    std::string         folder;
+
+    TextScratch() {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        // Relative, short and lower case: font names are cut to 79 characters and lowered
+        // before their files are opened.
+        std::string leaf = std::string(test->test_suite_name()).substr(0, 12) + "." + std::string(test->name()).substr(0, 28);
+        for (char& c : leaf)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::filesystem::path p = std::filesystem::path("scratch") / leaf;
+        std::filesystem::remove_all(p);
+        std::filesystem::create_directories(p / "fonts");
+        folder = p.string();
+        datAssetManager::SetBasePath((folder + "/").c_str());
+    }
+    std::string Font(const char* name) const { return folder + "/fonts/" + name + ".fonttex"; }
+};
