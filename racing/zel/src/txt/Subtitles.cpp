@@ -5,10 +5,12 @@
 #include <cstring>
 #include <strings.h>
 
+#include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/memory/New.h"
+#include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/txt/CsvLine.h"
 
 namespace {
@@ -140,7 +142,14 @@ void txtSubtitles::Read(Stream* stream, const char* name) {
     }
 }
 
-void txtSubtitles::Update(float seconds) {
+void txtSubtitles::AddFields(datParser& parser) {
+    parser.AddField(parFloat, "Position", position, 2);
+    parser.AddField(parFloat, "Talk Color", talkColour, 4);
+    parser.AddField(parFloat, "Thought Color", thoughtColour, 4);
+}
+
+void txtSubtitles::Update() {
+    const float seconds = datFrameTimer::Seconds();
     coreDisplayf("-----------------------------------------*****Seconds = %f", seconds);
     m_elapsed += seconds;
     if (m_current + 1 < kMaxLines && m_elapsed >= m_lines[m_current + 1].start) {

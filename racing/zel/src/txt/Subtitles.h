@@ -5,11 +5,13 @@
 //
 // Contract: main thread only; owned by the movie player, which picks the language column. A file
 // holds at most kMaxLines subtitle lines; further lines are ignored. A badly formed time stamp is
-// reported and ends reading (the lines read so far stay).
+// reported and ends reading (the lines read so far stay). Position and colours are tunable
+// ("tune/subtitle" files: "Position", "Talk Color", "Thought Color").
 
+#include "racing/zel/src/parse/FileIO.h"
 #include "racing/zel/src/txt/FontTex.h"
 
-class txtSubtitles {
+class txtSubtitles : public parFileIO {
 public:
     static constexpr int kMaxLines = 20;
     static constexpr int kLanguages = 5;
@@ -23,17 +25,23 @@ public:
     };
 
     txtSubtitles();
-    ~txtSubtitles();
+    ~txtSubtitles() override;
     txtSubtitles(const txtSubtitles&) = delete;
     txtSubtitles& operator=(const txtSubtitles&) = delete;
 
     void SetFont(const char* name);
     void SetClip(int top, int bottom, int left, int right, bool wrap, bool centre);
-    bool Load(const char* name);
+    using parFileIO::Load;         // the tune file
+    bool Load(const char* name);   // the subtitles of a movie
     // Reads an open subtitle file (Load's work after opening); the stream is not closed.
     void Read(Stream* stream, const char* name);
-    void Update(float seconds);
+    // Advances by the engine's frame time.
+    void Update();
     void Draw();
+
+    void        AddFields(datParser& parser) override;
+    const char* GetDirectory() const override { return "tune/subtitle"; }
+    const char* GetClassName() const override { return "txtSubtitles"; }
 
     void SetLanguageColumn(int column) { m_language = (column >= 0 && column < kLanguages) ? column : 0; }
     int  GetCurrentLine() const { return m_current; }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/txt/Subtitles.h"
@@ -18,8 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     txtSubtitles subtitles;
     subtitles.Read(stream, "fuzz");
     stream->Close();
-    for (int i = 0; i < 25; ++i) {
-        subtitles.Update(0.5f);
+    datFrameTimer::FixedStep(10.0f, 1);
+    for (int i = 0; i < 100; ++i) {
+        datFrameTimer::Update();
+        subtitles.Update();
         subtitles.Draw();
     }
     return 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/tests/ReportCapture.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/txt/CsvLine.h"
@@ -42,6 +43,14 @@ protected:
     void TearDown() override {
         txtFreeAllFontTex();
     }
+    // Frames of 0.1 s.
+    static void Run(txtSubtitles& subs, int frames) {
+        datFrameTimer::FixedStep(10.0f, 1);
+        for (int i = 0; i < frames; ++i) {
+            datFrameTimer::Update();
+            subs.Update();
+        }
+    }
     void Write(const std::string& name, const std::string& text) {
         std::FILE* f = std::fopen((folder + name).c_str(), "wb");
         std::fwrite(text.data(), 1, text.size(), f);
@@ -71,17 +80,15 @@ TEST_F(SubtitlesTest, LoadsCorrectsAndAdvances) {
     EXPECT_EQ(subs.GetLine(3).start, txtSubtitles::kNever);
 
     subs.SetFont("anything");
-    subs.Update(0.5f);
+    Run(subs, 5);
     EXPECT_EQ(subs.GetCurrentLine(), -1);
     subs.Draw();
     EXPECT_TRUE(gfxRecorded().draws.empty());
-    subs.Update(0.6f);
+    Run(subs, 6);
     EXPECT_EQ(subs.GetCurrentLine(), 0);
-    subs.Update(10.0f);
-    EXPECT_EQ(subs.GetCurrentLine(), 1);  // one line per update
-    subs.Update(0.0f);
+    Run(subs, 70);  // past both later starts: one line per update
     EXPECT_EQ(subs.GetCurrentLine(), 2);
-    subs.Update(0.0f);
+    Run(subs, 100);
     EXPECT_EQ(subs.GetCurrentLine(), 2);
 }
 
@@ -90,7 +97,7 @@ TEST_F(SubtitlesTest, DrawsTheCurrentLineInItsColour) {
     txtSubtitles subs;
     ASSERT_TRUE(subs.Load("talk"));
     subs.SetFont(nullptr);
-    subs.Update(0.1f);
+    Run(subs, 1);
     subs.Draw();
     ASSERT_EQ(gfxRecorded().draws.size(), 1u);
     EXPECT_EQ(gfxRecorded().draws[0].colour, 0xFFFFFFFFu);
@@ -109,6 +116,19 @@ TEST_F(SubtitlesTest, BadStampStopsReadingAndMissingFileFails) {
     EXPECT_EQ(subs.GetLineCount(), 1);
     EXPECT_NE(capture.debug.find("Badly formed time stamp in bad.sub (1:2)"), std::string::npos);
     EXPECT_FALSE(subs.Load("missing"));
+}
+
+TEST_F(SubtitlesTest, PositionAndColoursAreTunable) {
+    std::FILE* f = std::fopen((folder + "movie.txtSubtitles").c_str(), "wb");
+    const std::string tune = "type: a\ntxtSubtitles {\n  Position 0.5 0.25\n}\n";
+    std::fwrite(tune.data(), 1, tune.size(), f);
+    std::fclose(f);
+    txtSubtitles subs;
+    subs.SetName("movie");
+    EXPECT_TRUE(subs.Load());
+    EXPECT_EQ(subs.position[0], 0.5f);
+    EXPECT_EQ(subs.position[1], 0.25f);
+    EXPECT_EQ(subs.thoughtColour[0], 0.75f);  // absent: the default stays
 }
 
 TEST_F(SubtitlesTest, KeepsAtMostTwentyLines) {
