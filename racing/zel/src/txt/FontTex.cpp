@@ -7,6 +7,7 @@
 
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/AssetManager.h"
+#include "racing/zel/src/dat/HashTable.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/txt/LittleEndian.h"
@@ -16,8 +17,9 @@ const char* const txtDefaultFontName = "arial12";
 
 namespace {
 
-// Newest first. Fonts are looked up by name along this list.
+// Newest first; and the same fonts by lower-case name.
 txtFontTex* g_fontList = nullptr;
+HashTable   g_fontNames;
 
 constexpr int kMaxNameLength = 79;
 constexpr std::uint32_t kGlyphFileSize = 10;
@@ -202,11 +204,10 @@ txtFontTex* txtGetFontTex(const char* name, bool verbose) {
         key[n] = (source[n] >= 'A' && source[n] <= 'Z') ? static_cast<char>(source[n] - 'A' + 'a') : source[n];
     key[n] = '\0';
 
-    for (txtFontTex* f = g_fontList; f; f = f->m_next)
-        if (f->m_name && std::strcmp(f->m_name, key) == 0) {
-            ++f->m_refCount;
-            return f;
-        }
+    if (auto* shared = static_cast<txtFontTex*>(g_fontNames.Access(key))) {
+        ++shared->m_refCount;
+        return shared;
+    }
 
     static bool s_shutdownRegistered = false;
     if (!s_shutdownRegistered) {
@@ -225,6 +226,7 @@ txtFontTex* txtGetFontTex(const char* name, bool verbose) {
         font->SetName(key);
     }
     g_fontList = font;
+    g_fontNames.Insert(key, font);
     return font;
 }
 
@@ -235,6 +237,8 @@ void txtFreeFontTex(txtFontTex* font) {
         --font->m_refCount;
         return;
     }
+    if (font->m_name)
+        g_fontNames.Delete(font->m_name);
     txtFontTex** link = &g_fontList;
     while (*link && *link != font)
         link = &(*link)->m_next;
@@ -253,6 +257,7 @@ void txtFreeAllFontTex() {
         g_fontList = font->m_next;
         delete font;
     }
+    g_fontNames.Kill();
 }
 
 void txtDumpFontTex() {
