@@ -285,7 +285,7 @@ private:
         switch (control.kind) {
         case ControlKind::Static: {
             view->outer = view->inner = gtk_label_new(nullptr);
-            gtk_label_set_line_wrap(GTK_LABEL(view->inner), TRUE);
+            FitLabel(view->inner);
             gtk_label_set_xalign(GTK_LABEL(view->inner), (control.style & SS_CENTER) ? 0.5f : 0.0f);
             gtk_label_set_yalign(GTK_LABEL(view->inner), 0.0f);
             gtk_label_set_justify(GTK_LABEL(view->inner), (control.style & SS_CENTER) ? GTK_JUSTIFY_CENTER : GTK_JUSTIFY_LEFT);
@@ -374,8 +374,16 @@ private:
         ShowState(control);
         if (control.style & BS_MULTILINE) {
             if (GtkWidget* label = gtk_bin_get_child(GTK_BIN(view->inner)); GTK_IS_LABEL(label))
-                gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+                FitLabel(label);
         }
+    }
+
+    // A label that wraps inside its rectangle: without a small natural width, GtkFixed would
+    // give it its one-line width and push the dialog wider than its template.
+    static void FitLabel(GtkWidget* label)
+    {
+        gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+        gtk_label_set_max_width_chars(GTK_LABEL(label), 1);
     }
 
     // The view that holds the hidden member of the radio's group: the group's first radio
