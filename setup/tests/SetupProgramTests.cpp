@@ -292,5 +292,31 @@ TEST_F(SetupProgramTest, SecondPhaseActsOnlyOnThisProductsUninstaller)
     EXPECT_EQ(Tree(root / "Victim"), (std::vector<std::string>{"PcqUnInst.exe", "PcqUnInst.log", "notes.txt"}));
 }
 
+TEST_F(SetupProgramTest, GtkWizardAsksBeforeCancellingAndInstallsUnderXvfb)
+{
+    std::string xvfb;
+    for (const char* folder : {"/usr/bin", "/bin", "/usr/local/bin"}) {
+        if (fs::exists(fs::path(folder) / "xvfb-run"))
+            xvfb = (fs::path(folder) / "xvfb-run").string();
+    }
+    if (xvfb.empty())
+        GTEST_SKIP() << "xvfb-run is not installed";
+    MakePackage();
+    // Every "answer" step must meet a box and every click a control, or the scripted user
+    // says so on standard error.
+    const std::string script = ScriptFile("click 2\nanswer no\n"
+                                          "click 1\nclick 1002\nclick 1\nclick 1\nclick 1\nclick 1\nclick 1\n"
+                                          "click 1\n");
+    std::string errors;
+    // GTK keeps caches for the process's life, which the leak checker would report.
+    EXPECT_EQ(Run(xvfb, {"-a", (Package() / "setup.exe").string()},
+                  {script, "PLATFORM_BACKEND=sdl", "PLATFORM_MFC_SCRIPT_DELAY=20", "ASAN_OPTIONS=detect_leaks=0"},
+                  &errors),
+              0)
+        << errors;
+    EXPECT_EQ(errors.find("scripted user:"), std::string::npos) << errors;
+    EXPECT_EQ(Tree(InstallPath()), kInstalledFiles);
+}
+
 } // namespace
 } // namespace setup_test
