@@ -1,7 +1,5 @@
 #include "rpg/core/CurrentFileName.h"
 
-#include "rpg/core/Str.h"
-
 namespace {
 
 CStr& CurrentFileName()
@@ -14,3 +12,15 @@ CStr& CurrentFileName()
 
 const CStr& GetCurrentFileName() { return CurrentFileName(); }
 void SetCurrentFileName(const char* name) { CurrentFileName() = name ? name : ""; }
+
+CCurrentFileNameScope::CCurrentFileNameScope(const char* name) : m_previous(CurrentFileName())
+{
+    SetCurrentFileName(name);
+}
+
+CCurrentFileNameScope::CCurrentFileNameScope(const CStr& name) : m_previous(CurrentFileName())
+{
+    CurrentFileName() = name;
+}
+
+CCurrentFileNameScope::~CCurrentFileNameScope() { CurrentFileName() = m_previous; }

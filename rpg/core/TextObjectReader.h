@@ -1,0 +1,25 @@
+#pragma once
+// Loading objects from text object files.
+//
+// A text object file holds one object: its class name on the first line, then a braced body of
+// property lines ("Name=value"); objects held by properties are nested blocks of the same shape.
+// The body reader itself is CObject::ReadText.
+//
+// Contract: an unregistered or abstract class on the first line ends the process through the
+// fatal error box (class registry); a body that cannot be read makes the loaders delete the new
+// object and answer null. The current file name is the path while a file is read and is restored
+// afterwards. Main thread only.
+
+#include "platform/win32/Win32Types.h"
+
+class CFileBuf;
+class CObject;
+class CStr;
+
+// Opens the file in file mode (flags + read + into memory), creates the object named by the
+// first line, and reads it; with `writeBack`, a successful read is saved back to the same path
+// (which leaves the file alone when nothing changed). `created` receives the new object before
+// its body is read (it may be null).
+CObject* LoadObjectFromFile(const CStr& path, UINT openFlags, bool writeBack, CObject** created);
+// The same on a memory buffer (not taken over), without the current file name or write-back.
+CObject* LoadObjectFromBuffer(CFileBuf& buffer, UINT openFlags, CObject** created);
