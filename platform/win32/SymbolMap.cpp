@@ -124,7 +124,9 @@ bool WriteSymbolMap(const char* mapPath)
         return a.function != b.function ? a.function : a.address < b.address;
     });
 
-    std::FILE* out = std::fopen(mapPath, "w");
+    // Written beside the map and renamed over it, so a reader never sees half a map.
+    const std::string temporary = std::string(mapPath) + "." + std::to_string(::getpid());
+    std::FILE* out = std::fopen(temporary.c_str(), "w");
     if (!out)
         return false;
     const char* base = std::strrchr(program, '/');
@@ -142,5 +144,9 @@ bool WriteSymbolMap(const char* mapPath)
             std::fputs(line, out);
     }
     const bool written = std::ferror(out) == 0;
-    return std::fclose(out) == 0 && written;
+    if (std::fclose(out) != 0 || !written || std::rename(temporary.c_str(), mapPath) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
 }

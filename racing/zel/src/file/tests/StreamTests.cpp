@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -181,7 +182,7 @@ TEST_F(StreamTest, OpenFilterCanRefuse)
 TEST(LocalDevice, ReadsAndWritesRealFilesWithWindowsNames)
 {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / "zel_stream_test";
+    const fs::path folder = fs::temp_directory_path() / ("zel_stream_" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder / "Data");
     {
