@@ -1,5 +1,7 @@
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/dat/Resource.h"
+#include "racing/zel/src/file/LocalDevice.h"
+#include "racing/zel/src/file/Pager.h"
 
 #include "platform/win32/Console.h"
 #include "platform/win32/Process.h"
@@ -114,6 +116,22 @@ TEST_F(ResourceTest, LoadsFixesUpAndTranslates)
     EXPECT_EQ(type, datFourCC('M', 'O', 'D', '0'));
     index->Unload();
     datResourceHeader::Unload(3);
+}
+
+TEST_F(ResourceTest, PagedLoadsFixUpWhenTheReadCompletes)
+{
+    Write("paged.rsc", ResourceFile({{datFourCC('T', 'E', 'X', '0'), "paged texture"}}));
+    datPageFile file;
+    ASSERT_TRUE(datPager::FindFind((folder / "paged.rsc").string().c_str(), &file, &fiLocalDevice()));
+    datResourceHeader* header = datResourceHeader::LoadPaged(&file, 5, nullptr);
+    ASSERT_NE(header, nullptr);
+    EXPECT_FALSE(header->IsReady());
+    while (datPager::Service()) {
+    }
+    ASSERT_TRUE(header->IsReady());
+    EXPECT_EQ(g_seen, std::vector<std::string>{"paged texture"});
+    EXPECT_EQ(datResourceHeader::InSlot(5), header);
+    datResourceHeader::Unload(5);
 }
 
 TEST_F(ResourceTest, DamagedFilesAreRefused)
