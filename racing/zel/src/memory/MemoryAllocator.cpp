@@ -409,8 +409,12 @@ void memMemoryAllocator::Free(void* pointer, int array)
         coreErrorf("Free(%p) - block is not in use (freed twice?)", pointer);
         return;
     }
-    if (m_checking && (ReadWord(payload + 8) != kLowerGuard || ReadWord(payload + block->size - 4) != kUpperGuard))
-        Check();
+    if (m_checking) {
+        // A size that leaves the heap is itself damage; the guard behind it is not read then.
+        const bool sizeFits = block->size >= kGuardBytes && payload + block->size <= m_base + m_top;
+        if (!sizeFits || ReadWord(payload + 8) != kLowerGuard || ReadWord(payload + block->size - 4) != kUpperGuard)
+            Check();
+    }
 
     memBlockHeader* previous = Previous(block);
     if (previous && Next(previous) != block)
