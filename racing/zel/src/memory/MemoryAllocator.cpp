@@ -650,7 +650,8 @@ bool memMemoryAllocator::DumpIfBroken(memBlockHeader* block, const memBlockHeade
         std::memcpy(&caller, payload, sizeof caller);
         if (ReadWord(payload + 8) != kLowerGuard)
             failure = "Lower guard word";
-        else if (block->size < kGuardBytes || ReadWord(payload + block->size - 4) != kUpperGuard)
+        else if (block->size < kGuardBytes || payload + block->size > m_base + m_top ||
+                 ReadWord(payload + block->size - 4) != kUpperGuard)
             failure = "Upper guard word";
     }
     if (!failure && Previous(block) != expectedPrevious)
