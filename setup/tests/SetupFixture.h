@@ -10,6 +10,7 @@
 #include "platform/win32/Backend.h"
 #include "platform/win32/Console.h"
 #include "platform/win32/Folders.h"
+#include "platform/win32/Profile.h"
 #include "platform/win32/Registry.h"
 #include "setup/RegistryEntries.h"
 #include "setup/SetupState.h"
@@ -84,7 +85,6 @@ protected:
             fs::create_directories(folder);
         Set("PLATFORM_BACKEND", "headless");
         Set("PLATFORM_REGISTRY_DIR", Registry());
-        Set("WIN32_WINDOWS_DIR", Windows());
         Set("PLATFORM_WINDOWS_DIR", Windows());
         Set("PLATFORM_INSTANCES_DIR", Instances());
         Set("TMPDIR", Temp());
@@ -92,6 +92,7 @@ protected:
         Set("PLATFORM_OPENER", SETUP_TEST_PRODUCT);
         SelectBackend("headless");
         SetRegistryFolder(Registry().string());
+        SetWindowsFolder(Windows().c_str());
         ::unsetenv("sfxname");
 
         WriteShellFolders(HKEY_CURRENT_USER, {{"Programs", UserPrograms()}, {"Desktop", UserDesktop()},
@@ -112,6 +113,7 @@ protected:
     void TearDown() override
     {
         SetDebugOutputCapture(nullptr);
+        SetWindowsFolder(nullptr);
         SetScriptedUser(nullptr);
         SetupState::Reset();
         for (auto saved = m_saved.rbegin(); saved != m_saved.rend(); ++saved) {

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -16,17 +15,11 @@ bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) !
 
 class DelayedRenameTest : public ::testing::Test {
 protected:
-    // The Windows folder's variable has had two names; either is honoured.
-    void SetUp() override
-    {
-        ::setenv("WIN32_WINDOWS_DIR", m_windows.Path().c_str(), 1);
-        ::setenv("PLATFORM_WINDOWS_DIR", m_windows.Path().c_str(), 1);
-    }
+    void SetUp() override { SetWindowsFolder(m_windows.Path().c_str()); }
     void TearDown() override
     {
         SetDelayedRenameSupported(true);
-        ::unsetenv("WIN32_WINDOWS_DIR");
-        ::unsetenv("PLATFORM_WINDOWS_DIR");
+        SetWindowsFolder(nullptr);
     }
 
     TempFolder m_windows;
