@@ -6,6 +6,8 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/core/tests/ObjectTestClasses.h"
 
+#include "rpg/session/MessageBlock.h"
+
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Process.h"
 
@@ -179,6 +181,36 @@ TEST(Object, DynamicValuesInBinaryForm)
     std::string renamed = bytes;
     renamed.replace(renamed.find("Mood"), 4, "Mode");
     EXPECT_FALSE(ReadFromMemory(renamed, StreamMode::File, [&](CObjectFileStream& stream) { return copy.ReadBinary(stream); }));
+}
+
+TEST(Object, NetworkFormSendsABitPerPropertyAndWhatChanged)
+{
+    CTestShape shape, baseline;
+    shape.ResetToDefaults();
+    baseline.ResetToDefaults();
+    CMessageBlock same;
+    shape.WriteToMessage(same, &baseline);
+    EXPECT_EQ(same.GetSize(), 1u);
+    EXPECT_EQ(same.ReadBits(3), 7u);  // three properties, all unchanged
+
+    // Without a baseline every property is sent: "Dynamic Properties" as its list bit.
+    SetMood(shape, 3);
+    CMessageBlock full;
+    shape.WriteToMessage(full, nullptr);
+    CTestShape received;
+    received.ReadFromMessage(full);
+    EXPECT_EQ(received.GetDynamicValueCount(), 0u);  // the list, but not its values
+    const CProperty& dynamicProperties = *CObject::GetStaticClassInfo()->GetProperty(0);
+    EXPECT_FALSE(dynamicProperties.ShouldWrite(&received));
+    CStr text;
+    dynamicProperties.GetValueText(&received, text);
+    EXPECT_TRUE(text.IsEmpty());
+
+    CMessageBlock dropped;
+    baseline.WriteToMessage(dropped, nullptr);
+    received.ReadFromMessage(dropped);
+    SetMood(received, 1);
+    EXPECT_EQ(received.GetDynamicValueCount(), 1u);
 }
 
 class CountingVisitor : public CObjectVisitor {
