@@ -51,7 +51,7 @@ void AddWheel(SPointerInput* pointer, short delta)
 // Writes what the game reads of an input message before it is dispatched.
 void RecordInput(const MSG& msg)
 {
-    SPointerInput* pointer = GetShellServices().pointerInput;
+    SPointerInput* pointer = GetGameServices().pointerInput;
     CKeyboardState& keys = CKeyboardState::GetInstance();
     if (g_nWheelMessage != 0 && msg.message == g_nWheelMessage) {
         AddWheel(pointer, static_cast<short>(LOWORD(msg.wParam)));
@@ -114,14 +114,14 @@ void RecordInput(const MSG& msg)
 
 bool ScreenExists()
 {
-    const SShellServices& s = GetShellServices();
+    const SGameServices& s = GetGameServices();
     return s.screenExists && s.screenExists();
 }
 
 bool ScreenIsFullScreen()
 {
-    const SShellServices& s = GetShellServices();
-    return s.screenIsFullScreen && s.screenIsFullScreen();
+    const SGameServices& s = GetGameServices();
+    return s.isScreenFullScreen && s.isScreenFullScreen();
 }
 
 void TellGameActivation()
@@ -133,7 +133,7 @@ void TellGameActivation()
 // What WM_QUIT does, and WM_CLOSE and WM_DESTROY after posting it: the game ends with 0.
 [[noreturn]] void Quit()
 {
-    const SShellServices& shell = GetShellServices();
+    const SGameServices& shell = GetGameServices();
     if (shell.stopAllSounds)
         shell.stopAllSounds();
     if (GetGameServices().activateSound)
@@ -150,12 +150,6 @@ void TellGameActivation()
 }
 
 } // namespace
-
-SShellServices& GetShellServices()
-{
-    static SShellServices services{};
-    return services;
-}
 
 HWND GetMainWindow() { return g_hMainWindow; }
 
@@ -265,7 +259,7 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT: {
         PAINTSTRUCT paint;
         BeginPaint(window, &paint);
-        const SShellServices& shell = GetShellServices();
+        const SGameServices& shell = GetGameServices();
         if (ScreenExists() && !ScreenIsFullScreen() && shell.flipScreen)
             shell.flipScreen();
         EndPaint(window, &paint);
@@ -275,8 +269,8 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     case WM_SETCURSOR:
         if (LOWORD(static_cast<std::uintptr_t>(lParam)) == HTCLIENT) {
-            if (GetShellServices().chooseCursor)
-                GetShellServices().chooseCursor();
+            if (GetGameServices().chooseCursor)
+                GetGameServices().chooseCursor();
             return 1;
         }
         break;
@@ -317,10 +311,10 @@ void FitWindowToScreen()
     style |= WS_CAPTION | WS_MINIMIZEBOX;
     SetWindowLongA(g_hMainWindow, GWL_STYLE, static_cast<LONG>(style));
 
-    const SShellServices& shell = GetShellServices();
-    const bool screen = ScreenExists() && shell.screenWidth && shell.screenHeight;
-    RECT rect{0, 0, screen ? shell.screenWidth() : kDefaultScreenWidth,
-              screen ? shell.screenHeight() : kDefaultScreenHeight};
+    const SGameServices& shell = GetGameServices();
+    const bool screen = ScreenExists() && shell.getScreenWidth && shell.getScreenHeight;
+    RECT rect{0, 0, screen ? shell.getScreenWidth() : kDefaultScreenWidth,
+              screen ? shell.getScreenHeight() : kDefaultScreenHeight};
     AdjustWindowRect(&rect, style, FALSE);
     SetWindowPos(g_hMainWindow, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -436,8 +430,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, char* commandLine, int)
         return 0;
 
     LogBeginSection("Setup Game");
-    if (GetShellServices().createGame)
-        GetShellServices().createGame();
+    if (GetGameServices().createGame)
+        GetGameServices().createGame();
     LogEndSection();
 
     if (ScreenExists() && !ScreenIsFullScreen())

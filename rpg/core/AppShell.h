@@ -5,8 +5,8 @@
 //
 // The shell sits at the bottom of the game, so what it needs of the subsystems above the core
 // (the game session's creation of the game object, the mouse pointer, the screen frame, the
-// sound system) it reaches through `SShellServices`, which those subsystems fill once at
-// static initialisation; an entry left null does nothing and a query answers false.
+// sound system) it reaches through `SGameServices` (GameServices.h), which those subsystems
+// fill once at static initialisation; an entry left null does nothing and a query answers false.
 // Main thread only.
 
 #include "platform/win32/WinMain.h"
@@ -21,23 +21,6 @@ struct SPointerInput {
     std::uint32_t m_nDoubleClicks = 0;  // the same bits, set by double clicks only
     float         m_Wheel = 0.0f;       // notches
 };
-
-struct SShellServices {
-    // Game session: makes the global game object (inside the log section "Setup Game").
-    void (*createGame)();
-    // Mouse pointer: its input fields, and its choice of the system cursor over the client area.
-    SPointerInput* pointerInput;
-    void (*chooseCursor)();
-    // Screen frame: whether it exists, whether it is full screen, its size, and presenting it.
-    bool         (*screenExists)();
-    bool         (*screenIsFullScreen)();
-    std::int32_t (*screenWidth)();
-    std::int32_t (*screenHeight)();
-    bool         (*flipScreen)();
-    // Sound system: stop every playing sound.
-    void (*stopAllSounds)();
-};
-SShellServices& GetShellServices();
 
 // The game's default screen size, used before the screen frame exists.
 constexpr std::int32_t kDefaultScreenWidth  = 800;

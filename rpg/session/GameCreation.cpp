@@ -1,6 +1,7 @@
 #include "rpg/session/GameCreation.h"
 
 #include "rpg/core/AppShell.h"
+#include "rpg/core/GameServices.h"
 #include "rpg/core/GameBase.h"
 #include "rpg/core/HostServices.h"
 #include "rpg/core/OsFileServices.h"
@@ -8,7 +9,7 @@
 namespace {
 
 const bool g_registered = [] {
-    GetShellServices().createGame = CreateGame;
+    GetGameServices().createGame = CreateGame;
     return true;
 }();
 

@@ -11,7 +11,7 @@ void ShowArrow(bool arrow) { SetCursor(arrow ? LoadCursorA(nullptr, IDC_ARROW) :
 // Hands the shell and the game object the pointer's fields and operations.
 const bool g_registered = [] {
     CMousePointer& pointer = CMousePointer::GetInstance();
-    SShellServices& shell = GetShellServices();
+    SGameServices& shell = GetGameServices();
     shell.pointerInput = &pointer;
     shell.chooseCursor = [] { CMousePointer::GetInstance().OnSetCursor(); };
     GetGameServices().setPointerAppInactive = [](bool inactive) {

@@ -1,4 +1,5 @@
 #include "rpg/core/AppShell.h"
+#include "rpg/core/GameServices.h"
 #include "rpg/core/GameBase.h"
 #include "rpg/core/HostServices.h"
 #include "rpg/core/KeyboardState.h"
@@ -34,7 +35,7 @@ protected:
         ResetMessageQueue();
         ResetMessageBoxRecord();
         LoadHeadlessScript("", nullptr);
-        GetShellServices().pointerInput = &pointer;
+        GetGameServices().pointerInput = &pointer;
         WNDCLASSA c{};
         c.style = CS_DBLCLKS;
         c.lpfnWndProc = MainWindowProc;
@@ -48,7 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        GetShellServices().pointerInput = nullptr;
+        GetGameServices().pointerInput = nullptr;
         ResetWindows();
         keys.ClearAll(true);
     }
@@ -226,9 +227,9 @@ TEST(MainWindow, FatalWhenTheClassCannotBeRegisteredThenFittedToTheScreen)
     EXPECT_STREQ(text, "VARNHOLD");
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)) & WS_POPUP, WS_POPUP);
 
-    GetShellServices().screenExists = [] { return true; };
-    GetShellServices().screenWidth = [] { return std::int32_t(640); };
-    GetShellServices().screenHeight = [] { return std::int32_t(480); };
+    GetGameServices().screenExists = [] { return true; };
+    GetGameServices().getScreenWidth = [] { return std::int32_t(640); };
+    GetGameServices().getScreenHeight = [] { return std::int32_t(480); };
     SetWindowPos(window, nullptr, -50, -60, 10, 10, SWP_NOZORDER);
     FitWindowToScreen();
     const auto style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
@@ -242,7 +243,7 @@ TEST(MainWindow, FatalWhenTheClassCannotBeRegisteredThenFittedToTheScreen)
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     EXPECT_EQ(rect.left, work.left);
     EXPECT_EQ(rect.top, work.top);
-    GetShellServices().screenExists = nullptr;
+    GetGameServices().screenExists = nullptr;
     ResetWindows();
 }
 

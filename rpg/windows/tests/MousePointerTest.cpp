@@ -14,7 +14,7 @@ TEST(MousePointer, SystemCursorFollowsHiddenAndInactiveFlags)
     ASSERT_TRUE(SelectBackend("headless"));
     CMousePointer& pointer = CMousePointer::GetInstance();
     const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
-    EXPECT_EQ(GetShellServices().pointerInput, &pointer);
+    EXPECT_EQ(GetGameServices().pointerInput, &pointer);
 
     // Hidden: the arrow unless a cursor sequence is set and the game is active.
     struct Case {
@@ -37,7 +37,7 @@ TEST(MousePointer, SystemCursorFollowsHiddenAndInactiveFlags)
     pointer.OnSetCursor();
     EXPECT_EQ(GetCursor(), arrow);
     pointer.ClearAppInactive();
-    GetShellServices().chooseCursor();
+    GetGameServices().chooseCursor();
     EXPECT_EQ(GetCursor(), nullptr);
 }
 
