@@ -37,10 +37,6 @@ BOOL CWinApp::OnCommand(UINT /*id*/) { return FALSE; }
 
 void CWinApp::OnHelp() {}
 
-void CWinApp::BeginWaitCursor() { ActiveMfcBackend().SetWaitCursor(true); }
-
-void CWinApp::EndWaitCursor() { ActiveMfcBackend().SetWaitCursor(false); }
-
 CWinApp* AfxGetApp() { return g_app; }
 
 const char* AfxGetAppTitle()
@@ -83,7 +79,3 @@ int AfxMessageBox(UINT promptId, UINT type, UINT helpId)
     AfxLoadString(promptId, text);
     return AfxMessageBox(text.c_str(), type, helpId);
 }
-
-CWaitCursor::CWaitCursor() { ActiveMfcBackend().SetWaitCursor(true); }
-
-CWaitCursor::~CWaitCursor() { ActiveMfcBackend().SetWaitCursor(false); }

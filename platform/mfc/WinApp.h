@@ -33,9 +33,6 @@ public:
     // The default help handler. The program ships no help file, so there is nothing to show.
     void OnHelp();
 
-    void BeginWaitCursor();
-    void EndWaitCursor();
-
     CWnd*       m_pMainWnd = nullptr;
     std::string m_appName;
 };
@@ -54,12 +51,3 @@ int AfxWinMain(std::vector<std::string> arguments);
 int AfxShowMessageBox(CWnd* owner, const char* text, const char* caption, UINT type);
 int AfxMessageBox(const char* text, UINT type = MB_OK, UINT helpId = 0);
 int AfxMessageBox(UINT promptId, UINT type = MB_OK, UINT helpId = static_cast<UINT>(-1));
-
-// Shows the wait cursor for its lifetime.
-class CWaitCursor {
-public:
-    CWaitCursor();
-    ~CWaitCursor();
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};

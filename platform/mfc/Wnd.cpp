@@ -80,8 +80,6 @@ void CWnd::SetWindowText(const char* text)
 
 void CWnd::GetWindowText(std::string& text) const { text = m_window ? m_window->text : std::string(); }
 
-int CWnd::GetDlgCtrlID() const { return m_window ? m_window->id : 0; }
-
 CWnd* CWnd::GetDlgItem(int id) const
 {
     return m_window ? WndFromModel(m_window->FindChild(id)) : nullptr;
@@ -106,12 +104,6 @@ void CWnd::GetWindowRect(RECT* rect) const
                  origin.y + (m_window->rect.bottom - m_window->rect.top)};
 }
 
-void CWnd::GetClientRect(RECT* rect) const
-{
-    *rect = m_window ? RECT{0, 0, m_window->rect.right - m_window->rect.left, m_window->rect.bottom - m_window->rect.top}
-                     : RECT{};
-}
-
 void CWnd::ScreenToClient(RECT* rect) const
 {
     const POINT origin = m_window ? m_window->ScreenOrigin() : POINT{};
@@ -119,15 +111,6 @@ void CWnd::ScreenToClient(RECT* rect) const
     rect->right -= origin.x;
     rect->top -= origin.y;
     rect->bottom -= origin.y;
-}
-
-void CWnd::ClientToScreen(RECT* rect) const
-{
-    const POINT origin = m_window ? m_window->ScreenOrigin() : POINT{};
-    rect->left += origin.x;
-    rect->right += origin.x;
-    rect->top += origin.y;
-    rect->bottom += origin.y;
 }
 
 BOOL CWnd::SetWindowPos(const CWnd* /*insertAfter: windows do not overlap here*/, int x, int y, int cx, int cy,
@@ -154,18 +137,7 @@ BOOL CWnd::SetWindowPos(const CWnd* /*insertAfter: windows do not overlap here*/
     return TRUE;
 }
 
-void CWnd::MoveWindow(int x, int y, int cx, int cy, BOOL /*repaint*/)
-{
-    SetWindowPos(nullptr, x, y, cx, cy, SWP_NOZORDER);
-}
-
 void CWnd::UpdateWindow() { ActiveMfcBackend().Flush(); }
-
-BOOL CWnd::RedrawWindow()
-{
-    ActiveMfcBackend().Flush();
-    return TRUE;
-}
 
 CWnd* CWnd::SetFocus()
 {
@@ -173,11 +145,6 @@ CWnd* CWnd::SetFocus()
     if (m_window)
         SetFocusWindow(m_window);
     return previous;
-}
-
-int CWnd::MessageBox(const char* text, const char* caption, UINT type)
-{
-    return AfxShowMessageBox(this, text, caption ? caption : AfxGetAppTitle(), type);
 }
 
 void CWnd::BeginWaitCursor() { ActiveMfcBackend().SetWaitCursor(true); }

@@ -32,23 +32,17 @@ public:
     BOOL IsWindowEnabled() const;
     void SetWindowText(const char* text);
     void GetWindowText(std::string& text) const;
-    int  GetDlgCtrlID() const;
 
     CWnd* GetDlgItem(int id) const;               // null when there is no such control
     void  SetDlgItemText(int id, const char* text);
     CWnd* GetParent() const;
 
     void GetWindowRect(RECT* rect) const;         // screen co-ordinates
-    void GetClientRect(RECT* rect) const;
     void ScreenToClient(RECT* rect) const;
-    void ClientToScreen(RECT* rect) const;
     BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
-    void MoveWindow(int x, int y, int cx, int cy, BOOL repaint = TRUE);
     void UpdateWindow();                          // shows pending changes now
-    BOOL RedrawWindow();
     CWnd* SetFocus();                             // answers the window that had it
 
-    int  MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
     void BeginWaitCursor();
     void EndWaitCursor();
 

@@ -1,16 +1,13 @@
 #include "platform/shell/ShellLink.h"
 
-#include "platform/win32/CommandLine.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/LastError.h"
-#include "platform/win32/Window.h"
 #include "platform/win32/WindowsPath.h"
 
 #include <unistd.h>
 
 #include <cctype>
 #include <string_view>
-#include <vector>
 
 const CLSID CLSID_ShellLink  = {0x00021401, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 const IID   IID_IShellLinkA  = {0x000214EE, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
@@ -139,14 +136,7 @@ public:
     }
 
     HRESULT SetPath(const char* target) override { return Set(m_target, target); }
-    HRESULT SetArguments(const char* arguments) override { return Set(m_arguments, arguments); }
-    HRESULT SetWorkingDirectory(const char* folder) override { return Set(m_folder, folder); }
     HRESULT SetDescription(const char* description) override { return Set(m_description, description); }
-    HRESULT SetShowCmd(int showCommand) override
-    {
-        m_show = showCommand;
-        return S_OK;
-    }
 
     HRESULT Save(const char* fileName, BOOL /*remember*/) override
     {
@@ -179,8 +169,7 @@ private:
 
     std::string LinkText() const
     {
-        return "[Shell Link]\r\nTarget=" + m_target + "\r\nArguments=" + m_arguments + "\r\nWorkingDirectory=" +
-               m_folder + "\r\nDescription=" + m_description + "\r\nShowCommand=" + std::to_string(m_show) + "\r\n";
+        return "[Shell Link]\r\nTarget=" + m_target + "\r\nDescription=" + m_description + "\r\n";
     }
 
     std::string DesktopEntryText(const std::string& name) const
@@ -190,15 +179,7 @@ private:
         if (!m_description.empty())
             text += "Comment=" + EntryValue(m_description) + "\n";
         if (EndsWithNoCase(m_target, ".exe") || ::access(target.c_str(), X_OK) == 0) {
-            std::string exec = ExecArgument(target);
-            if (!m_arguments.empty()) {
-                std::vector<std::string> arguments = SplitCommandLine("x " + m_arguments);
-                for (size_t i = 1; i < arguments.size(); ++i)
-                    exec += " " + ExecArgument(arguments[i]);
-            }
-            text += "Type=Application\nExec=" + EntryValue(exec) + "\nTerminal=false\n";
-            if (!m_folder.empty())
-                text += "Path=" + EntryValue(HostPath(m_folder)) + "\n";
+            text += "Type=Application\nExec=" + EntryValue(ExecArgument(target)) + "\nTerminal=false\n";
         } else {
             text += "Type=Link\nURL=" + EntryValue(FileUrl(target)) + "\n";
         }
@@ -206,8 +187,7 @@ private:
     }
 
     ULONG       m_references = 1;
-    std::string m_target, m_arguments, m_folder, m_description;
-    int         m_show = SW_SHOWNORMAL;
+    std::string m_target, m_description;
 };
 
 } // namespace

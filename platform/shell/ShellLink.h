@@ -1,16 +1,14 @@
 #pragma once
 // Shell links (shortcuts): the link object behind IShellLinkA and IPersistFile.
 //
+// A link opens its target with no arguments, from no particular folder, in a normal window.
 // A saved link is a small text file of our own (below), and beside it a freedesktop entry
 // (same name, ".desktop" in place of ".lnk") so that Linux desktops and menus show it: a
 // program target (".exe", or a file Linux may run) becomes an "Application" entry that runs
 // it, any other target a "Link" entry that opens it. Both files are written through the
 // Windows file layer, so paths follow its rules. `DeleteShellLink` removes both.
 //
-// Link file, lines ending in CR LF:
-//   [Shell Link]
-//   Target=<path>            Arguments=<text>        WorkingDirectory=<path>
-//   Description=<text>       ShowCommand=<SW_ value>          (one key a line)
+// Link file, lines ending in CR LF: "[Shell Link]", "Target=<path>", "Description=<text>".
 // Main thread only.
 
 #include "platform/shell/Com.h"
@@ -24,10 +22,7 @@ extern const IID   IID_IPersistFile;
 class IShellLinkA : public IUnknown {
 public:
     virtual HRESULT SetPath(const char* target) = 0;
-    virtual HRESULT SetArguments(const char* arguments) = 0;
-    virtual HRESULT SetWorkingDirectory(const char* folder) = 0;
     virtual HRESULT SetDescription(const char* description) = 0;
-    virtual HRESULT SetShowCmd(int showCommand) = 0;
 };
 
 class IPersistFile : public IUnknown {

@@ -166,8 +166,7 @@ TEST_F(ShellTest, SavesLinksWithDesktopEntriesAndDeletesBoth)
     EXPECT_EQ(link->SetDescription(""), S_OK);
     const std::string linkPath = (m_folder / "My Program.lnk").string();
     ASSERT_EQ(file->Save(linkPath.c_str(), TRUE), S_OK);
-    EXPECT_EQ(ReadText(linkPath), "[Shell Link]\r\nTarget=" + program +
-                                      "\r\nArguments=\r\nWorkingDirectory=\r\nDescription=\r\nShowCommand=1\r\n");
+    EXPECT_EQ(ReadText(linkPath), "[Shell Link]\r\nTarget=" + program + "\r\nDescription=\r\n");
     const std::string entry = ReadText(m_folder / "My Program.desktop");
     EXPECT_NE(entry.find("Name=My Program\n"), std::string::npos);
     EXPECT_NE(entry.find("Type=Application\n"), std::string::npos);
