@@ -54,6 +54,8 @@ void CObject::WriteBinary(CFileStream& stream) const
 bool CObject::ReadBinary(CFileStream& stream)
 {
     if (ReadHook hook = GetReadHook()) hook();
+    const CReadNesting nesting;
+    if (nesting.IsTooDeep()) return false;
     float tag = 0.0f;
     if (!ReadFloat(stream, tag)) return false;
 

@@ -241,6 +241,16 @@ void CObject::ReadCustomProperties(const char* name, const char* value, CFileStr
     if (stream) SkipNestedBlock(*stream);
 }
 
+// ---- reading ---------------------------------------------------------------------------------------
+
+namespace {
+int g_nReadNesting = 0;
+}
+
+CObject::CReadNesting::CReadNesting() { ++g_nReadNesting; }
+CObject::CReadNesting::~CReadNesting() { --g_nReadNesting; }
+bool CObject::CReadNesting::IsTooDeep() const { return g_nReadNesting > kMaxReadNesting; }
+
 // ---- the read hook --------------------------------------------------------------------------------
 
 void CObject::SetReadHook(ReadHook hook) { g_pReadHook = hook; }

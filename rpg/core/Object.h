@@ -137,8 +137,22 @@ public:
     static void* operator new(std::size_t, void* place) { return place; }
     static void  operator delete(void* block, std::size_t size);
 
+    // Object bodies nested deeper than this (text or binary) fail to read, so that damaged data
+    // cannot exhaust the stack.
+    static constexpr int kMaxReadNesting = 256;
+
 private:
     friend class CDynamicPropertiesProperty;
+
+    // Counts the object bodies being read, one inside the other.
+    class CReadNesting {
+    public:
+        CReadNesting();
+        ~CReadNesting();
+        CReadNesting(const CReadNesting&) = delete;
+        CReadNesting& operator=(const CReadNesting&) = delete;
+        bool IsTooDeep() const;
+    };
 
     static void RegisterProperties(CClassInfo& classInfo);
 

@@ -50,6 +50,8 @@ bool ReadBodyStart(CFileStream& stream, const CClassInfo& classInfo)
 bool CObject::ReadText(CFileStream& stream, bool forwardedLineMode)
 {
     if (ReadHook hook = GetReadHook()) hook();
+    const CReadNesting nesting;
+    if (nesting.IsTooDeep()) return false;
     const CClassInfo* classInfo = GetClassInfo();
     if (!forwardedLineMode && !ReadBodyStart(stream, *classInfo)) return false;
 
