@@ -49,6 +49,12 @@ void CProperty::AddAsDynamicProperty(CClassInfo* classInfo, std::uint32_t compan
     classInfo->AddDynamicProperty(this, companionValue);
 }
 
+void CProperty::AddAsDynamicProperty(CClassInfo* classInfo, std::uint32_t companionValue, const char* helpText)
+{
+    if (helpText) SetHelpText(helpText);
+    AddAsDynamicProperty(classInfo, companionValue);
+}
+
 bool CProperty::HasDynamicValue(const CObject& object) const { return object.HasDynamicValue(*this); }
 bool CProperty::RemoveDynamicValue(CObject& object) const { return object.RemoveDynamicValue(*this); }
 void* CProperty::CreateDynamicValue(CObject& object) const { return object.CreateDynamicValue(*this); }

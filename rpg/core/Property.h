@@ -86,6 +86,8 @@ public:
 
     // ---- dynamic use (the object's dynamic value for this property) ----
     void  AddAsDynamicProperty(CClassInfo* classInfo, std::uint32_t companionValue);
+    // The registrar form: also sets the help text when one is given.
+    void  AddAsDynamicProperty(CClassInfo* classInfo, std::uint32_t companionValue, const char* helpText);
     bool  HasDynamicValue(const CObject& object) const;
     bool  RemoveDynamicValue(CObject& object) const;
     void* CreateDynamicValue(CObject& object) const;             // null when one exists

@@ -10,7 +10,7 @@ void CTestShape::RegisterProperties(CClassInfo& info)
     info.AddProperty(new CTestIntProperty("Height", MemberOffset(&CTestShape::m_nHeight), 2));
     auto* mood = new CTestIntProperty("Mood", 0, 0);
     mood->SetDisplayName("Feeling");
-    mood->AddAsDynamicProperty(&info, 0);
+    mood->AddAsDynamicProperty(&info, 0, "How the shape feels");
 }
 
 const CProperty& CTestShape::GetMoodProperty()
