@@ -12,14 +12,13 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 namespace {
-
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 bool IsDots(const char* name) { return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0; }
 
@@ -58,6 +57,15 @@ std::vector<std::string> ReadRenameSection(const std::string& wininit)
 
 bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
 
+bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string LowerCase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 std::string WithSeparator(const std::string& folder)
 {
     return !folder.empty() && IsPathSeparator(folder.back()) ? folder : folder + "\\";
@@ -80,12 +88,12 @@ bool CopyFileWithBackup(const std::string& name, const std::string& source, cons
     const std::string sourcePath = from + name;
     const std::string targetPath = to + (newName.empty() ? name : newName);
     if (same) {
-        if (!Exists(sourcePath))
-            return Exists(targetPath);
-        if (Exists(targetPath) && !DeleteFileA(targetPath.c_str()))
+        if (!FileExists(sourcePath))
+            return FileExists(targetPath);
+        if (FileExists(targetPath) && !DeleteFileA(targetPath.c_str()))
             return true;
     }
-    if (Exists(targetPath)) {
+    if (FileExists(targetPath)) {
         SetFileAttributesA(targetPath.c_str(), FILE_ATTRIBUTE_NORMAL);
         if (!DeleteFileA(targetPath.c_str())) {
             // Typically in use: move it aside; the copy then takes its name.
@@ -105,7 +113,7 @@ int CopyMatchingFiles(const std::string& pattern, const std::string& source, con
     ForEachMatch(WithSeparator(source) + pattern, [&](const WIN32_FIND_DATAA& found) {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             return true;  // only files are copied
-        if (!madeDestination && !Exists(destination))
+        if (!madeDestination && !FileExists(destination))
             CreateDirectoryA(destination.c_str(), nullptr);
         madeDestination = true;
         if (!CopyFileWithBackup(found.cFileName, source, destination))

@@ -9,12 +9,6 @@
 #include "setup/SetupState.h"
 #include "setup/WizardPages.h"
 
-namespace {
-
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-} // namespace
-
 int BrowseFolderCallback(CFolderBrowser* browser, UINT message, LPARAM /*lParam*/, LPARAM /*data*/)
 {
     if (message == BFFM_INITIALIZED) {
@@ -62,7 +56,7 @@ BOOL CFolderPage::OnCommand(UINT id, UINT code)
 void CFolderPage::CheckExistingCopy()
 {
     const bool hasCopy = !SetupState::freshInstall &&
-                         Exists(SetupState::installFolder + "\\" + product::kProgramFile);
+                         FileExists(SetupState::installFolder + "\\" + product::kProgramFile);
     SetDlgItemText(IDC_FOLDER_NOTE, hasCopy ? LoadResString(IDS_FOLDER_HAS_COPY).c_str() : m_note.c_str());
 }
 
@@ -81,10 +75,10 @@ void CFolderPage::OnBrowse()
         // A folder made in the browser goes again; the installation makes it.
         RemoveDirectoryA(chosen);
         std::string folder = chosen;
-        if (Exists(folder + "\\" + product::kOldProgramFile)) {
+        if (FileExists(folder + "\\" + product::kOldProgramFile)) {
             AfxMessageBox(LoadResString(IDS_OLD_VERSION_FOLDER).c_str(), MB_OK);
         } else {
-            if (!Exists(folder + "\\" + product::kProgramFile) && CountFolderEntries("*", folder) > 0)
+            if (!FileExists(folder + "\\" + product::kProgramFile) && CountFolderEntries("*", folder) > 0)
                 folder += std::string("\\") + product::kFolderName;
             SetupState::installFolder = folder;
             m_destination.SetWindowText(folder.c_str());

@@ -59,13 +59,6 @@ bool HasDotDot(const std::string& path)
     return false;
 }
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // Whether `path` names the same folder as `folder` (separators and case aside).
 bool SameFolder(const std::string& path, const std::string& folder)
 {
@@ -108,7 +101,7 @@ std::string ProgramsFolderOf(const std::string& folder)
 // and Startup folders, and the install folder.
 bool IsDeletableLink(const std::string& link, const std::vector<std::string>& groups)
 {
-    if (link.size() < 4 || Lower(link.substr(link.size() - 4)) != ".lnk" || HasDotDot(link))
+    if (link.size() < 4 || LowerCase(link.substr(link.size() - 4)) != ".lnk" || HasDotDot(link))
         return false;
     const std::string folder = GetParentFolder(link);
     std::vector<std::string> allowed = groups;

@@ -15,8 +15,6 @@
 
 namespace {
 
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 // "/Tools/My Group/ " becomes "Tools\My Group".
 std::string NormaliseGroupName(std::string name)
 {
@@ -38,7 +36,7 @@ void MakeProgramGroup(const std::string& installLog)
     const std::string groupFolder = programs + "\\" + group;
     CreateDirectoryA(groupFolder.c_str(), nullptr);
     AppendLogLine(installLog, "Made Dir: " + groupFolder);
-    if (!Exists(groupFolder))
+    if (!FileExists(groupFolder))
         return;
     const std::string& folder = SetupState::installFolder;
     const std::pair<UINT, const char*> shortcuts[] = {

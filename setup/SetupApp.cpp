@@ -27,13 +27,6 @@ namespace {
 // The product reads this close request as "close now, without asking".
 constexpr WPARAM kCloseWithoutAsking = 1001;
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool HasSlashS(const std::vector<std::string>& arguments)
 {
     for (size_t i = 2; i < arguments.size(); ++i) {
@@ -72,7 +65,7 @@ BOOL CSetupApp::InitInstance()
 
     const std::string caption = LoadResString(IDS_SETUP_CAPTION);
     const bool setupRole = (arguments.size() >= 2 && ::strcasecmp(arguments[1].c_str(), "-install") == 0) ||
-                           Lower(GetModulePath()).find("setup.exe") != std::string::npos;
+                           LowerCase(GetModulePath()).find("setup.exe") != std::string::npos;
     if (!setupRole && !SetupState::silent &&
         AfxShowMessageBox(nullptr, LoadResString(IDS_CONFIRM_UNINSTALL).c_str(), caption.c_str(),
                           MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)

@@ -20,28 +20,19 @@ namespace {
 
 constexpr const char* kProductKey = "SOFTWARE\\Lumivane\\Pictorex-QL v.5";
 
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The program group of the previous installation: the folder, relative to the Programs
 // folder, of the first logged shortcut that lies under it (the group's own shortcuts are
 // logged before the startup one). Nothing when no shortcut lies there.
 std::optional<std::string> GroupOfPreviousLog(const std::string& logPath)
 {
-    const std::string programs = Lower(WithSeparator(ReadShellFolder(ShellFolder::Programs, SetupState::allUsers)));
+    const std::string programs = LowerCase(WithSeparator(ReadShellFolder(ShellFolder::Programs, SetupState::allUsers)));
     std::optional<std::string> group;
     constexpr std::string_view kShellLink = "Shell Link: ";
     ForEachLogLine(logPath, [&](const std::string& line) {
         if (group || !line.starts_with(kShellLink))
             return;
         const std::string link = line.substr(kShellLink.size());
-        if (Lower(link).starts_with(programs))
+        if (LowerCase(link).starts_with(programs))
             group = GetParentFolder(link.substr(programs.size()));
     });
     return group;
@@ -130,12 +121,12 @@ int RunSetup()
             return 1;
         SetupState::allUsers = ReadRegistryString(HKEY_LOCAL_MACHINE, kProductKey, "AllUsers") == "B";
         std::string previousLog = SetupState::installFolder + "\\" + product::kInstallLog;
-        if (!Exists(previousLog))
+        if (!FileExists(previousLog))
             previousLog = SetupState::installFolder + "\\" + product::kOlderInstallLog;
         if (std::optional<std::string> group = GroupOfPreviousLog(previousLog))
             SetupState::groupName = *group;
     }
-    if (SetupState::newVersion.major == 0 || !Exists(SetupState::setupFolder + "\\" + product::kInstallLog))
+    if (SetupState::newVersion.major == 0 || !FileExists(SetupState::setupFolder + "\\" + product::kInstallLog))
         AbortDamagedSetup();
 
     if (SetupState::silent) {

@@ -8,7 +8,6 @@
 #include "setup/SetupResources.h"
 #include "setup/SetupState.h"
 
-
 namespace {
 
 std::string ReadWholeFile(const char* path)

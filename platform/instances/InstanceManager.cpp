@@ -1,28 +1,21 @@
 #include "platform/instances/InstanceManager.h"
 
 #include "platform/instances/InstanceList.h"
-
-#include <unistd.h>
+#include "platform/win32/ProcessId.h"
 
 #include <algorithm>
-
-namespace {
-
-DWORD OwnProcessId() { return static_cast<DWORD>(::getpid()); }
-
-} // namespace
 
 COXInstanceManager::COXInstanceManager(const char* name, DWORD maxInstances)
     : m_name(name ? name : "")
 {
-    const std::optional<ProcessIdentity> self = ReadProcessIdentity(OwnProcessId());
+    const std::optional<ProcessIdentity> self = ReadProcessIdentity(GetCurrentProcessId());
     if (!self)
         return;
     InstanceList(m_name).Update([&](InstanceListData& data) {
-        std::erase_if(data.processes, [](const InstanceEntry& entry) { return entry.processId == OwnProcessId(); });
+        std::erase_if(data.processes, [](const InstanceEntry& entry) { return entry.processId == GetCurrentProcessId(); });
         if (data.processes.size() >= maxInstances)
             return false;
-        data.processes.push_back({OwnProcessId(), *self, ReadProcessExecutable(OwnProcessId())});
+        data.processes.push_back({GetCurrentProcessId(), *self, ReadProcessExecutable(GetCurrentProcessId())});
         m_registered = true;
         return true;
     });
@@ -33,7 +26,7 @@ COXInstanceManager::~COXInstanceManager()
     if (!m_registered)
         return;
     InstanceList(m_name).Update([](InstanceListData& data) {
-        const DWORD self = OwnProcessId();
+        const DWORD self = GetCurrentProcessId();
         std::erase_if(data.processes, [self](const InstanceEntry& entry) { return entry.processId == self; });
         std::erase_if(data.windows, [self](const PublishedWindow& window) { return window.processId == self; });
         std::erase_if(data.messages, [self](const PostedMessage& message) { return message.processId == self; });

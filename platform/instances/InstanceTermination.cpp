@@ -3,6 +3,7 @@
 #include "platform/instances/InstanceManager.h"
 
 #include "platform/instances/InstanceList.h"
+#include "platform/win32/ProcessId.h"
 
 #include <signal.h>
 #include <sys/syscall.h>
@@ -67,7 +68,7 @@ bool SendKill(int descriptor, DWORD processId)
 
 bool COXInstanceManager::EndInstance(DWORD processId, std::initializer_list<std::string_view> programNames) const
 {
-    if (processId == 0 || processId == static_cast<DWORD>(::getpid()))
+    if (processId == 0 || processId == GetCurrentProcessId())
         return false;
     const InstanceListData data = InstanceList(m_name).Read();
     const auto entry = std::find_if(data.processes.begin(), data.processes.end(),

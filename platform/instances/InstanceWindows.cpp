@@ -3,16 +3,9 @@
 #include "platform/instances/InstanceManager.h"
 
 #include "platform/instances/InstanceList.h"
-
-#include <unistd.h>
+#include "platform/win32/ProcessId.h"
 
 #include <algorithm>
-
-namespace {
-
-DWORD OwnProcessId() { return static_cast<DWORD>(::getpid()); }
-
-} // namespace
 
 bool COXInstanceManager::PublishWindow(DWORD windowId, bool owned, DWORD exStyle, std::string_view title)
 {
@@ -20,7 +13,7 @@ bool COXInstanceManager::PublishWindow(DWORD windowId, bool owned, DWORD exStyle
         return false;
     bool published = false;
     InstanceList(m_name).Update([&](InstanceListData& data) {
-        const DWORD self = OwnProcessId();
+        const DWORD self = GetCurrentProcessId();
         std::erase_if(data.windows, [&](const PublishedWindow& window) {
             return window.processId == self && window.windowId == windowId;
         });
@@ -36,7 +29,7 @@ void COXInstanceManager::WithdrawWindow(DWORD windowId)
     if (!m_registered)
         return;
     InstanceList(m_name).Update([&](InstanceListData& data) {
-        const DWORD self = OwnProcessId();
+        const DWORD self = GetCurrentProcessId();
         std::erase_if(data.windows, [&](const PublishedWindow& window) {
             return window.processId == self && window.windowId == windowId;
         });
@@ -78,7 +71,7 @@ std::vector<InstanceWindowMessage> COXInstanceManager::TakeWindowMessages()
     if (!m_registered)
         return taken;
     InstanceList(m_name).Update([&](InstanceListData& data) {
-        const DWORD self = OwnProcessId();
+        const DWORD self = GetCurrentProcessId();
         for (const PostedMessage& message : data.messages) {
             if (message.processId == self)
                 taken.push_back({message.windowId, message.message, message.wParam, message.lParam});
