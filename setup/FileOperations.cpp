@@ -10,8 +10,6 @@
 #include "platform/win32/Profile.h"
 #include "setup/RegistryEntries.h"
 
-#include <strings.h>
-
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -66,6 +64,8 @@ std::string LowerCase(std::string text)
     return text;
 }
 
+bool EqualsNoCase(const std::string& a, const std::string& b) { return LowerCase(a) == LowerCase(b); }
+
 std::string WithSeparator(const std::string& folder)
 {
     return !folder.empty() && IsPathSeparator(folder.back()) ? folder : folder + "\\";
@@ -82,7 +82,7 @@ bool CopyFileWithBackup(const std::string& name, const std::string& source, cons
 {
     const std::string from = WithSeparator(source);
     const std::string to = WithSeparator(destination);
-    const bool same = ::strcasecmp(from.c_str(), to.c_str()) == 0;
+    const bool same = EqualsNoCase(from, to);
     if (same && newName.empty())
         return true;  // already in place
     const std::string sourcePath = from + name;

@@ -16,6 +16,7 @@
 bool IsPathSeparator(char c);
 bool FileExists(const std::string& path);  // a file or a folder
 std::string LowerCase(std::string text);
+bool        EqualsNoCase(const std::string& a, const std::string& b);
 // `folder` with a separator at the end ('\' added unless it ends with '\' or '/').
 std::string WithSeparator(const std::string& folder);
 // The last component of a path.

@@ -7,8 +7,6 @@
 #include "setup/RegistryEntries.h"
 #include "setup/SetupState.h"
 
-#include <strings.h>
-
 #include <vector>
 
 namespace {

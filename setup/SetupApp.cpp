@@ -6,7 +6,6 @@
 #include "platform/win32/Files.h"
 #include "platform/win32/Folders.h"
 #include "platform/win32/Messages.h"
-#include "platform/win32/Module.h"
 #include "platform/win32/Process.h"
 #include "platform/win32/ProcessId.h"
 #include "platform/win32/TempFiles.h"
@@ -17,8 +16,6 @@
 #include "setup/SetupResources.h"
 #include "setup/SetupState.h"
 #include "setup/Uninstall.h"
-
-#include <strings.h>
 
 #include <vector>
 
@@ -40,7 +37,7 @@ bool HasSlashS(const std::vector<std::string>& arguments)
 // the same program as this one.
 bool IsOwnUninstaller(const std::string& path, const std::string& self)
 {
-    return ::strcasecmp(FileNameOf(path).c_str(), product::kUninstaller) == 0 && path.size() > FileNameOf(path).size() &&
+    return EqualsNoCase(FileNameOf(path), product::kUninstaller) && path.size() > FileNameOf(path).size() &&
            SameFileContent(path, self);
 }
 
@@ -64,7 +61,7 @@ BOOL CSetupApp::InitInstance()
         RunSecondPhase(arguments[2]);
 
     const std::string caption = LoadResString(IDS_SETUP_CAPTION);
-    const bool setupRole = (arguments.size() >= 2 && ::strcasecmp(arguments[1].c_str(), "-install") == 0) ||
+    const bool setupRole = (arguments.size() >= 2 && EqualsNoCase(arguments[1], "-install")) ||
                            LowerCase(GetModulePath()).find("setup.exe") != std::string::npos;
     if (!setupRole && !SetupState::silent &&
         AfxShowMessageBox(nullptr, LoadResString(IDS_CONFIRM_UNINSTALL).c_str(), caption.c_str(),
@@ -97,7 +94,7 @@ bool CSetupApp::CloseRunningCopies(bool setupRole, const std::string& caption)
     for (DWORD processId : processIds) {
         if (processId == GetCurrentProcessId())
             continue;
-        if (const std::optional<InstanceWindow> window = FindMainWindow(processId))
+        if (const std::optional<InstanceWindow> window = FindMainWindow(m_runningCopies.EnumInstanceWindows(), processId))
             m_runningCopies.PostWindowMessage(*window, WM_CLOSE, kCloseWithoutAsking, 0);
         Sleep(10);
         m_runningCopies.EndInstance(processId, {product::kProgramFile});
@@ -105,9 +102,9 @@ bool CSetupApp::CloseRunningCopies(bool setupRole, const std::string& caption)
     return true;
 }
 
-std::optional<InstanceWindow> CSetupApp::FindMainWindow(DWORD processId) const
+std::optional<InstanceWindow> FindMainWindow(const std::vector<InstanceWindow>& windows, DWORD processId)
 {
-    for (const InstanceWindow& window : m_runningCopies.EnumInstanceWindows()) {
+    for (const InstanceWindow& window : windows) {
         if (window.processId == processId && !window.owned && !(window.exStyle & WS_EX_TOOLWINDOW) &&
             window.title != "DDE Server Window" && window.title != "OleMainThreadWndName")
             return window;

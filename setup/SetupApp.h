@@ -10,6 +10,7 @@
 #include "platform/mfc/WinApp.h"
 
 #include <optional>
+#include <vector>
 
 class CSetupApp : public CWinApp {
 public:
@@ -22,14 +23,16 @@ public:
 private:
     // False when the user declined to close them (the program then ends).
     bool CloseRunningCopies(bool setupRole, const std::string& caption);
-    // The first unowned, non-tool window that the process published, other than the
-    // system's helper windows.
-    std::optional<InstanceWindow> FindMainWindow(DWORD processId) const;
     [[noreturn]] void RunSecondPhase(const std::string& uninstallerPath);
 
     // The shared list of running copies; registering this process in it.
     COXInstanceManager m_runningCopies;
 };
+
+// The main window of a process among the top-level windows (in their order): the first of
+// the process's that has no owner, is no tool window and is none of the system's helper
+// windows.
+std::optional<InstanceWindow> FindMainWindow(const std::vector<InstanceWindow>& windows, DWORD processId);
 
 // Copies the running program to the temporary folder and restarts from there with
 // "-delself", the running program's path and, when silent, "-s"; this process then ends.
