@@ -8,6 +8,8 @@
 
 namespace {
 
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
 bool Exists(const std::string& path)
 {
     struct stat info;
@@ -38,21 +40,30 @@ std::string ResolveWindowsPath(const char* windowsPath)
     if (!windowsPath)
         return {};
     const char* p = windowsPath;
-    if (std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':')
+    const bool drive = std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':';
+    if (drive)
         p += 2;
-    while (p[0] == '.' && (p[1] == '\\' || p[1] == '/'))
-        p += 2;
+    const bool absolute = !drive && IsSeparator(p[0]);
+    // Leading "." components name the current folder; they go, with the separators after them,
+    // however many: ".\\\\Varnhold.CFG" (a folder ".\\" joined to a name with one more "\\")
+    // is "Varnhold.CFG", never "/Varnhold.CFG".
+    for (;;) {
+        while (IsSeparator(*p))
+            ++p;
+        if (p[0] != '.' || !(IsSeparator(p[1]) || p[1] == '\0'))
+            break;
+        ++p;
+    }
 
     std::string result;
-    const bool absolute = (p[0] == '\\' || p[0] == '/') && windowsPath[1] != ':';
     if (absolute)
         result = "/";
     bool resolving = true;
     while (*p) {
-        while (*p == '\\' || *p == '/')
+        while (IsSeparator(*p))
             ++p;
         const char* end = p;
-        while (*end && *end != '\\' && *end != '/')
+        while (*end && !IsSeparator(*end))
             ++end;
         if (end == p)
             break;

@@ -5,8 +5,10 @@
 // "c:\summary.txt", "/tmp/x") into a Linux path: `\` and `/` both separate; each existing
 // component is matched without regard to case (an exact match wins); the first component that
 // does not exist, and everything after it, is kept as written, so the result also names files
-// and folders about to be created. A drive prefix ("c:") is dropped and the rest is taken from
-// the current folder. "." and ".." pass through unchanged. Thread-safe (no state).
+// and folders about to be created. Repeated separators count as one. Only a path that starts
+// with a separator is absolute: a drive prefix ("c:") is dropped and the rest is taken from the
+// current folder, and leading "." components are dropped with the separators after them, so a
+// relative path stays relative. Other "." and ".." pass through unchanged. Thread-safe (no state).
 
 #include <string>
 

@@ -18,25 +18,53 @@ void Touch(const std::string& path, const std::string& text = "")
     std::ofstream(path, std::ios::binary) << text;
 }
 
-TEST(WindowsPath, MatchesComponentsWithoutRegardToCase)
+// Runs a test inside a folder, and goes back where it was afterwards.
+class InsideFolder {
+public:
+    explicit InsideFolder(const std::string& path) : m_before(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(path);
+    }
+    ~InsideFolder() { std::filesystem::current_path(m_before); }
+
+private:
+    std::filesystem::path m_before;
+};
+
+TEST(WindowsPath, ResolvesRelativeAbsoluteAndCaselessPaths)
 {
     TempFolder folder;
     std::filesystem::create_directories(folder / "Data/Tune");
     Touch(folder / "Data/Tune/Car.VEH");
+    Touch(folder / "Varnhold.CFG");
     const std::string base = folder.Path();
+    const std::string leaf = std::filesystem::path(base).filename().string();
+    InsideFolder inside(base);
     struct Case {
         std::string windows, linux;
     } cases[] = {
+        {"varnhold.cfg", "Varnhold.CFG"},
+        {".\\Varnhold.CFG", "Varnhold.CFG"},
+        {".\\\\Varnhold.CFG", "Varnhold.CFG"},          // ".\\" and "\\%s": still this folder
+        {"././/varnhold.cfg", "Varnhold.CFG"},
+        {"data\\\\tune\\car.veh", "Data/Tune/Car.VEH"},  // repeated separators count as one
+        {"DATA//TUNE\\\\CAR.VEH", "Data/Tune/Car.VEH"},
+        {"data\\new\\File.txt", "Data/new/File.txt"},    // the rest kept as written
+        {"data\\", "Data/"},
+        {"data\\..", "Data/.."},
+        {"..\\" + leaf + "\\DATA", "../" + leaf + "/Data"},
+        {".hidden", ".hidden"},
+        {"c:\\data\\tune\\car.veh", "Data/Tune/Car.VEH"},  // a drive is the current folder
+        {"C:\\\\varnhold.cfg", "Varnhold.CFG"},
+        {"c:summary.txt", "summary.txt"},
         {base + "\\data\\tune\\car.veh", base + "/Data/Tune/Car.VEH"},
-        {base + "/DATA/TUNE/CAR.VEH", base + "/Data/Tune/Car.VEH"},
-        {base + "\\data\\new\\file.txt", base + "/Data/new/file.txt"},   // the rest kept as written
-        {base + "\\data\\", base + "/Data/"},
+        {"/" + base + "//DATA", base + "/Data"},
+        {".", "."},
+        {".\\", "."},
+        {"", "."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ResolveWindowsPath(c.windows.c_str()), c.linux) << c.windows;
-    EXPECT_EQ(ResolveWindowsPath("c:\\summary.txt"), "summary.txt");
-    EXPECT_EQ(ResolveWindowsPath(".\\x\\y"), "x/y");
-    EXPECT_EQ(ResolveWindowsPath(""), ".");
 }
 
 TEST(Files, CreateWriteSeekReadAndSize)
