@@ -2,13 +2,13 @@
 
 #include "platform/win32/LastError.h"
 #include "platform/win32/WindowsPath.h"
+#include "platform/win32/WindowsWildcard.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -268,7 +268,7 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data)
     }
     auto find = std::make_unique<FindObject>();
     while (const dirent* entry = ::readdir(dir)) {
-        if (::fnmatch(namePattern.c_str(), entry->d_name, FNM_CASEFOLD) != 0)
+        if (!MatchesWindowsWildcard(namePattern.c_str(), entry->d_name))
             continue;
         WIN32_FIND_DATAA found;
         FillFindData(folder, entry->d_name, &found);

@@ -79,8 +79,8 @@ DWORD  GetFileSize(HANDLE file, DWORD* sizeHigh);
 BOOL   FlushFileBuffers(HANDLE file);
 BOOL   GetOverlappedResult(HANDLE file, OVERLAPPED* overlapped, DWORD* transferred, BOOL wait);
 
-// Lists the entries of a folder that match the pattern's last component ('*' and '?',
-// without regard to case), "." and ".." included.
+// Lists the entries of a folder that match the pattern's last component as Windows wildcards
+// (WindowsWildcard.h: "*.*" is every name), "." and ".." included.
 HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data);
 BOOL   FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data);
 BOOL   FindClose(HANDLE find);

@@ -1,6 +1,7 @@
 #include "platform/win32/Files.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/WindowsPath.h"
+#include "platform/win32/WindowsWildcard.h"
 
 #include "TempFolder.h"
 
@@ -121,6 +122,40 @@ TEST(Files, OverlappedReadsCompleteThroughTheResult)
     CloseHandle(file);
 }
 
+TEST(WindowsWildcard, MatchesAsFolderSearchesDo)
+{
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool        matches;
+    } cases[] = {
+        {"*", "readme", true},
+        {"*", "a.b.c", true},
+        {"*.*", "readme", true},            // with or without a dot
+        {"*.*", "car.veh", true},
+        {"*.*", "a.b.c", true},
+        {"*.", "readme", true},             // only names without an extension
+        {"*.", "car.veh", false},
+        {"readme.*", "README", true},
+        {"*.txt", "One.TXT", true},
+        {"*.txt", "a.txt.bak", false},
+        {"*.txt", "txt", false},
+        {"*.veh", "a.b.veh", true},
+        {"car?.veh", "car1.veh", true},
+        {"car?.veh", "car.veh", false},     // '?' is one character
+        {"car?.veh", "car12.veh", false},
+        {"[ab].dat", "[ab].dat", true},     // brackets and backslashes are plain characters
+        {"[ab].dat", "a.dat", false},
+        {"a\\b", "a\\b", true},
+        {"a*b*c", "AxxBxxC", true},
+        {"a*b*c", "abcb", false},
+        {"", "", true},
+        {"", "a", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MatchesWindowsWildcard(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+}
+
 TEST(Files, FindFoldersAndNames)
 {
     TempFolder folder;
@@ -148,6 +183,21 @@ TEST(Files, FindFoldersAndNames)
     FindClose(find);
     EXPECT_EQ(entries, 5);   // ".", ".." and the three files
     EXPECT_EQ(folders, 2);
+
+    Touch(folder / "README");
+    const auto namesOf = [&](const char* wildcard) {
+        std::set<std::string> found;
+        HANDLE search = FindFirstFileA((folder.Path() + "\\" + wildcard).c_str(), &data);
+        if (search == INVALID_HANDLE_VALUE)
+            return found;
+        do
+            found.insert(data.cFileName);
+        while (FindNextFileA(search, &data));
+        FindClose(search);
+        return found;
+    };
+    EXPECT_EQ(namesOf("*.*"), (std::set<std::string>{".", "..", "One.TXT", "two.txt", "three.dat", "README"}));
+    EXPECT_EQ(namesOf("*."), (std::set<std::string>{".", "..", "README"}));
     EXPECT_EQ(FindFirstFileA((folder.Path() + "\\none\\*").c_str(), &data), INVALID_HANDLE_VALUE);
 }
 
