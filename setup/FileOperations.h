@@ -47,7 +47,7 @@ void        DeleteOnReboot(const std::string& path);
 // The string, empty when the table has none.
 std::string LoadResString(UINT id);
 // A string-table format filled in (printf rules).
-std::string FormatText(const std::string& format, ...);
+std::string FormatText(const char* format, ...);
 // Reads a text file as the C runtime's line reader with a buffer of `maxChars` + 1 does:
 // pieces of up to `maxChars` characters, each ending after a line feed or when full, handed
 // over as read. Stops when `piece` answers false. False when the file cannot be opened.

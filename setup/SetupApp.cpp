@@ -82,7 +82,7 @@ bool CSetupApp::CloseRunningCopies(bool setupRole, const std::string& caption)
         return true;
     if (setupRole && !HasSlashS(AfxGetArgs())) {
         const std::string question =
-            others == 1 ? LoadResString(IDS_ONE_COPY_RUNNING) : FormatText(LoadResString(IDS_COPIES_RUNNING), others);
+            others == 1 ? LoadResString(IDS_ONE_COPY_RUNNING) : FormatText(LoadResString(IDS_COPIES_RUNNING).c_str(), others);
         if (AfxShowMessageBox(nullptr, question.c_str(), caption.c_str(), MB_YESNO | MB_ICONWARNING) != IDYES) {
             AfxShowMessageBox(nullptr, LoadResString(IDS_SETUP_ABORTED).c_str(), caption.c_str(),
                               MB_OK | MB_ICONINFORMATION);

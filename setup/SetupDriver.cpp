@@ -73,9 +73,9 @@ bool AcceptInstalledVersion(const FileVersion& installed)
     }
     const std::string question =
         fresh.Packed() < installed.Packed()
-            ? FormatText(LoadResString(IDS_OLDER_VERSION), installed.major, installed.minor, installed.release,
+            ? FormatText(LoadResString(IDS_OLDER_VERSION).c_str(), installed.major, installed.minor, installed.release,
                          installed.build, fresh.major, fresh.minor, fresh.release, fresh.build)
-            : FormatText(LoadResString(IDS_SAME_VERSION), fresh.major, fresh.minor, fresh.release, fresh.build);
+            : FormatText(LoadResString(IDS_SAME_VERSION).c_str(), fresh.major, fresh.minor, fresh.release, fresh.build);
     return AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 

@@ -39,7 +39,7 @@ BOOL CWelcomePage::OnInitDialog()
     m_version.GetWindowText(format);
     const FileVersion& version = SetupState::newVersion;
     const std::string beta = version.build != 0 ? FormatText("Beta %d", version.build) : std::string();
-    m_version.SetWindowText(FormatText(format, version.major, version.minor, version.release, beta.c_str()).c_str());
+    m_version.SetWindowText(FormatText(format.c_str(), version.major, version.minor, version.release, beta.c_str()).c_str());
     return TRUE;
 }
 
