@@ -120,7 +120,7 @@ TEST_F(SubtitlesTest, BadStampStopsReadingAndMissingFileFails) {
 
 TEST_F(SubtitlesTest, PositionAndColoursAreTunable) {
     std::FILE* f = std::fopen((folder + "movie.txtSubtitles").c_str(), "wb");
-    const std::string tune = "type: a\ntxtSubtitles {\n  Position 0.5 0.25\n}\n";
+    const std::string tune = "type: a\ntxtSubtitles {\n  Position 0.5 0.25\n  TalkColor 1 0.5 0 1\n}\n";
     std::fwrite(tune.data(), 1, tune.size(), f);
     std::fclose(f);
     txtSubtitles subs;
@@ -128,7 +128,16 @@ TEST_F(SubtitlesTest, PositionAndColoursAreTunable) {
     EXPECT_TRUE(subs.Load());
     EXPECT_EQ(subs.position[0], 0.5f);
     EXPECT_EQ(subs.position[1], 0.25f);
+    EXPECT_EQ(subs.talkColour[1], 0.5f);      // "Talk Color" is spelled without its blank
     EXPECT_EQ(subs.thoughtColour[0], 0.75f);  // absent: the default stays
+
+    subs.thoughtColour[2] = 0.125f;
+    ASSERT_TRUE(subs.Save(false));
+    txtSubtitles again;
+    again.SetName("movie");
+    EXPECT_TRUE(again.Load());
+    EXPECT_EQ(again.talkColour[1], 0.5f);
+    EXPECT_EQ(again.thoughtColour[2], 0.125f);
 }
 
 TEST_F(SubtitlesTest, KeepsAtMostTwentyLines) {
