@@ -49,6 +49,9 @@ public:
 
     // Shows the standard arrow over the program's windows, or no pointer.
     virtual void ShowPointer(bool arrow) = 0;
+    // A window of the program took the mouse capture (or gave it back): pointer input keeps
+    // coming while it is outside the program's windows.
+    virtual void CaptureMouse(bool on) = 0;
 
     virtual ScreenInfo Screen() = 0;
 };

@@ -57,12 +57,30 @@ WPARAM ModifierFlags()
     return g_buttons | (g_down[VK_SHIFT] ? MK_SHIFT : 0) | (g_down[VK_CONTROL] ? MK_CONTROL : 0);
 }
 
-HWND MouseTarget(UINT mouseMessage)
+// Where a mouse message at the pointer goes, and the pointer in that window's client area: the
+// capture window wherever the pointer is; else the input window while the pointer is over its
+// client area (elsewhere it is over a window that is not the program's), after WM_SETCURSOR.
+HWND MouseTarget(UINT mouseMessage, POINT& at)
 {
-    const HWND window = InputWindow();
-    if (window)
-        SendMessageA(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, mouseMessage));
-    return FindWindowState(window) ? window : nullptr;
+    const HWND input = InputWindow();
+    at = g_pointer;
+    if (const HWND capture = GetCapture()) {
+        if (input && input != capture) {
+            const RECT from = ClientRectOnScreen(*FindWindowState(input));
+            const RECT to = ClientRectOnScreen(*FindWindowState(capture));
+            at.x += from.left - to.left;
+            at.y += from.top - to.top;
+        }
+        return capture;
+    }
+    const WindowState* state = FindWindowState(input);
+    if (state == nullptr)
+        return nullptr;
+    const RECT client = ClientRectOnScreen(*state);
+    if (at.x < 0 || at.y < 0 || at.x >= client.right - client.left || at.y >= client.bottom - client.top)
+        return nullptr;
+    SendMessageA(input, WM_SETCURSOR, reinterpret_cast<WPARAM>(input), MAKELPARAM(HTCLIENT, mouseMessage));
+    return FindWindowState(input) ? input : nullptr;
 }
 
 } // namespace
@@ -93,8 +111,9 @@ void OnKeyEvent(const KeyInfo& key, bool down, bool repeat)
 void OnMouseMove(int x, int y)
 {
     g_pointer = POINT{x, y};
-    if (const HWND window = MouseTarget(WM_MOUSEMOVE))
-        PostMessageA(window, WM_MOUSEMOVE, ModifierFlags(), MAKELPARAM(x, y));
+    POINT at;
+    if (const HWND window = MouseTarget(WM_MOUSEMOVE, at))
+        PostMessageA(window, WM_MOUSEMOVE, ModifierFlags(), MAKELPARAM(at.x, at.y));
 }
 
 void OnMouseButton(MouseButton button, bool down, bool doubleClick)
@@ -117,14 +136,15 @@ void OnMouseButton(MouseButton button, bool down, bool doubleClick)
     g_down[m.virtualKey] = down;
 
     UINT message = down ? m.down : m.up;
-    const HWND window = MouseTarget(message);
+    POINT at;
+    const HWND window = MouseTarget(message, at);
     if (window == nullptr)
         return;
     const WindowState* state = FindWindowState(window);
     if (down && doubleClick && (state->classStyle & CS_DBLCLKS))
         message = m.doubleClick;
     const WPARAM wParam = m.xButton ? MAKEWPARAM(static_cast<int>(ModifierFlags()), m.xButton) : ModifierFlags();
-    PostMessageA(window, message, wParam, MAKELPARAM(g_pointer.x, g_pointer.y));
+    PostMessageA(window, message, wParam, MAKELPARAM(at.x, at.y));
 }
 
 void OnMouseWheel(float notches)

@@ -13,8 +13,9 @@ enum class MouseButton { Left, Right, Middle, X1, X2 };
 // transition bit 31.
 void OnKeyEvent(const KeyInfo& key, bool down, bool repeat);
 
-// The pointer moved to (x, y) in the input window's client area: WM_SETCURSOR (sent, hit test
-// HTCLIENT) then WM_MOUSEMOVE (posted).
+// The pointer moved to (x, y), client coordinates of the input window: WM_SETCURSOR (sent, hit
+// test HTCLIENT) then WM_MOUSEMOVE (posted) while it is over the client area; to the capture
+// window instead, in its own client coordinates, while one holds the mouse (Window.h).
 void OnMouseMove(int x, int y);
 // A button went down (twice in a row: `doubleClick`, which posts the DBLCLK message when the
 // class asks for double clicks) or up.

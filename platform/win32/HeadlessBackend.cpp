@@ -55,6 +55,7 @@ public:
     void WindowChanged(WindowState&) override {}
     void RaiseWindow(WindowState&) override {}
     void ShowPointer(bool arrow) override { m_pointerShown = arrow; }
+    void CaptureMouse(bool) override {}   // scripted pointers reach any position anyway
 
     ScreenInfo Screen() override { return m_screen; }
 

@@ -158,6 +158,14 @@ public:
             SDL_ShowCursor(arrow ? SDL_ENABLE : SDL_DISABLE);
     }
 
+    void CaptureMouse(bool on) override
+    {
+        // Best effort: without it (no window has the input) the pointer is only followed
+        // inside the window, as before the capture.
+        if (Start())
+            SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+    }
+
     ScreenInfo Screen() override
     {
         ScreenInfo screen{1024, 768, 32, RECT{0, 0, 1024, 768}};

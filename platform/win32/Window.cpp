@@ -25,6 +25,7 @@ std::vector<WindowClass>                  g_classes;
 std::vector<std::unique_ptr<WindowState>> g_windows;   // slot i is HWND 0x10000 + 0x10 i
 HWND g_focus  = nullptr;
 HWND g_active = nullptr;
+HWND g_capture = nullptr;
 bool g_appActive = false;
 
 constexpr std::uintptr_t kFirstWindow = 0x10000;
@@ -79,6 +80,18 @@ void SendMoveAndSize(WindowState& w)
         SendMessageA(h, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
 }
 
+// Gives the capture to `window` (null: nobody) and tells the window that had it.
+void MoveCapture(HWND window)
+{
+    const HWND previous = g_capture;
+    if (previous == window)
+        return;
+    g_capture = window;
+    ActiveBackend().CaptureMouse(window != nullptr);
+    if (FindWindowState(previous))
+        SendMessageA(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
+}
+
 void Activate(HWND window)
 {
     if (window == g_active && g_appActive)
@@ -105,6 +118,7 @@ void Deactivate(HWND window)
     if (window != g_active || !g_appActive)
         return;
     g_appActive = false;
+    MoveCapture(nullptr);   // the mouse is the desktop's again
     SetFocus(nullptr);
     WindowState* w = FindWindowState(window);
     if (w)
@@ -210,7 +224,7 @@ void ResetWindows()
             ActiveBackend().WindowDestroyed(*w);
     g_windows.clear();
     g_classes.clear();
-    g_focus = g_active = nullptr;
+    g_focus = g_active = g_capture = nullptr;
     g_appActive = false;
 }
 
@@ -302,6 +316,8 @@ BOOL DestroyWindow(HWND window)
     }
     if (g_focus == window)
         g_focus = nullptr;
+    if (g_capture == window)
+        MoveCapture(nullptr);
     SendMessageA(window, WM_DESTROY, 0, 0);
     if (FindWindowState(window) == nullptr)
         return TRUE;   // destroyed while handling WM_DESTROY
@@ -491,6 +507,30 @@ BOOL SetForegroundWindow(HWND window)
 HWND GetForegroundWindow() { return GetActiveWindow(); }
 
 HWND GetDesktopWindow() { return kDesktop; }
+
+HWND GetParent(HWND window)
+{
+    const WindowState* w = Require(window);
+    if (w == nullptr || !(w->style & (WS_CHILD | WS_POPUP)))
+        return nullptr;
+    return FindWindowState(w->parent) ? w->parent : nullptr;
+}
+
+HWND SetCapture(HWND window)
+{
+    const HWND previous = GetCapture();
+    if (Require(window))
+        MoveCapture(window);
+    return previous;
+}
+
+BOOL ReleaseCapture()
+{
+    MoveCapture(nullptr);
+    return TRUE;
+}
+
+HWND GetCapture() { return FindWindowState(g_capture) ? g_capture : nullptr; }
 
 LONG GetWindowLongA(HWND window, int index)
 {

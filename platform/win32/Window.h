@@ -94,6 +94,19 @@ BOOL SetForegroundWindow(HWND window);
 HWND GetForegroundWindow();
 // The desktop: a window of its own that covers the screen and owns nothing.
 HWND GetDesktopWindow();
+// The parent of a child window, the owner of a popup; null for other top-level windows and
+// for a window that does not exist.
+HWND GetParent(HWND window);
+
+// Mouse capture. While a window holds it, mouse messages go to that window wherever the
+// pointer is (client coordinates, negative or beyond the client size outside it) and no
+// WM_SETCURSOR is sent; without it, the pointer outside the input window's client area gives
+// no mouse messages. The window that loses the capture (to another window, by ReleaseCapture,
+// by being destroyed, or when the program loses the input) receives WM_CAPTURECHANGED with the
+// new capture window (or null) in lParam. SetCapture answers the previous capture window.
+HWND SetCapture(HWND window);
+BOOL ReleaseCapture();
+HWND GetCapture();
 
 constexpr int GWL_STYLE   = -16;
 constexpr int GWL_EXSTYLE = -20;

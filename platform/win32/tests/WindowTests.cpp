@@ -158,7 +158,7 @@ TEST_F(Windows, MouseMessages)
 {
     HWND window = CreateMain();
     SetWindowPos(window, nullptr, 10, 20, 800, 600, SWP_NOZORDER);
-    Play("0 mousemove 5 -3\n0 buttondown left\n0 buttonup left\n0 doubleclick left\n0 buttondown x2\n"
+    Play("0 mousemove 5 3\n0 buttondown left\n0 buttonup left\n0 doubleclick left\n0 buttondown x2\n"
          "0 wheel -1\n0 buttonup right\n");
     g_seen.clear();
     const auto taken = Pump();
@@ -169,7 +169,7 @@ TEST_F(Windows, MouseMessages)
     EXPECT_EQ(ids, (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_XBUTTONDOWN,
                                       WM_MOUSEWHEEL, WM_RBUTTONUP}));
     EXPECT_EQ(GET_X_LPARAM(taken[0].lParam), 5);
-    EXPECT_EQ(GET_Y_LPARAM(taken[0].lParam), -3);
+    EXPECT_EQ(GET_Y_LPARAM(taken[0].lParam), 3);
     EXPECT_EQ(HIWORD(taken[4].wParam), XBUTTON2);
     EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(taken[5].wParam), -120);
     EXPECT_EQ(GET_X_LPARAM(taken[5].lParam), 15);   // screen coordinates
@@ -179,6 +179,64 @@ TEST_F(Windows, MouseMessages)
     const auto ids2 = Messages(g_seen);
     EXPECT_NE(std::find(ids2.begin(), ids2.end(), WM_CONTEXTMENU), ids2.end());
     EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
+}
+
+TEST_F(Windows, CaptureKeepsTheMouseWhileThePointerIsOutside)
+{
+    HWND window = CreateMain();
+    SetWindowPos(window, nullptr, 10, 20, 800, 600, SWP_NOZORDER);
+    const auto mouseMessages = [&](const char* script) {
+        Play(script);
+        std::vector<MSG> mouse;
+        for (const MSG& m : Pump())
+            if (m.message >= WM_MOUSEMOVE && m.message <= WM_XBUTTONDBLCLK)
+                mouse.push_back(m);
+        return mouse;
+    };
+    // Outside the client area without the capture, the pointer is over someone else's window.
+    EXPECT_TRUE(mouseMessages("0 mousemove 900 50\n0 buttondown left\n0 buttonup left\n").empty());
+
+    EXPECT_EQ(mouseMessages("0 mousemove 5 5\n0 buttondown left\n").size(), 2u);
+    EXPECT_EQ(SetCapture(window), nullptr);
+    EXPECT_EQ(GetCapture(), window);
+    g_seen.clear();
+    auto held = mouseMessages("0 mousemove -7 650\n0 buttonup left\n");
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(held[0].hwnd, window);
+    EXPECT_EQ(GET_X_LPARAM(held[0].lParam), -7);
+    EXPECT_EQ(GET_Y_LPARAM(held[0].lParam), 650);
+    EXPECT_EQ(held[1].message, WM_LBUTTONUP);
+    EXPECT_EQ(Messages(g_seen), (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONUP}));   // no WM_SETCURSOR
+
+    // A child takes the capture: its parent hears of it, and the pointer is in the child's terms.
+    HWND child = CreateWindowExA(0, "WinGameClass", "", WS_CHILD | WS_VISIBLE, 110, 120, 50, 50, window, nullptr,
+                                 nullptr, nullptr);
+    EXPECT_EQ(GetParent(child), window);
+    EXPECT_EQ(GetParent(window), nullptr);
+    g_seen.clear();
+    EXPECT_EQ(SetCapture(child), window);
+    ASSERT_EQ(g_seen.size(), 1u);
+    EXPECT_EQ(g_seen[0].message, WM_CAPTURECHANGED);
+    EXPECT_EQ(g_seen[0].lParam, reinterpret_cast<LPARAM>(child));
+    held = mouseMessages("0 mousemove 5 5\n");
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0].hwnd, child);
+    EXPECT_EQ(GET_X_LPARAM(held[0].lParam), -95);
+    DestroyWindow(child);
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    // Released by the program, or lost with the input.
+    SetCapture(window);
+    g_seen.clear();
+    EXPECT_TRUE(ReleaseCapture());
+    EXPECT_EQ(Messages(g_seen), (std::vector<UINT>{WM_CAPTURECHANGED}));
+    EXPECT_EQ(g_seen[0].lParam, 0);
+    SetCapture(window);
+    g_seen.clear();
+    Play("0 deactivate\n");
+    Pump();
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(Messages(g_seen)[0], WM_CAPTURECHANGED);
 }
 
 TEST_F(Windows, ActivationAndMinimising)
