@@ -317,9 +317,13 @@ public:
         m_format = format;
         return DI_OK;
     }
-    HRESULT SetCooperativeLevel(HWND, DWORD flags) override {
+    HRESULT SetCooperativeLevel(HWND window, DWORD flags) override {
         const bool exclusive = flags & DISCL_EXCLUSIVE, shared = flags & DISCL_NONEXCLUSIVE;
-        return exclusive == shared ? DIERR_INVALIDPARAM : DI_OK;
+        if (exclusive == shared)
+            return DIERR_INVALIDPARAM;
+        if (m_kind != DeviceKind::Joystick)
+            di8NoteCooperativeWindow(m_kind == DeviceKind::Keyboard, window);
+        return DI_OK;
     }
 
     HRESULT CreateEffect(const GUID& kind, const DIEFFECT* effect, IDirectInputEffect** out, IUnknown*) override {

@@ -81,6 +81,10 @@ void di8HeadlessState::Key(int code, bool down) {
 
 di8HeadlessState& di8Headless() { return g_headless.m_state; }
 
+void di8NoteCooperativeWindow(bool keyboard, HWND window) {
+    (keyboard ? g_headless.m_state.keyboardWindow : g_headless.m_state.mouseWindow) = window;
+}
+
 void di8HeadlessReset() {
     g_headless.m_state = di8HeadlessState{};
     g_headless.m_nextHandle = 1;

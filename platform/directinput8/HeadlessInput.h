@@ -30,6 +30,8 @@ struct di8HeadlessState {
     std::vector<di8HeadlessJoystick> joysticks;      // at most four are enumerated
     std::vector<di8EffectCall>       effectLog;
     bool                             failEffects = false;
+    HWND                             keyboardWindow = nullptr;   // as last given to SetCooperativeLevel
+    HWND                             mouseWindow = nullptr;
 
     // A key change as the device would see it: state and one buffered event.
     void Key(int code, bool down);

@@ -58,6 +58,10 @@ public:
     virtual bool UnloadEffect(int handle) = 0;
 };
 
+// A system keyboard or mouse was bound to a window by SetCooperativeLevel; the headless state
+// keeps the window where a test can read it (HeadlessInput.h).
+void di8NoteCooperativeWindow(bool keyboard, HWND window);
+
 // The back end in use, chosen with the Windows stand-in's back end on first use.
 di8Backend& di8ActiveBackend();
 // The SDL2 driver (defined in SdlInput.cpp).

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/win32/Module.h"
+#include "platform/win32/Window.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/input/InputState.h"
 
@@ -45,7 +46,11 @@ void KeyboardInit(HWND window) {
     IDirectInput8W* di = Interface();
     Check(di->CreateDevice(GUID_SysKeyboard, &g_io.keyboard, nullptr),
           "s_keybDI->CreateDevice(GUID_SysKeyboard,&g_keybDev,NULL)");
-    Check(g_io.keyboard->SetCooperativeLevel(window, DISCL_FOREGROUND | DISCL_NONEXCLUSIVE),
+    // Keyboard focus belongs to the top-level window, which the game window may sit inside.
+    HWND top = window;
+    while (HWND parent = GetParent(top))
+        top = parent;
+    Check(g_io.keyboard->SetCooperativeLevel(top, DISCL_FOREGROUND | DISCL_NONEXCLUSIVE),
           "g_keybDev->SetCooperativeLevel(hwnd,DISCL_FOREGROUND|DISCL_NONEXCLUSIVE)");
     Check(g_io.keyboard->SetDataFormat(&c_dfDIKeyboard), "g_keybDev->SetDataFormat(&c_dfDIKeyboard)");
     SetBufferSize(g_io.keyboard, "g_keybDev->SetProperty(DIPROP_BUFFERSIZE,&dipdw.diph)");

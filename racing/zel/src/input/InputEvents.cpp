@@ -7,19 +7,19 @@
 
 namespace {
 
-// Sent to a window that loses the mouse capture.
-constexpr UINT kCaptureChanged = 0x0215;
-
-void Press(std::uint32_t bit, int type, int x, int y, int modifiers) {
+// The first of nested presses takes the mouse capture, so that the release reaches the window
+// even when the pointer has left it; the last release gives it back.
+void Press(HWND window, std::uint32_t bit, int type, int x, int y, int modifiers) {
     g_io.mouse.messageButtons |= bit;
-    ++g_io.captureDepth;
+    if (g_io.captureDepth++ == 0)
+        SetCapture(window);
     ioPushEvent(type, x, y, modifiers);
 }
 
 void Release(std::uint32_t bit, int type, int x, int y, int modifiers) {
     g_io.mouse.messageButtons &= ~bit;
-    if (g_io.captureDepth > 0)
-        --g_io.captureDepth;
+    if (g_io.captureDepth > 0 && --g_io.captureDepth == 0)
+        ReleaseCapture();
     ioPushEvent(type, x, y, modifiers);
 }
 
@@ -84,14 +84,14 @@ LRESULT ioWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         g_io.mouse.windowY = y;
         ioPushEvent(ioEventMove, x, y, modifiers);
         return 0;
-    case WM_LBUTTONDOWN: Press(0x1, ioEventLeftDown, x, y, modifiers); return 0;
+    case WM_LBUTTONDOWN: Press(window, 0x1, ioEventLeftDown, x, y, modifiers); return 0;
     case WM_LBUTTONUP:   Release(0x1, ioEventLeftUp, x, y, modifiers); return 0;
-    case WM_RBUTTONDOWN: Press(0x2, ioEventRightDown, x, y, modifiers); return 0;
+    case WM_RBUTTONDOWN: Press(window, 0x2, ioEventRightDown, x, y, modifiers); return 0;
     case WM_RBUTTONUP:   Release(0x2, ioEventRightUp, x, y, modifiers); return 0;
-    case WM_MBUTTONDOWN: Press(0x4, ioEventMiddleDown, x, y, modifiers); return 0;
+    case WM_MBUTTONDOWN: Press(window, 0x4, ioEventMiddleDown, x, y, modifiers); return 0;
     case WM_MBUTTONUP:   Release(0x4, ioEventMiddleUp, x, y, modifiers); return 0;
     case WM_XBUTTONDOWN:
-        Press(extra2 ? 0x10 : 0x8, extra2 ? ioEventExtra2Down : ioEventExtra1Down, x, y, modifiers);
+        Press(window, extra2 ? 0x10 : 0x8, extra2 ? ioEventExtra2Down : ioEventExtra1Down, x, y, modifiers);
         return TRUE;
     case WM_XBUTTONUP:
         Release(extra2 ? 0x10 : 0x8, extra2 ? ioEventExtra2Up : ioEventExtra1Up, x, y, modifiers);
@@ -100,7 +100,7 @@ LRESULT ioWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         g_io.mouse.messageWheel += GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
         ioPushEvent(ioEventWheel, GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA, 0, modifiers);
         return 0;
-    case kCaptureChanged:
+    case WM_CAPTURECHANGED:
         g_io.mouse.messageButtons = 0;
         g_io.captureDepth = 0;
         return 0;

@@ -6,7 +6,9 @@
 #include <filesystem>
 
 #include "platform/directinput8/HeadlessInput.h"
+#include "platform/win32/Backend.h"
 #include "platform/win32/Messages.h"
+#include "platform/win32/Window.h"
 #include "racing/zel/src/core/tests/ReportCapture.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
@@ -172,13 +174,46 @@ TEST_F(InputTest, WindowMessagesAndKeyHelpers) {
     EXPECT_EQ(ioMouse().messageButtons, 0x2u | 0x10u);
     ioWindowProc(nullptr, WM_RBUTTONUP, 0, 0);
     EXPECT_EQ(ioMouse().messageButtons, 0x10u);
-    ioWindowProc(nullptr, 0x0215, 0, 0);  // capture lost
+    ioWindowProc(nullptr, WM_CAPTURECHANGED, 0, 0);  // capture lost
     EXPECT_EQ(ioMouse().messageButtons, 0u);
     ioEvent e;
     std::vector<int> types;
     while (ioPopEvent(e))
         types.push_back(e.type);
     EXPECT_EQ(types, (std::vector<int>{ioEventMove, ioEventRightDown, ioEventExtra2Down, ioEventRightUp}));
+}
+
+TEST_F(InputTest, GameWindowInsideAFrameCapturesNestedPressesAndBindsTheKeyboardToTheFrame) {
+    ASSERT_TRUE(SelectBackend("headless"));
+    WNDCLASSA c{};
+    c.lpfnWndProc = ioWindowProc;
+    c.lpszClassName = "ioTestWindow";
+    ASSERT_NE(RegisterClassA(&c), 0);
+    HWND frame = CreateWindowExA(0, "ioTestWindow", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                                 nullptr, nullptr, nullptr);
+    HWND game = CreateWindowExA(0, "ioTestWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 320, 240, frame, nullptr,
+                                nullptr, nullptr);
+    ioInit(game);
+    EXPECT_EQ(di8Headless().keyboardWindow, frame);
+    EXPECT_EQ(di8Headless().mouseWindow, game);
+
+    ioWindowProc(game, WM_LBUTTONDOWN, 0, 0);
+    EXPECT_EQ(GetCapture(), game);
+    ioWindowProc(game, WM_RBUTTONDOWN, 0, 0);
+    ioWindowProc(game, WM_LBUTTONUP, 0, 0);
+    EXPECT_EQ(GetCapture(), game);  // the right button is still held
+    ioWindowProc(game, WM_RBUTTONUP, 0, 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    // Losing the capture to another window lets go of every button.
+    ioWindowProc(game, WM_MBUTTONDOWN, 0, 0);
+    SetCapture(frame);
+    EXPECT_EQ(ioMouse().messageButtons, 0u);
+    ioWindowProc(game, WM_LBUTTONDOWN, 0, 0);
+    EXPECT_EQ(GetCapture(), game);  // a fresh first press
+
+    DestroyWindow(frame);
+    UnregisterClassA("ioTestWindow", nullptr);
 }
 
 TEST_F(InputTest, ControllerTypesAndPadBits) {
