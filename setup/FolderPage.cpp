@@ -1,7 +1,7 @@
 // The destination folder page and its folder browser.
 
 #include "platform/mfc/WinApp.h"
-#include "platform/shell/Com.h"
+#include "platform/win32/Com.h"
 #include "platform/win32/Files.h"
 #include "setup/FileOperations.h"
 #include "setup/ProductNames.h"

@@ -190,9 +190,11 @@ private:
     std::string m_target, m_description;
 };
 
-} // namespace
-
 IUnknown* CreateShellLinkObject() { return static_cast<IShellLinkA*>(new ShellLink); }
+
+const ComClassRegistration g_shellLinkClass(CLSID_ShellLink, CreateShellLinkObject);
+
+} // namespace
 
 std::string DesktopEntryPath(const std::string& linkPath)
 {

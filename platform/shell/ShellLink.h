@@ -9,9 +9,9 @@
 // Windows file layer, so paths follow its rules. `DeleteShellLink` removes both.
 //
 // Link file, lines ending in CR LF: "[Shell Link]", "Target=<path>", "Description=<text>".
-// Main thread only.
+// `CoCreateInstance(CLSID_ShellLink, ...)` makes link objects. Main thread only.
 
-#include "platform/shell/Com.h"
+#include "platform/win32/Com.h"
 
 #include <string>
 
@@ -30,9 +30,6 @@ public:
     // Writes the link and its desktop entry; on failure neither is left behind.
     virtual HRESULT Save(const char* fileName, BOOL remember) = 0;
 };
-
-// A new link object (one reference); `CoCreateInstance` hands these out.
-IUnknown* CreateShellLinkObject();
 
 // The desktop entry that goes with a link file.
 std::string DesktopEntryPath(const std::string& linkPath);

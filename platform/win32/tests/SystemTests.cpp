@@ -1,3 +1,4 @@
+#include "platform/win32/Com.h"
 #include "platform/win32/Folders.h"
 #include "platform/win32/KernelObject.h"
 #include "platform/win32/LastError.h"
@@ -149,6 +150,65 @@ TEST(Launch, OpenerGetsTheItemAsOneArgument)
     ::setenv("PLATFORM_OPENER", (folder / "missing").c_str(), 1);
     EXPECT_LE(reinterpret_cast<std::intptr_t>(ShellExecuteA(nullptr, "open", "x", nullptr, nullptr, 1)), 32);
     ::unsetenv("PLATFORM_OPENER");
+}
+
+// A class of this test, counting its live objects.
+const CLSID CLSID_TestCounter = {0x1E57C0DE, 0x0001, 0x0002, {3, 4, 5, 6, 7, 8, 9, 10}};
+const IID   IID_ITestCounter  = {0x1E57C0DE, 0x0003, 0x0004, {5, 6, 7, 8, 9, 10, 11, 12}};
+int         g_liveCounters    = 0;
+
+class TestCounter final : public IUnknown {
+public:
+    TestCounter() { ++g_liveCounters; }
+    ~TestCounter() override { --g_liveCounters; }
+    HRESULT QueryInterface(const IID& iid, void** object) override
+    {
+        if (!(iid == IID_IUnknown || iid == IID_ITestCounter)) {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        AddRef();
+        *object = this;
+        return S_OK;
+    }
+    ULONG AddRef() override { return ++m_references; }
+    ULONG Release() override
+    {
+        const ULONG left = --m_references;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+private:
+    ULONG m_references = 1;
+};
+
+const ComClassRegistration g_testCounterClass(CLSID_TestCounter, [] { return static_cast<IUnknown*>(new TestCounter); });
+
+TEST(Com, CreatesRegisteredClassesOnceInitialized)
+{
+    void* object = &g_liveCounters;
+    EXPECT_EQ(CoCreateInstance(CLSID_TestCounter, nullptr, CLSCTX_INPROC_SERVER, IID_ITestCounter, &object),
+              CO_E_NOTINITIALIZED);
+    EXPECT_EQ(object, nullptr);
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    EXPECT_EQ(CoInitialize(nullptr), S_FALSE);
+
+    ASSERT_EQ(CoCreateInstance(CLSID_TestCounter, nullptr, CLSCTX_INPROC_SERVER, IID_ITestCounter, &object), S_OK);
+    EXPECT_EQ(g_liveCounters, 1);
+    EXPECT_EQ(static_cast<IUnknown*>(object)->Release(), 0u);
+    EXPECT_EQ(g_liveCounters, 0);
+
+    const CLSID unknown = {0x1E57C0DE, 0x0009, 0x0009, {}};
+    EXPECT_EQ(CoCreateInstance(unknown, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(CoCreateInstance(CLSID_TestCounter, nullptr, CLSCTX_INPROC_SERVER, unknown, &object),
+              E_NOINTERFACE);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(g_liveCounters, 0);   // the refused object is freed
+    EXPECT_EQ(CoCreateInstance(CLSID_TestCounter, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, nullptr), E_POINTER);
+    CoUninitialize();
+    CoUninitialize();
 }
 
 } // namespace

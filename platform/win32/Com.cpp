@@ -1,16 +1,32 @@
-#include "platform/shell/Com.h"
-
-#include "platform/shell/ShellLink.h"
+#include "platform/win32/Com.h"
 
 #include <cstdlib>
+#include <vector>
 
 const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 
 namespace {
 
+struct ComClass {
+    CLSID           id;
+    ComClassFactory create;
+};
+
+// Built on first use: layers register from their static initialisers.
+std::vector<ComClass>& Classes()
+{
+    static std::vector<ComClass> classes;
+    return classes;
+}
+
 int g_initialized = 0;
 
 } // namespace
+
+void RegisterComClass(const CLSID& classId, ComClassFactory create)
+{
+    Classes().push_back({classId, create});
+}
 
 HRESULT CoInitialize(void* /*reserved*/)
 {
@@ -32,12 +48,15 @@ HRESULT CoCreateInstance(const CLSID& classId, IUnknown* outer, DWORD /*context*
         return CO_E_NOTINITIALIZED;
     if (outer)
         return E_INVALIDARG;  // no aggregation
-    if (!(classId == CLSID_ShellLink))
-        return REGDB_E_CLASSNOTREG;
-    IUnknown* link = CreateShellLinkObject();
-    const HRESULT status = link->QueryInterface(iid, object);
-    link->Release();
-    return status;
+    for (const ComClass& known : Classes()) {
+        if (known.id == classId) {
+            IUnknown* created = known.create();
+            const HRESULT status = created->QueryInterface(iid, object);
+            created->Release();
+            return status;
+        }
+    }
+    return REGDB_E_CLASSNOTREG;
 }
 
 void* CoTaskMemAlloc(std::size_t size) { return std::malloc(size); }

@@ -1,15 +1,16 @@
 #pragma once
-// The little of COM that the shell objects need: status codes, interface ids, IUnknown,
-// creating an object by class id, and the task allocator.
+// The basics of COM that the platform layers' objects stand on: status codes, interface and
+// class ids, IUnknown, creating an object by class id, and the task allocator.
 //
 // Objects are reference counted and freed by their last `Release`. `CoCreateInstance` needs
-// `CoInitialize` first (else CO_E_NOTINITIALIZED), and knows the classes of this layer only
-// (the shell link): REGDB_E_CLASSNOTREG for others.
+// `CoInitialize` first (else CO_E_NOTINITIALIZED) and creates only the classes that a platform
+// layer registered with `RegisterComClass` (REGDB_E_CLASSNOTREG for others).
 // OLE strings are 8-bit here (paths in the program's code page), so no wide conversion is
 // needed on the way to the file layer. Main thread only.
 
 #include "platform/win32/Win32Types.h"
 
+#include <cstddef>
 #include <cstdint>
 
 using HRESULT = std::int32_t;
@@ -63,3 +64,13 @@ HRESULT CoCreateInstance(const CLSID& classId, IUnknown* outer, DWORD context, c
 
 void* CoTaskMemAlloc(std::size_t size);
 void  CoTaskMemFree(void* memory);
+
+// For the platform layers: makes `classId` creatable; `create` answers a new object holding one
+// reference. A layer registers its classes from a namespace-scope `ComClassRegistration` in the
+// file that defines the class id, so any program that names the id has the class.
+using ComClassFactory = IUnknown* (*)();
+void RegisterComClass(const CLSID& classId, ComClassFactory create);
+
+struct ComClassRegistration {
+    ComClassRegistration(const CLSID& classId, ComClassFactory create) { RegisterComClass(classId, create); }
+};
