@@ -2,6 +2,7 @@
 
 #include "rpg/core/ClassInfo.h"
 #include "rpg/core/FileStream.h"
+#include "rpg/core/PropertyValueArrays.h"
 #include "rpg/core/LocalizedText.h"
 #include "rpg/core/Object.h"
 #include "rpg/core/ScalarProperties.h"
@@ -387,12 +388,7 @@ void CCharPtrProperty::ReadFromMessage(void* holder, CMessageBlock& message) con
     Assign(holder, message.ReadCString());
 }
 
-void* CCharPtrProperty::NewValueArray(std::uint32_t count) const
-{
-    void* values = CProperty::NewValueArray(count);
-    std::memset(values, 0, std::size_t(count) * GetValueSize());
-    return values;
-}
+void* CCharPtrProperty::NewValueArray(std::uint32_t count) const { return NewZeroedValueArray(*this, count); }
 
 // ---- the "Comment" property ---------------------------------------------------------------------------
 
