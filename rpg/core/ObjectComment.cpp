@@ -1,4 +1,9 @@
 #include "rpg/core/ObjectComment.h"
 
-// Objects carry no dynamic values yet, so none has a comment.
-const CStr* FindObjectComment(CObject&) { return nullptr; }
+#include "rpg/core/Object.h"
+#include "rpg/core/StringProperty.h"
+
+const CStr* FindObjectComment(CObject& object)
+{
+    return static_cast<const CStr*>(object.GetDynamicValue(GetCommentProperty()));
+}

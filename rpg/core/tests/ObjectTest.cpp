@@ -1,6 +1,7 @@
 #include "rpg/core/ClassInfo.h"
 #include "rpg/core/CurrentFileName.h"
 #include "rpg/core/Object.h"
+#include "rpg/core/ObjectComment.h"
 #include "rpg/core/Property.h"
 #include "rpg/core/Str.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
@@ -113,6 +114,18 @@ TEST(Object, DynamicValuesInTextFormLiveInTheDynamicPropertiesBlock)
     CTestShape copy;
     ASSERT_TRUE(LoadText(copy, WriteText(shape)));
     EXPECT_TRUE(copy.IsEqualTo(shape));
+}
+
+TEST(Object, EveryObjectKeepsAComment)
+{
+    CTestBox box;  // reports unknown properties, but "Comment" is a dynamic property of every class
+    EXPECT_EQ(FindObjectComment(box), nullptr);
+    ASSERT_TRUE(LoadText(box, "CTestBox\r\n{\r\nComment=A big box\r\nDepth=4\r\n}\r\n"));
+    const CStr* comment = FindObjectComment(box);
+    ASSERT_NE(comment, nullptr);
+    EXPECT_STREQ(comment->GetCString(), "A big box");
+    EXPECT_EQ(WriteText(box), "CTestBox\r\n{\r\n\tDynamic Properties=1\r\n\t{\r\n\t\tComment=A big box\r\n\t}\r\n"
+                              "\tWidth=1\r\n\tHeight=2\r\n\tDepth=4\r\n}\r\n");
 }
 
 TEST(Object, DynamicValueLinesOfZeroOrNothingStoreNothing)
