@@ -1,10 +1,11 @@
 #pragma once
 // The registry: a small persistent store of our own.
 //
-// Each root key (HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER, HKEY_CLASSES_ROOT) lives in one text
-// file, "<ROOT NAME>.reg", in the registry folder: `SetRegistryFolder`, else the environment
-// variable PLATFORM_REGISTRY_DIR, else "$XDG_CONFIG_HOME/win32-registry" (or
-// "$HOME/.config/win32-registry"). Every call reads the file under an advisory lock and every
+// Each root key (HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER, HKEY_CLASSES_ROOT, HKEY_USERS) lives in
+// one text file, "<ROOT NAME>.reg", in the registry folder: `SetRegistryFolder`, else the
+// environment variable PLATFORM_REGISTRY_DIR, else "$XDG_CONFIG_HOME/win32-registry" (or
+// "$HOME/.config/win32-registry"). HKEY_USERS holds the user profiles, kept apart from
+// HKEY_CURRENT_USER. Every call reads the file under an advisory lock and every
 // change rewrites it as a temporary file renamed over the old one, so another process sees
 // either the old or the new store, and a crash mid-write leaves the old one.
 //

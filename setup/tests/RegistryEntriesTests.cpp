@@ -76,9 +76,16 @@ TEST_F(RegistryEntriesTest, RemovesOnlyTheProductsKeys)
                                  "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pictorex-QL 5", "Publisher"),
               "Lumivane Software");
 
-    // Another product of the maker keeps the maker's key.
+    // Another product of the maker keeps the maker's key; so in each user profile.
     WriteRegistryString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Lumivane\\Other Product", "Path", "C:\\Other");
+    WriteRegistryString(HKEY_USERS, "S-1-5-21-1001\\Software\\Lumivane\\Pictorex-QL v.5", "Tool", "1");
+    WriteRegistryString(HKEY_USERS, "S-1-5-21-1002\\Software\\Lumivane\\Pictorex-QL v.5", "Tool", "2");
+    WriteRegistryString(HKEY_USERS, "S-1-5-21-1002\\Software\\Lumivane\\Other Product", "Tool", "3");
     RemoveProductKeys("Lumivane", "Pictorex-QL v.5", "Pictorex-QL 5", "Pctrx5.exe");
+    EXPECT_FALSE(KeyExists(HKEY_USERS, "S-1-5-21-1001\\Software\\Lumivane"));
+    EXPECT_TRUE(KeyExists(HKEY_USERS, "S-1-5-21-1001\\Software"));
+    EXPECT_FALSE(KeyExists(HKEY_USERS, "S-1-5-21-1002\\Software\\Lumivane\\Pictorex-QL v.5"));
+    EXPECT_TRUE(KeyExists(HKEY_USERS, "S-1-5-21-1002\\Software\\Lumivane\\Other Product"));
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Lumivane\\Pictorex-QL v.5"));
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Lumivane\\Other Product"));
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, "PX5.Document"));

@@ -95,11 +95,11 @@ protected:
         SetWindowsFolder(Windows().c_str());
         ::unsetenv("sfxname");
 
-        WriteShellFolders(HKEY_CURRENT_USER, {{"Programs", UserPrograms()}, {"Desktop", UserDesktop()},
-                                              {"Startup", UserStartup()}});
-        WriteShellFolders(HKEY_LOCAL_MACHINE, {{"Common Programs", CommonPrograms()},
-                                               {"Common Desktop", CommonDesktop()},
-                                               {"Common Startup", CommonStartup()}});
+        WriteShellFolders(HKEY_CURRENT_USER, kShellFoldersKey,
+                          {{"Programs", UserPrograms()}, {"Desktop", UserDesktop()}, {"Startup", UserStartup()}});
+        WriteShellFolders(HKEY_LOCAL_MACHINE, kShellFoldersKey,
+                          {{"Common Programs", CommonPrograms()}, {"Common Desktop", CommonDesktop()},
+                           {"Common Startup", CommonStartup()}});
         WriteRegistryString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir",
                             ProgramFiles().string());
 
@@ -134,10 +134,11 @@ protected:
         ::setenv(name, value.c_str(), 1);
     }
 
-    static void WriteShellFolders(HKEY rootKey, std::initializer_list<std::pair<const char*, fs::path>> values)
+    static void WriteShellFolders(HKEY rootKey, const std::string& key,
+                                  std::initializer_list<std::pair<const char*, fs::path>> values)
     {
         for (const auto& [name, folder] : values)
-            WriteRegistryString(rootKey, kShellFoldersKey, name, folder.string());
+            WriteRegistryString(rootKey, key.c_str(), name, folder.string());
     }
 
     // The setup package: the file list, this build's setup program and a product carrying

@@ -127,12 +127,21 @@ TEST_F(SetupProgramTest, SilentInstallThenSilentUninstallLeavesOnlyWhatOthersOwn
     WriteText(InstallPath() / "my capture.png", "mine");
     WriteText(CommonPrograms() / "Other Product" / "Other.lnk", "theirs");
     WriteText(CommonDesktop() / "Other.lnk", "theirs");
+    // Another user's profile, with the product's fixed shortcut names.
+    const fs::path profile = root / "Users/other";
+    WriteShellFolders(HKEY_USERS, "S-1-5-21-1001\\" + std::string(kShellFoldersKey),
+                      {{"Programs", profile / "Programs"}, {"Desktop", profile / "Desktop"},
+                       {"Startup", profile / "Startup"}});
+    for (const char* link : {"Desktop/Pictorex-QL 5.lnk", "Startup/Pictorex-QL 5.lnk",
+                             "Programs/Pictorex-QL 5/Pictorex-QL 5.lnk", "Desktop/Other.lnk"})
+        WriteText(profile / link, "link");
 
     ASSERT_EQ(Run(InstallPath() / "PcqUnInst.exe", {"-s"}), 0);
     WaitForSecondPhase(InstallPath() / "PcqUnInst.exe");
     EXPECT_EQ(Tree(InstallPath()), std::vector<std::string>{"my capture.png"});
     EXPECT_EQ(Tree(CommonPrograms()), (std::vector<std::string>{"Other Product/", "Other Product/Other.lnk"}));
     EXPECT_EQ(Tree(CommonDesktop()), std::vector<std::string>{"Other.lnk"});
+    EXPECT_EQ(Tree(profile), (std::vector<std::string>{"Desktop/", "Desktop/Other.lnk", "Programs/", "Startup/"}));
     for (const char* key : {kProductKey, kUninstallKey, kAppPathKey}) {
         HKEY opened = nullptr;
         EXPECT_NE(RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &opened), ERROR_SUCCESS) << key;

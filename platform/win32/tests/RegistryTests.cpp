@@ -67,6 +67,14 @@ TEST_F(Registry, ValuesPersistAndKeyNamesFoldCase)
     // The other roots are separate stores.
     EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Marrick", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
     EXPECT_NE(FileText("HKEY_LOCAL_MACHINE").find("key :SOFTWARE\\Marrick\\Varnhold\n"), std::string::npos);
+
+    // User profiles live under a root of their own.
+    RegCloseKey(Create(HKEY_USERS, "S-1-5-21-1001\\Software\\Marrick"));
+    char profile[32];
+    DWORD length = sizeof profile;
+    ASSERT_EQ(RegEnumKeyExA(HKEY_USERS, 0, profile, &length, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_STREQ(profile, "S-1-5-21-1001");
+    EXPECT_NE(FileText("HKEY_USERS").find("key :S-1-5-21-1001\\Software\\Marrick\n"), std::string::npos);
 }
 
 TEST_F(Registry, QuerySizesAndShortBuffers)
