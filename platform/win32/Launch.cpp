@@ -3,6 +3,7 @@
 #include "platform/win32/CommandLine.h"
 #include "platform/win32/KernelObject.h"
 #include "platform/win32/LastError.h"
+#include "platform/win32/WindowsPath.h"
 
 #include <cerrno>
 #include <chrono>
@@ -100,6 +101,13 @@ BOOL CreateProcessA(const char* application, char* commandLine, const SECURITY_A
     if (arguments.empty() || arguments[0].empty()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
+    }
+    // A program named with a folder or drive is a Windows path, resolved as the file calls
+    // resolve theirs; it stays a path ("./name") even when it resolves to a bare name.
+    if (arguments[0].find_first_of("\\/:") != std::string::npos) {
+        arguments[0] = ResolveWindowsPath(arguments[0].c_str());
+        if (arguments[0].find('/') == std::string::npos)
+            arguments[0].insert(0, "./");
     }
     int error = 0;
     const pid_t pid = Spawn(arguments, currentDirectory, error);

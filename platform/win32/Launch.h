@@ -29,7 +29,8 @@ struct PROCESS_INFORMATION {
 constexpr DWORD STILL_ACTIVE = 259;
 
 // Starts `application` (else the first argument of `commandLine`) with the arguments of
-// `commandLine` after its first. A program name without a '/' is looked up on PATH.
+// `commandLine` after its first. A program named with a folder or drive is a Windows path,
+// matched as the file calls match theirs (WindowsPath.h); a bare name is looked up on PATH.
 // `currentDirectory` (or null) is the new process's folder. Creation flags, environment and
 // inheritance are accepted and ignored (every descriptor of ours is close-on-exec). The
 // process handle waits for the process (WaitForSingleObject) and gives its exit code; the

@@ -132,6 +132,36 @@ TEST(Launch, ArgumentsArriveUntouchedAndTheExitCodeIsKept)
     EXPECT_FALSE(CreateProcessA(nullptr, missing, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info));
 }
 
+TEST(Launch, ProgramPathsAreWindowsPaths)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "Tools");
+    std::ofstream(folder / "Tools/Run.sh") << "#!/bin/sh\nexit $(($# + 4))\n";
+    std::filesystem::permissions(folder / "Tools/Run.sh", std::filesystem::perms::owner_all);
+    const std::string windowsPath = folder.Path() + "\\TOOLS\\run.SH";
+    struct Case {
+        const char* application;
+        std::string commandLine;
+    };
+    const Case cases[] = {
+        {nullptr, "\"" + windowsPath + "\" a"},
+        {windowsPath.c_str(), "first a"},
+    };
+    for (const Case& test : cases) {
+        std::string line = test.commandLine;
+        PROCESS_INFORMATION info{};
+        ASSERT_TRUE(CreateProcessA(test.application, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                   nullptr, &info))
+            << line;
+        EXPECT_EQ(WaitForSingleObject(info.hProcess, INFINITE), WAIT_OBJECT_0);
+        DWORD code = 0;
+        EXPECT_TRUE(GetExitCodeProcess(info.hProcess, &code));
+        EXPECT_EQ(code, 5u) << line;
+        CloseHandle(info.hProcess);
+        CloseHandle(info.hThread);
+    }
+}
+
 TEST(Launch, OpenerGetsTheItemAsOneArgument)
 {
     TempFolder folder;
