@@ -1,9 +1,10 @@
 #pragma once
-// CFileListSink
+// CFileListSink, CCountingFileList
 //
 // What a folder scan delivers its names to. Every scan adds through AddIfNew, so a list never
 // holds a name twice (names compare without regard to case) and the first source that delivers
-// a name wins: disk before archives.
+// a name wins: disk before archives. The kinds of list: the counting list here, the fixed-entry
+// list (CFileNameList), the list of strings (CStringList) and the playlist (CFileList).
 //
 // Contract: the list copies the name if it keeps it. Main thread only.
 
@@ -29,4 +30,16 @@ public:
         Add(name, CFileListInfo{size, writeTime});
         return true;
     }
+};
+
+// Counts what a scan delivers and keeps nothing. It holds no names, so it never rejects one: a
+// name found on disk and in an archive counts twice.
+class CCountingFileList : public CFileListSink {
+public:
+    int  GetCount() const override { return m_nCount; }
+    void Add(const char*, const CFileListInfo&) override { ++m_nCount; }
+    bool Contains(const char*) const override { return false; }
+
+private:
+    int m_nCount = 0;
 };

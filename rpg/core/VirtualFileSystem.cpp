@@ -2,12 +2,14 @@
 
 #include "rpg/core/FileDevice.h"
 #include "rpg/core/FileListSink.h"
+#include "rpg/core/FileNameList.h"
 #include "rpg/core/FileOpenFlags.h"
 #include "rpg/core/FileSearchSpec.h"
 #include "rpg/core/FileStream.h"
 #include "rpg/core/HostServices.h"
 #include "rpg/core/OsFileServices.h"
 #include "rpg/core/Str.h"
+#include "rpg/core/StringList.h"
 #include "rpg/core/TextRoutines.h"
 #include "rpg/core/ZipArchiveList.h"
 
@@ -40,18 +42,6 @@ CFileDevice* OpenOnDisk(const char* path, UINT flags)
     delete device;
     return nullptr;
 }
-
-// A scan's own list of names, for the archives that MountArchives finds itself.
-class CNameCollector : public CFileListSink {
-public:
-    int  GetCount() const override { return static_cast<int>(m_names.size()); }
-    void Add(const char* name, const CFileListInfo&) override { m_names.emplace_back(name); }
-    bool Contains(const char* name) const override
-    {
-        return std::any_of(m_names.begin(), m_names.end(), [&](const CStr& held) { return held.CompareNoCase(name) == 0; });
-    }
-    std::vector<CStr> m_names;
-};
 
 bool IsZipOnlySpec(const CFileSearchSpec& spec)
 {
@@ -110,23 +100,29 @@ void ScanDisk(CFileListSink& list, const CFileSearchSpec& spec, size_t cut)
     }
 }
 
-// Scans `folder` for the extension; the names found, relative to the root.
-std::vector<CStr> FindArchives(const char* folder, const char* extension, std::int32_t mode)
+// The archives a scan of `folder` finds with the extension, relative to the root.
+CFileSearchSpec ArchiveSpec(const char* folder, const char* extension, std::int32_t mode)
 {
     CFileSearchSpec spec;
     spec.SetFolderAndExtension(folder, extension);
     spec.SetMode(mode);
-    CNameCollector names;
-    ScanFolderForFiles(names, spec, 0);
-    return names.m_names;
+    return spec;
 }
 
 void MountBaseArchives(const char* dataFolder)
 {
     CZipArchiveList& archives = GetZipArchiveList();
     RootFolder() = ".";
-    std::vector<CStr> overrides = FindArchives("./", "QVD", CFileSearchSpec::kModeFolderOnly);
-    std::sort(overrides.begin(), overrides.end(), [](const CStr& a, const CStr& b) { return a.CompareNoCase(b) < 0; });
+    // The overrides are counted, then listed into entries of 80 bytes (names of at most 79
+    // characters; a longer one ends the game) and sorted by name.
+    constexpr int kOverrideEntryBytes = 80;
+    const CFileSearchSpec spec = ArchiveSpec("./", "QVD", CFileSearchSpec::kModeFolderOnly);
+    CCountingFileList counter;
+    const int count = ScanFolderForFiles(counter, spec, 0);
+    std::vector<char> entries(static_cast<size_t>(count) * kOverrideEntryBytes + 1);
+    CFileNameList overrides(kOverrideEntryBytes - 1, entries.data(), nullptr, count, kOverrideEntryBytes);
+    ScanFolderForFiles(overrides, spec, 0);
+    overrides.SortByName();
 
     char program[MAX_PATH * 4];
     const DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
@@ -139,18 +135,19 @@ void MountBaseArchives(const char* dataFolder)
         }
     }
     // Each override starts a new mount root, and the newest root is asked first.
-    for (const CStr& name : overrides)
-        if (archives.Mount(name.GetCString(), true, false, "/", false, kOpenLiteralPath)) g_archivesMounted = true;
+    for (int i = 0; i < overrides.GetCount(); ++i)
+        if (archives.Mount(overrides.GetName(i), true, false, "/", false, kOpenLiteralPath)) g_archivesMounted = true;
 }
 
 void MountDataZips()
 {
     CZipArchiveList& archives = GetZipArchiveList();
-    const std::vector<CStr> zips = FindArchives("", "zip", CFileSearchSpec::kModeAllFolders);
+    CStringList zips;
+    zips.Fill(ArchiveSpec("", "zip", CFileSearchSpec::kModeAllFolders), 0);
     bool first = true;
-    for (const CStr& name : zips) {
+    for (std::uint32_t i = 0; i < zips.GetCount(); ++i) {
         // "Music/Songs.zip" shows its members under "Music/Songs/".
-        const std::string file = name.GetCString();
+        const std::string file = zips.GetText(i);
         const std::string mountPath = file.substr(0, file.size() - 4) + "/";
         if (!archives.Mount(file.c_str(), first, true, mountPath.c_str(), true, 0)) {
             const std::string text = "Unable to open zip file " + mountPath + " " + file + " . May be damaged file.";

@@ -9,7 +9,7 @@
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Process.h"
 
-#include "TempFolder.h"
+#include "DataFolderTest.h"
 #include "ZipTestArchives.h"
 
 #include <algorithm>
@@ -53,18 +53,13 @@ std::set<std::string> Scan(const char* folder, const char* extension, std::int32
     return list.names;
 }
 
-class ZipArchiveListTest : public TempFolderTest {
+// Each test mounts what it needs itself.
+class ZipArchiveListTest : public DataFolderTest {
 protected:
     void SetUp() override
     {
-        TempFolderTest::SetUp();
-        UnmountAll();
+        DataFolderTest::SetUp();
         if (!HavePython()) GTEST_SKIP() << "python3 with zipfile is needed to make the test archives";
-    }
-    void TearDown() override
-    {
-        UnmountAll();
-        TempFolderTest::TearDown();
     }
 };
 
