@@ -25,8 +25,12 @@ CResourceListIndex::~CResourceListIndex()
 std::uint32_t CResourceListIndex::Add(const char* typeName, const char* editorPath, CTypedVirtualArray* list,
                                       std::uint32_t value, bool unloadIdle)
 {
-    for (std::uint32_t i = 0; i < m_Entries.GetCount(); ++i)
-        if (m_Entries[i]->m_pList == list) return i;
+    // A list added again keeps its entry; an editor path given now is taken.
+    for (std::uint32_t i = 0; i < m_Entries.GetCount(); ++i) {
+        if (m_Entries[i]->m_pList != list) continue;
+        if (editorPath && *editorPath) m_Entries[i]->m_editorPath = editorPath;
+        return i;
+    }
     if (m_Entries.GetCount() == 0) RegisterFileNameDescriber(&DescribeFromIndex);
     m_Entries.Append(new SEntry{CStr(typeName), CStr(editorPath), list, value, std::uint8_t(unloadIdle ? 1 : 0)});
     return m_Entries.GetCount() - 1;

@@ -8,7 +8,8 @@
 //
 // Contract: the index is built on first use and lives until exit; entries are never removed, and
 // a list is indexed once (adding it again answers its entry). The lists are not owned and must
-// outlive the index's use of them. The index registers its source-file describer with the
+// outlive the index's use of them; a list added again keeps its entry and takes a non-empty
+// editor path given then. The index registers its source-file describer with the
 // describer registries when its first list is added. Main thread only.
 
 #include "platform/win32/Win32Types.h"
