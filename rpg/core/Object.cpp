@@ -36,35 +36,6 @@ const CStaticInitializer g_ObjectRegistrars([] {
     RegisterClassInfo(&GetGuardClassInfo);
 });
 
-// Skips a block that may follow a line that nothing reads: an optional class-name line, then
-// "{" ... "}" with the braces balanced. Anything else is left for the reader.
-void SkipNestedBlock(CFileStream& stream)
-{
-    const int start = stream.GetPosition();
-    CStr line;
-    if (!stream.ReadNonBlankLine(line)) {
-        stream.Seek(start);
-        return;
-    }
-    const char* text = SkipWhitespace(line.GetCString());
-    if (*text == 'C' && !std::strchr(text, '=')) {
-        if (!stream.ReadNonBlankLine(line)) {
-            stream.Seek(start);
-            return;
-        }
-        text = SkipWhitespace(line.GetCString());
-    }
-    if (*text != '{') {
-        stream.Seek(start);
-        return;
-    }
-    for (int depth = 1; depth > 0 && stream.ReadLine(line);) {
-        text = SkipWhitespace(line.GetCString());
-        if (*text == '{') ++depth;
-        else if (*text == '}') --depth;
-    }
-}
-
 [[noreturn]] void ReportUnknownProperty(const char* name, const char* value, const CClassInfo& classInfo)
 {
     CStr text("Found unknown property \"");
@@ -238,7 +209,7 @@ void CObject::ReadCustomProperties(const char* name, const char* value, CFileStr
     } else if (!classInfo->IsIgnoredPropertyName(name) && classInfo->GetReportUnknownProperties()) {
         ReportUnknownProperty(name, value, *classInfo);
     }
-    if (stream) SkipNestedBlock(*stream);
+    if (stream) SkipBody(*stream);
 }
 
 // ---- reading ---------------------------------------------------------------------------------------
@@ -250,6 +221,33 @@ int g_nReadNesting = 0;
 CObject::CReadNesting::CReadNesting() { ++g_nReadNesting; }
 CObject::CReadNesting::~CReadNesting() { --g_nReadNesting; }
 bool CObject::CReadNesting::IsTooDeep() const { return g_nReadNesting > kMaxReadNesting; }
+
+void CObject::SkipBody(CFileStream& stream)
+{
+    const int start = stream.GetPosition();
+    CStr line;
+    if (!stream.ReadNonBlankLine(line)) {
+        stream.Seek(start);
+        return;
+    }
+    const char* text = SkipWhitespace(line.GetCString());
+    if (*text == 'C' && !std::strchr(text, '=')) {
+        if (!stream.ReadNonBlankLine(line)) {
+            stream.Seek(start);
+            return;
+        }
+        text = SkipWhitespace(line.GetCString());
+    }
+    if (*text != '{') {
+        stream.Seek(start);
+        return;
+    }
+    for (int depth = 1; depth > 0 && stream.ReadLine(line);) {
+        text = SkipWhitespace(line.GetCString());
+        if (*text == '{') ++depth;
+        else if (*text == '}') --depth;
+    }
+}
 
 // ---- the read hook --------------------------------------------------------------------------------
 

@@ -155,6 +155,9 @@ private:
     };
 
     static void RegisterProperties(CClassInfo& classInfo);
+    // Skips a body that may follow a line that nothing reads: an optional class-name line, then
+    // "{" ... "}" with the braces balanced. Anything else is left for the reader.
+    static void SkipBody(CFileStream& stream);
 
     CDynamicValueList* m_pDynamicValues = nullptr;
 };

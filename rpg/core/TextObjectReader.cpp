@@ -51,7 +51,11 @@ bool CObject::ReadText(CFileStream& stream, bool forwardedLineMode)
 {
     if (ReadHook hook = GetReadHook()) hook();
     const CReadNesting nesting;
-    if (nesting.IsTooDeep()) return false;
+    if (nesting.IsTooDeep()) {
+        // The body is passed over whole, so that the owner goes on after it.
+        if (!forwardedLineMode) SkipBody(stream);
+        return false;
+    }
     const CClassInfo* classInfo = GetClassInfo();
     if (!forwardedLineMode && !ReadBodyStart(stream, *classInfo)) return false;
 
