@@ -121,6 +121,21 @@ const char* ShellFolderValue(ShellFolder folder, bool allUsers)
     return "";
 }
 
+void ForEachUserProfile(const std::function<void(HKEY)>& visit)
+{
+    char profile[MAX_PATH];
+    for (DWORD index = 0;; ++index) {
+        DWORD length = sizeof profile;
+        if (RegEnumKeyExA(HKEY_USERS, index, profile, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        HKEY user = nullptr;
+        if (RegOpenKeyExA(HKEY_USERS, profile, 0, KEY_ALL_ACCESS, &user) != ERROR_SUCCESS)
+            continue;
+        visit(user);
+        RegCloseKey(user);
+    }
+}
+
 std::string ReadShellFolder(ShellFolder folder, bool allUsers)
 {
     return ReadRegistryString(allUsers ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER, kShellFoldersKey,
@@ -148,17 +163,7 @@ void WriteProductEntries()
 void RemoveProductKeys(const char* maker, const char* productKey, const char* uninstallName, const char* programName)
 {
     RemoveMakerKeys(HKEY_LOCAL_MACHINE, maker, productKey);
-    char profile[MAX_PATH];
-    for (DWORD index = 0;; ++index) {
-        DWORD length = sizeof profile;
-        if (RegEnumKeyExA(HKEY_USERS, index, profile, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-            break;
-        HKEY user = nullptr;
-        if (RegOpenKeyExA(HKEY_USERS, profile, 0, KEY_ALL_ACCESS, &user) != ERROR_SUCCESS)
-            continue;
-        RemoveMakerKeys(user, maker, productKey);
-        RegCloseKey(user);
-    }
+    ForEachUserProfile([&](HKEY user) { RemoveMakerKeys(user, maker, productKey); });
     DeleteRegistryTree(HKEY_CLASSES_ROOT, "PX5.Document");
     DeleteSubKey(HKEY_LOCAL_MACHINE, kUninstallKey, uninstallName);
     DeleteSubKey(HKEY_LOCAL_MACHINE, kAppPathsKey, programName);

@@ -7,6 +7,7 @@
 
 #include "platform/win32/Registry.h"
 
+#include <functional>
 #include <string>
 
 // "Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"
@@ -23,6 +24,9 @@ bool        WriteRegistryString(HKEY root, const char* key, const char* value, c
 bool        DeleteRegistryTree(HKEY root, const char* key);
 // Deletes the key when it has no sub-keys (values do not count).
 void        DeleteRegistryKeyIfEmpty(HKEY root, const char* key);
+// Calls `visit` with the key of each user profile (the sub-keys of HKEY_USERS), opened for
+// all access and closed afterwards. `visit` must not add or remove profiles.
+void        ForEachUserProfile(const std::function<void(HKEY)>& visit);
 
 enum class ShellFolder { Programs, Desktop, Startup };
 // The folder of all users ("Common Programs" ... of HKEY_LOCAL_MACHINE) or of the current

@@ -61,19 +61,11 @@ void Uninstall(const std::string& folder)
         SweepShellFolders(common, "Common Startup", "Common Desktop", "Common Programs");
         RegCloseKey(common);
     }
-    char profile[MAX_PATH];
-    for (DWORD index = 0;; ++index) {
-        DWORD length = sizeof profile;
-        if (RegEnumKeyExA(HKEY_USERS, index, profile, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-            break;
-        HKEY user = nullptr;
-        if (RegOpenKeyExA(HKEY_USERS, profile, 0, KEY_ALL_ACCESS, &user) != ERROR_SUCCESS)
-            continue;
+    ForEachUserProfile([](HKEY user) {
         HKEY folders = nullptr;
         if (RegOpenKeyExA(user, kShellFoldersKey, 0, KEY_ALL_ACCESS, &folders) == ERROR_SUCCESS) {
             SweepShellFolders(folders, "Startup", "Desktop", "Programs");
             RegCloseKey(folders);
         }
-        RegCloseKey(user);
-    }
+    });
 }

@@ -46,20 +46,27 @@ void CopyName(Char (&out)[N], const std::string& name) {
     out[i] = 0;
 }
 
-// Reference counting shared by every object of this layer.
+// Every object of this layer: reference counted, with one interface, which it answers for its
+// own id and IUnknown's.
 template <typename Interface>
-class Counted : public Interface {
+class Counted : public ComObject<Interface> {
 public:
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override {
-        const ULONG left = --m_refs;
-        if (left == 0)
-            delete this;
-        return left;
+    explicit Counted(const IID& own) : m_own(own) {}
+
+    HRESULT QueryInterface(const IID& iid, void** object) override {
+        if (!object)
+            return E_POINTER;
+        if (!(iid == IID_IUnknown || iid == m_own)) {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        this->AddRef();
+        *object = static_cast<Interface*>(this);
+        return S_OK;
     }
 
-protected:
-    ULONG m_refs = 1;
+private:
+    const IID& m_own;
 };
 
 // Copies a DIEFFECT into plain parameters; false for a malformed one.
@@ -112,16 +119,8 @@ bool ReadEffect(const GUID& kind, const DIEFFECT* e, di8EffectParams& out) {
 
 class Effect final : public Counted<IDirectInputEffect> {
 public:
-    Effect(GUID kind, int handle) : m_kind(kind), m_handle(handle) {}
+    Effect(GUID kind, int handle) : Counted(IID_IDirectInputEffect), m_kind(kind), m_handle(handle) {}
 
-    HRESULT QueryInterface(const IID& iid, void** object) override {
-        if (iid == IID_IUnknown || iid == IID_IDirectInputEffect) {
-            AddRef();
-            *object = this;
-            return S_OK;
-        }
-        return E_NOINTERFACE;
-    }
     HRESULT SetParameters(const DIEFFECT* effect, DWORD) override {
         di8EffectParams params;
         if (!ReadEffect(m_kind, effect, params))
@@ -146,21 +145,13 @@ class Device final : public Counted<IDirectInputDevice8_T<Char>> {
 public:
     using Base = IDirectInputDevice8_T<Char>;
 
-    Device(DeviceKind kind, int index) : m_kind(kind), m_index(index) {
+    Device(DeviceKind kind, int index)
+        : Counted<Base>(std::is_same_v<Char, char> ? IID_IDirectInputDevice8A : IID_IDirectInputDevice8W),
+          m_kind(kind), m_index(index) {
         for (int i = 0; i < kAxisSlots; ++i) {
             m_min[i] = 0;
             m_max[i] = kDefaultMax;
         }
-    }
-
-    HRESULT QueryInterface(const IID& iid, void** object) override {
-        const IID& own = std::is_same_v<Char, char> ? IID_IDirectInputDevice8A : IID_IDirectInputDevice8W;
-        if (iid == IID_IUnknown || iid == own) {
-            this->AddRef();
-            *object = static_cast<Base*>(this);
-            return S_OK;
-        }
-        return E_NOINTERFACE;
     }
 
     HRESULT GetCapabilities(DIDEVCAPS* caps) override {
@@ -365,15 +356,7 @@ class DirectInput final : public Counted<IDirectInput8_T<Char>> {
 public:
     using Base = IDirectInput8_T<Char>;
 
-    HRESULT QueryInterface(const IID& iid, void** object) override {
-        const IID& own = std::is_same_v<Char, char> ? IID_IDirectInput8A : IID_IDirectInput8W;
-        if (iid == IID_IUnknown || iid == own) {
-            this->AddRef();
-            *object = static_cast<Base*>(this);
-            return S_OK;
-        }
-        return E_NOINTERFACE;
-    }
+    DirectInput() : Counted<Base>(std::is_same_v<Char, char> ? IID_IDirectInput8A : IID_IDirectInput8W) {}
 
     HRESULT CreateDevice(const GUID& guid, IDirectInputDevice8_T<Char>** device, IUnknown*) override {
         if (!device)

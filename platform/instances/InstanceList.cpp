@@ -133,7 +133,7 @@ bool Prune(InstanceListData& data)
         return std::any_of(data.processes.begin(), data.processes.end(),
                            [processId](const InstanceEntry& entry) { return entry.processId == processId; });
     };
-    std::erase_if(data.windows, [&](const PublishedWindow& window) { return !listed(window.processId); });
+    std::erase_if(data.windows, [&](const InstanceWindow& window) { return !listed(window.processId); });
     std::erase_if(data.messages, [&](const PostedMessage& message) { return !listed(message.processId); });
     return data.processes.size() + data.windows.size() + data.messages.size() != before;
 }
@@ -189,7 +189,7 @@ std::string FormatInstanceList(const InstanceListData& data)
     for (const InstanceEntry& entry : data.processes)
         out << "P " << entry.processId << ' ' << entry.identity.startTime << ' ' << entry.identity.device << ' '
             << entry.identity.inode << ' ' << OneLine(entry.executable) << '\n';
-    for (const PublishedWindow& window : data.windows)
+    for (const InstanceWindow& window : data.windows)
         out << "W " << window.processId << ' ' << window.windowId << ' ' << (window.owned ? 1 : 0) << ' '
             << std::hex << window.exStyle << std::dec << ' ' << OneLine(window.title) << '\n';
     for (const PostedMessage& message : data.messages)
@@ -214,7 +214,7 @@ InstanceListData ParseInstanceList(const std::string& text)
                 data.processes.push_back(std::move(entry));
             }
         } else if (kind == "W") {
-            PublishedWindow window;
+            InstanceWindow window;
             int owned = 0;
             if (fields >> window.processId >> window.windowId >> owned >> std::hex >> window.exStyle >> std::dec) {
                 window.owned = owned != 0;

@@ -12,6 +12,7 @@
 // whose identity (`ProcessIdentity`) no longer matches, with their windows and messages.
 // Internal to platform/instances.
 
+#include "platform/instances/InstanceManager.h"
 #include "platform/instances/ProcessIdentity.h"
 #include "platform/win32/Win32Types.h"
 
@@ -25,14 +26,6 @@ struct InstanceEntry {
     std::string     executable;
 };
 
-struct PublishedWindow {
-    DWORD       processId = 0;
-    DWORD       windowId  = 0;
-    bool        owned     = false;
-    DWORD       exStyle   = 0;
-    std::string title;
-};
-
 struct PostedMessage {
     DWORD  processId = 0;
     DWORD  windowId  = 0;
@@ -42,9 +35,9 @@ struct PostedMessage {
 };
 
 struct InstanceListData {
-    std::vector<InstanceEntry>   processes;
-    std::vector<PublishedWindow> windows;
-    std::vector<PostedMessage>   messages;
+    std::vector<InstanceEntry>  processes;
+    std::vector<InstanceWindow> windows;
+    std::vector<PostedMessage>  messages;
 };
 
 // The folder of the lists: $PLATFORM_INSTANCES_DIR, else "platform-instances" in

@@ -28,7 +28,7 @@ COXInstanceManager::~COXInstanceManager()
     InstanceList(m_name).Update([](InstanceListData& data) {
         const DWORD self = GetCurrentProcessId();
         std::erase_if(data.processes, [self](const InstanceEntry& entry) { return entry.processId == self; });
-        std::erase_if(data.windows, [self](const PublishedWindow& window) { return window.processId == self; });
+        std::erase_if(data.windows, [self](const InstanceWindow& window) { return window.processId == self; });
         std::erase_if(data.messages, [self](const PostedMessage& message) { return message.processId == self; });
         return true;
     });

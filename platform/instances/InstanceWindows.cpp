@@ -14,7 +14,7 @@ bool COXInstanceManager::PublishWindow(DWORD windowId, bool owned, DWORD exStyle
     bool published = false;
     InstanceList(m_name).Update([&](InstanceListData& data) {
         const DWORD self = GetCurrentProcessId();
-        std::erase_if(data.windows, [&](const PublishedWindow& window) {
+        std::erase_if(data.windows, [&](const InstanceWindow& window) {
             return window.processId == self && window.windowId == windowId;
         });
         data.windows.push_back({self, windowId, owned, exStyle, std::string(title)});
@@ -30,7 +30,7 @@ void COXInstanceManager::WithdrawWindow(DWORD windowId)
         return;
     InstanceList(m_name).Update([&](InstanceListData& data) {
         const DWORD self = GetCurrentProcessId();
-        std::erase_if(data.windows, [&](const PublishedWindow& window) {
+        std::erase_if(data.windows, [&](const InstanceWindow& window) {
             return window.processId == self && window.windowId == windowId;
         });
         std::erase_if(data.messages, [&](const PostedMessage& message) {
@@ -42,10 +42,7 @@ void COXInstanceManager::WithdrawWindow(DWORD windowId)
 
 std::vector<InstanceWindow> COXInstanceManager::EnumInstanceWindows() const
 {
-    std::vector<InstanceWindow> windows;
-    for (const PublishedWindow& window : InstanceList(m_name).Read().windows)
-        windows.push_back({window.processId, window.windowId, window.owned, window.exStyle, window.title});
-    return windows;
+    return InstanceList(m_name).Read().windows;
 }
 
 bool COXInstanceManager::PostWindowMessage(const InstanceWindow& target, UINT message, WPARAM wParam,
@@ -53,7 +50,7 @@ bool COXInstanceManager::PostWindowMessage(const InstanceWindow& target, UINT me
 {
     bool posted = false;
     InstanceList(m_name).Update([&](InstanceListData& data) {
-        const bool published = std::any_of(data.windows.begin(), data.windows.end(), [&](const PublishedWindow& window) {
+        const bool published = std::any_of(data.windows.begin(), data.windows.end(), [&](const InstanceWindow& window) {
             return window.processId == target.processId && window.windowId == target.windowId;
         });
         if (!published)

@@ -109,7 +109,7 @@ bool WriteWholeFile(const std::string& path, const std::string& text)
     return ok;
 }
 
-class ShellLink final : public IShellLinkA, public IPersistFile {
+class ShellLink final : public ComObject<IShellLinkA, IPersistFile> {
 public:
     HRESULT QueryInterface(const IID& iid, void** object) override
     {
@@ -125,14 +125,6 @@ public:
         }
         AddRef();
         return S_OK;
-    }
-    ULONG AddRef() override { return ++m_references; }
-    ULONG Release() override
-    {
-        const ULONG left = --m_references;
-        if (left == 0)
-            delete this;
-        return left;
     }
 
     HRESULT SetPath(const char* target) override { return Set(m_target, target); }
@@ -186,7 +178,6 @@ private:
         return text;
     }
 
-    ULONG       m_references = 1;
     std::string m_target, m_description;
 };
 

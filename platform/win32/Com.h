@@ -2,9 +2,10 @@
 // The basics of COM that the platform layers' objects stand on: status codes, interface and
 // class ids, IUnknown, creating an object by class id, and the task allocator.
 //
-// Objects are reference counted and freed by their last `Release`. `CoCreateInstance` needs
-// `CoInitialize` first (else CO_E_NOTINITIALIZED) and creates only the classes that a platform
-// layer registered with `RegisterComClass` (REGDB_E_CLASSNOTREG for others).
+// Objects are reference counted (`ComObject`) and freed by their last `Release`.
+// `CoCreateInstance` needs `CoInitialize` first (else CO_E_NOTINITIALIZED) and creates only the
+// classes that a platform layer registered with `RegisterComClass` (REGDB_E_CLASSNOTREG for
+// others).
 // OLE strings are 8-bit here (paths in the program's code page), so no wide conversion is
 // needed on the way to the file layer. Main thread only.
 
@@ -56,6 +57,24 @@ protected:
 };
 
 extern const IID IID_IUnknown;
+
+// The reference count of an object implementing `Interfaces`: one reference (its creator's) at
+// first, freed by the last `Release`. The object still answers `QueryInterface` itself.
+template <typename... Interfaces>
+class ComObject : public Interfaces... {
+public:
+    ULONG AddRef() override { return ++m_references; }
+    ULONG Release() override
+    {
+        const ULONG left = --m_references;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+private:
+    ULONG m_references = 1;
+};
 
 // S_OK on the first call, S_FALSE on later ones.
 HRESULT CoInitialize(void* reserved);

@@ -10,11 +10,7 @@ protected:
     void SetUp() override
     {
         SetupFixture::SetUp();
-        MakePackage();
-        SetupState::setupFolder   = Package().string();
-        SetupState::installFolder = InstallFolder();
-        SetupState::freshInstall  = true;
-        SetupState::groupName     = "Pictorex-QL 5";
+        PrepareFreshInstall();
     }
     std::string LogTail() const
     {

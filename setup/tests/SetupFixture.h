@@ -156,6 +156,17 @@ protected:
         WriteText(Package() / "Pctrx5.ini", "[Options]\r\n");
     }
 
+    // The package, and the state of a first installation from it into InstallFolder() with the
+    // group "Pictorex-QL 5".
+    void PrepareFreshInstall()
+    {
+        MakePackage();
+        SetupState::setupFolder   = Package().string();
+        SetupState::installFolder = InstallFolder();
+        SetupState::freshInstall  = true;
+        SetupState::groupName     = "Pictorex-QL 5";
+    }
+
     // Runs a program with the test's environment (plus `extra`), waits for it, answers its exit
     // status; its standard error goes to `errors`.
     int Run(const fs::path& program, const std::vector<std::string>& arguments,

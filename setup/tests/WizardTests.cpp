@@ -14,12 +14,8 @@ protected:
     void SetUp() override
     {
         SetupFixture::SetUp();
-        MakePackage();
-        SetupState::setupFolder   = Package().string();
-        SetupState::installFolder = InstallFolder();
-        SetupState::freshInstall  = true;
-        SetupState::groupName     = "Pictorex-QL 5";
-        SetupState::newVersion    = {5, 1, 2, 0};
+        PrepareFreshInstall();
+        SetupState::newVersion = {5, 1, 2, 0};
         char folder[4096];
         GetCurrentDirectoryA(sizeof folder, folder);
         m_folder = folder;

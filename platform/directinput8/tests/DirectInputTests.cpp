@@ -132,6 +132,9 @@ TEST_F(DirectInputTest, EnumeratesAtMostFourControllers) {
     ASSERT_EQ(wheel->QueryInterface(IID_IDirectInputDevice8W, reinterpret_cast<void**>(&same)), DI_OK);
     EXPECT_EQ(same, wheel);
     same->Release();
+    // Another interface is refused, and the answer cleared.
+    EXPECT_EQ(wheel->QueryInterface(IID_IDirectInputEffect, reinterpret_cast<void**>(&same)), E_NOINTERFACE);
+    EXPECT_EQ(same, nullptr);
     DIDEVCAPS caps{};
     caps.dwSize = sizeof caps;
     wheel->GetCapabilities(&caps);

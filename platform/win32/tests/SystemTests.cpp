@@ -187,7 +187,7 @@ const CLSID CLSID_TestCounter = {0x1E57C0DE, 0x0001, 0x0002, {3, 4, 5, 6, 7, 8, 
 const IID   IID_ITestCounter  = {0x1E57C0DE, 0x0003, 0x0004, {5, 6, 7, 8, 9, 10, 11, 12}};
 int         g_liveCounters    = 0;
 
-class TestCounter final : public IUnknown {
+class TestCounter final : public ComObject<IUnknown> {
 public:
     TestCounter() { ++g_liveCounters; }
     ~TestCounter() override { --g_liveCounters; }
@@ -201,17 +201,6 @@ public:
         *object = this;
         return S_OK;
     }
-    ULONG AddRef() override { return ++m_references; }
-    ULONG Release() override
-    {
-        const ULONG left = --m_references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
-private:
-    ULONG m_references = 1;
 };
 
 const ComClassRegistration g_testCounterClass(CLSID_TestCounter, [] { return static_cast<IUnknown*>(new TestCounter); });
