@@ -87,14 +87,14 @@ std::uint16_t BlendPixel565(std::uint32_t dest, std::uint32_t source, std::uint3
     return static_cast<std::uint16_t>((r << 11) | (g << 5) | b);
 }
 
-void FillBytes(void* dest, std::uint8_t value, std::uint32_t count)
+void FillBytesPattern(void* dest, std::uint32_t pattern, std::uint32_t count)
 {
-    auto* p = static_cast<std::uint8_t*>(dest);
+    const auto value = static_cast<std::uint8_t>(pattern);
+    auto*      p     = static_cast<std::uint8_t*>(dest);
     while (count > 0 && (reinterpret_cast<std::uintptr_t>(p) & 3) != 0) {
         *p++ = value;
         --count;
     }
-    const std::uint32_t pattern = value * 0x01010101u;
     for (; count >= 4; count -= 4, p += 4)
         std::memcpy(p, &pattern, 4);
     while (count-- > 0)

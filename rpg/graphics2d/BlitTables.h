@@ -46,6 +46,8 @@ std::uint16_t PackRGB555(std::uint32_t red, std::uint32_t green, std::uint32_t b
 // At 255 this is not a copy (0 towards 31 gives 30).
 std::uint16_t BlendPixel565(std::uint32_t dest, std::uint32_t source, std::uint32_t alpha);
 
-// Writes count bytes of value: single bytes up to 4-byte alignment, then 32-bit words, then the
-// last 0 to 3 bytes.
-void FillBytes(void* dest, std::uint8_t value, std::uint32_t count);
+// Writes count bytes: the pattern's low byte singly up to 4-byte alignment, then whole 32-bit
+// patterns, then the low byte for the last 0 to 3 bytes. Callers repeat one byte four times
+// (BytePattern).
+void FillBytesPattern(void* dest, std::uint32_t pattern, std::uint32_t count);
+constexpr std::uint32_t BytePattern(std::uint8_t value) { return value * 0x01010101u; }

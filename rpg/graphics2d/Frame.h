@@ -102,7 +102,7 @@ public:
 
     void          DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                            const CColor* color) override;
-    void          DrawLineAntialiased(float x1, float y1, float x2, float y2, const CColor* color) override;
+    void          DrawLineFloat(float x1, float y1, float x2, float y2, const CColor* color) override;
     bool          GetPixelColor(std::int32_t x, std::int32_t y, CColor* out) const override;
     std::uint32_t GetPixel(std::int32_t x, std::int32_t y) const override;
     void          SetPixel(std::int32_t x, std::int32_t y, const CColor* color) override;

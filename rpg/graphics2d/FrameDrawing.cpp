@@ -1,4 +1,4 @@
-// CFrame's drawing operations that do not go through a blit type: whole-pixel lines, fills,
+// CFrame's drawing operations that do not go through a blit type: lines, fills,
 // translucent rectangle fills and rectangle remaps. They draw into unpacked 8, 16 and 24-bit
 // frames; 32-bit and run-length frames are load-time images and are left alone.
 
@@ -6,6 +6,7 @@
 #include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/LineSubPixel.h"
 #include "rpg/graphics2d/ScreenPalette.h"
 
 #include <cmath>
@@ -33,7 +34,7 @@ bool PixelBytesOf(const CColor& color, std::uint32_t bitsPerPixel, std::uint8_t 
 void FillPixels(std::uint8_t* dest, const std::uint8_t* value, std::uint32_t bytes, std::uint32_t count)
 {
     switch (bytes) {
-    case 1: FillBytes(dest, value[0], count); break;
+    case 1: FillBytesPattern(dest, BytePattern(value[0]), count); break;
     case 2: {
         // Pairs of pixels as 32-bit words, then a last single pixel.
         std::uint32_t pair;
@@ -76,7 +77,7 @@ void CFrame::Fill(const CColor* color)
     if (m_pPixels == nullptr || IsRunLengthFrame(this) || !PixelBytesOf(*color, GetBitsPerPixel(), value))
         return;
     if (GetBitsPerPixel() == 8) {
-        ::FillBytes(m_pPixels, value[0], std::uint32_t{m_width} * m_height);
+        FillBytesPattern(m_pPixels, BytePattern(value[0]), std::uint32_t{m_width} * m_height);
         return;
     }
     for (std::uint32_t y = 0; y < m_height; ++y)
@@ -87,7 +88,7 @@ void CFrame::FillBytes(std::uint8_t value)
 {
     if (m_pPixels == nullptr || IsRunLengthFrame(this))
         return;
-    ::FillBytes(m_pPixels, value, std::uint32_t{m_width} * m_height * GetBytesPerPixel());
+    FillBytesPattern(m_pPixels, BytePattern(value), std::uint32_t{m_width} * m_height * GetBytesPerPixel());
 }
 
 void CFrame::FillRect(RECT* rect, const CColor* color)
@@ -169,6 +170,12 @@ void CFrame::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::in
             std::memcpy(PixelAt(x, y), value, bytes);
         }
     }
+}
+
+void CFrame::DrawLineFloat(float x1, float y1, float x2, float y2, const CColor* color)
+{
+    if (m_pPixels != nullptr)
+        DrawLineSubPixel(this, x1, y1, x2, y2, color);
 }
 
 void CFrame::RemapRect(RECT* rect, const CPalette* remap)

@@ -80,7 +80,7 @@ void CFrameInterface::DrawLinePts(const POINT* a, const POINT* b, const CColor* 
 
 void CFrameInterface::DrawLineFloatPts(const FloatPoint* a, const FloatPoint* b, const CColor* color)
 {
-    DrawLineAntialiased(a->x, a->y, b->x, b->y, color);
+    DrawLineFloat(a->x, a->y, b->x, b->y, color);
 }
 
 void CFrameInterface::RemapRectXY(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,

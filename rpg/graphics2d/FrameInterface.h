@@ -90,8 +90,8 @@ public:
 
     // A one-pixel line, both end points included.
     virtual void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, const CColor* color) = 0;
-    // An anti-aliased line between end points given with fractions of a pixel.
-    virtual void DrawLineAntialiased(float x1, float y1, float x2, float y2, const CColor* color) = 0;
+    // A line between end points given with fractions of a pixel (anti-aliased in CFrame).
+    virtual void DrawLineFloat(float x1, float y1, float x2, float y2, const CColor* color) = 0;
     // The colour at a point; false (and out cleared to 0, 0, 0, 0) outside or without pixels.
     virtual bool          GetPixelColor(std::int32_t x, std::int32_t y, CColor* out) const = 0;
     // The raw stored value at a point; 0 outside.

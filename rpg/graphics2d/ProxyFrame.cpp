@@ -74,9 +74,9 @@ void CProxyFrame::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
     m_pTarget->DrawLine(x1, y1, x2, y2, color);
 }
 
-void CProxyFrame::DrawLineAntialiased(float x1, float y1, float x2, float y2, const CColor* color)
+void CProxyFrame::DrawLineFloat(float x1, float y1, float x2, float y2, const CColor* color)
 {
-    m_pTarget->DrawLineAntialiased(x1, y1, x2, y2, color);
+    m_pTarget->DrawLineFloat(x1, y1, x2, y2, color);
 }
 
 bool CProxyFrame::GetPixelColor(std::int32_t x, std::int32_t y, CColor* out) const
@@ -157,11 +157,11 @@ void CClippedProxyFrame::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t
         m_pTarget->DrawLine(x1, y1, x2, y2, color);
 }
 
-void CClippedProxyFrame::DrawLineAntialiased(float x1, float y1, float x2, float y2, const CColor* color)
+void CClippedProxyFrame::DrawLineFloat(float x1, float y1, float x2, float y2, const CColor* color)
 {
     const FloatRect clip = ToFloatRect(m_clip);
     if (ClipLineFloat(&clip, &x1, &y1, &x2, &y2))
-        m_pTarget->DrawLineAntialiased(x1, y1, x2, y2, color);
+        m_pTarget->DrawLineFloat(x1, y1, x2, y2, color);
 }
 
 bool CClippedProxyFrame::GetPixelColor(std::int32_t x, std::int32_t y, CColor* out) const
@@ -230,10 +230,10 @@ void COffsetProxyFrame::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t 
     m_pTarget->DrawLine(x1 - m_offsetX, y1 - m_offsetY, x2 - m_offsetX, y2 - m_offsetY, color);
 }
 
-void COffsetProxyFrame::DrawLineAntialiased(float x1, float y1, float x2, float y2, const CColor* color)
+void COffsetProxyFrame::DrawLineFloat(float x1, float y1, float x2, float y2, const CColor* color)
 {
     const float dx = static_cast<float>(m_offsetX), dy = static_cast<float>(m_offsetY);
-    m_pTarget->DrawLineAntialiased(x1 - dx, y1 - dy, x2 - dx, y2 - dy, color);
+    m_pTarget->DrawLineFloat(x1 - dx, y1 - dy, x2 - dx, y2 - dy, color);
 }
 
 bool COffsetProxyFrame::GetPixelColor(std::int32_t x, std::int32_t y, CColor* out) const
@@ -369,13 +369,13 @@ void COffsetClippedProxyFrame::DrawLine(std::int32_t x1, std::int32_t y1, std::i
         m_pTarget->DrawLine(x1, y1, x2, y2, color);
 }
 
-void COffsetClippedProxyFrame::DrawLineAntialiased(float x1, float y1, float x2, float y2, const CColor* color)
+void COffsetClippedProxyFrame::DrawLineFloat(float x1, float y1, float x2, float y2, const CColor* color)
 {
     const float dx = static_cast<float>(m_offset.GetXOffset()), dy = static_cast<float>(m_offset.GetYOffset());
     x1 -= dx, x2 -= dx, y1 -= dy, y2 -= dy;
     const FloatRect clip = ToFloatRect(GetTargetClip());
     if (ClipLineFloat(&clip, &x1, &y1, &x2, &y2))
-        m_pTarget->DrawLineAntialiased(x1, y1, x2, y2, color);
+        m_pTarget->DrawLineFloat(x1, y1, x2, y2, color);
 }
 
 bool COffsetClippedProxyFrame::GetPixelColor(std::int32_t x, std::int32_t y, CColor* out) const

@@ -53,7 +53,7 @@ public:
 
     void          DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                            const CColor* color) override;
-    void          DrawLineAntialiased(float x1, float y1, float x2, float y2, const CColor* color) override;
+    void          DrawLineFloat(float x1, float y1, float x2, float y2, const CColor* color) override;
     bool          GetPixelColor(std::int32_t x, std::int32_t y, CColor* out) const override;
     std::uint32_t GetPixel(std::int32_t x, std::int32_t y) const override;
     void          SetPixel(std::int32_t x, std::int32_t y, const CColor* color) override;
@@ -81,7 +81,7 @@ public:
     std::uint32_t GetWidth() const override;
     void          DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                            const CColor* color) override;
-    void          DrawLineAntialiased(float x1, float y1, float x2, float y2, const CColor* color) override;
+    void          DrawLineFloat(float x1, float y1, float x2, float y2, const CColor* color) override;
     bool          GetPixelColor(std::int32_t x, std::int32_t y, CColor* out) const override;
     std::uint32_t GetPixel(std::int32_t x, std::int32_t y) const override;
     void          SetPixel(std::int32_t x, std::int32_t y, const CColor* color) override;
@@ -104,7 +104,7 @@ public:
     std::int32_t  GetYOffset() const override { return m_offsetY; }
     void          DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                            const CColor* color) override;
-    void          DrawLineAntialiased(float x1, float y1, float x2, float y2, const CColor* color) override;
+    void          DrawLineFloat(float x1, float y1, float x2, float y2, const CColor* color) override;
     bool          GetPixelColor(std::int32_t x, std::int32_t y, CColor* out) const override;
     std::uint32_t GetPixel(std::int32_t x, std::int32_t y) const override;
     void          SetPixel(std::int32_t x, std::int32_t y, const CColor* color) override;
@@ -138,7 +138,7 @@ public:
     std::int32_t  GetYOffset() const override;
     void          DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                            const CColor* color) override;
-    void          DrawLineAntialiased(float x1, float y1, float x2, float y2, const CColor* color) override;
+    void          DrawLineFloat(float x1, float y1, float x2, float y2, const CColor* color) override;
     bool          GetPixelColor(std::int32_t x, std::int32_t y, CColor* out) const override;
     std::uint32_t GetPixel(std::int32_t x, std::int32_t y) const override;
     void          SetPixel(std::int32_t x, std::int32_t y, const CColor* color) override;

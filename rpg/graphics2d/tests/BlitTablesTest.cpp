@@ -61,13 +61,13 @@ TEST(BlitTables, BlendPixel565FadesEachFieldRoundingDown)
     EXPECT_EQ(BlendPixel565(31, 0, 8) & 31, 30);
 }
 
-TEST(BlitTables, FillBytesCoversExactlyTheCountAtAnyAlignment)
+TEST(BlitTables, FillBytesPatternCoversExactlyTheCountAtAnyAlignment)
 {
     for (std::uint32_t start = 0; start < 4; ++start)
         for (std::uint32_t count = 0; count < 12; ++count) {
             std::uint8_t buffer[20];
             std::memset(buffer, 0xEE, sizeof buffer);
-            FillBytes(buffer + start, 0x5A, count);
+            FillBytesPattern(buffer + start, BytePattern(0x5A), count);
             for (std::uint32_t i = 0; i < sizeof buffer; ++i)
                 EXPECT_EQ(buffer[i], i >= start && i < start + count ? 0x5A : 0xEE) << start << "/" << count;
         }

@@ -1,10 +1,8 @@
-// CFrame's anti-aliased line: Wu's method in 16.16 fixed point. Each step along the major axis
-// blends the line colour into two neighbouring pixels across the minor axis, weighted by the
-// fraction of the minor coordinate.
+#include "rpg/graphics2d/LineSubPixel.h"
 
 #include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Color.h"
-#include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/graphics2d/ScreenPalette.h"
 
 #include "platform/win32/MulDiv.h"
@@ -87,20 +85,22 @@ private:
 
 }  // namespace
 
-void CFrame::DrawLineAntialiased(float x1, float y1, float x2, float y2, const CColor* color)
+void DrawLineSubPixel(CFrameInterface* frame, float x1, float y1, float x2, float y2, const CColor* color)
 {
-    const std::uint32_t bpp = GetBitsPerPixel();
-    if (m_pPixels == nullptr || IsRunLengthFrame(this) || bpp == 0 || bpp == 32)
+    const std::uint32_t bpp = frame->GetBitsPerPixel();
+    if (frame->GetPixels() == nullptr || IsRunLengthFrame(frame) || bpp == 0 || bpp == 32)
         return;
     // 8-bit blending goes through the screen's inverse colour table; without an 8-bit palette
     // set up there is nothing to blend with.
     if (bpp == 8 && ScreenInverseColorTable.GetData() == nullptr)
         return;
 
-    std::int32_t X1 = ToFixed(x1 - m_offsetX), Y1 = ToFixed(y1 - m_offsetY);
-    std::int32_t X2 = ToFixed(x2 - m_offsetX), Y2 = ToFixed(y2 - m_offsetY);
+    const float  offsetX = static_cast<float>(frame->GetXOffset()), offsetY = static_cast<float>(frame->GetYOffset());
+    std::int32_t X1 = ToFixed(x1 - offsetX), Y1 = ToFixed(y1 - offsetY);
+    std::int32_t X2 = ToFixed(x2 - offsetX), Y2 = ToFixed(y2 - offsetY);
     // The end points are pixel coordinates now, so they are clipped to the pixels that exist.
-    const RECT clip = {0, 0, ToFixedEdge(m_width), ToFixedEdge(m_height)};
+    const std::uint32_t width = frame->GetWidth(), height = frame->GetHeight();
+    const RECT          clip  = {0, 0, ToFixedEdge(width), ToFixedEdge(height)};
     if (!ClipLine(&clip, &X1, &Y1, &X2, &Y2))
         return;
     if (bpp == 8) {
@@ -126,9 +126,12 @@ void CFrame::DrawLineAntialiased(float x1, float y1, float x2, float y2, const C
         slope += slope > 0 ? -1 : 1;
 
     const CLineBlender  blender(bpp, *color);
+    std::uint8_t* const        pixels     = frame->GetPixels();
+    const std::uint32_t* const rowOffsets = frame->GetRowOffsets();
+    const std::uint32_t        bytes      = frame->GetBytesPerPixel();
     auto blendAt = [&](std::int32_t x, std::int32_t y, std::int32_t weight) {
-        if (std::uint8_t* p = PixelAt(x, y))
-            blender.Blend(p, weight);
+        if (static_cast<std::uint32_t>(x) < width && static_cast<std::uint32_t>(y) < height)
+            blender.Blend(pixels + (rowOffsets[y] + static_cast<std::uint32_t>(x)) * std::size_t{bytes}, weight);
     };
     std::int32_t minor = minor1;
     for (std::int32_t step = major1 >> 16; step <= major2 >> 16; ++step, minor += slope) {
