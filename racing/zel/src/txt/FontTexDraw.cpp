@@ -294,10 +294,10 @@ void txtFontTex::Draw(float x, float y, const std::uint16_t* text, float scaleX,
                     buffer->Add(texture, quads, texels, n);
                     continue;
                 }
-                gfxText().SetTexture(texture);
+                gfxSetTexture(texture);
                 if (params && params->textureOp != 4)
-                    gfxText().SetTextureOp(0, params->textureOp);
-                gfxText().DrawTextQuads(origin, quads, texels, n, colour, m_bilinear);
+                    gfxSetTextureOp(0, params->textureOp);
+                gfxDrawTextQuads(origin, quads, texels, n, colour, m_bilinear);
             }
         }
     }
@@ -330,7 +330,7 @@ void txtFontTex::DrawAt3D(const float point[3], const std::uint16_t* text, bool 
                           float scaleY, txtDrawParams* params, bool measure, txtDrawBuffer* buffer) {
     const float in[4] = {point[0], point[1], point[2], 1.0f};
     float screen[4];
-    gfxText().ProjectPoint(screen, in);
+    gfxProjectPoint(screen, in);
     const float w = screen[3];
     if (!(w > 0.0f && w < 1.0f && screen[0] > 0.0f && screen[0] < 4095.0f && screen[1] > 0.0f &&
           screen[1] < 4095.0f && screen[2] > 0.0f))

@@ -95,6 +95,19 @@ const gfxTextServices& gfxText() { return *g_services; }
 void gfxSetTextServices(const gfxTextServices* services) { g_services = services ? services : &kRecording; }
 gfxRecording& gfxRecorded() { return g_recording; }
 
+gfxTexture* gfxGetTexture(const char* name, int option1, int option0) {
+    return g_services->GetTexture(name, option1, option0);
+}
+void gfxReleaseTexture(gfxTexture* texture) { g_services->ReleaseTexture(texture); }
+const char* gfxSetTextureFolder(const char* folder) { return g_services->SetTextureFolder(folder); }
+void gfxSetTexture(gfxTexture* texture) { g_services->SetTexture(texture); }
+void gfxSetTextureOp(int stage, std::uint32_t operation) { g_services->SetTextureOp(stage, operation); }
+void gfxDrawTextQuads(const float origin[4], const std::int16_t* quads, const std::uint8_t* texels, int count,
+                      std::uint32_t colour, bool bilinear) {
+    g_services->DrawTextQuads(origin, quads, texels, count, colour, bilinear);
+}
+void gfxProjectPoint(float out[4], const float point[4]) { g_services->ProjectPoint(out, point); }
+
 void gfxRecordingReset() {
     const std::vector<void (*)()> keep = g_recording.atShutdown;  // registrations outlive a reset
     g_recording = gfxRecording{};

@@ -3,7 +3,8 @@
 // table. The Direct3D renderer installs its own table when it starts; until then (and in every
 // test) the recording table below answers: it hands out textures that it counts, remembers the
 // folder, the bound texture, the texture operation and the sampler filters, and records each
-// text-quad draw so a test can read back exactly what a font drew.
+// text-quad draw so a test can read back exactly what a font drew. Callers use the named calls
+// (gfxSetTexture, gfxDrawTextQuads, ...), which forward to the installed table.
 //
 // Contract: main thread only. gfxGetTexture may return null (a missing page); every other call
 // accepts a null texture. The recording table owns its textures until gfxRecordingReset.
@@ -49,6 +50,16 @@ struct gfxTextServices {
 
 const gfxTextServices& gfxText();
 void gfxSetTextServices(const gfxTextServices* services);  // null restores the recording table
+
+// The renderer calls by their own names; each forwards to the installed table.
+gfxTexture* gfxGetTexture(const char* name, int option1, int option0);
+void        gfxReleaseTexture(gfxTexture* texture);
+const char* gfxSetTextureFolder(const char* folder);
+void        gfxSetTexture(gfxTexture* texture);
+void        gfxSetTextureOp(int stage, std::uint32_t operation);
+void        gfxDrawTextQuads(const float origin[4], const std::int16_t* quads, const std::uint8_t* texels, int count,
+                             std::uint32_t colour, bool bilinear);
+void        gfxProjectPoint(float out[4], const float point[4]);
 
 // What the recording table saw.
 struct gfxRecordedQuads {

@@ -69,6 +69,23 @@ TEST_F(FontTexTest, DrawsProportionalQuadsAtTheOrigin) {
     EXPECT_EQ(gfxRecorded().min, gfxFilterPoint);
 }
 
+// The renderer replaces the table; the named calls then reach its entries, not the recording.
+TEST_F(FontTexTest, DrawingGoesThroughTheInstalledTable) {
+    static int drawn = 0;
+    static gfxTexture* bound = nullptr;
+    gfxTextServices renderer = gfxText();
+    renderer.SetTexture = [](gfxTexture* texture) { bound = texture; };
+    renderer.DrawTextQuads = [](const float*, const std::int16_t*, const std::uint8_t*, int count, std::uint32_t,
+                                bool) { drawn += count; };
+    gfxSetTextServices(&renderer);
+    const auto text = Wide("AB");
+    font->Draw(100, 50, text.data(), 1, 1, nullptr, false, nullptr);
+    gfxSetTextServices(nullptr);
+    EXPECT_EQ(drawn, 2);
+    EXPECT_EQ(bound, font->GetPage(0));
+    EXPECT_TRUE(gfxRecorded().draws.empty());
+}
+
 TEST_F(FontTexTest, WrapsAtTheLastSpace) {
     const auto text = Wide("A A");
     txtDrawParams p;
