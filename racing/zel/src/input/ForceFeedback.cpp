@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdarg>
-#include <cstdio>
 
 #include "platform/win32/Console.h"
 #include "platform/win32/Module.h"
+#include "platform/win32/WindowsFormat.h"
 
 ioForceFeedback* FORCEFEEDBACK = nullptr;
 
@@ -14,10 +14,10 @@ namespace {
 // Diagnostics of this module go to the debugger output only.
 void Debugf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Debugf(const char* format, ...) {
-    char line[1024];
+    char line[1024];  // wvsprintfA writes at most 1024 bytes
     std::va_list args;
     va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
+    wvsprintfA(line, format, args);
     va_end(args);
     OutputDebugStringA(line);
 }
