@@ -1,0 +1,3 @@
+#include "rpg/core/WorldQueriesStub.h"
+
+CMap* GetLayerPartMap(CLayerPart*) { return nullptr; }
