@@ -1,5 +1,7 @@
 #include "platform/win32/Files.h"
 
+#include "platform/win32/FileLocks.h"
+
 #include "platform/win32/LastError.h"
 #include "platform/win32/WindowsPath.h"
 #include "platform/win32/WindowsWildcard.h"
@@ -316,6 +318,9 @@ BOOL RemoveDirectoryA(const char* path)
 
 BOOL DeleteFileA(const char* path)
 {
+    // A file held in use cannot be deleted, as on Windows; callers fall back to renaming it.
+    if (IsFileInUse(path))
+        return Fail(ERROR_SHARING_VIOLATION);
     return ::unlink(ResolveWindowsPath(path).c_str()) == 0 ? TRUE : FailErrno();
 }
 

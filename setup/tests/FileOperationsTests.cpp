@@ -54,10 +54,8 @@ TEST_F(FileOperationsTest, ReplacesAFileInUseThroughAnOldCopy)
     WriteText(to / "Pctrx5.exe.old", "older");
     const HANDLE running = LockFileInUse((to / "Pctrx5.exe").c_str());
     ASSERT_NE(running, INVALID_HANDLE_VALUE);
-    if (DeleteFileA((to / "Pctrx5.exe").c_str())) {
-        CloseHandle(running);
-        GTEST_SKIP() << "the Windows stand-in's DeleteFileA does not yet refuse files in use";
-    }
+    EXPECT_FALSE(DeleteFileA((to / "Pctrx5.exe").c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
     EXPECT_TRUE(CopyFileWithBackup("Pctrx5.exe", from.string(), to.string()));
     EXPECT_EQ(ReadText(to / "Pctrx5.exe"), "new");
     EXPECT_EQ(ReadText(to / "Pctrx5.exe.old"), "running");
