@@ -402,7 +402,8 @@ bool CZipArchive::WriteDirectory()
     const bool written = m_pStream->Seek(static_cast<int>(directoryOffset)) &&
                          m_pStream->Write(directory.data(), size) == size && WriteEndRecord(directoryOffset);
     m_bDirty = false;
-    const bool closed = m_pStream->Close();
+    // Readers that opened while the member was rewritten keep the stream until they close.
+    const bool closed = m_nOpenMembers > 0 || m_pStream->Close();
     return written && closed;
 }
 

@@ -294,7 +294,19 @@ TEST_F(ZipArchiveTest, RewritingAMiddleMemberKeepsEveryOtherMember)
         EXPECT_EQ(archive.OpenMember("Maps/Town.kiv", kOpenCreate | kOpenWrite), nullptr);
         reader.reset();
 
-        ASSERT_TRUE(WriteMember(archive, "maps/town.KIV", fresh));
+        // A reader that opens while the member is rewritten reads on after the rewrite.
+        {
+            CFileStream writer;
+            ASSERT_TRUE(writer.Attach(archive.OpenMember("maps/town.KIV", kOpenCreate | kOpenWrite), kOpenWrite));
+            reader.reset(archive.OpenMember("Readme.TXT", kOpenRead));
+            ASSERT_NE(reader, nullptr);
+            writer.Write(fresh.data(), static_cast<int>(fresh.size()));
+            EXPECT_TRUE(writer.Close());
+        }
+        std::string readme(24, '\0');
+        EXPECT_EQ(reader->Read(readme.data(), 24), 24);
+        EXPECT_EQ(readme, m_members[0].second);
+        reader.reset();
         EXPECT_FALSE(archive.IsDirty());
         // The member moved to the end; the ones behind it moved down by its old region.
         EXPECT_STREQ(archive.GetRow(archive.GetEntryCount() - 1).m_pszName, "Maps/Town.kiv");
