@@ -65,7 +65,7 @@ public:
     void ApplyEditorPaths();              // each list with an editor path gets it as its folder
     void RefreshAll();
     void UnloadIdle(float seconds);       // lists flagged for it; 180 s when not above 0
-    void UnloadAll();                     // every list, last added first
+    void UnloadAll() override;            // every list, last added first
     void RegisterList(CTypedVirtualArray* list, const char* typeName, const char* editorPath);
     bool DescribeSourceFile(CObject* object, CStr& path) const;
 
