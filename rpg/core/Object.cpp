@@ -8,6 +8,7 @@
 #include "rpg/core/FileStream.h"
 #include "rpg/core/HostServices.h"
 #include "rpg/core/ObjectFileStream.h"
+#include "rpg/core/ObjectLoadContexts.h"
 #include "rpg/core/ReferenceTable.h"
 #include "rpg/core/Str.h"
 #include "rpg/core/TextRoutines.h"
@@ -256,21 +257,6 @@ CObject::ReadHook CObject::GetReadHook() { return g_pReadHook; }
 
 // ---- loading --------------------------------------------------------------------------------------
 
-namespace {
-
-// The context that LoadFromStream hands to OnLoaded: the place is the loader's own pointer.
-class CStreamLoadContext final : public CLoadContext {
-public:
-    explicit CStreamLoadContext(CObject* object) : m_pObject(object) {}
-    void        StoreObject(CObject* object) override { m_pObject = object; }
-    CObject*    GetObject() const override { return m_pObject; }
-    CClassInfo* GetRequiredClass() const override { return CObject::GetStaticClassInfo(); }
-
-private:
-    CObject* m_pObject;
-};
-
-}  // namespace
 
 bool CObject::LoadFromStream(CFileStream& stream)
 {
@@ -280,7 +266,10 @@ bool CObject::LoadFromStream(CFileStream& stream)
     if (read) {
         const CObjectFileStream* objectStream = AsObjectFileStream(&stream);
         if (!objectStream || !objectStream->IsSavedGameMode()) {
-            CStreamLoadContext context(this);
+            // The place is the loader's own: whatever the object stores there, the loader goes on
+            // with this object.
+            CObject* place = this;
+            CObjectLoadContext context(&place);
             OnLoaded(&context);
         } else {
             OnLoaded(nullptr);

@@ -20,6 +20,14 @@ namespace {
 constexpr const char* kObjectIdName     = "Object ID";
 constexpr const char* kListLocationName = "Referenced Object List Location";
 
+// A handler that leaves the stream at the start of its own line (a line pushed back for a nested
+// reader that did not take it either) has still used the line up: read again, it would be
+// handled the same way forever.
+void PassHandledLine(CFileStream& stream, int lineStart, int lineEnd)
+{
+    if (stream.GetPosition() <= lineStart) stream.Seek(lineEnd);
+}
+
 bool IsSeparatorLine(const char* text) { return std::strncmp(text, "----------", 10) == 0; }
 
 [[noreturn]] void ReportUnexpectedBrace(const CClassInfo& classInfo)
@@ -66,6 +74,7 @@ bool CObject::ReadText(CFileStream& stream, bool forwardedLineMode)
     for (;;) {
         const int linePosition = stream.GetPosition();
         if (!stream.ReadLine(line)) return false;  // a body ends with its "}"
+        const int lineEnd = stream.GetPosition();
         if (StrIsBlank(line.GetCString())) continue;
         char* text = SkipWhitespace(line.GetBuffer(line.GetLength()));
         if (IsSeparatorLine(text)) continue;
@@ -101,6 +110,7 @@ bool CObject::ReadText(CFileStream& stream, bool forwardedLineMode)
                 }
             }
             property->ReadNamedValue(this, name, value, &stream, linePosition);
+            PassHandledLine(stream, linePosition, lineEnd);
             idAllowed = false;
             continue;
         }
@@ -110,6 +120,7 @@ bool CObject::ReadText(CFileStream& stream, bool forwardedLineMode)
             bareName = qualifier + 2;
             if (const CProperty* qualified = classInfo->FindProperty(bareName)) {
                 qualified->ReadValueText(this, value, &stream);
+                PassHandledLine(stream, linePosition, lineEnd);
                 idAllowed = false;
                 continue;
             }
@@ -123,6 +134,7 @@ bool CObject::ReadText(CFileStream& stream, bool forwardedLineMode)
             return true;
         }
         ReadCustomProperties(name, value, &stream);
+        PassHandledLine(stream, linePosition, lineEnd);
         idAllowed = false;
     }
 }

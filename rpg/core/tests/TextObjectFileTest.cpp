@@ -6,6 +6,7 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/core/tests/ObjectTestClasses.h"
 #include "rpg/core/tests/TempFolder.h"
+#include "rpg/core/tests/TestIntProperty.h"
 
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Process.h"
@@ -17,6 +18,43 @@
 #include <string>
 
 namespace {
+
+// A property that pushes its line back, as a kind does for a nested reader that did not take it.
+class CPushBackProperty : public CTestIntProperty {
+public:
+    using CTestIntProperty::CTestIntProperty;
+    void ReadNamedValue(void* holder, const char*, const char*, CFileStream* stream, int linePosition) const override
+    {
+        ++MemberAs<int>(holder);
+        stream->Seek(linePosition);
+    }
+};
+
+class CTestPushBack : public CObject {
+    DECLARE_CLASS_INFO(CTestPushBack)
+public:
+    int m_nCalls = 0;
+    int m_nAfter = 0;
+};
+
+}  // namespace
+
+IMPLEMENT_CLASS_INFO(CTestPushBack, CObject, 1.0f)
+void CTestPushBack::RegisterProperties(CClassInfo& info)
+{
+    info.AddProperty(new CPushBackProperty("Back", MemberOffset(&CTestPushBack::m_nCalls)));
+    info.AddProperty(new CTestIntProperty("After", MemberOffset(&CTestPushBack::m_nAfter)));
+}
+
+namespace {
+
+TEST(TextObjectReader, ALinePushedBackByItsPropertyIsNotReadAgain)
+{
+    CTestPushBack object;
+    ASSERT_TRUE(LoadText(object, "CTestPushBack\r\n{\r\nBack=1\r\nAfter=2\r\n}\r\n"));
+    EXPECT_EQ(object.m_nCalls, 1);
+    EXPECT_EQ(object.m_nAfter, 2);
+}
 
 struct BodyCase {
     const char* text;
