@@ -1,11 +1,13 @@
 #include "rpg/graphics2d/Frame.h"
 
+#include "rpg/core/ObjectPointerProperty.h"
 #include "rpg/core/RowOffsetTable.h"
 #include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/BlitType.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/NormalBlitType.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +15,8 @@
 namespace {
 
 std::uint32_t g_screenBitsPerPixel = 0;
+
+const CObjectPointerProperty* g_pPaletteProperty = nullptr;  // made with CFrame's class info
 
 std::uint32_t DepthFlagOf(std::uint32_t bitsPerPixel)
 {
@@ -30,6 +34,14 @@ std::uint8_t Log2Of(std::uint32_t v)
     return v <= 1 ? 0 : static_cast<std::uint8_t>(std::bit_width(v) - 1);
 }
 
+// The "Palette" value when it is a palette holder; null for none or another class.
+CPaletteHolder* AsPaletteHolder(CObject* value)
+{
+    return value != nullptr && value->IsKindOf(CPaletteHolder::GetStaticClassInfo())
+               ? static_cast<CPaletteHolder*>(value)
+               : nullptr;
+}
+
 }  // namespace
 
 std::uint32_t GetScreenBitsPerPixel()
@@ -42,11 +54,26 @@ void SetScreenBitsPerPixel(std::uint32_t bitsPerPixel)
     g_screenBitsPerPixel = bitsPerPixel;
 }
 
+IMPLEMENT_CLASS_INFO(CFrame, CFrameInterface, 2.0f)
+void CFrame::RegisterProperties(CClassInfo& info)
+{
+    auto* palette = new CObjectPointerProperty("Palette", 0, sizeof(CObject*), 0,
+                                               CPaletteHolder::GetStaticClassInfo(), nullptr, nullptr);
+    palette->AddAsDynamicProperty(&info, 0);
+    g_pPaletteProperty = palette;
+}
+
+const CObjectPointerProperty& CFrame::GetPaletteProperty()
+{
+    GetStaticClassInfo();
+    return *g_pPaletteProperty;
+}
+
 CFrame::CFrame() = default;
 
 CFrame::~CFrame()
 {
-    m_pPaletteHolder.reset();
+    DeletePalette();
     FreePixels();
 }
 
@@ -177,9 +204,9 @@ void CFrame::CopyRectFrom(const CFrameInterface* source, const RECT* rect)
         m_planes[3].m_pData = plane;
     }
 
-    if (const auto* frame = dynamic_cast<const CFrame*>(source); frame != nullptr && frame != this &&
-                                                                  frame->GetPalette() != nullptr)
-        SetPalette(frame->GetPalette());
+    if (source != this && source->IsKindOf(CFrame::GetStaticClassInfo()))
+        if (const CPalette* palette = source->GetPalette())
+            SetPalette(palette);
 }
 
 void CFrame::SetOffset(std::int16_t x, std::int16_t y)
@@ -278,14 +305,17 @@ void CFrame::SetPixel8(std::int32_t x, std::int32_t y, std::uint8_t value)
 
 CPaletteHolder* CFrame::GetPaletteHolder()
 {
-    if (!m_pPaletteHolder)
-        m_pPaletteHolder = std::make_unique<CPaletteHolder>();
-    return m_pPaletteHolder.get();
+    const CObjectPointerProperty& property = GetPaletteProperty();
+    if (CPaletteHolder* holder = AsPaletteHolder(property.GetDynamicValue(*this)))
+        return holder;
+    auto* holder = new CPaletteHolder;
+    property.SetDynamicValue(*this, holder);
+    return holder;
 }
 
 void CFrame::DeletePalette()
 {
-    m_pPaletteHolder.reset();
+    GetPaletteProperty().RemoveDynamicValue(*this);
 }
 
 void CFrame::SetPalette(const CPalette* source)
@@ -295,7 +325,8 @@ void CFrame::SetPalette(const CPalette* source)
 
 CPalette* CFrame::GetPalette() const
 {
-    return m_pPaletteHolder ? &m_pPaletteHolder->GetPalette() : nullptr;
+    CPaletteHolder* holder = AsPaletteHolder(GetPaletteProperty().GetDynamicValue(*this));
+    return holder != nullptr ? &holder->GetPalette() : nullptr;
 }
 
 void CFrame::BlitPixels(const CFrameInterface* source, const RECT* sourceRect, const RECT* destRect,

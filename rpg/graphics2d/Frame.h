@@ -3,30 +3,24 @@
 // packed, with a drawing offset, a row-offset table and up to four extra planes.
 //
 // Ownership: the frame owns its pixels, planes and row tables (C heap) unless the borrowed-storage
-// flag is set, in which case they point into memory owned elsewhere and are never freed here. It
-// owns its palette holder. Frames are not copyable as C++ objects: CopyFrom copies the pixels.
+// flag is set, in which case they point into memory owned elsewhere and are never freed here. Its
+// palette lives only in its "Palette" dynamic value, which owns a CPaletteHolder and is deleted
+// with the frame. Frames are not copyable as C++ objects: CopyFrom copies the pixels.
 // Bad input: an unsupported depth leaves the frame without pixels or format; positions outside
 // the frame and frames without pixels make every operation do nothing (or answer false / 0).
 // Run-length frames are read through their own decoder and are never drawn into here.
-// Main thread only.
+// Reflected class "CFrame" (creatable by name, no properties). Main thread only.
 
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/graphics2d/Palette.h"
+#include "rpg/graphics2d/PaletteHolder.h"
 
 #include <cstdint>
-#include <memory>
 
-// The palette that belongs to a frame's 8-bit pixels.
-class CPaletteHolder {
-public:
-    CPalette&       GetPalette() { return m_palette; }
-    const CPalette& GetPalette() const { return m_palette; }
-
-private:
-    CPalette m_palette;
-};
+class CObjectPointerProperty;
 
 class CFrame : public CFrameInterface {
+    DECLARE_CLASS_INFO(CFrame)
 public:
     CFrame();
     ~CFrame() override;
@@ -55,13 +49,18 @@ public:
     std::uint8_t* GetPixelAddress8(std::uint32_t x, std::uint32_t y) const;  // unchecked
     void          SetPixel8(std::int32_t x, std::int32_t y, std::uint8_t value);
 
-    // Palette.
-    CPaletteHolder* GetPaletteHolder();                // made on first use
-    void            DeletePalette();
+    // Palette: the "Palette" dynamic value of CFrame and its subclasses, an owned object that
+    // must be a CPaletteHolder.
+    static const CObjectPointerProperty& GetPaletteProperty();
+    // The holder in the "Palette" value; a new empty one replaces a missing value or a value of
+    // another class (which is deleted).
+    CPaletteHolder* GetPaletteHolder();
+    void            DeletePalette();                   // deletes the "Palette" value
     // Takes the colour table of an 8-bit BMP file as the frame's palette; pixels and size stay.
     // False when the file does not open or is not an 8-bit BMP image.
     bool            LoadBmpPalette(const char* path);
     void            SetPalette(const CPalette* source);
+    // The holder's palette; null when the "Palette" value is missing or not a CPaletteHolder.
     CPalette*       GetPalette() const override;
 
     // Runs the blit type's drawing routine for this pair of formats on clipped pixel rectangles.
@@ -136,8 +135,6 @@ private:
     // Clips rect to the frame and moves it to pixel coordinates; false when nothing is left.
     bool ClipToPixels(const RECT* rect, RECT* out) const;
     void FillTranslucent16(const RECT& pixels, const CColor& color);
-
-    std::unique_ptr<CPaletteHolder> m_pPaletteHolder;
 
     // The TGA reader reshapes a frame of the same area in place.
     friend std::uint32_t TgaReadImage(CFrame*, const std::uint8_t*, std::uint32_t, CPalette*, std::uint32_t);

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+IMPLEMENT_ABSTRACT_CLASS_INFO(CFrameInterface, CObject, 2.0f)
+void CFrameInterface::RegisterProperties(CClassInfo&) {}
+
 CFrameInterface* CFrameInterface::GetUnderlyingFrame()
 {
     return this;

@@ -12,8 +12,13 @@
 //   - Colours are passed by address and only read (a colour may cache its palette index).
 // Drawing never fails loudly: a frame without pixels, or a position outside it, draws nothing
 // and answers false or 0. Main thread only.
+//
+// The interface is a reflected class ("CFrameInterface", abstract, no properties) and adds no
+// data to CObject; frame classes register below it, so frames are made by class name.
 
 #include "platform/win32/Win32Types.h"
+#include "rpg/core/ClassInfo.h"
+#include "rpg/core/Object.h"
 
 #include <cstdint>
 
@@ -44,12 +49,11 @@ struct FloatRect {
     float bottom;
 };
 
-class CFrameInterface {
+class CFrameInterface : public CObject {
+    DECLARE_CLASS_INFO(CFrameInterface)
 public:
-    virtual ~CFrameInterface() = default;
-
     // Memory used by the frame and the blocks it owns.
-    virtual std::uint32_t GetMemorySize() const = 0;
+    std::uint32_t GetMemorySize() const override = 0;
 
     // Draws sourceRect of the source (its drawing coordinates) into destRect of this frame; both
     // rectangles are working copies that the call rewrites. False when this frame has no pixels

@@ -24,6 +24,9 @@ FloatRect ToFloatRect(const RECT& r)
 
 // ---- CProxyFrame: everything goes to the target unchanged ----
 
+IMPLEMENT_CLASS_INFO(CProxyFrame, CFrameInterface, 1.0f)
+void CProxyFrame::RegisterProperties(CClassInfo&) {}
+
 void CProxyFrame::SetTargetFrame(CFrameInterface* frame)
 {
     m_pTarget = frame;
@@ -90,6 +93,9 @@ bool CProxyFrame::IsPixelSet(std::int32_t x, std::int32_t y) const { return m_pT
 void CProxyFrame::RemapRect(RECT* rect, const CPalette* remap) { m_pTarget->RemapRect(rect, remap); }
 
 // ---- CClippedProxyFrame ----
+
+IMPLEMENT_CLASS_INFO(CClippedProxyFrame, CProxyFrame, 0.0f)
+void CClippedProxyFrame::RegisterProperties(CClassInfo&) {}
 
 void CClippedProxyFrame::SetTargetFrame(CFrameInterface* frame)
 {
@@ -194,6 +200,9 @@ void CClippedProxyFrame::RemapRect(RECT* rect, const CPalette* remap)
 
 // ---- COffsetProxyFrame ----
 
+IMPLEMENT_CLASS_INFO(COffsetProxyFrame, CProxyFrame, 0.0f)
+void COffsetProxyFrame::RegisterProperties(CClassInfo&) {}
+
 void COffsetProxyFrame::SetOffset(std::int32_t x, std::int32_t y)
 {
     m_offsetX = x;
@@ -263,6 +272,9 @@ void COffsetProxyFrame::RemapRect(RECT* rect, const CPalette* remap)
 }
 
 // ---- COffsetClippedProxyFrame ----
+
+IMPLEMENT_CLASS_INFO(COffsetClippedProxyFrame, CProxyFrame, 1.0f)
+void COffsetClippedProxyFrame::RegisterProperties(CClassInfo&) {}
 
 COffsetClippedProxyFrame::COffsetClippedProxyFrame() = default;
 

@@ -10,11 +10,13 @@
 // Proxies never own their targets; a target must outlive the proxies that point to it, and a
 // proxy is used only once it has a target. Proxies stack: GetUnderlyingFrame answers the frame
 // at the end of the chain. Drawing outside the clip rectangle is dropped; reads there answer
-// false or 0. Main thread only.
+// false or 0. All four are reflected classes without properties, creatable by name.
+// Main thread only.
 
 #include "rpg/graphics2d/FrameInterface.h"
 
 class CProxyFrame : public CFrameInterface {
+    DECLARE_CLASS_INFO(CProxyFrame)
 public:
     virtual void SetTargetFrame(CFrameInterface* frame);
     CFrameInterface* GetTargetFrame() const { return m_pTarget; }
@@ -65,6 +67,7 @@ protected:
 };
 
 class CClippedProxyFrame : public CProxyFrame {
+    DECLARE_CLASS_INFO(CClippedProxyFrame)
 public:
     // The clip rectangle becomes the frame's whole rectangle.
     void SetTargetFrame(CFrameInterface* frame) override;
@@ -93,6 +96,7 @@ private:
 };
 
 class COffsetProxyFrame : public CProxyFrame {
+    DECLARE_CLASS_INFO(COffsetProxyFrame)
 public:
     void SetOffset(std::int32_t x, std::int32_t y);
 
@@ -117,6 +121,7 @@ private:
 };
 
 class COffsetClippedProxyFrame : public CProxyFrame {
+    DECLARE_CLASS_INFO(COffsetClippedProxyFrame)
 public:
     COffsetClippedProxyFrame();
     explicit COffsetClippedProxyFrame(CFrameInterface* target);
