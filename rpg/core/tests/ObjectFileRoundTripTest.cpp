@@ -23,6 +23,8 @@
 #include "rpg/core/tests/TempFolder.h"
 #include "rpg/session/MessageBlock.h"
 
+#include "platform/win32/Process.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -204,6 +206,31 @@ TEST_F(ObjectFileRoundTrip, AFileOfEveryKindLoadsAndSavesByteForByte)
     delete LoadObjectFromFile("Record.txt", 0, true, nullptr);
     EXPECT_EQ(std::filesystem::last_write_time("Record.txt"), aged);
     delete object;
+}
+
+TEST(ObjectHolders, HoldLayerPartsAndCollectionsHoldHolders)
+{
+    CObjectHolder empty;
+    empty.ResetToDefaults();
+    EXPECT_EQ(WriteText(empty), "CObjectHolder\r\n{\r\n\tObject=\r\n}\r\n");
+
+    const std::string collectionText =
+        "CObjectCollection\r\n{\r\n\tNum Objects=Array\r\n\t{\r\n\t\tArray Count=2\r\n"
+        "\t\tArray Item=CObjectHolder\r\n\t\t{\r\n\t\t\tObject=CTripPiece\r\n\t\t\t{\r\n"
+        "\t\t\t\tName=First\r\n\t\t\t\tSize=10\r\n\t\t\t}\r\n\t\t}\r\n"
+        "\t\tArray Item=CObjectHolder\r\n\t\t{\r\n\t\t\tObject=\r\n\t\t}\r\n\t}\r\n}\r\n";
+    CObjectCollection collection;
+    ASSERT_TRUE(LoadText(collection, collectionText));
+    ASSERT_EQ(collection.GetCount(), 2u);
+    ASSERT_NE(collection.GetHolder(0)->GetObject(), nullptr);
+    EXPECT_STREQ(static_cast<CTripPiece*>(collection.GetHolder(0)->GetObject())->m_name.GetCString(), "First");
+    EXPECT_EQ(collection.GetHolder(1)->GetObject(), nullptr);
+    EXPECT_EQ(WriteText(collection), collectionText);
+
+    // Only layer parts may be held.
+    CObjectHolder holder;
+    auto code = CatchProcessExit([&] { LoadText(holder, "CObjectHolder\r\n{\r\nObject=CTripRecord\r\n{\r\n}\r\n}\r\n"); });
+    EXPECT_EQ(code, std::optional<UINT>(static_cast<UINT>(-1)));
 }
 
 TEST_F(ObjectFileRoundTrip, AStringWithABraceLineOrTheBlockWordRoundTrips)
