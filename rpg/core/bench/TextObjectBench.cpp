@@ -1,5 +1,5 @@
 // Text object files: loading a large generated file (a world of 4000 items, each with numbers,
-// strings, a nested part and an array of three parts; about 5 MB) in MB/s, against a plain scan
+// strings, a nested part and an array of three parts; about 2 MB) in MB/s, against a plain scan
 // of the same bytes for line ends, the upper bound of any line reader; and property look-up by
 // the file-order cursor against a look-up by name from the first property.
 
@@ -158,6 +158,7 @@ std::size_t CountLineEnds()
 
 void BM_LoadTextObjectFile(benchmark::State& state)
 {
+    CClassRegistry::GetInstance().Sort();  // as the game sorts it once every class has registered
     if (LoadWorld() != kItems) state.SkipWithError("the generated world did not load");
     for (auto _ : state) benchmark::DoNotOptimize(LoadWorld());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * GetWorldFile().size()));
@@ -175,6 +176,7 @@ BENCHMARK(BM_ScanLineEnds)->Unit(benchmark::kMillisecond);
 // is the share of the upper bound that the loader reaches).
 void BM_LoadAgainstLineScan(benchmark::State& state)
 {
+    CClassRegistry::GetInstance().Sort();
     ReportSpeedRatio(state, "LineScanTimesFaster", [] { benchmark::DoNotOptimize(CountLineEnds()); },
                      [] { benchmark::DoNotOptimize(LoadWorld()); });
 }
