@@ -30,6 +30,9 @@ CClassInfo::CClassInfo(CClassInfo** slot, const char* name, float versionBase, C
       m_pfnCreate(create),
       m_pfnCreateArray(createArray)
 {
+    // The registry destroys the descriptors at exit; made before any descriptor, it outlives
+    // every object whose class was built after it.
+    CClassRegistry::GetInstance();
     if (m_pParent) {
         m_pParent->m_Subclasses.Append(this);
         const CDynamicPropertyList& inherited = m_pParent->GetDynamicProperties();

@@ -2,6 +2,7 @@
 
 #include "platform/win32/Process.h"
 #include "rpg/core/ClassInfo.h"
+#include "rpg/core/DynamicPropertyList.h"
 #include "rpg/core/HostServices.h"
 #include "rpg/core/LocalizedCaption.h"
 
@@ -26,8 +27,10 @@ CClassRegistry& CClassRegistry::GetInstance()
 
 CClassRegistry::CClassRegistry()
 {
-    // The descriptors live in the pooled allocator; made first, it is destroyed after the registry.
+    // Made first, these are destroyed after the registry: the pooled allocator that holds the
+    // descriptors, and the list that owns the dynamic properties.
     CPooledAllocator::GetInstance();
+    CDynamicPropertyList::GetProgramList();
 }
 
 CClassRegistry::~CClassRegistry()
