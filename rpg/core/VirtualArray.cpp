@@ -17,8 +17,6 @@ namespace {
 // Network indices of lists: never-used ones from a counter, freed ones reused last freed first.
 class CNetworkIndexAllocator {
 public:
-    // The pooled allocator is made first, so that it is destroyed after this allocator's stack.
-    CNetworkIndexAllocator() { CPooledAllocator::GetInstance(); }
 
     std::uint32_t Take()
     {
@@ -43,10 +41,12 @@ private:
     CPooledArray<std::uint32_t> m_Freed;
 };
 
+// Lists with static storage may be destroyed at exit after any other static, so the
+// allocator they give their indices back to is never destroyed.
 CNetworkIndexAllocator& GetNetworkIndexAllocator()
 {
-    static CNetworkIndexAllocator allocator;
-    return allocator;
+    static CNetworkIndexAllocator* const allocator = new CNetworkIndexAllocator;
+    return *allocator;
 }
 
 // Item names are 8-bit; a name given as a 16-bit string is narrowed for the look-up.
