@@ -45,6 +45,11 @@ protected:
         TempFolderTest::SetUp();
         MountArchives("Data", true, true);  // the data folder becomes the root; no archive
     }
+    void TearDown() override
+    {
+        UnmountAll();  // the mounts are process-wide; the next test mounts afresh
+        TempFolderTest::TearDown();
+    }
 
     static std::string ReadAll(const char* path, UINT flags = kOpenRead)
     {
@@ -211,16 +216,22 @@ TEST_F(VirtualFileSystem, MountingFindsZipsOutsideCacheFolders)
     EXPECT_FALSE(AreArchivesMounted());
     EXPECT_FALSE(UnmountAll());
 
-    // A zip in a cache folder is never opened; one that cannot be mounted ends the game.
+    // A zip in a cache folder is never opened. Data zips are mounted unread: a damaged one ends
+    // the game on the first use of its folder.
     Put("Data/Music/CACHE/Old.zip", "not a zip");
     EXPECT_FALSE(CatchProcessExit([] { MountArchives("Data", false, false); }).has_value());
     EXPECT_STREQ(GetRootFolder(), "Data");
 
     Put("Data/-Old/Songs.zip", "not a zip either");
     ResetMessageBoxRecord();
-    EXPECT_EQ(CatchProcessExit([] { MountArchives("Data", true, false); }), static_cast<UINT>(-1));
-    EXPECT_EQ(LastMessageBox().caption, "\"RuvaZuzur Explanation\" - Bad Zip file");
-    EXPECT_EQ(LastMessageBox().text, "Unable to open zip file -Old/Songs/ -Old/Songs.zip . May be damaged file.");
+    EXPECT_FALSE(CatchProcessExit([] { MountArchives("Data", true, false); }).has_value());
+    EXPECT_TRUE(AreArchivesMounted());
+    EXPECT_EQ(LastMessageBox().count, 0u);
+    EXPECT_EQ(CatchProcessExit([] { ReadAll("-Old/Songs/Track.ogg"); }), static_cast<UINT>(-1));
+    EXPECT_EQ(LastMessageBox().caption, "\"RuvaZuzur Explanation\" - FATAL ERROR IN ZIP");
+    EXPECT_EQ(LastMessageBox().text, "There is something wrong with -Old/Songs.zip.  It may be an empty or damaged archive.");
+    EXPECT_TRUE(UnmountAll());
+    EXPECT_FALSE(AreArchivesMounted());
 }
 
 }  // namespace
