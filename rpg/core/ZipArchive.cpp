@@ -142,7 +142,7 @@ bool CZipArchive::ReadDirectory()
     std::unique_ptr<std::uint8_t[]> directory(new std::uint8_t[size ? size : 1]);
     if (!stream.Seek(static_cast<int>(directoryOffset)) ||
         stream.Read(directory.get(), static_cast<int>(size)) != static_cast<int>(size) ||
-        !ParseDirectory(directory.get(), size, directoryOffset, count))
+        !ParseDirectory(directory.get(), size, directoryOffset, count) || !ReadLocalHeaders(stream, directoryOffset))
         return fail();
 
     m_nEndSignature = LoadLe32(end);
@@ -154,7 +154,7 @@ bool CZipArchive::ReadDirectory()
 }
 
 // Walks `count` central records from the start of `data`; every size and offset is checked
-// against the bytes at hand and the member data against the directory's offset.
+// against the bytes at hand and each local header against the directory's offset.
 bool CZipArchive::ParseDirectory(const std::uint8_t* data, std::uint32_t size, std::uint32_t directoryOffset,
                                  std::uint32_t count)
 {
@@ -177,10 +177,10 @@ bool CZipArchive::ParseDirectory(const std::uint8_t* data, std::uint32_t size, s
                              "created with compression set to none or a type of compression supported by the game "
                              "engine.",
                              m_path.GetCString());
-        // A stored member's two sizes agree; its data lies before the directory.
-        const std::uint64_t dataOffset = std::uint64_t(entry.GetLocalOffset()) + kZipLocalHeaderBytes +
-                                         entry.GetNameLength() + entry.GetExtraLength();
-        if (entry.GetSize() != entry.GetCompressedSize() || dataOffset + entry.GetSize() > directoryOffset) return false;
+        // A stored member's two sizes agree; its local header lies before the directory.
+        if (entry.GetSize() != entry.GetCompressedSize() ||
+            std::uint64_t(entry.GetLocalOffset()) + kZipLocalHeaderBytes > directoryOffset)
+            return false;
         m_Entries.push_back(entry);
         nameBytes += prefixLength + entry.GetNameLength() + 1 + entry.GetExtraLength();
         at += kZipCentralBytes + variable;
@@ -204,6 +204,23 @@ bool CZipArchive::ParseDirectory(const std::uint8_t* data, std::uint32_t size, s
         entry.m_bHidden = !IsSafeZipMemberName(stored, nameLength);
         at += kZipCentralBytes + entry.GetNameLength() + entry.GetExtraLength() +
               entry.Field16(ZipRecordField::kCommentLength);
+    }
+    return true;
+}
+
+// Takes each member's header length from its local header, whose name and extra field may differ
+// in length from the central record's; the member's data must end before the directory.
+bool CZipArchive::ReadLocalHeaders(CFileStream& stream, std::uint32_t directoryOffset)
+{
+    for (CZipEntry& entry : m_Entries) {
+        std::uint8_t header[kZipLocalHeaderBytes];
+        if (!stream.Seek(static_cast<int>(entry.GetLocalOffset())) ||
+            stream.Read(header, kZipLocalHeaderBytes) != kZipLocalHeaderBytes || LoadLe32(header) != kZipLocalSignature)
+            return false;
+        entry.m_nLocalHeaderBytes = std::uint32_t(kZipLocalHeaderBytes) + LoadLe16(header + kZipLocalNameLength) +
+                                    LoadLe16(header + kZipLocalExtraLength);
+        if (std::uint64_t(entry.GetLocalOffset()) + entry.m_nLocalHeaderBytes + entry.GetSize() > directoryOffset)
+            return false;
     }
     return true;
 }
@@ -291,6 +308,7 @@ CFileDevice* CZipArchive::OpenMember(const char* path, UINT flags)
             entry->SetField32(field, 0);
         entry->SetField16(ZipRecordField::kMethod, 0);
         entry->SetField16(ZipRecordField::kExtraLength, 0);
+        entry->m_nLocalHeaderBytes = std::uint32_t(kZipLocalHeaderBytes) + entry->GetNameLength();
         WORD date = 0, time = 0;
         GetCurrentDosDateTime(&date, &time);  // local time, as GetFileTime reads it back
         entry->SetField16(ZipRecordField::kDate, date);

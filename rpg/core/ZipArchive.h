@@ -21,8 +21,10 @@
 // - A member stored with compression ends the process (error box "Compressed Zip File Found");
 //   so does a deferred archive whose directory turns out unreadable on first use ("FATAL ERROR
 //   IN ZIP"). Everything else reports by result.
-// - The data offset of a member comes from its central record alone: local header + 30 + name
-//   length + extra length. Archives whose local headers carry other lengths are not supported.
+// - The data offset of a member comes from its local header: 30 + the local name length + the
+//   local extra length (other tools write local extra fields that the central record lacks or
+//   sizes differently). A local header without its signature, or whose data would reach past the
+//   directory, makes the archive unreadable.
 // - Member devices point into the archive: the archive must outlive them. Entries keep their
 //   addresses while the archive is open. Main thread only.
 
@@ -51,6 +53,7 @@ struct CZipEntry {
     const char*         m_pszName;            // mount prefix + stored name (in the archive's name block)
     const std::uint8_t* m_pExtra;             // the central record's extra field (in the name block)
     std::uint8_t        m_Record[kZipRecordBytes];
+    std::uint32_t       m_nLocalHeaderBytes;  // the local header with its name and extra field
     std::uint8_t        m_bListed;            // the last folder scan listed this member
     std::uint8_t        m_bHidden;            // a stored name that would leave the mount folder
 
@@ -66,11 +69,8 @@ struct CZipEntry {
     std::uint16_t GetNameLength() const     { return Field16(ZipRecordField::kNameLength); }
     std::uint16_t GetExtraLength() const    { return Field16(ZipRecordField::kExtraLength); }
     std::uint64_t GetFileTime() const;      // the DOS date and time as a file time (local time)
-    // Where the member's data starts: local header + 30 + name length + extra length.
-    std::uint32_t GetDataOffset() const
-    {
-        return GetLocalOffset() + kZipLocalHeaderBytes + GetNameLength() + GetExtraLength();
-    }
+    // Where the member's data starts: right behind its local header.
+    std::uint32_t GetDataOffset() const { return GetLocalOffset() + m_nLocalHeaderBytes; }
     std::uint32_t GetDataEnd() const { return GetDataOffset() + GetCompressedSize(); }
 };
 
@@ -128,6 +128,7 @@ private:
     bool          EnsureLoaded();          // deferred archives: fatal when the directory is damaged
     bool          ParseDirectory(const std::uint8_t* data, std::uint32_t size, std::uint32_t directoryOffset,
                                  std::uint32_t count);
+    bool          ReadLocalHeaders(CFileStream& stream, std::uint32_t directoryOffset);
     void          SortRows();
     void          BuildNameIndex();
     bool          OpenStreamForWriting();

@@ -20,6 +20,10 @@ constexpr int kZipRecordBytes      = 42; // a central record behind its signatur
 constexpr int kZipEndRecordBytes   = 22; // signature included
 constexpr int kZipEndFieldBytes    = 18; // an end record behind its signature
 
+// Offsets of the lengths inside a local header (signature included).
+constexpr int kZipLocalNameLength  = 26;
+constexpr int kZipLocalExtraLength = 28;
+
 inline bool IsZipEndSignature(std::uint32_t signature)
 {
     return signature == kZipEndSignature || signature == kZipEndSignatureQV;

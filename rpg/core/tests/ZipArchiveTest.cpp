@@ -123,17 +123,22 @@ TEST_F(ZipArchiveTest, ReadsEveryMemberOfStoredArchivesMadeByOtherTools)
     EXPECT_EQ(archive.GetFileTime("Maps/Town.kiv", 0), DosDateTimeToFileTime((24 << 9) | (6 << 5) | 1, (12 << 11) | (30 << 5) | 5));
 
     if (!HaveInfoZip()) GTEST_SKIP() << "zip is not installed";
-    ASSERT_TRUE(MakeZipWithInfoZip("Info.zip", "InfoFiles", m_members));
-    CZipArchive info;
-    ASSERT_TRUE(info.Open("Info.zip", false, "Packs/Info/", false, kLiteral));
-    // Info-ZIP adds an entry per folder ("Maps/", ...): they open as empty members.
-    for (const auto& [name, bytes] : m_members) {
-        SCOPED_TRACE(name);
-        const std::string path = "packs/info/" + OtherSpelling(name);
-        ASSERT_NE(info.FindEntry(path.c_str(), nullptr), nullptr);
-        EXPECT_EQ(ReadMember(info, path.c_str()), bytes);
+    // Info-ZIP adds an entry per folder ("Maps/", ...): they open as empty members. Without -X
+    // its local headers carry longer extra fields than its central records.
+    for (const bool plain : {true, false}) {
+        SCOPED_TRACE(plain ? "zip -X" : "zip");
+        const std::string zip = plain ? "Plain.zip" : "Info.zip";
+        ASSERT_TRUE(MakeZipWithInfoZip(zip, plain ? "PlainFiles" : "InfoFiles", m_members, plain));
+        CZipArchive info;
+        ASSERT_TRUE(info.Open(zip.c_str(), false, "Packs/Info/", false, kLiteral));
+        for (const auto& [name, bytes] : m_members) {
+            SCOPED_TRACE(name);
+            const std::string path = "packs/info/" + OtherSpelling(name);
+            ASSERT_NE(info.FindEntry(path.c_str(), nullptr), nullptr);
+            EXPECT_EQ(ReadMember(info, path.c_str()), bytes);
+        }
+        EXPECT_EQ(ReadMember(info, "Maps/Town.kiv"), "<none>");  // outside the mount folder
     }
-    EXPECT_EQ(ReadMember(info, "Maps/Town.kiv"), "<none>");  // outside the mount folder
 }
 
 TEST_F(ZipArchiveTest, MemberDevicesStayInsideTheirMember)
@@ -218,6 +223,8 @@ TEST_F(ZipArchiveTest, DamagedDirectoriesAreRejectedBeforeAnythingIsRead)
         {"name longer than the directory", [&](std::string& s) { set16(s, directory + 28, 60000); }},
         {"member data beyond the directory", [&](std::string& s) { set32(s, directory + 20, 0x10000); }},
         {"local header beyond the directory", [&](std::string& s) { set32(s, directory + 42, 0x7FFFFFFF); }},
+        {"broken local signature", [&](std::string& s) { s[0] = 'X'; }},
+        {"local extra field reaching into the directory", [&](std::string& s) { set16(s, 28, 60000); }},
         {"cut short", [&](std::string& s) { s.resize(10); }},
         {"empty file", [&](std::string& s) { s.clear(); }},
     };

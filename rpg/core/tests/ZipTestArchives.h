@@ -83,17 +83,18 @@ inline bool HaveInfoZip()
     return have;
 }
 
-// Writes the members as files under `folder` and stores them with `zip -0 -X -r` (folder
-// entries included).
+// Writes the members as files under `folder` and stores them with `zip -0 -r` (folder entries
+// included). Without `plain`, zip adds extra fields of its own, longer in the local headers than
+// in the central records; with it (`-X`) there are none.
 inline bool MakeZipWithInfoZip(const std::filesystem::path& path, const std::filesystem::path& folder,
-                               const ZipMembers& members)
+                               const ZipMembers& members, bool plain)
 {
     for (const auto& [name, bytes] : members) {
         const std::filesystem::path file = folder / name;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << bytes;
     }
-    const std::string command = "cd '" + folder.string() + "' && zip -0 -X -r -q '" +
+    const std::string command = "cd '" + folder.string() + "' && zip -0 " + (plain ? "-X " : "") + "-r -q '" +
                                 std::filesystem::absolute(path).string() + "' .";
     return std::system(command.c_str()) == 0;
 }
