@@ -60,10 +60,9 @@ void ScanDisk(CFileListSink& list, const CFileSearchSpec& spec, size_t cut)
 
     WIN32_FIND_DATAA found;
     for (int i = 0; i < spec.GetExtensionCount(); ++i) {
+        // An empty extension is "*": "*.*" matches every name, with or without a dot.
         const CStr& extension = spec.GetExtension(i);
-        // "*.*" of Windows matches every name, with or without a dot.
-        const bool any = extension.IsEmpty() || extension.Compare("*") == 0;
-        const std::string pattern = prefix + (any ? "*" : std::string("*.") + extension.GetCString());
+        const std::string pattern = prefix + "*." + (extension.IsEmpty() ? "*" : extension.GetCString());
         const HANDLE find = FindFirstFileA(pattern.c_str(), &found);
         if (find == INVALID_HANDLE_VALUE) continue;
         do {
@@ -80,13 +79,13 @@ void ScanDisk(CFileListSink& list, const CFileSearchSpec& spec, size_t cut)
 
     if (spec.GetMode() == CFileSearchSpec::kModeFolderOnly) return;
     const bool skipCache = IsZipOnlySpec(spec);
-    // Windows' "*." names the entries without an extension; those are the folders descended into.
-    const HANDLE find = FindFirstFileA((base + "*").c_str(), &found);
+    // "*." names the entries without an extension; those are the folders descended into.
+    const HANDLE find = FindFirstFileA((base + "*.").c_str(), &found);
     if (find == INVALID_HANDLE_VALUE) return;
     std::vector<std::string> folders;
     do {
         const char* name = found.cFileName;
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || name[0] == '.' || std::strchr(name, '.')) continue;
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || name[0] == '.') continue;
         if (spec.GetMode() == CFileSearchSpec::kModeSkipDash && name[0] == '-') continue;
         if (skipCache && StrCompareNoCaseN(name, "cache", SIZE_MAX) == 0) continue;
         folders.push_back(base + name + "/");
