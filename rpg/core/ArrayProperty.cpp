@@ -38,18 +38,12 @@ std::uint32_t CountFromText(const char* text, CFileStream* stream)
 }
 
 
-struct CArrayProperty::SArray {
-    char*         m_pElements;
-    std::uint32_t m_nCount;
-    std::uint32_t m_nCapacity;
-};
-
 // ---- construction ---------------------------------------------------------------------------------
 
 CArrayProperty::CArrayProperty(const char* name, std::uint32_t countOffset, std::uint32_t memberSize,
                                std::uint32_t pointerOffset, CProperty* element, std::uint32_t descriptionFlag,
                                CVirtualArrayBase* itemNames)
-    : CArrayProperty(name, countOffset, memberSize, kNoCapacity, pointerOffset, countOffset, false, element,
+    : CArrayProperty(name, countOffset, memberSize, kNoArrayCapacity, pointerOffset, countOffset, false, element,
                      descriptionFlag, itemNames)
 {
 }
@@ -93,23 +87,12 @@ CProperty* CArrayProperty::Clone() const { return new CArrayProperty(*this); }
 
 CArrayProperty::SArray CArrayProperty::View(const void* holder) const
 {
-    const char* base = static_cast<const char*>(holder);
-    SArray array;
-    std::memcpy(&array.m_pElements, base + m_nPointerOffset, sizeof array.m_pElements);
-    std::memcpy(&array.m_nCount, base + m_nCountOffset, sizeof array.m_nCount);
-    array.m_nCapacity = array.m_nCount;
-    if (m_nCapacityOffset != kNoCapacity)
-        std::memcpy(&array.m_nCapacity, base + m_nCapacityOffset, sizeof array.m_nCapacity);
-    return array;
+    return ViewArrayFields<char>(holder, m_nPointerOffset, m_nCountOffset, m_nCapacityOffset);
 }
 
 void CArrayProperty::Store(void* holder, char* elements, std::uint32_t count, std::uint32_t capacity) const
 {
-    char* base = static_cast<char*>(holder);
-    std::memcpy(base + m_nPointerOffset, &elements, sizeof elements);
-    std::memcpy(base + m_nCountOffset, &count, sizeof count);
-    if (m_nCapacityOffset != kNoCapacity)
-        std::memcpy(base + m_nCapacityOffset, &capacity, sizeof capacity);
+    StoreArrayFields(holder, m_nPointerOffset, m_nCountOffset, m_nCapacityOffset, elements, count, capacity);
 }
 
 std::uint32_t CArrayProperty::GetCount(const void* holder) const { return View(holder).m_nCount; }
@@ -165,7 +148,7 @@ void CArrayProperty::Resize(void* holder, std::uint32_t count, std::uint32_t at,
     const std::uint32_t position = std::min(at, growing ? old.m_nCount : count);
 
     std::uint32_t capacity = count;
-    if (m_nCapacityOffset != kNoCapacity && !exact) {
+    if (m_nCapacityOffset != kNoArrayCapacity && !exact) {
         capacity = old.m_nCapacity;
         if (count < old.m_nCapacity / 16 && old.m_nCapacity > 20)
             capacity = count + count / 16;

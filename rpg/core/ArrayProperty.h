@@ -22,6 +22,7 @@
 // describe is an improperly formatted message. Main thread only.
 
 #include "rpg/core/Property.h"
+#include "rpg/core/PropertyValueArrays.h"
 #include "rpg/core/VirtualArray.h"
 
 // The element count that a count line of an array block asks for: not below 0 and, with a
@@ -30,8 +31,6 @@ std::uint32_t CountFromText(const char* text, CFileStream* stream);
 
 class CArrayProperty : public CProperty {
 public:
-    static constexpr std::uint32_t kNoCapacity = 0;
-
     CArrayProperty(const char* name, std::uint32_t countOffset, std::uint32_t memberSize, std::uint32_t pointerOffset,
                    CProperty* element, std::uint32_t descriptionFlag, CVirtualArrayBase* itemNames);
     CArrayProperty(const char* name, std::uint32_t countOffset, std::uint32_t memberSize,
@@ -87,7 +86,7 @@ public:
     void       Visit(void* holder, CObjectVisitor& visitor) const override;
 
 private:
-    struct SArray;  // the owner's pointer, count and capacity
+    using SArray = SArrayView<char>;  // the owner's pointer, count and capacity
 
     SArray        View(const void* holder) const;
     void          Store(void* holder, char* elements, std::uint32_t count, std::uint32_t capacity) const;

@@ -30,16 +30,10 @@ const char* CountLineValue(const char* line)
 
 }  // namespace
 
-struct CObjectArrayProperty::SArray {
-    CObject*      m_pObjects;
-    std::uint32_t m_nCount;
-    std::uint32_t m_nCapacity;
-};
-
 CObjectArrayProperty::CObjectArrayProperty(const char* name, std::uint32_t countOffset, std::uint32_t memberSize,
                                            std::uint32_t pointerOffset, CClassInfo* elementClass,
                                            std::uint32_t descriptionFlag, CVirtualArrayBase* itemNames)
-    : CObjectArrayProperty(name, countOffset, memberSize, kNoCapacity, pointerOffset, countOffset, elementClass,
+    : CObjectArrayProperty(name, countOffset, memberSize, kNoArrayCapacity, pointerOffset, countOffset, elementClass,
                            descriptionFlag, itemNames)
 {
 }
@@ -64,23 +58,12 @@ CProperty* CObjectArrayProperty::Clone() const { return new CObjectArrayProperty
 
 CObjectArrayProperty::SArray CObjectArrayProperty::View(const void* holder) const
 {
-    const char* base = static_cast<const char*>(holder);
-    SArray array;
-    std::memcpy(&array.m_pObjects, base + m_nPointerOffset, sizeof array.m_pObjects);
-    std::memcpy(&array.m_nCount, base + m_nCountOffset, sizeof array.m_nCount);
-    array.m_nCapacity = array.m_nCount;
-    if (m_nCapacityOffset != kNoCapacity)
-        std::memcpy(&array.m_nCapacity, base + m_nCapacityOffset, sizeof array.m_nCapacity);
-    return array;
+    return ViewArrayFields<CObject>(holder, m_nPointerOffset, m_nCountOffset, m_nCapacityOffset);
 }
 
 void CObjectArrayProperty::Store(void* holder, CObject* objects, std::uint32_t count, std::uint32_t capacity) const
 {
-    char* base = static_cast<char*>(holder);
-    std::memcpy(base + m_nPointerOffset, &objects, sizeof objects);
-    std::memcpy(base + m_nCountOffset, &count, sizeof count);
-    if (m_nCapacityOffset != kNoCapacity)
-        std::memcpy(base + m_nCapacityOffset, &capacity, sizeof capacity);
+    StoreArrayFields(holder, m_nPointerOffset, m_nCountOffset, m_nCapacityOffset, objects, count, capacity);
 }
 
 CObject* CObjectArrayProperty::At(CObject* objects, std::uint32_t index) const
@@ -92,12 +75,12 @@ std::uint32_t CObjectArrayProperty::GetCount(const void* holder) const { return 
 
 CObject* CObjectArrayProperty::GetObject(const void* holder, std::uint32_t index) const
 {
-    return At(View(holder).m_pObjects, index);
+    return At(View(holder).m_pElements, index);
 }
 
 void CObjectArrayProperty::Recreate(void* holder, std::uint32_t count) const
 {
-    DeleteObjectArray(View(holder).m_pObjects);
+    DeleteObjectArray(View(holder).m_pElements);
     CObject* objects = count ? m_pElementClass->CreateArray(count, 0, 0) : nullptr;
     if (!objects)
         count = 0;
@@ -113,31 +96,31 @@ void CObjectArrayProperty::Resize(void* holder, std::uint32_t count, std::uint32
     const std::uint32_t changed = growing ? count - old.m_nCount : old.m_nCount - count;
     const std::uint32_t position = std::min(at, growing ? old.m_nCount : count);
 
-    CObject* objects = old.m_pObjects;
+    CObject* objects = old.m_pElements;
     std::uint32_t capacity = old.m_nCapacity;
-    const bool fits = m_nCapacityOffset != kNoCapacity && objects && count <= old.m_nCapacity;
+    const bool fits = m_nCapacityOffset != kNoArrayCapacity && objects && count <= old.m_nCapacity;
     if (!fits) {
-        capacity = m_nCapacityOffset != kNoCapacity ? 2 * count : count;
+        capacity = m_nCapacityOffset != kNoArrayCapacity ? 2 * count : count;
         objects = capacity ? m_pElementClass->CreateArray(capacity, 0, 0) : nullptr;
         if (!objects)
             capacity = count = 0;
         for (std::uint32_t i = 0; i < std::min(position, count); ++i)
-            At(objects, i)->CopyPropertiesFrom(*At(old.m_pObjects, i));
+            At(objects, i)->CopyPropertiesFrom(*At(old.m_pElements, i));
     }
     if (count > 0) {
         // Objects after the gap shift; within a kept block the move runs away from the gap.
         if (growing) {
             for (std::uint32_t i = old.m_nCount; i-- > position;)
-                At(objects, i + changed)->CopyPropertiesFrom(*At(old.m_pObjects, i));
+                At(objects, i + changed)->CopyPropertiesFrom(*At(old.m_pElements, i));
             for (std::uint32_t i = position; i < position + changed; ++i)
                 At(objects, i)->ResetToDefaults();
         } else {
             for (std::uint32_t i = position + changed; i < old.m_nCount; ++i)
-                At(objects, i - changed)->CopyPropertiesFrom(*At(old.m_pObjects, i));
+                At(objects, i - changed)->CopyPropertiesFrom(*At(old.m_pElements, i));
         }
     }
-    if (objects != old.m_pObjects)
-        DeleteObjectArray(old.m_pObjects);
+    if (objects != old.m_pElements)
+        DeleteObjectArray(old.m_pElements);
     Store(holder, objects, count, capacity);
 }
 
@@ -152,7 +135,7 @@ void CObjectArrayProperty::ConstructValue(void* holder) const { Store(holder, nu
 
 void CObjectArrayProperty::DestroyValue(void* holder) const
 {
-    DeleteObjectArray(View(holder).m_pObjects);
+    DeleteObjectArray(View(holder).m_pElements);
     Store(holder, nullptr, 0, 0);
 }
 
@@ -255,7 +238,7 @@ void CObjectArrayProperty::ReadValueText(void* holder, const char* text, CFileSt
             if (!m_pItemNames) {
                 const std::uint32_t count = CountFromText(countText, stream);
                 const SArray array = View(holder);
-                if (count != array.m_nCount || (m_nCapacityOffset != kNoCapacity && count != array.m_nCapacity))
+                if (count != array.m_nCount || (m_nCapacityOffset != kNoArrayCapacity && count != array.m_nCapacity))
                     Recreate(holder, count);
                 counted = true;
                 next = 0;

@@ -14,12 +14,11 @@
 // object and dropped: nothing is written past the array. Main thread only.
 
 #include "rpg/core/Property.h"
+#include "rpg/core/PropertyValueArrays.h"
 #include "rpg/core/VirtualArray.h"
 
 class CObjectArrayProperty : public CProperty {
 public:
-    static constexpr std::uint32_t kNoCapacity = 0;
-
     CObjectArrayProperty(const char* name, std::uint32_t countOffset, std::uint32_t memberSize,
                          std::uint32_t pointerOffset, CClassInfo* elementClass, std::uint32_t descriptionFlag,
                          CVirtualArrayBase* itemNames);
@@ -52,7 +51,7 @@ public:
     void       Visit(void* holder, CObjectVisitor& visitor) const override;
 
 private:
-    struct SArray;  // the owner's pointer, count and capacity
+    using SArray = SArrayView<CObject>;  // the owner's pointer, count and capacity
 
     SArray   View(const void* holder) const;
     void     Store(void* holder, CObject* objects, std::uint32_t count, std::uint32_t capacity) const;
