@@ -36,7 +36,7 @@ public:
     CFileList() : m_sink(*this) {}
     ~CFileList() override;
 
-    // Replaces the content by a scan of the spec's folder; answers the count.
+    // Replaces the content by a scan of the search's folder; answers the count.
     int Scan(const CFileSearchSpec& spec, EOrder order, Comparison comparison, UINT flags);
 
     const char* Next(const char* wanted);          // the next name, or the wanted one now

@@ -5,7 +5,7 @@
 // lists bare names or paths, the folder, a name prefix and up to five extensions.
 //
 // Contract: the folder and prefix texts are not owned; they must outlive every scan that uses
-// the spec. A sixth extension is ignored. Extensions are kept without a leading ".", and an
+// the search. A sixth extension is ignored. Extensions are kept without a leading ".", and an
 // empty one matches any. Main thread only.
 
 #include "rpg/core/Str.h"

@@ -27,8 +27,8 @@ public:
 
     // Deletes every string, then scans; answers the count.
     int  Fill(const CFileSearchSpec& spec, UINT flags);
-    void StripExtensions(const CFileSearchSpec& spec);  // "." + any one of the spec's extensions
-    void StripFolder(const CFileSearchSpec& spec);      // the spec's folder, from the front
+    void StripExtensions(const CFileSearchSpec& spec);  // "." + any one of the search's extensions
+    void StripFolder(const CFileSearchSpec& spec);      // the search's folder, from the front
 
     CStr          GetString(std::uint32_t i) const;
     const char*   GetText(std::uint32_t i) const;

@@ -52,7 +52,7 @@ std::uint64_t GetPathFileTime(const char* path, UINT flags, int kind);
 // Formats the pattern (one integer conversion) with 0, 1, 2, ... until no disk file has the
 // name; `out` receives it without the root.
 void          MakeUniqueFileName(CStr& out, const char* pattern, UINT flags);
-// Lists what the spec looks for on disk, then in the archives (disk names hide archive members
+// Lists what the search looks for on disk, then in the archives (disk names hide archive members
 // of the same name); answers the list's count.
 int           ScanFolderForFiles(CFileListSink& list, const CFileSearchSpec& spec, UINT flags);
 bool          MakeBackupInDataFolder(const char* path);
