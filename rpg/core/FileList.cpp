@@ -1,6 +1,6 @@
 #include "rpg/core/FileList.h"
 
-#include "rpg/core/FileSearchSpec.h"
+#include "rpg/core/FileSearch.h"
 #include "rpg/core/R250Random.h"
 #include "rpg/core/TextRoutines.h"
 #include "rpg/core/VirtualFileSystem.h"

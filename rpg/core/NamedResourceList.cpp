@@ -1,7 +1,7 @@
 #include "rpg/core/NamedResourceList.h"
 
 #include "rpg/core/ClassInfo.h"
-#include "rpg/core/FileSearchSpec.h"
+#include "rpg/core/FileSearch.h"
 #include "rpg/core/HostServices.h"
 #include "rpg/core/Object.h"
 #include "rpg/core/StringList.h"

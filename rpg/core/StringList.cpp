@@ -1,6 +1,6 @@
 #include "rpg/core/StringList.h"
 
-#include "rpg/core/FileSearchSpec.h"
+#include "rpg/core/FileSearch.h"
 #include "rpg/core/VirtualFileSystem.h"
 
 CStringList::~CStringList() { UnloadAll(); }

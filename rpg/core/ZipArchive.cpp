@@ -2,7 +2,7 @@
 
 #include "rpg/core/FileListSink.h"
 #include "rpg/core/FileOpenFlags.h"
-#include "rpg/core/FileSearchSpec.h"
+#include "rpg/core/FileSearch.h"
 #include "rpg/core/FileStream.h"
 #include "rpg/core/HostServices.h"
 #include "rpg/core/OsFileServices.h"

@@ -1,7 +1,7 @@
 #include "rpg/core/ZipArchiveList.h"
 
 #include "rpg/core/FileListSink.h"
-#include "rpg/core/FileSearchSpec.h"
+#include "rpg/core/FileSearch.h"
 #include "rpg/core/TextRoutines.h"
 #include "rpg/core/ZipArchive.h"
 

@@ -6,7 +6,7 @@
 #include "rpg/core/FileDevice.h"
 #include "rpg/core/FileListSink.h"
 #include "rpg/core/FileOpenFlags.h"
-#include "rpg/core/FileSearchSpec.h"
+#include "rpg/core/FileSearch.h"
 #include "rpg/core/ZipArchive.h"
 
 #include "platform/win32/Process.h"

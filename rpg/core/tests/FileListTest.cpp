@@ -2,7 +2,7 @@
 #include "rpg/core/FileList.h"
 #include "rpg/core/FileListSink.h"
 #include "rpg/core/FileNameList.h"
-#include "rpg/core/FileSearchSpec.h"
+#include "rpg/core/FileSearch.h"
 #include "rpg/core/ListFilter.h"
 #include "rpg/core/Object.h"
 #include "rpg/core/StringList.h"

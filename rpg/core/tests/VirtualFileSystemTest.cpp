@@ -1,5 +1,5 @@
 #include "rpg/core/FileListSink.h"
-#include "rpg/core/FileSearchSpec.h"
+#include "rpg/core/FileSearch.h"
 #include "rpg/core/FileStream.h"
 #include "rpg/core/OsFileServices.h"
 #include "rpg/core/Str.h"

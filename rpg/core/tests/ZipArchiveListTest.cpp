@@ -1,6 +1,6 @@
 #include "rpg/core/FileDevice.h"
 #include "rpg/core/FileListSink.h"
-#include "rpg/core/FileSearchSpec.h"
+#include "rpg/core/FileSearch.h"
 #include "rpg/core/FileStream.h"
 #include "rpg/core/VirtualFileSystem.h"
 #include "rpg/core/ZipArchive.h"

@@ -1,7 +1,7 @@
 #include "rpg/core/Crc32.h"
 #include "rpg/core/FileDevice.h"
 #include "rpg/core/FileListSink.h"
-#include "rpg/core/FileSearchSpec.h"
+#include "rpg/core/FileSearch.h"
 #include "rpg/core/FileStream.h"
 #include "rpg/core/OsFileServices.h"
 #include "rpg/core/VirtualFileSystem.h"

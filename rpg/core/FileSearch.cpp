@@ -1,4 +1,4 @@
-#include "rpg/core/FileSearchSpec.h"
+#include "rpg/core/FileSearch.h"
 
 CFileSearchSpec::CFileSearchSpec() { Reset(); }
 
