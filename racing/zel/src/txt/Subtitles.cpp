@@ -61,12 +61,10 @@ txtSubtitles::~txtSubtitles() {
 }
 
 void txtSubtitles::FreeLines() {
+    // Texts are freed whatever the start time: a line may start at the unused-slot time itself.
     for (SubtitleLine& line : m_lines) {
-        if (line.start != kNever)
-            for (char*& t : line.text) {
-                delete[] t;
-                t = nullptr;
-            }
+        for (char* text : line.text)
+            delete[] text;
         line = SubtitleLine{};
     }
     m_lineCount = 0;

@@ -140,6 +140,18 @@ TEST_F(SubtitlesTest, PositionAndColoursAreTunable) {
     EXPECT_EQ(again.thoughtColour[2], 0.125f);
 }
 
+// A line that starts at the unused-slot time still owns its texts; the leak checker of the
+// sanitizer build sees them lost when they are not freed.
+TEST_F(SubtitlesTest, LinesAtTheUnusedSlotTimeAreFreed) {
+    Write("late.csv", "title\n100000,A,B,C,D,E,,100001\n");
+    txtSubtitles subs;
+    ASSERT_TRUE(subs.Load("late"));
+    EXPECT_EQ(subs.GetLineCount(), 1);
+    EXPECT_STREQ(subs.GetLine(0).text[0], "A");
+    ASSERT_TRUE(subs.Load("late"));
+    EXPECT_EQ(subs.GetLineCount(), 1);
+}
+
 TEST_F(SubtitlesTest, KeepsAtMostTwentyLines) {
     std::string text = "title\n";
     for (int i = 0; i < 25; ++i)
