@@ -365,8 +365,24 @@ std::uint32_t CZipArchive::GetDataEnd() const
     return end;
 }
 
+bool CZipArchive::SharesBytes(const CZipEntry& entry) const
+{
+    for (const CZipEntry& other : m_Entries)
+        if (&other != &entry && other.GetLocalOffset() < entry.GetDataEnd() && entry.GetLocalOffset() < other.GetDataEnd())
+            return true;
+    return false;
+}
+
+// Makes the member the last one in the file, closing the gap it leaves. A member whose bytes
+// another record also covers (a damaged or hand-made archive) keeps them for that record: it is
+// appended behind the data instead, leaving its old bytes in place.
 CZipEntry* CZipArchive::MoveEntryToEnd(CZipEntry* entry)
 {
+    if (SharesBytes(*entry)) {
+        entry->SetField32(ZipRecordField::kLocalOffset, GetDataEnd());
+        SortRows();
+        return entry;
+    }
     const std::uint32_t index = static_cast<std::uint32_t>(entry - m_Entries.data());
     const auto row = std::find(m_Rows.begin(), m_Rows.end(), index);
     if (row + 1 == m_Rows.end()) return entry;

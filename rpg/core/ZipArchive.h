@@ -100,6 +100,7 @@ public:
     bool          IsNewerThan(const char* path, const char* otherPath);
     std::uint64_t GetFileTime(const char* path, int kind);  // 0 when the path is not the archive's
 
+    bool       SharesBytes(const CZipEntry& entry) const;  // another record's bytes overlap its own
     CZipEntry* MoveEntryToEnd(CZipEntry* entry);
     bool       WriteLocalHeader(const CZipEntry& entry);
     bool       WriteEndRecord(std::uint32_t directoryOffset);

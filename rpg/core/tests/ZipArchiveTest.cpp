@@ -339,6 +339,37 @@ TEST_F(ZipArchiveTest, RewritingAMiddleMemberKeepsEveryOtherMember)
     EXPECT_FALSE(answer);
 }
 
+// Two central records that point at one local header (a hand-made or damaged archive): rewriting
+// either member must leave the other one's bytes where its record finds them.
+TEST_F(ZipArchiveTest, RewritingAMemberThatSharesItsBytesKeepsTheOtherReadable)
+{
+    ASSERT_TRUE(MakeZipWithPython("Two.zip", {{"A.txt", "alpha"}, {"B.txt", "bravo"}}));
+    std::string shared = ReadBinaryFile("Two.zip");
+    std::uint32_t directory = 0;
+    std::memcpy(&directory, shared.data() + shared.size() - 22 + 16, 4);
+    const size_t secondRecord = directory + 46 + 5;
+    std::memset(shared.data() + secondRecord + 42, 0, 4);  // B's local offset: A's header
+
+    for (const char* rewritten : {"A.txt", "B.txt"}) {
+        SCOPED_TRACE(rewritten);
+        WriteBinaryFile("Shared.zip", shared);
+        {
+            CZipArchive archive;
+            ASSERT_TRUE(archive.Open("Shared.zip", true, "", false, kLiteral));
+            std::unique_ptr<CFileDevice> device(archive.OpenMember(rewritten, kOpenCreate | kOpenWrite));
+            ASSERT_NE(device, nullptr);
+            EXPECT_EQ(device->Write("rewritten", 9), 9);
+            EXPECT_TRUE(device->Close());
+        }
+        CZipArchive archive;
+        ASSERT_TRUE(archive.Open("Shared.zip", false, "", false, kLiteral));
+        EXPECT_EQ(archive.GetEntryCount(), 2u);
+        const bool first = std::strcmp(rewritten, "A.txt") == 0;
+        EXPECT_EQ(ReadMember(archive, "A.txt"), first ? "rewritten" : "alpha");
+        EXPECT_EQ(ReadMember(archive, "B.txt"), first ? "alpha" : "rewritten");
+    }
+}
+
 TEST_F(ZipArchiveTest, AppendedMembersCloseTheArchiveWithTheVariant)
 {
     const auto append = [](const char* path, const std::string& bytes) {
