@@ -72,11 +72,13 @@ function(add_subsystem name)
       target_link_whole(${target} ${name})
       set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${fuzzer})
       # A short, bounded run over the committed seeds. New inputs go to the first folder
-      # (a scratch one in the build tree), so the committed corpus is never written.
+      # (a scratch one in the build tree), so the committed corpus is never written. The fixed
+      # seed makes every run walk the same inputs, so a failure can be replayed and a longer
+      # local run vouches for the short one.
       set(scratch ${CMAKE_CURRENT_BINARY_DIR}/fuzz-${fuzzer})
       file(MAKE_DIRECTORY ${scratch})
       add_test(NAME fuzz.${name}.${fuzzer}
-               COMMAND $<TARGET_FILE:${target}> -max_total_time=${FUZZ_SECONDS} -timeout=10
+               COMMAND $<TARGET_FILE:${target}> -seed=1 -max_total_time=${FUZZ_SECONDS} -timeout=10
                        -rss_limit_mb=2048 -artifact_prefix=${scratch}/ ${scratch} ${corpus})
       set_tests_properties(fuzz.${name}.${fuzzer} PROPERTIES LABELS fuzz TIMEOUT 600)
     endforeach()
