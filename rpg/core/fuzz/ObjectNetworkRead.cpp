@@ -3,7 +3,7 @@
 // list items, owned objects of several classes, arrays of values and of objects). Whatever the
 // bytes say, nothing may be read or written outside the object, no class other than a creatable
 // one of the required class may be made, and the state that was read, written against the
-// baseline again, must read back to the same object. Fatal reports of unusable messages end the
+// baseline again, must read back to the same values. Fatal reports of unusable messages end the
 // run of one input, never the fuzzer.
 #include "rpg/core/ArrayProperty.h"
 #include "rpg/core/BoolProperty.h"
@@ -174,6 +174,20 @@ void CheckParts(const CFuzzHolder& holder)
             std::abort();
 }
 
+// The diff compares real values with ==, so -0 where the baseline holds 0 travels as "unchanged"
+// and comes back as 0: the same value, another text. Read values are made +0 before the echo.
+void ClearNegativeZeros(CFuzzPart* part)
+{
+    if (auto* big = dynamic_cast<CFuzzBigPart*>(part); big && big->m_fMass == 0) big->m_fMass = 0;
+}
+
+void ClearNegativeZeros(CFuzzHolder& holder)
+{
+    if (holder.m_dTime == 0) holder.m_dTime = 0;
+    ClearNegativeZeros(holder.m_pPart);
+    for (std::uint32_t i = 0; i < holder.m_nParts; ++i) ClearNegativeZeros(holder.m_ppParts[i]);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -194,6 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         message.AppendBytes(data, static_cast<std::uint32_t>(size));
         receiver.ReadFromMessage(message);
         CheckParts(receiver);
+        ClearNegativeZeros(receiver);
 
         CMessageBlock echo;
         receiver.WriteToMessage(echo, &baseline);
