@@ -1,9 +1,21 @@
 # Helpers shared by every folder of the tree.
 #
-# A subsystem folder holds its sources (*.cpp, *.h) at the top, and optionally
-#   tests/   GoogleTest sources, one executable per folder, registered with CTest
-#   bench/   Google Benchmark sources, one executable per folder, built but not run by CI
+# A subsystem folder holds its sources (*.cpp, *.h) at the top or in topic folders below it
+# (rpg/core/files, rpg/core/objects, ...). The subsystem folder and each topic folder may have
+#   tests/   GoogleTest sources, linked into one executable per subsystem, registered with CTest
+#   bench/   Google Benchmark sources, one executable per subsystem, built but not run by CI
 #   fuzz/    one libFuzzer target per source file, each with a seed corpus in fuzz/corpus/<name>/
+# Helpers that the tests of several topic folders share live in the subsystem's own tests/.
+#
+# Linking. Every subsystem is an object library, and every subsystem belongs to a unit: the
+# subsystems of one program (all of rpg/, all of racing/, setup/) form one unit, and each
+# platform layer is a unit of its own. Subsystems of a unit may call each other in any direction,
+# so whatever links one subsystem links the object files of its whole unit, and of every unit
+# that a member names in DEPS. Object files are linked as they are, never picked from an
+# archive, so classes that only register themselves at start-up are always kept and nothing
+# depends on link order. The units are resolved once every folder is added (`link_units`).
+
+set(SUBSYSTEM_TEST_FOLDERS "tests|bench|fuzz|data")
 
 # Adds every child folder of `parent` (relative to the project root) that has a CMakeLists.txt,
 # recursing through folders that only group others.
@@ -15,7 +27,7 @@ function(add_child_folders parent)
       continue()
     endif()
     get_filename_component(leaf ${child} NAME)
-    if(leaf MATCHES "^(tests|bench|fuzz|data)$")
+    if(leaf MATCHES "^(${SUBSYSTEM_TEST_FOLDERS})$")
       continue()
     endif()
     if(EXISTS ${PROJECT_SOURCE_DIR}/${child}/CMakeLists.txt)
@@ -26,61 +38,157 @@ function(add_child_folders parent)
   endforeach()
 endfunction()
 
-# Links static subsystem libraries whole, so that objects which only register themselves
-# at static initialisation (class registrars, blit types) are kept by the linker.
-function(target_link_whole target)
-  foreach(lib IN LISTS ARGN)
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+# The sources of `folder` and of its topic folders, skipping tests, benchmarks, fuzz targets
+# and folders that have a CMakeLists.txt of their own (another subsystem or a driver).
+function(collect_subsystem_sources folder out)
+  file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  file(GLOB children LIST_DIRECTORIES true ${folder}/*)
+  foreach(child IN LISTS children)
+    get_filename_component(leaf ${child} NAME)
+    if(IS_DIRECTORY ${child} AND NOT leaf MATCHES "^(${SUBSYSTEM_TEST_FOLDERS})$"
+       AND NOT EXISTS ${child}/CMakeLists.txt)
+      collect_subsystem_sources(${child} nested)
+      list(APPEND sources ${nested})
+    endif()
   endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# add_subsystem(<name> [DEPS <libraries>...] [TEST_DEPS <libraries>...])
-# Makes the static library <name> from the folder's sources, and its tests, benchmarks
-# and fuzz targets from tests/, bench/ and fuzz/.
-function(add_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+# The folders under `folder` (itself included) that hold tests, benchmarks or fuzz targets.
+function(collect_topic_folders folder out)
+  set(folders ${folder})
+  file(GLOB children LIST_DIRECTORIES true ${folder}/*)
+  foreach(child IN LISTS children)
+    get_filename_component(leaf ${child} NAME)
+    if(IS_DIRECTORY ${child} AND NOT leaf MATCHES "^(${SUBSYSTEM_TEST_FOLDERS})$"
+       AND NOT EXISTS ${child}/CMakeLists.txt)
+      collect_topic_folders(${child} nested)
+      list(APPEND folders ${nested})
+    endif()
+  endforeach()
+  set(${out} ${folders} PARENT_SCOPE)
+endfunction()
 
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
-  if(ENABLE_TESTS AND tests)
-    add_executable(${name}_tests ${tests})
-    target_link_whole(${name}_tests ${name})
-    target_link_libraries(${name}_tests PRIVATE ${ARG_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-    # One CTest entry per executable: a process per test case costs more than most cases do.
-    add_test(NAME ${name} COMMAND ${name}_tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(${name} PROPERTIES LABELS unit TIMEOUT 900)
+# link_subsystems(<executable> <subsystems>...): the executable gets the object files of the
+# subsystems' units and of every unit they depend on (resolved by `link_units`).
+function(link_subsystems target)
+  set_property(TARGET ${target} APPEND PROPERTY REQUESTED_SUBSYSTEMS ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY SUBSYSTEM_CONSUMERS ${target})
+endfunction()
+
+# Tests and fuzz targets compile at -O0 in every build type: test code is most of the source,
+# and its speed matters little.
+function(mark_as_test_code target)
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
+# add_subsystem(<name> [UNIT <unit>] [DEPS <targets>...] [TEST_DEPS <targets>...])
+# Makes the object library <name> from the folder's sources and topic folders, and the tests,
+# benchmarks and fuzz targets of each of those folders. UNIT defaults to the variable
+# SUBSYSTEM_UNIT (set by a program's folder for all below it), else to <name>. DEPS name what
+# the subsystem uses outside its unit: other units' subsystems and external libraries.
+function(add_subsystem name)
+  cmake_parse_arguments(ARG "" "UNIT" "DEPS;TEST_DEPS" ${ARGN})
+  if(NOT ARG_UNIT)
+    if(SUBSYSTEM_UNIT)
+      set(ARG_UNIT ${SUBSYSTEM_UNIT})
+    else()
+      set(ARG_UNIT ${name})
+    endif()
   endif()
 
-  file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp)
+  collect_subsystem_sources(${CMAKE_CURRENT_SOURCE_DIR} sources)
+  add_library(${name} OBJECT ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set_property(TARGET ${name} PROPERTY SUBSYSTEM_UNIT ${ARG_UNIT})
+  set_property(TARGET ${name} PROPERTY SUBSYSTEM_DEPS ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY UNIT_MEMBERS_${ARG_UNIT} ${name})
+
+  collect_topic_folders(${CMAKE_CURRENT_SOURCE_DIR} folders)
+  set(tests "")
+  set(benches "")
+  set(fuzzers "")
+  foreach(folder IN LISTS folders)
+    file(GLOB found CONFIGURE_DEPENDS ${folder}/tests/*.cpp)
+    list(APPEND tests ${found})
+    file(GLOB found CONFIGURE_DEPENDS ${folder}/bench/*.cpp)
+    list(APPEND benches ${found})
+    file(GLOB found CONFIGURE_DEPENDS ${folder}/fuzz/*.cpp)
+    list(APPEND fuzzers ${found})
+  endforeach()
+
+  # One test executable and one CTest entry per subsystem: a process per test case costs more
+  # than most cases do, and a link of the whole unit per topic folder more than its tests.
+  if(ENABLE_TESTS AND tests)
+    add_executable(${name}_tests ${tests})
+    mark_as_test_code(${name}_tests)
+    link_subsystems(${name}_tests ${name})
+    target_link_libraries(${name}_tests PRIVATE ${ARG_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    add_test(NAME ${name} COMMAND ${name}_tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES LABELS unit TIMEOUT 900
+                         ENVIRONMENT "PLATFORM_BACKEND=headless")
+  endif()
+
   if(ENABLE_BENCHMARKS AND benches)
     add_executable(${name}_bench ${benches})
-    target_link_whole(${name}_bench ${name})
+    link_subsystems(${name}_bench ${name})
     target_link_libraries(${name}_bench PRIVATE benchmark::benchmark benchmark::benchmark_main)
   endif()
 
-  file(GLOB fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)
   if(ENABLE_FUZZING)
     foreach(source IN LISTS fuzzers)
-      get_filename_component(fuzzer ${source} NAME_WE)
-      set(target ${name}_fuzz_${fuzzer})
-      add_executable(${target} ${source})
-      target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
-      target_link_options(${target} PRIVATE -fsanitize=fuzzer)
-      target_link_whole(${target} ${name})
-      set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${fuzzer})
-      # A short, bounded run over the committed seeds. New inputs go to the first folder
-      # (a scratch one in the build tree), so the committed corpus is never written. The fixed
-      # seed makes every run walk the same inputs, so a failure can be replayed and a longer
-      # local run vouches for the short one.
-      set(scratch ${CMAKE_CURRENT_BINARY_DIR}/fuzz-${fuzzer})
-      file(MAKE_DIRECTORY ${scratch})
-      add_test(NAME fuzz.${name}.${fuzzer}
-               COMMAND $<TARGET_FILE:${target}> -seed=1 -max_total_time=${FUZZ_SECONDS} -timeout=10
-                       -rss_limit_mb=2048 -artifact_prefix=${scratch}/ ${scratch} ${corpus})
-      set_tests_properties(fuzz.${name}.${fuzzer} PROPERTIES LABELS fuzz TIMEOUT 600)
+      add_fuzz_target(${name} ${source})
     endforeach()
   endif()
+endfunction()
+
+# One libFuzzer target of subsystem <name>, with its CTest entry: the committed seeds in
+# fuzz/corpus/<target>/ are replayed, then the target fuzzes for FUZZ_SECONDS. New inputs go to
+# the first folder (a scratch one in the build tree), so the committed corpus is never written.
+# The fixed seed makes every run walk the same inputs, so a failure replays.
+function(add_fuzz_target name source)
+  get_filename_component(fuzzer ${source} NAME_WE)
+  get_filename_component(folder ${source} DIRECTORY)
+  set(target ${name}_fuzz_${fuzzer})
+  add_executable(${target} ${source})
+  mark_as_test_code(${target})
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  link_subsystems(${target} ${name})
+  set(scratch ${CMAKE_CURRENT_BINARY_DIR}/fuzz-${fuzzer})
+  file(MAKE_DIRECTORY ${scratch})
+  add_test(NAME fuzz.${name}.${fuzzer}
+           COMMAND $<TARGET_FILE:${target}> -seed=1 -max_total_time=${FUZZ_SECONDS} -timeout=10
+                   -rss_limit_mb=2048 -artifact_prefix=${scratch}/ ${scratch} ${folder}/corpus/${fuzzer})
+  set_tests_properties(fuzz.${name}.${fuzzer} PROPERTIES LABELS fuzz TIMEOUT 600
+                       ENVIRONMENT "PLATFORM_BACKEND=headless")
+endfunction()
+
+# Resolves every `link_subsystems` request: called once, after every folder is added.
+function(link_units)
+  get_property(consumers GLOBAL PROPERTY SUBSYSTEM_CONSUMERS)
+  list(REMOVE_DUPLICATES consumers)
+  foreach(consumer IN LISTS consumers)
+    get_property(pending TARGET ${consumer} PROPERTY REQUESTED_SUBSYSTEMS)
+    set(linked "")
+    while(pending)
+      list(POP_FRONT pending subsystem)
+      if(subsystem IN_LIST linked)
+        continue()
+      endif()
+      list(APPEND linked ${subsystem})
+      get_property(unit TARGET ${subsystem} PROPERTY SUBSYSTEM_UNIT)
+      get_property(members GLOBAL PROPERTY UNIT_MEMBERS_${unit})
+      get_property(deps TARGET ${subsystem} PROPERTY SUBSYSTEM_DEPS)
+      foreach(next IN LISTS members deps)
+        if(TARGET ${next})
+          get_property(next_unit TARGET ${next} PROPERTY SUBSYSTEM_UNIT)
+          if(next_unit)
+            list(APPEND pending ${next})
+          endif()
+        endif()
+      endforeach()
+    endwhile()
+    target_link_libraries(${consumer} PRIVATE ${linked})
+  endforeach()
 endfunction()

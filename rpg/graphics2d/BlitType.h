@@ -10,7 +10,7 @@
 // nothing.
 
 #include "platform/win32/Win32Types.h"
-#include "rpg/core/PooledArray.h"
+#include "rpg/core/memory/PooledArray.h"
 #include "rpg/graphics2d/Palette.h"
 
 #include <cstdint>

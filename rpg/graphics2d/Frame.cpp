@@ -1,7 +1,7 @@
 #include "rpg/graphics2d/Frame.h"
 
-#include "rpg/core/ObjectPointerProperty.h"
-#include "rpg/core/RowOffsetTable.h"
+#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/arrays/RowOffsetTable.h"
 #include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/BlitType.h"
 #include "rpg/graphics2d/Color.h"

@@ -1,6 +1,6 @@
 #include "rpg/graphics2d/Palette.h"
 
-#include "rpg/core/FileStream.h"
+#include "rpg/core/files/FileStream.h"
 #include "rpg/graphics2d/BlitTables.h"
 
 #include <cstdlib>

@@ -9,8 +9,8 @@
 // block and returns it when destroyed; it is not copyable. Indices are not checked: callers keep
 // within the count. No locks: an owner that shares an array between threads guards it.
 
-#include "rpg/core/PooledAllocator.h"
-#include "rpg/core/PooledArray.h"
+#include "rpg/core/memory/PooledAllocator.h"
+#include "rpg/core/memory/PooledArray.h"
 
 #include <cstdint>
 #include <cstring>

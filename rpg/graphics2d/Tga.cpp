@@ -1,7 +1,7 @@
 #include "rpg/graphics2d/Tga.h"
 
-#include "rpg/core/FileOpenFlags.h"
-#include "rpg/core/FileStream.h"
+#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/FileStream.h"
 #include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/NormalBlitType.h"

@@ -1,10 +1,10 @@
 #include "rpg/session/GameCreation.h"
 
-#include "rpg/core/AppShell.h"
-#include "rpg/core/GameServices.h"
-#include "rpg/core/GameBase.h"
-#include "rpg/core/HostServices.h"
-#include "rpg/core/OsFileServices.h"
+#include "rpg/core/shell/AppShell.h"
+#include "rpg/core/shell/GameServices.h"
+#include "rpg/core/shell/GameBase.h"
+#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/files/OsFileServices.h"
 
 namespace {
 

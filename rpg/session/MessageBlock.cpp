@@ -1,11 +1,11 @@
 #include "rpg/session/MessageBlock.h"
 
 #include "platform/win32/Process.h"
-#include "rpg/core/CurrentFileName.h"
-#include "rpg/core/FileStream.h"
-#include "rpg/core/HostServices.h"
-#include "rpg/core/MathTables.h"
-#include "rpg/core/Str.h"
+#include "rpg/core/files/CurrentFileName.h"
+#include "rpg/core/files/FileStream.h"
+#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/maths/MathTables.h"
+#include "rpg/core/text/Str.h"
 
 #include <algorithm>
 #include <bit>

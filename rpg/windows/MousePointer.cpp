@@ -1,6 +1,6 @@
 #include "rpg/windows/MousePointer.h"
 
-#include "rpg/core/GameServices.h"
+#include "rpg/core/shell/GameServices.h"
 
 #include "platform/win32/Cursor.h"
 

@@ -7,7 +7,7 @@
 // arrow while the application is inactive or the pointer is hidden without a cursor sequence.
 // Main thread only.
 
-#include "rpg/core/AppShell.h"
+#include "rpg/core/shell/AppShell.h"
 
 class CMousePointer : public SPointerInput {
 public:

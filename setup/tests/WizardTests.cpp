@@ -110,10 +110,11 @@ TEST_F(WizardTest, WelcomeShowsTheVersionWithABetaNumber)
     for (const auto& [build, line] : cases) {
         SetupState::newVersion.build = build;
         CWizardDlg frame;
+        const char* expected = line;
         user->Call([&] {
             std::string text;
             WndFromModel(FindControlForUser(*frame.GetModel(), 1003))->GetWindowText(text);
-            EXPECT_TRUE(text.starts_with(line)) << text;
+            EXPECT_TRUE(text.starts_with(expected)) << text;
         });
         user->Close().Answer(IDYES);
         frame.DoModal();

@@ -2,7 +2,7 @@
 // memcpy of the same bytes (the physical bound), the 24-bit to 16-bit conversion against SDL2's
 // SDL_ConvertPixels, and 16-bit blends at an opacity below 1 per megapixel.
 
-#include "rpg/core/CpuInfo.h"
+#include "rpg/core/shell/CpuInfo.h"
 #include "rpg/core/bench/BenchRatio.h"
 #include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Color.h"

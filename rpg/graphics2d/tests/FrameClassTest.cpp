@@ -1,10 +1,10 @@
 // Frames as reflected objects: their class registrations and the palette kept in the frame's
 // "Palette" dynamic value.
 
-#include "rpg/core/ClassInfo.h"
-#include "rpg/core/ClassRegistry.h"
-#include "rpg/core/DynamicPropertyList.h"
-#include "rpg/core/ObjectPointerProperty.h"
+#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/ClassRegistry.h"
+#include "rpg/core/objects/DynamicPropertyList.h"
+#include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/ProxyFrame.h"
 

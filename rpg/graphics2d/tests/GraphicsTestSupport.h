@@ -2,7 +2,7 @@
 // Shared fixtures of the graphics tests: a screen palette that is set for one test and cleared
 // again, frames filled with known pixels, and a switch of the processor's MMX answer.
 
-#include "rpg/core/CpuInfo.h"
+#include "rpg/core/shell/CpuInfo.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/Palette.h"
 

@@ -1,4 +1,4 @@
-#include "rpg/core/FileOpenFlags.h"
+#include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/Tga.h"

@@ -6,7 +6,7 @@
 
 #include "platform/win32/Backend.h"
 #include "platform/win32/Process.h"
-#include "rpg/core/Str.h"
+#include "rpg/core/text/Str.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

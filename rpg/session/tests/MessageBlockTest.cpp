@@ -3,10 +3,10 @@
 #include "platform/win32/Backend.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Process.h"
-#include "rpg/core/CurrentFileName.h"
-#include "rpg/core/FileOpenFlags.h"
-#include "rpg/core/GlobalHandlers.h"
-#include "rpg/core/Str.h"
+#include "rpg/core/files/CurrentFileName.h"
+#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/shell/GlobalHandlers.h"
+#include "rpg/core/text/Str.h"
 
 #include <gtest/gtest.h>
 

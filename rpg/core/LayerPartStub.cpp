@@ -1,4 +1,0 @@
-#include "rpg/core/LayerPartStub.h"
-
-IMPLEMENT_ABSTRACT_CLASS_INFO(CLayerPart, CObject, 1.0f)
-void CLayerPart::RegisterProperties(CClassInfo& info) { info.SetCategory("LayerPart"); }

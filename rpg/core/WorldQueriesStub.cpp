@@ -1,3 +1,0 @@
-#include "rpg/core/WorldQueriesStub.h"
-
-CMap* GetLayerPartMap(CLayerPart*) { return nullptr; }

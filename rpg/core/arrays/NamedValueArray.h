@@ -1,0 +1,29 @@
+#pragma once
+// CNamedValueArray: a virtual array of names, each with a 32-bit value.
+//
+// Records live in the pooled allocator and are owned by the array; names are copied. Look-up
+// is the virtual-array look-up by name (case-insensitive); the value of the item found is read
+// with `GetValue`. Lists that must name things that are not numbers keep a 32-bit handle or an
+// index as the value, never a pointer. Main thread only.
+
+#include "rpg/core/memory/PooledArray.h"
+#include "rpg/core/arrays/VirtualArray.h"
+
+class CNamedValueArray : public CVirtualArray {
+public:
+    CNamedValueArray() = default;
+    ~CNamedValueArray() override;
+
+    std::uint32_t Add(const CStr& name, std::uint32_t value);   // the new index
+    std::uint32_t Add(const char* name, std::uint32_t value);
+    std::uint32_t GetValue(std::uint32_t index) const;          // unchecked index
+
+    const char*   GetItemName(std::uint32_t index) const override;
+    void          GetItemNameString(CStr& name, std::uint32_t index) const override;
+    std::uint32_t GetCount() const override { return m_Records.GetCount(); }
+
+private:
+    struct SRecord;
+
+    CPooledArray<SRecord*> m_Records;
+};

@@ -1,0 +1,130 @@
+#include "rpg/core/files/FileBuf.h"
+
+#include <cstring>
+#include <new>
+
+CFileBuf::CFileBuf(void* data, int size, bool owned)
+    : m_nSize(size), m_nCapacity(size), m_pData(static_cast<std::uint8_t*>(data)), m_bOwnsData(owned)
+{
+}
+
+CFileBuf::~CFileBuf() { CFileBuf::Close(); }
+
+bool CFileBuf::Reserve(int capacity)
+{
+    if (m_nCapacity >= capacity) return true;
+    if (!m_bOwnsData && m_nCapacity > 0) return false;
+    int grown = m_nCapacity + m_nCapacity / 2;
+    if (grown < m_nCapacity + 4) grown = m_nCapacity + 4;
+    if (grown < capacity) grown = capacity;
+    std::uint8_t* data = static_cast<std::uint8_t*>(::operator new(static_cast<size_t>(grown)));
+    if (m_nSize > 0) std::memcpy(data, m_pData, static_cast<size_t>(m_nSize));
+    if (m_bOwnsData) ::operator delete(m_pData);
+    m_pData = data;
+    m_nCapacity = grown;
+    m_bOwnsData = true;
+    return true;
+}
+
+int CFileBuf::Write(const void* buffer, int count)
+{
+    if (count <= 0 || m_nPosition < 0) return 0;
+    const std::int64_t end = static_cast<std::int64_t>(m_nPosition) + count;
+    if (end > INT32_MAX) return 0;
+    if (end > m_nSize && !Reserve(static_cast<int>(end))) {
+        // A caller's block that is not ours stays as it is: write what fits.
+        count = m_nCapacity - m_nPosition;
+        if (count <= 0) return 0;
+    }
+    const int newEnd = m_nPosition + count;
+    if (m_nPosition > m_nSize) std::memset(m_pData + m_nSize, 0, static_cast<size_t>(m_nPosition - m_nSize));
+    std::memcpy(m_pData + m_nPosition, buffer, static_cast<size_t>(count));
+    m_nPosition = newEnd;
+    if (newEnd > m_nSize) m_nSize = newEnd;
+    return count;
+}
+
+int CFileBuf::Read(void* buffer, int count)
+{
+    const int available = m_nSize - m_nPosition;
+    if (count > available) count = available;
+    if (count <= 0 || m_nPosition < 0) return 0;
+    std::memcpy(buffer, m_pData + m_nPosition, static_cast<size_t>(count));
+    m_nPosition += count;
+    return count;
+}
+
+bool CFileBuf::Skip(int delta)
+{
+    m_nPosition += delta;
+    return true;
+}
+
+bool CFileBuf::Seek(int position)
+{
+    m_nPosition = position;
+    return true;
+}
+
+bool CFileBuf::Close()
+{
+    if (m_bOwnsData) ::operator delete(m_pData);
+    m_pData = nullptr;
+    m_nPosition = m_nSize = m_nCapacity = 0;
+    m_bOwnsData = false;
+    return true;
+}
+
+const std::uint8_t* CFileBuf::MapBytes(int count)
+{
+    if (count < 0 || m_nPosition < 0 || count > m_nSize - m_nPosition) return nullptr;
+    const std::uint8_t* bytes = m_pData + m_nPosition;
+    m_nPosition += count;
+    return bytes;
+}
+
+void* CFileBuf::DetachData()
+{
+    void* data = m_pData;
+    m_bOwnsData = false;
+    Close();
+    return data;
+}
+
+bool CFileBuf::ReadLine(CStr& line)
+{
+    if (m_nPosition < 0 || m_nPosition >= m_nSize) return false;
+    const char* text = reinterpret_cast<const char*>(m_pData);
+    int end = m_nPosition;
+    while (end < m_nSize && text[end] != '\r' && text[end] != '\n') ++end;
+    line.AssignChars(text + m_nPosition, end - m_nPosition);
+    m_nPosition = end;
+    if (m_nPosition < m_nSize && text[m_nPosition] == '\r') ++m_nPosition;
+    if (m_nPosition < m_nSize && text[m_nPosition] == '\n') ++m_nPosition;
+    return true;
+}
+
+void CFileBuf::Reset(int capacity)
+{
+    Close();
+    Reserve(capacity);
+}
+
+int CFileBuf::Truncate()
+{
+    m_nPosition = m_nSize = 0;
+    return 0;
+}
+
+int CFileBuf::CopyFrom(CFileBuf& other)
+{
+    m_nPosition = m_nSize = 0;
+    Seek(0);
+    return Write(other.GetData(), other.GetSize());
+}
+
+bool CFileBuf::ContentEquals(const CFileBuf& other) const
+{
+    if (m_nSize != other.m_nSize || !m_pData || !other.m_pData) return false;
+    return m_nSize == 0 || std::memcmp(m_pData, other.m_pData, static_cast<size_t>(m_nSize)) == 0;
+}

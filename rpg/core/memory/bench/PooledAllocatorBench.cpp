@@ -1,0 +1,117 @@
+// The pooled allocator against glibc malloc/free on one mixed small-object trace: sizes 4 to 500
+// bytes, lifetimes drawn at random, the same seeded trace for both.
+
+#include "rpg/core/memory/PooledAllocator.h"
+#include "rpg/core/bench/BenchRatio.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <queue>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct TraceOp {
+    bool          m_bAllocate;
+    std::uint32_t m_nSlot;
+    std::uint32_t m_nSize;
+};
+
+struct Trace {
+    std::vector<TraceOp> m_ops;
+    std::uint32_t        m_nSlots = 0;
+};
+
+const Trace& GetTrace()
+{
+    static const Trace trace = [] {
+        constexpr int kAllocations = 200000;
+        Trace t;
+        std::mt19937 random(12345);
+        std::uniform_int_distribution<std::uint32_t> size(4, 500);
+        std::geometric_distribution<int> lifetime(1.0 / 300.0);
+        struct Death { int m_nStep; std::uint32_t m_nSlot; std::uint32_t m_nSize; };
+        auto later = [](const Death& a, const Death& b) { return a.m_nStep > b.m_nStep; };
+        std::priority_queue<Death, std::vector<Death>, decltype(later)> alive(later);
+        std::vector<std::uint32_t> freeSlots;
+        for (int step = 0; step < kAllocations; ++step) {
+            while (!alive.empty() && alive.top().m_nStep <= step) {
+                t.m_ops.push_back({false, alive.top().m_nSlot, alive.top().m_nSize});
+                freeSlots.push_back(alive.top().m_nSlot);
+                alive.pop();
+            }
+            std::uint32_t slot;
+            if (freeSlots.empty()) {
+                slot = t.m_nSlots++;
+            } else {
+                slot = freeSlots.back();
+                freeSlots.pop_back();
+            }
+            const std::uint32_t bytes = size(random);
+            t.m_ops.push_back({true, slot, bytes});
+            alive.push({step + 1 + lifetime(random), slot, bytes});
+        }
+        while (!alive.empty()) {
+            t.m_ops.push_back({false, alive.top().m_nSlot, alive.top().m_nSize});
+            alive.pop();
+        }
+        return t;
+    }();
+    return trace;
+}
+
+template <typename Alloc, typename Free>
+void Replay(const Trace& trace, std::vector<void*>& slots, Alloc alloc, Free release)
+{
+    for (const TraceOp& op : trace.m_ops) {
+        if (op.m_bAllocate) {
+            slots[op.m_nSlot] = alloc(op.m_nSize);
+            static_cast<unsigned char*>(slots[op.m_nSlot])[0] = 1; // touch it, as a real object would
+        } else {
+            release(slots[op.m_nSlot], op.m_nSize);
+        }
+    }
+    benchmark::DoNotOptimize(slots.data());
+}
+
+void ReplayPooled(const Trace& trace, std::vector<void*>& slots)
+{
+    Replay(trace, slots, [](std::uint32_t n) { return PooledAlloc(n); }, [](void* p, std::uint32_t n) { PooledFree(p, n); });
+}
+
+void ReplayMalloc(const Trace& trace, std::vector<void*>& slots)
+{
+    Replay(trace, slots, [](std::uint32_t n) { return std::malloc(n); }, [](void* p, std::uint32_t) { std::free(p); });
+}
+
+void BM_TracePooled(benchmark::State& state)
+{
+    const Trace& trace = GetTrace();
+    std::vector<void*> slots(trace.m_nSlots);
+    for (auto _ : state) ReplayPooled(trace, slots);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(trace.m_ops.size()));
+}
+BENCHMARK(BM_TracePooled)->Unit(benchmark::kMillisecond);
+
+void BM_TraceMalloc(benchmark::State& state)
+{
+    const Trace& trace = GetTrace();
+    std::vector<void*> slots(trace.m_nSlots);
+    for (auto _ : state) ReplayMalloc(trace, slots);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(trace.m_ops.size()));
+}
+BENCHMARK(BM_TraceMalloc)->Unit(benchmark::kMillisecond);
+
+// How many times faster the pooled allocator ran the trace than malloc.
+void BM_TraceRatio(benchmark::State& state)
+{
+    const Trace& trace = GetTrace();
+    std::vector<void*> slots(trace.m_nSlots);
+    ReportSpeedRatio(state, "malloc_over_pooled", [&] { ReplayPooled(trace, slots); }, [&] { ReplayMalloc(trace, slots); });
+}
+BENCHMARK(BM_TraceRatio)->Unit(benchmark::kMillisecond);
+
+} // namespace

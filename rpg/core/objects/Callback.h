@@ -1,0 +1,37 @@
+#pragma once
+// CCallback: a call to be made later, such as the deferred calls of the game object.
+//
+// Made with new by the caller (from the pooled allocator), owned by whoever it is handed to,
+// which invokes it at most once and deletes it. The target of a member callback must outlive it.
+
+#include "rpg/core/memory/PooledAllocator.h"
+
+class CCallback : public CPooledObject {
+public:
+    virtual ~CCallback() = default;
+    virtual void Invoke() = 0;
+};
+
+template <typename Target>
+class CMemberCallback : public CCallback {
+public:
+    using Operation = void (Target::*)();
+
+    CMemberCallback(Target& target, Operation operation) : m_pTarget(&target), m_pOperation(operation) {}
+    void Invoke() override { (m_pTarget->*m_pOperation)(); }
+
+private:
+    Target*   m_pTarget;
+    Operation m_pOperation;
+};
+
+class CFunctionCallback : public CCallback {
+public:
+    using Function = void (*)();
+
+    explicit CFunctionCallback(Function function) : m_pFunction(function) {}
+    void Invoke() override { m_pFunction(); }
+
+private:
+    Function m_pFunction;
+};

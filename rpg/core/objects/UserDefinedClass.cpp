@@ -1,0 +1,25 @@
+#include "rpg/core/objects/UserDefinedClass.h"
+
+#include "rpg/core/properties/ListItemRefProperty.h"
+
+CUserDefinedClassList::CUserDefinedClassList() : CNamedResourceList<CObject>("UDC", "property") {}
+
+CUserDefinedClassList& CUserDefinedClassList::GetInstance()
+{
+    static CUserDefinedClassList list;
+    return list;
+}
+
+IMPLEMENT_CLASS_INFO(CUserDefinedClassRef, CObject, 2.0f)
+
+void CUserDefinedClassRef::RegisterProperties(CClassInfo& info)
+{
+    info.AddProperty(new CVirtualArrayItemProperty("Class Definition", MemberOffset(&CUserDefinedClassRef::m_nDefinition),
+                                                   sizeof(std::uint32_t), 0, &CUserDefinedClassList::GetInstance(),
+                                                   nullptr, nullptr));
+}
+
+CObject* CUserDefinedClassRef::GetDefinition() const
+{
+    return CUserDefinedClassList::GetInstance().GetAt(m_nDefinition);
+}

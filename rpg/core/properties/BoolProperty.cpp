@@ -1,0 +1,155 @@
+#include "rpg/core/properties/BoolProperty.h"
+
+#include "rpg/core/files/FileStream.h"
+#include "rpg/core/objects/Object.h"
+#include "rpg/core/properties/ScalarProperties.h"
+#include "rpg/session/MessageBlock.h"
+
+// ---- CBoolProperty ----------------------------------------------------------------------------------
+
+CBoolProperty::CBoolProperty(const char* name, std::uint32_t fieldOffset, std::uint32_t valueSize,
+                             std::uint32_t descriptionFlag, bool defaultValue, Setter setter)
+    : CProperty(name, nullptr, fieldOffset, valueSize, descriptionFlag), m_pSetter(setter), m_bDefault(defaultValue)
+{
+}
+
+CProperty* CBoolProperty::Clone() const { return new CBoolProperty(*this); }
+
+bool CBoolProperty::GetValue(const CObject* object) const
+{
+    const void* block = object ? object->GetDynamicValue(*this) : nullptr;
+    return block ? MemberAs<std::uint8_t>(block) != 0 : GetDefault();
+}
+
+void CBoolProperty::SetValue(CObject& object, bool value) const
+{
+    void* block = object.GetOrCreateDynamicValue(*this);
+    if (m_pSetter)
+        m_pSetter(object, value);
+    else
+        MemberAs<std::uint8_t>(block) = value ? 1 : 0;
+}
+
+void CBoolProperty::CopyValue(void* destination, const void* source, const CProperty& sourceProperty) const
+{
+    MemberAs<std::uint8_t>(destination) = sourceProperty.MemberAs<std::uint8_t>(source);
+}
+
+bool CBoolProperty::IsEqual(const void* holderA, const void* holderB, const CProperty& propertyB) const
+{
+    return MemberAs<std::uint8_t>(holderA) == propertyB.MemberAs<std::uint8_t>(holderB);
+}
+
+void CBoolProperty::SetToDefault(void* holder) const { MemberAs<std::uint8_t>(holder) = m_bDefault; }
+void CBoolProperty::ConstructValue(void* holder) const { MemberAs<std::uint8_t>(holder) = 0; }
+bool CBoolProperty::IsDefault(const void* holder) const { return MemberAs<std::uint8_t>(holder) == m_bDefault; }
+bool CBoolProperty::ShouldWrite(const void* holder) const { return GetAlwaysWrite() || !IsDefault(holder); }
+
+void CBoolProperty::GetValueText(const void* holder, CStr& text) const
+{
+    text.Format("%u", static_cast<unsigned>(MemberAs<std::uint8_t>(holder)));
+}
+
+void CBoolProperty::ReadValueText(void* holder, const char* text, CFileStream*) const
+{
+    const bool value = ParseIntText(text) != 0;
+    if (m_pSetter)
+        m_pSetter(HolderObject(holder), value);
+    else
+        MemberAs<std::uint8_t>(holder) = value ? 1 : 0;
+}
+
+void CBoolProperty::WriteBinary(const void* holder, CFileStream& stream) const
+{
+    stream.WriteByte(MemberAs<std::uint8_t>(holder));
+}
+
+bool CBoolProperty::ReadBinary(void* holder, CFileStream& stream) const
+{
+    stream.ReadByte(MemberAs<std::uint8_t>(holder));
+    return true;
+}
+
+void CBoolProperty::WriteToMessage(const void* holder, const void*, CMessageBlock& message) const
+{
+    message.WriteBool(MemberAs<std::uint8_t>(holder) != 0);
+}
+
+void CBoolProperty::ReadFromMessage(void* holder, CMessageBlock& message) const
+{
+    bool value;
+    message.ReadBool(value);
+    MemberAs<std::uint8_t>(holder) = value ? 1 : 0;
+}
+
+
+// ---- CBitFlagProperty -------------------------------------------------------------------------------
+
+CBitFlagProperty::CBitFlagProperty(const char* name, std::uint32_t fieldOffset, std::uint32_t valueSize,
+                                   std::uint32_t descriptionFlag, std::uint32_t mask, bool defaultValue,
+                                   Setter setter)
+    : CProperty(name, nullptr, fieldOffset, valueSize, descriptionFlag),
+      m_bDefault(defaultValue),
+      m_nMask(mask),
+      m_pSetter(setter)
+{
+}
+
+CProperty* CBitFlagProperty::Clone() const { return new CBitFlagProperty(*this); }
+
+void CBitFlagProperty::Assign(void* holder, bool on) const
+{
+    std::uint32_t& member = MemberAs<std::uint32_t>(holder);
+    member = on ? member | m_nMask : member & ~m_nMask;
+}
+
+void CBitFlagProperty::CopyValue(void* destination, const void* source, const CProperty& sourceProperty) const
+{
+    Assign(destination, (sourceProperty.MemberAs<std::uint32_t>(source) & sourceProperty.GetBitMask()) != 0);
+}
+
+bool CBitFlagProperty::IsEqual(const void* holderA, const void* holderB, const CProperty& propertyB) const
+{
+    return (MemberAs<std::uint32_t>(holderA) & m_nMask) ==
+           (propertyB.MemberAs<std::uint32_t>(holderB) & propertyB.GetBitMask());
+}
+
+void CBitFlagProperty::SetToDefault(void* holder) const { Assign(holder, m_bDefault != 0); }
+void CBitFlagProperty::ConstructValue(void* holder) const { MemberAs<std::uint32_t>(holder) = 0; }
+bool CBitFlagProperty::IsDefault(const void* holder) const { return IsSet(holder) == (m_bDefault != 0); }
+
+void CBitFlagProperty::GetValueText(const void* holder, CStr& text) const { text = IsSet(holder) ? "1" : "0"; }
+
+void CBitFlagProperty::ReadValueText(void* holder, const char* text, CFileStream*) const
+{
+    const bool on = ParseIntText(text) != 0;
+    if (m_pSetter)
+        m_pSetter(HolderObject(holder), on);
+    else
+        Assign(holder, on);
+}
+
+void CBitFlagProperty::WriteBinary(const void* holder, CFileStream& stream) const
+{
+    stream.WriteByte(IsSet(holder) ? 1 : 0);
+}
+
+bool CBitFlagProperty::ReadBinary(void* holder, CFileStream& stream) const
+{
+    std::uint8_t value;
+    if (stream.ReadByte(value))
+        Assign(holder, value != 0);
+    return true;
+}
+
+void CBitFlagProperty::WriteToMessage(const void* holder, const void*, CMessageBlock& message) const
+{
+    message.WriteBool(IsSet(holder));
+}
+
+void CBitFlagProperty::ReadFromMessage(void* holder, CMessageBlock& message) const
+{
+    bool on;
+    message.ReadBool(on);
+    Assign(holder, on);
+}

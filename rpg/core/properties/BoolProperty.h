@@ -1,0 +1,82 @@
+#pragma once
+// CBoolProperty, CBitFlagProperty
+//
+// CBoolProperty: a one-byte member holding 0 or 1. Text "%u", read with `atoi` (any non-zero
+// number is 1; words such as "true" read as 0); binary one byte; network one bit. Written only
+// when it differs from the default, unless the always-write flag is set.
+//
+// CBitFlagProperty: one or more bits (the mask) of a 32-bit member, true when any of them is set.
+// Text "1" or "0", binary one byte, network one bit; reading sets or clears all masked bits.
+// Neither can be the element of an array.
+//
+// An optional setter of the owning class receives 0 or 1 from text reads and SetValue; defaults
+// and copies store directly. Main thread only.
+
+#include "rpg/core/properties/Property.h"
+#include "rpg/core/properties/PropertySetter.h"
+
+#include <cstdint>
+
+class CBoolProperty : public CProperty {
+public:
+    using Setter = void (*)(CObject& object, bool value);
+
+    CBoolProperty(const char* name, std::uint32_t fieldOffset, std::uint32_t valueSize, std::uint32_t descriptionFlag,
+                  bool defaultValue, Setter setter);
+
+    bool GetDefault() const { return m_bDefault != 0; }
+    // The object's dynamic value; the default when it carries none or the object is null.
+    bool GetValue(const CObject* object) const;
+    void SetValue(CObject& object, bool value) const;
+
+    CProperty* Clone() const override;
+    bool       IsSingleValue() const override { return true; }
+    void       CopyValue(void* destination, const void* source, const CProperty& sourceProperty) const override;
+    bool       IsEqual(const void* holderA, const void* holderB, const CProperty& propertyB) const override;
+    void       ConstructValue(void* holder) const override;  // 0
+    void       SetToDefault(void* holder) const override;
+    bool       IsDefault(const void* holder) const override;
+    bool       ShouldWrite(const void* holder) const override;
+    void       GetValueText(const void* holder, CStr& text) const override;
+    void       ReadValueText(void* holder, const char* text, CFileStream* stream) const override;
+    void       WriteBinary(const void* holder, CFileStream& stream) const override;
+    bool       ReadBinary(void* holder, CFileStream& stream) const override;
+    void       WriteToMessage(const void* holder, const void* baselineHolder, CMessageBlock& message) const override;
+    void       ReadFromMessage(void* holder, CMessageBlock& message) const override;
+
+private:
+    Setter       m_pSetter;
+    std::uint8_t m_bDefault;
+};
+
+class CBitFlagProperty : public CProperty {
+public:
+    using Setter = void (*)(CObject& object, bool value);
+
+    CBitFlagProperty(const char* name, std::uint32_t fieldOffset, std::uint32_t valueSize,
+                     std::uint32_t descriptionFlag, std::uint32_t mask, bool defaultValue, Setter setter);
+
+    bool IsSet(const void* holder) const { return (MemberAs<std::uint32_t>(holder) & m_nMask) != 0; }
+
+    CProperty*    Clone() const override;
+    bool          IsSingleValue() const override { return true; }
+    void          CopyValue(void* destination, const void* source, const CProperty& sourceProperty) const override;
+    bool          IsEqual(const void* holderA, const void* holderB, const CProperty& propertyB) const override;
+    void          ConstructValue(void* holder) const override;  // 0
+    void          SetToDefault(void* holder) const override;
+    bool          IsDefault(const void* holder) const override;
+    void          GetValueText(const void* holder, CStr& text) const override;
+    void          ReadValueText(void* holder, const char* text, CFileStream* stream) const override;
+    void          WriteBinary(const void* holder, CFileStream& stream) const override;
+    bool          ReadBinary(void* holder, CFileStream& stream) const override;
+    void          WriteToMessage(const void* holder, const void* baselineHolder, CMessageBlock& message) const override;
+    void          ReadFromMessage(void* holder, CMessageBlock& message) const override;
+    std::uint32_t GetBitMask() const override { return m_nMask; }
+
+private:
+    void Assign(void* holder, bool on) const;  // sets or clears the masked bits
+
+    std::uint8_t  m_bDefault;
+    std::uint32_t m_nMask;
+    Setter        m_pSetter;
+};

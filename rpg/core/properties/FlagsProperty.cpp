@@ -1,0 +1,143 @@
+#include "rpg/core/properties/FlagsProperty.h"
+
+#include "rpg/core/files/CurrentFileName.h"
+#include "rpg/core/files/FileStream.h"
+#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/text/TextRoutines.h"
+#include "rpg/core/arrays/VirtualArray.h"
+#include "rpg/session/MessageBlock.h"
+
+#include <cstring>
+
+CFlagsProperty::CFlagsProperty(const char* name, std::uint32_t fieldOffset, std::uint32_t valueSize,
+                               std::uint32_t descriptionFlag, CVirtualArrayBase* flagNames, const char* defaultText,
+                               Setter setter)
+    : CProperty(name, nullptr, fieldOffset, valueSize, descriptionFlag),
+      m_pszDefault(defaultText),
+      m_pFlagNames(flagNames),
+      m_pSetter(setter)
+{
+}
+
+CProperty* CFlagsProperty::Clone() const { return new CFlagsProperty(*this); }
+
+std::uint32_t CFlagsProperty::ParseNames(const char* text) const
+{
+    std::uint32_t bits = 0;
+    if (!text)
+        return bits;
+    CStr name;
+    for (const char* start = text;; ++start) {
+        const char* end = std::strchr(start, ',');
+        name.AssignChars(start, end ? static_cast<int>(end - start) : static_cast<int>(std::strlen(start)));
+        const std::uint32_t index = m_pFlagNames->FindIndexByName(name.GetCString(), 0);
+        if (index < 32)
+            bits |= 1u << index;
+        if (!end)
+            return bits;
+        start = end;
+    }
+}
+
+std::uint32_t CFlagsProperty::GetDefault() const
+{
+    if (m_bDefaultComputed)
+        return m_nComputedDefault;
+    m_bDefaultComputed = 1;
+    m_nComputedDefault = 0;
+    if (!m_pszDefault)
+        return 0;
+    if (StrCompareNoCaseN(m_pszDefault, "$all", static_cast<size_t>(-1)) == 0) {
+        const std::uint32_t count = m_pFlagNames->GetCount();
+        m_nComputedDefault = count >= 32 ? 0xFFFFFFFFu : (1u << count) - 1;
+        return m_nComputedDefault;
+    }
+    // A missing name is the program's fault, not a data file's: say so in any report.
+    CCurrentFileNameScope source("The Program EXE (C++ Source Code's default value)");
+    m_nComputedDefault = ParseNames(m_pszDefault);
+    return m_nComputedDefault;
+}
+
+void CFlagsProperty::Store(void* holder, std::uint32_t value) const
+{
+    if (m_pSetter) {
+        m_pSetter(HolderObject(holder), value);
+        return;
+    }
+    std::uint32_t& member = MemberAs<std::uint32_t>(holder);
+    member = (member & ~kFlagBits) | (value & kFlagBits);
+}
+
+void CFlagsProperty::CopyValue(void* destination, const void* source, const CProperty& sourceProperty) const
+{
+    Store(destination, sourceProperty.MemberAs<std::uint32_t>(source));
+}
+
+bool CFlagsProperty::IsEqual(const void* holderA, const void* holderB, const CProperty& propertyB) const
+{
+    return ((MemberAs<std::uint32_t>(holderA) ^ propertyB.MemberAs<std::uint32_t>(holderB)) & kFlagBits) == 0;
+}
+
+void CFlagsProperty::ConstructValue(void* holder) const { MemberAs<std::uint32_t>(holder) = 0; }
+
+void CFlagsProperty::SetToDefault(void* holder) const
+{
+    if (m_pszDefault)
+        Store(holder, GetDefault());
+}
+
+bool CFlagsProperty::IsDefault(const void* holder) const
+{
+    return (MemberAs<std::uint32_t>(holder) & kFlagBits) == (GetDefault() & kFlagBits);
+}
+
+void CFlagsProperty::GetValueText(const void* holder, CStr& text) const
+{
+    text.Empty();
+    const std::uint32_t bits = MemberAs<std::uint32_t>(holder) & kFlagBits;
+    for (std::uint32_t i = 0; i < 16; ++i) {
+        const char* name = (bits >> i) & 1 ? m_pFlagNames->GetItemName(i) : nullptr;
+        if (name)
+            text.AppendWithSeparator(",", name);
+    }
+}
+
+void CFlagsProperty::ReadValueText(void* holder, const char* text, CFileStream*) const
+{
+    Store(holder, ParseNames(text));
+}
+
+void CFlagsProperty::WriteBinary(const void* holder, CFileStream& stream) const
+{
+    CStr text;
+    GetValueText(holder, text);
+    WriteCountedCStr(stream, text);
+}
+
+bool CFlagsProperty::ReadBinary(void* holder, CFileStream& stream) const
+{
+    CStr text;
+    if (ReadCountedCStr(stream, text))
+        ReadValueText(holder, text.GetCString(), &stream);
+    return true;
+}
+
+void CFlagsProperty::WriteToMessage(const void* holder, const void*, CMessageBlock& message) const
+{
+    message.WriteBits(MemberAs<std::uint32_t>(holder) & kFlagBits, 16);
+}
+
+void CFlagsProperty::ReadFromMessage(void* holder, CMessageBlock& message) const
+{
+    Store(holder, message.ReadBits(16));
+}
+
+void CFlagsProperty::ResolveReferences(void* holder) const
+{
+    if (!m_bResolveOnLoad)
+        return;
+    const std::uint32_t bits = MemberAs<std::uint32_t>(holder);
+    for (std::uint32_t i = 0, count = m_pFlagNames->GetCount(); i < count && i < 32; ++i)
+        if ((bits >> i) & 1)
+            m_pFlagNames->GetItem(i);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// CObjectReferenceProperty
+//
+// A member that points to an object owned elsewhere in the same file or saved game, or null. It
+// is written as the object's identifier in the stream ("0x%08X", then the class name in
+// parentheses and the object's description in brackets in text; a 32-bit identifier in binary)
+// and the object is listed with the stream's referenced objects. Reading hands the identifier to
+// the stream's reference table, which fills the member in when the stream is closed; in file mode
+// (and on streams without a table) references read as null.
+//
+// Contract: never deletes what it points to; never sent over the network. Main thread only.
+
+#include "rpg/core/properties/Property.h"
+
+class CObjectReferenceProperty : public CProperty {
+public:
+    CObjectReferenceProperty(const char* name, std::uint32_t fieldOffset, std::uint32_t valueSize,
+                             std::uint32_t descriptionFlag, CClassInfo* referencedClass, const void* reserved);
+
+    CClassInfo* GetReferencedClass() const { return m_pReferencedClass; }
+
+    CProperty* Clone() const override;
+    bool       IsSingleValue() const override { return true; }
+    void       CopyValue(void* destination, const void* source, const CProperty& sourceProperty) const override;
+    bool       IsEqual(const void* holderA, const void* holderB, const CProperty& propertyB) const override;
+    void       ConstructValue(void* holder) const override;
+    void       DestroyValue(void* holder) const override;
+    void       SetToDefault(void* holder) const override;
+    bool       IsDefault(const void* holder) const override;
+    void       GetValueText(const void* holder, CStr& text) const override;
+    void       ReadValueText(void* holder, const char* text, CFileStream* stream) const override;
+    void       WriteValueText(const void* holder, CFileStream& stream) const override;
+    void       WriteBinary(const void* holder, CFileStream& stream) const override;
+    bool       ReadBinary(void* holder, CFileStream& stream) const override;
+    void*      NewValueArray(std::uint32_t count) const override;  // null pointers
+
+private:
+    CClassInfo* m_pReferencedClass;
+};

@@ -1,0 +1,27 @@
+#include "rpg/core/properties/VectorProperty.h"
+
+#include <cstdio>
+
+void FormatValueText(const SVector3& value, CStr& text)
+{
+    text.Format("%g,%g,%g", static_cast<double>(value.x), static_cast<double>(value.y), static_cast<double>(value.z));
+}
+
+bool ParseValueText(const char* text, SVector3& value)
+{
+    return text && std::sscanf(text, "%g,%g,%g", &value.x, &value.y, &value.z) == 3;
+}
+
+CVector3Property::CVector3Property(const char* name, std::uint32_t fieldOffset, std::uint32_t valueSize,
+                                   std::uint32_t descriptionFlag, float defaultX, float defaultY, float defaultZ,
+                                   Setter setter)
+    : TFixedValueProperty(name, fieldOffset, valueSize, descriptionFlag, SVector3{defaultX, defaultY, defaultZ}, setter,
+                          true)
+{
+}
+
+CPlainFloatProperty::CPlainFloatProperty(const char* name, std::uint32_t fieldOffset, std::uint32_t valueSize,
+                                         std::uint32_t descriptionFlag, float defaultValue, Setter setter)
+    : TFixedValueProperty(name, fieldOffset, valueSize, descriptionFlag, defaultValue, setter, false)
+{
+}

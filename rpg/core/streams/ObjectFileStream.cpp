@@ -1,0 +1,45 @@
+#include "rpg/core/streams/ObjectFileStream.h"
+
+#include "rpg/core/files/FileBuf.h"
+
+CObjectFileStream::~CObjectFileStream() { Close(); }
+
+bool CObjectFileStream::Open(const char* path, UINT flags, bool fileMode)
+{
+    FinishReferences();
+    if (!CFileStream::Open(path, flags)) return false;
+    m_bFinished = false;
+    m_ReferenceTable.Begin(this, flags, fileMode);
+    return true;
+}
+
+bool CObjectFileStream::OpenOnBuffer(CFileBuf* buffer, UINT flags, bool fileMode)
+{
+    FinishReferences();
+    if (!Attach(buffer, flags)) return false;
+    m_bFinished = false;
+    m_ReferenceTable.Begin(this, flags, fileMode);
+    return true;
+}
+
+bool CObjectFileStream::FinishReferences()
+{
+    if (m_bFinished) return false;
+    m_bFinished = true;
+    m_ReferenceTable.Finish();
+    return true;
+}
+
+bool CObjectFileStream::Close()
+{
+    FinishReferences();
+    return CFileStream::Close();
+}
+
+CObjectFileStream* AsObjectFileStream(CFileStream* stream) { return dynamic_cast<CObjectFileStream*>(stream); }
+
+CReferenceTable* GetSavedGameReferences(CFileStream* stream)
+{
+    CObjectFileStream* objectStream = AsObjectFileStream(stream);
+    return objectStream && objectStream->IsSavedGameMode() ? &objectStream->GetReferenceTable() : nullptr;
+}

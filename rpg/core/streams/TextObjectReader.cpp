@@ -1,0 +1,182 @@
+#include "rpg/core/streams/TextObjectReader.h"
+
+#include "platform/win32/Process.h"
+#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/ClassRegistry.h"
+#include "rpg/core/files/CurrentFileName.h"
+#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/objects/Object.h"
+#include "rpg/core/streams/ObjectFileStream.h"
+#include "rpg/core/properties/Property.h"
+#include "rpg/core/streams/TextObjectWriter.h"
+#include "rpg/core/text/TextRoutines.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kObjectIdName     = "Object ID";
+constexpr const char* kListLocationName = "Referenced Object List Location";
+
+// A handler that leaves the stream at the start of its own line (a line pushed back for a nested
+// reader that did not take it either) has still used the line up: read again, it would be
+// handled the same way forever.
+void PassHandledLine(CFileStream& stream, int lineStart, int lineEnd)
+{
+    if (stream.GetPosition() <= lineStart) stream.Seek(lineEnd);
+}
+
+bool IsSeparatorLine(const char* text) { return std::strncmp(text, "----------", 10) == 0; }
+
+[[noreturn]] void ReportUnexpectedBrace(const CClassInfo& classInfo)
+{
+    CStr text("Found unexpected '{' while parsing class \"");
+    text.Append(classInfo.GetName()).Append("\" in file \"").Append(GetCurrentFileName());
+    text.Append("\".  ReadCustomProperties was likely overridden without calling through to the base class for "
+                "unhandled properties.");
+    ShowErrorBox("Fatal Error", text.GetCString());
+    ExitProcess(static_cast<UINT>(-1));
+}
+
+// The optional class line and the "{" that open a body. A class line must name the object's
+// class or one of its ancestors.
+bool ReadBodyStart(CFileStream& stream, const CClassInfo& classInfo)
+{
+    CStr line;
+    if (!stream.ReadNonBlankLine(line)) return false;
+    const char* text = SkipWhitespace(line.GetCString());
+    if (std::strcmp(text, "{") == 0) return true;
+    const CClassInfo* named = CClassRegistry::GetInstance().FindClass(text);
+    if (!named || !classInfo.IsDerivedFrom(named)) return false;
+    return stream.ReadNonBlankLine(line) && std::strcmp(SkipWhitespace(line.GetCString()), "{") == 0;
+}
+
+}  // namespace
+
+bool CObject::ReadText(CFileStream& stream, bool forwardedLineMode)
+{
+    if (ReadHook hook = GetReadHook()) hook();
+    const CReadNesting nesting;
+    if (nesting.IsTooDeep()) {
+        // The body is passed over whole, so that the owner goes on after it.
+        if (!forwardedLineMode) SkipBody(stream);
+        return false;
+    }
+    const CClassInfo* classInfo = GetClassInfo();
+    if (!forwardedLineMode && !ReadBodyStart(stream, *classInfo)) return false;
+
+    CObjectFileStream* objectStream = AsObjectFileStream(&stream);
+    bool idAllowed = true;                       // only the first property line may be the id
+    const CProperty* firstForwarded = nullptr;
+    CStr line;
+    for (;;) {
+        const int linePosition = stream.GetPosition();
+        if (!stream.ReadLine(line)) return false;  // a body ends with its "}"
+        const int lineEnd = stream.GetPosition();
+        if (StrIsBlank(line.GetCString())) continue;
+        char* text = SkipWhitespace(line.GetBuffer(line.GetLength()));
+        if (IsSeparatorLine(text)) continue;
+        if (*text == '}') {
+            if (!forwardedLineMode) return std::strcmp(text, "}") == 0;
+            stream.Seek(linePosition);
+            return true;
+        }
+        if (*text == '{') ReportUnexpectedBrace(*classInfo);
+        char* equals = std::strchr(text, '=');
+        if (!equals) continue;
+        *equals = '\0';
+        const char* name = text;
+        const char* value = equals + 1;
+
+        if (idAllowed && CompareItemNames(name, kObjectIdName) == 0) {
+            if (objectStream)
+                objectStream->GetReferenceTable().RegisterLoadedObject(
+                    static_cast<std::uint32_t>(std::strtoul(value, nullptr, 0)), this);
+            idAllowed = false;
+            continue;
+        }
+
+        const CProperty* property = classInfo->FindProperty(name);
+        if (!property) property = classInfo->FindPropertyByAlias(name);
+        if (property) {
+            if (forwardedLineMode) {
+                if (!firstForwarded) {
+                    firstForwarded = property;
+                } else if (property == firstForwarded) {
+                    stream.Seek(linePosition);
+                    return true;
+                }
+            }
+            property->ReadNamedValue(this, name, value, &stream, linePosition);
+            PassHandledLine(stream, linePosition, lineEnd);
+            idAllowed = false;
+            continue;
+        }
+
+        const char* bareName = name;
+        if (const char* qualifier = std::strstr(name, "::")) {
+            bareName = qualifier + 2;
+            if (const CProperty* qualified = classInfo->FindProperty(bareName)) {
+                qualified->ReadValueText(this, value, &stream);
+                PassHandledLine(stream, linePosition, lineEnd);
+                idAllowed = false;
+                continue;
+            }
+        }
+        if (CompareItemNames(bareName, kListLocationName) == 0) {
+            if (objectStream) objectStream->GetReferenceTable().ReadTextList(value);
+            continue;
+        }
+        if (forwardedLineMode) {
+            stream.Seek(linePosition);
+            return true;
+        }
+        ReadCustomProperties(name, value, &stream);
+        PassHandledLine(stream, linePosition, lineEnd);
+        idAllowed = false;
+    }
+}
+
+namespace {
+
+// The object that a file in the stream describes, or null; `created` sees it before its body.
+CObject* ReadObjectFile(CObjectFileStream& stream, CObject** created)
+{
+    CStr line;
+    if (!stream.ReadNonBlankLine(line)) return nullptr;
+    CObject* object = CClassRegistry::GetInstance().CreateObject(SkipWhitespace(line.GetCString()), 0, static_cast<std::uint32_t>(-1));
+    if (!object) return nullptr;
+    if (created) *created = object;
+
+    const bool read = object->LoadFromStream(stream);
+    stream.Close();
+    if (!read) {
+        delete object;
+        if (created) *created = nullptr;
+        return nullptr;
+    }
+    return object;
+}
+
+}  // namespace
+
+CObject* LoadObjectFromFile(const CStr& path, UINT openFlags, bool writeBack, CObject** created)
+{
+    CObjectFileStream stream;
+    if (!stream.Open(path.GetCString(), openFlags | kOpenRead | kOpenIntoMemory, true)) return nullptr;
+    CCurrentFileNameScope fileName(path);
+    CObject* object = ReadObjectFile(stream, created);
+    if (object && writeBack) SaveObjectToFile(*object, path.GetCString(), 0);
+    return object;
+}
+
+CObject* LoadObjectFromBuffer(CFileBuf& buffer, UINT openFlags, CObject** created)
+{
+    // A view of the caller's bytes that the stream may own and close without freeing them.
+    auto* view = new CFileBuf(const_cast<std::uint8_t*>(buffer.GetData()), buffer.GetSize(), false);
+    CObjectFileStream stream;
+    stream.OpenOnBuffer(view, openFlags | kOpenRead, true);
+    return ReadObjectFile(stream, created);
+}

@@ -1,0 +1,4 @@
+#include "rpg/world/LayerPart.h"
+
+IMPLEMENT_ABSTRACT_CLASS_INFO(CLayerPart, CObject, 1.0f)
+void CLayerPart::RegisterProperties(CClassInfo& info) { info.SetCategory("LayerPart"); }

@@ -1,0 +1,3 @@
+#include "rpg/world/LayerPartMap.h"
+
+CMap* GetLayerPartMap(CLayerPart*) { return nullptr; }
