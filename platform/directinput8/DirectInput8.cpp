@@ -5,7 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "platform/directinput8/InputBackend.h"
+#include "platform/directinput8/internal/InputBackend.h"
 
 // Our own identifiers: nothing outside this layer compares them with other values.
 const GUID GUID_SysKeyboard      = {0x6B650000, 0x0001, 0x0000, {'d', 'i', '8', 'k', 'e', 'y', 0, 0}};

@@ -1,4 +1,4 @@
-#include "platform/mfc/MfcBackend.h"
+#include "platform/mfc/internal/MfcBackend.h"
 
 #include "platform/win32/Backend.h"
 #include "platform/win32/Files.h"

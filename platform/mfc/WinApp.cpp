@@ -1,6 +1,6 @@
 #include "platform/mfc/WinApp.h"
 
-#include "platform/mfc/MfcBackend.h"
+#include "platform/mfc/internal/MfcBackend.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "platform/mfc/Wnd.h"
 
 #include "platform/mfc/Controls.h"
-#include "platform/mfc/MfcBackend.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/mfc/internal/MfcBackend.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "platform/shell/FolderBrowser.h"
 
-#include "platform/mfc/MfcBackend.h"
 #include "platform/mfc/Wnd.h"
+#include "platform/mfc/internal/MfcBackend.h"
 
 #include <cstring>
 

@@ -1,4 +1,5 @@
 #include "platform/win32/Backend.h"
+#include "platform/win32/internal/Win32Backend.h"
 
 #include <cstdlib>
 #include <cstring>

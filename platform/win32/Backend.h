@@ -1,63 +1,12 @@
 #pragma once
-// The back end behind the Windows stand-in: one table of operations, two drivers.
+// The choice of back end, which every platform layer follows.
 //
 // `headless` keeps everything in memory, runs on a virtual clock and plays a scripted
-// session; `sdl` drives a real window, keyboard and mouse through SDL2. The driver is chosen
-// once, on first use: `SelectBackend` before that, else the environment variable
-// PLATFORM_BACKEND ("sdl" or "headless"), else `sdl` when a display is present ($DISPLAY or
-// $WAYLAND_DISPLAY) and `headless` otherwise. Internal to platform/: no SDL type appears here.
-// Main thread only.
-
-#include "platform/win32/Win32Types.h"
-
-#include <cstdint>
-
-struct WindowState;
-
-// The desktop as a back end reports it.
-struct ScreenInfo {
-    int  width = 0;
-    int  height = 0;
-    int  bitsPerPixel = 32;
-    RECT workArea{};   // the screen less the desktop's panels
-};
-
-class Win32Backend {
-public:
-    virtual ~Win32Backend() = default;
-
-    virtual const char* Name() const = 0;
-
-    // A modal box; answers the button chosen, 0 when none could be shown.
-    virtual int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type) = 0;
-
-    // Microseconds on the back end's monotonic clock; any thread.
-    virtual std::uint64_t Microseconds() = 0;
-    virtual void          Sleep(DWORD milliseconds) = 0;
-
-    // Turns device input that arrived since the last call into messages (DeviceInput.h).
-    virtual void PollInput() = 0;
-    // `PeekMessageA` found nothing to return.
-    virtual void OnQueueEmpty() = 0;
-
-    // A top-level window was created, destroyed, or changed its title, style, rectangle,
-    // visibility or minimised state; its `native` field is the back end's.
-    virtual void WindowCreated(WindowState& window) = 0;
-    virtual void WindowDestroyed(WindowState& window) = 0;
-    virtual void WindowChanged(WindowState& window) = 0;
-    virtual void RaiseWindow(WindowState& window) = 0;
-
-    // Shows the standard arrow over the program's windows, or no pointer.
-    virtual void ShowPointer(bool arrow) = 0;
-    // A window of the program took the mouse capture (or gave it back): pointer input keeps
-    // coming while it is outside the program's windows.
-    virtual void CaptureMouse(bool on) = 0;
-
-    virtual ScreenInfo Screen() = 0;
-};
-
-// The driver in use; chooses it on the first call.
-Win32Backend& ActiveBackend();
+// session; `sdl` drives a real window, keyboard and mouse through SDL2 (and the GTK dialogs of
+// the MFC stand-in). The driver is chosen once, on first use: `SelectBackend` before that,
+// else the environment variable PLATFORM_BACKEND ("sdl" or "headless"), else `sdl` when a
+// display is present ($DISPLAY or $WAYLAND_DISPLAY) and `headless` otherwise. CTest sets
+// PLATFORM_BACKEND=headless for every test. Main thread only.
 
 // Chooses the driver by name before first use. False for an unknown name, or when another
 // driver is already in use.
@@ -67,7 +16,3 @@ bool SelectBackend(const char* name);
 // follow this choice.
 const char* ActiveBackendName();
 bool IsHeadlessBackend();
-
-// The drivers (each in its own file).
-Win32Backend& HeadlessBackend();
-Win32Backend& SdlBackend();

@@ -1,6 +1,6 @@
 #include "platform/win32/Clock.h"
 
-#include "platform/win32/Backend.h"
+#include "platform/win32/internal/Win32Backend.h"
 
 DWORD GetTickCount() { return static_cast<DWORD>(ActiveBackend().Microseconds() / 1000); }
 

@@ -1,6 +1,6 @@
 #include "platform/win32/Cursor.h"
 
-#include "platform/win32/Backend.h"
+#include "platform/win32/internal/Win32Backend.h"
 
 namespace {
 

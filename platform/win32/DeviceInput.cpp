@@ -1,9 +1,9 @@
-#include "platform/win32/DeviceInput.h"
+#include "platform/win32/internal/DeviceInput.h"
 
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/VirtualKeys.h"
-#include "platform/win32/WindowState.h"
+#include "platform/win32/internal/WindowState.h"
 
 #include <cmath>
 #include <cstring>

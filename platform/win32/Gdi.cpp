@@ -1,6 +1,6 @@
 #include "platform/win32/Gdi.h"
 
-#include "platform/win32/Backend.h"
+#include "platform/win32/internal/Win32Backend.h"
 
 HGDIOBJ GetStockObject(int object)
 {

@@ -1,13 +1,12 @@
 #pragma once
-// The one table of keyboard keys shared by every input path of the stand-ins: SDL scancode,
-// key number (set-1 scan code, plus 256 for extended keys, as bits 16-24 of a key message's
-// lParam carry it), virtual key, the characters the key types on a US layout, and its name as
+// The one table of keyboard keys shared by every input path of the stand-ins: key number
+// (set-1 scan code, plus 256 for extended keys, as bits 16-24 of a key message's lParam carry
+// it), virtual key, the characters the key types on a US layout, and its name as
 // Windows' GetKeyNameTextA gives it. Read-only, thread-safe.
 
 #include "platform/win32/Win32Types.h"
 
 struct KeyInfo {
-    int         sdlScancode;   // SDL_Scancode value
     WORD        keyNumber;     // scan code + 256 when extended
     BYTE        virtualKey;
     char        normal;        // typed character, 0 for none
@@ -17,7 +16,6 @@ struct KeyInfo {
 
 inline bool IsExtendedKey(WORD keyNumber) { return keyNumber >= 256; }
 
-const KeyInfo* FindKeyBySdlScancode(int sdlScancode);
 const KeyInfo* FindKeyByNumber(unsigned keyNumber);
 // The first key with this virtual key (the left or main one where there are two).
 const KeyInfo* FindKeyByVirtualKey(BYTE virtualKey);

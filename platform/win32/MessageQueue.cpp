@@ -1,12 +1,12 @@
 #include "platform/win32/Messages.h"
 
-#include "platform/win32/Backend.h"
 #include "platform/win32/Clock.h"
-#include "platform/win32/DeviceInput.h"
 #include "platform/win32/KeyTable.h"
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/VirtualKeys.h"
-#include "platform/win32/WindowState.h"
+#include "platform/win32/internal/DeviceInput.h"
+#include "platform/win32/internal/Win32Backend.h"
+#include "platform/win32/internal/WindowState.h"
 
 #include <cctype>
 #include <deque>

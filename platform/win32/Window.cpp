@@ -1,12 +1,12 @@
 #include "platform/win32/Window.h"
 
-#include "platform/win32/Backend.h"
 #include "platform/win32/Cursor.h"
 #include "platform/win32/Gdi.h"
+#include "platform/win32/Keyboard.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/VirtualKeys.h"
-#include "platform/win32/Keyboard.h"
-#include "platform/win32/WindowState.h"
+#include "platform/win32/internal/Win32Backend.h"
+#include "platform/win32/internal/WindowState.h"
 
 #include <algorithm>
 #include <cstring>

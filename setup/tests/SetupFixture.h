@@ -7,7 +7,6 @@
 #include "platform/instances/InstanceManager.h"
 #include "platform/mfc/ScriptedUser.h"
 #include "platform/shell/ChangeNotify.h"
-#include "platform/win32/Backend.h"
 #include "platform/win32/Console.h"
 #include "platform/win32/Folders.h"
 #include "platform/win32/Profile.h"
@@ -90,7 +89,6 @@ protected:
         Set("TMPDIR", Temp());
         Set("SETUP_TEST_RECORD", Record());
         Set("PLATFORM_OPENER", SETUP_TEST_PRODUCT);
-        SelectBackend("headless");
         SetRegistryFolder(Registry().string());
         SetWindowsFolder(Windows().c_str());
         ::unsetenv("sfxname");

@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/directinput8/HeadlessInput.h"
+#include "platform/directinput8/headless/HeadlessInput.h"
 
 namespace {
 
 class DirectInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        di8UseHeadless();
         di8HeadlessReset();
         ASSERT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8W, reinterpret_cast<void**>(&di),
                                      nullptr),

@@ -1,9 +1,8 @@
 #include "platform/mfc/Controls.h"
 #include "platform/mfc/Dialog.h"
-#include "platform/mfc/MfcBackend.h"
 #include "platform/mfc/ScriptedUser.h"
 #include "platform/mfc/WinApp.h"
-#include "platform/win32/Backend.h"
+#include "platform/mfc/internal/MfcBackend.h"
 #include "platform/win32/Module.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +82,6 @@ class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SelectBackend("headless");
         AfxSetResourceTable(&kResources);
         m_user = std::make_shared<ScriptedUser>();
         SetScriptedUser(m_user);

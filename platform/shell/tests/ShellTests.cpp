@@ -4,7 +4,6 @@
 #include "platform/shell/ShellLink.h"
 #include "platform/shell/VersionInfo.h"
 #include "platform/shell/VersionRecord.h"
-#include "platform/win32/Backend.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +100,6 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SelectBackend("headless");
         m_folder = fs::temp_directory_path() / ("shell-" + std::to_string(::getpid()) + "-" +
                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);

@@ -13,7 +13,6 @@ class ProcessExit : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(SelectBackend("headless"));
         ResetMessageBoxRecord();
     }
 };
@@ -85,7 +84,6 @@ TEST(MessageBoxAnswers, DefaultButtonFollowsTheType)
 
 TEST(MessageBoxAnswers, HeadlessAnswersDefaultOrForcedAnswer)
 {
-    ASSERT_TRUE(SelectBackend("headless"));
     EXPECT_EQ(MessageBoxA(nullptr, "Overwrite?", "Setup", MB_YESNO | MB_DEFBUTTON2), IDNO);
     SetMessageBoxAnswer(IDYES);
     EXPECT_EQ(MessageBoxA(nullptr, "Overwrite?", "Setup", MB_YESNO | MB_DEFBUTTON2), IDYES);

@@ -1,13 +1,12 @@
-#include "platform/win32/Backend.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Cursor.h"
-#include "platform/win32/DeviceInput.h"
 #include "platform/win32/Gdi.h"
-#include "platform/win32/Headless.h"
 #include "platform/win32/Keyboard.h"
 #include "platform/win32/VirtualKeys.h"
 #include "platform/win32/Window.h"
-#include "platform/win32/WindowState.h"
+#include "platform/win32/headless/Headless.h"
+#include "platform/win32/internal/DeviceInput.h"
+#include "platform/win32/internal/WindowState.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +32,6 @@ class Windows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(SelectBackend("headless"));
         ResetWindows();
         ResetMessageQueue();
         ResetDeviceInput();

@@ -1,6 +1,5 @@
 #include "rpg/session/MessageBlock.h"
 
-#include "platform/win32/Backend.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Process.h"
 #include "rpg/core/files/CurrentFileName.h"
@@ -65,7 +64,6 @@ void Deliver(const CMessageBlock& from, CMessageBlock& to)
 // Runs `body`, which must end the process, and answers the error box it showed.
 MessageBoxRecord FatalBox(const std::function<void()>& body)
 {
-    SelectBackend("headless");
     ResetMessageBoxRecord();
     std::optional<UINT> code = CatchProcessExit(body);
     EXPECT_TRUE(code.has_value());

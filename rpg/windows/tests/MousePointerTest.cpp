@@ -2,7 +2,6 @@
 
 #include "rpg/core/shell/GameServices.h"
 
-#include "platform/win32/Backend.h"
 #include "platform/win32/Cursor.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +10,6 @@ namespace {
 
 TEST(MousePointer, SystemCursorFollowsHiddenAndInactiveFlags)
 {
-    ASSERT_TRUE(SelectBackend("headless"));
     CMousePointer& pointer = CMousePointer::GetInstance();
     const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
     EXPECT_EQ(GetGameServices().pointerInput, &pointer);

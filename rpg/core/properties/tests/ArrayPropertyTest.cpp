@@ -8,7 +8,6 @@
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/core/objects/StringWrappedInAnObject.h"
 
-#include "platform/win32/Backend.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Process.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
@@ -346,7 +345,6 @@ TEST(ArrayProperty, NetworkSendsOnlyWhatDiffersFromTheBaseline)
     CMessageBlock huge;
     huge.WriteBool(false);
     huge.WriteU32(3000000000u);
-    SelectBackend("headless");
     ResetMessageBoxRecord();
     EXPECT_TRUE(CatchProcessExit([&] { numbers.ReadFromMessage(&fresh, huge); }).has_value());
     EXPECT_EQ(LastMessageBox().caption, "\"RuvaZuzur Explanation\" - Improperly formatted network message");

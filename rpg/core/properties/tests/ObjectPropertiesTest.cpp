@@ -11,7 +11,6 @@
 #include "rpg/core/properties/ObjectReferenceProperty.h"
 #include "rpg/core/properties/StringProperty.h"
 
-#include "platform/win32/Backend.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Process.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
@@ -122,7 +121,6 @@ const CProperty& PropertyOf(const char* name) { return *CHolder::GetStaticClassI
 // Runs `body`, which must end the process, and answers the error box it showed.
 MessageBoxRecord FatalBox(const std::function<void()>& body)
 {
-    SelectBackend("headless");
     ResetMessageBoxRecord();
     const std::optional<UINT> code = CatchProcessExit(body);
     EXPECT_TRUE(code.has_value());

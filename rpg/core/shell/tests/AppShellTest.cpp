@@ -1,19 +1,18 @@
 #include "rpg/core/shell/AppShell.h"
-#include "rpg/core/shell/GameServices.h"
 #include "rpg/core/shell/GameBase.h"
+#include "rpg/core/shell/GameServices.h"
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/shell/KeyboardState.h"
 
-#include "platform/win32/Backend.h"
 #include "platform/win32/Folders.h"
-#include "platform/win32/Headless.h"
 #include "platform/win32/MessageBox.h"
-#include "platform/win32/Module.h"
 #include "platform/win32/Messages.h"
+#include "platform/win32/Module.h"
 #include "platform/win32/Process.h"
 #include "platform/win32/VirtualKeys.h"
 #include "platform/win32/Window.h"
-#include "platform/win32/WindowState.h"
+#include "platform/win32/headless/Headless.h"
+#include "platform/win32/internal/WindowState.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +29,6 @@ class Shell : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(SelectBackend("headless"));
         ResetWindows();
         ResetMessageQueue();
         ResetMessageBoxRecord();
@@ -207,7 +205,6 @@ TEST_F(Shell, SystemMenuKeysAreSwallowedAndCloseEndsWithZero)
 
 TEST(MainWindow, FatalWhenTheClassCannotBeRegisteredThenFittedToTheScreen)
 {
-    ASSERT_TRUE(SelectBackend("headless"));
     ResetWindows();
     ResetMessageBoxRecord();
     static const StringResource title(1, "VARNHOLD");
@@ -249,7 +246,6 @@ TEST(MainWindow, FatalWhenTheClassCannotBeRegisteredThenFittedToTheScreen)
 
 TEST(StartupChecks, DiskSpaceBelowTwoHundredMegabytesStops)
 {
-    ASSERT_TRUE(SelectBackend("headless"));
     char name[260];
     ASSERT_TRUE(GetProgramBaseName(name, sizeof name));
     SetFreeDiskSpaceOverride(200000000);
@@ -266,7 +262,6 @@ TEST(StartupChecks, DiskSpaceBelowTwoHundredMegabytesStops)
 
 TEST(StartupChecks, FolderThatCannotTakeAFileShowsErrorAndLeavesNothing)
 {
-    ASSERT_TRUE(SelectBackend("headless"));
     const auto before = std::filesystem::current_path();
     const auto folder = std::filesystem::temp_directory_path() / ("shell-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);

@@ -1,12 +1,11 @@
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/text/Str.h"
 
-#include "platform/win32/Backend.h"
-#include "platform/win32/Headless.h"
 #include "platform/win32/KernelObject.h"
 #include "platform/win32/Launch.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Registry.h"
+#include "platform/win32/headless/Headless.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +65,6 @@ TEST(ProgramPaths, FolderPathAndBaseName)
 
 TEST(ErrorBox, CaptionPrefixAndCursor)
 {
-    ASSERT_TRUE(SelectBackend("headless"));
     ResetMessageBoxRecord();
     ShowErrorBox("FATAL ERROR", "Can't allocate my window");
     EXPECT_EQ(LastMessageBox().caption, "\"RuvaZuzur Explanation\" - FATAL ERROR");
@@ -113,7 +111,6 @@ TEST(Launching, ArgumentStaysOneArgument)
 
 TEST(Numbers, ScalingTicksAndDepth)
 {
-    ASSERT_TRUE(SelectBackend("headless"));
     EXPECT_EQ(ScaleByPowerOfTwo(3, 2, 2), 6);
     EXPECT_EQ(ScaleByPowerOfTwo(3, 8, 34), 2);      // shift taken mod 32: 3 × 4 / 8 = 1.5 → 2
     EXPECT_EQ(ScaleByPowerOfTwo(1, 4, 31), 536870912);

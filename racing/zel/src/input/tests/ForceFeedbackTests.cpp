@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/directinput8/HeadlessInput.h"
+#include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/zel/src/core/tests/ReportCapture.h"
 
 namespace {
@@ -14,7 +14,6 @@ using Op = di8EffectCall::Op;
 class ForceFeedbackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        di8UseHeadless();
         di8HeadlessReset();
         di8HeadlessJoystick wheel;
         wheel.info.product = "Wheel";

@@ -5,8 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/directinput8/HeadlessInput.h"
-#include "platform/win32/Backend.h"
+#include "platform/directinput8/headless/HeadlessInput.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Window.h"
 #include "racing/zel/src/core/tests/ReportCapture.h"
@@ -19,7 +18,6 @@ namespace {
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        di8UseHeadless();
         di8HeadlessReset();
         unsetenv("JOYSTICK_TYPE");
     }
@@ -184,7 +182,6 @@ TEST_F(InputTest, WindowMessagesAndKeyHelpers) {
 }
 
 TEST_F(InputTest, GameWindowInsideAFrameCapturesNestedPressesAndBindsTheKeyboardToTheFrame) {
-    ASSERT_TRUE(SelectBackend("headless"));
     WNDCLASSA c{};
     c.lpfnWndProc = ioWindowProc;
     c.lpszClassName = "ioTestWindow";

@@ -64,5 +64,6 @@ void di8NoteCooperativeWindow(bool keyboard, HWND window);
 
 // The back end in use, chosen with the Windows stand-in's back end on first use.
 di8Backend& di8ActiveBackend();
-// The SDL2 driver (defined in SdlInput.cpp).
+// The drivers: SDL2 (sdl/SdlInput.cpp) and scripted devices (headless/HeadlessInput.cpp).
 di8Backend& di8SdlBackend();
+di8Backend& di8HeadlessBackend();

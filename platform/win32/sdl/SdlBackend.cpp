@@ -1,7 +1,8 @@
-#include "platform/win32/Backend.h"
-#include "platform/win32/DeviceInput.h"
 #include "platform/win32/MessageBox.h"
-#include "platform/win32/WindowState.h"
+#include "platform/win32/internal/DeviceInput.h"
+#include "platform/win32/internal/Win32Backend.h"
+#include "platform/win32/internal/WindowState.h"
+#include "platform/win32/sdl/SdlKeys.h"
 
 #include <SDL.h>
 

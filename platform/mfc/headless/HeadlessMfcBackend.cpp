@@ -1,9 +1,9 @@
 // The headless driver: windows live in memory only, and the scripted user is the user.
 
 #include "platform/mfc/Dialog.h"
-#include "platform/mfc/MfcBackend.h"
 #include "platform/mfc/ScriptedUser.h"
 #include "platform/mfc/UserActions.h"
+#include "platform/mfc/internal/MfcBackend.h"
 #include "platform/win32/MessageBox.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/win32/Backend.h"
-#include "platform/win32/Headless.h"
-#include "platform/win32/HeadlessScript.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Process.h"
-#include "platform/win32/WindowState.h"
+#include "platform/win32/headless/Headless.h"
+#include "platform/win32/headless/HeadlessScript.h"
+#include "platform/win32/internal/Win32Backend.h"
+#include "platform/win32/internal/WindowState.h"
 
 #include <atomic>
 #include <cstdio>

@@ -6,9 +6,9 @@
 // 300), so a person can watch.
 
 #include "platform/mfc/Dialog.h"
-#include "platform/mfc/MfcBackend.h"
 #include "platform/mfc/ScriptedUser.h"
 #include "platform/mfc/UserActions.h"
+#include "platform/mfc/internal/MfcBackend.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/WindowsPath.h"
 

@@ -9,8 +9,8 @@
 #include <map>
 #include <vector>
 
-#include "platform/directinput8/InputBackend.h"
-#include "platform/win32/KeyTable.h"
+#include "platform/directinput8/internal/InputBackend.h"
+#include "platform/win32/sdl/SdlKeys.h"
 
 namespace {
 

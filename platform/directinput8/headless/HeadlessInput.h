@@ -3,7 +3,7 @@
 // effect call, so a test can drive the game's input and check its force feedback without
 // hardware. Main thread only.
 
-#include "platform/directinput8/InputBackend.h"
+#include "platform/directinput8/internal/InputBackend.h"
 
 #include <deque>
 #include <vector>
@@ -40,5 +40,3 @@ struct di8HeadlessState {
 di8HeadlessState& di8Headless();
 // Clears every device and the log.
 void di8HeadlessReset();
-// Makes the headless back end the active one (tests), whatever the Windows stand-in chose.
-void di8UseHeadless();

@@ -1,8 +1,6 @@
-#include "platform/directinput8/HeadlessInput.h"
+#include "platform/directinput8/headless/HeadlessInput.h"
 
 #include <cstring>
-
-#include "platform/win32/Backend.h"
 
 namespace {
 
@@ -67,7 +65,6 @@ private:
 };
 
 HeadlessBackend g_headless;
-bool g_forced = false;
 
 } // namespace
 
@@ -90,14 +87,4 @@ void di8HeadlessReset() {
     g_headless.m_nextHandle = 1;
 }
 
-void di8UseHeadless() { g_forced = true; }
-
-// SDL devices go with the Windows stand-in's SDL window; everything else is headless.
-di8Backend& di8ActiveBackend() {
-    static di8Backend* chosen = nullptr;
-    if (g_forced)
-        return g_headless;
-    if (!chosen)
-        chosen = std::strcmp(ActiveBackendName(), "sdl") == 0 ? &di8SdlBackend() : static_cast<di8Backend*>(&g_headless);
-    return *chosen;
-}
+di8Backend& di8HeadlessBackend() { return g_headless; }

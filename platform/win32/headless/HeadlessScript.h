@@ -15,7 +15,7 @@
 // <pass> is the number of passes (empty `PeekMessageA` calls) before the event happens;
 // events of one pass happen in file order. A bad line is reported with its number.
 
-#include "platform/win32/DeviceInput.h"
+#include "platform/win32/internal/DeviceInput.h"
 
 #include <string>
 #include <vector>

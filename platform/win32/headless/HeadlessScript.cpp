@@ -1,4 +1,4 @@
-#include "platform/win32/HeadlessScript.h"
+#include "platform/win32/headless/HeadlessScript.h"
 
 #include <algorithm>
 #include <cstdlib>
