@@ -1,7 +1,9 @@
 #include "setup/FileOperations.h"
 
 #include "platform/mfc/Resources.h"
+#include "platform/shell/ShellLink.h"
 #include "platform/shell/VersionInfo.h"
+#include "platform/win32/ConfinedFiles.h"
 #include "platform/win32/DelayedRename.h"
 #include "platform/win32/FileAttributes.h"
 #include "platform/win32/FileCopy.h"
@@ -126,16 +128,19 @@ int CopyMatchingFiles(const std::string& pattern, const std::string& source, con
 
 int DeleteMatchingFiles(const std::string& folder, const std::string& pattern)
 {
-    int deleted = 0;
-    const std::string prefix = WithSeparator(folder);
-    ForEachMatch(prefix + pattern, [&](const WIN32_FIND_DATAA& found) {
-        const std::string path = prefix + found.cFileName;
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (DeleteFileA(path.c_str()))
-            ++deleted;
-        return true;
-    });
-    return deleted;
+    return DeleteMatchingFilesIn(folder, {}, pattern);
+}
+
+int DeleteMatchingFilesIn(const std::string& folder, const std::string& below, const std::string& pattern)
+{
+    // Read-only files need no clearing first: the platform deletes them as any other.
+    return DeleteMatchingFilesInFolder(folder.c_str(), below.c_str(), pattern.c_str());
+}
+
+void DeleteShortcutInFolder(const std::string& folder, const std::string& below)
+{
+    DeleteFileInFolder(folder.c_str(), below.c_str());
+    DeleteFileInFolder(folder.c_str(), DesktopEntryPath(below).c_str());
 }
 
 int CountFolderEntries(const std::string& pattern, const std::string& folder)
@@ -214,6 +219,9 @@ FileVersion ReadFileVersion(const std::string& path)
 
 void DeleteOnReboot(const std::string& path)
 {
+    // A line break would add an entry of the name's making to either list.
+    if (path.find_first_of("\r\n") != std::string::npos)
+        return;
     if (MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT))
         return;
     // Systems without the service read WININIT.INI's "[rename]" section at their next start.

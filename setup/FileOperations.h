@@ -14,7 +14,7 @@
 #include <string>
 
 bool IsPathSeparator(char c);
-bool FileExists(const std::string& path);  // a file or a folder
+bool FileExists(const std::string& path);  // a file, a folder or a symbolic link
 std::string LowerCase(std::string text);
 bool        EqualsNoCase(const std::string& a, const std::string& b);
 // `folder` with a separator at the end ('\' added unless it ends with '\' or '/').
@@ -30,8 +30,15 @@ bool CopyFileWithBackup(const std::string& name, const std::string& source, cons
 // Copies every file of `source` matching `pattern`, stopping at the first failure; answers the
 // number copied. Creates `destination` (one level) when files match.
 int  CopyMatchingFiles(const std::string& pattern, const std::string& source, const std::string& destination);
-// Deletes every file of `folder` matching `pattern`; answers the number deleted.
+// Deletes every file of `folder` matching `pattern`; answers the number deleted. A symbolic
+// link is deleted as a link, and nothing is followed out of `folder`.
 int  DeleteMatchingFiles(const std::string& folder, const std::string& pattern);
+// The same for the folder `below` inside `folder` (a path relative to it), which is not entered
+// when it or a folder on the way to it is a symbolic link.
+int  DeleteMatchingFilesIn(const std::string& folder, const std::string& below, const std::string& pattern);
+// Deletes the shortcut `below` inside `folder` (a path relative to it) and its desktop entry,
+// never through a linked folder on the way.
+void DeleteShortcutInFolder(const std::string& folder, const std::string& below);
 // Entries of `folder` matching `pattern`, "." and ".." left out.
 int  CountFolderEntries(const std::string& pattern, const std::string& folder);
 // The path without its last component (one trailing separator ignored); empty for an empty

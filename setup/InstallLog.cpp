@@ -1,12 +1,13 @@
 #include "setup/InstallLog.h"
 
-#include "platform/shell/ShellLink.h"
+#include "platform/win32/ConfinedFiles.h"
 #include "platform/win32/Console.h"
 #include "platform/win32/Files.h"
 #include "setup/FileOperations.h"
 #include "setup/RegistryEntries.h"
 #include "setup/SetupState.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -70,15 +71,21 @@ bool SameFolder(const std::string& path, const std::string& folder)
     return !folder.empty() && normal(path) == normal(folder);
 }
 
-// Whether `path` lies strictly inside `folder`.
-bool IsInside(const std::string& path, const std::string& folder)
+// The part of `path` below `folder` ("Tools\\Group"), when `path` lies strictly inside it.
+std::optional<std::string> PathBelow(std::string path, const std::string& folder)
 {
+    while (path.size() > 1 && IsPathSeparator(path.back()))
+        path.pop_back();
+    std::string below = FileNameOf(path);
     for (std::string parent = GetParentFolder(path); !parent.empty(); parent = GetParentFolder(parent)) {
         if (SameFolder(parent, folder))
-            return true;
+            return below;
+        below = FileNameOf(parent) + "\\" + below;
     }
-    return false;
+    return std::nullopt;
 }
+
+bool IsInside(const std::string& path, const std::string& folder) { return PathBelow(path, folder).has_value(); }
 
 std::vector<std::string> ProgramsFolders()
 {
@@ -95,23 +102,28 @@ std::string ProgramsFolderOf(const std::string& folder)
     return {};
 }
 
-// Where a logged shortcut may be deleted from: the log's own program groups, the Desktop
-// and Startup folders, and the install folder.
-bool IsDeletableLink(const std::string& link, const std::vector<std::string>& groups)
+// Where a logged shortcut may be deleted from: the log's own program groups (the Programs
+// folder that holds the group is the folder worked on), the Desktop and Startup folders, and
+// the install folder. Answers the folder worked on, empty when the link is not deletable.
+std::string FolderOfDeletableLink(const std::string& link, const std::vector<std::string>& groups)
 {
     if (link.size() < 4 || LowerCase(link.substr(link.size() - 4)) != ".lnk" || HasDotDot(link))
-        return false;
+        return {};
     const std::string folder = GetParentFolder(link);
-    std::vector<std::string> allowed = groups;
+    for (const std::string& group : groups) {
+        if (SameFolder(folder, group))
+            return ProgramsFolderOf(group);
+    }
+    std::vector<std::string> places;
     for (ShellFolder kind : {ShellFolder::Desktop, ShellFolder::Startup})
         for (bool allUsers : {false, true})
-            allowed.push_back(ReadShellFolder(kind, allUsers));
-    allowed.push_back(SetupState::installFolder);
-    for (const std::string& place : allowed) {
+            places.push_back(ReadShellFolder(kind, allUsers));
+    places.push_back(SetupState::installFolder);
+    for (const std::string& place : places) {
         if (SameFolder(folder, place))
-            return true;
+            return place;
     }
-    return false;
+    return {};
 }
 
 } // namespace
@@ -182,17 +194,20 @@ void UndoLoggedLinksAndDirs(const std::string& logPath)
         else
             Refuse(std::string(kMadeDir) + folder, "not a program group");
     }
+    // Deleting and removing go relative to the folder worked on, so that a linked folder on
+    // the way is never entered.
     for (const std::string& link : links) {
-        if (IsDeletableLink(link, groups))
-            DeleteShellLink(link.c_str());
+        const std::string folder = FolderOfDeletableLink(link, groups);
+        if (const std::optional<std::string> below = folder.empty() ? std::nullopt : PathBelow(link, folder))
+            DeleteShortcutInFolder(folder, *below);
         else
             Refuse(std::string(kShellLink) + link, "not a shortcut of this product's folders");
     }
     for (const std::string& group : groups) {
         const std::string programs = ProgramsFolderOf(group);
         // Remove the folder and each emptied parent, but never the Programs folder itself.
-        for (std::string folder = group; IsInside(folder, programs) && RemoveDirectoryA(folder.c_str());
-             folder = GetParentFolder(folder)) {
+        for (std::string below = PathBelow(group, programs).value_or("");
+             !below.empty() && RemoveDirectoryInFolder(programs.c_str(), below.c_str()); below = GetParentFolder(below)) {
         }
     }
 }
@@ -206,7 +221,13 @@ void DeleteLoggedFiles(const std::string& logPath, const std::string& folder, co
         for (std::string_view kind : prefixes) {
             if (!line.starts_with(kind))
                 continue;
-            std::string name = line.substr(0, line.find(" | ")).substr(kind.size());
+            // The text from " | " on is a comment; it may cut into the prefix itself.
+            const std::string uncommented = line.substr(0, line.find(" | "));
+            if (uncommented.size() < kind.size()) {
+                Refuse(line, "it names no file");
+                continue;
+            }
+            std::string name = uncommented.substr(kind.size());
             const size_t arrow = name.find('>');
             if (arrow != std::string::npos)
                 name = TrimLeft(name.substr(arrow + 1));

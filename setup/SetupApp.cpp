@@ -41,6 +41,29 @@ bool IsOwnUninstaller(const std::string& path, const std::string& self)
            SameFileContent(path, self);
 }
 
+// The first phase's temporary copy of the uninstaller: "uni<hex>.tmp" in the temporary folder.
+bool IsTemporaryCopy(const std::string& path)
+{
+    char tempFolder[MAX_PATH];
+    const DWORD length = GetTempPathA(sizeof tempFolder, tempFolder);
+    if (length == 0 || length >= sizeof tempFolder)
+        return false;
+    std::string folder = tempFolder;
+    while (folder.size() > 1 && IsPathSeparator(folder.back()))
+        folder.pop_back();
+    const std::string name = LowerCase(FileNameOf(path));
+    return name.starts_with("uni") && name.ends_with(".tmp") && EqualsNoCase(GetParentFolder(path), folder);
+}
+
+// Ends the second phase. Nothing on this system acts on the list of deletions due at the next
+// start, so the temporary copy deletes itself (a running program's file can go on Linux).
+[[noreturn]] void EndSecondPhase(const std::string& self, UINT code)
+{
+    if (IsTemporaryCopy(self))
+        DeleteFileA(self.c_str());
+    ExitProcess(code);
+}
+
 } // namespace
 
 CSetupApp::CSetupApp() : m_runningCopies(product::kInstanceList, 1024) {}
@@ -120,14 +143,14 @@ void CSetupApp::RunSecondPhase(const std::string& uninstallerPath)
     DeleteOnReboot(self);
     if (!IsOwnUninstaller(uninstallerPath, self)) {
         OutputDebugStringA(("setup: refused -delself for \"" + uninstallerPath + "\": not this product's uninstaller\n").c_str());
-        ExitProcess(1);
+        EndSecondPhase(self, 1);
     }
     const std::string folder = uninstallerPath.substr(0, uninstallerPath.find_last_of("\\/") + 1);
     DeleteFileA(uninstallerPath.c_str());
     Uninstall(folder);
     if (!SetupState::silent)
         AfxMessageBox(IDS_UNINSTALLED, MB_OK);
-    ExitProcess(0);
+    EndSecondPhase(self, 0);
 }
 
 void StartSelfDeletingUninstall()

@@ -1,6 +1,6 @@
 #include "setup/Uninstall.h"
 
-#include "platform/shell/ShellLink.h"
+#include "platform/win32/ConfinedFiles.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Folders.h"
 #include "setup/FileOperations.h"
@@ -17,13 +17,14 @@ void SweepShellFolders(HKEY folders, const char* startup, const char* desktop, c
     for (const char* value : {startup, desktop}) {
         const std::string folder = QueryRegistryString(folders, value, 512);
         if (!folder.empty())
-            DeleteShellLink((folder + "\\" + product::kShortcutName).c_str());
+            DeleteShortcutInFolder(folder, product::kShortcutName);
     }
+    // The Programs folder is the one worked on: a group there that is a link to a folder
+    // elsewhere is not entered.
     const std::string programsFolder = QueryRegistryString(folders, programs, 512);
     if (!programsFolder.empty()) {
-        const std::string group = programsFolder + "\\" + product::kFolderName;
-        DeleteMatchingFiles(group, "*.*");
-        RemoveDirectoryA(group.c_str());
+        DeleteMatchingFilesIn(programsFolder, product::kFolderName, "*.*");
+        RemoveDirectoryInFolder(programsFolder.c_str(), product::kFolderName);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/instances/InstanceList.h"
 
+#include "platform/win32/PrivateFolder.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -45,11 +47,25 @@ std::string RestOfLine(std::istringstream& fields)
     return rest;
 }
 
+// Opens a file of the list's folder: never through a link, never anything but a plain file (a
+// pipe would hold the open up). -1 otherwise.
+int OpenListFile(const std::string& path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    struct stat info {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+                    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 class FileLock {
 public:
     explicit FileLock(const std::string& path)
     {
-        m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        m_fd = path.empty() ? -1 : OpenListFile(path, O_RDWR | O_CREAT);
         if (m_fd < 0)
             return;
         while (::flock(m_fd, LOCK_EX) != 0) {
@@ -76,7 +92,7 @@ private:
 
 std::string ReadWholeFile(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenListFile(path, O_RDONLY);
     if (fd < 0)
         return {};
     std::string text;
@@ -95,8 +111,10 @@ std::string ReadWholeFile(const std::string& path)
 
 bool WriteWholeFile(const std::string& path, const std::string& text)
 {
+    // Made afresh (a leftover of a crashed writer goes first), so it is never anything but ours.
     const std::string aside = path + ".new";
-    const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ::unlink(aside.c_str());
+    const int fd = OpenListFile(aside, O_WRONLY | O_CREAT | O_EXCL);
     if (fd < 0)
         return false;
     size_t done = 0;
@@ -142,20 +160,19 @@ bool Prune(InstanceListData& data)
 
 std::string InstanceListFolder()
 {
-    std::string folder;
-    if (const char* set = std::getenv("PLATFORM_INSTANCES_DIR"); set && *set)
-        folder = set;
-    else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        folder = std::string(runtime) + "/platform-instances";
-    else
-        folder = "/tmp/platform-instances-" + std::to_string(::getuid());
-    ::mkdir(folder.c_str(), 0700);
-    return folder;
+    if (const char* set = std::getenv("PLATFORM_INSTANCES_DIR"); set && *set) {
+        ::mkdir(set, 0700);
+        return set;
+    }
+    return PrivateUserFolder("platform-instances");
 }
 
 InstanceList::InstanceList(const std::string& name)
 {
-    const std::string base = InstanceListFolder() + "/" + FileNameFor(name);
+    const std::string folder = InstanceListFolder();
+    if (folder.empty())
+        return;  // no private folder: every access fails, nothing is written
+    const std::string base = folder + "/" + FileNameFor(name);
     m_lockPath = base + ".lock";
     m_listPath = base + ".list";
 }

@@ -40,8 +40,10 @@ struct InstanceListData {
     std::vector<PostedMessage>  messages;
 };
 
-// The folder of the lists: $PLATFORM_INSTANCES_DIR, else "platform-instances" in
-// $XDG_RUNTIME_DIR, else /tmp/platform-instances-<uid>. Created (owner only) when missing.
+// The folder of the lists: $PLATFORM_INSTANCES_DIR (created owner-only when missing), else
+// "platform-instances" in the user's private folder (PrivateFolder.h); empty when there is
+// none, and then every access fails. Its files are opened without following links and only
+// when they are plain files.
 std::string InstanceListFolder();
 
 class InstanceList {

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -20,7 +21,7 @@ namespace {
 
 bool g_supported = true;
 
-using Move = std::pair<std::string, std::string>;  // source, target ("" deletes)
+using Move = PendingRename;
 
 std::string WindowsFolder()
 {
@@ -44,15 +45,8 @@ std::string AbsoluteHostPath(const char* windowsPath)
 
 std::vector<Move> ReadPending()
 {
-    std::vector<Move> moves;
-    std::ifstream in(PendingListPath());
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t tab = line.find('\t');
-        if (tab != std::string::npos)
-            moves.emplace_back(line.substr(0, tab), line.substr(tab + 1));
-    }
-    return moves;
+    std::ifstream in(PendingListPath(), std::ios::binary);
+    return ParsePendingRenames(std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
 bool WritePending(const std::vector<Move>& moves)
@@ -62,10 +56,8 @@ bool WritePending(const std::vector<Move>& moves)
         return ::unlink(path.c_str()) == 0 || errno == ENOENT;
     const std::string aside = path + ".new";
     {
-        std::ofstream out(aside, std::ios::trunc);
-        for (const Move& move : moves)
-            out << move.first << '\t' << move.second << '\n';
-        if (!out.flush())
+        std::ofstream out(aside, std::ios::trunc | std::ios::binary);
+        if (!(out << FormatPendingRenames(moves)).flush())
             return false;
     }
     return std::rename(aside.c_str(), path.c_str()) == 0;
@@ -76,7 +68,45 @@ bool Perform(const std::string& source, const std::string& target)
     return target.empty() ? ::unlink(source.c_str()) == 0 : std::rename(source.c_str(), target.c_str()) == 0;
 }
 
+// A path the list can hold: its separators would split or end an entry.
+bool Listable(const std::string& path) { return path.find_first_of("\t\r\n") == std::string::npos; }
+
 } // namespace
+
+std::vector<PendingRename> ParsePendingRenames(const std::string& text)
+{
+    std::vector<PendingRename> moves;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos)
+            moves.push_back({line.substr(0, tab), line.substr(tab + 1)});
+    }
+    return moves;
+}
+
+std::string FormatPendingRenames(const std::vector<PendingRename>& moves)
+{
+    std::string text;
+    for (const PendingRename& move : moves)
+        text += move.source + '\t' + move.target + '\n';
+    return text;
+}
+
+std::vector<PendingRename> ParseRenameSection(const std::vector<std::string>& lines)
+{
+    std::vector<PendingRename> moves;
+    for (const std::string& line : lines) {
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const std::string target = line.substr(0, equals);
+        const bool remove = target.size() == 3 && ::strncasecmp(target.c_str(), "NUL", 3) == 0;
+        moves.push_back({AbsoluteHostPath(line.substr(equals + 1).c_str()),
+                         remove ? std::string() : AbsoluteHostPath(target.c_str())});
+    }
+    return moves;
+}
 
 BOOL MoveFileExA(const char* existingFile, const char* newFile, DWORD flags)
 {
@@ -89,8 +119,13 @@ BOOL MoveFileExA(const char* existingFile, const char* newFile, DWORD flags)
             SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
             return FALSE;
         }
+        Move move{AbsoluteHostPath(existingFile), newFile ? AbsoluteHostPath(newFile) : std::string()};
+        if (!Listable(move.source) || !Listable(move.target)) {
+            SetLastError(ERROR_INVALID_NAME);
+            return FALSE;
+        }
         std::vector<Move> moves = ReadPending();
-        moves.emplace_back(AbsoluteHostPath(existingFile), newFile ? AbsoluteHostPath(newFile) : std::string());
+        moves.push_back(std::move(move));
         if (!WritePending(moves)) {
             SetLastError(ERROR_ACCESS_DENIED);
             return FALSE;
@@ -116,23 +151,18 @@ int RunStartupRenames()
 {
     int done = 0;
     for (const Move& move : ReadPending())
-        done += Perform(move.first, move.second) ? 1 : 0;
+        done += Perform(move.source, move.target) ? 1 : 0;
     WritePending({});
 
     const std::string wininit = WindowsFolder() + "/WININIT.INI";
     std::vector<char> section(65536);
     const DWORD length = GetPrivateProfileSectionA("rename", section.data(), static_cast<DWORD>(section.size()),
                                                    wininit.c_str());
-    for (const char* entry = section.data(); entry < section.data() + length && *entry; entry += std::strlen(entry) + 1) {
-        const std::string line = entry;
-        const size_t equals = line.find('=');
-        if (equals == std::string::npos)
-            continue;
-        const std::string target = line.substr(0, equals);
-        const std::string source = AbsoluteHostPath(line.substr(equals + 1).c_str());
-        const bool remove = target.size() == 3 && ::strncasecmp(target.c_str(), "NUL", 3) == 0;
-        done += Perform(source, remove ? std::string() : AbsoluteHostPath(target.c_str())) ? 1 : 0;
-    }
+    std::vector<std::string> lines;
+    for (const char* entry = section.data(); entry < section.data() + length && *entry; entry += std::strlen(entry) + 1)
+        lines.emplace_back(entry);
+    for (const Move& move : ParseRenameSection(lines))
+        done += Perform(move.source, move.target) ? 1 : 0;
     if (length > 0)
         WritePrivateProfileSectionA("rename", nullptr, wininit.c_str());
     return done;

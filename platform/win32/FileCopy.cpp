@@ -40,6 +40,25 @@ bool CopyBytes(int from, int to)
     }
 }
 
+// Opens the copy's target for writing: a file there is truncated, a symbolic link there is
+// replaced by a new file (never written through), and anything but a plain file is refused.
+int OpenTarget(const std::string& target, mode_t mode, bool failIfExists)
+{
+    constexpr int kWrite = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int to = ::open(target.c_str(), kWrite | O_CREAT | (failIfExists ? O_EXCL : O_TRUNC), mode);
+    if (to < 0 && errno == ELOOP && ::unlink(target.c_str()) == 0)
+        to = ::open(target.c_str(), kWrite | O_CREAT | O_EXCL, mode);
+    if (to < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(to, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(to);
+        errno = EACCES;
+        return -1;
+    }
+    return to;
+}
+
 } // namespace
 
 BOOL CopyFileA(const char* existingFile, const char* newFile, BOOL failIfExists)
@@ -48,11 +67,11 @@ BOOL CopyFileA(const char* existingFile, const char* newFile, BOOL failIfExists)
         return Fail(ERROR_INVALID_PARAMETER);
     const std::string source = ResolveWindowsPath(existingFile);
     const std::string target = ResolveWindowsPath(newFile);
-    const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    const int from = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (from < 0)
         return Fail(Win32ErrorFromErrno(errno));
     struct stat sourceInfo {}, targetInfo {};
-    const bool targetExists = ::stat(target.c_str(), &targetInfo) == 0;
+    const bool targetExists = ::lstat(target.c_str(), &targetInfo) == 0;
     DWORD refusal = ERROR_SUCCESS;
     if (::fstat(from, &sourceInfo) != 0 || !S_ISREG(sourceInfo.st_mode))
         refusal = ERROR_ACCESS_DENIED;
@@ -66,9 +85,9 @@ BOOL CopyFileA(const char* existingFile, const char* newFile, BOOL failIfExists)
         return Fail(refusal);
     }
 
-    const int to = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, sourceInfo.st_mode & 07777);
+    const int to = OpenTarget(target, sourceInfo.st_mode & 07777, failIfExists);
     if (to < 0) {
-        const DWORD error = Win32ErrorFromErrno(errno);
+        const DWORD error = errno == EEXIST ? ERROR_FILE_EXISTS : Win32ErrorFromErrno(errno);
         ::close(from);
         return Fail(error);
     }

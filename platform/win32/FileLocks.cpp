@@ -5,6 +5,7 @@
 #include "platform/win32/WindowsPath.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,7 +34,7 @@ struct flock WholeFile(short type)
 
 HANDLE LockFileInUse(const char* path)
 {
-    const int fd = path ? ::open(ResolveWindowsPath(path).c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    const int fd = path ? ::open(ResolveWindowsPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
     if (fd < 0) {
         SetLastError(path ? Win32ErrorFromErrno(errno) : ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
@@ -47,14 +48,24 @@ HANDLE LockFileInUse(const char* path)
     return AddKernelObject(std::make_unique<InUseHold>(fd));
 }
 
-BOOL IsFileInUse(const char* path)
+bool IsFileInUseAt(int folderFd, const char* name)
 {
-    const int fd = path ? ::open(ResolveWindowsPath(path).c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    struct stat info {};
+    if (::fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    // Checked again on the open file: the entry may have been swapped in between.
+    const int fd = ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return FALSE;
+        return false;
     // A write lock would conflict with any hold.
     struct flock probe = WholeFile(F_WRLCK);
-    const bool held = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    const bool held = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::fcntl(fd, F_OFD_GETLK, &probe) == 0 &&
+                      probe.l_type != F_UNLCK;
     ::close(fd);
-    return held ? TRUE : FALSE;
+    return held;
+}
+
+BOOL IsFileInUse(const char* path)
+{
+    return path && IsFileInUseAt(AT_FDCWD, ResolveWindowsPath(path).c_str()) ? TRUE : FALSE;
 }

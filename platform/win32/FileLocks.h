@@ -14,5 +14,11 @@
 // the last error set when the file cannot be opened.
 HANDLE LockFileInUse(const char* path);
 
-// Whether any handle, of any process, holds the file in use. FALSE for a missing file.
+// Whether any handle, of any process, holds the file in use. FALSE for a missing file, and for
+// anything but a plain file: a symbolic link (the link itself is never in use), a folder, a pipe
+// or a device is not opened to find out (opening a pipe would wait for a writer).
 BOOL IsFileInUse(const char* path);
+
+// The same for the entry `name` of the open folder `folderFd` (AT_FDCWD: the current folder),
+// for the stand-in's calls that work relative to an opened folder.
+bool IsFileInUseAt(int folderFd, const char* name);

@@ -78,13 +78,29 @@ DWORD AttributesOf(const struct stat& info, const char* name)
     return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
 
+// The attributes of `path` (its last component `name`) and, in `info`, what it points to;
+// INVALID_FILE_ATTRIBUTES with errno set when there is no such entry.
+DWORD AttributesOfEntry(const std::string& path, const char* name, struct stat& info)
+{
+    if (::lstat(path.c_str(), &info) != 0)
+        return INVALID_FILE_ATTRIBUTES;
+    if (!S_ISLNK(info.st_mode))
+        return AttributesOf(info, name);
+    if (::stat(path.c_str(), &info) != 0) {
+        info = {};
+        return FILE_ATTRIBUTE_REPARSE_POINT;  // points nowhere
+    }
+    const DWORD target = AttributesOf(info, name);
+    return (target == FILE_ATTRIBUTE_NORMAL ? 0 : target) | FILE_ATTRIBUTE_REPARSE_POINT;
+}
+
 void FillFindData(const std::string& folder, const char* name, WIN32_FIND_DATAA* data)
 {
     std::memset(data, 0, sizeof *data);
     struct stat info {};
     const std::string full = folder + name;
-    if (::stat(full.c_str(), &info) == 0) {
-        data->dwFileAttributes = AttributesOf(info, name);
+    if (const DWORD attributes = AttributesOfEntry(full, name, info); attributes != INVALID_FILE_ATTRIBUTES) {
+        data->dwFileAttributes = attributes;
         data->ftCreationTime   = FileTimeOf(info.st_ctim);
         data->ftLastAccessTime = FileTimeOf(info.st_atim);
         data->ftLastWriteTime  = FileTimeOf(info.st_mtim);
@@ -106,7 +122,10 @@ HANDLE CreateFileA(const char* name, DWORD access, DWORD, void*, DWORD dispositi
         SetLastError(ERROR_PATH_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
-    int flags = O_CLOEXEC;
+    // Non-blocking only while opening, so that a pipe cannot hold the open up.
+    int flags = O_CLOEXEC | O_NONBLOCK;
+    if (flagsAndAttributes & FILE_FLAG_OPEN_REPARSE_POINT)
+        flags |= O_NOFOLLOW;
     const bool reading = access & GENERIC_READ;
     const bool writing = access & GENERIC_WRITE;
     flags |= reading && writing ? O_RDWR : writing ? O_WRONLY : O_RDONLY;
@@ -128,7 +147,8 @@ HANDLE CreateFileA(const char* name, DWORD access, DWORD, void*, DWORD dispositi
         return INVALID_HANDLE_VALUE;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(fd);
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
@@ -327,21 +347,22 @@ BOOL DeleteFileA(const char* path)
 BOOL MoveFileA(const char* from, const char* to)
 {
     const std::string target = ResolveWindowsPath(to);
-    if (::access(target.c_str(), F_OK) == 0)
-        return Fail(ERROR_ALREADY_EXISTS);   // MoveFile never replaces
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) == 0)
+        return Fail(ERROR_ALREADY_EXISTS);   // MoveFile never replaces, not even a link
     return ::rename(ResolveWindowsPath(from).c_str(), target.c_str()) == 0 ? TRUE : FailErrno();
 }
 
 DWORD GetFileAttributesA(const char* path)
 {
     const std::string resolved = ResolveWindowsPath(path);
-    struct stat info {};
-    if (::stat(resolved.c_str(), &info) != 0) {
-        SetLastError(Win32ErrorFromErrno(errno));
-        return INVALID_FILE_ATTRIBUTES;
-    }
     const std::size_t slash = resolved.find_last_of('/');
-    return AttributesOf(info, resolved.c_str() + (slash == std::string::npos ? 0 : slash + 1));
+    struct stat info {};
+    const DWORD attributes =
+        AttributesOfEntry(resolved, resolved.c_str() + (slash == std::string::npos ? 0 : slash + 1), info);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        SetLastError(Win32ErrorFromErrno(errno));
+    return attributes;
 }
 
 DWORD GetLogicalDrives() { return 1u << ('C' - 'A'); }

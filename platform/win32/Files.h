@@ -7,6 +7,14 @@
 // (FILE_FLAG_OVERLAPPED) read at the offset given in the OVERLAPPED record: the read is done at
 // once and its result is collected with `GetOverlappedResult`, while `ReadFile` answers FALSE
 // with ERROR_IO_PENDING as an asynchronous read would. Failing calls set the last error.
+//
+// Symbolic links: attributes (`GetFileAttributesA`, folder searches) describe a link as
+// Windows does, FILE_ATTRIBUTE_REPARSE_POINT plus the attributes of what it points to (a link
+// to a folder is a folder); a link that points nowhere still exists, with the reparse-point bit
+// alone. `DeleteFileA` deletes a link, not what it points to. `CreateFileA` follows a link
+// unless FILE_FLAG_OPEN_REPARSE_POINT is given, and then fails on one (a link cannot be opened
+// as a file here). It never opens a pipe or a socket (ERROR_ACCESS_DENIED), which could make it
+// wait for ever.
 // A handle may be used on any thread, but not on two at once.
 
 #include "platform/win32/KernelObject.h"
@@ -32,6 +40,8 @@ constexpr DWORD FILE_ATTRIBUTE_HIDDEN    = 0x00000002;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x00000010;
 constexpr DWORD FILE_ATTRIBUTE_ARCHIVE   = 0x00000020;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL    = 0x00000080;
+constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x00000400;  // a symbolic link
+constexpr DWORD FILE_FLAG_OPEN_REPARSE_POINT = 0x00200000;
 constexpr DWORD FILE_FLAG_NO_BUFFERING   = 0x20000000;
 constexpr DWORD FILE_FLAG_OVERLAPPED     = 0x40000000;
 constexpr DWORD INVALID_FILE_ATTRIBUTES  = 0xFFFFFFFF;

@@ -2,24 +2,50 @@
 
 #include "platform/win32/KernelObject.h"
 #include "platform/win32/LastError.h"
+#include "platform/win32/PrivateFolder.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 std::string g_folder;
 
+// Empty when there is no lock folder.
 std::string LockPath(const char* name)
 {
+    const std::string folder = GetLockFolder();
+    if (folder.empty())
+        return {};
     std::string file = name;
     for (char& c : file)
         if (c == '/' || c == '\\')
             c = '_';
-    return GetLockFolder() + '/' + file + ".lock";
+    return folder + '/' + file + ".lock";
+}
+
+// Opens a lock file, never through a link and never anything but a plain file (a pipe would
+// block the open); -1 with errno set otherwise.
+int OpenLockFile(const std::string& path, int flags)
+{
+    if (path.empty()) {
+        errno = EACCES;
+        return -1;
+    }
+    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errno = EACCES;
+        return -1;
+    }
+    return fd;
 }
 
 // A handle on a named mutex; the one that holds the lock keeps its file open.
@@ -40,7 +66,7 @@ private:
 // Whether another open file description holds the lock on `path`.
 bool HeldElsewhere(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenLockFile(path, O_RDONLY);
     if (fd < 0)
         return false;
     const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
@@ -56,10 +82,9 @@ std::string GetLockFolder()
 {
     if (!g_folder.empty())
         return g_folder;
-    for (const char* variable : {"PLATFORM_LOCK_DIR", "XDG_RUNTIME_DIR"})
-        if (const char* value = std::getenv(variable); value && *value)
-            return value;
-    return "/tmp";
+    if (const char* value = std::getenv("PLATFORM_LOCK_DIR"); value && *value)
+        return value;
+    return PrivateUserFolder();
 }
 
 HANDLE CreateMutexA(const SECURITY_ATTRIBUTES*, BOOL, const char* name)
@@ -69,7 +94,7 @@ HANDLE CreateMutexA(const SECURITY_ATTRIBUTES*, BOOL, const char* name)
         return AddKernelObject(std::make_unique<NamedMutex>(-1));
     }
     const std::string path = LockPath(name);
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = OpenLockFile(path, O_RDWR | O_CREAT);
     if (fd < 0) {
         SetLastError(Win32ErrorFromErrno(errno));
         return nullptr;

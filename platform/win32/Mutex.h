@@ -2,8 +2,9 @@
 // Named mutexes, standing in as lock files.
 //
 // A named mutex is the file "<name>.lock" in the lock folder (`SetLockFolder`, else the
-// environment variable PLATFORM_LOCK_DIR, else $XDG_RUNTIME_DIR, else /tmp), held with
-// `flock`. The process that creates the mutex holds the lock until its handle is closed or the
+// environment variable PLATFORM_LOCK_DIR, else the user's private folder, PrivateFolder.h),
+// held with `flock`. Lock files are opened without following links and only when they are
+// plain files; without a usable lock folder `CreateMutexA` fails (ERROR_ACCESS_DENIED). The process that creates the mutex holds the lock until its handle is closed or the
 // process ends, so a crashed copy never leaves it locked. "Exists" means some process holds
 // the lock: `OpenMutexA` succeeds only then, and `CreateMutexA` reports ERROR_ALREADY_EXISTS.
 // Ownership and waiting are not modelled (the programs use the mutex only to find another
@@ -23,4 +24,5 @@ HANDLE CreateMutexA(const SECURITY_ATTRIBUTES* security, BOOL initialOwner, cons
 HANDLE OpenMutexA(DWORD access, BOOL inherit, const char* name);
 
 void        SetLockFolder(const std::string& folder);
+// Empty when no lock folder can be had.
 std::string GetLockFolder();

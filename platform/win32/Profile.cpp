@@ -2,6 +2,7 @@
 
 #include "platform/win32/Files.h"
 #include "platform/win32/LastError.h"
+#include "platform/win32/PrivateFolder.h"
 #include "platform/win32/WindowsPath.h"
 
 #include <algorithm>
@@ -457,12 +458,10 @@ UINT GetWindowsDirectoryA(char* out, UINT size)
         if (const char* set = std::getenv("PLATFORM_WINDOWS_DIR"); set && *set) {
             folder = set;
         } else {
-            const char* config = std::getenv("XDG_CONFIG_HOME");
-            const char* home = std::getenv("HOME");
-            if (config && *config) folder = std::string(config) + "/win32-windows";
-            else folder = std::string(home && *home ? home : "/tmp") + "/.config/win32-windows";
+            folder = UserConfigFolder("win32-windows");
             std::error_code ignored;
-            std::filesystem::create_directories(folder, ignored);
+            if (!folder.empty())
+                std::filesystem::create_directories(folder, ignored);
         }
     }
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();

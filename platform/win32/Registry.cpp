@@ -1,6 +1,7 @@
 #include "platform/win32/Registry.h"
 
 #include "platform/win32/LastError.h"
+#include "platform/win32/PrivateFolder.h"
 #include "platform/win32/RegistryStore.h"
 
 #include <cerrno>
@@ -65,10 +66,7 @@ std::string DefaultFolder()
 {
     if (const char* env = std::getenv("PLATFORM_REGISTRY_DIR"); env && *env)
         return env;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/win32-registry";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : "/tmp") + "/.config/win32-registry";
+    return UserConfigFolder("win32-registry");
 }
 
 const std::string& Folder()
@@ -90,8 +88,10 @@ void MakeFolders(const std::string& folder)
 class RootFile {
 public:
     RootFile(int root, bool forWriting)
-        : m_path(Folder() + '/' + kRootNames[root] + ".reg")
+        : m_path(Folder().empty() ? std::string() : Folder() + '/' + kRootNames[root] + ".reg")
     {
+        if (m_path.empty())
+            return;  // no folder for the store: reads find nothing, writes fail
         MakeFolders(Folder());
         m_lockFd = ::open((m_path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (m_lockFd >= 0)
@@ -111,6 +111,8 @@ public:
     // Writes the store as a new file renamed over the old one.
     LSTATUS Save()
     {
+        if (m_path.empty())
+            return ERROR_ACCESS_DENIED;
         const std::string text = m_store.Serialize();
         const std::string temp = m_path + ".tmp" + std::to_string(::getpid());
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

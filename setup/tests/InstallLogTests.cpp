@@ -67,6 +67,23 @@ TEST_F(InstallLogTest, DeletesLoggedFilesByPrefixAndRefusesOtherFolders)
     EXPECT_EQ(Refusals(), 3);  // the "File Del: " line on each pass, the full path once
 }
 
+TEST_F(InstallLogTest, LinesWhoseCommentCutsIntoThePrefixAreReportedAndSkipped)
+{
+    for (const char* name : {"gone.txt", "| x", "|"})
+        WriteText(root / "Inst" / name, name);
+    const std::string log = Log("File Del: | comment\r\n"
+                                "File Copy: | x\r\n"
+                                "File Overwrite: | x\r\n"
+                                "File Del: gone.txt | why\r\n"
+                                "File Del: |\r\n"
+                                "File Del:\r\n");
+    DeleteLoggedFiles(log, SetupState::installFolder, {});
+    // "File Del: |" has no " | " and names the file "|"; the three lines whose comment starts
+    // inside the prefix name nothing.
+    EXPECT_EQ(Tree(root / "Inst"), std::vector<std::string>{"| x"});
+    EXPECT_EQ(Refusals(), 3);
+}
+
 TEST_F(InstallLogTest, ReadsLongLinesInPieces)
 {
     WriteText(root / "Inst" / "victim.txt", "x");

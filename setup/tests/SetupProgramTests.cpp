@@ -3,8 +3,9 @@
 
 #include "SetupFixture.h"
 
-#include "platform/win32/DelayedRename.h"
 #include "setup/RegistryEntries.h"
+
+#include <sys/stat.h>
 
 namespace setup_test {
 namespace {
@@ -146,10 +147,23 @@ TEST_F(SetupProgramTest, SilentInstallThenSilentUninstallLeavesOnlyWhatOthersOwn
         HKEY opened = nullptr;
         EXPECT_NE(RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &opened), ERROR_SUCCESS) << key;
     }
-    // The second phase's copy in the temporary folder goes at the next system start.
-    ASSERT_EQ(Tree(Temp()).size(), 1u);
-    EXPECT_TRUE(Tree(Temp())[0].starts_with("uni"));
-    RunStartupRenames();
+    // The second phase's copy in the temporary folder deleted itself as it ended.
+    EXPECT_TRUE(Tree(Temp()).empty());
+}
+
+TEST_F(SetupProgramTest, UninstallGetsPastLinesThatNameNothingAndPipes)
+{
+    MakePackage();
+    ASSERT_EQ(Run(Package() / "setup.exe", {"-s"}), 0);
+    // Lines whose comment cuts into the prefix, and a pipe that the "*.dll" line matches.
+    std::ofstream(InstallPath() / "PcqUnInst.log", std::ios::app)
+        << "File Del: | comment\r\nFile Copy: | x\r\nFile Overwrite: | x\r\n";
+    ASSERT_EQ(::mkfifo((InstallPath() / "trap.dll").c_str(), 0600), 0);
+
+    ASSERT_EQ(Run(InstallPath() / "PcqUnInst.exe", {"-s"}), 0);
+    WaitForSecondPhase(InstallPath() / "PcqUnInst.exe");
+    EXPECT_FALSE(fs::exists(InstallPath()));
+    EXPECT_TRUE(Tree(CommonPrograms()).empty());
     EXPECT_TRUE(Tree(Temp()).empty());
 }
 

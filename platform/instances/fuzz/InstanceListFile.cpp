@@ -1,0 +1,57 @@
+// Feeds arbitrary bytes to the running-copies list: as text to the parser, whose written form
+// must read back the same, and as the list file of a private temporary folder (removed at
+// exit), read and pruned under its lock as every process does.
+#include "platform/instances/InstanceList.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Folder {
+public:
+    Folder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "instance-list-fuzz-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        m_path = pattern;
+        ::setenv("PLATFORM_INSTANCES_DIR", m_path.c_str(), 1);
+    }
+    ~Folder()
+    {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+
+private:
+    fs::path m_path;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static Folder folder;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+
+    const std::string written = FormatInstanceList(ParseInstanceList(text));
+    if (FormatInstanceList(ParseInstanceList(written)) != written)
+        std::abort();
+
+    const InstanceList list("Fuzz.Instances");
+    std::ofstream(list.ListPath(), std::ios::binary | std::ios::trunc) << text;
+    const InstanceListData read = list.Read();
+    // Pruning keeps only live processes, and the file now holds exactly what was kept.
+    std::ifstream in(list.ListPath(), std::ios::binary);
+    const std::string kept(std::istreambuf_iterator<char>(in), {});
+    if (ParseInstanceList(kept).processes.size() != read.processes.size())
+        std::abort();
+    return 0;
+}

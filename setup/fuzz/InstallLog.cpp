@@ -1,0 +1,69 @@
+// Feeds arbitrary bytes to the install-log readers as a log and replays it in a private
+// temporary root (removed at exit): copying from the root's package folder, deleting from its
+// install folder, undoing shortcuts and groups in the shell folders its own registry names.
+// No line may throw, and every piece the readers see is at most 511 characters with no
+// trailing character of code 32 or less.
+#include "platform/win32/Profile.h"
+#include "platform/win32/Registry.h"
+#include "setup/InstallLog.h"
+#include "setup/RegistryEntries.h"
+#include "setup/SetupState.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The private root, made on first use and removed when the fuzzer ends.
+class Root {
+public:
+    Root()
+    {
+        std::string pattern = (fs::temp_directory_path() / "install-log-fuzz-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        m_path = pattern;
+        for (const char* folder : {"Registry", "Windows", "Package", "Inst", "Programs/Group", "Desktop", "Startup"})
+            fs::create_directories(m_path / folder);
+        for (const char* name : {"a.dll", "b.txt", "Pctrx5.exe"})
+            std::ofstream(m_path / "Package" / name) << name;
+        SetRegistryFolder((m_path / "Registry").string());
+        SetWindowsFolder((m_path / "Windows").c_str());
+        for (const auto& [value, folder] : {std::pair{"Programs", "Programs"}, {"Desktop", "Desktop"}, {"Startup", "Startup"}})
+            WriteRegistryString(HKEY_CURRENT_USER, kShellFoldersKey, value, (m_path / folder).string());
+        SetupState::setupFolder = (m_path / "Package").string();
+        SetupState::installFolder = (m_path / "Inst").string();
+    }
+    ~Root()
+    {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static Root root;
+    const std::string log = (root.Path() / "fuzz.log").string();
+    std::ofstream(log, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
+                                                                  static_cast<std::streamsize>(size));
+    ForEachLogLine(log, [](const std::string& piece) {
+        if (piece.size() > 511 || (!piece.empty() && static_cast<unsigned char>(piece.back()) <= 32))
+            std::abort();
+    });
+    CopyFilesFromList(log);
+    DeleteLoggedFiles(log, SetupState::installFolder, {});
+    UndoLoggedLinksAndDirs(log);
+    return 0;
+}
