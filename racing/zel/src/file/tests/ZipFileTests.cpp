@@ -383,6 +383,33 @@ TEST_F(ZipTest, PagerReadsLooseFilesAndRefusesMembersOffBoundary)
     EXPECT_FALSE(datPager::FindFind("data/tune/big.txt", &file, &zipFile::GetDevice()));
 }
 
+TEST_F(ZipTest, PagerTellsTheWaiterWhenItGivesUpOnARead)
+{
+    const fs::path path = fs::temp_directory_path() / ("zel_gone_" + std::to_string(::getpid()) + ".bin");
+    {
+        std::ofstream(path, std::ios::binary) << "soon gone";
+    }
+    datPageFile file;
+    ASSERT_TRUE(datPager::FindFind(path.string().c_str(), &file, &fiLocalDevice()));
+    fs::remove(path);
+    std::vector<char> buffer(2048);
+    struct Outcome {
+        int   calls = 0;
+        void* buffer = &calls;
+    } outcome;
+    ASSERT_TRUE(datPager::Schedule(&file, 0, 1, buffer.data(), [](void* buffer, void* user) {
+        auto* o = static_cast<Outcome*>(user);
+        ++o->calls;
+        o->buffer = buffer;
+    }, &outcome));
+    for (int i = 0; i < 100 && datPager::Service(); ++i) {
+    }
+    EXPECT_FALSE(datPager::Service());
+    EXPECT_EQ(outcome.calls, 1);
+    EXPECT_EQ(outcome.buffer, nullptr);
+    EXPECT_NE(console.find("giving up"), std::string::npos);
+}
+
 TEST_F(ZipTest, TooManyPageInsAreRefused)
 {
     datPageFile file;
