@@ -157,6 +157,7 @@ bool datPager::Service()
     Request& r = g_requests[g_current];
     if (r.state == kPending) {
         if (!StartRead(r)) {
+            CloseLoose(r);
             r.state = kPending;
             ++r.attempts;
         }
@@ -183,6 +184,9 @@ bool datPager::Service()
     }
     coreErrorf("datPager - giving up on '%s' after %d attempts", r.file->name, r.attempts);
     CloseLoose(r);
+    r.state = kDone;
+    if (r.callback)
+        r.callback(nullptr, r.user);   // the waiter learns that its sectors will not come
     r.state = kFree;
     ChooseNext();
     return g_current >= 0;

@@ -5,7 +5,8 @@
 // loose file opened by name for each read (handle 0), or on the CD device (handle -1). Up to 32
 // requests wait; the pending one with the lowest absolute sector is read next. Service starts
 // and polls reads and runs the callbacks; a failing read is retried a bounded number of times,
-// then reported and dropped. The pager does not own the request buffers. Main thread only.
+// then reported and dropped, and its callback runs with a null buffer. The pager does not own
+// the request buffers. Main thread only.
 
 #include "racing/zel/src/file/FileDevice.h"
 
@@ -24,6 +25,8 @@ public:
     static constexpr int kRequestCount = 32;
     static constexpr int kReadAttempts = 4;
 
+    // Runs once per request: with the request's buffer when its sectors are in, with null when
+    // the read failed for good.
     using Callback = void (*)(void* buffer, void* user);
 
     static bool FindFind(const char* name, datPageFile* out, const FileDevice* device = nullptr);

@@ -4,6 +4,7 @@
 #include "racing/zel/src/file/LocalDevice.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -21,8 +22,12 @@ enum Code : std::uint32_t {
 constexpr int kHeader = 16;
 constexpr int kMessageSize = kHeader + 8 + kRemotePiece + 4096;   // the largest request or reply
 
-int    g_startups = 0;
-SOCKET g_socket = INVALID_SOCKET;
+using Clock = std::chrono::steady_clock;
+
+int               g_startups = 0;
+SOCKET            g_socket = INVALID_SOCKET;
+int               g_timeoutMs = kRemoteTimeoutMs;
+coreConsoleWriter g_localWriter = nullptr;   // the console writer before the remote print
 
 std::uint32_t Get32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
 
@@ -61,10 +66,28 @@ struct Message {
     int          ReplyLength() const { return static_cast<int>(Get32(reply + 12)); }
 };
 
-bool SendAll(const std::uint8_t* bytes, int count)
+// Waits until the socket can be read (or written) or the deadline passes.
+bool WaitUntilReady(bool write, Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0)
+        return false;
+    winsock::fd_set set;
+    winsock::FdZero(&set);
+    winsock::FdSet(g_socket, &set);
+    winsock::timeval limit{static_cast<long>(left / 1000), static_cast<long>(left % 1000 * 1000)};
+    return select(0, write ? nullptr : &set, write ? &set : nullptr, nullptr, &limit) == 1;
+}
+
+// The socket does not block: each call waits for readiness until the exchange's deadline.
+bool SendAll(const std::uint8_t* bytes, int count, Clock::time_point deadline)
 {
     while (count > 0) {
+        if (!WaitUntilReady(true, deadline))
+            return false;
         const int sent = send(g_socket, reinterpret_cast<const char*>(bytes), count, 0);
+        if (sent == SOCKET_ERROR && WSAGetLastError() == winsock::WSAEWOULDBLOCK)
+            continue;
         if (sent <= 0)
             return false;
         bytes += sent;
@@ -74,10 +97,14 @@ bool SendAll(const std::uint8_t* bytes, int count)
 }
 
 // A receive of 0 bytes is a closed connection: the exchange ends there.
-bool ReceiveAll(std::uint8_t* bytes, int count)
+bool ReceiveAll(std::uint8_t* bytes, int count, Clock::time_point deadline)
 {
     while (count > 0) {
+        if (!WaitUntilReady(false, deadline))
+            return false;
         const int got = recv(g_socket, reinterpret_cast<char*>(bytes), count, 0);
+        if (got == SOCKET_ERROR && WSAGetLastError() == winsock::WSAEWOULDBLOCK)
+            continue;
         if (got <= 0)
             return false;
         bytes += got;
@@ -86,23 +113,44 @@ bool ReceiveAll(std::uint8_t* bytes, int count)
     return true;
 }
 
+// After a failed exchange the stream of messages is out of step (or the server is gone), so
+// the connection is dropped: every later request fails at once, and the console is local again
+// so that the failure can be seen.
+void Disconnect(const char* why)
+{
+    closesocket(g_socket);
+    g_socket = INVALID_SOCKET;
+    ShutdownWinSock();
+    coreSetConsoleWriter(g_localWriter);
+    coreErrorf("coreRemote - %s; connection to the file server closed.", why);
+}
+
+const char* TryExchange(Message& m)
+{
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(g_timeoutMs);
+    Set32(m.request + 12, static_cast<std::uint32_t>(m.length));
+    if (!SendAll(m.request, m.length, deadline))
+        return "request not sent";
+    std::uint8_t reply[kMessageSize];
+    if (!ReceiveAll(reply, kHeader, deadline))
+        return "no reply";
+    const std::uint32_t length = Get32(reply + 12);
+    if (length > static_cast<std::uint32_t>(kMessageSize))
+        return "reply longer than any message";
+    if (length > kHeader && !ReceiveAll(reply + kHeader, static_cast<int>(length) - kHeader, deadline))
+        return "reply cut short";
+    std::memcpy(m.reply, reply, std::max<std::uint32_t>(length, kHeader));
+    return nullptr;
+}
+
 bool Exchange(Message& m)
 {
     if (g_socket == INVALID_SOCKET)
         return false;
-    Set32(m.request + 12, static_cast<std::uint32_t>(m.length));
-    if (!SendAll(m.request, m.length))
+    if (const char* failure = TryExchange(m)) {
+        Disconnect(failure);
         return false;
-    std::uint8_t reply[kMessageSize];
-    if (!ReceiveAll(reply, kHeader))
-        return false;
-    // Not reported here: a report goes to the console writer, which may be this connection.
-    const std::uint32_t length = Get32(reply + 12);
-    if (length > static_cast<std::uint32_t>(kMessageSize))
-        return false;
-    if (length > kHeader && !ReceiveAll(reply + kHeader, static_cast<int>(length) - kHeader))
-        return false;
-    std::memcpy(m.reply, reply, std::max<std::uint32_t>(length, kHeader));
+    }
     return true;
 }
 
@@ -264,14 +312,19 @@ SOCKET RequestConnection(const char* host, int port)
         coreFatalf("connect failed.");
         return INVALID_SOCKET;
     }
+    winsock::u_long nonBlocking = 1;
+    ioctlsocket(s, winsock::FIONBIO, &nonBlocking);
     g_socket = s;
     return s;
 }
+
+void coreRemoteSetTimeout(int milliseconds) { g_timeoutMs = std::max(milliseconds, 1); }
 
 void coreRemoteInstall(const char* host, int port)
 {
     fiSetLowLevelFunctions(kRemote);
     RequestConnection(host, port);
+    g_localWriter = coreGetConsoleWriter();
     coreSetConsoleWriter(RemotePrint);
     Message hello(kHello, 1, 0);
     Exchange(hello);
@@ -282,7 +335,7 @@ void coreRemoteShutdown()
 {
     fiSetLowLevelFunctions(fiWin32LowLevelFunctions());
     if (coreGetConsoleWriter() == RemotePrint)
-        coreSetConsoleWriter(nullptr);
+        coreSetConsoleWriter(g_localWriter);
     if (g_socket != INVALID_SOCKET) {
         closesocket(g_socket);
         g_socket = INVALID_SOCKET;

@@ -129,10 +129,31 @@ Stream* Stream::PreLoad(Stream* stream)
         stream->Close();
         return nullptr;
     }
-    auto* block = new ("stream.cpp", 701) std::uint8_t[size > 0 ? size : 1];
-    const int read = stream->Read(block, size);
+    // The size is only the device's claim (a remote server's, say): the block starts small and
+    // grows as bytes arrive, so a claim far beyond the file takes no memory the file never fills.
+    constexpr int kFirstBlock = 64 * 1024;
+    int capacity = std::min(size, kFirstBlock);
+    auto* block = new ("stream.cpp", 701) std::uint8_t[capacity > 0 ? capacity : 1];
+    int filled = 0;
+    for (;;) {
+        const int read = stream->Read(block + filled, capacity - filled);
+        if (read < 0)
+            filled = 0;   // a failed read gives nothing rather than part of the file
+        if (read <= 0)
+            break;
+        filled += read;
+        if (filled < capacity)
+            continue;
+        if (capacity == size)
+            break;
+        capacity = static_cast<int>(std::min<std::int64_t>(size, std::int64_t(capacity) * 4));
+        auto* larger = new ("stream.cpp", 701) std::uint8_t[capacity];
+        std::memcpy(larger, block, filled);
+        delete[] block;
+        block = larger;
+    }
     stream->Close();
-    Stream* memory = OpenMemory(block, std::max(read, 0), true);
+    Stream* memory = OpenMemory(block, filled, true);
     if (!memory)
         delete[] block;
     return memory;

@@ -26,6 +26,7 @@ public:
     // A stream over a block of memory; closing it frees the block when owned.
     static Stream* OpenMemory(void* block, int size, bool owned);
     // Reads the whole stream into a new block, closes it, and answers an owning memory stream.
+    // Memory follows the bytes that arrive, not the size the device claims.
     static Stream* PreLoad(Stream* stream);
     static void    DumpHandles();
 

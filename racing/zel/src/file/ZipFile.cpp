@@ -220,8 +220,8 @@ int ZipFindFiles(const char* folder, fiFindCallback callback, void* user)
     int matches = 0;
     for (zipFile* archive = g_archives; archive; archive = archive->Next()) {
         for (int i = 0; i < archive->MemberCount(); ++i) {
-            char name[zipNameHeap::kMaxName + 1];
-            if (archive->MemberName(i, name) && std::strncmp(name, prefix, length) == 0) {
+            const char* name = archive->MemberName(i);
+            if (name && std::strncmp(name, prefix, length) == 0) {
                 callback(name + length, 0, user);
                 ++matches;
             }
@@ -394,8 +394,9 @@ bool zipFile::ReadOptimized(Stream* stream, std::uint32_t archiveSize, const cha
         }
     }
     if (packed) {
-        m_names.Adopt(heapOwner.release(), heapSize);
-        return true;
+        zipNameHeap names;
+        names.Adopt(heapOwner.release(), heapSize);
+        return IndexNames(names, name);
     }
     // Plain names: each must end inside the heap.
     std::vector<char*> names(count);
@@ -407,8 +408,7 @@ bool zipFile::ReadOptimized(Stream* stream, std::uint32_t archiveSize, const cha
         }
         names[i] = text;
     }
-    SortAndPack(names.data());
-    return true;
+    return SortAndPack(names.data(), name);
 }
 
 bool zipFile::ReadZip(Stream* stream, std::uint32_t archiveSize, const char* name)
@@ -469,9 +469,8 @@ bool zipFile::ReadZip(Stream* stream, std::uint32_t archiveSize, const char* nam
             coreDisplayf("cmtLen=%d", commentLength);
         if (stream->Seek(stream->Tell() + extraLength + commentLength) < 0)
             return false;
-        // Folders, and names the directory cannot hold, are not members.
-        if (nameLength == 0 || nameLength > zipNameHeap::kMaxName || std::strlen(text.get()) != std::size_t(nameLength) ||
-            text[nameLength - 1] == '/')
+        // Names the directory cannot hold are not members.
+        if (nameLength == 0 || nameLength > zipNameHeap::kMaxName || std::strlen(text.get()) != std::size_t(nameLength))
             continue;
         const int n = static_cast<int>(names.size());
         m_directory[n] = {0, 0, size, method == 0 ? size : storedSize};
@@ -505,11 +504,10 @@ bool zipFile::ReadZip(Stream* stream, std::uint32_t archiveSize, const char* nam
     coreDisplayf("%s: %d files in central directory (%d bytes + %d(%d) string heap).", name, m_count,
                  static_cast<int>(m_count * sizeof(zipEntry)), heapBytes,
                  static_cast<int>(directorySize) - kCentralSize * static_cast<int>(count) + static_cast<int>(count));
-    SortAndPack(names.data());
-    return true;
+    return SortAndPack(names.data(), name);
 }
 
-void zipFile::SortAndPack(char** names)
+bool zipFile::SortAndPack(char** names, const char* archiveName)
 {
     std::vector<int> order(m_count);
     std::iota(order.begin(), order.end(), 0);
@@ -522,26 +520,28 @@ void zipFile::SortAndPack(char** names)
         sortedNames[i] = names[order[i]];
     }
     std::vector<std::uint32_t> offsets(m_count);
-    m_names.Build(sortedNames.data(), m_count, offsets.data());
+    zipNameHeap heap;
+    heap.Build(sortedNames.data(), m_count, offsets.data());
     for (int i = 0; i < m_count; ++i) {
         m_directory[i] = sorted[i];
         m_directory[i].name = offsets[i];
     }
+    return IndexNames(heap, archiveName);
+}
+
+bool zipFile::IndexNames(const zipNameHeap& heap, const char* archiveName)
+{
+    std::vector<std::uint32_t> offsets(m_count);
+    for (int i = 0; i < m_count; ++i)
+        offsets[i] = m_directory[i].name;
+    if (!m_index.Build(heap, offsets.data(), m_count)) {
+        coreWarningf("%s: Member names do not decode.", archiveName);
+        return false;
+    }
+    return true;
 }
 
 // ---- look-up and raw reads ------------------------------------------------------------------
-
-bool zipFile::MemberName(int index, char* out) const
-{
-    if (index < 0 || index >= m_count)
-        return false;
-    // Decode walks back through earlier entries' names; hand it the offsets it needs.
-    const int first = std::max(0, index - 32);
-    std::uint32_t offsets[33];
-    for (int i = first; i <= index; ++i)
-        offsets[i - first] = m_directory[i].name;
-    return m_names.Decode(offsets, index - first, out);
-}
 
 int zipFile::Find(const char* name) const
 {
@@ -551,21 +551,7 @@ int zipFile::Find(const char* name) const
         ++name;
     char wanted[zipNameHeap::kMaxName + 1];
     zipNameHeap::Normalize(name, wanted, sizeof wanted);
-    int low = 0, high = m_count - 1;
-    while (low <= high) {
-        const int middle = low + (high - low) / 2;
-        char probe[zipNameHeap::kMaxName + 1];
-        if (!MemberName(middle, probe))
-            return -1;
-        const int order = std::strcmp(wanted, probe);
-        if (order == 0)
-            return middle;
-        if (order < 0)
-            high = middle - 1;
-        else
-            low = middle + 1;
-    }
-    return -1;
+    return m_index.Find(wanted);
 }
 
 int zipFile::ReadRaw(std::uint32_t offset, void* buffer, int count)

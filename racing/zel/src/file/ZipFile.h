@@ -3,14 +3,17 @@
 //
 // Archives are standard zip files (stored or deflated members, no archive comment) or the
 // optimized archive ("QWIB" with plain names, "Qwib" with packed names; directory at 2048).
-// Each archive's directory is kept sorted by name (without regard to case, "/" and "\" equal)
-// with its names in a zipNameHeap. Mounting with MountDefault makes the zip device the
+// Each archive's directory is kept sorted by name (without regard to case, "/" and "\" equal);
+// its names are packed into a zipNameHeap while mounting and then decoded once into a
+// zipNameIndex, which answers look-ups. Zip folder records are members like any other; names
+// that would leave the archive's root are never found or listed. Mounting with MountDefault makes the zip device the
 // read-only default, after which read-only opens look only in the archives, newest first.
 // Every count, offset and size read from an archive is checked against the archive before use;
 // a directory that fails a check is rejected with a warning. At most 16 members are open at
 // once. Archives are owned by the global list (CloseAll destroys them). Main thread only.
 
 #include "racing/zel/src/file/FileDevice.h"
+#include "racing/zel/src/file/ZipNameIndex.h"
 #include "racing/zel/src/file/ZipNames.h"
 
 #include <cstdint>
@@ -18,7 +21,7 @@
 class Stream;
 
 struct zipEntry {
-    std::uint32_t name;         // offset of the packed name in the name heap
+    std::uint32_t name;         // offset of the packed name in the name heap while mounting
     std::uint32_t dataOffset;   // of the member's data in the archive
     std::uint32_t size;         // uncompressed
     std::uint32_t storedSize;   // equal to size for a stored member
@@ -43,7 +46,8 @@ public:
     int             Find(const char* name) const;
     int             MemberCount() const { return m_count; }
     const zipEntry& Entry(int index) const { return m_directory[index]; }
-    bool            MemberName(int index, char* out) const;
+    // Member `index`'s name (lower case, "/" separators), or null when it is hidden.
+    const char*     MemberName(int index) const { return m_index.Name(index); }
 
     static void              CloseAll();
     static const FileDevice& GetDevice();
@@ -61,14 +65,15 @@ private:
     bool ReadDirectory(Stream* stream, std::uint32_t archiveSize, const char* name);
     bool ReadOptimized(Stream* stream, std::uint32_t archiveSize, const char* name, bool packed);
     bool ReadZip(Stream* stream, std::uint32_t archiveSize, const char* name);
-    void SortAndPack(char** names);
+    bool SortAndPack(char** names, const char* archiveName);
+    bool IndexNames(const zipNameHeap& heap, const char* archiveName);
 
     zipFile*          m_next = nullptr;
     int               m_handle = -1;
     const std::uint8_t* m_memory = nullptr;
     std::uint32_t     m_memorySize = 0;
     int               m_overlapped = -1;
-    zipNameHeap       m_names;
+    zipNameIndex      m_index;
     zipEntry*         m_directory = nullptr;
     int               m_count = 0;
     std::int64_t      m_rawPosition = -1;

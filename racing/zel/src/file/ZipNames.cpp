@@ -3,7 +3,6 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/memory/New.h"
 
-#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -70,8 +69,8 @@ void zipNameHeap::Normalize(const char* name, char* out, int size)
 {
     int i = 0;
     for (; name[i] && i < size - 1; ++i) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        out[i] = c == '\\' ? '/' : static_cast<char>(std::tolower(c));
+        const char c = name[i];
+        out[i] = c == '\\' ? '/' : c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     }
     out[i] = '\0';
 }
@@ -171,32 +170,18 @@ bool zipNameHeap::DecodeFrom(std::uint32_t offset, int firstCode, char* out, int
     return true;
 }
 
-bool zipNameHeap::Decode(const std::uint32_t* offsets, int index, char* out) const
+bool zipNameHeap::DecodeNext(std::uint32_t offset, char* name) const
 {
-    // Walk back to the full name this one's prefix chain starts from.
-    int start = index;
-    for (int steps = 0;; ++steps) {
-        if (start < 0 || steps > kRestartInterval - 1)
-            return false;
-        const int first = CodeAt(offsets[start], 0);
-        if (first < 0)
-            return false;
-        if (first < kPrefixCode)
-            break;
-        --start;
-    }
-    if (!DecodeFrom(offsets[start], 0, out, 0))
+    const int first = CodeAt(offset, 0);
+    if (first < 0)
         return false;
-    for (int i = start + 1; i <= index; ++i) {
-        const int first = CodeAt(offsets[i], 0);
-        const int second = CodeAt(offsets[i], 1);
-        if (second < 0)
-            return false;
-        const int shared = (first - kPrefixCode) + 8 * (second & 31);
-        if (shared > static_cast<int>(std::strlen(out)))
-            return false;
-        if (!DecodeFrom(offsets[i], 2, out, shared))
-            return false;
-    }
-    return true;
+    if (first < kPrefixCode)
+        return DecodeFrom(offset, 0, name, 0);
+    const int second = CodeAt(offset, 1);
+    if (second < 0)
+        return false;
+    const int shared = (first - kPrefixCode) + 8 * (second & 31);
+    if (shared > static_cast<int>(std::strlen(name)))
+        return false;
+    return DecodeFrom(offset, 2, name, shared);
 }

@@ -5,9 +5,10 @@
 // length in two codes), except every 32nd name and names that share nothing, which are stored
 // in full. Codes cover the characters of file names (lower-case letters, digits, " #$()-./_~");
 // upper-case letters read back lower-case, a backslash as "/", and anything else gives a warning
-// and ends the name when decoded. Packed names lie from the end of the heap backwards. Decoding
-// checks every offset against the heap and follows at most 31 prefix links, so a damaged heap
-// gives a failed decode, never a read outside it. The heap owns its bytes.
+// and ends the name when decoded. Packed names lie from the end of the heap backwards. Names are
+// decoded in directory order, each over the one before it; decoding checks every offset against
+// the heap, so a damaged heap gives a failed decode, never a read outside it. The heap owns its
+// bytes.
 
 #include <cstdint>
 
@@ -25,8 +26,10 @@ public:
     // Takes over an already packed heap (allocated with new[]).
     void Adopt(std::uint8_t* bytes, std::uint32_t size);
 
-    // Decodes name `index` into out (kMaxName + 1 bytes); false when the heap is damaged.
-    bool Decode(const std::uint32_t* offsets, int index, char* out) const;
+    // Decodes the name at `offset` over `name` (kMaxName + 1 bytes), which holds the name before
+    // it in directory order (ignored by a name stored in full). False when the heap is damaged or
+    // the name shares more than the one before it holds.
+    bool DecodeNext(std::uint32_t offset, char* name) const;
     std::uint32_t Size() const { return m_size; }
 
     // The name in the form the heap compares and stores: lower case, "/" separators.

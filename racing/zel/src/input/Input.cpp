@@ -287,6 +287,5 @@ int ioReadText(char* buffer) {
                     buffer[n++] = c;
                 break;
             }
-    buffer[n] = '\0';
     return n;
 }

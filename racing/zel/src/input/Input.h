@@ -76,6 +76,7 @@ void ioUpdate();
 bool        ioKeyDown(int code);          // in the current state
 bool        ioKeyWasDown(int code);       // in the previous frame's state
 int         ioReadKeys(int* out, int max);
+// Up to 3 characters typed since the last read, into buffer (no terminating zero); the count.
 int         ioReadText(char* buffer);
 const BYTE* ioKeyState();
 

@@ -1,5 +1,5 @@
 // Inflating an archive member through the streams against raw zlib, and member look-up in an
-// archive of 20,000 members.
+// archive of 20,000 members against a hash map.
 
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/file/ZipFile.h"
@@ -8,9 +8,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cctype>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 #include <zlib.h>
 
@@ -154,6 +158,15 @@ struct BigArchive {
     }
 };
 
+// Hashes names and views alike, so the reference finds a name without building a string.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
+// Look-ups of member names in random order, given as callers give them (mixed case,
+// backslashes). The reference is a hash map of the same names in the archive's form (lower
+// case, "/" separators); both sides turn the wanted name into that form first.
 void LookUpIn20000Members(benchmark::State& state)
 {
     static const BigArchive big;
@@ -162,12 +175,57 @@ void LookUpIn20000Members(benchmark::State& state)
     zipFile archive;
     archive.MountMemory("big", big.bytes.data(), static_cast<std::uint32_t>(big.bytes.size()));
     SetConsoleCapture(nullptr);
+
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> reference;
+    for (std::size_t i = 0; i < big.names.size(); ++i)
+        reference.emplace(big.names[i], static_cast<int>(i));
+    std::vector<std::string> wanted;
     std::mt19937 random(5);
-    for (auto _ : state) {
-        const std::string& name = big.names[random() % big.names.size()];
-        benchmark::DoNotOptimize(archive.Find(name.c_str()));
+    for (int i = 0; i < 4096; ++i) {
+        std::string name = big.names[random() % big.names.size()];
+        for (char& c : name)
+            c = c == '/' ? '\\' : random() % 2 ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        wanted.push_back(std::move(name));
     }
+
+    auto ours = [&] {
+        for (const std::string& name : wanted) {
+            const char* text = name.c_str();
+            benchmark::DoNotOptimize(text);
+            benchmark::DoNotOptimize(archive.Find(text));
+        }
+    };
+    auto hashMap = [&] {
+        for (const std::string& name : wanted) {
+            const char* text = name.c_str();
+            benchmark::DoNotOptimize(text);
+            char normal[zipNameHeap::kMaxName + 1];
+            zipNameHeap::Normalize(text, normal, sizeof normal);
+            const auto found = reference.find(std::string_view(normal));
+            benchmark::DoNotOptimize(found == reference.end() ? -1 : found->second);
+        }
+    };
+    using Clock = std::chrono::steady_clock;
+    double oursSeconds = 0, referenceSeconds = 0;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        oursFirst ? ours() : hashMap();
+        const Clock::time_point t1 = Clock::now();
+        oursFirst ? hashMap() : ours();
+        const Clock::time_point t2 = Clock::now();
+        const double first = std::chrono::duration<double>(t1 - t0).count();
+        const double second = std::chrono::duration<double>(t2 - t1).count();
+        oursSeconds += oursFirst ? first : second;
+        referenceSeconds += oursFirst ? second : first;
+        oursFirst = !oursFirst;
+        benchmark::ClobberMemory();
+    }
+    const double lookUps = double(state.iterations()) * wanted.size();
+    state.counters["ours_ns_per_lookup"] = lookUps > 0 ? 1e9 * oursSeconds / lookUps : 0;
+    state.counters["hashmap_ns_per_lookup"] = lookUps > 0 ? 1e9 * referenceSeconds / lookUps : 0;
+    state.counters["hashmap_over_ours"] = oursSeconds > 0 ? referenceSeconds / oursSeconds : 0;
 }
-BENCHMARK(LookUpIn20000Members);
+BENCHMARK(LookUpIn20000Members)->Unit(benchmark::kMillisecond);
 
 } // namespace

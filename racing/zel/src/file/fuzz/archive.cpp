@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto* archive = new zipFile;
         if (archive->MountMemory("fuzz", bytes.data(), static_cast<std::uint32_t>(bytes.size()))) {
             for (int i = 0; i < archive->MemberCount() && i < 64; ++i) {
-                char name[zipNameHeap::kMaxName + 1];
-                if (!archive->MemberName(i, name) || archive->Find(name) < 0)
+                const char* name = archive->MemberName(i);
+                if (!name || archive->Find(name) < 0)
                     continue;
                 Stream* member = Stream::OpenOn(name, &zipFile::GetDevice(), true);
                 if (!member)

@@ -5,11 +5,14 @@
 #include "RemoteTestServer.h"
 
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/memory/MemoryAllocator.h"
 #include "platform/win32/Console.h"
 #include "platform/win32/Process.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,25 +93,66 @@ TEST_F(RemoteTest, AZeroReadEndsTheReadWithWhatCame)
     EXPECT_EQ(fiGetLowLevelFunctions().Read(handle, buffer.data(), 9000), 4096);
 }
 
-TEST_F(RemoteTest, ALengthBeyondTheBufferFailsTheExchange)
+// A server that answers a read badly: the read fails within the time-out (checked against a
+// bound far above it), the connection is closed, so later requests fail without reaching the
+// server, and the console is local again.
+TEST_F(RemoteTest, ABadReplyFailsTheReadAndClosesTheConnection)
 {
-    server.files["f"] = "abc";
-    server.Start(RemoteTestServer::Misbehave::HugeReadLength);
-    coreRemoteInstall("127.0.0.1", server.Port());
-    const int handle = fiGetLowLevelFunctions().Open("f", true);
-    char buffer[16];
-    EXPECT_EQ(fiGetLowLevelFunctions().Read(handle, buffer, 3), -1);
+    using Misbehave = RemoteTestServer::Misbehave;
+    for (Misbehave misbehave : {Misbehave::HugeReadLength, Misbehave::CloseOnRead, Misbehave::StallOnRead,
+                                Misbehave::TrickleOnRead}) {
+        SCOPED_TRACE(static_cast<int>(misbehave));
+        RemoteTestServer bad;
+        bad.files["f"] = "abc";
+        bad.Start(misbehave);
+        coreRemoteSetTimeout(300);
+        coreRemoteInstall("127.0.0.1", bad.Port());
+        const int handle = fiGetLowLevelFunctions().Open("f", true);
+        ASSERT_GE(handle, 0);
+        console.clear();
+        char buffer[16];
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(fiGetLowLevelFunctions().Read(handle, buffer, 3), -1);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(RemoteTestServer::kMisbehaveSeconds / 2));
+        EXPECT_EQ(fiGetLowLevelFunctions().Close(handle), -1);
+        coreWarningf("after");
+        EXPECT_NE(console.find("connection to the file server closed."), std::string::npos) << console;
+        EXPECT_NE(console.find("after"), std::string::npos);
+        bad.Wait();
+        const auto requests = bad.Requests();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests.back().code, 8u);   // the close never reached the server
+        coreRemoteShutdown();
+        coreRemoteSetTimeout(kRemoteTimeoutMs);
+    }
 }
 
-TEST_F(RemoteTest, AClosedConnectionFailsTheExchange)
+TEST_F(RemoteTest, AClaimedSizeBeyondTheFileTakesNoMoreMemoryThanTheFile)
 {
     server.files["f"] = "abc";
-    server.Start(RemoteTestServer::Misbehave::CloseOnRead);
+    server.Start(RemoteTestServer::Misbehave::HugeSize);
     coreRemoteInstall("127.0.0.1", server.Port());
-    const int handle = fiGetLowLevelFunctions().Open("f", true);
-    char buffer[16];
-    EXPECT_EQ(fiGetLowLevelFunctions().Read(handle, buffer, 3), -1);
-    EXPECT_EQ(fiGetLowLevelFunctions().Close(handle), -1);
+    Stream* remote = Stream::Open("f", true);
+    ASSERT_NE(remote, nullptr);
+    EXPECT_EQ(remote->Size(), 0x7FFFFFFF);
+    // A heap far smaller than the claim: taking the claimed size from it would be fatal.
+    constexpr std::size_t kHeapSize = 1 << 20;
+    struct alignas(16) Region {
+        std::uint8_t bytes[kHeapSize];
+    };
+    auto region = std::make_unique<Region>();
+    memMemoryAllocator heap;
+    heap.Init(region->bytes, kHeapSize, true, false);
+    memMemoryAllocator::SetCurrent(&heap);
+    Stream* memory = nullptr;
+    EXPECT_FALSE(CatchProcessExit([&] { memory = Stream::PreLoad(remote); }).has_value()) << console;
+    memMemoryAllocator::SetCurrent(nullptr);
+    ASSERT_NE(memory, nullptr);
+    EXPECT_EQ(memory->Size(), 3);
+    char text[4] = {};
+    EXPECT_EQ(memory->Read(text, 3), 3);
+    EXPECT_STREQ(text, "abc");
+    memory->Close();
 }
 
 TEST_F(RemoteTest, UnknownHostsAndRefusedConnectionsAreFatal)

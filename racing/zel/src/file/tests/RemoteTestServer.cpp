@@ -3,9 +3,12 @@
 #include "platform/winsock/Winsock.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace {
+
+constexpr std::uint32_t kRemoteReplyData = 4096;
 
 std::uint32_t Get32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
 
@@ -47,6 +50,18 @@ bool SendAll(SOCKET s, const std::uint8_t* bytes, int count)
             return false;
         bytes += sent;
         count -= sent;
+    }
+    return true;
+}
+
+// Sends one byte at a time, 50 ms apart, for at most `seconds`; false when the peer has gone.
+bool Trickle(SOCKET s, const std::vector<std::uint8_t>& bytes, int seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (std::uint8_t byte : bytes) {
+        if (std::chrono::steady_clock::now() > end || send(s, reinterpret_cast<const char*>(&byte), 1, 0) != 1)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return true;
 }
@@ -149,6 +164,8 @@ void RemoteTestServer::Serve()
             const std::int64_t base = origin == 0 ? 0 : origin == 1 ? std::int64_t(f->position) : std::int64_t(files[f->name].size());
             f->position = static_cast<std::size_t>(std::max<std::int64_t>(0, base + position));
             result = static_cast<std::int32_t>(f->position);
+            if (origin == 2 && m_misbehave == Misbehave::HugeSize)
+                result = 0x7FFFFFFF;
             break;
         }
         case 6: {   // write
@@ -173,6 +190,26 @@ void RemoteTestServer::Serve()
                 closesocket(client);
                 std::lock_guard guard(m_lock);
                 m_requests.push_back({code, count});
+                return;
+            }
+            if (m_misbehave == Misbehave::StallOnRead || m_misbehave == Misbehave::TrickleOnRead) {
+                {
+                    std::lock_guard guard(m_lock);
+                    m_requests.push_back({code, count});
+                }
+                if (m_misbehave == Misbehave::TrickleOnRead) {
+                    std::vector<std::uint8_t> slow(16 + kRemoteReplyData);
+                    Set32(slow.data() + 4, code + 1);
+                    Set32(slow.data() + 8, kRemoteReplyData);
+                    Set32(slow.data() + 12, static_cast<std::uint32_t>(slow.size()));
+                    Trickle(client, slow, kMisbehaveSeconds);
+                }
+                char rest[16];   // wait for the client to give up and close
+                for (int more = 0; more < kMaxRequests && WaitReadable(client, kMisbehaveSeconds) &&
+                                   recv(client, rest, sizeof rest, 0) > 0;
+                     ++more) {
+                }
+                closesocket(client);
                 return;
             }
             if (!f) {

@@ -1,7 +1,9 @@
 #pragma once
 // A file server on loopback for the remote client's tests: one connection, files held in
 // memory, every request recorded. Bounded: it serves at most kMaxRequests requests and waits at
-// most kIdleSeconds for each, then closes. Misbehaviours can be switched on to test the client.
+// most kIdleSeconds for each, then closes. Misbehaviours can be switched on to test the client;
+// a stalled or trickling reply lasts until the client closes the connection, at most
+// kMisbehaveSeconds.
 
 #include <cstdint>
 #include <map>
@@ -14,8 +16,17 @@ class RemoteTestServer {
 public:
     static constexpr int kMaxRequests = 2000;
     static constexpr int kIdleSeconds = 10;
+    static constexpr int kMisbehaveSeconds = 60;
 
-    enum class Misbehave { None, HugeReadLength, CloseOnRead, ZeroOnSecondRead };
+    enum class Misbehave {
+        None,
+        HugeReadLength,     // a read's reply claims 0x7FFFFFFF bytes
+        CloseOnRead,        // the connection closes instead of a read's reply
+        ZeroOnSecondRead,   // the second read answers 0 bytes
+        StallOnRead,        // a read gets no reply at all
+        TrickleOnRead,      // a read's reply comes one byte every 50 ms
+        HugeSize,           // a seek to the end answers 0x7FFFFFFF
+    };
 
     RemoteTestServer();   // listens on 127.0.0.1 at a free port
     ~RemoteTestServer();  // waits for the serving thread

@@ -147,6 +147,18 @@ TEST_F(StreamTest, PreLoadGivesAnOwningMemoryStream)
     EXPECT_STREQ(text, "preloaded");
     memory->Close();   // frees the block (ASan would see a leak otherwise)
     EXPECT_EQ(Stream::PreLoad(nullptr), nullptr);
+
+    // A file larger than the first block read: the block grows and keeps every byte.
+    std::string large(300000, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>(i * 31 + i / 256);
+    TheFakeFile() = FakeFile{};
+    memory = Stream::PreLoad(OpenFake(large));
+    ASSERT_NE(memory, nullptr);
+    std::string back(large.size(), '\0');
+    EXPECT_EQ(memory->Read(back.data(), static_cast<int>(back.size())), static_cast<int>(large.size()));
+    EXPECT_TRUE(back == large);
+    memory->Close();
 }
 
 TEST_F(StreamTest, TheFortyNinthOpenFails)

@@ -64,6 +64,38 @@ std::string Optimized(const std::vector<std::pair<std::string, std::string>>& me
     return out;
 }
 
+void Le16(std::string& out, std::uint16_t v) { out.append({char(v), char(v >> 8)}); }
+void Append32(std::string& out, std::uint32_t v) { out.append({char(v), char(v >> 8), char(v >> 16), char(v >> 24)}); }
+
+// A zip of stored members, in the given order.
+std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& members)
+{
+    std::string zip, central;
+    for (auto& [name, bytes] : members) {
+        const auto at = static_cast<std::uint32_t>(zip.size());
+        const auto size = static_cast<std::uint32_t>(bytes.size());
+        Append32(zip, 0x04034B50);
+        Le16(zip, 10); Le16(zip, 0); Le16(zip, 0); Append32(zip, 0); Append32(zip, 0);
+        Append32(zip, size); Append32(zip, size);
+        Le16(zip, static_cast<std::uint16_t>(name.size())); Le16(zip, 0);
+        zip += name + bytes;
+        Append32(central, 0x02014B50);
+        Le16(central, 10); Le16(central, 10); Le16(central, 0); Le16(central, 0); Append32(central, 0);
+        Append32(central, 0); Append32(central, size); Append32(central, size);
+        Le16(central, static_cast<std::uint16_t>(name.size())); Le16(central, 0); Le16(central, 0);
+        Le16(central, 0); Le16(central, 0); Append32(central, 0); Append32(central, at);
+        central += name;
+    }
+    const auto directory = static_cast<std::uint32_t>(zip.size());
+    zip += central;
+    Append32(zip, 0x06054B50);
+    Le16(zip, 0); Le16(zip, 0);
+    Le16(zip, static_cast<std::uint16_t>(members.size())); Le16(zip, static_cast<std::uint16_t>(members.size()));
+    Append32(zip, static_cast<std::uint32_t>(central.size())); Append32(zip, directory);
+    Le16(zip, 0);
+    return zip;
+}
+
 class ZipTest : public ::testing::Test {
 protected:
     void SetUp() override { SetConsoleCapture(&console); }
@@ -146,6 +178,34 @@ TEST_F(ZipTest, FindFilesListsTheFolder)
     EXPECT_EQ(names, (std::vector<std::string>{"small.bin", "tune/big.txt"}));
 }
 
+TEST_F(ZipTest, FolderRecordsAreListedAndNamesLeavingTheArchiveAreNot)
+{
+    const std::string bytes = StoredZip({{"Levels/", ""},
+                                         {"Levels/town.kiv", "town"},
+                                         {"levels/../../escape.txt", "out"},
+                                         {"../up.txt", "up"}});
+    zipFile archive;
+    ASSERT_TRUE(archive.MountMemory("folders", bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+    for (const char* folder : {"LEVELS", "", ".."}) {
+        std::vector<std::string> names;
+        const int count = zipFile::GetDevice().FindFiles(folder, [](const char* name, int, void* user) {
+            static_cast<std::vector<std::string>*>(user)->push_back(name);
+        }, &names);
+        EXPECT_EQ(count, static_cast<int>(names.size())) << folder;
+        if (*folder == 'L')
+            EXPECT_EQ(names, (std::vector<std::string>{"", "town.kiv"}));
+        else if (*folder)
+            EXPECT_TRUE(names.empty());
+        else
+            EXPECT_EQ(names, (std::vector<std::string>{"levels/", "levels/town.kiv"}));
+    }
+    EXPECT_GE(archive.Find("levels/"), 0);
+    for (const char* hidden : {"../up.txt", "levels/../../escape.txt"}) {
+        EXPECT_EQ(archive.Find(hidden), -1) << hidden;
+        EXPECT_EQ(Stream::OpenOn(hidden, &zipFile::GetDevice(), true), nullptr) << hidden;
+    }
+}
+
 TEST_F(ZipTest, BrokenArchivesAreRejectedWithAWarning)
 {
     const std::string good = Slurp(kData / "archive.zip");
@@ -218,18 +278,54 @@ TEST(ZipNames, FortyNamesWithACommonFolderArePrefixCoded)
     SetConsoleCapture(&console);
     heap.Build(pointers.data(), 40, offsets.data());
     SetConsoleCapture(nullptr);
+    char out[256] = {};
     for (int i = 0; i < 40; ++i) {
-        char out[256];
-        ASSERT_TRUE(heap.Decode(offsets.data(), i, out));
+        ASSERT_TRUE(heap.DecodeNext(offsets[i], out));
         EXPECT_EQ(std::string(out), "tune/cars/car" + std::to_string(100 + i) + ".veh");
     }
-    // Full names at 0 and 32 (no prefix codes at their start), prefix codes elsewhere: a full
-    // name decodes alone, a coded one fails without its predecessors.
-    char out[256];
-    EXPECT_TRUE(heap.Decode(offsets.data() + 32, 0, out));
-    EXPECT_FALSE(heap.Decode(offsets.data() + 31, 0, out));
-    EXPECT_FALSE(heap.Decode(offsets.data() + 33, 0, out));
+    // Full names at 0 and 32 decode without a predecessor; prefix-coded ones do not.
+    for (int i : {0, 31, 32, 33}) {
+        out[0] = '\0';
+        EXPECT_EQ(heap.DecodeNext(offsets[i], out), i % 32 == 0) << i;
+    }
     EXPECT_NE(console.find("Prefix compression reduces name heap to"), std::string::npos);
+}
+
+TEST(ZipNames, IndexFindsEveryNameButThoseLeavingTheRoot)
+{
+    struct Case {
+        const char* name;
+        bool        hidden;
+    };
+    const Case cases[] = {
+        {"levels/", false},         {"levels/town.kiv", false}, {"..hidden", false},
+        {"dots..txt", false},       {"../up.txt", true},        {"/abs.txt", true},
+        {"levels/../../x", true},   {"a/..", true},             {"levels/town.kiv", false},
+    };
+    std::vector<const char*> names;
+    for (const Case& c : cases)
+        names.push_back(c.name);
+    const int count = static_cast<int>(names.size());
+    std::vector<std::uint32_t> offsets(count);
+    zipNameHeap heap;
+    std::string console;
+    SetConsoleCapture(&console);
+    heap.Build(names.data(), count, offsets.data());
+    SetConsoleCapture(nullptr);
+    zipNameIndex index;
+    ASSERT_TRUE(index.Build(heap, offsets.data(), count));
+    for (int i = 0; i < count; ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(index.Name(i) == nullptr, c.hidden) << c.name;
+        // Of the two "levels/town.kiv", the first is found.
+        EXPECT_EQ(index.Find(c.name), c.hidden ? -1 : i == 8 ? 1 : i) << c.name;
+    }
+    EXPECT_EQ(index.Find("levels"), -1);
+    EXPECT_EQ(index.Name(count), nullptr);
+
+    // A first name that is prefix-coded has nothing to share with: the names are not indexed.
+    EXPECT_FALSE(index.Build(heap, offsets.data() + 1, count - 1));
+    EXPECT_EQ(index.Find("levels/"), -1);
 }
 
 std::string g_paged;
@@ -285,6 +381,33 @@ TEST_F(ZipTest, PagerReadsLooseFilesAndRefusesMembersOffBoundary)
     EXPECT_FALSE(datPager::FindFind("data/small.bin", &file, &zipFile::GetDevice()));
     EXPECT_NE(console.find("zipFile::zipPaging(data/small.bin) - file not on 2k boundary"), std::string::npos);
     EXPECT_FALSE(datPager::FindFind("data/tune/big.txt", &file, &zipFile::GetDevice()));
+}
+
+TEST_F(ZipTest, PagerTellsTheWaiterWhenItGivesUpOnARead)
+{
+    const fs::path path = fs::temp_directory_path() / ("zel_gone_" + std::to_string(::getpid()) + ".bin");
+    {
+        std::ofstream(path, std::ios::binary) << "soon gone";
+    }
+    datPageFile file;
+    ASSERT_TRUE(datPager::FindFind(path.string().c_str(), &file, &fiLocalDevice()));
+    fs::remove(path);
+    std::vector<char> buffer(2048);
+    struct Outcome {
+        int   calls = 0;
+        void* buffer = &calls;
+    } outcome;
+    ASSERT_TRUE(datPager::Schedule(&file, 0, 1, buffer.data(), [](void* buffer, void* user) {
+        auto* o = static_cast<Outcome*>(user);
+        ++o->calls;
+        o->buffer = buffer;
+    }, &outcome));
+    for (int i = 0; i < 100 && datPager::Service(); ++i) {
+    }
+    EXPECT_FALSE(datPager::Service());
+    EXPECT_EQ(outcome.calls, 1);
+    EXPECT_EQ(outcome.buffer, nullptr);
+    EXPECT_NE(console.find("giving up"), std::string::npos);
 }
 
 TEST_F(ZipTest, TooManyPageInsAreRefused)

@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/directinput8/headless/HeadlessInput.h"
 #include "platform/win32/Messages.h"
@@ -37,20 +40,28 @@ protected:
     }
 };
 
-TEST_F(InputTest, ReadTextTranslatesPressesInOrder) {
+TEST_F(InputTest, ReadTextTranslatesPressesInOrderIntoThreeBytes) {
     ioInit(nullptr);
-    di8Headless().Key(35, true);   // h
-    di8Headless().Key(23, true);   // i
-    Frame();
-    char text[4];
-    EXPECT_EQ(ioReadText(text), 2);
-    EXPECT_STREQ(text, "hi");
-    di8Headless().Key(42, true);   // left shift
-    di8Headless().Key(3, true);    // 2
-    di8Headless().Key(71, true);   // keypad 7: nothing while shifted
-    Frame();
-    EXPECT_EQ(ioReadText(text), 1);
-    EXPECT_STREQ(text, "@");
+    struct Case {
+        std::vector<int> keys;   // pressed in this order in one frame
+        const char*      text;
+    };
+    const Case cases[] = {
+        {{35, 23}, "hi"},
+        {{42, 3, 71}, "@"},      // left shift, 2, keypad 7 (nothing while shifted)
+        {{16, 17, 18}, "qwe"},   // three characters fill the buffer exactly
+    };
+    for (const Case& c : cases) {
+        for (int key : c.keys)
+            di8Headless().Key(key, true);
+        Frame();
+        const auto text = std::make_unique<char[]>(3);   // on the heap, so a byte past it is caught
+        const int count = ioReadText(text.get());
+        EXPECT_EQ(std::string(text.get(), std::max(count, 0)), c.text);
+        for (int key : c.keys)
+            di8Headless().Key(key, false);
+        Frame();
+    }
 }
 
 TEST_F(InputTest, SharedBindingKeepsTheLargestAndItsPreviousValue) {
