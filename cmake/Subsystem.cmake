@@ -125,6 +125,8 @@ function(add_subsystem name)
     mark_as_test_code(${name}_tests)
     link_subsystems(${name}_tests ${name})
     target_link_libraries(${name}_tests PRIVATE ${ARG_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    # Where the tests find their committed data (__FILE__ may be relative under ccache).
+    target_compile_definitions(${name}_tests PRIVATE SUBSYSTEM_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
     add_test(NAME ${name} COMMAND ${name}_tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES LABELS unit TIMEOUT 900
                          ENVIRONMENT "PLATFORM_BACKEND=headless")

@@ -154,8 +154,12 @@ datResourceHeader* datResourceHeader::Load(const char* name, int slot)
     return header.release();
 }
 
-void datResourceHeader::OnPaged(void*, void* user)
+void datResourceHeader::OnPaged(void* buffer, void* user)
 {
+    // A null buffer: the pager gave up on the read, so the bytes are not the file's and the
+    // resources stay unready.
+    if (buffer == nullptr)
+        return;
     auto* header = static_cast<datResourceHeader*>(user);
     header->FixUp();
 }

@@ -134,6 +134,23 @@ TEST_F(ResourceTest, PagedLoadsFixUpWhenTheReadCompletes)
     datResourceHeader::Unload(5);
 }
 
+TEST_F(ResourceTest, PagedLoadsStayUnreadyWhenTheReadFails)
+{
+    Write("gone.rsc", ResourceFile({{datFourCC('T', 'E', 'X', '0'), "never read"}}));
+    datPageFile file;
+    ASSERT_TRUE(datPager::FindFind((folder / "gone.rsc").string().c_str(), &file, &fiLocalDevice()));
+    fs::remove(folder / "gone.rsc");
+    // Zeroed bytes would pass for an empty resource file if taken as read.
+    std::vector<std::uint8_t> bytes(file.sectorCount * datPager::kSectorSize, 0);
+    datResourceHeader* header = datResourceHeader::LoadPaged(&file, 6, bytes.data());
+    ASSERT_NE(header, nullptr);
+    for (int i = 0; i < 100 && datPager::Service(); ++i) {
+    }
+    EXPECT_FALSE(header->IsReady());
+    EXPECT_EQ(datResourceHeader::InSlot(6), nullptr);
+    delete header;   // never placed in its slot, so still the caller's
+}
+
 TEST_F(ResourceTest, DamagedFilesAreRefused)
 {
     std::string tooMany = ResourceFile({{datFourCC('T', 'E', 'X', '0'), "tex"}});

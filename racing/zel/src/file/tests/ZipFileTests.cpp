@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kData = fs::path(__FILE__).parent_path() / "data";
+const fs::path kData = fs::path(SUBSYSTEM_SOURCE_DIR) / "tests" / "data";
 
 std::string Slurp(const fs::path& path)
 {

@@ -63,7 +63,7 @@ protected:
         folder = fs::temp_directory_path() / ("zel_e2e_" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder / "tune");
-        fs::copy_file(fs::path(__FILE__).parent_path() / "data" / "assets.zip", folder / "assets_d.dat");
+        fs::copy_file(fs::path(SUBSYSTEM_SOURCE_DIR) / "tests" / "data" / "assets.zip", folder / "assets_d.dat");
         saved = fs::current_path();
         fs::current_path(folder);
         SetConsoleCapture(&console);
