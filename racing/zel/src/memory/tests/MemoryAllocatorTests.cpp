@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -87,6 +89,63 @@ TEST_F(HeapTest, APageHolds480SlotsThenAnotherIsMade)
     for (void* s : slots)
         heap.Free(s, 0);
     EXPECT_EQ(heap.GetTop(), 0u);
+}
+
+TEST_F(HeapTest, APageWithARecentlyFreedSlotIsUsedFirst)
+{
+    // Three pages of 8-byte slots, the first two full, then a large block between pages.
+    std::vector<void*> slots;
+    for (int i = 0; i < 2 * 480 + 1; ++i)
+        slots.push_back(heap.Allocate(8, 0, "t.cpp", 1));
+    void* large = heap.Allocate(4000, 0, "t.cpp", 2);
+    for (std::size_t which : {std::size_t(5), std::size_t(480 + 7)}) {
+        heap.Free(slots[which], 0);   // the full page has room again and comes first
+        EXPECT_EQ(heap.UsableSize(large), 4000u);
+        void* again = heap.Allocate(8, 0, "t.cpp", 3);
+        EXPECT_EQ(again, slots[which]) << which;
+    }
+    heap.Free(large, 0);
+    for (void* s : slots)
+        heap.Free(s, 0);
+    EXPECT_EQ(heap.GetTop(), 0u);
+}
+
+// Random sizes and lifetimes: every live block keeps its own bytes, the heap stays walkable,
+// and everything folds back into the top at the end.
+TEST_F(HeapTest, RandomTraceKeepsBlocksApartAndReturnsEverything)
+{
+    for (bool checking : {false, true}) {
+        Reinit(true, checking);
+        std::mt19937 random(7);
+        struct Live {
+            std::uint8_t* data;
+            std::size_t   size;
+            std::uint8_t  mark;
+        };
+        std::vector<Live> live;
+        for (int step = 0; step < 20000; ++step) {
+            if (!live.empty() && random() % 2) {
+                const std::size_t at = random() % live.size();
+                const Live block = live[at];
+                for (std::size_t i = 0; i < block.size; ++i)
+                    ASSERT_EQ(block.data[i], block.mark) << "step " << step;
+                heap.Free(block.data, 0);
+                live[at] = live.back();
+                live.pop_back();
+                continue;
+            }
+            const std::uint32_t pick = random() % 10;
+            const std::size_t size = pick < 5 ? 1 + random() % 64 : pick < 9 ? 65 + random() % 1000 : 1024 + random() % 8192;
+            const auto mark = static_cast<std::uint8_t>(step);
+            auto* data = static_cast<std::uint8_t*>(heap.Allocate(size, 0, "t.cpp", 1));
+            std::memset(data, mark, size);
+            live.push_back({data, size, mark});
+        }
+        heap.Check();
+        for (const Live& block : live)
+            heap.Free(block.data, 0);
+        EXPECT_EQ(heap.GetTop(), 0u) << checking;
+    }
 }
 
 TEST_F(HeapTest, FreeBlockOnlySixteenLargerIsPassedOver)
