@@ -6,7 +6,10 @@
 #include "racing/zel/src/memory/SourceTags.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -43,18 +46,26 @@ std::uint32_t RoundUp16(std::uint64_t n)
     return static_cast<std::uint32_t>((n + 15) & ~std::uint64_t(15));
 }
 
-int PoolFor(std::size_t size)
-{
-    if (size <= 8)  return 0;
-    if (size <= 12) return 1;
-    if (size <= 16) return 2;
-    if (size <= 32) return 3;
-    if (size <= 48) return 4;
-    if (size <= 64) return 5;
-    return -1;
-}
+// The pool of each request size up to 64 bytes.
+constexpr auto kPoolOfSize = [] {
+    std::array<std::int8_t, 65> pools{};
+    for (int size = 1; size <= 64; ++size)
+        pools[size] = size <= 8 ? 0 : size <= 12 ? 1 : size <= 16 ? 2 : size <= 32 ? 3 : size <= 48 ? 4 : 5;
+    return pools;
+}();
 
 bool IsUsed(const memBlockHeader* block) { return block->link & kUsed; }
+
+// The free-list bin of a size (a multiple of 16): below 512 one bin per size, then 32 bins per
+// size class, chosen by the five bits below the class's top bit. Bins grow with the size.
+int FreeBin(std::uint32_t size)
+{
+    constexpr int kPerClass = memMemoryAllocator::kBinsPerClass;
+    if (size < 512)
+        return static_cast<int>(size >> 4);
+    const int sizeClass = memSizeClass(size);
+    return (sizeClass - 8) * kPerClass + static_cast<int>((size >> (sizeClass - 5)) & (kPerClass - 1));
+}
 
 std::uint32_t ReadWord(const std::uint8_t* p)
 {
@@ -110,11 +121,7 @@ int memSizeClass(std::size_t size)
 {
     if (size < 2)
         return 3;
-    int log = 0;
-    while (size > 1) {
-        size >>= 1;
-        ++log;
-    }
+    const int log = 63 - __builtin_clzll(static_cast<unsigned long long>(size));
     return std::clamp(log, 3, memMemoryAllocator::kClassCount - 1);
 }
 
@@ -130,6 +137,9 @@ void memRequestAllocationIds(bool on, std::uint32_t breakValue)
     g_allocIdRequested = on;
     g_allocIdRequestedBreak = breakValue;
 }
+
+std::uint32_t memGetAllocationCount() { return g_allocationCount; }
+void memSetAllocationCount(std::uint32_t count) { g_allocationCount = count; }
 
 // ---- lifetime -------------------------------------------------------------------------------
 
@@ -161,22 +171,23 @@ void memMemoryAllocator::LockedUse()
 
 void memMemoryAllocator::Init(void* base, std::size_t size, bool freeLists, bool checking)
 {
+    m_pageMap.Reset(static_cast<std::uint8_t*>(base), size, m_top);   // pages lay below the old top
     m_base = static_cast<std::uint8_t*>(base);
     m_size = size;
     m_top = 0;
     for (int i = 0; i < kPoolCount; ++i)
-        m_pools[i].Reset(kPoolSlotSizes[i]);
-    if (g_allocIdRequested) {
-        g_allocIdMode = true;
-        g_allocIdBreak = g_allocIdRequestedBreak;
-    }
+        m_pools[i].Reset(kPoolSlotSizes[i], i);
+    g_allocIdMode = g_allocIdRequested;
+    g_allocIdBreak = g_allocIdRequested ? g_allocIdRequestedBreak : 0;
     m_freeLists = freeLists;
     m_active = true;
     m_checking = checking;
     m_poolsDisabled = false;
     m_lastNode = nullptr;
-    if (freeLists)
+    if (freeLists) {
         std::fill(std::begin(m_freeHeads), std::end(m_freeHeads), nullptr);
+        std::fill(std::begin(m_nonEmptyBins), std::end(m_nonEmptyBins), 0u);
+    }
     std::fill(std::begin(m_nonReclaimable), std::end(m_nonReclaimable), 0u);
 }
 
@@ -250,49 +261,78 @@ bool memMemoryAllocator::EndsAtTop(const memBlockHeader* block) const
 void memMemoryAllocator::FileFree(memBlockHeader* block)
 {
     auto* links = reinterpret_cast<FreeLinks*>(block + 1);
-    FreeLinks*& head = m_freeHeads[memSizeClass(block->size)];
+    const int bin = FreeBin(block->size);
+    FreeLinks*& head = m_freeHeads[bin];
     links->prev = nullptr;
     links->next = head;
     if (head)
         head->prev = links;
     head = links;
+    m_nonEmptyBins[bin / 64] |= std::uint64_t(1) << (bin % 64);
 }
 
 void memMemoryAllocator::UnlinkFree(memBlockHeader* block)
 {
     auto* links = reinterpret_cast<FreeLinks*>(block + 1);
-    if (links->prev)
+    if (links->prev) {
         links->prev->next = links->next;
-    else
-        m_freeHeads[memSizeClass(block->size)] = links->next;
+    } else {
+        const int bin = FreeBin(block->size);
+        m_freeHeads[bin] = links->next;
+        if (!links->next)
+            m_nonEmptyBins[bin / 64] &= ~(std::uint64_t(1) << (bin % 64));
+    }
     if (links->next)
         links->next->prev = links->prev;
 }
 
-memBlockHeader* memMemoryAllocator::TakeFree(std::uint32_t rounded)
+// The first block of a bin that can take `rounded` bytes: one of exactly that size, or one
+// large enough to split (more than 16 bytes over, since the rest needs a header), at or above
+// the reuse floor.
+memBlockHeader* memMemoryAllocator::FirstFitIn(int bin, std::uint32_t rounded) const
 {
-    const int wanted = memSizeClass(rounded);
-    for (FreeLinks* f = m_freeHeads[wanted]; f; f = f->next) {
+    for (FreeLinks* f = m_freeHeads[bin]; f; f = f->next) {
         auto* block = reinterpret_cast<memBlockHeader*>(f) - 1;
         const bool fits = block->size == rounded || block->size > rounded + 16;
         if (fits && reinterpret_cast<std::uint8_t*>(block) >= m_reuseFloor)
             return block;
     }
-    for (int c = wanted + 1; c < kClassCount; ++c) {
-        for (FreeLinks* f = m_freeHeads[c]; f; f = f->next) {
-            auto* block = reinterpret_cast<memBlockHeader*>(f) - 1;
-            if (block->size > rounded + 16 && reinterpret_cast<std::uint8_t*>(block) >= m_reuseFloor)
-                return block;
-        }
+    return nullptr;
+}
+
+int memMemoryAllocator::NextNonEmptyBin(int after) const
+{
+    int bin = after + 1;
+    for (int word = bin / 64; word < kBinCount / 64; ++word, bin = word * 64) {
+        const std::uint64_t bits = m_nonEmptyBins[word] & (~std::uint64_t(0) << (bin % 64));
+        if (bits)
+            return word * 64 + __builtin_ctzll(bits);
     }
+    return -1;
+}
+
+// The bin of the request itself may hold an exact fit; the bin of the smallest size that can
+// be split for it (rounded + 32) may hold some; every block of a higher bin fits.
+memBlockHeader* memMemoryAllocator::TakeFree(std::uint32_t rounded)
+{
+    const int own = FreeBin(rounded);
+    if (memBlockHeader* block = FirstFitIn(own, rounded))
+        return block;
+    const int splittable = FreeBin(rounded + 32);
+    if (splittable != own)
+        if (memBlockHeader* block = FirstFitIn(splittable, rounded))
+            return block;
+    for (int bin = NextNonEmptyBin(std::max(own, splittable)); bin >= 0; bin = NextNonEmptyBin(bin))
+        if (memBlockHeader* block = FirstFitIn(bin, rounded))
+            return block;
     return nullptr;
 }
 
 std::size_t memMemoryAllocator::UsableSize(const void* pointer) const
 {
-    for (const memSmallocator& pool : m_pools)
-        if (pool.Owns(*this, pointer))
-            return pool.SlotSize();
+    void* page = nullptr;
+    if (const int pool = PoolOf(pointer, &page); pool >= 0)
+        return m_pools[pool].SlotSize();
     if (!m_freeLists)
         return 0;   // headerless blocks do not know their size
     const auto* payload = static_cast<const std::uint8_t*>(pointer) - (m_checking ? 16 : 0);
@@ -312,20 +352,19 @@ void* memMemoryAllocator::AllocateFromHeap(std::size_t size, int array, const ch
 {
     if (m_locked)
         LockedUse();
-    if (++g_allocationCount == 0) {
+    if (++g_allocationCount == g_allocIdBreak)
+        coreDisplayf("Break on -allocid=%d", static_cast<int>(g_allocIdBreak));   // reported; no debugger to stop in
+    if (g_allocationCount == 0) {
         ++g_wrapCount;
         coreWarningf("Wow, just did about four billion allocations... (wrapped %d time(s))",
                      static_cast<int>(g_wrapCount));
     }
-    if (g_allocIdMode && g_allocationCount == g_allocIdBreak)
-        coreDisplayf("Break on -allocid=%d", static_cast<int>(g_allocIdBreak));   // no debugger to stop in
     if (size == 0)
         return nullptr;
 
     if (!m_poolsDisabled) {
-        const int pool = PoolFor(size);
-        if (pool >= 0)
-            return m_pools[pool].Allocate(*this);
+        if (size <= 64)
+            return m_pools[kPoolOfSize[size]].Allocate(*this);
     }
 
     // Sizes beyond the region cannot fit; checking here keeps the arithmetic below from wrapping.
@@ -397,9 +436,11 @@ void memMemoryAllocator::Free(void* pointer, int array)
         LockedUse();
     if (!pointer)
         return;
-    for (memSmallocator& pool : m_pools)
-        if (pool.Free(*this, pointer))
-            return;
+    void* page = nullptr;
+    if (const int pool = PoolOf(pointer, &page); pool >= 0) {
+        m_pools[pool].Free(*this, page, pointer);
+        return;
+    }
     if (!m_active || !m_freeLists)
         return;   // such heaps never reuse memory
 
@@ -641,44 +682,56 @@ void memMemoryAllocator::ReportLeaksFrom(const void* address)
     FinishLeakTotals(bytes, count, 0, 0);
 }
 
-bool memMemoryAllocator::DumpIfBroken(memBlockHeader* block, const memBlockHeader* expectedPrevious)
+void memMemoryAllocator::DumpNode(const memBlockHeader* block, const char* failure) const
 {
-    const char* failure = nullptr;
-    std::uint8_t* payload = reinterpret_cast<std::uint8_t*>(block + 1);
     std::uintptr_t caller = 0;
-    if (IsUsed(block) && m_checking) {
-        std::memcpy(&caller, payload, sizeof caller);
-        if (ReadWord(payload + 8) != kLowerGuard)
-            failure = "Lower guard word";
-        else if (block->size < kGuardBytes || payload + block->size > m_base + m_top ||
-                 ReadWord(payload + block->size - 4) != kUpperGuard)
-            failure = "Upper guard word";
-    }
-    if (!failure && Previous(block) != expectedPrevious)
-        failure = "Linked list";
-    if (!failure)
-        return false;
+    if (IsUsed(block) && m_checking)
+        std::memcpy(&caller, block + 1, sizeof caller);
     char symbol[512];
     coreSymbolName(symbol, caller);
     coreErrorf("Heap node @ 0x%08x: %s (allocated by %s).",
                static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(block)), failure, symbol);
-    DumpBytes(reinterpret_cast<std::uint8_t*>(block), m_base, m_base + m_size);
-    return true;
+    DumpBytes(reinterpret_cast<const std::uint8_t*>(block), m_base, m_base + m_size);
+}
+
+int memMemoryAllocator::DumpFailures(const memBlockHeader* block, const memBlockHeader* expectedPrevious) const
+{
+    int failures = 0;
+    if (IsUsed(block) && m_checking) {
+        const auto* payload = reinterpret_cast<const std::uint8_t*>(block + 1);
+        if (ReadWord(payload + 8) != kLowerGuard) {
+            DumpNode(block, "Lower guard word");
+            ++failures;
+        }
+        // A size that leaves the heap is itself damage; the guard behind it is not read then.
+        const bool sizeFits = block->size >= kGuardBytes && payload + block->size <= m_base + m_top;
+        if (!sizeFits || ReadWord(payload + block->size - 4) != kUpperGuard) {
+            DumpNode(block, "Upper guard word");
+            ++failures;
+        }
+    }
+    if (Previous(block) != expectedPrevious) {
+        DumpNode(block, "Linked list");
+        ++failures;
+    }
+    return failures;
 }
 
 void memMemoryAllocator::Check()
 {
     if (!m_active || !m_freeLists)
         return;
-    bool broken = false;
+    int failures = 0;
     memBlockHeader* previous = nullptr;
     for (auto* block = reinterpret_cast<memBlockHeader*>(m_base); reinterpret_cast<std::uint8_t*>(block) < m_base + m_top;
          block = Next(block)) {
-        broken |= DumpIfBroken(block, previous);
+        failures += DumpFailures(block, previous);
         previous = block;
         if (BlockBytes(block) > m_top)   // a size this wrong cannot lead to the next header
             break;
     }
-    if (broken)
-        coreAbortf("memMemoryAllocator::Check - heap is broken");
+    if (failures) {
+        std::fflush(nullptr);
+        std::abort();
+    }
 }

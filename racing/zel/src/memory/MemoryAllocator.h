@@ -4,14 +4,17 @@
 // Every block has a 16-byte header in front of it (links to its neighbours, the requesting
 // source file and line, the memory bucket); sizes are rounded to 16 bytes. Requests of up to
 // 64 bytes come from six small-block pools (memSmallocator) without a header; larger ones from
-// 32 size-class free lists, or from the top of the region. With checking on, guard words
-// around every block catch overruns. The heap does not own its region. Single-threaded: one
+// free lists, or from the top of the region. The free lists split each power-of-two size class
+// into 32 bins, and a bitmap of the non-empty bins leads a search straight to a block that
+// fits; a page map tells in constant time whether a freed address is a pool slot. With
+// checking on, guard words around every block catch overruns. The heap does not own its region. Single-threaded: one
 // heap is used by the main thread only. Exhaustion and broken structures end the process
 // (fatal or abnormal end); a double free is reported and ignored.
 //
 // On 64-bit builds the header keeps the original 16-byte size: its neighbour link is a 32-bit
 // offset from the region's base and its source file a 32-bit index of interned names.
 
+#include "racing/zel/src/memory/PageMap.h"
 #include "racing/zel/src/memory/Smallocator.h"
 
 #include <cstddef>
@@ -33,9 +36,12 @@ struct memStatistics {
 
 class memMemoryAllocator {
 public:
-    static constexpr int kPoolCount   = 6;
-    static constexpr int kClassCount  = 32;
-    static constexpr int kBucketCount = 16;
+    static constexpr int kPoolCount     = 6;
+    static constexpr int kClassCount    = 32;
+    // Free-list bins: one per size below 512 (classes 3 to 8), then 32 per class.
+    static constexpr int kBinsPerClass  = 32;
+    static constexpr int kBinCount      = (kClassCount - 8) * kBinsPerClass;
+    static constexpr int kBucketCount   = 16;
 
     memMemoryAllocator();
     virtual ~memMemoryAllocator();
@@ -54,6 +60,8 @@ public:
     void ReportLeaksFrom(const void* address);
     // Writes one line per used block; defined with the streams, which it writes through.
     void WriteSummary(const char* fileName);
+    // Dumps every broken guard word and neighbour link; ends the process abnormally after the
+    // walk when anything was broken.
     void Check();
 
     // The heap whose region holds the pointer: FindHeap ends the process when there is none,
@@ -95,9 +103,23 @@ private:
     void            FileFree(memBlockHeader* block);
     void            UnlinkFree(memBlockHeader* block);
     memBlockHeader* TakeFree(std::uint32_t rounded);
+    memBlockHeader* FirstFitIn(int bin, std::uint32_t rounded) const;
+    int             NextNonEmptyBin(int after) const;
+    // The pool whose page holds the pointer, and the page; -1 when it is no pool slot.
+    int PoolOf(const void* pointer, void** page) const
+    {
+        int pool = -1;
+        void* candidate = m_pageMap.Find(pointer, &pool);
+        if (!candidate || !m_pools[pool].Holds(candidate, pointer))
+            return -1;
+        *page = candidate;
+        return pool;
+    }
     void*           AllocateFromHeap(std::size_t size, int array, const char* file, int line, std::uintptr_t caller);
     void            ReportLeakBlock(const memBlockHeader* block, bool withOrigin);
-    bool            DumpIfBroken(memBlockHeader* block, const memBlockHeader* expectedPrevious);
+    // Dumps each broken item of a block (guard words, link to the previous block); the count.
+    int             DumpFailures(const memBlockHeader* block, const memBlockHeader* expectedPrevious) const;
+    void            DumpNode(const memBlockHeader* block, const char* failure) const;
     static void     FinishLeakTotals(int bytes, int count, int previousBytes, int previousCount);
 
     memMemoryAllocator* m_next = nullptr;
@@ -110,10 +132,12 @@ private:
     bool                m_active = false;
     bool                m_checking = false;
     bool                m_poolsDisabled = false;
-    FreeLinks*          m_freeHeads[kClassCount] = {};
+    FreeLinks*          m_freeHeads[kBinCount] = {};
+    std::uint64_t       m_nonEmptyBins[kBinCount / 64] = {};
     std::uint32_t       m_nonReclaimable[kBucketCount] = {};
     memBlockHeader*     m_lastNode = nullptr;
     memSmallocator      m_pools[kPoolCount];
+    memPageMap          m_pageMap;
 };
 
 // Size class of a size: the floor of its base-2 logarithm, at least 3.
@@ -134,10 +158,13 @@ private:
 // Fresh memory filled with 0xCD bytes (the game turns this on at start-up).
 void memSetFill(bool on);
 // Allocation ids: with a break value (the option allocid), blocks record their serial number
-// instead of their file, and the allocation with that number is reported. Takes effect at the
-// next Init.
+// instead of their file, and the allocation with that number is reported. Every Init takes the
+// request as it stands: without one, the mode is off and the break value 0.
 void memRequestAllocationIds(bool on, std::uint32_t breakValue);
 bool memAllocationIdMode();
+// The number of allocations so far; setting it lets a test reach the counter's wrap.
+std::uint32_t memGetAllocationCount();
+void          memSetAllocationCount(std::uint32_t count);
 
 // The report entry points on the current heap.
 void memPrintMemUsed(const char* label);

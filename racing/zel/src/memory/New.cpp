@@ -9,6 +9,46 @@ namespace {
 
 thread_local bool t_routeGlobalNew = false;
 
+// Regions whose heaps have served plain `new`. Libraries keep such memory as they please, and
+// may delete it after its heap is gone; it must then never reach the system heap's free.
+struct Region {
+    const std::uint8_t* base;
+    std::size_t         size;
+};
+constexpr int               kServedCapacity = 8;
+Region                      g_served[kServedCapacity];
+int                         g_servedCount = 0;
+int                         g_servedReplaced = 0;
+const memMemoryAllocator*   g_lastServing = nullptr;
+
+void NoteServing(const memMemoryAllocator* heap)
+{
+    if (heap == g_lastServing)
+        return;
+    g_lastServing = heap;
+    for (int i = 0; i < g_servedCount; ++i)
+        if (g_served[i].base == heap->GetBase() && g_served[i].size == heap->GetSize())
+            return;
+    // Full: the oldest entries give way (a program has one engine heap at a time).
+    int slot = g_servedCount;
+    if (g_servedCount < kServedCapacity) {
+        ++g_servedCount;
+    } else {
+        slot = g_servedReplaced;
+        g_servedReplaced = (g_servedReplaced + 1) % kServedCapacity;
+    }
+    g_served[slot] = {heap->GetBase(), heap->GetSize()};
+}
+
+bool InServedRegion(const void* pointer)
+{
+    const auto* p = static_cast<const std::uint8_t*>(pointer);
+    for (int i = 0; i < g_servedCount; ++i)
+        if (p >= g_served[i].base && p < g_served[i].base + g_served[i].size)
+            return true;
+    return false;
+}
+
 void* Take(std::size_t size, int array, const char* file, int line)
 {
     if (memMemoryAllocator* heap = memMemoryAllocator::GetCurrent())
@@ -22,15 +62,16 @@ void Release(void* pointer, int array)
         return;
     if (memMemoryAllocator* heap = memMemoryAllocator::Owner(pointer))
         heap->Free(pointer, array);
-    else
+    else if (!InServedRegion(pointer))   // there, its heap is gone and took the memory with it
         std::free(pointer);
 }
 
 void* GlobalNew(std::size_t size, int array)
 {
-    if (t_routeGlobalNew && memMemoryAllocator::GetCurrent())
-        if (void* p = memMemoryAllocator::GetCurrent()->Allocate(size ? size : 1, array, "stlunknown", -1))
-            return p;
+    if (memMemoryAllocator* heap = memMemoryAllocator::GetCurrent(); heap && t_routeGlobalNew) {
+        NoteServing(heap);
+        return heap->Allocate(size ? size : 1, array, "stlunknown", -1);   // exhaustion is fatal
+    }
     if (void* p = std::malloc(size ? size : 1))
         return p;
     throw std::bad_alloc();

@@ -2,12 +2,16 @@
 // Engine allocations: `memNew` creates an object on the current heap, tagged with the source
 // file and line that asked for it; `delete` returns it to the heap that holds it.
 //
-// The global `operator delete` finds the owning heap by address and falls back to the system
-// heap for memory that no engine heap holds. The plain global `operator new` goes to the system
-// heap unless the calling thread has turned routing on (`memRouteGlobalNew`, done by the
-// program entry on the main thread): then it, too, takes from the current heap with the tag
-// "stlunknown". Other threads always use the system heap, since the engine heaps are
-// single-threaded. Without a current heap, tagged allocations fall back to the system heap.
+// The plain global `operator new` takes from the current heap, tagged "stlunknown", on a
+// thread that has turned routing on (`memRouteGlobalNew`); otherwise, and on every other
+// thread, it takes from the system heap, since the engine heaps are single-threaded. A size of 0 gets a
+// 1-byte block, as C++ requires a distinct non-null answer.
+//
+// The global `operator delete` returns each pointer to whoever made it: the live heap whose
+// region holds it, else the system heap. A pointer in the region of a heap that served plain
+// `new` and is gone is dropped, never handed to the system heap: its memory went with its heap.
+// Memory that plain `new` took from a heap must not be used once that heap is reset or
+// destroyed. Without a current heap, tagged allocations fall back to the system heap.
 
 #include <cstddef>
 #include <new>

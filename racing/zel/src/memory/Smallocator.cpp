@@ -3,13 +3,16 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/memory/MemoryAllocator.h"
 
+#include <algorithm>
 #include <cstring>
 
-void memSmallocator::Reset(std::uint16_t slotSize)
+void memSmallocator::Reset(std::uint16_t slotSize, int pool)
 {
     m_first = nullptr;
     m_slotSize = slotSize;
     m_payloadSize = static_cast<std::uint16_t>(slotSize * kSlotsPerPage);
+    m_pool = pool;
+    m_reciprocal = static_cast<std::uint32_t>(((std::uint64_t(1) << 32) + slotSize - 1) / slotSize);
 }
 
 memSmallocator::Page* memSmallocator::NextOf(const memMemoryAllocator& heap, const Page* page) const
@@ -22,78 +25,84 @@ void memSmallocator::SetNext(const memMemoryAllocator& heap, Page* page, const P
     page->next = next ? static_cast<std::uint32_t>(reinterpret_cast<const std::uint8_t*>(next) - heap.GetBase()) + 1 : 0;
 }
 
+void memSmallocator::Unlink(memMemoryAllocator& heap, Page* page)
+{
+    auto* previous = static_cast<Page*>(heap.m_pageMap.Previous(page));
+    Page* next = NextOf(heap, page);
+    if (previous)
+        SetNext(heap, previous, next);
+    else
+        m_first = next;
+    if (next)
+        heap.m_pageMap.SetPrevious(next, previous);
+    page->next = 0;
+}
+
+void memSmallocator::PushFront(memMemoryAllocator& heap, Page* page)
+{
+    SetNext(heap, page, m_first);
+    if (m_first)
+        heap.m_pageMap.SetPrevious(m_first, page);
+    heap.m_pageMap.SetPrevious(page, nullptr);
+    m_first = page;
+}
+
 void* memSmallocator::Allocate(memMemoryAllocator& heap)
 {
     for (Page* page = m_first; page; page = NextOf(heap, page)) {
         if (SlotArea(page) < heap.GetReuseFloor())
             continue;
-        for (int word = 0; word < kBitmapWords; ++word) {
+        memPageMap::PageInfo& info = heap.m_pageMap.Info(page);
+        for (int word = info.lowestFreeWord; word < kBitmapWords; ++word) {
             const std::uint32_t bits = page->bitmap[word];
             if (bits == 0xFFFFFFFF)
                 continue;
             const int bit = __builtin_ctz(~bits);
             page->bitmap[word] = bits | (1u << bit);
+            info.lowestFreeWord = static_cast<std::uint16_t>(word);
+            if (++info.taken == kSlotsPerPage)
+                Unlink(heap, page);   // full: it waits outside the list for a free
             return SlotArea(page) + (word * 32 + bit) * m_slotSize;
         }
     }
     auto* page = static_cast<Page*>(heap.Allocate(m_payloadSize + kPageHeader, 0, "memSmallocator", 1096));
     std::memset(page, 0, kPageHeader);
-    SetNext(heap, page, m_first);
-    m_first = page;
+    heap.m_pageMap.Add(page, kPageHeader + m_payloadSize, m_pool);
+    PushFront(heap, page);
     page->bitmap[0] = 1;
+    heap.m_pageMap.Info(page).taken = 1;
     return SlotArea(page);
 }
 
-memSmallocator::Page* memSmallocator::PageOf(const memMemoryAllocator& heap, const void* pointer, Page** previous) const
+void memSmallocator::Free(memMemoryAllocator& heap, void* pageAddress, void* pointer)
 {
-    const auto* p = static_cast<const std::uint8_t*>(pointer);
-    Page* before = nullptr;
-    for (Page* page = m_first; page; before = page, page = NextOf(heap, page)) {
-        const std::uint8_t* slots = SlotArea(page);
-        if (p >= slots && p < slots + m_payloadSize) {
-            if (previous)
-                *previous = before;
-            return page;
-        }
-    }
-    return nullptr;
-}
-
-bool memSmallocator::Owns(const memMemoryAllocator& heap, const void* pointer) const
-{
-    return PageOf(heap, pointer, nullptr) != nullptr;
-}
-
-bool memSmallocator::Free(memMemoryAllocator& heap, void* pointer)
-{
-    Page* previous = nullptr;
-    Page* page = PageOf(heap, pointer, &previous);
-    if (!page)
-        return false;
+    auto* page = static_cast<Page*>(pageAddress);
     const auto offset = static_cast<std::size_t>(static_cast<std::uint8_t*>(pointer) - SlotArea(page));
-    const std::size_t slot = offset / m_slotSize;
+    // offset / slot size by the reciprocal: exact for offsets below 2^26, far beyond a page.
+    const auto slot = static_cast<std::size_t>((std::uint64_t(offset) * m_reciprocal) >> 32);
     const std::uint32_t bit = 1u << (slot % 32);
     std::uint32_t& word = page->bitmap[slot / 32];
-    if (offset % m_slotSize != 0 || !(word & bit)) {
+    if (offset != slot * m_slotSize || !(word & bit)) {
         coreErrorf("Free(%p) - block is not in use (freed twice?)", pointer);
-        return true;
+        return;
     }
+    memPageMap::PageInfo& info = heap.m_pageMap.Info(page);
+    const bool wasFull = info.taken == kSlotsPerPage;
     word &= ~bit;
-    bool empty = true;
-    for (std::uint32_t w : page->bitmap)
-        empty &= w == 0;
-    if (!empty) {
-        if (previous) {   // move to the front: it has room now
-            SetNext(heap, previous, NextOf(heap, page));
-            SetNext(heap, page, m_first);
-            m_first = page;
-        }
-        return true;
+    --info.taken;
+    info.lowestFreeWord = std::min(info.lowestFreeWord, static_cast<std::uint16_t>(slot / 32));
+    if (wasFull) {   // it has room again: back into the list, at the front
+        PushFront(heap, page);
+        return;
     }
-    if (previous)
-        SetNext(heap, previous, NextOf(heap, page));
-    else
-        m_first = NextOf(heap, page);
-    heap.Free(page, 0);
-    return true;
+    if (info.taken == 0) {
+        Unlink(heap, page);
+        heap.m_pageMap.Remove(page, kPageHeader + m_payloadSize);
+        heap.Free(page, 0);
+        return;
+    }
+    if (page != m_first) {
+        Unlink(heap, page);
+        PushFront(heap, page);
+    }
 }

@@ -20,12 +20,8 @@ std::uint32_t SlotOf(const char* file)
     return static_cast<std::uint32_t>(h) & (kCapacity * 2 - 1);
 }
 
-} // namespace
-
-std::uint32_t memInternSourceTag(const char* file)
+std::uint32_t Intern(const char* file)
 {
-    if (!file)
-        return 0;
     for (std::uint32_t slot = SlotOf(file);; slot = (slot + 1) & (kCapacity * 2 - 1)) {
         const std::uint32_t index = g_slots[slot];
         if (index == 0) {
@@ -40,6 +36,21 @@ std::uint32_t memInternSourceTag(const char* file)
         if (g_names[index] == file)
             return index;
     }
+}
+
+} // namespace
+
+std::uint32_t memInternSourceTag(const char* file)
+{
+    static const char*   lastFile = nullptr;   // allocations tend to come in runs from one place
+    static std::uint32_t lastTag = 0;
+    if (!file)
+        return 0;
+    if (file != lastFile) {
+        lastTag = Intern(file);
+        lastFile = file;
+    }
+    return lastTag;
 }
 
 const char* memSourceTagName(std::uint32_t tag)

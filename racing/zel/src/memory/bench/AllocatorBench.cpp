@@ -1,12 +1,18 @@
 // The engine heap against glibc malloc on a seeded trace of engine-like sizes and lifetimes,
-// and the cost of a large free when many pool pages exist (a free first asks every pool).
+// and the cost of a large free when many pool pages exist.
+//
+// EngineHeapVsMalloc prints `speed_vs_malloc`: malloc's time for the trace divided by the
+// engine heap's time for the same trace, so 2.0 means the engine heap runs the trace in half
+// the time malloc needs, and below 1.0 means it is slower. Both sides make the same kind of
+// call (an opaque function pointer to an out-of-line allocator), read the trace through a
+// pointer the compiler cannot see through, and take turns at running first. The engine side
+// also pays for initialising its heap on every round; malloc keeps its warm state.
 
 #include "racing/zel/src/memory/MemoryAllocator.h"
 
-#include "platform/win32/Console.h"
-
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -18,6 +24,8 @@ struct Step {
     std::uint32_t size;   // 0: free the slot
     std::uint32_t slot;
 };
+
+constexpr std::uint32_t kSlots = 4096;
 
 // Sizes: most small (pooled), some medium, a few large; each allocation lives until a later
 // step frees its slot.
@@ -43,7 +51,7 @@ std::vector<Step> MakeTrace(std::size_t steps, std::uint32_t slots)
 
 const std::vector<Step>& Trace()
 {
-    static const std::vector<Step> trace = MakeTrace(200000, 4096);
+    static const std::vector<Step> trace = MakeTrace(200000, kSlots);
     return trace;
 }
 
@@ -51,53 +59,82 @@ struct alignas(16) Region {
     std::uint8_t bytes[64 << 20];
 };
 
-void EngineHeap(benchmark::State& state)
+// One allocator as the trace sees it.
+struct Allocator {
+    void* (*allocate)(void* context, std::size_t size);
+    void (*release)(void* context, void* pointer);
+    void* context;
+};
+
+void* EngineAllocate(void* heap, std::size_t size) { return static_cast<memMemoryAllocator*>(heap)->Allocate(size, 0, "bench", 1); }
+void  EngineRelease(void* heap, void* pointer) { static_cast<memMemoryAllocator*>(heap)->Free(pointer, 0); }
+void* MallocAllocate(void*, std::size_t size) { return std::malloc(size); }
+void  MallocRelease(void*, void* pointer) { std::free(pointer); }
+
+// Replays the trace, then frees whatever is still alive.
+[[gnu::noinline]] void RunTrace(Allocator allocator, const Step* steps, std::size_t count, void** slots)
 {
+    benchmark::DoNotOptimize(allocator);
+    benchmark::DoNotOptimize(steps);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Step& s = steps[i];
+        if (s.size) {
+            slots[s.slot] = allocator.allocate(allocator.context, s.size);
+        } else {
+            allocator.release(allocator.context, slots[s.slot]);
+            slots[s.slot] = nullptr;
+        }
+    }
+    for (std::uint32_t i = 0; i < kSlots; ++i) {
+        allocator.release(allocator.context, slots[i]);
+        slots[i] = nullptr;
+    }
+    benchmark::ClobberMemory();
+}
+
+void EngineHeapVsMalloc(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
     auto region = std::make_unique<Region>();
     memMemoryAllocator heap;
-    std::vector<void*> slots(4096, nullptr);
-    for (auto _ : state) {
+    std::vector<void*> slots(kSlots, nullptr);
+    const Allocator engine{EngineAllocate, EngineRelease, &heap};
+    const Allocator system{MallocAllocate, MallocRelease, nullptr};
+    const std::vector<Step>& trace = Trace();
+
+    auto runEngine = [&] {
+        const Clock::time_point start = Clock::now();
         heap.Init(region->bytes, sizeof region->bytes, true, false);
-        for (const Step& s : Trace()) {
-            if (s.size) {
-                slots[s.slot] = heap.Allocate(s.size, 0, "bench", 1);
-            } else {
-                heap.Free(slots[s.slot], 0);
-                slots[s.slot] = nullptr;
-            }
-        }
-        for (void*& p : slots) {
-            heap.Free(p, 0);
-            p = nullptr;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * Trace().size());
-}
-BENCHMARK(EngineHeap)->Unit(benchmark::kMillisecond);
+        RunTrace(engine, trace.data(), trace.size(), slots.data());
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    auto runMalloc = [&] {
+        const Clock::time_point start = Clock::now();
+        RunTrace(system, trace.data(), trace.size(), slots.data());
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
 
-void GlibcMalloc(benchmark::State& state)
-{
-    std::vector<void*> slots(4096, nullptr);
+    double engineSeconds = 0, mallocSeconds = 0;
+    bool engineFirst = true;
     for (auto _ : state) {
-        for (const Step& s : Trace()) {
-            if (s.size) {
-                slots[s.slot] = std::malloc(s.size);
-                benchmark::DoNotOptimize(slots[s.slot]);
-            } else {
-                std::free(slots[s.slot]);
-                slots[s.slot] = nullptr;
-            }
+        if (engineFirst) {
+            engineSeconds += runEngine();
+            mallocSeconds += runMalloc();
+        } else {
+            mallocSeconds += runMalloc();
+            engineSeconds += runEngine();
         }
-        for (void*& p : slots) {
-            std::free(p);
-            p = nullptr;
-        }
+        engineFirst = !engineFirst;
     }
-    state.SetItemsProcessed(state.iterations() * Trace().size());
+    state.counters["speed_vs_malloc"] = engineSeconds > 0 ? mallocSeconds / engineSeconds : 0;
+    state.counters["engine_ms"] = 1000 * engineSeconds / static_cast<double>(state.iterations());
+    state.counters["malloc_ms"] = 1000 * mallocSeconds / static_cast<double>(state.iterations());
+    state.SetLabel("speed_vs_malloc = malloc time / engine heap time (above 1: engine heap faster)");
 }
-BENCHMARK(GlibcMalloc)->Unit(benchmark::kMillisecond);
+BENCHMARK(EngineHeapVsMalloc)->Unit(benchmark::kMillisecond);
 
-// Freeing a large block after filling `range(0)` pool pages of every slot size.
+// Freeing a large block after filling `range(0)` pool pages of every slot size: the free must
+// tell that the block is no pool slot without looking at the pages.
 void LargeFreeWithManyPoolPages(benchmark::State& state)
 {
     auto region = std::make_unique<Region>();
@@ -108,8 +145,11 @@ void LargeFreeWithManyPoolPages(benchmark::State& state)
         for (std::uint32_t size : {8u, 12u, 16u, 32u, 48u, 64u})
             for (int i = 0; i < 480; ++i)
                 small.push_back(heap.Allocate(size, 0, "bench", 1));
+    std::size_t size = 4096;
     for (auto _ : state) {
-        void* large = heap.Allocate(4096, 0, "bench", 2);
+        benchmark::DoNotOptimize(size);
+        void* large = heap.Allocate(size, 0, "bench", 2);
+        benchmark::DoNotOptimize(large);
         heap.Free(large, 0);
     }
 }

@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -87,6 +89,63 @@ TEST_F(HeapTest, APageHolds480SlotsThenAnotherIsMade)
     for (void* s : slots)
         heap.Free(s, 0);
     EXPECT_EQ(heap.GetTop(), 0u);
+}
+
+TEST_F(HeapTest, APageWithARecentlyFreedSlotIsUsedFirst)
+{
+    // Three pages of 8-byte slots, the first two full, then a large block between pages.
+    std::vector<void*> slots;
+    for (int i = 0; i < 2 * 480 + 1; ++i)
+        slots.push_back(heap.Allocate(8, 0, "t.cpp", 1));
+    void* large = heap.Allocate(4000, 0, "t.cpp", 2);
+    for (std::size_t which : {std::size_t(5), std::size_t(480 + 7)}) {
+        heap.Free(slots[which], 0);   // the full page has room again and comes first
+        EXPECT_EQ(heap.UsableSize(large), 4000u);
+        void* again = heap.Allocate(8, 0, "t.cpp", 3);
+        EXPECT_EQ(again, slots[which]) << which;
+    }
+    heap.Free(large, 0);
+    for (void* s : slots)
+        heap.Free(s, 0);
+    EXPECT_EQ(heap.GetTop(), 0u);
+}
+
+// Random sizes and lifetimes: every live block keeps its own bytes, the heap stays walkable,
+// and everything folds back into the top at the end.
+TEST_F(HeapTest, RandomTraceKeepsBlocksApartAndReturnsEverything)
+{
+    for (bool checking : {false, true}) {
+        Reinit(true, checking);
+        std::mt19937 random(7);
+        struct Live {
+            std::uint8_t* data;
+            std::size_t   size;
+            std::uint8_t  mark;
+        };
+        std::vector<Live> live;
+        for (int step = 0; step < 20000; ++step) {
+            if (!live.empty() && random() % 2) {
+                const std::size_t at = random() % live.size();
+                const Live block = live[at];
+                for (std::size_t i = 0; i < block.size; ++i)
+                    ASSERT_EQ(block.data[i], block.mark) << "step " << step;
+                heap.Free(block.data, 0);
+                live[at] = live.back();
+                live.pop_back();
+                continue;
+            }
+            const std::uint32_t pick = random() % 10;
+            const std::size_t size = pick < 5 ? 1 + random() % 64 : pick < 9 ? 65 + random() % 1000 : 1024 + random() % 8192;
+            const auto mark = static_cast<std::uint8_t>(step);
+            auto* data = static_cast<std::uint8_t*>(heap.Allocate(size, 0, "t.cpp", 1));
+            std::memset(data, mark, size);
+            live.push_back({data, size, mark});
+        }
+        heap.Check();
+        for (const Live& block : live)
+            heap.Free(block.data, 0);
+        EXPECT_EQ(heap.GetTop(), 0u) << checking;
+    }
 }
 
 TEST_F(HeapTest, FreeBlockOnlySixteenLargerIsPassedOver)
@@ -308,16 +367,49 @@ TEST_F(HeapTest, EngineNewUsesTheCurrentHeapAndDeleteFindsIt)
     EXPECT_EQ(heap.GetTop(), 0u);
 }
 
-TEST_F(HeapTest, RoutedGlobalNewTagsStlUnknown)
+TEST_F(HeapTest, AllocationIdBreakComesBeforeTheWrapWarning)
 {
-    memMemoryAllocator::SetCurrent(&heap);
-    memRouteGlobalNew(true);
-    auto* text = new std::string(100, 'x');
-    memRouteGlobalNew(false);
+    memRequestAllocationIds(true, 0);   // -allocid=0: the allocation whose count wraps to 0
+    Reinit(true, false);
+    memSetAllocationCount(0xFFFFFFFF);
+    void* p = heap.Allocate(100, 0, "t.cpp", 1);
+    const std::size_t breakAt = console.find("Break on -allocid=0");
+    const std::size_t wrapAt = console.find("Wow, just did about four billion allocations... (wrapped ");
+    ASSERT_NE(breakAt, std::string::npos);
+    ASSERT_NE(wrapAt, std::string::npos);
+    EXPECT_LT(breakAt, wrapAt);
+    heap.Free(p, 0);
+
+    memRequestAllocationIds(true, 5);
+    Reinit(true, false);
+    memSetAllocationCount(3);
+    console.clear();
+    void* fourth = heap.Allocate(100, 0, "t.cpp", 1);
+    EXPECT_EQ(console.find("Break on"), std::string::npos);
+    void* fifth = heap.Allocate(100, 0, "t.cpp", 1);
+    EXPECT_NE(console.find("Break on -allocid=5"), std::string::npos);
+    heap.Free(fifth, 0);
+    heap.Free(fourth, 0);
+    memRequestAllocationIds(false, 0);
+    Reinit(true, false);
+}
+
+TEST_F(HeapTest, InitResetsAllocationIdMode)
+{
+    memRequestAllocationIds(true, 77);
+    Reinit(true, false);
+    EXPECT_TRUE(memAllocationIdMode());
+    memRequestAllocationIds(false, 0);
+    Reinit(true, false);
+    EXPECT_FALSE(memAllocationIdMode());
+    void* leak = heap.Allocate(100, 0, "file.cpp", 9);
     heap.ReportLeaks();
-    EXPECT_NE(console.find("from stlunknown"), std::string::npos);
-    delete text;
-    memMemoryAllocator::SetCurrent(nullptr);
+    EXPECT_NE(console.find("from file.cpp, line 9"), std::string::npos);   // the file, not a serial number
+    memSetAllocationCount(76);
+    console.clear();
+    heap.Free(leak, 0);
+    heap.Free(heap.Allocate(100, 0, "t.cpp", 1), 0);   // the old break value is gone too
+    EXPECT_EQ(console.find("Break on"), std::string::npos);
 }
 
 using HeapDeathTest = HeapTest;
@@ -334,6 +426,29 @@ TEST_F(HeapDeathTest, OneByteOverrunIsCaughtByTheGuard)
             heap.Free(p, 0);
         },
         "Heap node @ 0x[0-9a-f]+: Upper guard word \\(allocated by");
+}
+
+// Both guards of one block and the link of the next: three node dumps in walk order, each
+// followed by its nine lines of bytes, and nothing after the last one.
+TEST_F(HeapDeathTest, CheckDumpsEveryBrokenItemAndEndsWithoutASummary)
+{
+    Reinit(true, true);
+    auto* a = static_cast<std::uint8_t*>(heap.Allocate(100, 0, "t.cpp", 1));
+    auto* b = static_cast<std::uint8_t*>(heap.Allocate(100, 0, "t.cpp", 2));
+    a[-8] = 0;    // lower guard
+    a[100] = 0;   // upper guard
+    auto* bHeader = reinterpret_cast<memBlockHeader*>(b - 32);
+    bHeader->link += 0x40;   // names the wrong previous block
+    const std::string dump = "(\n[^\n]*){9}";
+    EXPECT_DEATH(
+        {
+            SetConsoleCapture(nullptr);
+            coreSetConsoleWriter([](const char* text) { std::fputs(text, stderr); });
+            heap.Check();
+        },
+        "Heap node @ 0x[0-9a-f]+: Lower guard word \\(allocated by [^\n]*" + dump +
+            "\n[^\n]*Heap node @ 0x[0-9a-f]+: Upper guard word \\(allocated by [^\n]*" + dump +
+            "\n[^\n]*Heap node @ 0x[0-9a-f]+: Linked list \\(allocated by [^\n]*" + dump + "\n$");
 }
 
 TEST_F(HeapDeathTest, UnknownPointerIsFatalForFindHeap)
