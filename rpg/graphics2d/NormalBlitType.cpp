@@ -182,10 +182,9 @@ void BlitCopyFade16To16(const CFrameInterface* source, const RECT* sourceRect, C
         return;
     }
     const std::uint32_t weight = blitType->GetOpacityByte();
-    ForEachSpanRow(source, sourceRect, dest, destRect, [weight](std::uint8_t* d, const std::uint8_t* s,
-                                                                std::uint32_t width) {
-        for (std::uint32_t x = 0; x < width; ++x)
-            Store16(d + 2 * x, BlendPixel565(Load16(d + 2 * x), Load16(s + 2 * x), weight));
+    ForEachSpanRun(source, sourceRect, dest, destRect, [weight](std::uint8_t* d, const std::uint8_t* s,
+                                                                std::uint32_t pixels) {
+        BlendSpan565(d, s, pixels, weight);
     });
 }
 
