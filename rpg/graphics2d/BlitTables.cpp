@@ -74,17 +74,16 @@ std::uint16_t PackRGB555(std::uint32_t red, std::uint32_t green, std::uint32_t b
     return static_cast<std::uint16_t>((r * 32 + g) * 32 + b);
 }
 
-std::uint16_t BlendPixel565(std::uint32_t dest, std::uint32_t source, std::uint32_t alpha)
+void BlendSpan565(std::uint8_t* dest, const std::uint8_t* source, std::uint32_t count, std::uint32_t alpha)
 {
-    const std::int32_t w5 = static_cast<std::int32_t>(alpha >> 3);
-    const std::int32_t w6 = static_cast<std::int32_t>(alpha >> 2);
-    const std::int32_t dr = (dest >> 11) & 31, dg = (dest >> 5) & 63, db = dest & 31;
-    const std::int32_t sr = (source >> 11) & 31, sg = (source >> 5) & 63, sb = source & 31;
-    // Arithmetic shifts round towards minus infinity, as the fade requires.
-    const std::int32_t r = dr + (((sr - dr) * w5) >> 5);
-    const std::int32_t g = dg + (((sg - dg) * w6) >> 6);
-    const std::int32_t b = db + (((sb - db) * w5) >> 5);
-    return static_cast<std::uint16_t>((r << 11) | (g << 5) | b);
+    // A size_t index keeps the addresses affine, which the vectoriser needs.
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint16_t d, s;
+        std::memcpy(&d, dest + 2 * i, 2);
+        std::memcpy(&s, source + 2 * i, 2);
+        const std::uint16_t blended = BlendPixel565(d, s, alpha);
+        std::memcpy(dest + 2 * i, &blended, 2);
+    }
 }
 
 void FillBytesPattern(void* dest, std::uint32_t pattern, std::uint32_t count)

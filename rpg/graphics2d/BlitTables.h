@@ -43,8 +43,29 @@ std::uint16_t PackRGB555(std::uint32_t red, std::uint32_t green, std::uint32_t b
 
 // The 5-6-5 cross-fade of d towards s with weight alpha (0..255): each 5-bit field moves by
 // floor((s - d) x (alpha >> 3) / 32), green by floor((s - d) x (alpha >> 2) / 64).
-// At 255 this is not a copy (0 towards 31 gives 30).
-std::uint16_t BlendPixel565(std::uint32_t dest, std::uint32_t source, std::uint32_t alpha);
+// At 255 this is not a copy (0 towards 31 gives 30). Only the low 16 bits of dest and source
+// count.
+//
+// Every step fits 16 bits (|s - d| x weight is at most 63 x 63), so the sums are done in 16-bit
+// lanes; inline, a loop over pixels then vectorises eight pixels to a 128-bit register.
+inline std::uint16_t BlendPixel565(std::uint32_t dest, std::uint32_t source, std::uint32_t alpha)
+{
+    using Lane    = std::int16_t;
+    const auto d  = static_cast<std::uint16_t>(dest);
+    const auto s  = static_cast<std::uint16_t>(source);
+    const auto w5 = static_cast<Lane>(alpha >> 3);
+    const auto w6 = static_cast<Lane>(alpha >> 2);
+    const auto dr = static_cast<Lane>(d >> 11), dg = static_cast<Lane>((d >> 5) & 63), db = static_cast<Lane>(d & 31);
+    const auto sr = static_cast<Lane>(s >> 11), sg = static_cast<Lane>((s >> 5) & 63), sb = static_cast<Lane>(s & 31);
+    // Arithmetic shifts round towards minus infinity, as the fade requires.
+    const auto r = static_cast<Lane>(dr + (static_cast<Lane>((sr - dr) * w5) >> 5));
+    const auto g = static_cast<Lane>(dg + (static_cast<Lane>((sg - dg) * w6) >> 6));
+    const auto b = static_cast<Lane>(db + (static_cast<Lane>((sb - db) * w5) >> 5));
+    return static_cast<std::uint16_t>((r << 11) | (g << 5) | b);
+}
+// BlendPixel565 over count pixels: dest[i] = BlendPixel565(dest[i], source[i], alpha), in order,
+// so overlapping spans give the same pixels as one at a time. Pixels need no alignment.
+void BlendSpan565(std::uint8_t* dest, const std::uint8_t* source, std::uint32_t count, std::uint32_t alpha);
 
 // Writes count bytes: the pattern's low byte singly up to 4-byte alignment, then whole 32-bit
 // patterns, then the low byte for the last 0 to 3 bytes. Callers repeat one byte four times

@@ -36,12 +36,13 @@ void Expand565(std::uint32_t p, std::uint8_t* out)
     out[2] = static_cast<std::uint8_t>(Expand5To8[p >> 11]);
 }
 
+// Whole frames of equal pitch are copied with one memcpy, anything else row by row.
 void CopyRows(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest, const RECT* destRect,
               std::size_t bytesPerPixel)
 {
-    ForEachSpanRow(source, sourceRect, dest, destRect, [bytesPerPixel](std::uint8_t* d, const std::uint8_t* s,
-                                                                        std::uint32_t width) {
-        std::memcpy(d, s, width * bytesPerPixel);
+    ForEachSpanRun(source, sourceRect, dest, destRect, [bytesPerPixel](std::uint8_t* d, const std::uint8_t* s,
+                                                                        std::uint32_t pixels) {
+        std::memcpy(d, s, pixels * bytesPerPixel);
     });
 }
 
@@ -181,10 +182,9 @@ void BlitCopyFade16To16(const CFrameInterface* source, const RECT* sourceRect, C
         return;
     }
     const std::uint32_t weight = blitType->GetOpacityByte();
-    ForEachSpanRow(source, sourceRect, dest, destRect, [weight](std::uint8_t* d, const std::uint8_t* s,
-                                                                std::uint32_t width) {
-        for (std::uint32_t x = 0; x < width; ++x)
-            Store16(d + 2 * x, BlendPixel565(Load16(d + 2 * x), Load16(s + 2 * x), weight));
+    ForEachSpanRun(source, sourceRect, dest, destRect, [weight](std::uint8_t* d, const std::uint8_t* s,
+                                                                std::uint32_t pixels) {
+        BlendSpan565(d, s, pixels, weight);
     });
 }
 

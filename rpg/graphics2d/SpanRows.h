@@ -2,13 +2,32 @@
 // Plain pixel addressing for drawing routines: walks the rows of a source rectangle and the
 // matching destination rectangle (equal size, pixel coordinates, already clipped) and hands each
 // pair of row starts to a row function. Pixel (x, y) lies at pixels + (rowOffsets[y] + x) x bytes
-// per pixel. Nothing is called for an empty rectangle or a frame without pixels.
+// per pixel, rows a pitch apart. Nothing is called for an empty rectangle or a frame without
+// pixels.
 
 #include "platform/win32/Win32Types.h"
 #include "rpg/graphics2d/FrameInterface.h"
 
 #include <cstddef>
 #include <cstdint>
+
+// One frame's rectangle, its fields read once: RowStart(k) is the address of pixel (left, top + k).
+template <class Byte>
+class SpanRowAddresser {
+public:
+    SpanRowAddresser(const CFrameInterface* frame, Byte* pixels, const RECT* rect)
+        : m_pixels(pixels), m_rows(frame->GetRowOffsets() + rect->top), m_left(rect->left),
+          m_bytes(frame->GetBytesPerPixel())
+    {
+    }
+    Byte* RowStart(std::int32_t k) const { return m_pixels + (std::size_t{m_rows[k]} + m_left) * m_bytes; }
+
+private:
+    Byte*                m_pixels;
+    const std::uint32_t* m_rows;
+    std::int32_t         m_left;
+    std::size_t          m_bytes;
+};
 
 template <class RowFunction>
 void ForEachSpanRow(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
@@ -20,14 +39,31 @@ void ForEachSpanRow(const CFrameInterface* source, const RECT* sourceRect, CFram
     std::uint8_t*       destPixels   = dest->GetPixels();
     if (width <= 0 || height <= 0 || sourcePixels == nullptr || destPixels == nullptr)
         return;
-    const std::size_t    sourceBytes = source->GetBytesPerPixel();
-    const std::size_t    destBytes   = dest->GetBytesPerPixel();
-    const std::uint32_t* sourceRows  = source->GetRowOffsets();
-    const std::uint32_t* destRows    = dest->GetRowOffsets();
-    for (std::int32_t k = 0; k < height; ++k) {
-        const std::size_t sourceIndex = std::size_t{sourceRows[sourceRect->top + k]} + sourceRect->left;
-        const std::size_t destIndex   = std::size_t{destRows[destRect->top + k]} + destRect->left;
-        row(destPixels + destIndex * destBytes, sourcePixels + sourceIndex * sourceBytes,
-            static_cast<std::uint32_t>(width));
+    const SpanRowAddresser<const std::uint8_t> from(source, sourcePixels, sourceRect);
+    const SpanRowAddresser<std::uint8_t>       to(dest, destPixels, destRect);
+    for (std::int32_t k = 0; k < height; ++k)
+        row(to.RowStart(k), from.RowStart(k), static_cast<std::uint32_t>(width));
+}
+
+// As ForEachSpanRow, for run functions that treat every pixel on its own: when both rectangles
+// span whole rows (each frame's pitch equals the width), their rows lie back to back and the
+// function is called once, with the whole rectangle as one run of width x height pixels.
+template <class RunFunction>
+void ForEachSpanRun(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                    const RECT* destRect, RunFunction run)
+{
+    const std::int32_t width  = destRect->right - destRect->left;
+    const std::int32_t height = destRect->bottom - destRect->top;
+    const std::uint8_t* sourcePixels = source->GetPixels();
+    std::uint8_t*       destPixels   = dest->GetPixels();
+    const bool backToBack = width > 0 && height > 1 && source->GetPitch() == static_cast<std::uint32_t>(width) &&
+                            dest->GetPitch() == static_cast<std::uint32_t>(width);
+    if (!backToBack || sourcePixels == nullptr || destPixels == nullptr) {
+        ForEachSpanRow(source, sourceRect, dest, destRect, run);
+        return;
     }
+    // Frame sides are 16-bit, so the pixel count of a whole frame fits 32 bits.
+    run(SpanRowAddresser<std::uint8_t>(dest, destPixels, destRect).RowStart(0),
+        SpanRowAddresser<const std::uint8_t>(source, sourcePixels, sourceRect).RowStart(0),
+        static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(height));
 }

@@ -1,6 +1,9 @@
-// Speed of the drawing paths that every frame of the game runs: the "Normal" 16-bit copy against
-// memcpy of the same bytes (the physical bound), the 24-bit to 16-bit conversion against SDL2's
-// SDL_ConvertPixels, and 16-bit blends at an opacity below 1 per megapixel.
+// Speed of the drawing paths that every frame of the game runs, each against the best reference
+// for the same work. Every ratio counter is the reference's time over ours: above 1.0 ours is
+// faster, 0.5 means ours takes twice as long. Both sides draw into the same destination buffer,
+// reach their inputs through pointers the compiler cannot see through, make one out-of-line call
+// per frame, and take turns at running first (ReportSpeedRatio). our_pixels_per_second is our
+// side's own rate.
 
 #include "rpg/core/shell/CpuInfo.h"
 #include "rpg/core/bench/BenchRatio.h"
@@ -12,8 +15,9 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -30,59 +34,142 @@ void Fill(CFrame* frame, std::uint32_t seed)
     }
 }
 
+// The frame's pixel address, hidden from the optimiser so that no side's input is known to it.
+std::uint8_t* HiddenPixels(const CFrame& frame)
+{
+    std::uint8_t* pixels = frame.GetPixels();
+    benchmark::DoNotOptimize(pixels);
+    return pixels;
+}
+
+// Draws source into dest at (0, 0), inputs hidden, output kept.
+void DrawHidden(CFrame* dest, const CFrame& source, CBlitType* type)
+{
+    HiddenPixels(source);
+    HiddenPixels(*dest);
+    dest->BlitAt(&source, 0, 0, type);
+    benchmark::ClobberMemory();
+}
+
+// A plain 24-bit to 5-6-5 conversion: each channel's top bits shifted into place, no tables.
+[[gnu::noinline]] void ShiftPack24To16(std::uint8_t* dest, const std::uint8_t* source, std::size_t pixels)
+{
+    for (std::size_t i = 0; i < pixels; ++i, source += 3) {
+        const auto packed =
+            static_cast<std::uint16_t>((source[2] >> 3) << 11 | (source[1] >> 2) << 5 | source[0] >> 3);
+        std::memcpy(dest + 2 * i, &packed, 2);
+    }
+}
+
+// The iteration time holds both sides, so our rate comes from our side's time alone.
+void ReportOurRate(benchmark::State& state, double oursSeconds, std::uint32_t pixelsPerIteration)
+{
+    state.counters["our_pixels_per_second"] =
+        oursSeconds > 0 ? static_cast<double>(state.iterations()) * pixelsPerIteration / oursSeconds : 0;
+}
+
+// An SDL surface over a frame's pixels (no copy); freed with SDL_FreeSurface.
+SDL_Surface* SurfaceOver(const CFrame& frame, std::uint32_t format)
+{
+    return SDL_CreateRGBSurfaceWithFormatFrom(frame.GetPixels(), static_cast<int>(frame.GetWidth()),
+                                              static_cast<int>(frame.GetHeight()),
+                                              static_cast<int>(frame.GetBitsPerPixel()),
+                                              static_cast<int>(frame.GetPitch() * frame.GetBytesPerPixel()), format);
+}
+
+// memcpy_time_over_ours: an 800 x 600 "Normal" 16-bit copy against one memcpy of the same bytes,
+// the physical bound; 1.0 is as fast as memcpy, the aim at least 0.95 (at most 1.05 times its time).
 void CopySixteenAgainstMemcpy(benchmark::State& state)
 {
     CFrame source, dest;
     source.Create(Width, Height, 16);
     dest.Create(Width, Height, 16);
     Fill(&source, 1);
-    std::vector<std::uint8_t> plain(std::size_t{Width} * Height * 2);
-    CBlitType*                normal = GetNormalBlitType();
-    ReportSpeedRatio(
-        state, "memcpy_time_over_ours", [&] { dest.BlitAt(&source, 0, 0, normal); },
+    const std::size_t bytes       = std::size_t{Width} * Height * 2;
+    CBlitType*        normal      = GetNormalBlitType();
+    const double      oursSeconds = ReportSpeedRatio(
+        state, "memcpy_time_over_ours", [&] { DrawHidden(&dest, source, normal); },
         [&] {
-            std::memcpy(plain.data(), source.GetPixels(), plain.size());
+            std::memcpy(HiddenPixels(dest), HiddenPixels(source), bytes);
             benchmark::ClobberMemory();
         });
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * Width * Height * 2);
+    ReportOurRate(state, oursSeconds, Width * Height);
 }
 BENCHMARK(CopySixteenAgainstMemcpy);
 
+// shift_time_over_ours: an 800 x 600 24-bit to 16-bit "Normal" conversion (rounding through the
+// channel tables) against a plain shift loop that truncates each channel. The loop is the simplest
+// code for the job, not the same result: below 1.0 the table look-ups cost more than shifting.
+void ConvertTwentyFourToSixteenAgainstShiftLoop(benchmark::State& state)
+{
+    CFrame source, dest;
+    source.Create(Width, Height, 24);
+    dest.Create(Width, Height, 16);
+    Fill(&source, 2);
+    CBlitType*   normal      = GetNormalBlitType();
+    const double oursSeconds = ReportSpeedRatio(
+        state, "shift_time_over_ours", [&] { DrawHidden(&dest, source, normal); },
+        [&] {
+            ShiftPack24To16(HiddenPixels(dest), HiddenPixels(source), std::size_t{Width} * Height);
+            benchmark::ClobberMemory();
+        });
+    ReportOurRate(state, oursSeconds, Width * Height);
+}
+BENCHMARK(ConvertTwentyFourToSixteenAgainstShiftLoop);
+
+// sdl_time_over_ours: the same conversion against SDL2's SDL_ConvertPixels (BGR24 to RGB565),
+// the library's general converter.
 void ConvertTwentyFourToSixteenAgainstSdl(benchmark::State& state)
 {
     CFrame source, dest;
     source.Create(Width, Height, 24);
     dest.Create(Width, Height, 16);
     Fill(&source, 2);
-    std::vector<std::uint8_t> sdl(std::size_t{Width} * Height * 2);
-    CBlitType*                normal = GetNormalBlitType();
-    ReportSpeedRatio(
-        state, "sdl_time_over_ours", [&] { dest.BlitAt(&source, 0, 0, normal); },
+    CBlitType*   normal      = GetNormalBlitType();
+    const double oursSeconds = ReportSpeedRatio(
+        state, "sdl_time_over_ours", [&] { DrawHidden(&dest, source, normal); },
         [&] {
-            SDL_ConvertPixels(Width, Height, SDL_PIXELFORMAT_BGR24, source.GetPixels(), Width * 3,
-                              SDL_PIXELFORMAT_RGB565, sdl.data(), Width * 2);
+            SDL_ConvertPixels(Width, Height, SDL_PIXELFORMAT_BGR24, HiddenPixels(source), Width * 3,
+                              SDL_PIXELFORMAT_RGB565, HiddenPixels(dest), Width * 2);
             benchmark::ClobberMemory();
         });
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * Width * Height);
+    ReportOurRate(state, oursSeconds, Width * Height);
 }
 BENCHMARK(ConvertTwentyFourToSixteenAgainstSdl);
 
-// Items are pixels: the report's items per second read as pixels per second.
-void BlendSixteenAtOpacity(benchmark::State& state)
+// sdl_time_over_ours: a 1000 x 1000 16-bit cross-fade at opacity 0.75 against SDL2's blit of an
+// RGB565 surface with the same alpha modulation (its rounding differs; 0.5 is avoided because SDL
+// has a shortcut for alpha 128).
+void BlendSixteenAgainstSdl(benchmark::State& state)
 {
-    CFrame source, dest;
-    source.Create(1000, 1000, 16);
-    dest.Create(1000, 1000, 16);
+    constexpr std::uint32_t Side = 1000;
+    CFrame                  source, dest;
+    source.Create(Side, Side, 16);
+    dest.Create(Side, Side, 16);
     Fill(&source, 3);
     Fill(&dest, 4);
     CNormalBlitType normal;
-    normal.SetOpacity(0.5f);
-    for (auto _ : state)
-        dest.BlitAt(&source, 0, 0, &normal);
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 1000 * 1000);
+    normal.SetOpacity(0.75f);
+    SDL_Surface* sdlSource = SurfaceOver(source, SDL_PIXELFORMAT_RGB565);
+    SDL_Surface* sdlDest   = SurfaceOver(dest, SDL_PIXELFORMAT_RGB565);
+    SDL_SetSurfaceBlendMode(sdlSource, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceAlphaMod(sdlSource, static_cast<std::uint8_t>(normal.GetOpacityByte()));
+    const double oursSeconds = ReportSpeedRatio(
+        state, "sdl_time_over_ours", [&] { DrawHidden(&dest, source, &normal); },
+        [&] {
+            HiddenPixels(source);
+            HiddenPixels(dest);
+            SDL_BlitSurface(sdlSource, nullptr, sdlDest, nullptr);
+            benchmark::ClobberMemory();
+        });
+    ReportOurRate(state, oursSeconds, Side * Side);
+    SDL_FreeSurface(sdlSource);
+    SDL_FreeSurface(sdlDest);
 }
-BENCHMARK(BlendSixteenAtOpacity);
+BENCHMARK(BlendSixteenAgainstSdl);
 
+// Not a ratio: pixels per second of a translucent 1000 x 1000 fill in each of its two forms, the
+// rows side by side (label "plain form" or "four-pixel form").
 void TranslucentFillSixteen(benchmark::State& state)
 {
     CCpuFeatures::SetMMXUsable(state.range(0) != 0);

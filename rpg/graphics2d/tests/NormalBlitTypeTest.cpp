@@ -177,6 +177,51 @@ TEST(NormalBlit, SixteenBitCopyAndFade)
     }
 }
 
+TEST(NormalBlit, CopiesAndFadesGiveTheSamePixelsForWholeFramesAndForParts)
+{
+    // Equal pitches that the rectangle spans are drawn as one run, anything else row by row.
+    const struct {
+        const char*  what;
+        std::int32_t sourceWidth, sourceHeight, destWidth, destHeight, x, y;
+    } cases[] = {
+        {"whole frame", 13, 7, 13, 7, 0, 0},
+        {"whole rows in the middle", 13, 3, 13, 7, 0, 2},
+        {"rows clipped at the bottom", 13, 7, 13, 7, 0, 4},
+        {"clipped at the left", 13, 7, 13, 7, -3, 1},
+        {"narrower source", 5, 4, 13, 7, 6, 2},
+        {"wider source", 20, 3, 13, 7, -4, 1},
+        {"one row", 13, 1, 13, 7, 0, 6},
+    };
+    for (const auto& c : cases)
+        for (const std::uint32_t bits : {8u, 16u, 24u, 32u})
+            for (const float opacity : {1.0f, 0.5f}) {
+                if (opacity != 1.0f && bits != 16)
+                    continue;  // only 16 bits fade without palette tables
+                CFrame source, dest;
+                source.Create(c.sourceWidth, c.sourceHeight, bits);
+                dest.Create(c.destWidth, c.destHeight, bits);
+                FillPattern(&source, 5);
+                FillPattern(&dest, 6);
+                CFrame before;
+                before.CopyFrom(&dest);
+                CNormalBlitType type;
+                type.SetOpacity(opacity);
+                dest.BlitAt(&source, c.x, c.y, &type);
+                for (std::int32_t y = 0; y < c.destHeight; ++y)
+                    for (std::int32_t x = 0; x < c.destWidth; ++x) {
+                        const std::int32_t sx = x - c.x, sy = y - c.y;
+                        const bool inside = sx >= 0 && sx < c.sourceWidth && sy >= 0 && sy < c.sourceHeight;
+                        std::uint32_t expected = before.GetPixel(x, y);
+                        if (inside)
+                            expected = opacity == 1.0f ? source.GetPixel(sx, sy)
+                                                       : BlendPixel565(expected, source.GetPixel(sx, sy),
+                                                                       type.GetOpacityByte());
+                        ASSERT_EQ(dest.GetPixel(x, y), expected)
+                            << c.what << ", " << bits << " bits at " << opacity << ", pixel " << x << "," << y;
+                    }
+            }
+}
+
 TEST(NormalBlit, ConversionsBetweenDepths)
 {
     CBlitType* normal = GetNormalBlitType();
