@@ -118,18 +118,7 @@ BOOL CWnd::SetWindowPos(const CWnd* /*insertAfter: windows do not overlap here*/
 {
     if (!m_window)
         return FALSE;
-    RECT rect = m_window->rect;
-    if (!(flags & SWP_NOMOVE)) {
-        rect.right += x - rect.left;
-        rect.bottom += y - rect.top;
-        rect.left = x;
-        rect.top  = y;
-    }
-    if (!(flags & SWP_NOSIZE)) {
-        rect.right  = rect.left + cx;
-        rect.bottom = rect.top + cy;
-    }
-    m_window->SetRect(rect);
+    m_window->SetRect(WindowPosRect(m_window->rect, x, y, cx, cy, flags));
     if (flags & SWP_SHOWWINDOW)
         m_window->SetVisible(true);
     if (flags & SWP_HIDEWINDOW)

@@ -3,6 +3,7 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/KeyTable.h"
 #include "platform/win32/Keyboard.h"
+#include "platform/win32/LastError.h"
 #include "platform/win32/VirtualKeys.h"
 #include "platform/win32/internal/DeviceInput.h"
 #include "platform/win32/internal/Win32Backend.h"
@@ -54,6 +55,31 @@ char TypedCharacter(const KeyInfo& key)
     }
     const bool caps = letter && (GetKeyState(VK_CAPITAL) & 1);
     return shift != caps ? key.shifted : key.normal;
+}
+
+// The MsgWaitForMultipleObjects kind of a queued message.
+DWORD KindOf(UINT message)
+{
+    if (message >= WM_KEYDOWN && message <= WM_SYSCHAR)
+        return QS_KEY;
+    if (message == WM_MOUSEMOVE)
+        return QS_MOUSEMOVE;
+    if (message >= WM_LBUTTONDOWN && message <= WM_XBUTTONDBLCLK)
+        return QS_MOUSEBUTTON;
+    return QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
+}
+
+// The kinds of the messages that PeekMessageA would find now.
+DWORD QueuedKinds()
+{
+    DWORD kinds = 0;
+    for (const MSG& msg : g_queue)
+        kinds |= KindOf(msg.message);
+    if (g_quitPosted)
+        kinds |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
+    if (WindowNeedingPaint(nullptr))
+        kinds |= QS_PAINT;
+    return kinds;
 }
 
 } // namespace
@@ -143,6 +169,32 @@ UINT RegisterWindowMessageA(const char* name)
             return static_cast<UINT>(0xC000 + i);
     g_registered.emplace_back(name);
     return static_cast<UINT>(0xC000 + g_registered.size() - 1);
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD milliseconds, DWORD wakeMask)
+{
+    if (count != 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return WAIT_FAILED;
+    }
+    Win32Backend& backend = ActiveBackend();
+    const std::uint64_t start = backend.Microseconds();
+    for (;;) {
+        backend.PollInput();
+        if (QueuedKinds() & wakeMask)
+            return WAIT_OBJECT_0 + count;
+        DWORD left = INFINITE;
+        if (milliseconds != INFINITE) {
+            const std::uint64_t waited = (backend.Microseconds() - start) / 1000;
+            if (waited >= milliseconds)
+                return WAIT_TIMEOUT;
+            left = milliseconds - static_cast<DWORD>(waited);
+        }
+        // Input that makes no message of the kinds asked for (a window moved by the program
+        // itself, say) wakes the back end but not the caller.
+        if (!backend.WaitForInput(left))
+            return WAIT_TIMEOUT;
+    }
 }
 
 LONG GetMessageTime() { return g_messageTime; }

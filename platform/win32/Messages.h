@@ -5,8 +5,10 @@
 // back end turns device input into posted messages each time `PeekMessageA` looks, so input is
 // read in the same order as on Windows: posted messages first, then WM_QUIT once the queue is
 // empty, then WM_PAINT for windows that need painting. `SendMessageA` calls the window
-// procedure at once. Parameters keep Win32's bit layouts (see the README). Main thread only.
+// procedure at once. `MsgWaitForMultipleObjects` lets a loop sleep until input arrives.
+// Parameters keep Win32's bit layouts (see the README). Main thread only.
 
+#include "platform/win32/KernelObject.h"
 #include "platform/win32/Win32Types.h"
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
@@ -101,6 +103,22 @@ constexpr int    WHEEL_DELTA = 120;
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE   = 0x0001;
 
+// MsgWaitForMultipleObjects: the kinds of queued message that end a wait.
+constexpr DWORD QS_KEY            = 0x0001;
+constexpr DWORD QS_MOUSEMOVE      = 0x0002;
+constexpr DWORD QS_MOUSEBUTTON    = 0x0004;
+constexpr DWORD QS_POSTMESSAGE    = 0x0008;
+constexpr DWORD QS_TIMER          = 0x0010;
+constexpr DWORD QS_PAINT          = 0x0020;
+constexpr DWORD QS_SENDMESSAGE    = 0x0040;
+constexpr DWORD QS_HOTKEY         = 0x0080;
+constexpr DWORD QS_ALLPOSTMESSAGE = 0x0100;
+constexpr DWORD QS_RAWINPUT       = 0x0400;
+constexpr DWORD QS_MOUSE          = QS_MOUSEMOVE | QS_MOUSEBUTTON;
+constexpr DWORD QS_INPUT          = QS_MOUSE | QS_KEY | QS_RAWINPUT;
+constexpr DWORD QS_ALLEVENTS      = QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY;
+constexpr DWORD QS_ALLINPUT       = QS_ALLEVENTS | QS_SENDMESSAGE;
+
 inline LPARAM MAKELPARAM(int low, int high)
 {
     return static_cast<LPARAM>(static_cast<std::int32_t>(
@@ -122,6 +140,15 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void    PostQuitMessage(int exitCode);
 // Ids from 0xC000 up, the same id for the same name (case-insensitive); 0 for an empty name.
 UINT    RegisterWindowMessageA(const char* name);
+// Sleeps until a message of a kind in `wakeMask` is in the queue (WAIT_OBJECT_0 + count) or
+// `milliseconds` passed (WAIT_TIMEOUT; INFINITE: no limit). Unlike Windows it also returns at
+// once for messages that were already queued before the call, so a loop that drains the queue
+// before it waits loses nothing either way. Only the input form is kept: `count` must be 0
+// (else WAIT_FAILED with ERROR_INVALID_PARAMETER). Headless, a wait that no queued or scripted
+// input ends moves the virtual clock by its time-out at once; an endless one moves it to the
+// end of the pass, since scripted input only comes with the next pass (Headless.h).
+DWORD   MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
+                                  DWORD wakeMask);
 // Milliseconds (GetTickCount) when the last message was taken by PeekMessageA.
 LONG    GetMessageTime();
 

@@ -198,6 +198,31 @@ LSTATUS CopyName(const std::string& name, char* out, DWORD* length)
     return ERROR_SUCCESS;
 }
 
+// How a call uses the key behind its handle: reads it, writes its root file, or sets values,
+// which the handle must have been opened for.
+enum class KeyUse { Read, Write, SetValue };
+
+// The common start of every call on an open key: takes the registry's lock, resolves the
+// handle (else ERROR_INVALID_HANDLE), checks KEY_SET_VALUE for KeyUse::SetValue (else
+// ERROR_ACCESS_DENIED), loads the key's root file, locked for writing unless only read, and
+// finds the key (ERROR_KEY_DELETED once it is gone). Then answers what `call` answers for the
+// open key, its root file and the key.
+template <class Call>
+LSTATUS OnKey(HKEY key, KeyUse use, Call call)
+{
+    std::lock_guard guard(g_lock);
+    OpenKey open;
+    if (!Resolve(key, open))
+        return ERROR_INVALID_HANDLE;
+    if (use == KeyUse::SetValue && (open.access & KEY_SET_VALUE) == 0)
+        return ERROR_ACCESS_DENIED;
+    RootFile file(open.root, use != KeyUse::Read);
+    RegistryKey* target = file.Store().Find(open.path);
+    if (target == nullptr)
+        return ERROR_KEY_DELETED;
+    return call(open, file, *target);
+}
+
 } // namespace
 
 void SetRegistryFolder(const std::string& folder)
@@ -215,43 +240,34 @@ std::string GetRegistryFolder()
 LSTATUS RegCreateKeyExA(HKEY key, const char* subKey, DWORD, char*, DWORD, REGSAM access,
                         const SECURITY_ATTRIBUTES*, HKEY* result, DWORD* disposition)
 {
-    std::lock_guard guard(g_lock);
-    OpenKey parent;
-    if (!Resolve(key, parent))
-        return ERROR_INVALID_HANDLE;
-    if (result == nullptr)
-        return ERROR_INVALID_PARAMETER;
-    RootFile file(parent.root, true);
-    if (file.Store().Find(parent.path) == nullptr)
-        return ERROR_KEY_DELETED;
-    const std::string path = RegistryStore::Join(parent.path, subKey ? subKey : "");
-    bool created = false;
-    file.Store().Create(path, &created);
-    if (created) {
-        if (const LSTATUS status = file.Save(); status != ERROR_SUCCESS)
-            return status;
-    }
-    *result = AddOpenKey(parent.root, path, access);
-    if (disposition)
-        *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-    return ERROR_SUCCESS;
+    return OnKey(key, KeyUse::Write, [&](const OpenKey& parent, RootFile& file, RegistryKey&) {
+        if (result == nullptr)
+            return LSTATUS(ERROR_INVALID_PARAMETER);
+        const std::string path = RegistryStore::Join(parent.path, subKey ? subKey : "");
+        bool created = false;
+        file.Store().Create(path, &created);
+        if (created) {
+            if (const LSTATUS status = file.Save(); status != ERROR_SUCCESS)
+                return status;
+        }
+        *result = AddOpenKey(parent.root, path, access);
+        if (disposition)
+            *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+        return LSTATUS(ERROR_SUCCESS);
+    });
 }
 
 LSTATUS RegOpenKeyExA(HKEY key, const char* subKey, DWORD, REGSAM access, HKEY* result)
 {
-    std::lock_guard guard(g_lock);
-    OpenKey parent;
-    if (!Resolve(key, parent))
-        return ERROR_INVALID_HANDLE;
-    if (result == nullptr)
-        return ERROR_INVALID_PARAMETER;
-    RootFile file(parent.root, false);
-    const std::string path = RegistryStore::Join(parent.path, subKey ? subKey : "");
-    RegistryKey* found = file.Store().Find(path);
-    if (found == nullptr)
-        return ERROR_FILE_NOT_FOUND;
-    *result = AddOpenKey(parent.root, found->path, access);
-    return ERROR_SUCCESS;
+    return OnKey(key, KeyUse::Read, [&](const OpenKey& parent, RootFile& file, RegistryKey&) {
+        if (result == nullptr)
+            return LSTATUS(ERROR_INVALID_PARAMETER);
+        const RegistryKey* found = file.Store().Find(RegistryStore::Join(parent.path, subKey ? subKey : ""));
+        if (found == nullptr)
+            return LSTATUS(ERROR_FILE_NOT_FOUND);
+        *result = AddOpenKey(parent.root, found->path, access);
+        return LSTATUS(ERROR_SUCCESS);
+    });
 }
 
 LSTATUS RegCloseKey(HKEY key)
@@ -268,127 +284,89 @@ LSTATUS RegCloseKey(HKEY key)
 
 LSTATUS RegSetValueExA(HKEY key, const char* valueName, DWORD, DWORD type, const BYTE* data, DWORD size)
 {
-    std::lock_guard guard(g_lock);
-    OpenKey open;
-    if (!Resolve(key, open))
-        return ERROR_INVALID_HANDLE;
-    if ((open.access & KEY_SET_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
-    if ((data == nullptr && size != 0) || (type == REG_DWORD && size != 4))
-        return ERROR_INVALID_PARAMETER;
-    RootFile file(open.root, true);
-    RegistryKey* target = file.Store().Find(open.path);
-    if (target == nullptr)
-        return ERROR_KEY_DELETED;
-    RegistryValue value;
-    value.name = valueName ? valueName : "";
-    value.type = type;
-    if (size)
-        value.data.assign(data, data + size);
-    // Strings are kept terminated, so a reader always gets the zero (and its size counts it).
-    if (IsString(type) && (value.data.empty() || value.data.back() != 0))
-        value.data.push_back(0);
-    if (RegistryValue* existing = target->FindValue(value.name))
-        *existing = std::move(value);
-    else
-        target->values.push_back(std::move(value));
-    return file.Save();
+    return OnKey(key, KeyUse::SetValue, [&](const OpenKey&, RootFile& file, RegistryKey& target) {
+        if ((data == nullptr && size != 0) || (type == REG_DWORD && size != 4))
+            return LSTATUS(ERROR_INVALID_PARAMETER);
+        RegistryValue value;
+        value.name = valueName ? valueName : "";
+        value.type = type;
+        if (size)
+            value.data.assign(data, data + size);
+        // Strings are kept terminated, so a reader always gets the zero (and its size counts it).
+        if (IsString(type) && (value.data.empty() || value.data.back() != 0))
+            value.data.push_back(0);
+        if (RegistryValue* existing = target.FindValue(value.name))
+            *existing = std::move(value);
+        else
+            target.values.push_back(std::move(value));
+        return file.Save();
+    });
 }
 
 LSTATUS RegQueryValueExA(HKEY key, const char* valueName, DWORD*, DWORD* type, BYTE* data, DWORD* size)
 {
-    std::lock_guard guard(g_lock);
-    OpenKey open;
-    if (!Resolve(key, open))
-        return ERROR_INVALID_HANDLE;
-    RootFile file(open.root, false);
-    const RegistryKey* target = file.Store().Find(open.path);
-    if (target == nullptr)
-        return ERROR_KEY_DELETED;
-    const RegistryValue* value = target->FindValue(valueName ? valueName : "");
-    if (value == nullptr)
-        return ERROR_FILE_NOT_FOUND;
-    return CopyData(*value, type, data, size);
+    return OnKey(key, KeyUse::Read, [&](const OpenKey&, RootFile&, const RegistryKey& target) {
+        const RegistryValue* value = target.FindValue(valueName ? valueName : "");
+        return value ? CopyData(*value, type, data, size) : LSTATUS(ERROR_FILE_NOT_FOUND);
+    });
 }
 
 LSTATUS RegDeleteValueA(HKEY key, const char* valueName)
 {
-    std::lock_guard guard(g_lock);
-    OpenKey open;
-    if (!Resolve(key, open))
-        return ERROR_INVALID_HANDLE;
-    if ((open.access & KEY_SET_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
-    RootFile file(open.root, true);
-    RegistryKey* target = file.Store().Find(open.path);
-    if (target == nullptr)
-        return ERROR_KEY_DELETED;
-    RegistryValue* value = target->FindValue(valueName ? valueName : "");
-    if (value == nullptr)
-        return ERROR_FILE_NOT_FOUND;
-    target->values.erase(target->values.begin() + (value - target->values.data()));
-    return file.Save();
+    return OnKey(key, KeyUse::SetValue, [&](const OpenKey&, RootFile& file, RegistryKey& target) {
+        RegistryValue* value = target.FindValue(valueName ? valueName : "");
+        if (value == nullptr)
+            return LSTATUS(ERROR_FILE_NOT_FOUND);
+        target.values.erase(target.values.begin() + (value - target.values.data()));
+        return file.Save();
+    });
 }
 
 LSTATUS RegDeleteKeyA(HKEY key, const char* subKey)
 {
-    std::lock_guard guard(g_lock);
-    OpenKey parent;
-    if (!Resolve(key, parent))
-        return ERROR_INVALID_HANDLE;
-    if (subKey == nullptr)
-        return ERROR_INVALID_PARAMETER;
-    const std::string path = RegistryStore::Join(parent.path, subKey);
-    if (path.empty())
-        return ERROR_ACCESS_DENIED;   // a root key cannot be deleted
-    RootFile file(parent.root, true);
-    if (file.Store().Find(path) == nullptr)
-        return ERROR_FILE_NOT_FOUND;
-    if (file.Store().HasSubkeys(path))
-        return ERROR_ACCESS_DENIED;
-    file.Store().Erase(path);
-    return file.Save();
+    return OnKey(key, KeyUse::Write, [&](const OpenKey& parent, RootFile& file, RegistryKey&) {
+        if (subKey == nullptr)
+            return LSTATUS(ERROR_INVALID_PARAMETER);
+        const std::string path = RegistryStore::Join(parent.path, subKey);
+        if (path.empty())
+            return LSTATUS(ERROR_ACCESS_DENIED);   // a root key cannot be deleted
+        if (file.Store().Find(path) == nullptr)
+            return LSTATUS(ERROR_FILE_NOT_FOUND);
+        if (file.Store().HasSubkeys(path))
+            return LSTATUS(ERROR_ACCESS_DENIED);
+        file.Store().Erase(path);
+        return file.Save();
+    });
 }
 
 LSTATUS RegEnumKeyExA(HKEY key, DWORD index, char* name, DWORD* nameLength, DWORD*, char* keyClass,
                       DWORD* classLength, FILETIME* lastWriteTime)
 {
-    std::lock_guard guard(g_lock);
-    OpenKey open;
-    if (!Resolve(key, open))
-        return ERROR_INVALID_HANDLE;
-    RootFile file(open.root, false);
-    if (file.Store().Find(open.path) == nullptr)
-        return ERROR_KEY_DELETED;
-    const std::vector<std::string> names = file.Store().Subkeys(open.path);
-    if (index >= names.size())
-        return ERROR_NO_MORE_ITEMS;
-    if (const LSTATUS status = CopyName(names[index], name, nameLength); status != ERROR_SUCCESS)
-        return status;
-    if (keyClass && classLength && *classLength > 0) {
-        keyClass[0] = '\0';
-        *classLength = 0;
-    }
-    if (lastWriteTime)
-        *lastWriteTime = FILETIME{0, 0};
-    return ERROR_SUCCESS;
+    return OnKey(key, KeyUse::Read, [&](const OpenKey& open, RootFile& file, RegistryKey&) {
+        const std::vector<std::string> names = file.Store().Subkeys(open.path);
+        if (index >= names.size())
+            return LSTATUS(ERROR_NO_MORE_ITEMS);
+        if (const LSTATUS status = CopyName(names[index], name, nameLength); status != ERROR_SUCCESS)
+            return status;
+        if (keyClass && classLength && *classLength > 0) {
+            keyClass[0] = '\0';
+            *classLength = 0;
+        }
+        if (lastWriteTime)
+            *lastWriteTime = FILETIME{0, 0};
+        return LSTATUS(ERROR_SUCCESS);
+    });
 }
 
 LSTATUS RegEnumValueA(HKEY key, DWORD index, char* valueName, DWORD* valueNameLength, DWORD*,
                       DWORD* type, BYTE* data, DWORD* size)
 {
-    std::lock_guard guard(g_lock);
-    OpenKey open;
-    if (!Resolve(key, open))
-        return ERROR_INVALID_HANDLE;
-    RootFile file(open.root, false);
-    const RegistryKey* target = file.Store().Find(open.path);
-    if (target == nullptr)
-        return ERROR_KEY_DELETED;
-    if (index >= target->values.size())
-        return ERROR_NO_MORE_ITEMS;
-    const RegistryValue& value = target->values[index];
-    if (const LSTATUS status = CopyName(value.name, valueName, valueNameLength); status != ERROR_SUCCESS)
-        return status;
-    return CopyData(value, type, data, size);
+    return OnKey(key, KeyUse::Read, [&](const OpenKey&, RootFile&, const RegistryKey& target) {
+        if (index >= target.values.size())
+            return LSTATUS(ERROR_NO_MORE_ITEMS);
+        const RegistryValue& value = target.values[index];
+        if (const LSTATUS status = CopyName(value.name, valueName, valueNameLength); status != ERROR_SUCCESS)
+            return status;
+        return CopyData(value, type, data, size);
+    });
 }

@@ -587,12 +587,9 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD)
     return TRUE;
 }
 
-BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags)
+RECT WindowPosRect(const RECT& current, int x, int y, int width, int height, UINT flags)
 {
-    WindowState* w = Require(window);
-    if (w == nullptr)
-        return FALSE;
-    RECT rect = w->rect;
+    RECT rect = current;
     if (!(flags & SWP_NOMOVE)) {
         rect.right += x - rect.left;
         rect.bottom += y - rect.top;
@@ -603,6 +600,15 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
         rect.right = rect.left + std::max(width, 0);
         rect.bottom = rect.top + std::max(height, 0);
     }
+    return rect;
+}
+
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags)
+{
+    WindowState* w = Require(window);
+    if (w == nullptr)
+        return FALSE;
+    const RECT rect = WindowPosRect(w->rect, x, y, width, height, flags);
     if (!(flags & SWP_NOZORDER)) {
         if (insertAfter == HWND_TOPMOST)
             w->exStyle |= WS_EX_TOPMOST;

@@ -137,6 +137,10 @@ constexpr UINT SWP_HIDEWINDOW   = 0x0080;
 // Moves and sizes the window rectangle; sends WM_MOVE and WM_SIZE (client origin and size)
 // when they change. The z-order is kept as a topmost flag only.
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+// The rectangle SetWindowPos gives a window whose rectangle is `current`: moved to (x, y)
+// unless SWP_NOMOVE, sized width × height unless SWP_NOSIZE, a negative size taken as 0 as
+// Windows takes it. The other layers that place windows use it too.
+RECT WindowPosRect(const RECT& current, int x, int y, int width, int height, UINT flags);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL GetWindowRect(HWND window, RECT* rect);
 // Client rectangle: origin 0, 0 and the client size.

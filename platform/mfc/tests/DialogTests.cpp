@@ -166,6 +166,25 @@ TEST_F(DialogTest, RadioGroupsSelectOneAndReachTheChildDialog)
     EXPECT_TRUE(m_user->Errors().empty());
 }
 
+TEST_F(DialogTest, PlacingAControlTakesANegativeSizeAsZero)
+{
+    Frame frame;
+    m_user->Call([&] {
+        CWnd* status = frame.GetDlgItem(300);
+        ASSERT_TRUE(status->SetWindowPos(&CWnd::wndTop, 4, 5, -10, 20, SWP_NOZORDER));
+        RECT rect;
+        status->GetWindowRect(&rect);
+        frame.ScreenToClient(&rect);
+        EXPECT_EQ(rect.left, 4);
+        EXPECT_EQ(rect.top, 5);
+        EXPECT_EQ(rect.right, 4);
+        EXPECT_EQ(rect.bottom, 25);
+    });
+    m_user->Escape();
+    EXPECT_EQ(frame.DoModal(), IDCANCEL);
+    EXPECT_TRUE(m_user->Errors().empty());
+}
+
 TEST_F(DialogTest, DisabledControlsIgnoreTheUser)
 {
     Frame frame;

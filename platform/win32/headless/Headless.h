@@ -4,10 +4,17 @@
 // The session script normally comes from the file named by the environment variable
 // PLATFORM_SCRIPT (format in HeadlessScript.h), read on the first pass; a script that does
 // not parse ends the process with code 3 after printing the error. Main thread only.
+//
+// The virtual clock moves by `Sleep` on the main thread, by waits for input and by the passes.
+// A wait for input (MsgWaitForMultipleObjects) that nothing queued ends moves the clock by its
+// time-out at once, and that time counts toward the pass it was spent in: a pass is one step
+// of the clock whether its loop waits for its next frame or not, so a script plays the same.
+// Without any script (none named, none loaded) the session only runs until it is stopped, so
+// its waits also take their time for real and an idle game idles instead of spinning.
 
 #include <string>
 
-// Microseconds the virtual clock advances per pass (an empty PeekMessageA).
+// Microseconds the virtual clock advances per pass (an empty PeekMessageA), waits included.
 constexpr unsigned long kHeadlessPassMicroseconds = 16667;
 
 // Passes since start, or since the last `LoadHeadlessScript`.

@@ -1,3 +1,4 @@
+#include "platform/win32/KernelObject.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Process.h"
 #include "platform/win32/headless/Headless.h"
@@ -47,7 +48,19 @@ public:
     void OnQueueEmpty() override
     {
         ++m_pass;
-        m_now += kHeadlessPassMicroseconds;
+        m_now += RestOfPass();
+        m_waitedThisPass = 0;
+    }
+
+    bool WaitForInput(DWORD milliseconds) override
+    {
+        // Scripted input comes only with the next pass, so nothing ends the wait early.
+        const std::uint64_t step = milliseconds == INFINITE ? RestOfPass() : std::uint64_t(milliseconds) * 1000;
+        m_now += step;
+        m_waitedThisPass += step;
+        if (!m_hasScript)
+            std::this_thread::sleep_for(std::chrono::microseconds(step));
+        return false;
     }
 
     void WindowCreated(WindowState&) override {}
@@ -79,6 +92,7 @@ public:
             return false;
         }
         m_scriptChecked = true;
+        m_hasScript = true;
         m_events = std::move(events);
         m_next = 0;
         m_pass = 0;
@@ -86,6 +100,12 @@ public:
     }
 
 private:
+    // What is left of the current pass's step once the waits for input in it are counted.
+    std::uint64_t RestOfPass() const
+    {
+        return m_waitedThisPass < kHeadlessPassMicroseconds ? kHeadlessPassMicroseconds - m_waitedThisPass : 0;
+    }
+
     void LoadScriptFromEnvironment()
     {
         if (m_scriptChecked)
@@ -135,6 +155,8 @@ private:
     std::atomic<std::uint64_t> m_now{10'000'000};
     std::thread::id            m_mainThread = std::this_thread::get_id();
     unsigned long              m_pass = 0;
+    std::uint64_t              m_waitedThisPass = 0;
+    bool                       m_hasScript = false;
     std::vector<ScriptEvent>   m_events;
     std::size_t                m_next = 0;
     bool                       m_scriptChecked = false;

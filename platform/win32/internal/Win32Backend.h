@@ -33,6 +33,9 @@ public:
     virtual void PollInput() = 0;
     // `PeekMessageA` found nothing to return.
     virtual void OnQueueEmpty() = 0;
+    // Sleeps until device input may have arrived (true) or `milliseconds` passed (false;
+    // INFINITE: no limit). `PollInput` then turns the input into messages.
+    virtual bool WaitForInput(DWORD milliseconds) = 0;
 
     // A top-level window was created, destroyed, or changed its title, style, rectangle,
     // visibility or minimised state; its `native` field is the back end's.

@@ -1,3 +1,4 @@
+#include "platform/win32/KernelObject.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/internal/DeviceInput.h"
 #include "platform/win32/internal/Win32Backend.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -90,6 +92,17 @@ public:
     }
 
     void OnQueueEmpty() override {}
+
+    bool WaitForInput(DWORD milliseconds) override
+    {
+        if (!Start()) {
+            SDL_Delay(milliseconds);   // no input can come
+            return false;
+        }
+        if (milliseconds == INFINITE)
+            return SDL_WaitEvent(nullptr) == 1;
+        return SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<DWORD>(milliseconds, INT_MAX))) == 1;
+    }
 
     void WindowCreated(WindowState& w) override
     {

@@ -175,6 +175,13 @@ TEST_F(Registry, EnumerationDeletionAndAccess)
     HKEY doomed = Create(parent, "Doomed");
     EXPECT_EQ(RegDeleteKeyA(parent, "Doomed"), ERROR_SUCCESS);
     EXPECT_EQ(RegSetValueExA(doomed, "X", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2), ERROR_KEY_DELETED);
+    HKEY below = nullptr;
+    EXPECT_EQ(RegCreateKeyExA(doomed, "Below", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &below, nullptr),
+              ERROR_KEY_DELETED);
+    EXPECT_EQ(RegOpenKeyExA(doomed, "", 0, KEY_READ, &below), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegQueryValueExA(doomed, "X", nullptr, nullptr, nullptr, nullptr), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegDeleteKeyA(doomed, "Below"), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegOpenKeyExA(parent, "Doomed", 0, KEY_READ, &below), ERROR_FILE_NOT_FOUND);
     RegCloseKey(doomed);
     RegCloseKey(parent);
 }

@@ -285,6 +285,35 @@ TEST_F(Windows, StyleChangeAndPlacement)
     SetHeadlessScreen(1280, 1024, 32);
 }
 
+TEST_F(Windows, PlacementMovesAndSizesTakingNegativeSizesAsZero)
+{
+    const RECT current{10, 20, 110, 70};
+    struct Case {
+        int  width, height;
+        UINT flags;
+        RECT expected;
+    } const cases[] = {
+        {30, 40, 0, {5, 6, 35, 46}},
+        {30, 40, SWP_NOSIZE, {5, 6, 105, 56}},
+        {30, 40, SWP_NOMOVE, {10, 20, 40, 60}},
+        {30, 40, SWP_NOMOVE | SWP_NOSIZE, {10, 20, 110, 70}},
+        {-30, -1, 0, {5, 6, 5, 6}},
+        {-30, 40, SWP_NOMOVE, {10, 20, 10, 60}},
+    };
+    for (const Case& c : cases) {
+        const RECT r = WindowPosRect(current, 5, 6, c.width, c.height, c.flags);
+        EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}),
+                  (std::vector<LONG>{c.expected.left, c.expected.top, c.expected.right, c.expected.bottom}))
+            << c.width << " x " << c.height << " flags " << c.flags;
+    }
+    HWND window = CreateMain();
+    ASSERT_TRUE(SetWindowPos(window, nullptr, 5, 6, -30, 40, SWP_NOZORDER));
+    RECT rect;
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(rect.right, 5);
+    EXPECT_EQ(rect.bottom, 46);
+}
+
 TEST_F(Windows, PaintComesWhenTheQueueIsEmptyAndStopsOnceValidated)
 {
     HWND window = CreateMain();

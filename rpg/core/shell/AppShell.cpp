@@ -14,12 +14,15 @@
 #include "platform/win32/Gdi.h"
 #include "platform/win32/KernelObject.h"
 #include "platform/win32/MessageBox.h"
+#include "platform/win32/Messages.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Mutex.h"
 #include "platform/win32/Process.h"
 #include "platform/win32/VirtualKeys.h"
 #include "platform/win32/Window.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -143,6 +146,17 @@ void TellGameActivation()
     ExitProcess(0);
 }
 
+// Sleeps until the next frame is due, `seconds` from now, or input arrives. A frame is due
+// within a fraction of a second; only a clock that went back answers more, and then the loop
+// looks again after a second.
+void WaitForNextFrame(float seconds)
+{
+    if (!(seconds > 0.0f))
+        return;
+    const float milliseconds = std::ceil(std::min(seconds * 1000.0f, 1000.0f));
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(milliseconds), QS_ALLINPUT);
+}
+
 [[noreturn]] void FatalStartupError(const char* text)
 {
     ShowErrorBox("FATAL ERROR", text);
@@ -220,6 +234,17 @@ void PumpMessages()
         DispatchMessageA(&msg);
     }
     g_bPumping = false;
+}
+
+void RunMainLoopTurn()
+{
+    PumpMessages();
+    const bool active = IsActiveForFrames();
+    CGameBase* game = GetGame();
+    if (game)
+        game->SetActive(active);
+    if (game && (active || game->KeepsRunningWhenInactive()))
+        WaitForNextFrame(game->RunFrame());
 }
 
 LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -437,13 +462,6 @@ int WinMain(HINSTANCE instance, HINSTANCE, char* commandLine, int)
     if (ScreenExists() && !ScreenIsFullScreen())
         FitWindowToScreen();
 
-    for (;;) {
-        PumpMessages();
-        const bool active = IsActiveForFrames();
-        CGameBase* game = GetGame();
-        if (game)
-            game->SetActive(active);
-        if (game && (active || game->KeepsRunningWhenInactive()))
-            game->RunFrame();
-    }
+    for (;;)
+        RunMainLoopTurn();
 }

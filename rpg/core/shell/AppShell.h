@@ -28,6 +28,10 @@ constexpr std::int32_t kDefaultScreenHeight = 600;
 
 // Drains the message queue once; a call made while it runs returns at once.
 void    PumpMessages();
+// One turn of WinMain's endless loop: pumps, and when the game runs (active, or inactive when
+// it asks to keep running) runs a frame, then sleeps until the next frame is due or input
+// arrives. An inactive game's turn sleeps in the pump instead.
+void    RunMainLoopTurn();
 LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Turns the full-screen popup into a captioned window whose client area has the screen's size.
 void    FitWindowToScreen();

@@ -1,4 +1,5 @@
 #include "rpg/core/shell/AppShell.h"
+#include "rpg/core/shell/Clock.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/shell/GameServices.h"
 #include "rpg/core/shell/HostServices.h"
@@ -175,6 +176,44 @@ TEST_F(Shell, LosingActivationForgetsEveryKey)
     EXPECT_TRUE(IsActiveForFrames());
     PumpMessages();
     EXPECT_FALSE(IsActiveForFrames());
+}
+
+// A game that notes the counter at its last update.
+class CTimedGame : public CGameBase {
+public:
+    CTimedGame() : CGameBase(1.0f / 90, 1.0f / 30, 1.0f / 6) {}
+    void Update(float seconds) override
+    {
+        m_nLastUpdateAt = ReadCounter();
+        CGameBase::Update(seconds);
+    }
+    std::int64_t m_nLastUpdateAt = 0;
+};
+
+TEST_F(Shell, MainLoopSleepsUntilTheNextFrameIsDue)
+{
+    CTimedGame game;
+    RunMainLoopTurn();   // takes the activation; the first frame makes up for the time before it
+    for (int turn = 0; turn < 3; ++turn) {
+        const std::uint32_t updates = game.GetUpdateCount();
+        const std::int64_t  start = ReadCounter();
+        RunMainLoopTurn();
+        // A pass, the wait included, gathers 16.7 ms: one update, then the 1/90 s until the
+        // next frame would run, in whole milliseconds.
+        EXPECT_EQ(game.GetUpdateCount(), updates + 1);
+        EXPECT_EQ(ReadCounter() - start, std::int64_t(kHeadlessPassMicroseconds));
+        EXPECT_EQ(ReadCounter() - game.m_nLastUpdateAt, 12000);
+    }
+
+    // Inactive, the game runs no frame and the pump sleeps 100 ms a pass.
+    LoadHeadlessScript("0 deactivate\n", nullptr);
+    const std::uint32_t updates = game.GetUpdateCount();
+    RunMainLoopTurn();
+    ASSERT_FALSE(IsActiveForFrames());
+    const std::int64_t start = ReadCounter();
+    RunMainLoopTurn();
+    EXPECT_EQ(game.GetUpdateCount(), updates);
+    EXPECT_EQ(ReadCounter() - start, std::int64_t(100000 + kHeadlessPassMicroseconds));
 }
 
 TEST_F(Shell, SystemMenuKeysAreSwallowedAndCloseEndsWithZero)
