@@ -82,6 +82,28 @@ function(mark_as_test_code target)
   target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
+# The test sources' common headers, compiled once and reused by every test executable: most of
+# a test file's compile time is GoogleTest's headers.
+function(use_test_precompiled_headers target)
+  if(NOT TARGET test_precompiled_headers)
+    set(source ${PROJECT_BINARY_DIR}/test_precompiled_headers.cpp)
+    if(NOT EXISTS ${source})
+      file(WRITE ${source} "")
+    endif()
+    add_library(test_precompiled_headers OBJECT ${source})
+    mark_as_test_code(test_precompiled_headers)
+    target_link_libraries(test_precompiled_headers PRIVATE GTest::gtest GTest::gmock)
+    # No time stamp in the header, so that ccache can cache what is compiled with it.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      target_compile_options(test_precompiled_headers PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    endif()
+    target_precompile_headers(test_precompiled_headers PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <cstring> <filesystem> <fstream>
+      <functional> <map> <memory> <string> <vector>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM test_precompiled_headers)
+endfunction()
+
 # add_subsystem(<name> [UNIT <unit>] [DEPS <targets>...] [TEST_DEPS <targets>...])
 # Makes the object library <name> from the folder's sources and topic folders, and the tests,
 # benchmarks and fuzz targets of each of those folders. UNIT defaults to the variable
@@ -123,6 +145,7 @@ function(add_subsystem name)
   if(ENABLE_TESTS AND tests)
     add_executable(${name}_tests ${tests})
     mark_as_test_code(${name}_tests)
+    use_test_precompiled_headers(${name}_tests)
     link_subsystems(${name}_tests ${name})
     target_link_libraries(${name}_tests PRIVATE ${ARG_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     # Where the tests find their committed data (__FILE__ may be relative under ccache).
