@@ -13,6 +13,7 @@
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/core/files/ZipArchiveList.h"
 
+#include "platform/win32/CrtFiles.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Process.h"
@@ -238,13 +239,13 @@ CFileDevice* OpenDevice(const char* path, UINT flags)
 bool FileExists(const char* path, UINT flags)
 {
     CFileStream stream;
-    return stream.Open(path, kOpenRead | kOpenAbsolute | (flags & kOpenLiteralPath));
+    return (flags & kOpenLiteralPath) ? stream.OpenLiteral(path, kOpenRead) : stream.Open(path, kOpenRead);
 }
 
 bool DeletePath(const char* path, UINT flags)
 {
-    const CStr disk = GetDiskPath(path, flags);
-    return !disk.IsEmpty() && DeleteFileA(disk.GetCString()) != FALSE;
+    if (flags & kOpenLiteralPath) return DeleteFileA(path) != FALSE;
+    return DeleteFileInside(RootFolder().GetCString(), path) != FALSE;
 }
 
 bool CanWrite(const char* path, UINT flags)
