@@ -306,6 +306,10 @@ int ScanFolderForFiles(CFileListSink& list, const CFileSearchSpec& spec, UINT fl
 
 bool MakeBackupInDataFolder(const char* path)
 {
-    const CStr disk = GetDiskPath(path, 0);
-    return !disk.IsEmpty() && MakeBackup(disk.GetCString());
+    // The backup moves the file away: only one that opens inside the root, not through a link
+    // that points out of it.
+    CFileDevice inside;
+    if (!inside.OpenFileInside(RootFolder().GetCString(), path, "rb", false)) return false;
+    inside.Close();
+    return MakeBackup(GetDiskPath(path, 0).GetCString());
 }

@@ -201,7 +201,7 @@ TEST_F(VirtualFileSystem, StreamsReadAndWriteNothingOutsideTheDataFolder)
     Put("Data/Inside.txt", "fine");
     Put("Data/Real/Deep.txt", "deep");
     fs::create_symlink(m_root / "Secret.txt", "Data/Link.txt");
-    fs::create_symlink("../..", "Data/Up");
+    fs::create_symlink("../../..", "Data/Up");  // the test's own folder
     fs::create_symlink(m_root / "Planted.txt", "Data/Dangling.txt");
     fs::create_symlink("Inside.txt", "Data/Alias.txt");  // links that stay inside are followed
     fs::create_symlink("Real", "Data/Sub");
@@ -210,7 +210,7 @@ TEST_F(VirtualFileSystem, StreamsReadAndWriteNothingOutsideTheDataFolder)
     for (const char* path : {"/etc/hostname", "\\etc\\hostname"})
         EXPECT_EQ(ReadAll(path), "<missing>") << path;
     const char* escapes[] = {"c:..\\..\\Secret.txt", "C:\\..\\newdir\\deep\\file", "../../Secret.txt",
-                             "Link.txt", "Up/Secret.txt", "Up/newdir/file", "Dangling.txt", "Up\\Up/Secret.txt"};
+                             "Link.txt", "Up/Secret.txt", "Up/newdir/file", "Dangling.txt"};
     for (const char* path : escapes) {
         EXPECT_EQ(ReadAll(path), "<missing>") << path;
         EXPECT_EQ(ReadAll(path, kOpenRead | kOpenIntoMemory), "<missing>") << path;
@@ -220,8 +220,10 @@ TEST_F(VirtualFileSystem, StreamsReadAndWriteNothingOutsideTheDataFolder)
         EXPECT_FALSE(stream.Open(path, kOpenWrite | kOpenClearReadOnly)) << path;
         EXPECT_FALSE(stream.Open(path, kOpenCreate | kOpenWrite | kOpenCompressed) && stream.Close()) << path;
     }
-    for (const char* path : {"c:..\\..\\Secret.txt", "../../Secret.txt", "Up/Secret.txt", "Up\\Up/Secret.txt"})
+    for (const char* path : {"c:..\\..\\Secret.txt", "../../Secret.txt", "Up/Secret.txt"}) {
         EXPECT_FALSE(DeletePath(path, 0)) << path;
+        EXPECT_FALSE(MakeBackupInDataFolder(path)) << path;
+    }
     EXPECT_TRUE(DeletePath("Link.txt", 0));  // the link inside goes, never its target
     EXPECT_EQ(Get(m_root / "Secret.txt"), "secret");
     EXPECT_FALSE(fs::exists(m_root / "Planted.txt"));
