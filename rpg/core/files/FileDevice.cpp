@@ -3,14 +3,13 @@
 #include "rpg/core/files/Crc32.h"
 #include "rpg/core/files/MemoryDevicePath.h"
 
+#include "platform/win32/CrtFiles.h"
 #include "platform/win32/WindowsPath.h"
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -138,13 +137,10 @@ int CFileDevice::GetSize()
 
 bool CFileDevice::SetSize(int size)
 {
-    if (!m_pFile || m_diskPath.IsEmpty() || size < 0) return false;
-    std::fflush(m_pFile);
+    if (!m_pFile || !m_bOwned || size < 0) return false;
     DropCache();
     m_nFilePosition = -1;
-    std::error_code error;
-    std::filesystem::resize_file(m_diskPath.GetCString(), static_cast<std::uintmax_t>(size), error);
-    return !error;
+    return ChangeFileSize(m_pFile, size);
 }
 
 bool CFileDevice::Close()
@@ -162,7 +158,6 @@ bool CFileDevice::Close()
     delete[] m_pCache;
     m_pCache = nullptr;
     m_nCacheLength = 0;
-    m_diskPath.Empty();
     return ok;
 }
 
@@ -213,8 +208,17 @@ bool CFileDevice::ReadLineByChunks(CStr& line)
 bool CFileDevice::OpenFile(const char* path, const char* mode)
 {
     Close();
-    const std::string resolved = ResolveWindowsPath(path);
-    std::FILE* file = std::fopen(resolved.c_str(), mode);
+    return TakeFile(std::fopen(ResolveWindowsPath(path).c_str(), mode), mode);
+}
+
+bool CFileDevice::OpenFileInside(const char* folder, const char* path, const char* mode, bool makeFolders)
+{
+    Close();
+    return TakeFile(::OpenFileInside(folder, path, mode, makeFolders), mode);
+}
+
+bool CFileDevice::TakeFile(std::FILE* file, const char* mode)
+{
     if (!file) return false;
     m_pFile = file;
     m_bOwned = true;
@@ -222,7 +226,6 @@ bool CFileDevice::OpenFile(const char* path, const char* mode)
     m_nPosition = 0;
     m_nFilePosition = 0;
     if (m_bAppend) m_nPosition = GetSize();
-    m_diskPath = resolved.c_str();
     return true;
 }
 

@@ -42,6 +42,10 @@ public:
     // Opens a disk file with a C runtime mode ("rb", "r+b", "wb", "ab"); the device owns it.
     // The path is matched on disk as Windows would (either separator, any letter case).
     bool OpenFile(const char* path, const char* mode);
+    // As OpenFile, for a path relative to `folder` that must stay inside it: a path that leaves
+    // it, or a link inside it that points out, fails as a missing file. With makeFolders a
+    // created file's missing folders are made first (inside the folder).
+    bool OpenFileInside(const char* folder, const char* path, const char* mode, bool makeFolders);
 
     // The CRC-32 of the whole content, read from the start through the device.
     static std::uint32_t ComputeCrc32(CFileDevice* device);
@@ -51,6 +55,7 @@ private:
 
     enum class LastAccess : std::uint8_t { None, Read, Write };
 
+    bool TakeFile(std::FILE* file, const char* mode); // false for null
     bool PlaceFile(LastAccess access); // moves the C stream to the device's position if it is elsewhere
     bool FillCache();
     void DropCache() { m_nCacheLength = 0; }
@@ -67,7 +72,6 @@ private:
     std::uint8_t* m_pCache        = nullptr;
     int           m_nCacheStart   = 0;
     int           m_nCacheLength  = 0;
-    CStr          m_diskPath;                          // the resolved path, for SetSize
 };
 
 // A device over an open C runtime file that it does not own: closing it leaves the file open.

@@ -54,6 +54,17 @@ void CFileStream::TakeDevice(CFileDevice* device, UINT flags)
 
 bool CFileStream::Open(const char* path, UINT flags)
 {
+    return OpenAs(path, flags & ~(kOpenLiteralPath | kOpenAbsolute));
+}
+
+bool CFileStream::OpenLiteral(const char* path, UINT flags)
+{
+    const bool absolute = path && path[0] && (path[0] == '\\' || path[0] == '/' || path[1] == ':');
+    return OpenAs(path, flags | kOpenLiteralPath | (absolute ? kOpenAbsolute : 0));
+}
+
+bool CFileStream::OpenAs(const char* path, UINT flags)
+{
     m_path = path;
     ResetCounters();
     if (!path || !*path) {
@@ -77,14 +88,12 @@ bool CFileStream::Open(const char* path, UINT flags)
 
     if (flags & kOpenIntoMemory) {
         DestroyDevice();
-        CFileBuf* buffer = LoadFileIntoMemoryStream(path, flags & ~kOpenIntoMemory);
+        CFileBuf* buffer = LoadIntoMemory(path, flags & ~kOpenIntoMemory);
         if (!buffer) return false;
         TakeDevice(buffer, flags);
         return true;
     }
 
-    const bool absolute = path[0] && path[1] && (path[0] == '\\' || path[0] == '/' || path[1] == ':');
-    if (absolute) flags |= kOpenLiteralPath | kOpenAbsolute;
     DestroyDevice();
     CFileDevice* device = OpenDevice(path, flags);
     if (!device) return false;
@@ -94,7 +103,7 @@ bool CFileStream::Open(const char* path, UINT flags)
 
 bool CFileStream::OpenCompressedRead(const char* path, UINT flags)
 {
-    if (!Open(path, flags & ~(kOpenCompressed | kOpenIntoMemory))) return false;
+    if (!OpenAs(path, flags & ~(kOpenCompressed | kOpenIntoMemory))) return false;
     std::uint32_t size = 0;
     std::uint8_t* data = ReadCompressedBlock(*this, &size);
     if (!data) {
@@ -125,7 +134,7 @@ bool CFileStream::Attach(CFileDevice* device, UINT flags)
 bool CFileStream::StoreCompressed()
 {
     CFileStream file;
-    if (!file.Open(m_memoryPath.GetCString(), m_nOpenFlags & ~kOpenCompressed)) return false;
+    if (!file.OpenAs(m_memoryPath.GetCString(), m_nOpenFlags & ~kOpenCompressed)) return false;
     CFileBuf* buffer = static_cast<CFileBuf*>(m_pDevice);
     const bool written = WriteCompressedBlock(file, buffer->GetData(), static_cast<std::uint32_t>(buffer->GetSize()),
                                               kCompressionLevel);
@@ -386,8 +395,13 @@ bool CFileStream::ContentEquals(CFileStream& other)
 
 CFileBuf* LoadFileIntoMemoryStream(const char* path, UINT flags)
 {
+    return CFileStream::LoadIntoMemory(path, flags & ~(kOpenLiteralPath | kOpenAbsolute));
+}
+
+CFileBuf* CFileStream::LoadIntoMemory(const char* path, UINT flags)
+{
     CFileStream stream;
-    if (!stream.Open(path, flags)) return nullptr;
+    if (!stream.OpenAs(path, flags)) return nullptr;
     const int size = stream.GetSize();
     std::uint8_t* data = static_cast<std::uint8_t*>(::operator new(static_cast<size_t>(size)));
     if (stream.Read(data, size) != size) {

@@ -8,6 +8,12 @@
 // memory (stored at Close).
 //
 // Contract:
+// - Open takes game paths: placed under the data folder, and refused (as a missing file) when
+//   they would leave it: a leading separator, a drive letter, a ".." part, or a link inside the
+//   data folder that points out of it. The literal-path flag is not taken from its caller.
+//   OpenLiteral is the one way to name a file outside the data folder, for the few files that
+//   the program itself names there (its own file, the folder probe); never for a path that
+//   comes from data, a saved game, a peer or a player.
 // - Every successful open replaces and destroys the previous device; Close and the destructor
 //   destroy the device. A device given through Attach or a pseudo path belongs to the stream.
 // - Operations on a closed stream do nothing and answer 0, -1 (position) or false.
@@ -36,7 +42,8 @@ public:
     CFileStream& operator=(const CFileStream&) = delete;
 
     // ---- opening and closing ----
-    bool         Open(const char* path, UINT flags);
+    bool         Open(const char* path, UINT flags);        // a game path, kept inside the data folder
+    bool         OpenLiteral(const char* path, UINT flags); // a path the program names, taken as it stands
     bool         Attach(CFileDevice* device, UINT flags);
     virtual bool Close();
     bool         IsOpen() const        { return m_pDevice != nullptr; }
@@ -98,6 +105,10 @@ public:
     bool ContentEquals(CFileStream& other);
 
 private:
+    friend CFileBuf* LoadFileIntoMemoryStream(const char* path, UINT flags);
+
+    bool OpenAs(const char* path, UINT flags);  // flags as stored: literal or not
+    static CFileBuf* LoadIntoMemory(const char* path, UINT flags);
     void ResetCounters();
     bool DestroyDevice();
     void TakeDevice(CFileDevice* device, UINT flags);
@@ -117,6 +128,7 @@ private:
     int           m_nLines       = 0;
 };
 
+// Whole game files (paths as CFileStream::Open takes them).
 // Reads a whole file into a new owned memory buffer; null when it cannot be opened or read.
 CFileBuf* LoadFileIntoMemoryStream(const char* path, UINT flags);
 // True when the file holds exactly `size` bytes and all were read.

@@ -6,17 +6,15 @@
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 
+#include "platform/win32/FileAttributes.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Folders.h"
-#include "platform/win32/WindowsPath.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -76,14 +74,9 @@ bool IsReadOnly(const char* path)
 
 void SetReadOnly(const char* path, bool on)
 {
-    // The stand-in's read-only attribute is the absence of write permission.
-    namespace fs = std::filesystem;
-    std::error_code ignored;
-    if (on)
-        fs::permissions(ResolveWindowsPath(path), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                        fs::perm_options::remove, ignored);
-    else
-        fs::permissions(ResolveWindowsPath(path), fs::perms::owner_write, fs::perm_options::add, ignored);
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return;
+    SetFileAttributesA(path, on ? attributes | FILE_ATTRIBUTE_READONLY : attributes & ~FILE_ATTRIBUTE_READONLY);
 }
 
 bool IsWritable(const char* path)
@@ -132,22 +125,35 @@ bool IsNewerOnDisk(const char* path, const char* otherPath)
 
 bool OpenDiskFile(CFileDevice* device, const char* path, UINT flags)
 {
-    const bool literal = flags & kOpenLiteralPath;
-    const CStr full = GetDiskPath(path, flags);
-    if (full.IsEmpty()) return false;
     const bool writing = flags & kOpenWrite;
-    if ((flags & kOpenClearReadOnly) && writing && IsReadOnly(full.GetCString())) SetReadOnly(full.GetCString(), false);
+    const bool creating = writing && (flags & (kOpenCreate | kOpenAppend));
+    const char* mode = !writing ? "rb" : !creating ? "r+b" : (flags & kOpenAppend) ? "ab" : "wb";
+    const bool clearReadOnly = writing && (flags & kOpenClearReadOnly);
 
-    if (!writing || !(flags & (kOpenCreate | kOpenAppend))) {
-        // Read or update: under the root first, then the path as it stands.
-        const char* mode = writing ? "r+b" : "rb";
-        return device->OpenFile(full.GetCString(), mode) || (!literal && device->OpenFile(path, mode));
+    if (flags & kOpenLiteralPath) {
+        if (clearReadOnly && IsReadOnly(path)) SetReadOnly(path, false);
+        if (device->OpenFile(path, mode)) return true;
+        if (!creating || !(flags & kOpenMakeFolders) || FileExistsOnDisk(path)) return false;
+        CreateFolderPath(FolderPartOf(path).c_str());
+        return device->OpenFile(path, mode);
     }
-    const char* mode = (flags & kOpenAppend) ? "ab" : "wb";
-    if (device->OpenFile(full.GetCString(), mode)) return true;
-    if (!(flags & kOpenMakeFolders) || FileExistsOnDisk(full.GetCString())) return false;
-    CreateFolderPath(FolderPartOf(full.GetCString()).c_str());
-    return device->OpenFile(full.GetCString(), mode);
+
+    // A game path stays inside the root: the attribute is cleared only on a file found there.
+    const char* root = GetRootFolder();
+    if (clearReadOnly && device->OpenFileInside(root, path, "rb", false)) {
+        device->Close();
+        const CStr full = GetDiskPath(path, flags);
+        if (IsReadOnly(full.GetCString())) SetReadOnly(full.GetCString(), false);
+    }
+    if (creating) {
+        const bool makeFolders = flags & kOpenMakeFolders;
+        if (device->OpenFileInside(root, path, mode, makeFolders)) return true;
+        // The root itself is a folder the program names, made as it stands.
+        if (!makeFolders || FileExistsOnDisk(root) || !CreateFolderPath(root)) return false;
+        return device->OpenFileInside(root, path, mode, true);
+    }
+    // A read or update tries the root, then the current folder.
+    return device->OpenFileInside(root, path, mode, false) || device->OpenFileInside(".", path, mode, false);
 }
 
 std::uint64_t GetDiskFileTime(const char* path, int kind)

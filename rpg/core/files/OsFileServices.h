@@ -7,8 +7,8 @@
 // brackets start-up phases.
 //
 // Contract: paths are taken as the operating system takes them (8-bit, `\` or `/`, matched
-// without regard to case; relative to the current folder); nothing here places a path under
-// the data folder (the virtual file system does that). Every routine reports by its result and
+// without regard to case; relative to the current folder); only OpenDiskFile places a game path
+// under the data folder (the virtual file system does the rest). Every routine reports by its result and
 // shows no message. File times are 64-bit counts of 100 ns since 1601 in universal time; DOS
 // dates and times are local time, both when made and when read. Main thread only.
 
@@ -19,8 +19,10 @@
 class CFileDevice;
 class CStr;
 
-// Opens the disk file of `path` (placed under the data folder unless the flags hold the
-// literal-path flag) with the stream open flags, and hands the C runtime file to `device`.
+// Opens the disk file of `path` with the stream open flags and hands the C runtime file to
+// `device`. With the literal-path flag the path is taken as it stands; otherwise it is a game
+// path, opened inside the data folder (a read or update then tries the current folder) and
+// never outside it: a path that would leave it, or a link that points out, is a missing file.
 bool OpenDiskFile(CFileDevice* device, const char* path, UINT flags);
 
 bool FileExistsOnDisk(const char* path);                 // a match for the path, folders and wildcards too

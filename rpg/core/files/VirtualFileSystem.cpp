@@ -13,6 +13,7 @@
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/core/files/ZipArchiveList.h"
 
+#include "platform/win32/CrtFiles.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Process.h"
@@ -238,13 +239,13 @@ CFileDevice* OpenDevice(const char* path, UINT flags)
 bool FileExists(const char* path, UINT flags)
 {
     CFileStream stream;
-    return stream.Open(path, kOpenRead | kOpenAbsolute | (flags & kOpenLiteralPath));
+    return (flags & kOpenLiteralPath) ? stream.OpenLiteral(path, kOpenRead) : stream.Open(path, kOpenRead);
 }
 
 bool DeletePath(const char* path, UINT flags)
 {
-    const CStr disk = GetDiskPath(path, flags);
-    return !disk.IsEmpty() && DeleteFileA(disk.GetCString()) != FALSE;
+    if (flags & kOpenLiteralPath) return DeleteFileA(path) != FALSE;
+    return DeleteFileInside(RootFolder().GetCString(), path) != FALSE;
 }
 
 bool CanWrite(const char* path, UINT flags)
@@ -305,6 +306,10 @@ int ScanFolderForFiles(CFileListSink& list, const CFileSearchSpec& spec, UINT fl
 
 bool MakeBackupInDataFolder(const char* path)
 {
-    const CStr disk = GetDiskPath(path, 0);
-    return !disk.IsEmpty() && MakeBackup(disk.GetCString());
+    // The backup moves the file away: only one that opens inside the root, not through a link
+    // that points out of it.
+    CFileDevice inside;
+    if (!inside.OpenFileInside(RootFolder().GetCString(), path, "rb", false)) return false;
+    inside.Close();
+    return MakeBackup(GetDiskPath(path, 0).GetCString());
 }

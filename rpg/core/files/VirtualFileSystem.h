@@ -10,8 +10,9 @@
 // Contract:
 // - Names match without regard to case, with `\` or `/`, on disk as in archives.
 // - A path placed under the root (no literal-path flag) never leaves it: a path with a ".."
-//   part, a leading separator or a drive letter is treated as a missing file. Only a caller's
-//   literal-path flag (kOpenLiteralPath) takes a path as it stands.
+//   part, a leading separator or a drive letter is treated as a missing file, and opens and
+//   deletes follow no link inside the root that points out of it. Only a caller's literal-path
+//   flag (kOpenLiteralPath; CFileStream::OpenLiteral for streams) takes a path as it stands.
 // - Failures report by result (null devices, false, 0 times, counts); mounting a damaged zip
 //   or mounting twice ends the process.
 // - Main thread only.

@@ -121,7 +121,7 @@ bool CZipArchive::ReadDirectory()
         Close();
         return false;
     };
-    if (!stream.Open(m_path.GetCString(), m_nStreamFlags | kArchiveReadFlags)) return fail();
+    if (!OpenFileOn(stream, kArchiveReadFlags)) return fail();
 
     // The end record must be the last 22 bytes: an archive with a comment, or without an end
     // record there, is not read.
@@ -335,13 +335,19 @@ bool CZipArchive::OpenStreamForWriting()
     if (!m_pStream) m_pStream = std::make_unique<CFileStream>();
     if (m_pStream->IsOpen() && (m_pStream->GetOpenFlags() & kOpenWrite)) return true;
     m_pStream->Close();
-    return m_pStream->Open(m_path.GetCString(), m_nStreamFlags | kArchiveWriteFlags);
+    return OpenFileOn(*m_pStream, kArchiveWriteFlags);
+}
+
+bool CZipArchive::OpenFileOn(CFileStream& stream, UINT flags) const
+{
+    const UINT all = m_nStreamFlags | flags;
+    return (all & kOpenLiteralPath) ? stream.OpenLiteral(m_path.GetCString(), all) : stream.Open(m_path.GetCString(), all);
 }
 
 CFileStream* CZipArchive::AcquireSharedStream()
 {
     if (!m_pStream) m_pStream = std::make_unique<CFileStream>();
-    if (!m_pStream->IsOpen() && !m_pStream->Open(m_path.GetCString(), m_nStreamFlags | kArchiveReadFlags))
+    if (!m_pStream->IsOpen() && !OpenFileOn(*m_pStream, kArchiveReadFlags))
         return nullptr;
     ++m_nOpenMembers;
     return m_pStream.get();

@@ -110,6 +110,9 @@ public:
     // Writes a stale directory (false when that failed); closes the stream when unused.
     bool         ReleaseSharedStream();
     CFileStream* GetSharedStream() const { return m_pStream.get(); }
+    // Opens the archive file on a stream: as a game path, or as it stands when the archive was
+    // mounted with the literal-path flag (the program's own file and the archives beside it).
+    bool         OpenFileOn(CFileStream& stream, UINT flags) const;
 
     // ---- state ----
     bool          IsLoaded() const       { return m_bLoaded; }

@@ -16,7 +16,7 @@ bool CZipMemberDevice::Init(CZipArchive& archive, CZipEntry& entry, UINT flags)
     if (flags & kOpenOwnStream) {
         m_pOwnStream = std::make_unique<CFileStream>();
         m_pStream = m_pOwnStream.get();
-        return m_pOwnStream->Open(archive.GetPath(), archive.GetStreamFlags() | kOpenRead | kOpenArchiveFile);
+        return archive.OpenFileOn(*m_pOwnStream, kOpenRead | kOpenArchiveFile);
     }
     m_pStream = archive.AcquireSharedStream();
     m_bSharedStream = m_pStream != nullptr;

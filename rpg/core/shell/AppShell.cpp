@@ -429,7 +429,7 @@ void CreateMainWindow(HINSTANCE instance)
 bool CheckFolderWritable()
 {
     CFileStream probe;
-    if (!probe.Open(kProbeFile, kOpenCreate | kOpenWrite | kOpenLiteralPath)) {
+    if (!probe.OpenLiteral(kProbeFile, kOpenCreate | kOpenWrite)) {
         ShowPlainMessageBox("Error",
                             "Executable path is not writable.  If you launched the application directly from the "
                             "CD, please run the installer to install the application.");

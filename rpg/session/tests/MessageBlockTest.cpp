@@ -3,23 +3,20 @@
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Process.h"
 #include "rpg/core/files/CurrentFileName.h"
-#include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/shell/GlobalHandlers.h"
 #include "rpg/core/text/Str.h"
+#include "rpg/core/tests/DataFolderTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -473,35 +470,29 @@ TEST_F(MessageBlockReaders, ABlockThatConsumesNothingCannotHangTheReceiver)
               "\"RuvaZuzur Explanation\" - Improperly formatted network message");
 }
 
-TEST(MessageBlockFiles, EmbeddedFilesRoundTripAndMissingOnesSendZero)
+class MessageBlockFiles : public DataFolderTest {};
+
+TEST_F(MessageBlockFiles, EmbeddedFilesRoundTripAndMissingOnesSendZero)
 {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / ("msgblock-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    const std::string source = (folder / "hero.chr").string();
-    const std::string copy = (folder / "copy.chr").string();
-    const std::string never = (folder / "never.chr").string();
-    std::ofstream(source, std::ios::binary) << std::string("CHAR\0DATA", 9);
-    constexpr UINT kLiteral = kOpenLiteralPath | kOpenAbsolute;
+    Put("Data/Saves/hero.chr", std::string("CHAR\0DATA", 9));
 
     CMessageBlock block;
-    block.WriteEmbeddedFile(source.c_str(), kLiteral);
-    block.WriteEmbeddedFile((folder / "missing.chr").string().c_str(), kLiteral);
+    block.WriteEmbeddedFile("Saves/hero.chr", 0);
+    block.WriteEmbeddedFile("Saves/missing.chr", 0);
     EXPECT_EQ(block.GetSize(), 4u + 9u + 4u);
-    block.ReadEmbeddedFile(copy.c_str(), kLiteral);
-    block.ReadEmbeddedFile(never.c_str(), kLiteral);
+    block.ReadEmbeddedFile("Saves/copy.chr", 0);
+    block.ReadEmbeddedFile("Saves/never.chr", 0);
     EXPECT_FALSE(block.HasMoreData());
-    std::ifstream in(copy, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string("CHAR\0DATA", 9));
-    EXPECT_FALSE(fs::exists(never));
+    EXPECT_EQ(Get("Data/Saves/copy.chr"), std::string("CHAR\0DATA", 9));
+    EXPECT_FALSE(fs::exists("Data/Saves/never.chr"));
 
     CMessageBlock cut;  // a size that the message does not hold: an empty file, nothing consumed
     cut.WriteU32(100);
     cut.WriteU8(1);
-    cut.ReadEmbeddedFile(copy.c_str(), kLiteral);
-    EXPECT_EQ(fs::file_size(copy), 0u);
+    cut.ReadEmbeddedFile("Saves/copy.chr", 0);
+    EXPECT_EQ(fs::file_size("Data/Saves/copy.chr"), 0u);
     EXPECT_EQ(cut.GetReadPosition(), 4u);
-    fs::remove_all(folder);
 }
 
 }  // namespace

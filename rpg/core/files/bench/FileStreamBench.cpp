@@ -36,7 +36,7 @@ const std::string& GetTextFile()
 std::size_t ReadWithStream(UINT flags)
 {
     CFileStream stream;
-    if (!stream.Open(GetTextFile().c_str(), flags)) return 0;
+    if (!stream.OpenLiteral(GetTextFile().c_str(), flags)) return 0;
     CStr line;
     std::size_t characters = 0;
     while (stream.ReadLine(line)) characters += static_cast<std::size_t>(line.GetLength());

@@ -137,7 +137,10 @@ TEST_F(VirtualFileSystem, ReadsTryTheRootThenThePathItself)
     EXPECT_EQ(ReadAll("Local.txt"), "game folder");
     Put("Data/Local.txt", "data folder");
     EXPECT_EQ(ReadAll("local.TXT"), "data folder");
-    EXPECT_EQ(ReadAll("Local.txt", kOpenRead | kOpenLiteralPath), "game folder");
+    CFileStream literal;
+    ASSERT_TRUE(literal.OpenLiteral("Local.txt", kOpenRead));
+    EXPECT_EQ(literal.GetSize(), 11);
+    EXPECT_EQ(ReadAll("Local.txt", kOpenRead | kOpenLiteralPath), "data folder");  // Open never takes it
     EXPECT_EQ(ReadAll("Local.txt", kOpenRead | kOpenNoDisk), "<missing>");  // no archive holds it
 }
 
@@ -187,6 +190,56 @@ TEST_F(VirtualFileSystem, PathsFromDataNeverLeaveTheRoot)
     EXPECT_EQ(Get("Outside.txt"), "secret");
     EXPECT_EQ(ReadAll("Maps/./../Inside.txt"), "<missing>");
     EXPECT_EQ(ReadAll("./Inside.txt"), "fine");
+}
+
+TEST_F(VirtualFileSystem, StreamsReadAndWriteNothingOutsideTheDataFolder)
+{
+    // The game runs two folders down, so that every escape lands inside the test's own folder.
+    fs::create_directories("a/Game/Data/Real");
+    fs::current_path("a/Game");
+    Put(m_root / "Secret.txt", "secret");
+    Put("Data/Inside.txt", "fine");
+    Put("Data/Real/Deep.txt", "deep");
+    fs::create_symlink(m_root / "Secret.txt", "Data/Link.txt");
+    fs::create_symlink("../../..", "Data/Up");  // the test's own folder
+    fs::create_symlink(m_root / "Planted.txt", "Data/Dangling.txt");
+    fs::create_symlink("Inside.txt", "Data/Alias.txt");  // links that stay inside are followed
+    fs::create_symlink("Real", "Data/Sub");
+
+    // Never written, whatever the open: only reads may be tried on the system's own files.
+    for (const char* path : {"/etc/hostname", "\\etc\\hostname"})
+        EXPECT_EQ(ReadAll(path), "<missing>") << path;
+    const char* escapes[] = {"c:..\\..\\Secret.txt", "C:\\..\\newdir\\deep\\file", "../../Secret.txt",
+                             "Link.txt", "Up/Secret.txt", "Up/newdir/file", "Dangling.txt"};
+    for (const char* path : escapes) {
+        EXPECT_EQ(ReadAll(path), "<missing>") << path;
+        EXPECT_EQ(ReadAll(path, kOpenRead | kOpenIntoMemory), "<missing>") << path;
+        CFileStream stream;
+        EXPECT_FALSE(stream.Open(path, kOpenCreate | kOpenWrite | kOpenMakeFolders)) << path;
+        EXPECT_FALSE(stream.Open(path, kOpenWrite | kOpenAppend | kOpenMakeFolders)) << path;
+        EXPECT_FALSE(stream.Open(path, kOpenWrite | kOpenClearReadOnly)) << path;
+        EXPECT_FALSE(stream.Open(path, kOpenCreate | kOpenWrite | kOpenCompressed) && stream.Close()) << path;
+    }
+    for (const char* path : {"c:..\\..\\Secret.txt", "../../Secret.txt", "Up/Secret.txt"}) {
+        EXPECT_FALSE(DeletePath(path, 0)) << path;
+        EXPECT_FALSE(MakeBackupInDataFolder(path)) << path;
+    }
+    EXPECT_TRUE(DeletePath("Link.txt", 0));  // the link inside goes, never its target
+    EXPECT_EQ(Get(m_root / "Secret.txt"), "secret");
+    EXPECT_FALSE(fs::exists(m_root / "Planted.txt"));
+    EXPECT_FALSE(fs::exists(m_root / "newdir"));
+    EXPECT_FALSE(fs::exists(m_root / "a/newdir"));
+
+    EXPECT_EQ(ReadAll("Alias.txt"), "fine");
+    EXPECT_EQ(ReadAll("sub/DEEP.txt"), "deep");
+    CFileStream stream;
+    ASSERT_TRUE(stream.Open("Sub/New/Made.txt", kOpenCreate | kOpenWrite | kOpenMakeFolders));
+    EXPECT_TRUE(stream.Close());
+    EXPECT_TRUE(fs::exists("Data/Real/New/Made.txt"));
+
+    // A file the program itself names is taken as it stands.
+    ASSERT_TRUE(stream.OpenLiteral((m_root / "Secret.txt").c_str(), kOpenRead));
+    EXPECT_EQ(stream.GetSize(), 6);
 }
 
 TEST_F(VirtualFileSystem, TimesNamesAndBackupsUnderTheRoot)

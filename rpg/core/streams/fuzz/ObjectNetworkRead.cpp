@@ -174,6 +174,17 @@ void CheckParts(const CFuzzHolder& holder)
             std::abort();
 }
 
+// A count of up to the list limit (50,000) is accepted whatever the bytes left, and a read past
+// the end of the data finds the same filler byte again and again, so a few bytes make tens of
+// thousands of equal elements. Every element of these arrays takes at least one bit: more
+// elements than the input has bits mean the read ran on into the filler. The read itself has
+// been checked by then; echoing the filler twice as text took most of the fuzzing time and
+// checks nothing that a short array does not.
+bool ReadIntoFiller(const CFuzzHolder& holder, std::size_t inputBytes)
+{
+    return std::uint64_t(holder.m_nScores) + holder.m_nParts > 8 * std::uint64_t(inputBytes);
+}
+
 // The diff compares real values with ==, so -0 where the baseline holds 0 travels as "unchanged"
 // and comes back as 0: the same value, another text. Read values are made +0 before the echo.
 void ClearNegativeZeros(CFuzzPart* part)
@@ -208,6 +219,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         message.AppendBytes(data, static_cast<std::uint32_t>(size));
         receiver.ReadFromMessage(message);
         CheckParts(receiver);
+        if (ReadIntoFiller(receiver, size))
+            return;
         ClearNegativeZeros(receiver);
 
         CMessageBlock echo;
