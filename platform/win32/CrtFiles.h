@@ -3,13 +3,13 @@
 //
 // A path that comes from data, a saved game, a peer or a player names a file inside a folder
 // (the data folder). The calls here take that folder as it stands and the path as a Windows
-// path relative to it (either separator, any letter case, matched as ResolveWindowsPath does),
-// and never reach outside the folder: an absolute path, a drive prefix, a ".." part, or a
-// symbolic link whose target lies outside the folder fails as a missing file would (last error
-// ERROR_ACCESS_DENIED); links that stay inside are followed. The kernel makes the check while
-// it opens each component (openat2 with RESOLVE_BENEATH), so a link swapped in meanwhile
-// cannot lead out either. Where the kernel lacks openat2, the components are walked one by one
-// and no link is followed at all.
+// path relative to it (either separator, any letter case), reached as ConfinedFolder.h reaches
+// entries below a folder, and never reach outside the folder: an absolute path, a drive prefix,
+// a ".." part, or a symbolic link whose target lies outside the folder fails as a missing file
+// would (last error ERROR_ACCESS_DENIED); links that stay inside are followed
+// (LinksBelowFolder::FollowedWhileInside). The kernel makes the check while it opens each
+// component (openat2 with RESOLVE_BENEATH), so a link swapped in meanwhile cannot lead out
+// either. Where the kernel lacks openat2, no link is followed at all.
 // Failing calls set the last error. Thread-safe (no state).
 
 #include "platform/win32/Win32Types.h"

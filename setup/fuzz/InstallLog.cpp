@@ -3,6 +3,7 @@
 // install folder, undoing shortcuts and groups in the shell folders its own registry names.
 // No line may throw, and every piece the readers see is at most 511 characters with no
 // trailing character of code 32 or less.
+#include "platform/win32/PrivateScratchFolder.h"
 #include "platform/win32/Profile.h"
 #include "platform/win32/Registry.h"
 #include "setup/InstallLog.h"
@@ -24,30 +25,22 @@ class Root {
 public:
     Root()
     {
-        std::string pattern = (fs::temp_directory_path() / "install-log-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        m_path = pattern;
+        const fs::path& path = m_scratch.Path();
         for (const char* folder : {"Registry", "Windows", "Package", "Inst", "Programs/Group", "Desktop", "Startup"})
-            fs::create_directories(m_path / folder);
+            fs::create_directories(path / folder);
         for (const char* name : {"a.dll", "b.txt", "Pctrx5.exe"})
-            std::ofstream(m_path / "Package" / name) << name;
-        SetRegistryFolder((m_path / "Registry").string());
-        SetWindowsFolder((m_path / "Windows").c_str());
+            std::ofstream(path / "Package" / name) << name;
+        SetRegistryFolder((path / "Registry").string());
+        SetWindowsFolder((path / "Windows").c_str());
         for (const auto& [value, folder] : {std::pair{"Programs", "Programs"}, {"Desktop", "Desktop"}, {"Startup", "Startup"}})
-            WriteRegistryString(HKEY_CURRENT_USER, kShellFoldersKey, value, (m_path / folder).string());
-        SetupState::setupFolder = (m_path / "Package").string();
-        SetupState::installFolder = (m_path / "Inst").string();
+            WriteRegistryString(HKEY_CURRENT_USER, kShellFoldersKey, value, (path / folder).string());
+        SetupState::setupFolder = (path / "Package").string();
+        SetupState::installFolder = (path / "Inst").string();
     }
-    ~Root()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    const fs::path& Path() const { return m_path; }
+    const fs::path& Path() const { return m_scratch.Path(); }
 
 private:
-    fs::path m_path;
+    PrivateScratchFolder m_scratch{"install-log-fuzz"};
 };
 
 } // namespace

@@ -2,36 +2,22 @@
 // must read back the same, and as the list file of a private temporary folder (removed at
 // exit), read and pruned under its lock as every process does.
 #include "platform/instances/InstanceList.h"
+#include "platform/win32/PrivateScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class Folder {
 public:
-    Folder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "instance-list-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        m_path = pattern;
-        ::setenv("PLATFORM_INSTANCES_DIR", m_path.c_str(), 1);
-    }
-    ~Folder()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
+    Folder() { ::setenv("PLATFORM_INSTANCES_DIR", m_scratch.Path().c_str(), 1); }
 
 private:
-    fs::path m_path;
+    PrivateScratchFolder m_scratch{"instance-list-fuzz"};
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 // temporary Windows folder (removed at exit) must read back as recorded. Nothing is moved:
 // the start-up renames are never run here.
 #include "platform/win32/DelayedRename.h"
+#include "platform/win32/PrivateScratchFolder.h"
 #include "platform/win32/Profile.h"
 
 #include <cstddef>
@@ -20,24 +21,12 @@ namespace fs = std::filesystem;
 
 class WindowsFolder {
 public:
-    WindowsFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "delayed-rename-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        m_path = pattern;
-        SetWindowsFolder(m_path.c_str());
-    }
-    ~WindowsFolder()
-    {
-        SetWindowsFolder(nullptr);
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    fs::path List() const { return m_path / "PendingFileRenames.txt"; }
+    WindowsFolder() { SetWindowsFolder(m_scratch.Path().c_str()); }
+    ~WindowsFolder() { SetWindowsFolder(nullptr); }
+    fs::path List() const { return m_scratch.Path() / "PendingFileRenames.txt"; }
 
 private:
-    fs::path m_path;
+    PrivateScratchFolder m_scratch{"delayed-rename-fuzz"};
 };
 
 std::string ReadAll(const fs::path& path)

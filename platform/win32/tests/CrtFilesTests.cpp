@@ -58,6 +58,9 @@ TEST_F(CrtFilesInside, OpensInsideByAnyCaseAndFollowsLinksThatStayInside)
     EXPECT_EQ(Read(OpenFileInside(m_data.c_str(), "Alias.txt", "rb", false)), "map");
     EXPECT_EQ(Read(OpenFileInside(m_data.c_str(), "places/Town/Map.txt", "rb", false)), "map");
     EXPECT_EQ(Read(OpenFileInside(m_data.c_str(), "Maps/./Town/Map.txt", "rb", false)), "map");
+    // A link in a subfolder may lead anywhere below the data folder, not only below its own.
+    fs::create_symlink("../../Alias.txt", m_data + "/Maps/Town/Back.txt");
+    EXPECT_EQ(Read(OpenFileInside(m_data.c_str(), "MAPS/town/back.txt", "rb", false)), "map");
 
     std::FILE* made = OpenFileInside(m_data.c_str(), "Saves/Slot 1/Game.sav", "wb", true);
     ASSERT_NE(made, nullptr);
@@ -65,6 +68,7 @@ TEST_F(CrtFilesInside, OpensInsideByAnyCaseAndFollowsLinksThatStayInside)
     std::fclose(made);
     EXPECT_EQ(ReadDisk(m_data + "/Saves/Slot 1/Game.sav"), "saved");
     EXPECT_EQ(OpenFileInside(m_data.c_str(), "Other/Game.sav", "wb", false), nullptr);  // no folders made
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
     EXPECT_FALSE(fs::exists(m_data + "/Other"));
 }
 

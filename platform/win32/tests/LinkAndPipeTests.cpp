@@ -110,6 +110,8 @@ TEST_F(LinkTree, PathsBelowTheFolderAreWalkedWithoutLinks)
     const Case cases[] = {
         {"out\\victim.txt", FALSE, ERROR_PATH_NOT_FOUND},  // through the linked folder
         {"..\\outside\\victim.txt", FALSE, ERROR_ACCESS_DENIED},
+        {"\\sub\\file.txt", FALSE, ERROR_ACCESS_DENIED},    // absolute
+        {"c:sub\\file.txt", FALSE, ERROR_ACCESS_DENIED},    // a drive prefix
         {"sub", FALSE, ERROR_ACCESS_DENIED},                // a folder is no file
         {"SUB\\File.TXT", TRUE, ERROR_SUCCESS},              // case does not matter
         {"victim", TRUE, ERROR_SUCCESS},                     // the link goes, not its file

@@ -1,10 +1,13 @@
-// Feeds arbitrary bytes to the line readers of a stream: the disk device (over a temporary file,
-// through its read-ahead block) must give exactly the lines that the same algorithm gives over
-// memory through the plain byte operations, and the memory device's own reader must end.
+// Feeds arbitrary bytes to the line readers of a stream: the disk device (over a file in a
+// folder of the process's own, removed at exit, through its read-ahead block) must give exactly
+// the lines that the same algorithm gives over memory through the plain byte operations, and the
+// memory device's own reader must end.
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileDevice.h"
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/text/Str.h"
+
+#include "platform/win32/PrivateScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +36,13 @@ std::vector<std::string> ReadAll(CFileStream& stream, std::size_t size)
     return lines;
 }
 
+const std::string& ScratchPath()
+{
+    static const PrivateScratchFolder folder("rpg-lines-fuzz");
+    static const std::string path = (folder.Path() / "Lines.txt").string();
+    return path;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -44,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     chunked.Attach(new CChunkedBuf(bytes, static_cast<int>(size), false), kOpenRead);
     const std::vector<std::string> expected = ReadAll(chunked, size);
 
-    std::FILE* file = std::tmpfile();
+    std::FILE* file = std::fopen(ScratchPath().c_str(), "w+b");
     if (!file) return 0;
     std::fwrite(data, 1, size, file);
     std::rewind(file);

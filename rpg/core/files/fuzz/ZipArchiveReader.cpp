@@ -9,6 +9,7 @@
 #include "rpg/core/files/FileSearch.h"
 #include "rpg/core/files/ZipArchive.h"
 
+#include "platform/win32/PrivateScratchFolder.h"
 #include "platform/win32/Process.h"
 
 #include <cstddef>
@@ -16,11 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
@@ -41,12 +39,11 @@ private:
     int m_nCount = 0;
 };
 
+// The archive of the current input, in a folder of this process's own that goes at exit.
 const std::string& ArchivePath()
 {
-    static const std::string path = [] {
-        const std::filesystem::path folder = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        return (folder / ("rpg-zip-fuzz-" + std::to_string(::getpid()) + ".zip")).string();
-    }();
+    static const PrivateScratchFolder folder("rpg-zip-fuzz");
+    static const std::string path = (folder.Path() / "Fuzz.zip").string();
     return path;
 }
 
