@@ -12,32 +12,31 @@ namespace {
 float Axis(const Vector3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 
 // Where the line s + t*d lies within the slab |x| <= h of one axis: for enter <= t <= leave. A
-// line parallel to the slab (zero direction) is inside it for every t or for none; enter and
-// leave then say so with infinities. One reciprocal serves both faces; a subnormal direction,
-// whose reciprocal overflows, divides instead so that a start on a face still gives 0, not NaN.
+// line parallel to the slab (zero direction) is inside it for every t or for none: enter and
+// leave are then -inf and +inf, or +inf and -inf. One reciprocal serves both faces; a subnormal
+// direction, whose reciprocal overflows, divides instead so that a start on a face still gives
+// 0, not NaN.
 struct Slab {
-    bool parallel;
-    bool inside;      // parallel only
     float enter, leave;
 
-    Slab(float s, float d, float h) : parallel(d == 0.0f), inside(std::fabs(s) <= h) {
-        float tPlus, tMinus;   // where the line meets the + and the - face
-        if (std::fabs(d) >= FLT_MIN) {
+    Slab(float s, float d, float h) {
+        // Moving toward -axis the line meets the + face (at h) first, otherwise the - face (at
+        // -h); a sign multiplied in rather than a branch that random lines would mispredict.
+        const float nearFace = h * std::copysign(1.0f, -d);
+        if (std::fabs(d) >= FLT_MIN) [[likely]] {
             const float r = 1.0f / d;
-            tPlus = (h - s) * r;
-            tMinus = (-h - s) * r;
-        } else if (!parallel) {
-            tPlus = (h - s) / d;
-            tMinus = (-h - s) / d;
+            enter = (nearFace - s) * r;
+            leave = (-nearFace - s) * r;
+        } else if (d != 0.0f) {
+            enter = (nearFace - s) / d;
+            leave = (-nearFace - s) / d;
         } else {
-            enter = inside ? -INFINITY : INFINITY;
+            enter = std::fabs(s) <= h ? -INFINITY : INFINITY;
             leave = -enter;
-            return;
         }
-        // Moving toward -axis the + face comes first; either way the entry is the earlier time.
-        enter = std::min(tPlus, tMinus);
-        leave = std::max(tPlus, tMinus);
     }
+    // For a parallel line: whether it runs beside the slab.
+    bool Missed() const { return enter > leave; }
 };
 
 // Faces are numbered +x, -x, +y, -y, +z, -z; a segment moving toward -axis enters through the
@@ -99,8 +98,8 @@ bool LineBoxSlabs(const Vector3& s, const Vector3& d, const Vector3& h, float* t
     float tEnter = 0.0f, tLeave = 0.0f;
     for (int i = 0; i < 3; ++i) {
         const Slab slab(Axis(s, i), Axis(d, i), Axis(h, i));
-        if (slab.parallel) {
-            if (!slab.inside)
+        if (Axis(d, i) == 0.0f) {
+            if (slab.Missed())
                 return false;
             continue;
         }
@@ -196,8 +195,8 @@ bool SegmentBoxXZ(const Vector3& a, const Vector3& b, const Vector3& h) {
     for (int k = 0; k < 2; ++k) {
         const int i = axes[k];
         const Slab slab(Axis(a, i), Axis(d, i), Axis(h, i));
-        if (slab.parallel) {
-            if (!slab.inside)
+        if (Axis(d, i) == 0.0f) {
+            if (slab.Missed())
                 return false;
             continue;
         }

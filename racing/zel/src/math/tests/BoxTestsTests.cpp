@@ -59,6 +59,7 @@ TEST(SegmentBox, FacesAtTouchesTiesAndZeroDirections) {
         {"subnormal step beside the box", {-3, 2, 0}, {6, kTiny, 0}, kUnit, 0, 0, 0, 0, 0},
         {"zero direction inside", {0.5f, 0, 0}, {0, 0, 0}, kUnit, 0, 0, 0, 0, 0},
         {"zero direction outside", {2, 0, 0}, {0, 0, 0}, kUnit, 0, 0, 0, 0, 0},
+        {"an inverted box (negative half extent) holds nothing", {-3, 0, 0}, {6, 0, 0}, {-1, 1, 1}, 0, 0, 0, 0, 0},
         {"down from a corner, -0 across", {1, 1, 1}, {-0.0f, -0.0f, -4}, kUnit, 2, 0.0f, 4, 0.5f, 5},
     };
     for (const Case& c : cases) {
@@ -117,19 +118,22 @@ TEST(SegmentBox, FacesAgreeWithADoubleSlabTest) {
         } else if (crosses && !startsInside && lo > 1e-4) {
             ASSERT_GE(code, 1) << i;
             ASSERT_NEAR(tIn, lo, 1e-4) << i;
-            if (clearIn)
+            if (clearIn) {
                 ASSERT_EQ(fIn, loFace) << i;
+            }
             if (hi < 1 - 1e-4) {
                 ASSERT_EQ(code, 2) << i;
                 ASSERT_NEAR(tOut, hi, 1e-4) << i;
-                if (clearOut)
+                if (clearOut) {
                     ASSERT_EQ(fOut, hiFace) << i;
+                }
             }
         } else if (startsInside && hi < 1 - 1e-4) {
             ASSERT_EQ(code, 1) << i;
             ASSERT_NEAR(tIn, hi, 1e-4) << i;
-            if (clearOut)
+            if (clearOut) {
                 ASSERT_EQ(fIn, hiFace) << i;
+            }
         }
         // The separating-axis form agrees with the slab test away from touching.
         if (crosses) {
