@@ -16,15 +16,17 @@ struct SymbolEntry {
 };
 
 struct SymbolTable {
-    SymbolEntry* entries = nullptr;
-    char*        names   = nullptr;
-    std::size_t  count   = 0;
-    bool         loaded  = false;
+    SymbolEntry* entries   = nullptr;
+    char*        names     = nullptr;
+    std::size_t  count     = 0;
+    std::size_t  nameBytes = 0;   // the size of `names`
+    bool         loaded    = false;
 };
 
 SymbolTable g_table;
 
 // One pass over the map: counts symbols and name bytes, or fills the table when it is sized.
+// Filling stops where the table is full, should the file have grown since it was counted.
 void ScanMap(std::FILE* file, std::size_t* count, std::size_t* nameBytes, SymbolTable* fill)
 {
     char line[256];
@@ -46,7 +48,7 @@ void ScanMap(std::FILE* file, std::size_t* count, std::size_t* nameBytes, Symbol
             continue;
         const std::size_t length = std::strlen(name) + 1;
         if (fill) {
-            if (*count >= fill->count)
+            if (*count >= fill->count || length > fill->nameBytes - *nameBytes)
                 break;
             std::memcpy(fill->names + *nameBytes, name, length);
             fill->entries[*count] = {*nameBytes, static_cast<std::uintptr_t>(address)};
@@ -56,11 +58,13 @@ void ScanMap(std::FILE* file, std::size_t* count, std::size_t* nameBytes, Symbol
     }
 }
 
-void FreeTable()
+// Leaves a loaded, empty table: every look-up answers "Unknown".
+void EmptyTable()
 {
     std::free(g_table.entries);
     std::free(g_table.names);
     g_table = SymbolTable{};
+    g_table.loaded = true;
 }
 
 void LoadOnce()
@@ -87,26 +91,36 @@ std::string coreSymbolMapPath()
 
 void coreLoadSymbolMap(const char* path)
 {
-    FreeTable();
-    g_table.loaded = true;
     std::FILE* file = std::fopen(path, "r");
     if (!file) {
+        EmptyTable();
         char message[4200];
         std::snprintf(message, sizeof message, "Couldn't open '%s'\n", path);
         OutputDebugStringA(message);
         return;
     }
+    coreLoadSymbolMap(file);
+    std::fclose(file);
+}
+
+void coreLoadSymbolMap(std::FILE* file)
+{
+    EmptyTable();
     std::size_t count = 0, nameBytes = 0;
     ScanMap(file, &count, &nameBytes, nullptr);
-    if (count > 0) {
-        g_table.entries = static_cast<SymbolEntry*>(std::calloc(count, sizeof(SymbolEntry)));
-        g_table.names   = static_cast<char*>(std::calloc(nameBytes, 1));
-        g_table.count   = count;
-        std::rewind(file);
-        ScanMap(file, &count, &nameBytes, &g_table);
-        g_table.count = count;
+    if (count == 0)
+        return;
+    g_table.entries = static_cast<SymbolEntry*>(std::calloc(count, sizeof(SymbolEntry)));
+    g_table.names = static_cast<char*>(std::calloc(nameBytes, 1));
+    if (!g_table.entries || !g_table.names) {
+        EmptyTable();
+        return;
     }
-    std::fclose(file);
+    g_table.count = count;
+    g_table.nameBytes = nameBytes;
+    std::rewind(file);
+    ScanMap(file, &count, &nameBytes, &g_table);
+    g_table.count = count;
 }
 
 void coreSymbolName(char* out, std::size_t size, std::uintptr_t address)

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 // Writes "0x%llx(name+0x%x)" or "0x%llx(Unknown)" into `out` (at most `size` bytes).
@@ -26,3 +27,7 @@ std::string coreSymbolMapPath();
 // Reads the symbol table from a map file now, replacing any table already loaded (tests,
 // and the crash guard after writing a fresh map).
 void coreLoadSymbolMap(const char* path);
+// The same from a map file already open, which stays open. The file is read twice, rewound in
+// between: the first reading sizes the table, and a file that changed since holds no more in
+// the table than that size allows.
+void coreLoadSymbolMap(std::FILE* file);

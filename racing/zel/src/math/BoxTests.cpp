@@ -1,5 +1,7 @@
 #include "racing/zel/src/math/BoxTests.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 const Vector3 BOX_FACE_NORMALS[6] = {{1.0f, 0.0f, 0.0f},  {-1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f},
@@ -9,66 +11,72 @@ namespace {
 
 float Axis(const Vector3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 
-// The slab of one axis: where the line enters and leaves it. A zero direction reports inside or
-// outside only.
+// Where the line s + t*d lies within the slab |x| <= h of one axis: for enter <= t <= leave. A
+// line parallel to the slab (zero direction) is inside it for every t or for none: enter and
+// leave are then -inf and +inf, or +inf and -inf. One reciprocal serves both faces; a subnormal
+// direction, whose reciprocal overflows, divides instead so that a start on a face still gives
+// 0, not NaN.
 struct Slab {
-    bool parallel;
-    bool inside;      // parallel only
     float enter, leave;
-    int enterFace, leaveFace;
 
-    Slab(float s, float d, float h, int axis) : parallel(d == 0.0f), inside(std::fabs(s) <= h) {
-        if (parallel)
-            return;
-        const float tPlus = (h - s) / d, tMinus = (-h - s) / d;
-        if (d < 0.0f) {
-            enter = tPlus; enterFace = 2 * axis;
-            leave = tMinus; leaveFace = 2 * axis + 1;
+    Slab(float s, float d, float h) {
+        // Moving toward -axis the line meets the + face (at h) first, otherwise the - face (at
+        // -h); a sign multiplied in rather than a branch that random lines would mispredict.
+        const float nearFace = h * std::copysign(1.0f, -d);
+        if (std::fabs(d) >= FLT_MIN) [[likely]] {
+            const float r = 1.0f / d;
+            enter = (nearFace - s) * r;
+            leave = (-nearFace - s) * r;
+        } else if (d != 0.0f) {
+            enter = (nearFace - s) / d;
+            leave = (-nearFace - s) / d;
         } else {
-            enter = tMinus; enterFace = 2 * axis + 1;
-            leave = tPlus; leaveFace = 2 * axis;
+            enter = std::fabs(s) <= h ? -INFINITY : INFINITY;
+            leave = -enter;
         }
     }
+    // For a parallel line: whether it runs beside the slab.
+    bool Missed() const { return enter > leave; }
 };
+
+// Faces are numbered +x, -x, +y, -y, +z, -z; a segment moving toward -axis enters through the
+// + face and leaves through the - face.
+int EntryFace(int axis, float d) { return 2 * axis + (d < 0.0f ? 0 : 1); }
+int ExitFace(int axis, float d) { return 2 * axis + (d < 0.0f ? 1 : 0); }
 
 } // namespace
 
 int SegmentBoxFaces(const Vector3& s, const Vector3& d, const Vector3& h, float& tIn, float& tOut,
                     Vector3& normalIn, Vector3& normalOut, int& faceIn, int& faceOut) {
-    float tEnter = -1.0f, tLeave = 2.0f;
-    int enterFace = -1, leaveFace = -1;
-    for (int i = 0; i < 3; ++i) {
-        const Slab slab(Axis(s, i), Axis(d, i), Axis(h, i), i);
-        if (slab.parallel) {
-            if (!slab.inside)
-                return 0;
-            continue;
-        }
-        if (slab.enter > 1.0f || slab.leave < 0.0f)
-            return 0;
-        if (slab.enter >= 0.0f && slab.enter > tEnter) {
-            tEnter = slab.enter;
-            enterFace = slab.enterFace;
-        }
-        if (slab.leave <= 1.0f && slab.leave < tLeave) {
-            tLeave = slab.leave;
-            leaveFace = slab.leaveFace;
-        }
-        if (tEnter > tLeave)
-            return 0;
-    }
-    if (enterFace >= 0) {
+    // The segment is in the box from the latest entry to the earliest exit over the three slabs.
+    // Taking both extremes over all axes at once, instead of axis by axis with early exits,
+    // leaves random segments one hard-to-predict branch, the verdict: an entry before 0
+    // or an exit after 1 can only be the extreme when no crossing of that kind lies within the
+    // segment, and then none is reported. On a tie the first axis (x, y, z) names the face.
+    const Slab x(s.x, d.x, h.x), y(s.y, d.y, h.y), z(s.z, d.z, h.z);
+    const float tEnter = std::max(std::max(x.enter, y.enter), z.enter);
+    const float tLeave = std::min(std::min(x.leave, y.leave), z.leave);
+    if ((tEnter > tLeave) | (tEnter > 1.0f) | (tLeave < 0.0f))
+        return 0;
+    const bool xEnters = (x.enter >= y.enter) & (x.enter >= z.enter);
+    const bool yEnters = !xEnters & (y.enter >= z.enter);
+    const bool xLeaves = (x.leave <= y.leave) & (x.leave <= z.leave);
+    const bool yLeaves = !xLeaves & (y.leave <= z.leave);
+    const int enterFace = xEnters ? EntryFace(0, d.x) : yEnters ? EntryFace(1, d.y) : EntryFace(2, d.z);
+    const int leaveFace = xLeaves ? ExitFace(0, d.x) : yLeaves ? ExitFace(1, d.y) : ExitFace(2, d.z);
+    const bool enters = tEnter >= 0.0f, leaves = tLeave <= 1.0f;
+    if (enters) {
         tIn = tEnter;
         normalIn = BOX_FACE_NORMALS[enterFace];
         faceIn = enterFace;
-        if (leaveFace < 0)
+        if (!leaves)
             return 1;
         tOut = tLeave;
         normalOut = BOX_FACE_NORMALS[leaveFace];
         faceOut = leaveFace;
         return 2;
     }
-    if (leaveFace >= 0) {
+    if (leaves) {
         tIn = tLeave;
         normalIn = BOX_FACE_NORMALS[leaveFace];
         faceIn = leaveFace;
@@ -89,9 +97,9 @@ bool LineBoxSlabs(const Vector3& s, const Vector3& d, const Vector3& h, float* t
     bool started = false;
     float tEnter = 0.0f, tLeave = 0.0f;
     for (int i = 0; i < 3; ++i) {
-        const Slab slab(Axis(s, i), Axis(d, i), Axis(h, i), i);
-        if (slab.parallel) {
-            if (!slab.inside)
+        const Slab slab(Axis(s, i), Axis(d, i), Axis(h, i));
+        if (Axis(d, i) == 0.0f) {
+            if (slab.Missed())
                 return false;
             continue;
         }
@@ -186,9 +194,9 @@ bool SegmentBoxXZ(const Vector3& a, const Vector3& b, const Vector3& h) {
     const int axes[2] = {0, 2};
     for (int k = 0; k < 2; ++k) {
         const int i = axes[k];
-        const Slab slab(Axis(a, i), Axis(d, i), Axis(h, i), i);
-        if (slab.parallel) {
-            if (!slab.inside)
+        const Slab slab(Axis(a, i), Axis(d, i), Axis(h, i));
+        if (Axis(d, i) == 0.0f) {
+            if (slab.Missed())
                 return false;
             continue;
         }

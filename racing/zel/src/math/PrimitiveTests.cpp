@@ -9,8 +9,9 @@ namespace {
 constexpr float kDegenerateDet = 7.6293945e-6f; // 2^-17
 
 // Two-sided barycentric test of the segment direction d from w = start - q against the triangle
-// with edges e1, e2: 0 inside, 1 degenerate, 2 u out of range, 3 v out of range.
-int TwoSidedTriangle(const Vector3& d, const Vector3& w, const Vector3& e1, const Vector3& e2) {
+// with edges e1, e2: 0 inside, 1 degenerate, 2 u out of range, 3 v out of range. Always inlined:
+// it runs once or twice per call on the hot path and the call would cost as much as the test.
+[[gnu::always_inline]] inline int TwoSidedTriangle(const Vector3& d, const Vector3& w, const Vector3& e1, const Vector3& e2) {
     const Vector3 P = Cross(d, e2);
     float det = e1.Dot(P);
     float sign = 1.0f;
@@ -63,16 +64,19 @@ int SegmentTriangleOrQuad(const Vector3& start, const Vector3& d, const Vector3&
     // Both ends on one side (a -0 counts as behind): no crossing in either direction.
     if (std::signbit(dStart) == std::signbit(dEnd))
         return 3;
+    const Vector3 w = start - q, e2 = q2 - q;
+    static constexpr int kFirst[4] = {0, 1, 5, 6};
+    int code = kFirst[TwoSidedTriangle(d, w, q1 - q, e2)];
+    if (code != 0 && q3 != nullptr) {
+        static constexpr int kSecond[4] = {0, 2, 7, 8};
+        code = kSecond[TwoSidedTriangle(d, w, e2, *q3 - q)];
+    }
+    // The crossing outside the segment outranks the triangle's verdict; it is decided last so
+    // that the division overlaps the tests instead of holding them up.
     t = dStart / (dStart - dEnd);
     if (t < 0.0f || t > 1.0f)
         return 4;
-    const Vector3 w = start - q, e2 = q2 - q;
-    static constexpr int kFirst[4] = {0, 1, 5, 6};
-    const int first = kFirst[TwoSidedTriangle(d, w, q1 - q, e2)];
-    if (first == 0 || q3 == nullptr)
-        return first;
-    static constexpr int kSecond[4] = {0, 2, 7, 8};
-    return kSecond[TwoSidedTriangle(d, w, e2, *q3 - q)];
+    return code;
 }
 
 bool PointInTriangleXZ(const Vector3& p, const Vector3& a, const Vector3& b, const Vector3& c) {

@@ -37,11 +37,14 @@ bool datBinTokenizer::ReadExactly(void* out, int count)
 
 std::uint32_t datBinTokenizer::ReadNumber(int bytes, const char* what)
 {
+    // A number cut short by the end of the data reads as 0 without a word; only a stream that
+    // reports an error stops the program.
     std::uint8_t raw[4] = {};
-    if (!ReadExactly(raw, bytes)) {
-        coreErrorf("%s(%d): Expected %s.", m_name, m_line, what);
+    const int got = m_stream ? m_stream->Read(raw, bytes) : 0;
+    if (got < 0)
+        Expected(what);
+    if (got < bytes)
         return 0;
-    }
     std::uint32_t value = 0;
     for (int i = 0; i < bytes; ++i)
         value |= std::uint32_t(raw[i]) << (8 * i);

@@ -2,8 +2,9 @@
 // datBinTokenizer: the binary form of the engine's data files, with the text tokenizer's
 // operations. Numbers and vectors are raw little-endian 32-bit integers and IEEE floats;
 // keywords, indentation, braces of blocks and line ends are not written; words and strings
-// are read as text and written with a NUL after them. A short vector read is fatal; reading a
-// number past the end gives 0 and an error report. Does not own its stream. Main thread only.
+// are read as text and written with a NUL after them. A short vector read is fatal; a number
+// cut short by the end of the data reads as 0 without a report, and a number whose read the
+// stream reports as failed is fatal. Does not own its stream. Main thread only.
 
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 

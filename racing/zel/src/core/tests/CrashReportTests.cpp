@@ -1,6 +1,7 @@
 #include "racing/zel/src/core/CrashReport.h"
 #include "racing/zel/src/core/SymbolTable.h"
 
+#include "ChangingFile.h"
 #include "ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,47 @@ TEST(SymbolTable, NamesTheSymbolBelowAnAddress)
         EXPECT_STREQ(out, c.name);
     }
     std::remove(path);
+}
+
+// A map rewritten between the counting and the filling reading never overruns the table: it
+// holds what the first reading made room for.
+TEST(SymbolTable, AMapThatChangesBetweenReadingsStaysInTheTable)
+{
+    const std::string head = "  Address         Publics by Value              Rva+Base       Lib:Object\n";
+    const auto symbol = [](const char* name, const char* address) {
+        return std::string(" 0001:00000000       ") + name + "      " + address + " f   a.obj\n";
+    };
+    const std::string three = head + symbol("first", "401000") + symbol("second", "401100") + symbol("last", "401200");
+    // The last symbol of a table has no known end, so it names nothing.
+    struct Case {
+        const char* what;
+        std::string after;
+        const char* at401010;
+        const char* at401180;
+    } cases[] = {
+        {"unchanged", three, "0x401010(first+0x10)", "0x401180(second+0x80)"},
+        {"a name grown", head + symbol("first", "401000") + symbol("second", "401100") + symbol("lastbutlonger", "401200"),
+         "0x401010(first+0x10)", "0x401180(Unknown)"},
+        {"symbols added", three + symbol("extra", "401300") + symbol("more", "401400"), "0x401010(first+0x10)",
+         "0x401180(second+0x80)"},
+        {"symbols dropped", head + symbol("first", "401000") + symbol("second", "401100"), "0x401010(first+0x10)",
+         "0x401180(Unknown)"},
+        {"every name longer", head + symbol(std::string(200, 'x').c_str(), "401000") +
+                                  symbol(std::string(200, 'y').c_str(), "401100"),
+         "0x401010(Unknown)", "0x401180(Unknown)"},
+    };
+    for (const Case& c : cases) {
+        ChangingFile map(three, c.after);
+        std::FILE* file = map.Open();
+        ASSERT_NE(file, nullptr);
+        coreLoadSymbolMap(file);
+        std::fclose(file);
+        char out[128];
+        coreSymbolName(out, 0x401010);
+        EXPECT_STREQ(out, c.at401010) << c.what;
+        coreSymbolName(out, 0x401180);
+        EXPECT_STREQ(out, c.at401180) << c.what;
+    }
 }
 
 TEST(SymbolTable, MissingMapAnswersUnknownAndTellsTheDebugger)

@@ -1,4 +1,20 @@
-// The engine's math against GLM doing the same work, in ns per operation.
+// The engine's math against GLM doing the same work on the same 1024 random inputs.
+//
+// Each benchmark times both sides in every iteration (see BenchPair.h), alternating which runs
+// first. Inputs are hidden from the compiler on both sides. Each operation is reached through the
+// same kind of call on both sides: point transforms are inline on both; everything else is an
+// out-of-line library call on our side and a noinline wrapper around GLM's inline code here.
+//
+// Counters: ours_ns and ref_ns are nanoseconds per operation; ours_over_ref is our time over
+// GLM's (1.0 parity, 1.3 means ours takes 30% longer). What the pairs do:
+//   TransformPoints  a point through a 3x4 frame / a mat4 times (p, 1);
+//   FromEulers       a frame from three angles in x, y, z order;
+//   Inverse          a general inverse / glm::inverse of the mat4;
+//   FastInverse      the rigid inverse / glm::affineInverse;
+//   Solve            x M = y by the rank-tolerant solve / GLM's inverse times y;
+//   SegmentTriangle  the two-sided segment-triangle crossing / glm::intersectRayTriangle with t <= 1;
+//   SegmentBox       the slab test reporting the faces crossed / the plain slab test with GLM
+//                    vectors (times only, no faces).
 
 #include <benchmark/benchmark.h>
 
@@ -14,222 +30,304 @@
 #include "racing/zel/src/math/BoxTests.h"
 #include "racing/zel/src/math/Matrix34.h"
 #include "racing/zel/src/math/PrimitiveTests.h"
+#include "racing/zel/src/math/bench/BenchPair.h"
+
+// GLM's operations behind the same kind of call as ours.
+BENCH_OUT_OF_LINE void GlmEulerXYZ(const glm::vec3& angles, glm::mat4& out)
+{
+    out = glm::eulerAngleXYZ(angles.x, angles.y, angles.z);
+}
+
+BENCH_OUT_OF_LINE void GlmInverse(const glm::mat4& m, glm::mat4& out) { out = glm::inverse(m); }
+
+BENCH_OUT_OF_LINE void GlmAffineInverse(const glm::mat4& m, glm::mat4& out) { out = glm::affineInverse(m); }
+
+BENCH_OUT_OF_LINE void GlmSolve(const glm::mat3& m, const glm::vec3& y, glm::vec3& x) { x = glm::inverse(m) * y; }
+
+BENCH_OUT_OF_LINE bool GlmSegmentTriangle(const glm::vec3& s, const glm::vec3& d, const glm::vec3& q,
+                                          const glm::vec3& q1, const glm::vec3& q2, float& t)
+{
+    glm::vec2 bary;
+    return glm::intersectRayTriangle(s, d, q, q1, q2, bary, t) && t <= 1.0f;
+}
+
+BENCH_OUT_OF_LINE bool GlmSegmentBox(const glm::vec3& s, const glm::vec3& d, const glm::vec3& h, float& tIn,
+                                     float& tOut)
+{
+    const glm::vec3 inv = 1.0f / d;
+    const glm::vec3 t0 = (-h - s) * inv, t1 = (h - s) * inv;
+    const glm::vec3 lo = glm::min(t0, t1), hi = glm::max(t0, t1);
+    tIn = glm::max(glm::max(lo.x, lo.y), glm::max(lo.z, 0.0f));
+    tOut = glm::min(glm::min(hi.x, hi.y), glm::min(hi.z, 1.0f));
+    return tIn <= tOut;
+}
 
 namespace {
 
-constexpr int kPoints = 10000;
+constexpr int kInputs = 1024;
 
-std::vector<Vector3> RandomPoints(int n, unsigned seed) {
+glm::vec3 ToGlm(const Vector3& v) { return {v.x, v.y, v.z}; }
+
+glm::mat4 ToGlm(const Matrix34& m)
+{
+    // GLM multiplies column vectors on the right: its columns are our rows.
+    return glm::mat4(glm::vec4(ToGlm(m.a), 0), glm::vec4(ToGlm(m.b), 0), glm::vec4(ToGlm(m.c), 0),
+                     glm::vec4(ToGlm(m.d), 1));
+}
+
+std::vector<glm::vec3> ToGlm(const std::vector<Vector3>& in)
+{
+    std::vector<glm::vec3> out;
+    for (const Vector3& v : in)
+        out.push_back(ToGlm(v));
+    return out;
+}
+
+std::vector<Vector3> RandomPoints(unsigned seed, float extent)
+{
     std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> u(-50.0f, 50.0f);
-    std::vector<Vector3> v(n);
+    std::uniform_real_distribution<float> u(-extent, extent);
+    std::vector<Vector3> v(kInputs);
     for (Vector3& p : v)
         p.Set(u(rng), u(rng), u(rng));
     return v;
 }
 
-Matrix34 SomeFrame() {
-    Matrix34 m;
-    m.FromEulers({0.3f, 0.7f, -1.1f}, "xyz");
-    m.d.Set(1.0f, 2.0f, 3.0f);
-    return m;
-}
-
-glm::mat4 ToGlm(const Matrix34& m) {
-    // GLM multiplies column vectors on the right: its columns are our rows.
-    return glm::mat4(glm::vec4(m.a.x, m.a.y, m.a.z, 0), glm::vec4(m.b.x, m.b.y, m.b.z, 0),
-                     glm::vec4(m.c.x, m.c.y, m.c.z, 0), glm::vec4(m.d.x, m.d.y, m.d.z, 1));
-}
-
-void BM_TransformPoints_Engine(benchmark::State& state) {
-    const Matrix34 m = SomeFrame();
-    const std::vector<Vector3> in = RandomPoints(kPoints, 1);
-    std::vector<Vector3> out(kPoints);
-    for (auto _ : state) {
-        for (int i = 0; i < kPoints; ++i)
-            m.Transform(in[i], out[i]);
-        benchmark::DoNotOptimize(out.data());
+std::vector<Matrix34> RandomFrames(unsigned seed)
+{
+    const std::vector<Vector3> angles = RandomPoints(seed, 3.0f), positions = RandomPoints(seed + 1, 50.0f);
+    std::vector<Matrix34> frames(kInputs);
+    for (int i = 0; i < kInputs; ++i) {
+        frames[i].FromEulers(angles[i], "xyz");
+        frames[i].d = positions[i];
     }
-    state.SetItemsProcessed(state.iterations() * kPoints);
+    return frames;
 }
-BENCHMARK(BM_TransformPoints_Engine);
 
-void BM_TransformPoints_Glm(benchmark::State& state) {
-    const glm::mat4 m = ToGlm(SomeFrame());
-    const std::vector<Vector3> pts = RandomPoints(kPoints, 1);
-    std::vector<glm::vec3> in(kPoints), out(kPoints);
-    for (int i = 0; i < kPoints; ++i)
-        in[i] = glm::vec3(pts[i].x, pts[i].y, pts[i].z);
-    for (auto _ : state) {
-        for (int i = 0; i < kPoints; ++i)
-            out[i] = glm::vec3(m * glm::vec4(in[i], 1.0f));
-        benchmark::DoNotOptimize(out.data());
+// Keeps the compiler from assuming anything about the contents of `inputs` at the start of a run.
+template <typename T>
+void Hide(const std::vector<T>& inputs)
+{
+    benchmark::DoNotOptimize(inputs.data());
+    benchmark::ClobberMemory();
+}
+
+void BM_TransformPoints(benchmark::State& state)
+{
+    const std::vector<Matrix34> frames = RandomFrames(1);
+    const Matrix34 m = frames[0];
+    const glm::mat4 gm = ToGlm(m);
+    const std::vector<Vector3> in = RandomPoints(3, 50.0f);
+    const std::vector<glm::vec3> gin = ToGlm(in);
+    std::vector<Vector3> out(kInputs);
+    std::vector<glm::vec3> gout(kInputs);
+    ComparePair(
+        state, kInputs,
+        [&] {
+            Hide(in);
+            benchmark::DoNotOptimize(m);
+            for (int i = 0; i < kInputs; ++i)
+                m.Transform(in[i], out[i]);
+            benchmark::DoNotOptimize(out.data());
+        },
+        [&] {
+            Hide(gin);
+            benchmark::DoNotOptimize(gm);
+            for (int i = 0; i < kInputs; ++i)
+                gout[i] = glm::vec3(gm * glm::vec4(gin[i], 1.0f));
+            benchmark::DoNotOptimize(gout.data());
+        });
+}
+BENCHMARK(BM_TransformPoints);
+
+void BM_FromEulers(benchmark::State& state)
+{
+    const std::vector<Vector3> angles = RandomPoints(5, 3.0f);
+    const std::vector<glm::vec3> gangles = ToGlm(angles);
+    const char* order = "xyz";
+    ComparePair(
+        state, kInputs,
+        [&] {
+            Hide(angles);
+            benchmark::DoNotOptimize(order);
+            for (const Vector3& a : angles) {
+                Matrix34 m;
+                m.FromEulers(a, order);
+                benchmark::DoNotOptimize(m);
+            }
+        },
+        [&] {
+            Hide(gangles);
+            for (const glm::vec3& a : gangles) {
+                glm::mat4 m;
+                GlmEulerXYZ(a, m);
+                benchmark::DoNotOptimize(m);
+            }
+        });
+}
+BENCHMARK(BM_FromEulers);
+
+void BM_Inverse(benchmark::State& state)
+{
+    const std::vector<Matrix34> frames = RandomFrames(7);
+    std::vector<glm::mat4> gframes;
+    for (const Matrix34& m : frames)
+        gframes.push_back(ToGlm(m));
+    ComparePair(
+        state, kInputs,
+        [&] {
+            Hide(frames);
+            for (const Matrix34& m : frames) {
+                Matrix34 inv;
+                benchmark::DoNotOptimize(inv.Inverse(m));
+                benchmark::DoNotOptimize(inv);
+            }
+        },
+        [&] {
+            Hide(gframes);
+            for (const glm::mat4& m : gframes) {
+                glm::mat4 inv;
+                GlmInverse(m, inv);
+                benchmark::DoNotOptimize(inv);
+            }
+        });
+}
+BENCHMARK(BM_Inverse);
+
+void BM_FastInverse(benchmark::State& state)
+{
+    const std::vector<Matrix34> frames = RandomFrames(9);
+    std::vector<glm::mat4> gframes;
+    for (const Matrix34& m : frames)
+        gframes.push_back(ToGlm(m));
+    ComparePair(
+        state, kInputs,
+        [&] {
+            Hide(frames);
+            for (const Matrix34& m : frames) {
+                Matrix34 inv;
+                inv.FastInverse(m);
+                benchmark::DoNotOptimize(inv);
+            }
+        },
+        [&] {
+            Hide(gframes);
+            for (const glm::mat4& m : gframes) {
+                glm::mat4 inv;
+                GlmAffineInverse(m, inv);
+                benchmark::DoNotOptimize(inv);
+            }
+        });
+}
+BENCHMARK(BM_FastInverse);
+
+void BM_Solve(benchmark::State& state)
+{
+    // x M = y is M^T x^T = y^T; in GLM's column convention that is x = inverse(M) * y with our
+    // rows as GLM's columns. Frames with a growing diagonal keep every system well conditioned.
+    std::vector<Matrix34> systems = RandomFrames(11);
+    for (Matrix34& m : systems) {
+        m.a.x += 3.0f;
+        m.b.y += 3.0f;
+        m.c.z += 3.0f;
     }
-    state.SetItemsProcessed(state.iterations() * kPoints);
+    const std::vector<Vector3> ys = RandomPoints(13, 5.0f);
+    std::vector<glm::mat3> gsystems;
+    for (const Matrix34& m : systems)
+        gsystems.emplace_back(ToGlm(m.a), ToGlm(m.b), ToGlm(m.c));
+    const std::vector<glm::vec3> gys = ToGlm(ys);
+    ComparePair(
+        state, kInputs,
+        [&] {
+            Hide(systems);
+            Hide(ys);
+            for (int i = 0; i < kInputs; ++i) {
+                Vector3 x;
+                systems[i].SolveRobust(x, ys[i]);
+                benchmark::DoNotOptimize(x);
+            }
+        },
+        [&] {
+            Hide(gsystems);
+            Hide(gys);
+            for (int i = 0; i < kInputs; ++i) {
+                glm::vec3 x;
+                GlmSolve(gsystems[i], gys[i], x);
+                benchmark::DoNotOptimize(x);
+            }
+        });
 }
-BENCHMARK(BM_TransformPoints_Glm);
+BENCHMARK(BM_Solve);
 
-void BM_FromEulers_Engine(benchmark::State& state) {
-    Matrix34 m;
-    Vector3 angles(0.3f, 0.7f, -1.1f);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(angles);
-        m.FromEulers(angles, "xyz");
-        benchmark::DoNotOptimize(m);
-    }
-}
-BENCHMARK(BM_FromEulers_Engine);
-
-void BM_FromEulers_Glm(benchmark::State& state) {
-    float x = 0.3f, y = 0.7f, z = -1.1f;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(x);
-        glm::mat4 m = glm::eulerAngleXYZ(x, y, z);
-        benchmark::DoNotOptimize(m);
-    }
-}
-BENCHMARK(BM_FromEulers_Glm);
-
-void BM_Inverse_Engine(benchmark::State& state) {
-    const Matrix34 m = SomeFrame();
-    Matrix34 inv;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(m);
-        benchmark::DoNotOptimize(inv.Inverse(m));
-        benchmark::DoNotOptimize(inv);
-    }
-}
-BENCHMARK(BM_Inverse_Engine);
-
-void BM_FastInverse_Engine(benchmark::State& state) {
-    const Matrix34 m = SomeFrame();
-    Matrix34 inv;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(m);
-        inv.FastInverse(m);
-        benchmark::DoNotOptimize(inv);
-    }
-}
-BENCHMARK(BM_FastInverse_Engine);
-
-void BM_Inverse_Glm(benchmark::State& state) {
-    const glm::mat4 m = ToGlm(SomeFrame());
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(m);
-        glm::mat4 inv = glm::inverse(m);
-        benchmark::DoNotOptimize(inv);
-    }
-}
-BENCHMARK(BM_Inverse_Glm);
-
-void BM_AffineInverse_Glm(benchmark::State& state) {
-    const glm::mat4 m = ToGlm(SomeFrame());
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(m);
-        glm::mat4 inv = glm::affineInverse(m);
-        benchmark::DoNotOptimize(inv);
-    }
-}
-BENCHMARK(BM_AffineInverse_Glm);
-
-void BM_SolveRobust_Engine(benchmark::State& state) {
-    const Matrix34 m({2, 1, 0}, {0, 3, 1}, {1, 0, 4}, {0, 0, 0});
-    const Vector3 y(1, 2, 3);
-    Vector3 x;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(m);
-        m.SolveRobust(x, y);
-        benchmark::DoNotOptimize(x);
-    }
-}
-BENCHMARK(BM_SolveRobust_Engine);
-
-void BM_Solve_GlmInverse(benchmark::State& state) {
-    // x * M = y is M^T x^T = y^T; in GLM's column convention that is x = y * inverse(M) with our rows
-    // as GLM's columns.
-    const glm::mat3 m(glm::vec3(2, 1, 0), glm::vec3(0, 3, 1), glm::vec3(1, 0, 4));
-    const glm::vec3 y(1, 2, 3);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(m);
-        glm::vec3 x = glm::inverse(m) * y;
-        benchmark::DoNotOptimize(x);
-    }
-}
-BENCHMARK(BM_Solve_GlmInverse);
-
-struct SegmentSet {
-    std::vector<Vector3> starts, ends;
-    explicit SegmentSet(unsigned seed) : starts(RandomPoints(1024, seed)), ends(RandomPoints(1024, seed + 1)) {
-        for (Vector3& p : starts) p.Scale(0.05f);
-        for (Vector3& p : ends) p.Scale(0.05f);
+// Short random segments around a triangle or box at the origin: about half cross its plane.
+struct Segments {
+    std::vector<Vector3> starts = RandomPoints(17, 2.5f), ends = RandomPoints(19, 2.5f), deltas;
+    std::vector<glm::vec3> gstarts, gdeltas;
+    Segments()
+    {
+        for (int i = 0; i < kInputs; ++i)
+            deltas.push_back(ends[i] - starts[i]);
+        gstarts = ToGlm(starts);
+        gdeltas = ToGlm(deltas);
     }
 };
 
-void BM_SegmentTriangle_Engine(benchmark::State& state) {
-    const SegmentSet set(7);
-    const Vector3 q(-1, 0, -1), q1(-1, 0, 2), q2(2, 0, -1), n(0, 1, 0);
-    size_t i = 0;
-    for (auto _ : state) {
-        const Vector3& s = set.starts[i & 1023];
-        const Vector3& e = set.ends[i & 1023];
-        float ds, de, t;
-        benchmark::DoNotOptimize(SegmentTriangleOrQuad(s, e - s, e, n, q, q1, q2, nullptr, ds, de, t));
-        ++i;
-    }
+void BM_SegmentTriangle(benchmark::State& state)
+{
+    const Segments set;
+    std::vector<Vector3> triangle = {{-1, 0, -1}, {-1, 0, 2}, {2, 0, -1}, {0, 1, 0}};   // q, q1, q2, n
+    const std::vector<glm::vec3> gtriangle = ToGlm(triangle);
+    ComparePair(
+        state, kInputs,
+        [&] {
+            Hide(set.starts);
+            Hide(triangle);
+            const Vector3 &q = triangle[0], &q1 = triangle[1], &q2 = triangle[2], &n = triangle[3];
+            for (int i = 0; i < kInputs; ++i) {
+                float ds, de, t;
+                benchmark::DoNotOptimize(
+                    SegmentTriangleOrQuad(set.starts[i], set.deltas[i], set.ends[i], n, q, q1, q2, nullptr, ds, de, t));
+            }
+        },
+        [&] {
+            Hide(set.gstarts);
+            Hide(gtriangle);
+            for (int i = 0; i < kInputs; ++i) {
+                float t;
+                benchmark::DoNotOptimize(
+                    GlmSegmentTriangle(set.gstarts[i], set.gdeltas[i], gtriangle[0], gtriangle[1], gtriangle[2], t));
+            }
+        });
 }
-BENCHMARK(BM_SegmentTriangle_Engine);
+BENCHMARK(BM_SegmentTriangle);
 
-void BM_SegmentTriangle_Glm(benchmark::State& state) {
-    const SegmentSet set(7);
-    const glm::vec3 q(-1, 0, -1), q1(-1, 0, 2), q2(2, 0, -1);
-    size_t i = 0;
-    for (auto _ : state) {
-        const Vector3& s = set.starts[i & 1023];
-        const Vector3& e = set.ends[i & 1023];
-        const glm::vec3 gs(s.x, s.y, s.z), gd(e.x - s.x, e.y - s.y, e.z - s.z);
-        glm::vec2 bary;
-        float t;
-        const bool hit = glm::intersectRayTriangle(gs, gd, q, q1, q2, bary, t) && t <= 1.0f;
-        benchmark::DoNotOptimize(hit);
-        ++i;
-    }
+void BM_SegmentBox(benchmark::State& state)
+{
+    const Segments set;
+    const std::vector<Vector3> halfExtents = {{1, 1, 1}};
+    const std::vector<glm::vec3> ghalfExtents = ToGlm(halfExtents);
+    ComparePair(
+        state, kInputs,
+        [&] {
+            Hide(set.starts);
+            Hide(halfExtents);
+            for (int i = 0; i < kInputs; ++i) {
+                float tIn, tOut;
+                Vector3 nIn, nOut;
+                int fIn, fOut;
+                benchmark::DoNotOptimize(
+                    SegmentBoxFaces(set.starts[i], set.deltas[i], halfExtents[0], tIn, tOut, nIn, nOut, fIn, fOut));
+            }
+        },
+        [&] {
+            Hide(set.gstarts);
+            Hide(ghalfExtents);
+            for (int i = 0; i < kInputs; ++i) {
+                float tIn, tOut;
+                benchmark::DoNotOptimize(GlmSegmentBox(set.gstarts[i], set.gdeltas[i], ghalfExtents[0], tIn, tOut));
+            }
+        });
 }
-BENCHMARK(BM_SegmentTriangle_Glm);
-
-void BM_SegmentBox_Engine(benchmark::State& state) {
-    const SegmentSet set(9);
-    const Vector3 h(1, 1, 1);
-    size_t i = 0;
-    for (auto _ : state) {
-        const Vector3& s = set.starts[i & 1023];
-        const Vector3 d = set.ends[i & 1023] - s;
-        float tIn, tOut;
-        Vector3 nIn, nOut;
-        int fIn, fOut;
-        benchmark::DoNotOptimize(SegmentBoxFaces(s, d, h, tIn, tOut, nIn, nOut, fIn, fOut));
-        ++i;
-    }
-}
-BENCHMARK(BM_SegmentBox_Engine);
-
-void BM_SegmentBox_GlmSlabs(benchmark::State& state) {
-    // The usual vectorised slab test written with GLM (no face reporting).
-    const SegmentSet set(9);
-    const glm::vec3 h(1, 1, 1);
-    size_t i = 0;
-    for (auto _ : state) {
-        const Vector3& s = set.starts[i & 1023];
-        const Vector3& e = set.ends[i & 1023];
-        const glm::vec3 gs(s.x, s.y, s.z), gd(e.x - s.x, e.y - s.y, e.z - s.z);
-        const glm::vec3 inv = 1.0f / gd;
-        const glm::vec3 t0 = (-h - gs) * inv, t1 = (h - gs) * inv;
-        const glm::vec3 lo = glm::min(t0, t1), hi = glm::max(t0, t1);
-        const float tIn = glm::max(glm::max(lo.x, lo.y), glm::max(lo.z, 0.0f));
-        const float tOut = glm::min(glm::min(hi.x, hi.y), glm::min(hi.z, 1.0f));
-        benchmark::DoNotOptimize(tIn <= tOut);
-        ++i;
-    }
-}
-BENCHMARK(BM_SegmentBox_GlmSlabs);
+BENCHMARK(BM_SegmentBox);
 
 } // namespace

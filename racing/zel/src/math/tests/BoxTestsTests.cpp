@@ -33,17 +33,80 @@ TEST(SegmentBox, FacesCrossed) {
     EXPECT_FLOAT_EQ(tIn, 0.25f);
 }
 
+// Segments that touch faces, run along them, cross edges or corners exactly, or have zero or
+// subnormal direction components; against the unit box unless h is given.
+TEST(SegmentBox, FacesAtTouchesTiesAndZeroDirections) {
+    constexpr float kTiny = 1e-40f;   // subnormal: its reciprocal overflows
+    struct Case {
+        const char* what;
+        Vector3 s, d, h;
+        int code;
+        float tIn;
+        int faceIn;
+        float tOut;
+        int faceOut;
+    } cases[] = {
+        {"along -z", {0, 0, 3}, {0, 0, -6}, kUnit, 2, 1.0f / 3, 4, 2.0f / 3, 5},
+        {"ends on the -x face", {-3, 0, 0}, {2, 0, 0}, kUnit, 1, 1.0f, 1, 0, 0},
+        {"starts on the -x face going in", {-1, 0, 0}, {4, 0, 0}, kUnit, 2, 0.0f, 1, 0.5f, 0},
+        {"starts on the +x face going out", {1, 0, 0}, {2, 0, 0}, kUnit, 1, 0.0f, 0, 0, 0},
+        {"through the x-y edge: x names the faces", {-2, -2, 0}, {4, 4, 0}, kUnit, 2, 0.25f, 1, 0.75f, 0},
+        {"through the y-z edge: y names the faces", {0, -2, -2}, {0, 4, 4}, kUnit, 2, 0.25f, 3, 0.75f, 2},
+        {"through a corner", {2, 2, 2}, {-4, -4, -4}, kUnit, 2, 0.25f, 0, 0.75f, 1},
+        {"across a flat box", {0, -1, 0}, {0, 2, 0}, {1, 0, 1}, 2, 0.5f, 3, 0.5f, 2},
+        {"along the top face, leaving it by a subnormal step up", {-3, 1, 0}, {6, kTiny, 0}, kUnit, 0, 0, 0, 0, 0},
+        {"along the top face, a subnormal step down", {-3, 1, 0}, {6, -kTiny, 0}, kUnit, 2, 1.0f / 3, 1, 2.0f / 3, 0},
+        {"subnormal step beside the box", {-3, 2, 0}, {6, kTiny, 0}, kUnit, 0, 0, 0, 0, 0},
+        {"zero direction inside", {0.5f, 0, 0}, {0, 0, 0}, kUnit, 0, 0, 0, 0, 0},
+        {"zero direction outside", {2, 0, 0}, {0, 0, 0}, kUnit, 0, 0, 0, 0, 0},
+        {"an inverted box (negative half extent) holds nothing", {-3, 0, 0}, {6, 0, 0}, {-1, 1, 1}, 0, 0, 0, 0, 0},
+        {"down from a corner, -0 across", {1, 1, 1}, {-0.0f, -0.0f, -4}, kUnit, 2, 0.0f, 4, 0.5f, 5},
+    };
+    for (const Case& c : cases) {
+        float tIn = -9, tOut = -9;
+        Vector3 nIn, nOut;
+        int fIn = -9, fOut = -9;
+        EXPECT_EQ(SegmentBoxFaces(c.s, c.d, c.h, tIn, tOut, nIn, nOut, fIn, fOut), c.code) << c.what;
+        if (c.code >= 1) {
+            EXPECT_FLOAT_EQ(tIn, c.tIn) << c.what;
+            EXPECT_EQ(fIn, c.faceIn) << c.what;
+            EXPECT_TRUE(Near3(nIn, BOX_FACE_NORMALS[c.faceIn], 0)) << c.what;
+        } else {
+            EXPECT_EQ(fIn, -9) << c.what << ": nothing is written for a miss";
+        }
+        if (c.code == 2) {
+            EXPECT_FLOAT_EQ(tOut, c.tOut) << c.what;
+            EXPECT_EQ(fOut, c.faceOut) << c.what;
+            EXPECT_TRUE(Near3(nOut, BOX_FACE_NORMALS[c.faceOut], 0)) << c.what;
+        } else {
+            EXPECT_EQ(fOut, -9) << c.what;
+        }
+    }
+}
+
 TEST(SegmentBox, FacesAgreeWithADoubleSlabTest) {
     MathRandom rnd(55);
     for (int i = 0; i < 4000; ++i) {
         const Vector3 s = rnd.InBox(3), d = rnd.InBox(6), h(rnd.Uniform(0.2f, 2), rnd.Uniform(0.2f, 2), rnd.Uniform(0.2f, 2));
-        double lo = -1e30, hi = 1e30;
+        double lo = -1e30, hi = 1e30, loRunnerUp = -1e30, hiRunnerUp = 1e30;
+        int loFace = -1, hiFace = -1;
         const double sv[3] = {s.x, s.y, s.z}, dv[3] = {d.x, d.y, d.z}, hv[3] = {h.x, h.y, h.z};
         for (int k = 0; k < 3; ++k) {
             const double a = (-hv[k] - sv[k]) / dv[k], b = (hv[k] - sv[k]) / dv[k];
-            lo = std::max(lo, std::min(a, b));
-            hi = std::min(hi, std::max(a, b));
+            const double enter = std::min(a, b), leave = std::max(a, b);
+            loRunnerUp = std::max(loRunnerUp, std::min(lo, enter));
+            hiRunnerUp = std::min(hiRunnerUp, std::max(hi, leave));
+            if (enter > lo) {
+                lo = enter;
+                loFace = 2 * k + (dv[k] > 0);
+            }
+            if (leave < hi) {
+                hi = leave;
+                hiFace = 2 * k + (dv[k] < 0);
+            }
         }
+        // Faces are checked where no other axis comes close to deciding the crossing.
+        const bool clearIn = lo - loRunnerUp > 1e-4, clearOut = hiRunnerUp - hi > 1e-4;
         float tIn, tOut;
         Vector3 nIn, nOut;
         int fIn, fOut;
@@ -55,13 +118,22 @@ TEST(SegmentBox, FacesAgreeWithADoubleSlabTest) {
         } else if (crosses && !startsInside && lo > 1e-4) {
             ASSERT_GE(code, 1) << i;
             ASSERT_NEAR(tIn, lo, 1e-4) << i;
+            if (clearIn) {
+                ASSERT_EQ(fIn, loFace) << i;
+            }
             if (hi < 1 - 1e-4) {
                 ASSERT_EQ(code, 2) << i;
                 ASSERT_NEAR(tOut, hi, 1e-4) << i;
+                if (clearOut) {
+                    ASSERT_EQ(fOut, hiFace) << i;
+                }
             }
         } else if (startsInside && hi < 1 - 1e-4) {
             ASSERT_EQ(code, 1) << i;
             ASSERT_NEAR(tIn, hi, 1e-4) << i;
+            if (clearOut) {
+                ASSERT_EQ(fIn, hiFace) << i;
+            }
         }
         // The separating-axis form agrees with the slab test away from touching.
         if (crosses) {

@@ -2,6 +2,7 @@
 #include "racing/zel/src/parse/BinTokenizer.h"
 #include "racing/zel/src/parse/HeaderTokenizer.h"
 
+#include "racing/zel/src/file/FileDevice.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/math/Vector.h"
 
@@ -209,11 +210,14 @@ TEST_F(TokenizerTest, TextWriters)
 
 TEST_F(TokenizerTest, BinaryNumbersAndEndOfFile)
 {
-    auto& b = BinaryOver(std::string("\x01\x00\x00\x00\x00\x00\x80\x3f", 8));
+    auto& b = BinaryOver(std::string("\x01\x00\x00\x00\x00\x00\x80\x3f\x07\x00", 10));
     EXPECT_EQ(b.GetInt(), 1);
     EXPECT_EQ(b.GetFloat(), 1.0f);
-    EXPECT_EQ(b.GetInt(), 0);   // past the end: 0 and a report, not fatal
-    EXPECT_NE(console.find("test.bin(1): Expected integer."), std::string::npos);
+    EXPECT_EQ(b.GetInt(), 0);   // cut short by the end: 0, silently
+    EXPECT_EQ(b.GetShort(), 0);
+    EXPECT_EQ(b.GetByte(), 0);
+    EXPECT_EQ(b.GetFloat(), 0.0f);
+    EXPECT_EQ(console.find("Expected"), std::string::npos) << console;
     stream->Close();
     stream = nullptr;
 
@@ -221,6 +225,36 @@ TEST_F(TokenizerTest, BinaryNumbersAndEndOfFile)
     Vector3 v;
     EXPECT_EQ(CatchProcessExit([&] { short3.GetVector3(v); }), 1u);
     EXPECT_NE(console.find("Expected Vector3."), std::string::npos);
+}
+
+// A device whose every read fails, as a broken disc or a dropped share would.
+int FailingOpen(const char*, bool) { return 1; }
+int FailingRead(int, void*, int) { return -1; }
+int FailingClose(int) { return 0; }
+const FileDevice kFailingDevice = {FailingOpen, nullptr, FailingRead, nullptr, nullptr, FailingClose,
+                                   nullptr,     nullptr, nullptr,     nullptr};
+
+TEST_F(TokenizerTest, BinaryNumberReadErrorsAreFatal)
+{
+    struct Case {
+        int (*read)(datBinTokenizer&);
+        const char* message;
+    } cases[] = {
+        {[](datBinTokenizer& t) { return t.GetInt(); }, "test.bin(1): Expected integer."},
+        {[](datBinTokenizer& t) { return static_cast<int>(t.GetFloat()); }, "test.bin(1): Expected float."},
+        {[](datBinTokenizer& t) { return static_cast<int>(t.GetShort()); }, "test.bin(1): Expected short."},
+        {[](datBinTokenizer& t) { return static_cast<int>(t.GetByte()); }, "test.bin(1): Expected byte."},
+    };
+    for (const Case& c : cases) {
+        console.clear();
+        stream = Stream::OpenOn("broken", &kFailingDevice, true);
+        ASSERT_NE(stream, nullptr);
+        binary.Init("test.bin", stream);
+        EXPECT_EQ(CatchProcessExit([&] { c.read(binary); }), 1u) << c.message;
+        EXPECT_NE(console.find(c.message), std::string::npos) << console;
+        stream->Close();
+        stream = nullptr;
+    }
 }
 
 TEST_F(TokenizerTest, HeaderChoosesTheTokenizer)
