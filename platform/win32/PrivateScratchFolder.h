@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -33,6 +34,13 @@ public:
     PrivateScratchFolder& operator=(const PrivateScratchFolder&) = delete;
 
     const std::filesystem::path& Path() const { return m_path; }
+
+    // Replaces the file `name` in the folder with `size` bytes.
+    void WriteFile(const std::string& name, const void* bytes, std::size_t size) const
+    {
+        std::ofstream(m_path / name, std::ios::binary | std::ios::trunc)
+            .write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+    }
 
 private:
     std::filesystem::path m_path;

@@ -5,9 +5,9 @@
 
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/dat/Shiplist.h"
-#include "racing/zel/src/dat/fuzz/FuzzFolder.h"
 
 #include "platform/win32/Console.h"
+#include "platform/win32/PrivateScratchFolder.h"
 #include "platform/win32/Process.h"
 
 #include <algorithm>
@@ -16,18 +16,28 @@
 #include <sstream>
 #include <string>
 
+namespace {
+
+const PrivateScratchFolder& Folder()
+{
+    static const PrivateScratchFolder folder("zel-shiplist-fuzz");
+    return folder;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size < 1 || FuzzFolder::Path().empty())
+    if (size < 1)
         return 0;
     static std::string console;
     SetConsoleCapture(&console);
     console.clear();
-    datAssetManager::SetBasePath(FuzzFolder::Path().c_str());
+    datAssetManager::SetBasePath(Folder().Path().c_str());
 
     const std::uint8_t* end = data + size;
     const std::uint8_t* split = std::find(data + 1, end, 0);
-    FuzzFolder::Write("ship.txt", data + 1, static_cast<std::size_t>(split - (data + 1)));
+    Folder().WriteFile("ship.txt", data + 1, static_cast<std::size_t>(split - (data + 1)));
     const std::string commands(split == end ? end : split + 1, end);
 
     static std::uint8_t heap[4096];

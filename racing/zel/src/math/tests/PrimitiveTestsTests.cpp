@@ -29,7 +29,6 @@ TEST(SegmentTriangle, TwoSidedAndQuad) {
     const Vector3 high(0.2f, 2, 0.2f);
     EXPECT_EQ(SegmentTriangleOrQuad(start, high - start, high, kUp, kQ, kQ1, kQ2, nullptr, ds, de, t), 3);
     // A point in the second half of the quad (1,0,0)-(1,0,1)-(0,0,1).
-    const Vector3 q3(1, 0, 1);
     const Vector3 s2(0.8f, 1, 0.8f), e2(0.8f, -1, 0.8f);
     EXPECT_NE(SegmentTriangleOrQuad(s2, e2 - s2, e2, kUp, kQ, kQ1, kQ2, nullptr, ds, de, t), 0);
     // The quad (q, q1, q2, q3) = ((0,0,0), (1,0,0), (1,0,1), (0,0,1)).

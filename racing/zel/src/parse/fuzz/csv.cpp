@@ -3,19 +3,30 @@
 // skipped, the second the line buffer size; the rest is the file.
 
 #include "racing/zel/src/dat/AssetManager.h"
-#include "racing/zel/src/dat/fuzz/FuzzFolder.h"
 #include "racing/zel/src/parse/Csv.h"
+
+#include "platform/win32/PrivateScratchFolder.h"
 
 #include <cstdint>
 #include <cstring>
 
+namespace {
+
+const PrivateScratchFolder& Folder()
+{
+    static const PrivateScratchFolder folder("zel-csv-fuzz");
+    return folder;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size < 2 || FuzzFolder::Path().empty())
+    if (size < 2)
         return 0;
     static datAssetManagerFlat assets;
-    datAssetManager::SetBasePath(FuzzFolder::Path().c_str());
-    FuzzFolder::Write("table.csv", data + 2, size - 2);
+    datAssetManager::SetBasePath(Folder().Path().c_str());
+    Folder().WriteFile("table.csv", data + 2, size - 2);
 
     constexpr int kMaxColumns = 16;
     char* names[kMaxColumns] = {};
