@@ -1,8 +1,8 @@
 // The destination folder page and its folder browser.
 
 #include "platform/mfc/WinApp.h"
-#include "platform/win32/Com.h"
-#include "platform/win32/Files.h"
+#include "platform/win32/files/Files.h"
+#include "platform/win32/system/Com.h"
 #include "setup/FileOperations.h"
 #include "setup/ProductNames.h"
 #include "setup/SetupResources.h"

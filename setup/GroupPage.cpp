@@ -1,6 +1,6 @@
 // The program group and options page.
 
-#include "platform/win32/Files.h"
+#include "platform/win32/files/Files.h"
 #include "setup/RegistryEntries.h"
 #include "setup/SetupResources.h"
 #include "setup/SetupState.h"

@@ -1,8 +1,8 @@
 #include "setup/InstallLog.h"
 
-#include "platform/win32/ConfinedFiles.h"
-#include "platform/win32/Console.h"
-#include "platform/win32/Files.h"
+#include "platform/win32/files/ConfinedFiles.h"
+#include "platform/win32/files/Files.h"
+#include "platform/win32/system/Console.h"
 #include "setup/FileOperations.h"
 #include "setup/RegistryEntries.h"
 #include "setup/SetupState.h"

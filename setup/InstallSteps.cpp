@@ -1,6 +1,6 @@
 #include "setup/InstallSteps.h"
 
-#include "platform/win32/Files.h"
+#include "platform/win32/files/Files.h"
 #include "setup/FileOperations.h"
 #include "setup/InstallLog.h"
 #include "setup/ProductNames.h"

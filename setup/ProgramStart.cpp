@@ -1,8 +1,8 @@
 #include "setup/ProgramStart.h"
 
-#include "platform/win32/CommandLine.h"
-#include "platform/win32/KernelObject.h"
-#include "platform/win32/Launch.h"
+#include "platform/win32/system/CommandLine.h"
+#include "platform/win32/system/KernelObject.h"
+#include "platform/win32/system/Launch.h"
 
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments, bool wait)
 {

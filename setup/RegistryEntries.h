@@ -5,7 +5,7 @@
 // Values written are plain strings whose stored size counts the terminating zero; values read
 // are always terminated. Results of writes and removals are for the caller to ignore.
 
-#include "platform/win32/Registry.h"
+#include "platform/win32/registry/Registry.h"
 
 #include <functional>
 #include <string>

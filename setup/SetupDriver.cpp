@@ -1,9 +1,9 @@
 #include "setup/SetupDriver.h"
 
 #include "platform/mfc/WinApp.h"
-#include "platform/win32/Files.h"
-#include "platform/win32/Launch.h"
-#include "platform/win32/Process.h"
+#include "platform/win32/files/Files.h"
+#include "platform/win32/system/Launch.h"
+#include "platform/win32/system/Process.h"
 #include "setup/FileOperations.h"
 #include "setup/InstallLog.h"
 #include "setup/InstallSteps.h"

@@ -4,9 +4,9 @@
 #include "setup/SetupResources.h"
 
 #include "platform/mfc/Resources.h"
-#include "platform/win32/MessageBox.h"
-#include "platform/win32/Module.h"
-#include "platform/win32/Window.h"
+#include "platform/win32/system/Module.h"
+#include "platform/win32/ui/MessageBox.h"
+#include "platform/win32/ui/Window.h"
 #include "setup/ProductNames.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // The product's shortcuts: a shell link written for a target, recorded in the install log so
 // that a later setup or the uninstaller can delete it.
 
-#include "platform/win32/Com.h"
+#include "platform/win32/system/Com.h"
 
 #include <string>
 

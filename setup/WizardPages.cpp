@@ -2,7 +2,7 @@
 
 #include "setup/WizardPages.h"
 
-#include "platform/win32/Files.h"
+#include "platform/win32/files/Files.h"
 #include "setup/FileOperations.h"
 #include "setup/ProductNames.h"
 #include "setup/SetupResources.h"

@@ -9,8 +9,8 @@
 // last Release. Key codes are DirectInput's: the set-1 scan code, plus 0x80 for extended keys.
 // Main thread only.
 
-#include "platform/win32/Com.h"
 #include "platform/win32/Win32Types.h"
+#include "platform/win32/system/Com.h"
 
 #include <cstdint>
 

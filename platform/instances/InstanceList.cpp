@@ -1,6 +1,6 @@
 #include "platform/instances/InstanceList.h"
 
-#include "platform/win32/PrivateFolder.h"
+#include "platform/win32/files/PrivateFolder.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

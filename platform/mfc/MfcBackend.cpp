@@ -1,7 +1,7 @@
 #include "platform/mfc/internal/MfcBackend.h"
 
 #include "platform/win32/Backend.h"
-#include "platform/win32/Files.h"
+#include "platform/win32/files/Files.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "platform/mfc/ScriptedUser.h"
 
-#include "platform/win32/MessageBox.h"
+#include "platform/win32/ui/MessageBox.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -8,8 +8,8 @@
 // dialog object through `OnCommand`. Main thread only.
 
 #include "platform/mfc/WindowModel.h"
-#include "platform/win32/MessageBox.h"
-#include "platform/win32/Window.h"
+#include "platform/win32/ui/MessageBox.h"
+#include "platform/win32/ui/Window.h"
 
 #include <string>
 

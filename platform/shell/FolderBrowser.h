@@ -8,7 +8,7 @@
 // folder, and keeps the browser open by answering non-zero. The result is an item list
 // holding the folder's path, freed with `CoTaskMemFree`. Main thread only.
 
-#include "platform/win32/Com.h"
+#include "platform/win32/system/Com.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "platform/shell/ShellLink.h"
 
-#include "platform/win32/Files.h"
-#include "platform/win32/LastError.h"
-#include "platform/win32/WindowsPath.h"
+#include "platform/win32/files/Files.h"
+#include "platform/win32/files/WindowsPath.h"
+#include "platform/win32/system/LastError.h"
 
 #include <unistd.h>
 

@@ -11,7 +11,7 @@
 // Link file, lines ending in CR LF: "[Shell Link]", "Target=<path>", "Description=<text>".
 // `CoCreateInstance(CLSID_ShellLink, ...)` makes link objects. Main thread only.
 
-#include "platform/win32/Com.h"
+#include "platform/win32/system/Com.h"
 
 #include <string>
 

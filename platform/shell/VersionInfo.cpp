@@ -1,7 +1,7 @@
 #include "platform/shell/VersionInfo.h"
 
-#include "platform/win32/Files.h"
-#include "platform/win32/LastError.h"
+#include "platform/win32/files/Files.h"
+#include "platform/win32/system/LastError.h"
 
 #include <cstring>
 #include <string_view>

@@ -5,7 +5,7 @@
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/graphics2d/ScreenPalette.h"
 
-#include "platform/win32/MulDiv.h"
+#include "platform/win32/system/MulDiv.h"
 
 #include <cmath>
 #include <cstdlib>

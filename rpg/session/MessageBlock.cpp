@@ -1,10 +1,10 @@
 #include "rpg/session/MessageBlock.h"
 
-#include "platform/win32/Process.h"
+#include "platform/win32/system/Process.h"
 #include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/files/FileStream.h"
-#include "rpg/core/shell/HostServices.h"
 #include "rpg/core/maths/MathTables.h"
+#include "rpg/core/shell/HostServices.h"
 #include "rpg/core/text/Str.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 // QURN as a whole: started as a program, on the headless back end with a scripted session, and
 // on the sdl back end under a virtual X server.
 
-#include "platform/win32/CommandLine.h"
-#include "platform/win32/KernelObject.h"
-#include "platform/win32/Launch.h"
-#include "platform/win32/Mutex.h"
+#include "platform/win32/system/CommandLine.h"
+#include "platform/win32/system/KernelObject.h"
+#include "platform/win32/system/Launch.h"
+#include "platform/win32/system/Mutex.h"
 
 #include <gtest/gtest.h>
 

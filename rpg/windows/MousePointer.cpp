@@ -2,7 +2,7 @@
 
 #include "rpg/core/shell/GameServices.h"
 
-#include "platform/win32/Cursor.h"
+#include "platform/win32/ui/Cursor.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // install folder, undoing shortcuts and groups in the shell folders its own registry names.
 // No line may throw, and every piece the readers see is at most 511 characters with no
 // trailing character of code 32 or less.
-#include "platform/win32/PrivateScratchFolder.h"
-#include "platform/win32/Profile.h"
-#include "platform/win32/Registry.h"
+#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/registry/Profile.h"
+#include "platform/win32/registry/Registry.h"
 #include "setup/InstallLog.h"
 #include "setup/RegistryEntries.h"
 #include "setup/SetupState.h"

@@ -1,11 +1,11 @@
 #include "SetupFixture.h"
 
-#include "platform/win32/DelayedRename.h"
-#include "platform/win32/FileAttributes.h"
-#include "platform/win32/FileLocks.h"
-#include "platform/win32/Files.h"
-#include "platform/win32/KernelObject.h"
-#include "platform/win32/Profile.h"
+#include "platform/win32/files/DelayedRename.h"
+#include "platform/win32/files/FileAttributes.h"
+#include "platform/win32/files/FileLocks.h"
+#include "platform/win32/files/Files.h"
+#include "platform/win32/registry/Profile.h"
+#include "platform/win32/system/KernelObject.h"
 #include "setup/FileOperations.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "platform/mfc/Controls.h"
 #include "platform/mfc/UserActions.h"
 #include "platform/mfc/WinApp.h"
-#include "platform/win32/Folders.h"
+#include "platform/win32/files/Folders.h"
 #include "setup/WizardDlg.h"
 
 namespace setup_test {

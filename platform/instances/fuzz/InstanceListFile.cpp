@@ -2,7 +2,7 @@
 // must read back the same, and as the list file of a private temporary folder (removed at
 // exit), read and pruned under its lock as every process does.
 #include "platform/instances/InstanceList.h"
-#include "platform/win32/PrivateScratchFolder.h"
+#include "platform/win32/files/PrivateScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,8 +9,8 @@
 #include "platform/mfc/ScriptedUser.h"
 #include "platform/mfc/UserActions.h"
 #include "platform/mfc/internal/MfcBackend.h"
-#include "platform/win32/MessageBox.h"
-#include "platform/win32/WindowsPath.h"
+#include "platform/win32/files/WindowsPath.h"
+#include "platform/win32/ui/MessageBox.h"
 
 #include <gtk/gtk.h>
 

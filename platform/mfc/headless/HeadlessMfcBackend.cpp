@@ -4,7 +4,7 @@
 #include "platform/mfc/ScriptedUser.h"
 #include "platform/mfc/UserActions.h"
 #include "platform/mfc/internal/MfcBackend.h"
-#include "platform/win32/MessageBox.h"
+#include "platform/win32/ui/MessageBox.h"
 
 namespace {
 

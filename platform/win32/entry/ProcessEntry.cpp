@@ -1,10 +1,10 @@
 // The process entry of every program: hands WinMain the command line after the program name.
 
-#include "platform/win32/CommandLine.h"
-#include "platform/win32/Module.h"
-#include "platform/win32/Process.h"
-#include "platform/win32/WinMain.h"
-#include "platform/win32/Window.h"
+#include "platform/win32/system/CommandLine.h"
+#include "platform/win32/system/Module.h"
+#include "platform/win32/system/Process.h"
+#include "platform/win32/system/WinMain.h"
+#include "platform/win32/ui/Window.h"
 
 #include <string>
 #include <vector>

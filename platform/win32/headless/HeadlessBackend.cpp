@@ -1,10 +1,10 @@
-#include "platform/win32/KernelObject.h"
-#include "platform/win32/MessageBox.h"
-#include "platform/win32/Process.h"
 #include "platform/win32/headless/Headless.h"
 #include "platform/win32/headless/HeadlessScript.h"
 #include "platform/win32/internal/Win32Backend.h"
 #include "platform/win32/internal/WindowState.h"
+#include "platform/win32/system/KernelObject.h"
+#include "platform/win32/system/Process.h"
+#include "platform/win32/ui/MessageBox.h"
 
 #include <atomic>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // input window (`InputWindow`). Both back ends call these, so a scripted headless session and a
 // real SDL window produce the same messages. Internal to platform/win32; main thread only.
 
-#include "platform/win32/KeyTable.h"
+#include "platform/win32/ui/KeyTable.h"
 
 enum class MouseButton { Left, Right, Middle, X1, X2 };
 

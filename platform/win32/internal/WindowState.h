@@ -2,7 +2,7 @@
 // What the stand-in keeps of each window, and the hooks through which the back ends and the
 // message queue reach it. Internal to platform/win32.
 
-#include "platform/win32/Window.h"
+#include "platform/win32/ui/Window.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "platform/win32/KernelObject.h"
-#include "platform/win32/MessageBox.h"
 #include "platform/win32/internal/DeviceInput.h"
 #include "platform/win32/internal/Win32Backend.h"
 #include "platform/win32/internal/WindowState.h"
 #include "platform/win32/sdl/SdlKeys.h"
+#include "platform/win32/system/KernelObject.h"
+#include "platform/win32/ui/MessageBox.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 #include "rpg/core/arrays/TypedVirtualArray.h"
 
-#include "platform/win32/Clock.h"
+#include "platform/win32/system/Clock.h"
 #include "rpg/core/objects/ObjectComment.h"
 #include "rpg/core/text/Str.h"
 

@@ -1,11 +1,11 @@
 #include "rpg/core/arrays/VirtualArray.h"
 
-#include "platform/win32/Process.h"
-#include "rpg/core/shell/AppShell.h"
+#include "platform/win32/system/Process.h"
 #include "rpg/core/files/CurrentFileName.h"
+#include "rpg/core/memory/PooledArray.h"
+#include "rpg/core/shell/AppShell.h"
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/shell/Messages.h"
-#include "rpg/core/memory/PooledArray.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/core/text/TextRoutines.h"
 

@@ -3,8 +3,8 @@
 #include "rpg/core/files/Crc32.h"
 #include "rpg/core/files/MemoryDevicePath.h"
 
-#include "platform/win32/CrtFiles.h"
-#include "platform/win32/WindowsPath.h"
+#include "platform/win32/files/CrtFiles.h"
+#include "platform/win32/files/WindowsPath.h"
 
 #include <algorithm>
 #include <cstring>

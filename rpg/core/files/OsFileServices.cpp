@@ -2,13 +2,13 @@
 
 #include "rpg/core/files/FileDevice.h"
 #include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/core/text/TextRoutines.h"
-#include "rpg/core/files/VirtualFileSystem.h"
 
-#include "platform/win32/FileAttributes.h"
-#include "platform/win32/Files.h"
-#include "platform/win32/Folders.h"
+#include "platform/win32/files/FileAttributes.h"
+#include "platform/win32/files/Files.h"
+#include "platform/win32/files/Folders.h"
 
 #include <chrono>
 #include <cstdio>

@@ -6,17 +6,17 @@
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/files/FileSearch.h"
 #include "rpg/core/files/FileStream.h"
-#include "rpg/core/shell/HostServices.h"
 #include "rpg/core/files/OsFileServices.h"
+#include "rpg/core/files/ZipArchiveList.h"
+#include "rpg/core/shell/HostServices.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/core/text/StringList.h"
 #include "rpg/core/text/TextRoutines.h"
-#include "rpg/core/files/ZipArchiveList.h"
 
-#include "platform/win32/CrtFiles.h"
-#include "platform/win32/Files.h"
-#include "platform/win32/Module.h"
-#include "platform/win32/Process.h"
+#include "platform/win32/files/CrtFiles.h"
+#include "platform/win32/files/Files.h"
+#include "platform/win32/system/Module.h"
+#include "platform/win32/system/Process.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,13 +4,13 @@
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/files/FileSearch.h"
 #include "rpg/core/files/FileStream.h"
-#include "rpg/core/shell/HostServices.h"
 #include "rpg/core/files/OsFileServices.h"
-#include "rpg/core/text/TextRoutines.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/files/ZipMemberDevice.h"
+#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/text/TextRoutines.h"
 
-#include "platform/win32/Process.h"
+#include "platform/win32/system/Process.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "rpg/core/maths/R250Random.h"
 
-#include "platform/win32/Clock.h"
+#include "platform/win32/system/Clock.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "rpg/core/objects/ClassRegistry.h"
 
-#include "platform/win32/Process.h"
+#include "platform/win32/system/Process.h"
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/DynamicPropertyList.h"
 #include "rpg/core/shell/HostServices.h"

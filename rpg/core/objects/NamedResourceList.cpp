@@ -1,16 +1,16 @@
 #include "rpg/core/objects/NamedResourceList.h"
 
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/files/FileSearch.h"
-#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
-#include "rpg/core/text/StringList.h"
+#include "rpg/core/shell/HostServices.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/core/streams/TextObjectWriter.h"
+#include "rpg/core/text/StringList.h"
 #include "rpg/core/text/TextRoutines.h"
-#include "rpg/core/files/VirtualFileSystem.h"
 
-#include "platform/win32/Process.h"
+#include "platform/win32/system/Process.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "rpg/core/shell/Clock.h"
 
-#include "platform/win32/Clock.h"
+#include "platform/win32/system/Clock.h"
 
 namespace {
 

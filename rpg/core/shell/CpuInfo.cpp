@@ -1,6 +1,6 @@
 #include "rpg/core/shell/CpuInfo.h"
 
-#include "platform/win32/FaultGuard.h"
+#include "platform/win32/system/FaultGuard.h"
 
 #include <cstring>
 #include <type_traits>

@@ -2,7 +2,7 @@
 // A test fixture that runs each test in a fresh temporary folder: it is the current folder, holds
 // the Windows folder ("Windows") and is removed afterwards with everything in it.
 
-#include "platform/win32/Profile.h"
+#include "platform/win32/registry/Profile.h"
 
 #include <gtest/gtest.h>
 

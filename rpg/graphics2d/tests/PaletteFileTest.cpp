@@ -1,5 +1,5 @@
-#include "platform/win32/MessageBox.h"
-#include "platform/win32/Process.h"
+#include "platform/win32/system/Process.h"
+#include "platform/win32/ui/MessageBox.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/files/FileStream.h"

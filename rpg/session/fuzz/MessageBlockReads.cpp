@@ -5,7 +5,7 @@
 #include "rpg/session/MessageBlock.h"
 
 #include "platform/win32/Backend.h"
-#include "platform/win32/Process.h"
+#include "platform/win32/system/Process.h"
 #include "rpg/core/text/Str.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -1,11 +1,11 @@
 #include "rpg/session/MessageBlock.h"
 
-#include "platform/win32/MessageBox.h"
-#include "platform/win32/Process.h"
+#include "platform/win32/system/Process.h"
+#include "platform/win32/ui/MessageBox.h"
 #include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/shell/GlobalHandlers.h"
-#include "rpg/core/text/Str.h"
 #include "rpg/core/tests/DataFolderTest.h"
+#include "rpg/core/text/Str.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 
 #include "platform/instances/InstanceManager.h"
 #include "platform/shell/VersionRecord.h"
-#include "platform/win32/FileLocks.h"
-#include "platform/win32/Messages.h"
+#include "platform/win32/files/FileLocks.h"
+#include "platform/win32/ui/Messages.h"
 
 #include <fcntl.h>
 #include <unistd.h>

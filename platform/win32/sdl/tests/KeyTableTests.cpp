@@ -1,5 +1,5 @@
-#include "platform/win32/VirtualKeys.h"
 #include "platform/win32/sdl/SdlKeys.h"
+#include "platform/win32/ui/VirtualKeys.h"
 
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>

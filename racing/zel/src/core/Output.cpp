@@ -1,8 +1,8 @@
 #include "racing/zel/src/core/Output.h"
 
-#include "platform/win32/Console.h"
-#include "platform/win32/MessageBox.h"
-#include "platform/win32/Process.h"
+#include "platform/win32/system/Console.h"
+#include "platform/win32/system/Process.h"
+#include "platform/win32/ui/MessageBox.h"
 
 #include <algorithm>
 #include <cfenv>

@@ -1,7 +1,7 @@
 #include "racing/zel/src/core/SymbolTable.h"
 
-#include "platform/win32/Console.h"
-#include "platform/win32/Module.h"
+#include "platform/win32/system/Console.h"
+#include "platform/win32/system/Module.h"
 
 #include <cinttypes>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "racing/zel/src/core/Timer.h"
 
-#include "platform/win32/Clock.h"
+#include "platform/win32/system/Clock.h"
 
 namespace {
 

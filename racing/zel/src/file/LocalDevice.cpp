@@ -2,8 +2,8 @@
 
 #include "racing/zel/src/core/Output.h"
 
-#include "platform/win32/Files.h"
-#include "platform/win32/LastError.h"
+#include "platform/win32/files/Files.h"
+#include "platform/win32/system/LastError.h"
 
 #include <cstdint>
 #include <string>

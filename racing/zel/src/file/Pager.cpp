@@ -5,8 +5,8 @@
 #include "racing/zel/src/file/LocalDevice.h"
 #include "racing/zel/src/file/Stream.h"
 
-#include "platform/win32/Files.h"
-#include "platform/win32/LastError.h"
+#include "platform/win32/files/Files.h"
+#include "platform/win32/system/LastError.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/memory/New.h"
 
-#include "platform/win32/Files.h"
+#include "platform/win32/files/Files.h"
 
 #include <algorithm>
 #include <cstring>

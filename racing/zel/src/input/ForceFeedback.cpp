@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdarg>
 
-#include "platform/win32/Console.h"
-#include "platform/win32/Module.h"
-#include "platform/win32/WindowsFormat.h"
+#include "platform/win32/system/Console.h"
+#include "platform/win32/system/Module.h"
+#include "platform/win32/system/WindowsFormat.h"
 
 ioForceFeedback* FORCEFEEDBACK = nullptr;
 

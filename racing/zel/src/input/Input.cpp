@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/win32/Module.h"
-#include "platform/win32/Window.h"
+#include "platform/win32/system/Module.h"
+#include "platform/win32/ui/Window.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/input/InputState.h"
 

@@ -1,8 +1,8 @@
 // The window-message side of input: the event queue, the game window's mouse messages, key
 // message helpers, update callbacks, the dead zone and the emulated save device.
 
-#include "platform/win32/Messages.h"
-#include "platform/win32/Window.h"
+#include "platform/win32/ui/Messages.h"
+#include "platform/win32/ui/Window.h"
 #include "racing/zel/src/input/InputState.h"
 
 namespace {

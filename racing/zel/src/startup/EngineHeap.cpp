@@ -10,7 +10,7 @@
 #include "racing/zel/src/startup/GraphicsStartup.h"
 #include "racing/zel/src/startup/ZelInit.h"
 
-#include "platform/win32/VirtualMemory.h"
+#include "platform/win32/system/VirtualMemory.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "rpg/core/arrays/TypedVirtualArray.h"
 
-#include "platform/win32/Clock.h"
-#include "platform/win32/MessageBox.h"
-#include "platform/win32/Process.h"
+#include "platform/win32/system/Clock.h"
+#include "platform/win32/system/Process.h"
+#include "platform/win32/ui/MessageBox.h"
 #include "rpg/core/text/Str.h"
 
 #include <gtest/gtest.h>

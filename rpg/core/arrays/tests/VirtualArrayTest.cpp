@@ -1,13 +1,13 @@
 #include "rpg/core/arrays/VirtualArray.h"
 
-#include "platform/win32/MessageBox.h"
-#include "platform/win32/Process.h"
-#include "rpg/core/shell/AppShell.h"
-#include "rpg/core/files/CurrentFileName.h"
+#include "platform/win32/system/Process.h"
+#include "platform/win32/ui/MessageBox.h"
 #include "rpg/core/arrays/EnumNameTable.h"
 #include "rpg/core/arrays/IndexView.h"
-#include "rpg/core/shell/Messages.h"
 #include "rpg/core/arrays/NamedValueArray.h"
+#include "rpg/core/files/CurrentFileName.h"
+#include "rpg/core/shell/AppShell.h"
+#include "rpg/core/shell/Messages.h"
 #include "rpg/core/text/Str.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/text/Str.h"
 
-#include "platform/win32/PrivateScratchFolder.h"
+#include "platform/win32/files/PrivateScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>

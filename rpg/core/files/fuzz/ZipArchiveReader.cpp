@@ -9,8 +9,8 @@
 #include "rpg/core/files/FileSearch.h"
 #include "rpg/core/files/ZipArchive.h"
 
-#include "platform/win32/PrivateScratchFolder.h"
-#include "platform/win32/Process.h"
+#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/system/Process.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,11 +2,11 @@
 #include "rpg/core/files/FileSearch.h"
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/files/OsFileServices.h"
-#include "rpg/core/text/Str.h"
 #include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/text/Str.h"
 
-#include "platform/win32/MessageBox.h"
-#include "platform/win32/Process.h"
+#include "platform/win32/system/Process.h"
+#include "platform/win32/ui/MessageBox.h"
 
 #include "rpg/core/tests/TempFolder.h"
 

@@ -6,8 +6,8 @@
 #include "rpg/core/files/ZipArchive.h"
 #include "rpg/core/files/ZipArchiveList.h"
 
-#include "platform/win32/MessageBox.h"
-#include "platform/win32/Process.h"
+#include "platform/win32/system/Process.h"
+#include "platform/win32/ui/MessageBox.h"
 
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/ZipTestArchives.h"

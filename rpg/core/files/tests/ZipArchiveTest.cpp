@@ -7,8 +7,8 @@
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/files/ZipArchive.h"
 
-#include "platform/win32/MessageBox.h"
-#include "platform/win32/Process.h"
+#include "platform/win32/system/Process.h"
+#include "platform/win32/ui/MessageBox.h"
 
 #include "rpg/core/tests/TempFolder.h"
 #include "rpg/core/tests/ZipTestArchives.h"

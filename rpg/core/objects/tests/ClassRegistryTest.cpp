@@ -4,8 +4,8 @@
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/tests/TestIntProperty.h"
 
-#include "platform/win32/MessageBox.h"
-#include "platform/win32/Process.h"
+#include "platform/win32/system/Process.h"
+#include "platform/win32/ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Describer.h"
-#include "rpg/core/properties/IntProperty.h"
-#include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/objects/UserDefinedClass.h"
+#include "rpg/core/properties/IntProperty.h"
+#include "rpg/core/properties/ListItemRefProperty.h"
 
-#include "platform/win32/MessageBox.h"
-#include "platform/win32/Process.h"
+#include "platform/win32/system/Process.h"
+#include "platform/win32/ui/MessageBox.h"
 
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/ZipTestArchives.h"

@@ -1,16 +1,16 @@
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/files/CurrentFileName.h"
+#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/objects/ObjectComment.h"
 #include "rpg/core/properties/Property.h"
-#include "rpg/core/text/Str.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/core/tests/ObjectTestClasses.h"
+#include "rpg/core/text/Str.h"
 
 #include "rpg/session/MessageBlock.h"
 
-#include "platform/win32/MessageBox.h"
-#include "platform/win32/Process.h"
+#include "platform/win32/system/Process.h"
+#include "platform/win32/ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
+#include "rpg/core/arrays/TypedVirtualArray.h"
 #include "rpg/core/objects/Describer.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/objects/ResourceListIndex.h"
 #include "rpg/core/text/Str.h"
-#include "rpg/core/arrays/TypedVirtualArray.h"
 
-#include "platform/win32/Clock.h"
+#include "platform/win32/system/Clock.h"
 
 #include <gtest/gtest.h>
 

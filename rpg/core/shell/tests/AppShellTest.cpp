@@ -5,15 +5,15 @@
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/shell/KeyboardState.h"
 
-#include "platform/win32/Folders.h"
-#include "platform/win32/MessageBox.h"
-#include "platform/win32/Messages.h"
-#include "platform/win32/Module.h"
-#include "platform/win32/Process.h"
-#include "platform/win32/VirtualKeys.h"
-#include "platform/win32/Window.h"
+#include "platform/win32/files/Folders.h"
 #include "platform/win32/headless/Headless.h"
 #include "platform/win32/internal/WindowState.h"
+#include "platform/win32/system/Module.h"
+#include "platform/win32/system/Process.h"
+#include "platform/win32/ui/MessageBox.h"
+#include "platform/win32/ui/Messages.h"
+#include "platform/win32/ui/VirtualKeys.h"
+#include "platform/win32/ui/Window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/text/Str.h"
 
-#include "platform/win32/KernelObject.h"
-#include "platform/win32/Launch.h"
-#include "platform/win32/MessageBox.h"
-#include "platform/win32/Registry.h"
 #include "platform/win32/headless/Headless.h"
+#include "platform/win32/registry/Registry.h"
+#include "platform/win32/system/KernelObject.h"
+#include "platform/win32/system/Launch.h"
+#include "platform/win32/ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 

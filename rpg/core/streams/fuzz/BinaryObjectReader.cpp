@@ -9,7 +9,7 @@
 #include "rpg/core/streams/fuzz/ObjectFuzzSchema.h"
 
 #include "platform/win32/Backend.h"
-#include "platform/win32/Process.h"
+#include "platform/win32/system/Process.h"
 
 #include <cstdint>
 #include <cstdlib>

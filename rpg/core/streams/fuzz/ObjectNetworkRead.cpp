@@ -5,24 +5,24 @@
 // one of the required class may be made, and the state that was read, written against the
 // baseline again, must read back to the same values. Fatal reports of unusable messages end the
 // run of one input, never the fuzzer.
-#include "rpg/core/properties/ArrayProperty.h"
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/properties/EnumProperty.h"
+#include "rpg/core/arrays/NamedValueArray.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileStream.h"
+#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/Object.h"
+#include "rpg/core/properties/ArrayProperty.h"
+#include "rpg/core/properties/BoolProperty.h"
+#include "rpg/core/properties/EnumProperty.h"
 #include "rpg/core/properties/FlagsProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/core/properties/ListItemRefProperty.h"
-#include "rpg/core/arrays/NamedValueArray.h"
-#include "rpg/core/objects/Object.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/session/MessageBlock.h"
 
 #include "platform/win32/Backend.h"
-#include "platform/win32/Process.h"
+#include "platform/win32/system/Process.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,18 +2,16 @@
 // property loads and saves byte for byte; objects that refer to each other survive saved-game
 // streams in text and binary form; the network form against a baseline rebuilds the object.
 
-#include "rpg/core/properties/BoolProperty.h"
-#include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/arrays/EnumNameTable.h"
+#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/ObjectComment.h"
+#include "rpg/core/objects/ObjectHolder.h"
+#include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/EnumProperty.h"
 #include "rpg/core/properties/FlagsProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/IntProperty.h"
-#include "rpg/world/LayerPart.h"
-#include "rpg/core/text/LocalizedText.h"
 #include "rpg/core/properties/ObjectArrayProperty.h"
-#include "rpg/core/objects/ObjectComment.h"
-#include "rpg/core/objects/ObjectHolder.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/properties/ObjectReferenceProperty.h"
 #include "rpg/core/properties/StringProperty.h"
@@ -21,9 +19,11 @@
 #include "rpg/core/streams/TextObjectWriter.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/core/tests/TempFolder.h"
+#include "rpg/core/text/LocalizedText.h"
 #include "rpg/session/MessageBlock.h"
+#include "rpg/world/LayerPart.h"
 
-#include "platform/win32/Process.h"
+#include "platform/win32/system/Process.h"
 
 #include <gtest/gtest.h>
 

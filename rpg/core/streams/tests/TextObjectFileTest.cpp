@@ -1,5 +1,5 @@
-#include "rpg/core/objects/ClassRegistry.h"
 #include "rpg/core/files/CurrentFileName.h"
+#include "rpg/core/objects/ClassRegistry.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/core/streams/TextObjectWriter.h"
@@ -8,8 +8,8 @@
 #include "rpg/core/tests/TempFolder.h"
 #include "rpg/core/tests/TestIntProperty.h"
 
-#include "platform/win32/MessageBox.h"
-#include "platform/win32/Process.h"
+#include "platform/win32/system/Process.h"
+#include "platform/win32/ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 

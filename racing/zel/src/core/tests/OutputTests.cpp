@@ -2,8 +2,8 @@
 
 #include "ReportCapture.h"
 
-#include "platform/win32/MessageBox.h"
-#include "platform/win32/Process.h"
+#include "platform/win32/system/Process.h"
+#include "platform/win32/ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/core/Timer.h"
 
-#include "platform/win32/Clock.h"
+#include "platform/win32/system/Clock.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "racing/zel/src/dat/Resource.h"
 #include "racing/zel/src/file/Stream.h"
 
-#include "platform/win32/Console.h"
-#include "platform/win32/Process.h"
+#include "platform/win32/system/Console.h"
+#include "platform/win32/system/Process.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -6,9 +6,9 @@
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/dat/Shiplist.h"
 
-#include "platform/win32/Console.h"
-#include "platform/win32/PrivateScratchFolder.h"
-#include "platform/win32/Process.h"
+#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/system/Console.h"
+#include "platform/win32/system/Process.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "racing/zel/src/dat/TagFile.h"
 #include "racing/zel/src/file/Stream.h"
 
-#include "platform/win32/Console.h"
+#include "platform/win32/system/Console.h"
 
 #include <algorithm>
 #include <cstdint>

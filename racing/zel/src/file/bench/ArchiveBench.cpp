@@ -4,7 +4,7 @@
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/file/ZipFile.h"
 
-#include "platform/win32/Console.h"
+#include "platform/win32/system/Console.h"
 
 #include <benchmark/benchmark.h>
 

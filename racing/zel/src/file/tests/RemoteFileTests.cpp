@@ -4,10 +4,10 @@
 
 #include "RemoteTestServer.h"
 
+#include "platform/win32/system/Console.h"
+#include "platform/win32/system/Process.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/memory/MemoryAllocator.h"
-#include "platform/win32/Console.h"
-#include "platform/win32/Process.h"
 
 #include <gtest/gtest.h>
 

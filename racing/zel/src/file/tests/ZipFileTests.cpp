@@ -1,9 +1,9 @@
+#include "racing/zel/src/file/LocalDevice.h"
 #include "racing/zel/src/file/Pager.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/file/ZipFile.h"
-#include "racing/zel/src/file/LocalDevice.h"
 
-#include "platform/win32/Console.h"
+#include "platform/win32/system/Console.h"
 
 #include <gtest/gtest.h>
 

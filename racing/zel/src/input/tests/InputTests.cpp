@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/directinput8/headless/HeadlessInput.h"
-#include "platform/win32/Messages.h"
-#include "platform/win32/Window.h"
+#include "platform/win32/ui/Messages.h"
+#include "platform/win32/ui/Window.h"
 #include "racing/zel/src/core/tests/ReportCapture.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"

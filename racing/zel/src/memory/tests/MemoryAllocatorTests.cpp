@@ -1,9 +1,9 @@
 #include "racing/zel/src/memory/MemoryAllocator.h"
 #include "racing/zel/src/memory/New.h"
 
+#include "platform/win32/system/Console.h"
+#include "platform/win32/system/Process.h"
 #include "racing/zel/src/core/Output.h"
-#include "platform/win32/Console.h"
-#include "platform/win32/Process.h"
 
 #include <gtest/gtest.h>
 

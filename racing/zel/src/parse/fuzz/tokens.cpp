@@ -4,8 +4,8 @@
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 
-#include "platform/win32/Console.h"
-#include "platform/win32/Process.h"
+#include "platform/win32/system/Console.h"
+#include "platform/win32/system/Process.h"
 
 #include <cstdint>
 #include <vector>

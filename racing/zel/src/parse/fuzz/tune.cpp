@@ -6,8 +6,8 @@
 #include "racing/zel/src/parse/HeaderTokenizer.h"
 #include "racing/zel/src/parse/Parser.h"
 
-#include "platform/win32/Console.h"
-#include "platform/win32/Process.h"
+#include "platform/win32/system/Console.h"
+#include "platform/win32/system/Process.h"
 
 #include <cstdint>
 #include <string>

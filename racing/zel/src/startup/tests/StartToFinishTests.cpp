@@ -18,8 +18,8 @@
 #include "racing/zel/src/startup/GraphicsStartup.h"
 #include "racing/zel/src/startup/ZelInit.h"
 
-#include "platform/win32/Console.h"
-#include "platform/win32/Process.h"
+#include "platform/win32/system/Console.h"
+#include "platform/win32/system/Process.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,0 @@
-#include "platform/win32/ProcessId.h"
-
-#include <unistd.h>
-
-DWORD GetCurrentProcessId() { return static_cast<DWORD>(::getpid()); }

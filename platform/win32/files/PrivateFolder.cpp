@@ -1,0 +1,75 @@
+#include "platform/win32/files/PrivateFolder.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace {
+
+// `folder`, made owner-only when missing; empty when what is there is not private and ours.
+std::string Private(const std::string& folder)
+{
+    ::mkdir(folder.c_str(), 0700);
+    return IsPrivateFolder(folder) ? folder : std::string();
+}
+
+std::string SharedTemporaryFolder()
+{
+    const char* set = std::getenv("TMPDIR");
+    std::string folder = set && *set ? set : "/tmp";
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+std::string HomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd* entry = ::getpwuid(::geteuid()); entry && entry->pw_dir && *entry->pw_dir)
+        return entry->pw_dir;
+    return {};
+}
+
+} // namespace
+
+bool IsPrivateFolder(const std::string& folder)
+{
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();  // a trailing '/' would follow a link
+    if (path.empty())
+        return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    const bool ok = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+                    (info.st_mode & 077) == 0;
+    ::close(fd);
+    return ok;
+}
+
+std::string PrivateUserFolder(const std::string& name)
+{
+    std::string folder;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime && IsPrivateFolder(runtime))
+        folder = runtime;
+    else
+        folder = Private(SharedTemporaryFolder() + "/platform-" + std::to_string(::geteuid()));
+    if (folder.empty() || name.empty())
+        return folder;
+    return Private(folder + "/" + name);
+}
+
+std::string UserConfigFolder(const std::string& name)
+{
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
+        return std::string(config) + "/" + name;
+    if (const std::string home = HomeFolder(); !home.empty())
+        return home + "/.config/" + name;
+    return PrivateUserFolder(name);
+}

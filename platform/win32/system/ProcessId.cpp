@@ -1,0 +1,5 @@
+#include "platform/win32/system/ProcessId.h"
+
+#include <unistd.h>
+
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(::getpid()); }
