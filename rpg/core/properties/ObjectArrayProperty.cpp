@@ -17,6 +17,9 @@ constexpr const char* kArrayItem = "Array Item";
 // Every object's binary form starts with its format tag and class version.
 constexpr std::int64_t kLeastObjectBytes = 8;
 
+// Room for the item lines of a block, so that reading them allocates once per block.
+constexpr int kItemLineReserve = 60;
+
 // "Array Count=..." or "Item Count=...": the text after the '=', else null.
 const char* CountLineValue(const char* line)
 {
@@ -227,12 +230,13 @@ void CObjectArrayProperty::ReadValueText(void* holder, const char* text, CFileSt
     if (!m_pItemNames)
         Resize(holder, 0);
     CStr line;
+    line.Reserve(kItemLineReserve);
     stream->ReadLine(line);  // the "{"
     bool counted = false;
     std::uint32_t next = 0;
-    while (stream->ReadLine(line) && !StrIsBlank(line.GetCString())) {
+    while (stream->ReadLine(line)) {
         const char* lineText = SkipWhitespace(line.GetCString());
-        if (*lineText == '}')
+        if (*lineText == 0 || *lineText == '}')  // a blank line ends the block too
             return;
         if (const char* countText = CountLineValue(lineText)) {
             if (!m_pItemNames) {
