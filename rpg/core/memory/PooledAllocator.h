@@ -61,14 +61,12 @@ private:
     std::size_t GetStride() const;
     void        FreeChunks();
 
-    // The fields of the inline paths first; 32 bytes in all on 64-bit builds, so a pool never spans two
-    // cache lines.
-    FreeBlockLink* m_pFree           = nullptr;
-    std::uint32_t  m_nUsedBlocks     = 0;
     std::uint32_t  m_nBlockSize      = 0;
     ChunkHeader*   m_pChunks         = nullptr; // newest first
+    FreeBlockLink* m_pFree           = nullptr;
     std::uint32_t  m_nBlocksPerChunk = 64;
     std::uint32_t  m_nTotalBlocks    = 0;
+    std::uint32_t  m_nUsedBlocks     = 0;
 };
 
 class CPooledAllocator {

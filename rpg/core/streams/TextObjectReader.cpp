@@ -72,8 +72,8 @@ void PassHandledLine(CFileStream& stream, int lineStart, int lineEnd)
 
 bool IsSeparatorLine(const char* text) { return text[0] == '-' && std::strncmp(text, "----------", 10) == 0; }
 
-// The first "=" of a line, or null. Lines are short and were written a moment ago: a byte loop
-// reads them back from the store buffer, where strchr's wide loads would stall.
+// The first "=" of a line, or null. Property lines are short and the name part shorter still:
+// a byte loop finds the "=" sooner than strchr, whose wide loads start on a line just copied.
 char* FindEquals(char* text)
 {
     for (; *text; ++text)
