@@ -12,21 +12,34 @@
 // counts of the size classes (blocks per chunk, totals) are those of the 4-byte layout.
 // Exhaustion of the C heap throws std::bad_alloc, as operator new does.
 //
+// The program's allocator (GetInstance, PooledAlloc, PooledFree) and its pools live in static
+// storage and are initialised at compile time, so they work from the first static constructor
+// that allocates, and they are never destroyed, so they outlive every static destructor. At exit
+// a handler gives back the chunks of every pool that has no block in use; the pools stay usable,
+// so a block freed (or taken) by a later exit-time destructor still lands in a live pool.
+// Allocation and free of pooled sizes are inline: a few instructions, no call.
+//
 // The counters (GetAllocationCount, GetFreeCount) let tests assert that a piece of code
 // allocated nothing.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 class CBlockPool {
 public:
-    CBlockPool() = default;
+    constexpr CBlockPool() = default;
+    constexpr CBlockPool(std::uint32_t blockBytes, std::uint32_t chunkBytes)
+        : m_nBlockSize(LeastBlockSize(blockBytes)), m_nBlocksPerChunk(chunkBytes / m_nBlockSize)
+    {
+    }
     ~CBlockPool();
     CBlockPool(const CBlockPool&) = delete;
     CBlockPool& operator=(const CBlockPool&) = delete;
 
-    void  SetBlockSize(std::uint32_t bytes);  // at least 4
-    void  SetChunkBytes(std::uint32_t bytes); // blocks per chunk = bytes / block size
+    void  SetBlockSize(std::uint32_t bytes) { m_nBlockSize = LeastBlockSize(bytes); } // at least 4
+    void  SetChunkBytes(std::uint32_t bytes) { m_nBlocksPerChunk = bytes / m_nBlockSize; }
     void* AllocateBlock();
     void  FreeBlock(void* block);
     void  Grow();                             // one more chunk, its blocks become the free list
@@ -42,6 +55,8 @@ public:
 private:
     struct FreeBlockLink { FreeBlockLink* m_pNext; };
     struct ChunkHeader   { ChunkHeader* m_pPrevious; };
+
+    static constexpr std::uint32_t LeastBlockSize(std::uint32_t bytes) { return bytes < 4 ? 4 : bytes; }
 
     std::size_t GetStride() const;
     void        FreeChunks();
@@ -59,9 +74,10 @@ public:
     static constexpr std::uint32_t kDefaultLimit = 500;
     static constexpr std::uint32_t kChunkBytes   = 4000;
 
-    // The allocator, made on first use; destroyed by an exit-time handler.
+    // The program's allocator (never null).
     static CPooledAllocator* GetInstance();
 
+    // An allocator of its own, with its pools on the C heap (the program's is GetInstance).
     explicit CPooledAllocator(std::uint32_t limit);
     ~CPooledAllocator();
     CPooledAllocator(const CPooledAllocator&) = delete;
@@ -72,24 +88,107 @@ public:
 
     std::uint32_t     GetLimit() const      { return m_nLimit; }
     std::uint32_t     GetClassCount() const { return m_nClassCount; }
-    static std::uint32_t GetSizeClass(std::size_t size) { return static_cast<std::uint32_t>((size + 3) / 4); }
+    static constexpr std::uint32_t GetSizeClass(std::size_t size) { return static_cast<std::uint32_t>((size + 3) / 4); }
     const CBlockPool& GetPool(std::uint32_t sizeClass) const { return m_pPools[sizeClass]; }
 
     std::uint64_t GetAllocationCount() const { return m_nAllocations; } // every Allocate, pooled or not
     std::uint64_t GetFreeCount() const       { return m_nFrees; }       // every Free of a real block
 
+    // Gives back the chunks of every pool with no block in use (what the exit handler does).
+    void ReleaseUnusedChunks();
+
 private:
-    static void DestroyAtExit();
+    friend struct SProgramAllocatorParts;
+    constexpr CPooledAllocator(std::uint32_t limit, CBlockPool* pools)
+        : m_nLimit(limit), m_nClassCount(GetSizeClass(limit) + 1), m_pPools(pools), m_bOwnsPools(false)
+    {
+    }
+
+    static void* AllocateFromHeap(std::size_t size);
+    static void  FreeToHeap(void* block);
 
     std::uint32_t m_nLimit;
     std::uint32_t m_nClassCount;
     CBlockPool*   m_pPools;
+    bool          m_bOwnsPools;
     std::uint64_t m_nAllocations = 0;
     std::uint64_t m_nFrees       = 0;
 };
 
-void* PooledAlloc(std::size_t size);
-void  PooledFree(void* block, std::size_t size);
+// The program's pools and the allocator over them, built at compile time.
+struct SProgramAllocatorParts {
+    static constexpr std::uint32_t kClassCount = CPooledAllocator::GetSizeClass(CPooledAllocator::kDefaultLimit) + 1;
+
+    template <std::size_t... Class>
+    constexpr explicit SProgramAllocatorParts(std::index_sequence<Class...>)
+        : m_pools{CBlockPool(4 * Class, CPooledAllocator::kChunkBytes)...},
+          m_allocator(CPooledAllocator::kDefaultLimit, m_pools.data())
+    {
+    }
+
+    std::array<CBlockPool, kClassCount> m_pools;
+    CPooledAllocator                    m_allocator;
+};
+
+// The program's allocator, constant-initialised in static storage and never destroyed (a union
+// member is only destroyed when its destructor is called by hand).
+class CProgramAllocator {
+public:
+    constexpr CProgramAllocator() : m_parts(std::make_index_sequence<SProgramAllocatorParts::kClassCount>()) {}
+    ~CProgramAllocator() {}
+    CProgramAllocator(const CProgramAllocator&) = delete;
+    CProgramAllocator& operator=(const CProgramAllocator&) = delete;
+
+    CPooledAllocator& Get() { return m_parts.m_allocator; }
+
+private:
+    union {
+        SProgramAllocatorParts m_parts;
+    };
+};
+
+extern constinit CProgramAllocator g_ProgramAllocator;
+
+// ---- inline operations ------------------------------------------------------------------------
+
+inline void* CBlockPool::AllocateBlock()
+{
+    if (!m_pFree) Grow();
+    ++m_nUsedBlocks;
+    FreeBlockLink* block = m_pFree;
+    m_pFree = block->m_pNext;
+    return block;
+}
+
+inline void CBlockPool::FreeBlock(void* block)
+{
+    --m_nUsedBlocks;
+    FreeBlockLink* link = static_cast<FreeBlockLink*>(block);
+    link->m_pNext = m_pFree;
+    m_pFree = link;
+}
+
+inline CPooledAllocator* CPooledAllocator::GetInstance() { return &g_ProgramAllocator.Get(); }
+
+inline void* CPooledAllocator::Allocate(std::size_t size)
+{
+    ++m_nAllocations;
+    if (size <= m_nLimit) return m_pPools[GetSizeClass(size)].AllocateBlock();
+    return AllocateFromHeap(size);
+}
+
+inline void CPooledAllocator::Free(void* block, std::size_t size)
+{
+    if (!block) return;
+    ++m_nFrees;
+    if (size <= m_nLimit)
+        m_pPools[GetSizeClass(size)].FreeBlock(block);
+    else
+        FreeToHeap(block);
+}
+
+inline void* PooledAlloc(std::size_t size) { return CPooledAllocator::GetInstance()->Allocate(size); }
+inline void  PooledFree(void* block, std::size_t size) { CPooledAllocator::GetInstance()->Free(block, size); }
 
 // Base of classes whose objects live in the pools: new and delete pass the object's size,
 // so a class with a virtual destructor frees its blocks with the dynamic type's size.

@@ -5,11 +5,9 @@
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/memory/PooledAllocator.h"
 #include "rpg/core/streams/ReferenceTable.h"
-#include "rpg/core/properties/ScalarProperties.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/session/MessageBlock.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -26,18 +24,6 @@ bool IsSavedGameStream(CFileStream& stream)
 
 }  // namespace
 
-std::uint32_t CountFromText(const char* text, CFileStream* stream)
-{
-    const std::int32_t count = ParseIntText(text);
-    if (count <= 0)
-        return 0;
-    if (!stream)
-        return static_cast<std::uint32_t>(count);
-    const std::int64_t remaining = std::max<std::int64_t>(0, std::int64_t(stream->GetSize()) - stream->GetPosition());
-    return static_cast<std::uint32_t>(std::min<std::int64_t>(count, remaining));
-}
-
-
 // ---- construction ---------------------------------------------------------------------------------
 
 CArrayProperty::CArrayProperty(const char* name, std::uint32_t countOffset, std::uint32_t memberSize,
@@ -52,26 +38,17 @@ CArrayProperty::CArrayProperty(const char* name, std::uint32_t countOffset, std:
                                std::uint32_t capacityOffset, std::uint32_t pointerOffset, std::uint32_t memberOffset,
                                bool pooledStorage, CProperty* element, std::uint32_t descriptionFlag,
                                CVirtualArrayBase* itemNames)
-    : CProperty(name, nullptr, memberOffset, memberSize, descriptionFlag),
-      m_nCountOffset(countOffset),
-      m_nCapacityOffset(capacityOffset),
-      m_nPointerOffset(pointerOffset),
+    : CArrayPropertyBase(name, memberOffset, memberSize, descriptionFlag, countOffset, capacityOffset, pointerOffset,
+                         element->GetRawSize(), itemNames),
       m_pElement(element),
-      m_nElementSize(element->GetRawSize()),
-      m_pItemNames(itemNames),
       m_bPooledStorage(pooledStorage ? 1 : 0)
 {
     SetSecondaryName(element->GetName().GetCString());
 }
 
 CArrayProperty::CArrayProperty(const CArrayProperty& other)
-    : CProperty(other),
-      m_nCountOffset(other.m_nCountOffset),
-      m_nCapacityOffset(other.m_nCapacityOffset),
-      m_nPointerOffset(other.m_nPointerOffset),
+    : CArrayPropertyBase(other),
       m_pElement(other.m_pElement->Clone()),
-      m_nElementSize(other.m_nElementSize),
-      m_pItemNames(other.m_pItemNames),
       m_bPooledStorage(other.m_bPooledStorage),
       m_bCountLine(other.m_bCountLine),
       m_bBlockForm(other.m_bBlockForm),
@@ -85,22 +62,11 @@ CProperty* CArrayProperty::Clone() const { return new CArrayProperty(*this); }
 
 // ---- storage --------------------------------------------------------------------------------------
 
-CArrayProperty::SArray CArrayProperty::View(const void* holder) const
-{
-    return ViewArrayFields<char>(holder, m_nPointerOffset, m_nCountOffset, m_nCapacityOffset);
-}
-
-void CArrayProperty::Store(void* holder, char* elements, std::uint32_t count, std::uint32_t capacity) const
-{
-    StoreArrayFields(holder, m_nPointerOffset, m_nCountOffset, m_nCapacityOffset, elements, count, capacity);
-}
-
-std::uint32_t CArrayProperty::GetCount(const void* holder) const { return View(holder).m_nCount; }
 std::uint32_t CArrayProperty::GetCapacity(const void* holder) const { return View(holder).m_nCapacity; }
 
-void* CArrayProperty::ElementAt(char* elements, std::uint32_t index) const
+void* CArrayProperty::ElementAt(char* block, std::uint32_t index) const
 {
-    return elements + std::size_t(index) * m_nElementSize - m_pElement->GetFieldOffset();
+    return SlotAt(block, index) - m_pElement->GetFieldOffset();
 }
 
 void* CArrayProperty::GetElement(const void* holder, std::uint32_t index) const
@@ -108,87 +74,66 @@ void* CArrayProperty::GetElement(const void* holder, std::uint32_t index) const
     return ElementAt(View(holder).m_pElements, index);
 }
 
+std::uint32_t CArrayProperty::ChooseCapacity(const SArray& old, std::uint32_t count, bool exact) const
+{
+    if (!HasCapacityField() || exact)
+        return count;
+    if (count > old.m_nCapacity)
+        return 2 * count;
+    if (count < old.m_nCapacity / 16 && old.m_nCapacity > 20)
+        return count + count / 16;
+    return old.m_nCapacity;
+}
+
 char* CArrayProperty::NewBlock(std::uint32_t capacity) const
 {
     if (capacity == 0)
         return nullptr;
     if (m_bPooledStorage)
-        return static_cast<char*>(PooledAlloc(std::size_t(capacity) * m_nElementSize));
+        return static_cast<char*>(PooledAlloc(std::size_t(capacity) * GetElementSize()));
     return static_cast<char*>(m_pElement->NewValueArray(capacity));
 }
 
-void CArrayProperty::FreeBlock(char* elements, std::uint32_t capacity) const
+void CArrayProperty::FreeBlock(char* block, std::uint32_t capacity) const
 {
-    if (!elements)
+    if (!block)
         return;
     if (!m_bPooledStorage) {
-        m_pElement->DeleteValueArray(elements);
+        m_pElement->DeleteValueArray(block);
         return;
     }
-    const std::size_t bytes = std::size_t(capacity) * m_nElementSize;
-    CReferenceTable::ForgetBlock(elements, bytes);
-    PooledFree(elements, bytes);
+    const std::size_t bytes = std::size_t(capacity) * GetElementSize();
+    CReferenceTable::ForgetBlock(block, bytes);
+    PooledFree(block, bytes);
 }
 
-// Moves an element's bytes and leaves a fresh empty value behind, so that no slot ever holds a
-// second owner of what the element owns.
 void CArrayProperty::MoveElement(char* toBlock, std::uint32_t to, char* fromBlock, std::uint32_t from) const
 {
-    m_pElement->CopyRawValue(toBlock + std::size_t(to) * m_nElementSize, fromBlock + std::size_t(from) * m_nElementSize);
+    m_pElement->CopyRawValue(SlotAt(toBlock, to), SlotAt(fromBlock, from));
     m_pElement->ConstructValue(ElementAt(fromBlock, from));
+}
+
+void CArrayProperty::InitializeElement(char* block, std::uint32_t index) const
+{
+    m_pElement->ConstructValue(ElementAt(block, index));
+    m_pElement->SetToDefault(ElementAt(block, index));
+}
+
+void CArrayProperty::DiscardElement(char* block, std::uint32_t index) const
+{
+    m_pElement->DestroyValue(ElementAt(block, index));
+}
+
+void CArrayProperty::CopyElement(void* destination, const void* source, const CArrayPropertyBase& from,
+                                 std::uint32_t index) const
+{
+    const auto& other = static_cast<const CArrayProperty&>(from);
+    m_pElement->CopyValue(GetElement(destination, index), other.GetElement(source, index), *other.m_pElement);
 }
 
 void CArrayProperty::Resize(void* holder, std::uint32_t count, std::uint32_t at, bool exact) const
 {
-    const SArray old = View(holder);
-    if (count == old.m_nCount)
-        return;
-    const bool growing = count > old.m_nCount;
-    const std::uint32_t changed = growing ? count - old.m_nCount : old.m_nCount - count;
-    const std::uint32_t position = std::min(at, growing ? old.m_nCount : count);
-
-    std::uint32_t capacity = count;
-    if (m_nCapacityOffset != kNoArrayCapacity && !exact) {
-        capacity = old.m_nCapacity;
-        if (count < old.m_nCapacity / 16 && old.m_nCapacity > 20)
-            capacity = count + count / 16;
-        if (count > old.m_nCapacity)
-            capacity = 2 * count;
-    }
-
-    char* elements = old.m_pElements;
-    if (capacity == old.m_nCapacity && elements) {
-        if (growing) {
-            for (std::uint32_t i = old.m_nCount; i-- > position;)
-                MoveElement(elements, i + changed, elements, i);
-        } else {
-            for (std::uint32_t i = position; i < position + changed; ++i)
-                m_pElement->DestroyValue(ElementAt(elements, i));
-            for (std::uint32_t i = position + changed; i < old.m_nCount; ++i)
-                MoveElement(elements, i - changed, elements, i);
-        }
-    } else {
-        elements = NewBlock(capacity);
-        for (std::uint32_t i = 0; i < position; ++i)
-            MoveElement(elements, i, old.m_pElements, i);
-        if (growing) {
-            for (std::uint32_t i = position; i < old.m_nCount; ++i)
-                MoveElement(elements, i + changed, old.m_pElements, i);
-        } else {
-            for (std::uint32_t i = position; i < position + changed; ++i)
-                m_pElement->DestroyValue(ElementAt(old.m_pElements, i));
-            for (std::uint32_t i = position + changed; i < old.m_nCount; ++i)
-                MoveElement(elements, i - changed, old.m_pElements, i);
-        }
-        FreeBlock(old.m_pElements, old.m_nCapacity);
-    }
-    if (growing) {
-        for (std::uint32_t i = position; i < position + changed; ++i) {
-            m_pElement->ConstructValue(ElementAt(elements, i));
-            m_pElement->SetToDefault(ElementAt(elements, i));
-        }
-    }
-    Store(holder, elements, count, capacity);
+    ResizeArray(holder, count, at, exact);
 }
 
 void* CArrayProperty::AppendElement(void* holder) const
@@ -212,34 +157,16 @@ void CArrayProperty::SetCountFromText(void* holder, const char* text) const
 
 // ---- values ---------------------------------------------------------------------------------------
 
-void CArrayProperty::ConstructValue(void* holder) const { Store(holder, nullptr, 0, 0); }
-
-void CArrayProperty::DestroyValue(void* holder) const
-{
-    const SArray array = View(holder);
-    for (std::uint32_t i = 0; i < array.m_nCount; ++i)
-        m_pElement->DestroyValue(ElementAt(array.m_pElements, i));
-    FreeBlock(array.m_pElements, array.m_nCapacity);
-    Store(holder, nullptr, 0, 0);
-}
-
 void CArrayProperty::SetToDefault(void* holder) const
 {
     Resize(holder, 0);
-    if (m_pItemNames)
-        Resize(holder, m_pItemNames->GetCount());
+    ResizeToItemNames(holder);
 }
 
 void CArrayProperty::CopyValue(void* destination, const void* source, const CProperty& sourceProperty) const
 {
-    const auto* from = dynamic_cast<const CArrayProperty*>(&sourceProperty);
-    if (!from || destination == source)
-        return;
-    const std::uint32_t count = from->GetCount(source);
-    Resize(destination, 0);
-    Resize(destination, count);
-    for (std::uint32_t i = 0; i < count; ++i)
-        m_pElement->CopyValue(GetElement(destination, i), from->GetElement(source, i), *from->m_pElement);
+    if (const auto* from = dynamic_cast<const CArrayProperty*>(&sourceProperty))
+        CopyArray(destination, source, *from);
 }
 
 bool CArrayProperty::IsEqual(const void* holderA, const void* holderB, const CProperty& propertyB) const
@@ -256,7 +183,6 @@ bool CArrayProperty::IsEqual(const void* holderA, const void* holderB, const CPr
     return true;
 }
 
-bool CArrayProperty::IsDefault(const void* holder) const { return GetCount(holder) == 0; }
 bool CArrayProperty::ShouldWrite(const void* holder) const { return GetCount(holder) != 0 || GetAlwaysWrite(); }
 
 void CArrayProperty::NotifyLoaded(void* holder, bool withContext) const
@@ -301,19 +227,14 @@ bool CArrayProperty::IsElementName(const char* name) const
 
 bool CArrayProperty::MatchesName(const char* name) const
 {
-    if (m_pItemNames)
-        return m_pItemNames->FindIndexByName(name, 0) != kNoIndex;
+    if (GetItemNames())
+        return GetItemNames()->FindIndexByName(name, 0) != kNoIndex;
     if (m_pElement->GetName().CompareNoCase(name) == 0)
         return true;
     return !m_bBlockForm && m_pElement->MatchesName(name);
 }
 
 // ---- text form ------------------------------------------------------------------------------------
-
-void CArrayProperty::GetValueText(const void* holder, CStr& text) const
-{
-    text.Format("%d", static_cast<int>(GetCount(holder)));
-}
 
 void CArrayProperty::WriteName(const void* holder, CFileStream& stream) const
 {
@@ -330,18 +251,18 @@ void CArrayProperty::WriteValueText(const void* holder, CFileStream& stream) con
         stream.WriteLine("{");
         stream.Indent();
     }
-    if (!m_pItemNames && m_bCountLine) {
+    if (!GetItemNames() && m_bCountLine) {
         CStr line;
         line.Format("%s=%d", kItemCount, static_cast<int>(count));
         stream.WriteLine(line);
     }
     for (std::uint32_t i = 0; i < count; ++i) {
         const void* element = GetElement(holder, i);
-        if (m_pItemNames && savedGame && m_pElement->IsDefault(element))
+        if (GetItemNames() && savedGame && m_pElement->IsDefault(element))
             continue;
         if (m_pszItemPrefix)
             stream.WriteLine(m_pszItemPrefix);
-        const char* name = m_pItemNames ? m_pItemNames->GetItemName(i) : m_pElement->GetName().GetCString();
+        const char* name = GetItemNames() ? GetItemNames()->GetItemName(i) : m_pElement->GetName().GetCString();
         stream.WriteText(name ? name : "");
         stream.WriteChar('=');
         m_pElement->WriteValueText(element, stream);
@@ -376,7 +297,7 @@ void CArrayProperty::ReadNamedValue(void* holder, const char* lineName, const ch
 // grow the array past its count; with an item-name source they go to the element of their name.
 void CArrayProperty::ReadBlock(void* holder, CFileStream& stream) const
 {
-    if (!m_pItemNames)
+    if (!GetItemNames())
         Resize(holder, 0);
     CStr line;
     stream.ReadLine(line);  // the "{"
@@ -403,8 +324,8 @@ void CArrayProperty::ReadBlock(void* holder, CFileStream& stream) const
         const char* value = equals + 1;
         if (name.CompareNoCase(kItemCount) == 0 || name.CompareNoCase(kArrayCount) == 0) {
             Resize(holder, CountFromText(value, &stream));
-        } else if (m_pItemNames) {
-            const std::uint32_t index = m_pItemNames->FindIndexByName(name.GetCString(), 0);
+        } else if (GetItemNames()) {
+            const std::uint32_t index = GetItemNames()->FindIndexByName(name.GetCString(), 0);
             if (index < GetCount(holder))
                 m_pElement->ReadValueText(GetElement(holder, index), value, &stream);
         } else if (IsElementName(name.GetCString())) {
@@ -422,8 +343,8 @@ void CArrayProperty::WriteBinary(const void* holder, CFileStream& stream) const
     const std::uint32_t count = GetCount(holder);
     stream.WriteDword(count);
     for (std::uint32_t i = 0; i < count; ++i) {
-        if (m_pItemNames) {
-            const char* name = m_pItemNames->GetItemName(i);
+        if (GetItemNames()) {
+            const char* name = GetItemNames()->GetItemName(i);
             stream.WriteCountedString(name ? name : "");
         }
         m_pElement->WriteBinary(GetElement(holder, i), stream);
@@ -436,7 +357,7 @@ bool CArrayProperty::ReadBinary(void* holder, CFileStream& stream) const
     std::uint32_t stored = 0;
     if (!stream.ReadDword(stored))
         return false;
-    if (!m_pItemNames) {
+    if (!GetItemNames()) {
         // Every element takes at least one byte: a larger count is not this array's.
         if (std::int64_t(stored) > std::int64_t(stream.GetSize()) - stream.GetPosition())
             return false;
@@ -446,7 +367,7 @@ bool CArrayProperty::ReadBinary(void* holder, CFileStream& stream) const
                 return false;
         return true;
     }
-    const std::uint32_t count = m_pItemNames->GetCount();
+    const std::uint32_t count = GetItemNames()->GetCount();
     Resize(holder, count, kNoIndex, true);
     for (std::uint32_t i = 0; i < count; ++i) {
         m_pElement->DestroyValue(GetElement(holder, i));
@@ -456,7 +377,7 @@ bool CArrayProperty::ReadBinary(void* holder, CFileStream& stream) const
     for (std::uint32_t k = 0; k < stored; ++k) {
         if (!stream.ReadCountedStringInto(name, sizeof name))
             return false;
-        const std::uint32_t index = m_pItemNames->FindIndexByName(name, k);
+        const std::uint32_t index = GetItemNames()->FindIndexByName(name, k);
         if (index >= count || !m_pElement->ReadBinary(GetElement(holder, index), stream))
             return false;
     }

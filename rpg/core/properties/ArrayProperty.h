@@ -21,15 +21,9 @@
 // is limited by what remains of the stream; a network count beyond what the message could
 // describe is an improperly formatted message. Main thread only.
 
-#include "rpg/core/properties/Property.h"
-#include "rpg/core/properties/PropertyValueArrays.h"
-#include "rpg/core/arrays/VirtualArray.h"
+#include "rpg/core/properties/ArrayPropertyBase.h"
 
-// The element count that a count line of an array block asks for: not below 0 and, with a
-// stream, no more than the bytes that remain of it, since every element takes a line of its own.
-std::uint32_t CountFromText(const char* text, CFileStream* stream);
-
-class CArrayProperty : public CProperty {
+class CArrayProperty : public CArrayPropertyBase {
 public:
     CArrayProperty(const char* name, std::uint32_t countOffset, std::uint32_t memberSize, std::uint32_t pointerOffset,
                    CProperty* element, std::uint32_t descriptionFlag, CVirtualArrayBase* itemNames);
@@ -45,8 +39,6 @@ public:
     void SetItemPrefixLine(const char* line) { m_pszItemPrefix = line; }
 
     const CProperty&   GetElementProperty() const { return *m_pElement; }
-    CVirtualArrayBase* GetItemNames() const       { return m_pItemNames; }
-    std::uint32_t      GetCount(const void* holder) const;
     std::uint32_t      GetCapacity(const void* holder) const;  // the count without a capacity field
     // The holder of element i, for the element property's operations (i below the count).
     void*              GetElement(const void* holder, std::uint32_t index) const;
@@ -61,19 +53,14 @@ public:
     virtual void SetCountFromText(void* holder, const char* text) const;
 
     CProperty* Clone() const override;
-    bool       IsSingleValue() const override { return false; }
     void       CopyValue(void* destination, const void* source, const CProperty& sourceProperty) const override;
     bool       IsEqual(const void* holderA, const void* holderB, const CProperty& propertyB) const override;
-    void       ConstructValue(void* holder) const override;
-    void       DestroyValue(void* holder) const override;
     void       SetToDefault(void* holder) const override;
     void       NotifyLoaded(void* holder, bool withContext) const override;
-    void       GetValueText(const void* holder, CStr& text) const override;
     void       ReadValueText(void* holder, const char* text, CFileStream* stream) const override;
     void       ReadNamedValue(void* holder, const char* lineName, const char* text, CFileStream* stream,
                               int linePosition) const override;
     bool       ShouldWrite(const void* holder) const override;
-    bool       IsDefault(const void* holder) const override;
     void       WriteName(const void* holder, CFileStream& stream) const override;
     void       WriteValueText(const void* holder, CFileStream& stream) const override;
     void       WriteBinary(const void* holder, CFileStream& stream) const override;
@@ -86,24 +73,23 @@ public:
     void       Visit(void* holder, CObjectVisitor& visitor) const override;
 
 private:
-    using SArray = SArrayView<char>;  // the owner's pointer, count and capacity
+    std::uint32_t ChooseCapacity(const SArray& old, std::uint32_t count, bool exact) const override;
+    char*         NewBlock(std::uint32_t capacity) const override;
+    void          FreeBlock(char* block, std::uint32_t capacity) const override;
+    // Moves an element's bytes and leaves a fresh empty value behind, so that no slot ever holds
+    // a second owner of what the element owns.
+    void          MoveElement(char* toBlock, std::uint32_t to, char* fromBlock, std::uint32_t from) const override;
+    void          InitializeElement(char* block, std::uint32_t index) const override;
+    void          DiscardElement(char* block, std::uint32_t index) const override;
+    void          CopyElement(void* destination, const void* source, const CArrayPropertyBase& from,
+                              std::uint32_t index) const override;
 
-    SArray        View(const void* holder) const;
-    void          Store(void* holder, char* elements, std::uint32_t count, std::uint32_t capacity) const;
-    char*         NewBlock(std::uint32_t capacity) const;
-    void          FreeBlock(char* elements, std::uint32_t capacity) const;
-    void*         ElementAt(char* elements, std::uint32_t index) const;
-    void          MoveElement(char* toBlock, std::uint32_t to, char* fromBlock, std::uint32_t from) const;
+    void*         ElementAt(char* block, std::uint32_t index) const;  // the element property's holder
     bool          IsPropertyName(const char* name) const;
     bool          IsElementName(const char* name) const;
     void          ReadBlock(void* holder, CFileStream& stream) const;
 
-    std::uint32_t      m_nCountOffset;
-    std::uint32_t      m_nCapacityOffset;
-    std::uint32_t      m_nPointerOffset;
     CProperty*         m_pElement;
-    std::uint32_t      m_nElementSize;
-    CVirtualArrayBase* m_pItemNames;
     std::uint8_t       m_bPooledStorage;
     std::uint8_t       m_bCountLine = 1;
     std::uint8_t       m_bBlockForm = 1;

@@ -1,6 +1,5 @@
 #include "rpg/core/properties/ObjectArrayProperty.h"
 
-#include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/objects/Object.h"
@@ -8,7 +7,6 @@
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/text/TextRoutines.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -16,6 +14,9 @@ namespace {
 constexpr const char* kArrayItem = "Array Item";
 // Every object's binary form starts with its format tag and class version.
 constexpr std::int64_t kLeastObjectBytes = 8;
+
+// Room for the item lines of a block, so that reading them allocates once per block.
+constexpr int kItemLineReserve = 60;
 
 // "Array Count=..." or "Item Count=...": the text after the '=', else null.
 const char* CountLineValue(const char* line)
@@ -42,13 +43,9 @@ CObjectArrayProperty::CObjectArrayProperty(const char* name, std::uint32_t count
                                            std::uint32_t capacityOffset, std::uint32_t pointerOffset,
                                            std::uint32_t memberOffset, CClassInfo* elementClass,
                                            std::uint32_t descriptionFlag, CVirtualArrayBase* itemNames)
-    : CProperty(name, nullptr, memberOffset, memberSize, descriptionFlag),
-      m_nCountOffset(countOffset),
-      m_nCapacityOffset(capacityOffset),
-      m_nPointerOffset(pointerOffset),
-      m_pElementClass(elementClass),
-      m_nElementSize(elementClass->GetInstanceSize()),
-      m_pItemNames(itemNames)
+    : CArrayPropertyBase(name, memberOffset, memberSize, descriptionFlag, countOffset, capacityOffset, pointerOffset,
+                         elementClass->GetInstanceSize(), itemNames),
+      m_pElementClass(elementClass)
 {
 }
 
@@ -56,22 +53,10 @@ CProperty* CObjectArrayProperty::Clone() const { return new CObjectArrayProperty
 
 // ---- storage --------------------------------------------------------------------------------------
 
-CObjectArrayProperty::SArray CObjectArrayProperty::View(const void* holder) const
+CObject* CObjectArrayProperty::At(char* block, std::uint32_t index) const
 {
-    return ViewArrayFields<CObject>(holder, m_nPointerOffset, m_nCountOffset, m_nCapacityOffset);
+    return GetObjectArrayElement(reinterpret_cast<CObject*>(block), index, GetElementSize());
 }
-
-void CObjectArrayProperty::Store(void* holder, CObject* objects, std::uint32_t count, std::uint32_t capacity) const
-{
-    StoreArrayFields(holder, m_nPointerOffset, m_nCountOffset, m_nCapacityOffset, objects, count, capacity);
-}
-
-CObject* CObjectArrayProperty::At(CObject* objects, std::uint32_t index) const
-{
-    return GetObjectArrayElement(objects, index, m_nElementSize);
-}
-
-std::uint32_t CObjectArrayProperty::GetCount(const void* holder) const { return View(holder).m_nCount; }
 
 CObject* CObjectArrayProperty::GetObject(const void* holder, std::uint32_t index) const
 {
@@ -80,48 +65,50 @@ CObject* CObjectArrayProperty::GetObject(const void* holder, std::uint32_t index
 
 void CObjectArrayProperty::Recreate(void* holder, std::uint32_t count) const
 {
-    DeleteObjectArray(View(holder).m_pElements);
-    CObject* objects = count ? m_pElementClass->CreateArray(count, 0, 0) : nullptr;
-    if (!objects)
-        count = 0;
-    Store(holder, objects, count, count);
+    DestroyValue(holder);
+    char* block = NewBlock(count);
+    Store(holder, block, block ? count : 0, block ? count : 0);
+}
+
+std::uint32_t CObjectArrayProperty::ChooseCapacity(const SArray& old, std::uint32_t count, bool) const
+{
+    if (!HasCapacityField())
+        return count;
+    return old.m_pElements && count <= old.m_nCapacity ? old.m_nCapacity : 2 * count;
+}
+
+char* CObjectArrayProperty::NewBlock(std::uint32_t capacity) const
+{
+    return capacity ? reinterpret_cast<char*>(m_pElementClass->CreateArray(capacity, 0, 0)) : nullptr;
+}
+
+void CObjectArrayProperty::FreeBlock(char* block, std::uint32_t) const
+{
+    DeleteObjectArray(reinterpret_cast<CObject*>(block));
+}
+
+void CObjectArrayProperty::MoveElement(char* toBlock, std::uint32_t to, char* fromBlock, std::uint32_t from) const
+{
+    At(toBlock, to)->CopyPropertiesFrom(*At(fromBlock, from));
+}
+
+void CObjectArrayProperty::InitializeElement(char* block, std::uint32_t index) const
+{
+    At(block, index)->ResetToDefaults();
+}
+
+void CObjectArrayProperty::DiscardElement(char*, std::uint32_t) const {}
+
+void CObjectArrayProperty::CopyElement(void* destination, const void* source, const CArrayPropertyBase& from,
+                                       std::uint32_t index) const
+{
+    const auto& other = static_cast<const CObjectArrayProperty&>(from);
+    GetObject(destination, index)->CopyPropertiesFrom(*other.GetObject(source, index));
 }
 
 void CObjectArrayProperty::Resize(void* holder, std::uint32_t count, std::uint32_t at) const
 {
-    const SArray old = View(holder);
-    if (count == old.m_nCount)
-        return;
-    const bool growing = count > old.m_nCount;
-    const std::uint32_t changed = growing ? count - old.m_nCount : old.m_nCount - count;
-    const std::uint32_t position = std::min(at, growing ? old.m_nCount : count);
-
-    CObject* objects = old.m_pElements;
-    std::uint32_t capacity = old.m_nCapacity;
-    const bool fits = m_nCapacityOffset != kNoArrayCapacity && objects && count <= old.m_nCapacity;
-    if (!fits) {
-        capacity = m_nCapacityOffset != kNoArrayCapacity ? 2 * count : count;
-        objects = capacity ? m_pElementClass->CreateArray(capacity, 0, 0) : nullptr;
-        if (!objects)
-            capacity = count = 0;
-        for (std::uint32_t i = 0; i < std::min(position, count); ++i)
-            At(objects, i)->CopyPropertiesFrom(*At(old.m_pElements, i));
-    }
-    if (count > 0) {
-        // Objects after the gap shift; within a kept block the move runs away from the gap.
-        if (growing) {
-            for (std::uint32_t i = old.m_nCount; i-- > position;)
-                At(objects, i + changed)->CopyPropertiesFrom(*At(old.m_pElements, i));
-            for (std::uint32_t i = position; i < position + changed; ++i)
-                At(objects, i)->ResetToDefaults();
-        } else {
-            for (std::uint32_t i = position + changed; i < old.m_nCount; ++i)
-                At(objects, i - changed)->CopyPropertiesFrom(*At(old.m_pElements, i));
-        }
-    }
-    if (objects != old.m_pElements)
-        DeleteObjectArray(old.m_pElements);
-    Store(holder, objects, count, capacity);
+    ResizeArray(holder, count, at, false);
 }
 
 void CObjectArrayProperty::SetCountFromText(void* holder, const char* text) const
@@ -131,34 +118,17 @@ void CObjectArrayProperty::SetCountFromText(void* holder, const char* text) cons
 
 // ---- values ---------------------------------------------------------------------------------------
 
-void CObjectArrayProperty::ConstructValue(void* holder) const { Store(holder, nullptr, 0, 0); }
-
-void CObjectArrayProperty::DestroyValue(void* holder) const
-{
-    DeleteObjectArray(View(holder).m_pElements);
-    Store(holder, nullptr, 0, 0);
-}
-
 void CObjectArrayProperty::SetToDefault(void* holder) const
 {
     DestroyValue(holder);
-    if (m_pItemNames)
-        Resize(holder, m_pItemNames->GetCount());
+    ResizeToItemNames(holder);
 }
 
 void CObjectArrayProperty::CopyValue(void* destination, const void* source, const CProperty& sourceProperty) const
 {
-    const auto* from = dynamic_cast<const CObjectArrayProperty*>(&sourceProperty);
-    if (!from || destination == source)
-        return;
-    const std::uint32_t count = from->GetCount(source);
-    Resize(destination, 0);
-    Resize(destination, count);
-    for (std::uint32_t i = 0; i < GetCount(destination); ++i)
-        GetObject(destination, i)->CopyPropertiesFrom(*from->GetObject(source, i));
+    if (const auto* from = dynamic_cast<const CObjectArrayProperty*>(&sourceProperty))
+        CopyArray(destination, source, *from);
 }
-
-bool CObjectArrayProperty::IsDefault(const void* holder) const { return GetCount(holder) == 0; }
 
 void CObjectArrayProperty::NotifyLoaded(void* holder, bool withContext) const
 {
@@ -183,11 +153,6 @@ void CObjectArrayProperty::Visit(void* holder, CObjectVisitor& visitor) const
 
 // ---- text form ------------------------------------------------------------------------------------
 
-void CObjectArrayProperty::GetValueText(const void* holder, CStr& text) const
-{
-    text.Format("%d", static_cast<int>(GetCount(holder)));
-}
-
 void CObjectArrayProperty::WriteValueText(const void* holder, CFileStream& stream) const
 {
     const std::uint32_t count = GetCount(holder);
@@ -198,7 +163,7 @@ void CObjectArrayProperty::WriteValueText(const void* holder, CFileStream& strea
     line.Format("Array Count=%u", count);
     stream.WriteLine(line);
     for (std::uint32_t i = 0; i < count; ++i) {
-        const char* name = m_pItemNames ? m_pItemNames->GetItemName(i) : kArrayItem;
+        const char* name = GetItemNames() ? GetItemNames()->GetItemName(i) : kArrayItem;
         stream.WriteText(name ? name : "");
         stream.WriteChar('=');
         GetObject(holder, i)->WriteText(stream, true);
@@ -224,21 +189,22 @@ void CObjectArrayProperty::ReadValueText(void* holder, const char* text, CFileSt
         SetCountFromText(holder, text);
         return;
     }
-    if (!m_pItemNames)
+    if (!GetItemNames())
         Resize(holder, 0);
     CStr line;
+    line.Reserve(kItemLineReserve);
     stream->ReadLine(line);  // the "{"
     bool counted = false;
     std::uint32_t next = 0;
-    while (stream->ReadLine(line) && !StrIsBlank(line.GetCString())) {
+    while (stream->ReadLine(line)) {
         const char* lineText = SkipWhitespace(line.GetCString());
-        if (*lineText == '}')
+        if (*lineText == 0 || *lineText == '}')  // a blank line ends the block too
             return;
         if (const char* countText = CountLineValue(lineText)) {
-            if (!m_pItemNames) {
+            if (!GetItemNames()) {
                 const std::uint32_t count = CountFromText(countText, stream);
                 const SArray array = View(holder);
-                if (count != array.m_nCount || (m_nCapacityOffset != kNoArrayCapacity && count != array.m_nCapacity))
+                if (count != array.m_nCount || (HasCapacityField() && count != array.m_nCapacity))
                     Recreate(holder, count);
                 counted = true;
                 next = 0;
@@ -246,10 +212,10 @@ void CObjectArrayProperty::ReadValueText(void* holder, const char* text, CFileSt
             continue;
         }
         CObject* object = nullptr;
-        if (m_pItemNames) {
+        if (GetItemNames()) {
             const char* equals = std::strchr(lineText, '=');
             const CStr name(lineText, equals ? static_cast<int>(equals - lineText) : static_cast<int>(std::strlen(lineText)));
-            const std::uint32_t index = m_pItemNames->FindIndexByName(name.GetCString(), 0);
+            const std::uint32_t index = GetItemNames()->FindIndexByName(name.GetCString(), 0);
             if (index < GetCount(holder))
                 object = GetObject(holder, index);
         } else if (!counted) {
@@ -275,8 +241,8 @@ void CObjectArrayProperty::WriteBinary(const void* holder, CFileStream& stream) 
     const std::uint32_t count = GetCount(holder);
     stream.WriteDword(count);
     for (std::uint32_t i = 0; i < count; ++i) {
-        if (m_pItemNames) {
-            const char* name = m_pItemNames->GetItemName(i);
+        if (GetItemNames()) {
+            const char* name = GetItemNames()->GetItemName(i);
             stream.WriteCountedString(name ? name : "");
         }
         GetObject(holder, i)->WriteBinary(stream);
@@ -288,7 +254,7 @@ bool CObjectArrayProperty::ReadBinary(void* holder, CFileStream& stream) const
     std::uint32_t stored = 0;
     if (!stream.ReadDword(stored))
         return false;
-    if (!m_pItemNames) {
+    if (!GetItemNames()) {
         if (std::int64_t(stored) * kLeastObjectBytes > std::int64_t(stream.GetSize()) - stream.GetPosition())
             return false;
         Recreate(holder, stored);
@@ -297,7 +263,7 @@ bool CObjectArrayProperty::ReadBinary(void* holder, CFileStream& stream) const
                 return false;
         return GetCount(holder) == stored;
     }
-    Recreate(holder, m_pItemNames->GetCount());
+    Recreate(holder, GetItemNames()->GetCount());
     const std::uint32_t count = GetCount(holder);
     for (std::uint32_t i = 0; i < count; ++i)
         GetObject(holder, i)->ResetToDefaults();
@@ -305,7 +271,7 @@ bool CObjectArrayProperty::ReadBinary(void* holder, CFileStream& stream) const
     for (std::uint32_t k = 0; k < stored; ++k) {
         if (!stream.ReadCountedStringInto(name, sizeof name))
             return false;
-        const std::uint32_t index = m_pItemNames->FindIndexByName(name, k);
+        const std::uint32_t index = GetItemNames()->FindIndexByName(name, k);
         if (index >= count || !GetObject(holder, index)->ReadBinary(stream))
             return false;
     }

@@ -13,11 +13,9 @@
 // and items beyond a text count, or of names the source does not know, are read into a scratch
 // object and dropped: nothing is written past the array. Main thread only.
 
-#include "rpg/core/properties/Property.h"
-#include "rpg/core/properties/PropertyValueArrays.h"
-#include "rpg/core/arrays/VirtualArray.h"
+#include "rpg/core/properties/ArrayPropertyBase.h"
 
-class CObjectArrayProperty : public CProperty {
+class CObjectArrayProperty : public CArrayPropertyBase {
 public:
     CObjectArrayProperty(const char* name, std::uint32_t countOffset, std::uint32_t memberSize,
                          std::uint32_t pointerOffset, CClassInfo* elementClass, std::uint32_t descriptionFlag,
@@ -27,7 +25,6 @@ public:
                          CClassInfo* elementClass, std::uint32_t descriptionFlag, CVirtualArrayBase* itemNames);
 
     CClassInfo*   GetElementClass() const { return m_pElementClass; }
-    std::uint32_t GetCount(const void* holder) const;
     CObject*      GetObject(const void* holder, std::uint32_t index) const;  // index below the count
 
     // New objects are inserted at `at` (removed from `at` when shrinking); -1 is the end.
@@ -35,15 +32,10 @@ public:
     virtual void SetCountFromText(void* holder, const char* text) const;
 
     CProperty* Clone() const override;
-    bool       IsSingleValue() const override { return false; }
     void       CopyValue(void* destination, const void* source, const CProperty& sourceProperty) const override;
-    void       ConstructValue(void* holder) const override;
-    void       DestroyValue(void* holder) const override;
     void       SetToDefault(void* holder) const override;
     void       NotifyLoaded(void* holder, bool withContext) const override;
-    void       GetValueText(const void* holder, CStr& text) const override;
     void       ReadValueText(void* holder, const char* text, CFileStream* stream) const override;
-    bool       IsDefault(const void* holder) const override;
     void       WriteValueText(const void* holder, CFileStream& stream) const override;
     void       WriteBinary(const void* holder, CFileStream& stream) const override;
     bool       ReadBinary(void* holder, CFileStream& stream) const override;
@@ -51,20 +43,24 @@ public:
     void       Visit(void* holder, CObjectVisitor& visitor) const override;
 
 private:
-    using SArray = SArrayView<CObject>;  // the owner's pointer, count and capacity
+    // The capacity stays while it suffices, else it becomes twice the count (exactly the count
+    // without a capacity field).
+    std::uint32_t ChooseCapacity(const SArray& old, std::uint32_t count, bool exact) const override;
+    char*         NewBlock(std::uint32_t capacity) const override;
+    void          FreeBlock(char* block, std::uint32_t capacity) const override;
+    // Objects move by copying their properties; removed ones at the end of a kept block stay
+    // constructed, and inserted ones are reset to their defaults.
+    void          MoveElement(char* toBlock, std::uint32_t to, char* fromBlock, std::uint32_t from) const override;
+    void          InitializeElement(char* block, std::uint32_t index) const override;
+    void          DiscardElement(char* block, std::uint32_t index) const override;
+    void          CopyElement(void* destination, const void* source, const CArrayPropertyBase& from,
+                              std::uint32_t index) const override;
 
-    SArray   View(const void* holder) const;
-    void     Store(void* holder, CObject* objects, std::uint32_t count, std::uint32_t capacity) const;
-    CObject* At(CObject* objects, std::uint32_t index) const;
+    CObject* At(char* block, std::uint32_t index) const;
     // Replaces the objects by a new block of `count` fresh objects.
     void     Recreate(void* holder, std::uint32_t count) const;
     // Reads one nested object block into a scratch object of the element class and drops it.
     void     SkipItem(CFileStream& stream) const;
 
-    std::uint32_t      m_nCountOffset;
-    std::uint32_t      m_nCapacityOffset;
-    std::uint32_t      m_nPointerOffset;
-    CClassInfo*        m_pElementClass;
-    std::uint32_t      m_nElementSize;
-    CVirtualArrayBase* m_pItemNames;
+    CClassInfo* m_pElementClass;
 };

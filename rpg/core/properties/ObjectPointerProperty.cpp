@@ -233,7 +233,8 @@ void CObjectPointerProperty::ReadNamedValue(void* holder, const char* lineName, 
         if (!member || StrCompareNoCaseN(member->GetClassInfo()->GetName(), text, static_cast<size_t>(-1)) != 0) {
             Replace(holder, nullptr);
             CClassInfo* classInfo = m_bDeclareOnly ? CClassRegistry::GetInstance().FindClass(text) : FindUsableClass(text);
-            CObject* object = m_bDeclareOnly ? nullptr : CClassRegistry::GetInstance().CreateObject(text, 0, 0);
+            // A usable class is known and concrete: what the registry's CreateObject would make.
+            CObject* object = m_bDeclareOnly ? nullptr : classInfo->CreateInstance(0, 0);
             if (m_bDeclareOnly)
                 m_pDeclaredClass = classInfo;
             if (!object) {
@@ -251,8 +252,10 @@ void CObjectPointerProperty::ReadNamedValue(void* holder, const char* lineName, 
     if (!stream)
         return;
     {
-        CStr source(GetCurrentFileName());
-        source.Append(":").Append(GetName());
+        const CStr& fileName = GetCurrentFileName();
+        CStr source;
+        source.Reserve(fileName.GetLength() + 1 + GetName().GetLength());
+        source.Append(fileName).Append(":").Append(GetName());
         CCurrentFileNameScope scope(source);
         if (forwarded) {
             stream->Seek(linePosition);

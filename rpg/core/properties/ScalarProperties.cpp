@@ -2,19 +2,30 @@
 
 #include "rpg/session/MessageBlock.h"
 
-#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 std::int32_t ParseIntText(const char* text)
 {
+    // atoi's reading (leading white space, a sign, decimal digits), by hand: values are parsed
+    // for every number of every text object file, and strtoll costs several times as much.
     if (!text)
         return 0;
-    const int savedErrno = errno;
-    const long long value = std::strtoll(text, nullptr, 10);
-    errno = savedErrno;
-    if (value > INT32_MAX) return INT32_MAX;
-    if (value < INT32_MIN) return INT32_MIN;
-    return static_cast<std::int32_t>(value);
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
+        ++text;
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        ++text;
+    constexpr std::int64_t kBeyond = std::int64_t(INT32_MAX) + 1;  // saturated: more digits change nothing
+    std::int64_t magnitude = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        magnitude = magnitude * 10 + (*text - '0');
+        if (magnitude > kBeyond)
+            magnitude = kBeyond;
+    }
+    if (negative)
+        return static_cast<std::int32_t>(-magnitude);
+    return magnitude > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(magnitude);
 }
 
 double ParseFloatText(const char* text) { return text ? std::atof(text) : 0.0; }

@@ -14,11 +14,53 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr const char* kObjectIdName     = "Object ID";
 constexpr const char* kListLocationName = "Referenced Object List Location";
+
+// The line buffer of a body being read. Bodies nest, so the buffers are lent from a stack of
+// spares and given back when the body is done: reading a file allocates line buffers only for
+// its deepest level, not for every object. A buffer that a very long line grew is not kept.
+class CBorrowedLine {
+public:
+    CBorrowedLine() : m_line(TakeSpare()) {}
+    ~CBorrowedLine()
+    {
+        if (m_line.GetCapacity() <= kLargestKept) Spares().push_back(std::move(m_line));
+    }
+    CBorrowedLine(const CBorrowedLine&) = delete;
+    CBorrowedLine& operator=(const CBorrowedLine&) = delete;
+
+    CStr& Get() { return m_line; }
+
+private:
+    static constexpr int kFirstCapacity = 120;
+    static constexpr int kLargestKept   = 4096;
+
+    static std::vector<CStr>& Spares()
+    {
+        static std::vector<CStr> spares;
+        return spares;
+    }
+    static CStr TakeSpare()
+    {
+        std::vector<CStr>& spares = Spares();
+        CStr line;
+        if (spares.empty()) {
+            line.Reserve(kFirstCapacity);
+        } else {
+            line = std::move(spares.back());
+            spares.pop_back();
+        }
+        return line;
+    }
+
+    CStr m_line;
+};
 
 // A handler that leaves the stream at the start of its own line (a line pushed back for a nested
 // reader that did not take it either) has still used the line up: read again, it would be
@@ -28,7 +70,16 @@ void PassHandledLine(CFileStream& stream, int lineStart, int lineEnd)
     if (stream.GetPosition() <= lineStart) stream.Seek(lineEnd);
 }
 
-bool IsSeparatorLine(const char* text) { return std::strncmp(text, "----------", 10) == 0; }
+bool IsSeparatorLine(const char* text) { return text[0] == '-' && std::strncmp(text, "----------", 10) == 0; }
+
+// The first "=" of a line, or null. Property lines are short and the name part shorter still:
+// a byte loop finds the "=" sooner than strchr, whose wide loads start on a line just copied.
+char* FindEquals(char* text)
+{
+    for (; *text; ++text)
+        if (*text == '=') return text;
+    return nullptr;
+}
 
 [[noreturn]] void ReportUnexpectedBrace(const CClassInfo& classInfo)
 {
@@ -40,11 +91,10 @@ bool IsSeparatorLine(const char* text) { return std::strncmp(text, "----------",
     ExitProcess(static_cast<UINT>(-1));
 }
 
-// The optional class line and the "{" that open a body. A class line must name the object's
-// class or one of its ancestors.
-bool ReadBodyStart(CFileStream& stream, const CClassInfo& classInfo)
+// The optional class line and the "{" that open a body, read into the body's line buffer. A
+// class line must name the object's class or one of its ancestors.
+bool ReadBodyStart(CFileStream& stream, const CClassInfo& classInfo, CStr& line)
 {
-    CStr line;
     if (!stream.ReadNonBlankLine(line)) return false;
     const char* text = SkipWhitespace(line.GetCString());
     if (std::strcmp(text, "{") == 0) return true;
@@ -65,18 +115,18 @@ bool CObject::ReadText(CFileStream& stream, bool forwardedLineMode)
         return false;
     }
     const CClassInfo* classInfo = GetClassInfo();
-    if (!forwardedLineMode && !ReadBodyStart(stream, *classInfo)) return false;
+    CBorrowedLine borrowed;
+    CStr& line = borrowed.Get();
+    if (!forwardedLineMode && !ReadBodyStart(stream, *classInfo, line)) return false;
 
-    CObjectFileStream* objectStream = AsObjectFileStream(&stream);
     bool idAllowed = true;                       // only the first property line may be the id
     const CProperty* firstForwarded = nullptr;
-    CStr line;
     for (;;) {
         const int linePosition = stream.GetPosition();
         if (!stream.ReadLine(line)) return false;  // a body ends with its "}"
         const int lineEnd = stream.GetPosition();
-        if (StrIsBlank(line.GetCString())) continue;
-        char* text = SkipWhitespace(line.GetBuffer(line.GetLength()));
+        char* text = SkipWhitespace(line.GetBuffer(0));
+        if (*text == 0) continue;                  // a blank line
         if (IsSeparatorLine(text)) continue;
         if (*text == '}') {
             if (!forwardedLineMode) return std::strcmp(text, "}") == 0;
@@ -84,14 +134,14 @@ bool CObject::ReadText(CFileStream& stream, bool forwardedLineMode)
             return true;
         }
         if (*text == '{') ReportUnexpectedBrace(*classInfo);
-        char* equals = std::strchr(text, '=');
+        char* equals = FindEquals(text);
         if (!equals) continue;
         *equals = '\0';
         const char* name = text;
         const char* value = equals + 1;
 
         if (idAllowed && CompareItemNames(name, kObjectIdName) == 0) {
-            if (objectStream)
+            if (CObjectFileStream* objectStream = AsObjectFileStream(&stream))
                 objectStream->GetReferenceTable().RegisterLoadedObject(
                     static_cast<std::uint32_t>(std::strtoul(value, nullptr, 0)), this);
             idAllowed = false;
@@ -126,7 +176,8 @@ bool CObject::ReadText(CFileStream& stream, bool forwardedLineMode)
             }
         }
         if (CompareItemNames(bareName, kListLocationName) == 0) {
-            if (objectStream) objectStream->GetReferenceTable().ReadTextList(value);
+            if (CObjectFileStream* objectStream = AsObjectFileStream(&stream))
+                objectStream->GetReferenceTable().ReadTextList(value);
             continue;
         }
         if (forwardedLineMode) {

@@ -6,8 +6,6 @@
 
 namespace {
 
-bool IsWhitespaceOnly(int c) { return c == '\t' || c == ' ' || c == '\r' || c == '\n'; }
-
 int HexDigitValue(int c)
 {
     if (c >= 'a') return c - 87;
@@ -65,17 +63,6 @@ void AppendPathWith(char* buffer, const char* name, char separator)
 
 // ---- 8-bit texts ----------------------------------------------------------------------------
 
-int StrCompareNoCaseN(const char* a, const char* b, size_t n)
-{
-    for (size_t i = 0; i < n; ++i) {
-        int ca = ToLowerAscii(static_cast<unsigned char>(a[i]));
-        int cb = ToLowerAscii(static_cast<unsigned char>(b[i]));
-        if (ca != cb) return ca - cb;
-        if (ca == 0) return 0;
-    }
-    return 0;
-}
-
 bool StrRemovePrefixNoCase(char* text, const char* prefix)
 {
     size_t prefixLength = std::strlen(prefix);
@@ -96,16 +83,6 @@ bool StrRemoveSuffixNoCase(char* text, const char* suffix)
 }
 
 bool IsWhitespaceChar(int c) { return c == 0 || IsWhitespaceOnly(c); }
-
-bool StrIsBlank(const char* text) { return *SkipWhitespace(text) == 0; }
-
-const char* SkipWhitespace(const char* text)
-{
-    while (IsWhitespaceOnly(static_cast<unsigned char>(*text))) ++text;
-    return text;
-}
-
-char* SkipWhitespace(char* text) { return const_cast<char*>(SkipWhitespace(static_cast<const char*>(text))); }
 
 const char* SkipToWhitespace(const char* text)
 {

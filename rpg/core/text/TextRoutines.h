@@ -20,14 +20,39 @@ inline int ToUpperAscii(int c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A')
 
 // Case-insensitive compare of at most n bytes, as the C library's bounded compare: the
 // difference of the first differing folded bytes (unsigned), 0 when equal up to n or a common end.
-int StrCompareNoCaseN(const char* a, const char* b, size_t n);
+// Inline, with the byte-equal case first: it is the compare of every property and class name
+// that the object readers look up, and names mostly match their own spelling.
+inline int StrCompareNoCaseN(const char* a, const char* b, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char ca = static_cast<unsigned char>(a[i]);
+        const unsigned char cb = static_cast<unsigned char>(b[i]);
+        if (ca == cb) {
+            if (ca == 0) return 0;
+            continue;
+        }
+        const int la = ToLowerAscii(ca);
+        const int lb = ToLowerAscii(cb);
+        if (la != lb) return la - lb;
+    }
+    return 0;
+}
+
+// Whitespace; the terminator does not count.
+inline bool IsWhitespaceOnly(int c) { return c == '\t' || c == ' ' || c == '\r' || c == '\n'; }
+
+// First non-whitespace, or the end. Inline: the text readers call it on every line.
+inline const char* SkipWhitespace(const char* text)
+{
+    while (IsWhitespaceOnly(static_cast<unsigned char>(*text))) ++text;
+    return text;
+}
+inline char* SkipWhitespace(char* text) { return const_cast<char*>(SkipWhitespace(static_cast<const char*>(text))); }
+inline bool  StrIsBlank(const char* text) { return *SkipWhitespace(text) == 0; } // empty or whitespace only
 
 bool        StrRemovePrefixNoCase(char* text, const char* prefix); // true: the rest moved to the start
 bool        StrRemoveSuffixNoCase(char* text, const char* suffix); // true: text cut before the suffix
 bool        IsWhitespaceChar(int c);                               // the terminator 0 counts too
-bool        StrIsBlank(const char* text);                          // empty or whitespace only
-const char* SkipWhitespace(const char* text);                      // first non-whitespace, or the end
-char*       SkipWhitespace(char* text);
 const char* SkipToWhitespace(const char* text);                    // first whitespace, or the end
 char*       SkipToWhitespace(char* text);
 void        StrKeepOnly(char* text, const char* set);              // drops every character not in set

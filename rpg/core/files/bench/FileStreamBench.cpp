@@ -1,5 +1,11 @@
 // Line reading of a large text file (about 8 MiB of CR LF lines of 0 to 160 characters):
 // CFileStream on the disk device and in memory, against std::getline on the same file.
+//
+// Note: the loose-file figures (BM_ReadLinesFileStream and the ratio, which both read the file
+// on disk) measure system calls as well as line reading: the device refills its cache with
+// read and lseek calls, std::ifstream refills its buffer with reads, and each side does so at
+// its own rate. BM_ReadLinesFileStreamInMemory reads the file once at open, so it shows the line
+// reader alone.
 
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/text/Str.h"
@@ -70,6 +76,7 @@ void BM_ReadLinesGetline(benchmark::State& state)
 }
 BENCHMARK(BM_ReadLinesGetline)->Unit(benchmark::kMillisecond);
 
+// Loose file against loose file: system calls included (see the note at the top).
 void BM_ReadLinesRatio(benchmark::State& state)
 {
     ReportSpeedRatio(state, "getline_over_stream", [] { benchmark::DoNotOptimize(ReadWithStream(kOpenRead)); },

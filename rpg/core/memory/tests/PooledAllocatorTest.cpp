@@ -93,6 +93,32 @@ TEST(PooledAllocator, GlobalFormsCountEveryCall)
     EXPECT_EQ(allocator->GetFreeCount(), frees + 2);
 }
 
+TEST(PooledAllocator, ExitReleaseKeepsPoolsInUseAndLeavesEveryPoolUsable)
+{
+    // The exit handler's work, done early: a later destructor may still free or take blocks.
+    CPooledAllocator* allocator = CPooledAllocator::GetInstance();
+    const std::uint32_t keptClass = CPooledAllocator::GetSizeClass(CPooledAllocator::kDefaultLimit);
+    const std::uint32_t freedClass = keptClass - 1;
+    const CBlockPool& kept = allocator->GetPool(keptClass);
+    const CBlockPool& freed = allocator->GetPool(freedClass);
+    void* held = PooledAlloc(4 * keptClass);
+    PooledFree(PooledAlloc(4 * freedClass), 4 * freedClass);
+    ASSERT_EQ(freed.GetUsedBlocks(), 0u); // no other code of the tests holds blocks of this size
+    const std::uint32_t keptTotal = kept.GetTotalBlocks();
+
+    allocator->ReleaseUnusedChunks();
+    EXPECT_EQ(freed.GetTotalBlocks(), 0u);
+    EXPECT_EQ(kept.GetTotalBlocks(), keptTotal);
+
+    const std::uint32_t keptUsed = kept.GetUsedBlocks();
+    PooledFree(held, 4 * keptClass);
+    EXPECT_EQ(kept.GetUsedBlocks(), keptUsed - 1);
+    void* again = PooledAlloc(4 * freedClass);
+    EXPECT_EQ(freed.GetUsedBlocks(), 1u);
+    EXPECT_EQ(freed.GetTotalBlocks(), freed.GetBlocksPerChunk());
+    PooledFree(again, 4 * freedClass);
+}
+
 TEST(PooledAllocator, PooledObjectsFreeWithTheirDynamicSize)
 {
     struct Base : CPooledObject { virtual ~Base() = default; int m_a = 0; };

@@ -272,6 +272,52 @@ TEST(ObjectArrayProperty, ResizeCopiesObjectsAroundTheGap)
     EXPECT_EQ(shelf.m_nThingCapacity, 6u);
 }
 
+TEST(ArrayProperties, CopiesTakeTheSourceArrayOfTheirOwnKindOnly)
+{
+    const CArrayProperty& numbers = ArrayOf("Numbers");
+    const CObjectArrayProperty& things = Things();
+    CShelf source, copy;
+    for (std::int32_t value : {4, 5, 6})
+        *static_cast<std::int32_t*>(numbers.AppendElement(&source)) = value;
+    things.Resize(&source, 2);
+    source.m_pThings[0].m_nSize = 3;
+    source.m_pThings[1].m_nSize = 8;
+    *static_cast<std::int32_t*>(numbers.AppendElement(&copy)) = 9;
+    things.Resize(&copy, 5);
+
+    numbers.CopyValue(&copy, &source, numbers);
+    things.CopyValue(&copy, &source, things);
+    EXPECT_EQ(NumbersOf(copy), (std::vector<std::int32_t>{4, 5, 6}));
+    ASSERT_EQ(copy.m_nThings, 2u);
+    EXPECT_EQ(copy.m_pThings[0].m_nSize, 3);
+    EXPECT_EQ(copy.m_pThings[1].m_nSize, 8);
+
+    things.CopyValue(&copy, &source, numbers);  // another kind: nothing happens
+    numbers.CopyValue(&copy, &source, things);
+    numbers.CopyValue(&copy, &copy, numbers);   // onto itself: nothing happens
+    EXPECT_EQ(NumbersOf(copy), (std::vector<std::int32_t>{4, 5, 6}));
+    EXPECT_EQ(copy.m_nThings, 2u);
+}
+
+TEST(ArrayProperties, ResetsEmptyTheArrayOrFillTheItemNames)
+{
+    CShelf shelf;
+    const CArrayProperty& items = ArrayOf("Items");
+    items.Resize(&shelf, 4);
+    items.SetToDefault(&shelf);  // a value array keeps its storage
+    EXPECT_EQ(shelf.m_nItems, 0u);
+    EXPECT_EQ(shelf.m_nItemCapacity, 8u);
+
+    Things().Resize(&shelf, 3);
+    Things().SetToDefault(&shelf);  // an object array deletes its objects
+    EXPECT_EQ(shelf.m_nThings, 0u);
+    EXPECT_EQ(shelf.m_nThingCapacity, 0u);
+    EXPECT_EQ(shelf.m_pThings, nullptr);
+
+    ArrayOf("By Slot").SetToDefault(&shelf);
+    EXPECT_EQ(shelf.m_nBySlot, 3u);
+}
+
 // ---- binary form --------------------------------------------------------------------------------------
 
 TEST(ArrayProperties, BinaryFormsRoundTripAndRefuseImpossibleCounts)
