@@ -38,23 +38,9 @@ function(add_child_folders parent)
   endforeach()
 endfunction()
 
-# The sources of `folder` and of its topic folders, skipping tests, benchmarks, fuzz targets
-# and folders that have a CMakeLists.txt of their own (another subsystem or a driver).
-function(collect_subsystem_sources folder out)
-  file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
-  file(GLOB children LIST_DIRECTORIES true ${folder}/*)
-  foreach(child IN LISTS children)
-    get_filename_component(leaf ${child} NAME)
-    if(IS_DIRECTORY ${child} AND NOT leaf MATCHES "^(${SUBSYSTEM_TEST_FOLDERS})$"
-       AND NOT EXISTS ${child}/CMakeLists.txt)
-      collect_subsystem_sources(${child} nested)
-      list(APPEND sources ${nested})
-    endif()
-  endforeach()
-  set(${out} ${sources} PARENT_SCOPE)
-endfunction()
-
-# The folders under `folder` (itself included) that hold tests, benchmarks or fuzz targets.
+# The topic folders of the subsystem in `folder`, itself included: every folder below it but
+# tests, benchmarks, fuzz targets and folders that have a CMakeLists.txt of their own (another
+# subsystem or a driver with its own target).
 function(collect_topic_folders folder out)
   set(folders ${folder})
   file(GLOB children LIST_DIRECTORIES true ${folder}/*)
@@ -119,7 +105,12 @@ function(add_subsystem name)
     endif()
   endif()
 
-  collect_subsystem_sources(${CMAKE_CURRENT_SOURCE_DIR} sources)
+  collect_topic_folders(${CMAKE_CURRENT_SOURCE_DIR} folders)
+  set(sources "")
+  foreach(folder IN LISTS folders)
+    file(GLOB found CONFIGURE_DEPENDS ${folder}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
   add_library(${name} OBJECT ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -127,7 +118,6 @@ function(add_subsystem name)
   set_property(TARGET ${name} PROPERTY SUBSYSTEM_DEPS ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY UNIT_MEMBERS_${ARG_UNIT} ${name})
 
-  collect_topic_folders(${CMAKE_CURRENT_SOURCE_DIR} folders)
   set(tests "")
   set(benches "")
   set(fuzzers "")
