@@ -3,7 +3,6 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/memory/MemoryAllocator.h"
 
-#include <algorithm>
 #include <cstring>
 
 void memSmallocator::Reset(std::uint16_t slotSize, int pool)
@@ -52,25 +51,27 @@ void* memSmallocator::Allocate(memMemoryAllocator& heap)
     for (Page* page = m_first; page; page = NextOf(heap, page)) {
         if (SlotArea(page) < heap.GetReuseFloor())
             continue;
+        // A listed page is never full, so some word has room; the lowest clear bit of the
+        // lowest such word is the lowest free slot.
         memPageMap::PageInfo& info = heap.m_pageMap.Info(page);
-        for (int word = info.lowestFreeWord; word < kBitmapWords; ++word) {
-            const std::uint32_t bits = page->bitmap[word];
-            if (bits == 0xFFFFFFFF)
-                continue;
-            const int bit = __builtin_ctz(~bits);
-            page->bitmap[word] = bits | (1u << bit);
-            info.lowestFreeWord = static_cast<std::uint16_t>(word);
-            if (++info.taken == kSlotsPerPage)
-                Unlink(heap, page);   // full: it waits outside the list for a free
-            return SlotArea(page) + (word * 32 + bit) * m_slotSize;
-        }
+        const int word = __builtin_ctz(info.roomyWords);
+        const std::uint32_t bits = page->bitmap[word];
+        const int bit = __builtin_ctz(~bits);
+        page->bitmap[word] = bits | (1u << bit);
+        if (page->bitmap[word] == 0xFFFFFFFF)
+            info.roomyWords = static_cast<std::uint16_t>(info.roomyWords & ~(1u << word));
+        if (++info.taken == kSlotsPerPage)
+            Unlink(heap, page);   // full: it waits outside the list for a free
+        return SlotArea(page) + (word * 32 + bit) * m_slotSize;
     }
     auto* page = static_cast<Page*>(heap.Allocate(m_payloadSize + kPageHeader, 0, "memSmallocator", 1096));
     std::memset(page, 0, kPageHeader);
     heap.m_pageMap.Add(page, kPageHeader + m_payloadSize, m_pool);
     PushFront(heap, page);
     page->bitmap[0] = 1;
-    heap.m_pageMap.Info(page).taken = 1;
+    memPageMap::PageInfo& info = heap.m_pageMap.Info(page);
+    info.taken = 1;
+    info.roomyWords = (1u << kBitmapWords) - 1;
     return SlotArea(page);
 }
 
@@ -90,7 +91,7 @@ void memSmallocator::Free(memMemoryAllocator& heap, void* pageAddress, void* poi
     const bool wasFull = info.taken == kSlotsPerPage;
     word &= ~bit;
     --info.taken;
-    info.lowestFreeWord = std::min(info.lowestFreeWord, static_cast<std::uint16_t>(slot / 32));
+    info.roomyWords = static_cast<std::uint16_t>(info.roomyWords | (1u << (slot / 32)));
     if (wasFull) {   // it has room again: back into the list, at the front
         PushFront(heap, page);
         return;
