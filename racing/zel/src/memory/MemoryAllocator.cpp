@@ -363,8 +363,12 @@ void* memMemoryAllocator::AllocateFromHeap(std::size_t size, int array, const ch
         return nullptr;
 
     if (!m_poolsDisabled) {
-        if (size <= 64)
-            return m_pools[kPoolOfSize[size]].Allocate(*this);
+        if (size <= 64) {
+            memSmallocator& pool = m_pools[kPoolOfSize[size]];
+            if (void* slot = pool.AllocateFromFirst(m_pageMap, m_reuseFloor))
+                return slot;
+            return pool.Allocate(*this);
+        }
     }
 
     // Sizes beyond the region cannot fit; checking here keeps the arithmetic below from wrapping.
@@ -438,7 +442,8 @@ void memMemoryAllocator::Free(void* pointer, int array)
         return;
     void* page = nullptr;
     if (const int pool = PoolOf(pointer, &page); pool >= 0) {
-        m_pools[pool].Free(*this, page, pointer);
+        if (!m_pools[pool].FreeInFirst(m_pageMap, page, pointer))
+            m_pools[pool].Free(*this, page, pointer);
         return;
     }
     if (!m_active || !m_freeLists)

@@ -5,10 +5,12 @@
 // The region is cut into 2 KiB granules. Pool pages are longer than a granule, so at most one
 // page starts inside any granule and at most one page runs across a granule's first byte; the
 // map keeps both for every granule, which answers a lookup with at most two reads however
-// many pages exist. A page's bookkeeping (its previous page in its pool's list, its count of
-// taken slots, the lowest bitmap word that may have room) lives with the granule the page
-// starts in. The map owns its tables (system memory, not the region); a region it cannot get
-// tables for is a fatal "Heap overrun". Single-threaded, like its heap.
+// many pages exist. A bitmap of the granules that any page touches answers the common miss
+// (the free of an ordinary block) from a few hot cache lines. A page's bookkeeping (its
+// previous page in its pool's list, its count of taken slots, which bitmap words have room)
+// lives with the granule the page starts in. The map owns its tables (system memory, not the
+// region); a region it cannot get tables for is a fatal "Heap overrun". Single-threaded, like
+// its heap.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +20,7 @@ public:
     struct PageInfo {
         std::uint32_t previous;         // offset of the previous page in the pool's list plus 1; 0 for the first
         std::uint16_t taken;            // slots in use
-        std::uint16_t lowestFreeWord;   // no bitmap word below this one has a clear bit
+        std::uint16_t roomyWords;       // bit w set: bitmap word w has a clear bit
     };
 
     memPageMap() = default;
@@ -43,7 +45,10 @@ public:
         if (p < m_base || p >= m_base + (m_count << kGranuleShift))
             return nullptr;
         const std::uint32_t offset = OffsetOf(address);
-        const Granule& granule = m_granules[offset >> kGranuleShift];
+        const std::size_t   index = offset >> kGranuleShift;
+        if (!((m_touched[index / 64] >> (index % 64)) & 1))
+            return nullptr;
+        const Granule& granule = m_granules[index];
         std::uint32_t entry = granule.startsIn;
         if (!entry || offset < (entry & ~15u))
             entry = granule.crosses;
@@ -74,10 +79,19 @@ private:
     {
         return static_cast<std::uint32_t>(static_cast<const std::uint8_t*>(address) - m_base);
     }
+    void          MarkTouched(std::size_t index)
+    {
+        const std::uint64_t bit = std::uint64_t(1) << (index % 64);
+        if (m_granules[index].startsIn || m_granules[index].crosses)
+            m_touched[index / 64] |= bit;
+        else
+            m_touched[index / 64] &= ~bit;
+    }
     void*         LinkToPage(std::uint32_t link) const { return link ? m_base + link - 1 : nullptr; }
     std::uint32_t PageToLink(const void* page) const { return page ? OffsetOf(page) + 1 : 0; }
 
     std::uint8_t* m_base = nullptr;
     std::size_t   m_count = 0;
     Granule*      m_granules = nullptr;
+    std::uint64_t* m_touched = nullptr;   // bit per granule: some page starts in or crosses it
 };

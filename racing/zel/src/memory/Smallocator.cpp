@@ -3,7 +3,6 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/memory/MemoryAllocator.h"
 
-#include <algorithm>
 #include <cstring>
 
 void memSmallocator::Reset(std::uint16_t slotSize, int pool)
@@ -53,44 +52,31 @@ void* memSmallocator::Allocate(memMemoryAllocator& heap)
         if (SlotArea(page) < heap.GetReuseFloor())
             continue;
         memPageMap::PageInfo& info = heap.m_pageMap.Info(page);
-        for (int word = info.lowestFreeWord; word < kBitmapWords; ++word) {
-            const std::uint32_t bits = page->bitmap[word];
-            if (bits == 0xFFFFFFFF)
-                continue;
-            const int bit = __builtin_ctz(~bits);
-            page->bitmap[word] = bits | (1u << bit);
-            info.lowestFreeWord = static_cast<std::uint16_t>(word);
-            if (++info.taken == kSlotsPerPage)
-                Unlink(heap, page);   // full: it waits outside the list for a free
-            return SlotArea(page) + (word * 32 + bit) * m_slotSize;
-        }
+        void* slot = TakeSlot(page, info);   // a listed page is never full
+        if (info.taken == kSlotsPerPage)
+            Unlink(heap, page);   // full: it waits outside the list for a free
+        return slot;
     }
     auto* page = static_cast<Page*>(heap.Allocate(m_payloadSize + kPageHeader, 0, "memSmallocator", 1096));
     std::memset(page, 0, kPageHeader);
     heap.m_pageMap.Add(page, kPageHeader + m_payloadSize, m_pool);
     PushFront(heap, page);
-    page->bitmap[0] = 1;
-    heap.m_pageMap.Info(page).taken = 1;
-    return SlotArea(page);
+    memPageMap::PageInfo& info = heap.m_pageMap.Info(page);
+    info.roomyWords = (1u << kBitmapWords) - 1;
+    return TakeSlot(page, info);
 }
 
 void memSmallocator::Free(memMemoryAllocator& heap, void* pageAddress, void* pointer)
 {
     auto* page = static_cast<Page*>(pageAddress);
-    const auto offset = static_cast<std::size_t>(static_cast<std::uint8_t*>(pointer) - SlotArea(page));
-    // offset / slot size by the reciprocal: exact for offsets below 2^26, far beyond a page.
-    const auto slot = static_cast<std::size_t>((std::uint64_t(offset) * m_reciprocal) >> 32);
-    const std::uint32_t bit = 1u << (slot % 32);
-    std::uint32_t& word = page->bitmap[slot / 32];
-    if (offset != slot * m_slotSize || !(word & bit)) {
+    std::uint32_t slot;
+    if (!SlotInUse(page, pointer, &slot)) {
         coreErrorf("Free(%p) - block is not in use (freed twice?)", pointer);
         return;
     }
     memPageMap::PageInfo& info = heap.m_pageMap.Info(page);
     const bool wasFull = info.taken == kSlotsPerPage;
-    word &= ~bit;
-    --info.taken;
-    info.lowestFreeWord = std::min(info.lowestFreeWord, static_cast<std::uint16_t>(slot / 32));
+    ReleaseSlot(page, info, slot);
     if (wasFull) {   // it has room again: back into the list, at the front
         PushFront(heap, page);
         return;

@@ -8,6 +8,8 @@
 // full and goes back to the heap when its last slot is freed. The heap's page map finds a
 // slot's page and keeps each page's previous link. Single-threaded, like its heap.
 
+#include "racing/zel/src/memory/PageMap.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -23,6 +25,29 @@ public:
     void* Allocate(memMemoryAllocator& heap);
     // Frees the slot at `pointer`, which lies in `page` of this pool (see Holds).
     void Free(memMemoryAllocator& heap, void* page, void* pointer);
+
+    // The common cases of Allocate and Free, for inlining: a slot of the first page when that
+    // page stays listed, and the free of a slot of the first page that leaves it in use. They
+    // answer null or false when the general call must do the work.
+    void* AllocateFromFirst(memPageMap& map, const void* reuseFloor)
+    {
+        Page* page = m_first;
+        if (!page || SlotArea(page) < reuseFloor)
+            return nullptr;
+        memPageMap::PageInfo& info = map.Info(page);
+        return info.taken + 1 < kSlotsPerPage ? TakeSlot(page, info) : nullptr;
+    }
+    bool FreeInFirst(memPageMap& map, void* page, void* pointer)
+    {
+        std::uint32_t slot;
+        if (page != m_first || !SlotInUse(m_first, pointer, &slot))
+            return false;
+        memPageMap::PageInfo& info = map.Info(page);
+        if (info.taken <= 1)
+            return false;
+        ReleaseSlot(m_first, info, slot);
+        return true;
+    }
     // True when the pointer lies in the slot area of `page`, a page of this pool.
     bool Holds(const void* page, const void* pointer) const
     {
@@ -39,6 +64,34 @@ private:
     };
     static_assert(sizeof(Page) <= kPageHeader);
 
+    // Takes the lowest free slot of a page that has one.
+    void* TakeSlot(Page* page, memPageMap::PageInfo& info)
+    {
+        const int word = __builtin_ctz(info.roomyWords);
+        const std::uint32_t before = page->bitmap[word];
+        const int bit = __builtin_ctz(~before);
+        const std::uint32_t bits = before | (before + 1);   // the lowest clear bit set
+        page->bitmap[word] = bits;
+        if (bits == 0xFFFFFFFF)
+            info.roomyWords = static_cast<std::uint16_t>(info.roomyWords & ~(1u << word));
+        ++info.taken;
+        return SlotArea(page) + (word * 32 + bit) * m_slotSize;
+    }
+    // The slot index of a pointer into a page's slot area, when it starts a slot in use.
+    bool SlotInUse(const Page* page, const void* pointer, std::uint32_t* slot) const
+    {
+        const auto offset = static_cast<std::size_t>(static_cast<const std::uint8_t*>(pointer) -
+                                                     reinterpret_cast<const std::uint8_t*>(page) - kPageHeader);
+        // offset / slot size by the reciprocal: exact for offsets below 2^26, far beyond a page.
+        *slot = static_cast<std::uint32_t>((std::uint64_t(offset) * m_reciprocal) >> 32);
+        return offset == *slot * m_slotSize && (page->bitmap[*slot / 32] >> (*slot % 32)) & 1;
+    }
+    static void ReleaseSlot(Page* page, memPageMap::PageInfo& info, std::uint32_t slot)
+    {
+        page->bitmap[slot / 32] &= ~(1u << (slot % 32));
+        --info.taken;
+        info.roomyWords = static_cast<std::uint16_t>(info.roomyWords | (1u << (slot / 32)));
+    }
     Page* NextOf(const memMemoryAllocator& heap, const Page* page) const;
     void  SetNext(const memMemoryAllocator& heap, Page* page, const Page* next);
     void  Unlink(memMemoryAllocator& heap, Page* page);

@@ -27,9 +27,12 @@ struct Step {
 
 constexpr std::uint32_t kSlots = 4096;
 
+// The sizes a trace draws: all three groups in the mix below, or only one of them.
+enum class Sizes { Mixed, Small, Medium, Large };
+
 // Sizes: most small (pooled), some medium, a few large; each allocation lives until a later
-// step frees its slot.
-std::vector<Step> MakeTrace(std::size_t steps, std::uint32_t slots)
+// step frees its slot. A single-group trace keeps the same lifetimes and draws only that group.
+std::vector<Step> MakeTrace(std::size_t steps, std::uint32_t slots, Sizes sizes)
 {
     std::mt19937 random(1234);
     std::vector<Step> trace;
@@ -41,7 +44,9 @@ std::vector<Step> MakeTrace(std::size_t steps, std::uint32_t slots)
             live[slot] = false;
             continue;
         }
-        const std::uint32_t pick = random() % 100;
+        std::uint32_t pick = random() % 100;
+        if (sizes != Sizes::Mixed)
+            pick = sizes == Sizes::Small ? pick * 60 / 100 : sizes == Sizes::Medium ? 60 + pick * 32 / 100 : 92 + pick * 8 / 100;
         const std::uint32_t size = pick < 60 ? 4 + random() % 61 : pick < 92 ? 65 + random() % 960 : 1024 + random() % 16384;
         trace.push_back({size, slot});
         live[slot] = true;
@@ -49,10 +54,11 @@ std::vector<Step> MakeTrace(std::size_t steps, std::uint32_t slots)
     return trace;
 }
 
-const std::vector<Step>& Trace()
+const std::vector<Step>& Trace(Sizes sizes)
 {
-    static const std::vector<Step> trace = MakeTrace(200000, kSlots);
-    return trace;
+    static const std::vector<Step> traces[] = {MakeTrace(200000, kSlots, Sizes::Mixed), MakeTrace(200000, kSlots, Sizes::Small),
+                                               MakeTrace(200000, kSlots, Sizes::Medium), MakeTrace(200000, kSlots, Sizes::Large)};
+    return traces[static_cast<int>(sizes)];
 }
 
 struct alignas(16) Region {
@@ -100,7 +106,7 @@ void EngineHeapVsMalloc(benchmark::State& state)
     std::vector<void*> slots(kSlots, nullptr);
     const Allocator engine{EngineAllocate, EngineRelease, &heap};
     const Allocator system{MallocAllocate, MallocRelease, nullptr};
-    const std::vector<Step>& trace = Trace();
+    const std::vector<Step>& trace = Trace(static_cast<Sizes>(state.range(0)));
 
     auto runEngine = [&] {
         const Clock::time_point start = Clock::now();
@@ -131,7 +137,8 @@ void EngineHeapVsMalloc(benchmark::State& state)
     state.counters["malloc_ms"] = 1000 * mallocSeconds / static_cast<double>(state.iterations());
     state.SetLabel("speed_vs_malloc = malloc time / engine heap time (above 1: engine heap faster)");
 }
-BENCHMARK(EngineHeapVsMalloc)->Unit(benchmark::kMillisecond);
+// Argument: 0 the mixed trace, 1 small sizes only (4 to 64), 2 medium (65 to 1024), 3 large.
+BENCHMARK(EngineHeapVsMalloc)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // Freeing a large block after filling `range(0)` pool pages of every slot size: the free must
 // tell that the block is no pool slot without looking at the pages.

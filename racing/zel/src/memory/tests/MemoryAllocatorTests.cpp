@@ -110,6 +110,24 @@ TEST_F(HeapTest, APageWithARecentlyFreedSlotIsUsedFirst)
     EXPECT_EQ(heap.GetTop(), 0u);
 }
 
+
+TEST_F(HeapTest, APageHandsOutItsLowestFreeSlotFirst)
+{
+    // A full page with holes in several bitmap words, some filled again in between.
+    std::vector<void*> slots;
+    for (int i = 0; i < 480; ++i)
+        slots.push_back(heap.Allocate(16, 0, "t.cpp", 1));
+    for (int hole : {479, 150, 31, 32, 0})
+        heap.Free(slots[hole], 0);
+    EXPECT_EQ(heap.Allocate(16, 0, "t.cpp", 2), slots[0]);
+    EXPECT_EQ(heap.Allocate(16, 0, "t.cpp", 2), slots[31]);
+    heap.Free(slots[64], 0);
+    for (int expected : {32, 64, 150, 479})
+        EXPECT_EQ(heap.Allocate(16, 0, "t.cpp", 2), slots[expected]) << expected;
+    const std::size_t onePage = heap.GetTop();
+    heap.Allocate(16, 0, "t.cpp", 3);   // the page is full again: a second page is made
+    EXPECT_GT(heap.GetTop(), onePage);
+}
 // Random sizes and lifetimes: every live block keeps its own bytes, the heap stays walkable,
 // and everything folds back into the top at the end.
 TEST_F(HeapTest, RandomTraceKeepsBlocksApartAndReturnsEverything)
