@@ -13,8 +13,12 @@
 //   FastInverse      the rigid inverse / glm::affineInverse;
 //   Solve            x M = y by the rank-tolerant solve / GLM's inverse times y;
 //   SegmentTriangle  the two-sided segment-triangle crossing / glm::intersectRayTriangle with t <= 1;
-//   SegmentBox       the slab test reporting the faces crossed / the plain slab test with GLM
-//                    vectors (times only, no faces).
+//   SegmentBox       the slab test reporting the faces crossed / the same slab test written
+//                    with GLM vectors, reporting the same crossings, parameters, faces and
+//                    normals (checked to agree on every input before timing);
+//   SegmentBoxTimesOnly  the same call of ours / GLM's plain slab test giving tIn and tOut
+//                    only: the reference does less work (no faces, normals or crossing count),
+//                    so this ratio overstates our cost; it shows what reporting faces costs.
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +55,52 @@ BENCH_OUT_OF_LINE bool GlmSegmentTriangle(const glm::vec3& s, const glm::vec3& d
     return glm::intersectRayTriangle(s, d, q, q1, q2, bary, t) && t <= 1.0f;
 }
 
+// Faces numbered +x, -x, +y, -y, +z, -z as ours, with their outward normals.
+const glm::vec3 kGlmFaceNormals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+
+// 0, 1 or 2 crossings of the segment s -> s + d with the box |p| <= h, with their parameters,
+// faces and normals; a segment starting inside reports its exit as the first crossing.
+BENCH_OUT_OF_LINE int GlmSegmentBoxFaces(const glm::vec3& s, const glm::vec3& d, const glm::vec3& h, float& tIn,
+                                         float& tOut, glm::vec3& normalIn, glm::vec3& normalOut, int& faceIn,
+                                         int& faceOut)
+{
+    const glm::vec3 inv = 1.0f / d;
+    const glm::vec3 t0 = (-h - s) * inv, t1 = (h - s) * inv;
+    const glm::vec3 enter = glm::min(t0, t1), leave = glm::max(t0, t1);
+    int enterAxis = 0, leaveAxis = 0;
+    for (int i = 1; i < 3; ++i) {
+        if (enter[i] > enter[enterAxis])
+            enterAxis = i;
+        if (leave[i] < leave[leaveAxis])
+            leaveAxis = i;
+    }
+    const float tEnter = enter[enterAxis], tLeave = leave[leaveAxis];
+    if (tEnter > tLeave || tEnter > 1.0f || tLeave < 0.0f)
+        return 0;
+    // Moving toward -axis the segment enters through the + face and leaves through the - face.
+    const int enterFace = 2 * enterAxis + (d[enterAxis] < 0.0f ? 0 : 1);
+    const int leaveFace = 2 * leaveAxis + (d[leaveAxis] < 0.0f ? 1 : 0);
+    if (tEnter >= 0.0f) {
+        tIn = tEnter;
+        normalIn = kGlmFaceNormals[enterFace];
+        faceIn = enterFace;
+        if (tLeave > 1.0f)
+            return 1;
+        tOut = tLeave;
+        normalOut = kGlmFaceNormals[leaveFace];
+        faceOut = leaveFace;
+        return 2;
+    }
+    if (tLeave <= 1.0f) {
+        tIn = tLeave;
+        normalIn = kGlmFaceNormals[leaveFace];
+        faceIn = leaveFace;
+        return 1;
+    }
+    return 0;
+}
+
+// The plain slab test: entry and exit parameters clamped to the segment, no faces.
 BENCH_OUT_OF_LINE bool GlmSegmentBox(const glm::vec3& s, const glm::vec3& d, const glm::vec3& h, float& tIn,
                                      float& tOut)
 {
@@ -301,24 +351,80 @@ void BM_SegmentTriangle(benchmark::State& state)
 }
 BENCHMARK(BM_SegmentTriangle);
 
+// Segment-box crossings as each side reports them: whether they are the same on every input.
+struct BoxCrossings {
+    int count = 0;
+    float tIn = 0, tOut = 0;
+    glm::vec3 normalIn{0}, normalOut{0};
+    int faceIn = -1, faceOut = -1;
+    bool operator==(const BoxCrossings&) const = default;
+};
+
+bool SegmentBoxSidesAgree(const Segments& set, const Vector3& h)
+{
+    for (int i = 0; i < kInputs; ++i) {
+        BoxCrossings ours, ref;
+        Vector3 nIn(0, 0, 0), nOut(0, 0, 0);
+        ours.count = SegmentBoxFaces(set.starts[i], set.deltas[i], h, ours.tIn, ours.tOut, nIn, nOut, ours.faceIn,
+                                     ours.faceOut);
+        ours.normalIn = ToGlm(nIn);
+        ours.normalOut = ToGlm(nOut);
+        ref.count = GlmSegmentBoxFaces(set.gstarts[i], set.gdeltas[i], ToGlm(h), ref.tIn, ref.tOut, ref.normalIn,
+                                       ref.normalOut, ref.faceIn, ref.faceOut);
+        if (!(ours == ref))
+            return false;
+    }
+    return true;
+}
+
+// Our side of both segment-box pairs.
+void OurSegmentBoxes(const Segments& set, const std::vector<Vector3>& halfExtents)
+{
+    Hide(set.starts);
+    Hide(halfExtents);
+    for (int i = 0; i < kInputs; ++i) {
+        float tIn, tOut;
+        Vector3 nIn, nOut;
+        int fIn, fOut;
+        benchmark::DoNotOptimize(
+            SegmentBoxFaces(set.starts[i], set.deltas[i], halfExtents[0], tIn, tOut, nIn, nOut, fIn, fOut));
+    }
+}
+
 void BM_SegmentBox(benchmark::State& state)
+{
+    const Segments set;
+    const std::vector<Vector3> halfExtents = {{1, 1, 1}};
+    const std::vector<glm::vec3> ghalfExtents = ToGlm(halfExtents);
+    if (!SegmentBoxSidesAgree(set, halfExtents[0])) {
+        state.SkipWithError("the two sides report different crossings");
+        return;
+    }
+    ComparePair(
+        state, kInputs,
+        [&] { OurSegmentBoxes(set, halfExtents); },
+        [&] {
+            Hide(set.gstarts);
+            Hide(ghalfExtents);
+            for (int i = 0; i < kInputs; ++i) {
+                float tIn, tOut;
+                glm::vec3 nIn, nOut;
+                int fIn, fOut;
+                benchmark::DoNotOptimize(GlmSegmentBoxFaces(set.gstarts[i], set.gdeltas[i], ghalfExtents[0], tIn, tOut,
+                                                            nIn, nOut, fIn, fOut));
+            }
+        });
+}
+BENCHMARK(BM_SegmentBox);
+
+void BM_SegmentBoxTimesOnly(benchmark::State& state)
 {
     const Segments set;
     const std::vector<Vector3> halfExtents = {{1, 1, 1}};
     const std::vector<glm::vec3> ghalfExtents = ToGlm(halfExtents);
     ComparePair(
         state, kInputs,
-        [&] {
-            Hide(set.starts);
-            Hide(halfExtents);
-            for (int i = 0; i < kInputs; ++i) {
-                float tIn, tOut;
-                Vector3 nIn, nOut;
-                int fIn, fOut;
-                benchmark::DoNotOptimize(
-                    SegmentBoxFaces(set.starts[i], set.deltas[i], halfExtents[0], tIn, tOut, nIn, nOut, fIn, fOut));
-            }
-        },
+        [&] { OurSegmentBoxes(set, halfExtents); },
         [&] {
             Hide(set.gstarts);
             Hide(ghalfExtents);
@@ -328,6 +434,6 @@ void BM_SegmentBox(benchmark::State& state)
             }
         });
 }
-BENCHMARK(BM_SegmentBox);
+BENCHMARK(BM_SegmentBoxTimesOnly);
 
 } // namespace
