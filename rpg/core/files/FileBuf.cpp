@@ -3,6 +3,31 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// Where the line that starts at `at` ends: the first CR or LF before `end`, else `end`. Lines
+// are scanned sixteen bytes at a time while that many remain, the rest byte by byte.
+const char* FindLineEnd(const char* at, const char* end)
+{
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - at >= 16; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+        if (hits) return at + __builtin_ctz(static_cast<unsigned>(hits));
+    }
+#endif
+    while (at < end && *at != '\r' && *at != '\n') ++at;
+    return at;
+}
+
+}  // namespace
+
 CFileBuf::CFileBuf(void* data, int size, bool owned)
     : m_nSize(size), m_nCapacity(size), m_pData(static_cast<std::uint8_t*>(data)), m_bOwnsData(owned)
 {
@@ -95,12 +120,13 @@ bool CFileBuf::ReadLine(CStr& line)
 {
     if (m_nPosition < 0 || m_nPosition >= m_nSize) return false;
     const char* text = reinterpret_cast<const char*>(m_pData);
-    int end = m_nPosition;
-    while (end < m_nSize && text[end] != '\r' && text[end] != '\n') ++end;
-    line.AssignChars(text + m_nPosition, end - m_nPosition);
-    m_nPosition = end;
-    if (m_nPosition < m_nSize && text[m_nPosition] == '\r') ++m_nPosition;
-    if (m_nPosition < m_nSize && text[m_nPosition] == '\n') ++m_nPosition;
+    const char* start = text + m_nPosition;
+    const char* stop = text + m_nSize;
+    const char* next = FindLineEnd(start, stop);
+    line.AssignChars(start, static_cast<int>(next - start));
+    if (next < stop && *next == '\r') ++next;
+    if (next < stop && *next == '\n') ++next;
+    m_nPosition = static_cast<int>(next - text);
     return true;
 }
 

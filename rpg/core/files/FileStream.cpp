@@ -208,7 +208,6 @@ bool CFileStream::ReadQword(std::uint64_t& value)
 
 bool CFileStream::Skip(int delta) { return m_pDevice && m_pDevice->Skip(delta); }
 bool CFileStream::Seek(int position) { return m_pDevice && m_pDevice->Seek(position); }
-int  CFileStream::GetPosition() { return m_pDevice ? m_pDevice->Tell() : -1; }
 int  CFileStream::GetSize() { return m_pDevice ? m_pDevice->GetSize() : 0; }
 bool CFileStream::SetSize(int size) { return m_pDevice && m_pDevice->SetSize(size); }
 
@@ -312,13 +311,6 @@ void CFileStream::Unindent()
     if (!m_bIndentOn || m_nIndentLevel <= 0) return;
     --m_nIndentLevel;
     Skip(-1);
-}
-
-bool CFileStream::ReadLine(CStr& line)
-{
-    if (!m_pDevice || !m_pDevice->ReadLine(line)) return false;
-    ++m_nLines;
-    return true;
 }
 
 bool CFileStream::ReadLineInto(char* buffer, int size)

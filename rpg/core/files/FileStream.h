@@ -24,13 +24,13 @@
 //   caller's buffer: a short or lying file never causes an overrun or a huge allocation.
 // - One thread at a time; no locks.
 
+#include "rpg/core/files/FileDevice.h"
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstdint>
 
 class CFileBuf;
-class CFileDevice;
 
 class CFileStream {
 public:
@@ -62,7 +62,7 @@ public:
     bool         ReadQword(std::uint64_t& value);
     bool         Skip(int delta);
     bool         Seek(int position);
-    int          GetPosition();
+    int          GetPosition() { return m_pDevice ? m_pDevice->Tell() : -1; }  // inline: readers ask on every line
     int          GetSize();
     bool         SetSize(int size);
 
@@ -95,7 +95,12 @@ public:
     void Indent();
     void Unindent();                               // right after WriteLine: the next text overwrites a tab
     void DisableIndent()                           { m_bIndentOn = false; }
-    bool ReadLine(CStr& line);
+    bool ReadLine(CStr& line)  // inline: the text readers call it on every line
+    {
+        if (!m_pDevice || !m_pDevice->ReadLine(line)) return false;
+        ++m_nLines;
+        return true;
+    }
     bool ReadLineInto(char* buffer, int size);     // false at the end or when the line does not fit
     bool ReadNonBlankLine(CStr& line);
 

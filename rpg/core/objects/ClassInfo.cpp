@@ -5,6 +5,7 @@
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/properties/Property.h"
 #include "rpg/core/streams/ReferenceTable.h"
+#include "rpg/core/text/TextRoutines.h"
 
 #include <cstring>
 
@@ -14,7 +15,11 @@ namespace {
 // finds each property at the cursor. Shared by all descriptors.
 std::uint32_t g_nPropertyCursor = 0;
 
-bool NamesEqual(const CStr& name, const char* wanted) { return CompareItemNames(name.GetCString(), wanted) == 0; }
+// The item-name comparison, inline: the text reader compares a property name on every line.
+bool NamesEqual(const CStr& name, const char* wanted)
+{
+    return StrCompareNoCaseN(name.GetCString(), wanted, static_cast<size_t>(-1)) == 0;
+}
 
 }  // namespace
 
@@ -48,6 +53,7 @@ CClassInfo::CClassInfo(CClassInfo** slot, const char* name, float versionBase, C
     if (m_pParent) {
         m_nFirstOwnProperty = m_pParent->GetPropertyCount();
         for (CProperty* property : m_pParent->m_Properties) m_Properties.Append(property->Clone());
+        m_bDuplicateNames = m_pParent->m_bDuplicateNames;
     }
 
     if (registerProperties) registerProperties(*this);
@@ -112,7 +118,12 @@ bool CClassInfo::IsDerivedFrom(const CClassInfo* other) const
 
 // ---- properties ---------------------------------------------------------------------------------
 
-void CClassInfo::AddProperty(CProperty* property) { m_Properties.Append(property); }
+void CClassInfo::AddProperty(CProperty* property)
+{
+    for (const CProperty* earlier : m_Properties)
+        if (NamesEqual(earlier->GetName(), property->GetName().GetCString())) m_bDuplicateNames = 1;
+    m_Properties.Append(property);
+}
 
 CProperty* CClassInfo::GetLastProperty() const
 {
@@ -130,12 +141,15 @@ CProperty* CClassInfo::FindProperty(const char* name, std::uint32_t* index) cons
     std::uint32_t found = kNoIndex;
     if (count && NamesEqual(m_Properties[g_nPropertyCursor]->GetName(), name)) {
         found = g_nPropertyCursor;
+    } else if (HitsOwnCursor(name)) {
+        found = m_nOwnCursor;
     } else {
         for (std::uint32_t i = 0; i < count && found == kNoIndex; ++i)
             if (NamesEqual(m_Properties[i]->GetName(), name)) found = i;
     }
     if (found != kNoIndex) {
         g_nPropertyCursor = found + 1;
+        m_nOwnCursor = found + 1;
     } else {
         for (std::uint32_t i = 0; i < count && found == kNoIndex; ++i) {
             const CStr& displayName = m_Properties[i]->GetDisplayName();
@@ -145,6 +159,15 @@ CProperty* CClassInfo::FindProperty(const char* name, std::uint32_t* index) cons
     }
     if (index) *index = found;
     return m_Properties[found];
+}
+
+// After a nested object's lines the shared cursor stands in that object's class, while this
+// class's own cursor still points at the property that follows. With unique names a hit there is
+// the property that a scan from the first would find, so the answer does not change.
+bool CClassInfo::HitsOwnCursor(const char* name) const
+{
+    return !m_bDuplicateNames && m_nOwnCursor < m_Properties.GetCount() &&
+           NamesEqual(m_Properties[m_nOwnCursor]->GetName(), name);
 }
 
 CProperty* CClassInfo::FindPropertyByAlias(const char* name) const

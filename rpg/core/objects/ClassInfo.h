@@ -15,7 +15,10 @@
 // Contract: the descriptor owns its properties (AddProperty takes ownership) and its dynamic
 // property list, but not the dynamic properties themselves. Names, aliases and ignored names are
 // static texts that are kept, not copied. Property look-up shares one unsynchronised
-// process-wide cursor, so reading properties in declaration order costs one comparison each.
+// process-wide cursor, so reading properties in declaration order costs one comparison each;
+// each descriptor also keeps its own cursor, which still hits after the shared one went on to a
+// nested object's class (only while its property names are unique, so that the answer stays the
+// first property of the name). A property's name does not change once it is added.
 // Descriptors live until process exit. Main thread only.
 
 #include "rpg/core/memory/PooledAllocator.h"
@@ -97,6 +100,8 @@ public:
     std::uint32_t GetCount() const override { return GetPropertyCount(); }
 
 private:
+    bool HitsOwnCursor(const char* name) const;
+
     CPooledArray<CProperty*>   m_Properties;
     const char*                m_pszName;
     float                      m_Version;
@@ -106,6 +111,8 @@ private:
     CPooledArray<CClassInfo*>  m_Subclasses;
     CDynamicPropertyList*      m_pDynamicProperties;
     std::uint32_t              m_nFirstOwnProperty = 0;
+    mutable std::uint32_t      m_nOwnCursor = 0;        // after this class's last look-up hit
+    std::uint8_t               m_bDuplicateNames = 0;   // two properties answer to one name
     std::uint8_t               m_bAbstract;
     std::uint32_t              m_nInstanceSize;
     CPooledArray<const char*>  m_Aliases;

@@ -2,6 +2,8 @@
 
 #include "rpg/core/files/FileBuf.h"
 
+#include <typeinfo>
+
 CObjectFileStream::~CObjectFileStream() { Close(); }
 
 bool CObjectFileStream::Open(const char* path, UINT flags, bool fileMode)
@@ -36,7 +38,12 @@ bool CObjectFileStream::Close()
     return CFileStream::Close();
 }
 
-CObjectFileStream* AsObjectFileStream(CFileStream* stream) { return dynamic_cast<CObjectFileStream*>(stream); }
+CObjectFileStream* AsObjectFileStream(CFileStream* stream)
+{
+    // Every object read asks; an object stream itself is answered without the general cast.
+    if (stream && typeid(*stream) == typeid(CObjectFileStream)) return static_cast<CObjectFileStream*>(stream);
+    return dynamic_cast<CObjectFileStream*>(stream);
+}
 
 CReferenceTable* GetSavedGameReferences(CFileStream* stream)
 {

@@ -111,6 +111,20 @@ TEST_F(FileStreamTest, LineEndsOfBothDevices)
     }
 }
 
+// The memory device looks for line ends sixteen bytes at a time: a line end at every place in
+// and around those blocks, and lines that reach the last bytes of the buffer.
+TEST_F(FileStreamTest, MemoryLineEndsAtEveryOffset)
+{
+    for (int length = 0; length <= 40; ++length) {
+        SCOPED_TRACE(length);
+        const std::string first(static_cast<size_t>(length), 'x');
+        const std::string last = "z" + std::string(static_cast<size_t>(length), 'y');
+        EXPECT_EQ(LinesInMemory(first + "\r\n" + last), (Lines{first, last}));
+        EXPECT_EQ(LinesInMemory(first + "\n" + last + "\r\n"), (Lines{first, last}));
+        EXPECT_EQ(LinesInMemory(first + "\r" + last + "\r"), (Lines{first, last}));
+    }
+}
+
 TEST_F(FileStreamTest, LineHelpers)
 {
     CFileStream stream;

@@ -143,6 +143,46 @@ TEST(ClassInfo, FindPropertyByNameCursorAndSecondName)
     EXPECT_EQ(child->FindProperty(" First"), nullptr);
 }
 
+// A look-up in a nested object's class moves the shared cursor away; the outer class still finds
+// the first property of each name. A name carried twice is found at the shared cursor only.
+TEST(ClassInfo, FindPropertyAfterANestedLookUp)
+{
+    // Below CObject, so that each class starts with its inherited property.
+    CClassInfo* object = CObject::GetStaticClassInfo();
+    CClassInfo* outer = MakeClass("COuterLookUp", 1.0f, object);
+    for (const char* name : {"A", "B", "C"}) outer->AddProperty(new CTestIntProperty(name, 0));
+    CClassInfo* twice = MakeClass("CTwiceLookUp", 1.0f, object);
+    for (const char* name : {"A", "B", "a", "C"}) twice->AddProperty(new CTestIntProperty(name, 0));
+    CClassInfo* nested = MakeClass("CNestedLookUp", 1.0f, object);
+    for (const char* name : {"X", "Y", "Z"}) nested->AddProperty(new CTestIntProperty(name, 0));
+    const auto readNested = [nested] {
+        EXPECT_EQ(nested->FindProperty("X"), nested->GetProperty(1));
+        EXPECT_EQ(nested->FindProperty("Y"), nested->GetProperty(2));
+        EXPECT_EQ(nested->FindProperty("Z"), nested->GetProperty(3));
+    };
+    std::uint32_t index = 0;
+
+    EXPECT_EQ(outer->FindProperty("A"), outer->GetProperty(1));
+    readNested();
+    EXPECT_EQ(outer->FindProperty("b", &index), outer->GetProperty(2));
+    EXPECT_EQ(index, 2u);
+    readNested();
+    EXPECT_EQ(outer->FindProperty("A", &index), outer->GetProperty(1));  // not the property after "B"
+    EXPECT_EQ(index, 1u);
+    readNested();
+    EXPECT_EQ(outer->FindProperty("C"), outer->GetProperty(3));
+
+    EXPECT_EQ(twice->FindProperty("B"), twice->GetProperty(2));
+    EXPECT_EQ(twice->FindProperty("A"), twice->GetProperty(3));  // the shared cursor stood on it
+    EXPECT_EQ(twice->FindProperty("B"), twice->GetProperty(2));
+    readNested();
+    EXPECT_EQ(twice->FindProperty("A", &index), twice->GetProperty(1));  // the first of the name
+    EXPECT_EQ(index, 1u);
+    delete nested;
+    delete twice;
+    delete outer;
+}
+
 TEST(ClassInfo, AliasesAndIgnoredNamesAreInherited)
 {
     const CClassInfo* child = CRegistryTestChild::GetStaticClassInfo();
