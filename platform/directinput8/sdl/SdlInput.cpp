@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/directinput8/internal/InputBackend.h"
+#include "platform/win32/sdl/SdlHat.h"
 #include "platform/win32/sdl/SdlKeys.h"
 
 namespace {
@@ -168,17 +169,8 @@ private:
     }
 
     static DWORD HatAngle(Uint8 hat) {
-        switch (hat) {
-        case SDL_HAT_UP:        return 0;
-        case SDL_HAT_RIGHTUP:   return 4500;
-        case SDL_HAT_RIGHT:     return 9000;
-        case SDL_HAT_RIGHTDOWN: return 13500;
-        case SDL_HAT_DOWN:      return 18000;
-        case SDL_HAT_LEFTDOWN:  return 22500;
-        case SDL_HAT_LEFT:      return 27000;
-        case SDL_HAT_LEFTUP:    return 31500;
-        default:                return 0xFFFFFFFF;
-        }
+        const int angle = SdlHatAngle(hat);
+        return angle < 0 ? 0xFFFFFFFF : DWORD(angle);
     }
 
     // SDL2 has no square wave: square effects play as sines.

@@ -58,4 +58,16 @@ TEST_F(KeyboardState, RingDropsTheOldestWhenFull)
     EXPECT_EQ(keys.ReadTypedChar(), 0u);
 }
 
+TEST_F(KeyboardState, ClearAllForgetsKeysAndTypedCodes)
+{
+    keys.KeyDown(5);
+    keys.KeyDown(300);
+    keys.KeyUp(300);
+    keys.PushTypedChar('a');
+    keys.ClearAll(true);
+    EXPECT_FALSE(keys.IsKeyDown(5));
+    EXPECT_EQ(keys.FirstKeyDownOrPressed(), 0u);
+    EXPECT_EQ(keys.ReadTypedChar(), 0u);
+}
+
 } // namespace
