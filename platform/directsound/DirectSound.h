@@ -11,8 +11,9 @@
 //
 // `Lock` hands out the buffer's own memory, as DirectSound does: while a buffer plays, write
 // only ahead of its write cursor and behind its play cursor. Objects are reference counted and
-// freed by their last Release. Buffers may be used from the multimedia timer's thread as well
-// as the main thread, one thread per buffer at a time.
+// freed by their last Release. Secondary buffers are thread-safe, so that a stream's timer thread
+// may refill one while the main thread sets its volume; the device and the primary buffer are
+// for the main thread.
 
 #include "platform/win32/Win32Types.h"
 #include "platform/win32/system/Com.h"

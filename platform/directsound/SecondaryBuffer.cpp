@@ -33,13 +33,13 @@ dsSecondaryBuffer::~dsSecondaryBuffer() { dsMixer().DestroyVoice(m_voice); }
 dsSecondaryBuffer* dsSecondaryBuffer::Duplicate() const
 {
     auto* copy = new dsSecondaryBuffer(m_caps, m_format, m_pcm, m_data);
-    copy->m_volume = m_volume;
-    copy->m_pan = m_pan;
-    copy->m_frequency = m_frequency;
+    copy->m_volume = m_volume.load();
+    copy->m_pan = m_pan.load();
+    copy->m_frequency = m_frequency.load();
     AudioMixer& mixer = dsMixer();
-    mixer.SetVolume(copy->m_voice, m_volume);
-    mixer.SetPan(copy->m_voice, m_pan);
-    mixer.SetRate(copy->m_voice, static_cast<int>(m_frequency));
+    mixer.SetVolume(copy->m_voice, copy->m_volume);
+    mixer.SetPan(copy->m_voice, copy->m_pan);
+    mixer.SetRate(copy->m_voice, static_cast<int>(copy->m_frequency.load()));
     return copy;
 }
 

@@ -68,9 +68,10 @@ private:
     AudioPcmFormat m_pcm;
     AudioData      m_data;
     AudioVoiceId   m_voice;
-    LONG           m_volume = DSBVOLUME_MAX;
-    LONG           m_pan = DSBPAN_CENTER;
-    DWORD          m_frequency;
+    // Set on one thread while a stream's timer thread reads the cursors on another.
+    std::atomic<LONG>  m_volume = DSBVOLUME_MAX;
+    std::atomic<LONG>  m_pan = DSBPAN_CENTER;
+    std::atomic<DWORD> m_frequency;
 };
 
 // The primary buffer: the master volume of the mixer and the device's recorded format.
