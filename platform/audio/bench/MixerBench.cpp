@@ -1,0 +1,51 @@
+// The mixer's share of one core: 32 playing voices mixed for 10 s of output, in the device's
+// usual 1024-frame pieces. The voices are a spread of the formats the games play (8- and
+// 16-bit, mono and stereo, 11025 to 44100 frames per second), audible, panned and looping.
+
+#include "platform/audio/AudioMixer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <random>
+
+namespace {
+
+constexpr int    kVoices = 32;
+constexpr double kSeconds = 10;
+constexpr std::size_t kPiece = 1024;
+
+void BM_Mix32VoicesFor10Seconds(benchmark::State& state)
+{
+    const AudioPcmFormat formats[] = {{22050, 1, 16}, {44100, 2, 16}, {11025, 1, 8}, {22050, 2, 8}};
+    std::mt19937 random(7);
+    AudioMixer mixer;
+    for (int i = 0; i < kVoices; ++i) {
+        const AudioPcmFormat& format = formats[i % 4];
+        auto data = std::make_shared<std::vector<std::uint8_t>>(format.rate * format.FrameBytes());
+        for (auto& byte : *data)
+            byte = static_cast<std::uint8_t>(random());
+        benchmark::DoNotOptimize(data->data());
+        benchmark::ClobberMemory();
+        const AudioVoiceId voice = mixer.CreateVoice(data, format);
+        mixer.SetVolume(voice, -100 * (i % 8));
+        mixer.SetPan(voice, -3000 + 200 * i);
+        mixer.Play(voice, true);
+    }
+    std::vector<std::int16_t> out(kPiece * AudioMixer::kChannels);
+    const auto pieces = static_cast<std::size_t>(kSeconds * AudioMixer::kRate / kPiece);
+
+    double busy = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < pieces; ++i) {
+            mixer.Mix(out.data(), kPiece);
+            benchmark::DoNotOptimize(out.data());
+        }
+        busy += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["share_of_one_core"] = busy / (kSeconds * static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_Mix32VoicesFor10Seconds)->Unit(benchmark::kMillisecond);
+
+}  // namespace
