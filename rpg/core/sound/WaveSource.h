@@ -1,0 +1,31 @@
+#pragma once
+// CWaveSource
+//
+// A RIFF/WAVE sound file. PCM data is read as it stands; compressed data (ADPCM, A-law, mu-law)
+// is converted to 16-bit PCM through the compression manager as it is read. The output size
+// of a compressed file is the "fact" chunk's sample count, cut to what its data can decode to
+// (all of it without a "fact" chunk); a file whose data decodes to less ends in silence.
+
+#include "platform/acm/Acm.h"
+#include "rpg/core/sound/SoundSource.h"
+
+#include <vector>
+
+class CWaveSource : public CSoundSource {
+public:
+    CWaveSource() = default;
+    ~CWaveSource() override;
+
+    bool Attach(CFileStream* stream) override;
+    int  Read(void* buffer, int count) override;
+    void Release() override;
+
+private:
+    bool OpenConverter(const WAVEFORMATEX& fileFormat, DWORD factSamples, bool hasFact);
+    int  Convert(BYTE* buffer, DWORD count);
+
+    HACMSTREAM        m_hConverter = nullptr;
+    std::vector<BYTE> m_input;              // grows, never shrinks
+    DWORD             m_nProduced = 0;
+    DWORD             m_nConsumed = 0;
+};
