@@ -37,6 +37,7 @@ bool CWaveSource::Attach(CFileStream* stream)
     WaveChunks chunks;
     if (!m_pStream || !ReadWaveChunks(*m_pStream, chunks)) return false;
     m_nDataSize = chunks.dataSize;
+    m_nDataEnd = chunks.dataStart + chunks.dataSize;
     if (chunks.format.wFormatTag == WAVE_FORMAT_PCM) {
         if (!IsPlayablePcm(chunks.format)) return false;
         *NewFormat() = chunks.format;
@@ -67,7 +68,10 @@ bool CWaveSource::OpenConverter(const WAVEFORMATEX& fileFormat, DWORD factSample
 
 int CWaveSource::Read(void* buffer, int count)
 {
-    if (!m_hConverter) return CSoundSource::Read(buffer, count);
+    if (!m_hConverter) {
+        const int dataLeft = std::max(static_cast<int>(m_nDataEnd) - Tell(), 0);
+        return CSoundSource::Read(buffer, std::min(count, dataLeft));
+    }
     if (count <= 0 || !buffer) return 0;
     return Convert(static_cast<BYTE*>(buffer), std::min<DWORD>(static_cast<DWORD>(count), m_nOutputSize - m_nProduced));
 }

@@ -4,7 +4,8 @@
 // A RIFF/WAVE sound file. PCM data is read as it stands; compressed data (ADPCM, A-law, mu-law)
 // is converted to 16-bit PCM through the compression manager as it is read. The output size
 // of a compressed file is the "fact" chunk's sample count, cut to what its data can decode to
-// (all of it without a "fact" chunk); a file whose data decodes to less ends in silence.
+// (all of it without a "fact" chunk); a file whose data decodes to less ends in silence. Reads
+// end with the data chunk: chunks behind it are never delivered as sound.
 
 #include "platform/acm/Acm.h"
 #include "rpg/core/sound/SoundSource.h"
@@ -25,6 +26,7 @@ private:
     int  Convert(BYTE* buffer, DWORD count);
 
     HACMSTREAM        m_hConverter = nullptr;
+    DWORD             m_nDataEnd = 0;         // file offset behind the data
     std::vector<BYTE> m_input;              // grows, never shrinks
     DWORD             m_nProduced = 0;
     DWORD             m_nConsumed = 0;

@@ -185,6 +185,7 @@ TEST_F(SoundSource, BadWaveFilesFailOrDeliverOnlyWhatTheyHold)
         {"24-bit PCM", Riff(Chunk("fmt ", PcmFormat(1, 24)) + data), false, 0},
         {"no converter for the format", Riff(Chunk("fmt ", std::string("\x55\x00", 2) + PcmFormat(1, 16).substr(2)) + data), false, 0},
         {"odd chunk before the data, padded", Riff(fmt + Chunk("LIST", "odd") + data), true, 8},
+        {"chunk behind the data", Riff(fmt + data + Chunk("LIST", "not sound")), true, 8},
         {"data size past the file's end", Riff(fmt + Chunk("data", Samples({1, 2}), 100000)), true, 4},
         {"data starting at the file's end", "RIFF" + Le32(1000) + "WAVE" + fmt + Chunk("data", "", 64), true, 0},
         {"fact count past the data", Riff(imaFormat + Chunk("fact", Le32(0xFFFFFFFF)) + imaData), true, 4040},
