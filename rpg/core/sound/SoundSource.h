@@ -33,6 +33,7 @@ public:
     virtual bool Attach(CFileStream* stream) = 0;
     virtual ~CSoundSource();
     virtual int  Read(void* buffer, int count);
+    // Positions: the stream's own, unless a kind counts them otherwise.
     virtual int  Tell();                          // -1 without a stream
     virtual bool Seek(int position);
     // Returns the scratch buffer, frees the format and destroys the stream.

@@ -37,6 +37,7 @@ bool CWaveSource::Attach(CFileStream* stream)
     WaveChunks chunks;
     if (!m_pStream || !ReadWaveChunks(*m_pStream, chunks)) return false;
     m_nDataSize = chunks.dataSize;
+    m_nDataStart = chunks.dataStart;
     m_nDataEnd = chunks.dataStart + chunks.dataSize;
     if (chunks.format.wFormatTag == WAVE_FORMAT_PCM) {
         if (!IsPlayablePcm(chunks.format)) return false;
@@ -69,11 +70,33 @@ bool CWaveSource::OpenConverter(const WAVEFORMATEX& fileFormat, DWORD factSample
 int CWaveSource::Read(void* buffer, int count)
 {
     if (!m_hConverter) {
-        const int dataLeft = std::max(static_cast<int>(m_nDataEnd) - Tell(), 0);
+        const int dataLeft = std::max(static_cast<int>(m_nDataEnd) - m_pStream->GetPosition(), 0);
         return CSoundSource::Read(buffer, std::min(count, dataLeft));
     }
     if (count <= 0 || !buffer) return 0;
     return Convert(static_cast<BYTE*>(buffer), std::min<DWORD>(static_cast<DWORD>(count), m_nOutputSize - m_nProduced));
+}
+
+int CWaveSource::Tell()
+{
+    if (!m_pStream) return -1;
+    if (m_hConverter) return static_cast<int>(m_nProduced);
+    return m_pStream->GetPosition() - static_cast<int>(m_nDataStart);
+}
+
+bool CWaveSource::Seek(int position)
+{
+    if (!m_pStream || position < 0 || static_cast<DWORD>(position) > m_nOutputSize) return false;
+    if (!m_hConverter) return m_pStream->Seek(static_cast<int>(m_nDataStart) + position);
+    // The input of the whole blocks before the position (none when it lies in the first block).
+    DWORD input = 0, output = 0;
+    if (acmStreamSize(m_hConverter, static_cast<DWORD>(position), &input, ACM_STREAMSIZEF_DESTINATION) != MMSYSERR_NOERROR
+        || acmStreamSize(m_hConverter, input, &output, ACM_STREAMSIZEF_SOURCE) != MMSYSERR_NOERROR)
+        input = output = 0;
+    if (!m_pStream->Seek(static_cast<int>(m_nDataStart + input))) return false;
+    m_nConsumed = input;
+    m_nProduced = output;
+    return true;
 }
 
 int CWaveSource::Convert(BYTE* buffer, DWORD count)

@@ -114,10 +114,35 @@ TEST_F(SoundSource, ReadsPcmWithASixteenByteFormatChunkAsItStands)
     ASSERT_TRUE(source);
     EXPECT_EQ(source->Format()->wBitsPerSample, 16);
     EXPECT_EQ(source->GetOutputSize(), 3200u);
-    EXPECT_EQ(source->Tell(), 44);   // the data starts behind the header
     EXPECT_EQ(ReadAll(*source, 1000), file.substr(44));
-    EXPECT_TRUE(source->Seek(44 + 3000));
-    EXPECT_EQ(ReadAll(*source, 1000), file.substr(44 + 3000));
+}
+
+TEST_F(SoundSource, WavePositionsCountOutputBytesSoRewindsNeverPlayTheHeader)
+{
+    // PCM behind an odd-sized chunk, and IMA ADPCM (blocks of 1010 output bytes).
+    const std::string pcm = Samples({1, 2, 3, 4, 5, 6});
+    auto source = OpenFile("pcm.wav", Riff(Chunk("fmt ", PcmFormat(2, 16)) + Chunk("LIST", "odd") + Chunk("data", pcm)));
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->Tell(), 0);
+    EXPECT_EQ(ReadAll(*source, 100), pcm);
+    EXPECT_EQ(source->Tell(), 12);
+    EXPECT_TRUE(source->Seek(4));
+    EXPECT_EQ(ReadAll(*source, 100), pcm.substr(4));
+    EXPECT_FALSE(source->Seek(13));
+
+    const std::string decoded = Fixture("tone-ima.raw").substr(0, 3200);
+    auto ima = OpenFile("tone-ima.wav", Fixture("tone-ima.wav"));
+    ASSERT_TRUE(ima);
+    EXPECT_EQ(ReadAll(*ima, 4096), decoded);
+    EXPECT_EQ(ima->Tell(), 3200);
+    struct Case { int seek; int restart; };
+    const Case cases[] = {{0, 0}, {500, 0}, {2020, 2020}, {2500, 2020}, {3200, 3030}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(ima->Seek(c.seek)) << c.seek;
+        EXPECT_EQ(ima->Tell(), c.restart);
+        EXPECT_EQ(ReadAll(*ima, 4096), decoded.substr(c.restart)) << c.seek;
+    }
+    EXPECT_FALSE(ima->Seek(3201));
 }
 
 TEST_F(SoundSource, PicksTheDecoderByContentNotByName)
