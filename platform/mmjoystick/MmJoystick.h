@@ -8,9 +8,7 @@
 // the point of view is in hundredths of a degree clockwise from forward, JOY_POVCENTERED when
 // centred. `joyGetPosEx` fills every field whatever `dwFlags` asks for. Main thread only.
 
-#include "platform/win32/Win32Types.h"
-
-using MMRESULT = UINT;
+#include "platform/win32/system/MmResult.h"
 
 constexpr MMRESULT JOYERR_NOERROR   = 0;
 constexpr MMRESULT JOYERR_PARMS     = 165;

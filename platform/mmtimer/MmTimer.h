@@ -11,16 +11,14 @@
 // (called from the callback itself, it returns at once and the callback is not called again).
 // Thread-safe.
 
-#include "platform/win32/Win32Types.h"
+#include "platform/win32/system/MmResult.h"
 
 #include <cstdint>
 
-using MMRESULT = UINT;
 using DWORD_PTR = std::uintptr_t;
 using LPTIMECALLBACK = void (*)(UINT timerId, UINT message, DWORD_PTR user, DWORD_PTR reserved1, DWORD_PTR reserved2);
 
 constexpr MMRESULT TIMERR_NOERROR = 0;
-constexpr MMRESULT MMSYSERR_INVALPARAM = 11;
 
 constexpr UINT TIME_ONESHOT = 0x0000;
 constexpr UINT TIME_PERIODIC = 0x0001;

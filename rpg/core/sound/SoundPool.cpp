@@ -1,0 +1,11 @@
+#include "rpg/core/sound/SoundPool.h"
+
+namespace {
+constexpr int kInitialScratchBuffers = 3;
+}
+
+CSoundPool<ScratchBuffer>& GetScratchPool()
+{
+    static CSoundPool<ScratchBuffer> pool(kInitialScratchBuffers);
+    return pool;
+}
