@@ -9,3 +9,19 @@ std::optional<AudioPcmFormat> dsPcmFormat(const WAVEFORMATEX& format)
         return std::nullopt;
     return pcm;
 }
+
+HRESULT dsCopyFormat(const WAVEFORMATEX& own, WAVEFORMATEX* format, DWORD sizeAllocated, DWORD* sizeWritten)
+{
+    if (!format) {
+        if (!sizeWritten)
+            return DSERR_INVALIDPARAM;
+        *sizeWritten = sizeof(WAVEFORMATEX);
+        return DS_OK;
+    }
+    if (sizeAllocated < sizeof(WAVEFORMATEX))
+        return DSERR_INVALIDPARAM;
+    *format = own;
+    if (sizeWritten)
+        *sizeWritten = sizeof(WAVEFORMATEX);
+    return DS_OK;
+}

@@ -52,18 +52,7 @@ HRESULT dsPrimaryBuffer::GetCurrentPosition(DWORD* playCursor, DWORD* writeCurso
 
 HRESULT dsPrimaryBuffer::GetFormat(WAVEFORMATEX* format, DWORD sizeAllocated, DWORD* sizeWritten)
 {
-    if (!format) {
-        if (!sizeWritten)
-            return DSERR_INVALIDPARAM;
-        *sizeWritten = sizeof(WAVEFORMATEX);
-        return DS_OK;
-    }
-    if (sizeAllocated < sizeof(WAVEFORMATEX))
-        return DSERR_INVALIDPARAM;
-    *format = m_format;
-    if (sizeWritten)
-        *sizeWritten = sizeof(WAVEFORMATEX);
-    return DS_OK;
+    return dsCopyFormat(m_format, format, sizeAllocated, sizeWritten);
 }
 
 HRESULT dsPrimaryBuffer::GetVolume(LONG* volume)

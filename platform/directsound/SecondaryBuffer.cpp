@@ -67,18 +67,7 @@ HRESULT dsSecondaryBuffer::GetCurrentPosition(DWORD* playCursor, DWORD* writeCur
 
 HRESULT dsSecondaryBuffer::GetFormat(WAVEFORMATEX* format, DWORD sizeAllocated, DWORD* sizeWritten)
 {
-    if (!format) {
-        if (!sizeWritten)
-            return DSERR_INVALIDPARAM;
-        *sizeWritten = sizeof(WAVEFORMATEX);
-        return DS_OK;
-    }
-    if (sizeAllocated < sizeof(WAVEFORMATEX))
-        return DSERR_INVALIDPARAM;
-    *format = m_format;
-    if (sizeWritten)
-        *sizeWritten = sizeof(WAVEFORMATEX);
-    return DS_OK;
+    return dsCopyFormat(m_format, format, sizeAllocated, sizeWritten);
 }
 
 HRESULT dsSecondaryBuffer::GetVolume(LONG* volume)

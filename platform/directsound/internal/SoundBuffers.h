@@ -11,6 +11,9 @@
 // sizes, rates, or a block alignment that does not match them.
 std::optional<AudioPcmFormat> dsPcmFormat(const WAVEFORMATEX& format);
 
+// GetFormat of either buffer: copies `own` out, or with no `format` tells only the size needed.
+HRESULT dsCopyFormat(const WAVEFORMATEX& own, WAVEFORMATEX* format, DWORD sizeAllocated, DWORD* sizeWritten);
+
 // The query every object of this layer answers: IUnknown and its own interface.
 template <typename Interface>
 HRESULT dsQuery(Interface* self, const IID& own, const IID& iid, void** object)
