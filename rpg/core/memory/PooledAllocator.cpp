@@ -74,7 +74,7 @@ void CBlockPool::Grow()
 
 bool CBlockPool::ReleaseChunksIfUnused()
 {
-    if (m_nUsedBlocks != 0) return false;
+    if (GetUsedBlocks() != 0) return false;
     FreeChunks();
     return true;
 }
@@ -98,9 +98,32 @@ CPooledAllocator::~CPooledAllocator()
     if (m_bOwnsPools) delete[] m_pPools;
 }
 
-void* CPooledAllocator::AllocateFromHeap(std::size_t size) { return HeapAllocate(size); }
+void* CPooledAllocator::AllocateFromHeap(std::size_t size)
+{
+    void* block = HeapAllocate(size);
+    ++m_nHeapAllocations;
+    return block;
+}
 
-void CPooledAllocator::FreeToHeap(void* block) { std::free(block); }
+void CPooledAllocator::FreeToHeap(void* block)
+{
+    ++m_nHeapFrees;
+    std::free(block);
+}
+
+std::uint64_t CPooledAllocator::GetAllocationCount() const
+{
+    std::uint64_t count = m_nHeapAllocations;
+    for (std::uint32_t i = 0; i < m_nClassCount; ++i) count += m_pPools[i].GetTakenCount();
+    return count;
+}
+
+std::uint64_t CPooledAllocator::GetFreeCount() const
+{
+    std::uint64_t count = m_nHeapFrees;
+    for (std::uint32_t i = 0; i < m_nClassCount; ++i) count += m_pPools[i].GetGivenBackCount();
+    return count;
+}
 
 void CPooledAllocator::ReleaseUnusedChunks()
 {

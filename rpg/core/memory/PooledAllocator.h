@@ -20,7 +20,8 @@
 // Allocation and free of pooled sizes are inline: a few instructions, no call.
 //
 // The counters (GetAllocationCount, GetFreeCount) let tests assert that a piece of code
-// allocated nothing.
+// allocated nothing. Each pool counts its own blocks taken and given back and the allocator its
+// C-heap requests; the counters are the sums, so no call updates a counter shared by all sizes.
 
 #include <array>
 #include <cstddef>
@@ -47,7 +48,9 @@ public:
     std::uint32_t GetBlockSize() const      { return m_nBlockSize; }
     std::uint32_t GetBlocksPerChunk() const { return m_nBlocksPerChunk; }
     std::uint32_t GetTotalBlocks() const    { return m_nTotalBlocks; }
-    std::uint32_t GetUsedBlocks() const     { return m_nUsedBlocks; }
+    std::uint32_t GetUsedBlocks() const     { return static_cast<std::uint32_t>(m_nTaken - m_nGivenBack); }
+    std::uint64_t GetTakenCount() const     { return m_nTaken; }     // AllocateBlock calls so far
+    std::uint64_t GetGivenBackCount() const { return m_nGivenBack; } // FreeBlock calls so far
 
     // Gives the chunks back to the C heap when no block is in use; false (chunks kept) otherwise.
     bool ReleaseChunksIfUnused();
@@ -61,12 +64,15 @@ private:
     std::size_t GetStride() const;
     void        FreeChunks();
 
-    std::uint32_t  m_nBlockSize      = 0;
-    ChunkHeader*   m_pChunks         = nullptr; // newest first
+    // The fields that allocation and free touch come first. Blocks in use are the blocks taken
+    // less the blocks given back, so each path updates one counter, in its own pool.
     FreeBlockLink* m_pFree           = nullptr;
+    std::uint64_t  m_nTaken          = 0;
+    std::uint64_t  m_nGivenBack      = 0;
+    ChunkHeader*   m_pChunks         = nullptr; // newest first
+    std::uint32_t  m_nBlockSize      = 0;
     std::uint32_t  m_nBlocksPerChunk = 64;
     std::uint32_t  m_nTotalBlocks    = 0;
-    std::uint32_t  m_nUsedBlocks     = 0;
 };
 
 class CPooledAllocator {
@@ -91,28 +97,35 @@ public:
     static constexpr std::uint32_t GetSizeClass(std::size_t size) { return static_cast<std::uint32_t>((size + 3) / 4); }
     const CBlockPool& GetPool(std::uint32_t sizeClass) const { return m_pPools[sizeClass]; }
 
-    std::uint64_t GetAllocationCount() const { return m_nAllocations; } // every Allocate, pooled or not
-    std::uint64_t GetFreeCount() const       { return m_nFrees; }       // every Free of a real block
+    std::uint64_t GetAllocationCount() const; // every Allocate, pooled or not
+    std::uint64_t GetFreeCount() const;       // every Free of a real block
 
     // Gives back the chunks of every pool with no block in use (what the exit handler does).
     void ReleaseUnusedChunks();
 
 private:
     friend struct SProgramAllocatorParts;
+    friend class CProgramAllocator;
     constexpr CPooledAllocator(std::uint32_t limit, CBlockPool* pools)
         : m_nLimit(limit), m_nClassCount(GetSizeClass(limit) + 1), m_pPools(pools), m_bOwnsPools(false)
     {
     }
 
-    static void* AllocateFromHeap(std::size_t size);
-    static void  FreeToHeap(void* block);
+    void* AllocateFromHeap(std::size_t size);
+    void  FreeToHeap(void* block);
+
+    // The inline paths, given the limit and the pools: the program's allocator passes them as
+    // constants (its limit, its pools' static address), which saves two loads per call.
+    void* Allocate(std::size_t size, std::uint32_t limit, CBlockPool* pools);
+    void  Free(void* block, std::size_t size, std::uint32_t limit, CBlockPool* pools);
 
     std::uint32_t m_nLimit;
     std::uint32_t m_nClassCount;
     CBlockPool*   m_pPools;
     bool          m_bOwnsPools;
-    std::uint64_t m_nAllocations = 0;
-    std::uint64_t m_nFrees       = 0;
+    // Requests served by the C heap; the pools count their own.
+    std::uint64_t m_nHeapAllocations = 0;
+    std::uint64_t m_nHeapFrees       = 0;
 };
 
 // The program's pools and the allocator over them, built at compile time.
@@ -141,6 +154,15 @@ public:
 
     CPooledAllocator& Get() { return m_parts.m_allocator; }
 
+    void* Allocate(std::size_t size)
+    {
+        return m_parts.m_allocator.Allocate(size, CPooledAllocator::kDefaultLimit, m_parts.m_pools.data());
+    }
+    void Free(void* block, std::size_t size)
+    {
+        m_parts.m_allocator.Free(block, size, CPooledAllocator::kDefaultLimit, m_parts.m_pools.data());
+    }
+
 private:
     union {
         SProgramAllocatorParts m_parts;
@@ -154,7 +176,7 @@ extern constinit CProgramAllocator g_ProgramAllocator;
 inline void* CBlockPool::AllocateBlock()
 {
     if (!m_pFree) Grow();
-    ++m_nUsedBlocks;
+    ++m_nTaken;
     FreeBlockLink* block = m_pFree;
     m_pFree = block->m_pNext;
     return block;
@@ -162,7 +184,7 @@ inline void* CBlockPool::AllocateBlock()
 
 inline void CBlockPool::FreeBlock(void* block)
 {
-    --m_nUsedBlocks;
+    ++m_nGivenBack;
     FreeBlockLink* link = static_cast<FreeBlockLink*>(block);
     link->m_pNext = m_pFree;
     m_pFree = link;
@@ -170,25 +192,26 @@ inline void CBlockPool::FreeBlock(void* block)
 
 inline CPooledAllocator* CPooledAllocator::GetInstance() { return &g_ProgramAllocator.Get(); }
 
-inline void* CPooledAllocator::Allocate(std::size_t size)
+inline void* CPooledAllocator::Allocate(std::size_t size, std::uint32_t limit, CBlockPool* pools)
 {
-    ++m_nAllocations;
-    if (size <= m_nLimit) return m_pPools[GetSizeClass(size)].AllocateBlock();
+    if (size <= limit) return pools[GetSizeClass(size)].AllocateBlock();
     return AllocateFromHeap(size);
 }
 
-inline void CPooledAllocator::Free(void* block, std::size_t size)
+inline void CPooledAllocator::Free(void* block, std::size_t size, std::uint32_t limit, CBlockPool* pools)
 {
     if (!block) return;
-    ++m_nFrees;
-    if (size <= m_nLimit)
-        m_pPools[GetSizeClass(size)].FreeBlock(block);
+    if (size <= limit)
+        pools[GetSizeClass(size)].FreeBlock(block);
     else
         FreeToHeap(block);
 }
 
-inline void* PooledAlloc(std::size_t size) { return CPooledAllocator::GetInstance()->Allocate(size); }
-inline void  PooledFree(void* block, std::size_t size) { CPooledAllocator::GetInstance()->Free(block, size); }
+inline void* CPooledAllocator::Allocate(std::size_t size) { return Allocate(size, m_nLimit, m_pPools); }
+inline void  CPooledAllocator::Free(void* block, std::size_t size) { Free(block, size, m_nLimit, m_pPools); }
+
+inline void* PooledAlloc(std::size_t size) { return g_ProgramAllocator.Allocate(size); }
+inline void  PooledFree(void* block, std::size_t size) { g_ProgramAllocator.Free(block, size); }
 
 // Base of classes whose objects live in the pools: new and delete pass the object's size,
 // so a class with a virtual destructor frees its blocks with the dynamic type's size.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -32,6 +33,8 @@ TEST(PooledAllocator, SizeClassesFollowTheRequestedSize)
         allocator.Free(block, c.size);
         EXPECT_EQ(pool.GetUsedBlocks(), usedBefore);
     }
+    EXPECT_EQ(allocator.GetAllocationCount(), std::size(cases));
+    EXPECT_EQ(allocator.GetFreeCount(), std::size(cases));
 }
 
 TEST(PooledAllocator, LargeRequestsGoToTheHeap)
@@ -105,10 +108,14 @@ TEST(PooledAllocator, ExitReleaseKeepsPoolsInUseAndLeavesEveryPoolUsable)
     PooledFree(PooledAlloc(4 * freedClass), 4 * freedClass);
     ASSERT_EQ(freed.GetUsedBlocks(), 0u); // no other code of the tests holds blocks of this size
     const std::uint32_t keptTotal = kept.GetTotalBlocks();
+    const std::uint64_t allocations = allocator->GetAllocationCount();
+    const std::uint64_t frees = allocator->GetFreeCount();
 
     allocator->ReleaseUnusedChunks();
     EXPECT_EQ(freed.GetTotalBlocks(), 0u);
     EXPECT_EQ(kept.GetTotalBlocks(), keptTotal);
+    EXPECT_EQ(allocator->GetAllocationCount(), allocations);
+    EXPECT_EQ(allocator->GetFreeCount(), frees);
 
     const std::uint32_t keptUsed = kept.GetUsedBlocks();
     PooledFree(held, 4 * keptClass);
