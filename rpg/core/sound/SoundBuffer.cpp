@@ -210,6 +210,16 @@ bool CSoundBuffer::AdmitPlay(UINT flags)
 {
     CSoundSystem& system = *GetSoundSystem();
     system.RemoveActive(this);
+    const bool admitted = DecidePlay(flags);
+    // A sound refused while it still plays stays listed, so that voice counts, ducking and
+    // StopAll keep reaching it.
+    if (!admitted && IsPlaying() && !system.IsActive(this)) system.PushActive(this);
+    return admitted;
+}
+
+bool CSoundBuffer::DecidePlay(UINT flags)
+{
+    CSoundSystem& system = *GetSoundSystem();
     if ((m_nFlags & kPaused) || system.IsMuted() || system.GetMasterVolume() < CSoundSystem::kAudibleMasterVolume)
         return false;
     if (!(m_nFlags & kExempt) && system.CountPlaying(m_nGroup) >= system.GetMaxVoices()) return false;

@@ -119,4 +119,6 @@ private:
     void DeleteDuplicates();
     void SetPendingName(const char* path);
     void LoadPendingPrototype();
+    // The steps of AdmitPlay after the sound has left the active list.
+    bool DecidePlay(UINT flags);
 };

@@ -66,6 +66,13 @@ bool CSoundSystem::RemoveActive(CSoundBuffer* sound)
     return false;
 }
 
+bool CSoundSystem::IsActive(const CSoundBuffer* sound) const
+{
+    for (const CSoundBuffer* at = m_pFirstActive; at; at = at->GetNextActive())
+        if (at == sound) return true;
+    return false;
+}
+
 void CSoundSystem::SetDuck(bool on) { SetDuckOffset(on ? kDuckOffset : 0); }
 
 void CSoundSystem::SetDuckOffset(LONG offset)

@@ -59,6 +59,7 @@ public:
     // Takes a sound off the active list; false when it was not there. Taking off an exempt
     // sound ends ducking.
     bool RemoveActive(CSoundBuffer* sound);
+    bool IsActive(const CSoundBuffer* sound) const;
     // Lowers every sound that is not exempt while on, and gives the volume back when off.
     void SetDuck(bool on);
     // Stops every active sound.
