@@ -14,8 +14,9 @@ IDirectSound8*      g_pDirectSound = nullptr;
 IDirectSoundBuffer* g_pPrimaryBuffer = nullptr;
 int                 g_nLargeSounds = 0;
 
-// The process's sound device.
-CDirectSoundSystem g_SoundSystem;
+// The process's sound device, made during static initialisation and never destroyed, so that
+// sounds unloaded by other exit-time destructors still find it.
+[[maybe_unused]] const CSoundSystem* const g_pDevice = new CDirectSoundSystem;
 
 template <typename Interface>
 void ReleaseInterface(Interface*& object)

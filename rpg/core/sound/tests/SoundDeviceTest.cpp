@@ -216,6 +216,18 @@ TEST_F(SoundDeviceTest, PanAndFrequencyChangeOnlyWhatTheySay)
     EXPECT_NEAR(right, Level(kValue, -2000), 2);
 }
 
+TEST_F(SoundDeviceTest, EightBitDataPlaysAsEightBit)
+{
+    const std::string samples(22050, static_cast<char>(192));   // half of full scale above the middle
+    Put("Data/eight.wav", Riff(Chunk("fmt ", PcmFormat(1, 8, 22050)) + Chunk("data", samples)));
+    CSoundBuffer* sound = Make();
+    ASSERT_TRUE(sound->Load("eight.wav", true, false, 0));
+    EXPECT_FALSE(sound->GetFlags() & (CSoundBuffer::kSixteenBit | CSoundBuffer::kStereo));
+    EXPECT_EQ(sound->GetDataSize(), 22050);
+    sound->Play(0);
+    EXPECT_NEAR(LastFrameAfter(20).first, 16384, 2);
+}
+
 TEST_F(SoundDeviceTest, ADeferredSoundReadsItsFileOnlyWhenFirstPlayed)
 {
     CSoundBuffer* sound = Make();
