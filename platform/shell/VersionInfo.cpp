@@ -34,6 +34,17 @@ std::optional<std::uint64_t> Read64(Bytes bytes, std::uint64_t at)
     return static_cast<std::uint64_t>(*high) << 32 | *low;
 }
 
+// An ELF address or size field: 8 bytes in a 64-bit file, 4 in a 32-bit one.
+std::optional<std::uint64_t> ReadElfWord(Bytes bytes, std::uint64_t at, bool wide)
+{
+    if (wide)
+        return Read64(bytes, at);
+    const auto narrow = Read(bytes, at, 4);
+    if (!narrow)
+        return std::nullopt;
+    return *narrow;
+}
+
 std::optional<Bytes> Slice(Bytes bytes, std::uint64_t at, std::uint64_t size)
 {
     if (at > bytes.size() || bytes.size() - at < size)
@@ -158,8 +169,8 @@ std::optional<Bytes> ElfVersionBlock(Bytes bytes)
         const std::uint64_t at = *tableAt + static_cast<std::uint64_t>(index) * *entrySize;
         const auto name = Read(bytes, at, 4);
         const auto type = Read(bytes, at + 4, 4);
-        const auto offset = wide ? Read64(bytes, at + 0x18) : std::optional<std::uint64_t>(Read(bytes, at + 0x10, 4));
-        const auto size = wide ? Read64(bytes, at + 0x20) : std::optional<std::uint64_t>(Read(bytes, at + 0x14, 4));
+        const auto offset = ReadElfWord(bytes, at + (wide ? 0x18 : 0x10), wide);
+        const auto size = ReadElfWord(bytes, at + (wide ? 0x20 : 0x14), wide);
         if (!name || !type || !offset || !size)
             return std::nullopt;
         return Section{*name, *type, *offset, *size};

@@ -85,6 +85,6 @@ std::string ResolveWindowsPath(const char* windowsPath)
         p = end;
     }
     if (result.empty())
-        result = ".";
+        result.assign(1, '.');
     return result;
 }

@@ -253,7 +253,9 @@ ProfileDocument::Range ProfileDocument::AppendSection(std::string_view section)
 {
     // A blank line sets a new section apart from the text before it.
     if (!m_lines.empty() && m_lines.back().kind != Kind::Blank) m_lines.push_back(ParseLine(""));
-    m_lines.push_back(ParseLine("[" + std::string(Trim(section)) + "]"));
+    std::string header(1, '[');
+    header.append(Trim(section)).push_back(']');
+    m_lines.push_back(ParseLine(header));
     m_changed = true;
     return Range{m_lines.size() - 1, m_lines.size()};
 }

@@ -68,7 +68,7 @@ BOOL SetConsoleTextAttribute(HANDLE console, WORD attribute)
         return FALSE;
     g_attribute = attribute;
     if (g_consoleSink && console == kStdOutput) {
-        *g_consoleSink += "{" + std::to_string(attribute) + "}";
+        g_consoleSink->append(1, '{').append(std::to_string(attribute)).push_back('}');
         return TRUE;
     }
     std::fflush(out);

@@ -4,6 +4,7 @@
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/math/Vector.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -115,10 +116,17 @@ void  datBinTokenizer::MatchIVector2(const char*, Vector2& out) { GetVector2(out
 
 bool datBinTokenizer::PutFloats(const float* values, int count)
 {
+    // Up to a vector's four floats go out in one write; longer runs in fours.
     std::uint8_t raw[16];
-    for (int i = 0; i < count; ++i)
-        PutLittleEndian(raw + 4 * i, BitsOf(values[i]), 4);
-    return WriteBytes(raw, count * 4);
+    for (int done = 0; done < count;) {
+        const int now = std::min(count - done, 4);
+        for (int i = 0; i < now; ++i)
+            PutLittleEndian(raw + 4 * i, BitsOf(values[done + i]), 4);
+        if (!WriteBytes(raw, now * 4))
+            return false;
+        done += now;
+    }
+    return true;
 }
 
 bool datBinTokenizer::PutVector4(const Vector4& v)
