@@ -8,12 +8,14 @@
 // with the frame. Frames are not copyable as C++ objects: CopyFrom copies the pixels.
 // Bad input: an unsupported depth leaves the frame without pixels or format; positions outside
 // the frame and frames without pixels make every operation do nothing (or answer false / 0).
-// Run-length frames are read through their own decoder and are never drawn into here.
+// Run-length frames are read through their own decoder (pixel queries, hit tests) and are never
+// drawn into here.
 // Reflected class "CFrame" (creatable by name, no properties). Main thread only.
 
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/graphics2d/Palette.h"
 #include "rpg/graphics2d/PaletteHolder.h"
+#include "rpg/graphics2d/runlength/RunLengthStream.h"
 
 #include <cstdint>
 
@@ -40,6 +42,12 @@ public:
     // Becomes a copy of rect (the source's drawing coordinates); parts of rect outside the
     // source stay zero.
     void          CopyRectFrom(const CFrameInterface* source, const RECT* rect);
+    // Run-length storage: the frame takes over the stream as its pixels (size, depth and offsets
+    // kept; old pixels and planes freed) and gets the encoding flag (banded or alpha).
+    void          TakeRunLengthStream(RunLengthStream stream, std::uint32_t encodingFlag);
+    // Takes over the stream as extra plane n (1..4), freeing what the plane held; an empty
+    // stream clears the plane.
+    void          TakeExtraPlane(std::uint32_t n, RunLengthStream stream);
     void          SetOffset(std::int16_t x, std::int16_t y);
     void          MoveOffset(std::int16_t dx, std::int16_t dy);
 
@@ -132,6 +140,8 @@ private:
     // The pixel address of a storage position, or null when the frame has no unpacked pixels
     // there. x and y are pixel coordinates.
     std::uint8_t* PixelAt(std::int32_t x, std::int32_t y) const;
+    // Moves a drawing position to pixel coordinates; true when it lies in a run-length frame.
+    bool RunLengthPosition(std::int32_t* x, std::int32_t* y) const;
     // Clips rect to the frame and moves it to pixel coordinates; false when nothing is left.
     bool ClipToPixels(const RECT* rect, RECT* out) const;
     void FillTranslucent16(const RECT& pixels, const CColor& color);

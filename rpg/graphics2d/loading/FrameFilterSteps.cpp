@@ -3,6 +3,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/ScreenPalette.h"
+#include "rpg/graphics2d/runlength/RunLengthFrameFilter.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -178,7 +179,7 @@ bool CUnpremultiplyFrameFilter::Apply(CFrameInterface* frame, const RECT*) const
     return true;
 }
 
-CFrameFilter* MakeFrameFilterStep(std::int32_t kind, std::uint32_t)
+CFrameFilter* MakeFrameFilterStep(std::int32_t kind, std::uint32_t chainTargetBits)
 {
     switch (kind) {
     case FrameFilterCenter: return new CCenterFrameFilter;
@@ -187,6 +188,10 @@ CFrameFilter* MakeFrameFilterStep(std::int32_t kind, std::uint32_t)
     case FrameFilterDarkThreshold: return new CDarkThresholdFrameFilter(15);
     case FrameFilterTrim: return new CTrimFrameFilter;
     case FrameFilterUnpremultiply: return new CUnpremultiplyFrameFilter;
+    case FrameFilterRunLength:
+        return new CRunLengthFrameFilter(chainTargetBits == 8 ? CRunLengthFrameFilter::Banded
+                                                              : CRunLengthFrameFilter::Alpha);
+    case FrameFilterRunLengthAlpha: return new CRunLengthFrameFilter(CRunLengthFrameFilter::Alpha);
     default: return nullptr;
     }
 }
