@@ -2,6 +2,7 @@
 
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/FrameInterface.h"
+#include "rpg/graphics2d/loading/ConvertDepthFrameFilter.h"
 
 CFrameFilter::CFrameFilter(std::int32_t kind) : m_kind(kind) {}
 
@@ -103,6 +104,8 @@ std::uint32_t CFrameFilter::GetBitsPerPixel() const
 
 std::uint32_t CFrameFilter::GetTargetBitsPerPixel() const
 {
+    if (const auto* conversion = static_cast<const CConvertDepthFrameFilter*>(FindStep(FrameFilterConvertDepth)))
+        return conversion->GetTargetBits();
     return GetBitsPerPixel();
 }
 

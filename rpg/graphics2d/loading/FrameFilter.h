@@ -59,7 +59,7 @@ public:
 
     // This object's target depth when set (above 0), else the screen's depth.
     std::uint32_t GetBitsPerPixel() const;
-    // The depth the chain's frames are made for: the run-length step encodes for it.
+    // The target of the first depth-conversion step after this object, else GetBitsPerPixel.
     std::uint32_t GetTargetBitsPerPixel() const;
 
     // Applies this object and every following step, each even after a failure; true when all

@@ -3,6 +3,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/ScreenPalette.h"
+#include "rpg/graphics2d/loading/ConvertDepthFrameFilter.h"
 #include "rpg/graphics2d/runlength/RunLengthFrameFilter.h"
 
 #include <algorithm>
@@ -192,6 +193,8 @@ CFrameFilter* MakeFrameFilterStep(std::int32_t kind, std::uint32_t chainTargetBi
         return new CRunLengthFrameFilter(chainTargetBits == 8 ? CRunLengthFrameFilter::Banded
                                                               : CRunLengthFrameFilter::Alpha);
     case FrameFilterRunLengthAlpha: return new CRunLengthFrameFilter(CRunLengthFrameFilter::Alpha);
+    case FrameFilterConvertDepth: return new CConvertDepthFrameFilter(GetScreenBitsPerPixel(), false);
+    case FrameFilterConvertDepthDither: return new CConvertDepthFrameFilter(GetScreenBitsPerPixel(), true);
     default: return nullptr;
     }
 }

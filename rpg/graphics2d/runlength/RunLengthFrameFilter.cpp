@@ -1,6 +1,7 @@
 #include "rpg/graphics2d/runlength/RunLengthFrameFilter.h"
 
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/loading/ConvertDepthFrameFilter.h"
 #include "rpg/graphics2d/loading/ErrorDiffusionDither.h"
 #include "rpg/graphics2d/loading/FrameFilterSteps.h"
 #include "rpg/graphics2d/runlength/RunLengthEncode.h"
@@ -117,8 +118,9 @@ bool CRunLengthFrameFilter::Apply(CFrameInterface* target, const RECT*) const
     const auto offsetX = static_cast<std::int16_t>(frame->GetXOffset());
     const auto offsetY = static_cast<std::int16_t>(frame->GetYOffset());
     const std::uint32_t targetBits = GetTargetBitsPerPixel();
-    // A depth-conversion step that dithers would ask for dithered layers; none is linked yet.
-    const bool dither = false;
+    // A conversion step that dithers asks for the layers to be dithered as they are encoded.
+    const auto* conversion = static_cast<const CConvertDepthFrameFilter*>(FindStep(FrameFilterConvertDepth));
+    const bool  dither     = conversion != nullptr && conversion->Dithers();
     bool       result = true;
     switch (frame->GetBitsPerPixel()) {
     case 8: EncodeMainStream(frame, RunLengthMember::Index8, FrameBandedRunLength); break;

@@ -3,11 +3,13 @@
 // (1..64), byte 1 the height (1..8), byte 2 the format (bit 0: alpha frame, bits 1-2: the depth
 // 8, 16, 24 or 32), then one row offset byte per row of each stream, then the stream bytes, which
 // all three streams share. Whatever the streams hold, every pixel query, hit test and the
-// silhouette outline read only inside the block.
+// silhouette outline read only inside the block, and so does the conversion to 16 or 24 bits
+// (bit 3) that rewrites the streams in place, after which the queries run again.
 
 #include "rpg/core/arrays/RowOffsetTable.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/loading/ConvertDepthFrameFilter.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -55,16 +57,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     frame.TakeExtraPlane(4, MakeStream(rows + height, height, stream, length));
     frame.TakeExtraPlane(3, MakeStream(rows + 2 * height, height, stream, length));
 
-    CColor color;
-    for (std::int32_t y = 0; y < static_cast<std::int32_t>(height); ++y)
-        for (std::int32_t x = 0; x < static_cast<std::int32_t>(width); ++x) {
-            frame.GetPixelColor(x, y, &color);
-            frame.GetPixel(x, y);
-            frame.IsPixelSet(x, y);
-        }
-    CFrame canvas;
-    canvas.Create(80, 16, 8);
-    color.SetZeroIndex1();
-    canvas.DrawFrameOutline(&frame, 4, 2, &color);
+    auto query = [&frame, width, height] {
+        CColor color;
+        for (std::int32_t y = 0; y < static_cast<std::int32_t>(height); ++y)
+            for (std::int32_t x = 0; x < static_cast<std::int32_t>(width); ++x) {
+                frame.GetPixelColor(x, y, &color);
+                frame.GetPixel(x, y);
+                frame.IsPixelSet(x, y);
+            }
+        CFrame canvas;
+        canvas.Create(80, 16, 8);
+        color.SetZeroIndex1();
+        canvas.DrawFrameOutline(&frame, 4, 2, &color);
+    };
+    query();
+    if (format & 8)
+        ConvertFrameTo24(&frame);
+    else
+        ConvertFrameTo16(&frame, false);
+    query();
     return 0;
 }

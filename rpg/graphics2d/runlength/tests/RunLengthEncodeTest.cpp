@@ -1,4 +1,5 @@
 #include "rpg/graphics2d/runlength/RunLengthEncode.h"
+#include "rpg/graphics2d/runlength/RunLengthRewrite.h"
 #include "rpg/graphics2d/runlength/RunLengthStream.h"
 
 #include <gtest/gtest.h>
@@ -165,5 +166,56 @@ TEST(RunLengthStreamQueries, CorruptStreamsReadNothingOutsideTheirBlock)
             EXPECT_EQ(IsRunLengthPixelSet24(block.data(), rows, 12, x, 0), 0) << c.name << " " << x;
             EXPECT_EQ(GetRunLengthPixel8(block.data(), rows, 12, x, 0), 0u) << c.name;
         }
+    }
+}
+
+TEST(RunLengthRewrite, RewritesValuesInPlace)
+{
+    // Two rows of width 4: skip 1, literal 2 of (b, g, r, a), repeat 1; then repeat 4.
+    const Bytes source = {0, 0, 0, 0, 0x81, 0x42, 1, 2, 3, 40, 4, 5, 6, 50, 0x01, 7, 8, 9, 60,
+                          0x04, 10, 11, 12, 70};
+    const struct {
+        RunLengthRewrite rewrite;
+        Bytes            result;  // after the size word
+        std::uint32_t    row1;
+    } cases[] = {
+        {RunLengthRewrite::To24, {0x81, 0x42, 1, 2, 3, 4, 5, 6, 0x01, 7, 8, 9, 0x04, 10, 11, 12}, 16},
+        {RunLengthRewrite::ToAlpha, {40, 50, 60, 70}, 7},
+    };
+    for (const auto& c : cases) {
+        Bytes block = source;
+        const auto size = static_cast<std::uint32_t>(block.size());
+        std::memcpy(block.data(), &size, 4);
+        std::uint32_t rows[] = {4, 19};
+        ASSERT_TRUE(RewriteRunLengthStream(block.data(), rows, 4, 2, 4, c.rewrite));
+        std::uint32_t newSize;
+        std::memcpy(&newSize, block.data(), 4);
+        EXPECT_EQ(newSize, 4 + c.result.size());
+        EXPECT_EQ(Bytes(block.begin() + 4, block.begin() + newSize), c.result);
+        EXPECT_EQ(rows[1], c.row1);
+    }
+}
+
+TEST(RunLengthRewrite, RefusesStreamsThatDoNotCheckOut)
+{
+    const struct {
+        const char*   name;
+        Bytes         block;
+        std::uint32_t rows[2];
+    } cases[] = {
+        {"rows overlap", {0, 0, 0, 0, 0x02, 1, 2, 3, 4}, {4, 4}},
+        {"rows out of order", {0, 0, 0, 0, 0x81, 0x81}, {5, 4}},
+        {"row short of the width", {0, 0, 0, 0, 0x81}, {4, 5}},
+        {"run past the width", {0, 0, 0, 0, 0x83, 0x82}, {4, 5}},
+        {"value past the block", {0, 0, 0, 0, 0x81, 0x01, 1, 2}, {4, 5}},
+    };
+    for (const auto& c : cases) {
+        Bytes block = c.block;
+        const auto size = static_cast<std::uint32_t>(block.size());
+        std::memcpy(block.data(), &size, 4);
+        std::uint32_t rows[] = {c.rows[0], c.rows[1]};
+        const Bytes   before = block;
+        EXPECT_FALSE(RewriteRunLengthStream(block.data(), rows, 2, 2, 4, RunLengthRewrite::To16)) << c.name;
+        EXPECT_EQ(block, before) << c.name;
     }
 }
