@@ -19,7 +19,11 @@
 
 #include <cstdint>
 
+class CClassInfo;
+class CFileStream;
+class CFrameFilter;
 class CObjectPointerProperty;
+class CStr;
 
 class CFrame : public CFrameInterface {
     DECLARE_CLASS_INFO(CFrame)
@@ -70,6 +74,26 @@ public:
     void            SetPalette(const CPalette* source);
     // The holder's palette; null when the "Palette" value is missing or not a CPaletteHolder.
     CPalette*       GetPalette() const override;
+
+    // Frame records: the stored form of a frame in frame files, sequences and properties. Reading
+    // empties the frame first and checks the record whole; false (frame left empty) for another
+    // version, a short read or a record that does not hold together. A block above 4 MiB is fatal.
+    bool ReadFrameRecord(CFileStream* stream);
+    bool WriteFrameRecord(CFileStream* stream) const;  // always true
+    // The frame file of folder/name for the chain's depth (the screen's without a chain), under
+    // "Cache/" when fromCache; out is left alone for a depth without frame files.
+    static void GetFrameFileName(CStr* out, const char* folder, const char* name, const CFrameFilter* chain,
+                                 bool fromCache);
+    // Empties the frame (palette too) and reads its frame file; false when it does not open or
+    // its record is refused. The chain only picks the depth: frame files hold processed images.
+    virtual bool Load(const char* folder, const char* name, const CFrameFilter* chain, bool fromCache,
+                      UINT openFlags);
+    // Decodes a TGA file into the frame and runs the chain (the standard chain when null) over it;
+    // an uncompressed file is rewritten compressed first. With a palette, 8-bit frames take its
+    // nearest colours and the frame keeps a copy of it. True when decoded with pixels.
+    virtual bool LoadTga(const char* path, const CFrameFilter* chain, const CPalette* palette, UINT openFlags);
+    // Writes the frame as a run-length TGA file (16-bit frames through a 24-bit copy).
+    bool         SaveTga(const char* path, UINT openFlags) const;
 
     // Runs the blit type's drawing routine for this pair of formats on clipped pixel rectangles.
     virtual void BlitPixels(const CFrameInterface* source, const RECT* sourceRect, const RECT* destRect,
@@ -147,7 +171,7 @@ private:
     void FillTranslucent16(const RECT& pixels, const CColor& color);
 
     // The TGA reader reshapes a frame of the same area in place.
-    friend std::uint32_t TgaReadImage(CFrame*, const std::uint8_t*, std::uint32_t, CPalette*, std::uint32_t);
+    friend std::uint32_t TgaReadImage(CFrame*, const std::uint8_t*, std::uint32_t, const CPalette*, std::uint32_t);
 };
 
 // Copies the 256-entry colour table of an 8-bit BMP file image (length bytes) into the frame's

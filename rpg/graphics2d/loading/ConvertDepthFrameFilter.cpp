@@ -98,7 +98,7 @@ bool IsAlphaStream(const CFrame& frame) { return (frame.GetFormatFlags() & Frame
 bool ConvertFrameTo8(CFrame* frame, bool dither)
 {
     const std::uint32_t bits = frame->GetBitsPerPixel();
-    if (!HasScreenPaletteTables() || bits == 8)
+    if (frame->GetPixels() == nullptr || !HasScreenPaletteTables() || bits == 8)
         return false;
     bool converted = false;
     if (!IsRunLengthFrame(frame)) {
@@ -140,6 +140,8 @@ bool ConvertFrameTo16(CFrame* frame, bool dither)
 {
     const std::uint32_t bits = frame->GetBitsPerPixel();
     bool                converted = false;
+    if (frame->GetPixels() == nullptr)
+        return false;
     if (!IsRunLengthFrame(frame) && (bits == 24 || bits == 32)) {
         CErrorDiffusionDither ditherer(frame->GetWidth(), 0.5f, nullptr, nullptr);
         RewritePixels(frame, 2, [&](const std::uint8_t* in, std::uint8_t* out) {
@@ -180,7 +182,7 @@ bool ConvertFrameTo16(CFrame* frame, bool dither)
 
 bool ConvertFrameTo24(CFrame* frame)
 {
-    if (frame->GetBitsPerPixel() != 32)
+    if (frame->GetBitsPerPixel() != 32 || frame->GetPixels() == nullptr)
         return false;
     bool converted = false;
     if (!IsRunLengthFrame(frame)) {

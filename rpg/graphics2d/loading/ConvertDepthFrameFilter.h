@@ -32,7 +32,8 @@ private:
     std::uint8_t  m_dither;
 };
 
-// Whole-frame conversions; false when the frame's format has no conversion to the depth.
+// Whole-frame conversions; false when the frame has no pixels or its format has no conversion to
+// the depth.
 bool ConvertFrameTo8(CFrame* frame, bool dither);
 bool ConvertFrameTo16(CFrame* frame, bool dither);
 bool ConvertFrameTo24(CFrame* frame);

@@ -107,6 +107,41 @@ bool CheckRunLengthStream(const std::uint8_t* block, const std::uint32_t* rows, 
     return block != nullptr && rows != nullptr && WalkStream(block, rows, width, height, inBytes, check);
 }
 
+bool CheckRunLengthAlphaStream(const std::uint8_t* alphaBlock, const std::uint32_t* alphaRows,
+                               const std::uint8_t* colourBlock, const std::uint32_t* colourRows, std::uint32_t width,
+                               std::uint32_t height, std::uint32_t colourBytes)
+{
+    if (alphaBlock == nullptr || alphaRows == nullptr ||
+        !CheckRunLengthStream(colourBlock, colourRows, width, height, colourBytes))
+        return false;
+    // Counts the values of each colour row and checks the alpha row that goes with it.
+    struct AlphaRows {
+        const std::uint32_t* m_pRows;
+        std::uint32_t        m_size;
+        std::uint32_t        m_end = RunLengthBlockHeader;  // end of the previous alpha row
+        std::uint32_t        m_row = 0;
+        bool                 m_ok  = true;
+
+        bool Close()
+        {
+            if (m_row > 0 && m_end > m_size)
+                m_ok = false;
+            return m_ok;
+        }
+        bool StartRow(std::uint32_t y)
+        {
+            if (!Close() || m_pRows[y] < m_end || m_pRows[y] > m_size)
+                return m_ok = false;
+            m_end = m_pRows[y];
+            m_row = y + 1;
+            return true;
+        }
+        void Control(std::uint8_t) {}
+        void Values(std::uint32_t, std::uint32_t count) { m_end += count; }
+    } alpha{alphaRows, RunLengthBlockSize(alphaBlock)};
+    return WalkStream(colourBlock, colourRows, width, height, colourBytes, alpha) && alpha.Close();
+}
+
 bool RewriteRunLengthStream(std::uint8_t* block, std::uint32_t* rows, std::uint32_t width, std::uint32_t height,
                             std::uint32_t inBytes, RunLengthRewrite rewrite)
 {

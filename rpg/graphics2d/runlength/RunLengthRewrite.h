@@ -21,6 +21,11 @@ enum class RunLengthRewrite {
 // Whether a stream of inBytes-wide values checks out as described above.
 bool CheckRunLengthStream(const std::uint8_t* block, const std::uint32_t* rows, std::uint32_t width,
                           std::uint32_t height, std::uint32_t inBytes);
+// Whether an alpha stream (no control bytes) holds, for each row, one byte per value of the colour
+// stream it follows (which must check out itself), its rows ascending inside its block.
+bool CheckRunLengthAlphaStream(const std::uint8_t* alphaBlock, const std::uint32_t* alphaRows,
+                               const std::uint8_t* colourBlock, const std::uint32_t* colourRows, std::uint32_t width,
+                               std::uint32_t height, std::uint32_t colourBytes);
 // Rewrites a stream of inBytes-wide values (3 or 4; 4 for ToAlpha and To24).
 bool RewriteRunLengthStream(std::uint8_t* block, std::uint32_t* rows, std::uint32_t width, std::uint32_t height,
                             std::uint32_t inBytes, RunLengthRewrite rewrite);
