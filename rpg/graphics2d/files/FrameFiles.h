@@ -11,8 +11,8 @@ class CFrame;
 class CFrameFilter;
 
 // Makes the frame object from its property file (or, without one, an instance of frameClass,
-// CFrame when null, reset to its defaults) and loads its frame file; null, the object deleted,
-// when the frame file cannot be loaded.
+// CFrame when null, reset to its defaults) and loads its frame file. The caller owns the frame;
+// null, the object deleted, when the frame file cannot be loaded.
 CFrame* CreateFrameFromFile(const char* folder, const char* name, const CFrameFilter* chain, bool fromCache,
                             UINT openFlags, const CClassInfo* frameClass);
 // The program-wide standard load chain, rebuilt for the current screen depth: alpha threshold,

@@ -2,6 +2,7 @@
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/ScreenPalette.h"
+#include "rpg/graphics2d/files/FrameFiles.h"
 #include "rpg/graphics2d/loading/ConvertDepthFrameFilter.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
 #include "rpg/graphics2d/runlength/RunLengthStream.h"
@@ -233,21 +234,17 @@ TEST(ConvertDepth, DiscThroughTheLoadChainMatchesItsSource)
     source.SetOffset(-20, -15);
     for (std::uint32_t depth : {8u, 16u}) {
         ScopedScreenDepth screenDepth(depth);
-        // The standard load chain: the 16-bit screen dithers its opaque layer.
-        const std::int32_t conversion = depth == 8 ? FrameFilterConvertDepth : FrameFilterConvertDepthDither;
-        CFrameFilter       chain;
-        for (std::int32_t kind : {FrameFilterAlphaThreshold, FrameFilterTrim, FrameFilterUnpremultiply, conversion,
-                                  FrameFilterRunLength})
-            ASSERT_TRUE(chain.AddStep(kind));
+        // The standard load chain; the 16-bit screen dithers the opaque layer.
         CFrame frame;
         frame.CopyFrom(&source);
-        ASSERT_TRUE(chain.Run(&frame)) << depth;
+        ASSERT_TRUE(GetStandardFrameFilter()->Run(&frame)) << depth;
 
-        CFrame expected;  // the cleaned-up image before encoding
+        CFrame       expected;  // the cleaned-up image before conversion and encoding
+        CFrameFilter cleanUp;
+        for (std::int32_t kind : {FrameFilterAlphaThreshold, FrameFilterTrim, FrameFilterUnpremultiply})
+            cleanUp.AddStep(kind);
         expected.CopyFrom(&source);
-        chain.RemoveStep(FrameFilterRunLength);
-        chain.RemoveStep(FrameFilterConvertDepth);
-        ASSERT_TRUE(chain.Run(&expected));
+        ASSERT_TRUE(cleanUp.Run(&expected));
 
         ASSERT_TRUE(IsRunLengthFrame(&frame));
         EXPECT_EQ(frame.GetBitsPerPixel(), depth);
