@@ -65,6 +65,7 @@ bool EncodeBandedRunLength(CFrame* frame, bool dither)
     CFrame source;
     source.CopyFrom(frame);
     ExtractAlphaBand(frame, source, BandedMain.m_low, BandedMain.m_high);
+    frame->SetOffset(static_cast<std::int16_t>(source.GetXOffset()), static_cast<std::int16_t>(source.GetYOffset()));
     if (dither)
         QuantizeToScreenPalette(frame);
     EncodeMainStream(frame, RunLengthMember::PaletteIndex, FrameBandedRunLength);
@@ -85,6 +86,7 @@ bool EncodeAlphaRunLength(CFrame* frame, std::uint32_t targetBits, bool dither)
     CFrame source;
     source.CopyFrom(frame);
     ExtractAlphaBand(frame, source, AlphaMain.m_low, AlphaMain.m_high);
+    frame->SetOffset(static_cast<std::int16_t>(source.GetXOffset()), static_cast<std::int16_t>(source.GetYOffset()));
     CFrame translucent;
     ExtractAlphaBand(&translucent, source, AlphaTranslucent.m_low, AlphaTranslucent.m_high);
     if (targetBits == 16) {

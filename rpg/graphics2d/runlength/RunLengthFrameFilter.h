@@ -33,8 +33,8 @@ private:
 };
 
 // Encode a 32-bit image into a banded or an alpha frame for a target depth (8 or 16 for alpha
-// frames), dithering the opaque layer first when asked. False, frame unchanged, for a frame that
-// is not unpacked 32-bit or an alpha target other than 8 or 16.
+// frames), dithering the opaque layer first when asked; the offsets stay. False, frame unchanged,
+// for a frame that is not unpacked 32-bit or an alpha target other than 8 or 16.
 bool EncodeBandedRunLength(CFrame* frame, bool dither);
 bool EncodeAlphaRunLength(CFrame* frame, std::uint32_t targetBits, bool dither);
 

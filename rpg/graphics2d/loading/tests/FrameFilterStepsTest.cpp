@@ -1,6 +1,8 @@
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/loading/FrameFilterSteps.h"
+#include "rpg/graphics2d/runlength/RunLengthFrameFilter.h"
+#include "rpg/graphics2d/runlength/RunLengthStream.h"
 
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"
 
@@ -179,4 +181,28 @@ TEST(FrameFilterSteps, LuminanceToAlphaOnThePaletteScreenClearsDarkPixels)
     EXPECT_TRUE(ApplyStep(step, &indexed));
     EXPECT_EQ(indexed.GetPixels()[0], 0);
     EXPECT_EQ(indexed.GetPixels()[1], 6);
+}
+
+TEST(FrameFilterSteps, RunLengthFramesAreLeftAlone)
+{
+    ScopedScreenPalette screen;
+    CFrame              frame;
+    frame.Create(4, 2, 32);
+    Put32(&frame, 1, 1, 9, 9, 9, 255);
+    frame.SetOffset(3, 3);
+    ASSERT_TRUE(EncodeBandedRunLength(&frame, false));  // run-length data that still has 32-bit depth
+    const std::vector<std::uint8_t> block(frame.GetPixels(), frame.GetPixels() + RunLengthBlockSize(frame.GetPixels()));
+    const CAlphaThresholdFrameFilter   alpha(5);
+    const CDarkThresholdFrameFilter    dark(15);
+    const CUnpremultiplyFrameFilter    unpremultiply;
+    const CTrimFrameFilter             trim;
+    const CLuminanceToAlphaFrameFilter luminance;
+    for (const CFrameFilter* step : std::initializer_list<const CFrameFilter*>{&alpha, &dark, &unpremultiply})
+        EXPECT_FALSE(ApplyStep(*step, &frame)) << step->GetKind();
+    for (const CFrameFilter* step : std::initializer_list<const CFrameFilter*>{&trim, &luminance})
+        EXPECT_TRUE(ApplyStep(*step, &frame)) << step->GetKind();
+    ASSERT_TRUE(IsRunLengthFrame(&frame));
+    EXPECT_EQ(frame.GetWidth(), 4u);
+    EXPECT_EQ(frame.GetXOffset(), 3);
+    EXPECT_EQ(std::vector<std::uint8_t>(frame.GetPixels(), frame.GetPixels() + block.size()), block);
 }
