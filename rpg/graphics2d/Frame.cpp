@@ -6,6 +6,7 @@
 #include "rpg/graphics2d/BlitType.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/graphics2d/runlength/RunLengthFramePixels.h"
 
 #include <algorithm>
 #include <bit>
@@ -207,6 +208,30 @@ void CFrame::CopyRectFrom(const CFrameInterface* source, const RECT* rect)
     if (source != this && source->IsKindOf(CFrame::GetStaticClassInfo()))
         if (const CPalette* palette = source->GetPalette())
             SetPalette(palette);
+}
+
+void CFrame::TakeRunLengthStream(RunLengthStream stream, std::uint32_t encodingFlag)
+{
+    const std::uint16_t width = m_width, height = m_height;
+    const std::uint32_t depth = m_formatFlags & FrameDepthBits;
+    FreePixels();
+    m_width  = width;
+    m_height = height;
+    m_pPixels     = stream.m_pBlock;
+    m_pRowOffsets = stream.m_pRows;
+    m_formatFlags |= depth | (encodingFlag & FrameRunLengthBits);
+}
+
+void CFrame::TakeExtraPlane(std::uint32_t n, RunLengthStream stream)
+{
+    if (n < 1 || n > 4)
+        return;
+    Plane& plane = m_planes[n - 1];
+    if ((m_formatFlags & FrameBorrowedStorage) == 0) {
+        std::free(plane.m_pData);
+        FreeRowOffsetTable(plane.m_pRowOffsets);
+    }
+    plane = Plane{stream.m_pBlock, stream.m_pRows};
 }
 
 void CFrame::SetOffset(std::int16_t x, std::int16_t y)
@@ -428,8 +453,18 @@ std::uint8_t* CFrame::PixelAt(std::int32_t x, std::int32_t y) const
     return m_pPixels + (std::size_t{m_pRowOffsets[y]} + static_cast<std::uint32_t>(x)) * GetBytesPerPixel();
 }
 
+bool CFrame::RunLengthPosition(std::int32_t* x, std::int32_t* y) const
+{
+    *x -= m_offsetX;
+    *y -= m_offsetY;
+    return IsRunLengthFrame(this) && m_pPixels != nullptr && static_cast<std::uint32_t>(*x) < m_width &&
+           static_cast<std::uint32_t>(*y) < m_height;
+}
+
 bool CFrame::GetPixelColor(std::int32_t x, std::int32_t y, CColor* out) const
 {
+    if (std::int32_t px = x, py = y; RunLengthPosition(&px, &py))
+        return GetRunLengthPixelColor(*this, static_cast<std::uint32_t>(px), static_cast<std::uint32_t>(py), out);
     const std::uint8_t* p = PixelAt(x - m_offsetX, y - m_offsetY);
     if (p == nullptr) {
         out->SetRGBA(0, 0, 0, 0);
@@ -459,6 +494,8 @@ bool CFrame::GetPixelColor(std::int32_t x, std::int32_t y, CColor* out) const
 
 std::uint32_t CFrame::GetPixel(std::int32_t x, std::int32_t y) const
 {
+    if (std::int32_t px = x, py = y; RunLengthPosition(&px, &py))
+        return GetRunLengthPixel(*this, static_cast<std::uint32_t>(px), static_cast<std::uint32_t>(py));
     const std::uint8_t* p = PixelAt(x - m_offsetX, y - m_offsetY);
     if (p == nullptr)
         return 0;
@@ -486,5 +523,7 @@ void CFrame::SetPixel(std::int32_t x, std::int32_t y, const CColor* color)
 
 bool CFrame::IsPixelSet(std::int32_t x, std::int32_t y) const
 {
+    if (std::int32_t px = x, py = y; RunLengthPosition(&px, &py))
+        return IsRunLengthPixelSet(*this, static_cast<std::uint32_t>(px), static_cast<std::uint32_t>(py));
     return GetPixel(x, y) != 0;
 }

@@ -8,16 +8,22 @@
 // with the frame. Frames are not copyable as C++ objects: CopyFrom copies the pixels.
 // Bad input: an unsupported depth leaves the frame without pixels or format; positions outside
 // the frame and frames without pixels make every operation do nothing (or answer false / 0).
-// Run-length frames are read through their own decoder and are never drawn into here.
+// Run-length frames are read through their own decoder (pixel queries, hit tests) and are never
+// drawn into here.
 // Reflected class "CFrame" (creatable by name, no properties). Main thread only.
 
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/graphics2d/Palette.h"
 #include "rpg/graphics2d/PaletteHolder.h"
+#include "rpg/graphics2d/runlength/RunLengthStream.h"
 
 #include <cstdint>
 
+class CClassInfo;
+class CFileStream;
+class CFrameFilter;
 class CObjectPointerProperty;
+class CStr;
 
 class CFrame : public CFrameInterface {
     DECLARE_CLASS_INFO(CFrame)
@@ -40,6 +46,12 @@ public:
     // Becomes a copy of rect (the source's drawing coordinates); parts of rect outside the
     // source stay zero.
     void          CopyRectFrom(const CFrameInterface* source, const RECT* rect);
+    // Run-length storage: the frame takes over the stream as its pixels (size, depth and offsets
+    // kept; old pixels and planes freed) and gets the encoding flag (banded or alpha).
+    void          TakeRunLengthStream(RunLengthStream stream, std::uint32_t encodingFlag);
+    // Takes over the stream as extra plane n (1..4), freeing what the plane held; an empty
+    // stream clears the plane.
+    void          TakeExtraPlane(std::uint32_t n, RunLengthStream stream);
     void          SetOffset(std::int16_t x, std::int16_t y);
     void          MoveOffset(std::int16_t dx, std::int16_t dy);
 
@@ -62,6 +74,26 @@ public:
     void            SetPalette(const CPalette* source);
     // The holder's palette; null when the "Palette" value is missing or not a CPaletteHolder.
     CPalette*       GetPalette() const override;
+
+    // Frame records: the stored form of a frame in frame files, sequences and properties. Reading
+    // empties the frame first and checks the record whole; false (frame left empty) for another
+    // version, a short read or a record that does not hold together. A block above 4 MiB is fatal.
+    bool ReadFrameRecord(CFileStream* stream);
+    bool WriteFrameRecord(CFileStream* stream) const;  // always true
+    // The frame file of folder/name for the chain's depth (the screen's without a chain), under
+    // "Cache/" when fromCache; out is left alone for a depth without frame files.
+    static void GetFrameFileName(CStr* out, const char* folder, const char* name, const CFrameFilter* chain,
+                                 bool fromCache);
+    // Empties the frame (palette too) and reads its frame file; false when it does not open or
+    // its record is refused. The chain only picks the depth: frame files hold processed images.
+    virtual bool Load(const char* folder, const char* name, const CFrameFilter* chain, bool fromCache,
+                      UINT openFlags);
+    // Decodes a TGA file into the frame and runs the chain (the standard chain when null) over it;
+    // an uncompressed file is rewritten compressed first. With a palette, 8-bit frames take its
+    // nearest colours and the frame keeps a copy of it. True when decoded with pixels.
+    virtual bool LoadTga(const char* path, const CFrameFilter* chain, const CPalette* palette, UINT openFlags);
+    // Writes the frame as a run-length TGA file (16-bit frames through a 24-bit copy).
+    bool         SaveTga(const char* path, UINT openFlags) const;
 
     // Runs the blit type's drawing routine for this pair of formats on clipped pixel rectangles.
     virtual void BlitPixels(const CFrameInterface* source, const RECT* sourceRect, const RECT* destRect,
@@ -132,12 +164,14 @@ private:
     // The pixel address of a storage position, or null when the frame has no unpacked pixels
     // there. x and y are pixel coordinates.
     std::uint8_t* PixelAt(std::int32_t x, std::int32_t y) const;
+    // Moves a drawing position to pixel coordinates; true when it lies in a run-length frame.
+    bool RunLengthPosition(std::int32_t* x, std::int32_t* y) const;
     // Clips rect to the frame and moves it to pixel coordinates; false when nothing is left.
     bool ClipToPixels(const RECT* rect, RECT* out) const;
     void FillTranslucent16(const RECT& pixels, const CColor& color);
 
     // The TGA reader reshapes a frame of the same area in place.
-    friend std::uint32_t TgaReadImage(CFrame*, const std::uint8_t*, std::uint32_t, CPalette*, std::uint32_t);
+    friend std::uint32_t TgaReadImage(CFrame*, const std::uint8_t*, std::uint32_t, const CPalette*, std::uint32_t);
 };
 
 // Copies the 256-entry colour table of an 8-bit BMP file image (length bytes) into the frame's

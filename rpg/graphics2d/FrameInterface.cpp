@@ -1,5 +1,7 @@
 #include "rpg/graphics2d/FrameInterface.h"
 
+#include "rpg/graphics2d/runlength/RunLengthFramePixels.h"
+
 #include <cmath>
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CFrameInterface, CObject, 2.0f)
@@ -100,9 +102,10 @@ void CFrameInterface::DrawFrameOutline(const CFrameInterface* source, std::int32
 {
     x += source->GetXOffset();
     y += source->GetYOffset();
-    // Run-length sources are outlined by their silhouette, which the run-length frames draw.
-    if (IsRunLengthFrame(source))
+    if (IsRunLengthFrame(source)) {
+        DrawRunLengthSilhouette(this, *source, x, y, color);
         return;
+    }
     const std::int32_t w = static_cast<std::int32_t>(source->GetWidth());
     const std::int32_t h = static_cast<std::int32_t>(source->GetHeight());
     DrawLine(x, y, x + w, y, color);

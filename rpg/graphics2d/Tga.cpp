@@ -149,7 +149,7 @@ bool TgaCheckHeader(const std::uint8_t* data, TgaHeader* header)
     return header->m_colorMapType == 0 && knownType && (header->m_pixelDepth == 24 || header->m_pixelDepth == 32);
 }
 
-std::uint32_t TgaReadImage(CFrame* frame, const std::uint8_t* data, std::uint32_t dataLength, CPalette* palette,
+std::uint32_t TgaReadImage(CFrame* frame, const std::uint8_t* data, std::uint32_t dataLength, const CPalette* palette,
                            std::uint32_t bitsPerPixel)
 {
     TgaHeader header;

@@ -43,7 +43,7 @@ bool TgaCheckHeader(const std::uint8_t* data, TgaHeader* header);
 // of another area than the image, is created at bitsPerPixel; one of the same area keeps its
 // depth and memory. 8-bit frames take the nearest entry of palette (or, when null, the screen's
 // inverse colour table). Answers the image width, 0 when the image is refused.
-std::uint32_t TgaReadImage(CFrame* frame, const std::uint8_t* data, std::uint32_t dataLength, CPalette* palette,
+std::uint32_t TgaReadImage(CFrame* frame, const std::uint8_t* data, std::uint32_t dataLength, const CPalette* palette,
                            std::uint32_t bitsPerPixel);
 
 // Writes the frame (run-length frames are unpacked first) as a run-length TGA file; the stream is

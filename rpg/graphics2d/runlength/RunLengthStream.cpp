@@ -1,0 +1,113 @@
+#include "rpg/graphics2d/runlength/RunLengthStream.h"
+
+#include <cstring>
+
+namespace {
+
+// Calls run(pos, count, literal, valueOffset) for each drawn run of row y, in order, until it
+// answers false; stops at the row's width or at anything that does not fit the block.
+template <class RunFunction>
+void WalkRow(const std::uint8_t* block, const std::uint32_t* rows, std::uint32_t width, std::uint32_t y,
+             std::uint32_t valueBytes, RunFunction run)
+{
+    const std::uint32_t size = RunLengthBlockSize(block);
+    if (size <= RunLengthBlockHeader || rows == nullptr)
+        return;
+    std::uint32_t offset = rows[y];
+    if (offset < RunLengthBlockHeader)
+        return;
+    std::uint32_t pos = 0;
+    while (pos < width && offset < size) {
+        const std::uint8_t control = block[offset++];
+        if (control & RunLengthSkipBit) {
+            pos += control & RunLengthSkipMask;
+            continue;
+        }
+        const std::uint32_t count   = control & RunLengthCountMask;
+        const bool          literal = (control & RunLengthLiteralBit) != 0;
+        const std::uint32_t payload = literal ? count * valueBytes : valueBytes;
+        if (payload > size - offset)
+            return;
+        if (count != 0 && !run(pos, count, literal, offset))
+            return;
+        pos += count;
+        offset += payload;
+    }
+}
+
+std::int32_t IsSet(const std::uint8_t* block, const std::uint32_t* rows, std::uint32_t width, std::uint32_t x,
+                   std::uint32_t y, std::uint32_t valueBytes)
+{
+    RunLengthHit hit;
+    return FindRunLengthPixel(block, rows, width, x, y, valueBytes, &hit) ? -1 : 0;
+}
+
+}  // namespace
+
+std::uint32_t RunLengthBlockSize(const std::uint8_t* block)
+{
+    std::uint32_t size = 0;
+    if (block != nullptr)
+        std::memcpy(&size, block, 4);
+    return size;
+}
+
+bool FindRunLengthPixel(const std::uint8_t* block, const std::uint32_t* rows, std::uint32_t width, std::uint32_t x,
+                        std::uint32_t y, std::uint32_t valueBytes, RunLengthHit* hit)
+{
+    bool          found  = false;
+    std::uint32_t values = 0;
+    WalkRow(block, rows, width, y, valueBytes,
+            [&](std::uint32_t pos, std::uint32_t count, bool literal, std::uint32_t offset) {
+                if (x < pos)
+                    return false;  // skipped
+                if (x >= pos + count) {
+                    values += literal ? count : 1;
+                    return true;
+                }
+                const std::uint32_t inRun = literal ? x - pos : 0;
+                *hit  = {block + offset + inRun * valueBytes, values + inRun};
+                found = true;
+                return false;
+            });
+    return found;
+}
+
+std::int32_t IsRunLengthPixelSet8(const std::uint8_t* block, const std::uint32_t* rows, std::uint32_t width,
+                                  std::uint32_t x, std::uint32_t y)
+{
+    return IsSet(block, rows, width, x, y, 1);
+}
+
+std::int32_t IsRunLengthPixelSet16(const std::uint8_t* block, const std::uint32_t* rows, std::uint32_t width,
+                                   std::uint32_t x, std::uint32_t y)
+{
+    return IsSet(block, rows, width, x, y, 2);
+}
+
+std::int32_t IsRunLengthPixelSet24(const std::uint8_t* block, const std::uint32_t* rows, std::uint32_t width,
+                                   std::uint32_t x, std::uint32_t y)
+{
+    return IsSet(block, rows, width, x, y, 3);
+}
+
+std::uint32_t GetRunLengthPixel8(const std::uint8_t* block, const std::uint32_t* rows, std::uint32_t width,
+                                 std::uint32_t x, std::uint32_t y)
+{
+    RunLengthHit hit;
+    return FindRunLengthPixel(block, rows, width, x, y, 1, &hit) ? *hit.m_pValue : 0;
+}
+
+bool GetRunLengthRowExtent(const std::uint8_t* block, const std::uint32_t* rows, std::uint32_t width,
+                           std::uint32_t y, std::uint32_t valueBytes, std::uint32_t* left, std::uint32_t* right)
+{
+    bool drawn = false;
+    WalkRow(block, rows, width, y, valueBytes, [&](std::uint32_t pos, std::uint32_t count, bool, std::uint32_t) {
+        if (!drawn)
+            *left = pos;
+        *right = pos + count < width ? pos + count : width;
+        drawn  = true;
+        return true;
+    });
+    return drawn;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The run-length stream format of sprites, and its readers.
+//
+// A stream is one block plus one row table. The block starts with its own total size in bytes
+// (a 32-bit word, itself included), then the rows back to back; row table entry y is the byte
+// offset of row y's first control byte from the block start (row 0 at 4). A row is a series of
+// runs whose pixel counts add up to the frame's width. Each run starts with a control byte b:
+//   1ccccccc  skip c pixels (1..127), no payload
+//   01nnnnnn  literal run of n pixels (1..63), n values follow
+//   00nnnnnn  repeat run of n pixels (1..63), one value follows
+// A value is as wide as the stored pixels (1, 2, 3 or 4 bytes). An alpha stream has no control
+// bytes: one alpha byte per value of the colour stream it follows, its row table pointing at each
+// row's first alpha byte.
+//
+// Bad input: streams come from files, so every reader checks each row offset, control byte and
+// value against the block's size word and stops at the row's width; a corrupt stream reads as
+// skipped pixels, never outside its block.
+
+#include <cstdint>
+
+inline constexpr std::uint8_t RunLengthSkipBit    = 0x80;
+inline constexpr std::uint8_t RunLengthLiteralBit = 0x40;
+inline constexpr std::uint8_t RunLengthSkipMask   = 0x7F;
+inline constexpr std::uint8_t RunLengthCountMask  = 0x3F;
+inline constexpr std::uint32_t RunLengthMaxSkip   = 127;
+inline constexpr std::uint32_t RunLengthMaxRun    = 63;
+inline constexpr std::uint32_t RunLengthBlockHeader = 4;  // the size word
+
+// A stream's storage as a frame or plane holds it: the block on the C heap, the row table made
+// by MakeRowOffsetTable.
+struct RunLengthStream {
+    std::uint8_t*  m_pBlock = nullptr;
+    std::uint32_t* m_pRows  = nullptr;
+};
+
+// The block's size word; 0 for a null block.
+std::uint32_t RunLengthBlockSize(const std::uint8_t* block);
+
+// Where row y of a stream draws pixel x.
+struct RunLengthHit {
+    const std::uint8_t* m_pValue;      // the pixel's value (valueBytes readable)
+    std::uint32_t       m_valueIndex;  // values of the row before this one (its alpha byte's index)
+};
+
+// Walks row y to pixel x with values of valueBytes; true and *hit filled when a literal or repeat
+// run draws the pixel, false when it is skipped, past the row or the stream is null or corrupt.
+bool FindRunLengthPixel(const std::uint8_t* block, const std::uint32_t* rows, std::uint32_t width, std::uint32_t x,
+                        std::uint32_t y, std::uint32_t valueBytes, RunLengthHit* hit);
+
+// -1 when the stream draws pixel (x, y), 0 otherwise; values of 1, 2 and 3 bytes.
+std::int32_t IsRunLengthPixelSet8(const std::uint8_t* block, const std::uint32_t* rows, std::uint32_t width,
+                                  std::uint32_t x, std::uint32_t y);
+std::int32_t IsRunLengthPixelSet16(const std::uint8_t* block, const std::uint32_t* rows, std::uint32_t width,
+                                   std::uint32_t x, std::uint32_t y);
+std::int32_t IsRunLengthPixelSet24(const std::uint8_t* block, const std::uint32_t* rows, std::uint32_t width,
+                                   std::uint32_t x, std::uint32_t y);
+// The 1-byte value drawn at (x, y); 0 when skipped.
+std::uint32_t GetRunLengthPixel8(const std::uint8_t* block, const std::uint32_t* rows, std::uint32_t width,
+                                 std::uint32_t x, std::uint32_t y);
+
+// The drawn extent of row y: left is the skip before the first drawn run, right the position
+// just after the last one. False when the row draws nothing (or cannot be read).
+bool GetRunLengthRowExtent(const std::uint8_t* block, const std::uint32_t* rows, std::uint32_t width,
+                           std::uint32_t y, std::uint32_t valueBytes, std::uint32_t* left, std::uint32_t* right);
