@@ -1,0 +1,67 @@
+#include "racing/vlgame/Data.h"
+#include "racing/vlgame/RaceConfig.h"
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/core/StringUtil.h"
+#include "racing/zel/src/dat/AssetManager.h"
+#include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/parse/AsciiTokenizer.h"
+
+#include <cstring>
+
+namespace {
+
+// A race name is a plain file name: nothing that could reach outside the race folder.
+bool IsPlainName(const char* name)
+{
+    return !std::strpbrk(name, "/\\:") && !std::strstr(name, "..");
+}
+
+// The identifier after a key matched without regard to case.
+const char* Identifier(datAsciiTokenizer& t, const char* key, char* buffer, int size)
+{
+    t.MatchIToken(key);
+    t.GetToken(buffer, size);
+    return buffer;
+}
+
+} // namespace
+
+bool vlRaceConfig::LoadRaceInfo()
+{
+    if (!mRaceName[0])
+        return false;
+    const char* city = vlNameOf(vlCityNames, mCity);
+    if (!city || !IsPlainName(mRaceName)) {
+        coreErrorf("vlRaceConfig:LoadRaceInfo - race file not found '%s'", mRaceName);
+        return false;
+    }
+    char folder[64];
+    coreFormatf(folder, sizeof folder, "tune/race/%s", city);
+    datAssetManager* assets = datAssetManager::GetCurrent();
+    Stream* file = assets ? assets->Open(folder, mRaceName, "rinf") : nullptr;
+    if (!file) {
+        coreErrorf("vlRaceConfig:LoadRaceInfo - race file not found '%s'", mRaceName);
+        return false;
+    }
+    datAsciiTokenizer tokenizer(mRaceName, file);
+    ReadRaceInfo(tokenizer);
+    file->Close();
+    return true;
+}
+
+void vlRaceConfig::ReadRaceInfo(datAsciiTokenizer& t)
+{
+    char word[128];
+    vlData::SetCity(*this, Identifier(t, "City", word, sizeof word));
+    vlData::SetTOD(*this, Identifier(t, "Time", word, sizeof word));
+    vlData::SetWeather(*this, Identifier(t, "Weather", word, sizeof word));
+    vlData::SetRaceType(*this, Identifier(t, "RaceType", word, sizeof word));
+    // The optional densities and forced car are read past; the race's own record decides them.
+    if (t.CheckIToken("AmbientDensity", true))
+        t.GetFloat();
+    if (t.CheckIToken("PedDensity", true))
+        t.GetFloat();
+    if (t.CheckIToken("ForcedCar", true))
+        t.GetToken(word, sizeof word);
+    ClearCustomRace();
+}

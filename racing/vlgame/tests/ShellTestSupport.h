@@ -1,0 +1,61 @@
+#pragma once
+// Shared by the shell's tests: a fresh configuration record and command line, captured report
+// output, and a private scratch folder as the asset base for data files a test writes.
+
+#include "racing/vlgame/CityData.h"
+#include "racing/vlgame/Config.h"
+#include "racing/zel/src/dat/Args.h"
+#include "racing/zel/src/dat/AssetManager.h"
+
+#include "platform/win32/system/Console.h"
+#include "platform/win32/system/Process.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() / ("vlgame_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        assets = new datAssetManagerTree;
+        datAssetManager::SetBasePath(folder.string().c_str());
+        vlConfig::Reset();
+        argFreeAll();
+        SetConsoleCapture(&console);
+    }
+    void TearDown() override
+    {
+        SetConsoleCapture(nullptr);
+        argFreeAll();
+        vlCityData::Destroy();
+        vlConfig::Reset();
+        datAssetManager::SetBasePath("");
+        delete assets;
+        std::filesystem::remove_all(folder);
+    }
+    // Writes a file below the scratch folder.
+    void Write(const std::string& path, const std::string& text)
+    {
+        std::filesystem::path full = folder / path;
+        std::filesystem::create_directories(full.parent_path());
+        std::ofstream(full) << text;
+    }
+    bool Printed(const std::string& text) const { return console.find(text) != std::string::npos; }
+    // Runs the body and answers whether it ended the program with the message.
+    bool FatalWith(const std::function<void()>& body, const std::string& message)
+    {
+        console.clear();
+        return CatchProcessExit(body) == std::optional<UINT>(1) && Printed(message);
+    }
+
+    std::filesystem::path folder;
+    datAssetManager*      assets = nullptr;
+    std::string           console;
+};
