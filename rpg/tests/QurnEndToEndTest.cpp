@@ -113,8 +113,28 @@ TEST_F(Qurn, SecondCopyShowsAlreadyRunningAndEndsWithMinusOne)
     Finish(first);
 }
 
-// Looks for a top-level window named `title`; 0 when there is none.
-Window FindWindowNamed(Display* display, Window parent, const char* title)
+// The process that made a window, from the _NET_WM_PID property SDL sets; 0 when unknown.
+unsigned long WindowProcess(Display* display, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(display, "_NET_WM_PID", True);
+    if (property == None ||
+        XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) != Success)
+        return 0;
+    unsigned long pid = 0;
+    if (data && type == XA_CARDINAL && format == 32 && items == 1)
+        pid = *reinterpret_cast<unsigned long*>(data);
+    if (data)
+        XFree(data);
+    return pid;
+}
+
+// Looks for a window named `title` that process `pid` made (another program on the same
+// display may have one of that name); 0 when there is none.
+Window FindWindowNamed(Display* display, Window parent, const char* title, unsigned long pid)
 {
     Window root = 0, parentOut = 0, *children = nullptr;
     unsigned count = 0;
@@ -124,12 +144,12 @@ Window FindWindowNamed(Display* display, Window parent, const char* title)
     for (unsigned i = 0; i < count && !found; ++i) {
         char* name = nullptr;
         if (XFetchName(display, children[i], &name) && name) {
-            if (std::string(name) == title)
+            if (std::string(name) == title && WindowProcess(display, children[i]) == pid)
                 found = children[i];
             XFree(name);
         }
         if (!found)
-            found = FindWindowNamed(display, children[i], title);
+            found = FindWindowNamed(display, children[i], title, pid);
     }
     if (children)
         XFree(children);
@@ -148,7 +168,7 @@ TEST_F(Qurn, DISABLED_SdlWindowUnderX)
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     Window window = 0;
-    for (int i = 0; i < 3000 && !(window = FindWindowNamed(display, DefaultRootWindow(display), "VARNHOLD")); ++i)
+    for (int i = 0; i < 3000 && !(window = FindWindowNamed(display, DefaultRootWindow(display), "VARNHOLD", info.dwProcessId)); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_NE(window, 0u);
     if (window) {
