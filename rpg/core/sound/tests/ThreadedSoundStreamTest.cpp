@@ -1,7 +1,12 @@
 #include "rpg/core/sound/DirectSoundSystem.h"
 #include "rpg/core/sound/ThreadedSoundStream.h"
 
+#include "platform/mmtimer/headless/HeadlessTimer.h"
+
 #include "StreamFixture.h"
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -186,6 +191,33 @@ TEST_F(StreamTest, ABlendSourceIsMixedIntoWhatTheRingReceivesAndCanTakeOver)
     EXPECT_TRUE(stream.IsPlaying());
 }
 
+TEST_F(StreamTest, ABlendSourceFollowsTheSourcesPositionUnlessItRunsFree)
+{
+    // Factor 0 hears only the blend source. The ring's first fill is the source's alone; from
+    // the first refill on, an aligned blend continues where the source is, a free one from its
+    // own beginning.
+    const std::vector<std::int16_t> source = Ramp(120000);
+    std::vector<std::int16_t> blend = Ramp(120000);
+    for (std::int16_t& sample : blend) sample = static_cast<std::int16_t>(-sample);
+    Put("Data/source.wav", MonoWave(source));
+    Put("Data/blend.wav", MonoWave(blend));
+    for (const bool freeRunning : {false, true}) {
+        SCOPED_TRACE(freeRunning ? "free-running" : "aligned");
+        HeadlessAudioClearCapture();
+        CThreadedSoundStream stream;
+        ASSERT_TRUE(stream.Start("source.wav", 0, false));
+        ASSERT_TRUE(stream.StartBlend("blend.wav", 0.0f, freeRunning));
+        Sleep(2500);
+        const std::vector<std::int16_t> heard = HeardFromFirstSound();
+        ASSERT_GT(heard.size(), 2u * kRingSamples);
+        EXPECT_EQ(MatchingPrefix(heard, source), static_cast<std::size_t>(kRingSamples));
+        const std::vector<std::int16_t> after(heard.begin() + kRingSamples, heard.begin() + 2 * kRingSamples);
+        const auto blendFrom = blend.begin() + (freeRunning ? 0 : kRingSamples);
+        EXPECT_EQ(MatchingPrefix(after, std::vector<std::int16_t>(blendFrom, blendFrom + kRingSamples)),
+                  static_cast<std::size_t>(kRingSamples));
+    }
+}
+
 TEST_F(StreamTest, BadFilesAndAMissingDeviceAreRefusedAndLeaveTheStreamStopped)
 {
     Put("Data/a.wav", ConstantWave(1000, 3000));
@@ -212,4 +244,37 @@ TEST_F(StreamTest, BadFilesAndAMissingDeviceAreRefusedAndLeaveTheStreamStopped)
     early.Stop();
     early.Update();
     ASSERT_TRUE(system->Init());
+}
+
+TEST_F(StreamTest, RefillsOnAnotherThreadNeverMeetASourceBeingReplaced)
+{
+    // A second thread races the main thread for every refill that falls due while the main
+    // thread starts, blends, swaps and stops: nothing may hang, every stop must complete, and
+    // (under the address sanitizer, when the threads happen to meet) no source may be freed
+    // under a running refill.
+    Put("Data/a.wav", ConstantWave(1000, 2000));
+    Put("Data/b.wav", ConstantWave(3000, 2000));
+    CThreadedSoundStream stream;
+    std::atomic<bool> done{false};
+    std::atomic<int>  refills{0};
+    std::thread timerThread([&] {
+        while (!done) refills += HeadlessTimerPump();
+    });
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_TRUE(stream.Start(round % 2 ? "a.wav" : "b.wav", static_cast<DWORD>(round * 1000), round % 3 == 0));
+        for (int step = 0; step < 10; ++step) {
+            Sleep(50);   // a refill falls due, for whichever thread takes it first
+            for (int swap = 0; swap < 4; ++swap) {
+                ASSERT_TRUE(stream.StartBlend(swap % 2 ? "b.wav" : "a.wav", 0.5f, step % 2 == 0));
+                EXPECT_TRUE(stream.SwapToBlend());
+            }
+        }
+        const float duration = stream.GetDuration();   // 0 while a refill runs
+        EXPECT_TRUE(duration == 0.0f || duration == 2.0f) << duration;
+        stream.Stop();
+        EXPECT_FALSE(stream.IsPlaying());
+    }
+    done = true;
+    timerThread.join();
+    EXPECT_GT(refills.load(), 0);
 }
