@@ -17,6 +17,7 @@
 #include "rpg/core/sound/SoundSource.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 struct SStreamState {

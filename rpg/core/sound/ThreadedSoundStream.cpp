@@ -8,6 +8,7 @@
 #include "rpg/core/sound/DirectSoundSystem.h"
 #include "rpg/core/sound/StreamState.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {

@@ -6,11 +6,11 @@
 #include "rpg/core/shell/OptionsServices.h"
 #include "rpg/core/sound/SoundSystem.h"
 #include "rpg/core/sound/VoicePosition.h"
+#include "rpg/core/text/TextRoutines.h"
 
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <strings.h>
 
 namespace {
 
@@ -25,7 +25,7 @@ void DestroyPlayer()
 bool EndsWith(const std::string& name, const char* suffix)
 {
     const std::size_t length = std::strlen(suffix);
-    return name.size() >= length && strcasecmp(name.c_str() + name.size() - length, suffix) == 0;
+    return name.size() >= length && StrCompareNoCaseN(name.c_str() + name.size() - length, suffix, length) == 0;
 }
 
 // The name with one extension swapped for another, when it carries it.

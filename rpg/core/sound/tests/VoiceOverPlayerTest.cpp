@@ -118,7 +118,7 @@ TEST_F(VoiceOverTest, NamesAreTriedAsGivenThenAsOggThenAsWave)
         float       duration;
     };
     for (const Case& c : {Case{"hello.wav", true, 2.0f}, Case{"hello.ogg", true, 2.0f}, Case{"hello", true, 2.0f},
-                          Case{"only-ogg.wav", true, 0.2f}, Case{"only-ogg.ogg", true, 0.2f}, Case{"missing.wav", false, 0}}) {
+                          Case{"only-ogg.WAV", true, 0.2f}, Case{"only-ogg.ogg", true, 0.2f}, Case{"missing.wav", false, 0}}) {
         SCOPED_TRACE(c.name);
         float duration = -1;
         EXPECT_EQ(player->Play(c.name, 1, &duration, nullptr), c.plays);
