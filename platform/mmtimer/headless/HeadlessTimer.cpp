@@ -1,6 +1,7 @@
 #include "platform/mmtimer/headless/HeadlessTimer.h"
 
 #include "platform/mmtimer/internal/TimerDriver.h"
+#include "platform/win32/headless/Headless.h"
 #include "platform/win32/system/Clock.h"
 
 #include <map>
@@ -20,6 +21,8 @@ class HeadlessTimers final : public mmTimerDriver {
 public:
     void Start(const mmTimer& timer) override
     {
+        // From the first timer on, the main loop's passes and sleeps fire what is due.
+        AddHeadlessClockListener([] { HeadlessTimerPump(); });
         std::lock_guard hold(m_lock);
         m_timers[timer.id] = {timer, NowMicroseconds() + Period(timer)};
     }

@@ -3,6 +3,7 @@
 #include "platform/mmtimer/headless/HeadlessTimer.h"
 #include "platform/mmtimer/internal/TimerDriver.h"
 #include "platform/win32/system/Clock.h"
+#include "platform/win32/ui/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,16 @@ void KillSelf(UINT id, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR)
 class HeadlessTimerTest : public ::testing::Test {
 protected:
     void SetUp() override { g_firings.clear(); }
+
+    // Sleeps on the main thread, which fires what falls due on the way; answers how many
+    // callbacks ran, and checks that nothing due was left for an explicit pump.
+    static std::size_t FiredDuring(DWORD milliseconds)
+    {
+        const std::size_t before = g_firings.size();
+        Sleep(milliseconds);
+        EXPECT_EQ(HeadlessTimerPump(), 0);
+        return g_firings.size() - before;
+    }
 };
 
 TEST_F(HeadlessTimerTest, RefusesWhatItDoesNotOffer)
@@ -55,12 +66,9 @@ TEST_F(HeadlessTimerTest, FiresOncePerPeriodOfTheVirtualClockUntilKilled)
     const DWORD start = GetTickCount();
     const MMRESULT id = timeSetEvent(50, 5, Record, 1234, TIME_PERIODIC | TIME_CALLBACK_FUNCTION);
     ASSERT_NE(id, 0u);
-    Sleep(49);
-    EXPECT_EQ(HeadlessTimerPump(), 0);
-    Sleep(1);
-    EXPECT_EQ(HeadlessTimerPump(), 1);
-    Sleep(120);   // two more periods end, at 100 and 150 ms
-    EXPECT_EQ(HeadlessTimerPump(), 2);
+    EXPECT_EQ(FiredDuring(49), 0u);
+    EXPECT_EQ(FiredDuring(1), 1u);
+    EXPECT_EQ(FiredDuring(120), 2u);   // two more periods end, at 100 and 150 ms
     ASSERT_EQ(g_firings.size(), 3u);
     for (const Firing& firing : g_firings) {
         EXPECT_EQ(firing.id, id);
@@ -69,8 +77,7 @@ TEST_F(HeadlessTimerTest, FiresOncePerPeriodOfTheVirtualClockUntilKilled)
     EXPECT_EQ(g_firings[0].tick - start, 50u);
 
     EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
-    Sleep(200);
-    EXPECT_EQ(HeadlessTimerPump(), 0);
+    EXPECT_EQ(FiredDuring(200), 0u);
     EXPECT_EQ(timeKillEvent(id), MMSYSERR_INVALPARAM);
 }
 
@@ -79,8 +86,7 @@ TEST_F(HeadlessTimerTest, TimersFireInTimeOrderAndMayKillThemselves)
     const MMRESULT slow = timeSetEvent(30, 0, Record, 1, TIME_PERIODIC);
     const MMRESULT fast = timeSetEvent(20, 0, Record, 2, TIME_PERIODIC);
     const MMRESULT once = timeSetEvent(25, 0, KillSelf, 3, TIME_PERIODIC);
-    Sleep(60);
-    EXPECT_EQ(HeadlessTimerPump(), 6);
+    EXPECT_EQ(FiredDuring(60), 6u);
     std::vector<DWORD_PTR> order;
     for (const Firing& firing : g_firings)
         order.push_back(firing.user);
@@ -88,6 +94,21 @@ TEST_F(HeadlessTimerTest, TimersFireInTimeOrderAndMayKillThemselves)
     EXPECT_EQ(timeKillEvent(once), MMSYSERR_INVALPARAM);
     EXPECT_EQ(timeKillEvent(slow), TIMERR_NOERROR);
     EXPECT_EQ(timeKillEvent(fast), TIMERR_NOERROR);
+}
+
+TEST_F(HeadlessTimerTest, TheMainLoopsPassesFireDueTimers)
+{
+    const MMRESULT id = timeSetEvent(50, 5, Record, 7, TIME_PERIODIC);
+    ASSERT_NE(id, 0u);
+    MSG msg;
+    // A pass is 16.667 ms of the clock: the second ends before 50 ms, the third after.
+    for (int pass = 0; pass < 2; ++pass)
+        EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_TRUE(g_firings.empty());
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    ASSERT_EQ(g_firings.size(), 1u);
+    EXPECT_EQ(g_firings[0].user, 7u);
+    EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
 }
 
 // The threads of the `sdl` back end, driven directly since tests run headless.

@@ -11,11 +11,20 @@
 // of the clock whether its loop waits for its next frame or not, so a script plays the same.
 // Without any script (none named, none loaded) the session only runs until it is stopped, so
 // its waits also take their time for real and an idle game idles instead of spinning.
+//
+// Clock listeners run on the main thread each time it moves the clock: after every pass, and
+// during a `Sleep` or a wait for input once per pass-sized step of it, so that what follows
+// the clock (timers of other stand-ins) keeps pace with a long sleep as it would in real time.
 
 #include <string>
 
 // Microseconds the virtual clock advances per pass (an empty PeekMessageA), waits included.
 constexpr unsigned long kHeadlessPassMicroseconds = 16667;
+
+// Adds a function to run whenever the main thread moves the virtual clock; adding one that is
+// already there does nothing. Listeners stay for the life of the process. Thread-safe; a
+// listener that moves the clock itself does not run the listeners again from inside.
+void AddHeadlessClockListener(void (*listener)());
 
 // Passes since start, or since the last `LoadHeadlessScript`.
 unsigned long HeadlessPassCount();

@@ -6,12 +6,15 @@
 #include "platform/win32/system/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -33,7 +36,7 @@ public:
         // Only the main loop's thread moves virtual time; other threads really wait, so a
         // helper thread cannot make the session run differently.
         if (std::this_thread::get_id() == m_mainThread)
-            m_now += std::uint64_t(milliseconds) * 1000;
+            Advance(std::uint64_t(milliseconds) * 1000);
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
@@ -48,7 +51,7 @@ public:
     void OnQueueEmpty() override
     {
         ++m_pass;
-        m_now += RestOfPass();
+        Advance(RestOfPass());
         m_waitedThisPass = 0;
     }
 
@@ -56,7 +59,7 @@ public:
     {
         // Scripted input comes only with the next pass, so nothing ends the wait early.
         const std::uint64_t step = milliseconds == INFINITE ? RestOfPass() : std::uint64_t(milliseconds) * 1000;
-        m_now += step;
+        Advance(step);
         m_waitedThisPass += step;
         if (!m_hasScript)
             std::this_thread::sleep_for(std::chrono::microseconds(step));
@@ -82,6 +85,15 @@ public:
         m_screen.workArea = RECT{0, 0, width, height > 40 ? height - 40 : height};
     }
 
+    void AddClockListener(void (*listener)())
+    {
+        std::lock_guard hold(m_listenerLock);
+        for (auto* known : m_listeners)
+            if (known == listener)
+                return;
+        m_listeners.push_back(listener);
+    }
+
     bool Load(const std::string& text, std::string* error)
     {
         std::vector<ScriptEvent> events;
@@ -100,6 +112,40 @@ public:
     }
 
 private:
+    // Moves the clock (main thread only), running the listeners after each pass-sized step.
+    void Advance(std::uint64_t microseconds)
+    {
+        if (m_inListeners || !HasListeners()) {
+            m_now += microseconds;
+            return;
+        }
+        do {
+            const std::uint64_t step = std::min<std::uint64_t>(microseconds, kHeadlessPassMicroseconds);
+            m_now += step;
+            microseconds -= step;
+            RunListeners();
+        } while (microseconds > 0);
+    }
+
+    bool HasListeners()
+    {
+        std::lock_guard hold(m_listenerLock);
+        return !m_listeners.empty();
+    }
+
+    void RunListeners()
+    {
+        std::vector<void (*)()> listeners;
+        {
+            std::lock_guard hold(m_listenerLock);
+            listeners = m_listeners;
+        }
+        m_inListeners = true;
+        for (auto* listener : listeners)
+            listener();
+        m_inListeners = false;
+    }
+
     // What is left of the current pass's step once the waits for input in it are counted.
     std::uint64_t RestOfPass() const
     {
@@ -162,6 +208,9 @@ private:
     bool                       m_scriptChecked = false;
     bool                       m_pointerShown = true;
     HWND                       m_lastInputWindow = nullptr;
+    std::mutex                 m_listenerLock;
+    std::vector<void (*)()>    m_listeners;
+    bool                       m_inListeners = false;   // main thread only
     ScreenInfo                 m_screen{1280, 1024, 32, RECT{0, 0, 1280, 984}};
 };
 
@@ -174,6 +223,8 @@ Headless& Instance()
 } // namespace
 
 Win32Backend& HeadlessBackend() { return Instance(); }
+
+void AddHeadlessClockListener(void (*listener)()) { Instance().AddClockListener(listener); }
 
 unsigned long HeadlessPassCount() { return Instance().PassCount(); }
 

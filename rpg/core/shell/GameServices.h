@@ -29,6 +29,7 @@ struct SRgba {
 struct SGameServices {
     // ---- game session ----
     void (*createGame)();                      // makes the global game object
+    bool (*getViewPosition)(float* x, float* y);  // the view's position; false while no session exists
 
     // ---- sound system, music player, sound list ----
     void (*updateSound)();                     // once per update
