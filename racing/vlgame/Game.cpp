@@ -116,6 +116,9 @@ vlGame::~vlGame()
     vlProgressManager::Destroy();
     vlNetManagerDerived::Destroy();
     vlMemCard::Destroy();
+    // Init loaded the city data into the game heap, which is reset after the game ends; a
+    // table left behind would be a dangling one for the next start.
+    vlCityData::Destroy();
 }
 
 void vlGame::PreUpdate()
