@@ -10,6 +10,12 @@ vlCityData* g_instance = nullptr;
 
 void vlCityData::Create() { g_instance = new (__FILE__, __LINE__) vlCityData; }
 
+void vlCityData::LoadAllCityData()
+{
+    if (!g_instance)
+        Create();
+}
+
 void vlCityData::Destroy()
 {
     delete g_instance;

@@ -36,6 +36,9 @@ public:
     static void        Create();
     static void        Destroy();
     static vlCityData* GetInstance();
+    // Makes the table of every city (created when none exists yet); the per-city files are
+    // read by their owner.
+    static void        LoadAllCityData();
 
     // Index of the hood with exactly that name in the city, or -1.
     int FindHood(int city, const char* name) const;

@@ -146,7 +146,7 @@ bool HashTable::Insert(const char* key, void* data)
 
 bool HashTable::Delete(const char* key)
 {
-    if (!key)
+    if (!key || !m_slots)
         return false;
     for (Entry** link = SlotOf(key); *link; link = &(*link)->next)
         if (std::strcmp((*link)->key, key) == 0)
@@ -181,7 +181,9 @@ int HashTable::DeleteAllData(void* data)
 
 bool HashTable::Lookup(const char* key, void** out) const
 {
-    if (!key)
+    // A table without slots holds nothing; looking in it must not make them, or they would
+    // land in whichever heap is current and outlive a reset of it.
+    if (!key || !m_slots)
         return false;
     for (Entry* e = *SlotOf(key); e; e = e->next) {
         if (std::strcmp(e->key, key) == 0) {

@@ -1,8 +1,14 @@
 #pragma once
 // The least of the renderer's start-up and shut-down that the engine heap calls, standing in
-// until the rendering subsystem exists: the display settings are kept, starting graphics
-// succeeds (a test can make it fail), and the pipeline remembers whether it was begun.
+// until the rendering subsystem exists: the display settings are kept, starting graphics opens
+// the main window (a test can make it fail), and the pipeline remembers whether it was begun.
+//
+// The window is a plain top-level window of the Windows layer with the game's title. Its
+// messages are pumped without ever blocking; closing it raises the quit request, and the
+// application counts as active while the window is in the foreground and not minimised.
 // Main thread only.
+
+#include "platform/win32/Win32Types.h"
 
 struct gfxDisplaySettings {
     int width = 0;
@@ -16,6 +22,17 @@ const gfxDisplaySettings& gfxGetDisplaySettings();
 bool                      gfxStartGraphics();
 void                      gfxCloseWindow();
 bool                      gfxWindowOpen();
+HWND                      gfxGetWindow();
+// The title (applied at once when the window exists) and the icon's resource number.
+void                      gfxSetWindowTitle(const char* title);
+const char*               gfxGetWindowTitle();
+void                      gfxSetIconResource(int resource);
+int                       gfxGetIconResource();
+// Dispatches every queued message; never waits.
+void                      gfxPumpMessages();
+bool                      gfxIsAppActive();
+bool                      gfxQuitRequested();
+void                      gfxClearQuitRequest();
 // Tests: the answer of the next gfxStartGraphics calls.
 void                      gfxSetStartGraphicsResult(bool result);
 

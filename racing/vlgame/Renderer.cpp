@@ -1,0 +1,60 @@
+#include "racing/vlgame/Renderer.h"
+
+#include "racing/zel/src/dat/Callback.h"
+#include "racing/zel/src/memory/New.h"
+
+namespace {
+
+gfxFrameStats   g_stats;
+datCallbackList* g_sceneCallbacks = nullptr;   // made in the heap current at first use
+bool            g_sceneCallbacksOn = true;
+int             g_zFunc = gfxCompareLessEqual;
+
+} // namespace
+
+void gfxBeginUpdate() {}
+void gfxEndUpdate() {}
+void gfxBeginDraw(bool) {}
+
+void gfxEndDraw()
+{
+    ++g_stats.presented;
+    if (g_sceneCallbacksOn && g_sceneCallbacks)
+        g_sceneCallbacks->CallAll(nullptr, false);
+}
+
+void gfxClear(std::uint32_t, float) {}
+void gfxSetZFunc(int compare) { g_zFunc = compare; }
+int  gfxGetZFunc() { return g_zFunc; }
+void gfxSetZWrite(bool) {}
+void gfxSetBlendMode(int, int) {}
+void gfxSetTexture(const void*) {}
+void gfxPushFullScreenViewport() {}
+void gfxPopViewport() {}
+
+void gfxDrawScreenRect(std::uint32_t colour)
+{
+    ++g_stats.screenRects;
+    g_stats.lastRectColour = colour;
+}
+
+datCallbackList& gfxSceneCallbacks()
+{
+    if (!g_sceneCallbacks)
+        g_sceneCallbacks = new ("gfxSceneCallbacks", 1) datCallbackList;
+    return *g_sceneCallbacks;
+}
+
+void gfxReleaseSceneCallbacks()
+{
+    delete g_sceneCallbacks;
+    g_sceneCallbacks = nullptr;
+}
+void             gfxEnableSceneCallbacks(bool on) { g_sceneCallbacksOn = on; }
+
+const gfxFrameStats& gfxGetFrameStats() { return g_stats; }
+
+void gfxResetFrameStats()
+{
+    g_stats = gfxFrameStats();
+}

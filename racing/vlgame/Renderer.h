@@ -1,0 +1,41 @@
+#pragma once
+// The least of the renderer that the game's main loop and race frame call, standing in until
+// the rendering subsystem exists. Nothing is drawn; the frame calls keep the render states,
+// count the presented frames and the full-screen rectangles (with the last one's colour), and
+// run the per-scene callbacks after each presented scene while they are switched on.
+// Main thread only.
+
+#include <cstdint>
+
+class datCallbackList;
+
+enum gfxCompare : int { gfxCompareLessEqual = 4, gfxCompareAlways = 8 };
+
+void gfxBeginUpdate();
+void gfxEndUpdate();
+void gfxBeginDraw(bool clear);
+void gfxEndDraw();                 // presents the frame
+void gfxClear(std::uint32_t colour, float depth);
+
+void gfxSetZFunc(int compare);
+int  gfxGetZFunc();
+void gfxSetZWrite(bool on);
+void gfxSetBlendMode(int mode, int reference);
+void gfxSetTexture(const void* texture);
+void gfxPushFullScreenViewport();
+void gfxPopViewport();
+void gfxDrawScreenRect(std::uint32_t colour);
+
+datCallbackList& gfxSceneCallbacks();
+// Drops the per-scene callbacks and their list (before the heap that holds it goes).
+void             gfxReleaseSceneCallbacks();
+void             gfxEnableSceneCallbacks(bool on);
+
+struct gfxFrameStats {
+    int           presented = 0;
+    int           screenRects = 0;
+    std::uint32_t lastRectColour = 0;
+};
+const gfxFrameStats& gfxGetFrameStats();
+// Forgets the counts (a new run).
+void                 gfxResetFrameStats();

@@ -1,0 +1,28 @@
+#include "racing/vlgame/ShellServices.h"
+
+#include "racing/zel/src/memory/New.h"
+
+namespace {
+vlMemCard*         g_memCard = nullptr;
+vlProgressManager* g_progress = nullptr;
+}
+
+void vlMemCard::Create() { g_memCard = new ("vlMemCard", 1) vlMemCard; }
+
+void vlMemCard::Destroy()
+{
+    delete g_memCard;
+    g_memCard = nullptr;
+}
+
+vlMemCard* vlMemCard::GetInstance() { return g_memCard; }
+
+void vlProgressManager::Create() { g_progress = new ("vlProgressManager", 1) vlProgressManager; }
+
+void vlProgressManager::Destroy()
+{
+    delete g_progress;
+    g_progress = nullptr;
+}
+
+vlProgressManager* vlProgressManager::GetInstance() { return g_progress; }

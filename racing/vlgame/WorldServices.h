@@ -1,0 +1,35 @@
+#pragma once
+// The race world's services that the game object drives but that other subsystems own (race
+// gameplay, vehicles, city world, AI, physics, particles, the front end's fonts), standing in
+// until those subsystems exist. Each operation is one named call; only their order is the
+// game's, so the stand-in keeps nothing but, while a trace is on, the names in call order.
+// The optional managers (race, player, popup, pedestrians) and the race state's values that
+// the race frame reads are plain records here; no manager exists until a race creates one.
+// Main thread only.
+
+#include <string>
+#include <vector>
+
+void vlWorldCall(const char* operation);
+// Starts (clearing) or stops the trace of calls.
+void                            vlTraceWorldCalls(bool on);
+const std::vector<std::string>& vlWorldCallTrace();
+
+struct vlWorldManagers {
+    bool raceManager = false;
+    bool playerManager = false;
+    bool popupManager = false;
+    bool pedManager = false;
+};
+vlWorldManagers& vlWorldPresent();
+
+// The race state's values that the load transition reads and writes.
+struct vlRaceStateValues {
+    float startTime = 0.0f;
+    float countdownBase = 0.0f;
+    float offset = 0.0f;
+    int   state = 0;
+    bool  resultShown = false;
+    bool  networkRace = false;   // whether the last reset race was a network game
+};
+vlRaceStateValues& vlRaceStateNow();
