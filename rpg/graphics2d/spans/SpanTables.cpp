@@ -1,6 +1,7 @@
 #include "rpg/graphics2d/spans/SpanTables.h"
 
 #include "rpg/graphics2d/ScreenPalette.h"
+#include "rpg/graphics2d/spans/MmxBlendSpans.h"
 #include "rpg/graphics2d/spans/SpanTableMaker.h"
 
 using namespace spans;
@@ -18,6 +19,9 @@ constinit const SpanTableSet SpanTables = {
     MakePlainAlphaPair<Blend16, Direct>(),
     MakePlainPair<Blend16, Opacity>(),
     MakePlainAlphaPair<Blend16, Scaled>(),
+    MakePair<MmxAlphaLiteralFamily<AlphaBytes>, MmxAlphaRepeatFamily<Direct>>(),
+    MakePair<MmxOpacityLiteralFamily, MmxOpacityRepeatFamily>(),
+    MakePair<MmxAlphaLiteralFamily<OpacityScaledAlphaBytes>, MmxAlphaRepeatFamily<Scaled>>(),
     MakePlainPair<Copy24, Unweighted>(),
     MakePlainAlphaPair<Blend24, Direct>(),
     MakePlainPair<Blend24, Opacity>(),

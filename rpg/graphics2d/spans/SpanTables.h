@@ -43,11 +43,13 @@ using PlainSpanPair = SpanTablePair<LiteralSpan, RepeatSpan>;
 using AlphaSpanPair = SpanTablePair<AlphaLiteralSpan, AlphaRepeatSpan>;
 
 // The 16-bit blends P(a): each 5-bit field moves by floor((s - d) x (a >> 3) / 32), green by
-// floor((s - d) x (a >> 2) / 64) (BlendPixel565).
+// floor((s - d) x (a >> 2) / 64) (BlendPixel565). The Mmx twins blend a run's whole groups of four
+// by the rounding rule of MmxBlendPixel565 (MmxBlendSpans.h) and its last n mod 4 pixels by P(a).
 // The 24-bit blends Q(a): each byte d + trunc((s - d) x a / 256).
 // Effective alpha: "alpha" tables take the pixel's (or the run's) alpha byte, "opacity" tables
 // the opacity byte o (CurrentBlendRow[255]), "alpha-opacity" tables CurrentBlendRow[alpha], that
-// is floor(alpha x o / 255).
+// is floor(alpha x o / 255); the groups of four of the Mmx alpha-opacity literal twin scale their
+// alpha bytes as (alpha x o) >> 8 instead.
 struct SpanTableSet {
     // 8-bit, in order: copy, then 80, 60, 40 and 20 per cent of the source through the blend
     // tables. Layer j of a banded frame drawn at opacity level L uses pair j + L.
@@ -56,6 +58,9 @@ struct SpanTableSet {
     AlphaSpanPair m_alpha16;
     PlainSpanPair m_opacity16;
     AlphaSpanPair m_alphaOpacity16;
+    AlphaSpanPair m_mmxAlpha16;
+    PlainSpanPair m_mmxOpacity16;
+    AlphaSpanPair m_mmxAlphaOpacity16;
     PlainSpanPair m_copy24;
     AlphaSpanPair m_alpha24;
     PlainSpanPair m_opacity24;
