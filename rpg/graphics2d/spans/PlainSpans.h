@@ -6,6 +6,7 @@
 #include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Palette.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -21,8 +22,10 @@ constexpr std::uint32_t RunPixels(std::uint32_t count)
 }
 
 // Pixel operations: Load reads a source pixel as a value, Put writes the new destination pixel
-// from the value and the effective alpha (ignored by copies and table blends).
+// from the value and the effective alpha (ignored by copies and table blends). Copies of literal
+// runs move the run's bytes at once.
 struct Copy8 {
+    static constexpr bool          Copies = true;
     static constexpr std::uint32_t Bytes = 1;
     static std::uint32_t Load(const std::uint8_t* p) { return *p; }
     static void          Put(std::uint8_t* d, std::uint32_t v, std::uint32_t) { *d = static_cast<std::uint8_t>(v); }
@@ -32,6 +35,7 @@ struct Copy8 {
 // [source][destination].
 template <const CPalette* Table, bool DestFirst>
 struct Mix8 {
+    static constexpr bool          Copies = false;
     static constexpr std::uint32_t Bytes = 1;
     static std::uint32_t Load(const std::uint8_t* p) { return *p; }
     static void          Put(std::uint8_t* d, std::uint32_t v, std::uint32_t)
@@ -42,6 +46,7 @@ struct Mix8 {
 };
 
 struct Copy16 {
+    static constexpr bool          Copies = true;
     static constexpr std::uint32_t Bytes = 2;
     static std::uint32_t Load(const std::uint8_t* p)
     {
@@ -57,6 +62,7 @@ struct Copy16 {
 };
 
 struct Blend16 {
+    static constexpr bool          Copies = false;
     static constexpr std::uint32_t Bytes = 2;
     static std::uint32_t Load(const std::uint8_t* p) { return Copy16::Load(p); }
     static void          Put(std::uint8_t* d, std::uint32_t v, std::uint32_t a)
@@ -67,6 +73,7 @@ struct Blend16 {
 
 // 24-bit values hold byte 0 in bits 0-7, byte 1 in bits 8-15, byte 2 in bits 16-23.
 struct Copy24 {
+    static constexpr bool          Copies = true;
     static constexpr std::uint32_t Bytes = 3;
     static std::uint32_t Load(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16); }
     static void          Put(std::uint8_t* d, std::uint32_t v, std::uint32_t)
@@ -86,6 +93,7 @@ inline std::uint8_t BlendByte(std::uint32_t d, std::uint32_t s, std::uint32_t a)
 }
 
 struct Blend24 {
+    static constexpr bool          Copies = false;
     static constexpr std::uint32_t Bytes = 3;
     static std::uint32_t Load(const std::uint8_t* p) { return Copy24::Load(p); }
     static void          Put(std::uint8_t* d, std::uint32_t v, std::uint32_t a)
@@ -124,6 +132,10 @@ template <class Op, class Weight, std::uint32_t N>
 void PlainLiteralSpan(std::uint8_t* dest, const std::uint8_t* source, std::uint32_t count)
 {
     const std::uint32_t n = RunPixels<N>(count);
+    if constexpr (Op::Copies) {
+        std::memcpy(dest, source, std::size_t{n} * Op::Bytes);
+        return;
+    }
     const std::uint32_t a = Weight::Weight();
     for (std::uint32_t i = 0; i < n; ++i)
         Op::Put(dest + i * Op::Bytes, Op::Load(source + i * Op::Bytes), a);

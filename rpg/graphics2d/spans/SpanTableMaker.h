@@ -21,7 +21,7 @@ constexpr typename Family::Span TableEntry()
     else if constexpr (I <= LongestMember)
         return Family::template Member<static_cast<std::uint32_t>(I)>;
     else
-        return nullptr;
+        return Family::template Member<RunCountArgument>;
 }
 
 template <class Family, std::size_t... I>

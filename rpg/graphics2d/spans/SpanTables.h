@@ -5,8 +5,10 @@
 // per-pixel operation and run kind (literal: n source pixels; repeat: one value for n pixels), so
 // nothing inside a span tests format, operation, opacity or length.
 //
-// Every table has 64 entries: entry 0 draws nothing, entry n draws exactly n pixels whatever its
-// count argument says, and every entry of one table takes the same arguments. A span writes only
+// Every table has 64 entries, all taking the same arguments: entry 0 draws nothing, entries 1 to
+// 16 draw exactly their n pixels whatever the count argument says, and entries 17 to 63 hold one
+// long-run routine that draws count pixels by the same rule (callers pass count = n). All entries
+// are filled at compile time, so every run length finds its span from the start. A span writes only
 // its n destination pixels, reads only its n source pixels (or its one value) and, with alpha,
 // its n alpha bytes (or its one alpha), and keeps nothing between calls.
 //

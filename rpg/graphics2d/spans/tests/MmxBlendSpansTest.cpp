@@ -12,7 +12,7 @@ using namespace spantest;
 
 namespace {
 
-constexpr std::uint32_t kLongestRun = 16;
+constexpr std::uint32_t kLongestRun = 63;  // a run's length field has six bits
 
 // Which effective alpha the groups of four and the remaining pixels take.
 enum class Weight { Alpha, Opacity, AlphaOpacity };
@@ -117,6 +117,20 @@ TEST_F(MmxBlendSpansTest, RunsSplitIntoGroupsAndRemainder)
     dest = Pixels(5, 0xFFFF);
     SpanTables.m_mmxAlphaOpacity16.m_literal[5](Bytes(dest), Bytes(black), opaque.data(), 5);
     EXPECT_EQ(dest, (std::vector<std::uint16_t>{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFDF}));
+
+    // Long runs split by their own length.
+    dest = Pixels(18, 0x0000);
+    SpanTables.m_mmxAlpha16.m_repeat[18](Bytes(dest), 0xFFFF, 128, 18);
+    auto expected = Pixels(16, 0x8410);
+    expected.insert(expected.end(), {0x7BEF, 0x7BEF});
+    EXPECT_EQ(dest, expected);
+    black = Pixels(17, 0x0000);
+    const std::vector<std::uint8_t> opaque17(17, 255);
+    dest = Pixels(17, 0xFFFF);
+    SpanTables.m_mmxAlphaOpacity16.m_literal[17](Bytes(dest), Bytes(black), opaque17.data(), 17);
+    expected = Pixels(16, 0xFFFF);
+    expected.push_back(0xFFDF);
+    EXPECT_EQ(dest, expected);
 
     // Three pixels are all plain, four all grouped.
     dest = Pixels(4, 0x0000);

@@ -11,7 +11,7 @@ using namespace spantest;
 
 namespace {
 
-constexpr std::uint32_t kLongestRun = 16;
+constexpr std::uint32_t kLongestRun = 63;  // a run's length field has six bits
 
 void Store16(std::uint8_t* d, std::uint32_t v)
 {
