@@ -4,37 +4,6 @@
 
 namespace {
 
-// Calls run(pos, count, literal, valueOffset) for each drawn run of row y, in order, until it
-// answers false; stops at the row's width or at anything that does not fit the block.
-template <class RunFunction>
-void WalkRow(const std::uint8_t* block, const std::uint32_t* rows, std::uint32_t width, std::uint32_t y,
-             std::uint32_t valueBytes, RunFunction run)
-{
-    const std::uint32_t size = RunLengthBlockSize(block);
-    if (size <= RunLengthBlockHeader || rows == nullptr)
-        return;
-    std::uint32_t offset = rows[y];
-    if (offset < RunLengthBlockHeader)
-        return;
-    std::uint32_t pos = 0;
-    while (pos < width && offset < size) {
-        const std::uint8_t control = block[offset++];
-        if (control & RunLengthSkipBit) {
-            pos += control & RunLengthSkipMask;
-            continue;
-        }
-        const std::uint32_t count   = control & RunLengthCountMask;
-        const bool          literal = (control & RunLengthLiteralBit) != 0;
-        const std::uint32_t payload = literal ? count * valueBytes : valueBytes;
-        if (payload > size - offset)
-            return;
-        if (count != 0 && !run(pos, count, literal, offset))
-            return;
-        pos += count;
-        offset += payload;
-    }
-}
-
 std::int32_t IsSet(const std::uint8_t* block, const std::uint32_t* rows, std::uint32_t width, std::uint32_t x,
                    std::uint32_t y, std::uint32_t valueBytes)
 {
@@ -57,7 +26,7 @@ bool FindRunLengthPixel(const std::uint8_t* block, const std::uint32_t* rows, st
 {
     bool          found  = false;
     std::uint32_t values = 0;
-    WalkRow(block, rows, width, y, valueBytes,
+    WalkRunLengthRow(block, rows, width, y, valueBytes,
             [&](std::uint32_t pos, std::uint32_t count, bool literal, std::uint32_t offset) {
                 if (x < pos)
                     return false;  // skipped
@@ -102,7 +71,7 @@ bool GetRunLengthRowExtent(const std::uint8_t* block, const std::uint32_t* rows,
                            std::uint32_t y, std::uint32_t valueBytes, std::uint32_t* left, std::uint32_t* right)
 {
     bool drawn = false;
-    WalkRow(block, rows, width, y, valueBytes, [&](std::uint32_t pos, std::uint32_t count, bool, std::uint32_t) {
+    WalkRunLengthRow(block, rows, width, y, valueBytes, [&](std::uint32_t pos, std::uint32_t count, bool, std::uint32_t) {
         if (!drawn)
             *left = pos;
         *right = pos + count < width ? pos + count : width;

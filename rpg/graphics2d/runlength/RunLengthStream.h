@@ -62,3 +62,35 @@ std::uint32_t GetRunLengthPixel8(const std::uint8_t* block, const std::uint32_t*
 // just after the last one. False when the row draws nothing (or cannot be read).
 bool GetRunLengthRowExtent(const std::uint8_t* block, const std::uint32_t* rows, std::uint32_t width,
                            std::uint32_t y, std::uint32_t valueBytes, std::uint32_t* left, std::uint32_t* right);
+
+// Calls run(pos, count, literal, valueOffset) for each drawn run of row y, in order, until it
+// answers false; valueOffset is the block offset of the run's first value. Stops at the row's
+// width or at anything that does not fit the block.
+template <class RunFunction>
+void WalkRunLengthRow(const std::uint8_t* block, const std::uint32_t* rows, std::uint32_t width, std::uint32_t y,
+                      std::uint32_t valueBytes, RunFunction run)
+{
+    const std::uint32_t size = RunLengthBlockSize(block);
+    if (size <= RunLengthBlockHeader || rows == nullptr)
+        return;
+    std::uint32_t offset = rows[y];
+    if (offset < RunLengthBlockHeader)
+        return;
+    std::uint32_t pos = 0;
+    while (pos < width && offset < size) {
+        const std::uint8_t control = block[offset++];
+        if (control & RunLengthSkipBit) {
+            pos += control & RunLengthSkipMask;
+            continue;
+        }
+        const std::uint32_t count   = control & RunLengthCountMask;
+        const bool          literal = (control & RunLengthLiteralBit) != 0;
+        const std::uint32_t payload = literal ? count * valueBytes : valueBytes;
+        if (payload > size - offset)
+            return;
+        if (count != 0 && !run(pos, count, literal, offset))
+            return;
+        pos += count;
+        offset += payload;
+    }
+}

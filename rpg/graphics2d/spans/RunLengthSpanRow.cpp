@@ -1,0 +1,97 @@
+#include "rpg/graphics2d/spans/RunLengthSpanRow.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+namespace {
+
+std::uint32_t LoadValue(const std::uint8_t* p, std::uint32_t bytes)
+{
+    std::uint32_t value = 0;
+    std::memcpy(&value, p, std::min<std::uint32_t>(bytes, 4));  // little-endian pixels
+    return value;
+}
+
+// Calls draw(m, destination, literal, valueOffset, hidden, values) for the visible part of each
+// run of the row: m visible pixels, the first `hidden` pixels of the run cut off on the left,
+// `values` the number of values of the row before the run (its alpha bytes' index).
+template <class Draw>
+void WalkVisibleRuns(const RunLengthStream& colours, const RunLengthSpanRow& row, Draw draw)
+{
+    assert(row.m_left <= row.m_right && row.m_right <= row.m_width);
+    const std::uint32_t right  = std::min(row.m_right, row.m_width);
+    std::uint32_t       values = 0;
+    WalkRunLengthRow(colours.m_pBlock, colours.m_pRows, row.m_width, row.m_y, row.m_valueBytes,
+                     [&](std::uint32_t pos, std::uint32_t count, bool literal, std::uint32_t offset) {
+                         assert(pos + count <= row.m_width && "run-length row runs past its width");
+                         const std::uint32_t start = std::max(pos, row.m_left);
+                         const std::uint32_t end   = std::min(pos + count, right);
+                         if (start < end)
+                             draw(end - start, row.m_dest + std::size_t{start - row.m_left} * row.m_destBytes, literal,
+                                  offset, start - pos, values);
+                         values += literal ? count : 1;
+                         return pos + count < right;
+                     });
+}
+
+}  // namespace
+
+void DrawRunLengthSpans(const RunLengthStream& colours, const RunLengthSpanRow& row, const PlainSpanPair& spans)
+{
+    const std::uint8_t* block = colours.m_pBlock;
+    WalkVisibleRuns(colours, row,
+                    [&](std::uint32_t m, std::uint8_t* dest, bool literal, std::uint32_t offset, std::uint32_t skipped,
+                        std::uint32_t) {
+                        if (literal)
+                            spans.m_literal[m](dest, block + offset + skipped * row.m_valueBytes, m);
+                        else
+                            spans.m_repeat[m](dest, LoadValue(block + offset, row.m_valueBytes), m);
+                    });
+}
+
+void DrawRunLengthSpans(const RunLengthStream& colours, const RunLengthStream& alpha, const RunLengthSpanRow& row,
+                        const AlphaSpanPair& spans)
+{
+    const std::uint8_t* block     = colours.m_pBlock;
+    const std::uint32_t alphaSize = RunLengthBlockSize(alpha.m_pBlock);
+    if (alpha.m_pRows == nullptr)
+        return;
+    const std::uint32_t rowStart = alpha.m_pRows[row.m_y];
+    WalkVisibleRuns(colours, row,
+                    [&](std::uint32_t m, std::uint8_t* dest, bool literal, std::uint32_t offset, std::uint32_t skipped,
+                        std::uint32_t values) {
+                        // A repeat run has one alpha byte; the bytes must lie inside the alpha block.
+                        const std::uint64_t first = std::uint64_t{rowStart} + values + (literal ? skipped : 0);
+                        const std::uint64_t last  = first + (literal ? m : 1);
+                        if (first < RunLengthBlockHeader || last > alphaSize)
+                            return;
+                        const std::uint8_t* alphaBytes = alpha.m_pBlock + first;
+                        if (literal)
+                            spans.m_literal[m](dest, block + offset + skipped * row.m_valueBytes, alphaBytes, m);
+                        else
+                            spans.m_repeat[m](dest, LoadValue(block + offset, row.m_valueBytes), *alphaBytes, m);
+                    });
+}
+
+RunLengthSpans16 SelectRunLengthSpans16(bool useMmx, bool opaque)
+{
+    if (opaque)
+        return {&SpanTables.m_copy16, useMmx ? &SpanTables.m_mmxAlpha16 : &SpanTables.m_alpha16};
+    if (useMmx)
+        return {&SpanTables.m_mmxOpacity16, &SpanTables.m_mmxAlphaOpacity16};
+    return {&SpanTables.m_opacity16, &SpanTables.m_alphaOpacity16};
+}
+
+RunLengthSpans24 SelectRunLengthSpans24(bool opaque)
+{
+    if (opaque)
+        return {&SpanTables.m_copy24, &SpanTables.m_alpha24};
+    return {&SpanTables.m_opacity24, &SpanTables.m_alphaOpacity24};
+}
+
+const PlainSpanPair* SelectBandedSpans8(std::uint32_t layer, std::uint32_t opacityLevel)
+{
+    const std::uint32_t rung = layer + opacityLevel;
+    return rung < SpanTables.m_ladder8.size() ? &SpanTables.m_ladder8[rung] : nullptr;
+}

@@ -1,0 +1,258 @@
+#include "rpg/graphics2d/spans/RunLengthSpanRow.h"
+
+#include "rpg/graphics2d/spans/tests/SpanTestSupport.h"
+#include "rpg/graphics2d/tests/GraphicsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <vector>
+
+using namespace spantest;
+
+namespace {
+
+constexpr std::uint32_t kGuard = 16;
+
+// One pixel of a row as the stream says: drawn or not, its value and alpha, and the run it is in.
+struct RowPixel {
+    bool          m_drawn = false;
+    std::uint32_t m_value = 0;
+    std::uint32_t m_alpha = 0;
+    std::uint32_t m_runStart = 0;
+    std::uint32_t m_runEnd = 0;
+    bool          m_literal = false;
+};
+
+// A one-row colour stream and its alpha stream, each in a buffer of exactly its block's size.
+struct TestRow {
+    std::vector<std::uint8_t>  m_block{0, 0, 0, 0};
+    std::vector<std::uint32_t> m_rows{RunLengthBlockHeader};
+    std::vector<std::uint8_t>  m_alphaBlock{0, 0, 0, 0};
+    std::vector<std::uint32_t> m_alphaRows{RunLengthBlockHeader};
+    std::vector<RowPixel>      m_pixels;
+
+    RunLengthStream Colours() { return {m_block.data(), m_rows.data()}; }
+    RunLengthStream Alpha() { return {m_alphaBlock.data(), m_alphaRows.data()}; }
+};
+
+void SealBlock(std::vector<std::uint8_t>& block)
+{
+    const auto size = static_cast<std::uint32_t>(block.size());
+    std::memcpy(block.data(), &size, 4);
+}
+
+// Random skips, literal and repeat runs of every length, adding up to the width.
+TestRow MakeRow(std::uint32_t width, std::uint32_t valueBytes, std::mt19937& random)
+{
+    TestRow row;
+    row.m_pixels.resize(width);
+    for (std::uint32_t pos = 0; pos < width;) {
+        const std::uint32_t kind  = random() % 3;
+        const std::uint32_t limit = kind == 0 ? RunLengthMaxSkip : RunLengthMaxRun;
+        const std::uint32_t count = std::min<std::uint32_t>(width - pos, 1 + random() % limit);
+        if (kind == 0) {
+            row.m_block.push_back(static_cast<std::uint8_t>(RunLengthSkipBit | count));
+            pos += count;
+            continue;
+        }
+        const bool literal = kind == 1;
+        row.m_block.push_back(static_cast<std::uint8_t>((literal ? RunLengthLiteralBit : 0) | count));
+        for (std::uint32_t i = 0, value = 0, alpha = 0; i < count; ++i) {
+            if (i == 0 || literal) {
+                value = random() & (valueBytes == 3 ? 0xFFFFFF : (1u << (8 * valueBytes)) - 1);
+                alpha = random() & 0xFF;
+                for (std::uint32_t k = 0; k < valueBytes; ++k)
+                    row.m_block.push_back(static_cast<std::uint8_t>(value >> (8 * k)));
+                row.m_alphaBlock.push_back(static_cast<std::uint8_t>(alpha));
+            }
+            row.m_pixels[pos + i] = {true, value, alpha, pos, pos + count, literal};
+        }
+        pos += count;
+    }
+    SealBlock(row.m_block);
+    SealBlock(row.m_alphaBlock);
+    return row;
+}
+
+// The new pixel of a drawn column: from the old bytes, the stream's pixel, whether it lies in a
+// group of four of its visible run, and the opacity byte.
+using RowReference = void (*)(std::uint8_t* d, const RowPixel& p, bool inGroup, std::uint32_t opacity);
+
+void Put16(std::uint8_t* d, std::uint16_t v) { std::memcpy(d, &v, 2); }
+std::uint16_t Get16(const std::uint8_t* d)
+{
+    std::uint16_t v;
+    std::memcpy(&v, d, 2);
+    return v;
+}
+
+// Draws one row clipped to [left, right) and compares the destination, guards included, with
+// the reference applied to every visible drawn column.
+void CheckRow(TestRow& row, std::uint32_t valueBytes, std::uint32_t left, std::uint32_t right, std::uint32_t opacity,
+              const PlainSpanPair* plain, const AlphaSpanPair* alpha, RowReference reference, std::mt19937& random)
+{
+    const auto width = static_cast<std::uint32_t>(row.m_pixels.size());
+    std::vector<std::uint8_t> dest(kGuard + (right - left) * valueBytes + kGuard);
+    for (auto& b : dest)
+        b = static_cast<std::uint8_t>(random());
+    std::vector<std::uint8_t> expected = dest;
+    for (std::uint32_t x = left; x < right; ++x) {
+        const RowPixel& p = row.m_pixels[x];
+        if (!p.m_drawn)
+            continue;
+        const std::uint32_t start = std::max(p.m_runStart, left);
+        const std::uint32_t m     = std::min(p.m_runEnd, right) - start;
+        reference(expected.data() + kGuard + (x - left) * valueBytes, p, x - start < m / 4 * 4, opacity);
+    }
+    ScopedSpanState::SetOpacity(opacity);
+    const RunLengthSpanRow where{width, 0, valueBytes, left, right, dest.data() + kGuard, valueBytes};
+    if (alpha != nullptr)
+        DrawRunLengthSpans(row.Colours(), row.Alpha(), where, *alpha);
+    else
+        DrawRunLengthSpans(row.Colours(), where, *plain);
+    ASSERT_EQ(dest, expected) << "width " << width << " columns " << left << ".." << right << " opacity " << opacity;
+}
+
+struct RowCase {
+    const char*   m_name;
+    std::uint32_t m_valueBytes;
+    bool          m_mmx;
+    bool          m_opaque;
+    bool          m_translucent;
+    RowReference  m_reference;
+};
+
+void Copy(std::uint8_t* d, const RowPixel& p, bool, std::uint32_t)
+{
+    std::memcpy(d, &p.m_value, 2);  // 16-bit only
+}
+void Copy24(std::uint8_t* d, const RowPixel& p, bool, std::uint32_t)
+{
+    for (std::uint32_t k = 0; k < 3; ++k)
+        d[k] = static_cast<std::uint8_t>(p.m_value >> (8 * k));
+}
+void Opacity16(std::uint8_t* d, const RowPixel& p, bool, std::uint32_t o)
+{
+    Put16(d, FloorBlend565(Get16(d), p.m_value, o));
+}
+void MmxOpacity16(std::uint8_t* d, const RowPixel& p, bool group, std::uint32_t o)
+{
+    Put16(d, group ? RoundingBlend565(Get16(d), p.m_value, o) : FloorBlend565(Get16(d), p.m_value, o));
+}
+void Alpha16(std::uint8_t* d, const RowPixel& p, bool, std::uint32_t)
+{
+    Put16(d, FloorBlend565(Get16(d), p.m_value, p.m_alpha));
+}
+void MmxAlpha16(std::uint8_t* d, const RowPixel& p, bool group, std::uint32_t)
+{
+    Put16(d, group ? RoundingBlend565(Get16(d), p.m_value, p.m_alpha) : FloorBlend565(Get16(d), p.m_value, p.m_alpha));
+}
+void AlphaOpacity16(std::uint8_t* d, const RowPixel& p, bool, std::uint32_t o)
+{
+    Put16(d, FloorBlend565(Get16(d), p.m_value, ScaleByOpacity(p.m_alpha, o)));
+}
+// Groups of literal runs scale their alpha bytes by (alpha x o) >> 8; repeat runs scale their
+// one alpha as the plain pixels do.
+void MmxAlphaOpacity16(std::uint8_t* d, const RowPixel& p, bool group, std::uint32_t o)
+{
+    const std::uint32_t scaled = ScaleByOpacity(p.m_alpha, o);
+    Put16(d, group ? RoundingBlend565(Get16(d), p.m_value, p.m_literal ? p.m_alpha * o >> 8 : scaled)
+                   : FloorBlend565(Get16(d), p.m_value, scaled));
+}
+template <bool Opaque, bool WithAlpha>
+void Blend24(std::uint8_t* d, const RowPixel& p, bool, std::uint32_t o)
+{
+    const std::uint32_t a = WithAlpha ? (Opaque ? p.m_alpha : ScaleByOpacity(p.m_alpha, o)) : o;
+    for (std::uint32_t k = 0; k < 3; ++k)
+        d[k] = TruncBlendByte(d[k], p.m_value >> (8 * k), a);
+}
+
+const RowCase kRowCases[] = {
+    {"16 main opaque", 2, false, true, false, Copy},
+    {"16 main opaque mmx", 2, true, true, false, Copy},
+    {"16 main faded", 2, false, false, false, Opacity16},
+    {"16 main faded mmx", 2, true, false, false, MmxOpacity16},
+    {"16 translucent opaque", 2, false, true, true, Alpha16},
+    {"16 translucent opaque mmx", 2, true, true, true, MmxAlpha16},
+    {"16 translucent faded", 2, false, false, true, AlphaOpacity16},
+    {"16 translucent faded mmx", 2, true, false, true, MmxAlphaOpacity16},
+    {"24 main opaque", 3, false, true, false, Copy24},
+    {"24 main faded", 3, false, false, false, Blend24<false, false>},
+    {"24 translucent opaque", 3, false, true, true, Blend24<true, true>},
+    {"24 translucent faded", 3, false, false, true, Blend24<false, true>},
+};
+
+class RunLengthSpanRowTest : public ::testing::Test {
+protected:
+    ScopedSpanState m_state;
+};
+
+// Random rows with runs of every length, clipped anywhere, through the tables a blit type picks
+// with and without MMX: every visible pixel as the per-pixel rules say, the groups of four
+// counted from each run's first visible pixel, nothing outside the visible columns touched.
+TEST_F(RunLengthSpanRowTest, RowsDrawThroughTheChosenTables)
+{
+    std::mt19937 random(3);
+    for (const RowCase& c : kRowCases) {
+        SCOPED_TRACE(c.m_name);
+        ScopedMMX mmx(c.m_mmx);
+        const PlainSpanPair* plain = nullptr;
+        const AlphaSpanPair* alpha = nullptr;
+        if (c.m_valueBytes == 2) {
+            const RunLengthSpans16 spans = SelectRunLengthSpans16(CCpuFeatures::HasMMX(), c.m_opaque);
+            plain = spans.m_main;
+            alpha = spans.m_translucent;
+        } else {
+            const RunLengthSpans24 spans = SelectRunLengthSpans24(c.m_opaque);
+            plain = spans.m_main;
+            alpha = spans.m_translucent;
+        }
+        for (int trial = 0; trial < 60; ++trial) {
+            const std::uint32_t width = 1 + random() % 300;
+            TestRow row = MakeRow(width, c.m_valueBytes, random);
+            const std::uint32_t left  = trial % 3 == 0 ? 0 : random() % width;
+            const std::uint32_t right = trial % 3 == 0 ? width : left + random() % (width - left + 1);
+            const std::uint32_t opacity = c.m_opaque ? 255 : random() % 256;
+            ASSERT_NO_FATAL_FAILURE(CheckRow(row, c.m_valueBytes, left, right, opacity, c.m_translucent ? nullptr : plain,
+                                             c.m_translucent ? alpha : nullptr, c.m_reference, random));
+        }
+    }
+}
+
+TEST_F(RunLengthSpanRowTest, BandedLayersStepDownTheLadderWithTheOpacityLevel)
+{
+    struct Case {
+        std::uint32_t layer, level;
+        const PlainSpanPair* expected;
+    };
+    const Case cases[] = {
+        {0, 0, &SpanTables.m_ladder8[0]}, {4, 0, &SpanTables.m_ladder8[4]}, {0, 2, &SpanTables.m_ladder8[2]},
+        {1, 2, &SpanTables.m_ladder8[3]}, {2, 2, &SpanTables.m_ladder8[4]}, {3, 2, nullptr},
+        {4, 2, nullptr},                  {0, 5, nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SelectBandedSpans8(c.layer, c.level), c.expected) << c.layer << " at level " << c.level;
+}
+
+// A row whose last run passes the width: an assertion in debug builds; otherwise the run is cut
+// at the visible columns and nothing past the row is written.
+TEST_F(RunLengthSpanRowTest, RunPastTheWidthWritesNothingPastTheRow)
+{
+    TestRow row;
+    row.m_block.push_back(static_cast<std::uint8_t>(RunLengthLiteralBit | 10));
+    for (int i = 0; i < 10; ++i)
+        row.m_block.push_back(static_cast<std::uint8_t>(0xA0 + i));
+    SealBlock(row.m_block);
+    std::vector<std::uint8_t> dest(6 + kGuard, 0);
+    const RunLengthSpanRow where{6, 0, 1, 0, 6, dest.data(), 1};
+    EXPECT_DEBUG_DEATH(DrawRunLengthSpans(row.Colours(), where, SpanTables.m_ladder8[0]), "past its width");
+#ifdef NDEBUG
+    EXPECT_EQ(dest, (std::vector<std::uint8_t>{0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                               0, 0, 0, 0}));
+#endif
+}
+
+}  // namespace
