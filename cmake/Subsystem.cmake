@@ -20,7 +20,7 @@ set(SUBSYSTEM_TEST_FOLDERS "tests|bench|fuzz|data")
 # Adds every child folder of `parent` (relative to the project root) that has a CMakeLists.txt,
 # recursing through folders that only group others.
 function(add_child_folders parent)
-  file(GLOB children LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${parent}/*)
+  file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${parent}/*)
   list(SORT children)
   foreach(child IN LISTS children)
     if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${child})
@@ -43,7 +43,7 @@ endfunction()
 # subsystem or a driver with its own target).
 function(collect_topic_folders folder out)
   set(folders ${folder})
-  file(GLOB children LIST_DIRECTORIES true ${folder}/*)
+  file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS ${folder}/*)
   foreach(child IN LISTS children)
     get_filename_component(leaf ${child} NAME)
     if(IS_DIRECTORY ${child} AND NOT leaf MATCHES "^(${SUBSYSTEM_TEST_FOLDERS})$"
