@@ -59,7 +59,7 @@ void phMaterialBase::SetFriction(float value) { m_friction = phRoundToHundredths
 void phMaterialBase::SetName(const char* name)
 {
     std::memset(m_name, 0, sizeof m_name);
-    std::strncpy(m_name, name, kNameSize - 1);
+    std::memcpy(m_name, name, strnlen(name, kNameSize - 1));
 }
 
 void phMaterialBase::CopyFrom(const phMaterialBase& other)
