@@ -101,17 +101,26 @@ void phPolygon::SetQuad(int i0, int i1, int i2, int i3, const Vector3* vertices)
 
 bool phPolygon::TestProbe(const Vector3* vertices, const phProbe& probe, phProbeHit& hit, float maxFraction) const
 {
+    // A front-to-back crossing of the plane, in the first triangle or, when it lies beyond the
+    // first triangle's far edges, in the quad's second; the division comes last, once the cheap
+    // tests have passed.
     const Vector3& q0 = vertices[vertex[0]];
-    const Vector3 d = probe.end - probe.start;
-    float dStart, dEnd, t;
-    int code = SegmentTriangleFront(probe.start, d, probe.end, normal, q0, vertices[vertex[1]],
-                                    vertices[vertex[2]], dStart, dEnd, t);
-    // Codes of 4 and above miss past an edge that the quad's second triangle may still cover.
-    if (code >= 4 && IsQuad())
-        code = SegmentTriangleFront(probe.start, d, probe.end, normal, q0, vertices[vertex[2]],
-                                    vertices[vertex[3]], dStart, dEnd, t);
+    const Vector3 w = probe.start - q0;
+    const float dStart = w.Dot(normal);
+    if (dStart < 0.0f)
+        return false;
+    const float dEnd = (probe.end - q0).Dot(normal);
+    if (dEnd >= 0.0f)
+        return false;
+    const Vector3 d = probe.end - probe.start, e2 = vertices[vertex[2]] - q0;
+    int code = LineCrossesTriangle(d, w, vertices[vertex[1]] - q0, e2, true);
+    if (code >= 2 && IsQuad())
+        code = LineCrossesTriangle(d, w, e2, vertices[vertex[3]] - q0, true);
+    if (code != 0)
+        return false;
+    const float t = dStart / (dStart - dEnd);
     // Written so that a fraction that is not a number never counts as a hit.
-    if (code != 0 || !(t <= maxFraction))
+    if (!(t >= 0.0f && t <= 1.0f && t <= maxFraction))
         return false;
     FillHit(hit, probe.start + d * t, normal, t, -dStart, true);
     return true;
