@@ -16,7 +16,8 @@ class phMaterialMgr {
 public:
     static constexpr int kDefaultCapacity = 100;
 
-    // Without a default material a base material "default" (0.1, 0.5) is built.
+    // Takes ownership of the default material; without one a base material "default" (0.1, 0.5)
+    // is built. The new manager becomes the current one; whoever deletes it ends it.
     phMaterialMgr(phMaterialBase* defaultMaterial, int capacity);
     virtual ~phMaterialMgr();
     phMaterialMgr(const phMaterialMgr&) = delete;
@@ -34,7 +35,8 @@ public:
     // Enters the material under its name unless the name is taken; does not list it.
     void Register(phMaterialBase* material);
 
-    // Reads one text entry and answers the material to use: the one registered under its name
+    // Reads one text entry and answers the material to use (borrowed: the manager keeps it, or
+    // the material belongs to whoever registered it): the one registered under its name
     // (the entry's values are then dropped), else a new listed and registered material.
     virtual phMaterialBase* Load(datAsciiTokenizer& tokenizer);
     // Reads one binary record into a new listed material (registered when the name is free).
