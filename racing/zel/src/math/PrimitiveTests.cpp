@@ -4,32 +4,6 @@
 
 #include "racing/zel/src/math/Segments.h"
 
-namespace {
-
-constexpr float kDegenerateDet = 7.6293945e-6f; // 2^-17
-
-// Two-sided barycentric test of the segment direction d from w = start - q against the triangle
-// with edges e1, e2: 0 inside, 1 degenerate, 2 u out of range, 3 v out of range. Always inlined:
-// it runs once or twice per call on the hot path and the call would cost as much as the test.
-[[gnu::always_inline]] inline int TwoSidedTriangle(const Vector3& d, const Vector3& w, const Vector3& e1, const Vector3& e2) {
-    const Vector3 P = Cross(d, e2);
-    float det = e1.Dot(P);
-    float sign = 1.0f;
-    if (det < 0.0f) {
-        det = -det;
-        sign = -1.0f;
-    }
-    if (det < kDegenerateDet)
-        return 1;
-    const float u = sign * w.Dot(P);
-    if (u < 0.0f || u > det)
-        return 2;
-    const float v = sign * d.Dot(Cross(w, e1));
-    return (v >= 0.0f && u + v <= det) ? 0 : 3;
-}
-
-} // namespace
-
 int SegmentTriangleFront(const Vector3& start, const Vector3& d, const Vector3& end, const Vector3& n,
                          const Vector3& q, const Vector3& q1, const Vector3& q2, float& dStart, float& dEnd,
                          float& t) {
@@ -45,7 +19,7 @@ int SegmentTriangleFront(const Vector3& start, const Vector3& d, const Vector3& 
     const Vector3 e1 = q1 - q, e2 = q2 - q, w = start - q;
     const Vector3 P = Cross(d, e2);
     const float det = e1.Dot(P);
-    if (det < kDegenerateDet)
+    if (det < kLineTriangleMinDet)
         return 1;
     const float u = w.Dot(P);
     if (u < 0.0f || u > det)
@@ -66,10 +40,10 @@ int SegmentTriangleOrQuad(const Vector3& start, const Vector3& d, const Vector3&
         return 3;
     const Vector3 w = start - q, e2 = q2 - q;
     static constexpr int kFirst[4] = {0, 1, 5, 6};
-    int code = kFirst[TwoSidedTriangle(d, w, q1 - q, e2)];
+    int code = kFirst[LineCrossesTriangle(d, w, q1 - q, e2, false)];
     if (code != 0 && q3 != nullptr) {
         static constexpr int kSecond[4] = {0, 2, 7, 8};
-        code = kSecond[TwoSidedTriangle(d, w, e2, *q3 - q)];
+        code = kSecond[LineCrossesTriangle(d, w, e2, *q3 - q, false)];
     }
     // The crossing outside the segment outranks the triangle's verdict; it is decided last so
     // that the division overlaps the tests instead of holding them up.

@@ -10,6 +10,31 @@
 
 #include "racing/zel/src/math/Vector.h"
 
+// Smallest determinant of a crossing that the triangle tests accept: 2^-17.
+inline constexpr float kLineTriangleMinDet = 7.6293945e-6f;
+
+// Barycentric test of the line through start along d (w = start - q) against the triangle with
+// edges e1, e2 from q, no test of the fraction along d: 0 inside, 1 degenerate (with frontOnly
+// also when the line meets the back), 2 u out of range, 3 v out of range. Always inlined: it
+// runs once or twice per call on the hot paths, where a call would cost as much as the test.
+[[gnu::always_inline]] inline int LineCrossesTriangle(const Vector3& d, const Vector3& w, const Vector3& e1,
+                                                      const Vector3& e2, bool frontOnly) {
+    const Vector3 P = Cross(d, e2);
+    float det = e1.Dot(P);
+    float sign = 1.0f;
+    if (det < 0.0f && !frontOnly) {
+        det = -det;
+        sign = -1.0f;
+    }
+    if (det < kLineTriangleMinDet)
+        return 1;
+    const float u = sign * w.Dot(P);
+    if (u < 0.0f || u > det)
+        return 2;
+    const float v = sign * d.Dot(Cross(w, e1));
+    return (v >= 0.0f && u + v <= det) ? 0 : 3;
+}
+
 // 0 hit; 1 parallel or facing away; 2 no front-to-back crossing of the plane; 3 crossing outside
 // the segment; 4, 5 outside the triangle.
 int SegmentTriangleFront(const Vector3& start, const Vector3& d, const Vector3& end, const Vector3& n,

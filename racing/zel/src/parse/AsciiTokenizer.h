@@ -76,6 +76,8 @@ public:
     // -1 when the file ended before any character.
     int  GetLine(char* buffer, int size, int delimiter);
     void SkipLine();
+    // True once the input is used up: nothing pushed back and the stream ended.
+    bool AtEnd() const { return m_lookAhead < 0 && m_pushBackCount == 0; }
     bool PutFormatted(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // The token is read again next, as a quoted string (so a quoted token reads back the same).
     void PushBack(const char* token);

@@ -1,0 +1,47 @@
+// Material entries read through a material or surface manager until the input is used up, in
+// text or binary form; the first input byte picks the form and the manager (its low bits also
+// give a small list capacity), the rest is the file.
+
+#include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/parse/AsciiTokenizer.h"
+#include "racing/zel/src/phcore/MaterialMgr.h"
+#include "racing/zel/src/phcore/SurfaceMgr.h"
+
+#include "platform/win32/system/Console.h"
+#include "platform/win32/system/Process.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    static std::string console;
+    SetConsoleCapture(&console);
+    console.clear();
+    const std::uint8_t choice = data[0];
+    const int capacity = 1 + (choice >> 2 & 7);
+    phMaterialMgr* manager = (choice & 1) ? phSurfaceMgr::Create(capacity) : phMaterialMgr::GetInstance(nullptr, capacity);
+    std::vector<std::uint8_t> bytes(data + 1, data + size);
+    Stream* stream = Stream::OpenMemory(bytes.data(), static_cast<int>(bytes.size()), false);
+    CatchProcessExit([&] {
+        if (choice & 2) {
+            for (int entry = 0; entry < 64 && stream->Tell() < static_cast<int>(bytes.size()); ++entry)
+                manager->LoadBinary(*stream);
+            return;
+        }
+        datAsciiTokenizer tokenizer("fuzz.mtl", stream);
+        for (int entry = 0; entry < 64 && !tokenizer.AtEnd(); ++entry) {
+            tokenizer.CheckToken("", false);   // skips blanks and comments before the end test
+            if (tokenizer.AtEnd())
+                break;
+            manager->Load(tokenizer);
+        }
+    });
+    stream->Close();
+    delete manager;
+    SetConsoleCapture(nullptr);
+    return 0;
+}
