@@ -1,0 +1,55 @@
+#pragma once
+// Remote calls (least form)
+//
+// A remote call is a named block reader whose handler runs on the machine where a block of its
+// name arrives; the sender names the call, picks a player and writes the arguments. This least
+// form holds what the core's callers need: the named calls, the session's server and player
+// queries, and the start of a block to one player. The network session that carries the blocks
+// belongs to the game-session subsystem, which installs itself here; until it does there is no
+// session: this machine is no server, has no players, and a call sent goes nowhere.
+//
+// Contract: calls are static objects that register themselves by name at static
+// initialisation and live for the process. Main thread only.
+
+#include "rpg/session/MessageBlock.h"
+
+#include <cstdint>
+
+// The session that remote calls travel through.
+class CRemoteCallSession {
+public:
+    virtual bool          IsServer() const = 0;
+    // Players are numbered 0 to count - 1.
+    virtual std::uint32_t GetPlayerCount() const = 0;
+    // A block of the call in the next message to the player, for the caller to write the
+    // arguments into; null when the player cannot be reached.
+    virtual CMessageBlock* BeginBlockToClient(const CBlockReader& call, std::uint32_t player) = 0;
+
+protected:
+    ~CRemoteCallSession() = default;
+};
+
+// Installs the session (null: none). The session is not owned.
+void SetRemoteCallSession(CRemoteCallSession* session);
+bool          IsSessionServer();        // false without a session
+std::uint32_t GetSessionPlayerCount();  // 0 without a session
+
+class CFunctionBlockReader : public CBlockReader {
+public:
+    static constexpr std::uint32_t kRemoteCallKind = 2;  // read by the clients
+    using Handler = void (*)(CMessageBlock& block);
+
+    // Registers the call by its full name ("CClass::Function").
+    CFunctionBlockReader(const char* name, Handler handler);
+
+    void Read(CMessageBlock& block) override { m_pHandler(block); }
+
+    // A block of this call to the player; null without a session.
+    CMessageBlock* BeginBlockToClient(std::uint32_t player) const;
+
+    // The registered call of that name; null when none.
+    static CFunctionBlockReader* Find(const char* name);
+
+private:
+    Handler m_pHandler;
+};
