@@ -244,6 +244,8 @@ void vlGameState::EnterState(int state)
 void vlGameState::EnterFrontEnd()
 {
     datShiplist::Section("FRONTEND");
+    if (argIsSet("leaktest") && vlLayerManager::GetInstance())
+        vlLayerManager::GetInstance()->RunLeakTest();
     UseFrontEndFrameSettings();
     if (vlWorldPresent().replayManager)
         vlWorldCall("vlReplayManager::StopRecording");

@@ -1,8 +1,8 @@
 #pragma once
 // The nine layer kinds by name. What each one loads (the city and its physics world, the
 // visibility data, the conditions, the traffic, the race, a movie, the front end, the race
-// editor, the car viewer) is still to come: for now a layer's load and unload only mark it
-// loaded and unloaded, and the city's reload does nothing. Main thread only.
+// editor, the car viewer) is still to come: for now a layer's load and unload are the base
+// ones (mark it loaded and unloaded, with the heap checks), and the city's reload does nothing. Main thread only.
 
 #include "racing/vlgame/Layer.h"
 

@@ -22,6 +22,7 @@ struct vlWorldManagers {
     bool pedManager = false;
     bool replayManager = false;
     bool cityLevel = false;
+    bool archetypeManager = false;
     bool forceFeedbackDevice = false;   // the current input device has force feedback
     int  occupiedPlayerSlots = 0;
 };
