@@ -194,6 +194,13 @@ TEST_F(GameState, FrontEndEntryDropsTheConditionsAndFollowsItsOptions)
     console.clear();
     Handle({kRequestFrontEnd});
     EXPECT_EQ(Loaded(), (std::vector<int>{Layers::kCity, Layers::kCpvs, Layers::kFrontEnd}));
+
+    // The leak test runs instead of the front end and ends the program.
+    argParseString("vl2 -leaktest -lt_stopatfe");
+    console.clear();
+    EXPECT_EQ(CatchProcessExit([&] { Handle({kRequestFrontEndReload}); }), std::optional<UINT>(0));
+    EXPECT_TRUE(Printed("Done unloading frontend"));
+    EXPECT_TRUE(Printed("Done unloading city"));   // every layer went first
 }
 
 TEST_F(GameState, BadRequestsAndStatesEndTheProgram)
