@@ -2,6 +2,8 @@
 
 #include "racing/zel/src/core/Timer.h"
 
+#include <algorithm>
+
 namespace {
 
 struct ClockState {
@@ -15,7 +17,13 @@ struct ClockState {
     bool          measuring = false;        // lastTick holds the previous update
 };
 
-ClockState g_clock;
+struct FrameLimits {
+    float smallest = 0.0001f;
+    float largest = 0.1f;
+};
+
+ClockState  g_clock;
+FrameLimits g_limits;
 
 } // namespace
 
@@ -30,8 +38,10 @@ void datClock::Update()
 {
     const std::uint32_t now = Timer::Ticks();
     float seconds = g_clock.fixedFrameTime;
-    if (seconds <= 0.0f)
+    if (seconds <= 0.0f) {
         seconds = g_clock.measuring ? float(now - g_clock.lastTick) * Timer::SecondsPerTick() : kStandardFrameTime;
+        seconds = std::clamp(seconds, g_limits.smallest, g_limits.largest);
+    }
     g_clock.lastTick = now;
     g_clock.measuring = true;
     if (seconds > 0.0f) {
@@ -44,6 +54,10 @@ void datClock::Update()
 
 void datClock::SetFixedFrameTime(float seconds) { g_clock.fixedFrameTime = seconds; }
 void datClock::SetVariableFrameTime() { g_clock.fixedFrameTime = 0.0f; }
+
+void datClock::SetFrameTimeLimits(float smallest, float largest) { g_limits = FrameLimits{smallest, largest}; }
+float datClock::GetSmallestFrameTime() { return g_limits.smallest; }
+float datClock::GetLargestFrameTime() { return g_limits.largest; }
 
 float         datClock::GetFrameTime() { return g_clock.frameTime; }
 float         datClock::GetFrameRate() { return g_clock.rate; }

@@ -1,7 +1,7 @@
 #pragma once
 // datClock: the engine clock, only as far as the game's main loop uses it so far: the frame
-// time measured between updates (or a fixed one), its inverse, the elapsed time and the frame
-// count since the last reset. Main thread only.
+// time measured between updates (held between a smallest and a largest one) or a fixed one,
+// its inverse, the elapsed time and the frame count since the last reset. Main thread only.
 
 #include <cstdint>
 
@@ -16,6 +16,10 @@ public:
     static void Update();
     static void SetFixedFrameTime(float seconds);
     static void SetVariableFrameTime();
+    // Measured frame times are held between these bounds (seconds).
+    static void SetFrameTimeLimits(float smallest, float largest);
+    static float GetSmallestFrameTime();
+    static float GetLargestFrameTime();
 
     static float         GetFrameTime();
     static float         GetFrameRate();

@@ -47,9 +47,7 @@ void InactiveAudio()
 
 void WaitForLegalScreen()
 {
-    const vlGameState* state = vlGameState::GetInstance();
-    const DWORD shown = state ? state->GetLegalShownTime() : 0;
-    const DWORD passed = GetTickCount() - shown;
+    const DWORD passed = GetTickCount() - vlLegalScreenTime();
     if (passed < kLegalScreenMs)
         Sleep(kLegalScreenMs - passed);
 }

@@ -9,6 +9,8 @@ gfxFrameStats   g_stats;
 datCallbackList* g_sceneCallbacks = nullptr;   // made in the heap current at first use
 bool            g_sceneCallbacksOn = true;
 int             g_zFunc = gfxCompareLessEqual;
+gfxPresentSettings g_presentation;
+constexpr int   kRefreshRate = 60;
 
 } // namespace
 
@@ -37,6 +39,11 @@ void gfxDrawScreenRect(std::uint32_t colour)
     ++g_stats.screenRects;
     g_stats.lastRectColour = colour;
 }
+
+bool gfxDrawTextureBitmap(const char*, int, int) { return false; }
+
+gfxPresentSettings& gfxPresentation() { return g_presentation; }
+int                 gfxGetRefreshRate() { return kRefreshRate; }
 
 datCallbackList& gfxSceneCallbacks()
 {

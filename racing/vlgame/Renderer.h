@@ -25,6 +25,22 @@ void gfxSetTexture(const void* texture);
 void gfxPushFullScreenViewport();
 void gfxPopViewport();
 void gfxDrawScreenRect(std::uint32_t colour);
+// Draws the named texture as a bitmap at the screen position and releases both; false when
+// either cannot be made (no texture is loaded yet).
+bool gfxDrawTextureBitmap(const char* texture, int x, int y);
+
+// How frames are presented: the presentation interval (0 immediate, 1 every refresh, 2 every
+// second one), the clear colour, split-screen views, and whether the window keeps running
+// while another application has the focus.
+struct gfxPresentSettings {
+    int           interval = 1;
+    std::uint32_t clearColour = 0xFF000000u;
+    bool          splitScreen = false;
+    bool          runWhileInactive = true;
+};
+gfxPresentSettings& gfxPresentation();
+// The display's refresh rate in hertz.
+int                 gfxGetRefreshRate();
 
 datCallbackList& gfxSceneCallbacks();
 // Drops the per-scene callbacks and their list (before the heap that holds it goes).

@@ -1,5 +1,7 @@
 #include "racing/vlgame/ShellServices.h"
 
+#include "racing/vlgame/WorldServices.h"
+
 #include "racing/zel/src/memory/New.h"
 
 namespace {
@@ -26,3 +28,6 @@ void vlProgressManager::Destroy()
 }
 
 vlProgressManager* vlProgressManager::GetInstance() { return g_progress; }
+
+void vlProgressManager::SetupNextCareerRace() { vlWorldCall("vlProgressManager::SetupNextCareerRace"); }
+void vlProgressManager::RequestGameState() { vlWorldCall("vlProgressManager::RequestGameState"); }

@@ -20,6 +20,11 @@ struct vlWorldManagers {
     bool playerManager = false;
     bool popupManager = false;
     bool pedManager = false;
+    bool replayManager = false;
+    bool cityLevel = false;
+    bool archetypeManager = false;
+    bool forceFeedbackDevice = false;   // the current input device has force feedback
+    int  occupiedPlayerSlots = 0;
 };
 vlWorldManagers& vlWorldPresent();
 
@@ -31,5 +36,6 @@ struct vlRaceStateValues {
     int   state = 0;
     bool  resultShown = false;
     bool  networkRace = false;   // whether the last reset race was a network game
+    bool  pauseMenuFirstPage = false;
 };
 vlRaceStateValues& vlRaceStateNow();

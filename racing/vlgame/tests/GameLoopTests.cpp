@@ -63,6 +63,7 @@ protected:
     // Runs the loop in `state` until the script closes the window after `passes` passes.
     void RunPasses(int state, int passes, const std::string& before = std::string())
     {
+        gfxClearQuitRequest();   // a run before in the same test was closed
         ASSERT_TRUE(LoadHeadlessScript(before + std::to_string(passes) + " close\n", nullptr));
         vlGameState::GetInstance()->EnterState(state);
         vlGame::GetInstance()->Execute();
@@ -115,34 +116,37 @@ TEST_F(GameLoop, InactiveGameUpdatesTheWorldButDrawsNothing)
 
 TEST_F(GameLoop, StateActions)
 {
-    RunPasses(kStateBoot, 3);
+    RunPasses(kStateBoot, 0);
     EXPECT_TRUE(Printed("vlGame:Execute - kDebugLevel 0"));
     EXPECT_TRUE(Printed("Welcome to the boot state."));
     EXPECT_EQ(vlGameState::GetInstance()->PendingRequest(0), kRequestFrontEnd);
-
     vlGameState::GetInstance()->ProcessRequests();
-    RunPasses(kStateMovie, 2);   // no movie player: the movie has ended
-    EXPECT_EQ(vlGameState::GetInstance()->PendingRequest(0), kRequestEndMovie);
+    EXPECT_EQ(vlGameState::GetInstance()->GetState(), kStateFrontEnd);
+
+    RunPasses(kStateMovie, 4);   // no movie player: the movie has ended, and the game mode goes on
+    EXPECT_TRUE(Printed("unhandled game mode - defaulting to resuming the game"));
+    EXPECT_EQ(vlGameState::GetInstance()->GetState(), kStateGame);
 
     gfxResetFrameStats();
+    vlGameState::GetInstance()->ProcessRequests();
     vlGameState::GetInstance()->EnterState(kStateQuit);
     Game().Execute();   // returns after one pass, both buffers cleared
     EXPECT_EQ(gfxGetFrameStats().presented, 2);
 
-    vlGameState::GetInstance()->EnterState(42);
+    vlGameState::GetInstance()->vlGameStateBase::EnterState(42);   // only stored
     EXPECT_TRUE(FatalWith([&] { Game().Execute(); }, "Invalid State"));
 }
 
 TEST_F(GameLoop, FrontEndWaitsOnceForTheLegalScreen)
 {
-    vlGameState::GetInstance()->SetLegalShownTime(GetTickCount() - 1200);
+    vlLegalScreenTime() = GetTickCount() - 1200;
     DWORD start = GetTickCount();
     RunPasses(kStateFrontEnd, 2);
     EXPECT_GE(GetTickCount() - start, 3800u);
     EXPECT_LT(GetTickCount() - start, 3800u + 200u);
 
     start = GetTickCount();
-    vlGameState::GetInstance()->SetLegalShownTime(GetTickCount());
+    vlLegalScreenTime() = GetTickCount();
     RunPasses(kStateFrontEnd, 2);   // a later return to the front end does not wait
     EXPECT_LT(GetTickCount() - start, 200u);
 }

@@ -109,7 +109,16 @@ TEST_F(GameMain, StartsFromTheArchiveAndShutsDownInReverse)
     EXPECT_FALSE(Printed("Failed to load archive"));
     EXPECT_FALSE(Printed("LogOneFile"));
     EXPECT_TRUE(Printed("vlGame:Execute - kDebugLevel 0"));
-    EXPECT_STREQ(VLCONFIG.mRaceConfig.mMovie, "palisade.pss");   // the studio logo comes first
+    // The studio logo comes first; without a movie player each movie ends at once and the
+    // chain runs on to the legal screen and the front end.
+    const size_t logo = console.find("Starting palisadeBM Movie");
+    const size_t intro = console.find("Starting vl2intro Movie");
+    const size_t legal = console.find("Starting Legal screen");
+    EXPECT_LT(logo, intro);
+    EXPECT_LT(intro, legal);
+    EXPECT_NE(legal, std::string::npos);
+    EXPECT_TRUE(Printed("DoEndMovie: failed to create gfxBitmap for legal"));   // no texture, still the front end
+    EXPECT_STREQ(VLCONFIG.mRaceConfig.mMovie, "vl2intro.pss");
     EXPECT_STREQ(gfxGetWindowTitle(), "Velocar II");
     EXPECT_EQ(gfxGetIconResource(), 101);
 
