@@ -78,3 +78,19 @@ std::vector<std::uint8_t> PixelBytes(const CFrame& frame, std::uint32_t x, std::
     const std::uint8_t* p     = frame.GetPixels() + (std::size_t{frame.GetRowOffsets()[y]} + x) * bytes;
     return {p, p + bytes};
 }
+
+void PutPixel32(CFrame* frame, std::uint32_t x, std::uint32_t y, std::uint8_t blue, std::uint8_t green,
+                std::uint8_t red, std::uint8_t alpha)
+{
+    std::uint8_t* p = frame->GetPixels() + (std::size_t{frame->GetRowOffsets()[y]} + x) * 4;
+    p[0] = blue;
+    p[1] = green;
+    p[2] = red;
+    p[3] = alpha;
+}
+
+bool ApplyToWholeFrame(const CFrameFilter& step, CFrame* frame)
+{
+    const RECT context = {0, 0, static_cast<LONG>(frame->GetWidth()), static_cast<LONG>(frame->GetHeight())};
+    return step.Apply(frame, &context);
+}

@@ -4,6 +4,7 @@
 
 #include "rpg/core/shell/CpuInfo.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/loading/FrameFilter.h"
 #include "rpg/graphics2d/Palette.h"
 
 #include <cstdint>
@@ -38,3 +39,9 @@ private:
 void FillPattern(CFrame* frame, std::uint32_t seed);
 // The bytes of one pixel at pixel coordinates.
 std::vector<std::uint8_t> PixelBytes(const CFrame& frame, std::uint32_t x, std::uint32_t y);
+
+// Writes one pixel of a 32-bit frame.
+void PutPixel32(CFrame* frame, std::uint32_t x, std::uint32_t y, std::uint8_t blue, std::uint8_t green,
+                std::uint8_t red, std::uint8_t alpha);
+// Applies one load step to the whole frame.
+bool ApplyToWholeFrame(const CFrameFilter& step, CFrame* frame);

@@ -17,16 +17,6 @@
 
 namespace {
 
-void Put32(CFrame* frame, std::uint32_t x, std::uint32_t y, std::uint8_t blue, std::uint8_t green, std::uint8_t red,
-           std::uint8_t alpha)
-{
-    std::uint8_t* p = frame->GetPixels() + (std::size_t{frame->GetRowOffsets()[y]} + x) * 4;
-    p[0] = blue;
-    p[1] = green;
-    p[2] = red;
-    p[3] = alpha;
-}
-
 bool Convert(CFrame* frame, std::uint32_t bits, bool dither)
 {
     const RECT context = {0, 0, static_cast<LONG>(frame->GetWidth()), static_cast<LONG>(frame->GetHeight())};
@@ -58,7 +48,7 @@ void MakeDiscImage(CFrame* frame)
         for (std::uint32_t x = 5; x < 35; ++x) {
             const double d     = std::hypot(x - 20.0, y - 15.0);
             const auto   alpha = static_cast<std::uint8_t>(d < 6 ? 255 : d < 10 ? 255 - (d - 6) * 60 : 0);
-            Put32(frame, x, y, static_cast<std::uint8_t>(alpha * x / 40), static_cast<std::uint8_t>(alpha * y / 30),
+            PutPixel32(frame, x, y, static_cast<std::uint8_t>(alpha * x / 40), static_cast<std::uint8_t>(alpha * y / 30),
                   static_cast<std::uint8_t>(alpha / 2), alpha);
         }
 }
@@ -150,7 +140,7 @@ TEST(ConvertDepth, ThirtyTwoBitsToTwentyFourOnlyWhenOpaque)
         CFrame frame;
         frame.Create(3, 2, 32);
         for (std::uint32_t i = 0; i < 6; ++i)
-            Put32(&frame, i % 3, i / 3, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i + 10),
+            PutPixel32(&frame, i % 3, i / 3, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i + 10),
                   static_cast<std::uint8_t>(i + 20), i == 4 ? c.alpha : 255);
         EXPECT_TRUE(Convert(&frame, 24, false));
         EXPECT_EQ(frame.GetBitsPerPixel(), c.bits) << int(c.alpha);
@@ -171,7 +161,7 @@ TEST(ConvertDepth, UnpackedPixelsToPaletteIndices)
     for (std::uint32_t i = 0; i < 8; ++i) {
         std::uint8_t r, g, b;
         palette->GetEntry(i * 30 + 1, &r, &g, &b);
-        Put32(&frame, i % 4, i / 4, b, g, r, 255);
+        PutPixel32(&frame, i % 4, i / 4, b, g, r, 255);
     }
     EXPECT_TRUE(Convert(&frame, 8, false));
     EXPECT_EQ(frame.GetFormatFlags(), FrameDepth8);
@@ -188,7 +178,7 @@ TEST(ConvertDepth, BandedStreamShrinksToOneByteValues)
     CFrame              frame;
     frame.Create(70, 2, 32);
     for (std::uint32_t x = 0; x < 70; x += 1)
-        Put32(&frame, x, x % 2, static_cast<std::uint8_t>(x), 9, static_cast<std::uint8_t>(x * 3), 255);
+        PutPixel32(&frame, x, x % 2, static_cast<std::uint8_t>(x), 9, static_cast<std::uint8_t>(x * 3), 255);
     CFrameFilter chain;
     chain.SetTargetDepth(8);
     ASSERT_TRUE(chain.AddStep(FrameFilterRunLength));
@@ -214,7 +204,7 @@ TEST(ConvertDepth, CorruptStreamKeepsItsFormat)
 {
     CFrame frame;
     frame.Create(4, 1, 32);
-    Put32(&frame, 1, 0, 1, 2, 3, 255);
+    PutPixel32(&frame, 1, 0, 1, 2, 3, 255);
     CFrameFilter chain;
     chain.SetTargetDepth(16);
     ASSERT_TRUE(chain.AddStep(FrameFilterRunLengthAlpha));

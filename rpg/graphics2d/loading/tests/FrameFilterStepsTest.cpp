@@ -13,22 +13,6 @@
 
 namespace {
 
-void Put32(CFrame* frame, std::uint32_t x, std::uint32_t y, std::uint8_t blue, std::uint8_t green, std::uint8_t red,
-           std::uint8_t alpha)
-{
-    std::uint8_t* p = frame->GetPixels() + (std::size_t{frame->GetRowOffsets()[y]} + x) * 4;
-    p[0] = blue;
-    p[1] = green;
-    p[2] = red;
-    p[3] = alpha;
-}
-
-bool ApplyStep(const CFrameFilter& step, CFrame* frame)
-{
-    const RECT context = {0, 0, static_cast<LONG>(frame->GetWidth()), static_cast<LONG>(frame->GetHeight())};
-    return step.Apply(frame, &context);
-}
-
 }  // namespace
 
 TEST(FrameFilterSteps, PixelStepsWorkOnUnpacked32BitFramesOnly)
@@ -43,7 +27,7 @@ TEST(FrameFilterSteps, PixelStepsWorkOnUnpacked32BitFramesOnly)
             FillPattern(&frame, bits);
             CFrame before;
             before.CopyFrom(&frame);
-            EXPECT_FALSE(ApplyStep(*step, &frame)) << step->GetKind() << " " << bits;
+            EXPECT_FALSE(ApplyToWholeFrame(*step, &frame)) << step->GetKind() << " " << bits;
             EXPECT_EQ(std::memcmp(frame.GetPixels(), before.GetPixels(), 6 * bits / 8), 0);
         }
     }
@@ -53,9 +37,9 @@ TEST(FrameFilterSteps, AlphaThresholdClearsAlphaBelowIt)
 {
     CFrame frame;
     frame.Create(2, 1, 32);
-    Put32(&frame, 0, 0, 1, 2, 3, 4);
-    Put32(&frame, 1, 0, 1, 2, 3, 5);
-    EXPECT_TRUE(ApplyStep(CAlphaThresholdFrameFilter(5), &frame));
+    PutPixel32(&frame, 0, 0, 1, 2, 3, 4);
+    PutPixel32(&frame, 1, 0, 1, 2, 3, 5);
+    EXPECT_TRUE(ApplyToWholeFrame(CAlphaThresholdFrameFilter(5), &frame));
     EXPECT_EQ(PixelBytes(frame, 0, 0), (std::vector<std::uint8_t>{1, 2, 3, 0}));
     EXPECT_EQ(PixelBytes(frame, 1, 0), (std::vector<std::uint8_t>{1, 2, 3, 5}));
 }
@@ -64,9 +48,9 @@ TEST(FrameFilterSteps, DarkThresholdClearsDarkPixels)
 {
     CFrame frame;
     frame.Create(2, 1, 32);
-    Put32(&frame, 0, 0, 14, 10, 3, 255);
-    Put32(&frame, 1, 0, 1, 15, 3, 255);
-    EXPECT_TRUE(ApplyStep(CDarkThresholdFrameFilter(15), &frame));
+    PutPixel32(&frame, 0, 0, 14, 10, 3, 255);
+    PutPixel32(&frame, 1, 0, 1, 15, 3, 255);
+    EXPECT_TRUE(ApplyToWholeFrame(CDarkThresholdFrameFilter(15), &frame));
     EXPECT_EQ(PixelBytes(frame, 0, 0), (std::vector<std::uint8_t>{0, 0, 0, 0}));
     EXPECT_EQ(PixelBytes(frame, 1, 0), (std::vector<std::uint8_t>{1, 15, 3, 255}));
 }
@@ -84,8 +68,8 @@ TEST(FrameFilterSteps, Unpremultiply)
     for (const auto& c : cases) {
         CFrame frame;
         frame.Create(1, 1, 32);
-        Put32(&frame, 0, 0, c.in[0], c.in[1], c.in[2], c.in[3]);
-        EXPECT_TRUE(ApplyStep(CUnpremultiplyFrameFilter(), &frame));
+        PutPixel32(&frame, 0, 0, c.in[0], c.in[1], c.in[2], c.in[3]);
+        EXPECT_TRUE(ApplyToWholeFrame(CUnpremultiplyFrameFilter(), &frame));
         EXPECT_EQ(PixelBytes(frame, 0, 0), std::vector<std::uint8_t>(c.out, c.out + 4)) << int(c.in[0]);
     }
 }
@@ -95,8 +79,8 @@ TEST(FrameFilterSteps, TrimKeepsTheVisiblePixelInPlace)
     CFrame frame;
     frame.Create(30, 40, 32);
     frame.SetOffset(-5, -5);
-    Put32(&frame, 10, 20, 1, 2, 3, 9);
-    EXPECT_TRUE(ApplyStep(CTrimFrameFilter(), &frame));
+    PutPixel32(&frame, 10, 20, 1, 2, 3, 9);
+    EXPECT_TRUE(ApplyToWholeFrame(CTrimFrameFilter(), &frame));
     EXPECT_EQ(frame.GetWidth(), 1u);
     EXPECT_EQ(frame.GetHeight(), 1u);
     EXPECT_EQ(frame.GetXOffset(), 5);
@@ -109,7 +93,7 @@ TEST(FrameFilterSteps, TrimOfAnEmptyFrameFreesIt)
     CFrame frame;
     frame.Create(8, 8, 32);
     frame.SetOffset(3, 4);
-    EXPECT_TRUE(ApplyStep(CTrimFrameFilter(), &frame));
+    EXPECT_TRUE(ApplyToWholeFrame(CTrimFrameFilter(), &frame));
     EXPECT_EQ(frame.GetPixels(), nullptr);
     EXPECT_EQ(frame.GetWidth(), 0u);
     EXPECT_EQ(frame.GetBitsPerPixel(), 0u);
@@ -122,7 +106,7 @@ TEST(FrameFilterSteps, CenterMovesOffsetsByHalfTheContext)
     CFrame frame;
     frame.Create(7, 4, 8);
     frame.SetOffset(10, 10);
-    EXPECT_TRUE(ApplyStep(CCenterFrameFilter(), &frame));
+    EXPECT_TRUE(ApplyToWholeFrame(CCenterFrameFilter(), &frame));
     EXPECT_EQ(frame.GetXOffset(), 7);
     EXPECT_EQ(frame.GetYOffset(), 8);
 }
@@ -133,9 +117,9 @@ TEST(FrameFilterSteps, LuminanceToAlphaOnDeepTargets)
     step.SetTargetDepth(16);
     CFrame frame;
     frame.Create(2, 1, 32);
-    Put32(&frame, 0, 0, 10, 90, 30, 200);
-    Put32(&frame, 1, 0, 10, 90, 30, 5);
-    EXPECT_TRUE(ApplyStep(step, &frame));
+    PutPixel32(&frame, 0, 0, 10, 90, 30, 200);
+    PutPixel32(&frame, 1, 0, 10, 90, 30, 5);
+    EXPECT_TRUE(ApplyToWholeFrame(step, &frame));
     EXPECT_EQ(PixelBytes(frame, 0, 0), (std::vector<std::uint8_t>{10, 90, 30, 90}));
     EXPECT_EQ(PixelBytes(frame, 1, 0), (std::vector<std::uint8_t>{10, 90, 30, 5}));
 
@@ -143,7 +127,7 @@ TEST(FrameFilterSteps, LuminanceToAlphaOnDeepTargets)
     deep.Create(1, 1, 24);
     deep.SetOffset(-2, 3);
     deep.GetPixels()[1] = 70;
-    EXPECT_TRUE(ApplyStep(step, &deep));
+    EXPECT_TRUE(ApplyToWholeFrame(step, &deep));
     EXPECT_EQ(deep.GetBitsPerPixel(), 32u);
     EXPECT_EQ(deep.GetXOffset(), -2);
     EXPECT_EQ(deep.GetYOffset(), 3);
@@ -158,16 +142,16 @@ TEST(FrameFilterSteps, LuminanceToAlphaOnThePaletteScreenClearsDarkPixels)
 
     CFrame wide;
     wide.Create(2, 1, 32);
-    Put32(&wide, 0, 0, 39, 39, 39, 255);
-    Put32(&wide, 1, 0, 40, 0, 0, 255);
-    EXPECT_TRUE(ApplyStep(step, &wide));
+    PutPixel32(&wide, 0, 0, 39, 39, 39, 255);
+    PutPixel32(&wide, 1, 0, 40, 0, 0, 255);
+    EXPECT_TRUE(ApplyToWholeFrame(step, &wide));
     EXPECT_EQ(PixelBytes(wide, 0, 0), (std::vector<std::uint8_t>{0, 0, 0, 0}));
     EXPECT_EQ(PixelBytes(wide, 1, 0), (std::vector<std::uint8_t>{40, 0, 0, 255}));
 
     CFrame rgb;
     rgb.Create(1, 1, 24);
     rgb.GetPixels()[2] = 39;
-    EXPECT_TRUE(ApplyStep(step, &rgb));
+    EXPECT_TRUE(ApplyToWholeFrame(step, &rgb));
     EXPECT_EQ(PixelBytes(rgb, 0, 0), (std::vector<std::uint8_t>{0, 0, 0}));
 
     CPalette dark;  // entry 5 dark, entry 6 bright
@@ -178,7 +162,7 @@ TEST(FrameFilterSteps, LuminanceToAlphaOnThePaletteScreenClearsDarkPixels)
     indexed.Create(2, 1, 8);
     indexed.GetPixels()[0] = 5;
     indexed.GetPixels()[1] = 6;
-    EXPECT_TRUE(ApplyStep(step, &indexed));
+    EXPECT_TRUE(ApplyToWholeFrame(step, &indexed));
     EXPECT_EQ(indexed.GetPixels()[0], 0);
     EXPECT_EQ(indexed.GetPixels()[1], 6);
 }
@@ -188,7 +172,7 @@ TEST(FrameFilterSteps, RunLengthFramesAreLeftAlone)
     ScopedScreenPalette screen;
     CFrame              frame;
     frame.Create(4, 2, 32);
-    Put32(&frame, 1, 1, 9, 9, 9, 255);
+    PutPixel32(&frame, 1, 1, 9, 9, 9, 255);
     frame.SetOffset(3, 3);
     ASSERT_TRUE(EncodeBandedRunLength(&frame, false));  // run-length data that still has 32-bit depth
     const std::vector<std::uint8_t> block(frame.GetPixels(), frame.GetPixels() + RunLengthBlockSize(frame.GetPixels()));
@@ -198,9 +182,9 @@ TEST(FrameFilterSteps, RunLengthFramesAreLeftAlone)
     const CTrimFrameFilter             trim;
     const CLuminanceToAlphaFrameFilter luminance;
     for (const CFrameFilter* step : std::initializer_list<const CFrameFilter*>{&alpha, &dark, &unpremultiply})
-        EXPECT_FALSE(ApplyStep(*step, &frame)) << step->GetKind();
+        EXPECT_FALSE(ApplyToWholeFrame(*step, &frame)) << step->GetKind();
     for (const CFrameFilter* step : std::initializer_list<const CFrameFilter*>{&trim, &luminance})
-        EXPECT_TRUE(ApplyStep(*step, &frame)) << step->GetKind();
+        EXPECT_TRUE(ApplyToWholeFrame(*step, &frame)) << step->GetKind();
     ASSERT_TRUE(IsRunLengthFrame(&frame));
     EXPECT_EQ(frame.GetWidth(), 4u);
     EXPECT_EQ(frame.GetXOffset(), 3);

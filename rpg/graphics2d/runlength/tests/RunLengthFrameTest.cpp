@@ -16,22 +16,6 @@
 
 namespace {
 
-void Put32(CFrame* frame, std::uint32_t x, std::uint32_t y, std::uint8_t blue, std::uint8_t green, std::uint8_t red,
-           std::uint8_t alpha)
-{
-    std::uint8_t* p = frame->GetPixels() + (std::size_t{frame->GetRowOffsets()[y]} + x) * 4;
-    p[0] = blue;
-    p[1] = green;
-    p[2] = red;
-    p[3] = alpha;
-}
-
-bool RunStep(const CFrameFilter& step, CFrame* frame)
-{
-    const RECT context = {0, 0, static_cast<LONG>(frame->GetWidth()), static_cast<LONG>(frame->GetHeight())};
-    return step.Apply(frame, &context);
-}
-
 // The value a stream draws at (x, y), as bytes; empty when the pixel is not drawn.
 std::vector<std::uint8_t> DrawnValue(const std::uint8_t* block, const std::uint32_t* rows, std::uint32_t width,
                                      std::uint32_t x, std::uint32_t y, std::uint32_t bytes)
@@ -52,7 +36,7 @@ void MakeDiscImage(CFrame* frame)
             const double d = std::hypot(x - 20.0, y - 15.0);
             const auto   alpha = static_cast<std::uint8_t>(d < 6 ? 255 : d < 10 ? 255 - (d - 6) * 60 : 0);
             // Colours premultiplied by alpha, as artists' images are.
-            Put32(frame, x, y, static_cast<std::uint8_t>(alpha * x / 40), static_cast<std::uint8_t>(alpha * y / 30),
+            PutPixel32(frame, x, y, static_cast<std::uint8_t>(alpha * x / 40), static_cast<std::uint8_t>(alpha * y / 30),
                   static_cast<std::uint8_t>(alpha / 2), alpha);
         }
 }
@@ -81,7 +65,7 @@ TEST(RunLengthFrame, EightAndSixteenBitFramesKeepOneStream)
         frame.GetPixels()[c.bits / 8 * 6] = 7;  // pixel (1, 1)
         CFrame before;
         before.CopyFrom(&frame);
-        EXPECT_TRUE(RunStep(CRunLengthFrameFilter(CRunLengthFrameFilter::Banded), &frame));
+        EXPECT_TRUE(ApplyToWholeFrame(CRunLengthFrameFilter(CRunLengthFrameFilter::Banded), &frame));
         EXPECT_EQ(frame.GetFormatFlags(), c.flag | (c.bits == 8 ? FrameDepth8 : FrameDepth16));
         EXPECT_EQ(frame.GetXOffset(), 3);
         EXPECT_EQ(frame.GetYOffset(), -4);
@@ -91,7 +75,7 @@ TEST(RunLengthFrame, EightAndSixteenBitFramesKeepOneStream)
                 EXPECT_EQ(frame.IsPixelSet(x + 3, y - 4), before.IsPixelSet(x + 3, y - 4)) << c.bits << " " << x;
         // A second run finds run-length data and changes nothing.
         const std::uint8_t* block = frame.GetPixels();
-        EXPECT_FALSE(RunStep(CRunLengthFrameFilter(CRunLengthFrameFilter::Banded), &frame));
+        EXPECT_FALSE(ApplyToWholeFrame(CRunLengthFrameFilter(CRunLengthFrameFilter::Banded), &frame));
         EXPECT_EQ(frame.GetPixels(), block);
     }
 }
@@ -99,7 +83,7 @@ TEST(RunLengthFrame, EightAndSixteenBitFramesKeepOneStream)
 TEST(RunLengthFrame, FramesWithoutPixelsArePassedOver)
 {
     CFrame empty;
-    EXPECT_TRUE(RunStep(CRunLengthFrameFilter(CRunLengthFrameFilter::Alpha), &empty));
+    EXPECT_TRUE(ApplyToWholeFrame(CRunLengthFrameFilter(CRunLengthFrameFilter::Alpha), &empty));
     EXPECT_EQ(empty.GetFormatFlags(), 0u);
 }
 
@@ -109,7 +93,7 @@ TEST(RunLengthFrame, OpaqueImageGivesBandedFrameWithoutPlanes)
     CFrame              frame;
     frame.Create(4, 3, 32);
     for (std::uint32_t i = 0; i < 12; ++i)
-        Put32(&frame, i % 4, i / 4, 10, 20, static_cast<std::uint8_t>(i * 20), 255);
+        PutPixel32(&frame, i % 4, i / 4, 10, 20, static_cast<std::uint8_t>(i * 20), 255);
     EXPECT_TRUE(EncodeBandedRunLength(&frame, false));
     EXPECT_EQ(frame.GetFormatFlags(), FrameBandedRunLength | FrameDepth32);
     for (const std::uint8_t* plane :
@@ -127,7 +111,7 @@ TEST(RunLengthFrame, BandedLayersFollowAlpha)
     CFrame    frame;
     frame.Create(12, 1, 32);
     for (std::uint32_t x = 0; x < 12; ++x)
-        Put32(&frame, x, 0, static_cast<std::uint8_t>(x * 20), 1, 2, alphas[x]);
+        PutPixel32(&frame, x, 0, static_cast<std::uint8_t>(x * 20), 1, 2, alphas[x]);
     EXPECT_TRUE(EncodeBandedRunLength(&frame, false));
     const struct {
         int                  layer;
@@ -155,10 +139,10 @@ TEST(RunLengthFrame, AlphaFrameKeepsTranslucentPixelsInPlanesFourAndThree)
     ScopedScreenPalette screen;
     CFrame              frame;
     frame.Create(4, 1, 32);
-    Put32(&frame, 0, 0, 1, 2, 3, 255);
-    Put32(&frame, 1, 0, 4, 5, 6, 250);
-    Put32(&frame, 2, 0, 7, 8, 9, 6);
-    Put32(&frame, 3, 0, 7, 8, 9, 5);
+    PutPixel32(&frame, 0, 0, 1, 2, 3, 255);
+    PutPixel32(&frame, 1, 0, 4, 5, 6, 250);
+    PutPixel32(&frame, 2, 0, 7, 8, 9, 6);
+    PutPixel32(&frame, 3, 0, 7, 8, 9, 5);
     for (std::uint32_t target : {8u, 16u}) {
         CFrame copy;
         copy.CopyFrom(&frame);
@@ -187,7 +171,7 @@ TEST(RunLengthFrame, AllTransparentBandGivesNullPlanes)
 {
     CFrame frame;
     frame.Create(3, 2, 32);
-    Put32(&frame, 1, 1, 9, 9, 9, 255);
+    PutPixel32(&frame, 1, 1, 9, 9, 9, 255);
     EXPECT_TRUE(EncodeAlphaRunLength(&frame, 16, false));
     EXPECT_EQ(frame.GetExtraPlane4(), nullptr);
     EXPECT_EQ(frame.GetExtraPlane3(), nullptr);
@@ -238,7 +222,7 @@ TEST(RunLengthFrame, PixelQueriesOfConvertedAlphaFrames)
     frame.Create(4, 1, 16);
     const std::uint16_t pixels[] = {0, 0xF800, 0, 0};
     std::memcpy(frame.GetPixels(), pixels, sizeof pixels);
-    ASSERT_TRUE(RunStep(CRunLengthFrameFilter(CRunLengthFrameFilter::Alpha), &frame));
+    ASSERT_TRUE(ApplyToWholeFrame(CRunLengthFrameFilter(CRunLengthFrameFilter::Alpha), &frame));
 
     auto makeStream = [](std::vector<std::uint8_t> bytes) {
         const auto size = static_cast<std::uint32_t>(bytes.size());
@@ -333,7 +317,7 @@ TEST(RunLengthFrame, SilhouetteOutlinesTheFirst512Rows)
     sprite.Create(4, 600, 8);
     for (std::uint32_t y = 0; y < 600; ++y)
         sprite.GetPixels()[y * 4 + 1] = 5;  // column 1 of every row
-    ASSERT_TRUE(RunStep(CRunLengthFrameFilter(CRunLengthFrameFilter::Banded), &sprite));
+    ASSERT_TRUE(ApplyToWholeFrame(CRunLengthFrameFilter(CRunLengthFrameFilter::Banded), &sprite));
     CFrame canvas;
     canvas.Create(10, 620, 8);
     CColor color;
@@ -356,7 +340,7 @@ TEST(RunLengthFrame, DitheredAlphaFrameStoresFieldLevels)
     CFrame frame;
     frame.Create(16, 4, 32);
     for (std::uint32_t i = 0; i < 64; ++i)
-        Put32(&frame, i % 16, i / 16, static_cast<std::uint8_t>(i * 3), static_cast<std::uint8_t>(i * 2 + 1),
+        PutPixel32(&frame, i % 16, i / 16, static_cast<std::uint8_t>(i * 3), static_cast<std::uint8_t>(i * 2 + 1),
               static_cast<std::uint8_t>(200 - i), 255);
     EXPECT_TRUE(EncodeAlphaRunLength(&frame, 16, true));
     // Each stored colour is a 5-6-5 level widened back to a byte.
