@@ -170,6 +170,26 @@ TEST(TransparentMaskBlitType, TwentyFourBitRunLengthIntoThirtyTwoKeepsTheFourthB
     }
 }
 
+TEST(TransparentMaskBlitType, SixteenBitRunLengthIntoThirtyTwoCopiesTheAlphaByte)
+{
+    // Main stream: repeat 2 of red, skip 2. Translucent plane: skip 2, literal 2 (blue, white)
+    // under alpha 10 and 200.
+    CFrame source;
+    source.Create(4, 1, 16);
+    source.TakeRunLengthStream(TakeStream({0, 0, 0, 0, 0x02, 0x00, 0xF8, 0x82}, {4}), FrameAlphaRunLength);
+    source.TakeExtraPlane(4, TakeStream({0, 0, 0, 0, 0x82, 0x42, 0x1F, 0x00, 0xFF, 0xFF}, {4}));
+    source.TakeExtraPlane(3, TakeStream({0, 0, 0, 0, 10, 200}, {4}));
+
+    CTransparentMaskBlitType type;
+    type.SetOpacity(0.5f);  // these spans do not blend
+    CFrame dest;
+    dest.Create(5, 1, 32);
+    std::memset(dest.GetPixels(), 0xEE, 20);
+    BlitWhole(&dest, source, &type);
+    EXPECT_EQ(FrameBytes(dest), (std::vector<std::uint8_t>{0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 10, 255, 255,
+                                                          255, 200, 0xEE, 0xEE, 0xEE, 0xEE}));
+}
+
 // A 16-bit alpha run-length sprite: each pixel of a row belongs to a skip, a run of the main
 // stream or a run of the translucent stream; runs take every length from 1 to 63 in turn.
 struct SpritePixel {
