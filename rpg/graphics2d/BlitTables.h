@@ -11,10 +11,31 @@
 // main-thread state, not re-entrant.
 
 #include <cstdint>
+#include <cstring>
 
 // 5- and 6-bit channels widened to 8 bits (entry i = round(i x 255 / 31), except entry 11 = 91).
 extern const std::uint32_t Expand5To8[32];
 extern const std::uint32_t Expand6To8[64];
+
+// Unaligned 16-bit pixels in a byte buffer (only the low 16 bits of v are stored).
+inline std::uint32_t LoadPixel16(const std::uint8_t* p)
+{
+    std::uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+inline void StorePixel16(std::uint8_t* p, std::uint32_t v)
+{
+    const auto value = static_cast<std::uint16_t>(v);
+    std::memcpy(p, &value, 2);
+}
+// Writes the 8-bit expansion of a 5-6-5 pixel as blue, green, red.
+inline void ExpandPixel565(std::uint32_t p, std::uint8_t* out)
+{
+    out[0] = static_cast<std::uint8_t>(Expand5To8[p & 31]);
+    out[1] = static_cast<std::uint8_t>(Expand6To8[(p >> 5) & 63]);
+    out[2] = static_cast<std::uint8_t>(Expand5To8[(p >> 11) & 31]);
+}
 
 // Channel scale tables: a byte channel to its field in a packed pixel.
 extern std::uint32_t BlueScaleTable[256];     // c5(i)

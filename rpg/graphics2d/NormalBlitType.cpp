@@ -1,39 +1,20 @@
 #include "rpg/graphics2d/NormalBlitType.h"
 
+#include "rpg/core/shell/CpuInfo.h"
 #include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/ScreenPalette.h"
 #include "rpg/graphics2d/SpanRows.h"
+#include "rpg/graphics2d/runlength/RunLengthBlits.h"
 
 #include <cstring>
 
 namespace {
-
-std::uint16_t Load16(const std::uint8_t* p)
-{
-    std::uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-
-void Store16(std::uint8_t* p, std::uint32_t v)
-{
-    const auto value = static_cast<std::uint16_t>(v);
-    std::memcpy(p, &value, 2);
-}
 
 // d + (s - d) x w / 255, the division truncating toward zero.
 std::uint32_t Lerp255(std::uint32_t d, std::uint32_t s, std::uint32_t w)
 {
     const std::int32_t di = static_cast<std::int32_t>(d);
     return static_cast<std::uint32_t>(di + (static_cast<std::int32_t>(s) - di) * static_cast<std::int32_t>(w) / 255);
-}
-
-// Writes the 8-bit expansion of a 5-6-5 pixel as blue, green, red.
-void Expand565(std::uint32_t p, std::uint8_t* out)
-{
-    out[0] = static_cast<std::uint8_t>(Expand5To8[p & 31]);
-    out[1] = static_cast<std::uint8_t>(Expand6To8[(p >> 5) & 63]);
-    out[2] = static_cast<std::uint8_t>(Expand5To8[p >> 11]);
 }
 
 // Whole frames of equal pitch are copied with one memcpy, anything else row by row.
@@ -72,7 +53,7 @@ void Expand16ToDeep(const CFrameInterface* source, const RECT* sourceRect, CFram
     ForEachSpanRow(source, sourceRect, dest, destRect, [destBytes](std::uint8_t* d, const std::uint8_t* s,
                                                                    std::uint32_t width) {
         for (std::uint32_t x = 0; x < width; ++x, s += 2, d += destBytes) {
-            Expand565(Load16(s), d);
+            ExpandPixel565(LoadPixel16(s), d);
             if (destBytes == 4)
                 d[3] = 255;
         }
@@ -106,7 +87,11 @@ CNormalBlitType::CNormalBlitType()
     RegisterSpanFunction(32, 0, 16, 0, BlitAlpha32To16);
     RegisterSpanFunction(32, 0, 24, 0, BlitAlpha32To24);
     RegisterSpanFunction(32, 0, 32, 0, BlitCopy32To32);
-    // The run-length sources (8-bit banded, 16-bit alpha) register with the run-length frames.
+    RegisterSpanFunction(8, FrameBandedRunLength, 8, 0, BlitRleBanded8To8);
+    RegisterSpanFunction(8, FrameBandedRunLength, 16, 0, BlitRleBanded8To16);
+    RegisterSpanFunction(16, FrameAlphaRunLength, 16, 0, CCpuFeatures::HasMMX() ? BlitRle16To16Mmx : BlitRle16To16);
+    RegisterSpanFunction(16, FrameAlphaRunLength, 24, 0, BlitRle16To24);
+    RegisterSpanFunction(16, FrameAlphaRunLength, 32, 0, BlitRle16To32);
 }
 
 CNormalBlitType* GetNormalBlitType()
@@ -144,7 +129,7 @@ void BlitNormal8To16(const CFrameInterface* source, const RECT* sourceRect, CFra
     BeginOpacity(blitType);
     ForEachSpanRow(source, sourceRect, dest, destRect, [](std::uint8_t* d, const std::uint8_t* s, std::uint32_t width) {
         for (std::uint32_t x = 0; x < width; ++x)
-            Store16(d + 2 * x, Palette565Pixels[s[x]]);
+            StorePixel16(d + 2 * x, Palette565Pixels[s[x]]);
     });
 }
 
@@ -170,7 +155,7 @@ void BlitNormal16To8(const CFrameInterface* source, const RECT* sourceRect, CFra
     ForEachSpanRow(source, sourceRect, dest, destRect, [inverse](std::uint8_t* d, const std::uint8_t* s,
                                                                  std::uint32_t width) {
         for (std::uint32_t x = 0; x < width; ++x)
-            d[x] = inverse[Load16(s + 2 * x)];
+            d[x] = inverse[LoadPixel16(s + 2 * x)];
     });
 }
 
@@ -220,7 +205,7 @@ void BlitNormal24To16(const CFrameInterface* source, const RECT* sourceRect, CFr
     BeginOpacity(blitType);
     ForEachSpanRow(source, sourceRect, dest, destRect, [](std::uint8_t* d, const std::uint8_t* s, std::uint32_t width) {
         for (std::uint32_t x = 0; x < width; ++x, s += 3)
-            Store16(d + 2 * x, BlueScaleTable[s[0]] + Green565ScaleTable[s[1]] + Red565ScaleTable[s[2]]);
+            StorePixel16(d + 2 * x, BlueScaleTable[s[0]] + Green565ScaleTable[s[1]] + Red565ScaleTable[s[2]]);
     });
 }
 
@@ -252,8 +237,8 @@ void BlitAlpha32To16(const CFrameInterface* source, const RECT* sourceRect, CFra
         for (std::uint32_t x = 0; x < width; ++x, s += 4, d += 2) {
             const std::uint32_t w = (s[3] * 255u) >> 8;
             std::uint8_t        e[3];
-            Expand565(Load16(d), e);
-            Store16(d, PackRGB565(Lerp255(e[2], s[2], w), Lerp255(e[1], s[1], w), Lerp255(e[0], s[0], w)));
+            ExpandPixel565(LoadPixel16(d), e);
+            StorePixel16(d, PackRGB565(Lerp255(e[2], s[2], w), Lerp255(e[1], s[1], w), Lerp255(e[0], s[0], w)));
         }
     });
 }

@@ -1,0 +1,44 @@
+#include "rpg/graphics2d/BlitTypeList.h"
+
+#include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/graphics2d/TransparentMaskBlitType.h"
+
+std::uint32_t CBlitTypeList::Register(const char* name, CBlitType* type)
+{
+    const std::uint32_t handle = m_types.GetCount();
+    m_types.Append(type);
+    return Add(name, handle);
+}
+
+CBlitType* CBlitTypeList::GetBlitType(std::uint32_t index) const
+{
+    if (index >= GetCount())
+        return nullptr;
+    const std::uint32_t handle = GetValue(index);
+    return handle < m_types.GetCount() ? m_types[handle] : nullptr;
+}
+
+std::uint32_t CBlitTypeList::FindIndexOfBlitType(const CBlitType* type) const
+{
+    for (std::uint32_t index = 0; index < GetCount(); ++index)
+        if (GetBlitType(index) == type)
+            return index;
+    return kNoIndex;
+}
+
+CBlitTypeList* GetBlitTypeList()
+{
+    static CBlitTypeList list;
+    // Each object is built before it is listed; the order is the one data indices rely on.
+    [[maybe_unused]] static const bool listed = [] {
+        list.Register("Normal", GetNormalBlitType());
+        list.Register("Transparent Mask", GetTransparentMaskBlitType());
+        return true;
+    }();
+    return &list;
+}
+
+namespace {
+// The list is complete during start-up, before anything is drawn.
+[[maybe_unused]] const CBlitTypeList* const blitTypesAtStartUp = GetBlitTypeList();
+}  // namespace

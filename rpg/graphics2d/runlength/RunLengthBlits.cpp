@@ -1,0 +1,121 @@
+#include "rpg/graphics2d/runlength/RunLengthBlits.h"
+
+#include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/graphics2d/ScreenPalette.h"
+#include "rpg/graphics2d/spans/ConversionSpans.h"
+
+namespace {
+
+void DrawStream(const RunLengthStream& stream, const CFrameInterface* source, const RECT* sourceRect,
+                CFrameInterface* dest, const RECT* destRect, std::uint32_t valueBytes, const PlainSpanPair& spans)
+{
+    if (stream.m_pBlock == nullptr)
+        return;
+    ForEachRunLengthRow(source, sourceRect, dest, destRect, valueBytes,
+                        [&](const RunLengthSpanRow& row) { DrawRunLengthSpans(stream, row, spans); });
+}
+
+// Main stream first, then the translucent stream, each over all rows.
+void DrawAlphaFrame(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                    const RECT* destRect, std::uint32_t valueBytes, const PlainSpanPair& main,
+                    const AlphaSpanPair& translucent)
+{
+    DrawStream(MainRunLengthStream(source), source, sourceRect, dest, destRect, valueBytes, main);
+    const RunLengthStream colours = TranslucentRunLengthStream(source);
+    const RunLengthStream alpha   = TranslucentAlphaStream(source);
+    if (colours.m_pBlock == nullptr)
+        return;
+    ForEachRunLengthRow(source, sourceRect, dest, destRect, valueBytes, [&](const RunLengthSpanRow& row) {
+        DrawRunLengthSpans(colours, alpha, row, translucent);
+    });
+}
+
+void DrawAlpha16To16(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                     const RECT* destRect, CBlitType* blitType, bool useMmx)
+{
+    const RunLengthSpans16 spans = SelectRunLengthSpans16(useMmx, !BeginOpacity(blitType));
+    DrawAlphaFrame(source, sourceRect, dest, destRect, 2, *spans.m_main, *spans.m_translucent);
+}
+
+// The layers of a banded frame: the main stream, then planes 4, 3, 2 and 1.
+RunLengthStream BandedLayer(const CFrameInterface* source, std::uint32_t layer)
+{
+    switch (layer) {
+    case 0: return MainRunLengthStream(source);
+    case 1: return TranslucentRunLengthStream(source);
+    case 2: return {source->GetExtraPlane3(), source->GetExtraPlaneRowOffsets3()};
+    case 3: return {source->GetExtraPlane2(), source->GetExtraPlaneRowOffsets2()};
+    default: return {source->GetExtraPlane1(), source->GetExtraPlaneRowOffsets1()};
+    }
+}
+constexpr std::uint32_t BandedLayers = 5;
+
+}  // namespace
+
+RunLengthStream MainRunLengthStream(const CFrameInterface* source)
+{
+    return {source->GetPixels(), source->GetRowOffsets()};
+}
+
+RunLengthStream TranslucentRunLengthStream(const CFrameInterface* source)
+{
+    return {source->GetExtraPlane4(), source->GetExtraPlaneRowOffsets4()};
+}
+
+RunLengthStream TranslucentAlphaStream(const CFrameInterface* source)
+{
+    return {source->GetExtraPlane3(), source->GetExtraPlaneRowOffsets3()};
+}
+
+void BlitRleBanded8To8(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                       const RECT* destRect, CBlitType* blitType)
+{
+    // Layers moved below the copy rung blend through the 8-bit mix tables, which only an 8-bit
+    // screen builds; without them those layers are not drawn.
+    const bool mixTables = Blend20Table.GetData() != nullptr && Blend40Table.GetData() != nullptr;
+    for (std::uint32_t layer = 0; layer < BandedLayers; ++layer) {
+        const PlainSpanPair* spans = SelectBandedSpans8(layer, blitType->GetOpacityLevel());
+        if (spans == nullptr)
+            return;
+        if (spans == &SpanTables.m_ladder8[0] || mixTables)
+            DrawStream(BandedLayer(source, layer), source, sourceRect, dest, destRect, 1, *spans);
+    }
+}
+
+void BlitRleBanded8To16(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                        const RECT* destRect, CBlitType*)
+{
+    for (std::uint32_t layer = 0; layer < BandedLayers; ++layer)
+        DrawStream(BandedLayer(source, layer), source, sourceRect, dest, destRect, 1, PaletteSpans16);
+}
+
+void BlitRle16To16(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                   const RECT* destRect, CBlitType* blitType)
+{
+    DrawAlpha16To16(source, sourceRect, dest, destRect, blitType, false);
+}
+
+void BlitRle16To16Mmx(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                      const RECT* destRect, CBlitType* blitType)
+{
+    DrawAlpha16To16(source, sourceRect, dest, destRect, blitType, true);
+}
+
+void BlitRle16To24(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                   const RECT* destRect, CBlitType*)
+{
+    DrawAlphaFrame(source, sourceRect, dest, destRect, 2, Expand565Spans24, Expand565AlphaSpans24);
+}
+
+void BlitRle16To32(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                   const RECT* destRect, CBlitType*)
+{
+    DrawAlphaFrame(source, sourceRect, dest, destRect, 2, Expand565Spans32, Expand565AlphaSpans32);
+}
+
+void BlitRle24To24(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                   const RECT* destRect, CBlitType* blitType)
+{
+    const RunLengthSpans24 spans = SelectRunLengthSpans24(!BeginOpacity(blitType));
+    DrawAlphaFrame(source, sourceRect, dest, destRect, 3, *spans.m_main, *spans.m_translucent);
+}

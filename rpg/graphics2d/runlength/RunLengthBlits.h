@@ -1,0 +1,56 @@
+#pragma once
+// The drawing routines of run-length sources that several blit types register: 8-bit banded
+// frames onto 8- and 16-bit frames, 16-bit alpha frames onto 16-, 24- and 32-bit frames, 24-bit
+// alpha frames onto 24-bit frames. Each row of the source rectangle goes to the span tables run by
+// run, cut to the rectangle's columns (DrawRunLengthSpans).
+//
+// An alpha frame is drawn in two passes: every row of its main stream, then every row of its
+// translucent stream (plane 4, alpha bytes in plane 3), so translucent pixels land on top. A frame
+// without one of the streams draws only the other. At opacity exactly 1 the main stream is copied;
+// below it the routines set CurrentBlendRow and blend by the opacity.
+
+#include "platform/win32/Win32Types.h"
+#include "rpg/graphics2d/FrameInterface.h"
+#include "rpg/graphics2d/SpanRows.h"
+#include "rpg/graphics2d/spans/RunLengthSpanRow.h"
+
+class CBlitType;
+
+void BlitRleBanded8To8(const CFrameInterface*, const RECT*, CFrameInterface*, const RECT*, CBlitType*);
+void BlitRleBanded8To16(const CFrameInterface*, const RECT*, CFrameInterface*, const RECT*, CBlitType*);
+// The plain and the four-pixel (MMX) form; a blit type picks one when it is built.
+void BlitRle16To16(const CFrameInterface*, const RECT*, CFrameInterface*, const RECT*, CBlitType*);
+void BlitRle16To16Mmx(const CFrameInterface*, const RECT*, CFrameInterface*, const RECT*, CBlitType*);
+// Expanded to 24 or 32 bits whatever the opacity; the translucent stream is drawn opaque (32 bits:
+// its alpha bytes go to the fourth byte).
+void BlitRle16To24(const CFrameInterface*, const RECT*, CFrameInterface*, const RECT*, CBlitType*);
+void BlitRle16To32(const CFrameInterface*, const RECT*, CFrameInterface*, const RECT*, CBlitType*);
+void BlitRle24To24(const CFrameInterface*, const RECT*, CFrameInterface*, const RECT*, CBlitType*);
+
+// The main stream and the translucent stream (plane 4 with the alpha bytes of plane 3) of a frame.
+RunLengthStream MainRunLengthStream(const CFrameInterface* source);
+RunLengthStream TranslucentRunLengthStream(const CFrameInterface* source);
+RunLengthStream TranslucentAlphaStream(const CFrameInterface* source);
+
+// Calls draw(row) for each row of the source rectangle, the row addressing the matching
+// destination row at destRect.left. Nothing for an empty rectangle or a destination without pixels.
+template <class DrawRow>
+void ForEachRunLengthRow(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                         const RECT* destRect, std::uint32_t valueBytes, DrawRow draw)
+{
+    const std::int32_t height = destRect->bottom - destRect->top;
+    std::uint8_t*      pixels = dest->GetPixels();
+    if (destRect->right <= destRect->left || height <= 0 || pixels == nullptr)
+        return;
+    const SpanRowAddresser<std::uint8_t> to(dest, pixels, destRect);
+    for (std::int32_t k = 0; k < height; ++k) {
+        const RunLengthSpanRow row{source->GetWidth(),
+                                   static_cast<std::uint32_t>(sourceRect->top + k),
+                                   valueBytes,
+                                   static_cast<std::uint32_t>(sourceRect->left),
+                                   static_cast<std::uint32_t>(sourceRect->right),
+                                   to.RowStart(k),
+                                   dest->GetBytesPerPixel()};
+        draw(row);
+    }
+}

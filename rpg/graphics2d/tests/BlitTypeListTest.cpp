@@ -1,0 +1,36 @@
+#include "rpg/graphics2d/BlitTypeList.h"
+
+#include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/graphics2d/TransparentMaskBlitType.h"
+
+#include <gtest/gtest.h>
+
+TEST(BlitTypeList, ListsTheNamedTypesInTheirFixedOrder)
+{
+    CBlitTypeList* list = GetBlitTypeList();
+    EXPECT_EQ(list, GetBlitTypeList());
+    ASSERT_EQ(list->GetCount(), 2u);
+    EXPECT_STREQ(list->GetItemName(0), "Normal");
+    EXPECT_STREQ(list->GetItemName(1), "Transparent Mask");
+    EXPECT_EQ(list->GetBlitType(0), GetNormalBlitType());
+    EXPECT_EQ(list->GetBlitType(1), GetTransparentMaskBlitType());
+    EXPECT_EQ(list->GetBlitType(2), nullptr);
+}
+
+TEST(BlitTypeList, LooksUpByNameWithoutRegardToCaseAndByObject)
+{
+    const CBlitTypeList* list = GetBlitTypeList();
+    struct Case {
+        const char*   name;
+        std::uint32_t index;
+    };
+    for (const Case& c : {Case{"Transparent Mask", 1}, Case{"TRANSPARENT MASK", 1}, Case{"normal", 0},
+                          Case{"Transparent", kNoIndex}, Case{"", kNoIndex}})
+        EXPECT_EQ(list->FindIndexByName(c.name, kNoIndex), c.index) << c.name;
+    // A wrong hint is only a first guess.
+    EXPECT_EQ(list->FindIndexByName("Normal", 1), 0u);
+
+    CTransparentMaskBlitType unnamed;
+    EXPECT_EQ(list->FindIndexOfBlitType(GetTransparentMaskBlitType()), 1u);
+    EXPECT_EQ(list->FindIndexOfBlitType(&unnamed), kNoIndex);
+}
