@@ -208,7 +208,7 @@ void vlGameState::EnterStateReplay()
     vlWorldCall("vlRaceState::EnterState(2)");
     vlWorldCall("vlReplayManager::StartPlayback");
     ResetRace(true);
-    StartLoadTransition(VLCONFIG.mRaceConfig, VLCONFIG.mLoadedRaceConfig);
+    StartLoadTransition(VLCONFIG.mLoadedRaceConfig, VLCONFIG.mLoadedRaceConfig);
     EndLoadingScreen(false);
     StartRaceManager();
 }
