@@ -1,5 +1,6 @@
 #include "racing/vlgame/FileReadHook.h"
 
+#include "racing/vlgame/LoadingScreen.h"
 #include "racing/zel/src/file/FileDevice.h"
 #include "racing/zel/src/file/Stream.h"
 
@@ -8,7 +9,7 @@ namespace {
 FileDevice        g_wrapped{};
 const FileDevice* g_previous = nullptr;
 
-int ReadHook(int handle, void* buffer, int count) { return g_previous->Read(handle, buffer, count); }
+int ReadHook(int handle, void* buffer, int count) { return vlLoadingScreen::ReadHook(*g_previous, handle, buffer, count); }
 
 } // namespace
 

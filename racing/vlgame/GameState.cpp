@@ -4,6 +4,7 @@
 
 #include "racing/vlgame/Config.h"
 #include "racing/vlgame/LayerManager.h"
+#include "racing/vlgame/LoadingScreen.h"
 #include "racing/vlgame/ShellServices.h"
 #include "racing/vlgame/WorldServices.h"
 #include "racing/zel/src/core/Output.h"

@@ -118,7 +118,10 @@ public:
     void ApplyFrameSettings();
     const vlFrameSettings& GetFrameSettings() const { return m_frame; }
 
-    // Race loading: entering the game and the replay states.
+    // Race loading: entering the game and the replay states. LoadRace with commit compares the
+    // current race configuration with the loaded one and then commits it; without, it loads
+    // the loaded configuration's missing layers.
+    void LoadRace(bool commit);
     void EnterStateGame();
     void EnterStateReplay();
 

@@ -24,6 +24,13 @@ public:
     virtual void        PostUnLoad();
     virtual const char* GetName() const = 0;
 
+    // The loading picture that fits the race (the current race configuration, or the loaded
+    // one) in both screen buffers, with the texts of a tutorial (1) or police race (2) and
+    // the start prompt; text 0 draws no text.
+    virtual void DisplayLoadingScreen(int text, bool useCurrent);
+    // Draws the texts of a tutorial (1) or police race (2) over the picture on screen.
+    virtual void LoadStrings(int text);
+
     // Opens and closes the resource files name.rsc and name.rnt so that a shiplist being
     // recorded names them; a missing one is a warning.
     static void LogResourceForShiplist(const char* name);

@@ -23,12 +23,18 @@ public:
     int  GetPhase() const { return m_phase; }
     bool IsUdpOpen() const { return false; }
     bool InNetworkGame() const { return m_playerIndex >= 0; }
+    // Waits until every peer has reached the numbered point; alone there is nothing to wait for.
+    void WaitForSync(int) {}
+    // Set while a race loads behind the animated loading screen.
+    void SetLoading(bool on) { m_loading = on; }
+    bool IsLoading() const { return m_loading; }
 
 private:
     int m_port = 9741;
     int m_buffers = 100;
     int m_playerIndex = -1;
     int m_phase = 0;
+    bool m_loading = false;
 };
 
 // The online front end's per-frame update (nothing until network play exists).

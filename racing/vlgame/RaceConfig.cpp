@@ -75,11 +75,16 @@ void vlRaceConfig::SetCityRace(int city, int race)
     ClearCustomRace();
 }
 
-void vlRaceConfig::ChooseLoadingScreen()
+void vlRaceConfig::DrawLoadingScreenName(int city, char* name, int size)
 {
     const int n = coreRand() % 7;
+    coreFormatf(name, size, city == kCityLosAngeles ? "ui_loadscreen_la_0%d" : "ui_loadscreen_tokyo_0%d", n);
+}
+
+void vlRaceConfig::ChooseLoadingScreen()
+{
     char name[sizeof mLoadingScreen];
-    coreFormatf(name, sizeof name, mCity == kCityLosAngeles ? "ui_loadscreen_la_0%d" : "ui_loadscreen_tokyo_0%d", n);
+    DrawLoadingScreenName(mCity, name, sizeof name);
     SetLoadingScreen(name);
 }
 

@@ -60,6 +60,8 @@ public:
     // The city and one of its races, with that race's time of day, weather and type.
     void SetCityRace(int city, int race);
     void ChooseLoadingScreen();
+    // One of the seven loading pictures of the city, drawn from the process-wide generator.
+    static void DrawLoadingScreenName(int city, char* name, int size);
     // Makes the view count match the players' views and the layout fit the view count.
     void AdjustViews();
     void Dump() const;

@@ -3,6 +3,8 @@
 #include "racing/zel/src/dat/Callback.h"
 #include "racing/zel/src/memory/New.h"
 
+#include <algorithm>
+
 namespace {
 
 gfxFrameStats   g_stats;
@@ -25,7 +27,7 @@ void gfxEndDraw()
         g_sceneCallbacks->CallAll(nullptr, false);
 }
 
-void gfxClear(std::uint32_t, float) {}
+void gfxClear(std::uint32_t, float) { ++g_stats.clears; }
 void gfxSetZFunc(int compare) { g_zFunc = compare; }
 int  gfxGetZFunc() { return g_zFunc; }
 void gfxSetZWrite(bool) {}
@@ -41,6 +43,25 @@ void gfxDrawScreenRect(std::uint32_t colour)
 }
 
 bool gfxDrawTextureBitmap(const char*, int, int) { return false; }
+
+void gfxDrawRect(int x0, int y0, int x1, int y1, std::uint32_t colour)
+{
+    ++g_stats.rects;
+    const int rect[4] = {x0, y0, x1, y1};
+    std::copy(rect, rect + 4, g_stats.lastRect);
+    g_stats.lastDrawnRectColour = colour;
+}
+
+void       gfxImage::Scale(int newWidth, int newHeight)
+{
+    width = newWidth;
+    height = newHeight;
+}
+gfxImage*  gfxLoadImage(const char*) { return nullptr; }
+void       gfxReleaseImage(gfxImage* image) { delete image; }
+gfxBitmap* gfxCreateBitmap(const gfxImage& image) { return new gfxBitmap{image.width, image.height}; }
+void       gfxReleaseBitmap(gfxBitmap* bitmap) { delete bitmap; }
+void       gfxDrawBitmap(const gfxBitmap&, int, int) {}
 
 gfxPresentSettings& gfxPresentation() { return g_presentation; }
 int                 gfxGetRefreshRate() { return kRefreshRate; }

@@ -25,6 +25,8 @@ void gfxSetTexture(const void* texture);
 void gfxPushFullScreenViewport();
 void gfxPopViewport();
 void gfxDrawScreenRect(std::uint32_t colour);
+// Draws the rectangle from (x0, y0) to (x1, y1) in the colour, with the bound texture.
+void gfxDrawRect(int x0, int y0, int x1, int y1, std::uint32_t colour);
 // Draws the named texture as a bitmap at the screen position and releases both; false when
 // either cannot be made (no texture is loaded yet).
 bool gfxDrawTextureBitmap(const char* texture, int x, int y);
@@ -47,10 +49,31 @@ datCallbackList& gfxSceneCallbacks();
 void             gfxReleaseSceneCallbacks();
 void             gfxEnableSceneCallbacks(bool on);
 
+// Pictures loaded whole from the texture folder, and the bitmaps drawn from them. No picture
+// loads yet: every load answers null.
+struct gfxImage {
+    int width = 0;
+    int height = 0;
+    void Scale(int newWidth, int newHeight);
+};
+struct gfxBitmap {
+    int width = 0;
+    int height = 0;
+};
+gfxImage*  gfxLoadImage(const char* name);
+void       gfxReleaseImage(gfxImage* image);
+gfxBitmap* gfxCreateBitmap(const gfxImage& image);
+void       gfxReleaseBitmap(gfxBitmap* bitmap);
+void       gfxDrawBitmap(const gfxBitmap& bitmap, int x, int y);
+
 struct gfxFrameStats {
     int           presented = 0;
     int           screenRects = 0;
     std::uint32_t lastRectColour = 0;
+    int           rects = 0;              // gfxDrawRect calls
+    int           lastRect[4] = {};
+    std::uint32_t lastDrawnRectColour = 0;
+    int           clears = 0;
 };
 const gfxFrameStats& gfxGetFrameStats();
 // Forgets the counts (a new run).

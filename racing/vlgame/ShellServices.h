@@ -1,7 +1,7 @@
 #pragma once
 // The shell's services that the game object creates and drives but that are still to come:
-// save-game storage, the career, the race editor, replays, the movie player, the car viewer
-// and the loading screen. Each stands here with the least the start-up and the main loop call: the services
+// save-game storage, the career, the race editor, replays, the movie player, and the car
+// viewer. Each stands here with the least the start-up and the main loop call: the services
 // are created and destroyed, their per-pass operations do nothing, no replay has ended, and
 // no movie player exists, so a movie ends at once. Main thread only.
 
@@ -49,10 +49,4 @@ class vlCarViewer {
 public:
     static void Update() {}
     static void Draw() {}
-};
-
-class vlLoadingScreen {
-public:
-    static void LoadImages() {}
-    static void ReleaseImages() {}
 };

@@ -25,6 +25,8 @@ struct vlWorldManagers {
     bool archetypeManager = false;
     bool forceFeedbackDevice = false;   // the current input device has force feedback
     int  occupiedPlayerSlots = 0;
+    std::string raceName;               // the race manager's race, empty for none
+    bool startPressed = false;          // the start action's key or Escape was just pressed
 };
 vlWorldManagers& vlWorldPresent();
 

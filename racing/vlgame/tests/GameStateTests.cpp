@@ -159,12 +159,13 @@ TEST_F(GameState, RequestsUnloadTheirLayersBeforeEnteringTheState)
         int              state;
         std::vector<int> loaded;
     } cases[] = {
-        {kRequestGame, kStateGame, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
-        {kRequestGameNewRace, kStateGame, {0, 1, 2, 3, 5, 6, 7, 8}},
-        {kRequestGameNewConditions, kStateGame, {0, 1, 5, 6, 7, 8}},
-        {kRequestGameNewWeather, kStateGame, {0, 1, 3, 5, 6, 7, 8}},
-        {kRequestGameReloadCity, kStateGame, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
-        {kRequestGameNewCity, kStateGame, {5, 6, 7, 8}},
+        // A race drops the front end, race editor and car viewer and loads its world again.
+        {kRequestGame, kStateGame, {0, 1, 2, 3, 4, 5}},
+        {kRequestGameNewRace, kStateGame, {0, 1, 2, 3, 4, 5}},
+        {kRequestGameNewConditions, kStateGame, {0, 1, 2, 3, 4, 5}},
+        {kRequestGameNewWeather, kStateGame, {0, 1, 2, 3, 4, 5}},
+        {kRequestGameReloadCity, kStateGame, {0, 1, 2, 3, 4, 5}},
+        {kRequestGameNewCity, kStateGame, {0, 1, 2, 3, 4, 5}},
         {kRequestMovie, kStateMovie, {0, 1, 3, 5, 7, 8}},
         {kRequestFrontEndReload, kStateFrontEnd, {0, 1, 3, 5, 6, 8}},
         {kRequestFrontEndKeepCity, kStateFrontEnd, {0, 1, 6}},
@@ -178,6 +179,33 @@ TEST_F(GameState, RequestsUnloadTheirLayersBeforeEnteringTheState)
         Handle({c.request});
         EXPECT_EQ(Machine().GetState(), c.state);
         EXPECT_EQ(Loaded(), c.loaded);
+    }
+}
+
+TEST_F(GameState, RaceRequestsDropTheirLayersBeforeTheRaceLoads)
+{
+    const std::vector<std::string> tools = {"frontend", "race editor", "carviewer"};
+    auto then = [&](std::vector<std::string> first) {
+        first.insert(first.end(), tools.begin(), tools.end());
+        return first;
+    };
+    const struct {
+        int                      request;
+        std::vector<std::string> unloaded;
+    } cases[] = {
+        {kRequestGame, tools},
+        {kRequestGameNewRace, then({"race"})},
+        {kRequestGameNewConditions, then({"race", "conditions", "ambients"})},
+        {kRequestGameNewWeather, then({"race", "conditions"})},
+        {kRequestGameReloadCity, tools},
+        {kRequestGameNewCity, then({"race", "conditions", "ambients", "cpvs", "city"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        LoadAll();
+        console.clear();
+        Handle({c.request});
+        EXPECT_EQ(LayerLog("unloading"), c.unloaded);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 class ShellTest : public ::testing::Test {
@@ -48,6 +49,17 @@ protected:
         std::ofstream(full) << text;
     }
     bool Printed(const std::string& text) const { return console.find(text) != std::string::npos; }
+    // The layers named by the layer manager's "Start <verb> <name>" reports, in order.
+    std::vector<std::string> LayerLog(const std::string& verb) const
+    {
+        const std::string        marker = "Start " + verb + " ";
+        std::vector<std::string> names;
+        for (std::size_t at = console.find(marker); at != std::string::npos; at = console.find(marker, at + 1)) {
+            const std::size_t from = at + marker.size();
+            names.push_back(console.substr(from, console.find_first_of("{\n", from) - from));
+        }
+        return names;
+    }
     // Runs the body and answers whether it ended the program with the message.
     bool FatalWith(const std::function<void()>& body, const std::string& message)
     {
