@@ -8,6 +8,8 @@
 #include "racing/vlgame/WorldServices.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 
+#include "platform/bink/tests/MovieTestFile.h"
+
 #include "platform/win32/system/Clock.h"
 
 #include <vector>
@@ -25,6 +27,10 @@ protected:
         vlRaceStateNow() = vlRaceStateValues();
         vlAttractMode() = false;
         vlGameSpeedFactor() = 0.0f;
+        // Movies that play, so that the movie layer stays loaded until the movie ends.
+        for (const char* movie : {"palisade.bik", "Palisade.bik", "bmlogo.bik", "vl2intro.bik", "halcyx.imf"})
+            Write(std::string("video/") + movie, MovieBytes({}));
+        VLCONFIG.mRaceConfig.SetMovie("palisade.pss");
         vlLayerManager::Create();
         vlGameState::Create();
     }
