@@ -9,6 +9,7 @@
 #include "racing/vlgame/Game.h"
 #include "racing/vlgame/GameState.h"
 #include "racing/vlgame/LayerManager.h"
+#include "racing/vlgame/MoviePlayer.h"
 #include "racing/vlgame/NetManager.h"
 #include "racing/vlgame/Renderer.h"
 #include "racing/vlgame/ShellServices.h"
@@ -54,8 +55,9 @@ void WaitForLegalScreen()
 
 void DrawMovieFrame()
 {
-    vlMoviePlayer::UpdatePlayer();
     vlMoviePlayer* player = vlMoviePlayer::GetInstance();
+    if (player)
+        player->Update();
     if (!player || player->IsFinished()) {
         Post(kRequestEndMovie);
         return;

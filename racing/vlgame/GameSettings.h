@@ -1,8 +1,9 @@
 #pragma once
 // vlGameSettings: the player settings that travel with the save game. Only what the race
-// configuration and the configuration switches use of it stands here so far: the per-player
-// display and control values (one value per field, as the save file stores them; the slot
-// argument names the player entry's settings slot) and the switch pass. Main thread only.
+// configuration, the configuration switches and the movie player use of it stands here so
+// far: the per-player display and control values (one value per field, as the save file stores
+// them; the slot argument names the player entry's settings slot), the subtitles switch and the
+// switch pass. Main thread only.
 
 #include <cstdint>
 
@@ -15,6 +16,9 @@ public:
     std::int32_t GetMiniMapRotation(int slot) const;
     std::int32_t GetIconTransparency(int slot) const;
     std::int32_t GetSpeedometerUnits(int slot) const;
+    // Subtitles for every movie (off: only the movies with tutorial text show any).
+    bool         GetSubtitles() const { return mSubtitles; }
+    void         SetSubtitles(bool on) { mSubtitles = on; }
 
     // Reads the player-settings switches of the command line in force.
     void ApplySwitches();
@@ -27,4 +31,5 @@ private:
     std::int32_t mMiniMapRotation   = 0;
     std::int32_t mIconTransparency  = 0;
     std::int32_t mSpeedometerUnits  = 0;
+    bool         mSubtitles         = false;
 };

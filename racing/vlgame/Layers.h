@@ -1,7 +1,7 @@
 #pragma once
-// The nine layer kinds by name. What each one loads (the city and its physics world, the
-// visibility data, the conditions, the traffic, the race, a movie, the front end, the race
-// editor, the car viewer) is still to come: for now a layer's load and unload are the base
+// The nine layer kinds by name. The movie layer plays a movie; what the others load (the city
+// and its physics world, the visibility data, the conditions, the traffic, the race, the front
+// end, the race editor, the car viewer) is still to come: for now their load and unload are the base
 // ones (mark it loaded and unloaded, with the heap checks), and the city's reload does nothing. Main thread only.
 
 #include "racing/vlgame/Layer.h"
@@ -34,9 +34,13 @@ public:
     const char* GetName() const override { return "race"; }
 };
 
+// Plays the race configuration's movie; a movie that cannot start ends at once (the
+// end-of-movie request goes on to whatever follows it).
 class vlLayerMovie : public vlLayer {
 public:
     const char* GetName() const override { return "movie"; }
+    void        Load() override;
+    void        Unload() override;
 };
 
 class vlLayerFrontend : public vlLayer {

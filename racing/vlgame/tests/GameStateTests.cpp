@@ -4,9 +4,12 @@
 #include "racing/vlgame/Clock.h"
 #include "racing/vlgame/GameState.h"
 #include "racing/vlgame/LayerManager.h"
+#include "racing/vlgame/MoviePlayer.h"
 #include "racing/vlgame/Renderer.h"
 #include "racing/vlgame/WorldServices.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
+
+#include "platform/bink/tests/MovieTestFile.h"
 
 #include "platform/win32/system/Clock.h"
 
@@ -25,6 +28,10 @@ protected:
         vlRaceStateNow() = vlRaceStateValues();
         vlAttractMode() = false;
         vlGameSpeedFactor() = 0.0f;
+        // Movies that play, so that the movie layer stays loaded until the movie ends.
+        for (const char* movie : {"palisade.bik", "Palisade.bik", "bmlogo.bik", "vl2intro.bik", "halcyx.imf"})
+            Write(std::string("video/") + movie, MovieBytes({}));
+        VLCONFIG.mRaceConfig.SetMovie("palisade.pss");
         vlLayerManager::Create();
         vlGameState::Create();
     }
@@ -236,6 +243,18 @@ TEST_F(GameState, BadRequestsAndStatesEndTheProgram)
     EXPECT_TRUE(FatalWith([&] { Handle({kRequestNone}); }, "Unimplemented request -- None"));
     EXPECT_TRUE(FatalWith([&] { Handle({23}); }, "Unrecognized request"));
     EXPECT_TRUE(FatalWith([&] { Machine().EnterState(9); }, "vlGameState::EnterState - invalid State"));
+}
+
+TEST_F(GameState, AMovieThatCannotStartMovesTheChainOn)
+{
+    for (const char* movie : {"palisade.bik", "Palisade.bik"})   // names match in any letter case
+        std::filesystem::remove(folder / "video" / movie);
+    Handle({kRequestMovie});
+    EXPECT_TRUE(Printed("Failed to start movie"));
+    EXPECT_STREQ(VLCONFIG.mRaceConfig.mMovie, "bmlogo.pss");
+    EXPECT_EQ(Machine().GetState(), kStateMovie);
+    ASSERT_TRUE(Manager().IsLoaded(Layers::kMovie));
+    EXPECT_TRUE(vlMoviePlayer::GetInstance()->IsPlaying());
 }
 
 TEST_F(GameState, EndOfAMovieRunsTheStartUpChain)
