@@ -1,6 +1,7 @@
 #include "rpg/graphics2d/BlitTypeList.h"
 
 #include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/graphics2d/OverlapBlitType.h"
 #include "rpg/graphics2d/TransparentMaskBlitType.h"
 
 std::uint32_t CBlitTypeList::Register(const char* name, CBlitType* type)
@@ -32,6 +33,7 @@ CBlitTypeList* GetBlitTypeList()
     // Each object is built before it is listed; the order is the one data indices rely on.
     [[maybe_unused]] static const bool listed = [] {
         list.Register("Normal", GetNormalBlitType());
+        list.Register("Overlap Blit", GetOverlapBlitType());
         list.Register("Transparent Mask", GetTransparentMaskBlitType());
         return true;
     }();

@@ -15,21 +15,6 @@ void DrawStream(const RunLengthStream& stream, const CFrameInterface* source, co
                         [&](const RunLengthSpanRow& row) { DrawRunLengthSpans(stream, row, spans); });
 }
 
-// Main stream first, then the translucent stream, each over all rows.
-void DrawAlphaFrame(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
-                    const RECT* destRect, std::uint32_t valueBytes, const PlainSpanPair& main,
-                    const AlphaSpanPair& translucent)
-{
-    DrawStream(MainRunLengthStream(source), source, sourceRect, dest, destRect, valueBytes, main);
-    const RunLengthStream colours = TranslucentRunLengthStream(source);
-    const RunLengthStream alpha   = TranslucentAlphaStream(source);
-    if (colours.m_pBlock == nullptr)
-        return;
-    ForEachRunLengthRow(source, sourceRect, dest, destRect, valueBytes, [&](const RunLengthSpanRow& row) {
-        DrawRunLengthSpans(colours, alpha, row, translucent);
-    });
-}
-
 void DrawAlpha16To16(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
                      const RECT* destRect, CBlitType* blitType, bool useMmx)
 {
@@ -51,6 +36,20 @@ RunLengthStream BandedLayer(const CFrameInterface* source, std::uint32_t layer)
 constexpr std::uint32_t BandedLayers = 5;
 
 }  // namespace
+
+void DrawAlphaFrame(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                    const RECT* destRect, std::uint32_t valueBytes, const PlainSpanPair& main,
+                    const AlphaSpanPair& translucent)
+{
+    DrawStream(MainRunLengthStream(source), source, sourceRect, dest, destRect, valueBytes, main);
+    const RunLengthStream colours = TranslucentRunLengthStream(source);
+    const RunLengthStream alpha   = TranslucentAlphaStream(source);
+    if (colours.m_pBlock == nullptr)
+        return;
+    ForEachRunLengthRow(source, sourceRect, dest, destRect, valueBytes, [&](const RunLengthSpanRow& row) {
+        DrawRunLengthSpans(colours, alpha, row, translucent);
+    });
+}
 
 RunLengthStream MainRunLengthStream(const CFrameInterface* source)
 {

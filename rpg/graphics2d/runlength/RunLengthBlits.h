@@ -32,6 +32,12 @@ RunLengthStream MainRunLengthStream(const CFrameInterface* source);
 RunLengthStream TranslucentRunLengthStream(const CFrameInterface* source);
 RunLengthStream TranslucentAlphaStream(const CFrameInterface* source);
 
+// Draws an alpha frame's main stream through the plain pair, then its translucent stream through
+// the alpha pair, each over all rows of the rectangle; values are valueBytes wide.
+void DrawAlphaFrame(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                    const RECT* destRect, std::uint32_t valueBytes, const PlainSpanPair& main,
+                    const AlphaSpanPair& translucent);
+
 // Calls draw(row) for each row of the source rectangle, the row addressing the matching
 // destination row at destRect.left. Nothing for an empty rectangle or a destination without pixels.
 template <class DrawRow>
