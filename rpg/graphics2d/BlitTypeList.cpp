@@ -2,6 +2,7 @@
 
 #include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/TransparentMaskBlitType.h"
+#include "rpg/graphics2d/blends/BlendAmplifyLightBlitType.h"
 
 std::uint32_t CBlitTypeList::Register(const char* name, CBlitType* type)
 {
@@ -31,6 +32,7 @@ CBlitTypeList* GetBlitTypeList()
     static CBlitTypeList list;
     // Each object is built before it is listed; the order is the one data indices rely on.
     [[maybe_unused]] static const bool listed = [] {
+        list.Register("Blend Amplify Light", GetBlendAmplifyLightBlitType());
         list.Register("Normal", GetNormalBlitType());
         list.Register("Transparent Mask", GetTransparentMaskBlitType());
         return true;

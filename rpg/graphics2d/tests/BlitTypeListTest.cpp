@@ -2,6 +2,7 @@
 
 #include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/TransparentMaskBlitType.h"
+#include "rpg/graphics2d/blends/BlendAmplifyLightBlitType.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,14 @@ TEST(BlitTypeList, ListsTheNamedTypesInTheirFixedOrder)
 {
     CBlitTypeList* list = GetBlitTypeList();
     EXPECT_EQ(list, GetBlitTypeList());
-    ASSERT_EQ(list->GetCount(), 2u);
-    EXPECT_STREQ(list->GetItemName(0), "Normal");
-    EXPECT_STREQ(list->GetItemName(1), "Transparent Mask");
-    EXPECT_EQ(list->GetBlitType(0), GetNormalBlitType());
-    EXPECT_EQ(list->GetBlitType(1), GetTransparentMaskBlitType());
-    EXPECT_EQ(list->GetBlitType(2), nullptr);
+    ASSERT_EQ(list->GetCount(), 3u);
+    EXPECT_STREQ(list->GetItemName(0), "Blend Amplify Light");
+    EXPECT_STREQ(list->GetItemName(1), "Normal");
+    EXPECT_STREQ(list->GetItemName(2), "Transparent Mask");
+    EXPECT_EQ(list->GetBlitType(0), GetBlendAmplifyLightBlitType());
+    EXPECT_EQ(list->GetBlitType(1), GetNormalBlitType());
+    EXPECT_EQ(list->GetBlitType(2), GetTransparentMaskBlitType());
+    EXPECT_EQ(list->GetBlitType(3), nullptr);
 }
 
 TEST(BlitTypeList, LooksUpByNameWithoutRegardToCaseAndByObject)
@@ -24,13 +27,13 @@ TEST(BlitTypeList, LooksUpByNameWithoutRegardToCaseAndByObject)
         const char*   name;
         std::uint32_t index;
     };
-    for (const Case& c : {Case{"Transparent Mask", 1}, Case{"TRANSPARENT MASK", 1}, Case{"normal", 0},
+    for (const Case& c : {Case{"Transparent Mask", 2}, Case{"TRANSPARENT MASK", 2}, Case{"normal", 1},
                           Case{"Transparent", kNoIndex}, Case{"", kNoIndex}})
         EXPECT_EQ(list->FindIndexByName(c.name, kNoIndex), c.index) << c.name;
     // A wrong hint is only a first guess.
-    EXPECT_EQ(list->FindIndexByName("Normal", 1), 0u);
+    EXPECT_EQ(list->FindIndexByName("Normal", 2), 1u);
 
     CTransparentMaskBlitType unnamed;
-    EXPECT_EQ(list->FindIndexOfBlitType(GetTransparentMaskBlitType()), 1u);
+    EXPECT_EQ(list->FindIndexOfBlitType(GetTransparentMaskBlitType()), 2u);
     EXPECT_EQ(list->FindIndexOfBlitType(&unnamed), kNoIndex);
 }

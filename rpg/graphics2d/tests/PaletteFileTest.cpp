@@ -7,6 +7,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/Palette.h"
 #include "rpg/graphics2d/ScreenPalette.h"
+#include "rpg/graphics2d/blends/BlendAmplifyLightBlitType.h"
 
 #include "GraphicsTestSupport.h"
 
@@ -17,6 +18,14 @@
 #include <fstream>
 
 namespace {
+
+// Empties the tables that the 8-bit set-up fills, so later tests find a 16-bit start-up.
+void ClearEightBitTables()
+{
+    for (CPalette* table : {GetScreenPalette(), &ScreenInverseColorTable, &ScreenInverseColorTable16, &Blend20Table,
+                            &Blend40Table, GetBlendAmplifyLightBlitType()->GetPaletteTable()})
+        table->SetFormat(0);
+}
 
 // Runs a test inside a scratch folder that is the data root (the working folder).
 class ScratchRoot : public ::testing::Test {
@@ -84,7 +93,7 @@ TEST_F(ScratchRoot, ScreenTablesAreCachedInFilesAndRebuiltForANewPalette)
         std::uintmax_t size;
     } files[] = {{"Cache/Palettes-GamePalette.pal", 768},   {"Cache/Palettes-InvColorTable15.pal", 32768},
                  {"Cache/Palettes-InvColorTable16.pal", 65536}, {"Cache/Palettes-Alpha20_80.pal", 65536},
-                 {"Cache/Palettes-Alpha40_60.pal", 65536}};
+                 {"Cache/Palettes-Alpha40_60.pal", 65536}, {"Cache/Palettes-Blend Amplify Light.pal", 65536}};
     for (const auto& f : files)
         EXPECT_EQ(SizeOf(f.file), f.size) << f.file;
     CPalette expected;
@@ -92,6 +101,8 @@ TEST_F(ScratchRoot, ScreenTablesAreCachedInFilesAndRebuiltForANewPalette)
     EXPECT_TRUE(SameTable(ScreenInverseColorTable, expected));
     expected.BuildBlendTable(game, 0.4f);
     EXPECT_TRUE(SameTable(Blend40Table, expected));
+    expected.BuildAmplifyLightTable(game);
+    EXPECT_TRUE(SameTable(*GetBlendAmplifyLightBlitType()->GetPaletteTable(), expected));
     EXPECT_TRUE(SameTable(*GetScreenPalette(), game));
 
     // The same palette again: the tables come from their files as they are.
@@ -116,9 +127,7 @@ TEST_F(ScratchRoot, ScreenTablesAreCachedInFilesAndRebuiltForANewPalette)
     ASSERT_TRUE(cached.Load("Cache/Palettes-GamePalette.pal", 1));
     EXPECT_TRUE(SameTable(cached, game));
 
-    for (CPalette* table : {GetScreenPalette(), &ScreenInverseColorTable, &ScreenInverseColorTable16, &Blend20Table,
-                            &Blend40Table})
-        table->SetFormat(0);
+    ClearEightBitTables();
 }
 
 namespace {
@@ -190,9 +199,7 @@ TEST_F(ScratchRoot, StartUpBuildsTheEightBitTablesFromThePaletteImage)
               std::string::npos);
     EXPECT_EQ(LastMessageBox().text, "FATAL ERROR!");
 
-    for (CPalette* table : {GetScreenPalette(), &ScreenInverseColorTable, &ScreenInverseColorTable16, &Blend20Table,
-                            &Blend40Table})
-        table->SetFormat(0);
+    ClearEightBitTables();
 }
 
 TEST(BlitTypeOpacity, SavesAndLoadsItsFourBytes)
