@@ -11,6 +11,7 @@
 #include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/blends/BlendAmplifyLightBlitType.h"
+#include "rpg/graphics2d/blends/PaletteBlendBlitType.h"
 
 CPalette* GetScreenPalette()
 {
@@ -84,8 +85,12 @@ const DerivedTable DerivedTables[] = {
      [](CPalette& t, const CPalette& screen) { t.BuildBlendTable(screen, 0.2f); }},
     {"-Alpha40_60.pal", 4, [] { return &Blend40Table; },
      [](CPalette& t, const CPalette& screen) { t.BuildBlendTable(screen, 0.4f); }},
+    {"-BlackBias.pal", 4, [] { return GetBlendBlackBiasBlitType()->GetPaletteTable(); },
+     [](CPalette& t, const CPalette& screen) { t.BuildBlendTable(screen, 0.0f); }},
     {"-Blend Amplify Light.pal", 4, [] { return GetBlendAmplifyLightBlitType()->GetPaletteTable(); },
      [](CPalette& t, const CPalette& screen) { t.BuildAmplifyLightTable(screen); }},
+    {"-Blend Test Light.pal", 4, [] { return GetBlendTestLightBlitType()->GetPaletteTable(); },
+     [](CPalette& t, const CPalette& screen) { t.BuildTestLightTable(screen); }},
 };
 
 // Every derived file, those of the effect blit types included: a new palette invalidates them all.
