@@ -25,7 +25,8 @@ void ClearEightBitTables()
 {
     for (CPalette* table : {GetScreenPalette(), &ScreenInverseColorTable, &ScreenInverseColorTable16, &Blend20Table,
                             &Blend40Table, GetBlendAmplifyLightBlitType()->GetPaletteTable(),
-                            GetBlendBlackBiasBlitType()->GetPaletteTable(), GetBlendTestLightBlitType()->GetPaletteTable()})
+                            GetBlendBlackBiasBlitType()->GetPaletteTable(),
+                            GetBlendTestLightBlitType()->GetPaletteTable()})
         table->SetFormat(0);
 }
 

@@ -48,9 +48,9 @@ TEST(PaletteTableBlits, PlainImagesLookUpEveryPixelWhateverTheOpacity)
         MakeRow(&dest, 8, {9, 0, 255, 17});
         const RECT rect{0, 0, 4, 1};
         BlitPaletteTable8To8(&source, &rect, &dest, &rect, &type);
-        EXPECT_EQ(FrameBytes(dest), (std::vector<std::uint8_t>{TableEntry(0 * 256 + 9), TableEntry(5 * 256 + 0),
-                                                               TableEntry(200 * 256 + 255), TableEntry(255 * 256 + 17)}))
-            << "opacity " << opacity;
+        const std::vector<std::uint8_t> expected{TableEntry(0 * 256 + 9), TableEntry(5 * 256 + 0),
+                                                 TableEntry(200 * 256 + 255), TableEntry(255 * 256 + 17)};
+        EXPECT_EQ(FrameBytes(dest), expected) << "opacity " << opacity;
         EXPECT_EQ(CurrentPaletteTable, nullptr);
     }
 }
@@ -81,7 +81,8 @@ TEST(PaletteTableBlits, BandedSpritesDrawEachLayerInThePassOfItsOpacityLevel)
             const std::uint32_t pass = layer + c.level;
             if (pass > 4)
                 continue;
-            const std::uint32_t row = pass == 0 ? layerIndex[layer] << 8 : DarkenedIndexTables[pass - 1][layerIndex[layer]];
+            const std::uint32_t index = layerIndex[layer];
+            const std::uint32_t row   = pass == 0 ? index << 8 : DarkenedIndexTables[pass - 1][index];
             expected[layer] = TableEntry(row + DestIndex);
         }
         EXPECT_EQ(FrameBytes(dest), expected) << "level " << c.level;
