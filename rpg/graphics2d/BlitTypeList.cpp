@@ -3,6 +3,8 @@
 #include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/OverlapBlitType.h"
 #include "rpg/graphics2d/TransparentMaskBlitType.h"
+#include "rpg/graphics2d/blends/BlendAmplifyLightBlitType.h"
+#include "rpg/graphics2d/blends/PaletteBlendBlitType.h"
 
 std::uint32_t CBlitTypeList::Register(const char* name, CBlitType* type)
 {
@@ -32,6 +34,9 @@ CBlitTypeList* GetBlitTypeList()
     static CBlitTypeList list;
     // Each object is built before it is listed; the order is the one data indices rely on.
     [[maybe_unused]] static const bool listed = [] {
+        list.Register("Blend Amplify Light", GetBlendAmplifyLightBlitType());
+        list.Register("Blend Black Bias", GetBlendBlackBiasBlitType());
+        list.Register("Blend Test Light", GetBlendTestLightBlitType());
         list.Register("Normal", GetNormalBlitType());
         list.Register("Overlap Blit", GetOverlapBlitType());
         list.Register("Transparent Mask", GetTransparentMaskBlitType());

@@ -133,5 +133,5 @@ void OverlapBlit16To16(const CFrameInterface*, const RECT*, CFrameInterface* des
 void OverlapBlitRle16To16(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
                           const RECT* destRect, CBlitType*)
 {
-    DrawAlphaFrame(source, sourceRect, dest, destRect, 2, OverlapSpans, OverlapAlphaSpans);
+    DrawRunLengthAlphaFrame(source, sourceRect, dest, destRect, 2, OverlapSpans, OverlapAlphaSpans);
 }

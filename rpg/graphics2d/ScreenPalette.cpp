@@ -10,6 +10,8 @@
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/blends/BlendAmplifyLightBlitType.h"
+#include "rpg/graphics2d/blends/PaletteBlendBlitType.h"
 
 CPalette* GetScreenPalette()
 {
@@ -65,21 +67,30 @@ void BuildPaletteIndexTables(const CPalette& palette)
 
 namespace {
 
-// Derived tables kept in cache files, in the order they are loaded or built.
+// Derived tables kept in cache files, in the order they are loaded or built; the last ones are the
+// palette tables of the effect blit types.
 struct DerivedTable {
     const char* m_suffix;
     std::int32_t m_format;
-    CPalette* m_target;
+    CPalette* (*m_target)();
     void (*m_build)(CPalette& target, const CPalette& screen);
 };
 
 const DerivedTable DerivedTables[] = {
-    {"-InvColorTable15.pal", 5, &ScreenInverseColorTable,
+    {"-InvColorTable15.pal", 5, [] { return &ScreenInverseColorTable; },
      [](CPalette& t, const CPalette& screen) { t.BuildInverseTable(screen, 5, 1, 256); }},
-    {"-InvColorTable16.pal", 7, &ScreenInverseColorTable16,
+    {"-InvColorTable16.pal", 7, [] { return &ScreenInverseColorTable16; },
      [](CPalette& t, const CPalette& screen) { t.BuildInverseTable(screen, 7, 1, 256); }},
-    {"-Alpha20_80.pal", 4, &Blend20Table, [](CPalette& t, const CPalette& screen) { t.BuildBlendTable(screen, 0.2f); }},
-    {"-Alpha40_60.pal", 4, &Blend40Table, [](CPalette& t, const CPalette& screen) { t.BuildBlendTable(screen, 0.4f); }},
+    {"-Alpha20_80.pal", 4, [] { return &Blend20Table; },
+     [](CPalette& t, const CPalette& screen) { t.BuildBlendTable(screen, 0.2f); }},
+    {"-Alpha40_60.pal", 4, [] { return &Blend40Table; },
+     [](CPalette& t, const CPalette& screen) { t.BuildBlendTable(screen, 0.4f); }},
+    {"-BlackBias.pal", 4, [] { return GetBlendBlackBiasBlitType()->GetPaletteTable(); },
+     [](CPalette& t, const CPalette& screen) { t.BuildBlendTable(screen, 0.0f); }},
+    {"-Blend Amplify Light.pal", 4, [] { return GetBlendAmplifyLightBlitType()->GetPaletteTable(); },
+     [](CPalette& t, const CPalette& screen) { t.BuildAmplifyLightTable(screen); }},
+    {"-Blend Test Light.pal", 4, [] { return GetBlendTestLightBlitType()->GetPaletteTable(); },
+     [](CPalette& t, const CPalette& screen) { t.BuildTestLightTable(screen); }},
 };
 
 // Every derived file, those of the effect blit types included: a new palette invalidates them all.
@@ -118,9 +129,10 @@ void InitPaletteTables(const char* folder, const char* name, const CPalette& ima
 
     for (const DerivedTable& table : DerivedTables) {
         const CStr path = pathOf(table.m_suffix);
-        if (!table.m_target->Load(path.GetCString(), table.m_format)) {
-            table.m_build(*table.m_target, *screen);
-            table.m_target->Save(path.GetCString(), kOpenMakeFolders);
+        CPalette*  target = table.m_target();
+        if (!target->Load(path.GetCString(), table.m_format)) {
+            table.m_build(*target, *screen);
+            target->Save(path.GetCString(), kOpenMakeFolders);
         }
     }
     BuildPaletteIndexTables(*screen);

@@ -4,10 +4,9 @@
 #include "rpg/graphics2d/ScreenPalette.h"
 #include "rpg/graphics2d/spans/ConversionSpans.h"
 
-namespace {
-
-void DrawStream(const RunLengthStream& stream, const CFrameInterface* source, const RECT* sourceRect,
-                CFrameInterface* dest, const RECT* destRect, std::uint32_t valueBytes, const PlainSpanPair& spans)
+void DrawRunLengthStream(const RunLengthStream& stream, const CFrameInterface* source, const RECT* sourceRect,
+                         CFrameInterface* dest, const RECT* destRect, std::uint32_t valueBytes,
+                         const PlainSpanPair& spans)
 {
     if (stream.m_pBlock == nullptr)
         return;
@@ -15,15 +14,32 @@ void DrawStream(const RunLengthStream& stream, const CFrameInterface* source, co
                         [&](const RunLengthSpanRow& row) { DrawRunLengthSpans(stream, row, spans); });
 }
 
+void DrawRunLengthAlphaFrame(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                             const RECT* destRect, std::uint32_t valueBytes, const PlainSpanPair& main,
+                             const AlphaSpanPair& translucent)
+{
+    DrawRunLengthStream(MainRunLengthStream(source), source, sourceRect, dest, destRect, valueBytes, main);
+    const RunLengthStream colours = TranslucentRunLengthStream(source);
+    const RunLengthStream alpha   = TranslucentAlphaStream(source);
+    if (colours.m_pBlock == nullptr)
+        return;
+    ForEachRunLengthRow(source, sourceRect, dest, destRect, valueBytes, [&](const RunLengthSpanRow& row) {
+        DrawRunLengthSpans(colours, alpha, row, translucent);
+    });
+}
+
+namespace {
+
 void DrawAlpha16To16(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
                      const RECT* destRect, CBlitType* blitType, bool useMmx)
 {
     const RunLengthSpans16 spans = SelectRunLengthSpans16(useMmx, !BeginOpacity(blitType));
-    DrawAlphaFrame(source, sourceRect, dest, destRect, 2, *spans.m_main, *spans.m_translucent);
+    DrawRunLengthAlphaFrame(source, sourceRect, dest, destRect, 2, *spans.m_main, *spans.m_translucent);
 }
 
-// The layers of a banded frame: the main stream, then planes 4, 3, 2 and 1.
-RunLengthStream BandedLayer(const CFrameInterface* source, std::uint32_t layer)
+}  // namespace
+
+RunLengthStream BandedRunLengthLayer(const CFrameInterface* source, std::uint32_t layer)
 {
     switch (layer) {
     case 0: return MainRunLengthStream(source);
@@ -32,23 +48,6 @@ RunLengthStream BandedLayer(const CFrameInterface* source, std::uint32_t layer)
     case 3: return {source->GetExtraPlane2(), source->GetExtraPlaneRowOffsets2()};
     default: return {source->GetExtraPlane1(), source->GetExtraPlaneRowOffsets1()};
     }
-}
-constexpr std::uint32_t BandedLayers = 5;
-
-}  // namespace
-
-void DrawAlphaFrame(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
-                    const RECT* destRect, std::uint32_t valueBytes, const PlainSpanPair& main,
-                    const AlphaSpanPair& translucent)
-{
-    DrawStream(MainRunLengthStream(source), source, sourceRect, dest, destRect, valueBytes, main);
-    const RunLengthStream colours = TranslucentRunLengthStream(source);
-    const RunLengthStream alpha   = TranslucentAlphaStream(source);
-    if (colours.m_pBlock == nullptr)
-        return;
-    ForEachRunLengthRow(source, sourceRect, dest, destRect, valueBytes, [&](const RunLengthSpanRow& row) {
-        DrawRunLengthSpans(colours, alpha, row, translucent);
-    });
 }
 
 RunLengthStream MainRunLengthStream(const CFrameInterface* source)
@@ -72,20 +71,20 @@ void BlitRleBanded8To8(const CFrameInterface* source, const RECT* sourceRect, CF
     // Layers moved below the copy rung blend through the 8-bit mix tables, which only an 8-bit
     // screen builds; without them those layers are not drawn.
     const bool mixTables = Blend20Table.GetData() != nullptr && Blend40Table.GetData() != nullptr;
-    for (std::uint32_t layer = 0; layer < BandedLayers; ++layer) {
+    for (std::uint32_t layer = 0; layer < BandedRunLengthLayers; ++layer) {
         const PlainSpanPair* spans = SelectBandedSpans8(layer, blitType->GetOpacityLevel());
         if (spans == nullptr)
             return;
         if (spans == &SpanTables.m_ladder8[0] || mixTables)
-            DrawStream(BandedLayer(source, layer), source, sourceRect, dest, destRect, 1, *spans);
+            DrawRunLengthStream(BandedRunLengthLayer(source, layer), source, sourceRect, dest, destRect, 1, *spans);
     }
 }
 
 void BlitRleBanded8To16(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
                         const RECT* destRect, CBlitType*)
 {
-    for (std::uint32_t layer = 0; layer < BandedLayers; ++layer)
-        DrawStream(BandedLayer(source, layer), source, sourceRect, dest, destRect, 1, PaletteSpans16);
+    for (std::uint32_t layer = 0; layer < BandedRunLengthLayers; ++layer)
+        DrawRunLengthStream(BandedRunLengthLayer(source, layer), source, sourceRect, dest, destRect, 1, PaletteSpans16);
 }
 
 void BlitRle16To16(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
@@ -103,18 +102,18 @@ void BlitRle16To16Mmx(const CFrameInterface* source, const RECT* sourceRect, CFr
 void BlitRle16To24(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
                    const RECT* destRect, CBlitType*)
 {
-    DrawAlphaFrame(source, sourceRect, dest, destRect, 2, Expand565Spans24, Expand565AlphaSpans24);
+    DrawRunLengthAlphaFrame(source, sourceRect, dest, destRect, 2, Expand565Spans24, Expand565AlphaSpans24);
 }
 
 void BlitRle16To32(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
                    const RECT* destRect, CBlitType*)
 {
-    DrawAlphaFrame(source, sourceRect, dest, destRect, 2, Expand565Spans32, Expand565AlphaSpans32);
+    DrawRunLengthAlphaFrame(source, sourceRect, dest, destRect, 2, Expand565Spans32, Expand565AlphaSpans32);
 }
 
 void BlitRle24To24(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
                    const RECT* destRect, CBlitType* blitType)
 {
     const RunLengthSpans24 spans = SelectRunLengthSpans24(!BeginOpacity(blitType));
-    DrawAlphaFrame(source, sourceRect, dest, destRect, 3, *spans.m_main, *spans.m_translucent);
+    DrawRunLengthAlphaFrame(source, sourceRect, dest, destRect, 3, *spans.m_main, *spans.m_translucent);
 }

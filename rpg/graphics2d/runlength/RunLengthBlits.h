@@ -32,11 +32,17 @@ RunLengthStream MainRunLengthStream(const CFrameInterface* source);
 RunLengthStream TranslucentRunLengthStream(const CFrameInterface* source);
 RunLengthStream TranslucentAlphaStream(const CFrameInterface* source);
 
-// Draws an alpha frame's main stream through the plain pair, then its translucent stream through
-// the alpha pair, each over all rows of the rectangle; values are valueBytes wide.
-void DrawAlphaFrame(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
-                    const RECT* destRect, std::uint32_t valueBytes, const PlainSpanPair& main,
-                    const AlphaSpanPair& translucent);
+// Draws one stream over all rows of the rectangle; nothing when the stream is absent.
+void DrawRunLengthStream(const RunLengthStream& stream, const CFrameInterface* source, const RECT* sourceRect,
+                         CFrameInterface* dest, const RECT* destRect, std::uint32_t valueBytes,
+                         const PlainSpanPair& spans);
+// Draws an alpha frame: its main stream, then its translucent stream, each over all rows.
+void DrawRunLengthAlphaFrame(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                             const RECT* destRect, std::uint32_t valueBytes, const PlainSpanPair& main,
+                             const AlphaSpanPair& translucent);
+// The layers of a banded frame: 0 the main stream, then planes 4, 3, 2 and 1 as 1 to 4.
+inline constexpr std::uint32_t BandedRunLengthLayers = 5;
+RunLengthStream BandedRunLengthLayer(const CFrameInterface* source, std::uint32_t layer);
 
 // Calls draw(row) for each row of the source rectangle, the row addressing the matching
 // destination row at destRect.left. Nothing for an empty rectangle or a destination without pixels.

@@ -36,6 +36,16 @@ constexpr SpanTable<typename Family::Span> MakeTable()
     return MakeTable<Family>(std::make_index_sequence<SpanTableSize>());
 }
 
+// A table whose every entry is one span that draws count pixels, for spans with nothing to gain
+// from a routine per length.
+template <class Span>
+constexpr SpanTable<Span> SameSpanForEveryLength(Span span)
+{
+    SpanTable<Span> table{};
+    table.fill(span);
+    return table;
+}
+
 template <class Literal, class Repeat>
 constexpr SpanTablePair<typename Literal::Span, typename Repeat::Span> MakePair()
 {

@@ -3,21 +3,28 @@
 #include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/OverlapBlitType.h"
 #include "rpg/graphics2d/TransparentMaskBlitType.h"
+#include "rpg/graphics2d/blends/BlendAmplifyLightBlitType.h"
+#include "rpg/graphics2d/blends/PaletteBlendBlitType.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 TEST(BlitTypeList, ListsTheNamedTypesInTheirFixedOrder)
 {
     CBlitTypeList* list = GetBlitTypeList();
     EXPECT_EQ(list, GetBlitTypeList());
-    ASSERT_EQ(list->GetCount(), 3u);
-    EXPECT_STREQ(list->GetItemName(0), "Normal");
-    EXPECT_STREQ(list->GetItemName(1), "Overlap Blit");
-    EXPECT_STREQ(list->GetItemName(2), "Transparent Mask");
-    EXPECT_EQ(list->GetBlitType(0), GetNormalBlitType());
-    EXPECT_EQ(list->GetBlitType(1), GetOverlapBlitType());
-    EXPECT_EQ(list->GetBlitType(2), GetTransparentMaskBlitType());
-    EXPECT_EQ(list->GetBlitType(3), nullptr);
+    ASSERT_EQ(list->GetCount(), 6u);
+    const std::pair<const char*, CBlitType*> expected[] = {
+        {"Blend Amplify Light", GetBlendAmplifyLightBlitType()}, {"Blend Black Bias", GetBlendBlackBiasBlitType()},
+        {"Blend Test Light", GetBlendTestLightBlitType()},       {"Normal", GetNormalBlitType()},
+        {"Overlap Blit", GetOverlapBlitType()},                 {"Transparent Mask", GetTransparentMaskBlitType()},
+    };
+    for (std::uint32_t i = 0; i < 6; ++i) {
+        EXPECT_STREQ(list->GetItemName(i), expected[i].first);
+        EXPECT_EQ(list->GetBlitType(i), expected[i].second);
+    }
+    EXPECT_EQ(list->GetBlitType(6), nullptr);
 }
 
 TEST(BlitTypeList, LooksUpByNameWithoutRegardToCaseAndByObject)
@@ -27,14 +34,15 @@ TEST(BlitTypeList, LooksUpByNameWithoutRegardToCaseAndByObject)
         const char*   name;
         std::uint32_t index;
     };
-    for (const Case& c : {Case{"Transparent Mask", 2}, Case{"TRANSPARENT MASK", 2}, Case{"normal", 0},
-                          Case{"overlap blit", 1}, Case{"Overlap", kNoIndex}, Case{"Transparent", kNoIndex},
-                          Case{"", kNoIndex}})
+    for (const Case& c : {Case{"Transparent Mask", 5}, Case{"TRANSPARENT MASK", 5}, Case{"normal", 3},
+                          Case{"blend black bias", 1}, Case{"overlap blit", 4}, Case{"Overlap", kNoIndex},
+                          Case{"Transparent", kNoIndex}, Case{"", kNoIndex}})
         EXPECT_EQ(list->FindIndexByName(c.name, kNoIndex), c.index) << c.name;
     // A wrong hint is only a first guess.
-    EXPECT_EQ(list->FindIndexByName("Normal", 2), 0u);
+    EXPECT_EQ(list->FindIndexByName("Normal", 2), 3u);
 
     CTransparentMaskBlitType unnamed;
-    EXPECT_EQ(list->FindIndexOfBlitType(GetTransparentMaskBlitType()), 2u);
+    EXPECT_EQ(list->FindIndexOfBlitType(GetTransparentMaskBlitType()), 5u);
+    EXPECT_EQ(list->FindIndexOfBlitType(GetBlendBlackBiasBlitType()), 1u);
     EXPECT_EQ(list->FindIndexOfBlitType(&unnamed), kNoIndex);
 }

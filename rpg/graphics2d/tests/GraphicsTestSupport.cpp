@@ -1,10 +1,13 @@
 #include "GraphicsTestSupport.h"
 
+#include "rpg/core/arrays/RowOffsetTable.h"
 #include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/ScreenPalette.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -93,4 +96,42 @@ bool ApplyToWholeFrame(const CFrameFilter& step, CFrame* frame)
 {
     const RECT context = {0, 0, static_cast<LONG>(frame->GetWidth()), static_cast<LONG>(frame->GetHeight())};
     return step.Apply(frame, &context);
+}
+
+void MakeRow(CFrame* frame, std::uint32_t bitsPerPixel, const std::vector<std::uint8_t>& bytes)
+{
+    frame->Create(static_cast<std::uint32_t>(bytes.size() * 8 / bitsPerPixel), 1, bitsPerPixel);
+    std::memcpy(frame->GetPixels(), bytes.data(), bytes.size());
+}
+
+std::vector<std::uint8_t> FrameBytes(const CFrame& frame)
+{
+    const std::size_t size = std::size_t{frame.GetPitch()} * frame.GetHeight() * frame.GetBytesPerPixel();
+    return {frame.GetPixels(), frame.GetPixels() + size};
+}
+
+std::vector<std::uint16_t> Pixels16(const CFrame& frame)
+{
+    const std::vector<std::uint8_t> bytes = FrameBytes(frame);
+    std::vector<std::uint16_t>      pixels(bytes.size() / 2);
+    std::memcpy(pixels.data(), bytes.data(), bytes.size());
+    return pixels;
+}
+
+void BlitWhole(CFrame* dest, const CFrame& source, CBlitType* type)
+{
+    const RECT rect{0, 0, static_cast<LONG>(source.GetWidth()), static_cast<LONG>(source.GetHeight())};
+    dest->BlitPixels(&source, &rect, &rect, type);
+}
+
+RunLengthStream TakeStream(std::vector<std::uint8_t> block, const std::vector<std::uint32_t>& rows)
+{
+    const auto size = static_cast<std::uint32_t>(block.size());
+    std::memcpy(block.data(), &size, 4);
+    RunLengthStream stream;
+    stream.m_pBlock = static_cast<std::uint8_t*>(std::malloc(size));
+    std::memcpy(stream.m_pBlock, block.data(), size);
+    stream.m_pRows = MakeRowOffsetTable(0, static_cast<std::uint32_t>(rows.size()));
+    std::copy(rows.begin(), rows.end(), stream.m_pRows);
+    return stream;
 }

@@ -5,10 +5,13 @@
 #include "rpg/core/shell/CpuInfo.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
+#include "rpg/graphics2d/runlength/RunLengthStream.h"
 #include "rpg/graphics2d/Palette.h"
 
 #include <cstdint>
 #include <vector>
+
+class CBlitType;
 
 // A palette of 256 distinct colours: entry i = (i, 255 - i, (i * 7) & 255), entry 0 black.
 void MakeTestPalette(CPalette* palette);
@@ -45,3 +48,14 @@ void PutPixel32(CFrame* frame, std::uint32_t x, std::uint32_t y, std::uint8_t bl
                 std::uint8_t red, std::uint8_t alpha);
 // Applies one load step to the whole frame.
 bool ApplyToWholeFrame(const CFrameFilter& step, CFrame* frame);
+
+// A frame of width x 1 pixels of the given depth holding the bytes.
+void MakeRow(CFrame* frame, std::uint32_t bitsPerPixel, const std::vector<std::uint8_t>& bytes);
+// Every pixel byte of a frame, row after row.
+std::vector<std::uint8_t> FrameBytes(const CFrame& frame);
+std::vector<std::uint16_t> Pixels16(const CFrame& frame);
+// Draws the whole source at the destination's top-left corner.
+void BlitWhole(CFrame* dest, const CFrame& source, CBlitType* type);
+// A run-length stream on the heap, as a frame takes it: the block (its first four bytes are
+// overwritten with its size) and the row offsets.
+RunLengthStream TakeStream(std::vector<std::uint8_t> block, const std::vector<std::uint32_t>& rows);

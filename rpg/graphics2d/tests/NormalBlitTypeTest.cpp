@@ -17,12 +17,6 @@ int g_calls = 0;
 void FirstRoutine(const CFrameInterface*, const RECT*, CFrameInterface*, const RECT*, CBlitType*) { g_calls += 1; }
 void SecondRoutine(const CFrameInterface*, const RECT*, CFrameInterface*, const RECT*, CBlitType*) { g_calls += 10; }
 
-// Draws the whole of source at the origin of dest.
-void BlitWhole(CFrame* dest, const CFrame& source, CBlitType* type)
-{
-    dest->BlitAt(&source, -source.GetXOffset() + dest->GetXOffset(), -source.GetYOffset() + dest->GetYOffset(), type);
-}
-
 // One-pixel frames, to pin a pair's pixel rule.
 struct PixelPair {
     CFrame source, dest;

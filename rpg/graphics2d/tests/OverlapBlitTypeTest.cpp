@@ -52,28 +52,9 @@ void Fill16(CFrame* frame, const std::vector<std::uint16_t>& pixels)
     std::memcpy(frame->GetPixels(), pixels.data(), pixels.size() * 2);
 }
 
-std::vector<std::uint16_t> Pixels16(const CFrame& frame)
-{
-    std::vector<std::uint16_t> pixels(std::size_t{frame.GetPitch()} * frame.GetHeight());
-    std::memcpy(pixels.data(), frame.GetPixels(), pixels.size() * 2);
-    return pixels;
-}
-
 void BlitRect(CFrame* dest, const CFrame& source, RECT rect, CBlitType* type)
 {
     dest->BlitPixels(&source, &rect, &rect, type);
-}
-
-RunLengthStream TakeStream(std::vector<std::uint8_t> block)
-{
-    const auto size = static_cast<std::uint32_t>(block.size());
-    std::memcpy(block.data(), &size, 4);
-    RunLengthStream stream;
-    stream.m_pBlock = static_cast<std::uint8_t*>(std::malloc(size));
-    std::memcpy(stream.m_pBlock, block.data(), size);
-    stream.m_pRows    = MakeRowOffsetTable(0, 1);
-    stream.m_pRows[0] = 4;
-    return stream;
 }
 
 TEST_F(OverlapBlitType, SixteenBitPixelsStepAlongTheChainByTheirLowByte)
@@ -138,10 +119,10 @@ TEST_F(OverlapBlitType, RunLengthSourcesStepPixelsUnderBothStreamsOnce)
     // repeat 2 (20-21), skip 4, literal 2 (26-27), skip 2. Pixels 25, 28 and 29 are not covered.
     CFrame source;
     source.Create(30, 1, 16);
-    source.TakeRunLengthStream(TakeStream({0, 0, 0, 0, 0x14, 0x34, 0x12, 0x82, 0x43, 0, 0, 1, 0, 2, 0, 0x85}),
+    source.TakeRunLengthStream(TakeStream({0, 0, 0, 0, 0x14, 0x34, 0x12, 0x82, 0x43, 0, 0, 1, 0, 2, 0, 0x85}, {4}),
                                FrameAlphaRunLength);
-    source.TakeExtraPlane(4, TakeStream({0, 0, 0, 0, 0x94, 0x02, 0x11, 0x00, 0x84, 0x42, 0, 0, 9, 9, 0x82}));
-    source.TakeExtraPlane(3, TakeStream({0, 0, 0, 0, 0, 128, 255}));
+    source.TakeExtraPlane(4, TakeStream({0, 0, 0, 0, 0x94, 0x02, 0x11, 0x00, 0x84, 0x42, 0, 0, 9, 9, 0x82}, {4}));
+    source.TakeExtraPlane(3, TakeStream({0, 0, 0, 0, 0, 128, 255}, {4}));
 
     const std::vector<std::uint16_t> chain = Chain16();
     std::vector<std::uint16_t>       cleared(30, 0);

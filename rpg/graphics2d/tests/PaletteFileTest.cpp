@@ -7,6 +7,8 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/Palette.h"
 #include "rpg/graphics2d/ScreenPalette.h"
+#include "rpg/graphics2d/blends/BlendAmplifyLightBlitType.h"
+#include "rpg/graphics2d/blends/PaletteBlendBlitType.h"
 
 #include "GraphicsTestSupport.h"
 
@@ -17,6 +19,16 @@
 #include <fstream>
 
 namespace {
+
+// Empties the tables that the 8-bit set-up fills, so later tests find a 16-bit start-up.
+void ClearEightBitTables()
+{
+    for (CPalette* table : {GetScreenPalette(), &ScreenInverseColorTable, &ScreenInverseColorTable16, &Blend20Table,
+                            &Blend40Table, GetBlendAmplifyLightBlitType()->GetPaletteTable(),
+                            GetBlendBlackBiasBlitType()->GetPaletteTable(),
+                            GetBlendTestLightBlitType()->GetPaletteTable()})
+        table->SetFormat(0);
+}
 
 // Runs a test inside a scratch folder that is the data root (the working folder).
 class ScratchRoot : public ::testing::Test {
@@ -84,7 +96,8 @@ TEST_F(ScratchRoot, ScreenTablesAreCachedInFilesAndRebuiltForANewPalette)
         std::uintmax_t size;
     } files[] = {{"Cache/Palettes-GamePalette.pal", 768},   {"Cache/Palettes-InvColorTable15.pal", 32768},
                  {"Cache/Palettes-InvColorTable16.pal", 65536}, {"Cache/Palettes-Alpha20_80.pal", 65536},
-                 {"Cache/Palettes-Alpha40_60.pal", 65536}};
+                 {"Cache/Palettes-Alpha40_60.pal", 65536}, {"Cache/Palettes-BlackBias.pal", 65536},
+                 {"Cache/Palettes-Blend Amplify Light.pal", 65536}, {"Cache/Palettes-Blend Test Light.pal", 65536}};
     for (const auto& f : files)
         EXPECT_EQ(SizeOf(f.file), f.size) << f.file;
     CPalette expected;
@@ -92,6 +105,12 @@ TEST_F(ScratchRoot, ScreenTablesAreCachedInFilesAndRebuiltForANewPalette)
     EXPECT_TRUE(SameTable(ScreenInverseColorTable, expected));
     expected.BuildBlendTable(game, 0.4f);
     EXPECT_TRUE(SameTable(Blend40Table, expected));
+    expected.BuildBlendTable(game, 0.0f);
+    EXPECT_TRUE(SameTable(*GetBlendBlackBiasBlitType()->GetPaletteTable(), expected));
+    expected.BuildAmplifyLightTable(game);
+    EXPECT_TRUE(SameTable(*GetBlendAmplifyLightBlitType()->GetPaletteTable(), expected));
+    expected.BuildTestLightTable(game);
+    EXPECT_TRUE(SameTable(*GetBlendTestLightBlitType()->GetPaletteTable(), expected));
     EXPECT_TRUE(SameTable(*GetScreenPalette(), game));
 
     // The same palette again: the tables come from their files as they are.
@@ -105,20 +124,21 @@ TEST_F(ScratchRoot, ScreenTablesAreCachedInFilesAndRebuiltForANewPalette)
     }
     InitPaletteTables("Palettes", "GamePalette", game);
     EXPECT_EQ(Blend40Table.GetData()[0], 123);
+    EXPECT_EQ(GetBlendBlackBiasBlitType()->GetPaletteTable()->GetData()[0], 'o');
 
     // Another palette: every derived file is dropped and the tables are built afresh.
     game.SetEntry(17, 1, 2, 3);
     InitPaletteTables("Palettes", "GamePalette", game);
     expected.BuildBlendTable(game, 0.4f);
     EXPECT_TRUE(SameTable(Blend40Table, expected));
-    EXPECT_FALSE(std::filesystem::exists("Cache/Palettes-BlackBias.pal"));
+    EXPECT_EQ(SizeOf("Cache/Palettes-BlackBias.pal"), 65536u);
+    expected.BuildBlendTable(game, 0.0f);
+    EXPECT_TRUE(SameTable(*GetBlendBlackBiasBlitType()->GetPaletteTable(), expected));
     CPalette cached;
     ASSERT_TRUE(cached.Load("Cache/Palettes-GamePalette.pal", 1));
     EXPECT_TRUE(SameTable(cached, game));
 
-    for (CPalette* table : {GetScreenPalette(), &ScreenInverseColorTable, &ScreenInverseColorTable16, &Blend20Table,
-                            &Blend40Table})
-        table->SetFormat(0);
+    ClearEightBitTables();
 }
 
 namespace {
@@ -190,9 +210,7 @@ TEST_F(ScratchRoot, StartUpBuildsTheEightBitTablesFromThePaletteImage)
               std::string::npos);
     EXPECT_EQ(LastMessageBox().text, "FATAL ERROR!");
 
-    for (CPalette* table : {GetScreenPalette(), &ScreenInverseColorTable, &ScreenInverseColorTable16, &Blend20Table,
-                            &Blend40Table})
-        table->SetFormat(0);
+    ClearEightBitTables();
 }
 
 TEST(BlitTypeOpacity, SavesAndLoadsItsFourBytes)

@@ -15,46 +15,6 @@
 
 namespace {
 
-// A frame of width x 1 pixels of the given depth holding the bytes.
-void MakeRow(CFrame* frame, std::uint32_t bitsPerPixel, const std::vector<std::uint8_t>& bytes)
-{
-    frame->Create(static_cast<std::uint32_t>(bytes.size() * 8 / bitsPerPixel), 1, bitsPerPixel);
-    std::memcpy(frame->GetPixels(), bytes.data(), bytes.size());
-}
-
-std::vector<std::uint8_t> FrameBytes(const CFrame& frame)
-{
-    const std::size_t size = std::size_t{frame.GetPitch()} * frame.GetHeight() * frame.GetBytesPerPixel();
-    return {frame.GetPixels(), frame.GetPixels() + size};
-}
-
-// Draws the whole source at the destination's top-left corner.
-void BlitWhole(CFrame* dest, const CFrame& source, CBlitType* type)
-{
-    const RECT rect{0, 0, static_cast<LONG>(source.GetWidth()), static_cast<LONG>(source.GetHeight())};
-    dest->BlitPixels(&source, &rect, &rect, type);
-}
-
-std::vector<std::uint16_t> Pixels16(const CFrame& frame)
-{
-    const std::vector<std::uint8_t> bytes = FrameBytes(frame);
-    std::vector<std::uint16_t>      pixels(bytes.size() / 2);
-    std::memcpy(pixels.data(), bytes.data(), bytes.size());
-    return pixels;
-}
-
-RunLengthStream TakeStream(std::vector<std::uint8_t> block, const std::vector<std::uint32_t>& rows)
-{
-    const auto size = static_cast<std::uint32_t>(block.size());
-    std::memcpy(block.data(), &size, 4);
-    RunLengthStream stream;
-    stream.m_pBlock = static_cast<std::uint8_t*>(std::malloc(size));
-    std::memcpy(stream.m_pBlock, block.data(), size);
-    stream.m_pRows = MakeRowOffsetTable(0, static_cast<std::uint32_t>(rows.size()));
-    std::copy(rows.begin(), rows.end(), stream.m_pRows);
-    return stream;
-}
-
 TEST(TransparentMaskBlitType, UnpackedSourcesKeyOutPixelZero)
 {
     CTransparentMaskBlitType type;
