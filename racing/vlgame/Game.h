@@ -52,3 +52,6 @@ void vlSetDepthTest(bool on);
 constexpr unsigned kInactiveSleepMs = 30;
 // How long the legal screen stays before the front end runs the first time.
 constexpr unsigned kLegalScreenMs = 5000;
+// Set until the front end's first pass after the legal screen, which keeps that screen up while
+// the front end loads.
+bool& vlFirstFrontEndAfterLegal();

@@ -27,8 +27,6 @@ constexpr int   kDebugLevel = 0;
 constexpr float kReplayPassLimit = 0.33f;   // seconds after which a replay pass never waits
 constexpr unsigned kCarViewerSleepMs = 10;
 
-bool g_firstFrontEndAfterLegal = true;
-
 // Sleeps, but input that arrives meanwhile ends the wait.
 void WaitForInput(unsigned milliseconds) { MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_ALLINPUT); }
 
@@ -79,6 +77,12 @@ void PaceReplayPass(const Timer& pass)
 
 } // namespace
 
+bool& vlFirstFrontEndAfterLegal()
+{
+    static bool first = true;
+    return first;
+}
+
 void vlGame::RunRaceFrame()
 {
     gfxBeginUpdate();
@@ -111,9 +115,9 @@ void vlGame::RunFrontEnd()
 {
     vlLayerManager* layers = vlLayerManager::GetInstance();
     vlLayer*        frontEnd = layers ? layers->GetLayer(vlLayerManager::kFrontEnd) : nullptr;
-    if (g_firstFrontEndAfterLegal) {
+    if (vlFirstFrontEndAfterLegal()) {
         WaitForLegalScreen();
-        g_firstFrontEndAfterLegal = false;
+        vlFirstFrontEndAfterLegal() = false;
     }
     if (!frontEnd)
         return;
