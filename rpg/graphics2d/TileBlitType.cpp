@@ -1,0 +1,46 @@
+#include "rpg/graphics2d/TileBlitType.h"
+
+#include "rpg/graphics2d/FrameInterface.h"
+#include "rpg/graphics2d/NormalBlitType.h"
+
+CTileBlitType::CTileBlitType()
+{
+    for (const std::uint32_t flags : {0u, FrameAlphaRunLength})
+        for (const std::uint32_t bits : {8u, 16u, 24u})
+            RegisterSpanFunction(bits, flags, bits, 0, BlitTile);
+}
+
+CTileBlitType* GetTileBlitType()
+{
+    static CTileBlitType tile;
+    return &tile;
+}
+
+namespace {
+// The tile type is built during start-up, before anything is drawn.
+[[maybe_unused]] const CTileBlitType* const tileAtStartUp = GetTileBlitType();
+}  // namespace
+
+void BlitTile(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest, const RECT* destRect,
+              CBlitType*)
+{
+    const auto w = static_cast<std::int32_t>(source->GetWidth());
+    const auto h = static_cast<std::int32_t>(source->GetHeight());
+    if (w <= 0 || h <= 0)
+        return;
+    CNormalBlitType*   normal = GetNormalBlitType();
+    const SpanFunction draw   = normal->FindSpanFunction(source, dest);
+    if (draw == nullptr)
+        return;
+    const std::int32_t width  = destRect->right - destRect->left;
+    const std::int32_t height = destRect->bottom - destRect->top;
+    for (std::int32_t ty = -sourceRect->top; ty < height; ty += h) {
+        for (std::int32_t tx = -sourceRect->left; tx < width; tx += w) {
+            const std::int32_t left = destRect->left + tx, top = destRect->top + ty;
+            RECT               target{left, top, left + w, top + h};
+            RECT               part{0, 0, w, h};
+            if (ClipBlitRects(destRect, &part, &target))
+                draw(source, &part, dest, &target, normal);
+        }
+    }
+}
