@@ -135,3 +135,14 @@ RunLengthStream TakeStream(std::vector<std::uint8_t> block, const std::vector<st
     std::copy(rows.begin(), rows.end(), stream.m_pRows);
     return stream;
 }
+
+SpanFunction RegisteredRoutine(CBlitType& type, std::uint32_t sourceBits, std::uint32_t sourceEncoding,
+                               std::uint32_t destBits)
+{
+    CFrame source, dest;
+    source.Create(2, 1, sourceBits);
+    if (sourceEncoding != 0)
+        source.TakeRunLengthStream(TakeStream({0, 0, 0, 0, 0x82}, {4}), sourceEncoding);
+    dest.Create(2, 1, destBits);
+    return type.FindSpanFunction(&source, &dest);
+}

@@ -3,6 +3,7 @@
 // again, frames filled with known pixels, and a switch of the processor's MMX answer.
 
 #include "rpg/core/shell/CpuInfo.h"
+#include "rpg/graphics2d/BlitType.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
 #include "rpg/graphics2d/runlength/RunLengthStream.h"
@@ -59,3 +60,7 @@ void BlitWhole(CFrame* dest, const CFrame& source, CBlitType* type);
 // A run-length stream on the heap, as a frame takes it: the block (its first four bytes are
 // overwritten with its size) and the row offsets.
 RunLengthStream TakeStream(std::vector<std::uint8_t> block, const std::vector<std::uint32_t>& rows);
+// The routine `type` finds for a small source of that depth and encoding (a one-run stream when
+// encoded) drawn onto a frame of destBits; null when it has none.
+SpanFunction RegisteredRoutine(CBlitType& type, std::uint32_t sourceBits, std::uint32_t sourceEncoding,
+                               std::uint32_t destBits);

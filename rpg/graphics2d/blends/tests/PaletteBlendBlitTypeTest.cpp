@@ -95,12 +95,7 @@ TEST(PaletteBlendBlitType, RegistersItsRoutinesAndChoosesTheFourPixelFormsOnce)
             {8, FrameBandedRunLength, 16, nullptr},
         };
         for (const Case& c : cases) {
-            CFrame source, dest;
-            source.Create(2, 1, c.sourceBits);
-            if (c.sourceEncoding != 0)
-                source.TakeRunLengthStream(TakeStream({0, 0, 0, 0, 0x82}, {4}), c.sourceEncoding);
-            dest.Create(2, 1, c.destBits);
-            EXPECT_EQ(type.FindSpanFunction(&source, &dest), c.expected)
+            EXPECT_EQ(RegisteredRoutine(type, c.sourceBits, c.sourceEncoding, c.destBits), c.expected)
                 << c.sourceBits << "/" << c.sourceEncoding << " to " << c.destBits << ", mmx " << mmx;
         }
     }

@@ -243,12 +243,7 @@ TEST(ScreenLight, RegistersItsRoutinesAndChoosesTheFourPixelFormsOnce)
             {&add555, 16, 0, 24, nullptr},
         };
         for (const Case& c : cases) {
-            CFrame source, dest;
-            source.Create(2, 1, c.sourceBits);
-            if (c.sourceEncoding != 0)
-                source.TakeRunLengthStream(TakeStream({0, 0, 0, 0, 0x82}, {4}), c.sourceEncoding);
-            dest.Create(2, 1, c.destBits);
-            EXPECT_EQ(c.type->FindSpanFunction(&source, &dest), c.expected)
+            EXPECT_EQ(RegisteredRoutine(*c.type, c.sourceBits, c.sourceEncoding, c.destBits), c.expected)
                 << &c - cases << ": " << c.sourceBits << "/" << c.sourceEncoding << " to " << c.destBits
                 << ", mmx " << mmx;
         }
