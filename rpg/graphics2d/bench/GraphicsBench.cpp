@@ -7,6 +7,7 @@
 
 #include "rpg/core/shell/CpuInfo.h"
 #include "rpg/core/bench/BenchRatio.h"
+#include "rpg/graphics2d/bench/GraphicsBenchSupport.h"
 #include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
@@ -34,14 +35,6 @@ void Fill(CFrame* frame, std::uint32_t seed)
     }
 }
 
-// The frame's pixel address, hidden from the optimiser so that no side's input is known to it.
-std::uint8_t* HiddenPixels(const CFrame& frame)
-{
-    std::uint8_t* pixels = frame.GetPixels();
-    benchmark::DoNotOptimize(pixels);
-    return pixels;
-}
-
 // Draws source into dest at (0, 0), inputs hidden, output kept.
 void DrawHidden(CFrame* dest, const CFrame& source, CBlitType* type)
 {
@@ -59,22 +52,6 @@ void DrawHidden(CFrame* dest, const CFrame& source, CBlitType* type)
             static_cast<std::uint16_t>((source[2] >> 3) << 11 | (source[1] >> 2) << 5 | source[0] >> 3);
         std::memcpy(dest + 2 * i, &packed, 2);
     }
-}
-
-// The iteration time holds both sides, so our rate comes from our side's time alone.
-void ReportOurRate(benchmark::State& state, double oursSeconds, std::uint32_t pixelsPerIteration)
-{
-    state.counters["our_pixels_per_second"] =
-        oursSeconds > 0 ? static_cast<double>(state.iterations()) * pixelsPerIteration / oursSeconds : 0;
-}
-
-// An SDL surface over a frame's pixels (no copy); freed with SDL_FreeSurface.
-SDL_Surface* SurfaceOver(const CFrame& frame, std::uint32_t format)
-{
-    return SDL_CreateRGBSurfaceWithFormatFrom(frame.GetPixels(), static_cast<int>(frame.GetWidth()),
-                                              static_cast<int>(frame.GetHeight()),
-                                              static_cast<int>(frame.GetBitsPerPixel()),
-                                              static_cast<int>(frame.GetPitch() * frame.GetBytesPerPixel()), format);
 }
 
 // memcpy_time_over_ours: an 800 x 600 "Normal" 16-bit copy against one memcpy of the same bytes,

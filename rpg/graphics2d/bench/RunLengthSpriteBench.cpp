@@ -8,10 +8,11 @@
 // Every ratio counter is the reference's time over ours: above 1.0 ours is faster, 0.5 means ours
 // takes twice as long. Both sides write the same destination frame, reach their inputs through
 // pointers the compiler cannot see through, make one out-of-line call per frame and take turns at
-// running first (ReportSpeedRatio). our_megapixels_per_second is our side's own rate, counting
+// running first (ReportSpeedRatio). our_pixels_per_second is our side's own rate, counting
 // every pixel of the sprite's rectangle, drawn or skipped.
 
 #include "rpg/core/bench/BenchRatio.h"
+#include "rpg/graphics2d/bench/GraphicsBenchSupport.h"
 #include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/TransparentMaskBlitType.h"
@@ -84,14 +85,6 @@ void LabelCase(benchmark::State& state)
     state.SetLabel(state.range(1) != 0 ? "long runs" : "short runs");
 }
 
-// The frame's pixel address, hidden from the optimiser so that no side's input is known to it.
-std::uint8_t* HiddenPixels(const CFrame& frame)
-{
-    std::uint8_t* pixels = frame.GetPixels();
-    benchmark::DoNotOptimize(pixels);
-    return pixels;
-}
-
 // Draws the whole sprite onto dest at (0, 0), inputs hidden, output kept.
 void DrawHidden(CFrame* dest, const CFrame& sprite, CBlitType* type)
 {
@@ -100,20 +93,6 @@ void DrawHidden(CFrame* dest, const CFrame& sprite, CBlitType* type)
     const RECT whole = {0, 0, static_cast<LONG>(Width), static_cast<LONG>(Height)};
     dest->BlitPixels(&sprite, &whole, &whole, type);
     benchmark::ClobberMemory();
-}
-
-// An RGB565 SDL surface over an unpacked 16-bit frame's pixels (no copy); freed with SDL_FreeSurface.
-SDL_Surface* SurfaceOver(const CFrame& frame)
-{
-    return SDL_CreateRGBSurfaceWithFormatFrom(frame.GetPixels(), static_cast<int>(frame.GetWidth()),
-                                              static_cast<int>(frame.GetHeight()), 16,
-                                              static_cast<int>(frame.GetPitch() * 2), SDL_PIXELFORMAT_RGB565);
-}
-
-void ReportOurRate(benchmark::State& state, double oursSeconds)
-{
-    state.counters["our_megapixels_per_second"] =
-        oursSeconds > 0 ? static_cast<double>(state.iterations()) * Width * Height / 1e6 / oursSeconds : 0;
 }
 
 // sdl_time_over_ours: against SDL2's SDL_BlitSurface of the same image as an RGB565 surface with
@@ -133,8 +112,8 @@ void RunLengthSpriteAgainstSdl(benchmark::State& state)
     CTransparentMaskBlitType type;
     type.SetOpacity(OpacityOf(state));
 
-    SDL_Surface* sdlSprite = SurfaceOver(image);
-    SDL_Surface* sdlDest   = SurfaceOver(dest);
+    SDL_Surface* sdlSprite = SurfaceOver(image, SDL_PIXELFORMAT_RGB565);
+    SDL_Surface* sdlDest   = SurfaceOver(dest, SDL_PIXELFORMAT_RGB565);
     SDL_SetColorKey(sdlSprite, SDL_TRUE, 0);
     SDL_SetSurfaceRLE(sdlSprite, 1);
     if (type.GetOpacityByte() < 255) {
@@ -158,7 +137,7 @@ void RunLengthSpriteAgainstSdl(benchmark::State& state)
             SDL_BlitSurface(sdlSprite, nullptr, sdlDest, nullptr);
             benchmark::ClobberMemory();
         });
-    ReportOurRate(state, oursSeconds);
+    ReportOurRate(state, oursSeconds, Width * Height);
     LabelCase(state);
     SDL_FreeSurface(sdlSprite);
     SDL_FreeSurface(sdlDest);
@@ -187,7 +166,7 @@ void RunLengthSpriteAgainstMemcpy(benchmark::State& state)
             std::memcpy(HiddenPixels(dest), HiddenPixels(image), bytes);
             benchmark::ClobberMemory();
         });
-    ReportOurRate(state, oursSeconds);
+    ReportOurRate(state, oursSeconds, Width * Height);
     LabelCase(state);
 }
 BENCHMARK(RunLengthSpriteAgainstMemcpy)->ArgsProduct({{100, 50}, {0, 1}});
