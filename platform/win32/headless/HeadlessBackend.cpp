@@ -51,7 +51,7 @@ public:
     void OnQueueEmpty() override
     {
         ++m_pass;
-        Advance(RestOfPass());
+        PassTime(RestOfPass());
         m_waitedThisPass = 0;
     }
 
@@ -59,10 +59,8 @@ public:
     {
         // Scripted input comes only with the next pass, so nothing ends the wait early.
         const std::uint64_t step = milliseconds == INFINITE ? RestOfPass() : std::uint64_t(milliseconds) * 1000;
-        Advance(step);
+        PassTime(step);
         m_waitedThisPass += step;
-        if (!m_hasScript)
-            std::this_thread::sleep_for(std::chrono::microseconds(step));
         return false;
     }
 
@@ -112,6 +110,16 @@ public:
     }
 
 private:
+    // Time that the main loop lets go by. A scripted session runs on the virtual clock alone, as
+    // fast as it can; without a script nobody drives the program, so it idles in real time too
+    // and a pass takes at least its step whether the loop waited in it or not.
+    void PassTime(std::uint64_t microseconds)
+    {
+        Advance(microseconds);
+        if (!m_hasScript)
+            std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+    }
+
     // Moves the clock (main thread only), running the listeners after each pass-sized step.
     void Advance(std::uint64_t microseconds)
     {
