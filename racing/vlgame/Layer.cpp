@@ -85,7 +85,10 @@ void vlLayer::PostUnLoad()
     const std::uint8_t* top = TopOf(*heap);
     bool                leak = false;
     if (!argIsSet("noleakcheck")) {
-        if (top != m_topBeforeLoad) {
+        // A top below the remembered one means memory that was live before the load was freed
+        // while the layer was loaded (the game state goes before the layers at shut-down): not
+        // this layer's leak.
+        if (top > m_topBeforeLoad) {
             coreErrorf("vlLayer::PostUnLoad() - Top of Heap does not match prior to layer\n"
                        "                               loading. 0x%08llx vs. 0x%08llx",
                        Address(m_topBeforeLoad), Address(top));

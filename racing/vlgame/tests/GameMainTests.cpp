@@ -6,6 +6,7 @@
 #include "racing/vlgame/GameMain.h"
 #include "racing/vlgame/GameState.h"
 #include "racing/vlgame/LayerManager.h"
+#include "racing/vlgame/LoadTimings.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 #include "racing/zel/src/memory/MemoryAllocator.h"
 #include "racing/zel/src/startup/GraphicsStartup.h"
@@ -129,6 +130,79 @@ TEST_F(GameMain, StartsFromTheArchiveAndShutsDownInReverse)
     EXPECT_FALSE(gfxWindowOpen());
     EXPECT_FALSE(gfxQuitRequested());
     EXPECT_EQ(memMemoryAllocator::GetCurrent(), nullptr);
+}
+
+// Stands in for the front end's menus: each time the virtual clock moves it looks at the game's
+// state and, once the state it waits for is reached, changes the race and posts the next request,
+// as the hub's menus would.
+struct HubPlan {
+    struct Step {
+        int  waitFor;     // the state that must be reached first
+        int  racesEntered;   // and how many race entries must have finished loading
+        void (*change)(vlRaceConfig&);
+        int  request;
+    };
+    std::vector<Step> steps;
+    std::size_t       next = 0;
+};
+HubPlan* gHubPlan = nullptr;
+
+void RunHubPlan()
+{
+    vlGameState* machine = vlGameState::GetInstance();
+    if (!gHubPlan || !machine || gHubPlan->next == gHubPlan->steps.size())
+        return;
+    const HubPlan::Step& step = gHubPlan->steps[gHubPlan->next];
+    if (machine->GetState() != step.waitFor || vlRaceLoadTimings().count != step.racesEntered)
+        return;
+    step.change(VLCONFIG.mRaceConfig);
+    machine->PostRequest(step.request);
+    ++gHubPlan->next;
+}
+
+TEST_F(GameMain, FrontEndRaceRequestsLoadTheRaceAndQuitEndsTheRun)
+{
+    Write("assets_d.dat", StoredZip({{"tune/readme.txt", "packed\n"}}));
+    HubPlan plan;
+    plan.steps = {
+        {kStateFrontEnd, 0, [](vlRaceConfig& c) { c.SetRaceName("race1"); }, kRequestGame},
+        {kStateGame, 1, [](vlRaceConfig& c) { c.mWeather = kWeatherCloudy; }, kRequestGameAgain},
+        {kStateGame, 2, [](vlRaceConfig& c) { c.SetRaceName("race2"); }, kRequestGameAgain},
+        {kStateGame, 3, [](vlRaceConfig&) {}, kRequestQuit},
+    };
+    vlRaceLoadTimings() = vlLoadTimings();
+    gHubPlan = &plan;
+    AddHeadlessClockListener(RunHubPlan);
+    // The close box is only a safety net: the hub's quit request should end the run first.
+    ASSERT_TRUE(LoadHeadlessScript("2000 close\n", nullptr));
+    std::vector<std::string> words = {"vl2"};
+    std::vector<char*>       arguments;
+    for (std::string& word : words)
+        arguments.push_back(word.data());
+    const int code = vlProgramMain(int(arguments.size()), arguments.data());
+    gHubPlan = nullptr;
+
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(plan.next, plan.steps.size());
+    // The movie chain runs to the front end before any race is asked for.
+    const size_t legal = console.find("Starting Legal screen");
+    ASSERT_NE(legal, std::string::npos);
+    EXPECT_LT(console.find("Starting palisadeBM Movie"), legal);
+    EXPECT_LT(legal, console.find("Start loading city"));
+    // The three movies, then the front end; the first race: every world layer in order; the
+    // weather alone: all of them again; the race name alone: only the race layer. Each race
+    // entry ends with its load marker.
+    EXPECT_EQ(LayerLog("loading"), (std::vector<std::string>{"movie", "movie", "movie", "frontend", "city", "cpvs", "ambients", "conditions",
+                                                              "race", "city", "cpvs", "ambients", "conditions",
+                                                              "race", "race"}));
+    std::size_t markers = 0;
+    for (std::size_t at = console.find("*** END LOAD - "); at != std::string::npos;
+         at = console.find("*** END LOAD - ", at + 1))
+        ++markers;
+    EXPECT_EQ(markers, 3u);
+    EXPECT_STREQ(VLCONFIG.mLoadedRaceConfig.mRaceName, "race2");
+    EXPECT_FALSE(Printed("Top of Heap does not match"));   // no layer kept or freed another's memory
+    EXPECT_EQ(vlGame::GetInstance(), nullptr);
 }
 
 TEST_F(GameMain, MissingOrCorruptArchivesAreReportedAndTheGameStillRuns)

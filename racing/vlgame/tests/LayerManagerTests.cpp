@@ -85,7 +85,9 @@ protected:
 
 TEST_F(LayerManager, UnloadReportsTheMemoryALayerKept)
 {
-    enum Leak { kNone, kAtTop, kBelowTop };
+    // kFreesTop: the block at the heap's top before the load is freed while the layer is loaded,
+    // which lowers the top without the layer keeping anything.
+    enum Leak { kNone, kAtTop, kBelowTop, kFreesTop };
     const struct {
         Leak        leak;
         const char* name;
@@ -94,6 +96,7 @@ TEST_F(LayerManager, UnloadReportsTheMemoryALayerKept)
         bool        fatal;
     } cases[] = {
         {kNone, "race", "-assertOnLeak", "", false},
+        {kFreesTop, "race", "-assertOnLeak", "", false},
         {kAtTop, "race", "", "Top of Heap does not match prior to layer\n                               loading. 0x", false},
         {kBelowTop, "race", "", "free memory does not match free memory prior\nto layer loading (", false},
         {kBelowTop, "race", "", " bytes -- 0.25K difference)\nThis may be due", false},   // the hole's 256 bytes
@@ -116,7 +119,10 @@ TEST_F(LayerManager, UnloadReportsTheMemoryALayerKept)
         TestLayer layer(c.name);
         void*     kept = nullptr;
         layer.onLoad = [&] {
-            if (c.leak != kNone)
+            if (c.leak == kFreesTop) {
+                heap.Free(above, 0);
+                above = nullptr;
+            } else if (c.leak != kNone)
                 kept = c.leak == kAtTop ? heap.Allocate(20000, 0, "leaky.cpp", 7) : Allocate();
         };
         const auto exit = CatchProcessExit([&] { Cycle(layer); });
@@ -129,7 +135,8 @@ TEST_F(LayerManager, UnloadReportsTheMemoryALayerKept)
             EXPECT_TRUE(Printed("leaky.cpp"));   // the blocks above the old top are listed
         if (kept)
             heap.Free(kept, 0);
-        heap.Free(above, 0);
+        if (above)
+            heap.Free(above, 0);
     }
 }
 
