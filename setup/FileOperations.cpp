@@ -73,6 +73,13 @@ std::string WithSeparator(const std::string& folder)
     return !folder.empty() && IsPathSeparator(folder.back()) ? folder : folder + "\\";
 }
 
+std::string FolderPlusName(const std::string& folder, const std::string& name)
+{
+    const bool linuxStyle = !folder.empty() && folder.front() == '/' && folder.find('\\') == std::string::npos;
+    const char separator = linuxStyle ? '/' : '\\';
+    return !folder.empty() && IsPathSeparator(folder.back()) ? folder + name : folder + separator + name;
+}
+
 std::string FileNameOf(const std::string& path)
 {
     const size_t separator = path.find_last_of("\\/");

@@ -19,6 +19,10 @@ std::string LowerCase(std::string text);
 bool        EqualsNoCase(const std::string& a, const std::string& b);
 // `folder` with a separator at the end ('\' added unless it ends with '\' or '/').
 std::string WithSeparator(const std::string& folder);
+// `name` inside `folder`, joined with the separator the folder is written with: '/' for a
+// Linux path (one that starts with '/' and holds no '\'), else '\'. What the user sees stays
+// in one style.
+std::string FolderPlusName(const std::string& folder, const std::string& name);
 // The last component of a path.
 std::string FileNameOf(const std::string& path);
 

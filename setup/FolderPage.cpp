@@ -79,7 +79,7 @@ void CFolderPage::OnBrowse()
             AfxMessageBox(LoadResString(IDS_OLD_VERSION_FOLDER).c_str(), MB_OK);
         } else {
             if (!FileExists(folder + "\\" + product::kProgramFile) && CountFolderEntries("*", folder) > 0)
-                folder += std::string("\\") + product::kFolderName;
+                folder = FolderPlusName(folder, product::kFolderName);
             SetupState::installFolder = folder;
             m_destination.SetWindowText(folder.c_str());
             CheckExistingCopy();

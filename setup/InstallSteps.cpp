@@ -1,5 +1,6 @@
 #include "setup/InstallSteps.h"
 
+#include "platform/mfc/WinApp.h"
 #include "platform/win32/files/Files.h"
 #include "setup/FileOperations.h"
 #include "setup/InstallLog.h"
@@ -49,10 +50,34 @@ void MakeProgramGroup(const std::string& installLog)
         CreateShortcut(folder + "\\" + target, groupFolder + "\\" + LoadResString(name) + ".lnk");
 }
 
+// Every shell folder this installation puts a group or a shortcut in must be named by the
+// registry: an unnamed one would put them at the top of the file system. Says which is missing.
+bool NeededShellFoldersAreKnown()
+{
+    const bool allUsers = SetupState::allUsers;
+    const std::pair<ShellFolder, bool> needed[] = {
+        {ShellFolder::Programs, true},
+        {ShellFolder::Desktop, SetupState::addDesktopIcon},
+        {ShellFolder::Startup, SetupState::autoStart},
+    };
+    for (const auto& [folder, wanted] : needed) {
+        if (!wanted || !ReadShellFolder(folder, allUsers).empty())
+            continue;
+        const std::string text = std::string("Setup cannot find the \"") + ShellFolderValue(folder, allUsers) +
+                                 "\" folder of this computer. Installation aborted.";
+        AfxMessageBox(text.c_str(), MB_OK | MB_ICONHAND);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int InstallFiles()
 {
+    if (!NeededShellFoldersAreKnown())
+        return 1;
+
     const std::string& setupFolder = SetupState::setupFolder;
     const std::string& installFolder = SetupState::installFolder;
     const std::string fileList = setupFolder + "\\" + product::kInstallLog;

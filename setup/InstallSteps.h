@@ -4,5 +4,6 @@
 // group and the shortcuts, write the registry entries, and let the product import an options
 // file. Asks nothing and shows no progress; reads and normalises `SetupState`.
 
-// Always answers 0.
+// Answers 0; or 1, having written nothing, when a shell folder it would write into is not
+// named in the registry (a message box says which).
 int InstallFiles();

@@ -107,7 +107,7 @@ int RunSetup()
     SetupState::installFolder = FindInstalledFolder();
     SetupState::setupFolder = GetModuleFolder();
     if (SetupState::installFolder.empty()) {
-        SetupState::installFolder = GetProgramFilesDir() + "\\" + product::kFolderName;
+        SetupState::installFolder = FolderPlusName(GetProgramFilesDir(), product::kFolderName);
         SetupState::freshInstall = true;
     }
     SetupState::groupName = LoadResString(IDS_PRODUCT_NAME);
@@ -132,7 +132,8 @@ int RunSetup()
     if (SetupState::silent) {
         if (SetupState::freshInstall)
             SetupState::allUsers = true;
-        InstallFiles();
+        if (InstallFiles() != 0)
+            return 1;
     } else {
         CWizardDlg wizard;
         CWinApp* app = AfxGetApp();

@@ -105,8 +105,12 @@ void CWizardDlg::Install()
     m_next.EnableWindow(FALSE);
     m_cancel.EnableWindow(FALSE);
     BeginWaitCursor();
-    InstallFiles();
+    const int failed = InstallFiles();
     EndWaitCursor();
+    if (failed) {
+        EndDialog(IDCANCEL);
+        return;
+    }
     m_next.EnableWindow(TRUE);
     m_next.SetWindowText(LoadResString(IDS_FINISH).c_str());
     page.GetDlgItem(IDC_INSTALLING)->ShowWindow(SW_HIDE);

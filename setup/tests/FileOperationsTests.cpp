@@ -23,6 +23,19 @@ TEST(SetupPaths, ParentFolders)
         EXPECT_EQ(GetParentFolder(path), parent) << path;
 }
 
+TEST(SetupPaths, NamesJoinWithTheFoldersOwnSeparator)
+{
+    const std::tuple<const char*, const char*> cases[] = {
+        {"/home/me/.local/share", "/home/me/.local/share/P 5"},
+        {"/opt/", "/opt/P 5"},
+        {"C:\\Program Files", "C:\\Program Files\\P 5"},
+        {"/mixed\\already", "/mixed\\already\\P 5"},
+        {"", "\\P 5"},
+    };
+    for (const auto& [folder, joined] : cases)
+        EXPECT_EQ(FolderPlusName(folder, "P 5"), joined) << folder;
+}
+
 using FileOperationsTest = SetupFixture;
 
 TEST_F(FileOperationsTest, CopiesIntoPlaceAndOntoItself)

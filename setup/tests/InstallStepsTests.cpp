@@ -1,6 +1,8 @@
 #include "SetupFixture.h"
 
+#include "platform/win32/ui/MessageBox.h"
 #include "setup/InstallSteps.h"
+#include "setup/ProductNames.h"
 
 namespace setup_test {
 namespace {
@@ -70,6 +72,43 @@ TEST_F(InstallStepsTest, LogsTheGroupEvenWhenItCannotBeMade)
     SetupState::addDesktopIcon = false;
     InstallFiles();
     EXPECT_EQ(LogTail(), "\r\nMade Dir: " + (root / "No" / "Such").string() + "\\Pictorex-QL 5\r\n");
+}
+
+TEST_F(InstallStepsTest, RefusesWithoutWritingWhenAShellFolderItNeedsIsNotNamed)
+{
+    const struct {
+        bool        allUsers, desktop, autoStart;
+        HKEY        root;
+        const char* missing;
+    } cases[] = {
+        {false, false, false, HKEY_CURRENT_USER, "Programs"},
+        {false, true, false, HKEY_CURRENT_USER, "Desktop"},
+        {true, false, true, HKEY_LOCAL_MACHINE, "Common Startup"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.missing);
+        const std::string named = ReadRegistryString(test.root, kShellFoldersKey, test.missing);
+        HKEY folders = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(test.root, kShellFoldersKey, 0, KEY_ALL_ACCESS, &folders), ERROR_SUCCESS);
+        RegDeleteValueA(folders, test.missing);
+        RegCloseKey(folders);
+        SetupState::allUsers       = test.allUsers;
+        SetupState::addDesktopIcon = test.desktop;
+        SetupState::autoStart      = test.autoStart;
+        ResetMessageBoxRecord();
+        const auto userPrograms = Tree(UserPrograms()), commonPrograms = Tree(CommonPrograms());
+
+        EXPECT_EQ(InstallFiles(), 1);
+        EXPECT_NE(LastMessageBox().text.find(std::string("\"") + test.missing + "\""), std::string::npos)
+            << LastMessageBox().text;
+        EXPECT_FALSE(fs::exists(InstallPath()));
+        EXPECT_EQ(ReadRegistryString(HKEY_LOCAL_MACHINE, (std::string("SOFTWARE\\") + product::kMaker + "\\" + product::kProductKey).c_str(),
+                                     "Path"),
+                  "");
+        EXPECT_EQ(Tree(UserPrograms()), userPrograms);
+        EXPECT_EQ(Tree(CommonPrograms()), commonPrograms);
+        WriteRegistryString(test.root, kShellFoldersKey, test.missing, named);
+    }
 }
 
 TEST_F(InstallStepsTest, RunFromTheInstallFolderAppendsToItsList)

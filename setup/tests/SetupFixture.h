@@ -245,7 +245,7 @@ protected:
     fs::path ProgramFiles() const { return root / "Program Files"; }
     fs::path Package() const { return root / "Package"; }
     // The default destination, as the program spells it.
-    std::string InstallFolder() const { return ProgramFiles().string() + "\\Pictorex-QL 5"; }
+    std::string InstallFolder() const { return ProgramFiles().string() + "/Pictorex-QL 5"; }
     fs::path InstallPath() const { return ProgramFiles() / "Pictorex-QL 5"; }
 
     fs::path                      root;

@@ -201,6 +201,36 @@ TEST_F(SetupProgramTest, ScriptedWizardInstallsAndStartsTheProduct)
     EXPECT_EQ(recorded[2], "setup_test_product http://www.lumivane.example/pxql/InstScript.asp?id=7");
 }
 
+TEST_F(SetupProgramTest, OnANewMachineTheGroupAndShortcutsGoToTheUsersXdgFolders)
+{
+    MakePackage();
+    // A registry store that no program has used yet, and a user whose desktop folders are XDG's.
+    const fs::path home = root / "home";
+    Set("HOME", home);
+    Set("XDG_CONFIG_HOME", home / "config");
+    Set("XDG_DATA_HOME", home / "data");
+    Set("XDG_DESKTOP_DIR", home / "Schreibtisch");
+    Set("PLATFORM_REGISTRY_DIR", root / "NewRegistry");
+    SetRegistryFolder((root / "NewRegistry").string());
+    WriteRegistryString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir",
+                        ProgramFiles().string());
+    const std::string script = ScriptFile("click 1\n"              // welcome: Next
+                                          "click 1002\nclick 1\n"  // I ACCEPT, Next
+                                          "click 1\n"              // the current user, Program Files
+                                          "click 1\nclick 1\n"     // the group as offered; ready: Next installs
+                                          "click 1\n");            // Finish
+    std::string errors;
+    ASSERT_EQ(Run(Package() / "setup.exe", {}, {script}, &errors), 0) << errors;
+
+    const fs::path group = home / "data" / "applications" / "Pictorex-QL 5";
+    for (const char* shortcut : kGroupShortcuts)
+        EXPECT_TRUE(fs::exists(group / shortcut)) << shortcut;
+    EXPECT_TRUE(fs::exists(home / "Schreibtisch" / "Pictorex-QL 5.lnk"));
+    EXPECT_EQ(Tree(ProgramFiles() / "Pictorex-QL 5"), kInstalledFiles);
+    const std::string logged = "Made Dir: " + (home / "data" / "applications").string() + "\\Pictorex-QL 5";
+    EXPECT_NE(ReadText(InstallPath() / "PcqUnInst.log").find(logged), std::string::npos);
+}
+
 TEST_F(SetupProgramTest, ReinstallWithAnotherGroupLeavesNoStaleGroup)
 {
     MakePackage();

@@ -137,7 +137,7 @@ TEST_F(WizardTest, BrowsingChoosesTheDestination)
     };
     const Case cases[] = {
         {(root / "Fresh").string(), (root / "Fresh").string(), note},
-        {(root / "Busy").string(), (root / "Busy").string() + "\\Pictorex-QL 5", note},
+        {(root / "Busy").string(), (root / "Busy").string() + "/Pictorex-QL 5", note},   // one kind of separator
         {(root / "Installed").string(), (root / "Installed").string(), hasCopy},
         {(root / "Old").string(), (root / "Installed").string(), hasCopy},  // refused, kept
     };

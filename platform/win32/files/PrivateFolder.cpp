@@ -25,7 +25,9 @@ std::string SharedTemporaryFolder()
     return folder;
 }
 
-std::string HomeFolder()
+} // namespace
+
+std::string UserHomeFolder()
 {
     if (const char* home = std::getenv("HOME"); home && *home)
         return home;
@@ -33,8 +35,6 @@ std::string HomeFolder()
         return entry->pw_dir;
     return {};
 }
-
-} // namespace
 
 bool IsPrivateFolder(const std::string& folder)
 {
@@ -69,7 +69,7 @@ std::string UserConfigFolder(const std::string& name)
 {
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
         return std::string(config) + "/" + name;
-    if (const std::string home = HomeFolder(); !home.empty())
+    if (const std::string home = UserHomeFolder(); !home.empty())
         return home + "/.config/" + name;
     return PrivateUserFolder(name);
 }

@@ -11,6 +11,9 @@
 
 #include <string>
 
+// The user's home folder: $HOME, else the password database's entry; empty when neither has one.
+std::string UserHomeFolder();
+
 // "<name>" in the user's configuration folder: $XDG_CONFIG_HOME, else ".config" in the home
 // folder ($HOME, else the password database's entry), else, for a user without a home, in the
 // private folder. Not created. Empty text when none can be had.

@@ -1,6 +1,7 @@
 #include "platform/win32/registry/Registry.h"
 
 #include "platform/win32/files/PrivateFolder.h"
+#include "platform/win32/registry/NewMachineValues.h"
 #include "platform/win32/registry/RegistryStore.h"
 #include "platform/win32/system/LastError.h"
 
@@ -96,7 +97,10 @@ public:
         m_lockFd = ::open((m_path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (m_lockFd >= 0)
             ::flock(m_lockFd, forWriting ? LOCK_EX : LOCK_SH);
-        Load();
+        // A root without a file is a new machine's: it starts with what Windows would hold, and
+        // keeps it from then on.
+        if (!Load() && AddNewMachineValues(static_cast<RegistryRoot>(root), ::geteuid() == 0, m_store))
+            Save();
     }
     ~RootFile()
     {
@@ -138,11 +142,12 @@ public:
     }
 
 private:
-    void Load()
+    // Reads the file; false when there is none yet.
+    bool Load()
     {
         const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
-            return;   // no file yet: an empty root
+            return errno != ENOENT;
         std::string text;
         char buffer[4096];
         for (;;) {
@@ -155,6 +160,7 @@ private:
         }
         ::close(fd);
         m_store.Parse(text);
+        return true;
     }
 
     std::string   m_path;
