@@ -198,7 +198,7 @@ TEST_F(SetupProgramTest, ScriptedWizardInstallsAndStartsTheProduct)
     EXPECT_EQ(recorded[0], "Pctrx5.exe -readopts");
     std::sort(recorded.begin() + 1, recorded.end());
     EXPECT_EQ(recorded[1], "Pctrx5.exe");
-    EXPECT_EQ(recorded[2], "setup_test_product http://www.lumivane.example/pxql/InstScript.asp?id=7");
+    EXPECT_EQ(recorded[2], "setup_sample_product http://www.lumivane.example/pxql/InstScript.asp?id=7");
 }
 
 TEST_F(SetupProgramTest, OnANewMachineTheGroupAndShortcutsGoToTheUsersXdgFolders)
@@ -327,7 +327,7 @@ TEST_F(SetupProgramTest, ChoosesItsRoleFromNameAndArguments)
     }
     // The maker's home page was opened for each damaged setup.
     const std::vector<std::string> recorded = WaitForRecord(3);
-    EXPECT_EQ(std::count(recorded.begin(), recorded.end(), "setup_test_product http://www.lumivane.example"), 3);
+    EXPECT_EQ(std::count(recorded.begin(), recorded.end(), "setup_sample_product http://www.lumivane.example"), 3);
 }
 
 TEST_F(SetupProgramTest, SecondPhaseActsOnlyOnThisProductsUninstaller)

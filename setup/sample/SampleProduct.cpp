@@ -1,4 +1,5 @@
-// A stand-in for the installed product (and for the desktop's opener), for the setup's tests.
+// A stand-in for the installed product, for the sample package and the setup's tests (which
+// also use it as the desktop's opener).
 //
 // Every start appends one line to the file named by $SETUP_TEST_RECORD: the program's file
 // name and its arguments, separated by blanks. With $SETUP_TEST_PRODUCT_STAY set it behaves
