@@ -105,6 +105,7 @@ int vlGameMain()
     argGetString("path", 0, &path);
     new ("vlGameMain", 2) datAssetManagerTree;
     datAssetManager::SetBasePath(path);
+    VLCONFIG.mUserOptions.Load();
 
     vlSystemArgs system;
     system.path = path;
