@@ -68,7 +68,7 @@ void vlRaceConfig::SetCityRace(int city, int race)
     const vlCityData::City&  data = cities->GetCity(city);
     const vlCityRaceRecord& record = data.races[race];
     mCity = city;
-    SetRaceName(data.raceNames[race] ? data.raceNames[race] : "");
+    SetRaceName(data.raceNames[race].c_str());
     mTimeOfDay = record.timeOfDay;
     mWeather   = record.weather;
     mRaceType  = record.raceType;
