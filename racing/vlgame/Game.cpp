@@ -6,6 +6,8 @@
 #include "racing/vlgame/GameState.h"
 #include "racing/vlgame/NetManager.h"
 #include "racing/vlgame/Renderer.h"
+#include "racing/vlgame/MemCard.h"
+#include "racing/vlgame/ProgressManager.h"
 #include "racing/vlgame/ShellServices.h"
 #include "racing/vlgame/WorldServices.h"
 #include "racing/zel/src/core/Output.h"

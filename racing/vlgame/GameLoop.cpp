@@ -12,6 +12,7 @@
 #include "racing/vlgame/MoviePlayer.h"
 #include "racing/vlgame/NetManager.h"
 #include "racing/vlgame/Renderer.h"
+#include "racing/vlgame/MemCard.h"
 #include "racing/vlgame/ShellServices.h"
 #include "racing/vlgame/WorldServices.h"
 #include "racing/zel/src/core/Output.h"
@@ -208,7 +209,7 @@ void vlGame::Execute()
             state->ProcessRequests();
         const Timer pass;
         if (vlMemCard* memCard = vlMemCard::GetInstance())
-            memCard->UpdateStateMachine();
+            memCard->Update();
         const int current = state ? state->GetState() : kStateBoot;
         running = RunState(current);
         if (current == kStateReplay)

@@ -6,6 +6,7 @@
 #include "racing/vlgame/Config.h"
 #include "racing/vlgame/LayerManager.h"
 #include "racing/vlgame/Renderer.h"
+#include "racing/vlgame/ProgressManager.h"
 #include "racing/vlgame/ShellServices.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/startup/GraphicsStartup.h"
@@ -65,8 +66,10 @@ void vlGameState::DoEndMovie()
     }
     switch (VLCONFIG.mGameMode) {
     case kModeAdventure:
-        vlProgressManager::SetupNextCareerRace();
-        vlProgressManager::RequestGameState();
+        if (vlProgressManager* career = vlProgressManager::GetInstance()) {
+            career->SetupNextCareerRace();
+            career->RequestGameState();
+        }
         return;
     case kModeFrontEnd:
         EnterState(kStateFrontEnd);

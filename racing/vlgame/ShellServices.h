@@ -1,26 +1,9 @@
 #pragma once
 // The shell's services that the game object creates and drives but that are still to come:
-// save-game storage, the career, the race editor, replays and the car viewer. Each stands here
+// the race editor, replays and the car viewer. Each stands here
 // with the least the start-up and the main loop call: the services are created and destroyed,
 // their per-pass operations do nothing and no replay has ended. The race editor and the car
 // viewer exist only while their layers are loaded. Main thread only.
-
-class vlMemCard {
-public:
-    static void       Create();
-    static void       Destroy();
-    static vlMemCard* GetInstance();
-    void              UpdateStateMachine() {}
-};
-
-class vlProgressManager {
-public:
-    static void               Create();
-    static void               Destroy();
-    static vlProgressManager* GetInstance();
-    static void               SetupNextCareerRace();
-    static void               RequestGameState();
-};
 
 class vlRaceEditor {
 public:
@@ -30,6 +13,7 @@ public:
     void                 Init() {}
 
     static void InitRaceSlots() {}
+    static void LoadSlotFiles() {}
     static void Update() {}
     static void Draw() {}
 };

@@ -5,6 +5,7 @@
 #include "racing/vlgame/GameState.h"
 #include "racing/vlgame/LayerManager.h"
 #include "racing/vlgame/MoviePlayer.h"
+#include "racing/vlgame/ProgressManager.h"
 #include "racing/vlgame/Renderer.h"
 #include "racing/vlgame/WorldServices.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
@@ -301,13 +302,17 @@ TEST_F(GameState, EndOfAMovieRunsTheStartUpChain)
     EXPECT_GE(vlLegalScreenTime(), before);
     EXPECT_TRUE(Printed("DoEndMovie: failed to create gfxBitmap for legal"));
 
-    // The career continues with its next race.
+    // The career continues: with the built-in city data its one hookman is chosen in a cruise.
     Handle({kRequestQuit});
     VLCONFIG.mGameMode = kModeAdventure;
-    vlTraceWorldCalls(true);
-    Handle({kRequestEndMovie});
-    EXPECT_EQ(vlWorldCallTrace(), (std::vector<std::string>{"vlProgressManager::SetupNextCareerRace",
-                                                            "vlProgressManager::RequestGameState"}));
+    vlCityData::Create();
+    vlProgressManager::Create();
+    vlProgressManager::GetInstance()->Enable();
+    Machine().PostRequest(kRequestEndMovie);
+    Machine().ProcessRequests();
+    EXPECT_EQ(vlProgressManager::GetInstance()->GetState(), vlProgressManager::kChoosingHookman);
+    EXPECT_EQ(Machine().GetState(), kStateGame);   // its request is handled in the same pass
+    vlProgressManager::Destroy();
 }
 
 TEST_F(GameState, FramePresetsReachTheClockCityAndRenderer)
