@@ -40,6 +40,8 @@ bool vlUnlocking::LoadRules(vlProgressManager* progress, const char* folder, con
 {
     if (mLoaded)
         return true;
+    // Kept even without a rules file: the race queries read the progress all the same.
+    mProgress = progress;
     char*    columnNames[kColumns] = {};
     csvTable table(kColumns, kLineSize, columnNames);
     if (!table.Load(folder, name, true, kSkippedLines)) {
@@ -86,7 +88,6 @@ bool vlUnlocking::LoadRules(vlProgressManager* progress, const char* folder, con
         return static_cast<std::uint32_t>(a.itemId) < static_cast<std::uint32_t>(b.itemId);
     });
     mLoaded = true;
-    mProgress = progress;
     return true;
 }
 
