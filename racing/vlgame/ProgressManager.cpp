@@ -207,9 +207,12 @@ bool vlProgressManager::AnyHookmanStrictlyBeaten(int city) const
     return false;
 }
 
+// A hookman with every race of his list won has nothing left to offer, beaten or not (a save
+// game can say so without the beaten bit).
 bool vlProgressManager::IsHookmanOpen(int city, int hookman) const
 {
-    return !IsHookmanBeaten(city, hookman, true) && mUnlocking.IsHookmanUnlocked(city, hookman);
+    return !IsHookmanBeaten(city, hookman, true) && NextRaceEntry(city, hookman) >= 0 &&
+           mUnlocking.IsHookmanUnlocked(city, hookman);
 }
 
 int vlProgressManager::FindCityWithOpenHookman() const

@@ -134,10 +134,17 @@ bool vlUnlocking::IsItemUnlocked(std::int32_t type, std::int32_t id) const
     auto it = std::lower_bound(mRules.begin(), mRules.end(), std::make_pair(type, static_cast<std::uint32_t>(id)), below);
     if (it == mRules.end() || it->itemType != type || it->itemId != id)
         return true;
-    for (; it != mRules.end() && it->itemType == type && it->itemId == id; ++it)
-        if (CheckRule(*it))
-            return true;
-    return false;
+    // Rules that wait on each other (a car needing itself, two cities needing each other) would
+    // ask forever: an item asked about again while its own rules are checked is locked.
+    const std::pair<std::int32_t, std::int32_t> item(type, id);
+    if (std::find(mAsking.begin(), mAsking.end(), item) != mAsking.end())
+        return false;
+    mAsking.push_back(item);
+    bool unlocked = false;
+    for (; !unlocked && it != mRules.end() && it->itemType == type && it->itemId == id; ++it)
+        unlocked = CheckRule(*it);
+    mAsking.pop_back();
+    return unlocked;
 }
 
 bool vlUnlocking::CheckRule(const Rule& rule) const

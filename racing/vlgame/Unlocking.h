@@ -9,9 +9,12 @@
 // that name an unknown type or hookman are dropped with a warning; conditions naming an unknown
 // type, race or hookman become "race 0 of city 0 beaten" with a warning; car and city
 // identifiers not in their tables are fatal. Without a rules file everything is available.
+// Rules that wait on each other hold nothing: an item asked about again while its own rules are
+// being checked counts as locked.
 // Main thread only.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class vlProgressManager;
@@ -81,4 +84,6 @@ private:
     bool                     mLoaded = false;
     vlProgressManager*       mProgress = nullptr;
     std::vector<Rule>        mRules;   // sorted by item type, then item id
+    // The items whose rules are being checked, innermost last.
+    mutable std::vector<std::pair<std::int32_t, std::int32_t>> mAsking;
 };

@@ -163,3 +163,16 @@ TEST_F(Progress, InvalidStatesAreFatal)
     Career().EndCareer(false);
     EXPECT_TRUE(FatalWith([&] { Career().ReportRaceResult(vlProgressManager::kWon); }, "the gamestate (8) is not valid"));
 }
+
+TEST_F(Progress, HookmanWithEveryRaceWonIsNotOfferedAgain)
+{
+    // A save can hold Kerb's one race won without his beaten bit.
+    vlProgressRecord record = Career().GetProgressRecord();
+    record.racesWon[2] = 1;
+    Career().SetProgressRecord(record);
+    Career().Enable();
+    Career().SetupNextCareerRace();
+    EXPECT_EQ(Career().GetState(), vlProgressManager::kChoosingHookman);
+    EXPECT_EQ(VLCONFIG.mRaceConfig.mHookmanSlotCount, 2);
+    EXPECT_EQ(Career().FindCityWithOpenHookman(), kCityLosAngeles);
+}

@@ -119,3 +119,15 @@ TEST_F(Unlocking, BadRowsAreDroppedOrGivenTheDefaultCondition)
 
     EXPECT_TRUE(FatalWith([&] { Rules("V,vp_hovercraft\n"); }, "vlConfig::LookupCar() failed - vp_hovercraft"));
 }
+
+TEST_F(Unlocking, RulesWaitingOnEachOtherHoldNothing)
+{
+    Rules("V,vp_viper,V,vp_viper\n"
+          "C,qualcomm,C,test2\n"
+          "C,test2,C,qualcomm\n"
+          "V,vp_puma,V,vp_viper\n"
+          "V,vp_puma,R,veska_1\n");
+    EXPECT_FALSE(Unlocks().IsVehicleUnlocked(Car("vp_viper")));
+    EXPECT_FALSE(Unlocks().IsCityUnlocked(kCityQualcomm, true));
+    EXPECT_TRUE(Unlocks().IsVehicleUnlocked(Car("vp_puma")));   // its second rule holds
+}
