@@ -9,7 +9,6 @@
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 #include "racing/zel/src/txt/StringTable.h"
 
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -91,7 +90,9 @@ bool vlOptions::Load()
     Stream* stream = nullptr;
     const char* name = kFileName;
     if (vlReadUserFile(kFileName, bytes, kReadLimit)) {
-        stream = Stream::OpenMemory(bytes.data(), static_cast<int>(bytes.size()), false);
+        const int size = static_cast<int>(bytes.size());
+        bytes.push_back(0);   // a memory stream needs a block even for an empty file
+        stream = Stream::OpenMemory(bytes.data(), size, false);
     } else if (datAssetManager* assets = datAssetManager::GetCurrent()) {
         const QuietScope quiet;
         name = "default.cfg";

@@ -72,6 +72,7 @@ TEST_F(UserDataTest, OptionsFileKeysAreReadOnlyInTheirOrder)
         {"Shadows: 0\n", 640, 480, 0, 32},
         {"ScreenHeight: 600\nScreenWidth: 800\nScreenDepth: 16\nShadows: 0\n", 640, 600, 1, 32},
         {"; a comment\nScreenWidth: 800\nScreenDepth: 16\n", 800, 480, 1, 16},
+        {"", 640, 480, 1, 32},
     };
     for (const Case& c : cases) {
         WriteUserFile("options.cfg", c.text);
