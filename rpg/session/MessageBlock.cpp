@@ -469,8 +469,10 @@ const char* CMessageBlock::ReadCString()
     const std::uint32_t left = m_nSize - m_nReadPosition;
     const char* at = reinterpret_cast<const char*>(m_pBuffer) + m_nReadPosition;
     const void* end = left ? std::memchr(at, 0, left) : nullptr;
-    if (!end)
+    if (!end) {
+        m_bShortRead = true;
         return "";
+    }
     m_nReadPosition += static_cast<std::uint32_t>(static_cast<const char*>(end) - at) + 1;
     return at;
 }
@@ -485,7 +487,10 @@ void CMessageBlock::ReadBool(bool& value) { value = ReadBits(1) != 0; }
 
 std::uint8_t CMessageBlock::NextBitByte()
 {
-    return m_nReadPosition < m_nSize ? m_pBuffer[m_nReadPosition++] : kPastEndByte;
+    if (m_nReadPosition < m_nSize)
+        return m_pBuffer[m_nReadPosition++];
+    m_bShortRead = true;
+    return kPastEndByte;
 }
 
 std::uint32_t CMessageBlock::ReadBits(std::uint32_t count)
@@ -597,6 +602,8 @@ void CMessageBlock::ReadBlock()
 
 void CMessageBlock::ReportBadMessage(CVirtualArrayBase& list, const char* name)
 {
+    if (m_bPeerInput)
+        throw SMalformedMessage{};
     const char* current = m_pCurrentReader ? m_pCurrentReader->GetName() : "(NULL)";
     if (&list != m_pReaderList) {
         CStr referrer("Networked Computer ");

@@ -16,7 +16,9 @@
 //   reads give bits of 0xCF, strings read as empty. Counts, indexes and names that a peer sends
 //   are checked before use; a reference that this side cannot resolve (a list count above 50000,
 //   an unknown entry name, a block that names no reader or consumes nothing) is fatal through
-//   `ReportBadMessage`: the error box and the process's exit with -1.
+//   `ReportBadMessage`: the error box and the process's exit with -1. While a block reads a
+//   peer's message (`SetPeerInput`), such a reference throws `SMalformedMessage` instead, so that
+//   the peer, not this process, is dropped; reads that run short of data are recorded then.
 // - The buffer is the block's own (C heap); pointers handed out by `ReadBytes`, `ReadCString`
 //   and `Reserve` stay valid until the block is written to, reset or destroyed.
 // - Main thread only; the transport's threads never touch a block.
@@ -115,6 +117,9 @@ public:
     CMessageBlock(const CMessageBlock&) = delete;
     CMessageBlock& operator=(const CMessageBlock&) = delete;
 
+    // What `ReportBadMessage` throws while the block reads a peer's message.
+    struct SMalformedMessage {};
+
     // ---- set-up and bookkeeping ----
     // Sorts the registry by name (byte-wise, as strcmp) and takes, in that order, every reader
     // whose kind holds all bits of the mask, calling its OnRegistered.
@@ -123,6 +128,10 @@ public:
     // Forgets the data and the guaranteed flag; keeps storage, readers and list tables.
     int  Reset();
     void SkipToEnd();  // all data counts as read (after sending)
+    // Marks the data as a peer's: unusable references throw, and short reads are recorded.
+    void SetPeerInput(bool peer) { m_bPeerInput = peer; m_bShortRead = false; }
+    // Whether a read since `SetPeerInput` wanted more data than there was.
+    bool WasShortRead() const    { return m_bShortRead; }
 
     std::uint32_t       GetSize() const        { return m_nSize; }
     std::uint32_t       GetTotalBytes() const  { return m_nBytesPassed + m_nSize; }
@@ -194,7 +203,12 @@ public:
 
 private:
     std::uint8_t* Grow(std::uint32_t count);   // room for count more bytes at the end
-    bool          HasBytes(std::uint32_t count) const { return count <= m_nSize - m_nReadPosition; }
+    bool          HasBytes(std::uint32_t count)
+    {
+        const bool fits = count <= m_nSize - m_nReadPosition;
+        m_bShortRead |= !fits;
+        return fits;
+    }
     std::uint8_t  NextBitByte();               // the next byte for bit reads, or 0xCF
     CStreamListIndexTable& WriteTables();
     CStreamListIndexTable& ReadTables();
@@ -213,4 +227,6 @@ private:
     CStreamListIndexTable*      m_pReadTables    = nullptr;
     CStreamListIndexTable*      m_pWriteTables   = nullptr;
     const CBlockReader*         m_pCurrentReader = nullptr;
+    bool                        m_bPeerInput     = false;
+    bool                        m_bShortRead     = false;
 };

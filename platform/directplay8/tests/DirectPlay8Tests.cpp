@@ -1,0 +1,368 @@
+#include "platform/directplay8/DirectPlay8.h"
+#include "platform/directplay8/internal/Wire.h"
+#include "platform/winsock/Winsock.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const GUID kApplication = {0x1234ABCD, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, 8}};
+
+std::uint16_t TestPort() { return static_cast<std::uint16_t>(30000 + getpid() % 20000); }
+
+template <typename T>
+T* Create(const CLSID& clsid, const IID& iid)
+{
+    void* object = nullptr;
+    EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, iid, &object), S_OK);
+    return static_cast<T*>(object);
+}
+
+IDirectPlay8Address* IpAddress(const char* host, std::uint16_t port)
+{
+    auto* address = Create<IDirectPlay8Address>(CLSID_DirectPlay8Address, IID_IDirectPlay8Address);
+    address->SetSP(&CLSID_DP8SP_TCPIP);
+    const std::u16string wide(host, host + std::strlen(host));
+    address->AddComponent("hostname", wide.c_str(), static_cast<DWORD>(2 * (wide.size() + 1)), DPNA_DATATYPE_STRING);
+    const DWORD value = port;
+    address->AddComponent("port", &value, 4, DPNA_DATATYPE_DWORD);
+    return address;
+}
+
+// What a handler saw, for the test thread to wait on.
+struct Events {
+    std::mutex                              lock;
+    std::condition_variable                 changed;
+    std::vector<DPNID>                      created, destroyed;
+    std::vector<std::string>                received;
+    std::vector<std::string>                terminated;
+    std::vector<std::string>                hosts;
+    HRESULT                                 createAnswer = DPN_OK;
+
+    template <typename Done>
+    bool WaitFor(Done done)
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        return changed.wait_for(hold, std::chrono::seconds(10), done);
+    }
+};
+
+HRESULT Handle(void* context, DWORD id, void* message)
+{
+    auto& events = *static_cast<Events*>(context);
+    std::lock_guard<std::mutex> hold(events.lock);
+    HRESULT answer = DPN_OK;
+    switch (id) {
+    case DPN_MSGID_INDICATE_CONNECT: static_cast<DPNMSG_INDICATE_CONNECT*>(message)->pvPlayerContext = &events; break;
+    case DPN_MSGID_CREATE_PLAYER: {
+        auto* create = static_cast<DPNMSG_CREATE_PLAYER*>(message);
+        if (!create->pvPlayerContext)
+            break;  // the host's own player
+        answer = events.createAnswer;
+        if (SUCCEEDED(answer))
+            events.created.push_back(create->dpnidPlayer);
+        break;
+    }
+    case DPN_MSGID_DESTROY_PLAYER: events.destroyed.push_back(static_cast<DPNMSG_DESTROY_PLAYER*>(message)->dpnidPlayer); break;
+    case DPN_MSGID_RECEIVE: {
+        auto* receive = static_cast<DPNMSG_RECEIVE*>(message);
+        events.received.emplace_back(reinterpret_cast<char*>(receive->pReceiveData), receive->dwReceiveDataSize);
+        break;
+    }
+    case DPN_MSGID_TERMINATE_SESSION: {
+        auto* end = static_cast<DPNMSG_TERMINATE_SESSION*>(message);
+        events.terminated.emplace_back(static_cast<char*>(end->pvTerminateData), end->dwTerminateDataSize);
+        break;
+    }
+    case DPN_MSGID_ENUM_HOSTS_RESPONSE: {
+        auto* found = static_cast<DPNMSG_ENUM_HOSTS_RESPONSE*>(message);
+        char url[256];
+        DWORD size = sizeof url;
+        found->pAddressSender->GetURLA(url, &size);
+        const WCHAR* name = found->pApplicationDescription->pwszSessionName;
+        std::string text(url);
+        for (; name && *name; ++name)
+            text.push_back(static_cast<char>(*name));
+        events.hosts.push_back(text);
+        break;
+    }
+    default: break;
+    }
+    events.changed.notify_all();
+    return answer;
+}
+
+class DirectPlay8Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CoInitialize(nullptr);
+        m_pServer = Create<IDirectPlay8Server>(CLSID_DirectPlay8Server, IID_IDirectPlay8Server);
+        ASSERT_EQ(m_pServer->Initialize(&m_Host, Handle, 0), DPN_OK);
+        IDirectPlay8Address* device = IpAddress("127.0.0.2", TestPort());
+        DPN_APPLICATION_DESC description{};
+        description.dwSize = sizeof description;
+        description.dwFlags = DPNSESSION_CLIENT_SERVER;
+        description.guidApplication = kApplication;
+        description.dwMaxPlayers = 3;
+        std::u16string name = u"Test Session";
+        description.pwszSessionName = name.data();
+        ASSERT_EQ(m_pServer->Host(&description, &device, 1, nullptr, 0), DPN_OK);
+        device->Release();
+    }
+    void TearDown() override
+    {
+        for (IDirectPlay8Client* client : m_Clients) {
+            client->Close(0);
+            client->Release();
+        }
+        m_pServer->Close(0);
+        m_pServer->Release();
+        CoUninitialize();
+    }
+
+    // A client from the given loopback address; its Connect's result in `result`.
+    IDirectPlay8Client* Join(Events& events, const char* from, const char16_t* name, HRESULT& result)
+    {
+        auto* client = Create<IDirectPlay8Client>(CLSID_DirectPlay8Client, IID_IDirectPlay8Client);
+        m_Clients.push_back(client);
+        client->Initialize(&events, Handle, 0);
+        std::u16string player = name;
+        DPN_PLAYER_INFO info{sizeof info, DPNINFO_NAME, player.data(), nullptr, 0, 0};
+        client->SetClientInfo(&info, nullptr, nullptr, DPNSETCLIENTINFO_SYNC);
+        DPN_APPLICATION_DESC description{};
+        description.dwSize = sizeof description;
+        description.guidApplication = kApplication;
+        IDirectPlay8Address* host = IpAddress("127.0.0.2", TestPort());
+        IDirectPlay8Address* device = IpAddress(from, 0);
+        result = client->Connect(&description, host, device, nullptr, 0, nullptr, nullptr, DPNCONNECT_SYNC);
+        host->Release();
+        device->Release();
+        return client;
+    }
+
+    static void Send(IDirectPlay8Client* client, const std::string& text)
+    {
+        DPN_BUFFER_DESC buffer{static_cast<DWORD>(text.size()), reinterpret_cast<BYTE*>(const_cast<char*>(text.data()))};
+        client->Send(&buffer, 1, 0, nullptr, nullptr, DPNSEND_GUARANTEED);
+    }
+
+    Events                           m_Host;
+    IDirectPlay8Server*              m_pServer = nullptr;
+    std::vector<IDirectPlay8Client*> m_Clients;
+};
+
+TEST_F(DirectPlay8Test, MessagesArriveInOrderBothWaysWithTheJoinersNameAndAddress)
+{
+    Events events;
+    HRESULT result;
+    IDirectPlay8Client* client = Join(events, "127.0.0.3", u"Bryn", result);
+    ASSERT_EQ(result, DPN_OK);
+    ASSERT_TRUE(m_Host.WaitFor([&] { return m_Host.created.size() == 1; }));
+    const DPNID player = m_Host.created[0];
+
+    DWORD size = 0;
+    EXPECT_EQ(m_pServer->GetClientInfo(player, nullptr, &size, 0), DPNERR_BUFFERTOOSMALL);
+    std::vector<std::uint8_t> record(size);
+    auto* info = reinterpret_cast<DPN_PLAYER_INFO*>(record.data());
+    ASSERT_EQ(m_pServer->GetClientInfo(player, info, &size, 0), DPN_OK);
+    EXPECT_EQ(std::u16string(info->pwszName), u"Bryn");
+    IDirectPlay8Address* address = nullptr;
+    ASSERT_EQ(m_pServer->GetClientAddress(player, &address, 0), DPN_OK);
+    IDirectPlay8AddressIP* ip = nullptr;
+    ASSERT_EQ(address->QueryInterface(IID_IDirectPlay8AddressIP, reinterpret_cast<void**>(&ip)), S_OK);
+    sockaddr_in socketAddress{};
+    DWORD length = sizeof socketAddress;
+    ASSERT_EQ(ip->GetSockAddress(&socketAddress, &length), DPN_OK);
+    EXPECT_EQ(ntohl(socketAddress.sin_addr.s_addr), 0x7F000003u);
+    ip->Release();
+    address->Release();
+
+    for (int i = 0; i < 50; ++i)
+        Send(client, "up " + std::to_string(i));
+    for (int i = 0; i < 50; ++i) {
+        const std::string text = "down " + std::to_string(i);
+        DPN_BUFFER_DESC buffers[2] = {{4, reinterpret_cast<BYTE*>(const_cast<char*>(text.data()))},
+                                      {static_cast<DWORD>(text.size() - 4), reinterpret_cast<BYTE*>(const_cast<char*>(text.data() + 4))}};
+        m_pServer->SendTo(player, buffers, 2, 0, nullptr, nullptr, DPNSEND_GUARANTEED);
+    }
+    ASSERT_TRUE(m_Host.WaitFor([&] { return m_Host.received.size() == 50; }));
+    ASSERT_TRUE(events.WaitFor([&] { return events.received.size() == 50; }));
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(m_Host.received[i], "up " + std::to_string(i));
+        EXPECT_EQ(events.received[i], "down " + std::to_string(i));
+    }
+}
+
+TEST_F(DirectPlay8Test, RefusedJoinsFailTheirConnect)
+{
+    Events events;
+    HRESULT result;
+    m_Host.createAnswer = DPNERR_HOSTREJECTEDCONNECTION;
+    Join(events, "127.0.0.3", u"Refused", result);
+    EXPECT_EQ(result, DPNERR_HOSTREJECTEDCONNECTION);
+
+    // The session holds the host and two players.
+    m_Host.createAnswer = DPN_OK;
+    Join(events, "127.0.0.3", u"One", result);
+    EXPECT_EQ(result, DPN_OK);
+    Join(events, "127.0.0.4", u"Two", result);
+    EXPECT_EQ(result, DPN_OK);
+    Join(events, "127.0.0.5", u"Three", result);
+    EXPECT_EQ(result, DPNERR_SESSIONFULL);
+}
+
+TEST_F(DirectPlay8Test, DestroyingAClientGivesItTheReasonAndTheHostADestroyedPlayer)
+{
+    Events first, second;
+    HRESULT result;
+    Join(first, "127.0.0.3", u"Kicked", result);
+    ASSERT_EQ(result, DPN_OK);
+    IDirectPlay8Client* leaver = Join(second, "127.0.0.4", u"Leaver", result);
+    ASSERT_EQ(result, DPN_OK);
+    ASSERT_TRUE(m_Host.WaitFor([&] { return m_Host.created.size() == 2; }));
+
+    const char reason[] = "server full;the server is full.";
+    EXPECT_EQ(m_pServer->DestroyClient(m_Host.created[0], reason, sizeof reason, 0), DPN_OK);
+    ASSERT_TRUE(first.WaitFor([&] { return first.terminated.size() == 1; }));
+    EXPECT_EQ(first.terminated[0], std::string(reason, sizeof reason));
+
+    leaver->Close(0);
+    ASSERT_TRUE(m_Host.WaitFor([&] { return m_Host.destroyed.size() == 2; }));
+    EXPECT_NE(std::find(m_Host.destroyed.begin(), m_Host.destroyed.end(), m_Host.created[1]), m_Host.destroyed.end());
+}
+
+TEST_F(DirectPlay8Test, EnumerationFindsTheHostByBroadcastAndByAddress)
+{
+    Events events;
+    auto* client = Create<IDirectPlay8Client>(CLSID_DirectPlay8Client, IID_IDirectPlay8Client);
+    m_Clients.push_back(client);
+    client->Initialize(&events, Handle, 0);
+    DPN_APPLICATION_DESC description{};
+    description.dwSize = sizeof description;
+    description.guidApplication = kApplication;
+    IDirectPlay8Address* device = IpAddress("127.0.0.3", TestPort());
+    IDirectPlay8Address* host = IpAddress("127.0.0.2", TestPort());
+    const std::string expected = "x-directplay:/provider=%7BEBFE7BA0-628D-11D2-AE0F-006097B01411%7D;hostname=127.0.0.2;port=" +
+                                 std::to_string(TestPort()) + "Test Session";
+    for (IDirectPlay8Address* target : {static_cast<IDirectPlay8Address*>(nullptr), host}) {
+        events.hosts.clear();
+        ASSERT_EQ(client->EnumHosts(&description, target, device, 2, 100, 300, nullptr, nullptr, DPNENUMHOSTS_SYNC), DPN_OK);
+        ASSERT_EQ(events.hosts.size(), 1u);
+        EXPECT_EQ(events.hosts[0], expected);
+    }
+    description.guidApplication.data1 ^= 1;
+    events.hosts.clear();
+    client->EnumHosts(&description, host, device, 1, 100, 200, nullptr, nullptr, DPNENUMHOSTS_SYNC);
+    EXPECT_TRUE(events.hosts.empty());
+    host->Release();
+    device->Release();
+}
+
+TEST_F(DirectPlay8Test, APeerThatBreaksTheWireIsDroppedAndTheHostGoesOn)
+{
+    const std::vector<std::vector<std::uint8_t>> garbage = {
+        {0xFF, 0xFF, 0xFF, 0x7F, 1},  // a frame larger than any allowed
+        {0, 0, 0, 0},                 // an empty frame
+        {2, 0, 0, 0, 99, 0},          // an unknown frame type
+        {3, 0, 0, 0, 1, 1, 2},        // a connect request cut short
+    };
+    for (const auto& bytes : garbage) {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+        SOCKET s = socket(winsock::AF_INET, winsock::SOCK_STREAM, winsock::IPPROTO_TCP);
+        sockaddr_in to{};
+        to.sin_family = winsock::AF_INET;
+        to.sin_port = htons(TestPort());
+        to.sin_addr.s_addr = htonl(0x7F000002);
+        ASSERT_EQ(connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+        send(s, reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), 0);
+        winsock::fd_set set;
+        winsock::FdZero(&set);
+        winsock::FdSet(s, &set);
+        winsock::timeval limit{10, 0};
+        ASSERT_EQ(select(0, &set, nullptr, nullptr, &limit), 1);
+        char byte;
+        EXPECT_LE(recv(s, &byte, 1, 0), 0) << "the host hangs up";
+        closesocket(s);
+        WSACleanup();
+    }
+    Events events;
+    HRESULT result;
+    Join(events, "127.0.0.3", u"After", result);
+    EXPECT_EQ(result, DPN_OK);
+}
+
+TEST(DirectPlay8Address, UrlsRoundTrip)
+{
+    CoInitialize(nullptr);
+    const char* urls[] = {
+        "x-directplay:/",
+        "x-directplay:/provider=%7BEBFE7BA0-628D-11D2-AE0F-006097B01411%7D;hostname=127.0.0.2;port=26784",
+        "x-directplay:/hostname=Caf%C3%A9%20du%20Nord%3B%3D",
+    };
+    for (const char* url : urls) {
+        auto* address = Create<IDirectPlay8Address>(CLSID_DirectPlay8Address, IID_IDirectPlay8Address);
+        ASSERT_EQ(address->BuildFromURLA(url), DPN_OK) << url;
+        char text[256];
+        DWORD size = sizeof text;
+        ASSERT_EQ(address->GetURLA(text, &size), DPN_OK);
+        EXPECT_STREQ(text, url);
+        address->Release();
+    }
+    const char* invalid[] = {"127.0.0.2", "x-directplay:/port", "x-directplay:/=1", "x-directplay:/provider=tcp",
+                             "x-directplay:/hostname=%G1", "x-directplay:/hostname=%C3"};
+    for (const char* url : invalid) {
+        auto* address = Create<IDirectPlay8Address>(CLSID_DirectPlay8Address, IID_IDirectPlay8Address);
+        EXPECT_EQ(address->BuildFromURLA(url), DPNERR_INVALIDURL) << url;
+        address->Release();
+    }
+    CoUninitialize();
+}
+
+TEST(DirectPlay8Wire, FramesAreCutFromAByteStreamAndBadOnesStopIt)
+{
+    dp8::Bytes stream;
+    dp8::AppendFrame(stream, dp8::FrameType::Data, "hello", 5);
+    dp8::AppendFrame(stream, dp8::FrameType::Ping, 77u);
+    dp8::FrameReader reader;
+    dp8::Frame frame;
+    std::vector<dp8::Frame> frames;
+    for (std::uint8_t byte : stream) {  // one byte at a time
+        reader.Feed(&byte, 1);
+        while (reader.Next(frame) == dp8::FrameReader::Result::Got)
+            frames.push_back(frame);
+    }
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(std::string(frames[0].payload.begin(), frames[0].payload.end()), "hello");
+    std::uint32_t stamp = 0;
+    EXPECT_TRUE(frames[1].type == dp8::FrameType::Ping && dp8::ParseValue(frames[1].payload, stamp));
+    EXPECT_EQ(stamp, 77u);
+    const std::uint8_t bad[] = {1, 0, 0, 0, 0};  // type 0
+    reader.Feed(bad, sizeof bad);
+    EXPECT_EQ(reader.Next(frame), dp8::FrameReader::Result::Malformed);
+    dp8::AppendFrame(stream, dp8::FrameType::Data, "x", 1);
+    reader.Feed(stream.data(), stream.size());
+    EXPECT_EQ(reader.Next(frame), dp8::FrameReader::Result::Malformed) << "a broken stream stays broken";
+
+    dp8::ConnectRequest request{kApplication, u"N", {1, 2}};
+    dp8::Bytes payload = dp8::EncodeConnect(request);
+    dp8::ConnectRequest back;
+    EXPECT_TRUE(dp8::ParseConnect(payload, back));
+    EXPECT_EQ(back.name, u"N");
+    payload.push_back(0);
+    EXPECT_FALSE(dp8::ParseConnect(payload, back)) << "trailing bytes";
+    payload.resize(payload.size() - 3);
+    EXPECT_FALSE(dp8::ParseConnect(payload, back)) << "cut short";
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#pragma once
+// CDirectPlay8Session
+//
+// The network session over DirectPlay 8 in client/server mode on TCP/IP, port 26784. The host
+// keeps a table of 100 player slots (slot 0 is its own side) that DirectPlay's threads fill and
+// `Poll` turns into connections; received messages wait in a queue, in DirectPlay's buffers,
+// until `Poll` hands them to the callbacks on the main thread. The server greets every player it
+// accepts with a fixed 40-byte opening text, and a client drops everything from the server until
+// that text has arrived.
+//
+// Peers are outside input: data is taken only from the player id of the slot it names; a
+// message that the callbacks find malformed gets its sender destroyed (on a client, ends the
+// session) instead of ending this process; names and texts from peers are cut to their limits.
+//
+// Contract: one instance; every operation on the main thread. DirectPlay's threads only run the
+// message handler, which touches the player table, the receive queue and the terminate text,
+// each under its own lock; no code holds two of these locks at once.
+
+#include "platform/directplay8/DirectPlay8.h"
+#include "rpg/session/net/NetSession.h"
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+
+struct SServiceProvider {
+    CStr              m_Name;
+    SServiceProvider* m_pNext = nullptr;
+    GUID              m_Guid{};
+};
+
+struct SFoundHost {
+    CStr                 m_Name;  // the session name
+    SFoundHost*          m_pNext   = nullptr;
+    IDirectPlay8Address* m_pHost   = nullptr;  // held
+    IDirectPlay8Address* m_pDevice = nullptr;  // held
+};
+
+void FreeServiceProviders(SServiceProvider* list);
+void FreeFoundHosts(SFoundHost* list);
+
+class CDirectPlay8Session : public CNetSession {
+public:
+    static constexpr std::uint16_t kPort        = 26784;
+    static constexpr std::uint32_t kMaxPlayers  = 5;
+    static constexpr std::uint32_t kSlotCount   = 100;
+    static constexpr char          kOpeningText[] = "QURN session server greeting 2993 ready";
+    static_assert(sizeof kOpeningText == 40);
+    static const GUID              kApplicationGuid;  // the same in every build that plays together
+
+    explicit CDirectPlay8Session(CNetSessionCallbacks& callbacks);
+    ~CDirectPlay8Session() override;
+
+    void              ResetPlayers() override;
+    CNetConnection*   Host(const CPlayerOptions& localPlayer, const SHostSettings& settings) override;
+    CNetConnection*   Connect(const char* hostText, const SFoundHost* found, const CPlayerOptions& localPlayer) override;
+    SServiceProvider* EnumServiceProviders() override;
+    bool              PrepareDevice(const SServiceProvider* provider) override;
+    bool              PrepareObjects(bool server, const SServiceProvider* provider) override;
+    bool              SelectServiceProvider(const char* name) override;
+    SFoundHost*       EnumHosts(SFoundHost* list) override;
+    void              Close() override;
+    bool              IsDirectPlayAvailable() override;
+    bool              IsHost() const override   { return m_bHost; }
+    bool              IsActive() const override { return m_bActive; }
+    void              Send(std::uint32_t player, CMessageBlock& block) override;
+    void              Poll() override;
+    void              KickPlayer(std::uint32_t player, const char* title, const char* text) override;
+    std::uint32_t     GetPlayerAddress(std::uint32_t player) override;
+    std::uint32_t     GetPing(const CNetConnection& connection) override;
+
+private:
+    struct SPlayerEntry {
+        bool            m_bNew     = false;
+        bool            m_bLeft    = false;
+        DPNID           m_nId      = 0;
+        CNetConnection* m_pConnection = nullptr;
+        bool            m_bCutOff  = false;  // dropped for a malformed message (main thread)
+    };
+    struct SReceived {
+        std::uint32_t m_nSlot;
+        DPNID         m_nSender;
+        BYTE*         m_pData;
+        DWORD         m_nSize;
+        DPNHANDLE     m_hBuffer;
+    };
+
+    static HRESULT HandleMessage(void* context, DWORD messageId, void* message);
+    HRESULT        OnMessage(DWORD messageId, void* message);
+
+    bool CreateObjects(bool server);
+    bool CreateDevice();
+    void ReleaseObjects();
+    // Deletes the connections, clears the table and makes the local connection 0.
+    CNetConnection* RebuildConnections();
+    void ProcessPlayerTable();
+    void AddPlayer(std::uint32_t slot, SPlayerEntry& entry);
+    void RemovePlayer(SPlayerEntry& entry);
+    void ReceiveAll();
+    void Deliver(const SReceived& received);
+    void DropMalformedSender(std::uint32_t player, std::uint32_t slot);
+    void ReturnBuffer(DPNHANDLE buffer);
+    void DestroyClient(DPNID player, const char* title, const char* text);
+
+    bool                  m_bActive    = false;
+    bool                  m_bHost      = true;
+    bool                  m_bHandshakeDone = false;
+    bool                  m_bTerminated = false;
+    char                  m_szTerminateText[1025] = {};
+    std::deque<SReceived> m_ReceiveQueue;
+    SPlayerEntry          m_Players[kSlotCount];
+    bool                  m_bPlayersChanged = false;
+    SFoundHost*           m_pFoundHosts = nullptr;  // the list that EnumHosts is filling
+    bool                  m_bComStarted = false;
+
+    IDirectPlay8Server*  m_pServer = nullptr;
+    IDirectPlay8Client*  m_pClient = nullptr;
+    IDirectPlay8Address* m_pDevice = nullptr;
+    std::mutex           m_PlayerLock;
+    std::mutex           m_ReceiveLock;
+    std::mutex           m_TerminateLock;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// Reading a message that a peer sent: every block is dispatched to its reader, as
+// `CMessageBlock::ReadBlock` does, but a message that is malformed (it names a reader or list
+// entry this side lacks, or a reader runs past its end) is reported to the caller instead of
+// ending the process, so that only the peer is dropped.
+
+#include <cstdint>
+
+class CMessageBlock;
+
+// Replaces the block's data with the message and reads all its blocks; false when malformed
+// (some blocks may have been read by then). The block's per-stream tables carry over.
+bool ReadPeerMessage(CMessageBlock& block, const std::uint8_t* data, std::uint32_t size);

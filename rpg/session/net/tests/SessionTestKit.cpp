@@ -1,0 +1,35 @@
+#include "rpg/session/net/tests/SessionTestKit.h"
+
+#include "rpg/session/net/PeerMessage.h"
+
+#include <chrono>
+#include <thread>
+
+bool CRecordingCallbacks::OnReceive(std::uint32_t player, const std::uint8_t* data, std::uint32_t length)
+{
+    m_Senders.push_back(player);
+    const bool sound = ReadPeerMessage(m_Incoming, data, length);
+    m_nMalformed += !sound;
+    return sound;
+}
+
+bool PollUntil(const std::vector<CNetSession*>& sessions, const std::function<bool()>& done)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
+        for (CNetSession* session : sessions)
+            session->Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+void CTextSender::Send(CNetSession& session, std::uint32_t player, std::uint32_t value, const char* text)
+{
+    m_Block.BeginBlock(m_Writer, 0);
+    m_Block.WriteU32(value);
+    m_Block.WriteString(text);
+    session.SendAndReset(player, m_Block);
+}

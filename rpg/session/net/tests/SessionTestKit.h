@@ -1,0 +1,76 @@
+#pragma once
+// Test helpers for network sessions: callbacks that record what the session reports and read
+// received messages with a test reader, and polling with a time limit.
+
+#include "rpg/session/MessageBlock.h"
+#include "rpg/session/net/NetSession.h"
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A block of a 32-bit value and a text.
+class CTextReader : public CBlockReader {
+public:
+    CTextReader() : CBlockReader("CSessionTest::Client_Text", 3) {}
+    void Read(CMessageBlock& block) override
+    {
+        std::uint32_t value = 0;
+        block.ReadU32(value);
+        m_Texts.push_back(std::to_string(value) + ":" + block.ReadCString());
+    }
+    std::vector<std::string> m_Texts;
+};
+
+class CRecordingCallbacks : public CNetSessionCallbacks {
+public:
+    // Reads blocks of the readers of the given kind.
+    explicit CRecordingCallbacks(std::uint32_t kind)
+    {
+        CBlockReader* readers[] = {&m_Reader};
+        m_Incoming.BuildReaderList(kind, readers, 1);
+    }
+    bool OnReceive(std::uint32_t player, const std::uint8_t* data, std::uint32_t length) override;
+    void OnSessionTerminated(const char* title, const char* message) override
+    {
+        m_Terminated.push_back(std::string(title) + "|" + message);
+    }
+    void OnPlayerJoined(std::uint32_t player) override { m_Joined.push_back(player); }
+    void OnPlayerLeft(std::uint32_t player) override { m_Left.push_back(player); }
+    CNetConnection* CreateConnection(bool) override { return new CNetConnection; }
+
+    CTextReader                m_Reader;
+    CMessageBlock              m_Incoming;
+    std::vector<std::uint32_t> m_Joined, m_Left, m_Senders;
+    std::vector<std::string>   m_Terminated;
+    int                        m_nMalformed = 0;
+};
+
+// Polls the sessions until the condition holds or 15 s have passed; answers the condition.
+bool PollUntil(const std::vector<CNetSession*>& sessions, const std::function<bool()>& done);
+
+// Sets an environment variable for the life of the object.
+class CScopedEnvironment {
+public:
+    CScopedEnvironment(const char* name, const char* value) : m_Name(name) { setenv(name, value, 1); }
+    ~CScopedEnvironment() { unsetenv(m_Name.c_str()); }
+
+private:
+    std::string m_Name;
+};
+
+// One connection's outgoing stream of text blocks.
+class CTextSender {
+public:
+    CTextSender()
+    {
+        CBlockReader* readers[] = {&m_Writer};
+        m_Block.BuildReaderList(0, readers, 1);
+    }
+    void Send(CNetSession& session, std::uint32_t player, std::uint32_t value, const char* text);
+
+private:
+    CTextReader   m_Writer;  // the same name as every receiver's reader
+    CMessageBlock m_Block;
+};
