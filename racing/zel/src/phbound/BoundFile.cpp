@@ -1,6 +1,7 @@
 #include "racing/zel/src/phbound/BoundFile.h"
 
 #include <cstring>
+#include <memory>
 #include <strings.h>
 
 #include "racing/zel/src/core/Output.h"
@@ -67,13 +68,11 @@ int ReadTextVersion(datAsciiTokenizer& tokenizer)
     return -1;
 }
 
-// The kind's text body; deletes the bound when it fails.
+// The kind's text body; deletes the bound when it fails (also when a fatal report unwinds).
 phBound* ReadTextBody(phBound* bound, datAsciiTokenizer& tokenizer)
 {
-    if (bound->LoadText(tokenizer))
-        return bound;
-    delete bound;
-    return nullptr;
+    std::unique_ptr<phBound> owned(bound);
+    return owned->LoadText(tokenizer) ? owned.release() : nullptr;
 }
 
 phBound* LoadTextFile(const char* name, Stream* stream)
@@ -161,10 +160,8 @@ phBound* LoadBinary(datAsciiTokenizer& tokenizer, int size)
         coreWarningf("phBound:Load - unknown type");
         return nullptr;
     }
-    if (bound->LoadBinary(tokenizer))
-        return bound;
-    delete bound;
-    return nullptr;
+    std::unique_ptr<phBound> owned(bound);
+    return owned->LoadBinary(tokenizer) ? owned.release() : nullptr;
 }
 
 phBound* Load(datAsciiTokenizer& tokenizer)
