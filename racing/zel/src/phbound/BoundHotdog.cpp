@@ -256,12 +256,12 @@ bool phBoundHotdog::FindImpactsToSphere(phImpactList& list) const
     const float motion2 = m.Mag2();
     if (motion2 > 1e-6f) {
         const float length = std::sqrt(motion2);
-        hit = TestHotdog(frame.centre - m, m, s, length, onA, normal, depth, true);
+        hit = phBoundHotdog::TestHotdog(frame.centre - m, m, s, length, onA, normal, depth, true);
         if (hit)
             onB = onA + m * (depth / length);
     }
     if (!hit) {
-        if (!TestSphere(frame.centre, s, onA, normal, depth))
+        if (!phBoundHotdog::TestSphere(frame.centre, s, onA, normal, depth))
             return false;
         onB = onA - normal * depth;
     }

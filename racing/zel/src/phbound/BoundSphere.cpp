@@ -292,14 +292,14 @@ bool phBoundSphere::FindImpactsToSphere(phImpactList& list) const
     if (motion2 > 1e-6f) {
         const float length = std::sqrt(motion2);
         const Vector3 direction = m * (1.0f / length);
-        hit = TestHotdog(frame.centre - m, m, partnerRadius, length, onA, normal, depth, true);
+        hit = phBoundSphere::TestHotdog(frame.centre - m, m, partnerRadius, length, onA, normal, depth, true);
         if (hit) {
             onB = onA + direction * depth;
             depth = -normal.Dot(direction) * depth;
         }
     }
     if (!hit) {
-        if (!TestSphere(frame.centre, partnerRadius, onA, normal, depth))
+        if (!phBoundSphere::TestSphere(frame.centre, partnerRadius, onA, normal, depth))
             return false;
         onB = onA - normal * depth;
     }

@@ -21,6 +21,13 @@ float PlaneDistance(const Vector3& point, const Vector3& planePoint, const Vecto
 
 void phImpactList::Reset()
 {
+    ResetPartners();
+    m_previousA.Identity();
+    m_previousB.Identity();
+}
+
+void phImpactList::ResetPartners()
+{
     m_count = 0;
     m_start = 0;
     fullTest = 0;
@@ -30,8 +37,6 @@ void phImpactList::Reset()
     m_extra.Zero();
     m_currentA = nullptr;
     m_currentB = nullptr;
-    m_previousA.Identity();
-    m_previousB.Identity();
     m_boundA = nullptr;
     m_boundB = nullptr;
     m_colliderA = nullptr;
@@ -42,7 +47,7 @@ void phImpactList::Reset()
 
 void phImpactList::InitColliders(phCollider* first, phCollider* second)
 {
-    Reset();
+    ResetPartners();   // both previous matrices are set with the partners
     const bool secondFirst = second->GetBound()->GetKind() > first->GetBound()->GetKind();
     SetColliderA(secondFirst ? second : first);
     SetColliderB(secondFirst ? first : second);
@@ -50,7 +55,7 @@ void phImpactList::InitColliders(phCollider* first, phCollider* second)
 
 void phImpactList::InitColliderInstance(phCollider* collider, phInst* instance, phBound* bound)
 {
-    Reset();
+    ResetPartners();   // both previous matrices are set with the partners
     if (bound->GetKind() > collider->GetBound()->GetKind()) {
         SetInstanceA(instance, bound);
         SetColliderB(collider);
@@ -62,7 +67,7 @@ void phImpactList::InitColliderInstance(phCollider* collider, phInst* instance, 
 
 void phImpactList::InitInstances(phInst* first, phBound* firstBound, phInst* second, phBound* secondBound)
 {
-    Reset();
+    ResetPartners();   // both previous matrices are set with the partners
     if (secondBound->GetKind() > firstBound->GetKind()) {
         SetInstanceA(second, secondBound);
         SetInstanceB(first, firstBound);
@@ -205,11 +210,11 @@ bool phImpactList::TestCollision()
     return m_boundA->FindImpacts(*this);
 }
 
-bool phImpactList::AddImpact(const Vector3& posA, const Vector3& posB, const Vector3& normal, float depth, int kind,
-                             int partA, int partB)
+// Writes every field of the impact once: the response fills friction, elasticity, impulse and
+// pushes later, and they start at zero.
+static void Fill(phImpact& impact, const Vector3& posA, const Vector3& posB, const Vector3& normal, float depth,
+                 int kind, int partA, int partB, const Vector3& impulse, bool forceFlag)
 {
-    phImpact& impact = m_impacts[m_count];
-    impact = phImpact{};
     impact.kind = kind;
     impact.partA = partA;
     impact.partB = partB;
@@ -219,25 +224,26 @@ bool phImpactList::AddImpact(const Vector3& posA, const Vector3& posB, const Vec
     impact.positionB = posB;
     impact.normal = normal;
     impact.depth = depth;
+    impact.friction = 0.0f;
+    impact.elasticity = 0.0f;
+    impact.forceFlag = forceFlag ? 1 : 0;
+    impact.impulse = impulse;
+    impact.pushA.Zero();
+    impact.pushB.Zero();
+    impact.instance = nullptr;
+}
+
+bool phImpactList::AddImpact(const Vector3& posA, const Vector3& posB, const Vector3& normal, float depth, int kind,
+                             int partA, int partB)
+{
+    Fill(m_impacts[m_count], posA, posB, normal, depth, kind, partA, partB, Vector3{0.0f, 0.0f, 0.0f}, false);
     return Commit();
 }
 
 bool phImpactList::AddForceImpact(const Vector3& posA, const Vector3& posB, const Vector3& normal, float depth,
                                   int kind, int partA, int partB, const Vector3& impulse, bool forceFlag)
 {
-    phImpact& impact = m_impacts[m_count];
-    impact = phImpact{};
-    impact.kind = kind;
-    impact.partA = partA;
-    impact.partB = partB;
-    impact.elementA = -1;
-    impact.elementB = -1;
-    impact.positionA = posA;
-    impact.positionB = posB;
-    impact.normal = normal;
-    impact.depth = depth;
-    impact.impulse = impulse;
-    impact.forceFlag = forceFlag ? 1 : 0;
+    Fill(m_impacts[m_count], posA, posB, normal, depth, kind, partA, partB, impulse, forceFlag);
     return Commit();
 }
 
@@ -251,16 +257,9 @@ bool phImpactList::AddImpactMerged(int replace, int mode, const Vector3& posA, c
                                    const Vector3& normal, float depth, int kind, int partA, int partB, bool transform,
                                    const Vector3& point, const Vector3& direction)
 {
-    phImpact added{};
-    added.kind = kind;
-    added.partA = partA;
-    added.partB = partB;
+    phImpact added;
+    Fill(added, posA, posB, normal, depth, kind, partA, partB, Vector3{0.0f, 0.0f, 0.0f}, false);
     added.elementA = replace;
-    added.elementB = -1;
-    added.positionA = posA;
-    added.positionB = posB;
-    added.normal = normal;
-    added.depth = depth;
 
     const int existing = FindImpact(kind, partA, partB);
     if (replace == 0 && existing >= 0)

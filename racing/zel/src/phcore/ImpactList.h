@@ -122,6 +122,8 @@ public:
     const Vector3&  Extra() const { return m_extra; }
 
 private:
+    // Reset without the previous matrices, for the set-ups that give both partners.
+    void     ResetPartners();
     void     UpdateMargin();
     bool     Supersedes(const phImpact& added, int index);
     bool     FilterSameParts(const phImpact& added);
