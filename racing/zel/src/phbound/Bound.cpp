@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/math/Segments.h"
 #include "racing/zel/src/phbound/BoundFile.h"
 #include "racing/zel/src/phcore/ImpactList.h"
+#include "racing/zel/src/phcore/ProbeHit.h"
+#include "racing/zel/src/phcore/RigidBody.h"
 
 namespace {
 float s_marginFactor = 0.035f;
@@ -57,6 +60,26 @@ bool phBound::TestHotdog(const Vector3&, const Vector3&, float, float, Vector3&,
 {
     coreWarningf("TestHotdog is not defined for this bound type %i", m_kind);
     return false;
+}
+
+bool phBound::TestProbes(phProbeBatch& batch) const
+{
+    batch.hitCount = 0;
+    const Matrix34& m = *batch.matrix;
+    for (int i = 0; i < batch.count; ++i) {
+        const phProbe& probe = *batch.probes[i];
+        const Vector3 delta = probe.end - probe.start;
+        if (DistanceSquaredToSegment(probe.start, delta, batch.centre) > m_centroidRadius * m_centroidRadius)
+            continue;
+        phProbe local;
+        local.kind = probe.kind;
+        local.start = phRotateToLocal(m, probe.start - m.d);
+        local.end = phRotateToLocal(m, probe.end - m.d);
+        phProbeHit* hit = batch.hits[i];
+        if (TestProbe(local, hit, hit->fraction))
+            batch.hitIndices[batch.hitCount++] = static_cast<std::uint16_t>(i);
+    }
+    return batch.hitCount > 0;
 }
 
 bool phBound::FindImpacts(phImpactList& list) const

@@ -15,6 +15,7 @@
 
 class datAsciiTokenizer;
 class phImpactList;
+struct phProbeBatch;
 class phMaterialBase;
 struct phProbe;
 struct phProbeHit;
@@ -58,6 +59,11 @@ public:
     // of a sphere moving along axis, whose length is `length`.
     virtual bool TestHotdog(const Vector3& start, const Vector3& axis, float radius, float length,
                             Vector3& position, Vector3& normal, float& depth, bool directed) const;
+
+    // Each probe of the batch that passes within the centroid radius of the batch's centre is
+    // taken into the bound's frame and tested up to the fraction already in its hit record;
+    // the probes that hit are listed. True when any hit.
+    virtual bool TestProbes(phProbeBatch& batch) const;
 
     // Pair tests: this bound is the list's bound A, the partner bound B.
     virtual bool FindImpactsToSphere(phImpactList&) const { return false; }
@@ -132,6 +138,17 @@ protected:
     float         m_margin;
     float         m_smallMargin;
     std::uint16_t m_refCount = 0;
+};
+
+// Probes tested together against one placed bound.
+struct phProbeBatch {
+    int                  count;
+    const phProbe* const* probes;
+    Vector3              centre;     // the test centre, world
+    const Matrix34*      matrix;     // the bound's world matrix
+    phProbeHit* const*   hits;       // one record per probe; its fraction limits the test
+    int                  hitCount;
+    std::uint16_t*       hitIndices;
 };
 
 // The engine-wide switch of reference counting for archetypes and bounds (off at start).

@@ -55,8 +55,8 @@ Matrix34 OuterSum(const Vector3 u[3], const Vector3 v[3], const Vector3& weight)
     return out;
 }
 
-// The engine's shared pseudo-random sequence (linear congruential); only the re-orthonormalisation
-// schedule of rigid bodies draws from it here.
+// A linear congruential sequence that spreads the re-orthonormalisation of many bodies over
+// different steps.
 std::uint32_t s_randomState = 1;
 
 int NextRandomCounter()

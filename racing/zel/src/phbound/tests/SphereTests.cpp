@@ -183,3 +183,30 @@ TEST_F(SphereTest, PairDispatchReachesOnlyKindsBelowFive)
 }
 
 }   // namespace
+
+namespace {
+
+TEST_F(SphereTest, ABatchTestsOnlyProbesNearTheBoundInItsFrame)
+{
+    phBoundSphere sphere(1.0f);
+    Matrix34 placed;
+    placed.Identity();
+    placed.d.Set(10.0f, 0.0f, 0.0f);
+    const phProbe through{0, {8.0f, 0.0f, 0.0f}, {12.0f, 0.0f, 0.0f}};
+    const phProbe far{0, {8.0f, 5.0f, 0.0f}, {12.0f, 5.0f, 0.0f}};
+    const phProbe limited{0, {8.0f, 0.0f, 0.0f}, {12.0f, 0.0f, 0.0f}};
+    const phProbe* probes[] = {&far, &through, &limited};
+    phProbeHit hits[3] = {};
+    hits[0].fraction = hits[1].fraction = 1.0f;
+    hits[2].fraction = 0.1f;   // a nearer hit was found already
+    phProbeHit* records[] = {&hits[0], &hits[1], &hits[2]};
+    std::uint16_t indices[3] = {};
+    phProbeBatch batch{3, probes, {10.0f, 0.0f, 0.0f}, &placed, records, 0, indices};
+    ASSERT_TRUE(sphere.TestProbes(batch));
+    ASSERT_EQ(batch.hitCount, 1);
+    EXPECT_EQ(indices[0], 1);
+    EXPECT_FLOAT_EQ(hits[1].fraction, 0.25f);
+    EXPECT_FLOAT_EQ(hits[1].position.x, -1.0f) << "in the bound's frame";
+}
+
+}   // namespace
