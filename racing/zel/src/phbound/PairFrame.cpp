@@ -1,0 +1,21 @@
+#include "racing/zel/src/phbound/PairFrame.h"
+
+#include "racing/zel/src/phbound/Bound.h"
+#include "racing/zel/src/phcore/ImpactList.h"
+#include "racing/zel/src/phcore/RigidBody.h"
+
+phPairFrame phPartnerInFrameOfA(const phImpactList& list)
+{
+    const Matrix34& nowA = list.CurrentA();
+    const Matrix34& nowB = list.CurrentB();
+    const Matrix34& beforeA = list.PreviousA();
+    const Matrix34& beforeB = list.PreviousB();
+    const phBound&  partner = *list.BoundB();
+    // B's centroid is taken with B's rotation, so that a turned partner is found where it is.
+    const Vector3 now = partner.GetWorldCentroid(nowB) - nowA.d;
+    const Vector3 before = partner.GetWorldCentroid(beforeB) - beforeA.d;
+    phPairFrame frame;
+    frame.centre = phRotateToLocal(nowA, now);
+    frame.motion = frame.centre - phRotateToLocal(beforeA, before);
+    return frame;
+}

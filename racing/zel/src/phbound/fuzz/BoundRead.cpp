@@ -1,0 +1,73 @@
+// One bound file read from memory, text or binary by the first input byte; a bound that loads
+// is cloned, probed, saved in both forms and released, so that every field it took from the
+// file is used.
+
+#include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/parse/AsciiTokenizer.h"
+#include "racing/zel/src/parse/BinTokenizer.h"
+#include "racing/zel/src/phbound/Bound.h"
+#include "racing/zel/src/phbound/BoundFile.h"
+#include "racing/zel/src/phcore/MaterialMgr.h"
+#include "racing/zel/src/phcore/ProbeHit.h"
+
+#include "platform/win32/system/Console.h"
+#include "platform/win32/system/Process.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+void Use(const phBound& bound)
+{
+    std::unique_ptr<phBound> clone(bound.Clone());
+    phProbe probe{0, {-10.0f, 0.3f, 0.1f}, {10.0f, -0.2f, 0.0f}};
+    phProbeHit first{};
+    phProbeHit second{};
+    bound.TestProbe(probe, &first, 1.0f);
+    bound.TestCrossing(probe, &first, &second);
+    Vector3 position;
+    Vector3 normal;
+    float depth;
+    bound.TestSphere(Vector3{0.5f, 0.5f, 0.0f}, 0.7f, position, normal, depth);
+    std::vector<std::uint8_t> out(1 << 16);
+    Stream* text = Stream::OpenMemory(out.data(), static_cast<int>(out.size()), false);
+    datAsciiTokenizer writer("out.bnd", text);
+    phBoundFile::Save(writer, bound, phBoundFile::kVersion);
+    text->Close();
+    Stream* binary = Stream::OpenMemory(out.data(), static_cast<int>(out.size()), false);
+    datBinTokenizer binaryWriter("out.bbnd", binary);
+    phBoundFile::SaveBinary(binaryWriter, bound);
+    binary->Close();
+}
+
+}   // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    static std::string console;
+    SetConsoleCapture(&console);
+    console.clear();
+    std::vector<std::uint8_t> bytes(data + 1, data + size);
+    Stream* stream = Stream::OpenMemory(bytes.data(), static_cast<int>(bytes.size()), false);
+    CatchProcessExit([&] {
+        std::unique_ptr<phBound> bound;
+        if (data[0] & 1) {
+            datBinTokenizer tokenizer("fuzz.bbnd", stream);
+            bound.reset(phBoundFile::LoadBinary(tokenizer, static_cast<int>(bytes.size())));
+        } else {
+            datAsciiTokenizer tokenizer("fuzz.bnd", stream);
+            bound.reset(phBoundFile::Load(tokenizer));
+        }
+        if (bound)
+            Use(*bound);
+    });
+    stream->Close();
+    delete phMaterialMgr::Current();
+    SetConsoleCapture(nullptr);
+    return 0;
+}

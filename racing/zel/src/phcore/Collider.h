@@ -1,0 +1,83 @@
+#pragma once
+// phCollider: ties a moving instance to its rigid body and rest tracker. It keeps the pose of
+// the previous step for the sweeps of the pair tests and remembers the largest push of the step
+// and who gave it. When the bound has a centre-of-gravity offset the rigid body sits at the
+// centre of gravity while the instance keeps its origin. Main thread only.
+
+#include <cstdint>
+
+#include "racing/zel/src/math/Matrix34.h"
+
+class phBound;
+class phImpactList;
+class phInst;
+class phRigidBody;
+class phSleepTracker;
+
+class phCollider {
+public:
+    static constexpr float kHuge = 3.4028235e38f;
+
+    phCollider();
+    virtual ~phCollider() = default;
+    phCollider(const phCollider&) = delete;
+    phCollider& operator=(const phCollider&) = delete;
+
+    virtual void Update();
+    virtual void SyncFromRigidBody();
+    virtual void Reset();
+    virtual void ResetPrevious();
+    virtual void ApplyGravity();
+    virtual void ApplyImpulse(const Vector3& impulse, const Vector3& point, int element);
+    virtual void ApplyImpactImpulse(phImpactList& list, int index, const Vector3& impulse, const Vector3& point,
+                                    int element, const Vector3* push, phCollider* pusher);
+
+    void Init(phInst* instance, phRigidBody* body, phSleepTracker* tracker);
+    void SetInstance(phInst* instance);
+    void SyncMatrix();
+    void BeginStep();
+    void RecordPush(const Vector3& push, phCollider* pusher);
+    // The pose at the start of the step as `other` sees it.
+    void GetPreviousMatrix(Matrix34& out, const phCollider* other) const;
+    void GetBoundingSphere(Vector3& centre, float& radius) const;
+    void GetResponseMatrix(const phImpactList& list, int index, Matrix34& out, bool isPartnerA) const;
+    void ApplyImpactForce(const Vector3& force, const Vector3& point, const Matrix34& extra, int element,
+                          const Vector3* push, phCollider* pusher);
+    void SetMassFromArchetype();
+    void ApplyForceAt(const Vector3& force, const Vector3& position, bool withTorque);
+    void ComputeMotionExtent(float dt);
+
+    phInst*         GetInstance() const { return m_instance; }
+    phBound*        GetBound() const { return m_bound; }
+    phRigidBody*    GetRigidBody() const { return m_body; }
+    phSleepTracker* GetSleepTracker() const { return m_tracker; }
+    const Matrix34* GetCurrentMatrix() const { return m_current; }
+    const Matrix34& GetPreviousMatrix() const { return m_previous; }
+    float           GetMotionExtent() const { return m_motionExtent; }
+    float           GetLargestPush() const { return m_largestPush; }
+    const phInst*   GetLargestPusher() const { return m_largestPusher; }
+    bool            JustReset() const { return m_justReset != 0; }
+    bool            SmallMotion() const { return m_smallMotion != 0; }
+
+    std::uint16_t levelIndex = 0xFFFF;
+
+private:
+    bool    OwnsBodyMatrix() const;
+    Vector3 WorldCGOffset() const;
+
+    phInst*         m_instance = nullptr;
+    phBound*        m_bound = nullptr;
+    phRigidBody*    m_body = nullptr;
+    Matrix34*       m_current = nullptr;
+    Matrix34        m_previous;
+    Vector3         m_previousVelocity{0.0f, 0.0f, 0.0f};
+    Vector3         m_previousAngularVelocity{0.0f, 0.0f, 0.0f};
+    float           m_motionExtent = kHuge;
+    phSleepTracker* m_tracker = nullptr;
+    float           m_largestPush = 0.0f;
+    // The instance that gave the largest push; all bits set when no collider gave it.
+    const phInst*   m_largestPusher = nullptr;
+    const phInst*   m_previousLargestPusher = nullptr;
+    std::uint8_t    m_justReset = 0;
+    std::uint8_t    m_smallMotion = 0;
+};
