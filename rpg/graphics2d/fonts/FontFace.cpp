@@ -45,6 +45,7 @@ void RegisterFontFiles()
     CFileSearchSpec spec;
     spec.SetFolderAndExtension("Resources/", "ttf");
     GetFontFileList()->Fill(spec, 0);
+    GetFontFileList()->StripFolder(spec);
 }
 
 unsigned long FontStreamRead(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count)

@@ -29,7 +29,8 @@ class CColor;
 class CFrame;
 class CStringList;
 
-// The font files found below "Resources/" (made on first use, filled by RegisterFontFiles).
+// The font files found below "Resources/", named by their path below it (made on first use,
+// filled by RegisterFontFiles); faces open "Resources/" + name.
 CStringList* GetFontFileList();
 // Scans "Resources/" for ".ttf" files into the list; later calls do nothing.
 void RegisterFontFiles();

@@ -113,7 +113,7 @@ TEST_F(FontFaceTest, FontFilesAreFoundBelowResources)
 {
     RegisterFontFiles();
     ASSERT_EQ(GetFontFileList()->GetCount(), 1u);
-    EXPECT_NE(std::string(GetFontFileList()->GetText(0)).find("Test.ttf"), std::string::npos);
+    EXPECT_STREQ(GetFontFileList()->GetText(0), "Test.ttf");
 }
 
 }  // namespace
