@@ -66,6 +66,7 @@ std::vector<TestGlyph> MakeTestFontGlyphs()
         if (code == 'W') g = {code, 1200, {{0, 0, 1200, 700}}};
         if (code == 'g') g.boxes = {{100, -200, 900, 500}};
         if (code == 'f') g = {code, 500, {{0, 0, 1000, 700}}};
+        if (code == 'j') g = {code, 500, {{100, 0, 400, 700}}};
         glyphs.push_back(g);
     };
     for (std::uint32_t c = 32; c <= 126; ++c) add(c);
