@@ -23,6 +23,7 @@ std::uint32_t CFont::FitFrom(const CStr& text, std::int32_t start, std::uint32_t
     bool               firstEndsWithFeed = false;
 
     if (!text.IsWide()) {
+        const auto*  codes    = reinterpret_cast<const std::uint8_t*>(text.GetCString());
         std::int32_t position = start;
         bool         first    = true;
         while (position < length) {
@@ -30,14 +31,14 @@ std::uint32_t CFont::FitFrom(const CStr& text, std::int32_t start, std::uint32_t
             std::int32_t  end        = position;
             std::uint32_t wordWidth  = 0;
             bool          endsInFeed = false;
-            if (text.GetAt(position) == Blank) {
+            if (codes[position] == Blank) {
                 end       = position + 1;
                 wordWidth = static_cast<std::uint32_t>(GetCharWidth(Blank));
             } else {
-                while (end < length && text.GetAt(end) != Blank && text.GetAt(end) != LineFeed)
-                    wordWidth += static_cast<std::uint32_t>(GetCharWidth(text.GetAt(end++)));
+                while (end < length && codes[end] != Blank && codes[end] != LineFeed)
+                    wordWidth += static_cast<std::uint32_t>(GetCharWidth(codes[end++]));
                 if (end < length) {
-                    endsInFeed = text.GetAt(end) == LineFeed;
+                    endsInFeed = codes[end] == LineFeed;
                     if (!endsInFeed) wordWidth += static_cast<std::uint32_t>(GetCharWidth(Blank));
                     ++end;
                 }
@@ -45,7 +46,6 @@ std::uint32_t CFont::FitFrom(const CStr& text, std::int32_t start, std::uint32_t
             if (first) firstEndsWithFeed = endsInFeed;
             first = false;
             if (!(used + wordWidth < width)) break;
-            if (fitted) fitted->Append(text.Mid(position, end - position));
             taken += static_cast<std::uint32_t>(end - position);
             used += wordWidth;
             position = end;
@@ -62,9 +62,12 @@ std::uint32_t CFont::FitFrom(const CStr& text, std::int32_t start, std::uint32_t
             used += characterWidth;
         }
         taken = static_cast<std::uint32_t>(position - start);
-        if (fitted) fitted->Append(text.Mid(start, static_cast<int>(taken)));
     }
-    if (fitted) fitted->TrimRight();
+    // The words or characters taken lie back to back from the start.
+    if (fitted) {
+        fitted->Append(text.Mid(start, static_cast<int>(taken)));
+        fitted->TrimRight();
+    }
     return taken;
 }
 
