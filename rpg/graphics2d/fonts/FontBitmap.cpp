@@ -56,7 +56,7 @@ bool FindBitmapFrame(std::uint32_t code, std::int32_t firstCode, std::int32_t la
     return true;
 }
 
-CFrame* CFontBitmap::GetGlyphFrame(std::uint32_t code)
+CFontBitmapData* CFontBitmap::GetBitmapData()
 {
     if (!m_data) {
         m_data = std::make_unique<CFontBitmapData>();
@@ -67,8 +67,13 @@ CFrame* CFontBitmap::GetGlyphFrame(std::uint32_t code)
         if (m_data->Load(folder.GetCString(), name.GetCString()))
             m_baseHeight = m_data->GetHeightWithoutDescenders();
     }
-    std::uint32_t frame = 0;
-    if (FindBitmapFrame(code, m_firstCode, m_lastCode, m_data->GetFrameCount(), &frame))
-        return m_data->GetFrame(frame);
+    return m_data.get();
+}
+
+CFrame* CFontBitmap::GetGlyphFrame(std::uint32_t code)
+{
+    CFontBitmapData* data  = GetBitmapData();
+    std::uint32_t    frame = 0;
+    if (FindBitmapFrame(code, m_firstCode, m_lastCode, data->GetFrameCount(), &frame)) return data->GetFrame(frame);
     return CFont::GetGlyphFrame(code);
 }

@@ -38,8 +38,8 @@ public:
     CFrame* GetGlyphFrame(std::uint32_t code) override;
     void    ClearGlyphs() override {}
 
-    // Null until the first glyph request.
-    CFontBitmapData* GetBitmapData() const { return m_data.get(); }
+    // The bitmap data, read on first use (by this or the first glyph request).
+    CFontBitmapData* GetBitmapData();
 
 private:
     std::int32_t                     m_firstCode = 32;

@@ -9,6 +9,12 @@ namespace {
 
 constexpr char16_t LineFeed = 10;
 
+// Pen positions this far out cannot show on any frame; blitting there would overflow the
+// clipping arithmetic, so glyphs placed beyond are skipped.
+constexpr std::int64_t FarPosition = std::int64_t{1} << 30;
+
+bool Drawable(std::int64_t x, std::int64_t y) { return x > -FarPosition && x < FarPosition && y > -FarPosition && y < FarPosition; }
+
 }  // namespace
 
 std::int32_t CFont::GetTextWidth(const char* text, std::int32_t count)
@@ -60,11 +66,13 @@ void CFont::DrawText(CFrameInterface* frame, std::int32_t x, std::int32_t y, con
         const std::int32_t width = GetStringWidth(text, -1);
         const std::int32_t below = GetPointSize();
         const CColor       white(255, 255, 255, 255);
-        frame->DrawLine(x, y + below, x + width, y + below, &white);
+        if (Drawable(x, y) && Drawable(std::int64_t{x} + width, std::int64_t{y} + below))
+            frame->DrawLine(x, y + below, x + width, y + below, &white);
     }
     const std::int32_t cell = cellCharacter < FirstPrintableCode ? 0 : GetCharWidth(cellCharacter);
     if (length == 0) return;
 
+    std::int64_t pen = x;
     if (alignment == 1 || alignment == 2) {
         std::uint32_t lineWidth = 0;
         for (std::int32_t i = 0; i < length; ++i) {
@@ -74,7 +82,7 @@ void CFont::DrawText(CFrameInterface* frame, std::int32_t x, std::int32_t y, con
             else
                 lineWidth += static_cast<std::uint32_t>(GetCharWidth(code));
         }
-        x -= static_cast<std::int32_t>(alignment == 1 ? lineWidth >> 1 : lineWidth);
+        pen -= alignment == 1 ? lineWidth >> 1 : lineWidth;
     }
 
     for (std::int32_t i = 0; i < length; ++i) {
@@ -82,13 +90,9 @@ void CFont::DrawText(CFrameInterface* frame, std::int32_t x, std::int32_t y, con
         if (code < FirstPrintableCode) continue;
         CFrame*            glyph = GetGlyphFrame(code);
         const std::int32_t width = glyph ? static_cast<std::int32_t>(glyph->GetWidth()) : 0;
-        if (cell == 0) {
-            if (glyph) frame->BlitAt(glyph, x, y, m_pDrawBlitType);
-            x += width;
-        } else {
-            if (glyph) frame->BlitAt(glyph, x + (cell - width) / 2, y, m_pDrawBlitType);
-            x += cell;
-        }
+        const std::int64_t at = cell == 0 ? pen : pen + (cell - width) / 2;
+        if (glyph && Drawable(at, y)) frame->BlitAt(glyph, static_cast<std::int32_t>(at), y, m_pDrawBlitType);
+        pen += cell == 0 ? width : cell;
     }
 }
 

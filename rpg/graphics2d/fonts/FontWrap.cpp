@@ -9,6 +9,12 @@ namespace {
 constexpr char16_t LineFeed = 10;
 constexpr char16_t Blank    = 32;
 
+// a + b + c in 32-bit arithmetic that wraps, as layouts whose indents exceed their width do.
+std::int32_t WrappingSum(std::int32_t a, std::int32_t b, std::uint32_t c)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b) + c);
+}
+
 }  // namespace
 
 std::uint32_t CFont::FitText(const CStr& text, std::uint32_t width, CStr* fitted, bool breakWords)
@@ -91,7 +97,7 @@ std::int32_t CFont::LayOutParagraph(CFrameInterface* frame, std::int32_t x, std:
 
     auto nextLine = [&] {
         ++lines;
-        dy += GetLineHeight() + layout.spacing;
+        dy = WrappingSum(dy, GetLineHeight(), static_cast<std::uint32_t>(layout.spacing));
         current   = laterWidth;
         alignment = layout.laterAlign;
         left      = layout.laterLeft;
@@ -112,7 +118,7 @@ std::int32_t CFont::LayOutParagraph(CFrameInterface* frame, std::int32_t x, std:
         if (fit > 0) {
             position += static_cast<std::int32_t>(fit);
             const std::uint32_t offset = alignment == 1 ? current >> 1 : alignment == 2 ? current : 0;
-            if (frame) DrawText(frame, x + left + static_cast<std::int32_t>(offset), *y + dy, fitted, alignment, 0);
+            if (frame) DrawText(frame, WrappingSum(x, left, offset), WrappingSum(*y, dy, 0), fitted, alignment, 0);
             if (measuring) {
                 const auto fittedWidth = static_cast<std::uint32_t>(GetStringWidth(fitted, -1));
                 const auto indent      = static_cast<std::uint32_t>(left);
@@ -130,7 +136,7 @@ std::int32_t CFont::LayOutParagraph(CFrameInterface* frame, std::int32_t x, std:
             break;
         }
     }
-    *y += dy;
+    *y = WrappingSum(*y, dy, 0);
     return lines;
 }
 

@@ -166,4 +166,19 @@ TEST_F(FontWrap, WrapTextPutsLineFeedsWhereLinesEnd)
     for (const Case& c : cases) EXPECT_STREQ(font->WrapText(CStr(c.text), c.width).GetCString(), c.wrapped) << c.text;
 }
 
+TEST_F(FontWrap, IndentsWiderThanTheWidthWrapAroundWithoutDrawingFarAway)
+{
+    // Data may give indents larger than the width: the first line's width then wraps to a huge
+    // unsigned value, and a centred line lands about 2^31 pixels away, which draws nothing.
+    auto        font = MakeFont();
+    SWrapLayout layout;
+    layout.width      = 10;
+    layout.firstLeft  = 100;
+    layout.firstAlign = 1;
+    auto         frame = MakeTarget();
+    std::int32_t y     = 0;
+    EXPECT_EQ(font->DrawWrappedParagraph(frame.get(), 0, &y, CStr("AA AA"), layout), 1);
+    EXPECT_EQ(InkOf(*frame), Ink{});
+}
+
 }  // namespace
