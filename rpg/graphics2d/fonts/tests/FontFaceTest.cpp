@@ -109,6 +109,21 @@ TEST_F(FontFaceTest, AFileThatIsMissingOrNotAFontEndsTheProgram)
     EXPECT_EQ(CFontFace::GetOpenFaceCount(), 0u);
 }
 
+TEST_F(FontFaceTest, AFaceWithoutAUnicodeMapEndsTheProgramAtItsFirstGlyph)
+{
+    const auto bytes = BuildTestFont(MakeTestFontGlyphs(), false);
+    std::ofstream("Data/Resources/Roman.ttf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ResetMessageBoxRecord();
+    const auto code = CatchProcessExit([&] {
+        auto face = CFontFace::Open("Resources/Roman.ttf", 10.0f);
+        Render(*face, 'A');
+    });
+    EXPECT_EQ(code, std::optional<UINT>(1u));
+    EXPECT_EQ(LastMessageBox().text.rfind("Invalid charmap.\n\n  error = 0x", 0), 0u) << LastMessageBox().text;
+    EXPECT_EQ(CFontFace::GetOpenFaceCount(), 0u);
+}
+
 TEST_F(FontFaceTest, FontFilesAreFoundBelowResources)
 {
     RegisterFontFiles();

@@ -76,7 +76,7 @@ std::vector<TestGlyph> MakeTestFontGlyphs()
     return glyphs;
 }
 
-std::vector<std::uint8_t> BuildTestFont(const std::vector<TestGlyph>& input)
+std::vector<std::uint8_t> BuildTestFont(const std::vector<TestGlyph>& input, bool unicodeMap)
 {
     // Glyph 0 is the empty .notdef.
     std::vector<TestGlyph> glyphs{{0, 1000, {}}};
@@ -133,7 +133,9 @@ std::vector<std::uint8_t> BuildTestFont(const std::vector<TestGlyph>& input)
     sub.U16(1);
     for (std::uint32_t i = 0; i < segments; ++i) sub.U16(0);
     Writer cmap;
-    cmap.U16(0); cmap.U16(1); cmap.U16(3); cmap.U16(1); cmap.U32(12);
+    cmap.U16(0); cmap.U16(1);
+    cmap.U16(unicodeMap ? 3 : 1); cmap.U16(unicodeMap ? 1 : 0);
+    cmap.U32(12);
     cmap.bytes.insert(cmap.bytes.end(), sub.bytes.begin(), sub.bytes.end());
     tables["cmap"] = cmap.bytes;
 

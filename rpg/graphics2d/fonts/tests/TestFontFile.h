@@ -24,6 +24,7 @@ struct TestGlyph {
 };
 
 std::vector<TestGlyph>   MakeTestFontGlyphs();
-std::vector<std::uint8_t> BuildTestFont(const std::vector<TestGlyph>& glyphs);
+// The character map is a Windows Unicode one, or a Macintosh Roman one when unicodeMap is false.
+std::vector<std::uint8_t> BuildTestFont(const std::vector<TestGlyph>& glyphs, bool unicodeMap = true);
 // Writes the standard test font to the path (folders made as needed).
 void WriteTestFont(const std::string& path);
