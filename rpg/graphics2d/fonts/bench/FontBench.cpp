@@ -29,10 +29,16 @@ constexpr const char* SystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.
 constexpr float       PointSize  = 14.0f;
 const char*           Line       = "The quick brown fox jumps over the lazy dog, 0123456789 ABCDEFGHIJKL";
 
-// A scratch data folder holding the font as Resources/!default.ttf, mounted as the file root.
+// A scratch data folder holding the font as Resources/!default.ttf, mounted as the file root;
+// removed when the program ends.
+struct ScratchFolder {
+    std::string path;
+    ~ScratchFolder() { std::filesystem::remove_all(path); }
+};
+
 std::string DataFolder()
 {
-    static const std::string folder = [] {
+    static const ScratchFolder folder{[] {
         char pattern[] = "/tmp/font-bench-XXXXXX";
         const std::string root = ::mkdtemp(pattern);
         std::filesystem::create_directories(root + "/Resources");
@@ -43,8 +49,8 @@ std::string DataFolder()
         SetScreenBitsPerPixel(16);
         BuildBlitScaleTables();
         return root;
-    }();
-    return folder;
+    }()};
+    return folder.path;
 }
 
 std::unique_ptr<CFont> MakeFont()
