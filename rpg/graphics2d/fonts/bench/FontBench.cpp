@@ -4,6 +4,7 @@
 // faster); both sides take turns at running first (ReportSpeedRatio). The font is DejaVu Sans at
 // 14 points (installed with the build dependencies), copied into a scratch data folder.
 
+#include "platform/win32/files/PrivateScratchFolder.h"
 #include "rpg/core/bench/BenchRatio.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/text/StringList.h"
@@ -29,28 +30,23 @@ constexpr const char* SystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.
 constexpr float       PointSize  = 14.0f;
 const char*           Line       = "The quick brown fox jumps over the lazy dog, 0123456789 ABCDEFGHIJKL";
 
-// A scratch data folder holding the font as Resources/!default.ttf, mounted as the file root;
-// removed when the program ends.
-struct ScratchFolder {
-    std::string path;
-    ~ScratchFolder() { std::filesystem::remove_all(path); }
-};
-
+// A scratch data folder of this process's own holding the font as Resources/!default.ttf,
+// mounted as the file root once; removed when the program ends.
 std::string DataFolder()
 {
-    static const ScratchFolder folder{[] {
-        char pattern[] = "/tmp/font-bench-XXXXXX";
-        const std::string root = ::mkdtemp(pattern);
-        std::filesystem::create_directories(root + "/Resources");
-        std::filesystem::copy_file(SystemFont, root + "/Resources/!default.ttf");
+    static const PrivateScratchFolder folder("font-bench");
+    static const std::string root = [] {
+        const std::string path = folder.Path().string();
+        std::filesystem::create_directories(path + "/Resources");
+        std::filesystem::copy_file(SystemFont, path + "/Resources/!default.ttf");
         UnmountAll();
-        MountArchives(root.c_str(), true, true);
+        MountArchives(path.c_str(), true, true);
         GetFontFileList()->AddItem("!default.ttf");
         SetScreenBitsPerPixel(16);
         BuildBlitScaleTables();
-        return root;
-    }()};
-    return folder.path;
+        return path;
+    }();
+    return root;
 }
 
 std::unique_ptr<CFont> MakeFont()
