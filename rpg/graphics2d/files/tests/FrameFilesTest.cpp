@@ -23,15 +23,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class ScopedScreenDepth {
-public:
-    explicit ScopedScreenDepth(std::uint32_t bits) : m_previous(GetScreenBitsPerPixel()) { SetScreenBitsPerPixel(bits); }
-    ~ScopedScreenDepth() { SetScreenBitsPerPixel(m_previous); }
-
-private:
-    std::uint32_t m_previous;
-};
-
 std::string RecordOf(const CFrame& frame)
 {
     CMemoryStream stream;
