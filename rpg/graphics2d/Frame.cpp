@@ -122,10 +122,15 @@ void CFrame::FreePixels()
 {
     if (m_formatFlags & FrameBorrowedStorage) {
         // Borrowed storage belongs to a file image kept elsewhere: forget it, never free it.
-        m_pPixels     = nullptr;
-        m_pRowOffsets = nullptr;
+        m_pPixels = nullptr;
         for (Plane& plane : m_planes)
-            plane = Plane{};
+            plane.m_pData = nullptr;
+        if (!m_bOwnsBorrowedRows) {
+            m_pRowOffsets = nullptr;
+            for (Plane& plane : m_planes)
+                plane.m_pRowOffsets = nullptr;
+        }
+        m_bOwnsBorrowedRows = false;
         m_formatFlags &= ~FrameBorrowedStorage;
     }
     m_width = m_height = 0;
@@ -227,10 +232,10 @@ void CFrame::TakeExtraPlane(std::uint32_t n, RunLengthStream stream)
     if (n < 1 || n > 4)
         return;
     Plane& plane = m_planes[n - 1];
-    if ((m_formatFlags & FrameBorrowedStorage) == 0) {
+    if ((m_formatFlags & FrameBorrowedStorage) == 0)
         std::free(plane.m_pData);
+    if ((m_formatFlags & FrameBorrowedStorage) == 0 || m_bOwnsBorrowedRows)
         FreeRowOffsetTable(plane.m_pRowOffsets);
-    }
     plane = Plane{stream.m_pBlock, stream.m_pRows};
 }
 

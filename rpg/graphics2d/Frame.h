@@ -78,6 +78,8 @@ public:
     // Frame records: the stored form of a frame in frame files, sequences and properties. Reading
     // empties the frame first and checks the record whole; false (frame left empty) for another
     // version, a short read or a record that does not hold together. A block above 4 MiB is fatal.
+    // From a memory stream that maps in place (CFileStream::SetMapInPlace) the frame borrows its
+    // blocks from the stream's image instead of copying them; the image must outlive the frame.
     bool ReadFrameRecord(CFileStream* stream);
     bool WriteFrameRecord(CFileStream* stream) const;  // always true
     // The frame file of folder/name for the chain's depth (the screen's without a chain), under
@@ -157,6 +159,9 @@ protected:
     std::uint32_t* m_pRowOffsets = nullptr;
     Plane          m_planes[4];  // extra planes 1 to 4
     std::uint32_t  m_formatFlags = 0;
+    // With borrowed storage: the row-offset tables are the frame's own all the same (a table
+    // inside a file image need not be aligned, and a one-row one has no pitch entry).
+    bool           m_bOwnsBorrowedRows = false;
 
 private:
     void UpdateLog2();

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+class ColorHistogram;
+
 class CPalette {
 public:
     CPalette() = default;
@@ -61,6 +63,10 @@ public:
     void BuildTestLightTable(const CPalette& palette);                  // format 4
     void BuildInverseTable(const CPalette& palette, std::int32_t format, std::uint32_t first,
                            std::uint32_t last);                         // formats 5, 6, 7
+    // Format 1: black, entry 255 white, then up to `count` colours chosen for the histogram's
+    // pixels from entry `first` on (never past entry 255). 0, or 1 when the quantizer could not
+    // allocate its arrays.
+    int  BuildFromColorHistogram(const ColorHistogram& histogram, std::uint32_t first, std::uint32_t count);
 
 private:
     void Release();

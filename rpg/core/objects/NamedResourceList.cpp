@@ -105,12 +105,13 @@ void CNamedResourceListBase::ScanFolder(const char*, UINT scanFlags)
     DeleteEntries();
     const CStr base = WithSeparator(m_categoryFolder);
     AddScannedNames(m_folderPath, m_pszExtension, base, scanFlags);
-    if (m_Entries.GetCount() == 0 && m_pszCacheExtension) {
+    const char* cacheExtension = GetCacheExtension();
+    if (m_Entries.GetCount() == 0 && cacheExtension) {
         const CStr cache = WithSeparator(GetCacheFolderName());
         CStr folder(cache), cacheBase(cache);
         folder.Append(m_folderPath);
         cacheBase.Append(base);
-        AddScannedNames(folder, m_pszCacheExtension, cacheBase, scanFlags);
+        AddScannedNames(folder, cacheExtension, cacheBase, scanFlags);
     }
     FinishScan();
 }
@@ -193,7 +194,7 @@ void CNamedResourceListBase::GetItemSourceFile(std::uint32_t index, CStr& path)
     }
     path.AssignConcat(m_categoryFolder.GetCString(), m_Entries[index]->m_name.GetCString());
     path.AppendChar('.');
-    path.Append(m_pszExtension);
+    path.Append(GetSourceExtension());
 }
 
 bool CNamedResourceListBase::GetSourceFileOf(CObject* object, CStr& path)

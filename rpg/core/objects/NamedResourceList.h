@@ -90,6 +90,13 @@ protected:
     // reads a text object file of the kind's extension, writing it back when its text changed.
     virtual CObject* LoadItem(const char* folder, const char* name, CObject** slot);
 
+    // The extension of the kind's files below "Cache" (null: no cache). Kinds whose cache files
+    // follow the screen depth answer it at each scan.
+    virtual const char* GetCacheExtension() const { return m_pszCacheExtension; }
+    // The extension of an entry's own file (GetItemSourceFile): the kind's, unless the kind keeps
+    // its object's text beside files of another kind.
+    virtual const char* GetSourceExtension() const { return m_pszExtension; }
+
     void        DeleteEntries();
     void        AddEntry(const char* name);
     // Sorts the entries by name, drops later duplicates and builds the name tree.

@@ -6,6 +6,8 @@
 
 #include "platform/win32/Win32Types.h"
 
+#include <cstdint>
+
 class CClassInfo;
 class CFrame;
 class CFrameFilter;
@@ -20,3 +22,5 @@ CFrame* CreateFrameFromFile(const char* folder, const char* name, const CFrameFi
 CFrameFilter* GetStandardFrameFilter();
 // "frm", "frm16", "frm24" or "frm32" by the screen depth; null for another depth.
 const char* GetFrameFileExtension();
+// The capacity of the program-wide TGA reading buffer (0 before the first TGA load).
+std::uint32_t GetTgaReadBufferCapacity();

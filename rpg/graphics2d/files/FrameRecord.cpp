@@ -68,23 +68,33 @@ std::uint32_t BytesOfDepth(std::uint32_t flags)
     }
 }
 
-// One block and its row table read from the stream; null when its count is 0.
+// One block and its row table read from the stream; null when its count is 0. A borrowed block
+// points into the stream's memory image; the row table is always the reader's own.
 struct ReadBlock {
     std::uint8_t*  m_pData = nullptr;
     std::uint32_t* m_pRows = nullptr;
+    bool           m_bBorrowed = false;
 };
 
 bool ReadBlockFrom(CFileStream* stream, std::uint32_t count, std::uint32_t width, std::uint32_t height,
-                   ReadBlock* out)
+                   bool borrow, ReadBlock* out)
 {
     if (count == 0)
         return true;
-    out->m_pData = static_cast<std::uint8_t*>(std::malloc(count));
+    if (borrow) {
+        out->m_pData     = const_cast<std::uint8_t*>(stream->MapBytes(static_cast<int>(count)));
+        out->m_bBorrowed = true;
+        if (out->m_pData == nullptr)
+            return false;
+    } else {
+        out->m_pData = static_cast<std::uint8_t*>(std::malloc(count));
+        if (stream->Read(out->m_pData, static_cast<int>(count)) != static_cast<int>(count))
+            return false;
+    }
     out->m_pRows = MakeRowOffsetTable(width, height);
     const int rowBytes = static_cast<int>(height * 4);
     std::vector<std::uint8_t> rows(rowBytes);
-    if (stream->Read(out->m_pData, static_cast<int>(count)) != static_cast<int>(count) ||
-        stream->Read(rows.data(), rowBytes) != rowBytes)
+    if (stream->Read(rows.data(), rowBytes) != rowBytes)
         return false;
     for (std::uint32_t y = 0; y < height; ++y)
         out->m_pRows[y] = Get32(&rows[y * 4]);
@@ -93,7 +103,8 @@ bool ReadBlockFrom(CFileStream* stream, std::uint32_t count, std::uint32_t width
 
 void Release(ReadBlock& block)
 {
-    std::free(block.m_pData);
+    if (!block.m_bBorrowed)
+        std::free(block.m_pData);
     FreeRowOffsetTable(block.m_pRows);
     block = ReadBlock{};
 }
@@ -128,7 +139,10 @@ bool CFrame::ReadFrameRecord(CFileStream* stream)
     const std::uint32_t height = Get16(header + 8);
     const std::uint32_t flags  = Get32(header + 12);
 
-    ReadBlock blocks[5];  // pixels, planes 1 to 4
+    // A memory stream that maps its bytes in place lends the blocks: the frame points into the
+    // image, which its owner keeps for as long as the frame lives.
+    const bool borrow = stream->IsMapInPlace();
+    ReadBlock  blocks[5];  // pixels, planes 1 to 4
     auto fail = [&blocks] {
         for (ReadBlock& block : blocks)
             Release(block);
@@ -138,7 +152,7 @@ bool CFrame::ReadFrameRecord(CFileStream* stream)
     if (!IsValidFormat(flags, hasPixels))
         return fail();
     for (int i = 0; i < 5; ++i)
-        if (!ReadBlockFrom(stream, counts[i], width, height, &blocks[i]))
+        if (!ReadBlockFrom(stream, counts[i], width, height, borrow, &blocks[i]))
             return fail();
 
     const std::uint32_t bytes = BytesOfDepth(flags);
@@ -173,7 +187,8 @@ bool CFrame::ReadFrameRecord(CFileStream* stream)
     m_height      = static_cast<std::uint16_t>(height);
     m_offsetX     = static_cast<std::int16_t>(-static_cast<std::int16_t>(Get16(header + 2)));
     m_offsetY     = static_cast<std::int16_t>(-static_cast<std::int16_t>(Get16(header + 4)));
-    m_formatFlags = flags;
+    m_formatFlags = flags | (borrow ? FrameBorrowedStorage : 0);
+    m_bOwnsBorrowedRows = borrow;
     UpdateLog2();
     m_pPixels     = blocks[0].m_pData;
     m_pRowOffsets = blocks[0].m_pRows;

@@ -12,14 +12,32 @@
 #include "rpg/graphics2d/loading/FrameFilter.h"
 #include "platform/win32/system/Process.h"
 
-#include <vector>
+#include <algorithm>
+#include <memory>
 
 namespace {
 
 constexpr std::uint8_t TgaRunLengthTrueColor = 10;
 
-// Set while a TGA image is loaded: a TGA load that starts another is a fatal error.
-bool g_tgaLoadBusy = false;
+// The program-wide reading buffer of TGA files. It only grows, at least to 64 KiB and at least
+// doubling, so loading many images of similar sizes settles on one allocation; freed at exit.
+// `busy` is set while a TGA image is loaded: a TGA load that starts another is a fatal error.
+struct TgaReadBuffer {
+    std::unique_ptr<std::uint8_t[]> data;
+    std::uint32_t                   capacity = 0;
+    bool                            busy     = false;
+
+    void Reserve(std::uint32_t size)
+    {
+        const std::uint32_t wanted = std::max<std::uint32_t>(size, 65536);
+        if (capacity >= wanted)
+            return;
+        capacity = std::max(wanted, capacity * 2);
+        data     = std::make_unique<std::uint8_t[]>(capacity);
+    }
+};
+
+TgaReadBuffer g_tgaBuffer;
 
 [[noreturn]] void ReportFatal(const char* title, const CStr& text)
 {
@@ -38,54 +56,60 @@ bool g_tgaLoadBusy = false;
     ReportFatal("Fatal Error loading a frame", text);
 }
 
-bool ReadWholeFile(const char* path, UINT openFlags, std::vector<std::uint8_t>* data)
+// Reads the whole file into the program-wide buffer; its size, or -1 when it cannot be read.
+int ReadIntoTgaBuffer(const char* path, UINT openFlags)
 {
     CFileStream stream;
     if (!stream.Open(path, openFlags | kOpenRead))
-        return false;
+        return -1;
     const int size = stream.GetSize();
-    data->resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-    const bool complete = size >= 0 && stream.Read(data->data(), size) == size;
+    if (size < 0)
+        return -1;
+    g_tgaBuffer.Reserve(static_cast<std::uint32_t>(size));
+    const bool complete = stream.Read(g_tgaBuffer.data.get(), size) == size;
     stream.Close();
-    return complete;
+    return complete ? size : -1;
 }
 
 }  // namespace
+
+std::uint32_t GetTgaReadBufferCapacity() { return g_tgaBuffer.capacity; }
 
 bool CFrame::LoadTga(const char* path, const CFrameFilter* chain, const CPalette* palette, UINT openFlags)
 {
     if (chain == nullptr)
         chain = GetStandardFrameFilter();
-    std::vector<std::uint8_t> data;
-    CFileStream               probe;
+    CFileStream probe;
     if (!probe.Open(path, openFlags | kOpenRead))
         return false;
     probe.Close();
-    if (g_tgaLoadBusy)
+    if (g_tgaBuffer.busy)
         ReportFatal("Fatal Error loading a Frame", CStr("There was load recursion in the TGA loader"));
-    g_tgaLoadBusy = true;
-    const bool read = ReadWholeFile(path, openFlags, &data);
+    g_tgaBuffer.busy       = true;
+    const int           size = ReadIntoTgaBuffer(path, openFlags);
+    const bool          read = size >= 0;
+    const std::uint8_t* data = g_tgaBuffer.data.get();
     DeletePalette();
 
     TgaHeader     header{};
     std::uint32_t bits = 0;
-    if (read && data.size() >= TgaHeaderSize && TgaCheckHeader(data.data(), &header)) {
+    if (read && static_cast<std::uint32_t>(size) >= TgaHeaderSize && TgaCheckHeader(data, &header)) {
         bits = header.m_pixelDepth;
         if (header.m_imageType != TgaRunLengthTrueColor) {
             if (!CanWrite(path, openFlags))
                 ReportWriteProtectedTga(path);
             CFrame compressed;
-            if (TgaReadImage(&compressed, data.data(), static_cast<std::uint32_t>(data.size()), nullptr, bits) != 0)
+            if (TgaReadImage(&compressed, data, static_cast<std::uint32_t>(size), nullptr, bits) != 0)
                 compressed.SaveTga(path, 0);
         }
     }
     const bool decoded =
-        read && TgaReadImage(this, data.data(), static_cast<std::uint32_t>(data.size()), palette, bits) != 0;
+        read && TgaReadImage(this, data, static_cast<std::uint32_t>(size), palette, bits) != 0;
     if (decoded)
         chain->Run(this);
     if (palette != nullptr)
         SetPalette(palette);
-    g_tgaLoadBusy = false;
+    g_tgaBuffer.busy = false;
     return decoded && m_pPixels != nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Shared fixtures of the graphics tests: a screen palette that is set for one test and cleared
-// again, frames filled with known pixels, and a switch of the processor's MMX answer.
+// again, a screen depth likewise, frames filled with known pixels, and a switch of the
+// processor's MMX answer.
 
 #include "rpg/core/shell/CpuInfo.h"
 #include "rpg/graphics2d/BlitType.h"
@@ -37,6 +38,16 @@ public:
 
 private:
     bool m_previous;
+};
+
+// Sets the screen depth for the lifetime of the object.
+class ScopedScreenDepth {
+public:
+    explicit ScopedScreenDepth(std::uint32_t bits) : m_previous(GetScreenBitsPerPixel()) { SetScreenBitsPerPixel(bits); }
+    ~ScopedScreenDepth() { SetScreenBitsPerPixel(m_previous); }
+
+private:
+    std::uint32_t m_previous;
 };
 
 // Fills every pixel byte of a frame from a simple generator (byte i of the buffer = f(i)).

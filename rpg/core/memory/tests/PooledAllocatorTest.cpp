@@ -101,12 +101,15 @@ TEST(PooledAllocator, ExitReleaseKeepsPoolsInUseAndLeavesEveryPoolUsable)
     // The exit handler's work, done early: a later destructor may still free or take blocks.
     CPooledAllocator* allocator = CPooledAllocator::GetInstance();
     const std::uint32_t keptClass = CPooledAllocator::GetSizeClass(CPooledAllocator::kDefaultLimit);
-    const std::uint32_t freedClass = keptClass - 1;
+    // The largest smaller class that nothing holds blocks of: the program's own objects (class
+    // registries, lists) take some classes, and which ones changes as the program grows.
+    std::uint32_t freedClass = keptClass - 1;
+    while (freedClass > 1 && allocator->GetPool(freedClass).GetUsedBlocks() != 0) --freedClass;
     const CBlockPool& kept = allocator->GetPool(keptClass);
     const CBlockPool& freed = allocator->GetPool(freedClass);
     void* held = PooledAlloc(4 * keptClass);
     PooledFree(PooledAlloc(4 * freedClass), 4 * freedClass);
-    ASSERT_EQ(freed.GetUsedBlocks(), 0u); // no other code of the tests holds blocks of this size
+    ASSERT_EQ(freed.GetUsedBlocks(), 0u);
     const std::uint32_t keptTotal = kept.GetTotalBlocks();
     const std::uint64_t allocations = allocator->GetAllocationCount();
     const std::uint64_t frees = allocator->GetFreeCount();

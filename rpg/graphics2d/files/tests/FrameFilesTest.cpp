@@ -23,15 +23,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class ScopedScreenDepth {
-public:
-    explicit ScopedScreenDepth(std::uint32_t bits) : m_previous(GetScreenBitsPerPixel()) { SetScreenBitsPerPixel(bits); }
-    ~ScopedScreenDepth() { SetScreenBitsPerPixel(m_previous); }
-
-private:
-    std::uint32_t m_previous;
-};
-
 std::string RecordOf(const CFrame& frame)
 {
     CMemoryStream stream;
@@ -154,13 +145,16 @@ TEST(FrameRecord, BadRecordsLeaveTheFrameEmpty)
         r.erase(36 + 28, 4);
     });
     edit("unpacked with a plane", unpacked, [](std::string& r) { Put32At(r, 20, 4); });
-    for (const Case& c : cases) {
-        CFrame frame;
-        frame.Create(3, 3, 8);
-        EXPECT_FALSE(ReadRecord(c.record, &frame)) << c.name;
-        EXPECT_EQ(frame.GetPixels(), nullptr) << c.name;
-        EXPECT_EQ(frame.GetExtraPlane4(), nullptr) << c.name;
-    }
+    for (const Case& c : cases)
+        for (const bool borrow : {false, true}) {
+            CMemoryStream stream(c.record);
+            stream.SetMapInPlace(borrow);
+            CFrame frame;
+            frame.Create(3, 3, 8);
+            EXPECT_FALSE(frame.ReadFrameRecord(&stream)) << c.name << (borrow ? " borrowed" : "");
+            EXPECT_EQ(frame.GetPixels(), nullptr) << c.name;
+            EXPECT_EQ(frame.GetExtraPlane4(), nullptr) << c.name;
+        }
     // A record of another version, or a short header, is refused before the frame is touched.
     std::string older = good;
     older[0]          = 0x31;
@@ -169,6 +163,45 @@ TEST(FrameRecord, BadRecordsLeaveTheFrameEmpty)
         frame.Create(3, 3, 8);
         EXPECT_FALSE(ReadRecord(record, &frame));
         EXPECT_NE(frame.GetPixels(), nullptr);
+    }
+}
+
+TEST(FrameRecord, BorrowedFramesPointIntoTheImage)
+{
+    CFrame sprite;
+    MakeAlphaSprite(&sprite);
+    CFrame plain;
+    plain.Create(5, 3, 16);
+    FillPattern(&plain, 4);
+    CFrame row;
+    row.Create(9, 1, 8);
+    FillPattern(&row, 2);
+    for (const CFrame* source : {&sprite, &plain, &row}) {
+        // One byte in front, so the row tables inside the image are not aligned.
+        const std::string record = RecordOf(*source);
+        CMemoryStream     image(std::string(1, '\0') + record);
+        image.SetMapInPlace(true);
+        image.Skip(1);
+        const std::uint8_t* first = image.MapBytes(0);
+        CFrame              back;
+        ASSERT_TRUE(back.ReadFrameRecord(&image));
+        EXPECT_NE(back.GetFormatFlags() & FrameBorrowedStorage, 0u);
+        EXPECT_GE(back.GetPixels(), first);
+        EXPECT_LT(back.GetPixels(), first + record.size());
+        EXPECT_EQ(back.GetPitch(), source->GetPitch());
+        EXPECT_EQ(RecordOf(back), record);  // written as it was read, storage flag not stored
+        for (std::int32_t y = 0; y < static_cast<std::int32_t>(source->GetHeight()); ++y)
+            for (std::int32_t x = 0; x < static_cast<std::int32_t>(source->GetWidth()); ++x) {
+                const std::int32_t px = x + source->GetXOffset(), py = y + source->GetYOffset();
+                CColor a, b;
+                source->GetPixelColor(px, py, &a);
+                back.GetPixelColor(px, py, &b);
+                EXPECT_EQ(std::memcmp(a.GetPixel32(), b.GetPixel32(), 4), 0) << px << "," << py;
+                EXPECT_EQ(back.IsPixelSet(px, py), source->IsPixelSet(px, py));
+            }
+        back.FreePixels();  // forgets the image, frees its own row tables
+        EXPECT_EQ(back.GetFormatFlags() & FrameBorrowedStorage, 0u);
+        EXPECT_EQ(image.GetText().substr(1), record);
     }
 }
 
@@ -305,4 +338,20 @@ TEST_F(FrameFileLoading, UncompressedTgaIsRewrittenAndProcessed)
     ASSERT_TRUE(again.LoadTga("Art/Box.tga", nullptr, nullptr, 0));
     EXPECT_EQ(RecordOf(again), RecordOf(frame));
     EXPECT_FALSE(again.LoadTga("Art/Missing.tga", nullptr, nullptr, 0));
+}
+
+TEST_F(FrameFileLoading, TgaBufferGrowsToTheFileOrDoubles)
+{
+    // Unreadable images still pass through the buffer: only its size matters here.
+    auto loadOfSize = [](std::size_t size) {
+        Put("Data/Art/Sized.tga", std::string(size, 'x'));
+        CFrame frame;
+        EXPECT_FALSE(frame.LoadTga("Art/Sized.tga", nullptr, nullptr, 0));
+        return GetTgaReadBufferCapacity();
+    };
+    const std::uint32_t first = loadOfSize(40000);
+    EXPECT_GE(first, 65536u);
+    EXPECT_EQ(loadOfSize(first + 34464), 2 * first);     // 100000 after 40000 from the start
+    EXPECT_EQ(loadOfSize(1000), 2 * first);               // it never shrinks
+    EXPECT_EQ(loadOfSize(5 * first), 5 * first);          // a file above twice the capacity
 }

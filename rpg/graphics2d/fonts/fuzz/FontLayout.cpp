@@ -25,7 +25,7 @@ CFontBitmap* MakeFont()
         frame->Create(1 + code % 16, 12, 16);
         frame->SetOffset(0, -2);
         if (code % 3 != 0) frame->FillBytes(0x5A);
-        font->GetBitmapData()->AppendFrame(std::move(frame));
+        font->GetBitmapData()->AppendFrame(frame.release());
     }
     return font;
 }

@@ -63,7 +63,7 @@ TEST_F(FontBitmap, FramesOfTheRangeComeFromTheSequenceAndOthersFromTheFace)
     for (std::uint32_t width : {3u, 5u}) {
         auto frame = std::make_unique<CFrame>();
         frame->Create(width, 4, 16);
-        font->GetBitmapData()->AppendFrame(std::move(frame));
+        font->GetBitmapData()->AppendFrame(frame.release());
     }
     EXPECT_EQ(font->GetCharWidth('A'), 3);
     EXPECT_EQ(font->GetCharWidth('B'), 5);

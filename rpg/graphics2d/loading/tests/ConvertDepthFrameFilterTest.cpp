@@ -30,15 +30,6 @@ std::uint16_t Pixel16(const CFrame& frame, std::uint32_t x, std::uint32_t y)
     return v;
 }
 
-class ScopedScreenDepth {
-public:
-    explicit ScopedScreenDepth(std::uint32_t bits) : m_previous(GetScreenBitsPerPixel()) { SetScreenBitsPerPixel(bits); }
-    ~ScopedScreenDepth() { SetScreenBitsPerPixel(m_previous); }
-
-private:
-    std::uint32_t m_previous;
-};
-
 // A 40 x 30 image with a transparent border of 5 pixels: an opaque disc, a ring of falling alpha
 // around it and transparent corners inside the border, colours premultiplied by alpha.
 void MakeDiscImage(CFrame* frame)

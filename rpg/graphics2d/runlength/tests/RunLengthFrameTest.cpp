@@ -41,16 +41,6 @@ void MakeDiscImage(CFrame* frame)
         }
 }
 
-// Sets the screen's depth, which the run-length step encodes for, for one test.
-class ScopedScreenDepth {
-public:
-    explicit ScopedScreenDepth(std::uint32_t bits) : m_previous(GetScreenBitsPerPixel()) { SetScreenBitsPerPixel(bits); }
-    ~ScopedScreenDepth() { SetScreenBitsPerPixel(m_previous); }
-
-private:
-    std::uint32_t m_previous;
-};
-
 }  // namespace
 
 TEST(RunLengthFrame, EightAndSixteenBitFramesKeepOneStream)
