@@ -1,5 +1,6 @@
 #include "racing/vlgame/Data.h"
 #include "racing/vlgame/RaceConfig.h"
+#include "racing/vlgame/UserData.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/StringUtil.h"
 #include "racing/zel/src/dat/AssetManager.h"
@@ -9,12 +10,6 @@
 #include <cstring>
 
 namespace {
-
-// A race name is a plain file name: nothing that could reach outside the race folder.
-bool IsPlainName(const char* name)
-{
-    return !std::strpbrk(name, "/\\:") && !std::strstr(name, "..");
-}
 
 // The identifier after a key matched without regard to case.
 const char* Identifier(datAsciiTokenizer& t, const char* key, char* buffer, int size)
@@ -31,7 +26,7 @@ bool vlRaceConfig::LoadRaceInfo()
     if (!mRaceName[0])
         return false;
     const char* city = vlNameOf(vlCityNames, mCity);
-    if (!city || !IsPlainName(mRaceName)) {
+    if (!city || !vlIsPlainFileName(mRaceName)) {
         coreErrorf("vlRaceConfig:LoadRaceInfo - race file not found '%s'", mRaceName);
         return false;
     }
