@@ -7,7 +7,6 @@
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 
-#include <cstring>
 
 namespace {
 
