@@ -30,6 +30,16 @@ float NormalAngle(const Poly2DEdge& edge)
 
 }  // namespace
 
+std::int32_t TruncateToBoundedInt(float v)
+{
+    constexpr float kLimit = 1073741824.0f;  // 2^30
+    if (!(v > -kLimit))                      // NaN too
+        return v != v ? 0 : -(1 << 30);
+    if (v > kLimit)
+        return 1 << 30;
+    return static_cast<std::int32_t>(v);
+}
+
 void NormalizeVector2(float* x, float* y)
 {
     const float length = std::sqrt(*x * *x + *y * *y);
@@ -96,7 +106,8 @@ void CPoly2D::ComputeBounds()
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    m_bounds = {FloorToInt(minX), FloorToInt(minY), CeilToInt(maxX), CeilToInt(maxY)};
+    m_bounds = {TruncateToBoundedInt(std::floor(minX)), TruncateToBoundedInt(std::floor(minY)),
+                TruncateToBoundedInt(std::ceil(maxX)), TruncateToBoundedInt(std::ceil(maxY))};
     if (m_bounds.right == m_bounds.left)
         m_bounds.right = m_bounds.left + 1;
     if (m_bounds.bottom == m_bounds.top)

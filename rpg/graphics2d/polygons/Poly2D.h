@@ -117,3 +117,7 @@ private:
 };
 
 void NormalizeVector2(float* x, float* y);
+
+// v truncated toward zero and limited to +-2^30 (NaN gives 0): integers from points that came
+// from files or peers, where any float may stand.
+std::int32_t TruncateToBoundedInt(float v);

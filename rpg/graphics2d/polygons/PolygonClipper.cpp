@@ -31,10 +31,12 @@ std::uint32_t Outcode(const RasterVertex& v, const RECT& clip)
     return code;
 }
 
-// a x b / c rounded to nearest (halves away from zero), in 64 bits.
+// a x b / c rounded to nearest (halves away from zero). The product of two 33-bit differences
+// does not fit 64-bit integers; a double holds it to well within the rounding, and the result
+// lies between the ends of the clipped edge.
 std::int32_t MulDivRounded(std::int64_t a, std::int64_t b, std::int64_t c)
 {
-    return static_cast<std::int32_t>(std::llround(static_cast<double>(a * b) / static_cast<double>(c)));
+    return static_cast<std::int32_t>(std::llround(static_cast<double>(a) * static_cast<double>(b) / static_cast<double>(c)));
 }
 
 // The point of a-b on the plane: the plane's coordinate fixed, the other interpolated.

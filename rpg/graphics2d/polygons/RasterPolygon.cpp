@@ -29,7 +29,7 @@ void CRasterPolygon::SetFromPoly2D(const CPoly2D& polygon)
 {
     Clear();
     for (const Poly2DPoint& p : polygon.GetPoints())
-        AddVertex(static_cast<std::int32_t>(p.x * 16.0f), static_cast<std::int32_t>(p.y * 16.0f));
+        AddVertex(TruncateToBoundedInt(p.x * 16.0f), TruncateToBoundedInt(p.y * 16.0f));
 }
 
 void CRasterPolygon::SetVertices(const RasterVertex* vertices, std::uint32_t count)

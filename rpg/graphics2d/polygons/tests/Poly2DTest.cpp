@@ -183,3 +183,18 @@ TEST(Poly2D, SweepFindsTheFirstContact)
     EXPECT_LE(touching.time, 0.0f);
     EXPECT_EQ(touching.displacementX, 0.0f);
 }
+
+TEST(Poly2D, PointsFromDataOutsideTheIntegerRangeGiveLimitedBounds)
+{
+    CPoly2D polygon;
+    const Poly2DPoint points[] = {{1e30f, -1e30f}, {-INFINITY, 2}};
+    polygon.SetPoints(points, 2);
+    EXPECT_EQ(polygon.GetBounds().left, -(1 << 30));
+    EXPECT_EQ(polygon.GetBounds().right, 1 << 30);
+    EXPECT_EQ(polygon.GetBounds().top, -(1 << 30));
+    const Poly2DPoint unknown[] = {{std::nanf(""), 1}, {3, std::nanf("")}};
+    polygon.SetPoints(unknown, 2);
+    EXPECT_EQ(TruncateToBoundedInt(std::nanf("")), 0);
+    EXPECT_EQ(TruncateToBoundedInt(-2.9f), -2);
+    polygon.ContainsPoint(0, 0);  // no undefined conversion on the way
+}
