@@ -5,6 +5,7 @@
 #include "rpg/graphics2d/TransparentMaskBlitType.h"
 #include "rpg/graphics2d/blends/BlendAmplifyLightBlitType.h"
 #include "rpg/graphics2d/blends/PaletteBlendBlitType.h"
+#include "rpg/graphics2d/scaling/NormalScaleBlitType.h"
 
 std::uint32_t CBlitTypeList::Register(const char* name, CBlitType* type)
 {
@@ -38,6 +39,7 @@ CBlitTypeList* GetBlitTypeList()
         list.Register("Blend Black Bias", GetBlendBlackBiasBlitType());
         list.Register("Blend Test Light", GetBlendTestLightBlitType());
         list.Register("Normal", GetNormalBlitType());
+        list.Register("Normal Scale", GetNormalScaleBlitType());
         list.Register("Overlap Blit", GetOverlapBlitType());
         list.Register("Transparent Mask", GetTransparentMaskBlitType());
         return true;
