@@ -1,0 +1,31 @@
+#pragma once
+// Settings and injected faults of the Direct3D 9 stand-in, for tests and for the choice of
+// driver. Each takes effect for devices and interfaces made afterwards unless it says otherwise.
+
+#include "platform/direct3d9/Direct3D9.h"
+
+#include <vector>
+
+// "gl" (OpenGL on an EGL context; the default, falling back to "memory" when no context can be
+// made) or "memory" (states and resources kept, clears fill the back buffer in memory, draws are
+// only recorded). False for another name.
+bool d3dSelectDriver(const char* name);
+// The driver the next device gets: "gl" or "memory".
+const char* d3dDriverName();
+
+// The adapter's display modes (default: 640 × 480 to 1600 × 1200 in R5G6B5 and X8R8G8B8) and
+// its device number (default 0x1234).
+void d3dSetAdapterModes(const std::vector<D3DDISPLAYMODE>& modes);
+void d3dSetAdapterDeviceId(DWORD deviceId);
+// The next `count` CreateDevice calls fail whatever their flags (and `Direct3DCreate9` fails
+// while `failCreate` is set).
+void d3dFailDeviceCreations(int count);
+void d3dFailDirect3DCreate(bool failCreate);
+
+// Loses the current device: Present answers D3DERR_DEVICELOST; TestCooperativeLevel answers
+// D3DERR_DEVICELOST `lostPolls` times, then D3DERR_DEVICENOTRESET until a Reset succeeds.
+void d3dInjectDeviceLost(int lostPolls);
+// The next `count` Reset calls fail (and leave the device lost).
+void d3dFailResets(int count);
+// Resource creations fail from the `afterCount`th next one on (-1: never).
+void d3dFailCreationsAfter(int afterCount);

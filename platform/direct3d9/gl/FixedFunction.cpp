@@ -1,0 +1,204 @@
+#include "platform/direct3d9/gl/FixedFunction.h"
+
+#include "platform/direct3d9/internal/DeviceCore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Key fields.
+constexpr int kRhw = 0, kDiffuse = 1, kNormal = 2, kTexCount = 3, kLighting = 5, kAlphaFunc = 6, kStages = 10,
+              kStageBits = 22;
+
+std::uint64_t Field(d3dShaderKey key, int shift, int bits) { return (key >> shift) & ((1ull << bits) - 1); }
+
+d3dShaderKey StageKey(const DWORD* s, bool bound)
+{
+    auto op = [](DWORD value) -> d3dShaderKey { return value > 15 ? D3DTOP_MODULATE : value; };
+    return op(s[D3DTSS_COLOROP]) | d3dShaderKey(s[D3DTSS_COLORARG1] & 7) << 4 | d3dShaderKey(s[D3DTSS_COLORARG2] & 7) << 7 |
+           op(s[D3DTSS_ALPHAOP]) << 10 | d3dShaderKey(s[D3DTSS_ALPHAARG1] & 7) << 14 |
+           d3dShaderKey(s[D3DTSS_ALPHAARG2] & 7) << 17 | d3dShaderKey(bound) << 20 |
+           d3dShaderKey((s[D3DTSS_TEXCOORDINDEX] & 0xFFFF) != 0) << 21;
+}
+
+std::string Arg(std::uint64_t arg, int stage, const char* swizzle)
+{
+    std::string value;
+    switch (arg) {
+    case D3DTA_DIFFUSE: value = "vDiffuse"; break;
+    case D3DTA_TEXTURE: value = "t" + std::to_string(stage); break;
+    case D3DTA_TFACTOR: value = "u[" + std::to_string(d3dUniformFactor) + "]"; break;
+    case D3DTA_SPECULAR: value = "vec4(1.0)"; break;
+    default: value = "cur"; break;
+    }
+    return value + swizzle;
+}
+
+std::string Combine(std::uint64_t op, const std::string& a, const std::string& b)
+{
+    switch (op) {
+    case D3DTOP_SELECTARG1: return a;
+    case D3DTOP_SELECTARG2: return b;
+    case D3DTOP_MODULATE2X: return "(" + a + " * " + b + " * 2.0)";
+    case D3DTOP_MODULATE4X: return "(" + a + " * " + b + " * 4.0)";
+    case D3DTOP_ADD: return "(" + a + " + " + b + ")";
+    case D3DTOP_ADDSIGNED: return "(" + a + " + " + b + " - 0.5)";
+    case D3DTOP_SUBTRACT: return "(" + a + " - " + b + ")";
+    default: return "(" + a + " * " + b + ")";
+    }
+}
+
+const char* Compare(std::uint64_t func)
+{
+    switch (func) {
+    case D3DCMP_NEVER: return "false";
+    case D3DCMP_LESS: return "a < r";
+    case D3DCMP_EQUAL: return "abs(a - r) < 0.5 / 255.0";
+    case D3DCMP_LESSEQUAL: return "a <= r";
+    case D3DCMP_GREATER: return "a > r";
+    case D3DCMP_NOTEQUAL: return "abs(a - r) >= 0.5 / 255.0";
+    case D3DCMP_GREATEREQUAL: return "a >= r";
+    default: return "true";
+    }
+}
+
+void Colour(D3DCOLOR colour, float* out)
+{
+    out[0] = float((colour >> 16) & 255) / 255.0f;
+    out[1] = float((colour >> 8) & 255) / 255.0f;
+    out[2] = float(colour & 255) / 255.0f;
+    out[3] = float(colour >> 24) / 255.0f;
+}
+
+void Multiply(const D3DMATRIX& a, const D3DMATRIX& b, D3DMATRIX& out)
+{
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            out.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
+}
+
+} // namespace
+
+d3dShaderKey d3dMakeShaderKey(const d3dDeviceCore& core, bool texture0Bound, bool texture1Bound)
+{
+    const DWORD fvf = core.fvf;
+    const bool rhw = (fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW;
+    const auto texCount = std::min<DWORD>(2, (fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT);
+    d3dShaderKey key = d3dShaderKey(rhw) << kRhw | d3dShaderKey((fvf & D3DFVF_DIFFUSE) != 0) << kDiffuse |
+                       d3dShaderKey((fvf & D3DFVF_NORMAL) != 0) << kNormal | d3dShaderKey(texCount) << kTexCount |
+                       d3dShaderKey(!rhw && core.renderStates[D3DRS_LIGHTING]) << kLighting;
+    if (core.renderStates[D3DRS_ALPHATESTENABLE])
+        key |= d3dShaderKey(core.renderStates[D3DRS_ALPHAFUNC] & 15) << kAlphaFunc;
+    key |= StageKey(core.stageStates[0], texture0Bound) << kStages;
+    key |= StageKey(core.stageStates[1], texture1Bound) << (kStages + kStageBits);
+    return key;
+}
+
+std::string d3dVertexShaderSource(d3dShaderKey key)
+{
+    std::string s = "#version 330 core\n"
+                    "layout(location = 0) in vec4 aPos;\n"
+                    "layout(location = 1) in vec3 aNormal;\n"
+                    "layout(location = 2) in vec4 aDiffuse;\n"
+                    "layout(location = 3) in vec2 aTex0;\n"
+                    "layout(location = 4) in vec2 aTex1;\n"
+                    "uniform vec4 u[" + std::to_string(d3dUniformCount) + "];\n"
+                    "out vec4 vDiffuse;\nout vec2 vTex0;\nout vec2 vTex1;\n"
+                    "void main() {\n"
+                    "  vec4 vp = u[" + std::to_string(d3dUniformViewport) + "];\n";
+    // Direct3D puts pixel centres on whole coordinates and row 0 at the top; the frame buffer is
+    // drawn upside down so that its first row is the top one, and everything moves half a pixel.
+    if (Field(key, kRhw, 1)) {
+        s += "  float w = aPos.w != 0.0 ? 1.0 / aPos.w : 1.0;\n"
+             "  vec2 ndc = (aPos.xy + 0.5 - vp.xy) / vp.zw * 2.0 - 1.0;\n"
+             "  gl_Position = vec4(ndc * w, (aPos.z * 2.0 - 1.0) * w, w);\n";
+    } else {
+        s += "  vec4 c = mat4(u[0], u[1], u[2], u[3]) * vec4(aPos.xyz, 1.0);\n"
+             "  gl_Position = vec4(c.x + c.w / vp.z, -c.y + c.w / vp.w, 2.0 * c.z - c.w, c.w);\n";
+    }
+    const std::string material = Field(key, kDiffuse, 1) ? "aDiffuse" : "u[" + std::to_string(d3dUniformMaterial) + "]";
+    if (Field(key, kLighting, 1)) {
+        s += "  vec4 m = " + material + ";\n  vec3 lit = u[" + std::to_string(d3dUniformAmbient) + "].rgb;\n";
+        if (Field(key, kNormal, 1))
+            s += "  vec3 n = normalize(mat3(u[4].xyz, u[5].xyz, u[6].xyz) * aNormal);\n"
+                 "  for (int i = 0; i < 4; ++i)\n"
+                 "    lit += u[16 + i].rgb * m.rgb * max(dot(n, u[12 + i].xyz), 0.0) * u[12 + i].w;\n";
+        s += "  vDiffuse = vec4(clamp(lit, 0.0, 1.0), m.a);\n";
+    } else {
+        s += "  vDiffuse = " + std::string(Field(key, kDiffuse, 1) ? "aDiffuse" : "vec4(1.0)") + ";\n";
+    }
+    s += "  vTex0 = aTex0;\n  vTex1 = aTex1;\n}\n";
+    return s;
+}
+
+std::string d3dFragmentShaderSource(d3dShaderKey key)
+{
+    std::string s = "#version 330 core\n"
+                    "in vec4 vDiffuse;\nin vec2 vTex0;\nin vec2 vTex1;\n"
+                    "uniform vec4 u[" + std::to_string(d3dUniformCount) + "];\n"
+                    "uniform sampler2D uTex0;\nuniform sampler2D uTex1;\n"
+                    "out vec4 fragColour;\n"
+                    "void main() {\n  vec4 cur = vDiffuse;\n";
+    const auto texCount = Field(key, kTexCount, 2);
+    for (int stage = 0; stage < 2; ++stage) {
+        const d3dShaderKey st = Field(key, kStages + stage * kStageBits, kStageBits);
+        const auto colourOp = Field(st, 0, 4);
+        if (colourOp == D3DTOP_DISABLE || colourOp == 0)
+            break;
+        const std::string t = "t" + std::to_string(stage);
+        if (Field(st, 20, 1) && texCount > 0) {
+            const bool second = Field(st, 21, 1) && texCount > 1;
+            s += "  vec4 " + t + " = texture(uTex" + std::to_string(stage) + ", " + (second ? "vTex1" : "vTex0") + ");\n";
+        } else {
+            s += "  vec4 " + t + " = vec4(1.0);\n";
+        }
+        s += "  cur.rgb = " + Combine(colourOp, Arg(Field(st, 4, 3), stage, ".rgb"), Arg(Field(st, 7, 3), stage, ".rgb")) + ";\n";
+        const auto alphaOp = Field(st, 10, 4);
+        if (alphaOp != D3DTOP_DISABLE && alphaOp != 0)
+            s += "  cur.a = " + Combine(alphaOp, Arg(Field(st, 14, 3), stage, ".a"), Arg(Field(st, 17, 3), stage, ".a")) + ";\n";
+    }
+    s += "  cur = clamp(cur, 0.0, 1.0);\n";
+    if (const auto func = Field(key, kAlphaFunc, 4))
+        s += "  float a = floor(cur.a * 255.0 + 0.5) / 255.0;\n  float r = u[" + std::to_string(d3dUniformAlphaRef) +
+             "].x;\n  if (!(" + Compare(func) + ")) discard;\n";
+    s += "  fragColour = cur;\n}\n";
+    return s;
+}
+
+void d3dFillUniforms(const d3dDeviceCore& core, float (*u)[4])
+{
+    D3DMATRIX worldView, all;
+    Multiply(core.world, core.view, worldView);
+    Multiply(worldView, core.projection, all);
+    std::memcpy(u[d3dUniformMatrix], all.m, sizeof all.m);
+    for (int row = 0; row < 3; ++row) {
+        std::memcpy(u[d3dUniformWorld + row], core.world.m[row], 3 * sizeof(float));
+        u[d3dUniformWorld + row][3] = 0.0f;
+    }
+    const D3DVIEWPORT9& v = core.viewport;
+    const float viewport[4] = {float(v.X), float(v.Y), float(std::max(1u, v.Width)), float(std::max(1u, v.Height))};
+    std::memcpy(u[d3dUniformViewport], viewport, sizeof viewport);
+    float ambient[4];
+    Colour(core.renderStates[D3DRS_AMBIENT], ambient);
+    const D3DMATERIAL9& m = core.material;
+    u[d3dUniformAmbient][0] = m.Emissive.r + m.Ambient.r * ambient[0];
+    u[d3dUniformAmbient][1] = m.Emissive.g + m.Ambient.g * ambient[1];
+    u[d3dUniformAmbient][2] = m.Emissive.b + m.Ambient.b * ambient[2];
+    u[d3dUniformAmbient][3] = 1.0f;
+    std::memcpy(u[d3dUniformMaterial], &m.Diffuse, sizeof m.Diffuse);
+    Colour(core.renderStates[D3DRS_TEXTUREFACTOR], u[d3dUniformFactor]);
+    u[d3dUniformAlphaRef][0] = float(core.renderStates[D3DRS_ALPHAREF] & 255) / 255.0f;
+    u[d3dUniformAlphaRef][1] = u[d3dUniformAlphaRef][2] = u[d3dUniformAlphaRef][3] = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        const D3DLIGHT9& light = core.lights[i];
+        const D3DVECTOR& d = light.Direction;
+        const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        const bool on = core.lightOn[i] && light.Type == D3DLIGHT_DIRECTIONAL && length > 0.0f;
+        const float scale = on ? -1.0f / length : 0.0f;
+        const float direction[4] = {d.x * scale, d.y * scale, d.z * scale, on ? 1.0f : 0.0f};
+        std::memcpy(u[d3dUniformLightDir + i], direction, sizeof direction);
+        std::memcpy(u[d3dUniformLightColour + i], &light.Diffuse, sizeof light.Diffuse);
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The fixed-function pipeline as generated GLSL: a key made of the states that change the
+// shaders' code, and the vertex and fragment source for a key. Every other state reaches the
+// shaders as the uniform array `u` (see FixedFunctionUniforms). Internal to platform/direct3d9.
+
+#include <cstdint>
+#include <string>
+
+class d3dDeviceCore;
+
+using d3dShaderKey = std::uint64_t;
+
+// Vertex attribute locations.
+enum : unsigned { d3dAttribPosition = 0, d3dAttribNormal = 1, d3dAttribDiffuse = 2, d3dAttribTex0 = 3,
+                  d3dAttribTex1 = 4 };
+
+// Slots of the uniform array.
+enum : int {
+    d3dUniformMatrix = 0,      // 4 slots: world × view × projection, one D3D row each
+    d3dUniformWorld = 4,       // 3 slots: the world matrix's rotation rows
+    d3dUniformViewport = 7,    // x, y, width, height in pixels
+    d3dUniformAmbient = 8,     // emissive + material ambient × ambient render state
+    d3dUniformMaterial = 9,    // material diffuse
+    d3dUniformFactor = 10,     // texture factor
+    d3dUniformAlphaRef = 11,   // x: alpha reference / 255
+    d3dUniformLightDir = 12,   // 4 slots: negated unit direction, w = 1 when the light is on
+    d3dUniformLightColour = 16,// 4 slots: diffuse colour
+    d3dUniformCount = 20,
+};
+
+d3dShaderKey d3dMakeShaderKey(const d3dDeviceCore& core, bool texture0Bound, bool texture1Bound);
+std::string  d3dVertexShaderSource(d3dShaderKey key);
+std::string  d3dFragmentShaderSource(d3dShaderKey key);
+// The uniform array for the device's current state.
+void         d3dFillUniforms(const d3dDeviceCore& core, float (*u)[4]);

@@ -1,0 +1,466 @@
+#include "platform/direct3d9/gl/FixedFunction.h"
+#include "platform/direct3d9/gl/GlContext.h"
+#include "platform/direct3d9/internal/DeviceCore.h"
+#include "platform/direct3d9/internal/Driver.h"
+
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr GLsizeiptr kStreamBytes = 4 << 20;
+
+struct Program {
+    GLuint name = 0;
+    GLint  uniforms = -1;
+    float  sent[d3dUniformCount][4];
+    bool   anySent = false;
+};
+
+struct TextureCopy {
+    GLuint        name = 0;
+    std::uint32_t version = ~0u;
+    DWORD         sampler[D3DSAMP_COUNT] = {};
+};
+
+GLenum Comparison(DWORD func)
+{
+    static const GLenum table[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    return func < 9 ? table[func] : GL_ALWAYS;
+}
+
+GLenum BlendFactor(DWORD blend)
+{
+    static const GLenum table[] = {GL_ONE, GL_ZERO, GL_ONE, GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA,
+                                   GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_DST_COLOR,
+                                   GL_ONE_MINUS_DST_COLOR};
+    return blend < 11 ? table[blend] : GL_ONE;
+}
+
+GLenum BlendEquation(DWORD op)
+{
+    switch (op) {
+    case D3DBLENDOP_SUBTRACT: return GL_FUNC_SUBTRACT;
+    case D3DBLENDOP_REVSUBTRACT: return GL_FUNC_REVERSE_SUBTRACT;
+    case D3DBLENDOP_MIN: return GL_MIN;
+    case D3DBLENDOP_MAX: return GL_MAX;
+    default: return GL_FUNC_ADD;
+    }
+}
+
+GLenum Primitive(D3DPRIMITIVETYPE type)
+{
+    switch (type) {
+    case D3DPT_POINTLIST: return GL_POINTS;
+    case D3DPT_LINELIST: return GL_LINES;
+    case D3DPT_LINESTRIP: return GL_LINE_STRIP;
+    case D3DPT_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
+    case D3DPT_TRIANGLEFAN: return GL_TRIANGLE_FAN;
+    default: return GL_TRIANGLES;
+    }
+}
+
+void Enable(GLenum cap, bool on) { on ? glEnable(cap) : glDisable(cap); }
+
+GLuint Compile(GLenum kind, const std::string& source)
+{
+    const GLuint shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = "";
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        std::fprintf(stderr, "Direct3D 9: shader does not compile: %s\n%s", log, text);
+    }
+    return shader;
+}
+
+// What a texture format becomes in OpenGL.
+struct GlFormat {
+    GLenum internal, format, type;
+    GLint  swizzle[4];
+    bool   compressed;
+};
+
+bool FormatOf(D3DFORMAT format, GlFormat& out)
+{
+    const GLint rgba[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    out = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, {rgba[0], rgba[1], rgba[2], rgba[3]}, false};
+    switch (format) {
+    case D3DFMT_A8R8G8B8: return true;
+    case D3DFMT_X8R8G8B8: out.swizzle[3] = GL_ONE; return true;
+    case D3DFMT_R5G6B5: out = {GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}, false}; return true;
+    case D3DFMT_A1R5G5B5: out.internal = GL_RGB5_A1; out.type = GL_UNSIGNED_SHORT_1_5_5_5_REV; return true;
+    case D3DFMT_X1R5G5B5:
+        out.internal = GL_RGB5_A1; out.type = GL_UNSIGNED_SHORT_1_5_5_5_REV; out.swizzle[3] = GL_ONE; return true;
+    case D3DFMT_L8: out = {GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_RED, GL_RED, GL_RED, GL_ONE}, false}; return true;
+    case D3DFMT_A8: out = {GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED}, false}; return true;
+    case D3DFMT_A8L8: out = {GL_RG8, GL_RG, GL_UNSIGNED_BYTE, {GL_RED, GL_RED, GL_RED, GL_GREEN}, false}; return true;
+    case D3DFMT_DXT1: out.internal = GL_COMPRESSED_RGBA_S3TC_DXT1_EXT; out.compressed = true; return true;
+    case D3DFMT_DXT3: out.internal = GL_COMPRESSED_RGBA_S3TC_DXT3_EXT; out.compressed = true; return true;
+    case D3DFMT_DXT5: out.internal = GL_COMPRESSED_RGBA_S3TC_DXT5_EXT; out.compressed = true; return true;
+    default: return false;
+    }
+}
+
+GLint Wrap(DWORD address) { return address == D3DTADDRESS_CLAMP ? GL_CLAMP_TO_EDGE : address == D3DTADDRESS_MIRROR ? GL_MIRRORED_REPEAT : GL_REPEAT; }
+
+GLint MinFilter(DWORD min, DWORD mip)
+{
+    const bool linear = min == D3DTEXF_LINEAR;
+    if (mip == D3DTEXF_NONE)
+        return linear ? GL_LINEAR : GL_NEAREST;
+    if (mip == D3DTEXF_LINEAR)
+        return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+}
+
+class GlDriver final : public d3dDriver {
+public:
+    bool Start()
+    {
+        glGenFramebuffers(1, &m_frame);
+        glGenRenderbuffers(2, m_targets);
+        glGenVertexArrays(1, &m_vertexArray);
+        glGenBuffers(1, &m_stream);
+        glBindBuffer(GL_ARRAY_BUFFER, m_stream);
+        glBufferData(GL_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
+        return glGetError() == GL_NO_ERROR;
+    }
+
+    ~GlDriver() override
+    {
+        if (!d3dGlContextCurrent())
+            return;
+        for (auto& entry : m_programs)
+            glDeleteProgram(entry.second.name);
+        glDeleteBuffers(1, &m_stream);
+        glDeleteVertexArrays(1, &m_vertexArray);
+        glDeleteRenderbuffers(2, m_targets);
+        glDeleteFramebuffers(1, &m_frame);
+    }
+
+    bool Resize(UINT width, UINT height) override
+    {
+        m_width = int(width);
+        m_height = int(height);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_targets[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, m_width, m_height);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_targets[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, m_width, m_height);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_frame);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_targets[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_targets[1]);
+        m_bound = false;
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+
+    void Clear(const d3dDeviceCore&, const D3DRECT* rect, DWORD flags, D3DCOLOR colour, float z, DWORD stencil) override
+    {
+        BindFrame();
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(rect->x1, rect->y1, rect->x2 - rect->x1, rect->y2 - rect->y1);
+        m_scissorKnown = false;
+        GLbitfield mask = 0;
+        if (flags & D3DCLEAR_TARGET) {
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            m_colourMask = 0xF;
+            glClearColor(float((colour >> 16) & 255) / 255.0f, float((colour >> 8) & 255) / 255.0f,
+                         float(colour & 255) / 255.0f, float(colour >> 24) / 255.0f);
+            mask |= GL_COLOR_BUFFER_BIT;
+        }
+        if (flags & D3DCLEAR_ZBUFFER) {
+            glDepthMask(GL_TRUE);
+            m_depthWrite = 1;
+            glClearDepth(z);
+            mask |= GL_DEPTH_BUFFER_BIT;
+        }
+        if (flags & D3DCLEAR_STENCIL) {
+            glStencilMask(0xFF);
+            glClearStencil(GLint(stencil));
+            mask |= GL_STENCIL_BUFFER_BIT;
+        }
+        glClear(mask);
+    }
+
+    void Draw(const d3dDeviceCore& core, D3DPRIMITIVETYPE type, const std::uint8_t* vertices, UINT count,
+              UINT stride) override
+    {
+        BindFrame();
+        ApplyStates(core);
+        const bool bound0 = BindTexture(core, 0), bound1 = BindTexture(core, 1);
+        UseProgram(core, d3dMakeShaderKey(core, bound0, bound1));
+        const GLint first = Upload(core.fvf, vertices, count, stride);
+        glDrawArrays(Primitive(type), first, GLsizei(count));
+    }
+
+    void ReadBackBuffer(std::uint8_t* bgra, int pitch) override
+    {
+        BindFrame();
+        glPixelStorei(GL_PACK_ROW_LENGTH, pitch / 4);
+        glReadPixels(0, 0, m_width, m_height, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    }
+
+    void Present(HWND window) override
+    {
+        if (window && d3dFrameWanted(window)) {
+            m_picture.resize(std::size_t(m_width) * m_height * 4);
+            ReadBackBuffer(m_picture.data(), m_width * 4);
+            d3dShowFrame(window, m_picture.data(), m_width, m_height, m_width * 4);
+        } else {
+            glFlush();
+        }
+        Forget();
+    }
+
+    void ForgetTexture(IDirect3DTexture9* texture) override
+    {
+        auto* copy = static_cast<TextureCopy*>(texture->driverData);
+        if (!copy)
+            return;
+        glDeleteTextures(1, &copy->name);
+        delete copy;
+        texture->driverData = nullptr;
+        m_boundTextures[0] = m_boundTextures[1] = 0;
+    }
+
+private:
+    // The frame is over, or someone else used the context: nothing bound is known any more.
+    void Forget()
+    {
+        m_bound = false;
+        m_program = 0;
+        m_layoutFvf = ~0u;
+        m_scissorKnown = false;
+        m_statesKnown = false;
+        m_boundTextures[0] = m_boundTextures[1] = 0;
+    }
+
+    void BindFrame()
+    {
+        if (m_bound)
+            return;
+        glBindFramebuffer(GL_FRAMEBUFFER, m_frame);
+        glBindVertexArray(m_vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, m_stream);
+        m_bound = true;
+    }
+
+    void ApplyStates(const d3dDeviceCore& core)
+    {
+        const DWORD* rs = core.renderStates;
+        const D3DVIEWPORT9& v = core.viewport;
+        if (!m_statesKnown || std::memcmp(&v, &m_viewport, sizeof v) != 0) {
+            glViewport(GLint(v.X), GLint(v.Y), GLsizei(v.Width), GLsizei(v.Height));
+            glDepthRange(v.MinZ, v.MaxZ);
+            m_viewport = v;
+        }
+        const RECT& s = core.scissor;
+        if (!m_scissorKnown || rs[D3DRS_SCISSORTESTENABLE] != m_scissorOn || std::memcmp(&s, &m_scissor, sizeof s) != 0) {
+            Enable(GL_SCISSOR_TEST, rs[D3DRS_SCISSORTESTENABLE] != 0);
+            glScissor(s.left, s.top, s.right - s.left, s.bottom - s.top);
+            m_scissorOn = rs[D3DRS_SCISSORTESTENABLE];
+            m_scissor = s;
+            m_scissorKnown = true;
+        }
+        // The render states that become fixed OpenGL state, compared as one block.
+        const DWORD states[] = {rs[D3DRS_ZENABLE], rs[D3DRS_ZFUNC], rs[D3DRS_ZWRITEENABLE], rs[D3DRS_ALPHABLENDENABLE],
+                                rs[D3DRS_SRCBLEND], rs[D3DRS_DESTBLEND], rs[D3DRS_BLENDOP], rs[D3DRS_CULLMODE],
+                                rs[D3DRS_COLORWRITEENABLE]};
+        if (m_statesKnown && m_depthWrite == rs[D3DRS_ZWRITEENABLE] && m_colourMask == rs[D3DRS_COLORWRITEENABLE] &&
+            std::memcmp(states, m_states, sizeof states) == 0)
+            return;
+        std::memcpy(m_states, states, sizeof states);
+        Enable(GL_DEPTH_TEST, rs[D3DRS_ZENABLE] != 0);
+        glDepthFunc(Comparison(rs[D3DRS_ZFUNC]));
+        glDepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+        m_depthWrite = rs[D3DRS_ZWRITEENABLE];
+        Enable(GL_BLEND, rs[D3DRS_ALPHABLENDENABLE] != 0);
+        glBlendFunc(BlendFactor(rs[D3DRS_SRCBLEND]), BlendFactor(rs[D3DRS_DESTBLEND]));
+        glBlendEquation(BlendEquation(rs[D3DRS_BLENDOP]));
+        // Rows run top first, which turns every triangle's winding round: Direct3D's
+        // counter-clockwise triangles are OpenGL's clockwise ones.
+        Enable(GL_CULL_FACE, rs[D3DRS_CULLMODE] == D3DCULL_CW || rs[D3DRS_CULLMODE] == D3DCULL_CCW);
+        glCullFace(rs[D3DRS_CULLMODE] == D3DCULL_CW ? GL_FRONT : GL_BACK);
+        const DWORD mask = rs[D3DRS_COLORWRITEENABLE];
+        glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
+        m_colourMask = mask;
+        m_statesKnown = true;
+    }
+
+    bool BindTexture(const d3dDeviceCore& core, int stage)
+    {
+        IDirect3DTexture9* texture = core.textures[stage];
+        GlFormat format;
+        if (!texture || !FormatOf(texture->Format(), format))
+            return false;
+        auto* copy = static_cast<TextureCopy*>(texture->driverData);
+        if (!copy) {
+            copy = new TextureCopy;
+            glGenTextures(1, &copy->name);
+            texture->driverData = copy;
+        }
+        glActiveTexture(GL_TEXTURE0 + stage);
+        if (m_boundTextures[stage] != copy->name) {
+            glBindTexture(GL_TEXTURE_2D, copy->name);
+            m_boundTextures[stage] = copy->name;
+        }
+        if (copy->version != texture->Version()) {
+            UploadLevels(*texture, format);
+            copy->version = texture->Version();
+            std::memset(copy->sampler, 0, sizeof copy->sampler);
+        }
+        const DWORD* sampler = core.samplerStates[stage];
+        if (std::memcmp(sampler, copy->sampler, sizeof copy->sampler) != 0) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, Wrap(sampler[D3DSAMP_ADDRESSU]));
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, Wrap(sampler[D3DSAMP_ADDRESSV]));
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                            sampler[D3DSAMP_MAGFILTER] == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                            MinFilter(sampler[D3DSAMP_MINFILTER],
+                                      texture->GetLevelCount() > 1 ? sampler[D3DSAMP_MIPFILTER] : D3DTEXF_NONE));
+            std::memcpy(copy->sampler, sampler, sizeof copy->sampler);
+        }
+        return true;
+    }
+
+    static void UploadLevels(IDirect3DTexture9& texture, const GlFormat& format)
+    {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(texture.GetLevelCount() - 1));
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format.swizzle);
+        for (UINT level = 0; level < texture.GetLevelCount(); ++level) {
+            const auto width = GLsizei(texture.Width(level)), height = GLsizei(texture.Height(level));
+            if (format.compressed)
+                glCompressedTexImage2D(GL_TEXTURE_2D, GLint(level), format.internal, width, height, 0,
+                                       GLsizei(texture.LevelSize(level)), texture.LevelBits(level));
+            else
+                glTexImage2D(GL_TEXTURE_2D, GLint(level), GLint(format.internal), width, height, 0, format.format,
+                             format.type, texture.LevelBits(level));
+        }
+    }
+
+    void UseProgram(const d3dDeviceCore& core, d3dShaderKey key)
+    {
+        Program& program = m_programs[key];
+        if (!program.name) {
+            program.name = glCreateProgram();
+            const GLuint vertex = Compile(GL_VERTEX_SHADER, d3dVertexShaderSource(key));
+            const GLuint fragment = Compile(GL_FRAGMENT_SHADER, d3dFragmentShaderSource(key));
+            glAttachShader(program.name, vertex);
+            glAttachShader(program.name, fragment);
+            glLinkProgram(program.name);
+            glDeleteShader(vertex);
+            glDeleteShader(fragment);
+            program.uniforms = glGetUniformLocation(program.name, "u");
+            glUseProgram(program.name);
+            glUniform1i(glGetUniformLocation(program.name, "uTex0"), 0);
+            glUniform1i(glGetUniformLocation(program.name, "uTex1"), 1);
+            m_program = program.name;
+        }
+        if (m_program != program.name) {
+            glUseProgram(program.name);
+            m_program = program.name;
+        }
+        float uniforms[d3dUniformCount][4];
+        d3dFillUniforms(core, uniforms);
+        if (!program.anySent || std::memcmp(uniforms, program.sent, sizeof uniforms) != 0) {
+            glUniform4fv(program.uniforms, d3dUniformCount, &uniforms[0][0]);
+            std::memcpy(program.sent, uniforms, sizeof uniforms);
+            program.anySent = true;
+        }
+    }
+
+    // Copies the vertices into the stream buffer at a multiple of the stride, so that the
+    // attribute layout stays put while the stride does; answers the first vertex's index.
+    GLint Upload(DWORD fvf, const std::uint8_t* vertices, UINT count, UINT stride)
+    {
+        const GLsizeiptr bytes = GLsizeiptr(count) * stride;
+        GLsizeiptr offset = (m_streamUsed + stride - 1) / stride * stride;
+        if (offset + bytes > kStreamBytes || stride != m_layoutStride) {
+            glBufferData(GL_ARRAY_BUFFER, std::max(kStreamBytes, bytes), nullptr, GL_STREAM_DRAW);
+            offset = 0;
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, vertices);
+        m_streamUsed = offset + bytes;
+        if (fvf != m_layoutFvf || stride != m_layoutStride)
+            Layout(fvf, stride);
+        return GLint(offset / stride);
+    }
+
+    void Layout(DWORD fvf, UINT stride)
+    {
+        m_layoutFvf = fvf;
+        m_layoutStride = stride;
+        const auto pointer = [&](GLuint attribute, GLint size, GLenum type, bool normalised, UINT offset) {
+            glEnableVertexAttribArray(attribute);
+            glVertexAttribPointer(attribute, size, type, normalised ? GL_TRUE : GL_FALSE, GLsizei(stride),
+                                  reinterpret_cast<const void*>(std::uintptr_t(offset)));
+        };
+        const auto off = [](GLuint attribute) {
+            glDisableVertexAttribArray(attribute);
+        };
+        const DWORD position = fvf & D3DFVF_POSITION_MASK;
+        pointer(d3dAttribPosition, position == D3DFVF_XYZRHW ? 4 : 3, GL_FLOAT, false, 0);
+        UINT offset = d3dVertexSize(fvf & D3DFVF_POSITION_MASK);
+        if (fvf & D3DFVF_NORMAL) {
+            pointer(d3dAttribNormal, 3, GL_FLOAT, false, offset);
+            offset += 12;
+        } else {
+            off(d3dAttribNormal);
+        }
+        offset += (fvf & D3DFVF_PSIZE) ? 4 : 0;
+        if (fvf & D3DFVF_DIFFUSE) {
+            pointer(d3dAttribDiffuse, GL_BGRA, GL_UNSIGNED_BYTE, true, offset);
+            offset += 4;
+        } else {
+            off(d3dAttribDiffuse);
+        }
+        offset += (fvf & D3DFVF_SPECULAR) ? 4 : 0;
+        const DWORD sets = (fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
+        for (GLuint set = 0; set < 2; ++set) {
+            if (set < sets)
+                pointer(d3dAttribTex0 + set, 2, GL_FLOAT, false, offset + set * 8);
+            else {
+                off(d3dAttribTex0 + set);
+                glVertexAttrib2f(d3dAttribTex0 + set, 0.0f, 0.0f);
+            }
+        }
+    }
+
+    GLuint m_frame = 0, m_targets[2] = {}, m_vertexArray = 0, m_stream = 0;
+    int    m_width = 0, m_height = 0;
+    bool   m_bound = false;
+    std::unordered_map<d3dShaderKey, Program> m_programs;
+    GLuint m_program = 0;
+    GLsizeiptr m_streamUsed = 0;
+    DWORD  m_layoutFvf = ~0u;
+    UINT   m_layoutStride = 0;
+    GLuint m_boundTextures[2] = {};
+    bool   m_statesKnown = false, m_scissorKnown = false;
+    DWORD  m_states[9] = {};
+    DWORD  m_depthWrite = 1, m_colourMask = 0xF, m_scissorOn = 0;
+    D3DVIEWPORT9 m_viewport{};
+    RECT   m_scissor{};
+    std::vector<std::uint8_t> m_picture;
+};
+
+} // namespace
+
+d3dDriver* d3dCreateGlDriver()
+{
+    if (!d3dGlContextCurrent())
+        return nullptr;
+    auto* driver = new GlDriver;
+    if (!driver->Start()) {
+        delete driver;
+        return nullptr;
+    }
+    return driver;
+}

@@ -1,0 +1,44 @@
+#include "platform/direct3d9/internal/SdlFrame.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The SDL window that the Windows stand-in made for the handle (it tags each with "hwnd").
+SDL_Window* NativeWindow(HWND window)
+{
+    if (!window || SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return nullptr;
+    for (Uint32 id = 1; id < 256; ++id)
+        if (SDL_Window* native = SDL_GetWindowFromID(id))
+            if (SDL_GetWindowData(native, "hwnd") == window)
+                return native;
+    return nullptr;
+}
+
+} // namespace
+
+bool d3dSdlHasWindow(HWND window) { return NativeWindow(window) != nullptr; }
+
+void d3dSdlShowFrame(HWND window, const std::uint8_t* bgra, int width, int height, int pitch)
+{
+    SDL_Window* native = NativeWindow(window);
+    SDL_Surface* surface = native ? SDL_GetWindowSurface(native) : nullptr;
+    if (!surface)
+        return;
+    // Scaled to the window's size when they differ.
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(bgra), width, height, 32, pitch,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+    if (!frame)
+        return;
+    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+    if (frame->w == surface->w && frame->h == surface->h)
+        SDL_BlitSurface(frame, nullptr, surface, nullptr);
+    else
+        SDL_BlitScaled(frame, nullptr, surface, nullptr);
+    SDL_FreeSurface(frame);
+    SDL_UpdateWindowSurface(native);
+}
