@@ -16,6 +16,7 @@ const char* d3dDriverName();
 // The adapter's display modes (default: 640 × 480 to 1600 × 1200 in R5G6B5 and X8R8G8B8) and
 // its device number (default 0x1234).
 void d3dSetAdapterModes(const std::vector<D3DDISPLAYMODE>& modes);
+std::vector<D3DDISPLAYMODE> d3dDefaultAdapterModes();
 void d3dSetAdapterDeviceId(DWORD deviceId);
 // The next `count` CreateDevice calls fail whatever their flags (and `Direct3DCreate9` fails
 // while `failCreate` is set).

@@ -20,16 +20,23 @@ Settings& Config()
 {
     static Settings settings = [] {
         Settings s;
-        const UINT sizes[][2] = {{640, 480}, {720, 480}, {800, 600}, {1024, 768}, {1280, 720}, {1600, 1200}};
-        for (D3DFORMAT format : {D3DFMT_R5G6B5, D3DFMT_X8R8G8B8})
-            for (const auto& size : sizes)
-                s.modes.push_back({size[0], size[1], 60, format});
+        s.modes = d3dDefaultAdapterModes();
         return s;
     }();
     return settings;
 }
 
 } // namespace
+
+std::vector<D3DDISPLAYMODE> d3dDefaultAdapterModes()
+{
+    std::vector<D3DDISPLAYMODE> modes;
+    const UINT sizes[][2] = {{640, 480}, {720, 480}, {800, 600}, {1024, 768}, {1280, 720}, {1600, 1200}};
+    for (D3DFORMAT format : {D3DFMT_R5G6B5, D3DFMT_X8R8G8B8})
+        for (const auto& size : sizes)
+            modes.push_back({size[0], size[1], 60, format});
+    return modes;
+}
 
 bool d3dSelectDriver(const char* name)
 {

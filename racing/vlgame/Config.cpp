@@ -8,7 +8,8 @@
 #include "racing/zel/src/memory/MemoryAllocator.h"
 #include "racing/zel/src/startup/ArchiveMount.h"
 #include "racing/zel/src/startup/EngineHeap.h"
-#include "racing/zel/src/startup/GraphicsStartup.h"
+#include "racing/zel/src/gfx/DisplayOptions.h"
+#include "racing/zel/src/gfx/Pipeline.h"
 
 #include <cstring>
 
@@ -132,9 +133,9 @@ std::int32_t vlConfig::GetDisplayMode() { return g_vlDisplayMode; }
 void vlConfig::ApplyDisplayMode()
 {
     switch (g_vlDisplayMode) {
-    case kDisplay720x480p: gfxSetupDisplay(720, 480, 32, 32); break;
-    case kDisplay1280x720p: gfxSetupDisplay(1280, 720, 32, 32); break;
-    default: gfxSetupDisplay(640, 480, 32, 32); break;
+    case kDisplay720x480p: gfxSetDisplayOptions(720, 480, 32, 32); break;
+    case kDisplay1280x720p: gfxSetDisplayOptions(1280, 720, 32, 32); break;
+    default: gfxSetDisplayOptions(640, 480, 32, 32); break;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/Callback.h"
+#include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/memory/MemoryAllocator.h"
 #include "racing/zel/src/memory/New.h"
 
@@ -91,7 +92,7 @@ void vlGame::Init()
     vlMemCard::Create();
     g_drawNothing = argIsSet("drawnothing");
     vlaudiomgr::Create(!argIsSet("noaudio"));
-    gfxSceneCallbacks().AddUnique(datCallback(AudioUpdate));
+    PIPE.AfterPresent().AddUnique(datCallback(AudioUpdate));
     vlNetManagerDerived::Create();
     vlWorldCall("ptxNameTable::Init(211)");
     vlWorldCall("vlCarManager::Create(19)");
@@ -114,7 +115,7 @@ vlGame::~vlGame()
     vlWorldCall("vlBangerManager::Destroy");
     vlWorldCall("vlForceFieldManager::Destroy");
     vlaudiomgr::Destroy();
-    gfxReleaseSceneCallbacks();   // the audio update was its only entry
+    PIPE.AfterPresent().Clear();   // the audio update was its only entry
     vlProgressManager::Destroy();
     vlNetManagerDerived::Destroy();
     vlMemCard::Destroy();

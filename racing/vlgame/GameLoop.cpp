@@ -17,7 +17,7 @@
 #include "racing/vlgame/WorldServices.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/Timer.h"
-#include "racing/zel/src/startup/GraphicsStartup.h"
+#include "racing/zel/src/gfx/Window.h"
 
 #include "platform/win32/system/Clock.h"
 #include "platform/win32/ui/Messages.h"
@@ -216,7 +216,7 @@ void vlGame::Execute()
             PaceReplayPass(pass);
         pacer.WaitForNextFrame();
         gfxPumpMessages();
-        if (gfxQuitRequested())
+        if (gfxCloseRequested())
             running = false;
     }
 }

@@ -15,7 +15,7 @@
 #include "racing/zel/src/memory/BootstrapHeap.h"
 #include "racing/zel/src/memory/MemoryAllocator.h"
 #include "racing/zel/src/memory/New.h"
-#include "racing/zel/src/startup/GraphicsStartup.h"
+#include "racing/zel/src/gfx/Window.h"
 
 namespace {
 
@@ -128,7 +128,7 @@ int vlGameMain()
         coreDisplayf("\n\n-----------------------------------------------------------------------\n\n");
     }
     vlConfig::ShutdownHeap();
-    gfxClearQuitRequest();
+    gfxWindowFlags() &= ~unsigned(gfxWindowCloseRequested);
     return 0;
 }
 

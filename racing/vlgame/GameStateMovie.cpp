@@ -9,7 +9,7 @@
 #include "racing/vlgame/ProgressManager.h"
 #include "racing/vlgame/ShellServices.h"
 #include "racing/zel/src/core/Output.h"
-#include "racing/zel/src/startup/GraphicsStartup.h"
+#include "racing/zel/src/gfx/DisplayOptions.h"
 
 #include "platform/win32/system/Clock.h"
 
@@ -25,7 +25,7 @@ bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text
 void ShowLegalScreen()
 {
     gfxBeginDraw(true);
-    const int x = (gfxGetDisplaySettings().width - kLegalWidth) / 2;
+    const int x = (gfxGetDisplayOptions().width - kLegalWidth) / 2;
     if (!gfxDrawTextureBitmap("legal", x, 0))
         coreWarningf("DoEndMovie: failed to create gfxBitmap for legal");
     gfxEndDraw();

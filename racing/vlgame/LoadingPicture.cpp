@@ -126,7 +126,8 @@ void vlLayer::DisplayLoadingScreen(int text, bool useCurrent)
 
     gfxImage* image = gfxLoadImage(name);
     if (!image || image->width <= 0 || image->height <= 0) {
-        gfxReleaseImage(image);
+        if (image)
+            image->Release();
         image = nullptr;
         coreWarningf("vlLayer::DisplayLoadingScreen: unable to load image: >%s<", name);
     }
@@ -137,7 +138,7 @@ void vlLayer::DisplayLoadingScreen(int text, bool useCurrent)
         if (image) {
             if (pass == 0) {
                 FitToScreen(*image);
-                bitmap = gfxCreateBitmap(*image);
+                bitmap = gfxCreateBitmap(image);
                 if (!bitmap)
                     coreWarningf("vlLayer::DisplayLoadingScreen: failed to create gfxBitmap for image: >%s<", name);
             }
@@ -152,11 +153,13 @@ void vlLayer::DisplayLoadingScreen(int text, bool useCurrent)
         DrawTexts(font, text);
         gfxEndDraw();
     }
-    gfxReleaseImage(image);
+    if (image)
+        image->Release();
     txtFreeFontTex(font);
     if (text != 0)
         STRINGTABLE.Unload();
-    gfxReleaseBitmap(bitmap);
+    if (bitmap)
+        bitmap->Release();
 }
 
 void vlLayer::LoadStrings(int text)

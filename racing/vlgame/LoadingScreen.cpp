@@ -1,6 +1,7 @@
 #include "racing/vlgame/LoadingScreen.h"
 
 #include "racing/vlgame/Renderer.h"
+#include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/core/Timer.h"
 #include "racing/zel/src/txt/GfxText.h"
 
@@ -56,7 +57,7 @@ void vlLoadingScreen::ReleaseImages()
 
 void vlLoadingScreen::Begin()
 {
-    gfxEnableSceneCallbacks(false);
+    PIPE.SetAfterPresentOn(false);
     g_fading = false;
     g_active = true;
     g_alpha = 255;
@@ -66,7 +67,7 @@ void vlLoadingScreen::Begin()
 
 void vlLoadingScreen::End(bool clearBand)
 {
-    gfxEnableSceneCallbacks(true);
+    PIPE.SetAfterPresentOn(true);
     g_fading = true;
     g_active = false;
     if (clearBand)

@@ -4,7 +4,6 @@
 #include "racing/vlgame/Config.h"
 #include "racing/vlgame/GameState.h"
 #include "racing/vlgame/Renderer.h"
-#include "racing/vlgame/Vgl.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/StringUtil.h"
 #include "racing/zel/src/dat/Args.h"
@@ -12,7 +11,11 @@
 #include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/math/Matrix44.h"
 #include "racing/zel/src/memory/New.h"
-#include "racing/zel/src/startup/GraphicsStartup.h"
+#include "racing/zel/src/gfx/DisplayOptions.h"
+#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/Transform.h"
+#include "racing/zel/src/gfx/Vgl.h"
+#include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/txt/Subtitles.h"
 
 #include "platform/win32/files/ConfinedFolder.h"
@@ -32,7 +35,7 @@ constexpr int   kStartButton = 0x800;
 constexpr int   kSkipFrames = 10;
 constexpr float kLogoSkipSeconds = 5.0f;
 constexpr float kIntroSkipSeconds = 0.5f;
-constexpr int   kCullMode = 1;
+constexpr DWORD kCullMode = D3DCULL_NONE;
 
 // The subtitle column of each configured language (en, es, fr, de, it).
 int SubtitleColumn(int language)
@@ -171,10 +174,10 @@ void vlMoviePlayer::Draw()
     if (!m_playing && !m_finished)
         return;
     gfxSetTexture(m_texture);
-    gfxSetViewport(gfxFullScreenViewport());
+    gfxSetViewport(PIPE.DefaultViewport());   // pixel coordinates
 
-    const int screenWidth = gfxGetDisplaySettings().width;
-    const int screenHeight = gfxGetDisplaySettings().height;
+    const int screenWidth = gfxGetDisplayOptions().width;
+    const int screenHeight = gfxGetDisplayOptions().height;
     const int width = m_movie.GetWidth();
     const int height = m_movie.GetHeight();
     // A stopped movie is closed and has no frame left to scale.
@@ -197,16 +200,16 @@ void vlMoviePlayer::Draw()
         identity.Identity();
         gfxSetWorldMatrix44(identity);
         gfxSetCullMode(kCullMode);
-        vglBegin(vglTriangleStrip, 4);
+        vglBegin(D3DPT_TRIANGLESTRIP, 4);
         vglCurrentColor(0xFFFFFFFFu);
         vglTexCoord2f(0.0f, 0.0f);
-        vglVertex3f(static_cast<float>(x0), static_cast<float>(y0), 0.0f);
+        vglVertex(static_cast<float>(x0), static_cast<float>(y0), 0.0f);
         vglTexCoord2f(u, 0.0f);
-        vglVertex3f(static_cast<float>(x1), static_cast<float>(y0), 0.0f);
+        vglVertex(static_cast<float>(x1), static_cast<float>(y0), 0.0f);
         vglTexCoord2f(0.0f, v);
-        vglVertex3f(static_cast<float>(x0), static_cast<float>(y1), 0.0f);
+        vglVertex(static_cast<float>(x0), static_cast<float>(y1), 0.0f);
         vglTexCoord2f(u, v);
-        vglVertex3f(static_cast<float>(x1), static_cast<float>(y1), 0.0f);
+        vglVertex(static_cast<float>(x1), static_cast<float>(y1), 0.0f);
         vglEnd();
     }
     if (m_hasSubtitles)

@@ -1,40 +1,29 @@
 #include "racing/vlgame/Renderer.h"
 
-#include "racing/zel/src/dat/Callback.h"
-#include "racing/zel/src/memory/New.h"
+#include "racing/zel/src/gfx/Pipeline.h"
 
 #include <algorithm>
 
 namespace {
 
-gfxFrameStats   g_stats;
-datCallbackList* g_sceneCallbacks = nullptr;   // made in the heap current at first use
-bool            g_sceneCallbacksOn = true;
-int             g_zFunc = gfxCompareLessEqual;
+gfxFrameStats      g_stats;
+unsigned           g_framesAtReset = 0;
 gfxPresentSettings g_presentation;
-constexpr int   kRefreshRate = 60;
+constexpr int      kRefreshRate = 60;
 
 } // namespace
 
-void gfxBeginUpdate() {}
-void gfxEndUpdate() {}
-void gfxBeginDraw(bool) {}
-
-void gfxEndDraw()
+void gfxClear(std::uint32_t colour, float depth)
 {
-    ++g_stats.presented;
-    if (g_sceneCallbacksOn && g_sceneCallbacks)
-        g_sceneCallbacks->CallAll(nullptr, false);
+    ++g_stats.clears;
+    if (PIPE.Device())
+        gfxClear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, colour, depth, 0);
 }
 
-void gfxClear(std::uint32_t, float) { ++g_stats.clears; }
-void gfxSetZFunc(int compare) { g_zFunc = compare; }
-int  gfxGetZFunc() { return g_zFunc; }
-void gfxSetZWrite(bool) {}
-void gfxSetBlendMode(int, int) {}
-void gfxSetTexture(const void*) {}
-void gfxPushFullScreenViewport() {}
-void gfxPopViewport() {}
+DWORD gfxGetZFunc() { return gfxState().zFunc; }
+void  gfxSetTexture(const void*) {}
+void  gfxPushFullScreenViewport() {}
+void  gfxPopViewport() {}
 
 void gfxDrawScreenRect(std::uint32_t colour)
 {
@@ -52,37 +41,20 @@ void gfxDrawRect(int x0, int y0, int x1, int y1, std::uint32_t colour)
     g_stats.lastDrawnRectColour = colour;
 }
 
-void       gfxImage::Scale(int newWidth, int newHeight)
-{
-    width = newWidth;
-    height = newHeight;
-}
-gfxImage*  gfxLoadImage(const char*) { return nullptr; }
-void       gfxReleaseImage(gfxImage* image) { delete image; }
-gfxBitmap* gfxCreateBitmap(const gfxImage& image) { return new gfxBitmap{image.width, image.height}; }
-void       gfxReleaseBitmap(gfxBitmap* bitmap) { delete bitmap; }
-void       gfxDrawBitmap(const gfxBitmap&, int, int) {}
+gfxImage* gfxLoadImage(const char*) { return nullptr; }
+void      gfxDrawBitmap(const gfxBitmap&, int, int) {}
 
 gfxPresentSettings& gfxPresentation() { return g_presentation; }
 int                 gfxGetRefreshRate() { return kRefreshRate; }
 
-datCallbackList& gfxSceneCallbacks()
+const gfxFrameStats& gfxGetFrameStats()
 {
-    if (!g_sceneCallbacks)
-        g_sceneCallbacks = new ("gfxSceneCallbacks", 1) datCallbackList;
-    return *g_sceneCallbacks;
+    g_stats.presented = int(PIPE.FrameCount() - g_framesAtReset);
+    return g_stats;
 }
-
-void gfxReleaseSceneCallbacks()
-{
-    delete g_sceneCallbacks;
-    g_sceneCallbacks = nullptr;
-}
-void             gfxEnableSceneCallbacks(bool on) { g_sceneCallbacksOn = on; }
-
-const gfxFrameStats& gfxGetFrameStats() { return g_stats; }
 
 void gfxResetFrameStats()
 {
     g_stats = gfxFrameStats();
+    g_framesAtReset = PIPE.FrameCount();
 }

@@ -1,26 +1,23 @@
 #pragma once
-// The least of the renderer that the game's main loop and race frame call, standing in until
-// the rendering subsystem exists. Nothing is drawn; the frame calls keep the render states,
-// count the presented frames and the full-screen rectangles (with the last one's colour), and
-// run the per-scene callbacks after each presented scene while they are switched on.
-// Main thread only.
+// The renderer as the game's main loop and race frame see it: the engine's frame bracket,
+// render-state setters, viewports, images and bitmaps come from the renderer itself (included
+// here); the operations below stand in until their renderer parts exist. Nothing of them is
+// drawn: they count the full-screen rectangles (with the last one's colour), the rectangles and
+// the clears, and keep the presentation settings. Main thread only.
+
+#include "racing/zel/src/gfx/Clear.h"
+#include "racing/zel/src/gfx/FrameBracket.h"
+#include "racing/zel/src/gfx/Image.h"
+#include "racing/zel/src/gfx/MipChain.h"
+#include "racing/zel/src/gfx/RenderState.h"
 
 #include <cstdint>
 
-class datCallbackList;
+enum gfxCompare : int { gfxCompareLessEqual = D3DCMP_LESSEQUAL, gfxCompareAlways = D3DCMP_ALWAYS };
 
-enum gfxCompare : int { gfxCompareLessEqual = 4, gfxCompareAlways = 8 };
-
-void gfxBeginUpdate();
-void gfxEndUpdate();
-void gfxBeginDraw(bool clear);
-void gfxEndDraw();                 // presents the frame
+// Clears target and depth to the colour and depth.
 void gfxClear(std::uint32_t colour, float depth);
-
-void gfxSetZFunc(int compare);
-int  gfxGetZFunc();
-void gfxSetZWrite(bool on);
-void gfxSetBlendMode(int mode, int reference);
+DWORD gfxGetZFunc();
 void gfxSetTexture(const void* texture);
 void gfxPushFullScreenViewport();
 void gfxPopViewport();
@@ -44,30 +41,13 @@ gfxPresentSettings& gfxPresentation();
 // The display's refresh rate in hertz.
 int                 gfxGetRefreshRate();
 
-datCallbackList& gfxSceneCallbacks();
-// Drops the per-scene callbacks and their list (before the heap that holds it goes).
-void             gfxReleaseSceneCallbacks();
-void             gfxEnableSceneCallbacks(bool on);
-
-// Pictures loaded whole from the texture folder, and the bitmaps drawn from them. No picture
-// loads yet: every load answers null.
-struct gfxImage {
-    int width = 0;
-    int height = 0;
-    void Scale(int newWidth, int newHeight);
-};
-struct gfxBitmap {
-    int width = 0;
-    int height = 0;
-};
-gfxImage*  gfxLoadImage(const char* name);
-void       gfxReleaseImage(gfxImage* image);
-gfxBitmap* gfxCreateBitmap(const gfxImage& image);
-void       gfxReleaseBitmap(gfxBitmap* bitmap);
-void       gfxDrawBitmap(const gfxBitmap& bitmap, int x, int y);
+// Pictures loaded whole from the texture folder: none loads yet, every load answers null.
+gfxImage* gfxLoadImage(const char* name);
+// Copies the bitmap onto the screen at the position.
+void      gfxDrawBitmap(const gfxBitmap& bitmap, int x, int y);
 
 struct gfxFrameStats {
-    int           presented = 0;
+    int           presented = 0;          // frames presented by the pipeline since the last reset
     int           screenRects = 0;
     std::uint32_t lastRectColour = 0;
     int           rects = 0;              // gfxDrawRect calls

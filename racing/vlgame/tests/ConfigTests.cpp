@@ -4,7 +4,7 @@
 #include "racing/vlgame/Config.h"
 #include "racing/vlgame/GfxServices.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
-#include "racing/zel/src/startup/GraphicsStartup.h"
+#include "racing/zel/src/gfx/DisplayOptions.h"
 
 namespace {
 
@@ -255,9 +255,9 @@ TEST_F(ShellTest, ProductCodesAndDisplayModes)
         argParseString((std::string("vl2.exe ") + c.options).c_str());
         vlConfig::ReadResolutionSwitches();
         vlConfig::ApplyDisplayMode();
-        EXPECT_EQ(gfxGetDisplaySettings().width, c.width) << c.options;
-        EXPECT_EQ(gfxGetDisplaySettings().height, c.height) << c.options;
-        EXPECT_EQ(gfxGetDisplaySettings().colourDepth, 32) << c.options;
+        EXPECT_EQ(gfxGetDisplayOptions().width, c.width) << c.options;
+        EXPECT_EQ(gfxGetDisplayOptions().height, c.height) << c.options;
+        EXPECT_EQ(gfxGetDisplayOptions().colourDepth, 32) << c.options;
         EXPECT_STREQ(vlConfig::GetUiResolutionName(), c.uiName) << c.options;
     }
 }
@@ -315,11 +315,11 @@ TEST_F(ShellTest, InitAndShutdownRunTheServicesOfTheCommandLine)
     EXPECT_TRUE(gfxTexturesStarted());
     EXPECT_STREQ(gfxGetTextureFolder(), "texture_x");
     EXPECT_STREQ(gfxGetModelFolder(), "xmod");
-    EXPECT_TRUE(PIPE.IsActive());
+    EXPECT_NE(PIPE.BaseViewport(), nullptr);
 
     vlConfig::Shutdown();
     EXPECT_FALSE(gfxTexturesStarted());
     EXPECT_FALSE(argIsSet("path"));
-    EXPECT_FALSE(PIPE.IsActive());
+    EXPECT_EQ(PIPE.BaseViewport(), nullptr);
     EXPECT_NE(std::string(vlConfig::GetCommandLine()).find("-nosmallocator"), std::string::npos);
 }

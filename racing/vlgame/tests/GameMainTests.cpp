@@ -9,7 +9,7 @@
 #include "racing/vlgame/LoadTimings.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 #include "racing/zel/src/memory/MemoryAllocator.h"
-#include "racing/zel/src/startup/GraphicsStartup.h"
+#include "racing/zel/src/gfx/Window.h"
 
 #include "platform/win32/headless/Headless.h"
 #include "platform/win32/system/KernelObject.h"
@@ -127,8 +127,8 @@ TEST_F(GameMain, StartsFromTheArchiveAndShutsDownInReverse)
     EXPECT_EQ(vlGame::GetInstance(), nullptr);
     EXPECT_EQ(vlLayerManager::GetInstance(), nullptr);
     EXPECT_EQ(vlGameState::GetInstance(), nullptr);
-    EXPECT_FALSE(gfxWindowOpen());
-    EXPECT_FALSE(gfxQuitRequested());
+    EXPECT_EQ(gfxGetWindow(), nullptr);
+    EXPECT_FALSE(gfxWindowFlags() & gfxWindowCloseRequested);
     EXPECT_EQ(memMemoryAllocator::GetCurrent(), nullptr);
 }
 

@@ -4,10 +4,13 @@
 #include "racing/vlgame/Clock.h"
 #include "racing/vlgame/GameState.h"
 #include "racing/vlgame/MoviePlayer.h"
-#include "racing/vlgame/Vgl.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 #include "racing/zel/src/input/InputState.h"
-#include "racing/zel/src/startup/GraphicsStartup.h"
+#include "racing/zel/src/gfx/DisplayOptions.h"
+#include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/gfx/Vgl.h"
+
+#include "platform/direct3d9/Recorder.h"
 
 #include "platform/bink/tests/MovieTestFile.h"
 #include "platform/win32/system/Clock.h"
@@ -16,11 +19,19 @@ namespace {
 
 constexpr int kEnter = 28;
 
+// A vertex of the engine's immediate-mode format.
+struct VertexRecord {
+    float         x, y, z;
+    std::uint32_t colour;
+    float         u, v;
+};
+
 class MoviePlayer : public ShellTest {
 protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        PIPE.Begin();
         vlAttractMode() = false;
         ClearInput();
         vlMoviePlayer::Create();
@@ -32,6 +43,7 @@ protected:
         datClock::SetVariableFrameTime();
         datClock::Reset();
         vlAttractMode() = false;
+        PIPE.End();
         ShellTest::TearDown();
     }
     vlMoviePlayer& Player() { return *vlMoviePlayer::GetInstance(); }
@@ -182,7 +194,7 @@ TEST_F(MoviePlayer, FrameFillsTheWidthOrTheHeightCentred)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.movieW);
-        gfxSetupDisplay(c.screenW, c.screenH, 32, 24);
+        gfxSetDisplayOptions(c.screenW, c.screenH, 32, 24);
         MovieTestHeader header;
         header.width = static_cast<std::uint16_t>(c.movieW);
         header.height = static_cast<std::uint16_t>(c.movieH);
@@ -190,34 +202,37 @@ TEST_F(MoviePlayer, FrameFillsTheWidthOrTheHeightCentred)
         AddMovie("frame.bik", header);
         vlMoviePlayer::Create();
         ASSERT_TRUE(Player().Play("frame.bik"));
-        vglForget();
+        d3dGetRecorder().Start();
         Player().Draw();
-        const vglPrimitive& strip = vglLastPrimitive();
-        EXPECT_EQ(strip.type, vglTriangleStrip);
-        ASSERT_EQ(strip.vertices.size(), 4u);
+        d3dGetRecorder().Stop();
+        ASSERT_EQ(d3dGetRecorder().Count("DrawPrimitive"), 1) << d3dGetRecorder().Dump();
+        const vglRing& ring = *vglCurrentRing();
+        const int first = ring.cursor - 4;   // the strip is the last primitive of the buffer
         const float expected[4][4] = {{c.x0, c.y0, 0, 0}, {c.x1, c.y0, c.u, 0}, {c.x0, c.y1, 0, c.v}, {c.x1, c.y1, c.u, c.v}};
         for (int i = 0; i < 4; ++i) {
-            const vglVertexRecord& vertex = strip.vertices[static_cast<std::size_t>(i)];
+            VertexRecord vertex;
+            std::memcpy(&vertex, ring.buffers[ring.current]->Data() + (first + i) * sizeof vertex, sizeof vertex);
             EXPECT_EQ(vertex.x, expected[i][0]);
             EXPECT_EQ(vertex.y, expected[i][1]);
             EXPECT_EQ(vertex.u, expected[i][2]);
             EXPECT_EQ(vertex.v, expected[i][3]);
             EXPECT_EQ(vertex.colour, 0xFFFFFFFFu);
         }
-        EXPECT_EQ(gfxGetCullMode(), 1);
+        EXPECT_EQ(gfxState().cullMode, DWORD(D3DCULL_NONE));
     }
 }
 
 TEST_F(MoviePlayer, StoppedMovieDrawsNoFrame)
 {
-    gfxSetupDisplay(640, 480, 32, 24);
-    vglForget();
+    gfxSetDisplayOptions(640, 480, 32, 24);
+    d3dGetRecorder().Start();
     Player().Draw();   // idle: nothing at all
     AddMovie("m.bik");
     ASSERT_TRUE(Player().Play("m.bik"));
     Player().Stop();
     Player().Draw();   // finished, but the movie is closed and has no size
-    EXPECT_TRUE(vglLastPrimitive().vertices.empty());
+    d3dGetRecorder().Stop();
+    EXPECT_EQ(d3dGetRecorder().Count("DrawPrimitive"), 0);
 }
 
 } // namespace

@@ -1,11 +1,16 @@
 #pragma once
 // Shared by the shell's tests: a fresh configuration record and command line, captured report
-// output, and a private scratch folder as the asset base for data files a test writes.
+// output, a private scratch folder as the asset base for data files a test writes, and the
+// graphics pipeline started on the Direct3D stand-in's memory driver (a test that runs the
+// engine's own start-up starts it again there).
 
 #include "racing/vlgame/CityData.h"
 #include "racing/vlgame/Config.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
+#include "racing/zel/src/gfx/Pipeline.h"
+
+#include "platform/direct3d9/Control.h"
 
 #include "platform/win32/system/Console.h"
 #include "platform/win32/system/Process.h"
@@ -30,9 +35,13 @@ protected:
         vlConfig::Reset();
         argFreeAll();
         SetConsoleCapture(&console);
+        d3dSelectDriver("memory");
+        ASSERT_TRUE(PIPE.Init());
     }
     void TearDown() override
     {
+        PIPE.Shutdown();
+        d3dSelectDriver("gl");
         SetConsoleCapture(nullptr);
         argFreeAll();
         vlCityData::Destroy();

@@ -5,9 +5,10 @@
 #include "racing/zel/src/dat/HashTable.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/file/ZipFile.h"
+#include "racing/zel/src/gfx/DisplayOptions.h"
+#include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/memory/MemoryAllocator.h"
 #include "racing/zel/src/memory/New.h"
-#include "racing/zel/src/startup/GraphicsStartup.h"
 #include "racing/zel/src/startup/ZelInit.h"
 
 #include "platform/win32/system/VirtualMemory.h"
@@ -52,8 +53,8 @@ void memCreateEngineHeap(const char* path, int megabytes, bool window, bool flat
 {
     zelInit(path, flatDefault, addExtensionDefault);
     if (window)
-        gfxSetupDisplay(640, 480, 32, 32);
-    if (!gfxStartGraphics()) {
+        gfxSetDisplayOptions(640, 480, 32, 32);
+    if (!PIPE.Init()) {
         coreFatalf("Could not start graphics.  Please check that you're in 32bpp mode and you have a DX9-class "
                    "video driver.");
         return;
@@ -85,5 +86,5 @@ void memDestroyEngineHeap()
     g_engineHeap = nullptr;
     delete g_region;
     g_region = nullptr;
-    gfxCloseWindow();
+    PIPE.Shutdown();
 }

@@ -15,7 +15,10 @@
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/startup/ArchiveMount.h"
 #include "racing/zel/src/startup/EngineHeap.h"
-#include "racing/zel/src/startup/GraphicsStartup.h"
+#include "racing/zel/src/gfx/DisplayOptions.h"
+#include "racing/zel/src/gfx/Window.h"
+
+#include "platform/direct3d9/Control.h"
 #include "racing/zel/src/startup/ZelInit.h"
 
 #include "platform/win32/system/Console.h"
@@ -91,7 +94,7 @@ TEST_F(StartToFinish, BootToLeakReport)
     memMemoryAllocator* engine = memGetEngineHeap();
     ASSERT_NE(engine, nullptr);
     EXPECT_EQ(memMemoryAllocator::GetCurrent(), engine);
-    EXPECT_EQ(gfxGetDisplaySettings().width, 640);
+    EXPECT_EQ(gfxGetDisplayOptions().width, 640);
     EXPECT_STREQ(datAssetManager::GetBasePath(), ".\\");
 
     zipMountArchives();
@@ -146,7 +149,7 @@ TEST_F(StartToFinish, BootToLeakReport)
     memResetEngineHeap();
     EXPECT_NE(console.find("PIPE.End called without PIPE.Begin!"), std::string::npos);
     memDestroyEngineHeap();
-    EXPECT_FALSE(gfxWindowOpen());
+    EXPECT_EQ(gfxGetWindow(), nullptr);
     zelShutdownAssets();
     argFreeAll();
     memSetFill(false);
@@ -178,12 +181,12 @@ TEST_F(StartToFinish, OptionsOfTheEngineStartUp)
 
 TEST_F(StartToFinish, GraphicsThatCannotStartAreFatal)
 {
-    gfxSetStartGraphicsResult(false);
+    d3dFailDirect3DCreate(true);
     EXPECT_EQ(CatchProcessExit([] { memCreateEngineHeap(".", 1, false, false, false); }), 1u);
     EXPECT_NE(console.find("Could not start graphics.  Please check that you're in 32bpp mode and you have a DX9-class "
                            "video driver."),
               std::string::npos);
-    gfxSetStartGraphicsResult(true);
+    d3dFailDirect3DCreate(false);
     zelShutdownAssets();
 }
 
