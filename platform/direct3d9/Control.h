@@ -1,6 +1,7 @@
 #pragma once
 // Settings and injected faults of the Direct3D 9 stand-in, for tests and for the choice of
-// driver. Each takes effect for devices and interfaces made afterwards unless it says otherwise.
+// driver, and what a device holds, for tests. Each setting takes effect for devices and
+// interfaces made afterwards unless it says otherwise.
 
 #include "platform/direct3d9/Direct3D9.h"
 
@@ -26,6 +27,13 @@ void d3dFailDirect3DCreate(bool failCreate);
 // Loses the current device: Present answers D3DERR_DEVICELOST; TestCooperativeLevel answers
 // D3DERR_DEVICELOST `lostPolls` times, then D3DERR_DEVICENOTRESET until a Reset succeeds.
 void d3dInjectDeviceLost(int lostPolls);
+// The device's current values.
+DWORD            d3dGetRenderState(IDirect3DDevice9* device, D3DRENDERSTATETYPE state);
+const float*     d3dGetVertexConstant(IDirect3DDevice9* device, UINT reg);
+const D3DMATRIX& d3dGetTransform(IDirect3DDevice9* device, D3DTRANSFORMSTATETYPE state);
+const D3DLIGHT9& d3dGetLight(IDirect3DDevice9* device, DWORD index);
+bool             d3dIsLightOn(IDirect3DDevice9* device, DWORD index);
+
 // The next `count` Reset calls fail (and leave the device lost).
 void d3dFailResets(int count);
 // Resource creations fail from the `afterCount`th next one on (-1: never).

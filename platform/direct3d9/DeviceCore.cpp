@@ -147,3 +147,25 @@ int d3dDeviceCore::DefaultPoolCount() const
     return static_cast<int>(std::count_if(resources.begin(), resources.end(),
                                           [](const d3dResource* r) { return r->Pool() == D3DPOOL_DEFAULT; }));
 }
+
+DWORD d3dGetRenderState(IDirect3DDevice9* device, D3DRENDERSTATETYPE state)
+{
+    return state < D3DRS_COUNT ? device->Core().renderStates[state] : 0;
+}
+
+const float* d3dGetVertexConstant(IDirect3DDevice9* device, UINT reg) { return device->Core().vertexConstants[reg & 255]; }
+
+const D3DMATRIX& d3dGetTransform(IDirect3DDevice9* device, D3DTRANSFORMSTATETYPE state)
+{
+    d3dDeviceCore& core = device->Core();
+    if (state == D3DTS_VIEW)
+        return core.view;
+    if (state == D3DTS_PROJECTION)
+        return core.projection;
+    if (state >= D3DTS_TEXTURE0 && state < D3DTS_TEXTURE0 + D3D_MAX_STAGES)
+        return core.textureMatrix[state - D3DTS_TEXTURE0];
+    return core.world;
+}
+
+const D3DLIGHT9& d3dGetLight(IDirect3DDevice9* device, DWORD index) { return device->Core().lights[index & 7]; }
+bool             d3dIsLightOn(IDirect3DDevice9* device, DWORD index) { return device->Core().lightOn[index & 7]; }
