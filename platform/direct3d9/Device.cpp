@@ -133,6 +133,7 @@ HRESULT IDirect3DDevice9::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
     m_core->recorder.Add("SetRenderState", state, value);
     if (state >= D3DRS_COUNT)
         return D3DERR_INVALIDCALL;
+    m_core->stateVersion += m_core->renderStates[state] != value;
     m_core->renderStates[state] = value;
     return D3D_OK;
 }
@@ -142,6 +143,7 @@ HRESULT IDirect3DDevice9::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATE
     m_core->recorder.Add("SetTextureStageState", stage, state, value);
     if (stage >= D3D_MAX_STAGES || state >= D3DTSS_COUNT)
         return D3DERR_INVALIDCALL;
+    m_core->stateVersion += m_core->stageStates[stage][state] != value;
     m_core->stageStates[stage][state] = value;
     return D3D_OK;
 }
@@ -151,6 +153,7 @@ HRESULT IDirect3DDevice9::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE sta
     m_core->recorder.Add("SetSamplerState", sampler, state, value);
     if (sampler >= D3D_MAX_STAGES || state >= D3DSAMP_COUNT)
         return D3DERR_INVALIDCALL;
+    m_core->stateVersion += m_core->samplerStates[sampler][state] != value;
     m_core->samplerStates[sampler][state] = value;
     return D3D_OK;
 }
@@ -161,6 +164,7 @@ HRESULT IDirect3DDevice9::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMAT
     core.recorder.Add("SetTransform", state);
     if (!matrix)
         return D3DERR_INVALIDCALL;
+    ++core.stateVersion;
     if (state == D3DTS_WORLD)
         core.world = *matrix;
     else if (state == D3DTS_VIEW)
@@ -180,6 +184,7 @@ HRESULT IDirect3DDevice9::SetLight(DWORD index, const D3DLIGHT9* light)
     if (index >= 8 || !light)
         return D3DERR_INVALIDCALL;
     m_core->lights[index] = *light;
+    ++m_core->stateVersion;
     return D3D_OK;
 }
 
@@ -188,6 +193,7 @@ HRESULT IDirect3DDevice9::LightEnable(DWORD index, BOOL on)
     m_core->recorder.Add("LightEnable", index, on);
     if (index >= 8)
         return D3DERR_INVALIDCALL;
+    m_core->stateVersion += m_core->lightOn[index] != (on != 0);
     m_core->lightOn[index] = on != 0;
     return D3D_OK;
 }
@@ -198,6 +204,7 @@ HRESULT IDirect3DDevice9::SetMaterial(const D3DMATERIAL9* material)
     if (!material)
         return D3DERR_INVALIDCALL;
     m_core->material = *material;
+    ++m_core->stateVersion;
     return D3D_OK;
 }
 
@@ -207,6 +214,7 @@ HRESULT IDirect3DDevice9::SetViewport(const D3DVIEWPORT9* viewport)
     if (!viewport)
         return D3DERR_INVALIDCALL;
     m_core->viewport = *viewport;
+    ++m_core->stateVersion;
     return D3D_OK;
 }
 
@@ -216,6 +224,7 @@ HRESULT IDirect3DDevice9::SetScissorRect(const RECT* rect)
     if (!rect)
         return D3DERR_INVALIDCALL;
     m_core->scissor = *rect;
+    ++m_core->stateVersion;
     return D3D_OK;
 }
 
@@ -245,6 +254,7 @@ HRESULT IDirect3DDevice9::SetPixelShader(IDirect3DPixelShader9* shader)
 HRESULT IDirect3DDevice9::SetFVF(DWORD fvf)
 {
     m_core->recorder.Add("SetFVF", fvf);
+    m_core->stateVersion += m_core->fvf != fvf;
     m_core->fvf = fvf;
     return D3D_OK;
 }
@@ -272,6 +282,7 @@ HRESULT IDirect3DDevice9::SetTexture(DWORD stage, IDirect3DTexture9* texture)
     m_core->recorder.Add("SetTexture", stage, reinterpret_cast<std::uintptr_t>(texture));
     if (stage >= D3D_MAX_STAGES)
         return D3DERR_INVALIDCALL;
+    m_core->stateVersion += m_core->textures[stage] != texture;
     m_core->textures[stage] = texture;
     return D3D_OK;
 }

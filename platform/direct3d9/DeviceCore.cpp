@@ -52,6 +52,7 @@ d3dDeviceCore::~d3dDeviceCore()
 
 void d3dDeviceCore::SetDefaults()
 {
+    ++stateVersion;
     std::fill(std::begin(renderStates), std::end(renderStates), 0u);
     renderStates[D3DRS_ZENABLE] = 1;
     renderStates[D3DRS_ZWRITEENABLE] = 1;

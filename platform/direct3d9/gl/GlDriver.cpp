@@ -166,6 +166,7 @@ public:
         glEnable(GL_SCISSOR_TEST);
         glScissor(rect->x1, rect->y1, rect->x2 - rect->x1, rect->y2 - rect->y1);
         m_scissorKnown = false;
+        m_drawKnown = false;
         GLbitfield mask = 0;
         if (flags & D3DCLEAR_TARGET) {
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -192,9 +193,17 @@ public:
               UINT stride) override
     {
         BindFrame();
-        ApplyStates(core);
         const bool bound0 = BindTexture(core, 0), bound1 = BindTexture(core, 1);
-        UseProgram(core, d3dMakeShaderKey(core, bound0, bound1));
+        // Nothing that the states, the program or its uniforms depend on changed since the last
+        // draw: they stand (a texture's new contents were uploaded above).
+        if (!m_drawKnown || core.stateVersion != m_drawVersion || bound0 != m_drawBound[0] || bound1 != m_drawBound[1]) {
+            ApplyStates(core);
+            UseProgram(core, d3dMakeShaderKey(core, bound0, bound1));
+            m_drawVersion = core.stateVersion;
+            m_drawBound[0] = bound0;
+            m_drawBound[1] = bound1;
+            m_drawKnown = true;
+        }
         const GLint first = Upload(core.fvf, vertices, count, stride);
         glDrawArrays(Primitive(type), first, GLsizei(count));
     }
@@ -239,6 +248,7 @@ private:
         m_layoutFvf = ~0u;
         m_scissorKnown = false;
         m_statesKnown = false;
+        m_drawKnown = false;
         m_boundTextures[0] = m_boundTextures[1] = 0;
     }
 
@@ -443,7 +453,9 @@ private:
     DWORD  m_layoutFvf = ~0u;
     UINT   m_layoutStride = 0;
     GLuint m_boundTextures[2] = {};
-    bool   m_statesKnown = false, m_scissorKnown = false;
+    bool   m_statesKnown = false, m_scissorKnown = false, m_drawKnown = false;
+    std::uint64_t m_drawVersion = 0;
+    bool   m_drawBound[2] = {};
     DWORD  m_states[9] = {};
     DWORD  m_depthWrite = 1, m_colourMask = 0xF, m_scissorOn = 0;
     D3DVIEWPORT9 m_viewport{};

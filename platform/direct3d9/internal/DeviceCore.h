@@ -40,6 +40,9 @@ public:
     IDirect3DVertexShader9* vertexShader = nullptr;
     IDirect3DPixelShader9*  pixelShader = nullptr;
     D3DGAMMARAMP  gamma{};
+    // Bumped by every call that changes a state the driver's programs read (everything but the
+    // streams), so that a driver can skip rebuilding what depends on them.
+    std::uint64_t stateVersion = 0;
     bool          inScene = false;
 
     // The back buffer (its memory is the memory back end's picture) and the depth buffer.
