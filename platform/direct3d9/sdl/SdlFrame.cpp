@@ -26,6 +26,9 @@ bool d3dSdlHasWindow(HWND window) { return NativeWindow(window) != nullptr; }
 void d3dSdlShowFrame(HWND window, const std::uint8_t* bgra, int width, int height, int pitch)
 {
     SDL_Window* native = NativeWindow(window);
+    // The window's own pixels, not a GL renderer behind them: the picture comes from our EGL
+    // context, and a second (GLX) context in the process is not wanted.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Surface* surface = native ? SDL_GetWindowSurface(native) : nullptr;
     if (!surface)
         return;
