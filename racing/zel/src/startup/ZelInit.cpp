@@ -4,6 +4,7 @@
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/RemoteFile.h"
+#include "racing/zel/src/gfx/FrameBracket.h"
 #include "racing/zel/src/memory/New.h"
 
 namespace {
@@ -39,8 +40,10 @@ void zelInit(const char* basePath, bool flatDefault, bool addExtensionDefault)
         coreSetOutputMask(10);
     if (argIsSet("checkmemslow"))
         coreWarningf("zelInit: Checking enabled on EVERY allocation, slow!");
-    if (argIsSet("checkmemfast"))
+    else if (argIsSet("checkmemfast")) {
+        gfxGetFrameStatistics().memoryCheckMode = 2;
         coreWarningf("zelInit: Checking enabled at start and end of every frame!");
+    }
     if (argIsSet("rfs")) {
         const char* host = "server";
         int port = kRemotePort;
