@@ -26,6 +26,7 @@ struct FrameState {
     std::uint32_t frames = 0;
     float         slowSaved = 0.0f;   // the step cap before slow motion; 0 when not slowed
     float         slowDivisor = 1.0f;
+    float         unsliced = 0.0f;   // the whole step while time slices are on; 0 otherwise
     std::uint32_t lastTick = 0;
 };
 
@@ -111,6 +112,20 @@ void datFrameTimer::FixedStep(float framesPerSecond, int stepsPerFrame)
 }
 
 void datFrameTimer::SetTimeScale(float scale) { g.timeScale = scale; }
+
+void datFrameTimer::BeginTimeSlices(int slices)
+{
+    if (g.unsliced == 0.0f)
+        g.unsliced = g.seconds;
+    g.seconds = g.unsliced / static_cast<float>(std::max(slices, 1));
+}
+
+void datFrameTimer::EndTimeSlices()
+{
+    if (g.unsliced != 0.0f)
+        g.seconds = g.unsliced;
+    g.unsliced = 0.0f;
+}
 
 float         datFrameTimer::Seconds() { return g.seconds; }
 float         datFrameTimer::PreviousSeconds() { return g.previous; }

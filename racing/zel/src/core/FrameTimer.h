@@ -17,6 +17,9 @@ public:
     static void LimitFrameRate(float framesPerSecond);
     static void FixedStep(float framesPerSecond, int stepsPerFrame);
     static void SetTimeScale(float scale);
+    // Splits this frame's step into `slices` equal parts until EndTimeSlices restores it.
+    static void BeginTimeSlices(int slices);
+    static void EndTimeSlices();
 
     static float         Seconds();          // this frame's step
     static float         PreviousSeconds();

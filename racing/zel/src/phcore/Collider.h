@@ -46,6 +46,10 @@ public:
     void SetMassFromArchetype();
     void ApplyForceAt(const Vector3& force, const Vector3& position, bool withTorque);
     void ComputeMotionExtent(float dt);
+    // A woken object starts as one that has not moved yet.
+    void SetMotionExtent(float extent, bool smallMotion) { m_motionExtent = extent; m_smallMotion = smallMotion ? 1 : 0; }
+    // Without a tracker the object never comes to rest.
+    void SetSleepTracker(phSleepTracker* tracker) { m_tracker = tracker; }
 
     phInst*         GetInstance() const { return m_instance; }
     phBound*        GetBound() const { return m_bound; }

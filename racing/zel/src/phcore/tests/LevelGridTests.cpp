@@ -1,0 +1,99 @@
+#include "racing/zel/src/phcore/tests/LevelTestSupport.h"
+
+namespace {
+
+using LevelGridTest = LevelFixture;
+
+TEST_F(LevelGridTest, TheDefaultGridCoversTwoKilometresInElevenRoomsEachWay)
+{
+    EXPECT_EQ(level->MinRoomX(), -5);
+    EXPECT_EQ(level->MaxRoomX(), 5);
+    EXPECT_EQ(level->MinRoomZ(), -5);
+    EXPECT_EQ(level->MaxRoomZ(), 5);
+    EXPECT_EQ(level->NumRooms(), 124);
+    EXPECT_FLOAT_EQ(level->WorldMin().x, -1000.0f);
+    EXPECT_FLOAT_EQ(level->WorldMax().z, 1000.0f);
+}
+
+TEST_F(LevelGridTest, RoomsSnapToRoomBoundariesAndWarnOnAnUpsideDownHeight)
+{
+    level->InitRooms(Vector3{-130.0f, 5.0f, 20.0f}, Vector3{10.0f, -5.0f, 60.0f}, 50.0f);
+    EXPECT_EQ(level->MinRoomX(), -3);
+    EXPECT_FLOAT_EQ(level->WorldMin().x, -150.0f);
+    EXPECT_FLOAT_EQ(level->WorldMax().x, 50.0f);
+    EXPECT_EQ(level->MinRoomZ(), 0);
+    EXPECT_EQ(level->MaxRoomZ(), 2);
+    EXPECT_NE(console.find("WorldMax.y < WorldMin.y.  No problem"), std::string::npos);
+}
+
+TEST_F(LevelGridTest, PointsOnTheUpperBoundAreInsideAndPointsBelowTheLowerAreRemoved)
+{
+    EXPECT_EQ(level->CalcRoomIndex(level->WorldMax()), 3 + 11 * 10 + 10);
+    EXPECT_EQ(level->CalcRoomIndex(Vector3{-1000.0f, 0.0f, -1000.0f}), 3);
+    EXPECT_TRUE(console.empty());
+    EXPECT_EQ(level->CalcRoomIndex(Vector3{-1000.01f, 0.0f, 0.0f}), phLevelSimple::REMOVED_ROOM);
+    EXPECT_NE(console.find("outside of world"), std::string::npos);
+    EXPECT_EQ(level->CalcRoomIndex(Vector3{std::nanf(""), 0.0f, 0.0f}), phLevelSimple::REMOVED_ROOM);
+}
+
+TEST_F(LevelGridTest, OverhangGrowsOnlyUpToHalfARoomAndReportsOnce)
+{
+    level->UpdateRoomOverhang(20.0f);
+    level->UpdateRoomOverhang(20.0f);
+    EXPECT_FLOAT_EQ(level->MaxRoomOverhang(), 20.0f);
+    EXPECT_TRUE(console.empty());
+    level->UpdateRoomOverhang(150.0f);
+    EXPECT_FLOAT_EQ(level->MaxRoomOverhang(), 100.0f);
+    level->UpdateRoomOverhang(100.0f);
+    std::size_t reports = 0;
+    for (std::size_t at = console.find("MaxRoomOverhang has exceeded"); at != std::string::npos;
+         at = console.find("MaxRoomOverhang has exceeded", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 1u);
+}
+
+TEST_F(LevelGridTest, LevelIndicesComeFromTheTopAndAReleasedIndexIsReusedFirst)
+{
+    InitLevel(4, 2, 4, 4);
+    ASSERT_EQ(level->IndexCount(), 14);
+    phInst* a = Sphere(Vector3{0.0f, 0.0f, 0.0f});
+    phInst* b = Sphere(Vector3{10.0f, 0.0f, 0.0f});
+    EXPECT_EQ(level->AddFixedObject(a), 13);
+    EXPECT_EQ(level->AddFixedObject(b), 12);
+    level->DeleteObject(std::uint16_t{13});
+    EXPECT_EQ(a->levelIndex, phLevel::kNone);
+    EXPECT_EQ(level->GetState(13), phLevel::STATE_NONEXISTANT);
+    EXPECT_EQ(level->AddStaticObject(a, true), 13);
+    EXPECT_EQ(level->UsedIndices(), 2);
+}
+
+TEST_F(LevelGridTest, AfterUpdateEveryRoomListRunsInRecordOrder)
+{
+    InitLevel();
+    // Objects come and go in a scrambled order so that the free lists and a room's lists are
+    // out of order before the update.
+    std::vector<phInst*> fixed;
+    for (int i = 0; i < 12; ++i)
+        fixed.push_back(Sphere(Vector3{1.0f + i, 0.0f, 1.0f}));
+    for (phInst* inst : fixed)
+        level->AddFixedObject(inst);
+    for (int i : {3, 7, 1, 10})
+        level->DeleteObject(fixed[static_cast<std::size_t>(i)]->levelIndex);
+    for (int i : {7, 3})
+        level->AddFixedObject(fixed[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 5; ++i)
+        level->AddActiveObject(Sphere(Vector3{2.0f * i, 0.0f, 3.0f}), false);
+    level->Update();
+    for (int room = 0; room < level->NumRooms(); ++room) {
+        for (int list = 0; list < phLevelSimple::kListCount; ++list) {
+            const auto l = static_cast<phLevelSimple::RoomList>(list);
+            for (std::uint16_t r = level->ListHead(room, l); r != phLevel::kNone; r = level->NextInList(l, r)) {
+                const std::uint16_t next = level->NextInList(l, r);
+                if (next != phLevel::kNone)
+                    EXPECT_LT(r, next) << "room " << room << " list " << list;
+            }
+        }
+    }
+}
+
+}   // namespace
