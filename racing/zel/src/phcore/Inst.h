@@ -50,6 +50,7 @@ public:
     bool IsBreakable() const override { return true; }
     // The object breaks when the squared total impulse exceeds this; negative: never.
     virtual float GetImpactThreshold() const { return 1.0f; }
+    // Decides how the object breaks (the code) and lists its pieces in phBreakPieces.
     virtual bool  Break(phImpactList& list, phLevel* level, int& code);
     // Called for each broken static that the level keeps parked.
     virtual void  UpdateBroken(phLevel* level);

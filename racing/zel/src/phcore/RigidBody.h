@@ -45,6 +45,8 @@ public:
     void SetMassBox(float mass, float x, float y, float z);
     void Rotate(const Vector3& rotation);
     void AddForce(const Vector3& force) { m_force.Add(force); }
+    void AddTorque(const Vector3& torque) { m_torque.Add(torque); }
+    void AddAngularImpulse(const Vector3& angularImpulse) { m_angularImpulse.Add(angularImpulse); }
     void ApplyForceAt(const Vector3& force, const Vector3& point, bool withTorque);
     void GetForce(float scale, Vector3& out) const;
     void GetTorque(float scale, Vector3& out) const;
