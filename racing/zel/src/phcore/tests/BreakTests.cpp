@@ -1,0 +1,126 @@
+#include "racing/zel/src/phcore/tests/LevelTestSupport.h"
+
+#include "racing/zel/src/phcore/Simulator.h"
+
+namespace {
+
+// A prop with a chosen threshold that breaks with a chosen code into listed pieces.
+class Prop : public phInstBreakable {
+public:
+    float GetImpactThreshold() const override { return threshold; }
+    bool  Break(phImpactList&, phLevel*, int& code) override
+    {
+        code = breakCode;
+        for (int k = 0; k < static_cast<int>(pieces.size()) && k < phBreakPieces::kMax; ++k)
+            phBreakPieces::listedInstances[k] = pieces[static_cast<std::size_t>(k)];
+        phBreakPieces::listedCount = static_cast<int>(pieces.size());
+        return true;
+    }
+    float                threshold = 4.0f;
+    int                  breakCode = 1;
+    std::vector<phInst*> pieces;
+};
+
+class BreakTest : public LevelFixture {
+protected:
+    void SetUp() override
+    {
+        LevelFixture::SetUp();
+        simulator = std::make_unique<phSimulator>();
+        InitLevel(64, 32, 64, 64);
+        simulator->Init(level.get());
+    }
+    void TearDown() override
+    {
+        simulator.reset();
+        LevelFixture::TearDown();
+    }
+    std::unique_ptr<phSimulator> simulator;
+};
+
+TEST_F(BreakTest, AStaticBreaksOnlyWhenTheSquaredImpulsePassesItsThreshold)
+{
+    struct Case {
+        float threshold;
+        float squaredImpulse;
+        bool  breaks;
+    };
+    const Case cases[] = {{-1.0f, 1e6f, false}, {4.0f, 4.0f, false}, {4.0f, 4.01f, true}};
+    for (const Case& c : cases) {
+        auto* prop = Sphere<Prop>(Vector3{0.0f, 0.0f, 0.0f});
+        prop->threshold = c.threshold;
+        const std::uint16_t index = level->AddStaticObject(prop, false);
+        EXPECT_EQ(simulator->ShouldBreak(prop, nullptr, c.squaredImpulse), c.breaks) << c.threshold;
+        EXPECT_EQ(prop->levelIndex != index, c.breaks);
+        level->DeleteObject(static_cast<phInst*>(prop));
+    }
+}
+
+TEST_F(BreakTest, ABreakIntoTwelvePiecesAddsOnlyTheFirstTen)
+{
+    auto* prop = Sphere<Prop>(Vector3{0.0f, 0.0f, 0.0f});
+    prop->breakCode = 3;
+    for (int k = 0; k < 12; ++k)
+        prop->pieces.push_back(Sphere(Vector3{static_cast<float>(k), 0.0f, 0.0f}, 0.2f));
+    const std::uint16_t index = level->AddStaticObject(prop, false);
+    EXPECT_TRUE(simulator->BreakResponse(nullptr, prop));
+    EXPECT_EQ(phBreakPieces::count, 10);
+    EXPECT_EQ(level->ActiveCount(), 10);
+    EXPECT_EQ(prop->pieces[10]->levelIndex, phLevel::kNone);
+    EXPECT_TRUE(level->IsRemoved(index));
+}
+
+TEST_F(BreakTest, PiecesNeverTakeMoreThanTheSpeedLimitFromAHit)
+{
+    auto* prop = Sphere<Prop>(Vector3{0.0f, 0.5f, 0.0f}, 0.5f, 0.001f);
+    prop->breakCode = 3;
+    prop->threshold = 0.0f;
+    prop->pieces.push_back(Sphere(Vector3{0.0f, 0.5f, 0.0f}, 0.2f, 0.001f));
+    level->AddStaticObject(prop, false);
+    phInst* ball = Sphere(Vector3{0.0f, 1.45f, 0.0f}, 0.5f, 1000.0f);
+    level->AddActiveObject(ball, false);
+    level->GetCollider(ball->levelIndex)->GetRigidBody()->SetVelocity(Vector3{30.0f, -200.0f, 0.0f});
+    simulator->Step();
+    phRigidBody* piece = level->GetCollider(prop->pieces[0]->levelIndex)->GetRigidBody();
+    const Vector3 v = piece->GetImpulse() * piece->GetInvMass();
+    EXPECT_GT(v.Mag2(), 0.0f);
+    EXPECT_LE(std::fabs(v.x), 100.0f + 1e-3f);
+    EXPECT_LE(std::fabs(v.y), 100.0f + 1e-3f);
+    EXPECT_LE(std::fabs(v.z), 100.0f + 1e-3f);
+}
+
+TEST_F(BreakTest, OfTwoStaticsThatMeetTheOneWithTheLowerThresholdBreaksFirst)
+{
+    auto* strong = Sphere<Prop>(Vector3{20.0f, 0.0f, 0.0f}, 1.0f);
+    auto* weak = Sphere<Prop>(Vector3{0.0f, 0.0f, 0.0f}, 1.0f);
+    strong->threshold = 50.0f;
+    weak->threshold = 1.0f;
+    const std::uint16_t strongIndex = level->AddStaticObject(strong, false);
+    const std::uint16_t weakIndex = level->AddStaticObject(weak, false);
+    strong->OwnMatrix().d.Set(1.5f, 0.0f, 0.0f);
+    level->UpdateObjectLocation(strongIndex);
+    ASSERT_TRUE(simulator->AddStaticToRetest(strongIndex));
+    simulator->Step();
+    EXPECT_EQ(strong->levelIndex, strongIndex);
+    EXPECT_NE(weak->levelIndex, weakIndex);
+    EXPECT_EQ(level->GetState(weak->levelIndex), phLevel::STATE_ACTIVE);
+}
+
+TEST_F(BreakTest, AForceOnAStaticBreaksItAndIsReducedByWhatTheBreakTook)
+{
+    auto* prop = Sphere<Prop>(Vector3{0.0f, 0.0f, 0.0f});
+    prop->threshold = 1.0f;
+    const std::uint16_t index = level->AddStaticObject(prop, false);
+    const float dt = datFrameTimer::Seconds();
+    Vector3 gentle{0.5f / dt, 0.0f, 0.0f};
+    EXPECT_FALSE(simulator->ApplyForceToObject(index, gentle, Vector3{0.0f, 0.0f, 0.0f}, 1.0f));
+    EXPECT_FLOAT_EQ(gentle.x, 0.5f / dt);
+    Vector3 hard{4.0f / dt, 0.0f, 0.0f};
+    EXPECT_TRUE(simulator->ApplyForceToObject(index, hard, Vector3{0.0f, 0.0f, 0.0f}, 1.0f));
+    // Of the impulse 4 the break takes 1; the prop and the pusher share the other 3 by mass.
+    EXPECT_NEAR(hard.x * dt, 4.0f - 1.5f, 1e-3f);
+    phRigidBody* piece = level->GetCollider(prop->levelIndex)->GetRigidBody();
+    EXPECT_NEAR(piece->GetImpulse().x, 1.5f, 1e-3f);
+}
+
+}   // namespace
