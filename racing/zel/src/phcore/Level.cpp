@@ -57,7 +57,7 @@ bool phLevel::IsNoLongerStatic(std::uint16_t staticRecord) const
 
 int phLevel::GetState(std::uint16_t levelIndex) const
 {
-    return levelIndex < m_indexCount && m_states ? m_states[levelIndex] : STATE_NONEXISTANT;
+    return levelIndex < m_indexCount && m_states ? m_states[levelIndex] : static_cast<int>(STATE_NONEXISTANT);
 }
 
 bool phLevel::TestProbes(int count, const phProbe* const* probes, const Vector3&, float, const Matrix34&,
