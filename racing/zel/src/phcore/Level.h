@@ -182,7 +182,6 @@ protected:
     std::uint8_t*        m_states = nullptr;
     std::uint16_t*       m_recordIndex = nullptr;
     KindGroup            m_groups[kKindCount];
-    std::int16_t         m_activeAtPassStart = -1;
     phLevelRecord*       m_fixed = nullptr;
     phLevelActiveRecord* m_active = nullptr;
     phLevelRecord*       m_inactive = nullptr;

@@ -383,6 +383,11 @@ void phLevelSimple::DeleteAllObjects()
 
 void phLevelSimple::Reset(std::uint16_t levelIndex, std::uint16_t staticIndex)
 {
+    // A parked static whose broken object was deleted on its own no longer knows its index.
+    if (GetState(staticIndex) != STATE_STATIC || levelIndex >= m_indexCount) {
+        coreErrorf("phLevelSimple:Reset() - %d is not a static", staticIndex);
+        return;
+    }
     const std::uint16_t staticRecord = m_recordIndex[staticIndex];
     phInst* instance = m_static[staticRecord].instance;
     if (levelIndex != staticIndex) {
@@ -600,16 +605,11 @@ void phLevelSimple::Update()
     ResetBoxIteration();
 }
 
-void phLevelSimple::BeginUpdate()
-{
-    m_inUpdate = 1;
-    m_activeAtPassStart = static_cast<std::int16_t>(m_groups[kActive].count);
-}
+void phLevelSimple::BeginUpdate() { m_inUpdate = 1; }
 
 void phLevelSimple::EndUpdate()
 {
     m_inUpdate = 0;
-    m_activeAtPassStart = -1;
     for (std::uint16_t r = FirstActiveObject(); r != kNone; r = NextActiveObject()) {
         phLevelActiveRecord& a = m_active[r];
         const int state = GetState(a.collider->levelIndex);

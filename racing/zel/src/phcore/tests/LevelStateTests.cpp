@@ -106,6 +106,19 @@ TEST_F(LevelStateTest, ABrokenStaticIsRestoredByResetAndDeletedWhole)
     EXPECT_EQ(level->UsedIndices(), 0);
 }
 
+TEST_F(LevelStateTest, AParkedStaticWhoseBrokenObjectWasDeletedAloneIsLeftParkedWithAReport)
+{
+    InitLevel();
+    auto* prop = Sphere<phInstBreakable>(Vector3{10.0f, 0.0f, 10.0f});
+    const std::uint16_t staticIndex = level->AddStaticObject(prop, false);
+    level->BreakStatic(level->GetRecordIndex(staticIndex));
+    level->DeleteObject(prop->levelIndex);
+    ASSERT_EQ(prop->staticIndex, phLevel::kNone);
+    level->Update();   // asks the parked static to restore itself under no index
+    EXPECT_NE(console.find("phLevelSimple:Reset() - 65535 is not a static"), std::string::npos);
+    EXPECT_TRUE(level->IsRemoved(staticIndex));
+}
+
 TEST_F(LevelStateTest, ActivateAllWakesWhatThePoolHoldsAndLeavesTheRestAtRest)
 {
     InitLevel(8, 3, 16, 8);
