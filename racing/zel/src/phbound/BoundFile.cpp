@@ -10,6 +10,8 @@
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 #include "racing/zel/src/parse/BinTokenizer.h"
 #include "racing/zel/src/phbound/Bound.h"
+#include "racing/zel/src/phbound/BoundBox.h"
+#include "racing/zel/src/phbound/BoundGeometry.h"
 #include "racing/zel/src/phbound/BoundHotdog.h"
 #include "racing/zel/src/phbound/BoundSphere.h"
 
@@ -79,10 +81,13 @@ phBound* LoadTextFile(const char* name, Stream* stream)
 {
     datAsciiTokenizer tokenizer(name, stream);
     const int version = ReadTextVersion(tokenizer);
+    if (version == 0) {
+        // The old geometry format is read by the geometry kind, which opens the file itself.
+        auto geometry = std::make_unique<phBoundGeometry>();
+        return geometry->LoadAscii(name, nullptr) ? geometry.release() : nullptr;
+    }
     if (version != phBoundFile::kVersion) {
-        // The old geometry format is read by the geometry kind, which this engine does not build yet.
-        if (version != 0)
-            coreWarningf("phBound:Load - unknown version");
+        coreWarningf("phBound:Load - unknown version");
         return nullptr;
     }
     tokenizer.MatchToken("type:");
@@ -114,6 +119,8 @@ phBound* CreateOfKind(int kind)
     switch (kind) {
     case phBound::kSphere: return new phBoundSphere(1.0f);
     case phBound::kHotdog: return new phBoundHotdog;
+    case phBound::kBox: return new phBoundBox;
+    case phBound::kGeometry: return new phBoundGeometry;
     default: return nullptr;
     }
 }
@@ -148,14 +155,22 @@ phBound* LoadBinary(datAsciiTokenizer& tokenizer, int size)
         coreWarningf("phBound:Load - binary bound '%s' too short", tokenizer.GetName());
         return nullptr;
     }
+    const int start = tokenizer.GetStream()->Tell();
     const int version = tokenizer.GetInt();
     if (version != kVersion) {
-        // Older binary geometry files are read whole by the geometry kind, not built yet.
+        // Older binary geometry files are read whole by the geometry kind.
+        Stream& stream = *tokenizer.GetStream();
+        stream.Seek(start);
+        auto geometry = std::make_unique<phBoundGeometry>();
+        if (geometry->ReadOldBinary(stream, tokenizer.GetName(), nullptr) > 0)
+            return geometry.release();
         coreWarningf("phBound:Load - invalid binary boundgeometry '%s'", tokenizer.GetName());
         return nullptr;
     }
     const int kind = tokenizer.GetInt();
-    phBound* bound = (kind == phBound::kSphere || kind == phBound::kHotdog) ? CreateOfKind(kind) : nullptr;
+    const bool built = kind == phBound::kSphere || kind == phBound::kHotdog || kind == phBound::kBox ||
+                       kind == phBound::kGeometry;
+    phBound* bound = built ? CreateOfKind(kind) : nullptr;
     if (!bound) {
         coreWarningf("phBound:Load - unknown type");
         return nullptr;

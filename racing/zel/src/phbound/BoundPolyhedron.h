@@ -1,0 +1,90 @@
+#pragma once
+// phBoundPolyhedron: the base of the bounds made of polygons (the geometry mesh and the box).
+// It holds the vertex, polygon and edge arrays, which the deriving kind allocates and frees, and
+// answers the tests that work on any closed polygon set: volume, inertia and extent, and the
+// point, probe, crossing, sphere and capsule tests and the sphere pair test. Polygons, edges and
+// vertices are named by their index in these arrays in hit records and impacts. Everything is in
+// the bound's own frame. Main thread only.
+
+#include <cstdint>
+
+#include "racing/zel/src/phbound/Bound.h"
+
+class phPolygon;
+
+// Two vertex indices; the order carries no meaning.
+struct phEdge {
+    std::uint16_t vertex[2];
+};
+
+class phBoundPolyhedron : public phBound {
+public:
+    int              GetNumVerts() const { return m_numVerts; }
+    int              GetNumPolys() const { return m_numPolys; }
+    int              GetNumEdges() const { return m_numEdges; }
+    const Vector3*   GetVertices() const { return m_vertices; }
+    const phPolygon* GetPolygons() const { return m_polygons; }
+    const phEdge*    GetEdges() const { return m_edges; }
+    // The cosine of the angle between the edge's normal and its faces, and that normal.
+    virtual float GetEdgeCosine(int edge) const = 0;
+    virtual void  GetEdgeNormal(int edge, Vector3& out) const = 0;
+
+    bool  HasVertices(int) const override { return m_numVerts > 0; }
+    float GetVolume() const override;
+    void  ComputeAngularInertia(Vector3& out, float mass) const override;
+    // Inside when the first surface met straight above the point faces up; the depth is the
+    // distance to the nearest polygon.
+    bool  TestPoint(const Vector3& point, phProbeHit* hit) const override;
+    bool  TestProbe(const phProbe& probe, phProbeHit* hit, float largestFraction) const override;
+    int   TestCrossing(const phProbe& probe, phProbeHit* first, phProbeHit* second) const override;
+    // The polygon nearest the centre within the radius; a centre behind a face by d gives r + d.
+    bool  TestSphere(const Vector3& centre, float radius, Vector3& position, Vector3& normal,
+                     float& depth) const override;
+    bool  TestHotdog(const Vector3& start, const Vector3& axis, float radius, float length, Vector3& position,
+                     Vector3& normal, float& depth, bool directed) const override;
+    bool  FindImpactsToSphere(phImpactList& list) const override;
+    float GetExtentAlong(const Vector3& direction) const override;
+    // Takes the other's counts and copies its vertices and polygons into this bound's arrays,
+    // which must be large enough; the deriving kind copies the edges it owns.
+    void  Copy(const phBound& other) override;
+
+    // Whether the segment start -> end comes within the radius of the point (touching counts).
+    static bool SegmentNearPoint(const Vector3& start, const Vector3& end, const Vector3& point, float radius);
+    static bool SegmentNearPointSq(const Vector3& point, float radius2, const Vector3& start, const Vector3& end);
+    static bool SegmentNearOrigin(float radius2, const Vector3& start, const Vector3& end);
+    // Moves start away from end: by 1.5 m beyond its distance, or to twice it when that is at
+    // most m.
+    static void ExtendBack(Vector3& start, const Vector3& end, float m);
+    // Whether a sphere moving from p along the unit u first touches q at a positive distance,
+    // at a point from which q lies along n.
+    static bool RayHitsSphereFront(const Vector3& p, const Vector3& u, float radius2, const Vector3& q,
+                                   const Vector3& n);
+    // A sphere moving from p along the unit u to e meets q deeper than best: best becomes the
+    // distance travelled after the touch, position q, normal from q to the centre at the touch.
+    static bool SweepSphereToPoint(const Vector3& p, const Vector3& u, const Vector3& e, float radius2,
+                                   const Vector3& q, float& best, Vector3& position, Vector3& normal);
+    // The same against the edge e0 -> e0 + v, whose contacts count inside the edge's normal
+    // cone (or when the sphere moves against the contact normal).
+    static bool SweepSphereToEdge(const Vector3& p, const Vector3& d, const Vector3& e, const Vector3& e0,
+                                  const Vector3& v, float radius, float length, const Vector3& edgeNormal,
+                                  float edgeCosine, float& best, Vector3& position, Vector3& normal);
+
+protected:
+    phBoundPolyhedron() = default;
+
+    // The corners of a polygon (3 or 4), answering their count.
+    int   Corners(const phPolygon& polygon, Vector3 out[4]) const;
+    // Distance from a point inside the mesh to the polygon and the direction from it.
+    float PointPolygonDistance(const Vector3& point, const phPolygon& polygon, Vector3& normal) const;
+    bool  HotdogUndirected(const Vector3& start, const Vector3& axis, float radius, Vector3& position,
+                           Vector3& normal, float& depth) const;
+    bool  HotdogDirected(const Vector3& start, const Vector3& axis, float radius, float length, Vector3& position,
+                         Vector3& normal, float& depth) const;
+
+    std::int32_t m_numVerts = 0;
+    std::int32_t m_numPolys = 0;
+    std::int32_t m_numEdges = 0;
+    Vector3*     m_vertices = nullptr;
+    phPolygon*   m_polygons = nullptr;
+    const phEdge* m_edges = nullptr;
+};

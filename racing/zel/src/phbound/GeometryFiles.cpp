@@ -1,0 +1,541 @@
+// The four file forms of geometry bounds: text 1.10 (bound files and the text tokenizer), the
+// same values through the binary tokenizer, text 1.01 and the old binary file.
+
+#include <cstring>
+
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/dat/AssetManager.h"
+#include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/parse/AsciiTokenizer.h"
+#include "racing/zel/src/phbound/BoundFile.h"
+#include "racing/zel/src/phbound/BoundGeometry.h"
+#include "racing/zel/src/phbound/BoundSphere.h"
+#include "racing/zel/src/phcore/Material.h"
+#include "racing/zel/src/phcore/MaterialMgr.h"
+#include "racing/zel/src/phcore/Polygon.h"
+
+namespace {
+constexpr std::uint32_t kWarnZeroVerts = 0x01;
+constexpr std::uint32_t kWarnNonUnit = 0x02;
+constexpr std::uint32_t kFilterNonUnit = 0x0C;
+constexpr int           kMaxIndexed = 65536;   // vertex and edge numbers are 16 bits
+constexpr int           kMaxMaterials = 255;
+constexpr float         kUnitNormal2 = 0.9f;
+
+bool Flag(std::uint32_t bits) { return (phBoundFile::WarningMask() & bits) == bits; }
+
+// Every record takes at least one byte, so counts beyond the bytes left cannot be honest.
+bool CountsUsable(datAsciiTokenizer& tokenizer, int verts, int materials, int edges, int polys)
+{
+    const long long records = static_cast<long long>(verts) + materials + edges + polys;
+    if (verts < 0 || verts > kMaxIndexed || edges < 0 || edges > kMaxIndexed || polys < 0 || materials < 0 ||
+        materials > kMaxMaterials || records > phBoundFile::BytesLeft(tokenizer)) {
+        coreWarningf("phBoundGeometry:Load - bad counts (%d,%d,%d,%d) in '%s'", verts, materials, edges, polys,
+                     tokenizer.GetName());
+        return false;
+    }
+    return true;
+}
+
+bool IndexIn(int index, int count) { return index >= 0 && index < count; }
+}   // namespace
+
+void phBoundGeometry::ScaleVertices(const Vector3* scale)
+{
+    if (!scale)
+        return;
+    for (int i = 0; i < m_numVerts; ++i)
+        m_vertices[i] = Vector3{m_vertices[i].x * scale->x, m_vertices[i].y * scale->y, m_vertices[i].z * scale->z};
+}
+
+void phBoundGeometry::ReportNonUnit(const char* prefix, int index, const phPolygon& polygon) const
+{
+    const std::uint16_t* v = polygon.vertex;
+    const Vector3* q = m_vertices;
+    if (polygon.IsQuad())
+        coreWarningf("%s - Polygon %i has a non-unit normal verts (%d,%d,%d,%d) 0(%.1f,%.1f,%.1f) "
+                     "1(%.1f,%.1f,%.1f) 2(%.1f,%.1f,%.1f) 3(%.1f,%.1f,%.1f)",
+                     prefix, index, v[0], v[1], v[2], v[3], q[v[0]].x, q[v[0]].y, q[v[0]].z, q[v[1]].x, q[v[1]].y,
+                     q[v[1]].z, q[v[2]].x, q[v[2]].y, q[v[2]].z, q[v[3]].x, q[v[3]].y, q[v[3]].z);
+    else
+        coreWarningf("%s - Polygon %i has a non-unit normal verts (%d,%d,%d) 0(%.1f,%.1f,%.1f) 1(%.1f,%.1f,%.1f) "
+                     "2(%.1f,%.1f,%.1f)",
+                     prefix, index, v[0], v[1], v[2], q[v[0]].x, q[v[0]].y, q[v[0]].z, q[v[1]].x, q[v[1]].y,
+                     q[v[1]].z, q[v[2]].x, q[v[2]].y, q[v[2]].z);
+}
+
+bool phBoundGeometry::ReadPolygon(datAsciiTokenizer& tokenizer, int slot, bool withEdges, bool binary)
+{
+    char word[256];
+    tokenizer.GetToken(word, sizeof word);
+    if (binary)
+        tokenizer.GetByte();
+    const bool quad = std::strcmp(word, "quad") == 0;
+    if (!quad && std::strcmp(word, "tri") != 0) {
+        coreErrorf("phBoundGeom:Load() - Expecting 'tri' or 'quad'; found '%s'", word);
+        return false;
+    }
+    const int corners = quad ? 4 : 3;
+    int v[4] = {0, 0, 0, 0};
+    int e[4] = {0, 0, 0, 0};
+    for (int k = 0; k < corners; ++k)
+        v[k] = tokenizer.GetInt();
+    const int material = tokenizer.GetInt();
+    if (withEdges)
+        for (int k = 0; k < corners; ++k)
+            e[k] = tokenizer.GetInt();
+    bool usable = IndexIn(material, m_materialCount);
+    for (int k = 0; k < corners; ++k)
+        usable = usable && IndexIn(v[k], m_numVerts) && (!withEdges || m_numEdges == 0 || IndexIn(e[k], m_numEdges));
+    if (!usable) {
+        coreWarningf("phBoundGeometry:Load - polygon %d of '%s' names a vertex, edge or material it lacks", slot,
+                     tokenizer.GetName());
+        return false;
+    }
+    phPolygon& polygon = m_polygons[slot];
+    if (!quad) {
+        polygon.SetTriangle(v[0], v[1], v[2], m_vertices);
+    } else if (v[3] != 0) {
+        polygon.SetQuad(v[0], v[1], v[2], v[3], m_vertices);
+    } else {
+        // A 0 fourth corner would read as a triangle: vertex 0 goes to the third corner.
+        polygon.SetQuad(v[1], v[2], 0, v[0], m_vertices);
+        const int first = e[0];
+        e[0] = e[1];
+        e[1] = e[2];
+        e[2] = e[3];
+        e[3] = first;
+    }
+    polygon.SetMaterialIndex(material);
+    for (int k = 0; k < 4; ++k)
+        polygon.edge[k] = static_cast<std::uint16_t>(e[k]);
+    return true;
+}
+
+void phBoundGeometry::FixEdgeCosines(const phPolygon& polygon)
+{
+    if (!m_edgeNormals)
+        return;
+    for (int k = 0; k < (polygon.IsQuad() ? 4 : 3); ++k) {
+        if (polygon.edge[k] >= m_numEdges)
+            continue;
+        phPackedEdgeNormal& packed = m_edgeNormals[polygon.edge[k]];
+        if (packed.Cosine() < -0.5f)
+            packed.SetCosine(packed.Normal().Dot(polygon.normal));
+    }
+}
+
+void phBoundGeometry::DropNonUnitPolygons()
+{
+    if (!Flag(kFilterNonUnit))
+        return;
+    int kept = 0;
+    for (int i = 0; i < m_numPolys; ++i) {
+        if (m_polygons[i].normal.Mag2() < kUnitNormal2) {
+            if (Flag(kWarnNonUnit))
+                ReportNonUnit("phBoundGeom:Load_v110(ASCII token)", i, m_polygons[i]);
+            continue;
+        }
+        m_polygons[kept++] = m_polygons[i];
+    }
+    m_numPolys = kept;
+}
+
+bool phBoundGeometry::LoadText(datAsciiTokenizer& tokenizer) { return ReadBody110(tokenizer, false); }
+
+bool phBoundGeometry::ReadBody110(datAsciiTokenizer& tokenizer, bool filePath)
+{
+    const int verts = tokenizer.MatchIInt("verts:");
+    if (verts == 0) {
+        if (Flag(kWarnZeroVerts))
+            coreWarningf("phBoundGeom:Load(token,version) found zero vertices in bound");
+        CalculateExtents();
+        return !filePath;
+    }
+    Vector3 ignored;
+    if (tokenizer.CheckIToken("centroid:", true)) {
+        tokenizer.GetVector3(ignored);
+        coreWarningf("phBoundGeometry::Load_v110(%s) -- 'centroid:' not supported", tokenizer.GetName());
+    }
+    bool cgGiven = false;
+    if (tokenizer.CheckIToken("cg:", true)) {
+        Vector3 cg;
+        tokenizer.GetVector3(cg);
+        SetCGOffset(cg);
+        cgGiven = true;
+    } else if (filePath && m_centroidOffsetSet) {
+        SetCGOffset(m_centroidOffset);
+    }
+    const int materials = tokenizer.MatchIInt("materials:");
+    const int edges = tokenizer.MatchIInt("edges:");
+    const int polys = tokenizer.MatchIInt("polys:");
+    if (polys == 0) {
+        coreWarningf("phBoundGeom:Load() - found zero polygons in bound file");
+        return false;
+    }
+    const bool readNormals = tokenizer.CheckIToken("readedgenormals:", true) && tokenizer.GetInt() == 1;
+    if (!CountsUsable(tokenizer, verts, materials, edges, polys))
+        return false;
+    Init(verts, materials == 0 ? 1 : materials, edges, polys);
+    for (int i = 0; i < verts; ++i) {
+        tokenizer.MatchIToken("v");
+        tokenizer.GetVector3(m_vertices[i]);
+    }
+    if (materials == 0)
+        m_materials[0] = phDefaultBoundMaterial();
+    for (int i = 0; i < materials; ++i)
+        m_materials[i] = phMaterialMgr::GetCurrent()->Load(tokenizer);
+    if (!filePath && tokenizer.CheckIToken("vertedgematerial:", true)) {
+        m_vertEdgeMaterial = tokenizer.GetInt();
+        if (m_vertEdgeMaterial != -1 && !IndexIn(m_vertEdgeMaterial, m_materialCount)) {
+            coreWarningf("phBoundGeometry:Load - bad vertedgematerial in '%s'", tokenizer.GetName());
+            return false;
+        }
+    }
+    if (edges == 0)
+        coreWarningf("phBoundGeometry:Load - version 1.1, but no edges listed");
+    if (readNormals)
+        AllocateEdgeNormals();
+    for (int i = 0; i < edges; ++i) {
+        tokenizer.MatchIToken("edge");
+        const int a = tokenizer.GetInt();
+        const int b = tokenizer.GetInt();
+        if (!IndexIn(a, verts) || !IndexIn(b, verts)) {
+            coreWarningf("phBoundGeometry:Load - edge %d of '%s' names a vertex it lacks", i, tokenizer.GetName());
+            return false;
+        }
+        m_edgeStore[i] = phEdge{{static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b)}};
+        if (readNormals) {
+            Vector3 normal;
+            tokenizer.GetVector3(normal);
+            m_edgeNormals[i].Set(normal, -1.0f);
+        }
+    }
+    for (int i = 0, slot = 0; i < polys; ++i) {
+        if (!ReadPolygon(tokenizer, slot, true, false))
+            return false;
+        if (filePath && m_polygons[slot].normal.Mag2() < kUnitNormal2) {
+            ReportNonUnit("phBoundGeom:Load(ASCII token)", slot, m_polygons[slot]);
+            --m_numPolys;
+            continue;
+        }
+        FixEdgeCosines(m_polygons[slot++]);
+    }
+    if (!filePath)
+        DropNonUnitPolygons();
+    if (!readNormals)
+        ComputeEdgeNormals();
+    CalculateExtents();
+    if ((filePath || !cgGiven) && m_centroidOffsetSet)
+        SetCGOffset(m_centroidOffset);
+    return true;
+}
+
+bool phBoundGeometry::LoadBinary(datAsciiTokenizer& tokenizer)
+{
+    const int verts = tokenizer.GetInt();
+    if (verts == 0) {
+        if (Flag(kWarnZeroVerts))
+            coreWarningf("phBoundGeom:Load_v110(token) found zero vertices in bound");
+        CalculateExtents();
+        return true;
+    }
+    const int materials = tokenizer.GetInt();
+    const int edges = tokenizer.GetInt();
+    const int polys = tokenizer.GetInt();
+    if (polys == 0) {
+        coreWarningf("phBoundGeom:Load() - found zero polygons in bound file");
+        return false;
+    }
+    const bool readNormals = tokenizer.GetInt() == 1;
+    if (!CountsUsable(tokenizer, verts, materials, edges, polys))
+        return false;
+    Init(verts, materials == 0 ? 1 : materials, edges, polys);
+    for (int i = 0; i < verts; ++i)
+        tokenizer.GetVector3(m_vertices[i]);
+    if (materials == 0)
+        m_materials[0] = phDefaultBoundMaterial();
+    for (int i = 0; i < materials; ++i)
+        m_materials[i] = phMaterialMgr::GetCurrent()->LoadBinary(*tokenizer.GetStream());
+    if (edges == 0)
+        coreWarningf("phBoundGeometry:Load - version 1.1, but no edges listed");
+    if (readNormals)
+        AllocateEdgeNormals();
+    for (int i = 0; i < edges; ++i) {
+        const int a = tokenizer.GetInt();
+        const int b = tokenizer.GetInt();
+        if (!IndexIn(a, verts) || !IndexIn(b, verts)) {
+            coreWarningf("phBoundGeometry:Load - edge %d of '%s' names a vertex it lacks", i, tokenizer.GetName());
+            return false;
+        }
+        m_edgeStore[i] = phEdge{{static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b)}};
+        if (readNormals) {
+            Vector3 normal;
+            tokenizer.GetVector3(normal);
+            m_edgeNormals[i].Set(normal, -1.0f);
+        }
+    }
+    for (int i = 0; i < polys; ++i) {
+        if (!ReadPolygon(tokenizer, i, true, true))
+            return false;
+        FixEdgeCosines(m_polygons[i]);
+    }
+    DropNonUnitPolygons();
+    // The tests read edge normals and extents, so a body without normals gets them computed.
+    if (!readNormals)
+        ComputeEdgeNormals();
+    CalculateExtents();
+    return true;
+}
+
+bool phBoundGeometry::ReadBody101(datAsciiTokenizer& tokenizer, const Vector3* scale)
+{
+    const int verts = tokenizer.MatchInt("verts:");
+    if (verts == 0) {
+        if (Flag(kWarnZeroVerts))
+            coreWarningf("phBoundGeometry:LoadAscii - found zero vertices in %s.bnd.", tokenizer.GetName());
+        return false;
+    }
+    const int materials = tokenizer.MatchInt("materials:");
+    const int edges = tokenizer.MatchInt("edges:");
+    const int polys = tokenizer.MatchInt("polys:");
+    if (polys == 0) {
+        coreWarningf("phBoundGeometry:LoadAscii - found zero polygons in %s.bnd.", tokenizer.GetName());
+        return false;
+    }
+    if (!CountsUsable(tokenizer, verts, materials, edges, polys))
+        return false;
+    Init(verts, materials, edges, polys);
+    for (int i = 0; i < verts; ++i) {
+        tokenizer.MatchToken("v");
+        tokenizer.GetVector3(m_vertices[i]);
+    }
+    ScaleVertices(scale);
+    for (int i = 0; i < materials; ++i)
+        m_materials[i] = phMaterialMgr::GetCurrent()->Load(tokenizer);
+    for (int i = 0; i < edges; ++i) {
+        tokenizer.MatchToken("edge");
+        const int a = tokenizer.GetInt();
+        const int b = tokenizer.GetInt();
+        if (!IndexIn(a, verts) || !IndexIn(b, verts)) {
+            coreWarningf("phBoundGeometry:Load - edge %d of '%s' names a vertex it lacks", i, tokenizer.GetName());
+            return false;
+        }
+        m_edgeStore[i] = phEdge{{static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b)}};
+    }
+    for (int i = 0, slot = 0; i < polys; ++i) {
+        if (!ReadPolygon(tokenizer, slot, false, false))
+            return false;
+        if (m_polygons[slot].normal.Mag2() < kUnitNormal2) {
+            ReportNonUnit("phBoundGeom:LoadAscii", slot, m_polygons[slot]);
+            --m_numPolys;
+            continue;
+        }
+        ++slot;
+    }
+    PostLoad();
+    if (m_centroidOffsetSet)
+        SetCGOffset(m_centroidOffset);
+    return true;
+}
+
+bool phBoundGeometry::ReadAscii(datAsciiTokenizer& tokenizer, const Vector3* scale)
+{
+    tokenizer.MatchToken("version:");
+    char word[30];
+    tokenizer.GetToken(word, sizeof word);
+    if (std::strcmp(word, "1.10") == 0 || std::strcmp(word, "1.1") == 0) {
+        tokenizer.MatchToken("type:");
+        tokenizer.GetToken(word, sizeof word);
+        return strcasecmp(word, "GEOMETRY") == 0 && ReadBody110(tokenizer, true);
+    }
+    if (std::strcmp(word, "1.01") == 0)
+        return ReadBody101(tokenizer, scale);
+    coreErrorf("phBoundGeometry:LoadAscii - Bad file version number: %s", word);
+    return false;
+}
+
+bool phBoundGeometry::LoadAscii(const char* name, const Vector3* scale)
+{
+    datAssetManager* assets = datAssetManager::GetCurrent();
+    Stream* stream = assets ? assets->Open("bound", name, "bnd") : nullptr;
+    if (!stream)
+        return false;
+    datAsciiTokenizer tokenizer(name, stream);
+    const bool read = ReadAscii(tokenizer, scale);
+    stream->Close();
+    return read;
+}
+
+namespace {
+// Little-endian reads of the old binary file; false once the data runs out.
+struct OldBinaryReader {
+    Stream& stream;
+    bool    ok = true;
+
+    template <class T>
+    T Get()
+    {
+        T value{};
+        ok = ok && stream.Read(&value, sizeof value) == static_cast<int>(sizeof value);
+        return value;
+    }
+};
+}   // namespace
+
+int phBoundGeometry::ReadOldBinary(Stream& stream, const char* name, const Vector3* scale)
+{
+    OldBinaryReader in{stream};
+    in.Get<std::uint8_t>();
+    const int verts = in.Get<std::int32_t>();
+    const int materials = in.Get<std::int32_t>();
+    const int polys = in.Get<std::int32_t>();
+    const long long needed = static_cast<long long>(verts) * 12 + static_cast<long long>(polys) * 10;
+    if (!in.ok || verts < 0 || verts > kMaxIndexed || polys < 0 || materials < 0 || materials > kMaxMaterials ||
+        needed > stream.Size() - stream.Tell()) {
+        coreWarningf("phBoundGeometry::LoadBinary - bad counts (%d,%d,%d) in '%s'", verts, materials, polys, name);
+        return -3;
+    }
+    Init(verts, materials, m_numEdges, polys);
+    for (int i = 0; i < verts; ++i) {
+        const float x = in.Get<float>();
+        const float y = in.Get<float>();
+        const float z = in.Get<float>();
+        m_vertices[i] = Vector3{x, y, z};
+    }
+    ScaleVertices(scale);
+    for (int i = 0; i < materials && in.ok; ++i)
+        m_materials[i] = phMaterialMgr::GetCurrent()->LoadBinary(stream);
+    for (int i = 0, slot = 0; i < polys; ++i) {
+        std::uint16_t v[4];
+        for (std::uint16_t& index : v)
+            index = in.Get<std::uint16_t>();
+        const int material = in.Get<std::uint16_t>();
+        if (!in.ok)
+            return -3;
+        for (int k = 0; k < 4; ++k) {
+            if (v[k] >= verts) {
+                coreErrorf("phBoundGeometry::LoadBinary - vertex %d out of range on poly %d", v[k], i);
+                return -3;
+            }
+        }
+        phPolygon& polygon = m_polygons[slot];
+        if (v[3] != 0)
+            polygon.SetQuad(v[0], v[1], v[2], v[3], m_vertices);
+        else
+            polygon.SetTriangle(v[0], v[1], v[2], m_vertices);
+        if (material > 255) {
+            coreErrorf("phBoundGeometry::LoadBinary - material>255 for poly %d", i);
+            return -1;
+        }
+        if (material >= m_materialCount) {
+            coreErrorf("phBoundGeometry::LoadBinary - material>=NumMaterials (%d,%d) on poly %d", v[0],
+                       m_materialCount, i);
+            return -2;
+        }
+        polygon.SetMaterialIndex(material);
+        if (polygon.normal.Mag2() < kUnitNormal2) {
+            ReportNonUnit("phBoundGeometry::LoadBinary", slot, polygon);
+            --m_numPolys;
+            continue;
+        }
+        ++slot;
+    }
+    PostLoad();
+    if (m_centroidOffsetSet)
+        SetCGOffset(m_centroidOffset);
+    return 1;
+}
+
+bool phBoundGeometry::LoadOldBinary(const char* name, const Vector3* scale)
+{
+    datAssetManager* assets = datAssetManager::GetCurrent();
+    Stream* stream = assets ? assets->Open("bound", name, "bbnd") : nullptr;
+    if (!stream)
+        return false;
+    const int result = ReadOldBinary(*stream, name, scale);
+    if (result <= 0) {
+        coreErrorf("phBoundGeometry:LoadBinary - error %d loading binary file", result);
+        coreErrorf("                              while loading file '%s'", name);
+    }
+    stream->Close();
+    return result > 0;
+}
+
+bool phBoundGeometry::Load(const char* name, const Vector3* scale)
+{
+    datAssetManager* assets = datAssetManager::GetCurrent();
+    if (assets && assets->Exists("bound", name, "bbnd"))
+        return LoadOldBinary(name, scale);
+    return LoadAscii(name, scale);
+}
+
+bool phBoundGeometry::SaveText(datAsciiTokenizer& tokenizer) const
+{
+    tokenizer.PutFormatted("verts: %d \n", m_numVerts);
+    if (m_numVerts == 0)
+        return true;
+    if (m_cgOffsetSet)
+        tokenizer.PutFormatted("cg: %f\t%f\t%f \n", m_cgOffset.x, m_cgOffset.y, m_cgOffset.z);
+    tokenizer.PutFormatted("\nmaterials: %d \nedges: %d \npolys: %d \nreadedgenormals: %d \n\n", m_materialCount,
+                           m_numEdges, m_numPolys, 1);
+    for (int i = 0; i < m_numVerts; ++i)
+        tokenizer.PutFormatted("v %f\t%f\t%f \n", m_vertices[i].x, m_vertices[i].y, m_vertices[i].z);
+    tokenizer.PutFormatted("\n");
+    for (int i = 0; i < m_materialCount; ++i) {
+        m_materials[i]->Save(tokenizer);
+        tokenizer.PutFormatted("\n");
+    }
+    if (m_vertEdgeMaterial != -1)
+        tokenizer.PutFormatted("vertedgematerial: %d \n\n", m_vertEdgeMaterial);
+    for (int i = 0; i < m_numEdges; ++i) {
+        Vector3 n;
+        GetEdgeNormal(i, n);
+        tokenizer.PutFormatted("edge %d %d %f\t%f\t%f \n", m_edges[i].vertex[0], m_edges[i].vertex[1], n.x, n.y, n.z);
+    }
+    tokenizer.PutFormatted("\n");
+    for (int i = 0; i < m_numPolys; ++i) {
+        const phPolygon& p = m_polygons[i];
+        if (p.IsQuad())
+            tokenizer.PutFormatted("quad %d %d %d %d %d %d %d %d %d \n", p.vertex[0], p.vertex[1], p.vertex[2],
+                                   p.vertex[3], p.MaterialIndex(), p.edge[0], p.edge[1], p.edge[2], p.edge[3]);
+        else
+            tokenizer.PutFormatted("tri %d %d %d %d %d %d %d \n", p.vertex[0], p.vertex[1], p.vertex[2],
+                                   p.MaterialIndex(), p.edge[0], p.edge[1], p.edge[2]);
+    }
+    tokenizer.PutFormatted("\n");
+    return true;
+}
+
+bool phBoundGeometry::SaveBinary(datAsciiTokenizer& tokenizer) const
+{
+    tokenizer.PutInt(m_numVerts);
+    if (m_numVerts == 0)
+        return true;
+    tokenizer.PutInt(m_materialCount);
+    tokenizer.PutInt(m_numEdges);
+    tokenizer.PutInt(m_numPolys);
+    tokenizer.PutInt(1);
+    for (int i = 0; i < m_numVerts; ++i)
+        tokenizer.PutVector3(m_vertices[i]);
+    for (int i = 0; i < m_materialCount; ++i)
+        m_materials[i]->SaveBinary(*tokenizer.GetStream());
+    for (int i = 0; i < m_numEdges; ++i) {
+        Vector3 n;
+        GetEdgeNormal(i, n);
+        tokenizer.PutInt(m_edges[i].vertex[0]);
+        tokenizer.PutInt(m_edges[i].vertex[1]);
+        tokenizer.PutVector3(n);
+    }
+    for (int i = 0; i < m_numPolys; ++i) {
+        const phPolygon& p = m_polygons[i];
+        const int corners = p.IsQuad() ? 4 : 3;
+        tokenizer.PutString(p.IsQuad() ? "quad " : "tri ", 0);
+        for (int k = 0; k < corners; ++k)
+            tokenizer.PutInt(p.vertex[k]);
+        tokenizer.PutInt(p.MaterialIndex());
+        for (int k = 0; k < corners; ++k)
+            tokenizer.PutInt(p.edge[k]);
+    }
+    return true;
+}
