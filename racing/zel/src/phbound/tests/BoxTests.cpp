@@ -1,0 +1,135 @@
+// Boxes: their point, probe and crossing tests, their files and the box-box contacts.
+
+#include "racing/zel/src/phbound/BoundBox.h"
+#include "racing/zel/src/phbound/BoundFile.h"
+#include "racing/zel/src/phbound/tests/PhysicsTestSupport.h"
+#include "racing/zel/src/phcore/ImpactList.h"
+#include "racing/zel/src/phcore/Inst.h"
+#include "racing/zel/src/phcore/ProbeHit.h"
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+class BoxTest : public PhysicsFixture {};
+
+TEST_F(BoxTest, PointsOnFacesAndTiesBetweenFaces)
+{
+    phBoundBox box;
+    box.SetSize({2, 2, 2});
+    phProbeHit hit{};
+    ASSERT_TRUE(box.TestPoint({1, 0.5f, 0}, &hit));
+    EXPECT_FLOAT_EQ(hit.depth, 0.0f);
+    EXPECT_EQ(hit.element, 0);
+    // Equally deep below +x and +y: the lower axis wins; a 0 coordinate takes the positive face.
+    ASSERT_TRUE(box.TestPoint({0.5f, 0.5f, 0}, &hit));
+    EXPECT_EQ(hit.element, 0);
+    ASSERT_TRUE(box.TestPoint({0, 0, 0}, &hit));
+    EXPECT_EQ(hit.element, 0);
+    EXPECT_FALSE(box.TestPoint({0, 1.01f, 0}, &hit));
+}
+
+TEST_F(BoxTest, AProbeFromInsideReportsTheExit)
+{
+    phBoundBox box;
+    const phProbe out{0, {0, 0, 0}, {0, 2, 0}};
+    phProbeHit hit{}, second{};
+    ASSERT_TRUE(box.TestProbe(out, &hit, 1.0f));
+    EXPECT_FLOAT_EQ(hit.fraction, 0.25f);
+    EXPECT_EQ(hit.element, 2);
+    EXPECT_EQ(box.TestCrossing(out, &hit, &second), 1);
+    EXPECT_EQ(hit.front, 1);
+    // An entry exactly at the largest fraction still hits.
+    EXPECT_TRUE(box.TestProbe(phProbe{0, {0, 1.5f, 0}, {0, -0.5f, 0}}, &hit, 0.5f));
+    EXPECT_EQ(box.TestCrossing(phProbe{0, {0, 1.5f, 0}, {0, -1.5f, 0}}, &hit, &second), 2);
+    EXPECT_EQ(second.element, 3);
+}
+
+TEST_F(BoxTest, OffsetsMoveVerticesAndExtentsTogether)
+{
+    phBoundBox box;
+    box.ShiftOffset({1, 0, 0});
+    box.ShiftOffset({1, 0, 0});
+    EXPECT_FLOAT_EQ(box.GetBoxMin().x, 1.5f);
+    EXPECT_FLOAT_EQ(box.GetVertices()[0].x, 2.5f);
+    box.SetCentroidOffset({0, 3, 0});
+    EXPECT_FLOAT_EQ(box.GetBoxMax().y, 3.5f);
+    EXPECT_FLOAT_EQ(box.GetVertices()[0].x, 0.5f);
+    EXPECT_FLOAT_EQ(box.GetExtentAlong({0, 1, 0}), 3.5f);
+}
+
+TEST_F(BoxTest, FilesReadBackTheBox)
+{
+    std::unique_ptr<phBound> text(phBoundFile::Load(TextInput("version: 1.10 type: box size: 1 2 3 centroid: 0 1 0")));
+    ASSERT_TRUE(text);
+    const auto& box = static_cast<const phBoundBox&>(*text);
+    EXPECT_FLOAT_EQ(box.GetSize().z, 3.0f);
+    EXPECT_TRUE(box.HasCGOffset());
+    EXPECT_FLOAT_EQ(box.GetVolume(), 6.0f);
+    const std::string bytes = Written<datBinTokenizer>([&](datAsciiTokenizer& out) { phBoundFile::SaveBinary(out, box); });
+    std::unique_ptr<phBound> binary(phBoundFile::LoadBinary(BinaryInput(bytes), static_cast<int>(bytes.size())));
+    ASSERT_TRUE(binary);
+    EXPECT_FLOAT_EQ(binary->GetBoxMax().y, 2.0f);
+    std::unique_ptr<phBound> clone(box.Clone());
+    EXPECT_FLOAT_EQ(clone->GetBoxMin().z, -1.5f);
+}
+
+// Two boxes placed by instances, tested as a pair.
+struct BoxPair {
+    phBoundBox   a;
+    phBoundBox   b;
+    phInst       instanceA;
+    phInst       instanceB;
+    phImpactList list;
+
+    BoxPair(const Vector3& partnerAt, float partnerTurn)
+    {
+        instanceB.OwnMatrix().MakeRotateZ(partnerTurn);
+        instanceB.OwnMatrix().d = partnerAt;
+        list.InitInstances(&instanceA, &a, &instanceB, &b);
+    }
+};
+
+TEST_F(BoxTest, BoxPairs)
+{
+    const float kDegree = 0.017453292f;
+    const struct {
+        Vector3 at;
+        float   turn;
+        int     impacts;
+        float   meanDepth;
+    } cases[] = {
+        {{0, 0.99f, 0}, 0, 4, 0.01f},              // resting face on face
+        {{0, 0.99f, 0}, kDegree, 4, 0.01f},        // tilted by a degree
+        {{0.3f, 1.5f, 0.2f}, 0, 0, 0},             // apart along y
+        {{0.1f, 1.2f, 0}, 45 * kDegree, 2, 0.0071f},   // an edge across the top face: its two ends
+    };
+    for (const auto& c : cases) {
+        BoxPair pair(c.at, c.turn);
+        EXPECT_EQ(pair.list.TestCollision(), c.impacts > 0) << c.at.y << " " << c.turn;
+        ASSERT_EQ(pair.list.Count(), c.impacts) << c.at.y << " " << c.turn;
+        float total = 0.0f;
+        for (int i = 0; i < pair.list.Count(); ++i) {
+            const phImpact& impact = pair.list.Impact(i);
+            const Vector3 gap = impact.positionB - impact.positionA - impact.normal * impact.depth;
+            EXPECT_LT(gap.Mag(), 1e-5f);
+            EXPECT_GT(std::fabs(impact.normal.y), 0.99f);
+            total += impact.depth;
+        }
+        if (c.impacts > 0)
+            EXPECT_NEAR(total / c.impacts, c.meanDepth, 1e-3f);
+    }
+}
+
+TEST_F(BoxTest, AFullListTakesNoBoxPair)
+{
+    BoxPair pair({0, 0.99f, 0}, 0);
+    for (int i = 0; i < 57; ++i)
+        pair.list.AddImpact({0, 0, 0}, {0, 0, 0}, {0, 1, 0}, 0.0f, 0, 0, 0);
+    EXPECT_FALSE(pair.b.FindImpactsToBox(pair.list) || pair.a.FindImpactsToBox(pair.list));
+    EXPECT_EQ(pair.list.Count(), 57);
+    EXPECT_NE(console.find("exceeded MAX_NUM_IMPACTS"), std::string::npos);
+}
+
+}   // namespace
