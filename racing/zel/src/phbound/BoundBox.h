@@ -33,6 +33,12 @@ public:
     bool  TestPoint(const Vector3& point, phProbeHit* hit) const override;
     bool  TestProbe(const phProbe& probe, phProbeHit* hit, float largestFraction) const override;
     int   TestCrossing(const phProbe& probe, phProbeHit* first, phProbeHit* second) const override;
+    // The box's own sphere tests: the nearest feature (vertex, edge or face) of the centre
+    // decides, a centre inside reports its nearest face with depth h - |c| + r.
+    bool  TestSphere(const Vector3& centre, float radius, Vector3& position, Vector3& normal,
+                     float& depth) const override;
+    // One impact with a sphere partner: its path over the step first, else where it is now.
+    bool  FindImpactsToSphere(phImpactList& list) const override;
     // Up to 8 impacts of the least-penetrating contact configuration of two boxes.
     bool  FindImpactsToBox(phImpactList& list) const override;
     float GetExtentAlong(const Vector3& direction) const override;
@@ -44,6 +50,14 @@ public:
     bool  SaveText(datAsciiTokenizer& tokenizer) const override;
     bool  SaveBinary(datAsciiTokenizer& tokenizer) const override;
     void  CalculateExtents() override;
+
+    // The feature of the box nearest a point of the box-centred frame: type -1 inside, 0 vertex,
+    // 1 edge, 2 face, with its index.
+    struct Feature {
+        int type;
+        int index;
+    };
+    static Feature FeatureOfPoint(const Vector3& q, const Vector3& h);
 
 private:
     // Vertices from the size and the centroid offset, then the polygon normals.

@@ -2,6 +2,7 @@
 
 #include "racing/zel/src/phbound/BoundBox.h"
 #include "racing/zel/src/phbound/BoundFile.h"
+#include "racing/zel/src/phbound/BoundSphere.h"
 #include "racing/zel/src/phbound/tests/PhysicsTestSupport.h"
 #include "racing/zel/src/phcore/ImpactList.h"
 #include "racing/zel/src/phcore/Inst.h"
@@ -73,6 +74,51 @@ TEST_F(BoxTest, FilesReadBackTheBox)
     EXPECT_FLOAT_EQ(binary->GetBoxMax().y, 2.0f);
     std::unique_ptr<phBound> clone(box.Clone());
     EXPECT_FLOAT_EQ(clone->GetBoxMin().z, -1.5f);
+}
+
+TEST_F(BoxTest, SpheresAgainstTheBoxFeatures)
+{
+    phBoundBox box;
+    box.SetSize({2, 2, 2});
+    const struct {
+        Vector3 centre;
+        bool    touches;
+        Vector3 normal;
+        float   depth;
+    } cases[] = {
+        {{1, 0.2f, 0.3f}, true, {1, 0, 0}, 0.5f},                       // on a face: beyond it, depth r
+        {{0, 0.2f, 0.9f}, true, {0, 0, 1}, 0.6f},                       // inside: nearest face, h - |c| + r
+        {{0, 0, 0}, true, {-1, 0, 0}, 1.5f},                            // on the symmetry planes: negative face
+        {{1, 1, 1}, true, {0.57735026f, 0.57735026f, 0.57735026f}, 0.5f},   // on a vertex
+        {{1.3f, 1.3f, 1.3f}, false, {}, 0},                             // diagonally out of reach
+        {{1.3f, 1.3f, 0}, true, {0.70710677f, 0.70710677f, 0}, 0.5f - 0.42426407f},   // off an edge
+    };
+    for (const auto& c : cases) {
+        Vector3 position, normal;
+        float depth = 0;
+        ASSERT_EQ(box.TestSphere(c.centre, 0.5f, position, normal, depth), c.touches) << c.centre.x;
+        if (!c.touches)
+            continue;
+        EXPECT_NEAR((normal - c.normal).Mag(), 0.0f, 1e-5f) << c.centre.x;
+        EXPECT_NEAR(depth, c.depth, 1e-5f) << c.centre.x;
+    }
+}
+
+TEST_F(BoxTest, ASphereOnABoxGivesOneFaceImpact)
+{
+    phBoundBox box;
+    phBoundSphere sphere(0.5f);
+    phInst boxInstance, sphereInstance;
+    sphereInstance.OwnMatrix().d = Vector3{0.1f, 0.9f, 0};
+    phImpactList list;
+    list.InitInstances(&boxInstance, &box, &sphereInstance, &sphere);
+    ASSERT_TRUE(list.TestCollision());
+    ASSERT_EQ(list.Count(), 1);
+    const phImpact& impact = list.Impact(0);
+    EXPECT_EQ(impact.kind, 2);
+    EXPECT_EQ(impact.partA, 2);
+    EXPECT_NEAR(impact.depth, 0.1f, 1e-5f);
+    EXPECT_NEAR(impact.normal.y, -1.0f, 1e-5f);
 }
 
 // Two boxes placed by instances, tested as a pair.
