@@ -9,6 +9,20 @@
 #include "racing/zel/src/phcore/Polygon.h"
 #include "racing/zel/src/phcore/ProbeHit.h"
 
+namespace {
+// Whether the corners' bounding box meets the sphere's: a cheap test before the exact one.
+bool BoxesOverlap(const Vector3* corner, int count, const Vector3& centre, float radius)
+{
+    Vector3 low = corner[0], high = corner[0];
+    for (int k = 1; k < count; ++k) {
+        low = Vector3{std::fmin(low.x, corner[k].x), std::fmin(low.y, corner[k].y), std::fmin(low.z, corner[k].z)};
+        high = Vector3{std::fmax(high.x, corner[k].x), std::fmax(high.y, corner[k].y), std::fmax(high.z, corner[k].z)};
+    }
+    return centre.x + radius >= low.x && centre.x - radius <= high.x && centre.y + radius >= low.y &&
+           centre.y - radius <= high.y && centre.z + radius >= low.z && centre.z - radius <= high.z;
+}
+}   // namespace
+
 int phBoundPolyhedron::Corners(const phPolygon& polygon, Vector3 out[4]) const
 {
     const int count = polygon.IsQuad() ? 4 : 3;
@@ -178,8 +192,14 @@ bool phBoundPolyhedron::TestSphere(const Vector3& centre, float radius, Vector3&
     bool found = false;
     for (int i = 0; i < m_numPolys; ++i) {
         const phPolygon& polygon = m_polygons[i];
+        // Most polygons lie beyond the radius from the centre's plane or off to one side of the
+        // sphere: both are cheaper to see than the exact contact.
+        if (std::fabs((centre - m_vertices[polygon.vertex[0]]).Dot(polygon.normal)) > radius)
+            continue;
         Vector3 corner[4];
         const int count = Corners(polygon, corner);
+        if (!BoxesOverlap(corner, count, centre, radius))
+            continue;
         Vector3 spherePoint, contact, contactNormal;
         int feature;
         float d;

@@ -1,0 +1,395 @@
+// Box-box pairs, a sphere against a 1,000-triangle mesh and binary mesh loading, each against
+// the same work written plainly: a separating-axis box test with face clipping in GLM, the
+// nearest point of every triangle in GLM, and a raw copy of the file's bytes into arrays.
+// Bullet is not used as the reference: it is not installed on the build machines.
+
+#include <benchmark/benchmark.h>
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <cfloat>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/math/bench/BenchPair.h"
+#include "racing/zel/src/parse/AsciiTokenizer.h"
+#include "racing/zel/src/parse/BinTokenizer.h"
+#include "racing/zel/src/phbound/BoundBox.h"
+#include "racing/zel/src/phbound/BoundFile.h"
+#include "racing/zel/src/phbound/BoundGeometry.h"
+#include "racing/zel/src/phcore/ImpactList.h"
+#include "racing/zel/src/phcore/Inst.h"
+#include "racing/zel/src/phcore/MaterialMgr.h"
+
+#include "platform/win32/system/Console.h"
+
+namespace {
+
+constexpr int kPairs = 500;
+
+struct GlmBox {
+    glm::vec3 centre;
+    glm::vec3 axis[3];
+    glm::vec3 h;
+};
+
+struct GlmContact {
+    glm::vec3 positionA, positionB, normal;
+    float     depth;
+};
+
+struct GlmContacts {
+    std::array<GlmContact, 64> contacts;
+    int                        count = 0;
+};
+
+float GlmReach(const GlmBox& box, const glm::vec3& n)
+{
+    return box.h.x * glm::abs(glm::dot(box.axis[0], n)) + box.h.y * glm::abs(glm::dot(box.axis[1], n)) +
+           box.h.z * glm::abs(glm::dot(box.axis[2], n));
+}
+
+int GlmClip(const glm::vec3* in, int count, const glm::vec3& n, float d, glm::vec3* out)
+{
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        const glm::vec3& a = in[i];
+        const glm::vec3& b = in[(i + 1) % count];
+        const float da = glm::dot(n, a) - d, db = glm::dot(n, b) - d;
+        if (da <= 0.0f)
+            out[kept++] = a;
+        if ((da < 0.0f && db > 0.0f) || (da > 0.0f && db < 0.0f))
+            out[kept++] = a + (b - a) * (da / (da - db));
+    }
+    return kept;
+}
+
+// Separating axes of two boxes; on a face axis the other box's face is clipped to the face.
+BENCH_OUT_OF_LINE bool GlmBoxBox(const GlmBox& a, const GlmBox& b, GlmContacts& out)
+{
+    const glm::vec3 between = a.centre - b.centre;
+    float best = FLT_MAX;
+    glm::vec3 normal(0, 1, 0);
+    int which = -1;
+    for (int i = 0; i < 15; ++i) {
+        glm::vec3 n = i < 3 ? a.axis[i] : i < 6 ? b.axis[i - 3] : glm::cross(a.axis[(i - 6) / 3], b.axis[(i - 6) % 3]);
+        const float n2 = glm::dot(n, n);
+        if (n2 < 1e-6f)
+            continue;
+        n /= glm::sqrt(n2);
+        if (glm::dot(n, between) < 0.0f)
+            n = -n;
+        const float depth = GlmReach(a, n) + GlmReach(b, n) - glm::dot(n, between);
+        if (depth < 0.0f)
+            return false;
+        if (i < 6 ? depth < best : depth * 1.05f < best) {
+            best = depth;
+            normal = n;
+            which = i;
+        }
+    }
+    if (which >= 6) {
+        const glm::vec3 point = (a.centre + b.centre) * 0.5f;
+        out.contacts[out.count++] = {point - normal * (best * 0.5f), point + normal * (best * 0.5f), normal, best};
+        return true;
+    }
+    const bool faceOfA = which < 3;
+    const GlmBox& ref = faceOfA ? a : b;
+    const GlmBox& inc = faceOfA ? b : a;
+    const int k = faceOfA ? which : which - 3;
+    const glm::vec3 outward = faceOfA ? -normal : normal;
+    // The incident face: the axis most against the outward normal.
+    int axis = 0;
+    float most = 0.0f;
+    for (int i = 0; i < 3; ++i)
+        if (glm::abs(glm::dot(inc.axis[i], outward)) > most) {
+            most = glm::abs(glm::dot(inc.axis[i], outward));
+            axis = i;
+        }
+    const float sign = glm::dot(inc.axis[axis], outward) > 0.0f ? -1.0f : 1.0f;
+    const glm::vec3 faceCentre = inc.centre + inc.axis[axis] * (sign * inc.h[axis]);
+    const glm::vec3 u = inc.axis[(axis + 1) % 3] * inc.h[(axis + 1) % 3];
+    const glm::vec3 v = inc.axis[(axis + 2) % 3] * inc.h[(axis + 2) % 3];
+    glm::vec3 polygon[16] = {faceCentre + u + v, faceCentre - u + v, faceCentre - u - v, faceCentre + u - v};
+    glm::vec3 scratch[16];
+    int count = 4;
+    for (int side = 0; side < 3 && count > 0; ++side) {
+        if (side == k)
+            continue;
+        const glm::vec3& s = ref.axis[side];
+        count = GlmClip(polygon, count, s, glm::dot(s, ref.centre) + ref.h[side], scratch);
+        count = GlmClip(scratch, count, -s, -glm::dot(s, ref.centre) + ref.h[side], polygon);
+    }
+    const float plane = glm::dot(outward, ref.centre) + ref.h[k];
+    const int start = out.count;
+    for (int c = 0; c < count; ++c) {
+        const float depth = plane - glm::dot(outward, polygon[c]);
+        if (depth < 0.0f)
+            continue;
+        const glm::vec3 point = polygon[c] + outward * (depth * 0.5f);
+        out.contacts[out.count++] = {point - normal * (depth * 0.5f), point + normal * (depth * 0.5f), normal, depth};
+    }
+    return out.count > start;
+}
+
+glm::vec3 ToGlm(const Vector3& v) { return {v.x, v.y, v.z}; }
+
+struct BoxScene {
+    std::vector<std::unique_ptr<phInst>>     instances;
+    std::vector<std::unique_ptr<phBoundBox>> bounds;
+    std::vector<GlmBox>                      glm;
+
+    BoxScene()
+    {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> jitter(-0.2f, 0.2f);
+        for (int i = 0; i < 2 * kPairs; ++i) {
+            auto box = std::make_unique<phBoundBox>();
+            box->SetSize({1.0f + jitter(random), 1.0f + jitter(random), 1.0f + jitter(random)});
+            auto instance = std::make_unique<phInst>();
+            Matrix34& m = instance->OwnMatrix();
+            m.Identity();
+            if (i % 2 == 1) {
+                m.MakeRotateY(jitter(random) * 4.0f);
+                m.RotateX(jitter(random) * 0.2f);
+                m.d = Vector3{jitter(random), 0.9f + jitter(random) * 0.2f, jitter(random)};
+            }
+            GlmBox g;
+            g.centre = ToGlm(m.d);
+            g.axis[0] = ToGlm(m.a);
+            g.axis[1] = ToGlm(m.b);
+            g.axis[2] = ToGlm(m.c);
+            g.h = ToGlm(box->HalfSize());
+            glm.push_back(g);
+            bounds.push_back(std::move(box));
+            instances.push_back(std::move(instance));
+        }
+    }
+};
+
+void BM_BoxBoxPairs(benchmark::State& state)
+{
+    phMaterialMgr::GetCurrent();
+    BoxScene scene;
+    phImpactList list;
+    GlmContacts contacts;
+    ComparePair(
+        state, kPairs,
+        [&] {
+            benchmark::DoNotOptimize(scene.instances.data());
+            benchmark::ClobberMemory();
+            for (int i = 0; i < 2 * kPairs; i += 2) {
+                list.InitInstances(scene.instances[i].get(), scene.bounds[i].get(), scene.instances[i + 1].get(),
+                                   scene.bounds[i + 1].get());
+                benchmark::DoNotOptimize(list.TestCollision());
+            }
+            benchmark::DoNotOptimize(list);
+        },
+        [&] {
+            benchmark::DoNotOptimize(scene.glm.data());
+            benchmark::ClobberMemory();
+            for (int i = 0; i < 2 * kPairs; i += 2) {
+                contacts.count = 0;
+                benchmark::DoNotOptimize(GlmBoxBox(scene.glm[i], scene.glm[i + 1], contacts));
+            }
+            benchmark::DoNotOptimize(contacts);
+        });
+}
+BENCHMARK(BM_BoxBoxPairs);
+
+// A 25 x 20 grid of quads split into 1,000 triangles over a gently rolling ground, in text 1.01.
+std::string GridMesh()
+{
+    constexpr int kX = 25, kZ = 20;
+    std::string text = "version: 1.01\nverts: " + std::to_string((kX + 1) * (kZ + 1)) +
+                       "\nmaterials: 1\nedges: 0\npolys: " + std::to_string(2 * kX * kZ) + "\n";
+    for (int z = 0; z <= kZ; ++z)
+        for (int x = 0; x <= kX; ++x)
+            text += "v " + std::to_string(x) + " " + std::to_string(0.3f * std::sin(x * 0.7f) * std::cos(z * 0.5f)) +
+                    " " + std::to_string(z) + "\n";
+    text += "mtl ground { elasticity: 0.1 friction: 0.8 }\n";
+    for (int z = 0; z < kZ; ++z)
+        for (int x = 0; x < kX; ++x) {
+            const int a = z * (kX + 1) + x, b = a + 1, c = a + kX + 1, d = c + 1;
+            text += "tri " + std::to_string(a) + " " + std::to_string(c) + " " + std::to_string(b) + " 0\n";
+            text += "tri " + std::to_string(b) + " " + std::to_string(c) + " " + std::to_string(d) + " 0\n";
+        }
+    return text;
+}
+
+std::unique_ptr<phBoundGeometry> LoadGrid()
+{
+    std::string text = GridMesh();
+    Stream* stream = Stream::OpenMemory(text.data(), static_cast<int>(text.size()), false);
+    datAsciiTokenizer tokenizer("grid", stream);
+    auto mesh = std::make_unique<phBoundGeometry>();
+    mesh->ReadAscii(tokenizer, nullptr);
+    stream->Close();
+    return mesh;
+}
+
+// The nearest point of a triangle to p (regions of the triangle's vertices, edges and face).
+glm::vec3 GlmClosestOnTriangle(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c)
+{
+    const glm::vec3 ab = b - a, ac = c - a, ap = p - a;
+    const float d1 = glm::dot(ab, ap), d2 = glm::dot(ac, ap);
+    if (d1 <= 0.0f && d2 <= 0.0f)
+        return a;
+    const glm::vec3 bp = p - b;
+    const float d3 = glm::dot(ab, bp), d4 = glm::dot(ac, bp);
+    if (d3 >= 0.0f && d4 <= d3)
+        return b;
+    const float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0.0f && d1 >= 0.0f && d3 <= 0.0f)
+        return a + ab * (d1 / (d1 - d3));
+    const glm::vec3 cp = p - c;
+    const float d5 = glm::dot(ab, cp), d6 = glm::dot(ac, cp);
+    if (d6 >= 0.0f && d5 <= d6)
+        return c;
+    const float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f)
+        return a + ac * (d2 / (d2 - d6));
+    const float va = d3 * d6 - d5 * d4;
+    if (va <= 0.0f && (d4 - d3) >= 0.0f && (d5 - d6) >= 0.0f)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const float denominator = 1.0f / (va + vb + vc);
+    return a + ab * (vb * denominator) + ac * (vc * denominator);
+}
+
+struct GlmMesh {
+    std::vector<glm::vec3> vertices;
+    std::vector<glm::ivec3> triangles;
+    std::vector<glm::vec3> normals;
+    glm::vec3 centre;
+    float radius;
+};
+
+// The triangle nearest the sphere's centre within its radius: position, normal and depth.
+BENCH_OUT_OF_LINE bool GlmSphereMesh(const GlmMesh& mesh, const glm::vec3& centre, float r, glm::vec3& position,
+                                     glm::vec3& normal, float& depth)
+{
+    if (glm::dot(centre - mesh.centre, centre - mesh.centre) > (mesh.radius + r) * (mesh.radius + r))
+        return false;
+    float best = r * r;
+    bool found = false;
+    for (std::size_t i = 0; i < mesh.triangles.size(); ++i) {
+        const glm::ivec3& t = mesh.triangles[i];
+        const float plane = glm::dot(centre - mesh.vertices[t.x], mesh.normals[i]);
+        if (glm::abs(plane) > r)
+            continue;
+        const glm::vec3 q = GlmClosestOnTriangle(centre, mesh.vertices[t.x], mesh.vertices[t.y], mesh.vertices[t.z]);
+        const float d2 = glm::dot(centre - q, centre - q);
+        if (d2 < best) {
+            best = d2;
+            position = q;
+            normal = d2 > 1e-12f ? (centre - q) / glm::sqrt(d2) : mesh.normals[i];
+            found = true;
+        }
+    }
+    if (found)
+        depth = r - glm::sqrt(best);
+    return found;
+}
+
+void BM_SphereAgainstMesh(benchmark::State& state)
+{
+    std::string console;
+    SetConsoleCapture(&console);
+    phMaterialMgr::GetCurrent();
+    const auto mesh = LoadGrid();
+    GlmMesh glmMesh;
+    for (int i = 0; i < mesh->GetNumVerts(); ++i)
+        glmMesh.vertices.push_back(ToGlm(mesh->GetVertices()[i]));
+    for (int i = 0; i < mesh->GetNumPolys(); ++i) {
+        const phPolygon& p = mesh->GetPolygons()[i];
+        glmMesh.triangles.emplace_back(p.vertex[0], p.vertex[1], p.vertex[2]);
+        glmMesh.normals.push_back(ToGlm(p.normal));
+    }
+    glmMesh.centre = ToGlm(mesh->GetCentroidOffset());
+    glmMesh.radius = mesh->GetRadiusAroundCentroid();
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> x(0.0f, 25.0f), y(-0.2f, 0.8f), z(0.0f, 20.0f);
+    std::vector<Vector3> centres;
+    std::vector<glm::vec3> glmCentres;
+    for (int i = 0; i < 64; ++i) {
+        centres.push_back(Vector3{x(random), y(random), z(random)});
+        glmCentres.push_back(ToGlm(centres.back()));
+    }
+    ComparePair(
+        state, static_cast<int>(centres.size()),
+        [&] {
+            benchmark::DoNotOptimize(centres.data());
+            benchmark::ClobberMemory();
+            for (const Vector3& c : centres) {
+                Vector3 position, normal;
+                float depth = 0;
+                benchmark::DoNotOptimize(mesh->TestSphere(c, 0.5f, position, normal, depth));
+                benchmark::DoNotOptimize(depth);
+            }
+        },
+        [&] {
+            benchmark::DoNotOptimize(glmCentres.data());
+            benchmark::ClobberMemory();
+            for (const glm::vec3& c : glmCentres) {
+                glm::vec3 position, normal;
+                float depth = 0;
+                benchmark::DoNotOptimize(GlmSphereMesh(glmMesh, c, 0.5f, position, normal, depth));
+                benchmark::DoNotOptimize(depth);
+            }
+        });
+    SetConsoleCapture(nullptr);
+}
+BENCHMARK(BM_SphereAgainstMesh);
+
+void BM_BinaryMeshLoad(benchmark::State& state)
+{
+    std::string console;
+    SetConsoleCapture(&console);
+    phMaterialMgr::GetCurrent();
+    const auto mesh = LoadGrid();
+    std::string file(1 << 18, '\0');
+    Stream* out = Stream::OpenMemory(file.data(), static_cast<int>(file.size()), false);
+    {
+        datBinTokenizer writer("grid", out);
+        phBoundFile::SaveBinary(writer, *mesh);
+    }
+    file.resize(static_cast<std::size_t>(out->Tell()));
+    out->Close();
+    const int verts = mesh->GetNumVerts(), edges = mesh->GetNumEdges(), polys = mesh->GetNumPolys();
+    std::vector<float> rawVertices(3 * static_cast<std::size_t>(verts));
+    std::vector<std::uint8_t> rawRest(file.size());
+    ComparePair(
+        state, 1,
+        [&] {
+            benchmark::DoNotOptimize(file.data());
+            benchmark::ClobberMemory();
+            Stream* in = Stream::OpenMemory(file.data(), static_cast<int>(file.size()), false);
+            datBinTokenizer reader("grid", in);
+            std::unique_ptr<phBound> bound(phBoundFile::LoadBinary(reader, static_cast<int>(file.size())));
+            in->Close();
+            benchmark::DoNotOptimize(bound.get());
+        },
+        [&] {
+            benchmark::DoNotOptimize(file.data());
+            benchmark::ClobberMemory();
+            // The same bytes through a stream into arrays, without checks or derived data.
+            Stream* in = Stream::OpenMemory(file.data(), static_cast<int>(file.size()), false);
+            in->Read(rawRest.data(), 28);
+            in->Read(rawVertices.data(), static_cast<int>(rawVertices.size() * sizeof(float)));
+            in->Read(rawRest.data(), static_cast<int>(file.size()) - 28 - verts * 12);
+            in->Close();
+            benchmark::DoNotOptimize(rawVertices.data());
+            benchmark::DoNotOptimize(rawRest.data());
+        });
+    state.counters["edges"] = edges;
+    state.counters["polys"] = polys;
+    SetConsoleCapture(nullptr);
+}
+BENCHMARK(BM_BinaryMeshLoad);
+
+}   // namespace
