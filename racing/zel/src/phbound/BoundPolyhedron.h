@@ -11,6 +11,7 @@
 #include "racing/zel/src/phbound/Bound.h"
 
 class phPolygon;
+struct phPairFeature;
 
 // Two vertex indices; the order carries no meaning.
 struct phEdge {
@@ -43,6 +44,10 @@ public:
     bool  TestHotdog(const Vector3& start, const Vector3& axis, float radius, float length, Vector3& position,
                      Vector3& normal, float& depth, bool directed) const override;
     bool  FindImpactsToSphere(phImpactList& list) const override;
+    // Two polygon bounds (the partner a box or a geometry): the vertices and edges of each that
+    // passed through a polygon of the other during the step become vertex-on-face contacts, at
+    // most one per vertex.
+    bool  FindImpactsToGeometry(phImpactList& list) const override;
     float GetExtentAlong(const Vector3& direction) const override;
     // Takes the other's counts and copies its vertices and polygons into this bound's arrays,
     // which must be large enough; the deriving kind copies the edges it owns.
@@ -80,6 +85,14 @@ protected:
                            Vector3& normal, float& depth) const;
     bool  HotdogDirected(const Vector3& start, const Vector3& axis, float radius, float length, Vector3& position,
                          Vector3& normal, float& depth) const;
+
+    // This bound's vertices and edges that passed through the other's polygons during the step:
+    // vertices swept from their previous to their current place (with motion) and edges crossing
+    // polygons now. Vertices whose projection on the axis lies below the threshold are left out.
+    // Answers the count written (at most 64), in the other bound's frame.
+    int CollectFeatures(const phBoundPolyhedron& other, const Matrix34& now, const Matrix34& before,
+                        const Matrix34& otherNow, const Matrix34& otherBefore, float margin, float threshold,
+                        const Vector3& axis, bool useMotion, phPairFeature* out) const;
 
     std::int32_t m_numVerts = 0;
     std::int32_t m_numPolys = 0;

@@ -1,0 +1,281 @@
+// Pairs of polygon bounds: a cheap separation test along the line between the two bounds, then
+// the vertices and edges of each that passed through a polygon of the other, then one
+// vertex-on-face contact for each vertex that such a feature leaves behind a polygon.
+
+#include <cfloat>
+#include <vector>
+
+#include "racing/zel/src/phbound/BoundPolyhedron.h"
+#include "racing/zel/src/phcore/ImpactList.h"
+#include "racing/zel/src/phcore/Polygon.h"
+#include "racing/zel/src/phcore/RigidBody.h"
+
+struct phPairFeature {
+    Vector3 position;    // where the vertex or edge passes the polygon
+    Vector3 normal;      // the polygon's normal
+    float   fraction;    // along the segment
+    float   depth;       // how far the segment's far end lies behind the polygon
+    int     polygon;
+    bool    entering;    // the segment passes the polygon from its front
+    bool    isVertex;
+    int     vertex[2];   // (-1, v) for a vertex; the edge's vertices, front one first when entering
+    Vector3 start, end;  // a vertex's previous and current place, or the edge's ends
+};
+
+namespace {
+constexpr int kMaxFeatures = 64;
+
+// Working state shared by the pair tests (one runs at a time): the feature buffers and the
+// per-vertex scratch, which grows to the largest bound seen instead of living on the stack.
+phPairFeature        s_features[2][kMaxFeatures];
+std::vector<Vector3> s_now;
+std::vector<Vector3> s_before;
+std::vector<char>    s_excluded;
+
+struct VertexCandidate {
+    int   vertex;
+    int   polygon;
+    float fraction;
+    float depth;
+};
+
+struct EdgeCandidate {
+    int   edge;
+    int   entryPolygon, exitPolygon;
+    float entryFraction, exitFraction;
+    float entryDepth, exitDepth;
+};
+
+Vector3 IntoFrame(const Matrix34& from, const Matrix34& into, const Vector3& point)
+{
+    Vector3 world;
+    from.Transform(point, world);
+    return phRotateToLocal(into, world - into.d);
+}
+
+// The largest projection of the bound's vertices on a world direction, measured from the world
+// origin.
+float HighestAlong(const phBoundPolyhedron& bound, const Matrix34& m, const Vector3& d)
+{
+    const Vector3 local = phRotateToLocal(m, d);
+    float highest = -FLT_MAX;
+    for (int i = 0; i < bound.GetNumVerts(); ++i)
+        highest = std::max(highest, bound.GetVertices()[i].Dot(local));
+    return highest + d.Dot(m.d);
+}
+}   // namespace
+
+int phBoundPolyhedron::CollectFeatures(const phBoundPolyhedron& other, const Matrix34& now, const Matrix34& before,
+                                       const Matrix34& otherNow, const Matrix34& otherBefore, float margin,
+                                       float threshold, const Vector3& axis, bool useMotion, phPairFeature* out) const
+{
+    const std::size_t count = static_cast<std::size_t>(m_numVerts);
+    s_now.resize(count);
+    s_before.resize(count);
+    s_excluded.resize(count);
+    for (int v = 0; v < m_numVerts; ++v) {
+        s_excluded[v] = m_vertices[v].Dot(axis) < threshold;
+        s_now[v] = IntoFrame(now, otherNow, m_vertices[v]);
+        if (useMotion)
+            s_before[v] = IntoFrame(before, otherBefore, m_vertices[v]);
+    }
+    const float reach2 = other.GetRadiusAroundOrigin() * other.GetRadiusAroundOrigin();
+    std::vector<VertexCandidate> vertices;
+    std::vector<EdgeCandidate>   edges;
+    if (useMotion)
+        for (int v = m_numVerts - 1; v >= 0; --v)
+            if (!s_excluded[v] && SegmentNearOrigin(reach2, s_before[v], s_now[v]))
+                vertices.push_back(VertexCandidate{v, -1, 2.0f, 0.0f});
+    for (int e = m_numEdges - 1; e >= 0; --e) {
+        const int v0 = m_edges[e].vertex[0], v1 = m_edges[e].vertex[1];
+        if ((!s_excluded[v0] || !s_excluded[v1]) && SegmentNearOrigin(reach2, s_now[v0], s_now[v1]))
+            edges.push_back(EdgeCandidate{e, -1, -1, 2.0f, -1.0f, 0.0f, 0.0f});
+    }
+
+    const Vector3* corners = other.GetVertices();
+    for (int p = other.GetNumPolys() - 1; p >= 0; --p) {
+        const phPolygon& polygon = other.GetPolygons()[p];
+        const Vector3&   n = polygon.normal;
+        const Vector3&   c0 = corners[polygon.vertex[0]];
+        for (VertexCandidate& candidate : vertices) {
+            const Vector3& current = s_now[candidate.vertex];
+            const float    distance = (current - c0).Dot(n);
+            if (!(distance < 0.0f))
+                continue;
+            Vector3 previous = s_before[candidate.vertex];
+            float   p0 = (previous - c0).Dot(n);
+            if (p0 <= 0.0f && p0 > -1.5f * margin) {
+                // Starting just behind the face: moved back so that the sweep crosses it.
+                ExtendBack(previous, current, margin);
+                p0 = (previous - c0).Dot(n);
+            }
+            if (!(p0 > 0.0f))
+                continue;
+            const float t = p0 / (p0 - distance);
+            if (t < candidate.fraction && polygon.SegmentCrossesFront(corners, previous, current)) {
+                candidate.fraction = t;
+                candidate.polygon = p;
+                candidate.depth = -distance;
+            }
+        }
+        for (EdgeCandidate& candidate : edges) {
+            const phEdge&  edge = m_edges[candidate.edge];
+            const Vector3& e0 = s_now[edge.vertex[0]];
+            const Vector3& e1 = s_now[edge.vertex[1]];
+            const float    d0 = (e0 - c0).Dot(n);
+            const float    d1 = (e1 - c0).Dot(n);
+            if (!((d0 < 0.0f && d1 > 0.0f) || (d0 > 0.0f && d1 < 0.0f)))
+                continue;
+            const float t = d0 / (d0 - d1);
+            if ((t >= candidate.entryFraction && t <= candidate.exitFraction) ||
+                !polygon.SegmentCrosses(corners, e0, e1))
+                continue;
+            const float depth = d0 < 0.0f ? d0 : -d1;
+            if (t < candidate.entryFraction || (t == candidate.entryFraction && d0 > 0.0f)) {
+                candidate.entryPolygon = p;
+                candidate.entryFraction = t;
+                candidate.entryDepth = depth;
+            }
+            if (t > candidate.exitFraction || (t == candidate.exitFraction && d0 < 0.0f)) {
+                candidate.exitPolygon = p;
+                candidate.exitFraction = t;
+                candidate.exitDepth = depth;
+            }
+        }
+    }
+
+    int written = 0;
+    for (const VertexCandidate& candidate : vertices) {
+        if (candidate.polygon < 0 || written == kMaxFeatures)
+            continue;
+        const Vector3& start = s_before[candidate.vertex];
+        const Vector3& end = s_now[candidate.vertex];
+        out[written++] = phPairFeature{start + (end - start) * candidate.fraction,
+                                       other.GetPolygons()[candidate.polygon].normal,
+                                       candidate.fraction,
+                                       candidate.depth,
+                                       candidate.polygon,
+                                       true,
+                                       true,
+                                       {-1, candidate.vertex},
+                                       start,
+                                       end};
+    }
+    for (const EdgeCandidate& candidate : edges) {
+        const phEdge&  edge = m_edges[candidate.edge];
+        const Vector3& e0 = s_now[edge.vertex[0]];
+        const Vector3& e1 = s_now[edge.vertex[1]];
+        const auto add = [&](int polygon, float t, float depth) {
+            if (polygon < 0 || written == kMaxFeatures)
+                return;
+            const bool entering = depth > 0.0f;
+            out[written++] = phPairFeature{e0 + (e1 - e0) * t,
+                                           other.GetPolygons()[polygon].normal,
+                                           t,
+                                           entering ? depth : -depth,
+                                           polygon,
+                                           entering,
+                                           false,
+                                           {edge.vertex[0], edge.vertex[1]},
+                                           e0,
+                                           e1};
+        };
+        add(candidate.entryPolygon, candidate.entryFraction, candidate.entryDepth);
+        if (candidate.exitPolygon != candidate.entryPolygon)
+            add(candidate.exitPolygon, candidate.exitFraction, candidate.exitDepth);
+    }
+    return written;
+}
+
+namespace {
+// One side's features in the world, every one turned to enter its polygon, so that its second
+// vertex is the one behind the polygon.
+void ToWorldEntering(phPairFeature* features, int count, const Matrix34& hitBound)
+{
+    for (int i = 0; i < count; ++i) {
+        phPairFeature& f = features[i];
+        hitBound.Transform(f.position);
+        hitBound.Transform(f.start);
+        hitBound.Transform(f.end);
+        hitBound.Transform3x3(f.normal);
+        if (!f.entering) {
+            std::swap(f.vertex[0], f.vertex[1]);
+            std::swap(f.start, f.end);
+            f.fraction = 1.0f - f.fraction;
+            f.entering = true;
+        }
+    }
+}
+
+// Adds one contact for each vertex left behind a polygon by the side's features, unless another
+// feature has that vertex in front of a polygon. A vertex's own sweep is preferred, then the
+// shallowest edge crossing whose vertex projects into the polygon. The side's vertices are those
+// of bound `owner`, the polygons those of `hit`.
+void AddVertexContacts(phImpactList& list, const phPairFeature* features, int count, bool sideA,
+                       const phBoundPolyhedron& owner, const Matrix34& ownerNow, const phBoundPolyhedron& hit,
+                       const Matrix34& hitNow)
+{
+    for (int i = 0; i < count && !list.IsFull(); ++i) {
+        const int v = features[i].vertex[1];
+        bool      seen = false, blocked = false;
+        int       best = -1;
+        for (int j = 0; j < count; ++j) {
+            const phPairFeature& f = features[j];
+            seen = seen || (j < i && f.vertex[1] == v);
+            blocked = blocked || f.vertex[0] == v;
+            if (f.vertex[1] != v)
+                continue;
+            const bool better = best < 0 || (f.isVertex && !features[best].isVertex) ||
+                                (f.isVertex == features[best].isVertex && f.depth < features[best].depth);
+            if (!better)
+                continue;
+            if (!f.isVertex) {
+                // The vertex must lie over the polygon it is behind.
+                const phPolygon& polygon = hit.GetPolygons()[f.polygon];
+                const Vector3 local = phRotateToLocal(hitNow, f.end - hitNow.d);
+                const Vector3 above = local + polygon.normal * (2.0f * f.depth);
+                if (!polygon.SegmentCrossesFront(hit.GetVertices(), above, local))
+                    continue;
+            }
+            best = j;
+        }
+        if (seen || blocked || best < 0)
+            continue;
+        const phPairFeature& f = features[best];
+        Vector3 vertex;
+        ownerNow.Transform(owner.GetVertices()[v], vertex);
+        const Vector3 surface = vertex + f.normal * f.depth;
+        if (sideA)
+            list.AddImpact(vertex, surface, f.normal, f.depth, 1, v, f.polygon);
+        else
+            list.AddImpact(surface, vertex, -f.normal, f.depth, 2, f.polygon, v);
+    }
+}
+}   // namespace
+
+bool phBoundPolyhedron::FindImpactsToGeometry(phImpactList& list) const
+{
+    const auto& other = static_cast<const phBoundPolyhedron&>(*list.BoundB());
+    const Matrix34& nowA = list.CurrentA();
+    const Matrix34& nowB = list.CurrentB();
+    const Vector3   d = nowB.d - nowA.d;
+    const float     highestA = HighestAlong(*this, nowA, d);
+    const float     lowestB = -HighestAlong(other, nowB, -d);
+    if (highestA < lowestB)
+        return false;
+    const bool  useMotion = list.fullTest != 0;
+    const float margin = list.PairMargin();
+    const int   countA = CollectFeatures(other, nowA, list.PreviousA(), nowB, list.PreviousB(), margin,
+                                         lowestB - d.Dot(nowA.d), phRotateToLocal(nowA, d), useMotion, s_features[0]);
+    const int   countB = other.CollectFeatures(*this, nowB, list.PreviousB(), nowA, list.PreviousA(), margin,
+                                               d.Dot(nowB.d) - highestA, phRotateToLocal(nowB, -d), useMotion,
+                                               s_features[1]);
+    if (countA == 0 && countB == 0)
+        return false;
+    const int before = list.Count();
+    ToWorldEntering(s_features[0], countA, nowB);
+    ToWorldEntering(s_features[1], countB, nowA);
+    AddVertexContacts(list, s_features[0], countA, true, *this, nowA, other, nowB);
+    AddVertexContacts(list, s_features[1], countB, false, other, nowB, *this, nowA);
+    return list.Count() > before;
+}
