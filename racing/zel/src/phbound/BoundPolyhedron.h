@@ -44,6 +44,9 @@ public:
     bool  TestHotdog(const Vector3& start, const Vector3& axis, float radius, float length, Vector3& position,
                      Vector3& normal, float& depth, bool directed) const override;
     bool  FindImpactsToSphere(phImpactList& list) const override;
+    // A capsule partner: vertices sweeping into it, its end spheres against the polygons, its
+    // body against the edges, and where its axis passes through the surface.
+    bool  FindImpactsToHotdog(phImpactList& list) const override;
     // Two polygon bounds (the partner a box or a geometry): the vertices and edges of each that
     // passed through a polygon of the other during the step become vertex-on-face contacts, at
     // most one per vertex.
@@ -81,6 +84,11 @@ protected:
     int   Corners(const phPolygon& polygon, Vector3 out[4]) const;
     // Distance from a point inside the mesh to the polygon and the direction from it.
     float PointPolygonDistance(const Vector3& point, const phPolygon& polygon, Vector3& normal) const;
+    // The capsule's axis e0 -> e1 where it passes through the surface: for each polygon it
+    // crosses, the polygon's edge nearest the axis (or closing on it fastest), or the polygon's
+    // face when the end behind it is nearer.
+    void  AxisThroughSurface(phImpactList& list, const Vector3& e0, const Vector3& e1, const Vector3& centre,
+                             const Vector3& axis, float radius, const Vector3& motion, const bool endTouched[2]) const;
     bool  HotdogUndirected(const Vector3& start, const Vector3& axis, float radius, Vector3& position,
                            Vector3& normal, float& depth) const;
     bool  HotdogDirected(const Vector3& start, const Vector3& axis, float radius, float length, Vector3& position,

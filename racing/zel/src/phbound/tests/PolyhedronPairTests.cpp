@@ -3,6 +3,7 @@
 #include "racing/zel/src/phbound/BoundBox.h"
 #include "racing/zel/src/phbound/BoundFile.h"
 #include "racing/zel/src/phbound/BoundGeometry.h"
+#include "racing/zel/src/phbound/BoundHotdog.h"
 #include "racing/zel/src/phbound/tests/PhysicsTestSupport.h"
 #include "racing/zel/src/phcore/ImpactList.h"
 #include "racing/zel/src/phcore/Inst.h"
@@ -108,6 +109,38 @@ TEST_F(PolyhedronPairTest, ACornerDippingIntoTheGroundGivesOneContact)
         EXPECT_NEAR(pair.list.Impact(0).depth, 0.01f, 1e-4f);
         EXPECT_NEAR(pair.list.Impact(0).positionA.y, -0.01f, 1e-4f);
     }
+}
+
+TEST_F(PolyhedronPairTest, CapsulesOnTheGround)
+{
+    const auto ground = Ground();
+    phBoundHotdog capsule;
+    capsule.SetRadiusAndLength(0.25f, 2.0f);
+    Matrix34 lying;
+    lying.MakeRotateZ(1.5707964f);   // the capsule's axis along x
+    lying.d = Vector3{0, 0.2f, -3};
+    Matrix34 standing;
+    standing.Identity();
+    standing.d = Vector3{0.5f, 0.7f, -3};   // lower end 0.3 below the surface
+
+    Pair flat(*ground, At({0, 0, 0}), capsule, lying, false);
+    ASSERT_TRUE(static_cast<const phBoundGeometry&>(*ground).FindImpactsToHotdog(flat.list));
+    ASSERT_EQ(flat.list.Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const phImpact& impact = flat.list.Impact(i);
+        EXPECT_EQ(impact.kind, 2);
+        EXPECT_EQ(impact.partB, i);
+        EXPECT_NEAR(impact.depth, 0.05f, 1e-5f);
+        EXPECT_NEAR(impact.normal.y, -1.0f, 1e-5f);
+    }
+
+    Pair through(*ground, At({0, 0, 0}), capsule, standing, false);
+    ASSERT_TRUE(static_cast<const phBoundGeometry&>(*ground).FindImpactsToHotdog(through.list));
+    ASSERT_EQ(through.list.Count(), 1);
+    EXPECT_EQ(through.list.Impact(0).kind, 2);
+    EXPECT_EQ(through.list.Impact(0).partB, 2);
+    EXPECT_NEAR(through.list.Impact(0).depth, 0.3f + 0.25f, 1e-5f);
+    EXPECT_NEAR(through.list.Impact(0).positionB.y, -0.55f, 1e-5f);
 }
 
 }   // namespace
