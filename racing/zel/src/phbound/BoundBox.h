@@ -37,6 +37,11 @@ public:
     // decides, a centre inside reports its nearest face with depth h - |c| + r.
     bool  TestSphere(const Vector3& centre, float radius, Vector3& position, Vector3& normal,
                      float& depth) const override;
+    // The capsule start -> start + axis, or (directed) a sphere moving along it whose depth is
+    // the distance travelled after the first touch (the depth passed in is the least accepted),
+    // from the feature of the box the capsule's segment comes nearest.
+    bool  TestHotdog(const Vector3& start, const Vector3& axis, float radius, float length, Vector3& position,
+                     Vector3& normal, float& depth, bool directed) const override;
     // One impact with a sphere partner: its path over the step first, else where it is now.
     bool  FindImpactsToSphere(phImpactList& list) const override;
     // Up to 8 impacts of the least-penetrating contact configuration of two boxes.

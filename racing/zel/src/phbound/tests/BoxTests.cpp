@@ -104,6 +104,40 @@ TEST_F(BoxTest, SpheresAgainstTheBoxFeatures)
     }
 }
 
+TEST_F(BoxTest, CapsulesAndMovingSpheresAgainstTheBox)
+{
+    phBoundBox box;
+    box.SetSize({2, 2, 2});
+    const struct {
+        const char* what;
+        Vector3     start, axis;
+        float       radius;
+        bool        directed;
+        bool        touches;
+        Vector3     position;
+        float       depth;
+    } cases[] = {
+        {"parallel over the top face", {-0.5f, 1.2f, 0}, {1, 0, 0}, 0.3f, false, true, {-0.5f, 1, 0}, 0.1f},
+        {"wholly inside", {-0.5f, 0, 0}, {1, 0, 0}, 0.3f, false, false, {}, 0},
+        {"down through the top face", {0.2f, 2, 0.1f}, {0, -1.5f, 0}, 0.25f, false, true, {0.2f, 1, 0.1f}, 0.75f},
+        {"by a corner", {1.3f, 1.3f, 1.3f}, {0.5f, 0.5f, 0.5f}, 0.6f, false, true, {1, 1, 1}, 0.6f - 0.51961524f},
+        {"moving onto the top face", {0.2f, 2, 0.1f}, {0, -1.5f, 0}, 0.25f, true, true, {0.2f, 1, 0.1f}, 0.75f},
+        {"touching the face at the start", {0.2f, 1.1f, 0.1f}, {0, -1.5f, 0}, 0.25f, true, false, {}, 0},
+        {"moving away from a corner", {1.2f, 1.2f, 1.2f}, {0.5f, 0.5f, 0.5f}, 0.25f, true, false, {}, 0},
+    };
+    for (const auto& c : cases) {
+        Vector3 position, normal;
+        float depth = 0;
+        ASSERT_EQ(box.TestHotdog(c.start, c.axis, c.radius, c.axis.Mag(), position, normal, depth, c.directed),
+                  c.touches)
+            << c.what;
+        if (!c.touches)
+            continue;
+        EXPECT_NEAR((position - c.position).Mag(), 0.0f, 1e-5f) << c.what;
+        EXPECT_NEAR(depth, c.depth, 1e-5f) << c.what;
+    }
+}
+
 TEST_F(BoxTest, ASphereOnABoxGivesOneFaceImpact)
 {
     phBoundBox box;
