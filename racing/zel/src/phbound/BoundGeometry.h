@@ -55,6 +55,9 @@ public:
     phMaterialBase* GetPartMaterial(int polygon, int element) const override;
     int             GetPartMaterialIndex(int polygon, int element) const override;
     phMaterialBase* GetVertEdgeMaterial(int index) const override;
+    // A box partner meets the mesh through the pair test of two polygon bounds (a box always
+    // comes second to a mesh in a pair).
+    bool  FindImpactsToBox(phImpactList& list) const override { return FindImpactsToGeometry(list); }
     float GetEdgeCosine(int edge) const override;
     void  GetEdgeNormal(int edge, Vector3& out) const override;
     void     Copy(const phBound& other) override;
