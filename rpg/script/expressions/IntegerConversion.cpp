@@ -1,0 +1,32 @@
+#include "rpg/script/expressions/IntegerConversion.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+std::int32_t Saturate(double whole)
+{
+    if (std::isnan(whole)) return 0;
+    if (whole >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+    if (whole <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(whole);
+}
+
+}  // namespace
+
+std::int32_t TruncateToInt32(float value) { return Saturate(std::trunc(static_cast<double>(value))); }
+
+std::int32_t RoundToInt32(float value)
+{
+    // The default rounding mode rounds halves to the even neighbour.
+    return Saturate(std::nearbyint(static_cast<double>(value)));
+}
+
+std::int32_t RoundDownToInt32(float value)
+{
+    const std::int32_t nearest = RoundToInt32(value);
+    if (static_cast<double>(nearest) > static_cast<double>(value) && nearest > std::numeric_limits<std::int32_t>::min())
+        return nearest - 1;
+    return nearest;
+}
