@@ -29,6 +29,8 @@ public:
     Real GetDefault() const      { return m_Default; }
     Real GetDisplayScale() const { return m_DisplayScale; }
     bool HasRange() const        { return m_Minimum != m_Maximum; }
+    // A subclass's copy of an inherited property may narrow or widen the range.
+    void SetRange(Real minimum, Real maximum) { m_Minimum = minimum; m_Maximum = maximum; }
 
     virtual void SetFromDisplayText(void* holder, const char* text) const;
 
