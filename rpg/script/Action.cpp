@@ -10,3 +10,9 @@ bool CAction::ExecuteWithOwner(CMap* map, CLayerPart* triggerPart, CAI* triggerA
 {
     return Execute(map, triggerPart, triggerAI, instigator);
 }
+
+bool CAction::ExecuteFromOwner(CMap* map, CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator, CObject*,
+                               void*)
+{
+    return Execute(map, triggerPart, triggerAI, instigator);
+}

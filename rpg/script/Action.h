@@ -2,9 +2,9 @@
 // CAction (least form)
 //
 // The scripted action base class belongs to the scripting subsystem. The core needs only its
-// class descriptor and its two execute operations, for the named canned actions and the music
-// actions: this least form offers that and nothing else. The scripting subsystem completes
-// this class.
+// class descriptor and its execute operations, for the named canned actions and the music
+// actions, and expressions run actions through their owner's form of execute: this least form
+// offers that and nothing else. The scripting subsystem completes this class.
 
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
@@ -21,4 +21,8 @@ public:
     virtual bool Execute(CMap* map, CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator);
     // Execute with the first four arguments; the owner is accepted and not used.
     bool ExecuteWithOwner(CMap* map, CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator, const char* owner);
+    // Execute with the first four arguments; the owner and the owner's field that holds the
+    // action are accepted for the owner's convenience and not used.
+    bool ExecuteFromOwner(CMap* map, CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator, CObject* owner,
+                          void* ownerSlot);
 };

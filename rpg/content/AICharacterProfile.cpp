@@ -1,0 +1,5 @@
+#include "rpg/content/AICharacterProfile.h"
+
+CAICharacterProfile::CAICharacterProfile(CLayerPart* actor) : m_pActor(actor) {}
+
+CLayerPart* CAICharacterProfile::GetActor() const { return m_pActor; }

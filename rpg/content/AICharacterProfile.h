@@ -1,0 +1,20 @@
+#pragma once
+// CAICharacterProfile (least form)
+//
+// The AI that holds a character's role-playing statistics belongs to the content subsystem.
+// Expressions carry a pointer to it as their context and ask it for the character layer part
+// whose statistics it holds; this least form offers that and nothing else. The content
+// subsystem completes this class.
+
+class CLayerPart;
+
+class CAICharacterProfile {
+public:
+    explicit CAICharacterProfile(CLayerPart* actor = nullptr);
+
+    // The character layer part whose statistics the profile holds, or null.
+    CLayerPart* GetActor() const;
+
+private:
+    CLayerPart* m_pActor;
+};
