@@ -6,6 +6,7 @@
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/script/expressions/IntegerConversion.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -45,44 +46,55 @@ const char* CNamedExpressionsArray::GetItemName(std::uint32_t index) const
     return name ? name : "";
 }
 
-const CNamedExpressionsArrayItem* CNamedExpressionsArray::FindItem(const char* name) const
+const CNamedExpressionsArrayItem* CNamedExpressionsArray::FindItem(const char* name, std::size_t length) const
 {
     for (std::uint32_t i = 0; i < m_nItems; ++i) {
         const char* itemName = m_pItems[i].GetName();
-        if (itemName && strcasecmp(itemName, name) == 0) return &m_pItems[i];
+        if (itemName && strncasecmp(itemName, name, length) == 0 && itemName[length] == '\0') return &m_pItems[i];
     }
     return nullptr;
 }
 
 CExpression* CNamedExpressionsArray::FindExpressionByName(const char* name) const
 {
-    const CNamedExpressionsArrayItem* item = FindItem(name);
+    const CNamedExpressionsArrayItem* item = FindItem(name, std::strlen(name));
     return item ? item->GetExpression() : nullptr;
 }
 
-bool CNamedExpressionsArray::IsNamedConditionTrue(const char* name, CAICharacterProfile* context) const
+bool CNamedExpressionsArray::IsNamedConditionTrue(const char* name, std::size_t length,
+                                                  CAICharacterProfile* context) const
 {
-    CExpression* expression = FindExpressionByName(name);
+    const CNamedExpressionsArrayItem* item = FindItem(name, length);
     float value = 0.0f;
-    return expression && expression->Evaluate(context, value) && IsTrueValue(value);
+    return item && item->GetExpression() && item->GetExpression()->Evaluate(context, value) && IsTrueValue(value);
+}
+
+void CNamedExpressionsArray::AppendNamedValue(std::string& out, char conversion, const char* name,
+                                              std::size_t length, CAICharacterProfile* context) const
+{
+    const CNamedExpressionsArrayItem* item = FindItem(name, length);
+    float value = 0.0f;
+    char number[32];
+    if (!item) {
+        out += '(';
+        out.append(name, length);
+        out += " is an unknown expression name)";
+    } else if (!item->GetExpression()) {
+        out += "(NULL)";
+    } else if (!item->GetExpression()->Evaluate(context, value)) {
+        out += "(Could Not Evaluate Expression)";
+    } else if (conversion && std::strchr("dDiI", conversion)) {
+        out.append(number, static_cast<std::size_t>(std::snprintf(number, sizeof number, "%d", RoundToInt32(value))));
+    } else if (conversion && std::strchr("fFgG", conversion)) {
+        out.append(number, static_cast<std::size_t>(std::snprintf(number, sizeof number, "%g", double(value))));
+    }
 }
 
 CStr CNamedExpressionsArray::FormatNamedValue(char conversion, const char* name, CAICharacterProfile* context) const
 {
-    CStr text;
-    const CNamedExpressionsArrayItem* item = FindItem(name);
-    float value = 0.0f;
-    if (!item)
-        text.Format("(%s is an unknown expression name)", name);
-    else if (!item->GetExpression())
-        text = "(NULL)";
-    else if (!item->GetExpression()->Evaluate(context, value))
-        text = "(Could Not Evaluate Expression)";
-    else if (conversion && std::strchr("dDiI", conversion))
-        text.Format("%d", RoundToInt32(value));
-    else if (conversion && std::strchr("fFgG", conversion))
-        AppendValue(text, value);
-    return text;
+    std::string text;
+    AppendNamedValue(text, conversion, name, std::strlen(name), context);
+    return CStr(text.c_str());
 }
 
 CStr CNamedExpressionsArray::FillPlaceholders(const char* text, CAICharacterProfile* context) const
@@ -92,6 +104,7 @@ CStr CNamedExpressionsArray::FillPlaceholders(const char* text, CAICharacterProf
     // `at`, into the finished part, so that it is scanned again without moving the rest.
     std::string work = text ? text : "";
     std::string done;
+    done.reserve(work.size());
     std::size_t at = 0;
     for (;;) {
         const std::size_t percent = work.find('%', at);
@@ -109,29 +122,32 @@ CStr CNamedExpressionsArray::FillPlaceholders(const char* text, CAICharacterProf
             done.append(" ERROR: Could not find end of token");
             return CStr(done.c_str());
         }
-        const char conversion = work[percent + 1];
-        const std::string token = work.substr(percent, close + 1 - percent);
-        const std::string name = work.substr(percent + 3, close - percent - 3);
+        const char        conversion = work[percent + 1];
+        const std::size_t tokenLength = close + 1 - percent;
+        const std::size_t nameLength = close - percent - 3;
         at = close + 1;
         if (conversion == '?') {
-            const std::size_t second = work.find(token, at);
+            const std::size_t second = work.find(work.data() + percent, at, tokenLength);
             const std::size_t sectionEnd = second == std::string::npos ? work.size() : second;
-            if (!IsNamedConditionTrue(name.c_str(), context))
-                at = sectionEnd;
-            if (second != std::string::npos) work.erase(second, token.size());
+            if (!IsNamedConditionTrue(work.data() + percent + 3, nameLength, context)) at = sectionEnd;
+            if (second != std::string::npos) work.erase(second, tokenLength);
             continue;
         }
-        const CStr value = FormatNamedValue(conversion, name.c_str(), context);
-        const char* replacement = value.GetCString();
-        const std::size_t length = static_cast<std::size_t>(value.GetLength());
-        if (!std::memchr(replacement, '%', length)) {
-            done.append(replacement, length);
-        } else if (length <= at) {
-            at -= length;
-            work.replace(at, length, replacement, length);
-        } else {
-            work.replace(0, at, replacement, length);
-            at = 0;
+        const std::size_t before = done.size();
+        AppendNamedValue(done, conversion, work.data() + percent + 3, nameLength, context);
+        const std::size_t length = done.size() - before;
+        if (done.find('%', before) != std::string::npos) {
+            // The replacement names a token itself: it goes back in front of the rest, to be
+            // scanned again.
+            const std::string replacement = done.substr(before);
+            done.resize(before);
+            if (length <= at) {
+                at -= length;
+                work.replace(at, length, replacement);
+            } else {
+                work.replace(0, at, replacement);
+                at = 0;
+            }
         }
     }
     done.append(work, at, std::string::npos);

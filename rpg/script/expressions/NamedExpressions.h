@@ -20,7 +20,9 @@
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/text/Str.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 class CAICharacterProfile;
 class CExpression;
@@ -52,9 +54,13 @@ public:
     const char*   GetItemName(std::uint32_t index) const override;
 
 private:
-    const CNamedExpressionsArrayItem* FindItem(const char* name) const;
+    // The first item whose name is the `length` characters at `name`, ignoring case.
+    const CNamedExpressionsArrayItem* FindItem(const char* name, std::size_t length) const;
     // True when the name's expression exists, evaluates and counts as true.
-    bool IsNamedConditionTrue(const char* name, CAICharacterProfile* context) const;
+    bool IsNamedConditionTrue(const char* name, std::size_t length, CAICharacterProfile* context) const;
+    // Appends the replacement text of a value token.
+    void AppendNamedValue(std::string& out, char conversion, const char* name, std::size_t length,
+                          CAICharacterProfile* context) const;
 
     CNamedExpressionsArrayItem* m_pItems = nullptr;
     std::uint32_t               m_nItems = 0;
