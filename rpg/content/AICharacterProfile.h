@@ -3,8 +3,9 @@
 //
 // The AI that holds a character's role-playing statistics belongs to the content subsystem.
 // Expressions carry a pointer to it as their context and ask it for the character layer part
-// whose statistics it holds; this least form offers that and nothing else. The content
-// subsystem completes this class.
+// whose statistics it holds, and actions ask a layer part for its profile; this least form
+// offers that and nothing else: parts hold no profiles yet. The content subsystem completes
+// this class.
 
 class CLayerPart;
 
@@ -14,6 +15,9 @@ public:
 
     // The character layer part whose statistics the profile holds, or null.
     CLayerPart* GetActor() const;
+
+    // The profile among the part's AIs; null for a null part or a part without one.
+    static CAICharacterProfile* GetFromLayerPart(CLayerPart* part);
 
 private:
     CLayerPart* m_pActor;
