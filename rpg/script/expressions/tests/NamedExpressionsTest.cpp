@@ -27,7 +27,7 @@ std::unique_ptr<CNamedExpressionsArray> DamageList(const char* flag)
 {
     return List({Item(nullptr, Constant("99")), Item("Dmg", Constant("12.5")), Item("Flag", Constant(flag)),
                  Item("Empty", ""), Item("Broken", Binary("CDivide", Constant("1"), Constant("0"))),
-                 Item("dmg", Constant("3"))});
+                 Item("dmg", Constant("3")), Item("Huge", Constant("-1e20")), Item("NaN", Constant("nan"))});
 }
 
 TEST(NamedExpressions, FillPlaceholders)
@@ -47,6 +47,7 @@ TEST(NamedExpressions, FillPlaceholders)
         {"%d[]", "1", "( is an unknown expression name)"},
         {"%d[Empty]", "1", "(NULL)"},
         {"%d[Broken]", "1", "(Could Not Evaluate Expression)"},
+        {"%d[Huge] %i[NaN]", "1", "-2147483648 0"},
         {"A%?[Flag]B%?[Flag]C", "1", "ABC"},
         {"A%?[Flag]B%?[Flag]C", "0", "AC"},
         {"A%?[Flag]B", "1", "AB"},
@@ -83,7 +84,7 @@ TEST(NamedExpressions, FindByNameIgnoresCaseAndUnnamedItems)
     EXPECT_EQ(CExpression::EvaluateOrZero(list->FindExpressionByName("DMG"), nullptr), 12.5f);
     EXPECT_EQ(list->FindExpressionByName(""), nullptr);
     EXPECT_EQ(list->FindExpressionByName("Nothing"), nullptr);
-    EXPECT_EQ(list->GetCount(), 6u);
+    EXPECT_EQ(list->GetCount(), 8u);
     EXPECT_STREQ(list->GetItemName(1), "Dmg");
     EXPECT_EQ(list->FindIndexByName("flag", 0), 2u);
 }
