@@ -123,7 +123,7 @@ TEST_F(ExpressionRandom, ExplainsWithAndWithoutValues)
     auto broken = Load(Object("CRandom", {"Minimum=" + Constant("2")}));
     CStr brokenText;
     broken->Explain(brokenText, "Expression", 0);
-    EXPECT_STREQ(brokenText.GetCString(), "Random(2,??)");
+    EXPECT_STREQ(brokenText.GetCString(), "Random(2,?\?)");
     brokenText.Empty();
     EXPECT_FALSE(broken->EvaluateAndExplain(nullptr, value, brokenText, "Expression", 0));
     EXPECT_STREQ(brokenText.GetCString(), "Random(2,ERROR ");
@@ -141,7 +141,7 @@ TEST(ExpressionMathFunctions, Explain)
         {"min", Aggregate("CExpressionAggregateFunctionMin", {Binary("CAdd", Constant("1"), Constant("2"))}),
          "Min(1+2)"},
         {"round down", Object("CExpressionRoundDown", {"RoundDown=" + Constant("2.5")}), "RoundDown(2.5)"},
-        {"round down without operand", Object("CExpressionRoundDown"), "RoundDown(??)"},
+        {"round down without operand", Object("CExpressionRoundDown"), "RoundDown(?\?)"},
         {"scale", Scale("15", "10", "20", "0", "100"), "15->[10-20]->[0-100]"},
         {"increase by", IncreaseBy("5"), "1+1 for each 5+1"},
         {"increase by with a maximum", IncreaseBy("5", {"Output Max=" + Constant("3")}), "1+1 for each 5+1 max out at 3"},
@@ -163,7 +163,7 @@ TEST(ExpressionMathFunctions, ResetGivesTheDefaultOperands)
     scale->ResetToDefaults();
     CStr explained;
     scale->Explain(explained, nullptr, 0);
-    EXPECT_STREQ(explained.GetCString(), "??->[0-0]->[0-0]");
+    EXPECT_STREQ(explained.GetCString(), "?\?->[0-0]->[0-0]");
 
     CExpressionIncreaseBy increase;
     increase.ResetToDefaults();

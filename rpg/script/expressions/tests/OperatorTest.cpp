@@ -124,7 +124,7 @@ TEST(ExpressionOperators, ExplainAsFormulas)
                                          "Maximum Value=" + Constant("0")}), "5>=10<=0", "(5>=10<=0){0}"},
         {"clamp missing its minimum", Object("CClampValue", {"Input Value=" + Constant("5"),
                                                              "Maximum Value=" + Constant("3")}),
-         "5>=??<=3", "(5>=??<=3){3}"},
+         "5>=?\?<=3", "(5>=?\?<=3){3}"},
     };
     for (const ExplanationCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -134,7 +134,7 @@ TEST_F(EnvelopeLinear, CreateAndExplain)
     auto empty = Load(Object("CExpressionEnvelopeLinear", {"Start Value=", "End Value=", "Change Rate Value="}));
     CStr emptyText;
     empty->Explain(emptyText, nullptr, 0);
-    EXPECT_STREQ(emptyText.GetCString(), "Envelope(start(??), end(??), change rate(??), stops)");
+    EXPECT_STREQ(emptyText.GetCString(), "Envelope(start(?\?), end(?\?), change rate(?\?), stops)");
     float value = 0.0f;
     EXPECT_FALSE(empty->Evaluate(nullptr, value));
 }

@@ -1,0 +1,7 @@
+#include "rpg/ai/base/LayerPartAI.h"
+
+IMPLEMENT_ABSTRACT_CLASS_INFO(CLayerPartAI, CObject, 1.0f)
+
+void CLayerPartAI::RegisterProperties(CClassInfo& info) { info.SetCategory("AI"); }
+
+void CLayerPartAI::DrawOverlay(CLayerPart*, CFrameInterface*) {}
