@@ -293,6 +293,15 @@ HRESULT IDirect3DDevice9::SetCurrentTexturePalette(UINT palette)
     return D3D_OK;
 }
 
+HRESULT IDirect3DDevice9::SetPaletteEntries(UINT palette, const PALETTEENTRY* entries)
+{
+    std::uint32_t first = 0;
+    if (entries)
+        std::memcpy(&first, entries, 4);
+    m_core->recorder.Add("SetPaletteEntries", palette, first);
+    return entries ? D3D_OK : D3DERR_INVALIDCALL;
+}
+
 HRESULT IDirect3DDevice9::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount)
 {
     d3dDeviceCore& core = *m_core;

@@ -279,6 +279,10 @@ private:
     D3DFORMAT     m_format;
 };
 
+struct PALETTEENTRY {
+    BYTE peRed, peGreen, peBlue, peFlags;
+};
+
 class IDirect3DVertexShader9 : public d3dUnknown {};
 class IDirect3DPixelShader9 : public d3dUnknown {};
 
@@ -307,6 +311,8 @@ public:
     HRESULT SetIndices(IDirect3DIndexBuffer9* buffer);
     HRESULT SetTexture(DWORD stage, IDirect3DTexture9* texture);
     HRESULT SetCurrentTexturePalette(UINT palette);
+    // Recorded only: no paletted texture format is offered.
+    HRESULT SetPaletteEntries(UINT palette, const PALETTEENTRY* entries);
     HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount);
     HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices, UINT stride);
     HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,

@@ -20,7 +20,7 @@ void txtDrawBuffer::Flush(float x, float y, std::uint32_t colour) {
     const float shift = m_bilinear ? 0.5f : 0.0f;
     const float origin[4] = {x - shift, y - shift, 0.0f, 1.0f};
     for (Node* n = m_head; n; n = n->next) {
-        gfxSetTexture(n->page);
+        gfxText().SetTexture(n->page);
         gfxDrawTextQuads(origin, n->quads, n->texels, n->count, colour, m_bilinear);
     }
 }

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-struct gfxTexture;
+class gfxTexture;
 
 class txtDrawBuffer {
 public:

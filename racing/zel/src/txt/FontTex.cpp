@@ -49,8 +49,8 @@ void txtFontTex::SetName(const char* name) {
 
 void txtFontTex::Reset(int glyphCount, const char* name) {
     for (int i = 0; i < kMaxPages; ++i) {
-        gfxReleaseTexture(m_pages[i]);
-        gfxReleaseTexture(m_layerPages[i]);
+        gfxText().ReleaseTexture(m_pages[i]);
+        gfxText().ReleaseTexture(m_layerPages[i]);
         m_pages[i] = m_layerPages[i] = nullptr;
     }
     SetName(name);
@@ -63,8 +63,8 @@ void txtFontTex::Reset(int glyphCount, const char* name) {
 
 void txtFontTex::Unload() {
     for (int i = 0; i < kMaxPages; ++i) {
-        gfxReleaseTexture(m_pages[i]);
-        gfxReleaseTexture(m_layerPages[i]);
+        gfxText().ReleaseTexture(m_pages[i]);
+        gfxText().ReleaseTexture(m_layerPages[i]);
         m_pages[i] = m_layerPages[i] = nullptr;
     }
     delete[] m_name;
@@ -178,21 +178,21 @@ bool txtFontTex::Load(const char* name, bool verbose) {
     if (!ok)
         return false;
 
-    const char* previous = gfxSetTextureFolder("fonts");
+    const char* previous = gfxText().SetTextureFolder("fonts");
     char saved[64];
     std::snprintf(saved, sizeof saved, "%s", previous ? previous : "");
     const bool layers = HasLayers();
     for (int i = 0; i < m_pageCount; ++i) {
         char page[kMaxNameLength + 8];
         std::snprintf(page, sizeof page, "%s_%02d", m_name, i);
-        m_pages[i] = gfxGetTexture(page, 1, 0);
+        m_pages[i] = gfxText().GetTexture(page, 1, 0);
         if (layers) {
             std::strncat(page, "s", sizeof page - std::strlen(page) - 1);
-            m_layerPages[i] = gfxGetTexture(page, 1, 0);
+            m_layerPages[i] = gfxText().GetTexture(page, 1, 0);
         }
     }
     SetBilinear(m_bilinear);
-    gfxSetTextureFolder(saved);
+    gfxText().SetTextureFolder(saved);
     return true;
 }
 

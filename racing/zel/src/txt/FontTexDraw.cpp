@@ -294,7 +294,7 @@ void txtFontTex::Draw(float x, float y, const std::uint16_t* text, float scaleX,
                     buffer->Add(texture, quads, texels, n);
                     continue;
                 }
-                gfxSetTexture(texture);
+                gfxText().SetTexture(texture);
                 if (params && params->textureOp != 4)
                     gfxSetTextureOp(0, params->textureOp);
                 gfxDrawTextQuads(origin, quads, texels, n, colour, m_bilinear);

@@ -6,7 +6,11 @@
 namespace {
 
 gfxRecording g_recording;
-std::vector<std::unique_ptr<gfxTexture>> g_textures;
+struct RecordedTexture {
+    gfxTexture  texture;
+    std::string name;
+};
+std::vector<std::unique_ptr<RecordedTexture>> g_textures;
 std::string g_previousFolder;
 
 gfxTexture* RecGetTexture(const char* name, int, int) {
@@ -15,14 +19,15 @@ gfxTexture* RecGetTexture(const char* name, int, int) {
     if (std::find(g_recording.missing.begin(), g_recording.missing.end(), full) != g_recording.missing.end())
         return nullptr;
     for (auto& t : g_textures)
-        if (t->name == full && t->refCount > 0) {
-            ++t->refCount;
-            return t.get();
+        if (t->name == full && t->texture.refCount > 0) {
+            ++t->texture.refCount;
+            return &t->texture;
         }
-    g_textures.push_back(std::make_unique<gfxTexture>());
+    g_textures.push_back(std::make_unique<RecordedTexture>());
     g_textures.back()->name = full;
+    g_textures.back()->texture.width = g_textures.back()->texture.height = 256;
     ++g_recording.liveTextures;
-    return g_textures.back().get();
+    return &g_textures.back()->texture;
 }
 
 void RecReleaseTexture(gfxTexture* texture) {
@@ -95,12 +100,6 @@ const gfxTextServices& gfxText() { return *g_services; }
 void gfxSetTextServices(const gfxTextServices* services) { g_services = services ? services : &kRecording; }
 gfxRecording& gfxRecorded() { return g_recording; }
 
-gfxTexture* gfxGetTexture(const char* name, int option1, int option0) {
-    return g_services->GetTexture(name, option1, option0);
-}
-void gfxReleaseTexture(gfxTexture* texture) { g_services->ReleaseTexture(texture); }
-const char* gfxSetTextureFolder(const char* folder) { return g_services->SetTextureFolder(folder); }
-void gfxSetTexture(gfxTexture* texture) { g_services->SetTexture(texture); }
 void gfxSetTextureOp(int stage, std::uint32_t operation) { g_services->SetTextureOp(stage, operation); }
 void gfxDrawTextQuads(const float origin[4], const std::int16_t* quads, const std::uint8_t* texels, int count,
                       std::uint32_t colour, bool bilinear) {

@@ -4,24 +4,19 @@
 // test) the recording table below answers: it hands out textures that it counts, remembers the
 // folder, the bound texture, the texture operation and the sampler filters, and records each
 // text-quad draw so a test can read back exactly what a font drew. Callers use the named calls
-// (gfxSetTexture, gfxDrawTextQuads, ...), which forward to the installed table.
+// (gfxDrawTextQuads, ...), which forward to the installed table; textures are the renderer's
+// own records, and the texture calls go through gfxText().
 //
 // Contract: main thread only. gfxGetTexture may return null (a missing page); every other call
 // accepts a null texture. The recording table owns its textures until gfxRecordingReset.
+
+#include "racing/zel/src/gfx/texture/Texture.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-struct gfxTexture {
-    std::uint32_t flags = 0;      // 0x40000 bilinear minification and magnification
-    int           width = 256;
-    int           height = 256;
-    int           refCount = 1;
-    std::string   name;
-};
-
-constexpr std::uint32_t gfxTextureBilinear = 0x40000;
+constexpr std::uint32_t gfxTextureBilinear = gfxTexture::kLinear;
 
 // Stage-0 sampler filter values of the sampler cache.
 constexpr int gfxFilterPoint  = 1;
@@ -52,10 +47,6 @@ const gfxTextServices& gfxText();
 void gfxSetTextServices(const gfxTextServices* services);  // null restores the recording table
 
 // The renderer calls by their own names; each forwards to the installed table.
-gfxTexture* gfxGetTexture(const char* name, int option1, int option0);
-void        gfxReleaseTexture(gfxTexture* texture);
-const char* gfxSetTextureFolder(const char* folder);
-void        gfxSetTexture(gfxTexture* texture);
 void        gfxSetTextureOp(int stage, std::uint32_t operation);
 void        gfxDrawTextQuads(const float origin[4], const std::int16_t* quads, const std::uint8_t* texels, int count,
                              std::uint32_t colour, bool bilinear);

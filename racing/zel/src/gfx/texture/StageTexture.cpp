@@ -1,0 +1,32 @@
+#include "racing/zel/src/gfx/MipChain.h"
+#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/gfx/texture/Palette.h"
+#include "racing/zel/src/gfx/texture/Texture.h"
+
+void gfxSetStageTexture(int stage, const gfxTexture* texture)
+{
+    IDirect3DDevice9* device = PIPE.Device();
+    if (!texture) {
+        device->SetTexture(DWORD(stage), nullptr);
+        gfxSetStageOp(DWORD(stage), D3DTOP_SELECTARG1);
+        return;
+    }
+    device->SetTexture(DWORD(stage), texture->image ? texture->image->texture : nullptr);
+    gfxSetStageOp(DWORD(stage), D3DTOP_MODULATE);
+    if (texture->palette)
+        device->SetCurrentTexturePalette(UINT(texture->palette->number));
+    const std::uint32_t f = texture->flags;
+    gfxSetSamplerState(DWORD(stage), D3DSAMP_ADDRESSU, f & gfxTexture::kClampU ? D3DTADDRESS_CLAMP : D3DTADDRESS_WRAP);
+    gfxSetSamplerState(DWORD(stage), D3DSAMP_ADDRESSV, f & gfxTexture::kClampV ? D3DTADDRESS_CLAMP : D3DTADDRESS_WRAP);
+    gfxSetSamplerState(DWORD(stage), D3DSAMP_MIPFILTER, f & gfxTexture::kMipmapped ? D3DTEXF_LINEAR : D3DTEXF_POINT);
+    const DWORD filter = f & gfxTexture::kLinear ? D3DTEXF_LINEAR : D3DTEXF_POINT;
+    gfxSetSamplerState(DWORD(stage), D3DSAMP_MINFILTER, filter);
+    gfxSetSamplerState(DWORD(stage), D3DSAMP_MAGFILTER, filter);
+}
+
+void gfxSetTexture(const gfxTexture* texture)
+{
+    gfxState().texture = texture;
+    gfxSetStageTexture(0, texture);
+}

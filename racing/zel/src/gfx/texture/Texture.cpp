@@ -1,0 +1,221 @@
+#include "racing/zel/src/gfx/texture/Texture.h"
+
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/dat/HashTable.h"
+#include "racing/zel/src/dat/Resource.h"
+#include "racing/zel/src/gfx/Image.h"
+#include "racing/zel/src/gfx/MipChain.h"
+#include "racing/zel/src/gfx/texture/Palette.h"
+#include "racing/zel/src/gfx/texture/PaletteVariant.h"
+#include "racing/zel/src/gfx/texture/TextureLoaders.h"
+#include "racing/zel/src/memory/MemoryAllocator.h"
+#include "racing/zel/src/memory/New.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint16_t kImageBucket = 1;
+HashTable   g_table(true);   // emptied with the engine heap
+gfxTexture* g_textures = nullptr;
+
+HashTable& Table()
+{
+    if (g_table.SlotCount() == 0)
+        g_table.Init(101);
+    return g_table;
+}
+
+gfxTexture* NewTexture(int width, int height, std::uint32_t flags, int line)
+{
+    auto* texture = new ("wintexture.c", line) gfxTexture;
+    if (!texture)
+        return nullptr;
+    texture->width = std::uint16_t(width);
+    texture->height = std::uint16_t(height);
+    texture->flags = flags;
+    gfxLinkTexture(texture);
+    return texture;
+}
+
+bool HasAlpha(int format, bool withLuminance)
+{
+    switch (format) {
+    case gfxImage::kRGBA32: case gfxImage::kARGB1555: case gfxImage::kP8: case gfxImage::kP4: return true;
+    case gfxImage::kA4L4: case gfxImage::kA8L8: case gfxImage::kA8: return withLuminance;
+    default: return false;
+    }
+}
+
+void ReleaseChain(gfxMipChain* chain)
+{
+    if (chain && --chain->refCount <= 0)
+        delete chain;
+}
+
+void Destroy(gfxTexture* texture)
+{
+    if (texture->palette)
+        texture->palette->Release();
+    ReleaseChain(texture->image);
+    // Every name that leads here goes, not only the texture's own: a base texture stored under
+    // a palette-variant name must not be found after it is gone.
+    if (g_table.SlotCount() != 0)
+        g_table.DeleteAllData(texture);
+    memFree(texture->name);
+    for (gfxTexture** link = &g_textures; *link; link = &(*link)->next)
+        if (*link == texture) {
+            *link = texture->next;
+            break;
+        }
+    delete texture;
+}
+
+char* CopyName(const char* name)
+{
+    const std::size_t length = std::strlen(name) + 1;
+    auto* copy = static_cast<char*>(memAllocate(length, "wintexture.c", 257));
+    if (copy)
+        std::memcpy(copy, name, length);
+    return copy;
+}
+
+} // namespace
+
+void gfxNormaliseTextureName(char* out, int size, const char* name)
+{
+    int i = 0;
+    for (; name[i] && i < size - 1; ++i)
+        out[i] = name[i] == '/' ? '\\' : char(std::tolower(static_cast<unsigned char>(name[i])));
+    out[i] = 0;
+}
+
+void gfxTexture::RelocateResource(void* entry)
+{
+    gfxTexture* texture;
+    std::memcpy(&texture, entry, sizeof texture);
+    if (texture)
+        texture->refCount = kPreloadedCount;
+}
+
+gfxTexture* gfxGetTexture(const char* name, bool wantMipmaps, bool quiet)
+{
+    if (void* preloaded = datResourceIndex::Find(name, datFourCC('T', 'E', 'X', '0')))
+        return static_cast<gfxTexture*>(preloaded);
+    memBucketScope bucket(kImageBucket);
+    char key[256];
+    gfxNormaliseTextureName(key, sizeof key, name);
+    void* found = nullptr;
+    if (Table().Lookup(key, &found)) {
+        if (found)
+            ++static_cast<gfxTexture*>(found)->refCount;
+        return static_cast<gfxTexture*>(found);
+    }
+    gfxTexture* texture = gfxGetPaletteVariant(key, wantMipmaps);
+    if (!texture) {
+        if (gfxImage* image = gfxLoadImage(key, wantMipmaps, quiet)) {
+            texture = gfxCreateTextureFromImage(image, wantMipmaps && image->next != nullptr);
+            if (texture)
+                texture->name = CopyName(key);
+            image->Release();
+        }
+    }
+    Table().Insert(key, texture);
+    return texture;
+}
+
+void gfxReleaseTexture(gfxTexture* texture)
+{
+    if (texture && --texture->refCount == 0)
+        Destroy(texture);
+}
+
+void gfxInitTextureTable() { g_table.Init(101); }
+
+void gfxPruneTextureTable()
+{
+    int pruned = 0;
+    HashIterator it;
+    for (bool more = Table().First(&it); more;) {
+        const char* key = it.key;
+        const bool empty = it.data == nullptr;
+        more = Table().Next(&it);
+        if (empty) {
+            Table().Delete(key);
+            ++pruned;
+        }
+    }
+    if (pruned)
+        coreDisplayf("Pruned %d NULL entries in texture hashtable", pruned);
+}
+
+gfxTexture* gfxCreateTextureFromImage(gfxImage* image, bool wantMipmaps)
+{
+    memBucketScope bucket(kImageBucket);
+    int levels = 0;
+    if (wantMipmaps)
+        for (const gfxImage* level = image->next; level && levels < 8; level = level->next)
+            ++levels;
+    gfxMipChain* chain = gfxMipChain::Create(image->width, image->height, image->format, levels);
+    if (!chain)
+        return nullptr;
+    std::uint32_t flags = gfxTexture::kLinear | (levels > 0 ? gfxTexture::kMipmapped : 0);
+    if (HasAlpha(image->format, true))
+        flags |= gfxTexture::kAlpha;
+    gfxTexture* texture = NewTexture(image->width, image->height, flags, 112);
+    if (!texture) {
+        ReleaseChain(chain);
+        return nullptr;
+    }
+    texture->image = chain;
+    if (image->format == gfxImage::kP8 || image->format == gfxImage::kP4)
+        texture->palette = gfxCreatePalette(image->format == gfxImage::kP8 ? 256 : 16);
+    if (texture->palette && image->palette)
+        gfxCopyPalette(texture->palette, image->palette);
+    chain->Upload(*image);
+    texture->flags |= image->textureFlags;
+    return texture;
+}
+
+gfxTexture* gfxCreateTexture(int width, int height, std::uint32_t flags)
+{
+    memBucketScope bucket(kImageBucket);
+    int format;
+    if (flags & 16)
+        format = flags & 2 ? gfxImage::kD16 : flags & 4 ? gfxImage::kD32 : gfxImage::kD24X8;
+    else
+        format = flags & 2 ? gfxImage::kARGB1555 : flags & 4 ? gfxImage::kRGBA32 : gfxImage::kRGB24;
+    gfxMipChain* chain = gfxMipChain::CreateRenderTarget(width, height, format);
+    if (!chain)
+        return nullptr;
+    gfxTexture* texture = NewTexture(width, height, 0x70001, 226);
+    if (!texture) {
+        ReleaseChain(chain);
+        return nullptr;
+    }
+    texture->image = chain;
+    return texture;
+}
+
+void gfxReleaseAllTextures()
+{
+    while (gfxTexture* first = g_textures) {
+        while (g_textures == first)
+            gfxReleaseTexture(first);
+    }
+}
+
+void gfxLinkTexture(gfxTexture* texture)
+{
+    texture->next = g_textures;
+    g_textures = texture;
+}
+
+int gfxTextureCount()
+{
+    int count = 0;
+    for (const gfxTexture* t = g_textures; t; t = t->next)
+        ++count;
+    return count;
+}

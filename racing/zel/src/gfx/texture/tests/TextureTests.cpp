@@ -1,0 +1,164 @@
+#include "racing/zel/src/gfx/texture/tests/TextureTestSupport.h"
+
+#include "racing/zel/src/gfx/Image.h"
+#include "racing/zel/src/gfx/MipChain.h"
+#include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/gfx/texture/Palette.h"
+#include "racing/zel/src/gfx/texture/Texture.h"
+
+namespace {
+
+int g_loads = 0;
+gfxImage* CountingLoader(const char* name, bool wantMipmaps, bool quiet)
+{
+    ++g_loads;
+    return gfxLoadTexture(name, wantMipmaps, quiet);
+}
+
+class TextureTableTest : public TextureTest {
+protected:
+    void SetUp() override
+    {
+        TextureTest::SetUp();
+        gfxInitTextureTable();
+        g_loads = 0;
+        gfxLoadImage = CountingLoader;
+    }
+    void TearDown() override
+    {
+        gfxLoadImage = gfxLoadTexture;
+        gfxReleaseAllTextures();
+        gfxInitTextureTable();
+        TextureTest::TearDown();
+    }
+    void WriteTga(const std::string& name) { Write(name + ".tga", TgaHeader(2, 2, 32).fill(16, 200)); }
+    static Bytes PaletteFile(int versionHigh, int count, int entries)
+    {
+        Bytes file = Bytes().text("RIFF").u32({0}).text("PAL data").u32({0}).u8({0, versionHigh}).u16({count});
+        return file.fill(4 * entries, 0);
+    }
+};
+
+} // namespace
+
+TEST_F(TextureTableTest, NamesMatchWhateverTheirCaseAndSlashes)
+{
+    WriteTga("cars/red");
+    gfxTexture* first = gfxGetTexture("Cars/Red", false, false);
+    gfxTexture* second = gfxGetTexture("cars\\red", false, false);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first->refCount, 2u);
+    EXPECT_STREQ(first->name, "cars\\red");
+    EXPECT_EQ(first->flags, gfxTexture::kAlpha | gfxTexture::kLinear);
+    gfxReleaseTexture(first);
+    gfxReleaseTexture(second);
+    EXPECT_EQ(gfxTextureCount(), 0);
+    EXPECT_EQ(gfxGetTexture("cars/red", false, false)->refCount, 1u);   // loaded afresh
+}
+
+TEST_F(TextureTableTest, AMissingTextureIsSearchedForOnceUntilPruned)
+{
+    EXPECT_EQ(gfxGetTexture("nosuch", false, true), nullptr);
+    EXPECT_EQ(gfxGetTexture("nosuch", false, true), nullptr);
+    EXPECT_EQ(g_loads, 1);
+    gfxPruneTextureTable();
+    EXPECT_TRUE(Printed("Pruned 1 NULL entries in texture hashtable"));
+    EXPECT_EQ(gfxGetTexture("nosuch", false, true), nullptr);
+    EXPECT_EQ(g_loads, 2);
+}
+
+TEST_F(TextureTableTest, AVariantOfAnUnpalettedTextureIsTheTextureItself)
+{
+    WriteTga("car");
+    Write("car-0002.pal", PaletteFile(3, 1, 1));
+    gfxTexture* car = gfxGetTexture("car", false, false);
+    gfxTexture* variant = gfxGetTexture("car-0002", false, false);
+    EXPECT_EQ(variant, car);
+    EXPECT_EQ(car->refCount, 3u);   // the caller, the variant's caller and the variant's table entry
+    gfxReleaseAllTextures();
+    gfxTexture* again = gfxGetTexture("car-0002", false, true);   // found afresh, not the destroyed one
+    EXPECT_EQ(again, gfxGetTexture("car", false, true));
+    EXPECT_EQ(again->refCount, 3u);
+}
+
+TEST_F(TextureTableTest, ANameWithoutVariantSuffixEndsAfterOneReport)
+{
+    WriteTga("car-0001");
+    Write("car-0001.pal", PaletteFile(3, 1, 1));
+    gfxTexture* texture = gfxGetTexture("car-0001", false, false);
+    EXPECT_NE(texture, nullptr);   // loaded as a plain texture
+    EXPECT_TRUE(Printed("Improper palette filename - car-0001"));
+}
+
+TEST_F(TextureTableTest, MalformedPaletteFilesAreNoVariant)
+{
+    WriteTga("sign");
+    struct Case {
+        Bytes       file;
+        const char* message;
+    } cases[] = {
+        {Bytes().text("RIFX"), "sign-b - not a RIFF PAL file"},
+        {Bytes().text("RIFF").u32({0}).text("WAVEdata").u32({0}).u32({0}), "sign-b - not a PAL file (form not PAL)"},
+        {Bytes().text("RIFF").u32({0}).text("PAL list").u32({0}).u32({0}), "sign-b - not a PAL file (no data chunk)"},
+        {PaletteFile(0, 257, 257), "sign-b - a palette holds at most 256 entries, not 257"},
+        {PaletteFile(0, 4, 3), "sign-b - cut short"},
+    };
+    for (const Case& c : cases) {
+        console.clear();
+        Write("sign-b.pal", c.file);
+        gfxPaletteFile read;
+        Stream* stream = Stream::Open((scratch.Path() / "texture" / "sign-b.pal").c_str(), true);
+        ASSERT_NE(stream, nullptr);
+        EXPECT_FALSE(gfxReadPaletteFile(stream, "sign-b", &read));
+        stream->Close();
+        EXPECT_TRUE(Printed(c.message)) << console;
+    }
+}
+
+TEST_F(TextureTableTest, PaletteNumbersRunOutAfter2048)
+{
+    const int before = gfxPaletteNumbersInUse();
+    std::vector<gfxTexturePalette*> palettes;
+    while (gfxTexturePalette* p = gfxCreatePalette(16))
+        palettes.push_back(p);
+    EXPECT_EQ(int(palettes.size()) + before, gfxTexturePalette::kNumbers);
+    EXPECT_EQ(palettes.back()->number, gfxTexturePalette::kNumbers - 1);
+    palettes[3]->Release();
+    gfxTexturePalette* again = gfxCreatePalette(256);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->number, palettes[0]->number + 3);   // the lowest free number
+    palettes[3] = again;
+    for (gfxTexturePalette* p : palettes)
+        p->Release();
+    EXPECT_EQ(gfxPaletteNumbersInUse(), before);
+    EXPECT_EQ(gfxCreatePalette(17), nullptr);
+}
+
+TEST_F(TextureTableTest, RenderTargetsTakeTheirFormatFromTheFlags)
+{
+    gfxTexture* colour = gfxCreateTexture(256, 256, 4);
+    gfxTexture* depth = gfxCreateTexture(256, 256, 16 | 4);
+    ASSERT_TRUE(colour && depth);
+    EXPECT_EQ(colour->image->format, gfxImage::kRGBA32);
+    EXPECT_NE(colour->image->texture, nullptr);
+    EXPECT_EQ(depth->image->format, gfxImage::kD32);
+    EXPECT_NE(depth->image->depthSurface, nullptr);
+    EXPECT_EQ(colour->flags, 0x70001u);
+}
+
+TEST_F(TextureTableTest, BindingAStageFollowsTheTextureFlags)
+{
+    WriteTga("clamped");
+    gfxTexture* texture = gfxGetTexture("clamped", false, false);
+    texture->flags |= gfxTexture::kClampU;
+    gfxSetTexture(texture);
+    EXPECT_EQ(gfxState().texture, texture);
+    EXPECT_EQ(gfxGetSamplerState(0, D3DSAMP_ADDRESSU), DWORD(D3DTADDRESS_CLAMP));
+    EXPECT_EQ(gfxGetSamplerState(0, D3DSAMP_ADDRESSV), DWORD(D3DTADDRESS_WRAP));
+    EXPECT_EQ(gfxGetSamplerState(0, D3DSAMP_MAGFILTER), DWORD(D3DTEXF_LINEAR));
+    EXPECT_EQ(gfxGetStageState(0, D3DTSS_COLOROP), DWORD(D3DTOP_MODULATE));
+    gfxSetTexture(nullptr);
+    EXPECT_EQ(gfxGetStageState(0, D3DTSS_COLOROP), DWORD(D3DTOP_SELECTARG1));
+    EXPECT_EQ(gfxGetSamplerState(0, D3DSAMP_ADDRESSU), DWORD(D3DTADDRESS_CLAMP));
+}
