@@ -9,6 +9,7 @@
 #include "racing/zel/src/gfx/Vgl.h"
 #include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/gfx/Window.h"
+#include "racing/zel/src/gfx/screenshot/ScreenShot.h"
 #include "racing/zel/src/input/Input.h"
 
 #include "platform/win32/system/Clock.h"
@@ -206,6 +207,7 @@ void gfxPipeline::EndFrame()
     ApplyBrightness(gfxGetFrameStatistics().wholeFrame / 1000.0f);
     if (m_afterPresentOn)
         m_afterPresent.CallAll(false);
+    gfxUpdateScreenShot();
     ++m_frames;
     gfxClearCurrentViewport();
 }
