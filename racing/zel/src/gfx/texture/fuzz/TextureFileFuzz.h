@@ -1,0 +1,39 @@
+#pragma once
+// Shared by the texture-file fuzz targets: the input's first byte chooses paletted textures
+// and mip levels, the rest becomes "texture/t.<extension>" in a private folder, which the
+// loader reads; every pixel of every level is then touched.
+
+#include "racing/zel/src/dat/AssetManager.h"
+#include "racing/zel/src/gfx/Image.h"
+#include "racing/zel/src/gfx/texture/TextureLoaders.h"
+
+#include "platform/win32/files/PrivateScratchFolder.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+inline int FuzzTextureFile(const std::uint8_t* data, std::size_t size, const char* extension,
+                           gfxImage* (*load)(const char*, bool))
+{
+    if (size < 1)
+        return 0;
+    static const PrivateScratchFolder folder("zel-texture-fuzz");
+    static datAssetManagerTree        assets;
+    static const bool made = std::filesystem::create_directories(folder.Path() / "texture");
+    (void)made;
+    datAssetManager::SetBasePath((folder.Path().string() + "/").c_str());
+    gfxSetTextureFolder("texture");
+    folder.WriteFile(std::string("texture/t.") + extension, data + 1, size - 1);
+    gfxForcePalettedTextures(data[0] & 1);
+    if (gfxImage* image = load("t", (data[0] & 2) != 0)) {
+        unsigned sum = 0;
+        for (const gfxImage* level = image; level; level = level->next)
+            for (int i = 0; i < level->stride * level->height; ++i)
+                sum += level->pixels[i];
+        volatile unsigned sink = sum;
+        (void)sink;
+        image->Release();
+    }
+    return 0;
+}
