@@ -15,7 +15,13 @@ struct GlobalBlock {
     std::vector<unsigned char> bytes;
 };
 
+HGLOBAL FreeBlock(HGLOBAL block);
+
 struct ClipboardState {
+    ~ClipboardState()
+    {
+        for (auto& entry : blocks) FreeBlock(entry.second);
+    }
     bool                        open = false;
     std::map<UINT, HGLOBAL>     blocks;        // formats other than CF_TEXT, and CF_TEXT as last read
     std::vector<std::string>    formatNames;   // index i is format 0xC000 + i
@@ -34,6 +40,12 @@ void FreeBlockOf(UINT format)
     if (found == state.blocks.end()) return;
     GlobalFree(found->second);
     state.blocks.erase(found);
+}
+
+HGLOBAL FreeBlock(HGLOBAL block)
+{
+    delete static_cast<GlobalBlock*>(block);
+    return nullptr;
 }
 
 } // namespace
@@ -56,11 +68,7 @@ BOOL GlobalUnlock(HGLOBAL block) { return block ? TRUE : FALSE; }
 
 std::size_t GlobalSize(HGLOBAL block) { return block ? static_cast<GlobalBlock*>(block)->bytes.size() : 0; }
 
-HGLOBAL GlobalFree(HGLOBAL block)
-{
-    delete static_cast<GlobalBlock*>(block);
-    return nullptr;
-}
+HGLOBAL GlobalFree(HGLOBAL block) { return FreeBlock(block); }
 
 BOOL OpenClipboard(HWND)
 {

@@ -263,6 +263,8 @@ public:
     void CancelCapture();
 
 protected:
+    // Offers a press to the children (bringing the target to the front); true when one took it.
+    bool RouteMouseDownToChildren(std::int32_t button, POINT point);
     // Tries to capture a press nobody took; the cursor goes to the pointer.
     bool TryCapture(std::int32_t button, POINT point);
     void SetPressPosition(POINT point) { m_pressPosition = point; }

@@ -31,6 +31,11 @@ bool CJWindow::TryCapture(std::int32_t button, POINT point)
 
 bool CJWindow::MouseDown(std::int32_t button, POINT point)
 {
+    return RouteMouseDownToChildren(button, point) || TryCapture(button, point);
+}
+
+bool CJWindow::RouteMouseDownToChildren(std::int32_t button, POINT point)
+{
     bool broughtToFront = false;
     for (CJWindow* child = m_pFirstChild; child;) {
         CJWindow* next = child->m_pNextSibling;
@@ -47,7 +52,7 @@ bool CJWindow::MouseDown(std::int32_t button, POINT point)
         if (child->m_bModal) break;
         child = next;
     }
-    return TryCapture(button, point);
+    return false;
 }
 
 bool CJWindow::MouseDoubleClick(std::int32_t button, POINT point, bool* passOn)

@@ -87,7 +87,7 @@ bool CJButton::HitTestPicture(POINT point, CFrame* picture) const
 bool CJButton::MouseDown(std::int32_t button, POINT point)
 {
     if (button == kLeft && m_bPressed) return true;
-    if (CJWindow::MouseDown(button, point)) return true;
+    if (RouteMouseDownToChildren(button, point)) return true;
     if (button == kRight) {
         if (!m_pRightClickHandler) return false;
         m_pRightClickHandler->Invoke();
