@@ -2,6 +2,7 @@
 
 #include "rpg/core/shell/GlobalHandlers.h"
 #include "rpg/core/shell/KeyboardState.h"
+#include "rpg/graphics2d/BlitTables.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/ToolkitState.h"
 
@@ -22,6 +23,7 @@ bool RecordSound(CMessage& message)
 void ToolkitTest::SetUp()
 {
     FontTest::SetUp();
+    if (!AreBlitScaleTablesBuilt()) BuildBlitScaleTables();  // translucent drawing, as at start-up
     m_font = MakeFont(10.0f);
     GetToolkitState().defaultFont  = m_font.get();
     GetToolkitState().smallSpacing = -1;

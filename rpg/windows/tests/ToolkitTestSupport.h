@@ -1,9 +1,9 @@
 #pragma once
 // The fixture of the window toolkit tests: the font tests' data folder and 16-bit screen, the
-// test font as the toolkit's default font, an 800 x 600 screen frame with its screen window,
-// and helpers that play input the way the message pump leaves it (pointer fields, typed codes
-// and held keys) and run frames on the headless clock. Sounds offered to the global key
-// handlers are recorded.
+// blit tables of translucent drawing, the test font as the toolkit's default font, an
+// 800 x 600 screen frame with its screen window, and helpers that play input the way the
+// message pump leaves it (pointer fields, typed codes and held keys) and run frames on the
+// headless clock. Sounds offered to the global key handlers are recorded.
 
 #include "rpg/graphics2d/fonts/tests/FontTestSupport.h"
 #include "rpg/windows/base/ScreenWindow.h"
