@@ -1,3 +1,4 @@
+#include "rpg/core/shell/GameServices.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/KeyRepeat.h"
 #include "rpg/windows/controls/Button.h"
@@ -191,6 +192,20 @@ TEST_F(ScreenWindow, DisabledInputFreezesTheTree)
     m_screen->EnableInput();
     ClickAt(at.x, at.y);
     EXPECT_EQ(m_counters[0].clicks, 1);
+}
+
+TEST_F(ScreenWindow, TheGameObjectReachesTheRootThroughItsServices)
+{
+    SGameServices& services = GetGameServices();
+    ASSERT_NE(services.createScreenWindow, nullptr);
+    auto frame = MakeTarget(320, 200);
+    CScreenWindow* second = services.createScreenWindow(frame.get(), nullptr);
+    EXPECT_EQ(CScreenWindow::GetInstance(), m_screen);  // the first made stays the program's
+    EXPECT_EQ(second->GetWidth(), 320);
+    services.updateScreenWindow(second, 0.03f);
+    services.redrawScreenWindow(second);
+    services.deleteScreenWindow(second);
+    EXPECT_EQ(CScreenWindow::GetInstance(), m_screen);
 }
 
 } // namespace
