@@ -1,35 +1,70 @@
 #pragma once
 // CMousePointer: the one global mouse pointer of the game-drawn window toolkit.
 //
-// The message pump writes its input fields (position, held buttons, double clicks, wheel;
-// see SPointerInput); the pointer's own update consumes them. It decides which system cursor
-// shows over the game's window: none while the game draws its own pointer, the standard
-// arrow while the application is inactive or the pointer is hidden without a cursor sequence.
-// Main thread only.
+// The message pump writes its input fields (position in client pixels, held buttons, double
+// clicks, wheel notches; see SPointerInput); the screen window reads them once per frame. The
+// pointer draws an animated cursor sequence in place of the system cursor, with an optional
+// drag image under it, and decides which system cursor shows over the game's window: the
+// standard arrow when the system cursor is asked for, while the application is inactive, or
+// while the pointer is visible without a sequence; none otherwise. Main thread only.
 
 #include "rpg/core/shell/AppShell.h"
+
+class CFrame;
+class CFrameInterface;
+class CSequence;
 
 class CMousePointer : public SPointerInput {
 public:
     static CMousePointer& GetInstance();
 
+    // ---- position and input ----
+    void          GetPosition(std::int32_t* x, std::int32_t* y) const { *x = m_nX, *y = m_nY; }
+    POINT         GetPosition() const { return POINT{m_nX, m_nY}; }
+    // Stores the position (the system cursor stays where it is: the stand-in cannot move it).
+    void          SetPosition(std::int32_t x, std::int32_t y);
+    std::uint32_t GetButtons() const { return m_nButtons; }
+    // A waiting double click of the button bit: taken, and the bit's held state cleared.
+    bool          TakeDoubleClick(std::uint32_t bit);
+    // Whole wheel notches, toward zero; the remainder stays.
+    std::int32_t  TakeWheelSteps();
+
+    // ---- cursor sequence ----
+    // Answers the previous sequence.
+    CSequence*    SetCursorSequence(CSequence* sequence, bool looping, bool reversed);
+    CSequence*    GetCursorSequence() const { return m_pCursorSequence; }
+    void          RestartSequence();
+    void          Advance(float elapsed);
+    float         GetFramePosition() const { return m_framePosition; }
+    bool          IsFinished() const { return m_bFinished; }
+    void          Draw(CFrameInterface& frame);
+    // The current frame's rectangle at the pointer; false without one.
+    bool          GetCursorRect(RECT* out) const;
+    void          SetDragImage(CFrame* image, float opacity);
+
+    // ---- the system cursor ----
+    void UseSystemCursor();
+    // Show and Hide answer the previous visible flag.
+    bool Show();
+    bool Hide();
+    bool SetVisible(bool visible);
+    bool IsVisible() const { return m_bVisible; }
+    void ApplyCursorVisibility();
     void SetAppInactive();
     void ClearAppInactive();
     bool IsAppInactive() const { return m_bAppInactive; }
 
-    // Clears the hidden flag; answers its previous value.
-    bool Show();
-    bool IsHidden() const { return m_bHidden; }
-
-    // The system cursor for the window's client area.
-    void OnSetCursor();
-
-    // The animated cursor the game draws; null: none set.
-    void        SetCursorSequence(const void* sequence) { m_pCursorSequence = sequence; }
-    const void* GetCursorSequence() const { return m_pCursorSequence; }
-
 private:
-    bool        m_bAppInactive = false;
-    bool        m_bHidden = true;
-    const void* m_pCursorSequence = nullptr;
+    std::uint32_t FrameCount() const;
+
+    CSequence* m_pCursorSequence = nullptr;
+    CFrame*    m_pDragImage = nullptr;
+    float      m_dragOpacity = 1.0f;
+    float      m_framePosition = 0.0f;
+    bool       m_bSystemCursor = false;
+    bool       m_bVisible = false;
+    bool       m_bLooping = true;
+    bool       m_bFinished = false;
+    bool       m_bReversed = false;
+    bool       m_bAppInactive = false;
 };

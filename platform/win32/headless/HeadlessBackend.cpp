@@ -73,6 +73,13 @@ public:
 
     ScreenInfo Screen() override { return m_screen; }
 
+    void PutClipboardText(const std::string& text) override { m_clipboard = text, m_clipboardHoldsText = true; }
+    bool GetClipboardText(std::string* text) override
+    {
+        if (m_clipboardHoldsText) *text = m_clipboard;
+        return m_clipboardHoldsText;
+    }
+
     unsigned long PassCount() const { return m_pass; }
     bool PointerShown() const { return m_pointerShown; }
     void SetScreen(int width, int height, int bits)
@@ -215,6 +222,8 @@ private:
     std::size_t                m_next = 0;
     bool                       m_scriptChecked = false;
     bool                       m_pointerShown = true;
+    std::string                m_clipboard;  // the in-memory clipboard
+    bool                       m_clipboardHoldsText = false;
     HWND                       m_lastInputWindow = nullptr;
     std::mutex                 m_listenerLock;
     std::vector<void (*)()>    m_listeners;

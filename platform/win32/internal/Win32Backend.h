@@ -5,6 +5,7 @@
 #include "platform/win32/Win32Types.h"
 
 #include <cstdint>
+#include <string>
 
 struct WindowState;
 
@@ -51,6 +52,10 @@ public:
     virtual void CaptureMouse(bool on) = 0;
 
     virtual ScreenInfo Screen() = 0;
+
+    // The system clipboard's plain text: replaced by Put; Get answers false when it holds none.
+    virtual void PutClipboardText(const std::string& text) = 0;
+    virtual bool GetClipboardText(std::string* text) = 0;
 };
 
 // The driver in use; chooses it on the first call.

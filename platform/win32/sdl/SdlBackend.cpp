@@ -166,6 +166,21 @@ public:
             SDL_RaiseWindow(native);
     }
 
+    void PutClipboardText(const std::string& text) override
+    {
+        if (Start()) SDL_SetClipboardText(text.c_str());
+    }
+
+    bool GetClipboardText(std::string* text) override
+    {
+        if (!Start() || !SDL_HasClipboardText()) return false;
+        char* held = SDL_GetClipboardText();
+        if (!held) return false;
+        *text = held;
+        SDL_free(held);
+        return true;
+    }
+
     void ShowPointer(bool arrow) override
     {
         if (Start())

@@ -700,12 +700,18 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint)
 
 BOOL SystemParametersInfoA(UINT action, UINT, void* pvParam, UINT)
 {
-    if (action != SPI_GETWORKAREA || pvParam == nullptr) {
+    if (pvParam == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    *static_cast<RECT*>(pvParam) = ActiveBackend().Screen().workArea;
-    return TRUE;
+    switch (action) {
+    case SPI_GETWORKAREA:      *static_cast<RECT*>(pvParam) = ActiveBackend().Screen().workArea; return TRUE;
+    case SPI_GETKEYBOARDDELAY: *static_cast<DWORD*>(pvParam) = 1; return TRUE;
+    case SPI_GETKEYBOARDSPEED: *static_cast<DWORD*>(pvParam) = 31; return TRUE;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
 }
 
 int GetSystemMetrics(int index)

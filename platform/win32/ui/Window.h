@@ -159,8 +159,11 @@ struct PAINTSTRUCT {
 HDC  BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 
-constexpr UINT SPI_GETWORKAREA = 0x0030;
-// SPI_GETWORKAREA fills a RECT with the screen less the desktop's panels.
+constexpr UINT SPI_GETKEYBOARDSPEED = 0x000A;
+constexpr UINT SPI_GETKEYBOARDDELAY = 0x0016;
+constexpr UINT SPI_GETWORKAREA      = 0x0030;
+// SPI_GETWORKAREA fills a RECT with the screen less the desktop's panels. SPI_GETKEYBOARDDELAY
+// (0 to 3) and SPI_GETKEYBOARDSPEED (0 to 31) fill a DWORD with Windows' defaults, 1 and 31.
 BOOL SystemParametersInfoA(UINT action, UINT uiParam, void* pvParam, UINT winIni);
 
 constexpr int SM_CXSCREEN = 0;

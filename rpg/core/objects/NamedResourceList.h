@@ -103,12 +103,14 @@ protected:
     void        FinishScan();
     const CStr& GetCategoryFolder() const { return m_categoryFolder; }
     const char* GetExtension() const      { return m_pszExtension; }
+    // The folder text with its '|' turned into '/': the folder that scans look in.
+    const CStr& GetScanFolder() const     { return m_folderPath; }
+    // Names found by a scan of `folder` become entries, relative to `base`.
+    void AddScannedNames(const CStr& folder, const char* extension, const CStr& base, UINT scanFlags);
 
 private:
     void RescanIfNeeded() const;  // a pending rescan runs before every operation
     void Rescan();
-    // Names found by a scan of `folder` become entries, relative to `base`.
-    void AddScannedNames(const CStr& folder, const char* extension, const CStr& base, UINT scanFlags);
 
     const char*                m_pszExtension;
     const char*                m_pszCacheExtension;

@@ -77,7 +77,7 @@ void RecordInput(const MSG& msg)
         break;
     case WM_MOUSEMOVE:
         if (pointer) {
-            pointer->m_nX = LOWORD(static_cast<std::uintptr_t>(msg.lParam));
+            pointer->m_nX = static_cast<short>(LOWORD(static_cast<std::uintptr_t>(msg.lParam)));
             pointer->m_nY = static_cast<short>(HIWORD(static_cast<std::uintptr_t>(msg.lParam)));
         }
         break;

@@ -113,7 +113,10 @@ std::int32_t CFont::DrawMultiLineText(CFrameInterface* frame, std::int32_t x, st
     while (length > 0) {
         const std::int32_t feed = text.FindChar(LineFeed, start);
         const std::int32_t end  = feed < 0 ? length : feed;
-        DrawText(frame, x, y, text.Mid(start, end - start), alignment, 0);
+        if (start == 0 && end == length)
+            DrawText(frame, x, y, text, alignment, 0);  // one line: no copy to make
+        else
+            DrawText(frame, x, y, text.Mid(start, end - start), alignment, 0);
         ++lines;
         y += GetLineHeight() + spacing;
         if (feed < 0 || feed + 1 >= length) break;

@@ -1,6 +1,8 @@
 #include "rpg/windows/MousePointer.h"
 
 #include "rpg/core/shell/GameServices.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/models/Sequence.h"
 
 #include "platform/win32/ui/Cursor.h"
 
@@ -8,35 +10,101 @@
 
 namespace {
 
-TEST(MousePointer, SystemCursorFollowsHiddenAndInactiveFlags)
+// A sequence of `frames` one-pixel frames at 10 frames per second.
+class PointerSequence : public CSequence {
+public:
+    explicit PointerSequence(std::uint32_t frames)
+    {
+        for (std::uint32_t i = 0; i < frames; ++i) {
+            auto* frame = new CFrame;
+            frame->Create(4, 6, 16);
+            AppendFrame(frame);
+        }
+    }
+    float GetFramesPerSecond() const override { return 10.0f; }
+};
+
+class MousePointer : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        CMousePointer& pointer = CMousePointer::GetInstance();
+        pointer.SetCursorSequence(nullptr, true, false);
+        pointer.ClearAppInactive();
+        pointer.Hide();
+    }
+};
+
+TEST_F(MousePointer, SystemCursorFollowsVisibilitySequenceAndInactivity)
 {
     CMousePointer& pointer = CMousePointer::GetInstance();
     const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
     EXPECT_EQ(GetGameServices().pointerInput, &pointer);
+    PointerSequence sequence(1);
 
-    // Hidden: the arrow unless a cursor sequence is set and the game is active.
     struct Case {
-        bool        inactive;
-        const void* sequence;
-        HCURSOR     shown;
-    } const hidden[] = {{false, nullptr, arrow}, {true, nullptr, arrow}, {false, &pointer, nullptr}, {true, &pointer, arrow}};
-    for (const Case& c : hidden) {
+        bool      visible, inactive, withSequence;
+        HCURSOR   shown;
+    } const cases[] = {
+        {true, false, true, nullptr},    // the game draws its own
+        {true, false, false, arrow},     // nothing to draw: the arrow
+        {true, true, true, arrow},       // inactive: the arrow
+        {false, false, true, nullptr},
+        {false, false, false, nullptr},
+        {false, true, false, arrow},
+    };
+    for (const Case& c : cases) {
+        pointer.SetCursorSequence(c.withSequence ? &sequence : nullptr, true, false);
         GetGameServices().setPointerAppInactive(c.inactive);
-        pointer.SetCursorSequence(c.sequence);
-        pointer.OnSetCursor();
-        EXPECT_EQ(GetCursor(), c.shown);
+        pointer.SetVisible(c.visible);
+        GetGameServices().chooseCursor();
+        EXPECT_EQ(GetCursor(), c.shown) << c.visible << c.inactive << c.withSequence;
     }
-
-    GetGameServices().setPointerAppInactive(false);
-    EXPECT_TRUE(pointer.Show());
-    EXPECT_EQ(GetCursor(), nullptr);   // the game draws its own
+    pointer.Hide();
     EXPECT_FALSE(pointer.Show());
-    pointer.SetAppInactive();
-    pointer.OnSetCursor();
-    EXPECT_EQ(GetCursor(), arrow);
-    pointer.ClearAppInactive();
-    GetGameServices().chooseCursor();
-    EXPECT_EQ(GetCursor(), nullptr);
+    EXPECT_TRUE(pointer.Hide());
+}
+
+TEST_F(MousePointer, WheelAndDoubleClicksAreTakenOnce)
+{
+    CMousePointer& pointer = CMousePointer::GetInstance();
+    pointer.m_Wheel = -2.5f;
+    EXPECT_EQ(pointer.TakeWheelSteps(), -2);
+    EXPECT_FLOAT_EQ(pointer.m_Wheel, -0.5f);
+    pointer.m_nButtons = 3;
+    pointer.m_nDoubleClicks = 1;
+    EXPECT_FALSE(pointer.TakeDoubleClick(2));
+    EXPECT_TRUE(pointer.TakeDoubleClick(1));
+    EXPECT_EQ(pointer.m_nButtons, 2u);
+    EXPECT_FALSE(pointer.TakeDoubleClick(1));
+    pointer.m_nButtons = 0;
+}
+
+TEST_F(MousePointer, SequencesLoopOrStopAtTheirEnds)
+{
+    CMousePointer& pointer = CMousePointer::GetInstance();
+    PointerSequence sequence(4);
+    pointer.SetCursorSequence(&sequence, false, true);  // reversed: starts at the last frame
+    EXPECT_FLOAT_EQ(pointer.GetFramePosition(), 3.0f);
+    pointer.Advance(0.5f);                               // 5 frames back: stops on frame 0
+    EXPECT_FLOAT_EQ(pointer.GetFramePosition(), 0.0f);
+    EXPECT_TRUE(pointer.IsFinished());
+
+    pointer.SetCursorSequence(&sequence, true, false);
+    pointer.RestartSequence();
+    pointer.Advance(0.25f);
+    EXPECT_FLOAT_EQ(pointer.GetFramePosition(), 2.5f);
+    pointer.Advance(0.2f);                               // past the end: wraps to 0
+    EXPECT_FLOAT_EQ(pointer.GetFramePosition(), 0.0f);
+
+    pointer.Show();
+    pointer.SetPosition(100, 50);
+    RECT rect;
+    ASSERT_TRUE(pointer.GetCursorRect(&rect));
+    EXPECT_EQ(rect.left, 100);
+    EXPECT_EQ(rect.bottom, 56);
+    pointer.Hide();
+    EXPECT_FALSE(pointer.GetCursorRect(&rect));
 }
 
 } // namespace

@@ -280,6 +280,12 @@ TEST_F(Windows, StyleChangeAndPlacement)
     RECT work;
     ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
     EXPECT_EQ(work.bottom, 984);
+    DWORD delay = 0, speed = 0;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETKEYBOARDDELAY, 0, &delay, 0));
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETKEYBOARDSPEED, 0, &speed, 0));
+    EXPECT_EQ(delay, 1u);
+    EXPECT_EQ(speed, 31u);
+    EXPECT_FALSE(SystemParametersInfoA(SPI_GETKEYBOARDDELAY, 0, nullptr, 0));
     SetHeadlessScreen(640, 480, 16);
     EXPECT_EQ(GetDeviceCaps(GetDC(nullptr), BITSPIXEL) * GetDeviceCaps(GetDC(nullptr), PLANES), 16);
     SetHeadlessScreen(1280, 1024, 32);

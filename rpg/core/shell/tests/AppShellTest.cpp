@@ -88,7 +88,7 @@ TEST(ControlCodes, FromVirtualKeys)
 
 TEST_F(Shell, PumpRecordsInputBeforeDispatch)
 {
-    Post(WM_MOUSEMOVE, 0, MAKELPARAM(0xFFF0, -5));   // x unsigned, y signed
+    Post(WM_MOUSEMOVE, 0, MAKELPARAM(0xFFF0, -5));   // left of and above the window: both negative
     Post(WM_LBUTTONDOWN, MK_LBUTTON, 0);
     Post(WM_MBUTTONDOWN, MK_MBUTTON, 0);
     Post(WM_MBUTTONUP, 0, 0);
@@ -97,7 +97,7 @@ TEST_F(Shell, PumpRecordsInputBeforeDispatch)
     Post(WM_MOUSEWHEEL, MAKEWPARAM(0, -240), 0);
     Post(RegisterWindowMessageA("MSWHEEL_ROLLMSG"), 60, 0);
     PumpMessages();
-    EXPECT_EQ(pointer.m_nX, 0xFFF0);
+    EXPECT_EQ(pointer.m_nX, -16);
     EXPECT_EQ(pointer.m_nY, -5);
     EXPECT_EQ(pointer.m_nButtons, 1u | 2u | 8u);
     EXPECT_EQ(pointer.m_nDoubleClicks, 2u | 8u);

@@ -1,0 +1,67 @@
+#pragma once
+// The window toolkit's program-wide state, shared by every window: the default font, the
+// resource lists of icons and skin tiles, the four skin tiles and the shade colours prepared by
+// the first window, the small-spacing default, the keyboard-navigation flag, the cursor table
+// and the settings file that holds window layouts. Main thread only.
+
+#include "rpg/graphics2d/Color.h"
+
+#include <cstdint>
+
+class CFont;
+class CFrame;
+class CSequence;
+class CTypedVirtualArray;
+
+// The skin tiles: window textures and title tiles, active and inactive.
+enum ESkinTile : std::uint32_t {
+    kTileWindowTexture,
+    kTileTitle,
+    kTileInactiveWindowTexture,
+    kTileInactiveTitle,
+    kSkinTileCount
+};
+
+// The bevel and shade colours: translucent light and shadow, plain and strong (and, on 8-bit
+// screens, four greys matched to the palette).
+enum EShade : std::uint32_t {
+    kShadeLight,          // white, alpha 24
+    kShadeStrongLight,    // white, alpha 48
+    kShadeShadow,         // black, alpha 128
+    kShadeStrongShadow,   // black, alpha 160
+    kShadeCount
+};
+
+inline constexpr std::uint32_t kCursorTableSize = 23;
+
+struct SToolkitState {
+    CFont*              defaultFont = nullptr;
+    CTypedVirtualArray* iconList = nullptr;
+    CTypedVirtualArray* skinFrameList = nullptr;
+    CFrame*             tiles[kSkinTileCount] = {};
+    CColor              shades[kShadeCount];
+    CColor              greys[kShadeCount];   // 40, 80, 200, 245 on 8-bit screens
+    bool                prepared = false;     // tiles and shades made by the first window
+    std::int8_t         smallSpacing = -1;    // -1: not computed yet
+    bool                keyboardNavigation = false;
+    CSequence*          cursors[kCursorTableSize] = {};
+    const char*         layoutFile = nullptr; // null: the game's configuration file
+};
+
+SToolkitState& GetToolkitState();
+
+// The hot-key and highlight default (63, 154, 255).
+const CColor& GetDefaultHighlightColour();
+// Shade colour for the screen's depth: the grey on 8-bit screens, else the translucent colour.
+const CColor& GetShadeColour(EShade shade);
+
+// Prepares the tiles and shades once (the first window calls it).
+void PrepareToolkitResources();
+void SetResourceLists(CTypedVirtualArray* iconList, CTypedVirtualArray* skinFrameList);
+
+// The cursor table; an empty entry answers entry 0.
+CSequence* GetCursorSequence(std::uint32_t index);
+void       SetCursorSequenceAt(std::uint32_t index, CSequence* sequence);
+
+// The settings file of window layouts.
+const char* GetLayoutFileName();

@@ -1,0 +1,96 @@
+#include "rpg/windows/tests/ToolkitTestSupport.h"
+
+#include "rpg/core/shell/GlobalHandlers.h"
+#include "rpg/core/shell/KeyboardState.h"
+#include "rpg/graphics2d/BlitTables.h"
+#include "rpg/windows/MousePointer.h"
+#include "rpg/windows/base/ToolkitState.h"
+
+#include "platform/win32/system/Clock.h"
+
+namespace {
+
+std::vector<std::string> g_sounds;
+
+bool RecordSound(CMessage& message)
+{
+    g_sounds.emplace_back(static_cast<CPlaySoundMessage&>(message).m_SoundName.GetCString());
+    return true;
+}
+
+} // namespace
+
+void ToolkitTest::SetUp()
+{
+    FontTest::SetUp();
+    if (!AreBlitScaleTablesBuilt()) BuildBlitScaleTables();  // translucent drawing, as at start-up
+    m_font = MakeFont(10.0f);
+    GetToolkitState().defaultFont  = m_font.get();
+    GetToolkitState().smallSpacing = -1;
+    GetToolkitState().keyboardNavigation = false;
+    CMousePointer& pointer = CMousePointer::GetInstance();
+    pointer.m_nX = pointer.m_nY = 0;
+    pointer.m_nButtons = pointer.m_nDoubleClicks = 0;
+    pointer.m_Wheel = 0;
+    m_screenFrame = MakeTarget(800, 600);
+    m_screen = new CScreenWindow(m_screenFrame.get(), m_font.get());
+    TakeSounds();
+}
+
+void ToolkitTest::TearDown()
+{
+    m_screen->Destroy();
+    CKeyboardState::GetInstance().ClearAll(true);
+    GetToolkitState().defaultFont = nullptr;
+    m_font.reset();
+    FontTest::TearDown();
+}
+
+void ToolkitTest::MoveTo(std::int32_t x, std::int32_t y)
+{
+    CMousePointer::GetInstance().m_nX = x;
+    CMousePointer::GetInstance().m_nY = y;
+}
+
+void ToolkitTest::Press(std::int32_t button) { CMousePointer::GetInstance().m_nButtons |= 1u << button; }
+
+void ToolkitTest::Release(std::int32_t button) { CMousePointer::GetInstance().m_nButtons &= ~(1u << button); }
+
+void ToolkitTest::DoubleClick(std::int32_t button)
+{
+    CMousePointer::GetInstance().m_nButtons |= 1u << button;
+    CMousePointer::GetInstance().m_nDoubleClicks |= 1u << button;
+}
+
+void ToolkitTest::Type(std::uint32_t code) { CKeyboardState::GetInstance().PushTypedChar(code); }
+
+void ToolkitTest::HoldKey(std::uint32_t key, bool down)
+{
+    if (down)
+        CKeyboardState::GetInstance().KeyDown(key);
+    else
+        CKeyboardState::GetInstance().KeyUp(key);
+}
+
+void ToolkitTest::Frame(std::uint32_t milliseconds)
+{
+    if (milliseconds) Sleep(milliseconds);
+    m_screen->Update(static_cast<float>(milliseconds) / 1000.0f);
+}
+
+void ToolkitTest::ClickAt(std::int32_t x, std::int32_t y)
+{
+    MoveTo(x, y);
+    Press();
+    Frame();
+    Release();
+    Frame();
+}
+
+std::vector<std::string> ToolkitTest::TakeSounds()
+{
+    static CGlobalFunctionHandler recorder(&RecordSound, "CPlaySoundMessage");
+    std::vector<std::string> sounds;
+    sounds.swap(g_sounds);
+    return sounds;
+}
