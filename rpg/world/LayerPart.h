@@ -1,18 +1,296 @@
 #pragma once
-// CLayerPart (least form)
+// CLayerPart, CChildList
 //
-// The abstract base of every object placed on a map belongs to the world subsystem. The object
-// model needs only its class descriptor (category "LayerPart"), so that containers can require
-// objects derived from it, and debugging overlays ask for its map position; this least form
-// offers that and nothing else (every part is at the origin until parts are placed on maps).
-// The world subsystem completes this class.
+// The abstract base of every object placed on a map. A part sits in a tree (an owned child
+// list, a parent, the map it is on), carries a name, a 32-bit flag word (low half: category
+// bits; high half: the state flags below), a team, an owned list of attached AIs, an optional
+// publisher of notifications, a current target it subscribes to, and an optional synced-data
+// package for network play. The base supplies the tree walks (drawing, activation, AI updates,
+// message delivery, network writing), flag handling with redraw requests, the AI list, the
+// target subscription, position, angle and distance operations and the area searches through
+// the map's sort list; subclasses supply position storage, screen rectangle, hit test, bounds
+// polygon and network payload.
+//
+// The part is also an element of object lists: its list stamp is the visit stamp of the sort
+// list's walks, and its cell range says where the map's sort list filed it.
+//
+// Contract: the part owns its children, its AIs, its publisher and (unless the package is kept)
+// its synced-data package; it does not own its parent, target or map. Null entries in the child
+// and AI lists are skipped by every walk. Main thread only.
 
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/FrameInterface.h"
 
-class CLayerPart : public CObject {
+#include "platform/win32/Win32Types.h"
+
+#include <cstdint>
+
+class CAIBase;
+class CChildList;
+class CFrameInterface;
+class CLayer;
+class CMessage;
+class CMessageBlock;
+class CPoly2D;
+class CPublisher;
+class CSyncedToClientDataPackage;
+
+struct SFloatPoint {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// The state flags of the flag word.
+namespace LayerPartFlags {
+constexpr std::uint32_t kCategoryBits        = 0x0000FFFF;
+constexpr std::uint32_t kMarkedForDeletion   = 0x00010000;
+constexpr std::uint32_t kVisible             = 0x00020000;
+constexpr std::uint32_t kCollideable         = 0x00040000;
+constexpr std::uint32_t kTriesToCollide      = 0x00080000;
+constexpr std::uint32_t kHasHitPoints        = 0x00100000;
+constexpr std::uint32_t kStationary          = 0x00200000;
+constexpr std::uint32_t kMarker              = 0x00400000;
+constexpr std::uint32_t kActive              = 0x00800000;
+constexpr std::uint32_t kTemporarilyExcluded = 0x02000000;
+constexpr std::uint32_t kHalfHeight          = 0x04000000;
+constexpr std::uint32_t kFullHeight          = 0x08000000;
+constexpr std::uint32_t kClientSideData      = 0x20000000;
+constexpr std::uint32_t kUpdatesOnClient     = 0x40000000;
+constexpr std::uint32_t kNewPart             = kVisible | kCollideable | kStationary | kActive;  // 0x00A60000
+}  // namespace LayerPartFlags
+
+// The rectangle kinds of GetScreenRect.
+namespace RectKind {
+constexpr int kDrawn    = 0;
+constexpr int kBounds   = 3;
+constexpr int kPosition = 4;
+constexpr int kSorting  = 5;
+}  // namespace RectKind
+
+// The vertical squash of the map's isometric view.
+constexpr float kMapVerticalScale = 0.71276593f;
+
+// The cells of the map's sort list that a part is filed in; all -9999 when it is in none.
+struct SCellRange {
+    static constexpr std::int16_t kNone = -9999;
+    std::int16_t firstX = kNone, firstY = kNone, lastX = kNone, lastY = kNone;
+    bool IsEmpty() const { return firstX == kNone && firstY == kNone && lastX == kNone && lastY == kNone; }
+    bool operator==(const SCellRange&) const = default;
+};
+
+class CLayerPart : public CObject, public CObjectListElement {
     DECLARE_CLASS_INFO(CLayerPart)
+
 public:
-    FloatPoint GetMapPosition() const;
+    CLayerPart();
+    ~CLayerPart() override;
+
+    // ---- object overrides ----
+    void Notify(CObject* sender, const char* eventName) override;
+    void GetDescription(CStr& out, const char* word) const override;
+    std::int32_t GetListX() const override { return GetXInt(); }
+    std::int32_t GetListY() const override { return GetYInt(); }
+
+    // ---- tree walks and passes ----
+    virtual void          Draw(CObjectList* first, CObjectList* second, const RECT* view, std::uint32_t flags,
+                               const std::int32_t offset[3]);
+    virtual std::uint32_t WriteToBlock(CMessageBlock& block, bool asPartOfTree) = 0;
+    virtual std::uint32_t WriteChildrenToBlock(CMessageBlock& block);
+    virtual void          ReadFromBlock(CMessageBlock& block) = 0;
+    virtual void          DrawDebug(CFrameInterface* frame);
+    virtual void          PrepareToDraw(void* argument);
+    virtual float         GetScale() const { return 1.0f; }
+    virtual void          RunAIPassOne(float timeStep);
+    virtual void          RunAIPassTwo(float timeStep);
+    virtual bool          Activate();
+    virtual void          Deactivate();
+    virtual void          UpdateAIs(float timeStep);
+    virtual CLayerPart*   GetTreeOwner() const;
+
+    // ---- geometry ----
+    virtual bool  GetScreenRect(RECT& out, int kind, const POINT* offset) const = 0;
+    virtual bool  HitTest(std::int32_t x, std::int32_t y, int kind) const = 0;
+    virtual void  SavePreviousPosition() {}
+    virtual void  GetPreviousPosition(SFloatPoint& out) const { GetPosition(out); }
+    virtual void  SetPosition(float x, float y) = 0;
+    virtual void  GetAbsolutePosition(SFloatPoint& out) const;
+    virtual void  GetPosition(SFloatPoint& out) const = 0;
+    virtual float GetX() const = 0;
+    virtual float GetY() const = 0;
+    virtual void  GetMapPosition(SFloatPoint& out) const;
+    FloatPoint    GetMapPosition() const;
+    virtual float GetFacingAngle() const { return 0.0f; }
+    virtual const CPoly2D* GetBoundsPolygon() const = 0;
+    virtual void  SetBoundsPolygon(const CPoly2D* polygon) = 0;
+    virtual void  GetPolygonOrigin(SFloatPoint& out) const = 0;
+    virtual std::int32_t GetXInt() const = 0;
+    virtual std::int32_t GetYInt() const = 0;
+    virtual std::int32_t GetRenderingHeight() const { return 0; }
+    virtual float GetRenderingHeightFloat() const { return 0.0f; }
+    virtual std::int32_t GetSortingY() const { return 0; }
+    virtual void  SetSortingY(std::int32_t value);
+
+    // ---- flags ----
+    virtual void AddFlags(std::uint32_t bits);
+    virtual void RemoveFlags(std::uint32_t bits);
+    virtual void SetFlags(std::uint32_t flags);
+    virtual const char* GetTypeName() const = 0;
+    virtual void OnMapChanged(std::int32_t) {}
+
+    // ---- messages and targets ----
+    virtual bool        HandleMessage(CMessage* message);
+    virtual CAIBase*    FindAI(const CClassInfo* classInfo, bool askAIs) const;
+    virtual CLayerPart* GetSecondaryTarget() const { return nullptr; }
+    virtual void        SetSecondaryTarget(CLayerPart*) {}
+    virtual CLayerPart* GetTarget() const { return m_pTarget; }
+    virtual void        SetTarget(CLayerPart* part);
+    virtual const SFloatPoint* GetTargetingPosition() const;
+    virtual void        SetTargetingPosition(const SFloatPoint& point);
+    virtual void        AboutToLeaveMap(CLayerPart* companion);
+    virtual void        PreWriteAIs();
+    virtual void        OnPositionChanged() = 0;
+
+    // ---- AI list ----
+    void          AddAI(CAIBase* ai);
+    void          RemoveAI(CAIBase* ai);
+    void          DeleteAI(CAIBase* ai);
+    void          DeleteAllAIs();
+    static void   MarkAIForDeletion(CAIBase* ai);
+    CAIBase*      GetAI(std::uint32_t index) const;  // null past the end
+    std::uint32_t GetAICount() const { return m_nAIs; }
+    CAIBase*      DetachAIAt(std::uint32_t index);   // null past the end
+    // Stores `ai` at the index; an old AI there goes to the end of the list, marked for deletion.
+    // False (nothing changed) for an index past the end.
+    bool          ReplaceAIAt(std::uint32_t index, CAIBase* ai);
+    void          AttachPendingAIs();
+
+    // ---- name, flags, team ----
+    void          SetName(const char* name) { m_name = name; }
+    void          SetNameFromString(const CStr& name) { m_name = name; }
+    const char*   GetName() const { return m_name.GetCString(); }
+    const CStr&   GetNameString() const { return m_name; }
+    std::uint32_t GetFlags() const { return m_nFlags; }
+    bool          HasFlags(std::uint32_t bits) const { return (m_nFlags & bits) == bits; }
+    bool          IsEffectivelyActive() const;
+    void          FlagForDeletion();
+    void          SetSerialNumber(std::uint32_t value) { m_nSerialNumber = value; }
+    std::uint32_t GetSerialNumber() const { return m_nSerialNumber; }
+    void          SaveFlagCopy() { m_nFlagCopy = m_nFlags >> 16; }
+    bool          FlagsMatchCopy(std::uint32_t mask) const { return (m_nFlags & mask) == ((m_nFlagCopy << 16) & mask); }
+    void          SetTeamNumber(std::int32_t team) { m_nTeam = team; }
+    std::int32_t  GetTeamNumber() const { return m_nTeam; }
+
+    // ---- subscribers ----
+    void AddSubscriber(CObject* object, std::int32_t memberOffset, const char* eventName);
+    void RemoveSubscriber(CObject* object);
+    void Publish(const char* eventText);
+    CPublisher* GetPublisher() const { return m_pPublisher; }
+
+    // ---- tree ----
+    CLayerPart*   GetRootPart();
+    CLayerPart*   GetParent() const { return m_pParent; }
+    void          AddChild(CLayerPart* child);
+    std::uint32_t GetNumChildren() const;
+    CLayerPart*   GetChild(std::uint32_t index) const;  // null past the end
+    void          SetChildList(CChildList* list);
+    void          SetMapRecursive(CLayer* map);
+    CLayer*       GetMap() const { return m_pMap; }
+
+    // ---- sort-list bookkeeping ----
+    const SCellRange& GetCellRange() const { return m_CellRange; }
+    void              SetCellRange(const SCellRange& range) { m_CellRange = range; }
+
+    // ---- synced data ----
+    bool          HasSyncedData() const { return m_pSyncedData != nullptr; }
+    std::uint16_t GetSyncedDataId();
+    CSyncedToClientDataPackage* GetSyncedToClientDataPackage() const { return m_pSyncedData; }
+
+    // ---- positions, angles, distances ----
+    void  SetMapPosition(const SFloatPoint& point);
+    void  SetMapPositionXY(float x, float y) { SetMapPosition({x, y}); }
+    void  AddAncestorOffsets(SFloatPoint& point) const;
+    void  AddAncestorOffsets3D(float& x, float& y, float& z) const;
+    void  RemoveAncestorOffsets3D(float& x, float& y, float& z) const;
+    float GetDistanceMovedSquared() const;
+    void  InvalidateScreenRect();
+    float GetAngleToPosition(const SFloatPoint& target, const SFloatPoint* lead, float verticalScale) const;
+    float GetAngleToPart(const CLayerPart& part, const SFloatPoint* lead, float verticalScale) const;
+    float GetRelativeAngleToPosition(const SFloatPoint& target, const SFloatPoint* lead, float verticalScale) const;
+    float GetRelativeAngleToPart(const CLayerPart& part, const SFloatPoint* lead, float verticalScale) const;
+    static float DistanceSquared(const CLayerPart& a, const CLayerPart& b, float verticalScale);
+    static float DistanceSquaredToPoint(const CLayerPart& part, const SFloatPoint& point, float verticalScale);
+    static bool  IsWithinDistance(const CLayerPart& a, const CLayerPart& b, float distance, float verticalScale);
+
+    // ---- area operations through the map's sort list ----
+    bool SendMessageInBox(CMessage* message, float halfWidth, float halfHeight, std::uint32_t required,
+                          std::uint32_t excluded, std::uint32_t anyOf);
+    void SendMessageInRadius(CMessage* message, float radius, std::uint32_t required, std::uint32_t excluded,
+                             std::uint32_t anyOf);
+    CLayerPart* FindNearestPart(float radius, std::uint32_t required, std::uint32_t excluded, const char* name,
+                                std::uint32_t anyOf, float coneHalfAngle, const CObjectList* exclusions);
+    bool UnionChildScreenRects(RECT& rect, int kind, const POINT* offset) const;
+    bool OverlapsPolygon(const CPoly2D& polygon, const SFloatPoint& position) const;
+
+    // ---- network ----
+    void WriteCreationData(CMessageBlock& block) const;
+    // False when the block names a package that another part already holds (the part keeps none).
+    bool ReadCreationData(CMessageBlock& block);
+    void PrepareForWrite();
+
+    // The part a network block reader created last, handed to the map.
+    static void        SetLastCreatedPart(CLayerPart* part);
+    static CLayerPart* TakeLastCreatedPart();
+
+protected:
+    friend class CChildList;
+
+    std::uint32_t m_nFlags = LayerPartFlags::kNewPart;
+
+private:
+    void RequestRedrawIfNeeded(std::uint32_t changed);
+    void ForEachChild(void (*visit)(CLayerPart& child, void* context), void* context);
+    void AppendAI(CAIBase* ai);
+    void DropTargetSubscription();
+    void SetFullHeight(bool on);
+    void SetHalfHeight(bool on);
+    void SetCollideable(bool on);
+
+    CChildList*                 m_pChildList = nullptr;   // "Child List", owned
+    CLayerPart*                 m_pParent = nullptr;
+    CPublisher*                 m_pPublisher = nullptr;   // "Debug/Publisher", owned
+    CLayerPart*                 m_pTarget = nullptr;      // "Debug/Current Target"
+    CStr                        m_name;                   // "Name"
+    std::uint32_t               m_nGameTypes = 0;         // "Game Type/Used In"
+    std::int32_t                m_nTeam = -1;             // "Game Type/Team Number"
+    std::uint32_t               m_nSerialNumber = 0;      // "Debug/Serial Number"
+    std::uint32_t               m_nFlagCopy = 0;          // "Debug/Original Flags"
+    SCellRange                  m_CellRange;
+    CAIBase**                   m_ppAIs = nullptr;        // "Activity/Activity", owned
+    std::uint32_t               m_nAIs = 0;
+    std::uint32_t               m_nAICapacity = 0;
+    CSyncedToClientDataPackage* m_pSyncedData = nullptr;
+    CLayer*                     m_pMap = nullptr;
+};
+
+class CChildList : public CObject {
+    DECLARE_CLASS_INFO(CChildList)
+
+public:
+    ~CChildList() override;
+
+    void          Append(CLayerPart* part);
+    // Removes the first entry equal to the part; false when there is none.
+    bool          Remove(CLayerPart* part);
+    // Removes the part when listed and deletes it in either case.
+    void          DeleteChild(CLayerPart* part);
+    std::uint32_t GetCount() const { return m_nCount; }
+    CLayerPart*   GetAt(std::uint32_t index) const { return m_ppParts[index]; }  // unchecked
+
+private:
+    CLayerPart**  m_ppParts = nullptr;  // "Child List", owned
+    std::uint32_t m_nCount = 0;
+    std::uint32_t m_nCapacity = 0;
 };

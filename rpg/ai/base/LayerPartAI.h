@@ -1,20 +1,23 @@
 #pragma once
 // CLayerPartAI (least form)
 //
-// The base of the AIs attached to layer parts belongs to the AI subsystem. The drawing pass of
-// a part needs only its overlay operation, which debugging AIs override; this least form offers
-// the class descriptor and that operation and nothing else. The AI subsystem completes this
+// The base of the AIs attached to layer parts belongs to the AI subsystem. It is a CAIBase (the
+// operations a part calls on its AIs); the drawing pass of a part also asks it for its overlay,
+// which debugging AIs override, and a cut scene asks whether it keeps running while characters
+// are paused. This least form offers that and nothing else; the AI subsystem completes this
 // class.
 
-#include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/Object.h"
+#include "rpg/ai/base/AIBase.h"
 
 class CFrameInterface;
 class CLayerPart;
 
-class CLayerPartAI : public CObject {
+class CLayerPartAI : public CAIBase {
     DECLARE_CLASS_INFO(CLayerPartAI)
 public:
+    ~CLayerPartAI() override { DestroyOwnFields(); }
+
     // Draws the AI's overlay for the part into the frame being drawn; the base draws nothing.
     virtual void DrawOverlay(CLayerPart* part, CFrameInterface* frame);
+    virtual bool RunsWhileCharactersPaused() const { return false; }
 };

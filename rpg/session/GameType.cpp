@@ -1,0 +1,7 @@
+#include "rpg/session/GameType.h"
+
+CStringList& GetGameTypeTable()
+{
+    static CStringList names;
+    return names;
+}

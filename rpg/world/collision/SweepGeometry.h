@@ -1,0 +1,49 @@
+#pragma once
+// The small 2-D geometry of sweeps that the map's collision test and polygons share: the sweep
+// segment (displacement, unit direction, length), the circle-against-segment tests, the widening
+// of a pixel rectangle by a sweep, and the reset and reversal of a hit record.
+
+#include "platform/win32/Win32Types.h"
+
+#include <cstdint>
+
+struct SVector2 {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+struct CSweepSegment {
+    SVector2 displacement;
+    SVector2 direction;  // unit length, or the zero displacement when the length is 0
+    float    length = 0.0f;
+
+    CSweepSegment& SetFromPoints(const SVector2& from, const SVector2& to);
+    bool           SetFromPointsChecked(const SVector2& from, const SVector2& to);  // true when length > 0
+    bool           SetFromVector(const SVector2& vector);                            // true when length > 0
+    // Widens a pixel rectangle so that it covers the sweep, with a pixel of slack on each side.
+    void           ExtendRect(RECT& rect) const;
+};
+
+// A hit as the collision test records it: the nearest-hit fraction (1.0: none yet), the
+// displacement to the contact, the contact normal, a third pair and two further words.
+struct SCollisionHit {
+    float         fraction = 1.0f;
+    SVector2      displacement;
+    SVector2      normal;
+    SVector2      third;
+    std::uint32_t words[2] = {0, 0};
+};
+
+void ResetHit(SCollisionHit& hit);
+// Turns the hit as the mover saw it into the hit as the other party sees it.
+void ReverseHit(SCollisionHit& hit);
+
+// Circle (centre q, radius r) against the segment from p of length `length` along the unit
+// direction d: true when the circle meets the band of half-width r about the segment that
+// reaches r beyond each end (square corners).
+bool CircleTouchesSegment(const SVector2& p, float length, const SVector2& d, const SVector2& q, float r);
+// The same band test, then round ends: false for a point near a corner of the band that lies
+// farther than r from both end points. When `contact` is given, it receives the unit vector from
+// the nearest point of the segment to q and `distance` its length.
+bool CircleSegmentContact(const SVector2& p, float length, const SVector2& d, const SVector2& q, float r,
+                          SVector2* contact, float* distance);

@@ -1,0 +1,500 @@
+#include "rpg/world/sorting/SortList2D.h"
+
+#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/core/files/FileStream.h"
+#include "rpg/core/maths/MathTables.h"
+#include "rpg/core/objects/ClassRegistry.h"
+#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/streams/ObjectFileStream.h"
+#include "rpg/core/text/TextRoutines.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/collision/LineCollisionQuery.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+using namespace LayerPartFlags;
+
+namespace {
+
+std::uint32_t& StampCounter()
+{
+    static std::uint32_t counter = 1;
+    return counter;
+}
+
+bool Overlap(const RECT& a, const RECT& b)
+{
+    return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+CLayerPart* PartAt(const CObjectList& list, std::uint32_t i) { return static_cast<CLayerPart*>(list[i]); }
+
+// The smallest saved part: a class name of one character and its length word.
+constexpr int kSmallestSavedPart = 5;
+constexpr int kMaxClassName = 255;
+
+}  // namespace
+
+IMPLEMENT_CLASS_INFO(CSortList2D, CObject, 1.01f)
+
+void CSortList2D::RegisterProperties(CClassInfo&) {}
+
+CSortList2D::CSortList2D() = default;
+
+CSortList2D::~CSortList2D()
+{
+    Clear();
+    DestroyOwnFields();
+}
+
+std::uint32_t CSortList2D::NewWalkStamp(CObjectList* list)
+{
+    std::uint32_t& counter = StampCounter();
+    if (++counter > 0xEFFFFFFFu) counter = 1;
+    if (list) list->SetListId(counter);
+    return counter;
+}
+
+bool CSortList2D::Init(std::int32_t mapWidth, std::int32_t mapHeight)
+{
+    if (mapWidth < 0 || mapHeight < 0 || mapWidth > kMaxMapSize || mapHeight > kMaxMapSize) return false;
+    m_nLimitX = mapWidth & ~(kCellSize - 1);
+    m_nLimitY = mapHeight & ~(kCellSize - 1);
+    m_nCellsAcross = mapWidth / kCellSize + 1;
+    m_nCellsDown = mapHeight / kCellSize + 1;
+    m_Cells.assign(static_cast<std::size_t>(m_nCellsAcross) * m_nCellsDown, {});
+    return true;
+}
+
+// ---- cells ----------------------------------------------------------------------------------------
+
+std::int16_t CSortList2D::CellX(std::int32_t c) const
+{
+    return static_cast<std::int16_t>(std::max(std::min(c, m_nLimitX), 0) >> 6);
+}
+
+std::int16_t CSortList2D::CellY(std::int32_t c) const
+{
+    return static_cast<std::int16_t>(std::max(std::min(c, m_nLimitY), 0) >> 6);
+}
+
+SCellRange CSortList2D::RangeOf(const RECT& rect) const
+{
+    return {CellX(rect.left), CellY(rect.top), CellX(rect.right), CellY(rect.bottom)};
+}
+
+bool CSortList2D::RangeInGrid(const SCellRange& range) const
+{
+    return range.firstX >= 0 && range.firstY >= 0 && range.firstX < m_nCellsAcross && range.firstY < m_nCellsDown;
+}
+
+void CSortList2D::FileInto(CLayerPart* part, const SCellRange& range)
+{
+    for (std::int32_t y = range.firstY; y <= range.lastY; ++y)
+        for (std::int32_t x = range.firstX; x <= range.lastX; ++x) m_Cells[CellIndex(x, y)].push_back(part);
+}
+
+void CSortList2D::TakeOut(CLayerPart* part, const SCellRange& range)
+{
+    // Only the cells of the range that lie in the grid: a range read from elsewhere or made for
+    // another grid must not reach past the cells.
+    const std::int32_t firstX = std::max<std::int32_t>(range.firstX, 0);
+    const std::int32_t firstY = std::max<std::int32_t>(range.firstY, 0);
+    const std::int32_t lastX = std::min<std::int32_t>(range.lastX, m_nCellsAcross - 1);
+    const std::int32_t lastY = std::min<std::int32_t>(range.lastY, m_nCellsDown - 1);
+    for (std::int32_t y = firstY; y <= lastY; ++y)
+        for (std::int32_t x = firstX; x <= lastX; ++x) {
+            auto& cell = m_Cells[CellIndex(x, y)];
+            auto found = std::find(cell.begin(), cell.end(), part);
+            if (found != cell.end()) cell.erase(found);
+        }
+}
+
+template <typename Visit>
+void CSortList2D::ForEachPartOnce(Visit visit) const
+{
+    const std::uint32_t stamp = NewWalkStamp(nullptr);
+    for (std::int32_t x = 0; x < m_nCellsAcross; ++x)
+        for (std::int32_t y = 0; y < m_nCellsDown; ++y)
+            for (CLayerPart* part : m_Cells[CellIndex(x, y)]) {
+                if (part->m_nListStamp >= stamp) continue;
+                part->m_nListStamp = stamp;
+                visit(part);
+            }
+}
+
+// ---- filing ---------------------------------------------------------------------------------------
+
+void CSortList2D::Insert(CLayerPart* part, bool noRedraw)
+{
+    part->SetMapRecursive(m_pMap);
+    part->m_nListStamp = 0;
+    RECT rect;
+    if (!noRedraw && m_pMap && part->HasFlags(kActive | kStationary | kVisible) &&
+        part->GetScreenRect(rect, RectKind::kDrawn, nullptr))
+        m_pMap->AddRedrawRect(rect);
+    SCellRange range;
+    if (HasCells() && part->GetScreenRect(rect, RectKind::kSorting, nullptr)) {
+        range = RangeOf(rect);
+        FileInto(part, range);
+    }
+    part->SetCellRange(range);
+}
+
+void CSortList2D::Remove(CLayerPart* part)
+{
+    if (part->GetCellRange().IsEmpty()) return;
+    TakeOut(part, part->GetCellRange());
+    part->SetCellRange(SCellRange{});
+}
+
+void CSortList2D::Update(CLayerPart* part)
+{
+    const SCellRange stored = part->GetCellRange();
+    RECT rect;
+    if (stored.IsEmpty() || !RangeInGrid(stored) || !part->GetScreenRect(rect, RectKind::kSorting, nullptr)) return;
+    const SCellRange range = RangeOf(rect);
+    if (range == stored) return;
+    const auto& first = m_Cells[CellIndex(stored.firstX, stored.firstY)];
+    if (std::find(first.begin(), first.end(), part) == first.end()) return;
+    TakeOut(part, stored);
+    FileInto(part, range);
+    part->SetCellRange(range);
+}
+
+bool CSortList2D::Contains(const CLayerPart* part, bool checkCell) const
+{
+    const SCellRange& range = part->GetCellRange();
+    if (range.IsEmpty()) return false;
+    if (!checkCell) return true;
+    if (!RangeInGrid(range)) return false;
+    const auto& cell = m_Cells[CellIndex(range.firstX, range.firstY)];
+    return std::find(cell.begin(), cell.end(), part) != cell.end();
+}
+
+void CSortList2D::DetachAndDelete(CLayerPart* part)
+{
+    part->SetMapRecursive(nullptr);
+    delete part;
+}
+
+void CSortList2D::RemoveAndDelete(CLayerPart* part)
+{
+    Remove(part);
+    DetachAndDelete(part);
+}
+
+void CSortList2D::UpdateParts(const CObjectList& parts, float timeStep)
+{
+    const std::uint32_t count = parts.GetCount();
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (!PartAt(parts, i)->HasFlags(kMarkedForDeletion)) PartAt(parts, i)->RunAIPassOne(timeStep);
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (!PartAt(parts, i)->HasFlags(kMarkedForDeletion)) PartAt(parts, i)->RunAIPassTwo(timeStep);
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (!PartAt(parts, i)->HasFlags(kMarkedForDeletion)) PartAt(parts, i)->UpdateAIs(timeStep);
+    DeleteMarkedParts(parts);
+}
+
+void CSortList2D::DeleteMarkedParts(const CObjectList& parts)
+{
+    for (std::uint32_t i = parts.GetCount(); i-- > 0;)
+        if (PartAt(parts, i)->HasFlags(kMarkedForDeletion)) RemoveAndDelete(PartAt(parts, i));
+}
+
+void CSortList2D::Clear()
+{
+    for (std::int32_t x = 0; x < m_nCellsAcross; ++x)
+        for (std::int32_t y = 0; y < m_nCellsDown; ++y) {
+            auto& cell = m_Cells[CellIndex(x, y)];
+            for (std::size_t i = cell.size(); i-- > 0;)
+                if (i < cell.size()) cell[i]->DeleteAllAIs();
+        }
+    // Every part once, in the order in which the cells give them up (walk order, each cell from
+    // its last part); the cells are emptied before the first part is deleted, so that a part
+    // whose range does not match its cells cannot keep a cell from emptying.
+    std::vector<CLayerPart*> parts;
+    const std::uint32_t stamp = NewWalkStamp(nullptr);
+    for (std::int32_t x = 0; x < m_nCellsAcross; ++x)
+        for (std::int32_t y = 0; y < m_nCellsDown; ++y) {
+            auto& cell = m_Cells[CellIndex(x, y)];
+            for (std::size_t i = cell.size(); i-- > 0;)
+                if (cell[i]->m_nListStamp < stamp) {
+                    cell[i]->m_nListStamp = stamp;
+                    parts.push_back(cell[i]);
+                }
+            cell.clear();
+        }
+    for (CLayerPart* part : parts) {
+        part->SetCellRange(SCellRange{});
+        DetachAndDelete(part);
+    }
+}
+
+// ---- queries --------------------------------------------------------------------------------------
+
+void CSortList2D::AreaQuery(CObjectList& result, const RECT* rect, int kind, std::uint32_t required,
+                            std::uint32_t excluded, std::uint32_t anyOf)
+{
+    result.Clear();
+    if (!HasCells()) return;
+    CollectInArea(result, rect, kind, required, excluded, anyOf, anyOf != 0);
+}
+
+void CSortList2D::NameQuery(CObjectList& result, const char* name, std::uint32_t required, std::uint32_t excluded,
+                            std::uint32_t anyOf)
+{
+    result.Clear();
+    CollectByName(result, name, static_cast<std::int32_t>(std::strlen(name)), required, excluded, anyOf, anyOf != 0);
+}
+
+void CSortList2D::ClassQuery(CObjectList& result, const CClassInfo* classInfo, std::uint32_t required,
+                             std::uint32_t excluded, std::uint32_t anyOf)
+{
+    result.Clear();
+    CollectByClass(result, classInfo, required, excluded, anyOf, anyOf != 0);
+}
+
+void CSortList2D::CollectInArea(CObjectList& result, const RECT* rect, int kind, std::uint32_t required,
+                                std::uint32_t excluded, std::uint32_t anyOf, bool useAnyOf)
+{
+    if (useAnyOf && std::popcount(anyOf) == 1) {
+        required |= anyOf;
+        useAnyOf = false;
+    }
+    std::uint32_t stamp = NewWalkStamp(&result);
+    if (rect && (rect->right - rect->left == 0 || rect->bottom - rect->top == 0)) return;
+    stamp = NewWalkStamp(&result);
+    if (!rect) {
+        for (std::int32_t y = 0; y < m_nCellsDown; ++y)
+            for (std::int32_t x = 0; x < m_nCellsAcross; ++x) {
+                stamp = NewWalkStamp(&result);
+                for (CLayerPart* part : m_Cells[CellIndex(x, y)]) {
+                    if (part->m_nListStamp < stamp && PassesFlagMasks(part->GetFlags(), required, excluded, anyOf, useAnyOf))
+                        result.Append(part);
+                    part->m_nListStamp = stamp;
+                }
+            }
+        return;
+    }
+    const SCellRange range = RangeOf(*rect);
+    for (std::int32_t y = range.firstY; y <= range.lastY; ++y)
+        for (std::int32_t x = range.firstX; x <= range.lastX; ++x)
+            for (CLayerPart* part : m_Cells[CellIndex(x, y)]) {
+                if (part->m_nListStamp >= stamp) continue;
+                part->m_nListStamp = stamp;
+                if (!PassesFlagMasks(part->GetFlags(), required, excluded, anyOf, useAnyOf)) continue;
+                RECT own;
+                if (!part->GetScreenRect(own, RectKind::kSorting, nullptr) || !Overlap(own, *rect)) continue;
+                if (kind != RectKind::kSorting && (!part->GetScreenRect(own, kind, nullptr) || !Overlap(own, *rect)))
+                    continue;
+                result.Append(part);
+            }
+}
+
+void CSortList2D::CollectByName(CObjectList& result, const char* name, std::int32_t length, std::uint32_t required,
+                                std::uint32_t excluded, std::uint32_t anyOf, bool useAnyOf)
+{
+    const std::uint32_t stamp = NewWalkStamp(&result);
+    if (StrCompareLoose(name, length, "", 0) == 0) return;
+    for (std::int32_t x = 0; x < m_nCellsAcross; ++x)
+        for (std::int32_t y = 0; y < m_nCellsDown; ++y)
+            for (CLayerPart* part : m_Cells[CellIndex(x, y)]) {
+                if (part->m_nListStamp >= stamp) continue;
+                part->m_nListStamp = stamp;
+                if (!PassesFlagMasks(part->GetFlags(), required, excluded, anyOf, useAnyOf)) continue;
+                const CStr& own = part->GetNameString();
+                if (own.IsEmpty() || StrCompareLoose(own.GetCString(), -1, name, length) != 0) continue;
+                result.Append(part);
+            }
+}
+
+void CSortList2D::CollectByClass(CObjectList& result, const CClassInfo* classInfo, std::uint32_t required,
+                                 std::uint32_t excluded, std::uint32_t anyOf, bool useAnyOf)
+{
+    const std::uint32_t stamp = NewWalkStamp(&result);
+    for (std::int32_t x = 0; x < m_nCellsAcross; ++x)
+        for (std::int32_t y = 0; y < m_nCellsDown; ++y)
+            for (CLayerPart* part : m_Cells[CellIndex(x, y)]) {
+                if (part->m_nListStamp >= stamp) continue;
+                part->m_nListStamp = stamp;
+                if (PassesFlagMasks(part->GetFlags(), required, excluded, anyOf, useAnyOf) &&
+                    part->GetClassInfo() == classInfo)
+                    result.Append(part);
+            }
+}
+
+void CSortList2D::RadiusWalk(RadiusCallback callback, void* argument, const SFloatPoint& centre,
+                             const CLayerPart* skip, float radius, float verticalScale, int kind,
+                             std::uint32_t required, std::uint32_t excluded, std::uint32_t anyOf, bool lineOfSight,
+                             const CClassInfo* classInfo)
+{
+    const RECT box{static_cast<LONG>(FloorFloat(centre.x - radius)),
+                   static_cast<LONG>(FloorFloat(centre.y - radius * verticalScale)),
+                   static_cast<LONG>(CeilFloat(centre.x + radius)),
+                   static_cast<LONG>(CeilFloat(centre.y + radius * verticalScale))};
+    CObjectList* found = AcquireTempObjectList();
+    AreaQuery(*found, &box, kind, required, excluded, anyOf);
+    const float squaredRadius = radius * radius;
+    for (std::uint32_t i = 0; i < found->GetCount(); ++i) {
+        CLayerPart* part = PartAt(*found, i);
+        if ((classInfo && !part->IsKindOf(classInfo)) || part == skip) continue;
+        SFloatPoint position;
+        part->GetMapPosition(position);
+        const float dx = position.x - centre.x, dy = (position.y - centre.y) * verticalScale;
+        const float squared = dx * dx + dy * dy;
+        if (squared > squaredRadius) continue;
+        if (lineOfSight && m_pMap) {
+            const std::uint32_t previous = part->GetFlags() & kTemporarilyExcluded;
+            part->AddFlags(kTemporarilyExcluded);
+            CLineCollisionQuery query;
+            query.SetFourthField(2);
+            const bool blocked = m_pMap->IsLineBlocked(centre, position, query,
+                                                       GetCategoryBit("Player") | GetCategoryBit("Enemy"));
+            part->RemoveFlags(kTemporarilyExcluded);
+            part->AddFlags(previous);
+            if (blocked) continue;
+        }
+        callback(part, squared, argument);
+    }
+    found->Clear();
+    ReleaseTempObjectList(found);
+}
+
+CLayerPart* CSortList2D::FindBySerialNumber(const SFloatPoint& point, std::uint32_t serial) const
+{
+    if (!HasCells()) return nullptr;
+    const std::int32_t cx = CellX(static_cast<std::int32_t>(std::lround(point.x)));
+    const std::int32_t cy = CellY(static_cast<std::int32_t>(std::lround(point.y)));
+    for (std::int32_t y = std::max(cy - 1, 0); y <= std::min(cy + 1, m_nCellsDown - 1); ++y)
+        for (std::int32_t x = std::max(cx - 1, 0); x <= std::min(cx + 1, m_nCellsAcross - 1); ++x)
+            for (CLayerPart* part : m_Cells[CellIndex(x, y)])
+                if (part->GetSerialNumber() == serial) return part;
+    return nullptr;
+}
+
+// ---- object forms ---------------------------------------------------------------------------------
+
+void CSortList2D::ResolveReferences()
+{
+    ForEachPartOnce([](CLayerPart* part) { part->ResolveReferences(); });
+}
+
+void CSortList2D::WriteCustomProperties(CFileStream& stream) const
+{
+    ForEachPartOnce([&](CLayerPart* part) {
+        stream.WriteText("Level Part=");
+        part->WriteText(stream, true);
+    });
+}
+
+void CSortList2D::ReadCustomProperties(const char* name, const char* value, CFileStream* stream)
+{
+    if (std::strcmp(name, "Level Part") != 0) {
+        CObject::ReadCustomProperties(name, value, stream);
+        return;
+    }
+    // Only concrete layer parts are read; the body of anything else is skipped.
+    CClassInfo* classInfo = CClassRegistry::GetInstance().FindClass(value);
+    CObject* object = classInfo && classInfo->IsDerivedFrom(CLayerPart::GetStaticClassInfo())
+                          ? classInfo->CreateInstance(0, 0)
+                          : nullptr;
+    if (!object) {
+        if (stream) SkipObjectBlock(*stream);
+        return;
+    }
+    auto* part = static_cast<CLayerPart*>(object);
+    part->PreLoad();
+    part->ResetToDefaults();
+    if (stream && !part->ReadText(*stream, false)) {
+        delete part;
+        return;
+    }
+    const CObjectFileStream* objectStream = AsObjectFileStream(stream);
+    if (!objectStream || !objectStream->IsSavedGameMode()) part->SetSerialNumber(static_cast<std::uint32_t>(m_nNextSerial++));
+    if (m_pMap)
+        m_pMap->AddLayerPart(part);
+    else
+        Insert(part, true);
+}
+
+void CSortList2D::WriteCustomBinary(CFileStream& stream) const
+{
+    const std::uint32_t stamp = NewWalkStamp(nullptr);
+    std::vector<CLayerPart*> fresh;
+    for (std::int32_t x = 0; x < m_nCellsAcross; ++x)
+        for (std::int32_t y = 0; y < m_nCellsDown; ++y) {
+            fresh.clear();
+            for (CLayerPart* part : m_Cells[CellIndex(x, y)])
+                if (part->m_nListStamp < stamp) {
+                    part->m_nListStamp = stamp;
+                    fresh.push_back(part);
+                }
+            stream.WriteDword(static_cast<std::uint32_t>(fresh.size()));
+            for (CLayerPart* part : fresh) {
+                stream.WriteCountedString(part->GetClassInfo()->GetName());
+                part->WriteBinary(stream);
+            }
+        }
+}
+
+bool CSortList2D::ReadCustomBinary(CFileStream& stream)
+{
+    bool ok = true;
+    for (std::int32_t x = 0; ok && x < m_nCellsAcross; ++x)
+        for (std::int32_t y = 0; ok && y < m_nCellsDown; ++y) {
+            std::uint32_t count = 0;
+            const int left = stream.GetSize() - stream.GetPosition();
+            if (!stream.ReadDword(count) || count > static_cast<std::uint32_t>(std::max(left, 0)) / kSmallestSavedPart) {
+                ok = false;
+                break;
+            }
+            for (std::uint32_t i = 0; ok && i < count; ++i) {
+                char className[kMaxClassName + 1];
+                CClassInfo* classInfo = stream.ReadCountedStringInto(className, sizeof className)
+                                            ? CClassRegistry::GetInstance().FindClass(className)
+                                            : nullptr;
+                CObject* object = classInfo && classInfo->IsDerivedFrom(CLayerPart::GetStaticClassInfo())
+                                      ? classInfo->CreateInstance(0, 0)
+                                      : nullptr;
+                if (!object) {
+                    ok = false;
+                    break;
+                }
+                auto* part = static_cast<CLayerPart*>(object);
+                if (!part->ReadBinary(stream)) {
+                    delete part;
+                    ok = false;
+                    break;
+                }
+                part->SetMapRecursive(m_pMap);
+                m_Cells[CellIndex(x, y)].push_back(part);
+            }
+        }
+    RefileReadParts();
+    return ok;
+}
+
+void CSortList2D::RefileReadParts()
+{
+    std::vector<CLayerPart*> parts;
+    for (auto& cell : m_Cells) {
+        auto kept = std::remove_if(cell.begin(), cell.end(), [&](CLayerPart* part) {
+            if (!part->GetCellRange().IsEmpty()) return false;
+            parts.push_back(part);
+            return true;
+        });
+        cell.erase(kept, cell.end());
+    }
+    for (CLayerPart* part : parts) Insert(part, true);
+}
+
+void CSortList2D::ResetToDefaults()
+{
+    Clear();
+    CObject::ResetToDefaults();
+}

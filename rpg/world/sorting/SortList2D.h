@@ -1,0 +1,121 @@
+#pragma once
+// CSortList2D
+//
+// The spatial index of one map: a grid of 64 x 64 cells, each listing the top-level layer parts
+// whose sorting rectangle touches it. It answers area, name, class and radius queries and the
+// look-up by serial number, keeps each part's cell range up to date when the part moves, and is
+// the container through which the map's parts are written to and read from map files ("Level
+// Part=" entries) and saved games (per cell: a count, then each part's class name and binary
+// form).
+//
+// Walks visit cells column by column (x outer, y inner), within a cell in list order; this
+// order fixes the order of written parts and of query results. Each walk takes a new visit
+// stamp, so a part listed in several cells is handled once without a per-query set.
+//
+// Contract: the list does not own its cells' parts while they are filed, but Clear, the
+// destructor and the removal operations delete them. Maps are at most 32767 units each way.
+// Parts read from data are re-filed by their sorting rectangle. Main thread only.
+
+#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/Object.h"
+#include "rpg/world/LayerPart.h"
+
+#include <cstdint>
+#include <vector>
+
+class CLayer;
+class CObjectList;
+
+class CSortList2D : public CObject {
+    DECLARE_CLASS_INFO(CSortList2D)
+
+public:
+    static constexpr std::int32_t kCellSize = 64;
+    static constexpr std::int32_t kMaxMapSize = 32767;
+
+    using RadiusCallback = void (*)(CLayerPart* part, float squaredDistance, void* argument);
+
+    CSortList2D();
+    ~CSortList2D() override;
+
+    // Sets the grid for a map of this size; the old cells are dropped (their parts are not
+    // deleted). False (nothing changed) for a negative size or one over 32767.
+    bool Init(std::int32_t mapWidth, std::int32_t mapHeight);
+    void SetMap(CLayer* map) { m_pMap = map; }
+    CLayer* GetMap() const { return m_pMap; }
+
+    void Insert(CLayerPart* part, bool noRedraw);
+    void Remove(CLayerPart* part);
+    void Update(CLayerPart* part);
+    bool Contains(const CLayerPart* part, bool checkCell) const;
+    void RemoveAndDelete(CLayerPart* part);
+    void UpdateParts(const CObjectList& parts, float timeStep);
+    void DeleteMarkedParts(const CObjectList& parts);
+    void Clear();
+
+    // ---- queries: each empties the result list first ----
+    void AreaQuery(CObjectList& result, const RECT* rect, int kind, std::uint32_t required, std::uint32_t excluded,
+                   std::uint32_t anyOf);
+    void NameQuery(CObjectList& result, const char* name, std::uint32_t required, std::uint32_t excluded,
+                   std::uint32_t anyOf);
+    void ClassQuery(CObjectList& result, const CClassInfo* classInfo, std::uint32_t required, std::uint32_t excluded,
+                    std::uint32_t anyOf);
+    // ---- collectors: add to the list, each part once ----
+    void CollectInArea(CObjectList& result, const RECT* rect, int kind, std::uint32_t required, std::uint32_t excluded,
+                       std::uint32_t anyOf, bool useAnyOf);
+    void CollectByName(CObjectList& result, const char* name, std::int32_t length, std::uint32_t required,
+                       std::uint32_t excluded, std::uint32_t anyOf, bool useAnyOf);
+    void CollectByClass(CObjectList& result, const CClassInfo* classInfo, std::uint32_t required,
+                        std::uint32_t excluded, std::uint32_t anyOf, bool useAnyOf);
+    // Calls back each part within `radius` of `centre` (y differences times `verticalScale`),
+    // optionally only those of a class and those in line of sight.
+    void RadiusWalk(RadiusCallback callback, void* argument, const SFloatPoint& centre, const CLayerPart* skip,
+                    float radius, float verticalScale, int kind, std::uint32_t required, std::uint32_t excluded,
+                    std::uint32_t anyOf, bool lineOfSight, const CClassInfo* classInfo);
+    CLayerPart* FindBySerialNumber(const SFloatPoint& point, std::uint32_t serial) const;
+
+    static std::uint32_t NewWalkStamp(CObjectList* list);
+
+    std::int32_t GetCellsAcross() const { return m_nCellsAcross; }
+    std::int32_t GetCellsDown() const { return m_nCellsDown; }
+    bool         HasCells() const { return !m_Cells.empty(); }
+    const std::vector<CLayerPart*>& GetCell(std::int32_t x, std::int32_t y) const { return m_Cells[CellIndex(x, y)]; }
+
+    // ---- object overrides ----
+    void ResolveReferences() override;
+    void WriteCustomProperties(CFileStream& stream) const override;
+    void ReadCustomProperties(const char* name, const char* value, CFileStream* stream) override;
+    void WriteCustomBinary(CFileStream& stream) const override;
+    bool ReadCustomBinary(CFileStream& stream) override;
+    void ResetToDefaults() override;
+
+private:
+    std::int32_t CellIndex(std::int32_t x, std::int32_t y) const { return y * m_nCellsAcross + x; }
+    std::int16_t CellX(std::int32_t c) const;
+    std::int16_t CellY(std::int32_t c) const;
+    SCellRange   RangeOf(const RECT& rect) const;
+    bool         RangeInGrid(const SCellRange& range) const;
+    void         FileInto(CLayerPart* part, const SCellRange& range);
+    void         TakeOut(CLayerPart* part, const SCellRange& range);
+    // Calls `visit` for each part once, in walk order.
+    template <typename Visit>
+    void         ForEachPartOnce(Visit visit) const;
+    // After a binary read each part sits in one cell with no range: file it by its rectangle.
+    void         RefileReadParts();
+    void         DetachAndDelete(CLayerPart* part);
+
+    std::int32_t                          m_nLimitX = 0;
+    std::int32_t                          m_nLimitY = 0;
+    std::int32_t                          m_nCellsAcross = 0;
+    std::int32_t                          m_nCellsDown = 0;
+    std::vector<std::vector<CLayerPart*>> m_Cells;
+    CLayer*                               m_pMap = nullptr;
+    std::int32_t                          m_nNextSerial = -1;
+};
+
+// True when a part's flag word passes the three masks.
+inline bool PassesFlagMasks(std::uint32_t flags, std::uint32_t required, std::uint32_t excluded, std::uint32_t anyOf,
+                            bool useAnyOf)
+{
+    return ((required | excluded) & flags) == required && (!useAnyOf || (flags & anyOf) != 0);
+}
