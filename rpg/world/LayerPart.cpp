@@ -85,10 +85,15 @@ void CLayerPart::RegisterProperties(CClassInfo& info)
     info.GetLastProperty()->SetDisplayName("Is Collidable");
     bit("Half Height", 1, kHalfHeight, false, &SetterOf<&C::SetHalfHeight>);
     bit("Full Height", 1, kFullHeight, true, &SetterOf<&C::SetFullHeight>);
+    // Run-time state that map files do not carry (saved games do).
     bit("Debug/Is Part Of Client Side Data", 3, kClientSideData, false, nullptr);
+    info.GetLastProperty()->SetInFileMode(false);
     bit("Debug/Updates On Client Side", 3, kUpdatesOnClient, false, nullptr);
+    info.GetLastProperty()->SetInFileMode(false);
     info.AddProperty(new CEnumProperty("Debug/Serial Number", MemberOffset(&C::m_nSerialNumber), 4, 3, 0, nullptr, 0, 0));
+    info.GetLastProperty()->SetInFileMode(false);
     info.AddProperty(new CEnumProperty("Debug/Original Flags", MemberOffset(&C::m_nFlagCopy), 4, 3, 0, nullptr, 0, 0));
+    info.GetLastProperty()->SetInFileMode(false);
     bit("Tries To Collide", 0, kTriesToCollide, false, nullptr);
     info.GetLastProperty()->SetDisplayName("Trys To Collide");
     bit("Debug/Has Hit Points", 3, kHasHitPoints, false, nullptr);
@@ -104,9 +109,10 @@ void CLayerPart::RegisterProperties(CClassInfo& info)
     ais->SetSecondaryName("m_AIBaseArray");
     info.AddProperty(ais);
     info.AddProperty(new CFlagsProperty("Categories/Category", flags, 4, 2, &GetCategoryDefinitions(), nullptr, nullptr));
-    info.AddProperty(new CEnumProperty("Game Type/Team Number", MemberOffset(&C::m_nTeam), 4, 1, 0xFFFFFFFFu, nullptr, 0,
-                                       15));
-    info.GetLastProperty()->SetHelpText("1 = Blue, 2 = Red");
+    auto* team = new CEnumProperty("Game Type/Team Number", MemberOffset(&C::m_nTeam), 4, 1, 0xFFFFFFFFu, nullptr, 0, 15);
+    team->AddValueName(0xFFFFFFFFu, "Nutral");
+    team->SetHelpText("1 = Blue, 2 = Red");
+    info.AddProperty(team);
     info.AddProperty(new CFlagsProperty("Game Type/Used In", MemberOffset(&C::m_nGameTypes), 4, 2, &GetGameTypeTable(),
                                         "$All", nullptr));
     info.AddProperty(new CObjectReferenceProperty("Debug/Current Target", MemberOffset(&C::m_pTarget),

@@ -72,10 +72,12 @@ public:
     std::uint32_t GetRawSize() const               { return m_nRawSize; }
     void          SetRawSize(std::uint32_t size)   { m_nRawSize = size; }
     bool          IsInDescription() const          { return m_nDescriptionFlag != 0; }
-    // Which forms and stream modes take part; always all of them in this program.
+    // Which forms and stream modes take part.
     bool          IsInTextForm() const             { return m_bTextForm != 0; }
     bool          IsInBinaryForm() const           { return m_bBinaryForm != 0; }
     bool          IsInFileMode() const             { return m_bFileMode != 0; }
+    // Off: the property is written to saved games only, not to text object files.
+    void          SetInFileMode(bool on)           { m_bFileMode = on ? 1 : 0; }
     bool          IsInSavedGameMode() const        { return m_bSavedGameMode != 0; }
 
     // The member's address in a holder.

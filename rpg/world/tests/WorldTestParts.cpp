@@ -25,6 +25,10 @@ bool CTestBoxPart::HitTest(std::int32_t x, std::int32_t y, int kind) const
     return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
 }
 
+IMPLEMENT_CLASS_INFO(CTestMarkerPart, CTestBoxPart, 1.0f)
+
+void CTestMarkerPart::RegisterProperties(CClassInfo&) {}
+
 IMPLEMENT_CLASS_INFO(CTestEntity, CEntityBase, 1.0f)
 
 void CTestEntity::RegisterProperties(CClassInfo&) {}

@@ -26,6 +26,14 @@ public:
     std::int32_t m_nHeight = 10;  // "Size/Height"
 };
 
+// A box part of its own class, for class queries.
+class CTestMarkerPart : public CTestBoxPart {
+    DECLARE_CLASS_INFO(CTestMarkerPart)
+
+public:
+    ~CTestMarkerPart() override { DestroyOwnFields(); }
+};
+
 // An entity at a fixed whole-pixel position.
 class CTestEntity : public CEntityBase {
     DECLARE_CLASS_INFO(CTestEntity)
