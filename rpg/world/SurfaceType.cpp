@@ -6,6 +6,8 @@ void CSurfaceType::RegisterProperties(CClassInfo&) {}
 
 CNamedResourceList<CSurfaceType>& GetSurfaceTypeList()
 {
-    static CNamedResourceList<CSurfaceType> list("txt", nullptr);
+    static CNamedResourceList<CSurfaceType> list("STY", "property");
     return list;
 }
+
+void SetUpSurfaceTypeList() { GetSurfaceTypeList().SetFolder("Surface Types", "Surface Types", 0); }

@@ -1,10 +1,10 @@
 #pragma once
-// CSurfaceType and the surface-type list (least form)
+// CSurfaceType and the surface-type list
 //
-// Surface types (what the ground is made of: "Generic", stone, water ...) belong to the world
-// subsystem. The 2D graphics needs only the program-wide list of them, so that ground textures
-// can name theirs; this least form offers the class and the list and nothing else. The world
-// subsystem completes this class and sets the list's folder.
+// A surface type names what the ground or a thing is made of ("Generic", stone, water ...) so
+// that sounds and effects can be chosen by it. Surface types are named resources: text object
+// files with the extension "STY" in the folder "Surface Types", loaded on first use by the
+// program-wide list. A surface type carries nothing but its name, the name of its entry.
 
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/NamedResourceList.h"
@@ -17,5 +17,7 @@ public:
     ~CSurfaceType() override { DestroyOwnFields(); }
 };
 
-// The program-wide list of surface types (text object files).
+// The program-wide list of surface types.
 CNamedResourceList<CSurfaceType>& GetSurfaceTypeList();
+// Points the list at its folder; the list rescans on its next use.
+void SetUpSurfaceTypeList();

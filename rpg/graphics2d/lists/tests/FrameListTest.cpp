@@ -48,8 +48,8 @@ protected:
     {
         DataFolderTest::SetUp();
         // Ground textures name their surface type, "Generic" by default, and their damage type.
-        Put("Data/Surfaces/Generic.txt", std::string("CSurfaceType") + kObject);
-        Put("Data/Surfaces/Lava.txt", std::string("CSurfaceType") + kObject);
+        Put("Data/Surfaces/Generic.STY", std::string("CSurfaceType") + kObject);
+        Put("Data/Surfaces/Lava.STY", std::string("CSurfaceType") + kObject);
         Put("Data/DamageTypes/Fire.txt", std::string("CDamageTypeDefinition") + kObject);
         GetSurfaceTypeList().SetFolder("Surface Types", "Surfaces", 0);
         GetDamageTypeList().SetFolder("Damage Types", "DamageTypes", 0);
