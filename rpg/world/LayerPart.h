@@ -9,7 +9,8 @@
 // message delivery, network writing), flag handling with redraw requests, the AI list, the
 // target subscription, position, angle and distance operations and the area searches through
 // the map's sort list; subclasses supply position storage, screen rectangle, hit test, bounds
-// polygon and network payload.
+// polygon and network payload (the base answers those as a part with no place: nothing is
+// written or read, rectangles and hits are false, positions are 0, there is no polygon).
 //
 // The part is also an element of object lists: its list stamp is the visit stamp of the sort
 // list's walks, and its cell range says where the map's sort list filed it.
@@ -97,9 +98,9 @@ public:
     // ---- tree walks and passes ----
     virtual void          Draw(CObjectList* first, CObjectList* second, const RECT* view, std::uint32_t flags,
                                const std::int32_t offset[3]);
-    virtual std::uint32_t WriteToBlock(CMessageBlock& block, bool asPartOfTree) = 0;
+    virtual std::uint32_t WriteToBlock(CMessageBlock& block, bool asPartOfTree);
     virtual std::uint32_t WriteChildrenToBlock(CMessageBlock& block);
-    virtual void          ReadFromBlock(CMessageBlock& block) = 0;
+    virtual void          ReadFromBlock(CMessageBlock& block);
     virtual void          DrawDebug(CFrameInterface* frame);
     virtual void          PrepareToDraw(void* argument);
     virtual float         GetScale() const { return 1.0f; }
@@ -111,23 +112,23 @@ public:
     virtual CLayerPart*   GetTreeOwner() const;
 
     // ---- geometry ----
-    virtual bool  GetScreenRect(RECT& out, int kind, const POINT* offset) const = 0;
-    virtual bool  HitTest(std::int32_t x, std::int32_t y, int kind) const = 0;
+    virtual bool  GetScreenRect(RECT& out, int kind, const POINT* offset) const;
+    virtual bool  HitTest(std::int32_t x, std::int32_t y, int kind) const;
     virtual void  SavePreviousPosition() {}
     virtual void  GetPreviousPosition(SFloatPoint& out) const { GetPosition(out); }
-    virtual void  SetPosition(float x, float y) = 0;
+    virtual void  SetPosition(float x, float y);
     virtual void  GetAbsolutePosition(SFloatPoint& out) const;
-    virtual void  GetPosition(SFloatPoint& out) const = 0;
-    virtual float GetX() const = 0;
-    virtual float GetY() const = 0;
+    virtual void  GetPosition(SFloatPoint& out) const;
+    virtual float GetX() const;
+    virtual float GetY() const;
     virtual void  GetMapPosition(SFloatPoint& out) const;
     FloatPoint    GetMapPosition() const;
     virtual float GetFacingAngle() const { return 0.0f; }
-    virtual const CPoly2D* GetBoundsPolygon() const = 0;
-    virtual void  SetBoundsPolygon(const CPoly2D* polygon) = 0;
-    virtual void  GetPolygonOrigin(SFloatPoint& out) const = 0;
-    virtual std::int32_t GetXInt() const = 0;
-    virtual std::int32_t GetYInt() const = 0;
+    virtual const CPoly2D* GetBoundsPolygon() const;
+    virtual void  SetBoundsPolygon(const CPoly2D* polygon);
+    virtual void  GetPolygonOrigin(SFloatPoint& out) const;
+    virtual std::int32_t GetXInt() const;
+    virtual std::int32_t GetYInt() const;
     virtual std::int32_t GetRenderingHeight() const { return 0; }
     virtual float GetRenderingHeightFloat() const { return 0.0f; }
     virtual std::int32_t GetSortingY() const { return 0; }
@@ -137,7 +138,7 @@ public:
     virtual void AddFlags(std::uint32_t bits);
     virtual void RemoveFlags(std::uint32_t bits);
     virtual void SetFlags(std::uint32_t flags);
-    virtual const char* GetTypeName() const = 0;
+    virtual const char* GetTypeName() const;
     virtual void OnMapChanged(std::int32_t) {}
 
     // ---- messages and targets ----
@@ -151,7 +152,7 @@ public:
     virtual void        SetTargetingPosition(const SFloatPoint& point);
     virtual void        AboutToLeaveMap(CLayerPart* companion);
     virtual void        PreWriteAIs();
-    virtual void        OnPositionChanged() = 0;
+    virtual void        OnPositionChanged();
 
     // ---- AI list ----
     void          AddAI(CAIBase* ai);

@@ -20,6 +20,24 @@ float WrapToHalfTurn(float delta)
 
 }  // namespace
 
+// ---- what a part without a place of its own answers ----------------------------------------------
+
+std::uint32_t  CLayerPart::WriteToBlock(CMessageBlock&, bool) { return 0; }
+void           CLayerPart::ReadFromBlock(CMessageBlock&) {}
+bool           CLayerPart::GetScreenRect(RECT&, int, const POINT*) const { return false; }
+bool           CLayerPart::HitTest(std::int32_t, std::int32_t, int) const { return false; }
+void           CLayerPart::SetPosition(float, float) {}
+void           CLayerPart::GetPosition(SFloatPoint& out) const { out = {}; }
+float          CLayerPart::GetX() const { return 0.0f; }
+float          CLayerPart::GetY() const { return 0.0f; }
+const CPoly2D* CLayerPart::GetBoundsPolygon() const { return nullptr; }
+void           CLayerPart::SetBoundsPolygon(const CPoly2D*) {}
+void           CLayerPart::GetPolygonOrigin(SFloatPoint& out) const { out = {}; }
+std::int32_t   CLayerPart::GetXInt() const { return 0; }
+std::int32_t   CLayerPart::GetYInt() const { return 0; }
+const char*    CLayerPart::GetTypeName() const { return GetClassInfo()->GetShortName(); }
+void           CLayerPart::OnPositionChanged() {}
+
 void CLayerPart::GetAbsolutePosition(SFloatPoint& out) const
 {
     GetPosition(out);

@@ -72,6 +72,7 @@ public:
     std::uint32_t GetRawSize() const               { return m_nRawSize; }
     void          SetRawSize(std::uint32_t size)   { m_nRawSize = size; }
     bool          IsInDescription() const          { return m_nDescriptionFlag != 0; }
+    void          SetDescriptionFlag(std::uint32_t flag) { m_nDescriptionFlag = flag; }
     // Which forms and stream modes take part.
     bool          IsInTextForm() const             { return m_bTextForm != 0; }
     bool          IsInBinaryForm() const           { return m_bBinaryForm != 0; }

@@ -77,6 +77,8 @@ CEnumNameTable g_flagNames(kFlagNames);
 IMPLEMENT_CLASS_INFO(CTripPiece, CLayerPart, 1.0f)
 void CTripPiece::RegisterProperties(CClassInfo& info)
 {
+    // Only the piece's own lines are written: the inherited layer-part properties get no name.
+    for (std::uint32_t i = 0; i < info.GetPropertyCount(); ++i) info.GetProperty(i)->SetName("");
     info.AddProperty(new CStringProperty("Name", MemberOffset(&CTripPiece::m_name), sizeof(CStr), 1, nullptr, nullptr));
     info.AddProperty(new CIntProperty("Size", MemberOffset(&CTripPiece::m_nSize), sizeof(int), 0, 10, nullptr, 0, 100));
 }
