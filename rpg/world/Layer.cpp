@@ -2,6 +2,7 @@
 
 #include "rpg/ai/base/CollisionMessages.h"
 #include "rpg/core/objects/ObjectList.h"
+#include "rpg/world/BoundedInts.h"
 
 #include <algorithm>
 
@@ -57,8 +58,8 @@ void CLayer::FindPartsInArea(CObjectList& result, const RECT& area, int kind)
 bool CLayer::IsLineBlocked(const SFloatPoint& from, const SFloatPoint& to, CLineCollisionQuery& query,
                            std::uint32_t ignoredCategories)
 {
-    const RECT box{static_cast<LONG>(std::min(from.x, to.x)) - 1, static_cast<LONG>(std::min(from.y, to.y)) - 1,
-                   static_cast<LONG>(std::max(from.x, to.x)) + 2, static_cast<LONG>(std::max(from.y, to.y)) + 2};
+    const RECT box{FloorToBoundedInt(std::min(from.x, to.x)) - 1, FloorToBoundedInt(std::min(from.y, to.y)) - 1,
+                   CeilToBoundedInt(std::max(from.x, to.x)) + 1, CeilToBoundedInt(std::max(from.y, to.y)) + 1};
     CObjectList* found = AcquireTempObjectList();
     m_pTreeList->AreaQuery(*found, &box, RectKind::kBounds, LayerPartFlags::kCollideable,
                            LayerPartFlags::kTemporarilyExcluded | LayerPartFlags::kMarkedForDeletion, 0);

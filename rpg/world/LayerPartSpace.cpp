@@ -5,6 +5,7 @@
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/BoundedInts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -179,8 +180,8 @@ bool CLayerPart::SendMessageInBox(CMessage* message, float w, float h, std::uint
     if (h < 0.0f) h = w * kMapVerticalScale;
     SFloatPoint o;
     GetMapPosition(o);
-    const RECT box{static_cast<LONG>(o.x - w), static_cast<LONG>(o.y - h), static_cast<LONG>(o.x + w),
-                   static_cast<LONG>(o.y + h)};
+    const RECT box{TruncateToBoundedInt(o.x - w), TruncateToBoundedInt(o.y - h), TruncateToBoundedInt(o.x + w),
+                   TruncateToBoundedInt(o.y + h)};
     CObjectList* found = AcquireTempObjectList();
     m_pMap->GetSortList().AreaQuery(*found, &box, RectKind::kPosition, required, excluded, anyOf);
     bool handled = false;
@@ -210,7 +211,7 @@ CLayerPart* CLayerPart::FindNearestPart(float r, std::uint32_t required, std::ui
     if (!sortList.HasCells()) return nullptr;
     SFloatPoint o;
     GetMapPosition(o);
-    const LONG x = std::lround(o.x), y = std::lround(o.y), ir = static_cast<LONG>(r);
+    const LONG x = RoundToBoundedInt(o.x), y = RoundToBoundedInt(o.y), ir = TruncateToBoundedInt(r);
     const RECT box{x - ir, y - ir, x + ir, y + ir};
     CObjectList* candidates = AcquireTempObjectList();
     candidates->Clear();

@@ -3,6 +3,7 @@
 #include "rpg/core/properties/PairProperty.h"
 #include "rpg/graphics2d/polygons/Poly2DProperty.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
+#include "rpg/world/BoundedInts.h"
 
 #include <cmath>
 
@@ -29,7 +30,7 @@ bool CFreeRangePoly::GetScreenRect(RECT& out, int kind, const POINT* offset) con
     if (kind == RectKind::kPosition) {
         SFloatPoint p;
         GetMapPosition(p);
-        const LONG x = std::lround(p.x), y = std::lround(p.y);
+        const LONG x = RoundToBoundedInt(p.x), y = RoundToBoundedInt(p.y);
         out = {x, y, x + 1, y + 1};
     } else if (kind >= 0 && kind <= RectKind::kSorting) {
         out = m_polygon.GetBounds();
@@ -59,8 +60,8 @@ void CFreeRangePoly::SetPosition(float x, float y)
 
 float CFreeRangePoly::GetX() const { return m_polygon.IsEmpty() ? 0.0f : m_polygon.GetPoints()[0].x; }
 float CFreeRangePoly::GetY() const { return m_polygon.IsEmpty() ? 0.0f : m_polygon.GetPoints()[0].y; }
-std::int32_t CFreeRangePoly::GetXInt() const { return static_cast<std::int32_t>(std::lround(GetX())); }
-std::int32_t CFreeRangePoly::GetYInt() const { return static_cast<std::int32_t>(std::lround(GetY())); }
+std::int32_t CFreeRangePoly::GetXInt() const { return RoundToBoundedInt(GetX()); }
+std::int32_t CFreeRangePoly::GetYInt() const { return RoundToBoundedInt(GetY()); }
 
 void CFreeRangePoly::GetMapPosition(SFloatPoint& out) const
 {

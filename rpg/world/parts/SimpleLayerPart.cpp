@@ -4,6 +4,7 @@
 #include "rpg/session/MessageBlock.h"
 #include "rpg/world/EntityBase.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/BoundedInts.h"
 
 #include <cmath>
 
@@ -28,11 +29,13 @@ std::uint32_t CSimpleLayerPart::WriteToBlock(CMessageBlock& block, bool asPartOf
 {
     if (asPartOfTree) return 0;
     WriteCreationData(block);
-    std::int32_t x = static_cast<std::int32_t>(m_fX), y = static_cast<std::int32_t>(m_fY);
+    // Only the low 16 bits are sent: the sums may wrap.
+    std::uint32_t x = static_cast<std::uint32_t>(TruncateToBoundedInt(m_fX));
+    std::uint32_t y = static_cast<std::uint32_t>(TruncateToBoundedInt(m_fY));
     for (const CLayerPart* ancestor = GetParent(); ancestor; ancestor = ancestor->GetParent())
         if (ancestor->IsKindOf(CEntityBase::GetStaticClassInfo())) {
-            x += ancestor->GetXInt();
-            y += ancestor->GetYInt();
+            x += static_cast<std::uint32_t>(ancestor->GetXInt());
+            y += static_cast<std::uint32_t>(ancestor->GetYInt());
         }
     block.WriteU16(static_cast<std::uint16_t>(x));
     block.WriteU16(static_cast<std::uint16_t>(y));
@@ -57,8 +60,8 @@ void CSimpleLayerPart::SetPosition(float x, float y)
     OnPositionChanged();
 }
 
-std::int32_t CSimpleLayerPart::GetXInt() const { return static_cast<std::int32_t>(std::lround(m_fX)); }
-std::int32_t CSimpleLayerPart::GetYInt() const { return static_cast<std::int32_t>(std::lround(m_fY)); }
+std::int32_t CSimpleLayerPart::GetXInt() const { return RoundToBoundedInt(m_fX); }
+std::int32_t CSimpleLayerPart::GetYInt() const { return RoundToBoundedInt(m_fY); }
 
 const char* CSimpleLayerPart::GetTypeName() const { return GetClassInfo()->GetShortName(); }
 

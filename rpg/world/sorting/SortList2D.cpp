@@ -2,13 +2,13 @@
 
 #include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/core/files/FileStream.h"
-#include "rpg/core/maths/MathTables.h"
 #include "rpg/core/objects/ClassRegistry.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/BoundedInts.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 
 #include <algorithm>
@@ -267,7 +267,7 @@ void CSortList2D::CollectInArea(CObjectList& result, const RECT* rect, int kind,
         useAnyOf = false;
     }
     std::uint32_t stamp = NewWalkStamp(&result);
-    if (rect && (rect->right - rect->left == 0 || rect->bottom - rect->top == 0)) return;
+    if (rect && (rect->right == rect->left || rect->bottom == rect->top)) return;
     stamp = NewWalkStamp(&result);
     if (!rect) {
         for (std::int32_t y = 0; y < m_nCellsDown; ++y)
@@ -333,10 +333,8 @@ void CSortList2D::RadiusWalk(RadiusCallback callback, void* argument, const SFlo
                              std::uint32_t required, std::uint32_t excluded, std::uint32_t anyOf, bool lineOfSight,
                              const CClassInfo* classInfo)
 {
-    const RECT box{static_cast<LONG>(FloorFloat(centre.x - radius)),
-                   static_cast<LONG>(FloorFloat(centre.y - radius * verticalScale)),
-                   static_cast<LONG>(CeilFloat(centre.x + radius)),
-                   static_cast<LONG>(CeilFloat(centre.y + radius * verticalScale))};
+    const RECT box{FloorToBoundedInt(centre.x - radius), FloorToBoundedInt(centre.y - radius * verticalScale),
+                   CeilToBoundedInt(centre.x + radius), CeilToBoundedInt(centre.y + radius * verticalScale)};
     CObjectList* found = AcquireTempObjectList();
     AreaQuery(*found, &box, kind, required, excluded, anyOf);
     const float squaredRadius = radius * radius;
@@ -368,8 +366,8 @@ void CSortList2D::RadiusWalk(RadiusCallback callback, void* argument, const SFlo
 CLayerPart* CSortList2D::FindBySerialNumber(const SFloatPoint& point, std::uint32_t serial) const
 {
     if (!HasCells()) return nullptr;
-    const std::int32_t cx = CellX(static_cast<std::int32_t>(std::lround(point.x)));
-    const std::int32_t cy = CellY(static_cast<std::int32_t>(std::lround(point.y)));
+    const std::int32_t cx = CellX(RoundToBoundedInt(point.x));
+    const std::int32_t cy = CellY(RoundToBoundedInt(point.y));
     for (std::int32_t y = std::max(cy - 1, 0); y <= std::min(cy + 1, m_nCellsDown - 1); ++y)
         for (std::int32_t x = std::max(cx - 1, 0); x <= std::min(cx + 1, m_nCellsAcross - 1); ++x)
             for (CLayerPart* part : m_Cells[CellIndex(x, y)])

@@ -307,6 +307,16 @@ TEST(SortList2D, GridLimitsRangesAndEdges)
     EXPECT_TRUE(b->GetCellRange().IsEmpty());
     delete b;
     EXPECT_EQ(list.FindBySerialNumber({250, 250}, 12345), nullptr);
+
+    // Positions far beyond any map (from a damaged file) land in the border cells.
+    auto* far = new CTestBoxPart;
+    far->ResetToDefaults();
+    far->SetPosition(3e38f, -3e38f);
+    map.AddLayerPart(far);
+    EXPECT_EQ(far->GetCellRange(), (SCellRange{4, 0, 4, 0}));
+    list.RadiusWalk([](CLayerPart*, float, void*) {}, nullptr, {3e38f, 0.0f}, nullptr, 1e38f, 1.0f,
+                    RectKind::kPosition, 0, 0, 0, true, nullptr);
+    EXPECT_EQ(list.FindBySerialNumber({-3e38f, 3e38f}, 0), nullptr);
 }
 
 TEST(SortList2D, DamagedSavesFailTheLoad)
