@@ -114,8 +114,8 @@ void CSortList2D::TakeOut(CLayerPart* part, const SCellRange& range)
         }
 }
 
-template <typename Visit>
-void CSortList2D::ForEachPartOnce(Visit visit) const
+template <typename PartVisitor>
+void CSortList2D::ForEachPartOnce(PartVisitor visit) const
 {
     const std::uint32_t stamp = NewWalkStamp(nullptr);
     for (std::int32_t x = 0; x < m_nCellsAcross; ++x)

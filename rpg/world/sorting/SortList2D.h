@@ -98,8 +98,8 @@ private:
     void         FileInto(CLayerPart* part, const SCellRange& range);
     void         TakeOut(CLayerPart* part, const SCellRange& range);
     // Calls `visit` for each part once, in walk order.
-    template <typename Visit>
-    void         ForEachPartOnce(Visit visit) const;
+    template <typename PartVisitor>
+    void         ForEachPartOnce(PartVisitor visit) const;
     // After a binary read each part sits in one cell with no range: file it by its rectangle.
     void         RefileReadParts();
     void         DetachAndDelete(CLayerPart* part);
