@@ -27,6 +27,7 @@ public:
     float         GetX() const override;
     float         GetY() const override;
     void          GetMapPosition(SFloatPoint& out) const override;
+    using CLayerPart::GetMapPosition;
     const CPoly2D* GetBoundsPolygon() const override { return &m_polygon; }
     void          SetBoundsPolygon(const CPoly2D* polygon) override;
     void          GetPolygonOrigin(SFloatPoint& out) const override { out = {}; }

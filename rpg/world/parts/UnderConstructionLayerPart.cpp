@@ -9,7 +9,7 @@
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/graphics2d/lists/FrameList.h"
-#include "rpg/world/LayerHolderFonts.h"
+#include "rpg/world/LayerHolder.h"
 
 #include <algorithm>
 
@@ -108,7 +108,7 @@ void CUnderConstructionLayerPart::RegisterProperties(CClassInfo& info)
 
 CUnderConstructionLayerPart::CUnderConstructionLayerPart()
 {
-    m_pFont = GetDefaultTextFont();
+    m_pFont = CLayerHolder::GetDefaultFont();
     const std::uint32_t medGold = GetFontList()->FindIndexByName("Med Gold", 0);
     if (medGold < GetFontList()->GetCount()) m_pFont = GetFontList()->GetAt(medGold);
     const std::uint32_t border = GetFrameList().FindIndexByName(kDefaultText, 0);

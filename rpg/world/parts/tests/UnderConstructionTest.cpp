@@ -10,7 +10,7 @@
 #include "rpg/core/text/StringList.h"
 #include "rpg/session/MessageBlock.h"
 #include "rpg/world/Layer.h"
-#include "rpg/world/LayerHolderFonts.h"
+#include "rpg/world/LayerHolder.h"
 #include "rpg/world/parts/UnderConstructionLayerPart.h"
 
 #include <gtest/gtest.h>
@@ -48,12 +48,12 @@ protected:
         GetFrameList().Refresh();
         m_font = std::make_unique<CFont>();
         m_font->SetPointSize(10.0f);
-        SetDefaultTextFont(m_font.get());
+        CLayerHolder::SetDefaultFont(m_font.get());
         ASSERT_TRUE(m_map.SetSize(256, 128));
     }
     void TearDown() override
     {
-        SetDefaultTextFont(nullptr);
+        CLayerHolder::SetDefaultFont(nullptr);
         m_font.reset();
         SetScreenBitsPerPixel(m_savedDepth);
         GetFontFileList()->UnloadAll();
