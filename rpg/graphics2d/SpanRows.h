@@ -1,13 +1,16 @@
 #pragma once
 // Plain pixel addressing for drawing routines: walks the rows of a source rectangle and the
-// matching destination rectangle (equal size, pixel coordinates, already clipped) and hands each
-// pair of row starts to a row function. Pixel (x, y) lies at pixels + (rowOffsets[y] + x) x bytes
-// per pixel, rows a pitch apart. Nothing is called for an empty rectangle or a frame without
-// pixels.
+// matching destination rectangle (pixel coordinates, the destination already clipped) and hands
+// each pair of row starts to a row function. Pixel (x, y) lies at pixels + (rowOffsets[y] + x) x
+// bytes per pixel, rows a pitch apart. Nothing is called for an empty rectangle or a frame
+// without pixels. A frame's blit clips only its destination, so a destination larger than the
+// source rectangle, or a source rectangle reaching outside the source, is cut to what the source
+// holds: the walk never reads past the source.
 
 #include "platform/win32/Win32Types.h"
 #include "rpg/graphics2d/FrameInterface.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -29,18 +32,42 @@ private:
     std::size_t          m_bytes;
 };
 
+// The two rectangles cut to the part that the source rectangle, the source frame and the
+// destination rectangle all cover, kept the same size; false when nothing is left.
+inline bool FitSpanRects(const CFrameInterface* source, RECT& from, RECT& to)
+{
+    const std::int32_t skipX = from.left < 0 ? -from.left : 0;
+    const std::int32_t skipY = from.top < 0 ? -from.top : 0;
+    from.left += skipX;
+    from.top += skipY;
+    to.left += skipX;
+    to.top += skipY;
+    const std::int32_t width = std::min({to.right - to.left, from.right - from.left,
+                                         static_cast<std::int32_t>(source->GetWidth()) - from.left});
+    const std::int32_t height = std::min({to.bottom - to.top, from.bottom - from.top,
+                                          static_cast<std::int32_t>(source->GetHeight()) - from.top});
+    if (width <= 0 || height <= 0)
+        return false;
+    from.right = from.left + width;
+    to.right = to.left + width;
+    from.bottom = from.top + height;
+    to.bottom = to.top + height;
+    return true;
+}
+
 template <class RowFunction>
 void ForEachSpanRow(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
                     const RECT* destRect, RowFunction row)
 {
-    const std::int32_t width  = destRect->right - destRect->left;
-    const std::int32_t height = destRect->bottom - destRect->top;
     const std::uint8_t* sourcePixels = source->GetPixels();
     std::uint8_t*       destPixels   = dest->GetPixels();
-    if (width <= 0 || height <= 0 || sourcePixels == nullptr || destPixels == nullptr)
+    RECT                fromRect = *sourceRect, toRect = *destRect;
+    if (sourcePixels == nullptr || destPixels == nullptr || !FitSpanRects(source, fromRect, toRect))
         return;
-    const SpanRowAddresser<const std::uint8_t> from(source, sourcePixels, sourceRect);
-    const SpanRowAddresser<std::uint8_t>       to(dest, destPixels, destRect);
+    const std::int32_t width  = toRect.right - toRect.left;
+    const std::int32_t height = toRect.bottom - toRect.top;
+    const SpanRowAddresser<const std::uint8_t> from(source, sourcePixels, &fromRect);
+    const SpanRowAddresser<std::uint8_t>       to(dest, destPixels, &toRect);
     for (std::int32_t k = 0; k < height; ++k)
         row(to.RowStart(k), from.RowStart(k), static_cast<std::uint32_t>(width));
 }
@@ -56,8 +83,12 @@ void ForEachSpanRun(const CFrameInterface* source, const RECT* sourceRect, CFram
     const std::int32_t height = destRect->bottom - destRect->top;
     const std::uint8_t* sourcePixels = source->GetPixels();
     std::uint8_t*       destPixels   = dest->GetPixels();
+    // Whole rows of both frames, so the rectangles are equal and inside the source.
     const bool backToBack = width > 0 && height > 1 && source->GetPitch() == static_cast<std::uint32_t>(width) &&
-                            dest->GetPitch() == static_cast<std::uint32_t>(width);
+                            dest->GetPitch() == static_cast<std::uint32_t>(width) &&
+                            sourceRect->right - sourceRect->left == width &&
+                            sourceRect->bottom - sourceRect->top == height && sourceRect->left == 0 &&
+                            sourceRect->top >= 0 && sourceRect->bottom <= static_cast<std::int32_t>(source->GetHeight());
     if (!backToBack || sourcePixels == nullptr || destPixels == nullptr) {
         ForEachSpanRow(source, sourceRect, dest, destRect, run);
         return;

@@ -216,6 +216,44 @@ TEST(NormalBlit, CopiesAndFadesGiveTheSamePixelsForWholeFramesAndForParts)
             }
 }
 
+TEST(NormalBlit, RectanglesLargerThanTheSourceDrawOnlyWhatTheSourceHolds)
+{
+    // The frame's blit clips the destination only; a caller asking for more than the source
+    // holds gets the source's pixels and nothing read past it (AddressSanitizer watches).
+    const struct {
+        const char* what;
+        RECT        sourceRect, destRect;
+        RECT        drawn;   // in the destination
+    } cases[] = {
+        {"destination larger than the source", {0, 0, 4, 3}, {2, 1, 12, 7}, {2, 1, 6, 4}},
+        {"source rectangle past the source", {1, 1, 9, 9}, {0, 0, 8, 8}, {0, 0, 3, 2}},
+        {"source rectangle before the source", {-2, -1, 4, 3}, {0, 0, 6, 4}, {2, 1, 6, 4}},
+    };
+    for (const auto& c : cases)
+        for (const std::uint32_t bits : {8u, 16u, 24u, 32u}) {
+            CFrame source, dest;
+            source.Create(4, 3, bits);
+            dest.Create(13, 8, bits);
+            FillPattern(&source, 5);
+            FillPattern(&dest, 6);
+            CFrame before;
+            before.CopyFrom(&dest);
+            RECT sourceRect = c.sourceRect, destRect = c.destRect;
+            dest.Blit(&source, &sourceRect, &destRect, GetNormalBlitType());
+            // The drawn area's top left pixel comes from the source rectangle's top left, moved
+            // by what was cut off before the source.
+            const std::int32_t shiftX = c.drawn.left - c.destRect.left + c.sourceRect.left;
+            const std::int32_t shiftY = c.drawn.top - c.destRect.top + c.sourceRect.top;
+            for (std::int32_t y = 0; y < 8; ++y)
+                for (std::int32_t x = 0; x < 13; ++x) {
+                    const bool inside = x >= c.drawn.left && x < c.drawn.right && y >= c.drawn.top && y < c.drawn.bottom;
+                    const std::uint32_t expected =
+                        inside ? source.GetPixel(x - c.drawn.left + shiftX, y - c.drawn.top + shiftY) : before.GetPixel(x, y);
+                    ASSERT_EQ(dest.GetPixel(x, y), expected) << c.what << ", " << bits << " bits, pixel " << x << "," << y;
+                }
+        }
+}
+
 TEST(NormalBlit, ConversionsBetweenDepths)
 {
     CBlitType* normal = GetNormalBlitType();
