@@ -77,6 +77,7 @@ void vlReplayManager::StopRecording()
 void vlReplayManager::StartPlayback()
 {
     m_ended = false;
+    m_playingBack = true;
     m_replay.StartPlayback();
     for (int slot = 0; slot < vlWorldPresent().occupiedPlayerSlots && slot < kPlayerSlots; ++slot) {
         m_savedForceFeedback[slot] = vlWorldPresent().forceFeedbackDevice ? 1 : 0;
@@ -87,6 +88,7 @@ void vlReplayManager::StartPlayback()
 void vlReplayManager::EndReplay()
 {
     m_ended = true;
+    m_playingBack = false;
     vlWorldCall("vlPauseMenu::ShowPage(EndReplay)");
     Post(kRequestPauseLater);
     ClearPauseModes();
@@ -109,7 +111,10 @@ void vlReplayManager::PostUpdate()
     if (!g_manager)
         return;
     if (WorldRuns()) {
-        if (!datReplay::EndFrame()) {
+        // A stream that did not start playing (no magic) or ran out while a frame was read
+        // has ended as well as one whose recorded frames are all played.
+        const bool more = datReplay::EndFrame() && (!g_manager->m_playingBack || datReplay::IsPlaying());
+        if (!more) {
             coreDisplayf("Replay playback ended.");
             g_manager->EndReplay();
         } else if (g_stepMode == 1) {

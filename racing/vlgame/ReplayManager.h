@@ -46,5 +46,6 @@ private:
     std::uint8_t m_savedForceFeedback[kPlayerSlots] = {1, 1, 1, 1, 1, 1, 1, 1};
     vlReplay     m_replay;
     bool         m_ended = false;
+    bool         m_playingBack = false;
     bool         m_stopPending = false;
 };

@@ -21,6 +21,11 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        if (withHeap) {
+            vlSystemArgs heap;
+            heap.heapMegabytes = 4;
+            vlConfig::InitHeap(heap);
+        }
         vlWorldPresent() = vlWorldManagers();
         vlRaceStateNow() = vlRaceStateValues();
         datFrameTimer::FixedStep(60.0f, 1);
@@ -40,6 +45,10 @@ protected:
         vlLayerManager::Destroy();
         vlResourceLoader::Destroy();
         vlGame::Destroy();
+        if (withHeap) {
+            argFreeAll();   // the heap's start parsed the options into it
+            vlConfig::ShutdownHeap();
+        }
         datReplay::Stop();
         phSleepSettings::linearThreshold = savedSleep.first;
         phSleepSettings::angularThreshold = savedSleep.second;
@@ -77,4 +86,5 @@ protected:
     }
 
     std::pair<float, float> savedSleep;
+    bool                    withHeap = false;   // a game heap of 4 MiB while the test runs
 };
