@@ -39,26 +39,25 @@ std::uint8_t* ReadLocal(const char* name, std::uint32_t* size)
     return bytes;
 }
 
-// Serves the archive in memory as the current file device while the city level reads its
-// colours. The archive's directory is checked against the buffer before anything is read
-// through it; a damaged one leaves the default colours.
-void LoadColoursFrom(const std::uint8_t* bytes, std::uint32_t size, const char* city)
+} // namespace
+
+bool vlLayerCpvs::LoadColours(const std::uint8_t* bytes, std::uint32_t size, const char* city)
 {
     zipFile archive;
     if (!archive.MountMemory("City Cpvs", bytes, size)) {
         coreErrorf("vlLayerCpvs:Load - 'City Cpvs' is not a sound archive, default colours kept");
-        return;
+        return false;
     }
     const FileDevice* previous = Stream::GetReadOnlyDevice();
     const std::string basePath = datAssetManager::GetBasePath();
     Stream::SetReadOnlyDevice(&zipFile::GetDevice());
     datAssetManager::SetBasePath("");
-    vlCityLevel::GetInstance()->LoadVertexColours(city);
+    if (vlCityLevel* level = vlCityLevel::GetInstance())
+        level->LoadVertexColours(city);
     datAssetManager::SetBasePath(basePath.c_str());
     Stream::SetReadOnlyDevice(previous);
+    return true;
 }
-
-} // namespace
 
 void vlLayerCpvs::Load()
 {
@@ -75,7 +74,7 @@ void vlLayerCpvs::Load()
                       weather);
         std::uint32_t size = 0;
         if (std::uint8_t* bytes = ReadLocal(name, &size)) {
-            LoadColoursFrom(bytes, size, city);
+            LoadColours(bytes, size, city);
             delete[] bytes;
         }
     }

@@ -69,6 +69,11 @@ public:
     void        Load() override;
     void        Unload() override;
     void        Reload() override {}
+
+    // Serves the archive in memory as the current file device while the city level reads its
+    // colours. The archive's directory is checked against the buffer before anything is read
+    // through it; a damaged one is reported and leaves the default colours (false).
+    static bool LoadColours(const std::uint8_t* bytes, std::uint32_t size, const char* city);
 };
 
 class vlLayerConditions : public vlLayer {
