@@ -2,6 +2,8 @@
 // and what Setup leaves.
 
 #include "racing/vlgame/CarViewer.h"
+#include "racing/vlgame/GameState.h"
+#include "racing/vlgame/LayerManager.h"
 #include "racing/vlgame/Keys.h"
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlgame/world/PlayerManager.h"
@@ -92,6 +94,24 @@ TEST_F(CarViewer, SetupLeavesNoPhysicsLevelNoControllerAndStiffWheels)
     vlCarViewer::Destroy();
     EXPECT_EQ(vlPlayerManager::GetInstance(), nullptr);
     vlCarViewer::Create();
+}
+
+TEST_F(ShellTest, Request20OpensTheCarViewerAndDeleteTurnsIt)
+{
+    vlLayerManager::Create();
+    vlGameState::Create();
+    vlGameState::GetInstance()->PostRequest(kRequestCarViewer);
+    vlGameState::GetInstance()->ProcessRequests();
+    EXPECT_EQ(vlGameState::GetInstance()->GetState(), kStateCarViewer);
+    ASSERT_NE(vlCarViewer::GetInstance(), nullptr);
+    const HeldKeys stop({vlKey::kS}), turn({vlKey::kDelete});
+    vlCarViewer::GetInstance()->Update(stop);
+    for (int i = 0; i < 400; ++i)
+        vlCarViewer::GetInstance()->Update(turn);
+    EXPECT_FLOAT_EQ(vlCarViewer::GetInstance()->Angles().y, 40.0f);
+    vlGameState::Destroy();
+    vlLayerManager::Destroy();
+    EXPECT_EQ(vlCarViewer::GetInstance(), nullptr);
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 #pragma once
 // Shared by the world layers' and replay tests: the "testphysics" city written into the scratch
-// folder (a ground sphere of 10 km as the city's bound, nearly flat where the cars and crates are, its octree limits, ten crates above the ground,
-// the crate's bound and archetype, player 0's car tune), the layer manager, the game-state
-// machine and the game object, and one race frame as the main loop runs it.
+// folder, the layer manager, the game-state machine and the game object, and one race frame as
+// the main loop runs it.
 
 #include "racing/vlgame/Game.h"
 #include "racing/vlgame/GameState.h"
@@ -10,6 +9,7 @@
 #include "racing/vlgame/ResourceLoader.h"
 #include "racing/vlgame/WorldServices.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
+#include "racing/vlgame/tests/TestPhysicsCity.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/phcore/SleepTracker.h"
@@ -57,15 +57,8 @@ protected:
 
     void WriteTestPhysics()
     {
-        Write("bound/testphysics.bnd", "version: 1.10\ntype: sphere\nradius: 10000\ncentroid: 0 -10000 0\n");
-        Write("bound/testphysics.bndmax", "maxOtEdges: 300\nmaxOtPolys: 200\nmaxOtVerts: 100\n");
-        Write("bound/crate.bnd", "version: 1.10\ntype: sphere\nradius: 0.5\n");
-        Write("tune/phys/crate.phys", "version: 100\ntype: PHYS\nmass: 20\n");
-        Write("tune/car/stubcar.stub", "mass: 1000\nradius: 1\nforce: 6000\n");
-        std::string world = "extents: -200 -20 -200 200 100 200\nstart: 0 1 0\nfixedProps: 0\nstaticProps: 0\n";
-        for (int i = 0; i < 10; ++i)
-            world += "crate: " + std::to_string(2 * (i % 5) - 4) + " 2 " + std::to_string(-20 - 2 * (i / 5)) + "\n";
-        Write("city/testphysics/testphysics.world", world);
+        for (const auto& [path, contents] : TestPhysicsFiles())
+            Write(path, contents);
     }
 
     vlGameState&    Machine() { return *vlGameState::GetInstance(); }
