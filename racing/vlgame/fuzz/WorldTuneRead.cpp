@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         default: {
             vlStubCarTune tune;
             tune.Load("fuzz");
-            Check(tune.mass > 0.0f && tune.radius > 0.0f && tune.force > 0.0f);
+            Check(tune.mass > 0.0f && tune.size.x > 0.0f && tune.size.y > 0.0f && tune.size.z > 0.0f && tune.force > 0.0f);
             break;
         }
         }

@@ -1,7 +1,7 @@
 #pragma once
-// The files of the "testphysics" city, by path below the asset folder: a ground sphere of 10 km
-// as the city's bound (nearly flat where the cars and crates are), its octree limits, ten crates
-// above the ground, the crate's bound and archetype, and player 0's car tune.
+// The files of the "testphysics" city, by path below the asset folder: a flat square of ground
+// 500 m across as the city's geometry bound, its octree limits, ten crates (1 m boxes) above the
+// ground, the crate's bound and archetype, and player 0's car tune.
 
 #include <string>
 #include <utility>
@@ -13,11 +13,13 @@ inline std::vector<std::pair<std::string, std::string>> TestPhysicsFiles()
     for (int i = 0; i < 10; ++i)
         world += "crate: " + std::to_string(2 * (i % 5) - 4) + " 2 " + std::to_string(-20 - 2 * (i / 5)) + "\n";
     return {
-        {"bound/testphysics.bnd", "version: 1.10\ntype: sphere\nradius: 10000\ncentroid: 0 -10000 0\n"},
+        {"bound/testphysics.bnd", "version: 1.10\ntype: geometry\nverts: 4 materials: 0 edges: 4 polys: 1\n"
+                                  "v -250 0 -250\nv -250 0 250\nv 250 0 250\nv 250 0 -250\n"
+                                  "edge 0 1\nedge 1 2\nedge 2 3\nedge 3 0\nquad 0 1 2 3 0 0 1 2 3\n"},
         {"bound/testphysics.bndmax", "maxOtEdges: 300\nmaxOtPolys: 200\nmaxOtVerts: 100\n"},
-        {"bound/crate.bnd", "version: 1.10\ntype: sphere\nradius: 0.5\n"},
+        {"bound/crate.bnd", "version: 1.10\ntype: box\nsize: 1 1 1\n"},
         {"tune/phys/crate.phys", "version: 100\ntype: PHYS\nmass: 20\n"},
-        {"tune/car/stubcar.stub", "mass: 1000\nradius: 1\nforce: 6000\n"},
+        {"tune/car/stubcar.stub", "mass: 1000\nsize: 2 1 4\nforce: 6000\n"},
         {"city/testphysics/testphysics.world", world},
     };
 }

@@ -7,7 +7,7 @@
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
-#include "racing/zel/src/phbound/BoundSphere.h"
+#include "racing/zel/src/phbound/BoundBox.h"
 #include "racing/zel/src/phcore/Collider.h"
 #include "racing/zel/src/phcore/Level.h"
 #include "racing/zel/src/phcore/RigidBody.h"
@@ -43,7 +43,15 @@ void vlStubCarTune::Load(const char* name)
     }
     datAsciiTokenizer tokenizer(name, stream);
     ReadPositive(tokenizer, "mass:", 100000.0f, mass);
-    ReadPositive(tokenizer, "radius:", 10.0f, radius);
+    if (tokenizer.CheckToken("size:", true)) {
+        Vector3 box;
+        tokenizer.GetVector3(box);
+        const auto usable = [](float side) { return side > 0.0f && side <= 20.0f; };
+        if (usable(box.x) && usable(box.y) && usable(box.z))
+            size = box;
+        else
+            coreErrorf("vlStubCar - 'size:' is out of range in '%s'", name);
+    }
     ReadPositive(tokenizer, "force:", 1.0e7f, force);
     stream->Close();
 }
@@ -67,7 +75,9 @@ bool vlStubCar::AddToLevel(phLevel& level, const Vector3& start)
 {
     m_start = start;
     auto* archetype = new ("vlStubCar", 1) phArchetypePhys;
-    archetype->SetBound(new ("vlStubCar", 2) phBoundSphere(m_tune.radius));
+    auto* box = new ("vlStubCar", 2) phBoundBox;
+    box->SetSize(m_tune.size);
+    archetype->SetBound(box);
     archetype->SetMass(m_tune.mass);
     m_instance.SetArchetype(archetype);
     m_instance.OwnMatrix().Identity();

@@ -1,7 +1,6 @@
 #pragma once
-// The least form of a player's car: one collider in the game's physics level (a sphere: box
-// bounds are not built yet) pushed by the player's input word, or, without a level (the car
-// viewer), just a placed matrix. The input word is recorded into a running replay and, while a
+// The least form of a player's car: one box collider in the game's physics level pushed by the
+// player's input word, or, without a level (the car viewer), just a placed matrix. The input word is recorded into a running replay and, while a
 // replay plays back, taken from it instead of the player. Main thread only.
 
 #include "racing/zel/src/math/Matrix34.h"
@@ -12,12 +11,13 @@
 
 class phLevel;
 
-// The car's tune: file "tune/car/<name>.stub", words "mass:", "radius:" and "force:" (each
-// optional, in that order; values out of range are reported and the defaults kept).
+// The car's tune: file "tune/car/<name>.stub", words "mass:", "size:" (the box's width, height
+// and length) and "force:" (each optional, in that order; values out of range are reported and
+// the defaults kept).
 struct vlStubCarTune {
-    float mass = 1200.0f;
-    float radius = 1.0f;
-    float force = 12000.0f;   // newtons along each axis of the input
+    float   mass = 1200.0f;
+    Vector3 size{2.0f, 1.0f, 4.0f};
+    float   force = 12000.0f;   // newtons along each axis of the input
 
     void Load(const char* name);
 };
