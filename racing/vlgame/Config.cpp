@@ -92,8 +92,12 @@ const char* vlConfig::GetCommandLine() { return g_commandLine; }
 
 std::int64_t vlConfig::GetHeapFreeBytes()
 {
-    const memMemoryAllocator* heap = memMemoryAllocator::GetCurrent();
-    return heap ? static_cast<std::int64_t>(heap->GetSize()) - static_cast<std::int64_t>(heap->GetTop()) : 0;
+    memMemoryAllocator* heap = memMemoryAllocator::GetCurrent();
+    if (!heap)
+        return 0;
+    memStatistics statistics;
+    heap->Report(&statistics, false);
+    return static_cast<std::int64_t>(heap->GetSize() - heap->GetTop()) + statistics.freeBytes;
 }
 
 void vlConfig::AutoDetectSku()

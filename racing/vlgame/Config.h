@@ -37,6 +37,8 @@ public:
     static void        Shutdown();
     static void        SetCommandLine(const char* text);
     static const char* GetCommandLine();
+    // What the current heap could still hand out: the room above its top and its free blocks
+    // (0 without a heap).
     static std::int64_t GetHeapFreeBytes();
 
     // Switches.

@@ -1,3 +1,4 @@
+#include "racing/vlgame/ReplayManager.h"
 #include "racing/vlgame/Game.h"
 
 #include "racing/vlgame/AudioManager.h"
@@ -8,8 +9,11 @@
 #include "racing/vlgame/Renderer.h"
 #include "racing/vlgame/MemCard.h"
 #include "racing/vlgame/ProgressManager.h"
+#include "racing/vlgame/ResourceLoader.h"
 #include "racing/vlgame/ShellServices.h"
 #include "racing/vlgame/WorldServices.h"
+#include "racing/vlgame/world/PhysWorld.h"
+#include "racing/vlgame/world/PlayerManager.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/Callback.h"
@@ -54,8 +58,14 @@ bool WorldRuns()
 
 void UpdateWholeWorld()
 {
+    vlWorldCall("phSimulator::Step");
+    vlPhysWorld::Step();
+    vlWorldCall("vlBangerManager::Update");
+    vlWorldCall("vlForceFieldManager::Update");
+    vlWorldCall("vlPlayerManager::Update");
+    if (vlPlayerManager* players = vlPlayerManager::GetInstance())
+        players->Update();
     static const char* const kOrder[] = {
-        "phSimulator::Step", "vlBangerManager::Update", "vlForceFieldManager::Update", "vlPlayerManager::Update",
         "vlDebrisChunks::Update", "vlExplosions::Update", "vlRaceManager::Update", "aiRailNetwork::Update",
         "aiAmbientTraffic::Update", "vlTrainManager::Update",
     };
@@ -97,7 +107,7 @@ void vlGame::Init()
     vlWorldCall("ptxNameTable::Init(211)");
     vlWorldCall("vlCarManager::Create(19)");
     vlWorldCall("vlWheelEmitters::Create");
-    vlWorldCall("vlResourceLoader::Create");
+    vlResourceLoader::Create();
     vlWorldCall("vlBangerManager::Create");
     vlWorldCall("vlForceFieldManager::Create");
     vlWorldCall("vlRaceState::Create");
@@ -111,7 +121,7 @@ vlGame::~vlGame()
 {
     vlWorldCall("vlWheelEmitters::Destroy");
     vlWorldCall("vlCarManager::Destroy");
-    vlWorldCall("vlResourceLoader::Destroy");
+    vlResourceLoader::Destroy();
     vlWorldCall("vlBangerManager::Destroy");
     vlWorldCall("vlForceFieldManager::Destroy");
     vlaudiomgr::Destroy();

@@ -1,6 +1,7 @@
 // The race frame: the players' views, the load transition's veil that fades a race in after
 // loading, and the race overlays; and the world reset before a race or a replay.
 
+#include "racing/vlgame/ReplayManager.h"
 #include "racing/vlgame/AudioManager.h"
 #include "racing/vlgame/Clock.h"
 #include "racing/vlgame/Game.h"
@@ -10,6 +11,7 @@
 #include "racing/vlgame/Renderer.h"
 #include "racing/vlgame/ShellServices.h"
 #include "racing/vlgame/WorldServices.h"
+#include "racing/vlgame/world/PhysWorld.h"
 #include "racing/zel/src/dat/Args.h"
 
 namespace {
@@ -129,6 +131,7 @@ void vlGame::ResetRace(bool replay)
     };
     for (const char* operation : kOrder)
         vlWorldCall(operation);
+    vlPhysWorld::ResetRace();
     vlWorldCall(replay ? "aiRandomness(off)" : "aiRandomness(on)");
     static const char* const kAfter[] = {
         "aiCopMgr::Reset",     "aiRailNetwork::Reset",    "vlBangerManager::Reset", "vlSparks::Reset",

@@ -3,6 +3,7 @@
 // window's messages. While the application is inactive a pass also waits 30 ms (through the
 // wait for input, so input ends it early) and draws nothing.
 
+#include "racing/vlgame/CarViewer.h"
 #include "racing/vlgame/AudioManager.h"
 #include "racing/vlgame/Clock.h"
 #include "racing/vlgame/FramePacer.h"

@@ -1,5 +1,7 @@
 #include "racing/vlgame/GameMain.h"
 
+#include "racing/zel/src/phcore/Archetype.h"
+
 #include "racing/vlgame/Config.h"
 #include "racing/vlgame/FileReadHook.h"
 #include "racing/vlgame/Game.h"
@@ -94,6 +96,8 @@ void vlLogOneFile()
 int vlGameMain()
 {
     vlConfig::SetCommandLine(kVlCommandLine);
+    // Archetypes and bounds are shared by reference count from here on.
+    phArchetype::SetRefCounting(true);
     gfxSetIconResource(101);
     gfxSetWindowTitle("Velocar II");
     memSetFill(true);

@@ -1,5 +1,6 @@
 // The game-state machine's object, its ring of requests and the entry into each state.
 
+#include "racing/vlgame/ReplayManager.h"
 #include "racing/vlgame/GameState.h"
 
 #include "racing/vlgame/Config.h"
@@ -248,8 +249,10 @@ void vlGameState::EnterFrontEnd()
     if (argIsSet("leaktest") && vlLayerManager::GetInstance())
         vlLayerManager::GetInstance()->RunLeakTest();
     UseFrontEndFrameSettings();
-    if (vlWorldPresent().replayManager)
+    if (vlReplayManager* replays = vlReplayManager::GetInstance()) {
         vlWorldCall("vlReplayManager::StopRecording");
+        replays->StopRecording();
+    }
     if (argIsSet("preload") && !IsLoaded(Layers::kCity)) {
         Load(Layers::kCity);
         Load(Layers::kCpvs);

@@ -1,6 +1,7 @@
 // Pausing and resuming the simulation, for everyone or for the local player only. A double
 // pause or resume is warned about and leaves the flags as requested.
 
+#include "racing/vlgame/ReplayManager.h"
 #include "racing/vlgame/GameState.h"
 
 #include "racing/vlgame/WorldServices.h"
@@ -31,7 +32,10 @@ void vlGameState::DoPauseSimulation()
     m_fastForward = false;
     m_simPaused = true;
     if (vlRaceStateNow().pauseMenuFirstPage && m_state == kStateReplay)
+    {
         vlWorldCall("vlReplayManager::SetMenuPause");
+        vlReplayManager::SetMenuPause();
+    }
 }
 
 void vlGameState::DoResumeSimulation()

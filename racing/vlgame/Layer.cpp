@@ -1,5 +1,7 @@
 #include "racing/vlgame/Layer.h"
 
+#include "racing/vlgame/Config.h"
+
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
@@ -24,13 +26,6 @@ void HeapSanityCheck(const char* label)
 
 const std::uint8_t* TopOf(const memMemoryAllocator& heap) { return heap.GetBase() + heap.GetTop(); }
 
-// What the heap could still hand out: the room above its top and its free blocks.
-std::int64_t FreeMemory(memMemoryAllocator& heap)
-{
-    memStatistics statistics;
-    heap.Report(&statistics, false);
-    return std::int64_t(heap.GetSize() - heap.GetTop()) + statistics.freeBytes;
-}
 
 unsigned long long Address(const void* pointer) { return reinterpret_cast<std::uintptr_t>(pointer); }
 
@@ -69,7 +64,7 @@ void vlLayer::PreLoad()
     if (!heap)
         return;
     m_topBeforeLoad = TopOf(*heap);
-    m_freeBeforeLoad = FreeMemory(*heap);
+    m_freeBeforeLoad = vlConfig::GetHeapFreeBytes();
     if (argIsSet("lockheap")) {
         coreDisplayf("Setting the heap water mark to 0x%08llx", Address(m_topBeforeLoad));
         m_savedWaterMark = heap->GetReuseFloor();
@@ -94,7 +89,7 @@ void vlLayer::PostUnLoad()
                        Address(m_topBeforeLoad), Address(top));
             heap->ReportLeaksFrom(m_topBeforeLoad);
             leak = true;
-        } else if (const std::int64_t free = FreeMemory(*heap); free < m_freeBeforeLoad) {
+        } else if (const std::int64_t free = vlConfig::GetHeapFreeBytes(); free < m_freeBeforeLoad) {
             coreErrorf("vlLayer::PostUnLoad() - free memory does not match free memory prior\n"
                        "to layer loading (%lld v %lld bytes -- %0.2fK difference)\n"
                        "This may be due to the network heap initializingTry running with -lockheap if no leaks are listed",

@@ -1,6 +1,7 @@
 // The development tools' layers: the race editor (with its texts and the "ui" sound bank) and the
 // car viewer, each creating its tool on load and destroying it on unload.
 
+#include "racing/vlgame/CarViewer.h"
 #include "racing/vlgame/Config.h"
 #include "racing/vlgame/Layers.h"
 #include "racing/vlgame/ShellServices.h"

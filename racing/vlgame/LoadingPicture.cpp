@@ -5,7 +5,7 @@
 #include "racing/vlgame/Clock.h"
 #include "racing/vlgame/Layer.h"
 #include "racing/vlgame/LayerManager.h"
-#include "racing/vlgame/Random.h"
+#include "racing/zel/src/core/Random.h"
 #include "racing/vlgame/Renderer.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/StringUtil.h"

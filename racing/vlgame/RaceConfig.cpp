@@ -2,7 +2,7 @@
 
 #include "racing/vlgame/CityData.h"
 #include "racing/vlgame/Config.h"
-#include "racing/vlgame/Random.h"
+#include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/StringUtil.h"
 

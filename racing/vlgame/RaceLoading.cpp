@@ -11,6 +11,7 @@
 #include "racing/vlgame/LoadTransition.h"
 #include "racing/vlgame/NetManager.h"
 #include "racing/vlgame/RaceReload.h"
+#include "racing/vlgame/ReplayManager.h"
 #include "racing/vlgame/ShellServices.h"
 #include "racing/vlgame/WorldServices.h"
 #include "racing/zel/src/core/Output.h"
@@ -184,8 +185,10 @@ void vlGameState::EnterStateGame()
     LoadRace(true);
     m_state = kStateGame;
     WaitForSync(3);
-    if (vlWorldPresent().replayManager)
+    if (vlReplayManager* replays = vlReplayManager::GetInstance()) {
         vlWorldCall("vlReplayManager::StartRecording");
+        replays->StartRecording();
+    }
     ResetRace(false);
     StartLoadTransition(VLCONFIG.mRaceConfig, VLCONFIG.mLoadedRaceConfig);
     if (argIsSet("quitonload"))
@@ -207,6 +210,8 @@ void vlGameState::EnterStateReplay()
     m_state = kStateReplay;
     vlWorldCall("vlRaceState::EnterState(2)");
     vlWorldCall("vlReplayManager::StartPlayback");
+    if (vlReplayManager* replays = vlReplayManager::GetInstance())
+        replays->StartPlayback();
     ResetRace(true);
     StartLoadTransition(VLCONFIG.mLoadedRaceConfig, VLCONFIG.mLoadedRaceConfig);
     EndLoadingScreen(false);

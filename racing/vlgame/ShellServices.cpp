@@ -4,7 +4,6 @@
 
 namespace {
 vlRaceEditor* g_raceEditor = nullptr;
-vlCarViewer*  g_carViewer = nullptr;
 }
 
 void vlRaceEditor::Create() { g_raceEditor = new ("vlRaceEditor", 1) vlRaceEditor; }
@@ -16,13 +15,3 @@ void vlRaceEditor::Destroy()
 }
 
 vlRaceEditor* vlRaceEditor::GetInstance() { return g_raceEditor; }
-
-void vlCarViewer::Create() { g_carViewer = new ("vlCarViewer", 1) vlCarViewer; }
-
-void vlCarViewer::Destroy()
-{
-    delete g_carViewer;
-    g_carViewer = nullptr;
-}
-
-vlCarViewer* vlCarViewer::GetInstance() { return g_carViewer; }

@@ -1,9 +1,7 @@
 #pragma once
-// The shell's services that the game object creates and drives but that are still to come:
-// the race editor, replays and the car viewer. Each stands here
-// with the least the start-up and the main loop call: the services are created and destroyed,
-// their per-pass operations do nothing and no replay has ended. The race editor and the car
-// viewer exist only while their layers are loaded. Main thread only.
+// The race editor, still to come, stands here with the least the start-up and the main loop
+// call: it is created and destroyed, and its per-pass operations do nothing. It exists only
+// while its layer is loaded. Main thread only.
 
 class vlRaceEditor {
 public:
@@ -14,25 +12,6 @@ public:
 
     static void InitRaceSlots() {}
     static void LoadSlotFiles() {}
-    static void Update() {}
-    static void Draw() {}
-};
-
-class vlReplayManager {
-public:
-    static void PreUpdate() {}
-    static void PostUpdate() {}
-    static bool HasEnded() { return false; }
-    static bool IsPausedByReplay() { return false; }
-};
-
-class vlCarViewer {
-public:
-    static void         Create();
-    static void         Destroy();
-    static vlCarViewer* GetInstance();
-    void                Setup() {}
-
     static void Update() {}
     static void Draw() {}
 };

@@ -20,6 +20,7 @@ struct vlWorldManagers {
     bool playerManager = false;
     bool popupManager = false;
     bool pedManager = false;
+    int  pedLimit = 0;                  // the pedestrian manager's limit of pedestrians
     bool replayManager = false;
     bool cityLevel = false;
     bool archetypeManager = false;

@@ -1,6 +1,7 @@
 // The front-end, race-editor and car-viewer layers through the layer manager: the loading
 // picture, the front end's resource file, and what each creates on load and gives back on unload.
 
+#include "racing/vlgame/CarViewer.h"
 #include "racing/vlgame/FrontEndHub.h"
 #include "racing/vlgame/Game.h"
 #include "racing/vlgame/LayerManager.h"

@@ -1,7 +1,7 @@
 // The race configuration: defaults, view adjustment, city races, loading screens, densities,
 // the printed dump and the race information record.
 
-#include "racing/vlgame/Random.h"
+#include "racing/zel/src/core/Random.h"
 #include "racing/vlgame/RaceConfig.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 

@@ -9,6 +9,7 @@
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/phcore/Archetype.h"
 
 #include "platform/direct3d9/Control.h"
 
@@ -34,6 +35,7 @@ protected:
         datAssetManager::SetBasePath(folder.string().c_str());
         vlConfig::Reset();
         argFreeAll();
+        phArchetype::SetRefCounting(true);   // as the game main has it
         SetConsoleCapture(&console);
         d3dSelectDriver("memory");
         ASSERT_TRUE(PIPE.Init());
@@ -43,6 +45,7 @@ protected:
         PIPE.Shutdown();
         d3dSelectDriver("gl");
         SetConsoleCapture(nullptr);
+        phArchetype::SetRefCounting(false);
         argFreeAll();
         vlCityData::Destroy();
         vlConfig::Reset();

@@ -59,6 +59,9 @@ void HashTable::Init(int n)
     while (!IsPrime(candidate))
         candidate += 2;
     m_slotCount = candidate;
+    // The slot array is made now, so that it belongs to whoever sized the table rather than to
+    // whoever enters the first name.
+    SlotOf("");
 }
 
 void HashTable::Preallocate(int entries, int keySize)

@@ -24,7 +24,8 @@ public:
     HashTable(const HashTable&) = delete;
     HashTable& operator=(const HashTable&) = delete;
 
-    // Empties the table and sizes it: the first prime at or above the larger of 100 and n.
+    // Empties the table and sizes it (the first prime at or above the larger of 100 and n),
+    // making its slot array.
     void Init(int n);
     // Fixed storage for at most `entries` entries with keys of at most keySize - 1 characters.
     void Preallocate(int entries, int keySize);

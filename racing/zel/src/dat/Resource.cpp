@@ -88,6 +88,12 @@ datResourceHeader::~datResourceHeader()
 
 datResourceHeader* datResourceHeader::InSlot(int slot) { return slot >= 0 && slot < kSlots ? g_slots[slot] : nullptr; }
 
+void datResourceHeader::Bind(int slot, datResourceHeader* header)
+{
+    if (slot >= 0 && slot < kSlots)
+        g_slots[slot] = header;
+}
+
 void datResourceHeader::Unload(int slot)
 {
     if (slot < 0 || slot >= kSlots)
@@ -150,6 +156,20 @@ datResourceHeader* datResourceHeader::Load(const char* name, int slot)
     header->m_slot = slot;
     header->m_bytes = ReadWhole(name, "rsc", &header->m_size);
     if (!header->m_bytes || !header->FixUp())
+        return nullptr;
+    return header.release();
+}
+
+datResourceHeader* datResourceHeader::FromBytes(std::uint8_t* bytes, std::uint32_t size, int slot)
+{
+    if (slot < 0 || slot >= kSlots || !bytes)
+        return nullptr;
+    std::unique_ptr<datResourceHeader> header(new ("resource.cpp", __LINE__) datResourceHeader);
+    header->m_slot = slot;
+    header->m_ownsBytes = false;
+    header->m_bytes = bytes;
+    header->m_size = size;
+    if (!header->FixUp())
         return nullptr;
     return header.release();
 }

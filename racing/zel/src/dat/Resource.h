@@ -34,7 +34,12 @@ public:
     static datResourceHeader* Load(const char* name, int slot);
     // Schedules a page-in of the whole file; the resources are fixed up when it completes.
     static datResourceHeader* LoadPaged(const datPageFile* file, int slot, void* buffer);
+    // Fixes up a whole file that the caller has read into its own 64-byte aligned memory, as
+    // resource set `slot`; the header does not own the bytes. None when the file fails a check.
+    static datResourceHeader* FromBytes(std::uint8_t* bytes, std::uint32_t size, int slot);
     static datResourceHeader* InSlot(int slot);
+    // Names the header (or none) as resource set `slot`.
+    static void               Bind(int slot, datResourceHeader* header);
     static void               Unload(int slot);
 
     // The resource of 1-based index (negative: from the end; 0: none) and the expected type.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/phcore/ImpactList.h"
 #include "racing/zel/src/phcore/MassProperties.h"
 
@@ -55,16 +56,10 @@ Matrix34 OuterSum(const Vector3 u[3], const Vector3 v[3], const Vector3& weight)
     return out;
 }
 
-// A linear congruential sequence that spreads the re-orthonormalisation of many bodies over
-// different steps.
-std::uint32_t s_randomState = 1;
-
-int NextRandomCounter()
-{
-    s_randomState = s_randomState * 214013u + 2531011u;
-    const int bits = static_cast<int>((s_randomState >> 16) & 0x7FFF);
-    return static_cast<int>(static_cast<float>(bits) * 0.0078125f);
-}
+// Spreads the re-orthonormalisation of many bodies over different steps. The draw comes from
+// the process-wide generator, so a replay that restarts it with the recorded seed re-runs the
+// same steps.
+int NextRandomCounter() { return static_cast<int>(static_cast<float>(coreRand()) * 0.0078125f); }
 }   // namespace
 
 Vector3 phRotateToWorld(const Matrix34& m, const Vector3& v)

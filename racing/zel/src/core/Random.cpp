@@ -1,4 +1,4 @@
-#include "racing/vlgame/Random.h"
+#include "racing/zel/src/core/Random.h"
 
 namespace {
 std::uint32_t g_state = 1;

@@ -1,0 +1,224 @@
+// The race world's hot paths: a GAME pass of "testphysics" (the city's physics step with ten
+// crates falling and settling, and the stub car driven by its input) against the 1/60 s a frame
+// has; recording a frame of input into the replay stream against copying the same words with
+// memcpy; and loading the city layer against reading its files' bytes raw. Sides alternate
+// which goes first; the counters print the time per call of each and the ratio.
+
+#include "racing/vlgame/Config.h"
+#include "racing/vlgame/Game.h"
+#include "racing/vlgame/GameState.h"
+#include "racing/vlgame/LayerManager.h"
+#include "racing/vlgame/ResourceLoader.h"
+#include "racing/vlgame/WorldServices.h"
+#include "racing/vlgame/tests/TestPhysicsCity.h"
+#include "racing/vlgame/world/PhysWorld.h"
+#include "racing/vlgame/world/PlayerManager.h"
+#include "racing/vlgame/world/StubCar.h"
+#include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/core/Replay.h"
+#include "racing/zel/src/dat/AssetManager.h"
+#include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/phcore/Archetype.h"
+#include "racing/zel/src/phcore/SleepTracker.h"
+
+#include "platform/direct3d9/Control.h"
+#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/system/Console.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+struct Files {
+    Files() : folder("vl-world-bench")
+    {
+        for (const auto& [path, contents] : TestPhysicsFiles()) {
+            std::filesystem::create_directories((folder.Path() / path).parent_path());
+            folder.WriteFile(path, contents.data(), contents.size());
+        }
+    }
+    PrivateScratchFolder folder;
+};
+
+const Files& TestPhysics()
+{
+    static const Files files;
+    return files;
+}
+
+// The shell around a race in "testphysics", as the tests build it.
+class Shell {
+public:
+    Shell()
+    {
+        SetConsoleCapture(&m_console);
+        d3dSelectDriver("memory");
+        PIPE.Init();
+        phArchetype::SetRefCounting(true);
+        datFrameTimer::FixedStep(60.0f, 1);
+        datFrameTimer::Update();
+        datAssetManager::SetBasePath(TestPhysics().folder.Path().c_str());
+        vlConfig::Reset();
+        VLCONFIG.mRaceConfig.mCity = kCityTestPhysics;
+        VLCONFIG.mLoadedRaceConfig = VLCONFIG.mRaceConfig;
+        vlWorldPresent() = vlWorldManagers();
+        vlLayerManager::Create();
+        vlGameState::Create();
+        vlGame::Create();
+        vlResourceLoader::Create();
+    }
+    ~Shell()
+    {
+        vlGameState::Destroy();
+        vlLayerManager::Destroy();
+        vlResourceLoader::Destroy();
+        vlGame::Destroy();
+        datAssetManager::SetBasePath("");
+        phArchetype::SetRefCounting(false);
+        PIPE.Shutdown();
+        SetConsoleCapture(nullptr);
+    }
+    std::string& Console() { return m_console; }
+
+private:
+    std::string         m_console;
+    datAssetManagerTree m_assets;
+};
+
+std::uint16_t Accelerate(int frame) { return frame % 120 < 60 ? vlStubCar::kAccelerate : vlStubCar::kBrake; }
+
+void GamePassOfTestPhysics(benchmark::State& state)
+{
+    Shell shell;
+    vlPlayerManager::SetInputSource(Accelerate);
+    vlGameState::GetInstance()->EnterState(kStateGame);
+    vlGame& game = *vlGame::GetInstance();
+    int     frames = 0;
+    double  seconds = 0;
+    for (auto _ : state) {
+        // Each run replays the first two seconds of the race: crates falling, hitting the
+        // ground and going to sleep, and the car driving.
+        state.PauseTiming();
+        game.ResetRace(false);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 120; ++i) {
+            game.PreUpdate();
+            vlGame::Update();
+            game.PostUpdate();
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        frames += 120;
+        benchmark::DoNotOptimize(vlPlayerManager::GetInstance()->Car(0)->Position());
+    }
+    vlPlayerManager::SetInputSource(nullptr);
+    state.counters["pass_ns"] = frames ? 1e9 * seconds / frames : 0;
+    state.counters["pass_over_frame"] = frames ? seconds / frames / kFrameSeconds : 0;
+}
+BENCHMARK(GamePassOfTestPhysics)->Unit(benchmark::kMillisecond);
+
+template <typename Ours, typename Reference>
+void Alternate(benchmark::State& state, Ours ours, Reference reference, double callsPerRun, const char* name)
+{
+    using Clock = std::chrono::steady_clock;
+    double oursSeconds = 0, referenceSeconds = 0;
+    bool   oursFirst = true;
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        oursFirst ? ours() : reference();
+        const Clock::time_point t1 = Clock::now();
+        oursFirst ? reference() : ours();
+        const Clock::time_point t2 = Clock::now();
+        const double first = std::chrono::duration<double>(t1 - t0).count();
+        const double second = std::chrono::duration<double>(t2 - t1).count();
+        oursSeconds += oursFirst ? first : second;
+        referenceSeconds += oursFirst ? second : first;
+        oursFirst = !oursFirst;
+        benchmark::ClobberMemory();
+    }
+    const double calls = double(state.iterations()) * callsPerRun;
+    state.counters["ours_ns"] = calls > 0 ? 1e9 * oursSeconds / calls : 0;
+    state.counters[std::string(name) + "_ns"] = calls > 0 ? 1e9 * referenceSeconds / calls : 0;
+    state.counters["ours_over_" + std::string(name)] = referenceSeconds > 0 ? oursSeconds / referenceSeconds : 0;
+}
+
+// A frame's input: the car's word and a position check's three words, as a replay records
+// them every 30th frame; 1,000 frames a run.
+void RecordFrameOfInput(benchmark::State& state)
+{
+    constexpr int kFrames = 1000;
+    std::vector<std::uint16_t> words(kFrames);
+    for (int i = 0; i < kFrames; ++i)
+        words[i] = static_cast<std::uint16_t>(i % 7 == 0 ? vlStubCar::kAccelerate : vlStubCar::kLeft);
+    std::vector<std::uint8_t> ours(kFrames * 20 + 16), copied(kFrames * 20 + 16);
+    const std::uint32_t position[3] = {0x3F800000u, 0x40000000u, 0x40400000u};
+    auto record = [&] {
+        benchmark::DoNotOptimize(words.data());
+        datReplay::StartRecording(ours.data(), static_cast<std::uint32_t>(ours.size()));
+        for (int i = 0; i < kFrames; ++i) {
+            datReplay::BeginFrame();
+            if (i % 30 == 29)
+                for (std::uint32_t word : position)
+                    datReplay::Put32(word);
+            datReplay::Put16(words[i]);
+            datReplay::EndFrame();
+        }
+        datReplay::Stop();
+        benchmark::DoNotOptimize(ours.data());
+    };
+    auto copy = [&] {
+        benchmark::DoNotOptimize(words.data());
+        std::size_t used = 0;
+        for (int i = 0; i < kFrames; ++i) {
+            if (i % 30 == 29) {
+                std::memcpy(copied.data() + used, position, sizeof position);
+                used += sizeof position;
+            }
+            std::memcpy(copied.data() + used, &words[i], sizeof words[i]);
+            used += sizeof words[i];
+        }
+        benchmark::DoNotOptimize(copied.data());
+    };
+    Alternate(state, record, copy, kFrames, "memcpy");
+}
+BENCHMARK(RecordFrameOfInput);
+
+void LoadCityLayer(benchmark::State& state)
+{
+    Shell shell;
+    vlLayerManager& layers = *vlLayerManager::GetInstance();
+    datAssetManager& assets = *datAssetManager::GetCurrent();
+    const auto files = TestPhysicsFiles();
+    auto load = [&] {
+        layers.LoadLayer(vlLayerManager::kCity);
+        layers.UnloadLayer(vlLayerManager::kCity);
+        shell.Console().clear();
+    };
+    auto raw = [&] {
+        char buffer[Stream::kBufferSize];
+        long total = 0;
+        for (const auto& file : files) {
+            const std::filesystem::path path(file.first);
+            Stream* stream = assets.Open(path.parent_path().c_str(), path.stem().c_str(), path.extension().c_str() + 1);
+            for (int got; stream && (got = stream->Read(buffer, sizeof buffer)) > 0;)
+                total += got + buffer[0];
+            if (stream)
+                stream->Close();
+        }
+        benchmark::DoNotOptimize(total);
+    };
+    Alternate(state, load, raw, 1, "raw");
+}
+BENCHMARK(LoadCityLayer)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,83 @@
+#pragma once
+// Shared by the world layers' and replay tests: the "testphysics" city written into the scratch
+// folder, the layer manager, the game-state machine and the game object, and one race frame as
+// the main loop runs it.
+
+#include "racing/vlgame/Game.h"
+#include "racing/vlgame/GameState.h"
+#include "racing/vlgame/LayerManager.h"
+#include "racing/vlgame/ResourceLoader.h"
+#include "racing/vlgame/WorldServices.h"
+#include "racing/vlgame/tests/ShellTestSupport.h"
+#include "racing/vlgame/tests/TestPhysicsCity.h"
+#include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/core/Replay.h"
+#include "racing/zel/src/phcore/SleepTracker.h"
+
+#include <string>
+
+class WorldTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (withHeap) {
+            vlSystemArgs heap;
+            heap.heapMegabytes = 4;
+            vlConfig::InitHeap(heap);
+        }
+        vlWorldPresent() = vlWorldManagers();
+        vlRaceStateNow() = vlRaceStateValues();
+        datFrameTimer::FixedStep(60.0f, 1);
+        datFrameTimer::Update();
+        savedSleep = {phSleepSettings::linearThreshold, phSleepSettings::angularThreshold};
+        WriteTestPhysics();
+        VLCONFIG.mRaceConfig.mCity = kCityTestPhysics;
+        VLCONFIG.mRaceConfig.SetRaceName("race1");
+        vlLayerManager::Create();
+        vlGameState::Create();
+        vlGame::Create();
+        vlResourceLoader::Create();
+    }
+    void TearDown() override
+    {
+        vlGameState::Destroy();
+        vlLayerManager::Destroy();
+        vlResourceLoader::Destroy();
+        vlGame::Destroy();
+        if (withHeap) {
+            argFreeAll();   // the heap's start parsed the options into it
+            vlConfig::ShutdownHeap();
+        }
+        datReplay::Stop();
+        phSleepSettings::linearThreshold = savedSleep.first;
+        phSleepSettings::angularThreshold = savedSleep.second;
+        ShellTest::TearDown();
+    }
+
+    void WriteTestPhysics()
+    {
+        for (const auto& [path, contents] : TestPhysicsFiles())
+            Write(path, contents);
+    }
+
+    vlGameState&    Machine() { return *vlGameState::GetInstance(); }
+    vlLayerManager& Manager() { return *vlLayerManager::GetInstance(); }
+
+    void EnterGame()
+    {
+        console.clear();
+        Machine().EnterState(kStateGame);
+    }
+    // One pass of the GAME or REPLAY state's world work.
+    void Frame()
+    {
+        vlGame& game = *vlGame::GetInstance();
+        game.PreUpdate();
+        vlGame::Update();
+        game.PostUpdate();
+    }
+
+    std::pair<float, float> savedSleep;
+    bool                    withHeap = false;   // a game heap of 4 MiB while the test runs
+};

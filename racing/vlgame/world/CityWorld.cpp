@@ -1,0 +1,109 @@
+#include "racing/vlgame/world/CityWorld.h"
+
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/dat/AssetManager.h"
+#include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/memory/New.h"
+#include "racing/zel/src/parse/AsciiTokenizer.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+vlCityLevel* g_cityLevel = nullptr;
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// An optional "key: count" whose count must lie in 0..kMaxCount.
+void ReadCount(datAsciiTokenizer& tokenizer, const char* key, int& out)
+{
+    if (!tokenizer.CheckToken(key, true))
+        return;
+    const int value = tokenizer.GetInt();
+    if (value < 0 || value > vlCityWorldFile::kMaxCount) {
+        coreErrorf("vlCityLevel:Load - '%s' %d is out of range in '%s'", key, value, tokenizer.GetName());
+        return;
+    }
+    out = value;
+}
+
+} // namespace
+
+void vlCityWorldFile::Read(datAsciiTokenizer& tokenizer)
+{
+    if (tokenizer.CheckToken("extents:", true)) {
+        Vector3 low, high;
+        tokenizer.GetVector3(low);
+        tokenizer.GetVector3(high);
+        const bool sound = Finite(low) && Finite(high) && low.x < high.x && low.y <= high.y && low.z < high.z &&
+                           high.x - low.x <= kMaxSide && high.z - low.z <= kMaxSide;
+        if (sound) {
+            worldMin = low;
+            worldMax = high;
+        } else {
+            coreErrorf("vlCityLevel:Load - bad extents in '%s'", tokenizer.GetName());
+        }
+    }
+    if (tokenizer.CheckToken("start:", true)) {
+        Vector3 start;
+        tokenizer.GetVector3(start);
+        if (Finite(start))
+            carStart = start;
+    }
+    ReadCount(tokenizer, "fixedProps:", fixedProps);
+    ReadCount(tokenizer, "staticProps:", staticProps);
+    ReadCount(tokenizer, "rails:", rails);
+    ReadCount(tokenizer, "pickups:", pickups);
+    while (tokenizer.CheckToken("crate:", true)) {
+        Vector3 position;
+        tokenizer.GetVector3(position);
+        if (crateCount == kMaxCrates) {
+            coreErrorf("vlCityLevel:Load - more than %d crates in '%s', the rest dropped", kMaxCrates,
+                       tokenizer.GetName());
+            break;
+        }
+        if (Finite(position))
+            crates[crateCount++] = position;
+    }
+}
+
+vlCityLevel* vlCityLevel::Create()
+{
+    if (!g_cityLevel)
+        g_cityLevel = new ("vlCityLevel", 1) vlCityLevel;
+    return g_cityLevel;
+}
+
+void vlCityLevel::Destroy()
+{
+    delete g_cityLevel;
+    g_cityLevel = nullptr;
+}
+
+vlCityLevel* vlCityLevel::GetInstance() { return g_cityLevel; }
+
+void vlCityLevel::Load(const char* city)
+{
+    m_world = vlCityWorldFile();
+    char folder[128];
+    std::snprintf(folder, sizeof folder, "city/%s", city);
+    datAssetManager* assets = datAssetManager::GetCurrent();
+    Stream* stream = assets ? assets->Open(folder, city, "world") : nullptr;
+    if (!stream) {
+        coreWarningf("vlCityLevel:Load - no world file for city '%s'", city);
+        return;
+    }
+    datAsciiTokenizer tokenizer(city, stream);
+    m_world.Read(tokenizer);
+    stream->Close();
+}
+
+void vlCityLevel::LoadVertexColours(const char* city)
+{
+    datAssetManager* assets = datAssetManager::GetCurrent();
+    Stream* stream = assets ? assets->Open("", city, "cpv") : nullptr;
+    m_coloursFromFile = stream != nullptr;
+    if (stream)
+        stream->Close();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The least form of the city world that the city and ambients layers load (the city level with
+// its extents, the breakable-prop manager's counts and props, the rail network and the world
+// pickups), read from one text file per city; see README.md for the format. The city has no
+// occluders. Main thread only.
+
+#include "racing/zel/src/math/Vector.h"
+
+class datAsciiTokenizer;
+
+struct vlCityWorldFile {
+    static constexpr int   kMaxCrates = 64;
+    // The widest city side whose room grid still fits the level's 16-bit room numbers.
+    static constexpr float kMaxSide = 12000.0f;
+    static constexpr int   kMaxCount = 65535;
+
+    Vector3 worldMin{-100.0f, -50.0f, -100.0f};
+    Vector3 worldMax{100.0f, 50.0f, 100.0f};
+    Vector3 carStart{0.0f, 2.0f, 0.0f};
+    int     fixedProps = 0;
+    int     staticProps = 0;
+    int     rails = 0;
+    int     pickups = 0;
+    int     crateCount = 0;
+    Vector3 crates[kMaxCrates];
+
+    // Reads the file's words in order; a value out of its range is reported and the default
+    // kept. Malformed numbers end the program through the tokenizer.
+    void Read(datAsciiTokenizer& tokenizer);
+};
+
+// The city level: the city's extents and start, loaded by name ("city/<name>/<name>.world").
+class vlCityLevel {
+public:
+    static vlCityLevel* Create();
+    static void         Destroy();
+    static vlCityLevel* GetInstance();
+
+    // A missing file is a warning; the defaults stay.
+    void Load(const char* city);
+
+    // Reads the per-vertex colours ("<city>.cpv") through the current file device; without them
+    // the city keeps its default colours.
+    void LoadVertexColours(const char* city);
+    void DropVertexColours() { m_coloursFromFile = false; }
+    bool HasVertexColours() const { return m_coloursFromFile; }
+
+    const vlCityWorldFile& World() const { return m_world; }
+
+private:
+    vlCityWorldFile m_world;
+    bool            m_coloursFromFile = false;
+};

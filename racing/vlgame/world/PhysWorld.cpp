@@ -1,0 +1,28 @@
+#include "racing/vlgame/world/PhysWorld.h"
+
+#include "racing/vlgame/world/PlayerManager.h"
+#include "racing/vlgame/world/PropManager.h"
+#include "racing/zel/src/phcore/LevelSimple.h"
+#include "racing/zel/src/phcore/Simulator.h"
+
+phLevelSimple* vlPhysWorld::level = nullptr;
+phSimulator*   vlPhysWorld::simulator = nullptr;
+
+void vlPhysWorld::Step()
+{
+    if (simulator && simulator->GetLevel())
+        simulator->Step();
+}
+
+void vlPhysWorld::ResetRace()
+{
+    if (!level)
+        return;
+    if (vlPropManager* props = vlPropManager::GetInstance())
+        props->Reset();
+    if (vlPlayerManager* players = vlPlayerManager::GetInstance())
+        players->Reset();
+    level->Update();
+    if (simulator)
+        simulator->Reset();
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The game's physics world: the level and the simulator that the city layer creates, published
+// for the whole game (none while no city is loaded, and no level while the car viewer runs).
+// Main thread only.
+
+class phLevelSimple;
+class phSimulator;
+
+struct vlPhysWorld {
+    static phLevelSimple* level;
+    static phSimulator*   simulator;
+
+    // One simulation step when a simulator exists.
+    static void Step();
+    // Every object of the race back at its start, still: the props, then the players' cars;
+    // then the level settles its pending changes and the simulator starts afresh.
+    static void ResetRace();
+};
