@@ -31,7 +31,6 @@ constexpr float kNeverCloses = 3.4028235e38f;
 constexpr std::uint8_t kVertexOfSigns[8] = {6, 7, 5, 4, 2, 3, 1, 0};
 // The edge of f's rectangle that the polygon walk's edge b of the reversed face lies on.
 constexpr std::uint8_t kReversedFaceEdgeSlot[4] = {2, 1, 0, 3};
-constexpr std::uint8_t kTagFromA = 1, kTagFromB = 2, kTagParallel = 4;
 
 float Axis(const Vector3& v, int k) { return k == 0 ? v.x : k == 1 ? v.y : v.z; }
 
@@ -41,11 +40,19 @@ Vector3 Scaled(const Vector3& signs, const Vector3& h) { return {signs.x * h.x, 
 struct Body {
     const Matrix34* now;
     const Matrix34* before;
+    bool            still;   // the two are the same: nothing moves with the body
+
+    Body(const Matrix34& current, const Matrix34& previous)
+        : now(&current), before(&previous), still(std::memcmp(&current, &previous, sizeof current) == 0)
+    {
+    }
 };
 
 // How far the point moved with the body over the step.
 Vector3 MotionWith(const Body& body, const Vector3& point)
 {
+    if (body.still)
+        return Vector3{0.0f, 0.0f, 0.0f};
     Vector3 before;
     body.before->Transform(phRotateToLocal(*body.now, point - body.now->d), before);
     return point - before;
@@ -67,7 +74,11 @@ struct BoxBoxTest {
     int          s[3][3];       // sign classes, 0 for near-perpendicular pairs
     int          t[3][3];       // exact signs
     Vector3      other[8];      // the vertex owner's vertices in the face owner's box frame
-    std::uint8_t tags[12][12];  // edge of A, edge of B
+    // Edge-pair tags, one row per edge of A with a bit per edge of B: seen across a face by the
+    // pass of A's vertices, by the pass of B's vertices, lying along a face.
+    std::uint16_t fromA[12];
+    std::uint16_t fromB[12];
+    std::uint16_t alongFace[12];
     int          status;        // -1 separated, else the number of points kept
     float        keptFraction;
     float        keptScore;
@@ -211,19 +222,27 @@ void BoxBoxTest::Replace(const Contact* contacts, int count)
 
 void BoxBoxTest::TagVertex(bool passA, int vertex, int face)
 {
-    for (int e : kBoxVertexEdges[vertex])
-        for (int g : kBoxFaceEdges[face]) {
-            if (passA)
-                tags[e][g] |= kTagFromA;
-            else
-                tags[g][e] |= kTagFromB;
-        }
+    if (passA) {
+        const int faceEdges = (1 << kBoxFaceEdges[face][0]) | (1 << kBoxFaceEdges[face][1]) |
+                              (1 << kBoxFaceEdges[face][2]) | (1 << kBoxFaceEdges[face][3]);
+        for (int e : kBoxVertexEdges[vertex])
+            fromA[e] |= static_cast<std::uint16_t>(faceEdges);
+    } else {
+        const int vertexEdges = (1 << kBoxVertexEdges[vertex][0]) | (1 << kBoxVertexEdges[vertex][1]) |
+                                (1 << kBoxVertexEdges[vertex][2]);
+        for (int g : kBoxFaceEdges[face])
+            fromB[g] |= static_cast<std::uint16_t>(vertexEdges);
+    }
 }
 
 void BoxBoxTest::TagEdge(bool passA, int edge, int face)
 {
-    for (int g : kBoxFaceEdges[face])
-        (passA ? tags[edge][g] : tags[g][edge]) |= kTagParallel;
+    for (int g : kBoxFaceEdges[face]) {
+        if (passA)
+            alongFace[edge] |= static_cast<std::uint16_t>(1 << g);
+        else
+            alongFace[g] |= static_cast<std::uint16_t>(1 << edge);
+    }
 }
 
 void BoxBoxTest::FacePass(const Pass& pass)
@@ -442,12 +461,15 @@ bool BoxBoxTest::EdgeStage(const Vector3& hA, const Vector3& offsetA, const Body
                            const Vector3& centreB)
 {
     for (int i = 0; i < 12; ++i) {
+        const int pairs = fromA[i] & fromB[i] & ~alongFace[i];
+        if (pairs == 0)
+            continue;
         const Vector3  a0 = Scaled(kBoxVertexSigns[kBoxEdgeVertices[i][0]], hA);
         const Vector3  a1 = Scaled(kBoxVertexSigns[kBoxEdgeVertices[i][1]], hA);
         const Vector3& nA0 = kBoxFaceNormals[kBoxEdgeFaces[i][0]];
         const Vector3& nA1 = kBoxFaceNormals[kBoxEdgeFaces[i][1]];
         for (int j = 0; j < 12; ++j) {
-            if (tags[i][j] != (kTagFromA | kTagFromB))
+            if (!(pairs & (1 << j)))
                 continue;
             Vector3 nB[2];
             for (int side = 0; side < 2; ++side) {
@@ -503,15 +525,17 @@ bool phBoundBox::FindImpactsToBox(phImpactList& list) const
         return false;
     }
     const auto& other = static_cast<const phBoundBox&>(*list.BoundB());
-    const Body  a{&list.CurrentA(), &list.PreviousA()};
-    const Body  b{&list.CurrentB(), &list.PreviousB()};
+    const Body  a(list.CurrentA(), list.PreviousA());
+    const Body  b(list.CurrentB(), list.PreviousB());
     BoxBoxTest& test = s_test;
     const Vector3* axesA[3] = {&a.now->a, &a.now->b, &a.now->c};
     const Vector3* axesB[3] = {&b.now->a, &b.now->b, &b.now->c};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             test.r[i][j] = axesA[i]->Dot(*axesB[j]);
-    std::memset(test.tags, 0, sizeof test.tags);
+    std::memset(test.fromA, 0, sizeof test.fromA);
+    std::memset(test.fromB, 0, sizeof test.fromB);
+    std::memset(test.alongFace, 0, sizeof test.alongFace);
     test.threshold = 1.5f * datFrameTimer::Seconds();
     test.margin = list.PairMargin();
     test.list = &list;
