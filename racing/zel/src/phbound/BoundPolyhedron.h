@@ -57,8 +57,9 @@ public:
     // body against the edges, and where its axis passes through the surface.
     bool  FindImpactsToHotdog(phImpactList& list) const override;
     // Two polygon bounds (the partner a box or a geometry): the vertices and edges of each that
-    // passed through a polygon of the other during the step become vertex-on-face contacts, at
-    // most one per vertex.
+    // passed through a polygon of the other during the step become vertex-on-face contacts,
+    // contacts between the two bounds' edges, contacts of edges leaving a polygon across one of
+    // its sides, and vertex contacts for what nothing else covered.
     bool  FindImpactsToGeometry(phImpactList& list) const override;
     float GetExtentAlong(const Vector3& direction) const override;
     // Takes the other's counts and copies its vertices and polygons into this bound's arrays,
