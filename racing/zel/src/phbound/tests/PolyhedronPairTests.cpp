@@ -175,6 +175,36 @@ TEST_F(PolyhedronPairTest, ANearlyFullListTakesOnlyWhatFits)
     EXPECT_EQ(pair.list.Count(), phImpactList::kCapacity);
 }
 
+TEST(EdgeClosestPointsTest, EdgesMeetWhereEachCrossesTheOthersPlane)
+{
+    const struct {
+        Vector3 a0, a1, b0, b1;
+        bool    found;
+        Vector3 onA, onB;
+    } cases[] = {
+        {{-1, 1, 0}, {1, 1, 0}, {0, 0, -1}, {0, 0, 1}, true, {0, 1, 0}, {0, 0, 0}},     // crossed
+        {{-1, -1, 0}, {1, -1, 0}, {0, 0, -1}, {0, 0, 1}, true, {0, -1, 0}, {0, 0, 0}},  // A below B
+        {{0, 1, 0}, {1, 1, 0}, {0, 0, -1}, {0, 0, 1}, true, {0, 1, 0}, {0, 0, 0}},      // touching at A's end
+        {{2, 1, 0}, {3, 1, 0}, {0, 0, -1}, {0, 0, 1}, false, {}, {}},                   // A wholly to one side
+        {{-1, 1, 0}, {1, 1, 0}, {-1, 0, 0}, {1, 0, 0}, false, {}, {}},                  // parallel
+    };
+    for (const auto& c : cases) {
+        phEdgePoints points;
+        ASSERT_EQ(phBoundPolyhedron::ClosestEdgePoints(c.a0, c.a1, c.b0, c.b1, points), c.found) << c.a0.x << c.a0.y;
+        if (!c.found)
+            continue;
+        EXPECT_LT((points.onA - c.onA).Mag(), 1e-6f);
+        EXPECT_LT((points.onB - c.onB).Mag(), 1e-6f);
+        EXPECT_NEAR(points.distance, (c.onA - c.onB).Mag(), 1e-6f);
+        EXPECT_GT(points.normal.Dot(c.onA - c.onB), 0.0f) << "from B's edge towards A's";
+    }
+    EXPECT_TRUE(phBoundPolyhedron::ClearlySameSide(1.0f, 0.5f));
+    EXPECT_TRUE(phBoundPolyhedron::ClearlySameSide(-1.0f, -0.5f));
+    EXPECT_FALSE(phBoundPolyhedron::ClearlySameSide(1.0f, 0.005f));   // one end nearly on the plane
+    EXPECT_FALSE(phBoundPolyhedron::ClearlySameSide(1.0f, -1.0f));
+    EXPECT_FALSE(phBoundPolyhedron::ClearlySameSide(0.0f, 1.0f));
+}
+
 TEST_F(PolyhedronPairTest, SeparatedBoundsGiveNothing)
 {
     const auto ground = Ground();
