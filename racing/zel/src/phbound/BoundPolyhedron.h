@@ -13,6 +13,15 @@
 class phPolygon;
 struct phPairFeature;
 
+// The closest points of two edges: the unit normal of both directions pointing from edge B to
+// edge A, the distance between their lines along it and the point on each edge.
+struct phEdgePoints {
+    Vector3 normal;
+    float   distance;
+    Vector3 onA;
+    Vector3 onB;
+};
+
 // Two vertex indices; the order carries no meaning.
 struct phEdge {
     std::uint16_t vertex[2];
@@ -48,8 +57,9 @@ public:
     // body against the edges, and where its axis passes through the surface.
     bool  FindImpactsToHotdog(phImpactList& list) const override;
     // Two polygon bounds (the partner a box or a geometry): the vertices and edges of each that
-    // passed through a polygon of the other during the step become vertex-on-face contacts, at
-    // most one per vertex.
+    // passed through a polygon of the other during the step become vertex-on-face contacts,
+    // contacts between the two bounds' edges, contacts of edges leaving a polygon across one of
+    // its sides, and vertex contacts for what nothing else covered.
     bool  FindImpactsToGeometry(phImpactList& list) const override;
     float GetExtentAlong(const Vector3& direction) const override;
     // Takes the other's counts and copies its vertices and polygons into this bound's arrays,
@@ -73,6 +83,14 @@ public:
                                    const Vector3& q, float& best, Vector3& position, Vector3& normal);
     // The same against the edge e0 -> e0 + v, whose contacts count inside the edge's normal
     // cone (or when the sphere moves against the contact normal).
+    // The closest points of the edges a0 -> a1 and b0 -> b1, each where it crosses the plane
+    // through the other edge and the common normal; false for (nearly) parallel edges and when
+    // either edge lies clearly on one side of the other's plane.
+    static bool ClosestEdgePoints(const Vector3& a0, const Vector3& a1, const Vector3& b0, const Vector3& b1,
+                                  phEdgePoints& out);
+    // Whether two signed distances lie clearly on one side of a plane (both well away from it
+    // compared with each other).
+    static bool ClearlySameSide(float d0, float d1);
     static bool SweepSphereToEdge(const Vector3& p, const Vector3& d, const Vector3& e, const Vector3& e0,
                                   const Vector3& v, float radius, float length, const Vector3& edgeNormal,
                                   float edgeCosine, float& best, Vector3& position, Vector3& normal);

@@ -1,29 +1,19 @@
 // Pairs of polygon bounds: a cheap separation test along the line between the two bounds, then
-// the vertices and edges of each that passed through a polygon of the other, then one
-// vertex-on-face contact for each vertex that such a feature leaves behind a polygon.
+// the vertices and edges of each that passed through a polygon of the other (the penetration
+// features), which PairContacts.cpp turns into contacts.
 
 #include <cfloat>
 #include <vector>
 
 #include "racing/zel/src/phbound/BoundPolyhedron.h"
+#include "racing/zel/src/phbound/PairContacts.h"
+#include "racing/zel/src/phbound/PairFeature.h"
 #include "racing/zel/src/phcore/ImpactList.h"
 #include "racing/zel/src/phcore/Polygon.h"
 #include "racing/zel/src/phcore/RigidBody.h"
 
-struct phPairFeature {
-    Vector3 position;    // where the vertex or edge passes the polygon
-    Vector3 normal;      // the polygon's normal
-    float   fraction;    // along the segment
-    float   depth;       // how far the segment's far end lies behind the polygon
-    int     polygon;
-    bool    entering;    // the segment passes the polygon from its front
-    bool    isVertex;
-    int     vertex[2];   // (-1, v) for a vertex; the edge's vertices, front one first when entering
-    Vector3 start, end;  // a vertex's previous and current place, or the edge's ends
-};
-
 namespace {
-constexpr int kMaxFeatures = 64;
+constexpr int kMaxFeatures = phPairFeature::kMax;
 
 // Working state shared by the pair tests (one runs at a time): the feature buffers and the
 // per-vertex scratch, which grows to the largest bound seen instead of living on the stack.
@@ -150,35 +140,49 @@ int phBoundPolyhedron::CollectFeatures(const phBoundPolyhedron& other, const Mat
             continue;
         const Vector3& start = s_before[candidate.vertex];
         const Vector3& end = s_now[candidate.vertex];
-        out[written++] = phPairFeature{start + (end - start) * candidate.fraction,
-                                       other.GetPolygons()[candidate.polygon].normal,
-                                       candidate.fraction,
-                                       candidate.depth,
-                                       candidate.polygon,
-                                       true,
-                                       true,
-                                       {-1, candidate.vertex},
-                                       start,
-                                       end};
+        phPairFeature& f = out[written++];
+        f = phBlankPairFeature();
+        f.position = start + (end - start) * candidate.fraction;
+        f.normal = other.GetPolygons()[candidate.polygon].normal;
+        f.fraction = candidate.fraction;
+        f.depth = candidate.depth;
+        f.polygon = candidate.polygon;
+        f.entering = true;
+        f.element = candidate.vertex;
+        f.vertex[0] = -1;
+        f.vertex[1] = candidate.vertex;
+        f.start = start;
+        f.end = end;
+        f.owner = this;
+        f.other = &other;
+        f.flags = phPairFeature::kVertex;
     }
     for (const EdgeCandidate& candidate : edges) {
         const phEdge&  edge = m_edges[candidate.edge];
         const Vector3& e0 = s_now[edge.vertex[0]];
         const Vector3& e1 = s_now[edge.vertex[1]];
+        Vector3        edgeNormal;
+        GetEdgeNormal(candidate.edge, edgeNormal);
+        now.Transform3x3(edgeNormal);
         const auto add = [&](int polygon, float t, float depth) {
             if (polygon < 0 || written == kMaxFeatures)
                 return;
-            const bool entering = depth > 0.0f;
-            out[written++] = phPairFeature{e0 + (e1 - e0) * t,
-                                           other.GetPolygons()[polygon].normal,
-                                           t,
-                                           entering ? depth : -depth,
-                                           polygon,
-                                           entering,
-                                           false,
-                                           {edge.vertex[0], edge.vertex[1]},
-                                           e0,
-                                           e1};
+            phPairFeature& f = out[written++];
+            f = phBlankPairFeature();
+            f.position = e0 + (e1 - e0) * t;
+            f.normal = other.GetPolygons()[polygon].normal;
+            f.fraction = t;
+            f.entering = depth > 0.0f;
+            f.depth = f.entering ? depth : -depth;
+            f.polygon = polygon;
+            f.element = candidate.edge;
+            f.vertex[0] = edge.vertex[0];
+            f.vertex[1] = edge.vertex[1];
+            f.start = e0;
+            f.end = e1;
+            f.edgeNormal = edgeNormal;
+            f.owner = this;
+            f.other = &other;
         };
         add(candidate.entryPolygon, candidate.entryFraction, candidate.entryDepth);
         if (candidate.exitPolygon != candidate.entryPolygon)
@@ -186,72 +190,6 @@ int phBoundPolyhedron::CollectFeatures(const phBoundPolyhedron& other, const Mat
     }
     return written;
 }
-
-namespace {
-// One side's features in the world, every one turned to enter its polygon, so that its second
-// vertex is the one behind the polygon.
-void ToWorldEntering(phPairFeature* features, int count, const Matrix34& hitBound)
-{
-    for (int i = 0; i < count; ++i) {
-        phPairFeature& f = features[i];
-        hitBound.Transform(f.position);
-        hitBound.Transform(f.start);
-        hitBound.Transform(f.end);
-        hitBound.Transform3x3(f.normal);
-        if (!f.entering) {
-            std::swap(f.vertex[0], f.vertex[1]);
-            std::swap(f.start, f.end);
-            f.fraction = 1.0f - f.fraction;
-            f.entering = true;
-        }
-    }
-}
-
-// Adds one contact for each vertex left behind a polygon by the side's features, unless another
-// feature has that vertex in front of a polygon. A vertex's own sweep is preferred, then the
-// shallowest edge crossing whose vertex projects into the polygon. The side's vertices are those
-// of bound `owner`, the polygons those of `hit`.
-void AddVertexContacts(phImpactList& list, const phPairFeature* features, int count, bool sideA,
-                       const phBoundPolyhedron& owner, const Matrix34& ownerNow, const phBoundPolyhedron& hit,
-                       const Matrix34& hitNow)
-{
-    for (int i = 0; i < count && !list.IsFull(); ++i) {
-        const int v = features[i].vertex[1];
-        bool      seen = false, blocked = false;
-        int       best = -1;
-        for (int j = 0; j < count; ++j) {
-            const phPairFeature& f = features[j];
-            seen = seen || (j < i && f.vertex[1] == v);
-            blocked = blocked || f.vertex[0] == v;
-            if (f.vertex[1] != v)
-                continue;
-            const bool better = best < 0 || (f.isVertex && !features[best].isVertex) ||
-                                (f.isVertex == features[best].isVertex && f.depth < features[best].depth);
-            if (!better)
-                continue;
-            if (!f.isVertex) {
-                // The vertex must lie over the polygon it is behind.
-                const phPolygon& polygon = hit.GetPolygons()[f.polygon];
-                const Vector3 local = phRotateToLocal(hitNow, f.end - hitNow.d);
-                const Vector3 above = local + polygon.normal * (2.0f * f.depth);
-                if (!polygon.SegmentCrossesFront(hit.GetVertices(), above, local))
-                    continue;
-            }
-            best = j;
-        }
-        if (seen || blocked || best < 0)
-            continue;
-        const phPairFeature& f = features[best];
-        Vector3 vertex;
-        ownerNow.Transform(owner.GetVertices()[v], vertex);
-        const Vector3 surface = vertex + f.normal * f.depth;
-        if (sideA)
-            list.AddImpact(vertex, surface, f.normal, f.depth, 1, v, f.polygon);
-        else
-            list.AddImpact(surface, vertex, -f.normal, f.depth, 2, f.polygon, v);
-    }
-}
-}   // namespace
 
 bool phBoundPolyhedron::FindImpactsToGeometry(phImpactList& list) const
 {
@@ -272,10 +210,5 @@ bool phBoundPolyhedron::FindImpactsToGeometry(phImpactList& list) const
                                                s_features[1]);
     if (countA == 0 && countB == 0)
         return false;
-    const int before = list.Count();
-    ToWorldEntering(s_features[0], countA, nowB);
-    ToWorldEntering(s_features[1], countB, nowA);
-    AddVertexContacts(list, s_features[0], countA, true, *this, nowA, other, nowB);
-    AddVertexContacts(list, s_features[1], countB, false, other, nowB, *this, nowA);
-    return list.Count() > before;
+    return phPairContacts(list, s_features[0], countA, s_features[1], countB).Generate();
 }

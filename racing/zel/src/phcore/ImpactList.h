@@ -83,6 +83,8 @@ public:
     bool Commit();
 
     void RemoveImpact(int index);
+    // Forgets the impacts from `count` on: a pair test that replaces what it added so far.
+    void DropFrom(int count) { m_count = count; }
     int  FindImpact(int kind, int partA, int partB) const;
     void CullOpposed(const Vector3& direction);
 

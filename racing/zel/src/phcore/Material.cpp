@@ -152,6 +152,13 @@ void phMaterialBase::ReadRecord(txtLittleEndianReader& reader)
 
 bool phMaterialBase::WriteRecord(Stream& stream) const
 {
+    // Readers always take the full record with effect and sound, so a base material writes
+    // them as none: every binary material is the same 44 bytes.
+    return WriteCommonRecord(stream) && WriteShort(stream, phMaterial::kNone) && WriteShort(stream, phMaterial::kNone);
+}
+
+bool phMaterialBase::WriteCommonRecord(Stream& stream) const
+{
     return stream.Write(m_name, kNameSize) == kNameSize && WriteFloat(stream, m_elasticity) &&
            WriteFloat(stream, m_friction);
 }
@@ -209,5 +216,5 @@ void phMaterial::ReadRecord(txtLittleEndianReader& reader)
 
 bool phMaterial::WriteRecord(Stream& stream) const
 {
-    return phMaterialBase::WriteRecord(stream) && WriteShort(stream, m_effect) && WriteShort(stream, m_sound);
+    return WriteCommonRecord(stream) && WriteShort(stream, m_effect) && WriteShort(stream, m_sound);
 }

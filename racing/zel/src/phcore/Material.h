@@ -10,8 +10,9 @@
 // A "mtl <name>" without a body refers to the material registered under that name. Lines that a
 // body reader does not know are skipped up to the "}" (any case). Every kind is saved with the
 // type word "BASE". Missing keys and malformed numbers are fatal with the file and line.
-// Binary form: name (32 bytes, zero-filled), elasticity, friction (floats), and for kinds 1 and
-// 2 effect and sound (16-bit); little-endian, no padding. Surfaces write the material record.
+// Binary form: name (32 bytes, zero-filled), elasticity, friction (floats), effect and sound
+// (16-bit; a base material writes none for both); little-endian, no padding, 44 bytes for every
+// kind. Surfaces write the material record. A record is always read as a phMaterial.
 //
 // Elasticity and friction are always stored rounded to hundredths in single precision, also
 // when copied or read. Names keep at most 31 characters. Main thread only.
@@ -59,6 +60,8 @@ protected:
     virtual void SaveBody(datAsciiTokenizer& tokenizer) const;
     virtual void ReadRecord(txtLittleEndianReader& reader);
     virtual bool WriteRecord(Stream& stream) const;
+    // The name, elasticity and friction that every record starts with.
+    bool WriteCommonRecord(Stream& stream) const;
 
     std::int32_t m_kind = 0;
     char         m_name[kNameSize] = {};

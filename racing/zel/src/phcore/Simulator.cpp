@@ -31,7 +31,9 @@ int         phBreakPieces::listedCount = 0;
 phCollider* phBreakPieces::pieces[kMax];
 int         phBreakPieces::count = 0;
 
-phSimulator::phSimulator() { phBound::SetMarginFactor(0.0f); }
+phSimulator::phSimulator() : m_marginFactorBefore(phBound::MarginFactor()) { phBound::SetMarginFactor(0.0f); }
+
+phSimulator::~phSimulator() { phBound::SetMarginFactor(m_marginFactorBefore); }
 
 void phSimulator::Init(phLevel* level)
 {

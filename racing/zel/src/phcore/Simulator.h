@@ -32,8 +32,10 @@ class phSimulator {
 public:
     static constexpr int kRetestCapacity = 120;
 
+    // While a simulator exists the bound margin factor is 0 (every pair test is a full test);
+    // its destructor gives back the factor it found.
     phSimulator();
-    virtual ~phSimulator() = default;
+    virtual ~phSimulator();
     phSimulator(const phSimulator&) = delete;
     phSimulator& operator=(const phSimulator&) = delete;
 
@@ -112,6 +114,7 @@ private:
     std::uint8_t m_restDetection = 0;
     int          m_passes = 1;
     float        m_frameTime = 0.0f;
+    float        m_marginFactorBefore;
     float        m_rampSpeed = 2.5f;
     int          m_activeCount = 0;
     int          m_retestCount = 0;

@@ -1,6 +1,7 @@
-// Box-box pairs, a sphere against a 1,000-triangle mesh and binary mesh loading, each against
-// the same work written plainly: a separating-axis box test with face clipping in GLM, the
-// nearest point of every triangle in GLM, and a raw copy of the file's bytes into arrays.
+// Box-box pairs, a sphere and a capsule against a 1,000-triangle mesh and binary mesh loading,
+// each against the same work written plainly: a separating-axis box test with face clipping in
+// GLM, the nearest point of every triangle (to the centre, or to the capsule's segment) in GLM,
+// and a raw copy of the file's bytes into arrays.
 // Bullet is not used as the reference: it is not installed on the build machines.
 
 #include <benchmark/benchmark.h>
@@ -22,6 +23,7 @@
 #include "racing/zel/src/phbound/BoundBox.h"
 #include "racing/zel/src/phbound/BoundFile.h"
 #include "racing/zel/src/phbound/BoundGeometry.h"
+#include "racing/zel/src/phbound/bench/GlmBoxBox.h"
 #include "racing/zel/src/phcore/ImpactList.h"
 #include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/phcore/MaterialMgr.h"
@@ -30,112 +32,9 @@
 
 namespace {
 
+using namespace glmref;
+
 constexpr int kPairs = 500;
-
-struct GlmBox {
-    glm::vec3 centre;
-    glm::vec3 axis[3];
-    glm::vec3 h;
-};
-
-struct GlmContact {
-    glm::vec3 positionA, positionB, normal;
-    float     depth;
-};
-
-struct GlmContacts {
-    std::array<GlmContact, 64> contacts;
-    int                        count = 0;
-};
-
-float GlmReach(const GlmBox& box, const glm::vec3& n)
-{
-    return box.h.x * glm::abs(glm::dot(box.axis[0], n)) + box.h.y * glm::abs(glm::dot(box.axis[1], n)) +
-           box.h.z * glm::abs(glm::dot(box.axis[2], n));
-}
-
-int GlmClip(const glm::vec3* in, int count, const glm::vec3& n, float d, glm::vec3* out)
-{
-    int kept = 0;
-    for (int i = 0; i < count; ++i) {
-        const glm::vec3& a = in[i];
-        const glm::vec3& b = in[(i + 1) % count];
-        const float da = glm::dot(n, a) - d, db = glm::dot(n, b) - d;
-        if (da <= 0.0f)
-            out[kept++] = a;
-        if ((da < 0.0f && db > 0.0f) || (da > 0.0f && db < 0.0f))
-            out[kept++] = a + (b - a) * (da / (da - db));
-    }
-    return kept;
-}
-
-// Separating axes of two boxes; on a face axis the other box's face is clipped to the face.
-BENCH_OUT_OF_LINE bool GlmBoxBox(const GlmBox& a, const GlmBox& b, GlmContacts& out)
-{
-    const glm::vec3 between = a.centre - b.centre;
-    float best = FLT_MAX;
-    glm::vec3 normal(0, 1, 0);
-    int which = -1;
-    for (int i = 0; i < 15; ++i) {
-        glm::vec3 n = i < 3 ? a.axis[i] : i < 6 ? b.axis[i - 3] : glm::cross(a.axis[(i - 6) / 3], b.axis[(i - 6) % 3]);
-        const float n2 = glm::dot(n, n);
-        if (n2 < 1e-6f)
-            continue;
-        n /= glm::sqrt(n2);
-        if (glm::dot(n, between) < 0.0f)
-            n = -n;
-        const float depth = GlmReach(a, n) + GlmReach(b, n) - glm::dot(n, between);
-        if (depth < 0.0f)
-            return false;
-        if (i < 6 ? depth < best : depth * 1.05f < best) {
-            best = depth;
-            normal = n;
-            which = i;
-        }
-    }
-    if (which >= 6) {
-        const glm::vec3 point = (a.centre + b.centre) * 0.5f;
-        out.contacts[out.count++] = {point - normal * (best * 0.5f), point + normal * (best * 0.5f), normal, best};
-        return true;
-    }
-    const bool faceOfA = which < 3;
-    const GlmBox& ref = faceOfA ? a : b;
-    const GlmBox& inc = faceOfA ? b : a;
-    const int k = faceOfA ? which : which - 3;
-    const glm::vec3 outward = faceOfA ? -normal : normal;
-    // The incident face: the axis most against the outward normal.
-    int axis = 0;
-    float most = 0.0f;
-    for (int i = 0; i < 3; ++i)
-        if (glm::abs(glm::dot(inc.axis[i], outward)) > most) {
-            most = glm::abs(glm::dot(inc.axis[i], outward));
-            axis = i;
-        }
-    const float sign = glm::dot(inc.axis[axis], outward) > 0.0f ? -1.0f : 1.0f;
-    const glm::vec3 faceCentre = inc.centre + inc.axis[axis] * (sign * inc.h[axis]);
-    const glm::vec3 u = inc.axis[(axis + 1) % 3] * inc.h[(axis + 1) % 3];
-    const glm::vec3 v = inc.axis[(axis + 2) % 3] * inc.h[(axis + 2) % 3];
-    glm::vec3 polygon[16] = {faceCentre + u + v, faceCentre - u + v, faceCentre - u - v, faceCentre + u - v};
-    glm::vec3 scratch[16];
-    int count = 4;
-    for (int side = 0; side < 3 && count > 0; ++side) {
-        if (side == k)
-            continue;
-        const glm::vec3& s = ref.axis[side];
-        count = GlmClip(polygon, count, s, glm::dot(s, ref.centre) + ref.h[side], scratch);
-        count = GlmClip(scratch, count, -s, -glm::dot(s, ref.centre) + ref.h[side], polygon);
-    }
-    const float plane = glm::dot(outward, ref.centre) + ref.h[k];
-    const int start = out.count;
-    for (int c = 0; c < count; ++c) {
-        const float depth = plane - glm::dot(outward, polygon[c]);
-        if (depth < 0.0f)
-            continue;
-        const glm::vec3 point = polygon[c] + outward * (depth * 0.5f);
-        out.contacts[out.count++] = {point - normal * (depth * 0.5f), point + normal * (depth * 0.5f), normal, depth};
-    }
-    return out.count > start;
-}
 
 glm::vec3 ToGlm(const Vector3& v) { return {v.x, v.y, v.z}; }
 
@@ -269,6 +168,21 @@ struct GlmMesh {
     float radius;
 };
 
+GlmMesh ForGlm(const phBoundGeometry& mesh)
+{
+    GlmMesh glmMesh;
+    for (int i = 0; i < mesh.GetNumVerts(); ++i)
+        glmMesh.vertices.push_back(ToGlm(mesh.GetVertices()[i]));
+    for (int i = 0; i < mesh.GetNumPolys(); ++i) {
+        const phPolygon& p = mesh.GetPolygons()[i];
+        glmMesh.triangles.emplace_back(p.vertex[0], p.vertex[1], p.vertex[2]);
+        glmMesh.normals.push_back(ToGlm(p.normal));
+    }
+    glmMesh.centre = ToGlm(mesh.GetCentroidOffset());
+    glmMesh.radius = mesh.GetRadiusAroundCentroid();
+    return glmMesh;
+}
+
 // The triangle nearest the sphere's centre within its radius: position, normal and depth.
 BENCH_OUT_OF_LINE bool GlmSphereMesh(const GlmMesh& mesh, const glm::vec3& centre, float r, glm::vec3& position,
                                      glm::vec3& normal, float& depth)
@@ -301,17 +215,8 @@ void BM_SphereAgainstMesh(benchmark::State& state)
     std::string console;
     SetConsoleCapture(&console);
     phMaterialMgr::GetCurrent();
-    const auto mesh = LoadGrid();
-    GlmMesh glmMesh;
-    for (int i = 0; i < mesh->GetNumVerts(); ++i)
-        glmMesh.vertices.push_back(ToGlm(mesh->GetVertices()[i]));
-    for (int i = 0; i < mesh->GetNumPolys(); ++i) {
-        const phPolygon& p = mesh->GetPolygons()[i];
-        glmMesh.triangles.emplace_back(p.vertex[0], p.vertex[1], p.vertex[2]);
-        glmMesh.normals.push_back(ToGlm(p.normal));
-    }
-    glmMesh.centre = ToGlm(mesh->GetCentroidOffset());
-    glmMesh.radius = mesh->GetRadiusAroundCentroid();
+    const auto    mesh = LoadGrid();
+    const GlmMesh glmMesh = ForGlm(*mesh);
     std::mt19937 random(3);
     std::uniform_real_distribution<float> x(0.0f, 25.0f), y(-0.2f, 0.8f), z(0.0f, 20.0f);
     std::vector<Vector3> centres;
@@ -345,6 +250,119 @@ void BM_SphereAgainstMesh(benchmark::State& state)
     SetConsoleCapture(nullptr);
 }
 BENCHMARK(BM_SphereAgainstMesh);
+
+// The closest points of the segments p0 -> p1 and q0 -> q1 (clamped to both segments).
+void GlmClosestSegments(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& q0, const glm::vec3& q1,
+                        glm::vec3& onP, glm::vec3& onQ)
+{
+    const glm::vec3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+    const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+    const float c = glm::dot(d1, r), b = glm::dot(d1, d2), denominator = a * e - b * b;
+    float s = denominator > 1e-12f ? glm::clamp((b * f - c * e) / denominator, 0.0f, 1.0f) : 0.0f;
+    float t = e > 1e-12f ? (b * s + f) / e : 0.0f;
+    if (t < 0.0f || t > 1.0f) {
+        t = glm::clamp(t, 0.0f, 1.0f);
+        s = a > 1e-12f ? glm::clamp((t * b - c) / a, 0.0f, 1.0f) : 0.0f;
+    }
+    onP = p0 + d1 * s;
+    onQ = q0 + d2 * t;
+}
+
+// The triangle nearest the capsule's segment within its radius: the segment's ends against the
+// triangle, the segment against the triangle's edges, and the segment passing through it.
+BENCH_OUT_OF_LINE bool GlmCapsuleMesh(const GlmMesh& mesh, const glm::vec3& start, const glm::vec3& end, float r,
+                                      glm::vec3& position, glm::vec3& normal, float& depth)
+{
+    const glm::vec3 middle = (start + end) * 0.5f;
+    const float     reach = mesh.radius + r + 0.5f * glm::length(end - start);
+    if (glm::dot(middle - mesh.centre, middle - mesh.centre) > reach * reach)
+        return false;
+    float best = r * r;
+    bool  found = false;
+    const auto consider = [&](const glm::vec3& onSegment, const glm::vec3& onTriangle, const glm::vec3& faceNormal) {
+        const float d2 = glm::dot(onSegment - onTriangle, onSegment - onTriangle);
+        if (d2 >= best)
+            return;
+        best = d2;
+        position = onTriangle;
+        normal = d2 > 1e-12f ? (onSegment - onTriangle) / glm::sqrt(d2) : faceNormal;
+        found = true;
+    };
+    for (std::size_t i = 0; i < mesh.triangles.size(); ++i) {
+        const glm::ivec3& t = mesh.triangles[i];
+        const glm::vec3&  a = mesh.vertices[t.x];
+        const glm::vec3&  b = mesh.vertices[t.y];
+        const glm::vec3&  c = mesh.vertices[t.z];
+        const glm::vec3&  n = mesh.normals[i];
+        const float       d0 = glm::dot(start - a, n), d1 = glm::dot(end - a, n);
+        if ((d0 > r && d1 > r) || (d0 < -r && d1 < -r))
+            continue;
+        consider(start, GlmClosestOnTriangle(start, a, b, c), n);
+        consider(end, GlmClosestOnTriangle(end, a, b, c), n);
+        if ((d0 <= 0.0f) != (d1 <= 0.0f)) {
+            const glm::vec3 crossing = start + (end - start) * (d0 / (d0 - d1));
+            consider(crossing, GlmClosestOnTriangle(crossing, a, b, c), n);
+        }
+        const glm::vec3* corners[4] = {&a, &b, &c, &a};
+        for (int k = 0; k < 3; ++k) {
+            glm::vec3 onSegment, onEdge;
+            GlmClosestSegments(start, end, *corners[k], *corners[k + 1], onSegment, onEdge);
+            consider(onSegment, onEdge, n);
+        }
+    }
+    if (found)
+        depth = r - glm::sqrt(best);
+    return found;
+}
+
+void BM_CapsuleAgainstMesh(benchmark::State& state)
+{
+    std::string console;
+    SetConsoleCapture(&console);
+    phMaterialMgr::GetCurrent();
+    const auto    mesh = LoadGrid();
+    const GlmMesh glmMesh = ForGlm(*mesh);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> x(0.0f, 25.0f), y(-0.2f, 0.8f), z(0.0f, 20.0f), turn(0.0f, 6.2831853f);
+    constexpr float kRadius = 0.3f, kLength = 1.0f;
+    std::vector<Vector3> starts, axes;
+    std::vector<glm::vec3> glmStarts, glmEnds;
+    for (int i = 0; i < 64; ++i) {
+        const float   angle = turn(random);
+        const Vector3 axis{kLength * std::cos(angle), 0.2f * std::sin(angle), kLength * std::sin(angle)};
+        starts.push_back(Vector3{x(random), y(random), z(random)});
+        axes.push_back(axis * (kLength / axis.Mag()));
+        glmStarts.push_back(ToGlm(starts.back()));
+        glmEnds.push_back(ToGlm(starts.back() + axes.back()));
+    }
+    ComparePair(
+        state, static_cast<int>(starts.size()),
+        [&] {
+            benchmark::DoNotOptimize(starts.data());
+            benchmark::DoNotOptimize(axes.data());
+            benchmark::ClobberMemory();
+            for (std::size_t i = 0; i < starts.size(); ++i) {
+                Vector3 position, normal;
+                float   depth = 0;
+                benchmark::DoNotOptimize(
+                    mesh->TestHotdog(starts[i], axes[i], kRadius, kLength, position, normal, depth, false));
+                benchmark::DoNotOptimize(depth);
+            }
+        },
+        [&] {
+            benchmark::DoNotOptimize(glmStarts.data());
+            benchmark::DoNotOptimize(glmEnds.data());
+            benchmark::ClobberMemory();
+            for (std::size_t i = 0; i < glmStarts.size(); ++i) {
+                glm::vec3 position, normal;
+                float     depth = 0;
+                benchmark::DoNotOptimize(GlmCapsuleMesh(glmMesh, glmStarts[i], glmEnds[i], kRadius, position, normal, depth));
+                benchmark::DoNotOptimize(depth);
+            }
+        });
+    SetConsoleCapture(nullptr);
+}
+BENCHMARK(BM_CapsuleAgainstMesh);
 
 void BM_BinaryMeshLoad(benchmark::State& state)
 {

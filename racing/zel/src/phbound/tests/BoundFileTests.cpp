@@ -3,6 +3,7 @@
 #include "racing/zel/src/phbound/BoundFile.h"
 #include "racing/zel/src/phbound/BoundHotdog.h"
 #include "racing/zel/src/phbound/BoundSphere.h"
+#include "racing/zel/src/phcore/Material.h"
 
 namespace {
 
@@ -121,8 +122,13 @@ TEST_F(BoundFileTest, SpheresAndCapsulesSaveAndLoadBackEqualInBothForms)
             EXPECT_FLOAT_EQ(loaded->GetRadiusAroundCentroid(), original->GetRadiusAroundCentroid());
             EXPECT_FLOAT_EQ(loaded->GetCentroidOffset().y, original->GetCentroidOffset().y);
             EXPECT_FLOAT_EQ(loaded->GetCGOffset().y, original->GetCGOffset().y);
-            EXPECT_EQ(loaded->GetMaterial(0), original->GetMaterial(0));
+            // The binary form lists a copy of the material; its values come back whole.
+            EXPECT_STREQ(loaded->GetMaterial(0)->Name(), original->GetMaterial(0)->Name());
+            EXPECT_FLOAT_EQ(loaded->GetMaterial(0)->Friction(), original->GetMaterial(0)->Friction());
+            EXPECT_FLOAT_EQ(loaded->GetMaterial(0)->Elasticity(), original->GetMaterial(0)->Elasticity());
         }
+        EXPECT_EQ(fromText->GetMaterial(0), original->GetMaterial(0)) << "text names the registered material";
+        EXPECT_EQ(console.find("cut short"), std::string::npos) << console;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "racing/zel/src/phbound/BoundBox.h"
 #include "racing/zel/src/phbound/BoundFile.h"
 #include "racing/zel/src/phbound/BoundSphere.h"
+#include "racing/zel/src/phbound/BoxTopology.h"
 #include "racing/zel/src/phbound/tests/PhysicsTestSupport.h"
 #include "racing/zel/src/phcore/ImpactList.h"
 #include "racing/zel/src/phcore/Inst.h"
@@ -169,7 +170,32 @@ struct BoxPair {
         instanceB.OwnMatrix().d = partnerAt;
         list.InitInstances(&instanceA, &a, &instanceB, &b);
     }
+    BoxPair(const Matrix34& placeA, const Matrix34& placeB)
+    {
+        instanceA.OwnMatrix() = placeA;
+        instanceB.OwnMatrix() = placeB;
+        list.InitInstances(&instanceA, &a, &instanceB, &b);
+    }
+    // Every impact's second position is the first moved along the normal by the depth.
+    void ExpectSpreadAlongNormals() const
+    {
+        for (int i = 0; i < list.Count(); ++i) {
+            const phImpact& impact = list.Impact(i);
+            const Vector3 gap = impact.positionB - impact.positionA - impact.normal * impact.depth;
+            EXPECT_LT(gap.Mag(), 1e-5f) << i;
+        }
+    }
 };
+
+Matrix34 Placed(const Vector3& at, float turnX = 0.0f, float turnZ = 0.0f)
+{
+    Matrix34 x, z, m;
+    x.MakeRotateX(turnX);
+    z.MakeRotateZ(turnZ);
+    m.Product3x3(x, z);
+    m.d = at;
+    return m;
+}
 
 TEST_F(BoxTest, BoxPairs)
 {
@@ -200,6 +226,124 @@ TEST_F(BoxTest, BoxPairs)
         if (c.impacts > 0)
             EXPECT_NEAR(total / c.impacts, c.meanDepth, 1e-3f);
     }
+}
+
+TEST_F(BoxTest, ACornerDippingIntoAFaceGivesOneVertexImpact)
+{
+    // B stands on a corner (no axis of B parallel to one of A), its lowest vertex 0.02 below
+    // A's top face, near its middle.
+    Matrix34 placeB = Placed({0, 0, 0}, 0.7853982f, 0.6154797f);
+    Vector3  lowest{0, 1e9f, 0};
+    for (const Vector3& signs : kBoxVertexSigns) {
+        Vector3 vertex;
+        placeB.Transform(signs * 0.5f, vertex);
+        if (vertex.y < lowest.y)
+            lowest = vertex;
+    }
+    ASSERT_LT(std::fabs(lowest.x) + std::fabs(lowest.z), 0.3f);
+    placeB.d = Vector3{0, 0.48f - lowest.y, 0};
+    BoxPair pair(Placed({0, 0, 0}), placeB);
+    ASSERT_TRUE(pair.list.TestCollision());
+    ASSERT_EQ(pair.list.Count(), 1);
+    const phImpact& impact = pair.list.Impact(0);
+    EXPECT_EQ(impact.kind, 2);
+    EXPECT_EQ(impact.partA, 2);   // A's top face
+    EXPECT_NEAR(impact.depth, 0.02f, 1e-4f);
+    EXPECT_NEAR(impact.normal.y, -1.0f, 1e-4f);
+    EXPECT_NEAR(impact.positionB.x, lowest.x, 1e-4f);
+    EXPECT_NEAR(impact.positionB.y, 0.48f, 1e-4f);
+    pair.ExpectSpreadAlongNormals();
+}
+
+TEST_F(BoxTest, TwoBoxesCrossedEdgeToEdgeMeetAtTheirEdges)
+{
+    // A's top is an edge along x, B's bottom an edge along z, 0.01 into it.
+    const float root2 = std::sqrt(2.0f);
+    BoxPair     pair(Placed({0, 0, 0}, 0.7853982f), Placed({0, root2 - 0.01f, 0}, 0, 0.7853982f));
+    ASSERT_TRUE(pair.list.TestCollision());
+    ASSERT_EQ(pair.list.Count(), 1);
+    const phImpact& impact = pair.list.Impact(0);
+    EXPECT_EQ(impact.kind, 0);
+    EXPECT_NEAR(impact.depth, 0.01f, 1e-4f);
+    EXPECT_NEAR(impact.normal.y, -1.0f, 1e-4f);
+    EXPECT_NEAR(impact.positionA.y, 0.5f * root2, 1e-4f);
+    pair.ExpectSpreadAlongNormals();
+}
+
+TEST_F(BoxTest, FaceOnFaceImpactsNameTheFeaturesAtEachCorner)
+{
+    // B's bottom face overlaps a corner quarter of A's top face: B's vertex inside A's face,
+    // A's vertex inside B's face and two crossings of the two faces' sides.
+    BoxPair pair({0.5f, 0.99f, 0.5f}, 0);
+    ASSERT_TRUE(pair.list.TestCollision());
+    ASSERT_EQ(pair.list.Count(), 4);
+    int kinds[3] = {};
+    for (int i = 0; i < 4; ++i) {
+        const phImpact& impact = pair.list.Impact(i);
+        ++kinds[impact.kind];
+        EXPECT_NEAR(impact.depth, 0.01f, 1e-5f);
+        EXPECT_NEAR(impact.normal.y, -1.0f, 1e-5f);
+        if (impact.kind == 1) {
+            EXPECT_EQ(impact.partA, 0) << "A's vertex at +x +y +z";
+            EXPECT_EQ(impact.partB, 3) << "B's bottom face";
+        }
+        if (impact.kind == 2) {
+            EXPECT_EQ(impact.partA, 2) << "A's top face";
+            EXPECT_EQ(impact.partB, 6) << "B's vertex at -x -y -z";
+        }
+    }
+    EXPECT_EQ(kinds[0], 2);
+    EXPECT_EQ(kinds[1], 1);
+    EXPECT_EQ(kinds[2], 1);
+    pair.ExpectSpreadAlongNormals();
+}
+
+TEST_F(BoxTest, TheFacesAndConfigurationFollowTheMotionOfTheStep)
+{
+    // B overlaps A by 0.05 along x and 0.04 along y. Resting, the shallower y contact is kept;
+    // arriving fast from +x, the x contact closes within the step and wins.
+    const struct {
+        float previousX;
+        float normalX, normalY, depth;
+    } cases[] = {{0.95f, 0, -1, 0.04f}, {1.95f, -1, 0, 0.05f}};
+    for (const auto& c : cases) {
+        BoxPair pair(Placed({0, 0, 0}), Placed({0.95f, 0.96f, 0}));
+        pair.list.SetPreviousMatrices(Placed({0, 0, 0}), Placed({c.previousX, 0.96f, 0}));
+        ASSERT_TRUE(pair.a.FindImpactsToBox(pair.list)) << c.previousX;
+        ASSERT_EQ(pair.list.Count(), 4) << c.previousX;
+        for (int i = 0; i < 4; ++i) {
+            const phImpact& impact = pair.list.Impact(i);
+            EXPECT_NEAR(impact.normal.x, c.normalX, 1e-5f) << c.previousX;
+            EXPECT_NEAR(impact.normal.y, c.normalY, 1e-5f) << c.previousX;
+            EXPECT_NEAR(impact.depth, c.depth, 1e-5f) << c.previousX;
+        }
+        pair.ExpectSpreadAlongNormals();
+    }
+}
+
+TEST_F(BoxTest, AxesWithinTheToleranceOfPerpendicularCountAsParallel)
+{
+    // Turned 1.5 degrees about z and 1.5 degrees about x: every cosine of a crossed axis pair is
+    // within 0.035 of 0, so B still rests face on face, with the four corners of its bottom
+    // (each 0.04 deep give or take the tilt).
+    const float turn = 1.5f * 0.017453292f;
+    BoxPair     pair(Placed({0, 0, 0}), Placed({0, 0.96f, 0}, turn, turn));
+    ASSERT_TRUE(pair.list.TestCollision());
+    EXPECT_EQ(pair.list.Count(), 4);
+    for (int i = 0; i < pair.list.Count(); ++i) {
+        EXPECT_NEAR(pair.list.Impact(i).normal.y, -1.0f, 1e-3f);
+        EXPECT_NEAR(pair.list.Impact(i).depth, 0.04f, 0.03f);
+    }
+    pair.ExpectSpreadAlongNormals();
+}
+
+TEST_F(BoxTest, ASeparatedPairKeepsTheImpactsOfEarlierPairs)
+{
+    BoxPair pair({0.3f, 0.2f, 1.2f}, 0.3f);
+    pair.list.AddImpact({0, 0, 0}, {0, 0, 0}, {0, 1, 0}, 0.0f, 0, 0, 0);
+    pair.list.StartTest();
+    EXPECT_FALSE(pair.a.FindImpactsToBox(pair.list));
+    EXPECT_EQ(pair.list.Count(), 1);
 }
 
 TEST_F(BoxTest, AFullListTakesNoBoxPair)

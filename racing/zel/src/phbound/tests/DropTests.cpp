@@ -14,8 +14,6 @@ protected:
     void SetUp() override
     {
         LevelFixture::SetUp();
-        // The simulator sets the engine-wide margin factor; the other tests expect it as it was.
-        marginFactor = phBound::MarginFactor();
         simulator = std::make_unique<phSimulator>();
         InitLevel(64, 64, 128, 64);
         simulator->Init(level.get());
@@ -23,7 +21,6 @@ protected:
     void TearDown() override
     {
         simulator.reset();
-        phBound::SetMarginFactor(marginFactor);
         LevelFixture::TearDown();
     }
     phInst* Place(phBound* bound, const Vector3& position, float mass = 1.0f)
@@ -65,7 +62,6 @@ protected:
     }
 
     std::unique_ptr<phSimulator> simulator;
-    float                        marginFactor = 0.0f;
 };
 
 TEST_F(DropTest, ABoxRestsOnAFixedBox)

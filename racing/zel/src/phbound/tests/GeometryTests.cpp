@@ -316,6 +316,29 @@ TEST_F(GeometryTest, TextSavesAndLoadsBackEqual)
             EXPECT_EQ(again.GetPolygons()[p].edge[k], first->GetPolygons()[p].edge[k]);
 }
 
+TEST_F(GeometryTest, BaseAndSoundMaterialsBothSurviveTheBinaryForm)
+{
+    // A base material's record must not be shorter than what the reader takes, or everything
+    // behind it (edges, polygons) is read out of step.
+    const std::string sound = CubeText101();
+    std::string base = sound;
+    base.replace(base.find(kMaterial), std::string(kMaterial).size(),
+                 "mtl plain { elasticity: 0.3 friction: 0.6 }\n");
+    for (const std::string& text : {base, sound}) {
+        const auto cube = FromText101(text);
+        ASSERT_TRUE(cube);
+        const auto loaded = FromBinary(SavedBinary(*cube));
+        ASSERT_TRUE(loaded) << console;
+        const auto& geometry = static_cast<const phBoundGeometry&>(*loaded);
+        EXPECT_EQ(geometry.GetNumPolys(), 6);
+        EXPECT_EQ(geometry.GetNumEdges(), cube->GetNumEdges());
+        EXPECT_NEAR(geometry.GetVolume(), 1.0f, 1e-5f);
+        EXPECT_STREQ(geometry.GetMaterial(0)->Name(), cube->GetMaterial(0)->Name());
+        EXPECT_FLOAT_EQ(geometry.GetMaterial(0)->Friction(), cube->GetMaterial(0)->Friction());
+        EXPECT_EQ(console.find("cut short"), std::string::npos) << console;
+    }
+}
+
 TEST_F(GeometryTest, ABinaryBodyWithoutEdgeNormalsGetsThemAndItsExtents)
 {
     const auto cube = FromText101(CubeText101());

@@ -8,6 +8,7 @@
 #include "racing/zel/src/phcore/ImpactList.h"
 #include "racing/zel/src/phcore/Inst.h"
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -53,11 +54,12 @@ Matrix34 At(const Vector3& position, float turnY = 0.0f)
 
 TEST_F(PolyhedronPairTest, ABoxSinkingIntoTheGroundGetsItsFourLowerCorners)
 {
+    // Within one of the ground's triangles, away from the edge they share.
     const auto ground = Ground();
     ASSERT_TRUE(ground);
     for (const float turn : {0.0f, 0.3f}) {
         phBoundBox box;
-        Pair pair(box, At({0.5f, 0.49f, 0.2f}, turn), *ground, At({0, 0, 0}), false);
+        Pair pair(box, At({3.0f, 0.49f, -3.0f}, turn), *ground, At({0, 0, 0}), false);
         ASSERT_TRUE(box.FindImpactsToGeometry(pair.list)) << turn;
         ASSERT_EQ(pair.list.Count(), 4) << turn;
         for (int i = 0; i < 4; ++i) {
@@ -70,6 +72,137 @@ TEST_F(PolyhedronPairTest, ABoxSinkingIntoTheGroundGetsItsFourLowerCorners)
             EXPECT_LT(gap.Mag(), 1e-5f);
         }
     }
+}
+
+// Every impact's second position is its first moved along the normal by the depth.
+void ExpectSpreadAlongNormals(const phImpactList& list)
+{
+    for (int i = 0; i < list.Count(); ++i) {
+        const phImpact& impact = list.Impact(i);
+        const Vector3 gap = impact.positionB - impact.positionA - impact.normal * impact.depth;
+        EXPECT_LT(gap.Mag(), 1e-5f) << i;
+    }
+}
+
+// The height of a box's edge placed by the matrix (the mean of its two ends).
+float EdgeHeight(const phBoundBox& box, const Matrix34& place, int edge)
+{
+    Vector3 ends[2];
+    for (int k = 0; k < 2; ++k)
+        place.Transform(box.GetVertices()[box.GetEdges()[edge].vertex[k]], ends[k]);
+    return 0.5f * (ends[0].y + ends[1].y);
+}
+
+TEST_F(PolyhedronPairTest, ABoxAcrossTheGroundsInnerEdgeMeetsThatEdge)
+{
+    // The ground's diagonal (its edge 2, from vertex 0 to 2) runs under the box: the bottom edge
+    // of the box's -x face (edge 10, vertices 2 and 6) lies behind the ground and crosses the
+    // diagonal, which passes through the box. That edge pair gives the contact at the crossing
+    // and covers the corners at the edge's ends; the two corners at +x stay.
+    const auto ground = Ground();
+    phBoundBox box;
+    Pair pair(box, At({0.5f, 0.49f, 0.2f}), *ground, At({0, 0, 0}), false);
+    ASSERT_TRUE(box.FindImpactsToGeometry(pair.list));
+    ASSERT_EQ(pair.list.Count(), 3);
+    int corners = 0;
+    for (int i = 0; i < 3; ++i) {
+        const phImpact& impact = pair.list.Impact(i);
+        EXPECT_NEAR(impact.normal.y, 1.0f, 1e-5f);
+        EXPECT_NEAR(impact.depth, 0.01f, 1e-5f);
+        EXPECT_EQ(impact.partA, -1);
+        if (impact.kind == 1) {
+            ++corners;
+            EXPECT_NEAR(impact.positionA.x, 1.0f, 1e-5f);
+            continue;
+        }
+        EXPECT_EQ(impact.kind, 0);
+        EXPECT_EQ(impact.elementA, 10);
+        EXPECT_EQ(impact.elementB, 2);
+        EXPECT_NEAR(impact.positionA.x, 0.0f, 1e-5f);
+        EXPECT_NEAR(impact.positionA.z, 0.0f, 1e-5f);
+    }
+    EXPECT_EQ(corners, 2);
+    ExpectSpreadAlongNormals(pair.list);
+}
+
+TEST_F(PolyhedronPairTest, ABoxRestingOnALargerBoxGetsItsCornersAndNoEdgeContacts)
+{
+    phBoundBox top, floor;
+    floor.SetSize({4, 1, 4});
+    Pair pair(top, At({0.3f, 0.99f, -0.2f}, 0.4f), floor, At({0, 0, 0}), false);
+    ASSERT_TRUE(top.FindImpactsToGeometry(pair.list));
+    ASSERT_EQ(pair.list.Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(pair.list.Impact(i).kind, 1);
+        EXPECT_EQ(pair.list.Impact(i).elementB, 2) << "the floor's top face";
+        EXPECT_NEAR(pair.list.Impact(i).depth, 0.01f, 1e-5f);
+    }
+    ExpectSpreadAlongNormals(pair.list);
+}
+
+TEST_F(PolyhedronPairTest, TwoBoxesCrossedEdgeToEdgeGiveOneEdgeContact)
+{
+    // A's top is an edge turned to run along x, B's bottom one turned to run along z, 0.01 into
+    // A's; the contact joins their two edges.
+    Matrix34 placeA, placeB;
+    placeA.MakeRotateX(0.7853982f);
+    placeA.d = Vector3{0, 0, 0};
+    placeB.MakeRotateZ(0.7853982f);
+    placeB.d = Vector3{0, std::sqrt(2.0f) - 0.01f, 0};
+    phBoundBox a, b;
+    Pair pair(a, placeA, b, placeB, true);
+    ASSERT_TRUE(a.FindImpactsToGeometry(pair.list));
+    ASSERT_EQ(pair.list.Count(), 1);
+    const phImpact& impact = pair.list.Impact(0);
+    EXPECT_EQ(impact.kind, 0);
+    EXPECT_NEAR(impact.depth, 0.01f, 1e-4f);
+    EXPECT_NEAR(impact.normal.y, -1.0f, 1e-4f) << "the cross product of the edges, from B towards A";
+    EXPECT_NEAR(impact.positionA.y, 0.5f * std::sqrt(2.0f), 1e-4f);
+    EXPECT_NEAR(EdgeHeight(a, placeA, impact.elementA), 0.5f * std::sqrt(2.0f), 1e-4f);
+    EXPECT_NEAR(EdgeHeight(b, placeB, impact.elementB), 0.5f * std::sqrt(2.0f) - 0.01f, 1e-4f);
+    ExpectSpreadAlongNormals(pair.list);
+}
+
+TEST_F(PolyhedronPairTest, ANearlyFullListTakesOnlyWhatFits)
+{
+    const auto ground = Ground();
+    phBoundBox box;
+    Pair pair(box, At({3.0f, 0.49f, -3.0f}), *ground, At({0, 0, 0}), false);
+    for (int i = 0; i < 62; ++i)
+        pair.list.AddImpact({0, 0, 0}, {0, 0, 0}, {0, 1, 0}, 0.0f, 0, 0, 0);
+    pair.list.StartTest();
+    EXPECT_TRUE(box.FindImpactsToGeometry(pair.list));
+    EXPECT_EQ(pair.list.Count(), phImpactList::kCapacity);
+}
+
+TEST(EdgeClosestPointsTest, EdgesMeetWhereEachCrossesTheOthersPlane)
+{
+    const struct {
+        Vector3 a0, a1, b0, b1;
+        bool    found;
+        Vector3 onA, onB;
+    } cases[] = {
+        {{-1, 1, 0}, {1, 1, 0}, {0, 0, -1}, {0, 0, 1}, true, {0, 1, 0}, {0, 0, 0}},     // crossed
+        {{-1, -1, 0}, {1, -1, 0}, {0, 0, -1}, {0, 0, 1}, true, {0, -1, 0}, {0, 0, 0}},  // A below B
+        {{0, 1, 0}, {1, 1, 0}, {0, 0, -1}, {0, 0, 1}, true, {0, 1, 0}, {0, 0, 0}},      // touching at A's end
+        {{2, 1, 0}, {3, 1, 0}, {0, 0, -1}, {0, 0, 1}, false, {}, {}},                   // A wholly to one side
+        {{-1, 1, 0}, {1, 1, 0}, {-1, 0, 0}, {1, 0, 0}, false, {}, {}},                  // parallel
+    };
+    for (const auto& c : cases) {
+        phEdgePoints points;
+        ASSERT_EQ(phBoundPolyhedron::ClosestEdgePoints(c.a0, c.a1, c.b0, c.b1, points), c.found) << c.a0.x << c.a0.y;
+        if (!c.found)
+            continue;
+        EXPECT_LT((points.onA - c.onA).Mag(), 1e-6f);
+        EXPECT_LT((points.onB - c.onB).Mag(), 1e-6f);
+        EXPECT_NEAR(points.distance, (c.onA - c.onB).Mag(), 1e-6f);
+        EXPECT_GT(points.normal.Dot(c.onA - c.onB), 0.0f) << "from B's edge towards A's";
+    }
+    EXPECT_TRUE(phBoundPolyhedron::ClearlySameSide(1.0f, 0.5f));
+    EXPECT_TRUE(phBoundPolyhedron::ClearlySameSide(-1.0f, -0.5f));
+    EXPECT_FALSE(phBoundPolyhedron::ClearlySameSide(1.0f, 0.005f));   // one end nearly on the plane
+    EXPECT_FALSE(phBoundPolyhedron::ClearlySameSide(1.0f, -1.0f));
+    EXPECT_FALSE(phBoundPolyhedron::ClearlySameSide(0.0f, 1.0f));
 }
 
 TEST_F(PolyhedronPairTest, SeparatedBoundsGiveNothing)

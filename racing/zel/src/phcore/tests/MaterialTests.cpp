@@ -183,6 +183,29 @@ TEST_F(MaterialTest, BinaryRecordsRoundTripAndDuplicatesAreListedUnregistered)
     EXPECT_STREQ(manager->LoadBinary(BinaryInput(longName))->Name(), std::string(31, 'n').c_str());
 }
 
+TEST_F(MaterialTest, ABaseMaterialWritesTheFullRecordWithoutEffectOrSound)
+{
+    phMaterialBase material;
+    material.SetName("stone");
+    material.SetElasticity(0.2f);
+    material.SetFriction(0.8f);
+    // What follows the record in a file must stay readable after it.
+    const std::string record = SaveBinary(material) + "next";
+    ASSERT_EQ(record.size(), 48u);
+    EXPECT_EQ(record.substr(40, 4), std::string("\xff\xff\xff\xff", 4));
+
+    Stream& in = BinaryInput(record);
+    phMaterialBase* loaded = phMaterialMgr::GetInstance()->LoadBinary(in);
+    EXPECT_STREQ(loaded->Name(), "stone");
+    EXPECT_FLOAT_EQ(loaded->Elasticity(), 0.2f);
+    EXPECT_FLOAT_EQ(loaded->Friction(), 0.8f);
+    ASSERT_EQ(loaded->Kind(), 1);
+    EXPECT_EQ(static_cast<phMaterial*>(loaded)->Effect(), phMaterial::kNone);
+    char rest[4];
+    ASSERT_EQ(in.Read(rest, 4), 4);
+    EXPECT_EQ(std::string(rest, 4), "next");
+}
+
 TEST_F(MaterialTest, ManagerRefusesCutRecordsAndMaterialsBeyondItsCapacity)
 {
     phMaterialMgr* manager = phMaterialMgr::GetInstance(nullptr, 2);

@@ -37,6 +37,24 @@ protected:
     std::unique_ptr<phSimulator> simulator;
 };
 
+TEST(SimulatorMarginTest, ASimulatorZeroesTheMarginFactorOnlyWhileItExists)
+{
+    const float before = phBound::MarginFactor();
+    {
+        phSimulator outer;
+        EXPECT_EQ(phBound::MarginFactor(), 0.0f);
+        EXPECT_EQ(phBound::SmallMarginFactor(), 0.0f);
+        phBound::SetMarginFactor(0.5f);   // a change made meanwhile goes with the simulator too
+        {
+            phSimulator inner;
+            EXPECT_EQ(phBound::MarginFactor(), 0.0f);
+        }
+        EXPECT_EQ(phBound::MarginFactor(), 0.5f);
+    }
+    EXPECT_EQ(phBound::MarginFactor(), before);
+    EXPECT_FLOAT_EQ(phBound::SmallMarginFactor(), 0.3f * before);
+}
+
 TEST_F(SimulatorTest, ASphereDroppedOnAFixedSphereComesToRestOnItsTopAndGoesInactive)
 {
     level->AddFixedObject(Sphere(Vector3{0.0f, 0.0f, 0.0f}, 1.0f));
