@@ -12,6 +12,7 @@
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phbound/BoundBox.h"
 #include "racing/zel/src/phbound/BoundGeometry.h"
+#include "racing/zel/src/phbound/BoundPolytree.h"
 #include "racing/zel/src/phbound/BoundHotdog.h"
 #include "racing/zel/src/phbound/BoundSphere.h"
 
@@ -121,6 +122,8 @@ phBound* CreateOfKind(int kind)
     case phBound::kHotdog: return new phBoundHotdog;
     case phBound::kBox: return new phBoundBox;
     case phBound::kGeometry: return new phBoundGeometry;
+    case phBound::kOctree: return new phBoundOctree;
+    case phBound::kQuadtree: return new phBoundQuadtree;
     default: return nullptr;
     }
 }
