@@ -110,6 +110,7 @@ protected:
                         const Matrix34& otherNow, const Matrix34& otherBefore, float margin, float threshold,
                         const Vector3& axis, bool useMotion, phPairFeature* out) const;
 
+public:
     // Lists owned by whoever fills them, valid for the test they were made for.
     struct Selection {
         int                  polyCount = 0;
@@ -120,7 +121,9 @@ protected:
         const std::uint16_t* verts = nullptr;
     };
 
-    bool         m_useSelection = false;
+protected:
+
+    mutable bool m_useSelection = false;
     mutable Selection m_selection;
     std::int32_t m_numVerts = 0;
     std::int32_t m_numPolys = 0;
