@@ -26,10 +26,12 @@ namespace city_detail {
 struct Box {
     Vector3 lo, hi;
 };
+// Across x and z a polygon must reach into the cell, not just touch its side (the quads share
+// their sides with the cell lines); in y, flat ones lie on a cell face.
 inline bool Overlaps(const Box& a, const Box& b)
 {
-    return a.lo.x <= b.hi.x && a.hi.x >= b.lo.x && a.lo.y <= b.hi.y && a.hi.y >= b.lo.y && a.lo.z <= b.hi.z &&
-           a.hi.z >= b.lo.z;
+    return a.lo.x < b.hi.x && a.hi.x > b.lo.x && a.lo.y <= b.hi.y && a.hi.y >= b.lo.y && a.lo.z < b.hi.z &&
+           a.hi.z > b.lo.z;
 }
 // Child box with child bits (bx: x, bz: z, by: y); `axes` 2 leaves y whole.
 inline Box Child(const Box& box, bool bx, bool by, bool bz, bool splitY)
@@ -54,7 +56,7 @@ inline void WriteTree(std::string& out, int& cells, int& entries, const std::vec
                       const std::vector<int>& list, const Box& box, int depth, bool octree)
 {
     ++cells;
-    if (list.size() <= 8 || depth >= 6) {
+    if (list.size() <= 12 || depth >= 5) {
         out += "t " + std::to_string(list.size()) + " ";
         for (const int p : list)
             out += std::to_string(p) + " ";
@@ -177,7 +179,7 @@ inline CityTile MakeCityTile(int n, float x0, float z0, float size, unsigned see
                       all.hi.x, all.hi.y, all.hi.z);
         (octree ? tile.octree : tile.quadtree) = "otNumCells: " + std::to_string(count) + "\notNumPolys: " +
                                                  std::to_string(entries) + "\n" + line +
-                                                 "otMaxHeight: 6\notMaxPerCell: 8\notMaxDuplication: 3\n"
+                                                 "otMaxHeight: 5\notMaxPerCell: 12\notMaxDuplication: 3\n"
                                                  "otMinCellSize: 0.01\n" + cells;
     }
     std::vector<std::uint8_t>& image = tile.terrainImage;
