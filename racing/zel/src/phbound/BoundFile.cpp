@@ -12,6 +12,9 @@
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phbound/BoundBox.h"
 #include "racing/zel/src/phbound/BoundGeometry.h"
+#include "racing/zel/src/phbound/BoundPolyGrid.h"
+#include "racing/zel/src/phbound/BoundPolytree.h"
+#include "racing/zel/src/phbound/BoundTerrainOctree.h"
 #include "racing/zel/src/phbound/BoundHotdog.h"
 #include "racing/zel/src/phbound/BoundSphere.h"
 
@@ -121,6 +124,12 @@ phBound* CreateOfKind(int kind)
     case phBound::kHotdog: return new phBoundHotdog;
     case phBound::kBox: return new phBoundBox;
     case phBound::kGeometry: return new phBoundGeometry;
+    case phBound::kPolytreeA: return new phBoundPolyGrid;
+    case phBound::kPolytreeB: return new phBoundMovablePolyGrid;
+    case phBound::kTerrainA:
+    case phBound::kTerrainB: return new phBoundTerrainOctree(kind);
+    case phBound::kOctree: return new phBoundOctree;
+    case phBound::kQuadtree: return new phBoundQuadtree;
     default: return nullptr;
     }
 }

@@ -75,7 +75,8 @@ bool phBoundPolyhedron::TestProbe(const phProbe& probe, phProbeHit* hit, float l
 {
     if (hit && probe.kind != 2) {
         bool any = false;
-        for (int i = m_numPolys - 1; i >= 0; --i) {
+        for (int slot = PolyCount() - 1; slot >= 0; --slot) {
+            const int i = PolyAt(slot);
             if (m_polygons[i].TestProbe(m_vertices, probe, *hit, largestFraction)) {
                 largestFraction = hit->fraction;
                 hit->element = i;
@@ -85,8 +86,8 @@ bool phBoundPolyhedron::TestProbe(const phProbe& probe, phProbeHit* hit, float l
         return any;
     }
     phProbeHit scratch{};
-    for (int i = m_numPolys - 1; i >= 0; --i)
-        if (m_polygons[i].TestProbe(m_vertices, probe, scratch, largestFraction))
+    for (int slot = PolyCount() - 1; slot >= 0; --slot)
+        if (m_polygons[PolyAt(slot)].TestProbe(m_vertices, probe, scratch, largestFraction))
             return true;
     return false;
 }
@@ -98,7 +99,8 @@ int phBoundPolyhedron::TestCrossing(const phProbe& probe, phProbeHit* first, phP
     float farthest = -1.0f;
     int count = 0;
     phProbeHit hit{};
-    for (int i = m_numPolys - 1; i >= 0; --i) {
+    for (int slot = PolyCount() - 1; slot >= 0; --slot) {
+        const int i = PolyAt(slot);
         if (!m_polygons[i].TestProbeBothWays(m_vertices, probe, hit, nearest, farthest))
             continue;
         if (firstOnly)
@@ -190,7 +192,8 @@ bool phBoundPolyhedron::TestSphere(const Vector3& centre, float radius, Vector3&
         return false;
     float best = 0.0f;
     bool found = false;
-    for (int i = 0; i < m_numPolys; ++i) {
+    for (int slot = 0; slot < PolyCount(); ++slot) {
+        const int        i = PolyAt(slot);
         const phPolygon& polygon = m_polygons[i];
         // Most polygons lie beyond the radius from the centre's plane or off to one side of the
         // sphere: both are cheaper to see than the exact contact.

@@ -35,6 +35,14 @@ public:
     const Vector3*   GetVertices() const { return m_vertices; }
     const phPolygon* GetPolygons() const { return m_polygons; }
     const phEdge*    GetEdges() const { return m_edges; }
+    // The polygons, edges and vertices that the tests visit: all of them, or, while the kind
+    // works on a selection, the k-th selected one (the culled kinds fill it before each test).
+    int PolyCount() const { return m_useSelection ? m_selection.polyCount : m_numPolys; }
+    int PolyAt(int k) const { return m_useSelection ? m_selection.polys[k] : k; }
+    int EdgeCount() const { return m_useSelection ? m_selection.edgeCount : m_numEdges; }
+    int EdgeAt(int k) const { return m_useSelection ? m_selection.edges[k] : k; }
+    int VertCount() const { return m_useSelection ? m_selection.vertCount : m_numVerts; }
+    int VertAt(int k) const { return m_useSelection ? m_selection.verts[k] : k; }
     // The cosine of the angle between the edge's normal and its faces, and that normal.
     virtual float GetEdgeCosine(int edge) const = 0;
     virtual void  GetEdgeNormal(int edge, Vector3& out) const = 0;
@@ -120,6 +128,21 @@ protected:
                         const Matrix34& otherNow, const Matrix34& otherBefore, float margin, float threshold,
                         const Vector3& axis, bool useMotion, phPairFeature* out) const;
 
+public:
+    // Lists owned by whoever fills them, valid for the test they were made for.
+    struct Selection {
+        int                  polyCount = 0;
+        int                  edgeCount = 0;
+        int                  vertCount = 0;
+        const std::uint16_t* polys = nullptr;
+        const std::uint16_t* edges = nullptr;
+        const std::uint16_t* verts = nullptr;
+    };
+
+protected:
+
+    mutable bool m_useSelection = false;
+    mutable Selection m_selection;
     std::int32_t m_numVerts = 0;
     std::int32_t m_numPolys = 0;
     std::int32_t m_numEdges = 0;

@@ -26,7 +26,8 @@ bool phBoundPolyhedron::HotdogUndirected(const Vector3& start, const Vector3& ax
 {
     bool found = false;
     const Vector3 end = start + axis;
-    for (int i = 0; i < m_numPolys; ++i) {
+    for (int slot = 0; slot < PolyCount(); ++slot) {
+        const int i = PolyAt(slot);
         const phPolygon& polygon = m_polygons[i];
         Vector3 corner[4];
         const int count = Corners(polygon, corner);
@@ -60,7 +61,8 @@ bool phBoundPolyhedron::HotdogUndirected(const Vector3& start, const Vector3& ax
             found = true;
         }
     }
-    for (int i = 0; i < m_numEdges; ++i) {
+    for (int slot = 0; slot < EdgeCount(); ++slot) {
+        const int i = EdgeAt(slot);
         const Vector3& e0 = m_vertices[m_edges[i].vertex[0]];
         const Vector3& e1 = m_vertices[m_edges[i].vertex[1]];
         int feature;
@@ -82,7 +84,8 @@ bool phBoundPolyhedron::HotdogDirected(const Vector3& start, const Vector3& axis
 {
     bool found = false;
     const Vector3 u = length > 0.0f ? axis * (1.0f / length) : Vector3{0.0f, 0.0f, 0.0f};
-    for (int i = 0; i < m_numPolys; ++i) {
+    for (int slot = 0; slot < PolyCount(); ++slot) {
+        const int i = PolyAt(slot);
         const phPolygon& polygon = m_polygons[i];
         const Vector3& n = polygon.normal;
         const float k = n.Dot(u) * length;
@@ -104,7 +107,8 @@ bool phBoundPolyhedron::HotdogDirected(const Vector3& start, const Vector3& axis
         found = true;
     }
     const Vector3 end = start + axis;
-    for (int i = 0; i < m_numEdges; ++i) {
+    for (int slot = 0; slot < EdgeCount(); ++slot) {
+        const int i = EdgeAt(slot);
         const Vector3& e0 = m_vertices[m_edges[i].vertex[0]];
         const Vector3 v = m_vertices[m_edges[i].vertex[1]] - e0;
         Vector3 edgeNormal;
@@ -210,7 +214,8 @@ bool phBoundPolyhedron::FindImpactsToSphere(phImpactList& list) const
     const Vector3& motion = frame.motion;
     const int before = list.Count();
     const Vector3 none{0.0f, 0.0f, 0.0f};
-    for (int i = 0; i < m_numPolys && !list.IsFull(); ++i) {
+    for (int slot = 0; slot < PolyCount() && !list.IsFull(); ++slot) {
+        const int i = PolyAt(slot);
         const phPolygon& polygon = m_polygons[i];
         Vector3 corner[4];
         const int count = Corners(polygon, corner);

@@ -62,7 +62,8 @@ bool phBoundPolyhedron::FindImpactsToHotdog(phImpactList& list) const
     Vector3 worldCentre, worldAxis;
     nowA.Transform(capsule.centre, worldCentre);
     nowA.Transform3x3(capsule.axis, worldAxis);
-    for (int v = 0; v < m_numVerts && !list.IsFull(); ++v) {
+    for (int slot = 0; slot < VertCount() && !list.IsFull(); ++slot) {
+        const int v = VertAt(slot);
         phProbe sweep;
         sweep.kind = 0;
         sweep.start = IntoFrame(list.PreviousA(), list.PreviousB(), m_vertices[v]);
@@ -79,7 +80,8 @@ bool phBoundPolyhedron::FindImpactsToHotdog(phImpactList& list) const
     }
 
     // The end spheres against the polygons they face.
-    for (int i = 0; i < m_numPolys && !list.IsFull(); ++i) {
+    for (int slot = 0; slot < PolyCount() && !list.IsFull(); ++slot) {
+        const int i = PolyAt(slot);
         const phPolygon& polygon = m_polygons[i];
         Vector3 corner[4];
         const int count = Corners(polygon, corner);
@@ -128,7 +130,8 @@ bool phBoundPolyhedron::FindImpactsToHotdog(phImpactList& list) const
 
     // The capsule's body against the edges.
     bool crossedEdge = false;
-    for (int e = 0; e < m_numEdges && !list.IsFull(); ++e) {
+    for (int slot = 0; slot < EdgeCount() && !list.IsFull(); ++slot) {
+        const int e = EdgeAt(slot);
         const int     v0 = m_edges[e].vertex[0], v1 = m_edges[e].vertex[1];
         const Vector3& p0 = m_vertices[v0];
         const Vector3& p1 = m_vertices[v1];

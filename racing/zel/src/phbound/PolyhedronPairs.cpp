@@ -49,8 +49,8 @@ float HighestAlong(const phBoundPolyhedron& bound, const Matrix34& m, const Vect
 {
     const Vector3 local = phRotateToLocal(m, d);
     float highest = -FLT_MAX;
-    for (int i = 0; i < bound.GetNumVerts(); ++i)
-        highest = std::max(highest, bound.GetVertices()[i].Dot(local));
+    for (int slot = 0; slot < bound.VertCount(); ++slot)
+        highest = std::max(highest, bound.GetVertices()[bound.VertAt(slot)].Dot(local));
     return highest + d.Dot(m.d);
 }
 }   // namespace
@@ -63,7 +63,8 @@ int phBoundPolyhedron::CollectFeatures(const phBoundPolyhedron& other, const Mat
     s_now.resize(count);
     s_before.resize(count);
     s_excluded.resize(count);
-    for (int v = 0; v < m_numVerts; ++v) {
+    for (int slot = 0; slot < VertCount(); ++slot) {
+        const int v = VertAt(slot);
         s_excluded[v] = m_vertices[v].Dot(axis) < threshold;
         s_now[v] = IntoFrame(now, otherNow, m_vertices[v]);
         if (useMotion)
@@ -73,17 +74,19 @@ int phBoundPolyhedron::CollectFeatures(const phBoundPolyhedron& other, const Mat
     std::vector<VertexCandidate> vertices;
     std::vector<EdgeCandidate>   edges;
     if (useMotion)
-        for (int v = m_numVerts - 1; v >= 0; --v)
-            if (!s_excluded[v] && SegmentNearOrigin(reach2, s_before[v], s_now[v]))
+        for (int slot = VertCount() - 1; slot >= 0; --slot)
+            if (const int v = VertAt(slot); !s_excluded[v] && SegmentNearOrigin(reach2, s_before[v], s_now[v]))
                 vertices.push_back(VertexCandidate{v, -1, 2.0f, 0.0f});
-    for (int e = m_numEdges - 1; e >= 0; --e) {
+    for (int slot = EdgeCount() - 1; slot >= 0; --slot) {
+        const int e = EdgeAt(slot);
         const int v0 = m_edges[e].vertex[0], v1 = m_edges[e].vertex[1];
         if ((!s_excluded[v0] || !s_excluded[v1]) && SegmentNearOrigin(reach2, s_now[v0], s_now[v1]))
             edges.push_back(EdgeCandidate{e, -1, -1, 2.0f, -1.0f, 0.0f, 0.0f});
     }
 
     const Vector3* corners = other.GetVertices();
-    for (int p = other.GetNumPolys() - 1; p >= 0; --p) {
+    for (int slot = other.PolyCount() - 1; slot >= 0; --slot) {
+        const int        p = other.PolyAt(slot);
         const phPolygon& polygon = other.GetPolygons()[p];
         const Vector3&   n = polygon.normal;
         const Vector3&   c0 = corners[polygon.vertex[0]];
