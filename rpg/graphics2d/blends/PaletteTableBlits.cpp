@@ -102,8 +102,7 @@ void BlitCopyFade16To16Mmx(const CFrameInterface* source, const RECT* sourceRect
     // The groups of four start afresh on every row.
     ForEachSpanRow(source, sourceRect, dest, destRect, [weight](std::uint8_t* d, const std::uint8_t* s,
                                                                 std::uint32_t width) {
-        spans::BlendGroupsThenPixels(
-            d, width, [s](std::uint32_t i) { return spans::LoadPixel16(s + 2 * i); },
-            [weight](std::uint32_t, bool) { return weight; });
+        spans::MmxBlendOneAlpha(
+            d, width, [s](std::size_t i) { return spans::LoadPixel16(s + 2 * i); }, weight);
     });
 }

@@ -11,6 +11,7 @@
 #include "rpg/graphics2d/spans/PlainSpans.h"
 #include "rpg/graphics2d/spans/SpanTables.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -39,36 +40,20 @@ inline std::uint16_t MmxBlendPixel565(std::uint16_t dest, std::uint16_t source, 
 }
 
 // Effective alpha of the pixels of a literal run with alpha bytes: Group for the four-pixel
-// groups, Single for the rest.
+// groups, Single for the rest. Each is made once per span, so the run's loops read no globals.
 struct AlphaBytes {
-    static std::uint32_t Group(std::uint8_t alpha) { return alpha; }
-    static std::uint32_t Single(std::uint8_t alpha) { return alpha; }
+    std::uint32_t Group(std::uint8_t alpha) const { return alpha; }
+    std::uint32_t Single(std::uint8_t alpha) const { return alpha; }
 };
 // The groups scale their alpha bytes by the opacity byte as (alpha x o) >> 8, the rest look them
 // up in CurrentBlendRow as the plain spans do.
 struct OpacityScaledAlphaBytes {
-    static std::uint32_t Group(std::uint8_t alpha) { return (alpha * (CurrentBlendRow[255] & 0xFF)) >> 8; }
-    static std::uint32_t Single(std::uint8_t alpha) { return CurrentBlendRow[alpha]; }
-};
+    const std::uint32_t* m_row     = CurrentBlendRow;
+    std::uint32_t        m_opacity = CurrentBlendRow[255] & 0xFF;
 
-// Blends n pixels: groups of four, then the remainder; sourceAt(i) is source pixel i,
-// alphaAt(i, inGroup) its effective alpha.
-template <class SourceAt, class AlphaAt>
-void BlendGroupsThenPixels(std::uint8_t* dest, std::uint32_t n, SourceAt sourceAt, AlphaAt alphaAt)
-{
-    const std::uint32_t grouped = n - n % GroupPixels;
-    auto blend = [&](std::uint32_t i, bool group) {
-        std::uint16_t d;
-        std::memcpy(&d, dest + 2 * i, 2);
-        const std::uint16_t s = sourceAt(i);
-        const std::uint16_t r = group ? MmxBlendPixel565(d, s, alphaAt(i, true)) : BlendPixel565(d, s, alphaAt(i, false));
-        std::memcpy(dest + 2 * i, &r, 2);
-    };
-    for (std::uint32_t i = 0; i < grouped; ++i)
-        blend(i, true);
-    for (std::uint32_t i = grouped; i < n; ++i)
-        blend(i, false);
-}
+    std::uint32_t Group(std::uint8_t alpha) const { return (alpha * m_opacity) >> 8; }
+    std::uint32_t Single(std::uint8_t alpha) const { return m_row[alpha]; }
+};
 
 inline std::uint16_t LoadPixel16(const std::uint8_t* p)
 {
@@ -77,22 +62,60 @@ inline std::uint16_t LoadPixel16(const std::uint8_t* p)
     return v;
 }
 
+// dest pixel i = rule(dest pixel i, sourceAt(i), alphaAt(i)) for i in [first, last). The loop has
+// no branch and a size_t index, and its body is inlined whole (the span tables instantiate it too
+// often for the compiler's own choice), so the compiler can blend several pixels per step.
+template <class Rule, class SourceAt, class AlphaAt>
+[[gnu::flatten]] inline void BlendPixelRange(std::uint8_t* dest, std::size_t first, std::size_t last, Rule rule, SourceAt sourceAt,
+                            AlphaAt alphaAt)
+{
+    for (std::size_t i = first; i < last; ++i) {
+        const std::uint16_t r = rule(LoadPixel16(dest + 2 * i), sourceAt(i), alphaAt(i));
+        std::memcpy(dest + 2 * i, &r, 2);
+    }
+}
+
+// Blends n pixels: groups of four by MmxBlendPixel565 with groupAlphaAt(i), then the remainder
+// by BlendPixel565 with singleAlphaAt(i); sourceAt(i) is source pixel i.
+template <class SourceAt, class GroupAlphaAt, class SingleAlphaAt>
+void BlendGroupsThenPixels(std::uint8_t* dest, std::uint32_t n, SourceAt sourceAt, GroupAlphaAt groupAlphaAt,
+                           SingleAlphaAt singleAlphaAt)
+{
+    const std::size_t grouped = n - n % GroupPixels;
+    BlendPixelRange(
+        dest, 0, grouped,
+        [](std::uint16_t d, std::uint16_t s, std::uint32_t a) { return MmxBlendPixel565(d, s, a); }, sourceAt,
+        groupAlphaAt);
+    BlendPixelRange(
+        dest, grouped, n, [](std::uint16_t d, std::uint16_t s, std::uint32_t a) { return BlendPixel565(d, s, a); },
+        sourceAt, singleAlphaAt);
+}
+
 template <class Alpha, std::uint32_t N>
 void MmxAlphaLiteralSpan(std::uint8_t* dest, const std::uint8_t* source, const std::uint8_t* alpha,
                          std::uint32_t count)
 {
+    const Alpha weights;
     BlendGroupsThenPixels(
-        dest, RunPixels<N>(count), [source](std::uint32_t i) { return LoadPixel16(source + 2 * i); },
-        [alpha](std::uint32_t i, bool group) { return group ? Alpha::Group(alpha[i]) : Alpha::Single(alpha[i]); });
+        dest, RunPixels<N>(count), [source](std::size_t i) { return LoadPixel16(source + 2 * i); },
+        [alpha, weights](std::size_t i) { return weights.Group(alpha[i]); },
+        [alpha, weights](std::size_t i) { return weights.Single(alpha[i]); });
+}
+
+// Runs whose pixels share one effective alpha a.
+template <class SourceAt>
+void MmxBlendOneAlpha(std::uint8_t* dest, std::uint32_t n, SourceAt sourceAt, std::uint32_t a)
+{
+    const auto alphaAt = [a](std::size_t) { return a; };
+    BlendGroupsThenPixels(dest, n, sourceAt, alphaAt, alphaAt);
 }
 
 template <std::uint32_t N>
 void MmxOpacityLiteralSpan(std::uint8_t* dest, const std::uint8_t* source, std::uint32_t count)
 {
-    const std::uint32_t a = CurrentBlendRow[255];
-    BlendGroupsThenPixels(
-        dest, RunPixels<N>(count), [source](std::uint32_t i) { return LoadPixel16(source + 2 * i); },
-        [a](std::uint32_t, bool) { return a; });
+    MmxBlendOneAlpha(
+        dest, RunPixels<N>(count), [source](std::size_t i) { return LoadPixel16(source + 2 * i); },
+        CurrentBlendRow[255]);
 }
 
 // Repeat runs: one colour and one effective alpha (Direct, Scaled or Opacity's) for the run.
@@ -100,8 +123,7 @@ template <std::uint32_t N>
 void MmxBlendRepeat(std::uint8_t* dest, std::uint32_t value, std::uint32_t a, std::uint32_t count)
 {
     const auto colour = static_cast<std::uint16_t>(value);
-    BlendGroupsThenPixels(
-        dest, RunPixels<N>(count), [colour](std::uint32_t) { return colour; }, [a](std::uint32_t, bool) { return a; });
+    MmxBlendOneAlpha(dest, RunPixels<N>(count), [colour](std::size_t) { return colour; }, a);
 }
 
 template <class Alpha, std::uint32_t N>
