@@ -46,6 +46,7 @@ RunLengthStream BandedRunLengthLayer(const CFrameInterface* source, std::uint32_
 
 // Calls draw(row) for each row of the source rectangle, the row addressing the matching
 // destination row at destRect.left. Nothing for an empty rectangle or a destination without pixels.
+// The frames are asked for their sizes once, not per row.
 template <class DrawRow>
 void ForEachRunLengthRow(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
                          const RECT* destRect, std::uint32_t valueBytes, DrawRow draw)
@@ -55,14 +56,15 @@ void ForEachRunLengthRow(const CFrameInterface* source, const RECT* sourceRect, 
     if (destRect->right <= destRect->left || height <= 0 || pixels == nullptr)
         return;
     const SpanRowAddresser<std::uint8_t> to(dest, pixels, destRect);
-    for (std::int32_t k = 0; k < height; ++k) {
-        const RunLengthSpanRow row{source->GetWidth(),
-                                   static_cast<std::uint32_t>(sourceRect->top + k),
-                                   valueBytes,
-                                   static_cast<std::uint32_t>(sourceRect->left),
-                                   static_cast<std::uint32_t>(sourceRect->right),
-                                   to.RowStart(k),
-                                   dest->GetBytesPerPixel()};
+    RunLengthSpanRow                     row{source->GetWidth(),
+                             static_cast<std::uint32_t>(sourceRect->top),
+                             valueBytes,
+                             static_cast<std::uint32_t>(sourceRect->left),
+                             static_cast<std::uint32_t>(sourceRect->right),
+                             nullptr,
+                             dest->GetBytesPerPixel()};
+    for (std::int32_t k = 0; k < height; ++k, ++row.m_y) {
+        row.m_dest = to.RowStart(k);
         draw(row);
     }
 }

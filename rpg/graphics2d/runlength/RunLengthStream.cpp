@@ -1,7 +1,5 @@
 #include "rpg/graphics2d/runlength/RunLengthStream.h"
 
-#include <cstring>
-
 namespace {
 
 std::int32_t IsSet(const std::uint8_t* block, const std::uint32_t* rows, std::uint32_t width, std::uint32_t x,
@@ -12,14 +10,6 @@ std::int32_t IsSet(const std::uint8_t* block, const std::uint32_t* rows, std::ui
 }
 
 }  // namespace
-
-std::uint32_t RunLengthBlockSize(const std::uint8_t* block)
-{
-    std::uint32_t size = 0;
-    if (block != nullptr)
-        std::memcpy(&size, block, 4);
-    return size;
-}
 
 bool FindRunLengthPixel(const std::uint8_t* block, const std::uint32_t* rows, std::uint32_t width, std::uint32_t x,
                         std::uint32_t y, std::uint32_t valueBytes, RunLengthHit* hit)

@@ -17,6 +17,7 @@
 // skipped pixels, never outside its block.
 
 #include <cstdint>
+#include <cstring>
 
 inline constexpr std::uint8_t RunLengthSkipBit    = 0x80;
 inline constexpr std::uint8_t RunLengthLiteralBit = 0x40;
@@ -34,7 +35,13 @@ struct RunLengthStream {
 };
 
 // The block's size word; 0 for a null block.
-std::uint32_t RunLengthBlockSize(const std::uint8_t* block);
+inline std::uint32_t RunLengthBlockSize(const std::uint8_t* block)
+{
+    std::uint32_t size = 0;
+    if (block != nullptr)
+        std::memcpy(&size, block, 4);
+    return size;
+}
 
 // Where row y of a stream draws pixel x.
 struct RunLengthHit {
