@@ -4,7 +4,6 @@
 #include "rpg/graphics2d/ScreenPalette.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 
 namespace {
@@ -17,15 +16,19 @@ constexpr float BelowLeftWeight  = 3.0f / 16.0f;
 constexpr float BelowWeight      = 5.0f / 16.0f;
 constexpr float BelowRightWeight = 1.0f / 16.0f;
 
+// Channels are never negative here, so truncation is a conversion to int and rounding half away
+// from zero (as lround) adds one when the dropped fraction, exact in float, is at least a half.
 std::uint8_t UnitToByte(float value)
 {
-    return static_cast<std::uint8_t>(std::lround(value * 255.0f));
+    const float        scaled = value * 255.0f;
+    const std::int32_t whole  = static_cast<std::int32_t>(scaled);
+    return static_cast<std::uint8_t>(whole + (scaled - static_cast<float>(whole) >= 0.5f ? 1 : 0));
 }
 
 // The value cut down to one of levels + 1 steps of 0..1.
 float Truncate(float value, float levels)
 {
-    return std::trunc(value * levels) * (1.0f / levels);
+    return static_cast<float>(static_cast<std::int32_t>(value * levels)) * (1.0f / levels);
 }
 
 }  // namespace
@@ -48,7 +51,7 @@ void CErrorDiffusionDither::TakeError(float* c1, float* c2, float* c3)
         value       = std::clamp(value, 0.0f, 1.0f);
         *channels[i] = m_target[i] = value;
     }
-    m_position = (m_position + 1) % m_ringLength;
+    m_position = WrapRing(m_position + 1);
     if (++m_column >= m_width)
         m_column = 0;
     m_reverted = false;
@@ -72,16 +75,19 @@ bool CErrorDiffusionDither::SpreadError(float* q1, float* q2, float* q3)
     // one pixel) and last when it is 0.
     const bool first = m_column == 1 || m_width <= 1;
     const bool last  = m_column == 0;
-    const std::uint32_t s = m_position;  // ring entry of the next pixel
+    const std::uint32_t s          = m_position;  // ring entry of the next pixel
+    const std::uint32_t below      = WrapRing(s + m_width - 1);
+    const std::uint32_t belowLeft  = first ? below : WrapRing(s + m_width - 2);
+    const std::uint32_t belowRight = WrapRing(s + m_width);
     for (int i = 0; i < 3; ++i) {
-        std::vector<float>& ring  = m_rings[i];
-        const float         error = *quantized[i] - m_target[i];
+        float*      ring  = m_rings[i].data();
+        const float error = *quantized[i] - m_target[i];
         ring[s] += RightWeight * error;
         if (!first)
-            ring[(s + m_width - 2) % m_ringLength] += BelowLeftWeight * error;
-        ring[(s + m_width - 1) % m_ringLength] += BelowWeight * error;
+            ring[belowLeft] += BelowLeftWeight * error;
+        ring[below] += BelowWeight * error;
         if (!last)
-            ring[(s + m_width) % m_ringLength] += BelowRightWeight * error;
+            ring[belowRight] += BelowRightWeight * error;
     }
     return false;
 }

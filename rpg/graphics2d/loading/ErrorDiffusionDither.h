@@ -34,6 +34,9 @@ public:
     std::uint8_t Quantize(float red, float green, float blue);
 
 private:
+    // Index i (below twice the ring's length) of the ring.
+    std::uint32_t WrapRing(std::uint32_t i) const { return i >= m_ringLength ? i - m_ringLength : i; }
+
     std::uint32_t      m_width;
     std::uint32_t      m_ringLength;
     std::uint32_t      m_position = 0;  // ring entry of the next pixel

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace {
@@ -22,7 +24,64 @@ float Feed(CErrorDiffusionDither& ditherer, float value, float q)
     return a;
 }
 
+// Floyd-Steinberg to 5-6-5 levels over a whole image of 32-bit pixels, written plainly: pixels in
+// row-major order i, the error of pixel i going to i + 1 (the next row's first pixel after a row's
+// last), i + w - 1 (not from a row's first pixel), i + w and i + w + 1 (not from a row's last).
+std::vector<std::uint8_t> ReferenceDitherTo565(std::vector<std::uint8_t> image, std::uint32_t width, float revert)
+{
+    const std::size_t  pixels = image.size() / 4;
+    std::vector<float> errors[3];
+    for (std::vector<float>& e : errors)
+        e.assign(pixels + width + 2, 0.0f);
+    const float levels[3] = {31.0f, 63.0f, 31.0f};
+    for (std::size_t i = 0; i < pixels; ++i) {
+        std::uint8_t* p          = &image[i * 4];
+        std::uint8_t* channel[3] = {&p[2], &p[1], &p[0]};
+        float         wanted[3], target[3], q[3];
+        float         distance = 0.0f;
+        for (int c = 0; c < 3; ++c) {
+            wanted[c] = *channel[c] * (1.0f / 255.0f);
+            target[c] = std::clamp(wanted[c] - errors[c][i], 0.0f, 1.0f);
+            q[c]      = std::trunc(target[c] * levels[c]) * (1.0f / levels[c]);
+            distance += (wanted[c] - q[c]) * (wanted[c] - q[c]);
+        }
+        if (distance > revert * revert)
+            for (int c = 0; c < 3; ++c) {
+                target[c] = wanted[c];
+                q[c]      = std::trunc(target[c] * levels[c]) * (1.0f / levels[c]);
+            }
+        const bool first = i % width == 0, last = i % width == width - 1;
+        for (int c = 0; c < 3; ++c) {
+            const float e = q[c] - target[c];
+            errors[c][i + 1] += 7.0f / 16.0f * e;
+            if (!first)
+                errors[c][i + width - 1] += 3.0f / 16.0f * e;
+            errors[c][i + width] += 5.0f / 16.0f * e;
+            if (!last)
+                errors[c][i + width + 1] += 1.0f / 16.0f * e;
+            *channel[c] = static_cast<std::uint8_t>(std::lround(q[c] * 255.0f));
+        }
+    }
+    return image;
+}
+
 }  // namespace
+
+TEST(ErrorDiffusionDither, DitherTo565MatchesPlainErrorDiffusionOverAnImage)
+{
+    std::mt19937 random(5);
+    for (const std::uint32_t width : {1u, 2u, 5u, 64u})
+        for (const float revert : {100.0f, 0.05f}) {
+            std::vector<std::uint8_t> image(std::size_t{width} * 7 * 4);
+            for (std::uint8_t& byte : image)
+                byte = static_cast<std::uint8_t>(random());
+            const std::vector<std::uint8_t> expected = ReferenceDitherTo565(image, width, revert);
+            CErrorDiffusionDither           ditherer(width, revert, nullptr, nullptr);
+            for (std::uint32_t y = 0; y < 7; ++y)
+                DitherRowTo565(image.data() + std::size_t{y} * width * 4, width, &ditherer);
+            EXPECT_EQ(image, expected) << "width " << width << ", revert distance " << revert;
+        }
+}
 
 TEST(ErrorDiffusionDither, ErrorReachesRightAndLowerNeighbours)
 {
