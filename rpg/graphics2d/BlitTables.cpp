@@ -47,22 +47,6 @@ void BuildBlitScaleTables()
             OpacityLevelTable[o] = 5 - (6 * o) / 256;
 }
 
-bool AreBlitScaleTablesBuilt()
-{
-    return BlueScaleTable[128] != 0;
-}
-
-std::uint16_t PackRGB565(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
-{
-    if (AreBlitScaleTablesBuilt())
-        return static_cast<std::uint16_t>(Red565ScaleTable[red & 0xFF] + Green565ScaleTable[green & 0xFF] +
-                                          BlueScaleTable[blue & 0xFF]);
-    const std::uint32_t r = std::min<std::uint32_t>(31, (red + 4) >> 3);
-    const std::uint32_t g = std::min<std::uint32_t>(63, (green + 2) >> 2);
-    const std::uint32_t b = std::min<std::uint32_t>(31, (blue + 4) >> 3);
-    return static_cast<std::uint16_t>((r * 64 + g) * 32 + b);
-}
-
 std::uint16_t PackRGB555(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
 {
     if (AreBlitScaleTablesBuilt())

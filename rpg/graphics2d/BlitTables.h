@@ -10,6 +10,7 @@
 // pointer that a drawing routine with an opacity below 1.0 sets before its first blend; it is
 // main-thread state, not re-entrant.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -54,11 +55,24 @@ extern const std::uint32_t* CurrentBlendRow;
 // Fills the channel scale tables, the opacity scale table and (once) the opacity level table.
 void BuildBlitScaleTables();
 // True once BuildBlitScaleTables has run (the packers then sum table entries).
-bool AreBlitScaleTablesBuilt();
+inline bool AreBlitScaleTablesBuilt()
+{
+    return BlueScaleTable[128] != 0;
+}
 
 // The 16-bit 5-6-5 pixel of a colour: table sums once the scale tables exist, else each channel
-// rounded to its nearest level ((c + 4) >> 3, (g + 2) >> 2), capped.
-std::uint16_t PackRGB565(std::uint32_t red, std::uint32_t green, std::uint32_t blue);
+// rounded to its nearest level ((c + 4) >> 3, (g + 2) >> 2), capped. Inline: image conversion
+// packs every pixel.
+inline std::uint16_t PackRGB565(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
+{
+    if (AreBlitScaleTablesBuilt())
+        return static_cast<std::uint16_t>(Red565ScaleTable[red & 0xFF] + Green565ScaleTable[green & 0xFF] +
+                                          BlueScaleTable[blue & 0xFF]);
+    const std::uint32_t r = std::min<std::uint32_t>(31, (red + 4) >> 3);
+    const std::uint32_t g = std::min<std::uint32_t>(63, (green + 2) >> 2);
+    const std::uint32_t b = std::min<std::uint32_t>(31, (blue + 4) >> 3);
+    return static_cast<std::uint16_t>((r * 64 + g) * 32 + b);
+}
 // The 15-bit 5-5-5 value of a colour (index into the 15-bit inverse colour table).
 std::uint16_t PackRGB555(std::uint32_t red, std::uint32_t green, std::uint32_t blue);
 
