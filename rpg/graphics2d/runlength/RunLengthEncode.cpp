@@ -147,6 +147,17 @@ RunLengthStream EncodeRunLengthStream(const CFrame& frame, RunLengthMember membe
     return stream;
 }
 
+RunLengthStream CopyRunLengthStream(const RunLengthStream& stream, std::uint32_t rows)
+{
+    RunLengthStream copy;
+    copy.m_pRows = MakeRowOffsetTable(0, rows);
+    std::memcpy(copy.m_pRows, stream.m_pRows, std::size_t{rows} * sizeof(std::uint32_t));
+    const std::uint32_t size = RunLengthBlockSize(stream.m_pBlock);
+    copy.m_pBlock            = static_cast<std::uint8_t*>(std::malloc(size));
+    std::memcpy(copy.m_pBlock, stream.m_pBlock, size);
+    return copy;
+}
+
 bool EncodeRunLengthPlane(CFrame* band, RunLengthMember member)
 {
     if (band->GetBitsPerPixel() != 32 || IsRunLengthFrame(band) || band->GetPixels() == nullptr)

@@ -33,5 +33,7 @@ void EncodeRunLengthRow(const std::uint8_t* row, std::uint32_t width, RunLengthM
 
 // Encodes every row of an unpacked frame (of the member's depth) into a new stream.
 RunLengthStream EncodeRunLengthStream(const CFrame& frame, RunLengthMember member);
+// A copy of a stream of the given number of rows, held as EncodeRunLengthStream holds its streams.
+RunLengthStream CopyRunLengthStream(const RunLengthStream& stream, std::uint32_t rows);
 // Encodes a 32-bit band frame in place: its pixels become the stream and it gets the banded flag.
 bool EncodeRunLengthPlane(CFrame* band, RunLengthMember member);

@@ -39,6 +39,15 @@ void EncodeIntoPlane(CFrame* frame, std::uint32_t plane, const CFrame& band, Run
     frame->TakeExtraPlane(plane, EncodeRunLengthStream(band, member));
 }
 
+// Planes 4 and 3 start as the same encoding of the translucent band (the depth conversion later
+// keeps the colours in one and the alpha bytes in the other): it is encoded once and copied.
+void EncodeIntoTranslucentPlanes(CFrame* frame, const CFrame& band, RunLengthMember member)
+{
+    const RunLengthStream stream = EncodeRunLengthStream(band, member);
+    frame->TakeExtraPlane(4, CopyRunLengthStream(stream, band.GetHeight()));
+    frame->TakeExtraPlane(3, stream);
+}
+
 }  // namespace
 
 void ExtractAlphaBand(CFrame* dest, const CFrame& source, std::uint32_t low, std::uint32_t high)
@@ -104,8 +113,7 @@ bool EncodeAlphaRunLength(CFrame* frame, std::uint32_t targetBits, bool dither)
     }
     if (translucent.HasContent()) {
         const RunLengthMember member = targetBits == 16 ? RunLengthMember::Packed565Alpha : RunLengthMember::LiteralOnly;
-        EncodeIntoPlane(frame, 4, translucent, member);
-        EncodeIntoPlane(frame, 3, translucent, member);
+        EncodeIntoTranslucentPlanes(frame, translucent, member);
     }
     return true;
 }
