@@ -66,8 +66,8 @@ inline std::uint16_t LoadPixel16(const std::uint8_t* p)
 // no branch and a size_t index, and its body is inlined whole (the span tables instantiate it too
 // often for the compiler's own choice), so the compiler can blend several pixels per step.
 template <class Rule, class SourceAt, class AlphaAt>
-[[gnu::flatten]] inline void BlendPixelRange(std::uint8_t* dest, std::size_t first, std::size_t last, Rule rule, SourceAt sourceAt,
-                            AlphaAt alphaAt)
+[[gnu::flatten]] inline void BlendPixelRange(std::uint8_t* dest, std::size_t first, std::size_t last, Rule rule,
+                                             SourceAt sourceAt, AlphaAt alphaAt)
 {
     for (std::size_t i = first; i < last; ++i) {
         const std::uint16_t r = rule(LoadPixel16(dest + 2 * i), sourceAt(i), alphaAt(i));
@@ -76,10 +76,11 @@ template <class Rule, class SourceAt, class AlphaAt>
 }
 
 // Blends n pixels: groups of four by MmxBlendPixel565 with groupAlphaAt(i), then the remainder
-// by BlendPixel565 with singleAlphaAt(i); sourceAt(i) is source pixel i.
+// by BlendPixel565 with singleAlphaAt(i); sourceAt(i) is source pixel i. Inlined into each span,
+// so a span of a fixed length compiles to straight-line code for that length.
 template <class SourceAt, class GroupAlphaAt, class SingleAlphaAt>
-void BlendGroupsThenPixels(std::uint8_t* dest, std::uint32_t n, SourceAt sourceAt, GroupAlphaAt groupAlphaAt,
-                           SingleAlphaAt singleAlphaAt)
+[[gnu::always_inline]] inline void BlendGroupsThenPixels(std::uint8_t* dest, std::uint32_t n, SourceAt sourceAt,
+                                                        GroupAlphaAt groupAlphaAt, SingleAlphaAt singleAlphaAt)
 {
     const std::size_t grouped = n - n % GroupPixels;
     BlendPixelRange(
@@ -104,7 +105,8 @@ void MmxAlphaLiteralSpan(std::uint8_t* dest, const std::uint8_t* source, const s
 
 // Runs whose pixels share one effective alpha a.
 template <class SourceAt>
-void MmxBlendOneAlpha(std::uint8_t* dest, std::uint32_t n, SourceAt sourceAt, std::uint32_t a)
+[[gnu::always_inline]] inline void MmxBlendOneAlpha(std::uint8_t* dest, std::uint32_t n, SourceAt sourceAt,
+                                                   std::uint32_t a)
 {
     const auto alphaAt = [a](std::size_t) { return a; };
     BlendGroupsThenPixels(dest, n, sourceAt, alphaAt, alphaAt);
