@@ -5,6 +5,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -37,8 +42,7 @@ CErrorDiffusionDither::CErrorDiffusionDither(std::uint32_t width, float revertDi
                                              const CPalette* inverseTable)
     : m_width(width), m_ringLength(width + 1), m_revertDistanceSquared(revertDistance * revertDistance), m_pPalette(palette), m_pInverseTable(inverseTable)
 {
-    for (std::vector<float>& ring : m_rings)
-        ring.assign(m_ringLength, 0.0f);
+    m_ring.assign(m_ringLength, RingEntry{});
 }
 
 void CErrorDiffusionDither::TakeError(float* c1, float* c2, float* c3)
@@ -46,8 +50,8 @@ void CErrorDiffusionDither::TakeError(float* c1, float* c2, float* c3)
     float* channels[3] = {c1, c2, c3};
     for (int i = 0; i < 3; ++i) {
         m_wanted[i] = *channels[i];
-        float value = *channels[i] - m_rings[i][m_position];
-        m_rings[i][m_position] = 0.0f;
+        float value = *channels[i] - m_ring[m_position].m_error[i];
+        m_ring[m_position].m_error[i] = 0.0f;
         value       = std::clamp(value, 0.0f, 1.0f);
         *channels[i] = m_target[i] = value;
     }
@@ -80,14 +84,13 @@ bool CErrorDiffusionDither::SpreadError(float* q1, float* q2, float* q3)
     const std::uint32_t belowLeft  = first ? below : WrapRing(s + m_width - 2);
     const std::uint32_t belowRight = WrapRing(s + m_width);
     for (int i = 0; i < 3; ++i) {
-        float*      ring  = m_rings[i].data();
         const float error = *quantized[i] - m_target[i];
-        ring[s] += RightWeight * error;
+        m_ring[s].m_error[i] += RightWeight * error;
         if (!first)
-            ring[belowLeft] += BelowLeftWeight * error;
-        ring[below] += BelowWeight * error;
+            m_ring[belowLeft].m_error[i] += BelowLeftWeight * error;
+        m_ring[below].m_error[i] += BelowWeight * error;
         if (!last)
-            ring[belowRight] += BelowRightWeight * error;
+            m_ring[belowRight].m_error[i] += BelowRightWeight * error;
     }
     return false;
 }
@@ -124,7 +127,10 @@ void QuantizeToScreenPalette(CFrame* frame)
     }
 }
 
-void DitherRowTo565(std::uint8_t* row, std::uint32_t width, CErrorDiffusionDither* ditherer)
+namespace {
+
+// One pixel after the other through TakeError and SpreadError.
+void DitherPixelsTo565(std::uint8_t* row, std::uint32_t width, CErrorDiffusionDither* ditherer)
 {
     for (std::uint32_t x = 0; x < width; ++x, row += 4) {
         float red = row[2] * ByteToUnit, green = row[1] * ByteToUnit, blue = row[0] * ByteToUnit;
@@ -139,3 +145,117 @@ void DitherRowTo565(std::uint8_t* row, std::uint32_t width, CErrorDiffusionDithe
         row[0] = UnitToByte(blue);
     }
 }
+
+}  // namespace
+
+#if defined(__SSE2__)
+
+namespace {
+
+// Four lanes: red, green, blue and an unused one, as in a ring entry.
+__m128 Lanes(float red, float green, float blue) { return _mm_setr_ps(red, green, blue, 0.0f); }
+
+// The red, green and blue bytes of a 32-bit pixel (blue, green, red, alpha) as lanes 0 to 2.
+__m128 PixelLanes(const std::uint8_t* pixel)
+{
+    std::int32_t bytes;
+    std::memcpy(&bytes, pixel, 4);
+    const __m128i zero  = _mm_setzero_si128();
+    const __m128i words = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+    return _mm_cvtepi32_ps(_mm_shuffle_epi32(words, _MM_SHUFFLE(3, 0, 1, 2)));
+}
+
+// Truncate on each lane.
+__m128 TruncateLanes(__m128 value, __m128 levels, __m128 steps)
+{
+    return _mm_mul_ps(_mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(value, levels))), steps);
+}
+
+// UnitToByte of lanes 0 to 2 written to the pixel's red, green and blue bytes.
+void StoreUnitLanes(std::uint8_t* pixel, __m128 value)
+{
+    const __m128  scaled = _mm_mul_ps(value, _mm_set1_ps(255.0f));
+    const __m128i whole  = _mm_cvttps_epi32(scaled);
+    const __m128  half   = _mm_cmpge_ps(_mm_sub_ps(scaled, _mm_cvtepi32_ps(whole)), _mm_set1_ps(0.5f));
+    alignas(16) std::int32_t bytes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(bytes), _mm_sub_epi32(whole, _mm_castps_si128(half)));
+    pixel[2] = static_cast<std::uint8_t>(bytes[0]);
+    pixel[1] = static_cast<std::uint8_t>(bytes[1]);
+    pixel[0] = static_cast<std::uint8_t>(bytes[2]);
+}
+
+// Lane 0 + lane 1 + lane 2, added in that order from 0.
+float SumOfThreeLanes(__m128 value)
+{
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, value);
+    return ((0.0f + lanes[0]) + lanes[1]) + lanes[2];
+}
+
+}  // namespace
+
+void DitherRowTo565(std::uint8_t* row, std::uint32_t width, CErrorDiffusionDither* ditherer)
+{
+    CErrorDiffusionDither& d = *ditherer;
+    if (d.m_width < 3) {
+        DitherPixelsTo565(row, width, ditherer);
+        return;
+    }
+    // TakeError and SpreadError on the three channels at once, lane by lane with the same float
+    // operations in the same order. From width 3 on, a pixel's four neighbours lie in four
+    // different ring entries, so the next pixel's entry, which takes the error to the right, is
+    // held in a register (carry) rather than written and read straight back.
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), toUnit = _mm_set1_ps(ByteToUnit);
+    const __m128 levels = Lanes(31.0f, 63.0f, 31.0f), steps = Lanes(1.0f / 31.0f, 1.0f / 63.0f, 1.0f / 31.0f);
+    const __m128 right = _mm_set1_ps(RightWeight), belowLeftWeight = _mm_set1_ps(BelowLeftWeight);
+    const __m128 belowWeight = _mm_set1_ps(BelowWeight), belowRightWeight = _mm_set1_ps(BelowRightWeight);
+    CErrorDiffusionDither::RingEntry* const ring = d.m_ring.data();
+    std::uint32_t position = d.m_position, column = d.m_column;
+    bool          reverted = d.m_reverted;
+    __m128        carry    = _mm_load_ps(ring[position].m_error);
+    __m128        wanted   = _mm_loadu_ps(d.m_wanted), target = _mm_loadu_ps(d.m_target);
+    for (std::uint32_t x = 0; x < width; ++x, row += 4) {
+        wanted = _mm_mul_ps(PixelLanes(row), toUnit);
+        target = _mm_min_ps(_mm_max_ps(_mm_sub_ps(wanted, carry), zero), one);
+        _mm_store_ps(ring[position].m_error, zero);
+        __m128       quantized = TruncateLanes(target, levels, steps);
+        const __m128 miss      = _mm_sub_ps(wanted, quantized);
+        reverted               = SumOfThreeLanes(_mm_mul_ps(miss, miss)) > d.m_revertDistanceSquared;
+        if (reverted) {
+            target    = wanted;
+            quantized = TruncateLanes(wanted, levels, steps);
+        }
+        const std::uint32_t next      = d.WrapRing(position + 1);
+        const std::uint32_t below     = d.WrapRing(position + d.m_width);  // the entry before this one
+        const std::uint32_t belowLeft = d.WrapRing(position + d.m_width - 1);
+        const __m128        error     = _mm_sub_ps(quantized, target);
+        auto spread = [&](std::uint32_t entry, __m128 weight) {
+            _mm_store_ps(ring[entry].m_error, _mm_add_ps(_mm_load_ps(ring[entry].m_error), _mm_mul_ps(weight, error)));
+        };
+        carry = _mm_add_ps(_mm_load_ps(ring[next].m_error), _mm_mul_ps(right, error));
+        if (column != 0)
+            spread(belowLeft, belowLeftWeight);
+        spread(below, belowWeight);
+        const bool last = column == d.m_width - 1;
+        if (!last)
+            spread(position, belowRightWeight);
+        StoreUnitLanes(row, quantized);
+        position = next;
+        column   = last ? 0 : column + 1;
+    }
+    _mm_store_ps(ring[position].m_error, carry);
+    _mm_storeu_ps(d.m_wanted, wanted);
+    _mm_storeu_ps(d.m_target, target);
+    d.m_position = position;
+    d.m_column   = column;
+    d.m_reverted = reverted;
+}
+
+#else
+
+void DitherRowTo565(std::uint8_t* row, std::uint32_t width, CErrorDiffusionDither* ditherer)
+{
+    DitherPixelsTo565(row, width, ditherer);
+}
+
+#endif

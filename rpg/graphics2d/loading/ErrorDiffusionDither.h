@@ -34,20 +34,28 @@ public:
     std::uint8_t Quantize(float red, float green, float blue);
 
 private:
+    friend void DitherRowTo565(std::uint8_t* row, std::uint32_t width, CErrorDiffusionDither* ditherer);
+
     // Index i (below twice the ring's length) of the ring.
     std::uint32_t WrapRing(std::uint32_t i) const { return i >= m_ringLength ? i - m_ringLength : i; }
 
-    std::uint32_t      m_width;
-    std::uint32_t      m_ringLength;
-    std::uint32_t      m_position = 0;  // ring entry of the next pixel
-    std::uint32_t      m_column   = 0;  // column of the next pixel
-    std::vector<float> m_rings[3];
-    float              m_target[3] = {};
-    float              m_wanted[3] = {};
-    float              m_revertDistanceSquared;
-    bool               m_reverted = false;
-    const CPalette*    m_pPalette;
-    const CPalette*    m_pInverseTable;
+    // The errors waiting for one pixel: red, green, blue and an unused fourth, so the three
+    // channels can be handled together.
+    struct alignas(16) RingEntry {
+        float m_error[4] = {};
+    };
+
+    std::uint32_t          m_width;
+    std::uint32_t          m_ringLength;
+    std::uint32_t          m_position = 0;  // ring entry of the next pixel
+    std::uint32_t          m_column   = 0;  // column of the next pixel
+    std::vector<RingEntry> m_ring;
+    float                  m_target[4] = {};  // red, green, blue and the unused fourth, as the ring
+    float                  m_wanted[4] = {};
+    float                  m_revertDistanceSquared;
+    bool                   m_reverted = false;
+    const CPalette*        m_pPalette;
+    const CPalette*        m_pInverseTable;
 };
 
 // Gives every pixel of an unpacked 32-bit frame the colour of its dithered screen-palette index;
