@@ -4,14 +4,29 @@
 #include "rpg/graphics2d/ScreenPalette.h"
 #include "rpg/graphics2d/spans/ConversionSpans.h"
 
+std::optional<RunLengthSpanRect> RunLengthRowsOf(const CFrameInterface* source, const RECT* sourceRect,
+                                                 CFrameInterface* dest, const RECT* destRect,
+                                                 std::uint32_t valueBytes)
+{
+    const std::int32_t height = destRect->bottom - destRect->top;
+    std::uint8_t*      pixels = dest->GetPixels();
+    if (destRect->right <= destRect->left || height <= 0 || pixels == nullptr)
+        return std::nullopt;
+    return RunLengthSpanRect{{source->GetWidth(), static_cast<std::uint32_t>(sourceRect->top), valueBytes,
+                              static_cast<std::uint32_t>(sourceRect->left),
+                              static_cast<std::uint32_t>(sourceRect->right), nullptr, dest->GetBytesPerPixel()},
+                             height,
+                             SpanRowAddresser<std::uint8_t>(dest, pixels, destRect)};
+}
+
 void DrawRunLengthStream(const RunLengthStream& stream, const CFrameInterface* source, const RECT* sourceRect,
                          CFrameInterface* dest, const RECT* destRect, std::uint32_t valueBytes,
                          const PlainSpanPair& spans)
 {
     if (stream.m_pBlock == nullptr)
         return;
-    ForEachRunLengthRow(source, sourceRect, dest, destRect, valueBytes,
-                        [&](const RunLengthSpanRow& row) { DrawRunLengthSpans(stream, row, spans); });
+    if (const std::optional<RunLengthSpanRect> rect = RunLengthRowsOf(source, sourceRect, dest, destRect, valueBytes))
+        DrawRunLengthSpans(stream, *rect, spans);
 }
 
 void DrawRunLengthAlphaFrame(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
@@ -20,12 +35,10 @@ void DrawRunLengthAlphaFrame(const CFrameInterface* source, const RECT* sourceRe
 {
     DrawRunLengthStream(MainRunLengthStream(source), source, sourceRect, dest, destRect, valueBytes, main);
     const RunLengthStream colours = TranslucentRunLengthStream(source);
-    const RunLengthStream alpha   = TranslucentAlphaStream(source);
     if (colours.m_pBlock == nullptr)
         return;
-    ForEachRunLengthRow(source, sourceRect, dest, destRect, valueBytes, [&](const RunLengthSpanRow& row) {
-        DrawRunLengthSpans(colours, alpha, row, translucent);
-    });
+    if (const std::optional<RunLengthSpanRect> rect = RunLengthRowsOf(source, sourceRect, dest, destRect, valueBytes))
+        DrawRunLengthSpans(colours, TranslucentAlphaStream(source), *rect, translucent);
 }
 
 namespace {

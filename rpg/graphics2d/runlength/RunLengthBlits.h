@@ -14,6 +14,8 @@
 #include "rpg/graphics2d/SpanRows.h"
 #include "rpg/graphics2d/spans/RunLengthSpanRow.h"
 
+#include <optional>
+
 class CBlitType;
 
 void BlitRleBanded8To8(const CFrameInterface*, const RECT*, CFrameInterface*, const RECT*, CBlitType*);
@@ -44,27 +46,18 @@ void DrawRunLengthAlphaFrame(const CFrameInterface* source, const RECT* sourceRe
 inline constexpr std::uint32_t BandedRunLengthLayers = 5;
 RunLengthStream BandedRunLengthLayer(const CFrameInterface* source, std::uint32_t layer);
 
-// Calls draw(row) for each row of the source rectangle, the row addressing the matching
-// destination row at destRect.left. Nothing for an empty rectangle or a destination without pixels.
-// The frames are asked for their sizes once, not per row.
+// The rows of the source rectangle, each addressing the matching destination row at
+// destRect.left; nothing for an empty rectangle or a destination without pixels. The frames are
+// asked for their sizes once, not per row.
+std::optional<RunLengthSpanRect> RunLengthRowsOf(const CFrameInterface* source, const RECT* sourceRect,
+                                                 CFrameInterface* dest, const RECT* destRect,
+                                                 std::uint32_t valueBytes);
+
+// Calls draw(row) for each row of RunLengthRowsOf.
 template <class DrawRow>
 void ForEachRunLengthRow(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
                          const RECT* destRect, std::uint32_t valueBytes, DrawRow draw)
 {
-    const std::int32_t height = destRect->bottom - destRect->top;
-    std::uint8_t*      pixels = dest->GetPixels();
-    if (destRect->right <= destRect->left || height <= 0 || pixels == nullptr)
-        return;
-    const SpanRowAddresser<std::uint8_t> to(dest, pixels, destRect);
-    RunLengthSpanRow                     row{source->GetWidth(),
-                             static_cast<std::uint32_t>(sourceRect->top),
-                             valueBytes,
-                             static_cast<std::uint32_t>(sourceRect->left),
-                             static_cast<std::uint32_t>(sourceRect->right),
-                             nullptr,
-                             dest->GetBytesPerPixel()};
-    for (std::int32_t k = 0; k < height; ++k, ++row.m_y) {
-        row.m_dest = to.RowStart(k);
-        draw(row);
-    }
+    if (const std::optional<RunLengthSpanRect> rect = RunLengthRowsOf(source, sourceRect, dest, destRect, valueBytes))
+        ForEachRowOf(*rect, draw);
 }

@@ -72,10 +72,12 @@ bool GetRunLengthRowExtent(const std::uint8_t* block, const std::uint32_t* rows,
 
 // Calls run(pos, count, literal, valueOffset) for each drawn run of row y, in order, until it
 // answers false; valueOffset is the block offset of the run's first value. Stops at the row's
-// width or at anything that does not fit the block.
+// width or at anything that does not fit the block. Always inlined: the drawing routines call it
+// once per row, and inlined into their row loops its stream checks and set-up stay in registers.
 template <class RunFunction>
-void WalkRunLengthRow(const std::uint8_t* block, const std::uint32_t* rows, std::uint32_t width, std::uint32_t y,
-                      std::uint32_t valueBytes, RunFunction run)
+[[gnu::always_inline]] inline void WalkRunLengthRow(const std::uint8_t* block, const std::uint32_t* rows,
+                                                    std::uint32_t width, std::uint32_t y, std::uint32_t valueBytes,
+                                                    RunFunction run)
 {
     const std::uint32_t size = RunLengthBlockSize(block);
     if (size <= RunLengthBlockHeader || rows == nullptr)

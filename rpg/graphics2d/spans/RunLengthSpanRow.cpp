@@ -17,7 +17,8 @@ std::uint32_t LoadValue(const std::uint8_t* p, std::uint32_t bytes)
 // run of the row: m visible pixels, the first `hidden` pixels of the run cut off on the left,
 // `values` the number of values of the row before the run (its alpha bytes' index).
 template <class Draw>
-void WalkVisibleRuns(const RunLengthStream& colours, const RunLengthSpanRow& row, Draw draw)
+[[gnu::always_inline]] inline void WalkVisibleRuns(const RunLengthStream& colours, const RunLengthSpanRow& row,
+                                                   Draw draw)
 {
     assert(row.m_left <= row.m_right && row.m_right <= row.m_width);
     const std::uint32_t right  = std::min(row.m_right, row.m_width);
@@ -35,9 +36,9 @@ void WalkVisibleRuns(const RunLengthStream& colours, const RunLengthSpanRow& row
                      });
 }
 
-}  // namespace
-
-void DrawRunLengthSpans(const RunLengthStream& colours, const RunLengthSpanRow& row, const PlainSpanPair& spans)
+// The rows' drawing, inlined into the single-row and the whole-rectangle entry points.
+[[gnu::always_inline]] inline void DrawPlainRow(const RunLengthStream& colours, const RunLengthSpanRow& row,
+                                                const PlainSpanPair& spans)
 {
     const std::uint8_t* block = colours.m_pBlock;
     WalkVisibleRuns(colours, row,
@@ -50,8 +51,8 @@ void DrawRunLengthSpans(const RunLengthStream& colours, const RunLengthSpanRow& 
                     });
 }
 
-void DrawRunLengthSpans(const RunLengthStream& colours, const RunLengthStream& alpha, const RunLengthSpanRow& row,
-                        const AlphaSpanPair& spans)
+[[gnu::always_inline]] inline void DrawAlphaRow(const RunLengthStream& colours, const RunLengthStream& alpha,
+                                                const RunLengthSpanRow& row, const AlphaSpanPair& spans)
 {
     const std::uint8_t* block     = colours.m_pBlock;
     const std::uint32_t alphaSize = RunLengthBlockSize(alpha.m_pBlock);
@@ -72,6 +73,32 @@ void DrawRunLengthSpans(const RunLengthStream& colours, const RunLengthStream& a
                         else
                             spans.m_repeat[m](dest, LoadValue(block + offset, row.m_valueBytes), *alphaBytes, m);
                     });
+}
+
+}  // namespace
+
+void DrawRunLengthSpans(const RunLengthStream& colours, const RunLengthSpanRow& row, const PlainSpanPair& spans)
+{
+    DrawPlainRow(colours, row, spans);
+}
+
+void DrawRunLengthSpans(const RunLengthStream& colours, const RunLengthStream& alpha, const RunLengthSpanRow& row,
+                        const AlphaSpanPair& spans)
+{
+    DrawAlphaRow(colours, alpha, row, spans);
+}
+
+void DrawRunLengthSpans(const RunLengthStream& colours, const RunLengthSpanRect& rect, const PlainSpanPair& spans)
+{
+    const RunLengthStream stream = colours;
+    ForEachRowOf(rect, [&](const RunLengthSpanRow& row) { DrawPlainRow(stream, row, spans); });
+}
+
+void DrawRunLengthSpans(const RunLengthStream& colours, const RunLengthStream& alpha, const RunLengthSpanRect& rect,
+                        const AlphaSpanPair& spans)
+{
+    const RunLengthStream colourStream = colours, alphaStream = alpha;
+    ForEachRowOf(rect, [&](const RunLengthSpanRow& row) { DrawAlphaRow(colourStream, alphaStream, row, spans); });
 }
 
 RunLengthSpans16 SelectRunLengthSpans16(bool useMmx, bool opaque)

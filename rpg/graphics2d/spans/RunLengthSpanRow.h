@@ -9,6 +9,7 @@
 // a row trips an assertion in debug builds, and in any build nothing is written outside columns
 // [left, right) of the destination row, nor read outside the streams' blocks.
 
+#include "rpg/graphics2d/SpanRows.h"
 #include "rpg/graphics2d/runlength/RunLengthStream.h"
 #include "rpg/graphics2d/spans/SpanTables.h"
 
@@ -27,9 +28,32 @@ struct RunLengthSpanRow {
     std::uint32_t m_destBytes;
 };
 
+// Consecutive rows: row k (0 <= k < m_rows) is stream row m_first.m_y + k, drawn at
+// m_to.RowStart(k); the other fields are m_first's (its m_dest is not used).
+struct RunLengthSpanRect {
+    RunLengthSpanRow               m_first;
+    std::int32_t                   m_rows;
+    SpanRowAddresser<std::uint8_t> m_to;
+};
+
+// Calls draw(row) for each row of the rectangle, top to bottom.
+template <class DrawRow>
+void ForEachRowOf(const RunLengthSpanRect& rect, DrawRow draw)
+{
+    RunLengthSpanRow row = rect.m_first;
+    for (std::int32_t k = 0; k < rect.m_rows; ++k, ++row.m_y) {
+        row.m_dest = rect.m_to.RowStart(k);
+        draw(row);
+    }
+}
+
 void DrawRunLengthSpans(const RunLengthStream& colours, const RunLengthSpanRow& row, const PlainSpanPair& spans);
 // The alpha stream holds one byte per value of the colour stream.
 void DrawRunLengthSpans(const RunLengthStream& colours, const RunLengthStream& alpha, const RunLengthSpanRow& row,
+                        const AlphaSpanPair& spans);
+// The same over every row of a rectangle, in one call.
+void DrawRunLengthSpans(const RunLengthStream& colours, const RunLengthSpanRect& rect, const PlainSpanPair& spans);
+void DrawRunLengthSpans(const RunLengthStream& colours, const RunLengthStream& alpha, const RunLengthSpanRect& rect,
                         const AlphaSpanPair& spans);
 
 // The tables of a 16-bit alpha run-length frame drawn onto a 16-bit frame: at opacity exactly 1
