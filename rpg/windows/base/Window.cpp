@@ -376,6 +376,7 @@ void CJWindow::Draw(COffsetClippedProxyFrame& frame)
 {
     DrawChildren(frame, 0);
     DrawChildren(frame, 1);
+    DrawScrollCorner(frame);
 }
 
 void CJWindow::DrawChildren(COffsetClippedProxyFrame& frame, std::uint8_t layer)

@@ -29,6 +29,7 @@
 class CFont;
 class CFrame;
 class CFrameInterface;
+class CJScrollBar;
 class COffsetClippedProxyFrame;
 class CSequence;
 class CSkinTheme;
@@ -58,11 +59,19 @@ enum EWindowColour : std::uint32_t {
     kWindowColourCount
 };
 
-// The scroll position and virtual size of a scrolling window.
+// The scroll position and virtual size of a scrolling window, and its scroll bars (children of
+// the window). It exists only while some field is not zero.
 struct SScrollRecord {
     std::int32_t x = 0, y = 0;
     std::int32_t virtualWidth = 0, virtualHeight = 0;
     bool         scrollable = false;
+    CJScrollBar* vertical = nullptr;
+    CJScrollBar* horizontal = nullptr;
+
+    bool IsEmpty() const
+    {
+        return !x && !y && !virtualWidth && !virtualHeight && !scrollable && !vertical && !horizontal;
+    }
 };
 
 class CJWindow {
@@ -174,7 +183,8 @@ public:
     virtual bool         IsPageWindow() const { return false; }
     // x, y in the frame's coordinates; alignment 0 left, 1 centred on x, 2 ending at x.
     virtual void         DrawCaption(CFrameInterface& frame, std::int32_t x, std::int32_t y, std::int32_t alignment);
-    virtual void         UpdateScrollBars() {}
+    // Creates, places, feeds and removes the scroll bars of a scrollable window (WindowScrolling.cpp).
+    virtual void         UpdateScrollBars();
 
     void ArrangeChildren(CJWindow* first, CJWindow* last, std::int32_t leftOffset, bool alignToBottom,
                          bool equalWidths, std::int32_t spacing);
@@ -196,6 +206,25 @@ public:
     std::int32_t GetContentHeight() const { return m_contentHeight; }
     std::int32_t GetScrollX() const { return m_pScroll ? m_pScroll->x : 0; }
     std::int32_t GetScrollY() const { return m_pScroll ? m_pScroll->y : 0; }
+
+    // ---- scrolling (WindowScrolling.cpp); scroll bars are 15 pixels thick ----
+    // Content size; 0 on an axis means the window's own size.
+    void         SetVirtualSize(std::int32_t width, std::int32_t height);
+    // On: the window manages its scroll bars. Off: the bars go, the position stays.
+    void         SetScrollable(bool on);
+    // Clamped so that the client area stays inside the content, and never below 0.
+    void         SetScrollPosition(std::int32_t x, std::int32_t y);
+    void         SetScrollX(std::int32_t x);
+    void         SetScrollY(std::int32_t y);
+    // Scrolls the least that brings line y into view (x is not used).
+    void         ScrollToShowY(std::int32_t x, std::int32_t y);
+    std::int32_t ClientWidth() const;
+    std::int32_t ClientHeight() const;
+    // The client area shrunk by the margins, in content coordinates from the client area's
+    // corner; false when none of it is visible.
+    bool         GetVisibleClientRect(std::int32_t marginX, std::int32_t marginY, RECT* out) const;
+    CJScrollBar* GetVerticalScrollBar() const { return m_pScroll ? m_pScroll->vertical : nullptr; }
+    CJScrollBar* GetHorizontalScrollBar() const { return m_pScroll ? m_pScroll->horizontal : nullptr; }
     // The point lies in the clip rect.
     bool         HoldsPoint(POINT point) const;
     // Maps drawing in this window's content coordinates onto its screen area.
@@ -286,6 +315,12 @@ private:
     void PlaceChild(CJWindow* child, std::int32_t mode, CJWindow* other, std::int32_t dx, std::int32_t dy,
                     std::uint32_t flags);
     void PlaceAtPointer(std::int32_t dx, std::int32_t dy);
+    SScrollRecord& ScrollRecord();
+    // Frees the scroll record when all its fields are zero.
+    void ReleaseEmptyScrollRecord();
+    // Makes, drops and places one scroll bar.
+    void KeepScrollBar(CJScrollBar** bar, bool wanted, bool vertical, std::int32_t* position);
+    void DrawScrollCorner(CFrameInterface& frame);
     void KeepReachable(std::int32_t* x, std::int32_t* y) const;
 
     RECT          m_rect{};

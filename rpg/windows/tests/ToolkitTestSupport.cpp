@@ -62,6 +62,8 @@ void ToolkitTest::DoubleClick(std::int32_t button)
     CMousePointer::GetInstance().m_nDoubleClicks |= 1u << button;
 }
 
+void ToolkitTest::Wheel(std::int32_t steps) { CMousePointer::GetInstance().m_Wheel = static_cast<float>(steps); }
+
 void ToolkitTest::Type(std::uint32_t code) { CKeyboardState::GetInstance().PushTypedChar(code); }
 
 void ToolkitTest::HoldKey(std::uint32_t key, bool down)

@@ -23,6 +23,8 @@ protected:
     void Release(std::int32_t button = 0);
     void DoubleClick(std::int32_t button = 0);
     void Type(std::uint32_t code);
+    // Wheel notches (positive away from the user) for the next frame.
+    void Wheel(std::int32_t steps);
     void HoldKey(std::uint32_t key, bool down);
     // One update after `milliseconds` on the headless clock.
     void Frame(std::uint32_t milliseconds = 0);

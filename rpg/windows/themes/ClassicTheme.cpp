@@ -25,10 +25,6 @@ CJStaticTextPainter* CJWindowClassicTheme::CreateTextPainter(CJStaticText& text)
 
 CJFramePainter* CJWindowClassicTheme::CreateFramePainter(CJWindow& window) { return new CClassicFramePainter(window); }
 
-namespace {
-
-// Blits a texture over the destination, taking the source from the same-sized rectangle at
-// (sourceLeft, sourceTop) of the wrapped texture.
 void BlitTexture(CFrameInterface& frame, CFrame* texture, std::int32_t sourceLeft, std::int32_t sourceTop,
                  const RECT& destination)
 {
@@ -38,8 +34,6 @@ void BlitTexture(CFrameInterface& frame, CFrame* texture, std::int32_t sourceLef
     RECT dest = destination;
     frame.Blit(texture, &source, &dest, GetTextureBlitType());
 }
-
-} // namespace
 
 void CClassicButtonPainter::Draw(CFrameInterface& frame)
 {

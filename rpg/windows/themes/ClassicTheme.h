@@ -6,7 +6,12 @@
 
 #include "rpg/windows/themes/SkinTheme.h"
 
+#include "platform/win32/Win32Types.h"
+
+#include <cstdint>
+
 class CBlitType;
+class CFrame;
 
 class CJWindowClassicTheme : public CSkinTheme {
     DECLARE_CLASS_INFO(CJWindowClassicTheme)
@@ -37,3 +42,7 @@ public:
 
 // The texture blit type: the source repeated by wrapping its coordinates.
 CBlitType* GetTextureBlitType();
+// Blits a texture over the destination, taking the source from the same-sized rectangle at
+// (sourceLeft, sourceTop) of the wrapped texture; nothing without a texture.
+void BlitTexture(CFrameInterface& frame, CFrame* texture, std::int32_t sourceLeft, std::int32_t sourceTop,
+                 const RECT& destination);
