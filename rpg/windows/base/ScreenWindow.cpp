@@ -82,10 +82,17 @@ void CScreenWindow::PollMouseMove()
     const POINT now = CMousePointer::GetInstance().GetPosition();
     if (now.x == m_lastPointer.x && now.y == m_lastPointer.y) return;
     CSequence* cursor = nullptr;
-    MouseMove(now, POINT{now.x - m_lastPointer.x, now.y - m_lastPointer.y}, &cursor);
-    ApplyCursor(cursor);
-    m_lastPointer    = now;
+    const POINT movement{now.x - m_lastPointer.x, now.y - m_lastPointer.y};
+    m_lastPointer    = now;  // before the move, which may place the pointer elsewhere
     m_nLastInputTime = GetTickCount();
+    MouseMove(now, movement, &cursor);
+    ApplyCursor(cursor);
+}
+
+void CScreenWindow::PlacePointer(std::int32_t x, std::int32_t y)
+{
+    CMousePointer::GetInstance().SetPosition(x, y);
+    m_lastPointer = POINT{x, y};
 }
 
 void CScreenWindow::SendZeroMove()

@@ -32,6 +32,9 @@ public:
     virtual void DrawToScreen();
 
     void PollMouseMove();
+    // Puts the pointer at a point without reporting a movement (a resize that pulls the pointer
+    // back onto the edge it holds).
+    void PlacePointer(std::int32_t x, std::int32_t y);
     void EnableInput();
     void DisableInput();
     bool IsInputEnabled() const { return m_bInputEnabled; }

@@ -278,6 +278,13 @@ public:
     void           OpenWindowOnTop(CJWindow* window, std::int32_t mode);
     void           OpenModalWindowOnTop(CJWindow* window, std::int32_t mode);
     void           SetName(const CStr& name) { SetCaption(name.GetCString()); }
+    // A modal message box centred in front of parent's parent (or parent) (MessageBox.cpp); the
+    // second form uses this window as the parent.
+    static void    ShowMessageBox(CJWindow* parent, const CStr& name, const char* text);
+    void           ShowMessageBox(const char* name, const char* text);
+    // The replacing window takes this window's place until it is destroyed, which brings this
+    // window back at its present rectangle (ReplacingWindow.cpp).
+    void           ReplaceWith(class CJReplacingWindow* replacing, bool centred);
 
     // ---- routing helpers (WindowRouting.cpp) ----
     bool FocusNextTabStop();

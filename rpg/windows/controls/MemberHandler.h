@@ -1,10 +1,12 @@
 #pragma once
-// Handler objects (least form): what a control invokes when it is clicked. A handler is owned
-// by the control that holds it. CMemberHandler binds a target object, one of its member
-// functions and one argument, and optionally a member function that answers whether the
-// action is enabled. The framed window and message box work completes the family.
+// Handler objects: what a control invokes when it is clicked or changed. A handler is owned by
+// the control that holds it. CMemberHandler binds a target object and one of its member
+// functions (with one argument, or none), and optionally a member function that answers whether
+// the action is enabled. CHandlerList runs several handlers in order.
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class CJHandler {
 public:
@@ -18,20 +20,45 @@ public:
 template <typename Target>
 class CMemberHandler : public CJHandler {
 public:
-    using Action = void (Target::*)(std::int32_t);
-    using Query  = bool (Target::*)() const;
+    using Action      = void (Target::*)(std::int32_t);
+    using PlainAction = void (Target::*)();
+    using Query       = bool (Target::*)() const;
 
     CMemberHandler(Target& target, Action action, std::int32_t argument, Query enabled = nullptr)
         : m_target(target), m_action(action), m_argument(argument), m_enabled(enabled)
     {
     }
-    void Invoke() override { (m_target.*m_action)(m_argument); }
+    CMemberHandler(Target& target, PlainAction action, Query enabled = nullptr)
+        : m_target(target), m_plainAction(action), m_enabled(enabled)
+    {
+    }
+    void Invoke() override
+    {
+        if (m_action)
+            (m_target.*m_action)(m_argument);
+        else
+            (m_target.*m_plainAction)();
+    }
     bool IsEnabled() const override { return m_enabled ? (m_target.*m_enabled)() : true; }
     bool HasEnabledQuery() const override { return m_enabled != nullptr; }
 
 private:
     Target&      m_target;
-    Action       m_action;
-    std::int32_t m_argument;
+    Action       m_action = nullptr;
+    PlainAction  m_plainAction = nullptr;
+    std::int32_t m_argument = 0;
     Query        m_enabled;
+};
+
+// Owns its handlers and invokes them in the order they were added.
+class CHandlerList : public CJHandler {
+public:
+    void Add(CJHandler* handler) { m_handlers.emplace_back(handler); }
+    void Invoke() override
+    {
+        for (auto& handler : m_handlers) handler->Invoke();
+    }
+
+private:
+    std::vector<std::unique_ptr<CJHandler>> m_handlers;
 };
