@@ -8,6 +8,7 @@
 #include "rpg/models/Sequence.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/KeyRepeat.h"
+#include "rpg/windows/base/ModifierKeys.h"
 #include "rpg/windows/base/ToolkitState.h"
 
 #include "platform/win32/system/Clock.h"
@@ -17,17 +18,6 @@
 namespace {
 
 CScreenWindow* g_pInstance = nullptr;
-
-// Key numbers of the keyboard state: Alt, Shift and Control, left and right.
-constexpr std::uint32_t kLeftAlt = 56, kRightAlt = 312;
-constexpr std::uint32_t kLeftShift = 42, kRightShift = 54;
-constexpr std::uint32_t kLeftControl = 29, kRightControl = 285;
-
-bool IsDown(std::uint32_t a, std::uint32_t b)
-{
-    const CKeyboardState& keys = CKeyboardState::GetInstance();
-    return keys.IsKeyDown(a) || keys.IsKeyDown(b);
-}
 
 void ClearKeyboard()
 {
@@ -161,7 +151,7 @@ void CScreenWindow::HandleKeys()
     CKeyboardState& keys = CKeyboardState::GetInstance();
     while (const std::uint32_t code = keys.ReadTypedChar()) {
         m_nLastInputTime = GetTickCount();
-        if (IsDown(kLeftAlt, kRightAlt) && HotKey(code)) continue;
+        if (IsAltDown() && HotKey(code)) continue;
         Key(code);
         SendZeroMove();
     }
@@ -178,10 +168,10 @@ bool CScreenWindow::Key(std::uint32_t code)
     case 22: return Paste(true);
     case 24: return Cut(true);
     case 16:
-        if (IsDown(kLeftShift, kRightShift)) return Paste(true);
-        if (IsDown(kLeftControl, kRightControl)) return Copy(true);
+        if (IsShiftDown()) return Paste(true);
+        if (IsControlDown()) return Copy(true);
         return false;
-    case 17: return IsDown(kLeftShift, kRightShift) ? Cut(true) : Delete(true);
+    case 17: return IsShiftDown() ? Cut(true) : Delete(true);
     default: return false;
     }
 }

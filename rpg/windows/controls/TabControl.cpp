@@ -1,10 +1,10 @@
 #include "rpg/windows/controls/TabControl.h"
 
-#include "rpg/core/shell/KeyboardState.h"
 #include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/TransparentMaskBlitType.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/windows/controls/Button.h"
+#include "rpg/windows/base/ModifierKeys.h"
 #include "rpg/windows/themes/Bevel.h"
 
 #include <algorithm>
@@ -12,12 +12,6 @@
 namespace {
 
 constexpr std::uint32_t kTab = 9;
-
-bool IsDown(std::uint32_t a, std::uint32_t b)
-{
-    const CKeyboardState& keys = CKeyboardState::GetInstance();
-    return keys.IsKeyDown(a) || keys.IsKeyDown(b);
-}
 
 } // namespace
 
@@ -134,9 +128,9 @@ bool CJTabControl::MouseDown(std::int32_t button, POINT point)
 
 bool CJTabControl::Key(std::uint32_t code)
 {
-    if (m_bShowTabs && code == kTab && IsDown(29, 285) && !m_pages.empty()) {
+    if (m_bShowTabs && code == kTab && IsControlDown() && !m_pages.empty()) {
         const std::uint32_t count = static_cast<std::uint32_t>(m_pages.size());
-        const std::uint32_t next = IsDown(42, 54) ? (m_nSelected + count - 1) % count : (m_nSelected + 1) % count;
+        const std::uint32_t next = IsShiftDown() ? (m_nSelected + count - 1) % count : (m_nSelected + 1) % count;
         SwitchWithSound(next);
         return true;
     }
