@@ -1,0 +1,191 @@
+#include "rpg/windows/controls/ScrollBar.h"
+#include "rpg/windows/lists/Header.h"
+#include "rpg/windows/lists/ListBox.h"
+#include "rpg/windows/lists/tests/ListTestSupport.h"
+#include "rpg/windows/tests/ToolkitTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ListBoxes : public ToolkitTest {
+protected:
+    void SetUp() override
+    {
+        ToolkitTest::SetUp();
+        m_parent = new CNoticeCounter(m_screen);
+        m_parent->SetRect({0, 0, 800, 600});
+        m_screen->AddChildAtTop(m_parent, 0, nullptr, 0, 0, kPlaceNoGrow);
+    }
+    CJListBox* AddList(CJListBox* list, std::uint32_t rows)
+    {
+        m_parent->AddChildAtBack(list, 0, nullptr, 0, 0, 0);
+        list->MoveTo(20, 20);
+        list->SetVisibleRows(rows);
+        return list;
+    }
+    std::string Text(const CJListBox* list, std::int32_t index)
+    {
+        CStr text;
+        list->GetItemText(text, index);
+        return text.GetCString();
+    }
+    CNoticeCounter* m_parent = nullptr;
+    CStringList     m_names;
+};
+
+TEST_F(ListBoxes, FlatListsSortTheirItemsAndReselectSilentlyOnLoad)
+{
+    FillList(m_names, {"delta", "Alpha", "charlie", "bravo"});
+    CJListBox* list = AddList(new CJListBox(m_parent, &m_names, nullptr, 100, 1), 4);
+    EXPECT_EQ(Text(list, 0), "Alpha");
+    EXPECT_EQ(Text(list, 3), "delta");
+    list->SelectIndex(2, false);
+    EXPECT_EQ(m_parent->changes, 1);
+    list->Reload();
+    EXPECT_EQ(Text(list, list->GetSelectedIndex()), "charlie");
+    EXPECT_EQ(m_parent->changes, 1);
+
+    CStringList empty;
+    CJListBox* none = AddList(new CJListBox(m_parent, &empty, nullptr, 100, 1), 4);
+    none->SelectIndex(0, false);
+    EXPECT_EQ(none->GetSelectedIndex(), -1);
+    EXPECT_EQ(m_parent->changes, 1);
+}
+
+TEST_F(ListBoxes, AnArrayThatShrinksIsListedAgainWithoutRemovedItems)
+{
+    FillList(m_names, {"a", "b", "c", "d", "e"});
+    CJListBox* list = AddList(new CJListBox(m_parent, &m_names, nullptr, 100, 0), 3);
+    list->SelectIndex(4, false);
+    FillList(m_names, {"a", "b"});
+    Frame();
+    EXPECT_EQ(list->GetItemCount(), 2u);
+    EXPECT_EQ(list->GetSelectedId(), -1);
+    m_screen->DrawToScreen();  // nothing reads past the end
+    list->SelectIndex(1, false);
+    FillList(m_names, {"a", "b", "c"});
+    Frame();
+    EXPECT_EQ(list->GetSelectedId(), 1);
+}
+
+TEST_F(ListBoxes, TreesOpenSmallFoldersAndCollapseWholeBranches)
+{
+    CTreeSource tree({{"root", -1}, {"Maps", 0}, {"Saves", 0}, {"Town", 1}, {"Forest", 1}, {"Cave", 1},
+                      {"Slot 1", 2}, {"Deep", 4}});
+    auto* list = new CJListBox(m_parent, static_cast<CJListSource*>(nullptr), nullptr, 100, 1);
+    AddList(list, 10);
+    list->Load(&tree, nullptr, true);
+    // root (two children: the last, Saves, opens), Maps closed (three children), Saves open.
+    ASSERT_EQ(list->GetItemCount(), 4u);
+    EXPECT_EQ(Text(list, 1), "Maps");
+    EXPECT_FALSE(list->GetItem(1).expanded);
+    EXPECT_EQ(Text(list, 3), "Slot 1");
+    EXPECT_TRUE(list->IsTree());
+
+    list->SelectIndex(0, true);
+    list->Key('*');  // every folder, nested ones included
+    EXPECT_EQ(list->GetItemCount(), 8u);
+    list->Key('/');
+    EXPECT_EQ(list->GetItemCount(), 1u);
+    list->Key('*');
+    list->SelectId(7, false);  // Deep, under Forest
+    list->Key(11);  // Left on a closed item: its parent
+    EXPECT_EQ(list->GetSelectedId(), 4);
+    list->Key(11);  // Left on an open folder closes it
+    EXPECT_FALSE(list->GetItem(list->GetSelectedIndex()).expanded);
+    list->Collapse(1);  // Maps, with its open grandchildren gone too
+    EXPECT_EQ(list->IndexOfId(7), -1);
+    EXPECT_EQ(list->GetSelectedId(), 1);  // the selection followed to the collapsed folder
+}
+
+TEST_F(ListBoxes, HeaderColumnsSortNumbersAndTextsBothWays)
+{
+    FillList(m_names, {"b\t1.9", "A\t10", "a\t1.5", "c\t2"});
+    auto* header = new CJHeader(m_parent);
+    m_parent->AddChildAtBack(header, 0, nullptr, 0, 0, 0);
+    header->AddColumn("Name", 60, nullptr, 0, 1, 0);
+    header->AddColumn("Value", 60, nullptr, 2, 0, 0);
+    CJListBox* list = AddList(new CJListBox(m_parent, &m_names, nullptr, 100, 1), 4);
+    list->SetHeader(header);
+    header->SetSortColumn(1);
+    list->SortAll();
+    // 1.5 and 1.9 are equal as integers and keep their order from the load.
+    EXPECT_EQ(Text(list, 0), "a\t1.5");
+    EXPECT_EQ(Text(list, 1), "b\t1.9");
+    EXPECT_EQ(Text(list, 3), "A\t10");
+    header->SetSortColumn(0);
+    list->SortAll();
+    EXPECT_EQ(Text(list, 0), "a\t1.5");  // a and A compare equal
+    EXPECT_EQ(Text(list, 1), "A\t10");
+    const RECT name = header->GetScreenRect();
+    ClickAt(name.left + 10, name.top + 2);  // the sort column again: descending
+    EXPECT_EQ(Text(list, 0), "c\t2");
+}
+
+TEST_F(ListBoxes, TheScrollOffsetJumpsToOneRowShortThenMovesFourPixels)
+{
+    std::vector<const char*> names;
+    static const char* const letters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j",
+                                          "k", "l", "m", "n", "o", "p", "q", "r", "s", "t"};
+    names.assign(std::begin(letters), std::end(letters));
+    FillList(m_names, names);
+    CJListBox* list = AddList(new CJListBox(m_parent, &m_names, nullptr, 100, 0), 5);
+    ASSERT_NE(list->GetScrollBar(), nullptr);
+    EXPECT_EQ(list->GetScrollBar()->GetRect().right, list->GetWidth());
+    const std::int32_t p = list->GetRowPitch();
+    list->SelectIndex(19, false);
+    EXPECT_EQ(list->GetTargetScrollOffset(), 15 * p);
+    m_screen->DrawToScreen();
+    EXPECT_EQ(list->GetScrollOffset(), 14 * p);
+    m_screen->DrawToScreen();
+    EXPECT_EQ(list->GetScrollOffset(), std::min(14 * p + 4, 15 * p));
+
+    Wheel(1);  // scrolls whole rows, the selection stays
+    MoveTo(list->GetScreenRect().left + 5, list->GetScreenRect().top + 5);
+    Frame();
+    EXPECT_EQ(list->GetTargetScrollOffset(), 14 * p);
+    EXPECT_EQ(list->GetSelectedIndex(), 19);
+
+    const std::int32_t width = list->GetWidth();
+    FillList(m_names, {"a", "b"});
+    Frame();
+    EXPECT_EQ(list->GetScrollBar(), nullptr);
+    EXPECT_EQ(list->GetWidth(), width);
+}
+
+TEST_F(ListBoxes, OneRowListsShowButDoNotChooseOnAPress)
+{
+    FillList(m_names, {"one", "two", "three"});
+    CJListBox* list = AddList(new CJListBox(m_parent, &m_names, nullptr, 100, 0), 1);
+    list->SelectIndex(1, false);
+    const RECT r = list->GetScreenRect();
+    ClickAt(r.left + 5, r.top + 5);
+    EXPECT_EQ(list->GetSelectedIndex(), 1);
+    Wheel(-1);  // acts as Down
+    MoveTo(r.left + 5, r.top + 5);
+    Frame();
+    EXPECT_EQ(list->GetSelectedIndex(), 2);
+}
+
+TEST_F(ListBoxes, PressesSelectTheRowAndDoubleClicksActivate)
+{
+    CTreeSource tree({{"root", -1}, {"Folder", 0}, {"A", 1}, {"B", 1}, {"C", 1}, {"Leaf", 0}, {"Other", 0}});
+    auto* list = new CJListBox(m_parent, static_cast<CJListSource*>(nullptr), nullptr, 100, 0);
+    AddList(list, 6);
+    list->Load(&tree, nullptr, false);
+    list->SetWidth(200);
+    const RECT r = list->GetScreenRect();
+    const std::int32_t rowY = r.top + list->GetFontUnit() + 1 + list->GetRowPitch() / 2;
+    ClickAt(r.left + 10, rowY);
+    EXPECT_EQ(list->GetSelectedId(), 1);
+    MoveTo(r.left + 10, rowY);
+    DoubleClick();
+    Frame();
+    Release();
+    Frame();
+    EXPECT_TRUE(list->GetItem(0).expanded);
+    EXPECT_EQ(m_parent->activations, 1);
+}
+
+} // namespace
