@@ -147,7 +147,7 @@ public:
     virtual void        SetFont(CFont* font) { m_pFont = font; }
     std::int32_t        GetCaptionAsInt() const;
     double              GetCaptionAsFloat() const;
-    void                SetCaptionInt(std::int32_t value);
+    virtual void        SetCaptionInt(std::int32_t value);
     void                SetCaptionFloat(float value);
 
     // ---- colours ----
