@@ -5,6 +5,10 @@
 #include "rpg/windows/controls/TabControl.h"
 #include "rpg/windows/controls/ToggleButton.h"
 #include "rpg/windows/base/ToolkitState.h"
+#include "rpg/windows/frames/FramedWindow.h"
+#include "rpg/windows/lists/Header.h"
+#include "rpg/windows/lists/ListBox.h"
+#include "rpg/core/text/StringList.h"
 #include "rpg/windows/tests/ToolkitTestSupport.h"
 
 #include <cstdlib>
@@ -50,22 +54,23 @@ std::string ReadFile(const char* path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST_F(ToolkitScreen, TheDrawnTreeMatchesTheKeptScreenshot)
+// Draws the tree, writes the screen as a 24-bit image (which TGA files hold) and compares it
+// with the kept reference of that name; UPDATE_TOOLKIT_SCREENSHOT writes the reference instead.
+void ExpectScreenshot(CScreenWindow& screen, CFrame& screenFrame, const char* name)
 {
-    m_screen->DrawToScreen();
-    // The 16-bit screen as a 24-bit image, which TGA files hold.
+    screen.DrawToScreen();
     CFrame image;
     image.Create(800, 600, 24);
     for (std::int32_t y = 0; y < 600; ++y)
         for (std::int32_t x = 0; x < 800; ++x) {
             CColor colour;
-            m_screenFrame->GetPixelColor(x, y, &colour);
+            screenFrame.GetPixelColor(x, y, &colour);
             image.SetPixel(x, y, &colour);
         }
-    ASSERT_TRUE(TgaWriteImage(&image, "Screenshot.tga", 0));  // into the data folder
-    const std::string shot = ReadFile("Data/Screenshot.tga");
+    ASSERT_TRUE(TgaWriteImage(&image, name, 0));  // into the data folder
+    const std::string shot = ReadFile((std::string("Data/") + name).c_str());
     ASSERT_FALSE(shot.empty());
-    const std::string reference = std::string(WINDOWS_TEST_DATA) + "/ToolkitScreenshot.tga";
+    const std::string reference = std::string(WINDOWS_TEST_DATA) + "/" + name;
     if (std::getenv("UPDATE_TOOLKIT_SCREENSHOT")) {
         std::ofstream(reference, std::ios::binary) << shot;
         GTEST_SKIP() << "reference written";
@@ -73,6 +78,49 @@ TEST_F(ToolkitScreen, TheDrawnTreeMatchesTheKeptScreenshot)
     const std::string kept = ReadFile(reference.c_str());
     ASSERT_FALSE(kept.empty()) << "no reference screenshot";
     EXPECT_TRUE(shot == kept) << "the screenshot differs from " << reference;
+}
+
+TEST_F(ToolkitScreen, TheDrawnTreeMatchesTheKeptScreenshot)
+{
+    ExpectScreenshot(*m_screen, *m_screenFrame, "ToolkitScreenshot.tga");
+    EXPECT_GT(InkOf(*m_screenFrame).right, 0);
+}
+
+// A framed window holding a column header over a list with a scroll bar.
+class ListScreen : public ToolkitTest {
+protected:
+    void SetUp() override
+    {
+        ToolkitTest::SetUp();
+        static const char* const rows[] = {"Amber\t12\tMage",  "Basil\t7\tRogue",  "Cedar\t30\tKnight",
+                                           "Dahlia\t3\tBard",  "Elm\t21\tCleric",  "Fern\t9\tRanger",
+                                           "Garnet\t15\tMonk", "Hazel\t4\tDruid",  "Iris\t18\tPaladin",
+                                           "Juniper\t6\tThief"};
+        for (const char* row : rows) m_rows.AddItem(row);
+        auto* window = new CJFramedWindow(m_screen, "Party");
+        window->SetRect({0, 0, 10, 10});
+        m_screen->AddChildAtTop(window, 0, nullptr, 0, 0, kPlaceNoGrow);
+        auto* header = new CJHeader(window);
+        window->AddChildAtBack(header, 1, nullptr, kDefaultDistance, kDefaultDistance, 0);
+        header->SetWidth(240);  // the columns' shares are of this width
+        header->AddColumn("Name", 90, nullptr, 0, 1, 0);
+        header->AddColumn("Level", 50, nullptr, 2, 0, 0);
+        header->AddColumn("Class", 80, nullptr, 1, 1, 0);
+        header->SetTotalWidth(240);
+        auto* list = new CJListBox(window, &m_rows, nullptr, 100, 1);
+        window->AddChildAtBack(list, 8, nullptr, kDefaultDistance, 0, 0);
+        list->SetHeader(header);
+        list->SetWidth(240);
+        list->SetVisibleRows(6);
+        list->SelectIndex(2, true);
+        window->MoveTo(200, 150);
+    }
+    CStringList m_rows;
+};
+
+TEST_F(ListScreen, AFramedListWithHeaderAndScrollBarMatchesTheKeptScreenshot)
+{
+    ExpectScreenshot(*m_screen, *m_screenFrame, "ListScreenshot.tga");
     EXPECT_GT(InkOf(*m_screenFrame).right, 0);
 }
 
