@@ -1,0 +1,19 @@
+#pragma once
+// Where the DirectDraw stand-in shows a presented picture. Internal to platform/directdraw.
+
+#include "platform/win32/Win32Types.h"
+
+#include <cstdint>
+
+class ddDisplayDriver {
+public:
+    virtual ~ddDisplayDriver() = default;
+    // Shows width x height pixels (0x00RRGGBB, row after row) in the window.
+    virtual void Show(HWND window, std::uint32_t width, std::uint32_t height, const std::uint32_t* pixels) = 0;
+    // The display object was released.
+    virtual void Close() = 0;
+};
+
+ddDisplayDriver& ddActiveDriver();
+ddDisplayDriver& ddHeadlessDriver();
+ddDisplayDriver& ddSdlDriver();

@@ -1,0 +1,82 @@
+#include "platform/directdraw/internal/DisplayDriver.h"
+
+#include "platform/win32/internal/WindowState.h"
+
+#include <SDL.h>
+
+namespace {
+
+// A renderer on the window's SDL window and one streaming texture of the picture's size, made
+// again when the window or the size changes.
+class Sdl final : public ddDisplayDriver {
+public:
+    void Show(HWND window, std::uint32_t width, std::uint32_t height, const std::uint32_t* pixels) override
+    {
+        const WindowState* state = FindWindowState(window);
+        SDL_Window* native = state ? static_cast<SDL_Window*>(state->native) : nullptr;
+        if (native == nullptr)
+            return;
+        if (native != m_window) {
+            Close();
+            m_hwnd = window;
+            m_window = native;
+            m_renderer = SDL_CreateRenderer(native, -1, 0);
+            if (m_renderer == nullptr)
+                m_renderer = SDL_CreateRenderer(native, -1, SDL_RENDERER_SOFTWARE);
+            if (m_renderer == nullptr) {
+                SDL_Log("SDL_CreateRenderer: %s", SDL_GetError());
+                return;
+            }
+        }
+        if (m_renderer == nullptr)
+            return;
+        if (m_texture == nullptr || width != m_width || height != m_height) {
+            if (m_texture)
+                SDL_DestroyTexture(m_texture);
+            m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                          int(width), int(height));
+            m_width = width;
+            m_height = height;
+            if (m_texture == nullptr) {
+                SDL_Log("SDL_CreateTexture: %s", SDL_GetError());
+                return;
+            }
+        }
+        SDL_UpdateTexture(m_texture, nullptr, pixels, int(width * 4));
+        SDL_RenderClear(m_renderer);
+        SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+        SDL_RenderPresent(m_renderer);
+    }
+
+    // When the window has gone, SDL took its renderer with it: only the pointers are dropped.
+    void Close() override
+    {
+        const WindowState* state = FindWindowState(m_hwnd);
+        const bool windowAlive = state && state->native == m_window && m_window != nullptr &&
+                                 SDL_GetRenderer(m_window) == m_renderer;
+        if (windowAlive && m_texture)
+            SDL_DestroyTexture(m_texture);
+        if (windowAlive && m_renderer)
+            SDL_DestroyRenderer(m_renderer);
+        m_texture = nullptr;
+        m_renderer = nullptr;
+        m_window = nullptr;
+        m_hwnd = nullptr;
+    }
+
+private:
+    HWND          m_hwnd = nullptr;
+    SDL_Window*   m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture*  m_texture = nullptr;
+    std::uint32_t m_width = 0;
+    std::uint32_t m_height = 0;
+};
+
+} // namespace
+
+ddDisplayDriver& ddSdlDriver()
+{
+    static Sdl driver;
+    return driver;
+}

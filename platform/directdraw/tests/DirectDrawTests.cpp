@@ -1,0 +1,211 @@
+#include "platform/directdraw/DirectDraw.h"
+#include "platform/directdraw/DirectDrawTesting.h"
+
+#include "platform/win32/internal/WindowState.h"
+#include "platform/win32/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+LRESULT Default(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A display object in exclusive mode on a fresh popup window, a mode set and a flip chain made.
+class DirectDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetWindows();
+        DirectDrawSetModes({});
+        DirectDrawSetVideoMemory(true, 2);
+        WNDCLASSA c{};
+        c.lpfnWndProc = Default;
+        c.lpszClassName = "Screen";
+        ASSERT_NE(RegisterClassA(&c), 0);
+        window = CreateWindowExA(0, "Screen", "", WS_POPUP | WS_VISIBLE, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_EQ(DirectDrawCreate(nullptr, &dd, nullptr), DD_OK);
+        ASSERT_EQ(dd->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN | DDSCL_ALLOWMODEX), DD_OK);
+    }
+    void TearDown() override
+    {
+        if (back)
+            back->Release();
+        if (primary)
+            primary->Release();
+        dd->Release();
+        ResetWindows();
+    }
+
+    HRESULT MakeChain(DWORD backBuffers, DWORD memory = DDSCAPS_VIDEOMEMORY)
+    {
+        DDSURFACEDESC d{};
+        d.dwSize = sizeof d;
+        d.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+        d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | memory;
+        d.dwBackBufferCount = backBuffers;
+        const HRESULT result = dd->CreateSurface(&d, &primary, nullptr);
+        if (result == DD_OK) {
+            DDSCAPS caps{DDSCAPS_BACKBUFFER};
+            EXPECT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+        }
+        return result;
+    }
+
+    // Writes `value` into the first byte of the back buffer.
+    void Mark(std::uint8_t value)
+    {
+        DDSURFACEDESC d{};
+        ASSERT_EQ(back->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+        *static_cast<std::uint8_t*>(d.lpSurface) = value;
+        ASSERT_EQ(back->Unlock(nullptr), DD_OK);
+    }
+    std::uint8_t FirstByte()
+    {
+        DDSURFACEDESC d{};
+        EXPECT_EQ(back->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+        const std::uint8_t value = *static_cast<std::uint8_t*>(d.lpSurface);
+        back->Unlock(nullptr);
+        return value;
+    }
+
+    HWND                window = nullptr;
+    IDirectDraw*        dd = nullptr;
+    IDirectDrawSurface* primary = nullptr;
+    IDirectDrawSurface* back = nullptr;
+};
+
+HRESULT CountMode(DDSURFACEDESC* mode, void* context)
+{
+    auto* seen = static_cast<std::vector<DirectDrawMode>*>(context);
+    seen->push_back({mode->dwWidth, mode->dwHeight, mode->ddpfPixelFormat.dwRGBBitCount, mode->dwRefreshRate});
+    return seen->size() < 3 ? DDENUMRET_OK : DDENUMRET_CANCEL;
+}
+
+TEST_F(DirectDrawTest, ModesAreListedUntilTheCallbackCancelsAndOnlyListedModesCanBeSet)
+{
+    DirectDrawSetModes({{640, 480, 16, 60}, {800, 600, 16, 60}, {800, 600, 16, 75}, {1024, 768, 16, 60}});
+    std::vector<DirectDrawMode> seen;
+    ASSERT_EQ(dd->EnumDisplayModes(DDEDM_STANDARDVGAMODES, nullptr, &seen, CountMode), DD_OK);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2].refreshRate, 75u);
+    EXPECT_EQ(dd->SetDisplayMode(800, 600, 32), DDERR_INVALIDMODE);
+    EXPECT_EQ(dd->SetDisplayMode(1024, 768, 16), DD_OK);
+}
+
+TEST_F(DirectDrawTest, SettingAModeSizesTheWindowAndNeedsTheExclusiveLevel)
+{
+    ASSERT_EQ(dd->SetDisplayMode(800, 600, 16), DD_OK);
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right - client.left, 800);
+    EXPECT_EQ(client.bottom - client.top, 600);
+
+    IDirectDraw* other = nullptr;
+    ASSERT_EQ(DirectDrawCreate(nullptr, &other, nullptr), DD_OK);
+    EXPECT_EQ(other->SetDisplayMode(800, 600, 16), DDERR_NOCOOPERATIVELEVELSET);
+    other->Release();
+}
+
+TEST_F(DirectDrawTest, FlipRotatesTheChainAndBuffersKeepTheirContents)
+{
+    ASSERT_EQ(dd->SetDisplayMode(640, 480, 8), DD_OK);
+    ASSERT_EQ(MakeChain(2), DD_OK);
+    for (std::uint8_t value : {1, 2, 3}) {
+        Mark(value);
+        ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    }
+    // Three buffers: the back buffer is again the one marked first.
+    EXPECT_EQ(FirstByte(), 1);
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    EXPECT_EQ(FirstByte(), 2);
+}
+
+TEST_F(DirectDrawTest, PresentConvertsEachDepthToRgb)
+{
+    struct Case {
+        DWORD                     depth;
+        std::vector<std::uint8_t> pixel;
+        std::uint32_t             rgb;
+    };
+    const Case cases[] = {
+        {16, {0x00, 0xF8}, 0xFF0000},        // 5-6-5 red
+        {16, {0xE0, 0x07}, 0x00FF00},        // 5-6-5 green
+        {16, {0x10, 0x84}, 0x848284},        // each field at half
+        {24, {0x10, 0x20, 0x30}, 0x302010},  // blue, green, red
+        {32, {0x10, 0x20, 0x30, 0xFF}, 0x302010},
+        {8, {7}, 0x102030},                  // through the palette
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        if (back)
+            back->Release();
+        if (primary)
+            primary->Release();
+        back = primary = nullptr;
+        ASSERT_EQ(dd->SetDisplayMode(640, 480, c.depth), DD_OK);
+        ASSERT_EQ(MakeChain(1), DD_OK);
+        IDirectDrawPalette* palette = nullptr;
+        PALETTEENTRY entries[256] = {};
+        entries[7] = {0x10, 0x20, 0x30, PC_RESERVED};
+        ASSERT_EQ(dd->CreatePalette(DDPCAPS_8BIT, entries, &palette, nullptr), DD_OK);
+        primary->SetPalette(palette);
+        palette->Release();
+        DDSURFACEDESC d{};
+        ASSERT_EQ(back->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+        auto* row = static_cast<std::uint8_t*>(d.lpSurface) + d.lPitch;   // pixel (1, 1)
+        std::memcpy(row + c.pixel.size(), c.pixel.data(), c.pixel.size());
+        back->Unlock(nullptr);
+        ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+        const DirectDrawPicture& picture = DirectDrawLastPresented();
+        ASSERT_EQ(picture.width, 640u);
+        EXPECT_EQ(picture.pixels[641], c.rgb);
+    }
+}
+
+TEST_F(DirectDrawTest, FillsWriteTheRawValueAndLockedSurfacesRefuseFillsAndFlips)
+{
+    ASSERT_EQ(dd->SetDisplayMode(640, 480, 16), DD_OK);
+    ASSERT_EQ(MakeChain(2), DD_OK);
+    DDBLTFX fx{sizeof fx, 0x07E0};
+    RECT rect{1, 0, 2, 1};
+    ASSERT_EQ(back->Blt(&rect, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+    DDSURFACEDESC d{};
+    ASSERT_EQ(back->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+    const auto* pixels = static_cast<const std::uint16_t*>(d.lpSurface);
+    EXPECT_EQ(pixels[0], 0);
+    EXPECT_EQ(pixels[1], 0x07E0);
+    EXPECT_EQ(pixels[2], 0);
+    EXPECT_EQ(back->Blt(&rect, nullptr, nullptr, DDBLT_COLORFILL, &fx), DDERR_SURFACEBUSY);
+    EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DDERR_SURFACEBUSY);
+    back->Unlock(nullptr);
+    RECT outside{600, 0, 700, 1};
+    EXPECT_EQ(back->Blt(&outside, nullptr, nullptr, DDBLT_COLORFILL, &fx), DDERR_INVALIDPARAMS);
+    EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+}
+
+TEST_F(DirectDrawTest, ChainsBeyondTheDriverFailAndLostSurfacesComeBackOnRestore)
+{
+    ASSERT_EQ(dd->SetDisplayMode(640, 480, 16), DD_OK);
+    DirectDrawSetVideoMemory(false, 1);
+    EXPECT_EQ(MakeChain(2, DDSCAPS_VIDEOMEMORY), DDERR_OUTOFVIDEOMEMORY);
+    EXPECT_EQ(MakeChain(1, DDSCAPS_VIDEOMEMORY), DDERR_OUTOFVIDEOMEMORY);
+    ASSERT_EQ(MakeChain(1, 0), DD_OK);
+
+    DirectDrawLoseSurfaces();
+    DDSURFACEDESC d{};
+    EXPECT_EQ(back->IsLost(), DDERR_SURFACELOST);
+    EXPECT_EQ(back->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DDERR_SURFACELOST);
+    EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DDERR_SURFACELOST);
+    EXPECT_EQ(primary->Restore(), DD_OK);
+    EXPECT_EQ(back->Restore(), DD_OK);
+    EXPECT_EQ(back->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+    back->Unlock(nullptr);
+}
+
+} // namespace
