@@ -56,6 +56,9 @@ Settings& State()
     return settings;
 }
 
+struct Chain;
+void ShowPaletteChange(const std::weak_ptr<Chain>& chain);
+
 class Palette final : public ComObject<IDirectDrawPalette> {
 public:
     explicit Palette(const PALETTEENTRY* entries)
@@ -69,6 +72,7 @@ public:
         if (!entries || start > 256 || count > 256 - start)
             return DDERR_INVALIDPARAMS;
         std::memcpy(m_entries + start, entries, count * sizeof *entries);
+        ShowPaletteChange(m_chain);
         return DD_OK;
     }
     HRESULT GetEntries(DWORD, DWORD start, DWORD count, PALETTEENTRY* entries) override
@@ -79,9 +83,12 @@ public:
         return DD_OK;
     }
     const PALETTEENTRY* Entries() const { return m_entries; }
+    // The flip chain whose colours it gives, which shows every change at once.
+    void AttachTo(const std::shared_ptr<Chain>& chain) { m_chain = chain; }
 
 private:
-    PALETTEENTRY m_entries[256] = {};
+    PALETTEENTRY        m_entries[256] = {};
+    std::weak_ptr<Chain> m_chain;
 };
 
 // One flip chain: its buffers, which of them is shown, and what the two surface objects of the
@@ -140,6 +147,16 @@ void Present(const Chain& chain)
     ddActiveDriver().Show(chain.window, chain.width, chain.height, picture.pixels.data());
 }
 
+// A palette change shows at the next refresh, without a flip.
+void ShowPaletteChange(const std::weak_ptr<Chain>& weak)
+{
+    const std::shared_ptr<Chain> chain = weak.lock();
+    if (!chain || chain->bitsPerPixel != 8 || chain->palette == nullptr)
+        return;
+    ddActiveDriver().WaitForRefresh();
+    Present(*chain);
+}
+
 class Surface final : public ComObject<IDirectDrawSurface> {
 public:
     Surface(std::shared_ptr<Chain> chain, bool primary)
@@ -183,7 +200,7 @@ public:
         return DD_OK;
     }
 
-    HRESULT Flip(IDirectDrawSurface* overrideSurface, DWORD) override
+    HRESULT Flip(IDirectDrawSurface* overrideSurface, DWORD flags) override
     {
         if (!m_primary || overrideSurface || m_chain->buffers.size() < 2)
             return DDERR_INVALIDPARAMS;
@@ -191,6 +208,8 @@ public:
             return DDERR_SURFACELOST;
         if (m_chain->locks != 0)
             return DDERR_SURFACEBUSY;
+        if (flags & DDFLIP_WAIT)
+            ddActiveDriver().WaitForRefresh();
         m_chain->front = m_chain->BackIndex();
         Present(*m_chain);
         return DD_OK;
@@ -274,8 +293,10 @@ public:
 
     HRESULT SetPalette(IDirectDrawPalette* palette) override
     {
-        if (palette)
+        if (palette) {
             palette->AddRef();
+            static_cast<Palette*>(palette)->AttachTo(m_chain);
+        }
         if (m_chain->palette)
             m_chain->palette->Release();
         m_chain->palette = static_cast<Palette*>(palette);

@@ -10,6 +10,8 @@ public:
     virtual ~ddDisplayDriver() = default;
     // Shows width x height pixels (0x00RRGGBB, row after row) in the window.
     virtual void Show(HWND window, std::uint32_t width, std::uint32_t height, const std::uint32_t* pixels) = 0;
+    // A flip with DDFLIP_WAIT waits for the display's next refresh.
+    virtual void WaitForRefresh() = 0;
     // The display object was released.
     virtual void Close() = 0;
 };

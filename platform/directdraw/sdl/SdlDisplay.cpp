@@ -48,6 +48,9 @@ public:
         SDL_RenderPresent(m_renderer);
     }
 
+    // The renderer's present keeps its own pace.
+    void WaitForRefresh() override {}
+
     // When the window has gone, SDL took its renderer with it: only the pointers are dropped.
     void Close() override
     {
