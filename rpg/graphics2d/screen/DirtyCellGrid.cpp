@@ -1,0 +1,141 @@
+#include "rpg/graphics2d/screen/DirtyCellGrid.h"
+
+#include "rpg/graphics2d/FrameInterface.h"
+
+#include <algorithm>
+
+void CDirtyCellGrid::SetSize(std::int32_t width, std::int32_t height)
+{
+    m_Width = width;
+    m_Height = height;
+    Rebuild();
+}
+
+void CDirtyCellGrid::SetCellSizeLog2(std::uint32_t xExponent, std::uint32_t yExponent)
+{
+    m_CellWidthLog2 = xExponent;
+    m_CellHeightLog2 = yExponent;
+    Rebuild();
+}
+
+void CDirtyCellGrid::Rebuild()
+{
+    m_CellWidth = 1u << m_CellWidthLog2;
+    m_CellHeight = 1u << m_CellHeightLog2;
+    const auto width = static_cast<std::uint32_t>(std::max(0, m_Width));
+    const auto height = static_cast<std::uint32_t>(std::max(0, m_Height));
+    m_Columns = width / m_CellWidth + (width % m_CellWidth != 0 ? 1 : 0);
+    m_Rows = height / m_CellHeight + (height % m_CellHeight != 0 ? 1 : 0);
+    m_RowTable.resize(m_Rows);
+    for (std::uint32_t row = 0; row < m_Rows; ++row)
+        m_RowTable[row] = row * m_Columns;
+    m_Cells.assign(std::size_t(m_Rows) * m_Columns, SDirtyCell{});
+}
+
+bool CDirtyCellGrid::IsCellDirty(std::uint32_t column, std::uint32_t row) const
+{
+    const SDirtyCell* cell = GetCell(column, row);
+    return cell && cell->dirty;
+}
+
+const SDirtyCell* CDirtyCellGrid::GetCell(std::uint32_t column, std::uint32_t row) const
+{
+    return column < m_Columns && row < m_Rows ? &m_Cells[m_RowTable[row] + column] : nullptr;
+}
+
+bool CDirtyCellGrid::CellRange(const RECT* rect, std::uint32_t* c0, std::uint32_t* c1, std::uint32_t* r0,
+                               std::uint32_t* r1) const
+{
+    const RECT bounds{0, 0, static_cast<LONG>(m_Columns * m_CellWidth), static_cast<LONG>(m_Rows * m_CellHeight)};
+    RECT clipped = *rect;
+    if (!ClipRect(&bounds, &clipped))
+        return false;
+    *c0 = static_cast<std::uint32_t>(clipped.left) >> m_CellWidthLog2;
+    *c1 = static_cast<std::uint32_t>(clipped.right - 1) >> m_CellWidthLog2;
+    *r0 = static_cast<std::uint32_t>(clipped.top) >> m_CellHeightLog2;
+    *r1 = static_cast<std::uint32_t>(clipped.bottom - 1) >> m_CellHeightLog2;
+    return true;
+}
+
+void CDirtyCellGrid::AddDirtyRect(const RECT* rect)
+{
+    std::uint32_t c0, c1, r0, r1;
+    if (!CellRange(rect, &c0, &c1, &r0, &r1))
+        return;
+    const auto limitX = static_cast<std::int32_t>(m_CellWidth);
+    const auto limitY = static_cast<std::int32_t>(m_CellHeight);
+    const auto limit = [](std::int32_t v, std::int32_t upper) { return static_cast<std::int8_t>(std::max(0, std::min(v, upper))); };
+    for (std::uint32_t row = r0; row <= r1; ++row) {
+        const auto cy = static_cast<std::int32_t>(row << m_CellHeightLog2);
+        for (std::uint32_t column = c0; column <= c1; ++column) {
+            const auto cx = static_cast<std::int32_t>(column << m_CellWidthLog2);
+            std::int32_t L = rect->left - cx, T = rect->top - cy, R = rect->right - cx, B = rect->bottom - cy;
+            SDirtyCell& cell = Cell(column, row);
+            if (cell.dirty) {
+                L = std::min<std::int32_t>(cell.x0, L);
+                T = std::min<std::int32_t>(cell.y0, T);
+                R = std::max<std::int32_t>(cell.x1, R);
+                B = std::max<std::int32_t>(cell.y1, B);
+            }
+            cell = SDirtyCell{1, limit(L, limitX), limit(T, limitY), limit(R, limitX), limit(B, limitY)};
+        }
+    }
+}
+
+void CDirtyCellGrid::AddDirtyPixel(std::int32_t x, std::int32_t y)
+{
+    const RECT rect{x, y, x + 1, y + 1};
+    AddDirtyRect(&rect);
+}
+
+void CDirtyCellGrid::SetAllDirty()
+{
+    const SDirtyCell full{1, 0, 0, static_cast<std::int8_t>(m_CellWidth), static_cast<std::int8_t>(m_CellHeight)};
+    std::fill(m_Cells.begin(), m_Cells.end(), full);
+}
+
+void CDirtyCellGrid::ClearRect(const RECT* rect)
+{
+    std::uint32_t c0, c1, r0, r1;
+    if (!CellRange(rect, &c0, &c1, &r0, &r1))
+        return;
+    for (std::uint32_t row = r0; row <= r1; ++row)
+        for (std::uint32_t column = c0; column <= c1; ++column)
+            Cell(column, row).dirty = 0;
+}
+
+void CDirtyCellGrid::ClearPixel(std::int32_t x, std::int32_t y)
+{
+    const RECT rect{x, y, x + 1, y + 1};
+    ClearRect(&rect);
+}
+
+void CDirtyCellGrid::ClearAll()
+{
+    for (SDirtyCell& cell : m_Cells)
+        cell.dirty = 0;
+}
+
+void CDirtyCellGrid::CopyFrom(const CDirtyCellGrid& grid)
+{
+    std::copy_n(grid.m_Cells.begin(), std::min(grid.m_Cells.size(), m_Cells.size()), m_Cells.begin());
+}
+
+void CDirtyCellGrid::MergeFrom(const CDirtyCellGrid& grid)
+{
+    const std::size_t count = std::min(grid.m_Cells.size(), m_Cells.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const SDirtyCell& other = grid.m_Cells[i];
+        SDirtyCell&       cell = m_Cells[i];
+        if (!other.dirty)
+            continue;
+        if (!cell.dirty) {
+            cell = other;
+            continue;
+        }
+        cell.x0 = std::min(cell.x0, other.x0);
+        cell.y0 = std::min(cell.y0, other.y0);
+        cell.x1 = std::max(cell.x1, other.x1);
+        cell.y1 = std::max(cell.y1, other.y1);
+    }
+}
