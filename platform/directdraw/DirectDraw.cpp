@@ -50,9 +50,10 @@ struct Settings {
     std::uint64_t               presents = 0;
 };
 
+// Kept to the very end of the process: a screen released from a static destructor still flips.
 Settings& State()
 {
-    static Settings settings;
+    static Settings& settings = *new Settings;
     return settings;
 }
 

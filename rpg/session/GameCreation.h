@@ -2,7 +2,8 @@
 // The creation of the game object, which WinMain calls once during start-up.
 //
 // Until the game session's own classes exist, the game object is the engine's base game with
-// the game's frame times (1/90 s, 1/30 s, 1/6 s). After loading its data, the program folder
+// the game's frame times (1/90 s, 1/30 s, 1/6 s), whose construction starts the engine with the
+// intro "Intro" (its picture "Interface/Intro.tga" while no movie can be played). After loading its data, the program folder
 // is recorded as "InstallPath" under "SOFTWARE\Marrick\Varnhold". Main thread only.
 
 // Makes the global game object (GetGame) and loads its data.

@@ -1,5 +1,6 @@
 // QURN as a whole: started as a program, on the headless back end with a scripted session, and
-// on the sdl back end under a virtual X server.
+// on the sdl back end under a virtual X server, where its window must have the screen mode's size
+// and show more than one colour.
 
 #include "platform/win32/system/CommandLine.h"
 #include "platform/win32/system/KernelObject.h"
@@ -10,6 +11,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include <sstream>
 #include <signal.h>
 #include <string>
+#include <set>
 #include <thread>
 #include <unistd.h>
 
@@ -49,9 +52,10 @@ protected:
     }
 
     // Starts QURN (optionally through a launcher such as xvfb-run); answers its handle.
-    PROCESS_INFORMATION Start(const std::string& prefix = std::string())
+    PROCESS_INFORMATION Start(const std::string& prefix = std::string(), const std::string& program = QURN_PROGRAM,
+                              const char* arguments = " /SkipMovies")
     {
-        std::string line = prefix + '"' + QURN_PROGRAM + "\" /SkipMovies";
+        std::string line = prefix + '"' + program + '"' + arguments;
         PROCESS_INFORMATION info{};
         EXPECT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info));
         return info;
@@ -156,15 +160,34 @@ Window FindWindowNamed(Display* display, Window parent, const char* title, unsig
     return found;
 }
 
-// Run by the test below inside xvfb-run: QURN on the sdl back end opens "VARNHOLD" and ends
-// with 0 when the window manager's close arrives.
+// The number of distinct colours in the window's picture, 0 when it cannot be read.
+std::size_t CountColours(Display* display, Window window, int width, int height)
+{
+    XImage* image = XGetImage(display, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    std::set<unsigned long> colours;
+    for (int y = 0; y < height; y += 4)
+        for (int x = 0; x < width; x += 4)
+            colours.insert(XGetPixel(image, x, y));
+    XDestroyImage(image);
+    return colours.size();
+}
+
+// Run by the test below inside xvfb-run: QURN on the sdl back end, in a game folder of its own
+// with the sample data, opens "VARNHOLD" at the screen mode's size (800 x 600 by default) and
+// shows the intro picture; it ends with 0 when the window manager's close arrives.
 TEST_F(Qurn, DISABLED_SdlWindowUnderX)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr);
     ::setenv("PLATFORM_BACKEND", "sdl", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);   // the X libraries keep memory to the end
-    PROCESS_INFORMATION info = Start();
+    const fs::path game = m_folder / "game";
+    fs::create_directories(game);
+    fs::copy(QURN_SAMPLE_DATA, game, fs::copy_options::recursive);
+    fs::copy_file(QURN_PROGRAM, game / "QURN");
+    PROCESS_INFORMATION info = Start(std::string(), (game / "QURN").string(), "");
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     Window window = 0;
@@ -172,6 +195,25 @@ TEST_F(Qurn, DISABLED_SdlWindowUnderX)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_NE(window, 0u);
     if (window) {
+        // The mode is set and the picture presented a little after the window appears. A window
+        // that goes away meanwhile (SDL may make its window again) is looked up afresh.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        XWindowAttributes attributes{};
+        std::size_t colours = 0;
+        for (int i = 0; i < 3000; ++i) {
+            if (!XGetWindowAttributes(display, window, &attributes)) {
+                window = FindWindowNamed(display, DefaultRootWindow(display), "VARNHOLD", info.dwProcessId);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
+            if (attributes.width == 800 && attributes.height == 600 &&
+                (colours = CountColours(display, window, attributes.width, attributes.height)) > 1)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(attributes.width, 800);
+        EXPECT_EQ(attributes.height, 600);
+        EXPECT_GT(colours, 1u) << "the window shows one colour only";
         XEvent close{};
         close.xclient.type = ClientMessage;
         close.xclient.window = window;

@@ -6,8 +6,8 @@
 
 namespace {
 
-// A renderer on the window's SDL window and one streaming texture of the picture's size, made
-// again when the window or the size changes.
+// A software renderer on the window's SDL window and one streaming texture of the picture's size,
+// made again when the window or the size changes.
 class Sdl final : public ddDisplayDriver {
 public:
     void Show(HWND window, std::uint32_t width, std::uint32_t height, const std::uint32_t* pixels) override
@@ -20,9 +20,9 @@ public:
             Close();
             m_hwnd = window;
             m_window = native;
-            m_renderer = SDL_CreateRenderer(native, -1, 0);
-            if (m_renderer == nullptr)
-                m_renderer = SDL_CreateRenderer(native, -1, SDL_RENDERER_SOFTWARE);
+            // The software renderer draws on the window's own surface: a GL renderer would make
+            // the window again (new X window) and needs a GL driver where a display has none.
+            m_renderer = SDL_CreateRenderer(native, -1, SDL_RENDERER_SOFTWARE);
             if (m_renderer == nullptr) {
                 SDL_Log("SDL_CreateRenderer: %s", SDL_GetError());
                 return;

@@ -61,9 +61,13 @@ CGameBase::~CGameBase()
     for (std::uint32_t i = m_DeferredCalls.GetCount(); i-- > 0;)
         delete m_DeferredCalls[i];
     m_DeferredCalls.Clear();
+    if (m_bEngineStarted)
+        StopEngineSound();
     if (m_pRootWindow && GetGameServices().deleteScreenWindow)
         GetGameServices().deleteScreenWindow(m_pRootWindow);
     m_pRootWindow = nullptr;
+    if (m_bEngineStarted)
+        StopEngineStorage();
     if (s_pGame == this)
         s_pGame = nullptr;
 }

@@ -25,6 +25,7 @@
 
 class CFont;
 class CFrame;
+class CPictureWindow;
 class CProgressWindow;
 class CScreenWindow;
 class CTypedVirtualArray;
@@ -33,6 +34,13 @@ class CGameBase : public CGlobalKeyHandler {
 public:
     // Sets up the frame loop and the message handlers and becomes the game object.
     CGameBase(float minFrameTime, float updateStep, float maxFrameTime);
+    // The same, then the engine's start-up (EngineStartup.cpp): configuration file, archives,
+    // screen mode, resource lists, sound and music, intro movies (a picture on pictureWindow
+    // for a movie that cannot be played), the start-up song, tables and localized strings.
+    // pictureWindow, startupSound and movieNames (null-ended) may be null. The destructor
+    // then shuts the engine down in reverse.
+    CGameBase(float minFrameTime, float updateStep, float maxFrameTime, CPictureWindow* pictureWindow,
+              const char* startupSound, const char* const* movieNames);
     ~CGameBase() override;
 
     // ---- virtual operations ----
@@ -60,6 +68,7 @@ public:
     float RunFrame();
     void  SetActive(bool active) { m_bActiveForFrames = active ? 1 : 0; }
     bool  IsActiveForFrames() const { return m_bActiveForFrames != 0; }
+    bool  IsAppActive() const { return m_bAppActive != 0; }
     bool  KeepsRunningWhenInactive() const { return m_bKeepRunningWhenInactive != 0; }
 
     CScreenWindow* GetScreenWindow() const { return m_pRootWindow; }
@@ -102,11 +111,16 @@ protected:
 private:
     using CHandler = CGlobalMemberHandler<CGameBase>;
 
+    void StartEngine(CPictureWindow* pictureWindow, const char* startupSound, const char* const* movieNames);
+    void StopEngineSound();
+    void StopEngineStorage();
+
     bool OnIdleMessage(CMessage& message) { return OnIdleProcessing(message); }
     bool OnCharacterMessage(CMessage& message);
     bool OnPlaySoundMessage(CMessage& message);
     void DrawFrameRateLine(float updateRate, float drawRate, float presentRate, float drawsRate);
 
+    bool                     m_bEngineStarted = false;
     CPooledArray<CCallback*> m_DeferredCalls;
     CHandler                 m_IdleHandler;
     CHandler                 m_CharacterHandler;
@@ -114,3 +128,8 @@ private:
 };
 
 CGameBase* GetGame();
+
+// Plays one intro movie ("Movies/<name>.bik") until it ends or a key is pressed, pausing while
+// the game is inactive; a movie that cannot be opened shows "Interface/<name>.tga" on the
+// picture window instead, when one is given. After the last one the screen mode is set again.
+void PlayIntroMovies(const char* name, CPictureWindow* pictureWindow, bool last);

@@ -1,0 +1,198 @@
+// The engine's start-up, run by the game object's construction, and its shut-down.
+
+#include "rpg/core/shell/GameBase.h"
+
+#include "platform/win32/system/Process.h"
+#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/OsFileServices.h"
+#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/maths/MathTables.h"
+#include "rpg/core/objects/ResourceListIndex.h"
+#include "rpg/core/shell/AppShell.h"
+#include "rpg/core/shell/ConfigFile.h"
+#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/shell/KeyboardState.h"
+#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/sound/MusicList.h"
+#include "rpg/core/sound/MusicPlayer.h"
+#include "rpg/core/sound/SoundSystem.h"
+#include "rpg/core/text/LocalizedStrings.h"
+#include "rpg/core/text/Str.h"
+#include "rpg/graphics2d/screen/ScreenFrame.h"
+#include "rpg/models/BinkVideoManager.h"
+#include "rpg/screens/PictureShow.h"
+#include "rpg/screens/SoundOptions.h"
+#include "rpg/screens/VideoOptions.h"
+#include "rpg/windows/MousePointer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kDataFolder = "Data";
+constexpr const char* kWritableProbe = "TestSave.dat";
+
+bool          g_bPictureShown = false;
+std::uint32_t g_nMoviePumpCounter = 0;
+
+// "REMOVE" as a word of its own on the command line (case-sensitive): a name that merely
+// contains it, such as a folder "C:\REMOVED", does not count.
+bool HasRemoveWord()
+{
+    const char* line = GetCommandLineText();
+    const auto  blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '"'; };
+    for (const char* at = std::strstr(line, "REMOVE"); at; at = std::strstr(at + 1, "REMOVE"))
+        if ((at == line || blank(at[-1])) && (at[6] == '\0' || blank(at[6])))
+            return true;
+    return false;
+}
+
+bool CanWriteHere()
+{
+    CFileStream probe;
+    if (!probe.OpenLiteral(kWritableProbe, kOpenCreate | kOpenWrite))
+        return false;
+    probe.Close();
+    std::remove(kWritableProbe);
+    return true;
+}
+
+bool AnyIntroExists(const char* const* movieNames)
+{
+    for (const char* const* name = movieNames; *name; ++name) {
+        CStr movie, picture;
+        movie.Format("Movies/%s.bik", *name);
+        picture.Format("Interface/%s.tga", *name);
+        if (FileExists(movie.GetCString(), 0) || FileExists(picture.GetCString(), 0))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+CGameBase::CGameBase(float minFrameTime, float updateStep, float maxFrameTime, CPictureWindow* pictureWindow,
+                     const char* startupSound, const char* const* movieNames)
+    : CGameBase(minFrameTime, updateStep, maxFrameTime)
+{
+    StartEngine(pictureWindow, startupSound, movieNames);
+}
+
+void CGameBase::StartEngine(CPictureWindow* pictureWindow, const char* startupSound, const char* const* movieNames)
+{
+    // The uninstall mode only takes the archives in and ends: the uninstaller kept in them is a
+    // Windows program, and programs taken out of data archives are never started.
+    if (HasRemoveWord()) {
+        MountArchives(kDataFolder, false, false);
+        ExitProcess(0);
+    }
+    m_bEngineStarted = true;
+    LogBeginSection("Game Startup");
+    CMousePointer::GetInstance().Show();
+
+    const bool writable = CanWriteHere();
+    CStr       title;
+    GetGameTitle(title);
+    SetConfigFileName(GetConfigFileName(title.GetCString(), writable).GetCString());
+
+    MountArchives(kDataFolder, false, false);
+    const bool playMovies = !HasCommandLineSwitch("/SkipMovies") && movieNames && AnyIntroExists(movieNames);
+
+    ::SetScreenMode(0, 0, 0);
+    CMousePointer::GetInstance().Show();
+
+    GetResourceListIndex().ApplyEditorPaths();
+
+    if (CSoundSystem* sound = GetSoundSystem())
+        sound->Init();
+    ApplySoundSettings();
+    CMusicPlayer* music = GetMusicPlayer();
+
+    if (playMovies) {
+        for (const char* const* name = movieNames; *name; ++name)
+            PlayIntroMovies(*name, pictureWindow, name[1] == nullptr);
+        if (g_bPictureShown)
+            EndPictureShow(pictureWindow);
+    }
+
+    if (startupSound && music && GetMusicList().FindIndexByName(startupSound, 0) != kNoIndex) {
+        music->SetSong(startupSound);
+        if (writable) {
+            music->PlaySong(startupSound);
+            PumpMessages();
+        }
+    }
+
+    std::srand(34695);
+    BuildMathTables();
+    GetLocalizedStringTable().Load("Local.txt");
+
+    m_bFlag1 = m_bFlag2 = 0;
+    m_nFrameRateRow = m_nUpdates = m_nDraws = 0;
+    m_bRealTime = 1;
+    m_bShowFrameRate = IniGetInt(ConfigFileName, ConfigSection, "Display Frame Rate", 0) != 0 ? 1 : 0;
+    m_bShowOverlaysInEditor = IniGetInt(ConfigFileName, ConfigSection, "Show Overlays In Editor", 1) != 0 ? 1 : 0;
+    LogEndSection();
+}
+
+void CGameBase::StopEngineSound()
+{
+    SetShuttingDown();
+    if (CSoundSystem* sound = GetSoundSystem())
+        sound->StopAll();
+    UnmountAll();
+}
+
+void CGameBase::StopEngineStorage()
+{
+    GetResourceListIndex().UnloadAll();
+    if (CSoundSystem* sound = GetSoundSystem())
+        sound->Shutdown();
+}
+
+void PlayIntroMovies(const char* name, CPictureWindow* pictureWindow, bool last)
+{
+    if (HasCommandLineSwitch("/SkipMovies"))
+        return;
+    CKeyboardState& keys = CKeyboardState::GetInstance();
+    keys.ClearAll(false);
+    CStr path;
+    path.Format("Movies/%s.bik", name);
+    const std::int32_t movie = CBinkVideoManager::Open(path.GetCString(), 0);
+    if (movie == CBinkVideoManager::kNoMovie) {
+        if (pictureWindow) {
+            path.Format("Interface/%s.tga", name);
+            ShowPicture(pictureWindow, path.GetCString());
+            g_bPictureShown = true;
+        }
+    } else {
+        CScreenFrame::GetInstance().ClearAllBuffers();
+        CGameBase* game = GetGame();
+        bool       wasActive = game == nullptr || game->IsAppActive();
+        while (!CBinkVideoManager::IsDone(movie)) {
+            const bool active = game == nullptr || game->IsAppActive();
+            if (active != wasActive) {
+                CBinkVideoManager::Pause(movie, !active);
+                wasActive = active;
+            }
+            if (active) {
+                CBinkVideoManager::DoFrame(movie);
+                if (keys.FirstKeyPressed() != 0) {
+                    keys.ClearAll(false);
+                    break;
+                }
+            }
+            if (++g_nMoviePumpCounter > 5) {
+                g_nMoviePumpCounter = 0;
+                PumpMessages();
+            }
+        }
+        CBinkVideoManager::Close(movie);
+        g_bPictureShown = false;
+    }
+    if (last)
+        ::SetScreenMode(0, 0, 0);
+}
