@@ -88,6 +88,13 @@ TEST_F(Qurn, HeadlessSessionClosingTheWindowEndsWithZero)
         << registry.str();
 }
 
+TEST_F(Qurn, UninstallWordEndsWithZeroBeforeAnyFrame)
+{
+    Script("# never reached: the uninstall mode ends during start-up\n600 close\n");
+    PROCESS_INFORMATION info = Start(std::string(), QURN_PROGRAM, " REMOVE");
+    EXPECT_EQ(Finish(info), 0u);
+}
+
 TEST_F(Qurn, SecondCopyShowsAlreadyRunningAndEndsWithMinusOne)
 {
     PROCESS_INFORMATION first = Start();   // no script: runs until stopped

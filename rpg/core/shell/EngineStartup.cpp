@@ -19,6 +19,9 @@
 #include "rpg/core/sound/SoundSystem.h"
 #include "rpg/core/text/LocalizedStrings.h"
 #include "rpg/core/text/Str.h"
+#include "rpg/graphics2d/fonts/FontList.h"
+#include "rpg/graphics2d/fonts/FrameOverlayOptions.h"
+#include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"
 #include "rpg/models/BinkVideoManager.h"
 #include "rpg/screens/PictureShow.h"
@@ -37,18 +40,6 @@ constexpr const char* kWritableProbe = "TestSave.dat";
 
 bool          g_bPictureShown = false;
 std::uint32_t g_nMoviePumpCounter = 0;
-
-// "REMOVE" as a word of its own on the command line (case-sensitive): a name that merely
-// contains it, such as a folder "C:\REMOVED", does not count.
-bool HasRemoveWord()
-{
-    const char* line = GetCommandLineText();
-    const auto  blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '"'; };
-    for (const char* at = std::strstr(line, "REMOVE"); at; at = std::strstr(at + 1, "REMOVE"))
-        if ((at == line || blank(at[-1])) && (at[6] == '\0' || blank(at[6])))
-            return true;
-    return false;
-}
 
 bool CanWriteHere()
 {
@@ -85,7 +76,7 @@ void CGameBase::StartEngine(CPictureWindow* pictureWindow, const char* startupSo
 {
     // The uninstall mode only takes the archives in and ends: the uninstaller kept in them is a
     // Windows program, and programs taken out of data archives are never started.
-    if (HasRemoveWord()) {
+    if (HasCommandLineWord("REMOVE")) {
         MountArchives(kDataFolder, false, false);
         ExitProcess(0);
     }
@@ -104,6 +95,11 @@ void CGameBase::StartEngine(CPictureWindow* pictureWindow, const char* startupSo
     ::SetScreenMode(0, 0, 0);
     CMousePointer::GetInstance().Show();
 
+    // Resource folders: frames and overlay sets under "Resources", fonts in "Resources|Fonts"
+    // (FreeType itself starts with the first face opened).
+    GetFrameList();
+    GetFrameOverlayOptionsList()->SetFolder("Frame Overlay Options", "Resources", 0);
+    GetFontList()->SetFolder("Fonts", "Resources", 0);
     GetResourceListIndex().ApplyEditorPaths();
 
     if (CSoundSystem* sound = GetSoundSystem())

@@ -88,6 +88,17 @@ bool HasCommandLineSwitch(const char* name)
     return behind == '\0' || IsBlank(behind);
 }
 
+bool HasCommandLineWord(const char* word)
+{
+    const char*       line = GetCommandLineText();
+    const std::size_t length = std::strlen(word);
+    const auto        edge = [](char c) { return IsBlank(c) || c == '"'; };
+    for (const char* at = std::strstr(line, word); at; at = std::strstr(at + 1, word))
+        if ((at == line || edge(at[-1])) && (at[length] == '\0' || edge(at[length])))
+            return true;
+    return false;
+}
+
 bool GetCommandLineString(const char* name, CStr& value)
 {
     const char* found = StrFindNoCase(GetCommandLineText(), name);

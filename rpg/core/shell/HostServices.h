@@ -20,6 +20,9 @@ const char* GetCommandLineText();
 void        SetCommandLineText(const char* text);
 // `name` occurs (case-insensitively) and is followed by the end or a blank (tab, space, CR, LF).
 bool HasCommandLineSwitch(const char* name);
+// `word` (case-sensitive) stands on its own: at the start or behind a blank or a double quote,
+// and at the end or before one. A name that only contains it (a folder "C:\REMOVED") does not.
+bool HasCommandLineWord(const char* word);
 // The value behind `name`: after the blanks, up to the next blank, or, starting with a double
 // quote, up to the closing quote (the next blank when there is none). False when absent or
 // nothing follows.

@@ -17,6 +17,28 @@
 
 namespace {
 
+TEST(CommandLineHelpers, WordsStandOnTheirOwn)
+{
+    struct Case {
+        const char* line;
+        bool        remove;
+    } const cases[] = {
+        {"REMOVE", true},
+        {"/SkipMovies REMOVE", true},
+        {"\"REMOVE\" /x", true},
+        {"C:\\REMOVED\\game", false},
+        {"/Path C:\\Games\\NOREMOVE", false},
+        {"remove", false},
+        {"REMOVEREMOVE REMOVE", true},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SetCommandLineText(c.line);
+        EXPECT_EQ(HasCommandLineWord("REMOVE"), c.remove) << c.line;
+    }
+    SetCommandLineText("");
+}
+
 TEST(CommandLineHelpers, SwitchesAndValues)
 {
     struct Case {
