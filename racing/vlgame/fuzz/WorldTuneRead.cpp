@@ -27,7 +27,8 @@ int Open(const char*, bool) { return g_position = 0, 1; }
 int Read(int, void* buffer, int count)
 {
     const int n = std::max(0, std::min(count, static_cast<int>(g_file.size()) - g_position));
-    std::memcpy(buffer, g_file.data() + g_position, n);
+    if (n > 0)   // an empty file has no data pointer to copy from
+        std::memcpy(buffer, g_file.data() + g_position, n);
     g_position += n;
     return n;
 }

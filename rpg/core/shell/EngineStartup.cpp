@@ -99,7 +99,7 @@ void CGameBase::StartEngine(CPictureWindow* pictureWindow, const char* startupSo
     // (FreeType itself starts with the first face opened).
     GetFrameList();
     GetFrameOverlayOptionsList()->SetFolder("Frame Overlay Options", "Resources", 0);
-    GetFontList()->SetFolder("Fonts", "Resources", 0);
+    GetFontList()->SetFolder("Fonts", "Resources|Fonts", 0);
     GetResourceListIndex().ApplyEditorPaths();
 
     if (CSoundSystem* sound = GetSoundSystem())

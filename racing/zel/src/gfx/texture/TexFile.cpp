@@ -119,7 +119,9 @@ gfxImage* gfxLoadTex(const char* name, bool wantMipmaps)
         palette[i][3] = bgra[3];
     }
     FillPalette(type, palette);
-    const int levels = wantMipmaps ? storedLevels : 1;
+    // The top level is always stored: a count of 0 must not let a huge image through the size
+    // check below with nothing read into it.
+    const int levels = wantMipmaps && storedLevels > 1 ? storedLevels : 1;
     // The levels must lie in the file before anything is made for them.
     std::int64_t needed = 0;
     for (int i = 0, w = width, h = height; i < levels && w > 0 && h > 0; ++i, w /= 2, h /= 2) {
@@ -132,7 +134,7 @@ gfxImage* gfxLoadTex(const char* name, bool wantMipmaps)
         return nullptr;
     }
     const int format = gfxPalettedTextures() ? t.palettedFormat : t.plainFormat;
-    gfxImage* image = gfxImage::Create(width, height, format, levels > 0 ? levels - 1 : 0);
+    gfxImage* image = gfxImage::Create(width, height, format, levels - 1);
     if (!image)
         return nullptr;
     if (image->palette)

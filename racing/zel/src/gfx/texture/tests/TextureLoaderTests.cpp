@@ -108,14 +108,17 @@ TEST_F(TexFileTest, BadFilesAreRefused)
         {"cut level", TexHeader(4, 4, 17, 1).fill(47, 0), "'t' is cut short"},
         {"cut palette", TexHeader(4, 4, 1, 1).fill(100, 0), "'t' is cut short"},
         {"huge size, small file", TexHeader(65535, 65535, 18, 1).fill(16, 0), "'t' is cut short"},
+        // No stored level: the top level still has to be in the file.
+        {"huge size, no levels", TexHeader(65535, 65535, 18, 0).fill(16, 0), "'t' is cut short"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        console.clear();
-        Write("t.tex", c.file);
-        EXPECT_EQ(gfxLoadTex("t", false), nullptr);
-        EXPECT_TRUE(Printed(c.message)) << console;
-    }
+    for (const Case& c : cases)
+        for (const bool mipmaps : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (mipmaps ? ", with mip maps" : ""));
+            console.clear();
+            Write("t.tex", c.file);
+            EXPECT_EQ(gfxLoadTex("t", mipmaps), nullptr);
+            EXPECT_TRUE(Printed(c.message)) << console;
+        }
 }
 
 using TgaFileTest = TextureTest;
