@@ -267,6 +267,9 @@ HRESULT IDirect3DDevice9::UpdateSurface(IDirect3DSurface9* source, const RECT* s
         std::memcpy(destination->Bits() + std::size_t(y + LONG(row)) * pitch + std::size_t(x) * bytes,
                     source->Bits() + std::size_t(row) * source->Pitch(), rowBytes);
     destination->UnlockRect();
+    if (destination->owner && core.driver)
+        core.driver->WriteTexture(destination->owner, destination->ownerLevel, int(x), int(y), int(source->Width()),
+                                  int(source->Height()), source->Bits(), source->Pitch());
     if (backBuffer && core.driver)
         core.driver->WriteBackBuffer(int(x), int(y), int(source->Width()), int(source->Height()), source->Bits(),
                                      source->Pitch());

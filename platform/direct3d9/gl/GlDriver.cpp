@@ -2,6 +2,7 @@
 #include "platform/direct3d9/gl/GlContext.h"
 #include "platform/direct3d9/internal/DeviceCore.h"
 #include "platform/direct3d9/internal/Driver.h"
+#include "platform/direct3d9/internal/Formats.h"
 
 #include <cstdio>
 #include <cstring>
@@ -279,6 +280,23 @@ public:
     {
         m_target = texture;
         m_bound = false;
+    }
+
+    void WriteTexture(IDirect3DTexture9* texture, UINT level, int x, int y, int width, int height,
+                      const std::uint8_t* bits, int pitch) override
+    {
+        auto* copy = static_cast<TextureCopy*>(texture->driverData);
+        GlFormat format;
+        if (!copy || !FormatOf(texture->Format(), format) || format.compressed)
+            return;   // the next bind uploads the whole texture
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, copy->name);
+        m_boundTextures[0] = copy->name;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / int(d3dFormatBytes(texture->Format())));
+        glTexSubImage2D(GL_TEXTURE_2D, GLint(level), x, y, width, height, format.format, format.type, bits);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        copy->version = texture->Version();
     }
 
     void WriteBackBuffer(int x, int y, int width, int height, const std::uint8_t* bgra, int pitch) override

@@ -34,6 +34,9 @@ public:
     virtual void DrawIndexed(const d3dDeviceCore& core, D3DPRIMITIVETYPE type, const d3dIndexedDraw& draw) = 0;
     // Drawing and clears go to this texture's level 0 from now on (null: the back buffer).
     virtual void SetRenderTarget(IDirect3DTexture9* texture) = 0;
+    // The rectangle at (x, y) of a texture level changed on the CPU side (rows of its format).
+    virtual void WriteTexture(IDirect3DTexture9* texture, UINT level, int x, int y, int width, int height,
+                              const std::uint8_t* bits, int pitch) = 0;
     // Writes B, G, R, A rows into the back buffer at (x, y).
     virtual void WriteBackBuffer(int x, int y, int width, int height, const std::uint8_t* bgra, int pitch) = 0;
     // The whole back buffer as B, G, R, A bytes, top row first.
