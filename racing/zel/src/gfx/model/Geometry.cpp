@@ -148,6 +148,8 @@ bool JoinPrimitives(datAsciiTokenizer& tokens, int primitives, int width, int ve
     };
     const auto flip = [&] { parity = 3 - parity; };
     for (int k = 0; k < primitives; ++k) {
+        if (tokens.AtEnd())
+            return Refuse(tokens, "cut short");
         const int type = PrimitiveType(tokens, width);
         const int n = type == kTriangle ? 3 : Number(tokens, width);
         if (n < 3)
@@ -171,6 +173,8 @@ bool JoinPrimitives(datAsciiTokenizer& tokens, int primitives, int width, int ve
             return Refuse(tokens, "vertex index out of range");
         fits &= append(index);
         for (int i = 2; i < n && fits; ++i) {
+            if (tokens.AtEnd())
+                return Refuse(tokens, "cut short");
             index = Number(tokens, width);
             if (!check())
                 return Refuse(tokens, "vertex index out of range");
@@ -231,7 +235,7 @@ gfxGeometry* gfxGeometry::Read(datAsciiTokenizer& tokens, int version, bool colo
 {
     auto geometry = std::make_unique<gfxGeometry>(packetCount);
     for (int j = 0; j < packetCount; ++j)
-        if (!geometry->ReadPacket(tokens, j, version, colourInstance, arrays, skinning)) {
+        if (tokens.AtEnd() || !geometry->ReadPacket(tokens, j, version, colourInstance, arrays, skinning)) {
             gfxDiscardPendingPackets();
             return nullptr;
         }
@@ -267,6 +271,8 @@ bool gfxGeometry::ReadPacket(datAsciiTokenizer& tokens, int index, int version, 
     std::vector<std::uint8_t> vertices(std::size_t(adjuncts) * stride);
     std::vector<int>          bones;
     for (int a = 0; a < adjuncts; ++a) {
+        if (tokens.AtEnd())
+            return Refuse(tokens, "cut short");
         tokens.MatchToken("adj");
         int numbers[6];
         for (int& number : numbers)
@@ -276,6 +282,8 @@ bool gfxGeometry::ReadPacket(datAsciiTokenizer& tokens, int index, int version, 
             return false;
     }
     for (int r = 0; r < reskins; ++r) {
+        if (tokens.AtEnd())
+            return Refuse(tokens, "cut short");
         tokens.MatchToken("reskin");
         const int vertex = Number(tokens, countWidth);
         const int bone = Number(tokens, countWidth);
@@ -311,6 +319,8 @@ bool gfxGeometry::ReadPacket(datAsciiTokenizer& tokens, int index, int version, 
         Number(tokens, indexWidth);
     } else {
         for (; paletteSize < matrices; ++paletteSize) {
+            if (tokens.AtEnd())
+                return Refuse(tokens, "cut short");
             const int bone = Number(tokens, indexWidth);
             if (!InArray(bone, arrays.matrixCount) || bone > 255)
                 return Refuse(tokens, "palette bone out of range");

@@ -31,10 +31,13 @@ struct StreamCloser {
     void operator()(Stream* stream) const { stream->Close(); }
 };
 
+// Toward zero; 0 for what no integer holds (a file's NaN or huge value).
+std::int32_t Truncate(float v) { return std::fabs(v) < 2147483648.0f ? std::int32_t(v) : 0; }
+
 // A colour of four 0 to 1 components as A8R8G8B8, each truncated.
 std::uint32_t PackColour(const float (&c)[4])
 {
-    const auto byte = [](float v) { return std::uint32_t(std::int32_t(v * 255.0f)) & 255u; };
+    const auto byte = [](float v) { return std::uint32_t(Truncate(v * 255.0f)) & 255u; };
     return byte(c[3]) << 24 | byte(c[0]) << 16 | byte(c[1]) << 8 | byte(c[2]);
 }
 
@@ -54,7 +57,8 @@ bool EndsWith(const char* text, const char* suffix)
     return n >= m && std::strcmp(text + n - m, suffix) == 0;
 }
 
-// One material block: the record, the shared material and the draw order.
+// One material block: the record, the shared material and the draw order; -1 when the file
+// ends inside its lists.
 int ReadMaterial(datAsciiTokenizer& tokens, bool binary, int version, bool withRecords, gfxShaderFactory& factory,
                  gfxShader*& record, int& packets)
 {
@@ -88,6 +92,8 @@ int ReadMaterial(datAsciiTokenizer& tokens, bool binary, int version, bool withR
         factory.SetParam(record, "$tex1", "none");
     }
     for (int t = 0; t < textures; ++t) {
+        if (tokens.AtEnd())
+            return -1;
         tokens.MatchToken("texture:");
         if (!binary)
             tokens.GetInt();
@@ -100,6 +106,8 @@ int ReadMaterial(datAsciiTokenizer& tokens, bool binary, int version, bool withR
     if (version >= 10) {
         const int attributes = tokens.MatchInt("attributes:");
         for (int a = 0; a < attributes; ++a) {
+            if (tokens.AtEnd())
+                return -1;
             int type = 4;
             if (binary) {
                 type = tokens.GetInt();
@@ -184,7 +192,7 @@ void gfxComputeBoundingSphere(const float* positions, int count, float out[4])
     const float inverse = 1.0f / float(count);
     out[3] = -3.4028235e38f;
     for (int d = 0; d < 3; ++d) {
-        out[d] = float(int(sum[d] * inverse * 16.0f)) * 0.0625f;
+        out[d] = std::trunc(sum[d] * inverse * 16.0f) * 0.0625f;
         out[3] = std::max(out[3], largest[d] - out[d]);
     }
 }
@@ -269,12 +277,12 @@ bool gfxModel::Read(datAsciiTokenizer& tokens, unsigned flags, DWORD format, boo
         shaders = new gfxShader*[std::size_t(materials) + 1]();
     packetLists = new gfxGeometry*[std::size_t(materials) + 1]();
     std::vector<int> orders(static_cast<std::size_t>(materials)), packetCounts(static_cast<std::size_t>(materials));
+    gfxShader* unused = nullptr;
     for (int m = 0; m < materials; ++m) {
-        gfxShader* record = nullptr;
-        orders[std::size_t(m)] = ReadMaterial(tokens, binary, version, withRecords, factory, record,
-                                              packetCounts[std::size_t(m)]);
-        if (withRecords)
-            shaders[m] = record;
+        orders[std::size_t(m)] = ReadMaterial(tokens, binary, version, withRecords, factory,
+                                              withRecords ? shaders[m] : unused, packetCounts[std::size_t(m)]);
+        if (orders[std::size_t(m)] < 0)
+            return Refused(tokens, "cut short");
     }
     if ((format & D3DFVF_POSITION_MASK) && nv > 0)
         gfxComputeBoundingSphere(positions.data(), nv, sphere);
