@@ -372,6 +372,7 @@ public:
         driverData = nullptr;
         m_layout = LayoutKey();
         m_boundIndices = 0;
+        m_boundArray = 0;
     }
 
 private:
@@ -382,6 +383,7 @@ private:
         m_program = 0;
         m_layout = LayoutKey();
         m_boundIndices = 0;
+        m_boundArray = 0;
         m_scissorKnown = false;
         m_statesKnown = false;
         m_drawKnown = false;
@@ -394,7 +396,7 @@ private:
             return;
         glBindFramebuffer(GL_FRAMEBUFFER, m_target ? TargetFrame(m_target) : m_frame);
         glBindVertexArray(m_vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, m_stream);
+        BindArray(m_stream);
         glEnable(GL_PROGRAM_POINT_SIZE);
         m_bound = true;
     }
@@ -469,7 +471,7 @@ private:
             if (target == GL_ELEMENT_ARRAY_BUFFER)
                 BindIndices(copy->name);
             else
-                glBindBuffer(GL_ARRAY_BUFFER, copy->name);
+                BindArray(copy->name);
             glBufferData(target, GLsizeiptr(length), data, GL_STATIC_DRAW);
             copy->version = version;
             m_layout = LayoutKey();
@@ -622,7 +624,7 @@ private:
     // attribute layout stays put while the stride does; answers the first vertex's index.
     GLint Upload(const std::uint8_t* vertices, UINT count, UINT stride)
     {
-        glBindBuffer(GL_ARRAY_BUFFER, m_stream);
+        BindArray(m_stream);
         const GLsizeiptr bytes = GLsizeiptr(count) * stride;
         GLsizeiptr offset = (m_streamUsed + stride - 1) / stride * stride;
         if (offset + bytes > kStreamBytes || stride != m_streamStride) {
@@ -646,8 +648,11 @@ private:
         m_layout = key;
         bool used[d3dAttribCount] = {};
         const auto pointer = [&](int stream, GLuint attribute, GLint size, GLenum type, bool normalised, UINT offset) {
-            glBindBuffer(GL_ARRAY_BUFFER, key.buffers[stream]);
-            glEnableVertexAttribArray(attribute);
+            BindArray(key.buffers[stream]);
+            if (!(m_enabledAttributes & 1u << attribute)) {
+                glEnableVertexAttribArray(attribute);
+                m_enabledAttributes |= 1u << attribute;
+            }
             glVertexAttribPointer(attribute, size, type, normalised ? GL_TRUE : GL_FALSE, GLsizei(key.strides[stream]),
                                   reinterpret_cast<const void*>(std::uintptr_t(key.offsets[stream] + offset)));
             used[attribute] = true;
@@ -696,19 +701,30 @@ private:
             for (GLuint set = 0; set < 2 && set < sets; ++set)
                 pointer(0, d3dAttribTex0 + set, 2, GL_FLOAT, false, offset + set * 8);
         }
+        // Attributes left out read their current value: texture coordinates (0, 0).
         for (GLuint attribute = 0; attribute < d3dAttribCount; ++attribute) {
-            if (used[attribute])
+            if (used[attribute] || !(m_enabledAttributes & 1u << attribute))
                 continue;
             glDisableVertexAttribArray(attribute);
+            m_enabledAttributes &= ~(1u << attribute);
             if (attribute == d3dAttribTex0 || attribute == d3dAttribTex1)
                 glVertexAttrib2f(attribute, 0.0f, 0.0f);
         }
-        glBindBuffer(GL_ARRAY_BUFFER, m_stream);
+    }
+
+    void BindArray(GLuint name)
+    {
+        if (m_boundArray == name)
+            return;
+        glBindBuffer(GL_ARRAY_BUFFER, name);
+        m_boundArray = name;
     }
 
     GLuint m_frame = 0, m_targets[2] = {}, m_vertexArray = 0, m_stream = 0, m_indexStream = 0;
     GLsizeiptr m_indexStreamUsed = 0;
     GLuint m_boundIndices = 0;
+    GLuint m_boundArray = 0;
+    unsigned m_enabledAttributes = 0;   // of our vertex array, which only we bind
     IDirect3DTexture9* m_target = nullptr;
     std::unordered_map<IDirect3DTexture9*, TargetFrameRecord> m_targetFrames;
     std::unordered_set<BufferCopy*> m_buffers;

@@ -95,8 +95,9 @@ void gfxModel::Release(gfxModel* model)
     for (bool more = g_table.First(&it); more; more = g_table.Next(&it)) {
         if (it.data != model)
             continue;
-        if (model->RemoveRef() == 0)
+        if (model->refCount == 1)
             g_table.DeleteData(model);
+        model->RemoveRef();
         return;
     }
     coreWarningf("Failed to find model %p", static_cast<void*>(model));
