@@ -27,16 +27,25 @@ std::uint64_t Bits(float value)
     return bits;
 }
 
-// The memory back end's clear: the target part of the picture only.
+// The memory back end's clear: the target part of the picture (or of a 32-bit render-target
+// texture) only.
 void ClearInMemory(d3dDeviceCore& core, const D3DRECT& rect, D3DCOLOR colour)
 {
-    const auto width = LONG(core.parameters.BackBufferWidth), height = LONG(core.parameters.BackBufferHeight);
+    IDirect3DSurface9* target = core.renderTarget;
+    if (target && d3dFormatBytes(target->Format()) != 4)
+        return;
+    const auto width = LONG(target ? target->Width() : core.parameters.BackBufferWidth);
+    const auto height = LONG(target ? target->Height() : core.parameters.BackBufferHeight);
+    std::uint8_t* bits = target ? target->Bits() : core.backBufferBits.data();
+    const std::size_t pitch = target ? std::size_t(target->Pitch()) : std::size_t(width) * 4;
     const LONG x1 = std::max(0, rect.x1), y1 = std::max(0, rect.y1);
     const LONG x2 = std::min(width, rect.x2), y2 = std::min(height, rect.y2);
     for (LONG y = y1; y < y2; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(core.backBufferBits.data() + std::size_t(y) * width * 4);
+        auto* row = reinterpret_cast<std::uint32_t*>(bits + std::size_t(y) * pitch);
         std::fill(row + x1, row + std::max(x1, x2), colour);
     }
+    if (target)
+        target->UnlockRect();
 }
 
 } // namespace
@@ -234,12 +243,14 @@ HRESULT IDirect3DDevice9::SetVertexShaderConstantF(UINT reg, const float* data, 
     if (!data || reg > 256 || count > 256 - reg)
         return D3DERR_INVALIDCALL;
     std::memcpy(m_core->vertexConstants[reg], data, count * 4 * sizeof(float));
+    ++m_core->stateVersion;
     return D3D_OK;
 }
 
 HRESULT IDirect3DDevice9::SetVertexShader(IDirect3DVertexShader9* shader)
 {
     m_core->recorder.Add("SetVertexShader", reinterpret_cast<std::uintptr_t>(shader));
+    m_core->stateVersion += m_core->vertexShader != shader;
     m_core->vertexShader = shader;
     return D3D_OK;
 }
@@ -247,6 +258,7 @@ HRESULT IDirect3DDevice9::SetVertexShader(IDirect3DVertexShader9* shader)
 HRESULT IDirect3DDevice9::SetPixelShader(IDirect3DPixelShader9* shader)
 {
     m_core->recorder.Add("SetPixelShader", reinterpret_cast<std::uintptr_t>(shader));
+    m_core->stateVersion += m_core->pixelShader != shader;
     m_core->pixelShader = shader;
     return D3D_OK;
 }
@@ -262,11 +274,11 @@ HRESULT IDirect3DDevice9::SetFVF(DWORD fvf)
 HRESULT IDirect3DDevice9::SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride)
 {
     m_core->recorder.Add("SetStreamSource", stream, offset, stride);
-    if (stream != 0)
+    if (stream > 1)
         return D3DERR_INVALIDCALL;
-    m_core->stream = buffer;
-    m_core->streamOffset = offset;
-    m_core->streamStride = stride;
+    m_core->streams[stream] = buffer;
+    m_core->streamOffsets[stream] = offset;
+    m_core->streamStrides[stream] = stride;
     return D3D_OK;
 }
 
@@ -307,15 +319,15 @@ HRESULT IDirect3DDevice9::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex,
     d3dDeviceCore& core = *m_core;
     core.recorder.Add("DrawPrimitive", type, startVertex, primitiveCount);
     const UINT count = VertexCount(type, primitiveCount);
-    IDirect3DVertexBuffer9* buffer = core.stream;
-    if (!buffer || core.streamStride == 0)
+    IDirect3DVertexBuffer9* buffer = core.streams[0];
+    const UINT stride = core.streamStrides[0], offset = core.streamOffsets[0];
+    if (!buffer || stride == 0)
         return D3DERR_INVALIDCALL;
-    const std::uint64_t end = core.streamOffset + std::uint64_t(startVertex + count) * core.streamStride;
+    const std::uint64_t end = offset + std::uint64_t(startVertex + count) * stride;
     if (end > buffer->Length())
         return D3DERR_INVALIDCALL;
     if (core.driver && count)
-        core.driver->Draw(core, type, buffer->Data() + core.streamOffset + std::size_t(startVertex) * core.streamStride,
-                          count, core.streamStride);
+        core.driver->Draw(core, type, buffer->Data() + offset + std::size_t(startVertex) * stride, count, stride);
     return D3D_OK;
 }
 
@@ -328,7 +340,7 @@ HRESULT IDirect3DDevice9::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveC
     const UINT count = VertexCount(type, primitiveCount);
     if (core.driver && count)
         core.driver->Draw(core, type, static_cast<const std::uint8_t*>(vertices), count, stride);
-    core.stream = nullptr;   // as Direct3D does: stream 0 is unbound afterwards
+    core.streams[0] = nullptr;   // as Direct3D does: stream 0 is unbound afterwards
     return D3D_OK;
 }
 

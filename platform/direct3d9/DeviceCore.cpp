@@ -40,6 +40,8 @@ d3dDeviceCore::d3dDeviceCore() : recorder(d3dGetRecorder()) { g_current = this; 
 
 d3dDeviceCore::~d3dDeviceCore()
 {
+    if (renderTarget)
+        renderTarget->Release();
     DropSwapChain();
     for (d3dResource* resource : resources)
         resource->m_device = nullptr;
@@ -93,8 +95,19 @@ void d3dDeviceCore::SetDefaults()
     viewport = {0, 0, parameters.BackBufferWidth, parameters.BackBufferHeight, 0.0f, 1.0f};
     scissor = {0, 0, LONG(parameters.BackBufferWidth), LONG(parameters.BackBufferHeight)};
     fvf = 0;
-    stream = nullptr;
+    declaration = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        streams[i] = nullptr;
+        streamOffsets[i] = streamStrides[i] = 0;
+    }
     indices = nullptr;
+    softwareVertexProcessing = false;
+    if (renderTarget) {
+        renderTarget->Release();
+        renderTarget = nullptr;
+        if (driver)
+            driver->SetRenderTarget(nullptr);
+    }
     vertexShader = nullptr;
     pixelShader = nullptr;
     for (int i = 0; i < 256; ++i)
@@ -139,6 +152,8 @@ bool d3dDeviceCore::MayCreate()
     --left;
     return true;
 }
+
+DWORD d3dDeviceCore::FixedFunctionFvf() const { return declaration ? declaration->EquivalentFvf() : fvf; }
 
 void d3dDeviceCore::ResourceBorn(d3dResource* resource) { resources.insert(resource); }
 void d3dDeviceCore::ResourceGone(d3dResource* resource) { resources.erase(resource); }

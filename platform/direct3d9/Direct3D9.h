@@ -47,7 +47,7 @@ enum D3DSWAPEFFECT : DWORD { D3DSWAPEFFECT_DISCARD = 1 };
 enum D3DBACKBUFFER_TYPE : DWORD { D3DBACKBUFFER_TYPE_MONO = 0 };
 
 constexpr DWORD D3DUSAGE_RENDERTARGET = 0x1, D3DUSAGE_DEPTHSTENCIL = 0x2, D3DUSAGE_WRITEONLY = 0x8,
-                D3DUSAGE_DYNAMIC = 0x200;
+                D3DUSAGE_SOFTWAREPROCESSING = 0x10, D3DUSAGE_POINTS = 0x40, D3DUSAGE_DYNAMIC = 0x200;
 constexpr DWORD D3DLOCK_READONLY = 0x10, D3DLOCK_NOSYSLOCK = 0x800, D3DLOCK_NOOVERWRITE = 0x1000,
                 D3DLOCK_DISCARD = 0x2000;
 constexpr DWORD D3DCLEAR_TARGET = 1, D3DCLEAR_ZBUFFER = 2, D3DCLEAR_STENCIL = 4;
@@ -69,7 +69,8 @@ enum D3DRENDERSTATETYPE : DWORD {
     D3DRS_FOGENABLE = 28, D3DRS_FOGCOLOR = 34, D3DRS_FOGSTART = 36, D3DRS_FOGEND = 37,
     D3DRS_STENCILENABLE = 52, D3DRS_TEXTUREFACTOR = 60, D3DRS_CLIPPING = 136, D3DRS_LIGHTING = 137,
     D3DRS_AMBIENT = 139, D3DRS_FOGVERTEXMODE = 140, D3DRS_COLORWRITEENABLE = 168, D3DRS_BLENDOP = 171,
-    D3DRS_SCISSORTESTENABLE = 174,
+    D3DRS_SCISSORTESTENABLE = 174, D3DRS_POINTSIZE = 154, D3DRS_POINTSPRITEENABLE = 156,
+    D3DRS_POINTSCALEENABLE = 157, D3DRS_POINTSCALE_A = 158, D3DRS_POINTSCALE_B = 159, D3DRS_POINTSCALE_C = 160,
 };
 constexpr DWORD D3DRS_COUNT = 210;
 
@@ -129,7 +130,35 @@ constexpr DWORD D3DFVF_XYZ = 0x2, D3DFVF_XYZRHW = 0x4, D3DFVF_XYZB1 = 0x6, D3DFV
                 D3DFVF_XYZB3 = 0xA, D3DFVF_XYZB4 = 0xC, D3DFVF_XYZB5 = 0xE, D3DFVF_POSITION_MASK = 0x400E,
                 D3DFVF_NORMAL = 0x10, D3DFVF_PSIZE = 0x20, D3DFVF_DIFFUSE = 0x40, D3DFVF_SPECULAR = 0x80,
                 D3DFVF_TEXCOUNT_MASK = 0xF00, D3DFVF_TEXCOUNT_SHIFT = 8, D3DFVF_TEX1 = 0x100,
-                D3DFVF_TEX2 = 0x200;
+                D3DFVF_TEX2 = 0x200, D3DFVF_LASTBETA_UBYTE4 = 0x1000;
+
+// Vertex declarations.
+enum D3DDECLTYPE : std::uint8_t {
+    D3DDECLTYPE_FLOAT1 = 0, D3DDECLTYPE_FLOAT2 = 1, D3DDECLTYPE_FLOAT3 = 2, D3DDECLTYPE_FLOAT4 = 3,
+    D3DDECLTYPE_D3DCOLOR = 4, D3DDECLTYPE_UBYTE4 = 5, D3DDECLTYPE_UNUSED = 17,
+};
+enum D3DDECLUSAGE : std::uint8_t {
+    D3DDECLUSAGE_POSITION = 0, D3DDECLUSAGE_BLENDWEIGHT = 1, D3DDECLUSAGE_BLENDINDICES = 2, D3DDECLUSAGE_NORMAL = 3,
+    D3DDECLUSAGE_PSIZE = 4, D3DDECLUSAGE_TEXCOORD = 5, D3DDECLUSAGE_COLOR = 10,
+};
+constexpr std::uint8_t D3DDECLMETHOD_DEFAULT = 0;
+struct D3DVERTEXELEMENT9 {
+    WORD Stream, Offset;
+    std::uint8_t Type, Method, Usage, UsageIndex;
+};
+#define D3DDECL_END() {0xFF, 0, D3DDECLTYPE_UNUSED, 0, 0, 0}
+
+// Shader code. The stand-in runs no Direct3D byte code: a shader's code is its version token,
+// the number of one of the programs below, and the end token; the driver draws with its own
+// program of that number.
+constexpr DWORD D3DSIO_END = 0x0000FFFF;
+enum d3dVertexProgram : DWORD {
+    d3dProgramUnlitSkinned = 1,    // one bone, white
+    d3dProgramLitSkinned = 2,      // one bone, three lights, fog
+    d3dProgramLitSkinned3 = 3,     // three weighted bones, three lights, fog
+    d3dProgramCubemapFresnel = 4,  // reflection vector and fresnel term
+};
+enum d3dPixelProgram : DWORD { d3dProgramFresnelPixel = 1 };
 
 struct D3DMATRIX { float m[4][4]; };
 struct D3DVECTOR { float x, y, z; };
@@ -168,6 +197,8 @@ struct D3DADAPTER_IDENTIFIER9 {
 };
 
 class d3dDeviceCore;
+class IDirect3DTexture9;
+using INT = std::int32_t;
 
 // Reference counting shared by every object.
 class d3dUnknown {
@@ -209,7 +240,13 @@ public:
     ~IDirect3DSurface9() override;
     std::uint8_t* Bits() const { return m_bits; }
     int           Pitch() const { return m_pitch; }
+    UINT          Width() const { return m_width; }
+    UINT          Height() const { return m_height; }
+    D3DFORMAT     Format() const { return m_format; }
     void          MarkChanged() { Touch(); }
+    // The texture whose level this surface is (null for other surfaces); holds a reference.
+    IDirect3DTexture9* owner = nullptr;
+    UINT               ownerLevel = 0;
 private:
     UINT          m_width, m_height;
     D3DFORMAT     m_format;
@@ -233,6 +270,7 @@ public:
     D3DFORMAT     Format() const { return m_format; }
     // Level storage: rows top first, `LevelPitch` bytes apart (block rows for DXT formats).
     std::uint8_t* LevelBits(UINT level) const { return m_bits[level]; }
+    void          MarkChanged() { Touch(); }
     int           LevelPitch(UINT level) const;
     std::size_t   LevelSize(UINT level) const;
     // Driver's private record, made and dropped by the driver.
@@ -260,6 +298,7 @@ public:
     ~IDirect3DVertexBuffer9() override;
     const std::uint8_t* Data() const { return m_data; }
     UINT                Length() const { return m_length; }
+    void*               driverData = nullptr;
 private:
     std::uint8_t* m_data;
     UINT          m_length;
@@ -272,7 +311,9 @@ public:
     IDirect3DIndexBuffer9(d3dDeviceCore* device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool);
     ~IDirect3DIndexBuffer9() override;
     const std::uint8_t* Data() const { return m_data; }
+    UINT                Length() const { return m_length; }
     D3DFORMAT           Format() const { return m_format; }
+    void*               driverData = nullptr;
 private:
     std::uint8_t* m_data;
     UINT          m_length;
@@ -283,8 +324,30 @@ struct PALETTEENTRY {
     BYTE peRed, peGreen, peBlue, peFlags;
 };
 
-class IDirect3DVertexShader9 : public d3dUnknown {};
-class IDirect3DPixelShader9 : public d3dUnknown {};
+class IDirect3DVertexShader9 : public d3dUnknown {
+public:
+    explicit IDirect3DVertexShader9(DWORD program) : program(program) {}
+    const DWORD program;
+};
+class IDirect3DPixelShader9 : public d3dUnknown {
+public:
+    explicit IDirect3DPixelShader9(DWORD program) : program(program) {}
+    const DWORD program;
+};
+class IDirect3DVertexDeclaration9 : public d3dUnknown {
+public:
+    // Internal: the elements up to the end marker.
+    IDirect3DVertexDeclaration9(const D3DVERTEXELEMENT9* elements, UINT count);
+    ~IDirect3DVertexDeclaration9() override;
+    const D3DVERTEXELEMENT9* Elements() const { return m_elements; }
+    UINT                     Count() const { return m_count; }
+    // The flexible vertex format with the same components (for the fixed-function pipeline).
+    DWORD                    EquivalentFvf() const { return m_fvf; }
+private:
+    D3DVERTEXELEMENT9* m_elements;
+    UINT               m_count;
+    DWORD              m_fvf;
+};
 
 class IDirect3DDevice9 : public d3dUnknown {
 public:
@@ -307,7 +370,16 @@ public:
     HRESULT SetVertexShader(IDirect3DVertexShader9* shader);
     HRESULT SetPixelShader(IDirect3DPixelShader9* shader);
     HRESULT SetFVF(DWORD fvf);
+    // Streams 0 and 1.
     HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride);
+    HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements, IDirect3DVertexDeclaration9** declaration);
+    // Null: vertices follow the flexible vertex format again.
+    HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration);
+    // The code is D3DVS_VERSION(1, 1) or D3DPS_VERSION(1, 1), a program number, D3DSIO_END.
+    HRESULT CreateVertexShader(const DWORD* code, IDirect3DVertexShader9** shader);
+    HRESULT CreatePixelShader(const DWORD* code, IDirect3DPixelShader9** shader);
+    HRESULT SetSoftwareVertexProcessing(BOOL on);
+    BOOL    GetSoftwareVertexProcessing();
     HRESULT SetIndices(IDirect3DIndexBuffer9* buffer);
     HRESULT SetTexture(DWORD stage, IDirect3DTexture9* texture);
     HRESULT SetCurrentTexturePalette(UINT palette);
@@ -315,6 +387,19 @@ public:
     HRESULT SetPaletteEntries(UINT palette, const PALETTEENTRY* entries);
     HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount);
     HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices, UINT stride);
+    // Indices of the index buffer from startIndex, each plus baseVertex, into the streams.
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT minIndex, UINT vertexCount,
+                                 UINT startIndex, UINT primitiveCount);
+    HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertexCount, UINT primitiveCount,
+                                   const void* indices, D3DFORMAT indexFormat, const void* vertices, UINT stride);
+    // Target 0 only: the back buffer or level 0 of a render-target texture.
+    HRESULT SetRenderTarget(DWORD index, IDirect3DSurface9* surface);
+    HRESULT GetRenderTarget(DWORD index, IDirect3DSurface9** surface);
+    HRESULT SetDepthStencilSurface(IDirect3DSurface9* surface);
+    // Copies a system-memory surface whole to the point of the destination (the back buffer or
+    // a texture level) in the same format.
+    HRESULT UpdateSurface(IDirect3DSurface9* source, const RECT* sourceRect, IDirect3DSurface9* destination,
+                          const POINT* point);
     HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                           IDirect3DTexture9** texture, HANDLE* shared);
     HRESULT CreateCubeTexture(UINT edge, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,

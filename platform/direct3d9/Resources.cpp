@@ -71,6 +71,8 @@ IDirect3DSurface9::~IDirect3DSurface9()
 {
     if (m_ownsBits)
         delete[] m_bits;
+    if (owner)
+        owner->Release();
 }
 
 HRESULT IDirect3DSurface9::GetDesc(D3DSURFACE_DESC* desc)
@@ -94,6 +96,8 @@ HRESULT IDirect3DSurface9::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DW
 HRESULT IDirect3DSurface9::UnlockRect()
 {
     Touch();
+    if (owner)
+        owner->MarkChanged();
     return D3D_OK;
 }
 
@@ -161,6 +165,9 @@ HRESULT IDirect3DTexture9::GetSurfaceLevel(UINT level, IDirect3DSurface9** surfa
         return D3DERR_INVALIDCALL;
     *surface = new IDirect3DSurface9(nullptr, Width(level), Height(level), m_format, Pool(), Usage(), m_bits[level],
                                      LevelPitch(level), false);
+    AddRef();
+    (*surface)->owner = this;
+    (*surface)->ownerLevel = level;
     return D3D_OK;
 }
 
@@ -177,8 +184,13 @@ IDirect3DVertexBuffer9::IDirect3DVertexBuffer9(d3dDeviceCore* device, UINT lengt
 
 IDirect3DVertexBuffer9::~IDirect3DVertexBuffer9()
 {
-    if (m_device && m_device->stream == this)
-        m_device->stream = nullptr;
+    if (m_device) {
+        for (IDirect3DVertexBuffer9*& stream : m_device->streams)
+            if (stream == this)
+                stream = nullptr;
+        if (m_device->driver)
+            m_device->driver->ForgetBuffer(driverData);
+    }
     delete[] m_data;
 }
 
@@ -206,8 +218,12 @@ IDirect3DIndexBuffer9::IDirect3DIndexBuffer9(d3dDeviceCore* device, UINT length,
 
 IDirect3DIndexBuffer9::~IDirect3DIndexBuffer9()
 {
-    if (m_device && m_device->indices == this)
-        m_device->indices = nullptr;
+    if (m_device) {
+        if (m_device->indices == this)
+            m_device->indices = nullptr;
+        if (m_device->driver)
+            m_device->driver->ForgetBuffer(driverData);
+    }
     delete[] m_data;
 }
 

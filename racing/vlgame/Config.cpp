@@ -10,6 +10,8 @@
 #include "racing/zel/src/startup/EngineHeap.h"
 #include "racing/zel/src/gfx/DisplayOptions.h"
 #include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/gfx/texture/TextureLoaders.h"
 
 #include <cstring>
 
@@ -66,7 +68,8 @@ void vlConfig::Init(const char*)
     }
     zipMountArchives();
     PIPE.Begin();
-    gfxSetTextureFolders("texture_x", "xmod");
+    gfxSetTextureFolder("texture_x");
+    gfxModelExtension = "xmod";
     gfxStartTextures();
 }
 

@@ -124,7 +124,7 @@ void vlLayer::DisplayLoadingScreen(int text, bool useCurrent)
     char name[kNameSize];
     PictureName(IndexOf(*this), race, name);
 
-    gfxImage* image = gfxLoadImage(name);
+    gfxImage* image = gfxLoadImage(name, false, false);
     if (!image || image->width <= 0 || image->height <= 0) {
         if (image)
             image->Release();
@@ -147,7 +147,7 @@ void vlLayer::DisplayLoadingScreen(int text, bool useCurrent)
                 int width = 0;
                 int height = 0;
                 ScreenSize(width, height);
-                gfxDrawBitmap(*bitmap, (width - bitmap->width) >> 1, (height - bitmap->height) >> 1);
+                gfxDrawBitmap((width - bitmap->width) >> 1, (height - bitmap->height) >> 1, *bitmap);
             }
         }
         DrawTexts(font, text);

@@ -12,6 +12,8 @@
 #include "racing/zel/src/math/Matrix44.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/gfx/DisplayOptions.h"
+#include "racing/zel/src/gfx/Image.h"
+#include "racing/zel/src/gfx/MipChain.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"
@@ -103,7 +105,31 @@ vlMoviePlayer::vlMoviePlayer()
 vlMoviePlayer::~vlMoviePlayer()
 {
     m_movie.Close();
+    DropTexture();
     delete m_subtitles;
+}
+
+void vlMoviePlayer::CopyFrame()
+{
+    const binkTexture* frame = m_movie.GetTexture();
+    IDirect3DTexture9* texture = m_texture && m_texture->image ? m_texture->image->texture : nullptr;
+    D3DSURFACE_DESC desc{};
+    if (!frame || frame->texels.empty() || !texture || texture->GetLevelDesc(0, &desc) != D3D_OK ||
+        (desc.Format != D3DFMT_A8R8G8B8 && desc.Format != D3DFMT_X8R8G8B8))
+        return;
+    D3DLOCKED_RECT locked{};
+    if (texture->LockRect(0, &locked, nullptr, 0) != D3D_OK)
+        return;
+    for (int y = 0; y < binkTexture::kHeight; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + std::size_t(y) * locked.Pitch,
+                    &frame->texels[std::size_t(y) * binkTexture::kWidth], binkTexture::kWidth * 4);
+    texture->UnlockRect(0);
+}
+
+void vlMoviePlayer::DropTexture()
+{
+    gfxReleaseTexture(m_texture);
+    m_texture = nullptr;
 }
 
 bool vlMoviePlayer::Play(const char* name)
@@ -123,7 +149,12 @@ bool vlMoviePlayer::Play(const char* name)
         coreErrorf("Failed to start movie '%s'", path);
         return false;
     }
-    m_texture = m_movie.GetTexture();
+    DropTexture();
+    if (gfxImage* image = gfxImage::Create(binkTexture::kWidth, binkTexture::kHeight, gfxImage::kRGBA32, 0)) {
+        m_texture = gfxCreateTextureFromImage(image, false);
+        image->Release();
+    }
+    CopyFrame();
     m_playing = true;
     m_elapsed = 0.0f;
     return true;
@@ -134,6 +165,7 @@ void vlMoviePlayer::Stop()
     if (m_playing) {
         m_movie.Close();
         m_playing = false;
+        DropTexture();
     }
     m_finished = true;
 }
@@ -144,6 +176,8 @@ void vlMoviePlayer::Update()
     if (m_playing) {
         const int result = m_movie.NextFrame();
         ++g_framesDecoded;
+        if (result == gfxMPEG::kMovieNewFrame)
+            CopyFrame();
         if (result == gfxMPEG::kMovieEnded)
             Stop();
     }

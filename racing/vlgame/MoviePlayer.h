@@ -16,6 +16,8 @@
 
 class txtSubtitles;
 
+class gfxTexture;
+
 class vlMoviePlayer : public datBase {
 public:
     static void           Create();
@@ -49,5 +51,8 @@ private:
     bool               m_playing = false;
     bool               m_finished = false;
     float              m_elapsed = 0.0f;
-    const binkTexture* m_texture = nullptr;
+    // The movie's frames as a texture, made when it starts and gone when it stops.
+    gfxTexture*        m_texture = nullptr;
+    void               CopyFrame();
+    void               DropTexture();
 };

@@ -21,7 +21,6 @@ void gfxClear(std::uint32_t colour, float depth)
 }
 
 DWORD gfxGetZFunc() { return gfxState().zFunc; }
-void  gfxSetTexture(const void*) {}
 void  gfxPushFullScreenViewport() {}
 void  gfxPopViewport() {}
 
@@ -40,9 +39,6 @@ void gfxDrawRect(int x0, int y0, int x1, int y1, std::uint32_t colour)
     std::copy(rect, rect + 4, g_stats.lastRect);
     g_stats.lastDrawnRectColour = colour;
 }
-
-gfxImage* gfxLoadImage(const char*) { return nullptr; }
-void      gfxDrawBitmap(const gfxBitmap&, int, int) {}
 
 gfxPresentSettings& gfxPresentation() { return g_presentation; }
 int                 gfxGetRefreshRate() { return kRefreshRate; }

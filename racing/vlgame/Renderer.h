@@ -1,7 +1,8 @@
 #pragma once
 // The renderer as the game's main loop and race frame see it: the engine's frame bracket,
-// render-state setters, viewports, images and bitmaps come from the renderer itself (included
-// here); the operations below stand in until their renderer parts exist. Nothing of them is
+// render-state setters, viewports, images, bitmaps, textures, the image loader and bitmap
+// drawing come from the renderer itself (included here); the operations below stand in until
+// their renderer parts exist. Nothing of them is
 // drawn: they count the full-screen rectangles (with the last one's colour), the rectangles and
 // the clears, and keep the presentation settings. Main thread only.
 
@@ -10,6 +11,9 @@
 #include "racing/zel/src/gfx/Image.h"
 #include "racing/zel/src/gfx/MipChain.h"
 #include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/gfx/draw2d/Rect2D.h"
+#include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/gfx/texture/TextureLoaders.h"
 
 #include <cstdint>
 
@@ -18,7 +22,6 @@ enum gfxCompare : int { gfxCompareLessEqual = D3DCMP_LESSEQUAL, gfxCompareAlways
 // Clears target and depth to the colour and depth.
 void gfxClear(std::uint32_t colour, float depth);
 DWORD gfxGetZFunc();
-void gfxSetTexture(const void* texture);
 void gfxPushFullScreenViewport();
 void gfxPopViewport();
 void gfxDrawScreenRect(std::uint32_t colour);
@@ -40,11 +43,6 @@ struct gfxPresentSettings {
 gfxPresentSettings& gfxPresentation();
 // The display's refresh rate in hertz.
 int                 gfxGetRefreshRate();
-
-// Pictures loaded whole from the texture folder: none loads yet, every load answers null.
-gfxImage* gfxLoadImage(const char* name);
-// Copies the bitmap onto the screen at the position.
-void      gfxDrawBitmap(const gfxBitmap& bitmap, int x, int y);
 
 struct gfxFrameStats {
     int           presented = 0;          // frames presented by the pipeline since the last reset

@@ -1,5 +1,6 @@
 #include "platform/direct3d9/gl/FixedFunction.h"
 
+#include "platform/direct3d9/gl/ShaderPrograms.h"
 #include "platform/direct3d9/internal/DeviceCore.h"
 
 #include <algorithm>
@@ -10,7 +11,8 @@ namespace {
 
 // Key fields.
 constexpr int kRhw = 0, kDiffuse = 1, kNormal = 2, kTexCount = 3, kLighting = 5, kAlphaFunc = 6, kStages = 10,
-              kStageBits = 22;
+              kStageBits = 22, kVertexProgram = 54, kPixelProgram = 57, kPointSize = 58, kPointScale = 59,
+              kPointSprite = 60;
 
 std::uint64_t Field(d3dShaderKey key, int shift, int bits) { return (key >> shift) & ((1ull << bits) - 1); }
 
@@ -83,7 +85,7 @@ void Multiply(const D3DMATRIX& a, const D3DMATRIX& b, D3DMATRIX& out)
 
 d3dShaderKey d3dMakeShaderKey(const d3dDeviceCore& core, bool texture0Bound, bool texture1Bound)
 {
-    const DWORD fvf = core.fvf;
+    const DWORD fvf = core.FixedFunctionFvf();
     const bool rhw = (fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW;
     const auto texCount = std::min<DWORD>(2, (fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT);
     d3dShaderKey key = d3dShaderKey(rhw) << kRhw | d3dShaderKey((fvf & D3DFVF_DIFFUSE) != 0) << kDiffuse |
@@ -93,17 +95,29 @@ d3dShaderKey d3dMakeShaderKey(const d3dDeviceCore& core, bool texture0Bound, boo
         key |= d3dShaderKey(core.renderStates[D3DRS_ALPHAFUNC] & 15) << kAlphaFunc;
     key |= StageKey(core.stageStates[0], texture0Bound) << kStages;
     key |= StageKey(core.stageStates[1], texture1Bound) << (kStages + kStageBits);
+    if (core.vertexShader)
+        key |= d3dShaderKey(core.vertexShader->program & 7) << kVertexProgram;
+    if (core.pixelShader && core.vertexShader)
+        key |= d3dShaderKey(1) << kPixelProgram;
+    if (fvf & D3DFVF_PSIZE)
+        key |= d3dShaderKey(1) << kPointSize | d3dShaderKey(core.renderStates[D3DRS_POINTSCALEENABLE] != 0) << kPointScale;
+    key |= d3dShaderKey(core.renderStates[D3DRS_POINTSPRITEENABLE] != 0) << kPointSprite;
     return key;
 }
 
+std::uint32_t d3dKeyVertexProgram(d3dShaderKey key) { return std::uint32_t(Field(key, kVertexProgram, 3)); }
+
 std::string d3dVertexShaderSource(d3dShaderKey key)
 {
+    if (const auto program = Field(key, kVertexProgram, 3))
+        return d3dProgramVertexSource(std::uint32_t(program));
     std::string s = "#version 330 core\n"
                     "layout(location = 0) in vec4 aPos;\n"
                     "layout(location = 1) in vec3 aNormal;\n"
                     "layout(location = 2) in vec4 aDiffuse;\n"
                     "layout(location = 3) in vec2 aTex0;\n"
                     "layout(location = 4) in vec2 aTex1;\n"
+                    "layout(location = 5) in float aPointSize;\n"
                     "uniform vec4 u[" + std::to_string(d3dUniformCount) + "];\n"
                     "out vec4 vDiffuse;\nout vec2 vTex0;\nout vec2 vTex1;\n"
                     "void main() {\n"
@@ -129,19 +143,33 @@ std::string d3dVertexShaderSource(d3dShaderKey key)
     } else {
         s += "  vDiffuse = " + std::string(Field(key, kDiffuse, 1) ? "aDiffuse" : "vec4(1.0)") + ";\n";
     }
+    // Point sizes in pixels; scaled ones shrink with the distance d: height × size / sqrt(A + B d + C d²).
+    if (Field(key, kPointSize, 1)) {
+        const std::string point = "u[" + std::to_string(d3dUniformPoint) + "]";
+        if (Field(key, kPointScale, 1))
+            s += "  float d = gl_Position.w;\n  gl_PointSize = vp.w * aPointSize * inversesqrt(max(" + point + ".x + " +
+                 point + ".y * d + " + point + ".z * d * d, 1e-6));\n";
+        else
+            s += "  gl_PointSize = aPointSize;\n";
+    }
     s += "  vTex0 = aTex0;\n  vTex1 = aTex1;\n}\n";
     return s;
 }
 
 std::string d3dFragmentShaderSource(d3dShaderKey key)
 {
+    if (Field(key, kPixelProgram, 1))
+        return d3dProgramPixelSource(d3dProgramFresnelPixel);
+    // A point sprite spreads the whole texture over the point.
+    const std::string tex0 = Field(key, kPointSprite, 1) ? "gl_PointCoord" : "vTex0";
     std::string s = "#version 330 core\n"
                     "in vec4 vDiffuse;\nin vec2 vTex0;\nin vec2 vTex1;\n"
                     "uniform vec4 u[" + std::to_string(d3dUniformCount) + "];\n"
                     "uniform sampler2D uTex0;\nuniform sampler2D uTex1;\n"
                     "out vec4 fragColour;\n"
                     "void main() {\n  vec4 cur = vDiffuse;\n";
-    const auto texCount = Field(key, kTexCount, 2);
+    const auto texCount = Field(key, kPointSprite, 1) ? std::max<std::uint64_t>(1, Field(key, kTexCount, 2))
+                                                    : Field(key, kTexCount, 2);
     for (int stage = 0; stage < 2; ++stage) {
         const d3dShaderKey st = Field(key, kStages + stage * kStageBits, kStageBits);
         const auto colourOp = Field(st, 0, 4);
@@ -150,7 +178,7 @@ std::string d3dFragmentShaderSource(d3dShaderKey key)
         const std::string t = "t" + std::to_string(stage);
         if (Field(st, 20, 1) && texCount > 0) {
             const bool second = Field(st, 21, 1) && texCount > 1;
-            s += "  vec4 " + t + " = texture(uTex" + std::to_string(stage) + ", " + (second ? "vTex1" : "vTex0") + ");\n";
+            s += "  vec4 " + t + " = texture(uTex" + std::to_string(stage) + ", " + (second ? "vTex1" : tex0) + ");\n";
         } else {
             s += "  vec4 " + t + " = vec4(1.0);\n";
         }
@@ -191,6 +219,9 @@ void d3dFillUniforms(const d3dDeviceCore& core, float (*u)[4])
     Colour(core.renderStates[D3DRS_TEXTUREFACTOR], u[d3dUniformFactor]);
     u[d3dUniformAlphaRef][0] = float(core.renderStates[D3DRS_ALPHAREF] & 255) / 255.0f;
     u[d3dUniformAlphaRef][1] = u[d3dUniformAlphaRef][2] = u[d3dUniformAlphaRef][3] = 0.0f;
+    const DWORD* rs = core.renderStates;
+    for (int i = 0; i < 4; ++i)
+        std::memcpy(&u[d3dUniformPoint][i], &rs[i < 3 ? D3DRS_POINTSCALE_A + i : D3DRS_POINTSIZE], 4);
     for (int i = 0; i < 4; ++i) {
         const D3DLIGHT9& light = core.lights[i];
         const D3DVECTOR& d = light.Direction;

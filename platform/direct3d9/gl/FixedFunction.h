@@ -1,6 +1,7 @@
 #pragma once
 // The fixed-function pipeline as generated GLSL: a key made of the states that change the
-// shaders' code, and the vertex and fragment source for a key. Every other state reaches the
+// shaders' code (and the numbered vertex and pixel programs in use, ShaderPrograms.h), and the
+// vertex and fragment source for a key. Every other state reaches the
 // shaders as the uniform array `u` (see FixedFunctionUniforms). Internal to platform/direct3d9.
 
 #include <cstdint>
@@ -12,7 +13,7 @@ using d3dShaderKey = std::uint64_t;
 
 // Vertex attribute locations.
 enum : unsigned { d3dAttribPosition = 0, d3dAttribNormal = 1, d3dAttribDiffuse = 2, d3dAttribTex0 = 3,
-                  d3dAttribTex1 = 4 };
+                  d3dAttribTex1 = 4, d3dAttribPointSize = 5, d3dAttribWeight = 6, d3dAttribCount = 7 };
 
 // Slots of the uniform array.
 enum : int {
@@ -25,11 +26,14 @@ enum : int {
     d3dUniformAlphaRef = 11,   // x: alpha reference / 255
     d3dUniformLightDir = 12,   // 4 slots: negated unit direction, w = 1 when the light is on
     d3dUniformLightColour = 16,// 4 slots: diffuse colour
-    d3dUniformCount = 20,
+    d3dUniformPoint = 20,      // point scale A, B, C and the point size
+    d3dUniformCount = 21,
 };
 
 d3dShaderKey d3dMakeShaderKey(const d3dDeviceCore& core, bool texture0Bound, bool texture1Bound);
 std::string  d3dVertexShaderSource(d3dShaderKey key);
 std::string  d3dFragmentShaderSource(d3dShaderKey key);
+// The numbered vertex program (0: none) and pixel program of a key.
+std::uint32_t d3dKeyVertexProgram(d3dShaderKey key);
 // The uniform array for the device's current state.
 void         d3dFillUniforms(const d3dDeviceCore& core, float (*u)[4]);

@@ -2,10 +2,12 @@
 #include "platform/direct3d9/gl/GlContext.h"
 #include "platform/direct3d9/internal/DeviceCore.h"
 #include "platform/direct3d9/internal/Driver.h"
+#include "platform/direct3d9/internal/Formats.h"
 
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -15,8 +17,27 @@ constexpr GLsizeiptr kStreamBytes = 4 << 20;
 struct Program {
     GLuint name = 0;
     GLint  uniforms = -1;
+    GLint  constants = -1;   // the vertex programs' registers
     float  sent[d3dUniformCount][4];
     bool   anySent = false;
+    float  sentConstants[256][4];
+    bool   anyConstantsSent = false;
+};
+
+// A vertex or index buffer's OpenGL copy.
+struct BufferCopy {
+    GLuint        name = 0;
+    std::uint32_t version = ~0u;
+};
+
+// What the attribute pointers were last set from.
+struct LayoutKey {
+    DWORD        fvf = ~0u;
+    const void*  declaration = nullptr;
+    GLuint       buffers[2] = {};
+    GLintptr     offsets[2] = {};
+    UINT         strides[2] = {};
+    bool operator==(const LayoutKey& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
 };
 
 struct TextureCopy {
@@ -130,6 +151,11 @@ public:
         glGenBuffers(1, &m_stream);
         glBindBuffer(GL_ARRAY_BUFFER, m_stream);
         glBufferData(GL_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
+        glGenBuffers(1, &m_indexStream);
+        glBindVertexArray(m_vertexArray);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexStream);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
+        glBindVertexArray(0);
         return glGetError() == GL_NO_ERROR;
     }
 
@@ -139,6 +165,13 @@ public:
             return;
         for (auto& entry : m_programs)
             glDeleteProgram(entry.second.name);
+        for (BufferCopy* copy : m_buffers) {
+            glDeleteBuffers(1, &copy->name);
+            delete copy;
+        }
+        for (auto& entry : m_targetFrames)
+            DeleteTargetFrame(entry.second);
+        glDeleteBuffers(1, &m_indexStream);
         glDeleteBuffers(1, &m_stream);
         glDeleteVertexArrays(1, &m_vertexArray);
         glDeleteRenderbuffers(2, m_targets);
@@ -192,25 +225,105 @@ public:
     void Draw(const d3dDeviceCore& core, D3DPRIMITIVETYPE type, const std::uint8_t* vertices, UINT count,
               UINT stride) override
     {
-        BindFrame();
-        const bool bound0 = BindTexture(core, 0), bound1 = BindTexture(core, 1);
-        // Nothing that the states, the program or its uniforms depend on changed since the last
-        // draw: they stand (a texture's new contents were uploaded above).
-        if (!m_drawKnown || core.stateVersion != m_drawVersion || bound0 != m_drawBound[0] || bound1 != m_drawBound[1]) {
-            ApplyStates(core);
-            UseProgram(core, d3dMakeShaderKey(core, bound0, bound1));
-            m_drawVersion = core.stateVersion;
-            m_drawBound[0] = bound0;
-            m_drawBound[1] = bound1;
-            m_drawKnown = true;
-        }
-        const GLint first = Upload(core.fvf, vertices, count, stride);
+        Prepare(core);
+        const GLint first = Upload(vertices, count, stride);
+        LayoutKey layout;
+        layout.buffers[0] = m_stream;
+        layout.strides[0] = stride;
+        Layout(core, layout);
         glDrawArrays(Primitive(type), first, GLsizei(count));
+    }
+
+    void DrawIndexed(const d3dDeviceCore& core, D3DPRIMITIVETYPE type, const d3dIndexedDraw& draw) override
+    {
+        Prepare(core);
+        LayoutKey layout;
+        GLint baseVertex = draw.baseVertex;
+        for (int s = 0; s < 2; ++s) {
+            if (!draw.vertices[s])
+                continue;
+            layout.strides[s] = draw.strides[s];
+            if (draw.buffers[s]) {
+                layout.buffers[s] = BufferName(GL_ARRAY_BUFFER, draw.buffers[s]->driverData, draw.buffers[s]->Data(),
+                                               draw.buffers[s]->Length(), draw.buffers[s]->Version());
+                layout.offsets[s] = GLintptr(draw.offsets[s]);
+            } else {
+                // Vertices in memory: the range drawn goes into the stream buffer.
+                const GLint first = Upload(draw.vertices[s] + std::size_t(draw.minIndex) * draw.strides[s],
+                                           draw.vertexCount, draw.strides[s]);
+                layout.buffers[s] = m_stream;
+                baseVertex = first - GLint(draw.minIndex);
+            }
+        }
+        Layout(core, layout);
+        GLintptr indexOffset;
+        if (draw.indexBuffer) {
+            BindIndices(BufferName(GL_ELEMENT_ARRAY_BUFFER, draw.indexBuffer->driverData, draw.indexBuffer->Data(),
+                                   draw.indexBuffer->Length(), draw.indexBuffer->Version()));
+            indexOffset = GLintptr(draw.startIndex) * 2;
+        } else {
+            BindIndices(m_indexStream);
+            const GLsizeiptr bytes = GLsizeiptr(draw.indexCount) * 2;
+            if (m_indexStreamUsed + bytes > kStreamBytes) {
+                glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::max(kStreamBytes, bytes), nullptr, GL_STREAM_DRAW);
+                m_indexStreamUsed = 0;
+            }
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, m_indexStreamUsed, bytes, draw.indices);
+            indexOffset = m_indexStreamUsed;
+            m_indexStreamUsed += bytes;
+        }
+        glDrawElementsBaseVertex(Primitive(type), GLsizei(draw.indexCount), GL_UNSIGNED_SHORT,
+                                 reinterpret_cast<const void*>(indexOffset), baseVertex);
+    }
+
+    void SetRenderTarget(IDirect3DTexture9* texture) override
+    {
+        m_target = texture;
+        m_bound = false;
+    }
+
+    void WriteTexture(IDirect3DTexture9* texture, UINT level, int x, int y, int width, int height,
+                      const std::uint8_t* bits, int pitch) override
+    {
+        auto* copy = static_cast<TextureCopy*>(texture->driverData);
+        GlFormat format;
+        if (!copy || !FormatOf(texture->Format(), format) || format.compressed)
+            return;   // the next bind uploads the whole texture
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, copy->name);
+        m_boundTextures[0] = copy->name;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / int(d3dFormatBytes(texture->Format())));
+        glTexSubImage2D(GL_TEXTURE_2D, GLint(level), x, y, width, height, format.format, format.type, bits);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        copy->version = texture->Version();
+    }
+
+    void WriteBackBuffer(int x, int y, int width, int height, const std::uint8_t* bgra, int pitch) override
+    {
+        // Through a texture and a blit: rows are top first on both sides.
+        GLuint texture = 0, read = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glGenFramebuffers(1, &read);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_frame);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, width, height, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glDeleteFramebuffers(1, &read);
+        glDeleteTextures(1, &texture);
+        Forget();
     }
 
     void ReadBackBuffer(std::uint8_t* bgra, int pitch) override
     {
         BindFrame();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frame);
         glPixelStorei(GL_PACK_ROW_LENGTH, pitch / 4);
         glReadPixels(0, 0, m_width, m_height, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
         glPixelStorei(GL_PACK_ROW_LENGTH, 0);
@@ -237,6 +350,29 @@ public:
         delete copy;
         texture->driverData = nullptr;
         m_boundTextures[0] = m_boundTextures[1] = 0;
+        const auto frame = m_targetFrames.find(texture);
+        if (frame != m_targetFrames.end()) {
+            DeleteTargetFrame(frame->second);
+            m_targetFrames.erase(frame);
+        }
+        if (m_target == texture) {
+            m_target = nullptr;
+            m_bound = false;
+        }
+    }
+
+    void ForgetBuffer(void*& driverData) override
+    {
+        auto* copy = static_cast<BufferCopy*>(driverData);
+        if (!copy)
+            return;
+        glDeleteBuffers(1, &copy->name);
+        m_buffers.erase(copy);
+        delete copy;
+        driverData = nullptr;
+        m_layout = LayoutKey();
+        m_boundIndices = 0;
+        m_boundArray = 0;
     }
 
 private:
@@ -245,7 +381,9 @@ private:
     {
         m_bound = false;
         m_program = 0;
-        m_layoutFvf = ~0u;
+        m_layout = LayoutKey();
+        m_boundIndices = 0;
+        m_boundArray = 0;
         m_scissorKnown = false;
         m_statesKnown = false;
         m_drawKnown = false;
@@ -256,10 +394,97 @@ private:
     {
         if (m_bound)
             return;
-        glBindFramebuffer(GL_FRAMEBUFFER, m_frame);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_target ? TargetFrame(m_target) : m_frame);
         glBindVertexArray(m_vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, m_stream);
+        BindArray(m_stream);
+        glEnable(GL_PROGRAM_POINT_SIZE);
         m_bound = true;
+    }
+
+    // A render-target texture's frame buffer: its OpenGL copy as colour, with a depth buffer of
+    // its own. What is drawn there stays on the OpenGL side.
+    GLuint TargetFrame(IDirect3DTexture9* texture)
+    {
+        TargetFrameRecord& frame = m_targetFrames[texture];
+        if (frame.name)
+            return frame.name;
+        auto* copy = static_cast<TextureCopy*>(texture->driverData);
+        if (!copy) {
+            copy = new TextureCopy;
+            glGenTextures(1, &copy->name);
+            texture->driverData = copy;
+        }
+        GlFormat format;
+        FormatOf(texture->Format(), format);
+        glBindTexture(GL_TEXTURE_2D, copy->name);
+        UploadLevels(*texture, format);
+        copy->version = texture->Version();
+        m_boundTextures[0] = m_boundTextures[1] = 0;
+        glGenRenderbuffers(1, &frame.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, frame.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(texture->Width(0)),
+                              GLsizei(texture->Height(0)));
+        glGenFramebuffers(1, &frame.name);
+        glBindFramebuffer(GL_FRAMEBUFFER, frame.name);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy->name, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frame.depth);
+        return frame.name;
+    }
+
+    struct TargetFrameRecord {
+        GLuint name = 0, depth = 0;
+    };
+    static void DeleteTargetFrame(TargetFrameRecord& frame)
+    {
+        glDeleteFramebuffers(1, &frame.name);
+        glDeleteRenderbuffers(1, &frame.depth);
+    }
+
+    // The states, textures and program for a draw.
+    void Prepare(const d3dDeviceCore& core)
+    {
+        BindFrame();
+        const bool bound0 = BindTexture(core, 0), bound1 = BindTexture(core, 1);
+        // Nothing that the states, the program or its uniforms depend on changed since the last
+        // draw: they stand (a texture's new contents were uploaded above).
+        if (!m_drawKnown || core.stateVersion != m_drawVersion || bound0 != m_drawBound[0] || bound1 != m_drawBound[1]) {
+            ApplyStates(core);
+            UseProgram(core, d3dMakeShaderKey(core, bound0, bound1));
+            m_drawVersion = core.stateVersion;
+            m_drawBound[0] = bound0;
+            m_drawBound[1] = bound1;
+            m_drawKnown = true;
+        }
+    }
+
+    // The OpenGL buffer of a Direct3D buffer, brought up to date with its contents.
+    GLuint BufferName(GLenum target, void*& driverData, const std::uint8_t* data, UINT length, std::uint32_t version)
+    {
+        auto* copy = static_cast<BufferCopy*>(driverData);
+        if (!copy) {
+            copy = new BufferCopy;
+            glGenBuffers(1, &copy->name);
+            driverData = copy;
+            m_buffers.insert(copy);
+        }
+        if (copy->version != version) {
+            if (target == GL_ELEMENT_ARRAY_BUFFER)
+                BindIndices(copy->name);
+            else
+                BindArray(copy->name);
+            glBufferData(target, GLsizeiptr(length), data, GL_STATIC_DRAW);
+            copy->version = version;
+            m_layout = LayoutKey();
+        }
+        return copy->name;
+    }
+
+    void BindIndices(GLuint name)
+    {
+        if (m_boundIndices == name)
+            return;
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
+        m_boundIndices = name;
     }
 
     void ApplyStates(const d3dDeviceCore& core)
@@ -321,7 +546,7 @@ private:
             glBindTexture(GL_TEXTURE_2D, copy->name);
             m_boundTextures[stage] = copy->name;
         }
-        if (copy->version != texture->Version()) {
+        if (copy->version != texture->Version() && !m_targetFrames.count(texture)) {
             UploadLevels(*texture, format);
             copy->version = texture->Version();
             std::memset(copy->sampler, 0, sizeof copy->sampler);
@@ -369,9 +594,11 @@ private:
             glDeleteShader(vertex);
             glDeleteShader(fragment);
             program.uniforms = glGetUniformLocation(program.name, "u");
+            program.constants = glGetUniformLocation(program.name, "c");
             glUseProgram(program.name);
             glUniform1i(glGetUniformLocation(program.name, "uTex0"), 0);
             glUniform1i(glGetUniformLocation(program.name, "uTex1"), 1);
+            glUniform1i(glGetUniformLocation(program.name, "uCube1"), 2);
             m_program = program.name;
         }
         if (m_program != program.name) {
@@ -385,73 +612,129 @@ private:
             std::memcpy(program.sent, uniforms, sizeof uniforms);
             program.anySent = true;
         }
+        if (program.constants >= 0 &&
+            (!program.anyConstantsSent || std::memcmp(core.vertexConstants, program.sentConstants, sizeof program.sentConstants) != 0)) {
+            glUniform4fv(program.constants, 256, &core.vertexConstants[0][0]);
+            std::memcpy(program.sentConstants, core.vertexConstants, sizeof program.sentConstants);
+            program.anyConstantsSent = true;
+        }
     }
 
     // Copies the vertices into the stream buffer at a multiple of the stride, so that the
     // attribute layout stays put while the stride does; answers the first vertex's index.
-    GLint Upload(DWORD fvf, const std::uint8_t* vertices, UINT count, UINT stride)
+    GLint Upload(const std::uint8_t* vertices, UINT count, UINT stride)
     {
+        BindArray(m_stream);
         const GLsizeiptr bytes = GLsizeiptr(count) * stride;
         GLsizeiptr offset = (m_streamUsed + stride - 1) / stride * stride;
-        if (offset + bytes > kStreamBytes || stride != m_layoutStride) {
+        if (offset + bytes > kStreamBytes || stride != m_streamStride) {
             glBufferData(GL_ARRAY_BUFFER, std::max(kStreamBytes, bytes), nullptr, GL_STREAM_DRAW);
             offset = 0;
+            m_streamStride = stride;
         }
         glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, vertices);
         m_streamUsed = offset + bytes;
-        if (fvf != m_layoutFvf || stride != m_layoutStride)
-            Layout(fvf, stride);
         return GLint(offset / stride);
     }
 
-    void Layout(DWORD fvf, UINT stride)
+    // Points the attributes at the streams: by the vertex declaration when one is set, else by
+    // the flexible vertex format.
+    void Layout(const d3dDeviceCore& core, LayoutKey key)
     {
-        m_layoutFvf = fvf;
-        m_layoutStride = stride;
-        const auto pointer = [&](GLuint attribute, GLint size, GLenum type, bool normalised, UINT offset) {
-            glEnableVertexAttribArray(attribute);
-            glVertexAttribPointer(attribute, size, type, normalised ? GL_TRUE : GL_FALSE, GLsizei(stride),
-                                  reinterpret_cast<const void*>(std::uintptr_t(offset)));
-        };
-        const auto off = [](GLuint attribute) {
-            glDisableVertexAttribArray(attribute);
-        };
-        const DWORD position = fvf & D3DFVF_POSITION_MASK;
-        pointer(d3dAttribPosition, position == D3DFVF_XYZRHW ? 4 : 3, GL_FLOAT, false, 0);
-        UINT offset = d3dVertexSize(fvf & D3DFVF_POSITION_MASK);
-        if (fvf & D3DFVF_NORMAL) {
-            pointer(d3dAttribNormal, 3, GL_FLOAT, false, offset);
-            offset += 12;
-        } else {
-            off(d3dAttribNormal);
-        }
-        offset += (fvf & D3DFVF_PSIZE) ? 4 : 0;
-        if (fvf & D3DFVF_DIFFUSE) {
-            pointer(d3dAttribDiffuse, GL_BGRA, GL_UNSIGNED_BYTE, true, offset);
-            offset += 4;
-        } else {
-            off(d3dAttribDiffuse);
-        }
-        offset += (fvf & D3DFVF_SPECULAR) ? 4 : 0;
-        const DWORD sets = (fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
-        for (GLuint set = 0; set < 2; ++set) {
-            if (set < sets)
-                pointer(d3dAttribTex0 + set, 2, GL_FLOAT, false, offset + set * 8);
-            else {
-                off(d3dAttribTex0 + set);
-                glVertexAttrib2f(d3dAttribTex0 + set, 0.0f, 0.0f);
+        key.fvf = core.declaration ? 0 : core.fvf;
+        key.declaration = core.declaration;
+        if (key == m_layout)
+            return;
+        m_layout = key;
+        bool used[d3dAttribCount] = {};
+        const auto pointer = [&](int stream, GLuint attribute, GLint size, GLenum type, bool normalised, UINT offset) {
+            BindArray(key.buffers[stream]);
+            if (!(m_enabledAttributes & 1u << attribute)) {
+                glEnableVertexAttribArray(attribute);
+                m_enabledAttributes |= 1u << attribute;
             }
+            glVertexAttribPointer(attribute, size, type, normalised ? GL_TRUE : GL_FALSE, GLsizei(key.strides[stream]),
+                                  reinterpret_cast<const void*>(std::uintptr_t(key.offsets[stream] + offset)));
+            used[attribute] = true;
+        };
+        if (const IDirect3DVertexDeclaration9* declaration = core.declaration) {
+            for (UINT i = 0; i < declaration->Count(); ++i) {
+                const D3DVERTEXELEMENT9& e = declaration->Elements()[i];
+                GLuint attribute;
+                switch (e.Usage) {
+                case D3DDECLUSAGE_POSITION: attribute = d3dAttribPosition; break;
+                case D3DDECLUSAGE_NORMAL: attribute = d3dAttribNormal; break;
+                case D3DDECLUSAGE_COLOR: attribute = d3dAttribDiffuse; break;
+                case D3DDECLUSAGE_PSIZE: attribute = d3dAttribPointSize; break;
+                case D3DDECLUSAGE_BLENDWEIGHT: attribute = d3dAttribWeight; break;
+                case D3DDECLUSAGE_TEXCOORD: attribute = d3dAttribTex0 + std::min<GLuint>(e.UsageIndex, 1); break;
+                default: continue;
+                }
+                if (!key.buffers[e.Stream])
+                    continue;
+                if (e.Type == D3DDECLTYPE_D3DCOLOR)
+                    pointer(e.Stream, attribute, GL_BGRA, GL_UNSIGNED_BYTE, true, e.Offset);
+                else if (e.Type == D3DDECLTYPE_UBYTE4)
+                    pointer(e.Stream, attribute, 4, GL_UNSIGNED_BYTE, false, e.Offset);
+                else
+                    pointer(e.Stream, attribute, GLint(e.Type) + 1, GL_FLOAT, false, e.Offset);
+            }
+        } else {
+            const DWORD fvf = core.fvf;
+            const DWORD position = fvf & D3DFVF_POSITION_MASK;
+            pointer(0, d3dAttribPosition, position == D3DFVF_XYZRHW ? 4 : 3, GL_FLOAT, false, 0);
+            UINT offset = d3dVertexSize(position);
+            if (fvf & D3DFVF_NORMAL) {
+                pointer(0, d3dAttribNormal, 3, GL_FLOAT, false, offset);
+                offset += 12;
+            }
+            if (fvf & D3DFVF_PSIZE) {
+                pointer(0, d3dAttribPointSize, 1, GL_FLOAT, false, offset);
+                offset += 4;
+            }
+            if (fvf & D3DFVF_DIFFUSE) {
+                pointer(0, d3dAttribDiffuse, GL_BGRA, GL_UNSIGNED_BYTE, true, offset);
+                offset += 4;
+            }
+            offset += (fvf & D3DFVF_SPECULAR) ? 4 : 0;
+            const DWORD sets = (fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
+            for (GLuint set = 0; set < 2 && set < sets; ++set)
+                pointer(0, d3dAttribTex0 + set, 2, GL_FLOAT, false, offset + set * 8);
+        }
+        // Attributes left out read their current value: texture coordinates (0, 0).
+        for (GLuint attribute = 0; attribute < d3dAttribCount; ++attribute) {
+            if (used[attribute] || !(m_enabledAttributes & 1u << attribute))
+                continue;
+            glDisableVertexAttribArray(attribute);
+            m_enabledAttributes &= ~(1u << attribute);
+            if (attribute == d3dAttribTex0 || attribute == d3dAttribTex1)
+                glVertexAttrib2f(attribute, 0.0f, 0.0f);
         }
     }
 
-    GLuint m_frame = 0, m_targets[2] = {}, m_vertexArray = 0, m_stream = 0;
+    void BindArray(GLuint name)
+    {
+        if (m_boundArray == name)
+            return;
+        glBindBuffer(GL_ARRAY_BUFFER, name);
+        m_boundArray = name;
+    }
+
+    GLuint m_frame = 0, m_targets[2] = {}, m_vertexArray = 0, m_stream = 0, m_indexStream = 0;
+    GLsizeiptr m_indexStreamUsed = 0;
+    GLuint m_boundIndices = 0;
+    GLuint m_boundArray = 0;
+    unsigned m_enabledAttributes = 0;   // of our vertex array, which only we bind
+    IDirect3DTexture9* m_target = nullptr;
+    std::unordered_map<IDirect3DTexture9*, TargetFrameRecord> m_targetFrames;
+    std::unordered_set<BufferCopy*> m_buffers;
+    LayoutKey m_layout;
+    UINT   m_streamStride = 0;
     int    m_width = 0, m_height = 0;
     bool   m_bound = false;
     std::unordered_map<d3dShaderKey, Program> m_programs;
     GLuint m_program = 0;
     GLsizeiptr m_streamUsed = 0;
-    DWORD  m_layoutFvf = ~0u;
-    UINT   m_layoutStride = 0;
     GLuint m_boundTextures[2] = {};
     bool   m_statesKnown = false, m_scissorKnown = false, m_drawKnown = false;
     std::uint64_t m_drawVersion = 0;

@@ -33,8 +33,13 @@ public:
     RECT          scissor{};
     float         vertexConstants[256][4] = {};
     DWORD         fvf = 0;
-    IDirect3DVertexBuffer9* stream = nullptr;
-    UINT          streamOffset = 0, streamStride = 0;
+    IDirect3DVertexBuffer9* streams[2] = {};
+    UINT          streamOffsets[2] = {}, streamStrides[2] = {};
+    // Null: vertices follow `fvf`.
+    IDirect3DVertexDeclaration9* declaration = nullptr;
+    bool          softwareVertexProcessing = false;
+    // Null: the back buffer; else level 0 of a render-target texture (one reference held).
+    IDirect3DSurface9* renderTarget = nullptr;
     IDirect3DIndexBuffer9*  indices = nullptr;
     IDirect3DTexture9*      textures[D3D_MAX_STAGES] = {};
     IDirect3DVertexShader9* vertexShader = nullptr;
@@ -67,6 +72,8 @@ public:
     void DropSwapChain();
     // True when the next resource creation may go ahead (injected failures).
     bool MayCreate();
+    // The vertex format the fixed-function pipeline sees: the declaration's equivalent, or fvf.
+    DWORD FixedFunctionFvf() const;
     void ResourceBorn(d3dResource* resource);
     void ResourceGone(d3dResource* resource);
     int  DefaultPoolCount() const;

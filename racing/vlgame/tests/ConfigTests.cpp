@@ -5,6 +5,8 @@
 #include "racing/vlgame/GfxServices.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 #include "racing/zel/src/gfx/DisplayOptions.h"
+#include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/gfx/texture/TextureFile.h"
 
 namespace {
 
@@ -313,8 +315,8 @@ TEST_F(ShellTest, InitAndShutdownRunTheServicesOfTheCommandLine)
     EXPECT_TRUE(Printed("Disabling smallocator"));
     EXPECT_TRUE(argIsSet("path"));
     EXPECT_TRUE(gfxTexturesStarted());
-    EXPECT_STREQ(gfxGetTextureFolder(), "texture_x");
-    EXPECT_STREQ(gfxGetModelFolder(), "xmod");
+    EXPECT_STREQ(gfxTextureFolderName(), "texture_x");
+    EXPECT_STREQ(gfxModelExtension, "xmod");
     EXPECT_NE(PIPE.BaseViewport(), nullptr);
 
     vlConfig::Shutdown();

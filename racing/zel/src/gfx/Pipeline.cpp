@@ -9,6 +9,7 @@
 #include "racing/zel/src/gfx/Vgl.h"
 #include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/gfx/Window.h"
+#include "racing/zel/src/gfx/draw2d/RenderTarget.h"
 #include "racing/zel/src/gfx/screenshot/ScreenShot.h"
 #include "racing/zel/src/input/Input.h"
 
@@ -195,6 +196,8 @@ void gfxPipeline::RecoverLostDevice()
 void gfxPipeline::EndFrame()
 {
     vglEndFrame();
+    if (!m_textureTarget)
+        gfxDrawScreenEffect();
     m_device->SetTexture(0, nullptr);
     m_device->SetTexture(1, nullptr);
     m_device->SetIndices(nullptr);

@@ -1,12 +1,29 @@
 #pragma once
-// The least form of the vertex declarations and shaders that the pipeline calls, until the
-// shader Part exists: no programs are made; the shader constants 8 to 10 are set and the
-// current vertex and pixel shaders are cached. Main thread only.
+// The renderer's vertex declarations and shaders, created once per device: the two per-vertex
+// colour declarations (colours from stream 1), the one- and three-bone skinned declarations,
+// the reflection declaration, the four vertex shaders (one-bone unlit and lit, three-bone lit,
+// cube-map fresnel) and the fresnel pixel shader when pixel shader 1.1 is offered. Vertex-shader
+// registers 8, 9 and 10 hold ones, 256 and zeros. Main thread only.
 
 #include "platform/direct3d9/Direct3D9.h"
 
+struct gfxShaderSet {
+    IDirect3DVertexDeclaration9* cpvInstance = nullptr;
+    IDirect3DVertexDeclaration9* cpvInstance2 = nullptr;   // with a second texture set
+    IDirect3DVertexDeclaration9* unlitSkinned = nullptr;
+    IDirect3DVertexDeclaration9* litSkinned3 = nullptr;
+    IDirect3DVertexDeclaration9* cubeMapFresnel = nullptr;
+    IDirect3DVertexShader9*      unlitSkinnedShader = nullptr;
+    IDirect3DVertexShader9*      litSkinnedShader = nullptr;
+    IDirect3DVertexShader9*      litSkinned3Shader = nullptr;
+    IDirect3DVertexShader9*      cubeMapFresnelShader = nullptr;
+    IDirect3DPixelShader9*       fresnelPixelShader = nullptr;
+};
+const gfxShaderSet& gfxShaders();
+
 // Registers 8 (ones), 9 (256) and 10 (zeros).
 void gfxResetShaderConstants();
+// Each one that cannot be made is reported and stays absent.
 void gfxCreateShaders();
 void gfxReleaseShaders();
 // Set the shader unless it is the cached one.
@@ -14,3 +31,10 @@ void gfxSetVertexShader(IDirect3DVertexShader9* shader);
 void gfxSetPixelShader(IDirect3DPixelShader9* shader);
 // Forgets the cached shaders (the vertex shader cache holds an impossible handle).
 void gfxForgetShaders();
+
+// Device wrappers: the device's answer; null leaves the out variable null.
+HRESULT gfxCreateVertexDeclaration(const D3DVERTEXELEMENT9* elements, IDirect3DVertexDeclaration9** declaration);
+HRESULT gfxCreateVertexShader(const DWORD* code, IDirect3DVertexShader9** shader);
+HRESULT gfxCreatePixelShader(const DWORD* code, IDirect3DPixelShader9** shader);
+// Null is allowed.
+void    gfxReleaseInterface(d3dUnknown* object);

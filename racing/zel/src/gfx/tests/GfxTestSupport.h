@@ -18,12 +18,12 @@
 
 class GfxTest : public ::testing::Test {
 protected:
-    void Start(const char* driver, const char* options = "vl2 -window")
+    void Start(const char* driver, const char* options = "vl2 -window", int width = 640, int height = 480)
     {
         SetConsoleCapture(&console);
         argParseString(options);
         gfxGetDisplayOptions() = gfxDisplayOptions();
-        gfxSetDisplayOptions(640, 480, 32, 32);
+        gfxSetDisplayOptions(width, height, 32, 32);
         ASSERT_TRUE(d3dSelectDriver(driver));
         ASSERT_TRUE(PIPE.Init());
         ASSERT_TRUE(PIPE.Begin());

@@ -1,0 +1,11 @@
+#pragma once
+// The GLSL of the numbered vertex and pixel programs (Direct3D9.h names them). The vertex
+// programs read the vertex-shader constant registers as the uniform array `c` and hand the
+// fixed-function fragment stages (or the pixel program) the same outputs as the generated
+// fixed-function vertex shader. Internal to platform/direct3d9.
+
+#include <cstdint>
+#include <string>
+
+std::string d3dProgramVertexSource(std::uint32_t program);
+std::string d3dProgramPixelSource(std::uint32_t program);

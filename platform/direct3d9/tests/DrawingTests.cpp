@@ -1,0 +1,236 @@
+// Indexed draws over two streams, vertex declarations and the numbered shader programs,
+// render-target textures and surface copies, on both drivers (pixels on OpenGL only).
+
+#include "platform/direct3d9/Control.h"
+#include "platform/direct3d9/Direct3D9.h"
+#include "platform/direct3d9/Recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+class DrawingTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(d3dSelectDriver(GetParam()));
+        d3d = Direct3DCreate9(D3D_SDK_VERSION);
+        D3DPRESENT_PARAMETERS parameters{};
+        parameters.BackBufferWidth = 64;
+        parameters.BackBufferHeight = 48;
+        parameters.BackBufferFormat = D3DFMT_A8R8G8B8;
+        parameters.Windowed = TRUE;
+        parameters.EnableAutoDepthStencil = TRUE;
+        parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
+        ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, &device),
+                  D3D_OK);
+        device->SetRenderState(D3DRS_LIGHTING, FALSE);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        device->SetRenderState(D3DRS_ZENABLE, FALSE);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    }
+    void TearDown() override
+    {
+        for (d3dUnknown* object : owned)
+            object->Release();
+        if (device)
+            device->Release();
+        if (d3d)
+            d3d->Release();
+        d3dSelectDriver("gl");
+    }
+    template <class T> T* Own(T* object)
+    {
+        owned.push_back(object);
+        return object;
+    }
+    IDirect3DVertexBuffer9* Buffer(const void* data, UINT bytes)
+    {
+        IDirect3DVertexBuffer9* buffer = nullptr;
+        device->CreateVertexBuffer(bytes, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &buffer, nullptr);
+        void* to = nullptr;
+        buffer->Lock(0, bytes, &to, 0);
+        std::memcpy(to, data, bytes);
+        buffer->Unlock();
+        return Own(buffer);
+    }
+    IDirect3DIndexBuffer9* Indices(const std::uint16_t* data, UINT count)
+    {
+        IDirect3DIndexBuffer9* buffer = nullptr;
+        device->CreateIndexBuffer(count * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &buffer, nullptr);
+        void* to = nullptr;
+        buffer->Lock(0, count * 2, &to, 0);
+        std::memcpy(to, data, count * 2);
+        buffer->Unlock();
+        return Own(buffer);
+    }
+    D3DCOLOR Pixel(int x, int y)
+    {
+        IDirect3DSurface9* back = nullptr;
+        IDirect3DSurface9* copy = nullptr;
+        device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+        device->CreateOffscreenPlainSurface(64, 48, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
+        device->GetRenderTargetData(back, copy);
+        D3DCOLOR pixel;
+        std::memcpy(&pixel, copy->Bits() + y * copy->Pitch() + x * 4, 4);
+        copy->Release();
+        back->Release();
+        return pixel;
+    }
+    static bool Near(D3DCOLOR a, D3DCOLOR b)
+    {
+        for (int shift = 0; shift < 32; shift += 8)
+            if (std::abs(int(a >> shift & 255) - int(b >> shift & 255)) > 3)
+                return false;
+        return true;
+    }
+    bool Gl() const { return std::strcmp(d3dDriverName(), "gl") == 0; }
+
+    IDirect3D9*              d3d = nullptr;
+    IDirect3DDevice9*        device = nullptr;
+    std::vector<d3dUnknown*> owned;
+};
+
+// A quad over the whole screen in clip space (identity transforms), two triangles.
+const float kQuad[4][3] = {{-1, 1, 0.5f}, {1, 1, 0.5f}, {-1, -1, 0.5f}, {1, -1, 0.5f}};
+const std::uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+
+TEST_P(DrawingTest, IndexedDrawTakesColoursFromTheSecondStreamThroughADeclaration)
+{
+    const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                          {1, 0, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_COLOR, 0}, D3DDECL_END()};
+    IDirect3DVertexDeclaration9* declaration = nullptr;
+    ASSERT_EQ(device->CreateVertexDeclaration(elements, &declaration), D3D_OK);
+    Own(declaration);
+    EXPECT_EQ(declaration->EquivalentFvf(), D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    const D3DCOLOR colours[4] = {0xFF20C040u, 0xFF20C040u, 0xFF20C040u, 0xFF20C040u};
+    device->SetVertexDeclaration(declaration);
+    device->SetStreamSource(0, Buffer(kQuad, sizeof kQuad), 0, 12);
+    device->SetStreamSource(1, Buffer(colours, sizeof colours), 0, 4);
+    device->SetIndices(Indices(kQuadIndices, 6));
+    d3dGetRecorder().Start();
+    EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3D_OK);
+    EXPECT_EQ(d3dGetRecorder().Count("DrawIndexedPrimitive"), 1);
+    d3dGetRecorder().Stop();
+    if (Gl())
+        EXPECT_TRUE(Near(Pixel(32, 24), 0xFF20C040u)) << std::hex << Pixel(32, 24);
+}
+
+TEST_P(DrawingTest, IndexedDrawsOutsideTheirBuffersAreRefused)
+{
+    const std::uint16_t wild[3] = {0, 1, 9};
+    device->SetFVF(D3DFVF_XYZ);
+    device->SetStreamSource(0, Buffer(kQuad, sizeof kQuad), 0, 12);
+    device->SetIndices(Indices(wild, 3));
+    EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 10, 0, 1), D3DERR_INVALIDCALL);   // vertex 9
+    EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 1), D3DERR_INVALIDCALL);    // index 9 > range
+    EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 1, 1), D3DERR_INVALIDCALL);    // past the indices
+    EXPECT_EQ(device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 2, kQuadIndices, D3DFMT_INDEX16, kQuad, 12), D3D_OK);
+    const DWORD badCode[] = {D3DVS_VERSION(1, 1), 9, D3DSIO_END};
+    IDirect3DVertexShader9* shader = nullptr;
+    EXPECT_EQ(device->CreateVertexShader(badCode, &shader), D3DERR_INVALIDCALL);
+}
+
+TEST_P(DrawingTest, ThreeBoneProgramWeightsTheBonesOfTheColourBytes)
+{
+    // Bones in registers 16, 19 and 22: each moves the quad by its own x offset; weights 0.25,
+    // 0.25 and 0.5 put it at 0.25 × 0 + 0.25 × 0 + 0.5 × 2 = 1 to the right: the left half stays clear.
+    struct Vertex {
+        float    x, y, z;
+        D3DCOLOR bones;
+        float    w1, w2;
+        float    nx, ny, nz;
+        float    u, v;
+    };
+    Vertex vertices[4];
+    for (int i = 0; i < 4; ++i)
+        vertices[i] = {kQuad[i][0], kQuad[i][1], kQuad[i][2], 0x00101316u, 0.25f, 0.25f, 0, 0, 1, 0, 0};
+    const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                          {0, 12, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_COLOR, 0},
+                                          {0, 16, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_BLENDWEIGHT, 0},
+                                          {0, 24, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_NORMAL, 0},
+                                          {0, 36, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0}, D3DDECL_END()};
+    IDirect3DVertexDeclaration9* declaration = nullptr;
+    IDirect3DVertexShader9*      shader = nullptr;
+    const DWORD code[] = {D3DVS_VERSION(1, 1), d3dProgramLitSkinned3, D3DSIO_END};
+    ASSERT_EQ(device->CreateVertexDeclaration(elements, &declaration), D3D_OK);
+    ASSERT_EQ(device->CreateVertexShader(code, &shader), D3D_OK);
+    Own(declaration);
+    Own(shader);
+    const float identity[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    device->SetVertexShaderConstantF(4, &identity[0][0], 4);
+    const float ambient[4] = {1, 1, 1, 1}, material[4] = {0.2f, 0.6f, 1.0f, 1.0f}, zero[4] = {};
+    device->SetVertexShaderConstantF(3, ambient, 1);
+    device->SetVertexShaderConstantF(11, material, 1);
+    for (int light = 0; light < 3; ++light) {
+        device->SetVertexShaderConstantF(light, zero, 1);
+        device->SetVertexShaderConstantF(12 + light, zero, 1);
+    }
+    for (int bone = 0; bone < 3; ++bone) {
+        const float rows[3][4] = {{1, 0, 0, bone == 2 ? 2.0f : 0.0f}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+        device->SetVertexShaderConstantF(16 + 3 * bone, &rows[0][0], 3);
+    }
+    device->SetVertexDeclaration(declaration);
+    device->SetVertexShader(shader);
+    device->SetStreamSource(0, Buffer(vertices, sizeof vertices), 0, sizeof(Vertex));
+    device->SetIndices(Indices(kQuadIndices, 6));
+    ASSERT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3D_OK);
+    if (!Gl())
+        return;
+    EXPECT_EQ(Pixel(16, 24), 0xFF000000u);
+    EXPECT_TRUE(Near(Pixel(48, 24), 0xFF3399FFu)) << std::hex << Pixel(48, 24);
+}
+
+TEST_P(DrawingTest, RenderTargetTextureTakesClearsAndSetsTheViewport)
+{
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device->CreateTexture(16, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture, nullptr),
+              D3D_OK);
+    Own(texture);
+    IDirect3DSurface9* level = nullptr;
+    IDirect3DSurface9* back = nullptr;
+    texture->GetSurfaceLevel(0, &level);
+    device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    ASSERT_EQ(device->SetRenderTarget(0, level), D3D_OK);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF123456u, 1.0f, 0);
+    if (!Gl()) {
+        D3DCOLOR first;
+        std::memcpy(&first, texture->LevelBits(0), 4);
+        EXPECT_EQ(first, 0xFF123456u);
+    }
+    ASSERT_EQ(device->SetRenderTarget(0, back), D3D_OK);
+    EXPECT_EQ(Pixel(0, 0), 0xFF000000u);
+    IDirect3DSurface9* current = nullptr;
+    device->GetRenderTarget(0, &current);
+    EXPECT_EQ(current, back);
+    current->Release();
+    level->Release();
+    back->Release();
+}
+
+TEST_P(DrawingTest, UpdateSurfaceCopiesASystemSurfaceIntoTheBackBuffer)
+{
+    IDirect3DSurface9* source = nullptr;
+    IDirect3DSurface9* back = nullptr;
+    device->CreateOffscreenPlainSurface(4, 2, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &source, nullptr);
+    for (int i = 0; i < 8; ++i)
+        reinterpret_cast<D3DCOLOR*>(source->Bits())[i] = 0xFF405060u;
+    device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    const POINT at{10, 20};
+    EXPECT_EQ(device->UpdateSurface(source, nullptr, back, &at), D3D_OK);
+    EXPECT_EQ(Pixel(10, 20), 0xFF405060u);
+    EXPECT_EQ(Pixel(13, 21), 0xFF405060u);
+    EXPECT_EQ(Pixel(14, 21), 0xFF000000u);
+    const POINT outside{62, 20};
+    EXPECT_EQ(device->UpdateSurface(source, nullptr, back, &outside), D3DERR_INVALIDCALL);
+    source->Release();
+    back->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, DrawingTest, ::testing::Values("gl", "memory"));
+
+} // namespace
