@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "racing/zel/src/phbound/CulledPairs.h"
 #include "racing/zel/src/phbound/PairFrame.h"
 #include "racing/zel/src/phcore/ImpactList.h"
 #include "racing/zel/src/phcore/Polygon.h"
@@ -266,5 +267,28 @@ bool phBoundPolyGrid::FindImpactsToHotdog(phImpactList& list) const
 
 bool phBoundPolyGrid::FindImpactsToGeometry(phImpactList& list) const
 {
-    return SelectForPartner(list) && phBoundGeometry::FindImpactsToGeometry(list);
+    const auto& partner = static_cast<const phBoundPolyhedron&>(*list.BoundB());
+    return PartnerContacts(list, partner.GetNumVerts() > phMaxSweptPartnerVertices);
+}
+
+bool phBoundPolyGrid::PartnerContacts(phImpactList& list, bool throughTests) const
+{
+    const auto&    partner = static_cast<const phBoundPolyhedron&>(*list.BoundB());
+    phPairFeature* features = phCulledFeatures(1);
+    int            count;
+    if (throughTests) {
+        // The partner's sweeps and edges through this bound's own probe and crossing tests.
+        phBoundPolyhedron::FeatureSearch search;
+        search.margin = list.PairMargin();
+        search.useMotion = list.fullTest != 0;
+        count = partner.CollectFeaturesThroughTests(*this, list.CurrentB(), list.PreviousB(), list.CurrentA(),
+                                                    list.PreviousA(), search, features);
+    } else {
+        GatherCellsInDisc(phPartnerInFrameOfA(list).centre, partner.GetRadiusAroundCentroid());
+        SelectGathered(false);
+        count = partner.CollectFeatures(*this, list.CurrentB(), list.PreviousB(), list.CurrentA(), list.PreviousA(),
+                                        phCulledSearch(list, true), features);
+    }
+    // The grid's own edges take no part: its polygons are met by the partner's features only.
+    return phCulledContacts(list, 0, count);
 }

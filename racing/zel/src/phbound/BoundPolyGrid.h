@@ -47,6 +47,12 @@ public:
     bool FindImpactsToGeometry(phImpactList& list) const override;
     phBound* Clone() const override { return phBound::Clone(); }
 
+protected:
+    // The partner's vertices and edges that passed through this bound's polygons become
+    // contacts: swept through the polygons of the cells around the partner, or (throughTests)
+    // through this bound's own probe and crossing tests.
+    bool PartnerContacts(phImpactList& list, bool throughTests) const;
+
 private:
     struct Cell {
         int column, row;
@@ -76,4 +82,5 @@ class phBoundMovablePolyGrid : public phBoundPolyGrid {
 public:
     phBoundMovablePolyGrid() { m_kind = kPolytreeB; }
     bool FindImpactsToSphere(phImpactList&) const override { return false; }
+    bool FindImpactsToGeometry(phImpactList& list) const override { return PartnerContacts(list, true); }
 };

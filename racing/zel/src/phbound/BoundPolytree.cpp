@@ -7,6 +7,7 @@
 
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
+#include "racing/zel/src/phbound/CulledPairs.h"
 #include "racing/zel/src/phbound/PairFrame.h"
 #include "racing/zel/src/phcore/ImpactList.h"
 #include "racing/zel/src/phcore/Polygon.h"
@@ -207,7 +208,18 @@ bool phBoundPolytree<Axes>::FindImpactsToHotdog(phImpactList& list) const
 template <int Axes>
 bool phBoundPolytree<Axes>::FindImpactsToGeometry(phImpactList& list) const
 {
-    return SelectForPartner(list) && phBoundGeometry::FindImpactsToGeometry(list);
+    if (!SelectForPartner(list))
+        return false;
+    const auto& partner = static_cast<const phBoundPolyhedron&>(*list.BoundB());
+    const int countA = phFindEdgeCrossings(*this, partner, list.CurrentA(), list.CurrentB(), phCulledFeatures(0));
+    int countB = 0;
+    if (partner.GetNumVerts() <= phMaxSweptPartnerVertices)
+        countB = partner.CollectFeatures(*this, list.CurrentB(), list.PreviousB(), list.CurrentA(), list.PreviousA(),
+                                         phCulledSearch(list, false), phCulledFeatures(1));
+    else
+        coreWarningf(Axes == 2 ? "phBoundQuadtree::TestBoundQuadtreePoly - colliding bound is > 30 polygons"
+                               : "phBoundOctree::TestBoundTerrainPoly - colliding bound is > 30 polygons");
+    return phCulledContacts(list, countA, countB);
 }
 
 template <int Axes>
