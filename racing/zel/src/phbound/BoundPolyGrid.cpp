@@ -246,25 +246,6 @@ bool phBoundPolyGrid::TestHotdog(const Vector3& start, const Vector3& axis, floa
     return phBoundGeometry::TestHotdog(start, axis, radius, length, position, normal, depth, directed);
 }
 
-bool phBoundPolyGrid::SelectForPartner(const phImpactList& list) const
-{
-    // A disc over both places of the partner in the step.
-    const phPairFrame frame = phPartnerInFrameOfA(list);
-    GatherCellsInDisc(frame.centre - frame.motion * 0.5f,
-                      list.BoundB()->GetRadiusAroundCentroid() + 0.5f * frame.motion.Mag());
-    return SelectGathered(true) > 0;
-}
-
-bool phBoundPolyGrid::FindImpactsToSphere(phImpactList& list) const
-{
-    return SelectForPartner(list) && phBoundGeometry::FindImpactsToSphere(list);
-}
-
-bool phBoundPolyGrid::FindImpactsToHotdog(phImpactList& list) const
-{
-    return SelectForPartner(list) && phBoundGeometry::FindImpactsToHotdog(list);
-}
-
 bool phBoundPolyGrid::FindImpactsToGeometry(phImpactList& list) const
 {
     const auto& partner = static_cast<const phBoundPolyhedron&>(*list.BoundB());
