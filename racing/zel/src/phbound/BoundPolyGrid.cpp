@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "racing/zel/src/phbound/CulledPairs.h"
 #include "racing/zel/src/phbound/PairFrame.h"
 #include "racing/zel/src/phcore/ImpactList.h"
 #include "racing/zel/src/phcore/Polygon.h"
@@ -245,26 +246,30 @@ bool phBoundPolyGrid::TestHotdog(const Vector3& start, const Vector3& axis, floa
     return phBoundGeometry::TestHotdog(start, axis, radius, length, position, normal, depth, directed);
 }
 
-bool phBoundPolyGrid::SelectForPartner(const phImpactList& list) const
-{
-    // A disc over both places of the partner in the step.
-    const phPairFrame frame = phPartnerInFrameOfA(list);
-    GatherCellsInDisc(frame.centre - frame.motion * 0.5f,
-                      list.BoundB()->GetRadiusAroundCentroid() + 0.5f * frame.motion.Mag());
-    return SelectGathered(true) > 0;
-}
-
-bool phBoundPolyGrid::FindImpactsToSphere(phImpactList& list) const
-{
-    return SelectForPartner(list) && phBoundGeometry::FindImpactsToSphere(list);
-}
-
-bool phBoundPolyGrid::FindImpactsToHotdog(phImpactList& list) const
-{
-    return SelectForPartner(list) && phBoundGeometry::FindImpactsToHotdog(list);
-}
-
 bool phBoundPolyGrid::FindImpactsToGeometry(phImpactList& list) const
 {
-    return SelectForPartner(list) && phBoundGeometry::FindImpactsToGeometry(list);
+    const auto& partner = static_cast<const phBoundPolyhedron&>(*list.BoundB());
+    return PartnerContacts(list, partner.GetNumVerts() > phMaxSweptPartnerVertices);
+}
+
+bool phBoundPolyGrid::PartnerContacts(phImpactList& list, bool throughTests) const
+{
+    const auto&    partner = static_cast<const phBoundPolyhedron&>(*list.BoundB());
+    phPairFeature* features = phCulledFeatures(1);
+    int            count;
+    if (throughTests) {
+        // The partner's sweeps and edges through this bound's own probe and crossing tests.
+        phBoundPolyhedron::FeatureSearch search;
+        search.margin = list.PairMargin();
+        search.useMotion = list.fullTest != 0;
+        count = partner.CollectFeaturesThroughTests(*this, list.CurrentB(), list.PreviousB(), list.CurrentA(),
+                                                    list.PreviousA(), search, features);
+    } else {
+        GatherCellsInDisc(phPartnerInFrameOfA(list).centre, partner.GetRadiusAroundCentroid());
+        SelectGathered(false);
+        count = partner.CollectFeatures(*this, list.CurrentB(), list.PreviousB(), list.CurrentA(), list.PreviousA(),
+                                        phCulledSearch(list, true), features);
+    }
+    // The grid's own edges take no part: its polygons are met by the partner's features only.
+    return phCulledContacts(list, 0, count);
 }

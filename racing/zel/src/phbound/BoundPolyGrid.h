@@ -3,8 +3,11 @@
 // uniform grid of columns (x) and rows (z) over its box, and phBoundMovablePolyGrid (kind 6),
 // which meets no sphere. Every query gathers the cells its probe, sphere or capsule can reach
 // (a segment walk that steps a row first when a column and a row boundary come at once, or the
-// rows of a disc narrowed to its chord), then visits the polygons listed there, each once, and
-// runs the geometry bound's own per-polygon tests on them.
+// rows of a disc narrowed to its chord), then visits the polygons listed there, each once.
+// Probes and single-bound tests run the geometry bound's per-polygon tests on them; spheres and
+// capsules of a pair meet them through the grid's own contact rules (PolyGridPairs.cpp), and
+// polygon partners through their vertices and edges (CulledPairs.h). The movable grid stores
+// its capsule contacts with the normal the other way round.
 //
 // Neither bound file knows these kinds: the factory makes them empty and BuildGrid fills the
 // grid from the geometry (each polygon listed in every cell its x/z footprint box overlaps).
@@ -47,6 +50,16 @@ public:
     bool FindImpactsToGeometry(phImpactList& list) const override;
     phBound* Clone() const override { return phBound::Clone(); }
 
+protected:
+    // The partner's vertices and edges that passed through this bound's polygons become
+    // contacts: swept through the polygons of the cells around the partner, or (throughTests)
+    // through this bound's own probe and crossing tests.
+    bool PartnerContacts(phImpactList& list, bool throughTests) const;
+    // A capsule's end spheres, body and axis against the polygons of the cells it reaches in the
+    // step; the movable grid first checks that it comes near at all and stores every normal the
+    // other way round.
+    bool CapsuleContacts(phImpactList& list, bool movable) const;
+
 private:
     struct Cell {
         int column, row;
@@ -57,7 +70,13 @@ private:
     // The unvisited polygons of the gathered cells (with their edges and vertices) become the
     // selection; answers the polygon count.
     int  SelectGathered(bool edgesAndVerts) const;
-    bool SelectForPartner(const phImpactList& list) const;
+    // The sphere's contact with polygon p (the contact code of SpherePolygonContact: 3 for none),
+    // its normal pointing from the sphere towards the polygon, with the impact kind and element.
+    int  SphereContact(int p, const Vector3& centre, float radius, Vector3& point, Vector3& normal, float& depth,
+                       int& kind, int& element) const;
+    // Whether a sphere now at centre passed through polygon p's face over the motion; the depth
+    // of its deepest point behind the face.
+    bool SweptThroughFace(int p, const Vector3& centre, const Vector3& motion, float radius, float& depth) const;
 
     int                        m_cellCountX = 0;
     int                        m_cellCountZ = 0;
@@ -76,4 +95,6 @@ class phBoundMovablePolyGrid : public phBoundPolyGrid {
 public:
     phBoundMovablePolyGrid() { m_kind = kPolytreeB; }
     bool FindImpactsToSphere(phImpactList&) const override { return false; }
+    bool FindImpactsToHotdog(phImpactList& list) const override { return CapsuleContacts(list, true); }
+    bool FindImpactsToGeometry(phImpactList& list) const override { return PartnerContacts(list, true); }
 };

@@ -120,15 +120,34 @@ protected:
     bool  HotdogDirected(const Vector3& start, const Vector3& axis, float radius, float length, Vector3& position,
                          Vector3& normal, float& depth) const;
 
+public:
+    // How a feature search runs: the pair margin, the motion flag and the vertices left out
+    // (those whose projection on the axis lies below the threshold). The culled kinds (trees and
+    // grids) keep their candidates in index order, may visit their polygons first to last, and
+    // count an edge end at +0 as lying in front.
+    struct FeatureSearch {
+        float   margin = 0.0f;
+        bool    useMotion = false;
+        float   threshold = -3.4028235e38f;
+        Vector3 axis{0.0f, 0.0f, 0.0f};
+        bool    indexOrder = false;
+        bool    polygonsFirstToLast = false;
+        bool    signBits = false;
+    };
+
     // This bound's vertices and edges that passed through the other's polygons during the step:
     // vertices swept from their previous to their current place (with motion) and edges crossing
-    // polygons now. Vertices whose projection on the axis lies below the threshold are left out.
-    // Answers the count written (at most 64), in the other bound's frame.
+    // polygons now. Answers the count written (at most 64), in the other bound's frame.
     int CollectFeatures(const phBoundPolyhedron& other, const Matrix34& now, const Matrix34& before,
-                        const Matrix34& otherNow, const Matrix34& otherBefore, float margin, float threshold,
-                        const Vector3& axis, bool useMotion, phPairFeature* out) const;
+                        const Matrix34& otherNow, const Matrix34& otherBefore, const FeatureSearch& search,
+                        phPairFeature* out) const;
+    // The same features found through the other bound's own probe and crossing tests, so that
+    // it may be any kind that answers them (the grids): each vertex's sweep, moved back by the
+    // margin, is probed, each edge crossed. Stops while one record is still free (at most 63).
+    int CollectFeaturesThroughTests(const phBoundPolyhedron& other, const Matrix34& now, const Matrix34& before,
+                                    const Matrix34& otherNow, const Matrix34& otherBefore,
+                                    const FeatureSearch& search, phPairFeature* out) const;
 
-public:
     // Lists owned by whoever fills them, valid for the test they were made for.
     struct Selection {
         int                  polyCount = 0;

@@ -7,10 +7,13 @@
 
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
+#include "racing/zel/src/phbound/CulledPairs.h"
 #include "racing/zel/src/phbound/PairFrame.h"
 #include "racing/zel/src/phcore/ImpactList.h"
 #include "racing/zel/src/phcore/Polygon.h"
 #include "racing/zel/src/phcore/ProbeHit.h"
+#include "racing/zel/src/phcore/RigidBody.h"
+#include "racing/zel/src/phcore/SegmentFrame.h"
 
 namespace {
 constexpr int   kMaxEntries = 65535;   // polygon indexes are 16-bit
@@ -61,14 +64,15 @@ void phBoundPolytree<Axes>::Configure(int maxPolys, int maxHeight, int maxPerCel
 }
 
 template <int Axes>
-int phBoundPolytree<Axes>::SelectPolys(const Vector3& centre, float radius, bool edges, bool verts) const
+int phBoundPolytree<Axes>::SelectPolys(const Vector3& centre, float radius, bool edges, bool verts,
+                                       const phSelectionBox* box) const
 {
     phCellScratch& scratch = Cells::Scratch();
     m_selection = Selection{};
     if (!m_hasTree || !scratch.ready)
         return 0;
     scratch.polys.Clear(m_numPolys);
-    m_cells.QuerySphere(centre, radius * radius, m_treeMin, m_treeMax, m_indices.data());
+    m_cells.QuerySphere(centre, radius * radius, m_treeMin, m_treeMax, m_indices.data(), box);
     const auto collect = [&](phIndexSet& set, int range, bool ofEdges) {
         set.Clear(range);
         for (int k = 0; k < scratch.polys.count; ++k) {
@@ -180,7 +184,14 @@ template <int Axes>
 bool phBoundPolytree<Axes>::TestHotdog(const Vector3& start, const Vector3& axis, float radius, float length,
                                        Vector3& position, Vector3& normal, float& depth, bool directed) const
 {
-    SelectPolys(start + axis * 0.5f, 0.5f * std::max(length, axis.Mag()) + radius, true, directed);
+    // The box around the capsule: its y axis along the capsule, centred at its middle.
+    Matrix34 frame;
+    Vector3  along;
+    float    axisLength;
+    phFrameFromSegment(start, start + axis, frame, along, axisLength);
+    const float reach = 0.5f * std::max(length, axisLength) + radius;
+    const phSelectionBox box = Box(frame, Vector3{radius, reach, radius});
+    SelectPolys(frame.d, reach, true, directed, &box);
     return phBoundGeometry::TestHotdog(start, axis, radius, length, position, normal, depth, directed);
 }
 
@@ -188,8 +199,26 @@ template <int Axes>
 bool phBoundPolytree<Axes>::SelectForPartner(const phImpactList& list) const
 {
     const phPairFrame frame = phPartnerInFrameOfA(list);
-    const float radius = list.BoundB()->GetRadiusAroundCentroid() + frame.motion.Mag();
-    return SelectPolys(frame.centre, radius, true, true) > 0;
+    const phBound&    partner = *list.BoundB();
+    const Matrix34&   nowA = list.CurrentA();
+    const Matrix34&   nowB = list.CurrentB();
+    Matrix34          axes;
+    axes.a = phRotateToLocal(nowA, nowB.a);
+    axes.b = phRotateToLocal(nowA, nowB.b);
+    axes.c = phRotateToLocal(nowA, nowB.c);
+    axes.d = frame.centre;
+    const Vector3 half = (partner.GetBoxMax() - partner.GetBoxMin()) * 0.5f;
+    float         radius = partner.GetRadiusAroundCentroid();
+    bool          exact = true;
+    if (frame.motion.Mag2() > 1e-6f) {
+        // A partner that moved further than its box reaches along one of its axes is taken
+        // whole: its box now would miss what it passed.
+        exact = std::fabs(frame.motion.Dot(axes.a)) <= half.x && std::fabs(frame.motion.Dot(axes.b)) <= half.y &&
+                std::fabs(frame.motion.Dot(axes.c)) <= half.z;
+        radius += frame.motion.Mag();
+    }
+    const phSelectionBox box = Box(axes, half);
+    return SelectPolys(frame.centre, radius, true, true, exact ? &box : nullptr) > 0;
 }
 
 template <int Axes>
@@ -207,7 +236,18 @@ bool phBoundPolytree<Axes>::FindImpactsToHotdog(phImpactList& list) const
 template <int Axes>
 bool phBoundPolytree<Axes>::FindImpactsToGeometry(phImpactList& list) const
 {
-    return SelectForPartner(list) && phBoundGeometry::FindImpactsToGeometry(list);
+    if (!SelectForPartner(list))
+        return false;
+    const auto& partner = static_cast<const phBoundPolyhedron&>(*list.BoundB());
+    const int countA = phFindEdgeCrossings(*this, partner, list.CurrentA(), list.CurrentB(), phCulledFeatures(0));
+    int countB = 0;
+    if (partner.GetNumVerts() <= phMaxSweptPartnerVertices)
+        countB = partner.CollectFeatures(*this, list.CurrentB(), list.PreviousB(), list.CurrentA(), list.PreviousA(),
+                                         phCulledSearch(list, false), phCulledFeatures(1));
+    else
+        coreWarningf(Axes == 2 ? "phBoundQuadtree::TestBoundQuadtreePoly - colliding bound is > 30 polygons"
+                               : "phBoundOctree::TestBoundTerrainPoly - colliding bound is > 30 polygons");
+    return phCulledContacts(list, countA, countB);
 }
 
 template <int Axes>

@@ -47,9 +47,10 @@ public:
     // above 0 for the duplication) replaced by the defaults.
     void Configure(int maxPolys, int maxHeight, int maxPerCell, float maxDuplication);
 
-    // The polygons of the leaves within the radius of the centre become the selection; with
-    // edges and vertices, theirs too. Answers the polygon count.
-    int SelectPolys(const Vector3& centre, float radius, bool edges, bool verts) const;
+    // The polygons of the leaves within the radius of the centre become the selection (with a
+    // box, those overlapping it); with edges and vertices, theirs too. Answers the polygon count.
+    int SelectPolys(const Vector3& centre, float radius, bool edges, bool verts,
+                    const phSelectionBox* box = nullptr) const;
 
     bool TestPoint(const Vector3&, phProbeHit*) const override { return false; }
     bool TestProbe(const phProbe& probe, phProbeHit* hit, float largestFraction) const override;
@@ -72,9 +73,15 @@ protected:
 
 private:
     // The partner's polygons, edges and vertices near it, from its centre and its motion over
-    // the step; false when none.
+    // the step, those outside its box passed over unless it moved more than half its box along
+    // one of its axes; false when none.
     bool SelectForPartner(const phImpactList& list) const;
     // The octree keyword, or for the quadtree either that or its own.
+    // The box of the given frame and half extents over this bound's polygons.
+    phSelectionBox Box(const Matrix34& frame, const Vector3& halfExtents) const
+    {
+        return phSelectionBox{frame, halfExtents, m_polygons, m_vertices};
+    }
     void ReadKeyword(datAsciiTokenizer& tokenizer, const char* name) const;
     const char* Prefix() const { return Axes == 2 ? "qt" : "ot"; }
 

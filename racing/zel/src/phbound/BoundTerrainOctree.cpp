@@ -152,6 +152,10 @@ bool phBoundTerrainOctree::TestProbe(const phProbe& probe, phProbeHit* hit, floa
         if (cell.Contains(probe.end))
             return anyHit;
         const int next = phTerrainStepToNeighbour(m_cells, leaf, d, inverse, origin);
+        // Leaving the tree ends the walk; it is not a step back to the leaf before (the first
+        // leaf has none, whose mark is the same -1).
+        if (next < 0)
+            return anyHit;
         if (next == leaf) {
             coreErrorf("phBoundTerrainOctree::TestProbe::Precision error (#2)");
             return false;
@@ -160,8 +164,6 @@ bool phBoundTerrainOctree::TestProbe(const phProbe& probe, phProbeHit* hit, floa
             coreErrorf("phBoundTerrainOctree::TestProbe::Precision error (#3)");
             return false;
         }
-        if (next < 0)
-            return anyHit;
         previous = leaf;
         leaf = next;
     }

@@ -19,3 +19,10 @@ phPairFrame phPartnerInFrameOfA(const phImpactList& list)
     frame.motion = frame.centre - phRotateToLocal(beforeA, before);
     return frame;
 }
+
+Vector3 phIntoFrame(const Matrix34& from, const Matrix34& into, const Vector3& point)
+{
+    Vector3 world;
+    from.Transform(point, world);
+    return phRotateToLocal(into, world - into.d);
+}

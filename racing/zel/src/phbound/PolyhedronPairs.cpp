@@ -3,11 +3,13 @@
 // features), which PairContacts.cpp turns into contacts.
 
 #include <cfloat>
+#include <cmath>
 #include <vector>
 
 #include "racing/zel/src/phbound/BoundPolyhedron.h"
 #include "racing/zel/src/phbound/PairContacts.h"
 #include "racing/zel/src/phbound/PairFeature.h"
+#include "racing/zel/src/phbound/PairFrame.h"
 #include "racing/zel/src/phcore/ImpactList.h"
 #include "racing/zel/src/phcore/Polygon.h"
 #include "racing/zel/src/phcore/RigidBody.h"
@@ -36,13 +38,6 @@ struct EdgeCandidate {
     float entryDepth, exitDepth;
 };
 
-Vector3 IntoFrame(const Matrix34& from, const Matrix34& into, const Vector3& point)
-{
-    Vector3 world;
-    from.Transform(point, world);
-    return phRotateToLocal(into, world - into.d);
-}
-
 // The largest projection of the bound's vertices on a world direction, measured from the world
 // origin.
 float HighestAlong(const phBoundPolyhedron& bound, const Matrix34& m, const Vector3& d)
@@ -56,37 +51,43 @@ float HighestAlong(const phBoundPolyhedron& bound, const Matrix34& m, const Vect
 }   // namespace
 
 int phBoundPolyhedron::CollectFeatures(const phBoundPolyhedron& other, const Matrix34& now, const Matrix34& before,
-                                       const Matrix34& otherNow, const Matrix34& otherBefore, float margin,
-                                       float threshold, const Vector3& axis, bool useMotion, phPairFeature* out) const
+                                       const Matrix34& otherNow, const Matrix34& otherBefore,
+                                       const FeatureSearch& search, phPairFeature* out) const
 {
+    const bool  useMotion = search.useMotion;
+    const float margin = search.margin;
     const std::size_t count = static_cast<std::size_t>(m_numVerts);
     s_now.resize(count);
     s_before.resize(count);
     s_excluded.resize(count);
     for (int slot = 0; slot < VertCount(); ++slot) {
         const int v = VertAt(slot);
-        s_excluded[v] = m_vertices[v].Dot(axis) < threshold;
-        s_now[v] = IntoFrame(now, otherNow, m_vertices[v]);
+        s_excluded[v] = m_vertices[v].Dot(search.axis) < search.threshold;
+        s_now[v] = phIntoFrame(now, otherNow, m_vertices[v]);
         if (useMotion)
-            s_before[v] = IntoFrame(before, otherBefore, m_vertices[v]);
+            s_before[v] = phIntoFrame(before, otherBefore, m_vertices[v]);
     }
     const float reach2 = other.GetRadiusAroundOrigin() * other.GetRadiusAroundOrigin();
     std::vector<VertexCandidate> vertices;
     std::vector<EdgeCandidate>   edges;
+    // Candidates from the last index down, or in index order for the culled kinds.
+    const auto nth = [&](int k, int count) { return search.indexOrder ? k : count - 1 - k; };
     if (useMotion)
-        for (int slot = VertCount() - 1; slot >= 0; --slot)
-            if (const int v = VertAt(slot); !s_excluded[v] && SegmentNearOrigin(reach2, s_before[v], s_now[v]))
+        for (int k = 0; k < VertCount(); ++k)
+            if (const int v = VertAt(nth(k, VertCount()));
+                !s_excluded[v] && SegmentNearOrigin(reach2, s_before[v], s_now[v]))
                 vertices.push_back(VertexCandidate{v, -1, 2.0f, 0.0f});
-    for (int slot = EdgeCount() - 1; slot >= 0; --slot) {
-        const int e = EdgeAt(slot);
+    for (int k = 0; k < EdgeCount(); ++k) {
+        const int e = EdgeAt(nth(k, EdgeCount()));
         const int v0 = m_edges[e].vertex[0], v1 = m_edges[e].vertex[1];
         if ((!s_excluded[v0] || !s_excluded[v1]) && SegmentNearOrigin(reach2, s_now[v0], s_now[v1]))
             edges.push_back(EdgeCandidate{e, -1, -1, 2.0f, -1.0f, 0.0f, 0.0f});
     }
 
     const Vector3* corners = other.GetVertices();
-    for (int slot = other.PolyCount() - 1; slot >= 0; --slot) {
-        const int        p = other.PolyAt(slot);
+    const int      polygons = other.PolyCount();
+    for (int k = 0; k < polygons; ++k) {
+        const int        p = other.PolyAt(search.polygonsFirstToLast ? k : polygons - 1 - k);
         const phPolygon& polygon = other.GetPolygons()[p];
         const Vector3&   n = polygon.normal;
         const Vector3&   c0 = corners[polygon.vertex[0]];
@@ -117,7 +118,9 @@ int phBoundPolyhedron::CollectFeatures(const phBoundPolyhedron& other, const Mat
             const Vector3& e1 = s_now[edge.vertex[1]];
             const float    d0 = (e0 - c0).Dot(n);
             const float    d1 = (e1 - c0).Dot(n);
-            if (!((d0 < 0.0f && d1 > 0.0f) || (d0 > 0.0f && d1 < 0.0f)))
+            const bool across = search.signBits ? std::signbit(d0) != std::signbit(d1)
+                                                : (d0 < 0.0f && d1 > 0.0f) || (d0 > 0.0f && d1 < 0.0f);
+            if (!across)
                 continue;
             const float t = d0 / (d0 - d1);
             if ((t >= candidate.entryFraction && t <= candidate.exitFraction) ||
@@ -204,13 +207,17 @@ bool phBoundPolyhedron::FindImpactsToGeometry(phImpactList& list) const
     const float     lowestB = -HighestAlong(other, nowB, -d);
     if (highestA < lowestB)
         return false;
-    const bool  useMotion = list.fullTest != 0;
-    const float margin = list.PairMargin();
-    const int   countA = CollectFeatures(other, nowA, list.PreviousA(), nowB, list.PreviousB(), margin,
-                                         lowestB - d.Dot(nowA.d), phRotateToLocal(nowA, d), useMotion, s_features[0]);
-    const int   countB = other.CollectFeatures(*this, nowB, list.PreviousB(), nowA, list.PreviousA(), margin,
-                                               d.Dot(nowB.d) - highestA, phRotateToLocal(nowB, -d), useMotion,
-                                               s_features[1]);
+    FeatureSearch searchA;
+    searchA.margin = list.PairMargin();
+    searchA.useMotion = list.fullTest != 0;
+    FeatureSearch searchB = searchA;
+    searchA.threshold = lowestB - d.Dot(nowA.d);
+    searchA.axis = phRotateToLocal(nowA, d);
+    searchB.threshold = d.Dot(nowB.d) - highestA;
+    searchB.axis = phRotateToLocal(nowB, -d);
+    const int countA = CollectFeatures(other, nowA, list.PreviousA(), nowB, list.PreviousB(), searchA, s_features[0]);
+    const int countB =
+        other.CollectFeatures(*this, nowB, list.PreviousB(), nowA, list.PreviousA(), searchB, s_features[1]);
     if (countA == 0 && countB == 0)
         return false;
     return phPairContacts(list, s_features[0], countA, s_features[1], countB).Generate();

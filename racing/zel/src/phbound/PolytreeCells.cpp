@@ -3,7 +3,16 @@
 #include <algorithm>
 
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/math/BoxTests.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
+#include "racing/zel/src/phcore/Polygon.h"
+
+bool phSelectionBox::Overlaps(int polygon) const
+{
+    const phPolygon& p = polygons[polygon];
+    return TriangleBoxOverlap(vertices[p.vertex[0]], vertices[p.vertex[1]], vertices[p.vertex[2]],
+                              p.IsQuad() ? &vertices[p.vertex[3]] : nullptr, p.normal, frame.d, frame, halfExtents);
+}
 
 namespace {
 // Split axes in child-bit order (0 x, 2 z, 1 y).
@@ -127,14 +136,16 @@ int phPolytreeCells<Axes>::FindLeaf(const Vector3& point, const Vector3& rootMin
 
 template <int Axes>
 void phPolytreeCells<Axes>::QuerySphere(const Vector3& centre, float radius2, const Vector3& rootMin,
-                                        const Vector3& rootMax, const std::uint16_t* indices) const
+                                        const Vector3& rootMax, const std::uint16_t* indices,
+                                        const phSelectionBox* box) const
 {
-    QueryCell(0, centre, radius2, rootMin, rootMax, indices);
+    QueryCell(0, centre, radius2, rootMin, rootMax, indices, box);
 }
 
 template <int Axes>
 void phPolytreeCells<Axes>::QueryCell(std::size_t cell, const Vector3& centre, float radius2, const Vector3& min,
-                                      const Vector3& max, const std::uint16_t* indices) const
+                                      const Vector3& max, const std::uint16_t* indices,
+                                      const phSelectionBox* box) const
 {
     const std::uint32_t word = m_words[cell];
     if (IsLeaf(word)) {
@@ -142,7 +153,8 @@ void phPolytreeCells<Axes>::QueryCell(std::size_t cell, const Vector3& centre, f
         const int first = LeafFirst(word), count = LeafCount(word);
         for (int i = 0; i < count && !found.Full(); ++i) {
             const int polygon = indices[first + i];
-            if (found.Mark(polygon))
+            // A polygon outside the box is marked all the same: other leaves need not test it.
+            if (found.Mark(polygon) && (!box || box->Overlaps(polygon)))
                 found.Append(polygon);
         }
         return;
@@ -153,7 +165,7 @@ void phPolytreeCells<Axes>::QueryCell(std::size_t cell, const Vector3& centre, f
         Vector3 childMin, childMax;
         ChildBox(child, min, max, childMin, childMax);
         if (phBoxDistance2(centre, childMin, childMax, kAxesMask) < radius2)
-            QueryCell(word + static_cast<std::size_t>(child), centre, radius2, childMin, childMax, indices);
+            QueryCell(word + static_cast<std::size_t>(child), centre, radius2, childMin, childMax, indices, box);
     }
 }
 

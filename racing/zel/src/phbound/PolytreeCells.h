@@ -23,10 +23,21 @@
 #include <cstdint>
 #include <vector>
 
-#include "racing/zel/src/math/Vector.h"
+#include "racing/zel/src/math/Matrix34.h"
 
 class datAsciiTokenizer;
 class phPolygon;
+
+// An oriented box (unit axes in the rows a, b, c, centre in d, half extents) that the polygons a
+// query takes must overlap; polygons of the reached leaves outside it are passed over.
+struct phSelectionBox {
+    Matrix34         frame;
+    Vector3          halfExtents;
+    const phPolygon* polygons;
+    const Vector3*   vertices;
+
+    bool Overlaps(int polygon) const;
+};
 
 // One list of 16-bit indexes without repeats.
 struct phIndexSet {
@@ -79,9 +90,9 @@ public:
     int  FindLeaf(const Vector3& point, const Vector3& rootMin, const Vector3& rootMax, Vector3& leafMin,
                   Vector3& leafMax) const;
     // The polygons of every leaf that the sphere (quadtree: the circle in x and z) reaches,
-    // appended to the polygon list unless seen.
+    // appended to the polygon list unless seen (and, with a box, only those overlapping it).
     void QuerySphere(const Vector3& centre, float radius2, const Vector3& rootMin, const Vector3& rootMax,
-                     const std::uint16_t* indices) const;
+                     const std::uint16_t* indices, const phSelectionBox* box = nullptr) const;
 
     // Reads the tree, its leaf runs into `indices` in prefix order from 0; false on a refused
     // tree, which then is a single empty leaf.
@@ -93,7 +104,7 @@ private:
                   std::vector<std::uint16_t>& indices, int& cursor);
     void WriteCell(datAsciiTokenizer& tokenizer, std::size_t cell, const std::vector<std::uint16_t>& indices) const;
     void QueryCell(std::size_t cell, const Vector3& centre, float radius2, const Vector3& min,
-                   const Vector3& max, const std::uint16_t* indices) const;
+                   const Vector3& max, const std::uint16_t* indices, const phSelectionBox* box) const;
 
     std::vector<std::uint32_t> m_words;
 };

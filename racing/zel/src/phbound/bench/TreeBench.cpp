@@ -1,16 +1,24 @@
 // Probes and spheres over a generated city of 101,376 triangles (22 tiles of 48 x 48 planar
-// quads, each tile's tree within the 32,768 index entries a tree can address) through each polygon-tree kind, against the brute-force loop over every polygon of
-// every tile (the plain geometry bound). Both sides visit the tiles alike and keep the nearest
-// hit; the answers are compared before timing and their disagreements reported as a counter.
+// quads, each tile's tree within the 32,768 index entries a tree can address) through each
+// polygon-tree kind, against the brute-force loop over every polygon of every tile (the plain
+// geometry bound). Both sides visit the tiles alike and keep the nearest hit; the answers are
+// compared before timing and their disagreements reported as a counter.
+//
+// Boxes resting 0.05 into that floor meet it through the trees' and grid's pair tests against
+// the plain geometry bound's pair test over every polygon of the tiles they stand on; the
+// boxes whose deepest impact differs by more than 1 mm are counted as disagreements.
 
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/math/bench/BenchPair.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
+#include "racing/zel/src/phbound/BoundBox.h"
 #include "racing/zel/src/phbound/BoundFile.h"
 #include "racing/zel/src/phbound/BoundPolyGrid.h"
 #include "racing/zel/src/phbound/BoundPolytree.h"
 #include "racing/zel/src/phbound/BoundTerrainOctree.h"
 #include "racing/zel/src/phbound/tests/CitySupport.h"
+#include "racing/zel/src/phcore/ImpactList.h"
+#include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/phcore/MaterialMgr.h"
 #include "racing/zel/src/phcore/ProbeHit.h"
 
@@ -27,6 +35,7 @@ constexpr int   kTileQuads = 48;
 constexpr int   kTilesX = 11;
 constexpr float kQuadSize = 2.0f;
 constexpr int   kProbes = 2000;
+constexpr int   kBoxes = 200;
 
 using Tiles = std::vector<std::unique_ptr<phBound>>;
 
@@ -34,6 +43,7 @@ struct City {
     Tiles whole, octree, quadtree, terrain, grid;
     std::vector<phProbe> probes;
     std::vector<Vector3> centres;
+    std::vector<Matrix34> boxes;   // unit boxes 0.05 into the floor, turned about y
 
     City()
     {
@@ -65,6 +75,26 @@ struct City {
             const Vector3 start{x(random), y(random), z(random)};
             probes.push_back(phProbe{0, start, start + Vector3{reach(random), y(random) - 12.0f, reach(random)}});
             centres.push_back(Vector3{x(random), y(random) * 0.5f, z(random)});
+        }
+        std::uniform_real_distribution<float> turn(0.0f, 6.2831853f);
+        while (static_cast<int>(boxes.size()) < kBoxes) {
+            const float   px = x(random), pz = z(random);
+            phProbeHit    hit{};
+            const phProbe down{0, {px, 30.0f, pz}, {px, -5.0f, pz}};
+            bool          found = false;
+            float         best = 1.0f;
+            for (const auto& tile : whole)
+                if (tile->TestProbe(down, &hit, best)) {
+                    best = hit.fraction;
+                    found = true;
+                }
+            if (!found)
+                continue;
+            Matrix34 place;
+            place.Identity();
+            place.MakeRotateY(turn(random));
+            place.d = Vector3{px, 30.0f - 35.0f * best + 0.45f, pz};
+            boxes.push_back(place);
         }
     }
     static phBound* Read(const std::string& type, const std::string& body)
@@ -170,6 +200,66 @@ void CompareSpheres(benchmark::State& state, Tiles City::*kind)
     state.counters["disagreements"] = disagreements;
 }
 
+// The impacts of the box with the tiles under it (their box within 1 of its centre in x and z):
+// their count, and the deepest through `deepest`.
+BENCH_OUT_OF_LINE int BoxTiles(const Tiles& tiles, phBoundBox& box, const Matrix34& place, float& deepest)
+{
+    int      impacts = 0;
+    Matrix34 still;
+    still.Identity();
+    deepest = 0.0f;
+    for (const auto& tile : tiles) {
+        const Vector3 &lo = tile->GetBoxMin(), &hi = tile->GetBoxMax();
+        if (place.d.x < lo.x - 1.0f || place.d.x > hi.x + 1.0f || place.d.z < lo.z - 1.0f || place.d.z > hi.z + 1.0f)
+            continue;
+        phInst tileInst, boxInst;
+        tileInst.OwnMatrix() = still;
+        boxInst.OwnMatrix() = place;
+        phImpactList list;
+        list.SetInstanceA(&tileInst, tile.get());
+        list.SetInstanceB(&boxInst, &box);
+        list.SetPreviousMatrices(still, place);
+        if (!tile->FindImpactsToGeometry(list))
+            continue;
+        impacts += list.Count();
+        for (int i = 0; i < list.Count(); ++i)
+            deepest = std::max(deepest, list.Impact(i).depth);
+    }
+    return impacts;
+}
+
+void CompareBoxes(benchmark::State& state, Tiles City::*kind)
+{
+    City& city = TheCity();
+    const Tiles& ours = city.*kind;
+    phBoundBox   box;
+    int disagreements = 0, oursImpacts = 0, referenceImpacts = 0;
+    for (const Matrix34& place : city.boxes) {
+        float expected = 0.0f, got = 0.0f;
+        referenceImpacts += BoxTiles(city.whole, box, place, expected);
+        oursImpacts += BoxTiles(ours, box, place, got);
+        disagreements += std::fabs(got - expected) > 1e-3f;
+    }
+    float deepest = 0.0f;
+    ComparePair(
+        state, kBoxes,
+        [&] {
+            benchmark::DoNotOptimize(city.boxes.data());
+            benchmark::ClobberMemory();
+            for (const Matrix34& place : city.boxes)
+                benchmark::DoNotOptimize(BoxTiles(ours, box, place, deepest));
+        },
+        [&] {
+            benchmark::DoNotOptimize(city.boxes.data());
+            benchmark::ClobberMemory();
+            for (const Matrix34& place : city.boxes)
+                benchmark::DoNotOptimize(BoxTiles(city.whole, box, place, deepest));
+        });
+    state.counters["impacts"] = oursImpacts;
+    state.counters["referenceImpacts"] = referenceImpacts;
+    state.counters["disagreements"] = disagreements;
+}
+
 void BM_CityProbesOctree(benchmark::State& state) { CompareProbes(state, &City::octree); }
 void BM_CityProbesQuadtree(benchmark::State& state) { CompareProbes(state, &City::quadtree); }
 void BM_CityProbesTerrainOctree(benchmark::State& state) { CompareProbes(state, &City::terrain); }
@@ -177,6 +267,9 @@ void BM_CityProbesGrid(benchmark::State& state) { CompareProbes(state, &City::gr
 void BM_CitySpheresOctree(benchmark::State& state) { CompareSpheres(state, &City::octree); }
 void BM_CitySpheresTerrainOctree(benchmark::State& state) { CompareSpheres(state, &City::terrain); }
 void BM_CitySpheresGrid(benchmark::State& state) { CompareSpheres(state, &City::grid); }
+void BM_CityBoxesOctree(benchmark::State& state) { CompareBoxes(state, &City::octree); }
+void BM_CityBoxesQuadtree(benchmark::State& state) { CompareBoxes(state, &City::quadtree); }
+void BM_CityBoxesGrid(benchmark::State& state) { CompareBoxes(state, &City::grid); }
 BENCHMARK(BM_CityProbesOctree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CityProbesQuadtree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CityProbesTerrainOctree)->Unit(benchmark::kMillisecond);
@@ -184,5 +277,8 @@ BENCHMARK(BM_CityProbesGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CitySpheresOctree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CitySpheresTerrainOctree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CitySpheresGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CityBoxesOctree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CityBoxesQuadtree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CityBoxesGrid)->Unit(benchmark::kMillisecond);
 
 }   // namespace

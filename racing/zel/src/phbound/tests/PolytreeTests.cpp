@@ -198,6 +198,64 @@ TEST_F(PolytreeTest, SpheresCapsulesAndABoxMeetTheFloorThroughTheSelection)
     }
 }
 
+// The selection's polygons, sorted.
+std::set<int> Selected(const phBoundPolyhedron& bound)
+{
+    std::set<int> polys;
+    for (int k = 0; k < bound.PolyCount(); ++k)
+        polys.insert(bound.PolyAt(k));
+    return polys;
+}
+
+TEST_F(PolytreeTest, SelectionsPassOverPolygonsOutsideTheQueryBox)
+{
+    const auto bound = Load("OCTREE", kOctreeSection);
+    ASSERT_TRUE(bound);
+    const auto& tree = static_cast<const phBoundOctree&>(*bound);
+    const int   nearSide = FloorQuadAt(5, 5), farSide = FloorQuadAt(5, -5);
+
+    // A sphere over z in [-3.8, 4.8] reaches the leaves on both sides of z = 0; a box over z in
+    // [0.2, 0.8] overlaps only the quad beyond it.
+    Matrix34 frame;
+    frame.Identity();
+    frame.d = Vector3{5, 0.2f, 0.5f};
+    const phSelectionBox box{frame, {4.3f, 0.3f, 0.3f}, tree.GetPolygons(), tree.GetVertices()};
+    tree.SelectPolys(frame.d, 4.3f, false, false);
+    EXPECT_EQ(Selected(tree), (std::set<int>{nearSide, farSide}));
+    tree.SelectPolys(frame.d, 4.3f, false, false, &box);
+    EXPECT_EQ(Selected(tree), std::set<int>{nearSide});
+
+    // A capsule along x at z = 0.5 selects through the box around it.
+    Vector3 position, normal;
+    float   depth = 0.0f;
+    ASSERT_TRUE(tree.TestHotdog({1, 0.2f, 0.5f}, {8, 0, 0}, 0.3f, 8.0f, position, normal, depth, false));
+    EXPECT_NEAR(depth, 0.1f, 1e-5f);
+    EXPECT_EQ(Selected(tree), std::set<int>{nearSide});
+
+    // A unit box 0.7 beyond z = 0: at rest or moved less than half its size, only the quad
+    // under it; moved further, the sphere grown by its motion without the box.
+    struct Case {
+        float         movedZ;
+        std::set<int> selected;
+    } cases[] = {{0.0f, {nearSide}}, {0.4f, {nearSide}}, {0.6f, {nearSide, farSide}}};
+    for (const Case& c : cases) {
+        phBoundBox box;
+        phInst     floorInst, boxInst;
+        Matrix34   place;
+        place.Identity();
+        floorInst.OwnMatrix() = place;
+        place.d = Vector3{5, 0.45f, 0.7f};
+        boxInst.OwnMatrix() = place;
+        phImpactList list;
+        list.SetInstanceA(&floorInst, bound.get());
+        list.SetInstanceB(&boxInst, &box);
+        place.d.z -= c.movedZ;
+        list.SetPreviousMatrices(floorInst.OwnMatrix(), place);
+        ASSERT_TRUE(bound->FindImpactsToGeometry(list)) << c.movedZ;
+        EXPECT_EQ(Selected(tree), c.selected) << c.movedZ;
+    }
+}
+
 TEST_F(PolytreeTest, AFactoryTreeWithoutCellsFindsNothing)
 {
     std::unique_ptr<phBound> bound(phBoundFile::CreateOfKind(phBound::kQuadtree));

@@ -87,6 +87,30 @@ TEST_F(TerrainGridTest, TheImageAndTheGridAnswerTheFloorProbe)
     }
 }
 
+TEST_F(TerrainGridTest, AProbeLeavingTheTreeFromItsFirstLeafKeepsItsHit)
+{
+    // One leaf cell over z in [-10, 0] listing the quad beyond it (x < 0, z > 0): the probe hits
+    // that quad outside the cell and then leaves the tree.
+    std::vector<std::uint8_t> image(8 + 32 + 28, 0);
+    std::memcpy(image.data(), "BND0", 4);
+    Put32(image, 4, 8);
+    PutBox(image, 8, {-10, -1, -10}, {10, 1, 0});
+    Put32(image, 8 + 28, 40);
+    PutBox(image, 40, {-10, 0, 0}, {0, 0, 10});
+    image[40 + 24] = 1;
+    image[40 + 26] = static_cast<std::uint8_t>(FloorQuadAt(-5, 5));
+    auto terrain = WithFloor(std::make_unique<phBoundTerrainOctree>());
+    ASSERT_TRUE(terrain->ReadImage(image.data(), image.size()));
+    console.clear();
+    phProbeHit hit{};
+    ASSERT_TRUE(terrain->TestProbe(phProbe{0, {-5, 0.5f, -1}, {-5, -0.5f, 3}}, &hit, 1.0f));
+    EXPECT_NEAR(hit.fraction, 0.5f, 1e-6f);
+    EXPECT_EQ(hit.element, FloorQuadAt(-5, 5));
+    // Leaving without a hit is no error either.
+    EXPECT_FALSE(terrain->TestProbe(phProbe{0, {5, 0.5f, -1}, {5, 0.5f, 3}}, &hit, 1.0f));
+    EXPECT_EQ(console, "");
+}
+
 TEST_F(TerrainGridTest, TheGridWalkStepsARowFirstOnTies)
 {
     auto grid = WithFloor(std::make_unique<phBoundPolyGrid>());
