@@ -6,12 +6,18 @@
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/core/streams/ObjectFileStream.h"
+#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/shell/HostServices.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/BlitTypeList.h"
 #include "rpg/graphics2d/BlitTypeProperty.h"
 #include "rpg/graphics2d/Frame.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
 
 IMPLEMENT_CLASS_INFO(CSequence, CObject, 119.0f)
 
@@ -24,9 +30,11 @@ void CSequence::RegisterProperties(CClassInfo& info)
     info.AddProperty(
         NewBlitTypeProperty("Render/Blit Type", MemberOffset(&CSequence::m_nBlitType), "Transparent Mask", nullptr));
     info.AddProperty(
-        new CIntProperty("Render/X Offset", MemberOffset(&CSequence::m_nXOffset), 4, 0, 0, nullptr, 0, 0));
+        new CIntProperty("Render/X Offset", MemberOffset(&CSequence::m_nXOffset), 4, 0, 0,
+                         [](CObject& o, std::int32_t x) { static_cast<CSequence&>(o).SetXOffset(x); }, 0, 0));
     info.AddProperty(
-        new CIntProperty("Render/Y Offset", MemberOffset(&CSequence::m_nYOffset), 4, 0, 0, nullptr, 0, 0));
+        new CIntProperty("Render/Y Offset", MemberOffset(&CSequence::m_nYOffset), 4, 0, 0,
+                         [](CObject& o, std::int32_t y) { static_cast<CSequence&>(o).SetYOffset(y); }, 0, 0));
     const struct {
         const char*   name;
         std::uint32_t bit;
@@ -69,14 +77,9 @@ void CSequence::DeleteFrames()
 bool CSequence::Load(const char* folder, const char* name)
 {
     Clear();
-    const char* extension = GetSequenceFileExtension();
-    if (extension == nullptr)
+    CStr path;
+    if (!MakeSequenceFileName(path, folder, name))
         return false;
-    CStr below, path;
-    below.AssignConcat("Cache", folder);
-    path.AssignConcat(below.GetCString(), name);
-    path.AppendChar('.');
-    path.Append(extension);
 
     CFileBuf* image = LoadFileIntoMemoryStream(path.GetCString(), kOpenRead);
     if (image == nullptr)
@@ -118,6 +121,137 @@ void CSequence::AppendFrame(CFrame* frame)
     m_Bounds.top     = first ? rect.top : std::min(m_Bounds.top, rect.top);
     m_Bounds.right   = first ? rect.right : std::max(m_Bounds.right, rect.right);
     m_Bounds.bottom  = first ? rect.bottom : std::max(m_Bounds.bottom, rect.bottom);
+}
+
+CFrame* CSequence::GetAutoFrame() const
+{
+    const std::uint32_t count = GetFrameCount();
+    if (count == 0)
+        return nullptr;
+    return GetFrame(AutoFrameIndexAt(GetTickCount24(), GetFramesPerSecond(), count));
+}
+
+CFrame* CSequence::GetFrameAtFraction(float fraction) const
+{
+    const std::uint32_t count = GetFrameCount();
+    if (count == 0)
+        return nullptr;
+    // Truncated toward zero and compared unsigned: a negative index lands on the last frame.
+    const float         scaled = static_cast<float>(count) * fraction;
+    const std::uint32_t index  = scaled >= 4294967296.0f || scaled <= -2147483648.0f || std::isnan(scaled)
+                                     ? count
+                                     : static_cast<std::uint32_t>(static_cast<std::int64_t>(scaled));
+    return GetFrame(index < count ? index : count - 1);
+}
+
+void CSequence::MoveFrameOffsets(std::int32_t dx, std::int32_t dy)
+{
+    if (dx == 0 && dy == 0)
+        return;
+    for (std::uint32_t i = 0; i < m_nFrameSlots; ++i)
+        if (m_ppFrames[i] != nullptr)
+            m_ppFrames[i]->MoveOffset(static_cast<std::int16_t>(-dx), static_cast<std::int16_t>(-dy));
+}
+
+void CSequence::ComputeBounds()
+{
+    RECT bounds = {99999, 999999, -999999, -999999};
+    for (std::uint32_t i = 0; i < m_nFrameSlots; ++i) {
+        if (m_ppFrames[i] == nullptr)
+            continue;
+        RECT rect;
+        m_ppFrames[i]->GetRect(&rect);
+        bounds.left   = std::min(bounds.left, rect.left);
+        bounds.top    = std::min(bounds.top, rect.top);
+        bounds.right  = std::max(bounds.right, rect.right);
+        bounds.bottom = std::max(bounds.bottom, rect.bottom);
+    }
+    m_Bounds = bounds;
+}
+
+void CSequence::ApplyOffsets()
+{
+    MoveFrameOffsets(m_nXOffset, m_nYOffset);
+    ComputeBounds();
+}
+
+void CSequence::SetXOffset(std::int32_t x)
+{
+    MoveFrameOffsets(-m_nXOffset, -m_nYOffset);
+    m_nXOffset = x;
+    MoveFrameOffsets(m_nXOffset, m_nYOffset);
+    ComputeBounds();
+}
+
+void CSequence::SetYOffset(std::int32_t y)
+{
+    MoveFrameOffsets(-m_nXOffset, -m_nYOffset);
+    m_nYOffset = y;
+    MoveFrameOffsets(m_nXOffset, m_nYOffset);
+    ComputeBounds();
+}
+
+void CSequence::ReadCustomProperties(const char* name, const char* value, CFileStream* stream)
+{
+    if (CStr(name).CompareNoCase("Load Black Bias") != 0) {
+        CObject::ReadCustomProperties(name, value, stream);
+        return;
+    }
+    if (std::strtol(value, nullptr, 10) == 0)
+        return;
+    const std::uint32_t index = GetBlitTypeList()->FindIndexByName("Blend Black Bias", 0);
+    if (index != kNoIndex)
+        m_nBlitType = static_cast<std::int32_t>(index);
+}
+
+std::uint32_t CSequence::GetMemorySize() const
+{
+    std::uint32_t size = sizeof(*this) + m_nFrameSlots * sizeof(CFrame*);
+    for (std::uint32_t i = 0; i < m_nFrameSlots; ++i)
+        if (m_ppFrames[i] != nullptr)
+            size += m_ppFrames[i]->GetMemorySize();
+    return size;
+}
+
+std::uint32_t AutoFrameIndexAt(std::uint32_t tick, float framesPerSecond, std::uint32_t count)
+{
+    const float frame = static_cast<float>(tick) * framesPerSecond * 0.001f;
+    const float rounded = std::nearbyint(frame);
+    // Out of the 32-bit range (a rate from data) wraps like the unsigned conversion would.
+    const std::uint32_t index = std::isfinite(rounded) && std::fabs(rounded) < 9.2e18f
+                                    ? static_cast<std::uint32_t>(static_cast<std::int64_t>(rounded))
+                                    : 0u;
+    return index % count;
+}
+
+bool MakeCacheFileName(CStr& out, const char* folder, const char* name, const char* kind, std::uint32_t bits)
+{
+    if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return false;
+    CStr inFolder, last;
+    CStr::SplitPath(name, &inFolder, &last);
+    CStr nested(GetCacheFolderName());
+    for (const char* part : {folder, inFolder.GetCString()})
+        if (part != nullptr && *part != 0)
+            nested.AssignConcat(CStr(nested).GetCString(), part);
+    CStr file;
+    if (bits >= 24)
+        file.AppendChar('-');
+    file.Append(last.GetCString());
+    file.AppendChar('.');
+    file.Append(kind);
+    if (bits != 8) {
+        char depth[4];
+        std::snprintf(depth, sizeof depth, "%u", bits);
+        file.Append(depth);
+    }
+    out.AssignConcat(nested.GetCString(), file.GetCString());
+    return true;
+}
+
+bool MakeSequenceFileName(CStr& out, const char* folder, const char* name)
+{
+    return MakeCacheFileName(out, folder, name, "seq", GetScreenBitsPerPixel());
 }
 
 const char* GetSequenceFileExtension()

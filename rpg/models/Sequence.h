@@ -1,12 +1,12 @@
 #pragma once
-// CSequence (least form)
+// CSequence
 //
-// An animation: an ordered set of frames with a frame rate, a named blit type, a drawing offset
-// and load options. The 2D graphics needs the class, its file form (a sequence file is the
-// binary object form of the sequence followed by its frames, each a frame record), loading a
-// sequence file of the screen's depth from the cache and the accessors of the stored values;
-// this least form offers that. The models subsystem completes the class (building sequences
-// from images, the load options' effects, reloading, drawing).
+// An animation: an ordered set of frames with a frame rate, a named blit type, a shared drawing
+// offset and load options. A sequence file is the binary object form of the sequence followed by
+// its frames, each a frame record; the game loads the file of the screen's depth from the cache
+// (MakeSequenceFileName), and the frames borrow their pixels from the kept file image. Frames
+// are answered by index, by the clock (GetAutoFrame) or by a fraction of the length. The load
+// options are build options of the compiler tool: loading stores them and does no pixel work.
 //
 // Contract:
 // - The sequence owns its frames and, when a load kept it, the file's memory image from which
@@ -23,6 +23,7 @@
 
 class CBlitType;
 class CFrame;
+class CStr;
 
 // Bits of the "Load/..." options.
 inline constexpr std::uint32_t SequenceLoadCenterHotSpot   = 0x1;
@@ -42,13 +43,33 @@ public:
     // extension of the screen depth, keeping the file's image for the frames to borrow from.
     // False (sequence empty) when the file does not open or does not read.
     virtual bool          Load(const char* folder, const char* name);
+    // Moves every present frame's offset by (-dx, -dy).
+    virtual void          MoveFrameOffsets(std::int32_t dx, std::int32_t dy);
+    // The frame at the index where one exists already (sequences that make frames on demand
+    // answer null for one not made yet); GetFrame may make it.
+    virtual CFrame*       GetExistingFrame(std::uint32_t index) const { return CSequence::GetFrame(index); }
+    // The frame at the index; null past the end and for an entry stored as absent.
+    virtual CFrame*       GetFrame(std::uint32_t index) const;
+    // The frame for the millisecond clock at the frame rate, looping; null without frames.
+    virtual CFrame*       GetAutoFrame() const;
+    // The frame at a fraction of the length (0 the first, 1 and beyond the last, a negative
+    // fraction the last); null without frames.
+    virtual CFrame*       GetFrameAtFraction(float fraction) const;
     // The frames held. A read that fails before the frame part leaves the stored count without
     // frames: the count answered is always that of the frames present.
     virtual std::uint32_t GetFrameCount() const { return m_nFrameSlots; }
-    // The frame at the index; null past the end and for an entry stored as absent.
-    CFrame*               GetFrame(std::uint32_t index) const;
     virtual float         GetFramesPerSecond() const { return m_fFramesPerSecond; }
+    virtual void          UpdateFramesPerSecond() {}
+    virtual float         GetInterruptPercent() const { return 0.0f; }
+    virtual float         GetQuickReplayPercent() const { return 0.0f; }
     virtual void          GetBounds(RECT* out) const { *out = m_Bounds; }
+    // The union of the present frames' rectangles (left 99999, top 999999, right and bottom
+    // -999999 when there is none).
+    virtual void          ComputeBounds();
+    // Called before a frame of the sequence is drawn.
+    virtual void          PrepareToDraw() {}
+    // After loading: moves the frames by the shared offset, then recomputes the bounds.
+    virtual void          ApplyOffsets();
     // The blit type object at the "Render/Blit Type" index.
     CBlitType*            GetBlitType() const;
     std::uint32_t         GetLoadFlags() const { return m_nLoadFlags; }
@@ -65,6 +86,13 @@ public:
     // absent or empty frame.
     void WriteCustomBinary(CFileStream& stream) const override;
     bool ReadCustomBinary(CFileStream& stream) override;
+    // The old "Load Black Bias" line: a non-zero value selects the "Blend Black Bias" blit type.
+    void ReadCustomProperties(const char* name, const char* value, CFileStream* stream) override;
+    std::uint32_t GetMemorySize() const override;
+
+    // The "Render/X Offset" and "Render/Y Offset" setters: the frames move with the offset.
+    void SetXOffset(std::int32_t x);
+    void SetYOffset(std::int32_t y);
 
 private:
     // Frees the frames and their array (and, after them, the file image they borrow from).
@@ -86,3 +114,15 @@ private:
 
 // "seq", "seq16", "seq24" or "seq32" by the screen depth; null for another depth.
 const char* GetSequenceFileExtension();
+
+// The cache file of a sequence or model at a colour depth: "Cache"/folder/name + "." + the
+// extension ("seq" or "mdl" followed by the depth except at 8 bits); at 24 and 32 bits a '-'
+// stands before the last component of the name. False for another depth.
+bool MakeCacheFileName(CStr& out, const char* folder, const char* name, const char* kind, std::uint32_t bits);
+// The sequence file of the screen depth.
+bool MakeSequenceFileName(CStr& out, const char* folder, const char* name);
+
+// The frame index that a looping animation of `count` frames at `framesPerSecond` shows at a
+// 24-bit millisecond tick: tick x rate x 0.001 in single precision, rounded to nearest (ties to
+// even), modulo the count. The count must not be 0.
+std::uint32_t AutoFrameIndexAt(std::uint32_t tick, float framesPerSecond, std::uint32_t count);

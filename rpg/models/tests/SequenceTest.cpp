@@ -1,0 +1,156 @@
+#include "rpg/core/files/FileStream.h"
+#include "rpg/core/text/Str.h"
+#include "rpg/graphics2d/BlitTypeList.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/models/Sequence.h"
+
+#include "rpg/core/tests/DataFolderTest.h"
+#include "rpg/core/tests/PropertyTestSupport.h"
+#include "rpg/graphics2d/tests/GraphicsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+CFrame* NewFrame(std::uint32_t width, std::uint32_t height, std::int16_t x, std::int16_t y)
+{
+    auto* frame = new CFrame;
+    frame->Create(width, height, 16);
+    frame->SetOffset(x, y);
+    return frame;
+}
+
+// A sequence of `count` 2 x 2 frames, frame i at offset (i, 0).
+void Fill(CSequence* sequence, std::uint32_t count)
+{
+    sequence->ResetToDefaults();
+    for (std::uint32_t i = 0; i < count; ++i)
+        sequence->AppendFrame(NewFrame(2, 2, static_cast<std::int16_t>(i), 0));
+}
+
+std::uint32_t IndexOf(const CSequence& sequence, const CFrame* frame)
+{
+    for (std::uint32_t i = 0; i < sequence.GetFrameCount(); ++i)
+        if (sequence.GetFrame(i) == frame)
+            return i;
+    return 99;
+}
+
+}  // namespace
+
+TEST(Sequence, FramesByIndexAndFraction)
+{
+    CSequence ten;
+    Fill(&ten, 10);
+    EXPECT_EQ(ten.GetFrame(10), nullptr);
+    const struct {
+        float         fraction;
+        std::uint32_t frame;
+    } cases[] = {{0.0f, 0}, {0.99f, 9}, {1.0f, 9}, {2.5f, 9}, {-0.05f, 0}, {-0.5f, 9}, {0.5f, 5}, {1e30f, 9}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IndexOf(ten, ten.GetFrameAtFraction(c.fraction)), c.frame) << c.fraction;
+
+    CSequence empty;
+    EXPECT_EQ(empty.GetFrameAtFraction(0.5f), nullptr);
+    EXPECT_EQ(empty.GetAutoFrame(), nullptr);  // no frames: nothing, not a division by zero
+}
+
+TEST(Sequence, ClockFramesLoopAtTheRate)
+{
+    EXPECT_EQ(AutoFrameIndexAt(1000, 15.0f, 4), 3u);  // frame 15 of a 4-frame loop
+    EXPECT_EQ(AutoFrameIndexAt(0, 15.0f, 4), 0u);
+    EXPECT_EQ(AutoFrameIndexAt(100, 15.0f, 4), 2u);   // 1.5 rounds to even
+    EXPECT_EQ(AutoFrameIndexAt(500, 1e38f, 4), 0u);   // a rate from data beyond any index
+}
+
+TEST(Sequence, OffsetsMoveTheFramesAndTheBounds)
+{
+    CSequence sequence;
+    sequence.ResetToDefaults();
+    sequence.AppendFrame(NewFrame(4, 3, 10, 10));
+    sequence.ComputeBounds();
+    sequence.SetXOffset(5);
+    EXPECT_EQ(sequence.GetFrame(0)->GetXOffset(), 5);
+    RECT bounds;
+    sequence.GetBounds(&bounds);
+    EXPECT_EQ(bounds.left, 5);
+    EXPECT_EQ(bounds.right, 9);
+    sequence.SetXOffset(0);
+    EXPECT_EQ(sequence.GetFrame(0)->GetXOffset(), 10);
+
+    // Absent entries do not count; no frame at all keeps the starting values.
+    sequence.AppendFrame(nullptr);
+    sequence.ComputeBounds();
+    sequence.GetBounds(&bounds);
+    EXPECT_EQ(bounds.left, 10);
+    EXPECT_EQ(bounds.bottom, 13);
+    CSequence empty;
+    empty.ComputeBounds();
+    empty.GetBounds(&bounds);
+    EXPECT_EQ(bounds.left, 99999);
+    EXPECT_EQ(bounds.top, 999999);
+    EXPECT_EQ(bounds.right, -999999);
+}
+
+TEST(Sequence, OldBlackBiasLine)
+{
+    const std::uint32_t blackBias = GetBlitTypeList()->FindIndexByName("Blend Black Bias", 0);
+    ASSERT_NE(blackBias, kNoIndex);
+    const struct {
+        const char*  name;
+        const char*  value;
+        bool         selects;
+    } cases[] = {{"Load Black Bias", "1", true}, {"Load Black Bias", "0", false}, {"load black bias", "2", true}};
+    for (const auto& c : cases) {
+        CSequence sequence;
+        sequence.ResetToDefaults();
+        const CBlitType* before = sequence.GetBlitType();
+        sequence.ReadCustomProperties(c.name, c.value, nullptr);
+        EXPECT_EQ(sequence.GetBlitType() == GetBlitTypeList()->GetBlitType(blackBias), c.selects) << c.value;
+        if (!c.selects)
+            EXPECT_EQ(sequence.GetBlitType(), before);
+    }
+}
+
+TEST(Sequence, CacheFileNamesByDepth)
+{
+    const struct {
+        const char*   folder;
+        const char*   name;
+        std::uint32_t bits;
+        const char*   path;
+    } cases[] = {
+        {"Resources", "Pointer", 24, "Cache/Resources/-Pointer.seq24"},
+        {"Resources", "Pointer", 16, "Cache/Resources/Pointer.seq16"},
+        {"Resources", "Pointer", 8, "Cache/Resources/Pointer.seq"},
+        {"Resources", "Sequences/Walk", 32, "Cache/Resources/Sequences/-Walk.seq32"},
+        {"", "Walk", 16, "Cache/Walk.seq16"},
+    };
+    for (const auto& c : cases) {
+        ScopedScreenDepth screen(c.bits);
+        CStr              path;
+        ASSERT_TRUE(MakeSequenceFileName(path, c.folder, c.name));
+        EXPECT_STREQ(path.GetCString(), c.path);
+    }
+    ScopedScreenDepth odd(15);
+    CStr              path;
+    EXPECT_FALSE(MakeSequenceFileName(path, "Resources", "Pointer"));
+}
+
+class SequenceDepthLoading : public DataFolderTest {};
+
+TEST_F(SequenceDepthLoading, ReadsTheDashedFileAtTwentyFourBits)
+{
+    CSequence pointer;
+    Fill(&pointer, 2);
+    CMemoryStream stream;
+    pointer.WriteBinary(stream);
+    Put("Data/Cache/Resources/-Pointer.seq24", stream.GetText());
+    ScopedScreenDepth screen(24);
+    CSequence         loaded;
+    ASSERT_TRUE(loaded.Load("Resources", "Pointer"));
+    EXPECT_EQ(loaded.GetFrameCount(), 2u);
+}
