@@ -94,7 +94,7 @@ public:
     void SetXOffset(std::int32_t x);
     void SetYOffset(std::int32_t y);
 
-private:
+protected:
     // Frees the frames and their array (and, after them, the file image they borrow from).
     void DeleteFrames();
 

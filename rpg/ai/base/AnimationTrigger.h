@@ -1,0 +1,34 @@
+#pragma once
+// CAnimationTrigger (least form)
+//
+// A trigger in a sequence's per-frame slot: its action runs when the animation passes that frame
+// in a flagged direction. The models need the class, its three properties ("Action", "Trigger
+// Forward", "Trigger Reverse") and their accessors; this least form offers that. The AI
+// subsystem completes the class.
+
+#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/Object.h"
+
+#include <cstdint>
+
+class CAction;
+
+class CAnimationTrigger : public CObject {
+    DECLARE_CLASS_INFO(CAnimationTrigger)
+
+public:
+    static constexpr std::uint32_t kForward = 0x1;
+    static constexpr std::uint32_t kReverse = 0x2;
+
+    ~CAnimationTrigger() override { DestroyOwnFields(); }
+
+    CAction* GetAction() const { return m_pAction; }
+    // Takes ownership; deletes the action held before.
+    void     SetAction(CAction* action);
+    bool     FiresForward() const { return (m_nFlags & kForward) != 0; }
+    bool     FiresReverse() const { return (m_nFlags & kReverse) != 0; }
+
+private:
+    CAction*      m_pAction = nullptr;  // owned
+    std::uint32_t m_nFlags  = kForward | kReverse;
+};

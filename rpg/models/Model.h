@@ -1,0 +1,154 @@
+#pragma once
+// CModel: the definition of one kind of map object: its names, the prototype entity copied when
+// one is placed, hit points and damage, sounds, movement limits, shared AIs, bounds polygon and
+// its rotation sequences by name. Entities hold a model as its index in the model list
+// (ModelList.h) and their sequence as an index into the model's sequence list.
+//
+// The game reads models only from compiled model files below "Cache" (one per colour depth,
+// MakeModelFileName): the binary object form followed by the sequences (count, compiled name,
+// then per entry a presence byte, the name and the rotation sequence). The compiler tool writes
+// them with the same class.
+//
+// Contract:
+// - Compiled files come from data: counts and name lengths are checked against the bytes left
+//   before anything is allocated; a file that fails leaves the model empty (Load false). A
+//   missing file gives an empty model and counts as loaded.
+// - The model owns its sequences, prototype entity, fidget settings, AIs and death action; the
+//   file image it keeps lives until Clear, after the sequences whose frames borrow from it.
+// - Index arguments at or past the count give null or -1, never an error. Main thread only.
+
+#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/Object.h"
+#include "rpg/core/arrays/VirtualArray.h"
+#include "rpg/core/text/Str.h"
+#include "rpg/graphics2d/polygons/Poly2D.h"
+
+#include <cstdint>
+#include <vector>
+
+class CAction;
+class CAIBase;
+class CEntityBase;
+class CFidgetSettings;
+class CFrameInterface;
+class CModel;
+class CRotationSequence;
+
+// The named sequences of a model, in file order; names are looked up without regard to case.
+class CModelSequenceList : public CVirtualArray {
+public:
+    struct SRecord {
+        CStr               name;
+        CRotationSequence* sequence;  // owned by the model
+    };
+
+    const char*   GetItemName(std::uint32_t index) const override;
+    std::uint32_t GetCount() const override { return static_cast<std::uint32_t>(m_Records.size()); }
+
+    const SRecord* GetRecord(std::uint32_t index) const { return index < GetCount() ? &m_Records[index] : nullptr; }
+    void           Append(const char* name, CRotationSequence* sequence) { m_Records.push_back({CStr(name), sequence}); }
+    // Deletes the sequences, the last first, and empties the list.
+    void           DeleteAll();
+
+private:
+    std::vector<SRecord> m_Records;
+};
+
+class CModel : public CObject {
+    DECLARE_CLASS_INFO(CModel)
+
+public:
+    CModel() = default;
+    ~CModel() override;
+
+    // Reads the compiled file of the screen depth; true with an empty model when there is none.
+    bool Load(const char* folder, const char* name);
+    void Clear();
+
+    const char*        GetSequenceName(std::uint32_t index) const;
+    const CModelSequenceList::SRecord* GetSequenceEntry(std::uint32_t index) const { return m_Sequences.GetRecord(index); }
+    CRotationSequence* GetSequence(std::uint32_t index) const;
+    std::uint32_t      GetSequenceCount() const { return m_Sequences.GetCount(); }
+    CModelSequenceList& GetSequenceList() { return m_Sequences; }
+    std::int32_t       FindSequenceIndex(const char* name) const;
+    std::int32_t       IndexOfSequence(const CRotationSequence* sequence) const;
+    std::int32_t       GetDefaultSequenceIndex() const { return FindSequenceIndex(m_defaultSequence.GetCString()); }
+    CRotationSequence* GetDefaultSequence() const;
+    const char*        GetDefaultSequenceName() const { return m_defaultSequence.GetCString(); }
+    // Fills `out` with the sequences whose names begin with the prefix (without regard to
+    // case); with `excludeFollowOns`, sequences that another names as its follow-on are left out.
+    void CollectSequencesByPrefix(std::vector<std::uint32_t>& out, const char* prefix, bool excludeFollowOns) const;
+    // Appends the sequences named the base name (exact case) followed by nothing but digits.
+    void CollectNumberedSequences(const char* base, std::vector<std::uint32_t>& out) const;
+    // One of those at random; 0 when none matches.
+    std::uint32_t PickNumberedSequence(const char* base) const;
+    // The next member of a follow-on chain (editor-only members skipped unless kept), or null.
+    CRotationSequence* GetFollowingSequence(const CRotationSequence* sequence, bool keepEditorOnly) const;
+    CRotationSequence* GetPlayableSequence(std::uint32_t index, bool keepEditorOnly) const;
+    // Appends a sequence; a last sequence whose name shares the new one's first word links to it.
+    std::uint32_t      AddSequence(const char* name, CRotationSequence* sequence);
+
+    CEntityBase*  GetDefaultEntity() const { return m_pDefaultEntity; }
+    void          SetDefaultEntity(CEntityBase* entity);  // owned
+    CAction*      GetDeathAction() const { return m_pDeathAction; }
+    // The compiled name after its first '-'; null without one.
+    const char*   GetShortName() const;
+    const char*   GetCompiledName() const { return m_compiledName.GetCString(); }
+    void          SetCompiledName(const char* name) { m_compiledName = name; }
+    const char*   GetLegacyName() const { return m_legacyName.GetCString(); }
+    float         GetTurnSpeedRadians() const { return m_fTurnSpeed * 0.017453292f; }
+    float         GetExplosionRadialDamage() const { return m_fExplosionRadialDamage; }
+    std::uint32_t GetCollideDamageType() const { return m_nCollideDamageType; }
+    float         GetMaxHitPoints() const { return m_fMaxHitPoints; }
+    CFidgetSettings* GetFidgetSettings() const { return m_pFidgetSettings; }
+    void          UpdateFidgetSettings();
+    virtual void  RebuildPluginSequences() {}
+
+    void          WriteCustomBinary(CFileStream& stream) const override;
+    bool          ReadCustomBinary(CFileStream& stream) override;
+    void          ReadCustomProperties(const char* name, const char* value, CFileStream* stream) override;
+    void          ResolveReferences() override;
+    std::uint32_t GetMemorySize() const override;
+
+private:
+    CStr             m_legacyName;
+    CStr             m_printableName;
+    CStr             m_description;
+    CEntityBase*     m_pDefaultEntity = nullptr;
+    std::uint32_t    m_nExplosion = 0;
+    std::uint32_t    m_nAlsoRender = 0;
+    CFidgetSettings* m_pFidgetSettings = nullptr;
+    CAIBase**        m_ppAIs = nullptr;
+    std::uint32_t    m_nAIs = 0;
+    std::uint32_t    m_nAICapacity = 0;
+    float            m_fMaxHitPoints = 0.0f;
+    float            m_fCollideDamage = 0.0f;
+    std::uint32_t    m_nCollideDamageType = 0;
+    float            m_fDoorClosingDamage = 0.0f;
+    float            m_fExplosionRadialDamage = 0.0f;
+    CAction*         m_pDeathAction = nullptr;
+    std::int32_t     m_nSortingY = 0;
+    std::uint32_t    m_nActivateSound = 0;
+    std::uint32_t    m_nCloseSound = 0;
+    std::uint32_t    m_nPainSound = 0;
+    std::uint32_t    m_nSurfaceType = 0;
+    float            m_fMaxVelocity = 500.0f;
+    float            m_fTurnSpeed = 180.0f;
+    float            m_fBounceFactor = 1.0f;
+    float            m_fMinBounce = 0.1f;
+    float            m_fBounceFriction = 0.0f;
+    float            m_fMinBounceFriction = 0.1f;
+    CStr             m_defaultSequence;
+    CPoly2D          m_boundsPoly;
+
+    CModelSequenceList m_Sequences;
+    CStr               m_compiledName;
+    void*              m_pFileImage = nullptr;  // owned; the sequences' frames borrow from it
+};
+
+// The compiled model file of a colour depth ("Cache"/folder/name + ".mdl", ".mdl16", or with a
+// '-' before the name's last component ".mdl24", ".mdl32"); false for another depth. The depth
+// is the frame's when one is given, else the screen's.
+bool        MakeModelFileName(CStr& out, const char* folder, const char* name, const CFrameInterface* frame);
+// "mdl", "mdl16", "mdl24" or "mdl32" for the screen depth; null for another.
+const char* GetModelCacheExtension();
