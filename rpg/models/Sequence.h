@@ -73,6 +73,7 @@ public:
     // The blit type object at the "Render/Blit Type" index.
     CBlitType*            GetBlitType() const;
     std::uint32_t         GetLoadFlags() const { return m_nLoadFlags; }
+    void                  SetLoadFlags(std::uint32_t flags) { m_nLoadFlags = flags; }
     std::int32_t          GetXOffset() const { return m_nXOffset; }
     std::int32_t          GetYOffset() const { return m_nYOffset; }
     bool                  HoldsFileImage() const { return m_pFileImage != nullptr; }

@@ -1,0 +1,179 @@
+#include "rpg/core/text/Str.h"
+#include "rpg/models/Model.h"
+#include "rpg/models/ModelList.h"
+#include "rpg/models/RotationSequence.h"
+#include "rpg/models/tests/ModelTestSupport.h"
+#include "rpg/world/EntityAnimated.h"
+#include "rpg/world/FidgetSettings.h"
+
+#include "rpg/core/tests/DataFolderTest.h"
+#include "rpg/graphics2d/tests/GraphicsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+CRotationSequence* NewSequence(std::uint32_t frames = 2)
+{
+    auto* sequence = new CRotationSequence;
+    MakeFrames(sequence, frames, 1);
+    return sequence;
+}
+
+void AddNamed(CModel* model, const std::vector<const char*>& names)
+{
+    for (const char* name : names)
+        model->AddSequence(name, NewSequence());
+}
+
+}  // namespace
+
+TEST(Model, CompiledFileNamesByDepth)
+{
+    const struct {
+        std::uint32_t bits;
+        const char*   path;
+    } cases[] = {{24, "Cache/Models/Monsters/-Goblin.mdl24"},
+                 {8, "Cache/Models/Monsters/Goblin.mdl"},
+                 {16, "Cache/Models/Monsters/Goblin.mdl16"},
+                 {32, "Cache/Models/Monsters/-Goblin.mdl32"}};
+    for (const auto& c : cases) {
+        ScopedScreenDepth screen(c.bits);
+        CStr              path;
+        ASSERT_TRUE(MakeModelFileName(path, "Models/Monsters", "Goblin", nullptr));
+        EXPECT_STREQ(path.GetCString(), c.path);
+    }
+    ScopedScreenDepth odd(15);
+    CStr              path;
+    EXPECT_FALSE(MakeModelFileName(path, "Models", "Goblin", nullptr));
+    EXPECT_EQ(GetModelCacheExtension(), nullptr);
+}
+
+TEST(Model, SequenceLookUpsAndChains)
+{
+    CModel model;
+    model.ResetToDefaults();
+    AddNamed(&model, {"Attack", "Attack2", "attack3", "AttackFast", "Walk 1", "Walk 2", "Run"});
+    std::vector<std::uint32_t> numbered;
+    model.CollectNumberedSequences("Attack", numbered);
+    EXPECT_EQ(numbered, (std::vector<std::uint32_t>{0, 1}));
+    EXPECT_EQ(model.FindSequenceIndex("ATTACKFAST"), 3);
+    EXPECT_EQ(model.FindSequenceIndex("Idle"), -1);
+    EXPECT_EQ(model.GetDefaultSequence(), nullptr);
+    EXPECT_EQ(model.GetSequenceName(7), nullptr);
+    EXPECT_EQ(model.PickNumberedSequence("Shoot"), 0u);
+
+    // "Walk 2" follows "Walk 1"; "Run" ends the chain.
+    EXPECT_EQ(model.GetSequence(4)->GetFollowOnIndex(), 5);
+    EXPECT_EQ(model.GetSequence(5)->GetFollowOnIndex(), -1);
+    EXPECT_EQ(model.GetFollowingSequence(model.GetSequence(4), false), model.GetSequence(5));
+    EXPECT_EQ(model.GetFollowingSequence(model.GetSequence(6), false), nullptr);
+
+    // An editor-only member is skipped unless kept; a chain that loops back on itself ends.
+    model.GetSequence(5)->SetLoadFlags(model.GetSequence(5)->GetLoadFlags() | SequenceEditorOnly);
+    EXPECT_EQ(model.GetPlayableSequence(5, false), nullptr);
+    EXPECT_EQ(model.GetPlayableSequence(5, true), model.GetSequence(5));
+    model.GetSequence(5)->SetFollowOnIndex(5);
+    EXPECT_EQ(model.GetPlayableSequence(5, false), nullptr);
+}
+
+TEST(Model, FidgetSettingsFollowTheFidgetSequences)
+{
+    CModel fidgety;
+    fidgety.ResetToDefaults();
+    AddNamed(&fidgety, {"Fidget1", "Fidget2"});
+    fidgety.GetSequence(0)->SetFollowOnIndex(1);
+    std::vector<std::uint32_t> fidgets;
+    fidgety.CollectSequencesByPrefix(fidgets, "fidget", true);
+    EXPECT_EQ(fidgets, (std::vector<std::uint32_t>{0}));
+    fidgety.UpdateFidgetSettings();
+    EXPECT_NE(fidgety.GetFidgetSettings(), nullptr);
+
+    CModel still;
+    still.ResetToDefaults();
+    AddNamed(&still, {"Fidget"});
+    still.UpdateFidgetSettings();
+    ASSERT_NE(still.GetFidgetSettings(), nullptr);
+    still.Clear();
+    still.UpdateFidgetSettings();
+    EXPECT_EQ(still.GetFidgetSettings(), nullptr);
+}
+
+class ModelFiles : public DataFolderTest {
+protected:
+    std::string Compiled(CModel& model)
+    {
+        model.SetCompiledName("-Goblin");
+        return BinaryOf(model);
+    }
+};
+
+TEST_F(ModelFiles, BadCompiledFilesLeaveTheModelEmpty)
+{
+    ScopedScreenDepth screen(16);
+    CModel            good;
+    good.ResetToDefaults();
+    AddNamed(&good, {"Idle", "Walk"});
+    const std::string bytes = Compiled(good);
+    CModel            empty;
+    empty.ResetToDefaults();
+    const std::size_t count = BinaryOf(empty).size() - 8;  // where the sequence count stands
+
+    auto withCount = [&](std::uint32_t value) {
+        std::string changed = bytes;
+        std::memcpy(&changed[count], &value, 4);
+        return changed;
+    };
+    std::string longName = bytes;
+    const std::uint32_t huge = 0x7FFFFFFF;
+    std::memcpy(&longName[count + 4], &huge, 4);  // the compiled name's length
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"no sequences", withCount(0)},
+        {"count of 0xFFFFFFFF", withCount(0xFFFFFFFFu)},
+        {"name longer than the file", longName},
+        {"sequence cut short", bytes.substr(0, bytes.size() - 10)},
+    };
+    for (const auto& c : cases) {
+        Put("Data/Cache/Models/Goblin.mdl16", c.file);
+        CModel model;
+        EXPECT_FALSE(model.Load("Models", "Goblin")) << c.what;
+        EXPECT_EQ(model.GetSequenceCount(), 0u) << c.what;
+    }
+
+    Put("Data/Cache/Models/Goblin.mdl16", bytes);
+    CModel model;
+    ASSERT_TRUE(model.Load("Models", "Goblin"));
+    EXPECT_EQ(model.GetSequenceCount(), 2u);
+    EXPECT_STREQ(model.GetShortName(), "Goblin");
+    EXPECT_EQ(model.GetDefaultSequenceIndex(), 0);
+
+    CModel missing;
+    EXPECT_TRUE(missing.Load("Models", "Door"));  // no compiled file: an empty model
+    EXPECT_EQ(missing.GetSequenceCount(), 0u);
+}
+
+TEST_F(ModelFiles, EntitiesOfAnEmptyListAndOfAModelWithoutIdle)
+{
+    GetModelList().SetFolder("Models", "Models", 0);
+    EXPECT_EQ(CreateModelEntity(0, CEntityAnimated::GetStaticClassInfo(), nullptr), nullptr);
+
+    ScopedScreenDepth screen(16);
+    CModel            door;
+    door.ResetToDefaults();
+    AddNamed(&door, {"Open", "Shut"});
+    Put("Data/Cache/Models/Door.mdl16", Compiled(door));
+    GetModelList().SetFolder("Models", "Models", 0);
+    ASSERT_EQ(GetModelList().GetCount(), 1u);
+    std::unique_ptr<CEntityBase> entity(CreateModelEntity(5, CEntityAnimated::GetStaticClassInfo(), nullptr));
+    ASSERT_NE(entity, nullptr);
+    EXPECT_EQ(entity->GetModelIndex(), 0u);  // past the end: entry 0
+    EXPECT_EQ(entity->GetSequenceIndex(), 0);  // no "Idle": sequence 0
+    GetModelList().SetFolder("Models", "", 0);
+}
