@@ -1,0 +1,28 @@
+#pragma once
+// CMovieScreen: what the movie manager needs of the screen: its back buffer as a 32-bit frame to
+// copy a movie frame into (locked for the copy; a lost buffer is restored), and the flip that
+// shows it. The screen installs itself with SetMovieScreen; until one is installed movies open
+// but show nothing.
+
+#include <cstdint>
+
+class CFrame;
+
+class CMovieScreen {
+public:
+    enum class LockResult { kLocked, kLost, kFailed };
+
+    virtual ~CMovieScreen() = default;
+    // Locks the back buffer; on kLocked `frame` is the buffer until Unlock.
+    virtual LockResult LockBackBuffer(CFrame** frame) = 0;
+    virtual void       UnlockBackBuffer() = 0;
+    // Restores a lost back buffer; false when it stays lost.
+    virtual bool       RestoreBackBuffer() = 0;
+    virtual void       Flip() = 0;
+    virtual std::int32_t GetWidth() const = 0;
+    virtual std::int32_t GetHeight() const = 0;
+};
+
+// Not owned; null: no screen.
+void          SetMovieScreen(CMovieScreen* screen);
+CMovieScreen* GetMovieScreen();
