@@ -1,5 +1,5 @@
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/models/movies/BinkVideoManager.h"
+#include "rpg/models/BinkVideoManager.h"
 #include "rpg/models/movies/MovieScreen.h"
 
 #include "rpg/core/tests/DataFolderTest.h"
@@ -77,7 +77,7 @@ TEST_F(Movies, IntroPlaysThreeFramesCentred)
     Put("Data/Movies/Intro.bik", MakeMovie(64, 48, 3));
     ASSERT_TRUE(PlayMovie("Intro", nullptr));
     EXPECT_EQ(m_screen.m_nFlips, 3);
-    EXPECT_TRUE(CBinkVideoManager::GetInstance().IsFinished());
+    EXPECT_TRUE(CBinkVideoManager::IsFinished());
     EXPECT_EQ(m_screen.PixelAt(128, 96), 3u);   // the last frame's top-left corner
     EXPECT_EQ(m_screen.PixelAt(191, 143), 3u);  // and bottom-right
     EXPECT_EQ(m_screen.PixelAt(127, 96), 0u);
@@ -89,25 +89,25 @@ TEST_F(Movies, SlotsAreReusedAndOddMoviesEnd)
 {
     Put("Data/Movies/Wide.bik", MakeMovie(400, 300, 1));
     Put("Data/Movies/Empty.bik", MakeMovie(8, 8, 0));
-    CBinkVideoManager& manager = CBinkVideoManager::GetInstance();
-    const std::int32_t first   = manager.Open("Movies/Wide.bik", 0);
-    const std::int32_t second  = manager.Open("Movies/Empty.bik", 0);
+    using manager = CBinkVideoManager;
+    const std::int32_t first   = manager::Open("Movies/Wide.bik", 0);
+    const std::int32_t second  = manager::Open("Movies/Empty.bik", 0);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
-    manager.Close(first);
-    EXPECT_EQ(manager.Open("Movies/Wide.bik", 0), 0);
+    manager::Close(first);
+    EXPECT_EQ(manager::Open("Movies/Wide.bik", 0), 0);
 
     // Larger than the screen: cut at the screen's edges, from its corner.
-    ASSERT_TRUE(manager.ShowNextFrame(0));
+    ASSERT_TRUE(manager::ShowNextFrame(0));
     EXPECT_EQ(m_screen.PixelAt(0, 0), 1u);
     EXPECT_EQ(m_screen.PixelAt(319, 239), 1u);
-    EXPECT_TRUE(manager.IsFinished());
+    EXPECT_TRUE(manager::IsFinished());
 
     // Without frames the movie is over at once; a buffer that stays lost shows nothing.
     m_screen.m_bLost = true;
     const int flips  = m_screen.m_nFlips;
-    ASSERT_TRUE(manager.ShowNextFrame(1));
-    EXPECT_TRUE(manager.IsFinished());
+    ASSERT_TRUE(manager::ShowNextFrame(1));
+    EXPECT_TRUE(manager::IsFinished());
     EXPECT_EQ(m_screen.m_nFlips, flips);
-    manager.CloseAll();
+    manager::CloseAll();
 }
