@@ -143,7 +143,11 @@ void CRotationSequence::ApplyOffsets()
     const std::uint32_t frames = GetFrameCount();
     m_nFramesPerRotation       = frames / m_nRotations;
     if (m_nDeltas == frames) {
-        for (std::uint32_t r = 0; r < m_nRotations; ++r)
+        // A rotation count from a file may be far larger than the frames there are; with fewer
+        // than two frames a rotation there is no delta to apply, and no walk over billions of
+        // empty rotations.
+        const std::uint32_t rotations = m_nFramesPerRotation > 1 ? m_nRotations : 0;
+        for (std::uint32_t r = 0; r < rotations; ++r)
             for (std::uint32_t k = 1; k < m_nFramesPerRotation; ++k) {
                 const std::uint32_t index = r * m_nFramesPerRotation + k;
                 if (CFrame* frame = GetFrame(index))
