@@ -144,7 +144,7 @@ CFrame* CSequence::GetFrameAtFraction(float fraction) const
     return GetFrame(index < count ? index : count - 1);
 }
 
-void CSequence::MoveFrameOffsets(std::int32_t dx, std::int32_t dy)
+void CSequence::MoveFrameOffsets(std::int64_t dx, std::int64_t dy)
 {
     if (dx == 0 && dy == 0)
         return;
@@ -177,7 +177,7 @@ void CSequence::ApplyOffsets()
 
 void CSequence::SetXOffset(std::int32_t x)
 {
-    MoveFrameOffsets(-m_nXOffset, -m_nYOffset);
+    MoveFrameOffsets(-std::int64_t{m_nXOffset}, -std::int64_t{m_nYOffset});
     m_nXOffset = x;
     MoveFrameOffsets(m_nXOffset, m_nYOffset);
     ComputeBounds();
@@ -185,7 +185,7 @@ void CSequence::SetXOffset(std::int32_t x)
 
 void CSequence::SetYOffset(std::int32_t y)
 {
-    MoveFrameOffsets(-m_nXOffset, -m_nYOffset);
+    MoveFrameOffsets(-std::int64_t{m_nXOffset}, -std::int64_t{m_nYOffset});
     m_nYOffset = y;
     MoveFrameOffsets(m_nXOffset, m_nYOffset);
     ComputeBounds();

@@ -43,8 +43,9 @@ public:
     // extension of the screen depth, keeping the file's image for the frames to borrow from.
     // False (sequence empty) when the file does not open or does not read.
     virtual bool          Load(const char* folder, const char* name);
-    // Moves every present frame's offset by (-dx, -dy).
-    virtual void          MoveFrameOffsets(std::int32_t dx, std::int32_t dy);
+    // Moves every present frame's offset by (-dx, -dy), cut to the frames' 16-bit offsets
+    // (64-bit, so that offsets read from files negate without overflow).
+    virtual void          MoveFrameOffsets(std::int64_t dx, std::int64_t dy);
     // The frame at the index where one exists already (sequences that make frames on demand
     // answer null for one not made yet); GetFrame may make it.
     virtual CFrame*       GetExistingFrame(std::uint32_t index) const { return CSequence::GetFrame(index); }
