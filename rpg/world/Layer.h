@@ -53,8 +53,9 @@ public:
     bool IsLineBlocked(const SFloatPoint& from, const SFloatPoint& to, CLineCollisionQuery& query,
                        std::uint32_t ignoredCategories);
 
-    // Plays a sound at the part for every player (sound comes with the full map; nothing yet).
-    void PlaySoundAtPart(CLayerPart&, const char*) {}
+    // Plays the sound (an index into the sound list) at the part for every player (sound comes
+    // with the full map; nothing yet).
+    void PlaySoundAtPart(CLayerPart&, std::uint32_t) {}
 
     // A part's flag word changed (the network forwards it; nothing here yet).
     void OnPartFlagsChanged(CLayerPart&, std::uint32_t, std::uint32_t) {}
