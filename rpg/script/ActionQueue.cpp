@@ -12,6 +12,23 @@
 
 #include <strings.h>
 
+namespace {
+
+// The time left, written with every digit a float needs: a saved game that rounded it could run
+// an item one update early or late after loading.
+class CTimeLeftProperty : public CFloatProperty {
+public:
+    using CFloatProperty::CFloatProperty;
+
+    CProperty* Clone() const override { return new CTimeLeftProperty(*this); }
+    void       GetValueText(const void* holder, CStr& text) const override
+    {
+        text.Format("%.9g", static_cast<double>(MemberAs<float>(holder)));
+    }
+};
+
+}  // namespace
+
 // ---- CActionQueueItem ---------------------------------------------------------------------------
 
 IMPLEMENT_CLASS_INFO(CActionQueueItem, CObject, 3.0f)
@@ -19,8 +36,8 @@ IMPLEMENT_CLASS_INFO(CActionQueueItem, CObject, 3.0f)
 void CActionQueueItem::RegisterProperties(CClassInfo& info)
 {
     using C = CActionQueueItem;
-    info.AddProperty(new CFloatProperty("Time To Execute", MemberOffset(&C::timeToExecute), 4, 1, 0.0f, nullptr, 0.0f,
-                                        9999999.0f));
+    info.AddProperty(new CTimeLeftProperty("Time To Execute", MemberOffset(&C::timeToExecute), 4, 1, 0.0f, nullptr,
+                                           0.0f, 9999999.0f));
     info.AddProperty(new CObjectPointerProperty("Action", MemberOffset(&C::action), sizeof(CObject*), 1,
                                                 CAction::GetStaticClassInfo(), nullptr, nullptr));
     const auto reference = [&](const char* name, std::uint32_t offset, CClassInfo* referred) {

@@ -1,8 +1,10 @@
 #include "rpg/script/tests/ScriptTestSupport.h"
 
 #include "rpg/core/properties/BoolProperty.h"
+#include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/script/ScriptReports.h"
+#include "rpg/script/TargetNameProperty.h"
 #include "rpg/world/LayerHolder.h"
 
 #include <cmath>
@@ -23,6 +25,10 @@ void CTestLogAction::RegisterProperties(CClassInfo& info)
 {
     info.AddProperty(new CStringProperty("Label", MemberOffset(&CTestLogAction::m_Label), sizeof(CStr), 1, "", nullptr));
     info.AddProperty(new CBoolProperty("Succeeds", MemberOffset(&CTestLogAction::m_bSucceeds), 1, 1, true, nullptr));
+    info.AddProperty(new CTargetNameProperty("Target Name", MemberOffset(&CTestLogAction::m_TargetName), sizeof(CStr),
+                                             1, "", nullptr));
+    info.AddProperty(new CFloatProperty("Stagger", MemberOffset(&CTestLogAction::m_fStagger), 4, 1, 0.0f, nullptr,
+                                        0.0f, 0.0f));
 }
 
 std::vector<std::string>& CTestLogAction::Log()
@@ -39,7 +45,11 @@ bool CTestLogAction::Record(CLayerPart* part)
     return m_bSucceeds != 0;
 }
 
-bool CTestLogAction::Execute(CMap*, CLayerPart*, CAI*, CLayerPart* instigator) { return Record(instigator); }
+bool CTestLogAction::Execute(CMap* map, CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator)
+{
+    if (m_TargetName.IsEmpty()) return Record(instigator);
+    return ExecuteOnTargets(map, m_TargetName, triggerPart, triggerAI, instigator, m_fStagger, nullptr);
+}
 
 bool CTestLogAction::ExecuteOnTarget(CLayerPart*, CAI*, CLayerPart*, CLayerPart* target) { return Record(target); }
 

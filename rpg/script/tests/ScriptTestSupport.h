@@ -26,7 +26,8 @@ public:
 
 // Logs "<update> <label> <target>" for every run into a shared log, where the update is the
 // game clock in thirtieths of a second and the target the part it ran on (its target, or else
-// its instigator; "-" for none). Answers "Succeeds".
+// its instigator; "-" for none). Answers "Succeeds". With a "Target Name" it runs on the parts
+// the text names, "Stagger" seconds apart.
 class CTestLogAction : public CAction {
     DECLARE_CLASS_INFO(CTestLogAction)
 
@@ -38,8 +39,10 @@ public:
 
     static std::vector<std::string>& Log();
 
-    CStr         m_Label;         // "Label"
+    CStr         m_Label;          // "Label"
     std::uint8_t m_bSucceeds = 1;  // "Succeeds"
+    CStr         m_TargetName;     // "Target Name"
+    float        m_fStagger = 0.0f;  // "Stagger"
 
 private:
     bool Record(CLayerPart* part);

@@ -6,6 +6,7 @@
 #include "rpg/script/tests/ScriptTestSupport.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/EntityBase.h"
+#include "rpg/world/LayerHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_map.SetSize(1000, 1000));
+        CLayerHolder::SetGameTime(0.0);
         for (const char* name : {"Guard1", "Guard2", "Guard3", "Torch3Left", "Twin", "Twin", "G1_1", "G2_2"}) Add(name);
         m_trigger = Add("Lever");
         m_instigator = Add("Hero");
