@@ -57,6 +57,8 @@ CActionQueueItem::~CActionQueueItem()
 
 void CActionQueueItem::Subscribe(bool on)
 {
+    if (!on && !m_bSubscribed) return;
+    m_bSubscribed = on;
     for (CLayerPart* part : {instigator, triggerPart, target}) {
         if (!part) continue;
         if (on)
@@ -121,6 +123,7 @@ void CActionQueueItem::ResolveReferences()
     check(reinterpret_cast<CObject*&>(target), CLayerPart::GetStaticClassInfo(), "target");
     // The subjects' saved subscriber lists may or may not have brought this item back: leave
     // exactly one subscription per role.
+    m_bSubscribed = true;
     Subscribe(false);
     Subscribe(true);
 }
@@ -165,11 +168,15 @@ void CActionQueue::Update(float timeStep)
 {
     // Due items are run and their slots emptied during the visit; the survivors (and items that
     // the actions added) close up afterwards, in order, so an update costs one pass however
-    // many items fall due.
+    // many items fall due. An empty slot (a save may list fewer items than it counts) goes too.
     const std::uint32_t count = m_nItems;
     bool anyDue = false;
     for (std::uint32_t i = count; i-- > 0;) {
         CActionQueueItem* item = m_ppItems[i];
+        if (!item) {
+            anyDue = true;
+            continue;
+        }
         item->timeToExecute -= timeStep;
         if (item->timeToExecute > 0.0f) continue;
         anyDue = true;

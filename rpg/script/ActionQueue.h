@@ -13,8 +13,9 @@
 // (without a target: through Execute).
 //
 // Contract: the queue owns its items and each item its action. Subjects read from a save are
-// checked once the save's references are resolved (ResolveReferences): a subject that is not of
-// its role's class (a part, or an AI) becomes null, with a report. Main thread only.
+// checked once the save's references are resolved (ResolveReferences, which the reader of a
+// save calls once the whole save is read): a subject that is not of its role's class (a part,
+// or an AI) becomes null, with a report. Main thread only.
 
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
@@ -48,7 +49,12 @@ public:
     CAction*      action = nullptr;       // "Action", owned
 
 private:
+    // Subscribes to the subjects, or ends the subscriptions when there are any.
     void Subscribe(bool on);
+
+    // Whether the item holds subscriptions to its subjects. Subjects read from a save are not
+    // trusted (nor touched, even when the item is destroyed) until ResolveReferences checks them.
+    bool m_bSubscribed = false;
 };
 
 class CActionQueue : public CObject {

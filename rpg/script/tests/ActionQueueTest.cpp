@@ -168,4 +168,30 @@ TEST_F(ActionQueueTest, SubjectsOfTheWrongClassReadAsNull)
     EXPECT_EQ(recorder.reports[0], "A queued action's trigger AI is a TestScriptPart, not a LayerPartAI; it is dropped");
 }
 
+// A save may count more items than it lists: the empty slots go at the next update.
+TEST_F(ActionQueueTest, EmptySlotsFromASaveAreDropped)
+{
+    ASSERT_TRUE(LoadText(Queue(), "CActionQueue\n{\nItems=Array\n{\nItem Count=3\nItem=CActionQueueItem\n{\n"
+                                  "Time To Execute=0\nAction=CTestLogAction\n{\nLabel=kept\n}\n}\n}\n}\n",
+                         StreamMode::SavedGame));
+    ASSERT_EQ(Queue().GetCount(), 3u);
+    Queue().Update(1.0f);
+    EXPECT_EQ(CTestLogAction::Log(), Names{"0 kept -"});
+    EXPECT_EQ(Queue().GetCount(), 0u);
+}
+
+// A read that stops early (bad data) leaves items whose subjects were never checked: they are
+// destroyed without being touched.
+TEST_F(ActionQueueTest, UncheckedSubjectsAreNeverTouched)
+{
+    auto* queue = new CActionQueue;
+    ASSERT_TRUE(LoadText(*queue, "CActionQueue\n{\nItems=Array\n{\nItem Count=1\nItem=CActionQueueItem\n{\n"
+                                 "Object ID=0x00000002\nAction=CTestLogAction\n{\nObject ID=0x00000003\n}\n"
+                                 "TriggerPart=0x00000003 (CTestLogAction) [x]\n}\n}\n}\n",
+                         StreamMode::SavedGame));
+    ASSERT_EQ(queue->GetCount(), 1u);
+    EXPECT_NE(queue->GetItem(0).triggerPart, nullptr);
+    delete queue;
+}
+
 }  // namespace
