@@ -158,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CLayer map;
     map.SetSize(64, 64);
     std::vector<CLayerPart*> parts;
-    for (const char* name : {"A", "a1", "B 2", "Guard1", "Guard2", "1", "$x", ""}) {
+    for (const char* name : {"A", "a1", "B 2", "Guard1", "Guard2", "1", "$x", "", "g\t 3 ", " b  4"}) {
         auto* part = new CFuzzPart;
         part->ResetToDefaults();
         part->SetName(name);
