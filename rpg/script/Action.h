@@ -36,7 +36,8 @@ public:
     virtual bool ExecuteOnTarget(CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator, CLayerPart* target);
 
     // Execute with the first four arguments; the owner is accepted and not used.
-    bool ExecuteWithOwner(CMap* map, CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator, const char* owner);
+    bool ExecuteWithOwner(CMap* map, CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator,
+                          const char* owner);
     // Execute with the first four arguments; the owner and the owner's field that holds the
     // action are accepted for the owner's convenience and not used.
     bool ExecuteFromOwner(CMap* map, CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator, CObject* owner,

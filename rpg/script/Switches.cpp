@@ -44,7 +44,9 @@ bool FlipSwitch(CLayerPart* part)
     const bool switched = Shows(*entity, "Switched");
     if (!switched && !Shows(*entity, "Idle")) return false;
     CModel* model = entity->GetModel();
-    const char* moving = HasSequence(model, "Switching") ? "Switching" : HasSequence(model, "Switch") ? "Switch" : nullptr;
+    const char* moving = HasSequence(model, "Switching") ? "Switching"
+                         : HasSequence(model, "Switch") ? "Switch"
+                                                        : nullptr;
     if (!moving) return false;
     const char* rest = switched ? "Idle" : "Switched";
     if (!HasSequence(model, rest)) rest = "Idle";

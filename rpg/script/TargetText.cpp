@@ -125,9 +125,10 @@ private:
         const std::size_t first = piece.find('#');
         const std::size_t dash = piece.find('-', first + 1);
         const std::size_t close = dash == std::string_view::npos ? dash : piece.find('#', dash + 1);
-        const std::int64_t from = close == std::string_view::npos ? 0 : ParseRangeNumber(piece.substr(first + 1, dash - first - 1));
-        const std::int64_t to = close == std::string_view::npos ? 0 : ParseRangeNumber(piece.substr(dash + 1, close - dash - 1));
-        if (close == std::string_view::npos || from == to) {
+        const bool complete = close != std::string_view::npos;
+        const std::int64_t from = complete ? ParseRangeNumber(piece.substr(first + 1, dash - first - 1)) : 0;
+        const std::int64_t to = complete ? ParseRangeNumber(piece.substr(dash + 1, close - dash - 1)) : 0;
+        if (!complete || from == to) {
             Report("There is a problem with the number range target name", piece);
             return;
         }

@@ -158,7 +158,8 @@ void CShuffledSeriesAction::RegisterProperties(CClassInfo& info) { info.SetCateg
 
 void CShuffledSeriesAction::BeginPass()
 {
-    for (std::uint32_t i = 0; i < m_nActions; ++i) std::swap(m_pActions[i], m_pActions[g_SecondRandom.Random(m_nActions)]);
+    for (std::uint32_t i = 0; i < m_nActions; ++i)
+        std::swap(m_pActions[i], m_pActions[g_SecondRandom.Random(m_nActions)]);
 }
 
 // ---- CRandomAction -------------------------------------------------------------------------------

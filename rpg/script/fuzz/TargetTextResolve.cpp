@@ -111,7 +111,8 @@ private:
         if (Special(piece, "$caster") || Special(piece, "$instigatorcaster")) return Add(out, instigator);
         if (Special(piece, "$triggercaster")) return Add(out, trigger);
         for (CLayerPart* part : m_parts)
-            if (*part->GetName() && StrCompareLoose(part->GetName(), -1, piece.c_str(), static_cast<int>(piece.size())) == 0)
+            if (*part->GetName() &&
+                StrCompareLoose(part->GetName(), -1, piece.c_str(), static_cast<int>(piece.size())) == 0)
                 Add(out, part);
     }
 

@@ -165,7 +165,8 @@ TEST_F(ActionQueueTest, SubjectsOfTheWrongClassReadAsNull)
     EXPECT_EQ(item.triggerAI, nullptr);
     EXPECT_NE(item.triggerPart, nullptr);
     ASSERT_EQ(recorder.reports.size(), 1u);
-    EXPECT_EQ(recorder.reports[0], "A queued action's trigger AI is a TestScriptPart, not a LayerPartAI; it is dropped");
+    EXPECT_EQ(recorder.reports[0],
+              "A queued action's trigger AI is a TestScriptPart, not a LayerPartAI; it is dropped");
 }
 
 // A save may count more items than it lists: the empty slots go at the next update.

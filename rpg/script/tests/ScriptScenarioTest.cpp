@@ -228,9 +228,9 @@ TEST(ScriptScenario, NinetyUpdatesGiveTheExpectedLogAndASaveResumesInAFreshProce
     const Names log = CTestLogAction::Log();
     EXPECT_EQ(log, kExpectedLog);
 
-    ASSERT_EQ(RunChild("ScriptScenario.SecondHalfFromASave",
-                       {std::string(kSaveVariable) + "=" + save.string(), std::string(kOutVariable) + "=" + out.string()}),
-              0);
+    const std::vector<std::string> variables = {std::string(kSaveVariable) + "=" + save.string(),
+                                                std::string(kOutVariable) + "=" + out.string()};
+    ASSERT_EQ(RunChild("ScriptScenario.SecondHalfFromASave", variables), 0);
     Names secondHalf;
     for (const std::string& entry : log)
         if (std::stoi(entry) > kSaveAfter) secondHalf.push_back(entry);

@@ -23,7 +23,8 @@ IMPLEMENT_CLASS_INFO(CTestLogAction, CAction, 1.0f)
 
 void CTestLogAction::RegisterProperties(CClassInfo& info)
 {
-    info.AddProperty(new CStringProperty("Label", MemberOffset(&CTestLogAction::m_Label), sizeof(CStr), 1, "", nullptr));
+    info.AddProperty(
+        new CStringProperty("Label", MemberOffset(&CTestLogAction::m_Label), sizeof(CStr), 1, "", nullptr));
     info.AddProperty(new CBoolProperty("Succeeds", MemberOffset(&CTestLogAction::m_bSucceeds), 1, 1, true, nullptr));
     info.AddProperty(new CTargetNameProperty("Target Name", MemberOffset(&CTestLogAction::m_TargetName), sizeof(CStr),
                                              1, "", nullptr));

@@ -52,7 +52,8 @@ protected:
         CObjectList list;
         CAction::ResolveTargetList(&m_map, text, m_trigger, instigator, list);
         std::vector<std::string> names;
-        for (std::uint32_t i = 0; i < list.GetCount(); ++i) names.emplace_back(static_cast<CLayerPart*>(list[i])->GetName());
+        for (std::uint32_t i = 0; i < list.GetCount(); ++i)
+            names.emplace_back(static_cast<CLayerPart*>(list[i])->GetName());
         return names;
     }
 
@@ -158,7 +159,8 @@ TEST_F(TargetTextTest, SingleTargetAnswersOnePartOrReports)
         Names       reports;
     } cases[] = {
         {"Guard1", nullptr, "Guard1", {}},
-        {"", nullptr, nullptr, {"No LayerPart name specified for action", "  Trigger name:Lever  Action:TestLogAction"}},
+        {"", nullptr, nullptr,
+         {"No LayerPart name specified for action", "  Trigger name:Lever  Action:TestLogAction"}},
         {"Nobody", nullptr, nullptr,
          {"Could not find specified LayerPart", "Target Name:Nobody  Trigger name:Lever  Action:TestLogAction"}},
         {"$target($instigator)", nullptr, nullptr, {}},
@@ -191,7 +193,8 @@ TEST_F(TargetTextTest, EveryTargetRunsNowOrStaggeredThroughTheQueue)
 {
     CTestLogAction::Log().clear();
     CTestLogAction* action = NewLogAction("hit");
-    EXPECT_TRUE(action->ExecuteOnTargets(&m_map, CStr("Guard#1-3#"), m_trigger, nullptr, m_instigator, 0.001f, nullptr));
+    EXPECT_TRUE(
+        action->ExecuteOnTargets(&m_map, CStr("Guard#1-3#"), m_trigger, nullptr, m_instigator, 0.001f, nullptr));
     EXPECT_EQ(CTestLogAction::Log(), (Names{"0 hit Guard1", "0 hit Guard2", "0 hit Guard3"}));
     EXPECT_EQ(m_map.GetActionQueue().GetCount(), 0u);
 
@@ -216,7 +219,8 @@ TEST_F(TargetTextTest, EveryTargetRunsNowOrStaggeredThroughTheQueue)
                                           CEntityBase::GetStaticClassInfo()));
     EXPECT_TRUE(CTestLogAction::Log().empty());
     ASSERT_EQ(recorder.reports.size(), 4u);
-    EXPECT_EQ(recorder.reports[0], "Tried to use a target of type TestScriptPart when EntityBase or better is required.");
+    EXPECT_EQ(recorder.reports[0],
+              "Tried to use a target of type TestScriptPart when EntityBase or better is required.");
     EXPECT_FALSE(action->ExecuteOnTargets(nullptr, CStr("Guard1"), m_trigger, nullptr, m_instigator, 0.0f, nullptr));
     EXPECT_FALSE(action->ExecuteOnTargets(&m_map, CStr("Nobody"), m_trigger, nullptr, m_instigator, 0.0f, nullptr));
     delete action;
