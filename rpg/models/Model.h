@@ -100,6 +100,8 @@ public:
     float         GetExplosionRadialDamage() const { return m_fExplosionRadialDamage; }
     std::uint32_t GetCollideDamageType() const { return m_nCollideDamageType; }
     float         GetMaxHitPoints() const { return m_fMaxHitPoints; }
+    // "Sound/Activate Sound": an index into the sound list.
+    std::uint32_t GetActivateSound() const { return m_nActivateSound; }
     CFidgetSettings* GetFidgetSettings() const { return m_pFidgetSettings; }
     void          UpdateFidgetSettings();
     virtual void  RebuildPluginSequences() {}

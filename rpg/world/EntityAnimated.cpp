@@ -29,3 +29,9 @@ bool CEntityAnimated::SetSequence(const char* name)
     m_fCurFrame = 0.0f;
     return true;
 }
+
+void CEntityAnimated::UpdateAIs(float timeStep)
+{
+    m_Behaviors.Update(*this, timeStep);
+    CEntityBase::UpdateAIs(timeStep);
+}

@@ -3,11 +3,12 @@
 //
 // The entity that plays its model's sequences belongs to the world's entity stage. Models,
 // animation triggers and previews need its class descriptor, its frame position with the
-// hold-frame flag, its movement angle, switching sequences by name, and its creator; this least
-// form offers that as plain state (no map, no movement, no drawing). The entity stage completes
-// the class.
+// hold-frame flag, its movement angle, switching sequences by name, and its creator; switches
+// need its behaviour stack, which its AI update advances. This least form offers that as plain
+// state (no map, no movement, no drawing). The entity stage completes the class.
 
 #include "rpg/world/EntityBase.h"
+#include "rpg/world/EntityBehaviorStack.h"
 
 #include <cstdint>
 
@@ -37,6 +38,9 @@ public:
     float       GetMovementAngle() const { return m_fMovementAngle; }
     CLayerPart* GetCreatedBy() const { return m_pCreatedBy; }
 
+    CEntityBehaviorStack& GetBehaviorStack() { return m_Behaviors; }
+    void                  UpdateAIs(float timeStep) override;
+
 private:
     float        m_fX             = 0.0f;
     float        m_fY             = 0.0f;
@@ -44,4 +48,5 @@ private:
     float        m_fCurFrame      = 0.0f;     // "Debug/Current Frame"
     std::uint8_t m_bHoldFrame     = 0;
     CLayerPart*  m_pCreatedBy     = nullptr;  // "Debug/Created By"
+    CEntityBehaviorStack m_Behaviors;
 };

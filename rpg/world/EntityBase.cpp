@@ -27,3 +27,10 @@ const char* CEntityBase::GetCurrentSequenceName() const
     const CModel* model = GetModel();
     return model != nullptr ? model->GetSequenceName(static_cast<std::uint32_t>(m_nSequenceIndex)) : nullptr;
 }
+
+void CEntityBase::SetRenderingHeight(std::int32_t height)
+{
+    if (height == m_nRenderingHeight) return;
+    m_nRenderingHeight = height;
+    OnPositionChanged();
+}

@@ -6,7 +6,8 @@
 // clients; models create entities and hand them their model and sequence. This least form
 // offers the class descriptor, the model index (an index into the model list) and the sequence
 // index with their set operations, the model and current-sequence look-ups, and the set-creator
-// operation. The entity stage completes this class (drawing, "Cur Sequence", dying).
+// operation; scripts set its rendering height (the height above the ground at which it is
+// drawn). The entity stage completes this class (drawing, "Cur Sequence", dying).
 
 #include "rpg/world/LayerPart.h"
 
@@ -37,7 +38,13 @@ public:
     // Its name in the model, or null.
     const char*   GetCurrentSequenceName() const;
 
+    std::int32_t GetRenderingHeight() const override { return m_nRenderingHeight; }
+    float        GetRenderingHeightFloat() const override { return static_cast<float>(m_nRenderingHeight); }
+    // A change runs the part's position-changed operation.
+    void         SetRenderingHeight(std::int32_t height);
+
 private:
     std::uint32_t m_nModelIndex    = 0;
     std::int32_t  m_nSequenceIndex = -1;
+    std::int32_t  m_nRenderingHeight = 0;
 };

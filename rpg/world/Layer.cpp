@@ -2,6 +2,7 @@
 
 #include "rpg/ai/base/CollisionMessages.h"
 #include "rpg/core/objects/ObjectList.h"
+#include "rpg/script/ActionQueue.h"
 #include "rpg/world/BoundedInts.h"
 
 #include <algorithm>
@@ -32,9 +33,19 @@ bool SegmentCrossesRect(const SFloatPoint& a, const SFloatPoint& b, const RECT& 
 
 }  // namespace
 
-CLayer::CLayer() : m_pTreeList(new CSortList2D) { m_pTreeList->SetMap(this); }
+CLayer::CLayer() : m_pTreeList(new CSortList2D), m_pActionQueue(new CActionQueue)
+{
+    m_pTreeList->SetMap(this);
+    m_pActionQueue->ResetToDefaults();
+    m_pActionQueue->SetMap(this);
+}
 
-CLayer::~CLayer() { delete m_pTreeList; }
+// The queue goes first: its items let go of the parts they wait for.
+CLayer::~CLayer()
+{
+    delete m_pActionQueue;
+    delete m_pTreeList;
+}
 
 bool CLayer::SetSize(std::int32_t width, std::int32_t height) { return m_pTreeList->Init(width, height); }
 

@@ -1,8 +1,9 @@
 #pragma once
 // CLayer (least form)
 //
-// A map: its name, its "Tree List" (the sort list that files its parts), its redraw list, the
-// placing and removal of parts, an area search and a line test. The full map (terrain, drawing,
+// A map: its name, its "Tree List" (the sort list that files its parts), its action queue (the
+// scripts' delayed actions; the map's update advances it), its redraw list, the placing and
+// removal of parts, an area search and a line test. The full map (terrain, drawing,
 // the collision sweep, the network) comes with the second world stage, which completes this
 // class; its callers do not change.
 //
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <vector>
 
+class CActionQueue;
 class CLineCollisionQuery;
 class CObjectList;
 
@@ -34,6 +36,7 @@ public:
     // Sizes the map; false for a size the sort list refuses.
     bool        SetSize(std::int32_t width, std::int32_t height);
     CSortList2D& GetSortList() { return *m_pTreeList; }
+    CActionQueue& GetActionQueue() { return *m_pActionQueue; }
 
     // Files the part in the sort list and attaches the AIs it was read with.
     void AddLayerPart(CLayerPart* part);
@@ -50,11 +53,16 @@ public:
     bool IsLineBlocked(const SFloatPoint& from, const SFloatPoint& to, CLineCollisionQuery& query,
                        std::uint32_t ignoredCategories);
 
+    // Plays the sound (an index into the sound list) at the part for every player (sound comes
+    // with the full map; nothing yet).
+    void PlaySoundAtPart(CLayerPart&, std::uint32_t) {}
+
     // A part's flag word changed (the network forwards it; nothing here yet).
     void OnPartFlagsChanged(CLayerPart&, std::uint32_t, std::uint32_t) {}
 
 private:
     CStr              m_name;
-    CSortList2D*      m_pTreeList;  // "Tree List", owned
+    CSortList2D*      m_pTreeList;     // "Tree List", owned
+    CActionQueue*     m_pActionQueue;  // "Action Queue", owned
     std::vector<RECT> m_Redraw;
 };

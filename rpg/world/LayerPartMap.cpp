@@ -1,3 +1,5 @@
 #include "rpg/world/LayerPartMap.h"
 
-CMap* GetLayerPartMap(CLayerPart*) { return nullptr; }
+#include "rpg/world/LayerPart.h"
+
+CMap* GetLayerPartMap(CLayerPart* part) { return part ? part->GetMap() : nullptr; }

@@ -1,12 +1,11 @@
 #pragma once
-// The map of a layer part (least form)
+// The map of a layer part
 //
-// Layer parts and maps belong to the world subsystem. The core needs only the map that holds a
-// part, for the named canned actions: this least form answers null (no part is on a map yet).
-// The world completes it when maps hold parts; the core calls it here, across subsystems,
-// like any other call.
+// The core's named canned actions run on the map that holds their part; this answers it (null
+// for a null part or a part on no map).
 
+class CLayer;
 class CLayerPart;
-class CMap;
+using CMap = CLayer;
 
 CMap* GetLayerPartMap(CLayerPart* part);

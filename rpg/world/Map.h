@@ -1,16 +1,10 @@
 #pragma once
-// CMap (least form)
+// CMap
 //
-// A loaded map belongs to the world subsystem. Scripts need only its action queue, where delayed
-// actions wait; this least form offers that and nothing else. The world subsystem completes
-// this class.
+// The name under which scripts and the core know a loaded map: the world's CLayer, with its
+// parts and its action queue.
 
 #include "rpg/script/ActionQueue.h"
+#include "rpg/world/Layer.h"
 
-class CMap {
-public:
-    CActionQueue& GetActionQueue() { return m_ActionQueue; }
-
-private:
-    CActionQueue m_ActionQueue;
-};
+using CMap = CLayer;

@@ -145,12 +145,14 @@ TEST_F(DebugSettings, CannedActionsRunByName)
     EXPECT_EQ(ExecuteCannedAction("Shout", nullptr), 1);
     ASSERT_EQ(CTestShout::s_calls.size(), 1u);
     EXPECT_EQ(CTestShout::s_calls[0].triggerPart, nullptr);
-    auto* target = reinterpret_cast<CLayerPart*>(&shout);  // only passed on, never used
+    CLayerPart part;  // on no map
+    CLayerPart* target = &part;
     EXPECT_EQ(ExecuteCannedAction("shout", target), 1);
     ASSERT_EQ(CTestShout::s_calls.size(), 2u);
     EXPECT_EQ(CTestShout::s_calls[1].triggerPart, target);
     EXPECT_EQ(CTestShout::s_calls[1].instigator, target);
     EXPECT_EQ(CTestShout::s_calls[1].triggerAI, nullptr);
+    EXPECT_EQ(CTestShout::s_calls[1].map, nullptr);
     GetCannedObjectList().UnloadAll();
 }
 

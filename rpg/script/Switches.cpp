@@ -1,0 +1,58 @@
+#include "rpg/script/Switches.h"
+
+#include "rpg/models/Model.h"
+#include "rpg/world/EntityAnimated.h"
+#include "rpg/world/EntityBehaviorPlaySequenceOnce.h"
+#include "rpg/world/Layer.h"
+
+#include <strings.h>
+
+namespace {
+
+CEntityAnimated* AsAnimated(CLayerPart* part)
+{
+    return part && part->IsKindOf(CEntityAnimated::GetStaticClassInfo()) ? static_cast<CEntityAnimated*>(part)
+                                                                          : nullptr;
+}
+
+bool HasSequence(const CModel* model, const char* name) { return model && model->FindSequenceIndex(name) >= 0; }
+
+bool Shows(const CEntityAnimated& entity, const char* name)
+{
+    const char* shown = entity.GetCurrentSequenceName();
+    return shown && strcasecmp(shown, name) == 0;
+}
+
+}  // namespace
+
+bool IsSwitch(CLayerPart* part)
+{
+    const CEntityAnimated* entity = AsAnimated(part);
+    return entity && (HasSequence(entity->GetModel(), "Switch") || HasSequence(entity->GetModel(), "Switching"));
+}
+
+bool IsSwitchAtRest(CLayerPart* part)
+{
+    const CEntityAnimated* entity = AsAnimated(part);
+    return entity && (Shows(*entity, "Idle") || Shows(*entity, "Switched"));
+}
+
+bool FlipSwitch(CLayerPart* part)
+{
+    CEntityAnimated* entity = AsAnimated(part);
+    if (!entity) return false;
+    const bool switched = Shows(*entity, "Switched");
+    if (!switched && !Shows(*entity, "Idle")) return false;
+    CModel* model = entity->GetModel();
+    const char* moving = HasSequence(model, "Switching") ? "Switching"
+                         : HasSequence(model, "Switch") ? "Switch"
+                                                        : nullptr;
+    if (!moving) return false;
+    const char* rest = switched ? "Idle" : "Switched";
+    if (!HasSequence(model, rest)) rest = "Idle";
+    if (!HasSequence(model, rest)) return false;
+    const float speed = switched ? -1.0f : 1.0f;
+    CEntityBehaviorStack::Replace(entity, CEntityBehaviorPlaySequenceOnce::Create(entity, moving, speed, rest, 0), 1);
+    if (CLayer* map = entity->GetMap()) map->PlaySoundAtPart(*entity, model->GetActivateSound());
+    return true;
+}
