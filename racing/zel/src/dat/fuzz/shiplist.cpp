@@ -5,9 +5,9 @@
 
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/dat/Shiplist.h"
+#include "racing/zel/src/file/fuzz/FuzzInput.h"
 
 #include "platform/win32/files/PrivateScratchFolder.h"
-#include "platform/win32/system/Console.h"
 #include "platform/win32/system/Process.h"
 
 #include <algorithm>
@@ -30,9 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
-    static std::string console;
-    SetConsoleCapture(&console);
-    console.clear();
+    FuzzConsoleCapture console;
     datAssetManager::SetBasePath(Folder().Path().c_str());
 
     const std::uint8_t* end = data + size;
@@ -58,6 +56,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)sink;
     });
     datShiplist::Shutdown();
-    SetConsoleCapture(nullptr);
     return 0;
 }

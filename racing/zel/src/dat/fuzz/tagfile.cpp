@@ -4,21 +4,17 @@
 
 #include "racing/zel/src/dat/TagFile.h"
 #include "racing/zel/src/file/Stream.h"
-
-#include "platform/win32/system/Console.h"
+#include "racing/zel/src/file/fuzz/FuzzInput.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 1)
         return 0;
-    static std::string console;
-    SetConsoleCapture(&console);
-    console.clear();
+    FuzzConsoleCapture console;
     std::vector<std::uint8_t> file(data + 1, data + size);
     const int take = data[0];
     {
@@ -43,6 +39,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
-    SetConsoleCapture(nullptr);
     return 0;
 }

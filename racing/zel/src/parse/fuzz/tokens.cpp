@@ -2,24 +2,21 @@
 // push-back, lines, skipped lines and numbers, with and without delimiters.
 
 #include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/file/fuzz/FuzzInput.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 
-#include "platform/win32/system/Console.h"
 #include "platform/win32/system/Process.h"
 
 #include <cstdint>
-#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 1)
         return 0;
-    static std::string console;
-    SetConsoleCapture(&console);
-    console.clear();
+    FuzzConsoleCapture console;
     const std::uint8_t script = data[0];
-    std::vector<std::uint8_t> bytes(data + 1, data + size);
-    Stream* stream = Stream::OpenMemory(bytes.data(), static_cast<int>(bytes.size()), false);
+    FuzzMemoryStream input(data + 1, size - 1);
+    Stream* stream = input.Get();
     datAsciiTokenizer tokenizer("fuzz", stream);
     if (script & 1)
         tokenizer.SetDelimiters(",=");
@@ -28,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int step = 0; step < 512; ++step) {
             switch (((script >> 1) + step) % 6) {
             case 0:
-                if (tokenizer.GetToken(token, sizeof token) == 0 && stream->Tell() >= static_cast<int>(bytes.size()))
+                if (tokenizer.GetToken(token, sizeof token) == 0 && stream->Tell() >= input.Size())
                     return;
                 break;
             case 1: tokenizer.CheckToken("x", (step & 1) != 0); break;
@@ -44,7 +41,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     });
-    stream->Close();
-    SetConsoleCapture(nullptr);
     return 0;
 }

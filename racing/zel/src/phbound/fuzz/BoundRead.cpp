@@ -3,6 +3,7 @@
 // file is used.
 
 #include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/file/fuzz/FuzzInput.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 #include "racing/zel/src/parse/BinTokenizer.h"
 #include "racing/zel/src/phbound/Bound.h"
@@ -10,12 +11,10 @@
 #include "racing/zel/src/phcore/MaterialMgr.h"
 #include "racing/zel/src/phcore/ProbeHit.h"
 
-#include "platform/win32/system/Console.h"
 #include "platform/win32/system/Process.h"
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
@@ -49,16 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
-    static std::string console;
-    SetConsoleCapture(&console);
-    console.clear();
-    std::vector<std::uint8_t> bytes(data + 1, data + size);
-    Stream* stream = Stream::OpenMemory(bytes.data(), static_cast<int>(bytes.size()), false);
+    FuzzConsoleCapture console;
+    FuzzMemoryStream input(data + 1, size - 1);
+    Stream* stream = input.Get();
     CatchProcessExit([&] {
         std::unique_ptr<phBound> bound;
         if (data[0] & 1) {
             datBinTokenizer tokenizer("fuzz.bbnd", stream);
-            bound.reset(phBoundFile::LoadBinary(tokenizer, static_cast<int>(bytes.size())));
+            bound.reset(phBoundFile::LoadBinary(tokenizer, input.Size()));
         } else {
             datAsciiTokenizer tokenizer("fuzz.bnd", stream);
             bound.reset(phBoundFile::Load(tokenizer));
@@ -66,8 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (bound)
             Use(*bound);
     });
-    stream->Close();
     delete phMaterialMgr::Current();
-    SetConsoleCapture(nullptr);
     return 0;
 }

@@ -4,6 +4,7 @@
 // loads is probed and tested with a sphere and capsules.
 
 #include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/file/fuzz/FuzzInput.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 #include "racing/zel/src/parse/BinTokenizer.h"
 #include "racing/zel/src/phbound/BoundFile.h"
@@ -11,13 +12,10 @@
 #include "racing/zel/src/phcore/MaterialMgr.h"
 #include "racing/zel/src/phcore/ProbeHit.h"
 
-#include "platform/win32/system/Console.h"
 #include "platform/win32/system/Process.h"
 
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -44,11 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
-    static std::string console;
-    SetConsoleCapture(&console);
-    console.clear();
-    std::vector<std::uint8_t> bytes(data + 1, data + size);
-    Stream* stream = Stream::OpenMemory(bytes.data(), static_cast<int>(bytes.size()), false);
+    FuzzConsoleCapture console;
+    FuzzMemoryStream input(data + 1, size - 1);
+    Stream* stream = input.Get();
     CatchProcessExit([&] {
         std::unique_ptr<phBound> bound;
         switch (data[0] % 3) {
@@ -59,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         case 1: {
             datBinTokenizer tokenizer("fuzz.bbnd", stream);
-            bound.reset(phBoundFile::LoadBinary(tokenizer, static_cast<int>(bytes.size())));
+            bound.reset(phBoundFile::LoadBinary(tokenizer, input.Size()));
             break;
         }
         default: {
@@ -72,8 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (bound)
             Use(*bound);
     });
-    stream->Close();
     delete phMaterialMgr::Current();
-    SetConsoleCapture(nullptr);
     return 0;
 }

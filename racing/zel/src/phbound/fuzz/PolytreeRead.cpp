@@ -3,13 +3,13 @@
 // walked. The tokenizer's fatal reports end in CatchProcessExit.
 
 #include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/file/fuzz/FuzzInput.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 #include "racing/zel/src/phbound/BoundFile.h"
 #include "racing/zel/src/phbound/BoundPolytree.h"
 #include "racing/zel/src/phcore/MaterialMgr.h"
 #include "racing/zel/src/phcore/ProbeHit.h"
 
-#include "platform/win32/system/Console.h"
 #include "platform/win32/system/Process.h"
 
 #include <cstdint>
@@ -21,14 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
-    static std::string console;
-    SetConsoleCapture(&console);
-    console.clear();
+    FuzzConsoleCapture console;
     phBoundOctree::InitScratch(256, 256, 256);
     phBoundQuadtree::InitScratch(256, 256, 256);
     std::string text = (data[0] & 1) ? "version: 1.10\ntype: QUADTREE\n" : "version: 1.10\ntype: OCTREE\n";
     text.append(reinterpret_cast<const char*>(data + 1), size - 1);
-    Stream* stream = Stream::OpenMemory(text.data(), static_cast<int>(text.size()), false);
+    FuzzMemoryStream input(text.data(), text.size());
+    Stream* stream = input.Get();
     CatchProcessExit([&] {
         datAsciiTokenizer tokenizer("fuzz.bnd", stream);
         std::unique_ptr<phBound> bound(phBoundFile::Load(tokenizer));
@@ -49,8 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         phBoundFile::Save(writer, *bound, phBoundFile::kVersion);
         saved->Close();
     });
-    stream->Close();
     delete phMaterialMgr::Current();
-    SetConsoleCapture(nullptr);
     return 0;
 }

@@ -2,12 +2,12 @@
 // probed and tested with spheres and capsules.
 
 #include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/file/fuzz/FuzzInput.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 #include "racing/zel/src/phbound/BoundTerrainOctree.h"
 #include "racing/zel/src/phcore/MaterialMgr.h"
 #include "racing/zel/src/phcore/ProbeHit.h"
 
-#include "platform/win32/system/Console.h"
 #include "platform/win32/system/Process.h"
 
 #include <cstdint>
@@ -25,9 +25,7 @@ const char kFloor[] = "verts: 9 materials: 0 edges: 12 polys: 4\n"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static std::string console;
-    SetConsoleCapture(&console);
-    console.clear();
+    FuzzConsoleCapture console;
     CatchProcessExit([&] {
         phBoundTerrainOctree terrain;
         std::string floor = kFloor;
@@ -49,6 +47,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         terrain.TestHotdog({-1, 0.2f, 0}, {2, 0, 0}, 0.5f, 2.0f, position, normal, depth, false);
     });
     delete phMaterialMgr::Current();
-    SetConsoleCapture(nullptr);
     return 0;
 }

@@ -3,32 +3,28 @@
 // give a small list capacity), the rest is the file.
 
 #include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/file/fuzz/FuzzInput.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 #include "racing/zel/src/phcore/MaterialMgr.h"
 #include "racing/zel/src/phcore/SurfaceMgr.h"
 
-#include "platform/win32/system/Console.h"
 #include "platform/win32/system/Process.h"
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 1)
         return 0;
-    static std::string console;
-    SetConsoleCapture(&console);
-    console.clear();
+    FuzzConsoleCapture console;
     const std::uint8_t choice = data[0];
     const int capacity = 1 + (choice >> 2 & 7);
     phMaterialMgr* manager = (choice & 1) ? phSurfaceMgr::Create(capacity) : phMaterialMgr::GetInstance(nullptr, capacity);
-    std::vector<std::uint8_t> bytes(data + 1, data + size);
-    Stream* stream = Stream::OpenMemory(bytes.data(), static_cast<int>(bytes.size()), false);
+    FuzzMemoryStream input(data + 1, size - 1);
+    Stream* stream = input.Get();
     CatchProcessExit([&] {
         if (choice & 2) {
-            for (int entry = 0; entry < 64 && stream->Tell() < static_cast<int>(bytes.size()); ++entry)
+            for (int entry = 0; entry < 64 && stream->Tell() < input.Size(); ++entry)
                 manager->LoadBinary(*stream);
             return;
         }
@@ -40,8 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             manager->Load(tokenizer);
         }
     });
-    stream->Close();
     delete manager;
-    SetConsoleCapture(nullptr);
     return 0;
 }
