@@ -1,12 +1,12 @@
 #include "platform/directplay8/DirectPlay8.h"
 #include "platform/directplay8/internal/AddressObject.h"
 #include "platform/directplay8/internal/Common.h"
+#include "platform/directplay8/internal/Session.h"
 
 #include <atomic>
 #include <set>
 #include <thread>
 #include <utility>
-#include <vector>
 
 const CLSID CLSID_DirectPlay8Client = {0x743F1DC6, 0x5ABA, 0x429F, {0x8B, 0xDF, 0xC5, 0x4D, 0x03, 0x25, 0x3D, 0xC2}};
 const IID   IID_IDirectPlay8Client  = {0x5102DACD, 0x241B, 0x11D3, {0xAE, 0xA7, 0x00, 0x60, 0x97, 0xB0, 0x14, 0x11}};
@@ -31,13 +31,7 @@ public:
 
     HRESULT Initialize(void* context, PFNDPNMESSAGEHANDLER handler, DWORD) override
     {
-        if (!handler)
-            return DPNERR_INVALIDPARAM;
-        if (m_pHandler)
-            return DPNERR_ALREADYINITIALIZED;
-        m_pContext = context;
-        m_pHandler = handler;
-        return DPN_OK;
+        return m_Session.Initialize(context, handler);
     }
 
     HRESULT EnumServiceProviders(const GUID* provider, const GUID*, DPN_SERVICE_PROVIDER_INFO* list, DWORD* size,
@@ -48,17 +42,13 @@ public:
 
     HRESULT SetClientInfo(const DPN_PLAYER_INFO* info, void*, DPNHANDLE*, DWORD) override
     {
-        if (!info)
-            return DPNERR_INVALIDPARAM;
-        if (info->dwInfoFlags & DPNINFO_NAME)
-            m_Name = WideText(info->pwszName, kMaxNameUnits);
-        return DPN_OK;
+        return m_Session.SetInfo(info);
     }
 
     HRESULT EnumHosts(const DPN_APPLICATION_DESC* description, IDirectPlay8Address* host, IDirectPlay8Address* device,
                       DWORD count, DWORD retryInterval, DWORD timeout, void* userContext, DPNHANDLE*, DWORD) override
     {
-        if (!m_pHandler)
+        if (!m_Session.Ready())
             return DPNERR_NOTREADY;
         const GUID wanted = description ? description->guidApplication : GUID{};
         std::uint32_t target = 0xFFFFFFFFu;  // the broadcast address
@@ -114,7 +104,7 @@ public:
     HRESULT Connect(const DPN_APPLICATION_DESC* description, IDirectPlay8Address* host, IDirectPlay8Address* device,
                     const void* userData, DWORD userDataSize, void*, DPNHANDLE*, DWORD) override
     {
-        if (!m_pHandler)
+        if (!m_Session.Ready())
             return DPNERR_NOTREADY;
         if (!description || !host || userDataSize > kMaxUserData || (userDataSize && !userData))
             return DPNERR_INVALIDPARAM;
@@ -130,7 +120,7 @@ public:
         if (s == winsock::INVALID_SOCKET)
             return DPNERR_NOCONNECTION;
 
-        ConnectRequest request{description->guidApplication, m_Name, {}};
+        ConnectRequest request{description->guidApplication, m_Session.Name(), {}};
         const auto* user = static_cast<const std::uint8_t*>(userData);
         request.userData.assign(user, user + userDataSize);
         const Bytes payload = EncodeConnect(request);
@@ -155,15 +145,7 @@ public:
         if (m_Socket == winsock::INVALID_SOCKET)
             return DPNERR_NOCONNECTION;
         const bool sent = m_Sender.Send(DataFrame(buffers, bufferCount), timeout ? timeout : kSendLimitMs);
-        const DPNHANDLE operation = m_NextOperation++;
-        if (handle)
-            *handle = operation;
-        if (!(flags & DPNSEND_NOCOMPLETE)) {
-            std::lock_guard<std::mutex> hold(m_CompletionLock);
-            m_Completions.push_back({sizeof(DPNMSG_SEND_COMPLETE), operation, asyncContext,
-                                     sent ? DPN_OK : DPNERR_CONNECTIONLOST, 0});
-        }
-        return DPNSUCCESS_PENDING;
+        return m_Session.Sent(sent, asyncContext, handle, flags);
     }
 
     HRESULT GetConnectionInfo(DPN_CONNECTION_INFO* info, DWORD) override
@@ -176,7 +158,7 @@ public:
         return DPN_OK;
     }
 
-    HRESULT ReturnBuffer(DPNHANDLE buffer, DWORD) override { return m_Buffers.Return(buffer) ? DPN_OK : DPNERR_INVALIDPARAM; }
+    HRESULT ReturnBuffer(DPNHANDLE buffer, DWORD) override { return m_Session.ReturnBuffer(buffer); }
 
     HRESULT Close(DWORD) override
     {
@@ -187,7 +169,7 @@ public:
             closesocket(m_Socket);
         m_Socket = m_Sender.socket = winsock::INVALID_SOCKET;
         m_Reader = FrameReader();
-        m_Buffers.Clear();
+        m_Session.ClearBuffers();
         return DPN_OK;
     }
 
@@ -212,7 +194,7 @@ private:
         if (!device || device->Duplicate(&deviceCopy) != DPN_OK)
             deviceCopy = NewAddress();
         DPNMSG_ENUM_HOSTS_RESPONSE message{sizeof message, sender, deviceCopy, &description, userContext, roundTrip};
-        m_pHandler(m_pContext, DPN_MSGID_ENUM_HOSTS_RESPONSE, &message);
+        m_Session.Notify(DPN_MSGID_ENUM_HOSTS_RESPONSE, &message);
         sender->Release();
         deviceCopy->Release();
     }
@@ -271,12 +253,12 @@ private:
                 if (!m_Sender.Send(ping, kSendLimitMs))
                     ending = DPNERR_CONNECTIONLOST;
             }
-            DeliverCompletions();
+            m_Session.DeliverCompletions();
         }
         if (ending != DPN_OK) {
             DPNMSG_TERMINATE_SESSION message{sizeof message, ending, terminateData.empty() ? nullptr : terminateData.data(),
                                              static_cast<DWORD>(terminateData.size())};
-            m_pHandler(m_pContext, DPN_MSGID_TERMINATE_SESSION, &message);
+            m_Session.Notify(DPN_MSGID_TERMINATE_SESSION, &message);
         }
     }
 
@@ -288,30 +270,19 @@ private:
             const FrameReader::Result result = m_Reader.Next(frame);
             if (result == FrameReader::Result::NeedMore)
                 return DPN_OK;
-            std::uint32_t stamp = 0;
             if (result == FrameReader::Result::Malformed)
                 return DPNERR_CONNECTIONLOST;
             switch (frame.type) {
-            case FrameType::Data: {
-                DPNMSG_RECEIVE message{sizeof message, kServerId, nullptr, nullptr, static_cast<DWORD>(frame.payload.size()), 0};
-                message.hBufferHandle = m_Buffers.Add(std::move(frame.payload), message.pReceiveData);
-                if (m_pHandler(m_pContext, DPN_MSGID_RECEIVE, &message) != DPNSUCCESS_PENDING)
-                    m_Buffers.Return(message.hBufferHandle);
+            case FrameType::Data:
+                m_Session.Receive(kServerId, nullptr, std::move(frame.payload));
                 break;
-            }
-            case FrameType::Ping: {
-                if (!ParseValue(frame.payload, stamp))
-                    return DPNERR_CONNECTIONLOST;
-                Bytes pong;
-                AppendFrame(pong, FrameType::Pong, stamp);
-                if (!m_Sender.Send(pong, kSendLimitMs))
+            case FrameType::Ping:
+                if (!Session::AnswerPing(m_Sender, frame.payload))
                     return DPNERR_CONNECTIONLOST;
                 break;
-            }
             case FrameType::Pong:
-                if (!ParseValue(frame.payload, stamp))
+                if (!Session::TakePong(frame.payload, m_RoundTrip))
                     return DPNERR_CONNECTIONLOST;
-                m_RoundTrip = NowMs() - stamp;
                 break;
             case FrameType::Terminate:
                 if (frame.payload.size() > kMaxReasonData)
@@ -324,31 +295,13 @@ private:
         }
     }
 
-    void DeliverCompletions()
-    {
-        std::vector<DPNMSG_SEND_COMPLETE> completions;
-        {
-            std::lock_guard<std::mutex> hold(m_CompletionLock);
-            completions.swap(m_Completions);
-        }
-        for (DPNMSG_SEND_COMPLETE& completion : completions)
-            m_pHandler(m_pContext, DPN_MSGID_SEND_COMPLETE, &completion);
-    }
-
-    WinsockUse                        m_Winsock;
-    void*                             m_pContext = nullptr;
-    PFNDPNMESSAGEHANDLER              m_pHandler = nullptr;
-    std::u16string                    m_Name;
+    Session                           m_Session;
     SOCKET                            m_Socket = winsock::INVALID_SOCKET;
     FrameSender                       m_Sender;
     FrameReader                       m_Reader;  // the worker's once connected
     std::thread                       m_Worker;
     std::atomic<bool>                 m_bStop{false};
     std::atomic<DWORD>                m_RoundTrip{0};
-    std::atomic<DPNHANDLE>            m_NextOperation{1};
-    std::mutex                        m_CompletionLock;
-    std::vector<DPNMSG_SEND_COMPLETE> m_Completions;
-    BufferStore                       m_Buffers;
 };
 
 IUnknown* CreateClientObject() { return new Client; }

@@ -1,6 +1,7 @@
 #include "platform/directplay8/DirectPlay8.h"
 #include "platform/directplay8/internal/AddressObject.h"
 #include "platform/directplay8/internal/Common.h"
+#include "platform/directplay8/internal/Session.h"
 
 #include <algorithm>
 #include <atomic>
@@ -46,13 +47,7 @@ public:
 
     HRESULT Initialize(void* context, PFNDPNMESSAGEHANDLER handler, DWORD) override
     {
-        if (!handler)
-            return DPNERR_INVALIDPARAM;
-        if (m_pHandler)
-            return DPNERR_ALREADYINITIALIZED;
-        m_pContext = context;
-        m_pHandler = handler;
-        return DPN_OK;
+        return m_Session.Initialize(context, handler);
     }
 
     HRESULT EnumServiceProviders(const GUID* provider, const GUID*, DPN_SERVICE_PROVIDER_INFO* list, DWORD* size,
@@ -63,17 +58,13 @@ public:
 
     HRESULT SetServerInfo(const DPN_PLAYER_INFO* info, void*, DPNHANDLE*, DWORD) override
     {
-        if (!info)
-            return DPNERR_INVALIDPARAM;
-        if (info->dwInfoFlags & DPNINFO_NAME)
-            m_Name = WideText(info->pwszName, kMaxNameUnits);
-        return DPN_OK;
+        return m_Session.SetInfo(info);
     }
 
     HRESULT Host(const DPN_APPLICATION_DESC* description, IDirectPlay8Address* const* devices, DWORD deviceCount,
                  void* playerContext, DWORD) override
     {
-        if (!m_pHandler)
+        if (!m_Session.Ready())
             return DPNERR_NOTREADY;
         if (!description || !devices || deviceCount == 0 || !devices[0])
             return DPNERR_INVALIDPARAM;
@@ -109,7 +100,7 @@ public:
         }
 
         DPNMSG_CREATE_PLAYER own{sizeof own, kHostId, playerContext};
-        m_pHandler(m_pContext, DPN_MSGID_CREATE_PLAYER, &own);
+        m_Session.Notify(DPN_MSGID_CREATE_PLAYER, &own);
         m_bStop = false;
         m_Worker = std::thread([this] { Work(); });
         return DPN_OK;
@@ -122,15 +113,7 @@ public:
         if (!peer)
             return DPNERR_INVALIDPLAYER;
         const bool sent = peer->sender.Send(DataFrame(buffers, bufferCount), timeout ? timeout : kSendLimitMs);
-        const DPNHANDLE operation = m_NextOperation++;
-        if (handle)
-            *handle = operation;
-        if (!(flags & DPNSEND_NOCOMPLETE)) {
-            std::lock_guard<std::mutex> hold(m_CompletionLock);
-            m_Completions.push_back({sizeof(DPNMSG_SEND_COMPLETE), operation, asyncContext,
-                                     sent ? DPN_OK : DPNERR_CONNECTIONLOST, 0});
-        }
-        return DPNSUCCESS_PENDING;
+        return m_Session.Sent(sent, asyncContext, handle, flags);
     }
 
     HRESULT DestroyClient(DPNID player, const void* data, DWORD size, DWORD) override
@@ -175,7 +158,7 @@ public:
         return DPN_OK;
     }
 
-    HRESULT ReturnBuffer(DPNHANDLE buffer, DWORD) override { return m_Buffers.Return(buffer) ? DPN_OK : DPNERR_INVALIDPARAM; }
+    HRESULT ReturnBuffer(DPNHANDLE buffer, DWORD) override { return m_Session.ReturnBuffer(buffer); }
 
     HRESULT Close(DWORD) override
     {
@@ -183,7 +166,7 @@ public:
         if (m_Worker.joinable())
             m_Worker.join();
         CloseSockets();
-        m_Buffers.Clear();
+        m_Session.ClearBuffers();
         return DPN_OK;
     }
 
@@ -240,7 +223,7 @@ private:
                         Drop(peer);
             }
             Tend(peers);
-            DeliverCompletions();
+            m_Session.DeliverCompletions();
         }
     }
 
@@ -326,28 +309,14 @@ private:
             return true;  // the host is done with it; wait for the hang-up
         if (!peer.accepted)
             return frame.type == FrameType::Connect && Join(peer, frame.payload);
-        std::uint32_t stamp = 0;
         switch (frame.type) {
-        case FrameType::Data: {
-            DPNMSG_RECEIVE message{sizeof message, peer.id, peer.context, nullptr,
-                                   static_cast<DWORD>(frame.payload.size()), 0};
-            message.hBufferHandle = m_Buffers.Add(std::move(frame.payload), message.pReceiveData);
-            if (m_pHandler(m_pContext, DPN_MSGID_RECEIVE, &message) != DPNSUCCESS_PENDING)
-                m_Buffers.Return(message.hBufferHandle);
+        case FrameType::Data:
+            m_Session.Receive(peer.id, peer.context, std::move(frame.payload));
             return true;
-        }
-        case FrameType::Ping: {
-            if (!ParseValue(frame.payload, stamp))
-                return false;
-            Bytes pong;
-            AppendFrame(pong, FrameType::Pong, stamp);
-            return peer.sender.Send(pong, kSendLimitMs);
-        }
+        case FrameType::Ping:
+            return Session::AnswerPing(peer.sender, frame.payload);
         case FrameType::Pong:
-            if (!ParseValue(frame.payload, stamp))
-                return false;
-            peer.roundTrip = NowMs() - stamp;
-            return true;
+            return Session::TakePong(frame.payload, peer.roundTrip);
         default:
             return false;  // only the server connects, accepts, rejects and terminates
         }
@@ -372,7 +341,7 @@ private:
             return Reject(peer, DPNERR_SESSIONFULL);
         DPNMSG_INDICATE_CONNECT indicate{sizeof indicate, request.userData.data(),
                                          static_cast<DWORD>(request.userData.size()), nullptr, nullptr, nullptr};
-        if (FAILED(m_pHandler(m_pContext, DPN_MSGID_INDICATE_CONNECT, &indicate)))
+        if (FAILED(m_Session.Notify(DPN_MSGID_INDICATE_CONNECT, &indicate)))
             return Reject(peer, DPNERR_HOSTREJECTEDCONNECTION);
         peer.name = std::move(request.name);
         peer.context = indicate.pvPlayerContext;
@@ -384,7 +353,7 @@ private:
             peer.accepted = true;
         }
         DPNMSG_CREATE_PLAYER create{sizeof create, peer.id, peer.context};
-        if (FAILED(m_pHandler(m_pContext, DPN_MSGID_CREATE_PLAYER, &create))) {
+        if (FAILED(m_Session.Notify(DPN_MSGID_CREATE_PLAYER, &create))) {
             std::lock_guard<std::mutex> peers(m_PeerLock);
             peer.accepted = false;
             Bytes frame;
@@ -435,24 +404,10 @@ private:
         DPNMSG_DESTROY_PLAYER destroy{sizeof destroy, peer->id, peer->context,
                                       peer->destroyed ? DPNDESTROYPLAYERREASON_HOSTDESTROYEDPLAYER
                                                       : DPNDESTROYPLAYERREASON_CONNECTIONLOST};
-        m_pHandler(m_pContext, DPN_MSGID_DESTROY_PLAYER, &destroy);
+        m_Session.Notify(DPN_MSGID_DESTROY_PLAYER, &destroy);
     }
 
-    void DeliverCompletions()
-    {
-        std::vector<DPNMSG_SEND_COMPLETE> completions;
-        {
-            std::lock_guard<std::mutex> hold(m_CompletionLock);
-            completions.swap(m_Completions);
-        }
-        for (DPNMSG_SEND_COMPLETE& completion : completions)
-            m_pHandler(m_pContext, DPN_MSGID_SEND_COMPLETE, &completion);
-    }
-
-    WinsockUse                        m_Winsock;
-    void*                             m_pContext = nullptr;
-    PFNDPNMESSAGEHANDLER              m_pHandler = nullptr;
-    std::u16string                    m_Name;
+    Session                           m_Session;
     GUID                              m_Application{};
     DWORD                             m_MaxPlayers = 0;
     std::u16string                    m_SessionName;
@@ -466,10 +421,6 @@ private:
     std::mutex                        m_PeerLock;
     std::vector<PeerPtr>              m_Peers;  // joining and accepted
     DPNID                             m_NextId = kHostId + 1;
-    std::atomic<DPNHANDLE>            m_NextOperation{1};
-    std::mutex                        m_CompletionLock;
-    std::vector<DPNMSG_SEND_COMPLETE> m_Completions;
-    BufferStore                       m_Buffers;
 };
 
 IUnknown* CreateServerObject() { return new Server; }
