@@ -9,13 +9,13 @@
 #include "racing/vlgame/Unlocking.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/math/bench/BenchPair.h"
 
 #include "platform/win32/files/PrivateScratchFolder.h"
 #include "platform/win32/system/Console.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <random>
@@ -76,31 +76,6 @@ const Data& Files()
     return data;
 }
 
-template <typename Ours, typename Reference>
-void Alternate(benchmark::State& state, Ours ours, Reference reference, double callsPerRun, const char* name)
-{
-    using Clock = std::chrono::steady_clock;
-    double oursSeconds = 0, referenceSeconds = 0;
-    bool   oursFirst = true;
-    for (auto _ : state) {
-        const Clock::time_point t0 = Clock::now();
-        oursFirst ? ours() : reference();
-        const Clock::time_point t1 = Clock::now();
-        oursFirst ? reference() : ours();
-        const Clock::time_point t2 = Clock::now();
-        const double first = std::chrono::duration<double>(t1 - t0).count();
-        const double second = std::chrono::duration<double>(t2 - t1).count();
-        oursSeconds += oursFirst ? first : second;
-        referenceSeconds += oursFirst ? second : first;
-        oursFirst = !oursFirst;
-        benchmark::ClobberMemory();
-    }
-    const double calls = double(state.iterations()) * callsPerRun;
-    state.counters["ours_ns"] = calls > 0 ? 1e9 * oursSeconds / calls : 0;
-    state.counters[std::string(name) + "_ns"] = calls > 0 ? 1e9 * referenceSeconds / calls : 0;
-    state.counters["ours_over_" + std::string(name)] = referenceSeconds > 0 ? oursSeconds / referenceSeconds : 0;
-}
-
 void LoadAllCityData(benchmark::State& state)
 {
     std::string console;
@@ -126,7 +101,7 @@ void LoadAllCityData(benchmark::State& state)
             }
         benchmark::DoNotOptimize(total);
     };
-    Alternate(state, ours, raw, 1, "raw");
+    ComparePair(state, 1, ours, raw, "raw");
     datAssetManager::SetBasePath("");
     SetConsoleCapture(nullptr);
 }
@@ -172,7 +147,7 @@ void IsItemUnlockedOver1000Rules(benchmark::State& state)
             benchmark::DoNotOptimize(found == reference.end() || found->second);
         }
     };
-    Alternate(state, ours, hashMap, double(queries.size()), "hashmap");
+    ComparePair(state, double(queries.size()), ours, hashMap, "hashmap");
     state.counters["rules"] = unlocks.RuleCount();
 }
 BENCHMARK(IsItemUnlockedOver1000Rules)->Unit(benchmark::kMicrosecond);

@@ -19,6 +19,7 @@
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/math/bench/BenchPair.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/SleepTracker.h"
 
@@ -127,31 +128,6 @@ void GamePassOfTestPhysics(benchmark::State& state)
 }
 BENCHMARK(GamePassOfTestPhysics)->Unit(benchmark::kMillisecond);
 
-template <typename Ours, typename Reference>
-void Alternate(benchmark::State& state, Ours ours, Reference reference, double callsPerRun, const char* name)
-{
-    using Clock = std::chrono::steady_clock;
-    double oursSeconds = 0, referenceSeconds = 0;
-    bool   oursFirst = true;
-    for (auto _ : state) {
-        const Clock::time_point t0 = Clock::now();
-        oursFirst ? ours() : reference();
-        const Clock::time_point t1 = Clock::now();
-        oursFirst ? reference() : ours();
-        const Clock::time_point t2 = Clock::now();
-        const double first = std::chrono::duration<double>(t1 - t0).count();
-        const double second = std::chrono::duration<double>(t2 - t1).count();
-        oursSeconds += oursFirst ? first : second;
-        referenceSeconds += oursFirst ? second : first;
-        oursFirst = !oursFirst;
-        benchmark::ClobberMemory();
-    }
-    const double calls = double(state.iterations()) * callsPerRun;
-    state.counters["ours_ns"] = calls > 0 ? 1e9 * oursSeconds / calls : 0;
-    state.counters[std::string(name) + "_ns"] = calls > 0 ? 1e9 * referenceSeconds / calls : 0;
-    state.counters["ours_over_" + std::string(name)] = referenceSeconds > 0 ? oursSeconds / referenceSeconds : 0;
-}
-
 // A frame's input: the car's word and a position check's three words, as a replay records
 // them every 30th frame; 1,000 frames a run.
 void RecordFrameOfInput(benchmark::State& state)
@@ -189,7 +165,7 @@ void RecordFrameOfInput(benchmark::State& state)
         }
         benchmark::DoNotOptimize(copied.data());
     };
-    Alternate(state, record, copy, kFrames, "memcpy");
+    ComparePair(state, kFrames, record, copy, "memcpy");
 }
 BENCHMARK(RecordFrameOfInput);
 
@@ -217,7 +193,7 @@ void LoadCityLayer(benchmark::State& state)
         }
         benchmark::DoNotOptimize(total);
     };
-    Alternate(state, load, raw, 1, "raw");
+    ComparePair(state, 1, load, raw, "raw");
 }
 BENCHMARK(LoadCityLayer)->Unit(benchmark::kMicrosecond);
 

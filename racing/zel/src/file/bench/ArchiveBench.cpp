@@ -3,13 +3,13 @@
 
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/file/ZipFile.h"
+#include "racing/zel/src/math/bench/BenchPair.h"
 
 #include "platform/win32/system/Console.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cctype>
-#include <chrono>
 #include <cstring>
 #include <random>
 #include <string>
@@ -205,26 +205,11 @@ void LookUpIn20000Members(benchmark::State& state)
             benchmark::DoNotOptimize(found == reference.end() ? -1 : found->second);
         }
     };
-    using Clock = std::chrono::steady_clock;
-    double oursSeconds = 0, referenceSeconds = 0;
-    bool oursFirst = true;
-    for (auto _ : state) {
-        const Clock::time_point t0 = Clock::now();
-        oursFirst ? ours() : hashMap();
-        const Clock::time_point t1 = Clock::now();
-        oursFirst ? hashMap() : ours();
-        const Clock::time_point t2 = Clock::now();
-        const double first = std::chrono::duration<double>(t1 - t0).count();
-        const double second = std::chrono::duration<double>(t2 - t1).count();
-        oursSeconds += oursFirst ? first : second;
-        referenceSeconds += oursFirst ? second : first;
-        oursFirst = !oursFirst;
-        benchmark::ClobberMemory();
-    }
+    const PairSeconds seconds = TimePair(state, ours, hashMap);
     const double lookUps = double(state.iterations()) * wanted.size();
-    state.counters["ours_ns_per_lookup"] = lookUps > 0 ? 1e9 * oursSeconds / lookUps : 0;
-    state.counters["hashmap_ns_per_lookup"] = lookUps > 0 ? 1e9 * referenceSeconds / lookUps : 0;
-    state.counters["hashmap_over_ours"] = oursSeconds > 0 ? referenceSeconds / oursSeconds : 0;
+    state.counters["ours_ns_per_lookup"] = lookUps > 0 ? 1e9 * seconds.ours / lookUps : 0;
+    state.counters["hashmap_ns_per_lookup"] = lookUps > 0 ? 1e9 * seconds.reference / lookUps : 0;
+    state.counters["hashmap_over_ours"] = seconds.ours > 0 ? seconds.reference / seconds.ours : 0;
 }
 BENCHMARK(LookUpIn20000Members)->Unit(benchmark::kMillisecond);
 

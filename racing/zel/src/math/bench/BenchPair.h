@@ -4,10 +4,12 @@
 // and branch history. Reports per-operation times and their ratio as counters:
 //   ours_ns, ref_ns   nanoseconds per operation;
 //   ours_over_ref     our time over the reference's: 1.0 is parity, above 1 we are slower.
+// (A caller may name the reference otherwise, e.g. raw_ns and ours_over_raw.)
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 
 // Marks a reference wrapper as an ordinary out-of-line call, like a call into our library: not
 // inlined, and not specialised for its caller either (GCC would otherwise pass its vectors in
@@ -18,8 +20,15 @@
 #define BENCH_OUT_OF_LINE __attribute__((noipa))
 #endif
 
+struct PairSeconds {
+    double ours = 0;
+    double reference = 0;
+};
+
+// Runs both sides once an iteration, alternating which goes first; the seconds each side took
+// over all iterations.
 template <typename Ours, typename Reference>
-void ComparePair(benchmark::State& state, int operationsPerRun, Ours ours, Reference reference)
+PairSeconds TimePair(benchmark::State& state, Ours ours, Reference reference)
 {
     using Clock = std::chrono::steady_clock;
     const auto timed = [](auto& run) {
@@ -27,20 +36,30 @@ void ComparePair(benchmark::State& state, int operationsPerRun, Ours ours, Refer
         run();
         return std::chrono::duration<double>(Clock::now() - start).count();
     };
-    double oursSeconds = 0, referenceSeconds = 0;
+    PairSeconds seconds;
     bool oursFirst = true;
     for (auto _ : state) {
         if (oursFirst) {
-            oursSeconds += timed(ours);
-            referenceSeconds += timed(reference);
+            seconds.ours += timed(ours);
+            seconds.reference += timed(reference);
         } else {
-            referenceSeconds += timed(reference);
-            oursSeconds += timed(ours);
+            seconds.reference += timed(reference);
+            seconds.ours += timed(ours);
         }
         oursFirst = !oursFirst;
+        benchmark::ClobberMemory();
     }
+    return seconds;
+}
+
+// TimePair with the counters above; `name` names the reference in them ("ref" unless given).
+template <typename Ours, typename Reference>
+void ComparePair(benchmark::State& state, double operationsPerRun, Ours ours, Reference reference,
+                 const std::string& name = "ref")
+{
+    const PairSeconds seconds = TimePair(state, ours, reference);
     const double operations = static_cast<double>(state.iterations()) * operationsPerRun;
-    state.counters["ours_ns"] = oursSeconds * 1e9 / operations;
-    state.counters["ref_ns"] = referenceSeconds * 1e9 / operations;
-    state.counters["ours_over_ref"] = referenceSeconds > 0 ? oursSeconds / referenceSeconds : 0;
+    state.counters["ours_ns"] = operations > 0 ? seconds.ours * 1e9 / operations : 0;
+    state.counters[name + "_ns"] = operations > 0 ? seconds.reference * 1e9 / operations : 0;
+    state.counters["ours_over_" + name] = seconds.reference > 0 ? seconds.ours / seconds.reference : 0;
 }
