@@ -1,39 +1,15 @@
 // Boxes dropped through the simulator onto a fixed box and onto a two-triangle mesh come to rest
 // flat on them and go to sleep.
 
-#include "racing/zel/src/phcore/tests/LevelTestSupport.h"
+#include "racing/zel/src/phcore/tests/SimulatorTestSupport.h"
 
 #include "racing/zel/src/phbound/BoundBox.h"
 #include "racing/zel/src/phbound/BoundFile.h"
-#include "racing/zel/src/phcore/Simulator.h"
 
 namespace {
 
-class DropTest : public LevelFixture {
+class DropTest : public SimulatorFixture {
 protected:
-    void SetUp() override
-    {
-        LevelFixture::SetUp();
-        simulator = std::make_unique<phSimulator>();
-        InitLevel(64, 64, 128, 64);
-        simulator->Init(level.get());
-    }
-    void TearDown() override
-    {
-        simulator.reset();
-        LevelFixture::TearDown();
-    }
-    phInst* Place(phBound* bound, const Vector3& position, float mass = 1.0f)
-    {
-        auto* archetype = new phArchetypePhys;
-        archetype->SetBound(bound);
-        archetype->SetMass(mass);
-        auto instance = std::make_unique<phInst>();
-        instance->SetArchetype(archetype);
-        instance->OwnMatrix().d = position;
-        instances.push_back(std::move(instance));
-        return instances.back().get();
-    }
     static phBound* Box(const Vector3& size)
     {
         auto* box = new phBoundBox;
@@ -60,8 +36,6 @@ protected:
         EXPECT_NEAR(m.d.y, 1.0f, 0.035f);
         EXPECT_NEAR(m.b.y, 1.0f, 1e-3f) << "not flat";
     }
-
-    std::unique_ptr<phSimulator> simulator;
 };
 
 TEST_F(DropTest, ABoxRestsOnAFixedBox)

@@ -1,6 +1,4 @@
-#include "racing/zel/src/phcore/tests/LevelTestSupport.h"
-
-#include "racing/zel/src/phcore/Simulator.h"
+#include "racing/zel/src/phcore/tests/SimulatorTestSupport.h"
 
 namespace {
 
@@ -21,21 +19,9 @@ public:
     std::vector<phInst*> pieces;
 };
 
-class BreakTest : public LevelFixture {
+class BreakTest : public SimulatorFixture {
 protected:
-    void SetUp() override
-    {
-        LevelFixture::SetUp();
-        simulator = std::make_unique<phSimulator>();
-        InitLevel(64, 32, 64, 64);
-        simulator->Init(level.get());
-    }
-    void TearDown() override
-    {
-        simulator.reset();
-        LevelFixture::TearDown();
-    }
-    std::unique_ptr<phSimulator> simulator;
+    BreakTest() : SimulatorFixture(32, 64) {}
 };
 
 TEST_F(BreakTest, AStaticBreaksOnlyWhenTheSquaredImpulsePassesItsThreshold)

@@ -33,11 +33,12 @@ protected:
         level->InitRooms(Vector3{-100.0f, -100.0f, -100.0f}, Vector3{100.0f, 100.0f, 100.0f}, 50.0f);
         level->Init();
     }
+    // An instance of a new PHYS archetype over the bound (which the archetype takes).
     template <class Inst = phInst>
-    Inst* Sphere(const Vector3& position, float radius = 0.5f, float mass = 1.0f)
+    Inst* Place(phBound* bound, const Vector3& position, float mass = 1.0f)
     {
         auto* archetype = new phArchetypePhys;
-        archetype->SetBound(new phBoundSphere(radius));
+        archetype->SetBound(bound);
         archetype->SetMass(mass);
         auto instance = std::make_unique<Inst>();
         instance->SetArchetype(archetype);
@@ -45,6 +46,11 @@ protected:
         Inst* raw = instance.get();
         instances.push_back(std::move(instance));
         return raw;
+    }
+    template <class Inst = phInst>
+    Inst* Sphere(const Vector3& position, float radius = 0.5f, float mass = 1.0f)
+    {
+        return Place<Inst>(new phBoundSphere(radius), position, mass);
     }
 
     std::unique_ptr<phLevelSimple>       level;

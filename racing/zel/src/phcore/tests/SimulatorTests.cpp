@@ -1,6 +1,4 @@
-#include "racing/zel/src/phcore/tests/LevelTestSupport.h"
-
-#include "racing/zel/src/phcore/Simulator.h"
+#include "racing/zel/src/phcore/tests/SimulatorTestSupport.h"
 
 namespace {
 
@@ -15,26 +13,13 @@ public:
     int impacts = 0;
 };
 
-class SimulatorTest : public LevelFixture {
+class SimulatorTest : public SimulatorFixture {
 protected:
-    void SetUp() override
-    {
-        LevelFixture::SetUp();
-        simulator = std::make_unique<phSimulator>();
-        InitLevel(64, 64, 128, 64);
-        simulator->Init(level.get());
-    }
-    void TearDown() override
-    {
-        simulator.reset();
-        LevelFixture::TearDown();
-    }
     void Run(int frames)
     {
         for (int i = 0; i < frames; ++i)
             simulator->Step();
     }
-    std::unique_ptr<phSimulator> simulator;
 };
 
 TEST(SimulatorMarginTest, ASimulatorZeroesTheMarginFactorOnlyWhileItExists)
