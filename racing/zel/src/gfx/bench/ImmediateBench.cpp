@@ -9,19 +9,12 @@
 // both pictures are drawn from a cleared frame and compared. Counters (see BenchPair.h): ours_ns and ref_ns
 // per frame, ours_over_ref our time over raw OpenGL's.
 
-#include "racing/zel/src/gfx/DisplayOptions.h"
 #include "racing/zel/src/gfx/FrameBracket.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/gfx/Vgl.h"
 #include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/gfx/bench/GlBenchSupport.h"
 #include "racing/zel/src/math/bench/BenchPair.h"
-
-#include "platform/direct3d9/Control.h"
-#include "platform/win32/Backend.h"
-
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
 
 #include <cstdint>
 #include <cstring>
@@ -53,14 +46,6 @@ std::vector<Vertex> Triangles()
     return vertices;
 }
 
-bool StartPipeline()
-{
-    SelectBackend("headless");
-    d3dSelectDriver("gl");
-    gfxSetDisplayOptions(640, 480, 32, 32);
-    return PIPE.Init() && PIPE.Begin() && std::strcmp(d3dDriverName(), "gl") == 0;
-}
-
 void OurFrame(const Vertex* vertices)
 {
     gfxBeginDraw(false);
@@ -86,15 +71,7 @@ public:
                              "void main() { gl_Position = uMatrix * vec4(aPos, 1.0); vColour = aColour; }\n";
         const char* fragment = "#version 330 core\nin vec4 vColour;\nout vec4 colour;\n"
                                "void main() { if (vColour.a == 0.0) discard; colour = vColour; }\n";
-        m_program = glCreateProgram();
-        for (auto [kind, source] : {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}}) {
-            const GLuint shader = glCreateShader(kind);
-            glShaderSource(shader, 1, &source, nullptr);
-            glCompileShader(shader);
-            glAttachShader(m_program, shader);
-            glDeleteShader(shader);
-        }
-        glLinkProgram(m_program);
+        m_program = LinkGlProgram(vertex, fragment);
         m_matrix = glGetUniformLocation(m_program, "uMatrix");
         glGenVertexArrays(1, &m_vertexArray);
         glGenBuffers(1, &m_buffer);
@@ -143,27 +120,9 @@ private:
     GLsizeiptr m_used = 0;
 };
 
-// The frame buffer after clearing it and drawing one frame.
-template <typename Draw>
-std::vector<std::uint32_t> Picture(GLint frame, Draw draw)
-{
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(frame));
-    glClearColor(0, 0, 0, 1);
-    glClearDepth(1.0);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDisable(GL_SCISSOR_TEST);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    draw();
-    std::vector<std::uint32_t> pixels(640 * 480);
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(frame));
-    glReadPixels(0, 0, 640, 480, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
-
 void BM_TenThousandImmediateTriangles(benchmark::State& state)
 {
-    if (!StartPipeline()) {
+    if (!StartGlPipeline()) {
         state.SkipWithError("no OpenGL context");
         return;
     }

@@ -10,26 +10,19 @@
 // side with our OpenGL calls per Direct3D call (gl_per_d3d).
 
 #include "racing/zel/src/dat/AssetManager.h"
-#include "racing/zel/src/gfx/DisplayOptions.h"
 #include "racing/zel/src/gfx/FrameBracket.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/gfx/bench/GlBenchSupport.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/model/bench/GlCallCounter.h"
 #include "racing/zel/src/math/bench/BenchPair.h"
 
-#include "platform/direct3d9/Control.h"
 #include "platform/direct3d9/Recorder.h"
-#include "platform/win32/Backend.h"
 #include "platform/win32/files/PrivateScratchFolder.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
-
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -78,10 +71,7 @@ struct Scene {
 
 bool Start(Scene& scene)
 {
-    SelectBackend("headless");
-    d3dSelectDriver("gl");
-    gfxSetDisplayOptions(640, 480, 32, 32);
-    if (!PIPE.Init() || !PIPE.Begin() || std::strcmp(d3dDriverName(), "gl") != 0)
+    if (!StartGlPipeline())
         return false;
     datAssetManager::SetBasePath((scene.folder.Path().string() + "/").c_str());
     const std::string cube = CubeText();
@@ -128,15 +118,7 @@ public:
                              "void main() {\n  vec4 c = uMatrix * vec4(aPos, 1.0);\n"
                              "  gl_Position = vec4(c.x + c.w / 640.0, -c.y + c.w / 480.0, 2.0 * c.z - c.w, c.w);\n}\n";
         const char* fragment = "#version 330 core\nout vec4 colour;\nvoid main() { colour = vec4(1.0); }\n";
-        m_program = glCreateProgram();
-        for (auto [kind, source] : {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}}) {
-            const GLuint shader = glCreateShader(kind);
-            glShaderSource(shader, 1, &source, nullptr);
-            glCompileShader(shader);
-            glAttachShader(m_program, shader);
-            glDeleteShader(shader);
-        }
-        glLinkProgram(m_program);
+        m_program = LinkGlProgram(vertex, fragment);
         m_matrix = glGetUniformLocation(m_program, "uMatrix");
         for (gfxModel* model : scene.models) {
             Mesh mesh;
@@ -183,23 +165,6 @@ private:
     GLint             m_matrix = -1;
     std::vector<Mesh> m_meshes;
 };
-
-template <typename Draw>
-std::vector<std::uint32_t> Picture(GLint frame, Draw draw)
-{
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(frame));
-    glClearColor(0, 0, 0, 1);
-    glClearDepth(1.0);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDisable(GL_SCISSOR_TEST);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    draw();
-    std::vector<std::uint32_t> pixels(640 * 480);
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(frame));
-    glReadPixels(0, 0, 640, 480, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
 
 void BM_ThousandOnePacketModels(benchmark::State& state)
 {
