@@ -191,18 +191,7 @@ bool phBoundBox::LoadText(datAsciiTokenizer& tokenizer)
         return false;
     }
     SetSize(size);
-    if (tokenizer.CheckToken("centroid:", true)) {
-        Vector3 offset;
-        tokenizer.GetVector3(offset);
-        SetCentroidOffset(offset);
-    }
-    if (tokenizer.CheckToken("cg:", true)) {
-        Vector3 offset;
-        tokenizer.GetVector3(offset);
-        SetCGOffset(offset);
-    } else if (m_centroidOffsetSet) {
-        SetCGOffset(m_centroidOffset);
-    }
+    phLoadBoundOffsetsText(tokenizer, *this);
     if (tokenizer.CheckToken("materials:", true) && tokenizer.GetInt() == 1)
         m_material = phMaterialMgr::GetCurrent()->Load(tokenizer);
     CalculateExtents();
@@ -237,10 +226,7 @@ bool phBoundBox::LoadBinary(datAsciiTokenizer& tokenizer)
 bool phBoundBox::SaveText(datAsciiTokenizer& tokenizer) const
 {
     tokenizer.PutFormatted("\nsize: %f\t%f\t%f \n", m_size.x, m_size.y, m_size.z);
-    if (m_centroidOffsetSet)
-        tokenizer.PutFormatted("centroid: %f\t%f\t%f \n", m_centroidOffset.x, m_centroidOffset.y, m_centroidOffset.z);
-    if (m_cgOffsetSet)
-        tokenizer.PutFormatted("cg: %f\t%f\t%f \n", m_cgOffset.x, m_cgOffset.y, m_cgOffset.z);
+    phSaveBoundOffsetsText(tokenizer, *this);
     phSaveBoundMaterialText(tokenizer, m_material);
     return true;
 }

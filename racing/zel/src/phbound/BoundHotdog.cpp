@@ -404,18 +404,7 @@ bool phBoundHotdog::LoadText(datAsciiTokenizer& tokenizer)
         return false;
     }
     SetRadiusAndLength(radius, length);
-    if (tokenizer.CheckToken("centroid:", true)) {
-        Vector3 offset;
-        tokenizer.GetVector3(offset);
-        SetCentroidOffset(offset);
-    }
-    if (tokenizer.CheckToken("cg:", true)) {
-        Vector3 offset;
-        tokenizer.GetVector3(offset);
-        SetCGOffset(offset);
-    } else if (m_centroidOffsetSet) {
-        SetCGOffset(m_centroidOffset);
-    }
+    phLoadBoundOffsetsText(tokenizer, *this);
     if (tokenizer.CheckToken("materials:", true) && tokenizer.GetInt() == 1)
         m_material = phMaterialMgr::GetCurrent()->Load(tokenizer);
     return true;
@@ -449,10 +438,7 @@ bool phBoundHotdog::LoadBinary(datAsciiTokenizer& tokenizer)
 bool phBoundHotdog::SaveText(datAsciiTokenizer& tokenizer) const
 {
     tokenizer.PutFormatted("\nlength: %f \nradius: %f \n", m_length, m_capsuleRadius);
-    if (m_centroidOffsetSet)
-        tokenizer.PutFormatted("centroid: %f\t%f\t%f \n", m_centroidOffset.x, m_centroidOffset.y, m_centroidOffset.z);
-    if (m_cgOffsetSet)
-        tokenizer.PutFormatted("cg: %f\t%f\t%f \n", m_cgOffset.x, m_cgOffset.y, m_cgOffset.z);
+    phSaveBoundOffsetsText(tokenizer, *this);
     phSaveBoundMaterialText(tokenizer, m_material);
     return true;
 }

@@ -40,6 +40,32 @@ phMaterialBase* phDefaultBoundMaterial()
     return phMaterialMgr::GetDefaultMaterial();
 }
 
+void phLoadBoundOffsetsText(datAsciiTokenizer& tokenizer, phBound& bound)
+{
+    if (tokenizer.CheckToken("centroid:", true)) {
+        Vector3 offset;
+        tokenizer.GetVector3(offset);
+        bound.SetCentroidOffset(offset);
+    }
+    if (tokenizer.CheckToken("cg:", true)) {
+        Vector3 offset;
+        tokenizer.GetVector3(offset);
+        bound.SetCGOffset(offset);
+    } else if (bound.HasCentroidOffset()) {
+        bound.SetCGOffset(bound.GetCentroidOffset());
+    }
+}
+
+void phSaveBoundOffsetsText(datAsciiTokenizer& tokenizer, const phBound& bound)
+{
+    const Vector3& centroid = bound.GetCentroidOffset();
+    const Vector3& cg = bound.GetCGOffset();
+    if (bound.HasCentroidOffset())
+        tokenizer.PutFormatted("centroid: %f\t%f\t%f \n", centroid.x, centroid.y, centroid.z);
+    if (bound.HasCGOffset())
+        tokenizer.PutFormatted("cg: %f\t%f\t%f \n", cg.x, cg.y, cg.z);
+}
+
 void phSaveBoundMaterialText(datAsciiTokenizer& tokenizer, const phMaterialBase* material)
 {
     tokenizer.PutFormatted("\nmaterials: %d ", material ? 1 : 0);
@@ -320,18 +346,7 @@ bool phBoundSphere::LoadText(datAsciiTokenizer& tokenizer)
         return false;
     }
     SetRadius(radius);
-    if (tokenizer.CheckToken("centroid:", true)) {
-        Vector3 offset;
-        tokenizer.GetVector3(offset);
-        SetCentroidOffset(offset);
-    }
-    if (tokenizer.CheckToken("cg:", true)) {
-        Vector3 offset;
-        tokenizer.GetVector3(offset);
-        SetCGOffset(offset);
-    } else if (m_centroidOffsetSet) {
-        SetCGOffset(m_centroidOffset);
-    }
+    phLoadBoundOffsetsText(tokenizer, *this);
     if (tokenizer.CheckToken("materials:", true) && tokenizer.GetInt() >= 1)
         m_material = phMaterialMgr::GetCurrent()->Load(tokenizer);
     return true;
@@ -364,10 +379,7 @@ bool phBoundSphere::LoadBinary(datAsciiTokenizer& tokenizer)
 bool phBoundSphere::SaveText(datAsciiTokenizer& tokenizer) const
 {
     tokenizer.PutFormatted("\nradius: %f \n", m_centroidRadius);
-    if (m_centroidOffsetSet)
-        tokenizer.PutFormatted("centroid: %f\t%f\t%f \n", m_centroidOffset.x, m_centroidOffset.y, m_centroidOffset.z);
-    if (m_cgOffsetSet)
-        tokenizer.PutFormatted("cg: %f\t%f\t%f \n", m_cgOffset.x, m_cgOffset.y, m_cgOffset.z);
+    phSaveBoundOffsetsText(tokenizer, *this);
     phSaveBoundMaterialText(tokenizer, m_material);
     return true;
 }

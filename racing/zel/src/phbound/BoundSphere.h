@@ -46,6 +46,11 @@ private:
 // The material of the bound kinds that carry one: the current manager's default (a manager
 // is made when there is none).
 phMaterialBase* phDefaultBoundMaterial();
+// Reads the optional "centroid:" and "cg:" lines of a bound body; without a "cg:" line the
+// centre of gravity follows the centroid offset, when there is one.
+void phLoadBoundOffsetsText(datAsciiTokenizer& tokenizer, phBound& bound);
+// Writes the "centroid:" and "cg:" lines of the offsets the bound has.
+void phSaveBoundOffsetsText(datAsciiTokenizer& tokenizer, const phBound& bound);
 // Writes and reads the one material of a bound body ("materials: <n>" then the entry).
 void phSaveBoundMaterialText(datAsciiTokenizer& tokenizer, const phMaterialBase* material);
 void phSaveBoundMaterialBinary(datAsciiTokenizer& tokenizer, const phMaterialBase* material);
