@@ -6,6 +6,7 @@
 #include "platform/win32/system/KernelObject.h"
 #include "platform/win32/system/Launch.h"
 #include "platform/win32/system/Mutex.h"
+#include "platform/win32/tests/XWindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -61,15 +62,7 @@ protected:
         return info;
     }
 
-    static DWORD Finish(PROCESS_INFORMATION& info, DWORD milliseconds = 120000)
-    {
-        DWORD code = STILL_ACTIVE;
-        if (WaitForSingleObject(info.hProcess, milliseconds) == WAIT_OBJECT_0)
-            GetExitCodeProcess(info.hProcess, &code);
-        CloseHandle(info.hProcess);
-        CloseHandle(info.hThread);
-        return code;
-    }
+    static DWORD Finish(PROCESS_INFORMATION& info, DWORD milliseconds = 120000) { return FinishProcess(info, milliseconds); }
 
     fs::path m_folder;
 };
@@ -124,49 +117,6 @@ TEST_F(Qurn, SecondCopyShowsAlreadyRunningAndEndsWithMinusOne)
     Finish(first);
 }
 
-// The process that made a window, from the _NET_WM_PID property SDL sets; 0 when unknown.
-unsigned long WindowProcess(Display* display, Window window)
-{
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    const Atom property = XInternAtom(display, "_NET_WM_PID", True);
-    if (property == None ||
-        XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) != Success)
-        return 0;
-    unsigned long pid = 0;
-    if (data && type == XA_CARDINAL && format == 32 && items == 1)
-        pid = *reinterpret_cast<unsigned long*>(data);
-    if (data)
-        XFree(data);
-    return pid;
-}
-
-// Looks for a window named `title` that process `pid` made (another program on the same
-// display may have one of that name); 0 when there is none.
-Window FindWindowNamed(Display* display, Window parent, const char* title, unsigned long pid)
-{
-    Window root = 0, parentOut = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, parent, &root, &parentOut, &children, &count))
-        return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) && name) {
-            if (std::string(name) == title && WindowProcess(display, children[i]) == pid)
-                found = children[i];
-            XFree(name);
-        }
-        if (!found)
-            found = FindWindowNamed(display, children[i], title, pid);
-    }
-    if (children)
-        XFree(children);
-    return found;
-}
-
 // The number of distinct colours in the window's picture, 0 when it cannot be read.
 std::size_t CountColours(Display* display, Window window, int width, int height)
 {
@@ -198,7 +148,7 @@ TEST_F(Qurn, DISABLED_SdlWindowUnderX)
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     Window window = 0;
-    for (int i = 0; i < 3000 && !(window = FindWindowNamed(display, DefaultRootWindow(display), "VARNHOLD", info.dwProcessId)); ++i)
+    for (int i = 0; i < 3000 && !(window = FindXWindowNamed(display, DefaultRootWindow(display), "VARNHOLD", info.dwProcessId)); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_NE(window, 0u);
     if (window) {
@@ -209,7 +159,7 @@ TEST_F(Qurn, DISABLED_SdlWindowUnderX)
         std::size_t colours = 0;
         for (int i = 0; i < 3000; ++i) {
             if (!XGetWindowAttributes(display, window, &attributes)) {
-                window = FindWindowNamed(display, DefaultRootWindow(display), "VARNHOLD", info.dwProcessId);
+                window = FindXWindowNamed(display, DefaultRootWindow(display), "VARNHOLD", info.dwProcessId);
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 continue;
             }
@@ -221,15 +171,7 @@ TEST_F(Qurn, DISABLED_SdlWindowUnderX)
         EXPECT_EQ(attributes.width, 800);
         EXPECT_EQ(attributes.height, 600);
         EXPECT_GT(colours, 1u) << "the window shows one colour only";
-        XEvent close{};
-        close.xclient.type = ClientMessage;
-        close.xclient.window = window;
-        close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-        close.xclient.format = 32;
-        close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-        close.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, window, False, NoEventMask, &close);
-        XFlush(display);
+        SendXWindowClose(display, window);
     }
     XCloseDisplay(display);
     EXPECT_EQ(Finish(info, window ? 120000 : 1), 0u);
@@ -237,17 +179,7 @@ TEST_F(Qurn, DISABLED_SdlWindowUnderX)
 
 TEST_F(Qurn, SdlWindowUnderXvfb)
 {
-    if (::access("/usr/bin/xvfb-run", X_OK) != 0)
-        GTEST_SKIP() << "xvfb-run is not installed";
-    char self[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(length, 0);
-    self[length] = '\0';
-    std::string line = std::string("xvfb-run -a \"") + self +
-                       "\" --gtest_also_run_disabled_tests --gtest_filter=Qurn.DISABLED_SdlWindowUnderX";
-    PROCESS_INFORMATION info{};
-    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info));
-    EXPECT_EQ(Finish(info, 300000), 0u);
+    RunUnderXvfb("Qurn.DISABLED_SdlWindowUnderX");
 }
 
 } // namespace
