@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "racing/zel/src/core/FrameTimer.h"
-#include "racing/zel/src/math/bench/BenchPair.h"
 #include "racing/zel/src/phbound/BoundBox.h"
 #include "racing/zel/src/phbound/bench/GlmBoxBox.h"
 #include "racing/zel/src/phcore/Archetype.h"
@@ -31,6 +30,7 @@
 #include "racing/zel/src/phcore/MaterialMgr.h"
 #include "racing/zel/src/phcore/RigidBody.h"
 #include "racing/zel/src/phcore/Simulator.h"
+#include "racing/zel/src/phcore/bench/SceneRuns.h"
 
 namespace {
 
@@ -288,20 +288,7 @@ void BM_BoxStep(benchmark::State& state)
     const Start start = MakeScene();
     OurScene ours(start);
     GlmScene reference(start);
-    ComparePair(
-        state, kStepsPerRun,
-        [&] {
-            benchmark::DoNotOptimize(&start);
-            ours.Restart();
-            ours.Run();
-            benchmark::ClobberMemory();
-        },
-        [&] {
-            benchmark::DoNotOptimize(&start);
-            reference.Restart();
-            reference.Run();
-            benchmark::ClobberMemory();
-        });
+    CompareSceneRuns(state, kStepsPerRun, start, ours, reference);
     state.counters["active_at_end"] = static_cast<double>(ours.Level().ActiveCount());
     // A box resting flat on the floor (its top at 0.5) is at 1.0.
     state.counters["ours_height"] = ours.MeanHeight();

@@ -28,6 +28,7 @@
 #include "racing/zel/src/phcore/LevelSimple.h"
 #include "racing/zel/src/phcore/MaterialMgr.h"
 #include "racing/zel/src/phcore/Simulator.h"
+#include "racing/zel/src/phcore/bench/SceneRuns.h"
 
 namespace {
 
@@ -247,20 +248,7 @@ void BM_SimulatorStep(benchmark::State& state)
     const Start start = MakeScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     OurScene ours(start);
     GlmScene reference(start);
-    ComparePair(
-        state, kStepsPerRun,
-        [&] {
-            benchmark::DoNotOptimize(&start);
-            ours.Restart();
-            ours.Run();
-            benchmark::ClobberMemory();
-        },
-        [&] {
-            benchmark::DoNotOptimize(&start);
-            reference.Restart();
-            reference.Run();
-            benchmark::ClobberMemory();
-        });
+    CompareSceneRuns(state, kStepsPerRun, start, ours, reference);
     state.counters["active"] = static_cast<double>(ours.Level().ActiveCount());
 }
 
