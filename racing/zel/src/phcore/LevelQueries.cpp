@@ -287,6 +287,31 @@ void phLevelSimpleVisit(phLevelSimple& level, const phLevelRecord* fixed, const 
     }
 }
 
+// Keeps in `hit` the deepest contact (deeper than the depth it starts with) that `test` finds with
+// the objects `visit` walks, moved to world space; false when there is none.
+template <typename Visit, typename Test>
+bool phLevelSimpleDeepest(phIntersection& hit, Visit&& visit, Test&& test)
+{
+    const Matrix34* hitMatrix = nullptr;
+    visit([&](phInst* instance, const Matrix34& m) {
+        Vector3 position, normal;
+        float depth = 0.0f;
+        if (!test(instance, m, position, normal, depth) || !(depth > hit.depth))
+            return;
+        hit.position = position;
+        hit.normal = normal;
+        hit.depth = depth;
+        hit.element = 0;
+        hit.spare = 0;
+        hit.instance = instance;
+        hitMatrix = &m;
+    });
+    if (!hit.instance)
+        return false;
+    hit.Transform(*hitMatrix);
+    return true;
+}
+
 bool phLevelSimple::TestPoint(const Vector3& point, phIntersection& hit, const phInst* ignore, std::uint32_t kinds)
 {
     hit.fraction = 2.0f;
@@ -411,28 +436,12 @@ bool phLevelSimple::TestSphere(const Vector3& centre, float radius, phIntersecti
     if (!m_initialised)
         return false;
     CullRoomsSphere(centre, radius);
-    const Matrix34* hitMatrix = nullptr;
-    phLevelSimpleVisit(*this, m_fixed, m_active, m_inactive, m_static, ignore, kinds,
-                       [&](phInst* instance, const Matrix34& m) {
-                           if (!SphereTouchesInstance(centre, radius, instance, m, kinds, false))
-                               return;
-                           Vector3 position, normal;
-                           float depth = 0.0f;
-                           if (!BoundOf(instance)->TestSphere(ToLocal(m, centre), radius, position, normal, depth) ||
-                               !(depth > hit.depth))
-                               return;
-                           hit.position = position;
-                           hit.normal = normal;
-                           hit.depth = depth;
-                           hit.element = 0;
-                           hit.spare = 0;
-                           hit.instance = instance;
-                           hitMatrix = &m;
-                       });
-    if (!hit.instance)
-        return false;
-    hit.Transform(*hitMatrix);
-    return true;
+    return phLevelSimpleDeepest(
+        hit, [&](auto&& each) { phLevelSimpleVisit(*this, m_fixed, m_active, m_inactive, m_static, ignore, kinds, each); },
+        [&](phInst* instance, const Matrix34& m, Vector3& position, Vector3& normal, float& depth) {
+            return SphereTouchesInstance(centre, radius, instance, m, kinds, false) &&
+                   BoundOf(instance)->TestSphere(ToLocal(m, centre), radius, position, normal, depth);
+        });
 }
 
 bool phLevelSimple::TestHotdog(const Vector3& end0, const Vector3& end1, float radius, phIntersection& hit,
@@ -449,27 +458,11 @@ bool phLevelSimple::TestHotdog(const Vector3& end0, const Vector3& end1, float r
     if (!m_initialised)
         return false;
     CullRoomsHotdog(end0, end1, radius);
-    const Matrix34* hitMatrix = nullptr;
-    phLevelSimpleVisit(*this, m_fixed, m_active, m_inactive, m_static, ignore, kinds,
-                       [&](phInst* instance, const Matrix34& m) {
-                           if (!SphereTouchesInstance(centre, boundingRadius, instance, m, kinds, false))
-                               return;
-                           Vector3 position, normal;
-                           float depth = 0.0f;
-                           if (!BoundOf(instance)->TestHotdog(ToLocal(m, end0), phRotateToLocal(m, axis), radius,
-                                                              length, position, normal, depth, false) ||
-                               !(depth > hit.depth))
-                               return;
-                           hit.position = position;
-                           hit.normal = normal;
-                           hit.depth = depth;
-                           hit.element = 0;
-                           hit.spare = 0;
-                           hit.instance = instance;
-                           hitMatrix = &m;
-                       });
-    if (!hit.instance)
-        return false;
-    hit.Transform(*hitMatrix);
-    return true;
+    return phLevelSimpleDeepest(
+        hit, [&](auto&& each) { phLevelSimpleVisit(*this, m_fixed, m_active, m_inactive, m_static, ignore, kinds, each); },
+        [&](phInst* instance, const Matrix34& m, Vector3& position, Vector3& normal, float& depth) {
+            return SphereTouchesInstance(centre, boundingRadius, instance, m, kinds, false) &&
+                   BoundOf(instance)->TestHotdog(ToLocal(m, end0), phRotateToLocal(m, axis), radius, length, position,
+                                                 normal, depth, false);
+        });
 }
