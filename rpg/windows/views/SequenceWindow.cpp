@@ -1,0 +1,74 @@
+#include "rpg/windows/views/SequenceWindow.h"
+
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/models/Sequence.h"
+#include "rpg/windows/MousePointer.h"
+
+#include <cmath>
+
+CJSequenceWindow::CJSequenceWindow(CJWindow* parent, const char* sequenceName, CNamedResourceList<CSequence>* list)
+    : CJWindow(parent, "~CJSequenceWindow")
+{
+    CSequence* sequence = nullptr;
+    if (sequenceName) {
+        CStr caption;
+        caption.Format("!DEBUG! %s", sequenceName);
+        SetCaption(caption.GetCString());
+        if (list) {
+            const std::uint32_t index = list->FindIndexByName(sequenceName, 0);
+            if (index != kNoIndex) sequence = list->GetAt(index);
+        }
+    }
+    Start(sequence);
+}
+
+CJSequenceWindow::CJSequenceWindow(CJWindow* parent, CSequence* sequence, const char* name)
+    : CJWindow(parent, name ? name : "~CJSequenceWindow")
+{
+    Start(sequence);
+}
+
+void CJSequenceWindow::Start(CSequence* sequence)
+{
+    m_pSequence = sequence;
+    SetEnabled(false);
+    if (!sequence) return;
+    m_fFrameRate = sequence->GetFramesPerSecond();
+    RECT bounds{};
+    sequence->GetBounds(&bounds);
+    SetSize(bounds.right - bounds.left, bounds.bottom - bounds.top);
+}
+
+std::int32_t CJSequenceWindow::GetFrameIndex() const { return static_cast<std::int32_t>(std::lround(m_fPosition)); }
+
+void CJSequenceWindow::Update(float elapsed)
+{
+    const std::uint32_t count = m_pSequence ? m_pSequence->GetFrameCount() : 0;
+    if (count == 0) {  // nothing to loop over: the position stays at 0
+        m_fPosition = 0.0f;
+        return;
+    }
+    m_fPosition += elapsed * m_fFrameRate;
+    if (!std::isfinite(m_fPosition)) m_fPosition = 0.0f;
+    if (GetFrameIndex() >= static_cast<std::int32_t>(count))
+        m_fPosition = std::fmod(m_fPosition, static_cast<float>(count));
+    while (GetFrameIndex() >= static_cast<std::int32_t>(count)) m_fPosition -= static_cast<float>(count);
+}
+
+void CJSequenceWindow::Draw(COffsetClippedProxyFrame& frame)
+{
+    if (!m_pSequence) return;
+    const std::int32_t index = GetFrameIndex();
+    CFrame* picture = index >= 0 ? m_pSequence->GetFrame(static_cast<std::uint32_t>(index)) : nullptr;
+    if (!picture) return;
+    frame.BlitAt(picture, 0, 0, m_pSequence->GetBlitType());
+}
+
+bool CJSequenceWindow::OnHover(POINT point)
+{
+    if (m_hoverText.IsEmpty()) return CJWindow::OnHover(point);
+    const CMousePointer& pointer = CMousePointer::GetInstance();
+    ShowHoverText(true, m_hoverText.GetCString(), pointer.m_nX, pointer.m_nY);
+    return true;
+}

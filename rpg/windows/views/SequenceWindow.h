@@ -1,0 +1,35 @@
+#pragma once
+// CJSequenceWindow: a small window that plays an animation sequence in a loop at the
+// sequence's own frame rate (animated pictures in the game's screens). It takes no input; it
+// may show a hover text. The sequence is shared, never owned. A sequence without frames stays
+// at position 0. Main thread only.
+
+#include "rpg/windows/base/Window.h"
+
+#include "rpg/core/objects/NamedResourceList.h"
+
+class CSequence;
+
+class CJSequenceWindow : public CJWindow {
+public:
+    // The sequence of that name in the list; the window names itself after it.
+    CJSequenceWindow(CJWindow* parent, const char* sequenceName, CNamedResourceList<CSequence>* list);
+    CJSequenceWindow(CJWindow* parent, CSequence* sequence, const char* name);
+
+    void Update(float elapsed) override;
+    void Draw(COffsetClippedProxyFrame& frame) override;
+    bool OnHover(POINT point) override;
+
+    void  SetHoverText(const char* text) { m_hoverText = text; }
+    float GetPosition() const { return m_fPosition; }
+    // The frame drawn now: the position rounded to the nearest integer.
+    std::int32_t GetFrameIndex() const;
+
+private:
+    void Start(CSequence* sequence);
+
+    CSequence* m_pSequence = nullptr;  // shared
+    float      m_fPosition = 0.0f;
+    float      m_fFrameRate = 0.0f;
+    CStr       m_hoverText;
+};
