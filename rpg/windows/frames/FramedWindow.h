@@ -49,6 +49,7 @@ public:
     void SetMovable(bool on) { m_bMovable = on; }
     bool IsMovable() const { return m_bMovable; }
     void SetCloseButton(CJButton* button) { m_pCloseButton = button; }
+    CJButton* GetCloseButton() const { return m_pCloseButton; }
     void SetResizeGrip(CJWindow* grip) { m_pResizeGrip = grip; }
     void SetTransparencyToggle(CJButton* toggle) { m_pTransparencyToggle = toggle; }
     void SetMinimumSize(std::int32_t width, std::int32_t height) { m_nMinimumWidth = width, m_nMinimumHeight = height; }

@@ -1,5 +1,4 @@
 #include "rpg/core/memory/PooledAllocator.h"
-#include "rpg/graphics2d/Tga.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/StaticText.h"
 #include "rpg/windows/controls/TabControl.h"
@@ -11,10 +10,7 @@
 #include "rpg/core/text/StringList.h"
 #include "rpg/windows/tests/ToolkitTestSupport.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 
 namespace {
 
@@ -47,38 +43,6 @@ protected:
         GetToolkitState().keyboardNavigation = true;  // outline the focused button
     }
 };
-
-std::string ReadFile(const char* path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Draws the tree, writes the screen as a 24-bit image (which TGA files hold) and compares it
-// with the kept reference of that name; UPDATE_TOOLKIT_SCREENSHOT writes the reference instead.
-void ExpectScreenshot(CScreenWindow& screen, CFrame& screenFrame, const char* name)
-{
-    screen.DrawToScreen();
-    CFrame image;
-    image.Create(800, 600, 24);
-    for (std::int32_t y = 0; y < 600; ++y)
-        for (std::int32_t x = 0; x < 800; ++x) {
-            CColor colour;
-            screenFrame.GetPixelColor(x, y, &colour);
-            image.SetPixel(x, y, &colour);
-        }
-    ASSERT_TRUE(TgaWriteImage(&image, name, 0));  // into the data folder
-    const std::string shot = ReadFile((std::string("Data/") + name).c_str());
-    ASSERT_FALSE(shot.empty());
-    const std::string reference = std::string(WINDOWS_TEST_DATA) + "/" + name;
-    if (std::getenv("UPDATE_TOOLKIT_SCREENSHOT")) {
-        std::ofstream(reference, std::ios::binary) << shot;
-        GTEST_SKIP() << "reference written";
-    }
-    const std::string kept = ReadFile(reference.c_str());
-    ASSERT_FALSE(kept.empty()) << "no reference screenshot";
-    EXPECT_TRUE(shot == kept) << "the screenshot differs from " << reference;
-}
 
 TEST_F(ToolkitScreen, TheDrawnTreeMatchesTheKeptScreenshot)
 {

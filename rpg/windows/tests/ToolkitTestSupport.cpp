@@ -6,7 +6,14 @@
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/ToolkitState.h"
 
+#include "rpg/graphics2d/Tga.h"
+
 #include "platform/win32/system/Clock.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 
@@ -16,6 +23,12 @@ bool RecordSound(CMessage& message)
 {
     g_sounds.emplace_back(static_cast<CPlaySoundMessage&>(message).m_SoundName.GetCString());
     return true;
+}
+
+std::string ReadFile(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 } // namespace
@@ -95,4 +108,28 @@ std::vector<std::string> ToolkitTest::TakeSounds()
     std::vector<std::string> sounds;
     sounds.swap(g_sounds);
     return sounds;
+}
+
+void ExpectScreenshot(CScreenWindow& screen, CFrame& screenFrame, const char* name)
+{
+    screen.DrawToScreen();
+    CFrame image;
+    image.Create(800, 600, 24);
+    for (std::int32_t y = 0; y < 600; ++y)
+        for (std::int32_t x = 0; x < 800; ++x) {
+            CColor colour;
+            screenFrame.GetPixelColor(x, y, &colour);
+            image.SetPixel(x, y, &colour);
+        }
+    ASSERT_TRUE(TgaWriteImage(&image, name, 0));  // into the data folder
+    const std::string shot = ReadFile((std::string("Data/") + name).c_str());
+    ASSERT_FALSE(shot.empty());
+    const std::string reference = std::string(WINDOWS_TEST_DATA) + "/" + name;
+    if (std::getenv("UPDATE_TOOLKIT_SCREENSHOT")) {
+        std::ofstream(reference, std::ios::binary) << shot;
+        GTEST_SKIP() << "reference written";
+    }
+    const std::string kept = ReadFile(reference.c_str());
+    ASSERT_FALSE(kept.empty()) << "no reference screenshot";
+    EXPECT_TRUE(shot == kept) << "the screenshot differs from " << reference;
 }

@@ -38,3 +38,7 @@ protected:
     std::unique_ptr<CFrame> m_screenFrame;
     CScreenWindow*          m_screen = nullptr;
 };
+
+// Draws the tree, writes the screen as a 24-bit image (which TGA files hold) and compares it
+// with the kept reference of that name; UPDATE_TOOLKIT_SCREENSHOT writes the reference instead.
+void ExpectScreenshot(CScreenWindow& screen, CFrame& screenFrame, const char* name);
