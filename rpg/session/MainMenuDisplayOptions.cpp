@@ -1,0 +1,7 @@
+#include "rpg/session/MainMenuDisplayOptions.h"
+
+CMainMenuDisplayOptions& GetMainMenuDisplayOptions()
+{
+    static CMainMenuDisplayOptions options;
+    return options;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// CMenuHoverBlitType: the blit type of the main menu's hovered captions. It draws run-length
+// glyphs (8-bit banded onto 8-bit frames, 16-bit translucent onto 16-bit frames) with the
+// blit's opacity, through the hover effect of the current hover effect index. The 16-bit span
+// has a four-pixel (MMX) and a plain form, chosen when the blit type is built by
+// CCpuFeatures::HasMMX. Other pairs have no span. One instance serves the program, made on
+// first use.
+
+#include "rpg/graphics2d/BlitType.h"
+
+#include <cstdint>
+
+class CMenuHoverBlitType : public CBlitType {
+public:
+    CMenuHoverBlitType();
+};
+
+CMenuHoverBlitType* GetMenuHoverBlitType();
+
+// The hover effect that the next hovered caption is drawn with (set by the menu's painter).
+void          SetMenuHoverEffect(std::uint32_t effectIndex);
+std::uint32_t GetMenuHoverEffect();
