@@ -22,6 +22,8 @@ public:
     CImagePreview& operator=(const CImagePreview&) = delete;
 
     virtual void Draw(CFrameInterface* destination, const POINT* at) = 0;
+    // Animated previews advance; still ones do nothing.
+    virtual void Update(float) {}
     virtual void GetRect(RECT* out) const = 0;
 
     CVirtualArrayBase* GetList() const { return m_pList; }
