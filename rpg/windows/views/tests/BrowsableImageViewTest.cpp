@@ -88,6 +88,7 @@ TEST_F(BrowsableImage, ASlideOfNoDurationEndsAtTheNextUpdate)
         EXPECT_EQ(m_view->GetProgress(), 1.0f) << elapsed;
         EXPECT_TRUE(oldGone) << elapsed;
     }
+    m_view->SetImage(nullptr);  // the last picture reports to this test's flag
 }
 
 TEST_F(BrowsableImage, LeftPressesNotifyTheParentWhileClickable)
