@@ -13,6 +13,8 @@
 #include "rpg/windows/themes/SkinBorder.h"
 #include "rpg/windows/themes/SkinBorderDrawing.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::int32_t kCaptionLineSpacing = 2;
@@ -43,9 +45,15 @@ CJWindowAlphaTheme::CJWindowAlphaTheme()
 
 CJWindowAlphaTheme::~CJWindowAlphaTheme() { DestroyOwnFields(); }
 
+CAlphaSkinData& CJWindowAlphaTheme::GetOptions() const
+{
+    if (!m_pOptions) m_pOptions = new CAlphaSkinData;
+    return *m_pOptions;
+}
+
 void CJWindowAlphaTheme::ApplyToWindow(CJWindow& window, CJWindow*)
 {
-    const CAlphaSkinData& d = *m_pOptions;
+    const CAlphaSkinData& d = GetOptions();
     window.SetFont(d.GetGeneralFont());
     window.SetHighlightColour(d.m_highlightColour);
     window.SetBackgroundColour(d.m_backgroundColour);
@@ -56,7 +64,8 @@ void CJWindowAlphaTheme::ApplyToWindow(CJWindow& window, CJWindow*)
 
 CFrame* CJWindowAlphaTheme::GetBackgroundTexture(const CJWindow&)
 {
-    return m_pOptions->m_pWindowBorder ? m_pOptions->m_pWindowBorder->GetBackgroundTexture() : nullptr;
+    const CSkinBorder* border = GetOptions().m_pWindowBorder;
+    return border ? border->GetBackgroundTexture() : nullptr;
 }
 
 CJButtonPainter* CJWindowAlphaTheme::CreateButtonPainter(CJButton& button)
@@ -182,6 +191,7 @@ void CAlphaFramePainter::DrawFrame(CFrameInterface& frame)
         raised.top -= kHeadingRoom;
         clipped->SetClipRect(&raised);
     }
-    heading->DrawText(&frame, w / 2, d.m_nHeadingOffset + kHeadingTop, window.GetCaption(), 1, 0);
+    const std::int32_t offset = std::clamp(d.m_nHeadingOffset, -kHeadingRoom, window.GetHeight());  // from data
+    heading->DrawText(&frame, w / 2, offset + kHeadingTop, window.GetCaption(), 1, 0);
     if (clipped) clipped->SetClipRect(&window.GetLocalClip());
 }

@@ -3,7 +3,7 @@
 // fonts, colours, spacing and margin, tile the window border's texture as their background,
 // and draw buttons and framed windows with skin borders. A framed window's close button loses
 // its border (the "Remove Button Border" message) and becomes transparent; headings may stand
-// above the window, on a decal. A theme file without "Options" gets the defaults.
+// above the window, on a decal. A theme file without "Options", or with none, gets the defaults.
 
 #include "rpg/windows/themes/SkinTheme.h"
 
@@ -21,11 +21,11 @@ public:
     CJStaticTextPainter* CreateTextPainter(CJStaticText& text) override;
     CJFramePainter*      CreateFramePainter(CJWindow& window) override;
 
-    const CAlphaSkinData& GetOptions() const { return *m_pOptions; }
-    CAlphaSkinData&       GetOptions() { return *m_pOptions; }
+    // The options; a file that cleared them ("Options=") gets the defaults.
+    CAlphaSkinData& GetOptions() const;
 
 private:
-    CAlphaSkinData* m_pOptions = nullptr;  // owned
+    mutable CAlphaSkinData* m_pOptions = nullptr;  // owned
 };
 
 class CAlphaButtonPainter : public CJButtonPainter {

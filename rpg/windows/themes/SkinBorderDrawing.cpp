@@ -14,6 +14,8 @@ namespace {
 
 using Border = CAlphaSkinBorder;
 
+constexpr std::int32_t kMaxSkinDistance = 1 << 14;
+
 // The rectangle an image covers when drawn with its own offset at a point; empty without one.
 RECT PlacedRect(const CFrame* image, std::int32_t x, std::int32_t y)
 {
@@ -22,6 +24,9 @@ RECT PlacedRect(const CFrame* image, std::int32_t x, std::int32_t y)
     return RECT{left, top, left + static_cast<std::int32_t>(image->GetWidth()),
                 top + static_cast<std::int32_t>(image->GetHeight())};
 }
+
+// Distances from theme data are kept within a range where rectangle sums cannot overflow.
+std::int32_t Bounded(std::int32_t distance) { return std::clamp(distance, -kMaxSkinDistance, kMaxSkinDistance); }
 
 bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
@@ -118,8 +123,8 @@ void FillAlphaBackground(CParentAreaClip& clip, CFrameInterface& frame, const RE
         return;
     }
 
-    const RECT outer{rect.left - border.m_nLeftOffset, rect.top - border.m_nTopOffset,
-                     rect.right + border.m_nRightOffset, rect.bottom + border.m_nBottomOffset};
+    const RECT outer{rect.left - Bounded(border.m_nLeftOffset), rect.top - Bounded(border.m_nTopOffset),
+                     rect.right + Bounded(border.m_nRightOffset), rect.bottom + Bounded(border.m_nBottomOffset)};
     const POINT anchors[] = {{rect.left, rect.top}, {rect.right, rect.top}, {rect.left, rect.bottom},
                              {rect.right, rect.bottom}};
     RECT placed[Border::kCornerCount];
@@ -182,8 +187,8 @@ void DrawAlphaEdge(CFrameInterface& frame, const RECT& r, const Border& border, 
 
     CFrame* top = border.GetHighlight(Border::kHighlightTopCentre);
     const RECT topImage = PlacedRect(top, l, t);
-    const std::int32_t topFrom = (overlap ? l : tl.right - 1) - border.m_nTopOverlap;
-    const std::int32_t topTo   = (overlap ? right : tr.left) + border.m_nTopOverlap;
+    const std::int32_t topFrom = (overlap ? l : tl.right - 1) - Bounded(border.m_nTopOverlap);
+    const std::int32_t topTo   = (overlap ? right : tr.left) + Bounded(border.m_nTopOverlap);
     TileStrip(frame, top, RECT{topFrom, topImage.top, topTo, topImage.bottom});
 
     CFrame* bottom = border.GetHighlight(Border::kHighlightBottomCentre);
@@ -219,7 +224,7 @@ void FillSkinBorderBackground(const CJWindow& window, CFrameInterface& frame, co
 {
     CFrame* texture = border.GetBackgroundTexture();
     if (const auto* classic = dynamic_cast<const CClassicSkinBorder*>(&border)) {
-        const std::int32_t m = classic->m_nTextureMargin;
+        const std::int32_t m = Bounded(classic->m_nTextureMargin);
         const RECT inner{rect.left + m, rect.top + m, rect.right - m, rect.bottom - m};
         if (texture)
             FillTexture(frame, texture, inner);

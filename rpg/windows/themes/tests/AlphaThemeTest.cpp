@@ -131,6 +131,10 @@ TEST_F(AlphaTheme, ATwoLineCaptionSizesTheButtonToItsWidestLineAndLineSpacing)
 
 TEST_F(AlphaTheme, AThemeFileWithoutOptionsWorksWithTheDefaults)
 {
+    auto cleared = ReadSkinObject<CJWindowAlphaTheme>("CJWindowAlphaTheme\n{\nOptions=\n}\n");
+    ASSERT_TRUE(cleared);
+    EXPECT_EQ(cleared->GetOptions().m_nMargin, 8);  // cleared options: the defaults
+
     auto bare = ReadSkinObject<CJWindowAlphaTheme>("CJWindowAlphaTheme\n{\n}\n");
     ASSERT_TRUE(bare);
     EXPECT_NE(dynamic_cast<CAlphaSkinBorder*>(bare->GetOptions().m_pWindowBorder), nullptr);
