@@ -7,8 +7,8 @@
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/files/ZipArchive.h"
-#include "rpg/core/files/ZipArchiveRecords.h"
 #include "rpg/core/bench/BenchRatio.h"
+#include "rpg/core/bench/StoredZipWriter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,8 +35,7 @@ struct Fixture {
     std::vector<std::string> names;
 };
 
-// Writes the archive with a minimal zip writer (stored members, the standard end record) and
-// the same files loose.
+// Writes the archive of stored members and the same files loose.
 Fixture MakeFixture()
 {
     Fixture fixture;
@@ -47,40 +46,16 @@ Fixture MakeFixture()
 
     std::mt19937 random(11);
     std::uniform_int_distribution<int> size(50, 4000);
-    std::ofstream zip(fixture.archive, std::ios::binary);
-    std::vector<std::uint8_t> directory;
-    std::uint32_t offset = 0;
+    StoredZipMembers members;
     for (int i = 0; i < kMembers; ++i) {
         const std::string name = "Folder" + std::to_string(i % 100) + "/Member" + std::to_string(i) + ".dat";
         std::string bytes(static_cast<std::size_t>(size(random)), static_cast<char>(i));
         fixture.names.push_back(name);
         fs::create_directories(fixture.folder / "Loose" / fs::path(name).parent_path());
         std::ofstream(fixture.folder / "Loose" / name, std::ios::binary) << bytes;
-
-        std::uint8_t record[kZipCentralBytes] = {};
-        std::uint8_t* fields = record + 4;
-        StoreLe32(record, kZipCentralSignature);
-        StoreLe32(fields + ZipRecordField::kCompressedSize, static_cast<std::uint32_t>(bytes.size()));
-        StoreLe32(fields + ZipRecordField::kSize, static_cast<std::uint32_t>(bytes.size()));
-        StoreLe16(fields + ZipRecordField::kNameLength, static_cast<std::uint32_t>(name.size()));
-        StoreLe32(fields + ZipRecordField::kLocalOffset, offset);
-        std::uint8_t local[kZipLocalHeaderBytes];
-        StoreLe32(local, kZipLocalSignature);
-        std::memcpy(local + 4, fields + ZipRecordField::kVersionNeeded, kZipLocalHeaderBytes - 4);
-        zip.write(reinterpret_cast<const char*>(local), kZipLocalHeaderBytes);
-        zip << name << bytes;
-        offset += static_cast<std::uint32_t>(kZipLocalHeaderBytes + name.size() + bytes.size());
-        directory.insert(directory.end(), record, record + kZipCentralBytes);
-        directory.insert(directory.end(), name.begin(), name.end());
+        members.emplace_back(name, std::move(bytes));
     }
-    std::uint8_t end[kZipEndRecordBytes] = {};
-    StoreLe32(end, kZipEndSignature);
-    StoreLe16(end + 4 + ZipEndField::kEntriesOnDisk, kMembers);
-    StoreLe16(end + 4 + ZipEndField::kTotalEntries, kMembers);
-    StoreLe32(end + 4 + ZipEndField::kDirectorySize, static_cast<std::uint32_t>(directory.size()));
-    StoreLe32(end + 4 + ZipEndField::kDirectoryOffset, offset);
-    zip.write(reinterpret_cast<const char*>(directory.data()), static_cast<std::streamsize>(directory.size()));
-    zip.write(reinterpret_cast<const char*>(end), kZipEndRecordBytes);
+    WriteStoredZip(fixture.archive, members);
     return fixture;
 }
 
