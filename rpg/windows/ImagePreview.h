@@ -1,10 +1,9 @@
 #pragma once
-// CImagePreview (least form)
+// CImagePreview
 //
-// The previews that the browsable-image window shows belong to the window toolkit: a small
-// drawable stand-in for one entry of a list (a frame, a font). The 2D graphics needs only the
-// interface that its previews implement and the factory through which a list makes them; this
-// least form offers that. The window toolkit completes it.
+// The pictures that the browsable-image window shows (views/BrowsableImageView.h): a small
+// drawable stand-in for one entry of a list (a frame, a font, a sequence) that may animate. A
+// list offers a factory that makes them; the 2D graphics implements the previews of its lists.
 
 #include "platform/win32/Win32Types.h"
 
