@@ -29,14 +29,28 @@ void CFileList::DeleteItems()
 {
     for (SItem* item : m_Items) delete item;
     m_Items.Clear();
+    m_sink.Clear();
 }
 
-bool CFileList::CSink::Contains(const char* name) const
+namespace {
+
+// Names compare without regard to (ASCII) case.
+std::string Folded(const char* name)
 {
-    for (const SItem* item : m_list.m_Items)
-        if (StrCompareNoCaseN(item->m_name.GetCString(), name, SIZE_MAX) == 0) return true;
-    return false;
+    std::string folded(name);
+    for (char& c : folded) c = static_cast<char>(ToLowerAscii(static_cast<unsigned char>(c)));
+    return folded;
 }
+
+} // namespace
+
+void CFileList::CSink::Add(const char* name, const CFileListInfo& info)
+{
+    m_list.m_Items.Append(new SItem{CStr(name), info.m_nSize});
+    m_folded.insert(Folded(name));
+}
+
+bool CFileList::CSink::Contains(const char* name) const { return m_folded.count(Folded(name)) != 0; }
 
 int CFileList::Scan(const CFileSearchSpec& spec, EOrder order, Comparison comparison, UINT flags)
 {

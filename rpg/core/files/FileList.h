@@ -20,6 +20,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_set>
 
 class CFileSearchSpec;
 
@@ -67,11 +69,13 @@ private:
     public:
         explicit CSink(CFileList& list) : m_list(list) {}
         int  GetCount() const override { return static_cast<int>(m_list.GetCount()); }
-        void Add(const char* name, const CFileListInfo& info) override { m_list.m_Items.Append(new SItem{CStr(name), info.m_nSize}); }
+        void Add(const char* name, const CFileListInfo& info) override;
         bool Contains(const char* name) const override;
+        void Clear() { m_folded.clear(); }
 
     private:
-        CFileList& m_list;
+        CFileList&                      m_list;
+        std::unordered_set<std::string> m_folded;  // the names held, folded to lower case
     };
 
     void DeleteItems();
