@@ -129,6 +129,32 @@ TEST_F(AlphaTheme, ATwoLineCaptionSizesTheButtonToItsWidestLineAndLineSpacing)
     EXPECT_FALSE(button->IsOutlined());
 }
 
+TEST_F(AlphaTheme, ABackgroundPictureReplacesTheBorderAndShowsOnlyUnderThePointer)
+{
+    auto* button = new CJButton(m_themed, "Go");
+    m_themed->AddChildAtBack(button, 0, nullptr, 0, 0, kPlaceNoGrow);
+    button->MoveTo(300, 300);
+    CFrame glow;
+    glow.Create(4, 4, 16);
+    const CColor green(0, 255, 0, 255);
+    glow.Fill(&green);
+    button->SetBackgroundPicture(&glow);
+    const std::int32_t m = button->GetSmallSpacing();
+    const auto pixelAt = [&](std::int32_t x, std::int32_t y) {
+        m_screenFrame->Clear();
+        m_screen->DrawToScreen();
+        CColor c;
+        m_screenFrame->GetPixelColor(x, y, &c);
+        return c;
+    };
+    EXPECT_EQ(pixelAt(300, 300).GetBlue(), 0);  // no border fill at rest
+    EXPECT_EQ(pixelAt(300 + m, 300 + m).GetGreen(), 0);
+    MoveTo(301, 301);
+    Frame();
+    EXPECT_EQ(pixelAt(300 + m, 300 + m).GetGreen(), 255);  // the picture while hovered
+    EXPECT_EQ(pixelAt(300, 300).GetBlue(), 0);
+}
+
 TEST_F(AlphaTheme, AThemeFileWithoutOptionsWorksWithTheDefaults)
 {
     auto cleared = ReadSkinObject<CJWindowAlphaTheme>("CJWindowAlphaTheme\n{\nOptions=\n}\n");
