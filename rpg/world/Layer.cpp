@@ -2,10 +2,14 @@
 
 #include "rpg/ai/base/CollisionMessages.h"
 #include "rpg/core/objects/ObjectList.h"
-#include "rpg/script/ActionQueue.h"
 #include "rpg/world/BoundedInts.h"
+#include "rpg/core/maths/R250Random.h"
+#include "rpg/script/ActionQueue.h"
+#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/sorting/SortList2D.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -31,39 +35,64 @@ bool SegmentCrossesRect(const SFloatPoint& a, const SFloatPoint& b, const RECT& 
     return true;
 }
 
+CLayer* g_pActiveMap = nullptr;
+
+// The active rectangles of the map being updated: one program-wide list, reused.
+std::vector<RECT>& ActiveRects()
+{
+    static std::vector<RECT> s_Rects;
+    return s_Rects;
+}
+
 }  // namespace
 
-CLayer::CLayer() : m_pTreeList(new CSortList2D), m_pActionQueue(new CActionQueue)
+IMPLEMENT_CLASS_INFO(CLayer, COffsetClippedProxyFrame, 1.0f)
+
+void CLayer::RegisterProperties(CClassInfo&) {}
+
+CLayer::CLayer(CFrameInterface* target) : m_pActionQueue(new CActionQueue)
 {
-    m_pTreeList->SetMap(this);
     m_pActionQueue->ResetToDefaults();
     m_pActionQueue->SetMap(this);
+    if (target) SetTargetFrame(target);
+    m_SaveData.SetOwner(this);
+    g_pActiveMap = nullptr;
 }
 
 // The queue goes first: its items let go of the parts they wait for.
 CLayer::~CLayer()
 {
     delete m_pActionQueue;
-    delete m_pTreeList;
+    if (g_pActiveMap == this) g_pActiveMap = nullptr;
+    DestroyOwnFields();
 }
 
-bool CLayer::SetSize(std::int32_t width, std::int32_t height) { return m_pTreeList->Init(width, height); }
+CLayer* CLayer::GetActiveMap() { return g_pActiveMap; }
+
+void CLayer::SetActiveMap(CLayer* map) { g_pActiveMap = map; }
 
 void CLayer::AddLayerPart(CLayerPart* part)
 {
-    m_pTreeList->Insert(part, false);
+    if (CLayer* previous = part->GetMap(); previous && previous != this) previous->RemoveLayerPart(part);
+    GetSortList().Insert(part, false);
     part->AttachPendingAIs();
 }
 
 void CLayer::RemoveLayerPart(CLayerPart* part)
 {
     if (part->GetMap() != this) return;
-    m_pTreeList->Remove(part);
+    GetSortList().Remove(part);
+}
+
+void CLayer::DeleteLayerPart(CLayerPart* part)
+{
+    if (part->GetMap() != this) return;
+    GetSortList().RemoveAndDelete(part);
 }
 
 void CLayer::FindPartsInArea(CObjectList& result, const RECT& area, int kind)
 {
-    m_pTreeList->AreaQuery(result, &area, kind, 0, 0, 0);
+    GetSortList().AreaQuery(result, &area, kind, 0, 0, 0);
 }
 
 bool CLayer::IsLineBlocked(const SFloatPoint& from, const SFloatPoint& to, CLineCollisionQuery& query,
@@ -72,8 +101,8 @@ bool CLayer::IsLineBlocked(const SFloatPoint& from, const SFloatPoint& to, CLine
     const RECT box{FloorToBoundedInt(std::min(from.x, to.x)) - 1, FloorToBoundedInt(std::min(from.y, to.y)) - 1,
                    CeilToBoundedInt(std::max(from.x, to.x)) + 1, CeilToBoundedInt(std::max(from.y, to.y)) + 1};
     CObjectList* found = AcquireTempObjectList();
-    m_pTreeList->AreaQuery(*found, &box, RectKind::kBounds, LayerPartFlags::kCollideable,
-                           LayerPartFlags::kTemporarilyExcluded | LayerPartFlags::kMarkedForDeletion, 0);
+    GetSortList().AreaQuery(*found, &box, RectKind::kBounds, LayerPartFlags::kCollideable,
+                            LayerPartFlags::kTemporarilyExcluded | LayerPartFlags::kMarkedForDeletion, 0);
     bool blocked = false;
     for (std::uint32_t i = 0; i < found->GetCount() && !blocked; ++i) {
         auto* part = static_cast<CLayerPart*>((*found)[i]);
@@ -87,4 +116,125 @@ bool CLayer::IsLineBlocked(const SFloatPoint& from, const SFloatPoint& to, CLine
     found->Clear();
     ReleaseTempObjectList(found);
     return blocked;
+}
+
+// ---- update and view ------------------------------------------------------------------------------
+
+float CLayer::ViewWidth() const
+{
+    const std::uint32_t width = GetTargetFrame() ? GetWidth() : 0;
+    return width ? static_cast<float>(width) : static_cast<float>(kViewWidth);
+}
+
+float CLayer::ViewHeight() const
+{
+    const std::uint32_t height = GetTargetFrame() ? GetHeight() : 0;
+    return height ? static_cast<float>(height) : static_cast<float>(kViewHeight);
+}
+
+void CLayer::GetActiveArea(const POINT& view, RECT& out) const
+{
+    const auto w = static_cast<std::int32_t>(ViewWidth()), h = static_cast<std::int32_t>(ViewHeight());
+    out = RECT{view.x - w - 600, view.y - h - 400, view.x + 2 * w + 600, view.y + 2 * h + 400};
+}
+
+void CLayer::Update(const std::vector<POINT>& viewPositions, float seconds)
+{
+    CLayerSaveData& data = m_SaveData;
+    data.m_fShakeTime = seconds < data.m_fShakeTime ? data.m_fShakeTime - seconds : 0.0f;
+    std::vector<RECT>& rects = ActiveRects();
+    rects.clear();
+    for (const POINT& view : viewPositions) {
+        RECT rect;
+        GetActiveArea(view, rect);
+        rects.push_back(rect);
+    }
+    data.Update(rects, seconds);
+    m_pActionQueue->Update(seconds);
+    m_bUpdatedOnce = true;
+}
+
+void CLayer::UpdateSingleView(float seconds)
+{
+    const POINT view{m_SaveData.m_IntViewPosition.first, m_SaveData.m_IntViewPosition.second};
+    Update(std::vector<POINT>{view}, seconds);
+}
+
+void CLayer::GetViewRect(float x, float y, RECT& out) const
+{
+    const auto left = static_cast<std::int32_t>(std::lround(x)), top = static_cast<std::int32_t>(std::lround(y));
+    out = RECT{left, top, left + kViewWidth, top + kViewHeight};
+}
+
+void CLayer::ClampViewPosition(SFloatPair& position) const
+{
+    const CPlasmaTileMap* terrain = m_SaveData.GetTerrain();
+    if (!terrain) return;
+    const float maxX = std::max(0.0f, static_cast<float>(terrain->GetWidthInPixels()) - ViewWidth());
+    const float maxY = std::max(0.0f, static_cast<float>(terrain->GetHeightInPixels()) - ViewHeight());
+    position.first = std::clamp(std::max(position.first, 0.0f), 0.0f, maxX);
+    position.second = std::clamp(std::max(position.second, 0.0f), 0.0f, maxY);
+}
+
+void CLayer::SetViewPosition(float x, float y)
+{
+    if (!m_SaveData.GetTerrain()) return;
+    SFloatPair position{x, y};
+    ClampViewPosition(position);
+    m_SaveData.m_ViewPosition = position;
+    m_SaveData.m_IntViewPosition = {static_cast<std::int32_t>(std::lround(position.first)),
+                                    static_cast<std::int32_t>(std::lround(position.second))};
+    SetOffset(m_SaveData.m_IntViewPosition.first, m_SaveData.m_IntViewPosition.second);
+}
+
+namespace {
+
+float StepOutOfDeadZone(float delta, float halfZone)
+{
+    if (delta < -halfZone) return delta + halfZone;
+    if (delta > halfZone) return delta - halfZone;
+    return 0.0f;
+}
+
+}  // namespace
+
+void CLayer::ScrollToKeepInView(SFloatPair& position, float pointX, float pointY, float viewWidth, float viewHeight,
+                                float deadZoneWidth, float deadZoneHeight) const
+{
+    position.first += StepOutOfDeadZone(pointX - (position.first + viewWidth * 0.5f), deadZoneWidth * 0.5f);
+    position.second += StepOutOfDeadZone(pointY - (position.second + viewHeight * 0.5f), deadZoneHeight * 0.5f);
+    position.first = std::max(position.first, 0.0f);
+    position.second = std::max(position.second, 0.0f);
+    ClampViewPosition(position);
+}
+
+void CLayer::StartShake(float seconds, float pixels)
+{
+    m_SaveData.m_fShakeTime = m_SaveData.m_fMaxShakeTime = seconds;
+    m_SaveData.m_fPixelsToShake = pixels;
+    m_SaveData.m_LastShakeDelta = {0.0f, 0.0f};
+}
+
+bool CLayer::ApplyShake(SFloatPair& position)
+{
+    CLayerSaveData& data = m_SaveData;
+    if (data.m_fShakeTime == 0.0f) return false;
+    float fade = 1.0f;
+    if (data.m_fMaxShakeTime * 0.25f > data.m_fShakeTime) fade = 4.0f / data.m_fMaxShakeTime * data.m_fShakeTime;
+    position.first -= data.m_LastShakeDelta.first;
+    position.second -= data.m_LastShakeDelta.second;
+    const float magnitude = data.m_fPixelsToShake * fade;
+    const float angle = g_FirstRandom.RandomFloat(0.0f, 6.2831855f);
+    const SFloatPair delta{std::cos(angle) * magnitude - 0.25f * data.m_LastShakeDelta.first,
+                           std::sin(angle) * magnitude - 0.25f * data.m_LastShakeDelta.second};
+    data.m_LastShakeDelta = delta;
+    position.first += delta.first;
+    position.second += delta.second;
+    return true;
+}
+
+void CLayer::Draw()
+{
+    m_bViewReceived = true;
+    m_bViewEverReceived = true;
 }

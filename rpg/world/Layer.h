@@ -1,18 +1,28 @@
 #pragma once
-// CLayer (least form)
+// CLayer
 //
-// A map: its name, its "Tree List" (the sort list that files its parts), its action queue (the
-// scripts' delayed actions; the map's update advances it), its redraw list, the placing and
-// removal of parts, an area search and a line test. The full map (terrain, drawing,
-// the collision sweep, the network) comes with the second world stage, which completes this
-// class; its callers do not change.
+// One loaded map. As a drawing surface it is an offset-clipped proxy of the session's back
+// buffer, shifted by the map's view position; as an owner it embeds the map's whole state, a
+// CLayerSaveData (sort list with every part, terrain, way points, view, shake, automap values),
+// and the map's action queue (scripts know the map as CMap). Saving a map writes its save data;
+// loading reads it (LayerLoading.cpp), then finds or calculates its way-point graph
+// (WayPointCache.cpp).
 //
-// Least-form line test: a line is blocked by a Collideable part that is not temporarily
-// excluded, has none of the ignored category bits, agrees to the collision question and whose
-// bounds rectangle the segment crosses.
+// Each update step the session passes the view positions of the players on the map; only parts
+// inside the active rectangles around those views are updated: the view widened by one view
+// width plus 600 pixels to each side and one view height plus 400 pixels above and below.
+//
+// Line test: a line is blocked by a Collideable part that is not temporarily excluded, has none
+// of the ignored category bits, agrees to the collision question and whose bounds rectangle
+// the segment crosses.
+//
+// Contract: owns its save data; parts belong to at most one map. Main thread only; the
+// program-wide lists used during updates make map operations non-reentrant across maps.
 
 #include "rpg/core/text/Str.h"
+#include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/world/LayerPart.h"
+#include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/sorting/SortList2D.h"
 
 #include "platform/win32/Win32Types.h"
@@ -21,27 +31,38 @@
 #include <vector>
 
 class CActionQueue;
+class CFileStream;
 class CLineCollisionQuery;
 class CObjectList;
 
-class CLayer {
+class CLayer : public COffsetClippedProxyFrame {
+    DECLARE_CLASS_INFO(CLayer)
+
 public:
-    CLayer();
-    ~CLayer();
-    CLayer(const CLayer&) = delete;
-    CLayer& operator=(const CLayer&) = delete;
+    static constexpr std::int32_t kViewWidth = 800;
+    static constexpr std::int32_t kViewHeight = 600;
 
-    const char* GetName() const { return m_name.GetCString(); }
-    void        SetName(const char* name) { m_name = name; }
-    // Sizes the map; false for a size the sort list refuses.
-    bool        SetSize(std::int32_t width, std::int32_t height);
-    CSortList2D& GetSortList() { return *m_pTreeList; }
-    CActionQueue& GetActionQueue() { return *m_pActionQueue; }
+    // `target` is the session's back buffer (null: none yet).
+    explicit CLayer(CFrameInterface* target = nullptr);
+    ~CLayer() override;
 
-    // Files the part in the sort list and attaches the AIs it was read with.
+    // The map's "Partial File Name".
+    const char* GetName() const { return m_SaveData.m_PartialFileName.GetCString(); }
+    void        SetName(const char* name) { m_SaveData.m_PartialFileName = name; }
+    // Sizes the map (its parts are dropped); false for a size the sort list refuses.
+    bool        SetSize(std::int32_t width, std::int32_t height) { return m_SaveData.Resize(width, height); }
+    CSortList2D&    GetSortList() { return m_SaveData.GetSortList(); }
+    CActionQueue&   GetActionQueue() { return *m_pActionQueue; }
+    CLayerSaveData& GetSaveData() { return m_SaveData; }
+    const CLayerSaveData& GetSaveData() const { return m_SaveData; }
+
+    // Files the part in the sort list (taking it off another map first) and attaches the AIs it
+    // was read with.
     void AddLayerPart(CLayerPart* part);
     // Takes a part on this map off it (nothing for a part on another map or none).
     void RemoveLayerPart(CLayerPart* part);
+    // As RemoveLayerPart, then the part is destroyed.
+    void DeleteLayerPart(CLayerPart* part);
 
     // ---- redraw list ----
     void                     AddRedrawRect(const RECT& rect) { m_Redraw.push_back(rect); }
@@ -54,15 +75,62 @@ public:
                        std::uint32_t ignoredCategories);
 
     // Plays the sound (an index into the sound list) at the part for every player (sound comes
-    // with the full map; nothing yet).
+    // with the map's sounds; nothing yet).
     void PlaySoundAtPart(CLayerPart&, std::uint32_t) {}
 
     // A part's flag word changed (the network forwards it; nothing here yet).
     void OnPartFlagsChanged(CLayerPart&, std::uint32_t, std::uint32_t) {}
 
+    // ---- update and view ----
+    void Update(const std::vector<POINT>& viewPositions, float seconds);
+    void UpdateSingleView(float seconds);
+    void GetActiveArea(const POINT& viewPosition, RECT& out) const;
+    void GetViewRect(float x, float y, RECT& out) const;
+    void SetViewPosition(float x, float y);
+    void ClampViewPosition(SFloatPair& position) const;
+    void ScrollToKeepInView(SFloatPair& position, float pointX, float pointY, float viewWidth, float viewHeight,
+                            float deadZoneWidth, float deadZoneHeight) const;
+    void StartShake(float seconds, float pixels);
+    bool ApplyShake(SFloatPair& position);
+    // Draws the map (nothing of its own yet) and notes that a view was drawn.
+    void Draw();
+    bool WasUpdatedOnce() const { return m_bUpdatedOnce; }
+    bool WasViewReceived() const { return m_bViewReceived; }
+    void ClearViewReceived() { m_bViewReceived = false; }
+    bool WasViewEverReceived() const { return m_bViewEverReceived; }
+
+    // ---- loading and saving (LayerLoading.cpp) ----
+    bool LoadFromStream(CFileStream& stream);
+    bool LoadBinary(CFileStream& stream);
+    bool WriteText(CFileStream& stream) const;
+    bool WriteBinary(CFileStream& stream) const;
+    // Writes the map file: a temporary file beside the path, renamed over it when complete.
+    // False when the path leaves the data folder or the file cannot be written.
+    bool SaveToFile(const char* path, bool fresh) const;
+    void SetPartialFileName(const char* fileName);
+    CStr GetMapName() const;
+    void ResetBegin() { m_SaveData.ResetBegin(); }
+
+    // ---- way points (WayPointCache.cpp) ----
+    void LoadWayPointMap();
+    void WriteWayPointCache();
+    // "Cache/Levels/" + map name + ".way"; empty for a name that would leave the cache folder.
+    CStr GetWayPointCachePath() const;
+
+    // The map whose sounds are heard (none after any map is made).
+    static CLayer* GetActiveMap();
+    static void    SetActiveMap(CLayer* map);
+    // The map being read by LoadFromStream or LoadBinary, or null.
+    static CLayer* GetMapBeingLoaded();
+
 private:
-    CStr              m_name;
-    CSortList2D*      m_pTreeList;     // "Tree List", owned
-    CActionQueue*     m_pActionQueue;  // "Action Queue", owned
+    float ViewWidth() const;
+    float ViewHeight() const;
+
+    CLayerSaveData    m_SaveData;      // "Save Data"
+    CActionQueue*     m_pActionQueue;  // owned
+    bool              m_bViewReceived = false;
+    bool              m_bViewEverReceived = false;
+    bool              m_bUpdatedOnce = false;
     std::vector<RECT> m_Redraw;
 };

@@ -1,31 +1,262 @@
 #include "rpg/world/LayerHolder.h"
 
+#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/OsFileServices.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/session/NetPlayerInfo.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/rules/Rules.h"
+
+#include <cmath>
+
 namespace {
 
-double g_GameTime = 0.0;
-CFont* g_pDefaultFont = nullptr;
+double        g_GameTime = 0.0;
+CFont*        g_pDefaultFont = nullptr;
+CLayerHolder* g_pSession = nullptr;
+// The players while there is no session.
 std::uint32_t            g_nPlayers = 0;
 std::vector<CLayerPart*> g_PlayerCharacters;
+// Seconds the game has been paused without a break; a long pause stops counting as play.
+float         g_PauseTimer = 0.0f;
+
+constexpr float         kLongPause = 300.0f;
+constexpr std::uint32_t kBackBufferBits = 16;
+constexpr std::uint32_t kScreenShotKey = 25;  // F10
+
+// The view positions of one map's update; reused.
+std::vector<POINT>& ViewPositions()
+{
+    static std::vector<POINT> s_Views;
+    return s_Views;
+}
+
+// The frame through which the current map draws into part of the back buffer; made once.
+COffsetClippedProxyFrame& PartialViewFrame()
+{
+    static COffsetClippedProxyFrame s_Frame;
+    return s_Frame;
+}
+
+void DispatchAll(CMessageBlock& block)
+{
+    while (block.HasMoreData()) block.ReadBlock();
+    block.Reset();
+}
 
 }  // namespace
 
-double CLayerHolder::GetGameTime() { return g_GameTime; }
+double CLayerHolder::GetGameTime() { return g_pSession ? g_pSession->m_Record.m_SimulationTime : g_GameTime; }
 
-void CLayerHolder::SetGameTime(double seconds) { g_GameTime = seconds; }
+void CLayerHolder::SetGameTime(double seconds)
+{
+    if (g_pSession)
+        g_pSession->m_Record.m_SimulationTime = seconds;
+    else
+        g_GameTime = seconds;
+}
 
 CFont* CLayerHolder::GetDefaultFont() { return g_pDefaultFont; }
 
 void CLayerHolder::SetDefaultFont(CFont* font) { g_pDefaultFont = font; }
 
-std::uint32_t CLayerHolder::GetNumPlayers() { return g_nPlayers; }
+CLayerHolder* CLayerHolder::GetSession() { return g_pSession; }
+
+bool CLayerHolder::IsNetworkClient() { return false; }
+
+CLayerHolder::CLayerHolder(std::uint32_t screenWidth, std::uint32_t screenHeight)
+    : CGameBase(1.0f / 90.0f, 1.0f / 30.0f, 1.0f / 6.0f)
+{
+    g_pSession = this;
+    m_pBackBuffer = new CFrame;
+    m_pBackBuffer->Create(screenWidth, screenHeight, kBackBufferBits);
+    m_Record.SetMapTarget(m_pBackBuffer);
+    m_ViewRect = RECT{0, 0, static_cast<LONG>(screenWidth), static_cast<LONG>(screenHeight)};
+    // A single-player game: the local player 0 is its own server.
+    m_Players.push_back(std::make_unique<CNetPlayerInfo>());
+}
+
+CLayerHolder::~CLayerHolder()
+{
+    delete m_pRules;
+    // Player characters leave their maps before they are deleted, the maps after them.
+    for (CLayer* map : m_Record.m_Maps)
+        if (map) DetachPlayerCharacters(map, m_DetachedCharacters);
+    while (m_Characters.GetCount()) {
+        CLayerPart* character = m_Characters.GetAt(m_Characters.GetCount() - 1);
+        m_Characters.RemoveAt(m_Characters.GetCount() - 1);
+        if (character && !character->GetMap()) delete character;
+    }
+    DeleteAllLayers();
+    delete m_pBackBuffer;
+    g_pSession = nullptr;
+}
+
+CNetPlayerInfo* CLayerHolder::GetPlayer(std::uint32_t player) const
+{
+    return player < m_Players.size() ? m_Players[player].get() : nullptr;
+}
+
+std::uint32_t CLayerHolder::GetScreenWidth() const { return m_pBackBuffer->GetWidth(); }
+
+std::uint32_t CLayerHolder::GetScreenHeight() const { return m_pBackBuffer->GetHeight(); }
+
+std::uint32_t CLayerHolder::GetNumPlayers()
+{
+    return g_pSession ? static_cast<std::uint32_t>(g_pSession->m_Players.size()) : g_nPlayers;
+}
 
 CLayerPart* CLayerHolder::GetPlayerCharacter(std::uint32_t index)
 {
-    return index < g_PlayerCharacters.size() ? g_PlayerCharacters[index] : nullptr;
+    if (!g_pSession) return index < g_PlayerCharacters.size() ? g_PlayerCharacters[index] : nullptr;
+    const CCharacterListHolder& list = g_pSession->m_Characters;
+    return index < list.GetCount() ? list.GetAt(index) : nullptr;
 }
 
 void CLayerHolder::SetPlayers(std::uint32_t count, const std::vector<CLayerPart*>& characters)
 {
     g_nPlayers = count;
     g_PlayerCharacters = characters;
+}
+
+CLayer* CLayerHolder::GetCurrentActiveLayer() const
+{
+    if (g_pSession != this || m_Players.empty()) return nullptr;
+    const std::int32_t index = m_Players[0]->m_nCurrentMap;
+    if (index < 0 || static_cast<std::size_t>(index) >= m_Record.m_Maps.size()) return nullptr;
+    return m_Record.m_Maps[static_cast<std::size_t>(index)];
+}
+
+void CLayerHolder::UpdateViewCentre()
+{
+    const CLayer* map = GetCurrentActiveLayer();
+    if (m_Record.m_Maps.empty() || !map) return;
+    m_ViewCentre[0] = static_cast<float>(GetScreenWidth() / 2) + map->GetSaveData().m_ViewPosition.first;
+    m_ViewCentre[1] = static_cast<float>(GetScreenHeight() / 2) + map->GetSaveData().m_ViewPosition.second;
+}
+
+// ---- update step ----------------------------------------------------------------------------------
+
+void CLayerHolder::Update(float seconds)
+{
+    UpdateViewCentre();
+    UpdateSession(seconds);
+    CGameBase::Update(seconds);
+}
+
+void CLayerHolder::UpdateSession(float seconds)
+{
+    for (auto& player : m_Players) DispatchAll(player->m_FromPlayer);
+    if (!IsPaused()) {
+        m_Record.m_SimulationTime += seconds;
+        UpdateLayers(seconds);
+        g_PauseTimer = 0.0f;
+        m_PlayTimeSinceSave += seconds;
+    } else {
+        g_PauseTimer += seconds;
+        if (g_PauseTimer < kLongPause) m_PlayTimeSinceSave += seconds;
+    }
+    for (auto& player : m_Players) player->Update(seconds);
+    m_fTimeSinceState += seconds;
+}
+
+void CLayerHolder::UpdateLayers(float seconds)
+{
+    std::vector<POINT>& views = ViewPositions();
+    const CLayer* current = GetCurrentActiveLayer();
+    for (CLayer* map : m_Record.m_Maps) {
+        if (!map) continue;
+        views.clear();
+        if (map == current)
+            for (const auto& player : m_Players)
+                views.push_back(POINT{static_cast<LONG>(std::lround(player->m_ViewTopLeft[0])),
+                                      static_cast<LONG>(std::lround(player->m_ViewTopLeft[1]))});
+        map->Update(views, seconds);
+    }
+    views.clear();
+}
+
+void CLayerHolder::RequestFullState(std::uint32_t player)
+{
+    if (CNetPlayerInfo* record = GetPlayer(player)) record->m_bNeedsFullState = true;
+}
+
+// ---- draw -----------------------------------------------------------------------------------------
+
+void CLayerHolder::ProcessPlayerCommands(bool sendVisibleState)
+{
+    CLayer* map = GetCurrentActiveLayer();
+    for (std::uint32_t i = 0; i < m_Players.size(); ++i) {
+        CNetPlayerInfo& player = *m_Players[i];
+        if (i == 0) m_bProcessingCommands = true;
+        const bool wanted = i == 0 ? sendVisibleState : player.m_bNeedsFullState;
+        if (wanted && player.m_nFrameCredit > 0 && !player.m_bTransferInProgress && map) {
+            --player.m_nFrameCredit;
+            if (i == 0) {
+                // The local player's frame update is drawn at once, which also acknowledges it.
+                map->Draw();
+                player.m_nFrameCredit = std::min(player.m_nFrameCredit + 1, CNetPlayerInfo::kMaxFrameCredit);
+            } else {
+                player.m_bNeedsFullState = false;
+            }
+        }
+        DispatchAll(player.m_ToPlayer);
+        if (i == 0) m_bProcessingCommands = false;
+    }
+}
+
+void CLayerHolder::PointCurrentMapAtView()
+{
+    CLayer* map = GetCurrentActiveLayer();
+    if (!map) return;
+    const RECT& view = m_ViewRect;
+    if (view.left == 0 && view.top == 0 && view.right == static_cast<LONG>(GetScreenWidth()) &&
+        view.bottom == static_cast<LONG>(GetScreenHeight())) {
+        map->SetTargetFrame(m_pBackBuffer);
+        return;
+    }
+    COffsetClippedProxyFrame& partial = PartialViewFrame();
+    partial.SetTargetFrame(m_pBackBuffer);
+    partial.SetOffset(-view.left, -view.top);
+    const RECT clip{0, 0, view.right - view.left, view.bottom - view.top};
+    partial.SetClipRect(&clip);
+    map->SetTargetFrame(&partial);
+    const auto& scroll = map->GetSaveData().m_IntViewPosition;
+    const RECT mapClip{scroll.first, scroll.second, scroll.first + clip.right, scroll.second + clip.bottom};
+    map->SetClipRect(&mapClip);
+}
+
+bool CLayerHolder::Draw()
+{
+    if (m_bInGame) {
+        CLayer* map = GetCurrentActiveLayer();
+        if (m_bMapLoaded && map) {
+            if (!map->WasUpdatedOnce()) map->UpdateSingleView(0.0f);
+            PointCurrentMapAtView();
+            ProcessPlayerCommands(true);
+        }
+    }
+    if (!m_bInGame || !m_bMapLoaded) DispatchAll(m_Players[0]->m_ToPlayer);
+    if (m_bScreenShotRequested) {
+        m_bScreenShotRequested = false;
+        SaveScreenShot();
+    }
+    return CGameBase::Draw();
+}
+
+bool CLayerHolder::OnCharacterTyped(std::uint32_t code)
+{
+    if (code == kScreenShotKey) {
+        m_bScreenShotRequested = true;
+        return true;
+    }
+    return CGameBase::OnCharacterTyped(code);
+}
+
+bool CLayerHolder::SaveScreenShot()
+{
+    CStr name;
+    MakeUniqueFileNameOnDisk(name, "Screen Shot %02d.TGA");
+    return m_pBackBuffer->SaveTga(name.GetCString(), kOpenLiteralPath);
 }

@@ -1,29 +1,173 @@
 #pragma once
-// CLayerHolder (least form)
+// CLayerHolder
 //
-// The session that owns the loaded maps belongs to the world subsystem. Scripts need only its
-// game clock (the simulation time in seconds, which each update step advances by its time step
-// while the game is not paused), the game's default text font, and the players: their number
-// and their characters. This least form keeps them and lets the owner of the update, of the
-// resources and of the game (and tests) set them. The world subsystem completes this class.
+// The game session: the one object that owns every loaded map, the player characters, the back
+// buffer that maps draw into and the players of the game (a single-player game is its own
+// server with the local player 0). The engine base calls Update once per fixed step and Draw
+// once per drawn frame; Update runs the players' commands and, unless the game is paused, every
+// map with the active-area rule (only the parts around the views of the players on the current
+// map move); Draw points the current map at the view, lets the server process the players'
+// commands (which draws the map) and presents the back buffer.
+//
+// The session keeps its maps in a list whose empty entries are reused before it grows
+// (MapSwitching.cpp), writes itself into saved games as the record "CLayerHolder" with every
+// map (SavedGameState.cpp), and prepares its resources and the loading screens at start-up
+// (StartupResources.cpp).
+//
+// Scripts read the game clock (the simulation running time, which grows by every unpaused
+// update step) and the default font through the static accessors, with or without a session.
+//
+// Contract: one session at a time (GetSession). Every player index and map index handed in is
+// checked: an index outside the players, the characters or the map list answers null or does
+// nothing. The back buffer is a plain frame of the screen's size until the screen frame offers
+// its dirty-cell frame. Main thread only.
+
+#include "rpg/core/shell/GameBase.h"
+#include "rpg/core/text/Str.h"
+#include "rpg/world/session/CharacterListHolder.h"
+#include "rpg/world/session/SessionRecord.h"
+
+#include "platform/win32/Win32Types.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class CFileStream;
 class CFont;
+class CFrame;
+class CLayer;
 class CLayerPart;
+class CNetPlayerInfo;
+class CRules;
 
-class CLayerHolder {
+class CLayerHolder : public CGameBase {
 public:
+    // The game clock and the default font, as scripts read them.
     static double GetGameTime();
     static void   SetGameTime(double seconds);
     static CFont* GetDefaultFont();
     static void   SetDefaultFont(CFont* font);  // not owned
 
-    // The number of players of the running game.
+    // The number of players and the index-th player character (null out of range): the
+    // session's, or, while there is no session, those set by SetPlayers (which tests use).
     static std::uint32_t GetNumPlayers();
-    // The index-th player character; null when the index is out of range.
     static CLayerPart*   GetPlayerCharacter(std::uint32_t index);
-    // The player count and the characters of the player list (not owned; they may differ in number).
     static void          SetPlayers(std::uint32_t count, const std::vector<CLayerPart*>& characters);
+
+    static CLayerHolder* GetSession();
+    // True when the session is a client of another machine's game (never in this build yet).
+    static bool IsNetworkClient();
+
+    // The map-being-loaded context of LoadLayerFromFile.
+    static bool IsMapBeingLoaded(const CLayer* map);
+    static CStr GetLoadingMapName();
+    static bool IsLoadingFreshMap();
+
+    CLayerHolder(std::uint32_t screenWidth, std::uint32_t screenHeight);
+    ~CLayerHolder() override;
+
+    // ---- frame ----
+    void Update(float seconds) override;
+    bool Draw() override;
+    bool OnCharacterTyped(std::uint32_t code) override;
+    virtual void UpdateSession(float seconds);
+    virtual void UpdateLayers(float seconds);
+    virtual void ProcessPlayerCommands(bool sendVisibleState);
+    virtual void RequestFullState(std::uint32_t player);
+    virtual bool IsGameHalted() const { return IsPaused() || m_bFrozen; }
+    virtual bool IsGameRunning() const { return !IsPaused() && !m_bFrozen; }
+    void         SetFrozen(bool frozen) { m_bFrozen = frozen; }
+
+    // ---- accessors ----
+    CLayer*         GetCurrentActiveLayer() const;
+    CNetPlayerInfo* GetPlayer(std::uint32_t player) const;  // null past the end
+    CFrame*         GetBackBuffer() const { return m_pBackBuffer; }
+    std::uint32_t   GetScreenWidth() const;
+    std::uint32_t   GetScreenHeight() const;
+    std::uint32_t   GetNumPlayerCharacters() const { return m_Characters.GetCount(); }
+    CLayerPart*     GetFirstPlayerCharacter() const { return GetPlayerCharacter(0); }
+    CCharacterListHolder& GetPlayerCharacters() { return m_Characters; }
+    void            GetViewCentre(float& x, float& y) const { x = m_ViewCentre[0]; y = m_ViewCentre[1]; }
+    void            UpdateViewCentre();
+    double          GetSimulationRunningTime() const { return m_Record.m_SimulationTime; }
+    double          GetTotalPlayingTime() const { return m_Record.m_PlayingTimeUpToLastSave + m_PlayTimeSinceSave; }
+    double          GetPlayTimeSinceSave() const { return m_PlayTimeSinceSave; }
+    void            AddPlayingTime(double seconds) { m_Record.m_PlayingTimeUpToLastSave += seconds; }
+    std::uint32_t   GetUniqueID();
+    bool            IsBusy() const { return m_bBusy; }
+    bool            IsMapLoaded() const { return m_bMapLoaded; }
+    bool            IsInGame() const { return m_bInGame; }
+    void            SetInGame(bool inGame) { m_bInGame = inGame; }
+    CRules*         GetRules() const { return m_pRules; }
+    const RECT&     GetViewRectangle() const { return m_ViewRect; }
+
+    // ---- values the map calculations use ----
+    virtual float GetWayPointSpacing() const { return 20.0f; }
+    virtual float GetWayPointConnectionDistance() const { return GetWayPointSpacing() * 1.99f; }
+    virtual bool  HandleUnknownMapProperty(CLayer*, const char*, const char*, CFileStream*) { return false; }
+
+    // ---- the map list (MapSwitching.cpp) ----
+    const std::vector<CLayer*>& GetMaps() const { return m_Record.m_Maps; }
+    virtual bool GetMapFilePath(const char* name, int flag, CStr& path);
+    void         GetCurrentMapFilePath(CStr& path);
+    bool         MapFileExists(const char* name);
+    // A new map read from the map file of the name; null when it cannot be read. Not listed.
+    CLayer*      LoadMap(const char* name, int flag);
+    virtual bool LoadLayerFromFile(CLayer* map, const char* path, const char* name, bool fresh);
+    virtual bool LoadNewLayerFP(CLayer* map, CFileStream& stream, bool fresh, const char* name);
+    void         AddLayer(CLayer* map);
+    void         RemoveLayer(CLayer* map);
+    void         DeleteAllLayers();
+    // Puts the player (-1: every player) on the map, listing it when it is not yet.
+    virtual void SetPlayerLayer(CLayer* map, std::int32_t player);
+    virtual bool SaveLayer(CLayer* map, const char* path, bool fresh);
+    bool         SaveLayerToMapFile(CLayer* map, int flag);
+    virtual void DetachPlayerCharacters(CLayer* map, std::vector<CLayerPart*>& list);
+    virtual void ReattachPlayerCharacters(CLayer* map, const std::vector<CLayerPart*>& list, bool notify);
+    virtual void RemovePartFromLayer(CLayerPart* part, CLayer* map);
+    virtual void AddPartToLayer(CLayerPart* part, CLayer* map);
+
+    // ---- saved games (SavedGameState.cpp) ----
+    virtual void WriteSessionState(CFileStream& stream, bool binary);
+    virtual bool ReadSaveGame(CFileStream& stream, bool binary);
+
+    // ---- start-up (StartupResources.cpp) ----
+    virtual void LoadResources();
+    void         BeginLoadingScreen(const char* mapName, bool noFade);
+    void         EndLoadingScreen();
+    std::int32_t GetLoadingDepth() const { return m_nLoadingDepth; }
+    static bool  IsLoadingProgressActive();
+    // The category bits that LoadResources looks up ("Player", "Enemy", "Player Friend").
+    static std::uint32_t GetPlayerCategoryBit();
+    static std::uint32_t GetEnemyCategoryBit();
+    static std::uint32_t GetPlayerFriendCategoryBit();
+    virtual CFrame* GetLoadingScreenFrame(const char* name);
+
+protected:
+    // Points the current map at the view rectangle of the back buffer.
+    void PointCurrentMapAtView();
+    // Writes the back buffer to the first free "Screen Shot %02d.TGA"; false when it cannot.
+    bool SaveScreenShot();
+
+private:
+    friend class CSessionRecord;
+
+    CCharacterListHolder                         m_Characters;
+    bool                                         m_bProcessingCommands = false;
+    CFrame*                                      m_pBackBuffer = nullptr;  // owned
+    CSessionRecord                               m_Record;
+    CRules*                                      m_pRules = nullptr;       // owned
+    RECT                                         m_ViewRect{};
+    float                                        m_fTimeSinceState = 0.0f;
+    bool                                         m_bFrozen = false;
+    std::int32_t                                 m_nLoadingDepth = 0;
+    bool                                         m_bInGame = false;
+    bool                                         m_bMapLoaded = false;
+    std::vector<CLayerPart*>                     m_DetachedCharacters;
+    double                                       m_PlayTimeSinceSave = 0.0;
+    bool                                         m_bBusy = false;
+    bool                                         m_bScreenShotRequested = false;
+    float                                        m_ViewCentre[2] = {};
+    std::vector<std::unique_ptr<CNetPlayerInfo>> m_Players;
 };

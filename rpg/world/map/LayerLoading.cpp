@@ -1,0 +1,113 @@
+// Loading and saving a map: the map file's text form, the saved game's binary form, the map's
+// file name, and writing a map file safely (a temporary file renamed over the old one).
+#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/OsFileServices.h"
+#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/streams/ObjectFileStream.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/LayerHolder.h"
+#include "rpg/world/map/PlasmaTileMap.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+CLayer* g_pMapBeingLoaded = nullptr;
+
+// The map being loaded for the duration of one load; loads may nest.
+class CMapBeingLoadedScope {
+public:
+    explicit CMapBeingLoadedScope(CLayer* map) : m_pPrevious(g_pMapBeingLoaded) { g_pMapBeingLoaded = map; }
+    ~CMapBeingLoadedScope() { g_pMapBeingLoaded = m_pPrevious; }
+    CMapBeingLoadedScope(const CMapBeingLoadedScope&) = delete;
+    CMapBeingLoadedScope& operator=(const CMapBeingLoadedScope&) = delete;
+
+private:
+    CLayer* m_pPrevious;
+};
+
+class CLogSection {
+public:
+    explicit CLogSection(const char* title) { LogBeginSection(title); }
+    ~CLogSection() { LogEndSection(); }
+    CLogSection(const CLogSection&) = delete;
+    CLogSection& operator=(const CLogSection&) = delete;
+};
+
+// The text cut at its last ".".
+CStr CutAtLastDot(const CStr& text)
+{
+    const int dot = text.FindChar('.', text.GetLength() - 1, false);
+    return dot >= 0 ? text.Mid(0, dot) : text;
+}
+
+}  // namespace
+
+CLayer* CLayer::GetMapBeingLoaded() { return g_pMapBeingLoaded; }
+
+void CLayer::SetPartialFileName(const char* fileName) { m_SaveData.m_PartialFileName = CutAtLastDot(CStr(fileName)); }
+
+CStr CLayer::GetMapName() const
+{
+    if (CLayerHolder::IsMapBeingLoaded(this) && CLayerHolder::IsLoadingFreshMap()) return CLayerHolder::GetLoadingMapName();
+    return m_SaveData.m_PartialFileName;
+}
+
+bool CLayer::LoadFromStream(CFileStream& stream)
+{
+    const CLogSection section("Layer Loading");
+    GetSortList().Clear();
+    const CMapBeingLoadedScope loading(this);
+    const CStr nameBefore = GetMapName();
+    m_SaveData.LoadFromStream(stream);
+    const CStr nameAfter = GetMapName();
+    if (nameAfter.IsEmpty() || nameBefore.IsNotEmpty()) m_SaveData.m_PartialFileName = CutAtLastDot(nameAfter);
+    LoadWayPointMap();
+    m_SaveData.GetTerrain()->FinishLoading();
+    return true;
+}
+
+bool CLayer::LoadBinary(CFileStream& stream)
+{
+    const CLogSection section("Layer Loading");
+    const CMapBeingLoadedScope loading(this);
+    const bool read = m_SaveData.ReadBinary(stream);
+    m_SaveData.GetTerrain()->FinishLoading();
+    LoadWayPointMap();
+    return read;
+}
+
+bool CLayer::WriteText(CFileStream& stream) const
+{
+    m_SaveData.WriteText(stream, true);
+    return true;
+}
+
+bool CLayer::WriteBinary(CFileStream& stream) const
+{
+    m_SaveData.WriteBinary(stream);
+    return true;
+}
+
+bool CLayer::SaveToFile(const char* path, bool fresh) const
+{
+    if (!path || !IsPathInsideRoot(path)) return false;
+    CStr temporary(path);
+    temporary.Append(".tmp");
+    {
+        CObjectFileStream stream;
+        if (!stream.Open(temporary.GetCString(), kOpenCreate | kOpenWrite | kOpenMakeFolders, fresh)) return false;
+        WriteText(stream);
+        if (!stream.Close()) {
+            DeletePath(temporary.GetCString(), 0);
+            return false;
+        }
+    }
+    const CStr from = GetDiskPath(temporary.GetCString(), 0), to = GetDiskPath(path, 0);
+    if (from.IsEmpty() || to.IsEmpty() || std::rename(from.GetCString(), to.GetCString()) != 0) {
+        DeletePath(temporary.GetCString(), 0);
+        return false;
+    }
+    return true;
+}

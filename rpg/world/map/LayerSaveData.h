@@ -1,0 +1,113 @@
+#pragma once
+// CLayerSaveData
+//
+// The whole saved state of one map and the root object of a map file: its size, view, shake,
+// automap and roaming values as properties, the sort list with every layer part ("Tree List=")
+// and the terrain ("Plasma Ground=") as custom lines, and the same in binary form for saved
+// games. It also runs the map's update of the parts around the active rectangles.
+//
+// "Width" and "Height" are rounded up to a multiple of 64 when read and bounded to what the sort
+// list can file (0 to 32704), so a damaged size cannot make the grid or the terrain huge or
+// negative. The map's action queue stays with the map (CMap); it is not written here yet.
+//
+// Contract: owns the sort list (and through it every part), the terrain and the way-point map.
+// The owner map is set by the CLayer that embeds this object. Main thread only.
+
+#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/Object.h"
+#include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/text/Str.h"
+
+#include "platform/win32/Win32Types.h"
+
+#include <cstdint>
+#include <vector>
+
+class CLayer;
+class CPlasmaTileMap;
+class CSortList2D;
+class CWayPointMap;
+
+class CLayerSaveData : public CObject {
+    DECLARE_CLASS_INFO(CLayerSaveData)
+
+public:
+    static constexpr std::int32_t kDefaultSize = 4097;
+    static constexpr std::int32_t kMaxSize = 32704;  // the largest multiple of 64 the sort list files
+
+    CLayerSaveData();
+    ~CLayerSaveData() override;
+
+    // The smallest multiple of 64 not below the value, within 0 .. kMaxSize.
+    static std::int32_t RoundMapSize(std::int32_t value);
+
+    void SetOwner(CLayer* map);
+    CLayer* GetOwner() const { return m_pOwner; }
+
+    CSortList2D&    GetSortList() { return *m_pTree; }
+    CPlasmaTileMap* GetTerrain() const { return m_pTerrain; }
+    CWayPointMap*   GetPathData();  // made and reset on first use
+    CWayPointMap*   FindPathData() const { return m_pPathData; }
+    bool            IsTreeLoaded() const { return m_bTreeLoaded; }
+
+    std::int32_t GetWidth() const { return m_nWidth; }
+    std::int32_t GetHeight() const { return m_nHeight; }
+    // Stores the size; the grid and terrain follow at the next "Tree List" or Resize.
+    void SetSize(std::int32_t width, std::int32_t height);
+    // Sizes the map now: the grid (its parts deleted) and the terrain are made again. False
+    // (nothing changed) for a size the grid cannot file.
+    bool Resize(std::int32_t width, std::int32_t height);
+
+    bool HasBegun() const { return m_bHasBegun; }
+    void ResetBegin() { m_bHasBegun = false; }
+
+    // Runs the update of the parts around the rectangles and of the whole grid's due work.
+    void Update(const std::vector<RECT>& activeRects, float seconds);
+    // Activates every part that the update mask selects; clears the automap transform.
+    void Begin();
+
+    bool TryAddRoamer();
+    void RemoveRoamer();
+
+    // ---- object overrides ----
+    void Notify(CObject*, const char*) override {}
+    void ResolveReferences() override;
+    void WriteCustomProperties(CFileStream& stream) const override;
+    void ReadCustomProperties(const char* name, const char* value, CFileStream* stream) override;
+    void OnLoaded(CLoadContext* context) override;
+    void WriteCustomBinary(CFileStream& stream) const override;
+    bool ReadCustomBinary(CFileStream& stream) override;
+    void ResetToDefaults() override;
+
+    // ---- values the map and the session read and set ----
+    SFloatPair   m_ViewPosition{};       // "View Position"
+    SIntPair     m_IntViewPosition{};    // "Int View Position"
+    CStr         m_PartialFileName;      // "Partial File Name"
+    float        m_fShakeTime = 0.0f;    // "Shake Time"
+    float        m_fMaxShakeTime = 0.0f; // "Max Shake Time"
+    float        m_fPixelsToShake = 0.0f;  // the shake magnitude (not written yet)
+    SFloatPair   m_LastShakeDelta{};     // "Last Shake Delta"
+    bool         m_bDisableAutoMap = false;  // "AutoMap/Disable AutoMap"
+    std::int32_t m_AutoMapClip[4] = {};      // left, top, right, bottom "AutoMap/... AutoMap Clipping"
+    float        m_fAutoMapXOffset = 0.0f;   // "Debug/AutoMap X Offset"
+    float        m_fAutoMapXScale = 0.0f;    // "Debug/AutoMap X Scale"
+    float        m_fAutoMapYOffset = 0.0f;   // "Debug/AutoMap Y Offset"
+    float        m_fAutoMapYScale = 0.0f;    // "Debug/AutoMap Y Scale"
+
+private:
+    // The grid (emptied) and the terrain made for the current size, bounded to the grid's.
+    void RemakeGrid();
+    void SizeTerrain();
+    std::uint32_t GetUpdateMask() const;
+
+    std::int32_t    m_nWidth = kDefaultSize;   // "Width"
+    std::int32_t    m_nHeight = kDefaultSize;  // "Height"
+    bool            m_bHasBegun = false;       // "Has Begin Been Called"
+    CWayPointMap*   m_pPathData = nullptr;     // "Path Data", owned
+    std::int32_t    m_nMaxRoamers = 1;         // "SkeletonAI/Max Allowed To Roam Anywhere"
+    std::int32_t    m_nRoamers = 0;            // "SkeletonAI/Allowed To Roam Anywhere"
+    CSortList2D*    m_pTree = nullptr;         // "Tree List", owned
+    bool            m_bTreeLoaded = false;
+    CPlasmaTileMap* m_pTerrain = nullptr;      // "Plasma Ground", owned
+    CLayer*         m_pOwner = nullptr;
+};

@@ -1,0 +1,96 @@
+#include "rpg/world/map/WayPointCache.h"
+
+#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/OsFileServices.h"
+#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/shell/HostServices.h"
+#include "rpg/core/streams/ObjectFileStream.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/LayerHolder.h"
+#include "rpg/world/collision/LineCollisionQuery.h"
+#include "rpg/world/map/WayPointMap.h"
+
+namespace {
+
+constexpr const char*   kVersionFile = "Levels/WayPointVersion.txt";
+constexpr std::uint64_t kTicksPerHour = 36000000000ull;
+constexpr std::int64_t  kMaxCacheAgeHours = 25;
+
+WayPointFileTimeSource g_pTimeSource = nullptr;
+std::uint64_t          g_nProgramTime = 0;
+
+std::uint64_t FileTime(const char* path)
+{
+    return g_pTimeSource ? g_pTimeSource(path) : GetPathFileTime(path, 0, kFileTimeLastWrite);
+}
+
+std::uint64_t ProgramFileTime()
+{
+    if (g_nProgramTime == 0) {
+        char path[4096];
+        if (GetProgramPath(path, sizeof path)) g_nProgramTime = GetDiskFileTime(path, kFileTimeLastWrite);
+    }
+    return g_nProgramTime;
+}
+
+void CalculateWayPoints(CLayer& map)
+{
+    CLineCollisionQuery query;
+    CLayerHolder* session = CLayerHolder::GetSession();
+    const float spacing = session ? session->GetWayPointSpacing() : 20.0f;
+    const float connection = session ? session->GetWayPointConnectionDistance() : spacing * 1.99f;
+    map.GetSaveData().GetPathData()->Calculate(map, spacing, connection, query);
+}
+
+}  // namespace
+
+void SetWayPointFileTimeSource(WayPointFileTimeSource source) { g_pTimeSource = source; }
+
+void SetWayPointProgramFileTime(std::uint64_t time) { g_nProgramTime = time; }
+
+bool IsWayPointCacheCurrent(const char* cachePath)
+{
+    const std::uint64_t cacheTime = FileTime(cachePath);
+    const std::uint64_t versionTime = FileTime(kVersionFile);
+    if (versionTime != 0 && versionTime > cacheTime) return false;
+    const auto hours =
+        (static_cast<std::int64_t>(ProgramFileTime()) - static_cast<std::int64_t>(cacheTime)) /
+        static_cast<std::int64_t>(kTicksPerHour);
+    return hours < kMaxCacheAgeHours;
+}
+
+CStr CLayer::GetWayPointCachePath() const
+{
+    const CStr name = GetMapName();
+    CStr path("Cache/Levels/");
+    path.Append(name).Append(".way");
+    // The name comes from the map file; it must not lead the write out of the cache folder.
+    if (name.IsEmpty() || !IsPathInsideRoot(name.GetCString())) return CStr();
+    return path;
+}
+
+void CLayer::WriteWayPointCache()
+{
+    const CStr path = GetWayPointCachePath();
+    if (path.IsEmpty()) return;
+    CObjectFileStream stream;
+    if (!stream.Open(path.GetCString(), kOpenCreate | kOpenWrite | kOpenMakeFolders, true)) return;
+    m_SaveData.GetPathData()->WriteBinary(stream);
+    stream.Close();
+}
+
+void CLayer::LoadWayPointMap()
+{
+    const CStr path = GetWayPointCachePath();
+    bool usable = path.IsNotEmpty() && IsWayPointCacheCurrent(path.GetCString()) &&
+                  FileExists(path.GetCString(), 0);
+    if (usable) {
+        CObjectFileStream stream;
+        usable = stream.Open(path.GetCString(), kOpenRead | kOpenIntoMemory, true) &&
+                 m_SaveData.GetPathData()->ReadBinary(stream);
+        stream.Close();
+    }
+    if (usable) return;
+    CalculateWayPoints(*this);
+    WriteWayPointCache();
+}

@@ -1,0 +1,185 @@
+#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/tests/WorldTestParts.h"
+
+#include "platform/win32/system/Process.h"
+#include "platform/win32/ui/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+CTestBoxPart* AddBox(CLayer& map, const char* name, float x, float y)
+{
+    auto* part = new CTestBoxPart;
+    part->ResetToDefaults();
+    part->SetName(name);
+    part->SetPosition(x, y);
+    map.AddLayerPart(part);
+    return part;
+}
+
+std::string MapText(const std::string& body) { return "CLayerSaveData\r\n{\r\n" + body + "}\r\n"; }
+
+// Loads the text into a fresh map; the exit code when the load ended the program.
+std::optional<UINT> LoadMapText(CLayer& map, const std::string& text, StreamMode mode = StreamMode::File)
+{
+    return CatchProcessExit([&] {
+        ReadFromMemory(text, mode, [&](CObjectFileStream& stream) { return map.LoadFromStream(stream); });
+    });
+}
+
+std::string WriteMap(const CLayer& map, StreamMode mode = StreamMode::File)
+{
+    return WriteToMemory(mode, [&](CObjectFileStream& stream) { map.WriteText(stream); });
+}
+
+}  // namespace
+
+TEST(MapFile, SizesAreRoundedUpToTilesAndBounded)
+{
+    struct {
+        const char*  line;
+        std::int32_t size;
+        std::int32_t columns;
+    } const cases[] = {
+        {"Width=100\r\n", 128, 3},   {"Width=64\r\n", 64, 2},         {"Width=65\r\n", 128, 3},
+        {"Width=0\r\n", 0, 1},       {"Width=-5000\r\n", 0, 1},        {"Width=2147483647\r\n", 32704, 512},
+        {"", 4097, 65},  // no "Width": the default stays as it is
+    };
+    for (const auto& c : cases) {
+        CLayer map;
+        ASSERT_FALSE(LoadMapText(map, MapText(std::string(c.line) + "Tree List=CSortList2D\r\n{\r\n}\r\n")));
+        EXPECT_EQ(map.GetSaveData().GetWidth(), c.size) << c.line;
+        EXPECT_EQ(map.GetSortList().GetCellsAcross(), c.columns) << c.line;
+    }
+}
+
+TEST(MapFile, PartsAndTerrainRoundTripInTextAndBinary)
+{
+    const std::string terrain =
+        "Plasma Ground=CPlasmaTileMap\r\n{\r\nNum Textures=2\r\nTexture 0=Grass\r\nTexture 1=Sand\r\n"
+        "Elevations Row 0=00010203040506070809\r\nElevations Row 1=FF0102030405060708A0\r\n"
+        "Light Overlay Row 0=" + std::string(60, '1') + "\r\nLight Overlay Row 1=" + std::string(60, 'A') +
+        "\r\n}\r\n";
+    CLayer loaded;
+    ASSERT_FALSE(LoadMapText(loaded, MapText("Width=640\r\nHeight=128\r\n" + terrain)));
+    const CPlasmaTileMap& ground = *loaded.GetSaveData().GetTerrain();
+    ASSERT_EQ(ground.GetWidthInTiles(), 10);
+    EXPECT_EQ(ground.GetElevations()[10], 0xFF);
+    EXPECT_EQ(ground.GetLightOverlay()[30], 0xAA);
+    EXPECT_STREQ(ground.GetTextureNames()[1].GetCString(), "Sand");
+    AddBox(loaded, "wide", 10, 20)->m_nWidth = 300;  // lies in several cells, written once
+    AddBox(loaded, "other", 500, 100);
+
+    // Text: the same bytes after a write and a read; fog rows only in saved-game streams.
+    for (StreamMode mode : {StreamMode::File, StreamMode::SavedGame}) {
+        const std::string first = WriteMap(loaded, mode);
+        EXPECT_EQ(first.find("Fog Of War 5 Row") != std::string::npos, mode == StreamMode::SavedGame);
+        CLayer again;
+        ASSERT_FALSE(LoadMapText(again, first, mode));
+        EXPECT_EQ(WriteMap(again, mode), first);
+    }
+
+    const std::string text = WriteMap(loaded);
+    std::size_t parts = 0;
+    for (std::size_t at = text.find("Level Part="); at != std::string::npos; at = text.find("Level Part=", at + 1)) ++parts;
+    EXPECT_EQ(parts, 2u);
+
+    const std::string binary = WriteToMemory(StreamMode::SavedGame, [&](CObjectFileStream& s) { loaded.WriteBinary(s); });
+    CLayer fromBinary;
+    ASSERT_TRUE(ReadFromMemory(binary, StreamMode::SavedGame, [&](CObjectFileStream& s) { return fromBinary.LoadBinary(s); }));
+    EXPECT_EQ(WriteMap(fromBinary), WriteMap(loaded));
+}
+
+TEST(MapFile, DamagedTerrainRowsAreRefused)
+{
+    const char* const rows[] = {
+        "Elevations Row 0=0001\r\n",                                          // short
+        "Elevations Row 1=0001020304\r\n",                                    // before row 0
+        "Elevations Row 0=0001020304\r\nElevations Row 0=0001020304\r\n",    // row 0 twice is fine ...
+        "Elevations Row 0=00010203G4\r\n",                                    // not hexadecimal
+        "Light Overlay Row 0=000000000000000000000000000000\r\n",             // before the maps
+        "Num Textures=99999999\r\n",
+        "Num Textures=1\r\nTexture 5=Far\r\n",
+    };
+    const bool refused[] = {true, true, false, true, true, true, true};
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        CLayer map;
+        const auto exit = LoadMapText(
+            map, MapText("Width=320\r\nHeight=128\r\nPlasma Ground=CPlasmaTileMap\r\n{\r\n" + std::string(rows[i]) + "}\r\n"));
+        EXPECT_EQ(exit.has_value(), refused[i]) << rows[i];
+        if (refused[i]) EXPECT_NE(LastMessageBox().text.find("Damaged terrain line"), std::string::npos);
+    }
+}
+
+TEST(MapFile, ObsoleteNamesAreIgnoredAndOldSpawnLinesAreNot)
+{
+    CLayer map;
+    EXPECT_FALSE(LoadMapText(map, MapText("Rolloff=3\r\nEnvironment Type=1\r\nEnvironment Size=2\r\n")));
+    EXPECT_TRUE(LoadMapText(map, MapText("Colour=Red\r\n")));
+    EXPECT_NE(LastMessageBox().text.find("Found unknown property"), std::string::npos);
+}
+
+TEST(MapFile, BinaryReadOfDamagedDataFails)
+{
+    CLayer map;
+    ASSERT_TRUE(map.SetSize(256, 256));
+    AddBox(map, "a", 10, 10);
+    const std::string binary = WriteToMemory(StreamMode::SavedGame, [&](CObjectFileStream& s) { map.WriteBinary(s); });
+    for (std::size_t cut : {binary.size() / 2, binary.size() * 3 / 4}) {
+        CLayer loaded;
+        EXPECT_FALSE(ReadFromMemory(binary.substr(0, cut), StreamMode::SavedGame,
+                                    [&](CObjectFileStream& s) { return loaded.LoadBinary(s); }));
+    }
+}
+
+TEST(MapView, ClampScrollAndShake)
+{
+    CLayer map;
+    ASSERT_TRUE(map.SetSize(1024, 512));  // smaller than the view downwards
+    SFloatPair position{5000.0f, -30.0f};
+    map.ClampViewPosition(position);
+    EXPECT_EQ(position.first, 1024.0f - 800.0f);
+    EXPECT_EQ(position.second, 0.0f);
+
+    map.SetViewPosition(100.4f, 50.0f);
+    EXPECT_EQ(map.GetSaveData().m_IntViewPosition.first, 100);
+
+    SFloatPair follow{0.0f, 0.0f};
+    map.ScrollToKeepInView(follow, 600.0f, 300.0f, 800.0f, 600.0f, 100.0f, 100.0f);
+    EXPECT_EQ(follow.first, 600.0f - 400.0f - 50.0f);
+
+    SFloatPair view{200.0f, 200.0f};
+    EXPECT_FALSE(map.ApplyShake(view));
+    map.StartShake(1.0f, 10.0f);
+    ASSERT_TRUE(map.ApplyShake(view));
+    const SFloatPair delta = map.GetSaveData().m_LastShakeDelta;
+    EXPECT_NEAR(std::hypot(delta.first, delta.second), 10.0f, 1e-3f);  // no previous delta yet
+    map.Update({}, 0.9f);  // the last tenth: the shake fades to 0.4 of its size
+    SFloatPair later = view;
+    ASSERT_TRUE(map.ApplyShake(later));
+    EXPECT_NEAR(later.first, 200.0f + map.GetSaveData().m_LastShakeDelta.first, 1e-3f);
+    map.Update({}, 1.0f);
+    EXPECT_FALSE(map.ApplyShake(later));
+}
+
+TEST(MapParts, AddingToASecondMapTakesThePartOffTheFirst)
+{
+    CLayer first, second;
+    ASSERT_TRUE(first.SetSize(256, 256));
+    ASSERT_TRUE(second.SetSize(256, 256));
+    CTestBoxPart* part = AddBox(first, "p", 10, 10);
+    second.AddLayerPart(part);
+    EXPECT_FALSE(first.GetSortList().Contains(part, true));
+    EXPECT_EQ(part->GetMap(), &second);
+    CTestBoxPart loose;
+    first.RemoveLayerPart(&loose);  // a part on no map: nothing
+    first.DeleteLayerPart(&loose);
+    second.DeleteLayerPart(part);
+    EXPECT_EQ(second.GetSortList().GetCell(0, 0).size(), 0u);
+}

@@ -1,0 +1,112 @@
+#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/streams/ObjectFileStream.h"
+#include "rpg/core/tests/DataFolderTest.h"
+#include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/map/WayPointCache.h"
+#include "rpg/world/map/WayPointMap.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr std::uint64_t kHour = 36000000000ull;
+constexpr std::uint64_t kProgramTime = 1000 * kHour;
+
+std::map<std::string, std::uint64_t>& Times()
+{
+    static std::map<std::string, std::uint64_t> s_Times;
+    return s_Times;
+}
+
+std::uint64_t InjectedTime(const char* path)
+{
+    const auto found = Times().find(path);
+    return found == Times().end() ? 0 : found->second;
+}
+
+class WayPointCacheTest : public DataFolderTest {
+protected:
+    static constexpr const char* kCache = "Cache/Levels/Two.way";
+
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        Times().clear();
+        SetWayPointFileTimeSource(&InjectedTime);
+        SetWayPointProgramFileTime(kProgramTime);
+    }
+    void TearDown() override
+    {
+        SetWayPointFileTimeSource(nullptr);
+        SetWayPointProgramFileTime(0);
+        DataFolderTest::TearDown();
+    }
+
+    // Loads the map "Two" and answers how many way points it ended with.
+    static std::size_t LoadTwo(const char* name = "Two")
+    {
+        CLayer map;
+        const std::string text = std::string("CLayerSaveData\r\n{\r\nPartial File Name=") + name + "\r\n}\r\n";
+        ReadFromMemory(text, StreamMode::File, [&](CObjectFileStream& stream) { return map.LoadFromStream(stream); });
+        return map.GetSaveData().GetPathData()->GetPoints().size();
+    }
+
+    // A cache holding one way point (or one with a link to a point that does not exist).
+    static void PutCache(bool damaged)
+    {
+        CWayPointMap graph;
+        graph.ResetToDefaults();
+        graph.AddPoint(5.0f, 6.0f, {damaged ? 7u : 0u});
+        CObjectFileStream stream;
+        ASSERT_TRUE(stream.Open(kCache, kOpenCreate | kOpenWrite | kOpenMakeFolders, true));
+        graph.WriteBinary(stream);
+        stream.Close();
+    }
+};
+
+}  // namespace
+
+TEST_F(WayPointCacheTest, FirstLoadWritesTheCacheAndLaterLoadsReadIt)
+{
+    EXPECT_EQ(LoadTwo(), 0u);
+    EXPECT_FALSE(Get(m_root / "Data" / kCache).empty());
+    PutCache(false);
+    Times()[kCache] = kProgramTime;
+    EXPECT_EQ(LoadTwo(), 1u);  // read, not calculated
+}
+
+TEST_F(WayPointCacheTest, StaleOrDamagedCachesAreRebuilt)
+{
+    struct {
+        const char*   what;
+        std::uint64_t cacheTime;
+        std::uint64_t versionTime;
+        bool          damaged;
+        std::size_t   points;  // 1: the cache was used, 0: it was rebuilt
+    } const cases[] = {
+        {"newer than the program", kProgramTime + kHour, 0, false, 1},
+        {"24 h 59 min older than the program", kProgramTime - 25 * kHour + kHour / 60, 0, false, 1},
+        {"25 h older than the program", kProgramTime - 25 * kHour, 0, false, 0},
+        {"older than the version file", kProgramTime, kProgramTime + 1, false, 0},
+        {"as old as the version file", kProgramTime, kProgramTime, false, 1},
+        {"linking to a missing point", kProgramTime, 0, true, 0},
+    };
+    for (const auto& c : cases) {
+        PutCache(c.damaged);
+        Times().clear();
+        Times()[kCache] = c.cacheTime;
+        if (c.versionTime) Times()["Levels/WayPointVersion.txt"] = c.versionTime;
+        EXPECT_EQ(LoadTwo(), c.points) << c.what;
+    }
+}
+
+TEST_F(WayPointCacheTest, MapNamesDoNotLeadTheCacheOutOfItsFolder)
+{
+    EXPECT_EQ(LoadTwo("../../Escaped"), 0u);
+    EXPECT_TRUE(Get(m_root / "Data" / "Escaped.way").empty());
+    EXPECT_TRUE(Get(m_root / "Escaped.way").empty());
+}

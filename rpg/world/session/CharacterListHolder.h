@@ -1,0 +1,50 @@
+#pragma once
+// CCharacterListHolder
+//
+// An ordered list of characters that keeps itself free of deleted ones: it subscribes to every
+// character it holds and drops a character the moment it publishes "Delete". The session keeps
+// its player characters in one (character i belongs to player i) and writes it into saved
+// games, where each entry is a reference ("Player") to a character saved in the same stream.
+// Old saved data names the class "CPlayerListHolder".
+//
+// Contract: holds, never owns, its characters; an entry may be empty. Indexes passed to SetAt
+// and GetAt are checked by the caller (below the count). Main thread only.
+
+#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/Object.h"
+
+#include <cstdint>
+
+class CLayerPart;
+
+class CCharacterListHolder : public CObject {
+    DECLARE_CLASS_INFO(CCharacterListHolder)
+
+public:
+    CCharacterListHolder() = default;
+    ~CCharacterListHolder() override;
+
+    void          Add(CLayerPart* character);
+    void          SetAt(std::uint32_t index, CLayerPart* character);
+    void          RemoveAt(std::uint32_t index);  // nothing past the end
+    std::int32_t  IndexOf(const CLayerPart* character) const;  // -1 when absent
+    std::uint32_t GetCount() const { return m_nCount; }
+    CLayerPart*   GetAt(std::uint32_t index) const { return m_ppList[index]; }
+    // Unsubscribes from every entry and empties the list (the characters live on).
+    void          RemoveAll();
+
+    void Notify(CObject* sender, const char* eventName) override;
+    void OnLoaded(CLoadContext* context) override;
+    // Once the stream that read the list has filled in its references: subscribes to them.
+    void ResolveReferences() override;
+
+private:
+    void Grow();
+    void Subscribe(CLayerPart* character);
+    void Unsubscribe(CLayerPart* character);
+
+    CLayerPart**  m_ppList = nullptr;  // "Player", pooled storage
+    std::uint32_t m_nCount = 0;
+    std::uint32_t m_nCapacity = 0;
+    bool          m_bSubscribed = true;  // false after a read until ResolveReferences
+};
