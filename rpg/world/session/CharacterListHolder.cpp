@@ -99,17 +99,3 @@ void CCharacterListHolder::Notify(CObject* sender, const char* eventName)
     }
     CObject::Notify(sender, eventName);
 }
-
-void CCharacterListHolder::OnLoaded(CLoadContext* context)
-{
-    m_bSubscribed = false;
-    CObject::OnLoaded(context);
-}
-
-void CCharacterListHolder::ResolveReferences()
-{
-    CObject::ResolveReferences();
-    if (m_bSubscribed) return;
-    m_bSubscribed = true;
-    for (std::uint32_t i = 0; i < m_nCount; ++i) Subscribe(m_ppList[i]);
-}

@@ -4,7 +4,8 @@
 // An ordered list of characters that keeps itself free of deleted ones: it subscribes to every
 // character it holds and drops a character the moment it publishes "Delete". The session keeps
 // its player characters in one (character i belongs to player i) and writes it into saved
-// games, where each entry is a reference ("Player") to a character saved in the same stream.
+// games, where each entry is a reference ("Player") to a character saved in the same stream;
+// the characters' own publishers, saved with them, bring the subscriptions back.
 // Old saved data names the class "CPlayerListHolder".
 //
 // Contract: holds, never owns, its characters; an entry may be empty. Indexes passed to SetAt
@@ -34,9 +35,6 @@ public:
     void          RemoveAll();
 
     void Notify(CObject* sender, const char* eventName) override;
-    void OnLoaded(CLoadContext* context) override;
-    // Once the stream that read the list has filled in its references: subscribes to them.
-    void ResolveReferences() override;
 
 private:
     void Grow();
@@ -46,5 +44,4 @@ private:
     CLayerPart**  m_ppList = nullptr;  // "Player", pooled storage
     std::uint32_t m_nCount = 0;
     std::uint32_t m_nCapacity = 0;
-    bool          m_bSubscribed = true;  // false after a read until ResolveReferences
 };
