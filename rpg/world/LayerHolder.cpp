@@ -1,7 +1,6 @@
 #include "rpg/world/LayerHolder.h"
 
-#include "rpg/core/files/FileOpenFlags.h"
-#include "rpg/core/files/OsFileServices.h"
+#include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/session/NetPlayerInfo.h"
@@ -257,6 +256,6 @@ bool CLayerHolder::OnCharacterTyped(std::uint32_t code)
 bool CLayerHolder::SaveScreenShot()
 {
     CStr name;
-    MakeUniqueFileNameOnDisk(name, "Screen Shot %02d.TGA");
-    return m_pBackBuffer->SaveTga(name.GetCString(), kOpenLiteralPath);
+    MakeUniqueFileName(name, "Screen Shot %02d.TGA", 0);
+    return m_pBackBuffer->SaveTga(name.GetCString(), 0);
 }

@@ -1,0 +1,102 @@
+#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/FileStream.h"
+#include "rpg/core/objects/Object.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/lists/FrameList.h"
+#include "rpg/rules/DamageTypeDefinition.h"
+#include "rpg/world/rules/Rules.h"
+#include "rpg/world/session/tests/SessionTestSupport.h"
+
+#include "platform/win32/system/Process.h"
+#include "platform/win32/ui/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class StartupTest : public SessionTest {
+protected:
+    void SetUp() override
+    {
+        m_previousDepth = GetScreenBitsPerPixel();
+        SetScreenBitsPerPixel(16);
+        SessionTest::SetUp();
+        // A small data folder: the rules, the damage types, the categories and a loading picture.
+        Put("Data/Rules.txt", "CRules\r\n{\r\n\tFirst Map Name=Start\r\n}\r\n");
+        Put("Data/Damage Types/Unavoidable.txt", "CDamageTypeDefinition\r\n{\r\n}\r\n");
+        for (const char* name : {"Neutral", "Player", "Enemy", "Player Friend"}) GetCategoryDefinitions().AddItem(name);
+        CFrame picture;
+        picture.Create(800, 600, 16);
+        for (std::uint32_t y = 0; y < 600; ++y)
+            for (std::uint32_t x = 0; x < 800 * 2; ++x)
+                picture.GetPixels()[y * picture.GetPitch() * 2 + x] = static_cast<std::uint8_t>(x * 7 + y * 3);
+        CFileStream record;  // the prepared frame file of a 16-bit screen
+        ASSERT_TRUE(record.Open("Cache/Resources/Loading Default.frm16", kOpenCreate | kOpenWrite | kOpenMakeFolders));
+        picture.WriteFrameRecord(&record);
+        record.Close();
+        GetFrameList().Refresh();
+    }
+    void TearDown() override
+    {
+        GetCategoryDefinitions().UnloadAll();
+        GetFrameList().UnloadAll();
+        SessionTest::TearDown();
+        GetFrameList().Refresh();
+        SetScreenBitsPerPixel(m_previousDepth);
+    }
+
+    std::uint32_t m_previousDepth = 16;
+};
+
+}  // namespace
+
+TEST_F(StartupTest, ResourcesLoadAndNestedLoadingScreensShowThePicture)
+{
+    m_session->LoadResources();
+    ASSERT_NE(m_session->GetRules(), nullptr);
+    EXPECT_STREQ(m_session->GetRules()->GetFirstMapName().GetCString(), "Start");
+    EXPECT_EQ(CLayerHolder::GetPlayerCategoryBit(), 1u << 1);
+    EXPECT_EQ(CLayerHolder::GetPlayerFriendCategoryBit(), 1u << 3);
+
+    // The reference image: the loading picture as loaded, and an empty screen to tell it from.
+    CFrame* picture = m_session->GetLoadingScreenFrame("Start");
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(picture->SaveTga("reference.tga", 0));
+    CFrame empty;
+    empty.Create(800, 600, 16);
+    ASSERT_TRUE(empty.SaveTga("empty.tga", 0));
+
+    m_session->BeginLoadingScreen("Start", true);
+    EXPECT_TRUE(CLayerHolder::IsLoadingProgressActive());
+    EXPECT_NE(CObject::GetReadHook(), nullptr);
+    m_session->BeginLoadingScreen("Inner", false);
+    m_session->EndLoadingScreen();
+    EXPECT_TRUE(CLayerHolder::IsLoadingProgressActive());  // only the outermost pair clears it
+    m_session->EndLoadingScreen();
+    EXPECT_FALSE(CLayerHolder::IsLoadingProgressActive());
+    EXPECT_EQ(CObject::GetReadHook(), nullptr);
+    m_session->EndLoadingScreen();  // unbalanced: nothing
+    EXPECT_EQ(m_session->GetLoadingDepth(), 0);
+
+    // F10 writes the back buffer, which shows the loading picture, to the first free name.
+    EXPECT_TRUE(m_session->OnCharacterTyped(25));
+    m_session->Draw();
+    EXPECT_TRUE(m_session->OnCharacterTyped(25));
+    m_session->Draw();
+    ASSERT_TRUE(std::filesystem::exists(m_root / "Data/Screen Shot 00.TGA"));
+    EXPECT_TRUE(std::filesystem::exists(m_root / "Data/Screen Shot 01.TGA"));
+    EXPECT_EQ(Get(m_root / "Data/Screen Shot 00.TGA"), Get(m_root / "Data/reference.tga"));
+    EXPECT_NE(Get(m_root / "Data/Screen Shot 00.TGA"), Get(m_root / "Data/empty.tga"));
+}
+
+TEST_F(StartupTest, MissingRequiredResourcesEndTheProgram)
+{
+    GetCategoryDefinitions().UnloadAll();
+    GetCategoryDefinitions().AddItem("Player");
+    const auto exit = CatchProcessExit([&] { m_session->LoadResources(); });
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_NE(LastMessageBox().text.find("Enemy"), std::string::npos);
+}
