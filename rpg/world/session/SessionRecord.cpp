@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 // The record is known to saved games by the session's own class name.
 CClassInfo* CSessionRecord::s_pClassInfo = nullptr;
@@ -77,9 +78,9 @@ void CSessionRecord::ReadCustomProperties(const char* name, const char* value, C
         return;
     }
     if (std::strcmp(value, "CLayerSaveData") != 0) ReportInvalidLayerClass(value);
-    auto* map = new CLayer(m_pMapTarget);
+    std::unique_ptr<CLayer> map(new CLayer(m_pMapTarget));
     if (stream) map->LoadFromStream(*stream);
-    m_Maps.push_back(map);
+    m_Maps.push_back(map.release());
 }
 
 void CSessionRecord::WriteCustomBinary(CFileStream& stream) const
@@ -106,12 +107,9 @@ bool CSessionRecord::ReadCustomBinary(CFileStream& stream)
             m_Maps.push_back(nullptr);
             continue;
         }
-        auto* map = new CLayer(m_pMapTarget);
-        if (!map->LoadBinary(stream)) {
-            delete map;
-            return false;
-        }
-        m_Maps.push_back(map);
+        std::unique_ptr<CLayer> map(new CLayer(m_pMapTarget));
+        if (!map->LoadBinary(stream)) return false;
+        m_Maps.push_back(map.release());
     }
     return true;
 }

@@ -1,0 +1,26 @@
+// Feeds arbitrary bytes to a map's ".kiv" text reader (the map record with its parts and
+// terrain), then updates and writes the map. Fatal reports of bad data end the run of one
+// input, never the fuzzer.
+#include "rpg/world/map/fuzz/MapFuzzSupport.h"
+
+#include "platform/win32/system/Process.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    map_fuzz::Initialize();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size > (1u << 16)) return 0;
+    CatchProcessExit([&] {
+        CLayer map;
+        CObjectFileStream stream;
+        map_fuzz::OpenOn(stream, data, size, true);
+        map.GetSaveData().LoadFromStream(stream);
+        stream.Close();
+        map_fuzz::Exercise(map);
+    });
+    return 0;
+}
