@@ -117,6 +117,14 @@ public:
     // "Cache/Levels/" + map name + ".way"; empty for a name that would leave the cache folder.
     CStr GetWayPointCachePath() const;
 
+    // ---- automap (AutoMap.cpp) ----
+    void GetAutoMapClipRect(RECT& out) const;
+    // The clipped map fitted, centred, into the session's automap area.
+    void GetAutoMapPlacement(RECT& out) const;
+    // Computes the transform first when its scales are 0.
+    void MapRectToAutoMap(RECT& out, const RECT& mapRect);
+    void AutoMapPointToMap(POINT& out, const POINT& autoMapPoint) const;
+
     // The map whose sounds are heard (none after any map is made).
     static CLayer* GetActiveMap();
     static void    SetActiveMap(CLayer* map);

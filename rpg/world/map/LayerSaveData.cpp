@@ -186,7 +186,7 @@ std::uint32_t CLayerSaveData::GetUpdateMask() const
 void CLayerSaveData::Begin()
 {
     CObjectList* parts = AcquireTempObjectList();
-    m_pTree->CollectByClass(*parts, CLayerPart::GetStaticClassInfo(), GetUpdateMask(), 0, 0, false);
+    m_pTree->AreaQuery(*parts, nullptr, RectKind::kSorting, GetUpdateMask(), 0, 0);
     for (std::uint32_t i = 0; i < parts->GetCount(); ++i) static_cast<CLayerPart*>((*parts)[i])->Activate();
     parts->Clear();
     ReleaseTempObjectList(parts);

@@ -55,10 +55,17 @@ TEST_F(SessionTest, AMapFileLoadsRoundTripsAndUpdatesOnlyAroundTheView)
         ai->m_label = name;
         FindPart(*map, name)->AddAI(ai);
     }
+    log.clear();  // what attaching logged
     for (int step = 0; step < 30; ++step) m_session->Update(1.0f / 30.0f);
     EXPECT_EQ(CountOf(log, "near:Update"), 30u);
     EXPECT_EQ(CountOf(log, "far:Update"), 0u);
-    EXPECT_NEAR(CLayerHolder::GetGameTime(), 1.0, 1e-4);
+    // The first update began every part once, near or far.
+    EXPECT_EQ(CountOf(log, "near:Begin"), 1u);
+    EXPECT_EQ(CountOf(log, "far:Begin"), 1u);
+    map->ResetBegin();  // a restart begins them again
+    m_session->Update(1.0f / 30.0f);
+    EXPECT_EQ(CountOf(log, "far:Begin"), 2u);
+    EXPECT_NEAR(CLayerHolder::GetGameTime(), 31.0 / 30.0, 1e-4);
 }
 
 TEST_F(SessionTest, MapFilePathsStayInTheLevelsFolder)
@@ -161,4 +168,46 @@ TEST_F(SessionTest, TheCharacterListDropsDeletedCharactersOnly)
     list.RemoveAll();
     delete first;
     delete third;
+}
+
+namespace {
+
+// A session whose automap area is 200 x 200 pixels at 4 map pixels per automap pixel.
+class CAutoMapSession : public CLayerHolder {
+public:
+    CAutoMapSession() : CLayerHolder(800, 600) {}
+    void  GetAutoMapSize(std::int32_t& width, std::int32_t& height) const override { width = height = 200; }
+    float GetAutoMapScale() const override { return 4.0f; }
+};
+
+}  // namespace
+
+TEST(AutoMap, TheMapIsFittedIntoTheAreaAndMappedBothWays)
+{
+    CAutoMapSession session;
+    CLayer map;
+    ASSERT_TRUE(map.SetSize(1024, 512));
+    RECT place;
+    map.GetAutoMapPlacement(place);
+    EXPECT_EQ(place.left, 0);
+    EXPECT_EQ(place.top, 50);
+    EXPECT_EQ(place.right, 200);
+    EXPECT_EQ(place.bottom, 150);
+
+    RECT mapped;
+    map.MapRectToAutoMap(mapped, RECT{512, 256, 1024, 512});
+    EXPECT_EQ(mapped.left, 100);
+    EXPECT_EQ(mapped.top, 100);
+    EXPECT_EQ(mapped.right, 200);
+    POINT back;
+    map.AutoMapPointToMap(back, POINT{100, 100});
+    EXPECT_EQ(back.x, 512);
+    EXPECT_EQ(back.y, 256);
+
+    // With clipping the clipped area fills the width.
+    map.GetSaveData().m_AutoMapClip[0] = 512;
+    map.GetSaveData().Begin();  // a map start forgets the transform
+    EXPECT_EQ(map.GetSaveData().m_fAutoMapXScale, 0.0f);
+    map.GetAutoMapPlacement(place);
+    EXPECT_EQ(place.right - place.left, 128);
 }

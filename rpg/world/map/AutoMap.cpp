@@ -1,0 +1,79 @@
+// Where a map lies on its automap picture: the clipped map area fitted into the session's
+// automap area, and the transform between map and automap coordinates, computed at first use
+// after each map start.
+#include "rpg/world/Layer.h"
+#include "rpg/world/LayerHolder.h"
+
+#include <cmath>
+
+namespace {
+
+void AutoMapArea(std::int32_t& width, std::int32_t& height, float& scale)
+{
+    const CLayerHolder* session = CLayerHolder::GetSession();
+    width = height = 1;
+    scale = 1.0f;
+    if (!session) return;
+    session->GetAutoMapSize(width, height);
+    scale = session->GetAutoMapScale();
+}
+
+}  // namespace
+
+void CLayer::GetAutoMapClipRect(RECT& out) const
+{
+    const CLayerSaveData& data = m_SaveData;
+    out = RECT{data.m_AutoMapClip[0], data.m_AutoMapClip[1], data.GetWidth() - data.m_AutoMapClip[2],
+               data.GetHeight() - data.m_AutoMapClip[3]};
+}
+
+void CLayer::GetAutoMapPlacement(RECT& out) const
+{
+    RECT clip;
+    GetAutoMapClipRect(clip);
+    std::int32_t areaWidth, areaHeight;
+    float scale;
+    AutoMapArea(areaWidth, areaHeight, scale);
+    const auto scaledHeight = static_cast<std::int32_t>(static_cast<float>(clip.bottom - clip.top) / scale);
+    const auto scaledWidth = static_cast<std::int32_t>(static_cast<float>(clip.right - clip.left) / scale);
+    float fit = 1.0f;
+    if (scaledHeight > areaHeight) fit = static_cast<float>(areaHeight) / static_cast<float>(scaledHeight);
+    if (static_cast<float>(scaledWidth) * fit > static_cast<float>(areaWidth))
+        fit = static_cast<float>(areaWidth) / static_cast<float>(scaledWidth);
+    const auto width = static_cast<std::int32_t>(static_cast<float>(scaledWidth) * fit);
+    const auto height = static_cast<std::int32_t>(static_cast<float>(scaledHeight) * fit);
+    const std::int32_t left = (areaWidth - width) / 2, top = (areaHeight - height) / 2;
+    out = RECT{left, top, left + width, top + height};
+}
+
+void CLayer::MapRectToAutoMap(RECT& out, const RECT& mapRect)
+{
+    CLayerSaveData& data = m_SaveData;
+    if (data.m_fAutoMapXScale == 0.0f || data.m_fAutoMapYScale == 0.0f) {
+        RECT place;
+        GetAutoMapPlacement(place);
+        const std::int32_t* clip = data.m_AutoMapClip;
+        data.m_fAutoMapXScale = static_cast<float>(place.right - place.left) /
+                                static_cast<float>(data.GetWidth() - clip[2] - clip[0]);
+        data.m_fAutoMapYScale = static_cast<float>(place.bottom - place.top) /
+                                static_cast<float>(data.GetHeight() - clip[3] - clip[1]);
+        data.m_fAutoMapXOffset = static_cast<float>(place.left) - static_cast<float>(clip[0]) * data.m_fAutoMapXScale;
+        data.m_fAutoMapYOffset = static_cast<float>(place.top) - static_cast<float>(clip[1]) * data.m_fAutoMapYScale;
+    }
+    auto x = [&](LONG value) {
+        return static_cast<LONG>(static_cast<float>(value) * data.m_fAutoMapXScale + data.m_fAutoMapXOffset);
+    };
+    auto y = [&](LONG value) {
+        return static_cast<LONG>(static_cast<float>(value) * data.m_fAutoMapYScale + data.m_fAutoMapYOffset);
+    };
+    out = RECT{x(mapRect.left), y(mapRect.top), x(mapRect.right), y(mapRect.bottom)};
+}
+
+void CLayer::AutoMapPointToMap(POINT& out, const POINT& autoMapPoint) const
+{
+    const CLayerSaveData& data = m_SaveData;
+    out.x = static_cast<LONG>(std::lround((static_cast<float>(autoMapPoint.x) - data.m_fAutoMapXOffset) /
+                                          data.m_fAutoMapXScale));
+    out.y = static_cast<LONG>(std::lround((static_cast<float>(autoMapPoint.y) - data.m_fAutoMapYOffset) /
+                                          data.m_fAutoMapYScale));
+}
