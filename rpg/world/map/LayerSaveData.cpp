@@ -2,14 +2,24 @@
 
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/memory/PooledAllocator.h"
+#include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"
+#include "rpg/core/properties/EmbeddedObjectProperty.h"
+#include "rpg/core/properties/FlagsProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/world/Layer.h"
+#include "rpg/core/sound/MusicMixerData.h"
+#include "rpg/core/streams/ReferenceTable.h"
+#include "rpg/script/Action.h"
+#include "rpg/session/GameType.h"
 #include "rpg/world/LayerHolder.h"
+#include "rpg/world/map/LayerCustomSaveData.h"
 #include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/TeamInfo.h"
 #include "rpg/world/map/WayPointMap.h"
 #include "rpg/world/sorting/SortList2D.h"
 
@@ -23,6 +33,9 @@ namespace {
 void SetWidth(CObject& object, std::int32_t value);
 void SetHeight(CObject& object, std::int32_t value);
 
+void SetSuggestedPlayers(CObject& object, std::int32_t value);
+void SetMaxPlayers(CObject& object, std::int32_t value);
+
 // Automap clipping: 0 (unclipped) or 1 .. 99999.
 std::int32_t ClampClip(std::int32_t value) { return value == 0 ? 0 : std::clamp(value, 1, 99999); }
 
@@ -32,12 +45,6 @@ void SetClip(CObject& object, std::int32_t value)
     static_cast<CLayerSaveData&>(object).m_AutoMapClip[Index] = ClampClip(value);
 }
 
-bool Overlap(const RECT& a, const RECT& b)
-{
-    return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
-}
-
-
 }  // namespace
 
 void CLayerSaveData::RegisterProperties(CClassInfo& info)
@@ -45,14 +52,41 @@ void CLayerSaveData::RegisterProperties(CClassInfo& info)
     using C = CLayerSaveData;
     info.SetReportUnknownProperties(true);
     for (const char* obsolete : {"Environment Type", "Rolloff", "Environment Size"}) info.AddIgnoredPropertyName(obsolete);
+    auto owned = [&](const char* name, std::uint32_t offset, std::uint32_t key, CClassInfo* required,
+                     CClassInfo* defaultClass) {
+        auto* property = new CObjectPointerProperty(name, offset, sizeof(CObject*), key, required, defaultClass, nullptr);
+        property->SetBlockForm(true);
+        info.AddProperty(property);
+    };
+    owned("Custom Map Properties", MemberOffset(&C::m_pCustom), 1, CLayerCustomSaveData::GetStaticClassInfo(), nullptr);
+    owned("Music Mix", MemberOffset(&C::m_pMusicMix), 1, CMusicMixerData::GetStaticClassInfo(),
+          CMusicMixerData::GetStaticClassInfo());
     info.AddProperty(new CIntProperty("Width", MemberOffset(&C::m_nWidth), 4, 1, kDefaultSize, &SetWidth, 0, 0));
     info.AddProperty(new CIntProperty("Height", MemberOffset(&C::m_nHeight), 4, 1, kDefaultSize, &SetHeight, 0, 0));
+    info.AddProperty(new CIntProperty("Game Type/Suggested Num Players", MemberOffset(&C::m_nSuggestedPlayers), 4, 1,
+                                      5, &SetSuggestedPlayers, 0, 0));
+    info.AddProperty(
+        new CIntProperty("Game Type/Max Players", MemberOffset(&C::m_nMaxPlayers), 4, 1, 0, &SetMaxPlayers, 0, 0));
+    info.AddProperty(new CFlagsProperty("Game Type/Allowable Games", MemberOffset(&C::m_nAllowableGames), 4, 1,
+                                        &GetGameTypeTable(), "$All", nullptr));
     info.AddProperty(new CBoolProperty("Has Begin Been Called", MemberOffset(&C::m_bHasBegun), 1, 0, false, nullptr));
+    info.AddProperty(CStringProperty::CStringPropertyLocalized("Map Description", MemberOffset(&C::m_Description),
+                                                               sizeof(CLocalizedText), 1, "", nullptr));
+    owned("First Fire Action", MemberOffset(&C::m_pFirstFireAction), 1, CAction::GetStaticClassInfo(), nullptr);
+    owned("First Load Action", MemberOffset(&C::m_pFirstLoadAction), 1, CAction::GetStaticClassInfo(), nullptr);
     info.AddProperty(new CFloatPointProperty("View Position", MemberOffset(&C::m_ViewPosition), 8, 0, nullptr, nullptr));
     info.AddProperty(new CIntPairProperty("Int View Position", MemberOffset(&C::m_IntViewPosition), 8, 0, nullptr,
                                           nullptr));
     info.AddProperty(new CStringProperty("Partial File Name", MemberOffset(&C::m_PartialFileName), sizeof(CStr), 1, "",
                                          nullptr));
+    auto* teams = new CArrayProperty(
+        "Team/Team Info", MemberOffset(&C::m_nTeams), 16, MemberOffset(&C::m_nTeamCapacity), MemberOffset(&C::m_ppTeams),
+        MemberOffset(&C::m_ppTeams), true,
+        new CObjectPointerProperty("Team Info", 0, sizeof(CObject*), 1, CTeamInfo::GetStaticClassInfo(), nullptr,
+                                   nullptr),
+        1, nullptr);
+    teams->SetSecondaryName("m_TeamInfoList");
+    info.AddProperty(teams);
     info.AddProperty(new CFloatProperty("Shake Time", MemberOffset(&C::m_fShakeTime), 4, 1, 0.0f, nullptr, 0.0f, 0.0f));
     info.AddProperty(
         new CFloatProperty("Max Shake Time", MemberOffset(&C::m_fMaxShakeTime), 4, 1, 0.0f, nullptr, 0.0f, 0.0f));
@@ -62,6 +96,8 @@ void CLayerSaveData::RegisterProperties(CClassInfo& info)
                                                 CWayPointMap::GetStaticClassInfo(), nullptr, nullptr);
     pathData->SetBlockForm(true);
     info.AddProperty(pathData);
+    info.AddProperty(new CEmbeddedObjectProperty("Monitor", MemberOffset(&C::m_Monitors), sizeof(CUpdateMonitorList), 1,
+                                                 CUpdateMonitorList::GetStaticClassInfo()));
     info.AddProperty(
         new CBoolProperty("AutoMap/Disable AutoMap", MemberOffset(&C::m_bDisableAutoMap), 1, 1, false, nullptr));
     const std::uint32_t clip = MemberOffset(&C::m_AutoMapClip);
@@ -96,6 +132,16 @@ void SetHeight(CObject& object, std::int32_t value)
 {
     auto& data = static_cast<CLayerSaveData&>(object);
     data.SetSize(data.GetWidth(), CLayerSaveData::RoundMapSize(value));
+}
+
+void SetSuggestedPlayers(CObject& object, std::int32_t value)
+{
+    static_cast<CLayerSaveData&>(object).m_nSuggestedPlayers = std::clamp(value, 2, 4);
+}
+
+void SetMaxPlayers(CObject& object, std::int32_t value)
+{
+    static_cast<CLayerSaveData&>(object).m_nMaxPlayers = value == 0 ? 0 : std::clamp(value, 2, 4);
 }
 
 }  // namespace
@@ -168,6 +214,7 @@ void CLayerSaveData::SizeTerrain()
 
 void CLayerSaveData::ResetToDefaults()
 {
+    m_Monitors.RemoveAll();
     m_pTree->Clear();
     CObject::ResetToDefaults();
     m_fPixelsToShake = 0.0f;
@@ -193,33 +240,88 @@ void CLayerSaveData::Begin()
     m_fAutoMapXOffset = m_fAutoMapXScale = m_fAutoMapYOffset = m_fAutoMapYScale = 0.0f;
 }
 
+void CLayerSaveData::CollectPartsToUpdate(CObjectList& parts, const std::vector<RECT>& activeRects,
+                                          std::uint32_t mask)
+{
+    CObjectList* found = AcquireTempObjectList();
+    for (std::uint32_t i = 0; i < m_Monitors.GetCount(); ++i) {
+        const CUpdateMonitorInfo* entry = m_Monitors.GetAt(i);
+        CLayerPart* part = entry ? entry->m_pPart : nullptr;
+        if (!part || !PassesFlagMasks(part->GetFlags(), mask, 0, 0, false)) continue;
+        if (entry->m_nHalfWidth == 0 || entry->m_nHalfHeight == 0) {
+            parts.Append(part);
+            continue;
+        }
+        const std::int32_t x = part->GetXInt(), y = part->GetYInt();
+        const RECT around{x - entry->m_nHalfWidth, y - entry->m_nHalfHeight, x + 1 + entry->m_nHalfWidth,
+                          y + 1 + entry->m_nHalfHeight};
+        m_pTree->CollectInArea(*found, &around, RectKind::kSorting, mask, 0, 0, false);
+        for (std::uint32_t k = 0; k < found->GetCount(); ++k) parts.Append((*found)[k]);
+        found->Clear();
+    }
+    for (const RECT& rect : activeRects) {
+        m_pTree->CollectInArea(*found, &rect, RectKind::kSorting, mask, 0, 0, false);
+        for (std::uint32_t k = 0; k < found->GetCount(); ++k) parts.Append((*found)[k]);
+        found->Clear();
+    }
+    ReleaseTempObjectList(found);
+
+    // Keep the first of each part, in order. The buffers are reused from step to step.
+    static std::vector<CObjectListElement*> s_Sorted;
+    static std::vector<char>                s_Taken;
+    s_Sorted.clear();
+    for (std::uint32_t i = 0; i < parts.GetCount(); ++i) s_Sorted.push_back(parts[i]);
+    std::sort(s_Sorted.begin(), s_Sorted.end());
+    s_Taken.assign(s_Sorted.size(), 0);
+    CObjectList* once = AcquireTempObjectList();
+    for (std::uint32_t i = 0; i < parts.GetCount(); ++i) {
+        const auto at = static_cast<std::size_t>(
+            std::lower_bound(s_Sorted.begin(), s_Sorted.end(), parts[i]) - s_Sorted.begin());
+        if (s_Taken[at]) continue;
+        s_Taken[at] = 1;
+        once->Append(parts[i]);
+    }
+    parts.Clear();
+    for (std::uint32_t i = 0; i < once->GetCount(); ++i) parts.Append((*once)[i]);
+    once->Clear();
+    ReleaseTempObjectList(once);
+}
+
 void CLayerSaveData::Update(const std::vector<RECT>& activeRects, float seconds)
 {
     if (!m_bHasBegun) {
         Begin();
         m_bHasBegun = true;
     }
-    const std::uint32_t mask = GetUpdateMask();
     CObjectList* parts = AcquireTempObjectList();
-    CObjectList* found = AcquireTempObjectList();
-    for (std::size_t r = 0; r < activeRects.size(); ++r) {
-        found->Clear();
-        m_pTree->CollectInArea(*found, &activeRects[r], RectKind::kSorting, mask, 0, 0, false);
-        for (std::uint32_t i = 0; i < found->GetCount(); ++i) {
-            // A part that an earlier rectangle reached is listed already.
-            auto* part = static_cast<CLayerPart*>((*found)[i]);
-            RECT own;
-            part->GetScreenRect(own, RectKind::kSorting, nullptr);
-            bool listed = false;
-            for (std::size_t e = 0; e < r && !listed; ++e) listed = Overlap(own, activeRects[e]);
-            if (!listed) parts->Append(part);
-        }
-    }
+    CollectPartsToUpdate(*parts, activeRects, GetUpdateMask());
     m_pTree->UpdateParts(*parts, seconds);
-    found->Clear();
     parts->Clear();
-    ReleaseTempObjectList(found);
     ReleaseTempObjectList(parts);
+}
+
+std::uint32_t CLayerSaveData::AddMonitor(CLayerPart* part, std::int32_t halfWidth, std::int32_t halfHeight)
+{
+    const std::int32_t index = m_Monitors.IndexOf(part);
+    if (index >= 0) return static_cast<std::uint32_t>(index);
+    m_Monitors.Add(part, halfWidth, halfHeight);
+    return m_Monitors.GetCount();
+}
+
+void CLayerSaveData::AddTeam(CTeamInfo* team)
+{
+    if (m_nTeams == m_nTeamCapacity) {
+        const std::uint32_t capacity = std::max(m_nTeamCapacity + 1, m_nTeamCapacity * 6 / 5);
+        auto* teams = static_cast<CTeamInfo**>(PooledAlloc(capacity * sizeof(CTeamInfo*)));
+        if (m_nTeams) std::memcpy(teams, m_ppTeams, m_nTeams * sizeof(CTeamInfo*));
+        if (m_ppTeams) {
+            CReferenceTable::ForgetBlock(m_ppTeams, m_nTeamCapacity * sizeof(CTeamInfo*));
+            PooledFree(m_ppTeams, m_nTeamCapacity * sizeof(CTeamInfo*));
+        }
+        m_ppTeams = teams;
+        m_nTeamCapacity = capacity;
+    }
+    m_ppTeams[m_nTeams++] = team;
 }
 
 bool CLayerSaveData::TryAddRoamer()
@@ -248,6 +350,13 @@ void CLayerSaveData::WriteCustomProperties(CFileStream& stream) const
 
 void CLayerSaveData::ReadCustomProperties(const char* name, const char* value, CFileStream* stream)
 {
+    if (std::strcmp(name, "Default Spawn Point") == 0) {  // the old form of a team entry
+        auto* team = new CTeamInfo;
+        team->ResetToDefaults();
+        team->m_SpawnPointName = value;
+        AddTeam(team);
+        return;
+    }
     const bool isTree = std::strcmp(name, "Tree List") == 0;
     const bool isGround = std::strcmp(name, "Plasma Ground") == 0;
     if (isTree || isGround) {

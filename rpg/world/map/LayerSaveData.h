@@ -16,15 +16,22 @@
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/text/LocalizedText.h"
 #include "rpg/core/text/Str.h"
+#include "rpg/world/map/UpdateMonitors.h"
 
 #include "platform/win32/Win32Types.h"
 
 #include <cstdint>
 #include <vector>
 
+class CAction;
 class CLayer;
+class CLayerCustomSaveData;
+class CObjectList;
+class CMusicMixerData;
 class CPlasmaTileMap;
+class CTeamInfo;
 class CSortList2D;
 class CWayPointMap;
 
@@ -69,6 +76,16 @@ public:
     bool TryAddRoamer();
     void RemoveRoamer();
 
+    // Keeps the parts within the half sizes around the part awake; answers the entry's index
+    // when the part is monitored already, else the new count.
+    std::uint32_t AddMonitor(CLayerPart* part, std::int32_t halfWidth = 0, std::int32_t halfHeight = 0);
+    void          RemoveMonitor(CLayerPart* part) { m_Monitors.Remove(part); }
+    const CUpdateMonitorList& GetMonitors() const { return m_Monitors; }
+
+    std::uint32_t GetTeamCount() const { return m_nTeams; }
+    CTeamInfo*    GetTeam(std::uint32_t index) const { return index < m_nTeams ? m_ppTeams[index] : nullptr; }
+    CMusicMixerData* GetMusicMix() const { return m_pMusicMix; }
+
     // ---- object overrides ----
     void Notify(CObject*, const char*) override {}
     void ResolveReferences() override;
@@ -80,6 +97,8 @@ public:
     void ResetToDefaults() override;
 
     // ---- values the map and the session read and set ----
+    std::int32_t m_nSuggestedPlayers = 5;    // "Game Type/Suggested Num Players", 2 .. 4 when read
+    std::int32_t m_nMaxPlayers = 0;          // "Game Type/Max Players", 2 .. 4 when read, 0: no limit
     SFloatPair   m_ViewPosition{};       // "View Position"
     SIntPair     m_IntViewPosition{};    // "Int View Position"
     CStr         m_PartialFileName;      // "Partial File Name"
@@ -95,14 +114,27 @@ public:
     float        m_fAutoMapYScale = 0.0f;    // "Debug/AutoMap Y Scale"
 
 private:
+    void AddTeam(CTeamInfo* team);
+    // Adds the parts the monitors keep awake and those in the rectangles, each once.
+    void CollectPartsToUpdate(CObjectList& parts, const std::vector<RECT>& activeRects, std::uint32_t mask);
     // The grid (emptied) and the terrain made for the current size, bounded to the grid's.
     void RemakeGrid();
     void SizeTerrain();
     std::uint32_t GetUpdateMask() const;
 
+    CLayerCustomSaveData* m_pCustom = nullptr;    // "Custom Map Properties", owned
+    CMusicMixerData* m_pMusicMix = nullptr;   // "Music Mix", owned
     std::int32_t    m_nWidth = kDefaultSize;   // "Width"
     std::int32_t    m_nHeight = kDefaultSize;  // "Height"
+    std::uint32_t   m_nAllowableGames = 0;     // "Game Type/Allowable Games"
     bool            m_bHasBegun = false;       // "Has Begin Been Called"
+    CLocalizedText  m_Description;             // "Map Description"
+    CAction*        m_pFirstFireAction = nullptr;  // "First Fire Action", owned
+    CAction*        m_pFirstLoadAction = nullptr;  // "First Load Action", owned
+    CTeamInfo**     m_ppTeams = nullptr;       // "Team/Team Info", owned, pooled storage
+    std::uint32_t   m_nTeams = 0;
+    std::uint32_t   m_nTeamCapacity = 0;
+    CUpdateMonitorList m_Monitors;             // "Monitor"
     CWayPointMap*   m_pPathData = nullptr;     // "Path Data", owned
     std::int32_t    m_nMaxRoamers = 1;         // "SkeletonAI/Max Allowed To Roam Anywhere"
     std::int32_t    m_nRoamers = 0;            // "SkeletonAI/Allowed To Roam Anywhere"

@@ -2,6 +2,7 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/TeamInfo.h"
 #include "rpg/world/tests/WorldTestParts.h"
 
 #include "platform/win32/system/Process.h"
@@ -67,7 +68,11 @@ TEST(MapFile, PartsAndTerrainRoundTripInTextAndBinary)
         "Light Overlay Row 0=" + std::string(60, '1') + "\r\nLight Overlay Row 1=" + std::string(60, 'A') +
         "\r\n}\r\n";
     CLayer loaded;
-    ASSERT_FALSE(LoadMapText(loaded, MapText("Width=640\r\nHeight=128\r\n" + terrain)));
+    ASSERT_FALSE(LoadMapText(loaded, MapText("Width=640\r\nHeight=128\r\nSuggested Num Players=9\r\n"
+                                             "Default Spawn Point=Gate\r\n" + terrain)));
+    EXPECT_EQ(loaded.GetSaveData().m_nSuggestedPlayers, 4);
+    ASSERT_EQ(loaded.GetSaveData().GetTeamCount(), 1u);
+    EXPECT_STREQ(loaded.GetSaveData().GetTeam(0)->m_SpawnPointName.GetCString(), "Gate");
     const CPlasmaTileMap& ground = *loaded.GetSaveData().GetTerrain();
     ASSERT_EQ(ground.GetWidthInTiles(), 10);
     EXPECT_EQ(ground.GetElevations()[10], 0xFF);

@@ -1,0 +1,81 @@
+#include "rpg/world/Layer.h"
+#include "rpg/world/tests/WorldTestParts.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MapUpdate : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_map.SetSize(8192, 2048)); }
+
+    CTestBoxPart* Add(const char* name, float x, float y)
+    {
+        auto* part = new CTestBoxPart;
+        part->ResetToDefaults();
+        part->SetPosition(x, y);
+        m_map.AddLayerPart(part);
+        auto* ai = new CTestAI;
+        ai->m_pLog = &m_log;
+        ai->m_label = name;
+        part->AddAI(ai);
+        return part;
+    }
+
+    std::size_t Updates(const std::string& name) const
+    {
+        return static_cast<std::size_t>(std::count(m_log.begin(), m_log.end(), name + ":Update"));
+    }
+
+    CLayer                   m_map;
+    std::vector<std::string> m_log;
+};
+
+}  // namespace
+
+TEST_F(MapUpdate, OnlyPartsAroundTheViewsAndTheMonitorsMove)
+{
+    Add("view", 1000, 500);
+    Add("edge", 800 + 800 + 600 - 20, 500);  // just inside the active area of a view at (0, 0)
+    Add("beyond", 800 + 800 + 600 + 10, 500);
+    CTestBoxPart* watcher = Add("watcher", 6000, 1500);
+    Add("neighbour", 6030, 1500);
+    CTestBoxPart* loner = Add("loner", 7000, 1500);
+    Add("lonersNeighbour", 7005, 1500);
+    EXPECT_EQ(m_map.GetSaveData().AddMonitor(watcher, 50, 50), 1u);
+    EXPECT_EQ(m_map.GetSaveData().AddMonitor(watcher, 9, 9), 0u);  // monitored already
+    m_map.GetSaveData().AddMonitor(loner);                          // no half size: itself only
+
+    // Two views that overlap: every part is updated once per step all the same.
+    m_log.clear();  // what attaching logged
+    m_map.Update({POINT{0, 0}, POINT{0, 100}}, 0.1f);
+    EXPECT_EQ(Updates("view"), 1u);
+    EXPECT_EQ(Updates("edge"), 1u);
+    EXPECT_EQ(Updates("beyond"), 0u);
+    EXPECT_EQ(Updates("watcher"), 1u);
+    EXPECT_EQ(Updates("neighbour"), 1u);
+    EXPECT_EQ(Updates("loner"), 1u);
+    EXPECT_EQ(Updates("lonersNeighbour"), 0u);
+
+    // A deleted part leaves the monitors; no view: only the monitors' parts move.
+    m_map.DeleteLayerPart(watcher);
+    EXPECT_EQ(m_map.GetSaveData().GetMonitors().GetCount(), 1u);
+    m_map.Update({}, 0.1f);
+    EXPECT_EQ(Updates("view"), 1u);
+    EXPECT_EQ(Updates("neighbour"), 1u);
+    EXPECT_EQ(Updates("loner"), 2u);
+    EXPECT_TRUE(m_map.WasUpdatedOnce());
+}
+
+TEST_F(MapUpdate, RoamersAreCountedUpToTheMaximum)
+{
+    CLayerSaveData& data = m_map.GetSaveData();
+    EXPECT_TRUE(data.TryAddRoamer());
+    EXPECT_FALSE(data.TryAddRoamer());  // the default maximum is 1
+    data.RemoveRoamer();
+    EXPECT_TRUE(data.TryAddRoamer());
+}
