@@ -243,48 +243,27 @@ void CLayerSaveData::Begin()
 void CLayerSaveData::CollectPartsToUpdate(CObjectList& parts, const std::vector<RECT>& activeRects,
                                           std::uint32_t mask)
 {
+    // Each area query skips the parts the list holds already; parts added alone may come twice.
     CObjectList* found = AcquireTempObjectList();
     for (std::uint32_t i = 0; i < m_Monitors.GetCount(); ++i) {
         const CUpdateMonitorInfo* entry = m_Monitors.GetAt(i);
         CLayerPart* part = entry ? entry->m_pPart : nullptr;
         if (!part || !PassesFlagMasks(part->GetFlags(), mask, 0, 0, false)) continue;
         if (entry->m_nHalfWidth == 0 || entry->m_nHalfHeight == 0) {
-            parts.Append(part);
+            found->Append(part);
             continue;
         }
         const std::int32_t x = part->GetXInt(), y = part->GetYInt();
         const RECT around{x - entry->m_nHalfWidth, y - entry->m_nHalfHeight, x + 1 + entry->m_nHalfWidth,
                           y + 1 + entry->m_nHalfHeight};
         m_pTree->CollectInArea(*found, &around, RectKind::kSorting, mask, 0, 0, false);
-        for (std::uint32_t k = 0; k < found->GetCount(); ++k) parts.Append((*found)[k]);
-        found->Clear();
     }
-    for (const RECT& rect : activeRects) {
-        m_pTree->CollectInArea(*found, &rect, RectKind::kSorting, mask, 0, 0, false);
-        for (std::uint32_t k = 0; k < found->GetCount(); ++k) parts.Append((*found)[k]);
-        found->Clear();
-    }
+    for (const RECT& rect : activeRects) m_pTree->CollectInArea(*found, &rect, RectKind::kSorting, mask, 0, 0, false);
+    // A stamp newer than every query's keeps the first of each part, in order.
+    CSortList2D::NewWalkStamp(&parts);
+    for (std::uint32_t i = 0; i < found->GetCount(); ++i) parts.AddOnce((*found)[i]);
+    found->Clear();
     ReleaseTempObjectList(found);
-
-    // Keep the first of each part, in order. The buffers are reused from step to step.
-    static std::vector<CObjectListElement*> s_Sorted;
-    static std::vector<char>                s_Taken;
-    s_Sorted.clear();
-    for (std::uint32_t i = 0; i < parts.GetCount(); ++i) s_Sorted.push_back(parts[i]);
-    std::sort(s_Sorted.begin(), s_Sorted.end());
-    s_Taken.assign(s_Sorted.size(), 0);
-    CObjectList* once = AcquireTempObjectList();
-    for (std::uint32_t i = 0; i < parts.GetCount(); ++i) {
-        const auto at = static_cast<std::size_t>(
-            std::lower_bound(s_Sorted.begin(), s_Sorted.end(), parts[i]) - s_Sorted.begin());
-        if (s_Taken[at]) continue;
-        s_Taken[at] = 1;
-        once->Append(parts[i]);
-    }
-    parts.Clear();
-    for (std::uint32_t i = 0; i < once->GetCount(); ++i) parts.Append((*once)[i]);
-    once->Clear();
-    ReleaseTempObjectList(once);
 }
 
 void CLayerSaveData::Update(const std::vector<RECT>& activeRects, float seconds)
