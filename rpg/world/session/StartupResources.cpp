@@ -6,7 +6,10 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/lists/FrameList.h"
+#include "rpg/models/ModelList.h"
 #include "rpg/rules/DamageTypeDefinition.h"
+#include "rpg/world/SurfaceType.h"
+#include "rpg/world/TextureLists.h"
 #include "rpg/world/LayerHolder.h"
 #include "rpg/world/rules/Rules.h"
 
@@ -48,11 +51,15 @@ bool CLayerHolder::IsLoadingProgressActive() { return g_bProgressActive; }
 
 void CLayerHolder::LoadResources()
 {
+    GetSurfaceTypeList().SetFolder("Surface Types", "Surface Types", 0);
     GetDamageTypeList().SetFolder("Damage Types", "Damage Types", 0);
     GetDamageTypeList().FindOrReport("Unavoidable", 0);
     g_nPlayerBit = CategoryBit("Player");
     g_nEnemyBit = CategoryBit("Enemy");
     g_nPlayerFriendBit = CategoryBit("Player Friend");
+    GetGroundTextureList().SetFolder("Ground Textures", "Textures", 0);
+    GetInterfaceTextureList().SetFolder("User Interface Textures", "Interface/Textures", 0);
+    GetModelList().SetFolder("Models", "Models", 0);
     {
         const CCurrentFileNameScope fileName("Rules.txt");
         delete m_pRules;

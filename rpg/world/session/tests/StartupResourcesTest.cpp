@@ -5,6 +5,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/rules/DamageTypeDefinition.h"
+#include "rpg/world/TextureLists.h"
 #include "rpg/world/rules/Rules.h"
 #include "rpg/world/session/tests/SessionTestSupport.h"
 
@@ -60,6 +61,7 @@ TEST_F(StartupTest, ResourcesLoadAndNestedLoadingScreensShowThePicture)
     EXPECT_STREQ(m_session->GetRules()->GetFirstMapName().GetCString(), "Start");
     EXPECT_EQ(CLayerHolder::GetPlayerCategoryBit(), 1u << 1);
     EXPECT_EQ(CLayerHolder::GetPlayerFriendCategoryBit(), 1u << 3);
+    EXPECT_STREQ(GetGroundTextureList().GetFolder(), "Textures");
 
     // The reference image: the loading picture as loaded, and an empty screen to tell it from.
     CFrame* picture = m_session->GetLoadingScreenFrame("Start");
