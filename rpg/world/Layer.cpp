@@ -4,7 +4,6 @@
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/world/BoundedInts.h"
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/script/ActionQueue.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/sorting/SortList2D.h"
 
@@ -50,19 +49,15 @@ IMPLEMENT_CLASS_INFO(CLayer, COffsetClippedProxyFrame, 1.0f)
 
 void CLayer::RegisterProperties(CClassInfo&) {}
 
-CLayer::CLayer(CFrameInterface* target) : m_pActionQueue(new CActionQueue)
+CLayer::CLayer(CFrameInterface* target)
 {
-    m_pActionQueue->ResetToDefaults();
-    m_pActionQueue->SetMap(this);
     if (target) SetTargetFrame(target);
     m_SaveData.SetOwner(this);
     g_pActiveMap = nullptr;
 }
 
-// The queue goes first: its items let go of the parts they wait for.
 CLayer::~CLayer()
 {
-    delete m_pActionQueue;
     if (g_pActiveMap == this) g_pActiveMap = nullptr;
     DestroyOwnFields();
 }
@@ -150,7 +145,6 @@ void CLayer::Update(const std::vector<POINT>& viewPositions, float seconds)
         rects.push_back(rect);
     }
     data.Update(rects, seconds);
-    m_pActionQueue->Update(seconds);
     m_bUpdatedOnce = true;
 }
 

@@ -30,7 +30,6 @@
 #include <cstdint>
 #include <vector>
 
-class CActionQueue;
 class CFileStream;
 class CLineCollisionQuery;
 class CObjectList;
@@ -52,7 +51,7 @@ public:
     // Sizes the map (its parts are dropped); false for a size the sort list refuses.
     bool        SetSize(std::int32_t width, std::int32_t height) { return m_SaveData.Resize(width, height); }
     CSortList2D&    GetSortList() { return m_SaveData.GetSortList(); }
-    CActionQueue&   GetActionQueue() { return *m_pActionQueue; }
+    CActionQueue&   GetActionQueue() { return m_SaveData.GetActionQueue(); }
     CLayerSaveData& GetSaveData() { return m_SaveData; }
     const CLayerSaveData& GetSaveData() const { return m_SaveData; }
 
@@ -135,8 +134,7 @@ private:
     float ViewWidth() const;
     float ViewHeight() const;
 
-    CLayerSaveData    m_SaveData;      // "Save Data"
-    CActionQueue*     m_pActionQueue;  // owned
+    CLayerSaveData    m_SaveData;  // "Save Data"
     bool              m_bViewReceived = false;
     bool              m_bViewEverReceived = false;
     bool              m_bUpdatedOnce = false;

@@ -63,6 +63,8 @@ void CLayerSaveData::RegisterProperties(CClassInfo& info)
           CMusicMixerData::GetStaticClassInfo());
     info.AddProperty(new CIntProperty("Width", MemberOffset(&C::m_nWidth), 4, 1, kDefaultSize, &SetWidth, 0, 0));
     info.AddProperty(new CIntProperty("Height", MemberOffset(&C::m_nHeight), 4, 1, kDefaultSize, &SetHeight, 0, 0));
+    info.AddProperty(new CEmbeddedObjectProperty("Action Queue", MemberOffset(&C::m_ActionQueue), sizeof(CActionQueue), 0,
+                                                 CActionQueue::GetStaticClassInfo()));
     info.AddProperty(new CIntProperty("Game Type/Suggested Num Players", MemberOffset(&C::m_nSuggestedPlayers), 4, 1,
                                       5, &SetSuggestedPlayers, 0, 0));
     info.AddProperty(
@@ -158,8 +160,10 @@ CLayerSaveData::CLayerSaveData() : m_pTree(new CSortList2D), m_pTerrain(new CPla
     SizeTerrain();
 }
 
+// The queue goes first: its items let go of the parts they wait for.
 CLayerSaveData::~CLayerSaveData()
 {
+    m_ActionQueue.ResetToDefaults();
     DestroyOwnFields();
     delete m_pTree;
     delete m_pTerrain;
@@ -170,6 +174,7 @@ void CLayerSaveData::SetOwner(CLayer* map)
     m_pOwner = map;
     m_pTree->SetMap(map);
     m_pTerrain->SetMap(map);
+    m_ActionQueue.SetMap(map);
 }
 
 CWayPointMap* CLayerSaveData::GetPathData()
@@ -215,6 +220,7 @@ void CLayerSaveData::SizeTerrain()
 void CLayerSaveData::ResetToDefaults()
 {
     m_Monitors.RemoveAll();
+    m_ActionQueue.ResetToDefaults();
     m_pTree->Clear();
     CObject::ResetToDefaults();
     m_fPixelsToShake = 0.0f;
@@ -277,6 +283,7 @@ void CLayerSaveData::Update(const std::vector<RECT>& activeRects, float seconds)
     m_pTree->UpdateParts(*parts, seconds);
     parts->Clear();
     ReleaseTempObjectList(parts);
+    m_ActionQueue.Update(seconds);
 }
 
 std::uint32_t CLayerSaveData::AddMonitor(CLayerPart* part, std::int32_t halfWidth, std::int32_t halfHeight)

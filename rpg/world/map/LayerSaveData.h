@@ -8,9 +8,10 @@
 //
 // "Width" and "Height" are rounded up to a multiple of 64 when read and bounded to what the sort
 // list can file (0 to 32704), so a damaged size cannot make the grid or the terrain huge or
-// negative. The map's action queue stays with the map (CMap); it is not written here yet.
+// negative.
 //
-// Contract: owns the sort list (and through it every part), the terrain and the way-point map.
+// Contract: owns the sort list (and through it every part), the terrain, the way-point map and
+// the action queue.
 // The owner map is set by the CLayer that embeds this object. Main thread only.
 
 #include "rpg/core/objects/ClassInfo.h"
@@ -18,6 +19,7 @@
 #include "rpg/core/properties/PairProperty.h"
 #include "rpg/core/text/LocalizedText.h"
 #include "rpg/core/text/Str.h"
+#include "rpg/script/ActionQueue.h"
 #include "rpg/world/map/UpdateMonitors.h"
 
 #include "platform/win32/Win32Types.h"
@@ -52,6 +54,7 @@ public:
     CLayer* GetOwner() const { return m_pOwner; }
 
     CSortList2D&    GetSortList() { return *m_pTree; }
+    CActionQueue&   GetActionQueue() { return m_ActionQueue; }
     CPlasmaTileMap* GetTerrain() const { return m_pTerrain; }
     CWayPointMap*   GetPathData();  // made and reset on first use
     CWayPointMap*   FindPathData() const { return m_pPathData; }
@@ -126,6 +129,7 @@ private:
     CMusicMixerData* m_pMusicMix = nullptr;   // "Music Mix", owned
     std::int32_t    m_nWidth = kDefaultSize;   // "Width"
     std::int32_t    m_nHeight = kDefaultSize;  // "Height"
+    CActionQueue    m_ActionQueue;             // "Action Queue"
     std::uint32_t   m_nAllowableGames = 0;     // "Game Type/Allowable Games"
     bool            m_bHasBegun = false;       // "Has Begin Been Called"
     CLocalizedText  m_Description;             // "Map Description"

@@ -1,3 +1,5 @@
+#include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/script/flow/MultipleActions.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/tests/WorldTestParts.h"
 
@@ -78,4 +80,22 @@ TEST_F(MapUpdate, RoamersAreCountedUpToTheMaximum)
     EXPECT_FALSE(data.TryAddRoamer());  // the default maximum is 1
     data.RemoveRoamer();
     EXPECT_TRUE(data.TryAddRoamer());
+}
+
+TEST_F(MapUpdate, TheActionQueueTravelsWithTheMapAndRunsInItsUpdate)
+{
+    auto* action = new CMultipleActionsAction;
+    action->ResetToDefaults();
+    m_map.GetActionQueue().AddAction(2.0f, nullptr, nullptr, nullptr, nullptr, action);
+    const std::string text = WriteToMemory(StreamMode::File, [&](CObjectFileStream& s) { m_map.WriteText(s); });
+    EXPECT_NE(text.find("Action Queue="), std::string::npos);
+
+    CLayer copy;
+    ASSERT_TRUE(ReadFromMemory(text, StreamMode::File, [&](CObjectFileStream& s) { return copy.LoadFromStream(s); }));
+    ASSERT_EQ(copy.GetActionQueue().GetCount(), 1u);
+    EXPECT_EQ(copy.GetActionQueue().GetMap(), &copy);
+    copy.Update({}, 1.0f);
+    EXPECT_EQ(copy.GetActionQueue().GetCount(), 1u);
+    copy.Update({}, 1.5f);  // due: run and removed
+    EXPECT_EQ(copy.GetActionQueue().GetCount(), 0u);
 }
