@@ -28,24 +28,28 @@ public:
     FuzzConsoleCapture& operator=(const FuzzConsoleCapture&) = delete;
 };
 
-// A memory stream over a copy of the bytes, closed at the end of the scope.
+// A memory stream over a copy of the bytes, closed at the end of the scope. The copy ends in a
+// NUL past the stream's end, so even an empty input has a block behind the stream.
 class FuzzMemoryStream {
 public:
     FuzzMemoryStream(const void* bytes, std::size_t size)
         : m_bytes(static_cast<const std::uint8_t*>(bytes), static_cast<const std::uint8_t*>(bytes) + size),
-          m_stream(Stream::OpenMemory(m_bytes.data(), static_cast<int>(m_bytes.size()), false))
+          m_size(static_cast<int>(size))
     {
+        m_bytes.push_back(0);
+        m_stream = Stream::OpenMemory(m_bytes.data(), m_size, false);
     }
     ~FuzzMemoryStream() { m_stream->Close(); }
     FuzzMemoryStream(const FuzzMemoryStream&) = delete;
     FuzzMemoryStream& operator=(const FuzzMemoryStream&) = delete;
 
     Stream* Get() const { return m_stream; }
-    int     Size() const { return static_cast<int>(m_bytes.size()); }
+    int     Size() const { return m_size; }
 
 private:
     std::vector<std::uint8_t> m_bytes;
-    Stream*                   m_stream;
+    int                       m_size;
+    Stream*                   m_stream = nullptr;
 };
 
 namespace fuzz_file {
