@@ -3,8 +3,8 @@
 
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/file/ZipFile.h"
+#include "racing/zel/src/file/fuzz/FuzzInput.h"
 
-#include "platform/win32/system/Console.h"
 #include "platform/win32/system/Process.h"
 
 #include <cstdint>
@@ -12,9 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static std::string console;
-    SetConsoleCapture(&console);
-    console.clear();
+    FuzzConsoleCapture console;
     std::vector<std::uint8_t> bytes(data, data + size);
     CatchProcessExit([&] {
         auto* archive = new zipFile;
@@ -36,6 +34,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     });
     zipFile::CloseAll();
-    SetConsoleCapture(nullptr);
     return 0;
 }

@@ -1,25 +1,19 @@
 // Tune files of any form through the header tokenizer and a parser with every field type,
 // nested blocks included. Malformed values end in a caught fatal report.
 
-#include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/file/fuzz/FuzzInput.h"
 #include "racing/zel/src/math/Vector.h"
 #include "racing/zel/src/parse/HeaderTokenizer.h"
 #include "racing/zel/src/parse/Parser.h"
 
-#include "platform/win32/system/Console.h"
 #include "platform/win32/system/Process.h"
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static std::string console;
-    SetConsoleCapture(&console);
-    console.clear();
-    std::vector<std::uint8_t> bytes(data, data + size);
-    Stream* stream = Stream::OpenMemory(bytes.data(), static_cast<int>(bytes.size()), false);
+    FuzzConsoleCapture console;
+    FuzzMemoryStream input(data, size);
 
     char name[16] = {};
     bool flag = false;
@@ -48,13 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CatchProcessExit([&] {
         datHeaderTokenizer header;
-        if (datAsciiTokenizer* tokenizer = header.Open("fuzz", stream)) {
+        if (datAsciiTokenizer* tokenizer = header.Open("fuzz", input.Get())) {
             char className[64];
             tokenizer->GetToken(className, sizeof className);
             parser.Read(*tokenizer);
         }
     });
-    stream->Close();
-    SetConsoleCapture(nullptr);
     return 0;
 }
