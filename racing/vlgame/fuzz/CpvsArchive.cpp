@@ -4,19 +4,16 @@
 
 #include "racing/vlgame/Layers.h"
 #include "racing/vlgame/world/CityWorld.h"
+#include "racing/zel/src/file/fuzz/FuzzInput.h"
 
-#include "platform/win32/system/Console.h"
 #include "platform/win32/system/Process.h"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static std::string console;
-    SetConsoleCapture(&console);
-    console.clear();
+    FuzzConsoleCapture console;
     static vlCityLevel* level = vlCityLevel::Create();
     // The archive reads from a buffer of exactly the file's size.
     const std::vector<std::uint8_t> bytes(data, data + size);
@@ -24,6 +21,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         vlLayerCpvs::LoadColours(bytes.data(), static_cast<std::uint32_t>(bytes.size()), "fuzz");
         level->DropVertexColours();
     });
-    SetConsoleCapture(nullptr);
     return 0;
 }

@@ -7,19 +7,16 @@
 #include "racing/vlgame/world/PlayerManager.h"
 #include "racing/vlgame/world/StubCar.h"
 #include "racing/zel/src/core/Replay.h"
+#include "racing/zel/src/file/fuzz/FuzzInput.h"
 
-#include "platform/win32/system/Console.h"
 #include "platform/win32/system/Process.h"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static std::string console;
-    SetConsoleCapture(&console);
-    console.clear();
+    FuzzConsoleCapture console;
     static vlPlayerManager* players = vlPlayerManager::Create();
     static vlReplay*        replay = new vlReplay;
     const std::vector<std::uint8_t> bytes(data, data + size);
@@ -35,6 +32,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         datReplay::Stop();
     });
-    SetConsoleCapture(nullptr);
     return 0;
 }

@@ -7,19 +7,16 @@
 #include "racing/vlgame/MemCard.h"
 #include "racing/vlgame/ProgressManager.h"
 #include "racing/vlgame/fuzz/CareerFixture.h"
+#include "racing/zel/src/file/fuzz/FuzzInput.h"
 
-#include "platform/win32/system/Console.h"
 #include "platform/win32/system/Process.h"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static std::string console;
-    SetConsoleCapture(&console);
-    console.clear();
+    FuzzConsoleCapture console;
     vlFuzzCityData();
     if (!vlProgressManager::GetInstance())
         vlProgressManager::Create();
@@ -44,6 +41,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             career.SetupNextCareerRace();
         });
     }
-    SetConsoleCapture(nullptr);
     return 0;
 }

@@ -6,14 +6,13 @@
 #include "racing/vlgame/Unlocking.h"
 #include "racing/vlgame/fuzz/CareerFixture.h"
 #include "racing/zel/src/dat/AssetManager.h"
+#include "racing/zel/src/file/fuzz/FuzzInput.h"
 
 #include "platform/win32/files/PrivateScratchFolder.h"
-#include "platform/win32/system/Console.h"
 #include "platform/win32/system/Process.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <string>
 
 namespace {
 
@@ -27,9 +26,7 @@ const PrivateScratchFolder& Folder()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static std::string console;
-    SetConsoleCapture(&console);
-    console.clear();
+    FuzzConsoleCapture console;
     vlFuzzCityData();
     static datAssetManagerTree assets;
     datAssetManager::SetBasePath(Folder().Path().c_str());
@@ -50,6 +47,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         volatile int sink = sum;
         (void)sink;
     });
-    SetConsoleCapture(nullptr);
     return 0;
 }
