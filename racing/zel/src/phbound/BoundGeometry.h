@@ -92,6 +92,9 @@ private:
     // Reads one polygon's corners (a quad with a 0 fourth corner turned round) into slot, with
     // its material and, for the 1.10 forms, edge numbers. False on a bad word or index.
     bool ReadPolygon(datAsciiTokenizer& tokenizer, int slot, bool withEdges, bool binary);
+    // Reads one edge's two vertex numbers into its slot, and its normal when the file lists
+    // them. False when a vertex number is out of range.
+    bool ReadEdge(datAsciiTokenizer& tokenizer, int index, bool readNormal);
     // Reports a polygon whose normal is not unit length, with its corners.
     void ReportNonUnit(const char* prefix, int index, const phPolygon& polygon) const;
     void DropNonUnitPolygons();

@@ -112,6 +112,23 @@ bool phBoundGeometry::ReadPolygon(datAsciiTokenizer& tokenizer, int slot, bool w
     return true;
 }
 
+bool phBoundGeometry::ReadEdge(datAsciiTokenizer& tokenizer, int index, bool readNormal)
+{
+    const int a = tokenizer.GetInt();
+    const int b = tokenizer.GetInt();
+    if (!IndexIn(a, m_numVerts) || !IndexIn(b, m_numVerts)) {
+        coreWarningf("phBoundGeometry:Load - edge %d of '%s' names a vertex it lacks", index, tokenizer.GetName());
+        return false;
+    }
+    m_edgeStore[index] = phEdge{{static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b)}};
+    if (readNormal) {
+        Vector3 normal;
+        tokenizer.GetVector3(normal);
+        m_edgeNormals[index].Set(normal, -1.0f);
+    }
+    return true;
+}
+
 void phBoundGeometry::FixEdgeCosines(const phPolygon& polygon)
 {
     if (!m_edgeNormals)
@@ -198,18 +215,8 @@ bool phBoundGeometry::ReadBody110(datAsciiTokenizer& tokenizer, bool filePath)
         AllocateEdgeNormals();
     for (int i = 0; i < edges; ++i) {
         tokenizer.MatchIToken("edge");
-        const int a = tokenizer.GetInt();
-        const int b = tokenizer.GetInt();
-        if (!IndexIn(a, verts) || !IndexIn(b, verts)) {
-            coreWarningf("phBoundGeometry:Load - edge %d of '%s' names a vertex it lacks", i, tokenizer.GetName());
+        if (!ReadEdge(tokenizer, i, readNormals))
             return false;
-        }
-        m_edgeStore[i] = phEdge{{static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b)}};
-        if (readNormals) {
-            Vector3 normal;
-            tokenizer.GetVector3(normal);
-            m_edgeNormals[i].Set(normal, -1.0f);
-        }
     }
     for (int i = 0, slot = 0; i < polys; ++i) {
         if (!ReadPolygon(tokenizer, slot, true, false))
@@ -262,18 +269,8 @@ bool phBoundGeometry::LoadBinary(datAsciiTokenizer& tokenizer)
     if (readNormals)
         AllocateEdgeNormals();
     for (int i = 0; i < edges; ++i) {
-        const int a = tokenizer.GetInt();
-        const int b = tokenizer.GetInt();
-        if (!IndexIn(a, verts) || !IndexIn(b, verts)) {
-            coreWarningf("phBoundGeometry:Load - edge %d of '%s' names a vertex it lacks", i, tokenizer.GetName());
+        if (!ReadEdge(tokenizer, i, readNormals))
             return false;
-        }
-        m_edgeStore[i] = phEdge{{static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b)}};
-        if (readNormals) {
-            Vector3 normal;
-            tokenizer.GetVector3(normal);
-            m_edgeNormals[i].Set(normal, -1.0f);
-        }
     }
     for (int i = 0; i < polys; ++i) {
         if (!ReadPolygon(tokenizer, i, true, true))
@@ -315,13 +312,8 @@ bool phBoundGeometry::ReadBody101(datAsciiTokenizer& tokenizer, const Vector3* s
         m_materials[i] = phMaterialMgr::GetCurrent()->Load(tokenizer);
     for (int i = 0; i < edges; ++i) {
         tokenizer.MatchToken("edge");
-        const int a = tokenizer.GetInt();
-        const int b = tokenizer.GetInt();
-        if (!IndexIn(a, verts) || !IndexIn(b, verts)) {
-            coreWarningf("phBoundGeometry:Load - edge %d of '%s' names a vertex it lacks", i, tokenizer.GetName());
+        if (!ReadEdge(tokenizer, i, false))
             return false;
-        }
-        m_edgeStore[i] = phEdge{{static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b)}};
     }
     for (int i = 0, slot = 0; i < polys; ++i) {
         if (!ReadPolygon(tokenizer, slot, false, false))
