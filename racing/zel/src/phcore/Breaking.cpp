@@ -37,6 +37,18 @@ float Threshold(const phInst* instance)
     return instance->IsBreakable() ? static_cast<const phInstBreakable*>(instance)->GetImpactThreshold() : -1.0f;
 }
 
+// The collider a push on a moving object goes to: an active object's own, an inactive one's
+// once it is woken; none for static or unused objects.
+phCollider* MovableCollider(phLevel& level, std::uint16_t levelIndex)
+{
+    switch (level.GetState(levelIndex)) {
+    case phLevel::STATE_ACTIVE:
+    case phLevel::STATE_ACTIVE_PENDING: return level.GetCollider(levelIndex);
+    case phLevel::STATE_INACTIVE: return level.ActivateInactive(level.GetRecordIndex(levelIndex));
+    default: return nullptr;
+    }
+}
+
 // Every piece takes the motion of the broken whole at its own position.
 void GivePiecesMotion(const Vector3& v, const Vector3& omega, const Vector3& origin, const Vector3* push)
 {
@@ -277,12 +289,7 @@ void phSimulator::DistributeToPieces(phInst* instance, const Vector3& impulse, c
 
 bool phSimulator::ApplyForceToObject(std::uint16_t levelIndex, Vector3& force, const Vector3& position, float otherMass)
 {
-    phCollider* collider = nullptr;
-    switch (m_level->GetState(levelIndex)) {
-    case phLevel::STATE_ACTIVE:
-    case phLevel::STATE_ACTIVE_PENDING: collider = m_level->GetCollider(levelIndex); break;
-    case phLevel::STATE_INACTIVE: collider = m_level->ActivateInactive(m_level->GetRecordIndex(levelIndex)); break;
-    case phLevel::STATE_STATIC: {
+    if (m_level->GetState(levelIndex) == phLevel::STATE_STATIC) {
         phInst* instance = m_level->GetStaticInst(m_level->GetRecordIndex(levelIndex));
         const float dt = datFrameTimer::Seconds();
         const float q = (force * dt).Mag2();
@@ -295,8 +302,7 @@ bool phSimulator::ApplyForceToObject(std::uint16_t levelIndex, Vector3& force, c
         force.Subtract(left * (1.0f / dt));
         return true;
     }
-    default: return false;
-    }
+    phCollider*  collider = MovableCollider(*m_level, levelIndex);
     phRigidBody* body = collider ? collider->GetRigidBody() : nullptr;
     if (!body)
         return false;
@@ -308,12 +314,7 @@ bool phSimulator::ApplyForceToObject(std::uint16_t levelIndex, Vector3& force, c
 bool phSimulator::ApplyImpulseToObject(std::uint16_t levelIndex, const Vector3& impulse, const Vector3& position,
                                        int element)
 {
-    phCollider* collider = nullptr;
-    switch (m_level->GetState(levelIndex)) {
-    case phLevel::STATE_ACTIVE:
-    case phLevel::STATE_ACTIVE_PENDING: collider = m_level->GetCollider(levelIndex); break;
-    case phLevel::STATE_INACTIVE: collider = m_level->ActivateInactive(m_level->GetRecordIndex(levelIndex)); break;
-    case phLevel::STATE_STATIC: {
+    if (m_level->GetState(levelIndex) == phLevel::STATE_STATIC) {
         phInst* instance = m_level->GetStaticInst(m_level->GetRecordIndex(levelIndex));
         const float q = impulse.Mag2();
         if (!ShouldBreak(instance, nullptr, q))
@@ -322,8 +323,7 @@ bool phSimulator::ApplyImpulseToObject(std::uint16_t levelIndex, const Vector3& 
                            position);
         return true;
     }
-    default: return false;
-    }
+    phCollider* collider = MovableCollider(*m_level, levelIndex);
     if (!collider || !collider->GetRigidBody())
         return false;
     collider->ApplyImpulse(impulse, position, element);
