@@ -100,16 +100,21 @@ void phRigidBody::ResetMotion()
 
 void phRigidBody::ClearAccumulators()
 {
-    m_force.Zero();
-    m_torque.Zero();
     m_contactForce.Zero();
     m_contactTorque.Zero();
     m_contactForcesPresent = 0;
-    m_impulse.Zero();
-    m_angularImpulse.Zero();
     m_lastPush = m_pushThisFrame + m_push;
     m_pushThisFrame.Zero();
     m_push.Zero();
+    ClearStepInputs();
+}
+
+void phRigidBody::ClearStepInputs()
+{
+    m_force.Zero();
+    m_torque.Zero();
+    m_impulse.Zero();
+    m_angularImpulse.Zero();
     m_rotationStep.Zero();
     m_implicit = 0;
     m_linearDamping.Zero();
@@ -384,17 +389,9 @@ void phRigidBody::Integrate(float dt)
         m_matrix.RotateUnitAxis(m_rotationStep * (1.0f / angle), angle);
     }
 
-    m_impulse.Zero();
-    m_angularImpulse.Zero();
-    m_force.Zero();
-    m_torque.Zero();
     m_pushThisFrame.Add(m_push);
     m_push.Zero();
-    m_rotationStep.Zero();
-    m_implicit = 0;
-    m_linearDamping.Zero();
-    m_coupling.Zero();
-    m_angularDamping.Zero();
+    ClearStepInputs();
 
     if (++m_orthonormalCounter > 512)
         Orthonormalize();

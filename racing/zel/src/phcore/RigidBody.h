@@ -86,6 +86,9 @@ public:
     void            SetMaxAngSpeed(const Vector3& speed) { m_maxAngularSpeed = speed; }
 
 private:
+    // Zeroes what one step consumes: forces, impulses, the rotation step and the implicit
+    // integration's sums.
+    void ClearStepInputs();
     void Orthonormalize();
 
     float    m_mass;
