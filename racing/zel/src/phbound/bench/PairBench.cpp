@@ -7,7 +7,6 @@
 
 #include <glm/glm.hpp>
 
-#include <array>
 #include <memory>
 #include <random>
 #include <vector>
@@ -15,24 +14,12 @@
 #include "racing/zel/src/math/bench/BenchPair.h"
 #include "racing/zel/src/phbound/BoundHotdog.h"
 #include "racing/zel/src/phbound/BoundSphere.h"
+#include "racing/zel/src/phbound/bench/GlmContacts.h"
 #include "racing/zel/src/phcore/ImpactList.h"
 #include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/phcore/MaterialMgr.h"
 
-struct GlmContact {
-    glm::vec3 positionA, positionB, normal;
-    float     depth;
-};
-
-struct GlmContacts {
-    std::array<GlmContact, 64> contacts;
-    int count = 0;
-    bool Add(const glm::vec3& a, const glm::vec3& b, const glm::vec3& n, float depth)
-    {
-        contacts[count] = {a, b, n, depth};
-        return ++count == 64;
-    }
-};
+using glmref::GlmContacts;
 
 struct GlmBody {
     glm::mat3 rotation;   // columns are the body axes
