@@ -15,6 +15,7 @@
 #include "racing/zel/src/phbound/BoundHotdog.h"
 #include "racing/zel/src/phbound/BoundSphere.h"
 #include "racing/zel/src/phbound/bench/GlmContacts.h"
+#include "racing/zel/src/phbound/bench/ImpactListPairs.h"
 #include "racing/zel/src/phcore/ImpactList.h"
 #include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/phcore/MaterialMgr.h"
@@ -126,16 +127,7 @@ void BM_SphereSpherePairs(benchmark::State& state)
     GlmContacts contacts;
     ComparePair(
         state, kBodies - 1,
-        [&] {
-            benchmark::DoNotOptimize(scene.instances.data());
-            benchmark::ClobberMemory();
-            for (int i = 0; i + 1 < kBodies; ++i) {
-                list.InitInstances(scene.instances[i].get(), scene.bounds[i].get(), scene.instances[i + 1].get(),
-                                   scene.bounds[i + 1].get());
-                benchmark::DoNotOptimize(list.TestCollision());
-            }
-            benchmark::DoNotOptimize(list);
-        },
+        [&] { TestNeighbourPairs(list, scene.instances, scene.bounds, 1); },
         [&] {
             benchmark::DoNotOptimize(scene.glm.data());
             benchmark::ClobberMemory();
@@ -156,16 +148,7 @@ void BM_CapsuleSpherePairs(benchmark::State& state)
     GlmContacts contacts;
     ComparePair(
         state, kBodies / 2,
-        [&] {
-            benchmark::DoNotOptimize(scene.instances.data());
-            benchmark::ClobberMemory();
-            for (int i = 0; i + 1 < kBodies; i += 2) {
-                list.InitInstances(scene.instances[i].get(), scene.bounds[i].get(), scene.instances[i + 1].get(),
-                                   scene.bounds[i + 1].get());
-                benchmark::DoNotOptimize(list.TestCollision());
-            }
-            benchmark::DoNotOptimize(list);
-        },
+        [&] { TestNeighbourPairs(list, scene.instances, scene.bounds, 2); },
         [&] {
             benchmark::DoNotOptimize(scene.glm.data());
             benchmark::ClobberMemory();

@@ -24,6 +24,7 @@
 #include "racing/zel/src/phbound/BoundFile.h"
 #include "racing/zel/src/phbound/BoundGeometry.h"
 #include "racing/zel/src/phbound/bench/GlmBoxBox.h"
+#include "racing/zel/src/phbound/bench/ImpactListPairs.h"
 #include "racing/zel/src/phcore/ImpactList.h"
 #include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/phcore/MaterialMgr.h"
@@ -79,16 +80,7 @@ void BM_BoxBoxPairs(benchmark::State& state)
     GlmContacts contacts;
     ComparePair(
         state, kPairs,
-        [&] {
-            benchmark::DoNotOptimize(scene.instances.data());
-            benchmark::ClobberMemory();
-            for (int i = 0; i < 2 * kPairs; i += 2) {
-                list.InitInstances(scene.instances[i].get(), scene.bounds[i].get(), scene.instances[i + 1].get(),
-                                   scene.bounds[i + 1].get());
-                benchmark::DoNotOptimize(list.TestCollision());
-            }
-            benchmark::DoNotOptimize(list);
-        },
+        [&] { TestNeighbourPairs(list, scene.instances, scene.bounds, 2); },
         [&] {
             benchmark::DoNotOptimize(scene.glm.data());
             benchmark::ClobberMemory();
