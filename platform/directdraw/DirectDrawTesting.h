@@ -29,5 +29,9 @@ struct DirectDrawPicture {
     std::vector<std::uint32_t> pixels;
 };
 const DirectDrawPicture& DirectDrawLastPresented();
+// Writes the last picture presented as a run-length 24-bit TGA image, top row first; the
+// headless session script's `screenshot` event calls it. False when nothing was presented yet
+// or the file cannot be written (a symbolic link at the path is not followed).
+bool DirectDrawWriteScreenshot(const char* path);
 // Number of presents since start.
 std::uint64_t DirectDrawPresentCount();

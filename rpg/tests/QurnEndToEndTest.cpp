@@ -1,6 +1,6 @@
 // QURN as a whole: started as a program, on the headless back end with a scripted session, and
 // on the sdl back end under a virtual X server, where its window must have the screen mode's size
-// and show more than one colour.
+// and show the first screen that the headless run's screenshot keeps.
 
 #include "platform/win32/system/CommandLine.h"
 #include "platform/win32/system/KernelObject.h"
@@ -15,15 +15,18 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <signal.h>
 #include <string>
 #include <set>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -81,6 +84,67 @@ TEST_F(Qurn, HeadlessSessionClosingTheWindowEndsWithZero)
         << registry.str();
 }
 
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The pixels (0x00RRGGBB, top row first) of a run-length 24-bit TGA image written top row first;
+// empty when it is not one.
+std::vector<std::uint32_t> DecodeScreenshot(const std::string& image, int& width, int& height)
+{
+    std::vector<std::uint32_t> pixels;
+    if (image.size() < 18 || image[2] != 10 || image[16] != 24)
+        return pixels;
+    const auto byte = [&](std::size_t at) { return std::uint32_t(static_cast<unsigned char>(image[at])); };
+    width = int(byte(12) | byte(13) << 8);
+    height = int(byte(14) | byte(15) << 8);
+    for (std::size_t at = 18; at < image.size();) {
+        const std::uint32_t packet = byte(at++);
+        const std::size_t count = (packet & 0x7F) + 1, stored = packet & 0x80 ? 1 : count;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t from = at + 3 * (stored == 1 ? 0 : i);
+            if (from + 3 > image.size())
+                return {};
+            pixels.push_back(byte(from + 2) << 16 | byte(from + 1) << 8 | byte(from));
+        }
+        at += 3 * stored;
+    }
+    if (pixels.size() != std::size_t(width) * std::size_t(height))
+        pixels.clear();
+    return pixels;
+}
+
+// QURN in a game folder of its own with the sample data shows the intro picture in place of the
+// missing movie; a screenshot of it, taken by the session script, must match the kept one
+// (UPDATE_QURN_SCREENSHOT writes the reference instead).
+TEST_F(Qurn, HeadlessFirstScreenMatchesTheKeptScreenshot)
+{
+    const fs::path game = m_folder / "game";
+    fs::create_directories(game);
+    fs::copy(QURN_SAMPLE_DATA, game, fs::copy_options::recursive);
+    fs::copy_file(QURN_PROGRAM, game / "QURN");
+    const fs::path shot = m_folder / "first.tga";
+    Script("30 screenshot " + shot.string() + "\n31 close\n");
+    PROCESS_INFORMATION info = Start(std::string(), (game / "QURN").string(), "");
+    EXPECT_EQ(Finish(info), 0u);
+
+    const std::string image = ReadBytes(shot);
+    int width = 0, height = 0;
+    const std::vector<std::uint32_t> pixels = DecodeScreenshot(image, width, height);
+    ASSERT_FALSE(pixels.empty()) << "no screenshot";
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    EXPECT_GT(std::set<std::uint32_t>(pixels.begin(), pixels.end()).size(), 1u) << "the first screen is blank";
+    const fs::path reference = fs::path(QURN_TEST_DATA) / "FirstScreen.tga";
+    if (std::getenv("UPDATE_QURN_SCREENSHOT")) {
+        std::ofstream(reference, std::ios::binary) << image;
+        GTEST_SKIP() << "reference written";
+    }
+    EXPECT_TRUE(image == ReadBytes(reference)) << "the first screen differs from " << reference;
+}
+
 TEST_F(Qurn, UninstallWordEndsWithZeroBeforeAnyFrame)
 {
     Script("# never reached: the uninstall mode ends during start-up\n600 close\n");
@@ -117,26 +181,31 @@ TEST_F(Qurn, SecondCopyShowsAlreadyRunningAndEndsWithMinusOne)
     Finish(first);
 }
 
-// The number of distinct colours in the window's picture, 0 when it cannot be read.
-std::size_t CountColours(Display* display, Window window, int width, int height)
+// Whether the window shows the picture (0x00RRGGBB pixels, top row first) pixel for pixel.
+bool ShowsPicture(Display* display, Window window, int width, int height, const std::vector<std::uint32_t>& picture)
 {
     XImage* image = XGetImage(display, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
     if (!image)
-        return 0;
-    std::set<unsigned long> colours;
-    for (int y = 0; y < height; y += 4)
-        for (int x = 0; x < width; x += 4)
-            colours.insert(XGetPixel(image, x, y));
+        return false;
+    bool same = picture.size() == std::size_t(width) * std::size_t(height);
+    for (int y = 0; y < height && same; ++y)
+        for (int x = 0; x < width && same; ++x)
+            same = (XGetPixel(image, x, y) & 0xFFFFFF) == picture[std::size_t(y) * std::size_t(width) + std::size_t(x)];
     XDestroyImage(image);
-    return colours.size();
+    return same;
 }
 
 // Run by the test below inside xvfb-run: QURN on the sdl back end, in a game folder of its own
 // with the sample data, opens "VARNHOLD" at the screen mode's size (800 x 600 by default) and
-// shows the intro picture; it ends with 0 when the window manager's close arrives.
+// shows the intro picture as the headless run's kept screenshot has it; it ends with 0 when the
+// window manager's close arrives.
 TEST_F(Qurn, DISABLED_SdlWindowUnderX)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+    int width = 0, height = 0;
+    const std::vector<std::uint32_t> reference =
+        DecodeScreenshot(ReadBytes(fs::path(QURN_TEST_DATA) / "FirstScreen.tga"), width, height);
+    ASSERT_FALSE(reference.empty()) << "no reference screenshot";
     ::setenv("PLATFORM_BACKEND", "sdl", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);   // the X libraries keep memory to the end
@@ -156,7 +225,7 @@ TEST_F(Qurn, DISABLED_SdlWindowUnderX)
         // that goes away meanwhile (SDL may make its window again) is looked up afresh.
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         XWindowAttributes attributes{};
-        std::size_t colours = 0;
+        bool same = false;
         for (int i = 0; i < 3000; ++i) {
             if (!XGetWindowAttributes(display, window, &attributes)) {
                 window = FindXWindowNamed(display, DefaultRootWindow(display), "VARNHOLD", info.dwProcessId);
@@ -164,13 +233,13 @@ TEST_F(Qurn, DISABLED_SdlWindowUnderX)
                 continue;
             }
             if (attributes.width == 800 && attributes.height == 600 &&
-                (colours = CountColours(display, window, attributes.width, attributes.height)) > 1)
+                (same = ShowsPicture(display, window, attributes.width, attributes.height, reference)))
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         EXPECT_EQ(attributes.width, 800);
         EXPECT_EQ(attributes.height, 600);
-        EXPECT_GT(colours, 1u) << "the window shows one colour only";
+        EXPECT_TRUE(same) << "the window does not show the headless run's first screen";
         SendXWindowClose(display, window);
     }
     XCloseDisplay(display);

@@ -1,12 +1,19 @@
 #include "platform/directdraw/DirectDraw.h"
 #include "platform/directdraw/DirectDrawTesting.h"
 
+#include "platform/win32/headless/Headless.h"
 #include "platform/win32/internal/WindowState.h"
+#include "platform/win32/tests/TempFolder.h"
+#include "platform/win32/ui/Messages.h"
 #include "platform/win32/ui/Window.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -206,6 +213,50 @@ TEST_F(DirectDrawTest, ChainsBeyondTheDriverFailAndLostSurfacesComeBackOnRestore
     EXPECT_EQ(back->Restore(), DD_OK);
     EXPECT_EQ(back->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
     back->Unlock(nullptr);
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(DirectDrawTest, ASessionScriptWritesThePresentedPictureAsATgaImage)
+{
+    ASSERT_EQ(dd->SetDisplayMode(640, 480, 16), DD_OK);
+    ASSERT_EQ(MakeChain(1), DD_OK);
+    DDSURFACEDESC d{};
+    ASSERT_EQ(back->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+    auto* row = static_cast<std::uint8_t*>(d.lpSurface) + d.lPitch;
+    row[2] = 0x00, row[3] = 0xF8;   // (1, 1) red
+    back->Unlock(nullptr);
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+
+    TempFolder folder;
+    const std::string elsewhere = folder / "elsewhere.txt";
+    std::ofstream(elsewhere) << "kept";
+    std::filesystem::create_symlink(elsewhere, folder / "link.tga");
+    std::string error;
+    ASSERT_TRUE(LoadHeadlessScript("0 screenshot " + (folder / "shot.tga") + "\n0 screenshot " + (folder / "link.tga") +
+                                       "\n",
+                                   &error))
+        << error;
+    MSG message{};
+    PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);   // events of pass 0 play as the queue is looked at
+
+    // Rows are run-length packets that never cross a row's end: row 0 is five runs of black,
+    // row 1 a literal packet of black and red, then runs of black.
+    const std::string shot = ReadBytes(folder / "shot.tga");
+    const std::string header("\0\0\x0A\0\0\0\0\0\0\0\0\0\x80\x02\xE0\x01\x18\x20", 18);
+    ASSERT_GE(shot.size(), 18u + 20u + 27u);
+    EXPECT_EQ(shot.substr(0, 18), header);   // 640 x 480, 24 bits, top row first
+    const std::string black = std::string("\xFF\0\0\0", 4);
+    EXPECT_EQ(shot.substr(18, 20), black + black + black + black + black);
+    EXPECT_EQ(shot.substr(38, 27), std::string("\x01\0\0\0\0\0\xFF", 7) + black + black + black + black +
+                                       std::string("\xFD\0\0\0", 4));
+    EXPECT_EQ(shot.size(), 18u + 20u * 479u + 27u);
+    EXPECT_EQ(ReadBytes(elsewhere), "kept");   // the link was not followed
+    ASSERT_TRUE(LoadHeadlessScript("", &error));
 }
 
 } // namespace

@@ -90,6 +90,8 @@ public:
         m_screen.workArea = RECT{0, 0, width, height > 40 ? height - 40 : height};
     }
 
+    void SetScreenshotWriter(bool (*writer)(const char*)) { m_screenshotWriter = writer; }
+
     void AddClockListener(void (*listener)())
     {
         std::lock_guard hold(m_listenerLock);
@@ -201,6 +203,15 @@ private:
         case Kind::Minimize:    OnWindowMinimized(Target(), true); break;
         case Kind::Restore:     OnWindowMinimized(Target(), false); break;
         case Kind::Close:       OnWindowCloseRequested(Target()); break;
+        case Kind::Screenshot:  WriteScreenshot(e.path); break;
+        }
+    }
+
+    void WriteScreenshot(const std::string& path)
+    {
+        if (!m_screenshotWriter || !m_screenshotWriter(path.c_str())) {
+            std::fprintf(stderr, "PLATFORM_SCRIPT screenshot %s: no picture was written\n", path.c_str());
+            std::fflush(stderr);
         }
     }
 
@@ -229,6 +240,7 @@ private:
     std::vector<void (*)()>    m_listeners;
     bool                       m_inListeners = false;   // main thread only
     ScreenInfo                 m_screen{1280, 1024, 32, RECT{0, 0, 1280, 984}};
+    bool                     (*m_screenshotWriter)(const char*) = nullptr;
 };
 
 Headless& Instance()
@@ -250,3 +262,5 @@ bool LoadHeadlessScript(const std::string& text, std::string* error) { return In
 void SetHeadlessScreen(int width, int height, int bitsPerPixel) { Instance().SetScreen(width, height, bitsPerPixel); }
 
 bool HeadlessPointerShown() { return Instance().PointerShown(); }
+
+void SetHeadlessScreenshotWriter(bool (*writer)(const char* path)) { Instance().SetScreenshotWriter(writer); }

@@ -48,7 +48,8 @@ bool ParseEvent(std::istringstream& in, ScriptEvent& event, std::string& why)
     } kWords[] = {{"keydown", Kind::KeyDown},       {"keyup", Kind::KeyUp},           {"mousemove", Kind::MouseMove},
                   {"buttondown", Kind::ButtonDown}, {"buttonup", Kind::ButtonUp},     {"doubleclick", Kind::DoubleClick},
                   {"wheel", Kind::Wheel},           {"activate", Kind::Activate},     {"deactivate", Kind::Deactivate},
-                  {"minimize", Kind::Minimize},     {"restore", Kind::Restore},       {"close", Kind::Close}};
+                  {"minimize", Kind::Minimize},     {"restore", Kind::Restore},       {"close", Kind::Close},
+                  {"screenshot", Kind::Screenshot}};
     std::string word;
     in >> word;
     const auto* found = std::find_if(std::begin(kWords), std::end(kWords),
@@ -97,6 +98,11 @@ bool ParseEvent(std::istringstream& in, ScriptEvent& event, std::string& why)
         }
         return true;
     }
+    case Kind::Screenshot:
+        event.path = Rest(in);
+        if (event.path.empty())
+            why = "screenshot needs a file name";
+        return !event.path.empty();
     default:
         return Rest(in).empty() || (why = "unexpected words after \"" + word + "\"", false);
     }

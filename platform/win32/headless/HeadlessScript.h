@@ -12,6 +12,7 @@
 //   <pass> deactivate | activate     the desktop takes the focus away, or gives it back
 //   <pass> minimize | restore
 //   <pass> close                     the close box of the input window
+//   <pass> screenshot <file>         writes the last presented picture as a run-length TGA image
 // <pass> is the number of passes (empty `PeekMessageA` calls) before the event happens;
 // events of one pass happen in file order. A bad line is reported with its number.
 
@@ -22,7 +23,7 @@
 
 struct ScriptEvent {
     enum class Kind { KeyDown, KeyUp, MouseMove, ButtonDown, ButtonUp, DoubleClick, Wheel,
-                      Activate, Deactivate, Minimize, Restore, Close };
+                      Activate, Deactivate, Minimize, Restore, Close, Screenshot };
     unsigned long  pass = 0;
     Kind           kind = Kind::Close;
     const KeyInfo* key = nullptr;
@@ -30,6 +31,7 @@ struct ScriptEvent {
     int            x = 0;
     int            y = 0;
     float          notches = 0.0f;
+    std::string    path;        // screenshot file
 };
 
 // Parses a script; on a bad line answers false and puts "line N: ..." into `error`.
