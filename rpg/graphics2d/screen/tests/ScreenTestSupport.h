@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         TempFolderTest::SetUp();
-        if (!GetMainWindow())
+        if (!IsWindow(GetMainWindow()))  // none yet, or one an earlier test destroyed
             CreateMainWindow(nullptr);
         DirectDrawSetModes({});
         DirectDrawSetVideoMemory(true, 2);
