@@ -1,0 +1,45 @@
+#pragma once
+// CRenderEffect, CRenderEffectBehavior
+//
+// A render effect changes an entity's image while it is drawn (a hue change, a warp): it is set
+// up on the frame being drawn, the entity is drawn, and it is undone on the same frame. Effects
+// travel with their entity over the network, so each writes and reads itself in a message
+// block. CRenderEffectBehavior is the entity behaviour that applies one. Both are abstract; the
+// effects themselves supply every operation.
+
+#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/Object.h"
+#include "rpg/world/EntityBehavior.h"
+
+class CFrameInterface;
+class CLayerPart;
+class CMessageBlock;
+
+// What an effect gets of the entity being drawn.
+struct SEntityDrawContext {
+    CLayerPart*      entity = nullptr;
+    CFrameInterface* frame = nullptr;  // the frame being drawn
+};
+
+class CRenderEffect : public CObject {
+    DECLARE_CLASS_INFO(CRenderEffect)
+
+public:
+    ~CRenderEffect() override { DestroyOwnFields(); }
+
+    virtual void WriteToBlock(CMessageBlock& block) const = 0;
+    virtual void ReadFromBlock(CMessageBlock& block) = 0;
+    // Before the entity's frame is drawn, and after, on the same frame.
+    virtual void Apply(const SEntityDrawContext& context) = 0;
+    virtual void Undo(const SEntityDrawContext& context) = 0;
+};
+
+class CRenderEffectBehavior : public CEntityBehavior {
+    DECLARE_CLASS_INFO(CRenderEffectBehavior)
+
+public:
+    ~CRenderEffectBehavior() override { DestroyOwnFields(); }
+
+    // The effect the behaviour applies to its entity.
+    virtual CRenderEffect* GetRenderEffect() = 0;
+};

@@ -1,0 +1,75 @@
+#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/ClassRegistry.h"
+#include "rpg/graphics2d/hue/HueChangeEffect.h"
+#include "rpg/models/effects/PendingRenderEffect.h"
+#include "rpg/models/effects/RenderEffect.h"
+#include "rpg/models/effects/WarpScratchBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+TEST(WarpScratchBuffer, GrowsToTwiceItsSizeAndKeepsItsMemory)
+{
+    ReleaseWarpScratchBuffer();
+    const std::size_t start = GetWarpScratchCapacity();  // other tests may have used it already
+    const std::size_t first = start + 100;
+    std::uint8_t* a = GetWarpScratchBuffer(first);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(GetWarpScratchCapacity(), std::max(2 * start, first));
+    std::memset(a, 1, first);
+
+    const std::size_t grown = std::max(2 * start, first);
+    std::uint8_t* b = GetWarpScratchBuffer(grown + grown / 2);
+    EXPECT_EQ(GetWarpScratchCapacity(), 2 * grown);
+    EXPECT_EQ(GetWarpScratchSize(), grown + grown / 2);
+    std::memset(b, 2, 2 * grown);
+    std::uint8_t* c = GetWarpScratchBuffer(grown + grown / 5);
+    EXPECT_EQ(c, b);
+    EXPECT_EQ(GetWarpScratchCapacity(), 2 * grown);
+    EXPECT_TRUE(IsWarpScratchInUse());
+
+    ReleaseWarpScratchBuffer();
+    EXPECT_FALSE(IsWarpScratchInUse());
+    EXPECT_EQ(GetWarpScratchSize(), 0u);
+    EXPECT_EQ(GetWarpScratchCapacity(), 2 * grown);
+    EXPECT_EQ(GetWarpScratchBuffer(0), b);
+    ReleaseWarpScratchBuffer();
+}
+
+TEST(PendingRenderEffect, WaitsForOneTakerAndALaterParkReplacesIt)
+{
+    EXPECT_EQ(TakePendingRenderEffect(), nullptr);
+    auto* first = new CHueChangeEffect;
+    auto* second = new CHueChangeEffect;
+    SetPendingRenderEffect(first);
+    SetPendingRenderEffect(second);  // the first, never taken, is deleted (the leak check sees it)
+    std::unique_ptr<CRenderEffect> taken(TakePendingRenderEffect());
+    EXPECT_EQ(taken.get(), second);
+    EXPECT_EQ(TakePendingRenderEffect(), nullptr);
+    SetPendingRenderEffect(nullptr);
+    EXPECT_EQ(TakePendingRenderEffect(), nullptr);
+}
+
+TEST(RenderEffect, BasesAreAbstractAndTheHueChangeIsAnEffect)
+{
+    const CClassInfo* effect = CRenderEffect::GetStaticClassInfo();
+    const CClassInfo* behaviour = CRenderEffectBehavior::GetStaticClassInfo();
+    EXPECT_TRUE(effect->IsAbstract());
+    EXPECT_TRUE(behaviour->IsAbstract());
+    EXPECT_STREQ(behaviour->GetParent()->GetName(), "CEntityBehavior");
+
+    const CClassInfo* hue = CClassRegistry::GetInstance().FindClass("CHueChangeEffect");
+    ASSERT_NE(hue, nullptr);
+    EXPECT_FALSE(hue->IsAbstract());
+    std::unique_ptr<CObject> made(hue->CreateInstance(0, 0));
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(made->IsKindOf(effect));
+
+    // Applying it leaves the frame alone and sends nothing.
+    auto& change = static_cast<CRenderEffect&>(*made);
+    SEntityDrawContext context;
+    change.Apply(context);
+    change.Undo(context);
+}
