@@ -6,6 +6,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/movies/MovieFileReader.h"
 #include "rpg/models/movies/MovieScreen.h"
+#include "rpg/models/movies/ScreenFrameMovieScreen.h"
 
 #include <algorithm>
 #include <vector>
@@ -43,7 +44,7 @@ constexpr int kRestoreAttempts = 3;
 }  // namespace
 
 void          SetMovieScreen(CMovieScreen* screen) { g_screen = screen; }
-CMovieScreen* GetMovieScreen() { return g_screen; }
+CMovieScreen* GetMovieScreen() { return g_screen ? g_screen : &GetScreenFrameMovieScreen(); }
 
 std::int32_t CBinkVideoManager::Open(const char* path, std::uint32_t)
 {
@@ -70,24 +71,23 @@ bool CBinkVideoManager::ShowNextFrame(std::int32_t slot)
     if (bink == nullptr || BinkWait(bink) != 0)
         return false;
     BinkDoFrame(bink);
-    if (CMovieScreen* screen = g_screen) {
-        CFrame*                  buffer = nullptr;
-        CMovieScreen::LockResult lock   = screen->LockBackBuffer(&buffer);
-        for (int attempt = 0; lock == CMovieScreen::LockResult::kLost && attempt < kRestoreAttempts; ++attempt)
-            lock = screen->RestoreBackBuffer() ? screen->LockBackBuffer(&buffer) : CMovieScreen::LockResult::kLost;
-        if (lock == CMovieScreen::LockResult::kLocked) {
-            // Centred; a movie larger than the screen starts at its corner and is cut at its edges.
-            const std::int32_t x = std::max(0, (screen->GetWidth() - Player().width) / 2);
-            const std::int32_t y = std::max(0, (screen->GetHeight() - Player().height) / 2);
-            const int copied = buffer->GetBitsPerPixel() == 32
-                                   ? BinkCopyToBuffer(bink, buffer->GetPixels(), static_cast<std::int32_t>(buffer->GetPitch() * 4),
-                                                      buffer->GetHeight(), static_cast<std::uint32_t>(x),
-                                                      static_cast<std::uint32_t>(y), 0xF0000000u)
-                                   : 1;
-            screen->UnlockBackBuffer();
-            if (copied == 0)
-                screen->Flip();
-        }
+    CMovieScreen&            screen = *GetMovieScreen();
+    CFrame*                  buffer = nullptr;
+    CMovieScreen::LockResult lock   = screen.LockBackBuffer(&buffer);
+    for (int attempt = 0; lock == CMovieScreen::LockResult::kLost && attempt < kRestoreAttempts; ++attempt)
+        lock = screen.RestoreBackBuffer() ? screen.LockBackBuffer(&buffer) : CMovieScreen::LockResult::kLost;
+    if (lock == CMovieScreen::LockResult::kLocked) {
+        // Centred; a movie larger than the screen starts at its corner and is cut at its edges.
+        const std::int32_t x = std::max(0, (screen.GetWidth() - Player().width) / 2);
+        const std::int32_t y = std::max(0, (screen.GetHeight() - Player().height) / 2);
+        const int copied = buffer->GetBitsPerPixel() == 32
+                               ? BinkCopyToBuffer(bink, buffer->GetPixels(), static_cast<std::int32_t>(buffer->GetPitch() * 4),
+                                                  buffer->GetHeight(), static_cast<std::uint32_t>(x),
+                                                  static_cast<std::uint32_t>(y), 0xF0000000u)
+                               : 1;
+        screen.UnlockBackBuffer();
+        if (copied == 0)
+            screen.Flip();
     }
     Player().finished = bink->FrameNum >= bink->Frames;
     BinkNextFrame(bink);

@@ -1,8 +1,8 @@
 #pragma once
 // CMovieScreen: what the movie manager needs of the screen: its back buffer as a 32-bit frame to
 // copy a movie frame into (locked for the copy; a lost buffer is restored), and the flip that
-// shows it. The screen installs itself with SetMovieScreen; until one is installed movies open
-// but show nothing.
+// shows it. Movies draw on the screen frame (ScreenFrameMovieScreen.h) unless another screen is
+// installed with SetMovieScreen.
 
 #include <cstdint>
 
@@ -23,6 +23,6 @@ public:
     virtual std::int32_t GetHeight() const = 0;
 };
 
-// Not owned; null: no screen.
+// Not owned; null: the screen frame again.
 void          SetMovieScreen(CMovieScreen* screen);
-CMovieScreen* GetMovieScreen();
+CMovieScreen* GetMovieScreen();  // never null
