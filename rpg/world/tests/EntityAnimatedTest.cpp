@@ -11,13 +11,13 @@ namespace {
 
 constexpr float kDegree = std::numbers::pi_v<float> / 180.0f;
 
-// "Walk": 8 directions of 8 frames; "Ten": one direction of 10; "Still": one frame.
+// "Walk": 8 directions of 8 frames; "Ten": one direction of 10; "Still": one frame; "Empty": none.
 class Animation : public EntityModels {
 protected:
     void SetUp() override
     {
         EntityModels::SetUp();
-        AddModel("Walker", {{"Walk", 64, 8}, {"Ten", 10, 1}, {"Still", 1, 1}});
+        AddModel("Walker", {{"Walk", 64, 8}, {"Ten", 10, 1}, {"Still", 1, 1}, {"Empty", 0, 1}});
         m_walker = Make<CEntityAnimated>("Walker");
     }
     void TearDown() override
@@ -40,6 +40,7 @@ TEST_F(Animation, FramePositionsWrapIntoTheDirection)
         {"Walk", -0.5f, 7.5f, 7},  {"Walk", 17.0f, 1.0f, 1},   {"Walk", 3.25f, 3.25f, 3},
         {"Walk", -16.0f, 0.0f, 0}, {"Still", 2.75f, 0.75f, 0}, {"Walk", kNaN, 0.0f, 0},
         {"Walk", std::numeric_limits<float>::infinity(), 0.0f, 0},
+        {"Empty", 1e30f, 0.0f, 0},  {"Empty", -2.5f, 0.5f, 0},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(m_walker->SetSequence(c.sequence));
