@@ -100,6 +100,12 @@ public:
     float         GetExplosionRadialDamage() const { return m_fExplosionRadialDamage; }
     std::uint32_t GetCollideDamageType() const { return m_nCollideDamageType; }
     float         GetMaxHitPoints() const { return m_fMaxHitPoints; }
+    float         GetCollideDamage() const { return m_fCollideDamage; }
+    // "Sound/Get Pain Sound": an index into the sound list.
+    std::uint32_t GetPainSound() const { return m_nPainSound; }
+    // "Debug/Sorting Y": shared by every entity of the model.
+    std::int32_t  GetSortingY() const { return m_nSortingY; }
+    void          SetSortingY(std::int32_t value) { m_nSortingY = value; }
     // "Sound/Activate Sound": an index into the sound list.
     std::uint32_t GetActivateSound() const { return m_nActivateSound; }
     CFidgetSettings* GetFidgetSettings() const { return m_pFidgetSettings; }

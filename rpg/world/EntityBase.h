@@ -1,13 +1,11 @@
 #pragma once
-// CEntityBase (least form)
+// CEntityBase
 //
-// The base of the map's entities belongs to the world's entity stage. Plain parts need its class
-// descriptor, to add the whole-pixel position of an entity ancestor to what they send to
-// clients; models create entities and hand them their model and sequence. This least form
-// offers the class descriptor, the model index (an index into the model list) and the sequence
-// index with their set operations, the model and current-sequence look-ups, and the set-creator
-// operation; scripts set its rendering height (the height above the ground at which it is
-// drawn). The entity stage completes this class (drawing, "Cur Sequence", dying).
+// The base of every map object that shows a model: a layer part at a floating-point map
+// position that shows one sequence of one model (shared by every entity of that kind) and may
+// be lifted above the ground by a rendering height. The whole-pixel position is kept next to
+// the float one, and the rectangle that covers every frame of the model is cached until the
+// position, height or model changes. Drawing and hit tests come with the drawing stage.
 
 #include "rpg/world/LayerPart.h"
 
@@ -20,10 +18,12 @@ class CEntityBase : public CLayerPart {
     DECLARE_CLASS_INFO(CEntityBase)
 
 public:
-    ~CEntityBase() override { DestroyOwnFields(); }
+    CEntityBase();
+    ~CEntityBase() override;
 
-    // Gives the entity a model by its index in the model list: an index past the end becomes 0;
-    // the sequence index is reset to -1.
+    // Gives the entity a model by its index in the model list (an index past the end becomes
+    // 0); nothing when the index is the current one. The map files the entity anew, and the
+    // sequence index becomes 0 when the model exists, else -1.
     virtual void  SetModel(std::uint32_t modelIndex);
     // Nothing here; animated entities remember their creator.
     virtual void  SetCreator(CLayerPart*) {}
@@ -31,20 +31,63 @@ public:
     std::uint32_t GetModelIndex() const { return m_nModelIndex; }
     // The model-list entry at the model index (loaded on first use), or null.
     CModel*       GetModel() const;
-    void          SetSequenceIndex(std::int32_t index) { m_nSequenceIndex = index; }
+    // "No Model" for the index -1, else the model's name in the model list.
+    const char*   GetModelName() const;
+    // Stores the index; a one-frame sequence that is replaced on a map is redrawn first unless
+    // the entity is stationary.
+    void          SetSequenceIndex(std::int32_t index);
     std::int32_t  GetSequenceIndex() const { return m_nSequenceIndex; }
     // The model's sequence at the sequence index, or null.
     CRotationSequence* GetCurrentSequence() const;
     // Its name in the model, or null.
     const char*   GetCurrentSequenceName() const;
 
+    // ---- position ----
+    void         SetPosition(float x, float y) override;
+    void         GetPosition(SFloatPoint& out) const override { out = {m_fX, m_fY}; }
+    float        GetX() const override { return m_fX; }
+    float        GetY() const override { return m_fY; }
+    std::int32_t GetXInt() const override { return m_nScreenX; }
+    std::int32_t GetYInt() const override { return m_nScreenY; }
+    float        SetPositionX(float x);
+    float        SetPositionY(float y);
+    // Refiles the entity in its map's sort grid.
+    void         OnPositionChanged() override;
+
     std::int32_t GetRenderingHeight() const override { return m_nRenderingHeight; }
-    float        GetRenderingHeightFloat() const override { return static_cast<float>(m_nRenderingHeight); }
-    // A change runs the part's position-changed operation.
-    void         SetRenderingHeight(std::int32_t height);
+    float        GetRenderingHeightFloat() const override { return m_fRenderingHeight; }
+    std::int32_t SetRenderingHeight(std::int32_t height);
+    // A change of 0.01 or less is ignored.
+    float        SetRenderingHeightFloat(float height);
+
+    // The model's sorting y, shared by every entity of the model; 0 without a model.
+    std::int32_t GetSortingY() const override;
+    void         SetSortingY(std::int32_t value) override;
+
+    // The rectangle covering every frame of the model at the current position; all zero while
+    // it is not computed.
+    const RECT& GetCachedExtent() const { return m_Extent; }
+    void        SetCachedExtent(const RECT& extent) { m_Extent = extent; }
+    // Clears the cached extent of `part` and of each entity above it, up to the first ancestor
+    // that is no entity.
+    static void InvalidateAncestorExtents(CLayerPart* part);
+
+    // The entity being worked on by a model's plug-in; cleared when that entity is destroyed.
+    static CEntityBase* GetCurrentEntity();
+    static void         SetCurrentEntity(CEntityBase* entity);
+
+protected:
+    // Clears the cached extents of the entity and its entity ancestors.
+    void InvalidateExtents();
 
 private:
-    std::uint32_t m_nModelIndex    = 0;
-    std::int32_t  m_nSequenceIndex = -1;
-    std::int32_t  m_nRenderingHeight = 0;
+    float         m_fX               = 0.0f;  // "Position/Position X"
+    float         m_fY               = 0.0f;  // "Position/Position Y"
+    std::int32_t  m_nScreenX         = 0;
+    std::int32_t  m_nScreenY         = 0;
+    RECT          m_Extent           = {0, 0, 0, 0};
+    std::int32_t  m_nRenderingHeight = 0;     // "Position/Rendering Height"
+    float         m_fRenderingHeight = 0.0f;  // "Position/Rendering Height Float"
+    std::uint32_t m_nModelIndex      = 0;     // "Model"
+    std::int32_t  m_nSequenceIndex   = -1;    // "Cur Sequence"
 };

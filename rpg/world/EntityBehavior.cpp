@@ -4,6 +4,12 @@ IMPLEMENT_ABSTRACT_CLASS_INFO(CEntityBehavior, CObject, 1.0f)
 
 void CEntityBehavior::RegisterProperties(CClassInfo&) {}
 
-bool CEntityBehavior::Begin(CEntityAnimated*) { return true; }
+bool CEntityBehavior::Begin(CEntityAnimated*)
+{
+    MarkStacked();
+    return true;
+}
+
 bool CEntityBehavior::Update(float, CEntityAnimated*) { return false; }
 void CEntityBehavior::DrawDebug(CEntityAnimated*, CFrameInterface*) {}
+void CEntityBehavior::Release(CEntityAnimated*) { delete this; }

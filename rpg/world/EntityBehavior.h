@@ -1,14 +1,15 @@
 #pragma once
-// CEntityBehavior (least form)
+// CEntityBehavior
 //
-// Entity behaviours (walking, idling, playing an animation) belong to the world's entity stage.
-// AIs need only the two operations they drive a behaviour with: Begin (entity), and Update (dt,
-// entity), which answers true while the behaviour goes on. This least form offers them (the
-// base begins and ends at once) and the debug drawing hook. The entity stage completes this
-// class.
+// A small, short-lived task an animated entity performs on itself (turning, playing an
+// animation, waiting, fading). Its stack begins it once (Begin answers false when it finished
+// already), updates it while Update answers true, and ends it with Release, which undoes what
+// the behaviour changed on the entity and deletes it.
 
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
+
+#include <cstdint>
 
 class CEntityAnimated;
 class CFrameInterface;
@@ -22,4 +23,15 @@ public:
     virtual bool Begin(CEntityAnimated* entity);
     virtual bool Update(float timeStep, CEntityAnimated* entity);  // true while it goes on
     virtual void DrawDebug(CEntityAnimated* entity, CFrameInterface* frame);
+    // The last call a behaviour gets: the base deletes it.
+    virtual void Release(CEntityAnimated* entity);
+
+    // Put on a stack (or begun).
+    void MarkStacked() { m_nFlags |= kStacked; }
+    bool WasStacked() const { return (m_nFlags & kStacked) != 0; }
+
+protected:
+    static constexpr std::uint32_t kStacked = 1;
+    static constexpr std::uint32_t kCreated = 2;  // made by a create function
+    std::uint32_t m_nFlags = 0;
 };

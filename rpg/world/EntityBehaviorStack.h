@@ -1,41 +1,66 @@
 #pragma once
-// CEntityBehaviorStack (least form)
+// CEntityBehaviorStack
 //
-// The behaviours of an animated entity, with a priority, belong to the world's entity stage.
-// The stack updates its last entry each step and removes it once it no longer goes on, so the
-// entry pushed last runs first. Switches replace a switch's behaviours with one that plays a
-// sequence once; this least form offers that. The entity stage completes this class.
+// The behaviours of an animated entity. Only the top (the entry added last) runs: it is begun
+// lazily at the first update after it became the top, updated until it answers false, then
+// released, and the next one begins in the same update. A blocking priority (Idle,
+// Interruptable, ShouldComplete, MustComplete) decides whether an offered behaviour may
+// replace the ones in progress.
 
 #include <cstdint>
 #include <vector>
 
 class CEntityAnimated;
 class CEntityBehavior;
+class CFrameInterface;
+
+namespace BlockingPriority {
+constexpr std::int32_t kIdle           = 0;
+constexpr std::int32_t kInterruptable  = 1;
+constexpr std::int32_t kShouldComplete = 2;
+constexpr std::int32_t kMustComplete   = 3;
+}  // namespace BlockingPriority
 
 class CEntityBehaviorStack {
 public:
     CEntityBehaviorStack() = default;
     CEntityBehaviorStack(const CEntityBehaviorStack&) = delete;
     CEntityBehaviorStack& operator=(const CEntityBehaviorStack&) = delete;
+    // Deletes what the owner left on the stack without releasing it on an entity.
     ~CEntityBehaviorStack();
 
-    // Nothing for a null behaviour, when the stack's priority is above the given one or when the
-    // given one is 3 or more (the behaviour is then deleted); otherwise removes every behaviour,
-    // takes the priority and pushes the behaviour (owned).
+    // Push on the entity's own stack and, when accepted, begin it at once (switches show their
+    // moving sequence the moment they are flipped); refused behaviours are released.
     static void Replace(CEntityAnimated* entity, CEntityBehavior* behavior, std::int32_t priority);
 
-    // Removes every behaviour, last first, and sets the priority.
-    void Clear(std::int32_t priority);
-    // Appends the behaviour (owned) and begins it; null is ignored.
-    void Push(CEntityAnimated& entity, CEntityBehavior* behavior);
-    // Updates the last behaviour and removes it once it no longer goes on; the priority returns
-    // to 0 when the stack empties.
-    void Update(CEntityAnimated& entity, float timeStep);
+    // Offers a behaviour (owned from here on). Refused when the priority is below the blocking
+    // one, or the blocking one is MustComplete: the refused behaviour is released and null is
+    // answered, so nothing leaks. Accepted: every behaviour is released, the priority taken and
+    // the behaviour put on top; it is answered.
+    CEntityBehavior* Push(CEntityAnimated& entity, CEntityBehavior* behavior, std::int32_t priority);
+    // Puts the behaviour on top without a priority test and without disturbing the others.
+    CEntityBehavior* Append(CEntityBehavior* behavior);
+    // Releases and removes the top; the priority falls back to Idle when the stack empties.
+    void PopTop(CEntityAnimated& entity);
+    // Releases every behaviour, top first; the priority falls back to Idle when there were any.
+    void Clear(CEntityAnimated& entity);
+    void ClearAndSetPriority(CEntityAnimated& entity, std::int32_t priority);
+    bool Contains(const CEntityBehavior* behavior) const;
 
-    std::uint32_t GetCount() const { return static_cast<std::uint32_t>(m_Behaviors.size()); }
-    std::int32_t  GetPriority() const { return m_nPriority; }
+    void Update(CEntityAnimated& entity, float timeStep);
+    void DrawDebug(CEntityAnimated& entity, CFrameInterface* frame);
+
+    std::uint32_t    GetCount() const { return static_cast<std::uint32_t>(m_Behaviors.size()); }
+    std::int32_t     GetPriority() const { return m_nPriority; }
+    CEntityBehavior* GetTop() const { return m_Behaviors.empty() ? nullptr : m_Behaviors.back(); }
+    bool             IsInProcess() const { return m_bInProcess; }
 
 private:
-    std::vector<CEntityBehavior*> m_Behaviors;  // owned
-    std::int32_t                  m_nPriority = 0;
+    void BeginTop(CEntityAnimated& entity);
+    // Takes the top off the list, then releases it.
+    void ReleaseTop(CEntityAnimated& entity);
+
+    std::vector<CEntityBehavior*> m_Behaviors;  // "Debug/BehaviorList", owned; the last is the top
+    std::int32_t                  m_nPriority  = BlockingPriority::kIdle;  // "Misc./Blocking Priority"
+    bool                          m_bInProcess = false;                    // "Debug/InProcess"
 };

@@ -1,24 +1,79 @@
 #pragma once
-// CEntityDestructable (least form)
+// CEntityDestructable
 //
-// The entity with hit points belongs to the world's entity stage. Blasts and deaths need its
-// class descriptor (only destructable entities are hurt by a blast) and its "Default Death
-// Type", an index into the death behaviour list (0: no death behaviours); this least form offers
-// that and nothing else. The entity stage completes this class (hit points, damage, dying).
+// An entity that can be damaged, healed and destroyed. It keeps the damage taken so far; its
+// maximum hit points come from its model. Damage runs the entity's hit and damaged actions and
+// hands it a CDamagedMessage; damage that uses up the hit points runs the death processing
+// once (until a heal lifts the hit points again): the destroyed actions, the class's death
+// step (death behaviours or deletion) and the "Dying" notification.
 
-#include "rpg/world/EntityAnimated.h"
+#include "rpg/core/shell/Messages.h"
+#include "rpg/world/EntityBase.h"
 
 #include <cstdint>
 
-class CEntityDestructable : public CEntityAnimated {
+class CAction;
+
+// Handed to a damaged entity (and through it to its AIs) after the damage is counted.
+class CDamagedMessage : public CMessage {
+public:
+    static std::uint32_t TypeId();
+    CDamagedMessage(float amount, std::uint32_t damageType, CLayerPart* instigator);
+
+    float         m_fAmount;
+    std::uint32_t m_nDamageType;
+    CLayerPart*   m_pInstigator;
+};
+
+class CEntityDestructable : public CEntityBase {
     DECLARE_CLASS_INFO(CEntityDestructable)
 
 public:
-    ~CEntityDestructable() override { DestroyOwnFields(); }
+    ~CEntityDestructable() override;
+
+    bool Activate() override;
+    // Runs the AIs, then keeps "Debug/Has Hit Points" in step with the hit points and dies
+    // once when they are used up.
+    void UpdateAIs(float timeStep) override;
+
+    // The class's death step; answers whatever it made to carry out the death (or null).
+    virtual CObject* OnDeath();
+    // Amounts that are no positive number are ignored; the damage never falls below -maximum.
+    virtual void     Heal(float amount);
+    // Counts damage up to the maximum; answers the damaged message's handling, or the death's.
+    // Amounts that are no positive number (NaN included) do nothing.
+    virtual bool     TakeDamage(float amount, std::uint32_t damageType, CLayerPart* instigator, bool silent);
+    virtual float    AdjustIncomingDamage(float amount, std::uint32_t) { return amount; }
+    virtual float    GetCollideDamage() const;
+
+    float GetMaxHitPoints() const;
+    // The maximum less the damage, never below 0.
+    float GetHitPoints() const;
+    // 0 when the maximum is 0.
+    float GetHealthFraction() const;
+    float GetCurDamage() const { return m_fCurDamage; }
+    bool  HasDoneDeathProcessing() const { return m_bDeathProcessed != 0; }
+
+    // The death processing; nothing after the first until the entity is healed.
+    bool Die(CLayerPart* instigator);
+
+    // The actions are owned: setting one deletes the one held before.
+    void SetHitAction(CAction* action);
+    void SetDamagedEffectAction(CAction* action);
+    void SetDamagedScriptAction(CAction* action);
+    void SetDestroyedEffectAction(CAction* action);
+    void SetDestroyedScriptAction(CAction* action);
 
     std::uint32_t GetDefaultDeathType() const { return m_nDefaultDeathType; }
     void          SetDefaultDeathType(std::uint32_t index) { m_nDefaultDeathType = index; }
 
 private:
-    std::uint32_t m_nDefaultDeathType = 0;  // "Default Death Type"
+    float         m_fCurDamage            = 0.0f;     // "Cur Damage"
+    CAction*      m_pDestroyedEffectAction = nullptr;  // "Destroyed Effect Action"
+    CAction*      m_pDestroyedScriptAction = nullptr;  // "Destroyed Script Action"
+    CAction*      m_pDamagedEffectAction   = nullptr;  // "Damaged Effect Action"
+    CAction*      m_pDamagedScriptAction   = nullptr;  // "Damaged Script Action"
+    CAction*      m_pHitAction             = nullptr;  // "Hit Action"
+    std::uint32_t m_nDefaultDeathType     = 0;        // "Default Death Type"
+    std::uint8_t  m_bDeathProcessed       = 0;        // "Debug/Has Done Death Processing"
 };

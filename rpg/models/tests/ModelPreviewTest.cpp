@@ -99,7 +99,7 @@ TEST_F(ModelPreview, BoundsWalkEveryFrameAndRotationAndKeepTheAngle)
     EXPECT_FALSE(preview.GetBounds(bounds));
     EXPECT_EQ(bounds.left | bounds.top | bounds.right | bounds.bottom, 0);
     EXPECT_FLOAT_EQ(preview.GetRotation(), 2.0f);
-    EXPECT_FLOAT_EQ(preview.GetFramePosition(), 7.0f) << "left at the last frame walked";
+    EXPECT_FLOAT_EQ(preview.GetFramePosition(), 3.0f) << "left at the last frame walked, within a rotation of 4";
     preview.SetFixedBounds(true);
     EXPECT_FALSE(preview.GetBounds(bounds));
 }

@@ -3,6 +3,7 @@
 #include "rpg/script/ActionQueue.h"
 #include "rpg/script/PainAction.h"
 #include "rpg/world/EntityDestructable.h"
+#include "rpg/world/parts/SimpleLayerPart.h"
 #include "rpg/world/sorting/SortList2D.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,7 @@ TEST_F(Blast, PainFallsWithDistanceAndArrivesLater)
     std::vector<CLayerPart*> parts;
     for (const SCase& c : cases)
         parts.push_back(Place<CEntityDestructable>(m_centre.x + c.dx, m_centre.y + c.dy));
-    auto* plain = Place<CEntityAnimated>(m_centre.x + 10.0f, m_centre.y);
+    auto* plain = Place<CSimpleLayerPart>(m_centre.x + 10.0f, m_centre.y);
 
     Explode(source, 100.0f, 200.0f);
 
@@ -116,8 +117,8 @@ TEST_F(Blast, InactivePartsAndOtherClassesAreLeftAlone)
 
     CActionQueue filtered;
     ApplyExplosionRadialDamage(m_grid, filtered, m_centre, nullptr, 100.0f, 200.0f, 0, nullptr, false,
-                               CEntityAnimated::GetStaticClassInfo());
-    EXPECT_EQ(filtered.GetCount(), 1u) << "destructable entities are animated entities";
+                               CEntityDestructable::GetStaticClassInfo());
+    EXPECT_EQ(filtered.GetCount(), 1u) << "the class filter keeps destructable entities";
     ApplyExplosionRadialDamage(m_grid, filtered, m_centre, nullptr, 100.0f, 200.0f, 0, nullptr, false,
                                CPainAction::GetStaticClassInfo());
     EXPECT_EQ(filtered.GetCount(), 1u) << "a class filter no part matches hurts nothing";
