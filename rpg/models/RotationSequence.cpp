@@ -151,8 +151,8 @@ void CRotationSequence::ApplyOffsets()
             for (std::uint32_t k = 1; k < m_nFramesPerRotation; ++k) {
                 const std::uint32_t index = r * m_nFramesPerRotation + k;
                 if (CFrame* frame = GetFrame(index))
-                    frame->MoveOffset(static_cast<std::int16_t>(-m_pDeltas[index].dx),
-                                      static_cast<std::int16_t>(-m_pDeltas[index].dy));
+                    frame->MoveOffset(static_cast<std::int16_t>(-std::int64_t{m_pDeltas[index].dx}),
+                                      static_cast<std::int16_t>(-std::int64_t{m_pDeltas[index].dy}));
             }
     } else {
         ResizeDeltas(0);
