@@ -1,0 +1,54 @@
+#pragma once
+// Helpers for the AI tests: an AI that logs what it is told, a frame that records the lines
+// drawn into it, and an active part to attach AIs to.
+
+#include "rpg/ai/base/LayerPartAI.h"
+#include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/world/parts/SimpleLayerPart.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Logs "<label>:Begin", "<label>:Update", "<label>:<message type name>"; answers messages with
+// `m_bAnswer` (the base answer for "Query AI Type").
+class CLoggingAI : public CLayerPartAI {
+    DECLARE_CLASS_INFO(CLoggingAI)
+
+public:
+    ~CLoggingAI() override { DestroyOwnFields(); }
+
+    void Begin(CLayerPart*) override { Log("Begin"); }
+    void Update(CLayerPart* part, float) override
+    {
+        Log("Update");
+        if (m_onUpdate) m_onUpdate(*part, *this);
+    }
+    bool HandleMessage(CLayerPart* part, CMessage* message) override;
+
+    void Log(const std::string& entry) { if (m_pLog) m_pLog->push_back(m_label + ":" + entry); }
+
+    std::vector<std::string>* m_pLog = nullptr;
+    std::string               m_label = "ai";
+    bool                      m_bAnswer = false;
+    std::function<void(CLayerPart&, CLoggingAI&)> m_onUpdate;
+};
+
+CLoggingAI* MakeLoggingAI(std::vector<std::string>& log, const char* label);
+
+// Counts the lines drawn and keeps their end points.
+class CLineRecordingFrame : public CProxyFrame {
+public:
+    struct SLine {
+        float x1, y1, x2, y2;
+    };
+    void DrawLineFloat(float x1, float y1, float x2, float y2, const CColor*) override
+    {
+        m_Lines.push_back({x1, y1, x2, y2});
+    }
+    std::vector<SLine> m_Lines;
+};
+
+// A reset, active part at the origin.
+std::unique_ptr<CSimpleLayerPart> MakeTestPart();
