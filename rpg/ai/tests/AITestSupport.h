@@ -4,6 +4,7 @@
 
 #include "rpg/ai/base/LayerPartAI.h"
 #include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/script/Action.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
 #include <functional>
@@ -52,3 +53,18 @@ public:
 
 // A reset, active part at the origin.
 std::unique_ptr<CSimpleLayerPart> MakeTestPart();
+
+// Counts its runs, keeps the last trigger part and answers "Succeeds".
+class CCountingAction : public CAction {
+    DECLARE_CLASS_INFO(CCountingAction)
+
+public:
+    ~CCountingAction() override { DestroyOwnFields(); }
+    bool Execute(CMap* map, CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator) override;
+
+    static int         s_nRuns;
+    static CLayerPart* s_pLastTriggerPart;
+    static CAI*        s_pLastTriggerAI;
+
+    std::uint8_t m_bSucceeds = 1;  // "Succeeds"
+};
