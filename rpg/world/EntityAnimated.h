@@ -50,3 +50,10 @@ private:
     CLayerPart*  m_pCreatedBy     = nullptr;  // "Debug/Created By"
     CEntityBehaviorStack m_Behaviors;
 };
+
+// The part as an animated entity; null for any other part or none.
+inline CEntityAnimated* AsAnimatedEntity(CLayerPart* part)
+{
+    return part && part->IsKindOf(CEntityAnimated::GetStaticClassInfo()) ? static_cast<CEntityAnimated*>(part)
+                                                                          : nullptr;
+}

@@ -9,7 +9,7 @@ void CLoggingAI::RegisterProperties(CClassInfo&) {}
 bool CLoggingAI::HandleMessage(CLayerPart* part, CMessage* message)
 {
     const char* name = GetMessageTypeName(message->m_nTypeId);
-    Log(name ? name : "?");
+    Log(std::string("msg ") + (name ? name : "?"));
     if (message->m_nTypeId == CQueryAITypeMessage::TypeId()) return CLayerPartAI::HandleMessage(part, message);
     return m_bAnswer;
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-// Logs "<label>:Begin", "<label>:Update", "<label>:<message type name>"; answers messages with
+// Logs "<label>:Begin", "<label>:Update", "<label>:msg <message type name>"; answers messages with
 // `m_bAnswer` (the base answer for "Query AI Type").
 class CLoggingAI : public CLayerPartAI {
     DECLARE_CLASS_INFO(CLoggingAI)

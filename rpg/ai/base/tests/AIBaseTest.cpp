@@ -38,7 +38,7 @@ TEST(AILifecycle, MarkedAIIsUpdatedToTheEndThenDeactivatedAndDeletedInTheSameUpd
 
     part->UpdateAIs(0.1f);
 
-    EXPECT_EQ(log, (std::vector<std::string>{"a:Update", "a:after mark", "b:Update", "a:AI Being Deactivated"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Update", "a:after mark", "b:Update", "a:msg AI Being Deactivated"}));
     ASSERT_EQ(holder.events.size(), 1u);
     EXPECT_EQ(holder.events[0].second, "Delete");
     EXPECT_EQ(part->GetAICount(), 1u);
@@ -70,7 +70,7 @@ TEST(AIMessages, EveryAISeesTheMessageAndLateAdditionsToo)
     log.clear();
     CAIDoneMessage done;
     EXPECT_TRUE(part->HandleMessage(&done));
-    EXPECT_EQ(log, (std::vector<std::string>{"a:AI Done", "b:AI Done"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a:msg AI Done", "b:msg AI Done"}));
 }
 
 TEST(AIMessages, QueryAITypeIsAnsweredForOwnClassAndAncestorsOnly)

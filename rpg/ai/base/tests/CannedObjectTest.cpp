@@ -57,7 +57,7 @@ TEST_F(CannedFiles, SharedActionIsRunByEveryUserAndALocalCopyByNone)
 {
     Put("Data/Canned/Shared.can", kCountingCan);
     Put("Data/Canned/Private.can",
-        "CCannedObject\r\n{\r\n\tObject=CCountingAction\r\n\t{\r\n\t}\r\n\tUse=1\r\n}\r\n");
+        "CCannedObject\r\n{\r\n\tObject=CCountingAction\r\n\t{\r\n\t}\r\n\tUse=Local Copy\r\n}\r\n");
     GetCannedObjectList().SetFolder("Canned Objects", "Canned", 0);
 
     auto first = User("Shared"), second = User("Shared"), local = User("Private");

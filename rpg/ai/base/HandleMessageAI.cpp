@@ -1,0 +1,23 @@
+#include "rpg/ai/base/HandleMessageAI.h"
+
+#include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/StringProperty.h"
+
+IMPLEMENT_CLASS_INFO(CHandleMessageAI, CFlyweightLayerPartAI, 3.0f)
+
+void CHandleMessageAI::RegisterProperties(CClassInfo& info)
+{
+    using C = CHandleMessageAI;
+    info.SetCategory("AI/Script");
+    info.AddProperty(new CStringProperty("Message To Handle", MemberOffset(&C::m_MessageToHandle), sizeof(CStr), 1, "",
+                                         nullptr));
+    info.AddProperty(NewActionProperty("Action", MemberOffset(&C::m_pAction)));
+}
+
+bool CHandleMessageAI::HandleMessage(CLayerPart* part, CMessage* message)
+{
+    if (!message->IsType(m_MessageToHandle.GetCString())) return false;
+    RunAIAction(*this, m_pAction, part);
+    return true;
+}
