@@ -10,16 +10,6 @@
 #include "rpg/world/EntityAnimated.h"
 #include "rpg/world/EntityBehavior.h"
 
-namespace {
-
-CEntityAnimated* AsEntity(CLayerPart* part)
-{
-    return part && part->IsKindOf(CEntityAnimated::GetStaticClassInfo()) ? static_cast<CEntityAnimated*>(part)
-                                                                          : nullptr;
-}
-
-}  // namespace
-
 IMPLEMENT_CLASS_INFO(CWaitAI, CLayerPartAI, 1.0f)
 
 void CWaitAI::RegisterProperties(CClassInfo& info)
@@ -53,12 +43,12 @@ void CWaitAI::Begin(CLayerPart* part)
 {
     if (m_fTimeLeft > 0.0f) return;
     m_fTimeLeft = m_fTimeToWait;
-    if (m_pBehavior) m_pBehavior->Begin(AsEntity(part));
+    if (m_pBehavior) m_pBehavior->Begin(AsAnimatedEntity(part));
 }
 
 void CWaitAI::Update(CLayerPart* part, float timeStep)
 {
-    if (m_pBehavior) m_pBehavior->Update(timeStep, AsEntity(part));
+    if (m_pBehavior) m_pBehavior->Update(timeStep, AsAnimatedEntity(part));
     if (m_fTimeLeft <= 0.0f) return;
     m_fTimeLeft -= timeStep;
     if (m_fTimeLeft > 0.0f) return;

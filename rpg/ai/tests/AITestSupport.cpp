@@ -48,3 +48,40 @@ bool CCountingAction::Execute(CMap*, CLayerPart* triggerPart, CAI* triggerAI, CL
     s_pLastTriggerAI = triggerAI;
     return m_bSucceeds != 0;
 }
+
+IMPLEMENT_CLASS_INFO(CTestAnimatedEntity, CEntityAnimated, 1.0f)
+
+void CTestAnimatedEntity::RegisterProperties(CClassInfo&) {}
+
+bool CTestAnimatedEntity::GetScreenRect(RECT& out, int, const POINT* offset) const
+{
+    const LONG x = GetXInt() + (offset ? offset->x : 0), y = GetYInt() + (offset ? offset->y : 0);
+    out = {x - 2, y - 2, x + 2, y + 2};
+    return true;
+}
+
+IMPLEMENT_CLASS_INFO(CLoggingBehavior, CEntityBehavior, 1.0f)
+
+void CLoggingBehavior::RegisterProperties(CClassInfo&) {}
+
+bool CLoggingBehavior::Begin(CEntityAnimated*)
+{
+    if (m_pLog) m_pLog->push_back(m_label + ":Begin");
+    return true;
+}
+
+bool CLoggingBehavior::Update(float, CEntityAnimated*)
+{
+    if (m_pLog) m_pLog->push_back(m_label + ":Update");
+    return m_nUpdatesLeft-- > 0;
+}
+
+CLoggingBehavior* MakeLoggingBehavior(std::vector<std::string>& log, const char* label, int updates)
+{
+    auto* behavior = new CLoggingBehavior;
+    behavior->ResetToDefaults();
+    behavior->m_pLog = &log;
+    behavior->m_label = label;
+    behavior->m_nUpdatesLeft = updates;
+    return behavior;
+}

@@ -5,6 +5,8 @@
 #include "rpg/ai/base/LayerPartAI.h"
 #include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/script/Action.h"
+#include "rpg/world/EntityAnimated.h"
+#include "rpg/world/EntityBehavior.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
 #include <functional>
@@ -68,3 +70,40 @@ public:
 
     std::uint8_t m_bSucceeds = 1;  // "Succeeds"
 };
+
+// An animated entity with a position, a facing angle and a 4 x 4 bounds box around its position.
+class CTestAnimatedEntity : public CEntityAnimated {
+    DECLARE_CLASS_INFO(CTestAnimatedEntity)
+
+public:
+    ~CTestAnimatedEntity() override { DestroyOwnFields(); }
+
+    bool  GetScreenRect(RECT& out, int kind, const POINT* offset) const override;
+    void  SetPosition(float x, float y) override { m_position = {x, y}; }
+    void  GetPosition(SFloatPoint& out) const override { out = m_position; }
+    float GetX() const override { return m_position.x; }
+    float GetY() const override { return m_position.y; }
+    std::int32_t GetXInt() const override { return static_cast<std::int32_t>(m_position.x); }
+    std::int32_t GetYInt() const override { return static_cast<std::int32_t>(m_position.y); }
+    float GetFacingAngle() const override { return m_fFacing; }
+
+    SFloatPoint m_position;
+    float       m_fFacing = 0.0f;
+};
+
+// Logs "<label>:Begin" and "<label>:Update" and answers its updates from `m_nUpdatesLeft`: true
+// while it is above 0 (counting down).
+class CLoggingBehavior : public CEntityBehavior {
+    DECLARE_CLASS_INFO(CLoggingBehavior)
+
+public:
+    ~CLoggingBehavior() override { DestroyOwnFields(); }
+    bool Begin(CEntityAnimated*) override;
+    bool Update(float, CEntityAnimated*) override;
+
+    std::vector<std::string>* m_pLog = nullptr;
+    std::string               m_label;
+    int                       m_nUpdatesLeft = 0;
+};
+
+CLoggingBehavior* MakeLoggingBehavior(std::vector<std::string>& log, const char* label, int updates);
