@@ -1,6 +1,7 @@
 #include "rpg/ai/base/ActionAI.h"
 #include "rpg/ai/base/CannedObject.h"
 #include "rpg/ai/base/HandleMessageAI.h"
+#include "rpg/ai/base/IdleAI.h"
 #include "rpg/ai/base/LimitedTimeAI.h"
 #include "rpg/ai/base/ScriptAISupport.h"
 #include "rpg/ai/base/SeriesAI.h"
@@ -303,4 +304,21 @@ TEST_F(ScriptedParts, WaitThenCannedActionThenHandlerOverThirtyUpdatesAndTheText
     EXPECT_GT(ranAt, 15);
     EXPECT_EQ(series->m_nCurrent, 2);
     GetCannedObjectList().SetFolder("Canned Objects", "None", 0);
+}
+
+TEST(ScriptAIs, OlderClassNamesStillRead)
+{
+    struct Case {
+        const char*       written;
+        const CClassInfo* read;
+    } cases[] = {{"CStandGuardPatrolAI", CIdleAI::GetStaticClassInfo()},
+                 {"CMultipleAIsAI", CSimultaneousAIsAI::GetStaticClassInfo()}};
+    for (const Case& c : cases) {
+        auto part = MakeTestPart();
+        const std::string text = std::string("CSimpleLayerPart\r\n{\r\n\tActivity=Array\r\n\t{\r\n\t\tItem Count=1\r\n"
+                                             "\t\tActivity=") + c.written + "\r\n\t\t{\r\n\t\t}\r\n\t}\r\n}\r\n";
+        ASSERT_TRUE(LoadText(*part, text)) << c.written;
+        ASSERT_EQ(part->GetAICount(), 1u);
+        EXPECT_EQ(part->GetAI(0)->GetClassInfo(), c.read) << c.written;
+    }
 }
