@@ -17,7 +17,9 @@ void CHandleMessageAI::RegisterProperties(CClassInfo& info)
 
 bool CHandleMessageAI::HandleMessage(CLayerPart* part, CMessage* message)
 {
-    if (!message->IsType(m_MessageToHandle.GetCString())) return false;
+    if (m_bRunningAction || !message->IsType(m_MessageToHandle.GetCString())) return false;
+    m_bRunningAction = true;
     RunAIAction(*this, m_pAction, part);
+    m_bRunningAction = false;
     return true;
 }

@@ -4,6 +4,7 @@
 #include "rpg/ai/base/IdleAI.h"
 #include "rpg/ai/base/LimitedTimeAI.h"
 #include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/ai/base/SendAIDoneMessage.h"
 #include "rpg/ai/base/SeriesAI.h"
 #include "rpg/ai/base/SimultaneousAIsAI.h"
 #include "rpg/ai/base/WaitAI.h"
@@ -166,6 +167,21 @@ TEST(ScriptAIs, HandleMessageMatchesTheTypeNameInAnyCase)
     EXPECT_EQ(CCountingAction::s_nRuns, 1);
     EXPECT_EQ(CCountingAction::s_pLastTriggerPart, part.get());
     EXPECT_EQ(CCountingAction::s_pLastTriggerAI, AsTriggerAI(handler));
+}
+
+TEST(ScriptAIs, HandlerWhoseActionSendsItsOwnMessageRunsItOnce)
+{
+    std::vector<std::string> log;
+    auto  part = MakeTestPart();
+    auto* handler = Made<CHandleMessageAI>();
+    handler->m_MessageToHandle = "AI Done";
+    handler->m_pAction = Made<CSendAIDoneMessage>();
+    part->AddAI(handler);
+    part->AddAI(MakeLoggingAI(log, "listener"));
+    log.clear();
+    CAIDoneMessage done;
+    EXPECT_TRUE(part->HandleMessage(&done));
+    EXPECT_EQ(log, (std::vector<std::string>{"listener:msg AI Done", "listener:msg AI Done"}));
 }
 
 TEST(ScriptAIs, ActionAIInARepeatingSeriesRunsItsActionOnce)
