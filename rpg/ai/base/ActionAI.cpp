@@ -3,6 +3,7 @@
 #include "rpg/ai/base/ScriptAISupport.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/script/Action.h"
 
 IMPLEMENT_CLASS_INFO(CActionAI, CLayerPartAI, 2.0f)
 
@@ -21,4 +22,9 @@ void CActionAI::Update(CLayerPart* part, float)
     }
     m_bExecuted = 1;
     RunAIAction(*this, m_pAction, part);
+}
+
+void CActionAI::DrawDebug(CLayerPart* part, CFrameInterface* frame)
+{
+    if (m_pAction) m_pAction->DrawDebug(part, frame);
 }

@@ -16,6 +16,7 @@ public:
     ~CActionAI() override { DestroyOwnFields(); }
 
     void Update(CLayerPart* part, float timeStep) override;
+    void DrawDebug(CLayerPart* part, CFrameInterface* frame) override;  // the action's
 
     CAction*     m_pAction = nullptr;  // "Action", owned
     std::uint8_t m_bExecuted = 0;      // "Executed Action"

@@ -2,6 +2,7 @@
 
 #include "rpg/ai/base/ScriptAISupport.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/script/Action.h"
 #include "rpg/core/properties/StringProperty.h"
 
 IMPLEMENT_CLASS_INFO(CHandleMessageAI, CFlyweightLayerPartAI, 3.0f)
@@ -22,4 +23,9 @@ bool CHandleMessageAI::HandleMessage(CLayerPart* part, CMessage* message)
     RunAIAction(*this, m_pAction, part);
     m_bRunningAction = false;
     return true;
+}
+
+void CHandleMessageAI::DrawDebug(CLayerPart* part, CFrameInterface* frame)
+{
+    if (m_pAction) m_pAction->DrawDebug(part, frame);
 }

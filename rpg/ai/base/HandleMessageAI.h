@@ -17,6 +17,7 @@ public:
     ~CHandleMessageAI() override { DestroyOwnFields(); }
 
     bool HandleMessage(CLayerPart* part, CMessage* message) override;
+    void DrawDebug(CLayerPart* part, CFrameInterface* frame) override;  // the action's
 
     CStr     m_MessageToHandle;     // "Message To Handle"
     CAction* m_pAction = nullptr;   // "Action", owned

@@ -14,7 +14,10 @@ void CSendAIDoneMessage::RegisterProperties(CClassInfo& info)
 
 bool CSendAIDoneMessage::Execute(CMap* map, CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator)
 {
-    CLayerPart* target =
-        FindSingleTarget(map, m_Target, triggerPart, instigator, triggerAI, this, false, nullptr, nullptr);
+    return ExecuteOnTargets(map, m_Target, triggerPart, triggerAI, instigator, 0.0f, nullptr);
+}
+
+bool CSendAIDoneMessage::ExecuteOnTarget(CLayerPart*, CAI*, CLayerPart*, CLayerPart* target)
+{
     return SendAIDone(target);
 }

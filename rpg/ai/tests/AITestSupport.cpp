@@ -1,6 +1,7 @@
 #include "rpg/ai/tests/AITestSupport.h"
 
 #include "rpg/core/properties/BoolProperty.h"
+#include "rpg/world/Layer.h"
 
 IMPLEMENT_CLASS_INFO(CLoggingAI, CLayerPartAI, 1.0f)
 
@@ -25,8 +26,10 @@ CLoggingAI* MakeLoggingAI(std::vector<std::string>& log, const char* label)
 
 std::unique_ptr<CSimpleLayerPart> MakeTestPart()
 {
+    static CLayer map;
     auto part = std::make_unique<CSimpleLayerPart>();
     part->ResetToDefaults();
+    part->SetMapRecursive(&map);
     return part;
 }
 

@@ -53,7 +53,8 @@ public:
     std::vector<SLine> m_Lines;
 };
 
-// A reset, active part at the origin.
+// A reset, active part at the origin, on a map (not filed in its sort grid) so that actions it
+// triggers find their map.
 std::unique_ptr<CSimpleLayerPart> MakeTestPart();
 
 // Counts its runs, keeps the last trigger part and answers "Succeeds".
