@@ -1,10 +1,10 @@
 #pragma once
-// ColorHistogram (least form)
+// ColorHistogram
 //
-// The colour histogram belongs to the AI subsystem: pixel counts in 64 x 64 x 64 cells, cell
-// (blue >> 2) x 4096 + (green >> 2) x 64 + (red >> 2). The 2D graphics needs the counts and
-// adding a frame's pixels, to build palettes; this least form offers that. The AI subsystem
-// completes it.
+// Pixel counts in 64 x 64 x 64 cells, one per colour of six bits per component: the cell of a
+// pixel is ((first byte >> 2) x 64 + second byte >> 2) x 64 + third byte >> 2, its bytes taken
+// in memory order (blue, green, red). Palettes are built from it. One flat table of 1 MiB, kept
+// off the stack. Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -17,10 +17,12 @@ public:
 
     ColorHistogram();  // all counts 0
 
-    // Counts every pixel of a 24-bit unpacked frame (blue, green, red); other frames add nothing.
+    void Clear();
+    // Counts every pixel of an unpacked 24-bit frame, row by row through the frame's own row
+    // offsets, so the padding of rows is never counted; other frames add nothing.
     void                 AddFrame(const CFrame& frame);
     const std::uint32_t* GetCounts() const { return m_pCounts.get(); }
 
 private:
-    std::unique_ptr<std::uint32_t[]> m_pCounts;  // 1 MiB: kept off the stack
+    std::unique_ptr<std::uint32_t[]> m_pCounts;
 };

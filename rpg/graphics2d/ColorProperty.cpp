@@ -39,26 +39,31 @@ bool CColorProperty::ShouldWrite(const void* holder) const { return GetAlwaysWri
 void CColorProperty::GetValueText(const void* holder, CStr& text) const
 {
     const CColor& c = MemberAs<CColor>(holder);
-    text.Format("%d,%d,%d,%d", c.GetRed(), c.GetGreen(), c.GetBlue(), c.GetAlpha());
+    if (m_bHasAlpha)
+        text.Format("%d,%d,%d,%d", c.GetRed(), c.GetGreen(), c.GetBlue(), c.GetAlpha());
+    else
+        text.Format("%d,%d,%d", c.GetRed(), c.GetGreen(), c.GetBlue());
 }
 
 void CColorProperty::ReadValueText(void* holder, const char* text, CFileStream*) const
 {
     int red = 0, green = 0, blue = 0, alpha = 255;
     if (std::sscanf(text, "%d,%d,%d,%d", &red, &green, &blue, &alpha) < 3) return;
+    if (!m_bHasAlpha) alpha = 255;
     MemberAs<CColor>(holder).SetRGBA(static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
                                      static_cast<std::uint8_t>(blue), static_cast<std::uint8_t>(alpha));
 }
 
 void CColorProperty::WriteBinary(const void* holder, CFileStream& stream) const
 {
-    stream.Write(MemberAs<CColor>(holder).GetPixel32(), 4);
+    stream.Write(MemberAs<CColor>(holder).GetPixel32(), m_bHasAlpha ? 4 : 3);
 }
 
 bool CColorProperty::ReadBinary(void* holder, CFileStream& stream) const
 {
-    std::uint8_t bgra[4];
-    if (stream.Read(bgra, 4) != 4) return false;
+    std::uint8_t bgra[4] = {0, 0, 0, 255};
+    const int    size = m_bHasAlpha ? 4 : 3;
+    if (stream.Read(bgra, size) != size) return false;
     MemberAs<CColor>(holder).SetRGBA(bgra[2], bgra[1], bgra[0], bgra[3]);
     return true;
 }

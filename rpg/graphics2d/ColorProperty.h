@@ -1,8 +1,9 @@
 #pragma once
-// CColorProperty: a CColor member. Text: red, green, blue and alpha as "%d,%d,%d,%d" (a text
-// with only three numbers takes alpha 255; fewer numbers leave the member as it was). Binary:
-// the four bytes blue, green, red, alpha. Never sent over the network. Reading refreshes every
-// pixel form of the colour (CColor::SetRGBA). Main thread only.
+// CColorProperty: a CColor member. Text: red, green and blue as "%d,%d,%d", with alpha as a
+// fourth number when the property has alpha; reading takes alpha 255 without a fourth number or
+// without alpha, and fewer than three numbers leave the member as it was. Binary: the bytes blue,
+// green, red, and alpha only when the property has alpha (else read as 255). Never sent over the
+// network. Reading refreshes every pixel form of the colour (CColor::SetRGBA). Main thread only.
 
 #include "rpg/core/properties/Property.h"
 #include "rpg/graphics2d/Color.h"
@@ -10,6 +11,8 @@
 class CColorProperty : public CProperty {
 public:
     CColorProperty(const char* name, std::uint32_t fieldOffset, std::uint32_t descriptionFlag, const CColor& defaultValue);
+
+    void SetHasAlpha(bool on) { m_bHasAlpha = on; }
 
     CProperty* Clone() const override { return new CColorProperty(*this); }
     bool       IsSingleValue() const override { return true; }
@@ -26,4 +29,5 @@ public:
 
 private:
     CColor m_default;
+    bool   m_bHasAlpha = false;
 };

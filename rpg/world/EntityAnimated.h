@@ -96,3 +96,10 @@ private:
     float        m_fMovingAngle   = 0.0f;     // "Position/Movement Angle"
     CLayerPart*  m_pCreatedBy     = nullptr;  // "Debug/Created By"
 };
+
+// The part as an animated entity; null for any other part or none.
+inline CEntityAnimated* AsAnimatedEntity(CLayerPart* part)
+{
+    return part && part->IsKindOf(CEntityAnimated::GetStaticClassInfo()) ? static_cast<CEntityAnimated*>(part)
+                                                                          : nullptr;
+}

@@ -1,5 +1,7 @@
 #include "rpg/ai/base/CannedObject.h"
 
+#include "rpg/ai/base/FallbackResourceList.h"
+#include "rpg/core/properties/EnumProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 
 IMPLEMENT_CLASS_INFO(CCannedObject, CObject, 1.0f)
@@ -8,15 +10,20 @@ void CCannedObject::RegisterProperties(CClassInfo& info)
 {
     info.AddProperty(new CObjectPointerProperty("Object", MemberOffset(&CCannedObject::m_pObject), sizeof(CObject*), 0,
                                                 CObject::GetStaticClassInfo(), nullptr, nullptr));
+    auto* use = new CEnumProperty("Use", MemberOffset(&CCannedObject::m_nUse), 4, 0, kSharedGlobalInstance, nullptr,
+                                  kSharedGlobalInstance, kLocalCopy);
+    use->AddValueName(kSharedGlobalInstance, "Shared Global Instance");
+    use->AddValueName(kLocalCopy, "Local Copy");
+    info.AddProperty(use);
 }
 
 CObject* CCannedObject::GetObjectOfClass(const CClassInfo* classInfo) const
 {
-    return m_pObject && m_pObject->IsKindOf(classInfo) ? m_pObject : nullptr;
+    return m_pObject && m_nUse == kSharedGlobalInstance && m_pObject->IsKindOf(classInfo) ? m_pObject : nullptr;
 }
 
 CNamedResourceList<CCannedObject>& GetCannedObjectList()
 {
-    static CNamedResourceList<CCannedObject> list("txt", nullptr);
+    static TFallbackResourceList<CCannedObject> list("can", "property");
     return list;
 }

@@ -1,27 +1,34 @@
 #pragma once
-// CCannedObject and the canned-object list (least form)
+// CCannedObject and the canned-object list
 //
-// Canned objects belong to the AI subsystem: named objects defined in the game's data, each
-// holding one object (an action, a relay ...). The core needs only the program-wide list of
-// them, found by name and loaded on first use, and the held object of a given class: this least
-// form offers that (one owned object under "Object") and nothing else. The AI subsystem completes this
-// class.
+// A canned object is a named, reusable object (an action, an expression, an AI, an entity to
+// spawn) in a file of its own, found by name in the program-wide canned-object list and loaded
+// on first use. Scripts refer to it instead of repeating the object; it is also the indirection
+// that breaks a file that would otherwise refer to itself. "Use" says whether users may work on
+// the held object itself ("Shared Global Instance") or must clone it ("Local Copy"); only a
+// shared one is handed out by GetObjectOfClass. Main thread only.
 
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/objects/Object.h"
 
+#include <cstdint>
+
 class CCannedObject : public CObject {
     DECLARE_CLASS_INFO(CCannedObject)
 
 public:
+    enum EUse : std::uint32_t { kSharedGlobalInstance = 0, kLocalCopy = 1 };
+
     ~CCannedObject() override { DestroyOwnFields(); }
 
-    // The held object when it is of the class (or derived from it), else null.
+    // The held object when it is of the class (or derived from it) and shared, else null.
     CObject* GetObjectOfClass(const CClassInfo* classInfo) const;
 
-    CObject* m_pObject = nullptr;  // "Object", owned
+    CObject*      m_pObject = nullptr;           // "Object", owned
+    std::uint32_t m_nUse = kSharedGlobalInstance;  // "Use"
 };
 
-// The program-wide list of canned objects; its folder is set by start-up code.
+// The program-wide list of canned objects: files ".can", else ".property"; its folder is set by
+// start-up code.
 CNamedResourceList<CCannedObject>& GetCannedObjectList();

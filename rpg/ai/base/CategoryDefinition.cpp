@@ -1,13 +1,38 @@
 #include "rpg/ai/base/CategoryDefinition.h"
 
+#include "rpg/ai/base/FallbackResourceList.h"
 #include "rpg/core/text/TextRoutines.h"
+#include "rpg/graphics2d/ColorProperty.h"
 
 #include <cstring>
+
+IMPLEMENT_CLASS_INFO(CCategoryDefinition, CObject, 1.0f)
+
+void CCategoryDefinition::RegisterProperties(CClassInfo& info)
+{
+    info.AddProperty(new CColorProperty("MiniMap Color", MemberOffset(&CCategoryDefinition::m_MiniMapColor), 1,
+                                        CColor(255, 255, 255, 255)));
+}
+
+CNamedResourceList<CCategoryDefinition>& GetCategoryDefinitionList()
+{
+    static TFallbackResourceList<CCategoryDefinition> list("TXT", "property");
+    return list;
+}
 
 CStringList& GetCategoryDefinitions()
 {
     static CStringList names;
     return names;
+}
+
+void SetUpCategoryDefinitionList()
+{
+    CNamedResourceList<CCategoryDefinition>& definitions = GetCategoryDefinitionList();
+    definitions.SetFolder("Entity Categories", "Categories/Entity Categories", 0);
+    CStringList& names = GetCategoryDefinitions();
+    names.UnloadAll();
+    for (std::uint32_t i = 0; i < definitions.GetCount(); ++i) names.AddItem(definitions.GetItemName(i));
 }
 
 std::uint32_t GetCategoryBit(const char* name)

@@ -11,3 +11,9 @@ std::uint32_t CWasCollision_CheckIfShouldPassThrough_Message::TypeId()
     static const std::uint32_t id = RegisterMessageType("CWasCollision_CheckIfShouldPassThrough_Message");
     return id;
 }
+
+std::uint32_t CDoProcessCollision_Message::TypeId()
+{
+    static const std::uint32_t id = RegisterMessageType("CDoProcessCollision_Message");
+    return id;
+}

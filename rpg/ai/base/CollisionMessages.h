@@ -1,10 +1,12 @@
 #pragma once
-// The collision questions of a map's collision test (least form)
+// The collision negotiation between layer parts
 //
-// The message classes belong to the AI subsystem. The world needs the two questions a part is
-// asked about another part: whether the collision is calculated at all (the answer starts at
-// yes) and whether the mover may pass through (the answer starts at no). Both carry the other
-// part and the collision query. This least form offers that; the AI subsystem completes them.
+// A map's collision code asks the parts involved before, during and after a test: whether the
+// pair is tested at all (the answer starts at yes), whether the other part passes through the
+// receiver (the answer starts at no), and that a collision happened (no answer). AIs answer
+// only through the setters, which move the answer one way: with several AIs any one of them
+// can veto the test or let the other part through. Each message carries the other part and the
+// collision query in progress, and lives only for one send.
 
 #include "rpg/core/shell/Messages.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
@@ -12,6 +14,7 @@
 #include <cstdint>
 
 class CLayerPart;
+struct SCollisionHit;
 
 class CCheckIfShouldCalculateCollision_Message : public CMessage {
 public:
@@ -24,7 +27,9 @@ public:
 
     void SetDoNotCalculate() { m_nPayload = 0; }
     bool ShouldCalculate() const { return m_nPayload != 0; }
-    bool IsPathTest() const { return m_pQuery && m_pQuery->IsPathTest(); }
+    // A look-ahead test that moves nothing (path searches, way-point building).
+    bool IsProbe() const { return m_pQuery && m_pQuery->IsPathTest(); }
+    bool IsPathTest() const { return IsProbe(); }
 
     CLayerPart*          m_pOther;
     CLineCollisionQuery* m_pQuery;
@@ -43,4 +48,20 @@ public:
 
     CLayerPart*          m_pOther;
     CLineCollisionQuery* m_pQuery;
+};
+
+// A collision happened: `passedThrough` is false for the collision that stopped the mover.
+class CDoProcessCollision_Message : public CMessage {
+public:
+    static std::uint32_t TypeId();
+    CDoProcessCollision_Message(CLayerPart* other, CLineCollisionQuery* query, const SCollisionHit* hit,
+                                bool passedThrough)
+        : CMessage(TypeId()), m_pOther(other), m_pQuery(query), m_pHit(hit), m_bPassedThrough(passedThrough)
+    {
+    }
+
+    CLayerPart*          m_pOther;
+    CLineCollisionQuery* m_pQuery;
+    const SCollisionHit* m_pHit;  // contact point in `third`
+    bool                 m_bPassedThrough;
 };

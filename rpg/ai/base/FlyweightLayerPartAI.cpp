@@ -1,5 +1,5 @@
 #include "rpg/ai/base/FlyweightLayerPartAI.h"
 
-IMPLEMENT_CLASS_INFO(CFlyweightLayerPartAI, CLayerPartAI, 1.0f)
+IMPLEMENT_ABSTRACT_CLASS_INFO(CFlyweightLayerPartAI, CLayerPartAI, 2.0f)
 
 void CFlyweightLayerPartAI::RegisterProperties(CClassInfo&) {}

@@ -1,9 +1,9 @@
 #pragma once
-// CFlyweightLayerPartAI (least form)
+// CFlyweightLayerPartAI
 //
-// An AI shared by every entity of a model ("Activity/Activity" of a model). Models need only the
-// class descriptor, as the element class of that array; this least form offers it. The AI
-// subsystem completes the class.
+// Marks AIs that keep no per-part state between calls: whatever they need per part they read
+// from the part passed in. A model's AI list ("Activity/Activity" of a model) holds only such
+// AIs, one instance serving every entity of the model.
 
 #include "rpg/ai/base/LayerPartAI.h"
 

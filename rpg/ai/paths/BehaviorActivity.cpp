@@ -1,19 +1,27 @@
 #include "rpg/ai/paths/BehaviorActivity.h"
 
-#include "rpg/world/EntityBehavior.h"
+#include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/core/properties/EmbeddedObjectProperty.h"
+#include "rpg/world/EntityAnimated.h"
 
 IMPLEMENT_CLASS_INFO(CBehaviorActivity, CLayerPartAI, 1.0f)
 
-void CBehaviorActivity::RegisterProperties(CClassInfo&) {}
-
-CBehaviorActivity::~CBehaviorActivity()
+void CBehaviorActivity::RegisterProperties(CClassInfo& info)
 {
-    for (CEntityBehavior* behavior : m_Behaviors)
-        delete behavior;
-    DestroyOwnFields();
+    info.AddProperty(new CEmbeddedObjectProperty("Behavior Queue", MemberOffset(&CBehaviorActivity::m_Queue),
+                                                 sizeof(CEntityBehaviorQueue), 1,
+                                                 CEntityBehaviorQueue::GetStaticClassInfo()));
 }
 
-void CBehaviorActivity::AddBehavior(CEntityBehavior* behavior)
+void CBehaviorActivity::Begin(CLayerPart* part)
 {
-    if (behavior != nullptr) m_Behaviors.push_back(behavior);
+    if (CEntityAnimated* entity = AsAnimatedEntity(part)) m_Queue.Begin(entity);
+}
+
+void CBehaviorActivity::Update(CLayerPart* part, float timeStep)
+{
+    CEntityAnimated* entity = AsAnimatedEntity(part);
+    if (!entity) return;
+    m_Queue.Update(timeStep, entity);
+    if (m_Queue.IsDone()) SendAIDone(part);
 }

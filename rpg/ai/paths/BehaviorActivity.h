@@ -1,33 +1,28 @@
 #pragma once
-// CBehaviorActivity (least form)
-//
-// The AI that runs a queue of entity behaviours one after another belongs to the AI subsystem's
-// behaviour stage. Death behaviours need only to create one, reset it, append owned behaviours to
-// its queue ("Behavior Queue") and attach it to the dying part; this least form keeps the
-// behaviours in order and owns them (nothing runs them yet). The behaviour stage completes this
-// class.
+// CBehaviorActivity: an AI that runs its behaviour queue on an animated entity and sends "AI
+// Done" to the part at every update once the queue is through; on other parts it does nothing.
+// Users reset it to its defaults, add behaviours to its queue and attach it to the entity.
 
 #include "rpg/ai/base/LayerPartAI.h"
+#include "rpg/ai/paths/EntityBehaviorQueue.h"
 
 #include <cstdint>
-#include <vector>
-
-class CEntityBehavior;
 
 class CBehaviorActivity : public CLayerPartAI {
     DECLARE_CLASS_INFO(CBehaviorActivity)
 
 public:
-    ~CBehaviorActivity() override;
+    ~CBehaviorActivity() override { DestroyOwnFields(); }
 
-    // Appends a behaviour the activity then owns; null is ignored.
-    void             AddBehavior(CEntityBehavior* behavior);
-    std::uint32_t    GetBehaviorCount() const { return static_cast<std::uint32_t>(m_Behaviors.size()); }
-    CEntityBehavior* GetBehavior(std::uint32_t index) const  // null past the end
-    {
-        return index < m_Behaviors.size() ? m_Behaviors[index] : nullptr;
-    }
+    void Begin(CLayerPart* part) override;
+    void Update(CLayerPart* part, float timeStep) override;
+
+    CEntityBehaviorQueue& GetQueue() { return m_Queue; }
+    // The queue's behaviours: appended ones are owned; null is ignored.
+    void             AddBehavior(CEntityBehavior* behavior) { m_Queue.AddBehavior(behavior); }
+    std::uint32_t    GetBehaviorCount() const { return m_Queue.GetCount(); }
+    CEntityBehavior* GetBehavior(std::uint32_t index) const { return m_Queue.GetBehavior(index); }  // null past the end
 
 private:
-    std::vector<CEntityBehavior*> m_Behaviors;  // "Behavior Queue", owned
+    CEntityBehaviorQueue m_Queue;  // "Behavior Queue"
 };

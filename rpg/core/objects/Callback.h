@@ -1,5 +1,6 @@
 #pragma once
-// CCallback: a call to be made later, such as the deferred calls of the game object.
+// CCallback: a call to be made later, such as the deferred calls of the game object or the click
+// handler of a button. A button asks DecidesEnabled and, when true, enables itself by IsEnabled.
 //
 // Made with new by the caller (from the pooled allocator), owned by whoever it is handed to,
 // which invokes it at most once and deletes it. The target of a member callback must outlive it.
@@ -10,6 +11,8 @@ class CCallback : public CPooledObject {
 public:
     virtual ~CCallback() = default;
     virtual void Invoke() = 0;
+    virtual bool IsEnabled() const { return true; }
+    virtual bool DecidesEnabled() const { return false; }
 };
 
 template <typename Target>

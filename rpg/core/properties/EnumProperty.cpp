@@ -116,12 +116,14 @@ void CEnumProperty::GetValueText(const void* holder, CStr& text) const
 
 void CEnumProperty::ReadValueText(void* holder, const char* text, CFileStream*) const
 {
-    std::uint32_t value = static_cast<std::uint32_t>(ParseIntText(text));
-    if (FindValue(value) == kNoIndex) {
-        const std::uint32_t named = m_pValueNames ? m_pValueNames->FindIndexByName(text, 0) : kNoIndex;
-        if (named != kNoIndex)
-            value = m_pValueNames->GetValue(named);
-        else if (value < m_nMinimum)
+    // A value's name wins over the number the text starts with: a name such as "Do Nothing"
+    // reads as 0 as a number and would otherwise become the value 0 whenever 0 is named too.
+    const std::uint32_t named = m_pValueNames ? m_pValueNames->FindIndexByName(text, 0) : kNoIndex;
+    std::uint32_t       value = static_cast<std::uint32_t>(ParseIntText(text));
+    if (named != kNoIndex) {
+        value = m_pValueNames->GetValue(named);
+    } else if (FindValue(value) == kNoIndex) {
+        if (value < m_nMinimum)
             value = m_nMinimum;
         else if (value > m_nMaximum)
             value = m_nMaximum;

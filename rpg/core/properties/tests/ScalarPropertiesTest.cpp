@@ -121,6 +121,23 @@ TEST(EnumProperty, NamesNumbersAndUnsignedClamping)
     EXPECT_EQ(static_cast<CEnumProperty&>(*clone).GetValueNames()->GetCount(), 1u);
 }
 
+TEST(EnumProperty, NamesReadAsTheirValuesWhenZeroIsNamedToo)
+{
+    CEnumProperty mode("Mode", kTeam, 4, 0, 1, nullptr, 0, 1);
+    mode.AddValueName(0, "Repeat Series");
+    mode.AddValueName(1, "Do Nothing");
+    struct Case {
+        const char*   text;
+        std::uint32_t value;
+    } const cases[] = {{"Do Nothing", 1}, {"repeat series", 0}, {"1", 1}, {"0", 0}};
+    for (const Case& c : cases) {
+        SScalars sample;
+        sample.m_nTeam = 9;
+        mode.ReadValueText(&sample, c.text, nullptr);
+        EXPECT_EQ(sample.m_nTeam, c.value) << c.text;
+    }
+}
+
 TEST(EnumProperty, EqualBoundsMeanTheWholeRange)
 {
     const CEnumProperty plain("Mode", kTeam, 4, 0, 0, nullptr, 3, 3);

@@ -133,8 +133,8 @@ TEST_F(DebugSettings, CannedActionsRunByName)
 {
     CCannedObject shout;
     shout.m_pObject = new CTestShout;
-    Put("Data/Canned/Shout.txt", WriteText(shout));
-    Put("Data/Canned/Silent.txt", WriteText(CCannedObject()));
+    Put("Data/Canned/Shout.can", WriteText(shout));
+    Put("Data/Canned/Silent.can", WriteText(CCannedObject()));
     GetCannedObjectList().SetFolder("Canned Objects", "Canned", 0);
 
     CTestShout::s_calls.clear();
