@@ -28,12 +28,11 @@ std::uint32_t BytesPerPixel(std::uint32_t type)
     }
 }
 
-// Writes a decoded 0xAARRGGBB pixel in the surface type's format, little-endian.
+// Writes a decoded 0xAARRGGBB pixel in a 24- or 16-bit surface type's format, little-endian.
 void WritePixel(std::uint32_t type, std::uint32_t argb, std::uint8_t* out)
 {
     const std::uint32_t red = (argb >> 16) & 0xFF, green = (argb >> 8) & 0xFF, blue = argb & 0xFF;
     switch (type) {
-    case BINKSURFACE32: std::memcpy(out, &argb, 4); break;
     case BINKSURFACE24:
         out[0] = static_cast<std::uint8_t>(blue);
         out[1] = static_cast<std::uint8_t>(green);
@@ -125,6 +124,10 @@ int BinkCopyToBuffer(BINK* bink, void* dest, std::int32_t pitch, std::uint32_t d
     for (std::uint32_t row = 0; row < height; ++row) {
         std::uint8_t*        out = rows + std::size_t(y + row) * std::size_t(pitch) + std::size_t(x) * bytesPerPixel;
         const std::uint32_t* in  = &bink->pixels[std::size_t(row) * bink->Width];
+        if (type == BINKSURFACE32) {  // the decoded format: whole rows at once
+            std::memcpy(out, in, std::size_t(width) * 4);
+            continue;
+        }
         for (std::uint32_t column = 0; column < width; ++column, out += bytesPerPixel)
             WritePixel(type, in[column], out);
     }
