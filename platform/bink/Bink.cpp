@@ -17,6 +17,41 @@ std::uint32_t MovieTime(const BINK& bink)
     return (bink.paused ? bink.pausedAt : GetTickCount()) - bink.startTick;
 }
 
+std::uint32_t BytesPerPixel(std::uint32_t type)
+{
+    switch (type) {
+    case BINKSURFACE32: return 4;
+    case BINKSURFACE24: return 3;
+    case BINKSURFACE565:
+    case BINKSURFACE555: return 2;
+    default: return 0;
+    }
+}
+
+// Writes a decoded 0xAARRGGBB pixel in a 24- or 16-bit surface type's format, little-endian.
+void WritePixel(std::uint32_t type, std::uint32_t argb, std::uint8_t* out)
+{
+    const std::uint32_t red = (argb >> 16) & 0xFF, green = (argb >> 8) & 0xFF, blue = argb & 0xFF;
+    switch (type) {
+    case BINKSURFACE24:
+        out[0] = static_cast<std::uint8_t>(blue);
+        out[1] = static_cast<std::uint8_t>(green);
+        out[2] = static_cast<std::uint8_t>(red);
+        break;
+    case BINKSURFACE565: {
+        const std::uint16_t value = static_cast<std::uint16_t>((red >> 3) << 11 | (green >> 2) << 5 | blue >> 3);
+        std::memcpy(out, &value, 2);
+        break;
+    }
+    case BINKSURFACE555: {
+        const std::uint16_t value = static_cast<std::uint16_t>((red >> 3) << 10 | (green >> 3) << 5 | blue >> 3);
+        std::memcpy(out, &value, 2);
+        break;
+    }
+    default: break;
+    }
+}
+
 }  // namespace
 
 void BinkSetIO(BinkOpenFunction open) { g_open = open != nullptr ? open : &OpenFromDisk; }
@@ -63,20 +98,39 @@ int BinkDoFrame(BINK* bink)
     return bink->decoded ? 0 : 1;
 }
 
-int BinkCopyToBuffer(BINK* bink, void* dest, std::int32_t pitch, std::uint32_t destHeight, std::uint32_t x,
-                     std::uint32_t y, std::uint32_t)
+std::uint32_t BinkSurfaceType(std::uint32_t bitsPerPixel, std::uint32_t greenMask)
 {
-    if (!bink->decoded || dest == nullptr || pitch < 4)
+    switch (bitsPerPixel) {
+    case 32: return BINKSURFACE32;
+    case 24: return BINKSURFACE24;
+    case 16: return greenMask == 0x7E0 ? BINKSURFACE565 : greenMask == 0x3E0 ? BINKSURFACE555 : BINKSURFACENONE;
+    default: return BINKSURFACENONE;
+    }
+}
+
+int BinkCopyToBuffer(BINK* bink, void* dest, std::int32_t pitch, std::uint32_t destHeight, std::uint32_t x,
+                     std::uint32_t y, std::uint32_t flags)
+{
+    const std::uint32_t type          = flags & 0xFFu;
+    const std::uint32_t bytesPerPixel = BytesPerPixel(type);
+    if (!bink->decoded || dest == nullptr || bytesPerPixel == 0 || pitch < static_cast<std::int32_t>(bytesPerPixel))
         return 1;
-    const std::uint32_t destWidth = static_cast<std::uint32_t>(pitch) / 4;
+    const std::uint32_t destWidth = static_cast<std::uint32_t>(pitch) / bytesPerPixel;
     if (x >= destWidth || y >= destHeight)
         return 1;
     const std::uint32_t width  = std::min(bink->Width, destWidth - x);
     const std::uint32_t height = std::min(bink->Height, destHeight - y);
     auto*               rows   = static_cast<std::uint8_t*>(dest);
-    for (std::uint32_t row = 0; row < height; ++row)
-        std::memcpy(rows + std::size_t(y + row) * pitch + std::size_t(x) * 4, &bink->pixels[std::size_t(row) * bink->Width],
-                    std::size_t(width) * 4);
+    for (std::uint32_t row = 0; row < height; ++row) {
+        std::uint8_t*        out = rows + std::size_t(y + row) * std::size_t(pitch) + std::size_t(x) * bytesPerPixel;
+        const std::uint32_t* in  = &bink->pixels[std::size_t(row) * bink->Width];
+        if (type == BINKSURFACE32) {  // the decoded format: whole rows at once
+            std::memcpy(out, in, std::size_t(width) * 4);
+            continue;
+        }
+        for (std::uint32_t column = 0; column < width; ++column, out += bytesPerPixel)
+            WritePixel(type, in[column], out);
+    }
     return 0;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // The movie library's calls over our movie container (MovieFile.h): open a movie through the
 // program's file reader (BinkSetIO), wait for a frame's time on the tick count, decode it, copy it
-// into a 32-bit buffer, step, pause and close.
+// into a buffer of the screen's pixel format, step, pause and close.
 //
 // Contract: a movie whose file is missing or malformed does not open (null). Frame numbers run
 // from 1 to the frame count; the frame due k / rate seconds after the open (paused time not
 // counted) is frame k + 1. BinkCopyToBuffer writes only inside the buffer it is given (the
-// movie is clipped to its width, pitch / 4, and height). Sound is not played: our container has
+// movie is clipped to its width, pitch / bytes per pixel, and height); a buffer of a format
+// without a surface type gets nothing. Sound is not played: our container has
 // none. One thread per movie.
 
 #include "platform/bink/MovieFile.h"
@@ -17,6 +18,16 @@
 
 // Opens a movie file for reading; null when it cannot. The file is closed with std::fclose.
 using BinkOpenFunction = std::FILE* (*)(const char* path);
+
+// Pixel formats BinkCopyToBuffer writes, in the low byte of its flags (the high bits 0xF0000000
+// are the caller's copy flags). Pixels are little-endian.
+enum BinkSurfaceType : std::uint32_t {
+    BINKSURFACENONE = 0,  // a format the copy does not write
+    BINKSURFACE32   = 1,  // the decoded 0xAARRGGBB value
+    BINKSURFACE24   = 2,  // bytes blue, green, red
+    BINKSURFACE565  = 3,  // 16 bits, red 5 green 6 blue 5
+    BINKSURFACE555  = 4,  // 16 bits, red 5 green 5 blue 5, top bit 0
+};
 
 struct BINK {
     std::uint32_t Width = 0;
@@ -48,8 +59,11 @@ void  BinkGetSummary(BINK* bink, BINKSUMMARY* summary);
 int   BinkWait(BINK* bink);
 // Decodes the current frame; 0 when it was read.
 int   BinkDoFrame(BINK* bink);
-// Copies the decoded frame to (x, y) of a 32-bit buffer of `destHeight` rows `pitch` bytes
-// apart, clipped to the buffer; 0 when a frame was copied.
+// The surface type of a surface of that depth whose green channel has that bit mask (only 16-bit
+// surfaces need the mask); BINKSURFACENONE for any other format.
+std::uint32_t BinkSurfaceType(std::uint32_t bitsPerPixel, std::uint32_t greenMask);
+// Copies the decoded frame to (x, y) of a buffer of `destHeight` rows `pitch` bytes apart, in the
+// surface type given in the low byte of flags, clipped to the buffer; 0 when a frame was copied.
 int   BinkCopyToBuffer(BINK* bink, void* dest, std::int32_t pitch, std::uint32_t destHeight, std::uint32_t x,
                        std::uint32_t y, std::uint32_t flags);
 void  BinkNextFrame(BINK* bink);

@@ -70,21 +70,21 @@ bool CBinkVideoManager::ShowNextFrame(std::int32_t slot)
     BINK* bink = At(slot);
     if (bink == nullptr || BinkWait(bink) != 0)
         return false;
+    CMovieScreen&       screen      = *GetMovieScreen();
+    const std::uint32_t surfaceType = BinkSurfaceType(screen.GetBitsPerPixel(), screen.GetGreenMask());
     BinkDoFrame(bink);
-    CMovieScreen&            screen = *GetMovieScreen();
     CFrame*                  buffer = nullptr;
     CMovieScreen::LockResult lock   = screen.LockBackBuffer(&buffer);
     for (int attempt = 0; lock == CMovieScreen::LockResult::kLost && attempt < kRestoreAttempts; ++attempt)
         lock = screen.RestoreBackBuffer() ? screen.LockBackBuffer(&buffer) : CMovieScreen::LockResult::kLost;
     if (lock == CMovieScreen::LockResult::kLocked) {
         // Centred; a movie larger than the screen starts at its corner and is cut at its edges.
-        const std::int32_t x = std::max(0, (screen.GetWidth() - Player().width) / 2);
-        const std::int32_t y = std::max(0, (screen.GetHeight() - Player().height) / 2);
-        const int copied = buffer->GetBitsPerPixel() == 32
-                               ? BinkCopyToBuffer(bink, buffer->GetPixels(), static_cast<std::int32_t>(buffer->GetPitch() * 4),
-                                                  buffer->GetHeight(), static_cast<std::uint32_t>(x),
-                                                  static_cast<std::uint32_t>(y), 0xF0000000u)
-                               : 1;
+        const std::int32_t  x      = std::max(0, (screen.GetWidth() - Player().width) / 2);
+        const std::int32_t  y      = std::max(0, (screen.GetHeight() - Player().height) / 2);
+        const std::uint32_t pitch  = buffer->GetPitch() * buffer->GetBytesPerPixel();
+        const int           copied = BinkCopyToBuffer(bink, buffer->GetPixels(), static_cast<std::int32_t>(pitch),
+                                                      buffer->GetHeight(), static_cast<std::uint32_t>(x),
+                                                      static_cast<std::uint32_t>(y), surfaceType | 0xF0000000u);
         screen.UnlockBackBuffer();
         if (copied == 0)
             screen.Flip();

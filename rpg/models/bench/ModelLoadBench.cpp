@@ -151,7 +151,7 @@ void BM_MovieFrameVersusMemcpy(benchmark::State& state)
         state, "memcpy_time_over_frame",
         [&] {
             BinkDoFrame(bink);
-            BinkCopyToBuffer(bink, screen.data(), 800 * 4, 600, 80, 60, 0);
+            BinkCopyToBuffer(bink, screen.data(), 800 * 4, 600, 80, 60, BINKSURFACE32 | 0xF0000000u);
             benchmark::DoNotOptimize(screen.data());
             benchmark::ClobberMemory();
             frames += 1;

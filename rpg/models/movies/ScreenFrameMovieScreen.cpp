@@ -2,6 +2,15 @@
 
 #include "rpg/graphics2d/screen/ScreenFrame.h"
 
+std::uint32_t CScreenFrameMovieScreen::GetBitsPerPixel() const { return m_screen.GetBitsPerPixel(); }
+
+std::uint32_t CScreenFrameMovieScreen::GetGreenMask() const
+{
+    if (m_screen.GetBitsPerPixel() == 16)
+        return m_screen.Is565() ? 0x7E0 : 0x3E0;
+    return 0xFF00;
+}
+
 CMovieScreen::LockResult CScreenFrameMovieScreen::LockBackBuffer(CFrame** frame)
 {
     if (!m_screen.HasSurfaces())

@@ -30,7 +30,9 @@ class FakeScreen : public CMovieScreen {
 public:
     FakeScreen() { m_frame.Create(320, 240, 32); std::memset(m_frame.GetPixels(), 0, 320 * 240 * 4); }
 
-    LockResult LockBackBuffer(CFrame** frame) override
+    std::uint32_t GetBitsPerPixel() const override { return 32; }
+    std::uint32_t GetGreenMask() const override { return 0xFF00; }
+    LockResult    LockBackBuffer(CFrame** frame) override
     {
         if (m_bLost)
             return LockResult::kLost;

@@ -12,7 +12,8 @@
 
 namespace {
 
-// Our movie container: the header, then `frames` frames whose pixels all hold frame index + 1.
+// Our movie container: the header, then `frames` frames whose pixels all hold red 0x40 x (frame
+// index + 1), green 0x80, blue 0xF8.
 std::string MakeMovie(std::uint16_t width, std::uint16_t height, std::uint32_t frames)
 {
     std::string bytes = "VMOV";
@@ -23,7 +24,7 @@ std::string MakeMovie(std::uint16_t width, std::uint16_t height, std::uint32_t f
     put(width, 2), put(height, 2), put(30, 2), put(0, 2), put(frames, 4);
     for (std::uint32_t f = 0; f < frames; ++f)
         for (std::uint32_t p = 0; p < std::uint32_t(width) * height; ++p)
-            put(f + 1, 4);
+            put(0xFF000000u | 0x40 * (f + 1) << 16 | 0x80F8, 4);
     return bytes;
 }
 
@@ -50,22 +51,30 @@ protected:
 
 TEST_F(ScreenMovies, IntroIsCentredInTheScreenFramesBackBufferAndFlipped)
 {
-    // The screen frame's smallest mode is 640 x 480: a 64 x 48 movie is centred at (288, 216).
-    ASSERT_TRUE(SetMode(640, 480, 32));
-    Put("Data/Movies/Intro.bik", MakeMovie(64, 48, 3));
-    const std::uint64_t presents = DirectDrawPresentCount();
-    ASSERT_TRUE(PlayMovie("Intro", nullptr));
-    EXPECT_EQ(DirectDrawPresentCount() - presents, 3u);
-    EXPECT_TRUE(CBinkVideoManager::IsFinished());
-    EXPECT_FALSE(Screen().IsLocked());
+    // The last frame's colour 0xC080F8 as the display shows it from each depth.
+    struct Case {
+        std::int32_t  depth;
+        std::uint32_t shown;
+    } const cases[] = {{32, 0xC080F8u}, {16, 0xC682FFu}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        // The screen frame's smallest mode is 640 x 480: a 64 x 48 movie is centred at (288, 216).
+        ASSERT_TRUE(SetMode(640, 480, c.depth));
+        Put("Data/Movies/Intro.bik", MakeMovie(64, 48, 3));
+        const std::uint64_t presents = DirectDrawPresentCount();
+        ASSERT_TRUE(PlayMovie("Intro", nullptr));
+        EXPECT_EQ(DirectDrawPresentCount() - presents, 3u);
+        EXPECT_TRUE(CBinkVideoManager::IsFinished());
+        EXPECT_FALSE(Screen().IsLocked());
 
-    // The last frame (pixels 3: blue 3) from its top-left to its bottom-right corner, nothing around it.
-    EXPECT_EQ(Shown(288, 216), 0x000003u);
-    EXPECT_EQ(Shown(351, 263), 0x000003u);
-    EXPECT_EQ(Shown(287, 216), 0u);
-    EXPECT_EQ(Shown(288, 215), 0u);
-    EXPECT_EQ(Shown(352, 263), 0u);
-    EXPECT_EQ(Shown(351, 264), 0u);
+        // The last frame from its top-left to its bottom-right corner, nothing around it.
+        EXPECT_EQ(Shown(288, 216), c.shown);
+        EXPECT_EQ(Shown(351, 263), c.shown);
+        EXPECT_EQ(Shown(287, 216), 0u);
+        EXPECT_EQ(Shown(288, 215), 0u);
+        EXPECT_EQ(Shown(352, 263), 0u);
+        EXPECT_EQ(Shown(351, 264), 0u);
+    }
 }
 
 TEST_F(ScreenMovies, ScreenWithoutSurfacesOrLostShowsNothing)
