@@ -2,10 +2,10 @@
 
 #include "rpg/core/shell/AppShell.h"
 #include "rpg/core/shell/GameServices.h"
-#include "rpg/core/shell/GameBase.h"
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/files/OsFileServices.h"
 #include "rpg/screens/PictureShow.h"
+#include "rpg/world/LayerHolder.h"
 
 namespace {
 
@@ -22,10 +22,11 @@ const bool g_registered = [] {
 
 void CreateGame()
 {
-    // The game object registers itself as the global game; the window procedure deletes it.
-    CGameBase* game = new CGameBase(1.0f / 90.0f, 1.0f / 30.0f, 1.0f / 6.0f, &g_IntroPictureWindow, nullptr, kIntroMovies);
+    // The session registers itself as the global game; the window procedure deletes it.
+    CLayerHolder* session = new CLayerHolder(&g_IntroPictureWindow, kIntroMovies);
     LogBeginSection("Load Game Data");
-    game->LoadGameData(nullptr);
+    session->LoadResources(&g_IntroPictureWindow);
+    session->OnResourcesLoaded();
     LogEndSection();
     char folder[4096];
     if (GetProgramFolder(folder, sizeof folder))

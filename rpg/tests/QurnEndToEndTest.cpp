@@ -2,6 +2,11 @@
 // on the sdl back end under a virtual X server, where its window must have the screen mode's size
 // and show the first screen that the headless run's screenshot keeps.
 
+#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/FileStream.h"
+#include "rpg/graphics2d/Color.h"
+#include "rpg/graphics2d/Frame.h"
+
 #include "platform/win32/system/CommandLine.h"
 #include "platform/win32/system/KernelObject.h"
 #include "platform/win32/system/Launch.h"
@@ -67,27 +72,61 @@ protected:
 
     static DWORD Finish(PROCESS_INFORMATION& info, DWORD milliseconds = 120000) { return FinishProcess(info, milliseconds); }
 
+    // A game folder with a copy of QURN and the least data its start-up needs: the rules, the
+    // damage type "Unavoidable", the categories it looks up, and a 64 x 48 menu background of
+    // 8-pixel squares converted for a 16-bit screen.
+    fs::path MakeSmallGame()
+    {
+        const fs::path game = m_folder / "game";
+        const fs::path data = game / "Data";
+        fs::create_directories(data / "Damage Types");
+        fs::create_directories(data / "Categories");
+        fs::copy_file(QURN_PROGRAM, game / "QURN");
+        std::ofstream(data / "Rules.txt", std::ios::binary) << "CRules\r\n{\r\n}\r\n";
+        std::ofstream(data / "Damage Types/Unavoidable.txt", std::ios::binary) << "CDamageTypeDefinition\r\n{\r\n}\r\n";
+        for (const char* name : {"Player", "Enemy", "Player Friend"})
+            std::ofstream(data / "Categories" / (std::string(name) + ".txt"));
+
+        CFrame background;
+        background.Create(64, 48, 16);
+        const CColor colours[] = {CColor(200, 40, 40, 255), CColor(40, 80, 220, 255)};
+        for (LONG y = 0; y < 48; y += 8)
+            for (LONG x = 0; x < 64; x += 8) {
+                RECT square{x, y, x + 8, y + 8};
+                background.FillRect(&square, &colours[(x / 8 + y / 8) % 2]);
+            }
+        const fs::path previous = fs::current_path();
+        fs::current_path(data);
+        CFileStream record;
+        EXPECT_TRUE(record.Open("Cache/Interface/Menu Background.frm16", kOpenCreate | kOpenWrite | kOpenMakeFolders));
+        background.WriteFrameRecord(&record);
+        record.Close();
+        fs::current_path(previous);
+        return game;
+    }
+
     fs::path m_folder;
 };
-
-TEST_F(Qurn, HeadlessSessionClosingTheWindowEndsWithZero)
-{
-    Script("# a few passes, a key, then the close box\n2 keydown Tab\n3 keyup Tab\n4 mousemove 10 10\n6 close\n");
-    PROCESS_INFORMATION info = Start();
-    EXPECT_EQ(Finish(info), 0u);
-    // The game's creation recorded where it is installed.
-    std::stringstream registry;
-    registry << std::ifstream(m_folder / "registry" / "HKEY_LOCAL_MACHINE.reg").rdbuf();
-    const std::string folder = fs::path(QURN_PROGRAM).parent_path().string() + "/";
-    EXPECT_NE(registry.str().find("key :SOFTWARE\\Marrick\\Varnhold\nvalue :InstallPath 1 :" + folder + "%00\n"),
-              std::string::npos)
-        << registry.str();
-}
 
 std::string ReadBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(Qurn, HeadlessSessionClosingTheWindowEndsWithZero)
+{
+    Script("# a few passes once the game runs, a key, then the close box\n40 keydown Tab\n41 keyup Tab\n42 mousemove 10 10\n60 close\n");
+    const fs::path game = MakeSmallGame();
+    PROCESS_INFORMATION info = Start(std::string(), (game / "QURN").string());
+    EXPECT_EQ(Finish(info), 0u);
+    // The game's creation recorded where it is installed.
+    std::stringstream registry;
+    registry << std::ifstream(m_folder / "registry" / "HKEY_LOCAL_MACHINE.reg").rdbuf();
+    const std::string folder = game.string() + "/";
+    EXPECT_NE(registry.str().find("key :SOFTWARE\\Marrick\\Varnhold\nvalue :InstallPath 1 :" + folder + "%00\n"),
+              std::string::npos)
+        << registry.str();
 }
 
 // The pixels (0x00RRGGBB, top row first) of a run-length 24-bit TGA image written top row first;
@@ -116,15 +155,14 @@ std::vector<std::uint32_t> DecodeScreenshot(const std::string& image, int& width
     return pixels;
 }
 
-// QURN in a game folder of its own with the sample data shows the intro picture in place of the
-// missing movie; a screenshot of it, taken by the session script, must match the kept one
-// (UPDATE_QURN_SCREENSHOT writes the reference instead).
+// QURN in a small game folder of its own with the sample data shows the intro picture in place of
+// the missing movie, then the menu background; a screenshot of the first screen after start-up,
+// taken by the session script, must match the kept one (UPDATE_QURN_SCREENSHOT writes the
+// reference instead).
 TEST_F(Qurn, HeadlessFirstScreenMatchesTheKeptScreenshot)
 {
-    const fs::path game = m_folder / "game";
-    fs::create_directories(game);
-    fs::copy(QURN_SAMPLE_DATA, game, fs::copy_options::recursive);
-    fs::copy_file(QURN_PROGRAM, game / "QURN");
+    const fs::path game = MakeSmallGame();
+    fs::copy(QURN_SAMPLE_DATA, game, fs::copy_options::recursive | fs::copy_options::skip_existing);
     const fs::path shot = m_folder / "first.tga";
     Script("30 screenshot " + shot.string() + "\n31 close\n");
     PROCESS_INFORMATION info = Start(std::string(), (game / "QURN").string(), "");
@@ -145,6 +183,29 @@ TEST_F(Qurn, HeadlessFirstScreenMatchesTheKeptScreenshot)
     EXPECT_TRUE(image == ReadBytes(reference)) << "the first screen differs from " << reference;
 }
 
+// The session loads its start-up resources and draws the menu background centred on a black
+// screen; F10 writes what is shown to "Screen Shot 00.TGA", which must match the kept picture.
+TEST_F(Qurn, HeadlessStartShowsTheMenuBackgroundInTheScreenShot)
+{
+    Script("# F10 once the game runs, then the close box\n30 keydown F10\n31 keyup F10\n300 close\n");
+    const fs::path game = MakeSmallGame();
+    PROCESS_INFORMATION info = Start(std::string(), (game / "QURN").string());
+    EXPECT_EQ(Finish(info), 0u);
+    const fs::path shot = game / "Data" / "Screen Shot 00.TGA";
+    ASSERT_TRUE(fs::exists(shot));
+    EXPECT_TRUE(ReadBytes(shot) == ReadBytes(fs::path(QURN_TEST_DATA) / "MenuBackgroundScreenShot.tga"))
+        << "the screen shot differs from the kept picture";
+}
+
+TEST_F(Qurn, MissingStartupResourceEndsWithTheFatalReport)
+{
+    Script("# never reached: start-up ends at the missing damage type\n600 close\n");
+    const fs::path game = MakeSmallGame();
+    fs::remove(game / "Data" / "Damage Types" / "Unavoidable.txt");
+    PROCESS_INFORMATION info = Start(std::string(), (game / "QURN").string());
+    EXPECT_EQ(Finish(info), 255u);   // -1
+}
+
 TEST_F(Qurn, UninstallWordEndsWithZeroBeforeAnyFrame)
 {
     Script("# never reached: the uninstall mode ends during start-up\n600 close\n");
@@ -154,7 +215,7 @@ TEST_F(Qurn, UninstallWordEndsWithZeroBeforeAnyFrame)
 
 TEST_F(Qurn, SecondCopyShowsAlreadyRunningAndEndsWithMinusOne)
 {
-    PROCESS_INFORMATION first = Start();   // no script: runs until stopped
+    PROCESS_INFORMATION first = Start(std::string(), (MakeSmallGame() / "QURN").string());   // no script: runs until stopped
     // Wait until the first copy holds the instance mutex.
     HANDLE seen = nullptr;
     for (int i = 0; i < 3000 && !(seen = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, "KivCurrentlyRunningMutex")); ++i)
@@ -195,9 +256,9 @@ bool ShowsPicture(Display* display, Window window, int width, int height, const 
     return same;
 }
 
-// Run by the test below inside xvfb-run: QURN on the sdl back end, in a game folder of its own
-// with the sample data, opens "VARNHOLD" at the screen mode's size (800 x 600 by default) and
-// shows the intro picture as the headless run's kept screenshot has it; it ends with 0 when the
+// Run by the test below inside xvfb-run: QURN on the sdl back end, in a small game folder of its
+// own with the sample data, opens "VARNHOLD" at the screen mode's size (800 x 600 by default) and
+// shows the first screen as the headless run's kept screenshot has it; it ends with 0 when the
 // window manager's close arrives.
 TEST_F(Qurn, DISABLED_SdlWindowUnderX)
 {
@@ -209,10 +270,8 @@ TEST_F(Qurn, DISABLED_SdlWindowUnderX)
     ::setenv("PLATFORM_BACKEND", "sdl", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);   // the X libraries keep memory to the end
-    const fs::path game = m_folder / "game";
-    fs::create_directories(game);
-    fs::copy(QURN_SAMPLE_DATA, game, fs::copy_options::recursive);
-    fs::copy_file(QURN_PROGRAM, game / "QURN");
+    const fs::path game = MakeSmallGame();
+    fs::copy(QURN_SAMPLE_DATA, game, fs::copy_options::recursive | fs::copy_options::skip_existing);
     PROCESS_INFORMATION info = Start(std::string(), (game / "QURN").string(), "");
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);

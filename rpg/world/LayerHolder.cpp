@@ -2,7 +2,10 @@
 
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/screen/DirtyRectFrame.h"
+#include "rpg/graphics2d/screen/ScreenFrame.h"
 #include "rpg/session/NetPlayerInfo.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/rules/Rules.h"
@@ -64,17 +67,44 @@ CLayerHolder* CLayerHolder::GetSession() { return g_pSession; }
 
 bool CLayerHolder::IsNetworkClient() { return false; }
 
+CLayerHolder::CLayerHolder(CPictureWindow* pictureShow, const char* const* introMovies)
+    : CGameBase(1.0f / 90.0f, 1.0f / 30.0f, 1.0f / 6.0f, pictureShow, "Startup.wav", introMovies)
+{
+    g_pSession = this;
+    const CScreenFrame& screen = CScreenFrame::GetInstance();
+    MakeBackBuffer(screen.GetWidth(), screen.GetHeight(), screen.GetBitsPerPixel());
+    // A single-player game: the local player 0 is its own server.
+    m_Players.push_back(std::make_unique<CNetPlayerInfo>());
+}
+
 CLayerHolder::CLayerHolder(std::uint32_t screenWidth, std::uint32_t screenHeight)
     : CGameBase(1.0f / 90.0f, 1.0f / 30.0f, 1.0f / 6.0f)
 {
     g_pSession = this;
-    m_pBackBuffer = new CFrame;
-    m_pBackBuffer->Create(screenWidth, screenHeight, kBackBufferBits);
-    m_Record.SetMapTarget(m_pBackBuffer);
-    m_ViewRect = RECT{0, 0, static_cast<LONG>(screenWidth), static_cast<LONG>(screenHeight)};
-    // A single-player game: the local player 0 is its own server.
+    MakeBackBuffer(screenWidth, screenHeight, kBackBufferBits);
     m_Players.push_back(std::make_unique<CNetPlayerInfo>());
 }
+
+void CLayerHolder::MakeBackBuffer(std::uint32_t width, std::uint32_t height, std::uint32_t bitsPerPixel)
+{
+    delete m_pBackBuffer;
+    m_pBackBuffer = new CDirtyRectFrame;
+    m_pBackBuffer->Create(width, height, bitsPerPixel);
+    // One grid per screen buffer: the back buffers and the front one.
+    m_pBackBuffer->SetBufferCount(CScreenFrame::GetInstance().GetLastBufferIndex() + 1);
+    m_pBackBuffer->SetAllDirty();
+    m_Record.SetMapTarget(m_pBackBuffer);
+    m_ViewRect = RECT{0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
+}
+
+void CLayerHolder::OnScreenModeChanged()
+{
+    // Without a display mode (tools and tests) the back buffer keeps its size.
+    const CScreenFrame& screen = CScreenFrame::GetInstance();
+    if (screen.HasSurfaces()) MakeBackBuffer(screen.GetWidth(), screen.GetHeight(), screen.GetBitsPerPixel());
+}
+
+CFrame* CLayerHolder::GetBackBuffer() const { return m_pBackBuffer; }
 
 CLayerHolder::~CLayerHolder()
 {
@@ -88,6 +118,7 @@ CLayerHolder::~CLayerHolder()
         if (character && !character->GetMap()) delete character;
     }
     DeleteAllLayers();
+    delete m_pMenuBackground;
     delete m_pBackBuffer;
     g_pSession = nullptr;
 }
@@ -236,12 +267,48 @@ bool CLayerHolder::Draw()
             ProcessPlayerCommands(true);
         }
     }
+    else if (!IsMenuBackgroundHidden())
+        DrawMenuBackground();
     if (!m_bInGame || !m_bMapLoaded) DispatchAll(m_Players[0]->m_ToPlayer);
     if (m_bScreenShotRequested) {
         m_bScreenShotRequested = false;
         SaveScreenShot();
     }
-    return CGameBase::Draw();
+    return PresentBackBuffer();
+}
+
+void CLayerHolder::DrawMenuBackground()
+{
+    if (!m_pMenuBackground) return;
+    const LONG width = static_cast<LONG>(m_pMenuBackground->GetWidth());
+    const LONG height = static_cast<LONG>(m_pMenuBackground->GetHeight());
+    RECT whole{0, 0, width, height};
+    RECT place = whole;
+    if (m_pMenuBackground->GetWidth() != GetScreenWidth() || m_pMenuBackground->GetHeight() != GetScreenHeight()) {
+        m_pBackBuffer->Clear();
+        const LONG left = (static_cast<LONG>(GetScreenWidth()) - width) / 2;
+        const LONG top = (static_cast<LONG>(GetScreenHeight()) - height) / 2;
+        place = RECT{left, top, left + width, top + height};
+    }
+    m_pBackBuffer->Blit(m_pMenuBackground, &whole, &place, GetNormalBlitType());
+}
+
+bool CLayerHolder::PresentBackBuffer()
+{
+    CScreenFrame& screen = CScreenFrame::GetInstance();
+    const bool toScreen = IsActiveForFrames() && screen.HasSurfaces();
+    if (toScreen) {
+        if (screen.IsScreenOverwritten()) {
+            m_pBackBuffer->SetAllDirty();
+            screen.SetScreenOverwritten(false);
+        }
+        screen.LockSurface();
+        m_pBackBuffer->PresentTo(&screen, GetNormalBlitType());
+        screen.UnlockSurface();
+    }
+    const bool presented = CGameBase::Draw();
+    if (presented && toScreen) m_pBackBuffer->AdvanceBuffer();
+    return presented;
 }
 
 bool CLayerHolder::OnCharacterTyped(std::uint32_t code)

@@ -19,8 +19,8 @@
 //
 // Contract: one session at a time (GetSession). Every player index and map index handed in is
 // checked: an index outside the players, the characters or the map list answers null or does
-// nothing. The back buffer is a plain frame of the screen's size until the screen frame offers
-// its dirty-cell frame. Main thread only.
+// nothing. The back buffer is a dirty-cell frame of the screen's size and depth; a draw presents
+// only its changed cells, and only while the screen has surfaces. Main thread only.
 
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/text/Str.h"
@@ -33,12 +33,14 @@
 #include <memory>
 #include <vector>
 
+class CDirtyRectFrame;
 class CFileStream;
 class CFont;
 class CFrame;
 class CLayer;
 class CLayerPart;
 class CNetPlayerInfo;
+class CPictureWindow;
 class CRules;
 
 class CLayerHolder : public CGameBase {
@@ -64,6 +66,10 @@ public:
     static CStr GetLoadingMapName();
     static bool IsLoadingFreshMap();
 
+    // The game's session: starts the engine (intro movies on pictureShow, null-ended names) and
+    // takes the screen's size and depth for its back buffer.
+    CLayerHolder(CPictureWindow* pictureShow, const char* const* introMovies);
+    // A session of a fixed 16-bit back buffer without the engine start-up (tools and tests).
     CLayerHolder(std::uint32_t screenWidth, std::uint32_t screenHeight);
     ~CLayerHolder() override;
 
@@ -82,7 +88,8 @@ public:
     // ---- accessors ----
     CLayer*         GetCurrentActiveLayer() const;
     CNetPlayerInfo* GetPlayer(std::uint32_t player) const;  // null past the end
-    CFrame*         GetBackBuffer() const { return m_pBackBuffer; }
+    CFrame*         GetBackBuffer() const;
+    CDirtyRectFrame* GetDirtyRectFrame() const { return m_pBackBuffer; }
     std::uint32_t   GetScreenWidth() const;
     std::uint32_t   GetScreenHeight() const;
     std::uint32_t   GetNumPlayerCharacters() const { return m_Characters.GetCount(); }
@@ -136,7 +143,11 @@ public:
     virtual bool ReadSaveGame(CFileStream& stream, bool binary);
 
     // ---- start-up (StartupResources.cpp) ----
-    virtual void LoadResources();
+    virtual void LoadResources(CPictureWindow* pictureShow);
+    // Called by the game's factory right after LoadResources.
+    virtual void OnResourcesLoaded() {}
+    // Makes the back buffer again at the screen's size and depth, everything to be presented.
+    virtual void OnScreenModeChanged();
     void         BeginLoadingScreen(const char* mapName, bool noFade);
     void         EndLoadingScreen();
     std::int32_t GetLoadingDepth() const { return m_nLoadingDepth; }
@@ -146,21 +157,34 @@ public:
     static std::uint32_t GetEnemyCategoryBit();
     static std::uint32_t GetPlayerFriendCategoryBit();
     virtual CFrame* GetLoadingScreenFrame(const char* name);
+    // "Interface/Menu Background" as a stand-alone frame of the screen's depth; null without one.
+    virtual void    LoadMenuBackground(CFrame*& background);
+    CFrame*         GetMenuBackground() const { return m_pMenuBackground; }
 
 protected:
+    // Whether a window that covers the screen is open, so that no menu background is drawn.
+    virtual bool IsMenuBackgroundHidden() const { return false; }
     // Points the current map at the view rectangle of the back buffer.
     void PointCurrentMapAtView();
     // Writes the back buffer to the first free "Screen Shot %02d.TGA"; false when it cannot.
     bool SaveScreenShot();
+    // Presents the back buffer's changed cells through the engine base; true when shown.
+    bool PresentBackBuffer();
+    void MakeBackBuffer(std::uint32_t width, std::uint32_t height, std::uint32_t bitsPerPixel);
+    // The loading screen's fade-out of the screen, repainting it from source at each step.
+    void FadeOutShowing(CFrame* source);
+    // The menu background, centred on a cleared back buffer unless it fills it exactly.
+    void DrawMenuBackground();
 
 private:
     friend class CSessionRecord;
 
     CCharacterListHolder                         m_Characters;
     bool                                         m_bProcessingCommands = false;
-    CFrame*                                      m_pBackBuffer = nullptr;  // owned
+    CDirtyRectFrame*                             m_pBackBuffer = nullptr;  // owned
     CSessionRecord                               m_Record;
     CRules*                                      m_pRules = nullptr;       // owned
+    CFrame*                                      m_pMenuBackground = nullptr;  // owned
     RECT                                         m_ViewRect{};
     float                                        m_fTimeSinceState = 0.0f;
     bool                                         m_bFrozen = false;

@@ -1,19 +1,32 @@
-// What the session prepares at start-up (the resource folders it relies on, the category bits,
-// the rules), and the nested loading screens that cover long loads.
+// What the session prepares at start-up (the fonts, the resource folders it relies on, the
+// category bits, the rules, the window tree over the back buffer and the menu background), and
+// the nested loading screens that cover long loads, fading the screen out around them.
 #include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/core/files/CurrentFileName.h"
+#include "rpg/core/files/FileList.h"
+#include "rpg/core/files/FileSearch.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/shell/KeyboardState.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/graphics2d/files/FrameFiles.h"
+#include "rpg/graphics2d/fonts/FontList.h"
+#include "rpg/graphics2d/loading/FrameFilter.h"
 #include "rpg/graphics2d/lists/FrameList.h"
+#include "rpg/graphics2d/screen/DirtyRectFrame.h"
+#include "rpg/graphics2d/screen/ScreenFrame.h"
+#include "rpg/screens/PictureShow.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/rules/DamageTypeDefinition.h"
+#include "rpg/world/StandAloneFrame.h"
 #include "rpg/world/SurfaceType.h"
 #include "rpg/world/TextureLists.h"
 #include "rpg/world/LayerHolder.h"
 #include "rpg/world/rules/Rules.h"
 
 #include "platform/win32/system/Clock.h"
+
+#include <string>
 
 namespace {
 
@@ -27,6 +40,49 @@ std::uint32_t g_nLoadingTicks = 0;
 std::uint32_t g_nLastTickTime = 0;
 
 constexpr std::uint32_t kTickInterval = 50;  // milliseconds
+constexpr float         kFadeSeconds = 0.5f;
+constexpr float         kFadeHoldSeconds = 5.0f;
+constexpr int           kExtraFadeFlips = 4;
+
+// The loading picture that stays on screen while a load runs.
+CFrame& LoadingPicture()
+{
+    static CFrame s_Picture;
+    return s_Picture;
+}
+
+// Copies source whole onto the screen and shows it.
+void ShowOnScreen(CFrame* source)
+{
+    CScreenFrame& screen = CScreenFrame::GetInstance();
+    RECT whole{0, 0, static_cast<LONG>(source->GetWidth()), static_cast<LONG>(source->GetHeight())};
+    RECT place = whole;
+    screen.Blit(source, &whole, &place, GetNormalBlitType());
+    screen.Flip();
+}
+
+// The entity categories: one per ".txt" file of the "Categories" folder, named after it, in name
+// order so that every start gives each category the same bit. A folder without any keeps the list.
+void ReadCategoryNames()
+{
+    CFileSearchSpec spec;
+    spec.SetFolderAndExtension("Categories/", "txt");
+    CFileList files;
+    if (files.Scan(spec, CFileList::kByName, nullptr, 0) <= 0) return;
+    CStringList& categories = GetCategoryDefinitions();
+    categories.UnloadAll();
+    constexpr std::size_t kExtensionLength = 4;  // ".txt"
+    for (std::uint32_t i = 0; i < files.GetCount(); ++i) {
+        const std::string name = files.Next(nullptr);
+        categories.AddItem(name.substr(0, name.size() - kExtensionLength).c_str());
+    }
+}
+
+CFont* FontOrNull(std::uint32_t index)
+{
+    CFontList* fonts = GetFontList();
+    return index < fonts->GetCount() ? fonts->GetAt(index) : nullptr;
+}
 
 std::uint32_t CategoryBit(const char* name)
 {
@@ -49,11 +105,17 @@ std::uint32_t CLayerHolder::GetPlayerFriendCategoryBit() { return g_nPlayerFrien
 
 bool CLayerHolder::IsLoadingProgressActive() { return g_bProgressActive; }
 
-void CLayerHolder::LoadResources()
+void CLayerHolder::LoadResources(CPictureWindow* pictureShow)
 {
+    LoadGameData(nullptr);
+    CFontList* fonts = GetFontList();
+    for (std::uint32_t i = 0; i < fonts->GetCount(); ++i) fonts->GetAt(i);
+    CKeyboardState::GetInstance().ClearAll(false);
+    OnScreenModeChanged();
     GetSurfaceTypeList().SetFolder("Surface Types", "Surface Types", 0);
     GetDamageTypeList().SetFolder("Damage Types", "Damage Types", 0);
     GetDamageTypeList().FindOrReport("Unavoidable", 0);
+    ReadCategoryNames();
     g_nPlayerBit = CategoryBit("Player");
     g_nEnemyBit = CategoryBit("Enemy");
     g_nPlayerFriendBit = CategoryBit("Player Friend");
@@ -65,7 +127,41 @@ void CLayerHolder::LoadResources()
         delete m_pRules;
         m_pRules = LoadRules();
     }
+    if (m_pRules)
+        InitWindows(m_pBackBuffer, nullptr, nullptr, FontOrNull(m_pRules->GetWindowFont()),
+                    FontOrNull(fonts->FindIndexByName("Courier", 0)));
     DeleteAllLayers();
+    LoadMenuBackground(m_pMenuBackground);
+    if (pictureShow) EndPictureShow(pictureShow);
+    CScreenFrame::GetInstance().ClearAllBuffers();
+}
+
+void CLayerHolder::FadeOutShowing(CFrame* source)
+{
+    CScreenFrame& screen = CScreenFrame::GetInstance();
+    if (!screen.HasSurfaces()) return;
+    screen.FadeOut(kFadeSeconds, kFadeHoldSeconds, 0);
+    std::uint32_t last = GetTickCount();
+    while (screen.GetFadeLevel() > 0.0f) {
+        const std::uint32_t now = GetTickCount();
+        screen.UpdateFade(static_cast<float>(now - last) * 0.001f);
+        last = now;
+        ShowOnScreen(source);
+        ++m_nDraws;
+    }
+    for (int i = 0; i < kExtraFadeFlips; ++i) ShowOnScreen(source);
+    ++m_nDraws;
+}
+
+void CLayerHolder::LoadMenuBackground(CFrame*& background)
+{
+    CFrameFilter chain;
+    for (const std::int32_t kind : {FrameFilterAlphaThreshold, FrameFilterTrim, FrameFilterUnpremultiply})
+        chain.AddStep(kind);
+    chain.AddStep(GetScreenBitsPerPixel() == 8 ? FrameFilterConvertDepth : FrameFilterConvertDepthDither);
+    delete background;
+    background = CreateFrameFromFile("Interface", "Menu Background", &chain, true, 0,
+                                     CStandAloneFrame::GetStaticClassInfo());
 }
 
 CFrame* CLayerHolder::GetLoadingScreenFrame(const char*)
@@ -74,15 +170,20 @@ CFrame* CLayerHolder::GetLoadingScreenFrame(const char*)
     return frames.GetAt(frames.FindOrReport("Loading Default", 0));
 }
 
-void CLayerHolder::BeginLoadingScreen(const char* mapName, bool)
+void CLayerHolder::BeginLoadingScreen(const char* mapName, bool noFade)
 {
     if (m_nLoadingDepth == 0) {
         g_bProgressActive = true;
-        // The loading picture stays on screen while the load runs.
+        if (!noFade) FadeOutShowing(m_pBackBuffer);
+        // The loading picture stays on screen (and in the back buffer) while the load runs.
         if (CFrame* picture = GetLoadingScreenFrame(mapName)) {
+            CFrame& shown = LoadingPicture();
+            shown.Create(picture->GetWidth(), picture->GetHeight(), picture->GetBitsPerPixel());
             RECT whole{0, 0, static_cast<LONG>(picture->GetWidth()), static_cast<LONG>(picture->GetHeight())};
             RECT place = whole;
+            shown.Blit(picture, &whole, &place, GetNormalBlitType());
             m_pBackBuffer->Blit(picture, &whole, &place, GetNormalBlitType());
+            if (CScreenFrame::GetInstance().HasSurfaces()) ShowOnScreen(&shown);
         }
         for (int i = 0; i < 3; ++i) LoadingTick();
         g_nLoadingTicks = 0;
@@ -98,4 +199,8 @@ void CLayerHolder::EndLoadingScreen()
         g_bProgressActive = false;
         CObject::SetReadHook(nullptr);
     }
+    CFrame& shown = LoadingPicture();
+    FadeOutShowing(shown.GetWidth() ? &shown : m_pBackBuffer);
+    CScreenFrame::GetInstance().FadeIn(kFadeSeconds, 0);
+    CKeyboardState::GetInstance().ClearAll(false);
 }

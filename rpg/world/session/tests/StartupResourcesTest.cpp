@@ -28,7 +28,8 @@ protected:
         // A small data folder: the rules, the damage types, the categories and a loading picture.
         Put("Data/Rules.txt", "CRules\r\n{\r\n\tFirst Map Name=Start\r\n}\r\n");
         Put("Data/Damage Types/Unavoidable.txt", "CDamageTypeDefinition\r\n{\r\n}\r\n");
-        for (const char* name : {"Neutral", "Player", "Enemy", "Player Friend"}) GetCategoryDefinitions().AddItem(name);
+        for (const char* name : {"Neutral", "Player", "Enemy", "Player Friend"})
+            Put(std::string("Data/Categories/") + name + ".txt", "");
         CFrame picture;
         picture.Create(800, 600, 16);
         for (std::uint32_t y = 0; y < 600; ++y)
@@ -56,11 +57,13 @@ protected:
 
 TEST_F(StartupTest, ResourcesLoadAndNestedLoadingScreensShowThePicture)
 {
-    m_session->LoadResources();
+    m_session->LoadResources(nullptr);
     ASSERT_NE(m_session->GetRules(), nullptr);
     EXPECT_STREQ(m_session->GetRules()->GetFirstMapName().GetCString(), "Start");
-    EXPECT_EQ(CLayerHolder::GetPlayerCategoryBit(), 1u << 1);
-    EXPECT_EQ(CLayerHolder::GetPlayerFriendCategoryBit(), 1u << 3);
+    // The categories in file-name order: Enemy, Neutral, "Player Friend.txt", "Player.txt".
+    EXPECT_EQ(CLayerHolder::GetEnemyCategoryBit(), 1u << 0);
+    EXPECT_EQ(CLayerHolder::GetPlayerFriendCategoryBit(), 1u << 2);
+    EXPECT_EQ(CLayerHolder::GetPlayerCategoryBit(), 1u << 3);
     EXPECT_STREQ(GetGroundTextureList().GetFolder(), "Textures");
 
     // The reference image: the loading picture as loaded, and an empty screen to tell it from.
@@ -96,9 +99,8 @@ TEST_F(StartupTest, ResourcesLoadAndNestedLoadingScreensShowThePicture)
 
 TEST_F(StartupTest, MissingRequiredResourcesEndTheProgram)
 {
-    GetCategoryDefinitions().UnloadAll();
-    GetCategoryDefinitions().AddItem("Player");
-    const auto exit = CatchProcessExit([&] { m_session->LoadResources(); });
+    std::filesystem::remove(m_root / "Data/Categories/Enemy.txt");
+    const auto exit = CatchProcessExit([&] { m_session->LoadResources(nullptr); });
     ASSERT_TRUE(exit.has_value());
     EXPECT_NE(LastMessageBox().text.find("Enemy"), std::string::npos);
 }

@@ -1,0 +1,113 @@
+// The session on a real screen mode: its back buffer made again at the screen's size after a mode
+// change with everything to be presented, presented by Draw only where it changed, and the
+// loading screens fading the screen.
+
+#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/FileStream.h"
+#include "rpg/graphics2d/Color.h"
+#include "rpg/graphics2d/lists/FrameList.h"
+#include "rpg/graphics2d/screen/DirtyRectFrame.h"
+#include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
+#include "rpg/world/LayerHolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SessionScreenTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        m_previousDepth = GetScreenBitsPerPixel();
+        SetScreenBitsPerPixel(16);
+        ScreenTest::SetUp();
+    }
+    void TearDown() override
+    {
+        GetFrameList().UnloadAll();
+        ScreenTest::TearDown();
+        GetFrameList().Refresh();
+        SetScreenBitsPerPixel(m_previousDepth);
+    }
+
+    // "Loading Default" in the frames list: a grey picture of the screen's size.
+    static void MakeLoadingPicture(std::uint32_t width, std::uint32_t height)
+    {
+        CFrame picture;
+        picture.Create(width, height, 16);
+        const CColor grey(128, 128, 128, 255);
+        picture.Fill(&grey);
+        CFileStream record;
+        ASSERT_TRUE(record.Open("Cache/Resources/Loading Default.frm16", kOpenCreate | kOpenWrite | kOpenMakeFolders));
+        picture.WriteFrameRecord(&record);
+        record.Close();
+        GetFrameList().Refresh();
+    }
+
+    std::uint32_t m_previousDepth = 16;
+};
+
+}  // namespace
+
+TEST_F(SessionScreenTest, DrawPresentsTheBackBufferItMadeForTheScreenMode)
+{
+    std::int32_t width = 0, height = 0;
+    ASSERT_TRUE(SetMode(640, 480, 16, &width, &height));
+    CLayerHolder session(800, 600);
+    session.OnScreenModeChanged();
+    CDirtyRectFrame* back = session.GetDirtyRectFrame();
+    ASSERT_EQ(back->GetWidth(), std::uint32_t(width));
+    ASSERT_EQ(back->GetHeight(), std::uint32_t(height));
+    EXPECT_EQ(session.GetScreenWidth(), std::uint32_t(width));
+    EXPECT_EQ(back->GetBufferCount(), Screen().GetLastBufferIndex() + 1);
+    const CDirtyCellGrid& first = back->GetChangedGrid(0);
+    EXPECT_TRUE(first.IsCellDirty(0, 0));
+    EXPECT_TRUE(first.IsCellDirty(first.GetColumns() - 1, first.GetRows() - 1));
+
+    const CColor white(255, 255, 255, 255);
+    RECT box{100, 100, 110, 110};
+    back->FillRect(&box, &white);
+    session.SetActive(true);
+    ASSERT_TRUE(session.Draw());
+    EXPECT_EQ(Shown(105, 105), 0xFFFFFFu);
+    EXPECT_EQ(Shown(300, 300), 0u);
+    // What was presented is no longer waiting in that buffer's grid.
+    EXPECT_FALSE(first.IsCellDirty(3, 3));
+    EXPECT_FALSE(first.IsCellDirty(10, 10));
+
+    // While frames are off nothing is presented and the changes wait.
+    session.SetActive(false);
+    back->FillRect(&box, &white);
+    const std::uint32_t current = back->GetCurrentBuffer();
+    EXPECT_FALSE(session.Draw());
+    EXPECT_TRUE(back->GetChangedGrid(current).IsCellDirty(3, 3));
+    EXPECT_EQ(back->GetCurrentBuffer(), current);
+}
+
+TEST_F(SessionScreenTest, OnlyTheOutermostLoadingScreenFadesOutAndEveryEndFadesBackIn)
+{
+    ASSERT_TRUE(SetMode(640, 480, 16));
+    MakeLoadingPicture(640, 480);
+    CLayerHolder session(640, 480);
+    session.OnScreenModeChanged();
+
+    const std::uint32_t drawsBefore = session.GetDrawCount();
+    session.BeginLoadingScreen("Start", false);
+    EXPECT_TRUE(CLayerHolder::IsLoadingProgressActive());
+    EXPECT_EQ(Screen().GetFadeLevel(), 0.0f);   // faded out before the picture went up
+    EXPECT_GT(session.GetDrawCount(), drawsBefore);
+    EXPECT_EQ(session.GetBackBuffer()->GetPixel(320, 240), session.GetLoadingScreenFrame("Start")->GetPixel(320, 240));
+
+    const std::uint32_t drawsOuter = session.GetDrawCount();
+    session.BeginLoadingScreen("Inner", false);
+    EXPECT_EQ(session.GetDrawCount(), drawsOuter);   // no second fade
+    session.EndLoadingScreen();
+    EXPECT_TRUE(CLayerHolder::IsLoadingProgressActive());
+    EXPECT_EQ(Screen().GetFadeMode(), CScreenFrame::FadingIn);
+
+    Screen().UpdateFade(0.25f);
+    session.EndLoadingScreen();
+    EXPECT_FALSE(CLayerHolder::IsLoadingProgressActive());
+    EXPECT_EQ(Screen().GetFadeMode(), CScreenFrame::FadingIn);
+    EXPECT_GT(session.GetDrawCount(), drawsOuter + 1);   // faded out showing the picture
+}
