@@ -2,10 +2,9 @@
 // on the sdl back end under a virtual X server, where its window must have the screen mode's size
 // and show the first screen that the headless run's screenshot keeps.
 
-#include "rpg/core/files/FileOpenFlags.h"
-#include "rpg/core/files/FileStream.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/world/session/tests/StartupDataFiles.h"
 
 #include "platform/win32/system/CommandLine.h"
 #include "platform/win32/system/KernelObject.h"
@@ -73,8 +72,8 @@ protected:
     static DWORD Finish(PROCESS_INFORMATION& info, DWORD milliseconds = 120000) { return FinishProcess(info, milliseconds); }
 
     // A game folder with a copy of QURN and the least data its start-up needs: the rules, the
-    // damage type "Unavoidable", the categories it looks up, and a 64 x 48 menu background of
-    // 8-pixel squares converted for a 16-bit screen.
+    // damage type "Unavoidable", the categories it looks up, the "Pointer" cursor and a 64 x 48
+    // menu background of 8-pixel squares, both compiled for a 16-bit screen.
     fs::path MakeSmallGame()
     {
         const fs::path game = m_folder / "game";
@@ -97,10 +96,8 @@ protected:
             }
         const fs::path previous = fs::current_path();
         fs::current_path(data);
-        CFileStream record;
-        EXPECT_TRUE(record.Open("Cache/Interface/Menu Background.frm16", kOpenCreate | kOpenWrite | kOpenMakeFolders));
-        background.WriteFrameRecord(&record);
-        record.Close();
+        WriteFrameFile("Cache/Interface/Menu Background.frm16", background);
+        WriteCursorFile("Cache/Resources/Pointer.seq16");
         fs::current_path(previous);
         return game;
     }

@@ -1,4 +1,4 @@
-// What the session prepares at start-up (the fonts, the resource folders it relies on, the
+// What the session prepares at start-up (the fonts, the cursors, the resource folders it relies on, the
 // category bits, the rules, the window tree over the back buffer and the menu background), and
 // the nested loading screens that cover long loads, fading the screen out around them.
 #include "rpg/ai/base/CategoryDefinition.h"
@@ -16,7 +16,10 @@
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"
 #include "rpg/screens/PictureShow.h"
+#include "rpg/windows/MousePointer.h"
+#include "rpg/windows/base/ToolkitState.h"
 #include "rpg/models/ModelList.h"
+#include "rpg/models/SequenceList.h"
 #include "rpg/rules/DamageTypeDefinition.h"
 #include "rpg/world/StandAloneFrame.h"
 #include "rpg/world/SurfaceType.h"
@@ -78,6 +81,34 @@ void ReadCategoryNames()
     }
 }
 
+// The window toolkit's cursors after the pointer (entry 0), by cursor-table index.
+const struct {
+    std::uint32_t index;
+    const char*   name;
+} kCursors[] = {
+    {1, "Text Cursor"},         {2, "Set X Cursor"},        {3, "Set Y Cursor"},
+    {4, "Set XY Cursor"},       {5, "Can Move Cursor"},     {6, "Moving Cursor"},
+    {7, "Can Move X Cursor"},   {8, "Moving X Cursor"},     {9, "Can Move Y Cursor"},
+    {10, "Moving Y Cursor"},    {11, "Can Resize Cursor"},  {12, "Resizing Cursor"},
+    {13, "Can Resize Other Cursor"}, {14, "Resizing Other Cursor"}, {16, "Page Up Cursor"},
+    {18, "Page Down Cursor"},   {20, "Page Left Cursor"},   {22, "Page Right Cursor"},
+};
+
+// The "Pointer" sequence (which must exist) becomes the mouse pointer and cursor entry 0; the
+// other cursors are taken by name, an absent one leaving its entry empty (entry 0 stands in).
+void LoadCursors()
+{
+    CSequenceList& sequences = GetSequenceList();
+    sequences.SetFolder("Sequences", "Resources", 0);
+    CSequence* pointer = sequences.GetAt(sequences.FindOrReport("Pointer", 0));
+    CMousePointer::GetInstance().SetCursorSequence(pointer, true, false);
+    SetCursorSequenceAt(0, pointer);
+    for (const auto& cursor : kCursors) {
+        const std::uint32_t index = sequences.FindIndexByName(cursor.name, 0);
+        SetCursorSequenceAt(cursor.index, index < sequences.GetCount() ? sequences.GetAt(index) : nullptr);
+    }
+}
+
 CFont* FontOrNull(std::uint32_t index)
 {
     CFontList* fonts = GetFontList();
@@ -110,6 +141,7 @@ void CLayerHolder::LoadResources(CPictureWindow* pictureShow)
     LoadGameData(nullptr);
     CFontList* fonts = GetFontList();
     for (std::uint32_t i = 0; i < fonts->GetCount(); ++i) fonts->GetAt(i);
+    LoadCursors();
     CKeyboardState::GetInstance().ClearAll(false);
     OnScreenModeChanged();
     GetSurfaceTypeList().SetFolder("Surface Types", "Surface Types", 0);

@@ -2,13 +2,12 @@
 // change with everything to be presented, presented by Draw only where it changed, and the
 // loading screens fading the screen.
 
-#include "rpg/core/files/FileOpenFlags.h"
-#include "rpg/core/files/FileStream.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
 #include "rpg/world/LayerHolder.h"
+#include "rpg/world/session/tests/StartupDataFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +36,7 @@ protected:
         picture.Create(width, height, 16);
         const CColor grey(128, 128, 128, 255);
         picture.Fill(&grey);
-        CFileStream record;
-        ASSERT_TRUE(record.Open("Cache/Resources/Loading Default.frm16", kOpenCreate | kOpenWrite | kOpenMakeFolders));
-        picture.WriteFrameRecord(&record);
-        record.Close();
+        WriteFrameFile("Cache/Resources/Loading Default.frm16", picture);
         GetFrameList().Refresh();
     }
 

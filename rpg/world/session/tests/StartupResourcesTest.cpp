@@ -1,13 +1,15 @@
 #include "rpg/ai/base/CategoryDefinition.h"
-#include "rpg/core/files/FileOpenFlags.h"
-#include "rpg/core/files/FileStream.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/lists/FrameList.h"
+#include "rpg/models/SequenceList.h"
 #include "rpg/rules/DamageTypeDefinition.h"
+#include "rpg/windows/MousePointer.h"
+#include "rpg/windows/base/ToolkitState.h"
 #include "rpg/world/TextureLists.h"
 #include "rpg/world/rules/Rules.h"
 #include "rpg/world/session/tests/SessionTestSupport.h"
+#include "rpg/world/session/tests/StartupDataFiles.h"
 
 #include "platform/win32/system/Process.h"
 #include "platform/win32/ui/MessageBox.h"
@@ -35,16 +37,18 @@ protected:
         for (std::uint32_t y = 0; y < 600; ++y)
             for (std::uint32_t x = 0; x < 800 * 2; ++x)
                 picture.GetPixels()[y * picture.GetPitch() * 2 + x] = static_cast<std::uint8_t>(x * 7 + y * 3);
-        CFileStream record;  // the prepared frame file of a 16-bit screen
-        ASSERT_TRUE(record.Open("Cache/Resources/Loading Default.frm16", kOpenCreate | kOpenWrite | kOpenMakeFolders));
-        picture.WriteFrameRecord(&record);
-        record.Close();
+        WriteFrameFile("Cache/Resources/Loading Default.frm16", picture);  // prepared for a 16-bit screen
         GetFrameList().Refresh();
+        WriteCursorFile("Cache/Resources/Pointer.seq16");
+        WriteCursorFile("Cache/Resources/Text Cursor.seq16");
     }
     void TearDown() override
     {
         GetCategoryDefinitions().UnloadAll();
         GetFrameList().UnloadAll();
+        CMousePointer::GetInstance().SetCursorSequence(nullptr, false, false);
+        for (std::uint32_t i = 0; i < kCursorTableSize; ++i) SetCursorSequenceAt(i, nullptr);
+        GetSequenceList().UnloadAll();
         SessionTest::TearDown();
         GetFrameList().Refresh();
         SetScreenBitsPerPixel(m_previousDepth);
@@ -65,6 +69,18 @@ TEST_F(StartupTest, ResourcesLoadAndNestedLoadingScreensShowThePicture)
     EXPECT_EQ(CLayerHolder::GetPlayerFriendCategoryBit(), 1u << 2);
     EXPECT_EQ(CLayerHolder::GetPlayerCategoryBit(), 1u << 3);
     EXPECT_STREQ(GetGroundTextureList().GetFolder(), "Textures");
+
+    // The pointer is cursor 0 and the mouse pointer's sequence; a cursor that is there is
+    // taken, one that is not answers the pointer.
+    CSequenceList& sequences = GetSequenceList();
+    CSequence* pointer = sequences.GetAt(sequences.FindIndexByName("Pointer", 0));
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(pointer->GetFrameCount(), 1u);
+    EXPECT_EQ(CMousePointer::GetInstance().GetCursorSequence(), pointer);
+    EXPECT_EQ(GetCursorSequence(0), pointer);
+    EXPECT_EQ(GetCursorSequence(1), sequences.GetAt(sequences.FindIndexByName("Text Cursor", 0)));
+    EXPECT_NE(GetCursorSequence(1), pointer);
+    EXPECT_EQ(GetCursorSequence(2), pointer);   // "Set X Cursor" is missing
 
     // The reference image: the loading picture as loaded, and an empty screen to tell it from.
     CFrame* picture = m_session->GetLoadingScreenFrame("Start");

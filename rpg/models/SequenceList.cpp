@@ -1,0 +1,7 @@
+#include "rpg/models/SequenceList.h"
+
+CSequenceList& GetSequenceList()
+{
+    static CSequenceList list;
+    return list;
+}
