@@ -45,6 +45,10 @@ TEST(Vl2OnX, DISABLED_WindowShowsThePresentedFrames)
     ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), nullptr, &info));
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
+    // A window found by its name may not be viewable yet: XGetImage then fails with BadMatch,
+    // which must be a failed read to retry, not Xlib's default handler ending this test (and
+    // leaving vl2 running on a display that goes away).
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     Window window = 0;
     for (int i = 0; i < 6000 && !(window = FindXWindowNamed(display, DefaultRootWindow(display), "Velocar II")); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
