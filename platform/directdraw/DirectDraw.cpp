@@ -110,22 +110,36 @@ struct Chain {
     std::uint32_t BackIndex() const { return (front + 1) % static_cast<std::uint32_t>(buffers.size()); }
 };
 
-std::uint32_t ToRgb(const Chain& chain, const std::uint8_t* p)
+// One row of `width` pixels of the chain's depth as 0x00RRGGBB, one loop per depth so that the
+// compiler can keep each loop tight (this runs over the whole screen at every present).
+void RowToRgb(const Chain& chain, const std::uint8_t* p, std::uint32_t width, std::uint32_t* out)
 {
     switch (chain.bitsPerPixel) {
     case 8: {
-        if (!chain.palette)
-            return 0;
-        const PALETTEENTRY& e = chain.palette->Entries()[*p];
-        return std::uint32_t(e.peRed) << 16 | std::uint32_t(e.peGreen) << 8 | e.peBlue;
+        if (!chain.palette) {
+            std::fill(out, out + width, 0u);
+            return;
+        }
+        const PALETTEENTRY* entries = chain.palette->Entries();
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const PALETTEENTRY& e = entries[p[x]];
+            out[x] = std::uint32_t(e.peRed) << 16 | std::uint32_t(e.peGreen) << 8 | e.peBlue;
+        }
+        return;
     }
-    case 16: {
-        const std::uint32_t v = p[0] | std::uint32_t(p[1]) << 8;
-        const std::uint32_t r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
-        return ((r << 3) | (r >> 2)) << 16 | ((g << 2) | (g >> 4)) << 8 | ((b << 3) | (b >> 2));
+    case 16:
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint32_t v = p[2 * x] | std::uint32_t(p[2 * x + 1]) << 8;
+            const std::uint32_t r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
+            out[x] = ((r << 3) | (r >> 2)) << 16 | ((g << 2) | (g >> 4)) << 8 | ((b << 3) | (b >> 2));
+        }
+        return;
+    default: {   // 24 and 32 bits: blue, green, red
+        const std::uint32_t bytes = chain.bitsPerPixel / 8;
+        for (std::uint32_t x = 0; x < width; ++x, p += bytes)
+            out[x] = std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
+        return;
     }
-    default:   // 24 and 32 bits: blue, green, red
-        return std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
     }
 }
 
@@ -136,14 +150,10 @@ void Present(const Chain& chain)
     picture.width = chain.width;
     picture.height = chain.height;
     picture.pixels.resize(std::size_t(chain.width) * chain.height);
-    const std::uint32_t bytes = chain.bitsPerPixel / 8;
     const std::uint8_t* rows = chain.buffers[chain.front].data();
-    std::uint32_t* out = picture.pixels.data();
-    for (std::uint32_t y = 0; y < chain.height; ++y) {
-        const std::uint8_t* p = rows + std::size_t(y) * chain.pitch;
-        for (std::uint32_t x = 0; x < chain.width; ++x, p += bytes)
-            *out++ = ToRgb(chain, p);
-    }
+    for (std::uint32_t y = 0; y < chain.height; ++y)
+        RowToRgb(chain, rows + std::size_t(y) * chain.pitch, chain.width,
+                 picture.pixels.data() + std::size_t(y) * chain.width);
     ++settings.presents;
     ddActiveDriver().Show(chain.window, chain.width, chain.height, picture.pixels.data());
 }

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 // A software renderer on the window's SDL window and one streaming texture of the picture's size,
@@ -22,6 +25,9 @@ public:
             m_window = native;
             // The software renderer draws on the window's own surface: a GL renderer would make
             // the window again (new X window) and needs a GL driver where a display has none.
+            // That surface is the display's own framebuffer (X shared memory), not one that SDL
+            // accelerates through GL, which on Mesa's software driver costs a core of its own.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             m_renderer = SDL_CreateRenderer(native, -1, SDL_RENDERER_SOFTWARE);
             if (m_renderer == nullptr) {
                 SDL_Log("SDL_CreateRenderer: %s", SDL_GetError());
@@ -48,8 +54,19 @@ public:
         SDL_RenderPresent(m_renderer);
     }
 
-    // The renderer's present keeps its own pace.
-    void WaitForRefresh() override {}
+    // The software renderer presents at once, so the display's 60 Hz refresh is kept here:
+    // sleeps until the next one is due after the last, so that loops flipping with DDFLIP_WAIT
+    // (the fades) are paced instead of spinning.
+    void WaitForRefresh() override
+    {
+        auto       due = m_lastRefresh + kRefreshPeriod;
+        const auto now = std::chrono::steady_clock::now();
+        if (due > now)
+            std::this_thread::sleep_until(due);
+        else
+            due = now;   // late already: the next refresh counts from now
+        m_lastRefresh = due;
+    }
 
     // When the window has gone, SDL took its renderer with it: only the pointers are dropped.
     void Close() override
@@ -68,6 +85,9 @@ public:
     }
 
 private:
+    static constexpr std::chrono::microseconds kRefreshPeriod{16667};
+
+    std::chrono::steady_clock::time_point m_lastRefresh{};
     HWND          m_hwnd = nullptr;
     SDL_Window*   m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
