@@ -15,6 +15,7 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/AboutToLeaveMapMessage.h"
 #include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/ai/base/ClientRenderAI.h"
 #include "rpg/ai/base/CollisionMessages.h"
 #include "rpg/core/properties/FlagsProperty.h"
 #include "rpg/core/shell/GlobalHandlers.h"
@@ -282,6 +283,10 @@ void CLayerPart::PrepareToDraw(void* argument)
         if (m_ppAIs[i]) m_ppAIs[i]->RunPassFromPart(this, argument);
     for (std::uint32_t i = 0; i < GetNumChildren(); ++i)
         if (CLayerPart* child = m_pChildList->GetAt(i)) child->PrepareToDraw(argument);
+    if (const std::vector<CObject*>* synced = GetSyncedDataArray())
+        for (CObject* item : *synced)
+            if (item && item->IsKindOf(CClientRenderAI::GetStaticClassInfo()))
+                static_cast<CClientRenderAI*>(item)->Render({this, argument});
 }
 
 void CLayerPart::SetSortingY(std::int32_t value)
@@ -613,6 +618,11 @@ void CLayerPart::AboutToLeaveMap(CLayerPart* companion)
     if (GetSecondaryTarget() && GetSecondaryTarget() != companion) SetSecondaryTarget(nullptr);
     if (GetTarget() && GetTarget() != companion) SetTarget(nullptr);
     Publish("Leaving Scope");
+}
+
+const std::vector<CObject*>* CLayerPart::GetSyncedDataArray() const
+{
+    return m_pSyncedData ? &m_pSyncedData->GetDataArray() : nullptr;
 }
 
 std::uint16_t CLayerPart::GetSyncedDataId()

@@ -28,6 +28,7 @@
 #include "platform/win32/Win32Types.h"
 
 #include <cstdint>
+#include <vector>
 
 class CAIBase;
 class CChildList;
@@ -207,6 +208,7 @@ public:
     // ---- synced data ----
     bool          HasSyncedData() const { return m_pSyncedData != nullptr; }
     std::uint16_t GetSyncedDataId();
+    const std::vector<CObject*>* GetSyncedDataArray() const;
     CSyncedToClientDataPackage* GetSyncedToClientDataPackage() const { return m_pSyncedData; }
 
     // ---- positions, angles, distances ----

@@ -1,3 +1,4 @@
+#include "rpg/ai/base/ClientRenderAI.h"
 #include "rpg/ai/base/CollisionMessages.h"
 #include "rpg/core/objects/DynamicPropertyList.h"
 #include "rpg/core/objects/ObjectList.h"
@@ -12,6 +13,24 @@
 #include <memory>
 
 using namespace LayerPartFlags;
+
+namespace {
+
+// Records the parts and arguments it is drawn with.
+class CTestRenderAI : public CClientRenderAI {
+    DECLARE_CLASS_INFO(CTestRenderAI)
+
+public:
+    ~CTestRenderAI() override { DestroyOwnFields(); }
+    void Render(const SClientRenderContext& context) override { m_calls.push_back(context); }
+
+    std::vector<SClientRenderContext> m_calls;
+};
+
+}  // namespace
+
+IMPLEMENT_CLASS_INFO(CTestRenderAI, CClientRenderAI, 1.0f)
+void CTestRenderAI::RegisterProperties(CClassInfo&) {}
 
 namespace {
 
@@ -279,4 +298,27 @@ TEST(LayerPartNetwork, CreationDataAndPackagesHaveOneHolder)
     EXPECT_TRUE(taker->ReadCreationData(second));
     EXPECT_EQ(taker->GetSyncedToClientDataPackage(), loose);
     EXPECT_EQ(taker->GetFlags(), 0x08A20000u);
+}
+
+TEST(LayerPartDrawing, PreparationCallsTheRenderAIsOfItsSyncedData)
+{
+    auto parent = MakeBox(0, 0);
+    auto* child = MakeBox(0, 0).release();
+    parent->AddChild(child);
+    EXPECT_EQ(parent->GetSyncedDataArray(), nullptr);
+
+    CTestRenderAI parentDrawer, childDrawer;
+    CTestAI notADrawer;
+    parent->GetSyncedDataId();
+    child->GetSyncedDataId();
+    parent->GetSyncedToClientDataPackage()->GetDataArray() = {&notADrawer, nullptr, &parentDrawer};
+    child->GetSyncedToClientDataPackage()->GetDataArray() = {&childDrawer};
+
+    int argument = 0;
+    parent->PrepareToDraw(&argument);
+    ASSERT_EQ(parentDrawer.m_calls.size(), 1u);
+    EXPECT_EQ(parentDrawer.m_calls[0].part, parent.get());
+    EXPECT_EQ(parentDrawer.m_calls[0].argument, &argument);
+    ASSERT_EQ(childDrawer.m_calls.size(), 1u);
+    EXPECT_EQ(childDrawer.m_calls[0].part, child);
 }

@@ -1,0 +1,28 @@
+#pragma once
+// CClientRenderAI (least form)
+//
+// A drawing object kept in a part's synced-to-client data: the server fills it and sends it, and
+// each client draws it together with the part (hover highlights, health bars, floating text).
+// This is the abstract base the part's drawing preparation calls; the AI subsystem completes it
+// with the concrete drawers.
+
+#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/Object.h"
+
+class CLayerPart;
+
+// What a client render AI draws with: the part it belongs to and the drawing argument the
+// part's drawing preparation was given.
+struct SClientRenderContext {
+    CLayerPart* part;
+    void*       argument;
+};
+
+class CClientRenderAI : public CObject {
+    DECLARE_CLASS_INFO(CClientRenderAI)
+
+public:
+    ~CClientRenderAI() override { DestroyOwnFields(); }
+
+    virtual void Render(const SClientRenderContext& context) = 0;
+};
