@@ -2,6 +2,7 @@
 #include "platform/win32/internal/Win32Backend.h"
 #include "platform/win32/internal/WindowState.h"
 #include "platform/win32/sdl/SdlKeys.h"
+#include "platform/win32/sdl/SdlShutdown.h"
 #include "platform/win32/system/KernelObject.h"
 #include "platform/win32/ui/MessageBox.h"
 
@@ -226,7 +227,7 @@ private:
         if (!m_ready)
             SDL_Log("SDL_InitSubSystem: %s", SDL_GetError());
         else
-            std::atexit(SDL_Quit);
+            QuitSdlAtExit();
         return m_ready;
     }
 
