@@ -41,12 +41,22 @@ std::vector<DirectDrawMode> BuiltInModes()
     return modes;
 }
 
+// The surface bytes and format the presented picture was converted from, so that a present
+// converts only the rows that differ from them (a game at rest presents the same screen).
+struct PictureSource {
+    std::uint32_t             bitsPerPixel = 0;
+    std::vector<std::uint8_t> rows;                  // width x bytes per pixel per row, no padding
+    bool                      hasPalette = false;    // 8 bits: the colours the rows went through
+    PALETTEENTRY              palette[256] = {};
+};
+
 struct Settings {
     std::vector<DirectDrawMode> modes = BuiltInModes();
     bool                        videoMemory = true;
     std::uint32_t               maxBackBuffers = 2;
     std::uint32_t               lostGeneration = 0;
     DirectDrawPicture           picture;
+    PictureSource               pictureSource;
     std::uint64_t               presents = 0;
 };
 
@@ -143,19 +153,48 @@ void RowToRgb(const Chain& chain, const std::uint8_t* p, std::uint32_t width, st
     }
 }
 
+// Whether the picture can keep the rows of `source`: same size, depth and colours.
+bool PictureFormatMatches(const Chain& chain, const DirectDrawPicture& picture, const PictureSource& source)
+{
+    if (picture.width != chain.width || picture.height != chain.height || source.bitsPerPixel != chain.bitsPerPixel)
+        return false;
+    if (chain.bitsPerPixel != 8)
+        return true;
+    if (!chain.palette)
+        return !source.hasPalette;
+    return source.hasPalette && std::memcmp(source.palette, chain.palette->Entries(), sizeof source.palette) == 0;
+}
+
 void Present(const Chain& chain)
 {
-    Settings& settings = State();
+    Settings&          settings = State();
     DirectDrawPicture& picture = settings.picture;
-    picture.width = chain.width;
-    picture.height = chain.height;
-    picture.pixels.resize(std::size_t(chain.width) * chain.height);
+    PictureSource&     source = settings.pictureSource;
+    const std::size_t  rowBytes = std::size_t(chain.width) * (chain.bitsPerPixel / 8);
+    const bool         whole = !PictureFormatMatches(chain, picture, source);
+    if (whole) {
+        picture.width = chain.width;
+        picture.height = chain.height;
+        picture.pixels.resize(std::size_t(chain.width) * chain.height);
+        source.bitsPerPixel = chain.bitsPerPixel;
+        source.rows.resize(rowBytes * chain.height);
+        source.hasPalette = chain.bitsPerPixel == 8 && chain.palette;
+        if (source.hasPalette)
+            std::memcpy(source.palette, chain.palette->Entries(), sizeof source.palette);
+    }
     const std::uint8_t* rows = chain.buffers[chain.front].data();
-    for (std::uint32_t y = 0; y < chain.height; ++y)
-        RowToRgb(chain, rows + std::size_t(y) * chain.pitch, chain.width,
-                 picture.pixels.data() + std::size_t(y) * chain.width);
+    bool changed = whole;
+    for (std::uint32_t y = 0; y < chain.height; ++y) {
+        const std::uint8_t* row = rows + std::size_t(y) * chain.pitch;
+        std::uint8_t*       shown = source.rows.data() + y * rowBytes;
+        if (!whole && std::memcmp(row, shown, rowBytes) == 0)
+            continue;
+        RowToRgb(chain, row, chain.width, picture.pixels.data() + std::size_t(y) * chain.width);
+        std::memcpy(shown, row, rowBytes);
+        changed = true;
+    }
     ++settings.presents;
-    ddActiveDriver().Show(chain.window, chain.width, chain.height, picture.pixels.data());
+    ddActiveDriver().Show(chain.window, chain.width, chain.height, picture.pixels.data(), changed);
 }
 
 // A palette change shows at the next refresh, without a flip.

@@ -8,8 +8,10 @@
 class ddDisplayDriver {
 public:
     virtual ~ddDisplayDriver() = default;
-    // Shows width x height pixels (0x00RRGGBB, row after row) in the window.
-    virtual void Show(HWND window, std::uint32_t width, std::uint32_t height, const std::uint32_t* pixels) = 0;
+    // Shows width x height pixels (0x00RRGGBB, row after row) in the window; `changed` is false
+    // when they are the pixels of the previous call.
+    virtual void Show(HWND window, std::uint32_t width, std::uint32_t height, const std::uint32_t* pixels,
+                      bool changed) = 0;
     // A flip with DDFLIP_WAIT waits for the display's next refresh.
     virtual void WaitForRefresh() = 0;
     // The display object was released.

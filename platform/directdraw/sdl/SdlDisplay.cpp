@@ -13,12 +13,18 @@ namespace {
 // made again when the window or the size changes.
 class Sdl final : public ddDisplayDriver {
 public:
-    void Show(HWND window, std::uint32_t width, std::uint32_t height, const std::uint32_t* pixels) override
+    // An unchanged picture is shown again only when the desktop exposed the window since.
+    void Show(HWND window, std::uint32_t width, std::uint32_t height, const std::uint32_t* pixels,
+              bool changed) override
     {
         const WindowState* state = FindWindowState(window);
         SDL_Window* native = state ? static_cast<SDL_Window*>(state->native) : nullptr;
         if (native == nullptr)
             return;
+        if (!changed && native == m_window && m_texture && width == m_width && height == m_height &&
+            state->exposures == m_exposures)
+            return;
+        m_exposures = state->exposures;
         if (native != m_window) {
             Close();
             m_hwnd = window;
@@ -94,6 +100,7 @@ private:
     SDL_Texture*  m_texture = nullptr;
     std::uint32_t m_width = 0;
     std::uint32_t m_height = 0;
+    unsigned      m_exposures = 0;
 };
 
 } // namespace

@@ -175,6 +175,43 @@ TEST_F(DirectDrawTest, PresentConvertsEachDepthToRgb)
     }
 }
 
+// A present converts only the rows that changed since the last one; the picture must still
+// follow every change of the pixels and of the colours.
+TEST_F(DirectDrawTest, PicturesFollowChangedRowsAndColours)
+{
+    ASSERT_EQ(dd->SetDisplayMode(640, 480, 8), DD_OK);
+    ASSERT_EQ(MakeChain(1), DD_OK);
+    PALETTEENTRY entries[256] = {};
+    entries[1] = {0x10, 0x20, 0x30, PC_RESERVED};
+    IDirectDrawPalette* palette = nullptr;
+    ASSERT_EQ(dd->CreatePalette(DDPCAPS_8BIT, entries, &palette, nullptr), DD_OK);
+    primary->SetPalette(palette);
+    auto setPixel = [&](int x, int y, std::uint8_t value) {
+        DDSURFACEDESC d{};
+        ASSERT_EQ(back->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+        static_cast<std::uint8_t*>(d.lpSurface)[y * d.lPitch + x] = value;
+        back->Unlock(nullptr);
+    };
+    auto flipAndRead = [&](int x, int y) {
+        EXPECT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+        return DirectDrawLastPresented().pixels[std::size_t(y) * 640 + x];
+    };
+    // Both buffers hold pixel (5, 5) = 1 and (5, 300) = 0.
+    setPixel(5, 5, 1);
+    EXPECT_EQ(flipAndRead(5, 5), 0x102030u);
+    setPixel(5, 5, 1);
+    EXPECT_EQ(flipAndRead(5, 5), 0x102030u);
+    // One row changes; the others keep their pixels.
+    setPixel(5, 300, 1);
+    EXPECT_EQ(flipAndRead(5, 300), 0x102030u);
+    EXPECT_EQ(DirectDrawLastPresented().pixels[5 * 640 + 5], 0x102030u);
+    // New colours show in rows whose bytes did not change.
+    entries[1] = {0x40, 0x50, 0x60, PC_RESERVED};
+    ASSERT_EQ(palette->SetEntries(0, 0, 256, entries), DD_OK);
+    EXPECT_EQ(DirectDrawLastPresented().pixels[5 * 640 + 5], 0x405060u);
+    palette->Release();
+}
+
 TEST_F(DirectDrawTest, FillsWriteTheRawValueAndLockedSurfacesRefuseFillsAndFlips)
 {
     ASSERT_EQ(dd->SetDisplayMode(640, 480, 16), DD_OK);

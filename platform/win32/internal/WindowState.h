@@ -21,6 +21,7 @@ struct WindowState {
     bool        iconic = false;
     bool        needsPaint = false;
     bool        needsErase = false;
+    unsigned    exposures = 0;          // times the desktop asked for the window to be shown again
     void*       native = nullptr;   // the back end's own record
 };
 

@@ -215,7 +215,12 @@ void OnWindowCloseRequested(HWND window)
         PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
-void OnWindowExposed(HWND window) { InvalidateRect(window, nullptr, FALSE); }
+void OnWindowExposed(HWND window)
+{
+    if (WindowState* state = FindWindowState(window))
+        ++state->exposures;
+    InvalidateRect(window, nullptr, FALSE);
+}
 
 void ResetWindows()
 {
