@@ -1,9 +1,44 @@
 #include "rpg/content/AICharacterProfile.h"
 
-CAICharacterProfile::CAICharacterProfile(CLayerPart* actor) : m_pActor(actor) {}
+#include "rpg/world/LayerHolder.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+std::vector<CAICharacterProfile*>& Profiles()
+{
+    static std::vector<CAICharacterProfile*> profiles;
+    return profiles;
+}
+
+}  // namespace
+
+CAICharacterProfile::CAICharacterProfile(CLayerPart* actor) : m_pActor(actor)
+{
+    if (actor) Profiles().push_back(this);
+}
+
+CAICharacterProfile::~CAICharacterProfile()
+{
+    std::vector<CAICharacterProfile*>& profiles = Profiles();
+    profiles.erase(std::remove(profiles.begin(), profiles.end(), this), profiles.end());
+}
 
 CLayerPart* CAICharacterProfile::GetActor() const { return m_pActor; }
 
-CAICharacterProfile* CAICharacterProfile::GetFromLayerPart(CLayerPart*) { return nullptr; }
+CAICharacterProfile* CAICharacterProfile::GetFromLayerPart(CLayerPart* part)
+{
+    if (!part) return nullptr;
+    for (CAICharacterProfile* profile : Profiles())
+        if (profile->m_pActor == part) return profile;
+    return nullptr;
+}
 
 CAICharacterProfile* CAICharacterProfile::GetLocalPlayerProfile() { return nullptr; }
+
+CAICharacterProfile* CAICharacterProfile::GetPlayerProfile(std::uint32_t player)
+{
+    return GetFromLayerPart(CLayerHolder::GetPlayerCharacter(player));
+}

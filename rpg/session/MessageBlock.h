@@ -30,6 +30,7 @@
 #include "platform/win32/Win32Types.h"
 
 #include <cstdint>
+#include <vector>
 
 class CMessageBlock;
 class CStr;
@@ -39,8 +40,10 @@ class CStr;
 // that clients send; bit 1: the clients, for blocks that the server sends), and its operations.
 class CBlockReader {
 public:
-    CBlockReader(const char* name, std::uint32_t kind) : m_pszName(name), m_nKind(kind) {}
-    virtual ~CBlockReader() = default;
+    // Enters the program-wide reader registry; the destructor takes the reader out again, so
+    // that a reader made for a while (a test's) leaves nothing behind.
+    CBlockReader(const char* name, std::uint32_t kind);
+    virtual ~CBlockReader();
     CBlockReader(const CBlockReader&) = delete;
     CBlockReader& operator=(const CBlockReader&) = delete;
 
@@ -51,6 +54,9 @@ public:
 
     const char*   GetName() const { return m_pszName; }
     std::uint32_t GetKind() const { return m_nKind; }
+
+    // Every reader that exists, in the order they were made.
+    static const std::vector<CBlockReader*>& GetRegistry();
 
 private:
     const char*   m_pszName;  // static text, not owned
@@ -124,6 +130,8 @@ public:
     // Sorts the registry by name (byte-wise, as strcmp) and takes, in that order, every reader
     // whose kind holds all bits of the mask, calling its OnRegistered.
     void BuildReaderList(std::uint32_t kindMask, CBlockReader** registry, std::uint32_t registryCount);
+    // The same over the program-wide registry.
+    void BuildReaderList(std::uint32_t kindMask);
     void ResetListTables();
     // Forgets the data and the guaranteed flag; keeps storage, readers and list tables.
     int  Reset();

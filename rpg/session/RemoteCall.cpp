@@ -1,31 +1,32 @@
 #include "rpg/session/RemoteCall.h"
 
 #include <cstring>
-#include <vector>
 
 namespace {
 
 CRemoteCallSession* g_pSession = nullptr;
 
-// Made at first use, so that calls constructed at static initialisation find it.
-std::vector<CFunctionBlockReader*>& Registry()
+// "Server_" calls go from a client to the server; every other call from the server to clients.
+std::uint32_t KindOfCall(const char* name)
 {
-    static std::vector<CFunctionBlockReader*> registry;
-    return registry;
+    const char* handler = std::strstr(name, "::");
+    return handler && std::strncmp(handler + 2, "Server_", 7) == 0 ? CFunctionBlockReader::kServerCallKind
+                                                                    : CFunctionBlockReader::kClientCallKind;
 }
 
 } // namespace
 
 void SetRemoteCallSession(CRemoteCallSession* session) { g_pSession = session; }
 
+CRemoteCallSession* GetRemoteCallSession() { return g_pSession; }
+
 bool IsSessionServer() { return g_pSession && g_pSession->IsServer(); }
 
 std::uint32_t GetSessionPlayerCount() { return g_pSession ? g_pSession->GetPlayerCount() : 0; }
 
-CFunctionBlockReader::CFunctionBlockReader(const char* name, Handler handler)
-    : CBlockReader(name, kRemoteCallKind), m_pHandler(handler)
+CFunctionBlockReader::CFunctionBlockReader(const char* name, Handler handler, std::uint32_t deliveryMode)
+    : CBlockReader(name, KindOfCall(name)), m_pHandler(handler), m_nDeliveryMode(deliveryMode)
 {
-    Registry().push_back(this);
 }
 
 CMessageBlock* CFunctionBlockReader::BeginBlockToClient(std::uint32_t player) const
@@ -35,7 +36,8 @@ CMessageBlock* CFunctionBlockReader::BeginBlockToClient(std::uint32_t player) co
 
 CFunctionBlockReader* CFunctionBlockReader::Find(const char* name)
 {
-    for (CFunctionBlockReader* call : Registry())
-        if (std::strcmp(call->GetName(), name) == 0) return call;
+    for (CBlockReader* reader : GetRegistry())
+        if (std::strcmp(reader->GetName(), name) == 0)
+            if (auto* call = dynamic_cast<CFunctionBlockReader*>(reader)) return call;
     return nullptr;
 }

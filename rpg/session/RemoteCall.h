@@ -1,12 +1,12 @@
 #pragma once
-// Remote calls (least form)
+// Remote calls
 //
 // A remote call is a named block reader whose handler runs on the machine where a block of its
-// name arrives; the sender names the call, picks a player and writes the arguments. This least
-// form holds what the core's callers need: the named calls, the session's server and player
-// queries, and the start of a block to one player. The network session that carries the blocks
-// belongs to the game-session subsystem, which installs itself here; until it does there is no
-// session: this machine is no server, has no players, and a call sent goes nowhere.
+// name arrives; the sender names the call, picks a player and writes the arguments. A call named
+// "CClass::Server_..." is sent by clients and read by the server; any other ("CClass::Client_...")
+// is sent by the server and read by clients. The game's network session installs itself here as
+// the session that calls travel through; until it does there is no session: this machine is no
+// server, has no players, and a call sent goes nowhere.
 //
 // Contract: calls are static objects that register themselves by name at static
 // initialisation and live for the process. Main thread only.
@@ -31,18 +31,23 @@ protected:
 
 // Installs the session (null: none). The session is not owned.
 void SetRemoteCallSession(CRemoteCallSession* session);
+CRemoteCallSession* GetRemoteCallSession();
 bool          IsSessionServer();        // false without a session
 std::uint32_t GetSessionPlayerCount();  // 0 without a session
 
 class CFunctionBlockReader : public CBlockReader {
 public:
-    static constexpr std::uint32_t kRemoteCallKind = 2;  // read by the clients
+    static constexpr std::uint32_t kServerCallKind = 1;  // read by the server
+    static constexpr std::uint32_t kClientCallKind = 2;  // read by the clients
     using Handler = void (*)(CMessageBlock& block);
 
-    // Registers the call by its full name ("CClass::Function").
-    CFunctionBlockReader(const char* name, Handler handler);
+    // Registers the call by its full name ("CClass::Function"); the delivery mode is the one
+    // its blocks are begun with (0: guaranteed).
+    CFunctionBlockReader(const char* name, Handler handler, std::uint32_t deliveryMode = 0);
 
     void Read(CMessageBlock& block) override { m_pHandler(block); }
+
+    std::uint32_t GetDeliveryMode() const { return m_nDeliveryMode; }
 
     // A block of this call to the player; null without a session.
     CMessageBlock* BeginBlockToClient(std::uint32_t player) const;
@@ -51,5 +56,6 @@ public:
     static CFunctionBlockReader* Find(const char* name);
 
 private:
-    Handler m_pHandler;
+    Handler       m_pHandler;
+    std::uint32_t m_nDeliveryMode;
 };

@@ -12,6 +12,8 @@
 #include <atomic>
 #include <cstdint>
 
+class CNetSession;
+
 // A player's name, colours and setup flag: the local player info record, and each
 // connection's copy of its player's.
 struct CPlayerOptions {
@@ -29,6 +31,9 @@ public:
     CNetConnection& operator=(const CNetConnection&) = delete;
 
     virtual void ClearPending() { m_bPending = false; }
+    // Appends the player's keys, numbered with the player index, to the answer of a players
+    // query (QueryAnswers.h); nothing here.
+    virtual void AppendPlayerQueryInfo(CStr&, std::uint32_t, CNetSession&) {}
 
     CPlayerOptions&       GetPlayerOptions()       { return m_Options; }
     const CPlayerOptions& GetPlayerOptions() const { return m_Options; }

@@ -269,6 +269,7 @@ CNetConnection* CDirectPlay8Session::Host(const CPlayerOptions& localPlayer, con
         m_bActive = false;
         return nullptr;
     }
+    SetGameMode("openplaying");
     return local;
 }
 
@@ -319,6 +320,8 @@ CNetConnection* CDirectPlay8Session::Connect(const char* hostText, const SFoundH
 void CDirectPlay8Session::Close()
 {
     if (m_bActive) {
+        if (m_bHost)
+            SetGameMode("exiting");
         if (m_bHost && m_pServer)
             m_pServer->Close(0);
         else if (!m_bHost && m_pClient)
@@ -613,6 +616,16 @@ void CDirectPlay8Session::KickPlayer(std::uint32_t player, const char* title, co
 {
     if (const CNetConnection* connection = GetConnection(player))
         DestroyClient(connection->m_nPlayerId, title, text);
+}
+
+std::vector<CStr> CDirectPlay8Session::GetHostAddressUrls()
+{
+    std::vector<CStr> urls;
+    char url[512];
+    DWORD size = sizeof url;
+    if (m_bActive && m_bHost && m_pDevice && SUCCEEDED(m_pDevice->GetURLA(url, &size)))
+        urls.emplace_back(url);
+    return urls;
 }
 
 std::uint32_t CDirectPlay8Session::GetPlayerAddress(std::uint32_t player)

@@ -69,6 +69,10 @@ public:
     std::uint32_t     GetPlayerAddress(std::uint32_t player) override;
     std::uint32_t     GetPing(const CNetConnection& connection) override;
 
+protected:
+    // The device address that the host listens on.
+    std::vector<CStr> GetHostAddressUrls() override;
+
 private:
     struct SPlayerEntry {
         bool            m_bNew     = false;

@@ -38,6 +38,11 @@ public:
     // A new connection (null when memory runs out).
     virtual CNetConnection* CreateConnection(bool local) = 0;
     virtual CNetTeam*       CreateTeam() { return new CNetTeam; }
+    // The game's own keys of the query answers (QueryAnswers.h); nothing here.
+    virtual void AddBasicInfo(CStr&) {}
+    virtual void AddInfo(CStr&) {}
+    virtual void AddRules(CStr&) {}
+    virtual void AddPlayersInfo(CStr&) {}
 
     CNetSession* GetSession() const { return m_pSession; }
 
@@ -79,6 +84,15 @@ public:
     // Round-trip time in milliseconds; 0 for the local connection.
     virtual std::uint32_t     GetPing(const CNetConnection& connection) = 0;
 
+    // The answers to the lobby's status queries, appended to the text: the session's keys and
+    // the game's (the callbacks').
+    void GetBasicInfo(CStr& text);
+    void GetInfo(CStr& text);
+    void GetRules(CStr& text);
+    void GetPlayersInfo(CStr& text);
+    // "openplaying" while a hosted game is reported, "exiting" once it stops.
+    void SetGameMode(const char* mode) { m_GameMode = mode; }
+
     CNetSessionCallbacks& GetCallbacks() const { return m_Callbacks; }
     // The connection's player index, or -1.
     int                   FindConnection(const CNetConnection* connection) const;
@@ -90,12 +104,15 @@ public:
 
 protected:
     void DeleteConnections();
+    // The host's addresses as DirectPlay URLs, for the basic answer; none here.
+    virtual std::vector<CStr> GetHostAddressUrls() { return {}; }
 
     CNetSessionCallbacks&        m_Callbacks;
     SHostSettings                m_HostSettings;
     CPlayerOptions               m_LocalPlayer;
     std::vector<CNetConnection*> m_Connections;
     std::vector<CNetTeam*>       m_Teams;
+    CStr                         m_GameMode;
 };
 
 using NetSessionFactory = CNetSession* (*)(CNetSessionCallbacks& callbacks);

@@ -1,0 +1,205 @@
+#include "rpg/content/AICharacterProfile.h"
+#include "rpg/core/tests/DataFolderTest.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/rules/CharacterClientData.h"
+#include "rpg/session/net/DirectPlay8Session.h"
+#include "rpg/session/net/NetPlayerInfoQURN.h"
+#include "rpg/session/net/tests/SessionTestKit.h"
+#include "rpg/world/EntityDestructable.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/LayerHolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <memory>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+CPlayerOptions Player(const char* name)
+{
+    CPlayerOptions options;
+    options.m_Name = name;
+    return options;
+}
+
+// A game over a fresh data folder with a loaded map and `count` player characters, hosted on
+// 127.0.0.2.
+class HostedGameTest : public DataFolderTest {
+protected:
+    void StartGame(std::uint32_t count)
+    {
+        m_game = std::make_unique<CLayerHolder>(800, 600);
+        {
+            std::unique_ptr<CLayer> map(new CLayer(m_game->GetBackBuffer()));
+            map->SetSize(512, 512);
+            map->SetName("Hall");
+            ASSERT_TRUE(map->SaveToFile("Levels/Hall.kiv", true));
+        }
+        CLayer* map = m_game->LoadMap("Hall", 0);  // the game's from now on
+        ASSERT_NE(map, nullptr);
+        m_game->SetPlayerLayer(map, 0);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            auto* character = new CEntityDestructable;
+            character->ResetToDefaults();
+            m_characters.push_back(character);
+            m_game->GetPlayerCharacters().Add(character);
+        }
+        m_host.reset(CreateNetSession(m_callbacks));
+        SHostSettings settings;
+        settings.m_ServerName = "Test Hall";
+        ASSERT_TRUE(m_host->PrepareObjects(true, nullptr));
+        ASSERT_NE(m_host->Host(Player("Host"), settings), nullptr);
+    }
+
+    void TearDown() override
+    {
+        m_host.reset();
+        if (m_game) m_game->GetPlayerCharacters().RemoveAll();
+        for (CLayerPart* character : m_characters) delete character;
+        m_game.reset();
+        DataFolderTest::TearDown();
+    }
+
+    CNetPlayerInfoQURN& Record(std::uint32_t player)
+    {
+        return *static_cast<CNetPlayerInfoQURN*>(m_callbacks.GetConnection(player));
+    }
+
+    // One frame of the host: every record's update, then every player's block is sent.
+    void HostFrame()
+    {
+        m_host->Poll();
+        for (std::uint32_t i = 0; i < m_callbacks.GetPlayerCount(); ++i) {
+            Record(i).Update(1.0f / 30.0f);
+            m_callbacks.FlushToClient(i);
+        }
+    }
+
+    CScopedEnvironment               m_bind{"DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.2"};
+    CQURNSessionCallbacks            m_callbacks;
+    std::unique_ptr<CLayerHolder>    m_game;
+    std::vector<CLayerPart*>         m_characters;
+    std::unique_ptr<CNetSession>     m_host;
+};
+
+TEST_F(HostedGameTest, TheSheetIsSentOnlyWhenItChangedAndOnlyWithItsChanges)
+{
+    StartGame(1);
+    CAICharacterProfile profile(m_characters[0]);
+    profile.SetUserAssignedName("Aria");
+    CNetPlayerInfoQURN& record = Record(0);
+    CMessageBlock& block = *m_callbacks.GetServerToClientBlock(0);
+
+    record.Update(1.0f / 30.0f);
+    const std::uint32_t first = block.GetSize();
+    EXPECT_GT(first, 0u);
+    EXPECT_STREQ(record.GetCharacterDataBaseline().GetName().GetCString(), "Aria");
+    block.Reset();
+
+    record.Update(1.0f / 30.0f);
+    EXPECT_EQ(block.GetSize(), 0u) << "an unchanged sheet sends nothing";
+
+    record.m_nFrameCredit = 0;
+    profile.SetUserAssignedName("Bo");
+    record.Update(1.0f / 30.0f);
+    EXPECT_EQ(block.GetSize(), 0u) << "a player without frame credit gets nothing";
+    record.m_nFrameCredit = 1;
+    m_game->SetFrozen(true);
+    record.Update(1.0f / 30.0f);
+    EXPECT_EQ(block.GetSize(), 0u) << "nothing while the game does not run";
+    m_game->SetFrozen(false);
+
+    record.Update(1.0f / 30.0f);
+    EXPECT_GT(block.GetSize(), 0u);
+    EXPECT_LT(block.GetSize(), first) << "the second send carries the name only";
+}
+
+TEST_F(HostedGameTest, APlayerWithoutProfileGetsNoSheet)
+{
+    StartGame(1);
+    Record(0).Update(1.0f / 30.0f);
+    EXPECT_EQ(m_callbacks.GetServerToClientBlock(0)->GetSize(), 0u);
+}
+
+// The client joins from 127.0.0.3 in a process of its own and ends with 0 when its local sheet
+// showed, in turn, the names that the host gave its character; it tells `seen` when it has the
+// first.
+pid_t StartClient(int go, int seen)
+{
+    const pid_t child = fork();
+    if (child != 0) return child;
+    pollfd wait{go, POLLIN, 0};
+    char byte = 0;
+    if (poll(&wait, 1, 20000) != 1 || read(go, &byte, 1) != 1) _exit(20);
+    setenv("DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.3", 1);
+    int code = 0;
+    {
+        CQURNSessionCallbacks callbacks;
+        std::unique_ptr<CNetSession> session(CreateNetSession(callbacks));
+        const CCharacterClientData& sheet = GetLocalCharacterClientData();
+        if (!session->PrepareObjects(false, nullptr) || !session->Connect("127.0.0.2", nullptr, Player("Client")))
+            code = 21;
+        else if (!PollUntil({session.get()}, [&] { return std::string(sheet.GetName().GetCString()) == "Aria"; }))
+            code = 22;
+        else if (write(seen, "s", 1) != 1 ||
+                 !PollUntil({session.get()}, [&] { return std::string(sheet.GetName().GetCString()) == "Aria of the Hall"; }))
+            code = 23;
+        session->Close();
+    }
+    _exit(code);
+}
+
+TEST_F(HostedGameTest, AJoiningClientReceivesItsCharacterSheetThroughTheRemoteCall)
+{
+    int go[2], seen[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(seen), 0);
+    const pid_t client = StartClient(go[0], seen[1]);  // before the host has any threads
+    StartGame(2);
+    CAICharacterProfile profile(m_characters[1]);
+    profile.SetUserAssignedName("Aria");
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+
+    ASSERT_TRUE(PollUntil({}, [&] {
+        HostFrame();
+        return m_callbacks.GetPlayerCount() == 2 &&
+               std::string(Record(1).GetCharacterDataBaseline().GetName().GetCString()) == "Aria";
+    }));
+    CStr players;
+    m_host->GetPlayersInfo(players);
+    EXPECT_EQ(std::string(players.GetCString()).rfind("\\name_0\\Host\\ping_0\\0\\name_1\\Client\\ping_1\\", 0), 0u)
+        << players.GetCString();
+    CStr info;
+    m_host->GetInfo(info);
+    EXPECT_STREQ(info.GetCString(),
+                 "\\mapname\\Hall\\gamemode\\openplaying\\hostport\\26784\\numplayers\\2\\maxplayers\\5");
+
+    ASSERT_TRUE(PollUntil({}, [&] {
+        HostFrame();
+        pollfd wait{seen[0], POLLIN, 0};
+        return poll(&wait, 1, 0) == 1;
+    }));
+    profile.SetUserAssignedName("Aria of the Hall");
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int status = 0;
+    while (waitpid(client, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > limit) {
+            kill(client, SIGKILL);
+            waitpid(client, &status, 0);
+            break;
+        }
+        HostFrame();
+        usleep(5000);
+    }
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    for (int end : {go[0], go[1], seen[0], seen[1]}) close(end);
+}
+
+}  // namespace
