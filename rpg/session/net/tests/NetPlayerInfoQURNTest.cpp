@@ -32,7 +32,7 @@ CPlayerOptions Player(const char* name)
 // 127.0.0.2.
 class HostedGameTest : public DataFolderTest {
 protected:
-    void StartGame(std::uint32_t count)
+    void StartGame(std::uint32_t count, const char* password = "")
     {
         m_game = std::make_unique<CLayerHolder>(800, 600);
         {
@@ -53,6 +53,7 @@ protected:
         m_host.reset(CreateNetSession(m_callbacks));
         SHostSettings settings;
         settings.m_ServerName = "Test Hall";
+        settings.m_Password = password;
         ASSERT_TRUE(m_host->PrepareObjects(true, nullptr));
         ASSERT_NE(m_host->Host(Player("Host"), settings), nullptr);
     }
@@ -125,6 +126,22 @@ TEST_F(HostedGameTest, APlayerWithoutProfileGetsNoSheet)
     StartGame(1);
     Record(0).Update(1.0f / 30.0f);
     EXPECT_EQ(m_callbacks.GetServerToClientBlock(0)->GetSize(), 0u);
+}
+
+TEST_F(HostedGameTest, TheQueryAnswersCarryTheSessionsKeysAndTheGames)
+{
+    StartGame(1, "secret");
+    CStr basic, rules;
+    m_host->GetBasicInfo(basic);
+    m_host->GetRules(rules);
+    const std::string text = basic.GetCString();
+    EXPECT_EQ(text.rfind("\\hostname\\Test Hall\\DirectPlayAddressCount\\1\\DirectPlayAddress_0\\", 0), 0u) << text;
+    EXPECT_NE(text.find("\\gamename\\kiv\\gamever\\1.0 Build 2993\\gamebuild\\2993"), std::string::npos) << text;
+    EXPECT_STREQ(rules.GetCString(), "\\password\\1");
+    m_host->Close();
+    CStr info;
+    m_host->GetInfo(info);
+    EXPECT_NE(std::string(info.GetCString()).find("\\gamemode\\exiting\\"), std::string::npos) << info.GetCString();
 }
 
 // The client joins from 127.0.0.3 in a process of its own and ends with 0 when its local sheet
