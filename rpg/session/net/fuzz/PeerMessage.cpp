@@ -1,7 +1,10 @@
 // Feeds received messages to the block dispatch as a peer's data: a run of messages on one
 // stream (each prefixed here by a 16-bit length), read by readers of text, bits and list
-// references. Whatever arrives, reading ends with an answer, never with the process's exit.
+// references and by the remote call that brings a client its character sheet. Whatever arrives,
+// reading ends with an answer, never with the process's exit.
+#include "rpg/rules/CharacterClientData.h"
 #include "rpg/session/MessageBlock.h"
+#include "rpg/session/RemoteCall.h"
 #include "rpg/session/net/PeerMessage.h"
 
 #include "platform/win32/Backend.h"
@@ -73,9 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size > (1u << 16))
         return 0;
-    CBlockReader* readers[] = {&g_List, &g_Text, &g_Bits};
+    CBlockReader* readers[] = {&g_List, &g_Text, &g_Bits,
+                               CFunctionBlockReader::Find("CNetPlayerInfoQURN::Client_ReciveCharacterData")};
+    if (!readers[3])
+        std::abort();
+    GetLocalCharacterClientData().Reset();
     CMessageBlock block;
-    block.BuildReaderList(2, readers, 3);
+    block.BuildReaderList(2, readers, 4);
     while (size >= 2) {
         const std::size_t length = std::min<std::size_t>(data[0] | data[1] << 8, size - 2);
         if (!ReadPeerMessage(block, data + 2, static_cast<std::uint32_t>(length)))
