@@ -7,4 +7,11 @@
 
 #include "rpg/core/text/StringList.h"
 
+#include <cstdint>
+
 CStringList& GetGameTypeTable();
+
+// The game type the session chose to play: an index into the table, or -1 for each map's own
+// default game type (the state at start-up).
+std::int32_t GetChosenGameType();
+void         SetChosenGameType(std::int32_t index);

@@ -4,6 +4,9 @@
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/world/BoundedInts.h"
 #include "rpg/core/maths/R250Random.h"
+#include "rpg/core/shell/DebugToggle.h"
+#include "rpg/session/GameNetwork.h"
+#include "rpg/session/GameType.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/sorting/SortList2D.h"
 
@@ -66,6 +69,14 @@ CLayer* CLayer::GetActiveMap() { return g_pActiveMap; }
 
 void CLayer::SetActiveMap(CLayer* map) { g_pActiveMap = map; }
 
+bool CLayer::IsNetworkGame() { return ::IsNetworkGame(); }
+
+void CLayer::SetNetworkGame(bool on) { SetGameNetworkState(on, on ? IsGameHost() : true); }
+
+bool CLayer::IsShowAIsEnabled() { return g_ShowAIs.GetValue(); }
+
+void CLayer::SetShowAIs(bool on) { g_ShowAIs.SetValue(on); }
+
 void CLayer::AddLayerPart(CLayerPart* part)
 {
     if (CLayer* previous = part->GetMap(); previous && previous != this) previous->RemoveLayerPart(part);
@@ -88,6 +99,56 @@ void CLayer::DeleteLayerPart(CLayerPart* part)
 void CLayer::FindPartsInArea(CObjectList& result, const RECT& area, int kind)
 {
     GetSortList().AreaQuery(result, &area, kind, 0, 0, 0);
+}
+
+void CLayer::FindLayerPartsInArea(CObjectList& result, const RECT& area, int kind, std::uint32_t required,
+                                  std::uint32_t excluded, std::uint32_t anyOf)
+{
+    GetSortList().AreaQuery(result, &area, kind, required, excluded, anyOf);
+}
+
+bool CLayer::SendMessageToPartsInArea(CMessage* message, const RECT& area, std::uint32_t required,
+                                      std::uint32_t excluded, std::uint32_t anyOf)
+{
+    CObjectList* found = AcquireTempObjectList();
+    GetSortList().AreaQuery(*found, &area, RectKind::kPosition, required, excluded, anyOf);
+    bool handled = false;
+    for (std::uint32_t i = 0; i < found->GetCount(); ++i)
+        if (static_cast<CLayerPart*>((*found)[i])->HandleMessage(message)) handled = true;
+    found->Clear();
+    ReleaseTempObjectList(found);
+    return handled;
+}
+
+void CLayer::SendMessageToPartsInRadius(CMessage* message, const SFloatPoint& centre, float radius,
+                                        std::uint32_t required, std::uint32_t excluded, std::uint32_t anyOf)
+{
+    GetSortList().RadiusWalk(
+        [](CLayerPart* part, float, void* argument) { part->HandleMessage(static_cast<CMessage*>(argument)); },
+        message, centre, nullptr, radius, kMapVerticalScale, RectKind::kPosition, required, excluded, anyOf, false,
+        nullptr);
+}
+
+std::uint32_t CLayer::GetCurrentGameType() const
+{
+    const std::int32_t chosen = GetChosenGameType();
+    const std::uint32_t type = chosen >= 0 ? static_cast<std::uint32_t>(chosen) : m_SaveData.GetDefaultGameType();
+    return type < GetGameTypeTable().GetCount() ? type : kNoIndex;
+}
+
+void CLayer::RemovePartsNotInGameType()
+{
+    const std::uint32_t type = GetCurrentGameType();
+    // Without a known game type (or one past the 32 bits of "Used In") no part can be judged.
+    if (type >= 32) return;
+    CObjectList* parts = AcquireTempObjectList();
+    GetSortList().AreaQuery(*parts, nullptr, RectKind::kSorting, 0, 0, 0);
+    for (std::uint32_t i = 0; i < parts->GetCount(); ++i) {
+        auto* part = static_cast<CLayerPart*>((*parts)[i]);
+        if (!(part->GetGameTypes() & (1u << type))) part->FlagForDeletion();
+    }
+    parts->Clear();
+    ReleaseTempObjectList(parts);
 }
 
 bool CLayer::IsLineBlocked(const SFloatPoint& from, const SFloatPoint& to, CLineCollisionQuery& query,
@@ -136,7 +197,10 @@ void CLayer::GetActiveArea(const POINT& view, RECT& out) const
 void CLayer::Update(const std::vector<POINT>& viewPositions, float seconds)
 {
     CLayerSaveData& data = m_SaveData;
-    data.m_fShakeTime = seconds < data.m_fShakeTime ? data.m_fShakeTime - seconds : 0.0f;
+    if (data.m_fShakeTime != 0.0f) {
+        data.m_fShakeTime = seconds < data.m_fShakeTime ? data.m_fShakeTime - seconds : 0.0f;
+        data.m_PixelsToShake.Update(seconds);
+    }
     std::vector<RECT>& rects = ActiveRects();
     rects.clear();
     for (const POINT& view : viewPositions) {
@@ -202,11 +266,12 @@ void CLayer::ScrollToKeepInView(SFloatPair& position, float pointX, float pointY
     ClampViewPosition(position);
 }
 
-void CLayer::StartShake(float seconds, float pixels)
+void CLayer::StartShake(float seconds, const CEnvelope& length)
 {
     m_SaveData.m_fShakeTime = m_SaveData.m_fMaxShakeTime = seconds;
-    m_SaveData.m_fPixelsToShake = pixels;
+    m_SaveData.m_PixelsToShake.Assign(length);
     m_SaveData.m_LastShakeDelta = {0.0f, 0.0f};
+    m_SaveData.m_PixelsToShake.Reset();
 }
 
 bool CLayer::ApplyShake(SFloatPair& position)
@@ -217,7 +282,8 @@ bool CLayer::ApplyShake(SFloatPair& position)
     if (data.m_fMaxShakeTime * 0.25f > data.m_fShakeTime) fade = 4.0f / data.m_fMaxShakeTime * data.m_fShakeTime;
     position.first -= data.m_LastShakeDelta.first;
     position.second -= data.m_LastShakeDelta.second;
-    const float magnitude = data.m_fPixelsToShake * fade;
+    const CEnvelope& pixels = data.m_PixelsToShake;
+    const float magnitude = (pixels.GetSpeed() != 0.0f ? pixels.GetValue() : pixels.GetStartValue()) * fade;
     const float angle = g_FirstRandom.RandomFloat(0.0f, 6.2831855f);
     const SFloatPair delta{std::cos(angle) * magnitude - 0.25f * data.m_LastShakeDelta.first,
                            std::sin(angle) * magnitude - 0.25f * data.m_LastShakeDelta.second};

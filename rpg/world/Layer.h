@@ -30,8 +30,10 @@
 #include <cstdint>
 #include <vector>
 
+class CEnvelope;
 class CFileStream;
 class CLineCollisionQuery;
+class CMessage;
 class CObjectList;
 
 class CLayer : public COffsetClippedProxyFrame {
@@ -70,6 +72,22 @@ public:
 
     // The parts whose rectangle of the kind overlaps the area.
     void FindPartsInArea(CObjectList& result, const RECT& area, int kind);
+    // The same with flag masks; the list is emptied first.
+    void FindLayerPartsInArea(CObjectList& result, const RECT& area, int kind, std::uint32_t required,
+                              std::uint32_t excluded, std::uint32_t anyOf);
+    // Hands the message to every part whose reference point lies in the area; true when one of
+    // them handled it.
+    bool SendMessageToPartsInArea(CMessage* message, const RECT& area, std::uint32_t required, std::uint32_t excluded,
+                                  std::uint32_t anyOf);
+    // Hands the message to every part whose reference point lies within the radius of the centre
+    // (vertical distances squashed as the map's view squashes them).
+    void SendMessageToPartsInRadius(CMessage* message, const SFloatPoint& centre, float radius, std::uint32_t required,
+                                    std::uint32_t excluded, std::uint32_t anyOf);
+    // The game type being played on the map: the session's choice, else the map's default;
+    // kNoIndex when neither names an entry of the game-type table.
+    std::uint32_t GetCurrentGameType() const;
+    // Flags for deletion every part not used in the current game type (nothing when there is none).
+    void RemovePartsNotInGameType();
     bool IsLineBlocked(const SFloatPoint& from, const SFloatPoint& to, CLineCollisionQuery& query,
                        std::uint32_t ignoredCategories);
 
@@ -89,7 +107,8 @@ public:
     void ClampViewPosition(SFloatPair& position) const;
     void ScrollToKeepInView(SFloatPair& position, float pointX, float pointY, float viewWidth, float viewHeight,
                             float deadZoneWidth, float deadZoneHeight) const;
-    void StartShake(float seconds, float pixels);
+    // Shakes the view for the seconds, its magnitude following (a copy of) the envelope.
+    void StartShake(float seconds, const CEnvelope& length);
     bool ApplyShake(SFloatPair& position);
     // Draws the map (nothing of its own yet) and notes that a view was drawn.
     void Draw();
@@ -110,6 +129,8 @@ public:
     CStr GetMapName() const;
     void ResetBegin() { m_SaveData.ResetBegin(); }
 
+    void PrepareClientSideData() { m_SaveData.PrepareClientSideData(); }
+
     // ---- way points (WayPointCache.cpp) ----
     void LoadWayPointMap();
     void WriteWayPointCache();
@@ -123,14 +144,26 @@ public:
     // Computes the transform first when its scales are 0.
     void MapRectToAutoMap(RECT& out, const RECT& mapRect);
     void AutoMapPointToMap(POINT& out, const POINT& autoMapPoint) const;
+    // Loads "IntermediateData/Levels/" + map name + ".tga" as the automap picture (none when it
+    // cannot be loaded or the name would leave that folder); nothing when the map disables it.
+    void LoadAutoMap();
+    // "IntermediateData/Levels/" + map name + ".tga"; empty for a name that would leave the folder.
+    CStr GetAutoMapPath() const;
 
     // The map whose sounds are heard (none after any map is made).
     static CLayer* GetActiveMap();
     static void    SetActiveMap(CLayer* map);
     // The map being read by LoadFromStream or LoadBinary, or null.
     static CLayer* GetMapBeingLoaded();
+    // Whether a network game runs (maps then draw what the server sends).
+    static bool IsNetworkGame();
+    static void SetNetworkGame(bool on);
+    // The "Show AIs" debug setting.
+    static bool IsShowAIsEnabled();
+    static void SetShowAIs(bool on);
 
 private:
+    void  LoadAutoMapIfUsed();
     float ViewWidth() const;
     float ViewHeight() const;
 

@@ -116,6 +116,8 @@ public:
     // The automap area in pixels and the map pixels per automap pixel.
     virtual void  GetAutoMapSize(std::int32_t& width, std::int32_t& height) const { width = height = 1; }
     virtual float GetAutoMapScale() const { return 1.0f; }
+    // Whether maps load their automap pictures after they are read.
+    virtual bool  UsesAutoMap() const { return false; }
 
     // ---- the map list (MapSwitching.cpp) ----
     const std::vector<CLayer*>& GetMaps() const { return m_Record.m_Maps; }
@@ -137,6 +139,15 @@ public:
     virtual void ReattachPlayerCharacters(CLayer* map, const std::vector<CLayerPart*>& list, bool notify);
     virtual void RemovePartFromLayer(CLayerPart* part, CLayer* map);
     virtual void AddPartToLayer(CLayerPart* part, CLayer* map);
+    // Flags for deletion the parts of other game types, runs the map's "First Load Action" once
+    // and tells the server this player is ready.
+    void         RunFirstLoadAction(CLayer* map);
+
+    // ---- legacy fix-ups of fresh maps (LegacyFixUps.cpp) ----
+    // Deletes the parts flagged for deletion and brings every other part up to date; answers how
+    // many were deleted.
+    std::uint32_t FixLegacyData(CLayer* map);
+    virtual void  FixLegacyPart(CLayer* map, CLayerPart* part);
 
     // ---- saved games (SavedGameState.cpp) ----
     virtual void WriteSessionState(CFileStream& stream, bool binary);

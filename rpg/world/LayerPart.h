@@ -184,6 +184,9 @@ public:
     bool          FlagsMatchCopy(std::uint32_t mask) const { return (m_nFlags & mask) == ((m_nFlagCopy << 16) & mask); }
     void          SetTeamNumber(std::int32_t team) { m_nTeam = team; }
     std::int32_t  GetTeamNumber() const { return m_nTeam; }
+    // "Game Type/Used In": one bit per entry of the game-type table.
+    std::uint32_t GetGameTypes() const { return m_nGameTypes; }
+    void          SetGameTypes(std::uint32_t bits) { m_nGameTypes = bits; }
 
     // ---- subscribers ----
     void AddSubscriber(CObject* object, std::int32_t memberOffset, const char* eventName);

@@ -182,14 +182,7 @@ bool CLayerPart::SendMessageInBox(CMessage* message, float w, float h, std::uint
     GetMapPosition(o);
     const RECT box{TruncateToBoundedInt(o.x - w), TruncateToBoundedInt(o.y - h), TruncateToBoundedInt(o.x + w),
                    TruncateToBoundedInt(o.y + h)};
-    CObjectList* found = AcquireTempObjectList();
-    m_pMap->GetSortList().AreaQuery(*found, &box, RectKind::kPosition, required, excluded, anyOf);
-    bool handled = false;
-    for (std::uint32_t i = 0; i < found->GetCount(); ++i)
-        if (static_cast<CLayerPart*>((*found)[i])->HandleMessage(message)) handled = true;
-    found->Clear();
-    ReleaseTempObjectList(found);
-    return handled;
+    return m_pMap->SendMessageToPartsInArea(message, box, required, excluded, anyOf);
 }
 
 void CLayerPart::SendMessageInRadius(CMessage* message, float radius, std::uint32_t required, std::uint32_t excluded,
@@ -198,9 +191,7 @@ void CLayerPart::SendMessageInRadius(CMessage* message, float radius, std::uint3
     if (!m_pMap) return;
     SFloatPoint o;
     GetMapPosition(o);
-    m_pMap->GetSortList().RadiusWalk(
-        [](CLayerPart* part, float, void* argument) { part->HandleMessage(static_cast<CMessage*>(argument)); },
-        message, o, nullptr, radius, kMapVerticalScale, RectKind::kPosition, required, excluded, anyOf, false, nullptr);
+    m_pMap->SendMessageToPartsInRadius(message, o, radius, required, excluded, anyOf);
 }
 
 CLayerPart* CLayerPart::FindNearestPart(float r, std::uint32_t required, std::uint32_t excluded, const char* name,

@@ -1,9 +1,14 @@
-// Where a map lies on its automap picture: the clipped map area fitted into the session's
-// automap area, and the transform between map and automap coordinates, computed at first use
-// after each map start.
+// A map's automap: its picture, prepared offline for the map and loaded with it; where the map
+// lies on that picture (the clipped map area fitted into the session's automap area); and the
+// transform between map and automap coordinates, computed at first use after each map start.
+#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/files/FrameFiles.h"
+#include "rpg/graphics2d/loading/FrameFilter.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/LayerHolder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -76,4 +81,54 @@ void CLayer::AutoMapPointToMap(POINT& out, const POINT& autoMapPoint) const
                                           data.m_fAutoMapXScale));
     out.y = static_cast<LONG>(std::lround((static_cast<float>(autoMapPoint.y) - data.m_fAutoMapYOffset) /
                                           data.m_fAutoMapYScale));
+}
+
+CStr CLayer::GetAutoMapPath() const
+{
+    const CStr name = GetMapName();
+    // The name comes from the map file; it must not lead the read out of the data folder.
+    if (name.IsEmpty() || !IsPathInsideRoot(name.GetCString())) return CStr();
+    CStr path("IntermediateData/Levels/");
+    path.Append(name).Append(".tga");
+    return path;
+}
+
+void CLayer::LoadAutoMap()
+{
+    if (m_SaveData.m_bDisableAutoMap) return;
+    m_SaveData.SetAutoMapFrame(nullptr);
+    const CStr path = GetAutoMapPath();
+    if (path.IsEmpty()) return;
+    // The standard chain without trimming: the picture must keep the size the transform expects.
+    CFrameFilter chain;
+    GetStandardFrameFilter()->CopyStepsTo(&chain);
+    chain.RemoveStep(FrameFilterTrim);
+    auto* picture = new CFrame;
+    picture->ResetToDefaults();
+    if (!picture->LoadTga(path.GetCString(), &chain, nullptr, 0)) {
+        delete picture;
+        return;
+    }
+    m_SaveData.SetAutoMapFrame(picture);
+}
+
+CFrame* CLayerSaveData::GetAutoMapFrame()
+{
+    if (!m_pAutoMapFrame) {
+        std::int32_t width, height;
+        float scale;
+        AutoMapArea(width, height, scale);
+        m_pAutoMapFrame = new CFrame;
+        m_pAutoMapFrame->ResetToDefaults();
+        m_pAutoMapFrame->Create(static_cast<std::uint32_t>(std::max(width, 1)),
+                                static_cast<std::uint32_t>(std::max(height, 1)), GetScreenBitsPerPixel());
+    }
+    return m_pAutoMapFrame;
+}
+
+void CLayerSaveData::SetAutoMapFrame(CFrame* frame)
+{
+    if (frame == m_pAutoMapFrame) return;
+    delete m_pAutoMapFrame;
+    m_pAutoMapFrame = frame;
 }

@@ -1,5 +1,7 @@
 // Loading and saving a map: the map file's text form, the saved game's binary form, the map's
-// file name, and writing a map file safely (a temporary file renamed over the old one).
+// file name, and writing a map file safely (a temporary file renamed over the old one). After
+// the read come the way points and, when the game uses automaps, the automap picture; a saved
+// map then has its entity types brought up to date.
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/files/OsFileServices.h"
 #include "rpg/core/files/VirtualFileSystem.h"
@@ -65,6 +67,7 @@ bool CLayer::LoadFromStream(CFileStream& stream)
     if (nameAfter.IsEmpty() || nameBefore.IsNotEmpty()) m_SaveData.m_PartialFileName = CutAtLastDot(nameAfter);
     LoadWayPointMap();
     m_SaveData.GetTerrain()->FinishLoading();
+    LoadAutoMapIfUsed();
     return true;
 }
 
@@ -75,7 +78,15 @@ bool CLayer::LoadBinary(CFileStream& stream)
     const bool read = m_SaveData.ReadBinary(stream);
     m_SaveData.GetTerrain()->FinishLoading();
     LoadWayPointMap();
+    LoadAutoMapIfUsed();
+    m_SaveData.FixEntityTypes();
     return read;
+}
+
+void CLayer::LoadAutoMapIfUsed()
+{
+    const CLayerHolder* session = CLayerHolder::GetSession();
+    if (session && session->UsesAutoMap()) LoadAutoMap();
 }
 
 bool CLayer::WriteText(CFileStream& stream) const

@@ -9,6 +9,7 @@
 #include "rpg/core/properties/FlagsProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/IntProperty.h"
+#include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/world/Layer.h"
@@ -17,7 +18,10 @@
 #include "rpg/script/Action.h"
 #include "rpg/session/GameType.h"
 #include "rpg/world/LayerHolder.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/world/map/AmbientSound.h"
 #include "rpg/world/map/LayerCustomSaveData.h"
+#include "rpg/world/map/PathPointListListCache.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/map/TeamInfo.h"
 #include "rpg/world/map/WayPointMap.h"
@@ -69,6 +73,10 @@ void CLayerSaveData::RegisterProperties(CClassInfo& info)
                                       5, &SetSuggestedPlayers, 0, 0));
     info.AddProperty(
         new CIntProperty("Game Type/Max Players", MemberOffset(&C::m_nMaxPlayers), 4, 1, 0, &SetMaxPlayers, 0, 0));
+    auto* defaultGame = new CVirtualArrayItemProperty("Game Type/Default Game Type", MemberOffset(&C::m_nDefaultGameType),
+                                                      4, 1, &GetGameTypeTable(), "QuestMode", nullptr);
+    defaultGame->SetTolerant(true);
+    info.AddProperty(defaultGame);
     info.AddProperty(new CFlagsProperty("Game Type/Allowable Games", MemberOffset(&C::m_nAllowableGames), 4, 1,
                                         &GetGameTypeTable(), "$All", nullptr));
     info.AddProperty(new CBoolProperty("Has Begin Been Called", MemberOffset(&C::m_bHasBegun), 1, 0, false, nullptr));
@@ -89,15 +97,23 @@ void CLayerSaveData::RegisterProperties(CClassInfo& info)
         1, nullptr);
     teams->SetSecondaryName("m_TeamInfoList");
     info.AddProperty(teams);
+    auto* sounds = new CArrayProperty(
+        "Ambient Sounds", MemberOffset(&C::m_nAmbientSounds), 16, MemberOffset(&C::m_nAmbientSoundCapacity),
+        MemberOffset(&C::m_ppAmbientSounds), MemberOffset(&C::m_ppAmbientSounds), true,
+        new CObjectPointerProperty("Ambient Sound", 0, sizeof(CObject*), 0, CAmbientSound::GetStaticClassInfo(),
+                                   nullptr, nullptr),
+        0, nullptr);
+    sounds->SetSecondaryName("m_AmbientSoundList");
+    info.AddProperty(sounds);
     info.AddProperty(new CFloatProperty("Shake Time", MemberOffset(&C::m_fShakeTime), 4, 1, 0.0f, nullptr, 0.0f, 0.0f));
     info.AddProperty(
         new CFloatProperty("Max Shake Time", MemberOffset(&C::m_fMaxShakeTime), 4, 1, 0.0f, nullptr, 0.0f, 0.0f));
+    info.AddProperty(new CAliasProperty("Pixels To Shake", MemberOffset(&C::m_PixelsToShake), sizeof(CLengthEnvelope),
+                                        1, CLengthEnvelope::GetStaticClassInfo(), "Start Value"));
     info.AddProperty(
         new CFloatPointProperty("Last Shake Delta", MemberOffset(&C::m_LastShakeDelta), 8, 1, nullptr, nullptr));
-    auto* pathData = new CObjectPointerProperty("Path Data", MemberOffset(&C::m_pPathData), sizeof(CObject*), 0,
-                                                CWayPointMap::GetStaticClassInfo(), nullptr, nullptr);
-    pathData->SetBlockForm(true);
-    info.AddProperty(pathData);
+    owned("Active Paths", MemberOffset(&C::m_pActivePaths), 0, CPathPointListListCache::GetStaticClassInfo(), nullptr);
+    owned("Path Data", MemberOffset(&C::m_pPathData), 0, CWayPointMap::GetStaticClassInfo(), nullptr);
     info.AddProperty(new CEmbeddedObjectProperty("Monitor", MemberOffset(&C::m_Monitors), sizeof(CUpdateMonitorList), 1,
                                                  CUpdateMonitorList::GetStaticClassInfo()));
     info.AddProperty(
@@ -165,6 +181,7 @@ CLayerSaveData::~CLayerSaveData()
 {
     m_ActionQueue.ResetToDefaults();
     DestroyOwnFields();
+    delete m_pAutoMapFrame;
     delete m_pTree;
     delete m_pTerrain;
 }
@@ -184,6 +201,22 @@ CWayPointMap* CLayerSaveData::GetPathData()
         m_pPathData->ResetToDefaults();
     }
     return m_pPathData;
+}
+
+CPathPointListListCache* CLayerSaveData::GetActivePaths()
+{
+    if (!m_pActivePaths) {
+        m_pActivePaths = new CPathPointListListCache;
+        m_pActivePaths->ResetToDefaults();
+    }
+    return m_pActivePaths;
+}
+
+CAction* CLayerSaveData::TakeFirstLoadAction()
+{
+    CAction* action = m_pFirstLoadAction;
+    m_pFirstLoadAction = nullptr;
+    return action;
 }
 
 void CLayerSaveData::SetSize(std::int32_t width, std::int32_t height)
@@ -223,7 +256,6 @@ void CLayerSaveData::ResetToDefaults()
     m_ActionQueue.ResetToDefaults();
     m_pTree->Clear();
     CObject::ResetToDefaults();
-    m_fPixelsToShake = 0.0f;
     m_bTreeLoaded = false;
     m_pTerrain->ResetToDefaults();
     RemakeGrid();

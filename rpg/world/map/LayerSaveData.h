@@ -10,8 +10,11 @@
 // list can file (0 to 32704), so a damaged size cannot make the grid or the terrain huge or
 // negative.
 //
-// Contract: owns the sort list (and through it every part), the terrain, the way-point map and
-// the action queue.
+// "Game Type/Default Game Type" names an entry of the game-type table; a name the table lacks
+// reads as no game type, so a map made for game types this build does not know still loads.
+//
+// Contract: owns the sort list (and through it every part), the terrain, the way-point map, the
+// active paths, the ambient sounds, the automap picture and the action queue.
 // The owner map is set by the CLayer that embeds this object. Main thread only.
 
 #include "rpg/core/objects/ClassInfo.h"
@@ -20,6 +23,7 @@
 #include "rpg/core/text/LocalizedText.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/script/ActionQueue.h"
+#include "rpg/script/envelopes/Envelope.h"
 #include "rpg/world/map/UpdateMonitors.h"
 
 #include "platform/win32/Win32Types.h"
@@ -28,10 +32,13 @@
 #include <vector>
 
 class CAction;
+class CAmbientSound;
+class CFrame;
 class CLayer;
 class CLayerCustomSaveData;
 class CObjectList;
 class CMusicMixerData;
+class CPathPointListListCache;
 class CPlasmaTileMap;
 class CTeamInfo;
 class CSortList2D;
@@ -58,6 +65,8 @@ public:
     CPlasmaTileMap* GetTerrain() const { return m_pTerrain; }
     CWayPointMap*   GetPathData();  // made and reset on first use
     CWayPointMap*   FindPathData() const { return m_pPathData; }
+    CPathPointListListCache* GetActivePaths();  // made and reset on first use
+    CPathPointListListCache* FindActivePaths() const { return m_pActivePaths; }
     bool            IsTreeLoaded() const { return m_bTreeLoaded; }
 
     std::int32_t GetWidth() const { return m_nWidth; }
@@ -89,6 +98,36 @@ public:
     CTeamInfo*    GetTeam(std::uint32_t index) const { return index < m_nTeams ? m_ppTeams[index] : nullptr; }
     CMusicMixerData* GetMusicMix() const { return m_pMusicMix; }
 
+    // The game-type table index of "Game Type/Default Game Type" (kNoIndex: none the table has).
+    std::uint32_t GetDefaultGameType() const { return m_nDefaultGameType; }
+    std::uint32_t GetAllowableGames() const { return m_nAllowableGames; }
+    CAction*      GetFirstLoadAction() const { return m_pFirstLoadAction; }
+    // Hands over the "First Load Action" (the map no longer has one).
+    CAction*      TakeFirstLoadAction();
+
+    // "Ambient Sounds": entries may be empty.
+    std::uint32_t  GetAmbientSoundCount() const { return m_nAmbientSounds; }
+    CAmbientSound* GetAmbientSound(std::uint32_t index) const
+    {
+        return index < m_nAmbientSounds ? m_ppAmbientSounds[index] : nullptr;
+    }
+
+    // The automap picture; without a loaded one, an empty frame of the session's automap size at
+    // the screen's depth, kept for later calls.
+    CFrame* GetAutoMapFrame();
+    CFrame* FindAutoMapFrame() const { return m_pAutoMapFrame; }
+    // Takes the frame (or none) as the automap picture; the previous one is destroyed.
+    void    SetAutoMapFrame(CFrame* frame);
+
+    // Saved maps: every entity whose model now makes another entity class is replaced by one of
+    // that class with the same values, each model's plug-in set-up runs, and parts that lie
+    // wholly outside the map (or were replaced) are destroyed.
+    void FixEntityTypes();
+    // On a network client only the part classes every machine has from the map file stay; on
+    // every machine those are flagged as client-side data.
+    void PrepareClientSideData();
+    bool IsClientCopy() const { return m_bClientCopy; }
+
     // ---- object overrides ----
     void Notify(CObject*, const char*) override {}
     void ResolveReferences() override;
@@ -107,7 +146,7 @@ public:
     CStr         m_PartialFileName;      // "Partial File Name"
     float        m_fShakeTime = 0.0f;    // "Shake Time"
     float        m_fMaxShakeTime = 0.0f; // "Max Shake Time"
-    float        m_fPixelsToShake = 0.0f;  // the shake magnitude (not written yet)
+    CLengthEnvelope m_PixelsToShake;     // "Pixels To Shake": the shake magnitude over time
     SFloatPair   m_LastShakeDelta{};     // "Last Shake Delta"
     bool         m_bDisableAutoMap = false;  // "AutoMap/Disable AutoMap"
     std::int32_t m_AutoMapClip[4] = {};      // left, top, right, bottom "AutoMap/... AutoMap Clipping"
@@ -140,6 +179,13 @@ private:
     std::uint32_t   m_nTeamCapacity = 0;
     CUpdateMonitorList m_Monitors;             // "Monitor"
     CWayPointMap*   m_pPathData = nullptr;     // "Path Data", owned
+    CPathPointListListCache* m_pActivePaths = nullptr;  // "Active Paths", owned
+    std::uint32_t   m_nDefaultGameType = 0;    // "Game Type/Default Game Type"
+    CAmbientSound** m_ppAmbientSounds = nullptr;  // "Ambient Sounds", owned, pooled storage
+    std::uint32_t   m_nAmbientSounds = 0;
+    std::uint32_t   m_nAmbientSoundCapacity = 0;
+    CFrame*         m_pAutoMapFrame = nullptr;  // owned
+    bool            m_bClientCopy = false;
     std::int32_t    m_nMaxRoamers = 1;         // "SkeletonAI/Max Allowed To Roam Anywhere"
     std::int32_t    m_nRoamers = 0;            // "SkeletonAI/Allowed To Roam Anywhere"
     CSortList2D*    m_pTree = nullptr;         // "Tree List", owned

@@ -77,9 +77,7 @@ void CPlasmaTileMap::SetMapSize(std::int32_t widthPixels, std::int32_t heightPix
 {
     m_nTilesAcross = (std::max(widthPixels, 0) + kTileSize - 1) / kTileSize;
     m_nTilesDown = (std::max(heightPixels, 0) + kTileSize - 1) / kTileSize;
-    m_Elevations.clear();
-    m_LightOverlay.clear();
-    m_FogOfWar.clear();
+    DropMaps();
     m_nNextElevationRow = m_nNextLightRow = m_nNextFogRow = 0;
 }
 
@@ -96,7 +94,14 @@ void CPlasmaTileMap::MakeMaps()
     m_Elevations.assign(tiles, 0);
     m_LightOverlay.assign(tiles * 3, 128);  // grey
     m_FogOfWar.assign(tiles, 0);
+    m_Visibility.assign(tiles, 0);
+    m_PreviousVisibility.assign(tiles, 0);
     m_nNextLightRow = m_nNextFogRow = 0;
+}
+
+void CPlasmaTileMap::DropMaps()
+{
+    for (auto* map : {&m_Elevations, &m_LightOverlay, &m_FogOfWar, &m_Visibility, &m_PreviousVisibility}) map->clear();
 }
 
 void CPlasmaTileMap::WriteCustomProperties(CFileStream& stream) const
@@ -197,9 +202,7 @@ bool CPlasmaTileMap::ReadCustomBinary(CFileStream& stream)
     std::uint32_t hasMaps = 0;
     if (!stream.ReadDword(hasMaps) || hasMaps > 1) return false;
     if (!hasMaps) {
-        m_Elevations.clear();
-        m_LightOverlay.clear();
-        m_FogOfWar.clear();
+        DropMaps();
         return true;
     }
     const std::uint64_t tiles = static_cast<std::uint64_t>(m_nTilesAcross) * static_cast<std::uint64_t>(m_nTilesDown);

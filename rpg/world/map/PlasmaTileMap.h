@@ -2,7 +2,9 @@
 // CPlasmaTileMap (least form)
 //
 // The ground of a map: a grid of 64-pixel tiles with an 8-bit elevation map, a 24-bit light
-// overlay, an 8-bit fog-of-war map and the names of its ground textures. This least form keeps
+// overlay, an 8-bit fog-of-war map, the current and the previous frame's 8-bit visibility maps
+// (made and cleared with the others, never stored: they are rebuilt every frame) and the names
+// of its ground textures. This least form keeps
 // the size and the rows and writes them back as they were read ("Plasma Ground=" in map files,
 // the binary form in saved games); drawing, anti-aliasing and the terrain's own properties
 // come with the terrain itself, which completes this class.
@@ -46,6 +48,8 @@ public:
     const std::vector<std::uint8_t>& GetElevations() const { return m_Elevations; }
     const std::vector<std::uint8_t>& GetLightOverlay() const { return m_LightOverlay; }
     const std::vector<std::uint8_t>& GetFogOfWar() const { return m_FogOfWar; }
+    const std::vector<std::uint8_t>& GetVisibility() const { return m_Visibility; }
+    const std::vector<std::uint8_t>& GetPreviousVisibility() const { return m_PreviousVisibility; }
     const std::vector<CStr>&         GetTextureNames() const { return m_TextureNames; }
 
     void WriteCustomProperties(CFileStream& stream) const override;
@@ -56,6 +60,7 @@ public:
 
 private:
     void MakeMaps();
+    void DropMaps();
     // Decodes one row into `map` at `row`, `bytesPerTile` bytes per tile; fatal when damaged.
     void ReadRow(const char* name, const char* value, std::vector<std::uint8_t>& map, std::uint32_t row,
                  std::uint32_t bytesPerTile, std::int32_t& nextRow);
@@ -66,6 +71,8 @@ private:
     std::vector<std::uint8_t> m_Elevations;    // w x h
     std::vector<std::uint8_t> m_LightOverlay;  // 3w x h
     std::vector<std::uint8_t> m_FogOfWar;      // w x h
+    std::vector<std::uint8_t> m_Visibility;          // w x h
+    std::vector<std::uint8_t> m_PreviousVisibility;  // w x h
     std::int32_t              m_nNextElevationRow = 0;
     std::int32_t              m_nNextLightRow = 0;
     std::int32_t              m_nNextFogRow = 0;

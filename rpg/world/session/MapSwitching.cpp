@@ -1,11 +1,14 @@
-// The session's map list: map file paths, loading maps by name or from a stream, listing and
-// removing maps, putting players on maps and writing maps without their player characters.
+// The session's map list: map file paths, loading maps by name or from a stream (a fresh map is
+// brought up to date and, on a network client, cut down to its client-side parts), listing and
+// removing maps, starting a map's first load, putting players on maps and writing maps without
+// their player characters.
 #include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/files/OsFileServices.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/script/Action.h"
 #include "rpg/session/NetPlayerInfo.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/LayerHolder.h"
@@ -114,8 +117,23 @@ bool CLayerHolder::LoadNewLayerFP(CLayer* map, CFileStream& stream, bool fresh, 
     const CLogSection section("LoadNewLayerFP");
     if (!map->LoadFromStream(stream)) return false;
     m_bMapLoaded = true;
-    if (fresh) map->SetPartialFileName(name);
+    if (fresh) {
+        FixLegacyData(map);
+        map->SetPartialFileName(name);
+        map->PrepareClientSideData();
+    }
     return true;
+}
+
+void CLayerHolder::RunFirstLoadAction(CLayer* map)
+{
+    if (!map) return;
+    map->RemovePartsNotInGameType();
+    CLayerSaveData& data = map->GetSaveData();
+    if (CAction* action = data.GetFirstLoadAction()) {
+        action->ExecuteFromOwner(map, nullptr, nullptr, nullptr, &data, nullptr);
+        delete data.TakeFirstLoadAction();
+    }
 }
 
 void CLayerHolder::AddLayer(CLayer* map)

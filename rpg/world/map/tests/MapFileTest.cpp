@@ -161,7 +161,10 @@ TEST(MapView, ClampScrollAndShake)
 
     SFloatPair view{200.0f, 200.0f};
     EXPECT_FALSE(map.ApplyShake(view));
-    map.StartShake(1.0f, 10.0f);
+    CLengthEnvelope pixels;
+    pixels.ResetToDefaults();
+    pixels.SetRamp(10.0f, 10.0f, 0.0f, 0);
+    map.StartShake(1.0f, pixels);
     ASSERT_TRUE(map.ApplyShake(view));
     const SFloatPair delta = map.GetSaveData().m_LastShakeDelta;
     EXPECT_NEAR(std::hypot(delta.first, delta.second), 10.0f, 1e-3f);  // no previous delta yet
