@@ -45,6 +45,21 @@ bool IsClientSideClass(const CLayerPart& part)
 
 }  // namespace
 
+bool CLayerSaveData::InsertReplacement(const CEntityBase& entity, const CClassInfo& type)
+{
+    auto* replacement = static_cast<CEntityBase*>(type.CreateInstance(0, 0));
+    replacement->ResetToDefaults();
+    replacement->CopyPropertiesFrom(entity);
+    replacement->SetModel(entity.GetModelIndex());
+    m_pTree->Insert(replacement, false);
+    // One the grid cannot file (it has no place) would be lost with the entity it replaces.
+    if (replacement->GetCellRange().IsEmpty()) {
+        delete replacement;
+        return false;
+    }
+    return true;
+}
+
 void CLayerSaveData::FixEntityTypes()
 {
     CObjectList* parts = AcquireTempObjectList();
@@ -55,12 +70,8 @@ void CLayerSaveData::FixEntityTypes()
         if (part->IsKindOf(CEntityBase::GetStaticClassInfo())) {
             auto* entity = static_cast<CEntityBase*>(part);
             if (const CClassInfo* wanted = OutdatedEntityClass(*entity)) {
-                auto* replacement = static_cast<CLayerPart*>(wanted->CreateInstance(0, 0));
-                replacement->ResetToDefaults();
-                replacement->CopyPropertiesFrom(*entity);
-                m_pTree->Insert(replacement, false);
+                replaced = InsertReplacement(*entity, *wanted);
                 PumpMessages();
-                replaced = true;
             }
             if (CModel* model = entity->GetModel()) model->RebuildPluginSequences();
         }
