@@ -414,8 +414,8 @@ void CLayerSaveData::WriteCustomBinary(CFileStream& stream) const
 
 bool CLayerSaveData::ReadCustomBinary(CFileStream& stream)
 {
-    m_nWidth = RoundMapSize(m_nWidth);
-    m_nHeight = RoundMapSize(m_nHeight);
+    // The size stays as written (the default 4097 is no multiple of 64), so that the grid is read
+    // back with the cells it was written with; RemakeGrid bounds it.
     m_AutoMapClip[0] = ClampClip(m_AutoMapClip[0]);
     m_AutoMapClip[1] = ClampClip(m_AutoMapClip[1]);
     m_AutoMapClip[2] = ClampClip(m_AutoMapClip[2]);

@@ -6,9 +6,9 @@
 // and the terrain ("Plasma Ground=") as custom lines, and the same in binary form for saved
 // games. It also runs the map's update of the parts around the active rectangles.
 //
-// "Width" and "Height" are rounded up to a multiple of 64 when read and bounded to what the sort
-// list can file (0 to 32704), so a damaged size cannot make the grid or the terrain huge or
-// negative.
+// "Width" and "Height" are rounded up to a multiple of 64 when read from text and bounded to
+// what the sort list can file (0 to 32704), so a damaged size cannot make the grid or the terrain
+// huge or negative. The binary form keeps them as written, the grid having been written for them.
 //
 // "Game Type/Default Game Type" names an entry of the game-type table; a name the table lacks
 // reads as no game type, so a map made for game types this build does not know still loads.

@@ -130,6 +130,16 @@ TEST(MapFile, ObsoleteNamesAreIgnoredAndOldSpawnLinesAreNot)
     EXPECT_NE(LastMessageBox().text.find("Found unknown property"), std::string::npos);
 }
 
+TEST(MapFile, AMapOfTheDefaultSizeReadsBackFromASavedGame)
+{
+    CLayer map;  // 4097 x 4097: no multiple of 64
+    const std::string binary = WriteToMemory(StreamMode::SavedGame, [&](CObjectFileStream& s) { map.WriteBinary(s); });
+    CLayer loaded;
+    ASSERT_TRUE(ReadFromMemory(binary, StreamMode::SavedGame, [&](CObjectFileStream& s) { return loaded.LoadBinary(s); }));
+    EXPECT_EQ(loaded.GetSaveData().GetWidth(), CLayerSaveData::kDefaultSize);
+    EXPECT_EQ(loaded.GetSortList().GetCellsAcross(), map.GetSortList().GetCellsAcross());
+}
+
 TEST(MapFile, BinaryReadOfDamagedDataFails)
 {
     CLayer map;

@@ -5,9 +5,12 @@
 #include "rpg/world/map/AmbientSound.h"
 #include "rpg/world/map/PathPointListListCache.h"
 #include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/TeamInfo.h"
+#include "rpg/world/tests/EntityTestModels.h"
 #include "rpg/world/tests/WorldTestParts.h"
 
 #include "platform/win32/system/Process.h"
+#include "platform/win32/ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -198,4 +201,34 @@ TEST(MapTerrain, RowZeroMakesTheVisibilityMapsCleared)
     EXPECT_EQ(ground.GetPreviousVisibility(), std::vector<std::uint8_t>(3, 0));
     map.SetSize(64, 64);
     EXPECT_TRUE(ground.GetVisibility().empty());
+}
+
+class MapTeams : public EntityModels {};
+
+TEST_F(MapTeams, TheTeamModelIsWrittenByNameAndMustExist)
+{
+    AddModel("Goblin", {{"Stand", 1, 1}});
+    AddModel("Orc", {{"Stand", 1, 1}});
+    auto team = [](const char* model) {
+        return MapText(std::string("Width=128\r\nHeight=128\r\nSuggested Num Players=2\r\nTeam Info=Array\r\n{\r\nItem Count=1\r\nTeam Info=CTeamInfo\r\n{\r\n"
+                                   "Spawn Point Name=Gate\r\nModel Type=") + model + "\r\n}\r\n}\r\n");
+    };
+    CLayer map;
+    ASSERT_FALSE(LoadMapText(map, team("Orc")));
+    ASSERT_EQ(map.GetSaveData().GetTeamCount(), 1u);
+    EXPECT_EQ(map.GetSaveData().GetTeam(0)->m_nModelType, FindModel("Orc"));
+
+    const std::string text = WriteMap(map);
+    EXPECT_NE(text.find("Model Type=Orc"), std::string::npos);
+    CLayer again;
+    ASSERT_FALSE(LoadMapText(again, text));
+    EXPECT_EQ(WriteMap(again), text);
+    const std::string binary = WriteToMemory(StreamMode::SavedGame, [&](CObjectFileStream& s) { map.WriteBinary(s); });
+    CLayer fromBinary;
+    ASSERT_TRUE(ReadFromMemory(binary, StreamMode::SavedGame, [&](CObjectFileStream& s) { return fromBinary.LoadBinary(s); }));
+    EXPECT_EQ(WriteMap(fromBinary), text);
+
+    CLayer unknown;
+    EXPECT_TRUE(LoadMapText(unknown, team("Troll")));
+    EXPECT_NE(LastMessageBox().text.find("Troll"), std::string::npos);
 }
