@@ -66,7 +66,10 @@ void CBoolProperty::WriteBinary(const void* holder, CFileStream& stream) const
 
 bool CBoolProperty::ReadBinary(void* holder, CFileStream& stream) const
 {
-    stream.ReadByte(MemberAs<std::uint8_t>(holder));
+    // Members are C++ bools: a damaged byte must not put another value into one.
+    std::uint8_t value = MemberAs<std::uint8_t>(holder);
+    stream.ReadByte(value);
+    MemberAs<std::uint8_t>(holder) = value != 0 ? 1 : 0;
     return true;
 }
 

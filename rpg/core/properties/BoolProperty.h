@@ -2,8 +2,8 @@
 // CBoolProperty, CBitFlagProperty
 //
 // CBoolProperty: a one-byte member holding 0 or 1. Text "%u", read with `atoi` (any non-zero
-// number is 1; words such as "true" read as 0); binary one byte; network one bit. Written only
-// when it differs from the default, unless the always-write flag is set.
+// number is 1; words such as "true" read as 0); binary one byte (any non-zero byte is 1); network
+// one bit. Written only when it differs from the default, unless the always-write flag is set.
 //
 // CBitFlagProperty: one or more bits (the mask) of a 32-bit member, true when any of them is set.
 // Text "1" or "0", binary one byte, network one bit; reading sets or clears all masked bits.

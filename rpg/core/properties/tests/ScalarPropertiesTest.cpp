@@ -206,6 +206,11 @@ TEST(BoolProperty, NumbersOnlyAndWrittenWhenNotDefault)
     sample.m_bOn = 1;
     EXPECT_TRUE(on.ShouldWrite(&sample));
     EXPECT_FALSE(on.GetValue(nullptr));
+
+    SScalars damaged, read;
+    damaged.m_bOn = 127;  // a damaged saved game: the byte is not 0 or 1
+    ASSERT_TRUE(BinaryThrough(on, &damaged, &read));
+    EXPECT_EQ(read.m_bOn, 1);
 }
 
 TEST(BitFlagProperty, AnyMaskedBitIsTrueAndReadsSetOrClearThemAll)
