@@ -35,9 +35,8 @@ CAmbientSound::~CAmbientSound()
 
 void CAmbientSound::SetParentActor(CLayerPart* part)
 {
-    if (m_pParent && m_bSubscribed) m_pParent->RemoveSubscriber(this);
+    if (m_pParent) m_pParent->RemoveSubscriber(this);
     m_pParent = part;
-    m_bSubscribed = part != nullptr;
     if (!part) return;
     m_pOwningMap = part->GetMap();
     part->AddSubscriber(this, -1, "");
@@ -49,10 +48,4 @@ void CAmbientSound::Notify(CObject* sender, const char* eventName)
     if (std::strcmp(eventName, "Leaving Scope") == 0 || std::strcmp(eventName, "Delete") == 0 ||
         std::strcmp(eventName, "Dying") == 0)
         SetParentActor(nullptr);
-}
-
-void CAmbientSound::ResolveReferences()
-{
-    CObject::ResolveReferences();
-    if (m_pParent && !m_bSubscribed) SetParentActor(m_pParent);
 }

@@ -9,8 +9,8 @@
 // handling, which completes this class. The property names are the ones map files store,
 // misspellings included.
 //
-// Contract: subscribes to a parent it is given (a parent read from a file once references are
-// resolved) and only then touches it again; does not own it. Main thread only.
+// Contract: subscribed to its parent while it has one (a saved game restores the subscription
+// with the parent's publisher); does not own it. Main thread only.
 
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
@@ -32,8 +32,6 @@ public:
     CLayer*     GetOwningMap() const { return m_pOwningMap; }
 
     void Notify(CObject* sender, const char* eventName) override;
-    // A parent read from a file is followed from here on.
-    void ResolveReferences() override;
 
     std::int32_t m_nSoundIndex = -1;             // "Ambient Sound Index"
     bool         m_bMuted = false;               // "Muted"
@@ -46,5 +44,4 @@ public:
 private:
     CLayerPart* m_pParent = nullptr;  // "Parent Actor"
     CLayer*     m_pOwningMap = nullptr;
-    bool        m_bSubscribed = false;  // a parent read from a file is not followed until resolved
 };

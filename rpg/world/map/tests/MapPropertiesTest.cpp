@@ -232,3 +232,35 @@ TEST_F(MapTeams, TheTeamModelIsWrittenByNameAndMustExist)
     EXPECT_TRUE(LoadMapText(unknown, team("Troll")));
     EXPECT_NE(LastMessageBox().text.find("Troll"), std::string::npos);
 }
+
+TEST(MapAmbientSounds, ASoundFollowsItsPartThroughASavedGameAndForgetsItWhenItGoes)
+{
+    CLayer map;
+    ASSERT_FALSE(LoadMapText(map, MapText("Width=256\r\nHeight=256\r\n" + kAmbientSound)));
+    CAmbientSound* sound = map.GetSaveData().GetAmbientSound(0);
+    ASSERT_NE(sound, nullptr);
+    sound->SetParentActor(AddBox(map, "waterfall", 50, 50));
+    EXPECT_EQ(sound->GetOwningMap(), &map);
+
+    for (const bool binary : {false, true}) {
+        const std::string saved = WriteToMemory(StreamMode::SavedGame, [&](CObjectFileStream& s) {
+            binary ? map.WriteBinary(s) : map.WriteText(s);
+        });
+        CLayer loaded;
+        ASSERT_FALSE(CatchProcessExit([&] {
+            ReadFromMemory(saved, StreamMode::SavedGame, [&](CObjectFileStream& s) {
+                return binary ? loaded.LoadBinary(s) : loaded.LoadFromStream(s);
+            });
+        }));
+        CAmbientSound* again = loaded.GetSaveData().GetAmbientSound(0);
+        ASSERT_NE(again, nullptr);
+        CLayerPart* parent = again->GetParentActor();
+        ASSERT_NE(parent, nullptr) << binary;
+        EXPECT_STREQ(parent->GetName(), "waterfall");
+        loaded.DeleteLayerPart(parent);
+        EXPECT_EQ(again->GetParentActor(), nullptr) << binary;
+    }
+    CLayerPart* waterfall = sound->GetParentActor();
+    waterfall->Publish("Dying");
+    EXPECT_EQ(sound->GetParentActor(), nullptr);
+}
