@@ -1,6 +1,7 @@
 #include "rpg/models/Model.h"
 
 #include "rpg/ai/base/FlyweightLayerPartAI.h"
+#include "rpg/ai/plugins/PluginForCModel.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
@@ -30,6 +31,12 @@ CFloatProperty* Number(const char* name, const char* unit, std::uint32_t offset,
                        float scale)
 {
     return new CFloatProperty(name, unit, offset, 4, 1, value, nullptr, low, high, scale);
+}
+
+CProperty*& PluginProperty()
+{
+    static CProperty* property = nullptr;
+    return property;
 }
 
 CVirtualArrayItemProperty* Reference(const char* name, std::uint32_t offset, CVirtualArrayBase* list,
@@ -105,6 +112,16 @@ void CModel::RegisterProperties(CClassInfo& info)
     info.AddProperty(bounds);
     for (const char* ignored : {"Hit Points", "Closing Damage", "Pain Sound"})
         info.AddIgnoredPropertyName(ignored);
+    auto* plugin = new CObjectPointerProperty("Plugin/Plugin", 0, sizeof(CObject*), 1,
+                                              CPluginForCModel::GetStaticClassInfo(), nullptr, nullptr);
+    plugin->AddAsDynamicProperty(&info, 0);
+    PluginProperty() = plugin;
+}
+
+CPluginForCModel* CModel::GetPlugin() const
+{
+    const void* value = GetDynamicValue(*PluginProperty());
+    return value ? static_cast<CPluginForCModel*>(PluginProperty()->MemberAs<CObject*>(value)) : nullptr;
 }
 
 CModel::~CModel()

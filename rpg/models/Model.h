@@ -32,6 +32,7 @@ class CEntityBase;
 class CFidgetSettings;
 class CFrameInterface;
 class CModel;
+class CPluginForCModel;
 class CRotationSequence;
 
 // The named sequences of a model, in file order; names are looked up without regard to case.
@@ -109,6 +110,14 @@ public:
     // "Sound/Activate Sound": an index into the sound list.
     std::uint32_t GetActivateSound() const { return m_nActivateSound; }
     CFidgetSettings* GetFidgetSettings() const { return m_pFidgetSettings; }
+    // The AIs that run for every entity of the model ("Activity/Activity"); entries may be null.
+    std::uint32_t GetAICount() const { return m_nAIs; }
+    CAIBase*      GetAI(std::uint32_t index) const { return index < m_nAIs ? m_ppAIs[index] : nullptr; }
+    // "Bounds Poly": shared by every entity of the model.
+    const CPoly2D& GetBoundsPoly() const { return m_boundsPoly; }
+    void          SetBoundsPoly(const CPoly2D& polygon) { m_boundsPoly = polygon; }
+    // The "Plugin/Plugin" object, or null.
+    CPluginForCModel* GetPlugin() const;
     void          UpdateFidgetSettings();
     virtual void  RebuildPluginSequences() {}
 

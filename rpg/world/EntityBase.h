@@ -6,13 +6,24 @@
 // be lifted above the ground by a rendering height. The whole-pixel position is kept next to
 // the float one, and the rectangle that covers every frame of the model is cached until the
 // position, height or model changes. Drawing and hit tests come with the drawing stage.
+//
+// The AIs that the model lists run for every entity of the model as if attached to it: before
+// the entity's own AIs when it is activated, updated, handed a message or drawn for debugging,
+// and after its own AIs when one of a class is looked for. The model AIs keep no state of their
+// own per entity. Entities that carry render effects (animated ones) hand the base their list;
+// the base answers as an entity without effects. Map files name the class also "CEntity".
 
 #include "rpg/world/LayerPart.h"
 
 #include <cstdint>
 
+class CDirtyCellGrid;
+class CFrame;
 class CModel;
+class CRenderEffect;
+class CRenderEffectList;
 class CRotationSequence;
+class CSequence;
 
 class CEntityBase : public CLayerPart {
     DECLARE_CLASS_INFO(CEntityBase)
@@ -41,6 +52,50 @@ public:
     CRotationSequence* GetCurrentSequence() const;
     // Its name in the model, or null.
     const char*   GetCurrentSequenceName() const;
+    // The same name as the model's string; null for an index outside the model's sequences.
+    const CStr*   GetCurrentSequenceNameString() const;
+    // The frame of the sequence to draw (the first); null for no sequence.
+    virtual CFrame* GetFrameToDraw(CSequence* sequence);
+
+    // ---- model AIs, then the entity's own ----
+    bool     Activate() override;
+    void     UpdateAIs(float timeStep) override;
+    bool     HandleMessage(CMessage* message) override;
+    void     DrawDebug(CFrameInterface* frame) override;
+    // The entity's own AI of the class first, else the model's first AI of the class.
+    CAIBase* FindAI(const CClassInfo* classInfo, bool askAIs) const override;
+    // True when the entity or its model has an AI.
+    virtual bool HasAIs() const;
+
+    // ---- flags: a change that shows or hides the entity redraws it ----
+    void AddFlags(std::uint32_t bits) override;
+    void RemoveFlags(std::uint32_t bits) override;
+    void SetFlags(std::uint32_t flags) override;
+
+    // ---- render effects (none without a list) ----
+    // An effect of a class already held takes that one's place; the replaced one is deleted.
+    virtual void           AddRenderEffect(CRenderEffect* effect);
+    // Empties the effect's entry without deleting it; answers its index, else the count.
+    virtual std::uint32_t  RemoveRenderEffect(CRenderEffect* effect);
+    // Takes out and deletes an effect that the entity holds.
+    virtual void           DeleteRenderEffect(CRenderEffect* effect);
+    // Null `classInfo` matches every effect. Next and previous answer the first (last) match for a
+    // null reference and null for one not held.
+    virtual CRenderEffect* GetFirstRenderEffect(const CClassInfo* classInfo) const;
+    virtual CRenderEffect* GetLastRenderEffect(const CClassInfo* classInfo) const;
+    virtual CRenderEffect* GetNextRenderEffect(const CRenderEffect* after, const CClassInfo* classInfo) const;
+    virtual CRenderEffect* GetPreviousRenderEffect(const CRenderEffect* before, const CClassInfo* classInfo) const;
+
+    // Marks the drawn area of the entity as changed in the grid.
+    virtual void InvalidateCurrentFrames(CDirtyCellGrid& grid);
+
+    // The model's bounds polygon (shared by every entity of the model); null without a model.
+    const CPoly2D* GetBoundsPolygon() const override;
+    // Replaces the model's bounds polygon by a copy; nothing without a model or a polygon.
+    void           SetBoundsPolygon(const CPoly2D* polygon) override;
+
+    // A stray "Model" line that the class cannot place is ignored.
+    void ReadCustomProperties(const char* name, const char* value, CFileStream* stream) override;
 
     // ---- position ----
     void         SetPosition(float x, float y) override;
@@ -79,6 +134,8 @@ public:
 protected:
     // Clears the cached extents of the entity and its entity ancestors.
     void InvalidateExtents();
+    // The render effects the entity carries (a member it keeps); null for an entity without any.
+    virtual CRenderEffectList* GetRenderEffectList() const { return nullptr; }
 
 private:
     float         m_fX               = 0.0f;  // "Position/Position X"

@@ -1,0 +1,22 @@
+#pragma once
+// CPluginForCEntityBase (least form)
+//
+// The plug-in holder an entity may carry in its "Plugin/Plugin" dynamic property (the entity's
+// share of a model plug-in's state). This least form holds the look-up the entity code calls;
+// the plug-in behaviours of the AI subsystem complete the class.
+
+#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/Object.h"
+
+class CLayerPart;
+
+class CPluginForCEntityBase : public CObject {
+    DECLARE_CLASS_INFO(CPluginForCEntityBase)
+
+public:
+    ~CPluginForCEntityBase() override { DestroyOwnFields(); }
+
+    // The part's plug-in: its "Plugin/Plugin" value, else the object of this class in its
+    // synced-to-client data, else null (also for a null part).
+    static CPluginForCEntityBase* GetForLayerPart(const CLayerPart* part);
+};

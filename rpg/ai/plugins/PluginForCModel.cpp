@@ -1,0 +1,5 @@
+#include "rpg/ai/plugins/PluginForCModel.h"
+
+IMPLEMENT_ABSTRACT_CLASS_INFO(CPluginForCModel, CObject, 1.0f)
+
+void CPluginForCModel::RegisterProperties(CClassInfo&) {}
