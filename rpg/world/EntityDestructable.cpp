@@ -1,17 +1,73 @@
 #include "rpg/world/EntityDestructable.h"
 
+#include "rpg/ai/base/AIBase.h"
+#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/content/LevelOfDifficulty.h"
+#include "rpg/core/properties/BoolProperty.h"
+#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/graphics2d/lists/GroundTextureFrame.h"
 #include "rpg/models/Model.h"
+#include "rpg/rules/DamageTypeDefinition.h"
 #include "rpg/rules/DeathBehaviors.h"
+#include "rpg/ai/paths/BehaviorActivity.h"
 #include "rpg/script/Action.h"
+#include "rpg/world/BoundedInts.h"
+#include "rpg/world/EntityCharacter.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/LayerHolder.h"
+#include "rpg/world/map/PlasmaTileMap.h"
 
 #include <algorithm>
+#include <cmath>
 
-IMPLEMENT_CLASS_INFO(CEntityDestructable, CEntityBase, 1.0f)
-
-void CEntityDestructable::RegisterProperties(CClassInfo&) {}
+IMPLEMENT_CLASS_INFO(CEntityDestructable, CEntityBase, 13.0f)
 
 using LayerPartFlags::kHasHitPoints;
+
+namespace {
+
+CBoolProperty*& WasDamagedByPlayerProperty()
+{
+    static CBoolProperty* property = nullptr;
+    return property;
+}
+
+CObjectPointerProperty* ActionProperty(const char* name, std::uint32_t offset, const char* oldName)
+{
+    auto* property =
+        new CObjectPointerProperty(name, offset, sizeof(CAction*), 1, CAction::GetStaticClassInfo(), nullptr, nullptr);
+    if (oldName) property->SetSecondaryName(oldName);
+    return property;
+}
+
+}  // namespace
+
+void CEntityDestructable::RegisterProperties(CClassInfo& info)
+{
+    using C = CEntityDestructable;
+    info.AddProperty(new CFloatProperty("Cur Damage", "Hit Points", MemberOffset(&C::m_fCurDamage), 4, 1, 0.0f, nullptr,
+                                        0.0f, 0.0f));
+    info.AddProperty(ActionProperty("Destroyed Script Action", MemberOffset(&C::m_pDestroyedScriptAction), nullptr));
+    info.AddProperty(
+        ActionProperty("Destroyed Effect Action", MemberOffset(&C::m_pDestroyedEffectAction), "Destroyed Action"));
+    info.AddProperty(ActionProperty("Damaged Script Action", MemberOffset(&C::m_pDamagedScriptAction), nullptr));
+    info.AddProperty(ActionProperty("Damaged Effect Action", MemberOffset(&C::m_pDamagedEffectAction), "Damaged Action"));
+    info.AddProperty(ActionProperty("Hit Action", MemberOffset(&C::m_pHitAction), nullptr));
+    // A name the list lacks reads as no entry, which dies as entry 0 ("!None") does.
+    auto* deathType = new CVirtualArrayItemProperty("Default Death Type", MemberOffset(&C::m_nDefaultDeathType), 4, 1,
+                                                    &GetDeathBehaviorList(), nullptr, nullptr);
+    deathType->SetSecondaryName("Death Type");
+    deathType->SetTolerant(true);
+    info.AddProperty(deathType);
+    info.AddProperty(new CBoolProperty("Debug/Has Done Death Processing", MemberOffset(&C::m_bDeathProcessed), 1, 3,
+                                       false, nullptr));
+    auto* byPlayer = new CBoolProperty("Debug/Was Damaged By Player", 0, 1, 3, false, nullptr);
+    byPlayer->AddAsDynamicProperty(&info, 0);
+    WasDamagedByPlayerProperty() = byPlayer;
+}
 
 std::uint32_t CDamagedMessage::TypeId()
 {
@@ -20,11 +76,16 @@ std::uint32_t CDamagedMessage::TypeId()
 }
 
 CDamagedMessage::CDamagedMessage(float amount, std::uint32_t damageType, CLayerPart* instigator)
-    : CMessage(TypeId()), m_fAmount(amount), m_nDamageType(damageType), m_pInstigator(instigator)
+    : CMessage(TypeId()),
+      m_fAmount(amount),
+      m_nDamageType(damageType),
+      m_pInstigator(instigator),
+      m_pInstigatingCharacter(AsCharacter(instigator))
 {
 }
 
 namespace {
+
 void ReplaceAction(CAction*& slot, CAction* action)
 {
     if (slot == action) return;
@@ -32,10 +93,43 @@ void ReplaceAction(CAction*& slot, CAction* action)
     slot = action;
 }
 
-void Run(CAction* action, CEntityDestructable& entity, CLayerPart* instigator)
+void Run(CAction*& slot, CEntityDestructable& entity, CLayerPart* instigator)
 {
-    if (action) action->Execute(entity.GetMap(), &entity, nullptr, instigator);
+    if (slot) slot->ExecuteFromOwner(entity.GetMap(), &entity, nullptr, instigator, &entity, &slot);
 }
+
+bool IsInCategory(const CLayerPart& part, const char* category)
+{
+    const std::uint32_t bit = GetCategoryBit(category);
+    return bit != 0 && (part.GetFlags() & bit) != 0;
+}
+
+CLayerPart* CreatorOf(CLayerPart* part)
+{
+    const CEntityAnimated* animated = AsAnimatedEntity(part);
+    return animated ? animated->GetCreatedBy() : nullptr;
+}
+
+// The part to credit with damage: the instigator, or the character that made it (a projectile
+// leads to its shooter). The walk is bounded: creators that made each other would never end it.
+CLayerPart* ResponsiblePart(CLayerPart* instigator)
+{
+    constexpr int kLongestCreatorChain = 32;
+    CLayerPart* part = instigator;
+    for (int step = 0; step < kLongestCreatorChain && part && !AsCharacter(part); ++step) {
+        CLayerPart* creator = CreatorOf(part);
+        if (!creator) break;
+        part = creator;
+    }
+    return part;
+}
+
+std::uint32_t UnavoidableDamageType()
+{
+    const std::uint32_t index = GetDamageTypeList().FindIndexByName("Unavoidable", 0);
+    return index == kNoIndex ? 0 : index;
+}
+
 }  // namespace
 
 CEntityDestructable::~CEntityDestructable()
@@ -54,6 +148,11 @@ void CEntityDestructable::SetDestroyedScriptAction(CAction* action) { ReplaceAct
 
 float CEntityDestructable::GetMaxHitPoints() const
 {
+    for (std::uint32_t i = 0; i < GetAICount(); ++i) {
+        float value = 0.0f;
+        if (CAIBase* ai = GetAI(i); ai && ai->GetMaxHitPoints(const_cast<CEntityDestructable*>(this), value))
+            return value;
+    }
     const CModel* model = GetModel();
     return model ? model->GetMaxHitPoints() : 0.0f;
 }
@@ -71,6 +170,12 @@ float CEntityDestructable::GetCollideDamage() const
 {
     const CModel* model = GetModel();
     return model ? model->GetCollideDamage() : 0.0f;
+}
+
+bool CEntityDestructable::WasDamagedByPlayer() const
+{
+    GetStaticClassInfo();  // registers the property
+    return WasDamagedByPlayerProperty()->GetValue(this);
 }
 
 bool CEntityDestructable::Activate()
@@ -95,19 +200,32 @@ void CEntityDestructable::UpdateAIs(float timeStep)
 bool CEntityDestructable::TakeDamage(float amount, std::uint32_t damageType, CLayerPart* instigator, bool silent)
 {
     if (instigator == this) instigator = nullptr;
+    CLayerHolder* session = CLayerHolder::GetSession();
+    if (session && session->GetFirstPlayerCharacter() == this) session->OnPlayerDamaged(amount);
     if (m_fCurDamage >= GetMaxHitPoints()) return false;
+    if (const CLevelOfDifficulty* level = session ? session->GetLevelOfDifficulty() : nullptr;
+        level && IsInCategory(*this, "Player"))
+        amount *= level->GetPlayerDamagePercent();
+
     Run(m_pHitAction, *this, instigator);
     amount = AdjustIncomingDamage(amount, damageType);
+    for (std::uint32_t i = 0; i < GetAICount(); ++i)
+        if (CAIBase* ai = GetAI(i)) amount = ai->FilterDamage(this, amount, damageType);
+    CLayerPart* responsible = ResponsiblePart(instigator);
     // Written so that NaN counts as no damage: it would otherwise stick in the damage for good.
     if (!(amount > 0.0f)) return false;
 
     if (!silent) {
+        for (std::uint32_t i = 0; i < GetAICount(); ++i)
+            if (CAIBase* ai = GetAI(i)) ai->OnDamaged(responsible, this, amount);
         Run(m_pDamagedEffectAction, *this, instigator);
         Run(m_pDamagedScriptAction, *this, instigator);
     }
+    if (responsible && (IsInCategory(*responsible, "Player") || IsInCategory(*responsible, "Player Friend")))
+        WasDamagedByPlayerProperty()->SetValue(*this, true);
     const float maximum = GetMaxHitPoints();
     m_fCurDamage        = std::min(m_fCurDamage + amount, maximum);
-    if (CLayer* map = GetMap(); map && GetModel()) map->PlaySoundAtPart(*this, GetModel()->GetPainSound());
+    if (const CModel* model = GetModel()) PlaySound(model->GetPainSound());
     if (maximum > m_fCurDamage) {
         CDamagedMessage message(amount, damageType, instigator);
         return HandleMessage(&message);
@@ -118,6 +236,8 @@ bool CEntityDestructable::TakeDamage(float amount, std::uint32_t damageType, CLa
 void CEntityDestructable::Heal(float amount)
 {
     if (!(amount > 0.0f)) return;
+    CLayerHolder* session = CLayerHolder::GetSession();
+    if (session && session->GetFirstPlayerCharacter() == this) session->OnPlayerHealed(amount);
     const float maximum = GetMaxHitPoints();
     m_fCurDamage        = std::max(m_fCurDamage - amount, -maximum);
     if (maximum - m_fCurDamage > 0.0f) {
@@ -131,11 +251,12 @@ bool CEntityDestructable::Die(CLayerPart* instigator)
     if (m_bDeathProcessed) return false;
     m_bDeathProcessed = 1;
     m_fCurDamage      = GetMaxHitPoints();
+    if (CLayerHolder* session = CLayerHolder::GetSession()) session->OnEntityKilled(instigator, this);
     // Each destroyed action runs once: it is taken out of its slot before it runs.
     for (CAction** slot : {&m_pDestroyedEffectAction, &m_pDestroyedScriptAction}) {
         CAction* action = *slot;
         *slot           = nullptr;
-        Run(action, *this, instigator);
+        if (action) action->ExecuteFromOwner(GetMap(), this, nullptr, instigator, this, slot);
         delete action;
     }
     CObject* result = OnDeath();
@@ -145,6 +266,45 @@ bool CEntityDestructable::Die(CLayerPart* instigator)
 
 CObject* CEntityDestructable::OnDeath()
 {
+    if (CAIBase* activity = FindAI(CBehaviorActivity::GetStaticClassInfo(), false)) return activity;
     RunDeathBehaviors(*this);
+    if (CLayerHolder* session = CLayerHolder::GetSession()) session->OnEntityDying(this);
     return nullptr;
+}
+
+bool CEntityDestructable::HandleMessage(CMessage* message)
+{
+    const bool handled = CEntityBase::HandleMessage(message);
+    if (message->m_nTypeId != CDoProcessCollision_Message::TypeId()) return handled;
+    if (!(GetMaxHitPoints() - m_fCurDamage > 0.0f)) return handled;
+    CLayerPart* other = static_cast<CDoProcessCollision_Message*>(message)->m_pOther;
+    if (!other || !other->IsKindOf(GetStaticClassInfo())) return handled;
+    auto*       hitter = static_cast<CEntityDestructable*>(other);
+    const float damage = hitter->GetCollideDamage();
+    if (damage == 0.0f) return handled;
+
+    const CModel*       model      = hitter->GetModel();
+    const std::uint32_t damageType = model ? model->GetCollideDamageType() : UnavoidableDamageType();
+    CLayerPart*         creator    = CreatorOf(other);
+    TakeDamage(damage, damageType, creator, false);
+    if (CLayerHolder* session = CLayerHolder::GetSession()) session->OnCollisionDamage(creator, this, other);
+    return true;
+}
+
+void CEntityDestructable::ApplyGroundDamage(float seconds)
+{
+    CLayer* map = GetMap();
+    if (!map || !(GetMaxHitPoints() > 0.0f) || !(GetHitPoints() > 0.0f)) return;
+    const CPlasmaTileMap* terrain = map->GetSaveData().GetTerrain();
+    if (!terrain) return;
+    const FloatPoint position = GetMapPosition();
+    TakeGroundDamage(terrain->GetGroundTextureAt(RoundToBoundedInt(position.x), RoundToBoundedInt(position.y)), seconds);
+}
+
+void CEntityDestructable::TakeGroundDamage(const CFrame* ground, float seconds)
+{
+    if (!ground || !ground->IsKindOf(CGroundTextureFrame::GetStaticClassInfo())) return;
+    const auto& texture = static_cast<const CGroundTextureFrame&>(*ground);
+    if (texture.GetDamage() > 0.0f && texture.GetDamageType() != 0)
+        TakeDamage(texture.GetDamage() * seconds, texture.GetDamageType(), nullptr, false);
 }

@@ -2,10 +2,14 @@
 // CEntityDestructable
 //
 // An entity that can be damaged, healed and destroyed. It keeps the damage taken so far; its
-// maximum hit points come from its model. Damage runs the entity's hit and damaged actions and
-// hands it a CDamagedMessage; damage that uses up the hit points runs the death processing
-// once (until a heal lifts the hit points again): the destroyed actions, the class's death
-// step (death behaviours or deletion) and the "Dying" notification.
+// maximum hit points come from the first attached AI that answers for them, else from its
+// model. Damage runs the entity's hit and damaged actions, lets its AIs filter it and hear of
+// it, credits it to the character responsible (a projectile's damage to its shooter), plays
+// the model's pain sound and hands the entity a CDamagedMessage; damage that uses up the hit
+// points runs the death processing once (until a heal lifts the hit points again): the
+// session's kill notice, the destroyed actions, the class's death step (death behaviours or
+// deletion) and the "Dying" notification. Colliding with a destructable entity that deals
+// collide damage hurts, and so does ground whose texture deals damage.
 
 #include "rpg/core/shell/Messages.h"
 #include "rpg/world/EntityBase.h"
@@ -13,6 +17,7 @@
 #include <cstdint>
 
 class CAction;
+class CFrame;
 
 // Handed to a damaged entity (and through it to its AIs) after the damage is counted.
 class CDamagedMessage : public CMessage {
@@ -23,6 +28,7 @@ public:
     float         m_fAmount;
     std::uint32_t m_nDamageType;
     CLayerPart*   m_pInstigator;
+    CLayerPart*   m_pInstigatingCharacter;  // the instigator when it is a character, else null
 };
 
 class CEntityDestructable : public CEntityBase {
@@ -35,6 +41,9 @@ public:
     // Runs the AIs, then keeps "Debug/Has Hit Points" in step with the hit points and dies
     // once when they are used up.
     void UpdateAIs(float timeStep) override;
+    // A collision with a destructable entity that deals collide damage hurts a living entity
+    // (answered true); the instigator is the other entity's creator.
+    bool HandleMessage(CMessage* message) override;
 
     // The class's death step; answers whatever it made to carry out the death (or null).
     virtual CObject* OnDeath();
@@ -56,6 +65,16 @@ public:
 
     // The death processing; nothing after the first until the entity is healed.
     bool Die(CLayerPart* instigator);
+
+    // Damage from the ground under the entity's map position over `seconds`; only on a map and
+    // while it has hit points.
+    void ApplyGroundDamage(float seconds);
+    // The damage a ground texture deals over `seconds`; nothing for a frame that is no damaging
+    // ground texture.
+    void TakeGroundDamage(const CFrame* ground, float seconds);
+
+    // Whether damage caused by a player or a player's friend has reached the entity.
+    bool WasDamagedByPlayer() const;
 
     // The actions are owned: setting one deletes the one held before.
     void SetHitAction(CAction* action);

@@ -39,6 +39,7 @@ class CFont;
 class CFrame;
 class CLayer;
 class CLayerPart;
+class CLevelOfDifficulty;
 class CNetPlayerInfo;
 class CPictureWindow;
 class CRules;
@@ -118,6 +119,15 @@ public:
     virtual float GetAutoMapScale() const { return 1.0f; }
     // Whether maps load their automap pictures after they are read.
     virtual bool  UsesAutoMap() const { return false; }
+
+    // ---- notices from destructable entities (the game's session acts on them) ----
+    virtual void OnPlayerDamaged(float) {}
+    virtual void OnPlayerHealed(float) {}
+    virtual void OnEntityKilled(CLayerPart* /*instigator*/, CLayerPart* /*entity*/) {}
+    virtual void OnEntityDying(CLayerPart*) {}
+    virtual void OnCollisionDamage(CLayerPart* /*instigator*/, CLayerPart* /*entity*/, CLayerPart* /*other*/) {}
+    // The level that scales the damage player characters take; null for none.
+    virtual CLevelOfDifficulty* GetLevelOfDifficulty() const { return nullptr; }
 
     // ---- the map list (MapSwitching.cpp) ----
     const std::vector<CLayer*>& GetMaps() const { return m_Record.m_Maps; }

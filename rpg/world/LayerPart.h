@@ -222,6 +222,9 @@ public:
     void  RemoveAncestorOffsets3D(float& x, float& y, float& z) const;
     float GetDistanceMovedSquared() const;
     void  InvalidateScreenRect();
+    // Plays the sound (an index into the sound list) at the part, through its map's sounds;
+    // nothing off a map.
+    void  PlaySound(std::uint32_t sound);
     float GetAngleToPosition(const SFloatPoint& target, const SFloatPoint* lead, float verticalScale) const;
     float GetAngleToPart(const CLayerPart& part, const SFloatPoint* lead, float verticalScale) const;
     float GetRelativeAngleToPosition(const SFloatPoint& target, const SFloatPoint* lead, float verticalScale) const;

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <vector>
 
+class CFrame;
 class CLayer;
 
 class CPlasmaTileMap : public CObject {
@@ -51,6 +52,9 @@ public:
     const std::vector<std::uint8_t>& GetVisibility() const { return m_Visibility; }
     const std::vector<std::uint8_t>& GetPreviousVisibility() const { return m_PreviousVisibility; }
     const std::vector<CStr>&         GetTextureNames() const { return m_TextureNames; }
+    // The ground texture under a map position; null until the terrain keeps which texture covers
+    // each tile.
+    CFrame* GetGroundTextureAt(std::int32_t, std::int32_t) const { return nullptr; }
 
     void WriteCustomProperties(CFileStream& stream) const override;
     void ReadCustomProperties(const char* name, const char* value, CFileStream* stream) override;
