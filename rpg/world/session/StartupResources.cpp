@@ -11,10 +11,10 @@
 #include "rpg/core/objects/ResourceListIndex.h"
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/DebugToggle.h"
+#include "rpg/core/shell/KeyboardState.h"
 #include "rpg/core/shell/OptionsServices.h"
 #include "rpg/core/sound/MusicMixer.h"
 #include "rpg/core/sound/SoundList.h"
-#include "rpg/core/shell/KeyboardState.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/ScreenPalette.h"
@@ -201,8 +201,8 @@ void CLayerHolder::LoadResources(CPictureWindow* pictureShow)
         InitWindows(m_pBackBuffer, &GetFrameList(), &GetInterfaceTextureList(), FontOrNull(m_pRules->GetWindowFont()),
                     FontOrNull(fonts->FindIndexByName("Courier", 0)));
         CMusicMixer& music = *CMusicMixer::GetInstance();
-        music.RequestSetTrack(CMusicMixerData::kAmbient, m_pRules->GetStartupSong());
-        music.RequestSwitchToTrack(CMusicMixerData::kAmbient);
+        music.SetTrackSong(CMusicMixerData::kAmbient, m_pRules->GetStartupSong());
+        music.SwitchToTrack(CMusicMixerData::kAmbient);
     }
     DeleteAllLayers();
     LoadMenuBackground(m_pMenuBackground);

@@ -3,6 +3,8 @@
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/sound/MusicList.h"
+#include "rpg/core/sound/MusicMixer.h"
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/Frame.h"
@@ -168,6 +170,23 @@ TEST_F(StartupTest, ListsGetTheirFoldersAndTheInterfaceItsResources)
     EXPECT_NE(m_session->GetScreenWindow(), nullptr);
     EXPECT_EQ(GetToolkitState().iconList, &GetFrameList());
     EXPECT_EQ(GetToolkitState().skinFrameList, &GetInterfaceTextureList());
+}
+
+TEST_F(StartupTest, TheStartupSongIsTheMenuTrack)
+{
+    Put("Data/Music/Battle.wav", "");
+    Put("Data/Music/Theme.wav", "");
+    ASSERT_EQ(GetMusicList().ScanMusicFolder(), 2);
+    // The song that is not the track's song already (song 0).
+    const char* song = GetMusicList().GetName(1);
+    Put("Data/Rules.txt", std::string("CRules\r\n{\r\n\tStartup Song=") + song + "\r\n}\r\n");
+    m_session->LoadResources(nullptr);
+    CMusicMixer& music = *CMusicMixer::GetInstance();
+    EXPECT_EQ(music.GetTrackSong(CMusicMixerData::kAmbient), 1u);
+    EXPECT_EQ(music.GetCurrentTrack(), CMusicMixerData::kAmbient);
+    music.SetTrackSong(CMusicMixerData::kAmbient, 0);
+    std::filesystem::remove_all(m_root / "Data/Music");
+    GetMusicList().ScanMusicFolder();
 }
 
 TEST_F(StartupTest, PreloadSwitchesLoadTexturesAndModelsDuringStartUp)
