@@ -168,9 +168,8 @@ public:
     // anti-aliasing setting changes ("CChangedAntiAliasingMessage"). Answers true.
     virtual bool RefreshTerrain();
     // Rescans every resource list. Mode 0 has the current map resolve its references again,
-    // mode 1 every map and the rules; a network client's maps then load every loaded resource
-    // again. Unless the characters are kept, the first player character is off the current map
-    // meanwhile.
+    // mode 1 every map and the rules. Unless the characters are kept, the first player character
+    // is off the current map meanwhile.
     virtual void ReloadResources(std::int32_t mode, bool keepCharacters);
 
 protected:

@@ -1,7 +1,6 @@
 // The session's resource operations after start-up: loading every animated texture at once,
 // rebuilding the terrains' anti-aliased drawing, and reloading the resource lists while the game
 // runs (after their files changed).
-#include "rpg/core/arrays/TypedVirtualArray.h"
 #include "rpg/core/objects/ResourceListIndex.h"
 #include "rpg/core/shell/Messages.h"
 #include "rpg/models/SequenceFileList.h"
@@ -10,24 +9,6 @@
 #include "rpg/world/LayerPart.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/rules/Rules.h"
-
-namespace {
-
-// Every item that a resource list of the index holds is read again from its file.
-void ReloadLoadedItems()
-{
-    CResourceListIndex& index = GetResourceListIndex();
-    for (std::uint32_t i = 0; i < index.GetCount(); ++i) {
-        CTypedVirtualArray& list = *index.GetEntry(i).m_pList;
-        for (std::uint32_t item = 0; item < list.GetCount(); ++item) {
-            if (!list.IsItemLoaded(item)) continue;
-            list.UnloadItem(item);
-            list.GetItem(item);
-        }
-    }
-}
-
-}  // namespace
 
 std::uint32_t CLayerHolder::ChangedAntiAliasingTypeId()
 {
@@ -55,20 +36,13 @@ void CLayerHolder::ReloadResources(std::int32_t mode, bool keepCharacters)
     CLayerPart* character = keepCharacters ? nullptr : GetFirstPlayerCharacter();
     if (character && current) RemovePartFromLayer(character, current);
 
-    // A network client's maps hold client copies, whose parts refer to resources by index only:
-    // after a rescan those are read again.
-    bool reloadItems = false;
-    if (mode == 0 && current) {
+    if (mode == 0 && current)
         current->GetSaveData().ResolveReferences();
-        reloadItems = IsNetworkClient();
-    }
     else if (mode == 1) {
         for (CLayer* map : GetMaps())
             if (map) map->GetSaveData().ResolveReferences();
         if (m_pRules) m_pRules->ResolveReferences();
-        reloadItems = IsNetworkClient() && !GetMaps().empty();
     }
-    if (reloadItems) ReloadLoadedItems();
 
     if (character && current) AddPartToLayer(character, current);
 }
