@@ -194,6 +194,36 @@ TEST_F(Qurn, HeadlessStartShowsTheMenuBackgroundInTheScreenShot)
         << "the screen shot differs from the kept picture";
 }
 
+// Start-up with everything it can load ahead asked for in the configuration file: the ground and
+// animated textures are read then, the map files and voice-overs scanned; the menu screen that F10
+// keeps is the same.
+TEST_F(Qurn, HeadlessStartPreloadingTheTexturesShowsTheSameMenuScreenShot)
+{
+    Script("# F10 once the game runs, then the close box\n30 keydown F10\n31 keyup F10\n300 close\n");
+    const fs::path game = MakeSmallGame();
+    const fs::path data = game / "Data";
+    std::ofstream(game / "Varnhold.CFG", std::ios::binary) << "[Options]\r\nPre-load all textures=1\r\nPre-load all models=1\r\n";
+    fs::create_directories(data / "Levels" / "Start");
+    fs::create_directories(data / "Surface Types");
+    std::ofstream(data / "Levels" / "Start.kiv");
+    std::ofstream(data / "Levels" / "Start" / "Welcome.wav");
+    std::ofstream(data / "Surface Types" / "Generic.STY", std::ios::binary) << "CSurfaceType\r\n{\r\n}\r\n";
+    CFrame grass;
+    grass.Create(8, 8, 16);
+    const fs::path previous = fs::current_path();
+    fs::current_path(data);
+    WriteFrameFile("Cache/Textures/Grass.frm16", grass);
+    WriteCursorFile("Cache/Animated Textures/Lava.seq16");
+    fs::current_path(previous);
+
+    PROCESS_INFORMATION info = Start(std::string(), (game / "QURN").string());
+    EXPECT_EQ(Finish(info), 0u);
+    const fs::path shot = data / "Screen Shot 00.TGA";
+    ASSERT_TRUE(fs::exists(shot));
+    EXPECT_TRUE(ReadBytes(shot) == ReadBytes(fs::path(QURN_TEST_DATA) / "MenuBackgroundScreenShot.tga"))
+        << "the screen shot differs from the kept picture";
+}
+
 TEST_F(Qurn, MissingStartupResourceEndsWithTheFatalReport)
 {
     Script("# never reached: start-up ends at the missing damage type\n600 close\n");

@@ -182,6 +182,17 @@ public:
     virtual void    LoadMenuBackground(CFrame*& background);
     CFrame*         GetMenuBackground() const { return m_pMenuBackground; }
 
+    // ---- resources (ResourcesReload.cpp) ----
+    // Loads every animated texture now.
+    virtual void PreloadAnimatedTextures();
+    // Rebuilds the anti-aliased drawing of every map's terrain; the session does it whenever the
+    // anti-aliasing setting changes ("CChangedAntiAliasingMessage"). Answers true.
+    virtual bool RefreshTerrain();
+    // Rescans every resource list. Mode 0 has the current map resolve its references again,
+    // mode 1 every map and the rules. Unless the characters are kept, the first player character
+    // is off the current map meanwhile.
+    virtual void ReloadResources(std::int32_t mode, bool keepCharacters);
+
 protected:
     // Whether a window that covers the screen is open, so that no menu background is drawn.
     virtual bool IsMenuBackgroundHidden() const { return false; }
@@ -218,4 +229,9 @@ private:
     bool                                         m_bScreenShotRequested = false;
     float                                        m_ViewCentre[2] = {};
     std::vector<std::unique_ptr<CNetPlayerInfo>> m_Players;
+
+    static std::uint32_t ChangedAntiAliasingTypeId();
+    bool                 OnChangedAntiAliasing(CMessage&) { return RefreshTerrain(); }
+    CGlobalMemberHandler<CLayerHolder> m_AntiAliasingHandler{*this, &CLayerHolder::OnChangedAntiAliasing,
+                                                             static_cast<std::int32_t>(ChangedAntiAliasingTypeId())};
 };

@@ -78,6 +78,7 @@ int CFileList::Scan(const CFileSearchSpec& spec, EOrder order, Comparison compar
         Shuffle();
         break;
     case kByName:
+        if (count < 2) break;  // an empty list has no storage to sort
         std::qsort(m_Order.GetData(), count, sizeof(std::uint32_t), [](const void* a, const void* b) {
             const CFileList& list = *g_pListBeingSorted;
             return StrCompareNoCaseN(list.GetName(*static_cast<const std::uint32_t*>(a)),
@@ -85,7 +86,7 @@ int CFileList::Scan(const CFileSearchSpec& spec, EOrder order, Comparison compar
         });
         break;
     case kByCaller:
-        if (comparison) std::qsort(m_Order.GetData(), count, sizeof(std::uint32_t), comparison);
+        if (comparison && count > 1) std::qsort(m_Order.GetData(), count, sizeof(std::uint32_t), comparison);
         break;
     }
     g_pListBeingSorted = nullptr;

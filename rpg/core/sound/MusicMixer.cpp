@@ -98,6 +98,13 @@ void CMusicMixer::Update(float seconds)
     }
 }
 
+void CMusicMixer::SetTrackSong(std::uint32_t track, std::uint32_t song)
+{
+    if (track >= CMusicMixerData::kTrackCount) return;
+    if (m_Data.m_Songs[track] != song) m_bChanged = 1;
+    m_Data.m_Songs[track] = song;
+}
+
 bool CMusicMixer::SwitchToTrack(std::uint32_t track)
 {
     if (GetMusicList().GetCount() == 0) return false;

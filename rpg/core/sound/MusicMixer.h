@@ -39,6 +39,9 @@ public:
     void Update(float seconds);
     // Starts, cross-fades to or queues the track; false when there is nothing to do or no music.
     bool SwitchToTrack(std::uint32_t track);
+    // Gives the track (below kTrackCount) its song on this machine only; the next switch to the
+    // track plays it.
+    void SetTrackSong(std::uint32_t track, std::uint32_t song);
 
     // Server-side requests; they do nothing unless this machine is the session's server.
     void RequestSwitchToTrack(std::uint32_t track);

@@ -94,9 +94,7 @@ void CMusicMixerCalls::SetTrackToSongIndex(CMessageBlock& block)
     CMusicMixer&        mixer = *CMusicMixer::GetInstance();
     const std::uint32_t track = ReadTrack(block);
     const std::uint32_t song  = ReadSong(block);
-    if (track >= CMusicMixerData::kTrackCount) return;
-    if (mixer.m_Data.m_Songs[track] != song) mixer.m_bChanged = 1;
-    mixer.m_Data.m_Songs[track] = song;
+    mixer.SetTrackSong(track, song);
 }
 
 void CMusicMixerCalls::SwitchToTrack(CMessageBlock& block)

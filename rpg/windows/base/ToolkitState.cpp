@@ -5,6 +5,7 @@
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/shell/OptionsServices.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/models/SequenceList.h"
 
 SToolkitState& GetToolkitState()
 {
@@ -78,6 +79,13 @@ CSequence* GetCursorSequence(std::uint32_t index)
 void SetCursorSequenceAt(std::uint32_t index, CSequence* sequence)
 {
     if (index < kCursorTableSize) GetToolkitState().cursors[index] = sequence;
+}
+
+void LoadCursorSequence(std::uint32_t index, const char* name, CSequenceList* list)
+{
+    CSequenceList& sequences = list ? *list : GetSequenceList();
+    const std::uint32_t found = sequences.FindIndexByName(name, 0);
+    SetCursorSequenceAt(index, found < sequences.GetCount() ? sequences.GetAt(found) : nullptr);
 }
 
 const char* GetLayoutFileName()

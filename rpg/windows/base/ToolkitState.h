@@ -11,6 +11,7 @@
 class CFont;
 class CFrame;
 class CSequence;
+class CSequenceList;
 class CTypedVirtualArray;
 
 // The skin tiles: window textures and title tiles, active and inactive.
@@ -62,6 +63,9 @@ void SetResourceLists(CTypedVirtualArray* iconList, CTypedVirtualArray* skinFram
 // The cursor table; an empty entry answers entry 0.
 CSequence* GetCursorSequence(std::uint32_t index);
 void       SetCursorSequenceAt(std::uint32_t index, CSequence* sequence);
+// Stores the sequence of that name from the list (the game's sequence list when null) at the
+// index; a name the list lacks empties the entry.
+void       LoadCursorSequence(std::uint32_t index, const char* name, CSequenceList* list);
 
 // The settings file of window layouts.
 const char* GetLayoutFileName();

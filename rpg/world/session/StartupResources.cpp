@@ -1,14 +1,23 @@
 // What the session prepares at start-up (the fonts, the cursors, the resource folders it relies on, the
-// category bits, the rules, the window tree over the back buffer and the menu background), and
+// category bits, the map files, the voice-overs, the rules, the window tree over the back buffer, the
+// start-up music and the menu background), and
 // the nested loading screens that cover long loads, fading the screen out around them.
 #include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/files/FileList.h"
 #include "rpg/core/files/FileSearch.h"
+#include "rpg/core/objects/GeneralObjectList.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/objects/ResourceListIndex.h"
+#include "rpg/core/shell/ConfigFile.h"
+#include "rpg/core/shell/DebugToggle.h"
 #include "rpg/core/shell/KeyboardState.h"
+#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/sound/MusicMixer.h"
+#include "rpg/core/sound/SoundList.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/graphics2d/ScreenPalette.h"
 #include "rpg/graphics2d/files/FrameFiles.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
@@ -19,12 +28,16 @@
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/models/ModelList.h"
+#include "rpg/models/SequenceFileList.h"
 #include "rpg/models/SequenceList.h"
+#include "rpg/rules/DeathBehaviors.h"
 #include "rpg/rules/DamageTypeDefinition.h"
 #include "rpg/world/StandAloneFrame.h"
 #include "rpg/world/SurfaceType.h"
 #include "rpg/world/TextureLists.h"
 #include "rpg/world/LayerHolder.h"
+#include "rpg/world/MapFileList.h"
+#include "rpg/world/WaterWarpEffectFrame.h"
 #include "rpg/world/rules/Rules.h"
 
 #include "platform/win32/system/Clock.h"
@@ -103,16 +116,21 @@ void LoadCursors()
     CSequence* pointer = sequences.GetAt(sequences.FindOrReport("Pointer", 0));
     CMousePointer::GetInstance().SetCursorSequence(pointer, true, false);
     SetCursorSequenceAt(0, pointer);
-    for (const auto& cursor : kCursors) {
-        const std::uint32_t index = sequences.FindIndexByName(cursor.name, 0);
-        SetCursorSequenceAt(cursor.index, index < sequences.GetCount() ? sequences.GetAt(index) : nullptr);
-    }
+    for (const auto& cursor : kCursors) LoadCursorSequence(cursor.index, cursor.name, &sequences);
 }
 
 CFont* FontOrNull(std::uint32_t index)
 {
     CFontList* fonts = GetFontList();
     return index < fonts->GetCount() ? fonts->GetAt(index) : nullptr;
+}
+
+// A configuration switch of the settings section (off unless set to a value other than 0).
+bool ConfigFlag(const char* key) { return IniGetInt(ConfigFileName, ConfigSection, key, 0) != 0; }
+
+void LoadEvery(CTypedVirtualArray& list)
+{
+    for (std::uint32_t i = 0; i < list.GetCount(); ++i) list.GetItem(i);
 }
 
 std::uint32_t CategoryBit(const char* name)
@@ -141,31 +159,57 @@ void CLayerHolder::LoadResources(CPictureWindow* pictureShow)
     LoadGameData(nullptr);
     CFontList* fonts = GetFontList();
     for (std::uint32_t i = 0; i < fonts->GetCount(); ++i) fonts->GetAt(i);
+    GetGeneralObjectList().SetFolder("General Object and Rules", "Resources", 0);
     LoadCursors();
     CKeyboardState::GetInstance().ClearAll(false);
     OnScreenModeChanged();
+    // After the back buffer is made for the screen mode, so that the new one has the palette.
+    if (GetScreenBitsPerPixel() == 8) m_pBackBuffer->SetPalette(GetScreenPalette());
+
     GetSurfaceTypeList().SetFolder("Surface Types", "Surface Types", 0);
+    GetDeathBehaviorList().SetFolder("Death Behaviors", "Death Behaviors", 0);
     GetDamageTypeList().SetFolder("Damage Types", "Damage Types", 0);
     GetDamageTypeList().FindOrReport("Unavoidable", 0);
     ReadCategoryNames();
     g_nPlayerBit = CategoryBit("Player");
     g_nEnemyBit = CategoryBit("Enemy");
     g_nPlayerFriendBit = CategoryBit("Player Friend");
-    GetGroundTextureList().SetFolder("Ground Textures", "Textures", 0);
-    GetInterfaceTextureList().SetFolder("User Interface Textures", "Interface/Textures", 0);
-    GetModelList().SetFolder("Models", "Models", 0);
+
+    SetUpTextureLists();
+    GetAnimatedTextureList().SetFolder("Animated Textures", "Animated Textures", 0);
+    GetMapFileList().ScanFolder("Levels");
+    GetWaterWarpList().SetFolder("Water Warp Effects", "Water Warp Effects", 0);
+    if (ConfigFlag("Pre-load all textures")) {
+        LoadEvery(GetGroundTextureList());
+        PreloadAnimatedTextures();
+    }
+    ScanVoiceovers();
+    CModelList& models = GetModelList();
+    models.SetFolder("Models", "Models", 0);
+    models.GetAt(0);
+    GetResourceListIndex().SetUnloadFlag(&models, true);
+    GetResourceListIndex().SetUnloadFlag(&GetSoundList(), true);
+    if (ConfigFlag("Pre-load all models")) LoadEvery(models);
+
     {
         const CCurrentFileNameScope fileName("Rules.txt");
         delete m_pRules;
         m_pRules = LoadRules();
     }
-    if (m_pRules)
-        InitWindows(m_pBackBuffer, nullptr, nullptr, FontOrNull(m_pRules->GetWindowFont()),
+    LoadAllDebugSettings();
+    if (m_pRules) {
+        InitWindows(m_pBackBuffer, &GetFrameList(), &GetInterfaceTextureList(), FontOrNull(m_pRules->GetWindowFont()),
                     FontOrNull(fonts->FindIndexByName("Courier", 0)));
+        CMusicMixer& music = *CMusicMixer::GetInstance();
+        music.SetTrackSong(CMusicMixerData::kAmbient, m_pRules->GetStartupSong());
+        music.SwitchToTrack(CMusicMixerData::kAmbient);
+    }
     DeleteAllLayers();
     LoadMenuBackground(m_pMenuBackground);
     if (pictureShow) EndPictureShow(pictureShow);
-    CScreenFrame::GetInstance().ClearAllBuffers();
+    CScreenFrame& screen = CScreenFrame::GetInstance();
+    screen.ClearAllBuffers();
+    if (IniGetInt(ConfigFileName, ConfigSection, "Screen Bit Depth", 16) == 8) screen.SetScreenPalette(GetScreenPalette());
 }
 
 void CLayerHolder::FadeOutShowing(CFrame* source)

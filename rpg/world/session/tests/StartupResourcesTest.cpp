@@ -1,12 +1,26 @@
 #include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/core/objects/GeneralObjectList.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/shell/ConfigFile.h"
+#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/sound/MusicList.h"
+#include "rpg/core/sound/MusicMixer.h"
+#include "rpg/core/sound/SoundList.h"
+#include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/lists/FrameList.h"
+#include "rpg/models/Model.h"
+#include "rpg/models/ModelList.h"
+#include "rpg/models/SequenceFileList.h"
 #include "rpg/models/SequenceList.h"
+#include "rpg/rules/DeathBehaviors.h"
 #include "rpg/rules/DamageTypeDefinition.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/ToolkitState.h"
+#include "rpg/world/MapFileList.h"
+#include "rpg/world/SurfaceType.h"
 #include "rpg/world/TextureLists.h"
+#include "rpg/world/WaterWarpEffectFrame.h"
 #include "rpg/world/rules/Rules.h"
 #include "rpg/world/session/tests/SessionTestSupport.h"
 #include "rpg/world/session/tests/StartupDataFiles.h"
@@ -17,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -44,6 +60,15 @@ protected:
     }
     void TearDown() override
     {
+        GetGeneralObjectList().SetFolder("General Object and Rules", "", 0);
+        GetDeathBehaviorList().SetFolder("Death Behaviors", "", 0);
+        GetAnimatedTextureList().SetFolder("Animated Textures", "", 0);
+        GetGroundTextureList().SetFolder("Ground Textures", "", 0);
+        GetWaterWarpList().SetFolder("Water Warp Effects", "", 0);
+        GetSurfaceTypeList().SetFolder("Surface Types", "", 0);
+        GetModelList().SetFolder("Models", "", 0);
+        GetMapFileList().ScanFolder("Nothing Here");
+        ScanVoiceovers();  // the folder is gone by then: no entries
         GetCategoryDefinitions().UnloadAll();
         GetFrameList().UnloadAll();
         CMousePointer::GetInstance().SetCursorSequence(nullptr, false, false);
@@ -52,6 +77,15 @@ protected:
         SessionTest::TearDown();
         GetFrameList().Refresh();
         SetScreenBitsPerPixel(m_previousDepth);
+    }
+
+    // A compiled model of no sequences in the model folder.
+    void PutModel(const char* name)
+    {
+        CModel model;
+        model.ResetToDefaults();
+        Put(std::string("Data/Cache/Models/") + name + ".mdl16",
+            WriteToMemory(StreamMode::File, [&](CObjectFileStream& stream) { model.WriteBinary(stream); }));
     }
 
     std::uint32_t m_previousDepth = 16;
@@ -113,10 +147,95 @@ TEST_F(StartupTest, ResourcesLoadAndNestedLoadingScreensShowThePicture)
     EXPECT_NE(Get(m_root / "Data/Screen Shot 00.TGA"), Get(m_root / "Data/empty.tga"));
 }
 
+TEST_F(StartupTest, ListsGetTheirFoldersAndTheInterfaceItsResources)
+{
+    Put("Data/Levels/Town.kiv", "");
+    Put("Data/Levels/castle.kiv", "");
+    Put("Data/Levels/Notes.txt", "");
+    Put("Data/Levels/Town/Greeting.wav", "");
+    m_session->LoadResources(nullptr);
+
+    EXPECT_STREQ(GetGeneralObjectList().GetFolder(), "Resources");
+    EXPECT_STREQ(GetDeathBehaviorList().GetFolder(), "Death Behaviors");
+    EXPECT_STREQ(GetAnimatedTextureList().GetFolder(), "Animated Textures");
+    EXPECT_STREQ(GetWaterWarpList().GetFolder(), "Water Warp Effects");
+    EXPECT_STREQ(GetModelList().GetFolder(), "Models");
+    CMapFileList& maps = GetMapFileList();
+    ASSERT_EQ(maps.GetCount(), 2u);
+    EXPECT_EQ((std::set<std::string>{maps.GetName(0), maps.GetName(1)}), (std::set<std::string>{"castle.kiv", "Town.kiv"}));
+    EXPECT_TRUE(GetVoiceoverList().Contains("Town/Greeting.wav"));
+
+    // The window tree draws into the back buffer, with the frames as icons and the interface
+    // textures as the skin.
+    EXPECT_NE(m_session->GetScreenWindow(), nullptr);
+    EXPECT_EQ(GetToolkitState().iconList, &GetFrameList());
+    EXPECT_EQ(GetToolkitState().skinFrameList, &GetInterfaceTextureList());
+}
+
+TEST_F(StartupTest, TheStartupSongIsTheMenuTrack)
+{
+    Put("Data/Music/Battle.wav", "");
+    Put("Data/Music/Theme.wav", "");
+    ASSERT_EQ(GetMusicList().ScanMusicFolder(), 2);
+    // The song that is not the track's song already (song 0).
+    const char* song = GetMusicList().GetName(1);
+    Put("Data/Rules.txt", std::string("CRules\r\n{\r\n\tStartup Song=") + song + "\r\n}\r\n");
+    m_session->LoadResources(nullptr);
+    CMusicMixer& music = *CMusicMixer::GetInstance();
+    EXPECT_EQ(music.GetTrackSong(CMusicMixerData::kAmbient), 1u);
+    EXPECT_EQ(music.GetCurrentTrack(), CMusicMixerData::kAmbient);
+    music.SetTrackSong(CMusicMixerData::kAmbient, 0);
+    std::filesystem::remove_all(m_root / "Data/Music");
+    GetMusicList().ScanMusicFolder();
+}
+
+TEST_F(StartupTest, PreloadSwitchesLoadTexturesAndModelsDuringStartUp)
+{
+    Put("Data/Surface Types/Generic.STY", "CSurfaceType\r\n{\r\n}\r\n");  // a ground texture's default
+    CFrame grass;
+    grass.Create(8, 8, 16);
+    WriteFrameFile("Cache/Textures/Grass.frm16", grass);
+    WriteCursorFile("Cache/Animated Textures/Lava.seq16");
+    PutModel("Goblin");
+    PutModel("Troll");
+    const struct {
+        int textures, models;
+    } cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.textures) + " " + std::to_string(c.models));
+        IniWriteInt(ConfigFileName, ConfigSection, "Pre-load all textures", c.textures);
+        IniWriteInt(ConfigFileName, ConfigSection, "Pre-load all models", c.models);
+        GetGroundTextureList().UnloadAll();
+        GetAnimatedTextureList().UnloadAll();
+        GetModelList().UnloadAll();
+        m_session.reset();  // start-up runs once in a session's life
+        m_session = std::make_unique<CLayerHolder>(800, 600);
+        m_session->LoadResources(nullptr);
+        EXPECT_EQ(GetGroundTextureList().IsItemLoaded(0), c.textures != 0);
+        EXPECT_EQ(GetAnimatedTextureList().IsItemLoaded(0), c.textures != 0);
+        EXPECT_TRUE(GetModelList().IsItemLoaded(0));  // model 0 always
+        EXPECT_EQ(GetModelList().IsItemLoaded(1), c.models != 0);
+    }
+}
+
 TEST_F(StartupTest, MissingRequiredResourcesEndTheProgram)
 {
-    std::filesystem::remove(m_root / "Data/Categories/Enemy.txt");
-    const auto exit = CatchProcessExit([&] { m_session->LoadResources(nullptr); });
-    ASSERT_TRUE(exit.has_value());
-    EXPECT_NE(LastMessageBox().text.find("Enemy"), std::string::npos);
+    const struct {
+        const char* file;
+        const char* named;
+    } cases[] = {
+        {"Data/Categories/Enemy.txt", "Enemy"},
+        {"Data/Damage Types/Unavoidable.txt", "Unavoidable"},
+        {"Data/Cache/Resources/Pointer.seq16", "Pointer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string kept = Get(m_root / c.file);
+        std::filesystem::remove(m_root / c.file);
+        GetSequenceList().Refresh();
+        const auto exit = CatchProcessExit([&] { m_session->LoadResources(nullptr); });
+        ASSERT_TRUE(exit.has_value());
+        EXPECT_NE(LastMessageBox().text.find(c.named), std::string::npos) << LastMessageBox().text;
+        Put(c.file, kept);
+    }
 }
