@@ -99,6 +99,8 @@ public:
     const char*   GetLegacyName() const { return m_legacyName.GetCString(); }
     float         GetTurnSpeedRadians() const { return m_fTurnSpeed * 0.017453292f; }
     float         GetExplosionRadialDamage() const { return m_fExplosionRadialDamage; }
+    // "Explosion": the model shown where an entity of this model dies; 0 for none.
+    std::uint32_t GetExplosionModel() const { return m_nExplosion; }
     std::uint32_t GetCollideDamageType() const { return m_nCollideDamageType; }
     float         GetMaxHitPoints() const { return m_fMaxHitPoints; }
     float         GetCollideDamage() const { return m_fCollideDamage; }

@@ -63,6 +63,8 @@ public:
     virtual void          UpdateFramesPerSecond() {}
     virtual float         GetInterruptPercent() const { return 0.0f; }
     virtual float         GetQuickReplayPercent() const { return 0.0f; }
+    // Where in the sequence an attack strikes, as a percentage of the frame count.
+    virtual float         GetActionPointPercent() const { return 0.0f; }
     virtual void          GetBounds(RECT* out) const { *out = m_Bounds; }
     // The union of the present frames' rectangles (left 99999, top 999999, right and bottom
     // -999999 when there is none).

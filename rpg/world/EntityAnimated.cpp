@@ -1,19 +1,49 @@
 #include "rpg/world/EntityAnimated.h"
 
+#include "rpg/ai/base/AIBase.h"
+#include "rpg/ai/paths/BehaviorActivity.h"
+#include "rpg/core/properties/BoolProperty.h"
+#include "rpg/core/properties/EnumProperty.h"
+#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/ObjectReferenceProperty.h"
+#include "rpg/core/shell/Messages.h"
+#include "rpg/graphics2d/Frame.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/RotationSequence.h"
+#include "rpg/rules/ExplosionDamage.h"
+#include "rpg/script/Action.h"
+#include "rpg/session/GameNetwork.h"
 #include "rpg/world/EntityBehavior.h"
+#include "rpg/world/EntityBehaviorPlaySequenceOnce.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/LayerHolder.h"
+#include "rpg/world/behaviors/EntityBehaviorInstant.h"
+#include "rpg/world/session/Explosions.h"
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <strings.h>
 
-IMPLEMENT_CLASS_INFO(CEntityAnimated, CEntityDestructable, 1.0f)
-
-void CEntityAnimated::RegisterProperties(CClassInfo&) {}
+IMPLEMENT_CLASS_INFO(CEntityAnimated, CEntityDestructable, 20.0f)
 
 namespace {
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
-constexpr float kPi    = std::numbers::pi_v<float>;
+constexpr float kTwoPi   = 2.0f * std::numbers::pi_v<float>;
+constexpr float kPi      = std::numbers::pi_v<float>;
+constexpr float kDegrees = 57.2957763f;
+constexpr std::int32_t kRelocationUpdatesCounted = 10;
+
+CEnumProperty*& RelocationCounter()
+{
+    static CEnumProperty* property = nullptr;
+    return property;
+}
+
+bool IsLeavingEvent(const char* eventName)
+{
+    return eventName && (strcasecmp(eventName, "Leaving Scope") == 0 || strcasecmp(eventName, "Delete") == 0 ||
+                         strcasecmp(eventName, "Dying") == 0);
+}
 
 // One turn added or taken away, not more: callers hand angles that are at most a turn out.
 float WrapOnce(float angle)
@@ -41,10 +71,153 @@ void ForEachAnimatedChild(CLayerPart& part, F&& f)
 }
 }  // namespace
 
+void CEntityAnimated::RegisterProperties(CClassInfo& info)
+{
+    using C = CEntityAnimated;
+    info.AddAlias("CEntityCrate");
+    info.AppendCategory("Animated");
+    auto angle = [&](const char* name, std::uint32_t offset, std::uint32_t flag, CFloatProperty::Setter setter,
+                     float maximum) {
+        info.AddProperty(new CFloatProperty(name, "Degrees", offset, 4, flag, 0.0f, setter, 0.0f, maximum, kDegrees));
+    };
+    info.AddProperty(new CFloatProperty("Play Ratio", MemberOffset(&C::m_fPlayRatio), 4, 1, 0.0f, nullptr, 0.0f, 0.0f));
+    angle("Debug/Aiming Angle", MemberOffset(&C::m_fAimingAngle), 3, &SetterOf<&C::SetAngleProperty>, kTwoPi);
+    angle("Position/Movement Angle", MemberOffset(&C::m_fMovingAngle), 1, &SetterOf<&C::SetAngleProperty>, kTwoPi);
+    angle("Position/Start FacingAngle", MemberOffset(&C::m_fStartFacingAngle), 1, nullptr, 0.0f);
+    info.AddProperty(new CFloatProperty(
+        "Debug/Current Frame", MemberOffset(&C::m_fCurFrame), 4, 3, 0.0f,
+        +[](CObject& object, float value) { static_cast<C&>(object).SetCurFrame(value); }, 0.0f, 0.0f));
+    info.AddProperty(new CObjectReferenceProperty("Debug/Created By", MemberOffset(&C::m_pCreatedBy),
+                                                  sizeof(CObject*), 3, CLayerPart::GetStaticClassInfo(), nullptr));
+    const struct {
+        const char*   name;
+        std::uint32_t bit;
+    } flags[] = {
+        {"Debug/Facing Backwards", AnimationFlags::kFacingBackwards},
+        {"Debug/Last Facing Backwards", AnimationFlags::kLastFacingBackwards},
+        {"Debug/Upper Body Present", AnimationFlags::kUpperBodyPresent},
+        {"Debug/Synch Aiming And Moving", AnimationFlags::kSynchAimingAndMoving},
+        {"Debug/Frame Index Locked", AnimationFlags::kFrameIndexLocked},
+        {"Debug/Waiting For Discharge", AnimationFlags::kWaitingForDischarge},
+        {"Debug/Still Shooting", AnimationFlags::kStillShooting},
+        {"Debug/Trying To Move", AnimationFlags::kTryingToMove},
+        {"Debug/Tracking Updates Since Relocate", AnimationFlags::kTrackingRelocation},
+    };
+    for (const auto& flag : flags)
+        info.AddProperty(new CBitFlagProperty(flag.name, MemberOffset(&C::m_nAnimationFlags), 4, 3, flag.bit,
+                                              flag.bit == AnimationFlags::kSynchAimingAndMoving, nullptr));
+    auto* counter = new CEnumProperty("Debug/Num Updates Since Relocate", 0, 4, 3, 0, nullptr, 0, 0);
+    counter->AddAsDynamicProperty(&info, 1);
+    RelocationCounter() = counter;
+}
+
+std::uint32_t CEntityAnimated::DiedMessageTypeId()
+{
+    static const std::uint32_t id = RegisterMessageType("EntityAnimatedDiedMessageID");
+    return id;
+}
+
 CEntityAnimated::~CEntityAnimated()
 {
+    if (m_pCreatedBy) m_pCreatedBy->RemoveSubscriber(this);
+    m_pCreatedBy = nullptr;
     m_Behaviors.Clear(*this);
     DestroyOwnFields();
+}
+
+void CEntityAnimated::Notify(CObject* sender, const char* eventName)
+{
+    if (m_pCreatedBy && sender == static_cast<CObject*>(m_pCreatedBy) && IsLeavingEvent(eventName)) {
+        m_pCreatedBy->RemoveSubscriber(this);
+        m_pCreatedBy = nullptr;
+        return;
+    }
+    CEntityDestructable::Notify(sender, eventName);
+}
+
+void CEntityAnimated::SetCreatedBy(CLayerPart* creator)
+{
+    if (m_pCreatedBy) m_pCreatedBy->RemoveSubscriber(this);
+    m_pCreatedBy = creator;
+    if (creator) creator->AddSubscriber(this, -1, "");
+}
+
+bool CEntityAnimated::Activate()
+{
+    CMessage question("Is Upper Body Present");
+    HandleMessage(&question);
+    if (question.m_nPayload != 0) SetAnimationFlag(AnimationFlags::kUpperBodyPresent, true);
+    return CEntityDestructable::Activate();
+}
+
+void CEntityAnimated::DrawDebug(CFrameInterface* frame)
+{
+    CEntityDestructable::DrawDebug(frame);
+    m_Behaviors.DrawDebug(*this, frame);
+}
+
+std::int32_t CEntityAnimated::GetNumUpdatesSinceRelocate() const
+{
+    GetStaticClassInfo();
+    return static_cast<std::int32_t>(RelocationCounter()->GetValue(*this));
+}
+
+void CEntityAnimated::SetNumUpdatesSinceRelocate(std::int32_t count)
+{
+    GetStaticClassInfo();
+    if (count <= kRelocationUpdatesCounted) {
+        SetAnimationFlag(AnimationFlags::kTrackingRelocation, true);
+        RelocationCounter()->SetValue(*this, static_cast<std::uint32_t>(count));
+    } else {
+        SetAnimationFlag(AnimationFlags::kTrackingRelocation, false);
+        RelocationCounter()->RemoveDynamicValue(*this);
+    }
+}
+
+void CEntityAnimated::SetAngleProperty(float angle)
+{
+    SetMovingAngle(angle, true);
+    m_fStartFacingAngle = angle;
+}
+
+std::int32_t CEntityAnimated::GetDirectionIndex(const CRotationSequence* sequence) const
+{
+    return sequence ? static_cast<std::int32_t>(sequence->GetRotationIndex(GetFacingAngle())) : -1;
+}
+
+std::int32_t CEntityAnimated::GetFrameNumberToDraw(const CRotationSequence& sequence) const
+{
+    // Unsynchronised auto-animation: the screen position in a network game (the same on every
+    // machine), else a value of this entity's own.
+    const auto localPhase   = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(this) >> 4);
+    const auto networkPhase = static_cast<std::uint32_t>(GetXInt() + GetYInt());
+    if (m_nFrameIndex < 0) return -1;
+    return sequence.GetFrameIndex(static_cast<std::uint32_t>(m_nFrameIndex), GetFacingAngle(), localPhase,
+                                  networkPhase);
+}
+
+CFrame* CEntityAnimated::GetFrameToDraw(const CRotationSequence* sequence) const
+{
+    if (!sequence) return nullptr;
+    CEntityBase::SetCurrentEntity(const_cast<CEntityAnimated*>(this));
+    const std::int32_t number = GetFrameNumberToDraw(*sequence);
+    if (number < 0 || static_cast<std::uint32_t>(number) >= sequence->GetFrameCount()) return nullptr;
+    return sequence->GetFrame(static_cast<std::uint32_t>(number));
+}
+
+bool CEntityAnimated::PlaySequenceThenDelete(const char* sequence, float speed)
+{
+    CEntityBehavior* play = CEntityBehaviorPlaySequenceOnce::Create(this, sequence, speed, "Idle", -1);
+    if (!play) {
+        FlagForDeletion();
+        return false;
+    }
+    auto* activity = new CBehaviorActivity;
+    activity->ResetToDefaults();
+    activity->AddBehavior(play);
+    activity->AddBehavior(CEntityBehaviorMarkForDeletion::Create());
+    AddAI(activity);
+    return true;
 }
 
 void CEntityAnimated::SetModel(std::uint32_t modelIndex)
@@ -180,21 +353,50 @@ float CEntityAnimated::GetOpacity() const
 void CEntityAnimated::UpdateAIs(float timeStep)
 {
     if (!(GetFlags() & LayerPartFlags::kActive)) return;
+    if (HasAnimationFlag(AnimationFlags::kTrackingRelocation))
+        SetNumUpdatesSinceRelocate(GetNumUpdatesSinceRelocate() + 1);
     CEntityDestructable::UpdateAIs(timeStep);
     m_Behaviors.Update(*this, timeStep);
     if (!HasUpperBody()) return;
     if (HasAnimationFlag(AnimationFlags::kSynchAimingAndMoving)) {
-        const CModel* model = GetModel();
-        const float   step  = (model ? model->GetTurnSpeedRadians() : 0.0f) * timeStep;
-        float         d     = SignedDifference(m_fMovingAngle, m_fAimingAngle);
-        d                   = d < -step ? -step : (d > step ? step : d);
-        SetAimingAngle(m_fAimingAngle + d, true);
+        const std::uint32_t player = CLayerHolder::GetPlayerCategoryBit();
+        if (player != 0 && (GetFlags() & player) == player) {
+            SetAimingAngle(m_fMovingAngle, true);
+        } else {
+            const CModel* model = GetModel();
+            const float   step  = (model ? model->GetTurnSpeedRadians() : 0.0f) * timeStep;
+            float         d     = SignedDifference(m_fMovingAngle, m_fAimingAngle);
+            d                   = d < -step ? -step : (d > step ? step : d);
+            SetAimingAngle(m_fAimingAngle + d, true);
+        }
     }
     SetAnimationFlag(AnimationFlags::kSynchAimingAndMoving, true);
 }
 
+void CEntityAnimated::ApplyExplosionDamage()
+{
+    const CModel* model = GetModel();
+    CLayer*       map   = GetMap();
+    if (!model || !map || !(model->GetExplosionRadialDamage() > 0.0f)) return;
+    const float damage = model->GetExplosionRadialDamage();
+    SFloatPoint centre;
+    GetMapPosition(centre);
+    ApplyExplosionRadialDamage(map->GetSortList(), map->GetActionQueue(), centre, this, damage,
+                               2.0f * damage, model->GetCollideDamageType(), m_pCreatedBy, false, nullptr);
+}
+
 CObject* CEntityAnimated::OnDeath()
 {
+    ApplyExplosionDamage();
+    if (const CModel* model = GetModel()) {
+        if (model->GetExplosionModel() != 0)
+            BroadcastExplosionAtPart(GetMap(), model->GetExplosionModel(), this, true, 0);
+        if (CAction* action = model->GetDeathAction()) action->ExecuteWithOwner(GetMap(), this, nullptr, this, "model");
+    }
+    CMessage died(DiedMessageTypeId());
+    HandleMessage(&died);
+    for (std::uint32_t i = 0; i < GetAICount(); ++i)
+        if (CAIBase* ai = GetAI(i); ai && ai->RemoveWhenOwnerDies()) MarkAIForDeletion(ai);
     m_Behaviors.Clear(*this);
     return CEntityDestructable::OnDeath();
 }

@@ -23,15 +23,26 @@ constexpr std::uint32_t kTryingToMove         = 128;
 constexpr std::uint32_t kTrackingRelocation   = 256;
 }  // namespace AnimationFlags
 
+class CFrame;
+
 class CEntityAnimated : public CEntityDestructable {
     DECLARE_CLASS_INFO(CEntityAnimated)
 
 public:
     ~CEntityAnimated() override;
 
+    // The type of the message an animated entity hands itself when it dies.
+    static std::uint32_t DiedMessageTypeId();
+
+    // "Leaving Scope", "Delete" or "Dying" from the creator makes the entity forget it.
+    void Notify(CObject* sender, const char* eventName) override;
+    // Asks its children whether one is an upper body, then activates as a destructable.
+    bool Activate() override;
+    void DrawDebug(CFrameInterface* frame) override;
+
     // Also starts the model's "Seq./Default Sequence" at frame 0 and faces angle 0.
     void  SetModel(std::uint32_t modelIndex) override;
-    void  SetCreator(CLayerPart* creator) override { m_pCreatedBy = creator; }
+    void  SetCreator(CLayerPart* creator) override { SetCreatedBy(creator); }
     // The moving angle, turned half round while playing backwards.
     float GetFacingAngle() const override;
 
@@ -65,6 +76,13 @@ public:
     float GetMovingAngle() const { return m_fMovingAngle; }
     void  SetMovementAngle(float angle) { SetMovingAngle(angle, true); }
     float GetMovementAngle() const { return m_fMovingAngle; }
+    // Turns the whole entity to the angle and makes it the start facing angle (the setter of
+    // both angle properties, so reading either from a file turns the entity).
+    void  SetAngleProperty(float angle);
+    float GetStartFacingAngle() const { return m_fStartFacingAngle; }
+    // The upper body turns towards the moving direction while this is on (the default).
+    void  SetSynchAimingAndMoving(bool on) { SetAnimationFlag(AnimationFlags::kSynchAimingAndMoving, on); }
+    bool  GetSynchAimingAndMoving() const { return HasAnimationFlag(AnimationFlags::kSynchAimingAndMoving); }
     // True when the moving and aiming angles are more than 95 degrees apart (85 while it was
     // already backwards), or when backwards playing is forced.
     bool  IsPlayingBackwards() const;
@@ -76,11 +94,42 @@ public:
     float GetOpacity() const;
 
     CLayerPart* GetCreatedBy() const { return m_pCreatedBy; }
+    // Unsubscribes from the old creator and subscribes to the new one.
+    void        SetCreatedBy(CLayerPart* creator);
+
+    // The sequence's direction for the facing angle; -1 without a sequence.
+    std::int32_t GetDirectionIndex(const CRotationSequence* sequence) const;
+    // The number of the sequence's frame to show now: the direction's frame at the frame index,
+    // or the clock's frame for auto-animated sequences; -1 (nothing) for a frame index past the
+    // direction's frames.
+    std::int32_t GetFrameNumberToDraw(const CRotationSequence& sequence) const;
+    CFrame*      GetFrameToDraw(const CRotationSequence* sequence) const;
+
+    // Counts the updates since the entity moved to another map, up to 10; past that (or set to
+    // 11 or more) the count is dropped. 0 while it does not run.
+    std::int32_t GetNumUpdatesSinceRelocate() const;
+    void         SetNumUpdatesSinceRelocate(std::int32_t count);
+
+    // Plays the sequence once at the speed and then deletes the entity; an entity whose model
+    // lacks the sequence is flagged for deletion at once and false is answered.
+    bool PlaySequenceThenDelete(const char* sequence, float speed);
+
+    // Flags that attacking AIs and scripts set and read.
+    bool IsWaitingForDischarge() const { return HasAnimationFlag(AnimationFlags::kWaitingForDischarge); }
+    void SetWaitingForDischarge(bool on) { SetAnimationFlag(AnimationFlags::kWaitingForDischarge, on); }
+    bool IsStillShooting() const { return HasAnimationFlag(AnimationFlags::kStillShooting); }
+    void SetStillShooting(bool on) { SetAnimationFlag(AnimationFlags::kStillShooting, on); }
+
+    // The model's radial explosion damage around the entity, from its creator.
+    virtual void ApplyExplosionDamage();
 
     CEntityBehaviorStack& GetBehaviorStack() { return m_Behaviors; }
-    // The destructable update, then the behaviour stack.
+    // The relocation count, the destructable update, the behaviour stack, then the aim turns
+    // towards the moving direction.
     void                  UpdateAIs(float timeStep) override;
-    // The death step: the behaviour stack is cleared before the destructable one runs.
+    // The death step: explosion damage, the model's explosion and death action, the died
+    // message, AIs that end with their owner flagged for removal and the behaviour stack
+    // cleared, then the destructable one.
     CObject*              OnDeath() override;
 
 private:
@@ -94,6 +143,7 @@ private:
     std::int32_t m_nFrameIndex    = 0;
     float        m_fAimingAngle   = 0.0f;     // "Debug/Aiming Angle"
     float        m_fMovingAngle   = 0.0f;     // "Position/Movement Angle"
+    float        m_fStartFacingAngle = 0.0f;  // "Position/Start FacingAngle"
     CLayerPart*  m_pCreatedBy     = nullptr;  // "Debug/Created By"
 };
 

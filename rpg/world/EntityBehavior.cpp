@@ -1,8 +1,15 @@
 #include "rpg/world/EntityBehavior.h"
 
-IMPLEMENT_ABSTRACT_CLASS_INFO(CEntityBehavior, CObject, 1.0f)
+#include "rpg/world/EntityAnimated.h"
 
-void CEntityBehavior::RegisterProperties(CClassInfo&) {}
+IMPLEMENT_ABSTRACT_CLASS_INFO(CEntityBehavior, CObject, 3.0f)
+
+void CEntityBehavior::RegisterProperties(CClassInfo& info) { info.SetCategory("EntityBehavior"); }
+
+void CEntityBehavior::PopSelfFromStack(CEntityAnimated* entity)
+{
+    if (entity && entity->GetBehaviorStack().GetTop() == this) entity->GetBehaviorStack().PopTop(*entity);
+}
 
 bool CEntityBehavior::Begin(CEntityAnimated*)
 {

@@ -29,8 +29,15 @@ public:
     // Put on a stack (or begun).
     void MarkStacked() { m_nFlags |= kStacked; }
     bool WasStacked() const { return (m_nFlags & kStacked) != 0; }
+    // Made by a create function.
+    bool WasCreated() const { return (m_nFlags & kCreated) != 0; }
 
 protected:
+    // Instant behaviours do their work in Begin and then take themselves off the entity's
+    // stack (which deletes them). Only the top is taken, and only when it is this behaviour:
+    // run from elsewhere (an AI's queue) the stack is left alone.
+    void PopSelfFromStack(CEntityAnimated* entity);
+
     static constexpr std::uint32_t kStacked = 1;
     static constexpr std::uint32_t kCreated = 2;  // made by a create function
     std::uint32_t m_nFlags = 0;

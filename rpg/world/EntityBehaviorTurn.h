@@ -5,6 +5,10 @@
 
 #include "rpg/world/EntityBehavior.h"
 
+#include <cstdint>
+
+class CLayerPart;
+
 class CEntityBehaviorTurnToAngleBase : public CEntityBehavior {
     DECLARE_CLASS_INFO(CEntityBehaviorTurnToAngleBase)
 
@@ -53,6 +57,8 @@ public:
     ~CEntityBehaviorTurnToAngle() override { DestroyOwnFields(); }
 
     bool Update(float timeStep, CEntityAnimated* entity) override;
+    // An arrow from the entity in the direction it turns to.
+    void DrawDebug(CEntityAnimated* entity, CFrameInterface* frame) override;
 
     void  SetAngleToTurnTo(float angle) { m_fAngleToTurnTo = angle; }
     float GetAngleToTurnTo() const { return m_fAngleToTurnTo; }
@@ -60,4 +66,30 @@ public:
 private:
     std::uint8_t m_bFacingBackwards = 0;     // "Facing Backwards", kept but not consulted
     float        m_fAngleToTurnTo   = 0.0f;  // "Angle To Turn To"
+};
+
+// Turns the aiming angle towards "Turn to Target" while the target is nearer than "Max Dist To
+// Target"; it forgets the target (and finishes) when it is reached, moves out of reach, or
+// leaves scope, dies or is deleted.
+class CEntityBehaviorTurnToTarget : public CEntityBehaviorTurnAimingAngle {
+    DECLARE_CLASS_INFO(CEntityBehaviorTurnToTarget)
+
+public:
+    ~CEntityBehaviorTurnToTarget() override;
+
+    bool Update(float timeStep, CEntityAnimated* entity) override;
+    void Notify(CObject* sender, const char* eventName) override;
+
+    // Subscribes to the target's notifications, so that its end is noticed.
+    void        SetTarget(CLayerPart* target);
+    CLayerPart* GetTarget() const { return m_pTarget; }
+    void        SetMaxDistToTarget(float distance) { m_fMaxDistToTarget = distance; }
+
+private:
+    void ForgetTarget();
+
+    std::uint8_t m_bPointWeaponAtTarget = 0;     // "Point Weapon At Target"
+    CLayerPart*  m_pTarget              = nullptr;  // "Turn to Target"
+    float        m_fMaxDistToTarget     = 0.0f;  // "Max Dist To Target"
+    std::int32_t m_nTargetMustBeVisible = 0;     // "Target Must Be Visible", kept but not consulted
 };

@@ -232,6 +232,8 @@ public:
     static float DistanceSquared(const CLayerPart& a, const CLayerPart& b, float verticalScale);
     static float DistanceSquaredToPoint(const CLayerPart& part, const SFloatPoint& point, float verticalScale);
     static bool  IsWithinDistance(const CLayerPart& a, const CLayerPart& b, float distance, float verticalScale);
+    // The squared distance of the two map positions with the y difference divided by the scale.
+    static float GetScaledDistanceSquared(const CLayerPart& a, const CLayerPart& b, float yScale);
 
     // ---- area operations through the map's sort list ----
     bool SendMessageInBox(CMessage* message, float halfWidth, float halfHeight, std::uint32_t required,

@@ -171,6 +171,11 @@ bool CLayerPart::IsWithinDistance(const CLayerPart& a, const CLayerPart& b, floa
     return distance * distance >= DistanceSquared(a, b, s);
 }
 
+float CLayerPart::GetScaledDistanceSquared(const CLayerPart& a, const CLayerPart& b, float yScale)
+{
+    return DistanceSquared(a, b, 1.0f / yScale);
+}
+
 // ---- area -----------------------------------------------------------------------------------------
 
 bool CLayerPart::SendMessageInBox(CMessage* message, float w, float h, std::uint32_t required, std::uint32_t excluded,

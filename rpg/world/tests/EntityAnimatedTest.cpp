@@ -1,4 +1,5 @@
 #include "rpg/world/EntityAnimated.h"
+#include "rpg/models/RotationSequence.h"
 #include "rpg/world/tests/EntityTestModels.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,85 @@ TEST_F(Animation, FadeFactorsHideTheEntityAndItsAnimatedChildren)
     EXPECT_FLOAT_EQ(m_walker->GetOpacity(), 0.5f);
     m_walker->SetFadeFactor(9, 0.0f);
     EXPECT_FLOAT_EQ(m_walker->GetOpacity(), 0.5f) << "only four factors";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Animation, TheFrameToDrawFollowsTheFacingDirectionAndTheFrameIndex)
+{
+    // "Walk" has 8 directions of 8 frames: direction d shows frames 8d to 8d + 7.
+    m_walker->SetSequence("Walk");
+    const CRotationSequence* walk = m_walker->GetCurrentSequence();
+    m_walker->SetFrameIndex(3);
+    for (int direction = 0; direction < 8; ++direction) {
+        m_walker->SetMovingAngle(static_cast<float>(direction) * 45.0f * kDegree, true);
+        EXPECT_EQ(m_walker->GetDirectionIndex(walk), direction);
+        EXPECT_EQ(m_walker->GetFrameNumberToDraw(*walk), direction * 8 + 3);
+        EXPECT_EQ(m_walker->GetFrameToDraw(walk), walk->GetFrame(static_cast<std::uint32_t>(direction * 8 + 3)));
+    }
+    EXPECT_EQ(m_walker->GetDirectionIndex(nullptr), -1);
+    EXPECT_EQ(m_walker->GetFrameToDraw(nullptr), nullptr);
+
+    m_walker->SetSequence("Empty");
+    EXPECT_EQ(m_walker->GetFrameToDraw(m_walker->GetCurrentSequence()), nullptr) << "a sequence without frames";
+}
+
+TEST_F(Animation, AnglePropertiesTurnTheWholeEntityAndSetTheStartFacing)
+{
+    auto* child = new CEntityAnimated;
+    child->ResetToDefaults();
+    m_walker->AddChild(child);
+    // Files hold radians.
+    m_walker->SetPropertyFromText("Movement Angle", "1.5707964", nullptr);
+    EXPECT_NEAR(m_walker->GetMovingAngle(), 90 * kDegree, 1e-4f);
+    EXPECT_NEAR(m_walker->GetStartFacingAngle(), 90 * kDegree, 1e-4f);
+    EXPECT_NEAR(child->GetMovingAngle(), 90 * kDegree, 1e-4f);
+    m_walker->SetPropertyFromText("Aiming Angle", "3.1415927", nullptr);
+    EXPECT_NEAR(m_walker->GetMovingAngle(), 180 * kDegree, 1e-4f) << "the aiming property turns the movement too";
+
+    EXPECT_TRUE(m_walker->GetSynchAimingAndMoving()) << "on after construction";
+    m_walker->SetSynchAimingAndMoving(false);
+    EXPECT_FALSE(m_walker->GetSynchAimingAndMoving());
+}
+
+TEST_F(Animation, TheRelocationCounterCountsTenActiveUpdatesThenDisappears)
+{
+    EXPECT_EQ(m_walker->GetNumUpdatesSinceRelocate(), 0);
+    m_walker->SetNumUpdatesSinceRelocate(0);
+    EXPECT_TRUE(m_walker->HasAnimationFlag(AnimationFlags::kTrackingRelocation));
+    for (int update = 1; update <= 10; ++update) {
+        m_walker->UpdateAIs(1.0f / 30);
+        EXPECT_EQ(m_walker->GetNumUpdatesSinceRelocate(), update);
+    }
+    const std::uint32_t valuesWhileCounting = m_walker->GetDynamicValueCount();
+    m_walker->UpdateAIs(1.0f / 30);
+    EXPECT_FALSE(m_walker->HasAnimationFlag(AnimationFlags::kTrackingRelocation));
+    EXPECT_EQ(m_walker->GetDynamicValueCount(), valuesWhileCounting - 1) << "the property is gone";
+
+    m_walker->SetNumUpdatesSinceRelocate(3);
+    m_walker->RemoveFlags(LayerPartFlags::kActive);
+    m_walker->UpdateAIs(1.0f / 30);
+    EXPECT_EQ(m_walker->GetNumUpdatesSinceRelocate(), 3) << "inactive entities do not count";
+}
+
+TEST_F(Animation, TheCreatorIsForgottenWhenItGoes)
+{
+    auto creator = Make<CEntityAnimated>("Walker");
+    m_walker->SetCreatedBy(creator.get());
+    EXPECT_EQ(m_walker->GetCreatedBy(), creator.get());
+    creator->Publish("Dying");
+    EXPECT_EQ(m_walker->GetCreatedBy(), nullptr);
+
+    m_walker->SetCreatedBy(creator.get());
+    creator.reset();
+    EXPECT_EQ(m_walker->GetCreatedBy(), nullptr) << "told by the creator's destruction";
+
+    auto other = Make<CEntityAnimated>("Walker");
+    m_walker->SetCreatedBy(other.get());
+    m_walker.reset();
+    EXPECT_EQ(other->GetPublisher(), nullptr) << "the entity's destruction leaves no subscription";
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ void EntityModels::AddModel(const char* name, const std::vector<STestSequence>& 
             sequence->AppendFrame(frame);
         }
         sequence->SetRotationCount(entry.rotations);
-        sequence->SetPropertyFromText("Image/Frames Per Second", "4", nullptr);
+        sequence->SetPropertyFromText("Frames Per Second", "4", nullptr);
         model.AddSequence(entry.name, sequence);
     }
     model.SetCompiledName((std::string("-") + name).c_str());
