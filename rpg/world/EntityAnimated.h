@@ -39,6 +39,12 @@ public:
     // Asks its children whether one is an upper body, then activates as a destructable.
     bool Activate() override;
     void DrawDebug(CFrameInterface* frame) override;
+    // The network forms (EntityAnimatedNetwork.cpp): with a header the children's blocks, then
+    // the entity's own block in the simple form when it shows nothing but its place, facing and
+    // frame, else the complete form; without one the complete fields only.
+    std::uint32_t WriteToBlock(CMessageBlock& block, bool withHeader) override;
+    // Reads the form that the block reader being run names.
+    void          ReadFromBlock(CMessageBlock& block) override;
 
     // Also starts the model's "Seq./Default Sequence" at frame 0 and faces angle 0.
     void  SetModel(std::uint32_t modelIndex) override;
