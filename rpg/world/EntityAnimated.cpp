@@ -3,6 +3,7 @@
 #include "rpg/ai/base/AIBase.h"
 #include "rpg/ai/paths/BehaviorActivity.h"
 #include "rpg/core/properties/BoolProperty.h"
+#include "rpg/core/properties/EmbeddedObjectProperty.h"
 #include "rpg/core/properties/EnumProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/ObjectReferenceProperty.h"
@@ -89,6 +90,9 @@ void CEntityAnimated::RegisterProperties(CClassInfo& info)
         +[](CObject& object, float value) { static_cast<C&>(object).SetCurFrame(value); }, 0.0f, 0.0f));
     info.AddProperty(new CObjectReferenceProperty("Debug/Created By", MemberOffset(&C::m_pCreatedBy),
                                                   sizeof(CObject*), 3, CLayerPart::GetStaticClassInfo(), nullptr));
+    info.AddProperty(new CEmbeddedObjectProperty("Debug/BehaviorStack", MemberOffset(&C::m_Behaviors),
+                                                 sizeof(CEntityBehaviorStack), 3,
+                                                 CEntityBehaviorStack::GetStaticClassInfo()));
     const struct {
         const char*   name;
         std::uint32_t bit;

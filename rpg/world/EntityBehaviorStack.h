@@ -5,10 +5,13 @@
 // lazily at the first update after it became the top, updated until it answers false, then
 // released, and the next one begins in the same update. A blocking priority (Idle,
 // Interruptable, ShouldComplete, MustComplete) decides whether an offered behaviour may
-// replace the ones in progress.
+// replace the ones in progress. The stack is a reflected object so that a saved game keeps the
+// behaviours in progress.
+
+#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/Object.h"
 
 #include <cstdint>
-#include <vector>
 
 class CEntityAnimated;
 class CEntityBehavior;
@@ -21,13 +24,15 @@ constexpr std::int32_t kShouldComplete = 2;
 constexpr std::int32_t kMustComplete   = 3;
 }  // namespace BlockingPriority
 
-class CEntityBehaviorStack {
+class CEntityBehaviorStack : public CObject {
+    DECLARE_CLASS_INFO(CEntityBehaviorStack)
+
 public:
     CEntityBehaviorStack() = default;
     CEntityBehaviorStack(const CEntityBehaviorStack&) = delete;
     CEntityBehaviorStack& operator=(const CEntityBehaviorStack&) = delete;
     // Deletes what the owner left on the stack without releasing it on an entity.
-    ~CEntityBehaviorStack();
+    ~CEntityBehaviorStack() override;
 
     // Push on the entity's own stack and, when accepted, begin it at once (switches show their
     // moving sequence the moment they are flipped); refused behaviours are released.
@@ -50,17 +55,22 @@ public:
     void Update(CEntityAnimated& entity, float timeStep);
     void DrawDebug(CEntityAnimated& entity, CFrameInterface* frame);
 
-    std::uint32_t    GetCount() const { return static_cast<std::uint32_t>(m_Behaviors.size()); }
-    std::int32_t     GetPriority() const { return m_nPriority; }
-    CEntityBehavior* GetTop() const { return m_Behaviors.empty() ? nullptr : m_Behaviors.back(); }
-    bool             IsInProcess() const { return m_bInProcess; }
+    std::uint32_t    GetCount() const { return m_nBehaviors; }
+    std::int32_t     GetPriority() const { return static_cast<std::int32_t>(m_nPriority); }
+    CEntityBehavior* GetTop() const { return m_nBehaviors ? m_ppBehaviors[m_nBehaviors - 1] : nullptr; }
+    bool             IsInProcess() const { return m_bInProcess != 0; }
 
 private:
     void BeginTop(CEntityAnimated& entity);
     // Takes the top off the list, then releases it.
     void ReleaseTop(CEntityAnimated& entity);
+    // Takes the behaviour off the list wherever it lies; false when it is not there.
+    bool Take(const CEntityBehavior* behavior);
+    bool IsEmpty() const { return m_nBehaviors == 0; }
 
-    std::vector<CEntityBehavior*> m_Behaviors;  // "Debug/BehaviorList", owned; the last is the top
-    std::int32_t                  m_nPriority  = BlockingPriority::kIdle;  // "Misc./Blocking Priority"
-    bool                          m_bInProcess = false;                    // "Debug/InProcess"
+    std::uint8_t      m_bInProcess  = 0;                        // "Debug/InProcess"
+    std::uint32_t     m_nPriority   = BlockingPriority::kIdle;  // "Misc./Blocking Priority"
+    CEntityBehavior** m_ppBehaviors = nullptr;  // "Debug/BehaviorList", owned; the last is the top
+    std::uint32_t     m_nBehaviors  = 0;
+    std::uint32_t     m_nCapacity   = 0;
 };

@@ -1,6 +1,7 @@
 #include "rpg/world/EntityAnimated.h"
 #include "rpg/world/EntityBehavior.h"
 #include "rpg/world/EntityBehaviorTurn.h"
+#include "rpg/world/behaviors/EntityBehaviorWait.h"
 #include "rpg/world/tests/EntityTestModels.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,23 @@ TEST_F(Behaviors, TurningTakesTheShortWayInStepsOfTheTurnSpeed)
     EXPECT_LE(updates, 6) << "one update to begin, then 20 degrees in steps of 6";
     EXPECT_NEAR(m_entity->GetMovingAngle(), 10 * kDegree, 0.1f);
     EXPECT_TRUE(m_entity->HasFlags(LayerPartFlags::kStationary)) << "stationary again";
+}
+
+TEST_F(Behaviors, ACopyOfTheEntityCarriesItsBehavioursInProgress)
+{
+    auto* wait = new CEntityBehaviorWait;
+    wait->ResetToDefaults();
+    wait->SetNumSeconds(3.0f);
+    Stack().Push(*m_entity, wait, BlockingPriority::kShouldComplete);
+    Stack().Update(*m_entity, 0.5f);
+    std::unique_ptr<CEntityAnimated> copy(static_cast<CEntityAnimated*>(m_entity->Clone(0, 0)));
+    ASSERT_NE(copy, nullptr);
+    CEntityBehaviorStack& copied = copy->GetBehaviorStack();
+    ASSERT_EQ(copied.GetCount(), 1u);
+    EXPECT_NE(copied.GetTop(), wait);
+    EXPECT_TRUE(copied.GetTop()->IsKindOf(CEntityBehaviorWait::GetStaticClassInfo()));
+    EXPECT_EQ(copied.GetPriority(), BlockingPriority::kShouldComplete);
+    EXPECT_TRUE(copied.IsInProcess());
 }
 
 TEST_F(Behaviors, DeathAndDestructionReleaseEveryBehaviour)
