@@ -395,7 +395,8 @@ CObject* CEntityAnimated::OnDeath()
     if (const CModel* model = GetModel()) {
         if (model->GetExplosionModel() != 0)
             BroadcastExplosionAtPart(GetMap(), model->GetExplosionModel(), this, true, 0);
-        if (CAction* action = model->GetDeathAction()) action->ExecuteWithOwner(GetMap(), this, nullptr, this, "model");
+        if (CAction* action = model->GetDeathAction())
+            action->ExecuteWithOwner(GetMap(), this, nullptr, this, model->GetCompiledName());
     }
     CMessage died(DiedMessageTypeId());
     HandleMessage(&died);

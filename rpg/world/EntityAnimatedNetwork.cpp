@@ -49,7 +49,8 @@ std::uint32_t CEntityAnimated::WriteToBlock(CMessageBlock& block, bool withHeade
         const AnimatedBlockForm form = complete                      ? AnimatedBlockForm::Complete
                                        : OutermostIsStationary(*this) ? AnimatedBlockForm::SimpleStationary
                                                                       : AnimatedBlockForm::SimpleMoving;
-        block.BeginBlock(GetAnimatedBlockReader(form), 2);
+        // A block that cannot name the reader would leave fields nobody reads.
+        if (!block.BeginBlock(GetAnimatedBlockReader(form), 2)) return written;
     }
     if (complete) WriteEntityCompleteFields(block, *this);
     else WriteEntityPositionFields(block, *this, true);

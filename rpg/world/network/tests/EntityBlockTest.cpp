@@ -111,6 +111,15 @@ TEST_F(EntityBlocks, MovingEntitiesUseTheMovingReaderAndFieldsAloneReadAsComplet
     EXPECT_FALSE(m_receiver.HasMoreData());
 }
 
+TEST_F(EntityBlocks, ABlockWithoutTheReadersGetsNothing)
+{
+    CMessageBlock other;
+    other.BuildReaderList(2, nullptr, 0);
+    auto guard = Make<CEntityAnimated>("Guard");
+    EXPECT_EQ(guard->WriteToBlock(other, true), 0u);
+    EXPECT_EQ(other.GetSize(), 0u);
+}
+
 TEST_F(EntityBlocks, AnglesTravelAsBytes)
 {
     const struct {
