@@ -23,12 +23,9 @@ CEntityAnimated* MakeExplosionEntity(std::uint32_t modelIndex)
 void BroadcastExplosionAtPart(CLayer* map, std::uint32_t modelIndex, CLayerPart* part, bool, std::int32_t movingAngle)
 {
     if (!map || !part || modelIndex == 0) return;
-    CEntityAnimated*  entity = MakeExplosionEntity(modelIndex);
-    const SFloatPoint at     = [&] {
-        SFloatPoint point;
-        part->GetMapPosition(point);
-        return point;
-    }();
+    CEntityAnimated* entity = MakeExplosionEntity(modelIndex);
+    SFloatPoint      at;
+    part->GetPosition(at);
     entity->SetPosition(at.x, at.y);
     entity->SetRenderingHeight(part->GetRenderingHeight());
     entity->RemoveFlags(LayerPartFlags::kClientSideData | LayerPartFlags::kStationary | LayerPartFlags::kCollideable);

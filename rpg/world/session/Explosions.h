@@ -11,6 +11,6 @@
 class CLayer;
 class CLayerPart;
 
-// An explosion of the model (0: none) at the part's map position and rendering height.
+// An explosion of the model (0: none) at the part's position and rendering height.
 void BroadcastExplosionAtPart(CLayer* map, std::uint32_t modelIndex, CLayerPart* part, bool playSound,
                               std::int32_t movingAngle);
