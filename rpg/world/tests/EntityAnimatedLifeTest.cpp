@@ -4,6 +4,7 @@
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/world/EntityAnimated.h"
+#include "rpg/script/ActionQueue.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/behaviors/EntityBehaviorWait.h"
 #include "rpg/world/sorting/SortList2D.h"
@@ -45,7 +46,7 @@ protected:
         AddModel("Air", {});  // first in the list: model 0 stands for none
         AddModel("Bang", {{"Idle", 4, 1}});
         AddModel("Dud", {{"Idle", 0, 1}});
-        AddModel("Crate", {{"Idle", 1, 1}}, {{"Explosion", "Bang"}});
+        AddModel("Crate", {{"Idle", 1, 1}}, {{"Explosion", "Bang"}, {"Explosion Radial Damage", "50"}});
         ASSERT_TRUE(m_map.SetSize(1024, 1024));
         // Explosions are made as the model's default entity.
         auto* prototype = new CPlacedAnimated;
@@ -108,7 +109,9 @@ TEST_F(AnimatedLife, EffectsWithoutTheSequenceOrWithoutFramesGoAtOnce)
 
 TEST_F(AnimatedLife, DeathExplodesTellsTheEntityAndEndsItsAIsAndBehaviours)
 {
-    CEntityAnimated* crate = Place("Crate", 300, 200);
+    CEntityAnimated* crate     = Place("Crate", 300, 200);
+    CEntityAnimated* neighbour = Place("Crate", 320, 200);
+    Place("Crate", 400, 200);
     std::vector<std::string> log;
     auto* ai = new CTestAI;
     ai->ResetToDefaults();
@@ -122,6 +125,11 @@ TEST_F(AnimatedLife, DeathExplodesTellsTheEntityAndEndsItsAIsAndBehaviours)
     EXPECT_NE(std::find(log.begin(), log.end(), "ai:Message:EntityAnimatedDiedMessageID"), log.end());
     EXPECT_TRUE(ai->IsMarkedForDeletion());
     EXPECT_EQ(crate->GetBehaviorStack().GetCount(), 0u);
+
+    // Its blast hurts the neighbour within 50 units (queued to arrive as sound would), not itself
+    // and not the one farther away.
+    ASSERT_EQ(m_map.GetActionQueue().GetCount(), 1u);
+    EXPECT_EQ(m_map.GetActionQueue().GetItem(0).triggerPart, neighbour);
 
     const std::vector<CEntityAnimated*> bangs = AnimatedOnMap("Bang");
     ASSERT_EQ(bangs.size(), 1u);
