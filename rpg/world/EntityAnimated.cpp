@@ -1,30 +1,18 @@
 #include "rpg/world/EntityAnimated.h"
 
-#include "rpg/ai/base/AIBase.h"
-#include "rpg/ai/paths/BehaviorActivity.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/EmbeddedObjectProperty.h"
 #include "rpg/core/properties/EnumProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/ObjectReferenceProperty.h"
 #include "rpg/core/shell/Messages.h"
-#include "rpg/graphics2d/Frame.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/RotationSequence.h"
-#include "rpg/rules/ExplosionDamage.h"
-#include "rpg/script/Action.h"
-#include "rpg/session/GameNetwork.h"
-#include "rpg/world/EntityBehavior.h"
-#include "rpg/world/EntityBehaviorPlaySequenceOnce.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/LayerHolder.h"
-#include "rpg/world/behaviors/EntityBehaviorInstant.h"
-#include "rpg/world/session/Explosions.h"
 
 #include <cmath>
 #include <cstdint>
 #include <numbers>
-#include <strings.h>
 
 IMPLEMENT_CLASS_INFO(CEntityAnimated, CEntityDestructable, 20.0f)
 
@@ -38,12 +26,6 @@ CEnumProperty*& RelocationCounter()
 {
     static CEnumProperty* property = nullptr;
     return property;
-}
-
-bool IsLeavingEvent(const char* eventName)
-{
-    return eventName && (strcasecmp(eventName, "Leaving Scope") == 0 || strcasecmp(eventName, "Delete") == 0 ||
-                         strcasecmp(eventName, "Dying") == 0);
 }
 
 // One turn added or taken away, not more: callers hand angles that are at most a turn out.
@@ -70,6 +52,7 @@ void ForEachAnimatedChild(CLayerPart& part, F&& f)
         if (CLayerPart* child = part.GetChild(i); child && child->IsKindOf(CEntityAnimated::GetStaticClassInfo()))
             f(*static_cast<CEntityAnimated*>(child));
 }
+
 }  // namespace
 
 void CEntityAnimated::RegisterProperties(CClassInfo& info)
@@ -115,35 +98,12 @@ void CEntityAnimated::RegisterProperties(CClassInfo& info)
     RelocationCounter() = counter;
 }
 
-std::uint32_t CEntityAnimated::DiedMessageTypeId()
-{
-    static const std::uint32_t id = RegisterMessageType("EntityAnimatedDiedMessageID");
-    return id;
-}
-
 CEntityAnimated::~CEntityAnimated()
 {
     if (m_pCreatedBy) m_pCreatedBy->RemoveSubscriber(this);
     m_pCreatedBy = nullptr;
     m_Behaviors.Clear(*this);
     DestroyOwnFields();
-}
-
-void CEntityAnimated::Notify(CObject* sender, const char* eventName)
-{
-    if (m_pCreatedBy && sender == static_cast<CObject*>(m_pCreatedBy) && IsLeavingEvent(eventName)) {
-        m_pCreatedBy->RemoveSubscriber(this);
-        m_pCreatedBy = nullptr;
-        return;
-    }
-    CEntityDestructable::Notify(sender, eventName);
-}
-
-void CEntityAnimated::SetCreatedBy(CLayerPart* creator)
-{
-    if (m_pCreatedBy) m_pCreatedBy->RemoveSubscriber(this);
-    m_pCreatedBy = creator;
-    if (creator) creator->AddSubscriber(this, -1, "");
 }
 
 bool CEntityAnimated::Activate()
@@ -207,21 +167,6 @@ CFrame* CEntityAnimated::GetFrameToDraw(const CRotationSequence* sequence) const
     const std::int32_t number = GetFrameNumberToDraw(*sequence);
     if (number < 0 || static_cast<std::uint32_t>(number) >= sequence->GetFrameCount()) return nullptr;
     return sequence->GetFrame(static_cast<std::uint32_t>(number));
-}
-
-bool CEntityAnimated::PlaySequenceThenDelete(const char* sequence, float speed)
-{
-    CEntityBehavior* play = CEntityBehaviorPlaySequenceOnce::Create(this, sequence, speed, "Idle", -1);
-    if (!play) {
-        FlagForDeletion();
-        return false;
-    }
-    auto* activity = new CBehaviorActivity;
-    activity->ResetToDefaults();
-    activity->AddBehavior(play);
-    activity->AddBehavior(CEntityBehaviorMarkForDeletion::Create());
-    AddAI(activity);
-    return true;
 }
 
 void CEntityAnimated::SetModel(std::uint32_t modelIndex)
@@ -375,33 +320,4 @@ void CEntityAnimated::UpdateAIs(float timeStep)
         }
     }
     SetAnimationFlag(AnimationFlags::kSynchAimingAndMoving, true);
-}
-
-void CEntityAnimated::ApplyExplosionDamage()
-{
-    const CModel* model = GetModel();
-    CLayer*       map   = GetMap();
-    if (!model || !map || !(model->GetExplosionRadialDamage() > 0.0f)) return;
-    const float damage = model->GetExplosionRadialDamage();
-    SFloatPoint centre;
-    GetMapPosition(centre);
-    ApplyExplosionRadialDamage(map->GetSortList(), map->GetActionQueue(), centre, this, damage,
-                               2.0f * damage, model->GetCollideDamageType(), m_pCreatedBy, false, nullptr);
-}
-
-CObject* CEntityAnimated::OnDeath()
-{
-    ApplyExplosionDamage();
-    if (const CModel* model = GetModel()) {
-        if (model->GetExplosionModel() != 0)
-            BroadcastExplosionAtPart(GetMap(), model->GetExplosionModel(), this, true, 0);
-        if (CAction* action = model->GetDeathAction())
-            action->ExecuteWithOwner(GetMap(), this, nullptr, this, model->GetCompiledName());
-    }
-    CMessage died(DiedMessageTypeId());
-    HandleMessage(&died);
-    for (std::uint32_t i = 0; i < GetAICount(); ++i)
-        if (CAIBase* ai = GetAI(i); ai && ai->RemoveWhenOwnerDies()) MarkAIForDeletion(ai);
-    m_Behaviors.Clear(*this);
-    return CEntityDestructable::OnDeath();
 }
