@@ -1,4 +1,5 @@
 #include "rpg/world/EntityAnimated.h"
+#include "rpg/core/shell/Messages.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/world/tests/EntityTestModels.h"
 
@@ -121,7 +122,35 @@ TEST_F(Animation, FadeFactorsHideTheEntityAndItsAnimatedChildren)
 
 }  // namespace
 
+// A child that says it is an upper body.
+class CTestUpperBody : public CEntityAnimated {
+    DECLARE_CLASS_INFO(CTestUpperBody)
+
+public:
+    ~CTestUpperBody() override { DestroyOwnFields(); }
+    bool HandleMessage(CMessage* message) override
+    {
+        if (!message->IsType("Is Upper Body Present")) return CEntityAnimated::HandleMessage(message);
+        message->m_nPayload = 1;
+        return true;
+    }
+};
+
+IMPLEMENT_CLASS_INFO(CTestUpperBody, CEntityAnimated, 1.0f)
+void CTestUpperBody::RegisterProperties(CClassInfo&) {}
+
 namespace {
+
+TEST_F(Animation, AnEntityWithAnUpperBodyChildKnowsItWhenActivated)
+{
+    m_walker->Activate();
+    EXPECT_FALSE(m_walker->HasUpperBody());
+    auto* body = new CTestUpperBody;
+    body->ResetToDefaults();
+    m_walker->AddChild(body);
+    m_walker->Activate();
+    EXPECT_TRUE(m_walker->HasUpperBody());
+}
 
 TEST_F(Animation, TheFrameToDrawFollowsTheFacingDirectionAndTheFrameIndex)
 {
