@@ -9,6 +9,7 @@
 #include "rpg/models/Model.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/world/LayerHolder.h"
+#include "rpg/world/plugins/ModelPluginHooks.h"
 
 #include <cmath>
 #include <cstdint>
@@ -160,11 +161,12 @@ std::int32_t CEntityAnimated::GetFrameNumberToDraw(const CRotationSequence& sequ
                                   networkPhase);
 }
 
-CFrame* CEntityAnimated::GetFrameToDraw(const CRotationSequence* sequence) const
+CFrame* CEntityAnimated::GetFrameToDraw(CSequence* sequence)
 {
-    if (!sequence) return nullptr;
-    CEntityBase::SetCurrentEntity(const_cast<CEntityAnimated*>(this));
-    const std::int32_t number = GetFrameNumberToDraw(*sequence);
+    if (!sequence || !sequence->IsKindOf(CRotationSequence::GetStaticClassInfo()))
+        return CEntityBase::GetFrameToDraw(sequence);
+    SelectEntityModelPlugin(this);
+    const std::int32_t number = GetFrameNumberToDraw(static_cast<const CRotationSequence&>(*sequence));
     if (number < 0 || static_cast<std::uint32_t>(number) >= sequence->GetFrameCount()) return nullptr;
     return sequence->GetFrame(static_cast<std::uint32_t>(number));
 }

@@ -8,6 +8,7 @@
 
 #include "rpg/world/EntityBehaviorStack.h"
 #include "rpg/world/EntityDestructable.h"
+#include "rpg/world/RenderEffectList.h"
 
 #include <cstdint>
 
@@ -109,7 +110,7 @@ public:
     // or the clock's frame for auto-animated sequences; -1 (nothing) for a frame index past the
     // direction's frames.
     std::int32_t GetFrameNumberToDraw(const CRotationSequence& sequence) const;
-    CFrame*      GetFrameToDraw(const CRotationSequence* sequence) const;
+    CFrame*      GetFrameToDraw(CSequence* sequence) override;
 
     // Counts the updates since the entity moved to another map, up to 10; past that (or set to
     // 11 or more) the count is dropped. 0 while it does not run.
@@ -138,6 +139,9 @@ public:
     // cleared, then the destructable one.
     CObject*              OnDeath() override;
 
+protected:
+    CRenderEffectList* GetRenderEffectList() const override { return &m_RenderEffects; }
+
 private:
     static constexpr std::uint32_t kFadeFactors = 4;
 
@@ -151,6 +155,8 @@ private:
     float        m_fMovingAngle   = 0.0f;     // "Position/Movement Angle"
     float        m_fStartFacingAngle = 0.0f;  // "Position/Start FacingAngle"
     CLayerPart*  m_pCreatedBy     = nullptr;  // "Debug/Created By"
+    // The effects drawn with the entity; the base's effect operations work on it.
+    mutable CRenderEffectList m_RenderEffects;
 };
 
 // The part as an animated entity; null for any other part or none.

@@ -2,6 +2,7 @@
 #include "rpg/world/EntityAnimated.h"
 
 #include "rpg/models/RotationSequence.h"
+#include "rpg/models/effects/RenderEffect.h"
 #include "rpg/session/MessageBlock.h"
 #include "rpg/world/network/EntityBlockFields.h"
 
@@ -42,7 +43,10 @@ std::uint32_t CEntityAnimated::WriteToBlock(CMessageBlock& block, bool withHeade
 {
     const SSequenceShape shape    = ShapeOf(*this);
     const float          opacity  = GetOpacity();
-    const bool           complete = !withHeader || HasSyncedData() || opacity != 1.0f || GetSequenceIndex() != 0;
+    std::uint32_t        effects  = 0;
+    for (std::uint32_t i = 0; i < m_RenderEffects.GetCount(); ++i) effects += m_RenderEffects.GetAt(i) ? 1 : 0;
+    const bool complete =
+        !withHeader || HasSyncedData() || opacity != 1.0f || effects != 0 || GetSequenceIndex() != 0;
     std::uint32_t written = 0;
     if (withHeader) {
         written = WriteChildrenToBlock(block);
@@ -57,10 +61,16 @@ std::uint32_t CEntityAnimated::WriteToBlock(CMessageBlock& block, bool withHeade
     if (shape.turns) block.WriteU8(AngleToByte(GetFacingAngle()));
     if (shape.frames) block.WriteU8(static_cast<std::uint8_t>(m_nFrameIndex));
     if (complete) {
-        // Bits 1 to 7 count the render effects that follow; entities carry none yet.
+        // Bits 1 to 7 count the render effects whose blocks follow.
+        effects = std::min(effects, 127u);
         const bool faded = opacity < 1.0f;
-        block.WriteU8(faded ? 1 : 0);
+        block.WriteU8(static_cast<std::uint8_t>(effects << 1 | (faded ? 1 : 0)));
         if (faded) block.WriteU8(OpacityToByte(opacity));
+        for (std::uint32_t i = 0; i < m_RenderEffects.GetCount() && effects > 0; ++i)
+            if (const CRenderEffect* effect = m_RenderEffects.GetAt(i)) {
+                effect->WriteToBlock(block);
+                --effects;
+            }
     }
     return written + (withHeader ? 1 : 0);
 }

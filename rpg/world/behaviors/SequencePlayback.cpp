@@ -3,12 +3,13 @@
 #include "rpg/models/RotationSequence.h"
 #include "rpg/world/EntityAnimated.h"
 #include "rpg/world/EntityMovable.h"
+#include "rpg/world/plugins/ModelPluginHooks.h"
 
 CRotationSequence* PrepareCurrentSequence(CEntityAnimated& entity)
 {
     CRotationSequence* sequence = entity.GetCurrentSequence();
     if (!sequence) return nullptr;
-    CEntityBase::SetCurrentEntity(&entity);
+    SelectEntityModelPlugin(&entity);
     sequence->UpdateFramesPerSecond();
     return sequence;
 }

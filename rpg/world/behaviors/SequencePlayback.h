@@ -6,8 +6,8 @@
 class CEntityAnimated;
 class CRotationSequence;
 
-// Makes the entity the one its model's plug-in works on and refreshes the sequence's playback
-// rate; answers the sequence.
+// Makes the entity's model plug-in current for it and refreshes the sequence's playback rate;
+// answers the sequence.
 CRotationSequence* PrepareCurrentSequence(CEntityAnimated& entity);
 
 // Adds the current sequence's travel from one frame position to another, in the entity's

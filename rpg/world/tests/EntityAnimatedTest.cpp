@@ -156,7 +156,7 @@ TEST_F(Animation, TheFrameToDrawFollowsTheFacingDirectionAndTheFrameIndex)
 {
     // "Walk" has 8 directions of 8 frames: direction d shows frames 8d to 8d + 7.
     m_walker->SetSequence("Walk");
-    const CRotationSequence* walk = m_walker->GetCurrentSequence();
+    CRotationSequence* walk = m_walker->GetCurrentSequence();
     m_walker->SetFrameIndex(3);
     for (int direction = 0; direction < 8; ++direction) {
         m_walker->SetMovingAngle(static_cast<float>(direction) * 45.0f * kDegree, true);

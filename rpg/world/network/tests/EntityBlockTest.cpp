@@ -1,3 +1,4 @@
+#include "rpg/models/effects/RenderEffect.h"
 #include "rpg/session/MessageBlock.h"
 #include "rpg/world/EntityAnimated.h"
 #include "rpg/world/network/EntityBlockFields.h"
@@ -8,6 +9,45 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
+
+// An effect that travels as its own block of one byte, read back by its reader.
+class CTestEffect : public CRenderEffect {
+    DECLARE_CLASS_INFO(CTestEffect)
+
+public:
+    class CReader : public CBlockReader {
+    public:
+        CReader() : CBlockReader("TestEffectBlock", 2) {}
+        void Read(CMessageBlock& block) override
+        {
+            std::uint8_t value = 0;
+            block.ReadU8(value);
+            m_Values.push_back(value);
+        }
+        std::vector<std::uint8_t> m_Values;
+    };
+    static CReader& Reader()
+    {
+        static CReader reader;
+        return reader;
+    }
+
+    ~CTestEffect() override { DestroyOwnFields(); }
+    void WriteToBlock(CMessageBlock& block) const override
+    {
+        block.BeginBlock(Reader(), 2);
+        block.WriteU8(m_nValue);
+    }
+    void ReadFromBlock(CMessageBlock&) override {}
+    void Apply(const SEntityDrawContext&) override {}
+    void Undo(const SEntityDrawContext&) override {}
+
+    std::uint8_t m_nValue = 0;
+};
+
+IMPLEMENT_CLASS_INFO(CTestEffect, CRenderEffect, 1.0f)
+void CTestEffect::RegisterProperties(CClassInfo&) {}
 
 namespace {
 
@@ -24,8 +64,9 @@ protected:
             m_senderReaders[i]   = GetEntityBlockReaders()[i];
             m_receiverReaders[i] = GetEntityBlockReaders()[kEntityBlockReaderCount - 1 - i];
         }
-        m_sender.BuildReaderList(2, m_senderReaders, kEntityBlockReaderCount);
-        m_receiver.BuildReaderList(2, m_receiverReaders, kEntityBlockReaderCount);
+        m_senderReaders[kEntityBlockReaderCount] = m_receiverReaders[kEntityBlockReaderCount] = &CTestEffect::Reader();
+        m_sender.BuildReaderList(2, m_senderReaders, kEntityBlockReaderCount + 1);
+        m_receiver.BuildReaderList(2, m_receiverReaders, kEntityBlockReaderCount + 1);
     }
     void TearDown() override
     {
@@ -43,8 +84,8 @@ protected:
         return std::unique_ptr<CEntityAnimated>(AsAnimatedEntity(CLayerPart::TakeLastCreatedPart()));
     }
 
-    CBlockReader* m_senderReaders[kEntityBlockReaderCount];
-    CBlockReader* m_receiverReaders[kEntityBlockReaderCount];
+    CBlockReader* m_senderReaders[kEntityBlockReaderCount + 1];
+    CBlockReader* m_receiverReaders[kEntityBlockReaderCount + 1];
     CMessageBlock m_sender, m_receiver;
 };
 
@@ -108,6 +149,28 @@ TEST_F(EntityBlocks, MovingEntitiesUseTheMovingReaderAndFieldsAloneReadAsComplet
     fields->ReadFromBlock(m_receiver);
     EXPECT_STREQ(fields->GetCurrentSequenceName(), "Walk");
     EXPECT_EQ(fields->GetFrameIndex(), 7);
+    EXPECT_FALSE(m_receiver.HasMoreData());
+}
+
+TEST_F(EntityBlocks, RenderEffectsFollowTheEntityInTheirOwnBlocks)
+{
+    auto shown = Make<CEntityAnimated>("Guard");
+    auto* effect = new CTestEffect;
+    effect->ResetToDefaults();
+    effect->m_nValue = 42;
+    shown->AddRenderEffect(effect);
+    shown->WriteToBlock(m_sender, true);
+    auto after = Make<CEntityAnimated>("Guard");
+    after->SetPosition(7.0f, 8.0f);
+    after->WriteToBlock(m_sender, true);
+
+    CTestEffect::Reader().m_Values.clear();
+    std::string reader;
+    std::unique_ptr<CEntityAnimated> copy = Receive(reader);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(CTestEffect::Reader().m_Values, std::vector<std::uint8_t>{42}) << "read within the entity's block";
+    std::unique_ptr<CEntityAnimated> next = Receive(reader);
+    EXPECT_EQ(next->GetXInt(), 7) << "the stream stays in step after the effect";
     EXPECT_FALSE(m_receiver.HasMoreData());
 }
 
