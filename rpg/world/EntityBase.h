@@ -100,6 +100,8 @@ public:
     // ---- position ----
     void         SetPosition(float x, float y) override;
     void         GetPosition(SFloatPoint& out) const override { out = {m_fX, m_fY}; }
+    // The model's bounds polygon is placed at the entity's position.
+    void         GetPolygonOrigin(SFloatPoint& out) const override { GetPosition(out); }
     float        GetX() const override { return m_fX; }
     float        GetY() const override { return m_fY; }
     std::int32_t GetXInt() const override { return m_nScreenX; }

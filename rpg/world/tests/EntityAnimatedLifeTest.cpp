@@ -17,15 +17,12 @@
 #include <string>
 #include <vector>
 
-// An animated entity filed on its map by the one pixel at its position, with its bounds polygon
-// placed there.
+// An animated entity filed on its map by the one pixel at its position.
 class CPlacedAnimated : public CEntityAnimated {
     DECLARE_CLASS_INFO(CPlacedAnimated)
 
 public:
     ~CPlacedAnimated() override { DestroyOwnFields(); }
-
-    void GetPolygonOrigin(SFloatPoint& out) const override { GetPosition(out); }
 
     bool GetScreenRect(RECT& out, int, const POINT*) const override
     {

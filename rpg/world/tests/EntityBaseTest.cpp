@@ -126,6 +126,15 @@ TEST_F(EntityProperties, BoundsPolygonBelongsToTheModel)
     EXPECT_EQ(second->GetBoundsPolygon()->GetCount(), 4u);
     first->SetBoundsPolygon(nullptr);
     EXPECT_EQ(second->GetBoundsPolygon()->GetCount(), 4u) << "no polygon copies nothing";
+
+    // Distances and areas measure from the polygon's centre where the entity stands.
+    square.Close();
+    first->SetBoundsPolygon(&square);
+    second->SetPosition(100.0f, 50.0f);
+    SFloatPoint mapPosition;
+    second->GetMapPosition(mapPosition);
+    EXPECT_FLOAT_EQ(mapPosition.x, 102.0f);
+    EXPECT_FLOAT_EQ(mapPosition.y, 52.0f);
 }
 
 // Model AIs run for each entity of the model, before the entity's own.
