@@ -9,6 +9,7 @@
 #include "rpg/models/RotationSequence.h"
 #include "rpg/world/EntityAnimated.h"
 #include "rpg/world/RenderObject.h"
+#include "rpg/world/render/RenderList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,13 +41,13 @@ bool IsWalking(const CEntityBase& entity)
 
 bool NameIs(const char* name, const char* wanted) { return name && CStr(name).CompareNoCase(wanted) == 0; }
 
-void DrawList(CObjectList& list, CFrameInterface* target)
+void DrawList(CRenderList& list, CFrameInterface* target)
 {
-    list.SortByDepth();
+    SortRenderList(list);
     CClippedProxyFrame proxy;
     proxy.SetTargetFrame(target);
     for (std::uint32_t i = 0; i < list.GetCount(); ++i)
-        static_cast<CRenderObjectBase*>(list[i])->Draw(&proxy);
+        list.GetAt(i)->Draw(&proxy);
 }
 
 // While `result` is all zero the rectangle replaces it, afterwards it widens it.
@@ -146,16 +147,16 @@ void CModelPreview::Update(float seconds)
 void CModelPreview::Draw(CFrameInterface* target, const POINT& position)
 {
     if (!m_pEntity || !target) return;
-    static CObjectList s_ground, s_sorted;
-    s_ground.Clear();
-    s_sorted.Clear();
+    static CRenderList s_ground, s_sorted;
+    s_ground.RemoveAll();
+    s_sorted.RemoveAll();
     const RECT clip{-9999, -9999, 9999, 9999};
     const std::int32_t offset[3] = {position.x, position.y, 0};
     m_pEntity->Draw(&s_ground, &s_sorted, &clip, 1, offset);
     if (m_bDrawFull) DrawList(s_ground, target);
     DrawList(s_sorted, target);
-    s_ground.Clear();
-    s_sorted.Clear();
+    s_ground.RemoveAll();
+    s_sorted.RemoveAll();
 }
 
 bool CModelPreview::GetBounds(RECT& out)

@@ -133,6 +133,26 @@ public:
     static CEntityBase* GetCurrentEntity();
     static void         SetCurrentEntity(CEntityBase* entity);
 
+    // ---- drawing and hit tests (render/EntityDrawing.cpp) ----
+    // Collects the entity's render objects (a non-zero `force` draws even a hidden entity, half
+    // transparent), then a plain entity becomes stationary, then the children draw.
+    void Draw(CRenderList* ground, CRenderList* upright, const RECT* clip, std::uint32_t force,
+              const std::int32_t offset[3]) override;
+    // Puts one render object per strip of the current frame of every sequence of the draw
+    // chain (from `sequenceIndex` of `model`, then the models named by "Also Render") that meets
+    // the clip rectangle into the ground or the upright list; true when an auto-animated
+    // sequence was collected. `offset` is the parent's drawing point (x, y, height).
+    bool CollectRenderObjects(CModel* model, std::int32_t sequenceIndex, CRenderList* ground, CRenderList* upright,
+                              const RECT* clip, bool force, const std::int32_t offset[3], std::int32_t sortOffset);
+    // Kinds 0 (every frame), 1 (ground frames), 2 (upright frames), 3 (bounds polygon), 4 (its
+    // centre point) and 5 (the extent of every frame, cached for a top-level entity).
+    bool GetScreenRect(RECT& out, int kind, const POINT* offset) const override;
+    // Kinds 0 to 2 test the covered pixels of the drawn frames, 3 the bounds polygon.
+    bool HitTest(std::int32_t x, std::int32_t y, int kind) const override;
+    // The map hands out the pooled render objects anew from the first.
+    static void          ResetRenderObjectPool();
+    static std::uint32_t GetRenderObjectPoolSize();
+
 protected:
     // Clears the cached extents of the entity and its entity ancestors.
     void InvalidateExtents();

@@ -295,6 +295,11 @@ bool CLayer::ApplyShake(SFloatPair& position)
 
 void CLayer::Draw()
 {
+    if (GetTargetFrame()) {
+        RECT view;
+        GetRect(&view);
+        m_SaveData.DrawLocal(this, view);
+    }
     m_bViewReceived = true;
     m_bViewEverReceived = true;
 }

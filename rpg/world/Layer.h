@@ -32,6 +32,7 @@
 
 class CEnvelope;
 class CFileStream;
+class CFrame;
 class CLineCollisionQuery;
 class CMessage;
 class CObjectList;
@@ -110,12 +111,28 @@ public:
     // Shakes the view for the seconds, its magnitude following (a copy of) the envelope.
     void StartShake(float seconds, const CEnvelope& length);
     bool ApplyShake(SFloatPair& position);
-    // Draws the map (nothing of its own yet) and notes that a view was drawn.
+    // Draws the map around its view into its frame (only what changed since the last draw) and
+    // notes that a view was drawn.
     void Draw();
     bool WasUpdatedOnce() const { return m_bUpdatedOnce; }
     bool WasViewReceived() const { return m_bViewReceived; }
     void ClearViewReceived() { m_bViewReceived = false; }
     bool WasViewEverReceived() const { return m_bViewEverReceived; }
+
+    // ---- drawing (map/LayerDrawing*.cpp) ----
+    // The terrain bakes the map's still pieces (whose screen rectangles meet the tile at map
+    // position x, y) into a 64-pixel tile image: the ground pieces first when asked, then the
+    // upright ones.
+    void DrawStillObjectsIntoTile(CFrame* tile, std::int32_t x, std::int32_t y, bool withGround);
+    void DrawStillGroundObjectsIntoTile(CFrame* tile, std::int32_t x, std::int32_t y);
+    // The parts whose pieces cover the point draw into the chosen render lists (0 both, 1 the
+    // ground list, 2 the upright list); `result` gets the parts the sort grid found there.
+    void CollectRenderObjectsAt(CObjectList& result, const POINT& point, int lists, const CClassInfo* excluded,
+                                std::uint32_t required, std::uint32_t excludedFlags, std::uint32_t anyOf);
+    // The part whose piece is on top at the point (upright pieces before ground pieces, then
+    // free-form polygons), or null.
+    CLayerPart* FindPartAt(const POINT& point, int lists, const CClassInfo* excluded, std::uint32_t required,
+                           std::uint32_t excludedFlags, std::uint32_t anyOf);
 
     // ---- loading and saving (LayerLoading.cpp) ----
     bool LoadFromStream(CFileStream& stream);

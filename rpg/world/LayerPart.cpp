@@ -264,10 +264,10 @@ void CLayerPart::SetMapRecursive(CLayer* map)
 
 CLayerPart* CLayerPart::GetTreeOwner() const { return m_pParent ? m_pParent->GetTreeOwner() : nullptr; }
 
-void CLayerPart::Draw(CObjectList* first, CObjectList* second, const RECT* view, std::uint32_t flags,
+void CLayerPart::Draw(CRenderList* first, CRenderList* second, const RECT* view, std::uint32_t flags,
                       const std::int32_t offset[3])
 {
-    struct SArgs { CObjectList* first; CObjectList* second; const RECT* view; std::uint32_t flags; const std::int32_t* offset; };
+    struct SArgs { CRenderList* first; CRenderList* second; const RECT* view; std::uint32_t flags; const std::int32_t* offset; };
     SArgs args{first, second, view, flags, offset};
     ForEachChild([](CLayerPart& child, void* context) {
         auto& a = *static_cast<SArgs*>(context);

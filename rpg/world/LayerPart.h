@@ -24,6 +24,7 @@
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/FrameInterface.h"
+#include "rpg/world/RenderObject.h"
 
 #include "platform/win32/Win32Types.h"
 
@@ -97,7 +98,7 @@ public:
     std::int32_t GetListY() const override { return GetYInt(); }
 
     // ---- tree walks and passes ----
-    virtual void          Draw(CObjectList* first, CObjectList* second, const RECT* view, std::uint32_t flags,
+    virtual void          Draw(CRenderList* first, CRenderList* second, const RECT* view, std::uint32_t flags,
                                const std::int32_t offset[3]);
     virtual std::uint32_t WriteToBlock(CMessageBlock& block, bool asPartOfTree);
     virtual std::uint32_t WriteChildrenToBlock(CMessageBlock& block);

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-IMPLEMENT_CLASS_INFO(CPolygonRenderObject, CObject, 1.0f)
+IMPLEMENT_CLASS_INFO(CPolygonRenderObject, CRenderObjectBase, 1.0f)
 
 void CPolygonRenderObject::RegisterProperties(CClassInfo&) {}
 

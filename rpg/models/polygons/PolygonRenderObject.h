@@ -10,14 +10,13 @@
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/world/RenderObject.h"
 
-class CPolygonRenderObject : public CObject, public CRenderObjectBase {
+class CPolygonRenderObject : public CRenderObjectBase {
     DECLARE_CLASS_INFO(CPolygonRenderObject)
 
 public:
     ~CPolygonRenderObject() override { DestroyOwnFields(); }
 
     void Draw(CFrameInterface* target) override;
-    void DrawHighlight(CFrameInterface*, const CColor*) override {}
     void GetScreenRect(RECT& out) const override { out = m_bounds; }
     bool HitTest(std::int32_t, std::int32_t) const override { return false; }
 

@@ -188,7 +188,7 @@ void CRenderablePolygon::ChooseTextureFrame()
     }
 }
 
-void CRenderablePolygon::Draw(CObjectList* ground, CObjectList* sorted, const RECT* clip, std::uint32_t highlight,
+void CRenderablePolygon::Draw(CRenderList* ground, CRenderList* sorted, const RECT* clip, std::uint32_t highlight,
                               const std::int32_t*)
 {
     if (!(m_nRenderFlags & kRenderObjectUpToDate))
@@ -208,9 +208,9 @@ void CRenderablePolygon::Draw(CObjectList* ground, CObjectList* sorted, const RE
             return;
     }
     m_renderObject.PrepareForLists(this, !HasFlags(kStationary), highlight != 0 && HasFlags(kMarker));
-    CObjectList* list = (m_nRenderFlags & kOnGround) ? ground : sorted;
+    CRenderList* list = (m_nRenderFlags & kOnGround) ? ground : sorted;
     if (list)
-        list->Append(&m_renderObject);
+        list->Add(&m_renderObject);
 }
 
 void CRenderablePolygon::DrawDebug(CFrameInterface* frame)

@@ -39,7 +39,7 @@ public:
     CRenderablePolygon();
     ~CRenderablePolygon() override { DestroyOwnFields(); }
 
-    void Draw(CObjectList* ground, CObjectList* sorted, const RECT* clip, std::uint32_t highlight,
+    void Draw(CRenderList* ground, CRenderList* sorted, const RECT* clip, std::uint32_t highlight,
               const std::int32_t offset[3]) override;
     // The per-frame update: advances an animated texture, then the part's own update.
     void UpdateAIs(float seconds) override;

@@ -95,13 +95,16 @@ TEST_F(ModelPreview, BoundsWalkEveryFrameAndRotationAndKeepTheAngle)
     CModelPreview preview(0, nullptr);
     preview.SetRotation(2.0f);
     RECT bounds;
-    // The entity has no place yet, so no rectangle widens the bounds.
-    EXPECT_FALSE(preview.GetBounds(bounds));
-    EXPECT_EQ(bounds.left | bounds.top | bounds.right | bounds.bottom, 0);
+    // Every 4 x 4 frame is centred on the entity at the origin.
+    EXPECT_TRUE(preview.GetBounds(bounds));
+    EXPECT_EQ(bounds.left, -2);
+    EXPECT_EQ(bounds.top, -2);
+    EXPECT_EQ(bounds.right, 2);
+    EXPECT_EQ(bounds.bottom, 2);
     EXPECT_FLOAT_EQ(preview.GetRotation(), 2.0f);
     EXPECT_FLOAT_EQ(preview.GetFramePosition(), 3.0f) << "left at the last frame walked, within a rotation of 4";
     preview.SetFixedBounds(true);
-    EXPECT_FALSE(preview.GetBounds(bounds));
+    EXPECT_TRUE(preview.GetBounds(bounds));
 }
 
 }  // namespace

@@ -33,8 +33,10 @@
 
 class CAction;
 class CAmbientSound;
+class CDirtyCellGrid;
 class CEntityBase;
 class CFrame;
+class CFrameInterface;
 class CLayer;
 class CLayerCustomSaveData;
 class CObjectList;
@@ -129,6 +131,21 @@ public:
     void PrepareClientSideData();
     bool IsClientCopy() const { return m_bClientCopy; }
 
+    // ---- drawing (LayerDrawing.cpp) ----
+    // Draws the map's parts around the view (map coordinates) into the frame, in the changed
+    // cells only, then their overlays.
+    void DrawLocal(CFrameInterface* frame, const RECT& view);
+    // The drawing of DrawLocal for a given set of parts: their render objects are collected into
+    // the two render lists and sorted, the cells under moving pieces recorded, the terrain draws
+    // the changed cells' ground and the pieces are drawn into the changed cells of the view.
+    void DrawPartsInChangedCells(CFrameInterface* frame, const CObjectList& parts, const RECT& view);
+    // Draws the render lists into the changed cells of the grid within `area`; nothing when
+    // `skip` is set.
+    void DrawInChangedCells(CFrameInterface* frame, const CDirtyCellGrid& grid, const RECT& area, bool skip);
+    // Records the screen rectangles of the pieces of both render lists that change from frame to
+    // frame as changed in the grid.
+    void RecordMovingObjectsChanged(CDirtyCellGrid& grid);
+
     // ---- object overrides ----
     void Notify(CObject*, const char*) override {}
     void ResolveReferences() override;
@@ -155,6 +172,7 @@ public:
     float        m_fAutoMapXScale = 0.0f;    // "Debug/AutoMap X Scale"
     float        m_fAutoMapYOffset = 0.0f;   // "Debug/AutoMap Y Offset"
     float        m_fAutoMapYScale = 0.0f;    // "Debug/AutoMap Y Scale"
+    bool         m_bSkipDrawingObjects = false;  // run-time: the map draws its ground only
 
 private:
     void AddTeam(CTeamInfo* team);

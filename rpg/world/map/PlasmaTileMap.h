@@ -17,6 +17,7 @@
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/text/Str.h"
+#include "rpg/world/map/TerrainTiles.h"
 
 #include <cstdint>
 #include <vector>
@@ -56,6 +57,10 @@ public:
     // each tile.
     CFrame* GetGroundTextureAt(std::int32_t, std::int32_t) const { return nullptr; }
 
+    // The prepared ground tiles and the changed cells of the map's frame, sized to the terrain
+    // on first use.
+    CTerrainTiles& GetTiles();
+
     void WriteCustomProperties(CFileStream& stream) const override;
     void ReadCustomProperties(const char* name, const char* value, CFileStream* stream) override;
     void WriteCustomBinary(CFileStream& stream) const override;
@@ -82,4 +87,5 @@ private:
     std::int32_t              m_nNextFogRow = 0;
     CLayer*                   m_pMap = nullptr;
     bool                      m_bCachedState = false;
+    CTerrainTiles             m_Tiles;
 };

@@ -15,7 +15,7 @@ class CFreeRangePoly : public CLayerPart {
 public:
     ~CFreeRangePoly() override { DestroyOwnFields(); }
 
-    void Draw(CObjectList*, CObjectList*, const RECT*, std::uint32_t, const std::int32_t[3]) override {}
+    void Draw(CRenderList*, CRenderList*, const RECT*, std::uint32_t, const std::int32_t[3]) override {}
     std::uint32_t WriteToBlock(CMessageBlock&, bool) override { return 0; }
     void          ReadFromBlock(CMessageBlock&) override {}
     // Modes 0-3 and 5: the polygon's bounds; 4: the 1 x 1 pixel at the map position.

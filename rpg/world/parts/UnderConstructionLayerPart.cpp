@@ -52,7 +52,7 @@ const CColor& GetPlaceholderFillColor()
     return fill;
 }
 
-IMPLEMENT_CLASS_INFO(CUnderConstructionRenderObject, CObject, 1.0f)
+IMPLEMENT_CLASS_INFO(CUnderConstructionRenderObject, CRenderObjectBase, 1.0f)
 
 void CUnderConstructionRenderObject::RegisterProperties(CClassInfo&) {}
 
@@ -84,13 +84,6 @@ void CUnderConstructionRenderObject::Draw(CFrameInterface* frame)
         font->DrawMultiLineText(frame, owner.GetXInt(), owner.GetYInt(), owner.GetWrappedText(), 0, 1, nullptr);
 }
 
-void CUnderConstructionRenderObject::DrawHighlight(CFrameInterface* frame, const CColor* color)
-{
-    RECT rect;
-    GetScreenRect(rect);
-    frame->DrawRect(&rect, color);
-}
-
 IMPLEMENT_CLASS_INFO(CUnderConstructionLayerPart, CSimpleLayerPart, 1.0f)
 
 void CUnderConstructionLayerPart::RegisterProperties(CClassInfo& info)
@@ -116,16 +109,13 @@ CUnderConstructionLayerPart::CUnderConstructionLayerPart()
     m_renderObject.m_pOwner = this;
 }
 
-void CUnderConstructionLayerPart::Draw(CObjectList* first, CObjectList* second, const RECT* view, std::uint32_t flags,
+void CUnderConstructionLayerPart::Draw(CRenderList* first, CRenderList* second, const RECT* view, std::uint32_t flags,
                                        const std::int32_t offset[3])
 {
     if (second) {
-        m_renderObject.m_flags[0] = 0;
-        m_renderObject.m_flags[1] = (m_nFlags & kMarker) ? 1 : 0;
+        m_renderObject.PrepareForLists(this, false, (m_nFlags & kMarker) != 0);
         m_renderObject.m_nSortKey = GetYInt() * 8 + 1600;
-        m_renderObject.m_pOwner = this;
-        m_renderObject.m_words[0] = m_renderObject.m_words[1] = m_renderObject.m_words[2] = 0;
-        second->Append(&m_renderObject);
+        second->Add(&m_renderObject);
     }
     CLayerPart::Draw(first, second, view, flags, offset);
 }

@@ -14,14 +14,13 @@
 class CFont;
 class CUnderConstructionLayerPart;
 
-class CUnderConstructionRenderObject : public CObject, public CRenderObjectBase {
+class CUnderConstructionRenderObject : public CRenderObjectBase {
     DECLARE_CLASS_INFO(CUnderConstructionRenderObject)
 
 public:
     ~CUnderConstructionRenderObject() override { DestroyOwnFields(); }
 
     void Draw(CFrameInterface* frame) override;
-    void DrawHighlight(CFrameInterface* frame, const CColor* color) override;
     void GetScreenRect(RECT& out) const override;
     bool HitTest(std::int32_t x, std::int32_t y) const override;
 
@@ -38,7 +37,7 @@ public:
     CUnderConstructionLayerPart();
     ~CUnderConstructionLayerPart() override { DestroyOwnFields(); }
 
-    void          Draw(CObjectList* first, CObjectList* second, const RECT* view, std::uint32_t flags,
+    void          Draw(CRenderList* first, CRenderList* second, const RECT* view, std::uint32_t flags,
                        const std::int32_t offset[3]) override;
     std::uint32_t WriteToBlock(CMessageBlock&, bool) override { return 0; }
     void          ReadFromBlock(CMessageBlock&) override {}

@@ -102,12 +102,12 @@ TEST(RenderablePolygon, DrawFilesTheRenderObjectByPlaceAndClip)
         CRenderablePolygon polygon;
         polygon.GetPolygon().SetPoints(c.points.data(), static_cast<std::uint32_t>(c.points.size()));
         SetOnGround(polygon, c.onGround);
-        CObjectList ground, sorted;
+        CRenderList ground, sorted;
         polygon.Draw(&ground, c.giveSorted ? &sorted : nullptr, c.clip, 0, nullptr);
         EXPECT_EQ(ground.GetCount(), std::uint32_t(c.inGround));
         EXPECT_EQ(sorted.GetCount(), std::uint32_t(c.inSorted));
         if (c.inGround + c.inSorted == 1) {
-            const auto* object = static_cast<const CRenderObjectBase*>(c.inGround ? ground[0] : sorted[0]);
+            const auto* object = (c.inGround ? ground.GetAt(0) : sorted.GetAt(0));
             EXPECT_EQ(object, &polygon.GetRenderObject());
             EXPECT_EQ(object->m_pOwner, &polygon);
         }
@@ -131,7 +131,7 @@ TEST(RenderablePolygon, SortKeyLiesYSortBelowTheRectangle)
     ReadLineInto(*CRenderablePolygon::GetStaticClassInfo()->FindProperty("YSort"), &polygon, "x=2000000000\n");
     polygon.OnPositionChanged();
     EXPECT_EQ(object.m_nSortKey, std::numeric_limits<std::int32_t>::max());
-    CObjectList ground;
+    CRenderList ground;
     const RECT view{0, 0, 640, 480};
     polygon.Draw(&ground, nullptr, &view, 0, nullptr);
     EXPECT_EQ(ground.GetCount(), 0u);
@@ -142,7 +142,7 @@ TEST(RenderablePolygon, HighlightAndRedrawFollowTheFlags)
     CRenderablePolygon polygon;
     polygon.SetRenderType(RenderType::kWarped);
     polygon.AddFlags(kMarker);
-    CObjectList ground;
+    CRenderList ground;
     const RECT view{0, 0, 640, 480};
     polygon.Draw(&ground, nullptr, &view, 1, nullptr);
     EXPECT_TRUE(polygon.GetRenderObject().IsHighlighted());
@@ -170,20 +170,20 @@ TEST(RenderablePolygon, RenderObjectFillsByTypeAndMarksTheTargetDirty)
         CRenderablePolygon polygon;
         SetPoints(polygon, {{4, 4}, {60, 4}, {60, 60}, {4, 60}, {4, 4}});
         polygon.SetRenderType(c.type);
-        CObjectList ground;
+        CRenderList ground;
         const RECT view{0, 0, 64, 64};
         polygon.Draw(&ground, nullptr, &view, 0, nullptr);
         ASSERT_EQ(ground.GetCount(), 1u);
         CFrame target;
         MakeWhite(target, 64, 64);
-        static_cast<CRenderObjectBase*>(ground[0])->Draw(&target);
+        ground.GetAt(0)->Draw(&target);
         EXPECT_EQ(Pixel16(target, 30, 30), c.inside);
         EXPECT_EQ(Pixel16(target, 1, 1), 0xFFFF);
     }
 
     CRenderablePolygon polygon;
     SetPoints(polygon, {{40, 40}, {60, 40}, {60, 60}, {40, 60}, {40, 40}});
-    CObjectList ground;
+    CRenderList ground;
     const RECT view{0, 0, 640, 480};
     polygon.Draw(&ground, nullptr, &view, 0, nullptr);
     CDirtyRectFrame back;
@@ -192,7 +192,7 @@ TEST(RenderablePolygon, RenderObjectFillsByTypeAndMarksTheTargetDirty)
     back.AdvanceBuffer();
     back.ResetEraseGrid();
     ASSERT_FALSE(back.GetEraseGrid().IsCellDirty(1, 1));
-    static_cast<CRenderObjectBase*>(ground[0])->Draw(&back);
+    ground.GetAt(0)->Draw(&back);
     EXPECT_TRUE(back.GetEraseGrid().IsCellDirty(1, 1));
     EXPECT_FALSE(back.GetEraseGrid().IsCellDirty(0, 0));
 }
@@ -261,7 +261,7 @@ TEST_F(AnimatedPolygon, PlaysAndWrapsAtTheTextureRate)
     EXPECT_NEAR(polygon.GetFramePosition(), 2.0f, 1e-4f);
     EXPECT_EQ(polygon.GetFrameIndex(), 2);
 
-    CObjectList ground;
+    CRenderList ground;
     const RECT view{0, 0, 640, 480};
     polygon.Draw(&ground, nullptr, &view, 0, nullptr);
     CSequence* water = GetAnimatedTextureList().GetAt(GetAnimatedTextureList().FindIndexByName("Water", 0));
@@ -280,7 +280,7 @@ TEST_F(AnimatedPolygon, TextureWithoutFramesStaysAtTheStart)
         EXPECT_EQ(polygon.GetFramePosition(), 0.0f);
         EXPECT_EQ(polygon.GetFrameIndex(), 0);
     }
-    CObjectList ground;
+    CRenderList ground;
     const RECT view{0, 0, 640, 480};
     polygon.Draw(&ground, nullptr, &view, 0, nullptr);
     EXPECT_EQ(polygon.GetTextureFrame(), nullptr);

@@ -127,18 +127,18 @@ TEST_F(Placeholders, ScreenshotMatchesTheReferenceDrawing)
     CUnderConstructionLayerPart* wrapped = Place("Alpha beta gamma", 55, 40, 60);
 
     // What the map draws: each part hands its render object to the render list.
-    CObjectList renderList;
+    CRenderList renderList;
     const std::int32_t offset[3] = {0, 0, 0};
     empty->Draw(nullptr, &renderList, nullptr, 0, offset);
     wrapped->Draw(nullptr, &renderList, nullptr, 0, offset);
     ASSERT_EQ(renderList.GetCount(), 2u);
-    EXPECT_EQ(renderList[0]->GetListY(), 16 * 8 + 1600);
+    EXPECT_EQ(renderList.GetAt(0)->m_nSortKey, 16 * 8 + 1600);
     CFrame screenshot;
     screenshot.Create(256, 128, 16);
     const CColor black(0, 0, 0, 255);
     screenshot.Fill(&black);
     for (std::uint32_t i = 0; i < renderList.GetCount(); ++i)
-        static_cast<CRenderObjectBase*>(renderList[i])->Draw(&screenshot);
+        renderList.GetAt(i)->Draw(&screenshot);
 
     // The reference: the box inside the 8-pixel border, filled, the text lines centred from the
     // position down, laid out by hand from the font's metrics.

@@ -1,0 +1,406 @@
+// How an entity fills the map's render lists from its model's sequences, its screen rectangles
+// and its pixel-exact hit test.
+//
+// The draw chain: from the entity's current sequence along the successors of its model's
+// sequences, then the models named by "Also Render", each from its default sequence. A chain
+// that loops (successors or "Also Render" reaching back) is cut after as many steps as there are
+// sequences, or models, so bad data never stalls a frame.
+
+#include "rpg/world/EntityAnimated.h"
+#include "rpg/world/BoundedInts.h"
+#include "rpg/world/EntityBase.h"
+#include "rpg/world/render/EntityRenderObject.h"
+
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/models/Model.h"
+#include "rpg/models/ModelList.h"
+#include "rpg/models/RotationSequence.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace LayerPartFlags;
+
+namespace {
+
+constexpr std::uint32_t kInitialPoolSize = 300;
+
+// The program-wide pool of entity render objects: handed out from `next`, all handed out again
+// after each reset; never freed while the program runs.
+struct SRenderObjectPool {
+    SRenderObjectPool() { objects.GrowTo(kInitialPoolSize); }
+    ~SRenderObjectPool()
+    {
+        for (std::uint32_t i = 0; i < objects.GetCount(); ++i)
+            delete objects.GetAt(i);
+    }
+    CPointerArray<CEntityRenderObject*> objects;
+    std::uint32_t                       next = 0;
+};
+
+SRenderObjectPool& Pool()
+{
+    static SRenderObjectPool pool;
+    return pool;
+}
+
+CEntityRenderObject* TakeRenderObject()
+{
+    SRenderObjectPool& pool = Pool();
+    if (pool.next == pool.objects.GetCount()) {
+        const std::uint32_t batch = pool.objects.GetCount() < kInitialPoolSize ? kInitialPoolSize : 1;
+        if (batch > 1)
+            pool.objects.GrowTo(pool.objects.GetCount() + batch);
+        for (std::uint32_t i = 0; i < batch; ++i)
+            pool.objects.Add(new CEntityRenderObject);
+    }
+    return pool.objects.GetAt(pool.next++);
+}
+
+// The lists the hit test draws into.
+struct SHitLists {
+    CRenderList ground;
+    CRenderList upright;
+};
+
+SHitLists& HitLists()
+{
+    static SHitLists lists;
+    return lists;
+}
+
+std::int32_t ClampToInt(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+// The drawing point of an entity: its ground point and its height above it.
+struct SDrawPoint {
+    std::int32_t x, y, h;
+};
+
+// Where a sequence's frames go for a drawing point: shadows slide away diagonally as the entity
+// rises, ground pieces ignore the height, everything else is lifted by it.
+POINT PlaceSequence(const CRotationSequence& sequence, const SDrawPoint& at)
+{
+    if (sequence.HasFlag(SequenceIsShadow))
+        return {ClampToInt(std::llround(at.x - at.h * 0.70149255)), ClampToInt(std::llround(at.y - at.h * 0.5))};
+    if (sequence.HasFlag(SequenceRenderOnGround))
+        return {at.x, at.y};
+    return {at.x, ClampToInt(std::int64_t{at.y} - at.h)};
+}
+
+RECT Moved(const RECT& rect, const POINT& by)
+{
+    return {ClampToInt(std::int64_t{rect.left} + by.x), ClampToInt(std::int64_t{rect.top} + by.y),
+            ClampToInt(std::int64_t{rect.right} + by.x), ClampToInt(std::int64_t{rect.bottom} + by.y)};
+}
+
+bool Overlaps(const RECT& a, const RECT& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+void Unite(RECT& into, const RECT& rect)
+{
+    into = {std::min(into.left, rect.left), std::min(into.top, rect.top), std::max(into.right, rect.right),
+            std::max(into.bottom, rect.bottom)};
+}
+
+CModel* ModelAt(std::uint32_t index)
+{
+    return index != 0 && index < GetModelList().GetCount() ? GetModelList().GetAt(index) : nullptr;
+}
+
+// Calls visit(model, first sequence index) for each model of the draw chain.
+template <typename Visit>
+void WalkChainModels(CModel* model, std::int32_t sequenceIndex, Visit visit)
+{
+    const std::uint32_t limit = GetModelList().GetCount() + 1;
+    for (std::uint32_t step = 0; model != nullptr && step < limit; ++step) {
+        visit(*model, sequenceIndex);
+        model = ModelAt(model->GetAlsoRenderIndex());
+        sequenceIndex = model ? model->GetDefaultSequenceIndex() : -1;
+    }
+}
+
+// Calls visit(sequence, chain index) for each sequence of the draw chain, "Editor Only" ones
+// passed over.
+template <typename Visit>
+void WalkDrawChain(CModel* model, std::int32_t sequenceIndex, Visit visit)
+{
+    std::uint32_t chainIndex = 0;
+    WalkChainModels(model, sequenceIndex, [&](CModel& each, std::int32_t first) {
+        CRotationSequence* sequence =
+            first >= 0 ? each.GetPlayableSequence(static_cast<std::uint32_t>(first), false) : nullptr;
+        for (std::uint32_t step = 0; sequence != nullptr && step < each.GetSequenceCount(); ++step) {
+            visit(*sequence, chainIndex++);
+            sequence = each.GetFollowingSequence(sequence, false);
+        }
+    });
+}
+
+// What the collection reads of the entity once.
+struct SEntityLook {
+    float         opacity = 1.0f;
+    float         facing = 0.0f;
+    std::uint32_t frameIndex = 0;
+    std::uint32_t phase = 0;  // a value of the entity's own, for clock-driven sequences
+};
+
+const CLayerPart* OutermostParent(const CLayerPart& part)
+{
+    const CLayerPart* outer = &part;
+    while (outer->GetParent() != nullptr)
+        outer = outer->GetParent();
+    return outer;
+}
+
+SEntityLook LookOf(const CEntityBase& entity)
+{
+    SEntityLook look;
+    look.facing = entity.GetFacingAngle();
+    if (entity.IsKindOf(CEntityAnimated::GetStaticClassInfo())) {
+        const auto& animated = static_cast<const CEntityAnimated&>(entity);
+        look.opacity = animated.GetOpacity();
+        look.frameIndex = static_cast<std::uint32_t>(std::max(animated.GetFrameIndex(), 0));
+    }
+    look.phase = OutermostParent(entity)->GetSerialNumber();
+    return look;
+}
+
+struct SChosenFrame {
+    CFrame*       frame = nullptr;
+    std::uint32_t number = 0;
+};
+
+// The frame the sequence shows for the entity (null frame: none). A clock-driven choice that
+// lands out of range is asked once more.
+SChosenFrame FrameToDraw(const CRotationSequence& sequence, const SEntityLook& look, const SDrawPoint& at)
+{
+    const auto sum = static_cast<std::uint32_t>(at.x) + static_cast<std::uint32_t>(at.y);
+    const std::uint32_t count = sequence.GetFrameCount();
+    std::int32_t frame = sequence.GetFrameIndex(look.frameIndex, look.facing, look.phase, sum);
+    if (frame < 0 || static_cast<std::uint32_t>(frame) >= count)
+        frame = sequence.GetFrameIndex(look.frameIndex, look.facing, look.phase, sum);
+    if (frame < 0 || static_cast<std::uint32_t>(frame) >= count)
+        return {};
+    const auto number = static_cast<std::uint32_t>(frame);
+    return {sequence.GetFrame(number), number};
+}
+
+SDrawPoint DrawPointOf(const CEntityBase& entity, const std::int32_t offset[3])
+{
+    const std::int32_t dx = offset ? offset[0] : 0, dy = offset ? offset[1] : 0, dh = offset ? offset[2] : 0;
+    return {ClampToInt(std::int64_t{dx} + entity.GetXInt()), ClampToInt(std::int64_t{dy} + entity.GetYInt()),
+            ClampToInt(std::int64_t{dh} + entity.GetRenderingHeight())};
+}
+
+}  // namespace
+
+void CEntityBase::ResetRenderObjectPool() { Pool().next = 0; }
+
+std::uint32_t CEntityBase::GetRenderObjectPoolSize() { return Pool().objects.GetCount(); }
+
+bool CEntityBase::CollectRenderObjects(CModel* model, std::int32_t sequenceIndex, CRenderList* ground,
+                                       CRenderList* upright, const RECT* clip, bool force, const std::int32_t offset[3],
+                                       std::int32_t sortOffset)
+{
+    const bool shown = HasFlags(kVisible | kActive);
+    if (!shown && !force)
+        return false;
+    const SDrawPoint at = DrawPointOf(*this, offset);
+    if (model)
+        sortOffset = ClampToInt(std::int64_t{sortOffset} + model->GetSortingY());
+    const SEntityLook look = LookOf(*this);
+    const bool highlighted = (GetFlags() & kMarker) != 0;
+    const bool stationary = HasFlags(kStationary);
+    auto* root = const_cast<CLayerPart*>(OutermostParent(*this));
+    if (!root->IsKindOf(CEntityBase::GetStaticClassInfo()))
+        root = this;
+    const float opacity = !force ? look.opacity : shown ? std::max(look.opacity, 0.5f) : 0.5f;
+
+    SetCurrentEntity(this);
+    bool autoAnimated = false;
+    WalkDrawChain(model, sequenceIndex, [&](CRotationSequence& sequence, std::uint32_t chainIndex) {
+        const SChosenFrame chosen = FrameToDraw(sequence, look, at);
+        CFrame* frame = chosen.frame;
+        if (frame == nullptr)
+            return;
+        const POINT place = PlaceSequence(sequence, at);
+        RECT bounds;
+        frame->GetRect(&bounds);
+        if (clip && !Overlaps(Moved(bounds, place), *clip))
+            return;
+        const bool isAuto = sequence.HasFlag(SequenceAutoAnimate);
+        autoAnimated = autoAnimated || isAuto;
+        const bool still = stationary && !isAuto && opacity >= 1.0f && !highlighted;
+        const bool onGround = sequence.HasFlag(SequenceRenderOnGround);
+        CRenderList* list = onGround ? ground : upright;
+        const std::uint32_t cuts = sequence.GetCuttingLineCount();
+        CEntityRenderObject* previous = nullptr;
+        bool previousLinksForward = false;
+        for (std::uint32_t strip = 0; strip <= cuts; ++strip) {
+            RECT slice;
+            if (!sequence.GetStripRect(chosen.number, strip, &slice))
+                continue;
+            const std::int32_t lineY = sequence.GetStripSortingYOffset(strip);
+            CEntityRenderObject* object = TakeRenderObject();
+            object->PrepareForLists(root, !still, force && highlighted);
+            object->SetSlice(frame, slice);
+            object->m_nX = place.x;
+            object->m_nY = place.y;
+            object->m_nSortKey =
+                ClampToInt(std::int64_t{chainIndex} + 8 * (std::int64_t{lineY} + at.y + sortOffset));
+            object->m_pBlitType = sequence.GetBlitType();
+            object->m_bShadow = sequence.HasFlag(SequenceIsShadow) ? 1 : 0;
+            object->m_bApplyRenderEffects = object->m_bShadow ? 0 : 1;
+            object->m_fOpacity = opacity;
+            if (previous && previousLinksForward) {
+                previous->m_pLink = object;
+                previous->m_nDirection = 1;
+            }
+            if (previous && strip > 0 && lineY < sequence.GetStripSortingYOffset(strip - 1))
+                object->m_pLink = previous;
+            previousLinksForward = strip < cuts && sequence.GetStripSortingYOffset(strip + 1) > lineY;
+            previous = object;
+            if (list)
+                list->Add(object);
+        }
+    });
+    return autoAnimated;
+}
+
+void CEntityBase::Draw(CRenderList* ground, CRenderList* upright, const RECT* clip, std::uint32_t force,
+                       const std::int32_t offset[3])
+{
+    CollectRenderObjects(GetModel(), GetSequenceIndex(), ground, upright, clip, force != 0, offset, 0);
+    if (!IsKindOf(CEntityAnimated::GetStaticClassInfo()))
+        AddFlags(kStationary);
+    const SDrawPoint at = DrawPointOf(*this, offset);
+    const std::int32_t childOffset[3] = {at.x, at.y, at.h};
+    CLayerPart::Draw(ground, upright, clip, force, childOffset);
+}
+
+bool CEntityBase::GetScreenRect(RECT& out, int kind, const POINT* offset) const
+{
+    const std::int32_t offset3[3] = {offset ? offset->x : 0, offset ? offset->y : 0, 0};
+    const SDrawPoint at = DrawPointOf(*this, offset3);
+    CModel* model = GetModel();
+    switch (kind) {
+    case 0:
+    case 1:
+    case 2: {
+        const SEntityLook look = LookOf(*this);
+        bool found = false;
+        RECT result{};
+        WalkDrawChain(model, GetSequenceIndex(), [&](CRotationSequence& sequence, std::uint32_t) {
+            const bool onGround = sequence.HasFlag(SequenceRenderOnGround);
+            if ((kind == 1 && !onGround) || (kind == 2 && onGround))
+                return;
+            CFrame* frame = FrameToDraw(sequence, look, at).frame;
+            if (frame == nullptr)
+                return;
+            RECT bounds;
+            frame->GetRect(&bounds);
+            const RECT placed = Moved(bounds, PlaceSequence(sequence, at));
+            if (found)
+                Unite(result, placed);
+            else
+                result = placed;
+            found = true;
+        });
+        if (!found)
+            result = {std::numeric_limits<LONG>::max(), std::numeric_limits<LONG>::max(),
+                      std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::min()};
+        const POINT childOffset{at.x, at.y};
+        UnionChildScreenRects(result, kind, &childOffset);
+        found = found || (result.left < result.right && result.top < result.bottom);
+        if (found)
+            out = result;
+        return found;
+    }
+    case 3:
+        if (model == nullptr)
+            return false;
+        model->GetBoundsPoly().GetBoundsAt({GetX(), GetY()}, &out);
+        return true;
+    case 4: {
+        if (model == nullptr)
+            return false;
+        const CPoly2D& poly = model->GetBoundsPoly();
+        const std::vector<Poly2DPoint>& points = poly.GetPoints();
+        const std::size_t n = poly.IsClosed() ? points.size() - 1 : points.size();
+        float cx = 0.0f, cy = 0.0f;
+        for (std::size_t i = 0; i < n; ++i) {
+            cx += points[i].x;
+            cy += points[i].y;
+        }
+        if (n > 0) {
+            cx /= static_cast<float>(n);
+            cy /= static_cast<float>(n);
+        }
+        const std::int32_t px = RoundToBoundedInt(GetX() + cx), py = RoundToBoundedInt(GetY() + cy);
+        out = {px, py, px + 1, py + 1};
+        return true;
+    }
+    case 5: {
+        if (model == nullptr)
+            return false;
+        const RECT& cached = GetCachedExtent();
+        if (GetParent() == nullptr && cached.right != cached.left) {
+            out = cached;
+            return true;
+        }
+        RECT extent{99999, 99999, -99999, -99999};
+        WalkChainModels(model, GetSequenceIndex(), [&](CModel& each, std::int32_t) {
+            for (std::uint32_t i = 0; i < each.GetSequenceCount(); ++i) {
+                const CRotationSequence* sequence = each.GetSequence(i);
+                if (sequence == nullptr || sequence->GetFrameCount() == 0)
+                    continue;
+                RECT bounds;
+                sequence->GetBounds(&bounds);
+                Unite(extent, Moved(bounds, PlaceSequence(*sequence, at)));
+            }
+            RECT poly;
+            each.GetBoundsPoly().GetBoundsAt({GetX(), GetY()}, &poly);
+            if (!each.GetBoundsPoly().IsEmpty())
+                Unite(extent, poly);
+        });
+        const POINT childOffset{at.x, at.y};
+        UnionChildScreenRects(extent, kind, &childOffset);
+        out = extent;
+        if (GetParent() == nullptr)
+            const_cast<CEntityBase*>(this)->SetCachedExtent(extent);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CEntityBase::HitTest(std::int32_t x, std::int32_t y, int kind) const
+{
+    if (kind == 3) {
+        const CModel* model = GetModel();
+        return model && model->GetBoundsPoly().ContainsPoint(static_cast<float>(x) - GetX(),
+                                                             static_cast<float>(y) - GetY());
+    }
+    if (kind < 0 || kind > 2)
+        return false;
+    SHitLists& lists = HitLists();
+    lists.ground.RemoveAll();
+    lists.upright.RemoveAll();
+    const RECT pixel{x, y, x + 1, y + 1};
+    const std::int32_t noOffset[3] = {0, 0, 0};
+    const_cast<CEntityBase*>(this)->Draw(&lists.ground, &lists.upright, &pixel, 0, noOffset);
+    auto covered = [x, y](const CRenderList& list) {
+        for (std::uint32_t i = list.GetCount(); i-- > 0;)
+            if (list.GetAt(i)->HitTest(x, y))
+                return true;
+        return false;
+    };
+    return ((kind == 0 || kind == 2) && covered(lists.upright)) || ((kind == 0 || kind == 1) && covered(lists.ground));
+}

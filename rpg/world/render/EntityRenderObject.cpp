@@ -1,0 +1,38 @@
+#include "rpg/world/render/EntityRenderObject.h"
+
+#include "rpg/graphics2d/BlitType.h"
+#include "rpg/graphics2d/NormalBlitType.h"
+
+IMPLEMENT_CLASS_INFO(CEntityRenderObject, CRenderObjectBase, 1.0f)
+
+void CEntityRenderObject::RegisterProperties(CClassInfo&) {}
+
+void CEntityRenderObject::Draw(CFrameInterface* frame)
+{
+    CFrameInterface* source = m_View.GetTargetFrame();
+    if (source == nullptr)
+        return;
+    RECT slice = m_View.GetClipRect();
+    RECT dest{slice.left + m_nX, slice.top + m_nY, slice.right + m_nX, slice.bottom + m_nY};
+    CBlitType* blitType = m_pBlitType ? m_pBlitType : GetNormalBlitType();
+    blitType->SetOpacity(m_fOpacity);
+    frame->Blit(source, &slice, &dest, blitType);
+    blitType->SetOpacity(1.0f);
+}
+
+void CEntityRenderObject::DrawWithMode(CFrameInterface* frame, CBlitType* mode)
+{
+    if (CFrameInterface* source = m_View.GetTargetFrame())
+        frame->BlitAt(source, m_nX, m_nY, mode ? mode : GetNormalBlitType());
+}
+
+void CEntityRenderObject::GetScreenRect(RECT& out) const
+{
+    const RECT& slice = m_View.GetClipRect();
+    out = {slice.left + m_nX, slice.top + m_nY, slice.right + m_nX, slice.bottom + m_nY};
+}
+
+bool CEntityRenderObject::HitTest(std::int32_t x, std::int32_t y) const
+{
+    return m_View.GetTargetFrame() != nullptr && m_View.IsPixelSet(x - m_nX, y - m_nY);
+}
