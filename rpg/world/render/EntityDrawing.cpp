@@ -3,8 +3,8 @@
 //
 // The draw chain: from the entity's current sequence along the successors of its model's
 // sequences, then the models named by "Also Render", each from its default sequence. A chain
-// that loops (successors or "Also Render" reaching back) is cut after as many steps as there are
-// sequences, or models, so bad data never stalls a frame.
+// that loops is cut, so bad data never stalls a frame: successors after as many steps as the
+// model has sequences, "Also Render" at the first model that the chain holds already.
 
 #include "rpg/world/EntityAnimated.h"
 #include "rpg/world/BoundedInts.h"
@@ -114,12 +114,22 @@ CModel* ModelAt(std::uint32_t index)
     return index != 0 && index < GetModelList().GetCount() ? GetModelList().GetAt(index) : nullptr;
 }
 
-// Calls visit(model, first sequence index) for each model of the draw chain.
+// Whether the model is one of the first `count` models of the chain from `first`.
+bool IsInChain(const CModel* first, std::uint32_t count, const CModel* model)
+{
+    for (std::uint32_t i = 0; i < count && first != nullptr; ++i, first = ModelAt(first->GetAlsoRenderIndex()))
+        if (first == model)
+            return true;
+    return false;
+}
+
+// Calls visit(model, first sequence index) for each model of the draw chain; the chain ends at a
+// model that it holds already.
 template <typename Visit>
 void WalkChainModels(CModel* model, std::int32_t sequenceIndex, Visit visit)
 {
-    const std::uint32_t limit = GetModelList().GetCount() + 1;
-    for (std::uint32_t step = 0; model != nullptr && step < limit; ++step) {
+    CModel* const first = model;
+    for (std::uint32_t step = 0; model != nullptr && !IsInChain(first, step, model); ++step) {
         visit(*model, sequenceIndex);
         model = ModelAt(model->GetAlsoRenderIndex());
         sequenceIndex = model ? model->GetDefaultSequenceIndex() : -1;

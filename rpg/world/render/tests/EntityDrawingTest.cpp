@@ -184,8 +184,7 @@ TEST_F(EntityDrawing, BrokenChainsEndAFrame)
 
     auto ping = Make<CEntityBase>("Ping");
     Collect(*ping);
-    EXPECT_GE(m_upright.GetCount(), 2u);
-    EXPECT_LE(m_upright.GetCount(), GetModelList().GetCount() + 1);
+    EXPECT_EQ(m_upright.GetCount(), 2u);
     EXPECT_TRUE(ping->GetScreenRect(rect, 5, nullptr));
 }
 
