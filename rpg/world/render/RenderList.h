@@ -6,8 +6,9 @@
 // Order: by sort key, then by x, both ascending; pieces with the same key and x keep no
 // particular order. Keys and positions are compared as values, never by subtracting one from the
 // other, so keys of any size sort correctly. The sort copies each object's two keys next to its
-// pointer into a program-wide scratch array (kept from call to call, so a steady frame allocates
-// nothing), sorts that array and writes the pointers back. Main thread only.
+// pointer into program-wide scratch arrays (kept from call to call, so a steady frame allocates
+// nothing), orders them there (a radix sort when the keys of the list span few enough bits,
+// else a comparison sort) and writes the pointers back. Main thread only.
 
 #include "rpg/world/RenderObject.h"
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -24,6 +25,7 @@ TEST(RenderList, SortsByKeyThenXWhateverTheirSize)
         {{INT_MAX, 0}, {INT_MIN, 0}, {0, INT_MAX}, {0, INT_MIN}, {-1, 0}, {1, 0}},  // differences overflow
         {{INT_MIN + 1, 5}, {INT_MAX - 1, -5}, {INT_MIN, INT_MAX}, {INT_MAX, INT_MIN}},
         {{1, 1}, {2, 2}, {3, 3}},  // already in order
+        {{-70000, 5}, {-70000, -3}, {1 << 20, 2}, {-69999, 900}, {5, 5}, {5, 4}},  // several digits
     };
     for (const auto& keys : cases) {
         std::vector<CLineRenderObject> objects(keys.size());
@@ -42,6 +44,26 @@ TEST(RenderList, SortsByKeyThenXWhateverTheirSize)
                 << a.m_nSortKey << "/" << a.m_nX << " before " << b.m_nSortKey << "/" << b.m_nX;
         }
     }
+    // A frame's worth of pieces: the same order as a comparison sort gives.
+    std::vector<CLineRenderObject> frame(3000);
+    CRenderList list;
+    std::uint32_t seed = 5;
+    for (CLineRenderObject& piece : frame) {
+        seed = seed * 1664525u + 1013904223u;
+        piece.m_nSortKey = static_cast<std::int32_t>(seed >> 20) - 1000;
+        piece.m_nX = static_cast<std::int32_t>((seed >> 4) % 900) - 50;
+        list.Add(&piece);
+    }
+    std::vector<CRenderObjectBase*> expected(list.GetData(), list.GetData() + list.GetCount());
+    std::stable_sort(expected.begin(), expected.end(), [](const CRenderObjectBase* a, const CRenderObjectBase* b) {
+        return a->m_nSortKey < b->m_nSortKey || (a->m_nSortKey == b->m_nSortKey && a->m_nX < b->m_nX);
+    });
+    SortRenderList(list);
+    for (std::uint32_t i = 0; i < list.GetCount(); ++i) {
+        ASSERT_EQ(list.GetAt(i)->m_nSortKey, expected[i]->m_nSortKey) << i;
+        ASSERT_EQ(list.GetAt(i)->m_nX, expected[i]->m_nX) << i;
+    }
+
     CRenderList single;
     CLineRenderObject one;
     single.Add(&one);
