@@ -3,8 +3,8 @@
 // changed cells (its tiles carry the still pieces baked in), and the pieces are drawn into the
 // changed cells only, each clipped to one run of changed cells at a time.
 
-#include "rpg/world/Layer.h"
 #include "rpg/world/EntityBase.h"
+#include "rpg/world/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/render/RenderList.h"
@@ -14,6 +14,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/screen/DirtyCellGrid.h"
+#include "rpg/windows/base/RectFunctions.h"
 
 #include <algorithm>
 
@@ -40,11 +41,6 @@ RECT CollectionArea(const RECT& view)
                         std::max(grown.right, view.right), std::max(grown.bottom, view.bottom)});
 }
 
-bool Overlaps(const RECT& a, const RECT& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 CLayerPart* PartAt(const CObjectList& parts, std::uint32_t i) { return static_cast<CLayerPart*>(parts[i]); }
 
 // The proxy through which pieces draw clipped to one run of cells or one tile.
@@ -60,7 +56,7 @@ void DrawStillObjects(const CRenderList& list, CClippedProxyFrame& proxy, const 
         CRenderObjectBase* object = list.GetAt(i);
         RECT rect;
         object->GetScreenRect(rect);
-        if (!object->RedrawsEveryFrame() && Overlaps(rect, tile))
+        if (!object->RedrawsEveryFrame() && RectsOverlap(rect, tile))
             object->Draw(&proxy);
     }
 }
@@ -102,7 +98,7 @@ void DrawInRuns(CRenderObjectBase& object, const CDirtyCellGrid& grid, std::uint
                 ++column;
             const RECT run{static_cast<LONG>(start << wl), static_cast<LONG>(row << hl),
                            static_cast<LONG>(column << wl), static_cast<LONG>((row + 1) << hl)};
-            if (Overlaps(run, own)) {
+            if (RectsOverlap(run, own)) {
                 proxy.SetClipRect(&run);
                 object.Draw(&proxy);
             }

@@ -98,7 +98,6 @@ CFrame* CTerrainTiles::PreparedTile(CLayer& map, std::uint32_t column, std::uint
 
 void CTerrainTiles::DrawGround(CLayer& map, CFrameInterface* frame, const RECT& area)
 {
-    m_nCellsDrawn = 0;
     const SCellRange cells = CellsOf(area);
     const std::uint32_t columns = m_Changed.GetColumns();
     for (std::uint32_t row = cells.firstRow; row < cells.endRow; ++row)
@@ -124,7 +123,6 @@ void CTerrainTiles::DrawGround(CLayer& map, CFrameInterface* frame, const RECT& 
             RECT source{0, 0, kTileSize, kTileSize};
             RECT dest = CellRect(column, row);
             frame->Blit(tile, &source, &dest, GetNormalBlitType());
-            ++m_nCellsDrawn;
         }
 }
 

@@ -45,9 +45,8 @@ public:
     // Ends the frame drawn over the area.
     void FinishFrame(const RECT& area);
 
-    // Counters: tiles baked so far, cells drawn by the last DrawGround.
+    // The tiles baked so far.
     std::uint32_t GetBakeCount() const { return m_nBakes; }
-    std::uint32_t GetCellsDrawn() const { return m_nCellsDrawn; }
 
 private:
     struct SCellRange {
@@ -63,5 +62,4 @@ private:
     std::vector<std::uint8_t> m_Marks;  // per cell: 1 recorded this frame, 2 recorded last frame
     RECT                      m_LastArea = {0, 0, 0, 0};
     std::uint32_t             m_nBakes = 0;
-    std::uint32_t             m_nCellsDrawn = 0;
 };

@@ -6,8 +6,8 @@
 // that loops is cut, so bad data never stalls a frame: successors after as many steps as the
 // model has sequences, "Also Render" at the first model that the chain holds already.
 
-#include "rpg/world/EntityAnimated.h"
 #include "rpg/world/BoundedInts.h"
+#include "rpg/world/EntityAnimated.h"
 #include "rpg/world/EntityBase.h"
 #include "rpg/world/render/EntityRenderObject.h"
 
@@ -15,6 +15,7 @@
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
+#include "rpg/windows/base/RectFunctions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,11 +97,6 @@ RECT Moved(const RECT& rect, const POINT& by)
 {
     return {ClampToInt(std::int64_t{rect.left} + by.x), ClampToInt(std::int64_t{rect.top} + by.y),
             ClampToInt(std::int64_t{rect.right} + by.x), ClampToInt(std::int64_t{rect.bottom} + by.y)};
-}
-
-bool Overlaps(const RECT& a, const RECT& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 void Unite(RECT& into, const RECT& rect)
@@ -242,7 +238,7 @@ bool CEntityBase::CollectRenderObjects(CModel* model, std::int32_t sequenceIndex
         const POINT place = PlaceSequence(sequence, at);
         RECT bounds;
         frame->GetRect(&bounds);
-        if (clip && !Overlaps(Moved(bounds, place), *clip))
+        if (clip && !RectsOverlap(Moved(bounds, place), *clip))
             return;
         const bool isAuto = sequence.HasFlag(SequenceAutoAnimate);
         autoAnimated = autoAnimated || isAuto;
@@ -254,8 +250,10 @@ bool CEntityBase::CollectRenderObjects(CModel* model, std::int32_t sequenceIndex
         bool previousLinksForward = false;
         for (std::uint32_t strip = 0; strip <= cuts; ++strip) {
             RECT slice;
-            if (!sequence.GetStripRect(chosen.number, strip, &slice))
+            if (!sequence.GetStripRect(chosen.number, strip, &slice)) {
+                previous = nullptr;  // an empty strip leaves its neighbours unlinked
                 continue;
+            }
             const std::int32_t lineY = sequence.GetStripSortingYOffset(strip);
             CEntityRenderObject* object = TakeRenderObject();
             object->PrepareForLists(root, !still, force && highlighted);
