@@ -112,8 +112,6 @@ public:
     // "Also Render": the model-list index of a further model drawn with this one; 0 (and an
     // index past the list) stands for none.
     std::uint32_t GetAlsoRenderIndex() const { return m_nAlsoRender; }
-    // "Bounds Poly": the outline on the ground, around the entity's position.
-    const CPoly2D& GetBoundsPoly() const { return m_boundsPoly; }
     // "Sound/Activate Sound": an index into the sound list.
     std::uint32_t GetActivateSound() const { return m_nActivateSound; }
     CFidgetSettings* GetFidgetSettings() const { return m_pFidgetSettings; }

@@ -148,33 +148,11 @@ void WalkDrawChain(CModel* model, std::int32_t sequenceIndex, Visit visit)
     });
 }
 
-// What the collection reads of the entity once.
-struct SEntityLook {
-    float         opacity = 1.0f;
-    float         facing = 0.0f;
-    std::uint32_t frameIndex = 0;
-    std::uint32_t phase = 0;  // a value of the entity's own, for clock-driven sequences
-};
-
-const CLayerPart* OutermostParent(const CLayerPart& part)
+// The opacity the collection reads of the entity: its fade factors' product when it fades.
+float OpacityOf(const CEntityBase& entity)
 {
-    const CLayerPart* outer = &part;
-    while (outer->GetParent() != nullptr)
-        outer = outer->GetParent();
-    return outer;
-}
-
-SEntityLook LookOf(const CEntityBase& entity)
-{
-    SEntityLook look;
-    look.facing = entity.GetFacingAngle();
-    if (entity.IsKindOf(CEntityAnimated::GetStaticClassInfo())) {
-        const auto& animated = static_cast<const CEntityAnimated&>(entity);
-        look.opacity = animated.GetOpacity();
-        look.frameIndex = static_cast<std::uint32_t>(std::max(animated.GetFrameIndex(), 0));
-    }
-    look.phase = OutermostParent(entity)->GetSerialNumber();
-    return look;
+    return entity.IsKindOf(CEntityAnimated::GetStaticClassInfo()) ? static_cast<const CEntityAnimated&>(entity).GetOpacity()
+                                                                   : 1.0f;
 }
 
 struct SChosenFrame {
@@ -182,19 +160,16 @@ struct SChosenFrame {
     std::uint32_t number = 0;
 };
 
-// The frame the sequence shows for the entity (null frame: none). A clock-driven choice that
-// lands out of range is asked once more.
-SChosenFrame FrameToDraw(const CRotationSequence& sequence, const SEntityLook& look, const SDrawPoint& at)
+// The frame the entity shows of the sequence (null frame: none) and its number in the sequence.
+SChosenFrame FrameToDraw(const CEntityBase& entity, CRotationSequence& sequence)
 {
-    const auto sum = static_cast<std::uint32_t>(at.x) + static_cast<std::uint32_t>(at.y);
-    const std::uint32_t count = sequence.GetFrameCount();
-    std::int32_t frame = sequence.GetFrameIndex(look.frameIndex, look.facing, look.phase, sum);
-    if (frame < 0 || static_cast<std::uint32_t>(frame) >= count)
-        frame = sequence.GetFrameIndex(look.frameIndex, look.facing, look.phase, sum);
-    if (frame < 0 || static_cast<std::uint32_t>(frame) >= count)
+    std::int32_t number = 0;
+    if (entity.IsKindOf(CEntityAnimated::GetStaticClassInfo()))
+        number = static_cast<const CEntityAnimated&>(entity).GetFrameNumberToDraw(sequence);
+    CFrame* frame = const_cast<CEntityBase&>(entity).GetFrameToDraw(&sequence);
+    if (frame == nullptr || number < 0)
         return {};
-    const auto number = static_cast<std::uint32_t>(frame);
-    return {sequence.GetFrame(number), number};
+    return {frame, static_cast<std::uint32_t>(number)};
 }
 
 SDrawPoint DrawPointOf(const CEntityBase& entity, const std::int32_t offset[3])
@@ -220,18 +195,18 @@ bool CEntityBase::CollectRenderObjects(CModel* model, std::int32_t sequenceIndex
     const SDrawPoint at = DrawPointOf(*this, offset);
     if (model)
         sortOffset = ClampToInt(std::int64_t{sortOffset} + model->GetSortingY());
-    const SEntityLook look = LookOf(*this);
+    const float ownOpacity = OpacityOf(*this);
     const bool highlighted = (GetFlags() & kMarker) != 0;
     const bool stationary = HasFlags(kStationary);
-    auto* root = const_cast<CLayerPart*>(OutermostParent(*this));
+    CLayerPart* root = GetRootPart();
     if (!root->IsKindOf(CEntityBase::GetStaticClassInfo()))
         root = this;
-    const float opacity = !force ? look.opacity : shown ? std::max(look.opacity, 0.5f) : 0.5f;
+    const float opacity = !force ? ownOpacity : shown ? std::max(ownOpacity, 0.5f) : 0.5f;
 
     SetCurrentEntity(this);
     bool autoAnimated = false;
     WalkDrawChain(model, sequenceIndex, [&](CRotationSequence& sequence, std::uint32_t chainIndex) {
-        const SChosenFrame chosen = FrameToDraw(sequence, look, at);
+        const SChosenFrame chosen = FrameToDraw(*this, sequence);
         CFrame* frame = chosen.frame;
         if (frame == nullptr)
             return;
@@ -301,14 +276,13 @@ bool CEntityBase::GetScreenRect(RECT& out, int kind, const POINT* offset) const
     case 0:
     case 1:
     case 2: {
-        const SEntityLook look = LookOf(*this);
         bool found = false;
         RECT result{};
         WalkDrawChain(model, GetSequenceIndex(), [&](CRotationSequence& sequence, std::uint32_t) {
             const bool onGround = sequence.HasFlag(SequenceRenderOnGround);
             if ((kind == 1 && !onGround) || (kind == 2 && onGround))
                 return;
-            CFrame* frame = FrameToDraw(sequence, look, at).frame;
+            CFrame* frame = FrameToDraw(*this, sequence).frame;
             if (frame == nullptr)
                 return;
             RECT bounds;

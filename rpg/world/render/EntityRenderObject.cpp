@@ -2,6 +2,8 @@
 
 #include "rpg/graphics2d/BlitType.h"
 #include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/models/effects/RenderEffect.h"
+#include "rpg/world/EntityBase.h"
 
 IMPLEMENT_CLASS_INFO(CEntityRenderObject, CRenderObjectBase, 1.0f)
 
@@ -16,7 +18,19 @@ void CEntityRenderObject::Draw(CFrameInterface* frame)
     RECT dest{slice.left + m_nX, slice.top + m_nY, slice.right + m_nX, slice.bottom + m_nY};
     CBlitType* blitType = m_pBlitType ? m_pBlitType : GetNormalBlitType();
     blitType->SetOpacity(m_fOpacity);
+    CEntityBase* entity = m_bApplyRenderEffects && m_pOwner && m_pOwner->IsKindOf(CEntityBase::GetStaticClassInfo())
+                              ? static_cast<CEntityBase*>(m_pOwner)
+                              : nullptr;
+    const SEntityDrawContext context{m_pOwner, frame};
+    if (entity)
+        for (CRenderEffect* effect = entity->GetFirstRenderEffect(nullptr); effect;
+             effect = entity->GetNextRenderEffect(effect, nullptr))
+            effect->Apply(context);
     frame->Blit(source, &slice, &dest, blitType);
+    if (entity)
+        for (CRenderEffect* effect = entity->GetFirstRenderEffect(nullptr); effect;
+             effect = entity->GetNextRenderEffect(effect, nullptr))
+            effect->Undo(context);
     blitType->SetOpacity(1.0f);
 }
 

@@ -2,7 +2,8 @@
 // CEntityRenderObject: one slice of an entity's sprite in the render lists. The view is a
 // clipped proxy over the sequence frame that shows just the slice's rectangle (in the frame's
 // own drawing coordinates); the slice lands at the object's (x, y), drawn with the blit type at
-// the object's opacity. Objects come from the entity drawing's pool and are refilled each frame.
+// the object's opacity, between the owner entity's render effects' Apply and Undo (not for
+// shadows). Objects come from the entity drawing's pool and are refilled each frame.
 
 #include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/world/RenderObject.h"

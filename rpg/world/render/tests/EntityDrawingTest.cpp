@@ -6,6 +6,8 @@
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
+#include "rpg/models/effects/RenderEffect.h"
+#include "rpg/graphics2d/Frame.h"
 #include "rpg/world/render/EntityRenderObject.h"
 #include "rpg/world/render/RenderList.h"
 
@@ -138,6 +140,35 @@ TEST_F(EntityDrawing, ForceOpacityAndStillnessDecideHowPiecesAreDrawn)
         EXPECT_FLOAT_EQ(Piece(m_upright, 0).m_fOpacity, c.opacity) << c.model << " " << c.fade;
         EXPECT_EQ(Piece(m_upright, 0).RedrawsEveryFrame(), c.redraw) << c.model << " " << c.fade;
     }
+}
+
+// An effect that counts how often it is put on and taken off.
+class CCountingEffect : public CRenderEffect {
+public:
+    void WriteToBlock(CMessageBlock&) const override {}
+    void ReadFromBlock(CMessageBlock&) override {}
+    void Apply(const SEntityDrawContext& context) override { ++applied, entity = context.entity; }
+    void Undo(const SEntityDrawContext&) override { ++undone; }
+
+    int         applied = 0, undone = 0;
+    CLayerPart* entity = nullptr;
+};
+
+TEST_F(EntityDrawing, RenderEffectsWrapTheDrawOfEveryPieceButShadows)
+{
+    AddModel("Lamp", {{.name = "Lamp Body"}, {.name = "Lamp Shadow", .flags = SequenceIsShadow}});
+    auto lamp = Make<CEntityAnimated>("Lamp", 20.0f, 20.0f);
+    auto* effect = new CCountingEffect;
+    lamp->AddRenderEffect(effect);
+    Collect(*lamp);
+    ASSERT_EQ(m_upright.GetCount(), 2u);
+    CFrame target;
+    target.Create(64, 64, 16);
+    for (std::uint32_t i = 0; i < m_upright.GetCount(); ++i)
+        m_upright.GetAt(i)->Draw(&target);
+    EXPECT_EQ(effect->applied, 1);
+    EXPECT_EQ(effect->undone, 1);
+    EXPECT_EQ(effect->entity, lamp.get());
 }
 
 TEST_F(EntityDrawing, APlainEntityBecomesStationaryWhenFirstDrawn)
