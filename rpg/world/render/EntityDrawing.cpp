@@ -9,6 +9,7 @@
 #include "rpg/world/BoundedInts.h"
 #include "rpg/world/EntityAnimated.h"
 #include "rpg/world/EntityBase.h"
+#include "rpg/world/plugins/ModelPluginHooks.h"
 #include "rpg/world/render/EntityRenderObject.h"
 
 #include "rpg/graphics2d/Frame.h"
@@ -133,12 +134,13 @@ void WalkChainModels(CModel* model, std::int32_t sequenceIndex, Visit visit)
 }
 
 // Calls visit(sequence, chain index) for each sequence of the draw chain, "Editor Only" ones
-// passed over.
+// passed over; each model's plug-in is made current before its sequences.
 template <typename Visit>
 void WalkDrawChain(CModel* model, std::int32_t sequenceIndex, Visit visit)
 {
     std::uint32_t chainIndex = 0;
     WalkChainModels(model, sequenceIndex, [&](CModel& each, std::int32_t first) {
+        SelectModelPlugin(&each);
         CRotationSequence* sequence =
             first >= 0 ? each.GetPlayableSequence(static_cast<std::uint32_t>(first), false) : nullptr;
         for (std::uint32_t step = 0; sequence != nullptr && step < each.GetSequenceCount(); ++step) {
@@ -276,6 +278,7 @@ bool CEntityBase::GetScreenRect(RECT& out, int kind, const POINT* offset) const
     case 0:
     case 1:
     case 2: {
+        SelectAnimatedEntityModelPlugin(const_cast<CEntityBase*>(this));
         bool found = false;
         RECT result{};
         WalkDrawChain(model, GetSequenceIndex(), [&](CRotationSequence& sequence, std::uint32_t) {
