@@ -6,8 +6,9 @@
 // (made and cleared with the others, never stored: they are rebuilt every frame) and the names
 // of its ground textures. This least form keeps
 // the size and the rows and writes them back as they were read ("Plasma Ground=" in map files,
-// the binary form in saved games); drawing, anti-aliasing and the terrain's own properties
-// come with the terrain itself, which completes this class.
+// the binary form in saved games) and prepares the map's ground tiles (TerrainTiles.h) as
+// plain ground with the still pieces baked in; ground textures, anti-aliasing and the terrain's
+// own properties come with the terrain itself, which completes this class.
 //
 // Text rows are upper-case hexadecimal, two digits per byte. Rows must come in order (row 0
 // first, which makes the maps) and hold exactly one tile row; anything else is refused through
