@@ -259,6 +259,9 @@ TEST_F(MapDrawing, PickingAnswersTheTopmostPieceUnderThePoint)
         {{100, 95}, 0, crate},  {{100, 95}, 1, mat},      {{100, 95}, 2, crate}, {{85, 95}, 0, mat},
         {{85, 95}, 2, nullptr}, {{300, 95}, 0, nullptr},  {{420, 420}, 0, area}, {{500, 500}, 0, nullptr},
     };
+    m_map->Draw();
+    EXPECT_EQ(PixelAt(100, 95), kCrate);
+    EXPECT_NE(PixelAt(300, 95), kCrate) << "a part that is not active is not drawn";
     for (const Case& c : cases)
         EXPECT_EQ(m_map->FindPartAt(c.point, c.lists, nullptr, 0, 0, 0), c.answer)
             << c.point.x << "," << c.point.y << " lists " << c.lists;
