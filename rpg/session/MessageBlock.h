@@ -33,6 +33,7 @@
 #include <vector>
 
 class CMessageBlock;
+class CNetPlayerInfo;
 class CStr;
 
 // A named reader of one kind of block. The least that a message block needs of it: its name
@@ -54,6 +55,17 @@ public:
 
     const char*   GetName() const { return m_pszName; }
     std::uint32_t GetKind() const { return m_nKind; }
+    // The delivery mode of this reader's blocks (see CMessageBlock::BeginBlock).
+    virtual std::uint32_t GetDeliveryMode() const { return 0; }
+
+    // Starting a block of this reader in the game session's player blocks (the game session
+    // defines these): in player 0's block from player, the block that goes to the server; in the
+    // block to one player (null past the players or without a session); in the block to every
+    // player; in the given record's block to player.
+    CMessageBlock* BeginBlockToServer() const;
+    CMessageBlock* BeginBlockToClient(std::uint32_t player) const;
+    void           BeginBlockToAllClients() const;
+    CMessageBlock& BeginBlockInRecord(CNetPlayerInfo& record) const;
 
     // Every reader that exists, in the order they were made.
     static const std::vector<CBlockReader*>& GetRegistry();

@@ -41,8 +41,11 @@ class CLayer;
 class CLayerPart;
 class CLevelOfDifficulty;
 class CNetPlayerInfo;
+class CNetSession;
 class CPictureWindow;
+class CPlayerControls;
 class CRules;
+class CSessionCallbacks;
 
 class CLayerHolder : public CGameBase {
 public:
@@ -59,7 +62,7 @@ public:
     static void          SetPlayers(std::uint32_t count, const std::vector<CLayerPart*>& characters);
 
     static CLayerHolder* GetSession();
-    // True when the session is a client of another machine's game (never in this build yet).
+    // True when the session is a client of another machine's game.
     static bool IsNetworkClient();
 
     // The map-being-loaded context of LoadLayerFromFile.
@@ -70,7 +73,8 @@ public:
     // The game's session: starts the engine (intro movies on pictureShow, null-ended names) and
     // takes the screen's size and depth for its back buffer.
     CLayerHolder(CPictureWindow* pictureShow, const char* const* introMovies);
-    // A session of a fixed 16-bit back buffer without the engine start-up (tools and tests).
+    // A session of a fixed 16-bit back buffer without the engine start-up (tools and tests); its
+    // network session is open at once.
     CLayerHolder(std::uint32_t screenWidth, std::uint32_t screenHeight);
     ~CLayerHolder() override;
 
@@ -82,6 +86,10 @@ public:
     virtual void UpdateLayers(float seconds);
     virtual void ProcessPlayerCommands(bool sendVisibleState);
     virtual void RequestFullState(std::uint32_t player);
+    // As RequestFullState; for player 0 every other player is also asked to resynchronise.
+    virtual void RequestFullStateForAll(std::uint32_t player);
+    // The record's per-update operation.
+    virtual void UpdateNetPlayer(float seconds, std::uint32_t player);
     virtual bool IsGameHalted() const { return IsPaused() || m_bFrozen; }
     virtual bool IsGameRunning() const { return !IsPaused() && !m_bFrozen; }
     void         SetFrozen(bool frozen) { m_bFrozen = frozen; }
@@ -109,6 +117,48 @@ public:
     void            SetInGame(bool inGame) { m_bInGame = inGame; }
     CRules*         GetRules() const { return m_pRules; }
     const RECT&     GetViewRectangle() const { return m_ViewRect; }
+
+    // ---- network (SessionNetwork*.cpp) ----
+    // Makes the network session through the registered factory when there is none and resets it
+    // to one local player acting as server.
+    void                       OpenNetSession();
+    virtual CNetSession*       GetNetSession() const { return m_pNetSession; }
+    virtual CSessionCallbacks& GetNetSessionCallbacks();
+    bool                       IsStateReceived() const { return m_bStateReceived; }
+    float                      GetTimeSinceState() const { return m_fTimeSinceState; }
+
+    // ---- views (SessionViews.cpp) ----
+    // Moves the view of the player (-1: of every player) to centre on (x, y): mode 0 at once and
+    // clamped by the map, 1 eased (at once while paused) and 2 placed, both keeping the centre in
+    // the rules' camera bounds; other modes move only the centres. Player 0's view scrolls the
+    // drawn map. Nothing without a current map.
+    void         MoveViewTo(float x, float y, std::int32_t mode, std::int32_t player);
+    // The map area that the session's view rectangle shows: the whole back buffer here.
+    virtual void GetViewRect(RECT& rect) const;
+    std::int32_t GetViewWidth() const { return m_ViewRect.right - m_ViewRect.left; }
+    std::int32_t GetViewHeight() const { return m_ViewRect.bottom - m_ViewRect.top; }
+    // The player's view on the current map; the active area around it, in which parts are
+    // updated for the player. Both leave the rectangle unchanged without a current map or player.
+    virtual void GetPlayerViewArea(std::uint32_t player, RECT& rect) const;
+    virtual void GetPlayerViewRect(std::uint32_t player, RECT& rect) const;
+    // Whether the point lies in the player's active area; false without a current map or player.
+    virtual bool IsPointInPlayerView(std::uint32_t player, float x, float y) const;
+
+    // ---- game start and end (SessionNewGame.cpp) ----
+    // A game runs from here: in game, no state yet, one local player acting as server when the
+    // network session has none.
+    virtual void OnGameStarted();
+    // Back to the menu: every map and player character is deleted.
+    virtual void EndGame();
+    // Takes every player character off its map and deletes it, the last first.
+    void         DeleteAllPlayerCharacters();
+
+    // ---- player controls ----
+    // The controls object of a new player record (owned by the record).
+    virtual CPlayerControls* CreatePlayerControls(bool local);
+    CPlayerControls*         GetPlayerControls(std::uint32_t player) const;  // null past the players
+    CPlayerControls*         GetLocalPlayerControls() const { return GetPlayerControls(0); }
+    virtual void             UpdatePlayerControls(CPlayerControls* controls, bool running);
 
     // ---- values the map calculations use ----
     virtual float GetWayPointSpacing() const { return 20.0f; }
@@ -207,9 +257,23 @@ protected:
     void FadeOutShowing(CFrame* source);
     // The menu background, centred on a cleared back buffer unless it fills it exactly.
     void DrawMenuBackground();
+    // Writes into the player's block to player the frame update of the map for the view (the
+    // map's network view does; nothing here).
+    virtual void WriteFrameUpdate(CLayer& map, const RECT& view, CNetPlayerInfo& player);
+    // Dispatches player 0's block to player: on a server what it wrote for the local player, on
+    // a client what the server sent (a malformed message ends the connection to the server).
+    void DispatchToLocalPlayer();
+    // On a server, sends every other player what its block to player holds.
+    void SendToRemotePlayers();
 
 private:
     friend class CSessionRecord;
+
+    void ProcessServerCommands(bool sendVisibleState);
+    void ProcessClientCommands();
+    // The client's screen while no game state has arrived.
+    void DrawWaitingScreen();
+    bool IsServer() const;
 
     CCharacterListHolder                         m_Characters;
     bool                                         m_bProcessingCommands = false;
@@ -228,7 +292,9 @@ private:
     bool                                         m_bBusy = false;
     bool                                         m_bScreenShotRequested = false;
     float                                        m_ViewCentre[2] = {};
-    std::vector<std::unique_ptr<CNetPlayerInfo>> m_Players;
+    std::unique_ptr<CSessionCallbacks>           m_pCallbacks;
+    CNetSession*                                 m_pNetSession = nullptr;  // owned
+    bool                                         m_bStateReceived = false;
 
     static std::uint32_t ChangedAntiAliasingTypeId();
     bool                 OnChangedAntiAliasing(CMessage&) { return RefreshTerrain(); }

@@ -6,6 +6,11 @@ bool ReadPeerMessage(CMessageBlock& block, const std::uint8_t* data, std::uint32
 {
     block.Reset();
     block.AppendBytes(data, size);
+    return ReadPeerBlocks(block);
+}
+
+bool ReadPeerBlocks(CMessageBlock& block)
+{
     block.SetPeerInput(true);
     bool sound = true;
     try {
@@ -17,5 +22,6 @@ bool ReadPeerMessage(CMessageBlock& block, const std::uint8_t* data, std::uint32
         sound = false;
     }
     block.SetPeerInput(false);
+    block.Reset();
     return sound;
 }
