@@ -6,9 +6,13 @@
 #include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"
+#include "rpg/screens/ScrollingMessages.h"
 #include "rpg/session/NetPlayerInfo.h"
+#include "rpg/session/NetTrafficGraph.h"
 #include "rpg/session/net/NetSession.h"
+#include "rpg/windows/MousePointer.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/SaveGameData.h"
 #include "rpg/world/rules/Rules.h"
 #include "rpg/world/session/SessionNetwork.h"
 
@@ -28,6 +32,9 @@ float         g_PauseTimer = 0.0f;
 constexpr float         kLongPause = 300.0f;
 constexpr std::uint32_t kBackBufferBits = 16;
 constexpr std::uint32_t kScreenShotKey = 25;  // F10
+constexpr std::uint32_t kGameMenuKey = 27;    // Escape
+// Where the on-screen messages stand: left offset, extra left margin, bottom margin.
+constexpr std::int32_t kMessagesLeft = 396, kMessagesMargin = 5, kMessagesBottom = 10;
 
 // The view positions of one map's update; reused.
 std::vector<POINT>& ViewPositions()
@@ -65,6 +72,7 @@ bool CLayerHolder::IsNetworkClient() { return g_pSession && !g_pSession->IsServe
 
 CLayerHolder::CLayerHolder(CPictureWindow* pictureShow, const char* const* introMovies)
     : CGameBase(1.0f / 90.0f, 1.0f / 30.0f, 1.0f / 6.0f, pictureShow, "Startup.wav", introMovies),
+      m_pScrollingMessages(std::make_unique<CScrollingMessages>(kMessagesLeft, kMessagesMargin, kMessagesBottom)),
       m_pCallbacks(std::make_unique<CSessionCallbacks>(*this))
 {
     g_pSession = this;
@@ -74,7 +82,9 @@ CLayerHolder::CLayerHolder(CPictureWindow* pictureShow, const char* const* intro
 }
 
 CLayerHolder::CLayerHolder(std::uint32_t screenWidth, std::uint32_t screenHeight)
-    : CGameBase(1.0f / 90.0f, 1.0f / 30.0f, 1.0f / 6.0f), m_pCallbacks(std::make_unique<CSessionCallbacks>(*this))
+    : CGameBase(1.0f / 90.0f, 1.0f / 30.0f, 1.0f / 6.0f),
+      m_pScrollingMessages(std::make_unique<CScrollingMessages>(kMessagesLeft, kMessagesMargin, kMessagesBottom)),
+      m_pCallbacks(std::make_unique<CSessionCallbacks>(*this))
 {
     g_pSession = this;
     SetRemoteCallSession(m_pCallbacks.get());
@@ -114,6 +124,7 @@ CLayerHolder::~CLayerHolder()
         m_Characters.RemoveAt(m_Characters.GetCount() - 1);
         if (character && !character->GetMap()) delete character;
     }
+    delete m_pTrafficGraph;
     DeleteAllLayers();
     delete m_pMenuBackground;
     delete m_pBackBuffer;
@@ -168,6 +179,7 @@ void CLayerHolder::UpdateViewCentre()
 void CLayerHolder::Update(float seconds)
 {
     m_pCallbacks->SetCurrentPlayer(0);
+    CMousePointer::GetInstance().Advance(seconds);
     const bool running = IsGameRunning();
     if (!IsPaused())
         for (std::uint32_t i = 0; i < GetNumPlayers(); ++i) UpdatePlayerControls(GetPlayerControls(i), running);
@@ -198,6 +210,7 @@ void CLayerHolder::UpdateSession(float seconds)
     }
     if (server)
         for (std::uint32_t i = 0; i < GetNumPlayers(); ++i) UpdateNetPlayer(seconds, i);
+    m_pScrollingMessages->Update(seconds);
     m_fTimeSinceState += seconds;
 }
 
@@ -254,10 +267,7 @@ bool CLayerHolder::Draw()
     }
     else if (!IsMenuBackgroundHidden())
         DrawMenuBackground();
-    if (!m_bInGame || !m_bMapLoaded) {
-        DispatchToLocalPlayer();
-        SendToRemotePlayers();
-    }
+    DrawOverlays();
     if (m_bScreenShotRequested) {
         m_bScreenShotRequested = false;
         SaveScreenShot();
@@ -283,6 +293,7 @@ void CLayerHolder::DrawMenuBackground()
 
 bool CLayerHolder::PresentBackBuffer()
 {
+    if (m_bPresentationSuppressed) return false;  // the changed cells wait for the next frame
     CScreenFrame& screen = CScreenFrame::GetInstance();
     const bool toScreen = IsActiveForFrames() && screen.HasSurfaces();
     if (toScreen) {
@@ -305,6 +316,7 @@ bool CLayerHolder::OnCharacterTyped(std::uint32_t code)
         m_bScreenShotRequested = true;
         return true;
     }
+    if (code == kGameMenuKey) return CanOpenGameMenu() && OpenGameMenu();
     return CGameBase::OnCharacterTyped(code);
 }
 

@@ -22,6 +22,7 @@
 // nothing. The back buffer is a dirty-cell frame of the screen's size and depth; a draw presents
 // only its changed cells, and only while the screen has surfaces. Main thread only.
 
+#include "rpg/core/properties/PairProperty.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/world/session/CharacterListHolder.h"
@@ -37,6 +38,7 @@ class CDirtyRectFrame;
 class CFileStream;
 class CFont;
 class CFrame;
+class CFrameInterface;
 class CLayer;
 class CLayerPart;
 class CLevelOfDifficulty;
@@ -44,7 +46,10 @@ class CNetPlayerInfo;
 class CNetSession;
 class CPictureWindow;
 class CPlayerControls;
+class CNetTrafficGraph;
 class CRules;
+class CSaveGameData;
+class CScrollingMessages;
 class CSessionCallbacks;
 
 class CLayerHolder : public CGameBase {
@@ -127,6 +132,26 @@ public:
     bool                       IsStateReceived() const { return m_bStateReceived; }
     float                      GetTimeSinceState() const { return m_fTimeSinceState; }
 
+    // ---- messages, menus and what is drawn over the map (SessionOverlays.cpp) ----
+    // Adds a message, as wide as the back buffer, to the on-screen messages.
+    virtual void        AddScrollingMessage(const char* text);
+    CScrollingMessages& GetScrollingMessages() const { return *m_pScrollingMessages; }
+    // Diagnostic texts of game code; discarded here.
+    virtual void        ReportInfo(const char*) {}
+    virtual void        ReportWarning(const char*) {}
+    // Made on the first call.
+    CSaveGameData*      GetSaveGameData();
+    // While set, a draw goes into the back buffer but is not presented (saved-game thumbnails).
+    void                SetPresentationSuppressed(bool suppressed) { m_bPresentationSuppressed = suppressed; }
+    // Whether typing Escape may open the game menu; opening it answers whether Escape was handled.
+    virtual bool        CanOpenGameMenu() const { return true; }
+    virtual bool        OpenGameMenu() { return false; }
+    // The HUD: the game overlay, then the on-screen messages in the view.
+    virtual void        DrawHud(CFrameInterface& frame);
+    virtual void        DrawGameOverlay(CFrameInterface&) {}
+    // The window tree, into the back buffer.
+    virtual void        DrawScreenWindow() { RedrawRootWindow(); }
+
     // ---- views (SessionViews.cpp) ----
     // Moves the view of the player (-1: of every player) to centre on (x, y): mode 0 at once and
     // clamped by the map, 1 eased (at once while paused) and 2 placed, both keeping the centre in
@@ -145,6 +170,13 @@ public:
     virtual bool IsPointInPlayerView(std::uint32_t player, float x, float y) const;
 
     // ---- game start and end (SessionNewGame.cpp) ----
+    // A new game on the named map (null: the rules' first map at its first spawn point): every
+    // map goes, a new play-through begins (new unique id, no playing time), every player is put
+    // on the map, and the server spawns the players (party and options are the derived
+    // session's). False, with no map and no game, when the map cannot be read.
+    virtual bool StartNewGame(std::int32_t party, const char* mapName, const char* spawnName, std::int32_t options);
+    // Creates and places the players' characters on the first map of a new game (server only).
+    virtual void SpawnPlayers(CLayer*, std::int32_t, const char*, std::int32_t) {}
     // A game runs from here: in game, no state yet, one local player acting as server when the
     // network session has none.
     virtual void OnGameStarted();
@@ -152,6 +184,24 @@ public:
     virtual void EndGame();
     // Takes every player character off its map and deletes it, the last first.
     void         DeleteAllPlayerCharacters();
+
+    // ---- spawn points (SessionSpawning.cpp) ----
+    // Places the character at a spawn point of the map: the named one, or that of its player's
+    // team entry (its re-spawn point once it was placed before); its player's view follows it
+    // (every view for a character of no player).
+    void         PlaceCharacterAtSpawnPoint(CLayerPart* character, CLayer* map, const char* spawnName,
+                                            const SFloatPair* offset);
+    // PlaceCharacterAtSpawnPoint for each non-null entry; the lists are parallel.
+    virtual void PlaceCharactersAtSpawnPoints(const std::vector<CLayerPart*>& characters,
+                                              const std::vector<CStr>& spawnNames,
+                                              const std::vector<SFloatPair>& offsets,
+                                              const std::vector<CLayer*>& maps);
+    // Moves the part to a free spawn point of the name (any when all are blocked); "$0,0" is the
+    // map origin. A missing name or spawn point is reported and leaves the part where it was.
+    void         MovePartToSpawnPoint(CLayerPart* part, CLayer* map, const char* spawnName, const SFloatPair* offset);
+    void         MovePartToSpawnPointOnOwnMap(CLayerPart* part, const char* spawnName, const SFloatPair* offset);
+    // The part at the spawn point's position (the origin without one) plus the offset.
+    virtual void PlacePartAtSpawnPoint(CLayerPart* part, CLayer* map, CLayerPart* spawnPoint, const SFloatPair* offset);
 
     // ---- player controls ----
     // The controls object of a new player record (owned by the record).
@@ -263,8 +313,16 @@ protected:
     // Dispatches player 0's block to player: on a server what it wrote for the local player, on
     // a client what the server sent (a malformed message ends the connection to the server).
     void DispatchToLocalPlayer();
+    // A walking entity of the map that keeps the part from standing where it is now; the
+    // movement code answers it (none here).
+    virtual CLayerPart* FindSpawnBlocker(CLayer&, CLayerPart&) { return nullptr; }
+    // Whether the selected game type draws spawn points at random (the game types decide).
+    virtual bool UsesRandomSpawnPoints() const { return false; }
     // On a server, sends every other player what its block to player holds.
     void SendToRemotePlayers();
+    // After the map: the traffic of a frame without a map, the HUD, the windows, the traffic
+    // graphs and the mouse pointer (shown only while the game is halted).
+    void DrawOverlays();
 
 private:
     friend class CSessionRecord;
@@ -292,6 +350,10 @@ private:
     bool                                         m_bBusy = false;
     bool                                         m_bScreenShotRequested = false;
     float                                        m_ViewCentre[2] = {};
+    std::unique_ptr<CScrollingMessages>          m_pScrollingMessages;
+    std::unique_ptr<CSaveGameData>               m_pSaveGameData;
+    CNetTrafficGraph*                            m_pTrafficGraph = nullptr;  // owned
+    bool                                         m_bPresentationSuppressed = false;
     std::unique_ptr<CSessionCallbacks>           m_pCallbacks;
     CNetSession*                                 m_pNetSession = nullptr;  // owned
     bool                                         m_bStateReceived = false;
