@@ -5,6 +5,7 @@
 #include "rpg/session/NetPlayerInfo.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/LayerHolder.h"
+#include "rpg/world/session/SessionNetwork.h"
 
 namespace {
 
@@ -71,5 +72,8 @@ bool CLayerHolder::ReadSaveGame(CFileStream& stream, bool binary)
             player.m_ViewTopLeft[0] = player.m_ViewTargetCentre[0] = player.m_ViewCurrentCentre[0] = view.first;
             player.m_ViewTopLeft[1] = player.m_ViewTargetCentre[1] = player.m_ViewCurrentCentre[1] = view.second;
         }
+    // The server learns that this player has the game's state and is in step.
+    CClientReadyBlockReader::Get().BeginBlockToServer();
+    CClientSyncBlockReader::Get().BeginBlockToServer();
     return read;
 }

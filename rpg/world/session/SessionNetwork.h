@@ -83,6 +83,8 @@ public:
     // ---- CNetSessionCallbacks ----
     bool            OnReceive(std::uint32_t player, const std::uint8_t* data, std::uint32_t length) override;
     void            OnSessionTerminated(const char* title, const char* message) override;
+    // The game is no network game any more.
+    void            OnSessionClosed() override;
     void            OnPlayerJoined(std::uint32_t player) override;
     void            OnPlayerLeft(std::uint32_t player) override;
     CNetConnection* CreateConnection(bool local) override;

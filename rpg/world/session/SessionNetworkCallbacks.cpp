@@ -1,5 +1,6 @@
 // What the network session reports to the game session: player records, received messages,
 // players joining and leaving; and the blocks remote calls are written into.
+#include "rpg/session/GameNetwork.h"
 #include "rpg/session/NetPlayerInfo.h"
 #include "rpg/session/net/PeerMessage.h"
 #include "rpg/world/LayerHolder.h"
@@ -66,6 +67,8 @@ bool CSessionCallbacks::OnReceive(std::uint32_t player, const std::uint8_t* data
 }
 
 void CSessionCallbacks::OnSessionTerminated(const char*, const char*) { m_Session.EndGame(); }
+
+void CSessionCallbacks::OnSessionClosed() { SetGameNetworkState(false, true); }
 
 void CSessionCallbacks::OnPlayerJoined(std::uint32_t player)
 {
