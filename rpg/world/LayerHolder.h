@@ -12,7 +12,9 @@
 // The session keeps its maps in a list whose empty entries are reused before it grows
 // (MapSwitching.cpp), writes itself into saved games as the record "CLayerHolder" with every
 // map (SavedGameState.cpp), and prepares its resources and the loading screens at start-up
-// (StartupResources.cpp).
+// (StartupResources.cpp). Its players are the connections of its network session
+// (SessionNetwork*.cpp): on a server (also a single-player game) player 0 is the local player,
+// on a client the server, whose blocks the client reads at each draw.
 //
 // Scripts read the game clock (the simulation running time, which grows by every unpaused
 // update step) and the default font through the static accessors, with or without a session.
@@ -44,9 +46,9 @@ class CLayerPart;
 class CLevelOfDifficulty;
 class CNetPlayerInfo;
 class CNetSession;
+class CNetTrafficGraph;
 class CPictureWindow;
 class CPlayerControls;
-class CNetTrafficGraph;
 class CRules;
 class CSaveGameData;
 class CScrollingMessages;
