@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,36 @@ TEST_F(SessionNetworkTest, AServerSendsAFrameUpdatePerReadyReportWhileTheClientH
     Net().Queue(client, peer.Message(CClientFrameRecievedBlockReader::Get(), 8));
     m_session->Update(kStep);
     EXPECT_EQ(record.m_nFrameCredit, CNetPlayerInfo::kMaxFrameCredit);
+}
+
+TEST_F(SessionNetworkTest, TheCurrentMapUpdatesAroundEveryPlayersViewAndOtherMapsAroundNone)
+{
+    Net().StartHosting();
+    const std::uint32_t client = Net().AddRemotePlayer();
+    CLayer* map = NewMap("Field", 16384, 1024);
+    m_session->SetPlayerLayer(map, -1);
+    CLayer* other = NewMap("Other", 1024, 1024);
+    m_session->AddLayer(other);
+    m_session->GetPlayer(client)->m_ViewTopLeft[0] = 12000.0f;
+
+    std::vector<std::string> log;
+    const struct {
+        CLayer*     map;
+        const char* name;
+        float       x;
+    } parts[] = {{map, "local", 300}, {map, "remote", 12300}, {map, "between", 6000}, {other, "elsewhere", 300}};
+    for (const auto& entry : parts) {
+        auto* ai = new CTestAI;
+        ai->m_pLog = &log;
+        ai->m_label = entry.name;
+        AddBox(*entry.map, entry.name, entry.x, 300)->AddAI(ai);
+    }
+    log.clear();
+    m_session->Update(kStep);
+    for (const char* updated : {"local:Update", "remote:Update"})
+        EXPECT_EQ(std::count(log.begin(), log.end(), updated), 1) << updated;
+    for (const char* idle : {"between:Update", "elsewhere:Update"})
+        EXPECT_EQ(std::count(log.begin(), log.end(), idle), 0) << idle;
 }
 
 TEST_F(SessionNetworkTest, ASyncFromTheLocalPlayerAsksEveryClientToResynchronise)
