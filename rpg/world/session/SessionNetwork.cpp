@@ -12,6 +12,7 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/LayerHolder.h"
 #include "rpg/world/session/SessionNetwork.h"
+#include "rpg/world/session/SessionNetworkReaders.h"
 
 #include <algorithm>
 
@@ -119,8 +120,8 @@ void CLayerHolder::DrawWaitingScreen()
     RECT area{0, 0, kWaitingWidth, kWaitingHeight};
     m_pBackBuffer->FillRect(&area, &black);
     if (CFont* font = GetDefaultFont()) {
-        const CLocalizedCaption caption("Waiting for game state...");
-        font->DrawText(m_pBackBuffer, kWaitingWidth / 2, kWaitingHeight / 2, caption, kCentred, 0);
+        static const CLocalizedCaption s_Caption("Waiting for game state...");
+        font->DrawText(m_pBackBuffer, kWaitingWidth / 2, kWaitingHeight / 2, s_Caption, kCentred, 0);
     }
 }
 

@@ -29,40 +29,6 @@ void AddSessionBlockReader(CBlockReader& reader);
 // Reads every block that a block of this machine's own holds, then empties it.
 void DispatchBlocks(CMessageBlock& block);
 
-// The session's readers. A client reports that it has a map's state ("ready", after each draw
-// and after loading) and that it is in step ("sync", after loading and when asked); the server
-// asks every client to resynchronise; a client acknowledges each frame update it received, which
-// lets the server send one more.
-class CClientReadyBlockReader : public CBlockReader {
-public:
-    CClientReadyBlockReader();
-    static CClientReadyBlockReader& Get();
-    std::uint32_t GetDeliveryMode() const override { return 2; }
-    void          Read(CMessageBlock& block) override;
-};
-
-class CClientSyncBlockReader : public CBlockReader {
-public:
-    CClientSyncBlockReader();
-    static CClientSyncBlockReader& Get();
-    void Read(CMessageBlock& block) override;
-};
-
-class CRequestSyncFromClientsBlockReader : public CBlockReader {
-public:
-    CRequestSyncFromClientsBlockReader();
-    static CRequestSyncFromClientsBlockReader& Get();
-    void Read(CMessageBlock& block) override;
-};
-
-class CClientFrameRecievedBlockReader : public CBlockReader {
-public:
-    CClientFrameRecievedBlockReader();
-    static CClientFrameRecievedBlockReader& Get();
-    std::uint32_t GetDeliveryMode() const override { return 2; }
-    void          Read(CMessageBlock& block) override;
-};
-
 class CSessionCallbacks : public CNetSessionCallbacks, public CRemoteCallSession {
 public:
     explicit CSessionCallbacks(CLayerHolder& session) : m_Session(session) {}

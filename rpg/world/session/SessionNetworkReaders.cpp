@@ -2,6 +2,7 @@
 #include "rpg/session/NetPlayerInfo.h"
 #include "rpg/world/LayerHolder.h"
 #include "rpg/world/session/SessionNetwork.h"
+#include "rpg/world/session/SessionNetworkReaders.h"
 
 namespace {
 

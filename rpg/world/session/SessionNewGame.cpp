@@ -10,7 +10,7 @@
 #include "rpg/world/LayerHolder.h"
 #include "rpg/world/LayerPart.h"
 #include "rpg/world/rules/Rules.h"
-#include "rpg/world/session/SessionNetwork.h"
+#include "rpg/world/session/SessionNetworkReaders.h"
 
 void CLayerHolder::OnGameStarted()
 {

@@ -6,6 +6,7 @@
 #include "rpg/session/net/DirectPlay8Session.h"
 #include "rpg/session/net/PeerMessage.h"
 #include "rpg/world/session/SessionNetwork.h"
+#include "rpg/world/session/SessionNetworkReaders.h"
 #include "rpg/world/session/tests/SessionTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include "rpg/screens/PlayerControls.h"
 #include "rpg/session/NetPlayerInfo.h"
 #include "rpg/world/session/SessionNetwork.h"
+#include "rpg/world/session/SessionNetworkReaders.h"
 #include "rpg/world/session/tests/ScriptedNetSession.h"
 #include "rpg/world/session/tests/SessionTestSupport.h"
 
