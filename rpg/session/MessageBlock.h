@@ -32,8 +32,8 @@
 #include <cstdint>
 #include <vector>
 
+class CGameConnection;
 class CMessageBlock;
-class CNetPlayerInfo;
 class CStr;
 
 // A named reader of one kind of block. The least that a message block needs of it: its name
@@ -58,14 +58,15 @@ public:
     // The delivery mode of this reader's blocks (see CMessageBlock::BeginBlock).
     virtual std::uint32_t GetDeliveryMode() const { return 0; }
 
-    // Starting a block of this reader in the game session's player blocks (the game session
-    // defines these): in player 0's block from player, the block that goes to the server; in the
-    // block to one player (null past the players or without a session); in the block to every
-    // player; in the given record's block to player.
+    // Starting a block of this reader in the blocks of the game's network players: in the block
+    // to the server (player 0's client-to-server block; null without the game's callbacks); in
+    // the block to one player (through the remote-call session, RemoteCall.h; null past the
+    // players or without a session); in the block to every player; in the given player's block
+    // to the player.
     CMessageBlock* BeginBlockToServer() const;
     CMessageBlock* BeginBlockToClient(std::uint32_t player) const;
     void           BeginBlockToAllClients() const;
-    CMessageBlock& BeginBlockInRecord(CNetPlayerInfo& record) const;
+    CMessageBlock& BeginBlockInRecord(CGameConnection& record) const;
 
     // Every reader that exists, in the order they were made.
     static const std::vector<CBlockReader*>& GetRegistry();

@@ -7,8 +7,8 @@
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"
 #include "rpg/screens/ScrollingMessages.h"
-#include "rpg/session/NetPlayerInfo.h"
 #include "rpg/session/NetTrafficGraph.h"
+#include "rpg/session/net/GameConnection.h"
 #include "rpg/session/net/NetSession.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/world/Layer.h"
@@ -72,24 +72,30 @@ bool CLayerHolder::IsNetworkClient() { return g_pSession && !g_pSession->IsServe
 
 CLayerHolder::CLayerHolder(CPictureWindow* pictureShow, const char* const* introMovies)
     : CGameBase(1.0f / 90.0f, 1.0f / 30.0f, 1.0f / 6.0f, pictureShow, "Startup.wav", introMovies),
-      m_pScrollingMessages(std::make_unique<CScrollingMessages>(kMessagesLeft, kMessagesMargin, kMessagesBottom)),
-      m_pCallbacks(std::make_unique<CSessionCallbacks>(*this))
+      m_pScrollingMessages(std::make_unique<CScrollingMessages>(kMessagesLeft, kMessagesMargin, kMessagesBottom))
 {
     g_pSession = this;
-    SetRemoteCallSession(m_pCallbacks.get());
+    TakeCallbacks();
     const CScreenFrame& screen = CScreenFrame::GetInstance();
     MakeBackBuffer(screen.GetWidth(), screen.GetHeight(), screen.GetBitsPerPixel());
 }
 
 CLayerHolder::CLayerHolder(std::uint32_t screenWidth, std::uint32_t screenHeight)
     : CGameBase(1.0f / 90.0f, 1.0f / 30.0f, 1.0f / 6.0f),
-      m_pScrollingMessages(std::make_unique<CScrollingMessages>(kMessagesLeft, kMessagesMargin, kMessagesBottom)),
-      m_pCallbacks(std::make_unique<CSessionCallbacks>(*this))
+      m_pScrollingMessages(std::make_unique<CScrollingMessages>(kMessagesLeft, kMessagesMargin, kMessagesBottom))
 {
     g_pSession = this;
-    SetRemoteCallSession(m_pCallbacks.get());
+    TakeCallbacks();
     MakeBackBuffer(screenWidth, screenHeight, kBackBufferBits);
     OpenNetSession();
+}
+
+void CLayerHolder::TakeCallbacks()
+{
+    m_pCallbacks = CGameSessionCallbacks::GetCurrent();
+    if (m_pCallbacks) return;
+    m_pOwnCallbacks = std::make_unique<CSessionCallbacks>(*this);
+    m_pCallbacks = m_pOwnCallbacks.get();
 }
 
 void CLayerHolder::MakeBackBuffer(std::uint32_t width, std::uint32_t height, std::uint32_t bitsPerPixel)
@@ -129,11 +135,15 @@ CLayerHolder::~CLayerHolder()
     delete m_pMenuBackground;
     delete m_pBackBuffer;
     g_pSession = nullptr;
-    SetRemoteCallSession(nullptr);
     delete m_pNetSession;
 }
 
-CNetPlayerInfo* CLayerHolder::GetPlayer(std::uint32_t player) const { return m_pCallbacks->GetPlayerInfo(player); }
+CNetPlayerInfo* CLayerHolder::GetPlayer(std::uint32_t player) const { return GetPlayerConnection(player); }
+
+CGameConnection* CLayerHolder::GetPlayerConnection(std::uint32_t player) const
+{
+    return player < m_pCallbacks->GetPlayerCount() ? m_pCallbacks->GetConnection(player) : nullptr;
+}
 
 std::uint32_t CLayerHolder::GetScreenWidth() const { return m_pBackBuffer->GetWidth(); }
 
@@ -178,7 +188,7 @@ void CLayerHolder::UpdateViewCentre()
 
 void CLayerHolder::Update(float seconds)
 {
-    m_pCallbacks->SetCurrentPlayer(0);
+    m_pCallbacks->SetCurrentSender(0);
     CMousePointer::GetInstance().Advance(seconds);
     const bool running = IsGameRunning();
     if (!IsPaused())
@@ -195,9 +205,9 @@ void CLayerHolder::UpdateSession(float seconds)
     // What clients send is read as it arrives, during the poll.
     if (m_pNetSession && m_pNetSession->IsActive()) m_pNetSession->Poll();
     if (server)
-        if (CNetPlayerInfo* local = GetPlayer(0)) {
-            m_pCallbacks->SetCurrentPlayer(0);
-            DispatchBlocks(local->m_FromPlayer);
+        if (CGameConnection* local = GetPlayerConnection(0)) {
+            m_pCallbacks->SetCurrentSender(0);
+            DispatchBlocks(local->GetClientToServerBlock());
         }
     if (!IsPaused()) {
         m_Record.m_SimulationTime += seconds;

@@ -41,6 +41,8 @@ class CFileStream;
 class CFont;
 class CFrame;
 class CFrameInterface;
+class CGameConnection;
+class CGameSessionCallbacks;
 class CLayer;
 class CLayerPart;
 class CLevelOfDifficulty;
@@ -52,7 +54,6 @@ class CPlayerControls;
 class CRules;
 class CSaveGameData;
 class CScrollingMessages;
-class CSessionCallbacks;
 
 class CLayerHolder : public CGameBase {
 public:
@@ -104,6 +105,8 @@ public:
     // ---- accessors ----
     CLayer*         GetCurrentActiveLayer() const;
     CNetPlayerInfo* GetPlayer(std::uint32_t player) const;  // null past the end
+    // The player's connection record with its message blocks; null past the end.
+    CGameConnection* GetPlayerConnection(std::uint32_t player) const;
     CFrame*         GetBackBuffer() const;
     CDirtyRectFrame* GetDirtyRectFrame() const { return m_pBackBuffer; }
     std::uint32_t   GetScreenWidth() const;
@@ -128,11 +131,13 @@ public:
     // ---- network (SessionNetwork*.cpp) ----
     // Makes the network session through the registered factory when there is none and resets it
     // to one local player acting as server.
-    void                       OpenNetSession();
-    virtual CNetSession*       GetNetSession() const { return m_pNetSession; }
-    virtual CSessionCallbacks& GetNetSessionCallbacks();
-    bool                       IsStateReceived() const { return m_bStateReceived; }
-    float                      GetTimeSinceState() const { return m_fTimeSinceState; }
+    void                           OpenNetSession();
+    virtual CNetSession*           GetNetSession() const { return m_pNetSession; }
+    // The program's callbacks of the network session: those that exist when the session is made
+    // (they outlive it), else the session's own.
+    virtual CGameSessionCallbacks& GetNetSessionCallbacks();
+    bool                           IsStateReceived() const { return m_bStateReceived; }
+    float                          GetTimeSinceState() const { return m_fTimeSinceState; }
 
     // ---- messages, menus and what is drawn over the map (SessionOverlays.cpp) ----
     // Adds a message, as wide as the back buffer, to the on-screen messages.
@@ -311,9 +316,9 @@ protected:
     void DrawMenuBackground();
     // Writes into the player's block to player the frame update of the map for the view (the
     // map's network view does; nothing here).
-    virtual void WriteFrameUpdate(CLayer& map, const RECT& view, CNetPlayerInfo& player);
-    // Dispatches player 0's block to player: on a server what it wrote for the local player, on
-    // a client what the server sent (a malformed message ends the connection to the server).
+    virtual void WriteFrameUpdate(CLayer& map, const RECT& view, CGameConnection& player);
+    // On a server, dispatches what it wrote into the local player's block to player (a client
+    // reads what the server sends as it arrives).
     void DispatchToLocalPlayer();
     // A walking entity of the map that keeps the part from standing where it is now; the
     // movement code answers it (none here).
@@ -329,6 +334,8 @@ protected:
 private:
     friend class CSessionRecord;
 
+    // The program's callbacks of the network session, or new ones of the session's own.
+    void TakeCallbacks();
     void ProcessServerCommands(bool sendVisibleState);
     void ProcessClientCommands();
     // The client's screen while no game state has arrived.
@@ -356,7 +363,8 @@ private:
     std::unique_ptr<CSaveGameData>               m_pSaveGameData;
     CNetTrafficGraph*                            m_pTrafficGraph = nullptr;  // owned
     bool                                         m_bPresentationSuppressed = false;
-    std::unique_ptr<CSessionCallbacks>           m_pCallbacks;
+    std::unique_ptr<CGameSessionCallbacks>       m_pOwnCallbacks;  // when no other callbacks existed
+    CGameSessionCallbacks*                       m_pCallbacks = nullptr;
     CNetSession*                                 m_pNetSession = nullptr;  // owned
     bool                                         m_bStateReceived = false;
 

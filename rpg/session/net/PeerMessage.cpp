@@ -6,11 +6,6 @@ bool ReadPeerMessage(CMessageBlock& block, const std::uint8_t* data, std::uint32
 {
     block.Reset();
     block.AppendBytes(data, size);
-    return ReadPeerBlocks(block);
-}
-
-bool ReadPeerBlocks(CMessageBlock& block)
-{
     block.SetPeerInput(true);
     bool sound = true;
     try {
@@ -22,6 +17,5 @@ bool ReadPeerBlocks(CMessageBlock& block)
         sound = false;
     }
     block.SetPeerInput(false);
-    block.Reset();
     return sound;
 }

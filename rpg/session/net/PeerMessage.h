@@ -11,6 +11,3 @@ class CMessageBlock;
 // Replaces the block's data with the message and reads all its blocks; false when malformed
 // (some blocks may have been read by then). The block's per-stream tables carry over.
 bool ReadPeerMessage(CMessageBlock& block, const std::uint8_t* data, std::uint32_t size);
-
-// Reads every block that the block still holds, then empties it; false when malformed.
-bool ReadPeerBlocks(CMessageBlock& block);

@@ -1,14 +1,12 @@
 // The session's network side: the network session and its players, the per-player processing
-// of commands and frame updates on a server and on a client, full-state requests, the player
-// controls, and the blocks that readers start in the players' blocks.
+// of commands and frame updates on a server and on a client, full-state requests and the player
+// controls.
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/screens/PlayerControls.h"
-#include "rpg/session/NetPlayerInfo.h"
-#include "rpg/session/net/NetSession.h"
-#include "rpg/session/net/PeerMessage.h"
+#include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/LayerHolder.h"
 #include "rpg/world/session/SessionNetwork.h"
@@ -38,7 +36,14 @@ void CLayerHolder::OpenNetSession()
     m_pNetSession->ResetPlayers();
 }
 
-CSessionCallbacks& CLayerHolder::GetNetSessionCallbacks() { return *m_pCallbacks; }
+CGameSessionCallbacks& CLayerHolder::GetNetSessionCallbacks() { return *m_pCallbacks; }
+
+CGameConnection* CSessionCallbacks::CreateConnection(bool local)
+{
+    CGameConnection* record = CQURNSessionCallbacks::CreateConnection(local);
+    if (record) record->m_pControls.reset(m_Session.CreatePlayerControls(local));
+    return record;
+}
 
 bool CLayerHolder::IsServer() const { return !m_pNetSession || m_pNetSession->IsHost(); }
 
@@ -57,7 +62,7 @@ void CLayerHolder::ProcessServerCommands(bool sendVisibleState)
     CLayer* map = GetCurrentActiveLayer();
     const std::uint32_t count = GetNumPlayers();
     for (std::uint32_t i = 0; i < count; ++i) {
-        CNetPlayerInfo& player = *GetPlayer(i);
+        CGameConnection& player = *GetPlayerConnection(i);
         CLayerPart* character = GetPlayerCharacter(i);
         if (character) {
             character->SetBeingCommanded(true);
@@ -69,7 +74,7 @@ void CLayerHolder::ProcessServerCommands(bool sendVisibleState)
         SFloatPair shaken = unshaken;
         const bool displaced = map && map->ApplyShake(shaken);
         if (displaced) MoveViewTo(shaken.first, shaken.second, 0, static_cast<std::int32_t>(i));
-        m_pCallbacks->SetCurrentPlayer(i);
+        m_pCallbacks->SetCurrentSender(i);
 
         const bool wanted = i == 0 ? sendVisibleState : player.m_bNeedsFullState;
         if (wanted && player.m_nFrameCredit > 0 && !player.m_bTransferInProgress && map) {
@@ -88,7 +93,7 @@ void CLayerHolder::ProcessServerCommands(bool sendVisibleState)
         if (i == 0)
             DispatchToLocalPlayer();
         else
-            m_pNetSession->SendAndReset(i, player.m_ToPlayer);
+            m_pCallbacks->FlushToClient(i);
 
         if (displaced) MoveViewTo(unshaken.first, unshaken.second, 0, static_cast<std::int32_t>(i));
         if (character) character->SetBeingCommanded(false);
@@ -98,9 +103,9 @@ void CLayerHolder::ProcessServerCommands(bool sendVisibleState)
 
 void CLayerHolder::ProcessClientCommands()
 {
-    DispatchToLocalPlayer();
+    // What the server sent was read as it arrived.
     CLayer* map = GetCurrentActiveLayer();
-    if (!map) return;  // the server was dropped
+    if (!map) return;
     if (map->WasViewReceived()) {
         m_bStateReceived = true;
         m_fTimeSinceState = 0.0f;
@@ -125,30 +130,22 @@ void CLayerHolder::DrawWaitingScreen()
     }
 }
 
-void CLayerHolder::WriteFrameUpdate(CLayer&, const RECT&, CNetPlayerInfo&) {}
+void CLayerHolder::WriteFrameUpdate(CLayer&, const RECT&, CGameConnection&) {}
 
 void CLayerHolder::DispatchToLocalPlayer()
 {
-    CNetPlayerInfo* local = GetPlayer(0);
-    if (!local) return;
-    m_pCallbacks->SetCurrentPlayer(0);
-    if (IsServer()) {
-        DispatchBlocks(local->m_ToPlayer);
-        return;
-    }
-    // A server that sends what this side cannot read is dropped, and the game ends.
-    if (!ReadPeerBlocks(local->m_ToPlayer)) {
-        m_pNetSession->Close();
-        EndGame();
-    }
+    CGameConnection* local = GetPlayerConnection(0);
+    if (!local || !IsServer()) return;
+    m_pCallbacks->SetCurrentSender(0);
+    DispatchBlocks(local->GetServerToClientBlock());
 }
 
 void CLayerHolder::SendToRemotePlayers()
 {
     if (!IsServer()) return;
     for (std::uint32_t i = 1; i < GetNumPlayers(); ++i) {
-        m_pCallbacks->SetCurrentPlayer(i);
-        m_pNetSession->SendAndReset(i, GetPlayer(i)->m_ToPlayer);
+        m_pCallbacks->SetCurrentSender(i);
+        m_pCallbacks->FlushToClient(i);
     }
 }
 
@@ -162,12 +159,12 @@ void CLayerHolder::RequestFullStateForAll(std::uint32_t player)
     RequestFullState(player);
     if (player != 0) return;
     for (std::uint32_t i = 1; i < GetNumPlayers(); ++i)
-        CRequestSyncFromClientsBlockReader::Get().BeginBlockInRecord(*GetPlayer(i));
+        CRequestSyncFromClientsBlockReader::Get().BeginBlockInRecord(*GetPlayerConnection(i));
 }
 
 void CLayerHolder::UpdateNetPlayer(float seconds, std::uint32_t player)
 {
-    if (CNetPlayerInfo* record = GetPlayer(player)) record->Update(seconds);
+    if (CGameConnection* record = GetPlayerConnection(player)) record->Update(seconds);
 }
 
 // ---- player controls ------------------------------------------------------------------------------
@@ -184,32 +181,4 @@ void CLayerHolder::UpdatePlayerControls(CPlayerControls* controls, bool running)
 {
     if (!controls) return;
     controls->Update(running, controls->SendsCommands() ? m_pCallbacks->GetToServerBlock() : nullptr);
-}
-
-// ---- blocks of a reader in the players' blocks -----------------------------------------------------
-
-CMessageBlock* CBlockReader::BeginBlockToServer() const
-{
-    CLayerHolder* session = CLayerHolder::GetSession();
-    CMessageBlock* block = session ? session->GetNetSessionCallbacks().GetToServerBlock() : nullptr;
-    if (block) block->BeginBlock(*this, GetDeliveryMode());
-    return block;
-}
-
-CMessageBlock* CBlockReader::BeginBlockToClient(std::uint32_t player) const
-{
-    CLayerHolder* session = CLayerHolder::GetSession();
-    CNetPlayerInfo* record = session ? session->GetPlayer(player) : nullptr;
-    return record ? &BeginBlockInRecord(*record) : nullptr;
-}
-
-void CBlockReader::BeginBlockToAllClients() const
-{
-    for (std::uint32_t i = 0; i < CLayerHolder::GetNumPlayers(); ++i) BeginBlockToClient(i);
-}
-
-CMessageBlock& CBlockReader::BeginBlockInRecord(CNetPlayerInfo& record) const
-{
-    record.m_ToPlayer.BeginBlock(*this, GetDeliveryMode());
-    return record.m_ToPlayer;
 }

@@ -1,64 +1,53 @@
 // The session's own block readers: readiness, synchronisation and frame acknowledgements.
-#include "rpg/session/NetPlayerInfo.h"
-#include "rpg/world/LayerHolder.h"
-#include "rpg/world/session/SessionNetwork.h"
 #include "rpg/world/session/SessionNetworkReaders.h"
+
+#include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/world/LayerHolder.h"
 
 namespace {
 
 constexpr std::uint32_t kReadOnServer = 1;
 constexpr std::uint32_t kReadOnClients = 2;
 
-// The sending player's record on the server; null without a session or past the players.
-CNetPlayerInfo* Sender()
+// Made at start-up, so that every player block lists them.
+CClientReadyBlockReader            g_ClientReady;
+CClientSyncBlockReader             g_ClientSync;
+CRequestSyncFromClientsBlockReader g_RequestSync;
+CClientFrameRecievedBlockReader    g_FrameReceived;
+
+// The player whose blocks are being read, on the server; null without a session.
+CGameConnection* Sender()
 {
     CLayerHolder* session = CLayerHolder::GetSession();
-    return session ? session->GetNetSessionCallbacks().GetCurrentPlayerInfo() : nullptr;
+    return session ? session->GetNetSessionCallbacks().GetCurrentSenderConnection() : nullptr;
 }
 
-// Made at start-up, so that every player block knows them.
-struct SRegistration {
-    SRegistration()
-    {
-        AddSessionBlockReader(CClientReadyBlockReader::Get());
-        AddSessionBlockReader(CClientSyncBlockReader::Get());
-        AddSessionBlockReader(CRequestSyncFromClientsBlockReader::Get());
-        AddSessionBlockReader(CClientFrameRecievedBlockReader::Get());
-    }
-} g_Registration;
+std::uint32_t SenderIndex() { return CLayerHolder::GetSession()->GetNetSessionCallbacks().GetCurrentSender(); }
 
 }  // namespace
 
 CClientReadyBlockReader::CClientReadyBlockReader() : CBlockReader("CClientReadyBlockReader", kReadOnServer) {}
 
-CClientReadyBlockReader& CClientReadyBlockReader::Get()
-{
-    static CClientReadyBlockReader s_Reader;
-    return s_Reader;
-}
+CClientReadyBlockReader& CClientReadyBlockReader::Get() { return g_ClientReady; }
 
 void CClientReadyBlockReader::Read(CMessageBlock&)
 {
-    CNetPlayerInfo* sender = Sender();
+    CGameConnection* sender = Sender();
     if (!sender) return;
     sender->m_bReady = true;
-    CLayerHolder::GetSession()->RequestFullState(CLayerHolder::GetSession()->GetNetSessionCallbacks().GetCurrentPlayer());
+    CLayerHolder::GetSession()->RequestFullState(SenderIndex());
 }
 
 CClientSyncBlockReader::CClientSyncBlockReader() : CBlockReader("CClientSyncBlockReader", kReadOnServer) {}
 
-CClientSyncBlockReader& CClientSyncBlockReader::Get()
-{
-    static CClientSyncBlockReader s_Reader;
-    return s_Reader;
-}
+CClientSyncBlockReader& CClientSyncBlockReader::Get() { return g_ClientSync; }
 
 void CClientSyncBlockReader::Read(CMessageBlock&)
 {
-    CNetPlayerInfo* sender = Sender();
+    CGameConnection* sender = Sender();
     if (!sender) return;
     sender->m_bReady = true;
-    CLayerHolder::GetSession()->RequestFullStateForAll(CLayerHolder::GetSession()->GetNetSessionCallbacks().GetCurrentPlayer());
+    CLayerHolder::GetSession()->RequestFullStateForAll(SenderIndex());
 }
 
 CRequestSyncFromClientsBlockReader::CRequestSyncFromClientsBlockReader()
@@ -66,27 +55,19 @@ CRequestSyncFromClientsBlockReader::CRequestSyncFromClientsBlockReader()
 {
 }
 
-CRequestSyncFromClientsBlockReader& CRequestSyncFromClientsBlockReader::Get()
-{
-    static CRequestSyncFromClientsBlockReader s_Reader;
-    return s_Reader;
-}
+CRequestSyncFromClientsBlockReader& CRequestSyncFromClientsBlockReader::Get() { return g_RequestSync; }
 
-void CRequestSyncFromClientsBlockReader::Read(CMessageBlock&) { CClientSyncBlockReader::Get().BeginBlockToServer(); }
+void CRequestSyncFromClientsBlockReader::Read(CMessageBlock&) { g_ClientSync.BeginBlockToServer(); }
 
 CClientFrameRecievedBlockReader::CClientFrameRecievedBlockReader()
     : CBlockReader("CClientFrameRecievedBlockReader", kReadOnServer)
 {
 }
 
-CClientFrameRecievedBlockReader& CClientFrameRecievedBlockReader::Get()
-{
-    static CClientFrameRecievedBlockReader s_Reader;
-    return s_Reader;
-}
+CClientFrameRecievedBlockReader& CClientFrameRecievedBlockReader::Get() { return g_FrameReceived; }
 
 void CClientFrameRecievedBlockReader::Read(CMessageBlock&)
 {
-    CNetPlayerInfo* sender = Sender();
+    CGameConnection* sender = Sender();
     if (sender && sender->m_nFrameCredit < CNetPlayerInfo::kMaxFrameCredit) ++sender->m_nFrameCredit;
 }

@@ -5,7 +5,8 @@
 // it received, which lets the server send one more. The server-side readers act for the player
 // whose blocks are being read, and do nothing without a session or for an unknown player.
 //
-// One program-wide object per reader (Get); every player block of the session knows them.
+// One program-wide object per reader (Get), made at start-up, so that every player block lists
+// them.
 
 #include "rpg/session/MessageBlock.h"
 

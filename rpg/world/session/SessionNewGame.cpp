@@ -71,7 +71,7 @@ bool CLayerHolder::StartNewGame(std::int32_t party, const char* mapName, const c
     OnGameStarted();
     DeleteAllPlayerCharacters();
     if (IsServer()) SpawnPlayers(map, party, spawnName, options);
-    CClientReadyBlockReader::Get().BeginBlockToServer();
+    RunFirstLoadAction(map);
     EndLoadingScreen();
     CKeyboardState::GetInstance().ClearAll(false);
     SetPlayerLayer(map, -1);

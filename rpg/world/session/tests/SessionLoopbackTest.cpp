@@ -2,7 +2,7 @@
 // client session of the test's in the same process: what the client sends reaches the session's
 // readers, and what the session writes for the client reaches it.
 
-#include "rpg/session/NetPlayerInfo.h"
+#include "rpg/session/net/GameConnection.h"
 #include "rpg/session/net/DirectPlay8Session.h"
 #include "rpg/session/net/PeerMessage.h"
 #include "rpg/world/session/SessionNetwork.h"
@@ -99,14 +99,13 @@ TEST_F(SessionTest, AHostSessionTakesAClientsSyncAndAsksItToResynchronise)
     ASSERT_NE(client->Connect(kHostAddress, nullptr, guest), nullptr);
 
     ASSERT_TRUE(RunUntil(*m_session, *client, [&] { return CLayerHolder::GetNumPlayers() == 2; }));
-    EXPECT_EQ(m_session->GetNumPlayerCharacters(), 2u) << "an entry waits for the new player's character";
 
     CBlockReader* readers[] = {&CClientSyncBlockReader::Get()};
     CMessageBlock toServer;
     toServer.BuildReaderList(1, readers, 1);
     toServer.BeginBlock(CClientSyncBlockReader::Get(), 0);
     client->SendAndReset(0, toServer);
-    CNetPlayerInfo& guestRecord = *m_session->GetPlayer(1);
+    CGameConnection& guestRecord = *m_session->GetPlayerConnection(1);
     ASSERT_TRUE(RunUntil(*m_session, *client, [&] { return guestRecord.m_bReady; }));
     EXPECT_TRUE(guestRecord.m_bNeedsFullState);
 

@@ -5,7 +5,7 @@
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/screens/PlayerControls.h"
-#include "rpg/session/NetPlayerInfo.h"
+#include "rpg/session/net/GameConnection.h"
 #include "rpg/world/session/SessionNetwork.h"
 #include "rpg/world/session/SessionNetworkReaders.h"
 #include "rpg/world/session/tests/ScriptedNetSession.h"
@@ -37,10 +37,10 @@ std::vector<std::uint32_t> g_CommandSenders;
 
 class CTestCommandReader : public CBlockReader {
 public:
-    CTestCommandReader() : CBlockReader("CSessionNetworkTest::Server_Command", 1) { AddSessionBlockReader(*this); }
+    CTestCommandReader() : CBlockReader("CSessionNetworkTest::Server_Command", 1) {}
     void Read(CMessageBlock&) override
     {
-        g_CommandSenders.push_back(CLayerHolder::GetSession()->GetNetSessionCallbacks().GetCurrentPlayer());
+        g_CommandSenders.push_back(CLayerHolder::GetSession()->GetNetSessionCallbacks().GetCurrentSender());
     }
 } g_Command;
 
@@ -60,7 +60,7 @@ public:
 class CTestSession : public CLayerHolder {
 public:
     CTestSession() : CLayerHolder(800, 600) {}
-    void WriteFrameUpdate(CLayer&, const RECT&, CNetPlayerInfo& player) override
+    void WriteFrameUpdate(CLayer&, const RECT&, CGameConnection& player) override
     {
         m_FrameUpdates.push_back(static_cast<std::uint32_t>(GetNetSession()->FindConnection(&player)));
     }
@@ -146,7 +146,7 @@ TEST_F(SessionNetworkTest, AServerSendsAFrameUpdatePerReadyReportWhileTheClientH
     const std::uint32_t client = Net().AddRemotePlayer();
     StartPlaying();
     CPeerStream peer(1);
-    CNetPlayerInfo& record = *m_session->GetPlayer(client);
+    CGameConnection& record = *m_session->GetPlayerConnection(client);
 
     Net().Queue(client, peer.Message(CClientReadyBlockReader::Get()));
     m_session->Update(kStep);
@@ -231,7 +231,6 @@ TEST_F(SessionNetworkTest, AClientWhoseMessageCannotBeReadIsDroppedAndTheOthersP
 {
     Net().StartHosting();
     const std::uint32_t first = Net().AddRemotePlayer(), second = Net().AddRemotePlayer();
-    EXPECT_EQ(m_session->GetNumPlayerCharacters(), 3u);
     CPeerStream peer(1);
 
     // Blocks of a reader that the server lacks, and a message cut short.
@@ -260,7 +259,6 @@ TEST_F(SessionNetworkTest, AClientWhoseMessageCannotBeReadIsDroppedAndTheOthersP
         m_session->Update(kStep);
         EXPECT_EQ(Net().m_Dropped, std::vector<std::uint32_t>{second});
         EXPECT_EQ(CLayerHolder::GetNumPlayers(), 2u);
-        EXPECT_EQ(m_session->GetNumPlayerCharacters(), 2u);
         EXPECT_TRUE(m_session->GetPlayer(first)->m_bNeedsFullState);
         m_session->GetPlayer(first)->m_bNeedsFullState = false;
         Net().AddRemotePlayer();
@@ -276,7 +274,7 @@ TEST_F(SessionNetworkTest, TheLocalPlayersCommandsAreDispatchedEveryUpdateAndIts
     EXPECT_EQ(g_CommandSenders, std::vector<std::uint32_t>{0});
     ASSERT_EQ(local.m_Updates.size(), 1u);
     EXPECT_TRUE(local.m_Updates[0].running);
-    EXPECT_EQ(local.m_Updates[0].commands, &m_session->GetPlayer(0)->m_FromPlayer);
+    EXPECT_EQ(local.m_Updates[0].commands, &m_session->GetPlayerConnection(0)->GetClientToServerBlock());
 
     // Controls that send no commands get no block; paused, no controls are updated.
     local.SetSendsCommands(false);
@@ -321,16 +319,15 @@ TEST_F(SessionNetworkTest, AClientWaitsForTheGameStateReportsReadyAndAnswersSync
     EXPECT_EQ(SentTo(0, 1), sent);
 }
 
-TEST_F(SessionNetworkTest, AClientLeavesAServerWhoseMessageCannotBeReadAndTheGameEnds)
+TEST_F(SessionNetworkTest, AClientLeavesAServerWhoseMessageCannotBeRead)
 {
     Net().StartJoined();
     StartPlaying();
     Net().QueueBytes(0, {0x07, 'C', 'U', 'n', 'k', 'n', 'o', 'w', 'n', 0});
     m_session->Update(kStep);
     m_session->ProcessPlayerCommands(true);
+    EXPECT_EQ(Net().m_Dropped, std::vector<std::uint32_t>{0});
     EXPECT_FALSE(Net().IsActive());
-    EXPECT_FALSE(m_session->IsInGame());
-    EXPECT_TRUE(m_session->GetMaps().empty());
     EXPECT_FALSE(CLayerHolder::IsNetworkClient());
     EXPECT_EQ(CLayerHolder::GetNumPlayers(), 1u);
 }

@@ -3,7 +3,7 @@
 
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/screens/ScrollingMessages.h"
-#include "rpg/session/NetPlayerInfo.h"
+#include "rpg/session/net/GameConnection.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/world/session/tests/SessionTestSupport.h"
 #include "rpg/world/session/tests/StartupDataFiles.h"
@@ -127,7 +127,7 @@ TEST_F(SessionPlayTest, ANewGameStartsOnTheMapWithTheSpawnedPartyAndEndingItRetu
     EXPECT_TRUE(m_session->GetPlayer(0)->m_bPlacedBefore);
     // The new game told the server (itself) that the local player is ready and in step.
     m_session->Update(kStep);
-    EXPECT_TRUE(m_session->GetPlayer(0)->m_bReady);
+    EXPECT_TRUE(m_session->GetPlayerConnection(0)->m_bReady);
     EXPECT_TRUE(m_session->GetPlayer(0)->m_bNeedsFullState);
 
     m_session->AddScrollingMessage("news");
