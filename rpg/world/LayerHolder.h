@@ -198,7 +198,7 @@ public:
     // (every view for a character of no player).
     void         PlaceCharacterAtSpawnPoint(CLayerPart* character, CLayer* map, const char* spawnName,
                                             const SFloatPair* offset);
-    // PlaceCharacterAtSpawnPoint for each non-null entry; the lists are parallel.
+    // PlaceCharacterAtSpawnPoint for each entry that is a character; the lists are parallel.
     virtual void PlaceCharactersAtSpawnPoints(const std::vector<CLayerPart*>& characters,
                                               const std::vector<CStr>& spawnNames,
                                               const std::vector<SFloatPair>& offsets,

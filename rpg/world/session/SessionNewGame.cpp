@@ -27,8 +27,10 @@ void CLayerHolder::EndGame()
     m_bInGame = false;
     m_bMapLoaded = false;
     m_pScrollingMessages->Clear();
-    DeleteAllLayers();
+    // The characters leave their maps while the maps still exist: a map deletes only the parts
+    // in its grid, and one it misses would keep pointing at it.
     DeleteAllPlayerCharacters();
+    DeleteAllLayers();
     for (std::uint32_t i = 0; i < GetNumPlayers(); ++i) GetPlayer(i)->m_bNeedsFullState = false;
 }
 
@@ -46,6 +48,7 @@ void CLayerHolder::DeleteAllPlayerCharacters()
 bool CLayerHolder::StartNewGame(std::int32_t party, const char* mapName, const char* spawnName, std::int32_t options)
 {
     LogBeginSection("Start New Game");
+    DeleteAllPlayerCharacters();  // off their maps first, as EndGame does
     DeleteAllLayers();
     m_pScrollingMessages->Clear();
     m_Record.m_nUniqueID = 0;

@@ -2,6 +2,7 @@
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/session/NetPlayerInfo.h"
+#include "rpg/world/EntityCharacter.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/LayerHolder.h"
 #include "rpg/world/map/TeamInfo.h"
@@ -67,7 +68,8 @@ void CLayerHolder::PlaceCharactersAtSpawnPoints(const std::vector<CLayerPart*>& 
 {
     const std::size_t count = std::min({characters.size(), spawnNames.size(), offsets.size(), maps.size()});
     for (std::size_t i = 0; i < count; ++i)
-        if (characters[i]) PlaceCharacterAtSpawnPoint(characters[i], maps[i], spawnNames[i].GetCString(), &offsets[i]);
+        if (AsCharacter(characters[i]))
+            PlaceCharacterAtSpawnPoint(characters[i], maps[i], spawnNames[i].GetCString(), &offsets[i]);
 }
 
 void CLayerHolder::MovePartToSpawnPoint(CLayerPart* part, CLayer* map, const char* spawnName, const SFloatPair* offset)

@@ -5,6 +5,7 @@
 #include "rpg/screens/ScrollingMessages.h"
 #include "rpg/session/net/GameConnection.h"
 #include "rpg/windows/MousePointer.h"
+#include "rpg/world/EntityCharacter.h"
 #include "rpg/world/session/tests/SessionTestSupport.h"
 #include "rpg/world/session/tests/StartupDataFiles.h"
 
@@ -29,13 +30,19 @@ public:
     {
         std::vector<CLayerPart*> characters;
         for (std::int32_t i = 0; i < party; ++i) {
-            auto* character = new CTestBoxPart;
+            auto* character = new CEntityCharacter;
             character->ResetToDefaults();
             character->SetOwningPlayer(i);
             map->AddLayerPart(character);
             GetPlayerCharacters().Add(character);
             characters.push_back(character);
         }
+        // Other parts in the list are not placed.
+        auto* crate = new CTestBoxPart;
+        crate->ResetToDefaults();
+        map->AddLayerPart(crate);
+        characters.push_back(crate);
+        m_pCrate = crate;
         PlaceCharactersAtSpawnPoints(characters, std::vector<CStr>(characters.size()),
                                      std::vector<SFloatPair>(characters.size()), std::vector<CLayer*>(characters.size(), map));
     }
@@ -55,6 +62,7 @@ public:
 
     std::vector<std::string> m_Warnings;
     std::vector<CLayerPart*> m_Blockers;
+    CLayerPart*              m_pCrate = nullptr;
     bool                     m_bCanOpenMenu = true;
     bool                     m_bMenuOpens = true;
 };
@@ -124,6 +132,7 @@ TEST_F(SessionPlayTest, ANewGameStartsOnTheMapWithTheSpawnedPartyAndEndingItRetu
     const SFloatPoint at = PositionOf(*m_session->GetFirstPlayerCharacter());
     EXPECT_EQ(at.x, 640.0f);
     EXPECT_EQ(at.y, 480.0f);
+    EXPECT_EQ(PositionOf(*Session().m_pCrate).x, 0.0f);
     EXPECT_TRUE(m_session->GetPlayer(0)->m_bPlacedBefore);
     // The new game told the server (itself) that the local player is ready and in step.
     m_session->Update(kStep);
