@@ -45,7 +45,11 @@ CGameConnection* CSessionCallbacks::CreateConnection(bool local)
     return record;
 }
 
-bool CLayerHolder::IsServer() const { return !m_pNetSession || m_pNetSession->IsHost(); }
+bool CLayerHolder::IsServer() const
+{
+    const CNetSession* players = m_pCallbacks->GetSession();
+    return !players || players->IsHost();
+}
 
 // ---- per-player processing ------------------------------------------------------------------------
 

@@ -5,7 +5,7 @@
 #include "rpg/screens/ScrollingMessages.h"
 #include "rpg/session/GameNetwork.h"
 #include "rpg/session/NetPlayerInfo.h"
-#include "rpg/session/net/NetSession.h"
+#include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/LayerHolder.h"
 #include "rpg/world/LayerPart.h"
@@ -17,7 +17,8 @@ void CLayerHolder::OnGameStarted()
     m_bInGame = true;
     m_fTimeSinceState = 0.0f;
     if (GetNumPlayers() == 0) OpenNetSession();
-    SetGameNetworkState(m_pNetSession->IsActive(), m_pNetSession->IsHost());
+    const CNetSession* players = m_pCallbacks->GetSession();
+    SetGameNetworkState(players && players->IsActive(), !players || players->IsHost());
 }
 
 void CLayerHolder::EndGame()
