@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <vector>
 
+class CGameConnection;
 class CMessageBlock;
 class CStr;
 
@@ -54,6 +55,18 @@ public:
 
     const char*   GetName() const { return m_pszName; }
     std::uint32_t GetKind() const { return m_nKind; }
+    // The delivery mode of this reader's blocks (see CMessageBlock::BeginBlock).
+    virtual std::uint32_t GetDeliveryMode() const { return 0; }
+
+    // Starting a block of this reader in the blocks of the game's network players: in the block
+    // to the server (player 0's client-to-server block; null without the game's callbacks); in
+    // the block to one player (through the remote-call session, RemoteCall.h; null past the
+    // players or without a session); in the block to every player; in the given player's block
+    // to the player.
+    CMessageBlock* BeginBlockToServer() const;
+    CMessageBlock* BeginBlockToClient(std::uint32_t player) const;
+    void           BeginBlockToAllClients() const;
+    CMessageBlock& BeginBlockInRecord(CGameConnection& record) const;
 
     // Every reader that exists, in the order they were made.
     static const std::vector<CBlockReader*>& GetRegistry();

@@ -29,9 +29,14 @@ CFunctionBlockReader::CFunctionBlockReader(const char* name, Handler handler, st
 {
 }
 
-CMessageBlock* CFunctionBlockReader::BeginBlockToClient(std::uint32_t player) const
+CMessageBlock* CBlockReader::BeginBlockToClient(std::uint32_t player) const
 {
     return g_pSession ? g_pSession->BeginBlockToClient(*this, player) : nullptr;
+}
+
+void CBlockReader::BeginBlockToAllClients() const
+{
+    for (std::uint32_t player = 0; player < GetSessionPlayerCount(); ++player) BeginBlockToClient(player);
 }
 
 CFunctionBlockReader* CFunctionBlockReader::Find(const char* name)

@@ -47,10 +47,7 @@ public:
 
     void Read(CMessageBlock& block) override { m_pHandler(block); }
 
-    std::uint32_t GetDeliveryMode() const { return m_nDeliveryMode; }
-
-    // A block of this call to the player; null without a session.
-    CMessageBlock* BeginBlockToClient(std::uint32_t player) const;
+    std::uint32_t GetDeliveryMode() const override { return m_nDeliveryMode; }
 
     // The registered call of that name; null when none.
     static CFunctionBlockReader* Find(const char* name);

@@ -6,9 +6,15 @@
 #include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"
-#include "rpg/session/NetPlayerInfo.h"
+#include "rpg/screens/ScrollingMessages.h"
+#include "rpg/session/NetTrafficGraph.h"
+#include "rpg/session/net/GameConnection.h"
+#include "rpg/session/net/NetSession.h"
+#include "rpg/windows/MousePointer.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/SaveGameData.h"
 #include "rpg/world/rules/Rules.h"
+#include "rpg/world/session/SessionNetwork.h"
 
 #include <cmath>
 
@@ -26,6 +32,9 @@ float         g_PauseTimer = 0.0f;
 constexpr float         kLongPause = 300.0f;
 constexpr std::uint32_t kBackBufferBits = 16;
 constexpr std::uint32_t kScreenShotKey = 25;  // F10
+constexpr std::uint32_t kGameMenuKey = 27;    // Escape
+// Where the on-screen messages stand: left offset, extra left margin, bottom margin.
+constexpr std::int32_t kMessagesLeft = 396, kMessagesMargin = 5, kMessagesBottom = 10;
 
 // The view positions of one map's update; reused.
 std::vector<POINT>& ViewPositions()
@@ -39,12 +48,6 @@ COffsetClippedProxyFrame& PartialViewFrame()
 {
     static COffsetClippedProxyFrame s_Frame;
     return s_Frame;
-}
-
-void DispatchAll(CMessageBlock& block)
-{
-    while (block.HasMoreData()) block.ReadBlock();
-    block.Reset();
 }
 
 }  // namespace
@@ -65,24 +68,34 @@ void CLayerHolder::SetDefaultFont(CFont* font) { g_pDefaultFont = font; }
 
 CLayerHolder* CLayerHolder::GetSession() { return g_pSession; }
 
-bool CLayerHolder::IsNetworkClient() { return false; }
+bool CLayerHolder::IsNetworkClient() { return g_pSession && !g_pSession->IsServer(); }
 
 CLayerHolder::CLayerHolder(CPictureWindow* pictureShow, const char* const* introMovies)
-    : CGameBase(1.0f / 90.0f, 1.0f / 30.0f, 1.0f / 6.0f, pictureShow, "Startup.wav", introMovies)
+    : CGameBase(1.0f / 90.0f, 1.0f / 30.0f, 1.0f / 6.0f, pictureShow, "Startup.wav", introMovies),
+      m_pScrollingMessages(std::make_unique<CScrollingMessages>(kMessagesLeft, kMessagesMargin, kMessagesBottom))
 {
     g_pSession = this;
+    TakeCallbacks();
     const CScreenFrame& screen = CScreenFrame::GetInstance();
     MakeBackBuffer(screen.GetWidth(), screen.GetHeight(), screen.GetBitsPerPixel());
-    // A single-player game: the local player 0 is its own server.
-    m_Players.push_back(std::make_unique<CNetPlayerInfo>());
 }
 
 CLayerHolder::CLayerHolder(std::uint32_t screenWidth, std::uint32_t screenHeight)
-    : CGameBase(1.0f / 90.0f, 1.0f / 30.0f, 1.0f / 6.0f)
+    : CGameBase(1.0f / 90.0f, 1.0f / 30.0f, 1.0f / 6.0f),
+      m_pScrollingMessages(std::make_unique<CScrollingMessages>(kMessagesLeft, kMessagesMargin, kMessagesBottom))
 {
     g_pSession = this;
+    TakeCallbacks();
     MakeBackBuffer(screenWidth, screenHeight, kBackBufferBits);
-    m_Players.push_back(std::make_unique<CNetPlayerInfo>());
+    OpenNetSession();
+}
+
+void CLayerHolder::TakeCallbacks()
+{
+    m_pCallbacks = CGameSessionCallbacks::GetCurrent();
+    if (m_pCallbacks) return;
+    m_pOwnCallbacks = std::make_unique<CSessionCallbacks>(*this);
+    m_pCallbacks = m_pOwnCallbacks.get();
 }
 
 void CLayerHolder::MakeBackBuffer(std::uint32_t width, std::uint32_t height, std::uint32_t bitsPerPixel)
@@ -117,15 +130,19 @@ CLayerHolder::~CLayerHolder()
         m_Characters.RemoveAt(m_Characters.GetCount() - 1);
         if (character && !character->GetMap()) delete character;
     }
+    delete m_pTrafficGraph;
     DeleteAllLayers();
     delete m_pMenuBackground;
     delete m_pBackBuffer;
     g_pSession = nullptr;
+    delete m_pNetSession;
 }
 
-CNetPlayerInfo* CLayerHolder::GetPlayer(std::uint32_t player) const
+CNetPlayerInfo* CLayerHolder::GetPlayer(std::uint32_t player) const { return GetPlayerConnection(player); }
+
+CGameConnection* CLayerHolder::GetPlayerConnection(std::uint32_t player) const
 {
-    return player < m_Players.size() ? m_Players[player].get() : nullptr;
+    return player < m_pCallbacks->GetPlayerCount() ? m_pCallbacks->GetConnection(player) : nullptr;
 }
 
 std::uint32_t CLayerHolder::GetScreenWidth() const { return m_pBackBuffer->GetWidth(); }
@@ -134,7 +151,7 @@ std::uint32_t CLayerHolder::GetScreenHeight() const { return m_pBackBuffer->GetH
 
 std::uint32_t CLayerHolder::GetNumPlayers()
 {
-    return g_pSession ? static_cast<std::uint32_t>(g_pSession->m_Players.size()) : g_nPlayers;
+    return g_pSession ? g_pSession->m_pCallbacks->GetPlayerCount() : g_nPlayers;
 }
 
 CLayerPart* CLayerHolder::GetPlayerCharacter(std::uint32_t index)
@@ -152,8 +169,9 @@ void CLayerHolder::SetPlayers(std::uint32_t count, const std::vector<CLayerPart*
 
 CLayer* CLayerHolder::GetCurrentActiveLayer() const
 {
-    if (g_pSession != this || m_Players.empty()) return nullptr;
-    const std::int32_t index = m_Players[0]->m_nCurrentMap;
+    const CNetPlayerInfo* local = GetPlayer(0);
+    if (g_pSession != this || !local) return nullptr;
+    const std::int32_t index = local->m_nCurrentMap;
     if (index < 0 || static_cast<std::size_t>(index) >= m_Record.m_Maps.size()) return nullptr;
     return m_Record.m_Maps[static_cast<std::size_t>(index)];
 }
@@ -170,6 +188,11 @@ void CLayerHolder::UpdateViewCentre()
 
 void CLayerHolder::Update(float seconds)
 {
+    m_pCallbacks->SetCurrentSender(0);
+    CMousePointer::GetInstance().Advance(seconds);
+    const bool running = IsGameRunning();
+    if (!IsPaused())
+        for (std::uint32_t i = 0; i < GetNumPlayers(); ++i) UpdatePlayerControls(GetPlayerControls(i), running);
     UpdateViewCentre();
     UpdateSession(seconds);
     CGameBase::Update(seconds);
@@ -177,7 +200,15 @@ void CLayerHolder::Update(float seconds)
 
 void CLayerHolder::UpdateSession(float seconds)
 {
-    for (auto& player : m_Players) DispatchAll(player->m_FromPlayer);
+    const bool server = IsServer();
+    if (!server) m_pCallbacks->FlushToServer();
+    // What clients send is read as it arrives, during the poll.
+    if (m_pNetSession && m_pNetSession->IsActive()) m_pNetSession->Poll();
+    if (server)
+        if (CGameConnection* local = GetPlayerConnection(0)) {
+            m_pCallbacks->SetCurrentSender(0);
+            DispatchBlocks(local->GetClientToServerBlock());
+        }
     if (!IsPaused()) {
         m_Record.m_SimulationTime += seconds;
         UpdateLayers(seconds);
@@ -187,7 +218,9 @@ void CLayerHolder::UpdateSession(float seconds)
         g_PauseTimer += seconds;
         if (g_PauseTimer < kLongPause) m_PlayTimeSinceSave += seconds;
     }
-    for (auto& player : m_Players) player->Update(seconds);
+    if (server)
+        for (std::uint32_t i = 0; i < GetNumPlayers(); ++i) UpdateNetPlayer(seconds, i);
+    m_pScrollingMessages->Update(seconds);
     m_fTimeSinceState += seconds;
 }
 
@@ -199,42 +232,17 @@ void CLayerHolder::UpdateLayers(float seconds)
         if (!map) continue;
         views.clear();
         if (map == current)
-            for (const auto& player : m_Players)
-                views.push_back(POINT{static_cast<LONG>(std::lround(player->m_ViewTopLeft[0])),
-                                      static_cast<LONG>(std::lround(player->m_ViewTopLeft[1]))});
+            for (std::uint32_t i = 0; i < GetNumPlayers(); ++i) {
+                const CNetPlayerInfo& player = *GetPlayer(i);
+                views.push_back(POINT{static_cast<LONG>(std::lround(player.m_ViewTopLeft[0])),
+                                      static_cast<LONG>(std::lround(player.m_ViewTopLeft[1]))});
+            }
         map->Update(views, seconds);
     }
     views.clear();
 }
 
-void CLayerHolder::RequestFullState(std::uint32_t player)
-{
-    if (CNetPlayerInfo* record = GetPlayer(player)) record->m_bNeedsFullState = true;
-}
-
 // ---- draw -----------------------------------------------------------------------------------------
-
-void CLayerHolder::ProcessPlayerCommands(bool sendVisibleState)
-{
-    CLayer* map = GetCurrentActiveLayer();
-    for (std::uint32_t i = 0; i < m_Players.size(); ++i) {
-        CNetPlayerInfo& player = *m_Players[i];
-        if (i == 0) m_bProcessingCommands = true;
-        const bool wanted = i == 0 ? sendVisibleState : player.m_bNeedsFullState;
-        if (wanted && player.m_nFrameCredit > 0 && !player.m_bTransferInProgress && map) {
-            --player.m_nFrameCredit;
-            if (i == 0) {
-                // The local player's frame update is drawn at once, which also acknowledges it.
-                map->Draw();
-                player.m_nFrameCredit = std::min(player.m_nFrameCredit + 1, CNetPlayerInfo::kMaxFrameCredit);
-            } else {
-                player.m_bNeedsFullState = false;
-            }
-        }
-        DispatchAll(player.m_ToPlayer);
-        if (i == 0) m_bProcessingCommands = false;
-    }
-}
 
 void CLayerHolder::PointCurrentMapAtView()
 {
@@ -269,7 +277,7 @@ bool CLayerHolder::Draw()
     }
     else if (!IsMenuBackgroundHidden())
         DrawMenuBackground();
-    if (!m_bInGame || !m_bMapLoaded) DispatchAll(m_Players[0]->m_ToPlayer);
+    DrawOverlays();
     if (m_bScreenShotRequested) {
         m_bScreenShotRequested = false;
         SaveScreenShot();
@@ -295,6 +303,7 @@ void CLayerHolder::DrawMenuBackground()
 
 bool CLayerHolder::PresentBackBuffer()
 {
+    if (m_bPresentationSuppressed) return false;  // the changed cells wait for the next frame
     CScreenFrame& screen = CScreenFrame::GetInstance();
     const bool toScreen = IsActiveForFrames() && screen.HasSurfaces();
     if (toScreen) {
@@ -317,6 +326,7 @@ bool CLayerHolder::OnCharacterTyped(std::uint32_t code)
         m_bScreenShotRequested = true;
         return true;
     }
+    if (code == kGameMenuKey) return CanOpenGameMenu() && OpenGameMenu();
     return CGameBase::OnCharacterTyped(code);
 }
 

@@ -12,7 +12,9 @@
 // The session keeps its maps in a list whose empty entries are reused before it grows
 // (MapSwitching.cpp), writes itself into saved games as the record "CLayerHolder" with every
 // map (SavedGameState.cpp), and prepares its resources and the loading screens at start-up
-// (StartupResources.cpp).
+// (StartupResources.cpp). Its players are the connections of its network session
+// (SessionNetwork*.cpp): on a server (also a single-player game) player 0 is the local player,
+// on a client the server, whose blocks the client reads at each draw.
 //
 // Scripts read the game clock (the simulation running time, which grows by every unpaused
 // update step) and the default font through the static accessors, with or without a session.
@@ -22,6 +24,7 @@
 // nothing. The back buffer is a dirty-cell frame of the screen's size and depth; a draw presents
 // only its changed cells, and only while the screen has surfaces. Main thread only.
 
+#include "rpg/core/properties/PairProperty.h"
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/world/session/CharacterListHolder.h"
@@ -37,12 +40,20 @@ class CDirtyRectFrame;
 class CFileStream;
 class CFont;
 class CFrame;
+class CFrameInterface;
+class CGameConnection;
+class CGameSessionCallbacks;
 class CLayer;
 class CLayerPart;
 class CLevelOfDifficulty;
 class CNetPlayerInfo;
+class CNetSession;
+class CNetTrafficGraph;
 class CPictureWindow;
+class CPlayerControls;
 class CRules;
+class CSaveGameData;
+class CScrollingMessages;
 
 class CLayerHolder : public CGameBase {
 public:
@@ -59,7 +70,7 @@ public:
     static void          SetPlayers(std::uint32_t count, const std::vector<CLayerPart*>& characters);
 
     static CLayerHolder* GetSession();
-    // True when the session is a client of another machine's game (never in this build yet).
+    // True when the session is a client of another machine's game.
     static bool IsNetworkClient();
 
     // The map-being-loaded context of LoadLayerFromFile.
@@ -70,7 +81,8 @@ public:
     // The game's session: starts the engine (intro movies on pictureShow, null-ended names) and
     // takes the screen's size and depth for its back buffer.
     CLayerHolder(CPictureWindow* pictureShow, const char* const* introMovies);
-    // A session of a fixed 16-bit back buffer without the engine start-up (tools and tests).
+    // A session of a fixed 16-bit back buffer without the engine start-up (tools and tests); its
+    // network session is open at once.
     CLayerHolder(std::uint32_t screenWidth, std::uint32_t screenHeight);
     ~CLayerHolder() override;
 
@@ -82,6 +94,10 @@ public:
     virtual void UpdateLayers(float seconds);
     virtual void ProcessPlayerCommands(bool sendVisibleState);
     virtual void RequestFullState(std::uint32_t player);
+    // As RequestFullState; for player 0 every other player is also asked to resynchronise.
+    virtual void RequestFullStateForAll(std::uint32_t player);
+    // The record's per-update operation.
+    virtual void UpdateNetPlayer(float seconds, std::uint32_t player);
     virtual bool IsGameHalted() const { return IsPaused() || m_bFrozen; }
     virtual bool IsGameRunning() const { return !IsPaused() && !m_bFrozen; }
     void         SetFrozen(bool frozen) { m_bFrozen = frozen; }
@@ -89,6 +105,8 @@ public:
     // ---- accessors ----
     CLayer*         GetCurrentActiveLayer() const;
     CNetPlayerInfo* GetPlayer(std::uint32_t player) const;  // null past the end
+    // The player's connection record with its message blocks; null past the end.
+    CGameConnection* GetPlayerConnection(std::uint32_t player) const;
     CFrame*         GetBackBuffer() const;
     CDirtyRectFrame* GetDirtyRectFrame() const { return m_pBackBuffer; }
     std::uint32_t   GetScreenWidth() const;
@@ -109,6 +127,95 @@ public:
     void            SetInGame(bool inGame) { m_bInGame = inGame; }
     CRules*         GetRules() const { return m_pRules; }
     const RECT&     GetViewRectangle() const { return m_ViewRect; }
+
+    // ---- network (SessionNetwork*.cpp) ----
+    // Makes the network session through the registered factory when there is none and resets it
+    // to one local player acting as server.
+    void                           OpenNetSession();
+    virtual CNetSession*           GetNetSession() const { return m_pNetSession; }
+    // The program's callbacks of the network session: those that exist when the session is made
+    // (they outlive it), else the session's own.
+    virtual CGameSessionCallbacks& GetNetSessionCallbacks();
+    bool                           IsStateReceived() const { return m_bStateReceived; }
+    float                          GetTimeSinceState() const { return m_fTimeSinceState; }
+
+    // ---- messages, menus and what is drawn over the map (SessionOverlays.cpp) ----
+    // Adds a message, as wide as the back buffer, to the on-screen messages.
+    virtual void        AddScrollingMessage(const char* text);
+    CScrollingMessages& GetScrollingMessages() const { return *m_pScrollingMessages; }
+    // Diagnostic texts of game code; discarded here.
+    virtual void        ReportInfo(const char*) {}
+    virtual void        ReportWarning(const char*) {}
+    // Made on the first call.
+    CSaveGameData*      GetSaveGameData();
+    // While set, a draw goes into the back buffer but is not presented (saved-game thumbnails).
+    void                SetPresentationSuppressed(bool suppressed) { m_bPresentationSuppressed = suppressed; }
+    // Whether typing Escape may open the game menu; opening it answers whether Escape was handled.
+    virtual bool        CanOpenGameMenu() const { return true; }
+    virtual bool        OpenGameMenu() { return false; }
+    // The HUD: the game overlay, then the on-screen messages in the view.
+    virtual void        DrawHud(CFrameInterface& frame);
+    virtual void        DrawGameOverlay(CFrameInterface&) {}
+    // The window tree, into the back buffer.
+    virtual void        DrawScreenWindow() { RedrawRootWindow(); }
+
+    // ---- views (SessionViews.cpp) ----
+    // Moves the view of the player (-1: of every player) to centre on (x, y): mode 0 at once and
+    // clamped by the map, 1 eased (at once while paused) and 2 placed, both keeping the centre in
+    // the rules' camera bounds; other modes move only the centres. Player 0's view scrolls the
+    // drawn map. Nothing without a current map.
+    void         MoveViewTo(float x, float y, std::int32_t mode, std::int32_t player);
+    // The map area that the session's view rectangle shows: the whole back buffer here.
+    virtual void GetViewRect(RECT& rect) const;
+    std::int32_t GetViewWidth() const { return m_ViewRect.right - m_ViewRect.left; }
+    std::int32_t GetViewHeight() const { return m_ViewRect.bottom - m_ViewRect.top; }
+    // The player's view on the current map; the active area around it, in which parts are
+    // updated for the player. Both leave the rectangle unchanged without a current map or player.
+    virtual void GetPlayerViewArea(std::uint32_t player, RECT& rect) const;
+    virtual void GetPlayerViewRect(std::uint32_t player, RECT& rect) const;
+    // Whether the point lies in the player's active area; false without a current map or player.
+    virtual bool IsPointInPlayerView(std::uint32_t player, float x, float y) const;
+
+    // ---- game start and end (SessionNewGame.cpp) ----
+    // A new game on the named map (null: the rules' first map at its first spawn point): every
+    // map goes, a new play-through begins (new unique id, no playing time), every player is put
+    // on the map, and the server spawns the players (party and options are the derived
+    // session's). False, with no map and no game, when the map cannot be read.
+    virtual bool StartNewGame(std::int32_t party, const char* mapName, const char* spawnName, std::int32_t options);
+    // Creates and places the players' characters on the first map of a new game (server only).
+    virtual void SpawnPlayers(CLayer*, std::int32_t, const char*, std::int32_t) {}
+    // A game runs from here: in game, no state yet, one local player acting as server when the
+    // network session has none.
+    virtual void OnGameStarted();
+    // Back to the menu: every map and player character is deleted.
+    virtual void EndGame();
+    // Takes every player character off its map and deletes it, the last first.
+    void         DeleteAllPlayerCharacters();
+
+    // ---- spawn points (SessionSpawning.cpp) ----
+    // Places the character at a spawn point of the map: the named one, or that of its player's
+    // team entry (its re-spawn point once it was placed before); its player's view follows it
+    // (every view for a character of no player).
+    void         PlaceCharacterAtSpawnPoint(CLayerPart* character, CLayer* map, const char* spawnName,
+                                            const SFloatPair* offset);
+    // PlaceCharacterAtSpawnPoint for each entry that is a character; the lists are parallel.
+    virtual void PlaceCharactersAtSpawnPoints(const std::vector<CLayerPart*>& characters,
+                                              const std::vector<CStr>& spawnNames,
+                                              const std::vector<SFloatPair>& offsets,
+                                              const std::vector<CLayer*>& maps);
+    // Moves the part to a free spawn point of the name (any when all are blocked); "$0,0" is the
+    // map origin. A missing name or spawn point is reported and leaves the part where it was.
+    void         MovePartToSpawnPoint(CLayerPart* part, CLayer* map, const char* spawnName, const SFloatPair* offset);
+    void         MovePartToSpawnPointOnOwnMap(CLayerPart* part, const char* spawnName, const SFloatPair* offset);
+    // The part at the spawn point's position (the origin without one) plus the offset.
+    virtual void PlacePartAtSpawnPoint(CLayerPart* part, CLayer* map, CLayerPart* spawnPoint, const SFloatPair* offset);
+
+    // ---- player controls ----
+    // The controls object of a new player record (owned by the record).
+    virtual CPlayerControls* CreatePlayerControls(bool local);
+    CPlayerControls*         GetPlayerControls(std::uint32_t player) const;  // null past the players
+    CPlayerControls*         GetLocalPlayerControls() const { return GetPlayerControls(0); }
+    virtual void             UpdatePlayerControls(CPlayerControls* controls, bool running);
 
     // ---- values the map calculations use ----
     virtual float GetWayPointSpacing() const { return 20.0f; }
@@ -207,9 +314,33 @@ protected:
     void FadeOutShowing(CFrame* source);
     // The menu background, centred on a cleared back buffer unless it fills it exactly.
     void DrawMenuBackground();
+    // Writes into the player's block to player the frame update of the map for the view (the
+    // map's network view does; nothing here).
+    virtual void WriteFrameUpdate(CLayer& map, const RECT& view, CGameConnection& player);
+    // On a server, dispatches what it wrote into the local player's block to player (a client
+    // reads what the server sends as it arrives).
+    void DispatchToLocalPlayer();
+    // A walking entity of the map that keeps the part from standing where it is now; the
+    // movement code answers it (none here).
+    virtual CLayerPart* FindSpawnBlocker(CLayer&, CLayerPart&) { return nullptr; }
+    // Whether the selected game type draws spawn points at random (the game types decide).
+    virtual bool UsesRandomSpawnPoints() const { return false; }
+    // On a server, sends every other player what its block to player holds.
+    void SendToRemotePlayers();
+    // After the map: the traffic of a frame without a map, the HUD, the windows, the traffic
+    // graphs and the mouse pointer (shown only while the game is halted).
+    void DrawOverlays();
 
 private:
     friend class CSessionRecord;
+
+    // The program's callbacks of the network session, or new ones of the session's own.
+    void TakeCallbacks();
+    void ProcessServerCommands(bool sendVisibleState);
+    void ProcessClientCommands();
+    // The client's screen while no game state has arrived.
+    void DrawWaitingScreen();
+    bool IsServer() const;
 
     CCharacterListHolder                         m_Characters;
     bool                                         m_bProcessingCommands = false;
@@ -228,7 +359,14 @@ private:
     bool                                         m_bBusy = false;
     bool                                         m_bScreenShotRequested = false;
     float                                        m_ViewCentre[2] = {};
-    std::vector<std::unique_ptr<CNetPlayerInfo>> m_Players;
+    std::unique_ptr<CScrollingMessages>          m_pScrollingMessages;
+    std::unique_ptr<CSaveGameData>               m_pSaveGameData;
+    CNetTrafficGraph*                            m_pTrafficGraph = nullptr;  // owned
+    bool                                         m_bPresentationSuppressed = false;
+    std::unique_ptr<CGameSessionCallbacks>       m_pOwnCallbacks;  // when no other callbacks existed
+    CGameSessionCallbacks*                       m_pCallbacks = nullptr;
+    CNetSession*                                 m_pNetSession = nullptr;  // owned
+    bool                                         m_bStateReceived = false;
 
     static std::uint32_t ChangedAntiAliasingTypeId();
     bool                 OnChangedAntiAliasing(CMessage&) { return RefreshTerrain(); }

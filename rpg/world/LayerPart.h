@@ -215,6 +215,13 @@ public:
     const std::vector<CObject*>* GetSyncedDataArray() const;
     CSyncedToClientDataPackage* GetSyncedToClientDataPackage() const { return m_pSyncedData; }
 
+    // ---- the player that commands the part (a player character) ----
+    std::int32_t GetOwningPlayer() const { return m_nOwningPlayer; }  // -1: none
+    void         SetOwningPlayer(std::int32_t player) { m_nOwningPlayer = player; }
+    // True while the commands of its player are dispatched.
+    bool         IsBeingCommanded() const { return m_bBeingCommanded; }
+    void         SetBeingCommanded(bool commanded) { m_bBeingCommanded = commanded; }
+
     // ---- positions, angles, distances ----
     void  SetMapPosition(const SFloatPoint& point);
     void  SetMapPositionXY(float x, float y) { SetMapPosition({x, y}); }
@@ -285,6 +292,8 @@ private:
     std::uint32_t               m_nAICapacity = 0;
     CSyncedToClientDataPackage* m_pSyncedData = nullptr;
     CLayer*                     m_pMap = nullptr;
+    std::int32_t                m_nOwningPlayer = -1;
+    bool                        m_bBeingCommanded = false;
 };
 
 class CChildList : public CObject {

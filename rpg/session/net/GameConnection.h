@@ -1,20 +1,21 @@
 #pragma once
 // CGameConnection and CKivConnection (least forms)
 //
-// The game's record of a player on top of the transport's connection: its two message blocks,
-// one per direction, each with the reader list of its direction (server to client: the readers
-// that clients read; client to server: those the server reads), and its ready flag. The middle
+// The game's record of a player on top of the transport's connection and the game session's
+// player state (CNetPlayerInfo, with the controls object): its two message blocks, one per
+// direction, each with the reader list of its direction (server to client: the readers that
+// clients read; client to server: those the server reads), and its ready flag. The middle
 // layer's CKivConnection adds the player's index; the network game completes both classes
-// (traffic graph, controls object, the player's statistics and their update block).
+// (traffic graph, the player's statistics and their update block).
 //
 // Main thread only.
 
 #include "rpg/session/MessageBlock.h"
-#include "rpg/session/net/Connection.h"
+#include "rpg/session/NetPlayerInfo.h"
 
 #include <cstdint>
 
-class CGameConnection : public CNetConnection {
+class CGameConnection : public CNetPlayerInfo {
 public:
     CGameConnection();
 

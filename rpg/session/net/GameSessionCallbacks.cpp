@@ -86,9 +86,7 @@ std::uint32_t CGameSessionCallbacks::GetPlayerCount() const
 CMessageBlock* CGameSessionCallbacks::BeginBlockToClient(const CBlockReader& call, std::uint32_t player)
 {
     CMessageBlock* block = GetServerToClientBlock(player);
-    const auto* remoteCall = dynamic_cast<const CFunctionBlockReader*>(&call);
-    const std::uint32_t mode = remoteCall ? remoteCall->GetDeliveryMode() : 0;
-    return block && block->BeginBlock(call, mode) ? block : nullptr;
+    return block && block->BeginBlock(call, call.GetDeliveryMode()) ? block : nullptr;
 }
 
 CGameConnection* CKivSessionCallbacks::CreateConnection(bool) { return new (std::nothrow) CKivConnection; }

@@ -10,7 +10,12 @@ NetSessionFactory g_Factory = nullptr;
 
 }  // namespace
 
-void SetNetSessionFactory(NetSessionFactory factory) { g_Factory = factory; }
+NetSessionFactory SetNetSessionFactory(NetSessionFactory factory)
+{
+    const NetSessionFactory previous = g_Factory;
+    g_Factory = factory;
+    return previous;
+}
 
 CNetSession* CreateNetSession(CNetSessionCallbacks& callbacks) { return g_Factory(callbacks); }
 

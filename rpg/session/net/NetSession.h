@@ -116,5 +116,6 @@ protected:
 };
 
 using NetSessionFactory = CNetSession* (*)(CNetSessionCallbacks& callbacks);
-void         SetNetSessionFactory(NetSessionFactory factory);
+// Answers the factory it replaces.
+NetSessionFactory SetNetSessionFactory(NetSessionFactory factory);
 CNetSession* CreateNetSession(CNetSessionCallbacks& callbacks);

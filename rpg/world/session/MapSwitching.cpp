@@ -13,6 +13,7 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/LayerHolder.h"
 #include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/session/SessionNetworkReaders.h"
 
 #include <algorithm>
 
@@ -134,6 +135,7 @@ void CLayerHolder::RunFirstLoadAction(CLayer* map)
         action->ExecuteFromOwner(map, nullptr, nullptr, nullptr, &data, nullptr);
         delete data.TakeFirstLoadAction();
     }
+    CClientReadyBlockReader::Get().BeginBlockToServer();
 }
 
 void CLayerHolder::AddLayer(CLayer* map)

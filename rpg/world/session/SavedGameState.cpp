@@ -5,6 +5,7 @@
 #include "rpg/session/NetPlayerInfo.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/LayerHolder.h"
+#include "rpg/world/session/SessionNetworkReaders.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ std::uint32_t CLayerHolder::GetUniqueID()
 void CLayerHolder::WriteSessionState(CFileStream& stream, bool binary)
 {
     const CBusyScope busy(m_bBusy);
-    m_Record.m_nCurrentMap = m_Players.empty() ? -1 : m_Players[0]->m_nCurrentMap;
+    const CNetPlayerInfo* local = GetPlayer(0);
+    m_Record.m_nCurrentMap = local ? local->m_nCurrentMap : -1;
     if (binary) {
         m_Record.WriteBinary(stream);
         m_Characters.WriteBinary(stream);
@@ -49,7 +51,7 @@ bool CLayerHolder::ReadSaveGame(CFileStream& stream, bool binary)
     const CBusyScope busy(m_bBusy);
     LogBeginSection("Read Save Game");
     DeleteAllLayers();
-    for (auto& player : m_Players) player->m_nCurrentMap = -1;
+    for (std::uint32_t i = 0; i < GetNumPlayers(); ++i) GetPlayer(i)->m_nCurrentMap = -1;
 
     bool read = binary ? m_Record.ReadBinary(stream) : m_Record.LoadFromStream(stream);
     const std::vector<CLayer*>& maps = m_Record.m_Maps;
@@ -64,10 +66,14 @@ bool CLayerHolder::ReadSaveGame(CFileStream& stream, bool binary)
     m_bMapLoaded = !maps.empty();
     if (m_bMapLoaded) PointCurrentMapAtView();
     if (const CLayer* map = GetCurrentActiveLayer())
-        for (auto& player : m_Players) {
+        for (std::uint32_t i = 0; i < GetNumPlayers(); ++i) {
+            CNetPlayerInfo& player = *GetPlayer(i);
             const auto& view = map->GetSaveData().m_ViewPosition;
-            player->m_ViewTopLeft[0] = player->m_ViewTargetCentre[0] = player->m_ViewCurrentCentre[0] = view.first;
-            player->m_ViewTopLeft[1] = player->m_ViewTargetCentre[1] = player->m_ViewCurrentCentre[1] = view.second;
+            player.m_ViewTopLeft[0] = player.m_ViewTargetCentre[0] = player.m_ViewCurrentCentre[0] = view.first;
+            player.m_ViewTopLeft[1] = player.m_ViewTargetCentre[1] = player.m_ViewCurrentCentre[1] = view.second;
         }
+    // The server learns that this player has the game's state and is in step.
+    CClientReadyBlockReader::Get().BeginBlockToServer();
+    CClientSyncBlockReader::Get().BeginBlockToServer();
     return read;
 }

@@ -157,6 +157,7 @@ bool CLayerHolder::IsLoadingProgressActive() { return g_bProgressActive; }
 void CLayerHolder::LoadResources(CPictureWindow* pictureShow)
 {
     LoadGameData(nullptr);
+    OpenNetSession();
     CFontList* fonts = GetFontList();
     for (std::uint32_t i = 0; i < fonts->GetCount(); ++i) fonts->GetAt(i);
     GetGeneralObjectList().SetFolder("General Object and Rules", "Resources", 0);

@@ -43,7 +43,6 @@ protected:
         }
         CLayer* map = m_game->LoadMap("Hall", 0);  // the game's from now on
         ASSERT_NE(map, nullptr);
-        m_game->SetPlayerLayer(map, 0);
         for (std::uint32_t i = 0; i < count; ++i) {
             auto* character = new CEntityDestructable;
             character->ResetToDefaults();
@@ -56,6 +55,8 @@ protected:
         settings.m_Password = password;
         ASSERT_TRUE(m_host->PrepareObjects(true, nullptr));
         ASSERT_NE(m_host->Host(Player("Host"), settings), nullptr);
+        // The players are the host's connections, made by hosting.
+        m_game->SetPlayerLayer(map, 0);
     }
 
     void TearDown() override

@@ -107,3 +107,26 @@ TEST_F(SessionScreenTest, OnlyTheOutermostLoadingScreenFadesOutAndEveryEndFadesB
     EXPECT_EQ(Screen().GetFadeMode(), CScreenFrame::FadingIn);
     EXPECT_GT(session.GetDrawCount(), drawsOuter + 1);   // faded out showing the picture
 }
+
+TEST_F(SessionScreenTest, ADrawWhilePresentationIsSuppressedKeepsItsChangesForTheNextFrame)
+{
+    ASSERT_TRUE(SetMode(640, 480, 16));
+    CLayerHolder session(640, 480);
+    session.OnScreenModeChanged();
+    session.SetActive(true);
+    ASSERT_TRUE(session.Draw());
+
+    CDirtyRectFrame* back = session.GetDirtyRectFrame();
+    const CColor white(255, 255, 255, 255);
+    RECT box{100, 100, 110, 110};
+    back->FillRect(&box, &white);
+    const std::uint32_t current = back->GetCurrentBuffer();
+    session.SetPresentationSuppressed(true);
+    EXPECT_FALSE(session.Draw());
+    EXPECT_TRUE(back->GetChangedGrid(current).IsCellDirty(3, 3));
+    EXPECT_NE(Shown(105, 105), 0xFFFFFFu);
+
+    session.SetPresentationSuppressed(false);
+    EXPECT_TRUE(session.Draw());
+    EXPECT_EQ(Shown(105, 105), 0xFFFFFFu);
+}

@@ -1,0 +1,3 @@
+#include "rpg/session/NetTrafficGraph.h"
+
+void UpdateTrafficGraphs(CFrameInterface&, CNetTrafficGraph*&) {}
