@@ -127,6 +127,7 @@ TEST(Vl2OnX, EndsWhenItsDisplayGoesAway)
     ::setenv("DISPLAY", server.Display().c_str(), 1);
     ::setenv("PLATFORM_BACKEND", "sdl", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);   // Xlib ends the game with what it holds
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("vl2_display_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);

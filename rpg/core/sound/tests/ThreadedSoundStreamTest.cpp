@@ -274,6 +274,14 @@ TEST_F(StreamTest, RefillsOnAnotherThreadNeverMeetASourceBeingReplaced)
         stream.Stop();
         EXPECT_FALSE(stream.IsPlaying());
     }
+    // The main thread fires what falls due as it moves the clock, so on a busy machine it may
+    // have won every race so far: play on until the other thread has taken a refill.
+    ASSERT_TRUE(stream.Start("a.wav", 0, true));
+    for (int step = 0; refills == 0 && step < 20000; ++step) {
+        std::this_thread::yield();
+        Sleep(50);
+    }
+    stream.Stop();
     done = true;
     timerThread.join();
     EXPECT_GT(refills.load(), 0);
