@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -90,6 +91,18 @@ void PutPixel32(CFrame* frame, std::uint32_t x, std::uint32_t y, std::uint8_t bl
     p[1] = green;
     p[2] = red;
     p[3] = alpha;
+}
+
+void MakeDiscImage(CFrame* frame)
+{
+    frame->Create(40, 30, 32);
+    for (std::uint32_t y = 5; y < 25; ++y)
+        for (std::uint32_t x = 5; x < 35; ++x) {
+            const double d     = std::hypot(x - 20.0, y - 15.0);
+            const auto   alpha = static_cast<std::uint8_t>(d < 6 ? 255 : d < 10 ? 255 - (d - 6) * 60 : 0);
+            PutPixel32(frame, x, y, static_cast<std::uint8_t>(alpha * x / 40), static_cast<std::uint8_t>(alpha * y / 30),
+                       static_cast<std::uint8_t>(alpha / 2), alpha);
+        }
 }
 
 bool ApplyToWholeFrame(const CFrameFilter& step, CFrame* frame)

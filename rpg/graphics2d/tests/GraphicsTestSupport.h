@@ -58,6 +58,10 @@ std::vector<std::uint8_t> PixelBytes(const CFrame& frame, std::uint32_t x, std::
 // Writes one pixel of a 32-bit frame.
 void PutPixel32(CFrame* frame, std::uint32_t x, std::uint32_t y, std::uint8_t blue, std::uint8_t green,
                 std::uint8_t red, std::uint8_t alpha);
+// A 40 x 30 32-bit image with a transparent border of 5 pixels: an opaque disc, a ring of
+// falling alpha around it and transparent corners inside the border, colours premultiplied by
+// alpha as artists' images are.
+void MakeDiscImage(CFrame* frame);
 // Applies one load step to the whole frame.
 bool ApplyToWholeFrame(const CFrameFilter& step, CFrame* frame);
 
