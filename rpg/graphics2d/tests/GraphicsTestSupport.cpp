@@ -159,3 +159,11 @@ SpanFunction RegisteredRoutine(CBlitType& type, std::uint32_t sourceBits, std::u
     dest.Create(2, 1, destBits);
     return type.FindSpanFunction(&source, &dest);
 }
+
+void ExpectRegisteredRoutines(CBlitType& type, std::initializer_list<RoutineCase> cases, bool mmx)
+{
+    for (const RoutineCase& c : cases) {
+        EXPECT_EQ(RegisteredRoutine(type, c.sourceBits, c.sourceEncoding, c.destBits), c.expected)
+            << c.sourceBits << "/" << c.sourceEncoding << " to " << c.destBits << ", mmx " << mmx;
+    }
+}

@@ -11,6 +11,7 @@
 #include "rpg/graphics2d/Palette.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class CBlitType;
@@ -79,3 +80,11 @@ RunLengthStream TakeStream(std::vector<std::uint8_t> block, const std::vector<st
 // encoded) drawn onto a frame of destBits; null when it has none.
 SpanFunction RegisteredRoutine(CBlitType& type, std::uint32_t sourceBits, std::uint32_t sourceEncoding,
                                std::uint32_t destBits);
+// A source depth and encoding drawn onto a destination depth, and the routine expected for it
+// (null for none).
+struct RoutineCase {
+    std::uint32_t sourceBits, sourceEncoding, destBits;
+    SpanFunction  expected;
+};
+// Checks the routine `type` finds for each case; mmx names the processor in failure messages.
+void ExpectRegisteredRoutines(CBlitType& type, std::initializer_list<RoutineCase> cases, bool mmx);
