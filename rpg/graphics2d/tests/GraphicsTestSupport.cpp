@@ -117,6 +117,17 @@ void MakeRow(CFrame* frame, std::uint32_t bitsPerPixel, const std::vector<std::u
     std::memcpy(frame->GetPixels(), bytes.data(), bytes.size());
 }
 
+std::string Picture(const CFrame& frame)
+{
+    std::string text;
+    for (std::uint32_t y = 0; y < frame.GetHeight(); ++y) {
+        for (std::uint32_t x = 0; x < frame.GetWidth(); ++x)
+            text += frame.GetPixels()[frame.GetRowOffsets()[y] + x] != 0 ? '#' : '.';
+        text += '\n';
+    }
+    return text;
+}
+
 std::vector<std::uint8_t> FrameBytes(const CFrame& frame)
 {
     const std::size_t size = std::size_t{frame.GetPitch()} * frame.GetHeight() * frame.GetBytesPerPixel();

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 class CBlitType;
@@ -68,6 +69,8 @@ bool ApplyToWholeFrame(const CFrameFilter& step, CFrame* frame);
 
 // A frame of width x 1 pixels of the given depth holding the bytes.
 void MakeRow(CFrame* frame, std::uint32_t bitsPerPixel, const std::vector<std::uint8_t>& bytes);
+// The set pixels of an 8-bit frame, as a picture of '#' and '.', a line a row.
+std::string Picture(const CFrame& frame);
 // Every pixel byte of a frame, row after row.
 std::vector<std::uint8_t> FrameBytes(const CFrame& frame);
 std::vector<std::uint16_t> Pixels16(const CFrame& frame);
