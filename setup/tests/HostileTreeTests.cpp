@@ -8,27 +8,14 @@
 #include "setup/InstallLog.h"
 #include "setup/Uninstall.h"
 
+#include "platform/win32/tests/CallReturns.h"
+
 #include <sys/stat.h>
 
-#include <functional>
-#include <future>
 #include <map>
 
 namespace setup_test {
 namespace {
-
-// Runs `call` on a thread of its own; answers whether it came back within a minute. A call
-// stuck on a pipe is left behind, detached.
-bool Returns(std::function<void()> call)
-{
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> finished = done->get_future();
-    std::thread([call = std::move(call), done] {
-        call();
-        done->set_value();
-    }).detach();
-    return finished.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
-}
 
 class HostileTreeTest : public SetupFixture {
 protected:

@@ -1,33 +1,25 @@
 // Indexed draws over two streams, vertex declarations and the numbered shader programs,
 // render-target textures and surface copies, on both drivers (pixels on OpenGL only).
 
-#include "platform/direct3d9/Control.h"
-#include "platform/direct3d9/Direct3D9.h"
 #include "platform/direct3d9/Recorder.h"
+#include "platform/direct3d9/tests/DeviceTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
-class DrawingTest : public ::testing::TestWithParam<const char*> {
+class DrawingTest : public DeviceTestBase {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(d3dSelectDriver(GetParam()));
-        d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS parameters{};
-        parameters.BackBufferWidth = 64;
-        parameters.BackBufferHeight = 48;
-        parameters.BackBufferFormat = D3DFMT_A8R8G8B8;
-        parameters.Windowed = TRUE;
-        parameters.EnableAutoDepthStencil = TRUE;
-        parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
-        ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, &device),
-                  D3D_OK);
+        DeviceTestBase::SetUp();
+        if (HasFatalFailure())
+            return;
         device->SetRenderState(D3DRS_LIGHTING, FALSE);
         device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
         device->SetRenderState(D3DRS_ZENABLE, FALSE);
@@ -37,11 +29,7 @@ protected:
     {
         for (d3dUnknown* object : owned)
             object->Release();
-        if (device)
-            device->Release();
-        if (d3d)
-            d3d->Release();
-        d3dSelectDriver("gl");
+        DeviceTestBase::TearDown();
     }
     template <class T> T* Own(T* object)
     {
@@ -68,19 +56,6 @@ protected:
         buffer->Unlock();
         return Own(buffer);
     }
-    D3DCOLOR Pixel(int x, int y)
-    {
-        IDirect3DSurface9* back = nullptr;
-        IDirect3DSurface9* copy = nullptr;
-        device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-        device->CreateOffscreenPlainSurface(64, 48, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
-        device->GetRenderTargetData(back, copy);
-        D3DCOLOR pixel;
-        std::memcpy(&pixel, copy->Bits() + y * copy->Pitch() + x * 4, 4);
-        copy->Release();
-        back->Release();
-        return pixel;
-    }
     static bool Near(D3DCOLOR a, D3DCOLOR b)
     {
         for (int shift = 0; shift < 32; shift += 8)
@@ -88,10 +63,6 @@ protected:
                 return false;
         return true;
     }
-    bool Gl() const { return std::strcmp(d3dDriverName(), "gl") == 0; }
-
-    IDirect3D9*              d3d = nullptr;
-    IDirect3DDevice9*        device = nullptr;
     std::vector<d3dUnknown*> owned;
 };
 

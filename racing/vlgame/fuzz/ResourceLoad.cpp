@@ -4,9 +4,8 @@
 // fatal report.
 
 #include "racing/vlgame/ResourceLoader.h"
-#include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/dat/Resource.h"
-#include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/dat/fuzz/ResourceFuzz.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
 #include "racing/zel/src/memory/New.h"
 
@@ -15,30 +14,14 @@
 #include <cstdint>
 #include <memory>
 
-namespace {
-
-void Touch(const datResourceInfo& r)
-{
-    volatile std::uint8_t sink = 0;
-    for (std::uint32_t i = 0; i < r.size; ++i)
-        sink = sink ^ static_cast<const std::uint8_t*>(r.address)[i];
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 1)
         return 0;
     FuzzConsoleCapture console;
-    static datAssetManagerFlat assets;
-    static bool registered = false;
-    if (!registered) {
-        datResourceHeader::RegisterHandler(datFourCC('T', 'E', 'X', '0'), Touch);
-        datResourceHeader::RegisterHandler(datFourCC('M', 'O', 'D', '0'), Touch);
+    FuzzSetUpResourceHandlers();
+    if (!vlResourceLoader::GetInstance())
         vlResourceLoader::Create();
-        registered = true;
-    }
     FuzzServeFile(data + 1, size - 1);
     const std::uint32_t capacity = data[0] * 4u;
     void* buffer = capacity ? memAllocAligned(capacity, 64, "fuzz", 1) : nullptr;

@@ -8,7 +8,7 @@
 #include "racing/vlgame/ProgressManager.h"
 #include "racing/vlgame/Renderer.h"
 #include "racing/vlgame/WorldServices.h"
-#include "racing/vlgame/tests/ShellTestSupport.h"
+#include "racing/vlgame/tests/GameStateTestSupport.h"
 
 #include "platform/bink/tests/MovieTestFile.h"
 
@@ -20,12 +20,10 @@ namespace {
 
 using Layers = vlLayerManager;
 
-class GameState : public ShellTest {
+class GameState : public GameStateTest {
 protected:
-    void SetUp() override
+    void BeforeMachine() override
     {
-        ShellTest::SetUp();
-        vlWorldPresent() = vlWorldManagers();
         vlRaceStateNow() = vlRaceStateValues();
         vlAttractMode() = false;
         vlGameSpeedFactor() = 0.0f;
@@ -33,18 +31,7 @@ protected:
         for (const char* movie : {"palisade.bik", "Palisade.bik", "bmlogo.bik", "vl2intro.bik", "halcyx.imf"})
             Write(std::string("video/") + movie, MovieBytes({}));
         VLCONFIG.mRaceConfig.SetMovie("palisade.pss");
-        vlLayerManager::Create();
-        vlGameState::Create();
     }
-    void TearDown() override
-    {
-        vlTraceWorldCalls(false);
-        vlGameState::Destroy();
-        vlLayerManager::Destroy();
-        ShellTest::TearDown();
-    }
-    vlGameState&    Machine() { return *vlGameState::GetInstance(); }
-    vlLayerManager& Manager() { return *vlLayerManager::GetInstance(); }
     // Puts the machine in a state without that state's entry work.
     void Put(int state) { Machine().vlGameStateBase::EnterState(state); }
     void Handle(std::initializer_list<int> requests)

@@ -6,7 +6,7 @@
 #include "racing/vlgame/LoadTimings.h"
 #include "racing/vlgame/LoadingScreen.h"
 #include "racing/vlgame/WorldServices.h"
-#include "racing/vlgame/tests/ShellTestSupport.h"
+#include "racing/vlgame/tests/GameStateTestSupport.h"
 
 #include <algorithm>
 #include <vector>
@@ -15,25 +15,9 @@ namespace {
 
 using Layers = vlLayerManager;
 
-class RaceLoading : public ShellTest {
+class RaceLoading : public GameStateTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        vlWorldPresent() = vlWorldManagers();
-        vlRaceLoadTimings() = vlLoadTimings();
-        vlLayerManager::Create();
-        vlGameState::Create();
-    }
-    void TearDown() override
-    {
-        vlTraceWorldCalls(false);
-        vlGameState::Destroy();
-        vlLayerManager::Destroy();
-        ShellTest::TearDown();
-    }
-    vlGameState&    Machine() { return *vlGameState::GetInstance(); }
-    vlLayerManager& Manager() { return *vlLayerManager::GetInstance(); }
+    void BeforeMachine() override { vlRaceLoadTimings() = vlLoadTimings(); }
     bool Traced(const std::string& call) const
     {
         const auto& trace = vlWorldCallTrace();

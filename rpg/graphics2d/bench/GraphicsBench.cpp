@@ -54,23 +54,34 @@ void DrawHidden(CFrame* dest, const CFrame& source, CBlitType* type)
     }
 }
 
+// Times a "Normal" draw of a filled 800 x 600 source of sourceBits onto a 16-bit frame against
+// reference(dest pixels, source pixels) doing the same job, and reports the ratio as `counter`
+// and our rate.
+template <class Reference>
+void NormalDrawAgainst(benchmark::State& state, const char* counter, std::uint32_t sourceBits, std::uint32_t seed,
+                       Reference reference)
+{
+    CFrame source, dest;
+    source.Create(Width, Height, sourceBits);
+    dest.Create(Width, Height, 16);
+    Fill(&source, seed);
+    CBlitType*   normal      = GetNormalBlitType();
+    const double oursSeconds = ReportSpeedRatio(
+        state, counter, [&] { DrawHidden(&dest, source, normal); },
+        [&] {
+            reference(HiddenPixels(dest), HiddenPixels(source));
+            benchmark::ClobberMemory();
+        });
+    ReportOurRate(state, oursSeconds, Width * Height);
+}
+
 // memcpy_time_over_ours: an 800 x 600 "Normal" 16-bit copy against one memcpy of the same bytes,
 // the physical bound; 1.0 is as fast as memcpy, the aim at least 0.95 (at most 1.05 times its time).
 void CopySixteenAgainstMemcpy(benchmark::State& state)
 {
-    CFrame source, dest;
-    source.Create(Width, Height, 16);
-    dest.Create(Width, Height, 16);
-    Fill(&source, 1);
-    const std::size_t bytes       = std::size_t{Width} * Height * 2;
-    CBlitType*        normal      = GetNormalBlitType();
-    const double      oursSeconds = ReportSpeedRatio(
-        state, "memcpy_time_over_ours", [&] { DrawHidden(&dest, source, normal); },
-        [&] {
-            std::memcpy(HiddenPixels(dest), HiddenPixels(source), bytes);
-            benchmark::ClobberMemory();
-        });
-    ReportOurRate(state, oursSeconds, Width * Height);
+    NormalDrawAgainst(state, "memcpy_time_over_ours", 16, 1, [](std::uint8_t* dest, const std::uint8_t* source) {
+        std::memcpy(dest, source, std::size_t{Width} * Height * 2);
+    });
 }
 BENCHMARK(CopySixteenAgainstMemcpy);
 
@@ -79,18 +90,9 @@ BENCHMARK(CopySixteenAgainstMemcpy);
 // code for the job, not the same result: below 1.0 the table look-ups cost more than shifting.
 void ConvertTwentyFourToSixteenAgainstShiftLoop(benchmark::State& state)
 {
-    CFrame source, dest;
-    source.Create(Width, Height, 24);
-    dest.Create(Width, Height, 16);
-    Fill(&source, 2);
-    CBlitType*   normal      = GetNormalBlitType();
-    const double oursSeconds = ReportSpeedRatio(
-        state, "shift_time_over_ours", [&] { DrawHidden(&dest, source, normal); },
-        [&] {
-            ShiftPack24To16(HiddenPixels(dest), HiddenPixels(source), std::size_t{Width} * Height);
-            benchmark::ClobberMemory();
-        });
-    ReportOurRate(state, oursSeconds, Width * Height);
+    NormalDrawAgainst(state, "shift_time_over_ours", 24, 2, [](std::uint8_t* dest, const std::uint8_t* source) {
+        ShiftPack24To16(dest, source, std::size_t{Width} * Height);
+    });
 }
 BENCHMARK(ConvertTwentyFourToSixteenAgainstShiftLoop);
 
@@ -98,19 +100,10 @@ BENCHMARK(ConvertTwentyFourToSixteenAgainstShiftLoop);
 // the library's general converter.
 void ConvertTwentyFourToSixteenAgainstSdl(benchmark::State& state)
 {
-    CFrame source, dest;
-    source.Create(Width, Height, 24);
-    dest.Create(Width, Height, 16);
-    Fill(&source, 2);
-    CBlitType*   normal      = GetNormalBlitType();
-    const double oursSeconds = ReportSpeedRatio(
-        state, "sdl_time_over_ours", [&] { DrawHidden(&dest, source, normal); },
-        [&] {
-            SDL_ConvertPixels(Width, Height, SDL_PIXELFORMAT_BGR24, HiddenPixels(source), Width * 3,
-                              SDL_PIXELFORMAT_RGB565, HiddenPixels(dest), Width * 2);
-            benchmark::ClobberMemory();
-        });
-    ReportOurRate(state, oursSeconds, Width * Height);
+    NormalDrawAgainst(state, "sdl_time_over_ours", 24, 2, [](std::uint8_t* dest, const std::uint8_t* source) {
+        SDL_ConvertPixels(Width, Height, SDL_PIXELFORMAT_BGR24, source, Width * 3, SDL_PIXELFORMAT_RGB565, dest,
+                          Width * 2);
+    });
 }
 BENCHMARK(ConvertTwentyFourToSixteenAgainstSdl);
 

@@ -80,6 +80,19 @@ const RunLengths& LengthsOf(const benchmark::State& state) { return state.range(
 
 float OpacityOf(const benchmark::State& state) { return static_cast<float>(state.range(0)) / 100.0f; }
 
+// The case's image and its sprite, with the blit tables built; false, the benchmark skipped, when
+// the run-length step left the image unencoded.
+bool MakeCase(benchmark::State& state, CFrame* image, CFrame* sprite)
+{
+    BuildBlitScaleTables();
+    MakeImage(image, LengthsOf(state));
+    if (!MakeSprite(sprite, *image)) {
+        state.SkipWithError("the run-length step left the image unencoded");
+        return false;
+    }
+    return true;
+}
+
 void LabelCase(benchmark::State& state)
 {
     state.SetLabel(state.range(1) != 0 ? "long runs" : "short runs");
@@ -100,13 +113,9 @@ void DrawHidden(CFrame* dest, const CFrame& sprite, CBlitType* type)
 // same alpha modulation and blending. SDL encodes its runs on the first blit, done before timing.
 void RunLengthSpriteAgainstSdl(benchmark::State& state)
 {
-    BuildBlitScaleTables();
     CFrame image, sprite, dest;
-    MakeImage(&image, LengthsOf(state));
-    if (!MakeSprite(&sprite, image)) {
-        state.SkipWithError("the run-length step left the image unencoded");
+    if (!MakeCase(state, &image, &sprite))
         return;
-    }
     dest.Create(Width, Height, 16);
     std::memset(dest.GetPixels(), 0x5A, std::size_t{dest.GetPitch()} * Height * 2);
     CTransparentMaskBlitType type;
@@ -148,13 +157,9 @@ BENCHMARK(RunLengthSpriteAgainstSdl)->ArgsProduct({{100, 50}, {0, 1}});
 // the physical bound of writing the frame; 1.0 is as fast as memcpy.
 void RunLengthSpriteAgainstMemcpy(benchmark::State& state)
 {
-    BuildBlitScaleTables();
     CFrame image, sprite, dest;
-    MakeImage(&image, LengthsOf(state));
-    if (!MakeSprite(&sprite, image)) {
-        state.SkipWithError("the run-length step left the image unencoded");
+    if (!MakeCase(state, &image, &sprite))
         return;
-    }
     dest.Create(Width, Height, 16);
     const std::size_t        bytes = std::size_t{dest.GetPitch()} * Height * 2;
     CTransparentMaskBlitType type;

@@ -12,17 +12,6 @@
 
 namespace {
 
-std::string Picture(const CFrame& frame)
-{
-    std::string text;
-    for (std::uint32_t y = 0; y < frame.GetHeight(); ++y) {
-        for (std::uint32_t x = 0; x < frame.GetWidth(); ++x)
-            text += frame.GetPixels()[frame.GetRowOffsets()[y] + x] != 0 ? '#' : '.';
-        text += '\n';
-    }
-    return text;
-}
-
 CColor IndexColor(std::uint32_t index)
 {
     CColor color;

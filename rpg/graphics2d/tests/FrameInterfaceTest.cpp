@@ -24,18 +24,6 @@ std::ostream& operator<<(std::ostream& out, const Segment& s)
     return out << "(" << s.x1 << "," << s.y1 << ")-(" << s.x2 << "," << s.y2 << ")";
 }
 
-// The set pixels of an 8-bit frame, as a picture of '#' and '.'.
-std::string Picture(const CFrame& frame)
-{
-    std::string text;
-    for (std::uint32_t y = 0; y < frame.GetHeight(); ++y) {
-        for (std::uint32_t x = 0; x < frame.GetWidth(); ++x)
-            text += frame.GetPixels()[frame.GetRowOffsets()[y] + x] != 0 ? '#' : '.';
-        text += '\n';
-    }
-    return text;
-}
-
 }  // namespace
 
 TEST(ClipRect, IntersectsOrReportsNothingLeft)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -92,6 +93,18 @@ void PutPixel32(CFrame* frame, std::uint32_t x, std::uint32_t y, std::uint8_t bl
     p[3] = alpha;
 }
 
+void MakeDiscImage(CFrame* frame)
+{
+    frame->Create(40, 30, 32);
+    for (std::uint32_t y = 5; y < 25; ++y)
+        for (std::uint32_t x = 5; x < 35; ++x) {
+            const double d     = std::hypot(x - 20.0, y - 15.0);
+            const auto   alpha = static_cast<std::uint8_t>(d < 6 ? 255 : d < 10 ? 255 - (d - 6) * 60 : 0);
+            PutPixel32(frame, x, y, static_cast<std::uint8_t>(alpha * x / 40), static_cast<std::uint8_t>(alpha * y / 30),
+                       static_cast<std::uint8_t>(alpha / 2), alpha);
+        }
+}
+
 bool ApplyToWholeFrame(const CFrameFilter& step, CFrame* frame)
 {
     const RECT context = {0, 0, static_cast<LONG>(frame->GetWidth()), static_cast<LONG>(frame->GetHeight())};
@@ -102,6 +115,17 @@ void MakeRow(CFrame* frame, std::uint32_t bitsPerPixel, const std::vector<std::u
 {
     frame->Create(static_cast<std::uint32_t>(bytes.size() * 8 / bitsPerPixel), 1, bitsPerPixel);
     std::memcpy(frame->GetPixels(), bytes.data(), bytes.size());
+}
+
+std::string Picture(const CFrame& frame)
+{
+    std::string text;
+    for (std::uint32_t y = 0; y < frame.GetHeight(); ++y) {
+        for (std::uint32_t x = 0; x < frame.GetWidth(); ++x)
+            text += frame.GetPixels()[frame.GetRowOffsets()[y] + x] != 0 ? '#' : '.';
+        text += '\n';
+    }
+    return text;
 }
 
 std::vector<std::uint8_t> FrameBytes(const CFrame& frame)
@@ -145,4 +169,12 @@ SpanFunction RegisteredRoutine(CBlitType& type, std::uint32_t sourceBits, std::u
         source.TakeRunLengthStream(TakeStream({0, 0, 0, 0, 0x82}, {4}), sourceEncoding);
     dest.Create(2, 1, destBits);
     return type.FindSpanFunction(&source, &dest);
+}
+
+void ExpectRegisteredRoutines(CBlitType& type, std::initializer_list<RoutineCase> cases, bool mmx)
+{
+    for (const RoutineCase& c : cases) {
+        EXPECT_EQ(RegisteredRoutine(type, c.sourceBits, c.sourceEncoding, c.destBits), c.expected)
+            << c.sourceBits << "/" << c.sourceEncoding << " to " << c.destBits << ", mmx " << mmx;
+    }
 }

@@ -11,6 +11,8 @@
 #include "rpg/graphics2d/Palette.h"
 
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 class CBlitType;
@@ -58,11 +60,17 @@ std::vector<std::uint8_t> PixelBytes(const CFrame& frame, std::uint32_t x, std::
 // Writes one pixel of a 32-bit frame.
 void PutPixel32(CFrame* frame, std::uint32_t x, std::uint32_t y, std::uint8_t blue, std::uint8_t green,
                 std::uint8_t red, std::uint8_t alpha);
+// A 40 x 30 32-bit image with a transparent border of 5 pixels: an opaque disc, a ring of
+// falling alpha around it and transparent corners inside the border, colours premultiplied by
+// alpha as artists' images are.
+void MakeDiscImage(CFrame* frame);
 // Applies one load step to the whole frame.
 bool ApplyToWholeFrame(const CFrameFilter& step, CFrame* frame);
 
 // A frame of width x 1 pixels of the given depth holding the bytes.
 void MakeRow(CFrame* frame, std::uint32_t bitsPerPixel, const std::vector<std::uint8_t>& bytes);
+// The set pixels of an 8-bit frame, as a picture of '#' and '.', a line a row.
+std::string Picture(const CFrame& frame);
 // Every pixel byte of a frame, row after row.
 std::vector<std::uint8_t> FrameBytes(const CFrame& frame);
 std::vector<std::uint16_t> Pixels16(const CFrame& frame);
@@ -75,3 +83,11 @@ RunLengthStream TakeStream(std::vector<std::uint8_t> block, const std::vector<st
 // encoded) drawn onto a frame of destBits; null when it has none.
 SpanFunction RegisteredRoutine(CBlitType& type, std::uint32_t sourceBits, std::uint32_t sourceEncoding,
                                std::uint32_t destBits);
+// A source depth and encoding drawn onto a destination depth, and the routine expected for it
+// (null for none).
+struct RoutineCase {
+    std::uint32_t sourceBits, sourceEncoding, destBits;
+    SpanFunction  expected;
+};
+// Checks the routine `type` finds for each case; mmx names the processor in failure messages.
+void ExpectRegisteredRoutines(CBlitType& type, std::initializer_list<RoutineCase> cases, bool mmx);

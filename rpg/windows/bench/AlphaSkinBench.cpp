@@ -5,36 +5,28 @@
 // the whole screen against the frame (`memcpy_over_frame`, the reference's time over ours).
 
 #include "platform/win32/files/PrivateScratchFolder.h"
-#include "rpg/core/bench/BenchRatio.h"
 #include "rpg/core/files/FileStream.h"
-#include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
-#include "rpg/core/text/StringList.h"
-#include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/fonts/Font.h"
-#include "rpg/graphics2d/fonts/FontFace.h"
+#include "rpg/graphics2d/fonts/bench/FontBenchSupport.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/windows/base/ScreenWindow.h"
+#include "rpg/windows/bench/WindowBenchSupport.h"
 #include "rpg/windows/frames/FramedWindow.h"
 #include "rpg/windows/themes/AlphaTheme.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
-
-constexpr const char* SystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr double      FrameBudget = 1.0 / 30.0;
 
 // A frame of the global frame list, kept as the converted record of the 16-bit screen.
 void PutFrame(const std::string& folder, const char* name, std::uint32_t size, std::uint32_t bits,
@@ -62,12 +54,7 @@ void PrepareDataFolder()
         const std::string path = folder.Path().string();
         std::filesystem::create_directories(path + "/Resources/Skin");
         std::filesystem::create_directories(path + "/Cache/Resources/Skin");
-        std::filesystem::copy_file(SystemFont, path + "/Resources/!default.ttf");
-        UnmountAll();
-        MountArchives(path.c_str(), true, true);
-        GetFontFileList()->AddItem("!default.ttf");
-        SetScreenBitsPerPixel(16);
-        BuildBlitScaleTables();
+        MountBenchDataFolder(path);
         PutFrame(path, "Stone", 64, 16, [](std::int32_t x, std::int32_t y) {
             return CColor(static_cast<std::uint8_t>(x * 3), 90, static_cast<std::uint8_t>(y * 3), 255);
         }, 0, 0);
@@ -139,19 +126,7 @@ void BM_AlphaSkinnedScreen(benchmark::State& state)
 {
     Screen screen;
     screen.Draw();  // frames and glyphs loaded once
-    std::vector<std::uint8_t> copy(800 * 600 * 2);
-    const std::uint8_t*       pixels = screen.frame->GetPixels();
-    const double seconds = ReportSpeedRatio(
-        state, "memcpy_over_frame", [&] { screen.Draw(); },
-        [&] {
-            benchmark::DoNotOptimize(pixels);
-            std::memcpy(copy.data(), pixels, copy.size());
-            benchmark::DoNotOptimize(copy.data());
-            benchmark::ClobberMemory();
-        });
-    const double perFrame = seconds / static_cast<double>(state.iterations());
-    state.counters["frames_per_budget"] = perFrame > 0 ? FrameBudget / perFrame : 0;
-    state.counters["windows"] = 16;
+    ReportScreenFrame(state, *screen.frame, [&] { screen.Draw(); }, 16);
 }
 BENCHMARK(BM_AlphaSkinnedScreen)->Unit(benchmark::kMicrosecond);
 

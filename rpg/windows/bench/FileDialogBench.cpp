@@ -12,6 +12,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/fonts/FontFace.h"
+#include "rpg/graphics2d/fonts/bench/FontBenchSupport.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/dialogs/FileOpenDialog.h"
 #include "rpg/windows/lists/ListBox.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr const char* SystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int         kEachKind = 1000;
 
 // The names in a shuffled order, written loose and into "Levels.zip" (mounted as "Levels/").
@@ -40,7 +40,7 @@ std::vector<std::string> PrepareDataFolder()
         const std::string path = folder.Path().string();
         std::filesystem::create_directories(path + "/Resources");
         std::filesystem::create_directories(path + "/Levels");
-        std::filesystem::copy_file(SystemFont, path + "/Resources/!default.ttf");
+        std::filesystem::copy_file(BenchSystemFont, path + "/Resources/!default.ttf");
         std::vector<std::string> all;
         StoredZipMembers         zipped;
         std::mt19937             random(5);

@@ -6,14 +6,11 @@
 // dependencies), copied into a scratch data folder.
 
 #include "platform/win32/files/PrivateScratchFolder.h"
-#include "rpg/core/bench/BenchRatio.h"
-#include "rpg/core/files/VirtualFileSystem.h"
-#include "rpg/core/text/StringList.h"
-#include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/fonts/Font.h"
-#include "rpg/graphics2d/fonts/FontFace.h"
+#include "rpg/graphics2d/fonts/bench/FontBenchSupport.h"
 #include "rpg/windows/base/ScreenWindow.h"
+#include "rpg/windows/bench/WindowBenchSupport.h"
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/StaticText.h"
@@ -21,28 +18,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <memory>
-#include <vector>
 
 namespace {
-
-constexpr const char* SystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr double      FrameBudget = 1.0 / 30.0;
 
 void PrepareDataFolder()
 {
     static const PrivateScratchFolder folder("window-bench");
     static const bool ready = [] {
-        const std::string path = folder.Path().string();
-        std::filesystem::create_directories(path + "/Resources");
-        std::filesystem::copy_file(SystemFont, path + "/Resources/!default.ttf");
-        UnmountAll();
-        MountArchives(path.c_str(), true, true);
-        GetFontFileList()->AddItem("!default.ttf");
-        SetScreenBitsPerPixel(16);
-        BuildBlitScaleTables();
+        MountBenchDataFolder(folder.Path().string());
         return true;
     }();
     (void)ready;
@@ -89,19 +73,7 @@ void BM_WindowTreeFrame(benchmark::State& state)
 {
     Tree tree;
     tree.RunFrame();  // glyphs made once
-    std::vector<std::uint8_t> copy(800 * 600 * 2);
-    const std::uint8_t*       pixels = tree.frame->GetPixels();
-    const double seconds = ReportSpeedRatio(
-        state, "memcpy_over_frame", [&] { tree.RunFrame(); },
-        [&] {
-            benchmark::DoNotOptimize(pixels);
-            std::memcpy(copy.data(), pixels, copy.size());
-            benchmark::DoNotOptimize(copy.data());
-            benchmark::ClobberMemory();
-        });
-    const double perFrame = seconds / static_cast<double>(state.iterations());
-    state.counters["frames_per_budget"] = perFrame > 0 ? FrameBudget / perFrame : 0;
-    state.counters["windows"] = 200;
+    ReportScreenFrame(state, *tree.frame, [&] { tree.RunFrame(); }, 200);
 }
 BENCHMARK(BM_WindowTreeFrame)->Unit(benchmark::kMicrosecond);
 

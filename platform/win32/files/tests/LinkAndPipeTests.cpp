@@ -8,6 +8,7 @@
 #include "platform/win32/system/KernelObject.h"
 #include "platform/win32/system/LastError.h"
 
+#include "platform/win32/tests/CallReturns.h"
 #include "platform/win32/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +16,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <future>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -40,19 +37,6 @@ mode_t ModeOf(const fs::path& path)
     struct stat info {};
     ::stat(path.c_str(), &info);
     return info.st_mode & 07777;
-}
-
-// Runs `call` on a thread of its own and answers whether it came back within a minute (a call
-// that waits on a pipe never does). A stuck thread is left behind, detached.
-bool Returns(std::function<void()> call)
-{
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> finished = done->get_future();
-    std::thread([call = std::move(call), done] {
-        call();
-        done->set_value();
-    }).detach();
-    return finished.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
 }
 
 // A folder to work on, and beside it an "outside" one that links inside point to:

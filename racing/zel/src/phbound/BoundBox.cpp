@@ -204,21 +204,15 @@ bool phBoundBox::LoadBinary(datAsciiTokenizer& tokenizer)
         coreWarningf("phBoundBox:Load - '%s' ends inside the box", tokenizer.GetName());
         return false;
     }
-    Vector3 size, centroid, cg;
+    Vector3 size;
     tokenizer.GetVector3(size);
-    tokenizer.GetVector3(centroid);
-    tokenizer.GetVector3(cg);
-    const int materials = tokenizer.GetInt();
-    if (!phUsableSize(size.x) || !phUsableSize(size.y) || !phUsableSize(size.z) || !std::isfinite(centroid.Mag2()) ||
-        !std::isfinite(cg.Mag2())) {
+    const phBoundOffsetsBinary offsets = phReadBoundOffsetsBinary(tokenizer);
+    if (!phUsableSize(size.x) || !phUsableSize(size.y) || !phUsableSize(size.z) || !offsets.Finite()) {
         coreWarningf("phBoundBox:Load - bad size in '%s'", tokenizer.GetName());
         return false;
     }
     SetSize(size);
-    SetCentroidOffset(centroid);
-    SetCGOffset(cg);
-    if (materials == 1)
-        m_material = phMaterialMgr::GetCurrent()->LoadBinary(*tokenizer.GetStream());
+    phApplyBoundOffsetsBinary(tokenizer, offsets, *this, &m_material);
     CalculateExtents();
     return true;
 }
@@ -234,8 +228,6 @@ bool phBoundBox::SaveText(datAsciiTokenizer& tokenizer) const
 bool phBoundBox::SaveBinary(datAsciiTokenizer& tokenizer) const
 {
     tokenizer.PutVector3(m_size);
-    tokenizer.PutVector3(m_centroidOffset);
-    tokenizer.PutVector3(m_cgOffset);
-    phSaveBoundMaterialBinary(tokenizer, m_material);
+    phSaveBoundOffsetsBinary(tokenizer, *this, m_material);
     return true;
 }

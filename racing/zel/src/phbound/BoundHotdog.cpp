@@ -416,22 +416,15 @@ bool phBoundHotdog::LoadBinary(datAsciiTokenizer& tokenizer)
         coreWarningf("phBoundHotdog:Load - '%s' ends inside the capsule", tokenizer.GetName());
         return false;
     }
-    const float length = tokenizer.GetFloat();
-    const float radius = tokenizer.GetFloat();
-    Vector3 centroid;
-    Vector3 cg;
-    tokenizer.GetVector3(centroid);
-    tokenizer.GetVector3(cg);
-    const int materials = tokenizer.GetInt();
-    if (!phUsableSize(length) || !phUsableSize(radius) || !std::isfinite(centroid.Mag2()) || !std::isfinite(cg.Mag2())) {
+    const float                length = tokenizer.GetFloat();
+    const float                radius = tokenizer.GetFloat();
+    const phBoundOffsetsBinary offsets = phReadBoundOffsetsBinary(tokenizer);
+    if (!phUsableSize(length) || !phUsableSize(radius) || !offsets.Finite()) {
         coreWarningf("phBoundHotdog:Load - bad size in '%s'", tokenizer.GetName());
         return false;
     }
     SetRadiusAndLength(radius, length);
-    SetCentroidOffset(centroid);
-    SetCGOffset(cg);
-    if (materials == 1)
-        m_material = phMaterialMgr::GetCurrent()->LoadBinary(*tokenizer.GetStream());
+    phApplyBoundOffsetsBinary(tokenizer, offsets, *this, &m_material);
     return true;
 }
 
@@ -447,8 +440,6 @@ bool phBoundHotdog::SaveBinary(datAsciiTokenizer& tokenizer) const
 {
     tokenizer.PutFloat(m_length);
     tokenizer.PutFloat(m_capsuleRadius);
-    tokenizer.PutVector3(m_centroidOffset);
-    tokenizer.PutVector3(m_cgOffset);
-    phSaveBoundMaterialBinary(tokenizer, m_material);
+    phSaveBoundOffsetsBinary(tokenizer, *this, m_material);
     return true;
 }

@@ -74,8 +74,30 @@ void phSaveBoundMaterialText(datAsciiTokenizer& tokenizer, const phMaterialBase*
     tokenizer.PutFormatted("\n");
 }
 
-void phSaveBoundMaterialBinary(datAsciiTokenizer& tokenizer, const phMaterialBase* material)
+bool phBoundOffsetsBinary::Finite() const { return std::isfinite(centroid.Mag2()) && std::isfinite(cg.Mag2()); }
+
+phBoundOffsetsBinary phReadBoundOffsetsBinary(datAsciiTokenizer& tokenizer)
 {
+    phBoundOffsetsBinary read;
+    tokenizer.GetVector3(read.centroid);
+    tokenizer.GetVector3(read.cg);
+    read.materials = tokenizer.GetInt();
+    return read;
+}
+
+void phApplyBoundOffsetsBinary(datAsciiTokenizer& tokenizer, const phBoundOffsetsBinary& read, phBound& bound,
+                               phMaterialBase** material)
+{
+    bound.SetCentroidOffset(read.centroid);
+    bound.SetCGOffset(read.cg);
+    if (read.materials == 1)
+        *material = phMaterialMgr::GetCurrent()->LoadBinary(*tokenizer.GetStream());
+}
+
+void phSaveBoundOffsetsBinary(datAsciiTokenizer& tokenizer, const phBound& bound, const phMaterialBase* material)
+{
+    tokenizer.PutVector3(bound.GetCentroidOffset());
+    tokenizer.PutVector3(bound.GetCGOffset());
     tokenizer.PutInt(material ? 1 : 0);
     if (material)
         material->SaveBinary(*tokenizer.GetStream());
@@ -358,21 +380,14 @@ bool phBoundSphere::LoadBinary(datAsciiTokenizer& tokenizer)
         coreWarningf("phBoundSphere:Load - '%s' ends inside the sphere", tokenizer.GetName());
         return false;
     }
-    const float radius = tokenizer.GetFloat();
-    Vector3 centroid;
-    Vector3 cg;
-    tokenizer.GetVector3(centroid);
-    tokenizer.GetVector3(cg);
-    const int materials = tokenizer.GetInt();
-    if (!phUsableSize(radius) || !std::isfinite(centroid.Mag2()) || !std::isfinite(cg.Mag2())) {
+    const float                radius = tokenizer.GetFloat();
+    const phBoundOffsetsBinary offsets = phReadBoundOffsetsBinary(tokenizer);
+    if (!phUsableSize(radius) || !offsets.Finite()) {
         coreWarningf("phBoundSphere:Load - bad size in '%s'", tokenizer.GetName());
         return false;
     }
     SetRadius(radius);
-    SetCentroidOffset(centroid);
-    SetCGOffset(cg);
-    if (materials == 1)
-        m_material = phMaterialMgr::GetCurrent()->LoadBinary(*tokenizer.GetStream());
+    phApplyBoundOffsetsBinary(tokenizer, offsets, *this, &m_material);
     return true;
 }
 
@@ -387,8 +402,6 @@ bool phBoundSphere::SaveText(datAsciiTokenizer& tokenizer) const
 bool phBoundSphere::SaveBinary(datAsciiTokenizer& tokenizer) const
 {
     tokenizer.PutFloat(m_centroidRadius);
-    tokenizer.PutVector3(m_centroidOffset);
-    tokenizer.PutVector3(m_cgOffset);
-    phSaveBoundMaterialBinary(tokenizer, m_material);
+    phSaveBoundOffsetsBinary(tokenizer, *this, m_material);
     return true;
 }

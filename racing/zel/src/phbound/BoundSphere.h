@@ -51,8 +51,24 @@ phMaterialBase* phDefaultBoundMaterial();
 void phLoadBoundOffsetsText(datAsciiTokenizer& tokenizer, phBound& bound);
 // Writes the "centroid:" and "cg:" lines of the offsets the bound has.
 void phSaveBoundOffsetsText(datAsciiTokenizer& tokenizer, const phBound& bound);
-// Writes and reads the one material of a bound body ("materials: <n>" then the entry).
+// Writes the one material of a bound body ("materials: <n>" then the entry).
 void phSaveBoundMaterialText(datAsciiTokenizer& tokenizer, const phMaterialBase* material);
-void phSaveBoundMaterialBinary(datAsciiTokenizer& tokenizer, const phMaterialBase* material);
+// The end of a binary bound body, after its sizes: centroid offset, cg offset, material count,
+// and with a count of 1 the material's binary record.
+struct phBoundOffsetsBinary {
+    Vector3 centroid;
+    Vector3 cg;
+    int     materials = 0;
+
+    bool Finite() const;
+};
+// Reads the offsets and the material count.
+phBoundOffsetsBinary phReadBoundOffsetsBinary(datAsciiTokenizer& tokenizer);
+// Gives the bound the offsets read (after its sizes, which clear them) and reads the material
+// into *material when the count is 1.
+void phApplyBoundOffsetsBinary(datAsciiTokenizer& tokenizer, const phBoundOffsetsBinary& read, phBound& bound,
+                               phMaterialBase** material);
+// Writes the bound's offsets and its one material.
+void phSaveBoundOffsetsBinary(datAsciiTokenizer& tokenizer, const phBound& bound, const phMaterialBase* material);
 // True for a size read from a file that a bound can use: finite and not negative.
 bool phUsableSize(float value);

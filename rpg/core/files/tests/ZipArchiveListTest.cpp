@@ -10,6 +10,7 @@
 #include "platform/win32/ui/MessageBox.h"
 
 #include "rpg/core/tests/DataFolderTest.h"
+#include "rpg/core/tests/ZipNameSink.h"
 #include "rpg/core/tests/ZipTestArchives.h"
 
 #include <algorithm>
@@ -19,17 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class Names : public CFileListSink {
-public:
-    int  GetCount() const override { return static_cast<int>(names.size()); }
-    void Add(const char* name, const CFileListInfo&) override { names.insert(name); }
-    bool Contains(const char* name) const override
-    {
-        return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return CompareZipNames(n.c_str(), name) == 0; });
-    }
-    std::set<std::string> names;
-};
 
 std::string ReadFile(const char* path, UINT flags = kOpenRead)
 {
@@ -48,7 +38,7 @@ std::set<std::string> Scan(const char* folder, const char* extension, std::int32
     else
         spec.SetFolderAndExtension(folder, extension);
     spec.SetMode(mode);
-    Names list;
+    ZipNameSink list;
     ScanFolderForFiles(list, spec, 0);
     return list.names;
 }
@@ -154,7 +144,7 @@ TEST_F(ZipArchiveListTest, MountTreesAnswerFromTheNewestRootAndTheDeepestArchive
         CFileSearchSpec spec;
         spec.SetFolder(folder, false);
         spec.SetMode(mode);
-        Names names;
+        ZipNameSink names;
         list.Search(names, spec);
         return names.names;
     };

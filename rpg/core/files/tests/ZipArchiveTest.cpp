@@ -11,6 +11,7 @@
 #include "platform/win32/ui/MessageBox.h"
 
 #include "rpg/core/tests/TempFolder.h"
+#include "rpg/core/tests/ZipNameSink.h"
 #include "rpg/core/tests/ZipTestArchives.h"
 
 #include <algorithm>
@@ -26,17 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr UINT kLiteral = kOpenLiteralPath;
-
-class Names : public CFileListSink {
-public:
-    int  GetCount() const override { return static_cast<int>(names.size()); }
-    void Add(const char* name, const CFileListInfo&) override { names.insert(name); }
-    bool Contains(const char* name) const override
-    {
-        return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return CompareZipNames(n.c_str(), name) == 0; });
-    }
-    std::set<std::string> names;
-};
 
 std::uint32_t CrcOf(const std::string& bytes) { return Crc32End(Crc32Update(Crc32Begin(), bytes.data(), bytes.size())); }
 
@@ -255,7 +245,7 @@ TEST_F(ZipArchiveTest, NamesThatLeaveTheMountFolderAreNeverFound)
     CFileSearchSpec spec;
     spec.SetFolderAndExtension("Mods/", "");
     spec.SetMode(CFileSearchSpec::kModeAllFolders);
-    Names list;
+    ZipNameSink list;
     archive.Search(list, spec);
     EXPECT_EQ(list.names, (std::set<std::string>{"Mods/Good.txt"}));
 }
@@ -441,7 +431,7 @@ TEST_F(ZipArchiveTest, SearchListsFilesAndFoldersByMode)
             spec.SetFolderAndExtension(c.folder, c.extension);
         spec.SetMode(c.mode);
         spec.SetNamesOnly(c.namesOnly);
-        Names list;
+        ZipNameSink list;
         archive.Search(list, spec);
         EXPECT_EQ(list.names, c.expected);
     }
@@ -451,7 +441,7 @@ TEST_F(ZipArchiveTest, SearchListsFilesAndFoldersByMode)
     // held (from disk) does not.
     CFileSearchSpec spec;
     spec.SetFolderAndExtension("Music/Songs/", "ogg");
-    Names list;
+    ZipNameSink list;
     list.names.insert("music/songs/theme.OGG");
     archive.Search(list, spec);
     EXPECT_EQ(archive.OpenMember("Music/Songs/Theme.ogg", kOpenRead | kOpenListedOnly), nullptr);

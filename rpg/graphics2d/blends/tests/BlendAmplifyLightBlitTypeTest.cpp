@@ -123,11 +123,7 @@ TEST(BlendAmplifyLight, RegistersItsRoutinesAndChoosesTheFourPixelFormsOnce)
     for (const bool mmx : {false, true}) {
         ScopedMMX                  cpu(mmx);
         CBlendAmplifyLightBlitType type;
-        struct Case {
-            std::uint32_t sourceBits, sourceEncoding, destBits;
-            SpanFunction  expected;
-        };
-        const Case cases[] = {
+        ExpectRegisteredRoutines(type, {
             {8, 0, 8, BlitPaletteTable8To8},
             {16, 0, 16, mmx ? BlitCopyFade16To16Mmx : BlitCopyFade16To16},
             {24, 0, 24, BlitCopy24To24},
@@ -139,10 +135,6 @@ TEST(BlendAmplifyLight, RegistersItsRoutinesAndChoosesTheFourPixelFormsOnce)
             {8, 0, 16, nullptr},
             {32, 0, 16, nullptr},
             {16, FrameAlphaRunLength, 32, nullptr},
-        };
-        for (const Case& c : cases) {
-            EXPECT_EQ(RegisteredRoutine(type, c.sourceBits, c.sourceEncoding, c.destBits), c.expected)
-                << c.sourceBits << "/" << c.sourceEncoding << " to " << c.destBits << ", mmx " << mmx;
-        }
+        }, mmx);
     }
 }

@@ -76,11 +76,7 @@ TEST(PaletteBlendBlitType, RegistersItsRoutinesAndChoosesTheFourPixelFormsOnce)
     for (const bool mmx : {false, true}) {
         ScopedMMX             cpu(mmx);
         CPaletteBlendBlitType type;
-        struct Case {
-            std::uint32_t sourceBits, sourceEncoding, destBits;
-            SpanFunction  expected;
-        };
-        const Case cases[] = {
+        ExpectRegisteredRoutines(type, {
             {8, 0, 8, BlitPaletteTable8To8},
             {16, 0, 16, mmx ? BlitCopyFade16To16Mmx : BlitCopyFade16To16},
             {32, 0, 16, BlitAlpha32To16},
@@ -93,11 +89,7 @@ TEST(PaletteBlendBlitType, RegistersItsRoutinesAndChoosesTheFourPixelFormsOnce)
             {8, 0, 16, nullptr},
             {24, 0, 32, nullptr},
             {8, FrameBandedRunLength, 16, nullptr},
-        };
-        for (const Case& c : cases) {
-            EXPECT_EQ(RegisteredRoutine(type, c.sourceBits, c.sourceEncoding, c.destBits), c.expected)
-                << c.sourceBits << "/" << c.sourceEncoding << " to " << c.destBits << ", mmx " << mmx;
-        }
+        }, mmx);
     }
 }
 

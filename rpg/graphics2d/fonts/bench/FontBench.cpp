@@ -6,27 +6,23 @@
 
 #include "platform/win32/files/PrivateScratchFolder.h"
 #include "rpg/core/bench/BenchRatio.h"
-#include "rpg/core/files/VirtualFileSystem.h"
-#include "rpg/core/text/StringList.h"
-#include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/bench/GraphicsBenchSupport.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/fonts/FontFace.h"
+#include "rpg/graphics2d/fonts/bench/FontBenchSupport.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr const char* SystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr float       PointSize  = 14.0f;
 const char*           Line       = "The quick brown fox jumps over the lazy dog, 0123456789 ABCDEFGHIJKL";
 
@@ -37,13 +33,7 @@ std::string DataFolder()
     static const PrivateScratchFolder folder("font-bench");
     static const std::string root = [] {
         const std::string path = folder.Path().string();
-        std::filesystem::create_directories(path + "/Resources");
-        std::filesystem::copy_file(SystemFont, path + "/Resources/!default.ttf");
-        UnmountAll();
-        MountArchives(path.c_str(), true, true);
-        GetFontFileList()->AddItem("!default.ttf");
-        SetScreenBitsPerPixel(16);
-        BuildBlitScaleTables();
+        MountBenchDataFolder(path);
         return path;
     }();
     return root;
@@ -72,7 +62,7 @@ struct SdlGlyphs {
     SdlGlyphs()
     {
         FT_Init_FreeType(&library);
-        FT_New_Face(library, SystemFont, 0, &face);
+        FT_New_Face(library, BenchSystemFont, 0, &face);
         FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(PointSize * 64), static_cast<FT_F26Dot6>(PointSize * 64), 72, 72);
         ascent = static_cast<int>(face->size->metrics.ascender >> 6);
         for (const char* c = Line; *c; ++c) {

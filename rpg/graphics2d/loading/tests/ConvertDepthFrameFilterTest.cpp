@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -28,20 +27,6 @@ std::uint16_t Pixel16(const CFrame& frame, std::uint32_t x, std::uint32_t y)
     std::uint16_t v;
     std::memcpy(&v, frame.GetPixels() + (std::size_t{frame.GetRowOffsets()[y]} + x) * 2, 2);
     return v;
-}
-
-// A 40 x 30 image with a transparent border of 5 pixels: an opaque disc, a ring of falling alpha
-// around it and transparent corners inside the border, colours premultiplied by alpha.
-void MakeDiscImage(CFrame* frame)
-{
-    frame->Create(40, 30, 32);
-    for (std::uint32_t y = 5; y < 25; ++y)
-        for (std::uint32_t x = 5; x < 35; ++x) {
-            const double d     = std::hypot(x - 20.0, y - 15.0);
-            const auto   alpha = static_cast<std::uint8_t>(d < 6 ? 255 : d < 10 ? 255 - (d - 6) * 60 : 0);
-            PutPixel32(frame, x, y, static_cast<std::uint8_t>(alpha * x / 40), static_cast<std::uint8_t>(alpha * y / 30),
-                  static_cast<std::uint8_t>(alpha / 2), alpha);
-        }
 }
 
 }  // namespace

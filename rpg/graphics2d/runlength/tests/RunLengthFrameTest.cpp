@@ -26,21 +26,6 @@ std::vector<std::uint8_t> DrawnValue(const std::uint8_t* block, const std::uint3
     return {hit.m_pValue, hit.m_pValue + bytes};
 }
 
-// A 40 x 30 image with a transparent border of 5 pixels: an opaque disc, a ring of falling alpha
-// around it and transparent corners inside the border.
-void MakeDiscImage(CFrame* frame)
-{
-    frame->Create(40, 30, 32);
-    for (std::uint32_t y = 5; y < 25; ++y)
-        for (std::uint32_t x = 5; x < 35; ++x) {
-            const double d = std::hypot(x - 20.0, y - 15.0);
-            const auto   alpha = static_cast<std::uint8_t>(d < 6 ? 255 : d < 10 ? 255 - (d - 6) * 60 : 0);
-            // Colours premultiplied by alpha, as artists' images are.
-            PutPixel32(frame, x, y, static_cast<std::uint8_t>(alpha * x / 40), static_cast<std::uint8_t>(alpha * y / 30),
-                  static_cast<std::uint8_t>(alpha / 2), alpha);
-        }
-}
-
 }  // namespace
 
 TEST(RunLengthFrame, EightAndSixteenBitFramesKeepOneStream)

@@ -10,14 +10,11 @@
 
 namespace {
 
-class DropDowns : public ToolkitTest {
+class DropDowns : public ListTest {
 protected:
     void SetUp() override
     {
-        ToolkitTest::SetUp();
-        m_parent = new CNoticeCounter(m_screen);
-        m_parent->SetRect({0, 0, 800, 600});
-        m_screen->AddChildAtTop(m_parent, 0, nullptr, 0, 0, kPlaceNoGrow);
+        ListTest::SetUp();
         static std::vector<std::string> names;
         names.clear();
         for (int i = 0; i < 25; ++i) names.push_back("Item " + std::to_string(10 + i));
@@ -31,8 +28,6 @@ protected:
         dropDown->MoveTo(x, y);
         return dropDown;
     }
-    CNoticeCounter* m_parent = nullptr;
-    CStringList     m_names;
 };
 
 TEST_F(DropDowns, ThePopUpOpensBelowOrAboveWithAtMostTwentyRows)

@@ -6,14 +6,11 @@
 
 namespace {
 
-class ListKeys : public ToolkitTest {
+class ListKeys : public ListTest {
 protected:
     void SetUp() override
     {
-        ToolkitTest::SetUp();
-        m_parent = new CNoticeCounter(m_screen);
-        m_parent->SetRect({0, 0, 800, 600});
-        m_screen->AddChildAtTop(m_parent, 0, nullptr, 0, 0, kPlaceNoGrow);
+        ListTest::SetUp();
         FillList(m_names, {"Axe", "Bow", "Crossbow", "Dagger", "Maps/North/Inn", "Maps/South"});
         m_list = new CJListBox(m_parent, &m_names, nullptr, 100, 0);
         m_parent->AddChildAtBack(m_list, 0, nullptr, 0, 0, 0);
@@ -25,8 +22,6 @@ protected:
         m_list->GetSelectedText(text);
         return text.GetCString();
     }
-    CNoticeCounter* m_parent = nullptr;
-    CStringList     m_names;
     CJListBox*      m_list = nullptr;
 };
 

@@ -8,15 +8,8 @@
 
 namespace {
 
-class ListBoxes : public ToolkitTest {
+class ListBoxes : public ListTest {
 protected:
-    void SetUp() override
-    {
-        ToolkitTest::SetUp();
-        m_parent = new CNoticeCounter(m_screen);
-        m_parent->SetRect({0, 0, 800, 600});
-        m_screen->AddChildAtTop(m_parent, 0, nullptr, 0, 0, kPlaceNoGrow);
-    }
     CJListBox* AddList(CJListBox* list, std::uint32_t rows)
     {
         m_parent->AddChildAtBack(list, 0, nullptr, 0, 0, 0);
@@ -30,8 +23,6 @@ protected:
         list->GetItemText(text, index);
         return text.GetCString();
     }
-    CNoticeCounter* m_parent = nullptr;
-    CStringList     m_names;
 };
 
 TEST_F(ListBoxes, FlatListsSortTheirItemsAndReselectSilentlyOnLoad)

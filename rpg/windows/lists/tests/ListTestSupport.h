@@ -1,9 +1,10 @@
 #pragma once
-// Item sources and a notice-counting parent for the list tests.
+// Item sources, a notice-counting parent and the fixture that holds one for the list tests.
 
 #include "rpg/core/text/StringList.h"
 #include "rpg/windows/lists/ListSource.h"
 #include "rpg/windows/base/Window.h"
+#include "rpg/windows/tests/ToolkitTestSupport.h"
 
 #include <string>
 #include <utility>
@@ -58,3 +59,18 @@ inline void FillList(CStringList& list, const std::vector<const char*>& names)
     list.UnloadAll();
     for (const char* name : names) list.AddItem(name);
 }
+
+// A toolkit screen with a notice-counting parent over all of it for the lists under test, and
+// the names they show.
+class ListTest : public ToolkitTest {
+protected:
+    void SetUp() override
+    {
+        ToolkitTest::SetUp();
+        m_parent = new CNoticeCounter(m_screen);
+        m_parent->SetRect({0, 0, 800, 600});
+        m_screen->AddChildAtTop(m_parent, 0, nullptr, 0, 0, kPlaceNoGrow);
+    }
+    CNoticeCounter* m_parent = nullptr;
+    CStringList     m_names;
+};

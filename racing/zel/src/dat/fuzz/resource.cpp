@@ -2,38 +2,20 @@
 // picks which of the two the rest is. Handlers are registered for two types; others end in a
 // caught fatal report.
 
-#include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/dat/Resource.h"
-#include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/dat/fuzz/ResourceFuzz.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
 
 #include "platform/win32/system/Process.h"
 
 #include <cstdint>
 
-namespace {
-
-void Touch(const datResourceInfo& r)
-{
-    volatile std::uint8_t sink = 0;
-    for (std::uint32_t i = 0; i < r.size; ++i)
-        sink = sink ^ static_cast<const std::uint8_t*>(r.address)[i];
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 1)
         return 0;
     FuzzConsoleCapture console;
-    static datAssetManagerFlat assets;
-    static bool registered = false;
-    if (!registered) {
-        datResourceHeader::RegisterHandler(datFourCC('T', 'E', 'X', '0'), Touch);
-        datResourceHeader::RegisterHandler(datFourCC('M', 'O', 'D', '0'), Touch);
-        registered = true;
-    }
+    FuzzSetUpResourceHandlers();
     FuzzServeFile(data + 1, size - 1);
     CatchProcessExit([&] {
         if (data[0] & 1) {

@@ -40,8 +40,13 @@ TEST(SegmentTriangle, TwoSidedAndQuad) {
     EXPECT_EQ(SegmentTriangleOrQuad(s4, e4 - s4, e4, kUp, a, b, c, &d, ds, de, t), 7);
 }
 
-// Moller-Trumbore in double as the reference.
-bool ReferenceHit(const Vector3& s, const Vector3& e, const Vector3& a, const Vector3& b, const Vector3& c) {
+// Moller-Trumbore in double as the reference: where the line s -> e meets the plane of a, b, c,
+// as weights u, v of b and c and the fraction t of the way from s to e.
+struct ReferenceCrossing {
+    double u, v, t;
+};
+
+ReferenceCrossing CrossInDouble(const Vector3& s, const Vector3& e, const Vector3& a, const Vector3& b, const Vector3& c) {
     const double dx = double(e.x) - s.x, dy = double(e.y) - s.y, dz = double(e.z) - s.z;
     const double e1[3] = {double(b.x) - a.x, double(b.y) - a.y, double(b.z) - a.z};
     const double e2[3] = {double(c.x) - a.x, double(c.y) - a.y, double(c.z) - a.z};
@@ -52,23 +57,19 @@ bool ReferenceHit(const Vector3& s, const Vector3& e, const Vector3& a, const Ve
     const double q[3] = {w[1] * e1[2] - w[2] * e1[1], w[2] * e1[0] - w[0] * e1[2], w[0] * e1[1] - w[1] * e1[0]};
     const double v = (dx * q[0] + dy * q[1] + dz * q[2]) / det;
     const double t = (e2[0] * q[0] + e2[1] * q[1] + e2[2] * q[2]) / det;
+    return {u, v, t};
+}
+
+bool ReferenceHit(const Vector3& s, const Vector3& e, const Vector3& a, const Vector3& b, const Vector3& c) {
+    const ReferenceCrossing x = CrossInDouble(s, e, a, b, c);
     // Keep away from the borders, where float and double may disagree.
-    return u > 1e-3 && v > 1e-3 && u + v < 1 - 1e-3 && t > 1e-3 && t < 1 - 1e-3;
+    return x.u > 1e-3 && x.v > 1e-3 && x.u + x.v < 1 - 1e-3 && x.t > 1e-3 && x.t < 1 - 1e-3;
 }
 
 bool ReferenceClearMiss(const Vector3& s, const Vector3& e, const Vector3& a, const Vector3& b, const Vector3& c) {
+    const ReferenceCrossing x = CrossInDouble(s, e, a, b, c);
     // Far from every border: reverse the margins.
-    const double dx = double(e.x) - s.x, dy = double(e.y) - s.y, dz = double(e.z) - s.z;
-    const double e1[3] = {double(b.x) - a.x, double(b.y) - a.y, double(b.z) - a.z};
-    const double e2[3] = {double(c.x) - a.x, double(c.y) - a.y, double(c.z) - a.z};
-    const double p[3] = {dy * e2[2] - dz * e2[1], dz * e2[0] - dx * e2[2], dx * e2[1] - dy * e2[0]};
-    const double det = e1[0] * p[0] + e1[1] * p[1] + e1[2] * p[2];
-    const double w[3] = {double(s.x) - a.x, double(s.y) - a.y, double(s.z) - a.z};
-    const double u = (w[0] * p[0] + w[1] * p[1] + w[2] * p[2]) / det;
-    const double q[3] = {w[1] * e1[2] - w[2] * e1[1], w[2] * e1[0] - w[0] * e1[2], w[0] * e1[1] - w[1] * e1[0]};
-    const double v = (dx * q[0] + dy * q[1] + dz * q[2]) / det;
-    const double t = (e2[0] * q[0] + e2[1] * q[1] + e2[2] * q[2]) / det;
-    return u < -1e-3 || v < -1e-3 || u + v > 1 + 1e-3 || t < -1e-3 || t > 1 + 1e-3;
+    return x.u < -1e-3 || x.v < -1e-3 || x.u + x.v > 1 + 1e-3 || x.t < -1e-3 || x.t > 1 + 1e-3;
 }
 
 TEST(SegmentTriangle, AgreesWithADoubleReference) {

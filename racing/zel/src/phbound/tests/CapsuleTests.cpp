@@ -13,13 +13,6 @@ namespace {
 
 using CapsuleTest = PhysicsFixture;
 
-void ExpectVector(const Vector3& v, float x, float y, float z)
-{
-    EXPECT_NEAR(v.x, x, 1e-5f);
-    EXPECT_NEAR(v.y, y, 1e-5f);
-    EXPECT_NEAR(v.z, z, 1e-5f);
-}
-
 // A capsule of the radius and length about the origin.
 struct Capsule : phBoundHotdog {
     Capsule(float radius, float length) { SetRadiusAndLength(radius, length); }

@@ -2,6 +2,7 @@
 // Shared by the physics tests: captures the console, counts references, gives a fixed frame
 // time of 1/60 s, serves files from a scratch folder through the asset manager and reads and
 // writes bound text through memory streams. Deletes whatever material manager a test leaves.
+// Also vectors compared component by component.
 
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/dat/AssetManager.h"
@@ -105,3 +106,11 @@ private:
 // Little-endian bytes of 32-bit numbers, as the binary bound files hold them.
 inline void PutInt(std::string& out, int value) { out.append(reinterpret_cast<const char*>(&value), 4); }
 inline void PutFloat(std::string& out, float value) { out.append(reinterpret_cast<const char*>(&value), 4); }
+
+// Each component of v within 1e-5 of x, y and z.
+inline void ExpectVector(const Vector3& v, float x, float y, float z)
+{
+    EXPECT_NEAR(v.x, x, 1e-5f);
+    EXPECT_NEAR(v.y, y, 1e-5f);
+    EXPECT_NEAR(v.z, z, 1e-5f);
+}

@@ -9,13 +9,6 @@ namespace {
 
 using SphereTest = PhysicsFixture;
 
-void ExpectVector(const Vector3& v, float x, float y, float z)
-{
-    EXPECT_NEAR(v.x, x, 1e-5f);
-    EXPECT_NEAR(v.y, y, 1e-5f);
-    EXPECT_NEAR(v.z, z, 1e-5f);
-}
-
 TEST_F(SphereTest, ExtentsMarginsAndVolume)
 {
     phBoundSphere sphere(2.0f);
