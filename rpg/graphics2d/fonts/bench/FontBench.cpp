@@ -172,7 +172,7 @@ BENCHMARK(GlyphCacheHitAgainstMiss);
             int          wordEnd = end;
             std::int32_t w       = 0;
             while (wordEnd < length && text[wordEnd] != ' ') w += widths[static_cast<std::uint8_t>(text[wordEnd++])];
-            if (wordEnd < length) w += widths[' '], ++wordEnd;
+            if (wordEnd < length) w += widths[static_cast<std::uint8_t>(' ')], ++wordEnd;
             if (used + w >= width) break;
             used += w;
             taken = end = wordEnd;
