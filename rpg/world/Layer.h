@@ -35,6 +35,7 @@ class CFileStream;
 class CFrame;
 class CLineCollisionQuery;
 class CMessage;
+class CMessageBlock;
 class CObjectList;
 
 class CLayer : public COffsetClippedProxyFrame {
@@ -96,8 +97,8 @@ public:
     // with the map's sounds; nothing yet).
     void PlaySoundAtPart(CLayerPart&, std::uint32_t) {}
 
-    // A part's flag word changed (the network forwards it; nothing here yet).
-    void OnPartFlagsChanged(CLayerPart&, std::uint32_t, std::uint32_t) {}
+    // A part's flag word changed: queued for the remote players' views (LayerNetworkViewWrite.cpp).
+    void OnPartFlagsChanged(CLayerPart& part, std::uint32_t oldFlags, std::uint32_t changed);
 
     // ---- update and view ----
     void Update(const std::vector<POINT>& viewPositions, float seconds);
@@ -133,6 +134,18 @@ public:
     // free-form polygons), or null.
     CLayerPart* FindPartAt(const POINT& point, int lists, const CClassInfo* excluded, std::uint32_t required,
                            std::uint32_t excludedFlags, std::uint32_t anyOf);
+
+    // ---- network view (LayerNetworkView*.cpp) ----
+    // Server: the player's queued blocks, then the player's view block for the rectangle; false
+    // (no view block) when the message's reader list lacks the view reader.
+    bool WriteClientView(CMessageBlock& message, std::uint32_t player, const RECT& view);
+    // Client: moves to the view read from the message and draws with it; the view ends at the
+    // read position `viewEnd`. False when the view is malformed (nothing of it is drawn).
+    bool Draw(CMessageBlock& view, std::uint32_t viewEnd);
+    // The compact 16-bit position code of network blocks (null: no position). Reading answers
+    // false, with no position, when the message ends before it.
+    void WritePosition(CMessageBlock& message, const SFloatPoint* position) const;
+    bool ReadPosition(CMessageBlock& message, SFloatPoint& position, bool& present) const;
 
     // ---- loading and saving (LayerLoading.cpp) ----
     bool LoadFromStream(CFileStream& stream);

@@ -39,6 +39,8 @@ class CFrame;
 class CFrameInterface;
 class CLayer;
 class CLayerCustomSaveData;
+class CMessageBlock;
+class CNetPlayerInfo;
 class CObjectList;
 class CMusicMixerData;
 class CPathPointListListCache;
@@ -145,6 +147,16 @@ public:
     // Records the screen rectangles of the pieces of both render lists that change from frame to
     // frame as changed in the grid.
     void RecordMovingObjectsChanged(CDirtyCellGrid& grid);
+
+    // ---- network view (LayerNetworkView*.cpp) ----
+    // The part count and part blocks of a view block; answers the count.
+    std::uint32_t WriteVisibleParts(CMessageBlock& message, const RECT& view);
+    // The network-game draw: with a message, the last view's parts are replaced by the message's
+    // (ending at the read position `messageEnd`). False when they are malformed.
+    bool DrawFromView(CMessageBlock* message, std::uint32_t messageEnd, const RECT& view);
+    // Catches a joining client up: a flag block for every client-side part whose shown state
+    // differs from the one it was loaded with.
+    void WriteClientSideState(CNetPlayerInfo& player);
 
     // ---- object overrides ----
     void Notify(CObject*, const char*) override {}

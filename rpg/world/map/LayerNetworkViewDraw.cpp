@@ -1,0 +1,52 @@
+// The client side of the map's network view: moving to the view and drawing with its parts.
+#include "rpg/core/objects/ObjectList.h"
+#include "rpg/session/GameNetwork.h"
+#include "rpg/session/NetPlayerInfo.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/LayerHolder.h"
+#include "rpg/world/map/LayerNetworkView.h"
+#include "rpg/world/sorting/SortList2D.h"
+
+using namespace LayerPartFlags;
+
+bool CLayer::Draw(CMessageBlock& view, std::uint32_t viewEnd)
+{
+    std::uint16_t edges[4] = {};
+    if (viewEnd < view.GetReadPosition() + sizeof(edges)) return false;
+    for (std::uint16_t& edge : edges) view.ReadU16(edge);
+    const RECT rect{static_cast<std::int16_t>(edges[0]), static_cast<std::int16_t>(edges[1]),
+                    static_cast<std::int16_t>(edges[2]), static_cast<std::int16_t>(edges[3])};
+    const auto left = static_cast<float>(rect.left), top = static_cast<float>(rect.top);
+    if (!IsGameHost())
+        if (const CLayerHolder* session = CLayerHolder::GetSession())
+            if (CNetPlayerInfo* local = session->GetPlayer(0)) {
+                local->m_ViewTopLeft[0] = left;
+                local->m_ViewTopLeft[1] = top;
+            }
+    if (left != m_SaveData.m_ViewPosition.first || top != m_SaveData.m_ViewPosition.second) SetViewPosition(left, top);
+    if (!IsNetworkGame()) {
+        Draw();
+        return true;
+    }
+    if (!m_SaveData.DrawFromView(&view, viewEnd, rect)) return false;
+    m_bViewReceived = true;
+    m_bViewEverReceived = true;
+    return true;
+}
+
+bool CLayerSaveData::DrawFromView(CMessageBlock* message, std::uint32_t messageEnd, const RECT& view)
+{
+    if (message) DeleteViewParts();
+    const RECT area = SnapViewToTiles(view);
+    CObjectList* found = AcquireTempObjectList();
+    // Only client-side parts come from the map itself; the others are the view's.
+    m_pTree->AreaQuery(*found, &area, RectKind::kDrawn, kVisible | kActive | kClientSideData, kMarkedForDeletion, 0);
+    const bool sound = !message || ReadViewParts(*message, messageEnd);
+    for (std::uint32_t i = found->GetCount(); i-- > 0;) {
+        auto* part = static_cast<CLayerPart*>((*found)[i]);
+        if (part->HasFlags(kMarkedForDeletion)) m_pTree->RemoveAndDelete(part);
+    }
+    found->Clear();
+    ReleaseTempObjectList(found);
+    return sound;
+}
