@@ -1,0 +1,87 @@
+// Feeds arbitrary bytes, as a server's message, to a client whose current map reads view blocks
+// with their nested part blocks. Whatever arrives, reads stay within the message, every
+// temporary part is whole, and a malformed reference only drops the peer.
+#include "rpg/session/GameNetwork.h"
+#include "rpg/session/MessageBlock.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/LayerHolder.h"
+#include "rpg/world/map/LayerNetworkView.h"
+#include "rpg/world/map/LayerNetworkViewPartBlocks.h"
+#include "rpg/world/parts/SimpleLayerPart.h"
+
+#include "platform/win32/Backend.h"
+#include "platform/win32/system/Process.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// A point part of a 10 x 10 box, the least part a view carries.
+class CFuzzPointPart : public CSimpleLayerPart {
+    DECLARE_CLASS_INFO(CFuzzPointPart)
+
+public:
+    ~CFuzzPointPart() override { DestroyOwnFields(); }
+
+    bool GetScreenRect(RECT& out, int, const POINT*) const override
+    {
+        out = RECT{GetXInt(), GetYInt(), GetXInt() + 10, GetYInt() + 10};
+        return true;
+    }
+    bool HitTest(std::int32_t, std::int32_t, int) const override { return false; }
+};
+
+// A block of another kind that a view must not nest.
+class CRectReader : public CBlockReader {
+public:
+    CRectReader() : CBlockReader("CClientInvalidateRectBlockReader", 2) {}
+    void Read(CMessageBlock& block) override
+    {
+        RECT rect;
+        block.ReadRect(rect);
+    }
+};
+
+CLayerHolder* g_pSession = nullptr;
+
+}  // namespace
+
+IMPLEMENT_CLASS_INFO(CFuzzPointPart, CSimpleLayerPart, 1.0f)
+
+void CFuzzPointPart::RegisterProperties(CClassInfo&) {}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    SelectBackend("headless");
+    SetGameNetworkState(true, false);
+    g_pSession = new CLayerHolder(800, 600);
+    auto* map = new CLayer;
+    map->SetSize(2048, 2048);
+    g_pSession->SetPlayerLayer(map, 0);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size > (1u << 16)) return 0;
+    static CSimplePartBlockReader s_PartReader("CFuzzPointPartBlockReader", *CFuzzPointPart::GetStaticClassInfo());
+    static CRectReader            s_RectReader;
+    CBlockReader* registry[] = {&CLayerBlockReader::Get(), &s_PartReader, &s_RectReader};
+    CatchProcessExit([&] {
+        CMessageBlock block;
+        block.BuildReaderList(2, registry, 3);
+        block.AppendBytes(data, static_cast<std::uint32_t>(size));
+        block.SetPeerInput(true);
+        try {
+            while (block.HasMoreData()) block.ReadBlock();
+        } catch (const CMessageBlock::SMalformedMessage&) {
+            // the peer would be dropped here
+        }
+        if (block.GetReadPosition() > block.GetSize()) std::abort();
+        for (std::uint32_t i = 0; i < GetViewPartCount(); ++i)
+            if (!GetViewPart(i)->IsKindOf(CFuzzPointPart::GetStaticClassInfo())) std::abort();
+    });
+    DeleteViewParts();
+    return 0;
+}
