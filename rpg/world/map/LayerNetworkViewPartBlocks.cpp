@@ -3,6 +3,8 @@
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/world/LayerPart.h"
 
+#include <memory>
+
 namespace {
 
 CSimplePartBlockReader*& FirstSimplePartReader()
@@ -32,11 +34,11 @@ CSimplePartBlockReader::~CSimplePartBlockReader()
 
 void CSimplePartBlockReader::Read(CMessageBlock& block)
 {
-    auto* part = static_cast<CLayerPart*>(m_PartClass.CreateInstance(0, 0));
+    std::unique_ptr<CLayerPart> part(static_cast<CLayerPart*>(m_PartClass.CreateInstance(0, 0)));
     if (!part) return;
     part->ResetToDefaults();
-    part->ReadFromBlock(block);
-    SetPartJustRead(part);
+    part->ReadFromBlock(block);  // throws on a malformed reference in a peer's block
+    SetPartJustRead(part.release());
 }
 
 CSimplePartBlockReader* CSimplePartBlockReader::FindFor(const CClassInfo* partClass)
