@@ -5,6 +5,7 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/LayerHolder.h"
 #include "rpg/world/map/LayerNetworkView.h"
+#include "rpg/world/network/EntityBlockFields.h"
 #include "rpg/world/sorting/SortList2D.h"
 
 using namespace LayerPartFlags;
@@ -28,6 +29,8 @@ bool CLayer::Draw(CMessageBlock& view, std::uint32_t viewEnd)
         Draw();
         return true;
     }
+    // Entities travel relative to the view the map now draws.
+    SetNetworkViewOrigin(POINT{m_SaveData.m_IntViewPosition.first, m_SaveData.m_IntViewPosition.second});
     if (!m_SaveData.DrawFromView(&view, viewEnd, rect)) return false;
     m_bViewReceived = true;
     m_bViewEverReceived = true;

@@ -9,6 +9,7 @@
 #include "rpg/world/map/LayerNetworkViewPartBlocks.h"
 #include "rpg/world/map/LayerNetworkViewQueues.h"
 #include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/network/EntityBlockFields.h"
 #include "rpg/world/sorting/SortList2D.h"
 
 using namespace LayerPartFlags;
@@ -35,7 +36,10 @@ bool CLayer::WriteClientView(CMessageBlock& message, std::uint32_t player, const
     message.WriteU32(0);
     for (const LONG edge : {view.left, view.top, view.right, view.bottom})
         message.WriteU16(static_cast<std::uint16_t>(edge));
-    if (IsNetworkGame()) m_SaveData.WriteVisibleParts(message, view);
+    if (IsNetworkGame()) {
+        SetNetworkViewOrigin(POINT{view.left, view.top});
+        m_SaveData.WriteVisibleParts(message, view);
+    }
     message.PatchU32(message.GetSize() - lengthAt - 4, lengthAt);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "rpg/models/RotationSequence.h"
 #include "rpg/session/MessageBlock.h"
 #include "rpg/world/EntityAnimated.h"
+#include "rpg/world/map/LayerNetworkViewPartBlocks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,10 +43,10 @@ std::int32_t ReadRanged(CMessageBlock& block, std::int32_t lowest, std::int32_t 
 
 // Makes the entity of the reader's class, reads it in the form and hands it on as the part read.
 template <typename Entity>
-class CEntityFormReader : public CBlockReader {
+class CEntityFormReader : public CLayerPartBlockReader {
 public:
     using ReadForm = void (*)(CMessageBlock& block, Entity& entity);
-    CEntityFormReader(const char* name, ReadForm read) : CBlockReader(name, 2), m_pRead(read) {}
+    CEntityFormReader(const char* name, ReadForm read) : CLayerPartBlockReader(name), m_pRead(read) {}
 
     void Read(CMessageBlock& block) override
     {
@@ -53,7 +54,7 @@ public:
         auto entity = std::make_unique<Entity>();
         entity->ResetToDefaults();
         m_pRead(block, *entity);
-        CLayerPart::SetLastCreatedPart(entity.release());
+        SetPartJustRead(entity.release());
     }
 
 private:

@@ -1,17 +1,20 @@
 // Feeds arbitrary bytes, as a server's message, to a client whose current map reads view blocks
-// with their nested part blocks. Whatever arrives, reads stay within the message, every
-// temporary part is whole, and a malformed reference only drops the peer.
+// with their nested part blocks (point parts and entities). Whatever arrives, reads stay within
+// the message, the temporary parts are the view's alone, and a malformed reference only drops
+// the peer.
 #include "rpg/session/GameNetwork.h"
 #include "rpg/session/MessageBlock.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/LayerHolder.h"
 #include "rpg/world/map/LayerNetworkView.h"
 #include "rpg/world/map/LayerNetworkViewPartBlocks.h"
+#include "rpg/world/network/EntityBlockFields.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
 #include "platform/win32/Backend.h"
 #include "platform/win32/system/Process.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -67,10 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > (1u << 16)) return 0;
     static CSimplePartBlockReader s_PartReader("CFuzzPointPartBlockReader", *CFuzzPointPart::GetStaticClassInfo());
     static CRectReader            s_RectReader;
-    CBlockReader* registry[] = {&CLayerBlockReader::Get(), &s_PartReader, &s_RectReader};
+    CBlockReader* registry[3 + kEntityBlockReaderCount] = {&CLayerBlockReader::Get(), &s_PartReader, &s_RectReader};
+    std::copy_n(GetEntityBlockReaders(), kEntityBlockReaderCount, registry + 3);
     CatchProcessExit([&] {
         CMessageBlock block;
-        block.BuildReaderList(2, registry, 3);
+        block.BuildReaderList(2, registry, 3 + kEntityBlockReaderCount);
         block.AppendBytes(data, static_cast<std::uint32_t>(size));
         block.SetPeerInput(true);
         try {
@@ -80,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (block.GetReadPosition() > block.GetSize()) std::abort();
         for (std::uint32_t i = 0; i < GetViewPartCount(); ++i)
-            if (!GetViewPart(i)->IsKindOf(CFuzzPointPart::GetStaticClassInfo())) std::abort();
+            if (!GetViewPart(i) || GetViewPart(i)->GetMap()) std::abort();
     });
     DeleteViewParts();
     return 0;

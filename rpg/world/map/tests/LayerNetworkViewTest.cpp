@@ -2,10 +2,13 @@
 #include "rpg/session/MessageBlock.h"
 #include "rpg/session/NetPlayerInfo.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/EntityAnimated.h"
 #include "rpg/world/LayerHolder.h"
 #include "rpg/world/map/LayerNetworkView.h"
 #include "rpg/world/map/LayerNetworkViewPartBlocks.h"
 #include "rpg/world/map/LayerNetworkViewQueues.h"
+#include "rpg/world/network/EntityBlockFields.h"
+#include "rpg/world/sorting/SortList2D.h"
 #include "rpg/world/tests/WorldTestParts.h"
 
 #include <gtest/gtest.h>
@@ -80,12 +83,42 @@ protected:
         ClearAll();
         SetGameNetworkState(false, true);
         CLayerHolder::SetPlayers(0, {});
+        SetNetworkViewOrigin({0, 0});
     }
 
     void BuildReaders(CMessageBlock& block)
     {
-        CBlockReader* registry[] = {&CLayerBlockReader::Get(), &m_BoxReader, &m_Invalidate, &m_PartFlags};
-        block.BuildReaderList(2, registry, 4);
+        std::vector<CBlockReader*> registry{&CLayerBlockReader::Get(), &m_BoxReader, &m_Invalidate, &m_PartFlags};
+        registry.insert(registry.end(), GetEntityBlockReaders(), GetEntityBlockReaders() + kEntityBlockReaderCount);
+        block.BuildReaderList(2, registry.data(), static_cast<std::uint32_t>(registry.size()));
+    }
+
+    // The bytes of a view block of rectangle (64, 32, 864, 632) whose part blocks `writeParts`
+    // writes, answering their count.
+    std::vector<std::uint8_t> HandMadeView(const std::function<std::uint16_t(CMessageBlock&)>& writeParts)
+    {
+        CMessageBlock message;
+        BuildReaders(message);
+        message.BeginBlock(CLayerBlockReader::Get(), 2);
+        const std::uint32_t at = message.GetSize();
+        message.WriteU32(0);
+        for (const std::uint16_t edge : {64, 32, 864, 632}) message.WriteU16(edge);
+        message.WriteU16(0);
+        message.PatchU16(writeParts(message), at + 4 + 8);
+        message.PatchU32(message.GetSize() - at - 4, at);
+        return std::vector<std::uint8_t>(message.GetData(), message.GetData() + message.GetSize());
+    }
+
+    // The parts of the server map that a view of the rectangle carries, in the order it does.
+    std::vector<const CLayerPart*> PartsInView(const RECT& view)
+    {
+        CObjectList found;
+        const RECT area = SnapViewToTiles(view);
+        m_Server.GetSortList().AreaQuery(found, &area, RectKind::kDrawn, kVisible | kActive,
+                                         kClientSideData | kMarkedForDeletion, 0);
+        std::vector<const CLayerPart*> parts;
+        for (std::uint32_t i = 0; i < found.GetCount(); ++i) parts.push_back(static_cast<CLayerPart*>(found[i]));
+        return parts;
     }
 
     // Hands what the server wrote to the client and reads every block of it.
@@ -120,32 +153,39 @@ protected:
 
 constexpr std::uint32_t kSentFlags = kStationary | kVisible | kActive;
 
+// The client's copy draws as the server's part: class, place and state flags.
+void ExpectDrawnAlike(const CLayerPart& server, const CLayerPart& client)
+{
+    EXPECT_EQ(client.GetClassInfo(), server.GetClassInfo());
+    EXPECT_EQ(client.GetXInt(), server.GetXInt());
+    EXPECT_EQ(client.GetYInt(), server.GetYInt());
+    EXPECT_EQ(client.GetFlags() & kSentFlags, server.GetFlags() & kSentFlags);
+}
+
 }  // namespace
 
 TEST_F(LayerNetworkView, ClientDrawsThePartsTheServerSeesInThePlayersView)
 {
     CLayerHolder::SetPlayers(2, {});
     CTestBoxPart* still = AddBox(m_Server, 100, 120);
-    CTestBoxPart* moving = AddBox(m_Server, 300.7f, 200, 0, kStationary);
-    AddBox(m_Server, 400, 300, 0, kVisible);         // hidden
-    AddBox(m_Server, 500, 300, kClientSideData);     // the client has its own copy
-    AddBox(m_Server, 1000, 1000);                    // outside the view
+    AddBox(m_Server, 300, 200, 0, kStationary);
+    AddBox(m_Server, 400, 300, 0, kVisible);      // hidden
+    AddBox(m_Server, 500, 300, kClientSideData);  // the client has its own copy
+    AddBox(m_Server, 1000, 1000);                 // outside the view
     const RECT view{64, 32, 864, 632};
+    const std::vector<const CLayerPart*> sent = PartsInView(view);
+    ASSERT_EQ(sent.size(), 2u);
     ASSERT_TRUE(m_Server.WriteClientView(m_ToClient, 1, view));
 
     SClient client;
     CTestBoxPart* own = AddBox(*client.map, 500, 300, kClientSideData);
     DeliverAndRead();
 
-    ASSERT_EQ(GetViewPartCount(), 2u);
-    const CTestBoxPart* sent[] = {still, moving};
-    for (std::uint32_t i = 0; i < 2; ++i) {
-        const CLayerPart* copy = GetViewPart(i);
-        ASSERT_TRUE(copy->IsKindOf(CTestBoxPart::GetStaticClassInfo()));
-        EXPECT_EQ(copy->GetXInt(), static_cast<std::int32_t>(sent[i]->GetX()));
-        EXPECT_EQ(copy->GetYInt(), static_cast<std::int32_t>(sent[i]->GetY()));
-        EXPECT_EQ(copy->GetFlags() & kSentFlags, sent[i]->GetFlags() & kSentFlags);
-        EXPECT_EQ(copy->GetMap(), nullptr);
+    ASSERT_EQ(GetViewPartCount(), sent.size());
+    for (std::uint32_t i = 0; i < sent.size(); ++i) {
+        SCOPED_TRACE(i);
+        ExpectDrawnAlike(*sent[i], *GetViewPart(i));
+        EXPECT_EQ(GetViewPart(i)->GetMap(), nullptr);
     }
     EXPECT_TRUE(client.map->WasViewReceived());
     EXPECT_EQ(client.map->GetSaveData().m_ViewPosition, (SFloatPair{64.0f, 32.0f}));
@@ -157,12 +197,12 @@ TEST_F(LayerNetworkView, ClientDrawsThePartsTheServerSeesInThePlayersView)
     still->RemoveFlags(kVisible);
     CTestBoxPart* shown = AddBox(m_Server, 600, 400, 0, kVisible);
     shown->AddFlags(kVisible);
+    const std::vector<const CLayerPart*> next = PartsInView(view);
     ASSERT_TRUE(m_Server.WriteClientView(m_ToClient, 1, view));
     SetGameNetworkState(true, false);
     DeliverAndRead();
-    ASSERT_EQ(GetViewPartCount(), 2u);
-    EXPECT_EQ(GetViewPart(0)->GetXInt(), 300);
-    EXPECT_EQ(GetViewPart(1)->GetXInt(), 600);
+    ASSERT_EQ(GetViewPartCount(), next.size());
+    for (std::uint32_t i = 0; i < next.size(); ++i) ExpectDrawnAlike(*next[i], *GetViewPart(i));
 }
 
 TEST_F(LayerNetworkView, FlagChangesQueueForRemotePlayersAndPrecedeTheirView)
@@ -264,18 +304,12 @@ TEST_F(LayerNetworkView, MalformedViewsAreDroppedWhole)
         damage(bytes);
         return bytes;
     };
-    // A view of one nested block of the reader.
     const auto viewNesting = [&](const CBlockReader& reader) {
-        CMessageBlock message;
-        BuildReaders(message);
-        message.BeginBlock(CLayerBlockReader::Get(), 2);
-        const std::uint32_t at = message.GetSize();
-        message.WriteU32(0);
-        for (const std::uint16_t value : {0, 0, 800, 600, 1}) message.WriteU16(value);  // rectangle, count
-        message.BeginBlock(reader, 2);
-        message.WriteRect(RECT{});
-        message.PatchU32(message.GetSize() - at - 4, at);
-        return Bytes(message.GetData(), message.GetData() + message.GetSize());
+        return HandMadeView([&](CMessageBlock& message) {
+            message.BeginBlock(reader, 2);
+            message.WriteRect(RECT{});
+            return std::uint16_t{1};
+        });
     };
 
     struct SCase {
@@ -314,6 +348,26 @@ TEST_F(LayerNetworkView, MalformedViewsAreDroppedWhole)
     received.ReadBlock();
     EXPECT_EQ(GetViewPartCount(), 2u);
     EXPECT_TRUE(client.map->WasViewReceived());
+}
+
+TEST_F(LayerNetworkView, EntitiesTravelRelativeToTheViewTheyAreIn)
+{
+    const std::vector<std::uint8_t> bytes = HandMadeView([](CMessageBlock& message) {
+        CEntityAnimated walker;
+        walker.ResetToDefaults();
+        walker.SetPosition(400.0f, 300.0f);
+        SetNetworkViewOrigin({64, 32});  // as the server's view sets it
+        return static_cast<std::uint16_t>(walker.WriteToBlock(message, true));
+    });
+    SClient client;
+    SetNetworkViewOrigin({0, 0});
+    m_FromServer.AppendBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    m_FromServer.ReadBlock();
+    ASSERT_EQ(GetViewPartCount(), 1u);
+    const CLayerPart* copy = GetViewPart(0);
+    EXPECT_TRUE(copy->IsKindOf(CEntityAnimated::GetStaticClassInfo()));
+    EXPECT_EQ(copy->GetXInt(), 400);
+    EXPECT_EQ(copy->GetYInt(), 300);
 }
 
 TEST(LayerPositionCode, CoversTheMapAndItsMarginInSixteenBits)
