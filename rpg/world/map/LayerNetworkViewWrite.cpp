@@ -3,7 +3,6 @@
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/session/GameNetwork.h"
 #include "rpg/session/MessageBlock.h"
-#include "rpg/session/NetPlayerInfo.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/map/LayerNetworkView.h"
 #include "rpg/world/map/LayerNetworkViewPartBlocks.h"
@@ -64,14 +63,14 @@ std::uint32_t CLayerSaveData::WriteVisibleParts(CMessageBlock& message, const RE
     return blocks;
 }
 
-void CLayerSaveData::WriteClientSideState(CNetPlayerInfo& player)
+void CLayerSaveData::WriteClientSideState(CMessageBlock& toPlayer)
 {
     CObjectList* parts = AcquireTempObjectList();
     m_pTree->AreaQuery(*parts, nullptr, RectKind::kDrawn, kClientSideData, kUpdatesOnClient, 0);
     for (std::uint32_t i = 0; i < parts->GetCount(); ++i) {
         const auto* part = static_cast<const CLayerPart*>((*parts)[i]);
         if (part->GetSerialNumber() != 0 && !part->FlagsMatchCopy(kActive | kVisible | kStationary))
-            LayerViewQueues::WritePartFlagBlock(player.m_ToPlayer, LayerViewQueues::MakePartFlagRecord(*part));
+            LayerViewQueues::WritePartFlagBlock(toPlayer, LayerViewQueues::MakePartFlagRecord(*part));
     }
     parts->Clear();
     ReleaseTempObjectList(parts);

@@ -40,7 +40,6 @@ class CFrameInterface;
 class CLayer;
 class CLayerCustomSaveData;
 class CMessageBlock;
-class CNetPlayerInfo;
 class CObjectList;
 class CMusicMixerData;
 class CPathPointListListCache;
@@ -154,9 +153,9 @@ public:
     // The network-game draw: with a message, the last view's parts are replaced by the message's
     // (ending at the read position `messageEnd`). False when they are malformed.
     bool DrawFromView(CMessageBlock* message, std::uint32_t messageEnd, const RECT& view);
-    // Catches a joining client up: a flag block for every client-side part whose shown state
-    // differs from the one it was loaded with.
-    void WriteClientSideState(CNetPlayerInfo& player);
+    // Catches a joining client up: into the player's outgoing message, a flag block for every
+    // client-side part whose shown state differs from the one it was loaded with.
+    void WriteClientSideState(CMessageBlock& toPlayer);
 
     // ---- object overrides ----
     void Notify(CObject*, const char*) override {}

@@ -258,8 +258,8 @@ TEST_F(LayerNetworkView, PlayersPastTheFourthHaveNoQueues)
 
 TEST_F(LayerNetworkView, JoiningClientLearnsClientSidePartsChangedSinceLoading)
 {
-    CNetPlayerInfo player;
-    BuildReaders(player.m_ToPlayer);
+    CMessageBlock toPlayer;
+    BuildReaders(toPlayer);
     struct SCase {
         std::uint32_t serial, added, removed;
     };
@@ -277,8 +277,8 @@ TEST_F(LayerNetworkView, JoiningClientLearnsClientSidePartsChangedSinceLoading)
         part->SaveFlagCopy();
         part->SetFlags((part->GetFlags() | c.added) & ~c.removed);
     }
-    m_Server.GetSaveData().WriteClientSideState(player);
-    m_FromServer.AppendBytes(player.m_ToPlayer.GetData(), player.m_ToPlayer.GetSize());
+    m_Server.GetSaveData().WriteClientSideState(toPlayer);
+    m_FromServer.AppendBytes(toPlayer.GetData(), toPlayer.GetSize());
     while (m_FromServer.HasMoreData()) m_FromServer.ReadBlock();
     EXPECT_EQ(m_Log, (Log{"flags 3 at 128,100: 28A40000"}));
 }
