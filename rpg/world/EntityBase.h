@@ -153,6 +153,12 @@ public:
     static void          ResetRenderObjectPool();
     static std::uint32_t GetRenderObjectPoolSize();
 
+    // ---- network (EntityBaseNetwork.cpp) ----
+    // With a header: the children's blocks, then the entity's own block in its simple form (a
+    // still top-level entity on the ground showing its first sequence, with nothing synced) or
+    // else its complete form; answers the number of blocks. Without: the complete fields only.
+    std::uint32_t WriteToBlock(CMessageBlock& block, bool withHeader) override;
+
 protected:
     // Clears the cached extents of the entity and its entity ancestors.
     void InvalidateExtents();

@@ -10,6 +10,17 @@
 
 using namespace LayerPartFlags;
 
+namespace {
+
+// Whether the program's window is active; without a game the map draws.
+bool IsMainWindowActive()
+{
+    const CLayerHolder* session = CLayerHolder::GetSession();
+    return !session || session->IsAppActive();
+}
+
+}  // namespace
+
 bool CLayer::Draw(CMessageBlock& view, std::uint32_t viewEnd)
 {
     std::uint16_t edges[4] = {};
@@ -31,25 +42,44 @@ bool CLayer::Draw(CMessageBlock& view, std::uint32_t viewEnd)
     }
     // Entities travel relative to the view the map now draws.
     SetNetworkViewOrigin(POINT{m_SaveData.m_IntViewPosition.first, m_SaveData.m_IntViewPosition.second});
-    if (!m_SaveData.DrawFromView(&view, viewEnd, rect)) return false;
+    if (!m_SaveData.DrawFromView(GetTargetFrame() ? this : nullptr, &view, viewEnd, rect)) return false;
     m_bViewReceived = true;
     m_bViewEverReceived = true;
     return true;
 }
 
-bool CLayerSaveData::DrawFromView(CMessageBlock* message, std::uint32_t messageEnd, const RECT& view)
+bool CLayerSaveData::DrawFromView(CFrameInterface* frame, CMessageBlock* message, std::uint32_t messageEnd,
+                                  const RECT& view)
 {
     if (message) DeleteViewParts();
     const RECT area = SnapViewToTiles(view);
-    CObjectList* found = AcquireTempObjectList();
+    CObjectList* parts = AcquireTempObjectList();
     // Only client-side parts come from the map itself; the others are the view's.
-    m_pTree->AreaQuery(*found, &area, RectKind::kDrawn, kVisible | kActive | kClientSideData, kMarkedForDeletion, 0);
+    m_pTree->AreaQuery(*parts, &area, RectKind::kDrawn, kVisible | kActive | kClientSideData, kMarkedForDeletion, 0);
+    const std::uint32_t ownParts = parts->GetCount();
     const bool sound = !message || ReadViewParts(*message, messageEnd);
-    for (std::uint32_t i = found->GetCount(); i-- > 0;) {
-        auto* part = static_cast<CLayerPart*>((*found)[i]);
+    if (sound && frame && IsMainWindowActive()) {
+        // The view's parts are filed while the map draws, so that the terrain bakes the still ones.
+        for (std::uint32_t i = 0; i < GetViewPartCount(); ++i) {
+            m_pTree->Insert(GetViewPart(i), true);
+            parts->Append(GetViewPart(i));
+        }
+        DrawPartsInChangedCells(frame, *parts, view);
+        for (std::uint32_t i = 0; i < parts->GetCount(); ++i) {
+            auto* part = static_cast<CLayerPart*>((*parts)[i]);
+            part->PrepareToDraw(frame);
+            part->DrawDebug(frame);
+        }
+        for (std::uint32_t i = 0; i < GetViewPartCount(); ++i) {
+            m_pTree->Remove(GetViewPart(i));
+            GetViewPart(i)->SetMapRecursive(nullptr);
+        }
+    }
+    for (std::uint32_t i = ownParts; i-- > 0;) {
+        auto* part = static_cast<CLayerPart*>((*parts)[i]);
         if (part->HasFlags(kMarkedForDeletion)) m_pTree->RemoveAndDelete(part);
     }
-    found->Clear();
-    ReleaseTempObjectList(found);
+    parts->Clear();
+    ReleaseTempObjectList(parts);
     return sound;
 }

@@ -150,9 +150,11 @@ public:
     // ---- network view (LayerNetworkView*.cpp) ----
     // The part count and part blocks of a view block; answers the count.
     std::uint32_t WriteVisibleParts(CMessageBlock& message, const RECT& view);
-    // The network-game draw: with a message, the last view's parts are replaced by the message's
-    // (ending at the read position `messageEnd`). False when they are malformed.
-    bool DrawFromView(CMessageBlock* message, std::uint32_t messageEnd, const RECT& view);
+    // The network-game draw of DrawLocal: the map's own client-side parts and the view's parts
+    // (null frame: none is drawn). With a message the last view's parts are replaced by the
+    // message's (ending at the read position `messageEnd`); false, with nothing drawn, when those
+    // are malformed.
+    bool DrawFromView(CFrameInterface* frame, CMessageBlock* message, std::uint32_t messageEnd, const RECT& view);
     // Catches a joining client up: into the player's outgoing message, a flag block for every
     // client-side part whose shown state differs from the one it was loaded with.
     void WriteClientSideState(CMessageBlock& toPlayer);

@@ -161,6 +161,8 @@ CBlockReader* const* GetEntityBlockReaders()
     return readers;
 }
 
+CBlockReader& GetEntityBlockReader(bool simple) { return simple ? g_EntitySimple : g_EntityComplete; }
+
 CBlockReader& GetAnimatedBlockReader(AnimatedBlockForm form)
 {
     switch (form) {

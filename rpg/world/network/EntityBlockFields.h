@@ -48,3 +48,5 @@ AnimatedBlockForm GetAnimatedReadingForm();
 constexpr std::uint32_t kEntityBlockReaderCount = 5;
 CBlockReader* const* GetEntityBlockReaders();
 CBlockReader&        GetAnimatedBlockReader(AnimatedBlockForm form);
+// The entity's readers of its complete and its simple form.
+CBlockReader&        GetEntityBlockReader(bool simple);
