@@ -21,6 +21,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 IMPLEMENT_CLASS_INFO(CModel, CObject, 200.0f)
 
@@ -59,8 +60,12 @@ void CModel::RegisterProperties(CClassInfo& info)
     info.AddProperty(new CObjectPointerProperty("Default Entity", MemberOffset(&C::m_pDefaultEntity),
                                                 sizeof(CEntityBase*), 1, CEntityBase::GetStaticClassInfo(), nullptr,
                                                 nullptr));
-    info.AddProperty(Reference("Explosion", MemberOffset(&C::m_nExplosion), &GetModelList(), nullptr, false));
-    info.AddProperty(Reference("Also Render", MemberOffset(&C::m_nAlsoRender), &GetModelList(), nullptr, false));
+    for (auto [name, offset] : {std::pair{"Explosion", MemberOffset(&C::m_nExplosion)},
+                                std::pair{"Also Render", MemberOffset(&C::m_nAlsoRender)}}) {
+        auto* model = Reference(name, offset, &GetModelList(), nullptr, false);
+        model->SetZeroMeansNone(true);  // model-list entry 0 counts as no model here
+        info.AddProperty(model);
+    }
     info.AddProperty(new CObjectPointerProperty("Fidget Settings", MemberOffset(&C::m_pFidgetSettings),
                                                 sizeof(CFidgetSettings*), 1, CFidgetSettings::GetStaticClassInfo(),
                                                 nullptr, nullptr));
@@ -79,7 +84,7 @@ void CModel::RegisterProperties(CClassInfo& info)
                                "!None", true));
     auto* closing = Number("Damage/Door Closing Damage", "HP per Second", MemberOffset(&C::m_fDoorClosingDamage), 0.0f,
                            0.0f, 9999999.0f, 1.0f);
-    closing->SetSecondaryName("Closing Damage Per Second");
+    closing->SetDisplayName("Closing Damage Per Second");
     info.AddProperty(closing);
     info.AddProperty(Number("Damage/Explosion Radial Damage", "Hit Points", MemberOffset(&C::m_fExplosionRadialDamage),
                             0.0f, 0.0f, 9999999.0f, 1.0f));
@@ -92,23 +97,23 @@ void CModel::RegisterProperties(CClassInfo& info)
     info.AddProperty(Reference("Sound/Surface Type", MemberOffset(&C::m_nSurfaceType), &GetSurfaceTypeList(), nullptr, false));
     auto* velocity = Number("Move/Max Velocity", "Pixels per second", MemberOffset(&C::m_fMaxVelocity), 500.0f, 0.0f,
                             9999.0f, 5.0f);
-    velocity->SetSecondaryName("Velocity");
+    velocity->SetDisplayName("Velocity");
     info.AddProperty(velocity);
     info.AddProperty(Number("Move/Turn Speed", "Degrees per sec.", MemberOffset(&C::m_fTurnSpeed), 180.0f, 0.0f,
                             99999.0f, 5.0f));
     info.AddProperty(Number("Move/Bounce Factor", nullptr, MemberOffset(&C::m_fBounceFactor), 1.0f, 0.0f, 5.0f, 0.02f));
     info.AddProperty(Number("Move/Min Bounce", nullptr, MemberOffset(&C::m_fMinBounce), 0.1f, 0.0f, 0.0f, 1.0f));
     auto* friction = Number("Move/Bounce Friction", nullptr, MemberOffset(&C::m_fBounceFriction), 0.0f, 0.0f, 0.0f, 1.0f);
-    friction->SetSecondaryName("Friction");
+    friction->SetDisplayName("Friction");
     info.AddProperty(friction);
     auto* minFriction =
         Number("Move/Min Bounce Friction", nullptr, MemberOffset(&C::m_fMinBounceFriction), 0.1f, 0.0f, 0.0f, 1.0f);
-    minFriction->SetSecondaryName("Min Friction");
+    minFriction->SetDisplayName("Min Friction");
     info.AddProperty(minFriction);
     info.AddProperty(new CStringProperty("Seq./Default Sequence", MemberOffset(&C::m_defaultSequence), sizeof(CStr), 1,
                                          "Idle", nullptr));
     auto* bounds = new CPoly2DProperty("Bounds Poly", MemberOffset(&C::m_boundsPoly), sizeof(CPoly2D), 0, nullptr);
-    bounds->SetSecondaryName("PolyPoint");
+    bounds->SetDisplayName("PolyPoint");
     info.AddProperty(bounds);
     for (const char* ignored : {"Hit Points", "Closing Damage", "Pain Sound"})
         info.AddIgnoredPropertyName(ignored);

@@ -16,6 +16,11 @@ class CEntityBase;
 class CLayerPart;
 
 class CModelList : public CDashFolderList<CModel> {
+public:
+    // A list that finds any model also holds this entry (an empty model unless data supplies
+    // one); model names that the list lacks read as it.
+    const char* GetFallbackItemName() const override { return "!Unknown Model"; }
+
 protected:
     const char* GetCacheExtension() const override { return GetModelCacheExtension(); }
 };

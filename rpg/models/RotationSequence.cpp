@@ -70,7 +70,7 @@ void CRotationSequence::RegisterProperties(CClassInfo& info)
     for (const auto& flag : flags) {
         auto* property = new CBitFlagProperty(flag.name, MemberOffset(&C::m_nLoadFlags), 4, 1, flag.bit, false, nullptr);
         if (flag.oldName != nullptr)
-            property->SetSecondaryName(flag.oldName);
+            property->SetDisplayName(flag.oldName);
         if (flag.help != nullptr)
             property->SetHelpText(flag.help);
         info.AddProperty(property);

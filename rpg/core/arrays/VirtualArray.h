@@ -58,6 +58,9 @@ public:
     virtual bool        IsItemLoaded(std::uint32_t index) const;
     virtual bool        GetItemFlag(std::uint32_t index) const;
     virtual CNameTree*  GetNameTree();
+    // The entry that names the list does not hold stand for when read from data ("!Unknown
+    // Model"); null when the list has none.
+    virtual const char* GetFallbackItemName() const { return nullptr; }
 
     // ---- editing (lists that allow it) ----
     virtual void          UnloadAll();

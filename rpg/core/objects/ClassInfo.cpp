@@ -155,6 +155,8 @@ CProperty* CClassInfo::FindProperty(const char* name, std::uint32_t* index) cons
             const CStr& displayName = m_Properties[i]->GetDisplayName();
             if (displayName.IsNotEmpty() && NamesEqual(displayName, name)) found = i;
         }
+        for (std::uint32_t i = 0; i < count && found == kNoIndex; ++i)
+            if (m_Properties[i]->IsPathName(name)) found = i;
         if (found == kNoIndex) return nullptr;
     }
     if (index) *index = found;

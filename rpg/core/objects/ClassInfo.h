@@ -77,8 +77,8 @@ public:
     std::uint32_t GetPropertyCount() const            { return m_Properties.GetCount(); }
     CProperty*    GetProperty(std::uint32_t index) const { return m_Properties[index]; } // unchecked
     std::uint32_t GetFirstOwnProperty() const         { return m_nFirstOwnProperty; }
-    // By name through the shared cursor, then by second name; `index` receives the position
-    // or kNoIndex.
+    // By name through the shared cursor, then by second name, then by category path
+    // ("Debug/Sorting Y"); `index` receives the position or kNoIndex.
     CProperty*    FindProperty(const char* name, std::uint32_t* index = nullptr) const;
     CProperty*    FindPropertyByAlias(const char* name) const;  // the first whose MatchesName accepts it
 

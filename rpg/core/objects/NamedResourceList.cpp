@@ -64,6 +64,9 @@ void CNamedResourceListBase::AddEntry(const char* name)
 
 void CNamedResourceListBase::FinishScan()
 {
+    const char* fallback = GetFallbackItemName();
+    if (fallback && m_Entries.GetCount() > 0 && LinearFind(fallback, 0) == kNoIndex)
+        AddEntry(fallback);
     std::stable_sort(m_Entries.begin(), m_Entries.end(), [](const SEntry* a, const SEntry* b) {
         return CompareItemNames(a->m_name.GetCString(), b->m_name.GetCString()) < 0;
     });

@@ -49,7 +49,17 @@ std::uint32_t CListItemRefProperty::IndexOfName(const void* holder, const char* 
             static_cast<std::uint32_t>(number) < list.GetCount())
             return static_cast<std::uint32_t>(number);
     }
+    const std::uint32_t fallback = FallbackIndex(holder);
+    if (fallback != kNoIndex)
+        return fallback;
     return m_bTolerant ? kNoIndex : list.FindOrReport(name, 0);
+}
+
+std::uint32_t CListItemRefProperty::FallbackIndex(const void* holder) const
+{
+    const CVirtualArrayBase& list = *GetList(holder);
+    const char* fallback = list.GetFallbackItemName();
+    return fallback ? list.FindIndexByName(fallback, 0) : kNoIndex;
 }
 
 std::uint32_t CListItemRefProperty::DefaultIndex(const void* holder) const
@@ -99,7 +109,8 @@ bool CListItemRefProperty::ShouldWrite(const void* holder) const
 
 void CListItemRefProperty::GetValueText(const void* holder, CStr& text) const
 {
-    const char* name = GetList(holder)->GetItemName(GetIndex(holder));
+    const std::uint32_t index = GetIndex(holder);
+    const char* name = m_bZeroMeansNone && index == 0 ? nullptr : GetList(holder)->GetItemName(index);
     if (name && m_bFileNameOnly)
         name = GetFileNamePart(name);
     text = name ? name : "";
@@ -130,7 +141,14 @@ bool CListItemRefProperty::ReadBinary(void* holder, CFileStream& stream) const
     char name[256];
     if (!stream.ReadCountedStringInto(name, sizeof name))
         return false;
-    MemberAs<std::uint32_t>(holder) = GetList(holder)->FindIndexByName(name, 0);
+    if (m_bZeroMeansNone && StrIsBlank(name)) {
+        MemberAs<std::uint32_t>(holder) = 0;
+        return true;
+    }
+    std::uint32_t index = GetList(holder)->FindIndexByName(name, 0);
+    if (index == kNoIndex)
+        index = FallbackIndex(holder);
+    MemberAs<std::uint32_t>(holder) = index;
     return true;
 }
 

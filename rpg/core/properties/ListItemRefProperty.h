@@ -8,10 +8,16 @@
 // searches the list given at registration.
 //
 // Reading a name: blank gives index 0; otherwise the list's look-up by name; then, with the
-// number-text flag, a number below the list's count; then, with the tolerant flag, -1 is stored,
-// and without it a missing name is the fatal "Fatal Not Found Error" (the current file name
-// carrying ":" and the property's name). A missing default name is reported as coming from the
-// program. An optional fallback source names the entry for holders whose text gave index 0.
+// number-text flag, a number below the list's count; then the list's fallback entry ("!Unknown
+// Model") when the list has one; then, with the tolerant flag, -1 is stored, and without it a
+// missing name is the fatal "Fatal Not Found Error" (the current file name carrying ":" and the
+// property's name). A missing default name is reported as coming from the program. An optional
+// fallback source names the entry for holders whose text gave index 0. Binary reading never
+// reports: a name the list lacks gives the fallback entry, else -1.
+//
+// With the zero-means-none flag, index 0 stands for "no entry": it is written as blank text in
+// both forms, and blank reads back as 0, so that "none" stays none under a list whose entry 0
+// has another name.
 //
 // Contract: indexes are stored as found (-1 only with the tolerant flag); the list is not owned.
 // Main thread only.
@@ -44,6 +50,7 @@ public:
     void SetNumberText(bool on)     { m_bNumberText = on ? 1 : 0; }
     void SetFileNameOnly(bool on)   { m_bFileNameOnly = on ? 1 : 0; }
     void SetTolerant(bool on)       { m_bTolerant = on ? 1 : 0; }
+    void SetZeroMeansNone(bool on)  { m_bZeroMeansNone = on ? 1 : 0; }
     void SetFallbackSource(const CListItemFallbackSource* source) { m_pFallbackSource = source; }
 
     std::uint32_t GetIndex(const void* holder) const { return MemberAs<std::uint32_t>(holder); }
@@ -70,6 +77,8 @@ private:
     // The index that a name stands for in the list (the steps above; may end the process).
     std::uint32_t IndexOfName(const void* holder, const char* name) const;
     std::uint32_t DefaultIndex(const void* holder) const;
+    // The index of the list's fallback entry; kNoIndex when it has none.
+    std::uint32_t FallbackIndex(const void* holder) const;
     void          Store(void* holder, std::uint32_t index) const;
 
     const char*                    m_pszDefaultItem;
@@ -77,6 +86,7 @@ private:
     Setter                         m_pSetter;
     std::uint8_t                   m_bFileNameOnly = 0;
     std::uint8_t                   m_bTolerant     = 0;
+    std::uint8_t                   m_bZeroMeansNone = 0;
     const CListItemFallbackSource* m_pFallbackSource = nullptr;
 };
 

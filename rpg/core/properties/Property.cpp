@@ -5,6 +5,7 @@
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/memory/PooledAllocator.h"
 #include "rpg/core/streams/ReferenceTable.h"
+#include "rpg/core/text/TextRoutines.h"
 
 #include <cstring>
 
@@ -39,6 +40,15 @@ CProperty::CProperty(const char* registrationText, const char* unitText, std::ui
 }
 
 CProperty::CProperty(const CProperty& other) = default;
+
+bool CProperty::IsPathName(const char* text) const
+{
+    const std::size_t length = static_cast<std::size_t>(m_category.GetLength());
+    if (!text || length == 0 || StrCompareNoCaseN(text, m_category.GetCString(), length) != 0 || text[length] != '/')
+        return false;
+    const char* name = text + length + 1;
+    return m_name.CompareNoCase(name) == 0 || (m_displayName.IsNotEmpty() && m_displayName.CompareNoCase(name) == 0);
+}
 
 CProperty::~CProperty() = default;
 

@@ -57,6 +57,10 @@ public:
     const CStr&   GetCategory() const              { return m_category; }
     const CStr&   GetDisplayName() const           { return m_displayName; }   // the second name
     void          SetDisplayName(const char* name) { m_displayName = name; }
+    // True when `text` is the category path of the property: its category, '/', and its name
+    // or second name ("Debug/Sorting Y"), ignoring case. Files carry the bare name; callers
+    // that name a property as it was registered use this form.
+    bool          IsPathName(const char* text) const;
     const CStr&   GetUnitText() const              { return m_unitText; }
     void          SetUnitText(const char* text)    { m_unitText = text; }
     const CStr&   GetSecondaryName() const         { return m_secondaryName; }

@@ -94,10 +94,11 @@ TEST_F(Goblin, CompiledIntoAMountedArchiveAndPlacedOnA32BitScreen)
     MountArchives("Data", true, false);
 
     GetModelList().SetFolder("Models", "Models", 0);
-    ASSERT_EQ(GetModelList().GetCount(), 1u);
-    EXPECT_STREQ(GetModelList().GetItemName(0), "Monsters/Goblin");
+    ASSERT_EQ(GetModelList().GetCount(), 2u);
+    EXPECT_STREQ(GetModelList().GetItemName(0), "!Unknown Model");  // built by the list
+    EXPECT_STREQ(GetModelList().GetItemName(1), "Monsters/Goblin");
 
-    std::unique_ptr<CEntityBase> entity(CreateModelEntity(0, CEntityAnimated::GetStaticClassInfo(), nullptr));
+    std::unique_ptr<CEntityBase> entity(CreateModelEntity(1, CEntityAnimated::GetStaticClassInfo(), nullptr));
     ASSERT_NE(entity, nullptr);
     EXPECT_TRUE(entity->HasFlags(LayerPartFlags::kStationary));
     EXPECT_STREQ(entity->GetCurrentSequenceName(), "Idle");

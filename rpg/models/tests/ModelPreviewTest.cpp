@@ -34,13 +34,16 @@ protected:
         AddSequence("Idle", 1, 1);  // never chosen at random: it does not move
         ASSERT_TRUE(CompileModel("Models", "Walker", 32));
         GetModelList().SetFolder("Models", "Models", 0);
-        ASSERT_EQ(GetModelList().GetCount(), 1u);
+        ASSERT_EQ(GetModelList().GetCount(), 2u);  // the list's "!Unknown Model" and "Walker"
+        m_nWalker = GetModelList().FindIndexByName("Walker", 0);
     }
     void TearDown() override
     {
         GetModelList().SetFolder("Models", "", 0);
         DataFolderTest::TearDown();
     }
+    std::uint32_t m_nWalker = 0;
+
     void AddSequence(const std::string& name, std::uint32_t frames, std::uint32_t rotations)
     {
         CRotationSequence sequence;
@@ -60,7 +63,7 @@ protected:
 
 TEST_F(ModelPreview, APreferredSequenceHoldsAndStartsAtEightyDegrees)
 {
-    CModelPreview preview(0, "Idle");
+    CModelPreview preview(m_nWalker, "Idle");
     ASSERT_NE(preview.GetEntity(), nullptr);
     EXPECT_STREQ(SequenceOf(preview), "Idle");
     EXPECT_FLOAT_EQ(preview.GetRotation(), 1.3962635f);
@@ -77,7 +80,7 @@ TEST_F(ModelPreview, APreferredSequenceHoldsAndStartsAtEightyDegrees)
 
 TEST_F(ModelPreview, RandomPicksKeepToMovingSequencesAndTheClockWraps)
 {
-    std::unique_ptr<CModelPreview> preview(CModelPreview::Create(0));
+    std::unique_ptr<CModelPreview> preview(CModelPreview::Create(m_nWalker));
     EXPECT_STREQ(SequenceOf(*preview), "Walk");
     EXPECT_GE(preview->GetRotation(), 0.7853982f);
     EXPECT_LE(preview->GetRotation(), 3.1415927f);
@@ -92,7 +95,7 @@ TEST_F(ModelPreview, RandomPicksKeepToMovingSequencesAndTheClockWraps)
 
 TEST_F(ModelPreview, BoundsWalkEveryFrameAndRotationAndKeepTheAngle)
 {
-    CModelPreview preview(0, nullptr);
+    CModelPreview preview(m_nWalker, nullptr);
     preview.SetRotation(2.0f);
     RECT bounds;
     // Every 4 x 4 frame is centred on the entity at the origin.

@@ -1,3 +1,4 @@
+#include "rpg/core/properties/Property.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
@@ -7,11 +8,13 @@
 #include "rpg/world/FidgetSettings.h"
 
 #include "rpg/core/tests/DataFolderTest.h"
+#include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -170,10 +173,99 @@ TEST_F(ModelFiles, EntitiesOfAnEmptyListAndOfAModelWithoutIdle)
     AddNamed(&door, {"Open", "Shut"});
     Put("Data/Cache/Models/Door.mdl16", Compiled(door));
     GetModelList().SetFolder("Models", "Models", 0);
-    ASSERT_EQ(GetModelList().GetCount(), 1u);
+    ASSERT_EQ(GetModelList().GetCount(), 2u);  // "!Unknown Model" and "Door"
     std::unique_ptr<CEntityBase> entity(CreateModelEntity(5, CEntityAnimated::GetStaticClassInfo(), nullptr));
     ASSERT_NE(entity, nullptr);
     EXPECT_EQ(entity->GetModelIndex(), 0u);  // past the end: entry 0
-    EXPECT_EQ(entity->GetSequenceIndex(), 0);  // no "Idle": sequence 0
+    std::unique_ptr<CEntityBase> doorEntity(CreateModelEntity(1, CEntityAnimated::GetStaticClassInfo(), nullptr));
+    ASSERT_NE(doorEntity, nullptr);
+    EXPECT_EQ(doorEntity->GetSequenceIndex(), 0);  // no "Idle": sequence 0
+    GetModelList().SetFolder("Models", "", 0);
+}
+
+TEST(Model, PropertiesSetByCategoryPathOrOldName)
+{
+    // Each value set under the given name must land where the registered bare name reads it.
+    const struct {
+        CClassInfo* kind;
+        const char* given;
+        const char* bare;
+        const char* value;
+    } cases[] = {
+        {CModel::GetStaticClassInfo(), "Debug/Sorting Y", "Sorting Y", "-12"},
+        {CModel::GetStaticClassInfo(), "Seq./Default Sequence", "Default Sequence", "Walk"},
+        {CModel::GetStaticClassInfo(), "move/max velocity", "Max Velocity", "40"},
+        {CModel::GetStaticClassInfo(), "Velocity", "Max Velocity", "41"},
+        {CModel::GetStaticClassInfo(), "Move/Friction", "Bounce Friction", "0.5"},
+        {CRotationSequence::GetStaticClassInfo(), "Sort/Sorting Y Offset", "Sorting Y Offset", "7"},
+        {CRotationSequence::GetStaticClassInfo(), "Load/Always Visible", "Always Visible", "1"},
+        {CRotationSequence::GetStaticClassInfo(), "Always Visable", "Always Visible", "1"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CObject> byName(c.kind->CreateInstance(0, 0)), expected(c.kind->CreateInstance(0, 0));
+        byName->ResetToDefaults();
+        expected->ResetToDefaults();
+        const CProperty* property = c.kind->FindProperty(c.bare);
+        ASSERT_NE(property, nullptr) << c.bare;
+        CStr before, after, wanted;
+        property->GetValueText(byName.get(), before);
+        byName->SetPropertyFromText(c.given, c.value, nullptr);
+        expected->SetPropertyFromText(c.bare, c.value, nullptr);
+        property->GetValueText(byName.get(), after);
+        property->GetValueText(expected.get(), wanted);
+        EXPECT_STRNE(after.GetCString(), before.GetCString()) << c.given;
+        EXPECT_STREQ(after.GetCString(), wanted.GetCString()) << c.given;
+    }
+    CModel model;
+    model.ResetToDefaults();
+    model.SetPropertyFromText("Debug/Sorting Y", "5", nullptr);
+    model.SetPropertyFromText("Seq./Default Sequence", "Run", nullptr);
+    EXPECT_EQ(model.GetSortingY(), 5);
+    EXPECT_STREQ(model.GetDefaultSequenceName(), "Run");
+}
+
+TEST_F(ModelFiles, NoModelAndUnknownModelsSurviveAnotherModelList)
+{
+    ScopedScreenDepth screen(16);
+    CModel            compiled;
+    compiled.ResetToDefaults();
+    AddNamed(&compiled, {"Idle"});
+    const std::string file = Compiled(compiled);
+    for (const char* name : {"Door", "Goblin"})
+        Put(std::string("Data/Cache/Models/") + name + ".mdl16", file);
+    GetModelList().SetFolder("Models", "Models", 0);
+    ASSERT_EQ(GetModelList().GetCount(), 3u);  // the fallback entry is built in front
+    EXPECT_STREQ(GetModelList().GetItemName(0), "!Unknown Model");
+
+    CModel model;
+    model.ResetToDefaults();
+    AddNamed(&model, {"Idle"});
+    model.SetPropertyFromText("Explosion", "Goblin", nullptr);  // "Also Render" stays none
+    const std::string text = WriteText(model);
+    const std::string bytes = BinaryOf(model);
+
+    // Another model list: "Axe" comes before the others, and data now supplies the fallback.
+    Put("Data/Cache/Models/Axe.mdl16", file);
+    Put("Data/Cache/Models/!Unknown Model.mdl16", file);
+    GetModelList().SetFolder("Models", "Models", 0);
+    ASSERT_EQ(GetModelList().GetCount(), 4u);
+    const std::uint32_t goblin = GetModelList().FindIndexByName("Goblin", 0);
+    ASSERT_EQ(goblin, 3u);
+
+    CModel fromText, fromBinary;
+    fromText.ResetToDefaults();
+    ASSERT_TRUE(LoadText(fromText, text));
+    ASSERT_TRUE(ReadBinaryFrom(bytes, &fromBinary));
+    for (const CModel* read : {&fromText, &fromBinary}) {
+        EXPECT_EQ(read->GetAlsoRenderIndex(), 0u);
+        EXPECT_EQ(read->GetExplosionModel(), goblin);
+    }
+
+    // Names the list lacks read as the fallback entry, for models and for entities alike.
+    model.SetPropertyFromText("Also Render", "Ghost", nullptr);
+    EXPECT_STREQ(GetModelList().GetItemName(model.GetAlsoRenderIndex()), "!Unknown Model");
+    CEntityAnimated entity;
+    entity.SetPropertyFromText("Model", "Ghost", nullptr);
+    EXPECT_STREQ(GetModelList().GetItemName(entity.GetModelIndex()), "!Unknown Model");
     GetModelList().SetFolder("Models", "", 0);
 }

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -426,6 +427,66 @@ TEST(ListItemRefProperty, DefaultsBinaryAndNetwork)
     back.m_nColour = 0;
     SendThrough(colour, &holder, &back);
     EXPECT_EQ(back.m_nColour, 4u);
+}
+
+// A colour list with a fallback entry, in another order than Colours().
+class CPaletteWithFallback : public CNamedValueArray {
+public:
+    CPaletteWithFallback()
+    {
+        for (const char* name : {"Black", "!Unknown Colour", "Red", "White"})
+            Add(name, 0);
+    }
+    const char* GetFallbackItemName() const override { return "!Unknown Colour"; }
+};
+
+TEST(ListItemRefProperty, UnknownNamesReadAsTheFallbackEntry)
+{
+    CPaletteWithFallback palette;
+    CVirtualArrayItemProperty colour("Colour", MemberOffset(&CHolder::m_nColour), 4, 0, &palette, nullptr, nullptr);
+    CHolder holder;
+    for (const char* text : {"Purple", "red"}) {  // not tolerant, yet no fatal box for a missing name
+        holder.m_nColour = 99;
+        colour.ReadValueText(&holder, text, nullptr);
+        EXPECT_EQ(holder.m_nColour, std::strcmp(text, "red") == 0 ? 2u : 1u) << text;
+    }
+
+    CVirtualArrayItemProperty fromColours("Colour", MemberOffset(&CHolder::m_nColour), 4, 0, &Colours(), nullptr,
+                                          nullptr);
+    CMemoryStream stream;
+    holder.m_nColour = 2;  // "Blue", which the palette lacks
+    fromColours.WriteBinary(&holder, stream);
+    stream.Seek(0);
+    ASSERT_TRUE(colour.ReadBinary(&holder, stream));
+    EXPECT_EQ(holder.m_nColour, 1u);
+}
+
+TEST(ListItemRefProperty, ZeroMeansNoneSurvivesAnotherList)
+{
+    // Written under Colours() (entry 0 "Red"), read under a palette where "Red" is entry 2.
+    CVirtualArrayItemProperty writer("Colour", MemberOffset(&CHolder::m_nColour), 4, 0, &Colours(), nullptr, nullptr);
+    CPaletteWithFallback palette;
+    CVirtualArrayItemProperty reader("Colour", MemberOffset(&CHolder::m_nColour), 4, 0, &palette, nullptr, nullptr);
+    writer.SetZeroMeansNone(true);
+    reader.SetZeroMeansNone(true);
+    struct Case {
+        std::uint32_t written;
+        std::uint32_t read;  // index in the palette
+    } const cases[] = {{0, 0}, {4, 3}, {3, 0}};  // none; "White"; "Black", the palette's real entry 0
+    for (const Case& c : cases) {
+        CHolder holder, text, binary;
+        holder.m_nColour = c.written;
+        text.m_nColour = binary.m_nColour = 99;
+        const std::string line = WriteLineOf(writer, &holder);
+        ReadLineInto(reader, &text, line);
+        EXPECT_EQ(text.m_nColour, c.read) << line;
+
+        CMemoryStream stream;
+        writer.WriteBinary(&holder, stream);
+        stream.Seek(0);
+        ASSERT_TRUE(reader.ReadBinary(&binary, stream));
+        EXPECT_EQ(binary.m_nColour, c.read) << line;
+    }
 }
 
 }  // namespace

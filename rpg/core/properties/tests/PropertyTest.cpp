@@ -31,6 +31,27 @@ TEST(Property, RegistrationTextSplitsAtTheFirstSlash)
     }
 }
 
+TEST(Property, CategoryPathNames)
+{
+    CTestIntProperty grouped("Group/Speed", 0);
+    grouped.SetDisplayName("Velocity");
+    CTestIntProperty nested("Derived/Perk Support/Extra Points", 0);
+    CTestIntProperty plain("Speed", 0);
+    struct Case {
+        const CProperty* property;
+        const char*      text;
+        bool             matches;
+    } const cases[] = {
+        {&grouped, "Group/Speed", true},     {&grouped, "group/SPEED", true},   {&grouped, "Group/Velocity", true},
+        {&grouped, "Speed", false},          {&grouped, "Group/", false},       {&grouped, "Group", false},
+        {&grouped, "GroupX/Speed", false},   {&grouped, "Other/Speed", false},  {&grouped, nullptr, false},
+        {&nested, "Derived/Perk Support/Extra Points", true}, {&nested, "Perk Support/Extra Points", false},
+        {&plain, "/Speed", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.property->IsPathName(c.text), c.matches) << (c.text ? c.text : "(null)");
+}
+
 TEST(Property, CloneCopiesEveryField)
 {
     CTestIntProperty property("Group/Speed", 12, 5, 1);

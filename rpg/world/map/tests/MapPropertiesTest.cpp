@@ -1,5 +1,6 @@
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/models/ModelList.h"
 #include "rpg/session/GameType.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/map/AmbientSound.h"
@@ -205,7 +206,7 @@ TEST(MapTerrain, RowZeroMakesTheVisibilityMapsCleared)
 
 class MapTeams : public EntityModels {};
 
-TEST_F(MapTeams, TheTeamModelIsWrittenByNameAndMustExist)
+TEST_F(MapTeams, TheTeamModelIsWrittenByNameAndUnknownOnesReadAsTheFallback)
 {
     AddModel("Goblin", {{"Stand", 1, 1}});
     AddModel("Orc", {{"Stand", 1, 1}});
@@ -228,9 +229,9 @@ TEST_F(MapTeams, TheTeamModelIsWrittenByNameAndMustExist)
     ASSERT_TRUE(ReadFromMemory(binary, StreamMode::SavedGame, [&](CObjectFileStream& s) { return fromBinary.LoadBinary(s); }));
     EXPECT_EQ(WriteMap(fromBinary), text);
 
-    CLayer unknown;
-    EXPECT_TRUE(LoadMapText(unknown, team("Troll")));
-    EXPECT_NE(LastMessageBox().text.find("Troll"), std::string::npos);
+    CLayer unknown;  // a model the list lacks reads as its fallback entry
+    ASSERT_FALSE(LoadMapText(unknown, team("Troll")));
+    EXPECT_STREQ(GetModelList().GetItemName(unknown.GetSaveData().GetTeam(0)->m_nModelType), "!Unknown Model");
 }
 
 TEST(MapAmbientSounds, ASoundFollowsItsPartThroughASavedGameAndForgetsItWhenItGoes)
