@@ -18,6 +18,8 @@
 // - An entry asked for while it is being loaded (a file that refers to itself, directly or
 //   through other lists) ends the program with the "Got stuck in an infinite loop" box.
 // - A file that cannot be read gives a null object, every time it is asked for.
+// - A scan that finds any entry adds the kind's fallback entry (GetFallbackItemName) when the
+//   folder lacks it, so that names the list lacks always have an entry to read as.
 // - Kinds override ScanFolder and LoadItem where their files differ. Main thread only.
 
 #include "platform/win32/Win32Types.h"
