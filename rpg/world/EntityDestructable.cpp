@@ -39,7 +39,7 @@ CObjectPointerProperty* ActionProperty(const char* name, std::uint32_t offset, c
 {
     auto* property =
         new CObjectPointerProperty(name, offset, sizeof(CAction*), 1, CAction::GetStaticClassInfo(), nullptr, nullptr);
-    if (oldName) property->SetSecondaryName(oldName);
+    if (oldName) property->SetDisplayName(oldName);
     return property;
 }
 
@@ -59,7 +59,7 @@ void CEntityDestructable::RegisterProperties(CClassInfo& info)
     // A name the list lacks reads as no entry, which dies as entry 0 ("!None") does.
     auto* deathType = new CVirtualArrayItemProperty("Default Death Type", MemberOffset(&C::m_nDefaultDeathType), 4, 1,
                                                     &GetDeathBehaviorList(), nullptr, nullptr);
-    deathType->SetSecondaryName("Death Type");
+    deathType->SetDisplayName("Death Type");
     deathType->SetTolerant(true);
     info.AddProperty(deathType);
     info.AddProperty(new CBoolProperty("Debug/Has Done Death Processing", MemberOffset(&C::m_bDeathProcessed), 1, 3,

@@ -322,3 +322,18 @@ TEST_F(Destructables, TextFormKeepsTheDamageAndTheDeath)
 }
 
 }  // namespace
+
+TEST(DestructableProperties, OldFilesNameTheirActionsAndDeathTypeAsBefore)
+{
+    const CClassInfo* info = CEntityDestructable::GetStaticClassInfo();
+    const struct { const char* oldName; const char* name; } cases[] = {
+        {"Destroyed Action", "Destroyed Effect Action"},
+        {"Damaged Action", "Damaged Effect Action"},
+        {"Death Type", "Default Death Type"},
+    };
+    for (const auto& c : cases) {
+        const CProperty* property = info->FindProperty(c.oldName);
+        ASSERT_NE(property, nullptr) << c.oldName;
+        EXPECT_STREQ(property->GetName().GetCString(), c.name);
+    }
+}
