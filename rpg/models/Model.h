@@ -29,6 +29,7 @@
 class CAction;
 class CAIBase;
 class CEntityBase;
+class CLayerPart;
 class CFidgetSettings;
 class CFrameInterface;
 class CModel;
@@ -61,6 +62,13 @@ class CModel : public CObject {
 public:
     CModel() = default;
     ~CModel() override;
+
+    // A new entity of the model at the index of the model list: a copy of the model's "Default
+    // Entity" when it has one, else a new object of `entityClass` at its defaults; flagged
+    // Stationary, given the model (an animated entity keeps its movement angle) and the model's
+    // default sequence (else sequence 0), and told its creator. Null for an empty model list or
+    // a class that is no entity. The one way a model becomes a new map entity.
+    static CEntityBase* CreateEntity(std::uint32_t modelIndex, CClassInfo* entityClass, CLayerPart* creator);
 
     // Reads the compiled file of the screen depth; true with an empty model when there is none.
     bool Load(const char* folder, const char* name);

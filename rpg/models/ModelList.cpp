@@ -9,7 +9,7 @@ CModelList& GetModelList()
     return list;
 }
 
-CEntityBase* CreateModelEntity(std::uint32_t modelIndex, CClassInfo* entityClass, CLayerPart* creator)
+CEntityBase* CModel::CreateEntity(std::uint32_t modelIndex, CClassInfo* entityClass, CLayerPart* creator)
 {
     CModel* model = GetModelList().GetAt(modelIndex);
     if (model == nullptr)

@@ -66,7 +66,7 @@ void Widen(RECT& result, const RECT& rect)
 }  // namespace
 
 CModelPreview::CModelPreview(std::uint32_t modelIndex, const char* preferredSequence)
-    : m_pEntity(CreateModelEntity(modelIndex, CEntityAnimated::GetStaticClassInfo(), nullptr)),
+    : m_pEntity(CModel::CreateEntity(modelIndex, CEntityAnimated::GetStaticClassInfo(), nullptr)),
       m_nModelIndex(modelIndex),
       m_pszPreferred(preferredSequence)
 {

@@ -98,7 +98,7 @@ TEST_F(Goblin, CompiledIntoAMountedArchiveAndPlacedOnA32BitScreen)
     EXPECT_STREQ(GetModelList().GetItemName(0), "!Unknown Model");  // built by the list
     EXPECT_STREQ(GetModelList().GetItemName(1), "Monsters/Goblin");
 
-    std::unique_ptr<CEntityBase> entity(CreateModelEntity(1, CEntityAnimated::GetStaticClassInfo(), nullptr));
+    std::unique_ptr<CEntityBase> entity(CModel::CreateEntity(1, CEntityAnimated::GetStaticClassInfo(), nullptr));
     ASSERT_NE(entity, nullptr);
     EXPECT_TRUE(entity->HasFlags(LayerPartFlags::kStationary));
     EXPECT_STREQ(entity->GetCurrentSequenceName(), "Idle");

@@ -165,7 +165,7 @@ TEST_F(ModelFiles, BadCompiledFilesLeaveTheModelEmpty)
 TEST_F(ModelFiles, EntitiesOfAnEmptyListAndOfAModelWithoutIdle)
 {
     GetModelList().SetFolder("Models", "Models", 0);
-    EXPECT_EQ(CreateModelEntity(0, CEntityAnimated::GetStaticClassInfo(), nullptr), nullptr);
+    EXPECT_EQ(CModel::CreateEntity(0, CEntityAnimated::GetStaticClassInfo(), nullptr), nullptr);
 
     ScopedScreenDepth screen(16);
     CModel            door;
@@ -174,10 +174,10 @@ TEST_F(ModelFiles, EntitiesOfAnEmptyListAndOfAModelWithoutIdle)
     Put("Data/Cache/Models/Door.mdl16", Compiled(door));
     GetModelList().SetFolder("Models", "Models", 0);
     ASSERT_EQ(GetModelList().GetCount(), 2u);  // "!Unknown Model" and "Door"
-    std::unique_ptr<CEntityBase> entity(CreateModelEntity(5, CEntityAnimated::GetStaticClassInfo(), nullptr));
+    std::unique_ptr<CEntityBase> entity(CModel::CreateEntity(5, CEntityAnimated::GetStaticClassInfo(), nullptr));
     ASSERT_NE(entity, nullptr);
     EXPECT_EQ(entity->GetModelIndex(), 0u);  // past the end: entry 0
-    std::unique_ptr<CEntityBase> doorEntity(CreateModelEntity(1, CEntityAnimated::GetStaticClassInfo(), nullptr));
+    std::unique_ptr<CEntityBase> doorEntity(CModel::CreateEntity(1, CEntityAnimated::GetStaticClassInfo(), nullptr));
     ASSERT_NE(doorEntity, nullptr);
     EXPECT_EQ(doorEntity->GetSequenceIndex(), 0);  // no "Idle": sequence 0
     GetModelList().SetFolder("Models", "", 0);

@@ -9,7 +9,7 @@ namespace {
 // The model's own entity when it animates, else a plain animated entity of the model.
 CEntityAnimated* MakeExplosionEntity(std::uint32_t modelIndex)
 {
-    CEntityBase* made = CreateModelEntity(modelIndex, CEntityAnimated::GetStaticClassInfo(), nullptr);
+    CEntityBase* made = CModel::CreateEntity(modelIndex, CEntityAnimated::GetStaticClassInfo(), nullptr);
     if (made && made->IsKindOf(CEntityAnimated::GetStaticClassInfo())) return static_cast<CEntityAnimated*>(made);
     delete made;
     auto* entity = new CEntityAnimated;

@@ -116,7 +116,7 @@ void BM_MapFrameOf200Entities(benchmark::State& state)
     std::vector<CEntityAnimated*> figures;
     for (int i = 0; i < 200; ++i) {
         auto* entity = static_cast<CEntityAnimated*>(
-            CreateModelEntity(i < 150 ? 1u : 0u, CEntityAnimated::GetStaticClassInfo(), nullptr));
+            CModel::CreateEntity(i < 150 ? 1u : 0u, CEntityAnimated::GetStaticClassInfo(), nullptr));
         entity->SetPosition(x(random), y(random));
         if (i < 150) {
             entity->RemoveFlags(LayerPartFlags::kStationary);

@@ -144,7 +144,7 @@ protected:
 
     CEntityBase* Place(const char* model, CClassInfo* entityClass, float x, float y)
     {
-        CEntityBase* entity = CreateModelEntity(GetModelList().FindIndexByName(model, kNoIndex), entityClass, nullptr);
+        CEntityBase* entity = CModel::CreateEntity(GetModelList().FindIndexByName(model, kNoIndex), entityClass, nullptr);
         entity->SetPosition(x, y);
         m_map->AddLayerPart(entity);
         return entity;
