@@ -70,7 +70,8 @@ public:
     static void          SetPlayers(std::uint32_t count, const std::vector<CLayerPart*>& characters);
 
     static CLayerHolder* GetSession();
-    // True when the session is a client of another machine's game.
+    // True when the session is connected to another machine's game as a client. Without a
+    // session, whether the program's network-game state says so.
     static bool IsNetworkClient();
 
     // The map-being-loaded context of LoadLayerFromFile.
@@ -216,6 +217,9 @@ public:
     CPlayerControls*         GetPlayerControls(std::uint32_t player) const;  // null past the players
     CPlayerControls*         GetLocalPlayerControls() const { return GetPlayerControls(0); }
     virtual void             UpdatePlayerControls(CPlayerControls* controls, bool running);
+    // Called once at the end of LoadResources with the local player's controls; the game's
+    // session binds its input to them.
+    virtual void             SetUpControls(CPlayerControls*) {}
 
     // ---- values the map calculations use ----
     virtual float GetWayPointSpacing() const { return 20.0f; }
@@ -274,7 +278,8 @@ public:
     virtual void LoadResources(CPictureWindow* pictureShow);
     // Called by the game's factory right after LoadResources.
     virtual void OnResourcesLoaded() {}
-    // Makes the back buffer again at the screen's size and depth, everything to be presented.
+    // Gives the back buffer (the same object, which the window tree and the maps hold) the screen's
+    // size and depth, everything to be presented.
     virtual void OnScreenModeChanged();
     void         BeginLoadingScreen(const char* mapName, bool noFade);
     void         EndLoadingScreen();
