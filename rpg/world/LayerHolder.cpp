@@ -1,6 +1,8 @@
 #include "rpg/world/LayerHolder.h"
 
 #include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/shell/ConfigFile.h"
+#include "rpg/core/shell/OptionsServices.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/ProxyFrame.h"
@@ -81,6 +83,7 @@ CLayerHolder::CLayerHolder(CPictureWindow* pictureShow, const char* const* intro
 {
     g_pSession = this;
     TakeCallbacks();
+    m_bShowGrid = IniGetInt(ConfigFileName, ConfigSection, "Show Grid", 0) != 0;
     const CScreenFrame& screen = CScreenFrame::GetInstance();
     MakeBackBuffer(screen.GetWidth(), screen.GetHeight(), screen.GetBitsPerPixel());
 }
@@ -91,6 +94,7 @@ CLayerHolder::CLayerHolder(std::uint32_t screenWidth, std::uint32_t screenHeight
 {
     g_pSession = this;
     TakeCallbacks();
+    m_bShowGrid = IniGetInt(ConfigFileName, ConfigSection, "Show Grid", 0) != 0;
     MakeBackBuffer(screenWidth, screenHeight, kBackBufferBits);
     OpenNetSession();
 }

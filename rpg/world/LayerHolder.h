@@ -176,6 +176,12 @@ public:
     virtual void GetPlayerViewRect(std::uint32_t player, RECT& rect) const;
     // Whether the point lies in the player's active area; false without a current map or player.
     virtual bool IsPointInPlayerView(std::uint32_t player, float x, float y) const;
+    // Draws the whole map into the frame, which is made at the map's size and the screen's depth:
+    // every part drawn as still (with the ground), without those the hide filter answers true for
+    // and with those the show filter answers true for (either may be null), under the grid when
+    // "Show Grid" is on. The map's view, target frame and parts' flags are as before afterwards.
+    using PartFilter = bool (*)(CLayerPart* part);
+    virtual void RenderLayerToFrame(CLayer* map, CFrame& frame, PartFilter hide, PartFilter show);
 
     // ---- game start and end (SessionNewGame.cpp) ----
     // A new game on the named map (null: the rules' first map at its first spawn point): every
@@ -372,6 +378,7 @@ private:
     CGameSessionCallbacks*                       m_pCallbacks = nullptr;
     CNetSession*                                 m_pNetSession = nullptr;  // owned
     bool                                         m_bStateReceived = false;
+    bool                                         m_bShowGrid = false;  // "Show Grid" at construction
 
     static std::uint32_t ChangedAntiAliasingTypeId();
     bool                 OnChangedAntiAliasing(CMessage&) { return RefreshTerrain(); }
