@@ -361,6 +361,17 @@ TEST(SortList2D, APartWithoutASortingRectangleIsFiledAtItsPositionAndGoesWithThe
     EXPECT_EQ(character->GetCellRange(), (SCellRange{0, 3, 0, 3}));
     EXPECT_TRUE(list.Contains(character, true));
 
+    // A saved game keeps it, and reading one files it again.
+    const std::string binary = WriteToMemory(StreamMode::SavedGame, [&](CObjectFileStream& s) { list.WriteBinary(s); });
+    CLayer restored;
+    ASSERT_TRUE(restored.SetSize(256, 256));
+    ASSERT_TRUE(ReadFromMemory(binary, StreamMode::SavedGame,
+                               [&](CObjectFileStream& s) { return restored.GetSortList().ReadBinary(s); }));
+    restored.GetSortList().NameQuery(found, "hero", 0, 0, 0);
+    ASSERT_EQ(found.GetCount(), 1u);
+    EXPECT_TRUE(restored.GetSortList().Contains(static_cast<CLayerPart*>(found[0]), true));
+    found.Clear();
+
     map.reset();
     EXPECT_EQ(deleted, 1);
 }
