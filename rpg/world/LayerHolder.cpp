@@ -1,12 +1,15 @@
 #include "rpg/world/LayerHolder.h"
 
 #include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/shell/ConfigFile.h"
+#include "rpg/core/shell/OptionsServices.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"
 #include "rpg/screens/ScrollingMessages.h"
+#include "rpg/session/GameNetwork.h"
 #include "rpg/session/NetTrafficGraph.h"
 #include "rpg/session/net/GameConnection.h"
 #include "rpg/session/net/NetSession.h"
@@ -68,7 +71,11 @@ void CLayerHolder::SetDefaultFont(CFont* font) { g_pDefaultFont = font; }
 
 CLayerHolder* CLayerHolder::GetSession() { return g_pSession; }
 
-bool CLayerHolder::IsNetworkClient() { return g_pSession && !g_pSession->IsServer(); }
+bool CLayerHolder::IsNetworkClient()
+{
+    // Without a session (map tools) the program's network-game state is all there is to ask.
+    return g_pSession ? !g_pSession->IsServer() : IsNetworkGame() && !IsGameHost();
+}
 
 CLayerHolder::CLayerHolder(CPictureWindow* pictureShow, const char* const* introMovies)
     : CGameBase(1.0f / 90.0f, 1.0f / 30.0f, 1.0f / 6.0f, pictureShow, "Startup.wav", introMovies),
@@ -76,6 +83,7 @@ CLayerHolder::CLayerHolder(CPictureWindow* pictureShow, const char* const* intro
 {
     g_pSession = this;
     TakeCallbacks();
+    m_bShowGrid = IniGetInt(ConfigFileName, ConfigSection, "Show Grid", 0) != 0;
     const CScreenFrame& screen = CScreenFrame::GetInstance();
     MakeBackBuffer(screen.GetWidth(), screen.GetHeight(), screen.GetBitsPerPixel());
 }
@@ -86,6 +94,7 @@ CLayerHolder::CLayerHolder(std::uint32_t screenWidth, std::uint32_t screenHeight
 {
     g_pSession = this;
     TakeCallbacks();
+    m_bShowGrid = IniGetInt(ConfigFileName, ConfigSection, "Show Grid", 0) != 0;
     MakeBackBuffer(screenWidth, screenHeight, kBackBufferBits);
     OpenNetSession();
 }
@@ -100,8 +109,8 @@ void CLayerHolder::TakeCallbacks()
 
 void CLayerHolder::MakeBackBuffer(std::uint32_t width, std::uint32_t height, std::uint32_t bitsPerPixel)
 {
-    delete m_pBackBuffer;
-    m_pBackBuffer = new CDirtyRectFrame;
+    // The buffer object stays: the window tree and the maps keep drawing into it.
+    if (!m_pBackBuffer) m_pBackBuffer = new CDirtyRectFrame;
     m_pBackBuffer->Create(width, height, bitsPerPixel);
     // One grid per screen buffer: the back buffers and the front one.
     m_pBackBuffer->SetBufferCount(CScreenFrame::GetInstance().GetLastBufferIndex() + 1);
@@ -114,7 +123,9 @@ void CLayerHolder::OnScreenModeChanged()
 {
     // Without a display mode (tools and tests) the back buffer keeps its size.
     const CScreenFrame& screen = CScreenFrame::GetInstance();
-    if (screen.HasSurfaces()) MakeBackBuffer(screen.GetWidth(), screen.GetHeight(), screen.GetBitsPerPixel());
+    if (!screen.HasSurfaces()) return;
+    MakeBackBuffer(screen.GetWidth(), screen.GetHeight(), screen.GetBitsPerPixel());
+    GetViewRect(m_ViewRect);
 }
 
 CFrame* CLayerHolder::GetBackBuffer() const { return m_pBackBuffer; }

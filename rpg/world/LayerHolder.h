@@ -70,7 +70,8 @@ public:
     static void          SetPlayers(std::uint32_t count, const std::vector<CLayerPart*>& characters);
 
     static CLayerHolder* GetSession();
-    // True when the session is a client of another machine's game.
+    // True when the session is connected to another machine's game as a client. Without a
+    // session, whether the program's network-game state says so.
     static bool IsNetworkClient();
 
     // The map-being-loaded context of LoadLayerFromFile.
@@ -175,6 +176,12 @@ public:
     virtual void GetPlayerViewRect(std::uint32_t player, RECT& rect) const;
     // Whether the point lies in the player's active area; false without a current map or player.
     virtual bool IsPointInPlayerView(std::uint32_t player, float x, float y) const;
+    // Draws the whole map into the frame, which is made at the map's size and the screen's depth:
+    // every part drawn as still (with the ground), without those the hide filter answers true for
+    // and with those the show filter answers true for (either may be null), under the grid when
+    // "Show Grid" is on. The map's view, target frame and parts' flags are as before afterwards.
+    using PartFilter = bool (*)(CLayerPart* part);
+    virtual void RenderLayerToFrame(CLayer* map, CFrame& frame, PartFilter hide, PartFilter show);
 
     // ---- game start and end (SessionNewGame.cpp) ----
     // A new game on the named map (null: the rules' first map at its first spawn point): every
@@ -216,6 +223,9 @@ public:
     CPlayerControls*         GetPlayerControls(std::uint32_t player) const;  // null past the players
     CPlayerControls*         GetLocalPlayerControls() const { return GetPlayerControls(0); }
     virtual void             UpdatePlayerControls(CPlayerControls* controls, bool running);
+    // Called once at the end of LoadResources with the local player's controls; the game's
+    // session binds its input to them.
+    virtual void             SetUpControls(CPlayerControls*) {}
 
     // ---- values the map calculations use ----
     virtual float GetWayPointSpacing() const { return 20.0f; }
@@ -274,7 +284,8 @@ public:
     virtual void LoadResources(CPictureWindow* pictureShow);
     // Called by the game's factory right after LoadResources.
     virtual void OnResourcesLoaded() {}
-    // Makes the back buffer again at the screen's size and depth, everything to be presented.
+    // Gives the back buffer (the same object, which the window tree and the maps hold) the screen's
+    // size and depth, everything to be presented.
     virtual void OnScreenModeChanged();
     void         BeginLoadingScreen(const char* mapName, bool noFade);
     void         EndLoadingScreen();
@@ -367,6 +378,7 @@ private:
     CGameSessionCallbacks*                       m_pCallbacks = nullptr;
     CNetSession*                                 m_pNetSession = nullptr;  // owned
     bool                                         m_bStateReceived = false;
+    bool                                         m_bShowGrid = false;  // "Show Grid" at construction
 
     static std::uint32_t ChangedAntiAliasingTypeId();
     bool                 OnChangedAntiAliasing(CMessage&) { return RefreshTerrain(); }

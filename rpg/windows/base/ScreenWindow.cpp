@@ -210,7 +210,7 @@ void CScreenWindow::Draw(COffsetClippedProxyFrame&)
 {
     RECT clip;
     m_pScreenFrame->GetRect(&clip);
-    if (clip.right != GetRect().right) {
+    if (clip.right != GetRect().right || clip.bottom != GetRect().bottom) {
         SetRect({0, 0, clip.right, clip.bottom});
         m_pProxy->SetTargetFrame(m_pScreenFrame);
     }

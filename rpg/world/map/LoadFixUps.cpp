@@ -5,8 +5,8 @@
 #include "rpg/core/shell/AppShell.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/polygons/RenderablePolygon.h"
-#include "rpg/session/GameNetwork.h"
 #include "rpg/world/EntityBase.h"
+#include "rpg/world/LayerHolder.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/parts/FreeRangePoly.h"
 #include "rpg/world/parts/WayPointsPolygon.h"
@@ -83,7 +83,7 @@ void CLayerSaveData::FixEntityTypes()
 
 void CLayerSaveData::PrepareClientSideData()
 {
-    if (IsNetworkGame() && !IsGameHost()) m_bClientCopy = true;
+    if (CLayerHolder::IsNetworkClient()) m_bClientCopy = true;
     CObjectList* parts = AcquireTempObjectList();
     m_pTree->AreaQuery(*parts, nullptr, RectKind::kSorting, 0, 0, 0);
     for (std::uint32_t i = 0; i < parts->GetCount(); ++i) {

@@ -47,8 +47,9 @@ CGameConnection* CSessionCallbacks::CreateConnection(bool local)
 
 bool CLayerHolder::IsServer() const
 {
+    // A client whose connection ended (or never came about) is on its own again.
     const CNetSession* players = m_pCallbacks->GetSession();
-    return !players || players->IsHost();
+    return !players || !players->IsActive() || players->IsHost();
 }
 
 // ---- per-player processing ------------------------------------------------------------------------

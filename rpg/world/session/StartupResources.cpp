@@ -206,6 +206,7 @@ void CLayerHolder::LoadResources(CPictureWindow* pictureShow)
         music.SwitchToTrack(CMusicMixerData::kAmbient);
     }
     DeleteAllLayers();
+    SetUpControls(GetLocalPlayerControls());
     LoadMenuBackground(m_pMenuBackground);
     if (pictureShow) EndPictureShow(pictureShow);
     CScreenFrame& screen = CScreenFrame::GetInstance();

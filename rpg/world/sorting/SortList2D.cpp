@@ -87,6 +87,20 @@ SCellRange CSortList2D::RangeOf(const RECT& rect) const
     return {CellX(rect.left), CellY(rect.top), CellX(rect.right), CellY(rect.bottom)};
 }
 
+SCellRange CSortList2D::FilingRangeOf(const CLayerPart& part) const
+{
+    RECT rect;
+    if (part.GetScreenRect(rect, RectKind::kSorting, nullptr)) {
+        const SCellRange range = RangeOf(rect);
+        if (range.firstX <= range.lastX && range.firstY <= range.lastY) return range;
+    }
+    // No sorting rectangle (an entity without a model) or an empty one: the part's position
+    // cell, so that the map still lists, writes and deletes it.
+    const std::int16_t x = CellX(RoundToBoundedInt(part.GetX()));
+    const std::int16_t y = CellY(RoundToBoundedInt(part.GetY()));
+    return {x, y, x, y};
+}
+
 bool CSortList2D::RangeInGrid(const SCellRange& range) const
 {
     return range.firstX >= 0 && range.firstY >= 0 && range.firstX < m_nCellsAcross && range.firstY < m_nCellsDown;
@@ -138,8 +152,8 @@ void CSortList2D::Insert(CLayerPart* part, bool noRedraw)
         part->GetScreenRect(rect, RectKind::kDrawn, nullptr))
         m_pMap->AddRedrawRect(rect);
     SCellRange range;
-    if (HasCells() && part->GetScreenRect(rect, RectKind::kSorting, nullptr)) {
-        range = RangeOf(rect);
+    if (HasCells()) {
+        range = FilingRangeOf(*part);
         FileInto(part, range);
     }
     part->SetCellRange(range);
@@ -155,9 +169,8 @@ void CSortList2D::Remove(CLayerPart* part)
 void CSortList2D::Update(CLayerPart* part)
 {
     const SCellRange stored = part->GetCellRange();
-    RECT rect;
-    if (stored.IsEmpty() || !RangeInGrid(stored) || !part->GetScreenRect(rect, RectKind::kSorting, nullptr)) return;
-    const SCellRange range = RangeOf(rect);
+    if (stored.IsEmpty() || !RangeInGrid(stored)) return;
+    const SCellRange range = FilingRangeOf(*part);
     if (range == stored) return;
     const auto& first = m_Cells[CellIndex(stored.firstX, stored.firstY)];
     if (std::find(first.begin(), first.end(), part) == first.end()) return;

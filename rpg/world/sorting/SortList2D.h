@@ -13,7 +13,9 @@
 // stamp, so a part listed in several cells is handled once without a per-query set.
 //
 // Contract: the list does not own its cells' parts while they are filed, but Clear, the
-// destructor and the removal operations delete them. Maps are at most 32767 units each way.
+// destructor and the removal operations delete them. Every part inserted is filed: one without
+// a sorting rectangle in the cell of its position (area queries, which test that rectangle, pass
+// it over). Maps are at most 32767 units each way.
 // Parts read from data are re-filed by their sorting rectangle. Main thread only.
 
 #include "rpg/core/objects/ClassInfo.h"
@@ -94,6 +96,8 @@ private:
     std::int16_t CellX(std::int32_t c) const;
     std::int16_t CellY(std::int32_t c) const;
     SCellRange   RangeOf(const RECT& rect) const;
+    // The cells of the part's sorting rectangle; the cell of its position when it has none.
+    SCellRange   FilingRangeOf(const CLayerPart& part) const;
     bool         RangeInGrid(const SCellRange& range) const;
     void         FileInto(CLayerPart* part, const SCellRange& range);
     void         TakeOut(CLayerPart* part, const SCellRange& range);

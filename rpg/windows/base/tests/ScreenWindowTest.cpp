@@ -209,3 +209,17 @@ TEST_F(ScreenWindow, TheGameObjectReachesTheRootThroughItsServices)
 }
 
 } // namespace
+
+TEST_F(ScreenWindow, ItsNextDrawCoversTheScreenFrameAfterTheFrameChangedSize)
+{
+    const struct {
+        std::uint32_t width, height;
+    } sizes[] = {{800, 480}, {640, 480}};
+    for (const auto& size : sizes) {
+        m_screenFrame->Create(size.width, size.height, m_screenFrame->GetBitsPerPixel());
+        m_screen->DrawToScreen();
+        const RECT covered = m_screen->GetRect();
+        EXPECT_EQ(covered.right, LONG(size.width));
+        EXPECT_EQ(covered.bottom, LONG(size.height));
+    }
+}

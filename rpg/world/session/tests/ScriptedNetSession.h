@@ -33,6 +33,9 @@ public:
     // A host, or a client of a server (player 0).
     void StartHosting() { m_bActive = m_bHost = true; ResetPlayers(); }
     void StartJoined() { m_bActive = true; m_bHost = false; ResetPlayers(); }
+    // The connection ended without Close, as a transport leaves it: no longer active, the host
+    // flag as it was.
+    void LoseConnection() { m_bActive = false; }
     // A remote player joins the host; its index.
     std::uint32_t AddRemotePlayer();
     // The message arrives from the player at the next Poll.

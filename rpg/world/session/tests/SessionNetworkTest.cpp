@@ -5,7 +5,10 @@
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/screens/PlayerControls.h"
+#include "rpg/session/GameNetwork.h"
 #include "rpg/session/net/GameConnection.h"
+#include "rpg/world/map/LayerSaveData.h"
+#include "rpg/world/parts/FreeRangePoly.h"
 #include "rpg/world/session/SessionNetwork.h"
 #include "rpg/world/session/SessionNetworkReaders.h"
 #include "rpg/world/session/tests/ScriptedNetSession.h"
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -330,6 +334,41 @@ TEST_F(SessionNetworkTest, AClientLeavesAServerWhoseMessageCannotBeRead)
     EXPECT_FALSE(Net().IsActive());
     EXPECT_FALSE(CLayerHolder::IsNetworkClient());
     EXPECT_EQ(CLayerHolder::GetNumPlayers(), 1u);
+}
+
+TEST_F(SessionNetworkTest, AClientKeepsOnlyTheClientSidePartsOfAMapItLoadsAndAHostKeepsAll)
+{
+    enum class EState { Hosting, Joined, ConnectionLost };
+    const struct {
+        EState state;
+        bool   client;
+    } cases[] = {{EState::Hosting, false}, {EState::Joined, true}, {EState::ConnectionLost, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        if (c.state == EState::Hosting)
+            Net().StartHosting();
+        else
+            Net().StartJoined();
+        if (c.state == EState::ConnectionLost) Net().LoseConnection();
+        // The program's network-game state says the opposite: the session's connection decides.
+        SetGameNetworkState(true, c.client);
+        EXPECT_EQ(CLayerHolder::IsNetworkClient(), c.client);
+
+        std::unique_ptr<CLayer> map(NewMap("Field"));
+        auto* poly = new CFreeRangePoly;
+        poly->ResetToDefaults();
+        poly->SetName("poly");
+        poly->SetPosition(10, 10);
+        map->AddLayerPart(poly);
+        AddBox(*map, "box", 30, 30);
+        map->PrepareClientSideData();
+        EXPECT_EQ(map->GetSaveData().IsClientCopy(), c.client);
+        EXPECT_NE(FindPart(*map, "poly"), nullptr);
+        EXPECT_EQ(FindPart(*map, "box") == nullptr, c.client);
+
+        SetGameNetworkState(false, true);
+        Net().Close();
+    }
 }
 
 }  // namespace

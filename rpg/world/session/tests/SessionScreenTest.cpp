@@ -6,6 +6,7 @@
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
+#include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/world/LayerHolder.h"
 #include "rpg/world/session/tests/StartupDataFiles.h"
 
@@ -78,6 +79,33 @@ TEST_F(SessionScreenTest, DrawPresentsTheBackBufferItMadeForTheScreenMode)
     EXPECT_FALSE(session.Draw());
     EXPECT_TRUE(back->GetChangedGrid(current).IsCellDirty(3, 3));
     EXPECT_EQ(back->GetCurrentBuffer(), current);
+}
+
+TEST_F(SessionScreenTest, TheWindowTreeKeepsDrawingIntoTheBackBufferAfterAModeChange)
+{
+    ASSERT_TRUE(SetMode(640, 480, 16));
+    CLayerHolder session(800, 600);
+    session.OnScreenModeChanged();
+    CDirtyRectFrame* back = session.GetDirtyRectFrame();
+    session.InitWindows(back, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(session.GetScreenWindow(), nullptr);
+    session.DrawScreenWindow();
+
+    // A later mode change: the window tree and the session still share one live buffer, which
+    // the window covers whole from its next draw.
+    std::int32_t width = 0, height = 0;
+    ASSERT_TRUE(SetMode(800, 600, 16, &width, &height));
+    ASSERT_NE(width, 640);
+    session.OnScreenModeChanged();
+    EXPECT_EQ(session.GetDirtyRectFrame(), back);
+    EXPECT_EQ(back->GetWidth(), std::uint32_t(width));
+    EXPECT_EQ(back->GetHeight(), std::uint32_t(height));
+    EXPECT_EQ(session.GetViewWidth(), width);
+    EXPECT_EQ(session.GetViewHeight(), height);
+    session.DrawScreenWindow();
+    const RECT covered = session.GetScreenWindow()->GetRect();
+    EXPECT_EQ(covered.right, width);
+    EXPECT_EQ(covered.bottom, height);
 }
 
 TEST_F(SessionScreenTest, OnlyTheOutermostLoadingScreenFadesOutAndEveryEndFadesBackIn)

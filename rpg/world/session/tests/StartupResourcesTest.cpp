@@ -15,6 +15,7 @@
 #include "rpg/models/SequenceList.h"
 #include "rpg/rules/DeathBehaviors.h"
 #include "rpg/rules/DamageTypeDefinition.h"
+#include "rpg/screens/PlayerControls.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/world/MapFileList.h"
@@ -33,6 +34,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -170,6 +172,34 @@ TEST_F(StartupTest, ListsGetTheirFoldersAndTheInterfaceItsResources)
     EXPECT_NE(m_session->GetScreenWindow(), nullptr);
     EXPECT_EQ(GetToolkitState().iconList, &GetFrameList());
     EXPECT_EQ(GetToolkitState().skinFrameList, &GetInterfaceTextureList());
+}
+
+namespace {
+
+// A session that notes the controls it is given to set up, and whether the window tree was
+// there by then.
+class CControlsSession : public CLayerHolder {
+public:
+    CControlsSession() : CLayerHolder(800, 600) {}
+    void SetUpControls(CPlayerControls* controls) override
+    {
+        m_SetUp.push_back(controls);
+        m_bWindowsFirst = GetScreenWindow() != nullptr;
+    }
+    std::vector<CPlayerControls*> m_SetUp;
+    bool                          m_bWindowsFirst = false;
+};
+
+}  // namespace
+
+TEST_F(StartupTest, TheLocalPlayersControlsAreSetUpOnceAtTheEnd)
+{
+    m_session.reset();
+    auto session = std::make_unique<CControlsSession>();
+    session->LoadResources(nullptr);
+    ASSERT_NE(session->GetLocalPlayerControls(), nullptr);
+    EXPECT_EQ(session->m_SetUp, std::vector<CPlayerControls*>{session->GetLocalPlayerControls()});
+    EXPECT_TRUE(session->m_bWindowsFirst);
 }
 
 TEST_F(StartupTest, TheStartupSongIsTheMenuTrack)

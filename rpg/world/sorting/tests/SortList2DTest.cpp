@@ -2,6 +2,7 @@
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/world/EntityCharacter.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/tests/WorldTestParts.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -317,6 +319,61 @@ TEST(SortList2D, GridLimitsRangesAndEdges)
     list.RadiusWalk([](CLayerPart*, float, void*) {}, nullptr, {3e38f, 0.0f}, nullptr, 1e38f, 1.0f,
                     RectKind::kPosition, 0, 0, 0, true, nullptr);
     EXPECT_EQ(list.FindBySerialNumber({-3e38f, 3e38f}, 0), nullptr);
+}
+
+namespace {
+
+// A character (no model, so no sorting rectangle) that counts its deletions.
+class CCountedCharacter : public CEntityCharacter {
+public:
+    explicit CCountedCharacter(int& deleted) : m_Deleted(deleted) {}
+    ~CCountedCharacter() override { ++m_Deleted; }
+
+private:
+    int& m_Deleted;
+};
+
+}  // namespace
+
+TEST(SortList2D, APartWithoutASortingRectangleIsFiledAtItsPositionAndGoesWithTheMap)
+{
+    int deleted = 0;
+    auto map = std::make_unique<CLayer>();
+    ASSERT_TRUE(map->SetSize(256, 256));
+    CSortList2D& list = map->GetSortList();
+    auto* character = new CCountedCharacter(deleted);
+    character->ResetToDefaults();
+    character->SetName("hero");
+    character->SetPosition(130, 70);
+    map->AddLayerPart(character);
+    EXPECT_EQ(character->GetMap(), map.get());
+    EXPECT_EQ(character->GetCellRange(), (SCellRange{2, 1, 2, 1}));
+    EXPECT_TRUE(list.Contains(character, true));
+
+    CObjectList found;
+    list.NameQuery(found, "hero", 0, 0, 0);
+    EXPECT_EQ(SetOf(found), (PartSet{character}));
+    const RECT whole{0, 0, 256, 256};
+    list.AreaQuery(found, &whole, RectKind::kSorting, 0, 0, 0);  // it has no rectangle to overlap
+    EXPECT_EQ(found.GetCount(), 0u);
+
+    character->SetPosition(10, 200);
+    EXPECT_EQ(character->GetCellRange(), (SCellRange{0, 3, 0, 3}));
+    EXPECT_TRUE(list.Contains(character, true));
+
+    // A saved game keeps it, and reading one files it again.
+    const std::string binary = WriteToMemory(StreamMode::SavedGame, [&](CObjectFileStream& s) { list.WriteBinary(s); });
+    CLayer restored;
+    ASSERT_TRUE(restored.SetSize(256, 256));
+    ASSERT_TRUE(ReadFromMemory(binary, StreamMode::SavedGame,
+                               [&](CObjectFileStream& s) { return restored.GetSortList().ReadBinary(s); }));
+    restored.GetSortList().NameQuery(found, "hero", 0, 0, 0);
+    ASSERT_EQ(found.GetCount(), 1u);
+    EXPECT_TRUE(restored.GetSortList().Contains(static_cast<CLayerPart*>(found[0]), true));
+    found.Clear();
+
+    map.reset();
+    EXPECT_EQ(deleted, 1);
 }
 
 TEST(SortList2D, DamagedSavesFailTheLoad)
