@@ -81,6 +81,7 @@ void CLayer::AddLayerPart(CLayerPart* part)
 {
     if (CLayer* previous = part->GetMap(); previous && previous != this) previous->RemoveLayerPart(part);
     GetSortList().Insert(part, false);
+    OnPartAdded(*part);
     part->AttachPendingAIs();
 }
 

@@ -99,6 +99,9 @@ public:
 
     // A part's flag word changed: queued for the remote players' views (LayerNetworkViewWrite.cpp).
     void OnPartFlagsChanged(CLayerPart& part, std::uint32_t oldFlags, std::uint32_t changed);
+    // A part came onto the map: the remote players' clients redraw where it is, unless it is
+    // client-side data (their own copy of the map holds it).
+    void OnPartAdded(CLayerPart& part);
 
     // ---- update and view ----
     void Update(const std::vector<POINT>& viewPositions, float seconds);

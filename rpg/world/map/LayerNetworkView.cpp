@@ -37,6 +37,13 @@ CLayerBlockReader& CLayerBlockReader::Get()
     return reader;
 }
 
+namespace {
+
+// Made at start-up, so that it is in the reader lists of every connection's blocks.
+[[maybe_unused]] const CLayerBlockReader& g_ViewReader = CLayerBlockReader::Get();
+
+}  // namespace
+
 void CLayerBlockReader::Read(CMessageBlock& block)
 {
     std::uint32_t length = 0;

@@ -76,6 +76,13 @@ void CLayerSaveData::WriteClientSideState(CMessageBlock& toPlayer)
     ReleaseTempObjectList(parts);
 }
 
+void CLayer::OnPartAdded(CLayerPart& part)
+{
+    if (part.GetFlags() & kClientSideData) return;
+    RECT rect;
+    if (part.GetScreenRect(rect, RectKind::kDrawn, nullptr)) LayerViewQueues::QueueRedrawRectForRemotePlayers(rect);
+}
+
 void CLayer::OnPartFlagsChanged(CLayerPart& part, std::uint32_t oldFlags, std::uint32_t changed)
 {
     if (!IsGameHost() && !part.GetMap()) return;

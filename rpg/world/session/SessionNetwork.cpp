@@ -135,7 +135,11 @@ void CLayerHolder::DrawWaitingScreen()
     }
 }
 
-void CLayerHolder::WriteFrameUpdate(CLayer&, const RECT&, CGameConnection&) {}
+void CLayerHolder::WriteFrameUpdate(CLayer& map, const RECT& view, CGameConnection& player)
+{
+    const int index = GetNetSession() ? GetNetSession()->FindConnection(&player) : -1;
+    if (index > 0) map.WriteClientView(player.GetServerToClientBlock(), static_cast<std::uint32_t>(index), view);
+}
 
 void CLayerHolder::DispatchToLocalPlayer()
 {

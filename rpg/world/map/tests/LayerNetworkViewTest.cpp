@@ -207,7 +207,6 @@ TEST_F(LayerNetworkView, ClientDrawsThePartsTheServerSeesInThePlayersView)
 
 TEST_F(LayerNetworkView, FlagChangesQueueForRemotePlayersAndPrecedeTheirView)
 {
-    CLayerHolder::SetPlayers(3, {});
     CTestBoxPart* still = AddBox(m_Server, 10, 20);
     CTestBoxPart* moving = AddBox(m_Server, 30, 40, 0, kStationary);
     CTestBoxPart* clientSide = AddBox(m_Server, 50, 60, kClientSideData);
@@ -215,6 +214,7 @@ TEST_F(LayerNetworkView, FlagChangesQueueForRemotePlayersAndPrecedeTheirView)
     CTestBoxPart* unnumbered = AddBox(m_Server, 70, 80, kClientSideData);
     CTestBoxPart* clientRun = AddBox(m_Server, 90, 100, kClientSideData | kUpdatesOnClient);
     clientRun->SetSerialNumber(9);
+    CLayerHolder::SetPlayers(3, {});  // the parts came before the remote players
 
     still->RemoveFlags(kVisible);
     moving->RemoveFlags(kVisible);
@@ -230,24 +230,26 @@ TEST_F(LayerNetworkView, FlagChangesQueueForRemotePlayersAndPrecedeTheirView)
         EXPECT_EQ(GetQueuedPartFlagCount(player), 2u);
     }
 
-    // Without a client map the view is skipped by its length and the blocks after it are read.
+    // A part added now is redrawn where it came; a client-side one is the clients' own.
     AddBox(m_Server, 200, 200);
+    AddBox(m_Server, 300, 300, kClientSideData);
+    // Without a client map the view is skipped by its length and the blocks after it are read.
     ASSERT_TRUE(m_Server.WriteClientView(m_ToClient, 2, RECT{0, 0, 800, 600}));
     m_ToClient.BeginBlock(m_Invalidate, 0);
     m_ToClient.WriteRect(RECT{1, 2, 3, 4});
     DeliverAndRead();
     EXPECT_EQ(m_Log, (Log{"flags 7 at 50,60: 28260000", "redraw 10,20,20,30", "redraw 30,40,40,50",
-                          "redraw 1,2,3,4"}));
+                          "redraw 200,200,210,210", "redraw 1,2,3,4"}));
     EXPECT_EQ(GetViewPartCount(), 0u);
     EXPECT_EQ(GetQueuedRedrawRectCount(2), 0u);
     EXPECT_EQ(GetQueuedPartFlagCount(2), 0u);
-    EXPECT_EQ(GetQueuedRedrawRectCount(1), 2u);  // player 1's wait for its own view
+    EXPECT_EQ(GetQueuedRedrawRectCount(1), 3u);  // player 1's wait for its own view
 }
 
 TEST_F(LayerNetworkView, PlayersPastTheFourthHaveNoQueues)
 {
-    CLayerHolder::SetPlayers(6, {});
     CTestBoxPart* still = AddBox(m_Server, 10, 20);
+    CLayerHolder::SetPlayers(6, {});
     still->RemoveFlags(kVisible);
     for (std::uint32_t player = 1; player < 6; ++player)
         EXPECT_EQ(GetQueuedRedrawRectCount(player), player < kMaxViewPlayers ? 1u : 0u) << player;
@@ -285,9 +287,9 @@ TEST_F(LayerNetworkView, JoiningClientLearnsClientSidePartsChangedSinceLoading)
 
 TEST_F(LayerNetworkView, MalformedViewsAreDroppedWhole)
 {
-    CLayerHolder::SetPlayers(2, {});
     AddBox(m_Server, 100, 120);
     AddBox(m_Server, 200, 120);
+    CLayerHolder::SetPlayers(2, {});  // no redraw queued ahead of the view
     ASSERT_TRUE(m_Server.WriteClientView(m_ToClient, 1, RECT{0, 0, 800, 600}));
     using Bytes = std::vector<std::uint8_t>;
     const Bytes good(m_ToClient.GetData(), m_ToClient.GetData() + m_ToClient.GetSize());

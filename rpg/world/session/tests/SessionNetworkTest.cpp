@@ -36,6 +36,18 @@ private:
     std::vector<std::string>& m_Log;
 };
 
+// Logs a map's view block and steps over it by its length.
+class CRecordingViewReader : public CRecordingReader {
+public:
+    explicit CRecordingViewReader(std::vector<std::string>& log) : CRecordingReader("CLayerBlockReader", 2, log) {}
+    void Read(CMessageBlock& block) override
+    {
+        CRecordingReader::Read(block);
+        std::uint32_t length = 0;
+        if (block.ReadU32(length)) block.Skip(length);
+    }
+};
+
 // A command of the local player to the server, known to every session of this test.
 std::vector<std::uint32_t> g_CommandSenders;
 
@@ -64,8 +76,9 @@ public:
 class CTestSession : public CLayerHolder {
 public:
     CTestSession() : CLayerHolder(800, 600) {}
-    void WriteFrameUpdate(CLayer&, const RECT&, CGameConnection& player) override
+    void WriteFrameUpdate(CLayer& map, const RECT& view, CGameConnection& player) override
     {
+        CLayerHolder::WriteFrameUpdate(map, view, player);
         m_FrameUpdates.push_back(static_cast<std::uint32_t>(GetNetSession()->FindConnection(&player)));
     }
     CPlayerControls* CreatePlayerControls(bool) override { return new CRecordingControls; }
@@ -105,9 +118,10 @@ protected:
         CRecordingReader ready("CClientReadyBlockReader", 1, log), sync("CClientSyncBlockReader", 1, log),
             frame("CClientFrameRecievedBlockReader", 1, log), request("CRequestSyncFromClientsBlockReader", 2, log),
             command("CSessionNetworkTest::Server_Command", 1, log);
-        CBlockReader* readers[] = {&ready, &sync, &frame, &request, &command};
+        CRecordingViewReader view(log);
+        CBlockReader* readers[] = {&ready, &sync, &frame, &request, &command, &view};
         CMessageBlock stream;
-        stream.BuildReaderList(kind, readers, 5);
+        stream.BuildReaderList(kind, readers, 6);
         for (const SNetMessage& message : Net().m_Sent) {
             if (message.player != player) continue;
             stream.Reset();
@@ -158,6 +172,7 @@ TEST_F(SessionNetworkTest, AServerSendsAFrameUpdatePerReadyReportWhileTheClientH
     EXPECT_TRUE(record.m_bNeedsFullState);
     m_session->ProcessPlayerCommands(true);
     EXPECT_EQ(Session().m_FrameUpdates, std::vector<std::uint32_t>{client});
+    EXPECT_EQ(SentTo(client, 2), std::vector<std::string>{"CLayerBlockReader"}) << "the map's view went out";
     EXPECT_FALSE(record.m_bNeedsFullState);
     EXPECT_EQ(record.m_nFrameCredit, 0u);
 
