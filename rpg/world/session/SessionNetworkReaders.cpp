@@ -2,7 +2,11 @@
 #include "rpg/world/session/SessionNetworkReaders.h"
 
 #include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/world/Layer.h"
 #include "rpg/world/LayerHolder.h"
+#include "rpg/world/map/LayerNetworkViewQueues.h"
+#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/sorting/SortList2D.h"
 
 namespace {
 
@@ -14,6 +18,8 @@ CClientReadyBlockReader            g_ClientReady;
 CClientSyncBlockReader             g_ClientSync;
 CRequestSyncFromClientsBlockReader g_RequestSync;
 CClientFrameRecievedBlockReader    g_FrameReceived;
+CClientInvalidateRectBlockReader   g_InvalidateRect;
+CClientSetLayerPartFlagBlockReader g_SetPartFlags;
 
 // The player whose blocks are being read, on the server; null without a session.
 CGameConnection* Sender()
@@ -23,6 +29,13 @@ CGameConnection* Sender()
 }
 
 std::uint32_t SenderIndex() { return CLayerHolder::GetSession()->GetNetSessionCallbacks().GetCurrentSender(); }
+
+// The map a client shows; null without a session or map.
+CLayer* CurrentMap()
+{
+    CLayerHolder* session = CLayerHolder::GetSession();
+    return session ? session->GetCurrentActiveLayer() : nullptr;
+}
 
 }  // namespace
 
@@ -70,4 +83,40 @@ void CClientFrameRecievedBlockReader::Read(CMessageBlock&)
 {
     CGameConnection* sender = Sender();
     if (sender && sender->m_nFrameCredit < CNetPlayerInfo::kMaxFrameCredit) ++sender->m_nFrameCredit;
+}
+
+CClientInvalidateRectBlockReader::CClientInvalidateRectBlockReader()
+    : CBlockReader(LayerViewQueues::kInvalidateRectReader, kReadOnClients)
+{
+}
+
+CClientInvalidateRectBlockReader& CClientInvalidateRectBlockReader::Get() { return g_InvalidateRect; }
+
+void CClientInvalidateRectBlockReader::Read(CMessageBlock& block)
+{
+    RECT rect;
+    if (!block.ReadRect(rect)) return;
+    CLayer* map = CurrentMap();
+    if (CPlasmaTileMap* terrain = map ? map->GetSaveData().GetTerrain() : nullptr)
+        terrain->GetTiles().InvalidateTiles(rect);
+}
+
+CClientSetLayerPartFlagBlockReader::CClientSetLayerPartFlagBlockReader()
+    : CBlockReader(LayerViewQueues::kSetPartFlagReader, kReadOnClients)
+{
+}
+
+CClientSetLayerPartFlagBlockReader& CClientSetLayerPartFlagBlockReader::Get() { return g_SetPartFlags; }
+
+void CClientSetLayerPartFlagBlockReader::Read(CMessageBlock& block)
+{
+    std::uint16_t serial = 0;
+    SFloatPoint   position{};
+    std::uint32_t flags = 0;
+    if (!block.ReadU16(serial)) return;
+    block.ReadFloatPair(position.x, position.y);
+    if (!block.ReadU32(flags)) return;
+    CLayer* map = CurrentMap();
+    if (CLayerPart* part = map ? map->GetSortList().FindBySerialNumber(position, serial) : nullptr)
+        part->SetFlags(flags);
 }

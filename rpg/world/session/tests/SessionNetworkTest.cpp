@@ -9,6 +9,8 @@
 #include "rpg/session/net/GameConnection.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/parts/FreeRangePoly.h"
+#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/map/TerrainTiles.h"
 #include "rpg/world/session/SessionNetwork.h"
 #include "rpg/world/session/SessionNetworkReaders.h"
 #include "rpg/world/session/tests/ScriptedNetSession.h"
@@ -139,10 +141,14 @@ class CPeerStream {
 public:
     explicit CPeerStream(std::uint32_t kind)
     {
-        CBlockReader* readers[] = {&CClientReadyBlockReader::Get(), &CClientSyncBlockReader::Get(),
+        CBlockReader* readers[] = {&CClientReadyBlockReader::Get(),
+                                   &CClientSyncBlockReader::Get(),
                                    &CClientFrameRecievedBlockReader::Get(),
-                                   &CRequestSyncFromClientsBlockReader::Get(), &g_Command};
-        m_Block.BuildReaderList(kind, readers, 5);
+                                   &CRequestSyncFromClientsBlockReader::Get(),
+                                   &CClientInvalidateRectBlockReader::Get(),
+                                   &CClientSetLayerPartFlagBlockReader::Get(),
+                                   &g_Command};
+        m_Block.BuildReaderList(kind, readers, 7);
     }
     // A message of `count` blocks of the reader.
     CMessageBlock& Message(const CBlockReader& reader, int count = 1)
@@ -336,6 +342,38 @@ TEST_F(SessionNetworkTest, AClientWaitsForTheGameStateReportsReadyAndAnswersSync
                                         "CClientReadyBlockReader", "CClientSyncBlockReader",
                                         "CClientReadyBlockReader"};
     EXPECT_EQ(SentTo(0, 1), sent);
+}
+
+TEST_F(SessionNetworkTest, AClientRedrawsWhereTheServerSaysAndTakesItsPartsFlags)
+{
+    using namespace LayerPartFlags;
+    Net().StartJoined();
+    CLayer* map = StartPlaying();
+    CTestBoxPart* lamp = AddBox(*map, "lamp", 100, 60);
+    lamp->SetSerialNumber(7);
+    lamp->AddFlags(kClientSideData);
+    CTerrainTiles& tiles = map->GetSaveData().GetTerrain()->GetTiles();
+    tiles.GetChangedCells().ClearAll();
+
+    CPeerStream server(2);
+    CMessageBlock& message = server.Message(CClientSetLayerPartFlagBlockReader::Get());
+    message.WriteU16(7);
+    message.WriteFloatPair(100.0f, 60.0f);
+    message.WriteU32(kClientSideData | kStationary);
+    message.BeginBlock(CClientInvalidateRectBlockReader::Get(), 0);
+    message.WriteRect(RECT{130, 70, 140, 80});
+    // A part of that number elsewhere on the map is another part.
+    message.BeginBlock(CClientSetLayerPartFlagBlockReader::Get(), 0);
+    message.WriteU16(7);
+    message.WriteFloatPair(900.0f, 900.0f);
+    message.WriteU32(0);
+    Net().Queue(0, message);
+    m_session->Update(kStep);
+
+    EXPECT_EQ(lamp->GetFlags(), kClientSideData | kStationary);
+    EXPECT_TRUE(tiles.GetChangedCells().IsCellDirty(130 / 64, 70 / 64));
+    EXPECT_FALSE(tiles.GetChangedCells().IsCellDirty(0, 0));
+    EXPECT_TRUE(Net().IsActive());
 }
 
 TEST_F(SessionNetworkTest, AClientLeavesAServerWhoseMessageCannotBeRead)
