@@ -31,6 +31,12 @@ void EntityModels::AddModel(const char* name, const std::vector<STestSequence>& 
         sequence->SetPropertyFromText("Frames Per Second", "4", nullptr);
         model.AddSequence(entry.name, sequence);
     }
+    InstallModel(name, model, properties);
+}
+
+void EntityModels::InstallModel(const char* name, CModel& model,
+                                const std::vector<std::pair<const char*, const char*>>& properties)
+{
     model.SetCompiledName((std::string("-") + name).c_str());
     Put(std::string("Data/Cache/Models/") + name + ".mdl16",
         WriteToMemory(StreamMode::File, [&](CObjectFileStream& stream) { model.WriteBinary(stream); }));

@@ -7,7 +7,10 @@
 #include "rpg/world/EntityAnimated.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
+
+class CModel;
 
 struct STestSequence {
     const char*   name;
@@ -35,6 +38,11 @@ protected:
     }
 
     static std::uint32_t FindModel(const char* name);
+
+    // Writes the model compiled under the name into the data folder, has the model list read it
+    // and sets `properties` on the loaded model.
+    void InstallModel(const char* name, CModel& model,
+                      const std::vector<std::pair<const char*, const char*>>& properties);
 
     ScopedScreenDepth m_depth{16};
 };

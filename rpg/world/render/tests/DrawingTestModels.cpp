@@ -1,20 +1,9 @@
 #include "rpg/world/render/tests/DrawingTestModels.h"
 
-#include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/Model.h"
-#include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-
-void DrawingModels::TearDown()
-{
-    GetModelList().SetFolder("Models", "", 0);
-    DataFolderTest::TearDown();
-}
 
 void DrawingModels::AddModel(const char* name, const std::vector<SDrawnSequence>& sequences,
                              const std::vector<std::pair<const char*, const char*>>& properties)
@@ -41,14 +30,5 @@ void DrawingModels::AddModel(const char* name, const std::vector<SDrawnSequence>
         sequence->SetStripSortingYOffset(0, entry.sortingYOffset);
         model.AddSequence(entry.name, sequence);
     }
-    model.SetCompiledName((std::string("-") + name).c_str());
-    Put(std::string("Data/Cache/Models/") + name + ".mdl16",
-        WriteToMemory(StreamMode::File, [&](CObjectFileStream& stream) { model.WriteBinary(stream); }));
-    GetModelList().SetFolder("Models", "Models", 0);
-    CModel* loaded = GetModelList().GetAt(FindModel(name));
-    ASSERT_NE(loaded, nullptr);
-    for (const auto& [property, value] : properties)
-        loaded->SetPropertyFromText(property, value, nullptr);
+    InstallModel(name, model, properties);
 }
-
-std::uint32_t DrawingModels::FindModel(const char* name) { return GetModelList().FindIndexByName(name, kNoIndex); }

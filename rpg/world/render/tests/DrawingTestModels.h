@@ -4,9 +4,8 @@
 // middle of the bottom edge, so a frame drawn for an entity at (x, y) covers
 // (x - w/2, y - h) to (x + w - w/2, y).
 
-#include "rpg/core/tests/DataFolderTest.h"
-#include "rpg/graphics2d/tests/GraphicsTestSupport.h"
 #include "rpg/world/EntityAnimated.h"
+#include "rpg/world/tests/EntityTestModels.h"
 
 #include <memory>
 #include <utility>
@@ -24,10 +23,8 @@ struct SDrawnSequence {
     std::int32_t  sortingYOffset = 0;
 };
 
-class DrawingModels : public DataFolderTest {
+class DrawingModels : public EntityModels {
 protected:
-    void TearDown() override;
-
     // Adds the model; `properties` ("name", "value") are set on the loaded model.
     void AddModel(const char* name, const std::vector<SDrawnSequence>& sequences,
                   const std::vector<std::pair<const char*, const char*>>& properties = {});
@@ -45,8 +42,4 @@ protected:
         entity->AddFlags(LayerPartFlags::kVisible | LayerPartFlags::kActive);
         return entity;
     }
-
-    static std::uint32_t FindModel(const char* name);
-
-    ScopedScreenDepth m_depth{16};
 };
