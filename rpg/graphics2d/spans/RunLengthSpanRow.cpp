@@ -15,17 +15,26 @@ std::uint32_t LoadValue(const std::uint8_t* p, std::uint32_t bytes)
 
 // Calls draw(m, destination, literal, valueOffset, hidden, values) for the visible part of each
 // run of the row: m visible pixels, the first `hidden` pixels of the run cut off on the left,
-// `values` the number of values of the row before the run (its alpha bytes' index).
-template <class Draw>
+// `values` the number of values of the row before the run (its alpha bytes' index). Clipped false
+// says the row is visible from column 0 to its width, so no run needs cutting.
+template <bool Clipped = true, class Draw>
 [[gnu::always_inline]] inline void WalkVisibleRuns(const RunLengthStream& colours, const RunLengthSpanRow& row,
                                                    Draw draw)
 {
     assert(row.m_left <= row.m_right && row.m_right <= row.m_width);
+    assert(Clipped || (row.m_left == 0 && row.m_right == row.m_width));
     const std::uint32_t right  = std::min(row.m_right, row.m_width);
     std::uint32_t       values = 0;
     WalkRunLengthRow(colours.m_pBlock, colours.m_pRows, row.m_width, row.m_y, row.m_valueBytes,
                      [&](std::uint32_t pos, std::uint32_t count, bool literal, std::uint32_t offset) {
                          assert(pos + count <= row.m_width && "run-length row runs past its width");
+                         if constexpr (!Clipped) {
+                             // A run past the width (a corrupt row) is cut to it.
+                             const std::uint32_t m = std::min(count, row.m_width - pos);
+                             draw(m, row.m_dest + std::size_t{pos} * row.m_destBytes, literal, offset, 0u, values);
+                             values += literal ? count : 1;
+                             return true;
+                         }
                          const std::uint32_t start = std::max(pos, row.m_left);
                          const std::uint32_t end   = std::min(pos + count, right);
                          if (start < end)
@@ -36,19 +45,69 @@ template <class Draw>
                      });
 }
 
+// True when every row of the rectangle is visible across its whole width.
+bool IsUnclipped(const RunLengthSpanRow& row) { return row.m_left == 0 && row.m_right >= row.m_width; }
+
+// Copies bytes (at least 1) with a few fixed-size moves, the last two of a size overlapping
+// where the length falls between powers of two: on the short runs of sprites this beats a
+// memmove call per run. Source and destination do not overlap.
+[[gnu::always_inline]] inline void CopyRunBytes(std::uint8_t* dest, const std::uint8_t* source, std::size_t bytes)
+{
+    if (bytes > 64) {
+        for (std::size_t done = 0; done + 64 < bytes; done += 64)
+            std::memcpy(dest + done, source + done, 64);
+        std::memcpy(dest + bytes - 64, source + bytes - 64, 64);
+    } else if (bytes >= 32) {
+        std::memcpy(dest, source, 32);
+        std::memcpy(dest + bytes - 32, source + bytes - 32, 32);
+    } else if (bytes >= 16) {
+        std::memcpy(dest, source, 16);
+        std::memcpy(dest + bytes - 16, source + bytes - 16, 16);
+    } else if (bytes >= 8) {
+        std::memcpy(dest, source, 8);
+        std::memcpy(dest + bytes - 8, source + bytes - 8, 8);
+    } else if (bytes >= 4) {
+        std::memcpy(dest, source, 4);
+        std::memcpy(dest + bytes - 4, source + bytes - 4, 4);
+    } else if (bytes >= 2) {
+        std::memcpy(dest, source, 2);
+        std::memcpy(dest + bytes - 2, source + bytes - 2, 2);
+    } else {
+        *dest = *source;
+    }
+}
+
+// How a plain row's literal runs of m pixels are drawn: through the pair's literal table, or,
+// for the pair that copies values of Bytes bytes, moved inline. Repeat runs always take the table.
+struct TableLiterals {
+    const PlainSpanPair& m_spans;
+    void Draw(std::uint8_t* dest, const std::uint8_t* source, std::uint32_t m) const
+    {
+        m_spans.m_literal[m](dest, source, m);
+    }
+};
+template <std::uint32_t Bytes>
+struct InlineCopyLiterals {
+    void Draw(std::uint8_t* dest, const std::uint8_t* source, std::uint32_t m) const
+    {
+        CopyRunBytes(dest, source, std::size_t{m} * Bytes);
+    }
+};
+
 // The rows' drawing, inlined into the single-row and the whole-rectangle entry points.
+template <bool Clipped, class Literals>
 [[gnu::always_inline]] inline void DrawPlainRow(const RunLengthStream& colours, const RunLengthSpanRow& row,
-                                                const PlainSpanPair& spans)
+                                                const PlainSpanPair& spans, Literals literals)
 {
     const std::uint8_t* block = colours.m_pBlock;
-    WalkVisibleRuns(colours, row,
-                    [&](std::uint32_t m, std::uint8_t* dest, bool literal, std::uint32_t offset, std::uint32_t skipped,
-                        std::uint32_t) {
-                        if (literal)
-                            spans.m_literal[m](dest, block + offset + skipped * row.m_valueBytes, m);
-                        else
-                            spans.m_repeat[m](dest, LoadValue(block + offset, row.m_valueBytes), m);
-                    });
+    WalkVisibleRuns<Clipped>(colours, row,
+                             [&](std::uint32_t m, std::uint8_t* dest, bool literal, std::uint32_t offset,
+                                 std::uint32_t skipped, std::uint32_t) {
+                                 if (literal)
+                                     literals.Draw(dest, block + offset + skipped * row.m_valueBytes, m);
+                                 else
+                                     spans.m_repeat[m](dest, LoadValue(block + offset, row.m_valueBytes), m);
+                             });
 }
 
 [[gnu::always_inline]] inline void DrawAlphaRow(const RunLengthStream& colours, const RunLengthStream& alpha,
@@ -79,7 +138,7 @@ template <class Draw>
 
 void DrawRunLengthSpans(const RunLengthStream& colours, const RunLengthSpanRow& row, const PlainSpanPair& spans)
 {
-    DrawPlainRow(colours, row, spans);
+    DrawPlainRow<true>(colours, row, spans, TableLiterals{spans});
 }
 
 void DrawRunLengthSpans(const RunLengthStream& colours, const RunLengthStream& alpha, const RunLengthSpanRow& row,
@@ -88,10 +147,28 @@ void DrawRunLengthSpans(const RunLengthStream& colours, const RunLengthStream& a
     DrawAlphaRow(colours, alpha, row, spans);
 }
 
-void DrawRunLengthSpans(const RunLengthStream& colours, const RunLengthSpanRect& rect, const PlainSpanPair& spans)
+namespace {
+
+template <class Literals>
+void DrawPlainRect(const RunLengthStream& colours, const RunLengthSpanRect& rect, const PlainSpanPair& spans,
+                   Literals literals)
 {
     const RunLengthStream stream = colours;
-    ForEachRowOf(rect, [&](const RunLengthSpanRow& row) { DrawPlainRow(stream, row, spans); });
+    if (IsUnclipped(rect.m_first))
+        ForEachRowOf(rect, [&](const RunLengthSpanRow& row) { DrawPlainRow<false>(stream, row, spans, literals); });
+    else
+        ForEachRowOf(rect, [&](const RunLengthSpanRow& row) { DrawPlainRow<true>(stream, row, spans, literals); });
+}
+
+}  // namespace
+
+void DrawRunLengthSpans(const RunLengthStream& colours, const RunLengthSpanRect& rect, const PlainSpanPair& spans)
+{
+    // The 16-bit copy is the pair loaded sprites are drawn with on a 16-bit screen.
+    if (&spans == &SpanTables.m_copy16 && rect.m_first.m_valueBytes == 2)
+        DrawPlainRect(colours, rect, spans, InlineCopyLiterals<2>{});
+    else
+        DrawPlainRect(colours, rect, spans, TableLiterals{spans});
 }
 
 void DrawRunLengthSpans(const RunLengthStream& colours, const RunLengthStream& alpha, const RunLengthSpanRect& rect,

@@ -1,5 +1,7 @@
 #include "rpg/graphics2d/spans/RunLengthSpanRow.h"
 
+#include "rpg/graphics2d/Frame.h"
+
 #include "rpg/graphics2d/spans/tests/SpanTestSupport.h"
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"
 
@@ -218,6 +220,70 @@ TEST_F(RunLengthSpanRowTest, RowsDrawThroughTheChosenTables)
             const std::uint32_t opacity = c.m_opaque ? 255 : random() % 256;
             ASSERT_NO_FATAL_FAILURE(CheckRow(row, c.m_valueBytes, left, right, opacity, c.m_translucent ? nullptr : plain,
                                              c.m_translucent ? alpha : nullptr, c.m_reference, random));
+        }
+    }
+}
+
+// Random rows of one width stacked into one stream: row y's block follows row y - 1's.
+TestRow MakeRows(std::uint32_t width, std::uint32_t height, std::uint32_t valueBytes, std::mt19937& random)
+{
+    TestRow rows;
+    rows.m_rows.clear();
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const TestRow row = MakeRow(width, valueBytes, random);
+        rows.m_rows.push_back(static_cast<std::uint32_t>(rows.m_block.size()));
+        rows.m_block.insert(rows.m_block.end(), row.m_block.begin() + RunLengthBlockHeader, row.m_block.end());
+    }
+    SealBlock(rows.m_block);
+    return rows;
+}
+
+// Whole rectangles, unclipped and clipped, through the copy pairs (the 16-bit one copies its
+// literal runs inline) and a blending pair: the same pixels as drawing each row on its own,
+// nothing outside the rectangle touched.
+TEST_F(RunLengthSpanRowTest, RectanglesDrawAsTheirRowsDo)
+{
+    struct Case {
+        const char*          m_name;
+        std::uint32_t        m_valueBytes;
+        const PlainSpanPair* m_spans;
+    };
+    const Case cases[] = {
+        {"8 copy", 1, &SpanTables.m_ladder8[0]},
+        {"16 copy", 2, &SpanTables.m_copy16},
+        {"24 copy", 3, &SpanTables.m_copy24},
+        {"16 faded", 2, &SpanTables.m_opacity16},
+    };
+    std::mt19937 random(5);
+    ScopedSpanState::SetOpacity(128);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_name);
+        for (int trial = 0; trial < 40; ++trial) {
+            const std::uint32_t width = 1 + random() % 200, height = 1 + random() % 8;
+            TestRow rows = MakeRows(width, height, c.m_valueBytes, random);
+            const std::uint32_t left  = trial % 2 == 0 ? 0 : random() % width;
+            const std::uint32_t right = trial % 2 == 0 ? width : left + 1 + random() % (width - left);
+            const std::uint32_t top   = random() % height;
+            const auto          drawn = static_cast<std::int32_t>(height - top);
+
+            CFrame dest;
+            dest.Create(width + 2, height + 2, c.m_valueBytes * 8);
+            const std::size_t bytes = std::size_t{dest.GetPitch()} * dest.GetHeight() * c.m_valueBytes;
+            for (std::size_t i = 0; i < bytes; ++i)
+                dest.GetPixels()[i] = static_cast<std::uint8_t>(random());
+            std::vector<std::uint8_t> expected(dest.GetPixels(), dest.GetPixels() + bytes);
+            const RECT to = {1, 1, static_cast<LONG>(1 + right - left), 1 + drawn};
+            const SpanRowAddresser<std::uint8_t> rowsOfDest(&dest, dest.GetPixels(), &to);
+            const RunLengthSpanRow first{width, top, c.m_valueBytes, left, right, nullptr, c.m_valueBytes};
+            for (std::int32_t k = 0; k < drawn; ++k) {
+                RunLengthSpanRow row = first;
+                row.m_y += static_cast<std::uint32_t>(k);
+                row.m_dest = expected.data() + (rowsOfDest.RowStart(k) - dest.GetPixels());
+                DrawRunLengthSpans(rows.Colours(), row, *c.m_spans);
+            }
+            DrawRunLengthSpans(rows.Colours(), RunLengthSpanRect{first, drawn, rowsOfDest}, *c.m_spans);
+            ASSERT_EQ(std::vector<std::uint8_t>(dest.GetPixels(), dest.GetPixels() + bytes), expected)
+                << "width " << width << " columns " << left << ".." << right << " from row " << top;
         }
     }
 }
