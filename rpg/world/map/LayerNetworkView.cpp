@@ -31,18 +31,13 @@ bool ReadPartBlock(CMessageBlock& message, std::uint32_t viewEnd)
 
 }  // namespace
 
-CLayerBlockReader& CLayerBlockReader::Get()
-{
-    static CLayerBlockReader reader;
-    return reader;
-}
-
 namespace {
 
-// Made at start-up, so that it is in the reader lists of every connection's blocks.
-[[maybe_unused]] const CLayerBlockReader& g_ViewReader = CLayerBlockReader::Get();
+CLayerBlockReader g_ViewReader;
 
 }  // namespace
+
+CLayerBlockReader& CLayerBlockReader::Get() { return g_ViewReader; }
 
 void CLayerBlockReader::Read(CMessageBlock& block)
 {

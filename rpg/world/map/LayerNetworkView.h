@@ -30,13 +30,12 @@ class CLayerBlockReader : public CBlockReader {
 public:
     static constexpr std::uint32_t kKind = 2;  // read by the clients
 
+    // One program-wide object (Get), made at start-up, so that every player block lists it.
+    CLayerBlockReader() : CBlockReader("CLayerBlockReader", kKind) {}
     static CLayerBlockReader& Get();
 
     // The client's handling of a view block.
     void Read(CMessageBlock& block) override;
-
-private:
-    CLayerBlockReader() : CBlockReader("CLayerBlockReader", kKind) {}
 };
 
 // Deletes every temporary part of the last view.

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes, as a server's message, to a client whose current map reads view blocks
-// with their nested part blocks (point parts and entities). Whatever arrives, reads stay within
+// with their nested part blocks (point parts and entities) and the redraw and part-flag blocks
+// queued between views. Whatever arrives, reads stay within
 // the message, the temporary parts are the view's alone, and a malformed reference only drops
 // the peer.
 #include "rpg/session/GameNetwork.h"
@@ -10,6 +11,7 @@
 #include "rpg/world/map/LayerNetworkViewPartBlocks.h"
 #include "rpg/world/network/EntityBlockFields.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
+#include "rpg/world/session/SessionNetworkReaders.h"
 
 #include "platform/win32/Backend.h"
 #include "platform/win32/system/Process.h"
@@ -35,17 +37,6 @@ public:
     bool HitTest(std::int32_t, std::int32_t, int) const override { return false; }
 };
 
-// A block of another kind that a view must not nest.
-class CRectReader : public CBlockReader {
-public:
-    CRectReader() : CBlockReader("CClientInvalidateRectBlockReader", 2) {}
-    void Read(CMessageBlock& block) override
-    {
-        RECT rect;
-        block.ReadRect(rect);
-    }
-};
-
 CLayerHolder* g_pSession = nullptr;
 
 }  // namespace
@@ -69,12 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size > (1u << 16)) return 0;
     static CSimplePartBlockReader s_PartReader("CFuzzPointPartBlockReader", *CFuzzPointPart::GetStaticClassInfo());
-    static CRectReader            s_RectReader;
-    CBlockReader* registry[3 + kEntityBlockReaderCount] = {&CLayerBlockReader::Get(), &s_PartReader, &s_RectReader};
-    std::copy_n(GetEntityBlockReaders(), kEntityBlockReaderCount, registry + 3);
+    // The client's readers of the blocks a server queues between views, which a view must not nest.
+    constexpr std::uint32_t kOwnReaders = 4;
+    CBlockReader* registry[kOwnReaders + kEntityBlockReaderCount] = {
+        &CLayerBlockReader::Get(), &s_PartReader, &CClientInvalidateRectBlockReader::Get(),
+        &CClientSetLayerPartFlagBlockReader::Get()};
+    std::copy_n(GetEntityBlockReaders(), kEntityBlockReaderCount, registry + kOwnReaders);
     CatchProcessExit([&] {
         CMessageBlock block;
-        block.BuildReaderList(2, registry, 3 + kEntityBlockReaderCount);
+        block.BuildReaderList(2, registry, kOwnReaders + kEntityBlockReaderCount);
         block.AppendBytes(data, static_cast<std::uint32_t>(size));
         block.SetPeerInput(true);
         try {
