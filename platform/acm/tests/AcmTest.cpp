@@ -137,7 +137,7 @@ TEST(AcmStreamSize, CountsWholeBlocksEachWay)
     for (const Case& c : cases) {
         DWORD result = 0;
         EXPECT_EQ(acmStreamSize(ima.Get(), c.size, &result, c.flags), c.result) << c.size;
-        if (c.result == MMSYSERR_NOERROR) EXPECT_EQ(result, c.expected) << c.size;
+        if (c.result == MMSYSERR_NOERROR) { EXPECT_EQ(result, c.expected) << c.size; }
     }
 }
 

@@ -123,7 +123,7 @@ TEST_F(Behaviors, TurningTakesTheShortWayInStepsOfTheTurnSpeed)
     int   updates  = 0;
     while (Stack().GetCount() > 0 && updates < 100) {
         Stack().Update(*m_entity, 1.0f / 30);
-        if (Stack().GetCount() > 0) EXPECT_FALSE(m_entity->HasFlags(LayerPartFlags::kStationary));
+        if (Stack().GetCount() > 0) { EXPECT_FALSE(m_entity->HasFlags(LayerPartFlags::kStationary)); }
         float step = m_entity->GetMovingAngle() - previous;
         if (step < -std::numbers::pi_v<float>) step += 2 * std::numbers::pi_v<float>;
         EXPECT_GE(step, 0.0f) << "through 0, never back through 180";

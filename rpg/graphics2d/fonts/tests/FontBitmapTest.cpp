@@ -29,7 +29,7 @@ TEST(FontBitmapRange, TheRangeTestTakesTheDifferenceUnsigned)
     for (const Case& c : cases) {
         std::uint32_t frame = 0;
         EXPECT_EQ(FindBitmapFrame(c.code, c.first, c.last, c.frames, &frame), c.found) << c.code;
-        if (c.found) EXPECT_EQ(frame, c.frame) << c.code;
+        if (c.found) { EXPECT_EQ(frame, c.frame) << c.code; }
     }
 }
 

@@ -153,7 +153,7 @@ TEST_F(ScreenTest, RandomDrawingPresentsEveryBufferEqualToTheBackBuffer)
         for (int i = 0; i < 6; ++i) {
             CFrame sprite;
             sprite.Create(1 + random() % 90, 1 + random() % 60, 16);
-            const CColor colour(std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(random()), 255);
+            const CColor colour{std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(random()), 255};
             sprite.Fill(&colour);
             frame.BlitAt(&sprite, int(random() % 640) - 20, int(random() % 480) - 20, GetNormalBlitType());
         }

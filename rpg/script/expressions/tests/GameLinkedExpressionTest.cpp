@@ -76,7 +76,7 @@ TEST_F(GameLinkedExpressions, ActionExpressionsRunTheirActionAtEveryEvaluation)
         CTestRecordingAction::s_nRuns = 0;
         const SOutcome outcome = EvaluateText(c.text);
         EXPECT_EQ(outcome.evaluated, c.evaluates);
-        if (c.evaluates) EXPECT_EQ(outcome.value, c.value);
+        if (c.evaluates) { EXPECT_EQ(outcome.value, c.value); }
         EXPECT_EQ(CTestRecordingAction::s_nRuns, c.runs);
     }
 }

@@ -112,7 +112,7 @@ TEST_F(FileOpenDialog, FoldersOfTheTreeAreNotChosen)
         CStr text;
         dialog->GetList()->GetSelectedText(text);
         dialog->NotifyParent(dialog->GetOpenButton(), kNotifyClicked);
-        if (std::strcmp(text.GetCString(), "Town") == 0) EXPECT_FALSE(m_chosen.has_value()) << "a folder was chosen";
+        if (std::strcmp(text.GetCString(), "Town") == 0) { EXPECT_FALSE(m_chosen.has_value()) << "a folder was chosen"; }
     }
 }
 

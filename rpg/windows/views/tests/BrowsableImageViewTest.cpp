@@ -109,7 +109,7 @@ TEST_F(BrowsableImage, LeftPressesNotifyTheParentWhileClickable)
         Release(c.button);
         Frame();
         EXPECT_EQ(m_listener->codes.size(), c.notices) << c.button << c.clickable;
-        if (c.notices) EXPECT_EQ(m_listener->codes.front(), kNotifyClicked);
+        if (c.notices) { EXPECT_EQ(m_listener->codes.front(), kNotifyClicked); }
     }
 }
 

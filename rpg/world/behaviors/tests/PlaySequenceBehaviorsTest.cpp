@@ -133,8 +133,11 @@ TEST_F(PlayBehaviors, PlayingWithTheSequenceMovesAMovableEntity)
         play->SetMoveWithSequence(move);
         door->GetBehaviorStack().Push(*door, play, BlockingPriority::kIdle);
         for (int update = 0; update < 40; ++update) door->GetBehaviorStack().Update(*door, kStep);
-        if (move) EXPECT_GT(door->GetPendingPosition().x, 0.0f);
-        else EXPECT_FLOAT_EQ(door->GetPendingPosition().x, 0.0f);
+        if (move) {
+            EXPECT_GT(door->GetPendingPosition().x, 0.0f);
+        } else {
+            EXPECT_FLOAT_EQ(door->GetPendingPosition().x, 0.0f);
+        }
         EXPECT_FLOAT_EQ(door->GetPendingPosition().y, 0.0f);
     }
 }

@@ -118,7 +118,7 @@ TEST(MapFile, DamagedTerrainRowsAreRefused)
         const auto exit = LoadMapText(
             map, MapText("Width=320\r\nHeight=128\r\nPlasma Ground=CPlasmaTileMap\r\n{\r\n" + std::string(rows[i]) + "}\r\n"));
         EXPECT_EQ(exit.has_value(), refused[i]) << rows[i];
-        if (refused[i]) EXPECT_NE(LastMessageBox().text.find("Damaged terrain line"), std::string::npos);
+        if (refused[i]) { EXPECT_NE(LastMessageBox().text.find("Damaged terrain line"), std::string::npos); }
     }
 }
 
