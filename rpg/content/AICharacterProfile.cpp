@@ -1,6 +1,6 @@
 #include "rpg/content/AICharacterProfile.h"
 
-#include "rpg/world/LayerHolder.h"
+#include "rpg/world/holder/LayerHolder.h"
 
 #include <algorithm>
 #include <vector>

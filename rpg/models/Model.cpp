@@ -15,8 +15,8 @@
 #include "rpg/models/RotationSequence.h"
 #include "rpg/rules/DamageTypeDefinition.h"
 #include "rpg/script/Action.h"
-#include "rpg/world/EntityBase.h"
-#include "rpg/world/FidgetSettings.h"
+#include "rpg/world/entities/EntityBase.h"
+#include "rpg/world/entities/FidgetSettings.h"
 #include "rpg/world/SurfaceType.h"
 
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "rpg/models/ModelList.h"
 
 #include "rpg/core/objects/ClassInfo.h"
-#include "rpg/world/EntityAnimated.h"
+#include "rpg/world/entities/EntityAnimated.h"
 
 CModelList& GetModelList()
 {

@@ -7,7 +7,7 @@
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
-#include "rpg/world/EntityAnimated.h"
+#include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/RenderObject.h"
 #include "rpg/world/render/RenderList.h"
 

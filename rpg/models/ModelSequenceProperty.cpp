@@ -1,7 +1,7 @@
 #include "rpg/models/ModelSequenceProperty.h"
 
 #include "rpg/models/Model.h"
-#include "rpg/world/EntityBase.h"
+#include "rpg/world/entities/EntityBase.h"
 
 CVirtualArrayBase* CModelSequenceProperty::GetList(const void* holder) const
 {

@@ -9,8 +9,8 @@
 #include "rpg/script/Action.h"
 #include "rpg/session/GameNetwork.h"
 #include "rpg/core/properties/ObjectArrayProperty.h"
-#include "rpg/world/EntityAnimated.h"
-#include "rpg/world/LayerPartMap.h"
+#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/parts/LayerPartMap.h"
 
 #include <algorithm>
 #include <cmath>

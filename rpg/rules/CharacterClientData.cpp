@@ -5,7 +5,7 @@
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/core/shell/GameBase.h"
-#include "rpg/world/EntityDestructable.h"
+#include "rpg/world/entities/EntityDestructable.h"
 
 #include <cmath>
 

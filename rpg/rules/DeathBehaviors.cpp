@@ -3,8 +3,8 @@
 #include "rpg/ai/paths/BehaviorActivity.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/world/EntityBehavior.h"
-#include "rpg/world/EntityDestructable.h"
+#include "rpg/world/behaviors/EntityBehavior.h"
+#include "rpg/world/entities/EntityDestructable.h"
 
 IMPLEMENT_CLASS_INFO(CDeathBehaviorListDefinition, CObject, 1.0f)
 

@@ -8,7 +8,7 @@
 // Contract: a radius that is not a positive number, or a maximum that is not finite, deals
 // nothing. Only active parts filed in the grid are visited. Main thread only.
 
-#include "rpg/world/LayerPart.h"
+#include "rpg/world/parts/LayerPart.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 #include "rpg/script/ScriptReports.h"
 #include "rpg/script/TargetText.h"
 #include "rpg/world/Layer.h"
-#include "rpg/world/LayerPart.h"
+#include "rpg/world/parts/LayerPart.h"
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CAction, CObject, 1.0f)
 

@@ -8,7 +8,7 @@
 #include "rpg/core/text/Str.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/ScriptReports.h"
-#include "rpg/world/LayerPart.h"
+#include "rpg/world/parts/LayerPart.h"
 
 #include <strings.h>
 

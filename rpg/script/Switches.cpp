@@ -1,8 +1,8 @@
 #include "rpg/script/Switches.h"
 
 #include "rpg/models/Model.h"
-#include "rpg/world/EntityAnimated.h"
-#include "rpg/world/EntityBehaviorPlaySequenceOnce.h"
+#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
 #include "rpg/world/Layer.h"
 
 #include <strings.h>

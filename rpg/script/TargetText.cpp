@@ -6,7 +6,7 @@
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/script/ScriptReports.h"
 #include "rpg/world/Layer.h"
-#include "rpg/world/LayerPart.h"
+#include "rpg/world/parts/LayerPart.h"
 
 #include <cstring>
 #include <string>

@@ -4,8 +4,8 @@
 #include "rpg/core/shell/GameServices.h"
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/files/OsFileServices.h"
-#include "rpg/screens/PictureShow.h"
-#include "rpg/world/LayerHolder.h"
+#include "rpg/screens/frontend/PictureShow.h"
+#include "rpg/world/holder/LayerHolder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // message blocks), so every connection of the session carries it; the network game completes
 // the record.
 
-#include "rpg/screens/PlayerControls.h"
+#include "rpg/screens/options/PlayerControls.h"
 #include "rpg/session/net/Connection.h"
 
 #include <cstdint>

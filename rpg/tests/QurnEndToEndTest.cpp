@@ -4,7 +4,7 @@
 
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/world/session/tests/StartupDataFiles.h"
+#include "rpg/world/holder/tests/StartupDataFiles.h"
 
 #include "platform/win32/system/CommandLine.h"
 #include "platform/win32/system/KernelObject.h"

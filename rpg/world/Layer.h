@@ -21,7 +21,7 @@
 
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/ProxyFrame.h"
-#include "rpg/world/LayerPart.h"
+#include "rpg/world/parts/LayerPart.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/sorting/SortList2D.h"
 

@@ -3,10 +3,10 @@
 // against a hash-map look-up of the same answers. Both sides of each run alternate which goes
 // first; the counters print the time per call of each and the ratio.
 
-#include "racing/vlgame/CityData.h"
-#include "racing/vlgame/Config.h"
-#include "racing/vlgame/Names.h"
-#include "racing/vlgame/Unlocking.h"
+#include "racing/vlgame/config/CityData.h"
+#include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/config/Names.h"
+#include "racing/vlgame/career/Unlocking.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/math/bench/BenchPair.h"

@@ -4,12 +4,12 @@
 // memcpy; and loading the city layer against reading its files' bytes raw. Sides alternate
 // which goes first; the counters print the time per call of each and the ratio.
 
-#include "racing/vlgame/Config.h"
-#include "racing/vlgame/Game.h"
-#include "racing/vlgame/GameState.h"
-#include "racing/vlgame/LayerManager.h"
-#include "racing/vlgame/ResourceLoader.h"
-#include "racing/vlgame/WorldServices.h"
+#include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/game/Game.h"
+#include "racing/vlgame/game/GameState.h"
+#include "racing/vlgame/layers/LayerManager.h"
+#include "racing/vlgame/services/ResourceLoader.h"
+#include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/TestPhysicsCity.h"
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlgame/world/PlayerManager.h"
@@ -21,7 +21,7 @@
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/math/bench/BenchPair.h"
 #include "racing/zel/src/phcore/Archetype.h"
-#include "racing/zel/src/phcore/SleepTracker.h"
+#include "racing/zel/src/phcore/bodies/SleepTracker.h"
 
 #include "platform/direct3d9/Control.h"
 #include "platform/win32/files/PrivateScratchFolder.h"

@@ -1,7 +1,7 @@
 // The racing game's WinMain: the program's arguments as the C runtime splits them, then the
 // game's entry.
 
-#include "racing/vlgame/GameMain.h"
+#include "racing/vlgame/game/GameMain.h"
 
 #include "platform/win32/system/CommandLine.h"
 #include "platform/win32/system/WinMain.h"

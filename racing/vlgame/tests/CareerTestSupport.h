@@ -2,9 +2,9 @@
 // The shell's career tests: a small city with three hookmen written as the first city's locale,
 // the city table, the progress manager and the save-game storage, in a scratch user-data folder.
 
-#include "racing/vlgame/CityData.h"
-#include "racing/vlgame/MemCard.h"
-#include "racing/vlgame/ProgressManager.h"
+#include "racing/vlgame/config/CityData.h"
+#include "racing/vlgame/career/MemCard.h"
+#include "racing/vlgame/career/ProgressManager.h"
 #include "racing/vlgame/tests/UserDataTestSupport.h"
 
 #include <string>

@@ -2,9 +2,9 @@
 // Shared by the game-state machine's tests: the layer manager and the machine over the shell's
 // set-up, made on the world services' stand-ins, and world-call tracing switched off at the end.
 
-#include "racing/vlgame/GameState.h"
-#include "racing/vlgame/LayerManager.h"
-#include "racing/vlgame/WorldServices.h"
+#include "racing/vlgame/game/GameState.h"
+#include "racing/vlgame/layers/LayerManager.h"
+#include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 
 class GameStateTest : public ShellTest {

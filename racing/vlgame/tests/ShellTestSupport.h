@@ -4,8 +4,8 @@
 // graphics pipeline started on the Direct3D stand-in's memory driver (a test that runs the
 // engine's own start-up starts it again there).
 
-#include "racing/vlgame/CityData.h"
-#include "racing/vlgame/Config.h"
+#include "racing/vlgame/config/CityData.h"
+#include "racing/vlgame/config/Config.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/gfx/Pipeline.h"

@@ -2,7 +2,7 @@
 // The shell's tests with the user's configuration folder, and so the user-data folder, inside
 // the scratch folder.
 
-#include "racing/vlgame/UserData.h"
+#include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 
 #include <cstdlib>

@@ -3,16 +3,16 @@
 // folder, the layer manager, the game-state machine and the game object, and one race frame as
 // the main loop runs it.
 
-#include "racing/vlgame/Game.h"
-#include "racing/vlgame/GameState.h"
-#include "racing/vlgame/LayerManager.h"
-#include "racing/vlgame/ResourceLoader.h"
-#include "racing/vlgame/WorldServices.h"
+#include "racing/vlgame/game/Game.h"
+#include "racing/vlgame/game/GameState.h"
+#include "racing/vlgame/layers/LayerManager.h"
+#include "racing/vlgame/services/ResourceLoader.h"
+#include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 #include "racing/vlgame/tests/TestPhysicsCity.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Replay.h"
-#include "racing/zel/src/phcore/SleepTracker.h"
+#include "racing/zel/src/phcore/bodies/SleepTracker.h"
 
 #include <string>
 

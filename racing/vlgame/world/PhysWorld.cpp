@@ -2,7 +2,7 @@
 
 #include "racing/vlgame/world/PlayerManager.h"
 #include "racing/vlgame/world/PropManager.h"
-#include "racing/zel/src/phcore/LevelSimple.h"
+#include "racing/zel/src/phcore/level/LevelSimple.h"
 #include "racing/zel/src/phcore/Simulator.h"
 
 phLevelSimple* vlPhysWorld::level = nullptr;

@@ -4,9 +4,9 @@
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlgame/world/StubCar.h"
 #include "racing/zel/src/core/Output.h"
-#include "racing/vlgame/Keys.h"
+#include "racing/vlgame/game/Keys.h"
 #include "racing/zel/src/memory/New.h"
-#include "racing/zel/src/phcore/LevelSimple.h"
+#include "racing/zel/src/phcore/level/LevelSimple.h"
 
 namespace {
 

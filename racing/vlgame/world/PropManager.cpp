@@ -2,7 +2,7 @@
 
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
-#include "racing/zel/src/phcore/Level.h"
+#include "racing/zel/src/phcore/level/Level.h"
 
 namespace {
 vlPropManager* g_props = nullptr;

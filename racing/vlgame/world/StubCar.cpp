@@ -7,10 +7,10 @@
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
-#include "racing/zel/src/phbound/BoundBox.h"
-#include "racing/zel/src/phcore/Collider.h"
-#include "racing/zel/src/phcore/Level.h"
-#include "racing/zel/src/phcore/RigidBody.h"
+#include "racing/zel/src/phbound/box/BoundBox.h"
+#include "racing/zel/src/phcore/bodies/Collider.h"
+#include "racing/zel/src/phcore/level/Level.h"
+#include "racing/zel/src/phcore/bodies/RigidBody.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "rpg/ai/base/FallbackResourceList.h"
 #include "rpg/core/text/TextRoutines.h"
-#include "rpg/graphics2d/ColorProperty.h"
+#include "rpg/ai/support/ColorProperty.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "rpg/ai/base/IdleAI.h"
 
 #include "rpg/core/properties/EmbeddedObjectProperty.h"
-#include "rpg/world/EntityAnimated.h"
+#include "rpg/world/entities/EntityAnimated.h"
 
 IMPLEMENT_CLASS_INFO(CIdleAI, CLayerPartAI, 1.0f)
 

@@ -3,7 +3,7 @@
 // it does nothing.
 
 #include "rpg/ai/base/LayerPartAI.h"
-#include "rpg/world/EntityBehaviorIdle.h"
+#include "rpg/world/behaviors/EntityBehaviorIdle.h"
 
 class CIdleAI : public CLayerPartAI {
     DECLARE_CLASS_INFO(CIdleAI)

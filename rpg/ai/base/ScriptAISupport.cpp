@@ -5,8 +5,8 @@
 #include "rpg/ai/base/SendAIDoneMessage.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/world/LayerPart.h"
-#include "rpg/world/LayerPartMap.h"
+#include "rpg/world/parts/LayerPart.h"
+#include "rpg/world/parts/LayerPartMap.h"
 
 CObjectPointerProperty* NewSubAIProperty(const char* name, std::uint32_t fieldOffset)
 {

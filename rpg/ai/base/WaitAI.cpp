@@ -7,8 +7,8 @@
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/expressions/Expression.h"
-#include "rpg/world/EntityAnimated.h"
-#include "rpg/world/EntityBehavior.h"
+#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/behaviors/EntityBehavior.h"
 
 IMPLEMENT_CLASS_INFO(CWaitAI, CLayerPartAI, 1.0f)
 

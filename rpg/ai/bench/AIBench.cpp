@@ -7,7 +7,7 @@
 //   - the colour histogram of a 1024 x 1024 24-bit image, against a memcpy of its pixels.
 // Ratio counters are the reference's time over ours; "frame_over_step" is how many such steps
 // fit in 1/30 s.
-#include "rpg/ai/ColorHistogram.h"
+#include "rpg/ai/support/ColorHistogram.h"
 #include "rpg/ai/base/HandleMessageAI.h"
 #include "rpg/ai/base/SeriesAI.h"
 #include "rpg/ai/base/WaitAI.h"
@@ -16,7 +16,7 @@
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/world/EntityAnimated.h"
+#include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 

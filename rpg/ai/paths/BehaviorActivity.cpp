@@ -2,7 +2,7 @@
 
 #include "rpg/ai/base/ScriptAISupport.h"
 #include "rpg/core/properties/EmbeddedObjectProperty.h"
-#include "rpg/world/EntityAnimated.h"
+#include "rpg/world/entities/EntityAnimated.h"
 
 IMPLEMENT_CLASS_INFO(CBehaviorActivity, CLayerPartAI, 1.0f)
 

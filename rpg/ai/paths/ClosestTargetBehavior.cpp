@@ -9,7 +9,7 @@
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/graphics2d/Color.h"
-#include "rpg/world/EntityAnimated.h"
+#include "rpg/world/entities/EntityAnimated.h"
 
 namespace {
 

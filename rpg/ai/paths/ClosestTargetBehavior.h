@@ -5,7 +5,7 @@
 // Cone" around the entity's facing and is not in the exclusion list; nothing found clears the
 // target. A monster's senses.
 
-#include "rpg/world/EntityBehavior.h"
+#include "rpg/world/behaviors/EntityBehavior.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstdint>

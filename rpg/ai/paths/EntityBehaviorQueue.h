@@ -7,7 +7,7 @@
 // past the end or below 0) means the queue is through, and only a Begin of a queue that is
 // through starts it again. "Changed Behavior" says the current behaviour is still to be begun.
 
-#include "rpg/world/EntityBehavior.h"
+#include "rpg/world/behaviors/EntityBehavior.h"
 
 #include <cstdint>
 

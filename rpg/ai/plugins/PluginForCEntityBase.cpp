@@ -2,7 +2,7 @@
 
 #include "rpg/core/properties/Property.h"
 #include "rpg/session/SyncedDataPackage.h"
-#include "rpg/world/LayerPart.h"
+#include "rpg/world/parts/LayerPart.h"
 #include "rpg/world/plugins/ModelPluginHooks.h"
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CPluginForCEntityBase, CObject, 1.0f)

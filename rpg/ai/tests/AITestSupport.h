@@ -5,8 +5,8 @@
 #include "rpg/ai/base/LayerPartAI.h"
 #include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/script/Action.h"
-#include "rpg/world/EntityAnimated.h"
-#include "rpg/world/EntityBehavior.h"
+#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/behaviors/EntityBehavior.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "rpg/core/objects/ObjectHolder.h"
 
-#include "rpg/world/LayerPart.h"
+#include "rpg/world/parts/LayerPart.h"
 #include "rpg/core/properties/ObjectArrayProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 

@@ -6,7 +6,7 @@
 #include "rpg/core/memory/PooledAllocator.h"
 #include "rpg/core/streams/ReferenceTable.h"
 #include "rpg/core/text/TextRoutines.h"
-#include "rpg/session/MessageBlock.h"
+#include "rpg/session/net/MessageBlock.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include "rpg/core/arrays/NamedValueArray.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/properties/ScalarProperties.h"
-#include "rpg/session/MessageBlock.h"
+#include "rpg/session/net/MessageBlock.h"
 
 CEnumProperty::CEnumProperty(const char* name, std::uint32_t fieldOffset, std::uint32_t valueSize,
                              std::uint32_t descriptionFlag, std::uint32_t defaultValue, Setter setter,

@@ -3,7 +3,7 @@
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/properties/ScalarProperties.h"
-#include "rpg/session/MessageBlock.h"
+#include "rpg/session/net/MessageBlock.h"
 
 CIntProperty::CIntProperty(const char* name, std::uint32_t fieldOffset, std::uint32_t valueSize,
                            std::uint32_t descriptionFlag, std::int32_t defaultValue, Setter setter,

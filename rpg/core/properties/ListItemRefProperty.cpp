@@ -7,7 +7,7 @@
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/core/arrays/VirtualArray.h"
-#include "rpg/session/MessageBlock.h"
+#include "rpg/session/net/MessageBlock.h"
 
 #include <cstring>
 

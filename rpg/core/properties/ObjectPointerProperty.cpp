@@ -11,7 +11,7 @@
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/streams/ObjectLoadContexts.h"
 #include "rpg/core/text/TextRoutines.h"
-#include "rpg/session/MessageBlock.h"
+#include "rpg/session/net/MessageBlock.h"
 
 #include <cstring>
 

@@ -8,7 +8,7 @@
 #include "rpg/core/properties/ScalarProperties.h"
 #include "rpg/core/objects/StaticInitializer.h"
 #include "rpg/core/text/TextRoutines.h"
-#include "rpg/session/MessageBlock.h"
+#include "rpg/session/net/MessageBlock.h"
 
 #include <cerrno>
 #include <cstring>

@@ -2,8 +2,8 @@
 
 #include "rpg/script/Action.h"
 #include "rpg/ai/base/CannedObject.h"
-#include "rpg/world/LayerPart.h"
-#include "rpg/world/LayerPartMap.h"
+#include "rpg/world/parts/LayerPart.h"
+#include "rpg/world/parts/LayerPartMap.h"
 
 std::int32_t ExecuteCannedAction(const char* name, CLayerPart* target)
 {

@@ -24,9 +24,9 @@
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"
 #include "rpg/models/BinkVideoManager.h"
-#include "rpg/screens/PictureShow.h"
-#include "rpg/screens/SoundOptions.h"
-#include "rpg/screens/VideoOptions.h"
+#include "rpg/screens/frontend/PictureShow.h"
+#include "rpg/screens/options/SoundOptions.h"
+#include "rpg/screens/options/VideoOptions.h"
 #include "rpg/windows/MousePointer.h"
 
 #include <cstdio>

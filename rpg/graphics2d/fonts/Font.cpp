@@ -5,7 +5,7 @@
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/text/StringList.h"
 #include "rpg/graphics2d/BlitTypeList.h"
-#include "rpg/graphics2d/ColorProperty.h"
+#include "rpg/ai/support/ColorProperty.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/TransparentMaskBlitType.h"
 #include "rpg/graphics2d/fonts/FontFace.h"

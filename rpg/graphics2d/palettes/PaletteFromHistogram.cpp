@@ -2,7 +2,7 @@
 // (blue, green, red, as palette entries are stored) from the first index on, black elsewhere and
 // white in entry 255.
 
-#include "rpg/ai/ColorHistogram.h"
+#include "rpg/ai/support/ColorHistogram.h"
 #include "rpg/graphics2d/Palette.h"
 #include "rpg/graphics2d/palettes/ColorQuantizer.h"
 

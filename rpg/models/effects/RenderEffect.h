@@ -9,7 +9,7 @@
 
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
-#include "rpg/world/EntityBehavior.h"
+#include "rpg/world/behaviors/EntityBehavior.h"
 
 class CFrameInterface;
 class CLayerPart;

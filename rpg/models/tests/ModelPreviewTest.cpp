@@ -11,7 +11,7 @@
 #include "rpg/models/RotationSequence.h"
 #include "rpg/models/compiler/ModelCompiler.h"
 #include "rpg/models/tests/ModelTestSupport.h"
-#include "rpg/world/EntityAnimated.h"
+#include "rpg/world/entities/EntityAnimated.h"
 
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"

@@ -4,8 +4,8 @@
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/models/tests/ModelTestSupport.h"
-#include "rpg/world/EntityAnimated.h"
-#include "rpg/world/FidgetSettings.h"
+#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/FidgetSettings.h"
 
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"

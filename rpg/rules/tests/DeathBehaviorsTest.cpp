@@ -2,8 +2,8 @@
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/rules/DeathBehaviors.h"
-#include "rpg/world/EntityBehavior.h"
-#include "rpg/world/EntityDestructable.h"
+#include "rpg/world/behaviors/EntityBehavior.h"
+#include "rpg/world/entities/EntityDestructable.h"
 
 #include "rpg/core/tests/DataFolderTest.h"
 

@@ -5,7 +5,7 @@
 #include "rpg/script/ActionQueue.h"
 #include "rpg/script/TargetNameProperty.h"
 #include "rpg/script/expressions/Expression.h"
-#include "rpg/world/LayerPart.h"
+#include "rpg/world/parts/LayerPart.h"
 #include "rpg/world/Map.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/script/expressions/IntegerConversion.h"
-#include "rpg/world/LayerHolder.h"
-#include "rpg/world/LayerPart.h"
+#include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/parts/LayerPart.h"
 
 namespace {
 

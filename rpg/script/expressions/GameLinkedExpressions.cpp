@@ -3,7 +3,7 @@
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/script/Action.h"
-#include "rpg/world/LayerPartMap.h"
+#include "rpg/world/parts/LayerPartMap.h"
 
 // ---- CExpressionAttackRange -------------------------------------------------------------------------
 

@@ -7,7 +7,7 @@
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/properties/VectorProperty.h"
 #include "rpg/script/envelopes/EndingBehaviors.h"
-#include "rpg/world/LayerHolder.h"
+#include "rpg/world/holder/LayerHolder.h"
 
 #include <cmath>
 

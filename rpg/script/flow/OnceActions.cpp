@@ -2,7 +2,7 @@
 
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/script/flow/FlowProperties.h"
-#include "rpg/world/LayerHolder.h"
+#include "rpg/world/holder/LayerHolder.h"
 
 IMPLEMENT_CLASS_INFO(COnlyOnceAction, CAction, 2.0f)
 

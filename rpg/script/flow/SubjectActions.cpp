@@ -2,8 +2,8 @@
 
 #include "rpg/script/TargetNameProperty.h"
 #include "rpg/script/flow/FlowProperties.h"
-#include "rpg/world/EntityMovable.h"
-#include "rpg/world/LayerHolder.h"
+#include "rpg/world/entities/EntityMovable.h"
+#include "rpg/world/holder/LayerHolder.h"
 
 // ---- CForEachPlayerAction -----------------------------------------------------------------------
 

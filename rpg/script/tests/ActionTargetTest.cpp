@@ -1,6 +1,6 @@
 #include "rpg/core/text/Str.h"
 #include "rpg/script/Action.h"
-#include "rpg/world/LayerPart.h"
+#include "rpg/world/parts/LayerPart.h"
 
 #include <gtest/gtest.h>
 

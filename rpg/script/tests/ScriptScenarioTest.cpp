@@ -11,7 +11,7 @@
 #include "rpg/script/flow/OnceActions.h"
 #include "rpg/script/tests/ScriptTestSupport.h"
 #include "rpg/world/Layer.h"
-#include "rpg/world/LayerHolder.h"
+#include "rpg/world/holder/LayerHolder.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/script/ScriptReports.h"
 #include "rpg/script/TargetNameProperty.h"
-#include "rpg/world/LayerHolder.h"
+#include "rpg/world/holder/LayerHolder.h"
 
 #include <cmath>
 

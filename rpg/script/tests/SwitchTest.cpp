@@ -7,7 +7,7 @@
 #include "rpg/models/RotationSequence.h"
 #include "rpg/script/Switches.h"
 #include "rpg/script/tests/ScriptTestSupport.h"
-#include "rpg/world/EntityAnimated.h"
+#include "rpg/world/entities/EntityAnimated.h"
 
 #include <gtest/gtest.h>
 

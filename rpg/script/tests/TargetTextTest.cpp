@@ -5,8 +5,8 @@
 #include "rpg/script/TargetText.h"
 #include "rpg/script/tests/ScriptTestSupport.h"
 #include "rpg/world/Layer.h"
-#include "rpg/world/EntityBase.h"
-#include "rpg/world/LayerHolder.h"
+#include "rpg/world/entities/EntityBase.h"
+#include "rpg/world/holder/LayerHolder.h"
 
 #include <gtest/gtest.h>
 

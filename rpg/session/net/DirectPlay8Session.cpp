@@ -2,7 +2,7 @@
 
 #include "platform/win32/system/Clock.h"
 #include "rpg/core/shell/HostServices.h"
-#include "rpg/session/MessageBlock.h"
+#include "rpg/session/net/MessageBlock.h"
 
 #include <algorithm>
 #include <cctype>

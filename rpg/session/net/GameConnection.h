@@ -10,7 +10,7 @@
 //
 // Main thread only.
 
-#include "rpg/session/MessageBlock.h"
+#include "rpg/session/net/MessageBlock.h"
 #include "rpg/session/NetPlayerInfo.h"
 
 #include <cstdint>

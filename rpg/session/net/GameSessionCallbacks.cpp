@@ -5,7 +5,7 @@
 #include "rpg/session/net/PeerMessage.h"
 #include "rpg/session/net/QueryAnswers.h"
 #include "rpg/world/Layer.h"
-#include "rpg/world/LayerHolder.h"
+#include "rpg/world/holder/LayerHolder.h"
 
 #include <cstring>
 #include <new>

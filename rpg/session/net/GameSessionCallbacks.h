@@ -16,7 +16,7 @@
 // Contract: one callbacks object at a time; it outlives its session.
 // Main thread only.
 
-#include "rpg/session/RemoteCall.h"
+#include "rpg/session/net/RemoteCall.h"
 #include "rpg/session/net/GameConnection.h"
 #include "rpg/session/net/NetSession.h"
 

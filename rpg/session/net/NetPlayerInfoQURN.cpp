@@ -3,7 +3,7 @@
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/rules/CharacterClientData.h"
 #include "rpg/session/net/QueryAnswers.h"
-#include "rpg/world/LayerHolder.h"
+#include "rpg/world/holder/LayerHolder.h"
 
 #include <memory>
 #include <new>

@@ -1,6 +1,6 @@
 #include "rpg/session/net/PeerMessage.h"
 
-#include "rpg/session/MessageBlock.h"
+#include "rpg/session/net/MessageBlock.h"
 
 bool ReadPeerMessage(CMessageBlock& block, const std::uint8_t* data, std::uint32_t size)
 {

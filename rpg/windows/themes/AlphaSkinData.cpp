@@ -3,7 +3,7 @@
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/graphics2d/ColorProperty.h"
+#include "rpg/ai/support/ColorProperty.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/windows/themes/SkinBorder.h"

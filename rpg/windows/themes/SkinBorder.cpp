@@ -3,7 +3,7 @@
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/core/text/TextRoutines.h"
-#include "rpg/graphics2d/ColorProperty.h"
+#include "rpg/ai/support/ColorProperty.h"
 #include "rpg/windows/themes/SkinFrameProperty.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // CEntityBehaviorExecuteAction: runs its scripted action once, with the entity as trigger part
 // and instigator, when it begins, and ends at the next update.
 
-#include "rpg/world/EntityBehavior.h"
+#include "rpg/world/behaviors/EntityBehavior.h"
 
 class CAction;
 

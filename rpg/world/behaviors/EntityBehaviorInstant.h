@@ -3,7 +3,7 @@
 // itself off the entity's stack, so the behaviour below begins in the same update. Run from an
 // AI's behaviour queue they only do the change.
 
-#include "rpg/world/EntityBehavior.h"
+#include "rpg/world/behaviors/EntityBehavior.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #include "rpg/core/shell/Messages.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/RotationSequence.h"
-#include "rpg/world/EntityAnimated.h"
+#include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/behaviors/SequencePlayback.h"
 
 #include <cmath>

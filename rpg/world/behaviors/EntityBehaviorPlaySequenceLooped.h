@@ -8,7 +8,7 @@
 // messages to it.
 
 #include "rpg/core/text/Str.h"
-#include "rpg/world/EntityBehavior.h"
+#include "rpg/world/behaviors/EntityBehavior.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 // on it.
 
 #include "rpg/core/text/Str.h"
-#include "rpg/world/EntityBehavior.h"
+#include "rpg/world/behaviors/EntityBehavior.h"
 
 class CEntityBehaviorSetRotationSequence : public CEntityBehavior {
     DECLARE_CLASS_INFO(CEntityBehaviorSetRotationSequence)

@@ -2,7 +2,7 @@
 
 #include "rpg/core/properties/EnumProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
-#include "rpg/world/EntityAnimated.h"
+#include "rpg/world/entities/EntityAnimated.h"
 
 #include <algorithm>
 

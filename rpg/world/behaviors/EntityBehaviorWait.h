@@ -3,7 +3,7 @@
 // (through its fade factor 1; the entity is hidden while the factor is 0). The elapsed time is
 // kept and never reset, so a behaviour begun again does not wait again.
 
-#include "rpg/world/EntityBehavior.h"
+#include "rpg/world/behaviors/EntityBehavior.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 #include "rpg/graphics2d/files/FrameFiles.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
 #include "rpg/world/Layer.h"
-#include "rpg/world/LayerHolder.h"
+#include "rpg/world/holder/LayerHolder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // changed cells (its tiles carry the still pieces baked in), and the pieces are drawn into the
 // changed cells only, each clipped to one run of changed cells at a time.
 
-#include "rpg/world/EntityBase.h"
+#include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/map/PlasmaTileMap.h"

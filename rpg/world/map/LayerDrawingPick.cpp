@@ -1,7 +1,7 @@
 // Picking: the part under a point of the map is found by letting the parts there draw into the
 // render lists and testing the covered pixels of their pieces, topmost first.
 
-#include "rpg/world/EntityBase.h"
+#include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/parts/FreeRangePoly.h"
 #include "rpg/world/render/RenderList.h"

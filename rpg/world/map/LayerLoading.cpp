@@ -7,7 +7,7 @@
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/world/Layer.h"
-#include "rpg/world/LayerHolder.h"
+#include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 
 #include <cstdio>

@@ -17,7 +17,7 @@
 #include "rpg/core/streams/ReferenceTable.h"
 #include "rpg/script/Action.h"
 #include "rpg/session/GameType.h"
-#include "rpg/world/LayerHolder.h"
+#include "rpg/world/holder/LayerHolder.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/world/map/AmbientSound.h"
 #include "rpg/world/map/LayerCustomSaveData.h"

@@ -6,7 +6,7 @@
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/properties/ObjectReferenceProperty.h"
 #include "rpg/core/streams/ReferenceTable.h"
-#include "rpg/world/LayerPart.h"
+#include "rpg/world/parts/LayerPart.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/world/Layer.h"
-#include "rpg/world/LayerHolder.h"
+#include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/map/WayPointMap.h"
 

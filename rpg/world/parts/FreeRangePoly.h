@@ -7,7 +7,7 @@
 // Offset", and moving it moves every point.
 
 #include "rpg/graphics2d/polygons/Poly2D.h"
-#include "rpg/world/LayerPart.h"
+#include "rpg/world/parts/LayerPart.h"
 
 class CFreeRangePoly : public CLayerPart {
     DECLARE_CLASS_INFO(CFreeRangePoly)

@@ -1,8 +1,8 @@
 #include "rpg/world/parts/SimpleLayerPart.h"
 
 #include "rpg/core/properties/FloatProperty.h"
-#include "rpg/session/MessageBlock.h"
-#include "rpg/world/EntityBase.h"
+#include "rpg/session/net/MessageBlock.h"
+#include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/BoundedInts.h"
 

@@ -6,7 +6,7 @@
 // to clients as two 16-bit whole-pixel values (plus the whole-pixel position of every entity
 // ancestor). Concrete subclasses supply the screen rectangle and hit test.
 
-#include "rpg/world/LayerPart.h"
+#include "rpg/world/parts/LayerPart.h"
 
 class CSimpleLayerPart : public CLayerPart {
     DECLARE_CLASS_INFO(CSimpleLayerPart)

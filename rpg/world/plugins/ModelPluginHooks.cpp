@@ -4,7 +4,7 @@
 #include "rpg/ai/plugins/PluginForCModel.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/models/Model.h"
-#include "rpg/world/EntityAnimated.h"
+#include "rpg/world/entities/EntityAnimated.h"
 
 namespace {
 CProperty* g_pEntityPluginProperty = nullptr;

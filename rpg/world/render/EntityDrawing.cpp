@@ -7,8 +7,8 @@
 // model has sequences, "Also Render" at the first model that the chain holds already.
 
 #include "rpg/world/BoundedInts.h"
-#include "rpg/world/EntityAnimated.h"
-#include "rpg/world/EntityBase.h"
+#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/plugins/ModelPluginHooks.h"
 #include "rpg/world/render/EntityRenderObject.h"
 

@@ -3,7 +3,7 @@
 #include "rpg/graphics2d/BlitType.h"
 #include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/models/effects/RenderEffect.h"
-#include "rpg/world/EntityBase.h"
+#include "rpg/world/entities/EntityBase.h"
 
 IMPLEMENT_CLASS_INFO(CEntityRenderObject, CRenderObjectBase, 1.0f)
 

@@ -4,7 +4,7 @@
 
 #include "rpg/ai/base/AIBase.h"
 #include "rpg/ai/base/LayerPartAI.h"
-#include "rpg/world/EntityBase.h"
+#include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
 #include <functional>

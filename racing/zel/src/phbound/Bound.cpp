@@ -6,9 +6,9 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/math/Segments.h"
 #include "racing/zel/src/phbound/BoundFile.h"
-#include "racing/zel/src/phcore/ImpactList.h"
+#include "racing/zel/src/phcore/collision/ImpactList.h"
 #include "racing/zel/src/phcore/ProbeHit.h"
-#include "racing/zel/src/phcore/RigidBody.h"
+#include "racing/zel/src/phcore/bodies/RigidBody.h"
 
 namespace {
 float s_marginFactor = 0.035f;

@@ -8,12 +8,12 @@
 #include "racing/zel/src/phbound/BoundFile.h"
 #include "racing/zel/src/phbound/BoundSphere.h"
 #include "racing/zel/src/phbound/CapsuleGeometry.h"
-#include "racing/zel/src/phbound/PairFrame.h"
-#include "racing/zel/src/phcore/ImpactList.h"
-#include "racing/zel/src/phcore/MassProperties.h"
-#include "racing/zel/src/phcore/MaterialMgr.h"
+#include "racing/zel/src/phbound/pairs/PairFrame.h"
+#include "racing/zel/src/phcore/collision/ImpactList.h"
+#include "racing/zel/src/phcore/numerics/MassProperties.h"
+#include "racing/zel/src/phcore/materials/MaterialMgr.h"
 #include "racing/zel/src/phcore/ProbeHit.h"
-#include "racing/zel/src/phcore/RigidBody.h"
+#include "racing/zel/src/phcore/bodies/RigidBody.h"
 
 namespace {
 constexpr int   kBinaryBodyBytes = 4 + 4 + 12 + 12 + 4;

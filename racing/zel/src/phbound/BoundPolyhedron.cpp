@@ -3,9 +3,9 @@
 #include <cfloat>
 #include <cmath>
 
-#include "racing/zel/src/math/PrimitiveTests.h"
+#include "racing/zel/src/math/PrimitiveIntersection.h"
 #include "racing/zel/src/math/Segments.h"
-#include "racing/zel/src/phcore/MassProperties.h"
+#include "racing/zel/src/phcore/numerics/MassProperties.h"
 #include "racing/zel/src/phcore/Polygon.h"
 #include "racing/zel/src/phcore/ProbeHit.h"
 

@@ -7,10 +7,10 @@
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 #include "racing/zel/src/phbound/BoundFile.h"
-#include "racing/zel/src/phbound/PairFrame.h"
-#include "racing/zel/src/phcore/ImpactList.h"
-#include "racing/zel/src/phcore/Material.h"
-#include "racing/zel/src/phcore/MaterialMgr.h"
+#include "racing/zel/src/phbound/pairs/PairFrame.h"
+#include "racing/zel/src/phcore/collision/ImpactList.h"
+#include "racing/zel/src/phcore/materials/Material.h"
+#include "racing/zel/src/phcore/materials/MaterialMgr.h"
 #include "racing/zel/src/phcore/ProbeHit.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "racing/zel/src/phbound/BoundFile.h"
 #include "racing/zel/src/phbound/BoundGeometry.h"
 #include "racing/zel/src/phbound/BoundSphere.h"
-#include "racing/zel/src/phcore/Material.h"
-#include "racing/zel/src/phcore/MaterialMgr.h"
+#include "racing/zel/src/phcore/materials/Material.h"
+#include "racing/zel/src/phcore/materials/MaterialMgr.h"
 #include "racing/zel/src/phcore/Polygon.h"
 
 namespace {

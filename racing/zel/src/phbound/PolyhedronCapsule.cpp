@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "racing/zel/src/math/PrimitiveTests.h"
+#include "racing/zel/src/math/PrimitiveIntersection.h"
 #include "racing/zel/src/phbound/BoundPolyhedron.h"
-#include "racing/zel/src/phbound/PairFrame.h"
-#include "racing/zel/src/phcore/Equations.h"
-#include "racing/zel/src/phcore/ImpactList.h"
+#include "racing/zel/src/phbound/pairs/PairFrame.h"
+#include "racing/zel/src/phcore/numerics/Equations.h"
+#include "racing/zel/src/phcore/collision/ImpactList.h"
 #include "racing/zel/src/phcore/Polygon.h"
 #include "racing/zel/src/phcore/ProbeHit.h"
 

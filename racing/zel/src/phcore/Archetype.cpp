@@ -11,7 +11,7 @@
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phbound/BoundFile.h"
-#include "racing/zel/src/phcore/MassProperties.h"
+#include "racing/zel/src/phcore/numerics/MassProperties.h"
 
 float phArchetypeSettings::density = 0.3f;
 float phArchetypeSettings::gravityFactor = 1.0f;

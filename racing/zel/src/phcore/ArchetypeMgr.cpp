@@ -8,7 +8,7 @@
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phbound/BoundFile.h"
 #include "racing/zel/src/phbound/BoundHotdog.h"
-#include "racing/zel/src/phcore/MassProperties.h"
+#include "racing/zel/src/phcore/numerics/MassProperties.h"
 
 phArchetypeMgr* phArchetypeMgr::Instance = nullptr;
 

@@ -1,7 +1,7 @@
 #include "racing/zel/src/phcore/Inst.h"
 
 #include "racing/zel/src/phcore/Archetype.h"
-#include "racing/zel/src/phcore/Level.h"
+#include "racing/zel/src/phcore/level/Level.h"
 
 phInst::phInst() { m_matrix.Identity(); }
 

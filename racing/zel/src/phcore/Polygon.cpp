@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "racing/zel/src/math/PrimitiveTests.h"
+#include "racing/zel/src/math/PrimitiveIntersection.h"
 #include "racing/zel/src/phcore/ProbeHit.h"
 
 bool phPolygonSkipInit = false;

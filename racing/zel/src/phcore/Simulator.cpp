@@ -9,8 +9,8 @@
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/Inst.h"
-#include "racing/zel/src/phcore/Level.h"
-#include "racing/zel/src/phcore/SleepTracker.h"
+#include "racing/zel/src/phcore/level/Level.h"
+#include "racing/zel/src/phcore/bodies/SleepTracker.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-#include "racing/zel/src/phcore/Collider.h"
-#include "racing/zel/src/phcore/ImpactList.h"
-#include "racing/zel/src/phcore/RigidBody.h"
+#include "racing/zel/src/phcore/bodies/Collider.h"
+#include "racing/zel/src/phcore/collision/ImpactList.h"
+#include "racing/zel/src/phcore/bodies/RigidBody.h"
 
 class phArchetype;
 class phArchetypeDamp;

@@ -1,7 +1,7 @@
-#include "rpg/ai/ColorHistogram.h"
+#include "rpg/ai/support/ColorHistogram.h"
 #include "rpg/ai/support/CallbackList.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/graphics2d/ColorProperty.h"
+#include "rpg/ai/support/ColorProperty.h"
 #include "rpg/graphics2d/Frame.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "rpg/ai/base/CannedObject.h"
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/DebugToggle.h"
-#include "rpg/world/LayerPart.h"
+#include "rpg/world/parts/LayerPart.h"
 #include "rpg/core/shell/OptionsServices.h"
 
 #include "rpg/core/tests/ObjectStreamHelpers.h"

@@ -6,7 +6,7 @@
 #include "rpg/core/sound/MusicPlayer.h"
 #include "rpg/core/sound/SoundSystem.h"
 #include "rpg/core/text/LocalizedStrings.h"
-#include "rpg/screens/PictureShow.h"
+#include "rpg/screens/frontend/PictureShow.h"
 
 #include "../../../graphics2d/screen/tests/ScreenTestSupport.h"
 

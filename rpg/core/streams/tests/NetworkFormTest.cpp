@@ -9,7 +9,7 @@
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/properties/StringProperty.h"
-#include "rpg/session/MessageBlock.h"
+#include "rpg/session/net/MessageBlock.h"
 
 #include <gtest/gtest.h>
 

@@ -20,8 +20,8 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/core/tests/TempFolder.h"
 #include "rpg/core/text/LocalizedText.h"
-#include "rpg/session/MessageBlock.h"
-#include "rpg/world/LayerPart.h"
+#include "rpg/session/net/MessageBlock.h"
+#include "rpg/world/parts/LayerPart.h"
 
 #include "platform/win32/system/Process.h"
 

@@ -1,4 +1,4 @@
-#include "rpg/ai/ColorHistogram.h"
+#include "rpg/ai/support/ColorHistogram.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/Palette.h"
 

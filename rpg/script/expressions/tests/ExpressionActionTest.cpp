@@ -2,7 +2,7 @@
 #include "rpg/script/expressions/ExpressionActions.h"
 #include "rpg/script/expressions/tests/ExpressionText.h"
 #include "rpg/script/tests/RecordingAction.h"
-#include "rpg/world/LayerPart.h"
+#include "rpg/world/parts/LayerPart.h"
 #include "rpg/world/Map.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "rpg/graphics2d/fonts/tests/FontTestSupport.h"
 #include "rpg/script/expressions/ExpressionTesterAI.h"
 #include "rpg/script/expressions/tests/ExpressionText.h"
-#include "rpg/world/LayerHolder.h"
-#include "rpg/world/LayerPart.h"
+#include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/parts/LayerPart.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "rpg/script/expressions/GameLinkedExpressions.h"
 #include "rpg/script/expressions/tests/ExpressionText.h"
 #include "rpg/script/tests/RecordingAction.h"
-#include "rpg/world/LayerPart.h"
+#include "rpg/world/parts/LayerPart.h"
 
 #include "platform/win32/system/Process.h"
 

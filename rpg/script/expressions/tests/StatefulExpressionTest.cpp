@@ -1,7 +1,7 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/script/expressions/StatefulExpressions.h"
 #include "rpg/script/expressions/tests/ExpressionText.h"
-#include "rpg/world/LayerHolder.h"
+#include "rpg/world/holder/LayerHolder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "rpg/script/tests/ScriptTestSupport.h"
 #include "rpg/world/Layer.h"
-#include "rpg/world/LayerHolder.h"
+#include "rpg/world/holder/LayerHolder.h"
 
 #include <gtest/gtest.h>
 

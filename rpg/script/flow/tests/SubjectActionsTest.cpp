@@ -1,9 +1,9 @@
 #include "rpg/script/flow/SubjectActions.h"
 #include "rpg/script/tests/RecordingAction.h"
 #include "rpg/script/tests/ScriptTestSupport.h"
-#include "rpg/world/EntityMovable.h"
+#include "rpg/world/entities/EntityMovable.h"
 #include "rpg/world/Layer.h"
-#include "rpg/world/LayerHolder.h"
+#include "rpg/world/holder/LayerHolder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // references and by the remote call that brings a client its character sheet. Whatever arrives,
 // reading ends with an answer, never with the process's exit.
 #include "rpg/rules/CharacterClientData.h"
-#include "rpg/session/MessageBlock.h"
-#include "rpg/session/RemoteCall.h"
+#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/RemoteCall.h"
 #include "rpg/session/net/PeerMessage.h"
 
 #include "platform/win32/Backend.h"

@@ -1,6 +1,6 @@
 #include "rpg/rules/CharacterClientData.h"
-#include "rpg/session/MessageBlock.h"
-#include "rpg/session/RemoteCall.h"
+#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/RemoteCall.h"
 #include "rpg/session/net/PeerMessage.h"
 #include "rpg/session/net/QueryAnswers.h"
 

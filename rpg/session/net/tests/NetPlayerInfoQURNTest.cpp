@@ -5,9 +5,9 @@
 #include "rpg/session/net/DirectPlay8Session.h"
 #include "rpg/session/net/NetPlayerInfoQURN.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
-#include "rpg/world/EntityDestructable.h"
+#include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/Layer.h"
-#include "rpg/world/LayerHolder.h"
+#include "rpg/world/holder/LayerHolder.h"
 
 #include <gtest/gtest.h>
 

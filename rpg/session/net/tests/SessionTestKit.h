@@ -2,7 +2,7 @@
 // Test helpers for network sessions: callbacks that record what the session reports and read
 // received messages with a test reader, and polling with a time limit.
 
-#include "rpg/session/MessageBlock.h"
+#include "rpg/session/net/MessageBlock.h"
 #include "rpg/session/net/NetSession.h"
 
 #include <cstdlib>

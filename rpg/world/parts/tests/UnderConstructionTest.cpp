@@ -8,9 +8,9 @@
 #include "rpg/graphics2d/fonts/FontFace.h"
 #include "rpg/graphics2d/fonts/tests/TestFontFile.h"
 #include "rpg/core/text/StringList.h"
-#include "rpg/session/MessageBlock.h"
+#include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/Layer.h"
-#include "rpg/world/LayerHolder.h"
+#include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/UnderConstructionLayerPart.h"
 
 #include <gtest/gtest.h>

@@ -22,7 +22,7 @@
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
-#include "rpg/world/EntityAnimated.h"
+#include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/render/EntityRenderObject.h"
 #include "rpg/world/render/LineRenderObject.h"

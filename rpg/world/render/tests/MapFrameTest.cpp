@@ -15,10 +15,10 @@
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/models/compiler/ModelCompiler.h"
-#include "rpg/world/EntityAnimated.h"
-#include "rpg/world/EntityDestructable.h"
+#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/Layer.h"
-#include "rpg/world/LayerHolder.h"
+#include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
-#include "rpg/world/EntityCharacter.h"
+#include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/tests/WorldTestParts.h"
 

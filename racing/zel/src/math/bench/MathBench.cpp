@@ -31,9 +31,9 @@
 #include <random>
 #include <vector>
 
-#include "racing/zel/src/math/BoxTests.h"
+#include "racing/zel/src/math/BoxIntersection.h"
 #include "racing/zel/src/math/Matrix34.h"
-#include "racing/zel/src/math/PrimitiveTests.h"
+#include "racing/zel/src/math/PrimitiveIntersection.h"
 #include "racing/zel/src/math/bench/BenchPair.h"
 
 // GLM's operations behind the same kind of call as ours.

@@ -21,14 +21,14 @@
 #include <vector>
 
 #include "racing/zel/src/core/FrameTimer.h"
-#include "racing/zel/src/phbound/BoundBox.h"
+#include "racing/zel/src/phbound/box/BoundBox.h"
 #include "racing/zel/src/phbound/bench/GlmBoxBox.h"
 #include "racing/zel/src/phcore/Archetype.h"
-#include "racing/zel/src/phcore/Collider.h"
+#include "racing/zel/src/phcore/bodies/Collider.h"
 #include "racing/zel/src/phcore/Inst.h"
-#include "racing/zel/src/phcore/LevelSimple.h"
-#include "racing/zel/src/phcore/MaterialMgr.h"
-#include "racing/zel/src/phcore/RigidBody.h"
+#include "racing/zel/src/phcore/level/LevelSimple.h"
+#include "racing/zel/src/phcore/materials/MaterialMgr.h"
+#include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/phcore/Simulator.h"
 #include "racing/zel/src/phcore/bench/SceneRuns.h"
 

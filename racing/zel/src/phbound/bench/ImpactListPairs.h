@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "racing/zel/src/phcore/ImpactList.h"
+#include "racing/zel/src/phcore/collision/ImpactList.h"
 #include "racing/zel/src/phcore/Inst.h"
 
 template <class Bound>

@@ -16,9 +16,9 @@
 #include "racing/zel/src/phbound/BoundSphere.h"
 #include "racing/zel/src/phbound/bench/GlmContacts.h"
 #include "racing/zel/src/phbound/bench/ImpactListPairs.h"
-#include "racing/zel/src/phcore/ImpactList.h"
+#include "racing/zel/src/phcore/collision/ImpactList.h"
 #include "racing/zel/src/phcore/Inst.h"
-#include "racing/zel/src/phcore/MaterialMgr.h"
+#include "racing/zel/src/phcore/materials/MaterialMgr.h"
 
 using glmref::GlmContacts;
 

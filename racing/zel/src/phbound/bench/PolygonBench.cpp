@@ -20,14 +20,14 @@
 #include "racing/zel/src/math/bench/BenchPair.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 #include "racing/zel/src/parse/BinTokenizer.h"
-#include "racing/zel/src/phbound/BoundBox.h"
+#include "racing/zel/src/phbound/box/BoundBox.h"
 #include "racing/zel/src/phbound/BoundFile.h"
 #include "racing/zel/src/phbound/BoundGeometry.h"
 #include "racing/zel/src/phbound/bench/GlmBoxBox.h"
 #include "racing/zel/src/phbound/bench/ImpactListPairs.h"
-#include "racing/zel/src/phcore/ImpactList.h"
+#include "racing/zel/src/phcore/collision/ImpactList.h"
 #include "racing/zel/src/phcore/Inst.h"
-#include "racing/zel/src/phcore/MaterialMgr.h"
+#include "racing/zel/src/phcore/materials/MaterialMgr.h"
 
 #include "platform/win32/system/Console.h"
 

@@ -9,7 +9,7 @@
 #include "racing/zel/src/parse/BinTokenizer.h"
 #include "racing/zel/src/phbound/BoundFile.h"
 #include "racing/zel/src/phbound/BoundGeometry.h"
-#include "racing/zel/src/phcore/MaterialMgr.h"
+#include "racing/zel/src/phcore/materials/MaterialMgr.h"
 #include "racing/zel/src/phcore/ProbeHit.h"
 
 #include "platform/win32/system/Process.h"

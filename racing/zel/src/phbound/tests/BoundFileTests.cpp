@@ -3,7 +3,7 @@
 #include "racing/zel/src/phbound/BoundFile.h"
 #include "racing/zel/src/phbound/BoundHotdog.h"
 #include "racing/zel/src/phbound/BoundSphere.h"
-#include "racing/zel/src/phcore/Material.h"
+#include "racing/zel/src/phcore/materials/Material.h"
 
 namespace {
 

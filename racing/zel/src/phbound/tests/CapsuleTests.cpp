@@ -2,9 +2,9 @@
 
 #include "racing/zel/src/phbound/BoundHotdog.h"
 #include "racing/zel/src/phbound/BoundSphere.h"
-#include "racing/zel/src/phcore/ImpactList.h"
+#include "racing/zel/src/phcore/collision/ImpactList.h"
 #include "racing/zel/src/phcore/Inst.h"
-#include "racing/zel/src/phcore/MassProperties.h"
+#include "racing/zel/src/phcore/numerics/MassProperties.h"
 #include "racing/zel/src/phcore/ProbeHit.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include "racing/zel/src/phcore/tests/SimulatorTestSupport.h"
 
-#include "racing/zel/src/phbound/BoundBox.h"
+#include "racing/zel/src/phbound/box/BoundBox.h"
 #include "racing/zel/src/phbound/BoundFile.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include "racing/zel/src/phbound/BoundFile.h"
 #include "racing/zel/src/phbound/BoundGeometry.h"
-#include "racing/zel/src/phbound/BoxTopology.h"
+#include "racing/zel/src/phbound/box/BoxTopology.h"
 #include "racing/zel/src/phbound/tests/PhysicsTestSupport.h"
-#include "racing/zel/src/phcore/Material.h"
+#include "racing/zel/src/phcore/materials/Material.h"
 #include "racing/zel/src/phcore/Polygon.h"
 #include "racing/zel/src/phcore/ProbeHit.h"
 

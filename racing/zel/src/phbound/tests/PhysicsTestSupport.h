@@ -10,7 +10,7 @@
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 #include "racing/zel/src/parse/BinTokenizer.h"
 #include "racing/zel/src/phbound/Bound.h"
-#include "racing/zel/src/phcore/MaterialMgr.h"
+#include "racing/zel/src/phcore/materials/MaterialMgr.h"
 
 #include "platform/win32/system/Console.h"
 

@@ -1,7 +1,7 @@
 #include "racing/zel/src/phbound/tests/PhysicsTestSupport.h"
 
 #include "racing/zel/src/phbound/BoundSphere.h"
-#include "racing/zel/src/phcore/ImpactList.h"
+#include "racing/zel/src/phcore/collision/ImpactList.h"
 #include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/phcore/ProbeHit.h"
 

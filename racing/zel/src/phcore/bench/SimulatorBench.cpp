@@ -25,8 +25,8 @@
 #include "racing/zel/src/phbound/BoundSphere.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/Inst.h"
-#include "racing/zel/src/phcore/LevelSimple.h"
-#include "racing/zel/src/phcore/MaterialMgr.h"
+#include "racing/zel/src/phcore/level/LevelSimple.h"
+#include "racing/zel/src/phcore/materials/MaterialMgr.h"
 #include "racing/zel/src/phcore/Simulator.h"
 #include "racing/zel/src/phcore/bench/SceneRuns.h"
 

@@ -10,7 +10,7 @@
 #include "racing/zel/src/phbound/BoundSphere.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/Inst.h"
-#include "racing/zel/src/phcore/LevelSimple.h"
+#include "racing/zel/src/phcore/level/LevelSimple.h"
 
 class LevelFixture : public PhysicsFixture {
 protected:

@@ -4,8 +4,8 @@
 
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
-#include "racing/zel/src/phcore/Material.h"
-#include "racing/zel/src/phcore/MaterialMgr.h"
+#include "racing/zel/src/phcore/materials/Material.h"
+#include "racing/zel/src/phcore/materials/MaterialMgr.h"
 
 #include "platform/win32/system/Console.h"
 

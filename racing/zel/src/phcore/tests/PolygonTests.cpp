@@ -1,7 +1,7 @@
-#include "racing/zel/src/phcore/Contact.h"
+#include "racing/zel/src/phcore/collision/Contact.h"
 #include "racing/zel/src/phcore/Polygon.h"
 #include "racing/zel/src/phcore/ProbeHit.h"
-#include "racing/zel/src/phcore/SegmentFrame.h"
+#include "racing/zel/src/phcore/numerics/SegmentFrame.h"
 
 #include "racing/zel/src/math/tests/MathTestSupport.h"
 

@@ -1,0 +1,45 @@
+// Save-game files taken by the save-game storage, then asked about by the career and the
+// unlocking rules: whatever the bytes, a load either takes a sound save or changes nothing,
+// and the queries and the next career step stay inside their tables. A fatal report of the
+// career (an invalid state) is caught.
+
+#include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/career/MemCard.h"
+#include "racing/vlgame/career/ProgressManager.h"
+#include "racing/vlgame/career/fuzz/CareerFixture.h"
+#include "racing/zel/src/file/fuzz/FuzzInput.h"
+
+#include "platform/win32/system/Process.h"
+
+#include <cstdint>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzConsoleCapture console;
+    vlFuzzCityData();
+    if (!vlProgressManager::GetInstance())
+        vlProgressManager::Create();
+    vlProgressManager& career = *vlProgressManager::GetInstance();
+    career.NewCareer();
+    std::vector<std::uint8_t> bytes(data, data + size);
+    if (vlMemCard::TakeSave(bytes.data(), bytes.size())) {
+        const vlUnlocking& unlocks = career.GetUnlocking();
+        int sum = 0;
+        for (int race = -1; race <= 64; ++race)
+            sum += career.IsRaceBeaten(kCityLosAngeles, race) + unlocks.IsRaceAvailable(kCityLosAngeles, race) +
+                   unlocks.IsRaceCustomizable(kCityLosAngeles, race);
+        for (int hookman = -1; hookman <= 16; ++hookman)
+            sum += career.IsHookmanBeaten(kCityLosAngeles, hookman, false) + unlocks.IsHookmanUnlocked(0, hookman);
+        sum += career.FindCityWithOpenHookman() + unlocks.GetBestUnlockedCar(true);
+        sum += VLCONFIG.mPlayerSettings.GetProfileName()[0] + VLCONFIG.mPlayerSettings.GetChatPhrase(9)[0];
+        volatile int sink = sum;
+        (void)sink;
+        CatchProcessExit([&] {
+            career.SetupNextCareerRace();
+            career.ReportRaceResult(vlProgressManager::kWon);
+            career.SetupNextCareerRace();
+        });
+    }
+    return 0;
+}

@@ -1,0 +1,84 @@
+// The frame settings of the three kinds of state (front end, movie, game) and their
+// installation in the engine clock, the city level and the renderer.
+
+#include "racing/vlgame/game/Clock.h"
+#include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/game/GameState.h"
+#include "racing/vlgame/services/Renderer.h"
+#include "racing/vlgame/services/WorldServices.h"
+#include "racing/zel/src/dat/Args.h"
+
+namespace {
+
+constexpr std::uint32_t kMenuClearColour = 0xFF0A0A1Du;
+constexpr std::uint32_t kMovieClearColour = 0xFF000000u;
+constexpr float         kLargestDefaultFrameTime = 0.1f;
+constexpr float         kSmallestFrameTime = 0.0001f;
+
+} // namespace
+
+void vlGameState::ApplyFrameSettings()
+{
+    vlFrameSettings& f = m_frame;
+    f.rate = f.baseRate / f.scale;
+    if (f.mode == 1)
+        datClock::SetVariableFrameTime();
+    else
+        datClock::SetFixedFrameTime(1.0f / (f.rate * float(f.stepsPerFrame)));
+    const bool capped = f.mode == 1 && f.maximumRate > 0.0f;
+    datClock::SetFrameTimeLimits(kSmallestFrameTime, capped ? 1.0f / f.maximumRate : kLargestDefaultFrameTime);
+    if (vlWorldPresent().cityLevel)
+        vlWorldCall(f.mode == 1 || f.frameLock == 2 ? "vlCityLevel::SetRefreshRate(30)" : "vlCityLevel::SetRefreshRate(60)");
+    gfxPresentation().interval = f.frameLock;
+}
+
+void vlGameState::UseFrontEndFrameSettings()
+{
+    m_frame = vlFrameSettings();
+    gfxPresentation().runWhileInactive = true;
+    gfxPresentation().clearColour = kMenuClearColour;
+    gfxPresentation().splitScreen = false;
+    ApplyFrameSettings();
+}
+
+void vlGameState::UseMovieFrameSettings()
+{
+    m_frame = vlFrameSettings();
+    m_frame.mode = 0;
+    m_frame.baseRate = m_frame.rate = float(gfxGetRefreshRate()) / 2.0f;
+    m_frame.frameLock = 2;
+    gfxPresentation().runWhileInactive = false;
+    gfxPresentation().clearColour = kMovieClearColour;
+    gfxPresentation().splitScreen = false;
+    ApplyFrameSettings();
+    vlConfig::DisableFullScreenEffects();
+}
+
+void vlGameState::UseGameFrameSettings()
+{
+    m_frame = vlFrameSettings();
+    m_frame.maximumRate = 25.0f;
+    int framerate = gfxGetRefreshRate();
+    int framelock = 0;
+    if (argIsSet("framerate")) {
+        argGetInt("framerate", 0, &framerate);
+        m_frame.mode = 0;
+        m_frame.baseRate = m_frame.rate = float(framerate);
+        m_frame.stepsPerFrame = 1;
+        m_frame.frameLock = framerate > 0 ? 60 / framerate : 0;
+    } else if (argGetInt("framelock", 0, &framelock)) {
+        m_frame.frameLock = framelock;
+        m_frame.mode = 1;
+    } else if (argIsSet("realtime")) {
+        m_frame.maximumRate = -1.0f;
+        m_frame.frameLock = 0;
+        m_frame.mode = 1;
+    }
+    const vlRaceConfig& loaded = VLCONFIG.mLoadedRaceConfig;
+    if (vlGameSpeedFactor() != 0.0f && !loaded.mNetworkRace)
+        m_frame.scale = vlGameSpeedFactor() / float(m_frame.frameLock);
+    gfxPresentation().runWhileInactive = true;
+    gfxPresentation().clearColour = kMenuClearColour;
+    gfxPresentation().splitScreen = loaded.mNumViews > 1;
+    ApplyFrameSettings();
+}

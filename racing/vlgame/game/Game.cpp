@@ -1,0 +1,172 @@
+#include "racing/vlgame/replay/ReplayManager.h"
+#include "racing/vlgame/game/Game.h"
+
+#include "racing/vlgame/services/AudioManager.h"
+#include "racing/vlgame/config/CityData.h"
+#include "racing/vlgame/game/Clock.h"
+#include "racing/vlgame/game/GameState.h"
+#include "racing/vlgame/services/NetManager.h"
+#include "racing/vlgame/services/Renderer.h"
+#include "racing/vlgame/career/MemCard.h"
+#include "racing/vlgame/career/ProgressManager.h"
+#include "racing/vlgame/services/ResourceLoader.h"
+#include "racing/vlgame/services/ShellServices.h"
+#include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlgame/world/PhysWorld.h"
+#include "racing/vlgame/world/PlayerManager.h"
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/dat/Args.h"
+#include "racing/zel/src/dat/Callback.h"
+#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/memory/MemoryAllocator.h"
+#include "racing/zel/src/memory/New.h"
+
+namespace {
+
+vlGame* g_game = nullptr;
+bool    g_drawNothing = false;
+
+void AudioUpdate()
+{
+    if (vlaudiomgr* audio = vlaudiomgr::GetInstance())
+        audio->Update();
+}
+
+bool SimPaused()
+{
+    const vlGameState* state = vlGameState::GetInstance();
+    return state && state->IsSimPaused();
+}
+
+void HeapSanityCheck(int above, const char* label)
+{
+    int level = 0;
+    if (!argGetInt("layerHeapSanity", 0, &level) || level <= above)
+        return;
+    corePrintf("vlGame:Update - %s heap sanity check...", label);
+    if (memMemoryAllocator* heap = memMemoryAllocator::GetCurrent())
+        heap->Check();
+    coreDisplayf("done");
+}
+
+bool WorldRuns()
+{
+    const vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
+    const bool networkReady = !net || !net->InNetworkGame() || net->GetPhase() == vlNetManagerDerived::kPhasePlaying;
+    return !SimPaused() && vlWorldPresent().raceManager && networkReady;
+}
+
+void UpdateWholeWorld()
+{
+    vlWorldCall("phSimulator::Step");
+    vlPhysWorld::Step();
+    vlWorldCall("vlBangerManager::Update");
+    vlWorldCall("vlForceFieldManager::Update");
+    vlWorldCall("vlPlayerManager::Update");
+    if (vlPlayerManager* players = vlPlayerManager::GetInstance())
+        players->Update();
+    static const char* const kOrder[] = {
+        "vlDebrisChunks::Update", "vlExplosions::Update", "vlRaceManager::Update", "aiRailNetwork::Update",
+        "aiAmbientTraffic::Update", "vlTrainManager::Update",
+    };
+    for (const char* operation : kOrder)
+        vlWorldCall(operation);
+    if (vlWorldPresent().pedManager)
+        vlWorldCall("vlPedManager::Update");
+    vlWorldCall("aiOpponentManager::Update");
+    vlWorldCall("aiCopMgr::Update");
+    vlWorldCall("vlCityLevel::Update");
+    vlWorldCall("ptxSystems::Update");
+    vlWorldCall("vlSwPtxManager::Update");
+    if (!g_drawNothing)
+        vlWorldCall("vlSparks::Update");
+}
+
+} // namespace
+
+void vlGame::Create() { g_game = new ("vlGame", 1) vlGame; }
+
+void vlGame::Destroy()
+{
+    delete g_game;
+    g_game = nullptr;
+}
+
+vlGame* vlGame::GetInstance() { return g_game; }
+
+void vlGame::Init()
+{
+    vlWorldCall("gfxTexMovie::ClearStartupFlag");
+    vlCityData::LoadAllCityData();
+    vlProgressManager::Create();
+    vlMemCard::Create();
+    g_drawNothing = argIsSet("drawnothing");
+    vlaudiomgr::Create(!argIsSet("noaudio"));
+    PIPE.AfterPresent().AddUnique(datCallback(AudioUpdate));
+    vlNetManagerDerived::Create();
+    vlWorldCall("ptxNameTable::Init(211)");
+    vlWorldCall("vlCarManager::Create(19)");
+    vlWorldCall("vlWheelEmitters::Create");
+    vlResourceLoader::Create();
+    vlWorldCall("vlBangerManager::Create");
+    vlWorldCall("vlForceFieldManager::Create");
+    vlWorldCall("vlRaceState::Create");
+    vlRaceEditor::InitRaceSlots();
+    vlWorldCall("vlFrontEnd::SetFont(popup)");
+    vlWorldCall("vlRagdollManager::Create");
+    vlWorldCall("gfxTexMovie::SetTuneFolder(tune/texmovie)");
+}
+
+vlGame::~vlGame()
+{
+    vlWorldCall("vlWheelEmitters::Destroy");
+    vlWorldCall("vlCarManager::Destroy");
+    vlResourceLoader::Destroy();
+    vlWorldCall("vlBangerManager::Destroy");
+    vlWorldCall("vlForceFieldManager::Destroy");
+    vlaudiomgr::Destroy();
+    PIPE.AfterPresent().Clear();   // the audio update was its only entry
+    vlProgressManager::Destroy();
+    vlNetManagerDerived::Destroy();
+    vlMemCard::Destroy();
+    // Init loaded the city data into the game heap, which is reset after the game ends; a
+    // table left behind would be a dangling one for the next start.
+    vlCityData::Destroy();
+}
+
+void vlGame::PreUpdate()
+{
+    vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
+    if (net && net->InNetworkGame())
+        net->Update();
+    vlWorldCall("vlRaceState::Update");
+    vlReplayManager::PreUpdate();
+}
+
+void vlGame::Update()
+{
+    HeapSanityCheck(2, "pre-update");
+    const bool paused = SimPaused();
+    if (!paused)
+        datClock::Update();
+    vlWorldCall(paused ? "gfxTexMovie::Advance(0)" : "gfxTexMovie::Advance(frame)");
+    if (WorldRuns()) {
+        UpdateWholeWorld();
+    } else {
+        vlWorldCall("vlPlayerManager::Update");
+        if (vlWorldPresent().raceManager)
+            vlWorldCall("vlRaceManager::Update");
+    }
+    if (vlWorldPresent().popupManager)
+        vlWorldCall("vlPopupManager::Update");
+    vlFeInternetUpdate();
+    HeapSanityCheck(3, "post-update");
+}
+
+void vlGame::PostUpdate() { vlReplayManager::PostUpdate(); }
+
+void vlGame::StartRaceManager()
+{
+    if (vlWorldPresent().raceManager)
+        vlWorldCall("vlRaceManager::StartRace");
+}

@@ -1,0 +1,146 @@
+// The race frame: the players' views, the load transition's veil that fades a race in after
+// loading, and the race overlays; and the world reset before a race or a replay.
+
+#include "racing/vlgame/replay/ReplayManager.h"
+#include "racing/vlgame/services/AudioManager.h"
+#include "racing/vlgame/game/Clock.h"
+#include "racing/vlgame/game/Game.h"
+#include "racing/vlgame/game/GameState.h"
+#include "racing/vlgame/frontend/LoadTransition.h"
+#include "racing/vlgame/services/NetManager.h"
+#include "racing/vlgame/services/Renderer.h"
+#include "racing/vlgame/services/ShellServices.h"
+#include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlgame/world/PhysWorld.h"
+#include "racing/zel/src/dat/Args.h"
+
+namespace {
+
+// The transition counts drawn frames at a nominal 30 per second, whatever the real rate.
+constexpr float kTransitionFramesPerSecond = 30.0f;
+
+void Post(int request)
+{
+    if (vlGameState* state = vlGameState::GetInstance())
+        state->PostRequest(request);
+}
+
+bool SimPaused()
+{
+    const vlGameState* state = vlGameState::GetInstance();
+    return state && state->IsSimPaused();
+}
+
+// While the veil is fully on the simulation waits; once it fades the race starts, its clock
+// taking the audio stream's time when that is later.
+void DrawVeil(const loadTransition& transition, float t)
+{
+    gfxSetZFunc(gfxCompareAlways);
+    gfxSetZWrite(false);
+    gfxSetBlendMode(0, 128);
+    gfxSetTexture(nullptr);
+    float alpha = transition.mFilterColor[3];
+    if (t <= transition.mFadeTime1) {
+        if (!SimPaused())
+            Post(kRequestPause);
+    } else {
+        alpha *= 1.0f - (t - transition.mFadeTime1) / (transition.mFadeTime2 - transition.mFadeTime1);
+        if (SimPaused()) {
+            Post(kRequestResume);
+            const vlaudiomgr* audio = vlaudiomgr::GetInstance();
+            const float       streamTime = audio ? audio->GetStreamTime() : 0.0f;
+            vlRaceStateValues& race = vlRaceStateNow();
+            if (streamTime > race.startTime) {
+                race.startTime = streamTime;
+                race.countdownBase = -(race.startTime + race.offset);
+            }
+        }
+    }
+    gfxPushFullScreenViewport();
+    gfxDrawScreenRect(PackColorARGB(transition.mFilterColor[0], transition.mFilterColor[1],
+                                    transition.mFilterColor[2], alpha));
+    gfxPopViewport();
+}
+
+} // namespace
+
+std::uint32_t PackColorARGB(float red, float green, float blue, float alpha)
+{
+    const auto byte = [](float value) { return static_cast<std::uint32_t>(value * 255.0f) & 0xFFu; };
+    return byte(alpha) << 24 | byte(red) << 16 | byte(green) << 8 | byte(blue);
+}
+
+void vlSetDepthTest(bool on) { gfxSetZFunc(on ? gfxCompareLessEqual : gfxCompareAlways); }
+
+void vlGame::Draw()
+{
+    vlTransitionState& fade = vlGetTransitionState();
+    if (fade.restart)
+        fade.startFrame = fade.frameCounter;
+    if (mLoadTransition && mLoadTransition->mTrigger) {
+        mLoadTransition->mTrigger = 0;
+        fade.active = true;
+        fade.startFrame = fade.frameCounter;
+    }
+    const float t = float(fade.frameCounter - fade.startFrame) / kTransitionFramesPerSecond;
+
+    if (vlWorldPresent().playerManager)
+        vlWorldCall("vlPlayerManager::Draw");
+    if (fade.active && mLoadTransition) {
+        if (t >= mLoadTransition->mFadeTime2) {
+            if (t > mLoadTransition->mFadeTime2)
+                fade.active = false;
+        } else {
+            DrawVeil(*mLoadTransition, t);
+        }
+    }
+    const vlGameState* state = vlGameState::GetInstance();
+    if (!argIsSet("noreplaytext") && state && state->GetState() == kStateReplay && !vlReplayManager::HasEnded() &&
+        !vlReplayManager::IsPausedByReplay())
+        vlWorldCall("vlReplayManager::DrawKeyHelp");
+    if (vlWorldPresent().popupManager) {
+        gfxPushFullScreenViewport();
+        vlWorldCall("vlPopupManager::Draw");
+        gfxPopViewport();
+    }
+    vlWorldCall("vlTrainManager::Draw");
+    vlWorldCall("aiOpponentManager::RestoreDrawState");
+    const vlRaceStateValues& race = vlRaceStateNow();
+    if (race.state == 9 && race.resultShown)
+        vlWorldCall("vlRaceResults::Draw");
+    fade.restart = false;
+    ++fade.frameCounter;
+}
+
+void vlGame::ResetRace(bool replay)
+{
+    vlWorldCall("aiRailNetwork::ClearResetFlag");
+    if (vlGameState* state = vlGameState::GetInstance()) {
+        if (state->IsSimPaused())
+            state->PostRequest(kRequestResume);
+        if (state->IsLocallyPaused())
+            state->PostRequest(kRequestResumeLocal);
+    }
+    datClock::Reset();
+    if (vlaudiomgr* audio = vlaudiomgr::GetInstance())
+        audio->ResetForRace(replay);
+    static const char* const kOrder[] = {
+        "vlPlayerManager::Reset", "vlRaceManager::Reset",   "vlPauseMenu::Reset",   "phSimulator::Reset",
+        "phLevel::Update",        "vlCityLevel::Reset",     "vlTrainManager::Reset", "vlPedManager::Reset",
+        "aiAmbientTraffic::Reset", "aiOpponentManager::Reset",
+    };
+    for (const char* operation : kOrder)
+        vlWorldCall(operation);
+    vlPhysWorld::ResetRace();
+    vlWorldCall(replay ? "aiRandomness(off)" : "aiRandomness(on)");
+    static const char* const kAfter[] = {
+        "aiCopMgr::Reset",     "aiRailNetwork::Reset",    "vlBangerManager::Reset", "vlSparks::Reset",
+        "vlExplosions::Reset", "vlDebrisChunks::Reset",   "vlForceFieldManager::Reset", "phLevel::Update",
+        "vlRagdollManager::Reset",
+    };
+    for (const char* operation : kAfter)
+        vlWorldCall(operation);
+    const vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
+    vlRaceStateNow().networkRace = net && net->InNetworkGame();
+    vlWorldCall("vlRaceState::ClearRaceFlag");
+}

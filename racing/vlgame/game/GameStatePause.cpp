@@ -1,0 +1,65 @@
+// Pausing and resuming the simulation, for everyone or for the local player only. A double
+// pause or resume is warned about and leaves the flags as requested.
+
+#include "racing/vlgame/replay/ReplayManager.h"
+#include "racing/vlgame/game/GameState.h"
+
+#include "racing/vlgame/services/WorldServices.h"
+#include "racing/zel/src/core/Output.h"
+
+namespace {
+
+void StopDeviceEffects()
+{
+    if (vlWorldPresent().forceFeedbackDevice)
+        vlWorldCall("ioForceFeedback::StopAllEffects");
+}
+
+void PausePlayerCarsForceFeedback()
+{
+    for (int slot = 0; slot < vlWorldPresent().occupiedPlayerSlots; ++slot)
+        vlWorldCall("vlCar::PauseForceFeedback");
+}
+
+} // namespace
+
+void vlGameState::DoPauseSimulation()
+{
+    if (m_simPaused)
+        coreWarningf("DoPauseSimulation() - simulation already paused");
+    StopDeviceEffects();
+    PausePlayerCarsForceFeedback();
+    m_fastForward = false;
+    m_simPaused = true;
+    if (vlRaceStateNow().pauseMenuFirstPage && m_state == kStateReplay)
+    {
+        vlWorldCall("vlReplayManager::SetMenuPause");
+        vlReplayManager::SetMenuPause();
+    }
+}
+
+void vlGameState::DoResumeSimulation()
+{
+    if (!m_simPaused)
+        coreWarningf("DoResumeSimulation() - simulation not paused");
+    m_fastForward = false;
+    m_simPaused = false;
+}
+
+void vlGameState::DoPauseLocally()
+{
+    StopDeviceEffects();
+    if (m_localPaused)
+        coreWarningf("DoPauseLocally() - already paused locally");
+    PausePlayerCarsForceFeedback();
+    m_fastForward = false;
+    m_localPaused = true;
+}
+
+void vlGameState::DoResume()
+{
+    if (!m_localPaused)
+        coreWarningf("DoResume() - not paused locally");
+    m_fastForward = false;
+    m_localPaused = false;
+}

@@ -1,0 +1,272 @@
+// The game's entry from the program's arguments to its return: the fixed command line, the
+// start-up order with a small archive, the first request, the icon file, and the vl2 program
+// itself started headless.
+
+#include "racing/vlgame/game/Game.h"
+#include "racing/vlgame/game/GameMain.h"
+#include "racing/vlgame/game/GameState.h"
+#include "racing/vlgame/layers/LayerManager.h"
+#include "racing/vlgame/layers/LoadTimings.h"
+#include "racing/vlgame/tests/ShellTestSupport.h"
+#include "racing/zel/src/memory/MemoryAllocator.h"
+#include "racing/zel/src/gfx/Window.h"
+
+#include "platform/win32/headless/Headless.h"
+#include "platform/win32/system/KernelObject.h"
+#include "platform/win32/system/Launch.h"
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Put16(std::string& out, std::uint32_t v) { out.append({char(v), char(v >> 8)}); }
+void Put32(std::string& out, std::uint32_t v) { out.append({char(v), char(v >> 8), char(v >> 16), char(v >> 24)}); }
+
+// A zip archive of stored (uncompressed) members.
+std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& members)
+{
+    std::string data, directory;
+    for (const auto& [name, body] : members) {
+        const auto crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size())));
+        const auto offset = static_cast<std::uint32_t>(data.size());
+        for (std::string* out : {&data, &directory}) {
+            Put32(*out, out == &data ? 0x04034b50 : 0x02014b50);
+            if (out == &directory)
+                Put16(*out, 20);   // made by
+            Put16(*out, 20);       // needed
+            Put16(*out, 0);        // flags
+            Put16(*out, 0);        // stored
+            Put32(*out, 0);        // time and date
+            Put32(*out, crc);
+            Put32(*out, std::uint32_t(body.size()));
+            Put32(*out, std::uint32_t(body.size()));
+            Put16(*out, std::uint16_t(name.size()));
+            Put16(*out, 0);        // extra
+            if (out == &directory) {
+                Put16(*out, 0);    // comment
+                Put16(*out, 0);    // disk
+                Put16(*out, 0);    // internal attributes
+                Put32(*out, 0);    // external attributes
+                Put32(*out, offset);
+            }
+            out->append(name);
+        }
+        data.append(body);
+    }
+    std::string end;
+    Put32(end, 0x06054b50);
+    Put32(end, 0);
+    Put16(end, std::uint16_t(members.size()));
+    Put16(end, std::uint16_t(members.size()));
+    Put32(end, std::uint32_t(directory.size()));
+    Put32(end, std::uint32_t(data.size()));
+    Put16(end, 0);
+    return data + directory + end;
+}
+
+// Runs in a scratch folder that is the game's data folder ("-path=.").
+class GameMain : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        saved = fs::current_path();
+        fs::current_path(folder);
+    }
+    void TearDown() override
+    {
+        LoadHeadlessScript("", nullptr);
+        fs::current_path(saved);
+        ShellTest::TearDown();
+    }
+    // The program's entry with these arguments; the session closes the window after a few passes.
+    int Run(std::vector<std::string> words)
+    {
+        EXPECT_TRUE(LoadHeadlessScript("5 close\n", nullptr));
+        words.insert(words.begin(), "vl2");
+        std::vector<char*> arguments;
+        for (std::string& word : words)
+            arguments.push_back(word.data());
+        return vlProgramMain(int(arguments.size()), arguments.data());
+    }
+    fs::path saved;
+};
+
+TEST_F(GameMain, StartsFromTheArchiveAndShutsDownInReverse)
+{
+    Write("assets_d.dat", StoredZip({{"tune/readme.txt", "packed\n"}}));
+    Write("psx2icon/iconview.psi", "icon");
+    // The real command line is dropped for the fixed one: no game state, no race editor.
+    EXPECT_EQ(Run({"-nofe", "-raceed"}), 0);
+
+    EXPECT_TRUE(Printed("ARGS: vl2_demo.exe -path=. -archive=assets_d.dat"));
+    EXPECT_TRUE(Printed("assets_d.dat: 1 files in central directory"));
+    EXPECT_FALSE(Printed("Failed to load archive"));
+    EXPECT_FALSE(Printed("LogOneFile"));
+    EXPECT_TRUE(Printed("vlGame:Execute - kDebugLevel 0"));
+    // The studio logo comes first; without a movie player each movie ends at once and the
+    // chain runs on to the legal screen and the front end.
+    const size_t logo = console.find("Starting palisadeBM Movie");
+    const size_t intro = console.find("Starting vl2intro Movie");
+    const size_t legal = console.find("Starting Legal screen");
+    EXPECT_LT(logo, intro);
+    EXPECT_LT(intro, legal);
+    EXPECT_NE(legal, std::string::npos);
+    EXPECT_TRUE(Printed("DoEndMovie: failed to create gfxBitmap for legal"));   // no texture, still the front end
+    EXPECT_STREQ(VLCONFIG.mRaceConfig.mMovie, "vl2intro.pss");
+    EXPECT_STREQ(gfxGetWindowTitle(), "Velocar II");
+    EXPECT_EQ(gfxGetIconResource(), 101);
+
+    // Everything the run made is gone again.
+    EXPECT_EQ(vlGame::GetInstance(), nullptr);
+    EXPECT_EQ(vlLayerManager::GetInstance(), nullptr);
+    EXPECT_EQ(vlGameState::GetInstance(), nullptr);
+    EXPECT_EQ(gfxGetWindow(), nullptr);
+    EXPECT_FALSE(gfxWindowFlags() & gfxWindowCloseRequested);
+    EXPECT_EQ(memMemoryAllocator::GetCurrent(), nullptr);
+}
+
+// Stands in for the front end's menus: each time the virtual clock moves it looks at the game's
+// state and, once the state it waits for is reached, changes the race and posts the next request,
+// as the hub's menus would.
+struct HubPlan {
+    struct Step {
+        int  waitFor;     // the state that must be reached first
+        int  racesEntered;   // and how many race entries must have finished loading
+        void (*change)(vlRaceConfig&);
+        int  request;
+    };
+    std::vector<Step> steps;
+    std::size_t       next = 0;
+};
+HubPlan* gHubPlan = nullptr;
+
+void RunHubPlan()
+{
+    vlGameState* machine = vlGameState::GetInstance();
+    if (!gHubPlan || !machine || gHubPlan->next == gHubPlan->steps.size())
+        return;
+    const HubPlan::Step& step = gHubPlan->steps[gHubPlan->next];
+    if (machine->GetState() != step.waitFor || vlRaceLoadTimings().count != step.racesEntered)
+        return;
+    step.change(VLCONFIG.mRaceConfig);
+    machine->PostRequest(step.request);
+    ++gHubPlan->next;
+}
+
+TEST_F(GameMain, FrontEndRaceRequestsLoadTheRaceAndQuitEndsTheRun)
+{
+    Write("assets_d.dat", StoredZip({{"tune/readme.txt", "packed\n"}}));
+    HubPlan plan;
+    plan.steps = {
+        {kStateFrontEnd, 0, [](vlRaceConfig& c) { c.SetRaceName("race1"); }, kRequestGame},
+        {kStateGame, 1, [](vlRaceConfig& c) { c.mWeather = kWeatherCloudy; }, kRequestGameAgain},
+        {kStateGame, 2, [](vlRaceConfig& c) { c.SetRaceName("race2"); }, kRequestGameAgain},
+        {kStateGame, 3, [](vlRaceConfig&) {}, kRequestQuit},
+    };
+    vlRaceLoadTimings() = vlLoadTimings();
+    gHubPlan = &plan;
+    AddHeadlessClockListener(RunHubPlan);
+    // The close box is only a safety net: the hub's quit request should end the run first.
+    ASSERT_TRUE(LoadHeadlessScript("2000 close\n", nullptr));
+    std::vector<std::string> words = {"vl2"};
+    std::vector<char*>       arguments;
+    for (std::string& word : words)
+        arguments.push_back(word.data());
+    const int code = vlProgramMain(int(arguments.size()), arguments.data());
+    gHubPlan = nullptr;
+
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(plan.next, plan.steps.size());
+    // The movie chain runs to the front end before any race is asked for.
+    const size_t legal = console.find("Starting Legal screen");
+    ASSERT_NE(legal, std::string::npos);
+    EXPECT_LT(console.find("Starting palisadeBM Movie"), legal);
+    EXPECT_LT(legal, console.find("Start loading city"));
+    // The three movies, then the front end; the first race: every world layer in order; the
+    // weather alone: all of them again; the race name alone: only the race layer. Each race
+    // entry ends with its load marker.
+    EXPECT_EQ(LayerLog("loading"), (std::vector<std::string>{"movie", "movie", "movie", "frontend", "city", "cpvs", "ambients", "conditions",
+                                                              "race", "city", "cpvs", "ambients", "conditions",
+                                                              "race", "race"}));
+    std::size_t markers = 0;
+    for (std::size_t at = console.find("*** END LOAD - "); at != std::string::npos;
+         at = console.find("*** END LOAD - ", at + 1))
+        ++markers;
+    EXPECT_EQ(markers, 3u);
+    EXPECT_STREQ(VLCONFIG.mLoadedRaceConfig.mRaceName, "race2");
+    EXPECT_FALSE(Printed("Top of Heap does not match"));   // no layer kept or freed another's memory
+    EXPECT_EQ(vlGame::GetInstance(), nullptr);
+}
+
+TEST_F(GameMain, MissingOrCorruptArchivesAreReportedAndTheGameStillRuns)
+{
+    for (const char* contents : {static_cast<const char*>(nullptr), "not an archive at all"}) {
+        SCOPED_TRACE(contents ? "corrupt" : "missing");
+        fs::remove(folder / "assets_d.dat");
+        if (contents)
+            Write("assets_d.dat", contents);
+        console.clear();
+        EXPECT_EQ(Run({}), 0);
+        EXPECT_TRUE(Printed("Error: Failed to load archive 'assets_d.dat'"));
+        EXPECT_TRUE(Printed("Warning: LogOneFile(psx2icon/iconview.psi) failed!"));   // a warning only
+        EXPECT_TRUE(Printed("vlGame:Execute"));
+    }
+}
+
+TEST_F(GameMain, FirstRequestFollowsTheOptions)
+{
+    const struct {
+        const char* options;
+        bool        fromConfigurator;
+        int         request;
+        const char* movie;   // null: left alone
+    } cases[] = {
+        {"-nofe -raceed", false, kRequestGame, nullptr},
+        {"-carview -raceed", false, kRequestCarViewer, nullptr},
+        {"-raceed -movie=x.imf", false, kRequestRaceEditor, nullptr},
+        {"-movie", false, kRequestMovie, "halcyx.imf"},
+        {"-skipintro -movie=intro.pss", false, kRequestMovie, "intro.pss"},
+        {"-skipintro", false, kRequestFrontEnd, nullptr},
+        {"", true, kRequestFrontEnd, nullptr},
+        {"", false, kRequestMovie, "palisade.pss"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        vlConfig::Reset();
+        argFreeAll();
+        argParseString((std::string("vl2 ") + c.options).c_str());
+        VLCONFIG.mFromConfigurator = c.fromConfigurator;
+        EXPECT_EQ(vlChooseFirstRequest(), c.request);
+        EXPECT_STREQ(VLCONFIG.mRaceConfig.mMovie, c.movie ? c.movie : "");
+    }
+}
+
+#ifdef VL2_PROGRAM
+TEST_F(GameMain, ProgramStartsAndQuitsHeadless)
+{
+    Write("assets_d.dat", StoredZip({{"tune/readme.txt", "packed\n"}}));
+    Write("session.txt", "# a few passes, then the close box\n8 close\n");
+    ::setenv("PLATFORM_SCRIPT", (folder / "session.txt").c_str(), 1);
+    std::string line = std::string("\"") + VL2_PROGRAM + "\" -nofe";
+    PROCESS_INFORMATION info{};
+    const BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                        folder.c_str(), nullptr, &info);
+    ::unsetenv("PLATFORM_SCRIPT");
+    ASSERT_TRUE(started);
+    DWORD code = STILL_ACTIVE;
+    if (WaitForSingleObject(info.hProcess, 120000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(info.hProcess, &code);
+    CloseHandle(info.hProcess);
+    CloseHandle(info.hThread);
+    EXPECT_EQ(code, 0u);
+}
+#endif
+
+} // namespace

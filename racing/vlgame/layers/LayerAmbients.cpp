@@ -1,0 +1,116 @@
+// The ambients layer (traffic, trains, pedestrians and props) and the conditions layer (what
+// depends on the time of day and the weather).
+
+#include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/layers/Layers.h"
+#include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlgame/world/PhysWorld.h"
+#include "racing/vlgame/world/PropManager.h"
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/dat/Args.h"
+#include "racing/zel/src/phcore/ArchetypeMgr.h"
+#include "racing/zel/src/phcore/level/LevelSimple.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kResourceFolder = "resource_x";
+constexpr int         kRainPedLimit = 13;
+constexpr int         kPedLimit = 26;
+
+const vlRaceConfig& Loaded() { return VLCONFIG.mLoadedRaceConfig; }
+const char*         CityName() { return vlNameOf(vlCityNames, Loaded().mCity); }
+const char*         TimeOfDayName() { return vlNameOf(vlTimeOfDayNames, Loaded().mTimeOfDay); }
+const char*         WeatherName() { return vlNameOf(vlWeatherNames, Loaded().mWeather); }
+
+} // namespace
+
+void vlLayerAmbients::ResourceName(char* out, int size)
+{
+    const vlRaceConfig& race = Loaded();
+    const bool network = race.mNetworkRace != 0;
+    std::snprintf(out, static_cast<std::size_t>(size), "%s\\%s\\ambients_%s%s%s", kResourceFolder, CityName(),
+                  TimeOfDayName(), network && !race.mAmbients ? "_notraffic" : "",
+                  network && !race.mPeds ? "_nopeds" : "");
+}
+
+void vlLayerAmbients::Load()
+{
+    const vlRaceConfig& race = Loaded();
+    if (race.mResources && !argIsSet("tunelights") && !argIsSet("noambientresources")) {
+        char name[256];
+        for (const char* suffix : {"", "_notraffic", "_nopeds", "_notraffic_nopeds"}) {
+            std::snprintf(name, sizeof name, "%s\\%s\\ambients_%s%s", kResourceFolder, CityName(), TimeOfDayName(),
+                          suffix);
+            LogResourceForShiplist(name);
+        }
+        ResourceName(name, sizeof name);
+        m_resources.Load(name, 2, name);
+    }
+    vlWorldCall("crRagdollMgr::Setup");
+    vlWorldCall("gfxGetTexture(fx_smoke_particle)");
+    vlWorldCall("sndBankMgr::LoadBank(ambient)");
+    if (!race.mNetworkRace)
+        vlWorldCall("vlTrainManager::LoadCityTrains");
+    else
+        coreDisplayf("Not Loading City %s Trains - Since its Network Mode", CityName());
+    if (race.mPeds && race.mPedLevel != 0) {
+        vlWorldPresent().pedManager = true;
+        vlWorldPresent().pedLimit = kPedLimit;
+        vlWorldCall("vlPedManager::Load");
+    }
+    vlWorldCall("aiAmbientTraffic::Load");
+    vlWorldCall("vlGlass::Create");
+    vlPropManager* props = vlPropManager::GetInstance();
+    if (race.mProps && props && vlPhysWorld::level)
+        props->LoadProps(*vlPhysWorld::level);
+    vlWorldCall("gfx::PruneNameTables");
+    vlLayer::Load();
+}
+
+void vlLayerAmbients::Unload()
+{
+    vlWorldPresent().pedManager = false;
+    vlWorldPresent().pedLimit = 0;
+    if (vlPropManager* props = vlPropManager::GetInstance())
+        props->UnloadProps();
+    vlWorldCall("vlForceFieldManager::Reset");
+    vlWorldCall("vlGlass::Delete");
+    vlWorldCall("aiAmbientTraffic::Unload");
+    vlWorldCall("vlTrainManager::Unload");
+    if (phArchetypeMgr::Instance)
+        phArchetypeMgr::Instance->Unload(false);
+    m_resources.Free();
+    vlWorldCall("sndBankMgr::UnloadBank(ambient)");
+    vlWorldCall("crRagdollMgr::Shutdown");
+    vlLayer::Unload();
+}
+
+void vlLayerConditions::Load()
+{
+    const vlRaceConfig& race = Loaded();
+    if (race.mResources) {
+        char name[256];
+        std::snprintf(name, sizeof name, "%s/%s/%s_%s", kResourceFolder, CityName(), TimeOfDayName(), WeatherName());
+        m_resources.Load(name, 3, name);
+    }
+    vlWorldCall("vlCityLevel::SetConditions");
+    vlWorldCall(race.mWeather == kWeatherRainy ? "vlPhysLevel::SetConditions(rain)" : "vlPhysLevel::SetConditions");
+    vlWorldCall("vlScreenGlow::LoadTune");
+    vlWorldCall("vlLightGlows::SetConditions");
+    if (vlWorldPresent().pedManager)
+        vlWorldPresent().pedLimit = race.mWeather == kWeatherRainy ? kRainPedLimit : kPedLimit;
+    vlWorldCall("gfx::PruneNameTables");
+    m_resources.UnloadIndex();
+    vlLayer::Load();
+}
+
+void vlLayerConditions::Unload()
+{
+    vlWorldCall("vlCityLevel::ClearConditions");
+    vlWorldCall("vlScreenGlow::ClearConditions");
+    m_resources.Free();
+    vlWorldCall("vlPhysLevel::ClearConditions");
+    vlLayer::Unload();
+}

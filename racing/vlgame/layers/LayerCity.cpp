@@ -1,0 +1,283 @@
+// The city layer: the city's resources and textures, the city level, its effects, rail network
+// and pickups, and the city's physics world (the archetype manager, the game's level over the
+// city's extents with its object limits, the simulator, and the fixed instances carrying the
+// city's collision bounds).
+
+#include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/layers/Layers.h"
+#include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlgame/world/PhysWorld.h"
+#include "racing/vlgame/world/PropManager.h"
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/core/Replay.h"
+#include "racing/zel/src/dat/Args.h"
+#include "racing/zel/src/dat/AssetManager.h"
+#include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/file/ZipFile.h"
+#include "racing/zel/src/memory/New.h"
+#include "racing/zel/src/parse/AsciiTokenizer.h"
+#include "racing/zel/src/phbound/BoundFile.h"
+#include "racing/zel/src/phcore/ArchetypeMgr.h"
+#include "racing/zel/src/phcore/Inst.h"
+#include "racing/zel/src/phcore/level/LevelSimple.h"
+#include "racing/zel/src/phcore/Simulator.h"
+#include "racing/zel/src/phcore/bodies/SleepTracker.h"
+#include "racing/zel/src/phcore/materials/SurfaceMgr.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr const char*   kResourceFolder = "resource_x";
+constexpr float         kRoomSize = 50.0f;
+constexpr float         kRoomMargin = 50.0f;
+constexpr std::uint32_t kFixedTypeFlag = 0x10000;
+constexpr float         kRestThreshold = 0.05f;
+constexpr int           kLimitMax = 0xFFFF;
+constexpr int           kSurfaceCapacity = 100;
+
+const vlRaceConfig& Loaded() { return VLCONFIG.mLoadedRaceConfig; }
+const char*         CityName() { return vlNameOf(vlCityNames, Loaded().mCity); }
+const char*         TimeOfDayName(int tod) { return vlNameOf(vlTimeOfDayNames, tod); }
+const char*         WeatherName() { return vlNameOf(vlWeatherNames, Loaded().mWeather); }
+
+void WorldCallf(const char* format, const char* value)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, format, value);
+    vlWorldCall(text);
+}
+
+// "key: integer" in 0..kMax; anything else is reported and answers 0.
+int ReadLimit(datAsciiTokenizer& tokenizer, const char* key)
+{
+    const int value = tokenizer.MatchInt(key);
+    if (value < 0 || value > vlOctreeLimits::kMax) {
+        coreErrorf("vlLayerCity:LoadOctreeLimits - '%s' %d is out of range in '%s'", key, value, tokenizer.GetName());
+        return 0;
+    }
+    return value;
+}
+
+// A fixed instance with an archetype around the bound, added to the level.
+phInst* AddFixedBound(phLevelSimple& level, phBound* bound)
+{
+    auto* archetype = new ("vlLayerCity", 1) phArchetype;
+    archetype->SetBound(bound);
+    archetype->SetTypeFlag(kFixedTypeFlag, true);
+    auto* instance = new ("vlLayerCity", 2) phInst;
+    instance->SetArchetype(archetype);
+    instance->OwnMatrix().Identity();
+    level.AddFixedObject(instance);
+    return instance;
+}
+
+void DeleteFixed(phLevelSimple* level, phInst*& instance)
+{
+    if (!instance)
+        return;
+    if (level)
+        level->DeleteObject(instance);
+    delete instance;
+    instance = nullptr;
+}
+
+} // namespace
+
+vlLayerCity::~vlLayerCity() { ReleasePhysics(); }
+
+vlOctreeLimits vlLayerCity::LoadOctreeLimits(const char* city)
+{
+    vlOctreeLimits limits;
+    datAssetManager* assets = datAssetManager::GetCurrent();
+    Stream* stream = assets ? assets->Open("bound", city, "bndmax") : nullptr;
+    if (!stream) {
+        coreErrorf("vlLayerCity:LoadOctreeLimits - failed to load limits for city '%s'", city);
+        return limits;
+    }
+    datAsciiTokenizer tokenizer(city, stream);
+    limits.edges = ReadLimit(tokenizer, "maxOtEdges:");
+    limits.polygons = ReadLimit(tokenizer, "maxOtPolys:");
+    limits.vertices = ReadLimit(tokenizer, "maxOtVerts:");
+    stream->Close();
+    return limits;
+}
+
+void vlLayerCity::Load()
+{
+    const char* city = CityName();
+    const vlOctreeLimits limits = LoadOctreeLimits(city);
+    coreDisplayf("vlLayerCity:Load - octree scratch: %d polygons, %d edges, %d vertices", limits.polygons,
+                 limits.edges, limits.vertices);
+    vlWorldCall("phQuadtreeCell::InitScratch(2000)");
+    phSurfaceMgr::Create(kSurfaceCapacity);
+
+    char name[256];
+    if (Loaded().mResources) {
+        char original[256];
+        std::snprintf(original, sizeof original, "%s/%s/textures_original", kResourceFolder, city);
+        std::snprintf(name, sizeof name, "%s/%s/textures_%s_%s", kResourceFolder, city,
+                      TimeOfDayName(VLCONFIG.mRaceConfig.mTimeOfDay), WeatherName());
+        if (!m_textureResources.Load(name, 0, original))
+            m_textureResources.Load(original, 0, original);
+        std::snprintf(name, sizeof name, "%s/%s/%s", kResourceFolder, city, city);
+        m_cityResources.Load(name, 1, name);
+    }
+
+    const char* path = ".";
+    argGetString("path", 0, &path);
+    if (Stream::GetReadOnlyDevice() == &zipFile::GetDevice()) {
+        std::snprintf(name, sizeof name, "%s/texture_x/%s_%s_%s.dat", path, city, TimeOfDayName(Loaded().mTimeOfDay),
+                      WeatherName());
+        m_textureArchive = new ("vlLayerCity", 3) zipFile;
+        if (!m_textureArchive->Init(name)) {
+            delete m_textureArchive;
+            m_textureArchive = nullptr;
+        }
+    }
+
+    vlWorldCall("vlScreenGlow::Create");
+    vlCityLevel::Create()->Load(city);
+    vlWorldPresent().cityLevel = true;
+    corePrintf("-- Loading City --\n");
+    vlWorldCall("ptxSystems::Create(100, 128)");
+    vlWorldCall("vlWheelEmitters::Init(ptx_wheel)");
+    vlWorldCall("vlSurfaceSounds::Init");
+
+    InitPhys();
+
+    coreWarningf("***********************************");
+    coreWarningf("*** Begin Load Occluder Dataset ***");
+    coreWarningf("***********************************");
+    // The city world has no occluders: the city plays without occlusion culling.
+    coreWarningf(" Failed to load occluder dataset for city %s ", city);
+    coreWarningf(" Occluder data Version %d ", 0);
+    coreWarningf("***********************************");
+    coreWarningf("*** End Load Occluder Dataset ***");
+    coreWarningf("***********************************");
+
+    vlWorldCall("vlLightGlows::Create");
+    vlWorldCall("vlSwPtxManager::Create");
+    vlWorldCall("vlHeadlights::Init");
+    vlWorldCall("vlExplosions::Init(tune/effects/expl)");
+    vlWorldCall("vlDebrisChunks::Load(chunk0..chunk4)");
+    coreDisplayf("aiRailNetwork:Load - %d rails", vlCityLevel::GetInstance()->World().rails);
+    coreDisplayf("vlPickups:Load - %d pickups", vlCityLevel::GetInstance()->World().pickups);
+    m_cityResources.UnloadIndex();
+    vlWorldCall("gfx::PruneNameTables");
+    vlWorldCall("vlaudiomgr::LoadCitySounds");
+    const std::string bank = std::string("impact_") + city[0];
+    WorldCallf("sndBankMgr::LoadBank(%s)", bank.c_str());
+    vlLayer::Load();
+}
+
+void vlLayerCity::InitPhys()
+{
+    phArchetypeMgr::Create(kArchetypeCapacity);
+    // The manager's name table takes its memory at its first look-up: made here, it belongs to
+    // this layer, which owns the manager, and not to the first layer that asks for an archetype.
+    phArchetypeMgr::Instance->Find(CityName());
+    vlWorldPresent().archetypeManager = true;
+    phArchetypeSettings::density = 0.15f;
+    phArchetypeSettings::gravityFactor = 2.0f;
+    phArchetypeSettings::SetFolder("tune/phys");
+
+    const vlCityWorldFile& world = vlCityLevel::GetInstance()->World();
+    m_level = new ("vlLayerCity", 4) phLevelSimple;
+    const Vector3 low{world.worldMin.x - kRoomMargin, world.worldMin.y, world.worldMin.z - kRoomMargin};
+    const Vector3 high{world.worldMax.x + kRoomMargin, world.worldMax.y, world.worldMax.z + kRoomMargin};
+    m_level->InitRooms(low, high, kRoomSize);
+
+    // The limits are 16-bit: props that would wrap a sum are refused, not given a short table.
+    vlPropManager* props = vlPropManager::Create();
+    if (props->FixedCount() + kExtraFixed > kLimitMax || props->StaticCount() + kExtraStatic > kLimitMax) {
+        coreErrorf("vlLayerCity:InitPhys - %d fixed and %d static props do not fit the level, props dropped",
+                   props->FixedCount(), props->StaticCount());
+        props->DropCityProps();
+    }
+    const int fixed = props->FixedCount() + kExtraFixed;
+    const int statics = props->StaticCount() + kExtraStatic;
+    coreDisplayf("vlLayerCity:InitPhys - object limits: fixed %d, static %d, active %d, inactive %d", fixed, statics,
+                 kActive, kInactive);
+    m_level->SetLimits(static_cast<std::uint16_t>(fixed), kActive, kInactive, static_cast<std::uint16_t>(statics));
+    m_level->Init();
+    vlPhysWorld::level = m_level;
+
+    m_simulator = new ("vlLayerCity", 5) phSimulator;
+    vlPhysWorld::simulator = m_simulator;
+    m_simulator->Init(m_level);
+
+    const char* city = CityName();
+    char quad[128];
+    std::snprintf(quad, sizeof quad, "%s_quad_0", city);
+    // A city without a quad bound is usual: its missing file is not reported.
+    const std::uint32_t warnings = phBoundFile::WarningMask();
+    phBoundFile::SetWarningMask(warnings & ~phBoundFile::kWarnMissingFile);
+    phBound* quadBound = phBoundFile::Load(quad);
+    phBoundFile::SetWarningMask(warnings);
+    if (quadBound)
+        m_quadInstance = AddFixedBound(*m_level, quadBound);
+    m_cityInstance = AddFixedBound(*m_level, phBoundFile::Load(city));
+
+    phSleepSettings::linearThreshold = kRestThreshold;
+    phSleepSettings::angularThreshold = kRestThreshold;
+}
+
+void vlLayerCity::Reload()
+{
+    if (!Loaded().mResources || !m_textureResources.IsLoaded())
+        return;
+    const char* city = CityName();
+    char name[256];
+    std::snprintf(name, sizeof name, "%s/%s/textures_%s_%s", kResourceFolder, city,
+                  TimeOfDayName(VLCONFIG.mRaceConfig.mTimeOfDay), WeatherName());
+    m_textureResources.Reload(name, 3);
+    datAssetManager* assets = datAssetManager::GetCurrent();
+    Stream* names = assets ? assets->Open("", name, "rnt") : nullptr;
+    if (names)
+        names->Close();
+    else
+        coreWarningf("vlLayerCity::Reload -- dummy nametable open didn't work right?");
+}
+
+void vlLayerCity::ReleasePhysics()
+{
+    DeleteFixed(m_level, m_cityInstance);
+    DeleteFixed(m_level, m_quadInstance);
+    delete m_simulator;
+    m_simulator = nullptr;
+    delete m_level;
+    m_level = nullptr;
+    vlPhysWorld::simulator = nullptr;
+    vlPhysWorld::level = nullptr;
+    vlPropManager::Destroy();
+    delete phArchetypeMgr::Instance;
+    phArchetypeMgr::Instance = nullptr;
+    vlWorldPresent().archetypeManager = false;
+}
+
+void vlLayerCity::Unload()
+{
+    const char* city = CityName();
+    vlWorldCall("aiRailNetwork::Delete");
+    datReplay::Stop();
+    vlWorldCall("vlPickups::Unload");
+    vlWorldCall("vlDebrisChunks::Shutdown");
+    vlWorldCall("vlOccluders::Shutdown");
+    ReleasePhysics();
+    phSurfaceMgr::Delete();
+    vlWorldCall("ptxSystems::Delete");
+    vlCityLevel::Destroy();
+    vlWorldPresent().cityLevel = false;
+    vlWorldCall("vlScreenGlow::Delete");
+    m_textureResources.Free();
+    delete m_textureArchive;
+    m_textureArchive = nullptr;
+    m_cityResources.Free();
+    const std::string bank = std::string("impact_") + city[0];
+    WorldCallf("sndBankMgr::UnloadBank(%s)", bank.c_str());
+    vlWorldCall("vlaudiomgr::UnloadCitySounds");
+    vlLayer::Unload();
+}

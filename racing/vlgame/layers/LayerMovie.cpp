@@ -1,0 +1,25 @@
+#include "racing/vlgame/layers/Layers.h"
+
+#include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/game/GameState.h"
+#include "racing/vlgame/frontend/MoviePlayer.h"
+#include "racing/vlgame/services/WorldServices.h"
+
+void vlLayerMovie::Load()
+{
+    vlMoviePlayer::Create();
+    vlWorldCall("vlaudiomgr::EnterMovieMode");
+    if (!vlMoviePlayer::GetInstance()->Play(VLCONFIG.mRaceConfig.mMovie)) {
+        if (vlGameState* state = vlGameState::GetInstance())
+            state->PostRequest(kRequestEndMovie);
+    }
+    vlLayer::Load();
+}
+
+void vlLayerMovie::Unload()
+{
+    vlMoviePlayer::GetInstance()->Stop();
+    vlMoviePlayer::Destroy();
+    vlWorldCall("vlaudiomgr::LeaveMovieMode");
+    vlLayer::Unload();
+}

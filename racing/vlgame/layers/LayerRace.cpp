@@ -1,0 +1,114 @@
+// The race layer: the race's resources, sounds, texts and fonts, and the race's own objects
+// (race manager, opponents, players with their cars and displays, pause menu, replay manager
+// and the load transition). Each group starts a shiplist section.
+
+#include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/game/Game.h"
+#include "racing/vlgame/layers/Layers.h"
+#include "racing/vlgame/frontend/LoadTransition.h"
+#include "racing/vlgame/replay/ReplayManager.h"
+#include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlgame/world/PlayerManager.h"
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/dat/Args.h"
+#include "racing/zel/src/dat/Shiplist.h"
+#include "racing/zel/src/memory/New.h"
+#include "racing/zel/src/phcore/ArchetypeMgr.h"
+#include "racing/zel/src/text/StringTable.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kResourceFolder = "resource_x";
+constexpr const char* kFirstCityNetRace = "kerbish_arcade_net";
+
+const vlRaceConfig& Loaded() { return VLCONFIG.mLoadedRaceConfig; }
+const char*         CityName() { return vlNameOf(vlCityNames, Loaded().mCity); }
+
+} // namespace
+
+void vlLayerRace::LoadResources()
+{
+    const vlRaceConfig& race = Loaded();
+    if (!race.mResources || argIsSet("noraceresources"))
+        return;
+    char name[256];
+    if (!race.mNetworkRace) {
+        if (race.mCity == 0) {
+            std::snprintf(name, sizeof name, "%s/%s/race/%s", kResourceFolder, CityName(), kFirstCityNetRace);
+            LogResourceForShiplist(name);
+        }
+        std::snprintf(name, sizeof name, "%s/%s/race/%s", kResourceFolder, CityName(), race.mRaceName);
+        m_resources.Load(name, 3, name);
+    }
+    if (m_resources.IsLoaded())
+        return;
+    if (race.mCity != 0) {
+        coreWarningf("No '_net' race resource file for %s", CityName());
+        std::snprintf(name, sizeof name, "%s/%s/race/%s", kResourceFolder, CityName(), CityName());
+    } else {
+        std::snprintf(name, sizeof name, "%s/%s/race/%s", kResourceFolder, CityName(), kFirstCityNetRace);
+    }
+    m_resources.Load(name, 3, name);
+}
+
+void vlLayerRace::Load()
+{
+    datShiplist::Section(":RL_RESOURCES");
+    LoadResources();
+    datShiplist::Section(":RL_AUDIO");
+    vlWorldCall("vlaudiomgr::LoadRaceSounds");
+    datShiplist::Section(":RL_STRINGTABLE");
+    txtTemporaryFontName = "popup";
+    STRINGTABLE.Load("vlstrings", VLCONFIG.mLanguage, 2, false);
+    vlWorldCall("txtGetFontTex(criminal, digital, crystalclear, popup)");
+    datShiplist::Section(":RL_COPMGR");
+    vlWorldCall("aiCopMgr::ClearLists");
+    datShiplist::Section(":RL_RACEMANAGER");
+    vlWorldPresent().raceManager = true;
+    vlWorldCall("vlRaceManager::LoadRace");
+    datShiplist::Section(":RL_OPPONENTS");
+    vlWorldCall("aiOpponentManager::Load");
+    datShiplist::Section(":RL_PAUSEMENU");
+    vlWorldPresent().popupManager = true;
+    vlWorldCall("vlPauseMenu::Create");
+    m_resources.UnloadIndex();
+    datShiplist::Section(":RL_PLAYERMANAGER");
+    vlPlayerManager::Create();
+    vlWorldPresent().playerManager = true;
+    vlWorldPresent().occupiedPlayerSlots = 1;
+    datShiplist::Section(":RL_POSTLOADAUDIO");
+    vlWorldCall("vlaudiomgr::PostLoad");
+    vlReplayManager::Create();
+    if (vlGame* game = vlGame::GetInstance())
+        game->SetLoadTransition(new ("vlLayerRace", 1) loadTransition);
+    vlLayer::Load();
+}
+
+void vlLayerRace::Unload()
+{
+    vlReplayManager::Destroy();
+    vlWorldCall("vlPauseMenu::Delete");
+    vlWorldPresent().popupManager = false;
+    vlWorldCall("vlCityLevel::ResetRaceState");
+    vlWorldCall("vlaudiomgr::UnloadRaceSounds");
+    vlWorldPresent().raceManager = false;
+    vlPlayerManager::Destroy();
+    vlWorldPresent().playerManager = false;
+    vlWorldPresent().occupiedPlayerSlots = 0;
+    vlWorldCall("aiOpponentManager::Delete");
+    // Without a city there is no manager to trim: one made here would outlive the layer.
+    if (phArchetypeMgr::Instance)
+        phArchetypeMgr::Instance->Unload(false);
+    STRINGTABLE.Unload();
+    m_resources.Free();
+    if (argIsSet("memsummary"))
+        vlWorldCall("memMemoryAllocator::Summary");
+    vlLayer::Unload();
+    if (vlGame* game = vlGame::GetInstance()) {
+        delete game->GetLoadTransition();
+        game->SetLoadTransition(nullptr);
+    }
+    vlConfig::DisableFullScreenEffects();
+}

@@ -1,0 +1,212 @@
+// The city layer's physics world and the layers a race adds: object limits, octree limits, the
+// GAME state stepping the crates to rest, unloading, and the ambients, conditions and cpvs
+// choices.
+
+#include "racing/vlgame/layers/Layers.h"
+#include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlgame/world/PhysWorld.h"
+#include "racing/vlgame/world/PropManager.h"
+#include "racing/vlgame/tests/WorldTestSupport.h"
+#include "racing/zel/src/phcore/ArchetypeMgr.h"
+#include "racing/zel/src/phcore/level/LevelSimple.h"
+
+namespace {
+
+using Layers = vlLayerManager;
+
+class CityLayer : public WorldTest {
+protected:
+    vlLayerCity& City() { return *static_cast<vlLayerCity*>(Manager().GetLayer(Layers::kCity)); }
+    void         LoadCity()
+    {
+        VLCONFIG.mLoadedRaceConfig = VLCONFIG.mRaceConfig;
+        console.clear();
+        Manager().LoadLayer(Layers::kCity);
+    }
+    void WriteWorld(const std::string& text) { Write("city/testphysics/testphysics.world", text); }
+};
+
+TEST_F(CityLayer, GameStepsTheCityAndTheCratesComeToRest)
+{
+    EnterGame();
+    ASSERT_EQ(Machine().GetState(), kStateGame);
+    EXPECT_TRUE(Printed("vlLayerCity:InitPhys - object limits: fixed 10, static 326, active 96, inactive 512"));
+    ASSERT_NE(vlPhysWorld::level, nullptr);
+    ASSERT_NE(City().CityInstance(), nullptr);
+    EXPECT_EQ(City().QuadInstance(), nullptr);   // no quad bound, and no report of it
+    EXPECT_FALSE(Printed("testphysics_quad_0"));
+    const vlPropManager& props = *vlPropManager::GetInstance();
+    ASSERT_EQ(props.PlacedCount(), 10);
+
+    for (int frame = 0; frame < 600; ++frame)
+        Frame();
+    for (int i = 0; i < props.PlacedCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(vlPhysWorld::level->GetState(props.LevelIndex(i)), phLevel::STATE_INACTIVE);
+        const Vector3& at = const_cast<phInst&>(props.Crate(i)).GetMatrix()->d;
+        EXPECT_NEAR(at.y, 0.5f, 0.05f);   // resting on the ground
+    }
+}
+
+TEST_F(CityLayer, UnloadingLeavesNoPhysicsWorldAndTheNextLoadBuildsItAgain)
+{
+    EnterGame();
+    Manager().UnloadAll();
+    EXPECT_EQ(phArchetypeMgr::Instance, nullptr);
+    EXPECT_EQ(vlPhysWorld::level, nullptr);
+    EXPECT_EQ(vlPhysWorld::simulator, nullptr);
+    EXPECT_EQ(vlPropManager::GetInstance(), nullptr);
+    EXPECT_EQ(vlCityLevel::GetInstance(), nullptr);
+    LoadCity();
+    ASSERT_NE(phArchetypeMgr::Instance, nullptr);
+    EXPECT_EQ(phArchetypeMgr::Instance->Capacity(), vlLayerCity::kArchetypeCapacity);
+}
+
+TEST_F(CityLayer, ObjectLimitsAddTheCitysPropsAndRefuseSumsThatWrap)
+{
+    const struct {
+        const char* counts;
+        const char* limits;
+        bool        refused;
+    } cases[] = {
+        {"fixedProps: 40 staticProps: 1000", "fixed 50, static 1326", false},
+        {"fixedProps: 65525 staticProps: 65209", "fixed 65535, static 65535", false},
+        {"fixedProps: 0 staticProps: 65210", "fixed 10, static 326", true},
+        {"fixedProps: 65526 staticProps: 0", "fixed 10, static 326", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.counts);
+        WriteWorld(std::string("extents: -100 0 -100 100 50 100\n") + c.counts + "\ncrate: 0 2 0\n");
+        LoadCity();
+        EXPECT_TRUE(Printed(std::string("object limits: ") + c.limits + ", active 96, inactive 512"));
+        EXPECT_EQ(Printed("do not fit the level, props dropped"), c.refused);
+        Manager().UnloadLayer(Layers::kCity);
+    }
+}
+
+TEST_F(CityLayer, OctreeLimitsAreReadInOrderAndBounded)
+{
+    const struct {
+        const char*    text;   // null: no file
+        vlOctreeLimits expected;
+        const char*    report;
+    } cases[] = {
+        {"maxOtEdges: 3 maxOtPolys: 2 maxOtVerts: 1", {1, 2, 3}, nullptr},
+        {nullptr, {0, 0, 0}, "failed to load limits for city 'testphysics'"},
+        {"maxOtEdges: -1 maxOtPolys: 99999999 maxOtVerts: 7", {7, 0, 0}, "is out of range"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(folder / "bound/testphysics.bndmax");
+        if (c.text)
+            Write("bound/testphysics.bndmax", c.text);
+        console.clear();
+        const vlOctreeLimits limits = vlLayerCity::LoadOctreeLimits("testphysics");
+        EXPECT_EQ(limits.vertices, c.expected.vertices);
+        EXPECT_EQ(limits.polygons, c.expected.polygons);
+        EXPECT_EQ(limits.edges, c.expected.edges);
+        if (c.report)
+            EXPECT_TRUE(Printed(c.report)) << console;
+    }
+}
+
+TEST_F(CityLayer, CityFileValuesOutOfRangeKeepTheDefaults)
+{
+    WriteWorld("extents: 10 0 10 -10 5 -10\nfixedProps: -4\nstaticProps: 70000\n");
+    LoadCity();
+    const vlCityWorldFile& world = vlCityLevel::GetInstance()->World();
+    EXPECT_EQ(world.worldMin.x, vlCityWorldFile().worldMin.x);
+    EXPECT_EQ(world.fixedProps, 0);
+    EXPECT_EQ(world.staticProps, 0);
+    EXPECT_TRUE(Printed("bad extents"));
+    EXPECT_TRUE(Printed("'staticProps:' 70000 is out of range"));
+}
+
+TEST_F(CityLayer, ImpactSoundBankIsNamedAfterTheCitysFirstLetter)
+{
+    VLCONFIG.mRaceConfig.mCity = kCityLosAngeles;
+    vlTraceWorldCalls(true);
+    LoadCity();
+    const auto& trace = vlWorldCallTrace();
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "sndBankMgr::LoadBank(impact_l)"), trace.end());
+    vlTraceWorldCalls(false);
+}
+
+class RaceLayers : public WorldTest {};
+
+TEST_F(RaceLayers, AmbientsResourceNameFollowsTheNetworkFlags)
+{
+    const struct {
+        bool        network;
+        bool        traffic;
+        bool        peds;
+        const char* name;
+    } cases[] = {
+        {true, false, true, "resource_x\\testphysics\\ambients_midnight_notraffic"},
+        {false, false, true, "resource_x\\testphysics\\ambients_midnight"},
+        {true, false, false, "resource_x\\testphysics\\ambients_midnight_notraffic_nopeds"},
+        {true, true, false, "resource_x\\testphysics\\ambients_midnight_nopeds"},
+    };
+    for (const auto& c : cases) {
+        vlRaceConfig& race = VLCONFIG.mLoadedRaceConfig;
+        race.mCity = kCityTestPhysics;
+        race.mNetworkRace = c.network;
+        race.mAmbients = c.traffic;
+        race.mPeds = c.peds;
+        char name[256];
+        vlLayerAmbients::ResourceName(name, sizeof name);
+        EXPECT_STREQ(name, c.name);
+    }
+}
+
+TEST_F(RaceLayers, NetworkRaceWithoutTrafficLoadsTheNoTrafficAmbientsAndNoTrains)
+{
+    VLCONFIG.mRaceConfig.mResources = 1;
+    VLCONFIG.mRaceConfig.mNetworkRace = 1;
+    VLCONFIG.mRaceConfig.mAmbients = 0;
+    EnterGame();
+    EXPECT_TRUE(Printed("Failed to open 'resource_x\\testphysics\\ambients_midnight_notraffic'"));
+    EXPECT_TRUE(Printed("Not Loading City testphysics Trains - Since its Network Mode"));
+}
+
+TEST_F(RaceLayers, RainLimitsThePedestriansTo13)
+{
+    for (const auto& [weather, limit] : {std::pair{kWeatherRainy, 13}, std::pair{kWeatherClear, 26}}) {
+        VLCONFIG.mRaceConfig.mWeather = weather;
+        EnterGame();
+        EXPECT_EQ(vlWorldPresent().pedLimit, limit);
+        Manager().UnloadAll();
+    }
+}
+
+TEST_F(RaceLayers, CpvsArchiveIsUsedOnlyWhenItsDirectoryChecksOut)
+{
+    argParseString(("vl2 -path=" + folder.string()).c_str());
+    const std::string cpvs = "city/testphysics/midnight_clear/testphysics_midnight_clear_cpvs.dat";
+    // A stored zip of one member "testphysics.cpv" with the contents "colours".
+    const std::string member = "testphysics.cpv", contents = "colours";
+    auto le16 = [](int v) { return std::string{char(v & 0xFF), char(v >> 8 & 0xFF)}; };
+    auto le32 = [&](std::uint32_t v) { return le16(int(v & 0xFFFF)) + le16(int(v >> 16)); };
+    std::string local = "PK\3\4" + le16(10) + le16(0) + le16(0) + le32(0) + le32(0) + le32(contents.size()) +
+                        le32(contents.size()) + le16(int(member.size())) + le16(0) + member + contents;
+    std::string central = "PK\1\2" + le16(20) + le16(10) + le16(0) + le16(0) + le32(0) + le32(0) +
+                          le32(contents.size()) + le32(contents.size()) + le16(int(member.size())) + le16(0) + le16(0) +
+                          le16(0) + le16(0) + le32(0) + le32(0) + member;
+    std::string end = "PK\5\6" + le16(0) + le16(0) + le16(1) + le16(1) + le32(central.size()) + le32(local.size()) +
+                      le16(0);
+    const struct {
+        std::string bytes;
+        bool        colours;
+    } cases[] = {
+        {local + central + end, true},
+        {local + central + end.substr(0, 12) + le32(9999) + le32(local.size()) + le16(0), false},
+        {"not a zip", false},
+    };
+    for (const auto& c : cases) {
+        Write(cpvs, c.bytes);
+        EnterGame();
+        EXPECT_EQ(vlCityLevel::GetInstance()->HasVertexColours(), c.colours);
+        Manager().UnloadAll();
+    }
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+// The front-end, race-editor and car-viewer layers through the layer manager: the loading
+// picture, the front end's resource file, and what each creates on load and gives back on unload.
+
+#include "racing/vlgame/frontend/CarViewer.h"
+#include "racing/vlgame/frontend/FrontEndHub.h"
+#include "racing/vlgame/game/Game.h"
+#include "racing/vlgame/layers/LayerManager.h"
+#include "racing/vlgame/services/ShellServices.h"
+#include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlgame/tests/ShellTestSupport.h"
+#include "racing/zel/src/dat/Resource.h"
+#include "racing/zel/src/text/StringTable.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Layers = vlLayerManager;
+
+class FrontEndLayers : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        firstFrontEnd = vlFirstFrontEndAfterLegal();
+        vlLayerManager::Create();
+        vlTraceWorldCalls(true);
+    }
+    void TearDown() override
+    {
+        vlTraceWorldCalls(false);
+        vlLayerManager::Destroy();
+        vlFirstFrontEndAfterLegal() = firstFrontEnd;
+        ShellTest::TearDown();
+    }
+    vlLayerManager&  Manager() { return *vlLayerManager::GetInstance(); }
+    vlLayerFrontend& FrontEnd() { return static_cast<vlLayerFrontend&>(*Manager().GetLayer(Layers::kFrontEnd)); }
+    // The position of a world call in the trace; -1 when it was not made.
+    long TracedAt(const std::string& call) const
+    {
+        const auto& trace = vlWorldCallTrace();
+        const auto  at = std::find(trace.begin(), trace.end(), call);
+        return at == trace.end() ? -1 : at - trace.begin();
+    }
+    // An empty resource file and name index: no entries.
+    void WriteFrontEndResources()
+    {
+        std::string header(12, '\0');
+        header[8] = 12;   // the closing offset: the file's end
+        Write("resource_x/frontend.rsc", header);
+        Write("resource_x/frontend.rnt", std::string(24, '\0'));
+    }
+
+    bool firstFrontEnd = true;
+};
+
+TEST_F(FrontEndLayers, OnlyTheFirstFrontEndAfterTheLegalScreenLoadsWithoutAPicture)
+{
+    vlFirstFrontEndAfterLegal() = true;
+    Manager().LoadLayer(Layers::kFrontEnd);
+    EXPECT_FALSE(Printed(">ui_loadfrontend<"));
+    Manager().UnloadLayer(Layers::kFrontEnd);
+
+    vlFirstFrontEndAfterLegal() = false;
+    Manager().LoadLayer(Layers::kFrontEnd);
+    EXPECT_TRUE(Printed("unable to load image: >ui_loadfrontend<"));
+}
+
+TEST_F(FrontEndLayers, FrontEndHoldsItsResourceFileOnlyWhenTheRaceAsksAndTheFileIsThere)
+{
+    const struct {
+        const char* name;
+        bool        resources;      // the loaded race's resources byte
+        const char* options;
+        bool        filePresent;
+        bool        held;
+    } cases[] = {
+        {"resources", true, "", true, true},
+        {"noferesources", true, "-noferesources", true, false},
+        {"race without resources", false, "", true, false},
+        {"missing file", true, "", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder / "resource_x");
+        if (c.filePresent)
+            WriteFrontEndResources();
+        argFreeAll();
+        argParseString((std::string("vl2.exe ") + c.options).c_str());
+        VLCONFIG.mLoadedRaceConfig.mResources = c.resources ? 1 : 0;
+
+        Manager().LoadLayer(Layers::kFrontEnd);
+        EXPECT_TRUE(FrontEnd().IsLoaded());
+        EXPECT_NE(FrontEnd().GetHub(), nullptr);
+        EXPECT_EQ(FrontEnd().GetResources() != nullptr, c.held);
+        EXPECT_EQ(datResourceHeader::InSlot(3), FrontEnd().GetResources());
+
+        Manager().UnloadLayer(Layers::kFrontEnd);
+        EXPECT_EQ(FrontEnd().GetResources(), nullptr);
+        // The freed header is no longer reachable through its slot.
+        EXPECT_EQ(datResourceHeader::InSlot(3), nullptr);
+    }
+}
+
+TEST_F(FrontEndLayers, FrontEndUnloadShutsTheHubDownAndGivesEverythingBack)
+{
+    Manager().LoadLayer(Layers::kFrontEnd);
+    EXPECT_LT(TracedAt("vlFeInternet::Setup"), TracedAt("vlFeHUB::Setup"));
+    EXPECT_LT(TracedAt("vlaudiomgr::LoadFrontEndSounds"), TracedAt("vlFeHUB::Setup"));
+    EXPECT_EQ(TracedAt("vlFeHUB::Shutdown"), -1);
+
+    Manager().UnloadLayer(Layers::kFrontEnd);
+    EXPECT_FALSE(FrontEnd().IsLoaded());
+    EXPECT_EQ(FrontEnd().GetHub(), nullptr);
+    EXPECT_FALSE(STRINGTABLE.IsReady());
+    EXPECT_LT(TracedAt("vlFeInternet::Shutdown"), TracedAt("vlFeHUB::Shutdown"));
+    EXPECT_LT(TracedAt("vlFeHUB::Shutdown"), TracedAt("gfxTexture::ResetNameTable(101)"));
+    EXPECT_LT(TracedAt("gfxTexture::ResetNameTable(101)"), TracedAt("gfxTexMovie::FreeAll"));
+}
+
+TEST_F(FrontEndLayers, FrontEndLayerDestroyedWhileLoadedDeletesItsHub)
+{
+    // The sanitizer's leak check sees a hub left behind.
+    {
+        vlLayerFrontend layer;
+        layer.Load();
+        EXPECT_NE(layer.GetHub(), nullptr);
+    }
+    STRINGTABLE.Unload();
+}
+
+TEST_F(FrontEndLayers, RaceEditorLoadsItsPictureAndSoundBankAndGivesThemBack)
+{
+    Manager().LoadLayer(Layers::kRaceEditor);
+    EXPECT_TRUE(Printed("unable to load image: >ui_loadscreen_raceeditor<"));
+    EXPECT_NE(vlRaceEditor::GetInstance(), nullptr);
+    EXPECT_LT(TracedAt("vlaudiomgr::LoadRaceEditorSounds"), TracedAt("sndBankMgr::LoadBank(ui)"));
+
+    Manager().UnloadLayer(Layers::kRaceEditor);
+    EXPECT_EQ(vlRaceEditor::GetInstance(), nullptr);
+    EXPECT_GT(TracedAt("sndBankMgr::UnloadBank(ui)"), TracedAt("sndBankMgr::LoadBank(ui)"));
+    EXPECT_FALSE(STRINGTABLE.IsReady());
+    EXPECT_FALSE(Manager().IsLoaded(Layers::kRaceEditor));
+}
+
+TEST_F(FrontEndLayers, CarViewerExistsWhileItsLayerIsLoaded)
+{
+    Manager().LoadLayer(Layers::kCarViewer);
+    EXPECT_NE(vlCarViewer::GetInstance(), nullptr);
+    EXPECT_TRUE(Manager().IsLoaded(Layers::kCarViewer));
+    Manager().UnloadLayer(Layers::kCarViewer);
+    EXPECT_EQ(vlCarViewer::GetInstance(), nullptr);
+}
+
+} // namespace

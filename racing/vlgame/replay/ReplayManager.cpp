@@ -1,0 +1,180 @@
+#include "racing/vlgame/replay/ReplayManager.h"
+
+#include "racing/vlgame/game/GameState.h"
+#include "racing/vlgame/game/Keys.h"
+#include "racing/vlgame/services/WorldServices.h"
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/core/Replay.h"
+#include "racing/zel/src/memory/New.h"
+
+namespace {
+
+constexpr int kRaceStateRunning = 4;
+constexpr int kRaceStateEnded = 7;
+
+vlReplayManager* g_manager = nullptr;
+int              g_menuPause = 0;
+int              g_stepMode = 0;
+
+bool SimPaused()
+{
+    const vlGameState* state = vlGameState::GetInstance();
+    return state && state->IsSimPaused();
+}
+
+void Post(int request)
+{
+    if (vlGameState* state = vlGameState::GetInstance())
+        state->PostRequest(request);
+}
+
+bool WorldRuns() { return !SimPaused() && vlWorldPresent().raceManager; }
+
+} // namespace
+
+vlReplayManager::vlReplayManager() = default;
+
+void vlReplayManager::Create()
+{
+    if (!g_manager)
+        g_manager = new ("vlReplayManager", 1) vlReplayManager;
+    vlWorldPresent().replayManager = true;
+}
+
+void vlReplayManager::Destroy()
+{
+    delete g_manager;
+    g_manager = nullptr;
+    vlWorldPresent().replayManager = false;
+}
+
+vlReplayManager* vlReplayManager::GetInstance() { return g_manager; }
+
+void vlReplayManager::SetMenuPause() { g_menuPause = 1; }
+
+void vlReplayManager::ClearPauseModes()
+{
+    g_menuPause = 0;
+    g_stepMode = 0;
+}
+
+bool vlReplayManager::HasEnded() { return g_manager && g_manager->m_ended; }
+bool vlReplayManager::IsPausedByReplay() { return g_menuPause != 0; }
+bool vlReplayManager::StepMode() const { return g_stepMode != 0; }
+
+void vlReplayManager::StartRecording()
+{
+    m_stopPending = false;
+    m_replay.StartRecord();
+}
+
+void vlReplayManager::StopRecording()
+{
+    m_replay.StopRecording();
+    m_stopPending = true;
+}
+
+void vlReplayManager::StartPlayback()
+{
+    m_ended = false;
+    m_playingBack = true;
+    m_replay.StartPlayback();
+    for (int slot = 0; slot < vlWorldPresent().occupiedPlayerSlots && slot < kPlayerSlots; ++slot) {
+        m_savedForceFeedback[slot] = vlWorldPresent().forceFeedbackDevice ? 1 : 0;
+        vlWorldCall("vehCar::SetForceFeedback(off)");
+    }
+}
+
+void vlReplayManager::EndReplay()
+{
+    m_ended = true;
+    m_playingBack = false;
+    vlWorldCall("vlPauseMenu::ShowPage(EndReplay)");
+    Post(kRequestPauseLater);
+    ClearPauseModes();
+    for (int slot = 0; slot < vlWorldPresent().occupiedPlayerSlots && slot < kPlayerSlots; ++slot)
+        vlWorldCall(m_savedForceFeedback[slot] ? "vehCar::SetForceFeedback(on)" : "vehCar::SetForceFeedback(off)");
+}
+
+void vlReplayManager::PreUpdate()
+{
+    if (!g_manager)
+        return;
+    if (WorldRuns() && !g_manager->m_replay.CheckDivergence())
+        g_manager->EndReplay();
+    if (vlRaceStateNow().state < kRaceStateEnded && !vlRaceStateNow().pauseMenuFirstPage)
+        g_manager->HandleKeys();
+}
+
+void vlReplayManager::PostUpdate()
+{
+    if (!g_manager)
+        return;
+    if (WorldRuns()) {
+        // A stream that did not start playing (no magic) or ran out while a frame was read
+        // has ended as well as one whose recorded frames are all played.
+        const bool more = datReplay::EndFrame() && (!g_manager->m_playingBack || datReplay::IsPlaying());
+        if (!more) {
+            coreDisplayf("Replay playback ended.");
+            g_manager->EndReplay();
+        } else if (g_stepMode == 1) {
+            Post(kRequestPause);
+        }
+    }
+    if (g_manager->m_stopPending) {
+        g_manager->m_stopPending = false;
+        g_manager->m_replay.Close();
+    }
+}
+
+void vlReplayManager::HandleKeys()
+{
+    if (!datReplay::IsPlaying())
+        return;
+    if (!SimPaused())
+        g_menuPause = 0;
+    if (vlRaceStateNow().state < kRaceStateRunning || m_ended)
+        return;
+    const vlKeys& keys = vlKeys::Current();
+    if (keys.Pressed(vlKey::kRight) && !g_menuPause)
+        StepOneFrame();
+    if (keys.Pressed(vlKey::kDown))
+        TogglePause();
+    if (keys.Pressed(vlKey::kUp))
+        m_replay.ToggleHelp();
+}
+
+void vlReplayManager::StepOneFrame()
+{
+    if (SimPaused()) {
+        g_stepMode = 1;
+        Post(kRequestResume);
+    } else if (g_stepMode) {
+        Post(kRequestResume);
+    } else {
+        vlWorldCall("vlaudiomgr::PauseGameSounds");
+        Post(kRequestPause);
+        g_stepMode = 1;
+    }
+}
+
+void vlReplayManager::TogglePause()
+{
+    g_stepMode = 0;
+    if (!SimPaused()) {
+        vlWorldCall("vlaudiomgr::PauseGameSounds");
+        Post(kRequestPause);
+    } else {
+        vlWorldCall("vlaudiomgr::ResumeGameSounds");
+        Post(kRequestResume);
+    }
+    g_menuPause = 0;
+}
+
+void vlReplayManager::DrawHelp()
+{
+    if (!m_replay.ShowsHelp() || vlRaceStateNow().state < kRaceStateRunning)
+        return;
+    for (const char* text : {"REPLAY_Triangle", "REPLAY_Circle", "REPLAY_X", "REPLAY_RemoveText"})
+        vlWorldCall(text);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// vlReplayManager: connects the replay to the game. Every race is recorded; the REPLAY state
+// plays the last one back, checking each frame for divergence; the arrow keys pause (down),
+// step one frame (right) and hide the help text (up) during playback; the end of the recording
+// or a divergence ends the replay on the pause menu's "EndReplay" page. Exists while the race
+// layer is loaded; the static operations do nothing without it. Main thread only.
+
+#include "racing/vlgame/replay/Replay.h"
+#include "racing/zel/src/dat/Base.h"
+
+#include <cstdint>
+
+class vlReplayManager : public datBase {
+public:
+    static constexpr int kPlayerSlots = 8;
+
+    static void             Create();
+    static void             Destroy();
+    static vlReplayManager* GetInstance();
+
+    // Called by the game object each pass.
+    static void PreUpdate();
+    static void PostUpdate();
+    static bool HasEnded();
+    // Whether the pause menu has paused the replay.
+    static bool IsPausedByReplay();
+    // Set when the pause menu pauses a replay.
+    static void SetMenuPause();
+    static void ClearPauseModes();
+
+    void StartRecording();
+    void StopRecording();
+    void StartPlayback();
+    void EndReplay();
+    void HandleKeys();
+    void DrawHelp();
+
+    vlReplay& Replay() { return m_replay; }
+    bool      StepMode() const;
+
+private:
+    vlReplayManager();
+    void StepOneFrame();
+    void TogglePause();
+
+    std::uint8_t m_savedForceFeedback[kPlayerSlots] = {1, 1, 1, 1, 1, 1, 1, 1};
+    vlReplay     m_replay;
+    bool         m_ended = false;
+    bool         m_playingBack = false;
+    bool         m_stopPending = false;
+};

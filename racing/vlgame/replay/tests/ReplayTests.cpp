@@ -1,0 +1,208 @@
+// Replays: the buffer budget, recording the stub car's race and playing it back through
+// request 13 with and without a change to the car, the divergence check's stream, and the
+// replay keys.
+
+#include "racing/vlgame/game/Keys.h"
+#include "racing/vlgame/replay/ReplayManager.h"
+#include "racing/vlgame/world/PlayerManager.h"
+#include "racing/vlgame/world/StubCar.h"
+#include "racing/vlgame/tests/WorldTestSupport.h"
+#include "racing/zel/src/core/Random.h"
+#include "racing/zel/src/memory/New.h"
+#include "racing/zel/src/phcore/ArchetypeMgr.h"
+
+#include <set>
+
+namespace {
+
+std::uint16_t Script(int frame)
+{
+    if (frame < 150)
+        return vlStubCar::kAccelerate;
+    if (frame < 300)
+        return vlStubCar::kAccelerate | vlStubCar::kRight;
+    if (frame < 450)
+        return vlStubCar::kBrake | vlStubCar::kLeft;
+    return 0;
+}
+
+class KeysHeld : public vlKeys {
+public:
+    bool Held(int key) const override { return now.count(key) != 0; }
+    std::set<int> now, before;
+
+protected:
+    bool WasHeld(int key) const override { return before.count(key) != 0; }
+};
+
+class ReplayTest : public WorldTest {
+protected:
+    // With a game heap, so that the replay's buffer gets its full budget and the layers their
+    // leak checks.
+    ReplayTest() { withHeap = true; }
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        vlPlayerManager::SetInputSource(Script);
+    }
+    void TearDown() override
+    {
+        vlPlayerManager::SetInputSource(nullptr);
+        vlKeys::SetSource(nullptr);
+        WorldTest::TearDown();
+    }
+    vlStubCar& Car() { return *vlPlayerManager::GetInstance()->Car(0); }
+    // Records the scripted race, then asks for its replay; the position at the end.
+    Vector3 RecordRace()
+    {
+        EnterGame();
+        for (int frame = 0; frame < 600; ++frame)
+            Frame();
+        return Car().Position();
+    }
+    void RequestReplay()
+    {
+        console.clear();
+        Machine().PostRequest(kRequestReplay);
+        Machine().ProcessRequests();
+    }
+    // Passes until the replay ends; their number.
+    int PlayUntilTheEnd()
+    {
+        int passes = 0;
+        while (!vlReplayManager::HasEnded() && passes < 2000) {
+            Frame();
+            ++passes;
+        }
+        return passes;
+    }
+};
+
+TEST_F(ReplayTest, BudgetKeeps128KiBFreeWithinItsBounds)
+{
+    const struct {
+        std::int64_t  free;
+        bool          small;
+        std::uint32_t budget;
+    } cases[] = {
+        {300 * 1024, false, 172 * 1024},   {2 * 1024 * 1024, false, 512 * 1024},
+        {45000000, false, 512 * 1024},     {100 * 1024, false, 1024},
+        {129 * 1024 - 1, false, 1024},     {0, false, 1024},
+        {-5, false, 1024},                 {INT64_MAX, false, 512 * 1024},
+        {45000000, true, 128},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vlReplay::Budget(c.free, c.small), c.budget) << c.free;
+}
+
+TEST_F(ReplayTest, SmallBudgetsAreWarnedAbout)
+{
+    // Take all but 300 KiB of the heap.
+    const std::int64_t take = vlConfig::GetHeapFreeBytes() - 300 * 1024 - 64;
+    void* block = operator new(static_cast<std::size_t>(take), "test", 1);
+    console.clear();
+    {
+        vlReplay replay;
+        EXPECT_NEAR(replay.BufferSize(), 172 * 1024, 256);
+        EXPECT_TRUE(Printed("Only allocated 17")) << console;
+    }
+    operator delete(block);
+    argParseString("vl2 -noreplay");
+    console.clear();
+    vlReplay none;
+    EXPECT_EQ(none.BufferSize(), 128u);
+    EXPECT_FALSE(Printed("Only allocated"));
+}
+
+TEST_F(ReplayTest, RecordedRaceReplaysThroughRequest13WithoutDiverging)
+{
+    const Vector3 end = RecordRace();
+    EXPECT_GT(end.z, 1.0f);   // the script drove the car
+    RequestReplay();
+    ASSERT_EQ(Machine().GetState(), kStateReplay);
+    EXPECT_EQ(Car().Position().z, 0.0f);   // back at the start
+    const int passes = PlayUntilTheEnd();
+    EXPECT_TRUE(Printed("Replay playback ended."));
+    EXPECT_FALSE(Printed("Replay diverged!"));
+    EXPECT_EQ(passes, 600);
+    EXPECT_EQ(Car().Position().x, end.x);
+    EXPECT_EQ(Car().Position().z, end.z);
+    // With the game heap, every world layer gives back all it took.
+    Manager().UnloadAll();
+    EXPECT_FALSE(Printed("does not match"));
+    EXPECT_EQ(phArchetypeMgr::Instance, nullptr);
+}
+
+TEST_F(ReplayTest, ChangingTheCarsTuneDivergesAtACheck)
+{
+    RecordRace();
+    Car().Tune().force *= 1.25f;
+    RequestReplay();
+    const int passes = PlayUntilTheEnd();
+    EXPECT_TRUE(Printed("Replay diverged!  Was ("));
+    EXPECT_FALSE(Printed("Replay playback ended."));
+    EXPECT_EQ(passes % vlReplay::kCheckFrames, 0) << passes;
+    EXPECT_LT(passes, 600);
+}
+
+TEST_F(ReplayTest, TheSeedRestartsTheGeneratorForRecordingAndPlayback)
+{
+    RecordRace();
+    const int seed = vlReplayManager::GetInstance()->Replay().Seed();
+    EXPECT_GE(seed, 0);
+    EXPECT_LE(seed, 32767);
+    RequestReplay();
+    coreSrand(static_cast<std::uint32_t>(seed));
+    const int expected = coreRand();
+    vlReplayManager::GetInstance()->Replay().StartPlayback();
+    EXPECT_EQ(coreRand(), expected);
+}
+
+TEST_F(ReplayTest, ArrowKeysPauseStepAndHideTheHelp)
+{
+    RecordRace();
+    RequestReplay();
+    vlRaceStateNow().state = 4;
+    KeysHeld keys;
+    vlKeys::SetSource(&keys);
+    vlReplayManager& manager = *vlReplayManager::GetInstance();
+    auto press = [&](int key) {
+        keys.before.clear();
+        keys.now = {key};
+        manager.HandleKeys();
+        Machine().ProcessRequests();
+        keys.before = keys.now;
+        keys.now.clear();
+    };
+
+    press(vlKey::kRight);   // running: pause and step mode
+    EXPECT_TRUE(Machine().IsSimPaused());
+    EXPECT_TRUE(manager.StepMode());
+    press(vlKey::kRight);   // paused: one frame runs, then the end of the frame pauses again
+    EXPECT_FALSE(Machine().IsSimPaused());
+    Frame();
+    Machine().ProcessRequests();
+    EXPECT_TRUE(Machine().IsSimPaused());
+
+    press(vlKey::kDown);   // paused: resume, step mode off
+    EXPECT_FALSE(Machine().IsSimPaused());
+    EXPECT_FALSE(manager.StepMode());
+
+    EXPECT_TRUE(manager.Replay().ShowsHelp());
+    press(vlKey::kUp);
+    EXPECT_FALSE(manager.Replay().ShowsHelp());
+    keys.before = {vlKey::kUp};
+    keys.now = {vlKey::kUp};   // held, not pressed again
+    manager.HandleKeys();
+    EXPECT_FALSE(manager.Replay().ShowsHelp());
+}
+
+TEST_F(ReplayTest, AReplayOfNothingEndsAtOnce)
+{
+    EnterGame();
+    RequestReplay();   // no frame was recorded yet
+    EXPECT_EQ(PlayUntilTheEnd(), 1);
+    EXPECT_TRUE(Printed("Replay playback ended."));
+}
+
+} // namespace

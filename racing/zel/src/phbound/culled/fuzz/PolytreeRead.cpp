@@ -1,0 +1,53 @@
+// An "OCTREE" or "QUADTREE" bound file read from memory (the first input byte picks the kind),
+// then probed, tested with spheres and a capsule, and saved, so that every tree it accepts is
+// walked. The tokenizer's fatal reports end in CatchProcessExit.
+
+#include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/file/fuzz/FuzzInput.h"
+#include "racing/zel/src/parse/AsciiTokenizer.h"
+#include "racing/zel/src/phbound/BoundFile.h"
+#include "racing/zel/src/phbound/culled/BoundPolytree.h"
+#include "racing/zel/src/phcore/materials/MaterialMgr.h"
+#include "racing/zel/src/phcore/ProbeHit.h"
+
+#include "platform/win32/system/Process.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    FuzzConsoleCapture console;
+    phBoundOctree::InitScratch(256, 256, 256);
+    phBoundQuadtree::InitScratch(256, 256, 256);
+    std::string text = (data[0] & 1) ? "version: 1.10\ntype: QUADTREE\n" : "version: 1.10\ntype: OCTREE\n";
+    text.append(reinterpret_cast<const char*>(data + 1), size - 1);
+    FuzzMemoryStream input(text.data(), text.size());
+    Stream* stream = input.Get();
+    CatchProcessExit([&] {
+        datAsciiTokenizer tokenizer("fuzz.bnd", stream);
+        std::unique_ptr<phBound> bound(phBoundFile::Load(tokenizer));
+        if (!bound)
+            return;
+        for (const phProbe& probe : {phProbe{0, {5, 5, 5}, {5, -5, 5}}, phProbe{0, {-50, 1, -40}, {60, -2, 30}},
+                                     phProbe{0, {0, 0, 0}, {0, 0, 0}}}) {
+            phProbeHit hit{};
+            bound->TestProbe(probe, &hit, 1.0f);
+        }
+        Vector3 position, normal;
+        float depth;
+        bound->TestSphere({1, 0.5f, 1}, 2.0f, position, normal, depth);
+        bound->TestHotdog({-1, 0.2f, 0}, {2, 0, 0}, 0.5f, 2.0f, position, normal, depth, true);
+        std::vector<std::uint8_t> out(1 << 16);
+        Stream* saved = Stream::OpenMemory(out.data(), static_cast<int>(out.size()), false);
+        datAsciiTokenizer writer("out.bnd", saved);
+        phBoundFile::Save(writer, *bound, phBoundFile::kVersion);
+        saved->Close();
+    });
+    delete phMaterialMgr::Current();
+    return 0;
+}

@@ -1,3 +1,0 @@
-#include "rpg/screens/PlayerControls.h"
-
-void CPlayerControls::Update(bool, CMessageBlock*) {}

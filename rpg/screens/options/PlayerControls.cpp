@@ -1,0 +1,3 @@
+#include "rpg/screens/options/PlayerControls.h"
+
+void CPlayerControls::Update(bool, CMessageBlock*) {}

@@ -1,5 +1,0 @@
-#include "rpg/world/EntityBehaviorIdle.h"
-
-IMPLEMENT_CLASS_INFO(CEntityBehaviorIdle, CEntityBehavior, 1.0f)
-
-void CEntityBehaviorIdle::RegisterProperties(CClassInfo&) {}

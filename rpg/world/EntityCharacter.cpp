@@ -1,5 +1,0 @@
-#include "rpg/world/EntityCharacter.h"
-
-IMPLEMENT_CLASS_INFO(CEntityCharacter, CEntityMovable, 1.0f)
-
-void CEntityCharacter::RegisterProperties(CClassInfo&) {}

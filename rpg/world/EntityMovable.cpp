@@ -1,5 +1,0 @@
-#include "rpg/world/EntityMovable.h"
-
-IMPLEMENT_CLASS_INFO(CEntityMovable, CEntityAnimated, 1.0f)
-
-void CEntityMovable::RegisterProperties(CClassInfo&) {}

@@ -1,5 +1,0 @@
-#include "rpg/world/FidgetSettings.h"
-
-IMPLEMENT_CLASS_INFO(CFidgetSettings, CObject, 1.0f)
-
-void CFidgetSettings::RegisterProperties(CClassInfo&) {}

@@ -1,0 +1,5 @@
+#include "rpg/world/entities/EntityCharacter.h"
+
+IMPLEMENT_CLASS_INFO(CEntityCharacter, CEntityMovable, 1.0f)
+
+void CEntityCharacter::RegisterProperties(CClassInfo&) {}

@@ -1,0 +1,5 @@
+#include "rpg/world/entities/FidgetSettings.h"
+
+IMPLEMENT_CLASS_INFO(CFidgetSettings, CObject, 1.0f)
+
+void CFidgetSettings::RegisterProperties(CClassInfo&) {}

@@ -1,0 +1,48 @@
+// The session's resource operations after start-up: loading every animated texture at once,
+// rebuilding the terrains' anti-aliased drawing, and reloading the resource lists while the game
+// runs (after their files changed).
+#include "rpg/core/objects/ResourceListIndex.h"
+#include "rpg/core/shell/Messages.h"
+#include "rpg/models/SequenceFileList.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/parts/LayerPart.h"
+#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/rules/Rules.h"
+
+std::uint32_t CLayerHolder::ChangedAntiAliasingTypeId()
+{
+    static const std::uint32_t id = RegisterMessageType("CChangedAntiAliasingMessage");
+    return id;
+}
+
+void CLayerHolder::PreloadAnimatedTextures()
+{
+    CSequenceFileList& textures = GetAnimatedTextureList();
+    for (std::uint32_t i = 0; i < textures.GetCount(); ++i) textures.GetAt(i);
+}
+
+bool CLayerHolder::RefreshTerrain()
+{
+    for (CLayer* map : GetMaps())
+        if (map && map->GetSaveData().GetTerrain()) map->GetSaveData().GetTerrain()->RebuildAntiAliasing();
+    return true;
+}
+
+void CLayerHolder::ReloadResources(std::int32_t mode, bool keepCharacters)
+{
+    GetResourceListIndex().RefreshAll();
+    CLayer*     current = GetCurrentActiveLayer();
+    CLayerPart* character = keepCharacters ? nullptr : GetFirstPlayerCharacter();
+    if (character && current) RemovePartFromLayer(character, current);
+
+    if (mode == 0 && current)
+        current->GetSaveData().ResolveReferences();
+    else if (mode == 1) {
+        for (CLayer* map : GetMaps())
+            if (map) map->GetSaveData().ResolveReferences();
+        if (m_pRules) m_pRules->ResolveReferences();
+    }
+
+    if (character && current) AddPartToLayer(character, current);
+}

@@ -1,0 +1,85 @@
+// Starting and ending a game.
+#include "rpg/core/files/OsFileServices.h"
+#include "rpg/core/shell/KeyboardState.h"
+#include "rpg/graphics2d/screen/DirtyRectFrame.h"
+#include "rpg/screens/hud/ScrollingMessages.h"
+#include "rpg/session/GameNetwork.h"
+#include "rpg/session/NetPlayerInfo.h"
+#include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/parts/LayerPart.h"
+#include "rpg/world/rules/Rules.h"
+#include "rpg/world/holder/SessionNetworkReaders.h"
+
+void CLayerHolder::OnGameStarted()
+{
+    m_bInGame = true;
+    m_fTimeSinceState = 0.0f;
+    if (GetNumPlayers() == 0) OpenNetSession();
+    const CNetSession* players = m_pCallbacks->GetSession();
+    SetGameNetworkState(players && players->IsActive(), !players || players->IsHost());
+}
+
+void CLayerHolder::EndGame()
+{
+    m_bStateReceived = false;
+    if (!m_bInGame) return;
+    m_bInGame = false;
+    m_bMapLoaded = false;
+    m_pScrollingMessages->Clear();
+    // The characters leave their maps while the maps still exist: a map deletes only the parts
+    // in its grid, and one it misses would keep pointing at it.
+    DeleteAllPlayerCharacters();
+    DeleteAllLayers();
+    for (std::uint32_t i = 0; i < GetNumPlayers(); ++i) GetPlayer(i)->m_bNeedsFullState = false;
+}
+
+void CLayerHolder::DeleteAllPlayerCharacters()
+{
+    while (const std::uint32_t count = m_Characters.GetCount()) {
+        CLayerPart* character = m_Characters.GetAt(count - 1);
+        m_Characters.RemoveAt(count - 1);
+        if (!character) continue;
+        RemovePartFromLayer(character, character->GetMap());
+        delete character;
+    }
+}
+
+bool CLayerHolder::StartNewGame(std::int32_t party, const char* mapName, const char* spawnName, std::int32_t options)
+{
+    LogBeginSection("Start New Game");
+    DeleteAllPlayerCharacters();  // off their maps first, as EndGame does
+    DeleteAllLayers();
+    m_pScrollingMessages->Clear();
+    m_Record.m_nUniqueID = 0;
+    GetUniqueID();
+    m_PlayTimeSinceSave = 0.0;
+    if (!mapName && m_pRules) {
+        mapName = m_pRules->GetFirstMapName().GetCString();
+        spawnName = m_pRules->GetFirstMapSpawnPoint().GetCString();
+    }
+    const CStr name(mapName ? mapName : "");
+    BeginLoadingScreen(name.GetCString(), true);
+    CStr path;
+    const bool fresh = GetMapFilePath(name.GetCString(), 0, path);
+    auto* map = new CLayer(m_pBackBuffer);
+    if (!LoadLayerFromFile(map, path.GetCString(), name.GetCString(), fresh)) {
+        // Nothing to play on: the session stays at the menu.
+        delete map;
+        EndLoadingScreen();
+        LogEndSection();
+        return false;
+    }
+    SetPlayerLayer(map, -1);
+    OnGameStarted();
+    DeleteAllPlayerCharacters();
+    if (IsServer()) SpawnPlayers(map, party, spawnName, options);
+    RunFirstLoadAction(map);
+    EndLoadingScreen();
+    CKeyboardState::GetInstance().ClearAll(false);
+    SetPlayerLayer(map, -1);
+    CClientSyncBlockReader::Get().BeginBlockToServer();
+    LogEndSection();
+    return true;
+}

@@ -1,0 +1,42 @@
+// What the session draws over the map each frame, its on-screen messages and report hooks, and
+// its saved-game data.
+#include "rpg/graphics2d/screen/DirtyRectFrame.h"
+#include "rpg/screens/hud/ScrollingMessages.h"
+#include "rpg/session/NetTrafficGraph.h"
+#include "rpg/windows/MousePointer.h"
+#include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/SaveGameData.h"
+
+void CLayerHolder::AddScrollingMessage(const char* text)
+{
+    m_pScrollingMessages->Add(text, false, static_cast<std::int32_t>(GetScreenWidth()));
+}
+
+CSaveGameData* CLayerHolder::GetSaveGameData()
+{
+    if (!m_pSaveGameData) m_pSaveGameData = std::make_unique<CSaveGameData>();
+    return m_pSaveGameData.get();
+}
+
+void CLayerHolder::DrawHud(CFrameInterface& frame)
+{
+    DrawGameOverlay(frame);
+    RECT area = m_ViewRect;
+    area.left = 0;
+    m_pScrollingMessages->Draw(&frame, area);
+}
+
+void CLayerHolder::DrawOverlays()
+{
+    // Without a map no frame update carries the traffic: it goes out here.
+    if (!m_bInGame || !m_bMapLoaded) {
+        DispatchToLocalPlayer();
+        SendToRemotePlayers();
+    }
+    DrawHud(*m_pBackBuffer);
+    DrawScreenWindow();
+    UpdateTrafficGraphs(*m_pBackBuffer, m_pTrafficGraph);
+    CMousePointer& pointer = CMousePointer::GetInstance();
+    pointer.SetVisible(IsGameHalted());
+    pointer.Draw(*m_pBackBuffer);
+}

@@ -1,0 +1,213 @@
+#include "rpg/session/NetPlayerInfo.h"
+#include "rpg/world/holder/tests/SessionTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::size_t CountOf(const std::vector<std::string>& log, const std::string& entry)
+{
+    return static_cast<std::size_t>(std::count(log.begin(), log.end(), entry));
+}
+
+}  // namespace
+
+TEST_F(SessionTest, AMapFileLoadsRoundTripsAndUpdatesOnlyAroundTheView)
+{
+    {
+        std::unique_ptr<CLayer> source(NewMap("Two", 4000, 1000));
+        AddBox(*source, "near", 100, 300);
+        AddBox(*source, "far", 3500, 300);
+        ASSERT_TRUE(source->SaveToFile("Levels/Two.kiv", true));
+    }
+    ASSERT_NE(Get(m_root / "Data/Levels/Two.kiv").find("Width=4000"), std::string::npos);
+
+    CLayer* map = m_session->LoadMap("Two", 0);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetSaveData().GetWidth(), 4032);
+    EXPECT_EQ(map->GetSortList().GetCellsAcross(), 64);
+    EXPECT_STREQ(map->GetName(), "Two");
+
+    // Save (the old file goes to "Backup"), reload, write: the same bytes.
+    ASSERT_TRUE(m_session->SaveLayerToMapFile(map, 0));
+    const std::string saved = Get(m_root / "Data/Levels/Two.kiv");
+    bool backedUp = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root))
+        backedUp |= entry.path().filename() == "Two.kiv.BAK";
+    EXPECT_TRUE(backedUp);
+    EXPECT_FALSE(std::filesystem::exists(m_root / "Data/Levels/Two.kiv.tmp"));
+    CLayer* reloaded = m_session->LoadMap("Two", 0);
+    ASSERT_NE(reloaded, nullptr);
+    ASSERT_TRUE(m_session->SaveLayer(reloaded, "Levels/Again.kiv", true));
+    EXPECT_EQ(Get(m_root / "Data/Levels/Again.kiv"), saved);
+    delete reloaded;
+
+    m_session->SetPlayerLayer(map, 0);
+    std::vector<std::string> log;
+    for (const char* name : {"near", "far"}) {
+        auto* ai = new CTestAI;
+        ai->m_pLog = &log;
+        ai->m_label = name;
+        FindPart(*map, name)->AddAI(ai);
+    }
+    log.clear();  // what attaching logged
+    for (int step = 0; step < 30; ++step) m_session->Update(1.0f / 30.0f);
+    EXPECT_EQ(CountOf(log, "near:Update"), 30u);
+    EXPECT_EQ(CountOf(log, "far:Update"), 0u);
+    // The first update began every part once, near or far.
+    EXPECT_EQ(CountOf(log, "near:Begin"), 1u);
+    EXPECT_EQ(CountOf(log, "far:Begin"), 1u);
+    map->ResetBegin();  // a restart begins them again
+    m_session->Update(1.0f / 30.0f);
+    EXPECT_EQ(CountOf(log, "far:Begin"), 2u);
+    EXPECT_NEAR(CLayerHolder::GetGameTime(), 31.0 / 30.0, 1e-4);
+}
+
+TEST_F(SessionTest, MapFilePathsStayInTheLevelsFolder)
+{
+    struct {
+        const char* name;
+        bool        formed;
+        const char* path;
+    } const cases[] = {
+        {"Two", true, "Levels/Two.kiv"},           {"Two.txt", true, "Levels/Two.kiv"},
+        {"Area/Two", true, "Levels/Area/Two.kiv"}, {"../Saves/Two", false, ""},
+        {"/etc/passwd", false, ""},                {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        CStr path;
+        EXPECT_EQ(m_session->GetMapFilePath(c.name, 0, path), c.formed) << c.name;
+        EXPECT_STREQ(path.GetCString(), c.path) << c.name;
+    }
+    EXPECT_EQ(m_session->LoadMap("../../Elsewhere", 0), nullptr);
+    EXPECT_EQ(m_session->LoadMap("Missing", 0), nullptr);
+    std::unique_ptr<CLayer> escaping(NewMap("../../Escaped"));
+    EXPECT_FALSE(m_session->SaveLayerToMapFile(escaping.get(), 0));
+    EXPECT_FALSE(escaping->SaveToFile("../Escaped.kiv", true));
+    EXPECT_FALSE(std::filesystem::exists(m_root / "Escaped.kiv"));
+}
+
+TEST_F(SessionTest, TheMapListReusesEmptyEntries)
+{
+    CLayer* a = NewMap("A");
+    CLayer* gap = NewMap("gap");
+    CLayer* b = NewMap("B");
+    for (CLayer* map : {a, gap, b}) m_session->AddLayer(map);
+    m_session->RemoveLayer(gap);
+    ASSERT_EQ(m_session->GetMaps(), (std::vector<CLayer*>{a, nullptr, b}));
+    CLayer* c = NewMap("C");
+    m_session->AddLayer(c);
+    m_session->AddLayer(c);  // listed already
+    EXPECT_EQ(m_session->GetMaps(), (std::vector<CLayer*>{a, c, b}));
+    m_session->RemoveLayer(b);
+    EXPECT_EQ(m_session->GetMaps(), (std::vector<CLayer*>{a, c}));
+    m_session->RemoveLayer(a);
+    EXPECT_EQ(m_session->GetMaps(), (std::vector<CLayer*>{nullptr, c}));
+    CLayer stranger;
+    m_session->RemoveLayer(&stranger);  // not listed: nothing
+    EXPECT_EQ(m_session->GetMaps().size(), 2u);
+}
+
+TEST_F(SessionTest, PlayersAndCharactersAreCheckedByIndex)
+{
+    CLayer* map = NewMap("A");
+    m_session->SetPlayerLayer(map, 5);  // no such player
+    EXPECT_TRUE(m_session->GetMaps().empty());
+    m_session->SetPlayerLayer(nullptr, 0);
+    m_session->SetPlayerLayer(map, -1);
+    EXPECT_EQ(m_session->GetCurrentActiveLayer(), map);
+    EXPECT_EQ(CLayer::GetActiveMap(), map);
+    EXPECT_EQ(m_session->GetPlayer(1), nullptr);
+    EXPECT_EQ(m_session->GetPlayerCharacter(0), nullptr);
+    m_session->GetPlayer(0)->m_nCurrentMap = 3;
+    EXPECT_EQ(m_session->GetCurrentActiveLayer(), nullptr);
+    m_session->RequestFullState(9);  // nothing
+}
+
+TEST_F(SessionTest, SavingAMapLeavesThePlayerCharactersOutAndOnTheMap)
+{
+    CLayer* map = NewMap("Home");
+    m_session->SetPlayerLayer(map, 0);
+    CTestBoxPart* hero = AddBox(*map, "Hero", 50, 50);
+    CTestBoxPart* friendOf = AddBox(*map, "Sidekick", 60, 60);
+    AddBox(*map, "Tree", 70, 70);
+    m_session->GetPlayerCharacters().Add(hero);
+    m_session->GetPlayerCharacters().Add(friendOf);
+    ASSERT_TRUE(m_session->SaveLayerToMapFile(map, 0));
+    const std::string text = Get(m_root / "Data/Levels/Home.kiv");
+    EXPECT_EQ(text.find("Hero"), std::string::npos);
+    EXPECT_EQ(text.find("Sidekick"), std::string::npos);
+    EXPECT_NE(text.find("Tree"), std::string::npos);
+    EXPECT_EQ(hero->GetMap(), map);
+    EXPECT_EQ(friendOf->GetMap(), map);
+    EXPECT_EQ(m_session->GetPlayerCharacter(1), friendOf);
+}
+
+TEST_F(SessionTest, TheCharacterListDropsDeletedCharactersOnly)
+{
+    CCharacterListHolder& list = m_session->GetPlayerCharacters();
+    EXPECT_EQ(list.IndexOf(nullptr), -1);
+    auto* first = new CTestBoxPart;
+    auto* second = new CTestBoxPart;
+    auto* third = new CTestBoxPart;
+    list.Add(first);
+    list.Add(nullptr);
+    list.Add(second);
+    list.Add(third);
+    second->Publish("Dying");
+    EXPECT_EQ(list.GetCount(), 4u);
+    delete second;  // publishes "Delete"
+    ASSERT_EQ(list.GetCount(), 3u);
+    EXPECT_EQ(list.GetAt(2), third);
+    EXPECT_EQ(list.GetAt(1), nullptr);
+    list.RemoveAll();
+    delete first;
+    delete third;
+}
+
+namespace {
+
+// A session whose automap area is 200 x 200 pixels at 4 map pixels per automap pixel.
+class CAutoMapSession : public CLayerHolder {
+public:
+    CAutoMapSession() : CLayerHolder(800, 600) {}
+    void  GetAutoMapSize(std::int32_t& width, std::int32_t& height) const override { width = height = 200; }
+    float GetAutoMapScale() const override { return 4.0f; }
+};
+
+}  // namespace
+
+TEST(AutoMap, TheMapIsFittedIntoTheAreaAndMappedBothWays)
+{
+    CAutoMapSession session;
+    CLayer map;
+    ASSERT_TRUE(map.SetSize(1024, 512));
+    RECT place;
+    map.GetAutoMapPlacement(place);
+    EXPECT_EQ(place.left, 0);
+    EXPECT_EQ(place.top, 50);
+    EXPECT_EQ(place.right, 200);
+    EXPECT_EQ(place.bottom, 150);
+
+    RECT mapped;
+    map.MapRectToAutoMap(mapped, RECT{512, 256, 1024, 512});
+    EXPECT_EQ(mapped.left, 100);
+    EXPECT_EQ(mapped.top, 100);
+    EXPECT_EQ(mapped.right, 200);
+    POINT back;
+    map.AutoMapPointToMap(back, POINT{100, 100});
+    EXPECT_EQ(back.x, 512);
+    EXPECT_EQ(back.y, 256);
+
+    // With clipping the clipped area fills the width.
+    map.GetSaveData().m_AutoMapClip[0] = 512;
+    map.GetSaveData().Begin();  // a map start forgets the transform
+    EXPECT_EQ(map.GetSaveData().m_fAutoMapXScale, 0.0f);
+    map.GetAutoMapPlacement(place);
+    EXPECT_EQ(place.right - place.left, 128);
+}

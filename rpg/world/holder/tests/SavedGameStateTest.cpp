@@ -1,0 +1,136 @@
+#include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/session/NetPlayerInfo.h"
+#include "rpg/world/holder/tests/SessionTestSupport.h"
+
+#include "platform/win32/system/Process.h"
+#include "platform/win32/ui/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+class SavedGameTest : public SessionTest {
+protected:
+    // The session holds [A, null, B] with player 0 on B, and a character on A.
+    void MakeMaps()
+    {
+        CLayer* a = NewMap("A", 256, 256);
+        CLayer* gap = NewMap("gap");
+        CLayer* b = NewMap("B", 512, 128);
+        AddBox(*b, "Rock", 20, 20);
+        for (CLayer* map : {a, gap, b}) m_session->AddLayer(map);
+        m_session->RemoveLayer(gap);
+        m_session->SetPlayerLayer(b, 0);
+        m_session->GetPlayerCharacters().Add(AddBox(*a, "Hero", 10, 10));
+    }
+
+    std::string Save(bool binary)
+    {
+        return WriteToMemory(StreamMode::SavedGame,
+                             [&](CObjectFileStream& stream) { m_session->WriteSessionState(stream, binary); });
+    }
+
+    bool Read(const std::string& bytes, bool binary)
+    {
+        return ReadFromMemory(bytes, StreamMode::SavedGame,
+                              [&](CObjectFileStream& stream) { return m_session->ReadSaveGame(stream, binary); });
+    }
+};
+
+}  // namespace
+
+TEST_F(SavedGameTest, MapsWithAGapAndTheCurrentMapRoundTrip)
+{
+    for (bool binary : {false, true}) {
+        MakeMaps();
+        const std::string saved = Save(binary);
+        if (!binary) {
+            EXPECT_NE(saved.find("Current Active Layer=2"), std::string::npos);
+            EXPECT_NE(saved.find("Layer=\r\n"), std::string::npos);
+        }
+        ASSERT_TRUE(Read(saved, binary)) << binary;
+        const auto& maps = m_session->GetMaps();
+        ASSERT_EQ(maps.size(), 3u);
+        ASSERT_NE(maps[0], nullptr);
+        EXPECT_EQ(maps[1], nullptr);
+        EXPECT_STREQ(maps[2]->GetName(), "B");
+        EXPECT_EQ(maps[2]->GetSaveData().GetWidth(), 512);
+        EXPECT_NE(FindPart(*maps[2], "Rock"), nullptr);
+        EXPECT_EQ(m_session->GetCurrentActiveLayer(), maps[2]);
+        EXPECT_TRUE(m_session->IsMapLoaded());
+        ASSERT_EQ(m_session->GetNumPlayerCharacters(), 1u);
+        EXPECT_EQ(m_session->GetFirstPlayerCharacter(), FindPart(*maps[0], "Hero"));
+        // Read again, the state writes the same (the maps now carry their way-point graphs).
+        const std::string again = Save(binary);
+        ASSERT_TRUE(Read(again, binary));
+        EXPECT_EQ(Save(binary), again);
+        EXPECT_EQ(m_session->GetPlayerCharacters().GetCount(), 1u);
+        m_session->GetMaps()[0]->DeleteLayerPart(m_session->GetFirstPlayerCharacter());  // the list lets go
+        EXPECT_EQ(m_session->GetPlayerCharacters().GetCount(), 0u);
+        m_session->DeleteAllLayers();
+    }
+}
+
+TEST_F(SavedGameTest, ACurrentIndexWithoutAMapLeavesNoCurrentMap)
+{
+    MakeMaps();
+    const std::string saved = Save(false);
+    for (const char* index : {"1", "7", "-1"}) {
+        std::string edited = saved;
+        edited.replace(edited.find("Current Active Layer=2"), 22, std::string("Current Active Layer=") + index);
+        ASSERT_TRUE(Read(edited, false));
+        EXPECT_EQ(m_session->GetMaps().size(), 3u);
+        EXPECT_EQ(m_session->GetCurrentActiveLayer(), nullptr) << index;
+    }
+}
+
+TEST_F(SavedGameTest, ALayerOfAnotherClassEndsTheProgram)
+{
+    MakeMaps();
+    std::string saved = Save(false);
+    const std::size_t at = saved.find("Layer=CLayerSaveData");
+    saved.replace(at, std::strlen("Layer=CLayerSaveData"), "Layer=CFoo");
+    const auto exit = CatchProcessExit([&] { Read(saved, false); });
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_EQ(*exit, static_cast<UINT>(-1));
+    EXPECT_EQ(LastMessageBox().caption.find("Invalid class type") != std::string::npos ||
+                  LastMessageBox().text.find("Invalid class type") != std::string::npos,
+              true);
+    EXPECT_NE(LastMessageBox().text.find("Tried to use a CFoo for a Layer"), std::string::npos);
+}
+
+TEST_F(SavedGameTest, DamagedBinaryRecordsFailToRead)
+{
+    MakeMaps();
+    const std::string saved = Save(true);
+    // A map count far beyond the data, then a cut inside the last map.
+    std::string huge = saved;
+    const std::size_t count = huge.find(std::string("\x03\x00\x00\x00", 4));
+    ASSERT_NE(count, std::string::npos);
+    huge.replace(count, 4, std::string("\xFF\xFF\xFF\x7F", 4));
+    EXPECT_FALSE(Read(huge, true));
+    EXPECT_FALSE(Read(saved.substr(0, saved.size() * 2 / 3), true));
+    EXPECT_LT(m_session->GetMaps().size(), 3u);  // the half-read map is not kept
+}
+
+TEST_F(SavedGameTest, UniqueIdAndPlayTime)
+{
+    const std::uint32_t id = m_session->GetUniqueID();
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(m_session->GetUniqueID(), id);
+
+    m_session->Pause(false);
+    for (int second = 0; second < 600; ++second) m_session->UpdateSession(1.0f);
+    EXPECT_EQ(m_session->GetPlayTimeSinceSave(), 299.0);  // a long pause stops counting
+    EXPECT_EQ(m_session->GetSimulationRunningTime(), 0.0);
+    m_session->Resume(false);
+    m_session->UpdateSession(1.0f);
+    m_session->Pause(false);
+    m_session->UpdateSession(1.0f);  // the pause timer started again
+    EXPECT_EQ(m_session->GetPlayTimeSinceSave(), 301.0);
+    m_session->Resume(false);
+    EXPECT_EQ(m_session->GetTotalPlayingTime(), 301.0);
+}

@@ -1,0 +1,275 @@
+// Starting and ending games, spawn points, the players' views and what a frame draws over the
+// map, on a single-player session.
+
+#include "rpg/graphics2d/lists/FrameList.h"
+#include "rpg/screens/hud/ScrollingMessages.h"
+#include "rpg/session/net/GameConnection.h"
+#include "rpg/windows/MousePointer.h"
+#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/holder/tests/SessionTestSupport.h"
+#include "rpg/world/holder/tests/StartupDataFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kStep = 1.0f / 30.0f;
+
+// A session that spawns one box character per party member at the map's team spawn points and
+// keeps what it was told.
+class CSpawningSession : public CLayerHolder {
+public:
+    CSpawningSession() : CLayerHolder(800, 600) {}
+
+    void SpawnPlayers(CLayer* map, std::int32_t party, const char*, std::int32_t) override
+    {
+        std::vector<CLayerPart*> characters;
+        for (std::int32_t i = 0; i < party; ++i) {
+            auto* character = new CEntityCharacter;
+            character->ResetToDefaults();
+            character->SetOwningPlayer(i);
+            map->AddLayerPart(character);
+            GetPlayerCharacters().Add(character);
+            characters.push_back(character);
+        }
+        // Other parts in the list are not placed.
+        auto* crate = new CTestBoxPart;
+        crate->ResetToDefaults();
+        map->AddLayerPart(crate);
+        characters.push_back(crate);
+        m_pCrate = crate;
+        PlaceCharactersAtSpawnPoints(characters, std::vector<CStr>(characters.size()),
+                                     std::vector<SFloatPair>(characters.size()), std::vector<CLayer*>(characters.size(), map));
+    }
+    void ReportWarning(const char* text) override { m_Warnings.emplace_back(text); }
+    CLayerPart* FindSpawnBlocker(CLayer&, CLayerPart& part) override
+    {
+        for (CLayerPart* blocker : m_Blockers) {
+            SFloatPoint a, b;
+            blocker->GetMapPosition(a);
+            part.GetMapPosition(b);
+            if (a.x == b.x && a.y == b.y) return blocker;
+        }
+        return nullptr;
+    }
+    bool CanOpenGameMenu() const override { return m_bCanOpenMenu; }
+    bool OpenGameMenu() override { return m_bMenuOpens; }
+
+    std::vector<std::string> m_Warnings;
+    std::vector<CLayerPart*> m_Blockers;
+    CLayerPart*              m_pCrate = nullptr;
+    bool                     m_bCanOpenMenu = true;
+    bool                     m_bMenuOpens = true;
+};
+
+class SessionPlayTest : public SessionTest {
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        // The loading screen of a new game shows "Loading Default".
+        m_previousDepth = GetScreenBitsPerPixel();
+        SetScreenBitsPerPixel(16);
+        CFrame picture;
+        picture.Create(8, 8, 16);
+        WriteFrameFile("Cache/Resources/Loading Default.frm16", picture);
+        GetFrameList().Refresh();
+        m_session = std::make_unique<CSpawningSession>();
+    }
+    void TearDown() override
+    {
+        SessionTest::TearDown();
+        GetFrameList().UnloadAll();
+        GetFrameList().Refresh();
+        SetScreenBitsPerPixel(m_previousDepth);
+    }
+    CSpawningSession& Session() { return static_cast<CSpawningSession&>(*m_session); }
+
+    std::uint32_t m_previousDepth = 16;
+
+    // Gives the map file (a game path) one team entry with the spawn point names.
+    void AddTeam(const char* path, const char* spawn, const char* respawn)
+    {
+        const std::filesystem::path file = m_root / "Data" / path;
+        std::string text = Get(file);
+        const std::size_t end = text.rfind('}');
+        ASSERT_NE(end, std::string::npos);
+        text.insert(end, std::string("Team Info=CTeamInfo\n{\nSpawn Point Name=") + spawn +
+                             "\nRe-Spawn Point Name=" + respawn + "\n}\n");
+        std::ofstream(file, std::ios::binary) << text;
+    }
+
+    static SFloatPoint PositionOf(const CLayerPart& part)
+    {
+        SFloatPoint at;
+        part.GetMapPosition(at);
+        return at;
+    }
+};
+
+TEST_F(SessionPlayTest, ANewGameStartsOnTheMapWithTheSpawnedPartyAndEndingItReturnsToTheMenu)
+{
+    {
+        std::unique_ptr<CLayer> source(NewMap("Field", 2048, 2048));
+        AddBox(*source, "Start", 640, 480);
+        ASSERT_TRUE(source->SaveToFile("Levels/Field.kiv", true));
+    }
+    AddTeam("Levels/Field.kiv", "Start", "");
+    m_session->AddScrollingMessage("old news");
+
+    ASSERT_TRUE(m_session->StartNewGame(1, "Field", nullptr, 0));
+    EXPECT_TRUE(m_session->IsInGame());
+    ASSERT_NE(m_session->GetCurrentActiveLayer(), nullptr);
+    EXPECT_EQ(m_session->GetMaps().size(), 1u);
+    EXPECT_NE(m_session->GetUniqueID(), 0u);
+    EXPECT_EQ(m_session->GetScrollingMessages().GetCount(), 0u);
+    ASSERT_EQ(m_session->GetNumPlayerCharacters(), 1u);
+    const SFloatPoint at = PositionOf(*m_session->GetFirstPlayerCharacter());
+    EXPECT_EQ(at.x, 640.0f);
+    EXPECT_EQ(at.y, 480.0f);
+    EXPECT_EQ(PositionOf(*Session().m_pCrate).x, 0.0f);
+    EXPECT_TRUE(m_session->GetPlayer(0)->m_bPlacedBefore);
+    // The new game told the server (itself) that the local player is ready and in step.
+    m_session->Update(kStep);
+    EXPECT_TRUE(m_session->GetPlayerConnection(0)->m_bReady);
+    EXPECT_TRUE(m_session->GetPlayer(0)->m_bNeedsFullState);
+
+    m_session->AddScrollingMessage("news");
+    m_session->EndGame();
+    EXPECT_FALSE(m_session->IsInGame());
+    EXPECT_TRUE(m_session->GetMaps().empty());
+    EXPECT_EQ(m_session->GetNumPlayerCharacters(), 0u);
+    EXPECT_EQ(m_session->GetScrollingMessages().GetCount(), 0u);
+    EXPECT_FALSE(m_session->GetPlayer(0)->m_bNeedsFullState);
+}
+
+TEST_F(SessionPlayTest, ANewGameOnAMapThatCannotBeReadStaysAtTheMenu)
+{
+    EXPECT_FALSE(m_session->StartNewGame(1, "Missing", nullptr, 0));
+    EXPECT_FALSE(m_session->IsInGame());
+    EXPECT_TRUE(m_session->GetMaps().empty());
+    EXPECT_EQ(m_session->GetLoadingDepth(), 0);
+}
+
+TEST_F(SessionPlayTest, PartsLandOnFreeSpawnPointsOfTheirNameOrStayWithAWarning)
+{
+    CLayer* map = NewMap("Field", 2048, 2048);
+    m_session->SetPlayerLayer(map, -1);
+    CTestBoxPart* points[] = {AddBox(*map, "Gate", 100, 100), AddBox(*map, "Gate", 300, 100), AddBox(*map, "Gate", 500, 100)};
+    CTestBoxPart* part = AddBox(*map, "traveller", 50, 50);
+
+    // Two of three points blocked: always the free one.
+    Session().m_Blockers = {points[0], points[2]};
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        m_session->MovePartToSpawnPoint(part, map, "Gate", nullptr);
+        EXPECT_EQ(PositionOf(*part).x, 300.0f);
+    }
+    // All blocked: still one of them.
+    Session().m_Blockers = {points[0], points[1], points[2]};
+    m_session->MovePartToSpawnPoint(part, map, "Gate", nullptr);
+    EXPECT_EQ(PositionOf(*part).y, 100.0f);
+
+    const SFloatPair offset{32.0f, 16.0f};
+    m_session->MovePartToSpawnPoint(part, map, "$0,0", &offset);
+    EXPECT_EQ(PositionOf(*part).x, 32.0f);
+    EXPECT_EQ(PositionOf(*part).y, 16.0f);
+
+    m_session->MovePartToSpawnPoint(part, map, "Nowhere", nullptr);
+    m_session->MovePartToSpawnPoint(part, map, "", nullptr);
+    EXPECT_EQ(PositionOf(*part).x, 32.0f);
+    ASSERT_EQ(Session().m_Warnings.size(), 3u);
+    EXPECT_EQ(Session().m_Warnings[1], "Nowhere");
+}
+
+TEST_F(SessionPlayTest, ACharacterPlacedAgainUsesItsTeamsRespawnPoint)
+{
+    CLayer* map = NewMap("Field", 2048, 2048);
+    m_session->SetPlayerLayer(map, -1);
+    AddBox(*map, "First", 700, 700);
+    AddBox(*map, "Again", 900, 900);
+    CTestBoxPart* hero = AddBox(*map, "hero", 0, 0);
+    ASSERT_TRUE(map->SaveToFile("Levels/Field.kiv", true));
+    AddTeam("Levels/Field.kiv", "First", "Again");
+    CLayer* read = m_session->LoadMap("Field", 0);
+    ASSERT_NE(read, nullptr);
+    m_session->SetPlayerLayer(read, -1);
+    map = read;
+    hero = AddBox(*map, "hero", 0, 0);
+    m_session->GetPlayerCharacters().Add(hero);
+
+    m_session->PlaceCharacterAtSpawnPoint(hero, map, nullptr, nullptr);
+    EXPECT_EQ(PositionOf(*hero).x, 700.0f);
+    m_session->PlaceCharacterAtSpawnPoint(hero, map, nullptr, nullptr);
+    EXPECT_EQ(PositionOf(*hero).x, 900.0f);
+    // Player 0's view followed the character, centred on it.
+    const CNetPlayerInfo& player = *m_session->GetPlayer(0);
+    EXPECT_EQ(player.m_ViewTopLeft[0], 900.0f - 400.0f);
+    EXPECT_EQ(player.m_ViewTopLeft[1], 900.0f - 300.0f);
+}
+
+TEST_F(SessionPlayTest, ViewsEaseTowardTheirTargetAndCoverTheActiveArea)
+{
+    CLayer* map = NewMap("Field", 8192, 8192);
+    m_session->SetPlayerLayer(map, -1);
+    CNetPlayerInfo& player = *m_session->GetPlayer(0);
+
+    struct Case {
+        float distance, moved;
+    };
+    for (const Case& ease : {Case{100.0f, 100.0f * (1.0f - 1.0f / 26.0f)}, Case{10.0f, 2.0f}}) {
+        m_session->MoveViewTo(2000.0f, 2000.0f, 0, 0);
+        m_session->MoveViewTo(2000.0f + ease.distance, 2000.0f, 1, 0);
+        EXPECT_NEAR(player.m_ViewCurrentCentre[0] - 2000.0f, ease.moved, 1e-3f);
+    }
+    m_session->Pause(false);
+    m_session->MoveViewTo(2100.0f, 2000.0f, 1, 0);
+    EXPECT_EQ(player.m_ViewCurrentCentre[0], 2100.0f);
+    m_session->Resume(false);
+
+    // The active area reaches a view width plus 600 pixels left of the view, and twice the
+    // width plus 600 right of its left edge.
+    m_session->MoveViewTo(2000.0f, 2000.0f, 0, 0);
+    const float left = player.m_ViewTopLeft[0], y = player.m_ViewTopLeft[1] + 10.0f;
+    struct Point {
+        float x;
+        bool  inside;
+    };
+    for (const Point& point : {Point{left - 800 - 600, true}, Point{left - 800 - 601, false},
+                               Point{left + 1600 + 599, true}, Point{left + 1600 + 600, false}}) {
+        SCOPED_TRACE(point.x);
+        EXPECT_EQ(m_session->IsPointInPlayerView(0, point.x, y), point.inside);
+    }
+    EXPECT_FALSE(m_session->IsPointInPlayerView(1, left, y)) << "no such player";
+    RECT area{};
+    m_session->GetPlayerViewArea(0, area);
+    EXPECT_EQ(area.right - area.left, 800);
+}
+
+TEST_F(SessionPlayTest, EscapeOpensTheGameMenuOnlyWhereAllowedAndThePointerShowsWhileHalted)
+{
+    struct Case {
+        bool can, opens, handled;
+    };
+    for (const Case& menu : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
+        Session().m_bCanOpenMenu = menu.can;
+        Session().m_bMenuOpens = menu.opens;
+        EXPECT_EQ(m_session->OnCharacterTyped(27), menu.handled);
+    }
+    EXPECT_FALSE(m_session->OnCharacterTyped('a'));
+
+    m_session->Draw();
+    EXPECT_FALSE(CMousePointer::GetInstance().IsVisible());
+    m_session->SetFrozen(true);
+    m_session->Draw();
+    EXPECT_TRUE(CMousePointer::GetInstance().IsVisible());
+    m_session->SetFrozen(false);
+    m_session->Draw();
+    EXPECT_FALSE(CMousePointer::GetInstance().IsVisible());
+}
+
+}  // namespace

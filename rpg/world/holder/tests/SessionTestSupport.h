@@ -1,0 +1,56 @@
+#pragma once
+// A session over a fresh data folder for the session's tests, with helpers that build maps of
+// test parts and find parts by name.
+
+#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/tests/DataFolderTest.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/tests/WorldTestParts.h"
+
+#include <memory>
+
+class SessionTest : public DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        m_session = std::make_unique<CLayerHolder>(800, 600);
+    }
+    void TearDown() override
+    {
+        m_session.reset();
+        DataFolderTest::TearDown();
+    }
+
+    // A map of the size (as code sets it, unrounded) named `name`, over the back buffer.
+    CLayer* NewMap(const char* name, std::int32_t width = 1024, std::int32_t height = 1024)
+    {
+        auto* map = new CLayer(m_session->GetBackBuffer());
+        map->SetSize(width, height);
+        map->SetName(name);
+        return map;
+    }
+
+    static CTestBoxPart* AddBox(CLayer& map, const char* name, float x, float y)
+    {
+        auto* part = new CTestBoxPart;
+        part->ResetToDefaults();
+        part->SetName(name);
+        part->SetPosition(x, y);
+        map.AddLayerPart(part);
+        return part;
+    }
+
+    static CLayerPart* FindPart(CLayer& map, const char* name)
+    {
+        CObjectList found;
+        map.GetSortList().NameQuery(found, name, 0, 0, 0);
+        CLayerPart* part = found.GetCount() ? static_cast<CLayerPart*>(found[0]) : nullptr;
+        found.Clear();
+        return part;
+    }
+
+    std::unique_ptr<CLayerHolder> m_session;
+};

@@ -1,0 +1,271 @@
+#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/core/objects/GeneralObjectList.h"
+#include "rpg/core/objects/Object.h"
+#include "rpg/core/shell/ConfigFile.h"
+#include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/sound/MusicList.h"
+#include "rpg/core/sound/MusicMixer.h"
+#include "rpg/core/sound/SoundList.h"
+#include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/lists/FrameList.h"
+#include "rpg/models/Model.h"
+#include "rpg/models/ModelList.h"
+#include "rpg/models/SequenceFileList.h"
+#include "rpg/models/SequenceList.h"
+#include "rpg/rules/DeathBehaviors.h"
+#include "rpg/rules/DamageTypeDefinition.h"
+#include "rpg/screens/options/PlayerControls.h"
+#include "rpg/windows/MousePointer.h"
+#include "rpg/windows/base/ToolkitState.h"
+#include "rpg/world/MapFileList.h"
+#include "rpg/world/SurfaceType.h"
+#include "rpg/world/TextureLists.h"
+#include "rpg/world/WaterWarpEffectFrame.h"
+#include "rpg/world/rules/Rules.h"
+#include "rpg/world/holder/tests/SessionTestSupport.h"
+#include "rpg/world/holder/tests/StartupDataFiles.h"
+
+#include "platform/win32/system/Process.h"
+#include "platform/win32/ui/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+class StartupTest : public SessionTest {
+protected:
+    void SetUp() override
+    {
+        m_previousDepth = GetScreenBitsPerPixel();
+        SetScreenBitsPerPixel(16);
+        SessionTest::SetUp();
+        // A small data folder: the rules, the damage types, the categories and a loading picture.
+        Put("Data/Rules.txt", "CRules\r\n{\r\n\tFirst Map Name=Start\r\n}\r\n");
+        Put("Data/Damage Types/Unavoidable.txt", "CDamageTypeDefinition\r\n{\r\n}\r\n");
+        for (const char* name : {"Neutral", "Player", "Enemy", "Player Friend"})
+            Put(std::string("Data/Categories/") + name + ".txt", "");
+        CFrame picture;
+        picture.Create(800, 600, 16);
+        for (std::uint32_t y = 0; y < 600; ++y)
+            for (std::uint32_t x = 0; x < 800 * 2; ++x)
+                picture.GetPixels()[y * picture.GetPitch() * 2 + x] = static_cast<std::uint8_t>(x * 7 + y * 3);
+        WriteFrameFile("Cache/Resources/Loading Default.frm16", picture);  // prepared for a 16-bit screen
+        GetFrameList().Refresh();
+        WriteCursorFile("Cache/Resources/Pointer.seq16");
+        WriteCursorFile("Cache/Resources/Text Cursor.seq16");
+    }
+    void TearDown() override
+    {
+        GetGeneralObjectList().SetFolder("General Object and Rules", "", 0);
+        GetDeathBehaviorList().SetFolder("Death Behaviors", "", 0);
+        GetAnimatedTextureList().SetFolder("Animated Textures", "", 0);
+        GetGroundTextureList().SetFolder("Ground Textures", "", 0);
+        GetWaterWarpList().SetFolder("Water Warp Effects", "", 0);
+        GetSurfaceTypeList().SetFolder("Surface Types", "", 0);
+        GetModelList().SetFolder("Models", "", 0);
+        GetMapFileList().ScanFolder("Nothing Here");
+        ScanVoiceovers();  // the folder is gone by then: no entries
+        GetCategoryDefinitions().UnloadAll();
+        GetFrameList().UnloadAll();
+        CMousePointer::GetInstance().SetCursorSequence(nullptr, false, false);
+        for (std::uint32_t i = 0; i < kCursorTableSize; ++i) SetCursorSequenceAt(i, nullptr);
+        GetSequenceList().UnloadAll();
+        SessionTest::TearDown();
+        GetFrameList().Refresh();
+        SetScreenBitsPerPixel(m_previousDepth);
+    }
+
+    // A compiled model of no sequences in the model folder.
+    void PutModel(const char* name)
+    {
+        CModel model;
+        model.ResetToDefaults();
+        Put(std::string("Data/Cache/Models/") + name + ".mdl16",
+            WriteToMemory(StreamMode::File, [&](CObjectFileStream& stream) { model.WriteBinary(stream); }));
+    }
+
+    std::uint32_t m_previousDepth = 16;
+};
+
+}  // namespace
+
+TEST_F(StartupTest, ResourcesLoadAndNestedLoadingScreensShowThePicture)
+{
+    m_session->LoadResources(nullptr);
+    ASSERT_NE(m_session->GetRules(), nullptr);
+    EXPECT_STREQ(m_session->GetRules()->GetFirstMapName().GetCString(), "Start");
+    // The categories in file-name order: Enemy, Neutral, "Player Friend.txt", "Player.txt".
+    EXPECT_EQ(CLayerHolder::GetEnemyCategoryBit(), 1u << 0);
+    EXPECT_EQ(CLayerHolder::GetPlayerFriendCategoryBit(), 1u << 2);
+    EXPECT_EQ(CLayerHolder::GetPlayerCategoryBit(), 1u << 3);
+    EXPECT_STREQ(GetGroundTextureList().GetFolder(), "Textures");
+
+    // The pointer is cursor 0 and the mouse pointer's sequence; a cursor that is there is
+    // taken, one that is not answers the pointer.
+    CSequenceList& sequences = GetSequenceList();
+    CSequence* pointer = sequences.GetAt(sequences.FindIndexByName("Pointer", 0));
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(pointer->GetFrameCount(), 1u);
+    EXPECT_EQ(CMousePointer::GetInstance().GetCursorSequence(), pointer);
+    EXPECT_EQ(GetCursorSequence(0), pointer);
+    EXPECT_EQ(GetCursorSequence(1), sequences.GetAt(sequences.FindIndexByName("Text Cursor", 0)));
+    EXPECT_NE(GetCursorSequence(1), pointer);
+    EXPECT_EQ(GetCursorSequence(2), pointer);   // "Set X Cursor" is missing
+
+    // The reference image: the loading picture as loaded, and an empty screen to tell it from.
+    CFrame* picture = m_session->GetLoadingScreenFrame("Start");
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(picture->SaveTga("reference.tga", 0));
+    CFrame empty;
+    empty.Create(800, 600, 16);
+    ASSERT_TRUE(empty.SaveTga("empty.tga", 0));
+
+    m_session->BeginLoadingScreen("Start", true);
+    EXPECT_TRUE(CLayerHolder::IsLoadingProgressActive());
+    EXPECT_NE(CObject::GetReadHook(), nullptr);
+    m_session->BeginLoadingScreen("Inner", false);
+    m_session->EndLoadingScreen();
+    EXPECT_TRUE(CLayerHolder::IsLoadingProgressActive());  // only the outermost pair clears it
+    m_session->EndLoadingScreen();
+    EXPECT_FALSE(CLayerHolder::IsLoadingProgressActive());
+    EXPECT_EQ(CObject::GetReadHook(), nullptr);
+    m_session->EndLoadingScreen();  // unbalanced: nothing
+    EXPECT_EQ(m_session->GetLoadingDepth(), 0);
+
+    // F10 writes the back buffer, which shows the loading picture, to the first free name.
+    EXPECT_TRUE(m_session->OnCharacterTyped(25));
+    m_session->Draw();
+    EXPECT_TRUE(m_session->OnCharacterTyped(25));
+    m_session->Draw();
+    ASSERT_TRUE(std::filesystem::exists(m_root / "Data/Screen Shot 00.TGA"));
+    EXPECT_TRUE(std::filesystem::exists(m_root / "Data/Screen Shot 01.TGA"));
+    EXPECT_EQ(Get(m_root / "Data/Screen Shot 00.TGA"), Get(m_root / "Data/reference.tga"));
+    EXPECT_NE(Get(m_root / "Data/Screen Shot 00.TGA"), Get(m_root / "Data/empty.tga"));
+}
+
+TEST_F(StartupTest, ListsGetTheirFoldersAndTheInterfaceItsResources)
+{
+    Put("Data/Levels/Town.kiv", "");
+    Put("Data/Levels/castle.kiv", "");
+    Put("Data/Levels/Notes.txt", "");
+    Put("Data/Levels/Town/Greeting.wav", "");
+    m_session->LoadResources(nullptr);
+
+    EXPECT_STREQ(GetGeneralObjectList().GetFolder(), "Resources");
+    EXPECT_STREQ(GetDeathBehaviorList().GetFolder(), "Death Behaviors");
+    EXPECT_STREQ(GetAnimatedTextureList().GetFolder(), "Animated Textures");
+    EXPECT_STREQ(GetWaterWarpList().GetFolder(), "Water Warp Effects");
+    EXPECT_STREQ(GetModelList().GetFolder(), "Models");
+    CMapFileList& maps = GetMapFileList();
+    ASSERT_EQ(maps.GetCount(), 2u);
+    EXPECT_EQ((std::set<std::string>{maps.GetName(0), maps.GetName(1)}), (std::set<std::string>{"castle.kiv", "Town.kiv"}));
+    EXPECT_TRUE(GetVoiceoverList().Contains("Town/Greeting.wav"));
+
+    // The window tree draws into the back buffer, with the frames as icons and the interface
+    // textures as the skin.
+    EXPECT_NE(m_session->GetScreenWindow(), nullptr);
+    EXPECT_EQ(GetToolkitState().iconList, &GetFrameList());
+    EXPECT_EQ(GetToolkitState().skinFrameList, &GetInterfaceTextureList());
+}
+
+namespace {
+
+// A session that notes the controls it is given to set up, and whether the window tree was
+// there by then.
+class CControlsSession : public CLayerHolder {
+public:
+    CControlsSession() : CLayerHolder(800, 600) {}
+    void SetUpControls(CPlayerControls* controls) override
+    {
+        m_SetUp.push_back(controls);
+        m_bWindowsFirst = GetScreenWindow() != nullptr;
+    }
+    std::vector<CPlayerControls*> m_SetUp;
+    bool                          m_bWindowsFirst = false;
+};
+
+}  // namespace
+
+TEST_F(StartupTest, TheLocalPlayersControlsAreSetUpOnceAtTheEnd)
+{
+    m_session.reset();
+    auto session = std::make_unique<CControlsSession>();
+    session->LoadResources(nullptr);
+    ASSERT_NE(session->GetLocalPlayerControls(), nullptr);
+    EXPECT_EQ(session->m_SetUp, std::vector<CPlayerControls*>{session->GetLocalPlayerControls()});
+    EXPECT_TRUE(session->m_bWindowsFirst);
+}
+
+TEST_F(StartupTest, TheStartupSongIsTheMenuTrack)
+{
+    Put("Data/Music/Battle.wav", "");
+    Put("Data/Music/Theme.wav", "");
+    ASSERT_EQ(GetMusicList().ScanMusicFolder(), 2);
+    // The song that is not the track's song already (song 0).
+    const char* song = GetMusicList().GetName(1);
+    Put("Data/Rules.txt", std::string("CRules\r\n{\r\n\tStartup Song=") + song + "\r\n}\r\n");
+    m_session->LoadResources(nullptr);
+    CMusicMixer& music = *CMusicMixer::GetInstance();
+    EXPECT_EQ(music.GetTrackSong(CMusicMixerData::kAmbient), 1u);
+    EXPECT_EQ(music.GetCurrentTrack(), CMusicMixerData::kAmbient);
+    music.SetTrackSong(CMusicMixerData::kAmbient, 0);
+    std::filesystem::remove_all(m_root / "Data/Music");
+    GetMusicList().ScanMusicFolder();
+}
+
+TEST_F(StartupTest, PreloadSwitchesLoadTexturesAndModelsDuringStartUp)
+{
+    Put("Data/Surface Types/Generic.STY", "CSurfaceType\r\n{\r\n}\r\n");  // a ground texture's default
+    CFrame grass;
+    grass.Create(8, 8, 16);
+    WriteFrameFile("Cache/Textures/Grass.frm16", grass);
+    WriteCursorFile("Cache/Animated Textures/Lava.seq16");
+    PutModel("Goblin");
+    PutModel("Troll");
+    const struct {
+        int textures, models;
+    } cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.textures) + " " + std::to_string(c.models));
+        IniWriteInt(ConfigFileName, ConfigSection, "Pre-load all textures", c.textures);
+        IniWriteInt(ConfigFileName, ConfigSection, "Pre-load all models", c.models);
+        GetGroundTextureList().UnloadAll();
+        GetAnimatedTextureList().UnloadAll();
+        GetModelList().UnloadAll();
+        m_session.reset();  // start-up runs once in a session's life
+        m_session = std::make_unique<CLayerHolder>(800, 600);
+        m_session->LoadResources(nullptr);
+        EXPECT_EQ(GetGroundTextureList().IsItemLoaded(0), c.textures != 0);
+        EXPECT_EQ(GetAnimatedTextureList().IsItemLoaded(0), c.textures != 0);
+        EXPECT_TRUE(GetModelList().IsItemLoaded(0));  // model 0 always
+        EXPECT_EQ(GetModelList().IsItemLoaded(1), c.models != 0);
+    }
+}
+
+TEST_F(StartupTest, MissingRequiredResourcesEndTheProgram)
+{
+    const struct {
+        const char* file;
+        const char* named;
+    } cases[] = {
+        {"Data/Categories/Enemy.txt", "Enemy"},
+        {"Data/Damage Types/Unavoidable.txt", "Unavoidable"},
+        {"Data/Cache/Resources/Pointer.seq16", "Pointer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string kept = Get(m_root / c.file);
+        std::filesystem::remove(m_root / c.file);
+        GetSequenceList().Refresh();
+        const auto exit = CatchProcessExit([&] { m_session->LoadResources(nullptr); });
+        ASSERT_TRUE(exit.has_value());
+        EXPECT_NE(LastMessageBox().text.find(c.named), std::string::npos) << LastMessageBox().text;
+        Put(c.file, kept);
+    }
+}

@@ -1,0 +1,7 @@
+#include "rpg/world/Layer.h"
+#include "rpg/world/parts/LayerPart.h"
+
+void CLayerPart::PlaySound(std::uint32_t sound)
+{
+    if (m_pMap) m_pMap->PlaySoundAtPart(*this, sound);
+}

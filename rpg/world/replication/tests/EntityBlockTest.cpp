@@ -1,0 +1,195 @@
+#include "rpg/models/effects/RenderEffect.h"
+#include "rpg/session/net/MessageBlock.h"
+#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/replication/EntityBlockFields.h"
+#include "rpg/world/tests/EntityTestModels.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+// An effect that travels as its own block of one byte, read back by its reader.
+class CTestEffect : public CRenderEffect {
+    DECLARE_CLASS_INFO(CTestEffect)
+
+public:
+    class CReader : public CBlockReader {
+    public:
+        CReader() : CBlockReader("TestEffectBlock", 2) {}
+        void Read(CMessageBlock& block) override
+        {
+            std::uint8_t value = 0;
+            block.ReadU8(value);
+            m_Values.push_back(value);
+        }
+        std::vector<std::uint8_t> m_Values;
+    };
+    static CReader& Reader()
+    {
+        static CReader reader;
+        return reader;
+    }
+
+    ~CTestEffect() override { DestroyOwnFields(); }
+    void WriteToBlock(CMessageBlock& block) const override
+    {
+        block.BeginBlock(Reader(), 2);
+        block.WriteU8(m_nValue);
+    }
+    void ReadFromBlock(CMessageBlock&) override {}
+    void Apply(const SEntityDrawContext&) override {}
+    void Undo(const SEntityDrawContext&) override {}
+
+    std::uint8_t m_nValue = 0;
+};
+
+IMPLEMENT_CLASS_INFO(CTestEffect, CRenderEffect, 1.0f)
+void CTestEffect::RegisterProperties(CClassInfo&) {}
+
+namespace {
+
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+
+// "Walk": 8 directions of 8 frames; "Idle": one frame.
+class EntityBlocks : public EntityModels {
+protected:
+    void SetUp() override
+    {
+        EntityModels::SetUp();
+        AddModel("Guard", {{"Idle", 1, 1}, {"Walk", 64, 8}});
+        for (std::uint32_t i = 0; i < kEntityBlockReaderCount; ++i) {
+            m_senderReaders[i]   = GetEntityBlockReaders()[i];
+            m_receiverReaders[i] = GetEntityBlockReaders()[kEntityBlockReaderCount - 1 - i];
+        }
+        m_senderReaders[kEntityBlockReaderCount] = m_receiverReaders[kEntityBlockReaderCount] = &CTestEffect::Reader();
+        m_sender.BuildReaderList(2, m_senderReaders, kEntityBlockReaderCount + 1);
+        m_receiver.BuildReaderList(2, m_receiverReaders, kEntityBlockReaderCount + 1);
+    }
+    void TearDown() override
+    {
+        SetNetworkViewOrigin({0, 0});
+        EntityModels::TearDown();
+    }
+
+    // Sends what the sender wrote and reads the next block; the entity it made and the name of
+    // its reader.
+    std::unique_ptr<CEntityAnimated> Receive(std::string& readerName)
+    {
+        if (m_receiver.GetReadPosition() == 0) m_receiver.AppendBytes(m_sender.GetData(), m_sender.GetSize());
+        m_receiver.ReadBlock();
+        readerName = m_receiver.GetCurrentReader()->GetName();
+        return std::unique_ptr<CEntityAnimated>(AsAnimatedEntity(CLayerPart::TakeLastCreatedPart()));
+    }
+
+    CBlockReader* m_senderReaders[kEntityBlockReaderCount + 1];
+    CBlockReader* m_receiverReaders[kEntityBlockReaderCount + 1];
+    CMessageBlock m_sender, m_receiver;
+};
+
+TEST_F(EntityBlocks, AFadedWalkerTravelsCompleteAndAPlainOneSimple)
+{
+    SetNetworkViewOrigin({1000, 500});
+    auto faded = Make<CEntityAnimated>("Guard");
+    faded->SetSequence("Walk");
+    faded->SetPosition(1100.0f, 620.0f);
+    faded->SetRenderingHeight(-3);
+    faded->SetMovingAngle(kTwoPi - 0.01f, true);
+    faded->SetFrameIndex(5);
+    faded->SetFadeFactor(2, 0.5f);
+    auto plain = Make<CEntityAnimated>("Guard");  // "Idle", still
+    plain->SetPosition(5000.0f, -5000.0f);       // beyond the coded window
+    EXPECT_EQ(faded->WriteToBlock(m_sender, true), 1u);
+    EXPECT_EQ(plain->WriteToBlock(m_sender, true), 1u);
+
+    SetNetworkViewOrigin({2000, 3000});  // the client's view
+    std::string reader;
+    std::unique_ptr<CEntityAnimated> copy = Receive(reader);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(reader, "CEntityAnimatedBlockReaderObjectCompleate");
+    EXPECT_STREQ(copy->GetCurrentSequenceName(), "Walk");
+    EXPECT_EQ(copy->GetXInt(), 2100);
+    EXPECT_EQ(copy->GetYInt(), 3120);
+    EXPECT_EQ(copy->GetRenderingHeight(), -3);
+    EXPECT_FLOAT_EQ(copy->GetMovingAngle(), 254 * kTwoPi / 255) << "2pi - 0.01 travels as 254";
+    EXPECT_FLOAT_EQ(copy->GetAimingAngle(), copy->GetMovingAngle());
+    EXPECT_EQ(copy->GetFrameIndex(), 5);
+    EXPECT_FLOAT_EQ(copy->GetOpacity(), 127.0f / 255) << "one byte, rounded down";
+
+    std::unique_ptr<CEntityAnimated> simple = Receive(reader);
+    ASSERT_NE(simple, nullptr);
+    EXPECT_EQ(reader, "CEntityAnimatedBlockReaderObjectSimpleStationary");
+    EXPECT_EQ(simple->GetXInt(), 2000 + 1320) << "clamped to the window's edge";
+    EXPECT_EQ(simple->GetYInt(), 3000 - 260);
+    EXPECT_EQ(simple->GetFlags(), LayerPartFlags::kVisible | LayerPartFlags::kActive | LayerPartFlags::kFullHeight |
+                                      LayerPartFlags::kStationary);
+    EXPECT_FALSE(m_receiver.HasMoreData());
+}
+
+TEST_F(EntityBlocks, MovingEntitiesUseTheMovingReaderAndFieldsAloneReadAsComplete)
+{
+    auto mover = Make<CEntityAnimated>("Guard");
+    mover->RemoveFlags(LayerPartFlags::kStationary);
+    mover->SetPosition(10.0f, 20.0f);
+    mover->WriteToBlock(m_sender, true);
+    auto walker = Make<CEntityAnimated>("Guard");
+    walker->SetSequence("Walk");
+    walker->SetFrameIndex(7);
+    walker->WriteToBlock(m_sender, false);  // fields only: read back as the complete form
+
+    std::string reader;
+    std::unique_ptr<CEntityAnimated> copy = Receive(reader);
+    EXPECT_EQ(reader, "CEntityAnimatedBlockReaderObjectSimpleNonStationary");
+    EXPECT_FALSE(copy->HasFlags(LayerPartFlags::kStationary));
+    EXPECT_EQ(copy->GetXInt(), 10);
+
+    auto fields = Make<CEntityAnimated>("Guard");
+    fields->ReadFromBlock(m_receiver);
+    EXPECT_STREQ(fields->GetCurrentSequenceName(), "Walk");
+    EXPECT_EQ(fields->GetFrameIndex(), 7);
+    EXPECT_FALSE(m_receiver.HasMoreData());
+}
+
+TEST_F(EntityBlocks, RenderEffectsFollowTheEntityInTheirOwnBlocks)
+{
+    auto shown = Make<CEntityAnimated>("Guard");
+    auto* effect = new CTestEffect;
+    effect->ResetToDefaults();
+    effect->m_nValue = 42;
+    shown->AddRenderEffect(effect);
+    shown->WriteToBlock(m_sender, true);
+    auto after = Make<CEntityAnimated>("Guard");
+    after->SetPosition(7.0f, 8.0f);
+    after->WriteToBlock(m_sender, true);
+
+    CTestEffect::Reader().m_Values.clear();
+    std::string reader;
+    std::unique_ptr<CEntityAnimated> copy = Receive(reader);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(CTestEffect::Reader().m_Values, std::vector<std::uint8_t>{42}) << "read within the entity's block";
+    std::unique_ptr<CEntityAnimated> next = Receive(reader);
+    EXPECT_EQ(next->GetXInt(), 7) << "the stream stays in step after the effect";
+    EXPECT_FALSE(m_receiver.HasMoreData());
+}
+
+TEST_F(EntityBlocks, ABlockWithoutTheReadersGetsNothing)
+{
+    CMessageBlock other;
+    other.BuildReaderList(2, nullptr, 0);
+    auto guard = Make<CEntityAnimated>("Guard");
+    EXPECT_EQ(guard->WriteToBlock(other, true), 0u);
+    EXPECT_EQ(other.GetSize(), 0u);
+}
+
+TEST_F(EntityBlocks, AnglesTravelAsBytes)
+{
+    const struct {
+        float        angle;
+        std::uint8_t byte;
+    } cases[] = {{0.0f, 0}, {kTwoPi - 0.01f, 254}, {kTwoPi, 255}, {-1.0f, 0}, {100.0f, 255}};
+    for (const auto& c : cases) EXPECT_EQ(AngleToByte(c.angle), c.byte) << c.angle;
+}
+
+}  // namespace
