@@ -1,7 +1,6 @@
 #include "racing/vlgame/Config.h"
 
 #include "racing/vlgame/ConfigState.h"
-#include "racing/vlgame/GfxServices.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/StringUtil.h"
 #include "racing/zel/src/dat/Args.h"
@@ -10,7 +9,9 @@
 #include "racing/zel/src/startup/EngineHeap.h"
 #include "racing/zel/src/gfx/DisplayOptions.h"
 #include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/draw2d/RenderTarget.h"
 #include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/gfx/texture/TextureLoaders.h"
 
 #include <cstring>

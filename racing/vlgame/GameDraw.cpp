@@ -12,6 +12,7 @@
 #include "racing/vlgame/ShellServices.h"
 #include "racing/vlgame/WorldServices.h"
 #include "racing/vlgame/world/PhysWorld.h"
+#include "racing/zel/src/phcore/LevelSimple.h"
 #include "racing/zel/src/dat/Args.h"
 
 namespace {
@@ -124,22 +125,25 @@ void vlGame::ResetRace(bool replay)
     datClock::Reset();
     if (vlaudiomgr* audio = vlaudiomgr::GetInstance())
         audio->ResetForRace(replay);
-    static const char* const kOrder[] = {
-        "vlPlayerManager::Reset", "vlRaceManager::Reset",   "vlPauseMenu::Reset",   "phSimulator::Reset",
-        "phLevel::Update",        "vlCityLevel::Reset",     "vlTrainManager::Reset", "vlPedManager::Reset",
-        "aiAmbientTraffic::Reset", "aiOpponentManager::Reset",
-    };
-    for (const char* operation : kOrder)
+    static const char* const kPlayers[] = {"vlPlayerManager::Reset", "vlRaceManager::Reset", "vlPauseMenu::Reset"};
+    for (const char* operation : kPlayers)
         vlWorldCall(operation);
     vlPhysWorld::ResetRace();
-    vlWorldCall(replay ? "aiRandomness(off)" : "aiRandomness(on)");
-    static const char* const kAfter[] = {
-        "aiCopMgr::Reset",     "aiRailNetwork::Reset",    "vlBangerManager::Reset", "vlSparks::Reset",
-        "vlExplosions::Reset", "vlDebrisChunks::Reset",   "vlForceFieldManager::Reset", "phLevel::Update",
-        "vlRagdollManager::Reset",
-    };
-    for (const char* operation : kAfter)
+    static const char* const kWorld[] = {"vlCityLevel::Reset", "vlTrainManager::Reset", "vlPedManager::Reset",
+                                         "aiAmbientTraffic::Reset", "aiOpponentManager::Reset"};
+    for (const char* operation : kWorld)
         vlWorldCall(operation);
+    vlWorldCall(replay ? "aiRandomness(off)" : "aiRandomness(on)");
+    static const char* const kEffects[] = {
+        "aiCopMgr::Reset",     "aiRailNetwork::Reset",  "vlBangerManager::Reset",     "vlSparks::Reset",
+        "vlExplosions::Reset", "vlDebrisChunks::Reset", "vlForceFieldManager::Reset",
+    };
+    for (const char* operation : kEffects)
+        vlWorldCall(operation);
+    // The world's objects are back in place: the level files them anew.
+    if (vlPhysWorld::level)
+        vlPhysWorld::level->Update();
+    vlWorldCall("vlRagdollManager::Reset");
     const vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
     vlRaceStateNow().networkRace = net && net->InNetworkGame();
     vlWorldCall("vlRaceState::ClearRaceFlag");

@@ -3,7 +3,6 @@
 #include "racing/vlgame/Renderer.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/core/Timer.h"
-#include "racing/zel/src/txt/GfxText.h"
 
 #include <cmath>
 #include <cstdint>
@@ -29,7 +28,11 @@ std::uint32_t  g_lastTick = 0;
 std::unique_ptr<Timer> g_redrawTimer;   // made on the first file read
 std::uint32_t  g_lastRedraw = 0;
 
-void ScreenSize(int& width, int& height) { gfxText().GetScreenSize(&width, &height); }
+void ScreenSize(int& width, int& height)
+{
+    width = gfxScreenWidth();
+    height = gfxScreenHeight();
+}
 
 void FillBand()
 {

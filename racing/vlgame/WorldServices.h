@@ -27,7 +27,7 @@ struct vlWorldManagers {
     bool forceFeedbackDevice = false;   // the current input device has force feedback
     int  occupiedPlayerSlots = 0;
     std::string raceName;               // the race manager's race, empty for none
-    bool startPressed = false;          // the start action's key or Escape was just pressed
+    bool startPressed = false;          // the players' start action was just pressed
 };
 vlWorldManagers& vlWorldPresent();
 

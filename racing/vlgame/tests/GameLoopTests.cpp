@@ -9,6 +9,7 @@
 #include "racing/vlgame/NetManager.h"
 #include "racing/vlgame/Renderer.h"
 #include "racing/vlgame/WorldServices.h"
+#include "racing/vlgame/tests/PictureTestSupport.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 #include "racing/zel/src/core/Timer.h"
 #include "racing/zel/src/memory/New.h"
@@ -42,7 +43,7 @@ protected:
         ShellTest::SetUp();
         gfxPumpMessages();        // the window's creation messages
         Timer calibration;        // the first timer sleeps to calibrate; not inside a measured run
-        gfxResetFrameStats();
+        framesAtStart = PIPE.FrameCount();
         vlGame::Create();
         vlGame::GetInstance()->Init();
         vlGameState::Create();
@@ -67,6 +68,10 @@ protected:
         vlGame::GetInstance()->Execute();
     }
     vlGame& Game() { return *vlGame::GetInstance(); }
+    // Frames presented since the test began (or since the last call of ForgetFrames).
+    int  Presented() const { return int(PIPE.FrameCount() - framesAtStart); }
+    void ForgetFrames() { framesAtStart = PIPE.FrameCount(); }
+    unsigned framesAtStart = 0;
 };
 
 TEST_F(GameLoop, PacerWaitsOutTheFrameOnTheVirtualClock)
@@ -93,7 +98,7 @@ TEST_F(GameLoop, ActiveGamePassesUpdateAndDrawOnceEach)
     const DWORD start = GetTickCount();
     // A frame pumps the messages twice (the update's pump and the loop's): two passes a frame.
     RunPasses(kStateGame, 30);
-    EXPECT_EQ(gfxGetFrameStats().presented, 16);   // the frame that sees the close still draws
+    EXPECT_EQ(Presented(), 16);   // the frame that sees the close still draws
     EXPECT_EQ(Count(vlWorldCallTrace(), "vlPlayerManager::Update"), 16);
     EXPECT_EQ(Count(vlWorldCallTrace(), "vlTrainManager::Draw"), 16);
     // Half a second of virtual time for 30 passes.
@@ -106,7 +111,7 @@ TEST_F(GameLoop, InactiveGameUpdatesTheWorldButDrawsNothing)
     vlTraceWorldCalls(true);
     const DWORD start = GetTickCount();
     RunPasses(kStateGame, 10, "0 deactivate\n");
-    EXPECT_EQ(gfxGetFrameStats().presented, 1);   // only the pass before the desktop took the focus
+    EXPECT_EQ(Presented(), 1);   // only the pass before the desktop took the focus
     EXPECT_EQ(Count(vlWorldCallTrace(), "vlPlayerManager::Update"), 6);   // two passes a frame
     EXPECT_EQ(Count(vlWorldCallTrace(), "vlSparks::ResetCounters"), 5);
     EXPECT_TRUE(vlaudiomgr::GetInstance()->IsInactive());
@@ -126,11 +131,11 @@ TEST_F(GameLoop, StateActions)
     EXPECT_TRUE(Printed("unhandled game mode - defaulting to resuming the game"));
     EXPECT_EQ(vlGameState::GetInstance()->GetState(), kStateGame);
 
-    gfxResetFrameStats();
+    ForgetFrames();
     vlGameState::GetInstance()->ProcessRequests();
     vlGameState::GetInstance()->EnterState(kStateQuit);
     Game().Execute();   // returns after one pass, both buffers cleared
-    EXPECT_EQ(gfxGetFrameStats().presented, 2);
+    EXPECT_EQ(Presented(), 2);
 
     vlGameState::GetInstance()->vlGameStateBase::EnterState(42);   // only stored
     EXPECT_TRUE(FatalWith([&] { Game().Execute(); }, "Invalid State"));
@@ -159,6 +164,8 @@ TEST_F(GameLoop, ReplayPassesLastAtLeastThreeQuartersOfAFrame)
 
 TEST_F(GameLoop, LoadTransitionFadesTheRaceIn)
 {
+    if (!StartDrawing())
+        GTEST_SKIP() << "no OpenGL context: the veil is not drawn";
     auto* transition = new ("test", 1) loadTransition;
     EXPECT_FLOAT_EQ(transition->mFadeTime1, 0.6f);   // no tune file: the defaults
     EXPECT_FLOAT_EQ(transition->mFadeTime2, 1.3f);
@@ -169,7 +176,7 @@ TEST_F(GameLoop, LoadTransitionFadesTheRaceIn)
 
     struct Frame {
         int           frame;
-        std::uint32_t colour;   // 0: nothing drawn
+        std::uint32_t colour;   // the veil's, 0: nothing drawn
         int           request;  // posted this frame, 0 for none
         bool          active;   // after the frame
     };
@@ -179,11 +186,13 @@ TEST_F(GameLoop, LoadTransitionFadesTheRaceIn)
     };
     int next = 0;
     for (int frame = 0; frame <= 40; ++frame) {
-        const int rects = gfxGetFrameStats().screenRects;
+        PIPE.BeginFrame();
+        gfxClear(0xFF000000u, 1.0f);
         state.ProcessRequests();
         Game().Draw();
-        const bool drew = gfxGetFrameStats().screenRects > rects;
-        // What the state machine does with the requests.
+        // Over black the veil leaves its colour times its alpha, on every pixel of the screen.
+        const Picture drawn = BackBufferPicture();
+        PIPE.EndFrame();
         const int posted = state.PendingCount() ? state.PendingRequest(0) : 0;
         if (posted == kRequestPause)
             state.SetSimPaused(true);
@@ -192,7 +201,13 @@ TEST_F(GameLoop, LoadTransitionFadesTheRaceIn)
         if (next < int(std::size(frames)) && frames[next].frame == frame) {
             const Frame& want = frames[next++];
             SCOPED_TRACE(frame);
-            EXPECT_EQ(drew ? gfxGetFrameStats().lastRectColour : 0u, want.colour);
+            const std::uint32_t alpha = want.colour >> 24;
+            Picture expected{drawn.width, drawn.height, {}};
+            std::uint32_t veiled = 0;
+            for (int shift = 0; shift < 24; shift += 8)
+                veiled |= ((want.colour >> shift & 255) * alpha + 127) / 255 << shift;
+            expected.pixels.assign(drawn.pixels.size(), veiled);
+            EXPECT_EQ(PixelsDiffering(drawn, expected, 1), 0) << std::hex << drawn.At(320, 240);
             EXPECT_EQ(posted, want.request);
             EXPECT_EQ(vlGetTransitionState().active, want.active);
         }
@@ -221,7 +236,7 @@ TEST_F(GameLoop, WorldUpdatesInOrderOnlyWhileARaceRuns)
 {
     vlTraceWorldCalls(true);
     vlGame::Update();   // no race manager: the players only
-    EXPECT_EQ(vlWorldCallTrace(), (std::vector<std::string>{"gfxTexMovie::Advance(frame)", "vlPlayerManager::Update"}));
+    EXPECT_EQ(vlWorldCallTrace(), (std::vector<std::string>{"vlPlayerManager::Update"}));
 
     vlWorldPresent().raceManager = true;
     vlWorldPresent().popupManager = true;
@@ -229,7 +244,7 @@ TEST_F(GameLoop, WorldUpdatesInOrderOnlyWhileARaceRuns)
     vlGame::Update();
     const auto& trace = vlWorldCallTrace();
     ASSERT_GE(trace.size(), 3u);
-    EXPECT_EQ(trace[1], "phSimulator::Step");
+    EXPECT_EQ(trace[0], "vlBangerManager::Update");   // after the simulator's step
     EXPECT_EQ(trace[trace.size() - 2], "vlSparks::Update");
     EXPECT_EQ(trace.back(), "vlPopupManager::Update");
     EXPECT_EQ(Count(trace, "vlPedManager::Update"), 0);
@@ -237,7 +252,7 @@ TEST_F(GameLoop, WorldUpdatesInOrderOnlyWhileARaceRuns)
     vlGameState::GetInstance()->SetSimPaused(true);
     vlTraceWorldCalls(true);
     vlGame::Update();
-    EXPECT_EQ(vlWorldCallTrace(), (std::vector<std::string>{"gfxTexMovie::Advance(0)", "vlPlayerManager::Update",
+    EXPECT_EQ(vlWorldCallTrace(), (std::vector<std::string>{"vlPlayerManager::Update",
                                                             "vlRaceManager::Update", "vlPopupManager::Update"}));
 }
 

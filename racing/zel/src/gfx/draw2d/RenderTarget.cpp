@@ -67,6 +67,19 @@ void gfxEndScreenTargets()
     }
 }
 
+void gfxCreateFullScreenEffects()
+{
+    if (!g_screen[0])
+        gfxBeginScreenTargets();
+}
+
+void gfxReleaseFullScreenEffects()
+{
+    if (g_screen[0])
+        gfxEndScreenTargets();
+}
+
+bool        gfxFullScreenEffectsCreated() { return g_screen[0] != nullptr; }
 gfxTexture* gfxGetScreenTarget() { return g_screen[0]; }
 gfxTexture* gfxGetPreviousScreenTarget() { return g_screen[1]; }
 

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kMaxFrames = 128;
 
-HashTable        g_table;
+HashTable        g_table(true);   // emptied with the engine heap
 gfxTextureMovie* g_movies = nullptr;
 const char*      g_folder = "tune/texmovie";
 int (*g_random)() = std::rand;

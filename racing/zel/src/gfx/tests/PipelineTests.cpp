@@ -4,6 +4,7 @@
 #include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/Vgl.h"
 #include "racing/zel/src/gfx/Window.h"
+#include "racing/zel/src/startup/ZelInit.h"
 
 #include "platform/win32/ui/Messages.h"
 
@@ -47,6 +48,45 @@ TEST_F(GfxTest, FrameClearsAndDrawsARedQuadThroughOpenGL)
     const unsigned frames = PIPE.FrameCount();
     gfxEndDraw();
     EXPECT_EQ(PIPE.FrameCount(), frames + 1);
+}
+
+TEST_F(GfxTest, FramesClearToTheGamesColourAndShowTheStatisticsLineTopRight)
+{
+    Start("gl", "vl2 -window -frametime");
+    if (!DrawsPixels())
+        GTEST_SKIP() << "no OpenGL context on this machine";
+    zelInit(".", true, false);
+    // The display switches and the clear colour go back for the tests that follow.
+    struct Restore {
+        gfxPresentSettings saved = gfxPresentation();
+        ~Restore()
+        {
+            gfxPresentation() = saved;
+            argFreeAll();
+            zelInit(".", true, false);
+            zelShutdownAssets();
+        }
+    } restore;
+    gfxPresentation().clearColour = 0xFF000000u;
+    gfxBeginDraw(true);
+    EXPECT_EQ(Pixel(10, 10), 0xFF000000u);
+    gfxEndDraw();
+    const std::string line = gfxGetFrameStatistics().line;
+    ASSERT_EQ(line.compare(0, 7, "CPU UP="), 0) << line;
+    // The line ends 40 pixels from the right edge, its glyphs on rows 24 to 31.
+    const int left = 640 - (8 * int(line.size()) + 40);
+    const std::vector<D3DCOLOR> pixels = Pixels();
+    const auto lit = [&](int x0, int x1, int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (pixels[std::size_t(y) * 640 + x] != 0xFF000000u)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(lit(left, left + 8, 24, 32));   // "C"
+    EXPECT_FALSE(lit(0, left, 0, 480));
+    EXPECT_FALSE(lit(600, 640, 0, 480));
+    EXPECT_FALSE(lit(left, 600, 0, 24));
 }
 
 TEST_F(GfxTest, SecondIdenticalFrameSendsNoRedundantState)

@@ -19,6 +19,7 @@ namespace {
 constexpr std::uint16_t kImageBucket = 1;
 HashTable   g_table(true);   // emptied with the engine heap
 gfxTexture* g_textures = nullptr;
+bool        g_started = false;
 
 HashTable& Table()
 {
@@ -132,6 +133,24 @@ void gfxReleaseTexture(gfxTexture* texture)
 }
 
 void gfxInitTextureTable() { g_table.Init(101); }
+
+void gfxStartTextures()
+{
+    if (g_started)
+        return;
+    gfxInitTextureTable();
+    g_started = true;
+}
+
+void gfxStopTextures()
+{
+    if (!g_started)
+        return;
+    gfxPruneTextureTable();
+    g_started = false;
+}
+
+bool gfxTexturesStarted() { return g_started; }
 
 void gfxPruneTextureTable()
 {

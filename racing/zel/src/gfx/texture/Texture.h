@@ -38,6 +38,12 @@ void        gfxReleaseTexture(gfxTexture* texture);
 void        gfxInitTextureTable();
 // Forgets the names that were not found, so they are searched for again.
 void        gfxPruneTextureTable();
+// The texture system as the game starts it for each run and stops it after: the start makes
+// the name table afresh (nothing while started); the stop forgets the names of missing
+// textures (nothing while stopped). Live textures are untouched by either.
+void        gfxStartTextures();
+void        gfxStopTextures();
+bool        gfxTexturesStarted();
 // A render target: flag 16 asks for depth (D16 with flag 2, D32 with flag 4), otherwise colour
 // (ARGB1555 with flag 2, RGBA32 with flag 4, else RGB24).
 gfxTexture* gfxCreateTexture(int width, int height, std::uint32_t flags);
