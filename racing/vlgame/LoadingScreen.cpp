@@ -36,6 +36,7 @@ void ScreenSize(int& width, int& height)
 
 void FillBand()
 {
+    gfxSetTexture(static_cast<gfxTexture*>(nullptr));
     int width = 0;
     int height = 0;
     ScreenSize(width, height);

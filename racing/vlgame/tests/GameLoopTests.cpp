@@ -2,9 +2,11 @@
 // inactive window, the state actions, the load transition's veil and the world update order.
 
 #include "racing/vlgame/AudioManager.h"
+#include "racing/vlgame/Clock.h"
 #include "racing/vlgame/FramePacer.h"
 #include "racing/vlgame/Game.h"
 #include "racing/vlgame/GameState.h"
+#include "racing/vlgame/LayerManager.h"
 #include "racing/vlgame/LoadTransition.h"
 #include "racing/vlgame/NetManager.h"
 #include "racing/vlgame/Renderer.h"
@@ -52,6 +54,7 @@ protected:
     }
     void TearDown() override
     {
+        vlConfig::DisableFullScreenEffects();   // a race entered by a test turned them on
         vlTraceWorldCalls(false);
         vlGameState::Destroy();
         vlGame::Destroy();
@@ -116,6 +119,26 @@ TEST_F(GameLoop, InactiveGameUpdatesTheWorldButDrawsNothing)
     EXPECT_EQ(Count(vlWorldCallTrace(), "vlSparks::ResetCounters"), 5);
     EXPECT_TRUE(vlaudiomgr::GetInstance()->IsInactive());
     EXPECT_GE(GetTickCount() - start, 5u * kInactiveSleepMs);
+}
+
+TEST_F(GameLoop, UnfocusedMenusAndRacesKeepTheirClockRunning)
+{
+    vlLayerManager::Create();   // the front end runs with its layer
+    const bool firstAfterLegal = vlFirstFrontEndAfterLegal();
+    vlFirstFrontEndAfterLegal() = false;
+    for (const int state : {kStateFrontEnd, kStateGame}) {
+        SCOPED_TRACE(state);
+        vlaudiomgr::GetInstance()->SetInactive(false);
+        const std::uint32_t frames = datClock::GetFrameCount();
+        RunPasses(state, 20, "0 activate\n1 deactivate\n");   // the close before left it active
+        // The window keeps running: the pump never waits for the focus, and every pass of the
+        // loop moves the engine clock on (two passes and an inactive wait a frame).
+        EXPECT_TRUE(gfxWindowFlags() & gfxWindowRunInactive);
+        EXPECT_TRUE(vlaudiomgr::GetInstance()->IsInactive());
+        EXPECT_GE(datClock::GetFrameCount() - frames, 4u);
+    }
+    vlFirstFrontEndAfterLegal() = firstAfterLegal;
+    vlLayerManager::Destroy();
 }
 
 TEST_F(GameLoop, StateActions)

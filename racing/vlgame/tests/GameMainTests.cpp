@@ -12,6 +12,7 @@
 #include "racing/vlgame/tests/PictureTestSupport.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 #include "racing/vlgame/tests/TestPhysicsCity.h"
+#include "racing/vlgame/tests/ZipTestSupport.h"
 #include "racing/zel/src/file/FileDevice.h"
 #include "racing/zel/src/file/LocalDevice.h"
 #include "racing/zel/src/file/Stream.h"
@@ -24,8 +25,6 @@
 #include "platform/win32/system/KernelObject.h"
 #include "platform/win32/system/Launch.h"
 
-#include <zlib.h>
-
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -33,51 +32,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-void Put16(std::string& out, std::uint32_t v) { out.append({char(v), char(v >> 8)}); }
-void Put32(std::string& out, std::uint32_t v) { out.append({char(v), char(v >> 8), char(v >> 16), char(v >> 24)}); }
-
-// A zip archive of stored (uncompressed) members.
-std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& members)
-{
-    std::string data, directory;
-    for (const auto& [name, body] : members) {
-        const auto crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size())));
-        const auto offset = static_cast<std::uint32_t>(data.size());
-        for (std::string* out : {&data, &directory}) {
-            Put32(*out, out == &data ? 0x04034b50 : 0x02014b50);
-            if (out == &directory)
-                Put16(*out, 20);   // made by
-            Put16(*out, 20);       // needed
-            Put16(*out, 0);        // flags
-            Put16(*out, 0);        // stored
-            Put32(*out, 0);        // time and date
-            Put32(*out, crc);
-            Put32(*out, std::uint32_t(body.size()));
-            Put32(*out, std::uint32_t(body.size()));
-            Put16(*out, std::uint16_t(name.size()));
-            Put16(*out, 0);        // extra
-            if (out == &directory) {
-                Put16(*out, 0);    // comment
-                Put16(*out, 0);    // disk
-                Put16(*out, 0);    // internal attributes
-                Put32(*out, 0);    // external attributes
-                Put32(*out, offset);
-            }
-            out->append(name);
-        }
-        data.append(body);
-    }
-    std::string end;
-    Put32(end, 0x06054b50);
-    Put32(end, 0);
-    Put16(end, std::uint16_t(members.size()));
-    Put16(end, std::uint16_t(members.size()));
-    Put32(end, std::uint32_t(directory.size()));
-    Put32(end, std::uint32_t(data.size()));
-    Put16(end, 0);
-    return data + directory + end;
-}
 
 // Runs in a scratch folder that is the game's data folder ("-path=.").
 class GameMain : public ShellTest {

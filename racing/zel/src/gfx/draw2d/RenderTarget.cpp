@@ -69,8 +69,11 @@ void gfxEndScreenTargets()
 
 void gfxCreateFullScreenEffects()
 {
-    if (!g_screen[0])
-        gfxBeginScreenTargets();
+    if (g_screen[0])
+        return;
+    gfxBeginScreenTargets();
+    // The targets are textures of this device: they go with it.
+    PIPE.AtShutdown(gfxReleaseFullScreenEffects);
 }
 
 void gfxReleaseFullScreenEffects()

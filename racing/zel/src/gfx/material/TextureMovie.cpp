@@ -220,7 +220,7 @@ void gfxFreeTextureMovies()
 
 void gfxPruneTextureMovieTable()
 {
-    if (const int pruned = Table().DeleteAllData(nullptr))
+    if (const int pruned = g_table.DeleteAllData(nullptr))   // a table not made yet is not made here
         coreDisplayf("Pruned %d NULL entries in texture movie hashtable", pruned);
 }
 

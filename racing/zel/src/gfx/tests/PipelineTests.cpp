@@ -5,6 +5,7 @@
 #include "racing/zel/src/gfx/Vgl.h"
 #include "racing/zel/src/gfx/Window.h"
 #include "racing/zel/src/startup/ZelInit.h"
+#include "racing/zel/src/txt/GfxText.h"
 
 #include "platform/win32/ui/Messages.h"
 
@@ -87,6 +88,22 @@ TEST_F(GfxTest, FramesClearToTheGamesColourAndShowTheStatisticsLineTopRight)
     EXPECT_FALSE(lit(0, left, 0, 480));
     EXPECT_FALSE(lit(600, 640, 0, 480));
     EXPECT_FALSE(lit(left, 600, 0, 24));
+}
+
+TEST_F(GfxTest, FontsDrawThroughTheRendererWhileItRuns)
+{
+    Start("memory", "vl2 -window", 800, 600);
+    int width = 0, height = 0;
+    gfxText().GetScreenSize(&width, &height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    gfxText().SetBlendMode(gfxBlendAdd, 0);
+    EXPECT_EQ(gfxState().blendMode, gfxBlendAdd);
+    PIPE.End();
+    PIPE.Shutdown();
+    started = false;
+    gfxText().GetScreenSize(&width, &height);   // the recording table again
+    EXPECT_EQ(width, gfxRecorded().screenWidth);
 }
 
 TEST_F(GfxTest, SecondIdenticalFrameSendsNoRedundantState)

@@ -5,6 +5,7 @@
 #include "racing/zel/src/dat/Resource.h"
 #include "racing/zel/src/gfx/Image.h"
 #include "racing/zel/src/gfx/MipChain.h"
+#include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/texture/Palette.h"
 #include "racing/zel/src/gfx/texture/PaletteVariant.h"
 #include "racing/zel/src/gfx/texture/TextureLoaders.h"
@@ -65,6 +66,10 @@ void Destroy(gfxTexture* texture)
     if (g_table.SlotCount() != 0)
         g_table.DeleteAllData(texture);
     memFree(texture->name);
+    // The record of the texture asked for must not lead to a freed one (the rectangles read its
+    // size); the device keeps its own reference to what it has bound.
+    if (gfxState().texture == texture)
+        gfxState().texture = nullptr;
     for (gfxTexture** link = &g_textures; *link; link = &(*link)->next)
         if (*link == texture) {
             *link = texture->next;
@@ -132,13 +137,24 @@ void gfxReleaseTexture(gfxTexture* texture)
         Destroy(texture);
 }
 
-void gfxInitTextureTable() { g_table.Init(101); }
+void gfxInitTextureTable()
+{
+    // Emptied in place: slots made again would land in whichever heap is current, and a layer
+    // that starts the table afresh as it unloads would seem to keep memory. A table without
+    // slots makes them on first use.
+    HashIterator it;
+    for (bool more = g_table.First(&it); more;) {
+        const char* key = it.key;
+        more = g_table.Next(&it);
+        g_table.Delete(key);
+    }
+}
 
 void gfxStartTextures()
 {
     if (g_started)
         return;
-    gfxInitTextureTable();
+    g_table.Init(101);   // in the heap of the run that starts
     g_started = true;
 }
 
@@ -154,14 +170,15 @@ bool gfxTexturesStarted() { return g_started; }
 
 void gfxPruneTextureTable()
 {
+    // Straight on the table: a table not made yet has nothing to prune and is not made here.
     int pruned = 0;
     HashIterator it;
-    for (bool more = Table().First(&it); more;) {
+    for (bool more = g_table.First(&it); more;) {
         const char* key = it.key;
         const bool empty = it.data == nullptr;
-        more = Table().Next(&it);
+        more = g_table.Next(&it);
         if (empty) {
-            Table().Delete(key);
+            g_table.Delete(key);
             ++pruned;
         }
     }
