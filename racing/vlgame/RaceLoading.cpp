@@ -5,6 +5,7 @@
 #include "racing/vlgame/Config.h"
 #include "racing/vlgame/Game.h"
 #include "racing/vlgame/GameState.h"
+#include "racing/vlgame/Keys.h"
 #include "racing/vlgame/LayerManager.h"
 #include "racing/vlgame/LoadingScreen.h"
 #include "racing/vlgame/LoadTimings.h"
@@ -19,7 +20,6 @@
 #include "racing/zel/src/dat/Shiplist.h"
 #include "racing/zel/src/txt/StringTable.h"
 #include "racing/zel/src/gfx/NameTables.h"
-#include "racing/vlgame/Keys.h"
 #include "racing/zel/src/input/Input.h"
 
 #include "platform/win32/system/Clock.h"
