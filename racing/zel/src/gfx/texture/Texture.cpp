@@ -196,7 +196,7 @@ gfxTexture* gfxCreateTextureFromImage(gfxImage* image, bool wantMipmaps)
     gfxMipChain* chain = gfxMipChain::Create(image->width, image->height, image->format, levels);
     if (!chain)
         return nullptr;
-    std::uint32_t flags = gfxTexture::kLinear | (levels > 0 ? gfxTexture::kMipmapped : 0);
+    std::uint32_t flags = gfxTexture::kLinear | (levels > 0 ? std::uint32_t(gfxTexture::kMipmapped) : 0u);
     if (HasAlpha(image->format, true))
         flags |= gfxTexture::kAlpha;
     gfxTexture* texture = NewTexture(image->width, image->height, flags, 112);
