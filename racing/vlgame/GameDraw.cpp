@@ -98,7 +98,8 @@ void vlGame::Draw()
     const vlGameState* state = vlGameState::GetInstance();
     if (!argIsSet("noreplaytext") && state && state->GetState() == kStateReplay && !vlReplayManager::HasEnded() &&
         !vlReplayManager::IsPausedByReplay())
-        vlWorldCall("vlReplayManager::DrawKeyHelp");
+        if (vlReplayManager* replays = vlReplayManager::GetInstance())
+            replays->DrawHelp();
     if (vlWorldPresent().popupManager) {
         gfxPushFullScreenViewport();
         vlWorldCall("vlPopupManager::Draw");
