@@ -79,8 +79,9 @@ TEST_F(CityTest, EveryTreeKindAnswersLikeTheWholeMesh)
             ASSERT_EQ(kind->TestSphere(centre, r, position, normal, depth), touch) << kind->GetKind() << " sphere " << i;
             // The grid keeps its own choice among several contacts (a contact less deep than the
             // radius wins over a deeper one): it keeps the same depth only when that is the case.
-            if (touch && (kind->GetKind() != phBound::kPolytreeA || expectedDepth < r))
+            if (touch && (kind->GetKind() != phBound::kPolytreeA || expectedDepth < r)) {
                 EXPECT_NEAR(depth, expectedDepth, 1e-5f) << kind->GetKind() << " sphere " << i;
+            }
         }
     }
     // The draw must exercise both answers.
