@@ -1,5 +1,6 @@
 #include "platform/direct3d9/internal/DeviceCore.h"
 #include "platform/direct3d9/internal/Driver.h"
+#include "platform/direct3d9/internal/Screenshot.h"
 #include "platform/direct3d9/internal/Formats.h"
 
 #include <algorithm>
@@ -92,6 +93,7 @@ HRESULT IDirect3DDevice9::Present(const RECT*, const RECT*, HWND window, const v
     core.recorder.Add("Present");
     if (core.lost)
         return D3DERR_DEVICELOST;
+    d3dKeepPresented(core);
     if (core.driver)
         core.driver->Present(window ? window : core.window);
     else

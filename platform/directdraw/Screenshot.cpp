@@ -1,89 +1,11 @@
-// The last presented picture written as a TGA image.
+// The last presented picture written as the session script's picture file.
 
 #include "platform/directdraw/DirectDrawTesting.h"
 
-#include <cerrno>
-#include <cstdint>
-#include <fcntl.h>
-#include <unistd.h>
-#include <vector>
-
-namespace {
-
-constexpr std::uint8_t kRunLengthTrueColour = 10;
-constexpr std::uint8_t kTopRowFirst = 0x20;
-constexpr std::size_t  kMaxPacket = 128;
-
-void PutLittle16(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void PutPixel(std::vector<std::uint8_t>& out, std::uint32_t rgb)
-{
-    out.push_back(static_cast<std::uint8_t>(rgb));
-    out.push_back(static_cast<std::uint8_t>(rgb >> 8));
-    out.push_back(static_cast<std::uint8_t>(rgb >> 16));
-}
-
-// One row as run-length packets: a run of equal pixels is a repeat packet, anything else goes
-// into literal packets; no packet crosses the end of the row.
-void PutRow(std::vector<std::uint8_t>& out, const std::uint32_t* row, std::size_t width)
-{
-    std::size_t x = 0;
-    while (x < width) {
-        std::size_t run = 1;
-        while (x + run < width && run < kMaxPacket && row[x + run] == row[x])
-            ++run;
-        if (run > 1) {
-            out.push_back(static_cast<std::uint8_t>(0x80 | (run - 1)));
-            PutPixel(out, row[x]);
-            x += run;
-            continue;
-        }
-        std::size_t literal = 1;
-        while (x + literal < width && literal < kMaxPacket &&
-               !(x + literal + 1 < width && row[x + literal] == row[x + literal + 1]))
-            ++literal;
-        out.push_back(static_cast<std::uint8_t>(literal - 1));
-        for (std::size_t i = 0; i < literal; ++i)
-            PutPixel(out, row[x + i]);
-        x += literal;
-    }
-}
-
-bool WriteAll(int file, const std::vector<std::uint8_t>& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(file, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += std::size_t(n);
-    }
-    return true;
-}
-
-} // namespace
+#include "platform/win32/headless/ScreenshotFile.h"
 
 bool DirectDrawWriteScreenshot(const char* path)
 {
     const DirectDrawPicture& picture = DirectDrawLastPresented();
-    if (picture.pixels.empty() || picture.width > 0xFFFF || picture.height > 0xFFFF)
-        return false;
-    std::vector<std::uint8_t> bytes = {0, 0, kRunLengthTrueColour, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    PutLittle16(bytes, picture.width);
-    PutLittle16(bytes, picture.height);
-    bytes.push_back(24);
-    bytes.push_back(kTopRowFirst);
-    for (std::uint32_t y = 0; y < picture.height; ++y)
-        PutRow(bytes, picture.pixels.data() + std::size_t(y) * picture.width, picture.width);
-    const int file = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (file < 0)
-        return false;
-    const bool written = WriteAll(file, bytes);
-    return ::close(file) == 0 && written;
+    return !picture.pixels.empty() && WriteScreenshotFile(path, picture.pixels.data(), picture.width, picture.height);
 }

@@ -1,9 +1,17 @@
 #include "platform/direct3d9/Recorder.h"
 #include "platform/direct3d9/tests/DeviceTestSupport.h"
 
+#include "platform/win32/headless/Headless.h"
+#include "platform/win32/ui/Messages.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -114,6 +122,30 @@ TEST_P(DeviceTest, RecorderSeesEveryStateCall)
     EXPECT_EQ(d3dGetRecorder().Count("SetSamplerState"), 1);
     EXPECT_EQ(d3dGetRecorder().Count("Clear"), 1);
     EXPECT_EQ(d3dGetRecorder().Calls()[0].args[1], std::uint64_t(D3DCMP_LESS));
+}
+
+TEST_P(DeviceTest, ASessionScriptWritesThePresentedPicture)
+{
+    const std::filesystem::path shot =
+        std::filesystem::temp_directory_path() / ("d3d_shot_" + std::to_string(::getpid()) + ".tga");
+    std::string error;
+    ASSERT_TRUE(LoadHeadlessScript("1 screenshot " + shot.string() + "\n", &error)) << error;
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204080u, 1.0f, 0);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFFu, 1.0f, 0);   // drawn, never presented
+    MSG message{};
+    while (HeadlessPassCount() < 2)   // the event plays as pass 1 looks at the queue
+        PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);
+
+    std::ifstream     in(shot, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // 64 x 48, 24 bits, top row first; each row one run of 64 pixels (blue, green, red).
+    ASSERT_EQ(bytes.size(), 18u + 48u * 4u);
+    EXPECT_EQ(bytes.substr(12, 6), std::string("\x40\0\x30\0\x18\x20", 6));
+    EXPECT_EQ(bytes.substr(18, 4), "\xBF\x80\x40\x20");
+    EXPECT_EQ(bytes.substr(bytes.size() - 4), "\xBF\x80\x40\x20");
+    std::filesystem::remove(shot);
+    ASSERT_TRUE(LoadHeadlessScript("", &error));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DeviceTest, ::testing::Values("memory", "gl"));

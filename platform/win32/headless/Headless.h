@@ -41,3 +41,6 @@ bool HeadlessPointerShown();
 // stand-in sets it when it first shows a picture); it answers false when it wrote nothing,
 // which the session reports on standard error and plays on. Main thread only.
 void SetHeadlessScreenshotWriter(bool (*writer)(const char* path));
+// Whether the session script still has a `screenshot` event to play, so that a display
+// stand-in whose pictures stay in a device knows to keep a copy of each one it presents.
+bool HeadlessScreenshotsAhead();

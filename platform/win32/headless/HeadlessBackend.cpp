@@ -92,6 +92,15 @@ public:
 
     void SetScreenshotWriter(bool (*writer)(const char*)) { m_screenshotWriter = writer; }
 
+    bool ScreenshotsAhead()
+    {
+        LoadScriptFromEnvironment();
+        for (std::size_t i = m_next; i < m_events.size(); ++i)
+            if (m_events[i].kind == ScriptEvent::Kind::Screenshot)
+                return true;
+        return false;
+    }
+
     void AddClockListener(void (*listener)())
     {
         std::lock_guard hold(m_listenerLock);
@@ -264,3 +273,5 @@ void SetHeadlessScreen(int width, int height, int bitsPerPixel) { Instance().Set
 bool HeadlessPointerShown() { return Instance().PointerShown(); }
 
 void SetHeadlessScreenshotWriter(bool (*writer)(const char* path)) { Instance().SetScreenshotWriter(writer); }
+
+bool HeadlessScreenshotsAhead() { return Instance().ScreenshotsAhead(); }

@@ -10,7 +10,9 @@
 #include "racing/zel/src/startup/EngineHeap.h"
 #include "racing/zel/src/gfx/DisplayOptions.h"
 #include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/draw2d/RenderTarget.h"
 #include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/gfx/texture/TextureLoaders.h"
 
 #include <cstring>

@@ -11,6 +11,7 @@
 #include "racing/zel/src/core/StringUtil.h"
 #include "racing/zel/src/text/GfxText.h"
 #include "racing/zel/src/text/StringTable.h"
+#include "racing/zel/src/text/FontTex.h"
 
 #include <strings.h>
 
@@ -32,7 +33,11 @@ constexpr PlacedText kTutorialTexts[] = {{"tutorial_text_1", 316}, {"tutorial_te
 constexpr PlacedText kCopRaceTexts[] = {{"coprace_text_1", 316}, {"coprace_text_2", 333}, {"coprace_text_3", 350}};
 constexpr PlacedText kPressStart = {"press_start_to_continue", 390};
 
-void ScreenSize(int& width, int& height) { gfxText().GetScreenSize(&width, &height); }
+void ScreenSize(int& width, int& height)
+{
+    width = gfxScreenWidth();
+    height = gfxScreenHeight();
+}
 
 // Makes the load-screen texts' table current, drawn in the loading font.
 void LoadTexts()

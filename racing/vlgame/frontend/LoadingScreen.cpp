@@ -29,10 +29,15 @@ std::uint32_t  g_lastTick = 0;
 std::unique_ptr<Timer> g_redrawTimer;   // made on the first file read
 std::uint32_t  g_lastRedraw = 0;
 
-void ScreenSize(int& width, int& height) { gfxText().GetScreenSize(&width, &height); }
+void ScreenSize(int& width, int& height)
+{
+    width = gfxScreenWidth();
+    height = gfxScreenHeight();
+}
 
 void FillBand()
 {
+    gfxSetTexture(static_cast<gfxTexture*>(nullptr));
     int width = 0;
     int height = 0;
     ScreenSize(width, height);

@@ -1,5 +1,7 @@
 #include "racing/vlgame/game/FramePacer.h"
 
+#include "racing/zel/src/gfx/FrameBracket.h"
+
 #include "platform/win32/system/Clock.h"
 #include "platform/win32/ui/Messages.h"
 
@@ -17,7 +19,11 @@ std::int64_t NowMicroseconds()
 
 void vlFramePacer::WaitForNextFrame()
 {
-    std::int64_t now = NowMicroseconds();
+    const int interval = gfxPresentation().interval;
+    if (interval <= 0)
+        return;   // presented at once: no wait
+    const std::int64_t frame = kFrameMicroseconds * interval;
+    std::int64_t       now = NowMicroseconds();
     if (m_due > now) {
         const auto milliseconds = static_cast<DWORD>((m_due - now + 999) / 1000);
         MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_ALLINPUT);
@@ -25,5 +31,5 @@ void vlFramePacer::WaitForNextFrame()
         if (now < m_due)
             return;   // input ended the wait: the frame stays due, the input is taken first
     }
-    m_due = m_due + kFrameMicroseconds > now ? m_due + kFrameMicroseconds : now + kFrameMicroseconds;
+    m_due = m_due + frame > now ? m_due + frame : now + frame;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// vlFramePacer: ends a main-loop pass no earlier than one frame (1/60 s) after the previous
-// one, as the display's vertical sync would. It waits through the Windows layer's wait for
+// vlFramePacer: ends a main-loop pass no earlier than the renderer's presentation interval
+// after the previous one (that many refreshes of 1/60 s; none for 0), as the display's vertical
+// sync would. It waits through the Windows layer's wait for
 // input with a time-out, so an idle game sleeps instead of spinning, input ends the wait at
 // once (the frame then stays due), and headless runs move their virtual clock instead of waiting. A late pass sets the
 // pace from its end instead of hurrying to catch up. Main thread only.

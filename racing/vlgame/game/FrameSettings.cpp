@@ -7,6 +7,7 @@
 #include "racing/vlgame/services/Renderer.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/zel/src/dat/Args.h"
+#include "racing/zel/src/gfx/Window.h"
 
 namespace {
 
@@ -14,6 +15,18 @@ constexpr std::uint32_t kMenuClearColour = 0xFF0A0A1Du;
 constexpr std::uint32_t kMovieClearColour = 0xFF000000u;
 constexpr float         kLargestDefaultFrameTime = 0.1f;
 constexpr float         kSmallestFrameTime = 0.0001f;
+
+// The window keeps running while another application has the focus (menus and races), or
+// waits in its pump for the focus to come back (movies).
+void RunWhileInactive(bool on)
+{
+    if (on)
+        gfxWindowFlags() |= gfxWindowRunInactive;
+    else
+        gfxWindowFlags() &= ~unsigned(gfxWindowRunInactive);
+}
+
+int RefreshRate() { return gfxGetFrameRate().framesPerSecond; }
 
 } // namespace
 
@@ -35,7 +48,7 @@ void vlGameState::ApplyFrameSettings()
 void vlGameState::UseFrontEndFrameSettings()
 {
     m_frame = vlFrameSettings();
-    gfxPresentation().runWhileInactive = true;
+    RunWhileInactive(true);
     gfxPresentation().clearColour = kMenuClearColour;
     gfxPresentation().splitScreen = false;
     ApplyFrameSettings();
@@ -45,9 +58,9 @@ void vlGameState::UseMovieFrameSettings()
 {
     m_frame = vlFrameSettings();
     m_frame.mode = 0;
-    m_frame.baseRate = m_frame.rate = float(gfxGetRefreshRate()) / 2.0f;
+    m_frame.baseRate = m_frame.rate = float(RefreshRate()) / 2.0f;
     m_frame.frameLock = 2;
-    gfxPresentation().runWhileInactive = false;
+    RunWhileInactive(false);
     gfxPresentation().clearColour = kMovieClearColour;
     gfxPresentation().splitScreen = false;
     ApplyFrameSettings();
@@ -58,7 +71,7 @@ void vlGameState::UseGameFrameSettings()
 {
     m_frame = vlFrameSettings();
     m_frame.maximumRate = 25.0f;
-    int framerate = gfxGetRefreshRate();
+    int framerate = RefreshRate();
     int framelock = 0;
     if (argIsSet("framerate")) {
         argGetInt("framerate", 0, &framerate);
@@ -77,7 +90,7 @@ void vlGameState::UseGameFrameSettings()
     const vlRaceConfig& loaded = VLCONFIG.mLoadedRaceConfig;
     if (vlGameSpeedFactor() != 0.0f && !loaded.mNetworkRace)
         m_frame.scale = vlGameSpeedFactor() / float(m_frame.frameLock);
-    gfxPresentation().runWhileInactive = true;
+    RunWhileInactive(true);
     gfxPresentation().clearColour = kMenuClearColour;
     gfxPresentation().splitScreen = loaded.mNumViews > 1;
     ApplyFrameSettings();

@@ -20,6 +20,9 @@
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/memory/MemoryAllocator.h"
 #include "racing/zel/src/memory/New.h"
+#include "racing/zel/src/gfx/material/TextureMovie.h"
+#include "racing/zel/src/core/Random.h"
+#include "racing/zel/src/text/StringTable.h"
 
 namespace {
 
@@ -58,7 +61,6 @@ bool WorldRuns()
 
 void UpdateWholeWorld()
 {
-    vlWorldCall("phSimulator::Step");
     vlPhysWorld::Step();
     vlWorldCall("vlBangerManager::Update");
     vlWorldCall("vlForceFieldManager::Update");
@@ -96,7 +98,6 @@ vlGame* vlGame::GetInstance() { return g_game; }
 
 void vlGame::Init()
 {
-    vlWorldCall("gfxTexMovie::ClearStartupFlag");
     vlCityData::LoadAllCityData();
     vlProgressManager::Create();
     vlMemCard::Create();
@@ -112,9 +113,12 @@ void vlGame::Init()
     vlWorldCall("vlForceFieldManager::Create");
     vlWorldCall("vlRaceState::Create");
     vlRaceEditor::InitRaceSlots();
-    vlWorldCall("vlFrontEnd::SetFont(popup)");
+    vlWorldCall("vlFrontEnd::ClearValues");
+    txtTemporaryFontName = "popup";
     vlWorldCall("vlRagdollManager::Create");
-    vlWorldCall("gfxTexMovie::SetTuneFolder(tune/texmovie)");
+    gfxSetTextureMovieFolder("tune/texmovie");
+    // The movies' random modes draw from the game's shared generator.
+    gfxSetTextureMovieRandom(coreRand);
 }
 
 vlGame::~vlGame()
@@ -149,7 +153,7 @@ void vlGame::Update()
     const bool paused = SimPaused();
     if (!paused)
         datClock::Update();
-    vlWorldCall(paused ? "gfxTexMovie::Advance(0)" : "gfxTexMovie::Advance(frame)");
+    gfxUpdateTextureMovies(paused ? 0.0f : datClock::GetFrameTime());
     if (WorldRuns()) {
         UpdateWholeWorld();
     } else {

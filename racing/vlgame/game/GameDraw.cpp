@@ -12,6 +12,7 @@
 #include "racing/vlgame/services/ShellServices.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/world/PhysWorld.h"
+#include "racing/zel/src/phcore/level/LevelSimple.h"
 #include "racing/zel/src/dat/Args.h"
 
 namespace {
@@ -97,7 +98,8 @@ void vlGame::Draw()
     const vlGameState* state = vlGameState::GetInstance();
     if (!argIsSet("noreplaytext") && state && state->GetState() == kStateReplay && !vlReplayManager::HasEnded() &&
         !vlReplayManager::IsPausedByReplay())
-        vlWorldCall("vlReplayManager::DrawKeyHelp");
+        if (vlReplayManager* replays = vlReplayManager::GetInstance())
+            replays->DrawHelp();
     if (vlWorldPresent().popupManager) {
         gfxPushFullScreenViewport();
         vlWorldCall("vlPopupManager::Draw");
@@ -124,22 +126,25 @@ void vlGame::ResetRace(bool replay)
     datClock::Reset();
     if (vlaudiomgr* audio = vlaudiomgr::GetInstance())
         audio->ResetForRace(replay);
-    static const char* const kOrder[] = {
-        "vlPlayerManager::Reset", "vlRaceManager::Reset",   "vlPauseMenu::Reset",   "phSimulator::Reset",
-        "phLevel::Update",        "vlCityLevel::Reset",     "vlTrainManager::Reset", "vlPedManager::Reset",
-        "aiAmbientTraffic::Reset", "aiOpponentManager::Reset",
-    };
-    for (const char* operation : kOrder)
+    static const char* const kPlayers[] = {"vlPlayerManager::Reset", "vlRaceManager::Reset", "vlPauseMenu::Reset"};
+    for (const char* operation : kPlayers)
         vlWorldCall(operation);
     vlPhysWorld::ResetRace();
-    vlWorldCall(replay ? "aiRandomness(off)" : "aiRandomness(on)");
-    static const char* const kAfter[] = {
-        "aiCopMgr::Reset",     "aiRailNetwork::Reset",    "vlBangerManager::Reset", "vlSparks::Reset",
-        "vlExplosions::Reset", "vlDebrisChunks::Reset",   "vlForceFieldManager::Reset", "phLevel::Update",
-        "vlRagdollManager::Reset",
-    };
-    for (const char* operation : kAfter)
+    static const char* const kWorld[] = {"vlCityLevel::Reset", "vlTrainManager::Reset", "vlPedManager::Reset",
+                                         "aiAmbientTraffic::Reset", "aiOpponentManager::Reset"};
+    for (const char* operation : kWorld)
         vlWorldCall(operation);
+    vlWorldCall(replay ? "aiRandomness(off)" : "aiRandomness(on)");
+    static const char* const kEffects[] = {
+        "aiCopMgr::Reset",     "aiRailNetwork::Reset",  "vlBangerManager::Reset",     "vlSparks::Reset",
+        "vlExplosions::Reset", "vlDebrisChunks::Reset", "vlForceFieldManager::Reset",
+    };
+    for (const char* operation : kEffects)
+        vlWorldCall(operation);
+    // The world's objects are back in place: the level files them anew.
+    if (vlPhysWorld::level)
+        vlPhysWorld::level->Update();
+    vlWorldCall("vlRagdollManager::Reset");
     const vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
     vlRaceStateNow().networkRace = net && net->InNetworkGame();
     vlWorldCall("vlRaceState::ClearRaceFlag");

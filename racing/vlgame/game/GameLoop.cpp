@@ -153,8 +153,9 @@ void vlGame::RunRaceEditor()
     }
     gfxBeginDraw(false);
     gfxPushFullScreenViewport();
-    gfxClear(0, 1.0f);
+    gfxClear(gfxPresentation().clearColour, 1.0f);
     vlRaceEditor::Draw();
+    gfxPopViewport();
     gfxEndDraw();
 }
 

@@ -41,6 +41,7 @@ void RunGame()
 {
     vlConfig::Init(nullptr);
     ioFFDevices().Init();
+    FORCEFEEDBACK = new ("vlGameMain", 3) ioForceFeedback(gfxGetWindow());
     vlGame::Create();
     if (vlGame* game = vlGame::GetInstance())
         game->Init();
@@ -53,6 +54,8 @@ void RunGame()
     vlGameState::Destroy();
     vlLayerManager::Destroy();
     vlGame::Destroy();
+    delete FORCEFEEDBACK;
+    FORCEFEEDBACK = nullptr;
     ioFFDevices().Shutdown();
     vlConfig::Shutdown();
 }

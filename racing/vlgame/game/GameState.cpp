@@ -249,10 +249,8 @@ void vlGameState::EnterFrontEnd()
     if (argIsSet("leaktest") && vlLayerManager::GetInstance())
         vlLayerManager::GetInstance()->RunLeakTest();
     UseFrontEndFrameSettings();
-    if (vlReplayManager* replays = vlReplayManager::GetInstance()) {
-        vlWorldCall("vlReplayManager::StopRecording");
+    if (vlReplayManager* replays = vlReplayManager::GetInstance())
         replays->StopRecording();
-    }
     if (argIsSet("preload") && !IsLoaded(Layers::kCity)) {
         Load(Layers::kCity);
         Load(Layers::kCpvs);

@@ -6,13 +6,21 @@
 
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/input/ForceFeedback.h"
 
 namespace {
 
+// The first player's controller is the current device; each of its effects stops.
 void StopDeviceEffects()
 {
-    if (vlWorldPresent().forceFeedbackDevice)
-        vlWorldCall("ioForceFeedback::StopAllEffects");
+    constexpr int kChannel = 0;
+    if (!FORCEFEEDBACK || !FORCEFEEDBACK->HasDevice(kChannel))
+        return;
+    FORCEFEEDBACK->StopSpring(kChannel);
+    FORCEFEEDBACK->StopConstant(kChannel);
+    FORCEFEEDBACK->StopDamper(kChannel);
+    FORCEFEEDBACK->StopSurface(kChannel);
+    FORCEFEEDBACK->StopAirborne(kChannel);
 }
 
 void PausePlayerCarsForceFeedback()
@@ -32,10 +40,7 @@ void vlGameState::DoPauseSimulation()
     m_fastForward = false;
     m_simPaused = true;
     if (vlRaceStateNow().pauseMenuFirstPage && m_state == kStateReplay)
-    {
-        vlWorldCall("vlReplayManager::SetMenuPause");
         vlReplayManager::SetMenuPause();
-    }
 }
 
 void vlGameState::DoResumeSimulation()

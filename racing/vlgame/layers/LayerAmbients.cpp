@@ -10,6 +10,8 @@
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
 #include "racing/zel/src/phcore/level/LevelSimple.h"
+#include "racing/zel/src/gfx/NameTables.h"
+#include "racing/zel/src/gfx/texture/Texture.h"
 
 #include <cstdio>
 
@@ -18,6 +20,7 @@ namespace {
 constexpr const char* kResourceFolder = "resource_x";
 constexpr int         kRainPedLimit = 13;
 constexpr int         kPedLimit = 26;
+constexpr const char* kSmokeTexture = "fx_smoke_particle";
 
 const vlRaceConfig& Loaded() { return VLCONFIG.mLoadedRaceConfig; }
 const char*         CityName() { return vlNameOf(vlCityNames, Loaded().mCity); }
@@ -49,7 +52,7 @@ void vlLayerAmbients::Load()
         m_resources.Load(name, 2, name);
     }
     vlWorldCall("crRagdollMgr::Setup");
-    vlWorldCall("gfxGetTexture(fx_smoke_particle)");
+    m_smoke = gfxGetTexture(kSmokeTexture, true, false);
     vlWorldCall("sndBankMgr::LoadBank(ambient)");
     if (!race.mNetworkRace)
         vlWorldCall("vlTrainManager::LoadCityTrains");
@@ -65,7 +68,7 @@ void vlLayerAmbients::Load()
     vlPropManager* props = vlPropManager::GetInstance();
     if (race.mProps && props && vlPhysWorld::level)
         props->LoadProps(*vlPhysWorld::level);
-    vlWorldCall("gfx::PruneNameTables");
+    gfxPruneNameTables();
     vlLayer::Load();
 }
 
@@ -83,6 +86,8 @@ void vlLayerAmbients::Unload()
         phArchetypeMgr::Instance->Unload(false);
     m_resources.Free();
     vlWorldCall("sndBankMgr::UnloadBank(ambient)");
+    gfxReleaseTexture(m_smoke);
+    m_smoke = nullptr;
     vlWorldCall("crRagdollMgr::Shutdown");
     vlLayer::Unload();
 }
@@ -101,7 +106,7 @@ void vlLayerConditions::Load()
     vlWorldCall("vlLightGlows::SetConditions");
     if (vlWorldPresent().pedManager)
         vlWorldPresent().pedLimit = race.mWeather == kWeatherRainy ? kRainPedLimit : kPedLimit;
-    vlWorldCall("gfx::PruneNameTables");
+    gfxPruneNameTables();
     m_resources.UnloadIndex();
     vlLayer::Load();
 }

@@ -18,12 +18,15 @@
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 #include "racing/zel/src/phbound/BoundFile.h"
+#include "racing/zel/src/phbound/culled/BoundPolytree.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
 #include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/phcore/level/LevelSimple.h"
 #include "racing/zel/src/phcore/Simulator.h"
 #include "racing/zel/src/phcore/bodies/SleepTracker.h"
 #include "racing/zel/src/phcore/materials/SurfaceMgr.h"
+#include "racing/zel/src/gfx/NameTables.h"
+#include "racing/zel/src/gfx/material/TextureMovie.h"
 
 #include <cstdio>
 #include <string>
@@ -37,6 +40,7 @@ constexpr std::uint32_t kFixedTypeFlag = 0x10000;
 constexpr float         kRestThreshold = 0.05f;
 constexpr int           kLimitMax = 0xFFFF;
 constexpr int           kSurfaceCapacity = 100;
+constexpr int           kQuadtreeScratch = 2000;   // polygons, edges and vertices alike
 
 const vlRaceConfig& Loaded() { return VLCONFIG.mLoadedRaceConfig; }
 const char*         CityName() { return vlNameOf(vlCityNames, Loaded().mCity); }
@@ -111,7 +115,8 @@ void vlLayerCity::Load()
     const vlOctreeLimits limits = LoadOctreeLimits(city);
     coreDisplayf("vlLayerCity:Load - octree scratch: %d polygons, %d edges, %d vertices", limits.polygons,
                  limits.edges, limits.vertices);
-    vlWorldCall("phQuadtreeCell::InitScratch(2000)");
+    phBoundOctree::InitScratch(limits.polygons, limits.edges, limits.vertices);
+    phBoundQuadtree::InitScratch(kQuadtreeScratch, kQuadtreeScratch, kQuadtreeScratch);
     phSurfaceMgr::Create(kSurfaceCapacity);
 
     char name[256];
@@ -166,7 +171,7 @@ void vlLayerCity::Load()
     coreDisplayf("aiRailNetwork:Load - %d rails", vlCityLevel::GetInstance()->World().rails);
     coreDisplayf("vlPickups:Load - %d pickups", vlCityLevel::GetInstance()->World().pickups);
     m_cityResources.UnloadIndex();
-    vlWorldCall("gfx::PruneNameTables");
+    gfxPruneNameTables();
     vlWorldCall("vlaudiomgr::LoadCitySounds");
     const std::string bank = std::string("impact_") + city[0];
     WorldCallf("sndBankMgr::LoadBank(%s)", bank.c_str());
@@ -267,6 +272,8 @@ void vlLayerCity::Unload()
     vlWorldCall("vlDebrisChunks::Shutdown");
     vlWorldCall("vlOccluders::Shutdown");
     ReleasePhysics();
+    phBoundOctree::ShutdownScratch();
+    phBoundQuadtree::ShutdownScratch();
     phSurfaceMgr::Delete();
     vlWorldCall("ptxSystems::Delete");
     vlCityLevel::Destroy();
@@ -279,5 +286,6 @@ void vlLayerCity::Unload()
     const std::string bank = std::string("impact_") + city[0];
     WorldCallf("sndBankMgr::UnloadBank(%s)", bank.c_str());
     vlWorldCall("vlaudiomgr::UnloadCitySounds");
+    gfxFreeTextureMovies();
     vlLayer::Unload();
 }

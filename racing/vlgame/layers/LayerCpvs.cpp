@@ -13,11 +13,14 @@
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/file/ZipFile.h"
 #include "racing/zel/src/memory/New.h"
+#include "racing/zel/src/gfx/model/CpvChannel.h"
 
 #include <cstdio>
 #include <string>
 
 namespace {
+
+constexpr UINT kCpvBufferBytes = 4727936;   // the vertex colours of the largest city
 
 const vlRaceConfig& Loaded() { return VLCONFIG.mLoadedRaceConfig; }
 
@@ -61,7 +64,7 @@ bool vlLayerCpvs::LoadColours(const std::uint8_t* bytes, std::uint32_t size, con
 
 void vlLayerCpvs::Load()
 {
-    vlWorldCall("gfxCpvBuffer::Reserve(4727936)");
+    gfxCreateCPVBuffer(kCpvBufferBytes);
     const vlRaceConfig& race = Loaded();
     if (race.mCPVS && vlCityLevel::GetInstance()) {
         const char* path = ".";
@@ -78,7 +81,7 @@ void vlLayerCpvs::Load()
             delete[] bytes;
         }
     }
-    coreDisplayf("Used CPV buffer size = %x\n", 0u);
+    coreDisplayf("Used CPV buffer size = %x\n", gfxCPVBufferUsed());
     vlLayer::Load();
 }
 
@@ -86,6 +89,6 @@ void vlLayerCpvs::Unload()
 {
     if (vlCityLevel* city = vlCityLevel::GetInstance())
         city->DropVertexColours();
-    vlWorldCall("gfxCpvBuffer::Free");
+    gfxReleaseCPVBuffer();
     vlLayer::Unload();
 }

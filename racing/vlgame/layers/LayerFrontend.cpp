@@ -11,6 +11,8 @@
 #include "racing/zel/src/memory/MemoryAllocator.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/text/StringTable.h"
+#include "racing/zel/src/gfx/material/TextureMovie.h"
+#include "racing/zel/src/gfx/texture/Texture.h"
 
 namespace {
 
@@ -53,7 +55,7 @@ void vlLayerFrontend::Load()
     if (index)
         index->Unload();
 
-    vlWorldCall("gfxTexture::PruneNameTable");
+    gfxPruneTextureTable();
     memPrintMemUsed("front-end");
     vlLayer::Load();
 }
@@ -75,8 +77,8 @@ void vlLayerFrontend::Unload()
             delete m_resources;
         m_resources = nullptr;
     }
-    vlWorldCall("gfxTexture::ResetNameTable(101)");
-    vlWorldCall("gfxTexMovie::FreeAll");
-    vlWorldCall("gfxTexMovie::PruneNameTable");
+    gfxInitTextureTable();
+    gfxFreeTextureMovies();
+    gfxPruneTextureMovieTable();
     vlLayer::Unload();
 }

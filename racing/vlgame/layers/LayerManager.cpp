@@ -6,6 +6,8 @@
 #include "racing/zel/src/memory/MemoryAllocator.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/text/FontTex.h"
+#include "racing/zel/src/gfx/NameTables.h"
+#include "racing/zel/src/phcore/ArchetypeMgr.h"
 
 #include "platform/win32/system/Clock.h"
 
@@ -89,9 +91,9 @@ void vlLayerManager::FinishLoad(int index)
     coreDisplayf("\n\nDone loading %s - %.2f+%.2fms read+seek, %dms total", m_layers[index]->GetName(),
                  double(g_timing.readMs), double(g_timing.seekMs), int(GetTickCount() - g_timing.startMs));
     ListFonts();
-    vlWorldCall("gfx::PruneNameTables");
-    if (vlWorldPresent().archetypeManager)
-        vlWorldCall("phArchetypeMgr::UnloadAll");
+    gfxPruneNameTables();
+    if (phArchetypeMgr::Instance)
+        phArchetypeMgr::Instance->UnloadAll();
 }
 
 void vlLayerManager::StartUnload(int index)

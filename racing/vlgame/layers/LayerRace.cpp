@@ -15,6 +15,8 @@
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
 #include "racing/zel/src/text/StringTable.h"
+#include "racing/zel/src/text/FontTex.h"
+#include "racing/zel/src/memory/MemoryAllocator.h"
 
 #include <cstdio>
 
@@ -22,6 +24,7 @@ namespace {
 
 constexpr const char* kResourceFolder = "resource_x";
 constexpr const char* kFirstCityNetRace = "kerbish_arcade_net";
+constexpr const char* kFonts[vlLayerRace::kFontCount] = {"criminal", "digital", "crystalclear", "popup"};
 
 const vlRaceConfig& Loaded() { return VLCONFIG.mLoadedRaceConfig; }
 const char*         CityName() { return vlNameOf(vlCityNames, Loaded().mCity); }
@@ -62,7 +65,8 @@ void vlLayerRace::Load()
     datShiplist::Section(":RL_STRINGTABLE");
     txtTemporaryFontName = "popup";
     STRINGTABLE.Load("vlstrings", VLCONFIG.mLanguage, 2, false);
-    vlWorldCall("txtGetFontTex(criminal, digital, crystalclear, popup)");
+    for (int i = 0; i < kFontCount; ++i)
+        m_fonts[i] = txtGetFontTex(kFonts[i], false);
     datShiplist::Section(":RL_COPMGR");
     vlWorldCall("aiCopMgr::ClearLists");
     datShiplist::Section(":RL_RACEMANAGER");
@@ -101,10 +105,15 @@ void vlLayerRace::Unload()
     // Without a city there is no manager to trim: one made here would outlive the layer.
     if (phArchetypeMgr::Instance)
         phArchetypeMgr::Instance->Unload(false);
+    for (txtFontTex*& font : m_fonts) {
+        txtFreeFontTex(font);
+        font = nullptr;
+    }
     STRINGTABLE.Unload();
     m_resources.Free();
     if (argIsSet("memsummary"))
-        vlWorldCall("memMemoryAllocator::Summary");
+        if (memMemoryAllocator* heap = memMemoryAllocator::GetCurrent())
+            heap->WriteSummary(nullptr);
     vlLayer::Unload();
     if (vlGame* game = vlGame::GetInstance()) {
         delete game->GetLoadTransition();

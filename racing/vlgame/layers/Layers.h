@@ -10,6 +10,9 @@
 
 #include <cstdint>
 
+class gfxTexture;
+class txtFontTex;
+
 class datResourceHeader;
 class phInst;
 class phLevelSimple;
@@ -97,6 +100,7 @@ public:
 
 private:
     vlResourceBlock m_resources;
+    gfxTexture*     m_smoke = nullptr;   // the smoke particles' texture, held while loaded
 };
 
 class vlLayerRace : public vlLayer {
@@ -105,10 +109,13 @@ public:
     void        Load() override;
     void        Unload() override;
 
+    static constexpr int kFontCount = 4;
+
 private:
     void LoadResources();
 
     vlResourceBlock m_resources;
+    txtFontTex*     m_fonts[kFontCount] = {};   // the race's fonts, held while loaded
 };
 
 // Plays the race configuration's movie; a movie that cannot start ends at once (the

@@ -8,6 +8,7 @@
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
+#include "racing/zel/src/gfx/NameTables.h"
 
 #include <cstring>
 
@@ -79,6 +80,6 @@ void vlLayerManager::RunLeakTest()
         UnloadLayer(kCity);
     }
     checkFor(kMeasureCity);
-    vlWorldCall("gfx::ResetNameTables(101)");
+    gfxResetNameTables();
     coreFatalf(nullptr);   // ends the program with exit code 0
 }

@@ -18,6 +18,9 @@
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/Shiplist.h"
 #include "racing/zel/src/text/StringTable.h"
+#include "racing/vlgame/game/Keys.h"
+#include "racing/zel/src/gfx/NameTables.h"
+#include "racing/zel/src/input/Input.h"
 
 #include "platform/win32/system/Clock.h"
 
@@ -54,11 +57,8 @@ int StartPromptText()
     return 0;
 }
 
-bool StartPressed()
-{
-    vlWorldCall("ioInput::StartPressed");
-    return vlWorldPresent().startPressed;
-}
+// The start action of the players' controls, or Escape, was just pressed.
+bool StartPressed() { return vlWorldPresent().startPressed || vlKeys::Current().Pressed(vlKey::kEscape); }
 
 // Shows the tutorial or police-race texts and waits for the start key unless the race goes on
 // by itself.
@@ -68,10 +68,10 @@ void WaitForStart(int text, vlLayer& race, const vlRaceConfig& loaded)
     race.LoadStrings(text);
     bool pressed = StartPressed();
     coreDisplayf("Waiting for you to press start in EnterStateGame-gamestate, %d", pressed ? 2048 : 0);
-    vlWorldCall("ioInput::EnableAndConnectPlayerControls");
+    vlWorldCall("vlPlayerManager::EnableAndConnectControls");
     if (!loaded.mAutoProgress && !loaded.mCycleFrontEnd) {
         while (!pressed) {
-            vlWorldCall("ioInput::Poll");
+            ioUpdate();
             pressed = StartPressed();
             Sleep(33);
             if (vlaudiomgr* audio = vlaudiomgr::GetInstance())
@@ -164,7 +164,7 @@ void vlGameState::LoadRace(bool commit)
         vlLoadingScreen::Begin();
     if (vlNetManagerDerived* net = vlNetManagerDerived::GetInstance())
         net->SetLoading(animated);
-    vlWorldCall("gfx::PruneNameTables");
+    gfxPruneNameTables();
 
     for (const LayerLoad& load : kLoadOrder) {
         if (layers.IsLoaded(load.layer))
@@ -185,10 +185,8 @@ void vlGameState::EnterStateGame()
     LoadRace(true);
     m_state = kStateGame;
     WaitForSync(3);
-    if (vlReplayManager* replays = vlReplayManager::GetInstance()) {
-        vlWorldCall("vlReplayManager::StartRecording");
+    if (vlReplayManager* replays = vlReplayManager::GetInstance())
         replays->StartRecording();
-    }
     ResetRace(false);
     StartLoadTransition(VLCONFIG.mRaceConfig, VLCONFIG.mLoadedRaceConfig);
     if (argIsSet("quitonload"))
@@ -209,7 +207,6 @@ void vlGameState::EnterStateReplay()
     LoadRace(false);
     m_state = kStateReplay;
     vlWorldCall("vlRaceState::EnterState(2)");
-    vlWorldCall("vlReplayManager::StartPlayback");
     if (vlReplayManager* replays = vlReplayManager::GetInstance())
         replays->StartPlayback();
     ResetRace(true);

@@ -3,11 +3,20 @@
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/game/Keys.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlgame/services/Renderer.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/memory/New.h"
+#include "racing/zel/src/text/FontTex.h"
+#include "racing/zel/src/text/StringTable.h"
 
 namespace {
+
+constexpr const char*   kHelpFont = "popup";
+constexpr std::uint32_t kHelpColour = 0xFFBFE6F5u;
+constexpr std::uint32_t kHelpDrawFlags = 2;
+constexpr int           kHelpX = 20;
+constexpr int           kHelpRightMargin = 40;
 
 constexpr int kRaceStateRunning = 4;
 constexpr int kRaceStateEnded = 7;
@@ -32,7 +41,9 @@ bool WorldRuns() { return !SimPaused() && vlWorldPresent().raceManager; }
 
 } // namespace
 
-vlReplayManager::vlReplayManager() = default;
+vlReplayManager::vlReplayManager() : m_helpFont(txtGetFontTex(kHelpFont, false)) {}
+
+vlReplayManager::~vlReplayManager() { txtFreeFontTex(m_helpFont); }
 
 void vlReplayManager::Create()
 {
@@ -173,8 +184,25 @@ void vlReplayManager::TogglePause()
 
 void vlReplayManager::DrawHelp()
 {
-    if (!m_replay.ShowsHelp() || vlRaceStateNow().state < kRaceStateRunning)
+    if (!m_replay.ShowsHelp() || vlRaceStateNow().state < kRaceStateRunning || !m_helpFont)
         return;
-    for (const char* text : {"REPLAY_Triangle", "REPLAY_Circle", "REPLAY_X", "REPLAY_RemoveText"})
-        vlWorldCall(text);
+    struct Line {
+        const char* key;
+        int         aboveBottom;
+    };
+    static constexpr Line kLines[] = {
+        {"REPLAY_Triangle", 106}, {"REPLAY_Circle", 60}, {"REPLAY_X", 83}, {"REPLAY_RemoveText", 37}};
+    const int width = gfxScreenWidth(), height = gfxScreenHeight();
+    for (const Line& line : kLines) {
+        const txtStringEntry* entry = STRINGTABLE.IsReady() ? STRINGTABLE.Get(line.key) : nullptr;
+        if (!entry || !entry->text)
+            continue;
+        txtDrawParams params;
+        params.flags = kHelpDrawFlags;
+        params.colour = kHelpColour;
+        params.clipRight = width - kHelpRightMargin;
+        params.clipBottom = height;
+        m_helpFont->Draw(float(kHelpX), float(height - line.aboveBottom), entry->text, 1.0f, 1.0f, &params, false,
+                         nullptr);
+    }
 }

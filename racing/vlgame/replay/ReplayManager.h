@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+class txtFontTex;
+
 class vlReplayManager : public datBase {
 public:
     static constexpr int kPlayerSlots = 8;
@@ -38,6 +40,8 @@ public:
     vlReplay& Replay() { return m_replay; }
     bool      StepMode() const;
 
+    ~vlReplayManager() override;
+
 private:
     vlReplayManager();
     void StepOneFrame();
@@ -48,4 +52,5 @@ private:
     bool         m_ended = false;
     bool         m_playingBack = false;
     bool         m_stopPending = false;
+    txtFontTex*  m_helpFont = nullptr;   // "popup", held while the manager lives
 };

@@ -1,56 +1,65 @@
 #include "racing/vlgame/services/Renderer.h"
 
+#include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/gfx/Pipeline.h"
-
-#include <algorithm>
+#include "racing/zel/src/gfx/Viewport.h"
 
 namespace {
 
-gfxFrameStats      g_stats;
-unsigned           g_framesAtReset = 0;
-gfxPresentSettings g_presentation;
-constexpr int      kRefreshRate = 60;
+constexpr int kViewportDepth = 4;
+gfxViewport*  g_savedViewports[kViewportDepth] = {};
+int           g_pushed = 0;
 
 } // namespace
 
 void gfxClear(std::uint32_t colour, float depth)
 {
-    ++g_stats.clears;
     if (PIPE.Device())
         gfxClear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, colour, depth, 0);
 }
 
 DWORD gfxGetZFunc() { return gfxState().zFunc; }
-void  gfxPushFullScreenViewport() {}
-void  gfxPopViewport() {}
+int   gfxScreenWidth() { return gfxGetDisplayOptions().width; }
+int   gfxScreenHeight() { return gfxGetDisplayOptions().height; }
+
+void gfxPushFullScreenViewport()
+{
+    if (g_pushed == kViewportDepth)
+        coreFatalf("gfxPushFullScreenViewport: more than %d viewports pushed", kViewportDepth);
+    g_savedViewports[g_pushed++] = gfxGetCurrentViewport();
+    gfxSetViewport(PIPE.DefaultViewport());
+}
+
+void gfxPopViewport()
+{
+    if (g_pushed > 0)
+        gfxSetViewport(g_savedViewports[--g_pushed]);
+}
 
 void gfxDrawScreenRect(std::uint32_t colour)
 {
-    ++g_stats.screenRects;
-    g_stats.lastRectColour = colour;
+    gfxDrawRect(0, 0, gfxScreenWidth(), gfxScreenHeight(), colour);
 }
-
-bool gfxDrawTextureBitmap(const char*, int, int) { return false; }
 
 void gfxDrawRect(int x0, int y0, int x1, int y1, std::uint32_t colour)
 {
-    ++g_stats.rects;
-    const int rect[4] = {x0, y0, x1, y1};
-    std::copy(rect, rect + 4, g_stats.lastRect);
-    g_stats.lastDrawnRectColour = colour;
+    if (!PIPE.Device())
+        return;
+    const auto* texture = static_cast<const gfxTexture*>(gfxState().texture);
+    const float width = texture ? float(texture->width) : 0.0f;
+    const float height = texture ? float(texture->height) : 0.0f;
+    gfxDrawRect2D(float(x0), float(y0), float(x1), float(y1), 0.0f, 0.0f, width, height, colour, 0.0f);
 }
 
-gfxPresentSettings& gfxPresentation() { return g_presentation; }
-int                 gfxGetRefreshRate() { return kRefreshRate; }
-
-const gfxFrameStats& gfxGetFrameStats()
+bool gfxDrawTextureBitmap(const char* texture, int x, int y)
 {
-    g_stats.presented = int(PIPE.FrameCount() - g_framesAtReset);
-    return g_stats;
-}
-
-void gfxResetFrameStats()
-{
-    g_stats = gfxFrameStats();
-    g_framesAtReset = PIPE.FrameCount();
+    gfxImage* image = gfxLoadImage(texture, false, false);
+    gfxBitmap* bitmap = image && PIPE.Device() ? gfxCreateBitmap(image) : nullptr;
+    if (image)
+        image->Release();
+    if (!bitmap)
+        return false;
+    gfxDrawBitmap(x, y, *bitmap);
+    bitmap->Release();
+    return true;
 }

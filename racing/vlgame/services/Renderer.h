@@ -1,12 +1,11 @@
 #pragma once
 // The renderer as the game's main loop and race frame see it: the engine's frame bracket,
-// render-state setters, viewports, images, bitmaps, textures, the image loader and bitmap
-// drawing come from the renderer itself (included here); the operations below stand in until
-// their renderer parts exist. Nothing of them is
-// drawn: they count the full-screen rectangles (with the last one's colour), the rectangles and
-// the clears, and keep the presentation settings. Main thread only.
+// render-state setters, viewports, images, bitmaps, textures and the image loader (included
+// here), and the few drawing steps the game gathers under its own names below, each drawn
+// through the renderer. Main thread only.
 
 #include "racing/zel/src/gfx/Clear.h"
+#include "racing/zel/src/gfx/DisplayOptions.h"
 #include "racing/zel/src/gfx/FrameBracket.h"
 #include "racing/zel/src/gfx/Image.h"
 #include "racing/zel/src/gfx/MipChain.h"
@@ -22,37 +21,19 @@ enum gfxCompare : int { gfxCompareLessEqual = D3DCMP_LESSEQUAL, gfxCompareAlways
 // Clears target and depth to the colour and depth.
 void gfxClear(std::uint32_t colour, float depth);
 DWORD gfxGetZFunc();
+// Makes the full-screen viewport current, remembering the one it replaces; gfxPopViewport
+// makes that one current again. Pushes nest four deep; a deeper push is fatal.
 void gfxPushFullScreenViewport();
 void gfxPopViewport();
+// Fills the whole screen in the colour with the current states (untextured unless a texture is
+// bound).
 void gfxDrawScreenRect(std::uint32_t colour);
-// Draws the rectangle from (x0, y0) to (x1, y1) in the colour, with the bound texture.
+// Draws the bound texture whole (or an untextured rectangle without one) from (x0, y0) to
+// (x1, y1) in the colour.
 void gfxDrawRect(int x0, int y0, int x1, int y1, std::uint32_t colour);
-// Draws the named texture as a bitmap at the screen position and releases both; false when
-// either cannot be made (no texture is loaded yet).
+// Copies the named picture from the texture folder onto the screen at the position; false when
+// it cannot be loaded or made a bitmap.
 bool gfxDrawTextureBitmap(const char* texture, int x, int y);
-
-// How frames are presented: the presentation interval (0 immediate, 1 every refresh, 2 every
-// second one), the clear colour, split-screen views, and whether the window keeps running
-// while another application has the focus.
-struct gfxPresentSettings {
-    int           interval = 1;
-    std::uint32_t clearColour = 0xFF000000u;
-    bool          splitScreen = false;
-    bool          runWhileInactive = true;
-};
-gfxPresentSettings& gfxPresentation();
-// The display's refresh rate in hertz.
-int                 gfxGetRefreshRate();
-
-struct gfxFrameStats {
-    int           presented = 0;          // frames presented by the pipeline since the last reset
-    int           screenRects = 0;
-    std::uint32_t lastRectColour = 0;
-    int           rects = 0;              // gfxDrawRect calls
-    int           lastRect[4] = {};
-    std::uint32_t lastDrawnRectColour = 0;
-    int           clears = 0;
-};
-const gfxFrameStats& gfxGetFrameStats();
-// Forgets the counts (a new run).
-void                 gfxResetFrameStats();
+// The screen's size in pixels.
+int gfxScreenWidth();
+int gfxScreenHeight();

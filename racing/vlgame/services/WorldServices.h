@@ -1,7 +1,7 @@
 #pragma once
-// The race world's services that the game object drives but that other subsystems own (race
-// gameplay, vehicles, city world, AI, physics, particles, the front end's fonts), standing in
-// until those subsystems exist. Each operation is one named call; only their order is the
+// The race world's services that the game object drives but that subsystems still to come own
+// (race gameplay, vehicles, the city world's own updates, AI, effects, game audio banks, the
+// front end's menus; README.md lists them), standing in until those subsystems exist. Each operation is one named call; only their order is the
 // game's, so the stand-in keeps nothing but, while a trace is on, the names in call order.
 // The optional managers (race, player, popup, pedestrians) and the race state's values that
 // the race frame reads are plain records here; no manager exists until a race creates one.
@@ -27,7 +27,7 @@ struct vlWorldManagers {
     bool forceFeedbackDevice = false;   // the current input device has force feedback
     int  occupiedPlayerSlots = 0;
     std::string raceName;               // the race manager's race, empty for none
-    bool startPressed = false;          // the start action's key or Escape was just pressed
+    bool startPressed = false;          // the players' start action was just pressed
 };
 vlWorldManagers& vlWorldPresent();
 

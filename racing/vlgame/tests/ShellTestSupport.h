@@ -42,6 +42,8 @@ protected:
     }
     void TearDown() override
     {
+        if (begun)
+            PIPE.End();
         PIPE.Shutdown();
         d3dSelectDriver("gl");
         SetConsoleCapture(nullptr);
@@ -52,6 +54,17 @@ protected:
         datAssetManager::SetBasePath("");
         delete assets;
         std::filesystem::remove_all(folder);
+    }
+    // Starts the pipeline again on the OpenGL driver and begins it (viewports), so that drawing
+    // reaches pixels; false when no OpenGL context can be made here.
+    bool StartDrawing()
+    {
+        PIPE.Shutdown();
+        d3dSelectDriver("gl");
+        if (!PIPE.Init() || !PIPE.Begin())
+            return false;
+        begun = true;
+        return std::string(d3dDriverName()) == "gl";
     }
     // Writes a file below the scratch folder.
     void Write(const std::string& path, const std::string& text)
@@ -82,4 +95,5 @@ protected:
     std::filesystem::path folder;
     datAssetManager*      assets = nullptr;
     std::string           console;
+    bool                  begun = false;
 };

@@ -22,7 +22,7 @@ void vlPhysWorld::ResetRace()
         props->Reset();
     if (vlPlayerManager* players = vlPlayerManager::GetInstance())
         players->Reset();
-    level->Update();
     if (simulator)
         simulator->Reset();
+    level->Update();
 }

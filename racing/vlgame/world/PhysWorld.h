@@ -13,6 +13,6 @@ struct vlPhysWorld {
     // One simulation step when a simulator exists.
     static void Step();
     // Every object of the race back at its start, still: the props, then the players' cars;
-    // then the level settles its pending changes and the simulator starts afresh.
+    // then the simulator starts afresh and the level settles its pending changes.
     static void ResetRace();
 };

@@ -3,6 +3,8 @@
 
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/services/GfxServices.h"
+#include "racing/zel/src/gfx/draw2d/RenderTarget.h"
+#include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 #include "racing/zel/src/gfx/DisplayOptions.h"
 #include "racing/zel/src/gfx/model/Model.h"
@@ -124,7 +126,7 @@ TEST_F(ShellTest, CityHoodsAndRaceSwitches)
     city.hoodNames[2] = "stunt1_fwy";
     Write("tune/race/stunt1/jump.rinf", "City stunt1\nTime dawn\nWeather cloudy\nRaceType cp_ordered\n");
 
-    ReadAll("-level=stunt1 -hood=stunt1_hood01 stunt1_fwy -race=jump -weather=rainy -teammode=cooperative");
+    ReadAll("-level=stunt1 -hood=stunt1_hood01,,stunt1_fwy -race=jump -weather=rainy -teammode=cooperative");
     const vlRaceConfig& race = VLCONFIG.mRaceConfig;
     EXPECT_EQ(race.mCity, kCityStunt1);
     EXPECT_EQ(race.mHoods[0], 1);

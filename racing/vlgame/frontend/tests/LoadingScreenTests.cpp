@@ -4,6 +4,7 @@
 #include "racing/vlgame/layers/LayerManager.h"
 #include "racing/vlgame/frontend/LoadingScreen.h"
 #include "racing/vlgame/services/Renderer.h"
+#include "racing/vlgame/tests/PictureTestSupport.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 #include "racing/zel/src/text/GfxText.h"
 
@@ -33,10 +34,10 @@ protected:
     // Reads through the hook and answers whether the band was drawn.
     bool ReadDraws()
     {
-        const int before = gfxGetFrameStats().presented;
-        char      buffer[4];
+        const unsigned before = PIPE.FrameCount();
+        char           buffer[4];
         EXPECT_EQ(vlLoadingScreen::ReadHook(device, 0, buffer, 4), 4);
-        return gfxGetFrameStats().presented != before;
+        return PIPE.FrameCount() != before;
     }
     FileDevice device{};
 };
@@ -62,29 +63,46 @@ TEST_F(LoadingScreen, ReadsRedrawTheBandAtMostTenTimesASecond)
 
 TEST_F(LoadingScreen, BandFillsTheBottomAndFadesOutAfterTheEnd)
 {
-    gfxRecorded().screenWidth = 640;
-    gfxRecorded().screenHeight = 480;
+    if (!StartDrawing())
+        GTEST_SKIP() << "no OpenGL context: the band is not drawn";
+    Write("texture/ui_vl2load_logo.tga", TgaPicture(64, 32, [](int, int) { return 0x00FF00u; }));
+    Write("texture/ui_vl2load_nowloading.tga", TgaPicture(64, 32, [](int, int) { return 0xFF8000u; }));
+    const char* folder = gfxSetTextureFolder("texture");
+    gfxPruneTextureTable();   // earlier tests found no such pictures
+    vlLoadingScreen::LoadImages();
+    gfxSetTextureFolder(folder);
+    PIPE.BeginFrame();
+    gfxClear(0xFF102030u, 1.0f);
+    PIPE.EndFrame();
+
+    // 1.4 s after the start the sine is near 1: the "now loading" card, twice as wide as its
+    // picture and 2 x 19 pixels high, centred 59 pixels above the bottom of the black band.
     vlLoadingScreen::Begin();
+    Sleep(1400);
     vlLoadingScreen::Draw();
-    const int* rect = gfxGetFrameStats().lastRect;
-    EXPECT_EQ(rect[0] + rect[2], 640);   // centred
-    EXPECT_GE(rect[1], 480 - 59 - 20);
-    EXPECT_LE(rect[3], 480 - 59 + 20);
-    EXPECT_EQ(gfxGetFrameStats().lastDrawnRectColour, 0xFFFFFFFFu);
+    Picture drawn = BackBufferPicture();
+    EXPECT_EQ(drawn.At(320, 421), 0xFF8000u);
+    EXPECT_EQ(drawn.At(256, 402), 0xFF8000u);
+    EXPECT_EQ(drawn.At(383, 439), 0xFF8000u);
+    EXPECT_EQ(drawn.At(255, 421), 0u);
+    EXPECT_EQ(drawn.At(320, 400), 0u);
+    EXPECT_EQ(drawn.At(320, 441), 0u);
+    EXPECT_EQ(drawn.At(0, 479), 0u);
+    EXPECT_EQ(drawn.At(639, 400), 0u);
+    EXPECT_EQ(drawn.At(320, 399), 0x102030u);   // above the band the screen stays
 
-    const int rects = gfxGetFrameStats().rects;
+    // The end fills the band once; later draws fade the card out.
     vlLoadingScreen::End(true);
-    EXPECT_EQ(gfxGetFrameStats().rects, rects + 1);
-    const int expected[4] = {0, 400, 640, 480};
-    EXPECT_TRUE(std::equal(expected, expected + 4, gfxGetFrameStats().lastRect));
-    EXPECT_EQ(gfxGetFrameStats().lastDrawnRectColour, 0xFF000000u);
-
+    EXPECT_EQ(BackBufferPicture().At(320, 421), 0u);
     vlLoadingScreen::Draw();
     EXPECT_EQ(vlLoadingScreen::GetAlpha(), 255 - 8);
-    EXPECT_EQ(gfxGetFrameStats().lastDrawnRectColour >> 24, 255u - 8);
+    const std::uint32_t faded = BackBufferPicture().At(320, 421);
+    EXPECT_NEAR(int(faded >> 16), 0xFF * 247 / 255, 1);
+    EXPECT_NEAR(int(faded >> 8 & 255), 0x80 * 247 / 255, 1);
     for (int i = 0; i < 40; ++i)
         vlLoadingScreen::Draw();
     EXPECT_EQ(vlLoadingScreen::GetAlpha(), 0);
+    vlLoadingScreen::ReleaseImages();
 }
 
 TEST_F(LoadingScreen, PictureFitsTheLayerAndTheRace)
@@ -126,10 +144,10 @@ TEST_F(LoadingScreen, PictureFitsTheLayerAndTheRace)
         VLCONFIG.mRaceConfig = vlRaceConfig();
         c.race(VLCONFIG.mRaceConfig);
         console.clear();
-        const int presented = gfxGetFrameStats().presented;
+        const unsigned presented = PIPE.FrameCount();
         vlLayerManager::GetInstance()->GetLayer(c.layer)->DisplayLoadingScreen(0, true);
         EXPECT_TRUE(Printed(std::string("unable to load image: ") + c.warning)) << console;
-        EXPECT_EQ(gfxGetFrameStats().presented, presented + 2);   // both screen buffers
+        EXPECT_EQ(PIPE.FrameCount(), presented + 2);   // both screen buffers
     }
     vlLayerManager::Destroy();
 }

@@ -9,6 +9,9 @@
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/services/Renderer.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlgame/game/Clock.h"
+#include "racing/vlgame/layers/LayerManager.h"
+#include "racing/vlgame/tests/PictureTestSupport.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 #include "racing/zel/src/core/Timer.h"
 #include "racing/zel/src/memory/New.h"
@@ -42,7 +45,7 @@ protected:
         ShellTest::SetUp();
         gfxPumpMessages();        // the window's creation messages
         Timer calibration;        // the first timer sleeps to calibrate; not inside a measured run
-        gfxResetFrameStats();
+        framesAtStart = PIPE.FrameCount();
         vlGame::Create();
         vlGame::GetInstance()->Init();
         vlGameState::Create();
@@ -51,6 +54,7 @@ protected:
     }
     void TearDown() override
     {
+        vlConfig::DisableFullScreenEffects();   // a race entered by a test turned them on
         vlTraceWorldCalls(false);
         vlGameState::Destroy();
         vlGame::Destroy();
@@ -67,6 +71,10 @@ protected:
         vlGame::GetInstance()->Execute();
     }
     vlGame& Game() { return *vlGame::GetInstance(); }
+    // Frames presented since the test began (or since the last call of ForgetFrames).
+    int  Presented() const { return int(PIPE.FrameCount() - framesAtStart); }
+    void ForgetFrames() { framesAtStart = PIPE.FrameCount(); }
+    unsigned framesAtStart = 0;
 };
 
 TEST_F(GameLoop, PacerWaitsOutTheFrameOnTheVirtualClock)
@@ -93,7 +101,7 @@ TEST_F(GameLoop, ActiveGamePassesUpdateAndDrawOnceEach)
     const DWORD start = GetTickCount();
     // A frame pumps the messages twice (the update's pump and the loop's): two passes a frame.
     RunPasses(kStateGame, 30);
-    EXPECT_EQ(gfxGetFrameStats().presented, 16);   // the frame that sees the close still draws
+    EXPECT_EQ(Presented(), 16);   // the frame that sees the close still draws
     EXPECT_EQ(Count(vlWorldCallTrace(), "vlPlayerManager::Update"), 16);
     EXPECT_EQ(Count(vlWorldCallTrace(), "vlTrainManager::Draw"), 16);
     // Half a second of virtual time for 30 passes.
@@ -106,11 +114,31 @@ TEST_F(GameLoop, InactiveGameUpdatesTheWorldButDrawsNothing)
     vlTraceWorldCalls(true);
     const DWORD start = GetTickCount();
     RunPasses(kStateGame, 10, "0 deactivate\n");
-    EXPECT_EQ(gfxGetFrameStats().presented, 1);   // only the pass before the desktop took the focus
+    EXPECT_EQ(Presented(), 1);   // only the pass before the desktop took the focus
     EXPECT_EQ(Count(vlWorldCallTrace(), "vlPlayerManager::Update"), 6);   // two passes a frame
     EXPECT_EQ(Count(vlWorldCallTrace(), "vlSparks::ResetCounters"), 5);
     EXPECT_TRUE(vlaudiomgr::GetInstance()->IsInactive());
     EXPECT_GE(GetTickCount() - start, 5u * kInactiveSleepMs);
+}
+
+TEST_F(GameLoop, UnfocusedMenusAndRacesKeepTheirClockRunning)
+{
+    vlLayerManager::Create();   // the front end runs with its layer
+    const bool firstAfterLegal = vlFirstFrontEndAfterLegal();
+    vlFirstFrontEndAfterLegal() = false;
+    for (const int state : {kStateFrontEnd, kStateGame}) {
+        SCOPED_TRACE(state);
+        vlaudiomgr::GetInstance()->SetInactive(false);
+        const std::uint32_t frames = datClock::GetFrameCount();
+        RunPasses(state, 20, "0 activate\n1 deactivate\n");   // the close before left it active
+        // The window keeps running: the pump never waits for the focus, and every pass of the
+        // loop moves the engine clock on (two passes and an inactive wait a frame).
+        EXPECT_TRUE(gfxWindowFlags() & gfxWindowRunInactive);
+        EXPECT_TRUE(vlaudiomgr::GetInstance()->IsInactive());
+        EXPECT_GE(datClock::GetFrameCount() - frames, 4u);
+    }
+    vlFirstFrontEndAfterLegal() = firstAfterLegal;
+    vlLayerManager::Destroy();
 }
 
 TEST_F(GameLoop, StateActions)
@@ -126,11 +154,11 @@ TEST_F(GameLoop, StateActions)
     EXPECT_TRUE(Printed("unhandled game mode - defaulting to resuming the game"));
     EXPECT_EQ(vlGameState::GetInstance()->GetState(), kStateGame);
 
-    gfxResetFrameStats();
+    ForgetFrames();
     vlGameState::GetInstance()->ProcessRequests();
     vlGameState::GetInstance()->EnterState(kStateQuit);
     Game().Execute();   // returns after one pass, both buffers cleared
-    EXPECT_EQ(gfxGetFrameStats().presented, 2);
+    EXPECT_EQ(Presented(), 2);
 
     vlGameState::GetInstance()->vlGameStateBase::EnterState(42);   // only stored
     EXPECT_TRUE(FatalWith([&] { Game().Execute(); }, "Invalid State"));
@@ -159,6 +187,8 @@ TEST_F(GameLoop, ReplayPassesLastAtLeastThreeQuartersOfAFrame)
 
 TEST_F(GameLoop, LoadTransitionFadesTheRaceIn)
 {
+    if (!StartDrawing())
+        GTEST_SKIP() << "no OpenGL context: the veil is not drawn";
     auto* transition = new ("test", 1) loadTransition;
     EXPECT_FLOAT_EQ(transition->mFadeTime1, 0.6f);   // no tune file: the defaults
     EXPECT_FLOAT_EQ(transition->mFadeTime2, 1.3f);
@@ -169,7 +199,7 @@ TEST_F(GameLoop, LoadTransitionFadesTheRaceIn)
 
     struct Frame {
         int           frame;
-        std::uint32_t colour;   // 0: nothing drawn
+        std::uint32_t colour;   // the veil's, 0: nothing drawn
         int           request;  // posted this frame, 0 for none
         bool          active;   // after the frame
     };
@@ -179,11 +209,13 @@ TEST_F(GameLoop, LoadTransitionFadesTheRaceIn)
     };
     int next = 0;
     for (int frame = 0; frame <= 40; ++frame) {
-        const int rects = gfxGetFrameStats().screenRects;
+        PIPE.BeginFrame();
+        gfxClear(0xFF000000u, 1.0f);
         state.ProcessRequests();
         Game().Draw();
-        const bool drew = gfxGetFrameStats().screenRects > rects;
-        // What the state machine does with the requests.
+        // Over black the veil leaves its colour times its alpha, on every pixel of the screen.
+        const Picture drawn = BackBufferPicture();
+        PIPE.EndFrame();
         const int posted = state.PendingCount() ? state.PendingRequest(0) : 0;
         if (posted == kRequestPause)
             state.SetSimPaused(true);
@@ -192,7 +224,13 @@ TEST_F(GameLoop, LoadTransitionFadesTheRaceIn)
         if (next < int(std::size(frames)) && frames[next].frame == frame) {
             const Frame& want = frames[next++];
             SCOPED_TRACE(frame);
-            EXPECT_EQ(drew ? gfxGetFrameStats().lastRectColour : 0u, want.colour);
+            const std::uint32_t alpha = want.colour >> 24;
+            Picture expected{drawn.width, drawn.height, {}};
+            std::uint32_t veiled = 0;
+            for (int shift = 0; shift < 24; shift += 8)
+                veiled |= ((want.colour >> shift & 255) * alpha + 127) / 255 << shift;
+            expected.pixels.assign(drawn.pixels.size(), veiled);
+            EXPECT_EQ(PixelsDiffering(drawn, expected, 1), 0) << std::hex << drawn.At(320, 240);
             EXPECT_EQ(posted, want.request);
             EXPECT_EQ(vlGetTransitionState().active, want.active);
         }
@@ -221,7 +259,7 @@ TEST_F(GameLoop, WorldUpdatesInOrderOnlyWhileARaceRuns)
 {
     vlTraceWorldCalls(true);
     vlGame::Update();   // no race manager: the players only
-    EXPECT_EQ(vlWorldCallTrace(), (std::vector<std::string>{"gfxTexMovie::Advance(frame)", "vlPlayerManager::Update"}));
+    EXPECT_EQ(vlWorldCallTrace(), (std::vector<std::string>{"vlPlayerManager::Update"}));
 
     vlWorldPresent().raceManager = true;
     vlWorldPresent().popupManager = true;
@@ -229,7 +267,7 @@ TEST_F(GameLoop, WorldUpdatesInOrderOnlyWhileARaceRuns)
     vlGame::Update();
     const auto& trace = vlWorldCallTrace();
     ASSERT_GE(trace.size(), 3u);
-    EXPECT_EQ(trace[1], "phSimulator::Step");
+    EXPECT_EQ(trace[0], "vlBangerManager::Update");   // after the simulator's step
     EXPECT_EQ(trace[trace.size() - 2], "vlSparks::Update");
     EXPECT_EQ(trace.back(), "vlPopupManager::Update");
     EXPECT_EQ(Count(trace, "vlPedManager::Update"), 0);
@@ -237,7 +275,7 @@ TEST_F(GameLoop, WorldUpdatesInOrderOnlyWhileARaceRuns)
     vlGameState::GetInstance()->SetSimPaused(true);
     vlTraceWorldCalls(true);
     vlGame::Update();
-    EXPECT_EQ(vlWorldCallTrace(), (std::vector<std::string>{"gfxTexMovie::Advance(0)", "vlPlayerManager::Update",
+    EXPECT_EQ(vlWorldCallTrace(), (std::vector<std::string>{"vlPlayerManager::Update",
                                                             "vlRaceManager::Update", "vlPopupManager::Update"}));
 }
 

@@ -7,15 +7,23 @@
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/layers/LayerManager.h"
 #include "racing/vlgame/layers/LoadTimings.h"
+#include "racing/vlgame/frontend/LoadTransition.h"
+#include "racing/vlgame/frontend/LoadingScreen.h"
+#include "racing/vlgame/tests/PictureTestSupport.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
+#include "racing/vlgame/tests/TestPhysicsCity.h"
+#include "racing/vlgame/tests/ZipTestSupport.h"
+#include "racing/zel/src/file/FileDevice.h"
+#include "racing/zel/src/file/LocalDevice.h"
+#include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/memory/MemoryAllocator.h"
 #include "racing/zel/src/gfx/Window.h"
 
+#include "platform/direct3d9/Control.h"
 #include "platform/win32/headless/Headless.h"
+#include "platform/win32/system/Clock.h"
 #include "platform/win32/system/KernelObject.h"
 #include "platform/win32/system/Launch.h"
-
-#include <zlib.h>
 
 #include <cstdint>
 #include <utility>
@@ -24,51 +32,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-void Put16(std::string& out, std::uint32_t v) { out.append({char(v), char(v >> 8)}); }
-void Put32(std::string& out, std::uint32_t v) { out.append({char(v), char(v >> 8), char(v >> 16), char(v >> 24)}); }
-
-// A zip archive of stored (uncompressed) members.
-std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& members)
-{
-    std::string data, directory;
-    for (const auto& [name, body] : members) {
-        const auto crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size())));
-        const auto offset = static_cast<std::uint32_t>(data.size());
-        for (std::string* out : {&data, &directory}) {
-            Put32(*out, out == &data ? 0x04034b50 : 0x02014b50);
-            if (out == &directory)
-                Put16(*out, 20);   // made by
-            Put16(*out, 20);       // needed
-            Put16(*out, 0);        // flags
-            Put16(*out, 0);        // stored
-            Put32(*out, 0);        // time and date
-            Put32(*out, crc);
-            Put32(*out, std::uint32_t(body.size()));
-            Put32(*out, std::uint32_t(body.size()));
-            Put16(*out, std::uint16_t(name.size()));
-            Put16(*out, 0);        // extra
-            if (out == &directory) {
-                Put16(*out, 0);    // comment
-                Put16(*out, 0);    // disk
-                Put16(*out, 0);    // internal attributes
-                Put32(*out, 0);    // external attributes
-                Put32(*out, offset);
-            }
-            out->append(name);
-        }
-        data.append(body);
-    }
-    std::string end;
-    Put32(end, 0x06054b50);
-    Put32(end, 0);
-    Put16(end, std::uint16_t(members.size()));
-    Put16(end, std::uint16_t(members.size()));
-    Put32(end, std::uint32_t(directory.size()));
-    Put32(end, std::uint32_t(data.size()));
-    Put16(end, 0);
-    return data + directory + end;
-}
 
 // Runs in a scratch folder that is the game's data folder ("-path=.").
 class GameMain : public ShellTest {
@@ -203,6 +166,118 @@ TEST_F(GameMain, FrontEndRaceRequestsLoadTheRaceAndQuitEndsTheRun)
     EXPECT_STREQ(VLCONFIG.mLoadedRaceConfig.mRaceName, "race2");
     EXPECT_FALSE(Printed("Top of Heap does not match"));   // no layer kept or freed another's memory
     EXPECT_EQ(vlGame::GetInstance(), nullptr);
+}
+
+// What the start-up pictures test sees: a disk slow enough for the loading band to flip its
+// card, and the pictures taken at three moments of the run.
+struct StartUpRun {
+    std::uint32_t     bandStart = 0;        // milliseconds of the first read under the band
+    unsigned          framesSeen = 0;
+    bool              raceAsked = false, quitAsked = false;
+    Picture           legal, band, veil;
+};
+StartUpRun* gStartUp = nullptr;
+
+// Each read takes 0.4 s, so that the band redraws on every one. The band
+// picture is taken at its first redraw 1.3 s after the band began: its card is then near its
+// full height (the sine of the phase is near 1) and shows the "now loading" side.
+int SlowRead(int handle, void* buffer, int count)
+{
+    if (StartUpRun* run = gStartUp) {
+        const bool drew = PIPE.FrameCount() != run->framesSeen;
+        run->framesSeen = PIPE.FrameCount();
+        if (vlLoadingScreen::IsActive()) {
+            if (run->bandStart == 0)
+                run->bandStart = GetTickCount();
+            else if (drew && run->band.pixels.empty() && GetTickCount() - run->bandStart >= 1300)
+                run->band = BackBufferPicture();
+        }
+        Sleep(400);
+    }
+    return fiLocalDevice().Read(handle, buffer, count);
+}
+
+// The legal screen while the front end waits for it, then the race asked for as the menus
+// would; the veil a third of a second into the race, then the quit.
+void WatchStartUp()
+{
+    StartUpRun*  run = gStartUp;
+    vlGameState* machine = vlGameState::GetInstance();
+    if (!run || !machine)
+        return;
+    if (machine->GetState() == kStateFrontEnd && vlFirstFrontEndAfterLegal() && run->legal.pixels.empty())
+        run->legal = BackBufferPicture();
+    if (machine->GetState() == kStateFrontEnd && !vlFirstFrontEndAfterLegal() && !run->raceAsked) {
+        VLCONFIG.mRaceConfig.SetRaceName("race1");
+        VLCONFIG.mRaceConfig.mCity = kCityTestPhysics;
+        machine->PostRequest(kRequestGame);
+        run->raceAsked = true;
+    }
+    const vlTransitionState& fade = vlGetTransitionState();
+    if (machine->GetState() != kStateGame || !run->raceAsked)
+        return;
+    if (fade.active && fade.frameCounter - fade.startFrame == 10 && run->veil.pixels.empty())
+        run->veil = BackBufferPicture();
+    if (fade.frameCounter - fade.startFrame > 45 && !run->quitAsked) {
+        machine->PostRequest(kRequestQuit);
+        run->quitAsked = true;
+    }
+}
+
+TEST_F(GameMain, StartUpShowsTheLegalScreenTheLoadingBandAndTheVeil)
+{
+    // The pictures of a small game: a red corner marks each screen's top left.
+    const auto screen = [](std::uint32_t background, std::uint32_t middle) {
+        return TgaPicture(640, 480, [=](int x, int y) {
+            if (x < 16 && y < 16)
+                return 0xFF0000u;
+            return y >= 200 && y < 280 && x >= 160 && x < 480 ? middle : background;
+        });
+    };
+    const auto card = [](std::uint32_t colour) { return TgaPicture(64, 32, [=](int, int) { return colour; }); };
+    std::vector<std::pair<std::string, std::string>> files = TestPhysicsFiles();   // the race's city
+    files.insert(files.end(), {{"texture_x/legal.tga", screen(0x203040, 0xE0E0E0)},
+                               {"texture_x/ui_loadfrontend.tga", screen(0x406020, 0xFFFF00)},
+                               {"texture_x/race1_ls.tga", screen(0x602040, 0x00FFFF)},
+                               {"texture_x/ui_vl2load_logo.tga", card(0x00FF00)},
+                               {"texture_x/ui_vl2load_nowloading.tga", card(0xFF8000)}});
+    Write("assets_d.dat", StoredZip(files));
+    d3dSelectDriver("gl");
+    vlFirstFrontEndAfterLegal() = true;
+    vlRaceLoadTimings() = vlLoadTimings();
+    const FileDevice* saved = Stream::GetReadOnlyDevice();
+    static FileDevice slow;
+    slow = fiLocalDevice();
+    slow.Read = SlowRead;
+    StartUpRun run;
+    gStartUp = &run;
+    Stream::SetReadOnlyDevice(&slow);
+    AddHeadlessClockListener(WatchStartUp);
+    ASSERT_TRUE(LoadHeadlessScript("20000 close\n", nullptr));   // a safety net: the quit ends the run
+    std::vector<std::string> words = {"vl2"};
+    std::vector<char*>       arguments;
+    for (std::string& word : words)
+        arguments.push_back(word.data());
+    const int code = vlProgramMain(int(arguments.size()), arguments.data());
+    gStartUp = nullptr;
+    Stream::SetReadOnlyDevice(saved);
+    if (std::strcmp(d3dDriverName(), "gl") != 0)
+        GTEST_SKIP() << "no OpenGL context: nothing is drawn";
+
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(run.quitAsked);
+    EXPECT_FALSE(Printed("failed to create gfxBitmap for legal"));
+    const std::string kept = std::string(SUBSYSTEM_SOURCE_DIR) + "/tests/pictures/";
+    for (const auto& [name, picture] : {std::pair<const char*, const Picture*>{"legal", &run.legal},
+                                        {"band", &run.band}, {"veil", &run.veil}}) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(picture->pixels.empty());
+        const std::string taken = (folder / (std::string(name) + ".tga")).string();
+        WritePicture(taken, *picture);
+        if (std::getenv("VL2_KEEP_PICTURES"))
+            WritePicture(kept + name + ".tga", *picture);
+        EXPECT_EQ(PixelsDiffering(*picture, ReadScreenshotFile(kept + name + ".tga")), 0) << "taken: " << taken;
+    }
 }
 
 TEST_F(GameMain, MissingOrCorruptArchivesAreReportedAndTheGameStillRuns)

@@ -8,6 +8,7 @@
 #include "racing/vlgame/career/ProgressManager.h"
 #include "racing/vlgame/services/Renderer.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/zel/src/gfx/Window.h"
 #include "racing/vlgame/tests/GameStateTestSupport.h"
 
 #include "platform/bink/tests/MovieTestFile.h"
@@ -130,8 +131,7 @@ TEST_F(GameState, DoublePausesAndResumesWarnAndKeepTheFlags)
     EXPECT_TRUE(Printed("DoPauseSimulation() - simulation already paused"));
     EXPECT_TRUE(Machine().IsSimPaused());
     EXPECT_FALSE(Machine().IsFastForward());
-    const std::vector<std::string> pause = {"ioForceFeedback::StopAllEffects", "vlCar::PauseForceFeedback",
-                                            "vlCar::PauseForceFeedback", "vlReplayManager::SetMenuPause"};
+    const std::vector<std::string> pause = {"vlCar::PauseForceFeedback", "vlCar::PauseForceFeedback"};
     std::vector<std::string> twice = pause;
     twice.insert(twice.end(), pause.begin(), pause.end());
     EXPECT_EQ(vlWorldCallTrace(), twice);
@@ -350,16 +350,16 @@ TEST_F(GameState, FramePresetsReachTheClockCityAndRenderer)
 
     // A movie runs at half the refresh on a fixed clock with a black clear colour.
     Machine().UseMovieFrameSettings();
-    EXPECT_FLOAT_EQ(Machine().GetFrameSettings().rate, float(gfxGetRefreshRate()) / 2);
+    EXPECT_FLOAT_EQ(Machine().GetFrameSettings().rate, float(gfxGetFrameRate().framesPerSecond) / 2);
     EXPECT_EQ(gfxPresentation().interval, 2);
     EXPECT_EQ(gfxPresentation().clearColour, 0xFF000000u);
-    EXPECT_FALSE(gfxPresentation().runWhileInactive);
+    EXPECT_FALSE(gfxWindowFlags() & gfxWindowRunInactive);   // the pump waits for the focus
     EXPECT_FALSE(gfxPresentation().splitScreen);
 
     Machine().UseFrontEndFrameSettings();
     EXPECT_EQ(Machine().GetFrameSettings().mode, 1);
     EXPECT_EQ(gfxPresentation().clearColour, 0xFF0A0A1Du);
-    EXPECT_TRUE(gfxPresentation().runWhileInactive);
+    EXPECT_TRUE(gfxWindowFlags() & gfxWindowRunInactive);
 }
 
 } // namespace

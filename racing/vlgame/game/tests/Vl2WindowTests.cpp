@@ -1,6 +1,10 @@
 // vl2 on a real X display: the sdl back end opens the graphics window, the renderer presents
-// its frames into it, and the window manager's close ends the game with 0; when the X server
-// goes away, the game ends instead of waiting on the dead connection.
+// its frames into it (the legal screen of a small game), and the window manager's close ends
+// the game with 0; when the X server goes away, the game ends instead of waiting on the dead
+// connection.
+
+#include "racing/vlgame/tests/PictureTestSupport.h"
+#include "racing/vlgame/tests/ZipTestSupport.h"
 
 #include "platform/win32/system/Launch.h"
 #include "platform/win32/tests/XWindowTestSupport.h"
@@ -15,6 +19,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <poll.h>
@@ -44,6 +49,11 @@ TEST(Vl2OnX, DISABLED_WindowShowsThePresentedFrames)
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("vl2_window_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
+    // A game whose legal screen is a blue picture with a red corner.
+    std::ofstream(folder / "assets_d.dat", std::ios::binary)
+        << StoredZip({{"texture_x/legal.tga", TgaPicture(640, 480, [](int x, int y) {
+                           return x < 16 && y < 16 ? 0xFF0000u : 0x3060C0u;
+                       })}});
     std::string line = std::string("\"") + VL2_PROGRAM + "\"";
     PROCESS_INFORMATION info{};
     ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), nullptr, &info));
@@ -58,11 +68,13 @@ TEST(Vl2OnX, DISABLED_WindowShowsThePresentedFrames)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_NE(window, 0u);
     if (window) {
-        // Frames cleared to the frame bracket's colour (10, 10, 30) reach the window.
+        // The legal screen reaches the window, the right way up, and stays while the front end
+        // waits for it.
         unsigned long pixel = 0;
-        for (int i = 0; i < 6000 && (pixel = PixelAt(display, window, 20, 20)) != 0x0A0A1Eu; ++i)
+        for (int i = 0; i < 6000 && (pixel = PixelAt(display, window, 20, 20)) != 0x3060C0u; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_EQ(pixel, 0x0A0A1Eu);
+        EXPECT_EQ(pixel, 0x3060C0u);
+        EXPECT_EQ(PixelAt(display, window, 4, 4), 0xFF0000u);
         SendXWindowClose(display, window);
     }
     XCloseDisplay(display);
@@ -131,6 +143,11 @@ TEST(Vl2OnX, EndsWhenItsDisplayGoesAway)
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("vl2_display_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
+    // A game whose legal screen is a blue picture with a red corner.
+    std::ofstream(folder / "assets_d.dat", std::ios::binary)
+        << StoredZip({{"texture_x/legal.tga", TgaPicture(640, 480, [](int x, int y) {
+                           return x < 16 && y < 16 ? 0xFF0000u : 0x3060C0u;
+                       })}});
     std::string line = std::string("\"") + VL2_PROGRAM + "\"";
     PROCESS_INFORMATION info{};
     ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), nullptr, &info));

@@ -116,8 +116,6 @@ TEST_F(FrontEndLayers, FrontEndUnloadShutsTheHubDownAndGivesEverythingBack)
     EXPECT_EQ(FrontEnd().GetHub(), nullptr);
     EXPECT_FALSE(STRINGTABLE.IsReady());
     EXPECT_LT(TracedAt("vlFeInternet::Shutdown"), TracedAt("vlFeHUB::Shutdown"));
-    EXPECT_LT(TracedAt("vlFeHUB::Shutdown"), TracedAt("gfxTexture::ResetNameTable(101)"));
-    EXPECT_LT(TracedAt("gfxTexture::ResetNameTable(101)"), TracedAt("gfxTexMovie::FreeAll"));
 }
 
 TEST_F(FrontEndLayers, FrontEndLayerDestroyedWhileLoadedDeletesItsHub)

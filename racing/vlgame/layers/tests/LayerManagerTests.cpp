@@ -4,6 +4,8 @@
 
 #include "racing/vlgame/layers/LayerManager.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
+#include "racing/zel/src/dat/HashTable.h"
+#include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/memory/MemoryAllocator.h"
 
 #include <cstdio>
@@ -40,13 +42,16 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        gfxStartTextures();   // as the game's start does, before any layer loads
         heap.Init(region->bytes, kHeapSize, true, false);
         memMemoryAllocator::SetCurrent(&heap);
     }
     void TearDown() override
     {
         vlLayerManager::Destroy();
+        HashTable::KillAll();   // as when the engine heap goes: what the layers left in the tables
         memMemoryAllocator::SetCurrent(nullptr);
+        gfxStopTextures();
         ShellTest::TearDown();
     }
     void* Allocate() { return heap.Allocate(kBlock, 0, "leaky.cpp", 7); }
@@ -127,12 +132,14 @@ TEST_F(LayerManager, UnloadReportsTheMemoryALayerKept)
         };
         const auto exit = CatchProcessExit([&] { Cycle(layer); });
         EXPECT_EQ(exit.has_value(), c.fatal);
-        if (*c.message)
+        if (*c.message) {
             EXPECT_TRUE(Printed(c.message)) << console;
-        else
+        } else {
             EXPECT_FALSE(Printed("PostUnLoad")) << console;
-        if (c.leak == kAtTop && !c.fatal && !argIsSet("noleakcheck"))
+        }
+        if (c.leak == kAtTop && !c.fatal && !argIsSet("noleakcheck")) {
             EXPECT_TRUE(Printed("leaky.cpp"));   // the blocks above the old top are listed
+        }
         if (kept)
             heap.Free(kept, 0);
         if (above)

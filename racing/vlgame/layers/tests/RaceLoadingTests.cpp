@@ -105,7 +105,7 @@ TEST_F(RaceLoading, ReplayLoadsOnlyMissingLayersOfTheLoadedRace)
     EXPECT_EQ(Machine().GetState(), kStateReplay);
     EXPECT_EQ(LayerLog("loading"), std::vector<std::string>{"race"});
     EXPECT_EQ(VLCONFIG.mLoadedRaceConfig.mWeather, kWeatherClear);
-    EXPECT_TRUE(Traced("vlReplayManager::StartPlayback"));
+    EXPECT_TRUE(Traced("vlRaceState::EnterState(2)"));
 }
 
 TEST_F(RaceLoading, TimingsKeepTheWorstBestAndAverage)

@@ -59,6 +59,14 @@ void Store(const std::string& name, const std::vector<std::string>& values)
 
 const Option* Find(const char* name) { return static_cast<const Option*>(Options().Access(name)); }
 
+// One word of values: a list separated by "," gives each of its items (empty ones included).
+void AddValues(std::vector<std::string>& values, const char* word, const char* end)
+{
+    for (const char* comma; (comma = std::find(word, end, ',')) != end; word = comma + 1)
+        values.emplace_back(word, comma);
+    values.emplace_back(word, end);
+}
+
 argParam g_pal(0, "pal", "Force PAL mode");
 
 } // namespace
@@ -84,12 +92,12 @@ void argParseArgv(int count, char** vector)
         }
         std::vector<std::string> values;
         if (equals) {
-            values.emplace_back(equals + 1);
+            AddValues(values, equals + 1, equals + std::strlen(equals));
             vector[i] = const_cast<char*>(equals + 1);
         }
         int next = i + 1;
-        while (next < count && !EndsValues(vector[next]))
-            values.emplace_back(vector[next++]);
+        for (; next < count && !EndsValues(vector[next]); ++next)
+            AddValues(values, vector[next], vector[next] + std::strlen(vector[next]));
         Store(name, values);
         i = next;
     }
@@ -121,7 +129,7 @@ void argParseString(const char* text)
             const char* word = p;
             while (*p && *p != ' ')
                 ++p;
-            values.emplace_back(word, p);
+            AddValues(values, word, p);
             while (*p == ' ')
                 ++p;
         }

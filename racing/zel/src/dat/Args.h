@@ -2,7 +2,8 @@
 // Command-line options, looked up by name when needed.
 //
 // The command line is kept whole in a table from option name (without its "-") to its values
-// (owned copies, tag "args.cpp"); the first occurrence of an option wins. The table can be
+// (owned copies, tag "args.cpp"); the first occurrence of an option wins. A value word that
+// lists items separated by "," ("-hood=a,b") gives each item as a value. The table can be
 // written back into one command-line string and replaced by parsing another. Separately,
 // declared parameters (argParam) are bound by name or position and print the usage text for
 // "-help". Main thread only.

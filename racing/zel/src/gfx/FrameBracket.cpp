@@ -7,6 +7,7 @@
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/Window.h"
+#include "racing/zel/src/gfx/draw2d/DebugFont.h"
 #include "racing/zel/src/memory/MemoryAllocator.h"
 #include "racing/zel/src/startup/ZelInit.h"
 
@@ -16,7 +17,10 @@
 namespace {
 
 gfxFrameStatistics g_stats;
+gfxPresentSettings g_presentation;
 std::uint32_t      g_updateStart = 0, g_drawStart = 0, g_frameEnd = 0;
+constexpr int      kStatisticsY = 24;
+constexpr D3DCOLOR kWhite = 0xFFFFFFFFu;
 
 // A tick difference that went negative wrapped round the 32-bit counter.
 float MillisecondsSince(std::uint32_t start)
@@ -42,6 +46,7 @@ bool StatisticsShown()
 } // namespace
 
 gfxFrameStatistics& gfxGetFrameStatistics() { return g_stats; }
+gfxPresentSettings& gfxPresentation() { return g_presentation; }
 
 void gfxBeginUpdate()
 {
@@ -63,7 +68,7 @@ void gfxBeginDraw(bool clear)
     const std::uint32_t start = Timer::Ticks();
     PIPE.BeginFrame();
     if (clear)
-        gfxClear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0A0A1Eu, 1.0f, 0);
+        gfxClear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, g_presentation.clearColour, 1.0f, 0);
     g_stats.sceneStart = MillisecondsSince(start);
     g_drawStart = Timer::Ticks();
 }
@@ -77,6 +82,9 @@ void gfxEndDraw()
         std::snprintf(g_stats.line, sizeof g_stats.line, "CPU UP=%5.2f DRAW=%5.2f[%5.2f/%5.2f] FPS=%.0f",
                       double(g_stats.update), double(g_stats.draw), double(g_stats.sceneStart), double(g_stats.present),
                       double(rate));
+        // Right-aligned at 8 pixels a character with a 40-pixel margin.
+        const int characters = int(std::strlen(g_stats.line));
+        gfxDrawDebugText(gfxGetDisplayOptions().width - (8 * characters + 40), kStatisticsY, g_stats.line, kWhite);
     }
     const std::uint32_t presentStart = Timer::Ticks();
     PIPE.EndFrame();

@@ -10,6 +10,7 @@
 #include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/gfx/Window.h"
 #include "racing/zel/src/gfx/draw2d/RenderTarget.h"
+#include "racing/zel/src/gfx/draw2d/TextServices.h"
 #include "racing/zel/src/gfx/screenshot/ScreenShot.h"
 #include "racing/zel/src/input/Input.h"
 
@@ -102,11 +103,13 @@ bool gfxPipeline::Init()
     gfxCreateShaders();
     m_paletted = m_d3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0, D3DRTYPE_TEXTURE, D3DFMT_P8) == D3D_OK;
     ioInit(gfxGetWindow());
+    gfxInstallTextServices();
     return true;
 }
 
 void gfxPipeline::Shutdown()
 {
+    gfxRemoveTextServices();
     ioShutdown();
     gfxReleaseShaders();
     if (m_device) {

@@ -94,7 +94,12 @@ bool phBoundPolyhedron::TestProbe(const phProbe& probe, phProbeHit* hit, float l
 
 int phBoundPolyhedron::TestCrossing(const phProbe& probe, phProbeHit* first, phProbeHit* second) const
 {
-    const bool firstOnly = !first || probe.kind == 3;
+    return FindCrossings(probe, first, second, 3);
+}
+
+int phBoundPolyhedron::FindCrossings(const phProbe& probe, phProbeHit* first, phProbeHit* second, int yesNoKind) const
+{
+    const bool firstOnly = !first || probe.kind == yesNoKind;
     float nearest = 2.0f;
     float farthest = -1.0f;
     int count = 0;
@@ -187,6 +192,14 @@ float phBoundPolyhedron::PointPolygonDistance(const Vector3& p, const phPolygon&
 bool phBoundPolyhedron::TestSphere(const Vector3& centre, float radius, Vector3& position, Vector3& normal,
                                    float& depth) const
 {
+    // The contact nearest the sphere's surface wins.
+    const auto nearest = [](float d, float kept, float r) { return std::fabs(d - r) < std::fabs(kept - r); };
+    return FindSphereContact(centre, radius, position, normal, depth, nearest);
+}
+
+bool phBoundPolyhedron::FindSphereContact(const Vector3& centre, float radius, Vector3& position, Vector3& normal,
+                                          float& depth, SphereContactRule replaces) const
+{
     const float reach = m_centroidRadius + radius;
     if ((centre - m_centroidOffset).Mag2() > reach * reach)
         return false;
@@ -209,7 +222,7 @@ bool phBoundPolyhedron::TestSphere(const Vector3& centre, float radius, Vector3&
         if (SpherePolygonContact(centre, radius, corner, count, polygon.normal, spherePoint, contact, feature,
                                  contactNormal, d) == 3)
             continue;
-        if (std::fabs(d - radius) < std::fabs(best - radius)) {
+        if (replaces(d, best, radius)) {
             best = d;
             position = contact;
             normal = contactNormal;

@@ -43,6 +43,14 @@ public:
     int EdgeAt(int k) const { return m_useSelection ? m_selection.edges[k] : k; }
     int VertCount() const { return m_useSelection ? m_selection.vertCount : m_numVerts; }
     int VertAt(int k) const { return m_useSelection ? m_selection.verts[k] : k; }
+    // Whether a sphere contact of depth d replaces the one kept so far (depth kept, 0 for none).
+    using SphereContactRule = bool (*)(float d, float kept, float radius);
+    // The sphere's contact with the polygons, the rule choosing among them; false for none.
+    bool FindSphereContact(const Vector3& centre, float radius, Vector3& position, Vector3& normal, float& depth,
+                           SphereContactRule replaces) const;
+    // The crossings of the probe with the polygons (TestCrossing); a probe of yesNoKind, or
+    // one without a first result, only asks whether there is any.
+    int  FindCrossings(const phProbe& probe, phProbeHit* first, phProbeHit* second, int yesNoKind) const;
     // The cosine of the angle between the edge's normal and its faces, and that normal.
     virtual float GetEdgeCosine(int edge) const = 0;
     virtual void  GetEdgeNormal(int edge, Vector3& out) const = 0;

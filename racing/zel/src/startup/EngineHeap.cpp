@@ -82,6 +82,7 @@ void memDestroyEngineHeap()
     if (!g_engineHeap)
         return;
     memMemoryAllocator::SetCurrent(g_previous);
+    HashTable::KillAll();   // tables made in the heap must not keep pointing into it
     delete g_engineHeap;
     g_engineHeap = nullptr;
     delete g_region;

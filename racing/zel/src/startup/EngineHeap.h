@@ -6,7 +6,8 @@
 // (failure is fatal), reserves the region (megabytes rounded up to the page size) and makes the
 // engine heap current, keeping the previous heap. memResetEngineHeap ends the pipeline, closes
 // the archives, empties the registered hash tables, forgets every block at once and lists the
-// streams still open. memDestroyEngineHeap restores the previous heap and releases everything.
+// streams still open. memDestroyEngineHeap restores the previous heap, empties the registered
+// hash tables and releases everything.
 // Main thread only.
 
 #include <cstddef>

@@ -70,6 +70,23 @@ TEST_F(ArgsTest, ValuesFirstOccurrenceAndMissingIndexes)
     EXPECT_FLOAT_EQ(f, 2.5f);
 }
 
+TEST_F(ArgsTest, CommaListsGiveOneValueEachInStringsAndVectors)
+{
+    argParseString("x -hood=a,,b c");
+    ASSERT_EQ(argGetCount("hood"), 4);
+    EXPECT_EQ(String("hood", 0), "a");
+    EXPECT_EQ(String("hood", 1), "");
+    EXPECT_EQ(String("hood", 2), "b");
+    EXPECT_EQ(String("hood", 3), "c");
+    argFreeAll();
+    char program[] = "x", option[] = "-hood=a,b", more[] = "c,d";
+    char* vector[] = {program, option, more, nullptr};
+    argParseArgv(3, vector);
+    ASSERT_EQ(argGetCount("hood"), 4);
+    EXPECT_EQ(String("hood", 1), "b");
+    EXPECT_EQ(String("hood", 2), "c");
+}
+
 TEST_F(ArgsTest, BuildThenParseGivesTheSameTable)
 {
     argParseString("prog -a=1 2 -b -c=x");

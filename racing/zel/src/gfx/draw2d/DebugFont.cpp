@@ -292,3 +292,11 @@ void gfxDrawTextAt(int x, int y, const char* text, const gfxFont& font, std::uin
     const float position[4] = {float(x), float(y), 0.0f, 1.0f};
     gfxDrawText(position, text, font, colour);
 }
+
+void gfxDrawDebugText(int x, int y, const char* text, std::uint32_t colour)
+{
+    gfxEnsureDebugFont();
+    gfxSetTexture(g_texture);
+    gfxDrawTextAt(x, y, text, g_font, colour);
+    gfxSetTexture(static_cast<const gfxTexture*>(nullptr));
+}

@@ -40,3 +40,6 @@ int gfxLayoutText(const char* text, const gfxFont& font, std::uint32_t* colour, 
 // With the font's texture already bound.
 void gfxDrawText(const float position[4], const char* text, const gfxFont& font, std::uint32_t colour);
 void gfxDrawTextAt(int x, int y, const char* text, const gfxFont& font, std::uint32_t colour);
+// A line of text in the debug font at the pixel position: the font is made on first use, bound
+// for the draw and unbound after it.
+void gfxDrawDebugText(int x, int y, const char* text, std::uint32_t colour);

@@ -38,14 +38,14 @@ void Quad(ScreenVertex* q, float x0, float y0, float x1, float y1, float u0, flo
     q[3] = {x1, y1, z, 1.0f, colour, 0xFFFFFFFFu, u1, v1};
 }
 
-void DrawQuads(const std::vector<ScreenVertex>& vertices)
+void DrawQuads(const ScreenVertex* vertices, std::size_t count)
 {
     gfxSetClipping(false);
     gfxSetVertexShader(nullptr);
     IDirect3DDevice9* device = PIPE.Device();
     device->SetVertexDeclaration(nullptr);
     device->SetFVF(kScreenFormat);
-    for (std::size_t i = 0; i < vertices.size(); i += 4)
+    for (std::size_t i = 0; i < count; i += 4)
         device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, &vertices[i], sizeof(ScreenVertex));
     gfxSetClipping(true);
 }
@@ -63,9 +63,9 @@ void gfxDrawRect2D(float x0, float y0, float x1, float y1, float tu0, float tv0,
 {
     float su, sv;
     TexelScale(su, sv);
-    std::vector<ScreenVertex> vertices(4);
-    Quad(vertices.data(), x0 - 0.5f, y0 - 0.5f, x1 - 0.5f, y1 - 0.5f, tu0 * su, tv0 * sv, tu1 * su, tv1 * sv, z, colour);
-    DrawQuads(vertices);
+    ScreenVertex vertices[4];
+    Quad(vertices, x0 - 0.5f, y0 - 0.5f, x1 - 0.5f, y1 - 0.5f, tu0 * su, tv0 * sv, tu1 * su, tv1 * sv, z, colour);
+    DrawQuads(vertices, 4);
 }
 
 void gfxDrawTextureRects(const float position[4], const std::uint16_t* offsets, const gfxTexelRect* texels, int count,
@@ -81,7 +81,7 @@ void gfxDrawTextureRects(const float position[4], const std::uint16_t* offsets, 
         Quad(&vertices[std::size_t(i) * 4], x, y, x + t.width, y + t.height, t.u * su, t.v * sv, float(t.u + t.width) * su,
              float(t.v + t.height) * sv, z, colour);
     }
-    DrawQuads(vertices);
+    DrawQuads(vertices.data(), vertices.size());
 }
 
 void gfxDrawTextureRectsScaled(const float position[4], const std::int16_t* quads, const gfxTexelRect* texels,
@@ -99,7 +99,7 @@ void gfxDrawTextureRectsScaled(const float position[4], const std::int16_t* quad
         Quad(&vertices[std::size_t(i) * 4], x, y, x + r[2] * 0.0625f, y + r[3] * 0.0625f, (t.u + in) * su, (t.v + in) * sv,
              (float(t.u + t.width) - out) * su, (float(t.v + t.height) - out) * sv, z, colour);
     }
-    DrawQuads(vertices);
+    DrawQuads(vertices.data(), vertices.size());
 }
 
 void gfxDrawBitmap(int x, int y, const gfxBitmap& bitmap)

@@ -67,6 +67,22 @@ void gfxEndScreenTargets()
     }
 }
 
+void gfxCreateFullScreenEffects()
+{
+    if (g_screen[0])
+        return;
+    gfxBeginScreenTargets();
+    // The targets are textures of this device: they go with it.
+    PIPE.AtShutdown(gfxReleaseFullScreenEffects);
+}
+
+void gfxReleaseFullScreenEffects()
+{
+    if (g_screen[0])
+        gfxEndScreenTargets();
+}
+
+bool        gfxFullScreenEffectsCreated() { return g_screen[0] != nullptr; }
 gfxTexture* gfxGetScreenTarget() { return g_screen[0]; }
 gfxTexture* gfxGetPreviousScreenTarget() { return g_screen[1]; }
 

@@ -13,6 +13,11 @@ gfxTexture* gfxGetRenderTarget();
 // The two effect targets, made and released with the effects setting.
 void        gfxBeginScreenTargets();
 void        gfxEndScreenTargets();
+// The full-screen effects as the game switches them: their targets made (nothing when made) or
+// released, and whether they are made.
+void        gfxCreateFullScreenEffects();
+void        gfxReleaseFullScreenEffects();
+bool        gfxFullScreenEffectsCreated();
 gfxTexture* gfxGetScreenTarget();
 gfxTexture* gfxGetPreviousScreenTarget();
 // The end-of-frame copy of the current effect target to the back buffer, then the swap: the

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kMaxFrames = 128;
 
-HashTable        g_table;
+HashTable        g_table(true);   // emptied with the engine heap
 gfxTextureMovie* g_movies = nullptr;
 const char*      g_folder = "tune/texmovie";
 int (*g_random)() = std::rand;
@@ -220,7 +220,7 @@ void gfxFreeTextureMovies()
 
 void gfxPruneTextureMovieTable()
 {
-    if (const int pruned = Table().DeleteAllData(nullptr))
+    if (const int pruned = g_table.DeleteAllData(nullptr))   // a table not made yet is not made here
         coreDisplayf("Pruned %d NULL entries in texture movie hashtable", pruned);
 }
 

@@ -91,3 +91,4 @@ void gfxReleaseCPVBuffer()
 }
 
 IDirect3DVertexBuffer9* gfxCPVBuffer() { return g_buffer; }
+UINT                    gfxCPVBufferUsed() { return g_fill; }

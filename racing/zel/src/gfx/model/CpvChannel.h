@@ -18,3 +18,5 @@ struct gfxCPVChannel {
 void                    gfxCreateCPVBuffer(UINT bytes);
 void                    gfxReleaseCPVBuffer();
 IDirect3DVertexBuffer9* gfxCPVBuffer();
+// Bytes of the shared buffer that loaded channels use.
+UINT                    gfxCPVBufferUsed();

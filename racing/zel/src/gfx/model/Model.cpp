@@ -19,7 +19,7 @@ int gfxModelMatrixCount = 0;
 
 namespace {
 
-HashTable g_table;
+HashTable g_table(true);   // emptied with the engine heap
 
 bool Resident(const gfxModel* model) { return model->refCount >= 15001 && model->refCount <= 24999; }
 

@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 class GfxTest : public ::testing::Test {
 protected:
@@ -44,7 +45,9 @@ protected:
     }
     bool Printed(const std::string& text) const { return console.find(text) != std::string::npos; }
     // The back buffer's pixel as A8R8G8B8.
-    static D3DCOLOR Pixel(int x, int y)
+    static D3DCOLOR Pixel(int x, int y) { return Pixels()[std::size_t(y) * PIPE.PresentParameters().BackBufferWidth + x]; }
+    // The whole back buffer as A8R8G8B8, top row first.
+    static std::vector<D3DCOLOR> Pixels()
     {
         IDirect3DDevice9*  device = PIPE.Device();
         IDirect3DSurface9* copy = nullptr;
@@ -54,11 +57,14 @@ protected:
         device->GetRenderTargetData(PIPE.BackBuffer(), copy);
         D3DLOCKED_RECT locked{};
         copy->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-        D3DCOLOR pixel;
-        std::memcpy(&pixel, static_cast<const std::uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, 4);
+        std::vector<D3DCOLOR> pixels(std::size_t(present.BackBufferWidth) * present.BackBufferHeight);
+        for (UINT y = 0; y < present.BackBufferHeight; ++y)
+            std::memcpy(&pixels[std::size_t(y) * present.BackBufferWidth],
+                        static_cast<const std::uint8_t*>(locked.pBits) + std::size_t(y) * locked.Pitch,
+                        std::size_t(present.BackBufferWidth) * 4);
         copy->UnlockRect();
         copy->Release();
-        return pixel;
+        return pixels;
     }
     static bool DrawsPixels() { return std::strcmp(d3dDriverName(), "gl") == 0; }
 

@@ -4,6 +4,8 @@
 #include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/Vgl.h"
 #include "racing/zel/src/gfx/Window.h"
+#include "racing/zel/src/startup/ZelInit.h"
+#include "racing/zel/src/text/GfxText.h"
 
 #include "platform/win32/ui/Messages.h"
 
@@ -49,6 +51,61 @@ TEST_F(GfxTest, FrameClearsAndDrawsARedQuadThroughOpenGL)
     EXPECT_EQ(PIPE.FrameCount(), frames + 1);
 }
 
+TEST_F(GfxTest, FramesClearToTheGamesColourAndShowTheStatisticsLineTopRight)
+{
+    Start("gl", "vl2 -window -frametime");
+    if (!DrawsPixels())
+        GTEST_SKIP() << "no OpenGL context on this machine";
+    zelInit(".", true, false);
+    // The display switches and the clear colour go back for the tests that follow.
+    struct Restore {
+        gfxPresentSettings saved = gfxPresentation();
+        ~Restore()
+        {
+            gfxPresentation() = saved;
+            argFreeAll();
+            zelInit(".", true, false);
+            zelShutdownAssets();
+        }
+    } restore;
+    gfxPresentation().clearColour = 0xFF000000u;
+    gfxBeginDraw(true);
+    EXPECT_EQ(Pixel(10, 10), 0xFF000000u);
+    gfxEndDraw();
+    const std::string line = gfxGetFrameStatistics().line;
+    ASSERT_EQ(line.compare(0, 7, "CPU UP="), 0) << line;
+    // The line ends 40 pixels from the right edge, its glyphs on rows 24 to 31.
+    const int left = 640 - (8 * int(line.size()) + 40);
+    const std::vector<D3DCOLOR> pixels = Pixels();
+    const auto lit = [&](int x0, int x1, int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (pixels[std::size_t(y) * 640 + x] != 0xFF000000u)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(lit(left, left + 8, 24, 32));   // "C"
+    EXPECT_FALSE(lit(0, left, 0, 480));
+    EXPECT_FALSE(lit(600, 640, 0, 480));
+    EXPECT_FALSE(lit(left, 600, 0, 24));
+}
+
+TEST_F(GfxTest, FontsDrawThroughTheRendererWhileItRuns)
+{
+    Start("memory", "vl2 -window", 800, 600);
+    int width = 0, height = 0;
+    gfxText().GetScreenSize(&width, &height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    gfxText().SetBlendMode(gfxBlendAdd, 0);
+    EXPECT_EQ(gfxState().blendMode, gfxBlendAdd);
+    PIPE.End();
+    PIPE.Shutdown();
+    started = false;
+    gfxText().GetScreenSize(&width, &height);   // the recording table again
+    EXPECT_EQ(width, gfxRecorded().screenWidth);
+}
+
 TEST_F(GfxTest, SecondIdenticalFrameSendsNoRedundantState)
 {
     Start("gl");
@@ -65,8 +122,9 @@ TEST_F(GfxTest, SecondIdenticalFrameSendsNoRedundantState)
     EXPECT_GT(first, 0);
     EXPECT_EQ(StateCalls(), 0) << d3dGetRecorder().Dump();
     EXPECT_EQ(d3dGetRecorder().Count("DrawPrimitive"), 1);
-    if (DrawsPixels())
+    if (DrawsPixels()) {
         EXPECT_EQ(Pixel(150, 125), kRed);
+    }
 }
 
 TEST_F(GfxTest, DeviceLostAtPresentRebuildsTheTrackedBuffers)

@@ -5,6 +5,7 @@
 #include "racing/zel/src/dat/Resource.h"
 #include "racing/zel/src/gfx/Image.h"
 #include "racing/zel/src/gfx/MipChain.h"
+#include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/texture/Palette.h"
 #include "racing/zel/src/gfx/texture/PaletteVariant.h"
 #include "racing/zel/src/gfx/texture/TextureLoaders.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr std::uint16_t kImageBucket = 1;
 HashTable   g_table(true);   // emptied with the engine heap
 gfxTexture* g_textures = nullptr;
+bool        g_started = false;
 
 HashTable& Table()
 {
@@ -64,6 +66,10 @@ void Destroy(gfxTexture* texture)
     if (g_table.SlotCount() != 0)
         g_table.DeleteAllData(texture);
     memFree(texture->name);
+    // The record of the texture asked for must not lead to a freed one (the rectangles read its
+    // size); the device keeps its own reference to what it has bound.
+    if (gfxState().texture == texture)
+        gfxState().texture = nullptr;
     for (gfxTexture** link = &g_textures; *link; link = &(*link)->next)
         if (*link == texture) {
             *link = texture->next;
@@ -131,18 +137,48 @@ void gfxReleaseTexture(gfxTexture* texture)
         Destroy(texture);
 }
 
-void gfxInitTextureTable() { g_table.Init(101); }
+void gfxInitTextureTable()
+{
+    // Emptied in place: slots made again would land in whichever heap is current, and a layer
+    // that starts the table afresh as it unloads would seem to keep memory. A table without
+    // slots makes them on first use.
+    HashIterator it;
+    for (bool more = g_table.First(&it); more;) {
+        const char* key = it.key;
+        more = g_table.Next(&it);
+        g_table.Delete(key);
+    }
+}
+
+void gfxStartTextures()
+{
+    if (g_started)
+        return;
+    g_table.Init(101);   // in the heap of the run that starts
+    g_started = true;
+}
+
+void gfxStopTextures()
+{
+    if (!g_started)
+        return;
+    gfxPruneTextureTable();
+    g_started = false;
+}
+
+bool gfxTexturesStarted() { return g_started; }
 
 void gfxPruneTextureTable()
 {
+    // Straight on the table: a table not made yet has nothing to prune and is not made here.
     int pruned = 0;
     HashIterator it;
-    for (bool more = Table().First(&it); more;) {
+    for (bool more = g_table.First(&it); more;) {
         const char* key = it.key;
         const bool empty = it.data == nullptr;
-        more = Table().Next(&it);
+        more = g_table.Next(&it);
         if (empty) {
-            Table().Delete(key);
+            g_table.Delete(key);
             ++pruned;
         }
     }
@@ -160,7 +196,7 @@ gfxTexture* gfxCreateTextureFromImage(gfxImage* image, bool wantMipmaps)
     gfxMipChain* chain = gfxMipChain::Create(image->width, image->height, image->format, levels);
     if (!chain)
         return nullptr;
-    std::uint32_t flags = gfxTexture::kLinear | (levels > 0 ? gfxTexture::kMipmapped : 0);
+    std::uint32_t flags = gfxTexture::kLinear | (levels > 0 ? std::uint32_t(gfxTexture::kMipmapped) : 0u);
     if (HasAlpha(image->format, true))
         flags |= gfxTexture::kAlpha;
     gfxTexture* texture = NewTexture(image->width, image->height, flags, 112);

@@ -167,25 +167,44 @@ void phBoundPolyGrid::GatherCellsInDisc(const Vector3& c, float r) const
     m_candidates.clear();
     if (m_cellCountX == 0 || !(r >= 0.0f) || c.y - r > m_boxMax.y || c.y + r < m_boxMin.y)
         return;
-    const float sizeZ = 1.0f / m_invCellSizeZ;
+    const float countX = static_cast<float>(m_cellCountX), countZ = static_cast<float>(m_cellCountZ);
+    const float lowX = (c.x - r - m_boxMin.x) * m_invCellSizeX, highX = (c.x + r - m_boxMin.x) * m_invCellSizeX;
     const float lowZ = (c.z - r - m_boxMin.z) * m_invCellSizeZ, highZ = (c.z + r - m_boxMin.z) * m_invCellSizeZ;
-    if (highZ < 0.0f || lowZ >= static_cast<float>(m_cellCountZ))
+    if (lowX >= countX || highX < 0.0f || lowZ >= countZ || highZ < 0.0f)
         return;
+    const int firstColumn = Clamp(static_cast<int>(lowX), m_cellCountX);
+    const int lastColumn = Clamp(static_cast<int>(highX), m_cellCountX);
     const int firstRow = Clamp(static_cast<int>(lowZ), m_cellCountZ), lastRow = Clamp(static_cast<int>(highZ), m_cellCountZ);
-    for (int row = firstRow; row <= lastRow; ++row) {
-        // The disc's chord at the row's edge nearest the centre.
-        const float rowLow = m_boxMin.z + static_cast<float>(row) * sizeZ;
-        const float d = std::max({rowLow - c.z, c.z - (rowLow + sizeZ), 0.0f});
+    // The centre's row, held just outside the grid when it lies beyond (its rows are skipped).
+    const float offsetZ = c.z - m_boxMin.z, sizeZ = 1.0f / m_invCellSizeZ;
+    const int   centreRow = static_cast<int>(std::clamp(offsetZ * m_invCellSizeZ, -1.0f, countZ));
+    // A row beyond the centre's holds the cells under the disc's chord at its edge nearest the
+    // centre, d away; false once the disc no longer reaches it.
+    const auto chordRow = [&](int row, float d) {
         if (d > r)
-            continue;
+            return false;
         const float w = std::sqrt(r * r - d * d);
-        const float lo = (c.x - w - m_boxMin.x) * m_invCellSizeX, hi = (c.x + w - m_boxMin.x) * m_invCellSizeX;
-        if (hi < 0.0f || lo >= static_cast<float>(m_cellCountX))
-            continue;
-        for (int column = Clamp(static_cast<int>(lo), m_cellCountX); column <= Clamp(static_cast<int>(hi), m_cellCountX);
-             ++column)
-            Visit(column, row);
-    }
+        const float hi = (c.x - m_boxMin.x + w) * m_invCellSizeX;
+        if (hi < 0.0f)
+            return false;
+        const float lo = std::max(0.0f, (c.x - m_boxMin.x - w) * m_invCellSizeX);
+        if (row >= 0 && row < m_cellCountZ && lo < countX)
+            for (int column = static_cast<int>(lo); column <= std::min(static_cast<int>(std::min(hi, countX)), m_cellCountX - 1);
+                 ++column)
+                Visit(column, row);
+        return true;
+    };
+    // Centre out: its own row across the disc, then the rows below, then those above.
+    if (centreRow >= 0 && centreRow < m_cellCountZ)
+        for (int column = firstColumn; column <= lastColumn; ++column)
+            Visit(column, centreRow);
+    for (int row = centreRow - 1; row >= firstRow; --row)
+        if (!chordRow(row, offsetZ - static_cast<float>(row + 1) * sizeZ))
+            break;
+    if (centreRow < m_cellCountZ - 1)
+        for (int row = centreRow + 1; row <= lastRow; ++row)
+            if (!chordRow(row, static_cast<float>(row) * sizeZ - offsetZ))
+                break;
 }
 
 int phBoundPolyGrid::SelectGathered(bool edgesAndVerts) const
@@ -227,15 +246,23 @@ int phBoundPolyGrid::TestCrossing(const phProbe& probe, phProbeHit* first, phPro
 {
     GatherCellsForProbe(probe);
     SelectGathered(false);
-    return phBoundGeometry::TestCrossing(probe, first, second);
+    // The grid's yes/no kind is that of its probe test, 2.
+    return FindCrossings(probe, first, second, 2);
 }
 
 bool phBoundPolyGrid::TestSphere(const Vector3& centre, float radius, Vector3& position, Vector3& normal,
                                  float& depth) const
 {
+    // Contacts less deep than the radius win over deeper ones (a sphere that passed through a
+    // floor has a nearer one above it); within each group the deepest wins.
+    const auto replaces = [](float d, float kept, float r) {
+        if (d > kept)
+            return d < r || kept > r || kept == 0.0f;
+        return d > 0.0f && d < r && kept > r;
+    };
     GatherCellsInDisc(centre, radius);
     SelectGathered(false);
-    return phBoundGeometry::TestSphere(centre, radius, position, normal, depth);
+    return FindSphereContact(centre, radius, position, normal, depth, replaces);
 }
 
 bool phBoundPolyGrid::TestHotdog(const Vector3& start, const Vector3& axis, float radius, float length,

@@ -3,8 +3,11 @@
 // uniform grid of columns (x) and rows (z) over its box, and phBoundMovablePolyGrid (kind 6),
 // which meets no sphere. Every query gathers the cells its probe, sphere or capsule can reach
 // (a segment walk that steps a row first when a column and a row boundary come at once, or the
-// rows of a disc narrowed to its chord), then visits the polygons listed there, each once.
-// Probes and single-bound tests run the geometry bound's per-polygon tests on them; spheres and
+// rows of a disc narrowed to its chord, the centre's row first, then those below, then those
+// above), then visits the polygons listed there, each once. Probes and single-bound tests run
+// the geometry bound's per-polygon tests on them (a crossing test of probe kind 2 only asks
+// whether there is one; a sphere keeps a contact less deep than its radius over a deeper one,
+// and the deepest within each group); spheres and
 // capsules of a pair meet them through the grid's own contact rules (PolyGridPairs.cpp), and
 // polygon partners through their vertices and edges (CulledPairs.h). The movable grid stores
 // its capsule contacts with the normal the other way round.

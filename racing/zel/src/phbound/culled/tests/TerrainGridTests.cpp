@@ -123,10 +123,37 @@ TEST_F(TerrainGridTest, TheGridWalkStepsARowFirstOnTies)
     EXPECT_EQ(grid->CandidateCells(), (std::vector<std::uint16_t>{8, 9, 10, 11}));
     grid->GatherCellsAlongSegment(-15.0f, 12.0f, 15.0f, 12.0f);
     EXPECT_TRUE(grid->CandidateCells().empty());
+    // Discs gather the centre's row, then the rows below, then those above.
     grid->GatherCellsInDisc({0, 0, 0}, 1.0f);
-    EXPECT_EQ(grid->CandidateCells(), (std::vector<std::uint16_t>{5, 6, 9, 10}));
+    EXPECT_EQ(grid->CandidateCells(), (std::vector<std::uint16_t>{9, 10, 5, 6}));
+    grid->GatherCellsInDisc({-2.5f, 0, 0.5f}, 6.0f);
+    EXPECT_EQ(grid->CandidateCells(), (std::vector<std::uint16_t>{8, 9, 10, 4, 5, 6, 1, 12, 13, 14}));
     grid->GatherCellsInDisc({0, 5, 0}, 1.0f);   // above the box
     EXPECT_TRUE(grid->CandidateCells().empty());
+}
+
+TEST_F(TerrainGridTest, GridSpheresAndCrossingsKeepTheGridsOwnRules)
+{
+    // Floors at y = 0 and y = 0.5 facing up over x, z in [-1, 1].
+    const std::vector<Vector3> vertices = {{-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1},
+                                           {-1, 0.5f, -1}, {-1, 0.5f, 1}, {1, 0.5f, 1}, {1, 0.5f, -1}};
+    auto grid = std::make_unique<phBoundPolyGrid>();
+    ASSERT_TRUE(grid->LoadText(TextInput(MeshGeometryText(vertices, {{0, 1, 2, 3}, {4, 5, 6, 7}}))));
+    ASSERT_TRUE(grid->BuildGrid(1.0f));
+    // The lower floor's contact, less deep than the radius, wins over the deeper one of the floor
+    // the sphere's centre has passed.
+    Vector3 position, normal;
+    float   depth = 0.0f;
+    ASSERT_TRUE(grid->TestSphere({0, 0.4f, 0}, 0.5f, position, normal, depth));
+    EXPECT_NEAR(depth, 0.1f, 1e-5f);
+    EXPECT_NEAR(position.y, 0.0f, 1e-5f);
+
+    // Kind 2 only asks whether the probe crosses; kind 3 is an ordinary probe for the grid.
+    phProbeHit near{}, far{};
+    EXPECT_EQ(grid->TestCrossing(phProbe{2, {0, 1, 0}, {0, -1, 0}}, &near, &far), 1);
+    EXPECT_EQ(grid->TestCrossing(phProbe{3, {0, 1, 0}, {0, -1, 0}}, &near, &far), 2);
+    EXPECT_NEAR(near.position.y, 0.5f, 1e-5f);
+    EXPECT_NEAR(far.position.y, 0.0f, 1e-5f);
 }
 
 TEST_F(TerrainGridTest, BadImagesAreRefused)
