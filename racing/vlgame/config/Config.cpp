@@ -1,7 +1,6 @@
 #include "racing/vlgame/config/Config.h"
 
 #include "racing/vlgame/config/ConfigState.h"
-#include "racing/vlgame/services/GfxServices.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/StringUtil.h"
 #include "racing/zel/src/dat/Args.h"

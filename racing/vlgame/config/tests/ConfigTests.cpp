@@ -2,7 +2,6 @@
 // product codes, display modes and full-screen effects.
 
 #include "racing/vlgame/config/Config.h"
-#include "racing/vlgame/services/GfxServices.h"
 #include "racing/zel/src/gfx/draw2d/RenderTarget.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
