@@ -202,7 +202,9 @@ TEST_F(SoundSource, CorruptOggFilesFailOrEndEarly)
     EXPECT_FALSE(OpenFile("noise.ogg", std::string(3000, '\x5A')));
     for (const std::string& file : {damaged, ogg.substr(0, ogg.size() - 1000)}) {
         auto source = OpenFile("hurt.ogg", file);
-        if (source) EXPECT_LE(ReadAll(*source, 4096).size(), 17640u);
+        if (source) {
+            EXPECT_LE(ReadAll(*source, 4096).size(), 17640u);
+        }
     }
 }
 
