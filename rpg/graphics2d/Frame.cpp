@@ -280,14 +280,17 @@ bool CFrame::HasContent() const
 void CFrame::GetContentBounds(RECT* out) const
 {
     *out = {0, 0, static_cast<LONG>(m_width), static_cast<LONG>(m_height)};
-    const bool alphaOnly = GetBitsPerPixel() == 32;
+    const bool runLength = IsRunLengthFrame(this);
+    const bool alphaOnly = !runLength && GetBitsPerPixel() == 32;
     auto isSet = [&](std::int32_t x, std::int32_t y) {
+        if (runLength)  // a pixel that its runs draw
+            return IsRunLengthPixelSet(*this, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
         if (alphaOnly)
             return PixelAt(x, y)[3] != 0;
         return GetPixel(x + m_offsetX, y + m_offsetY) != 0;
     };
     const std::int32_t w = m_width, h = m_height;
-    if (m_pPixels == nullptr || IsRunLengthFrame(this)) {
+    if (m_pPixels == nullptr) {
         *out = {0, 0, 0, 0};
         return;
     }

@@ -129,12 +129,17 @@ void CFrame::FillTranslucent16(const RECT& area, const CColor& color)
 
 void CFrame::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, const CColor* color)
 {
-    std::uint8_t value[3];
+    std::uint8_t value[4];
     if (m_pPixels == nullptr || IsRunLengthFrame(this))
         return;
     RECT bounds;
     GetRect(&bounds);
-    if (!ClipLine(&bounds, &x1, &y1, &x2, &y2) || !PixelBytesOf(*color, GetBitsPerPixel(), value))
+    if (!ClipLine(&bounds, &x1, &y1, &x2, &y2))
+        return;
+    // Lines are drawn at every depth, 32-bit back buffers included (window outlines, debug shapes).
+    if (GetBitsPerPixel() == 32)
+        std::memcpy(value, color->GetPixel32(), 4);
+    else if (!PixelBytesOf(*color, GetBitsPerPixel(), value))
         return;
     x1 -= m_offsetX, x2 -= m_offsetX, y1 -= m_offsetY, y2 -= m_offsetY;
 

@@ -36,6 +36,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kCategoryFolder = "Categories/Entity Categories";
+
 // A private lock and registry folder, and the session script, for the copies a test starts.
 class Qurn : public ::testing::Test {
 protected:
@@ -72,19 +74,20 @@ protected:
     static DWORD Finish(PROCESS_INFORMATION& info, DWORD milliseconds = 120000) { return FinishProcess(info, milliseconds); }
 
     // A game folder with a copy of QURN and the least data its start-up needs: the rules, the
-    // damage type "Unavoidable", the categories it looks up, the "Pointer" cursor and a 64 x 48
-    // menu background of 8-pixel squares, both compiled for a 16-bit screen.
+    // damage type "Unavoidable", the entity categories it looks up, the "Pointer" cursor and a
+    // 64 x 48 menu background of 8-pixel squares, both compiled for a 16-bit screen.
     fs::path MakeSmallGame()
     {
         const fs::path game = m_folder / "game";
         const fs::path data = game / "Data";
         fs::create_directories(data / "Damage Types");
-        fs::create_directories(data / "Categories");
+        fs::create_directories(data / kCategoryFolder);
         fs::copy_file(QURN_PROGRAM, game / "QURN");
         std::ofstream(data / "Rules.txt", std::ios::binary) << "CRules\r\n{\r\n}\r\n";
         std::ofstream(data / "Damage Types/Unavoidable.txt", std::ios::binary) << "CDamageTypeDefinition\r\n{\r\n}\r\n";
         for (const char* name : {"Player", "Enemy", "Player Friend"})
-            std::ofstream(data / "Categories" / (std::string(name) + ".txt"));
+            std::ofstream(data / kCategoryFolder / (std::string(name) + ".txt"), std::ios::binary)
+                << "CCategoryDefinition\r\n{\r\n}\r\n";
 
         CFrame background;
         background.Create(64, 48, 16);
@@ -231,6 +234,32 @@ TEST_F(Qurn, MissingStartupResourceEndsWithTheFatalReport)
     fs::remove(game / "Data" / "Damage Types" / "Unavoidable.txt");
     PROCESS_INFORMATION info = Start(std::string(), (game / "QURN").string());
     EXPECT_EQ(Finish(info), 255u);   // -1
+}
+
+// Start-up takes the entity categories from "Categories/Entity Categories" and lists the canned
+// objects of "Resources"; categories anywhere else are not found, which ends the program.
+TEST_F(Qurn, HeadlessStartFindsTheEntityCategoriesInTheirFolderBesideACannedObject)
+{
+    const struct {
+        bool        moved;  // the categories lie directly in "Categories"
+        DWORD       code;
+    } cases[] = {{false, 0u}, {true, 255u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moved ? "categories elsewhere" : "categories in their folder");
+        Script("40 close\n");
+        const fs::path game = MakeSmallGame();
+        const fs::path data = game / "Data";
+        fs::create_directories(data / "Resources");
+        std::ofstream(data / "Resources" / "Greeting.can", std::ios::binary)
+            << "CCannedObject\r\n{\r\n\tObject=CConstant\r\n\t{\r\n\t\tConstant Value=2\r\n\t}\r\n}\r\n";
+        if (c.moved)
+            for (const char* name : {"Player", "Enemy", "Player Friend"})
+                fs::rename(data / kCategoryFolder / (std::string(name) + ".txt"),
+                           data / "Categories" / (std::string(name) + ".txt"));
+        PROCESS_INFORMATION info = Start(std::string(), (game / "QURN").string());
+        EXPECT_EQ(Finish(info), c.code);
+        fs::remove_all(game);
+    }
 }
 
 TEST_F(Qurn, UninstallWordEndsWithZeroBeforeAnyFrame)

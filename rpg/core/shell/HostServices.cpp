@@ -77,7 +77,10 @@ bool WriteString(HKEY root, const char* keyPath, const char* valueName, const ch
 
 const char* GetCommandLineText() { return CommandLine().GetCString(); }
 
-void SetCommandLineText(const char* text) { CommandLine() = text; }
+void SetCommandLineText(const char* text)
+{
+    if (text) CommandLine() = text;
+}
 
 bool HasCommandLineSwitch(const char* name)
 {

@@ -17,6 +17,7 @@ class CStr;
 constexpr const char* kErrorBoxCaptionPrefix = "\"RuvaZuzur Explanation\" - ";
 
 const char* GetCommandLineText();
+// Replaces the stored command line; a null text is refused and the stored one stays.
 void        SetCommandLineText(const char* text);
 // `name` occurs (case-insensitively) and is followed by the end or a blank (tab, space, CR, LF).
 bool HasCommandLineSwitch(const char* name);

@@ -27,6 +27,8 @@ void CWaveSource::Release()
     }
     m_nProduced = 0;
     m_nConsumed = 0;
+    m_block.clear();
+    m_nBlockAt = m_nBlockEnd = 0;
     CSoundSource::Release();
 }
 
@@ -64,6 +66,11 @@ bool CWaveSource::OpenConverter(const WAVEFORMATEX& fileFormat, DWORD factSample
     if (acmStreamSize(m_hConverter, m_nDataSize, &decodable, ACM_STREAMSIZEF_SOURCE) != MMSYSERR_NOERROR) decodable = 0;
     const std::uint64_t announced = std::uint64_t{pcm.wBitsPerSample} / 8 * pcm.nChannels * factSamples;
     m_nOutputSize = hasFact ? static_cast<DWORD>(std::min<std::uint64_t>(announced, decodable)) : decodable;
+    // Room for what one block decodes to, made here so that reads never allocate.
+    DWORD blockOutput = 0;
+    if (acmStreamSize(m_hConverter, fileFormat.nBlockAlign, &blockOutput, ACM_STREAMSIZEF_SOURCE) != MMSYSERR_NOERROR)
+        blockOutput = 0;
+    m_block.assign(blockOutput, 0);
     return true;
 }
 
@@ -74,13 +81,21 @@ int CWaveSource::Read(void* buffer, int count)
         return CSoundSource::Read(buffer, std::min(count, dataLeft));
     }
     if (count <= 0 || !buffer) return 0;
-    return Convert(static_cast<BYTE*>(buffer), std::min<DWORD>(static_cast<DWORD>(count), m_nOutputSize - m_nProduced));
+    BYTE* out = static_cast<BYTE*>(buffer);
+    const DWORD wanted = std::min<DWORD>(static_cast<DWORD>(count), m_nOutputSize - static_cast<DWORD>(Tell()));
+    DWORD written = TakeDecoded(out, wanted);
+    // Whole blocks straight into the buffer; what is left, less than a block, from a block
+    // decoded aside.
+    if (const DWORD left = wanted - written; left >= m_block.size() || m_nProduced + left == m_nOutputSize)
+        written += Convert(out + written, left);
+    if (written < wanted && DecodeBlock()) written += TakeDecoded(out + written, wanted - written);
+    return static_cast<int>(written);
 }
 
 int CWaveSource::Tell()
 {
     if (!m_pStream) return -1;
-    if (m_hConverter) return static_cast<int>(m_nProduced);
+    if (m_hConverter) return static_cast<int>(m_nProduced - (m_nBlockEnd - m_nBlockAt));
     return m_pStream->GetPosition() - static_cast<int>(m_nDataStart);
 }
 
@@ -96,10 +111,31 @@ bool CWaveSource::Seek(int position)
     if (!m_pStream->Seek(static_cast<int>(m_nDataStart + input))) return false;
     m_nConsumed = input;
     m_nProduced = output;
+    m_nBlockAt = m_nBlockEnd = 0;
+    // The block that holds the position is decoded now and delivered from the position on.
+    if (static_cast<DWORD>(position) > output && DecodeBlock())
+        m_nBlockAt = std::min(m_nBlockEnd, static_cast<DWORD>(position) - output);
     return true;
 }
 
-int CWaveSource::Convert(BYTE* buffer, DWORD count)
+bool CWaveSource::DecodeBlock()
+{
+    const DWORD size = std::min<DWORD>(static_cast<DWORD>(m_block.size()), m_nOutputSize - m_nProduced);
+    m_nBlockAt = 0;
+    m_nBlockEnd = Convert(m_block.data(), size);
+    return m_nBlockEnd > 0;
+}
+
+DWORD CWaveSource::TakeDecoded(BYTE* buffer, DWORD count)
+{
+    const DWORD taken = std::min(count, m_nBlockEnd - m_nBlockAt);
+    if (taken == 0) return 0;
+    std::memcpy(buffer, m_block.data() + m_nBlockAt, taken);
+    m_nBlockAt += taken;
+    return taken;
+}
+
+DWORD CWaveSource::Convert(BYTE* buffer, DWORD count)
 {
     if (count == 0) return 0;
     DWORD flags = ACM_STREAMCONVERTF_BLOCKALIGN | (m_nProduced == 0 ? ACM_STREAMCONVERTF_START : 0);
@@ -139,5 +175,5 @@ int CWaveSource::Convert(BYTE* buffer, DWORD count)
         written += silence;
         m_nProduced += silence;
     }
-    return static_cast<int>(written);
+    return written;
 }

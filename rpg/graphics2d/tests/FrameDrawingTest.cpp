@@ -74,7 +74,7 @@ TEST(DrawLine, DrawsEachDepthsFormOnOffsetFrames)
         const std::uint32_t expected = bits == 8    ? color.GetPixel8()
                                        : bits == 16 ? color.GetPacked()
                                        : bits == 24 ? 0xC86432u
-                                                    : 0u;  // 32-bit frames are not drawn into
+                                                    : 0xFFC86432u;  // blue, green, red and alpha
         for (std::int32_t x = 100; x < 110; ++x)
             EXPECT_EQ(frame.GetPixel(x, 203), x <= 104 ? expected : 0u) << bits << " " << x;
         EXPECT_EQ(frame.GetPixel(100, 202), 0u);

@@ -8,6 +8,7 @@
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/ScreenWindow.h"
 #include "rpg/windows/base/ToolkitState.h"
+#include "rpg/windows/controls/ScrollBar.h"
 
 namespace {
 
@@ -113,7 +114,11 @@ bool CJWindow::MouseWheel(std::int32_t steps, POINT point)
             return true;
         if (child->m_bModal) break;
     }
-    return false;
+    // Over the content itself, the wheel scrolls a scrollable window: vertically when it can.
+    if (!m_pScroll || !m_pScroll->scrollable) return false;
+    if (CJScrollBar* bar = GetVerticalScrollBar(); bar && bar->MouseWheel(steps, point)) return true;
+    CJScrollBar* bar = GetHorizontalScrollBar();
+    return bar && bar->MouseWheel(steps, point);
 }
 
 bool CJWindow::Key(std::uint32_t code)

@@ -114,6 +114,6 @@ void CJSpinBox::BringChildToFront(CJWindow*) { CJWindow::BringChildToFront(m_pEd
 bool CJSpinBox::OnHover(POINT point)
 {
     if (m_hoverText.IsEmpty()) return CJWindow::OnHover(point);
-    ShowHoverTextEx(m_bHoverFloating, -1, m_hoverText.GetCString(), point.x, point.y, 0);
+    ShowHoverTextEx(m_bHoverFloating, -1, m_hoverText.GetCString(), -1, -1, 0);  // at the pointer, below its cursor
     return true;
 }

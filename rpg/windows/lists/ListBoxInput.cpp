@@ -329,7 +329,7 @@ bool CJListBox::OnHover(POINT point)
     if (array && id >= 0 && static_cast<std::uint32_t>(id) < array->GetCount()) {
         const CStr& description = array->GetItemDescription(static_cast<std::uint32_t>(id));
         if (!description.IsEmpty() && &description != &GetEmptyDescription()) {
-            ShowHoverText(true, description.GetCString(), point.x, point.y);
+            ShowHoverText(true, description.GetCString(), -1, -1);  // at the pointer, below its cursor
             return true;
         }
     }

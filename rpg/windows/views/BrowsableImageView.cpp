@@ -4,7 +4,6 @@
 #include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/TransparentMaskBlitType.h"
-#include "rpg/windows/MousePointer.h"
 
 #include <cmath>
 
@@ -134,7 +133,6 @@ bool CWindowedBrowsableImage::MouseDown(std::int32_t button, POINT point)
 bool CWindowedBrowsableImage::OnHover(POINT point)
 {
     if (m_hoverText.IsEmpty()) return CJWindow::OnHover(point);
-    const CMousePointer& pointer = CMousePointer::GetInstance();
-    ShowHoverTextEx(m_bHoverFloating, -1, m_hoverText.GetCString(), pointer.m_nX, pointer.m_nY, 0);
+    ShowHoverTextEx(m_bHoverFloating, -1, m_hoverText.GetCString(), -1, -1, 0);  // at the pointer, below its cursor
     return true;
 }

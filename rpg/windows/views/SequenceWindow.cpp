@@ -3,7 +3,6 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/models/Sequence.h"
-#include "rpg/windows/MousePointer.h"
 
 #include <cmath>
 
@@ -68,7 +67,6 @@ void CJSequenceWindow::Draw(COffsetClippedProxyFrame& frame)
 bool CJSequenceWindow::OnHover(POINT point)
 {
     if (m_hoverText.IsEmpty()) return CJWindow::OnHover(point);
-    const CMousePointer& pointer = CMousePointer::GetInstance();
-    ShowHoverText(true, m_hoverText.GetCString(), pointer.m_nX, pointer.m_nY);
+    ShowHoverText(true, m_hoverText.GetCString(), -1, -1);  // at the pointer, below its cursor
     return true;
 }

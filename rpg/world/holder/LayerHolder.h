@@ -258,11 +258,16 @@ public:
     void         AddLayer(CLayer* map);
     void         RemoveLayer(CLayer* map);
     void         DeleteAllLayers();
-    // Puts the player (-1: every player) on the map, listing it when it is not yet.
+    // Puts the player (-1: every player) on the map, listing it when it is not yet; a map with a
+    // music mix gives the music mixer its songs.
     virtual void SetPlayerLayer(CLayer* map, std::int32_t player);
     virtual bool SaveLayer(CLayer* map, const char* path, bool fresh);
     bool         SaveLayerToMapFile(CLayer* map, int flag);
+    // Takes the player characters that stand on the map off it, telling each that it leaves, and
+    // lists them in order.
     virtual void DetachPlayerCharacters(CLayer* map, std::vector<CLayerPart*>& list);
+    // Puts the characters of the list (other entries are passed over) back on the map; with
+    // `notify`, each is told it enters the map.
     virtual void ReattachPlayerCharacters(CLayer* map, const std::vector<CLayerPart*>& list, bool notify);
     virtual void RemovePartFromLayer(CLayerPart* part, CLayer* map);
     virtual void AddPartToLayer(CLayerPart* part, CLayer* map);

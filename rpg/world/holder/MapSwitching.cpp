@@ -6,10 +6,12 @@
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/files/OsFileServices.h"
 #include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/sound/MusicMixer.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/script/Action.h"
 #include "rpg/session/NetPlayerInfo.h"
+#include "rpg/world/EntityCharacter.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/PlasmaTileMap.h"
@@ -182,6 +184,14 @@ void CLayerHolder::SetPlayerLayer(CLayer* map, std::int32_t player)
     if (std::find(maps.begin(), maps.end(), map) == maps.end()) AddLayer(map);
     record->m_nCurrentMap = static_cast<std::int32_t>(std::find(maps.begin(), maps.end(), map) - maps.begin());
     if (player == 0) CLayer::SetActiveMap(map);
+    // The map's own music: its three mixes take the mixer's tracks, and switching again to the
+    // current track lets the new songs take effect.
+    if (const CMusicMixerData* mix = map->GetSaveData().GetMusicMix()) {
+        CMusicMixer& music = *CMusicMixer::GetInstance();
+        for (const std::uint32_t track : {CMusicMixerData::kAmbient, CMusicMixerData::kMediumMix, CMusicMixerData::kFullMix})
+            music.SetTrackSong(track, mix->m_Songs[track]);
+        music.SwitchToTrack(music.GetCurrentTrack());
+    }
     map->GetSaveData().GetTerrain()->ClearCachedState();
 }
 
@@ -190,16 +200,21 @@ void CLayerHolder::DetachPlayerCharacters(CLayer* map, std::vector<CLayerPart*>&
     list.clear();
     for (std::uint32_t i = 0; i < m_Characters.GetCount(); ++i) {
         CLayerPart* character = m_Characters.GetAt(i);
-        if (!character || character->GetMap() != map) continue;
+        if (!character || !map->GetSortList().Contains(character, true)) continue;
+        character->OnMapChanged(nullptr);
         RemovePartFromLayer(character, map);
         list.push_back(character);
     }
 }
 
-void CLayerHolder::ReattachPlayerCharacters(CLayer* map, const std::vector<CLayerPart*>& list, bool)
+void CLayerHolder::ReattachPlayerCharacters(CLayer* map, const std::vector<CLayerPart*>& list, bool notify)
 {
-    for (CLayerPart* character : list)
-        if (character) AddPartToLayer(character, map);
+    for (CLayerPart* entry : list) {
+        CEntityCharacter* character = AsCharacter(entry);
+        if (!character) continue;
+        AddPartToLayer(character, map);
+        if (notify) character->OnEnteredMap(map);
+    }
 }
 
 void CLayerHolder::RemovePartFromLayer(CLayerPart* part, CLayer* map)

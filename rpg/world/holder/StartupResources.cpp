@@ -1,11 +1,11 @@
-// What the session prepares at start-up (the fonts, the cursors, the resource folders it relies on, the
-// category bits, the map files, the voice-overs, the rules, the window tree over the back buffer, the
-// start-up music and the menu background), and
-// the nested loading screens that cover long loads, fading the screen out around them.
+// What the session prepares at start-up (the fonts, the cursors, the resource folders it relies on
+// and those of the canned objects and entity categories, the category bits, the map files, the
+// voice-overs, the rules, the window tree over the back buffer, the start-up music and the menu
+// background), and the nested loading screens that cover long loads, fading the screen out
+// around them.
+#include "rpg/ai/base/CannedObject.h"
 #include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/core/files/CurrentFileName.h"
-#include "rpg/core/files/FileList.h"
-#include "rpg/core/files/FileSearch.h"
 #include "rpg/core/objects/GeneralObjectList.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/objects/ResourceListIndex.h"
@@ -42,7 +42,6 @@
 
 #include "platform/win32/system/Clock.h"
 
-#include <string>
 
 namespace {
 
@@ -75,23 +74,6 @@ void ShowOnScreen(CFrame* source)
     RECT place = whole;
     screen.Blit(source, &whole, &place, GetNormalBlitType());
     screen.Flip();
-}
-
-// The entity categories: one per ".txt" file of the "Categories" folder, named after it, in name
-// order so that every start gives each category the same bit. A folder without any keeps the list.
-void ReadCategoryNames()
-{
-    CFileSearchSpec spec;
-    spec.SetFolderAndExtension("Categories/", "txt");
-    CFileList files;
-    if (files.Scan(spec, CFileList::kByName, nullptr, 0) <= 0) return;
-    CStringList& categories = GetCategoryDefinitions();
-    categories.UnloadAll();
-    constexpr std::size_t kExtensionLength = 4;  // ".txt"
-    for (std::uint32_t i = 0; i < files.GetCount(); ++i) {
-        const std::string name = files.Next(nullptr);
-        categories.AddItem(name.substr(0, name.size() - kExtensionLength).c_str());
-    }
 }
 
 // The window toolkit's cursors after the pointer (entry 0), by cursor-table index.
@@ -161,6 +143,7 @@ void CLayerHolder::LoadResources(CPictureWindow* pictureShow)
     CFontList* fonts = GetFontList();
     for (std::uint32_t i = 0; i < fonts->GetCount(); ++i) fonts->GetAt(i);
     GetGeneralObjectList().SetFolder("General Object and Rules", "Resources", 0);
+    GetCannedObjectList().SetFolder("Canned Object", "Resources", 0);
     LoadCursors();
     CKeyboardState::GetInstance().ClearAll(false);
     OnScreenModeChanged();
@@ -171,7 +154,7 @@ void CLayerHolder::LoadResources(CPictureWindow* pictureShow)
     GetDeathBehaviorList().SetFolder("Death Behaviors", "Death Behaviors", 0);
     GetDamageTypeList().SetFolder("Damage Types", "Damage Types", 0);
     GetDamageTypeList().FindOrReport("Unavoidable", 0);
-    ReadCategoryNames();
+    SetUpCategoryDefinitionList();
     g_nPlayerBit = CategoryBit("Player");
     g_nEnemyBit = CategoryBit("Enemy");
     g_nPlayerFriendBit = CategoryBit("Player Friend");

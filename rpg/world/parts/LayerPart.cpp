@@ -348,8 +348,10 @@ void CLayerPart::Deactivate()
 void CLayerPart::UpdateAIs(float timeStep)
 {
     if (!(m_nFlags & kActive)) return;
-    // By index, re-reading the count: an AI may add AIs to this part while it updates.
-    for (std::uint32_t i = 0; i < m_nAIs; ++i)
+    // The count is taken once: an AI added during the pass is first updated on the next step.
+    // By index, and never past the list's end, as an AI may also take AIs out while it updates.
+    const std::uint32_t count = m_nAIs;
+    for (std::uint32_t i = 0; i < count && i < m_nAIs; ++i)
         if (CAIBase* ai = m_ppAIs[i]) ai->Update(this, timeStep);
     for (std::uint32_t i = m_nAIs; i-- > 0;) {
         if (i >= m_nAIs) continue;

@@ -141,7 +141,11 @@ public:
     virtual void RemoveFlags(std::uint32_t bits);
     virtual void SetFlags(std::uint32_t flags);
     virtual const char* GetTypeName() const;
-    virtual void OnMapChanged(std::int32_t) {}
+    // The part moved to another map; null when it leaves its map (a map is being written without
+    // the player characters, or they move on).
+    virtual void OnMapChanged(CLayer*) {}
+    // The part was put (back) on the map as one who enters it.
+    virtual void OnEnteredMap(CLayer*) {}
 
     // ---- messages and targets ----
     virtual bool        HandleMessage(CMessage* message);

@@ -15,6 +15,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 using namespace LayerPartFlags;
 
@@ -30,6 +31,9 @@ bool Overlap(const RECT& a, const RECT& b)
 {
     return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
+
+// The first coordinate beyond an edge that belongs to an area.
+LONG PastEdge(LONG edge) { return edge < std::numeric_limits<LONG>::max() ? edge + 1 : edge; }
 
 CLayerPart* PartAt(const CObjectList& list, std::uint32_t i) { return static_cast<CLayerPart*>(list[i]); }
 
@@ -295,6 +299,9 @@ void CSortList2D::CollectInArea(CObjectList& result, const RECT* rect, int kind,
         return;
     }
     const SCellRange range = RangeOf(*rect);
+    // The area holds its right and bottom edges, as it holds its left and top ones: a part whose
+    // position lies on any edge of a search box (a blast's reach included) is found.
+    const RECT area{rect->left, rect->top, PastEdge(rect->right), PastEdge(rect->bottom)};
     for (std::int32_t y = range.firstY; y <= range.lastY; ++y)
         for (std::int32_t x = range.firstX; x <= range.lastX; ++x)
             for (CLayerPart* part : m_Cells[CellIndex(x, y)]) {
@@ -302,8 +309,8 @@ void CSortList2D::CollectInArea(CObjectList& result, const RECT* rect, int kind,
                 part->m_nListStamp = stamp;
                 if (!PassesFlagMasks(part->GetFlags(), required, excluded, anyOf, useAnyOf)) continue;
                 RECT own;
-                if (!part->GetScreenRect(own, RectKind::kSorting, nullptr) || !Overlap(own, *rect)) continue;
-                if (kind != RectKind::kSorting && (!part->GetScreenRect(own, kind, nullptr) || !Overlap(own, *rect)))
+                if (!part->GetScreenRect(own, RectKind::kSorting, nullptr) || !Overlap(own, area)) continue;
+                if (kind != RectKind::kSorting && (!part->GetScreenRect(own, kind, nullptr) || !Overlap(own, area)))
                     continue;
                 result.Append(part);
             }

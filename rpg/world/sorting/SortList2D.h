@@ -55,7 +55,8 @@ public:
     void DeleteMarkedParts(const CObjectList& parts);
     void Clear();
 
-    // ---- queries: each empties the result list first ----
+    // ---- queries: each empties the result list first; a search area holds all four of its
+    // edges, so a part on the right or bottom edge is found as one on the left or top ----
     void AreaQuery(CObjectList& result, const RECT* rect, int kind, std::uint32_t required, std::uint32_t excluded,
                    std::uint32_t anyOf);
     void NameQuery(CObjectList& result, const char* name, std::uint32_t required, std::uint32_t excluded,

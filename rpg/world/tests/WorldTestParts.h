@@ -76,6 +76,7 @@ public:
         if (m_onUpdate) m_onUpdate(*part, *this);
     }
     bool HandleMessage(CLayerPart*, CMessage* message) override;
+    void OnMapChanged(CLayerPart*, CLayer* map) override { Log(map ? "MapChanged" : "LeftMap"); }
 
     void Log(const std::string& entry) { if (m_pLog) m_pLog->push_back(m_label + ":" + entry); }
 

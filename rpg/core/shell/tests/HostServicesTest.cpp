@@ -67,6 +67,8 @@ TEST(CommandLineHelpers, SwitchesAndValues)
     ASSERT_TRUE(GetCommandLineString("/Name", value));
     EXPECT_STREQ(value.GetCString(), "Ann");
     EXPECT_FALSE(GetCommandLineString("/Missing", value));
+    SetCommandLineText(nullptr);  // refused: the line stays
+    EXPECT_STREQ(GetCommandLineText(), "/Map \"Dark Wood.map\" /Name Ann");
     SetCommandLineText("");
 }
 

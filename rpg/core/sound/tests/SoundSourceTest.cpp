@@ -38,7 +38,8 @@ protected:
 TEST_F(SoundSource, DecodesFilesMadeBySoxAndOggencAsTheirOwnDecodersDo)
 {
     // Each raw file is the reference tool's own decode of the file beside it. ADPCM decodes
-    // hold whole blocks; the source stops at the "fact" chunk's sample count.
+    // hold whole blocks; the source stops at the "fact" chunk's sample count. Reads smaller than
+    // any block deliver it all as well.
     struct Case { const char* file; const char* decoded; WORD channels; DWORD rate; DWORD outputSize; int piece; };
     const Case cases[] = {
         {"tone-ima.wav", "tone-ima.raw", 1, 8000, 3200, 4096},
@@ -64,6 +65,8 @@ TEST_F(SoundSource, DecodesFilesMadeBySoxAndOggencAsTheirOwnDecodersDo)
         EXPECT_EQ(ReadAll(*whole, c.outputSize + 100), expected);
         auto pieces = OpenFile(c.file, Fixture(c.file));
         EXPECT_EQ(ReadAll(*pieces, c.piece), expected);
+        auto small = OpenFile(c.file, Fixture(c.file));
+        EXPECT_EQ(ReadAll(*small, 99), expected);
     }
 }
 
@@ -91,17 +94,19 @@ TEST_F(SoundSource, WavePositionsCountOutputBytesSoRewindsNeverPlayTheHeader)
     EXPECT_EQ(ReadAll(*source, 100), pcm.substr(4));
     EXPECT_FALSE(source->Seek(13));
 
+    // Compressed data starts exactly at the position, inside a block too, and runs to its end.
     const std::string decoded = Fixture("tone-ima.raw").substr(0, 3200);
     auto ima = OpenFile("tone-ima.wav", Fixture("tone-ima.wav"));
     ASSERT_TRUE(ima);
     EXPECT_EQ(ReadAll(*ima, 4096), decoded);
     EXPECT_EQ(ima->Tell(), 3200);
-    struct Case { int seek; int restart; };
-    const Case cases[] = {{0, 0}, {500, 0}, {2020, 2020}, {2500, 2020}, {3200, 3030}};
+    struct Case { int seek; int piece; };
+    const Case cases[] = {{0, 4096}, {500, 4096}, {2020, 300}, {2500, 7}, {3100, 4096}, {3200, 4096}};
     for (const Case& c : cases) {
         ASSERT_TRUE(ima->Seek(c.seek)) << c.seek;
-        EXPECT_EQ(ima->Tell(), c.restart);
-        EXPECT_EQ(ReadAll(*ima, 4096), decoded.substr(c.restart)) << c.seek;
+        EXPECT_EQ(ima->Tell(), c.seek);
+        EXPECT_EQ(ReadAll(*ima, c.piece), decoded.substr(c.seek)) << c.seek;
+        EXPECT_EQ(ima->Tell(), 3200);
     }
     EXPECT_FALSE(ima->Seek(3201));
 }

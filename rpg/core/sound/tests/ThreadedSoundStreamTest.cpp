@@ -1,11 +1,14 @@
 #include "rpg/core/sound/DirectSoundSystem.h"
+#include "rpg/core/sound/SoundSource.h"
 #include "rpg/core/sound/ThreadedSoundStream.h"
 
 #include "platform/mmtimer/headless/HeadlessTimer.h"
 
 #include "StreamFixture.h"
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -18,6 +21,33 @@ std::size_t MatchingPrefix(const std::vector<std::int16_t>& heard, const std::ve
 {
     const auto mismatch = std::mismatch(heard.begin(), heard.end(), expected.begin(), expected.end());
     return static_cast<std::size_t>(mismatch.first - heard.begin());
+}
+
+// A 44100 Hz mono IMA ADPCM file of 256-byte blocks (505 samples each). Each block starts at its
+// own level and steps by one up or down, so no sample is silent and no stretch of one block
+// recurs in another.
+std::string ImaWave(int blocks)
+{
+    constexpr int kBlock = 256, kSamplesPerBlock = 505;
+    std::string data;
+    std::uint32_t random = 12345;
+    for (int b = 0; b < blocks; ++b) {
+        const std::int16_t level = static_cast<std::int16_t>(1000 + 37 * b);
+        data += Samples({level}) + std::string{0, 0};   // first sample, step index 0, reserved
+        for (int i = 4; i < kBlock; ++i) {
+            char pair = 0;
+            for (int half = 0; half < 2; ++half) {
+                random = random * 1103515245u + 12345u;
+                pair = static_cast<char>(pair | ((random >> 16) & 1 ? 0x1 : 0x9) << (4 * half));   // +1 or -1
+            }
+            data += pair;
+        }
+    }
+    std::string format = std::string("\x11\x00\x01\x00", 4) + Le32(44100) + Le32(44100 * kBlock / kSamplesPerBlock);
+    format += std::string{static_cast<char>(kBlock & 0xFF), static_cast<char>(kBlock >> 8), 4, 0, 2, 0};
+    format += std::string{static_cast<char>(kSamplesPerBlock & 0xFF), static_cast<char>(kSamplesPerBlock >> 8)};
+    return Riff(Chunk("fmt ", format) + Chunk("fact", Le32(static_cast<std::uint32_t>(blocks * kSamplesPerBlock))) +
+                Chunk("data", data));
 }
 
 // `samples` repeated to `count` samples.
@@ -130,6 +160,30 @@ TEST_F(StreamTest, AStartOffsetBeginsAtThatByteAndCountsTheRestFromThere)
         const std::vector<std::int16_t> heard = HeardFromFirstSound();
         EXPECT_EQ(MatchingPrefix(heard, expected), static_cast<std::size_t>(c.heardSamples));
         EXPECT_EQ(std::count_if(heard.begin(), heard.end(), [](std::int16_t s) { return s != 0; }), c.heardSamples);
+    }
+}
+
+TEST_F(StreamTest, AnAdpcmStreamStartedInsideABlockPlaysFromThatByteToTheEnd)
+{
+    Put("Data/ima.wav", ImaWave(40));
+    std::unique_ptr<CSoundSource> whole(CSoundSource::Open("ima.wav", 0));
+    ASSERT_TRUE(whole);
+    std::vector<std::int16_t> decoded(whole->GetOutputSize() / 2);
+    ASSERT_EQ(whole->Read(decoded.data(), static_cast<int>(decoded.size() * 2)), static_cast<int>(decoded.size() * 2));
+    ASSERT_EQ(std::count(decoded.begin(), decoded.end(), 0), 0);
+    // Inside the fourth block, and inside the last one.
+    for (const DWORD offset : {DWORD{2 * (3 * 505 + 150)}, DWORD{2 * (39 * 505 + 400)}}) {
+        SCOPED_TRACE(offset);
+        HeadlessAudioClearCapture();
+        CThreadedSoundStream stream;
+        ASSERT_TRUE(stream.Start("ima.wav", offset, false));
+        SleepUntil([&] { return !stream.IsPlaying(); }, 5000);
+        ASSERT_FALSE(stream.IsPlaying());
+        const std::vector<std::int16_t> expected(decoded.begin() + offset / 2, decoded.end());
+        const std::vector<std::int16_t> heard = HeardFromFirstSound();
+        EXPECT_EQ(MatchingPrefix(heard, expected), expected.size());
+        EXPECT_EQ(static_cast<std::size_t>(std::count_if(heard.begin(), heard.end(), [](std::int16_t s) { return s != 0; })),
+                  expected.size());
     }
 }
 

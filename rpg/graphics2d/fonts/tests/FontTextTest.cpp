@@ -116,11 +116,15 @@ TEST_F(FontText, MultiLineTextStepsByLineHeightAndSpacing)
 
 TEST_F(FontText, InkBottomIsTheLowestGlyphRow)
 {
-    SetScreenBitsPerPixel(32);  // glyphs stay unpacked, so their content bounds are known
-    auto font = MakeFont();
-    EXPECT_EQ(font->GetTextInkBottom(CStr("")), 0);
-    EXPECT_EQ(font->GetTextInkBottom(CStr("AA")), 8);   // rows 1..7 of the glyph
-    EXPECT_EQ(font->GetTextInkBottom(CStr("AgA")), 10);  // 'g' reaches the glyph's last row
+    // On a 16-bit screen glyphs are run-length packed, on a 32-bit one they stay unpacked.
+    for (const std::uint32_t bits : {16u, 32u}) {
+        SCOPED_TRACE(bits);
+        SetScreenBitsPerPixel(bits);
+        auto font = MakeFont();
+        EXPECT_EQ(font->GetTextInkBottom(CStr("")), 0);
+        EXPECT_EQ(font->GetTextInkBottom(CStr("AA")), 8);   // rows 1..7 of the glyph
+        EXPECT_EQ(font->GetTextInkBottom(CStr("AgA")), 10);  // 'g' reaches the glyph's last row
+    }
 }
 
 }  // namespace

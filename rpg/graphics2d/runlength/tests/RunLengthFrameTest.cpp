@@ -48,6 +48,13 @@ TEST(RunLengthFrame, EightAndSixteenBitFramesKeepOneStream)
         for (std::int32_t y = 0; y < 2; ++y)
             for (std::int32_t x = 0; x < 5; ++x)
                 EXPECT_EQ(frame.IsPixelSet(x + 3, y - 4), before.IsPixelSet(x + 3, y - 4)) << c.bits << " " << x;
+        RECT packed, unpacked;
+        frame.GetContentBounds(&packed);
+        before.GetContentBounds(&unpacked);
+        EXPECT_EQ(packed.left, 1);
+        EXPECT_EQ(packed.top, 1);
+        EXPECT_EQ(packed.right, unpacked.right);
+        EXPECT_EQ(packed.bottom, unpacked.bottom);
         // A second run finds run-length data and changes nothing.
         const std::uint8_t* block = frame.GetPixels();
         EXPECT_FALSE(ApplyToWholeFrame(CRunLengthFrameFilter(CRunLengthFrameFilter::Banded), &frame));

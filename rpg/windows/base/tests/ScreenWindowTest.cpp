@@ -1,11 +1,18 @@
 #include "rpg/core/shell/GameServices.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/models/Sequence.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/KeyRepeat.h"
 #include "rpg/windows/controls/Button.h"
 #include "rpg/windows/controls/MemberHandler.h"
+#include "rpg/windows/controls/SpinBox.h"
+#include "rpg/windows/views/BrowsableImageView.h"
+#include "rpg/windows/views/SequenceWindow.h"
 #include "rpg/windows/tests/ToolkitTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -181,6 +188,60 @@ TEST_F(ScreenWindow, HoverTextStaysOnTheScreen)
     EXPECT_EQ(box.left + 1, 2);
     m_screen->HideHoverText();
     EXPECT_FALSE(m_screen->GetHoverTextRect(&box));
+}
+
+TEST_F(ScreenWindow, ControlsShowTheirHoverTextBelowThePointersCursor)
+{
+    ASSERT_EQ(CMousePointer::GetInstance().GetCursorSequence(), nullptr);  // a cursor of 20 pixels then
+    CSequence sequence;
+    auto* frame = new CFrame;
+    frame->Create(40, 30, 16);
+    sequence.AppendFrame(frame);
+
+    auto* spin = new CJSpinBox(m_screen, "Count", "0000");
+    spin->SetHoverText("Count", true);
+    auto* animation = new CJSequenceWindow(m_screen, &sequence, "Anim");
+    animation->SetEnabled(true);
+    animation->SetHoverText("Anim");
+    auto* image = new CWindowedBrowsableImage(m_screen);
+    image->SetHoverText("Image", true);
+    for (CJWindow* control : {static_cast<CJWindow*>(spin), static_cast<CJWindow*>(animation),
+                              static_cast<CJWindow*>(image)}) {
+        m_screen->AddChildAtTop(control, 0, nullptr, 0, 0, kPlaceNoGrow);
+        if (control == image) control->SetRect({0, 0, 60, 40});
+        control->MoveTo(500, 400);
+        const POINT at = CentreOf(control);
+        MoveTo(at.x, at.y);
+        Frame();
+        SCOPED_TRACE(control->GetCaption().GetCString());
+        EXPECT_STREQ(m_screen->GetHoverText().GetCString(), control == spin ? "Count" : control == animation ? "Anim" : "Image");
+        RECT box;
+        ASSERT_TRUE(m_screen->GetHoverTextRect(&box));
+        EXPECT_EQ(box.left + 1, at.x);
+        EXPECT_EQ(box.top + 1, at.y + 20);
+        MoveTo(5, 5);  // off every control: the box goes
+        Frame();
+        control->Destroy();
+    }
+}
+
+TEST_F(ScreenWindow, TheHoverBoxIsOutlinedOnA32BitScreen)
+{
+    CFrame frame;
+    frame.Create(320, 200, 32);
+    CScreenWindow* deep = GetGameServices().createScreenWindow(&frame, m_font.get());
+    deep->SetHoverText(true, m_dialog, -1, "Hover", 40, 40, 0);
+    deep->DrawToScreen();
+    RECT box;
+    ASSERT_TRUE(deep->GetHoverTextRect(&box));
+    std::uint32_t border = 0;
+    std::memcpy(&border, m_dialog->GetHighlightColour().GetPixel32(), 4);
+    ASSERT_NE(border, 0u);
+    // The outline runs one pixel outside the filled box, on all four sides.
+    const POINT outline[] = {{box.left - 1, box.top - 1}, {(box.left + box.right) / 2, box.top - 1},
+                             {box.left - 1, box.bottom}, {box.right, (box.top + box.bottom) / 2}};
+    for (const POINT& p : outline) EXPECT_EQ(frame.GetPixel(p.x, p.y), border) << p.x << ", " << p.y;
+    GetGameServices().deleteScreenWindow(deep);
 }
 
 TEST_F(ScreenWindow, DisabledInputFreezesTheTree)

@@ -105,3 +105,36 @@ TEST_F(Scrolling, TheVisibleClientRectIsInContentCoordinates)
 }
 
 } // namespace
+
+TEST_F(Scrolling, TheWheelOverTheContentScrollsVerticallyElseHorizontally)
+{
+    struct Case {
+        std::int32_t vw, vh;      // the content's size in a 200 x 100 window
+        std::int32_t x, y;        // the scroll position after one notch towards the user
+    };
+    const Case cases[] = {
+        {200, 300, 0, 12},
+        {400, 50, 12, 0},
+        {400, 300, 0, 12},        // both bars: the vertical one scrolls
+        {200, 100, 0, 0},         // nothing to scroll
+    };
+    for (const Case& c : cases) {
+        CJWindow* window = MakeWindow(200, 100);
+        window->SetScrollable(true);
+        window->SetVirtualSize(c.vw, c.vh);
+        // Another window in front: neither the scrolled window nor its bars are active.
+        auto* front = new CJWindow(m_screen, "Front");
+        front->SetRect({0, 0, 20, 20});
+        m_screen->AddChildAtTop(front, 0, nullptr, 0, 0, kPlaceNoGrow);
+        front->MoveTo(600, 500);
+        ASSERT_FALSE(window->IsActive());
+        const RECT& content = window->GetScreenRect();
+        MoveTo(content.left + 10, content.top + 10);
+        Wheel(-1);
+        Frame();
+        EXPECT_EQ(window->GetScrollX(), c.x) << c.vw << "x" << c.vh;
+        EXPECT_EQ(window->GetScrollY(), c.y) << c.vw << "x" << c.vh;
+        front->Destroy();
+        window->Destroy();
+    }
+}

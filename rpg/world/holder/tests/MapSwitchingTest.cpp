@@ -1,5 +1,8 @@
+#include "rpg/core/sound/MusicList.h"
+#include "rpg/core/sound/MusicMixer.h"
 #include "rpg/session/NetPlayerInfo.h"
 #include "rpg/world/holder/tests/SessionTestSupport.h"
+#include "rpg/world/entities/EntityCharacter.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,27 @@ namespace {
 std::size_t CountOf(const std::vector<std::string>& log, const std::string& entry)
 {
     return static_cast<std::size_t>(std::count(log.begin(), log.end(), entry));
+}
+
+// A character (no model: filed at its position) that notes the maps it is told it enters.
+class CEnteringCharacter : public CEntityCharacter {
+public:
+    void OnEnteredMap(CLayer* map) override { m_Entered.push_back(map); }
+    std::vector<CLayer*> m_Entered;
+};
+
+CEnteringCharacter* AddCharacter(CLayer& map, const char* name, float x, float y, std::vector<std::string>& log)
+{
+    auto* character = new CEnteringCharacter;
+    character->ResetToDefaults();
+    character->SetName(name);
+    character->SetPosition(x, y);
+    map.AddLayerPart(character);
+    auto* ai = new CTestAI;
+    ai->m_pLog = &log;
+    ai->m_label = name;
+    character->AddAI(ai);
+    return character;
 }
 
 }  // namespace
@@ -132,20 +156,109 @@ TEST_F(SessionTest, PlayersAndCharactersAreCheckedByIndex)
 TEST_F(SessionTest, SavingAMapLeavesThePlayerCharactersOutAndOnTheMap)
 {
     CLayer* map = NewMap("Home");
+    CLayer* elsewhere = NewMap("Elsewhere");
     m_session->SetPlayerLayer(map, 0);
-    CTestBoxPart* hero = AddBox(*map, "Hero", 50, 50);
-    CTestBoxPart* friendOf = AddBox(*map, "Sidekick", 60, 60);
+    m_session->AddLayer(elsewhere);
+    std::vector<std::string> log;
+    CEnteringCharacter* hero = AddCharacter(*map, "Hero", 50, 50, log);
+    CEnteringCharacter* friendOf = AddCharacter(*map, "Sidekick", 60, 60, log);
+    CEnteringCharacter* away = AddCharacter(*elsewhere, "Scout", 60, 60, log);
     AddBox(*map, "Tree", 70, 70);
-    m_session->GetPlayerCharacters().Add(hero);
-    m_session->GetPlayerCharacters().Add(friendOf);
+    for (CLayerPart* character : {static_cast<CLayerPart*>(hero), static_cast<CLayerPart*>(away),
+                                  static_cast<CLayerPart*>(friendOf)})
+        m_session->GetPlayerCharacters().Add(character);
+    log.clear();
     ASSERT_TRUE(m_session->SaveLayerToMapFile(map, 0));
     const std::string text = Get(m_root / "Data/Levels/Home.kiv");
     EXPECT_EQ(text.find("Hero"), std::string::npos);
     EXPECT_EQ(text.find("Sidekick"), std::string::npos);
     EXPECT_NE(text.find("Tree"), std::string::npos);
+    // Those on the map were told they leave it and are back on it, not told they enter it again.
+    EXPECT_EQ(log, (std::vector<std::string>{"Hero:LeftMap", "Sidekick:LeftMap"}));
     EXPECT_EQ(hero->GetMap(), map);
     EXPECT_EQ(friendOf->GetMap(), map);
-    EXPECT_EQ(m_session->GetPlayerCharacter(1), friendOf);
+    EXPECT_EQ(away->GetMap(), elsewhere);
+    EXPECT_TRUE(hero->m_Entered.empty());
+    EXPECT_EQ(m_session->GetPlayerCharacter(2), friendOf);
+
+    // Put back with notice, only characters are taken, each told it enters.
+    std::vector<CLayerPart*> list;
+    m_session->DetachPlayerCharacters(map, list);
+    EXPECT_EQ(list, (std::vector<CLayerPart*>{hero, friendOf}));
+    auto* stone = new CTestBoxPart;
+    list.push_back(stone);
+    m_session->ReattachPlayerCharacters(map, list, true);
+    EXPECT_EQ(hero->m_Entered, std::vector<CLayer*>{map});
+    EXPECT_EQ(friendOf->m_Entered, std::vector<CLayer*>{map});
+    EXPECT_EQ(hero->GetMap(), map);
+    EXPECT_EQ(stone->GetMap(), nullptr);
+    delete stone;
+    log.clear();
+    m_session.reset();  // while the log lives: the characters leave their maps once more
+    EXPECT_EQ(log, (std::vector<std::string>{"Hero:LeftMap", "Sidekick:LeftMap", "Scout:LeftMap"}));
+}
+
+TEST_F(SessionTest, AMapsMusicMixGivesTheMixerItsSongsWhenAPlayerIsPutOnIt)
+{
+    for (const char* song : {"Calm.wav", "Chase.wav", "Fight.wav"}) Put(std::string("Data/Music/") + song, "");
+    CMusicList& songs = GetMusicList();
+    ASSERT_EQ(songs.ScanMusicFolder(), 3);
+    {
+        std::unique_ptr<CLayer> source(NewMap("Tuned"));
+        ASSERT_TRUE(source->SaveToFile("Levels/Tuned.kiv", true));
+    }
+    // The map file with a music mix: full, medium and ambient mix in that order.
+    std::string text = Get(m_root / "Data/Levels/Tuned.kiv");
+    const std::string none = "\tMusic Mix=\r\n";
+    const std::size_t at = text.find(none);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, none.size(),
+                 std::string("\tMusic Mix=CMusicMixerData\r\n\t{\r\n\t\tFull Mix Song=") + songs.GetName(2) +
+                     "\r\n\t\tMed Mix Song=" + songs.GetName(1) + "\r\n\t\tAmbiant Song=" + songs.GetName(0) +
+                     "\r\n\t}\r\n");
+    Put("Data/Levels/Tuned.kiv", text);
+    CLayer* tuned = m_session->LoadMap("Tuned", 0);
+    ASSERT_NE(tuned, nullptr);
+    ASSERT_NE(tuned->GetSaveData().GetMusicMix(), nullptr);
+
+    CMusicMixer& music = *CMusicMixer::GetInstance();
+    for (std::uint32_t track = 0; track < CMusicMixerData::kTrackCount; ++track) music.SetTrackSong(track, 0);
+    CLayer* silent = NewMap("Silent");
+    m_session->SetPlayerLayer(silent, 0);  // no mix: the songs stay
+    EXPECT_EQ(music.GetTrackSong(CMusicMixerData::kFullMix), 0u);
+    m_session->SetPlayerLayer(tuned, 0);
+    EXPECT_EQ(music.GetTrackSong(CMusicMixerData::kFullMix), 2u);
+    EXPECT_EQ(music.GetTrackSong(CMusicMixerData::kMediumMix), 1u);
+    EXPECT_EQ(music.GetTrackSong(CMusicMixerData::kAmbient), 0u);
+
+    for (std::uint32_t track = 0; track < CMusicMixerData::kTrackCount; ++track) music.SetTrackSong(track, 0);
+    std::filesystem::remove_all(m_root / "Data/Music");
+    songs.ScanMusicFolder();
+}
+
+TEST_F(SessionTest, AnAIAddedWhileItsPartUpdatesIsFirstUpdatedOnTheNextStep)
+{
+    CLayer* map = NewMap("Busy");
+    m_session->SetPlayerLayer(map, 0);
+    CTestBoxPart* box = AddBox(*map, "Box", 100, 100);
+    std::vector<std::string> log;
+    auto* maker = new CTestAI;
+    maker->m_pLog = &log;
+    maker->m_label = "maker";
+    maker->m_onUpdate = [&log](CLayerPart& part, CTestAI& self) {
+        self.m_onUpdate = nullptr;
+        auto* late = new CTestAI;
+        late->m_pLog = &log;
+        late->m_label = "late";
+        part.AddAI(late);
+    };
+    box->AddAI(maker);
+    m_session->Update(1.0f / 30.0f);
+    EXPECT_EQ(CountOf(log, "maker:Update"), 1u);
+    EXPECT_EQ(CountOf(log, "late:Attached"), 1u);
+    EXPECT_EQ(CountOf(log, "late:Update"), 0u);
+    m_session->Update(1.0f / 30.0f);
+    EXPECT_EQ(CountOf(log, "late:Update"), 1u);
 }
 
 TEST_F(SessionTest, TheCharacterListDropsDeletedCharactersOnly)

@@ -1,3 +1,4 @@
+#include "rpg/ai/base/CannedObject.h"
 #include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/core/objects/GeneralObjectList.h"
 #include "rpg/core/objects/Object.h"
@@ -16,6 +17,7 @@
 #include "rpg/rules/DeathBehaviors.h"
 #include "rpg/rules/DamageTypeDefinition.h"
 #include "rpg/screens/options/PlayerControls.h"
+#include "rpg/script/expressions/Expression.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/world/MapFileList.h"
@@ -45,11 +47,16 @@ protected:
         m_previousDepth = GetScreenBitsPerPixel();
         SetScreenBitsPerPixel(16);
         SessionTest::SetUp();
-        // A small data folder: the rules, the damage types, the categories and a loading picture.
+        // A small data folder: the rules, the damage types, the categories (the enemies red on the
+        // mini-map), a canned object and a loading picture.
         Put("Data/Rules.txt", "CRules\r\n{\r\n\tFirst Map Name=Start\r\n}\r\n");
         Put("Data/Damage Types/Unavoidable.txt", "CDamageTypeDefinition\r\n{\r\n}\r\n");
-        for (const char* name : {"Neutral", "Player", "Enemy", "Player Friend"})
-            Put(std::string("Data/Categories/") + name + ".txt", "");
+        for (const char* name : {"Neutral", "Player", "Player Friend"})
+            Put(std::string("Data/Categories/Entity Categories/") + name + ".txt", "CCategoryDefinition\r\n{\r\n}\r\n");
+        Put("Data/Categories/Entity Categories/Enemy.txt",
+            "CCategoryDefinition\r\n{\r\n\tMiniMap Color=255,0,0\r\n}\r\n");
+        Put("Data/Resources/Two.can",
+            "CCannedObject\r\n{\r\n\tObject=CConstant\r\n\t{\r\n\t\tConstant Value=2\r\n\t}\r\n}\r\n");
         CFrame picture;
         picture.Create(800, 600, 16);
         for (std::uint32_t y = 0; y < 600; ++y)
@@ -63,6 +70,8 @@ protected:
     void TearDown() override
     {
         GetGeneralObjectList().SetFolder("General Object and Rules", "", 0);
+        GetCannedObjectList().SetFolder("Canned Object", "", 0);
+        GetCategoryDefinitionList().SetFolder("Entity Categories", "", 0);
         GetDeathBehaviorList().SetFolder("Death Behaviors", "", 0);
         GetAnimatedTextureList().SetFolder("Animated Textures", "", 0);
         GetGroundTextureList().SetFolder("Ground Textures", "", 0);
@@ -100,10 +109,10 @@ TEST_F(StartupTest, ResourcesLoadAndNestedLoadingScreensShowThePicture)
     m_session->LoadResources(nullptr);
     ASSERT_NE(m_session->GetRules(), nullptr);
     EXPECT_STREQ(m_session->GetRules()->GetFirstMapName().GetCString(), "Start");
-    // The categories in file-name order: Enemy, Neutral, "Player Friend.txt", "Player.txt".
+    // The categories in name order: Enemy, Neutral, Player, Player Friend.
     EXPECT_EQ(CLayerHolder::GetEnemyCategoryBit(), 1u << 0);
-    EXPECT_EQ(CLayerHolder::GetPlayerFriendCategoryBit(), 1u << 2);
-    EXPECT_EQ(CLayerHolder::GetPlayerCategoryBit(), 1u << 3);
+    EXPECT_EQ(CLayerHolder::GetPlayerCategoryBit(), 1u << 2);
+    EXPECT_EQ(CLayerHolder::GetPlayerFriendCategoryBit(), 1u << 3);
     EXPECT_STREQ(GetGroundTextureList().GetFolder(), "Textures");
 
     // The pointer is cursor 0 and the mouse pointer's sequence; a cursor that is there is
@@ -147,6 +156,30 @@ TEST_F(StartupTest, ResourcesLoadAndNestedLoadingScreensShowThePicture)
     EXPECT_TRUE(std::filesystem::exists(m_root / "Data/Screen Shot 01.TGA"));
     EXPECT_EQ(Get(m_root / "Data/Screen Shot 00.TGA"), Get(m_root / "Data/reference.tga"));
     EXPECT_NE(Get(m_root / "Data/Screen Shot 00.TGA"), Get(m_root / "Data/empty.tga"));
+}
+
+TEST_F(StartupTest, CannedObjectsAndCategoryDefinitionsLoadFromTheirFolders)
+{
+    m_session->LoadResources(nullptr);
+    CNamedResourceList<CCannedObject>& canned = GetCannedObjectList();
+    const std::uint32_t two = canned.FindIndexByName("Two", kNoIndex);
+    ASSERT_NE(two, kNoIndex);
+    const CCannedObject* object = canned.GetAt(two);
+    ASSERT_NE(object, nullptr);
+    auto* expression = static_cast<CExpression*>(object->GetObjectOfClass(CExpression::GetStaticClassInfo()));
+    ASSERT_NE(expression, nullptr);
+    float value = 0.0f;
+    EXPECT_TRUE(expression->Evaluate(nullptr, value));
+    EXPECT_EQ(value, 2.0f);
+
+    CNamedResourceList<CCategoryDefinition>& categories = GetCategoryDefinitionList();
+    ASSERT_EQ(categories.GetCount(), 4u);
+    const CCategoryDefinition* enemy = categories.GetAt(categories.FindIndexByName("Enemy", kNoIndex));
+    const CCategoryDefinition* player = categories.GetAt(categories.FindIndexByName("Player", kNoIndex));
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(enemy->m_MiniMapColor.GetGreen(), 0);
+    EXPECT_EQ(player->m_MiniMapColor.GetGreen(), 255);  // white without a colour of its own
 }
 
 TEST_F(StartupTest, ListsGetTheirFoldersAndTheInterfaceItsResources)
@@ -254,7 +287,7 @@ TEST_F(StartupTest, MissingRequiredResourcesEndTheProgram)
         const char* file;
         const char* named;
     } cases[] = {
-        {"Data/Categories/Enemy.txt", "Enemy"},
+        {"Data/Categories/Entity Categories/Enemy.txt", "Enemy"},
         {"Data/Damage Types/Unavoidable.txt", "Unavoidable"},
         {"Data/Cache/Resources/Pointer.seq16", "Pointer"},
     };

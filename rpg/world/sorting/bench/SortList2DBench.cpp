@@ -48,9 +48,11 @@ namespace {
 constexpr int kMapSize = 4096;
 constexpr int kQueries = 100000;
 
-bool Overlaps(const RECT& a, const RECT& b)
+// Whether a part's rectangle meets a search area, whose right and bottom edges belong to it.
+bool Overlaps(const RECT& part, const RECT& area)
 {
-    return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+    return std::max(part.left, area.left) < std::min(part.right, area.right + 1) &&
+           std::max(part.top, area.top) < std::min(part.bottom, area.bottom + 1);
 }
 
 std::string Folded(const char* text)

@@ -71,6 +71,9 @@ bool Overlaps(const RECT& a, const RECT& b)
     return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
 
+// A search box with its right and bottom edges, which searches include.
+RECT WithEdges(const RECT& box) { return {box.left, box.top, box.right + 1, box.bottom + 1}; }
+
 std::string Folded(const std::string& text)
 {
     std::string out;
@@ -158,7 +161,8 @@ TEST_F(CHandMadeMap, QueriesEqualABruteForceScan)
                 RECT sorting, own;
                 part->GetScreenRect(sorting, RectKind::kSorting, nullptr);
                 part->GetScreenRect(own, kind, nullptr);
-                if (m.Pass(part->GetFlags()) && Overlaps(sorting, box) && Overlaps(own, box)) expected.insert(part);
+                if (m.Pass(part->GetFlags()) && Overlaps(sorting, WithEdges(box)) && Overlaps(own, WithEdges(box)))
+                    expected.insert(part);
             }
             ASSERT_EQ(SetOf(found), expected) << "area query " << i;
             break;
@@ -179,7 +183,8 @@ TEST_F(CHandMadeMap, QueriesEqualABruteForceScan)
                 // The walk starts from the parts whose rectangles overlap its box.
                 const RECT box{static_cast<LONG>(std::floor(c.x - r)), static_cast<LONG>(std::floor(c.y - r * kMapVerticalScale)),
                                static_cast<LONG>(std::ceil(c.x + r)), static_cast<LONG>(std::ceil(c.y + r * kMapVerticalScale))};
-                if (m.Pass(part->GetFlags()) && Overlaps(sorting, box) && Overlaps(position, box) && dx * dx + dy * dy <= r * r)
+                if (m.Pass(part->GetFlags()) && Overlaps(sorting, WithEdges(box)) && Overlaps(position, WithEdges(box)) &&
+                    dx * dx + dy * dy <= r * r)
                     expected.insert(part);
             }
             ASSERT_EQ(reached, expected) << "radius walk " << i;
@@ -319,6 +324,35 @@ TEST(SortList2D, GridLimitsRangesAndEdges)
     list.RadiusWalk([](CLayerPart*, float, void*) {}, nullptr, {3e38f, 0.0f}, nullptr, 1e38f, 1.0f,
                     RectKind::kPosition, 0, 0, 0, true, nullptr);
     EXPECT_EQ(list.FindBySerialNumber({-3e38f, 3e38f}, 0), nullptr);
+}
+
+TEST(SortList2D, SearchesReachPartsOnEveryEdgeOfTheirArea)
+{
+    CLayer map;
+    ASSERT_TRUE(map.SetSize(512, 512));
+    // Four one-pixel parts exactly 40 from (200, 200), one in each direction.
+    const POINT around[] = {{240, 200}, {160, 200}, {200, 240}, {200, 160}};
+    PartSet all;
+    for (const POINT& at : around) {
+        auto* part = new CTestBoxPart;
+        part->ResetToDefaults();
+        part->m_nWidth = part->m_nHeight = 1;
+        part->SetPosition(static_cast<float>(at.x), static_cast<float>(at.y));
+        map.AddLayerPart(part);
+        all.insert(part);
+    }
+    PartSet reached;
+    map.GetSortList().RadiusWalk([](CLayerPart* part, float, void* set) { static_cast<PartSet*>(set)->insert(part); },
+                                 &reached, {200.0f, 200.0f}, nullptr, 40.0f, 1.0f, RectKind::kPosition, 0, 0, 0,
+                                 false, nullptr);
+    EXPECT_EQ(reached, all);
+    CObjectList found;
+    const RECT box{160, 160, 240, 240};
+    map.FindLayerPartsInArea(found, box, RectKind::kPosition, 0, 0, 0);
+    EXPECT_EQ(SetOf(found), all);
+    const RECT inside{161, 161, 239, 239};
+    map.FindLayerPartsInArea(found, inside, RectKind::kPosition, 0, 0, 0);
+    EXPECT_EQ(found.GetCount(), 0u);
 }
 
 namespace {
