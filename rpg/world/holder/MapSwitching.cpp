@@ -11,7 +11,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/script/Action.h"
 #include "rpg/session/NetPlayerInfo.h"
-#include "rpg/world/EntityCharacter.h"
+#include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/PlasmaTileMap.h"
