@@ -61,7 +61,7 @@ bool Session::AnswerPing(FrameSender& sender, const Bytes& payload)
         return false;
     Bytes pong;
     AppendFrame(pong, FrameType::Pong, stamp);
-    return sender.Send(pong, kSendLimitMs);
+    return sender.Queue(pong, false);  // written with whatever else the worker sends this round
 }
 
 bool Session::TakePong(const Bytes& payload, std::atomic<DWORD>& roundTrip)
