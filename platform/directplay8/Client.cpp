@@ -263,7 +263,7 @@ private:
                 lastPing = now;
                 Bytes ping;
                 AppendFrame(ping, FrameType::Ping, now);
-                m_Sender.Queue(ping);
+                m_Sender.Queue(std::move(ping));
             }
             if (ending == DPN_OK && (m_Sender.Broken() || now - heard > m_SilenceLimit))
                 ending = DPNERR_CONNECTIONLOST;

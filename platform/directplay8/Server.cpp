@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 const CLSID CLSID_DirectPlay8Server = {0xDA825E1B, 0x6830, 0x43D7, {0x83, 0x5D, 0x0B, 0x5A, 0xD8, 0x29, 0x56, 0xA2}};
@@ -130,7 +131,7 @@ public:
         AppendFrame(frame, FrameType::Terminate, data, std::min(size, kMaxReasonData));
         peer->since = NowMs();
         peer->destroyed = true;
-        peer->sender.Queue(frame);
+        peer->sender.Queue(std::move(frame));
         peer->sender.Finish();
         return DPN_OK;
     }
@@ -408,7 +409,7 @@ private:
     {
         Bytes frame;
         AppendFrame(frame, FrameType::Reject, &reason, sizeof reason);
-        peer.sender.Queue(frame);
+        peer.sender.Queue(std::move(frame));
         return false;
     }
 
@@ -443,7 +444,7 @@ private:
             }
             Bytes frame;
             AppendFrame(frame, FrameType::Reject, &DPNERR_HOSTREJECTEDCONNECTION, sizeof(HRESULT));
-            peer.sender.Lead(frame, true);
+            peer.sender.Lead(std::move(frame), true);
             return false;
         }
         peer.context = create.pvPlayerContext;
@@ -451,7 +452,7 @@ private:
         peer.reader.SetLimit(kMaxFrameBody);
         Bytes frame;
         AppendFrame(frame, FrameType::Accept, peer.id);
-        return peer.sender.Lead(frame, false);
+        return peer.sender.Lead(std::move(frame), false);
     }
 
     // Pings, and drops the peers that broke their connection or were pushed out, that never named
@@ -470,7 +471,7 @@ private:
                 peer->lastPing = now;
                 Bytes ping;
                 AppendFrame(ping, FrameType::Ping, now);
-                if (!peer->sender.Queue(ping))
+                if (!peer->sender.Queue(std::move(ping)))
                     Drop(peer);
             }
         }

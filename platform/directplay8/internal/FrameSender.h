@@ -13,6 +13,7 @@
 #include "platform/directplay8/internal/Wire.h"
 
 #include <cstddef>
+#include <deque>
 #include <mutex>
 
 namespace dp8 {
@@ -29,11 +30,11 @@ public:
     // Queues a whole frame and, when `writeNow`, writes what the socket takes now (unless the
     // queue is held); the worker writes the rest. False when the connection is broken, or is
     // broken now because the frame would pass the bound.
-    bool   Queue(const Bytes& frame, bool writeNow = true);
+    bool   Queue(Bytes frame, bool writeNow = true);
     // Frames queued from now on wait behind a first frame that `Lead` gives later.
     void   Hold();
     // Puts the frame first (dropping what was held when `dropHeld`) and lets the queue flow.
-    bool   Lead(const Bytes& frame, bool dropHeld);
+    bool   Lead(Bytes frame, bool dropHeld);
     // No more frames: the write side is shut down once the queue is written.
     void   Finish();
 
@@ -42,16 +43,18 @@ public:
     // True while bytes wait for the socket to become writable.
     bool   Waiting() const;
     bool   Broken() const;
-    std::size_t Queued() const;
 
 private:
     bool   FlushHeld();  // with m_Lock held
     void   Break();      // with m_Lock held
 
+    // Frames wait in pieces, so a large one is never copied again as the queue grows; small ones
+    // are gathered into the last piece, so that a run of them goes out in one write.
     mutable std::mutex m_Lock;
     SOCKET             m_Socket = winsock::INVALID_SOCKET;
-    Bytes              m_Queue;
-    std::size_t        m_nWritten = 0;  // bytes at the front of m_Queue already sent
+    std::deque<Bytes>  m_Pieces;
+    std::size_t        m_nWritten = 0;  // bytes of the first piece already sent
+    std::size_t        m_nQueued  = 0;  // bytes not yet sent
     bool               m_bHeld = false;
     bool               m_bFinished = false;
     bool               m_bBroken = false;
