@@ -56,7 +56,7 @@ CSortList2D::~CSortList2D()
 
 void CSortList2D::FreeCells()
 {
-    for (std::size_t i = 0; i < m_nCellCount; ++i)
+    for (std::size_t i = 0; m_pCells && i < m_nCellCount; ++i)
         if (m_pCells[i].m_pParts) m_pCells[i].Free();
     std::free(m_pCells);
     m_pCells = nullptr;
@@ -78,12 +78,27 @@ bool CSortList2D::Init(std::int32_t mapWidth, std::int32_t mapHeight)
     m_nLimitY = mapHeight & ~(kCellSize - 1);
     m_nCellsAcross = mapWidth / kCellSize + 1;
     m_nCellsDown = mapHeight / kCellSize + 1;
-    // Zeroed memory is a grid of empty cells: no per-cell work, whatever the map's size.
+    // The cells come with the first part filed (FilingCell): a grid that holds nothing costs
+    // nothing, whatever the map's size.
     FreeCells();
     m_nCellCount = static_cast<std::size_t>(m_nCellsAcross) * m_nCellsDown;
-    m_pCells = static_cast<CSortCell*>(std::calloc(m_nCellCount, sizeof(CSortCell)));
-    if (!m_pCells) throw std::bad_alloc();
     return true;
+}
+
+CSortCell& CSortList2D::FilingCell(std::int32_t x, std::int32_t y)
+{
+    if (!m_pCells) {
+        // Zeroed memory is a grid of empty cells.
+        m_pCells = static_cast<CSortCell*>(std::calloc(m_nCellCount, sizeof(CSortCell)));
+        if (!m_pCells) throw std::bad_alloc();
+    }
+    return m_pCells[CellIndex(x, y)];
+}
+
+const CSortCell& CSortList2D::GetCell(std::int32_t x, std::int32_t y) const
+{
+    static constexpr CSortCell kEmptyCell{};
+    return m_pCells ? m_pCells[CellIndex(x, y)] : kEmptyCell;
 }
 
 // ---- cells ----------------------------------------------------------------------------------------
@@ -125,11 +140,12 @@ bool CSortList2D::RangeInGrid(const SCellRange& range) const
 void CSortList2D::FileInto(CLayerPart* part, const SCellRange& range)
 {
     for (std::int32_t y = range.firstY; y <= range.lastY; ++y)
-        for (std::int32_t x = range.firstX; x <= range.lastX; ++x) m_pCells[CellIndex(x, y)].push_back(part);
+        for (std::int32_t x = range.firstX; x <= range.lastX; ++x) FilingCell(x, y).push_back(part);
 }
 
 void CSortList2D::TakeOut(CLayerPart* part, const SCellRange& range)
 {
+    if (!m_pCells) return;
     // Only the cells of the range that lie in the grid: a range read from elsewhere or made for
     // another grid must not reach past the cells.
     const std::int32_t firstX = std::max<std::int32_t>(range.firstX, 0);
@@ -148,9 +164,10 @@ template <typename PartVisitor>
 void CSortList2D::ForEachPartOnce(PartVisitor visit) const
 {
     const std::uint32_t stamp = NewWalkStamp(nullptr);
+    if (!m_pCells) return;
     for (std::int32_t x = 0; x < m_nCellsAcross; ++x)
         for (std::int32_t y = 0; y < m_nCellsDown; ++y)
-            for (CLayerPart* part : m_pCells[CellIndex(x, y)]) {
+            for (CLayerPart* part : GetCell(x, y)) {
                 if (part->m_nListStamp >= stamp) continue;
                 part->m_nListStamp = stamp;
                 visit(part);
@@ -188,7 +205,7 @@ void CSortList2D::Update(CLayerPart* part)
     if (stored.IsEmpty() || !RangeInGrid(stored)) return;
     const SCellRange range = FilingRangeOf(*part);
     if (range == stored) return;
-    const auto& first = m_pCells[CellIndex(stored.firstX, stored.firstY)];
+    const CSortCell& first = GetCell(stored.firstX, stored.firstY);
     if (std::find(first.begin(), first.end(), part) == first.end()) return;
     TakeOut(part, stored);
     FileInto(part, range);
@@ -201,7 +218,7 @@ bool CSortList2D::Contains(const CLayerPart* part, bool checkCell) const
     if (range.IsEmpty()) return false;
     if (!checkCell) return true;
     if (!RangeInGrid(range)) return false;
-    const auto& cell = m_pCells[CellIndex(range.firstX, range.firstY)];
+    const CSortCell& cell = GetCell(range.firstX, range.firstY);
     return std::find(cell.begin(), cell.end(), part) != cell.end();
 }
 
@@ -237,6 +254,7 @@ void CSortList2D::DeleteMarkedParts(const CObjectList& parts)
 
 void CSortList2D::Clear()
 {
+    if (!m_pCells) return;
     for (std::int32_t x = 0; x < m_nCellsAcross; ++x)
         for (std::int32_t y = 0; y < m_nCellsDown; ++y) {
             const CSortCell& cell = m_pCells[CellIndex(x, y)];
@@ -298,11 +316,12 @@ void CSortList2D::CollectInArea(CObjectList& result, const RECT* rect, int kind,
     std::uint32_t stamp = NewWalkStamp(&result);
     if (rect && (rect->right == rect->left || rect->bottom == rect->top)) return;
     stamp = NewWalkStamp(&result);
+    if (!m_pCells) return;  // nothing filed yet
     if (!rect) {
         for (std::int32_t y = 0; y < m_nCellsDown; ++y)
             for (std::int32_t x = 0; x < m_nCellsAcross; ++x) {
                 stamp = NewWalkStamp(&result);
-                for (CLayerPart* part : m_pCells[CellIndex(x, y)]) {
+                for (CLayerPart* part : GetCell(x, y)) {
                     if (part->m_nListStamp < stamp && PassesFlagMasks(part->GetFlags(), required, excluded, anyOf, useAnyOf))
                         result.Append(part);
                     part->m_nListStamp = stamp;
@@ -313,7 +332,7 @@ void CSortList2D::CollectInArea(CObjectList& result, const RECT* rect, int kind,
     const SCellRange range = RangeOf(*rect);
     for (std::int32_t y = range.firstY; y <= range.lastY; ++y)
         for (std::int32_t x = range.firstX; x <= range.lastX; ++x)
-            for (CLayerPart* part : m_pCells[CellIndex(x, y)]) {
+            for (CLayerPart* part : GetCell(x, y)) {
                 if (part->m_nListStamp >= stamp) continue;
                 part->m_nListStamp = stamp;
                 if (!PassesFlagMasks(part->GetFlags(), required, excluded, anyOf, useAnyOf)) continue;
@@ -329,10 +348,10 @@ void CSortList2D::CollectByName(CObjectList& result, const char* name, std::int3
                                 std::uint32_t excluded, std::uint32_t anyOf, bool useAnyOf)
 {
     const std::uint32_t stamp = NewWalkStamp(&result);
-    if (StrCompareLoose(name, length, "", 0) == 0) return;
+    if (StrCompareLoose(name, length, "", 0) == 0 || !m_pCells) return;
     for (std::int32_t x = 0; x < m_nCellsAcross; ++x)
         for (std::int32_t y = 0; y < m_nCellsDown; ++y)
-            for (CLayerPart* part : m_pCells[CellIndex(x, y)]) {
+            for (CLayerPart* part : GetCell(x, y)) {
                 if (part->m_nListStamp >= stamp) continue;
                 part->m_nListStamp = stamp;
                 if (!PassesFlagMasks(part->GetFlags(), required, excluded, anyOf, useAnyOf)) continue;
@@ -346,9 +365,10 @@ void CSortList2D::CollectByClass(CObjectList& result, const CClassInfo* classInf
                                  std::uint32_t excluded, std::uint32_t anyOf, bool useAnyOf)
 {
     const std::uint32_t stamp = NewWalkStamp(&result);
+    if (!m_pCells) return;
     for (std::int32_t x = 0; x < m_nCellsAcross; ++x)
         for (std::int32_t y = 0; y < m_nCellsDown; ++y)
-            for (CLayerPart* part : m_pCells[CellIndex(x, y)]) {
+            for (CLayerPart* part : GetCell(x, y)) {
                 if (part->m_nListStamp >= stamp) continue;
                 part->m_nListStamp = stamp;
                 if (PassesFlagMasks(part->GetFlags(), required, excluded, anyOf, useAnyOf) &&
@@ -399,7 +419,7 @@ CLayerPart* CSortList2D::FindBySerialNumber(const SFloatPoint& point, std::uint3
     const std::int32_t cy = CellY(RoundToBoundedInt(point.y));
     for (std::int32_t y = std::max(cy - 1, 0); y <= std::min(cy + 1, m_nCellsDown - 1); ++y)
         for (std::int32_t x = std::max(cx - 1, 0); x <= std::min(cx + 1, m_nCellsAcross - 1); ++x)
-            for (CLayerPart* part : m_pCells[CellIndex(x, y)])
+            for (CLayerPart* part : GetCell(x, y))
                 if (part->GetSerialNumber() == serial) return part;
     return nullptr;
 }
@@ -462,7 +482,7 @@ void CSortList2D::WriteCustomBinary(CFileStream& stream) const
     };
     for (std::int32_t x = 0; x < m_nCellsAcross; ++x)
         for (std::int32_t y = 0; y < m_nCellsDown; ++y) {
-            const CSortCell& cell = m_pCells[CellIndex(x, y)];
+            const CSortCell& cell = GetCell(x, y);
             if (cell.empty()) {
                 zeroBytes += 4;
                 continue;
@@ -517,7 +537,7 @@ bool CSortList2D::ReadCustomBinary(CFileStream& stream)
                     break;
                 }
                 part->SetMapRecursive(m_pMap);
-                m_pCells[CellIndex(x, y)].push_back(part);
+                FilingCell(x, y).push_back(part);
             }
         }
     RefileReadParts();
@@ -527,7 +547,7 @@ bool CSortList2D::ReadCustomBinary(CFileStream& stream)
 void CSortList2D::RefileReadParts()
 {
     std::vector<CLayerPart*> parts;
-    for (std::size_t i = 0; i < m_nCellCount; ++i) {
+    for (std::size_t i = 0; m_pCells && i < m_nCellCount; ++i) {
         CSortCell& cell = m_pCells[i];
         auto kept = std::remove_if(cell.begin(), cell.end(), [&](CLayerPart* part) {
             if (!part->GetCellRange().IsEmpty()) return false;

@@ -84,7 +84,7 @@ public:
     std::int32_t GetCellsAcross() const { return m_nCellsAcross; }
     std::int32_t GetCellsDown() const { return m_nCellsDown; }
     bool         HasCells() const { return m_nCellCount > 0; }
-    const CSortCell& GetCell(std::int32_t x, std::int32_t y) const { return m_pCells[CellIndex(x, y)]; }
+    const CSortCell& GetCell(std::int32_t x, std::int32_t y) const;
 
     // ---- object overrides ----
     void ResolveReferences() override;
@@ -111,12 +111,14 @@ private:
     void         RefileReadParts();
     void         DetachAndDelete(CLayerPart* part);
     void         FreeCells();
+    // The cell to file a part in; the grid's cells are made with the first part.
+    CSortCell&   FilingCell(std::int32_t x, std::int32_t y);
 
     std::int32_t                          m_nLimitX = 0;
     std::int32_t                          m_nLimitY = 0;
     std::int32_t                          m_nCellsAcross = 0;
     std::int32_t                          m_nCellsDown = 0;
-    CSortCell*                            m_pCells = nullptr;  // zeroed at Init (std::calloc)
+    CSortCell*                            m_pCells = nullptr;  // null until a part is filed (std::calloc)
     std::size_t                           m_nCellCount = 0;
     CLayer*                               m_pMap = nullptr;
     std::int32_t                          m_nNextSerial = -1;
