@@ -263,15 +263,16 @@ TEST(DirectPlay8HostilePeers, ASilentPeerIsDroppedEvenHalfWayThroughAFrame)
     ASSERT_EQ(server->Host(&description, &device, 1, nullptr, 0), DPN_OK);
     device->Release();
 
-    for (bool halfAFrame : {false, true}) {
+    for (bool partOfAFrame : {false, true}) {
+        // The start of a 16 MiB frame goes with the Connect, so the peer is silent from its join on.
+        dp8::Bytes started;
+        if (partOfAFrame) {
+            started.assign(1u << 20, 0);
+            started[3] = 1, started[4] = std::uint8_t(dp8::FrameType::Data);
+        }
         RawPeer peer;
         ASSERT_TRUE(peer.Connect(0x7F000003, ProcessAddress(), TestPort()));
-        ASSERT_TRUE(peer.Join(kApplication, u"Quiet"));
-        if (halfAFrame) {
-            std::vector<std::uint8_t> half(8u << 20);
-            half[0] = 0, half[1] = 0, half[2] = 0, half[3] = 1, half[4] = std::uint8_t(dp8::FrameType::Data);
-            ASSERT_TRUE(peer.SendAll(half.data(), half.size()));
-        }
+        ASSERT_TRUE(peer.Join(kApplication, u"Quiet", started));
         ASSERT_TRUE(host.WaitFor([&] { return host.created.size() == host.destroyed.size() + 1; }));
         EXPECT_TRUE(host.WaitFor([&] { return host.created.size() == host.destroyed.size(); }));
         EXPECT_TRUE(peer.WaitForHangUp(10000));

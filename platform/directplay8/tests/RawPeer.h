@@ -58,12 +58,14 @@ public:
                             WSAGetLastError() == winsock::WSAEISCONN);
     }
 
-    // Sends a Connect frame for the application and waits for the host's Accept.
-    bool Join(const GUID& application, const char16_t* name)
+    // Sends a Connect frame for the application, with `after` written straight behind it, and
+    // waits for the host's Accept.
+    bool Join(const GUID& application, const char16_t* name, const dp8::Bytes& after = {})
     {
         const dp8::Bytes payload = dp8::EncodeConnect({application, name, {}});
         dp8::Bytes frame;
         dp8::AppendFrame(frame, dp8::FrameType::Connect, payload.data(), static_cast<std::uint32_t>(payload.size()));
+        frame.insert(frame.end(), after.begin(), after.end());
         dp8::Frame answer;
         return SendAll(frame.data(), frame.size()) && ReadFrame(answer) && answer.type == dp8::FrameType::Accept;
     }
