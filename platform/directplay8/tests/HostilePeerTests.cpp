@@ -100,6 +100,8 @@ TEST_F(DirectPlay8Test, SendsToAPeerThatStopsReadingQueueUntilTheBoundDropsIt)
     ASSERT_TRUE(sleeper.Join(kApplication, u"Asleep"));
     ASSERT_TRUE(m_Host.WaitFor([&] { return m_Host.created.size() == 1; }));
     const DPNID player = m_Host.created[0];
+    std::atomic<bool> done{false};
+    std::thread talking([&] { sleeper.PingUntil(done); });
 
     const std::size_t completed = FillUntilLost(
         m_Host, [&](const DPN_BUFFER_DESC& buffer) { m_pServer->SendTo(player, &buffer, 1, 0, nullptr, nullptr, DPNSEND_GUARANTEED); },
@@ -107,6 +109,8 @@ TEST_F(DirectPlay8Test, SendsToAPeerThatStopsReadingQueueUntilTheBoundDropsIt)
     // Every send before the bound went into the queue at once; none waited for the sleeper.
     EXPECT_GE(completed, dp8::kMaxQueuedBytes / (1 << 20) - 1);
     EXPECT_EQ(m_Host.destroyed[0], player);
+    done = true;
+    talking.join();
 
     // The host goes on with others.
     Events events;
@@ -175,8 +179,7 @@ TEST(DirectPlay8HostilePeers, SendsToAHostThatStopsReadingQueueUntilTheBoundEnds
     HandMadeHost host(
         [&](RawPeer& peer) {
             if (AcceptClient(peer))
-                while (!done)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // never reads again
+                peer.PingUntil(done);  // never reads again
         },
         4096);
     Events events;

@@ -7,11 +7,14 @@
 #include "platform/directplay8/internal/Sockets.h"
 #include "platform/directplay8/internal/Wire.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace dp8test {
@@ -86,6 +89,19 @@ public:
                 return false;
         }
         return true;
+    }
+
+    // Sends pings until `done`, one every 100 ms: a peer that stops reading but not talking, so
+    // that the other side's silence limit never comes into play.
+    void PingUntil(const std::atomic<bool>& done)
+    {
+        for (std::uint32_t stamp = 0; !done; ++stamp) {
+            dp8::Bytes ping;
+            dp8::AppendFrame(ping, dp8::FrameType::Ping, stamp);
+            if (!SendAll(ping.data(), ping.size(), 1000))
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
     }
 
     // Reads the next whole frame within 10 s.

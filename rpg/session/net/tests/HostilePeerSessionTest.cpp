@@ -79,6 +79,8 @@ TEST(HostilePeerSession, APeerThatStopsReadingNeverHoldsUpTheHostsFrames)
     RawPeer sleeper;
     JoinByHand(sleeper, 4096);
     ASSERT_TRUE(PollUntil({host}, [&] { return callbacks.m_Joined.size() == 1; }));
+    std::atomic<bool> done{false};
+    std::thread talking([&] { sleeper.PingUntil(done); });
 
     // Each frame sends the sleeper a guaranteed block of 256 KiB and polls; the sleeper never reads.
     const std::string text(256 * 1024, 'z');
@@ -95,6 +97,8 @@ TEST(HostilePeerSession, APeerThatStopsReadingNeverHoldsUpTheHostsFrames)
     // What no socket holds went into the sleeper's queue at once, frame after frame.
     EXPECT_GE(frames * text.size(), 24u << 20);
     std::printf("frames sent to a peer that stopped reading: %u, the longest %.2f ms\n", frames, worstMs);
+    done = true;
+    talking.join();
     host->Close();
     delete host;
 }
