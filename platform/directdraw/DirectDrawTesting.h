@@ -31,7 +31,8 @@ struct DirectDrawPicture {
 const DirectDrawPicture& DirectDrawLastPresented();
 // Writes the last picture presented as a run-length 24-bit TGA image, top row first; the
 // headless session script's `screenshot` event calls it. False when nothing was presented yet
-// or the file cannot be written (a symbolic link at the path is not followed).
+// or the file cannot be written (a new file renamed over the path: a link there is replaced,
+// never followed).
 bool DirectDrawWriteScreenshot(const char* path);
 // Number of presents since start.
 std::uint64_t DirectDrawPresentCount();

@@ -124,6 +124,8 @@ public:
         const auto* user = static_cast<const std::uint8_t*>(userData);
         request.userData.assign(user, user + userDataSize);
         const Bytes payload = EncodeConnect(request);
+        // Until the host has answered, only an answer's worth of bytes is taken from it.
+        m_Reader.SetLimit(kMaxAnswerBody);
         Bytes frame;
         AppendFrame(frame, FrameType::Connect, payload.data(), static_cast<std::uint32_t>(payload.size()));
         const HRESULT answer = SendAll(s, frame.data(), frame.size(), kConnectLimitMs) ? AwaitAnswer(s) : DPNERR_NOCONNECTION;
@@ -132,19 +134,22 @@ public:
             m_Reader = FrameReader();
             return answer;
         }
-        m_Socket = m_Sender.socket = s;
-        m_Sender.broken = false;
+        m_Reader.SetLimit(kMaxFrameBody);
+        m_Socket = s;
+        m_Sender.Attach(s);
+        m_SilenceLimit = SilenceLimitMs();
         m_bStop = false;
         m_Worker = std::thread([this] { Work(); });
         return DPN_OK;
     }
 
-    HRESULT Send(const DPN_BUFFER_DESC* buffers, DWORD bufferCount, DWORD timeout, void* asyncContext, DPNHANDLE* handle,
+    HRESULT Send(const DPN_BUFFER_DESC* buffers, DWORD bufferCount, DWORD, void* asyncContext, DPNHANDLE* handle,
                  DWORD flags) override
     {
         if (m_Socket == winsock::INVALID_SOCKET)
             return DPNERR_NOCONNECTION;
-        const bool sent = m_Sender.Send(DataFrame(buffers, bufferCount), timeout ? timeout : kSendLimitMs);
+        // Queued, never waited for: a host that cannot keep up is lost when the queue's bound is passed.
+        const bool sent = m_Sender.Queue(DataFrame(buffers, bufferCount));
         return m_Session.Sent(sent, asyncContext, handle, flags);
     }
 
@@ -167,7 +172,8 @@ public:
             m_Worker.join();
         if (m_Socket != winsock::INVALID_SOCKET)
             closesocket(m_Socket);
-        m_Socket = m_Sender.socket = winsock::INVALID_SOCKET;
+        m_Socket = winsock::INVALID_SOCKET;
+        m_Sender.Attach(winsock::INVALID_SOCKET);
         m_Reader = FrameReader();
         m_Session.ClearBuffers();
         return DPN_OK;
@@ -232,27 +238,35 @@ private:
 
     void Work()
     {
-        std::uint32_t lastPing = 0;
+        std::uint32_t lastPing = 0, heard = NowMs();
         HRESULT ending = DPN_OK;
         Bytes terminateData;
         while (!m_bStop && ending == DPN_OK) {
             ending = Drain(terminateData);
-            if (ending == DPN_OK && WaitReadable(m_Socket, kPollMs)) {
+            bool readable = false, writable = false;
+            if (ending == DPN_OK)
+                WaitReady(m_Socket, kPollMs, m_Sender.Waiting(), readable, writable);
+            const std::uint32_t now = NowMs();
+            if (readable) {
                 std::uint8_t chunk[65536];
                 const int got = recv(m_Socket, reinterpret_cast<char*>(chunk), sizeof chunk, 0);
                 if (got == 0 || (got < 0 && WSAGetLastError() != winsock::WSAEWOULDBLOCK))
                     ending = DPNERR_CONNECTIONLOST;
-                else if (got > 0)
+                else if (got > 0) {
                     m_Reader.Feed(chunk, static_cast<std::size_t>(got));
+                    heard = now;
+                }
             }
-            const std::uint32_t now = NowMs();
+            if (writable)
+                m_Sender.Flush();
             if (ending == DPN_OK && now - lastPing >= kPingEveryMs) {
                 lastPing = now;
                 Bytes ping;
                 AppendFrame(ping, FrameType::Ping, now);
-                if (!m_Sender.Send(ping, kSendLimitMs))
-                    ending = DPNERR_CONNECTIONLOST;
+                m_Sender.Queue(std::move(ping));
             }
+            if (ending == DPN_OK && (m_Sender.Broken() || now - heard > m_SilenceLimit))
+                ending = DPNERR_CONNECTIONLOST;
             m_Session.DeliverCompletions();
         }
         if (ending != DPN_OK) {
@@ -302,6 +316,7 @@ private:
     std::thread                       m_Worker;
     std::atomic<bool>                 m_bStop{false};
     std::atomic<DWORD>                m_RoundTrip{0};
+    std::uint32_t                     m_SilenceLimit = kSilenceLimitMs;
 };
 
 IUnknown* CreateClientObject() { return new Client; }

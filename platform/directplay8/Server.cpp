@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 const CLSID CLSID_DirectPlay8Server = {0xDA825E1B, 0x6830, 0x43D7, {0x83, 0x5D, 0x0B, 0x5A, 0xD8, 0x29, 0x56, 0xA2}};
@@ -16,18 +17,21 @@ namespace dp8 {
 namespace {
 
 struct Peer {
-    FrameSender           sender;
-    FrameReader           reader;
-    DPNID                 id = 0;
-    void*                 context = nullptr;
-    std::u16string        name;
-    std::uint32_t         address = 0;  // host order
-    std::uint16_t         port = 0;
-    bool                  accepted = false;
-    std::uint32_t         since = 0;        // connected, or destroyed by the host
-    std::atomic<bool>     destroyed{false};
-    std::uint32_t         lastPing = 0;
-    std::atomic<DWORD>    roundTrip{0};
+    FrameSender                sender;
+    FrameReader                reader;
+    DPNID                      id = 0;
+    void*                      context = nullptr;
+    std::u16string             name;
+    std::uint32_t              address = 0;  // host order
+    std::uint16_t              port = 0;
+    bool                       accepted = false;  // written under the peer lock
+    bool                       cut = false;       // unnamed, and pushed out for a newer connection
+    bool                       backlog = false;   // whole frames left for the next round
+    std::atomic<std::uint32_t> since{0};          // connected, or destroyed by the host
+    std::uint32_t              heard = 0;         // when bytes last arrived
+    std::atomic<bool>          destroyed{false};
+    std::uint32_t              lastPing = 0;
+    std::atomic<DWORD>         roundTrip{0};
 };
 
 using PeerPtr = std::shared_ptr<Peer>;
@@ -83,7 +87,7 @@ public:
         sockaddr_in at = MakeAddress(local, AddressPort(devices[0]));
         int length = sizeof at;
         if (m_Listen == winsock::INVALID_SOCKET || bind(m_Listen, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0 ||
-            listen(m_Listen, 16) != 0 || getsockname(m_Listen, reinterpret_cast<sockaddr*>(&at), &length) != 0) {
+            listen(m_Listen, 64) != 0 || getsockname(m_Listen, reinterpret_cast<sockaddr*>(&at), &length) != 0) {
             CloseSockets();
             return DPNERR_GENERIC;
         }
@@ -99,6 +103,7 @@ public:
             m_Udp = winsock::INVALID_SOCKET;
         }
 
+        m_SilenceLimit = SilenceLimitMs();
         DPNMSG_CREATE_PLAYER own{sizeof own, kHostId, playerContext};
         m_Session.Notify(DPN_MSGID_CREATE_PLAYER, &own);
         m_bStop = false;
@@ -106,13 +111,14 @@ public:
         return DPN_OK;
     }
 
-    HRESULT SendTo(DPNID player, const DPN_BUFFER_DESC* buffers, DWORD bufferCount, DWORD timeout, void* asyncContext,
+    HRESULT SendTo(DPNID player, const DPN_BUFFER_DESC* buffers, DWORD bufferCount, DWORD, void* asyncContext,
                    DPNHANDLE* handle, DWORD flags) override
     {
         const PeerPtr peer = Find(player);
         if (!peer)
             return DPNERR_INVALIDPLAYER;
-        const bool sent = peer->sender.Send(DataFrame(buffers, bufferCount), timeout ? timeout : kSendLimitMs);
+        // Queued, never waited for: a peer that cannot keep up is dropped by its queue's bound.
+        const bool sent = peer->sender.Queue(DataFrame(buffers, bufferCount));
         return m_Session.Sent(sent, asyncContext, handle, flags);
     }
 
@@ -125,8 +131,8 @@ public:
         AppendFrame(frame, FrameType::Terminate, data, std::min(size, kMaxReasonData));
         peer->since = NowMs();
         peer->destroyed = true;
-        if (peer->sender.Send(frame, kSendLimitMs))
-            shutdown(peer->sender.socket, 1);
+        peer->sender.Queue(std::move(frame));
+        peer->sender.Finish();
         return DPN_OK;
     }
 
@@ -171,7 +177,11 @@ public:
     }
 
 private:
-    static constexpr DPNID kHostId = 1;
+    static constexpr DPNID       kHostId = 1;
+    // Each accepted connection may push out one unnamed one, which goes at the end of the round:
+    // with these, a round's sockets never pass the 64 of one select() set.
+    static constexpr std::size_t kMaxAcceptsPerRound = 62 - kMaxPeers;
+    static constexpr std::size_t kFramesPerRound     = 64;
 
     ~Server() override { Close(0); }
 
@@ -188,7 +198,7 @@ private:
     {
         std::lock_guard<std::mutex> hold(m_PeerLock);
         for (const PeerPtr& peer : m_Peers)
-            closesocket(peer->sender.socket);
+            closesocket(peer->sender.Socket());
         m_Peers.clear();
         for (SOCKET* s : {&m_Listen, &m_Udp}) {
             if (*s != winsock::INVALID_SOCKET)
@@ -199,54 +209,114 @@ private:
 
     void Work()
     {
+        std::vector<PeerPtr> peers;
+        bool backlog = false;
         while (!m_bStop) {
-            std::vector<PeerPtr> peers;
             {
                 std::lock_guard<std::mutex> hold(m_PeerLock);
                 peers = m_Peers;
             }
-            winsock::fd_set set;
-            winsock::FdZero(&set);
-            winsock::FdSet(m_Listen, &set);
+            winsock::fd_set reads, writes;
+            winsock::FdZero(&reads);
+            winsock::FdZero(&writes);
+            winsock::FdSet(m_Listen, &reads);
             if (m_Udp != winsock::INVALID_SOCKET)
-                winsock::FdSet(m_Udp, &set);
-            for (const PeerPtr& peer : peers)
-                winsock::FdSet(peer->sender.socket, &set);
-            winsock::timeval limit{0, static_cast<long>(kPollMs * 1000)};
-            if (select(0, &set, nullptr, nullptr, &limit) > 0) {
-                if (winsock::FdIsSet(m_Listen, &set))
-                    Accept(peers.size());
-                if (m_Udp != winsock::INVALID_SOCKET && winsock::FdIsSet(m_Udp, &set))
+                winsock::FdSet(m_Udp, &reads);
+            for (const PeerPtr& peer : peers) {
+                winsock::FdSet(peer->sender.Socket(), &reads);
+                if (peer->sender.Waiting())
+                    winsock::FdSet(peer->sender.Socket(), &writes);
+            }
+            // Frames still waiting from the last round are served without a wait.
+            winsock::timeval limit{0, backlog ? 0 : static_cast<long>(kPollMs * 1000)};
+            const int ready = select(0, &reads, &writes, nullptr, &limit);
+            if (ready > 0) {
+                if (winsock::FdIsSet(m_Listen, &reads))
+                    AcceptWaiting();
+                if (m_Udp != winsock::INVALID_SOCKET && winsock::FdIsSet(m_Udp, &reads))
                     AnswerEnumeration();
-                for (const PeerPtr& peer : peers)
-                    if (winsock::FdIsSet(peer->sender.socket, &set) && !Read(*peer))
-                        Drop(peer);
+            }
+            backlog = false;
+            for (const PeerPtr& peer : peers) {
+                const SOCKET s = peer->sender.Socket();
+                const bool readable = ready > 0 && winsock::FdIsSet(s, &reads);
+                if (((readable || peer->backlog) && !Serve(*peer, readable)) ||
+                    (ready > 0 && winsock::FdIsSet(s, &writes) && !peer->sender.Flush()))
+                    Drop(peer);
+                else
+                    backlog |= peer->backlog;
             }
             Tend(peers);
             m_Session.DeliverCompletions();
         }
     }
 
-    void Accept(std::size_t peerCount)
+    // Takes the connections waiting to be accepted, a few a round, each within the limits on
+    // unnamed connections.
+    void AcceptWaiting()
     {
-        sockaddr_in from{};
-        int length = sizeof from;
-        const SOCKET s = accept(m_Listen, reinterpret_cast<sockaddr*>(&from), &length);
-        if (s == winsock::INVALID_SOCKET)
-            return;
-        if (peerCount >= kMaxPeers) {
-            closesocket(s);
-            return;
+        for (std::size_t i = 0; i < kMaxAcceptsPerRound; ++i) {
+            sockaddr_in from{};
+            int length = sizeof from;
+            const SOCKET s = accept(m_Listen, reinterpret_cast<sockaddr*>(&from), &length);
+            if (s == winsock::INVALID_SOCKET)
+                return;
+            if (!Admit(s, ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)))
+                closesocket(s);
         }
+    }
+
+    // Adds the connection unless its address holds its quota of unnamed connections. When the
+    // server is full, the oldest unnamed connection of the address that holds the most makes room.
+    bool Admit(SOCKET s, std::uint32_t address, std::uint16_t port)
+    {
+        std::lock_guard<std::mutex> hold(m_PeerLock);
+        std::size_t live = 0, unnamed = 0, fromAddress = 0;
+        for (const PeerPtr& peer : m_Peers) {
+            if (peer->cut)
+                continue;
+            ++live;
+            if (!peer->accepted) {
+                ++unnamed;
+                fromAddress += peer->address == address;
+            }
+        }
+        if (fromAddress >= kMaxUnnamedPerAddress)
+            return false;
+        if ((live >= kMaxPeers || unnamed >= kMaxUnnamed) && !CutBusiestUnnamed())
+            return false;
         SetNonBlocking(s);
         SetNoDelay(s);
         auto peer = std::make_shared<Peer>();
-        peer->sender.socket = s;
-        peer->address = ntohl(from.sin_addr.s_addr);
-        peer->port = ntohs(from.sin_port);
-        peer->since = NowMs();
-        std::lock_guard<std::mutex> hold(m_PeerLock);
+        peer->sender.Attach(s);
+        peer->reader.SetLimit(kMaxConnectBody);
+        peer->address = address;
+        peer->port = port;
+        peer->since = peer->heard = NowMs();
         m_Peers.push_back(std::move(peer));
+        return true;
+    }
+
+    // Marks for dropping the oldest unnamed connection of the address with the most; false when
+    // there is none. With the peer lock held.
+    bool CutBusiestUnnamed()
+    {
+        Peer* chosen = nullptr;
+        std::size_t chosenCount = 0;
+        for (const PeerPtr& peer : m_Peers) {  // oldest first
+            if (peer->cut || peer->accepted)
+                continue;
+            std::size_t count = 0;
+            for (const PeerPtr& other : m_Peers)
+                count += !other->cut && !other->accepted && other->address == peer->address;
+            if (count > chosenCount) {
+                chosen = peer.get();
+                chosenCount = count;
+            }
+        }
+        if (chosen)
+            chosen->cut = true;
+        return chosen != nullptr;
     }
 
     void AnswerEnumeration()
@@ -283,30 +353,43 @@ private:
         return count;
     }
 
-    // Reads what arrived; false when the peer hung up or broke the wire.
-    bool Read(Peer& peer)
+    // Handles up to kFramesPerRound of the peer's frames, reading from its socket (once) only when
+    // no whole frame is left; false when the peer hung up or broke the wire. A peer that sends
+    // faster than that keeps its backlog for the next round, so it cannot starve the others.
+    bool Serve(Peer& peer, bool readable)
     {
-        std::uint8_t chunk[65536];
-        const int got = recv(peer.sender.socket, reinterpret_cast<char*>(chunk), sizeof chunk, 0);
-        if (got == 0 || (got < 0 && WSAGetLastError() != winsock::WSAEWOULDBLOCK))
-            return false;
-        if (got < 0)
-            return true;
-        peer.reader.Feed(chunk, static_cast<std::size_t>(got));
+        peer.backlog = false;
         Frame frame;
-        for (;;) {
+        for (std::size_t handled = 0; handled < kFramesPerRound;) {
             const FrameReader::Result result = peer.reader.Next(frame);
-            if (result == FrameReader::Result::NeedMore)
-                return true;
-            if (result == FrameReader::Result::Malformed || !Handle(peer, frame))
+            if (result == FrameReader::Result::Malformed)
                 return false;
+            if (result == FrameReader::Result::Got) {
+                if (!Handle(peer, frame))
+                    return false;
+                ++handled;
+                continue;
+            }
+            if (!readable)
+                return true;
+            readable = false;
+            std::uint8_t chunk[65536];
+            const int got = recv(peer.sender.Socket(), reinterpret_cast<char*>(chunk), sizeof chunk, 0);
+            if (got == 0 || (got < 0 && WSAGetLastError() != winsock::WSAEWOULDBLOCK))
+                return false;
+            if (got < 0)
+                return true;
+            peer.heard = NowMs();
+            peer.reader.Feed(chunk, static_cast<std::size_t>(got));
         }
+        peer.backlog = true;
+        return true;
     }
 
     bool Handle(Peer& peer, Frame& frame)
     {
-        if (peer.destroyed)
-            return true;  // the host is done with it; wait for the hang-up
+        if (peer.destroyed || peer.cut)
+            return true;  // the host is done with it
         if (!peer.accepted)
             return frame.type == FrameType::Connect && Join(peer, frame.payload);
         switch (frame.type) {
@@ -326,7 +409,7 @@ private:
     {
         Bytes frame;
         AppendFrame(frame, FrameType::Reject, &reason, sizeof reason);
-        peer.sender.Send(frame, kSendLimitMs);
+        peer.sender.Queue(std::move(frame));
         return false;
     }
 
@@ -346,44 +429,49 @@ private:
         peer.name = std::move(request.name);
         peer.context = indicate.pvPlayerContext;
         peer.id = m_NextId++;
-        // Sends to the player wait until it has heard that it was accepted.
-        std::lock_guard<std::mutex> hold(peer.sender.lock);
+        // The application may send to the player from CREATE_PLAYER on; those frames wait behind
+        // the Accept, which is queued once the application has taken the player.
+        peer.sender.Hold();
         {
             std::lock_guard<std::mutex> peers(m_PeerLock);
             peer.accepted = true;
         }
         DPNMSG_CREATE_PLAYER create{sizeof create, peer.id, peer.context};
         if (FAILED(m_Session.Notify(DPN_MSGID_CREATE_PLAYER, &create))) {
-            std::lock_guard<std::mutex> peers(m_PeerLock);
-            peer.accepted = false;
+            {
+                std::lock_guard<std::mutex> peers(m_PeerLock);
+                peer.accepted = false;
+            }
             Bytes frame;
             AppendFrame(frame, FrameType::Reject, &DPNERR_HOSTREJECTEDCONNECTION, sizeof(HRESULT));
-            SendAll(peer.sender.socket, frame.data(), frame.size(), kSendLimitMs);
+            peer.sender.Lead(std::move(frame), true);
             return false;
         }
         peer.context = create.pvPlayerContext;
         peer.lastPing = NowMs();
+        peer.reader.SetLimit(kMaxFrameBody);
         Bytes frame;
         AppendFrame(frame, FrameType::Accept, peer.id);
-        if (!SendAll(peer.sender.socket, frame.data(), frame.size(), kSendLimitMs)) {
-            peer.sender.broken = true;
-            return false;
-        }
-        return true;
+        return peer.sender.Lead(std::move(frame), false);
     }
 
-    // Pings, and drops peers that never named themselves or that the host destroyed.
+    // Pings, and drops the peers that broke their connection or were pushed out, that never named
+    // themselves, that the host destroyed and that do not hang up, or that went silent.
     void Tend(const std::vector<PeerPtr>& peers)
     {
         const std::uint32_t now = NowMs();
         for (const PeerPtr& peer : peers) {
-            if (peer->destroyed ? now - peer->since > kCloseLimitMs : !peer->accepted && now - peer->since > kJoinLimitMs) {
+            const bool lost = peer->sender.Broken() || peer->cut ||
+                              (peer->destroyed ? now - peer->since > kCloseLimitMs
+                                               : now - peer->heard > m_SilenceLimit ||
+                                                     (!peer->accepted && now - peer->since > kJoinLimitMs));
+            if (lost) {
                 Drop(peer);
             } else if (peer->accepted && !peer->destroyed && now - peer->lastPing >= kPingEveryMs) {
                 peer->lastPing = now;
                 Bytes ping;
                 AppendFrame(ping, FrameType::Ping, now);
-                if (!peer->sender.Send(ping, kSendLimitMs))
+                if (!peer->sender.Queue(std::move(ping)))
                     Drop(peer);
             }
         }
@@ -398,7 +486,7 @@ private:
                 return;
             m_Peers.erase(at);
         }
-        closesocket(peer->sender.socket);
+        closesocket(peer->sender.Socket());
         if (!peer->accepted)
             return;
         DPNMSG_DESTROY_PLAYER destroy{sizeof destroy, peer->id, peer->context,
@@ -421,6 +509,7 @@ private:
     std::mutex                        m_PeerLock;
     std::vector<PeerPtr>              m_Peers;  // joining and accepted
     DPNID                             m_NextId = kHostId + 1;
+    std::uint32_t                     m_SilenceLimit = kSilenceLimitMs;
 };
 
 IUnknown* CreateServerObject() { return new Server; }

@@ -1,6 +1,7 @@
 #include "platform/instances/InstanceList.h"
 
 #include "platform/win32/files/PrivateFolder.h"
+#include "platform/win32/files/ReplacingFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -109,35 +110,6 @@ std::string ReadWholeFile(const std::string& path)
     return text;
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& text)
-{
-    // Made afresh (a leftover of a crashed writer goes first), so it is never anything but ours.
-    const std::string aside = path + ".new";
-    ::unlink(aside.c_str());
-    const int fd = OpenListFile(aside, O_WRONLY | O_CREAT | O_EXCL);
-    if (fd < 0)
-        return false;
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0) {
-            ::close(fd);
-            ::unlink(aside.c_str());
-            return false;
-        }
-        done += static_cast<size_t>(put);
-    }
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    if (!synced || ::rename(aside.c_str(), path.c_str()) != 0) {
-        ::unlink(aside.c_str());
-        return false;
-    }
-    return true;
-}
-
 // Drops entries of processes that are gone, with their windows and messages. True when
 // anything was dropped.
 bool Prune(InstanceListData& data)
@@ -187,7 +159,8 @@ bool InstanceList::Update(const std::function<bool(InstanceListData&)>& change) 
     const bool changed = change(data);
     if (!pruned && !changed)
         return true;
-    return WriteWholeFile(m_listPath, FormatInstanceList(data));
+    const std::string text = FormatInstanceList(data);
+    return ReplaceFileContents(m_listPath, text.data(), text.size(), 0600);
 }
 
 InstanceListData InstanceList::Read() const

@@ -76,7 +76,7 @@ std::string FoldName(std::string_view name)
 
 class CTargetResolver {
 public:
-    explicit CTargetResolver(CLayer* map) : m_pMap(map) {}
+    CTargetResolver(CLayer* map, std::uint32_t maxRangeNames) : m_pMap(map), m_nMaxRangeNames(maxRangeNames) {}
 
     void ResolveText(std::string_view text, CLayerPart* trigger, CLayerPart* instigator, CPartSet& into, bool topLevel)
     {
@@ -85,7 +85,7 @@ public:
             const std::size_t comma = text.find(',', start);
             const std::size_t end = comma == std::string_view::npos ? text.size() : comma;
             if (topLevel) {
-                m_nNamesLeft = kMaxRangeNames;
+                m_nNamesLeft = m_nMaxRangeNames;
                 m_bCapReported = false;
             }
             if (end > start) ResolvePiece(text.substr(start, end - start), trigger, instigator, into);
@@ -238,7 +238,8 @@ private:
     }
 
     CLayer*       m_pMap;
-    std::uint32_t m_nNamesLeft = kMaxRangeNames;
+    std::uint32_t m_nMaxRangeNames;
+    std::uint32_t m_nNamesLeft = m_nMaxRangeNames;
     bool          m_bCapReported = false;  // the cap is reported once per piece
     bool          m_bIndexBuilt = false;
     std::unordered_map<std::string, std::vector<CLayerPart*>> m_NameIndex;  // folded name -> parts, in walk order
@@ -247,11 +248,11 @@ private:
 }  // namespace
 
 void ResolveTargetText(CLayer* map, const char* text, CLayerPart* triggerPart, CLayerPart* instigator,
-                       CObjectList& out)
+                       CObjectList& out, std::uint32_t maxRangeNames)
 {
     out.Clear();
     if (!text || !*text) return;
     CPartSet parts;
-    CTargetResolver(map).ResolveText(text, triggerPart, instigator, parts, true);
+    CTargetResolver(map, maxRangeNames).ResolveText(text, triggerPart, instigator, parts, true);
     for (CLayerPart* part : parts.Parts()) out.Append(part);
 }

@@ -22,5 +22,7 @@ class CObjectList;
 inline constexpr std::uint32_t kMaxRangeNames = 10000;
 
 // Empties `out` and fills it with the parts the text names; nothing for a null or empty text.
+// `maxRangeNames` is the cap on one piece's names; only tests give another, to reach the cap
+// with short texts.
 void ResolveTargetText(CLayer* map, const char* text, CLayerPart* triggerPart, CLayerPart* instigator,
-                       CObjectList& out);
+                       CObjectList& out, std::uint32_t maxRangeNames = kMaxRangeNames);

@@ -1,5 +1,6 @@
 #include "platform/directplay8/internal/Common.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace dp8 {
@@ -65,17 +66,12 @@ HRESULT CopyPlayerInfo(const std::u16string& name, DPN_PLAYER_INFO* info, DWORD*
     return DPN_OK;
 }
 
-bool FrameSender::Send(const Bytes& frame, std::uint32_t milliseconds)
+std::uint32_t SilenceLimitMs()
 {
-    std::lock_guard<std::mutex> hold(lock);
-    if (broken)
-        return false;
-    if (!SendAll(socket, frame.data(), frame.size(), milliseconds)) {
-        broken = true;
-        shutdown(socket, 2);
-        return false;
-    }
-    return true;
+    const char* text = std::getenv("DIRECTPLAY8_SILENCE_LIMIT_MS");
+    char* end = nullptr;
+    const unsigned long value = text ? std::strtoul(text, &end, 10) : 0;
+    return text && *text && *end == 0 && value >= 1 && value <= 3600000 ? static_cast<std::uint32_t>(value) : kSilenceLimitMs;
 }
 
 Bytes DataFrame(const DPN_BUFFER_DESC* buffers, DWORD count)

@@ -3,6 +3,7 @@
 // application, and the one service provider.
 
 #include "platform/directplay8/DirectPlay8.h"
+#include "platform/directplay8/internal/FrameSender.h"
 #include "platform/directplay8/internal/Sockets.h"
 #include "platform/directplay8/internal/Wire.h"
 
@@ -15,9 +16,18 @@ constexpr std::uint32_t kPollMs           = 20;     // the worker's longest wait
 constexpr std::uint32_t kPingEveryMs      = 1000;
 constexpr std::uint32_t kJoinLimitMs      = 5000;   // a connection must name itself within this
 constexpr std::uint32_t kCloseLimitMs     = 2000;   // a destroyed client must hang up within this
-constexpr std::uint32_t kSendLimitMs      = 10000;  // a send without its own time-out
 constexpr std::uint32_t kConnectLimitMs   = 5000;
-constexpr std::size_t   kMaxPeers         = 60;     // one select() set holds 64 sockets
+constexpr std::uint32_t kSilenceLimitMs   = 5000;   // a peer that sends nothing for this long is lost
+constexpr std::size_t   kMaxPeers         = 56;     // with the listening sockets, within one select() set
+// Connections that have not named themselves yet: so many in all and from one address. A
+// flood of them from one address stays within its own quota and leaves room for real joins.
+constexpr std::size_t   kMaxUnnamed           = 16;
+constexpr std::size_t   kMaxUnnamedPerAddress = 4;
+
+// How long a peer may stay silent: the environment value DIRECTPLAY8_SILENCE_LIMIT_MS when it
+// is a number from 1 to 3,600,000, else kSilenceLimitMs. Both sides ping once a second, so any
+// live peer is heard from well within the default.
+std::uint32_t SilenceLimitMs();
 
 // Received messages lent to the application until it returns them.
 class BufferStore {
@@ -38,16 +48,6 @@ HRESULT ListServiceProviders(const GUID* provider, DPN_SERVICE_PROVIDER_INFO* li
 
 // Copies a player record with its name into the caller's buffer, or says how large it must be.
 HRESULT CopyPlayerInfo(const std::u16string& name, DPN_PLAYER_INFO* info, DWORD* size);
-
-// Sends frames to one peer. Whole frames only: a write that fails part-way breaks the stream,
-// so the connection is shut down and the peer is lost.
-struct FrameSender {
-    SOCKET     socket = winsock::INVALID_SOCKET;
-    std::mutex lock;
-    bool       broken = false;
-
-    bool Send(const Bytes& frame, std::uint32_t milliseconds);
-};
 
 // A whole Data frame holding the buffers one after another.
 Bytes DataFrame(const DPN_BUFFER_DESC* buffers, DWORD count);

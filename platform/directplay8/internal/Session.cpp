@@ -1,5 +1,7 @@
 #include "platform/directplay8/internal/Session.h"
 
+#include <utility>
+
 namespace dp8 {
 
 HRESULT Session::Initialize(void* context, PFNDPNMESSAGEHANDLER handler)
@@ -61,7 +63,7 @@ bool Session::AnswerPing(FrameSender& sender, const Bytes& payload)
         return false;
     Bytes pong;
     AppendFrame(pong, FrameType::Pong, stamp);
-    return sender.Send(pong, kSendLimitMs);
+    return sender.Queue(std::move(pong), false);  // written with whatever else the worker sends this round
 }
 
 bool Session::TakePong(const Bytes& payload, std::atomic<DWORD>& roundTrip)

@@ -30,7 +30,7 @@ public:
     HRESULT ReturnBuffer(DPNHANDLE buffer) { return m_Buffers.Return(buffer) ? DPN_OK : DPNERR_INVALIDPARAM; }
     void    ClearBuffers() { m_Buffers.Clear(); }
 
-    // Answers a Ping frame with a Pong; false when the frame is malformed or the send failed.
+    // Queues a Pong for a Ping frame; false when the frame is malformed or the connection broke.
     static bool AnswerPing(FrameSender& sender, const Bytes& payload);
     // Takes the round trip a Pong frame measures; false when the frame is malformed.
     static bool TakePong(const Bytes& payload, std::atomic<DWORD>& roundTrip);

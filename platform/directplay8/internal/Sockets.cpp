@@ -77,6 +77,21 @@ bool WaitFor(SOCKET s, std::uint32_t milliseconds, bool write)
 }  // namespace
 
 bool WaitReadable(SOCKET s, std::uint32_t milliseconds) { return WaitFor(s, milliseconds, false); }
+bool WaitWritable(SOCKET s, std::uint32_t milliseconds) { return WaitFor(s, milliseconds, true); }
+
+void WaitReady(SOCKET s, std::uint32_t milliseconds, bool write, bool& readable, bool& writable)
+{
+    winsock::fd_set reads, writes;
+    winsock::FdZero(&reads);
+    winsock::FdZero(&writes);
+    winsock::FdSet(s, &reads);
+    if (write)
+        winsock::FdSet(s, &writes);
+    winsock::timeval limit{static_cast<long>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000};
+    const bool any = select(0, &reads, write ? &writes : nullptr, nullptr, &limit) > 0;
+    readable = any && winsock::FdIsSet(s, &reads);
+    writable = any && write && winsock::FdIsSet(s, &writes);
+}
 
 bool SendAll(SOCKET s, const std::uint8_t* data, std::size_t size, std::uint32_t milliseconds)
 {

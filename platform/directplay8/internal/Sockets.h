@@ -29,6 +29,11 @@ bool ResolveHost(const std::string& name, std::uint32_t& hostOrderAddress);
 
 // True when the socket has data (or an end) within the time.
 bool WaitReadable(SOCKET s, std::uint32_t milliseconds);
+// True when the socket takes more bytes within the time.
+bool WaitWritable(SOCKET s, std::uint32_t milliseconds);
+// Waits up to the time for the socket to have data (or an end), or, when `write` is set, to take
+// more bytes; says which happened.
+void WaitReady(SOCKET s, std::uint32_t milliseconds, bool write, bool& readable, bool& writable);
 // Writes all bytes within the time; false on an error or when the time ran out.
 bool SendAll(SOCKET s, const std::uint8_t* data, std::size_t size, std::uint32_t milliseconds);
 // A non-blocking TCP connection from `local` (host order, 0: any) to the address, made within

@@ -108,12 +108,14 @@ void AppendFrame(Bytes& out, FrameType type, std::uint32_t value)
 
 void FrameReader::Feed(const std::uint8_t* data, std::size_t size)
 {
-    if (m_Start > 0 && m_Start == m_Pending.size()) {
-        m_Pending.clear();
+    if (m_Start > 0) {
+        m_Pending.erase(m_Pending.begin(), m_Pending.begin() + static_cast<std::ptrdiff_t>(m_Start));
         m_Start = 0;
     }
     m_Pending.insert(m_Pending.end(), data, data + size);
 }
+
+void FrameReader::SetLimit(std::uint32_t maxBody) { m_nLimit = maxBody < kMaxFrameBody ? maxBody : kMaxFrameBody; }
 
 FrameReader::Result FrameReader::Next(Frame& frame)
 {
@@ -124,7 +126,7 @@ FrameReader::Result FrameReader::Next(Frame& frame)
     if (!in.U32(size))
         return Result::NeedMore;
     std::uint8_t type = 0;
-    if (size == 0 || size > kMaxFrameBody || (in.U8(type) && (type < 1 || type > std::uint8_t(FrameType::Pong)))) {
+    if (size == 0 || size > m_nLimit || (in.U8(type) && (type < 1 || type > std::uint8_t(FrameType::Pong)))) {
         m_bMalformed = true;
         return Result::Malformed;
     }

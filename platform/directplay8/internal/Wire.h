@@ -28,6 +28,10 @@ constexpr std::uint32_t kMaxNameUnits  = 1024;
 constexpr std::uint32_t kMaxUserData   = 4096;
 constexpr std::uint32_t kMaxReasonData = 4096;
 constexpr std::uint32_t kMaxDatagram   = 1400;
+// The largest Connect frame body, and the largest Accept or Reject: all a peer may send before
+// the other side has accepted it.
+constexpr std::uint32_t kMaxConnectBody = 1 + 16 + 2 + 2 * kMaxNameUnits + 4 + kMaxUserData;
+constexpr std::uint32_t kMaxAnswerBody  = 1 + kMaxReasonData;
 
 enum class FrameType : std::uint8_t { Connect = 1, Accept, Reject, Data, Terminate, Ping, Pong };
 
@@ -43,19 +47,25 @@ struct Frame {
     Bytes     payload;
 };
 
-// Cuts a byte stream into frames. A size out of range or an unknown type makes the stream
-// malformed for good.
+// Cuts a byte stream into frames. A size out of range (above the limit, kMaxFrameBody unless
+// set lower) or an unknown type makes the stream malformed for good. Consumed bytes are dropped
+// as each chunk is fed, so a reader fed only after `Next` said NeedMore holds at most one
+// partial frame and the last chunk.
 class FrameReader {
 public:
     enum class Result { NeedMore, Got, Malformed };
 
-    void   Feed(const std::uint8_t* data, std::size_t size);
-    Result Next(Frame& frame);
+    void        Feed(const std::uint8_t* data, std::size_t size);
+    Result      Next(Frame& frame);
+    // The largest frame body taken from now on (at most kMaxFrameBody).
+    void        SetLimit(std::uint32_t maxBody);
+    std::size_t Pending() const { return m_Pending.size() - m_Start; }
 
 private:
-    Bytes       m_Pending;
-    std::size_t m_Start     = 0;
-    bool        m_bMalformed = false;
+    Bytes         m_Pending;
+    std::size_t   m_Start      = 0;
+    std::uint32_t m_nLimit     = kMaxFrameBody;
+    bool          m_bMalformed = false;
 };
 
 // A 32-bit value payload (Accept, Ping, Pong); false when the payload is not 4 bytes.

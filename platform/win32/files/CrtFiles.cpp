@@ -1,6 +1,7 @@
 #include "platform/win32/files/CrtFiles.h"
 
 #include "platform/win32/files/ConfinedFolder.h"
+#include "platform/win32/files/ReplacingFile.h"
 #include "platform/win32/system/LastError.h"
 
 #include <fcntl.h>
@@ -44,6 +45,37 @@ std::FILE* OpenFileInside(const char* folder, const char* path, const char* mode
     }
     file.Release();
     return stream;
+}
+
+std::FILE* OpenFileWithoutLinks(const char* path, const char* mode)
+{
+    const int flags = path && mode ? FlagsOfMode(mode) : -1;
+    if (flags < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if ((flags & O_ACCMODE) == O_RDONLY)
+        return std::fopen(path, mode);
+    const int fd = OpenForWritingNoFollow(path, flags);
+    std::FILE* stream = fd >= 0 ? ::fdopen(fd, mode) : nullptr;
+    if (!stream) {
+        FailWithErrno();
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return stream;
+}
+
+bool ReplaceFileInside(const char* folder, const char* path, const void* bytes, std::size_t size, bool makeFolders)
+{
+    const std::optional<ConfinedEntry> entry = FindEntryBelow(folder, path, LinksBelowFolder::FollowedWhileInside, makeFolders);
+    if (!entry)
+        return false;
+    ReplacingFile file(entry->folder.Fd(), entry->name);
+    if (file.Write(bytes, size) && file.Commit())
+        return true;
+    FailWithErrno();
+    return false;
 }
 
 BOOL DeleteFileInside(const char* folder, const char* path)

@@ -14,6 +14,7 @@
 
 #include "platform/win32/Win32Types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -21,6 +22,16 @@
 // inside the folder. With makeFolders, a file about to be created whose folders are missing
 // gets them first, inside the folder.
 std::FILE* OpenFileInside(const char* folder, const char* path, const char* mode, bool makeFolders);
+
+// Opens a path the program names (a Linux path) with a C runtime mode. Reading opens as fopen
+// does; writing never follows a link at the name and creates a missing file exclusively
+// (OpenForWritingNoFollow in ReplacingFile.h), so a link planted there fails the open.
+std::FILE* OpenFileWithoutLinks(const char* path, const char* mode);
+
+// Writes the whole file inside the folder as ReplacingFile.h does: a new file beside it, flushed
+// and renamed over it, so a failed write leaves the old file whole. With makeFolders, missing
+// folders are made first (inside the folder). False (last error set) on failure.
+bool ReplaceFileInside(const char* folder, const char* path, const void* bytes, std::size_t size, bool makeFolders);
 
 // Deletes a file inside the folder (not a folder; a link is removed, never its target). A file
 // held in use cannot be deleted, as with DeleteFileA.

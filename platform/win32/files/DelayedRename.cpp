@@ -1,5 +1,6 @@
 #include "platform/win32/files/DelayedRename.h"
 
+#include "platform/win32/files/ReplacingFile.h"
 #include "platform/win32/files/WindowsPath.h"
 #include "platform/win32/registry/Profile.h"
 #include "platform/win32/system/LastError.h"
@@ -54,13 +55,8 @@ bool WritePending(const std::vector<Move>& moves)
     const std::string path = PendingListPath();
     if (moves.empty())
         return ::unlink(path.c_str()) == 0 || errno == ENOENT;
-    const std::string aside = path + ".new";
-    {
-        std::ofstream out(aside, std::ios::trunc | std::ios::binary);
-        if (!(out << FormatPendingRenames(moves)).flush())
-            return false;
-    }
-    return std::rename(aside.c_str(), path.c_str()) == 0;
+    const std::string text = FormatPendingRenames(moves);
+    return ReplaceFileContents(path, text.data(), text.size());
 }
 
 bool Perform(const std::string& source, const std::string& target)

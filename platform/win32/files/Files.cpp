@@ -2,6 +2,7 @@
 
 #include "platform/win32/files/FileLocks.h"
 
+#include "platform/win32/files/ReplacingFile.h"
 #include "platform/win32/files/WindowsPath.h"
 #include "platform/win32/files/WindowsWildcard.h"
 #include "platform/win32/system/LastError.h"
@@ -141,7 +142,8 @@ HANDLE CreateFileA(const char* name, DWORD access, DWORD, void*, DWORD dispositi
     }
     const std::string path = ResolveWindowsPath(name);
     const bool existed = ::access(path.c_str(), F_OK) == 0;
-    const int fd = ::open(path.c_str(), flags, 0666);
+    // A write never goes through a link at the name, and a file it makes is made exclusively.
+    const int fd = writing ? OpenForWritingNoFollow(path, flags, 0666) : ::open(path.c_str(), flags, 0666);
     if (fd < 0) {
         SetLastError(errno == EEXIST ? ERROR_FILE_EXISTS : Win32ErrorFromErrno(errno));
         return INVALID_HANDLE_VALUE;

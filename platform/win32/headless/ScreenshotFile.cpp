@@ -2,10 +2,9 @@
 
 #include "platform/win32/headless/ScreenshotFile.h"
 
-#include <cerrno>
+#include "platform/win32/files/ReplacingFile.h"
+
 #include <cstddef>
-#include <fcntl.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -55,20 +54,6 @@ void PutRow(std::vector<std::uint8_t>& out, const std::uint32_t* row, std::size_
     }
 }
 
-bool WriteAll(int file, const std::vector<std::uint8_t>& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(file, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += std::size_t(n);
-    }
-    return true;
-}
-
 } // namespace
 
 bool WriteScreenshotFile(const char* path, const std::uint32_t* pixels, std::uint32_t width, std::uint32_t height)
@@ -82,9 +67,5 @@ bool WriteScreenshotFile(const char* path, const std::uint32_t* pixels, std::uin
     bytes.push_back(kTopRowFirst);
     for (std::uint32_t y = 0; y < height; ++y)
         PutRow(bytes, pixels + std::size_t(y) * width, width);
-    const int file = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (file < 0)
-        return false;
-    const bool written = WriteAll(file, bytes);
-    return ::close(file) == 0 && written;
+    return ReplaceFileContents(path, bytes.data(), bytes.size());
 }

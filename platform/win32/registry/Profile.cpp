@@ -2,6 +2,7 @@
 
 #include "platform/win32/files/Files.h"
 #include "platform/win32/files/PrivateFolder.h"
+#include "platform/win32/files/ReplacingFile.h"
 #include "platform/win32/files/WindowsPath.h"
 #include "platform/win32/system/LastError.h"
 
@@ -87,16 +88,16 @@ BOOL SaveProfile(const std::string& path, const ProfileDocument& document)
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
+    // A new file renamed over the old: a write that fails part-way leaves the old settings whole,
+    // and a link at the name is replaced, never written through.
+    const std::string text = document.Text();
+    ReplacingFile file(path);
+    if (!file.IsOpen()) {
         SetLastError(errno == ENOENT ? ERROR_PATH_NOT_FOUND : Win32ErrorFromErrno(errno));
         return FALSE;
     }
-    const std::string text = document.Text();
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        SetLastError(ERROR_DISK_FULL);
+    if (!file.Write(text.data(), text.size()) || !file.Commit()) {
+        SetLastError(errno == ENOSPC || errno == EFBIG || errno == EDQUOT ? ERROR_DISK_FULL : Win32ErrorFromErrno(errno));
         return FALSE;
     }
     return TRUE;

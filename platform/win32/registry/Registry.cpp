@@ -1,6 +1,7 @@
 #include "platform/win32/registry/Registry.h"
 
 #include "platform/win32/files/PrivateFolder.h"
+#include "platform/win32/files/ReplacingFile.h"
 #include "platform/win32/registry/NewMachineValues.h"
 #include "platform/win32/registry/RegistryStore.h"
 #include "platform/win32/system/LastError.h"
@@ -94,7 +95,7 @@ public:
         if (m_path.empty())
             return;  // no folder for the store: reads find nothing, writes fail
         MakeFolders(Folder());
-        m_lockFd = ::open((m_path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        m_lockFd = OpenForWritingNoFollow(m_path + ".lock", O_RDWR | O_CREAT);
         if (m_lockFd >= 0)
             ::flock(m_lockFd, forWriting ? LOCK_EX : LOCK_SH);
         // A root without a file is a new machine's: it starts with what Windows would hold, and
@@ -118,26 +119,8 @@ public:
         if (m_path.empty())
             return ERROR_ACCESS_DENIED;
         const std::string text = m_store.Serialize();
-        const std::string temp = m_path + ".tmp" + std::to_string(::getpid());
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0)
-            return static_cast<LSTATUS>(Win32ErrorFromErrno(errno));
-        std::size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += static_cast<std::size_t>(n);
-        }
-        const int err = done == text.size() && ::fsync(fd) == 0 ? 0 : (errno ? errno : EIO);
-        ::close(fd);
-        if (err != 0 || ::rename(temp.c_str(), m_path.c_str()) != 0) {
-            const int why = err != 0 ? err : errno;
-            ::unlink(temp.c_str());
-            return static_cast<LSTATUS>(Win32ErrorFromErrno(why));
-        }
+        if (!ReplaceFileContents(m_path, text.data(), text.size()))
+            return static_cast<LSTATUS>(Win32ErrorFromErrno(errno ? errno : EIO));
         return static_cast<LSTATUS>(ERROR_SUCCESS);
     }
 
@@ -145,7 +128,7 @@ private:
     // Reads the file; false when there is none yet.
     bool Load()
     {
-        const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        const int fd = ::open(m_path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             return errno != ENOENT;
         std::string text;

@@ -2,6 +2,8 @@
 
 #include "platform/win32/system/Module.h"
 
+#include "platform/win32/files/ReplacingFile.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -124,29 +126,22 @@ bool WriteSymbolMap(const char* mapPath)
         return a.function != b.function ? a.function : a.address < b.address;
     });
 
-    // Written beside the map and renamed over it, so a reader never sees half a map.
-    const std::string temporary = std::string(mapPath) + "." + std::to_string(::getpid());
-    std::FILE* out = std::fopen(temporary.c_str(), "w");
-    if (!out)
-        return false;
     const char* base = std::strrchr(program, '/');
-    std::fprintf(out, " %s\n\n Preferred load address is %016llx\n\n", base ? base + 1 : program,
-                 static_cast<unsigned long long>(bias));
-    std::fprintf(out, "  Address         Publics by Value              Rva+Base       Lib:Object\n\n");
+    const char* name = base ? base + 1 : program;
+    std::string text;
+    char line[512];
+    std::snprintf(line, sizeof line, " %s\n\n Preferred load address is %016llx\n\n", name, static_cast<unsigned long long>(bias));
+    text += line;
+    text += "  Address         Publics by Value              Rva+Base       Lib:Object\n\n";
     for (const Symbol& symbol : symbols) {
-        char line[512];
         const int length = std::snprintf(line, sizeof line, " %s:%08llx       %s      %016llx %s   %s\n",
                                          symbol.function ? "0001" : "0002",
                                          static_cast<unsigned long long>(symbol.address - bias), symbol.name,
-                                         static_cast<unsigned long long>(symbol.address),
-                                         symbol.function ? "f" : " ", base ? base + 1 : program);
+                                         static_cast<unsigned long long>(symbol.address), symbol.function ? "f" : " ", name);
         if (length > 0 && length < 256)
-            std::fputs(line, out);
+            text += line;
     }
-    const bool written = std::ferror(out) == 0;
-    if (std::fclose(out) != 0 || !written || std::rename(temporary.c_str(), mapPath) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    // A new file renamed over the map: a reader never sees half a map, and nothing planted at
+    // either name is written through.
+    return ReplaceFileContents(mapPath, text.data(), text.size());
 }

@@ -1,6 +1,7 @@
 #include "racing/vlgame/career/UserData.h"
 
 #include "platform/win32/files/PrivateFolder.h"
+#include "platform/win32/files/ReplacingFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,11 +11,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <random>
 
 namespace {
-
-constexpr int kTempAttempts = 16;
 
 // `folder` made owner-only when missing; empty when it is not a private folder of ours.
 std::string Private(const std::string& folder, bool make)
@@ -50,20 +48,6 @@ public:
 private:
     int m_fd;
 };
-
-bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -117,21 +101,6 @@ bool vlWriteUserFile(const char* name, const void* bytes, std::size_t size)
     const FolderFd folder(true);
     if (folder.Get() < 0)
         return false;
-    std::random_device random;
-    for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
-        char temp[64];
-        std::snprintf(temp, sizeof temp, ".%08x.tmp", static_cast<unsigned>(random()));
-        const int fd = ::openat(folder.Get(), temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno == EEXIST)
-            continue;
-        if (fd < 0)
-            return false;
-        const bool written = WriteAll(fd, static_cast<const std::uint8_t*>(bytes), size) && ::fsync(fd) == 0;
-        const bool closed = ::close(fd) == 0;
-        if (written && closed && ::renameat(folder.Get(), temp, folder.Get(), name) == 0)
-            return true;
-        ::unlinkat(folder.Get(), temp, 0);
-        return false;
-    }
-    return false;
+    ReplacingFile file(folder.Get(), name, 0600);
+    return file.Write(bytes, size) && file.Commit();
 }

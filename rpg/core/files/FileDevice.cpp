@@ -208,7 +208,8 @@ bool CFileDevice::ReadLineByChunks(CStr& line)
 bool CFileDevice::OpenFile(const char* path, const char* mode)
 {
     Close();
-    return TakeFile(std::fopen(ResolveWindowsPath(path).c_str(), mode), mode);
+    // A write never goes through a link planted at the name.
+    return TakeFile(OpenFileWithoutLinks(ResolveWindowsPath(path).c_str(), mode), mode);
 }
 
 bool CFileDevice::OpenFileInside(const char* folder, const char* path, const char* mode, bool makeFolders)

@@ -40,7 +40,8 @@ public:
     virtual bool          ReadLine(CStr& line);                     // false at the end of the data
 
     // Opens a disk file with a C runtime mode ("rb", "r+b", "wb", "ab"); the device owns it.
-    // The path is matched on disk as Windows would (either separator, any letter case).
+    // The path is matched on disk as Windows would (either separator, any letter case). Writing
+    // never follows a link at the name, and a missing file is created exclusively.
     bool OpenFile(const char* path, const char* mode);
     // As OpenFile, for a path relative to `folder` that must stay inside it: a path that leaves
     // it, or a link inside it that points out, fails as a missing file. With makeFolders a

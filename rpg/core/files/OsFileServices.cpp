@@ -6,9 +6,12 @@
 #include "rpg/core/text/Str.h"
 #include "rpg/core/text/TextRoutines.h"
 
+#include "platform/win32/files/CrtFiles.h"
 #include "platform/win32/files/FileAttributes.h"
 #include "platform/win32/files/Files.h"
 #include "platform/win32/files/Folders.h"
+#include "platform/win32/files/ReplacingFile.h"
+#include "platform/win32/files/WindowsPath.h"
 
 #include <chrono>
 #include <cstdio>
@@ -154,6 +157,19 @@ bool OpenDiskFile(CFileDevice* device, const char* path, UINT flags)
     }
     // A read or update tries the root, then the current folder.
     return device->OpenFileInside(root, path, mode, false) || device->OpenFileInside(".", path, mode, false);
+}
+
+bool ReplaceDiskFile(const char* path, const void* bytes, int size, UINT flags)
+{
+    if (size < 0) return false;
+    if (flags & kOpenLiteralPath) {
+        if ((flags & kOpenMakeFolders) && !FileExistsOnDisk(path)) CreateFolderPath(FolderPartOf(path).c_str());
+        return ReplaceFileContents(ResolveWindowsPath(path), bytes, static_cast<std::size_t>(size));
+    }
+    const char* root = GetRootFolder();
+    const bool makeFolders = flags & kOpenMakeFolders;
+    if (makeFolders && !FileExistsOnDisk(root)) CreateFolderPath(root);
+    return ReplaceFileInside(root, path, bytes, static_cast<std::size_t>(size), makeFolders);
 }
 
 std::uint64_t GetDiskFileTime(const char* path, int kind)

@@ -24,6 +24,11 @@ class CStr;
 // path, opened inside the data folder (a read or update then tries the current folder) and
 // never outside it: a path that would leave it, or a link that points out, is a missing file.
 bool OpenDiskFile(CFileDevice* device, const char* path, UINT flags);
+// Writes a whole file at `path` (a game path inside the data folder, or with the literal-path
+// flag a path as it stands) as a new file, flushed and renamed over the old one: a write that
+// fails leaves the old file whole, and a link at the name is replaced, never written through.
+// With kOpenMakeFolders, missing folders are made first.
+bool ReplaceDiskFile(const char* path, const void* bytes, int size, UINT flags);
 
 bool FileExistsOnDisk(const char* path);                 // a match for the path, folders and wildcards too
 bool IsReadOnly(const char* path);                       // false when the file does not exist

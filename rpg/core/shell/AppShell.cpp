@@ -428,6 +428,9 @@ void CreateMainWindow(HINSTANCE instance)
 
 bool CheckFolderWritable()
 {
+    // Whatever holds the name goes first (a link goes as a link, not what it points to), so the
+    // probe is a file made here and now and nothing planted is written through.
+    DeleteFileA(kProbeFile);
     CFileStream probe;
     if (!probe.OpenLiteral(kProbeFile, kOpenCreate | kOpenWrite)) {
         ShowPlainMessageBox("Error",

@@ -2,6 +2,7 @@
 
 #include "rpg/core/shell/GameBase.h"
 
+#include "platform/win32/files/Files.h"
 #include "platform/win32/system/Process.h"
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/files/FileStream.h"
@@ -43,11 +44,13 @@ std::uint32_t g_nMoviePumpCounter = 0;
 
 bool CanWriteHere()
 {
+    // As the shell's probe: the name is cleared (a link as a link), then made afresh.
+    DeleteFileA(kWritableProbe);
     CFileStream probe;
     if (!probe.OpenLiteral(kWritableProbe, kOpenCreate | kOpenWrite))
         return false;
     probe.Close();
-    std::remove(kWritableProbe);
+    DeleteFileA(kWritableProbe);
     return true;
 }
 

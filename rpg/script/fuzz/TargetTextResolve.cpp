@@ -19,6 +19,11 @@
 
 namespace {
 
+// The cap on one piece's range names, lowered from the game's so that short texts reach it and
+// an input costs a few hundred names at most, not tens of thousands, in both the resolver and
+// the model.
+constexpr std::uint32_t kFuzzRangeNames = 40;
+
 class CFuzzPart : public CSimpleLayerPart {
     DECLARE_CLASS_INFO(CFuzzPart)
 public:
@@ -88,7 +93,7 @@ private:
         }
         for (const std::string& piece : pieces) {
             if (top) {
-                m_left = kMaxRangeNames;
+                m_left = kFuzzRangeNames;
                 m_capped = false;
             }
             if (!piece.empty()) Piece(piece, trigger, instigator, out);
@@ -138,15 +143,37 @@ private:
     std::vector<CLayerPart*> m_parts;
     CLayerPart*              m_trigger;
     CLayerPart*              m_instigator;
-    std::uint32_t            m_left = kMaxRangeNames;
+    std::uint32_t            m_left = kFuzzRangeNames;
     bool                     m_capped = false;
 };
+
+// The small map the texts are resolved on, made once: resolving reads it and changes nothing,
+// so every input meets the same map.
+struct SFixture {
+    CLayer                   map;
+    std::vector<CLayerPart*> parts;
+    CLayerPart*              trigger = nullptr;
+    CLayerPart*              instigator = nullptr;
+};
+SFixture* g_pFixture = nullptr;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SelectBackend("headless");
+    g_pFixture = new SFixture;
+    g_pFixture->map.SetSize(64, 64);
+    for (const char* name : {"A", "a1", "B 2", "Guard1", "Guard2", "1", "$x", "", "g\t 3 ", " b  4"}) {
+        auto* part = new CFuzzPart;
+        part->ResetToDefaults();
+        part->SetName(name);
+        g_pFixture->map.AddLayerPart(part);
+        g_pFixture->parts.push_back(part);
+    }
+    g_pFixture->parts[0]->SetTarget(g_pFixture->parts[3]);
+    g_pFixture->trigger = g_pFixture->parts[0];
+    g_pFixture->instigator = g_pFixture->parts[2];
     return 0;
 }
 
@@ -156,25 +183,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     const std::string terminated = text.substr(0, text.find('\0'));
 
-    CLayer map;
-    map.SetSize(64, 64);
-    std::vector<CLayerPart*> parts;
-    for (const char* name : {"A", "a1", "B 2", "Guard1", "Guard2", "1", "$x", "", "g\t 3 ", " b  4"}) {
-        auto* part = new CFuzzPart;
-        part->ResetToDefaults();
-        part->SetName(name);
-        map.AddLayerPart(part);
-        parts.push_back(part);
-    }
-    parts[0]->SetTarget(parts[3]);
-    CLayerPart* trigger = parts[0];
-    CLayerPart* instigator = parts[2];
-
+    SFixture& f = *g_pFixture;
     CObjectList found;
-    ResolveTargetText(&map, terminated.c_str(), trigger, instigator, found);
+    ResolveTargetText(&f.map, terminated.c_str(), f.trigger, f.instigator, found, kFuzzRangeNames);
     std::vector<CLayerPart*> resolved;
     for (std::uint32_t i = 0; i < found.GetCount(); ++i) resolved.push_back(static_cast<CLayerPart*>(found[i]));
-    if (resolved != CModel(parts, trigger, instigator).Resolve(terminated)) std::abort();
-    parts[0]->SetTarget(nullptr);
+    if (resolved != CModel(f.parts, f.trigger, f.instigator).Resolve(terminated)) std::abort();
     return 0;
 }

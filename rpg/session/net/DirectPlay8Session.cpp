@@ -276,6 +276,7 @@ CNetConnection* CDirectPlay8Session::Host(const CPlayerOptions& localPlayer, con
 CNetConnection* CDirectPlay8Session::Connect(const char* hostText, const SFoundHost* found, const CPlayerOptions& localPlayer)
 {
     m_bHandshakeDone = false;
+    m_nBytesBeforeGreeting = 0;
     m_LocalPlayer = localPlayer;
     if (!m_pClient && !CreateObjects(false))
         return nullptr;
@@ -553,6 +554,11 @@ void CDirectPlay8Session::Deliver(const SReceived& received)
     if (player == 0 && !m_bHost && !m_bHandshakeDone) {
         m_bHandshakeDone = received.m_nSize == sizeof kOpeningText &&
                            std::memcmp(received.m_pData, kOpeningText, sizeof kOpeningText) == 0;
+        // A server sends the opening text first, so a host that streams on without it is not one:
+        // past a bound, its dropped data ends the session instead of keeping it alive.
+        m_nBytesBeforeGreeting += received.m_nSize;
+        if (!m_bHandshakeDone && m_nBytesBeforeGreeting > kMaxBytesBeforeGreeting)
+            DropMalformedSender(0, 0);
         return;
     }
     if (!m_Callbacks.OnReceive(static_cast<std::uint32_t>(player), received.m_pData, received.m_nSize))

@@ -5,8 +5,8 @@
 // keeps a table of 100 player slots (slot 0 is its own side) that DirectPlay's threads fill and
 // `Poll` turns into connections; received messages wait in a queue, in DirectPlay's buffers,
 // until `Poll` hands them to the callbacks on the main thread. The server greets every player it
-// accepts with a fixed 40-byte opening text, and a client drops everything from the server until
-// that text has arrived.
+// accepts with a fixed 40-byte opening text before anything else; a client whose server's first
+// message is not that text ends the session as for a malformed message.
 //
 // Peers are outside input: data is taken only from the player id of the slot it names; a
 // message that the callbacks find malformed gets its sender destroyed (on a client, ends the
@@ -46,6 +46,7 @@ public:
     static constexpr std::uint32_t kSlotCount   = 100;
     static constexpr char          kOpeningText[] = "QURN session server greeting 2993 ready";
     static_assert(sizeof kOpeningText == 40);
+    static constexpr std::uint32_t kMaxBytesBeforeGreeting = 64 * 1024;
     static const GUID              kApplicationGuid;  // the same in every build that plays together
 
     explicit CDirectPlay8Session(CNetSessionCallbacks& callbacks);
@@ -109,6 +110,7 @@ private:
     bool                  m_bActive    = false;
     bool                  m_bHost      = true;
     bool                  m_bHandshakeDone = false;
+    std::uint64_t         m_nBytesBeforeGreeting = 0;  // dropped while waiting for the opening text
     bool                  m_bTerminated = false;
     char                  m_szTerminateText[1025] = {};
     std::deque<SReceived> m_ReceiveQueue;

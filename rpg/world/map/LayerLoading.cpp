@@ -2,6 +2,7 @@
 // file name, and writing a map file safely (a temporary file renamed over the old one). After
 // the read come the way points and, when the game uses automaps, the automap picture; a saved
 // map then has its entity types brought up to date.
+#include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/files/OsFileServices.h"
 #include "rpg/core/files/VirtualFileSystem.h"
@@ -104,21 +105,14 @@ bool CLayer::WriteBinary(CFileStream& stream) const
 bool CLayer::SaveToFile(const char* path, bool fresh) const
 {
     if (!path || !IsPathInsideRoot(path)) return false;
-    CStr temporary(path);
-    temporary.Append(".tmp");
-    {
-        CObjectFileStream stream;
-        if (!stream.Open(temporary.GetCString(), kOpenCreate | kOpenWrite | kOpenMakeFolders, fresh)) return false;
-        WriteText(stream);
-        if (!stream.Close()) {
-            DeletePath(temporary.GetCString(), 0);
-            return false;
-        }
-    }
-    const CStr from = GetDiskPath(temporary.GetCString(), 0), to = GetDiskPath(path, 0);
-    if (from.IsEmpty() || to.IsEmpty() || std::rename(from.GetCString(), to.GetCString()) != 0) {
-        DeletePath(temporary.GetCString(), 0);
-        return false;
-    }
-    return true;
+    // Made whole in memory, then written as a new file that is flushed and renamed over the old
+    // one: a save that fails part-way, or a crash, leaves the old map whole.
+    auto* buffer = new CFileBuf;
+    CObjectFileStream stream;
+    stream.OpenOnBuffer(buffer, kOpenCreate | kOpenWrite, fresh);
+    WriteText(stream);
+    stream.FinishReferences();
+    const bool saved = ReplaceDiskFile(path, buffer->GetData(), buffer->GetSize(), kOpenMakeFolders);
+    stream.Close();
+    return saved;
 }

@@ -14,8 +14,10 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 
 using namespace LayerPartFlags;
 
@@ -52,7 +54,17 @@ CSortList2D::CSortList2D() = default;
 CSortList2D::~CSortList2D()
 {
     Clear();
+    FreeCells();
     DestroyOwnFields();
+}
+
+void CSortList2D::FreeCells()
+{
+    for (std::size_t i = 0; m_pCells && i < m_nCellCount; ++i)
+        if (m_pCells[i].m_pParts) m_pCells[i].Free();
+    std::free(m_pCells);
+    m_pCells = nullptr;
+    m_nCellCount = 0;
 }
 
 std::uint32_t CSortList2D::NewWalkStamp(CObjectList* list)
@@ -70,8 +82,27 @@ bool CSortList2D::Init(std::int32_t mapWidth, std::int32_t mapHeight)
     m_nLimitY = mapHeight & ~(kCellSize - 1);
     m_nCellsAcross = mapWidth / kCellSize + 1;
     m_nCellsDown = mapHeight / kCellSize + 1;
-    m_Cells.assign(static_cast<std::size_t>(m_nCellsAcross) * m_nCellsDown, {});
+    // The cells come with the first part filed (FilingCell): a grid that holds nothing costs
+    // nothing, whatever the map's size.
+    FreeCells();
+    m_nCellCount = static_cast<std::size_t>(m_nCellsAcross) * m_nCellsDown;
     return true;
+}
+
+CSortCell& CSortList2D::FilingCell(std::int32_t x, std::int32_t y)
+{
+    if (!m_pCells) {
+        // Zeroed memory is a grid of empty cells.
+        m_pCells = static_cast<CSortCell*>(std::calloc(m_nCellCount, sizeof(CSortCell)));
+        if (!m_pCells) throw std::bad_alloc();
+    }
+    return m_pCells[CellIndex(x, y)];
+}
+
+const CSortCell& CSortList2D::GetCell(std::int32_t x, std::int32_t y) const
+{
+    static constexpr CSortCell kEmptyCell{};
+    return m_pCells ? m_pCells[CellIndex(x, y)] : kEmptyCell;
 }
 
 // ---- cells ----------------------------------------------------------------------------------------
@@ -113,11 +144,12 @@ bool CSortList2D::RangeInGrid(const SCellRange& range) const
 void CSortList2D::FileInto(CLayerPart* part, const SCellRange& range)
 {
     for (std::int32_t y = range.firstY; y <= range.lastY; ++y)
-        for (std::int32_t x = range.firstX; x <= range.lastX; ++x) m_Cells[CellIndex(x, y)].push_back(part);
+        for (std::int32_t x = range.firstX; x <= range.lastX; ++x) FilingCell(x, y).push_back(part);
 }
 
 void CSortList2D::TakeOut(CLayerPart* part, const SCellRange& range)
 {
+    if (!m_pCells) return;
     // Only the cells of the range that lie in the grid: a range read from elsewhere or made for
     // another grid must not reach past the cells.
     const std::int32_t firstX = std::max<std::int32_t>(range.firstX, 0);
@@ -126,7 +158,7 @@ void CSortList2D::TakeOut(CLayerPart* part, const SCellRange& range)
     const std::int32_t lastY = std::min<std::int32_t>(range.lastY, m_nCellsDown - 1);
     for (std::int32_t y = firstY; y <= lastY; ++y)
         for (std::int32_t x = firstX; x <= lastX; ++x) {
-            auto& cell = m_Cells[CellIndex(x, y)];
+            auto& cell = m_pCells[CellIndex(x, y)];
             auto found = std::find(cell.begin(), cell.end(), part);
             if (found != cell.end()) cell.erase(found);
         }
@@ -136,9 +168,10 @@ template <typename PartVisitor>
 void CSortList2D::ForEachPartOnce(PartVisitor visit) const
 {
     const std::uint32_t stamp = NewWalkStamp(nullptr);
+    if (!m_pCells) return;
     for (std::int32_t x = 0; x < m_nCellsAcross; ++x)
         for (std::int32_t y = 0; y < m_nCellsDown; ++y)
-            for (CLayerPart* part : m_Cells[CellIndex(x, y)]) {
+            for (CLayerPart* part : GetCell(x, y)) {
                 if (part->m_nListStamp >= stamp) continue;
                 part->m_nListStamp = stamp;
                 visit(part);
@@ -176,7 +209,7 @@ void CSortList2D::Update(CLayerPart* part)
     if (stored.IsEmpty() || !RangeInGrid(stored)) return;
     const SCellRange range = FilingRangeOf(*part);
     if (range == stored) return;
-    const auto& first = m_Cells[CellIndex(stored.firstX, stored.firstY)];
+    const CSortCell& first = GetCell(stored.firstX, stored.firstY);
     if (std::find(first.begin(), first.end(), part) == first.end()) return;
     TakeOut(part, stored);
     FileInto(part, range);
@@ -189,7 +222,7 @@ bool CSortList2D::Contains(const CLayerPart* part, bool checkCell) const
     if (range.IsEmpty()) return false;
     if (!checkCell) return true;
     if (!RangeInGrid(range)) return false;
-    const auto& cell = m_Cells[CellIndex(range.firstX, range.firstY)];
+    const CSortCell& cell = GetCell(range.firstX, range.firstY);
     return std::find(cell.begin(), cell.end(), part) != cell.end();
 }
 
@@ -225,9 +258,10 @@ void CSortList2D::DeleteMarkedParts(const CObjectList& parts)
 
 void CSortList2D::Clear()
 {
+    if (!m_pCells) return;
     for (std::int32_t x = 0; x < m_nCellsAcross; ++x)
         for (std::int32_t y = 0; y < m_nCellsDown; ++y) {
-            auto& cell = m_Cells[CellIndex(x, y)];
+            const CSortCell& cell = m_pCells[CellIndex(x, y)];
             for (std::size_t i = cell.size(); i-- > 0;)
                 if (i < cell.size()) cell[i]->DeleteAllAIs();
         }
@@ -238,7 +272,7 @@ void CSortList2D::Clear()
     const std::uint32_t stamp = NewWalkStamp(nullptr);
     for (std::int32_t x = 0; x < m_nCellsAcross; ++x)
         for (std::int32_t y = 0; y < m_nCellsDown; ++y) {
-            auto& cell = m_Cells[CellIndex(x, y)];
+            auto& cell = m_pCells[CellIndex(x, y)];
             for (std::size_t i = cell.size(); i-- > 0;)
                 if (cell[i]->m_nListStamp < stamp) {
                     cell[i]->m_nListStamp = stamp;
@@ -286,11 +320,12 @@ void CSortList2D::CollectInArea(CObjectList& result, const RECT* rect, int kind,
     std::uint32_t stamp = NewWalkStamp(&result);
     if (rect && (rect->right == rect->left || rect->bottom == rect->top)) return;
     stamp = NewWalkStamp(&result);
+    if (!m_pCells) return;  // nothing filed yet
     if (!rect) {
         for (std::int32_t y = 0; y < m_nCellsDown; ++y)
             for (std::int32_t x = 0; x < m_nCellsAcross; ++x) {
                 stamp = NewWalkStamp(&result);
-                for (CLayerPart* part : m_Cells[CellIndex(x, y)]) {
+                for (CLayerPart* part : GetCell(x, y)) {
                     if (part->m_nListStamp < stamp && PassesFlagMasks(part->GetFlags(), required, excluded, anyOf, useAnyOf))
                         result.Append(part);
                     part->m_nListStamp = stamp;
@@ -304,7 +339,7 @@ void CSortList2D::CollectInArea(CObjectList& result, const RECT* rect, int kind,
     const RECT area{rect->left, rect->top, PastEdge(rect->right), PastEdge(rect->bottom)};
     for (std::int32_t y = range.firstY; y <= range.lastY; ++y)
         for (std::int32_t x = range.firstX; x <= range.lastX; ++x)
-            for (CLayerPart* part : m_Cells[CellIndex(x, y)]) {
+            for (CLayerPart* part : GetCell(x, y)) {
                 if (part->m_nListStamp >= stamp) continue;
                 part->m_nListStamp = stamp;
                 if (!PassesFlagMasks(part->GetFlags(), required, excluded, anyOf, useAnyOf)) continue;
@@ -320,10 +355,10 @@ void CSortList2D::CollectByName(CObjectList& result, const char* name, std::int3
                                 std::uint32_t excluded, std::uint32_t anyOf, bool useAnyOf)
 {
     const std::uint32_t stamp = NewWalkStamp(&result);
-    if (StrCompareLoose(name, length, "", 0) == 0) return;
+    if (StrCompareLoose(name, length, "", 0) == 0 || !m_pCells) return;
     for (std::int32_t x = 0; x < m_nCellsAcross; ++x)
         for (std::int32_t y = 0; y < m_nCellsDown; ++y)
-            for (CLayerPart* part : m_Cells[CellIndex(x, y)]) {
+            for (CLayerPart* part : GetCell(x, y)) {
                 if (part->m_nListStamp >= stamp) continue;
                 part->m_nListStamp = stamp;
                 if (!PassesFlagMasks(part->GetFlags(), required, excluded, anyOf, useAnyOf)) continue;
@@ -337,9 +372,10 @@ void CSortList2D::CollectByClass(CObjectList& result, const CClassInfo* classInf
                                  std::uint32_t excluded, std::uint32_t anyOf, bool useAnyOf)
 {
     const std::uint32_t stamp = NewWalkStamp(&result);
+    if (!m_pCells) return;
     for (std::int32_t x = 0; x < m_nCellsAcross; ++x)
         for (std::int32_t y = 0; y < m_nCellsDown; ++y)
-            for (CLayerPart* part : m_Cells[CellIndex(x, y)]) {
+            for (CLayerPart* part : GetCell(x, y)) {
                 if (part->m_nListStamp >= stamp) continue;
                 part->m_nListStamp = stamp;
                 if (PassesFlagMasks(part->GetFlags(), required, excluded, anyOf, useAnyOf) &&
@@ -390,7 +426,7 @@ CLayerPart* CSortList2D::FindBySerialNumber(const SFloatPoint& point, std::uint3
     const std::int32_t cy = CellY(RoundToBoundedInt(point.y));
     for (std::int32_t y = std::max(cy - 1, 0); y <= std::min(cy + 1, m_nCellsDown - 1); ++y)
         for (std::int32_t x = std::max(cx - 1, 0); x <= std::min(cx + 1, m_nCellsAcross - 1); ++x)
-            for (CLayerPart* part : m_Cells[CellIndex(x, y)])
+            for (CLayerPart* part : GetCell(x, y))
                 if (part->GetSerialNumber() == serial) return part;
     return nullptr;
 }
@@ -444,20 +480,38 @@ void CSortList2D::WriteCustomBinary(CFileStream& stream) const
 {
     const std::uint32_t stamp = NewWalkStamp(nullptr);
     std::vector<CLayerPart*> fresh;
+    // The counts of a run of empty cells go out as one block of zeros: most cells are empty.
+    static const std::uint8_t kZeros[1024] = {};
+    std::size_t zeroBytes = 0;
+    const auto writeZeros = [&] {
+        for (; zeroBytes > 0; zeroBytes -= std::min(zeroBytes, sizeof kZeros))
+            stream.Write(kZeros, static_cast<int>(std::min(zeroBytes, sizeof kZeros)));
+    };
     for (std::int32_t x = 0; x < m_nCellsAcross; ++x)
         for (std::int32_t y = 0; y < m_nCellsDown; ++y) {
+            const CSortCell& cell = GetCell(x, y);
+            if (cell.empty()) {
+                zeroBytes += 4;
+                continue;
+            }
             fresh.clear();
-            for (CLayerPart* part : m_Cells[CellIndex(x, y)])
+            for (CLayerPart* part : cell)
                 if (part->m_nListStamp < stamp) {
                     part->m_nListStamp = stamp;
                     fresh.push_back(part);
                 }
+            if (fresh.empty()) {
+                zeroBytes += 4;
+                continue;
+            }
+            writeZeros();
             stream.WriteDword(static_cast<std::uint32_t>(fresh.size()));
             for (CLayerPart* part : fresh) {
                 stream.WriteCountedString(part->GetClassInfo()->GetName());
                 part->WriteBinary(stream);
             }
         }
+    writeZeros();
 }
 
 bool CSortList2D::ReadCustomBinary(CFileStream& stream)
@@ -490,7 +544,7 @@ bool CSortList2D::ReadCustomBinary(CFileStream& stream)
                     break;
                 }
                 part->SetMapRecursive(m_pMap);
-                m_Cells[CellIndex(x, y)].push_back(part);
+                FilingCell(x, y).push_back(part);
             }
         }
     RefileReadParts();
@@ -500,7 +554,8 @@ bool CSortList2D::ReadCustomBinary(CFileStream& stream)
 void CSortList2D::RefileReadParts()
 {
     std::vector<CLayerPart*> parts;
-    for (auto& cell : m_Cells) {
+    for (std::size_t i = 0; m_pCells && i < m_nCellCount; ++i) {
+        CSortCell& cell = m_pCells[i];
         auto kept = std::remove_if(cell.begin(), cell.end(), [&](CLayerPart* part) {
             if (!part->GetCellRange().IsEmpty()) return false;
             parts.push_back(part);

@@ -21,6 +21,7 @@
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/world/parts/LayerPart.h"
+#include "rpg/world/sorting/SortCell.h"
 
 #include <cstdint>
 #include <vector>
@@ -39,6 +40,8 @@ public:
 
     CSortList2D();
     ~CSortList2D() override;
+    CSortList2D(const CSortList2D&) = delete;
+    CSortList2D& operator=(const CSortList2D&) = delete;
 
     // Sets the grid for a map of this size; the old cells are dropped (their parts are not
     // deleted). False (nothing changed) for a negative size or one over 32767.
@@ -81,8 +84,8 @@ public:
 
     std::int32_t GetCellsAcross() const { return m_nCellsAcross; }
     std::int32_t GetCellsDown() const { return m_nCellsDown; }
-    bool         HasCells() const { return !m_Cells.empty(); }
-    const std::vector<CLayerPart*>& GetCell(std::int32_t x, std::int32_t y) const { return m_Cells[CellIndex(x, y)]; }
+    bool         HasCells() const { return m_nCellCount > 0; }
+    const CSortCell& GetCell(std::int32_t x, std::int32_t y) const;
 
     // ---- object overrides ----
     void ResolveReferences() override;
@@ -108,12 +111,16 @@ private:
     // After a binary read each part sits in one cell with no range: file it by its rectangle.
     void         RefileReadParts();
     void         DetachAndDelete(CLayerPart* part);
+    void         FreeCells();
+    // The cell to file a part in; the grid's cells are made with the first part.
+    CSortCell&   FilingCell(std::int32_t x, std::int32_t y);
 
     std::int32_t                          m_nLimitX = 0;
     std::int32_t                          m_nLimitY = 0;
     std::int32_t                          m_nCellsAcross = 0;
     std::int32_t                          m_nCellsDown = 0;
-    std::vector<std::vector<CLayerPart*>> m_Cells;
+    CSortCell*                            m_pCells = nullptr;  // null until a part is filed (std::calloc)
+    std::size_t                           m_nCellCount = 0;
     CLayer*                               m_pMap = nullptr;
     std::int32_t                          m_nNextSerial = -1;
 };

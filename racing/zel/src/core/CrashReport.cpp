@@ -19,7 +19,7 @@ constexpr std::uintptr_t kUserSpaceEnd = std::uintptr_t(1) << 47;
 int ExceptMain(int (*gameMain)())
 {
     const std::string mapPath = coreSymbolMapPath();
-    if (WriteSymbolMap(mapPath.c_str()))
+    if (!mapPath.empty() && WriteSymbolMap(mapPath.c_str()))
         coreLoadSymbolMap(mapPath.c_str());
 
     int result = 1;

@@ -1,5 +1,6 @@
 #include "racing/zel/src/core/SymbolTable.h"
 
+#include "platform/win32/files/PrivateFolder.h"
 #include "platform/win32/system/Console.h"
 #include "platform/win32/system/Module.h"
 
@@ -77,16 +78,19 @@ void LoadOnce()
 
 std::string coreSymbolMapPath()
 {
+    // The program's folder may be shared or planted with links; the private folder is the
+    // user's alone.
+    const std::string folder = PrivateUserFolder();
     char program[4096];
     const DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
-    if (length == 0 || length >= sizeof program)
-        return "unknown.MAP";
-    std::string path = program;
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t dot = path.find_last_of('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-        path.erase(dot);
-    return path + ".MAP";
+    if (folder.empty() || length == 0 || length >= sizeof program)
+        return {};
+    std::string name = program;
+    name.erase(0, name.find_last_of('/') + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    return folder + "/" + name + ".MAP";
 }
 
 void coreLoadSymbolMap(const char* path)

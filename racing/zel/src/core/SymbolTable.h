@@ -2,7 +2,8 @@
 // Names of code addresses, from the program's linker map.
 //
 // The map is the program file's name with its extension replaced by ".MAP" (appended when
-// there is none). It is read once, on the first look-up, into a table in address order; a
+// there is none), kept in the user's private folder (PrivateFolder.h), never in the program's
+// own folder, which others may write to. It is read once, on the first look-up, into a table in address order; a
 // missing map leaves every look-up answering "Unknown" (reported on the debugger output only).
 // The crash guard writes the map of the running program before the game main starts.
 // Main thread only; the table lives for the process.
@@ -21,7 +22,7 @@ void coreSymbolName(char (&out)[N], std::uintptr_t address)
     coreSymbolName(out, N, address);
 }
 
-// The path of the program's map file.
+// The path of the program's map file; empty when there is no private folder.
 std::string coreSymbolMapPath();
 
 // Reads the symbol table from a map file now, replacing any table already loaded (tests,

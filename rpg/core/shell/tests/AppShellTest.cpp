@@ -1,3 +1,5 @@
+#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/FileStream.h"
 #include "rpg/core/shell/AppShell.h"
 #include "rpg/core/shell/Clock.h"
 #include "rpg/core/shell/GameBase.h"
@@ -19,6 +21,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <unistd.h>
 
@@ -313,6 +316,27 @@ TEST(StartupChecks, FolderThatCannotTakeAFileShowsErrorAndLeavesNothing)
     EXPECT_FALSE(CheckFolderWritable());
     EXPECT_EQ(LastMessageBox().caption, "Error");
     EXPECT_EQ(LastMessageBox().text.rfind("Executable path is not writable.  If you launched", 0), 0u);
+    std::filesystem::current_path(before);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(StartupChecks, AProbeNameHeldByALinkIsClearedAndWhatItPointsToLeftAlone)
+{
+    const auto before = std::filesystem::current_path();
+    const auto folder = std::filesystem::temp_directory_path() / ("shell-links-" + std::to_string(::getpid()));
+    const auto victim = folder / "outside.txt";
+    std::filesystem::create_directories(folder / "game");
+    std::ofstream(victim) << "outside";
+    std::filesystem::current_path(folder / "game");
+    std::filesystem::create_symlink(victim, "TestDestinationReadibility.txt");
+    EXPECT_TRUE(CheckFolderWritable());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("TestDestinationReadibility.txt")));
+    // A write to a name the program gives never goes through a link there.
+    std::filesystem::create_symlink(victim, "Written.dat");
+    CFileStream literal;
+    EXPECT_FALSE(literal.OpenLiteral("Written.dat", kOpenCreate | kOpenWrite));
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "outside");
     std::filesystem::current_path(before);
     std::filesystem::remove_all(folder);
 }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -73,6 +75,10 @@ protected:
 TEST_F(EngineStartup, StepsRunInOrderAndShutDownLetsTheGameGo)
 {
     static const char* const movies[] = {"Intro", nullptr};
+    // A link planted at the writable probe's name is cleared, never written through.
+    const auto victim = std::filesystem::temp_directory_path() / ("probe-victim-" + std::to_string(::getpid()));
+    std::ofstream(victim) << "outside";
+    std::filesystem::create_symlink(victim, "TestSave.dat");
     CPictureWindow pictures;
     {
         CStartedGame game(&pictures, movies);
@@ -91,6 +97,9 @@ TEST_F(EngineStartup, StepsRunInOrderAndShutDownLetsTheGameGo)
         EXPECT_EQ(Translated("Continue"), "Weiter");
     }
     EXPECT_EQ(GetGame(), nullptr);
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "outside");
+    std::filesystem::remove(victim);
 }
 
 TEST_F(EngineStartup, WithoutAnyIntroFileNothingIsShown)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,19 @@ TEST_F(SessionTest, MapFilePathsStayInTheLevelsFolder)
     EXPECT_FALSE(m_session->SaveLayerToMapFile(escaping.get(), 0));
     EXPECT_FALSE(escaping->SaveToFile("../Escaped.kiv", true));
     EXPECT_FALSE(std::filesystem::exists(m_root / "Escaped.kiv"));
+}
+
+TEST_F(SessionTest, AMapSavedOverAPlantedLinkReplacesTheLinkAndLeavesWhatItPointedToAlone)
+{
+    const auto victim = m_root / "outside.txt";
+    std::ofstream(victim) << "outside";
+    std::filesystem::create_directories(m_root / "Data/Levels");
+    std::filesystem::create_symlink(victim, m_root / "Data/Levels/Linked.kiv");
+    std::unique_ptr<CLayer> map(NewMap("Linked", 1000, 1000));
+    ASSERT_TRUE(map->SaveToFile("Levels/Linked.kiv", true));
+    EXPECT_EQ(Get(victim), "outside");
+    EXPECT_FALSE(std::filesystem::is_symlink(m_root / "Data/Levels/Linked.kiv"));
+    EXPECT_NE(Get(m_root / "Data/Levels/Linked.kiv").find("Width=1000"), std::string::npos);
 }
 
 TEST_F(SessionTest, TheMapListReusesEmptyEntries)

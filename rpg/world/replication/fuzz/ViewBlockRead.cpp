@@ -37,6 +37,7 @@ public:
     bool HitTest(std::int32_t, std::int32_t, int) const override { return false; }
 };
 
+// The client session, made once (it is large); its map is made afresh for each input.
 CLayerHolder* g_pSession = nullptr;
 
 }  // namespace
@@ -50,9 +51,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     SelectBackend("headless");
     SetGameNetworkState(true, false);
     g_pSession = new CLayerHolder(800, 600);
-    auto* map = new CLayer;
-    map->SetSize(2048, 2048);
-    g_pSession->SetPlayerLayer(map, 0);
     return 0;
 }
 
@@ -66,6 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         &CLayerBlockReader::Get(), &s_PartReader, &CClientInvalidateRectBlockReader::Get(),
         &CClientSetLayerPartFlagBlockReader::Get()};
     std::copy_n(GetEntityBlockReaders(), kEntityBlockReaderCount, registry + kOwnReaders);
+    // A map of its own for each input, gone with it: what the views leave on the map never meets
+    // the next input, and the leak check sees every input's memory come and go.
+    auto* map = new CLayer;
+    map->SetSize(2048, 2048);
+    g_pSession->SetPlayerLayer(map, 0);
     CatchProcessExit([&] {
         CMessageBlock block;
         block.BuildReaderList(2, registry, kOwnReaders + kEntityBlockReaderCount);
@@ -81,5 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!GetViewPart(i) || GetViewPart(i)->GetMap()) std::abort();
     });
     DeleteViewParts();
+    g_pSession->DeleteAllLayers();
     return 0;
 }
