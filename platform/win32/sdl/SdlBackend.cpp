@@ -4,6 +4,7 @@
 #include "platform/win32/sdl/SdlKeys.h"
 #include "platform/win32/sdl/SdlShutdown.h"
 #include "platform/win32/system/KernelObject.h"
+#include "platform/win32/system/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 
 #include <SDL.h>
@@ -11,9 +12,12 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
+
+constexpr UINT kNoDisplayExitCode = 4;
 
 Uint32 SdlBoxFlags(UINT type)
 {
@@ -224,10 +228,14 @@ private:
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         m_ready = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-        if (!m_ready)
-            SDL_Log("SDL_InitSubSystem: %s", SDL_GetError());
-        else
-            QuitSdlAtExit();
+        if (!m_ready) {
+            // No window can open and no input can come, so the program could only wait for ever.
+            const char* display = std::getenv("DISPLAY");
+            std::fprintf(stderr, "Cannot reach the display \"%s\" (%s); use PLATFORM_BACKEND=headless to run without one.\n",
+                         display ? display : "", SDL_GetError());
+            ExitProcess(kNoDisplayExitCode);
+        }
+        QuitSdlAtExit();
         return m_ready;
     }
 

@@ -7,7 +7,7 @@
 #include "rpg/core/shell/DebugToggle.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/script/expressions/Expression.h"
-#include "rpg/script/expressions/IntegerConversion.h"
+#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/world/LayerHolder.h"
 #include "rpg/world/LayerPart.h"
 
