@@ -247,6 +247,7 @@ TEST_F(Qurn, EndsWithAnErrorWhenItCannotReachItsDisplay)
     {
         CScopedVariable backend("PLATFORM_BACKEND", "sdl");
         CScopedVariable display("DISPLAY", ":65001");  // a display that no server serves
+        CScopedVariable leaks("ASAN_OPTIONS", "detect_leaks=0");  // the desktop libraries keep memory to the end
         Start(qurn, (game / "QURN").string());
     }
     EXPECT_EQ(qurn.Finish(120000), 4u);

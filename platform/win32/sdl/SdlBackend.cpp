@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -43,6 +44,11 @@ const char* ButtonText(int id)
 }
 
 SDL_Window* NativeOf(const WindowState& w) { return static_cast<SDL_Window*>(w.native); }
+
+bool IsInvisibleDriver(const char* name)
+{
+    return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
+}
 
 class Sdl final : public Win32Backend {
 public:
@@ -228,6 +234,13 @@ private:
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         m_ready = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        // When no display answers, SDL falls back to a driver that shows nothing; unless that
+        // driver was asked for by name, it is no display either.
+        if (m_ready && !std::getenv("SDL_VIDEODRIVER") && IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            SDL_SetError("no display answered");
+            m_ready = false;
+        }
         if (!m_ready) {
             // No window can open and no input can come, so the program could only wait for ever.
             const char* display = std::getenv("DISPLAY");

@@ -1,5 +1,6 @@
 #include "rpg/graphics2d/polygons/Poly2D.h"
 
+#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/graphics2d/polygons/SegmentGeometry.h"
@@ -432,8 +433,8 @@ bool CPoly2D::Sweep(const Poly2DPoint& position, const CPoly2D& b, const Poly2DP
 void CPoly2D::DrawOutline(CFrameInterface* frame, float dx, float dy, const CColor* color, std::uint32_t leaveOut) const
 {
     if (GetCount() == 1) {
-        const std::int32_t x = static_cast<std::int32_t>(m_points[0].x + dx);
-        const std::int32_t y = static_cast<std::int32_t>(m_points[0].y + dy);
+        const std::int32_t x = TruncateToInt32(m_points[0].x + dx);
+        const std::int32_t y = TruncateToInt32(m_points[0].y + dy);
         frame->SetPixel(x, y, color);
         frame->DrawRectXY(x - 5, y - 5, x + 5, y + 5, color);
         return;

@@ -4,6 +4,7 @@
 
 #include "rpg/graphics2d/BlitTypeList.h"
 #include "rpg/graphics2d/ColorMaskBlitType.h"
+#include "rpg/graphics2d/OverlapBlitType.h"
 #include "rpg/graphics2d/TileBlitType.h"
 #include "rpg/graphics2d/WrapBlitTypes.h"
 #include "rpg/graphics2d/brightness/ScreenLightBlitTypes.h"
@@ -75,13 +76,25 @@ struct SourceKind {
 constexpr SourceKind kSources[] = {{8, 0}, {16, 0}, {24, 0}, {32, 0},
                                    {8, FrameBandedRunLength}, {16, FrameAlphaRunLength}, {24, FrameAlphaRunLength}};
 
+// The routines of "Overlap Blit" in a plain type: the type itself builds its step tables from the
+// screen palette of its first use, which the overlap tests rely on being theirs.
+class COverlapRoutines : public CBlitType {
+public:
+    COverlapRoutines()
+    {
+        RegisterSpanFunction(16, FrameAlphaRunLength, 16, 0, OverlapBlitRle16To16);
+        RegisterSpanFunction(8, 0, 8, 0, OverlapBlit8To8);
+        RegisterSpanFunction(16, 0, 16, 0, OverlapBlit16To16);
+    }
+};
+
 // Every blit type of the program: the listed ones and the unnamed ones.
-std::vector<std::pair<std::string, CBlitType*>> AllBlitTypes(CHueRemapBlitType& hue)
+std::vector<std::pair<std::string, CBlitType*>> AllBlitTypes(CHueRemapBlitType& hue, COverlapRoutines& overlap)
 {
     std::vector<std::pair<std::string, CBlitType*>> types;
     CBlitTypeList* list = GetBlitTypeList();
     for (std::uint32_t i = 0; i < list->GetCount(); ++i)
-        types.emplace_back(list->GetItemName(i), list->GetBlitType(i));
+        types.emplace_back(list->GetItemName(i), list->GetBlitType(i) == GetOverlapBlitType() ? &overlap : list->GetBlitType(i));
     types.insert(types.end(), {{"tile", GetTileBlitType()},
                                {"wrap", GetWrapBlitType()},
                                {"wrap horizontal", GetWrapHorizontalBlitType()},
@@ -105,15 +118,16 @@ bool DrawsAPattern(const CBlitType* type)
            type == GetWrapVerticalBlitType();
 }
 
-RECT Moved(RECT r, LONG dx, LONG dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
-
+// A 32 x 32 frame of pixels, or a sprite of the source's size (that a type may texture).
 void MakeDestination(CFrame* frame, std::uint32_t bits, bool runLength)
 {
+    if (runLength) {
+        frame->Create(kSourceWidth, kSourceHeight, bits);
+        frame->TakeRunLengthStream(WholeRowStream(bits / 8, 7), FrameAlphaRunLength);
+        return;
+    }
     frame->Create(32, 32, bits);
-    if (runLength)
-        frame->TakeRunLengthStream(WholeRowStream(2, 7), FrameAlphaRunLength);
-    else
-        FillPattern(frame, 77);
+    FillPattern(frame, 77);
 }
 
 }  // namespace
@@ -122,6 +136,7 @@ TEST(BlitType, NoRoutineReadsOutsideItsSourceWhateverTheSourceRectangle)
 {
     ScopedScreenPalette screen;
     CHueRemapBlitType   hue;
+    COverlapRoutines    overlap;
     // Source rectangles in the source's pixel coordinates, against a 6 x 5 source; each is drawn
     // at (10, 10) of a 32 x 32 destination.
     const RECT rectangles[] = {
@@ -132,7 +147,7 @@ TEST(BlitType, NoRoutineReadsOutsideItsSourceWhateverTheSourceRectangle)
         {-1000000, 0, -999990, 5},          // far to the left
         {1000000000, 1000000000, 1000000006, 1000000005},  // far below: a pattern's phase
     };
-    for (const auto& [name, type] : AllBlitTypes(hue)) {
+    for (const auto& [name, type] : AllBlitTypes(hue, overlap)) {
         for (const SourceKind& kind : kSources) {
             CFrame source;
             MakeSource(&source, kind.bits, kind.encoding);

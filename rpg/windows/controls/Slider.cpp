@@ -87,7 +87,9 @@ CStr Rounded(float value)
 // ---- slider -----------------------------------------------------------------------------------
 
 CJSlider::CJSlider(CJWindow* parent, std::int32_t count, std::int32_t pageStep)
-    : CJWindow(parent, "~CJSlider"), m_nCount(count), m_nPageStep(pageStep ? pageStep : std::max((count + 10) / 20, 1))
+    : CJWindow(parent, "~CJSlider"),
+      m_nCount(count),
+      m_nPageStep(pageStep ? pageStep : static_cast<std::int32_t>(std::max<std::int64_t>((std::int64_t{count} + 10) / 20, 1)))
 {
     SetTabStop(true);
     SetOutlined(true);
@@ -134,7 +136,7 @@ bool CJSlider::Key(std::uint32_t code)
     case kHome: SetPosition(0, false); return true;
     case kLeft: SetPosition(std::max(m_nPosition - m_nPageStep, 0), false); return true;
     case kRight:
-        SetPosition(m_nPosition + m_nPageStep >= m_nCount ? m_nCount - 1 : m_nPosition + m_nPageStep, false);
+        SetPosition(m_nPosition >= m_nCount - m_nPageStep ? m_nCount - 1 : m_nPosition + m_nPageStep, false);
         return true;
     case kEnd: SetPosition(m_nCount - 1, false); return true;
     default: return false;

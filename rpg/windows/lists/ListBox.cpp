@@ -171,20 +171,27 @@ bool CJListBox::Accepts(std::int32_t id)
 
 void CJListBox::AddChildren(std::int32_t parentId, std::int32_t depth, std::uint32_t position, std::uint32_t mask)
 {
-    const std::uint32_t count = m_pSource->GetChildCount(parentId);
-    std::uint32_t added = 0;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::int32_t id = m_pSource->GetChild(parentId, i);
-        if (!m_pSource->IsItemListed(id) || !Accepts(id)) continue;
-        const bool hasChildren = m_pSource->GetChildCount(id) > 0;
-        m_items.insert(m_items.begin() + position + added, SListItem{id, false, hasChildren, depth, parentId, mask});
-        ++added;
+    // A folder of one or two items opens its last one, and that one's in turn: a loop with a
+    // bound, since a source's folders may nest deeper than any list shows, or in a ring.
+    for (std::uint32_t level = 0; level < kMaxRevealDepth; ++level) {
+        const std::uint32_t count = m_pSource->GetChildCount(parentId);
+        std::uint32_t added = 0;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::int32_t id = m_pSource->GetChild(parentId, i);
+            if (!m_pSource->IsItemListed(id) || !Accepts(id)) continue;
+            const bool hasChildren = m_pSource->GetChildCount(id) > 0;
+            m_items.insert(m_items.begin() + position + added, SListItem{id, false, hasChildren, depth, parentId, mask});
+            ++added;
+        }
+        SortRange(position, added);
+        if (added == 0) return;
+        const std::uint32_t last = position + added - 1;
+        SListItem& opened = m_items[last];
+        opened.lastSiblingMask |= LevelBit(depth);
+        if (added > 2 || !opened.hasChildren || opened.expanded || level + 1 == kMaxRevealDepth) return;
+        opened.expanded = true;
+        parentId = opened.id, depth = opened.depth + 1, position = last + 1, mask = opened.lastSiblingMask;
     }
-    SortRange(position, added);
-    if (added == 0) return;
-    const std::uint32_t last = position + added - 1;
-    m_items[last].lastSiblingMask |= LevelBit(depth);
-    if (added <= 2) Expand(last);
 }
 
 void CJListBox::Expand(std::uint32_t index)

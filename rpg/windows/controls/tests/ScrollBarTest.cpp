@@ -49,10 +49,14 @@ TEST_F(ScrollBars, TheThumbShowsTheVisibleShareAndNeverShrinksBelowFourPixels)
 
 TEST_F(ScrollBars, PositionsBeyondTheIntegersAndNumbersThatAreNoneStayHarmless)
 {
-    m_bar->SetTarget(m_owner);  // the position becomes its scroll offset, saturated
+    // The position becomes the target's scroll offset, saturated, which the target holds to its
+    // own height.
+    m_owner->SetVirtualSize(100, 2000);
+    m_bar->SetTarget(m_owner);
     m_bar->SetRange(0.0f, 1.0e12f);
     m_bar->SetPosition(1.0e12f, true);
     EXPECT_EQ(m_bar->GetThumb().bottom, 400);
+    EXPECT_EQ(m_owner->GetScrollY(), 2000 - m_owner->ClientHeight());
     for (const float none : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         m_bar->SetPosition(none, false);
         m_bar->SetRange(none, 5.0f);

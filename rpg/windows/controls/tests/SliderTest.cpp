@@ -99,11 +99,15 @@ TEST_F(Sliders, ValuesFarOutsideTheRangeFillTheBarToItsEnds)
     auto* slider = Add(new CJSlider(m_screen, INT32_MAX, 0));
     EXPECT_EQ(slider->ThumbLeft(INT32_MAX - 1), slider->GetWidth() - m_font->GetLineHeight() - 1);
     const RECT r = slider->GetScreenRect();
-    MoveTo(r.right + 300, r.top + 3);
+    MoveTo(r.left + 3, r.top + 3);
     Press();
+    Frame();
+    MoveTo(r.right + 300, r.top + 3);
     Frame();
     Release();
     Frame();
+    EXPECT_EQ(slider->GetPosition(), INT32_MAX - 1);
+    slider->Key(12);  // Right at the end stays there
     EXPECT_EQ(slider->GetPosition(), INT32_MAX - 1);
 }
 
