@@ -342,8 +342,9 @@ TEST_F(Qurn, DISABLED_SdlWindowUnderX)
         SendXWindowClose(display, window);
     }
     XCloseDisplay(display);
-    if (window)
+    if (window) {
         EXPECT_EQ(qurn.Finish(120000), 0u);
+    }
 }
 
 TEST_F(Qurn, SdlWindowUnderXvfb)

@@ -92,8 +92,9 @@ TEST(Vl2OnX, DISABLED_WindowShowsThePresentedFrames)
         SendXWindowClose(display, window);
     }
     XCloseDisplay(display);
-    if (window)
+    if (window) {
         EXPECT_EQ(game.Finish(120000), 0u);
+    }
 }
 
 TEST(Vl2OnX, WindowUnderXvfb)

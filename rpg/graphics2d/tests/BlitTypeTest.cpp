@@ -175,9 +175,11 @@ TEST(BlitType, NoRoutineReadsOutsideItsSourceWhateverTheSourceRectangle)
                         CFrame untouched;
                         MakeDestination(&untouched, destBits, false);
                         for (LONG y = 0; y < 32; ++y)
-                            for (LONG x = 0; x < 32; ++x)
-                                if (x < to.left || x >= to.right || y < to.top || y >= to.bottom)
+                            for (LONG x = 0; x < 32; ++x) {
+                                if (x < to.left || x >= to.right || y < to.top || y >= to.bottom) {
                                     ASSERT_EQ(PixelBytes(drawn, x, y), PixelBytes(untouched, x, y)) << what;
+                                }
+                            }
                         if (!type->IsSameSize())
                             continue;
                         // A type that draws its rectangle draws exactly the part the source holds.

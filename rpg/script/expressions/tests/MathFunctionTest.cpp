@@ -85,7 +85,9 @@ TEST(ExpressionMathFunctions, EvaluateToTheirValuesOrFail)
         SCOPED_TRACE(c.what);
         const SOutcome outcome = EvaluateText(c.text);
         EXPECT_EQ(outcome.evaluated, c.evaluates);
-        if (c.evaluates) EXPECT_FLOAT_EQ(outcome.value, c.value);
+        if (c.evaluates) {
+            EXPECT_FLOAT_EQ(outcome.value, c.value);
+        }
     }
 }
 

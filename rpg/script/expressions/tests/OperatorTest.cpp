@@ -83,7 +83,9 @@ TEST(ExpressionOperators, EvaluateToTheirValuesOrFail)
         SCOPED_TRACE(c.what);
         const SOutcome outcome = EvaluateText(c.text);
         EXPECT_EQ(outcome.evaluated, c.evaluates);
-        if (c.evaluates) EXPECT_EQ(outcome.value, c.value);
+        if (c.evaluates) {
+            EXPECT_EQ(outcome.value, c.value);
+        }
     }
 }
 
