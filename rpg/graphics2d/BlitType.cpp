@@ -4,6 +4,7 @@
 #include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/FrameInterface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -12,6 +13,34 @@ namespace {
 // The format flags that take part in matching: depth and encoding bits.
 constexpr std::uint32_t MatchedFlags  = 0x1EE;
 constexpr std::uint32_t EncodingFlags = 0x0E;
+
+// Cuts one axis of a scaled draw to the source's [0, size): the source range to what the source
+// holds, the destination range to the pixels that map into that part. False when nothing is left.
+bool FitScaledAxis(LONG size, LONG& sourceLow, LONG& sourceHigh, LONG& destLow, LONG& destHigh)
+{
+    const std::int64_t sourceLength = std::int64_t{sourceHigh} - sourceLow;
+    const std::int64_t destLength   = std::int64_t{destHigh} - destLow;
+    if (sourceLength <= 0 || destLength <= 0)
+        return false;
+    const std::int64_t low  = std::max<std::int64_t>(sourceLow, 0);
+    const std::int64_t high = std::min<std::int64_t>(sourceHigh, size);
+    if (high <= low)
+        return false;
+    if (low == sourceLow && high == sourceHigh)
+        return true;
+    // Destination pixel d samples near sourceLow + d * sourceLength / destLength; keep the pixels
+    // from the first whose sample reaches low to the last whose sample stays below high.
+    const std::int64_t first = ((low - sourceLow) * destLength + sourceLength - 1) / sourceLength;
+    const std::int64_t last  = ((high - sourceLow) * destLength) / sourceLength;
+    if (last <= first)
+        return false;
+    const std::int64_t destStart = destLow;
+    destLow    = static_cast<LONG>(destStart + first);
+    destHigh   = static_cast<LONG>(destStart + last);
+    sourceLow  = static_cast<LONG>(low);
+    sourceHigh = static_cast<LONG>(high);
+    return true;
+}
 
 }  // namespace
 
@@ -66,6 +95,19 @@ void CBlitType::LoadOpacity(CFileStream& stream)
 bool CBlitType::IsSameSize() const
 {
     return true;
+}
+
+bool CBlitType::FitToSource(const CFrameInterface* source, RECT* sourceRect, RECT* destRect) const
+{
+    const LONG width  = static_cast<LONG>(source->GetWidth());
+    const LONG height = static_cast<LONG>(source->GetHeight());
+    if (!IsSameSize())
+        return FitScaledAxis(width, sourceRect->left, sourceRect->right, destRect->left, destRect->right) &&
+               FitScaledAxis(height, sourceRect->top, sourceRect->bottom, destRect->top, destRect->bottom);
+    // The clip moves the destination's edges by what it cuts from the source's.
+    const RECT bounds{0, 0, width, height};
+    return ClipBlitRects(&bounds, destRect, sourceRect) && sourceRect->right > sourceRect->left &&
+           sourceRect->bottom > sourceRect->top;
 }
 
 void CBlitType::RegisterSpanFunction(std::uint32_t sourceBits, std::uint32_t sourceFlags, std::uint32_t destBits,

@@ -19,8 +19,9 @@ class CBlitType;
 class CFileStream;
 class CFrameInterface;
 
-// Draws sourceRect of source into destRect of dest: both rectangles clipped to their frames, of
-// equal size (except for scaling types) and in pixel coordinates.
+// Draws sourceRect of source into destRect of dest: both rectangles clipped to their frames
+// (the source rectangle by FitToSource), of equal size (except for scaling types) and in pixel
+// coordinates.
 using SpanFunction = void (*)(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
                               const RECT* destRect, CBlitType* blitType);
 
@@ -39,6 +40,13 @@ public:
     virtual void         LoadOpacity(CFileStream& stream);  // as SetOpacity; nothing on a short read
     // False for the scaling types, which draw the source at another size.
     virtual bool         IsSameSize() const;
+    // Fits the rectangles to the source's pixels before a routine draws them, so that no routine
+    // reads outside its source; CFrame::BlitPixels calls it for every routine it runs. A type of
+    // the same size cuts the source rectangle to the source and moves the same edges of the
+    // destination rectangle by the same amounts; a scaling type keeps the part of the destination
+    // that samples inside the source. False when nothing is left to draw. Types whose rectangle
+    // only sets a pattern's phase, and that wrap or cut their reads themselves, take it as it is.
+    virtual bool         FitToSource(const CFrameInterface* source, RECT* sourceRect, RECT* destRect) const;
 
     // Replaces the routine of an equal key, else appends an entry. The cache is not touched.
     void RegisterSpanFunction(std::uint32_t sourceBits, std::uint32_t sourceFlags, std::uint32_t destBits,

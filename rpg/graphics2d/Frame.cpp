@@ -365,8 +365,10 @@ CPalette* CFrame::GetPalette() const
 void CFrame::BlitPixels(const CFrameInterface* source, const RECT* sourceRect, const RECT* destRect,
                         CBlitType* blitType)
 {
-    if (SpanFunction draw = blitType->FindSpanFunction(source, this))
-        draw(source, sourceRect, this, destRect, blitType);
+    SpanFunction draw = blitType->FindSpanFunction(source, this);
+    RECT         from = *sourceRect, to = *destRect;
+    if (draw && blitType->FitToSource(source, &from, &to))
+        draw(source, &from, this, &to, blitType);
 }
 
 std::uint32_t CFrame::GetMemorySize() const

@@ -97,7 +97,8 @@ public:
     // Writes the frame as a run-length TGA file (16-bit frames through a 24-bit copy).
     bool         SaveTga(const char* path, UINT openFlags) const;
 
-    // Runs the blit type's drawing routine for this pair of formats on clipped pixel rectangles.
+    // Runs the blit type's drawing routine for this pair of formats on pixel rectangles clipped to
+    // this frame, after the blit type fitted them to the source (CBlitType::FitToSource).
     virtual void BlitPixels(const CFrameInterface* source, const RECT* sourceRect, const RECT* destRect,
                             CBlitType* blitType);
 

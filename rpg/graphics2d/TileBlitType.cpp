@@ -34,9 +34,13 @@ void BlitTile(const CFrameInterface* source, const RECT* sourceRect, CFrameInter
         return;
     const std::int32_t width  = destRect->right - destRect->left;
     const std::int32_t height = destRect->bottom - destRect->top;
-    for (std::int32_t ty = -sourceRect->top; ty < height; ty += h) {
-        for (std::int32_t tx = -sourceRect->left; tx < width; tx += w) {
-            const std::int32_t left = destRect->left + tx, top = destRect->top + ty;
+    // Copies that would lie wholly before the rectangle are skipped, so a phase far beyond the
+    // source costs no more than one inside it.
+    auto start = [](LONG phase, std::int32_t size) { return -std::int64_t{phase >= 0 ? phase % size : phase}; };
+    for (std::int64_t ty = start(sourceRect->top, h); ty < height; ty += h) {
+        for (std::int64_t tx = start(sourceRect->left, w); tx < width; tx += w) {
+            const auto left = static_cast<std::int32_t>(destRect->left + tx);
+            const auto top  = static_cast<std::int32_t>(destRect->top + ty);
             RECT               target{left, top, left + w, top + h};
             RECT               part{0, 0, w, h};
             if (ClipBlitRects(destRect, &part, &target))

@@ -12,6 +12,8 @@
 class CTileBlitType : public CBlitType {
 public:
     CTileBlitType();
+    // The source rectangle only sets the pattern's phase; every copy is the whole source.
+    bool FitToSource(const CFrameInterface*, RECT*, RECT*) const override { return true; }
 };
 
 // The start-up tile object.

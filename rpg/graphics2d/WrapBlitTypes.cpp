@@ -46,14 +46,16 @@ void BlitWrapped(const CFrameInterface* source, const RECT* sourceRect, CFrameIn
     if (width <= 0 || height <= 0 || destPixels == nullptr || !GetWrapSource(source, &from))
         return;
     const SpanRowAddresser<std::uint8_t> to(dest, destPixels, destRect);
+    // Any phase is taken: sums run in 64 bits, and wrapped coordinates keep only their low bits.
+    const std::int64_t left = sourceRect->left, top = sourceRect->top;
     // Unwrapped columns are limited to the source's: i in [first, last).
-    std::int32_t first = 0, last = width;
+    std::int64_t first = 0, last = width;
     if constexpr (Mode == Wrap::Rows) {
-        first = std::clamp(-sourceRect->left, 0, width);
-        last  = std::clamp(from.m_width - sourceRect->left, first, width);
+        first = std::clamp<std::int64_t>(-left, 0, width);
+        last  = std::clamp<std::int64_t>(from.m_width - left, first, width);
     }
     for (std::int32_t j = 0; j < height; ++j) {
-        std::int32_t y = sourceRect->top + j;
+        std::int64_t y = top + j;
         if constexpr (Mode == Wrap::Columns) {
             if (y < 0 || y >= from.m_height)
                 continue;
@@ -64,10 +66,10 @@ void BlitWrapped(const CFrameInterface* source, const RECT* sourceRect, CFrameIn
         std::uint8_t*       d   = to.RowStart(j);
         if constexpr (Mode == Wrap::Rows) {
             if (last > first)
-                std::memcpy(d + first * Bytes, row + (sourceRect->left + first) * Bytes, (last - first) * Bytes);
+                std::memcpy(d + first * Bytes, row + (left + first) * Bytes, static_cast<std::size_t>(last - first) * Bytes);
         } else {
             for (std::int32_t i = 0; i < width; ++i)
-                std::memcpy(d + i * Bytes, row + ((sourceRect->left + i) & from.m_columnMask) * Bytes, Bytes);
+                std::memcpy(d + i * Bytes, row + ((left + i) & from.m_columnMask) * Bytes, Bytes);
         }
     }
 }
@@ -79,14 +81,13 @@ void TextureStream(const RunLengthStream& stream, std::uint32_t spriteWidth, std
     if (stream.m_pBlock == nullptr)
         return;
     for (std::uint32_t r = 0; r < spriteHeight; ++r) {
-        const std::uint8_t* row = from.m_pixels + std::size_t{from.m_rows[(sy0 + static_cast<std::int32_t>(r)) &
-                                                                          from.m_rowMask]} * 2;
+        const std::uint8_t* row = from.m_pixels + std::size_t{from.m_rows[(std::int64_t{sy0} + r) & from.m_rowMask]} * 2;
         WalkRunLengthRow(stream.m_pBlock, stream.m_pRows, spriteWidth, r, 2,
                          [&](std::uint32_t pos, std::uint32_t count, bool literal, std::uint32_t offset) {
-                             const std::int32_t x      = sx0 + static_cast<std::int32_t>(pos);
+                             const std::int64_t  x      = std::int64_t{sx0} + pos;
                              const std::uint32_t values = literal ? count : 1;
                              for (std::uint32_t k = 0; k < values; ++k) {
-                                 const std::int32_t column = (x + static_cast<std::int32_t>(k)) & from.m_columnMask;
+                                 const std::int64_t column = (x + k) & from.m_columnMask;
                                  std::memcpy(stream.m_pBlock + offset + 2 * k, row + 2 * column, 2);
                              }
                              return true;

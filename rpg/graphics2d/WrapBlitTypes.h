@@ -7,8 +7,9 @@
 // same depth); the opacity has no effect.
 //
 // A direction that does not wrap reads the source only where it has pixels: destination rows or
-// columns whose source row or column lies outside the source are left as they are. A source
-// without width or height draws nothing.
+// columns whose source row or column lies outside the source are left as they are. So the types
+// take any source rectangle as it is (FitToSource). A source without width or height draws
+// nothing.
 //
 // CWrapBlitType can also texture a 16-bit run-length sprite in place (BlitWrapIntoRle16).
 // One instance of each type exists for the whole run, built at start-up; none of them has a name
@@ -20,16 +21,19 @@
 class CWrapBlitType : public CBlitType {
 public:
     CWrapBlitType();
+    bool FitToSource(const CFrameInterface*, RECT*, RECT*) const override { return true; }
 };
 // Wraps columns only.
 class CWrapHorizontalBlitType : public CBlitType {
 public:
     CWrapHorizontalBlitType();
+    bool FitToSource(const CFrameInterface*, RECT*, RECT*) const override { return true; }
 };
 // Wraps rows only.
 class CWrapVerticalBlitType : public CBlitType {
 public:
     CWrapVerticalBlitType();
+    bool FitToSource(const CFrameInterface*, RECT*, RECT*) const override { return true; }
 };
 
 CWrapBlitType*           GetWrapBlitType();

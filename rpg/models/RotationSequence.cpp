@@ -12,6 +12,7 @@
 #include "rpg/models/VerticalCut.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -231,7 +232,8 @@ void CRotationSequence::ReadCustomProperties(const char* name, const char* value
         return;
     }
     if (CStr(name).CompareNoCase("Rotation Offset") == 0) {
-        m_fRotationalOffset = static_cast<float>(std::strtod(value, nullptr)) * kDegreeToRadian;
+        const float degrees = static_cast<float>(std::strtod(value, nullptr));
+        m_fRotationalOffset = std::isfinite(degrees) ? degrees * kDegreeToRadian : 0.0f;
         return;
     }
     CSequence::ReadCustomProperties(name, value, stream);

@@ -86,7 +86,7 @@ public:
             const std::size_t end = comma == std::string_view::npos ? text.size() : comma;
             if (topLevel) {
                 m_nNamesLeft = m_nMaxRangeNames;
-                m_bCapReported = false;
+                m_bCapReported = m_bDepthReported = false;
             }
             if (end > start) ResolvePiece(text.substr(start, end - start), trigger, instigator, into);
             if (comma == std::string_view::npos) break;
@@ -97,6 +97,19 @@ public:
 
 private:
     void ResolvePiece(std::string_view piece, CLayerPart* trigger, CLayerPart* instigator, CPartSet& into)
+    {
+        // Every nesting ("$target(" or a range in a range) passes here once per level.
+        if (m_nDepth == kMaxTargetTextDepth) {
+            if (!m_bDepthReported) Report("The target name is nested too deeply", piece.substr(0, 64));
+            m_bDepthReported = true;
+            return;
+        }
+        ++m_nDepth;
+        ResolveNamedPiece(piece, trigger, instigator, into);
+        --m_nDepth;
+    }
+
+    void ResolveNamedPiece(std::string_view piece, CLayerPart* trigger, CLayerPart* instigator, CPartSet& into)
     {
         if (NamesSpecial(piece, "$touching"))
             AddTouching(trigger, into);
@@ -240,7 +253,9 @@ private:
     CLayer*       m_pMap;
     std::uint32_t m_nMaxRangeNames;
     std::uint32_t m_nNamesLeft = m_nMaxRangeNames;
+    std::uint32_t m_nDepth = 0;
     bool          m_bCapReported = false;  // the cap is reported once per piece
+    bool          m_bDepthReported = false;
     bool          m_bIndexBuilt = false;
     std::unordered_map<std::string, std::vector<CLayerPart*>> m_NameIndex;  // folded name -> parts, in walk order
 };

@@ -11,7 +11,8 @@
 // Contract: every part named appears once in the result, in the order of the text. Ranges come
 // from data: the numbers saturate at the 32-bit range, and one piece (ranges nested in ranges
 // and target texts included) produces at most kMaxRangeNames names; past that the piece stops
-// and is reported. Main thread only.
+// and is reported. "$target(" texts and ranges nest at most kMaxTargetTextDepth levels; a deeper
+// piece names nothing and is reported. Main thread only.
 
 #include <cstdint>
 
@@ -20,6 +21,7 @@ class CLayerPart;
 class CObjectList;
 
 inline constexpr std::uint32_t kMaxRangeNames = 10000;
+inline constexpr std::uint32_t kMaxTargetTextDepth = 32;
 
 // Empties `out` and fills it with the parts the text names; nothing for a null or empty text.
 // `maxRangeNames` is the cap on one piece's names; only tests give another, to reach the cap

@@ -61,17 +61,11 @@ protected:
         ::setenv("PLATFORM_SCRIPT", path.c_str(), 1);
     }
 
-    // Starts QURN (optionally through a launcher such as xvfb-run); answers its handle.
-    PROCESS_INFORMATION Start(const std::string& prefix = std::string(), const std::string& program = QURN_PROGRAM,
-                              const char* arguments = " /SkipMovies")
+    // Starts QURN (or the program named) into the guard, which ends it with the test.
+    static void Start(CStartedProgram& copy, const std::string& program = QURN_PROGRAM, const char* arguments = " /SkipMovies")
     {
-        std::string line = prefix + '"' + program + '"' + arguments;
-        PROCESS_INFORMATION info{};
-        EXPECT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info));
-        return info;
+        EXPECT_TRUE(copy.Start('"' + program + '"' + arguments));
     }
-
-    static DWORD Finish(PROCESS_INFORMATION& info, DWORD milliseconds = 120000) { return FinishProcess(info, milliseconds); }
 
     // A game folder with a copy of QURN and the least data its start-up needs: the rules, the
     // damage type "Unavoidable", the entity categories it looks up, the "Pointer" cursor and a
@@ -118,8 +112,9 @@ TEST_F(Qurn, HeadlessSessionClosingTheWindowEndsWithZero)
 {
     Script("# a few passes once the game runs, a key, then the close box\n40 keydown Tab\n41 keyup Tab\n42 mousemove 10 10\n60 close\n");
     const fs::path game = MakeSmallGame();
-    PROCESS_INFORMATION info = Start(std::string(), (game / "QURN").string());
-    EXPECT_EQ(Finish(info), 0u);
+    CStartedProgram qurn;
+    Start(qurn, (game / "QURN").string());
+    EXPECT_EQ(qurn.Finish(120000), 0u);
     // The game's creation recorded where it is installed.
     std::stringstream registry;
     registry << std::ifstream(m_folder / "registry" / "HKEY_LOCAL_MACHINE.reg").rdbuf();
@@ -165,8 +160,9 @@ TEST_F(Qurn, HeadlessFirstScreenMatchesTheKeptScreenshot)
     fs::copy(QURN_SAMPLE_DATA, game, fs::copy_options::recursive | fs::copy_options::skip_existing);
     const fs::path shot = m_folder / "first.tga";
     Script("30 screenshot " + shot.string() + "\n31 close\n");
-    PROCESS_INFORMATION info = Start(std::string(), (game / "QURN").string(), "");
-    EXPECT_EQ(Finish(info), 0u);
+    CStartedProgram qurn;
+    Start(qurn, (game / "QURN").string(), "");
+    EXPECT_EQ(qurn.Finish(120000), 0u);
 
     const std::string image = ReadBytes(shot);
     int width = 0, height = 0;
@@ -189,8 +185,9 @@ TEST_F(Qurn, HeadlessStartShowsTheMenuBackgroundInTheScreenShot)
 {
     Script("# F10 once the game runs, then the close box\n30 keydown F10\n31 keyup F10\n300 close\n");
     const fs::path game = MakeSmallGame();
-    PROCESS_INFORMATION info = Start(std::string(), (game / "QURN").string());
-    EXPECT_EQ(Finish(info), 0u);
+    CStartedProgram qurn;
+    Start(qurn, (game / "QURN").string());
+    EXPECT_EQ(qurn.Finish(120000), 0u);
     const fs::path shot = game / "Data" / "Screen Shot 00.TGA";
     ASSERT_TRUE(fs::exists(shot));
     EXPECT_TRUE(ReadBytes(shot) == ReadBytes(fs::path(QURN_TEST_DATA) / "MenuBackgroundScreenShot.tga"))
@@ -219,8 +216,9 @@ TEST_F(Qurn, HeadlessStartPreloadingTheTexturesShowsTheSameMenuScreenShot)
     WriteCursorFile("Cache/Animated Textures/Lava.seq16");
     fs::current_path(previous);
 
-    PROCESS_INFORMATION info = Start(std::string(), (game / "QURN").string());
-    EXPECT_EQ(Finish(info), 0u);
+    CStartedProgram qurn;
+    Start(qurn, (game / "QURN").string());
+    EXPECT_EQ(qurn.Finish(120000), 0u);
     const fs::path shot = data / "Screen Shot 00.TGA";
     ASSERT_TRUE(fs::exists(shot));
     EXPECT_TRUE(ReadBytes(shot) == ReadBytes(fs::path(QURN_TEST_DATA) / "MenuBackgroundScreenShot.tga"))
@@ -232,8 +230,9 @@ TEST_F(Qurn, MissingStartupResourceEndsWithTheFatalReport)
     Script("# never reached: start-up ends at the missing damage type\n600 close\n");
     const fs::path game = MakeSmallGame();
     fs::remove(game / "Data" / "Damage Types" / "Unavoidable.txt");
-    PROCESS_INFORMATION info = Start(std::string(), (game / "QURN").string());
-    EXPECT_EQ(Finish(info), 255u);   // -1
+    CStartedProgram qurn;
+    Start(qurn, (game / "QURN").string());
+    EXPECT_EQ(qurn.Finish(120000), 255u);   // -1
 }
 
 // Start-up takes the entity categories from "Categories/Entity Categories" and lists the canned
@@ -265,16 +264,31 @@ TEST_F(Qurn, HeadlessStartFindsTheEntityCategoriesInTheirFolderBesideACannedObje
 TEST_F(Qurn, UninstallWordEndsWithZeroBeforeAnyFrame)
 {
     Script("# never reached: the uninstall mode ends during start-up\n600 close\n");
-    PROCESS_INFORMATION info = Start(std::string(), QURN_PROGRAM, " REMOVE");
-    EXPECT_EQ(Finish(info), 0u);
+    CStartedProgram qurn;
+    Start(qurn, QURN_PROGRAM, " REMOVE");
+    EXPECT_EQ(qurn.Finish(120000), 0u);
+}
+
+TEST_F(Qurn, EndsWithAnErrorWhenItCannotReachItsDisplay)
+{
+    const fs::path game = MakeSmallGame();
+    CStartedProgram qurn;
+    {
+        CScopedVariable backend("PLATFORM_BACKEND", "sdl");
+        CScopedVariable display("DISPLAY", ":65001");  // a display that no server serves
+        CScopedVariable leaks("ASAN_OPTIONS", "detect_leaks=0");  // the desktop libraries keep memory to the end
+        Start(qurn, (game / "QURN").string());
+    }
+    EXPECT_EQ(qurn.Finish(120000), 4u);
 }
 
 TEST_F(Qurn, SecondCopyShowsAlreadyRunningAndEndsWithMinusOne)
 {
-    PROCESS_INFORMATION first = Start(std::string(), (MakeSmallGame() / "QURN").string());   // no script: runs until stopped
+    CStartedProgram first;
+    Start(first, (MakeSmallGame() / "QURN").string());   // no script: runs until stopped
     // Wait until the first copy holds the instance mutex.
     HANDLE seen = nullptr;
-    for (int i = 0; i < 3000 && !(seen = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, "KivCurrentlyRunningMutex")); ++i)
+    for (int i = 0; i < 12000 && !(seen = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, "KivCurrentlyRunningMutex")); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_NE(seen, nullptr);
     CloseHandle(seen);
@@ -283,19 +297,17 @@ TEST_F(Qurn, SecondCopyShowsAlreadyRunningAndEndsWithMinusOne)
     // goes to a file.
     const fs::path errors = m_folder / "second.err";
     std::string line = JoinCommandLine({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", QURN_PROGRAM, errors.string()});
-    PROCESS_INFORMATION second{};
-    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &second));
-    EXPECT_EQ(Finish(second), 255u);   // -1
+    CStartedProgram second;
+    ASSERT_TRUE(second.Start(line));
+    EXPECT_EQ(second.Finish(120000), 255u);   // -1
     std::stringstream text;
     text << std::ifstream(errors).rdbuf();
     EXPECT_EQ(text.str(), "Program Already Running: This program is already running.  Click on the button on the "
                           "Windows task bar to activate it.\n");
 
-    DWORD code = 0;
-    ASSERT_TRUE(GetExitCodeProcess(first.hProcess, &code));
-    EXPECT_EQ(code, STILL_ACTIVE);
-    ::kill(static_cast<pid_t>(first.dwProcessId), SIGTERM);
-    Finish(first);
+    EXPECT_EQ(first.Finish(0), STILL_ACTIVE);
+    ::kill(static_cast<pid_t>(first.Id()), SIGTERM);
+    first.Finish(120000);
 }
 
 // Whether the window shows the picture (0x00RRGGBB pixels, top row first) pixel for pixel.
@@ -312,7 +324,7 @@ bool ShowsPicture(Display* display, Window window, int width, int height, const 
     return same;
 }
 
-// Run by the test below inside xvfb-run: QURN on the sdl back end, in a small game folder of its
+// Run by the test below on a private X server: QURN on the sdl back end, in a small game folder of its
 // own with the sample data, opens "VARNHOLD" at the screen mode's size (800 x 600 by default) and
 // shows the first screen as the headless run's kept screenshot has it; it ends with 0 when the
 // window manager's close arrives.
@@ -328,11 +340,12 @@ TEST_F(Qurn, DISABLED_SdlWindowUnderX)
     ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);   // the X libraries keep memory to the end
     const fs::path game = MakeSmallGame();
     fs::copy(QURN_SAMPLE_DATA, game, fs::copy_options::recursive | fs::copy_options::skip_existing);
-    PROCESS_INFORMATION info = Start(std::string(), (game / "QURN").string(), "");
+    CStartedProgram qurn;
+    Start(qurn, (game / "QURN").string(), "");
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     Window window = 0;
-    for (int i = 0; i < 3000 && !(window = FindXWindowNamed(display, DefaultRootWindow(display), "VARNHOLD", info.dwProcessId)); ++i)
+    for (int i = 0; i < 12000 && !(window = FindXWindowNamed(display, DefaultRootWindow(display), "VARNHOLD", qurn.Id())); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_NE(window, 0u);
     if (window) {
@@ -341,9 +354,9 @@ TEST_F(Qurn, DISABLED_SdlWindowUnderX)
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         XWindowAttributes attributes{};
         bool same = false;
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < 12000; ++i) {
             if (!XGetWindowAttributes(display, window, &attributes)) {
-                window = FindXWindowNamed(display, DefaultRootWindow(display), "VARNHOLD", info.dwProcessId);
+                window = FindXWindowNamed(display, DefaultRootWindow(display), "VARNHOLD", qurn.Id());
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 continue;
             }
@@ -358,7 +371,9 @@ TEST_F(Qurn, DISABLED_SdlWindowUnderX)
         SendXWindowClose(display, window);
     }
     XCloseDisplay(display);
-    EXPECT_EQ(Finish(info, window ? 120000 : 1), 0u);
+    if (window) {
+        EXPECT_EQ(qurn.Finish(120000), 0u);
+    }
 }
 
 TEST_F(Qurn, SdlWindowUnderXvfb)

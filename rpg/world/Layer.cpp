@@ -88,6 +88,7 @@ void CLayer::AddLayerPart(CLayerPart* part)
 void CLayer::RemoveLayerPart(CLayerPart* part)
 {
     if (part->GetMap() != this) return;
+    GetSaveData().RemoveMonitor(part);
     GetSortList().Remove(part);
 }
 

@@ -62,7 +62,8 @@ public:
     // Files the part in the sort list (taking it off another map first) and attaches the AIs it
     // was read with.
     void AddLayerPart(CLayerPart* part);
-    // Takes a part on this map off it (nothing for a part on another map or none).
+    // Takes a part on this map off it, with its update-monitor entry (nothing for a part on
+    // another map or none).
     void RemoveLayerPart(CLayerPart* part);
     // As RemoveLayerPart, then the part is destroyed.
     void DeleteLayerPart(CLayerPart* part);

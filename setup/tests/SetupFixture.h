@@ -11,6 +11,7 @@
 #include "platform/win32/registry/Profile.h"
 #include "platform/win32/registry/Registry.h"
 #include "platform/win32/system/Console.h"
+#include "platform/win32/tests/ChildProcessGuard.h"
 #include "setup/RegistryEntries.h"
 #include "setup/SetupState.h"
 
@@ -194,11 +195,10 @@ protected:
         posix_spawn_file_actions_destroy(&actions);
         if (started != 0)
             return -1;
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        const int code = CChildProcessGuard(child).Wait();
         if (errors)
             *errors = ReadText(errorFile);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return code;
     }
 
     // Waits (a minute at most) for the second phase of an uninstallation, which runs on its

@@ -4,6 +4,7 @@
 #include "platform/win32/sdl/SdlKeys.h"
 #include "platform/win32/sdl/SdlShutdown.h"
 #include "platform/win32/system/KernelObject.h"
+#include "platform/win32/system/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 
 #include <SDL.h>
@@ -11,9 +12,13 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
+
+constexpr UINT kNoDisplayExitCode = 4;
 
 Uint32 SdlBoxFlags(UINT type)
 {
@@ -39,6 +44,11 @@ const char* ButtonText(int id)
 }
 
 SDL_Window* NativeOf(const WindowState& w) { return static_cast<SDL_Window*>(w.native); }
+
+bool IsInvisibleDriver(const char* name)
+{
+    return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
+}
 
 class Sdl final : public Win32Backend {
 public:
@@ -224,10 +234,21 @@ private:
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         m_ready = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-        if (!m_ready)
-            SDL_Log("SDL_InitSubSystem: %s", SDL_GetError());
-        else
-            QuitSdlAtExit();
+        // When no display answers, SDL falls back to a driver that shows nothing; unless that
+        // driver was asked for by name, it is no display either.
+        if (m_ready && !std::getenv("SDL_VIDEODRIVER") && IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            SDL_SetError("no display answered");
+            m_ready = false;
+        }
+        if (!m_ready) {
+            // No window can open and no input can come, so the program could only wait for ever.
+            const char* display = std::getenv("DISPLAY");
+            std::fprintf(stderr, "Cannot reach the display \"%s\" (%s); use PLATFORM_BACKEND=headless to run without one.\n",
+                         display ? display : "", SDL_GetError());
+            ExitProcess(kNoDisplayExitCode);
+        }
+        QuitSdlAtExit();
         return m_ready;
     }
 

@@ -1,10 +1,9 @@
 #pragma once
 // Shared by the tests that watch a program's window on a real X display: finding the window by
-// title (and the process that made it), asking it to close as a window manager does, waiting for
-// the program's exit code, and running one disabled test of this test program under xvfb-run.
+// title (and the process that made it), asking it to close as a window manager does, a private
+// virtual X server, and running one disabled test of this test program on one.
 
-#include "platform/win32/system/KernelObject.h"
-#include "platform/win32/system/Launch.h"
+#include "platform/win32/tests/ChildProcessGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +11,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // The process that made a window, from the _NET_WM_PID property SDL sets; 0 when unknown.
@@ -73,30 +76,102 @@ inline void SendXWindowClose(Display* display, Window window)
     XFlush(display);
 }
 
-// The exit code of the process once it ends within the time, else STILL_ACTIVE; closes its
-// handles either way.
-inline DWORD FinishProcess(PROCESS_INFORMATION& info, DWORD milliseconds)
-{
-    DWORD code = STILL_ACTIVE;
-    if (WaitForSingleObject(info.hProcess, milliseconds) == WAIT_OBJECT_0)
-        GetExitCodeProcess(info.hProcess, &code);
-    CloseHandle(info.hProcess);
-    CloseHandle(info.hThread);
-    return code;
-}
+// A virtual X server of the test's own, on the first free display number, reachable only through
+// its local socket. It counts as started only once it named its display, still runs and takes a
+// connection; a test whose server did not start skips. The destructor stops it.
+class CPrivateXServer {
+public:
+    CPrivateXServer()
+    {
+        int pipeFds[2];
+        if (::access("/usr/bin/Xvfb", X_OK) != 0 || ::pipe(pipeFds) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(pipeFds[0]);
+            const std::string fd = std::to_string(pipeFds[1]);
+            ::execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+                    "1280x1024x24", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(pipeFds[1]);
+        // Xvfb writes its display number and a newline once it accepts connections; the wait has a
+        // limit only so that a server that never answers cannot hold the test.
+        std::string number;
+        pollfd ready{pipeFds[0], POLLIN, 0};
+        char c = 0;
+        while (m_pid > 0 && number.size() < 8 && ::poll(&ready, 1, 120000) == 1 && ::read(pipeFds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(pipeFds[0]);
+        const bool named = c == '\n' && !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
+        if (!named || ::waitpid(m_pid, nullptr, WNOHANG) != 0)
+            return;
+        if (Display* display = XOpenDisplay((":" + number).c_str())) {
+            XCloseDisplay(display);
+            m_display = ":" + number;
+        }
+    }
+    ~CPrivateXServer() { Stop(); }
+    CPrivateXServer(const CPrivateXServer&)            = delete;
+    CPrivateXServer& operator=(const CPrivateXServer&) = delete;
 
-// Runs the disabled test `filter` of this test program on a virtual X server, which must pass
-// within five minutes; skips when xvfb-run is not installed.
+    // ":n", or empty when the server did not start.
+    const std::string& DisplayName() const { return m_display; }
+    void Stop()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGTERM);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    pid_t       m_pid = -1;
+    std::string m_display;
+};
+
+// Sets an environment variable for the life of the object, then puts back what was there.
+class CScopedVariable {
+public:
+    CScopedVariable(const char* name, const char* value) : m_name(name)
+    {
+        const char* previous = std::getenv(name);
+        m_bHad = previous != nullptr;
+        if (m_bHad)
+            m_previous = previous;
+        ::setenv(name, value, 1);
+    }
+    ~CScopedVariable()
+    {
+        if (m_bHad)
+            ::setenv(m_name.c_str(), m_previous.c_str(), 1);
+        else
+            ::unsetenv(m_name.c_str());
+    }
+    CScopedVariable(const CScopedVariable&)            = delete;
+    CScopedVariable& operator=(const CScopedVariable&) = delete;
+
+private:
+    std::string m_name, m_previous;
+    bool        m_bHad = false;
+};
+
+// Runs the disabled test `filter` of this test program on a private X server; it must pass
+// within five minutes. Skips when the server does not start.
 inline void RunUnderXvfb(const char* filter)
 {
-    if (::access("/usr/bin/xvfb-run", X_OK) != 0)
-        GTEST_SKIP() << "xvfb-run is not installed";
+    CPrivateXServer server;
+    if (server.DisplayName().empty())
+        GTEST_SKIP() << "Xvfb is not installed or did not start";
     char self[4096];
     const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(length, 0);
     self[length] = '\0';
-    std::string line = std::string("xvfb-run -a \"") + self + "\" --gtest_also_run_disabled_tests --gtest_filter=" + filter;
-    PROCESS_INFORMATION info{};
-    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info));
-    EXPECT_EQ(FinishProcess(info, 300000), 0u);
+    CStartedProgram test;
+    {
+        CScopedVariable display("DISPLAY", server.DisplayName().c_str());
+        ASSERT_TRUE(test.Start(std::string("\"") + self + "\" --gtest_also_run_disabled_tests --gtest_filter=" + filter));
+    }
+    EXPECT_EQ(test.Finish(300000), 0u);
 }

@@ -2,6 +2,7 @@
 
 #include "rpg/ai/base/LayerPartAI.h"
 
+#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Subscription.h"
@@ -134,14 +135,13 @@ bool CAIBase::ExecuteActionAsTrigger(CLayer* map, CAction*& field, CLayerPart* t
 
 void CAIBase::DrawAIDebug(CObject* ai, CLayerPart* part, CFrameInterface* frame)
 {
-    while (ai && ai->IsKindOf(CUserDefinedClassRef::GetStaticClassInfo()))
-        ai = static_cast<CUserDefinedClassRef*>(ai)->GetDefinition();
+    ai = CUserDefinedClassRef::Resolve(ai);
     if (ai && ai->IsKindOf(CAIBase::GetStaticClassInfo())) static_cast<CAIBase*>(ai)->DrawDebug(part, frame);
 }
 
 int CAIBase::DebugSegmentCount(float radius, float aspect)
 {
-    const int larger = static_cast<int>(std::max(radius, radius * aspect));
+    const int larger = TruncateToInt32(std::max(radius, radius * aspect));
     return std::clamp(larger / 4, 10, 25);
 }
 

@@ -1,5 +1,7 @@
 #include "rpg/core/maths/MathTables.h"
 
+#include "rpg/core/maths/IntegerConversion.h"
+
 #include <bit>
 #include <cmath>
 
@@ -52,9 +54,12 @@ int TrigIndex(float angle)
     return index > kTrigTableSteps ? kTrigTableSteps : static_cast<int>(index);
 }
 
+// The quotient lies in [0, 1] but for two infinities, whose NaN quotient stands for 1.
 float AtanEntry(float smaller, float larger)
 {
-    return s_Atan[static_cast<int>(std::nearbyint(static_cast<double>(smaller / larger) * kAtanTableSteps))];
+    const float ratio = smaller / larger;
+    return s_Atan[ratio >= 0.0f && ratio <= 1.0f ? static_cast<int>(std::nearbyint(static_cast<double>(ratio) * kAtanTableSteps))
+                                                 : kAtanTableSteps];
 }
 
 std::uint8_t TopMantissaBits(float v)
@@ -94,6 +99,8 @@ void TableSinCos(float angle, float& sine, float& cosine)
 
 float TableAtan2(float y, float x)
 {
+    if (std::isnan(y) || std::isnan(x))
+        return 0.0f;
     if (y == 0.0f)
         return x > 0.0f ? 0.0f : kPi;
     if (x == 0.0f)
@@ -120,7 +127,7 @@ float FastSqrt(float x)
     return std::bit_cast<float>(result);
 }
 
-std::int32_t FloorToInt(float x) { return static_cast<std::int32_t>(FloorFloat(x)); }
+std::int32_t FloorToInt(float x) { return TruncateToInt32(FloorFloat(x)); }
 
 float FloorFloat(float x)
 {
@@ -128,7 +135,7 @@ float FloorFloat(float x)
     return n > x ? n - 1.0f : n;
 }
 
-std::int32_t CeilToInt(float x) { return static_cast<std::int32_t>(CeilFloat(x)); }
+std::int32_t CeilToInt(float x) { return TruncateToInt32(CeilFloat(x)); }
 
 float CeilFloat(float x)
 {

@@ -24,12 +24,13 @@ void BuildMathTables();
 float TableSin(float angle);
 float TableCos(float angle);
 void  TableSinCos(float angle, float& sine, float& cosine);
-float TableAtan2(float y, float x);       // radians in (−π, π]
+float TableAtan2(float y, float x);       // radians in (−π, π]; 0 when either is NaN
 
 // Square root with a 7-bit mantissa (about 1% off); 0 for 0 and for negative values.
 float FastSqrt(float x);
 
-// Floor and ceiling through the processor's round-to-nearest, corrected by one.
+// Floor and ceiling through the processor's round-to-nearest, corrected by one. The integer
+// forms saturate at the 32-bit limits and give 0 for NaN.
 std::int32_t FloorToInt(float x);
 float        FloorFloat(float x);
 std::int32_t CeilToInt(float x);

@@ -23,3 +23,13 @@ CObject* CUserDefinedClassRef::GetDefinition() const
 {
     return CUserDefinedClassList::GetInstance().GetAt(m_nDefinition);
 }
+
+CObject* CUserDefinedClassRef::Resolve(CObject* object)
+{
+    for (int step = 0; object && object->IsKindOf(GetStaticClassInfo()); ++step) {
+        if (step == kMaxChain)
+            return nullptr;
+        object = static_cast<CUserDefinedClassRef*>(object)->GetDefinition();
+    }
+    return object;
+}

@@ -33,6 +33,11 @@ public:
 
     // The definition object the reference names (loaded on first use), or null.
     CObject* GetDefinition() const;
+    // Follows references from the object to the first object that is none; null when a
+    // definition cannot be read or the chain is longer than kMaxChain (references from data
+    // that name each other in a ring).
+    static CObject* Resolve(CObject* object);
+    static constexpr int kMaxChain = 16;
 
     std::uint32_t m_nDefinition = 0;  // "Class Definition": an index in the list
 };

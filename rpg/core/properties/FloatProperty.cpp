@@ -6,8 +6,17 @@
 #include "rpg/session/net/MessageBlock.h"
 
 #include <bit>
+#include <cmath>
 
 namespace {
+
+// NaN and the infinities never reach a member: a text, file or message that gives one reads as
+// bad text does (0), clamped into the range where there is one.
+template <typename Real>
+Real Finite(Real value)
+{
+    return std::isfinite(value) ? value : Real(0);
+}
 
 // The raw bits of each width: 4 or 8 bytes, little-endian, in files and messages alike.
 void WriteRealBinary(CFileStream& stream, float value) { stream.WriteDword(std::bit_cast<std::uint32_t>(value)); }
@@ -16,13 +25,13 @@ void WriteRealBinary(CFileStream& stream, double value) { stream.WriteQword(std:
 void ReadRealBinary(CFileStream& stream, float& value)
 {
     std::uint32_t bits;
-    if (stream.ReadDword(bits)) value = std::bit_cast<float>(bits);
+    if (stream.ReadDword(bits)) value = Finite(std::bit_cast<float>(bits));
 }
 
 void ReadRealBinary(CFileStream& stream, double& value)
 {
     std::uint64_t bits;
-    if (stream.ReadQword(bits)) value = std::bit_cast<double>(bits);
+    if (stream.ReadQword(bits)) value = Finite(std::bit_cast<double>(bits));
 }
 
 void WriteRealMessage(CMessageBlock& message, float value) { message.WriteU32(std::bit_cast<std::uint32_t>(value)); }
@@ -36,13 +45,13 @@ void WriteRealMessage(CMessageBlock& message, double value)
 void ReadRealMessage(CMessageBlock& message, float& value)
 {
     std::uint32_t bits;
-    if (message.ReadU32(bits)) value = std::bit_cast<float>(bits);
+    if (message.ReadU32(bits)) value = Finite(std::bit_cast<float>(bits));
 }
 
 void ReadRealMessage(CMessageBlock& message, double& value)
 {
     std::uint64_t bits;
-    if (message.ReadU64(bits)) value = std::bit_cast<double>(bits);
+    if (message.ReadU64(bits)) value = Finite(std::bit_cast<double>(bits));
 }
 
 }  // namespace
@@ -74,7 +83,7 @@ void TRealProperty<Real>::Store(void* holder, Real value) const
 template <typename Real>
 void TRealProperty<Real>::SetFromDisplayText(void* holder, const char* text) const
 {
-    Store(holder, static_cast<Real>(ParseFloatText(text)));
+    Store(holder, Finite(static_cast<Real>(ParseFloatText(text))));
 }
 
 template <typename Real>
@@ -116,12 +125,15 @@ void TRealProperty<Real>::GetValueText(const void* holder, CStr& text) const
 template <typename Real>
 void TRealProperty<Real>::ReadValueText(void* holder, const char* text, CFileStream*) const
 {
+    // A number beyond the width's range ("1e39" for a float) is an infinity like "inf": both land
+    // on the range's ends, or read as 0 without a range.
     Real value = static_cast<Real>(ParseFloatText(text));
+    if (std::isnan(value)) value = 0;
     if (HasRange()) {
         if (value < m_Minimum) value = m_Minimum;
         if (value > m_Maximum) value = m_Maximum;
     }
-    Store(holder, value);
+    Store(holder, Finite(value));
 }
 
 template <typename Real>

@@ -6,8 +6,10 @@
 // byte-aligned. Defaults and comparisons are exact. An optional setter of the owning class
 // receives values read from text and set through SetValue and SetFromDisplayText.
 //
-// Contract: bad text reads as 0.0 (then clamped); the display scale is kept for the editors and
-// read by no operation here. Main thread only.
+// Contract: bad text reads as 0.0 (then clamped). No reader lets NaN or an infinity through:
+// NaN from text reads as bad text, an infinity from text lands on the range's nearer end (0.0
+// without a range), and either from a file or a message reads as 0.0. The display scale is kept
+// for the editors and read by no operation here. Main thread only.
 
 #include "rpg/core/properties/Property.h"
 #include "rpg/core/properties/PropertySetter.h"

@@ -3,6 +3,7 @@
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/objects/Object.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -15,7 +16,14 @@ void FormatValueText(const SFloatPair& value, CStr& text)
 
 void FormatValueText(float value, CStr& text) { text.Format("%g", static_cast<double>(value)); }
 
-bool ParseValueText(const char* text, float& value) { return text && std::sscanf(text, "%g", &value) == 1; }
+bool IsFiniteValue(float value) { return std::isfinite(value); }
+
+bool IsFiniteValue(const SFloatPair& value) { return std::isfinite(value.first) && std::isfinite(value.second); }
+
+bool ParseValueText(const char* text, float& value)
+{
+    return text && std::sscanf(text, "%g", &value) == 1 && IsFiniteValue(value);
+}
 
 bool ParseValueText(const char* text, SIntPair& value)
 {
@@ -24,7 +32,7 @@ bool ParseValueText(const char* text, SIntPair& value)
 
 bool ParseValueText(const char* text, SFloatPair& value)
 {
-    return text && std::sscanf(text, "%f,%f", &value.first, &value.second) == 2;
+    return text && std::sscanf(text, "%f,%f", &value.first, &value.second) == 2 && IsFiniteValue(value);
 }
 
 void WriteWords(CFileStream& stream, const void* value, std::uint32_t words)

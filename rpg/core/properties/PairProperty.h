@@ -5,7 +5,8 @@
 //
 // Text: the numbers separated by commas ("%d,%d" for integers, "%f,%f" for float pairs); a
 // text that does not give every number leaves the member as it was. Binary: each number as 4
-// raw little-endian bytes. Never sent over the network: two values always count as equal. A
+// raw little-endian bytes. A float that is NaN or infinite, in text or binary, is no number:
+// the member keeps its value. Never sent over the network: two values always count as equal. A
 // setter of the owning class, which receives the address of the new value, is called only by
 // the copy operation and by SetValue; readers store into the member directly.
 //
@@ -31,13 +32,18 @@ struct SFloatPair {
     bool operator==(const SFloatPair&) const = default;
 };
 
-// The text forms of the values: formatting, and parsing that fails unless every number is given.
+// The text forms of the values: formatting, and parsing that fails unless every number is given
+// and finite.
 void FormatValueText(const SIntPair& value, CStr& text);
 void FormatValueText(const SFloatPair& value, CStr& text);
 bool ParseValueText(const char* text, SIntPair& value);
 bool ParseValueText(const char* text, SFloatPair& value);
 void FormatValueText(float value, CStr& text);  // "%g"
 bool ParseValueText(const char* text, float& value);
+// Every number of the value is finite (integers always are).
+inline bool IsFiniteValue(const SIntPair&) { return true; }
+bool        IsFiniteValue(const SFloatPair& value);
+bool        IsFiniteValue(float value);
 
 // The binary form: each 32-bit number in turn, little-endian.
 void WriteWords(CFileStream& stream, const void* value, std::uint32_t words);
@@ -85,7 +91,7 @@ public:
     {
         Value value;
         if (!ReadWords(stream, &value, kWords)) return false;
-        MemberAs<Value>(holder) = value;
+        if (IsFiniteValue(value)) MemberAs<Value>(holder) = value;
         return true;
     }
 

@@ -1,5 +1,6 @@
 #include "rpg/core/properties/VectorProperty.h"
 
+#include <cmath>
 #include <cstdio>
 
 void FormatValueText(const SVector3& value, CStr& text)
@@ -9,7 +10,12 @@ void FormatValueText(const SVector3& value, CStr& text)
 
 bool ParseValueText(const char* text, SVector3& value)
 {
-    return text && std::sscanf(text, "%g,%g,%g", &value.x, &value.y, &value.z) == 3;
+    return text && std::sscanf(text, "%g,%g,%g", &value.x, &value.y, &value.z) == 3 && IsFiniteValue(value);
+}
+
+bool IsFiniteValue(const SVector3& value)
+{
+    return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
 }
 
 CVector3Property::CVector3Property(const char* name, std::uint32_t fieldOffset, std::uint32_t valueSize,

@@ -18,6 +18,7 @@ struct SVector3 {
 
 void FormatValueText(const SVector3& value, CStr& text);
 bool ParseValueText(const char* text, SVector3& value);
+bool IsFiniteValue(const SVector3& value);
 
 class CVector3Property : public TFixedValueProperty<SVector3> {
 public:

@@ -6,6 +6,7 @@
 
 #include "platform/win32/registry/Profile.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -40,7 +41,8 @@ float IniGetFloat(const char* file, const char* section, const char* key, float 
     std::snprintf(fallback, sizeof fallback, "%g", static_cast<double>(defaultValue));
     char text[20];
     GetPrivateProfileStringA(SkipWhitespace(section), key, fallback, text, sizeof text, file);
-    return static_cast<float>(std::atof(text));
+    const auto value = static_cast<float>(std::atof(text));
+    return std::isfinite(value) ? value : defaultValue;
 }
 
 void IniWriteFloat(const char* file, const char* section, const char* key, float value)

@@ -16,7 +16,7 @@ class CStr;
 
 int   IniGetInt(const char* file, const char* section, const char* key, int defaultValue);
 void  IniWriteInt(const char* file, const char* section, const char* key, int value);
-float IniGetFloat(const char* file, const char* section, const char* key, float defaultValue);
+float IniGetFloat(const char* file, const char* section, const char* key, float defaultValue);  // the default for NaN, infinity
 void  IniWriteFloat(const char* file, const char* section, const char* key, float value);
 // The buffer's text is the default and receives the result (at most size - 1 characters).
 void  IniGetString(const char* file, const char* section, const char* key, char* buffer, size_t size);

@@ -1,5 +1,6 @@
 #include "rpg/graphics2d/fonts/Font.h"
 
+#include "rpg/core/maths/MathTables.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/ListItemRefProperty.h"
@@ -72,7 +73,7 @@ void CFont::SetGenerateAllCaps(bool on)
     m_bGenerateAllCaps = on ? 1 : 0;
 }
 
-std::int32_t CFont::GetPointSize() const { return static_cast<std::int32_t>(std::ceil(m_fPointSize)); }
+std::int32_t CFont::GetPointSize() const { return CeilToInt(m_fPointSize); }
 
 // ---- glyphs -----------------------------------------------------------------------------------
 

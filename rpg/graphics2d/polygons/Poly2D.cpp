@@ -1,5 +1,6 @@
 #include "rpg/graphics2d/polygons/Poly2D.h"
 
+#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/graphics2d/polygons/SegmentGeometry.h"
@@ -51,15 +52,14 @@ void NormalizeVector2(float* x, float* y)
 
 void CPoly2D::AddPoint(float x, float y, std::int32_t after)
 {
-    const Poly2DPoint point{x, y};
     if (m_points.empty()) {
-        m_points.push_back(point);
+        m_points.push_back(Poly2DPoint{x, y});
     } else {
         const std::uint32_t last  = GetCount() - 1;
         const std::uint32_t index = std::min(static_cast<std::uint32_t>(after), last);
-        if (GetCount() >= kMaxAddedPoints || m_points[index] == point)
+        if (GetCount() >= kMaxAddedPoints || m_points[index] == Poly2DPoint{x, y})
             return;
-        m_points.insert(m_points.begin() + index + 1, point);
+        m_points.insert(m_points.begin() + index + 1, Poly2DPoint{x, y});
     }
     ComputeBounds();
     ComputeEdges();
@@ -432,8 +432,8 @@ bool CPoly2D::Sweep(const Poly2DPoint& position, const CPoly2D& b, const Poly2DP
 void CPoly2D::DrawOutline(CFrameInterface* frame, float dx, float dy, const CColor* color, std::uint32_t leaveOut) const
 {
     if (GetCount() == 1) {
-        const std::int32_t x = static_cast<std::int32_t>(m_points[0].x + dx);
-        const std::int32_t y = static_cast<std::int32_t>(m_points[0].y + dy);
+        const std::int32_t x = TruncateToInt32(m_points[0].x + dx);
+        const std::int32_t y = TruncateToInt32(m_points[0].y + dy);
         frame->SetPixel(x, y, color);
         frame->DrawRectXY(x - 5, y - 5, x + 5, y + 5, color);
         return;

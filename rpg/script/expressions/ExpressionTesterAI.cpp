@@ -5,9 +5,9 @@
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/shell/DebugToggle.h"
+#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/script/expressions/Expression.h"
-#include "rpg/script/expressions/IntegerConversion.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
 

@@ -5,7 +5,7 @@
 #include "rpg/core/properties/LabelProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/rules/VariableSkill.h"
-#include "rpg/script/expressions/IntegerConversion.h"
+#include "rpg/core/maths/IntegerConversion.h"
 
 // ---- CRandom ----------------------------------------------------------------------------------------
 

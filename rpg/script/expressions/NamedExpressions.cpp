@@ -4,7 +4,7 @@
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/script/expressions/Expression.h"
-#include "rpg/script/expressions/IntegerConversion.h"
+#include "rpg/core/maths/IntegerConversion.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "rpg/script/expressions/UnaryOperators.h"
 
-#include "rpg/script/expressions/IntegerConversion.h"
+#include "rpg/core/maths/IntegerConversion.h"
 
 IMPLEMENT_CLASS_INFO(CExpressionNot, CUnaryOperator, 1.0f)
 void CExpressionNot::RegisterProperties(CClassInfo& info) { info.AppendCategory("Compare"); }

@@ -1,6 +1,6 @@
 // Resolves arbitrary bytes as a target text on a small map and checks the answer against a
 // plain reference model of the grammar (pieces, subjects, "$target(...)", number ranges with
-// their cap, names). Both find names with the map's loose name comparison.
+// their cap, the bound on nesting, names). Both find names with the map's loose name comparison.
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/script/ScriptReports.h"
@@ -102,6 +102,14 @@ private:
 
     void Piece(const std::string& piece, CLayerPart* trigger, CLayerPart* instigator, std::vector<CLayerPart*>& out)
     {
+        if (m_depth == kMaxTargetTextDepth) return;  // nested too deeply: names nothing
+        ++m_depth;
+        NamedPiece(piece, trigger, instigator, out);
+        --m_depth;
+    }
+
+    void NamedPiece(const std::string& piece, CLayerPart* trigger, CLayerPart* instigator, std::vector<CLayerPart*>& out)
+    {
         if (Special(piece, "$touching")) return;  // no part has a polygon
         if (Special(piece, "$trigger")) return Add(out, trigger);
         if (Special(piece, "$instigator")) return Add(out, instigator);
@@ -129,13 +137,19 @@ private:
         const long long from = Number(piece.substr(hash + 1, dash - hash - 1));
         const long long to = Number(piece.substr(dash + 1, close - dash - 1));
         if (from == to) return;
+        // Names that cannot be special or ranges again are looked up without counting a level.
+        const bool plain = piece[0] != '$' && piece.find('#', close + 1) == std::string::npos;
         for (long long n = from;; n += from < to ? 1 : -1) {
             if (m_left == 0) {
                 m_capped = true;
                 return;
             }
             --m_left;
-            Piece(piece.substr(0, hash) + std::to_string(n) + piece.substr(close + 1), nullptr, nullptr, out);
+            const std::string name = piece.substr(0, hash) + std::to_string(n) + piece.substr(close + 1);
+            if (plain)
+                NamedPiece(name, nullptr, nullptr, out);
+            else
+                Piece(name, nullptr, nullptr, out);
             if (n == to) return;
         }
     }
@@ -144,6 +158,7 @@ private:
     CLayerPart*              m_trigger;
     CLayerPart*              m_instigator;
     std::uint32_t            m_left = kFuzzRangeNames;
+    std::uint32_t            m_depth = 0;
     bool                     m_capped = false;
 };
 

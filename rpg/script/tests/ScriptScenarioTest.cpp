@@ -13,6 +13,8 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 
+#include "platform/win32/tests/ChildProcessGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,7 +24,6 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 extern char** environ;
@@ -176,9 +177,7 @@ int RunChild(const char* filter, const std::vector<std::string>& additions)
     char* argv[] = {program.data(), filterArgument.data(), nullptr};
     pid_t child = 0;
     if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) != child) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return CChildProcessGuard(child).Wait();
 }
 
 std::string ReadFile(const std::filesystem::path& path)

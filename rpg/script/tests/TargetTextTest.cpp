@@ -130,6 +130,27 @@ TEST_F(TargetTextTest, HugeAndNestedRangesStopAtTheCapWithOneReport)
     EXPECT_TRUE(recorder.reports.empty());
 }
 
+TEST_F(TargetTextTest, DeeplyNestedTargetsAndRangesStopAtTheDepthBoundWithOneReport)
+{
+    Find("Guard2")->SetTarget(Find("Guard3"));
+    {
+        CReportRecorder recorder;
+        EXPECT_EQ(Resolve("$target($target($trigger))", m_instigator), Names{"Guard3"});
+        EXPECT_TRUE(recorder.reports.empty());
+    }
+    std::string targets, ranges = "Guard";
+    for (int i = 0; i < 30000; ++i) targets += "$target(";
+    targets += "$trigger";
+    targets.append(30000, ')');
+    for (int i = 0; i < 30000; ++i) ranges += "#1-2#";
+    for (const std::string& text : {targets, ranges}) {
+        CReportRecorder recorder;
+        EXPECT_EQ(Resolve(text.c_str(), m_instigator), Names{});
+        ASSERT_FALSE(recorder.reports.empty());
+        EXPECT_EQ(recorder.reports[0], "The target name is nested too deeply");
+    }
+}
+
 TEST_F(TargetTextTest, TouchingFindsOverlappingPolygonsButNeverTheTrigger)
 {
     const auto square = [](CTestScriptPart& part) {

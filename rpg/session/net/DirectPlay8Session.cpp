@@ -18,6 +18,8 @@ constexpr char  kDirectPlayMissing[] =
 constexpr std::uintptr_t kJoiningContext = 0x51A7;  // any nonzero value: the joining player is handled
 constexpr std::uint32_t  kMaxNameLength  = 255;
 
+std::uint16_t g_nPort = CDirectPlay8Session::kDefaultPort;
+
 CNetSession* MakeDirectPlay8Session(CNetSessionCallbacks& callbacks) { return new CDirectPlay8Session(callbacks); }
 
 const bool g_FactoryRegistered = [] {
@@ -180,7 +182,7 @@ bool CDirectPlay8Session::PrepareDevice(const SServiceProvider* provider)
 {
     if (provider)
         return CreateDevice() && SUCCEEDED(m_pDevice->SetSP(&provider->m_Guid));
-    const DWORD port = kPort;
+    const DWORD port = GetPort();
     return CreateDevice() && SUCCEEDED(m_pDevice->SetSP(&CLSID_DP8SP_TCPIP)) &&
            SUCCEEDED(m_pDevice->AddComponent("port", &port, sizeof port, DPNA_DATATYPE_DWORD));
 }
@@ -245,6 +247,10 @@ CNetConnection* CDirectPlay8Session::RebuildConnections()
 
 void CDirectPlay8Session::ResetPlayers() { RebuildConnections(); }
 
+std::uint16_t CDirectPlay8Session::GetPort() { return g_nPort; }
+
+void CDirectPlay8Session::SetPort(std::uint16_t port) { g_nPort = port; }
+
 CNetConnection* CDirectPlay8Session::Host(const CPlayerOptions& localPlayer, const SHostSettings& settings)
 {
     m_bHandshakeDone = false;
@@ -294,7 +300,7 @@ CNetConnection* CDirectPlay8Session::Connect(const char* hostText, const SFoundH
                                   reinterpret_cast<void**>(&host));
         if (SUCCEEDED(result) && FAILED(host->BuildFromURLA(hostText))) {
             const std::u16string wideHost = Wide(hostText);
-            const DWORD port = kPort;
+            const DWORD port = GetPort();
             host->SetSP(&CLSID_DP8SP_TCPIP);
             host->AddComponent("hostname", wideHost.c_str(), static_cast<DWORD>(2 * (wideHost.size() + 1)), DPNA_DATATYPE_STRING);
             host->AddComponent("port", &port, sizeof port, DPNA_DATATYPE_DWORD);

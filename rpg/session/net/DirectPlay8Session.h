@@ -1,7 +1,8 @@
 #pragma once
 // CDirectPlay8Session
 //
-// The network session over DirectPlay 8 in client/server mode on TCP/IP, port 26784. The host
+// The network session over DirectPlay 8 in client/server mode on TCP/IP, port 26784 (a
+// program-wide value that tests set to a port of their own process). The host
 // keeps a table of 100 player slots (slot 0 is its own side) that DirectPlay's threads fill and
 // `Poll` turns into connections; received messages wait in a queue, in DirectPlay's buffers,
 // until `Poll` hands them to the callbacks on the main thread. The server greets every player it
@@ -41,13 +42,18 @@ void FreeFoundHosts(SFoundHost* list);
 
 class CDirectPlay8Session : public CNetSession {
 public:
-    static constexpr std::uint16_t kPort        = 26784;
+    static constexpr std::uint16_t kDefaultPort = 26784;
     static constexpr std::uint32_t kMaxPlayers  = 5;
     static constexpr std::uint32_t kSlotCount   = 100;
     static constexpr char          kOpeningText[] = "QURN session server greeting 2993 ready";
     static_assert(sizeof kOpeningText == 40);
     static constexpr std::uint32_t kMaxBytesBeforeGreeting = 64 * 1024;
     static const GUID              kApplicationGuid;  // the same in every build that plays together
+
+    // The port that a host listens on and that a host text without one is reached at; set it
+    // before any session prepares its device.
+    static std::uint16_t GetPort();
+    static void          SetPort(std::uint16_t port);
 
     explicit CDirectPlay8Session(CNetSessionCallbacks& callbacks);
     ~CDirectPlay8Session() override;

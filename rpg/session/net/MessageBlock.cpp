@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -447,8 +448,12 @@ void CMessageBlock::ReadFloatPair(float& first, float& second)
     std::uint32_t a = 0, b = 0;
     ReadU32(a);
     ReadU32(b);
-    first = std::bit_cast<float>(a);
-    second = std::bit_cast<float>(b);
+    // A peer's NaN or infinity is no position: the values stay as they were.
+    const float x = std::bit_cast<float>(a), y = std::bit_cast<float>(b);
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return;
+    first = x;
+    second = y;
 }
 
 const std::uint8_t* CMessageBlock::ReadBytes(std::uint32_t count)

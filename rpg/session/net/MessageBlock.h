@@ -197,7 +197,7 @@ public:
     bool                ReadU32(std::uint32_t& value);
     bool                ReadU64(std::uint64_t& value);
     bool                ReadRect(RECT& rect);
-    void                ReadFloatPair(float& first, float& second);  // unchanged when short
+    void                ReadFloatPair(float& first, float& second);  // unchanged when short or not finite
     const std::uint8_t* ReadBytes(std::uint32_t count);               // null when short
     void                Skip(std::uint32_t count);                    // nothing when short
     const char*         ReadCString();  // in place; "" (position kept) without a terminator

@@ -18,7 +18,7 @@ void CNetSession::GetInfo(CStr& text)
 {
     m_Callbacks.AddInfo(text);
     AppendQueryKey(text, "gamemode", m_GameMode.GetCString());
-    AppendQueryKey(text, "hostport", static_cast<std::int32_t>(CDirectPlay8Session::kPort));
+    AppendQueryKey(text, "hostport", static_cast<std::int32_t>(CDirectPlay8Session::GetPort()));
     AppendQueryKey(text, "numplayers", static_cast<std::int32_t>(m_Connections.size()));
     AppendQueryKey(text, "maxplayers", static_cast<std::int32_t>(m_HostSettings.m_nMaxPlayers));
 }

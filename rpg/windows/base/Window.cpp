@@ -455,6 +455,12 @@ std::int32_t CJWindow::GetCaptionAsInt() const { return std::atoi(m_caption.GetC
 
 double CJWindow::GetCaptionAsFloat() const { return std::atof(m_caption.GetCString()); }
 
+void CJWindow::StoreCaptionText(const CStr& text)
+{
+    ClearHotKey();
+    m_caption = text;
+}
+
 void CJWindow::SetCaptionInt(std::int32_t value)
 {
     char text[16];

@@ -308,6 +308,8 @@ protected:
     void AddCapturedButtons(std::uint32_t bits) { m_nCapturedButtons |= bits; }
     // The children of one draw layer, rear to front.
     void DrawChildren(COffsetClippedProxyFrame& frame, std::uint8_t layer);
+    // Takes the text as the caption as it stands: no escapes decoded, no hot key (typed text).
+    void StoreCaptionText(const CStr& text);
 
     SScrollRecord* m_pScroll = nullptr;  // owned; null: no scrolling
 

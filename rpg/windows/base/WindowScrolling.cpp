@@ -70,9 +70,10 @@ void CJWindow::SetScrollPosition(std::int32_t x, std::int32_t y)
 {
     SScrollRecord& record = ScrollRecord();
     record.x = x, record.y = y;
-    if (record.virtualWidth && ClientWidth() + record.x > record.virtualWidth)
+    // Compared without a sum, so that any position (a scroll bar's, saturated) is held in.
+    if (record.virtualWidth && record.x > record.virtualWidth - ClientWidth())
         record.x = record.virtualWidth - ClientWidth();
-    if (record.virtualHeight && ClientHeight() + record.y > record.virtualHeight)
+    if (record.virtualHeight && record.y > record.virtualHeight - ClientHeight())
         record.y = record.virtualHeight - ClientHeight();
     record.x = std::max(record.x, 0), record.y = std::max(record.y, 0);
     ReleaseEmptyScrollRecord();

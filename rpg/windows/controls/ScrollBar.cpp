@@ -1,5 +1,6 @@
 #include "rpg/windows/controls/ScrollBar.h"
 
+#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/windows/base/KeyRepeat.h"
@@ -8,6 +9,7 @@
 #include "rpg/windows/themes/ClassicTheme.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -58,7 +60,7 @@ void CJScrollBar::PlaceThumb()
     }
     const auto thumb = std::max<std::int32_t>(4, static_cast<std::int32_t>(float(length) * float(length) / (float(length) + range)));
     m_scale = float(length - thumb) / range;
-    const auto start = static_cast<std::int32_t>((m_position - m_minimum) * m_scale);
+    const std::int32_t start = TruncateToInt32((m_position - m_minimum) * m_scale);
     if (m_bVertical) {
         m_thumb.top += start;
         m_thumb.bottom = m_thumb.top + thumb;
@@ -70,6 +72,7 @@ void CJScrollBar::PlaceThumb()
 
 void CJScrollBar::SetRange(float minimum, float maximum)
 {
+    if (!std::isfinite(minimum) || !std::isfinite(maximum)) return;
     m_minimum = minimum, m_maximum = maximum;
     PlaceThumb();
     const float clamped = std::clamp(m_position, m_minimum, std::max(m_minimum, m_maximum));
@@ -81,7 +84,7 @@ void CJScrollBar::SetRange(float minimum, float maximum)
 
 void CJScrollBar::SetPosition(float value, bool silent)
 {
-    if (value == m_position) return;
+    if (value == m_position || !std::isfinite(value)) return;
     m_position = std::clamp(value, m_minimum, std::max(m_minimum, m_maximum));
     PlaceThumb();
     if (!silent) Notify(kNotifyChanged);
@@ -90,6 +93,7 @@ void CJScrollBar::SetPosition(float value, bool silent)
 
 void CJScrollBar::MoveTo(float value)
 {
+    if (!std::isfinite(value)) return;
     value = std::clamp(value, m_minimum, std::max(m_minimum, m_maximum));
     if (value == m_position) return;
     m_position = value;
@@ -101,7 +105,7 @@ void CJScrollBar::MoveTo(float value)
 void CJScrollBar::ScrollTarget()
 {
     if (!m_pTarget) return;
-    const auto value = static_cast<std::int32_t>(m_position);
+    const std::int32_t value = TruncateToInt32(m_position);
     if (m_bVertical)
         m_pTarget->SetScrollY(value);
     else

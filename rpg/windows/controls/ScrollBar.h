@@ -34,6 +34,7 @@ public:
     virtual void Layout();
     virtual void PlaceThumb();
 
+    // NaN and infinities change nothing.
     void SetRange(float minimum, float maximum);
     void SetPosition(float value, bool silent);
     void SetSteps(float small, float page) { m_smallStep = small, m_pageStep = page; }

@@ -78,7 +78,7 @@ CStr Shortest(float value)
 CStr Rounded(float value)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%ld", std::lround(value));
+    std::snprintf(text, sizeof text, "%d", RoundHalfAwayToInt32(value));
     return CStr(text);
 }
 
@@ -87,7 +87,9 @@ CStr Rounded(float value)
 // ---- slider -----------------------------------------------------------------------------------
 
 CJSlider::CJSlider(CJWindow* parent, std::int32_t count, std::int32_t pageStep)
-    : CJWindow(parent, "~CJSlider"), m_nCount(count), m_nPageStep(pageStep ? pageStep : std::max((count + 10) / 20, 1))
+    : CJWindow(parent, "~CJSlider"),
+      m_nCount(count),
+      m_nPageStep(pageStep ? pageStep : static_cast<std::int32_t>(std::max<std::int64_t>((std::int64_t{count} + 10) / 20, 1)))
 {
     SetTabStop(true);
     SetOutlined(true);
@@ -103,7 +105,9 @@ std::int32_t CJSlider::ThumbWidth() const { return LineHeight(*this) + 1; }
 std::int32_t CJSlider::ThumbLeft(std::int32_t position) const
 {
     if (m_nCount <= 1) return 0;
-    return ((GetWidth() - ThumbWidth()) * position + (m_nCount - 1) / 2) / (m_nCount - 1);
+    // In 64 bits: counts and positions are any 32-bit value.
+    const std::int64_t count = m_nCount;
+    return static_cast<std::int32_t>((std::int64_t{GetWidth() - ThumbWidth()} * position + (count - 1) / 2) / (count - 1));
 }
 
 void CJSlider::SetPosition(std::int32_t position, bool silent)
@@ -119,8 +123,8 @@ bool CJSlider::OnMouseDrag(POINT point, POINT movement, std::uint32_t buttons, C
     const std::int32_t half = ThumbWidth() / 2;
     const std::int32_t x = point.x - half - GetScreenRect().left;
     const std::int32_t track = GetWidth() - ThumbWidth();
-    const std::int32_t position = track > 0 ? (track / 2 + (m_nCount - 1) * x) / track : 0;
-    SetPosition(std::clamp(position, 0, std::max(m_nCount - 1, 0)), false);
+    const std::int64_t position = track > 0 ? (track / 2 + std::int64_t{m_nCount - 1} * x) / track : 0;
+    SetPosition(static_cast<std::int32_t>(std::clamp<std::int64_t>(position, 0, std::max(m_nCount - 1, 0))), false);
     if (cursor) *cursor = GetCursorSequence(8);
     return true;
 }
@@ -132,7 +136,7 @@ bool CJSlider::Key(std::uint32_t code)
     case kHome: SetPosition(0, false); return true;
     case kLeft: SetPosition(std::max(m_nPosition - m_nPageStep, 0), false); return true;
     case kRight:
-        SetPosition(m_nPosition + m_nPageStep >= m_nCount ? m_nCount - 1 : m_nPosition + m_nPageStep, false);
+        SetPosition(m_nPosition >= m_nCount - m_nPageStep ? m_nCount - 1 : m_nPosition + m_nPageStep, false);
         return true;
     case kEnd: SetPosition(m_nCount - 1, false); return true;
     default: return false;
@@ -191,6 +195,7 @@ float CJProgressBar::FractionOf(float value) const
 
 void CJProgressBar::SetValue(float value)
 {
+    if (!std::isfinite(value)) return;
     m_value = value;
     m_fraction = FractionOf(value);
     if (m_labelFormat.IsEmpty()) return;
@@ -204,7 +209,9 @@ void CJProgressBar::Draw(COffsetClippedProxyFrame& frame)
 {
     const RECT field = FieldRect(*this);
     const std::int32_t w = GetWidth();
-    const auto filled = std::clamp(static_cast<std::int32_t>(static_cast<float>(w - 2) * m_fraction), 0, w - 2);
+    // The fraction is held to [0, 1] before it becomes a pixel count: values lie anywhere.
+    const float fraction = m_fraction > 0.0f ? std::min(m_fraction, 1.0f) : 0.0f;
+    const auto  filled = std::max(static_cast<std::int32_t>(static_cast<float>(w - 2) * fraction), 0);
     frame.FillRectXY(1, field.top + 1, 1 + filled, field.bottom - 1, &GetColour(kColourSelection));
     DrawBevel(GetFont(), frame, field, false, kBevelAllEdges, false);
     if (!GetCaption().IsEmpty()) DrawCaption(frame, w / 2, (GetHeight() - LineHeight(*this)) / 2, 1);

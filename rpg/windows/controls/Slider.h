@@ -5,6 +5,7 @@
 // label built from a format on every change ("%g" and "%d": the value, then the maximum).
 // Both draw with the window's colours, not through the theme. Main thread only.
 
+#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/windows/base/Window.h"
 
 class CJSlider : public CJWindow {
@@ -46,8 +47,9 @@ public:
     // Sets the value, not the caption.
     void SetCaptionInt(std::int32_t value) override { SetValue(static_cast<float>(value)); }
 
+    // Any value; NaN and infinities change nothing. The bar fills to the range's ends.
     virtual void         SetValue(float value);
-    virtual std::int32_t GetValueInt() const { return static_cast<std::int32_t>(m_value); }
+    virtual std::int32_t GetValueInt() const { return TruncateToInt32(m_value); }
     virtual float        GetValue() const { return m_value; }
     void                 SetLabelFormat(const char* format) { m_labelFormat = CStr(format ? format : ""); }
     // 0 for an empty range.

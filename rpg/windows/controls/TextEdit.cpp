@@ -55,10 +55,9 @@ void CJTextEdit::SetCaption(const char* text)
 
 void CJTextEdit::StoreText(const CStr& text)
 {
-    // The caption setter would select all; the text is written as it is.
-    const std::int32_t caret = m_nCaret, anchor = m_nAnchor, end = m_nSelectionEnd;
-    CJWindow::SetCaption(text.ToEscapedNarrow().GetCString());
-    m_nCaret = caret, m_nAnchor = anchor, m_nSelectionEnd = end;
+    // Typed text is kept as typed: the caption setter would decode what looks like an escape
+    // ("UNICODE-HEX<...>") and select all.
+    StoreCaptionText(text);
 }
 
 void CJTextEdit::SelectAll()
@@ -229,7 +228,9 @@ bool CJTextEdit::TypeCharacter(std::uint32_t code)
 void CJTextEdit::FinishEdit(const CStr& before)
 {
     if (!Validate(GetCaption())) {
-        SetCaption(before.ToEscapedNarrow().GetCString());
+        StoreText(before);
+        m_nScroll = 0;
+        SelectAll();
         return;
     }
     Notify(kNotifyChanged);

@@ -3,6 +3,7 @@
 #include "rpg/windows/lists/ListBox.h"
 
 #include "rpg/core/arrays/VirtualArray.h"
+#include "rpg/core/properties/ScalarProperties.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/windows/controls/MemberHandler.h"
 #include "rpg/windows/controls/ScrollBar.h"
@@ -170,20 +171,27 @@ bool CJListBox::Accepts(std::int32_t id)
 
 void CJListBox::AddChildren(std::int32_t parentId, std::int32_t depth, std::uint32_t position, std::uint32_t mask)
 {
-    const std::uint32_t count = m_pSource->GetChildCount(parentId);
-    std::uint32_t added = 0;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::int32_t id = m_pSource->GetChild(parentId, i);
-        if (!m_pSource->IsItemListed(id) || !Accepts(id)) continue;
-        const bool hasChildren = m_pSource->GetChildCount(id) > 0;
-        m_items.insert(m_items.begin() + position + added, SListItem{id, false, hasChildren, depth, parentId, mask});
-        ++added;
+    // A folder of one or two items opens its last one, and that one's in turn: a loop with a
+    // bound, since a source's folders may nest deeper than any list shows, or in a ring.
+    for (std::uint32_t level = 0; level < kMaxRevealDepth; ++level) {
+        const std::uint32_t count = m_pSource->GetChildCount(parentId);
+        std::uint32_t added = 0;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::int32_t id = m_pSource->GetChild(parentId, i);
+            if (!m_pSource->IsItemListed(id) || !Accepts(id)) continue;
+            const bool hasChildren = m_pSource->GetChildCount(id) > 0;
+            m_items.insert(m_items.begin() + position + added, SListItem{id, false, hasChildren, depth, parentId, mask});
+            ++added;
+        }
+        SortRange(position, added);
+        if (added == 0) return;
+        const std::uint32_t last = position + added - 1;
+        SListItem& opened = m_items[last];
+        opened.lastSiblingMask |= LevelBit(depth);
+        if (added > 2 || !opened.hasChildren || opened.expanded || level + 1 == kMaxRevealDepth) return;
+        opened.expanded = true;
+        parentId = opened.id, depth = opened.depth + 1, position = last + 1, mask = opened.lastSiblingMask;
     }
-    SortRange(position, added);
-    if (added == 0) return;
-    const std::uint32_t last = position + added - 1;
-    m_items[last].lastSiblingMask |= LevelBit(depth);
-    if (added <= 2) Expand(last);
 }
 
 void CJListBox::Expand(std::uint32_t index)
@@ -222,20 +230,24 @@ void CJListBox::Collapse(std::uint32_t index)
 
 void CJListBox::RevealId(std::int32_t id)
 {
-    // A walk up a source whose parents form a ring stops after this many levels.
-    for (int guard = 0; guard < 64 && m_pSource; ++guard) {
-        const std::int32_t root = m_pSource->GetRootId();
-        if (id == root || m_pSource->GetChildCount(root) == 0) return;
-        const std::int32_t parent = m_pSource->GetParentId(id);
-        std::int32_t index = IndexOfId(parent);
-        if (index < 0) {
-            if (parent == root) return;
-            RevealId(parent);
-            index = IndexOfId(parent);
-        }
-        if (index >= 0) Expand(static_cast<std::uint32_t>(index));
-        return;
+    if (!m_pSource) return;
+    const std::int32_t root = m_pSource->GetRootId();
+    if (id == root || m_pSource->GetChildCount(root) == 0) return;
+    // The unlisted ancestors up to the first listed one (or the root), nearest first. The walk
+    // is a loop with a bound, so parents from data that form a ring, or a chain deeper than any
+    // list shows, end it.
+    std::int32_t ancestors[kMaxRevealDepth];
+    std::uint32_t count = 0;
+    for (std::int32_t child = id; count < kMaxRevealDepth;) {
+        const std::int32_t parent = m_pSource->GetParentId(child);
+        if (parent == root && IndexOfId(parent) < 0) break;
+        ancestors[count++] = parent;
+        if (IndexOfId(parent) >= 0) break;
+        child = parent;
     }
+    // Expanded from the top down, each one that its own parent's expansion listed.
+    while (count > 0)
+        if (const std::int32_t index = IndexOfId(ancestors[--count]); index >= 0) Expand(static_cast<std::uint32_t>(index));
 }
 
 std::int32_t CJListBox::IndexOfId(std::int32_t id) const
@@ -286,7 +298,8 @@ void CJListBox::SortRange(std::uint32_t start, std::uint32_t count)
         } else if (numeric) {
             CStr na(a.key), nb(b.key);
             na.Narrow(), nb.Narrow();
-            order = std::atoi(na.GetCString()) - std::atoi(nb.GetCString());
+            const std::int32_t va = ParseIntText(na.GetCString()), vb = ParseIntText(nb.GetCString());
+            order = (va > vb) - (va < vb);
         } else {
             order = a.key.CompareNoCase(b.key);
         }

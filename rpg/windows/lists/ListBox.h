@@ -83,6 +83,10 @@ public:
     // -1 when the id is not listed.
     std::int32_t IndexOfId(std::int32_t id) const;
     void Collapse(std::uint32_t index);
+    // Expands the listed ancestors of an id until the id is listed, from the nearest listed
+    // ancestor (or the root) down; at most kMaxRevealDepth levels, so parents that form a ring end.
+    // Small folders that open by themselves open at most as many levels down.
+    static constexpr std::uint32_t kMaxRevealDepth = 64;
     void RevealId(std::int32_t id);
 
     // Type-ahead and search (ListBoxInput.cpp).

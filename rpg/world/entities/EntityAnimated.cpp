@@ -29,12 +29,17 @@ CEnumProperty*& RelocationCounter()
     return property;
 }
 
-// One turn added or taken away, not more: callers hand angles that are at most a turn out.
+// Into [0, 2pi) by one turn added or taken away, as callers hand angles at most a turn out; an
+// angle further out (from a file or a peer) is reduced whole, so that wrapping twice changes
+// nothing and the aiming and moving angles settle after one exchange.
 float WrapOnce(float angle)
 {
     if (angle < 0.0f) angle += kTwoPi;
     else if (angle >= kTwoPi) angle -= kTwoPi;
-    return angle;
+    if (angle >= 0.0f && angle < kTwoPi) return angle;
+    angle = std::fmod(angle, kTwoPi);
+    if (angle < 0.0f) angle += kTwoPi;
+    return angle < kTwoPi ? angle : 0.0f;
 }
 
 // The difference brought into [-pi, pi] by one turn at most.
@@ -250,7 +255,7 @@ float CEntityAnimated::GetFrameFraction() const
 
 void CEntityAnimated::SetAimingAngle(float angle, bool propagate)
 {
-    if (angle == m_fAimingAngle) return;
+    if (angle == m_fAimingAngle || !std::isfinite(angle)) return;
     m_fAimingAngle = WrapOnce(angle);
     if (propagate) ForEachAnimatedChild(*this, [&](CEntityAnimated& child) { child.SetAimingAngle(m_fAimingAngle, true); });
     if (!HasUpperBody() && m_fMovingAngle != m_fAimingAngle) SetMovingAngle(m_fAimingAngle, false);
@@ -258,7 +263,7 @@ void CEntityAnimated::SetAimingAngle(float angle, bool propagate)
 
 void CEntityAnimated::SetMovingAngle(float angle, bool propagate)
 {
-    if (angle == m_fMovingAngle) return;
+    if (angle == m_fMovingAngle || !std::isfinite(angle)) return;
     m_fMovingAngle = WrapOnce(angle);
     if (propagate) ForEachAnimatedChild(*this, [&](CEntityAnimated& child) { child.SetMovingAngle(m_fMovingAngle, true); });
     if (!HasUpperBody() && m_fAimingAngle != m_fMovingAngle) SetAimingAngle(m_fMovingAngle, false);

@@ -76,7 +76,7 @@ public:
     bool HasUpperBody() const { return HasAnimationFlag(AnimationFlags::kUpperBodyPresent); }
 
     // Angles in radians, kept in [0, 2pi); with `propagate` animated children turn along.
-    // Without an upper body the two angles stay equal.
+    // Without an upper body the two angles stay equal. NaN and infinities change nothing.
     void  SetAimingAngle(float angle, bool propagate);
     void  SetMovingAngle(float angle, bool propagate);
     float GetAimingAngle() const { return m_fAimingAngle; }

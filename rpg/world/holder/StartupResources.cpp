@@ -66,13 +66,11 @@ CFrame& LoadingPicture()
     return s_Picture;
 }
 
-// Copies source whole onto the screen and shows it.
+// Copies source whole onto the screen, at its own offsets, and shows it.
 void ShowOnScreen(CFrame* source)
 {
     CScreenFrame& screen = CScreenFrame::GetInstance();
-    RECT whole{0, 0, static_cast<LONG>(source->GetWidth()), static_cast<LONG>(source->GetHeight())};
-    RECT place = whole;
-    screen.Blit(source, &whole, &place, GetNormalBlitType());
+    screen.BlitAt(source, 0, 0, GetNormalBlitType());
     screen.Flip();
 }
 
@@ -238,12 +236,12 @@ void CLayerHolder::BeginLoadingScreen(const char* mapName, bool noFade)
         if (!noFade) FadeOutShowing(m_pBackBuffer);
         // The loading picture stays on screen (and in the back buffer) while the load runs.
         if (CFrame* picture = GetLoadingScreenFrame(mapName)) {
+            // A picture whose empty edges were trimmed keeps its place through its offsets.
             CFrame& shown = LoadingPicture();
             shown.Create(picture->GetWidth(), picture->GetHeight(), picture->GetBitsPerPixel());
-            RECT whole{0, 0, static_cast<LONG>(picture->GetWidth()), static_cast<LONG>(picture->GetHeight())};
-            RECT place = whole;
-            shown.Blit(picture, &whole, &place, GetNormalBlitType());
-            m_pBackBuffer->Blit(picture, &whole, &place, GetNormalBlitType());
+            shown.SetOffset(static_cast<std::int16_t>(picture->GetXOffset()), static_cast<std::int16_t>(picture->GetYOffset()));
+            shown.BlitAt(picture, 0, 0, GetNormalBlitType());
+            m_pBackBuffer->BlitAt(picture, 0, 0, GetNormalBlitType());
             if (CScreenFrame::GetInstance().HasSurfaces()) ShowOnScreen(&shown);
         }
         for (int i = 0; i < 3; ++i) LoadingTick();

@@ -286,7 +286,8 @@ void CLayerSaveData::CollectPartsToUpdate(CObjectList& parts, const std::vector<
     for (std::uint32_t i = 0; i < m_Monitors.GetCount(); ++i) {
         const CUpdateMonitorInfo* entry = m_Monitors.GetAt(i);
         CLayerPart* part = entry ? entry->m_pPart : nullptr;
-        if (!part || !PassesFlagMasks(part->GetFlags(), mask, 0, 0, false)) continue;
+        // An entry whose part went to another map without this map hearing of it updates nothing here.
+        if (!part || part->GetMap() != m_pOwner || !PassesFlagMasks(part->GetFlags(), mask, 0, 0, false)) continue;
         if (entry->m_nHalfWidth == 0 || entry->m_nHalfHeight == 0) {
             found->Append(part);
             continue;

@@ -192,7 +192,8 @@ private:
     // Files a new entity of the class with the entity's values; false (nothing filed) when the
     // grid has no place for it.
     bool InsertReplacement(const CEntityBase& entity, const CClassInfo& type);
-    // Adds the parts the monitors keep awake and those in the rectangles, each once.
+    // Adds the parts the monitors keep awake and those in the rectangles, each once; only parts on
+    // this map.
     void CollectPartsToUpdate(CObjectList& parts, const std::vector<RECT>& activeRects, std::uint32_t mask);
     // The grid (emptied) and the terrain made for the current size, bounded to the grid's.
     void RemakeGrid();

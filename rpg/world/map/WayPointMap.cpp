@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 IMPLEMENT_CLASS_INFO(CWayPointMap, CObject, 12.0f)
 
@@ -32,7 +33,7 @@ bool ReadFloat(CFileStream& stream, float& value)
     std::uint32_t bits = 0;
     if (!stream.ReadDword(bits)) return false;
     value = std::bit_cast<float>(bits);
-    return true;
+    return std::isfinite(value);  // a point at NaN or infinity is a damaged file
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "rpg/world/render/LineRenderObject.h"
 
+#include "rpg/core/maths/MathTables.h"
 #include "rpg/graphics2d/FrameInterface.h"
 
 #include <algorithm>
@@ -35,8 +36,6 @@ void CLineRenderObject::Draw(CFrameInterface* frame)
 
 void CLineRenderObject::GetScreenRect(RECT& out) const
 {
-    out = {static_cast<LONG>(std::floor(std::min(m_fStartX, m_fEndX))),
-           static_cast<LONG>(std::floor(std::min(m_fStartY, m_fEndY))),
-           static_cast<LONG>(std::ceil(std::max(m_fStartX, m_fEndX))),
-           static_cast<LONG>(std::ceil(std::max(m_fStartY, m_fEndY)))};
+    out = {FloorToInt(std::min(m_fStartX, m_fEndX)), FloorToInt(std::min(m_fStartY, m_fEndY)),
+           CeilToInt(std::max(m_fStartX, m_fEndX)), CeilToInt(std::max(m_fStartY, m_fEndY))};
 }

@@ -1,10 +1,12 @@
 #include "rpg/world/sorting/SortList2D.h"
 
 #include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/objects/ClassRegistry.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/shell/HostServices.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/world/Layer.h"
@@ -446,18 +448,36 @@ void CSortList2D::WriteCustomProperties(CFileStream& stream) const
     });
 }
 
+namespace {
+
+void ReportUnusableLevelPart(const char* className, const CClassInfo* classInfo)
+{
+    CStr text;
+    if (!classInfo)
+        text.Format("Tried to use an unknown class \"%s\" for a \"Level Part\" (CLayerPart). Last file opened = \"%s\"",
+                    className, GetCurrentFileName().GetCString());
+    else
+        text.Format("Tried to use a %s for a Level Part when a concrete CLayerPart is expected. Last file opened = \"%s\"",
+                    classInfo->GetName(), GetCurrentFileName().GetCString());
+    ShowErrorBox("Invalid class type", text.GetCString());
+}
+
+}  // namespace
+
 void CSortList2D::ReadCustomProperties(const char* name, const char* value, CFileStream* stream)
 {
     if (std::strcmp(name, "Level Part") != 0) {
         CObject::ReadCustomProperties(name, value, stream);
         return;
     }
-    // Only concrete layer parts are read; the body of anything else is skipped.
+    // Only concrete layer parts are read. Anything else is reported, as the registry reports an
+    // unknown class, and its body skipped: the rest of the map loads, without that part.
     CClassInfo* classInfo = CClassRegistry::GetInstance().FindClass(value);
     CObject* object = classInfo && classInfo->IsDerivedFrom(CLayerPart::GetStaticClassInfo())
                           ? classInfo->CreateInstance(0, 0)
                           : nullptr;
     if (!object) {
+        ReportUnusableLevelPart(value ? value : "", classInfo);
         if (stream) SkipObjectBlock(*stream);
         return;
     }

@@ -16,7 +16,9 @@
 // destructor and the removal operations delete them. Every part inserted is filed: one without
 // a sorting rectangle in the cell of its position (area queries, which test that rectangle, pass
 // it over). Maps are at most 32767 units each way.
-// Parts read from data are re-filed by their sorting rectangle. Main thread only.
+// Parts read from data are re-filed by their sorting rectangle. A "Level Part=" that names an
+// unknown class, or one that is no concrete layer part, is reported in an error box and skipped;
+// the rest of the map loads. Main thread only.
 
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"

@@ -24,6 +24,7 @@
 #include "platform/win32/system/Clock.h"
 #include "platform/win32/system/KernelObject.h"
 #include "platform/win32/system/Launch.h"
+#include "platform/win32/tests/ChildProcessGuard.h"
 
 #include <cstdint>
 #include <utility>
@@ -329,18 +330,11 @@ TEST_F(GameMain, ProgramStartsAndQuitsHeadless)
     Write("assets_d.dat", StoredZip({{"tune/readme.txt", "packed\n"}}));
     Write("session.txt", "# a few passes, then the close box\n8 close\n");
     ::setenv("PLATFORM_SCRIPT", (folder / "session.txt").c_str(), 1);
-    std::string line = std::string("\"") + VL2_PROGRAM + "\" -nofe";
-    PROCESS_INFORMATION info{};
-    const BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                        folder.c_str(), nullptr, &info);
+    CStartedProgram game;
+    const bool started = game.Start(std::string("\"") + VL2_PROGRAM + "\" -nofe", folder.c_str());
     ::unsetenv("PLATFORM_SCRIPT");
     ASSERT_TRUE(started);
-    DWORD code = STILL_ACTIVE;
-    if (WaitForSingleObject(info.hProcess, 120000) == WAIT_OBJECT_0)
-        GetExitCodeProcess(info.hProcess, &code);
-    CloseHandle(info.hProcess);
-    CloseHandle(info.hThread);
-    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(game.Finish(120000), 0u);
 }
 #endif
 

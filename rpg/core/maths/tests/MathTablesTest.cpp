@@ -66,6 +66,20 @@ TEST_F(MathTables, Atan2SpecialCasesAndOctants)
     }
 }
 
+TEST_F(MathTables, Atan2OfNaNIsZeroAndOfInfinitiesStaysInTheTable)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const float other : {1.0f, -1.0f, 0.0f, inf, nan}) {
+        EXPECT_EQ(TableAtan2(nan, other), 0.0f) << other;
+        EXPECT_EQ(TableAtan2(other, nan), 0.0f) << other;
+    }
+    EXPECT_NEAR(TableAtan2(inf, inf), kPi / 4, 0.001);
+    EXPECT_NEAR(TableAtan2(-inf, inf), -kPi / 4, 0.001);
+    EXPECT_NEAR(TableAtan2(inf, -inf), 3 * kPi / 4, 0.001);
+    EXPECT_NEAR(TableAtan2(1.0f, inf), 0.0f, 0.001);
+    EXPECT_NEAR(TableAtan2(inf, 1.0f), kHalfPi, 0.001);
+}
+
 TEST_F(MathTables, FastSqrtKeepsSevenMantissaBits)
 {
     EXPECT_EQ(FastSqrt(4.0f), 2.0f);
@@ -93,6 +107,10 @@ TEST_F(MathTables, FloorAndCeiling)
         EXPECT_EQ(FloorFloat(c.x), static_cast<float>(c.floor)) << c.x;
         EXPECT_EQ(CeilFloat(c.x), static_cast<float>(c.ceil)) << c.x;
     }
+    // The integer forms saturate, and NaN gives 0.
+    EXPECT_EQ(FloorToInt(1e30f), INT32_MAX);
+    EXPECT_EQ(CeilToInt(-1e30f), INT32_MIN);
+    EXPECT_EQ(FloorToInt(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
 TEST_F(MathTables, BitIndices)

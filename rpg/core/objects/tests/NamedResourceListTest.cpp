@@ -135,6 +135,22 @@ TEST_F(NamedResourceList, AFileThatNeedsItselfWhileLoadingEndsTheGame)
               "relay or some other indirect method");
 }
 
+TEST_F(NamedResourceList, ReferencesToDefinitionsThatNameEachOtherResolveToNothing)
+{
+    Put("Data/Rings/A.UDC", "CUserDefinedClassRef\r\n{\r\n\tClass Definition=B\r\n}\r\n");
+    Put("Data/Rings/B.UDC", "CUserDefinedClassRef\r\n{\r\n\tClass Definition=A\r\n}\r\n");
+    Put("Data/Rings/C.UDC", "CUserDefinedClassRef\r\n{\r\n\tClass Definition=D\r\n}\r\n");
+    Put("Data/Rings/D.UDC", Item(5));
+    CUserDefinedClassList& list = CUserDefinedClassList::GetInstance();
+    list.SetFolder("User Defined Classes", "Rings", 0);
+    CUserDefinedClassRef ring, chain;
+    ring.SetPropertyFromText("Class Definition", "A", nullptr);
+    chain.SetPropertyFromText("Class Definition", "C", nullptr);
+    EXPECT_EQ(CUserDefinedClassRef::Resolve(&ring), nullptr);
+    EXPECT_EQ(LevelOf(CUserDefinedClassRef::Resolve(&chain)), 5);
+    list.UnloadAll();
+}
+
 TEST_F(NamedResourceList, DefinitionsLoadFromArchivesAndReferencesShareThem)
 {
     if (!HavePython()) GTEST_SKIP() << "python3 with zipfile is needed to make the test archive";

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -122,6 +124,30 @@ TEST(FixedKinds, ValuesReadAndWriteAsTheirText)
     EXPECT_EQ(loaded.m_Size, object.m_Size);
     EXPECT_EQ(loaded.m_Scale, object.m_Scale);
     EXPECT_EQ(loaded.m_Direction, object.m_Direction);
+}
+
+TEST(FixedKinds, NumbersThatAreNoneOrInfiniteLeaveTheFloatKindsAsTheyWere)
+{
+    CKindsTestObject object;
+    object.ResetToDefaults();
+    object.SetPropertyFromText("Scale", "nan,2", nullptr);
+    object.SetPropertyFromText("Point", "1,inf", nullptr);
+    object.SetPropertyFromText("Direction", "0,1e39,0", nullptr);
+    object.SetPropertyFromText("Weight", "-nan", nullptr);
+    EXPECT_EQ(object.m_Point, (SFloatPair{}));
+    EXPECT_EQ(object.m_Direction, (SVector3{0, 0, 1}));
+    EXPECT_FLOAT_EQ(object.m_fWeight, 0.5f);
+
+    CKindsTestObject source;
+    source.ResetToDefaults();
+    source.m_Direction = {1, std::numeric_limits<float>::quiet_NaN(), 2};
+    source.m_fWeight = -std::numeric_limits<float>::infinity();
+    const std::string bytes = WriteToMemory(StreamMode::File, [&](CObjectFileStream& stream) { source.WriteBinary(stream); });
+    CKindsTestObject read;
+    read.ResetToDefaults();
+    ASSERT_TRUE(ReadFromMemory(bytes, StreamMode::File, [&](CObjectFileStream& stream) { return read.ReadBinary(stream); }));
+    EXPECT_EQ(read.m_Direction, (SVector3{0, 0, 1}));
+    EXPECT_FLOAT_EQ(read.m_fWeight, 0.5f);
 }
 
 TEST(FixedKinds, SavedGamesLeaveOutDefaultsExceptTheAlwaysWrittenKinds)

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -283,6 +285,48 @@ TEST(FlagsProperty, NamedBitsInTextBinaryAndNetwork)
     received.m_nBits = 0x00060000;
     EXPECT_TRUE(BinaryThrough(flags, &sample, &received));
     EXPECT_EQ(received.m_nBits, 0x00060003u);
+}
+
+TEST(FloatProperty, NoReaderLetsNaNOrAnInfinityThrough)
+{
+    const CFloatProperty ranged("Speed", "Units/Sec", kSpeed, 4, 0, 1.5f, nullptr, -2.0f, 10.0f);
+    const CFloatProperty free("Speed", kSpeed, 4, 0, 0, nullptr, 0, 0);
+    const CDoubleProperty mass("Mass", kMass, 8, 0, 0.0, nullptr, 0.0, 0.0);
+    struct Case {
+        const CFloatProperty* property;
+        const char*           text;
+        float                 value;
+    } const cases[] = {{&ranged, "nan", 0.0f},  {&ranged, "inf", 10.0f}, {&ranged, "-inf", -2.0f},
+                       {&ranged, "1e39", 10.0f}, {&free, "nan", 0.0f},    {&free, "-inf", 0.0f},
+                       {&free, "1e39", 0.0f}};
+    for (const Case& c : cases) {
+        SScalars sample{0, 0, 5.0f, 0, 0, 0};
+        c.property->ReadValueText(&sample, c.text, nullptr);
+        EXPECT_EQ(sample.m_fSpeed, c.value) << c.text;
+        sample.m_fSpeed = 5.0f;
+        c.property->SetFromDisplayText(&sample, c.text);
+        EXPECT_TRUE(std::isfinite(sample.m_fSpeed)) << c.text;
+    }
+    SScalars sample;
+    mass.ReadValueText(&sample, "1e400", nullptr);
+    EXPECT_EQ(sample.m_dMass, 0.0);
+
+    // Files and peers: the raw bits of NaN or an infinity read as 0.
+    SScalars bad{0, 0, std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<double>::infinity(), 0, 0};
+    SScalars read{0, 0, 5.0f, 5.0, 0, 0};
+    CMemoryStream stream;
+    free.WriteBinary(&bad, stream);
+    mass.WriteBinary(&bad, stream);
+    stream.Seek(0);
+    EXPECT_TRUE(free.ReadBinary(&read, stream));
+    EXPECT_TRUE(mass.ReadBinary(&read, stream));
+    EXPECT_EQ(read.m_fSpeed, 0.0f);
+    EXPECT_EQ(read.m_dMass, 0.0);
+    SScalars received{0, 0, 5.0f, 5.0, 0, 0};
+    SendThrough(free, &bad, &received);
+    SendThrough(mass, &bad, &received);
+    EXPECT_EQ(received.m_fSpeed, 0.0f);
+    EXPECT_EQ(received.m_dMass, 0.0);
 }
 
 TEST(ScalarProperties, BinaryFormsRoundTripAndShortFilesLeaveValues)

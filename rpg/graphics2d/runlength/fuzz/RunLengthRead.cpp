@@ -2,13 +2,16 @@
 // and 3, as a frame file would hand them over with their size words checked. Byte 0 is the width
 // (1..64), byte 1 the height (1..8), byte 2 the format (bit 0: alpha frame, bits 1-2: the depth
 // 8, 16, 24 or 32), then one row offset byte per row of each stream, then the stream bytes, which
-// all three streams share. Whatever the streams hold, every pixel query, hit test and the
-// silhouette outline read only inside the block, and so does the conversion to 16 or 24 bits
-// (bit 3) that rewrites the streams in place, after which the queries run again.
+// all three streams share. Whatever the streams hold, every pixel query, hit test, the
+// silhouette outline and a draw through "Normal" read only inside the block, and so does the
+// conversion to 16 or 24 bits (bit 3) that rewrites the streams in place, after which the queries
+// run again. The draw's source rectangle is the frame's, moved by bits 4-7 of the format less 8
+// pixels both ways, so that it reaches over the frame's edges.
 
 #include "rpg/core/arrays/RowOffsetTable.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/loading/ConvertDepthFrameFilter.h"
 
 #include <cstddef>
@@ -57,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     frame.TakeExtraPlane(4, MakeStream(rows + height, height, stream, length));
     frame.TakeExtraPlane(3, MakeStream(rows + 2 * height, height, stream, length));
 
-    auto query = [&frame, width, height] {
+    const auto shift = static_cast<LONG>(format >> 4) - 8;
+    auto query = [&frame, width, height, shift] {
         CColor color;
         for (std::int32_t y = 0; y < static_cast<std::int32_t>(height); ++y)
             for (std::int32_t x = 0; x < static_cast<std::int32_t>(width); ++x) {
@@ -69,6 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         canvas.Create(80, 16, 8);
         color.SetZeroIndex1();
         canvas.DrawFrameOutline(&frame, 4, 2, &color);
+        CFrame screen;
+        screen.Create(80, 24, 16);
+        const LONG w = static_cast<LONG>(width), h = static_cast<LONG>(height);
+        const RECT from{shift, shift, w + shift, h + shift}, to{8, 8, 8 + w, 8 + h};
+        screen.BlitPixels(&frame, &from, &to, GetNormalBlitType());
     };
     query();
     if (format & 8)

@@ -60,7 +60,11 @@ TEST(ExpressionMathFunctions, EvaluateToTheirValuesOrFail)
         {"round down 2.999", Object("CExpressionRoundDown", {"RoundDown=" + Constant("2.999")}), true, 2.0f},
         {"round down saturates", Object("CExpressionRoundDown", {"RoundDown=" + Constant("-1e12")}), true,
          -2147483648.0f},
-        {"round down of NaN", Object("CExpressionRoundDown", {"RoundDown=" + Constant("nan")}), true, 0.0f},
+        {"round down of NaN",
+         Object("CExpressionRoundDown",
+                {"RoundDown=" + Binary("CSubtract", Binary("CMultiply", Constant("1e30"), Constant("1e30")),
+                                       Binary("CMultiply", Constant("1e30"), Constant("1e30")))}),
+         true, 0.0f},
         {"scale", Scale("15", "10", "20", "0", "100"), true, 50.0f},
         {"scale extrapolates", Scale("25", "10", "20", "0", "100"), true, 150.0f},
         {"scale over an empty range", Scale("15", "10", "10", "0", "100"), false, 0.0f},
@@ -81,7 +85,9 @@ TEST(ExpressionMathFunctions, EvaluateToTheirValuesOrFail)
         SCOPED_TRACE(c.what);
         const SOutcome outcome = EvaluateText(c.text);
         EXPECT_EQ(outcome.evaluated, c.evaluates);
-        if (c.evaluates) { EXPECT_FLOAT_EQ(outcome.value, c.value); }
+        if (c.evaluates) {
+            EXPECT_FLOAT_EQ(outcome.value, c.value);
+        }
     }
 }
 

@@ -27,7 +27,8 @@ std::unique_ptr<CNamedExpressionsArray> DamageList(const char* flag)
 {
     return List({Item(nullptr, Constant("99")), Item("Dmg", Constant("12.5")), Item("Flag", Constant(flag)),
                  Item("Empty", ""), Item("Broken", Binary("CDivide", Constant("1"), Constant("0"))),
-                 Item("dmg", Constant("3")), Item("Huge", Constant("-1e20")), Item("NaN", Constant("nan"))});
+                 Item("dmg", Constant("3")), Item("Huge", Constant("-1e20")), Item("NaN", Binary("CSubtract", Binary("CMultiply", Constant("1e30"), Constant("1e30")),
+                                     Binary("CMultiply", Constant("1e30"), Constant("1e30"))))});
 }
 
 TEST(NamedExpressions, FillPlaceholders)

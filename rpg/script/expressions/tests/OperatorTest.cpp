@@ -22,6 +22,9 @@ struct EvaluationCase {
 
 const std::string kOne = Constant("1");
 const std::string kNextAfterOne = Constant("1.0000001");
+// Constants read from text are finite; arithmetic still makes infinities and NaN.
+const std::string kInfinity = Binary("CMultiply", Constant("1e30"), Constant("1e30"));
+const std::string kNaN = Binary("CSubtract", kInfinity, kInfinity);
 
 TEST(ExpressionOperators, EvaluateToTheirValuesOrFail)
 {
@@ -56,9 +59,11 @@ TEST(ExpressionOperators, EvaluateToTheirValuesOrFail)
         {"truncate saturates high", Unary("CExpressionTruncate", Constant("3e9")), true, 2147483647.0f},
         {"truncate saturates low", Unary("CExpressionTruncate", Constant("-1e30")), true, -2147483648.0f},
         {"round saturates", Unary("CExpressionRound", Constant("1e20")), true, 2147483647.0f},
-        {"truncate of NaN", Unary("CExpressionTruncate", Constant("nan")), true, 0.0f},
-        {"round of NaN", Unary("CExpressionRound", Constant("nan")), true, 0.0f},
-        {"round of infinity", Unary("CExpressionRound", Constant("-inf")), true, -2147483648.0f},
+        {"truncate of NaN", Unary("CExpressionTruncate", kNaN), true, 0.0f},
+        {"round of NaN", Unary("CExpressionRound", kNaN), true, 0.0f},
+        {"round of infinity", Unary("CExpressionRound", Binary("CSubtract", Constant("0"), kInfinity)), true,
+         -2147483648.0f},
+        {"constants of NaN and infinity read as 0", Binary("CAdd", Constant("nan"), Constant("-inf")), true, 0.0f},
         {"if true", Object("CIfExpression", {"Condition=" + kOne, "Value if True =" + Constant("2"),
                                              "Value if False=" + Constant("3")}), true, 2.0f},
         {"if 0.005", Object("CIfExpression", {"Condition=" + Constant("0.005"), "Value if True =" + Constant("2"),
@@ -78,7 +83,9 @@ TEST(ExpressionOperators, EvaluateToTheirValuesOrFail)
         SCOPED_TRACE(c.what);
         const SOutcome outcome = EvaluateText(c.text);
         EXPECT_EQ(outcome.evaluated, c.evaluates);
-        if (c.evaluates) { EXPECT_EQ(outcome.value, c.value); }
+        if (c.evaluates) {
+            EXPECT_EQ(outcome.value, c.value);
+        }
     }
 }
 

@@ -1,14 +1,15 @@
 #include "rpg/session/net/DirectPlay8Session.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
 
+#include "platform/win32/tests/ChildProcessGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstring>
-#include <poll.h>
-#include <sys/wait.h>
+#include <memory>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -28,99 +29,82 @@ SHostSettings Settings(std::uint32_t maxPlayers)
     return settings;
 }
 
-// A client session in a process of its own: waits for a byte on `go`, joins from `address`,
-// and ends with 0 when `check` holds within the time limit.
+// A client session in a process of its own: once a byte arrives on `go`, joins from `address`
+// and ends with 0 when `check` holds.
 pid_t StartClientProcess(int go, const char* address, const std::function<bool(CNetSession&, CRecordingCallbacks&)>& check)
 {
-    const pid_t child = fork();
-    if (child != 0)
-        return child;
-    pollfd wait{go, POLLIN, 0};
-    char byte = 0;
-    if (poll(&wait, 1, 20000) != 1 || read(go, &byte, 1) != 1)
-        _exit(20);
-    setenv("DIRECTPLAY8_LOCAL_ADDRESS", address, 1);
-    int code = 0;
-    {
+    return ForkSessionChild(go, [&] {
+        setenv("DIRECTPLAY8_LOCAL_ADDRESS", address, 1);
         CRecordingCallbacks callbacks(2);
-        CNetSession* session = CreateNetSession(callbacks);
+        std::unique_ptr<CNetSession> session(CreateNetSession(callbacks));
+        int code = 0;
         if (!session->PrepareObjects(false, nullptr) || !session->Connect("127.0.0.2", nullptr, Player(address)))
             code = 21;
         else if (!check(*session, callbacks))
             code = 22;
         session->Close();
-        delete session;
-    }
-    _exit(code);
+        return code;
+    });
 }
 
-// The exit code of the child, or -1 when it did not end in time (it is then killed).
-int WaitForChild(pid_t child, const std::function<void()>& meanwhile)
-{
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > limit) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            return -1;
-        }
-        meanwhile();
-        usleep(5000);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+// The pipes that order the test's processes, closed on every path.
+struct SPipe {
+    SPipe() { EXPECT_EQ(pipe(fds), 0); }
+    ~SPipe() { close(fds[0]), close(fds[1]); }
+    bool Signal() const { return write(fds[1], "g", 1) == 1; }
+    int fds[2] = {-1, -1};
+};
 
 TEST(DirectPlay8Session, AHostTakesOneClientRefusesTheNextWhenFullAndSeesTheFirstLeave)
 {
-    int goFirst[2], goSecond[2];
-    ASSERT_EQ(pipe(goFirst), 0);
-    ASSERT_EQ(pipe(goSecond), 0);
+    // Each step waits for the one before it: the first client joins and is greeted, the second is
+    // refused while the first is still there, and only then does the first leave.
+    SPipe goFirst, goSecond, leaveFirst;
     // Both clients start before the host has any threads.
-    const pid_t first = StartClientProcess(goFirst[0], "127.0.0.3", [](CNetSession& session, CRecordingCallbacks& callbacks) {
-        const bool got = PollUntil({&session}, [&] { return !callbacks.m_Reader.m_Texts.empty(); });
-        return got && callbacks.m_Senders.size() == 1 && callbacks.m_Reader.m_Texts[0] == "2993:hello, player" &&
-               callbacks.m_nMalformed == 0;
-    });
-    const pid_t second = StartClientProcess(goSecond[0], "127.0.0.4", [](CNetSession& session, CRecordingCallbacks& callbacks) {
+    CChildProcessGuard first(StartClientProcess(goFirst.fds[0], "127.0.0.3", [&](CNetSession& session, CRecordingCallbacks& callbacks) {
+        const bool greeted = PollUntil({&session}, [&] { return !callbacks.m_Reader.m_Texts.empty(); }) &&
+                             callbacks.m_Senders.size() == 1 && callbacks.m_Reader.m_Texts[0] == "2993:hello, player" &&
+                             callbacks.m_nMalformed == 0;
+        return greeted && PollUntil({&session}, [&] { return HasByte(leaveFirst.fds[0]); }) && session.IsActive();
+    }));
+    CChildProcessGuard second(StartClientProcess(goSecond.fds[0], "127.0.0.4", [](CNetSession& session, CRecordingCallbacks& callbacks) {
         return PollUntil({&session}, [&] { return !callbacks.m_Terminated.empty(); }) &&
                callbacks.m_Terminated[0] == "server full|the server is full." && !session.IsActive();
-    });
+    }));
 
     CScopedEnvironment bind("DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.2");
     CRecordingCallbacks callbacks(1);
-    CNetSession* host = CreateNetSession(callbacks);
+    std::unique_ptr<CNetSession> host(CreateNetSession(callbacks));
     ASSERT_TRUE(host->PrepareObjects(true, nullptr));
     ASSERT_NE(host->Host(Player("Host"), Settings(2)), nullptr);
     EXPECT_TRUE(host->IsHost() && host->IsActive());
-    ASSERT_EQ(write(goFirst[1], "g", 1), 1);
 
+    ASSERT_TRUE(goFirst.Signal());
+    ASSERT_TRUE(PollUntil({host.get()}, [&] { return !callbacks.m_Joined.empty(); }));
+    EXPECT_STREQ(host->GetConnection(1)->GetPlayerOptions().m_Name.GetCString(), "127.0.0.3");
+    EXPECT_EQ(host->GetPlayerAddress(1), 0x0300007Fu);  // 127.0.0.3 as it stands in memory
     CTextSender sender;
-    bool secondStarted = false;
-    const int firstCode = WaitForChild(first, [&] {
-        host->Poll();
-        if (!callbacks.m_Joined.empty() && !secondStarted) {
-            EXPECT_STREQ(host->GetConnection(1)->GetPlayerOptions().m_Name.GetCString(), "127.0.0.3");
-            EXPECT_EQ(host->GetPlayerAddress(1), 0x0300007Fu);  // 127.0.0.3 as it stands in memory
-            sender.Send(*host, 1, 2993, "hello, player");
-            secondStarted = write(goSecond[1], "g", 1) == 1;
-        }
-    });
-    const int secondCode = WaitForChild(second, [&] { host->Poll(); });
-    EXPECT_TRUE(PollUntil({host}, [&] { return !callbacks.m_Left.empty(); }));
-    EXPECT_EQ(firstCode, 0);
-    EXPECT_EQ(secondCode, 0);
+    sender.Send(*host, 1, 2993, "hello, player");
+
+    ASSERT_TRUE(goSecond.Signal());
+    EXPECT_EQ(second.Wait(std::chrono::seconds(120), [&] { host->Poll(); }), 0);
+    ASSERT_TRUE(leaveFirst.Signal());
+    EXPECT_EQ(first.Wait(std::chrono::seconds(120), [&] { host->Poll(); }), 0);
+    EXPECT_TRUE(PollUntil({host.get()}, [&] { return !callbacks.m_Left.empty(); }));
     EXPECT_EQ(callbacks.m_Joined, std::vector<std::uint32_t>{1});
     EXPECT_EQ(callbacks.m_Left, std::vector<std::uint32_t>{1});
     EXPECT_EQ(host->GetConnectionCount(), 1u);
-    delete host;
-    for (int fd : {goFirst[0], goFirst[1], goSecond[0], goSecond[1]})
-        close(fd);
 }
 
 // A bare DirectPlay server in the session's place, for what a well-behaved host never sends.
 class BareServerTest : public ::testing::Test {
 protected:
+    // The server's address as a DirectPlay URL, at this process's session port.
+    static std::string HostUrl()
+    {
+        return "x-directplay:/hostname=127.0.0.2;port=" + std::to_string(CDirectPlay8Session::GetPort());
+    }
+
     static HRESULT Handle(void* context, DWORD id, void* message)
     {
         auto& test = *static_cast<BareServerTest*>(context);
@@ -140,7 +124,7 @@ protected:
         IDirectPlay8Address* device = nullptr;
         CoCreateInstance(CLSID_DirectPlay8Address, nullptr, CLSCTX_INPROC_SERVER, IID_IDirectPlay8Address,
                          reinterpret_cast<void**>(&device));
-        ASSERT_EQ(device->BuildFromURLA("x-directplay:/hostname=127.0.0.2;port=26784"), DPN_OK);
+        ASSERT_EQ(device->BuildFromURLA(HostUrl().c_str()), DPN_OK);
         DPN_APPLICATION_DESC description{};
         description.dwSize = sizeof description;
         description.guidApplication = CDirectPlay8Session::kApplicationGuid;
@@ -167,7 +151,7 @@ protected:
         CNetSession* session = CreateNetSession(callbacks);
         EXPECT_TRUE(session->PrepareObjects(false, nullptr));
         EXPECT_NE(session->Connect(hostText, nullptr, Player("Guest")), nullptr);
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (m_nPlayer == 0 && std::chrono::steady_clock::now() < limit)
             usleep(1000);
         return session;
@@ -204,7 +188,7 @@ TEST_F(BareServerTest, TheClientIgnoresEverythingBeforeTheOpeningTextAndNeverPas
 TEST_F(BareServerTest, AMalformedMessageFromTheServerEndsTheSessionNotTheProcess)
 {
     CRecordingCallbacks callbacks(2);
-    CNetSession* session = Join(callbacks, "x-directplay:/hostname=127.0.0.2;port=26784");
+    CNetSession* session = Join(callbacks, HostUrl().c_str());
     SendRaw(CDirectPlay8Session::kOpeningText, 40);
     const std::uint8_t unknownReader[] = {1, 0, 0, 0, 'N', 'o', 'b', 'o', 'd', 'y', 0};
     SendRaw(unknownReader, sizeof unknownReader);

@@ -9,14 +9,13 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 
+#include "platform/win32/tests/ChildProcessGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <memory>
-#include <poll.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -150,17 +149,12 @@ TEST_F(HostedGameTest, TheQueryAnswersCarryTheSessionsKeysAndTheGames)
 // first.
 pid_t StartClient(int go, int seen)
 {
-    const pid_t child = fork();
-    if (child != 0) return child;
-    pollfd wait{go, POLLIN, 0};
-    char byte = 0;
-    if (poll(&wait, 1, 20000) != 1 || read(go, &byte, 1) != 1) _exit(20);
-    setenv("DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.3", 1);
-    int code = 0;
-    {
+    return ForkSessionChild(go, [&] {
+        setenv("DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.3", 1);
         CQURNSessionCallbacks callbacks;
         std::unique_ptr<CNetSession> session(CreateNetSession(callbacks));
         const CCharacterClientData& sheet = GetLocalCharacterClientData();
+        int code = 0;
         if (!session->PrepareObjects(false, nullptr) || !session->Connect("127.0.0.2", nullptr, Player("Client")))
             code = 21;
         else if (!PollUntil({session.get()}, [&] { return std::string(sheet.GetName().GetCString()) == "Aria"; }))
@@ -169,8 +163,8 @@ pid_t StartClient(int go, int seen)
                  !PollUntil({session.get()}, [&] { return std::string(sheet.GetName().GetCString()) == "Aria of the Hall"; }))
             code = 23;
         session->Close();
-    }
-    _exit(code);
+        return code;
+    });
 }
 
 TEST_F(HostedGameTest, AJoiningClientReceivesItsCharacterSheetThroughTheRemoteCall)
@@ -178,7 +172,7 @@ TEST_F(HostedGameTest, AJoiningClientReceivesItsCharacterSheetThroughTheRemoteCa
     int go[2], seen[2];
     ASSERT_EQ(pipe(go), 0);
     ASSERT_EQ(pipe(seen), 0);
-    const pid_t client = StartClient(go[0], seen[1]);  // before the host has any threads
+    CChildProcessGuard client(StartClient(go[0], seen[1]));  // before the host has any threads
     StartGame(2);
     CAICharacterProfile profile(m_characters[1]);
     profile.SetUserAssignedName("Aria");
@@ -195,28 +189,15 @@ TEST_F(HostedGameTest, AJoiningClientReceivesItsCharacterSheetThroughTheRemoteCa
         << players.GetCString();
     CStr info;
     m_host->GetInfo(info);
-    EXPECT_STREQ(info.GetCString(),
-                 "\\mapname\\Hall\\gamemode\\openplaying\\hostport\\26784\\numplayers\\2\\maxplayers\\5");
+    EXPECT_EQ(std::string(info.GetCString()), "\\mapname\\Hall\\gamemode\\openplaying\\hostport\\" +
+                                                  std::to_string(TestSessionPort()) + "\\numplayers\\2\\maxplayers\\5");
 
     ASSERT_TRUE(PollUntil({}, [&] {
         HostFrame();
-        pollfd wait{seen[0], POLLIN, 0};
-        return poll(&wait, 1, 0) == 1;
+        return HasByte(seen[0]);
     }));
     profile.SetUserAssignedName("Aria of the Hall");
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    int status = 0;
-    while (waitpid(client, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > limit) {
-            kill(client, SIGKILL);
-            waitpid(client, &status, 0);
-            break;
-        }
-        HostFrame();
-        usleep(5000);
-    }
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(client.Wait(std::chrono::seconds(120), [&] { HostFrame(); }), 0);
     for (int end : {go[0], go[1], seen[0], seen[1]}) close(end);
 }
 

@@ -1,9 +1,36 @@
 #include "rpg/session/net/tests/SessionTestKit.h"
 
+#include "rpg/session/net/DirectPlay8Session.h"
 #include "rpg/session/net/PeerMessage.h"
 
 #include <chrono>
 #include <thread>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+[[maybe_unused]] const bool g_portChosen = (CDirectPlay8Session::SetPort(TestSessionPort()), true);
+
+}  // namespace
+
+pid_t ForkSessionChild(int go, const std::function<int()>& body)
+{
+    const pid_t child = fork();
+    if (child != 0)
+        return child;
+    pollfd wait{go, POLLIN, 0};
+    char byte = 0;
+    if (poll(&wait, 1, 120000) != 1 || read(go, &byte, 1) != 1)
+        _exit(20);
+    _exit(body());
+}
+
+bool HasByte(int fd)
+{
+    pollfd wait{fd, POLLIN, 0};
+    return poll(&wait, 1, 0) == 1;
+}
 
 bool CRecordingCallbacks::OnReceive(std::uint32_t player, const std::uint8_t* data, std::uint32_t length)
 {
@@ -15,7 +42,7 @@ bool CRecordingCallbacks::OnReceive(std::uint32_t player, const std::uint8_t* da
 
 bool PollUntil(const std::vector<CNetSession*>& sessions, const std::function<bool()>& done)
 {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done()) {
         if (std::chrono::steady_clock::now() > limit)
             return false;

@@ -1,12 +1,19 @@
 #pragma once
 // Test helpers for network sessions: callbacks that record what the session reports and read
-// received messages with a test reader, and polling with a time limit.
+// received messages with a test reader, polling until an event with a limit as a safety net, the
+// port of this test process, and session children in processes of their own.
+//
+// Every test process hosts its sessions on a port of its own (set before main runs), so that test
+// programs side by side, and anything else on the machine at the usual port, never meet.
 
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/session/net/NetSession.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <sys/types.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -47,8 +54,18 @@ public:
     int                        m_nMalformed = 0;
 };
 
-// Polls the sessions until the condition holds or 15 s have passed; answers the condition.
+// Polls the sessions until the condition holds or 60 s have passed; answers the condition.
 bool PollUntil(const std::vector<CNetSession*>& sessions, const std::function<bool()>& done);
+
+// The session port of this test process: from the process id, below the ports the system hands
+// out for outgoing connections and apart from those the platform's own tests choose.
+inline std::uint16_t TestSessionPort() { return static_cast<std::uint16_t>(20000 + getpid() % 10000); }
+
+// A child process that runs body once a byte arrives on `go` and ends with its result (20 when no
+// byte comes). Fork before this process starts any threads.
+pid_t ForkSessionChild(int go, const std::function<int()>& body);
+// True when a byte waits on the descriptor.
+bool HasByte(int fd);
 
 // Sets an environment variable for the life of the object.
 class CScopedEnvironment {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // Counts the position notices of its bar.
@@ -43,6 +45,25 @@ TEST_F(ScrollBars, TheThumbShowsTheVisibleShareAndNeverShrinksBelowFourPixels)
     m_bar->SetRange(0.0f, 0.0f);  // nothing to scroll: the thumb fills the track
     EXPECT_EQ(m_bar->GetThumb().top, 15);
     EXPECT_EQ(m_bar->GetThumb().bottom, 400);
+}
+
+TEST_F(ScrollBars, PositionsBeyondTheIntegersAndNumbersThatAreNoneStayHarmless)
+{
+    // The position becomes the target's scroll offset, saturated, which the target holds to its
+    // own height.
+    m_owner->SetVirtualSize(100, 2000);
+    m_bar->SetTarget(m_owner);
+    m_bar->SetRange(0.0f, 1.0e12f);
+    m_bar->SetPosition(1.0e12f, true);
+    EXPECT_EQ(m_bar->GetThumb().bottom, 400);
+    EXPECT_EQ(m_owner->GetScrollY(), 2000 - m_owner->ClientHeight());
+    for (const float none : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        m_bar->SetPosition(none, false);
+        m_bar->SetRange(none, 5.0f);
+    }
+    EXPECT_EQ(m_bar->GetPosition(), 1.0e12f);
+    EXPECT_EQ(m_bar->GetMaximum(), 1.0e12f);
+    EXPECT_EQ(m_owner->changes, 0);
 }
 
 TEST_F(ScrollBars, ArrowsTrackAndWheelStepTheValue)

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 class Sliders : public ToolkitTest {
@@ -71,6 +74,41 @@ TEST_F(Sliders, ProgressLabelsFillTheirPlaceholdersInOrder)
     empty->SetValue(7);
     EXPECT_FLOAT_EQ(empty->FractionOf(7), 0.0f);
     m_screen->DrawToScreen();  // below, above and empty ranges draw without trouble
+}
+
+TEST_F(Sliders, ValuesFarOutsideTheRangeFillTheBarToItsEnds)
+{
+    auto* bar = Add(new CJProgressBar(m_screen, 0, 200));
+    bar->SetLabelFormat("%d");
+    const struct {
+        float       value;
+        std::int32_t asInt;
+        const char* label;
+    } cases[] = {{1e12f, INT32_MAX, "2147483647"}, {-1e12f, INT32_MIN, "-2147483648"}, {2.5f, 2, "3"}};
+    for (const auto& c : cases) {
+        bar->SetValue(c.value);
+        EXPECT_EQ(bar->GetValueInt(), c.asInt);
+        EXPECT_STREQ(bar->GetCaptionText(), c.label);
+        m_screen->DrawToScreen();
+    }
+    bar->SetValue(std::numeric_limits<float>::quiet_NaN());
+    bar->SetValue(std::numeric_limits<float>::infinity());
+    EXPECT_FLOAT_EQ(bar->GetValue(), 2.5f);
+
+    // A slider of every position the count allows: the thumb stays on the control.
+    auto* slider = Add(new CJSlider(m_screen, INT32_MAX, 0));
+    EXPECT_EQ(slider->ThumbLeft(INT32_MAX - 1), slider->GetWidth() - m_font->GetLineHeight() - 1);
+    const RECT r = slider->GetScreenRect();
+    MoveTo(r.left + 3, r.top + 3);
+    Press();
+    Frame();
+    MoveTo(r.right + 300, r.top + 3);
+    Frame();
+    Release();
+    Frame();
+    EXPECT_EQ(slider->GetPosition(), INT32_MAX - 1);
+    slider->Key(12);  // Right at the end stays there
+    EXPECT_EQ(slider->GetPosition(), INT32_MAX - 1);
 }
 
 } // namespace

@@ -54,6 +54,23 @@ TEST_F(TextEdits, TypingReplacesTheWholeSelectionOfAFreshBox)
     EXPECT_EQ(m_form->changes, 2);
 }
 
+TEST_F(TextEdits, TypedTextThatLooksLikeAnEscapeIsKeptAsTyped)
+{
+    CJTextEdit* edit = AddEdit("");
+    TypeText(edit, "UNICODE-HEX<4100>");
+    EXPECT_STREQ(edit->GetCaptionText(), "UNICODE-HEX<4100>");
+    TypeText(edit, "&x");
+    EXPECT_STREQ(edit->GetCaptionText(), "UNICODE-HEX<4100>&x");
+
+    // Put back after a failed check, it is still the text that was typed.
+    CJTextEdit* number = AddEdit("");
+    number->SetRange(-1.0f, 1.0f);
+    TypeText(number, "0UNICODE-HEX<4100>");
+    number->Key(5);  // Home
+    TypeText(number, "9");  // 90: out of the range
+    EXPECT_STREQ(number->GetCaptionText(), "0UNICODE-HEX<4100>");
+}
+
 TEST_F(TextEdits, CaretKeysSelectWithShiftAndEditAroundTheCaret)
 {
     CJTextEdit* edit = AddEdit("abcdef");

@@ -6,10 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 class ListBoxes : public ListTest {
 protected:
+    static std::int32_t ListBoxDepth() { return static_cast<std::int32_t>(CJListBox::kMaxRevealDepth); }
     CJListBox* AddList(CJListBox* list, std::uint32_t rows)
     {
         m_parent->AddChildAtBack(list, 0, nullptr, 0, 0, 0);
@@ -90,6 +95,31 @@ TEST_F(ListBoxes, TreesOpenSmallFoldersAndCollapseWholeBranches)
     EXPECT_EQ(list->GetSelectedId(), 1);  // the selection followed to the collapsed folder
 }
 
+TEST_F(ListBoxes, RevealingAnItemEndsOnParentsThatLoopAndOnChainsDeeperThanItsBound)
+{
+    // Items 1 to 200 hang one below the other from the root; 201 and 202 are each other's parents.
+    std::vector<std::pair<std::string, std::int32_t>> nodes{{"root", -1}};
+    for (std::int32_t i = 1; i <= 200; ++i) nodes.emplace_back("level " + std::to_string(i), i - 1);
+    nodes.emplace_back("ring a", 202);
+    nodes.emplace_back("ring b", 201);
+    CTreeSource tree(nodes);
+    auto* list = new CJListBox(m_parent, static_cast<CJListSource*>(nullptr), nullptr, 100, 1);
+    AddList(list, 10);
+    list->Load(&tree, nullptr, true);
+
+    // Folders of one item open by themselves, but only so far down.
+    EXPECT_EQ(list->IndexOfId(ListBoxDepth()), static_cast<std::int32_t>(ListBoxDepth()));
+    EXPECT_EQ(list->IndexOfId(ListBoxDepth() + 1), -1);
+    list->SelectId(40, true);
+    EXPECT_EQ(list->GetSelectedId(), 40);
+    list->SelectId(201, true);
+    EXPECT_EQ(list->GetSelectedId(), -1);
+    list->SelectId(200, true);  // further below the listed items than a reveal walks
+    EXPECT_EQ(list->GetSelectedId(), -1);
+    list->SelectId(100, true);  // within reach of what the first reveal listed
+    EXPECT_EQ(list->GetSelectedId(), 100);
+}
+
 TEST_F(ListBoxes, HeaderColumnsSortNumbersAndTextsBothWays)
 {
     FillList(m_names, {"b\t1.9", "A\t10", "a\t1.5", "c\t2"});
@@ -112,6 +142,15 @@ TEST_F(ListBoxes, HeaderColumnsSortNumbersAndTextsBothWays)
     const RECT name = header->GetScreenRect();
     ClickAt(name.left + 10, name.top + 2);  // the sort column again: descending
     EXPECT_EQ(Text(list, 0), "c\t2");
+
+    // Numbers far apart, and beyond 32 bits, still sort in order.
+    FillList(m_names, {"x\t2000000000", "w\t3000000000", "z\t0"});
+    list->Reload();
+    header->SetSortColumn(1);
+    list->SortAll();
+    EXPECT_EQ(Text(list, 0), "z\t0");
+    EXPECT_EQ(Text(list, 1), "x\t2000000000");
+    EXPECT_EQ(Text(list, 2), "w\t3000000000");
 }
 
 TEST_F(ListBoxes, TheScrollOffsetJumpsToOneRowShortThenMovesFourPixels)

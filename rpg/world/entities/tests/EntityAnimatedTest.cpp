@@ -189,6 +189,27 @@ TEST_F(Animation, AnglePropertiesTurnTheWholeEntityAndSetTheStartFacing)
     EXPECT_FALSE(m_walker->GetSynchAimingAndMoving());
 }
 
+TEST_F(Animation, AnglesThatAreNoNumberOrFarOutsideATurnSettleAtOnce)
+{
+    // Read from a file: NaN reads as 0, an infinity as an end of the range (a whole turn is 0).
+    for (const char* text : {"nan", "-nan", "inf", "1e39", "-inf"}) {
+        m_walker->SetPropertyFromText("Movement Angle", "1.0", nullptr);
+        m_walker->SetPropertyFromText("Movement Angle", text, nullptr);
+        EXPECT_EQ(m_walker->GetMovingAngle(), 0.0f) << text;
+        EXPECT_EQ(m_walker->GetAimingAngle(), 0.0f) << text;
+    }
+    // Set by code: NaN changes nothing; an angle many turns out lands inside one turn.
+    m_walker->SetMovingAngle(1.0f, true);
+    m_walker->SetAimingAngle(std::numeric_limits<float>::quiet_NaN(), true);
+    EXPECT_FLOAT_EQ(m_walker->GetAimingAngle(), 1.0f);
+    for (const float far : {1.0e6f, -3.0e5f, 1.0e30f}) {
+        m_walker->SetMovingAngle(far, true);
+        EXPECT_GE(m_walker->GetMovingAngle(), 0.0f) << far;
+        EXPECT_LT(m_walker->GetMovingAngle(), 2.0f * std::numbers::pi_v<float>) << far;
+        EXPECT_EQ(m_walker->GetMovingAngle(), m_walker->GetAimingAngle()) << far;
+    }
+}
+
 TEST_F(Animation, TheRelocationCounterCountsTenActiveUpdatesThenDisappears)
 {
     EXPECT_EQ(m_walker->GetNumUpdatesSinceRelocate(), 0);

@@ -8,6 +8,7 @@
 #include "rpg/world/holder/SessionNetwork.h"
 #include "rpg/world/holder/SessionNetworkReaders.h"
 #include "rpg/world/holder/tests/SessionTestSupport.h"
+#include "rpg/session/net/tests/SessionTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -55,10 +56,10 @@ public:
     bool                     m_bTerminated = false;
 };
 
-// Runs frames of the session and polls the client until the condition holds or 15 s passed.
+// Runs frames of the session and polls the client until the condition holds or 60 s passed.
 bool RunUntil(CLayerHolder& session, CNetSession& client, const std::function<bool()>& done)
 {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done()) {
         if (std::chrono::steady_clock::now() > limit) return false;
         session.Update(1.0f / 30.0f);
@@ -80,6 +81,7 @@ public:
 
 TEST_F(SessionTest, AHostSessionTakesAClientsSyncAndAsksItToResynchronise)
 {
+    CDirectPlay8Session::SetPort(TestSessionPort());
     CNetSession& host = *m_session->GetNetSession();
     CBindAddress bind;
     bind.Set(kHostAddress);

@@ -4,6 +4,7 @@
 
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/lists/FrameList.h"
+#include "rpg/graphics2d/runlength/RunLengthFrameFilter.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
 #include "rpg/windows/base/ScreenWindow.h"
@@ -134,6 +135,37 @@ TEST_F(SessionScreenTest, OnlyTheOutermostLoadingScreenFadesOutAndEveryEndFadesB
     EXPECT_FALSE(CLayerHolder::IsLoadingProgressActive());
     EXPECT_EQ(Screen().GetFadeMode(), CScreenFrame::FadingIn);
     EXPECT_GT(session.GetDrawCount(), drawsOuter + 1);   // faded out showing the picture
+}
+
+TEST_F(SessionScreenTest, ATrimmedRunLengthLoadingPictureGoesUpAtItsOffsets)
+{
+    ASSERT_TRUE(SetMode(640, 480, 16));
+    std::uint32_t grey = 0;
+    {
+        // The picture's empty top rows were trimmed away when it was prepared: it starts 40 rows
+        // down, as a run-length frame.
+        CFrame picture;
+        picture.Create(640, 440, 16);
+        const CColor colour(128, 128, 128, 255);
+        picture.Fill(&colour);
+        grey = picture.GetPixel(0, 0);
+        picture.SetOffset(0, 40);
+        const RECT whole{0, 0, 640, 440};
+        ASSERT_TRUE(CRunLengthFrameFilter(CRunLengthFrameFilter::Alpha).Apply(&picture, &whole));
+        ASSERT_TRUE(IsRunLengthFrame(&picture));
+        WriteFrameFile("Cache/Resources/Loading Default.frm16", picture);
+        GetFrameList().Refresh();
+    }
+    CLayerHolder session(640, 480);
+    session.OnScreenModeChanged();
+    ASSERT_NE(grey, 0u);
+    session.BeginLoadingScreen("Start", true);
+    EXPECT_EQ(session.GetBackBuffer()->GetPixel(320, 20), 0u);
+    EXPECT_EQ(session.GetBackBuffer()->GetPixel(320, 40), grey);
+    EXPECT_EQ(session.GetBackBuffer()->GetPixel(320, 479), grey);
+    EXPECT_EQ(Shown(320, 20), 0u);
+    EXPECT_NE(Shown(320, 240), 0u);
+    session.EndLoadingScreen();
 }
 
 TEST_F(SessionScreenTest, ADrawWhilePresentationIsSuppressedKeepsItsChangesForTheNextFrame)

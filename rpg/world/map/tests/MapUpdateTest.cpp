@@ -73,6 +73,27 @@ TEST_F(MapUpdate, OnlyPartsAroundTheViewsAndTheMonitorsMove)
     EXPECT_TRUE(m_map.WasUpdatedOnce());
 }
 
+TEST_F(MapUpdate, AMonitoredPartMovedToAnotherMapIsUpdatedOnlyThere)
+{
+    CLayer other;
+    ASSERT_TRUE(other.SetSize(8192, 2048));
+    CTestBoxPart* traveller = Add("traveller", 6000, 1500);
+    m_map.GetSaveData().AddMonitor(traveller);
+    other.AddLayerPart(traveller);
+    EXPECT_EQ(m_map.GetSaveData().GetMonitors().GetCount(), 0u);
+    m_log.clear();
+    m_map.Update({}, 0.1f);
+    other.Update({POINT{5600, 1200}}, 0.1f);
+    EXPECT_EQ(Updates("traveller"), 1u);
+
+    // An entry naming a part on another map wakes nothing on this one.
+    m_map.GetSaveData().AddMonitor(traveller);
+    m_map.Update({}, 0.1f);
+    EXPECT_EQ(Updates("traveller"), 1u);
+    other.DeleteLayerPart(traveller);
+    EXPECT_EQ(m_map.GetSaveData().GetMonitors().GetCount(), 0u);
+}
+
 TEST_F(MapUpdate, RoamersAreCountedUpToTheMaximum)
 {
     CLayerSaveData& data = m_map.GetSaveData();

@@ -6,6 +6,8 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/tests/WorldTestParts.h"
 
+#include "platform/win32/ui/MessageBox.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -408,6 +410,34 @@ TEST(SortList2D, APartWithoutASortingRectangleIsFiledAtItsPositionAndGoesWithThe
 
     map.reset();
     EXPECT_EQ(deleted, 1);
+}
+
+TEST(SortList2D, ALevelPartOfAnUnusableClassIsReportedAndTheRestOfTheMapLoads)
+{
+    const struct {
+        const char* className;
+        const char* report;
+    } cases[] = {
+        {"CNoSuchPart", "Tried to use an unknown class \"CNoSuchPart\" for a \"Level Part\""},
+        {"CSortList2D", "Tried to use a CSortList2D for a Level Part when a concrete CLayerPart is expected"},
+        {"CSimpleLayerPart", "Tried to use a CSimpleLayerPart for a Level Part when a concrete CLayerPart"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.className);
+        const std::string text = std::string("CSortList2D\r\n{\r\n\tLevel Part=") + c.className +
+                                 "\r\n\t{\r\n\t\tX=10\r\n\t\tNested=CTestBoxPart\r\n\t\t{\r\n\t\t}\r\n\t}\r\n"
+                                 "\tLevel Part=CTestBoxPart\r\n\t{\r\n\t\tName=kept\r\n\t\tX=20\r\n\t\tY=20\r\n"
+                                 "\t\tWidth=4\r\n\t\tHeight=4\r\n\t}\r\n}\r\n";
+        CLayer map;
+        ASSERT_TRUE(map.SetSize(256, 256));
+        ResetMessageBoxRecord();
+        ASSERT_TRUE(LoadText(map.GetSortList(), text));
+        EXPECT_EQ(LastMessageBox().count, 1u);
+        EXPECT_NE(LastMessageBox().text.find(c.report), std::string::npos) << LastMessageBox().text;
+        const std::vector<CLayerPart*> parts = AllParts(map.GetSortList());
+        ASSERT_EQ(parts.size(), 1u);
+        EXPECT_STREQ(parts[0]->GetName(), "kept");
+    }
 }
 
 TEST(SortList2D, DamagedSavesFailTheLoad)

@@ -1,4 +1,4 @@
-#include "rpg/script/expressions/IntegerConversion.h"
+#include "rpg/core/maths/IntegerConversion.h"
 
 #include <cmath>
 #include <limits>
@@ -22,6 +22,8 @@ std::int32_t RoundToInt32(float value)
     // The default rounding mode rounds halves to the even neighbour.
     return Saturate(std::nearbyint(static_cast<double>(value)));
 }
+
+std::int32_t RoundHalfAwayToInt32(float value) { return Saturate(std::round(static_cast<double>(value))); }
 
 std::int32_t RoundDownToInt32(float value)
 {

@@ -1,9 +1,0 @@
-#pragma once
-// Conversions of expression values to 32-bit signed integers. Values beyond the range saturate
-// at its limits and NaN gives 0, so no value from data makes the conversion undefined.
-
-#include <cstdint>
-
-std::int32_t TruncateToInt32(float value);   // toward zero
-std::int32_t RoundToInt32(float value);      // to the nearest, halves to the even neighbour
-std::int32_t RoundDownToInt32(float value);  // the largest integer not above the value
