@@ -2,6 +2,7 @@
 // unlocking rules: whatever the bytes, a load either takes a sound save or changes nothing,
 // and the queries and the next career step stay inside their tables. A fatal report of the
 // career (an invalid state) is caught.
+// Inputs up to 16 KiB: a save game is 10543 bytes; longer files are refused by their size.
 
 #include "racing/vlgame/Config.h"
 #include "racing/vlgame/MemCard.h"

@@ -1,6 +1,7 @@
 // The tune files of the world layers read from the input: the first byte picks the city's
 // octree limits ("bndmax"), the city world file or the car's tune. Malformed numbers end in the
 // tokenizer's caught fatal report; every value kept must lie in its range.
+// Inputs up to 256 KiB: tune files of the world layers.
 
 #include "racing/vlgame/Layers.h"
 #include "racing/vlgame/world/CityWorld.h"

@@ -5,6 +5,7 @@
 // all three streams share. Whatever the streams hold, every pixel query, hit test and the
 // silhouette outline read only inside the block, and so does the conversion to 16 or 24 bits
 // (bit 3) that rewrites the streams in place, after which the queries run again.
+// Inputs up to 64 KiB: the streams of a frame of at most 64 by 8 pixels.
 
 #include "rpg/core/arrays/RowOffsetTable.h"
 #include "rpg/graphics2d/Color.h"

@@ -1,5 +1,6 @@
 // Tune files of any form through the header tokenizer and a parser with every field type,
 // nested blocks included. Malformed values end in a caught fatal report.
+// Inputs up to 256 KiB: a tune file in text or binary form.
 
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
 #include "racing/zel/src/math/Vector.h"

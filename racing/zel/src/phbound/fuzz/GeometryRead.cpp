@@ -2,6 +2,7 @@
 // byte: 0 the bound-file text reader, 1 the bound-file binary reader (which also takes the old
 // binary geometry file), 2 the geometry's own text reader (versions 1.01 and 1.10). A bound that
 // loads is probed and tested with a sphere and capsules.
+// Inputs up to 1 MiB: a geometry bound of many vertices and polygons.
 
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
