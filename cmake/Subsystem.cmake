@@ -5,6 +5,7 @@
 #   tests/   GoogleTest sources, linked into one executable per subsystem, registered with CTest
 #   bench/   Google Benchmark sources, one executable per subsystem, built but not run by CI
 #   fuzz/    one libFuzzer target per source file, each with a seed corpus in fuzz/corpus/<name>/
+#            and a line that states its largest input (`fuzz_max_len`)
 # Helpers that the tests of several topic folders share live in the subsystem's own tests/.
 #
 # Linking. Every subsystem is an object library, and every subsystem belongs to a unit: the
@@ -158,14 +159,38 @@ function(add_subsystem name)
   endif()
 endfunction()
 
+# The largest input a fuzz target takes (libFuzzer's -max_len), from the line of its source
+# that says "// Inputs up to <n> bytes|KiB|MiB". Every target states its own, fitted to its
+# format: without it libFuzzer stops at the larger of 4 KiB and the largest seed, below what
+# most files need.
+function(fuzz_max_len source out)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  file(STRINGS ${source} lines REGEX "^// Inputs up to [0-9]+ (bytes|KiB|MiB)")
+  if(NOT lines)
+    message(FATAL_ERROR "${source}: a fuzz target says how large its inputs may be, "
+                        "in a line \"// Inputs up to <n> bytes|KiB|MiB: why\"")
+  endif()
+  list(GET lines 0 line)
+  string(REGEX MATCH "^// Inputs up to ([0-9]+) (bytes|KiB|MiB)" found "${line}")
+  set(bytes ${CMAKE_MATCH_1})
+  if(CMAKE_MATCH_2 STREQUAL "KiB")
+    math(EXPR bytes "${bytes} * 1024")
+  elseif(CMAKE_MATCH_2 STREQUAL "MiB")
+    math(EXPR bytes "${bytes} * 1048576")
+  endif()
+  set(${out} ${bytes} PARENT_SCOPE)
+endfunction()
+
 # One libFuzzer target of subsystem <name>, with its CTest entry: the committed seeds in
-# fuzz/corpus/<target>/ are replayed, then the target fuzzes for FUZZ_SECONDS. New inputs go to
-# the first folder (a scratch one in the build tree), so the committed corpus is never written.
-# The fixed seed makes every run walk the same inputs, so a failure replays.
+# fuzz/corpus/<target>/ are replayed, then the target fuzzes for FUZZ_SECONDS with inputs up to
+# its own -max_len. New inputs go to the first folder (a scratch one in the build tree), so the
+# committed corpus is never written. The fixed seed makes every run walk the same inputs, so a
+# failure replays.
 function(add_fuzz_target name source)
   get_filename_component(fuzzer ${source} NAME_WE)
   get_filename_component(folder ${source} DIRECTORY)
   set(target ${name}_fuzz_${fuzzer})
+  fuzz_max_len(${source} max_len)
   add_executable(${target} ${source})
   mark_as_test_code(${target})
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
@@ -173,8 +198,8 @@ function(add_fuzz_target name source)
   set(scratch ${CMAKE_CURRENT_BINARY_DIR}/fuzz-${fuzzer})
   file(MAKE_DIRECTORY ${scratch})
   add_test(NAME fuzz.${name}.${fuzzer}
-           COMMAND $<TARGET_FILE:${target}> -seed=1 -max_total_time=${FUZZ_SECONDS} -timeout=10
-                   -rss_limit_mb=2048 -artifact_prefix=${scratch}/ ${scratch} ${folder}/corpus/${fuzzer})
+           COMMAND $<TARGET_FILE:${target}> -seed=1 -max_total_time=${FUZZ_SECONDS} -max_len=${max_len}
+                   -timeout=10 -rss_limit_mb=2048 -artifact_prefix=${scratch}/ ${scratch} ${folder}/corpus/${fuzzer})
   set_tests_properties(fuzz.${name}.${fuzzer} PROPERTIES LABELS fuzz TIMEOUT 600
                        ENVIRONMENT "PLATFORM_BACKEND=headless")
 endfunction()

@@ -2,6 +2,7 @@
 // channels, block size), the destination size and the flags; the rest is converted piece by
 // piece. Every conversion stays inside its source and destination (the destination is an exact
 // heap block, so the sanitizers see any overrun) and reports no more than they hold.
+// Inputs up to 1 MiB: seconds of compressed sound in blocks of any size the format names.
 #include "platform/acm/Acm.h"
 
 #include <algorithm>

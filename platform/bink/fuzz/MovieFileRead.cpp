@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a movie file: a file that opens must hold every frame it announces,
 // and each frame read stays inside its pixel buffer (an exact heap block, so the sanitizers see
 // any overrun) and inside the file.
+// Inputs up to 4 MiB: movies of several frames whose rows are as wide as their header says.
 #include "platform/bink/MovieFile.h"
 
 #include <cstddef>

@@ -1,6 +1,8 @@
 // Feeds a byte stream, in pieces of the sizes the input picks, to the frame reader, and every
 // frame's payload to the parsers of the payloads that peers send: whatever arrives is either
 // taken whole or refused, and a refused stream stays refused.
+// Inputs up to 64 KiB: a run of frames; a frame whose header names more than the reader takes is
+// refused by its size field alone.
 #include "platform/directplay8/internal/Wire.h"
 
 #include <cstdint>

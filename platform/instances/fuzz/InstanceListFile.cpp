@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the running-copies list: as text to the parser, whose written form
 // must read back the same, and as the list file of a private temporary folder (removed at
 // exit), read and pruned under its lock as every process does.
+// Inputs up to 64 KiB: a list of running copies, one short line each.
 #include "platform/instances/InstanceList.h"
 #include "platform/win32/files/PrivateScratchFolder.h"
 

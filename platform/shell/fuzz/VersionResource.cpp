@@ -1,4 +1,5 @@
 // Any bytes, read as a program file, give a version block inside them or none.
+// Inputs up to 1 MiB: a program file with its resources.
 
 #include "platform/shell/VersionInfo.h"
 

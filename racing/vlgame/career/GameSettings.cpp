@@ -114,7 +114,7 @@ void vlGameSettings::SetVolume(int index, float value)
 {
     if (index < 0 || index >= kVolumeCount)
         return;
-    if (value < 0.0f)
+    if (!(value >= 0.0f))
         value = 0.0f;
     if (value > 1.0f)
         value = 1.0f;
@@ -124,6 +124,16 @@ void vlGameSettings::SetVolume(int index, float value)
     vlStoreF32(mStored + kVolumesAt + 4 * index, level);
     UpdateGains(true);
     mDirty = true;
+}
+
+bool vlGameSettings::VolumesInRange(const std::uint8_t* stored)
+{
+    for (int i = 0; i < kVolumeCount; ++i) {
+        const float level = vlLoadF32(stored + kVolumesAt + 4 * i);
+        if (!(level >= 0.0f && level <= 1.0f))
+            return false;
+    }
+    return true;
 }
 
 void vlGameSettings::UpdateGains(bool changed)

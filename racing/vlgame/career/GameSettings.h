@@ -78,6 +78,8 @@ public:
     void SetDirty(bool dirty) { mDirty = dirty; }
 
     const std::uint8_t* Stored() const { return mStored; }
+    // Whether the volume levels of a stored part are numbers from 0 to 1, as SetVolume keeps them.
+    static bool VolumesInRange(const std::uint8_t* stored);
     static void CopyStored(std::uint8_t* destination, const std::uint8_t* source);
     void        CopyStoredFrom(const std::uint8_t* source) { CopyStored(mStored, source); }
 

@@ -171,8 +171,8 @@ void vlMemCard::BuildSave(std::uint8_t* out)
 bool vlMemCard::TakeSave(const std::uint8_t* bytes, std::size_t size)
 {
     vlProgressRecord record;
-    if (size != kFileSize || !TextsEnd(bytes + kSettingsAt) || !record.Read(bytes + kProgressAt) ||
-        !vlRaceSlotTable::IsReadable(bytes + kTableAt))
+    if (size != kFileSize || !TextsEnd(bytes + kSettingsAt) || !vlGameSettings::VolumesInRange(bytes + kSettingsAt) ||
+        !record.Read(bytes + kProgressAt) || !vlRaceSlotTable::IsReadable(bytes + kTableAt))
         return false;
     VLCONFIG.mPlayerSettings.CopyStoredFrom(bytes + kSettingsAt);
     VLCONFIG.mPlayerSettings.UpdateGains(true);
@@ -240,8 +240,13 @@ bool vlMemCard::PrepareNewSaveName()
     mSaveCount = mScanCount;
     const txtStringEntry* entry = STRINGTABLE.IsReady() ? STRINGTABLE.Get("default_save_name") : nullptr;
     char base[kNewNameSize] = "default_save_name";
-    if (entry && entry->text)
-        CopyWideToAscii(base, entry->text, kNewNameSize - 1)[kNewNameSize - 1] = '\0';
+    if (entry && entry->text) {
+        // Up to the text's end, which may come before the buffer's.
+        int length = 0;
+        while (length < kNewNameSize - 1 && entry->text[length] != 0)
+            ++length;
+        CopyWideToAscii(base, entry->text, length)[length] = '\0';
+    }
     char candidate[kNewNameSize];
     for (int n = 1;; ++n) {
         coreFormatf(candidate, sizeof candidate, "%s %d", base, n);

@@ -9,7 +9,8 @@
 // immediate success that touches no file.
 //
 // A save file is read into a scratch record and taken only when it is exactly the size of a
-// save and every index and name in it is sound; otherwise the load fails and changes nothing.
+// save and every index, name and volume level in it is sound; otherwise the load fails and
+// changes nothing.
 // A failed write keeps the dirty flags, so the change is offered for saving again. Results:
 // 0 success, -9 the file cannot be written, -15 a listed save has the new save's name.
 // A process-wide service: Create, Destroy, GetInstance (null until created). Main thread only.

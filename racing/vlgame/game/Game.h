@@ -43,7 +43,7 @@ private:
 };
 
 // Four components 0..1 to a 32-bit colour: each times 255, truncated; alpha in the top byte,
-// then red, green, blue.
+// then red, green, blue. A component below 0 or NaN packs as 0, one above 1 as 255.
 std::uint32_t PackColorARGB(float red, float green, float blue, float alpha);
 // Depth compare less-or-equal when on, always otherwise.
 void vlSetDepthTest(bool on);

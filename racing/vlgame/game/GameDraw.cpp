@@ -67,7 +67,10 @@ void DrawVeil(const loadTransition& transition, float t)
 
 std::uint32_t PackColorARGB(float red, float green, float blue, float alpha)
 {
-    const auto byte = [](float value) { return static_cast<std::uint32_t>(value * 255.0f) & 0xFFu; };
+    // Held to 0..1 first: a component from a tune file or a fade of no length may be anything.
+    const auto byte = [](float value) {
+        return value > 0.0f ? (value < 1.0f ? static_cast<std::uint32_t>(value * 255.0f) : 255u) : 0u;
+    };
     return byte(alpha) << 24 | byte(red) << 16 | byte(green) << 8 | byte(blue);
 }
 

@@ -13,8 +13,6 @@ namespace {
 
 vlCityLevel* g_cityLevel = nullptr;
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 // An optional "key: count" whose count must lie in 0..kMaxCount.
 void ReadCount(datAsciiTokenizer& tokenizer, const char* key, int& out)
 {
@@ -36,8 +34,9 @@ void vlCityWorldFile::Read(datAsciiTokenizer& tokenizer)
         Vector3 low, high;
         tokenizer.GetVector3(low);
         tokenizer.GetVector3(high);
-        const bool sound = Finite(low) && Finite(high) && low.x < high.x && low.y <= high.y && low.z < high.z &&
-                           high.x - low.x <= kMaxSide && high.z - low.z <= kMaxSide;
+        const bool sound = low.IsFinite() && high.IsFinite() && low.x < high.x && low.y <= high.y && low.z < high.z &&
+                           high.x - low.x <= kMaxSide && high.z - low.z <= kMaxSide && low.x >= -kMaxReach &&
+                           low.z >= -kMaxReach && high.x <= kMaxReach && high.z <= kMaxReach;
         if (sound) {
             worldMin = low;
             worldMax = high;
@@ -48,7 +47,7 @@ void vlCityWorldFile::Read(datAsciiTokenizer& tokenizer)
     if (tokenizer.CheckToken("start:", true)) {
         Vector3 start;
         tokenizer.GetVector3(start);
-        if (Finite(start))
+        if (start.IsFinite())
             carStart = start;
     }
     ReadCount(tokenizer, "fixedProps:", fixedProps);
@@ -63,7 +62,7 @@ void vlCityWorldFile::Read(datAsciiTokenizer& tokenizer)
                        tokenizer.GetName());
             break;
         }
-        if (Finite(position))
+        if (position.IsFinite())
             crates[crateCount++] = position;
     }
 }

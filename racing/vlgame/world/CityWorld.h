@@ -12,6 +12,9 @@ struct vlCityWorldFile {
     static constexpr int   kMaxCrates = 64;
     // The widest city side whose room grid still fits the level's 16-bit room numbers.
     static constexpr float kMaxSide = 12000.0f;
+    // How far from the origin a city may lie: the level numbers its rooms from the origin in
+    // 16 bits (32767 rooms of 50 m each way).
+    static constexpr float kMaxReach = 1.0e6f;
     static constexpr int   kMaxCount = 65535;
 
     Vector3 worldMin{-100.0f, -50.0f, -100.0f};

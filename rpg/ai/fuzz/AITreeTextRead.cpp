@@ -2,6 +2,7 @@
 // older "AI"/"SubAI" chain, is activated and runs a few frame steps with messages between them,
 // then writes itself back; an AI that loads alone is attached to a plain part first. Fatal
 // reports of bad data end the run of one input, never the fuzzer.
+// Inputs up to 64 KiB: an object file of AI layers, as the size check below.
 #include "rpg/ai/base/AIBase.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"

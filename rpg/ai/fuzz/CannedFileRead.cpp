@@ -2,6 +2,7 @@
 // is the only entry: the entry loads (resolving what it names, itself included), and a shared
 // action or expression it holds is run through the script objects that use canned objects by
 // name. Fatal reports of bad data end the run of one input, never the fuzzer.
+// Inputs up to 16 KiB: a canned object, as the size check below.
 #include "rpg/ai/base/CannedObject.h"
 #include "rpg/ai/base/CannedScriptObjects.h"
 #include "rpg/core/files/VirtualFileSystem.h"

@@ -4,6 +4,7 @@
 // 5, 7 or 4 (bits 1 and 2). Whatever the bytes, a table holds exactly the file's first bytes and
 // the identity bytes after them, a palette image is taken only when it is an 8-bit BMP with a
 // whole colour table, and every lookup stays inside its table.
+// Inputs up to 256 KiB: palette tables and an 8-bit picture, as the size check below.
 
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/MemoryDevicePath.h"

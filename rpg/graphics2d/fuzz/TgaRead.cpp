@@ -1,5 +1,6 @@
 // Fuzzes the TGA reader: the first byte chooses the frame's depth and whether the frame already
 // holds pixels (of an area some images share); the rest is the file.
+// Inputs up to 1 MiB: pictures whose rows are as wide as their header says.
 
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/Tga.h"

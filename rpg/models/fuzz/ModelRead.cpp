@@ -2,6 +2,7 @@
 // accepted one answers its sequences by index and name and is written back. Frame records that
 // name a block above 4 MiB and property values that a list cannot resolve end the program by
 // design; those exits are caught.
+// Inputs up to 1 MiB: a model with its frames, as the size check below.
 
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileStream.h"

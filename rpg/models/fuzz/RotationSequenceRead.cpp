@@ -2,6 +2,7 @@
 // sequence empty; an accepted one is finished as a model finishes it, and every rotation, frame
 // index, delta, strip and trigger look-up stays inside its tables. Frame records that name a
 // block above 4 MiB end the program by design; that exit is caught.
+// Inputs up to 1 MiB: a rotation sequence with its frames, as the size check below.
 
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileStream.h"

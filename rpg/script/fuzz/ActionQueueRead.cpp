@@ -2,6 +2,7 @@
 // items naming their subjects by identifier), resolves the references, runs the queue for a
 // few updates and destroys the map. Fatal reports of bad data end the run of one input, never
 // the fuzzer.
+// Inputs up to 64 KiB: a map's saved parts and queue, as the size check below.
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/script/ActionQueue.h"

@@ -1,6 +1,7 @@
 // Resolves arbitrary bytes as a target text on a small map and checks the answer against a
 // plain reference model of the grammar (pieces, subjects, "$target(...)", number ranges with
 // their cap, the bound on nesting, names). Both find names with the map's loose name comparison.
+// Inputs up to 256 bytes: a target text, as the size check below.
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/script/ScriptReports.h"

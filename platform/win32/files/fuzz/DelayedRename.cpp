@@ -3,6 +3,7 @@
 // "[rename]" section must turn into moves; moves recorded through MoveFileExA in a private
 // temporary Windows folder (removed at exit) must read back as recorded. Nothing is moved:
 // the start-up renames are never run here.
+// Inputs up to 64 KiB: the pending-rename list and an INI file, both short texts.
 #include "platform/win32/files/DelayedRename.h"
 #include "platform/win32/files/PrivateScratchFolder.h"
 #include "platform/win32/registry/Profile.h"

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the INI reader, queries every section and key it found, edits the
 // document and checks that its text reads back the same.
+// Inputs up to 64 KiB: an INI file, which Windows reads only up to 64 KiB.
 #include "platform/win32/registry/Profile.h"
 
 #include <cstddef>

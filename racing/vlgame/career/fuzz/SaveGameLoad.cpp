@@ -1,7 +1,8 @@
 // Save-game files taken by the save-game storage, then asked about by the career and the
 // unlocking rules: whatever the bytes, a load either takes a sound save or changes nothing,
-// and the queries and the next career step stay inside their tables. A fatal report of the
-// career (an invalid state) is caught.
+// the queries and the next career step stay inside their tables, and the volume levels taken lie
+// from 0 to 1. A fatal report of the career (an invalid state) is caught.
+// Inputs up to 16 KiB: a save game is 10543 bytes; longer files are refused by their size.
 
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/career/MemCard.h"
@@ -12,6 +13,7 @@
 #include "platform/win32/system/Process.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -33,6 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             sum += career.IsHookmanBeaten(kCityLosAngeles, hookman, false) + unlocks.IsHookmanUnlocked(0, hookman);
         sum += career.FindCityWithOpenHookman() + unlocks.GetBestUnlockedCar(true);
         sum += VLCONFIG.mPlayerSettings.GetProfileName()[0] + VLCONFIG.mPlayerSettings.GetChatPhrase(9)[0];
+        // Volume levels are taken only from 0 to 1: the sound layers scale by them.
+        for (int i = 0; i < vlGameSettings::kVolumeCount; ++i)
+            if (!(VLCONFIG.mPlayerSettings.GetVolume(i) >= 0.0f && VLCONFIG.mPlayerSettings.GetVolume(i) <= 1.0f))
+                std::abort();
         volatile int sink = sum;
         (void)sink;
         CatchProcessExit([&] {

@@ -1,6 +1,7 @@
 // Unlocking rules files read from a private folder through the asset manager, then every kind
 // of item asked about. Car and city identifiers not in their tables end the program through the
 // fatal report, which is caught; anything else must read without leaving the table.
+// Inputs up to 64 KiB: a rules file of a line per item.
 
 #include "racing/vlgame/career/ProgressManager.h"
 #include "racing/vlgame/career/Unlocking.h"

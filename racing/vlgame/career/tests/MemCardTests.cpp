@@ -3,6 +3,8 @@
 
 #include "racing/vlgame/tests/CareerTestSupport.h"
 
+#include "racing/zel/src/text/StringTable.h"
+
 #include "platform/win32/system/Clock.h"
 
 #include <algorithm>
@@ -105,6 +107,16 @@ TEST_F(MemCard, UnsoundSaveFilesAreRefusedAndChangeNothing)
     std::string chat = good;
     std::fill(chat.begin() + 2 + 433, chat.begin() + 2 + 473, 'c');
     cases.push_back({"last phrase without terminator", chat});
+    // Volume levels are kept from 0 to 1: NaN, an infinity and 2 are damage.
+    const auto volume = [&](const char* what, int index, std::uint32_t bits) {
+        std::string bytes = good;
+        for (int i = 0; i < 4; ++i)
+            bytes[static_cast<std::size_t>(2 + 44 + 4 * index + i)] = static_cast<char>(bits >> (8 * i));
+        cases.push_back({what, bytes});
+    };
+    volume("music volume NaN", 2, 0x7FC00000u);
+    volume("effects volume infinite", 0, 0x7F800000u);
+    volume("voice volume 2", 1, 0x40000000u);
 
     for (const Case& c : cases) {
         WriteUserFile("ANNA.sav", c.bytes);
@@ -209,6 +221,21 @@ TEST_F(MemCard, NamesOfSaves)
     Card().SetCurrentSaveName(std::string(40, 'n').c_str());
     EXPECT_EQ(std::string(Card().GetCurrentSaveName()), std::string(32, 'n'));
     EXPECT_EQ(Card().GetUserDataFolder(), userData);
+}
+
+TEST_F(MemCard, ANewSaveIsNamedAfterATableTextShorterThanTheName)
+{
+    // A key missing from the table gets a temporary entry of its own key marked with "!!": 21
+    // characters, fewer than the 31 that a new save's name holds.
+    const int mode = txtMissingStringMode;
+    txtMissingStringMode = 2;
+    STRINGTABLE.Init();
+    EXPECT_TRUE(Card().PrepareNewSaveName());
+    STRINGTABLE.Unload();
+    txtMissingStringMode = mode;
+    char name[vlMemCard::kNewNameSize + 1] = {};
+    CopyWideToAscii(name, Card().GetNewSaveName(), vlMemCard::kNewNameSize);
+    EXPECT_STREQ(name, "!!default_save_name!! 1");
 }
 
 TEST_F(MemCard, TextConversionsCopyOnlyTheirCount)

@@ -2,6 +2,7 @@
 // at its first NUL byte: the locale file before it, the information file after it (none when
 // there is no NUL). Syntax errors and unknown identifiers end the program through the fatal
 // report, which is caught; anything else must read without leaving the data or the table.
+// Inputs up to 256 KiB: a locale file and an information file, tables of a line per item.
 
 #include "racing/vlgame/config/CityData.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"

@@ -1,6 +1,7 @@
 // The options file read into the machine options. A malformed integer ends the program through
 // the tokenizer's fatal report, which is caught; anything else must read without leaving the
 // data, and the values read must write back out.
+// Inputs up to 64 KiB: the options file, a short list of values.
 
 #include "racing/vlgame/config/Options.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"

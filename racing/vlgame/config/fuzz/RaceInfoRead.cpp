@@ -2,6 +2,7 @@
 // weather and race type by name, then the optional densities and forced car. Unknown names end
 // the program through its fatal report, which is caught; anything else must read without
 // leaving the data.
+// Inputs up to 64 KiB: a race information record, a few named values.
 
 #include "racing/vlgame/config/RaceConfig.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"

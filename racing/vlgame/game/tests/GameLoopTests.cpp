@@ -21,6 +21,7 @@
 #include "platform/win32/system/Clock.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -246,6 +247,8 @@ TEST_F(GameLoop, PackedColoursAndDepthTest)
         std::uint32_t packed;
     } cases[] = {
         {0, 0, 0, 0, 0x00000000}, {1, 1, 1, 1, 0xFFFFFFFF}, {1, 0, 0, 0.5f, 0x7FFF0000}, {0.1f, 0.2f, 0.3f, 0.999f, 0xFE19334C},
+        // Outside the range: held to it, NaN as 0.
+        {-0.5f, 2.0f, std::nanf(""), INFINITY, 0xFF00FF00},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PackColorARGB(c.r, c.g, c.b, c.a), c.packed);

@@ -1,6 +1,7 @@
 // The cpvs file as read from disk: the archive's directory must check out against the buffer
 // before the city level reads its colours through it; anything else leaves the default
 // colours.
+// Inputs up to 1 MiB: an archive of per-vertex colour files.
 
 #include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/world/CityWorld.h"

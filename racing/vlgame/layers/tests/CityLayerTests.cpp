@@ -119,6 +119,12 @@ TEST_F(CityLayer, CityFileValuesOutOfRangeKeepTheDefaults)
     EXPECT_EQ(world.staticProps, 0);
     EXPECT_TRUE(Printed("bad extents"));
     EXPECT_TRUE(Printed("'staticProps:' 70000 is out of range"));
+    // A small city too far out for 16-bit room numbers.
+    Manager().UnloadAll();
+    WriteWorld("extents: 2e9 0 0 2.0000001e9 5 100\n");
+    LoadCity();
+    EXPECT_EQ(vlCityLevel::GetInstance()->World().worldMin.x, vlCityWorldFile().worldMin.x);
+    EXPECT_TRUE(Printed("bad extents"));
 }
 
 TEST_F(CityLayer, ImpactSoundBankIsNamedAfterTheCitysFirstLetter)

@@ -1,6 +1,7 @@
 // A replay stream played back frame by frame as the race would: the divergence check reads the
 // car's recorded positions every 30 frames and the car reads its input word each frame, until
 // the stream ends or diverges.
+// Inputs up to 1 MiB: a race of input words and recorded positions.
 
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/replay/Replay.h"

@@ -2,6 +2,7 @@
 // input's first byte: files larger than the buffer and damaged chunk tables must be refused
 // without reading past either. Handlers are registered for two types; others end in a caught
 // fatal report.
+// Inputs up to 1 MiB: a resource file of chunks (textures, models).
 
 #include "racing/vlgame/services/ResourceLoader.h"
 #include "racing/zel/src/dat/Resource.h"

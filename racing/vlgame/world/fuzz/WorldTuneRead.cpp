@@ -1,6 +1,7 @@
 // The tune files of the world layers read from the input: the first byte picks the city's
 // octree limits ("bndmax"), the city world file or the car's tune. Malformed numbers end in the
 // tokenizer's caught fatal report; every value kept must lie in its range.
+// Inputs up to 256 KiB: tune files of the world layers.
 
 #include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/world/CityWorld.h"
@@ -45,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const vlCityWorldFile& world = level.World();
             Check(world.worldMin.x < world.worldMax.x && world.worldMax.x - world.worldMin.x <= vlCityWorldFile::kMaxSide);
             Check(world.worldMin.z < world.worldMax.z && world.worldMax.z - world.worldMin.z <= vlCityWorldFile::kMaxSide);
+            Check(world.worldMin.x >= -vlCityWorldFile::kMaxReach && world.worldMax.x <= vlCityWorldFile::kMaxReach &&
+                  world.worldMin.z >= -vlCityWorldFile::kMaxReach && world.worldMax.z <= vlCityWorldFile::kMaxReach);
             for (int count : {world.fixedProps, world.staticProps, world.rails, world.pickups})
                 Check(count >= 0 && count <= vlCityWorldFile::kMaxCount);
             Check(world.crateCount >= 0 && world.crateCount <= vlCityWorldFile::kMaxCrates);

@@ -104,7 +104,8 @@ void datResourceHeader::Unload(int slot)
 
 bool datResourceHeader::FixUp()
 {
-    if (m_size < 8) {
+    // The header word, the count and the end offset that closes even an empty table.
+    if (m_size < 12) {
         coreErrorf("datResourceHeader - file too short");
         return false;
     }

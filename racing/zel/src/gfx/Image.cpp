@@ -37,9 +37,13 @@ gfxImage* gfxImage::Create(int width, int height, int format, int extraLevels)
         return nullptr;
     image->width = std::uint16_t(width);
     image->height = std::uint16_t(height);
-    image->stride = std::uint16_t(width * BitsPerPixel(format) / 8);
+    image->stride = std::uint32_t(width * BitsPerPixel(format) / 8);
     image->format = std::uint8_t(format);
     image->pixels = Allocate(std::size_t(image->stride) * height, 48);
+    if (!image->pixels) {
+        delete image;
+        return nullptr;
+    }
     if (const int paletteBytes = PaletteBytes(format))
         image->palette = Allocate(std::size_t(paletteBytes), 50);
     if (extraLevels != 0 && width >= 2 && height >= 2) {
@@ -89,10 +93,10 @@ void gfxImage::HalveInPlace()
 {
     for (gfxImage* level = this; level; level = level->next) {
         const int bytes = BytesPerPixel(level->format);
-        const int oldStride = level->stride;
+        const std::size_t oldStride = level->stride;
         level->width = std::uint16_t(level->width / 2);
         level->height = std::uint16_t(level->height / 2);
-        level->stride = std::uint16_t(level->width * BitsPerPixel(level->format) / 8);
+        level->stride = std::uint32_t(level->width * BitsPerPixel(level->format) / 8);
         if (bytes > 0)
             for (int y = 0; y < level->height; ++y)
                 for (int x = 0; x < level->width; ++x)
@@ -128,7 +132,8 @@ void gfxImage::GenerateMipmaps()
         for (int y = 0; y < small.height; ++y) {
             const std::uint8_t* top = level->pixels + std::size_t(2 * y) * level->stride;
             const std::uint8_t* bottom = top + level->stride;
-            std::uint8_t* out = small.pixels + std::size_t(y) * (level->stride / 2);
+            // The smaller level's own stride: half this one's would overrun it for an odd width.
+            std::uint8_t* out = small.pixels + std::size_t(y) * small.stride;
             for (int x = 0; x < small.width; ++x)
                 for (int b = 0; b < bytes; ++b) {
                     const int left = 2 * x * bytes + b, right = left + bytes;
@@ -188,7 +193,7 @@ void gfxImage::Scale(int newWidth, int newHeight)
     pixels = scaled;
     width = std::uint16_t(newWidth);
     height = std::uint16_t(newHeight);
-    stride = std::uint16_t(newStride);
+    stride = std::uint32_t(newStride);
 }
 
 void gfxImage::Convert(int newFormat, bool multiplyByAlpha)
@@ -222,7 +227,7 @@ void gfxImage::Convert(int newFormat, bool multiplyByAlpha)
         memFree(level->pixels);
         level->pixels = converted;
         level->format = std::uint8_t(newFormat);
-        level->stride = std::uint16_t(level->width * bytes);
+        level->stride = std::uint32_t(level->width * bytes);
         level->palette = nullptr;
         first = false;
     }

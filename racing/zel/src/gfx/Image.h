@@ -1,7 +1,9 @@
 #pragma once
 // gfxImage: a picture in main memory, a chain of mip levels of one pixel format with a palette
 // for the paletted formats (shared by every level, owned by the smallest). New and loaded
-// images store their rows bottom-up. Reference counted; a chain is released through its first
+// images store their rows bottom-up. The row stride is 32 bits wide: a picture file may name
+// rows of more than 65535 bytes (16384 pixels of 32 bits), which a 16-bit stride would wrap
+// while the loaders write whole rows. Reference counted; a chain is released through its first
 // level. Main thread only.
 
 #include <cstdint>
@@ -15,7 +17,7 @@ public:
     enum Orientation : std::uint8_t { kBottomUp = 1, kTopDown = 2 };
 
     std::uint16_t width = 0, height = 0;
-    std::uint16_t stride = 0;
+    std::uint32_t stride = 0;   // bytes a row
     std::uint8_t  format = 0;
     std::uint8_t  orientation = kBottomUp;
     std::uint32_t textureFlags = 0;

@@ -44,6 +44,7 @@ struct Vector3 {
     void Negate() { x = -x; y = -y; z = -z; }
 
     float Dot(const Vector3& v) const { return x * v.x + y * v.y + z * v.z; }
+    bool  IsFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
     float Mag2() const { return x * x + y * y + z * z; }
     float Mag() const { return std::sqrt(Mag2()); }
     float Dist2(const Vector3& v) const {

@@ -5,6 +5,7 @@
 #include "racing/zel/src/math/Vector.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -118,11 +119,13 @@ float datAsciiTokenizer::GetFloat()
 {
     char token[64];
     GetToken(token, sizeof token);
-    if (!StartsNumber(token, true)) {
+    // "-nan", "-inf" and numbers beyond the float range read as NaN or infinite: malformed too.
+    const float value = StartsNumber(token, true) ? std::strtof(token, nullptr) : NAN;
+    if (!std::isfinite(value)) {
         Expected("float");
         return 0.0f;
     }
-    return std::strtof(token, nullptr);
+    return value;
 }
 
 void datAsciiTokenizer::GetVec(float out[4])

@@ -4,7 +4,8 @@
 // Words are separated by blanks (and optional extra delimiter characters); double quotes make
 // one token of a string; ';' starts a comment to the end of the line. Lines are counted for
 // messages of the form "%s(%d): ...". A malformed value ends the process with such a message
-// (a data file that ends early names its file and line). Tokens longer than the caller's
+// (a data file that ends early names its file and line); a float that reads as NaN or infinite
+// ("-nan", "1e39") is malformed. Tokens longer than the caller's
 // buffer are cut. The push-back stack holds at most 128 characters; a push-back that does not
 // fit is reported and dropped. The tokenizer does not own its stream. Main thread only.
 //

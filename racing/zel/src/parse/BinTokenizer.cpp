@@ -5,6 +5,7 @@
 #include "racing/zel/src/math/Vector.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -60,14 +61,27 @@ void datBinTokenizer::ReadFloats(float* out, int count, const char* what)
         Expected(what);
         return;
     }
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         out[i] = FloatOf(raw[4 * i] | raw[4 * i + 1] << 8 | raw[4 * i + 2] << 16 | std::uint32_t(raw[4 * i + 3]) << 24);
+        if (!std::isfinite(out[i])) {
+            std::memset(out, 0, sizeof(float) * count);
+            Expected(what);
+            return;
+        }
+    }
 }
 
 std::uint8_t  datBinTokenizer::GetByte() { return static_cast<std::uint8_t>(ReadNumber(1, "byte")); }
 std::uint16_t datBinTokenizer::GetShort() { return static_cast<std::uint16_t>(ReadNumber(2, "short")); }
 int           datBinTokenizer::GetInt() { return static_cast<int>(ReadNumber(4, "integer")); }
-float         datBinTokenizer::GetFloat() { return FloatOf(ReadNumber(4, "float")); }
+float datBinTokenizer::GetFloat()
+{
+    const float value = FloatOf(ReadNumber(4, "float"));
+    if (std::isfinite(value))
+        return value;
+    Expected("float");
+    return 0.0f;
+}
 
 void datBinTokenizer::GetVec(float out[4]) { ReadFloats(out, 4, "Vec"); }
 

@@ -4,7 +4,8 @@
 // keywords, indentation, braces of blocks and line ends are not written; words and strings
 // are read as text and written with a NUL after them. A short vector read is fatal; a number
 // cut short by the end of the data reads as 0 without a report, and a number whose read the
-// stream reports as failed is fatal. Does not own its stream. Main thread only.
+// stream reports as failed is fatal, as is a float or vector component that is NaN or infinite.
+// Does not own its stream. Main thread only.
 
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 

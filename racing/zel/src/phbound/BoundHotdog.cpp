@@ -182,7 +182,8 @@ bool phBoundHotdog::TestSphere(const Vector3& centre, float radius, Vector3& pos
     if (distance2 > reach * reach)
         return false;
     const float distance = std::sqrt(distance2);
-    normal = distance > 0.0f ? v * (1.0f / distance) : Vector3{0.0f, 0.0f, 0.0f};
+    // A centre on the axis segment is as near to every side direction as to another.
+    normal = distance > 0.0f ? v * (1.0f / distance) : Vector3{1.0f, 0.0f, 0.0f};
     depth = reach - distance;
     position = centre - normal * (radius - depth);
     return true;

@@ -42,6 +42,8 @@ Vector3 phCapsuleSurfaceNormal(const phCapsuleShape& shape, const Vector3& point
         n.y += part == 1 ? -shape.h : shape.h;
     if (n.Mag2() > 0.0f)
         n.Normalize();
+    else
+        n.Set(part == 2 ? 1.0f : 0.0f, part == 0 ? -1.0f : part == 1 ? 1.0f : 0.0f, 0.0f);
     return n;
 }
 

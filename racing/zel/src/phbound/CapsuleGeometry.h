@@ -17,6 +17,9 @@ struct phCapsuleCrossing {
 
 // Points on the surface count as inside.
 bool    phCapsuleContains(const phCapsuleShape& shape, const Vector3& q);
+// The outward unit normal at a surface point of the part (0 the lower cap, 1 the upper, 2 the
+// side). A capsule of radius 0 has its surface on the axis, where the cap's axis direction or,
+// on the side, +x stands in.
 Vector3 phCapsuleSurfaceNormal(const phCapsuleShape& shape, const Vector3& point, int part);
 // Crossings of start -> end with the surface, fractions in [0, 1], in increasing order;
 // answers their count (0, 1 or 2).

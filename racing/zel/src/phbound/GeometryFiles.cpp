@@ -394,6 +394,10 @@ int phBoundGeometry::ReadOldBinary(Stream& stream, const char* name, const Vecto
         const float y = in.Get<float>();
         const float z = in.Get<float>();
         m_vertices[i] = Vector3{x, y, z};
+        if (!m_vertices[i].IsFinite()) {
+            coreWarningf("phBoundGeometry::LoadBinary - vertex %d is not a finite point in '%s'", i, name);
+            return -3;
+        }
     }
     ScaleVertices(scale);
     for (int i = 0; i < materials && in.ok; ++i)

@@ -124,8 +124,9 @@ void phSimulator::CollideActive(std::uint16_t activeRecord)
     for (int k = m_level->ResultCount(phLevel::kActive) - 1; k >= 0; --k) {
         phCollider* o = m_level->GetCulledActiveCollider(k);
         const phSleepTracker* other = o->GetSleepTracker();
-        // Two awake objects meet once, from the one at the lower address.
-        if (o >= c && (!other || other->IsAwake()))
+        // Two awake objects meet once, from the one with the higher level index: an order that
+        // does not depend on where the colliders lie in memory, so that every run is the same.
+        if (o->levelIndex >= c->levelIndex && (!other || other->IsAwake()))
             continue;
         list.InitColliders(c, o);
         list.fullTest = c->SmallMotion() && o->SmallMotion() ? 0 : 1;

@@ -1,5 +1,6 @@
 #include "racing/zel/src/text/LittleEndian.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "racing/zel/src/file/Stream.h"
@@ -37,7 +38,10 @@ float txtLittleEndianReader::F32() {
     const std::uint32_t bits = U32();
     float f;
     std::memcpy(&f, &bits, sizeof f);
-    return f;
+    if (std::isfinite(f))
+        return f;
+    m_failed = true;
+    return 0.0f;
 }
 
 bool txtLittleEndianReader::Seek(std::uint32_t offset) {

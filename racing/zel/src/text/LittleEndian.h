@@ -1,9 +1,10 @@
 #pragma once
 // Little-endian reads of fixed-width fields from a Stream, for the font and string-table files.
 //
-// Contract: a short read sets the reader's failed flag and yields zeros; the caller checks
-// Failed() once after a group of reads. Remaining() bounds counts read from the file before
-// anything is allocated for them.
+// Contract: a short read sets the reader's failed flag and yields zeros; so does a float that is
+// NaN or infinite, which no field of these files may hold. The caller checks Failed() once after
+// a group of reads. Remaining() bounds counts read from the file before anything is allocated
+// for them.
 
 #include <cstdint>
 

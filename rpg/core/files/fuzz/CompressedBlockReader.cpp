@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the reader of compressed blocks (byte 1, the compressed size, the
 // original size, a zlib stream): whatever the sizes claim, a block either gives exactly its
 // original size of uncompressed bytes or nothing, and never reads past the data.
+// Inputs up to 1 MiB: a compressed block, as the size check below.
 #include "rpg/core/files/CompressionHelper.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileStream.h"

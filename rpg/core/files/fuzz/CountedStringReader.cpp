@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the counted-string readers of a stream (a 32-bit length, then the
 // characters) and checks that every string read fits what the data held and what the caller's
 // buffer holds, and that a refused length consumes only its length word.
+// Inputs up to 1 MiB: counted strings of any length the word claims, as the size check below.
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileStream.h"
 

@@ -2,6 +2,7 @@
 // folder of the process's own, removed at exit, through its read-ahead block) must give exactly
 // the lines that the same algorithm gives over memory through the plain byte operations, and the
 // memory device's own reader must end.
+// Inputs up to 64 KiB: lines longer than the read-ahead block, as the size check below.
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileDevice.h"
 #include "rpg/core/files/FileStream.h"

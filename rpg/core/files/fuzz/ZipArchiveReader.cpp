@@ -3,6 +3,7 @@
 // size, a scan must list only members below the folder asked for, and rewriting a member must
 // leave an archive that reads again. A member stored with compression ends the process by
 // design; that exit is caught.
+// Inputs up to 1 MiB: an archive with its directory and members, as the size check below.
 #include "rpg/core/files/FileDevice.h"
 #include "rpg/core/files/FileListSink.h"
 #include "rpg/core/files/FileOpenFlags.h"

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the WAVE source as a file: whatever its chunks claim, the source
 // either refuses it or delivers no more than its output size, in reads of a few sizes, without
 // reading past the file (the sanitizers watch the memory file's bytes).
+// Inputs up to 1 MiB: a sound file, as the size check below.
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/sound/WaveSource.h"

@@ -5,6 +5,7 @@
 // one of the required class may be made, and the state that was read, written against the
 // baseline again, must read back to the same values. Fatal reports of unusable messages end the
 // run of one input, never the fuzzer.
+// Inputs up to 64 KiB: an object's network form, as the size check below.
 #include "rpg/core/arrays/NamedValueArray.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileStream.h"

@@ -2,6 +2,7 @@
 // header names a block above 4 MiB end the program by design and are passed over). Whatever the
 // bytes, a refused record leaves the frame empty, and an accepted one answers every pixel query,
 // hit test and outline, is converted, and is written back, all inside its blocks.
+// Inputs up to 1 MiB: a frame whose rows are as wide as its header says, as the size check below.
 
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileStream.h"

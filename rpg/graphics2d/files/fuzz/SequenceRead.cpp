@@ -3,6 +3,7 @@
 // the program by design; that exit is caught. A refused file leaves the sequence empty; an
 // accepted one answers every frame, whose pixels and hit tests stay inside their blocks, and is
 // written back.
+// Inputs up to 1 MiB: a sequence of frames, as the size check below.
 
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileStream.h"

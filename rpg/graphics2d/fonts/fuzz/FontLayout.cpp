@@ -3,6 +3,7 @@
 // character; the rest is an 8-bit text. The font is a bitmap font whose frames serve every 8-bit
 // code, 1 to 16 pixels wide, so no font file is read. The text is drawn into a small frame at
 // positions that clip it.
+// Inputs up to 4 KiB: a layout and a text of a few lines, as the size check below.
 
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/fonts/FontBitmap.h"

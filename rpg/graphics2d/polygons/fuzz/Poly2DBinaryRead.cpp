@@ -1,5 +1,6 @@
 // Fuzzes the binary polygon reader: any bytes either give a polygon whose point count the data
 // held, with edges and bounds to match, or a refusal that leaves the polygon empty.
+// Inputs up to 64 KiB: a polygon of as many points as its count claims, as the size check below.
 
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileStream.h"

@@ -1,5 +1,6 @@
 // Fuzzes the text polygon reader: any text gives at most 25 points, with edges to match, and
 // writing the polygon and reading the text back gives the same number of points.
+// Inputs up to 4 KiB: a polygon of at most 25 points, as the size check below.
 
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/polygons/Poly2DForms.h"

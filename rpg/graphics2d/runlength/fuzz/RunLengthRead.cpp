@@ -7,6 +7,7 @@
 // conversion to 16 or 24 bits (bit 3) that rewrites the streams in place, after which the queries
 // run again. The draw's source rectangle is the frame's, moved by bits 4-7 of the format less 8
 // pixels both ways, so that it reaches over the frame's edges.
+// Inputs up to 64 KiB: the streams of a frame of at most 64 by 8 pixels.
 
 #include "rpg/core/arrays/RowOffsetTable.h"
 #include "rpg/graphics2d/Color.h"

@@ -1,6 +1,7 @@
 // Fills arbitrary text from a small named-expression list (a value, a true and a false flag, an
 // empty and a failing entry). Whatever the text, filling ends, and a text without "%" comes back
 // unchanged.
+// Inputs up to 64 KiB: a text, as the size check below.
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/script/expressions/NamedExpressions.h"

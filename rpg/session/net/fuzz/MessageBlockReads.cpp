@@ -2,6 +2,7 @@
 // from the front of the input, and checks that no read leaves the data; then writes a scripted
 // sequence of values (bits, bytes, strings, list references, blocks) and checks that it reads
 // back exactly. Fatal reports of unusable messages end the run of one input, never the fuzzer.
+// Inputs up to 64 KiB: a message, as the size check below.
 #include "rpg/session/net/MessageBlock.h"
 
 #include "platform/win32/Backend.h"

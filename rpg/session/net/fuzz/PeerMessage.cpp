@@ -2,6 +2,7 @@
 // stream (each prefixed here by a 16-bit length), read by readers of text, bits and list
 // references and by the remote call that brings a client its character sheet. Whatever arrives,
 // reading ends with an answer, never with the process's exit.
+// Inputs up to 64 KiB: a run of messages, as the size check below.
 #include "rpg/rules/CharacterClientData.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/session/net/RemoteCall.h"

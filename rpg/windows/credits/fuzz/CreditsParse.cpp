@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the credits parser as a credits file and draws the result at a few
 // scroll positions: every line is kept or skipped whatever its bytes, and drawing stays inside
 // the area.
+// Inputs up to 64 KiB: a credits file, as the size check below.
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/windows/credits/CreditsList.h"

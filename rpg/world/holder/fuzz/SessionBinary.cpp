@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the binary reader of the session record (the map list of a saved
 // game, each map in its binary form), then updates and writes every map read. Fatal reports of
 // bad data end the run of one input, never the fuzzer.
+// Inputs up to 64 KiB: a session record, as the size check below.
 #include "rpg/world/map/fuzz/MapFuzzSupport.h"
 #include "rpg/world/holder/SessionRecord.h"
 

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to a map's binary reader (the map part of a saved game), then updates
 // and writes the map. Fatal reports of bad data end the run of one input, never the fuzzer.
+// Inputs up to 64 KiB: a map's saved form, as the size check below.
 #include "rpg/world/map/fuzz/MapFuzzSupport.h"
 
 #include "platform/win32/system/Process.h"

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to a map's ".kiv" text reader (the map record with its parts and
 // terrain), then updates and writes the map. Fatal reports of bad data end the run of one
 // input, never the fuzzer.
+// Inputs up to 64 KiB: a map file, as the size check below.
 #include "rpg/world/map/fuzz/MapFuzzSupport.h"
 
 #include "platform/win32/system/Process.h"

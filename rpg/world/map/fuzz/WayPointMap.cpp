@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the way-point cache reader; a graph that reads must link only to
 // its own points. Fatal reports of bad data end the run of one input, never the fuzzer.
+// Inputs up to 64 KiB: a way-point cache, as the size check below.
 #include "rpg/world/map/WayPointMap.h"
 #include "rpg/world/map/fuzz/MapFuzzSupport.h"
 

@@ -3,6 +3,7 @@
 // five forms, of the one model "Guard" (a one-frame "Idle" and a "Walk" of 8 directions of 8
 // frames) in a data folder of the target's own. Whatever arrives, reading ends with an answer,
 // never with the process's exit, and every entity made is a whole one that can be written again.
+// Inputs up to 64 KiB: a run of messages, as the size check below.
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/streams/ObjectFileStream.h"

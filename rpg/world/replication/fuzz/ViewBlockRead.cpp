@@ -3,6 +3,7 @@
 // queued between views. Whatever arrives, reads stay within
 // the message, the temporary parts are the view's alone, and a malformed reference only drops
 // the peer.
+// Inputs up to 64 KiB: a server's message, as the size check below.
 #include "rpg/session/GameNetwork.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/Layer.h"

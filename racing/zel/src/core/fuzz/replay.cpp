@@ -1,4 +1,5 @@
 // Replay streams played back frame by frame, reading more values than any frame holds.
+// Inputs up to 1 MiB: a race of recorded values.
 
 #include "racing/zel/src/core/Replay.h"
 

@@ -1,6 +1,7 @@
 // Linker maps read into the symbol table, then looked up. The first input byte splits the rest
 // into the map as first read and the map as read again after rewinding, so that a map rewritten
 // between the two readings is covered too (a split past the end reads the same map twice).
+// Inputs up to 1 MiB: a linker map, a line per symbol.
 
 #include "racing/zel/src/core/SymbolTable.h"
 #include "racing/zel/src/core/tests/ChangingFile.h"

@@ -1,6 +1,7 @@
 // Resource files and name indexes served by a device over the input: the first input byte
 // picks which of the two the rest is. Handlers are registered for two types; others end in a
 // caught fatal report.
+// Inputs up to 1 MiB: a resource file of chunks or its name index.
 
 #include "racing/zel/src/dat/Resource.h"
 #include "racing/zel/src/dat/fuzz/ResourceFuzz.h"

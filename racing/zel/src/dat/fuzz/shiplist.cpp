@@ -2,6 +2,7 @@
 // written back after each new path. The first input byte sizes the name heap (small, so that
 // running out of it, which is fatal, is reached too); the rest is the file, then after a NUL
 // one command a line: ":name" makes a section current, anything else records a path.
+// Inputs up to 256 KiB: a ship list, a path a line.
 
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/dat/Shiplist.h"

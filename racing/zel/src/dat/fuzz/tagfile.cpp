@@ -1,6 +1,7 @@
 // Tagged chunk files ("TSV1") walked chunk by chunk. The first input byte says how much of each
 // payload the reader takes: none, part, all, or more than the chunk holds (an overrun, which
 // ends the file with a report).
+// Inputs up to 1 MiB: a tagged chunk file.
 
 #include "racing/zel/src/dat/TagFile.h"
 #include "racing/zel/src/file/Stream.h"

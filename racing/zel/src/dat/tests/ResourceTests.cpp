@@ -163,6 +163,13 @@ TEST_F(ResourceTest, DamagedFilesAreRefused)
     EXPECT_EQ(datResourceHeader::Load("fall", 0), nullptr);
     EXPECT_EQ(datResourceHeader::Load("missing", 0), nullptr);
     EXPECT_NE(console.find("Failed to open 'missing'"), std::string::npos);
+    // Shorter than the header and the table's closing offset, whatever the count says.
+    for (std::size_t size = 8; size < 12; ++size) {
+        console.clear();
+        Write("short.rsc", ResourceFile({}).substr(0, size));
+        EXPECT_EQ(datResourceHeader::Load("short", 0), nullptr) << size;
+        EXPECT_NE(console.find("datResourceHeader - file too short"), std::string::npos) << size;
+    }
     Write("unknown.rsc", ResourceFile({{datFourCC('Z', 'Z', 'Z', '0'), "?"}}));
     EXPECT_EQ(CatchProcessExit([] { datResourceHeader::Load("unknown", 0); }), 1u);
     EXPECT_NE(console.find("Unknown resource ZZZ0"), std::string::npos);

@@ -1,5 +1,6 @@
 // Archive directories (zip, "QWIB" and "Qwib") from memory, then every member looked up by its
 // decoded name and read whole. Damaged member data ends in a caught fatal report.
+// Inputs up to 1 MiB: an archive with its directory and members.
 
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/file/ZipFile.h"

@@ -10,6 +10,7 @@
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,10 @@
 namespace {
 
 constexpr int kMaxFrames = 128;
+// The most frames a movie steps in one update: enough for two whole passes of the longest
+// movie in every mode. A rate so high that an update holds more drops the time left over,
+// since a frame step that small could not bring the time below a frame's length.
+constexpr int kMaxStepsPerUpdate = 2 * kMaxFrames;
 
 HashTable        g_table(true);   // emptied with the engine heap
 gfxTextureMovie* g_movies = nullptr;
@@ -40,8 +45,13 @@ void ReadOptions(gfxTextureMovie& movie)
     char word[65];
     while (tokens.GetToken(word, sizeof word) > 0) {
         if (std::strcmp(word, "rate") == 0) {
+            // A rate of zero or less would step the movie for ever; such a rate is reported and
+            // the default kept.
             const float rate = tokens.GetFloat();
-            movie.secondsPerFrame = 1.0f / rate;
+            if (rate > 0.0f)
+                movie.secondsPerFrame = 1.0f / rate;
+            else
+                coreWarningf("Texture movie '%s': rate %g is not above 0", movie.name, static_cast<double>(rate));
         } else if (std::strcmp(word, "loopbackwardrandom") == 0) {
             movie.mode |= gfxTextureMovie::kLoopBackwardRandom;
         } else if (std::strcmp(word, "random") == 0) {
@@ -89,7 +99,11 @@ char* Copy(const char* text)
 void gfxTextureMovie::Advance(float seconds)
 {
     time += seconds;
-    while (time >= secondsPerFrame) {
+    for (int steps = 0; time >= secondsPerFrame; ++steps) {
+        if (steps == kMaxStepsPerUpdate) {
+            time = std::fmod(time, secondsPerFrame);
+            break;
+        }
         time -= secondsPerFrame;
         const int count = frameCount;
         const bool forward = (mode & kForward) != 0;

@@ -8,7 +8,7 @@ namespace {
 gfxImage* Filled(int width, int height, int format, int extraLevels = 0)
 {
     gfxImage* image = gfxImage::Create(width, height, format, extraLevels);
-    for (int i = 0; i < image->stride * image->height; ++i)
+    for (std::size_t i = 0; i < std::size_t(image->stride) * image->height; ++i)
         image->pixels[i] = std::uint8_t(i * 7);
     return image;
 }
@@ -58,6 +58,23 @@ TEST(Image, MipmapsAverageEachByte)
     paletted->Release();
 }
 
+TEST(Image, MipmapsOfAnOddWidthStayInsideTheSmallerLevel)
+{
+    for (const int format : {int(gfxImage::kRGB24), int(gfxImage::kRGBA32), int(gfxImage::kARGB1555)}) {
+        gfxImage* image = Filled(5, 5, format, 1);
+        image->GenerateMipmaps();
+        const gfxImage& small = *image->next;
+        ASSERT_EQ(small.width, 2);
+        // The second row of the 2 x 2 level comes from rows 2 and 3 of the 5 x 5 one.
+        const int bytes = gfxImage::BitsPerPixel(format) / 8;
+        const std::uint8_t* top = image->pixels + 2 * image->stride;
+        const std::uint8_t* bottom = top + image->stride;
+        EXPECT_EQ(small.pixels[small.stride], std::uint8_t((top[0] + top[bytes] + bottom[0] + bottom[bytes]) >> 2))
+            << format;
+        image->Release();
+    }
+}
+
 TEST(Image, ScaleSamplesBilinearlyShortOfTheLastColumn)
 {
     gfxImage* image = Filled(4, 4, gfxImage::kRGBA32);
@@ -68,7 +85,7 @@ TEST(Image, ScaleSamplesBilinearlyShortOfTheLastColumn)
     const auto w = [](std::int64_t a, std::int64_t b) { return int((a * b) >> 15); };
     const int w00 = w(32768 - fraction, 32768 - fraction), w10 = w(fraction, 32768 - fraction);
     const int w11 = w(fraction, fraction);
-    const int s = image->stride;
+    const int s = int(image->stride);
     const int expected = int((std::int64_t(p[2 * s + 8]) * w00 + std::int64_t(p[2 * s + 12]) * w10 +
                               std::int64_t(p[3 * s + 8]) * w10 + std::int64_t(p[3 * s + 12]) * w11) >> 15);
     image->Scale(2, 2);

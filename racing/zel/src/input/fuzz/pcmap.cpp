@@ -1,4 +1,5 @@
 // Fuzzes the "pcmap" binding reader, then runs the bindings it accepted.
+// Inputs up to 64 KiB: a binding table of a few hundred entries.
 
 #include <cstdint>
 #include <vector>

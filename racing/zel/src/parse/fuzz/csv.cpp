@@ -1,6 +1,7 @@
 // CSV tables read through the asset manager from a file in a private folder, every cell and
 // column name then visited. The first input byte picks the column limit and the header lines
 // skipped, the second the line buffer size; the rest is the file.
+// Inputs up to 1 MiB: a table of a line per row.
 
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/parse/Csv.h"

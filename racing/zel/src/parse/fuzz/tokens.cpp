@@ -1,5 +1,6 @@
 // The text tokenizer's reading operations in an order the input chooses: tokens, checks with
 // push-back, lines, skipped lines and numbers, with and without delimiters.
+// Inputs up to 256 KiB: a data file in text.
 
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"

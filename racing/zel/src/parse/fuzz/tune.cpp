@@ -1,5 +1,7 @@
 // Tune files of any form through the header tokenizer and a parser with every field type,
-// nested blocks included. Malformed values end in a caught fatal report.
+// nested blocks included. Malformed values end in a caught fatal report; no float read is NaN or
+// infinite.
+// Inputs up to 256 KiB: a tune file in text or binary form.
 
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
 #include "racing/zel/src/math/Vector.h"
@@ -8,7 +10,9 @@
 
 #include "platform/win32/system/Process.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -22,9 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     short shortValue = 0;
     int ints[2] = {};
     float floats[3] = {};
-    Vector2 v2;
-    Vector3 v3;
-    Vector4 v4;
+    Vector2 v2{0.0f, 0.0f};
+    Vector3 v3{0.0f, 0.0f, 0.0f};
+    Vector4 v4{0.0f, 0.0f, 0.0f, 0.0f};
     datParser parser("car");
     parser.AddField(parString, "name", name, 1)->capacity = sizeof name;
     parser.AddField(parBool, "flag", &flag);
@@ -48,5 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             parser.Read(*tokenizer);
         }
     });
+    // Whatever was read, no float field holds NaN or an infinity.
+    for (const float value : {floats[0], floats[1], floats[2], v2.x, v2.y, v3.x, v3.y, v3.z, v4.x, v4.y, v4.z, v4.w})
+        if (!std::isfinite(value))
+            std::abort();
     return 0;
 }

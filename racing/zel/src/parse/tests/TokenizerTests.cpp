@@ -161,6 +161,12 @@ TEST_F(TokenizerTest, MalformedValuesAreFatalWithFileAndLine)
     } cases[] = {
         {"\n\nabc", [](datAsciiTokenizer& t) { return t.GetInt(); }, "test.dat(3): Expected integer."},
         {"x", [](datAsciiTokenizer& t) { return static_cast<int>(t.GetFloat()); }, "test.dat(1): Expected float."},
+        // Numbers that read as NaN or infinite are malformed too.
+        {"-nan", [](datAsciiTokenizer& t) { return static_cast<int>(t.GetFloat()); }, "test.dat(1): Expected float."},
+        {"-inf", [](datAsciiTokenizer& t) { return static_cast<int>(t.GetFloat()); }, "test.dat(1): Expected float."},
+        {"1e39", [](datAsciiTokenizer& t) { return static_cast<int>(t.GetFloat()); }, "test.dat(1): Expected float."},
+        {"1 2\n-infinity", [](datAsciiTokenizer& t) { Vector3 v; t.GetVector3(v); return 0; },
+         "test.dat(2): Expected float."},
         {"", [](datAsciiTokenizer& t) { return t.GetInt(); }, "test.dat(1): Expected integer."},
         {"other", [](datAsciiTokenizer& t) { t.MatchToken("name"); return 0; },
          "test.dat(1): Expected 'name', got 'other'."},
@@ -225,6 +231,30 @@ TEST_F(TokenizerTest, BinaryNumbersAndEndOfFile)
     Vector3 v;
     EXPECT_EQ(CatchProcessExit([&] { short3.GetVector3(v); }), 1u);
     EXPECT_NE(console.find("Expected Vector3."), std::string::npos);
+}
+
+TEST_F(TokenizerTest, BinaryFloatsThatAreNotFiniteAreFatal)
+{
+    const std::string nan("\x00\x00\xc0\x7f", 4), inf("\x00\x00\x80\xff", 4), one("\x00\x00\x80\x3f", 4);
+    struct Case {
+        std::string data;
+        int (*read)(datBinTokenizer&);
+        const char* message;
+    } cases[] = {
+        {nan, [](datBinTokenizer& t) { return static_cast<int>(t.GetFloat()); }, "test.bin(1): Expected float."},
+        {inf, [](datBinTokenizer& t) { return static_cast<int>(t.GetFloat()); }, "test.bin(1): Expected float."},
+        {one + one + nan, [](datBinTokenizer& t) { Vector3 v; t.GetVector3(v); return 0; },
+         "test.bin(1): Expected Vector3."},
+        {inf + one, [](datBinTokenizer& t) { Vector2 v; t.GetVector2(v); return 0; }, "test.bin(1): Expected Vector2."},
+    };
+    for (const Case& c : cases) {
+        console.clear();
+        auto& b = BinaryOver(c.data);
+        EXPECT_EQ(CatchProcessExit([&] { c.read(b); }), 1u) << c.message;
+        EXPECT_NE(console.find(c.message), std::string::npos) << console;
+        stream->Close();
+        stream = nullptr;
+    }
 }
 
 // A device whose every read fails, as a broken disc or a dropped share would.

@@ -274,7 +274,12 @@ bool phBoundBox::TestHotdog(const Vector3& start, const Vector3& axis, float rad
         if (depth < 0.0f)
             return false;
         if (directed) {
-            const float fraction = depth / std::fabs(Get(axis, k));
+            // Sliding along the face, the sphere never comes through it (and the fraction
+            // below would be 0 / 0): the resting test takes such a contact.
+            const float approach = std::fabs(Get(axis, k));
+            if (!(approach > 0.0f))
+                return false;
+            const float fraction = depth / approach;
             position = position - axis * fraction;
             if (std::fabs(Get(position, k)) > std::fabs(Get(s, k)) || (position - p).Dot(axis) < 0.0f)
                 return false;

@@ -12,7 +12,14 @@
 namespace {
 constexpr float kClipInset = 0.0001f;
 
-int Clamp(int value, int count) { return std::min(std::max(value, 0), count - 1); }
+// The cell of a grid coordinate, held to the grid before it becomes an integer: a coordinate
+// far outside (or NaN) would make the conversion undefined.
+int CellIndex(float g, int count)
+{
+    if (!(g > 0.0f))
+        return 0;
+    return g < static_cast<float>(count) ? static_cast<int>(g) : count - 1;
+}
 }   // namespace
 
 phBoundPolyGrid::phBoundPolyGrid()
@@ -23,14 +30,19 @@ phBoundPolyGrid::phBoundPolyGrid()
 
 bool phBoundPolyGrid::BuildGrid(float cellSize)
 {
-    if (m_numPolys == 0 || !(cellSize > 0.0f) || !std::isfinite(cellSize))
-        return false;
     const float width = m_boxMax.x - m_boxMin.x, depth = m_boxMax.z - m_boxMin.z;
+    if (m_numPolys == 0 || !(cellSize > 0.0f) || !std::isfinite(cellSize) || !std::isfinite(width) ||
+        !std::isfinite(depth))
+        return false;
     for (;;) {
-        m_cellCountX = std::max(1, static_cast<int>(std::ceil(width / cellSize)));
-        m_cellCountZ = std::max(1, static_cast<int>(std::ceil(depth / cellSize)));
-        if (static_cast<long long>(m_cellCountX) * m_cellCountZ <= kMaxCells)
+        // Counted in float, so that a box far wider than its cells never overflows an int.
+        const float columns = std::max(1.0f, std::ceil(width / cellSize));
+        const float rows = std::max(1.0f, std::ceil(depth / cellSize));
+        if (columns * rows <= static_cast<float>(kMaxCells)) {
+            m_cellCountX = static_cast<int>(columns);
+            m_cellCountZ = static_cast<int>(rows);
             break;
+        }
         cellSize *= 1.5f;
     }
     m_invCellSizeX = 1.0f / cellSize;
@@ -68,8 +80,8 @@ bool phBoundPolyGrid::BuildGrid(float cellSize)
 
 phBoundPolyGrid::Cell phBoundPolyGrid::CellOfPoint(float x, float z) const
 {
-    return Cell{Clamp(static_cast<int>((x - m_boxMin.x) * m_invCellSizeX), m_cellCountX),
-                Clamp(static_cast<int>((z - m_boxMin.z) * m_invCellSizeZ), m_cellCountZ)};
+    return Cell{CellIndex((x - m_boxMin.x) * m_invCellSizeX, m_cellCountX),
+                CellIndex((z - m_boxMin.z) * m_invCellSizeZ, m_cellCountZ)};
 }
 
 bool phBoundPolyGrid::Visit(int column, int row) const
@@ -85,7 +97,7 @@ bool phBoundPolyGrid::Visit(int column, int row) const
 void phBoundPolyGrid::GatherCellsAlongSegment(float x0, float z0, float x1, float z1) const
 {
     m_candidates.clear();
-    if (m_cellCountX == 0)
+    if (m_cellCountX == 0 || !std::isfinite(x0) || !std::isfinite(z0) || !std::isfinite(x1) || !std::isfinite(z1))
         return;
     const float dx = x1 - x0, dz = z1 - z0;
     float t0 = 0.0f, t1 = 1.0f;
@@ -112,8 +124,8 @@ void phBoundPolyGrid::GatherCellsAlongSegment(float x0, float z0, float x1, floa
     const float gx0 = (x0 + dx * t0 - m_boxMin.x) * m_invCellSizeX, gx1 = (x0 + dx * t1 - m_boxMin.x) * m_invCellSizeX;
     const float gz0 = (z0 + dz * t0 - m_boxMin.z) * m_invCellSizeZ, gz1 = (z0 + dz * t1 - m_boxMin.z) * m_invCellSizeZ;
     const int stepX = x1 > x0 ? 1 : -1, stepZ = z1 > z0 ? 1 : -1;
-    int column = Clamp(static_cast<int>(gx0), m_cellCountX), row = Clamp(static_cast<int>(gz0), m_cellCountZ);
-    const int lastColumn = Clamp(static_cast<int>(gx1), m_cellCountX), lastRow = Clamp(static_cast<int>(gz1), m_cellCountZ);
+    int column = CellIndex(gx0, m_cellCountX), row = CellIndex(gz0, m_cellCountZ);
+    const int lastColumn = CellIndex(gx1, m_cellCountX), lastRow = CellIndex(gz1, m_cellCountZ);
     if (column == lastColumn) {
         for (;; row += stepZ) {
             if (!Visit(column, row) || row == lastRow)
@@ -147,7 +159,7 @@ void phBoundPolyGrid::GatherCellsAlongSegment(float x0, float z0, float x1, floa
 void phBoundPolyGrid::GatherCellsForProbe(const phProbe& probe) const
 {
     m_candidates.clear();
-    if (m_cellCountX == 0)
+    if (m_cellCountX == 0 || !probe.start.IsFinite() || !probe.end.IsFinite())
         return;
     const Vector3 &s = probe.start, &e = probe.end;
     if ((s.x < m_boxMin.x && e.x < m_boxMin.x) || (s.x > m_boxMax.x && e.x > m_boxMax.x) ||
@@ -165,16 +177,17 @@ void phBoundPolyGrid::GatherCellsForProbe(const phProbe& probe) const
 void phBoundPolyGrid::GatherCellsInDisc(const Vector3& c, float r) const
 {
     m_candidates.clear();
-    if (m_cellCountX == 0 || !(r >= 0.0f) || c.y - r > m_boxMax.y || c.y + r < m_boxMin.y)
+    if (m_cellCountX == 0 || !(r >= 0.0f) || !std::isfinite(r) || !c.IsFinite() || c.y - r > m_boxMax.y ||
+        c.y + r < m_boxMin.y)
         return;
     const float countX = static_cast<float>(m_cellCountX), countZ = static_cast<float>(m_cellCountZ);
     const float lowX = (c.x - r - m_boxMin.x) * m_invCellSizeX, highX = (c.x + r - m_boxMin.x) * m_invCellSizeX;
     const float lowZ = (c.z - r - m_boxMin.z) * m_invCellSizeZ, highZ = (c.z + r - m_boxMin.z) * m_invCellSizeZ;
     if (lowX >= countX || highX < 0.0f || lowZ >= countZ || highZ < 0.0f)
         return;
-    const int firstColumn = Clamp(static_cast<int>(lowX), m_cellCountX);
-    const int lastColumn = Clamp(static_cast<int>(highX), m_cellCountX);
-    const int firstRow = Clamp(static_cast<int>(lowZ), m_cellCountZ), lastRow = Clamp(static_cast<int>(highZ), m_cellCountZ);
+    const int firstColumn = CellIndex(lowX, m_cellCountX);
+    const int lastColumn = CellIndex(highX, m_cellCountX);
+    const int firstRow = CellIndex(lowZ, m_cellCountZ), lastRow = CellIndex(highZ, m_cellCountZ);
     // The centre's row, held just outside the grid when it lies beyond (its rows are skipped).
     const float offsetZ = c.z - m_boxMin.z, sizeZ = 1.0f / m_invCellSizeZ;
     const int   centreRow = static_cast<int>(std::clamp(offsetZ * m_invCellSizeZ, -1.0f, countZ));

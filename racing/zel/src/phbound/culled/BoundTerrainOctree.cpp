@@ -67,6 +67,8 @@ bool phBoundTerrainOctree::ReadCell(const std::uint8_t* image, std::size_t size,
     phTerrainCell cell;
     cell.boxMin = Vec(record);
     cell.boxMax = Vec(record + 12);
+    if (!cell.boxMin.IsFinite() || !cell.boxMax.IsFinite())
+        return false;
     const std::uint32_t children = U32(record + 24), leaf = U32(record + 28);
     if (leaf != 0) {
         if (!Fits(leaf, kLeafHeadBytes, size))
@@ -75,6 +77,8 @@ bool phBoundTerrainOctree::ReadCell(const std::uint8_t* image, std::size_t size,
         if (!Fits(leaf, kLeafHeadBytes + 2u * count, size))
             return false;
         phTerrainLeaf out{Vec(image + leaf), Vec(image + leaf + 12), static_cast<std::uint32_t>(m_indices.size()), count};
+        if (!out.boxMin.IsFinite() || !out.boxMax.IsFinite())
+            return false;
         for (int i = 0; i < count; ++i) {
             const int polygon = U16(image + leaf + kLeafHeadBytes + 2 * i);
             if (polygon >= m_numPolys)

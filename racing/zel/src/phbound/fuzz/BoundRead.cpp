@@ -1,6 +1,7 @@
 // One bound file read from memory, text or binary by the first input byte; a bound that loads
 // is cloned, probed, saved in both forms and released, so that every field it took from the
 // file is used.
+// Inputs up to 1 MiB: a bound of many vertices and polygons.
 
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"

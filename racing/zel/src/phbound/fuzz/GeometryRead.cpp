@@ -1,7 +1,8 @@
 // A geometry or box bound read from memory in one of its forms, chosen by the first input
 // byte: 0 the bound-file text reader, 1 the bound-file binary reader (which also takes the old
 // binary geometry file), 2 the geometry's own text reader (versions 1.01 and 1.10). A bound that
-// loads is probed and tested with a sphere and capsules.
+// loads is probed and tested with a sphere and capsules; a contact found is finite.
+// Inputs up to 1 MiB: a geometry bound of many vertices and polygons.
 
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
@@ -14,7 +15,9 @@
 
 #include "platform/win32/system/Process.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -33,6 +36,11 @@ void Use(const phBound& bound)
     bound.TestSphere(Vector3{0.5f, 0.5f, 0.0f}, 0.7f, position, normal, depth);
     bound.TestHotdog(Vector3{-1.0f, 0.4f, 0.0f}, Vector3{2.0f, 0.0f, 0.1f}, 0.3f, 2.0f, position, normal, depth, false);
     bound.TestHotdog(Vector3{0.0f, 2.0f, 0.0f}, Vector3{0.0f, -2.0f, 0.0f}, 0.3f, 2.0f, position, normal, depth, true);
+    // A sphere sliding along y = 1.25: over a box of half height 1 it touches the top face.
+    if (bound.TestHotdog(Vector3{-1.0f, 1.25f, 0.0f}, Vector3{2.0f, 0.0f, 0.0f}, 0.25f, 2.0f, position, normal, depth,
+                         true) &&
+        !(position.IsFinite() && normal.IsFinite() && std::isfinite(depth)))
+        std::abort();
     std::unique_ptr<phBound> clone(bound.Clone());
 }
 

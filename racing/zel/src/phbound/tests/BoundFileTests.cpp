@@ -5,6 +5,8 @@
 #include "racing/zel/src/phbound/BoundSphere.h"
 #include "racing/zel/src/phcore/materials/Material.h"
 
+#include "platform/win32/system/Process.h"
+
 namespace {
 
 using BoundFileTest = PhysicsFixture;
@@ -76,7 +78,6 @@ TEST_F(BoundFileTest, BrokenBinaryFilesAreRefusedWithAWarning)
         {older, "invalid binary boundgeometry 'ball'"},
         {BinarySphere(1.0f, 0.0f, 0).substr(0, 20), "ends inside the sphere"},
         {BinarySphere(-1.0f, 0.0f, 0), "bad size"},
-        {BinarySphere(std::numeric_limits<float>::quiet_NaN(), 0.0f, 0), "bad size"},
         {"\x6e\0\0", "too short"},
     };
     for (const auto& c : cases) {
@@ -84,6 +85,14 @@ TEST_F(BoundFileTest, BrokenBinaryFilesAreRefusedWithAWarning)
         console.clear();
         EXPECT_EQ(phBoundFile::Load("ball"), nullptr);
         EXPECT_NE(console.find(c.warning), std::string::npos) << console;
+    }
+    // A float that is NaN or infinite stops at the binary tokenizer, as a malformed number stops
+    // the text one.
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        WriteFile("bound/ball.bbnd", BinarySphere(bad, 0.0f, 0));
+        console.clear();
+        EXPECT_EQ(CatchProcessExit([] { delete phBoundFile::Load("ball"); }), 1u);
+        EXPECT_NE(console.find("ball(1): Expected float."), std::string::npos) << console;
     }
 }
 

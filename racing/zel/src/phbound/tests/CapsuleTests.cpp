@@ -100,9 +100,11 @@ TEST_F(CapsuleTest, PointAndSphereTests)
     ExpectVector(normal, 1.0f, 0.0f, 0.0f);
     EXPECT_FLOAT_EQ(depth, 0.3f);
     ExpectVector(position, 1.0f, 1.0f, 0.0f);
+    // A centre on the axis: out through the side, +x standing in for every side direction.
     ASSERT_TRUE(capsule.TestSphere(Vector3{0.0f, 0.5f, 0.0f}, 0.5f, position, normal, depth));
-    ExpectVector(normal, 0.0f, 0.0f, 0.0f);
+    ExpectVector(normal, 1.0f, 0.0f, 0.0f);
     EXPECT_FLOAT_EQ(depth, 1.5f);
+    ExpectVector(position, 1.0f, 0.5f, 0.0f);
 }
 
 TEST_F(CapsuleTest, CapsuleQueriesStaticAndSwept)
@@ -125,6 +127,12 @@ TEST_F(CapsuleTest, CapsuleQueriesStaticAndSwept)
     // Moving away from the surface is no swept contact.
     EXPECT_FALSE(capsule.TestHotdog(Vector3{1.2f, 0.0f, 0.0f}, Vector3{3.0f, 0.0f, 0.0f}, 0.5f, 3.0f, position,
                                     normal, depth, true));
+    // A point swept through a capsule of radius 0 meets its axis, where +x stands in for the
+    // side's normal.
+    const Capsule line(0.0f, 2.0f);
+    ASSERT_TRUE(line.TestHotdog(Vector3{4.0f, 0.0f, 0.0f}, Vector3{-8.0f, 0.0f, 0.0f}, 0.0f, 8.0f, position, normal,
+                                depth, true));
+    ExpectVector(normal, 1.0f, 0.0f, 0.0f);
 }
 
 struct Placed {

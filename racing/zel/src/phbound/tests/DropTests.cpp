@@ -5,6 +5,11 @@
 
 #include "racing/zel/src/phbound/box/BoundBox.h"
 #include "racing/zel/src/phbound/BoundFile.h"
+#include "racing/zel/src/phbound/tests/FloorSupport.h"
+#include "racing/zel/src/phcore/bodies/Collider.h"
+#include "racing/zel/src/phcore/bodies/RigidBody.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -30,9 +35,10 @@ protected:
         }
         return -1;
     }
-    void ExpectRestingFlat(phInst& box)
+    void ExpectRestingFlat(phInst& box, float x = 0.2f)
     {
         const Matrix34& m = *box.GetMatrix();
+        EXPECT_NEAR(m.d.x, x, 0.05f);
         EXPECT_NEAR(m.d.y, 1.0f, 0.035f);
         EXPECT_NEAR(m.b.y, 1.0f, 1e-3f) << "not flat";
     }
@@ -55,6 +61,56 @@ TEST_F(DropTest, ABoxRestsOnATwoTriangleMesh)
     phInst* box = nullptr;
     EXPECT_GT(DropOnto(Place(mesh, {0, 0, 0}), box), 0);
     ExpectRestingFlat(*box);
+}
+
+// A collider without a sleep tracker never rests: every step solves its contacts again. Across
+// the seam between two floor pieces each piece holds one side of the box: two fixed boxes meeting
+// at x = -50, and a mesh of four quads whose seam runs along x = 50 (the box clear of the other
+// seam, along z = 0).
+TEST_F(DropTest, ABoxAcrossAFloorSeamStaysAtRestWithoutSinking)
+{
+    level->AddFixedObject(Place(Box({10, 1, 10}), {-55, 0, 0}));
+    level->AddFixedObject(Place(Box({10, 1, 10}), {-45, 0, 0}));
+    phBound* mesh = phBoundFile::Load(TextInput("version: 1.10\ntype: geometry\n" + FloorGeometryText()));
+    ASSERT_TRUE(mesh);
+    level->AddFixedObject(Place(mesh, {50, 0.5f, 0}));
+    for (const float x : {-50.0f, 50.0f}) {
+        SCOPED_TRACE(x);
+        phInst* box = Place(Box({1, 1, 1}), {x, 1.0f, 3.0f});
+        const std::uint16_t index = level->AddActiveObject(box, false);
+        level->GetCollider(index)->SetSleepTracker(nullptr);
+        float slowest = 0.0f;
+        for (int step = 0; step < 300; ++step) {
+            simulator->Step();
+            slowest = std::min(slowest, level->GetCollider(index)->GetRigidBody()->GetVelocity().y);
+        }
+        EXPECT_GT(slowest, -0.5f);
+        ExpectRestingFlat(*box, x);
+    }
+}
+
+// Each box overhangs the one below, so that box pairs meet on two contacts as often as four.
+TEST_F(DropTest, AStackOfThreeBoxesStands)
+{
+    level->AddFixedObject(Place(Box({20, 1, 20}), {0, 0, 0}));
+    const float offsets[3] = {0.0f, 0.3f, -0.2f};
+    phInst*       boxes[3];
+    std::uint16_t indices[3];
+    for (int i = 0; i < 3; ++i) {
+        boxes[i] = Place(Box({1, 1, 1}), {offsets[i], 1.0f + static_cast<float>(i), 0.0f});
+        indices[i] = level->AddActiveObject(boxes[i], false);
+    }
+    for (int step = 0; step < 600; ++step)
+        simulator->Step();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Matrix34& m = *boxes[i]->GetMatrix();
+        EXPECT_NEAR(m.d.x, offsets[i], 0.05f);
+        EXPECT_NEAR(m.d.z, 0.0f, 0.05f);
+        EXPECT_NEAR(m.d.y, 1.0f + static_cast<float>(i), 0.05f);
+        EXPECT_NEAR(m.b.y, 1.0f, 1e-3f) << "tipped";
+        EXPECT_EQ(level->GetState(indices[i]), phLevel::STATE_INACTIVE) << "still moving";
+    }
 }
 
 }   // namespace

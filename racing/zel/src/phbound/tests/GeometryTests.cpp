@@ -9,7 +9,9 @@
 #include "racing/zel/src/phcore/Polygon.h"
 #include "racing/zel/src/phcore/ProbeHit.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -183,6 +185,21 @@ TEST_F(GeometryTest, OldBinaryMaterialIndexesAreChecked)
         Stream* stream = Stream::OpenMemory(const_cast<char*>(bytes.data()), static_cast<int>(bytes.size()), false);
         phBoundGeometry bound;
         EXPECT_EQ(bound.ReadOldBinary(*stream, "cube", nullptr), c.result) << c.index << console;
+        stream->Close();
+    }
+}
+
+TEST_F(GeometryTest, OldBinaryVerticesThatAreNotFiniteAreRefused)
+{
+    const phMaterialBase* material = phMaterialMgr::GetCurrent()->Load(TextInput(kMaterial));
+    for (const float bad : {std::nanf(""), INFINITY}) {
+        std::string bytes = CubeOldBinary(*material);
+        std::memcpy(&bytes[1 + 12 + 3 * 12 + 4], &bad, 4);   // vertex 3, y
+        Stream* stream = Stream::OpenMemory(bytes.data(), static_cast<int>(bytes.size()), false);
+        phBoundGeometry bound;
+        console.clear();
+        EXPECT_EQ(bound.ReadOldBinary(*stream, "cube", nullptr), -3);
+        EXPECT_NE(console.find("vertex 3 is not a finite point in 'cube'"), std::string::npos) << console;
         stream->Close();
     }
 }

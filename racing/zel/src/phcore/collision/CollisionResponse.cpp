@@ -26,7 +26,15 @@ Vector3 Times(const Vector3& v, const Matrix34& m)
     return out;
 }
 
-float Snap(float value) { return static_cast<float>(static_cast<int>((value + 0.025f) * 20.0f)) * 0.05f; }
+float Snap(float value)
+{
+    const float scaled = (value + 0.025f) * 20.0f;
+    // A value beyond an int (from a damaged material) has no step to snap to, and converting it
+    // would be undefined: it stays as it is.
+    if (!(scaled > -2147483648.0f && scaled < 2147483648.0f))
+        return value;
+    return static_cast<float>(static_cast<int>(scaled)) * 0.05f;
+}
 
 const phInst* InstanceOfB(const phImpactList& list)
 {
@@ -338,6 +346,10 @@ void phSimulator::RemoveSmallestLambda(phImpactList& list, const float* lambda, 
 
 void phSimulator::SolvePair(phImpactList& list)
 {
+    const auto deeperAlone = [&] {
+        list.RemoveImpact(list.Impact(1).depth <= list.Impact(0).depth ? 1 : 0);
+        ComputeImpulse(list, 0, 1.0f);
+    };
     // The coupled 6 x 6 system: sum over j of J_j . M(i, j) = -vrel_i.
     float a[36];
     float b[6];
@@ -358,13 +370,16 @@ void phSimulator::SolvePair(phImpactList& list)
                     a[(i * 3 + r) * 6 + j * 3 + c] = (&rows[c]->x)[r];
         }
     }
-    if (phSolveDense(a, b, 6)) {
-        list.Impact(0).impulse.Set(b[0], b[1], b[2]);
-        list.Impact(1).impulse.Set(b[3], b[4], b[5]);
-    } else {
-        list.Impact(0).impulse.Zero();
-        list.Impact(1).impulse.Zero();
+    // Two contacts on one rigid body always leave the system singular: equal and opposite
+    // impulses along the line between them move nothing. The regularised solve gives the answer
+    // without such a pair; a system it cannot solve (no partner can move) is left to the deeper
+    // impact alone.
+    if (!phSolveRegularised(a, b, 6)) {
+        deeperAlone();
+        return;
     }
+    list.Impact(0).impulse.Set(b[0], b[1], b[2]);
+    list.Impact(1).impulse.Set(b[3], b[4], b[5]);
     if (!FrictionDirections(list)) {
         if (list.Impact(0).impulse.Dot(list.Impact(0).normal) < 0.0f)
             list.RemoveImpact(0);
@@ -382,8 +397,7 @@ void phSimulator::SolvePair(phImpactList& list)
             list.Impact(i).impulse = list.Impact(i).pushA * lambda[i];
         return;
     }
-    list.RemoveImpact(list.Impact(1).depth <= list.Impact(0).depth ? 1 : 0);
-    ComputeImpulse(list, 0, 1.0f);
+    deeperAlone();
 }
 
 void phSimulator::SolveMany(phImpactList& list)

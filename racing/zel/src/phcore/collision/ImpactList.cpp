@@ -1,6 +1,7 @@
 #include "racing/zel/src/phcore/collision/ImpactList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "racing/zel/src/core/FrameTimer.h"
@@ -233,9 +234,18 @@ static void Fill(phImpact& impact, const Vector3& posA, const Vector3& posB, con
     impact.instance = nullptr;
 }
 
+// A pair test that divided by a zero length hands over NaN or an infinity, which one impact
+// would spread into both bodies for good; such an impact is dropped.
+static bool Finite(const Vector3& posA, const Vector3& posB, const Vector3& normal, float depth)
+{
+    return posA.IsFinite() && posB.IsFinite() && normal.IsFinite() && std::isfinite(depth);
+}
+
 bool phImpactList::AddImpact(const Vector3& posA, const Vector3& posB, const Vector3& normal, float depth, int kind,
                              int partA, int partB)
 {
+    if (!Finite(posA, posB, normal, depth))
+        return IsFull();
     Fill(m_impacts[m_count], posA, posB, normal, depth, kind, partA, partB, Vector3{0.0f, 0.0f, 0.0f}, false);
     return Commit();
 }
@@ -243,6 +253,8 @@ bool phImpactList::AddImpact(const Vector3& posA, const Vector3& posB, const Vec
 bool phImpactList::AddForceImpact(const Vector3& posA, const Vector3& posB, const Vector3& normal, float depth,
                                   int kind, int partA, int partB, const Vector3& impulse, bool forceFlag)
 {
+    if (!Finite(posA, posB, normal, depth) || !impulse.IsFinite())
+        return IsFull();
     Fill(m_impacts[m_count], posA, posB, normal, depth, kind, partA, partB, impulse, forceFlag);
     return Commit();
 }
@@ -257,6 +269,8 @@ bool phImpactList::AddImpactMerged(int replace, int mode, const Vector3& posA, c
                                    const Vector3& normal, float depth, int kind, int partA, int partB, bool transform,
                                    const Vector3& point, const Vector3& direction)
 {
+    if (!Finite(posA, posB, normal, depth))
+        return false;
     phImpact added;
     Fill(added, posA, posB, normal, depth, kind, partA, partB, Vector3{0.0f, 0.0f, 0.0f}, false);
     added.elementA = replace;

@@ -67,7 +67,8 @@ public:
     // pair dispatch; true when impacts were added.
     bool TestCollision();
 
-    // Each answers true when the list became full.
+    // Each answers true when the list became full. An impact with a NaN or infinite position,
+    // normal, depth or impulse is not added.
     bool AddImpact(const Vector3& posA, const Vector3& posB, const Vector3& normal, float depth, int kind,
                    int partA, int partB);
     bool AddForceImpact(const Vector3& posA, const Vector3& posB, const Vector3& normal, float depth, int kind,

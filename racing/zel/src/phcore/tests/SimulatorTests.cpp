@@ -1,16 +1,24 @@
 #include "racing/zel/src/phcore/tests/SimulatorTestSupport.h"
 
+#include "racing/zel/src/phcore/bodies/Collider.h"
+#include "racing/zel/src/phcore/collision/ImpactList.h"
+#include "racing/zel/src/phcore/bodies/RigidBody.h"
+#include "racing/zel/src/phcore/bodies/SleepTracker.h"
+
+
 namespace {
 
 // Counts the impacts the simulator reports to it.
 class CountingInst : public phInst {
 public:
-    bool OnImpact(phImpactList&, phInst*) override
+    bool OnImpact(phImpactList& list, phInst*) override
     {
         ++impacts;
+        wasA = list.ColliderA() && list.ColliderA()->GetInstance() == this;
         return false;
     }
-    int impacts = 0;
+    int  impacts = 0;
+    bool wasA = false;   // in the last impact reported
 };
 
 class SimulatorTest : public SimulatorFixture {
@@ -76,6 +84,35 @@ TEST_F(SimulatorTest, TwoAwakeObjectsMeetOncePerPass)
     simulator->Step();
     EXPECT_EQ(a->impacts, 1);
     EXPECT_EQ(b->impacts, 1);
+}
+
+TEST_F(SimulatorTest, AwakeObjectsMeetInTheOrderOfTheirLevelIndicesWhereverTheirCollidersLie)
+{
+    // Colliders the game owns, whose order in memory is not that of their level indices.
+    struct Owned {
+        phRigidBody    body;
+        phSleepTracker tracker;
+        phCollider     collider;
+    };
+    Owned owned[2];
+    CountingInst* instances[2] = {Sphere<CountingInst>(Vector3{0.0f, 5.0f, 0.0f}, 0.5f),
+                                  Sphere<CountingInst>(Vector3{0.8f, 5.0f, 0.0f}, 0.5f)};
+    for (int i = 0; i < 2; ++i) {
+        owned[i].tracker.Init(&owned[i].body);
+        owned[i].collider.Init(instances[i], &owned[i].body, &owned[i].tracker);
+        owned[i].collider.SetMassFromArchetype();
+        level->AddActiveObject(&owned[i].collider, false);
+    }
+    const int higher = instances[1]->levelIndex > instances[0]->levelIndex ? 1 : 0;
+    ASSERT_EQ(higher, 0) << "the level now hands out rising indices: add the colliders the other way round";
+    simulator->Step();
+    // The pair is tested once, from the higher level index, whose object is partner A.
+    EXPECT_EQ(instances[0]->impacts, 1);
+    EXPECT_EQ(instances[1]->impacts, 1);
+    EXPECT_TRUE(instances[higher]->wasA);
+    EXPECT_FALSE(instances[1 - higher]->wasA);
+    simulator.reset();   // before the colliders they hold go
+    level.reset();
 }
 
 TEST_F(SimulatorTest, ABreakableStaticHitHardEnoughTurnsActive)

@@ -1,4 +1,5 @@
 // Fuzzes the ".fonttex" reader and the layout of a string with the font it read.
+// Inputs up to 256 KiB: a font of many glyphs and pages.
 
 #include <cstdint>
 #include <cstdio>

@@ -1,4 +1,5 @@
 // Fuzzes the string-table reader: every language of the file, all filters, font names too.
+// Inputs up to 1 MiB: the texts of every language.
 
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,5 @@
 // Fuzzes the subtitle CSV reader and the time stamps, then plays the lines through.
+// Inputs up to 256 KiB: the subtitles of a movie, a line each.
 
 #include <cstdint>
 #include <vector>

@@ -106,6 +106,39 @@ TEST_F(MaterialTest, MoviesStepThroughTheirFramesByMode)
     EXPECT_TRUE(Printed("gfxTextureMovie::FreeIfClient - last client gone, freeing textures for 'rock'"));
 }
 
+TEST_F(MaterialTest, ARateThatCannotStepAMovieIsRefusedAndAVeryHighOneStaysBounded)
+{
+    struct Case {
+        const char* name;
+        const char* options;
+        int         shown;   // after one update of 1/30 s and a little
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"backward", "rate -5", 1, "Texture movie 'backward': rate -5 is not above 0"},
+        {"still", "rate 0", 1, "Texture movie 'still': rate 0 is not above 0"},
+        {"fast", "rate 1e10", -1, nullptr},   // any frame, but the update ends
+        {"fastest", "rate 3e38", -1, nullptr},
+    };
+    std::filesystem::create_directories(scratch.Path() / "tune" / "texmovie");
+    for (const Case& c : cases) {
+        WriteFrames(c.name, 4);
+        scratch.WriteFile(std::string("tune/texmovie/") + c.name + ".movie", c.options, std::strlen(c.options));
+        gfxTexture* slot = nullptr;
+        ASSERT_NE(gfxGetTextureOrMovie(&slot, c.name, false, false), nullptr) << c.name;
+        if (c.warning)
+            EXPECT_TRUE(Printed(c.warning)) << c.name;
+        gfxUpdateTextureMovies(0.034f);
+        const int shown = FrameOf(slot, c.name, 4);
+        if (c.shown >= 0)
+            EXPECT_EQ(shown, c.shown) << c.name;
+        else
+            EXPECT_GE(shown, 0) << c.name;
+        gfxReleaseTexture(slot);
+        gfxTextureMovie::FreeIfClient(&slot);
+    }
+}
+
 TEST_F(MaterialTest, AMissingNameIsRememberedUntilPruned)
 {
     gfxTexture* slot = nullptr;

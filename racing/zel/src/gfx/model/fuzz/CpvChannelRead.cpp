@@ -1,4 +1,5 @@
 // Per-vertex colour channel files loaded into a small shared colour buffer.
+// Inputs up to 1 MiB: a colour for each vertex of a model.
 
 #include "racing/zel/src/gfx/model/CpvChannel.h"
 #include "racing/zel/src/gfx/model/fuzz/ModelFileFuzz.h"

@@ -1,5 +1,6 @@
 // Binary model files through the loader; the first byte chooses the version (1, 10, 11 or 12,
 // which set the packets' number widths) and the loader flags.
+// Inputs up to 1 MiB: a model of many packets.
 
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/model/fuzz/ModelFileFuzz.h"

@@ -1,5 +1,6 @@
 // Text model files through the loader; the first byte chooses the "1.10" header (reskins and
 // attributes) or an older one, and the loader flags.
+// Inputs up to 1 MiB: a model of many packets in text.
 
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/model/fuzz/ModelFileFuzz.h"

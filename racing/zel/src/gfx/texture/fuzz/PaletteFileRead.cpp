@@ -1,4 +1,5 @@
 // RIFF "PAL " palette files from memory through their reader.
+// Inputs up to 64 KiB: a palette and its chunks.
 
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/gfx/texture/Palette.h"

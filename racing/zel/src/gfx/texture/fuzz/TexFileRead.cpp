@@ -1,4 +1,5 @@
 // ".tex" files through their loader.
+// Inputs up to 1 MiB: pictures whose rows are as wide as their header says.
 
 #include "racing/zel/src/gfx/texture/fuzz/TextureFileFuzz.h"
 

@@ -29,7 +29,7 @@ inline int FuzzTextureFile(const std::uint8_t* data, std::size_t size, const cha
     if (gfxImage* image = load("t", (data[0] & 2) != 0)) {
         unsigned sum = 0;
         for (const gfxImage* level = image; level; level = level->next)
-            for (int i = 0; i < level->stride * level->height; ++i)
+            for (std::size_t i = 0; i < std::size_t(level->stride) * level->height; ++i)
                 sum += level->pixels[i];
         volatile unsigned sink = sum;
         (void)sink;

@@ -247,6 +247,36 @@ TEST_F(TextureTest, SpritesBecomeRgbWithoutPalettedTextures)
     EXPECT_EQ(gfxLoadSpr("cut", false), nullptr);
 }
 
+// Rows of more than 65535 bytes, which a 16-bit stride cannot hold, load whole in every kind of
+// file: the row's last pixel is the file's (a sprite's only once converted to 24 bits).
+TEST_F(TextureTest, RowsWiderThan64KiBLoadWhole)
+{
+    struct Case {
+        const char*   name;
+        Bytes         file;
+        gfxImage* (*load)(const char*, bool);
+        int           width, height;
+        std::uint32_t last;   // of the top row
+    } cases[] = {
+        {"w.tga", TgaHeader(20000, 1, 32).fill(19999 * 4, 0).u8({1, 2, 3, 4}), gfxLoadTga, 20000, 1, 0x04010203},
+        {"w.bmp", BmpFile(22000, 1, 24, Bytes(), Bytes().fill(21999 * 3, 0).u8({1, 2, 3})), gfxLoadBmp, 22000, 1,
+         0x010203},
+        {"w.tex", TexHeader(17000, 1, 18, 1).fill(16999 * 4, 0).u8({1, 2, 3, 4}), gfxLoadTex, 17000, 1, 0x04030201},
+        {"w.spr", Bytes().text("SPR").fill(2, 0).u16({30000, 2}).fill(2, 0).fill(3, 0).u8({7, 8, 9}).fill(254 * 3, 0)
+                      .fill(59999, 0).u8({1}),
+         gfxLoadSpr, 30000, 2, 0x090807},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(c.name, c.file);
+        ImagePtr image(c.load("w", false));
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->width, c.width);
+        EXPECT_GT(image->stride, 0xFFFFu);
+        EXPECT_EQ(PixelBytes(image.get(), c.width - 1, c.height - 1), c.last);
+    }
+}
+
 TEST_F(TextureTest, TheSearchFollowsTheExtension)
 {
     Write("both.tex", TexHeader(1, 1, 17, 1).u8({1, 2, 3}));

@@ -125,6 +125,7 @@ TEST_F(BoxTest, CapsulesAndMovingSpheresAgainstTheBox)
         {"moving onto the top face", {0.2f, 2, 0.1f}, {0, -1.5f, 0}, 0.25f, true, true, {0.2f, 1, 0.1f}, 0.75f},
         {"touching the face at the start", {0.2f, 1.1f, 0.1f}, {0, -1.5f, 0}, 0.25f, true, false, {}, 0},
         {"moving away from a corner", {1.2f, 1.2f, 1.2f}, {0.5f, 0.5f, 0.5f}, 0.25f, true, false, {}, 0},
+        {"sliding along the top face it touches", {-0.5f, 1.25f, 0}, {1, 0, 0}, 0.25f, true, false, {}, 0},
     };
     for (const auto& c : cases) {
         Vector3 position, normal;

@@ -1,6 +1,7 @@
 // An "OCTREE" or "QUADTREE" bound file read from memory (the first input byte picks the kind),
 // then probed, tested with spheres and a capsule, and saved, so that every tree it accepts is
 // walked. The tokenizer's fatal reports end in CatchProcessExit.
+// Inputs up to 1 MiB: a tree bound of many polygons and cells.
 
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"

@@ -1,5 +1,6 @@
 // A terrain-octree image ("BND0") read from arbitrary bytes over a fixed four-quad floor, then
 // probed and tested with spheres and capsules.
+// Inputs up to 1 MiB: a terrain image of many cells.
 
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"

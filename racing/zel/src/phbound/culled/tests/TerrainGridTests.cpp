@@ -7,6 +7,7 @@
 #include "racing/zel/src/phbound/tests/PhysicsTestSupport.h"
 #include "racing/zel/src/phcore/ProbeHit.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -156,6 +157,27 @@ TEST_F(TerrainGridTest, GridSpheresAndCrossingsKeepTheGridsOwnRules)
     EXPECT_NEAR(far.position.y, 0.0f, 1e-5f);
 }
 
+TEST_F(TerrainGridTest, PointsThatAreNotFiniteOrFarOutsideGatherSafely)
+{
+    auto grid = WithFloor(std::make_unique<phBoundPolyGrid>());
+    ASSERT_TRUE(grid->BuildGrid(5.0f));
+    const float nan = std::nanf(""), far = 1e30f;
+    for (const float bad : {nan, INFINITY}) {
+        grid->GatherCellsAlongSegment(bad, 0.0f, 2.5f, 2.5f);
+        EXPECT_TRUE(grid->CandidateCells().empty());
+        grid->GatherCellsInDisc({0.0f, 0.0f, bad}, 1.0f);
+        EXPECT_TRUE(grid->CandidateCells().empty());
+        grid->GatherCellsForProbe(phProbe{0, {0.0f, 1.0f, 0.0f}, {bad, -1.0f, 0.0f}});
+        EXPECT_TRUE(grid->CandidateCells().empty());
+    }
+    // Coordinates far beyond an int's range are held to the grid before they become cells.
+    grid->GatherCellsForProbe(phProbe{0, {-far, 0.0f, 2.5f}, {far, 0.0f, 2.5f}});
+    for (const std::uint16_t cell : grid->CandidateCells())
+        EXPECT_LT(cell, 16);
+    grid->GatherCellsInDisc({0.0f, 0.0f, 0.0f}, far);
+    EXPECT_EQ(grid->CandidateCells().size(), 16u);
+}
+
 TEST_F(TerrainGridTest, BadImagesAreRefused)
 {
     auto terrain = WithFloor(std::make_unique<phBoundTerrainOctree>());
@@ -173,6 +195,7 @@ TEST_F(TerrainGridTest, BadImagesAreRefused)
         damaged([](auto& i) { i[i.size() - 2] = 9; }),                  // polygon 9 of 4
         damaged([](auto& i) { i[i.size() - 4] = 200; }),                // leaf count beyond the image
         damaged([](auto& i) { i.resize(i.size() - 1); }),               // cut short
+        damaged([](auto& i) { Put32(i, 8, 0x7FC00000u); }),             // a NaN corner of the root cell
     };
     for (std::size_t c = 0; c < cases.size(); ++c) {
         console.clear();

@@ -5,6 +5,8 @@
 #include "racing/zel/src/phcore/collision/ImpactList.h"
 #include "racing/zel/src/phcore/Inst.h"
 
+#include <cmath>
+
 namespace {
 
 // A list between a capsule (A) and a sphere (B) placed at the origin.
@@ -40,6 +42,25 @@ TEST_F(ImpactListTest, TheSixtyFourthImpactFillsTheList)
         ASSERT_FALSE(Add(static_cast<float>(i)));
     EXPECT_TRUE(Add(63.0f));
     EXPECT_TRUE(list.IsFull());
+}
+
+TEST_F(ImpactListTest, ImpactsThatAreNotFiniteAreNotAdded)
+{
+    const float nan = std::nanf(""), inf = INFINITY;
+    const Vector3 none{0.0f, 0.0f, 0.0f}, up{0.0f, 1.0f, 0.0f};
+    const Vector3 bad[] = {{nan, 0.0f, 0.0f}, {0.0f, inf, 0.0f}, {0.0f, 0.0f, -inf}};
+    for (const Vector3& v : bad) {
+        EXPECT_FALSE(list.AddImpact(v, none, up, 0.1f, 0, 0, 0));
+        EXPECT_FALSE(list.AddImpact(none, v, up, 0.1f, 0, 0, 0));
+        EXPECT_FALSE(list.AddImpact(none, none, v, 0.1f, 0, 0, 0));
+        EXPECT_FALSE(list.AddForceImpact(none, none, up, 0.1f, 0, 0, 0, v, true));
+        EXPECT_FALSE(list.AddImpactMerged(0, 0, v, none, up, 0.1f, 0, 0, 0, false, none, none));
+    }
+    EXPECT_FALSE(list.AddImpact(none, none, up, nan, 0, 0, 0));
+    EXPECT_FALSE(list.AddImpact(none, none, up, inf, 0, 0, 0));
+    EXPECT_EQ(list.Count(), 0);
+    Add(1.0f);
+    EXPECT_EQ(list.Count(), 1);
 }
 
 TEST_F(ImpactListTest, SwappingTwiceRestoresEveryImpact)

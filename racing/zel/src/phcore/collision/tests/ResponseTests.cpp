@@ -3,6 +3,9 @@
 #include "racing/zel/src/phcore/bodies/Collider.h"
 #include "racing/zel/src/phcore/collision/ImpactList.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
+#include "racing/zel/src/phbound/box/BoundBox.h"
+#include "racing/zel/src/phcore/materials/Material.h"
+#include "racing/zel/src/phcore/materials/MaterialMgr.h"
 #include "racing/zel/src/phcore/Simulator.h"
 
 namespace {
@@ -61,6 +64,25 @@ TEST_F(ResponseTest, RestitutionGrowsWithTheApproachSpeedUpToTheRampSpeed)
     }
 }
 
+TEST_F(ResponseTest, MaterialsSnapToTwentiethsAndValuesBeyondAnIntStayAsTheyAre)
+{
+    phInst* ground = Sphere(Vector3{0.0f, -10.5f, 0.0f}, 10.0f);
+    Start(mover, Sphere(Vector3{0.0f, 0.0f, 0.0f}, 0.5f), Vector3{0.0f, 0.0f, 0.0f});
+    phImpact& impact = GroundContact(list, ground, 0.0f, 0.0f, 0.0f);
+    phMaterialBase* material = phMaterialMgr::GetDefaultMaterial();   // both sides'
+    material->SetFriction(0.33f);
+    material->SetElasticity(0.47f);
+    phSimulator::CombineMaterials(list);
+    EXPECT_FLOAT_EQ(material->Friction(), 0.35f);
+    EXPECT_FLOAT_EQ(material->Elasticity(), 0.45f);
+    EXPECT_FLOAT_EQ(impact.friction, 0.35f * 0.35f);
+    material->SetFriction(3e9f);
+    phSimulator::CombineMaterials(list);
+    EXPECT_EQ(material->Friction(), 3e9f);
+    material->SetFriction(0.5f);
+    material->SetElasticity(0.1f);
+}
+
 TEST_F(ResponseTest, ABallRestingOnTheGroundGetsOnlyThePushForItsDepth)
 {
     phInst* ground = Sphere(Vector3{0.0f, -10.5f, 0.0f}, 10.0f);
@@ -93,29 +115,48 @@ TEST_F(ResponseTest, TwoImpactsAtOnePointAreSolvedAsOne)
     EXPECT_EQ(list.Count(), 1);
 }
 
-TEST_F(ResponseTest, ThreeContactsUnderAFallingBodyStopItWithoutSpin)
+TEST_F(ResponseTest, TwoOrThreeContactsUnderAFallingBodyStopItWithoutSpin)
 {
-    phInst* ground = Sphere(Vector3{0.0f, -10.5f, 0.0f}, 10.0f);
-    Start(mover, Sphere(Vector3{0.0f, 0.0f, 0.0f}, 0.5f), Vector3{0.0f, -2.0f, 0.0f});
-    list.InitColliderInstance(&mover.collider, ground, ground->GetArchetype()->GetBound());
-    for (float angle : {0.0f, 2.0943951f, 4.1887902f}) {
-        const Vector3 p{0.3f * std::cos(angle), -0.4f, 0.3f * std::sin(angle)};
-        list.AddImpact(p, p, Vector3{0.0f, 1.0f, 0.0f}, 0.0f, 0, 0, static_cast<int>(angle * 10.0f));
-        list.Impact(list.Count() - 1).friction = 0.5f;
-        list.Impact(list.Count() - 1).elasticity = 0.0f;
+    // The ground is a box, partner A; the falling sphere is partner B, and normals point down.
+    auto* slab = new phBoundBox;
+    slab->SetSize(Vector3{20.0f, 1.0f, 20.0f});
+    phInst* ground = Place(slab, Vector3{0.0f, -1.0f, 0.0f});
+    phInst* body = Sphere(Vector3{0.0f, 0.0f, 0.0f}, 0.5f);
+    // Two contacts (a body across a seam of the ground) give a singular system: equal and
+    // opposite impulses between them move nothing.
+    const std::vector<std::vector<Vector3>> layouts = {
+        {{0.5f, -0.5f, 0.0f}, {-0.5f, -0.5f, 0.0f}},
+        {{0.3f, -0.4f, 0.0f}, {-0.15f, -0.4f, 0.25980762f}, {-0.15f, -0.4f, -0.25980762f}},
+    };
+    for (const std::vector<Vector3>& points : layouts) {
+        SCOPED_TRACE(points.size());
+        Mover falling;
+        Start(falling, body, Vector3{0.0f, -2.0f, 0.0f});
+        phImpactList contacts;
+        contacts.InitColliderInstance(&falling.collider, ground, slab);
+        ASSERT_EQ(contacts.ColliderB(), &falling.collider);
+        for (const Vector3& p : points) {
+            contacts.AddImpact(p, p, Vector3{0.0f, -1.0f, 0.0f}, 0.0f, 0, 0, contacts.Count());
+            contacts.Impact(contacts.Count() - 1).friction = 0.5f;
+            contacts.Impact(contacts.Count() - 1).elasticity = 0.0f;
+        }
+        simulator->SolveImpactList(contacts);
+        ASSERT_GE(contacts.Count(), 1);
+        Vector3 total{0.0f, 0.0f, 0.0f};
+        for (int i = 0; i < contacts.Count(); ++i) {
+            const Vector3& impulse = contacts.Impact(i).impulse;   // on the ground
+            total.Add(impulse);
+            // Straight down, no pair of opposed pushes along the ground.
+            EXPECT_LE(impulse.y, 0.0f);
+            EXPECT_NEAR(impulse.x, 0.0f, 1e-3f);
+            EXPECT_NEAR(impulse.z, 0.0f, 1e-3f);
+        }
+        EXPECT_NEAR(total.y, -2.0f, 1e-3f);
+        simulator->ApplyImpulses(contacts);
+        falling.body.Update(1.0f / 60.0f);
+        EXPECT_NEAR(falling.body.GetVelocity().y, 0.0f, 1e-3f);
+        EXPECT_NEAR(falling.body.GetAngVelocity().Mag(), 0.0f, 1e-3f);
     }
-    simulator->SolveImpactList(list);
-    ASSERT_GE(list.Count(), 1);
-    Vector3 total{0.0f, 0.0f, 0.0f};
-    for (int i = 0; i < list.Count(); ++i) {
-        total.Add(list.Impact(i).impulse);
-        EXPECT_GE(list.Impact(i).impulse.y, 0.0f);
-    }
-    EXPECT_NEAR(total.y, 2.0f, 1e-3f);
-    simulator->ApplyImpulses(list);
-    mover.body.Update(1.0f / 60.0f);
-    EXPECT_NEAR(mover.body.GetVelocity().y, 0.0f, 1e-3f);
-    EXPECT_NEAR(mover.body.GetAngVelocity().Mag(), 0.0f, 1e-3f);
 }
 
 TEST_F(ResponseTest, ADownwardPushIsHandedToThePartnerBelow)

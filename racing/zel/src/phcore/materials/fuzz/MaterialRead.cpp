@@ -1,6 +1,7 @@
 // Material entries read through a material or surface manager until the input is used up, in
 // text or binary form; the first input byte picks the form and the manager (its low bits also
 // give a small list capacity), the rest is the file.
+// Inputs up to 256 KiB: material and surface tables.
 
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"

@@ -3,6 +3,7 @@
 // so that vertices on each other's edge lines, repeated vertices and wrong windings are common.
 // The walk must end, stay within the room, name only edges and vertices that exist and give
 // crossings finite fractions.
+// Inputs up to 64 bytes: a choice byte and at most eight vertices of two bytes.
 
 #include "racing/zel/src/phcore/numerics/ConvexIntersection2D.h"
 
