@@ -3,7 +3,9 @@
 //
 // Windows form one tree under the screen window (ScreenWindow.h). A window owns its children,
 // kept as a doubly linked sibling list from the first (front-most, drawn last, hit-tested
-// first) to the last (rear-most); it shares, never owns, its theme and font.
+// first) to the last (rear-most); it shares, never owns, its theme and font. Any other window
+// that a window keeps across frames is held by its checked id (WindowTable.h), since another
+// owner may destroy it.
 //
 // Geometry: the rect is in the parent's content coordinates; the screen rect is the rect moved
 // to screen coordinates; the clip rect is the screen rect cut to the parent's clip rect (all
@@ -23,6 +25,7 @@
 #include "platform/win32/Win32Types.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/Color.h"
+#include "rpg/windows/base/WindowTable.h"
 
 #include <cstdint>
 
@@ -266,6 +269,8 @@ public:
     std::int32_t  GetFontUnit() const;
 
     // ---- tree access ----
+    // The window's checked id: it resolves to this window until its destruction.
+    SWindowId      GetId() const { return m_id; }
     CJWindow*      GetParent() const { return m_pParent; }
     CJWindow*      GetFirstChild() const { return m_pFirstChild; }
     CJWindow*      GetLastChild() const { return m_pLastChild; }
@@ -330,6 +335,7 @@ private:
     void DrawScrollCorner(CFrameInterface& frame);
     void KeepReachable(std::int32_t* x, std::int32_t* y) const;
 
+    SWindowId     m_id;
     RECT          m_rect{};
     RECT          m_clipRect{};
     RECT          m_screenRect{};
@@ -365,10 +371,10 @@ private:
     bool          m_bAmpersand = true;
     CFont*        m_pFont = nullptr;   // shared
     CColor        m_colours[kWindowColourCount];
-    CJWindow*     m_pParent = nullptr;
-    CJWindow*     m_pFirstChild = nullptr;
-    CJWindow*     m_pLastChild = nullptr;
-    CJWindow*     m_pNextSibling = nullptr;
-    CJWindow*     m_pPreviousSibling = nullptr;
+    CJWindow*     m_pParent = nullptr;            // borrowed: the parent owns this window
+    CJWindow*     m_pFirstChild = nullptr;        // owned
+    CJWindow*     m_pLastChild = nullptr;         // owned
+    CJWindow*     m_pNextSibling = nullptr;       // borrowed: owned by the parent
+    CJWindow*     m_pPreviousSibling = nullptr;   // borrowed: owned by the parent
     bool          m_bCloseRequested = false;
 };

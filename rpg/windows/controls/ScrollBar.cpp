@@ -100,12 +100,13 @@ void CJScrollBar::MoveTo(float value)
 
 void CJScrollBar::ScrollTarget()
 {
-    if (!m_pTarget) return;
+    CJWindow* target = m_target.Get();
+    if (!target) return;
     const auto value = static_cast<std::int32_t>(m_position);
     if (m_bVertical)
-        m_pTarget->SetScrollY(value);
+        target->SetScrollY(value);
     else
-        m_pTarget->SetScrollX(value);
+        target->SetScrollX(value);
 }
 
 CJScrollBar::EPart CJScrollBar::PartAt(POINT p) const

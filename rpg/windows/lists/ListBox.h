@@ -113,7 +113,8 @@ public:
     CJListSource*    GetSource() const { return m_pSource; }
     CJListFilter*    GetFilter() const { return m_pFilter; }
     CJScrollBar*     GetScrollBar() const { return m_pScrollBar; }
-    CJHeader*        GetHeader() const { return m_pHeader; }
+    // The header set, or null once it is gone.
+    CJHeader*        GetHeader() const;
 
     void SetEditLook(bool on) { m_bEditLook = on; }
     void SetSingleRowLook(bool on) { m_bSingleRowLook = on; }
@@ -175,7 +176,7 @@ private:
     std::int32_t     m_nFirstLevel = 0;
     bool             m_bFirstChildConnector = false;
     CompareFunction  m_pCompare = nullptr;
-    CJHeader*        m_pHeader = nullptr;     // not owned
+    CWindowRef<CJHeader> m_header;
     CJScrollBar*     m_pScrollBar = nullptr;  // child
     CVirtualArrayListSource m_builtInSource;
     bool             m_bHoverTexts = true;
