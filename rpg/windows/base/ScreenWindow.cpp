@@ -198,7 +198,7 @@ void CScreenWindow::SetAutoRepeat(CJWindow* window, std::uint32_t delayMs, std::
     if (CWindowTable::GetInstance().Resolve(repeat.window) == window) return;
     if (delayMs == 0) delayMs = static_cast<std::uint32_t>(GetKeyRepeatDelay() * 1000.0);
     if (intervalMs == 0) intervalMs = static_cast<std::uint32_t>(GetKeyRepeatInterval() * 1000.0);
-    repeat.window   = window ? window->GetId() : SWindowId{};
+    repeat.window   = window ? window->GetCheckedId() : SWindowId{};
     repeat.due      = GetTickCount() + delayMs;
     repeat.interval = intervalMs;
 }
@@ -248,7 +248,7 @@ void CScreenWindow::HideHoverText() { SetHoverText(false, nullptr, -1, nullptr, 
 
 void CScreenWindow::SetHoverTextWindow(CJWindow* window, bool takesAll)
 {
-    m_hoverTextWindow      = window ? window->GetId() : SWindowId{};
+    m_hoverTextWindow      = window ? window->GetCheckedId() : SWindowId{};
     m_bHoverWindowTakesAll = takesAll;
 }
 

@@ -270,7 +270,7 @@ public:
 
     // ---- tree access ----
     // The window's checked id: it resolves to this window until its destruction.
-    SWindowId      GetId() const { return m_id; }
+    SWindowId      GetCheckedId() const { return m_id; }
     CJWindow*      GetParent() const { return m_pParent; }
     CJWindow*      GetFirstChild() const { return m_pFirstChild; }
     CJWindow*      GetLastChild() const { return m_pLastChild; }

@@ -13,15 +13,15 @@ TEST_F(WindowTable, AStaleIdResolvesToNullEvenOnceItsSlotHoldsAnotherWindow)
 {
     CWindowTable& table = CWindowTable::GetInstance();
     auto* first = new CJWindow(m_screen, "First");
-    const SWindowId stale = first->GetId();
+    const SWindowId stale = first->GetCheckedId();
     EXPECT_EQ(table.Resolve(stale), first);
     first->Destroy();
     EXPECT_EQ(table.Resolve(stale), nullptr);
 
     auto* second = new CJWindow(m_screen, "Second");
-    ASSERT_EQ(second->GetId().index, stale.index);  // the freed slot is taken again
+    ASSERT_EQ(second->GetCheckedId().index, stale.index);  // the freed slot is taken again
     EXPECT_EQ(table.Resolve(stale), nullptr);
-    EXPECT_EQ(table.Resolve(second->GetId()), second);
+    EXPECT_EQ(table.Resolve(second->GetCheckedId()), second);
     const CWindowRef<CJWindow> ref(second);
     EXPECT_EQ(ref.Get(), second);
     second->Destroy();
@@ -36,7 +36,7 @@ TEST_F(WindowTable, AWindowStopsResolvingBeforeItsChildrenGo)
     // A child that looks its parent up while it is destroyed with it.
     struct Child : CJWindow {
         Child(CJWindow* parent, bool* parentResolved)
-            : CJWindow(parent, "Child"), m_parent(parent->GetId()), m_parentResolved(parentResolved)
+            : CJWindow(parent, "Child"), m_parent(parent->GetCheckedId()), m_parentResolved(parentResolved)
         {
         }
         ~Child() override { *m_parentResolved = CWindowTable::GetInstance().Resolve(m_parent) != nullptr; }

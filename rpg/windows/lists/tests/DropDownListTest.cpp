@@ -117,8 +117,8 @@ TEST_F(DropDowns, APopUpOutlivesItsControlOnlyUntilTheNextUpdateAndListsNothingM
         dropDown->Key(20);  // F4 opens
         CJDropDownPopupList* popup = dropDown->GetPopup();
         ASSERT_NE(popup, nullptr);
-        const SWindowId popupId = popup->GetId();
-        const SWindowId pageId = page->GetId();
+        const SWindowId popupId = popup->GetCheckedId();
+        const SWindowId pageId = page->GetCheckedId();
 
         Type(c.key);
         Frame();
