@@ -24,7 +24,7 @@ public:
     void Invoke() override { (m_pTarget->*m_pOperation)(); }
 
 private:
-    Target*   m_pTarget;
+    Target*   m_pTarget;  // borrowed: must outlive the callback
     Operation m_pOperation;
 };
 

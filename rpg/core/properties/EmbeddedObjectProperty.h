@@ -40,7 +40,7 @@ public:
     void       DeleteValueArray(void* values) const override;
 
 private:
-    CClassInfo* m_pMemberClass;
+    CClassInfo* m_pMemberClass;  // borrowed: a class descriptor
 };
 
 class CAliasProperty : public CEmbeddedObjectProperty {

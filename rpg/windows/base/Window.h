@@ -68,8 +68,8 @@ struct SScrollRecord {
     std::int32_t x = 0, y = 0;
     std::int32_t virtualWidth = 0, virtualHeight = 0;
     bool         scrollable = false;
-    CJScrollBar* vertical = nullptr;
-    CJScrollBar* horizontal = nullptr;
+    CJScrollBar* vertical = nullptr;  // owned: a child
+    CJScrollBar* horizontal = nullptr;  // owned: a child
 
     bool IsEmpty() const
     {
@@ -342,7 +342,7 @@ private:
     std::int32_t  m_contentWidth = 0, m_contentHeight = 0;
     RECT          m_localClip{};
     std::uint32_t m_nChildPlacementFlags = 0;
-    CSkinTheme*   m_pTheme = nullptr;  // shared
+    CSkinTheme*   m_pTheme = nullptr;  // borrowed: shared
     CStr          m_caption;
     CStr          m_layoutKey;         // empty: no layout loaded
     bool          m_bHasLayoutKey = false;
@@ -369,7 +369,7 @@ private:
     std::int8_t   m_nSpacing = -1;
     std::int8_t   m_nSmallSpacing = 0;
     bool          m_bAmpersand = true;
-    CFont*        m_pFont = nullptr;   // shared
+    CFont*        m_pFont = nullptr;   // borrowed: shared
     CColor        m_colours[kWindowColourCount];
     CJWindow*     m_pParent = nullptr;            // borrowed: the parent owns this window
     CJWindow*     m_pFirstChild = nullptr;        // owned

@@ -162,9 +162,9 @@ private:
     std::uint32_t    m_nVisibleRows = 1;
     std::uint32_t    m_nRowsThatFit = 1;
     std::int32_t     m_nSortMode = 0;
-    CJListSource*    m_pSource = nullptr;  // not owned
+    CJListSource*    m_pSource = nullptr;  // borrowed
     std::uint32_t    m_nWidestText = 0;
-    CJListFilter*    m_pFilter = nullptr;  // not owned
+    CJListFilter*    m_pFilter = nullptr;  // borrowed
     CStr             m_searchText;
     std::int32_t     m_nMatchPosition = 0;
     std::uint32_t    m_nLastSearchKeyTime = 0;
@@ -177,7 +177,7 @@ private:
     bool             m_bFirstChildConnector = false;
     CompareFunction  m_pCompare = nullptr;
     CWindowRef<CJHeader> m_header;
-    CJScrollBar*     m_pScrollBar = nullptr;  // child
+    CJScrollBar*     m_pScrollBar = nullptr;  // owned: a child
     CVirtualArrayListSource m_builtInSource;
     bool             m_bHoverTexts = true;
     bool             m_bBevel = true;
