@@ -174,7 +174,7 @@ public:                                                             \
                                                                     \
 private:                                                            \
     static void        RegisterProperties(CClassInfo& classInfo);  \
-    static CClassInfo* s_pClassInfo;
+    static CClassInfo* s_pClassInfo;  // borrowed: the registry keeps the descriptor
 
 #define IMPLEMENT_CLASS_INFO_WITH(ClassName, ParentName, versionBase, abstract, create, createArray)          \
     CClassInfo* ClassName::s_pClassInfo = nullptr;                                                           \

@@ -52,5 +52,5 @@ public:
     CProperty* Clone() const override;
 
 private:
-    CProperty* m_pPrincipal;  // a property of the member class, not owned
+    CProperty* m_pPrincipal;  // borrowed: a property of the member class
 };

@@ -113,7 +113,7 @@ private:
     std::int32_t                          m_nCellsAcross = 0;
     std::int32_t                          m_nCellsDown = 0;
     std::vector<std::vector<CLayerPart*>> m_Cells;
-    CLayer*                               m_pMap = nullptr;
+    CLayer*                               m_pMap = nullptr;  // borrowed: the map, which owns it
     std::int32_t                          m_nNextSerial = -1;
 };
 
