@@ -41,7 +41,7 @@ class CModelSequenceList : public CVirtualArray {
 public:
     struct SRecord {
         CStr               name;
-        CRotationSequence* sequence;  // owned by the model
+        CRotationSequence* sequence;  // borrowed: the model's
     };
 
     const char*   GetItemName(std::uint32_t index) const override;
