@@ -16,6 +16,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 template <typename Family>
@@ -91,4 +92,37 @@ public:
 
 private:
     SCheckedId<Family> m_id;
+};
+
+// Objects that carry a checked id, and the family whose table resolves it.
+template <typename T>
+concept HasCheckedId = requires(const T& object) { object.GetCheckedId(); };
+
+template <typename Id>
+struct SCheckedIdFamily;
+template <typename Family>
+struct SCheckedIdFamily<SCheckedId<Family>> {
+    using Type = Family;
+};
+
+// How a handler or callback holds its target: by checked id when the target has one (it then
+// resolves to null once the target is gone), else by a pointer the target must outlive.
+template <typename T, bool = HasCheckedId<T>>
+class CTargetRef {
+public:
+    explicit CTargetRef(T* target) : m_pTarget(target) {}
+    T* Get() const { return m_pTarget; }
+
+private:
+    T* m_pTarget;  // borrowed: must outlive the holder
+};
+
+template <typename T>
+class CTargetRef<T, true> {
+public:
+    explicit CTargetRef(T* target) : m_target(target) {}
+    T* Get() const { return m_target.Get(); }
+
+private:
+    CCheckedRef<T, typename SCheckedIdFamily<decltype(std::declval<const T&>().GetCheckedId())>::Type> m_target;
 };

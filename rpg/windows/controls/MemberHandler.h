@@ -2,16 +2,15 @@
 // Handler objects: what a control invokes when it is clicked or changed. A handler is owned by
 // the control that holds it. CMemberHandler binds a target object and one of its member
 // functions (with one argument, or none), and optionally a member function that answers whether
-// the action is enabled. A window target is held by its checked id, since the control may
-// outlive it: once the window is gone the handler does nothing and answers not enabled. Any
-// other target is borrowed and must outlive the control. CHandlerList runs several handlers in
-// order.
+// the action is enabled. A target with a checked id (a window, a map part) is held by it, since
+// the control may outlive it: once the target is gone the handler does nothing and answers not
+// enabled. Any other target is borrowed and must outlive the control. CHandlerList runs several
+// handlers in order.
 
-#include "rpg/windows/base/WindowTable.h"
+#include "rpg/core/objects/CheckedId.h"
 
 #include <cstdint>
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 class CJHandler {
@@ -40,7 +39,7 @@ public:
     }
     void Invoke() override
     {
-        Target* target = GetTarget();
+        Target* target = m_target.Get();
         if (!target) return;
         if (m_action)
             (target->*m_action)(m_argument);
@@ -49,23 +48,13 @@ public:
     }
     bool IsEnabled() const override
     {
-        const Target* target = GetTarget();
+        const Target* target = m_target.Get();
         return target && (!m_enabled || (target->*m_enabled)());
     }
     bool HasEnabledQuery() const override { return m_enabled != nullptr; }
 
 private:
-    static constexpr bool kWindowTarget = std::is_base_of_v<CJWindow, Target>;
-
-    Target* GetTarget() const
-    {
-        if constexpr (kWindowTarget)
-            return m_target.Get();
-        else
-            return m_target;
-    }
-
-    std::conditional_t<kWindowTarget, CWindowRef<Target>, Target*> m_target;  // borrowed
+    CTargetRef<Target> m_target;
     Action       m_action = nullptr;
     PlainAction  m_plainAction = nullptr;
     std::int32_t m_argument = 0;

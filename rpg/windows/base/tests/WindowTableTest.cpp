@@ -1,6 +1,8 @@
 #include "rpg/windows/base/WindowTable.h"
 
+#include "rpg/core/objects/Callback.h"
 #include "rpg/windows/base/Window.h"
+#include "rpg/windows/controls/MemberHandler.h"
 #include "rpg/windows/tests/ToolkitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +51,31 @@ TEST_F(WindowTable, AWindowStopsResolvingBeforeItsChildrenGo)
     parent->AddChildAtTop(new Child(parent, &parentResolved), 0, nullptr, 0, 0, kPlaceNoGrow);
     parent->Destroy();
     EXPECT_FALSE(parentResolved);
+}
+
+TEST_F(WindowTable, HandlersAndDeferredCallsBoundToAGoneWindowDoNothing)
+{
+    struct Counted : CJWindow {
+        using CJWindow::CJWindow;
+        void Count() { ++*counter; }
+        bool Allowed() const { return true; }
+        int* counter = nullptr;
+    };
+    int calls = 0;
+    auto* window = new Counted(m_screen, "Counted");
+    window->counter = &calls;
+    CMemberHandler<Counted> handler(*window, &Counted::Count, &Counted::Allowed);
+    CMemberCallback<Counted> callback(*window, &Counted::Count);
+    handler.Invoke();
+    callback.Invoke();
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(handler.IsEnabled());
+
+    window->Destroy();
+    handler.Invoke();
+    callback.Invoke();
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(handler.IsEnabled());
 }
 
 } // namespace
