@@ -1,6 +1,7 @@
 #include "rpg/content/AICharacterProfile.h"
 
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/parts/LayerPart.h"
 
 #include <algorithm>
 #include <vector>
@@ -15,7 +16,7 @@ std::vector<CAICharacterProfile*>& Profiles()
 
 }  // namespace
 
-CAICharacterProfile::CAICharacterProfile(CLayerPart* actor) : m_pActor(actor)
+CAICharacterProfile::CAICharacterProfile(CLayerPart* actor) : m_actor(actor)
 {
     if (actor) Profiles().push_back(this);
 }
@@ -26,13 +27,13 @@ CAICharacterProfile::~CAICharacterProfile()
     profiles.erase(std::remove(profiles.begin(), profiles.end(), this), profiles.end());
 }
 
-CLayerPart* CAICharacterProfile::GetActor() const { return m_pActor; }
+CLayerPart* CAICharacterProfile::GetActor() const { return m_actor.Get(); }
 
 CAICharacterProfile* CAICharacterProfile::GetFromLayerPart(CLayerPart* part)
 {
     if (!part) return nullptr;
     for (CAICharacterProfile* profile : Profiles())
-        if (profile->m_pActor == part) return profile;
+        if (profile->GetActor() == part) return profile;
     return nullptr;
 }
 

@@ -6,9 +6,11 @@
 // whose statistics it holds, actions and debugging overlays ask a layer part, or the local
 // player, for a profile, and the network game asks for a player's profile by player index and
 // reads the name the player gave the character. This least form offers that and nothing else: a
-// profile made for an actor is that actor's profile for as long as it exists. The content
+// profile made for an actor is that actor's profile for as long as it exists. The map may delete
+// the actor first: the profile holds it by its checked id and then has no actor. The content
 // subsystem completes this class.
 
+#include "rpg/core/objects/CheckedId.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstdint>
@@ -22,7 +24,7 @@ public:
     CAICharacterProfile(const CAICharacterProfile&) = delete;
     CAICharacterProfile& operator=(const CAICharacterProfile&) = delete;
 
-    // The character layer part whose statistics the profile holds, or null.
+    // The character layer part whose statistics the profile holds, or null (also once it is gone).
     CLayerPart* GetActor() const;
 
     // "QURN/User Assigned Name": the name the player gave the character.
@@ -37,6 +39,6 @@ public:
     static CAICharacterProfile* GetPlayerProfile(std::uint32_t player);
 
 private:
-    CLayerPart* m_pActor;
-    CStr        m_UserAssignedName;
+    CCheckedRef<CLayerPart, CLayerPart> m_actor;
+    CStr                                m_UserAssignedName;
 };

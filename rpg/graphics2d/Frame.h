@@ -146,18 +146,18 @@ public:
 protected:
     // Subclasses (the screen, back buffers) and the loaders that fill frames set these directly.
     struct Plane {
-        std::uint8_t*  m_pData       = nullptr;
-        std::uint32_t* m_pRowOffsets = nullptr;
+        std::uint8_t*  m_pData       = nullptr;  // owned unless the storage is borrowed
+        std::uint32_t* m_pRowOffsets = nullptr;  // owned unless the storage is borrowed
     };
 
     std::int16_t   m_offsetX     = 0;
     std::int16_t   m_offsetY     = 0;
-    std::uint8_t*  m_pPixels     = nullptr;
+    std::uint8_t*  m_pPixels     = nullptr;  // owned unless the storage is borrowed
     std::uint8_t   m_widthLog2   = 0;
     std::uint8_t   m_heightLog2  = 0;
     std::uint16_t  m_width       = 0;
     std::uint16_t  m_height      = 0;
-    std::uint32_t* m_pRowOffsets = nullptr;
+    std::uint32_t* m_pRowOffsets = nullptr;  // owned unless the storage is borrowed
     Plane          m_planes[4];  // extra planes 1 to 4
     std::uint32_t  m_formatFlags = 0;
     // With borrowed storage: the row-offset tables are the frame's own all the same (a table

@@ -71,9 +71,9 @@ public:
 private:
     void Release();
 
-    std::uint8_t*   m_pData   = nullptr;
+    std::uint8_t*   m_pData   = nullptr;  // owned
     std::int32_t    m_format  = 0;
-    const CPalette* m_pSource = nullptr;  // the RGB palette of an inverse table; not owned
+    const CPalette* m_pSource = nullptr;  // borrowed: the RGB palette of an inverse table
 };
 
 // Fills a 65536-byte blend table: entry (a, b) is the palette index nearest to colour b moved

@@ -99,7 +99,7 @@ private:
         m_capacity = capacity;
     }
 
-    T*            m_pData    = nullptr;
+    T*            m_pData    = nullptr;  // owned storage
     std::uint32_t m_count    = 0;
     std::uint32_t m_capacity = 0;
 };

@@ -63,7 +63,7 @@ public:
     void          RemapRect(RECT* rect, const CPalette* remap) override;
 
 protected:
-    CFrameInterface* m_pTarget = nullptr;  // not owned
+    CFrameInterface* m_pTarget = nullptr;  // borrowed
 };
 
 class CClippedProxyFrame : public CProxyFrame {

@@ -26,8 +26,8 @@ public:
     Byte* RowStart(std::int32_t k) const { return m_pixels + (std::size_t{m_rows[k]} + m_left) * m_bytes; }
 
 private:
-    Byte*                m_pixels;
-    const std::uint32_t* m_rows;
+    Byte*                m_pixels;  // borrowed: the frame's
+    const std::uint32_t* m_rows;  // borrowed: the frame's
     std::int32_t         m_left;
     std::size_t          m_bytes;
 };

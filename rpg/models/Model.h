@@ -41,7 +41,7 @@ class CModelSequenceList : public CVirtualArray {
 public:
     struct SRecord {
         CStr               name;
-        CRotationSequence* sequence;  // owned by the model
+        CRotationSequence* sequence;  // borrowed: the model's
     };
 
     const char*   GetItemName(std::uint32_t index) const override;
@@ -144,11 +144,11 @@ private:
     CStr             m_legacyName;
     CStr             m_printableName;
     CStr             m_description;
-    CEntityBase*     m_pDefaultEntity = nullptr;
+    CEntityBase*     m_pDefaultEntity = nullptr;  // owned
     std::uint32_t    m_nExplosion = 0;
     std::uint32_t    m_nAlsoRender = 0;
-    CFidgetSettings* m_pFidgetSettings = nullptr;
-    CAIBase**        m_ppAIs = nullptr;
+    CFidgetSettings* m_pFidgetSettings = nullptr;  // owned
+    CAIBase**        m_ppAIs = nullptr;  // owned
     std::uint32_t    m_nAIs = 0;
     std::uint32_t    m_nAICapacity = 0;
     float            m_fMaxHitPoints = 0.0f;
@@ -156,7 +156,7 @@ private:
     std::uint32_t    m_nCollideDamageType = 0;
     float            m_fDoorClosingDamage = 0.0f;
     float            m_fExplosionRadialDamage = 0.0f;
-    CAction*         m_pDeathAction = nullptr;
+    CAction*         m_pDeathAction = nullptr;  // owned
     std::int32_t     m_nSortingY = 0;
     std::uint32_t    m_nActivateSound = 0;
     std::uint32_t    m_nCloseSound = 0;

@@ -60,7 +60,7 @@ private:
     float                        m_fTimer = 0.0f;
     std::uint8_t                 m_bDrawFull = 1;
     std::uint8_t                 m_bFixedBounds = 0;
-    const char*                  m_pszPreferred;
+    const char*                  m_pszPreferred;  // borrowed: static text
 };
 
 // Gives every animated child of the entity, depth first, the entity's sequence, movement and

@@ -118,9 +118,9 @@ private:
     std::uint32_t      m_nFramesPerRotation = 0;
     std::uint32_t      m_nRotations         = 1;
     std::int32_t       m_nFollowOn          = -1;
-    CVerticalCut*      m_pCuts              = nullptr;  // "Sort/Cutting Lines"
+    CVerticalCut*      m_pCuts              = nullptr;  // "Sort/Cutting Lines", owned
     std::uint32_t      m_nCuts              = 0;
-    CAnimationTrigger* m_pTriggers          = nullptr;  // "Trigger"
+    CAnimationTrigger* m_pTriggers          = nullptr;  // "Trigger", owned
     std::uint32_t      m_nTriggers          = 0;
     std::uint32_t      m_nDeltas            = 0;
     std::int32_t       m_nEditorDisplayOffset = -100;

@@ -42,10 +42,10 @@ public:
     void ResolveReferences() override;
 
     float         timeToExecute = 0.0f;   // "Time To Execute": seconds left
-    CLayerPart*   instigator = nullptr;   // "Instigator"
-    CLayerPart*   triggerPart = nullptr;  // "TriggerPart"
-    CLayerPartAI* triggerAI = nullptr;    // "TriggerAI"
-    CLayerPart*   target = nullptr;       // "TargetPart"
+    CLayerPart*   instigator = nullptr;   // "Instigator", borrowed: subscribed
+    CLayerPart*   triggerPart = nullptr;  // "TriggerPart", borrowed: subscribed
+    CLayerPartAI* triggerAI = nullptr;    // "TriggerAI", borrowed: subscribed
+    CLayerPart*   target = nullptr;       // "TargetPart", borrowed: subscribed
     CAction*      action = nullptr;       // "Action", owned
 
 private:
@@ -81,5 +81,5 @@ private:
     CActionQueueItem** m_ppItems = nullptr;  // "Items", owned, in insertion order
     std::uint32_t      m_nItems = 0;
     std::uint32_t      m_nCapacity = 0;
-    CLayer*            m_pMap = nullptr;
+    CLayer*            m_pMap = nullptr;  // borrowed: the map, which owns the queue
 };

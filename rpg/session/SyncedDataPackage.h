@@ -43,6 +43,6 @@ private:
     bool                  m_bKeep = false;
     std::uint32_t         m_nPending = 0;
     std::uint32_t         m_nStamp = 0;
-    const void*           m_pOwner = nullptr;
+    const void*           m_pOwner = nullptr;  // borrowed: compared only
     std::vector<CObject*> m_Data;
 };

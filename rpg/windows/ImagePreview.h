@@ -29,7 +29,7 @@ public:
     std::uint32_t      GetIndex() const { return m_nIndex; }
 
 private:
-    CVirtualArrayBase* m_pList;
+    CVirtualArrayBase* m_pList;  // borrowed
     std::uint32_t      m_nIndex;
 };
 

@@ -57,8 +57,8 @@ public:
 private:
     std::uint32_t FrameCount() const;
 
-    CSequence* m_pCursorSequence = nullptr;
-    CFrame*    m_pDragImage = nullptr;
+    CSequence* m_pCursorSequence = nullptr;  // borrowed: from a sequence list
+    CFrame*    m_pDragImage = nullptr;  // borrowed: the dragged item's
     float      m_dragOpacity = 1.0f;
     float      m_framePosition = 0.0f;
     bool       m_bSystemCursor = false;

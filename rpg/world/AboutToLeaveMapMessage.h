@@ -23,6 +23,6 @@ public:
     {
     }
 
-    CLayerPart* m_pPart;
-    CLayerPart* m_pCompanion;
+    CLayerPart* m_pPart;  // borrowed: for the message's delivery
+    CLayerPart* m_pCompanion;  // borrowed: for the message's delivery
 };

@@ -49,9 +49,9 @@ public:
     bool IsHighlighted() const { return m_bHighlight != 0; }
     bool IsShadow() const { return m_bShadow != 0; }
 
-    CRenderObjectBase* m_pLink = nullptr;       // the neighbouring slice of the same sprite
+    CRenderObjectBase* m_pLink = nullptr;       // borrowed: for this frame's lists; the neighbouring slice of the same sprite
     std::uint8_t       m_nDirection = 0;        // 1: the link leads to the next slice
-    CLayerPart*        m_pOwner = nullptr;
+    CLayerPart*        m_pOwner = nullptr;  // borrowed: for this frame's lists
     std::int32_t       m_nSortKey = 0;
     std::int32_t       m_nX = 0;
     std::int32_t       m_nY = 0;

@@ -92,7 +92,7 @@ private:
     std::int32_t    mResult = 0;
     bool            mResultReady = false;
     char            mCurrentSaveName[kNameSize] = {};
-    datBase*        mCallbackObject = nullptr;
+    datBase*        mCallbackObject = nullptr;  // borrowed: must outlive the pending operation
     ResultMethod    mCallbackMethod = nullptr;
     vlSaveListEntry mSaveList[kSaveListSize] = {};
     std::int32_t    mSaveCount = 0;

@@ -82,7 +82,7 @@ private:
     Condition BuildCondition(const char* type, const char* value) const;
 
     bool                     mLoaded = false;
-    vlProgressManager*       mProgress = nullptr;
+    vlProgressManager*       mProgress = nullptr;  // borrowed: the game's
     std::vector<Rule>        mRules;   // sorted by item type, then item id
     // The items whose rules are being checked, innermost last.
     mutable std::vector<std::pair<std::int32_t, std::int32_t>> mAsking;

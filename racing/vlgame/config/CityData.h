@@ -51,10 +51,10 @@ public:
     static constexpr int kHookmanSlots = 13;
 
     struct City {
-        const char*      cityName = "";
-        const char*      localeName = "";
+        const char*      cityName = "";  // borrowed: static text
+        const char*      localeName = "";  // borrowed: static text
         std::int32_t     hoodCount = 0;
-        const char*      hoodNames[kMaxHoods] = {};
+        const char*      hoodNames[kMaxHoods] = {};  // borrowed: static text
         std::int32_t     raceCount = 0;
         std::string      raceNames[kMaxRaces];
         vlCityRaceRecord races[kMaxRaces];

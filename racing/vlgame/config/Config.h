@@ -17,7 +17,7 @@
 
 // The system layer's arguments: the engine's base path, the game heap's size and the window.
 struct vlSystemArgs {
-    const char* path = ".";
+    const char* path = ".";  // borrowed: the command line's
     int         heapMegabytes = 48;
     bool        window = true;
     bool        flatAssets = false;

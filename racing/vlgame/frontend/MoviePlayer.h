@@ -45,14 +45,14 @@ private:
     vlMoviePlayer();
     bool WantsToSkip() const;
 
-    txtSubtitles*      m_subtitles = nullptr;
+    txtSubtitles*      m_subtitles = nullptr;  // owned
     binkPlayer         m_movie;
     bool               m_hasSubtitles = false;
     bool               m_playing = false;
     bool               m_finished = false;
     float              m_elapsed = 0.0f;
     // The movie's frames as a texture, made when it starts and gone when it stops.
-    gfxTexture*        m_texture = nullptr;
+    gfxTexture*        m_texture = nullptr;  // owned: one reference
     void               CopyFrame();
     void               DropTexture();
 };

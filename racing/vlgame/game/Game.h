@@ -39,7 +39,7 @@ private:
     void RunFrontEnd();
     void RunRaceEditor();
 
-    loadTransition* mLoadTransition = nullptr;   // owned by the race layer
+    loadTransition* mLoadTransition = nullptr;   // borrowed: the race layer's
 };
 
 // Four components 0..1 to a 32-bit colour: each times 255, truncated; alpha in the top byte,

@@ -37,8 +37,8 @@ public:
 
 protected:
     bool                m_loaded = false;
-    const std::uint8_t* m_topBeforeLoad = nullptr;
-    const void*         m_savedWaterMark = nullptr;
+    const std::uint8_t* m_topBeforeLoad = nullptr;  // borrowed: a mark in the heap
+    const void*         m_savedWaterMark = nullptr;  // borrowed: a mark in the heap
     std::int64_t        m_freeBeforeLoad = 0;
 };
 

@@ -54,5 +54,5 @@ private:
     vlLayerFrontend   m_frontEnd;
     vlLayerRaceEditor m_raceEditor;
     vlLayerCarViewer  m_carViewer;
-    vlLayer*          m_layers[kCount];
+    vlLayer*          m_layers[kCount];  // borrowed: the manager's own members
 };

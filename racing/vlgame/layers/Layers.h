@@ -54,11 +54,11 @@ private:
 
     vlResourceBlock m_cityResources;
     vlResourceBlock m_textureResources;
-    phLevelSimple*  m_level = nullptr;
-    phSimulator*    m_simulator = nullptr;
-    phInst*         m_cityInstance = nullptr;
-    phInst*         m_quadInstance = nullptr;
-    zipFile*        m_textureArchive = nullptr;
+    phLevelSimple*  m_level = nullptr;  // owned
+    phSimulator*    m_simulator = nullptr;  // owned
+    phInst*         m_cityInstance = nullptr;  // owned
+    phInst*         m_quadInstance = nullptr;  // owned
+    zipFile*        m_textureArchive = nullptr;  // owned
 };
 
 // The city's per-vertex colours for the time of day and weather, read from a zip file on the
@@ -141,8 +141,8 @@ public:
     datResourceHeader* GetResources() const { return m_resources; }
 
 private:
-    vlFeHUB*           m_hub = nullptr;
-    datResourceHeader* m_resources = nullptr;
+    vlFeHUB*           m_hub = nullptr;  // owned
+    datResourceHeader* m_resources = nullptr;  // owned
 };
 
 // The race editor with its texts and the "ui" sound bank.

@@ -45,7 +45,7 @@ private:
     std::int32_t  m_seed = 0;
     std::int32_t  m_spare = 0;
     std::int32_t  m_divergenceCounter = 0;
-    std::uint8_t* m_buffer = nullptr;
+    std::uint8_t* m_buffer = nullptr;  // owned
     std::uint32_t m_size = 0;
     std::uint32_t m_used = 0;
 };

@@ -46,8 +46,8 @@ public:
     datResourceHeader* Header() const { return m_header; }
 
 private:
-    void*              m_buffer = nullptr;
+    void*              m_buffer = nullptr;  // owned
     std::uint32_t      m_capacity = 0;
-    datResourceHeader* m_header = nullptr;
-    datResourceIndex*  m_index = nullptr;
+    datResourceHeader* m_header = nullptr;  // owned
+    datResourceIndex*  m_index = nullptr;  // owned
 };

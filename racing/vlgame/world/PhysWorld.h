@@ -7,8 +7,8 @@ class phLevelSimple;
 class phSimulator;
 
 struct vlPhysWorld {
-    static phLevelSimple* level;
-    static phSimulator*   simulator;
+    static phLevelSimple* level;  // borrowed: the city layer's, while it is loaded
+    static phSimulator*   simulator;  // borrowed: the city layer's, while it is loaded
 
     // One simulation step when a simulator exists.
     static void Step();

@@ -29,6 +29,6 @@ public:
 private:
     vlPlayerManager();
 
-    vlStubCar* m_car = nullptr;
+    vlStubCar* m_car = nullptr;  // owned
     int        m_frame = 0;
 };

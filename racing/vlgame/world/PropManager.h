@@ -32,7 +32,7 @@ public:
     const phInst&  Crate(int crate) const { return m_crates[crate]; }
 
 private:
-    phLevel*      m_level = nullptr;
+    phLevel*      m_level = nullptr;  // borrowed: the city layer's, while it is loaded
     bool          m_dropped = false;
     int           m_placed = 0;
     phInst        m_crates[vlCityWorldFile::kMaxCrates];

@@ -55,7 +55,7 @@ public:
 private:
     vlStubCarTune    m_tune;
     phInst           m_instance;
-    phLevel*         m_level = nullptr;
+    phLevel*         m_level = nullptr;  // borrowed: the city layer's, while it is loaded
     std::uint16_t    m_levelIndex = 0xFFFF;
     std::uint16_t    m_controller = 0;
     Vector3          m_start;

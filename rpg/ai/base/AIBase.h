@@ -124,8 +124,8 @@ public:
 
     bool IsFound() const { return m_nPayload != 0; }
 
-    const CClassInfo* m_pClass;
-    CAIBase*          m_pResult = nullptr;
+    const CClassInfo* m_pClass;  // borrowed: a class descriptor
+    CAIBase*          m_pResult = nullptr;  // borrowed: the answer
 };
 
 // Actions name the AI that triggered them as an AI attached to a part: the AI itself when it is

@@ -29,9 +29,8 @@ void CUseCannedActionAction::RegisterProperties(CClassInfo& info)
 
 bool CUseCannedActionAction::Execute(CMap* map, CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator)
 {
-    if (!m_pFound) m_pFound = FindCanned<CAction>(m_nCannedObject);
-    if (!m_pFound) return false;
-    return m_pFound->ExecuteFromOwner(map, triggerPart, triggerAI, instigator, this, nullptr);
+    CAction* found = FindCanned<CAction>(m_nCannedObject);
+    return found && found->ExecuteFromOwner(map, triggerPart, triggerAI, instigator, this, nullptr);
 }
 
 IMPLEMENT_CLASS_INFO(CUseCannedExpressionExpression, CExpression, 1.0f)
@@ -46,8 +45,8 @@ void CUseCannedExpressionExpression::RegisterProperties(CClassInfo& info)
 
 bool CUseCannedExpressionExpression::Evaluate(CAICharacterProfile* context, float& result)
 {
-    if (!m_pFound) m_pFound = FindCanned<CExpression>(m_nCannedExpression);
-    return m_pFound && m_pFound->Evaluate(context, result);
+    CExpression* found = FindCanned<CExpression>(m_nCannedExpression);
+    return found && found->Evaluate(context, result);
 }
 
 void CUseCannedExpressionExpression::Explain(CStr& text, const char*, unsigned) const

@@ -2,9 +2,9 @@
 // CUseCannedActionAction, CUseCannedExpressionExpression
 //
 // Scripts that run a canned action or evaluate a canned expression by the canned object's name.
-// Both use the one shared instance the canned object holds, found on first use and kept (never
-// copied, never deleted here); a canned object holding something else, or a local copy, makes
-// them answer false, and they look again on the next call.
+// Both use the one shared instance the canned object holds (never copied, never deleted here),
+// looked up at each use since the canned-object list may unload it between uses; a canned
+// object holding something else, or a local copy, makes them answer false.
 
 #include "rpg/script/Action.h"
 #include "rpg/script/expressions/Expression.h"
@@ -20,9 +20,6 @@ public:
     bool Execute(CMap* map, CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator) override;
 
     std::uint32_t m_nCannedObject = 0;  // "Canned Object": an index in the canned-object list
-
-private:
-    CAction* m_pFound = nullptr;  // the shared canned action, not owned
 };
 
 class CUseCannedExpressionExpression : public CExpression {
@@ -36,7 +33,4 @@ public:
     void Explain(CStr& text, const char* stripWord, unsigned parentPrecedence) const override;
 
     std::uint32_t m_nCannedExpression = 0;  // "Canned Expression": an index in the canned-object list
-
-private:
-    CExpression* m_pFound = nullptr;  // the shared canned expression, not owned
 };

@@ -14,8 +14,8 @@ class CLayerPart;
 // What a client render AI draws with: the part it belongs to and the drawing argument the
 // part's drawing preparation was given.
 struct SClientRenderContext {
-    CLayerPart* part;
-    void*       argument;
+    CLayerPart* part;  // borrowed: for one draw
+    void*       argument;  // borrowed: for one draw
 };
 
 class CClientRenderAI : public CObject {

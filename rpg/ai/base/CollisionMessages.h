@@ -31,8 +31,8 @@ public:
     bool IsProbe() const { return m_pQuery && m_pQuery->IsPathTest(); }
     bool IsPathTest() const { return IsProbe(); }
 
-    CLayerPart*          m_pOther;
-    CLineCollisionQuery* m_pQuery;
+    CLayerPart*          m_pOther;  // borrowed: for the message's delivery
+    CLineCollisionQuery* m_pQuery;  // borrowed: for the message's delivery
 };
 
 class CWasCollision_CheckIfShouldPassThrough_Message : public CMessage {
@@ -46,8 +46,8 @@ public:
     void SetPassThrough() { m_nPayload = 1; }
     bool ShouldPassThrough() const { return m_nPayload != 0; }
 
-    CLayerPart*          m_pOther;
-    CLineCollisionQuery* m_pQuery;
+    CLayerPart*          m_pOther;  // borrowed: for the message's delivery
+    CLineCollisionQuery* m_pQuery;  // borrowed: for the message's delivery
 };
 
 // A collision happened: `passedThrough` is false for the collision that stopped the mover.
@@ -60,8 +60,8 @@ public:
     {
     }
 
-    CLayerPart*          m_pOther;
-    CLineCollisionQuery* m_pQuery;
-    const SCollisionHit* m_pHit;  // contact point in `third`
+    CLayerPart*          m_pOther;  // borrowed: for the message's delivery
+    CLineCollisionQuery* m_pQuery;  // borrowed: for the message's delivery
+    const SCollisionHit* m_pHit;  // borrowed: the contact point in `third`
     bool                 m_bPassedThrough;
 };

@@ -47,6 +47,6 @@ protected:
     const char* GetSourceExtension() const override { return m_pszFound; }
 
 private:
-    const char* m_pszFallback;
-    const char* m_pszFound;
+    const char* m_pszFallback;  // borrowed: static text
+    const char* m_pszFound;  // borrowed: static text
 };

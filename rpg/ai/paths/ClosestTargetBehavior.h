@@ -24,7 +24,7 @@ public:
 
     float GetVisionConeRadians() const;
 
-    const CObjectList* m_pExclusions = nullptr;   // not owned
+    const CObjectList* m_pExclusions = nullptr;   // borrowed
     std::int32_t       m_nMaxDistance = 0;        // "Max Distance"
     float              m_fVisionCone = 360.0f;    // "Vision Cone", degrees
     std::uint32_t      m_nValidTargets = 0;       // "Target/Valid Targets"

@@ -9,8 +9,8 @@
 
 struct SEnumNameRow {
     std::uint32_t m_nValue;
-    const char*   m_pName;
-    const char*   m_pSecondName;  // null: none
+    const char*   m_pName;  // borrowed: static text
+    const char*   m_pSecondName;  // borrowed: static text; null: none
 };
 
 class CEnumNameTable : public CVirtualArrayBase {
@@ -22,6 +22,6 @@ public:
     std::uint32_t FindIndexByName(const char* name, std::uint32_t hint) const override;
 
 private:
-    const SEnumNameRow* m_pRows;
+    const SEnumNameRow* m_pRows;  // borrowed: a static table
     std::uint32_t       m_nCount = 0;
 };

@@ -20,6 +20,6 @@ public:
     CObject*      GetItem(std::uint32_t index) override;
 
 private:
-    CVirtualArrayBase*          m_pSource;
+    CVirtualArrayBase*          m_pSource;  // borrowed
     CPooledArray<std::uint32_t> m_Indices;
 };

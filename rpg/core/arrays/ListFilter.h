@@ -28,8 +28,8 @@ public:
     bool Accept(CVirtualArrayBase& list, std::uint32_t index) override;
 
 private:
-    CClassInfo* m_pFirst;
-    CClassInfo* m_pSecond;
+    CClassInfo* m_pFirst;  // borrowed: a class descriptor
+    CClassInfo* m_pSecond;  // borrowed: a class descriptor
 };
 
 // Accepts an item whose name begins with the prefix (ASCII case folded).

@@ -61,7 +61,7 @@ private:
     std::uint32_t FolderOfItem(std::uint32_t item) const;
     void          FreeFolders();
 
-    CVirtualArrayBase*     m_pArray;
+    CVirtualArrayBase*     m_pArray;  // borrowed
     std::uint32_t          m_nItemCount = 0;
     CPooledArray<SFolder*> m_Folders;  // [0] is the root
 };
@@ -81,5 +81,5 @@ public:
     bool               GetItemState(TreeNode node) const override { return m_pArray->GetItemState(node); }
 
 private:
-    CVirtualArrayBase* m_pArray;
+    CVirtualArrayBase* m_pArray;  // borrowed
 };

@@ -48,6 +48,6 @@ private:
     int           m_nPosition = 0;
     int           m_nSize     = 0;
     int           m_nCapacity = 0;
-    std::uint8_t* m_pData     = nullptr;
+    std::uint8_t* m_pData     = nullptr;  // owned when m_bOwnsData
     bool          m_bOwnsData = false;
 };

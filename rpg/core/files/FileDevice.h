@@ -62,7 +62,7 @@ private:
     void DropCache() { m_nCacheLength = 0; }
     bool ReadLineByChunks(CStr& line);
 
-    std::FILE*    m_pFile         = nullptr;
+    std::FILE*    m_pFile         = nullptr;  // owned when m_bOwned
     bool          m_bOwned        = false;
     bool          m_bAppend       = false;
     LastAccess    m_lastAccess    = LastAccess::None; // C streams need a seek between reads and writes
@@ -70,7 +70,7 @@ private:
     int           m_nFilePosition = -1;               // where the C stream stands, -1 when unknown
     // Read-ahead: seeking and reading lines go through this block instead of the C stream,
     // whose every seek is a system call.
-    std::uint8_t* m_pCache        = nullptr;
+    std::uint8_t* m_pCache        = nullptr;  // owned
     int           m_nCacheStart   = 0;
     int           m_nCacheLength  = 0;
 };

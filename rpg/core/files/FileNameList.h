@@ -34,7 +34,7 @@ private:
     int           m_nCapacity;
     int           m_nWriteIndex = 0;
     int           m_nMaxLength;
-    char*         m_pEntries;
-    std::uint8_t* m_pSizes;
+    char*         m_pEntries;  // borrowed: the caller's storage
+    std::uint8_t* m_pSizes;  // borrowed: the caller's storage
     int           m_nStride;
 };

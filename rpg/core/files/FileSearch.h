@@ -44,8 +44,8 @@ private:
     std::int32_t m_nMode;
     std::int32_t m_bListFolders;
     std::int32_t m_bNamesOnly;
-    const char*  m_pszFolder;  // empty (the root) or ending with "/"
-    const char*  m_pszPrefix;  // "-" or empty
+    const char*  m_pszFolder;  // borrowed: empty (the root) or ending with "/"
+    const char*  m_pszPrefix;  // borrowed: static text, "-" or empty
     std::int32_t m_nExtensionCount;
     CStr         m_Extensions[kMaxExtensions];
 };

@@ -121,7 +121,7 @@ private:
     bool StoreCompressed();
     void WriteTabs(int count);
 
-    CFileDevice*  m_pDevice      = nullptr;
+    CFileDevice*  m_pDevice      = nullptr;  // owned
     int           m_nIndentLevel = 0;
     bool          m_bIndentOn    = true;
     UINT          m_nOpenFlags   = 0;

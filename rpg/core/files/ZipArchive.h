@@ -50,8 +50,8 @@ int CompareZipNamesN(const char* a, const char* b, std::size_t n);
 bool IsSafeZipMemberName(const char* name, std::size_t length);
 
 struct CZipEntry {
-    const char*         m_pszName;            // mount prefix + stored name (in the archive's name block)
-    const std::uint8_t* m_pExtra;             // the central record's extra field (in the name block)
+    const char*         m_pszName;            // borrowed: mount prefix + stored name (in the archive's name block)
+    const std::uint8_t* m_pExtra;             // borrowed: the central record's extra field (in the name block)
     std::uint8_t        m_Record[kZipRecordBytes];
     std::uint32_t       m_nLocalHeaderBytes;  // the local header with its name and extra field
     std::uint8_t        m_bListed;            // the last folder scan listed this member

@@ -51,7 +51,7 @@ public:
 private:
     CZipMountNode* FindChild(const char* name, int length) const;
 
-    CZipMountNode*                              m_pParent;
+    CZipMountNode*                              m_pParent;  // borrowed: the owner
     CStr                                        m_name;  // one folder name; empty for a root
     std::vector<std::unique_ptr<CZipMountNode>> m_Children;
     std::unique_ptr<CZipArchive>                m_pArchive;

@@ -43,9 +43,9 @@ private:
 
     bool                         m_bSharedStream = false; // counted as an open member of the archive
     int                          m_nPosition     = 0;     // absolute offset in the archive file
-    CZipEntry*                   m_pEntry        = nullptr;
-    CFileStream*                 m_pStream       = nullptr; // shared, or m_pOwnStream
+    CZipEntry*                   m_pEntry        = nullptr;  // borrowed: the mounted archive's
+    CFileStream*                 m_pStream       = nullptr; // borrowed: shared, or m_pOwnStream
     std::unique_ptr<CFileStream> m_pOwnStream;
-    CZipArchive*                 m_pArchive      = nullptr;
+    CZipArchive*                 m_pArchive      = nullptr;  // borrowed: mounted for the run
     UINT                         m_nFlags        = 0;
 };

@@ -44,8 +44,8 @@ public:
 private:
     friend class CMovableHeap;
 
-    void*         m_pBlock = nullptr;  // the block's header in the heap's area, or null
-    CMovableHeap* m_pHeap  = nullptr;  // the heap that holds it
+    void*         m_pBlock = nullptr;  // borrowed: the block's header in the heap's area, or null
+    CMovableHeap* m_pHeap  = nullptr;  // borrowed: the heap that holds it
 };
 
 // Unlocks the handle that owns the block holding `data` (an address Lock gave).
@@ -107,7 +107,7 @@ private:
 
     std::uint32_t m_nUsedBytes   = 0;
     std::uint32_t m_nAreaSize    = 0;
-    std::uint8_t* m_pArea        = nullptr;
+    std::uint8_t* m_pArea        = nullptr;  // owned
     std::uint32_t m_nTreeRoot;     // the tree of free blocks by size, equal sizes to the right
     std::uint32_t m_nFirstUsed;    // the use list, most recently locked first
     std::uint32_t m_nLastUsed;

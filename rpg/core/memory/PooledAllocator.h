@@ -66,10 +66,10 @@ private:
 
     // The fields that allocation and free touch come first. Blocks in use are the blocks taken
     // less the blocks given back, so each path updates one counter, in its own pool.
-    FreeBlockLink* m_pFree           = nullptr;
+    FreeBlockLink* m_pFree           = nullptr;  // borrowed: into the chunks
     std::uint64_t  m_nTaken          = 0;
     std::uint64_t  m_nGivenBack      = 0;
-    ChunkHeader*   m_pChunks         = nullptr; // newest first
+    ChunkHeader*   m_pChunks         = nullptr; // owned: newest first
     std::uint32_t  m_nBlockSize      = 0;
     std::uint32_t  m_nBlocksPerChunk = 64;
     std::uint32_t  m_nTotalBlocks    = 0;
@@ -121,7 +121,7 @@ private:
 
     std::uint32_t m_nLimit;
     std::uint32_t m_nClassCount;
-    CBlockPool*   m_pPools;
+    CBlockPool*   m_pPools;  // owned when m_bOwnsPools
     bool          m_bOwnsPools;
     // Requests served by the C heap; the pools count their own.
     std::uint64_t m_nHeapAllocations = 0;

@@ -74,7 +74,7 @@ private:
         m_nCapacity = capacity;
     }
 
-    T*            m_pData     = nullptr;
+    T*            m_pData     = nullptr;  // owned
     std::uint32_t m_nCount    = 0;
     std::uint32_t m_nCapacity = 0;
 };

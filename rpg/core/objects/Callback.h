@@ -3,9 +3,12 @@
 // handler of a button. A button asks DecidesEnabled and, when true, enables itself by IsEnabled.
 //
 // Made with new by the caller (from the pooled allocator), owned by whoever it is handed to,
-// which invokes it at most once and deletes it. The target of a member callback must outlive it.
+// which invokes it at most once and deletes it. A member callback holds a target with a checked
+// id (a window, a map part) by that id and does nothing once the target is gone; any other
+// target must outlive it.
 
 #include "rpg/core/memory/PooledAllocator.h"
+#include "rpg/core/objects/CheckedId.h"
 
 class CCallback : public CPooledObject {
 public:
@@ -20,12 +23,15 @@ class CMemberCallback : public CCallback {
 public:
     using Operation = void (Target::*)();
 
-    CMemberCallback(Target& target, Operation operation) : m_pTarget(&target), m_pOperation(operation) {}
-    void Invoke() override { (m_pTarget->*m_pOperation)(); }
+    CMemberCallback(Target& target, Operation operation) : m_target(&target), m_pOperation(operation) {}
+    void Invoke() override
+    {
+        if (Target* target = m_target.Get()) (target->*m_pOperation)();
+    }
 
 private:
-    Target*   m_pTarget;
-    Operation m_pOperation;
+    CTargetRef<Target> m_target;
+    Operation          m_pOperation;
 };
 
 class CFunctionCallback : public CCallback {

@@ -103,13 +103,13 @@ private:
     bool HitsOwnCursor(const char* name) const;
 
     CPooledArray<CProperty*>   m_Properties;
-    const char*                m_pszName;
+    const char*                m_pszName;  // borrowed: static text
     float                      m_Version;
     CStr                       m_category;
     std::uint8_t               m_bReportUnknown = 0;
-    CClassInfo*                m_pParent;
+    CClassInfo*                m_pParent;  // borrowed: descriptors live for the run
     CPooledArray<CClassInfo*>  m_Subclasses;
-    CDynamicPropertyList*      m_pDynamicProperties;
+    CDynamicPropertyList*      m_pDynamicProperties;  // owned
     std::uint32_t              m_nFirstOwnProperty = 0;
     mutable std::uint32_t      m_nOwnCursor = 0;        // after this class's last look-up hit
     std::uint8_t               m_bDuplicateNames = 0;   // two properties answer to one name
@@ -174,7 +174,7 @@ public:                                                             \
                                                                     \
 private:                                                            \
     static void        RegisterProperties(CClassInfo& classInfo);  \
-    static CClassInfo* s_pClassInfo;
+    static CClassInfo* s_pClassInfo;  // borrowed: the registry keeps the descriptor
 
 #define IMPLEMENT_CLASS_INFO_WITH(ClassName, ParentName, versionBase, abstract, create, createArray)          \
     CClassInfo* ClassName::s_pClassInfo = nullptr;                                                           \

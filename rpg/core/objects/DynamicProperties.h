@@ -24,8 +24,8 @@
 class CDynamicValueList : public CPooledObject {
 public:
     struct SPair {
-        const CProperty* m_pProperty;
-        void*            m_pValue;
+        const CProperty* m_pProperty;  // borrowed: the class's dynamic property
+        void*            m_pValue;  // owned
     };
 
     CDynamicValueList() = default;

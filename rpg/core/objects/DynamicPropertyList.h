@@ -37,7 +37,7 @@ public:
 
 private:
     struct SEntry {
-        CProperty*    m_pProperty;
+        CProperty*    m_pProperty;  // owned
         std::uint32_t m_nCompanionValue;
     };
 

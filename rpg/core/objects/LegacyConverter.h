@@ -29,7 +29,7 @@ public:
     CLegacyPropertyConverter* GetNext() const { return m_pNext; }
 
 private:
-    CLegacyPropertyConverter* m_pNext;
+    CLegacyPropertyConverter* m_pNext;  // borrowed: the program-wide list
 };
 
 // The most recently constructed converter, or null.

@@ -114,8 +114,8 @@ private:
     void RescanIfNeeded() const;  // a pending rescan runs before every operation
     void Rescan();
 
-    const char*                m_pszExtension;
-    const char*                m_pszCacheExtension;
+    const char*                m_pszExtension;  // borrowed: static text
+    const char*                m_pszCacheExtension;  // borrowed: static text
     CPooledArray<SEntry*>      m_Entries;
     CStr                       m_categoryFolder;  // the folder text before its first '|'
     CStr                       m_folderPath;      // the folder text with that '|' turned into '/'

@@ -159,5 +159,5 @@ private:
     // "{" ... "}" with the braces balanced. Anything else is left for the reader.
     static void SkipBody(CFileStream& stream);
 
-    CDynamicValueList* m_pDynamicValues = nullptr;
+    CDynamicValueList* m_pDynamicValues = nullptr;  // owned
 };

@@ -23,7 +23,7 @@ public:
     CObject* GetObject() const { return m_pObject; }
 
 private:
-    CObject* m_pObject = nullptr;
+    CObject* m_pObject = nullptr;  // owned
 };
 
 class CObjectCollection : public CObject {
@@ -36,6 +36,6 @@ public:
     CObjectHolder* GetHolder(std::uint32_t index) const;  // index below the count
 
 private:
-    CObjectHolder* m_pHolders = nullptr;
+    CObjectHolder* m_pHolders = nullptr;  // owned
     std::uint32_t  m_nCount   = 0;
 };

@@ -48,7 +48,7 @@ public:
     CObjectListElement* operator[](std::uint32_t i) const { return m_ppData[i]; }  // unchecked
 
 private:
-    CObjectListElement** m_ppData    = nullptr;
+    CObjectListElement** m_ppData    = nullptr;  // owned storage; the elements are borrowed
     std::uint32_t        m_nCount    = 0;
     std::uint32_t        m_nCapacity = 0;
     std::uint32_t        m_nListId   = kNoListId;

@@ -45,7 +45,7 @@ public:
     struct SEntry {
         CStr                m_typeName;
         CStr                m_editorPath;  // e.g. "Resources|Player Data/Hue Remappers"
-        CTypedVirtualArray* m_pList;
+        CTypedVirtualArray* m_pList;  // borrowed: lists live for the run
         std::uint32_t       m_nValue;      // what the list reported when it was added
         std::uint8_t        m_bUnloadIdle;
     };

@@ -26,7 +26,7 @@ class CSubscriberReference : public CObject {
 public:
     ~CSubscriberReference() override { DestroyOwnFields(); }
 
-    CObject*     m_pSubscriber   = nullptr;  // "Subscriber"
+    CObject*     m_pSubscriber   = nullptr;  // "Subscriber", borrowed: unsubscribes before it goes
     std::int32_t m_nMemberOffset = -1;       // "Member Offset": the subscriber's member that refers back
     CStr         m_MemberName;               // "Member Name": the same member by name
     bool         m_bRemoved      = false;    // unsubscribed while its publisher was publishing
@@ -53,9 +53,9 @@ public:
 private:
     void RemovePendingReferences();
 
-    CSubscriberReference** m_ppSubscribers       = nullptr;  // "Objects Listening"
+    CSubscriberReference** m_ppSubscribers       = nullptr;  // "Objects Listening", owned
     std::uint32_t          m_nSubscribers        = 0;
-    CObject**              m_ppLegacySubscribers = nullptr;  // "Subscriber": read, never written
+    CObject**              m_ppLegacySubscribers = nullptr;  // "Subscriber": read, never written, owned storage
     std::uint32_t          m_nLegacySubscribers  = 0;
     std::uint32_t          m_nPublishing         = 0;        // nested Publish calls
 };

@@ -89,9 +89,9 @@ private:
     bool          IsElementName(const char* name) const;
     void          ReadBlock(void* holder, CFileStream& stream) const;
 
-    CProperty*         m_pElement;
+    CProperty*         m_pElement;  // owned
     std::uint8_t       m_bPooledStorage;
     std::uint8_t       m_bCountLine = 1;
     std::uint8_t       m_bBlockForm = 1;
-    const char*        m_pszItemPrefix = nullptr;
+    const char*        m_pszItemPrefix = nullptr;  // borrowed: static text
 };

@@ -67,5 +67,5 @@ private:
     std::uint32_t      m_nCapacityOffset;
     std::uint32_t      m_nPointerOffset;
     std::uint32_t      m_nElementSize;
-    CVirtualArrayBase* m_pItemNames;
+    CVirtualArrayBase* m_pItemNames;  // borrowed
 };

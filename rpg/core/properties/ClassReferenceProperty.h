@@ -29,6 +29,6 @@ public:
 private:
     CClassInfo* FindClass(const char* name) const;  // null for "", unknown or unrelated classes
 
-    CClassInfo* m_pBaseClass;
-    CClassInfo* m_pDefaultClass;
+    CClassInfo* m_pBaseClass;  // borrowed: a class descriptor
+    CClassInfo* m_pDefaultClass;  // borrowed: a class descriptor
 };

@@ -40,7 +40,7 @@ public:
     void       DeleteValueArray(void* values) const override;
 
 private:
-    CClassInfo* m_pMemberClass;
+    CClassInfo* m_pMemberClass;  // borrowed: a class descriptor
 };
 
 class CAliasProperty : public CEmbeddedObjectProperty {
@@ -52,5 +52,5 @@ public:
     CProperty* Clone() const override;
 
 private:
-    CProperty* m_pPrincipal;  // a property of the member class, not owned
+    CProperty* m_pPrincipal;  // borrowed: a property of the member class
 };

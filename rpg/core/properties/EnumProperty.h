@@ -64,5 +64,5 @@ private:
     std::uint32_t     m_nMaximum;
     std::uint32_t     m_nDefault;
     Setter            m_pSetter;
-    CNamedValueArray* m_pValueNames = nullptr;
+    CNamedValueArray* m_pValueNames = nullptr;  // owned
 };

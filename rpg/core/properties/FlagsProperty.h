@@ -53,8 +53,8 @@ public:
 private:
     void Store(void* holder, std::uint32_t value) const;  // the setter, else the low 16 bits
 
-    const char*            m_pszDefault;
-    CVirtualArrayBase*     m_pFlagNames;
+    const char*            m_pszDefault;  // borrowed: static text
+    CVirtualArrayBase*     m_pFlagNames;  // borrowed
     Setter                 m_pSetter;
     std::uint8_t           m_bResolveOnLoad = 1;
     mutable std::uint8_t   m_bDefaultComputed = 0;

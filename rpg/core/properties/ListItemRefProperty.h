@@ -81,13 +81,13 @@ private:
     std::uint32_t FallbackIndex(const void* holder) const;
     void          Store(void* holder, std::uint32_t index) const;
 
-    const char*                    m_pszDefaultItem;
+    const char*                    m_pszDefaultItem;  // borrowed: static text
     std::uint8_t                   m_bNumberText   = 0;
     Setter                         m_pSetter;
     std::uint8_t                   m_bFileNameOnly = 0;
     std::uint8_t                   m_bTolerant     = 0;
     std::uint8_t                   m_bZeroMeansNone = 0;
-    const CListItemFallbackSource* m_pFallbackSource = nullptr;
+    const CListItemFallbackSource* m_pFallbackSource = nullptr;  // borrowed
 };
 
 class CVirtualArrayItemProperty : public CListItemRefProperty {
@@ -100,5 +100,5 @@ public:
     CProperty*         Clone() const override;
 
 private:
-    CVirtualArrayBase* m_pList;
+    CVirtualArrayBase* m_pList;  // borrowed
 };

@@ -62,5 +62,5 @@ private:
     // Reads one nested object block into a scratch object of the element class and drops it.
     void     SkipItem(CFileStream& stream) const;
 
-    CClassInfo* m_pElementClass;
+    CClassInfo* m_pElementClass;  // borrowed: a class descriptor
 };

@@ -79,11 +79,11 @@ private:
     CClassInfo* FindUsableClass(const char* className) const;
     bool        IsNamedAs(const char* lineName) const;
 
-    CClassInfo*         m_pRequiredClass;
-    CClassInfo*         m_pDefaultClass;
+    CClassInfo*         m_pRequiredClass;  // borrowed: a class descriptor
+    CClassInfo*         m_pDefaultClass;  // borrowed: a class descriptor
     Setter              m_pSetter;
     std::uint8_t        m_bOption      = 0;
     std::uint8_t        m_bBlockForm   = 1;
     std::uint8_t        m_bDeclareOnly = 0;
-    mutable CClassInfo* m_pDeclaredClass = nullptr;
+    mutable CClassInfo* m_pDeclaredClass = nullptr;  // borrowed: a class descriptor
 };

@@ -35,5 +35,5 @@ public:
     void*      NewValueArray(std::uint32_t count) const override;  // null pointers
 
 private:
-    CClassInfo* m_pReferencedClass;
+    CClassInfo* m_pReferencedClass;  // borrowed: a class descriptor
 };

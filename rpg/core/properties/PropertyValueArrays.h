@@ -20,7 +20,7 @@ constexpr std::uint32_t kNoArrayCapacity = 0;
 
 template <typename Element>
 struct SArrayView {
-    Element*      m_pElements;
+    Element*      m_pElements;  // owned
     std::uint32_t m_nCount;
     std::uint32_t m_nCapacity;
 };

@@ -113,7 +113,7 @@ private:
     // Through the setter, else the old text is freed and a copy (null for null) stored.
     void Assign(void* holder, const char* text) const;
 
-    const char* m_pszDefault;  // not copied
+    const char* m_pszDefault;  // borrowed: static text; not copied
     Setter      m_pSetter;
 };
 

@@ -34,8 +34,11 @@ CToggleSetting::CToggleSetting(const char* caption, const char* iniKey, bool def
 
 void CToggleSetting::CreateToggleButton(CDebugToggleParent& parent)
 {
-    m_pButton = parent.AddToggleButtonAtBack(m_pszCaption, kButtonWindowFlags, kButtonPosition, kButtonPosition);
-    if (m_pButton) m_pButton->SetPressed(GetValue());
+    CDebugToggleButton* button =
+        parent.AddToggleButtonAtBack(m_pszCaption, kButtonWindowFlags, kButtonPosition, kButtonPosition);
+    if (!button) return;
+    button->SetSetting(this);
+    button->SetPressed(GetValue());
 }
 
 void CToggleSetting::Load()
@@ -50,8 +53,8 @@ void CToggleSetting::Save()
 
 bool CToggleSetting::HandleButtonClick(const CDebugToggleButton* source, int kind)
 {
-    if (kind != 0 || !m_pButton || source != m_pButton) return false;
-    SetValue(m_pButton->IsPressed());
+    if (kind != 0 || !source || source->GetSetting() != this) return false;
+    SetValue(source->IsPressed());
     Save();
     return true;
 }

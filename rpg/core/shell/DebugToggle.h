@@ -13,14 +13,24 @@
 
 #include <cstdint>
 
-// What a setting needs of the window toolkit's toggle buttons.
+class CDebugSetting;
+
+// What a setting needs of the window toolkit's toggle buttons. A button knows the setting it
+// shows (settings live for the whole run); a setting keeps no button, since the window that
+// shows the buttons may close at any time.
 class CDebugToggleButton {
 public:
     virtual bool IsPressed() const = 0;
     virtual void SetPressed(bool pressed) = 0;
 
+    void                 SetSetting(const CDebugSetting* setting) { m_pSetting = setting; }
+    const CDebugSetting* GetSetting() const { return m_pSetting; }
+
 protected:
     ~CDebugToggleButton() = default;
+
+private:
+    const CDebugSetting* m_pSetting = nullptr;  // borrowed: settings live for the whole run
 };
 
 // The window that shows the settings: adds a toggle button with a caption as its rear-most
@@ -60,10 +70,9 @@ public:
     const char* GetIniKey() const  { return m_pszIniKey; }
 
 private:
-    const char*         m_pszCaption;
-    const char*         m_pszIniKey;
-    std::uint8_t        m_bValue;
-    CDebugToggleButton* m_pButton = nullptr;
+    const char*  m_pszCaption;  // borrowed: static text
+    const char*  m_pszIniKey;   // borrowed: static text
+    std::uint8_t m_bValue;
 };
 
 // The registered settings, in registration order.

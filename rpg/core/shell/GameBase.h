@@ -96,8 +96,8 @@ protected:
     std::uint8_t  m_bActiveForFrames = 0;
     std::int32_t  m_nPauses = 0;
     std::int32_t  m_nConditionalPauses = 0;
-    CFont*        m_pFrameRateFont = nullptr;
-    CScreenWindow* m_pRootWindow = nullptr;
+    CFont*        m_pFrameRateFont = nullptr;  // borrowed
+    CScreenWindow* m_pRootWindow = nullptr;  // owned
     std::uint32_t m_nUpdates = 0;
     std::uint32_t m_nDraws = 0;
     double        m_TotalTime = 0.0;

@@ -43,7 +43,7 @@ struct SGameServices {
 
     // ---- mouse pointer ----
     void (*setPointerAppInactive)(bool inactive);
-    SPointerInput* pointerInput;               // the fields the message pump writes
+    SPointerInput* pointerInput;               // borrowed: the fields the message pump writes
     void (*chooseCursor)();                    // the system cursor over the client area
 
     // ---- screen frame and fonts ----

@@ -38,7 +38,7 @@ private:
     // The position of one running dispatch; removals before it move it back.
     struct SCursor {
         std::uint32_t m_nNext;
-        SCursor*      m_pOuter;
+        SCursor*      m_pOuter;  // borrowed: an outer dispatch's
     };
     class CCursorScope;
 
@@ -47,7 +47,7 @@ private:
     void Remove(CGlobalKeyHandler* handler);
 
     CPooledArray<CGlobalKeyHandler*> m_Handlers;
-    SCursor*                         m_pCursors = nullptr;  // innermost dispatch first
+    SCursor*                         m_pCursors = nullptr;  // borrowed: on the dispatches' stacks; innermost dispatch first
 };
 
 CGlobalKeyHandlerList& GetGlobalKeyHandlers();
@@ -78,7 +78,7 @@ public:
     bool HandleMessage(CMessage& message) override;
 
 private:
-    Owner*       m_pOwner;
+    Owner*       m_pOwner;  // borrowed: the owner, which holds this handler
     Operation    m_pOperation;
     std::int32_t m_nTypeId;
 };

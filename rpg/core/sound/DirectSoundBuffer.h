@@ -30,6 +30,6 @@ private:
     void ReleaseSecondaryBuffer();
 
     DSBUFFERDESC        m_Description{};
-    IDirectSoundBuffer* m_pBuffer = nullptr;
+    IDirectSoundBuffer* m_pBuffer = nullptr;  // owned: one reference
     WAVEFORMATEX        m_Format{};
 };

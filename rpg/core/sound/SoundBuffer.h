@@ -103,13 +103,13 @@ protected:
 
     int           m_nGroup            = 0;
     int           m_nDataSize         = 0;
-    char*         m_pPendingName      = nullptr;
-    CSoundBuffer* m_pPendingPrototype = nullptr;
+    char*         m_pPendingName      = nullptr;  // owned
+    CSoundBuffer* m_pPendingPrototype = nullptr;  // borrowed: its own chain's, or dropped on unload
     DWORD         m_nFlags            = 0;
     DWORD         m_nFrequency        = kDefaultFrequency;
     std::uint32_t m_nLastUseTick      = 0;
-    CSoundBuffer* m_pNextDuplicate    = nullptr;
-    CSoundBuffer* m_pNextActive       = nullptr;
+    CSoundBuffer* m_pNextDuplicate    = nullptr;  // owned
+    CSoundBuffer* m_pNextActive       = nullptr;  // borrowed: the sound system's active list
     DWORD         m_nInitialFrequency = kDefaultFrequency;
     LONG          m_nPan              = 0;
     int           m_nListIndex        = -1;

@@ -57,13 +57,13 @@ protected:
     WAVEFORMATEX* NewFormat();
     void FreeFormat();
 
-    WAVEFORMATEX* m_pFormat     = nullptr;
-    CFileStream*  m_pStream     = nullptr;
+    WAVEFORMATEX* m_pFormat     = nullptr;  // owned
+    CFileStream*  m_pStream     = nullptr;  // owned
     DWORD         m_nOutputSize = 0;
     DWORD         m_nDataSize   = 0;
 
 private:
     int ReadIntoScratch(long long count);   // at most the scratch buffer's size
 
-    ScratchBuffer* m_pScratch = nullptr;
+    ScratchBuffer* m_pScratch = nullptr;  // owned: taken from the scratch pool
 };

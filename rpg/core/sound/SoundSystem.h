@@ -95,7 +95,7 @@ protected:
     std::uint32_t m_nTick               = 1;
     int           m_nPeakLoadedCount    = 0;
     int           m_nPeakLoadedBytes    = 0;
-    CSoundBuffer* m_pFirstActive        = nullptr;
+    CSoundBuffer* m_pFirstActive        = nullptr;  // borrowed
     int           m_nLoadedCount        = 0;
     float         m_fEffectsScale       = 1.0f;
     int           m_nLoadedBytes        = 0;

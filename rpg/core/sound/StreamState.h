@@ -52,7 +52,7 @@ struct SStreamState {
     long long                     total     = 0;   // output bytes of the source
     long long                     remaining = 0;   // output bytes still to be read
     WAVEFORMATEX                  format{};        // the source's PCM format, the ring's format
-    IDirectSoundBuffer*           buffer = nullptr;
+    IDirectSoundBuffer*           buffer = nullptr;  // owned: one reference
     DWORD                         writeOffset = 0;      // where the next refill writes
     DWORD                         lastPlayCursor = 0;
     long long                     tail = 0;             // valid audio ahead of the play cursor once the source ended

@@ -24,7 +24,7 @@ public:
     CClassInfo* GetRequiredClass() const override;  // the class that nothing derives from
 
 private:
-    CObject** m_ppPlace;
+    CObject** m_ppPlace;  // borrowed
 };
 
 class CObjectPointerLoadContext : public CLoadContext {
@@ -37,6 +37,6 @@ public:
     CClassInfo* GetRequiredClass() const override { return m_pRequiredClass; }
 
 private:
-    CObject**   m_ppMember;
-    CClassInfo* m_pRequiredClass;
+    CObject**   m_ppMember;  // borrowed
+    CClassInfo* m_pRequiredClass;  // borrowed: a class descriptor
 };

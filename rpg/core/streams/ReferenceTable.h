@@ -79,7 +79,7 @@ public:
 private:
     struct SPending {
         std::uint32_t m_nId;
-        CObject**     m_pField;
+        CObject**     m_pField;  // borrowed: a field of a loaded object
     };
 
     void WriteTextList();
@@ -94,7 +94,7 @@ private:
     bool               m_bListRead    = false;
     Format             m_format       = Format::None;
     UINT               m_nOpenFlags   = 0;
-    CObjectFileStream* m_pStream      = nullptr;
+    CObjectFileStream* m_pStream      = nullptr;  // borrowed
     bool               m_bFileMode    = true;
     bool               m_bWatched     = false;
 

@@ -23,13 +23,13 @@ public:
     const char* GetKey() const { return m_pszKey; }
 
 private:
-    const char* m_pszKey;
+    const char* m_pszKey;  // borrowed: static text
 };
 
 // One registered caption and its context (null or empty for most).
 struct CLocalizedCaptionEntry {
-    CLocalizedCaption* m_pCaption;
-    const char*        m_pszContext;
+    CLocalizedCaption* m_pCaption;  // borrowed: captions live for the run
+    const char*        m_pszContext;  // borrowed: static text
 };
 
 // Every registered caption, in registration order.

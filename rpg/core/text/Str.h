@@ -194,5 +194,5 @@ private:
     void AppendFormatV(const char* format, va_list arguments);
     bool RemoveSuffixView(const View& suffix);
 
-    char* m_pchData; // the first character of the buffer; never null while the string lives
+    char* m_pchData; // owned: shared by count; the first character of the buffer; never null while the string lives
 };

@@ -156,7 +156,7 @@ protected:
 
 private:
     struct SWrapCache {
-        const CStr*   key = nullptr;  // null: empty
+        const CStr*   key = nullptr;  // borrowed: null: empty
         CStr          text;
         SWrapLayout   layout;
         std::int32_t  height      = 0;
@@ -182,6 +182,6 @@ private:
 
     std::unique_ptr<CFontFace>           m_face;
     std::vector<std::unique_ptr<CFrame>> m_glyphs;
-    CBlitType*                           m_pDrawBlitType;
+    CBlitType*                           m_pDrawBlitType;  // borrowed: blit types live for the run
     SWrapCache                           m_wrapCache;
 };

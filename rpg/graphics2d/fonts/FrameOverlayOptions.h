@@ -57,7 +57,7 @@ public:
 
 private:
     std::uint32_t m_nTextFont        = 0;
-    CObject**     m_ppOverlays       = nullptr;
+    CObject**     m_ppOverlays       = nullptr;  // owned
     std::uint32_t m_nOverlays        = 0;
     std::uint32_t m_nOverlayCapacity = 0;
 };

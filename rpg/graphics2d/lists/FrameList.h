@@ -40,7 +40,7 @@ protected:
 
 private:
     CFrameFilter m_loadChain;
-    CClassInfo*  m_pItemClass;
+    CClassInfo*  m_pItemClass;  // borrowed: a class descriptor
     bool         m_bLoadChainSet = false;
 };
 

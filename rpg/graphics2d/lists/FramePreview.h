@@ -23,5 +23,5 @@ public:
     CFrame* GetFrame() const { return m_pFrame; }
 
 private:
-    CFrame* m_pFrame;
+    CFrame* m_pFrame;  // borrowed: the list's
 };

@@ -54,8 +54,8 @@ private:
     float                  m_wanted[4] = {};
     float                  m_revertDistanceSquared;
     bool                   m_reverted = false;
-    const CPalette*        m_pPalette;
-    const CPalette*        m_pInverseTable;
+    const CPalette*        m_pPalette;  // borrowed
+    const CPalette*        m_pInverseTable;  // borrowed
 };
 
 // Gives every pixel of an unpacked 32-bit frame the colour of its dithered screen-palette index;

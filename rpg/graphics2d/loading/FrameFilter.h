@@ -74,7 +74,7 @@ public:
     void          SetLocked(bool locked) { m_locked = locked ? 1 : 0; }
 
 private:
-    CFrameFilter* m_pNext       = nullptr;
+    CFrameFilter* m_pNext       = nullptr;  // owned: the rest of the chain
     std::int32_t  m_kind        = FrameFilterHead;
     std::int32_t  m_targetDepth = -1;  // below 1: the screen's depth
     std::uint8_t  m_locked      = 0;

@@ -25,5 +25,5 @@ public:
     void       DeleteValueArray(void* values) const override;
 
 private:
-    const CPoly2D* m_pDefault;
+    const CPoly2D* m_pDefault;  // borrowed: static
 };

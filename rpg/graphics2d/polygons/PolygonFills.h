@@ -11,13 +11,13 @@ class CFrameInterface;
 
 // Where a fill writes: the frame's pixels and rows, and the texture of the textured modes.
 struct FillTarget {
-    std::uint8_t*        pixels;
-    const std::uint32_t* rows;
+    std::uint8_t*        pixels;  // borrowed: the target frame's
+    const std::uint32_t* rows;  // borrowed: the target frame's
     std::uint32_t        bytesPerPixel;
     std::int32_t         width, height;      // pixels
     std::int32_t         offsetX, offsetY;   // drawing coordinates of pixel (0, 0)
-    const std::uint8_t*  texture;            // null without one
-    const std::uint32_t* textureRows;
+    const std::uint8_t*  texture;            // borrowed: the texture's; null without one
+    const std::uint32_t* textureRows;  // borrowed: the texture's
     std::uint32_t        textureMaskX, textureMaskY;
 };
 

@@ -60,5 +60,5 @@ public:
 private:
     std::vector<RasterVertex> m_vertices;
     std::int32_t              m_mode = kModeBlack;
-    CFrameInterface*          m_pTexture = nullptr;
+    CFrameInterface*          m_pTexture = nullptr;  // borrowed
 };

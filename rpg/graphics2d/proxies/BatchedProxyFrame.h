@@ -45,9 +45,9 @@ private:
         float                  line[4] = {};           // DrawLineFloat's ends
         std::uint32_t          colorWord = 0;          // blue, green, red, alpha bytes
         float                  opacity = 1.0f;
-        const CFrameInterface* source = nullptr;
-        CBlitType*             blitType = nullptr;
-        const CPalette*        remap = nullptr;
+        const CFrameInterface* source = nullptr;  // borrowed: must outlive the replays
+        CBlitType*             blitType = nullptr;  // borrowed: blit types live for the run
+        const CPalette*        remap = nullptr;  // borrowed: must outlive the replays
     };
 
     void Record(const Command& command);

@@ -30,8 +30,8 @@ inline constexpr std::uint32_t RunLengthBlockHeader = 4;  // the size word
 // A stream's storage as a frame or plane holds it: the block on the C heap, the row table made
 // by MakeRowOffsetTable.
 struct RunLengthStream {
-    std::uint8_t*  m_pBlock = nullptr;
-    std::uint32_t* m_pRows  = nullptr;
+    std::uint8_t*  m_pBlock = nullptr;  // owned
+    std::uint32_t* m_pRows  = nullptr;  // owned
 };
 
 // The block's size word; 0 for a null block.
@@ -45,7 +45,7 @@ inline std::uint32_t RunLengthBlockSize(const std::uint8_t* block)
 
 // Where row y of a stream draws pixel x.
 struct RunLengthHit {
-    const std::uint8_t* m_pValue;      // the pixel's value (valueBytes readable)
+    const std::uint8_t* m_pValue;      // borrowed: the stream's; the pixel's value (valueBytes readable)
     std::uint32_t       m_valueIndex;  // values of the row before this one (its alpha byte's index)
 };
 

@@ -135,10 +135,10 @@ private:
     std::uint8_t  m_bScreenOverwritten = 0;
     std::uint32_t m_RequestedDepth = 0;   // the depth AddDisplayMode keeps while enumerating
 
-    IDirectDraw*        m_pDirectDraw = nullptr;
-    IDirectDrawSurface* m_pPrimary = nullptr;
-    IDirectDrawSurface* m_pBackBuffer = nullptr;
-    IDirectDrawPalette* m_pPalette = nullptr;
+    IDirectDraw*        m_pDirectDraw = nullptr;  // owned: one reference
+    IDirectDrawSurface* m_pPrimary = nullptr;  // owned: one reference
+    IDirectDrawSurface* m_pBackBuffer = nullptr;  // owned: one reference
+    IDirectDrawPalette* m_pPalette = nullptr;  // owned: one reference
     bool                m_bLocked = false;
     bool                m_bBackBufferHeld = false;
 };

@@ -48,7 +48,7 @@ struct AlphaBytes {
 // The groups scale their alpha bytes by the opacity byte as (alpha x o) >> 8, the rest look them
 // up in CurrentBlendRow as the plain spans do.
 struct OpacityScaledAlphaBytes {
-    const std::uint32_t* m_row     = CurrentBlendRow;
+    const std::uint32_t* m_row     = CurrentBlendRow;  // borrowed: a static table
     std::uint32_t        m_opacity = CurrentBlendRow[255] & 0xFF;
 
     std::uint32_t Group(std::uint8_t alpha) const { return (alpha * m_opacity) >> 8; }

@@ -24,7 +24,7 @@ struct RunLengthSpanRow {
     std::uint32_t m_valueBytes;
     std::uint32_t m_left;
     std::uint32_t m_right;
-    std::uint8_t* m_dest;
+    std::uint8_t* m_dest;  // borrowed: the target's
     std::uint32_t m_destBytes;
 };
 
@@ -60,14 +60,14 @@ void DrawRunLengthSpans(const RunLengthStream& colours, const RunLengthStream& a
 // the main stream is copied, below it blended by the opacity; the translucent stream is blended
 // by its alpha (and the opacity). The four-pixel twins serve a blit type that found MMX.
 struct RunLengthSpans16 {
-    const PlainSpanPair* m_main;
-    const AlphaSpanPair* m_translucent;
+    const PlainSpanPair* m_main;  // borrowed: a static table
+    const AlphaSpanPair* m_translucent;  // borrowed: a static table
 };
 RunLengthSpans16 SelectRunLengthSpans16(bool useMmx, bool opaque);
 // The same for 24-bit frames onto 24-bit rows.
 struct RunLengthSpans24 {
-    const PlainSpanPair* m_main;
-    const AlphaSpanPair* m_translucent;
+    const PlainSpanPair* m_main;  // borrowed: a static table
+    const AlphaSpanPair* m_translucent;  // borrowed: a static table
 };
 RunLengthSpans24 SelectRunLengthSpans24(bool opaque);
 // The pair of layer j (0 the main stream, then planes 4, 3, 2, 1 as 1 to 4) of an 8-bit banded

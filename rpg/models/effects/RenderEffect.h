@@ -17,8 +17,8 @@ class CMessageBlock;
 
 // What an effect gets of the entity being drawn.
 struct SEntityDrawContext {
-    CLayerPart*      entity = nullptr;
-    CFrameInterface* frame = nullptr;  // the frame being drawn
+    CLayerPart*      entity = nullptr;  // borrowed: for one draw
+    CFrameInterface* frame = nullptr;  // borrowed: the frame being drawn
 };
 
 class CRenderEffect : public CObject {

@@ -22,6 +22,6 @@ public:
 
     CPoly2D          m_polygon;
     std::int32_t     m_nFillMode = 0;
-    CFrameInterface* m_pTexture = nullptr;  // not owned
+    CFrameInterface* m_pTexture = nullptr;  // borrowed
     RECT             m_bounds = {0, 0, 0, 0};
 };

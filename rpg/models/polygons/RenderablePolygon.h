@@ -74,7 +74,7 @@ private:
     std::uint32_t        m_nWarpEffect = 0;           // "Render/Warp Effect"
     std::uint32_t        m_nRenderFlags = kOnGround;  // "Render/On Ground" and kRenderObjectUpToDate
     CPolygonRenderObject m_renderObject;
-    CFrame*              m_pTextureFrame = nullptr;   // not owned
+    CFrame*              m_pTextureFrame = nullptr;   // borrowed
     float                m_fFramePosition = 0.0f;     // "Render/Cur Frame"
     std::int32_t         m_nFrameIndex = 0;
 };

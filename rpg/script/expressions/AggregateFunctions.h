@@ -27,7 +27,7 @@ protected:
     bool Aggregate(CAICharacterProfile* context, float& result, bool (*replaces)(float, float));
 
 private:
-    CExpression** m_pParameters = nullptr;
+    CExpression** m_pParameters = nullptr;  // owned
     std::uint32_t m_nParameters = 0;
     std::uint32_t m_nCapacity   = 0;
 };

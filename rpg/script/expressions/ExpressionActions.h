@@ -26,9 +26,9 @@ public:
 
 private:
     CStr         m_CharacterName;
-    CExpression* m_pIfExpression = nullptr;
-    CAction*     m_pThen = nullptr;
-    CAction*     m_pElse = nullptr;
+    CExpression* m_pIfExpression = nullptr;  // owned
+    CAction*     m_pThen = nullptr;  // owned
+    CAction*     m_pElse = nullptr;  // owned
 };
 
 class CExpressionAction : public CAction {
@@ -39,7 +39,7 @@ public:
 
 private:
     CStr         m_CharacterName;
-    CExpression* m_pExpression = nullptr;
+    CExpression* m_pExpression = nullptr;  // owned
 };
 
 class CDelayWithExpressionAction : public CAction {
@@ -50,6 +50,6 @@ public:
 
 private:
     CStr         m_CharacterName;
-    CExpression* m_pSecondsToDelay = nullptr;
-    CAction*     m_pNextAction = nullptr;
+    CExpression* m_pSecondsToDelay = nullptr;  // owned
+    CAction*     m_pNextAction = nullptr;  // owned
 };

@@ -31,7 +31,7 @@ public:
     static CStr GetLine(CExpression& expression, CAICharacterProfile* context, bool detailed);
 
 private:
-    CExpression** m_pExpressions = nullptr;
+    CExpression** m_pExpressions = nullptr;  // owned
     std::uint32_t m_nExpressions = 0;
     std::uint32_t m_nCapacity    = 0;
     SFloatPair    m_DisplayPosition;

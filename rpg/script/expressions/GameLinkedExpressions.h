@@ -46,7 +46,7 @@ protected:
     bool RunAction(CAICharacterProfile* context, bool& succeeded);
 
 private:
-    CAction* m_pAction = nullptr;
+    CAction* m_pAction = nullptr;  // owned
 };
 
 class CActionProxyExpression : public CActionExpression {
@@ -57,5 +57,5 @@ public:
     bool Evaluate(CAICharacterProfile* context, float& result) override;
 
 private:
-    CExpression* m_pConstant = nullptr;
+    CExpression* m_pConstant = nullptr;  // owned
 };

@@ -25,8 +25,8 @@ public:
 private:
     static float Draw(float minimum, float maximum);
 
-    CExpression* m_pMinimum = nullptr;
-    CExpression* m_pMaximum = nullptr;
+    CExpression* m_pMinimum = nullptr;  // owned
+    CExpression* m_pMaximum = nullptr;  // owned
 };
 
 class CExpressionRoundDown : public CExpression {
@@ -38,7 +38,7 @@ public:
     void Explain(CStr& text, const char* stripWord, unsigned parentPrecedence) const override;
 
 private:
-    CExpression* m_pOperand = nullptr;
+    CExpression* m_pOperand = nullptr;  // owned
 };
 
 class CExpressionScale : public CExpression {
@@ -50,11 +50,11 @@ public:
     void Explain(CStr& text, const char* stripWord, unsigned parentPrecedence) const override;
 
 private:
-    CExpression* m_pInput         = nullptr;
-    CExpression* m_pInputMinimum  = nullptr;
-    CExpression* m_pInputMaximum  = nullptr;
-    CExpression* m_pOutputMinimum = nullptr;
-    CExpression* m_pOutputMaximum = nullptr;
+    CExpression* m_pInput         = nullptr;  // owned
+    CExpression* m_pInputMinimum  = nullptr;  // owned
+    CExpression* m_pInputMaximum  = nullptr;  // owned
+    CExpression* m_pOutputMinimum = nullptr;  // owned
+    CExpression* m_pOutputMaximum = nullptr;  // owned
 };
 
 class CExpressionIncreaseBy : public CExpression {
@@ -69,12 +69,12 @@ public:
     void Explain(CStr& text, const char* stripWord, unsigned parentPrecedence) const override;
 
 private:
-    CExpression* m_pOutputBase = nullptr;
-    CExpression* m_pOutputStep = nullptr;
-    CExpression* m_pInputValue = nullptr;
-    CExpression* m_pInputBase  = nullptr;
-    CExpression* m_pInputStep  = nullptr;
-    CExpression* m_pOutputMin  = nullptr;
-    CExpression* m_pOutputMax  = nullptr;
+    CExpression* m_pOutputBase = nullptr;  // owned
+    CExpression* m_pOutputStep = nullptr;  // owned
+    CExpression* m_pInputValue = nullptr;  // owned
+    CExpression* m_pInputBase  = nullptr;  // owned
+    CExpression* m_pInputStep  = nullptr;  // owned
+    CExpression* m_pOutputMin  = nullptr;  // owned
+    CExpression* m_pOutputMax  = nullptr;  // owned
     bool         m_bZeroBelowInputBase = true;
 };

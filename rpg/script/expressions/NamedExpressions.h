@@ -36,8 +36,8 @@ public:
     CExpression* GetExpression() const { return m_pExpression; }
 
 private:
-    char*        m_pszName = nullptr;
-    CExpression* m_pExpression = nullptr;
+    char*        m_pszName = nullptr;  // owned
+    CExpression* m_pExpression = nullptr;  // owned
 };
 
 class CNamedExpressionsArray : public CObject, public CVirtualArray {
@@ -62,7 +62,7 @@ private:
     void AppendNamedValue(std::string& out, char conversion, const char* name, std::size_t length,
                           CAICharacterProfile* context) const;
 
-    CNamedExpressionsArrayItem* m_pItems = nullptr;
+    CNamedExpressionsArrayItem* m_pItems = nullptr;  // owned
     std::uint32_t               m_nItems = 0;
     std::uint32_t               m_nCapacity = 0;
 };

@@ -23,7 +23,7 @@ public:
     void         SetOperand(CExpression* operand);  // takes ownership, deletes the one held
 
 protected:
-    CExpression* m_pOperand1 = nullptr;
+    CExpression* m_pOperand1 = nullptr;  // owned
 };
 
 class CBinaryOperator : public CExpression {
@@ -52,8 +52,8 @@ protected:
     // null when they can.
     virtual const char* GetComputeError(float first, float second) const;
 
-    CExpression* m_pOperand1 = nullptr;
-    CExpression* m_pOperand2 = nullptr;
+    CExpression* m_pOperand1 = nullptr;  // owned
+    CExpression* m_pOperand2 = nullptr;  // owned
 };
 
 class CTrinaryOperator : public CExpression {
@@ -78,9 +78,9 @@ protected:
     static void RenameParts(CClassInfo& info, const char* operand1, const char* operand2, const char* operand3,
                             const char* part1Label, const char* part2Label);
 
-    CExpression* m_pOperand1 = nullptr;
-    CExpression* m_pOperand2 = nullptr;
-    CExpression* m_pOperand3 = nullptr;
+    CExpression* m_pOperand1 = nullptr;  // owned
+    CExpression* m_pOperand2 = nullptr;  // owned
+    CExpression* m_pOperand3 = nullptr;  // owned
 };
 
 // Sets the text of the label property `name` of a class's descriptor.

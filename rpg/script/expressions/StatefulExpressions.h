@@ -41,9 +41,9 @@ private:
     // The direction that heads from the start towards the end.
     static float DirectionFrom(float start, float end) { return end > start ? 1.0f : -1.0f; }
 
-    CExpression*  m_pStart = nullptr;
-    CExpression*  m_pEnd   = nullptr;
-    CExpression*  m_pRate  = nullptr;
+    CExpression*  m_pStart = nullptr;  // owned
+    CExpression*  m_pEnd   = nullptr;  // owned
+    CExpression*  m_pRate  = nullptr;  // owned
     std::uint32_t m_nEndingBehavior = 0;
     float         m_CurrentValue = 0.0f;
     float         m_Direction    = 1.0f;

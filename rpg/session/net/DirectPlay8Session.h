@@ -26,15 +26,15 @@
 
 struct SServiceProvider {
     CStr              m_Name;
-    SServiceProvider* m_pNext = nullptr;
+    SServiceProvider* m_pNext = nullptr;  // owned
     GUID              m_Guid{};
 };
 
 struct SFoundHost {
     CStr                 m_Name;  // the session name
-    SFoundHost*          m_pNext   = nullptr;
-    IDirectPlay8Address* m_pHost   = nullptr;  // held
-    IDirectPlay8Address* m_pDevice = nullptr;  // held
+    SFoundHost*          m_pNext   = nullptr;  // owned
+    IDirectPlay8Address* m_pHost   = nullptr;  // owned: one reference; held
+    IDirectPlay8Address* m_pDevice = nullptr;  // owned: one reference; held
 };
 
 void FreeServiceProviders(SServiceProvider* list);
@@ -85,13 +85,13 @@ private:
         bool            m_bNew     = false;
         bool            m_bLeft    = false;
         DPNID           m_nId      = 0;
-        CNetConnection* m_pConnection = nullptr;
+        CNetConnection* m_pConnection = nullptr;  // borrowed: dropped when the player leaves
         bool            m_bCutOff  = false;  // dropped for a malformed message (main thread)
     };
     struct SReceived {
         std::uint32_t m_nSlot;
         DPNID         m_nSender;
-        BYTE*         m_pData;
+        BYTE*         m_pData;  // borrowed: the session's buffer until it is returned
         DWORD         m_nSize;
         DPNHANDLE     m_hBuffer;
     };
@@ -122,12 +122,12 @@ private:
     std::deque<SReceived> m_ReceiveQueue;
     SPlayerEntry          m_Players[kSlotCount];
     bool                  m_bPlayersChanged = false;
-    SFoundHost*           m_pFoundHosts = nullptr;  // the list that EnumHosts is filling
+    SFoundHost*           m_pFoundHosts = nullptr;  // borrowed: the list that EnumHosts is filling
     bool                  m_bComStarted = false;
 
-    IDirectPlay8Server*  m_pServer = nullptr;
-    IDirectPlay8Client*  m_pClient = nullptr;
-    IDirectPlay8Address* m_pDevice = nullptr;
+    IDirectPlay8Server*  m_pServer = nullptr;  // owned: one reference
+    IDirectPlay8Client*  m_pClient = nullptr;  // owned: one reference
+    IDirectPlay8Address* m_pDevice = nullptr;  // owned: one reference
     std::mutex           m_PlayerLock;
     std::mutex           m_ReceiveLock;
     std::mutex           m_TerminateLock;

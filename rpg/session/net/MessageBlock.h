@@ -72,7 +72,7 @@ public:
     static const std::vector<CBlockReader*>& GetRegistry();
 
 private:
-    const char*   m_pszName;  // static text, not owned
+    const char*   m_pszName;  // borrowed: static text
     std::uint32_t m_nKind;
 };
 
@@ -114,9 +114,9 @@ public:
 
 private:
     struct SRecord {
-        const CVirtualArrayBase* m_pList;
+        const CVirtualArrayBase* m_pList;  // borrowed: lists live for the run
         std::uint32_t            m_nCount;
-        std::int32_t*            m_pSlots;
+        std::int32_t*            m_pSlots;  // owned
     };
 
     // The list's record, or null when it has none (or the index now belongs to another list).
@@ -235,8 +235,8 @@ private:
     CStreamListIndexTable& ReadTables();
 
     CPooledArray<CBlockReader*> m_Readers;
-    CBlockReaderList*           m_pReaderList;
-    std::uint8_t*               m_pBuffer        = nullptr;
+    CBlockReaderList*           m_pReaderList;  // owned
+    std::uint8_t*               m_pBuffer        = nullptr;  // owned
     std::uint32_t               m_nCapacity      = 0;
     std::uint8_t                m_bGuaranteed    = 0;
     std::uint32_t               m_nReadPosition  = 0;
@@ -245,9 +245,9 @@ private:
     std::uint32_t               m_nSize          = 0;
     std::uint32_t               m_nFreeBits      = 0;  // free high bits of the last written byte
     std::uint32_t               m_nBytesPassed   = 0;
-    CStreamListIndexTable*      m_pReadTables    = nullptr;
-    CStreamListIndexTable*      m_pWriteTables   = nullptr;
-    const CBlockReader*         m_pCurrentReader = nullptr;
+    CStreamListIndexTable*      m_pReadTables    = nullptr;  // owned
+    CStreamListIndexTable*      m_pWriteTables   = nullptr;  // owned
+    const CBlockReader*         m_pCurrentReader = nullptr;  // borrowed: readers live for the run
     bool                        m_bPeerInput     = false;
     bool                        m_bShortRead     = false;
 };

@@ -36,7 +36,7 @@ public:
 private:
     bool MaySendCharacterData() const;
 
-    CCharacterClientData* m_pBaseline;
+    CCharacterClientData* m_pBaseline;  // owned
 };
 
 // The role-playing game's callbacks: its connections are CNetPlayerInfoQURN records.

@@ -48,7 +48,7 @@ public:
 
 private:
     friend class CNetSession;
-    CNetSession* m_pSession = nullptr;
+    CNetSession* m_pSession = nullptr;  // borrowed: the session clears it as it ends
 };
 
 class CNetSession {

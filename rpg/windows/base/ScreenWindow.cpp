@@ -126,13 +126,14 @@ void CScreenWindow::HandleButtons(POINT point, std::uint32_t held)
             m_nLastInputTime = now;
             GetToolkitState().keyboardNavigation = false;
             m_nCurrentButton = n;
-            repeat.window    = nullptr;
+            repeat.window    = SWindowId{};
             repeat.repeating = false;
             MouseDown(n, point);
             SendZeroMove();
-        } else if ((held & bit) && repeat.window && static_cast<std::int32_t>(now - repeat.due) > 0) {
+        } else if (CJWindow* target = (held & bit) ? CWindowTable::GetInstance().Resolve(repeat.window) : nullptr;
+                   target && static_cast<std::int32_t>(now - repeat.due) > 0) {
             m_nCurrentButton = n;
-            if (repeat.window->HoldsPoint(point)) repeat.window->MouseRepeat(n, point);
+            if (target->HoldsPoint(point)) target->MouseRepeat(n, point);
             repeat.repeating = true;
             repeat.due       = now + repeat.interval;
         } else if ((m_nPreviousButtons & bit) && !(held & bit)) {
@@ -140,7 +141,7 @@ void CScreenWindow::HandleButtons(POINT point, std::uint32_t held)
             m_nLastInputTime = now;
             MouseUp(n, point);
             SendZeroMove();
-            repeat.window = nullptr;
+            repeat.window = SWindowId{};
         }
     }
     m_nPreviousButtons = held;
@@ -194,10 +195,10 @@ void CScreenWindow::DisableInput()
 void CScreenWindow::SetAutoRepeat(CJWindow* window, std::uint32_t delayMs, std::uint32_t intervalMs)
 {
     SRepeat& repeat = m_repeats[m_nCurrentButton];
-    if (repeat.window == window) return;
+    if (CWindowTable::GetInstance().Resolve(repeat.window) == window) return;
     if (delayMs == 0) delayMs = static_cast<std::uint32_t>(GetKeyRepeatDelay() * 1000.0);
     if (intervalMs == 0) intervalMs = static_cast<std::uint32_t>(GetKeyRepeatInterval() * 1000.0);
-    repeat.window   = window;
+    repeat.window   = window ? window->GetCheckedId() : SWindowId{};
     repeat.due      = GetTickCount() + delayMs;
     repeat.interval = intervalMs;
 }
@@ -247,7 +248,7 @@ void CScreenWindow::HideHoverText() { SetHoverText(false, nullptr, -1, nullptr, 
 
 void CScreenWindow::SetHoverTextWindow(CJWindow* window, bool takesAll)
 {
-    m_pHoverTextWindow     = window;
+    m_hoverTextWindow      = window ? window->GetCheckedId() : SWindowId{};
     m_bHoverWindowTakesAll = takesAll;
 }
 
@@ -262,8 +263,9 @@ void CScreenWindow::SetHoverText(bool floating, CJWindow* window, std::int32_t u
                                  std::int32_t x, std::int32_t y, std::int32_t underlineLength)
 {
     if (text && !*text) text = nullptr;
-    if (m_pHoverTextWindow && (!floating || m_bHoverWindowTakesAll)) {
-        m_pHoverTextWindow->SetCaption(text ? text : "");
+    CJWindow* hoverTextWindow = CWindowTable::GetInstance().Resolve(m_hoverTextWindow);
+    if (hoverTextWindow && (!floating || m_bHoverWindowTakesAll)) {
+        hoverTextWindow->SetCaption(text ? text : "");
         m_hoverText.Empty();
         m_wrappedHoverText.Empty();
         return;

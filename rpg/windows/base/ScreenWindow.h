@@ -4,8 +4,9 @@
 // and once per frame turns the mouse pointer's state and the typed keys into window events:
 // movement, wheel, double clicks, presses with auto-repeat, releases, then keys (with Alt as
 // hot keys). Keys that no window takes go to the global key handlers, then to the clipboard
-// commands. The first screen window made is the program's one (GetInstance).
-// Main thread only.
+// commands. The first screen window made is the program's one (GetInstance). The auto-repeat
+// targets and the hover-text window are held by id: when one is destroyed its repeat stops and
+// hover texts float again. Main thread only.
 
 #include "rpg/windows/base/Window.h"
 
@@ -50,7 +51,7 @@ public:
 
 private:
     struct SRepeat {
-        CJWindow*     window = nullptr;
+        SWindowId     window;
         std::uint32_t due = 0;
         std::uint32_t interval = 0;
         bool          repeating = false;
@@ -63,11 +64,11 @@ private:
     void HandleKeys();
 
     std::unique_ptr<COffsetClippedProxyFrame> m_pProxy;
-    CFrameInterface* m_pScreenFrame;
+    CFrameInterface* m_pScreenFrame;  // borrowed: the game's screen frame
     bool             m_bInputEnabled = true;
     DWORD            m_nLastInputTime = 0;
     bool             m_bSavedPointerVisible = false;
-    CFont*           m_pHoverFont = nullptr;
+    CFont*           m_pHoverFont = nullptr;  // borrowed: the hovered window's font
     CColor           m_hoverFill;
     CColor           m_hoverBorder;
     CStr             m_hoverText;
@@ -76,7 +77,7 @@ private:
     bool             m_bUnderline = false;
     std::int32_t     m_nUnderlineOffset = 0;
     std::int32_t     m_nUnderlineStart = 0, m_nUnderlineEnd = 0;
-    CJWindow*        m_pHoverTextWindow = nullptr;
+    SWindowId        m_hoverTextWindow;
     bool             m_bHoverWindowTakesAll = false;
     POINT            m_lastPointer{};
     SRepeat          m_repeats[kButtonCount];

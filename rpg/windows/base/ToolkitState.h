@@ -36,17 +36,17 @@ enum EShade : std::uint32_t {
 inline constexpr std::uint32_t kCursorTableSize = 23;
 
 struct SToolkitState {
-    CFont*              defaultFont = nullptr;
-    CTypedVirtualArray* iconList = nullptr;
-    CTypedVirtualArray* skinFrameList = nullptr;
-    CFrame*             tiles[kSkinTileCount] = {};
+    CFont*              defaultFont = nullptr;  // borrowed
+    CTypedVirtualArray* iconList = nullptr;  // borrowed: lists live for the run
+    CTypedVirtualArray* skinFrameList = nullptr;  // borrowed: lists live for the run
+    CFrame*             tiles[kSkinTileCount] = {};  // borrowed: from the skin frame list
     CColor              shades[kShadeCount];
     CColor              greys[kShadeCount];   // 40, 80, 200, 245 on 8-bit screens
     bool                prepared = false;     // tiles and shades made by the first window
     std::int8_t         smallSpacing = -1;    // -1: not computed yet
     bool                keyboardNavigation = false;
-    CSequence*          cursors[kCursorTableSize] = {};
-    const char*         layoutFile = nullptr; // null: the game's configuration file
+    CSequence*          cursors[kCursorTableSize] = {};  // borrowed: from a sequence list
+    const char*         layoutFile = nullptr; // borrowed: static text; null: the game's configuration file
 };
 
 SToolkitState& GetToolkitState();

@@ -28,6 +28,7 @@ CJWindow::CJWindow(CJWindow* parent, const CStr& name)
 
 void CJWindow::Initialise(CJWindow* parent, const char* name)
 {
+    m_id = CWindowTable::GetInstance().Add(this);
     SToolkitState& toolkit = GetToolkitState();
     ClearHotKey();
     m_pFont = toolkit.defaultFont;
@@ -54,6 +55,8 @@ void CJWindow::Initialise(CJWindow* parent, const char* name)
 
 CJWindow::~CJWindow()
 {
+    // Only a CJWindow is left now: ids stop resolving to it before its children go.
+    CWindowTable::GetInstance().Remove(m_id);
     if (m_bHasLayoutKey) CJWindow::SaveLayout(m_layoutKey.GetCString(), m_bLayoutWithSize);
     while (m_pFirstChild) m_pFirstChild->Destroy();
     if (m_pParent) m_pParent->RemoveChild(this);

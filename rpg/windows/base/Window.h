@@ -3,7 +3,9 @@
 //
 // Windows form one tree under the screen window (ScreenWindow.h). A window owns its children,
 // kept as a doubly linked sibling list from the first (front-most, drawn last, hit-tested
-// first) to the last (rear-most); it shares, never owns, its theme and font.
+// first) to the last (rear-most); it shares, never owns, its theme and font. Any other window
+// that a window keeps across frames is held by its checked id (WindowTable.h), since another
+// owner may destroy it.
 //
 // Geometry: the rect is in the parent's content coordinates; the screen rect is the rect moved
 // to screen coordinates; the clip rect is the screen rect cut to the parent's clip rect (all
@@ -23,6 +25,7 @@
 #include "platform/win32/Win32Types.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/Color.h"
+#include "rpg/windows/base/WindowTable.h"
 
 #include <cstdint>
 
@@ -65,8 +68,8 @@ struct SScrollRecord {
     std::int32_t x = 0, y = 0;
     std::int32_t virtualWidth = 0, virtualHeight = 0;
     bool         scrollable = false;
-    CJScrollBar* vertical = nullptr;
-    CJScrollBar* horizontal = nullptr;
+    CJScrollBar* vertical = nullptr;  // owned: a child
+    CJScrollBar* horizontal = nullptr;  // owned: a child
 
     bool IsEmpty() const
     {
@@ -266,6 +269,8 @@ public:
     std::int32_t  GetFontUnit() const;
 
     // ---- tree access ----
+    // The window's checked id: it resolves to this window until its destruction.
+    SWindowId      GetCheckedId() const { return m_id; }
     CJWindow*      GetParent() const { return m_pParent; }
     CJWindow*      GetFirstChild() const { return m_pFirstChild; }
     CJWindow*      GetLastChild() const { return m_pLastChild; }
@@ -332,13 +337,14 @@ private:
     void DrawScrollCorner(CFrameInterface& frame);
     void KeepReachable(std::int32_t* x, std::int32_t* y) const;
 
+    SWindowId     m_id;
     RECT          m_rect{};
     RECT          m_clipRect{};
     RECT          m_screenRect{};
     std::int32_t  m_contentWidth = 0, m_contentHeight = 0;
     RECT          m_localClip{};
     std::uint32_t m_nChildPlacementFlags = 0;
-    CSkinTheme*   m_pTheme = nullptr;  // shared
+    CSkinTheme*   m_pTheme = nullptr;  // borrowed: shared
     CStr          m_caption;
     CStr          m_layoutKey;         // empty: no layout loaded
     bool          m_bHasLayoutKey = false;
@@ -365,12 +371,12 @@ private:
     std::int8_t   m_nSpacing = -1;
     std::int8_t   m_nSmallSpacing = 0;
     bool          m_bAmpersand = true;
-    CFont*        m_pFont = nullptr;   // shared
+    CFont*        m_pFont = nullptr;   // borrowed: shared
     CColor        m_colours[kWindowColourCount];
-    CJWindow*     m_pParent = nullptr;
-    CJWindow*     m_pFirstChild = nullptr;
-    CJWindow*     m_pLastChild = nullptr;
-    CJWindow*     m_pNextSibling = nullptr;
-    CJWindow*     m_pPreviousSibling = nullptr;
+    CJWindow*     m_pParent = nullptr;            // borrowed: the parent owns this window
+    CJWindow*     m_pFirstChild = nullptr;        // owned
+    CJWindow*     m_pLastChild = nullptr;         // owned
+    CJWindow*     m_pNextSibling = nullptr;       // borrowed: owned by the parent
+    CJWindow*     m_pPreviousSibling = nullptr;   // borrowed: owned by the parent
     bool          m_bCloseRequested = false;
 };

@@ -36,17 +36,18 @@ void CJButton::Construct(CJButton* partner)
         return;
     }
     partner->SetTabStop(false);
-    m_pNextInGroup = partner->m_pNextInGroup ? partner->m_pNextInGroup : partner;
-    partner->m_pNextInGroup = this;
+    CJButton* next = partner->GetNextInGroup();
+    m_nextInGroup.Set(next ? next : partner);
+    partner->m_nextInGroup.Set(this);
 }
 
 CJButton::~CJButton()
 {
-    // Leave the group ring.
-    if (m_pNextInGroup) {
-        CJButton* before = m_pNextInGroup;
-        while (before->m_pNextInGroup != this) before = before->m_pNextInGroup;
-        before->m_pNextInGroup = m_pNextInGroup == before ? nullptr : m_pNextInGroup;
+    // Leave the group ring; every member leaves it as it ends, so the rest of the ring resolves.
+    if (CJButton* next = GetNextInGroup()) {
+        CJButton* before = next;
+        while (before->GetNextInGroup() != this) before = before->GetNextInGroup();
+        before->m_nextInGroup.Set(next == before ? nullptr : next);
     }
 }
 
@@ -168,13 +169,13 @@ bool CJButton::OnHover(POINT point)
 void CJButton::SetChecked(std::int32_t value)
 {
     m_nChecked = value;
-    if (!m_pNextInGroup) return;
+    if (!IsGrouped()) return;
     if (value == 0) {
         SetTabStop(false);
         return;
     }
     SetTabStop(true);
-    for (CJButton* member = m_pNextInGroup; member != this; member = member->m_pNextInGroup)
+    for (CJButton* member = GetNextInGroup(); member != this; member = member->GetNextInGroup())
         if (member->m_nChecked != 0) member->SetChecked(0);
 }
 

@@ -74,14 +74,14 @@ public:
     bool         IsPictureCentred() const { return m_bCentrePicture; }
     bool         DrawsCaptionWithPicture() const { return m_bCaptionWithPicture; }
     std::int32_t GetCaptionAlignment() const { return m_nCaptionAlignment; }
-    CJButton*    GetNextInGroup() const { return m_pNextInGroup; }
+    CJButton*    GetNextInGroup() const { return m_nextInGroup.Get(); }
 
 protected:
     // The point (screen coordinates) lies on the button.
     bool IsOnButton(POINT point) const;
     void DrawFace(COffsetClippedProxyFrame& frame);
     // The group ring: value written into every other checked member.
-    bool IsGrouped() const { return m_pNextInGroup != nullptr; }
+    bool IsGrouped() const { return GetNextInGroup() != nullptr; }
 
 private:
     void Construct(CJButton* partner);
@@ -95,11 +95,11 @@ private:
     bool         m_bFlash = false;
     std::int32_t m_nChecked = 0;
     std::int32_t m_nCaptionAlignment = 1;
-    CJButton*    m_pNextInGroup = nullptr;
-    CFrame*      m_pPicture = nullptr;
-    CFrame*      m_pPressedPicture = nullptr;
-    CFrame*      m_pBackgroundPicture = nullptr;
-    CFrame*      m_pDisabledPicture = nullptr;
+    CWindowRef<CJButton> m_nextInGroup;  // the next member of the group ring, a sibling
+    CFrame*      m_pPicture = nullptr;            // borrowed
+    CFrame*      m_pPressedPicture = nullptr;     // borrowed
+    CFrame*      m_pBackgroundPicture = nullptr;  // borrowed
+    CFrame*      m_pDisabledPicture = nullptr;    // borrowed
     bool         m_bCentrePicture = false;
     CStr         m_hoverText;
     bool         m_bHoverFloating = true;

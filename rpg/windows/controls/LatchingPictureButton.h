@@ -21,5 +21,5 @@ public:
     std::int32_t GetInset() const { return GetSmallSpacing(); }
 
 private:
-    CFrame* m_pHoverPicture = nullptr;
+    CFrame* m_pHoverPicture = nullptr;  // borrowed
 };

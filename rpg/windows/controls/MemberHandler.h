@@ -2,7 +2,12 @@
 // Handler objects: what a control invokes when it is clicked or changed. A handler is owned by
 // the control that holds it. CMemberHandler binds a target object and one of its member
 // functions (with one argument, or none), and optionally a member function that answers whether
-// the action is enabled. CHandlerList runs several handlers in order.
+// the action is enabled. A target with a checked id (a window, a map part) is held by it, since
+// the control may outlive it: once the target is gone the handler does nothing and answers not
+// enabled. Any other target is borrowed and must outlive the control. CHandlerList runs several
+// handlers in order.
+
+#include "rpg/core/objects/CheckedId.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,25 +30,31 @@ public:
     using Query       = bool (Target::*)() const;
 
     CMemberHandler(Target& target, Action action, std::int32_t argument, Query enabled = nullptr)
-        : m_target(target), m_action(action), m_argument(argument), m_enabled(enabled)
+        : m_target(&target), m_action(action), m_argument(argument), m_enabled(enabled)
     {
     }
     CMemberHandler(Target& target, PlainAction action, Query enabled = nullptr)
-        : m_target(target), m_plainAction(action), m_enabled(enabled)
+        : m_target(&target), m_plainAction(action), m_enabled(enabled)
     {
     }
     void Invoke() override
     {
+        Target* target = m_target.Get();
+        if (!target) return;
         if (m_action)
-            (m_target.*m_action)(m_argument);
+            (target->*m_action)(m_argument);
         else
-            (m_target.*m_plainAction)();
+            (target->*m_plainAction)();
     }
-    bool IsEnabled() const override { return m_enabled ? (m_target.*m_enabled)() : true; }
+    bool IsEnabled() const override
+    {
+        const Target* target = m_target.Get();
+        return target && (!m_enabled || (target->*m_enabled)());
+    }
     bool HasEnabledQuery() const override { return m_enabled != nullptr; }
 
 private:
-    Target&      m_target;
+    CTargetRef<Target> m_target;
     Action       m_action = nullptr;
     PlainAction  m_plainAction = nullptr;
     std::int32_t m_argument = 0;

@@ -104,12 +104,13 @@ void CJScrollBar::MoveTo(float value)
 
 void CJScrollBar::ScrollTarget()
 {
-    if (!m_pTarget) return;
+    CJWindow* target = m_target.Get();
+    if (!target) return;
     const std::int32_t value = TruncateToInt32(m_position);
     if (m_bVertical)
-        m_pTarget->SetScrollY(value);
+        target->SetScrollY(value);
     else
-        m_pTarget->SetScrollX(value);
+        target->SetScrollX(value);
 }
 
 CJScrollBar::EPart CJScrollBar::PartAt(POINT p) const

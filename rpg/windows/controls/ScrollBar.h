@@ -38,7 +38,7 @@ public:
     void SetRange(float minimum, float maximum);
     void SetPosition(float value, bool silent);
     void SetSteps(float small, float page) { m_smallStep = small, m_pageStep = page; }
-    void SetTarget(CJWindow* target) { m_pTarget = target; }
+    void SetTarget(CJWindow* target) { m_target.Set(target); }
     void SetAutoHide(bool on) { m_bAutoHide = on; }
     // The part under a point in the bar's own coordinates.
     EPart PartAt(POINT point) const;
@@ -69,6 +69,6 @@ private:
     float     m_smallStep = 1.0f, m_pageStep = 10.0f;
     float     m_scale = 0.0f;
     EPart     m_nPressed = kNone;
-    CJWindow* m_pTarget = nullptr;  // not owned
+    CWindowRef<CJWindow> m_target;
     bool      m_bAutoHide = false;
 };

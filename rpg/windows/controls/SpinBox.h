@@ -41,9 +41,9 @@ public:
 private:
     void Changed();
 
-    CJTextEdit* m_pEdit = nullptr;  // child
-    CJButton*   m_pUp = nullptr;    // child
-    CJButton*   m_pDown = nullptr;  // child
+    CJTextEdit* m_pEdit = nullptr;  // owned: a child
+    CJButton*   m_pUp = nullptr;    // owned: a child
+    CJButton*   m_pDown = nullptr;  // owned: a child
     float       m_minimum = 0.0f, m_maximum = 0.0f;
     float       m_step = 1.0f;
     std::unique_ptr<CJHandler> m_pChangeHandler;

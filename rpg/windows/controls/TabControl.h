@@ -39,7 +39,7 @@ private:
     std::int32_t ShownTabHeight() const;
 
     bool                   m_bShowTabs = true;
-    std::vector<CJWindow*> m_pages;  // children, not owned here
+    std::vector<CJWindow*> m_pages;  // owned: children, through the tree
     std::vector<RECT>      m_tabs;
     std::int32_t           m_nTabHeight = 0;
     std::uint32_t          m_nSelected = 0;

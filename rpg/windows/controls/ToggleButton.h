@@ -35,6 +35,6 @@ private:
     std::int32_t CaptionWidth() const;
 
     bool          m_bBoxOnRight = false;
-    std::uint8_t* m_pBoundValue = nullptr;
+    std::uint8_t* m_pBoundValue = nullptr;  // borrowed: must outlive the button
     std::int32_t  m_nBoxSize = 0;
 };

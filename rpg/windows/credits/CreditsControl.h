@@ -34,6 +34,6 @@ public:
     CJButton*         GetDoneButton() const { return m_pDone; }
 
 private:
-    CJCreditsControl* m_pCredits = nullptr;  // child
-    CJButton*         m_pDone = nullptr;     // child
+    CJCreditsControl* m_pCredits = nullptr;  // owned: a child
+    CJButton*         m_pDone = nullptr;     // owned: a child
 };

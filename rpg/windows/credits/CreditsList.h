@@ -23,7 +23,7 @@ class CFrameInterface;
 
 struct SCreditsLine {
     CStr         text;
-    CFrame*      picture = nullptr;  // shared, from the frame list
+    CFrame*      picture = nullptr;  // borrowed: shared, from the frame list
     std::int32_t height = 0;
 };
 
@@ -50,5 +50,5 @@ private:
 
     std::vector<SCreditsLine> m_lines;
     std::uint32_t             m_nStartTime = 0;
-    CFont*                    m_pFont;  // shared
+    CFont*                    m_pFont;  // borrowed: shared
 };

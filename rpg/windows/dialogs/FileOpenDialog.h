@@ -36,9 +36,9 @@ public:
 private:
     void ChooseSelected();
 
-    CJListBox*                       m_pList = nullptr;          // child; null when nothing was found
-    CJButton*                        m_pOpenButton = nullptr;    // child
-    CJButton*                        m_pCancelButton = nullptr;  // child
+    CJListBox*                       m_pList = nullptr;          // owned: a child; null when nothing was found
+    CJButton*                        m_pOpenButton = nullptr;    // owned: a child
+    CJButton*                        m_pCancelButton = nullptr;  // owned: a child
     std::unique_ptr<CFileList>       m_pFiles;
     std::unique_ptr<CTreeListSource> m_pTreeSource;
 };

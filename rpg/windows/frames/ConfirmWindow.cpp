@@ -5,7 +5,7 @@
 
 CJConfirmWindow::CJConfirmWindow(CJWindow* parent, CJWindow* owner, const char* name, const char* message,
                                  const char* confirmCaption, const char* cancelCaption)
-    : CJReplacingWindow(parent, name), m_pOwner(owner)
+    : CJReplacingWindow(parent, name), m_owner(owner)
 {
     AddChildAtBack(new CJStaticText(this, message), 1, nullptr, kDefaultDistance, kDefaultDistance, 0);
     m_pConfirm = new CJButton(this, confirmCaption);
@@ -22,7 +22,7 @@ void CJConfirmWindow::NotifyParent(CJWindow* sender, std::int32_t code)
 {
     if (code != kNotifyClicked) return;
     if (sender == m_pConfirm) {
-        if (m_pOwner) m_pOwner->NotifyParent(this, kNotifyClicked);
+        if (CJWindow* owner = m_owner.Get()) owner->NotifyParent(this, kNotifyClicked);
         RequestClose();  // the button is still on the stack
     } else if (sender == m_pCancel) {
         RequestClose();

@@ -57,10 +57,10 @@ public:
 private:
     void Construct();
 
-    CJButton*     m_pCloseButton = nullptr;         // child
-    CJWindow*     m_pResizeGrip = nullptr;          // child
+    CJButton*     m_pCloseButton = nullptr;         // owned: a child
+    CJWindow*     m_pResizeGrip = nullptr;          // owned: a child
     std::uint32_t m_nResizeEdges = 0;               // of the resize in progress
-    CJButton*     m_pTransparencyToggle = nullptr;  // child
+    CJButton*     m_pTransparencyToggle = nullptr;  // owned: a child
     bool          m_bMovable = true;
     std::int32_t  m_nMinimumWidth = 10, m_nMinimumHeight = 10;
     std::unique_ptr<CJFramePainter> m_pPainter;

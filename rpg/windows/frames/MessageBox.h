@@ -27,8 +27,8 @@ public:
 private:
     void ArrangeButtons();
 
-    CJButton*              m_pButton = nullptr;  // the first button, a child
-    std::vector<CJButton*> m_buttons;            // the row, first button first; children
+    CJButton*              m_pButton = nullptr;  // owned: the first button, a child
+    std::vector<CJButton*> m_buttons;            // owned: the row of children, first button first
 };
 
 // The caption of the message box's default button.

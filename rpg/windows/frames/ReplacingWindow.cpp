@@ -6,6 +6,14 @@ constexpr std::uint32_t kUp = 6, kDown = 10, kLeft = 11, kRight = 12, kEnter = 1
 // A code that presses the default button like Enter, without asking the front child first.
 constexpr std::uint32_t kDefaultButtonKey = 250;
 
+// Presses a default or cancel button; false when there is none (or it is gone).
+bool PressButton(CJWindow* button)
+{
+    if (!button) return false;
+    button->OnHotKey();
+    return true;
+}
+
 } // namespace
 
 CJReplacingWindow::CJReplacingWindow(CJWindow* parent, const char* name) : CJFramedWindow(parent, name)
@@ -86,17 +94,9 @@ bool CJReplacingWindow::Key(std::uint32_t code)
     case kEnter:
         if (!GetFirstChild()) return false;
         if (GetFirstChild()->OnHotKey()) return true;
-        if (!m_pDefaultButton) return false;
-        m_pDefaultButton->OnHotKey();
-        return true;
-    case kDefaultButtonKey:
-        if (!m_pDefaultButton) return false;
-        m_pDefaultButton->OnHotKey();
-        return true;
-    case kEscape:
-        if (!m_pCancelButton) return false;
-        m_pCancelButton->OnHotKey();
-        return true;
+        return PressButton(m_defaultButton.Get());
+    case kDefaultButtonKey: return PressButton(m_defaultButton.Get());
+    case kEscape: return PressButton(m_cancelButton.Get());
     default: return false;
     }
 }

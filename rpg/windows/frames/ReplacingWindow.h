@@ -22,8 +22,8 @@ public:
     // Passes the replaced window on to next, closes this window and opens next in its place.
     void HandOver(CJReplacingWindow* next, bool centred);
 
-    void      SetDefaultButton(CJWindow* button) { m_pDefaultButton = button; }
-    void      SetCancelButton(CJWindow* button) { m_pCancelButton = button; }
+    void      SetDefaultButton(CJWindow* button) { m_defaultButton.Set(button); }
+    void      SetCancelButton(CJWindow* button) { m_cancelButton.Set(button); }
     CJWindow* GetReplaced() const { return m_pReplaced; }
     const RECT& GetSavedRect() const { return m_savedRect; }
 
@@ -33,8 +33,8 @@ private:
     void Hold(CJWindow* replaced, const RECT& rect);
 
     CJWindow* m_pReplaced = nullptr;       // owned while out of the tree
-    CJWindow* m_pDefaultButton = nullptr;  // child
-    CJWindow* m_pCancelButton = nullptr;   // child
+    CWindowRef<CJWindow> m_defaultButton;  // a descendant, which may be destroyed first
+    CWindowRef<CJWindow> m_cancelButton;   // likewise
     RECT      m_savedRect{};
 };
 

@@ -54,13 +54,11 @@ void CJDropDownList::Construct(CVirtualArrayBase* array, std::uint32_t maximumWi
     BringChildToFront(m_pList);
 }
 
-CJDropDownList::~CJDropDownList()
-{
-    if (m_pPopup) {
-        m_pPopup->m_pOwner = nullptr;
-        m_pPopup->Destroy();
-    }
-}
+// The open pop-up may be handling its own input (its notice may be what ends this control): it
+// is dismissed, and its root closes it at the next update.
+CJDropDownList::~CJDropDownList() { DismissPopup(); }
+
+CJDropDownPopupList* CJDropDownList::GetPopup() const { return m_popup.Get(); }
 
 CJButton* CJDropDownList::CreateButton()
 {
@@ -81,21 +79,24 @@ const char* CJDropDownList::GetCaptionText() const { return m_pList ? m_pList->G
 
 void CJDropDownList::Open()
 {
-    if (m_pPopup) return;
+    if (GetPopup()) return;
     m_nSavedId = m_pList->GetSelectedId();
-    m_pPopup = new CJDropDownPopupList(this, this, m_pList->GetSource(), nullptr);
-    m_pPopup->SetSortMode(m_pList->GetSortMode());
-    m_pPopup->Load(m_pList->GetSource(), m_pList->GetFilter(), false);
-    m_pPopup->SelectId(m_nSavedId, true);
-    m_pPopup->CentreSelection();
+    auto* popup = new CJDropDownPopupList(this, this, m_pList->GetSource(), nullptr);
+    m_popup.Set(popup);
+    popup->SetSortMode(m_pList->GetSortMode());
+    popup->Load(m_pList->GetSource(), m_pList->GetFilter(), false);
+    popup->SelectId(m_nSavedId, true);
+    popup->CentreSelection();
 }
 
 void CJDropDownList::DismissPopup()
 {
-    CJDropDownPopupList* popup = m_pPopup;
+    CJDropDownPopupList* popup = GetPopup();
     if (!popup) return;
-    m_pPopup = nullptr;
-    popup->m_pOwner = nullptr;
+    m_popup.Reset();
+    popup->m_owner.Reset();
+    // It lists this control's source, which may end before the pop-up does.
+    popup->Load(nullptr, nullptr, false);
     // The pop-up may be in the middle of its own input handling: it leaves at the next update.
     popup->SetModal(false);
     popup->Show(false, 0);
@@ -139,9 +140,10 @@ bool CJDropDownList::Key(std::uint32_t code)
     case kUp:
     case kDown:
         Open();
-        return m_pPopup && m_pPopup->Key(code);
+        if (CJDropDownPopupList* popup = GetPopup()) return popup->Key(code);
+        return false;
     case kEnter:
-        if (m_pPopup) {
+        if (GetPopup()) {
             DismissPopup();
             BringChildToFront(m_pList);
             return true;
@@ -158,10 +160,11 @@ bool CJDropDownList::Key(std::uint32_t code)
 
 void CJDropDownList::NotifyParent(CJWindow* sender, std::int32_t code)
 {
+    CJDropDownPopupList* popup = GetPopup();
     if (sender && sender == m_pList) {
         Notify(code);
-    } else if (sender && sender == m_pPopup) {
-        m_pList->SelectId(m_pPopup->GetSelectedId(), false);
+    } else if (sender && sender == popup) {
+        m_pList->SelectId(popup->GetSelectedId(), false);
     } else if (sender && sender == m_pButton) {
         // the button's click opens the pop-up on its release
     } else {

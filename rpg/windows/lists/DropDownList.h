@@ -4,8 +4,9 @@
 // control (above it when there is no room below). The shown row looks like an edit field with
 // type-ahead; the button, F4 and the arrow keys open the pop-up. CJDropDownPicker shows a plain
 // row that a left press opens too. Both tell their parent code 1 when the chosen item changes
-// and code 0 when a choice is confirmed in the pop-up (or on Enter, when asked to).
-// Main thread only.
+// and code 0 when a choice is confirmed in the pop-up (or on Enter, when asked to). The pop-up
+// belongs to the root window, which may destroy it first; the control and its pop-up hold each
+// other by id, and a control that ends destroys its open pop-up. Main thread only.
 
 #include "rpg/windows/base/Window.h"
 
@@ -40,7 +41,8 @@ public:
     void SetEnterNotifies(bool on) { m_bEnterNotifies = on; }
 
     CJListBox*           GetList() const { return m_pList; }
-    CJDropDownPopupList* GetPopup() const { return m_pPopup; }
+    // The open pop-up, or null.
+    CJDropDownPopupList* GetPopup() const;
     CJButton*            GetButton() const { return m_pButton; }
 
 protected:
@@ -56,9 +58,9 @@ private:
     void PopupChose();
     void PopupCancelled();
 
-    CJListBox*           m_pList = nullptr;   // child
-    CJDropDownPopupList* m_pPopup = nullptr;  // a child of the root while open
-    CJButton*            m_pButton = nullptr; // child
+    CJListBox*           m_pList = nullptr;   // owned: a child
+    CWindowRef<CJDropDownPopupList> m_popup;  // a child of the root while open
+    CJButton*            m_pButton = nullptr; // owned: a child
     std::int32_t         m_nMaximumWidth = 0;
     bool                 m_bOpenOnClick = false;
     bool                 m_bEnterNotifies = false;

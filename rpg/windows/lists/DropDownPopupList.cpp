@@ -15,7 +15,7 @@ constexpr std::uint32_t kMostRows = 20, kTreeExtraRows = 30;
 
 CJDropDownPopupList::CJDropDownPopupList(CJWindow* parent, CJDropDownList* owner, CJListSource* source,
                                          CJListFilter* filter)
-    : CJListBox(parent, source, filter, 999999, 1), m_pOwner(owner)
+    : CJListBox(parent, source, filter, 999999, 1), m_owner(owner)
 {
     SetTransparentRecursive(false);
     SetModal(true);
@@ -29,11 +29,6 @@ CJDropDownPopupList::CJDropDownPopupList(CJWindow* parent, CJDropDownList* owner
         y = below.top - GetHeight() >= 0 ? below.top - GetHeight() : root->GetRect().bottom - GetHeight();
     MoveTo(below.left, y);
     root->BringChildToFront(this);
-}
-
-CJDropDownPopupList::~CJDropDownPopupList()
-{
-    if (m_pOwner && m_pOwner->m_pPopup == this) m_pOwner->m_pPopup = nullptr;
 }
 
 void CJDropDownPopupList::CentreSelection()
@@ -56,7 +51,7 @@ void CJDropDownPopupList::Draw(COffsetClippedProxyFrame& frame)
 bool CJDropDownPopupList::MouseDown(std::int32_t button, POINT point)
 {
     if (HoldsPoint(point)) return CJListBox::MouseDown(button, point);
-    if (m_pOwner) m_pOwner->PopupCancelled();
+    if (CJDropDownList* owner = m_owner.Get()) owner->PopupCancelled();
     return true;
 }
 
@@ -64,7 +59,8 @@ bool CJDropDownPopupList::MouseUp(std::int32_t button, POINT point)
 {
     const bool captured = GetCapturedButtons() & 1;
     const bool taken = CJListBox::MouseUp(button, point);
-    if (button != 0 || !HoldsPoint(point) || !captured || GetSelectedIndex() < 0 || !m_pOwner) return taken;
+    CJDropDownList* owner = m_owner.Get();
+    if (button != 0 || !HoldsPoint(point) || !captured || GetSelectedIndex() < 0 || !owner) return taken;
     const auto index = static_cast<std::uint32_t>(GetSelectedIndex());
     if (GetItem(index).hasChildren) {
         if (GetItem(index).expanded)
@@ -72,7 +68,7 @@ bool CJDropDownPopupList::MouseUp(std::int32_t button, POINT point)
         else
             Expand(index);
     } else {
-        m_pOwner->PopupChose();
+        owner->PopupChose();
     }
     return true;
 }
@@ -80,11 +76,11 @@ bool CJDropDownPopupList::MouseUp(std::int32_t button, POINT point)
 bool CJDropDownPopupList::Key(std::uint32_t code)
 {
     if ((code == kF4 || code == kEnter) && GetSelectedIndex() >= 0) {
-        if (m_pOwner) m_pOwner->PopupChose();
+        if (CJDropDownList* owner = m_owner.Get()) owner->PopupChose();
         return true;
     }
     if (code == kEscape) {
-        if (m_pOwner) m_pOwner->PopupCancelled();
+        if (CJDropDownList* owner = m_owner.Get()) owner->PopupCancelled();
         return true;
     }
     return CJListBox::Key(code);
@@ -93,12 +89,13 @@ bool CJDropDownPopupList::Key(std::uint32_t code)
 void CJDropDownPopupList::SetActive(bool active)
 {
     CJListBox::SetActive(active);
-    if (!active && !m_bKeepOpen && m_pOwner) m_pOwner->DismissPopup();
+    if (!active && !m_bKeepOpen)
+        if (CJDropDownList* owner = m_owner.Get()) owner->DismissPopup();
 }
 
 void CJDropDownPopupList::Notify(std::int32_t code)
 {
-    if (m_pOwner) m_pOwner->NotifyParent(this, code);
+    if (CJDropDownList* owner = m_owner.Get()) owner->NotifyParent(this, code);
 }
 
 void CJDropDownPopupList::Expand(std::uint32_t index)

@@ -1,8 +1,8 @@
 #pragma once
 // CJDropDownPopupList: the open list of a drop-down control, a modal list box on the root
 // window. A release on a leaf, Enter or F4 chooses; a press outside or Escape cancels; losing
-// the focus closes it, except while it opens a folder. Its notices go to its drop-down control.
-// Main thread only.
+// the focus closes it, except while it opens a folder. Its notices go to its drop-down control,
+// held by id: a pop-up whose control is gone or has dismissed it tells no one. Main thread only.
 
 #include "rpg/windows/lists/ListBox.h"
 
@@ -11,7 +11,6 @@ class CJDropDownList;
 class CJDropDownPopupList : public CJListBox {
 public:
     CJDropDownPopupList(CJWindow* parent, CJDropDownList* owner, CJListSource* source, CJListFilter* filter);
-    ~CJDropDownPopupList() override;
 
     void Draw(COffsetClippedProxyFrame& frame) override;
     bool MouseDown(std::int32_t button, POINT point) override;
@@ -26,6 +25,6 @@ public:
 
 private:
     friend class CJDropDownList;
-    CJDropDownList* m_pOwner = nullptr;  // null once dismissed
-    bool            m_bKeepOpen = false;
+    CWindowRef<CJDropDownList> m_owner;  // null once dismissed
+    bool                       m_bKeepOpen = false;
 };

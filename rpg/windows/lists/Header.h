@@ -18,8 +18,8 @@ struct SHeaderColumn {
     std::int32_t width = 0;
     float        share = 0.0f;      // width / header width when last set by the user or made
     CStr         caption;
-    CFont*       font = nullptr;    // the header's when none is given
-    CFrame*      picture = nullptr; // drawn centred instead of the caption; not owned here
+    CFont*       font = nullptr;    // borrowed; the header's when none is given
+    CFrame*      picture = nullptr; // borrowed: drawn centred instead of the caption
     bool         resizable = true;
     bool         figures = false;   // the list spaces this column's texts as figures
     std::int32_t alignment = 0;     // 0 left, 1 centred, 2 right

@@ -259,9 +259,11 @@ std::int32_t CJListBox::IndexOfId(std::int32_t id) const
 
 void CJListBox::SetHeader(CJHeader* header)
 {
-    m_pHeader = header;
+    m_header.Set(header);
     if (header) header->SetSortHandler(new CMemberHandler<CJListBox>(*this, &CJListBox::SortAll));
 }
+
+CJHeader* CJListBox::GetHeader() const { return m_header.Get(); }
 
 void CJListBox::SortAll() { SortRange(0, GetItemCount()); }
 
@@ -270,12 +272,12 @@ void CJListBox::SortRange(std::uint32_t start, std::uint32_t count)
     if (m_nSortMode != 1 || count == 0 || !m_pSource || start + count > m_items.size()) return;
     std::uint32_t column = 0;
     bool columns = false, numeric = false, descending = false;
-    if (m_pHeader) {
-        column = m_pHeader->GetSortColumn();
-        columns = column < m_pHeader->GetColumnCount();
+    if (const CJHeader* header = GetHeader()) {
+        column = header->GetSortColumn();
+        columns = column < header->GetColumnCount();
         if (columns) {
-            numeric = m_pHeader->IsNumeric(column);
-            descending = m_pHeader->GetDescending(column) != 0;
+            numeric = header->IsNumeric(column);
+            descending = header->GetDescending(column) != 0;
         }
     }
     struct SKeyed {

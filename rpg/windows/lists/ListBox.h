@@ -117,7 +117,8 @@ public:
     CJListSource*    GetSource() const { return m_pSource; }
     CJListFilter*    GetFilter() const { return m_pFilter; }
     CJScrollBar*     GetScrollBar() const { return m_pScrollBar; }
-    CJHeader*        GetHeader() const { return m_pHeader; }
+    // The header set, or null once it is gone.
+    CJHeader*        GetHeader() const;
 
     void SetEditLook(bool on) { m_bEditLook = on; }
     void SetSingleRowLook(bool on) { m_bSingleRowLook = on; }
@@ -165,9 +166,9 @@ private:
     std::uint32_t    m_nVisibleRows = 1;
     std::uint32_t    m_nRowsThatFit = 1;
     std::int32_t     m_nSortMode = 0;
-    CJListSource*    m_pSource = nullptr;  // not owned
+    CJListSource*    m_pSource = nullptr;  // borrowed
     std::uint32_t    m_nWidestText = 0;
-    CJListFilter*    m_pFilter = nullptr;  // not owned
+    CJListFilter*    m_pFilter = nullptr;  // borrowed
     CStr             m_searchText;
     std::int32_t     m_nMatchPosition = 0;
     std::uint32_t    m_nLastSearchKeyTime = 0;
@@ -179,8 +180,8 @@ private:
     std::int32_t     m_nFirstLevel = 0;
     bool             m_bFirstChildConnector = false;
     CompareFunction  m_pCompare = nullptr;
-    CJHeader*        m_pHeader = nullptr;     // not owned
-    CJScrollBar*     m_pScrollBar = nullptr;  // child
+    CWindowRef<CJHeader> m_header;
+    CJScrollBar*     m_pScrollBar = nullptr;  // owned: a child
     CVirtualArrayListSource m_builtInSource;
     bool             m_bHoverTexts = true;
     bool             m_bBevel = true;

@@ -89,7 +89,8 @@ void CJListBox::DrawItemText(CFrameInterface& frame, std::int32_t x, std::int32_
     auto& proxy = static_cast<COffsetClippedProxyFrame&>(frame);
     const RECT whole = GetLocalClip();
     const std::int32_t barLeft = m_pScrollBar ? m_pScrollBar->GetRect().left : whole.right;
-    if (!m_pHeader || m_pHeader->GetColumnCount() < 2) {
+    const CJHeader* header = GetHeader();
+    if (!header || header->GetColumnCount() < 2) {
         const RECT clip{whole.left, whole.top, std::min(whole.right, barLeft), whole.bottom};
         proxy.SetClipRect(&clip);
         font->DrawText(&frame, x, y, text, 0, 0);
@@ -97,15 +98,15 @@ void CJListBox::DrawItemText(CFrameInterface& frame, std::int32_t x, std::int32_
         return;
     }
     int start = 0;
-    for (std::uint32_t i = 0; i < m_pHeader->GetColumnCount() && start <= text.GetLength(); ++i) {
+    for (std::uint32_t i = 0; i < header->GetColumnCount() && start <= text.GetLength(); ++i) {
         int end = text.FindChar(u'\t', start);
         if (end < 0) end = text.GetLength();
-        const SHeaderColumn& column = m_pHeader->GetColumn(i);
+        const SHeaderColumn& column = header->GetColumn(i);
         const RECT clip{std::max(whole.left, x + column.left), whole.top,
                         std::min({whole.right, barLeft, x + column.left + column.width}), whole.bottom};
         if (clip.left < clip.right) {
             proxy.SetClipRect(&clip);
-            const std::int32_t margin = m_pHeader->GetTextMargin();
+            const std::int32_t margin = header->GetTextMargin();
             const std::int32_t at = column.alignment == 0   ? x + column.left + margin
                                     : column.alignment == 1 ? x + column.left + column.width / 2
                                                             : x + column.left + column.width - margin;

@@ -301,11 +301,12 @@ bool CJListBox::MouseWheel(std::int32_t steps, POINT)
 std::int32_t CJListBox::ColumnAt(POINT point, std::int32_t* left) const
 {
     *left = 0;
-    if (!m_pHeader || m_pHeader->GetColumnCount() < 2) return 0;
+    const CJHeader* header = GetHeader();
+    if (!header || header->GetColumnCount() < 2) return 0;
     const std::int32_t x = point.x - GetScreenRect().left + GetScrollX();
     std::int32_t sum = 0;
-    for (std::uint32_t i = 0; i < m_pHeader->GetColumnCount(); ++i) {
-        const std::int32_t width = m_pHeader->GetColumnWidth(i);
+    for (std::uint32_t i = 0; i < header->GetColumnCount(); ++i) {
+        const std::int32_t width = header->GetColumnWidth(i);
         if (x < sum + width) {
             *left = sum;
             return static_cast<std::int32_t>(i);
@@ -336,7 +337,8 @@ bool CJListBox::OnHover(POINT point)
     CStr text;
     GetItemText(text, row);
     std::int32_t available = GetWidth() - (m_pScrollBar ? m_pScrollBar->GetWidth() : 0);
-    if (m_pHeader && m_pHeader->GetColumnCount() >= 2) {
+    const CJHeader* header = GetHeader();
+    if (header && header->GetColumnCount() >= 2) {
         int start = 0;
         for (std::int32_t i = 0; i < column && start >= 0; ++i) {
             start = text.FindChar(u'\t', start);
@@ -344,7 +346,7 @@ bool CJListBox::OnHover(POINT point)
         }
         const int end = start >= 0 ? text.FindChar(u'\t', start) : -1;
         text = start >= 0 ? text.Mid(start, (end < 0 ? text.GetLength() : end) - start) : CStr();
-        available = m_pHeader->GetColumnWidth(static_cast<std::uint32_t>(column));
+        available = header->GetColumnWidth(static_cast<std::uint32_t>(column));
     }
     const std::int32_t u = GetFontUnit();
     if (GetFont() && GetFont()->GetStringWidth(text, -1) + 2 * u + 2 > available) {

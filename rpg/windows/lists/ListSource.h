@@ -45,7 +45,7 @@ public:
     CVirtualArrayBase* GetArray() override { return m_pArray; }
 
 private:
-    CVirtualArrayBase* m_pArray = nullptr;  // not owned
+    CVirtualArrayBase* m_pArray = nullptr;  // borrowed
 };
 
 class CJListFilter {

@@ -24,14 +24,14 @@ public:
     CFont* GetStaticTextFont() const;
     CFont* GetHeadingFont() const;
 
-    CSkinBorder*  m_pWindowBorder = nullptr;
+    CSkinBorder*  m_pWindowBorder = nullptr;  // owned
     std::int32_t  m_nHeadingOffset = 0;
     std::int32_t  m_nSpacing = 8;
     std::int32_t  m_nMargin = 8;
-    CSkinBorder*  m_pListBoxBorder = nullptr;
-    CSkinBorder*  m_pButtonBorder = nullptr;
-    CSkinBorder*  m_pPressedButtonBorder = nullptr;
-    CSkinBorder*  m_pHoverButtonBorder = nullptr;
+    CSkinBorder*  m_pListBoxBorder = nullptr;  // owned
+    CSkinBorder*  m_pButtonBorder = nullptr;  // owned
+    CSkinBorder*  m_pPressedButtonBorder = nullptr;  // owned
+    CSkinBorder*  m_pHoverButtonBorder = nullptr;  // owned
     CColor        m_highlightColour;
     CColor        m_backgroundColour;
     CColor        m_selectColour;

@@ -24,9 +24,9 @@ public:
     std::uint32_t GetHoverEffect() const { return m_nHoverEffect; }
 
 private:
-    CFont*        m_pMenuFont;    // shared, from the font list
-    CFont*        m_pShadowFont;
-    CFont*        m_pHoverFont;
+    CFont*        m_pMenuFont;    // borrowed: shared, from the font list
+    CFont*        m_pShadowFont;  // borrowed: from the font list
+    CFont*        m_pHoverFont;  // borrowed: from the font list
     std::uint32_t m_nHoverEffect;
 };
 

@@ -28,7 +28,7 @@ public:
 private:
     void Start(CSequence* sequence);
 
-    CSequence* m_pSequence = nullptr;  // shared
+    CSequence* m_pSequence = nullptr;  // borrowed: shared
     float      m_fPosition = 0.0f;
     float      m_fFrameRate = 0.0f;
     CStr       m_hoverText;

@@ -89,7 +89,7 @@ private:
     void ForgetTarget();
 
     std::uint8_t m_bPointWeaponAtTarget = 0;     // "Point Weapon At Target"
-    CLayerPart*  m_pTarget              = nullptr;  // "Turn to Target"
+    CLayerPart*  m_pTarget              = nullptr;  // "Turn to Target", borrowed: subscribed
     float        m_fMaxDistToTarget     = 0.0f;  // "Max Dist To Target"
     std::int32_t m_nTargetMustBeVisible = 0;     // "Target Must Be Visible", kept but not consulted
 };

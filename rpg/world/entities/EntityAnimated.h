@@ -154,7 +154,7 @@ private:
     float        m_fAimingAngle   = 0.0f;     // "Debug/Aiming Angle"
     float        m_fMovingAngle   = 0.0f;     // "Position/Movement Angle"
     float        m_fStartFacingAngle = 0.0f;  // "Position/Start FacingAngle"
-    CLayerPart*  m_pCreatedBy     = nullptr;  // "Debug/Created By"
+    CLayerPart*  m_pCreatedBy     = nullptr;  // "Debug/Created By", borrowed: subscribed
     // The effects drawn with the entity; the base's effect operations work on it.
     mutable CRenderEffectList m_RenderEffects;
 };

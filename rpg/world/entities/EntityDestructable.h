@@ -27,8 +27,8 @@ public:
 
     float         m_fAmount;
     std::uint32_t m_nDamageType;
-    CLayerPart*   m_pInstigator;
-    CLayerPart*   m_pInstigatingCharacter;  // the instigator when it is a character, else null
+    CLayerPart*   m_pInstigator;  // borrowed: for the message's delivery
+    CLayerPart*   m_pInstigatingCharacter;  // borrowed: the instigator when it is a character, else null
 };
 
 class CEntityDestructable : public CEntityBase {
@@ -88,11 +88,11 @@ public:
 
 private:
     float         m_fCurDamage            = 0.0f;     // "Cur Damage"
-    CAction*      m_pDestroyedEffectAction = nullptr;  // "Destroyed Effect Action"
-    CAction*      m_pDestroyedScriptAction = nullptr;  // "Destroyed Script Action"
-    CAction*      m_pDamagedEffectAction   = nullptr;  // "Damaged Effect Action"
-    CAction*      m_pDamagedScriptAction   = nullptr;  // "Damaged Script Action"
-    CAction*      m_pHitAction             = nullptr;  // "Hit Action"
+    CAction*      m_pDestroyedEffectAction = nullptr;  // "Destroyed Effect Action", owned
+    CAction*      m_pDestroyedScriptAction = nullptr;  // "Destroyed Script Action", owned
+    CAction*      m_pDamagedEffectAction   = nullptr;  // "Damaged Effect Action", owned
+    CAction*      m_pDamagedScriptAction   = nullptr;  // "Damaged Script Action", owned
+    CAction*      m_pHitAction             = nullptr;  // "Hit Action", owned
     std::uint32_t m_nDefaultDeathType     = 0;        // "Default Death Type"
     std::uint8_t  m_bDeathProcessed       = 0;        // "Debug/Has Done Death Processing"
 };

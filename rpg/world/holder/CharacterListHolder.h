@@ -41,7 +41,7 @@ private:
     void Subscribe(CLayerPart* character);
     void Unsubscribe(CLayerPart* character);
 
-    CLayerPart**  m_ppList = nullptr;  // "Player", pooled storage
+    CLayerPart**  m_ppList = nullptr;  // "Player", pooled storage, owned storage; the characters are borrowed, subscribed
     std::uint32_t m_nCount = 0;
     std::uint32_t m_nCapacity = 0;
 };

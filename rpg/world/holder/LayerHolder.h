@@ -380,7 +380,7 @@ private:
     CNetTrafficGraph*                            m_pTrafficGraph = nullptr;  // owned
     bool                                         m_bPresentationSuppressed = false;
     std::unique_ptr<CGameSessionCallbacks>       m_pOwnCallbacks;  // when no other callbacks existed
-    CGameSessionCallbacks*                       m_pCallbacks = nullptr;
+    CGameSessionCallbacks*                       m_pCallbacks = nullptr;  // borrowed: the current session's, or m_pOwnCallbacks
     CNetSession*                                 m_pNetSession = nullptr;  // owned
     bool                                         m_bStateReceived = false;
     bool                                         m_bShowGrid = false;  // "Show Grid" at construction

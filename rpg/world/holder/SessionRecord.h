@@ -37,12 +37,12 @@ public:
     // The frame that maps read from the record draw into (the session's back buffer).
     void SetMapTarget(CFrameInterface* frame) { m_pMapTarget = frame; }
 
-    std::vector<CLayer*> m_Maps;                      // entries may be null; not owned here
+    std::vector<CLayer*> m_Maps;                      // borrowed: entries may be null
     std::uint32_t        m_nUniqueID = 0;             // "UniqueID"
     double               m_PlayingTimeUpToLastSave = 0.0;  // "Total Playing Time Up To Last Save"
     double               m_SimulationTime = 0.0;      // "Simulation Running Time"
     std::int32_t         m_nCurrentMap = -1;          // "Current Active Layer"
 
 private:
-    CFrameInterface* m_pMapTarget = nullptr;
+    CFrameInterface* m_pMapTarget = nullptr;  // borrowed
 };

@@ -42,6 +42,6 @@ public:
     float        m_fFadeOutRadius = 0.0f;        // "Fade Out Radius"
 
 private:
-    CLayerPart* m_pParent = nullptr;  // "Parent Actor"
-    CLayer*     m_pOwningMap = nullptr;
+    CLayerPart* m_pParent = nullptr;  // "Parent Actor", borrowed: subscribed
+    CLayer*     m_pOwningMap = nullptr;  // borrowed: the parent's map
 };

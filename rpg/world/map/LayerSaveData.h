@@ -227,5 +227,5 @@ private:
     CSortList2D*    m_pTree = nullptr;         // "Tree List", owned
     bool            m_bTreeLoaded = false;
     CPlasmaTileMap* m_pTerrain = nullptr;      // "Plasma Ground", owned
-    CLayer*         m_pOwner = nullptr;
+    CLayer*         m_pOwner = nullptr;  // borrowed: the map, which owns it
 };

@@ -29,7 +29,7 @@ public:
     bool m_bAvailable = true;  // "Is Available": free for the next path
 
 private:
-    SIntPair*     m_pPoints = nullptr;  // "Point", pooled storage
+    SIntPair*     m_pPoints = nullptr;  // "Point", pooled storage, owned
     std::uint32_t m_nCount = 0;
     std::uint32_t m_nCapacity = 0;
 };

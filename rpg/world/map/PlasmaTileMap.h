@@ -86,7 +86,7 @@ private:
     std::int32_t              m_nNextElevationRow = 0;
     std::int32_t              m_nNextLightRow = 0;
     std::int32_t              m_nNextFogRow = 0;
-    CLayer*                   m_pMap = nullptr;
+    CLayer*                   m_pMap = nullptr;  // borrowed: the map, which owns it
     bool                      m_bCachedState = false;
     CTerrainTiles             m_Tiles;
 };

@@ -21,7 +21,7 @@ class CUpdateMonitorInfo : public CObject {
 public:
     ~CUpdateMonitorInfo() override { DestroyOwnFields(); }
 
-    CLayerPart*  m_pPart = nullptr;  // "Update Part"
+    CLayerPart*  m_pPart = nullptr;  // "Update Part", borrowed: the part's entry goes with it
     std::int32_t m_nHalfWidth = 0;   // "Half Width"
     std::int32_t m_nHalfHeight = 0;  // "Half Height"
 };

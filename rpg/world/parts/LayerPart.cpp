@@ -183,10 +183,12 @@ void CChildList::DeleteChild(CLayerPart* part)
 
 // ---- life -----------------------------------------------------------------------------------------
 
-CLayerPart::CLayerPart() { GetStaticClassInfo(); }
+CLayerPart::CLayerPart() : m_checkedId(CCheckedIdTable<CLayerPart>::GetInstance().Add(this)) { GetStaticClassInfo(); }
 
 CLayerPart::~CLayerPart()
 {
+    // Only a CLayerPart is left now: ids stop resolving to it before it tells its subscribers.
+    CCheckedIdTable<CLayerPart>::GetInstance().Remove(m_checkedId);
     Publish("Delete");
     DropTargetSubscription();
     m_pTarget = nullptr;

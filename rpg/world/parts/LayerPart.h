@@ -17,8 +17,11 @@
 //
 // Contract: the part owns its children, its AIs, its publisher and (unless the package is kept)
 // its synced-data package; it does not own its parent, target or map. Null entries in the child
-// and AI lists are skipped by every walk. Main thread only.
+// and AI lists are skipped by every walk. A holder that keeps a part it does not own from one
+// frame to the next subscribes to it (its "Delete" clears the holder's pointer) or keeps its
+// checked id (CheckedId.h), which resolves to null once the part is gone. Main thread only.
 
+#include "rpg/core/objects/CheckedId.h"
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/objects/ObjectList.h"
@@ -202,6 +205,8 @@ public:
     // ---- tree ----
     CLayerPart*   GetRootPart();
     CLayerPart*   GetParent() const { return m_pParent; }
+    // Resolves to this part until its destruction.
+    SCheckedId<CLayerPart> GetCheckedId() const { return m_checkedId; }
     void          AddChild(CLayerPart* child);
     std::uint32_t GetNumChildren() const;
     CLayerPart*   GetChild(std::uint32_t index) const;  // null past the end
@@ -281,10 +286,11 @@ private:
     void SetHalfHeight(bool on);
     void SetCollideable(bool on);
 
+    SCheckedId<CLayerPart>      m_checkedId;
     CChildList*                 m_pChildList = nullptr;   // "Child List", owned
-    CLayerPart*                 m_pParent = nullptr;
+    CLayerPart*                 m_pParent = nullptr;      // borrowed: the owner
     CPublisher*                 m_pPublisher = nullptr;   // "Debug/Publisher", owned
-    CLayerPart*                 m_pTarget = nullptr;      // "Debug/Current Target"
+    CLayerPart*                 m_pTarget = nullptr;      // "Debug/Current Target", borrowed: subscribed
     CStr                        m_name;                   // "Name"
     std::uint32_t               m_nGameTypes = 0;         // "Game Type/Used In"
     std::int32_t                m_nTeam = -1;             // "Game Type/Team Number"
@@ -294,8 +300,8 @@ private:
     CAIBase**                   m_ppAIs = nullptr;        // "Activity/Activity", owned
     std::uint32_t               m_nAIs = 0;
     std::uint32_t               m_nAICapacity = 0;
-    CSyncedToClientDataPackage* m_pSyncedData = nullptr;
-    CLayer*                     m_pMap = nullptr;
+    CSyncedToClientDataPackage* m_pSyncedData = nullptr;  // owned unless the package is kept
+    CLayer*                     m_pMap = nullptr;         // borrowed: the map it is on
     std::int32_t                m_nOwningPlayer = -1;
     bool                        m_bBeingCommanded = false;
 };

@@ -62,7 +62,7 @@ private:
 
     CStr                           m_text;                // "Text"
     CStr                           m_wrappedText;
-    CFont*                         m_pFont = nullptr;
+    CFont*                         m_pFont = nullptr;  // borrowed: from the font list
     std::uint32_t                  m_nBorderTexture = 0;  // "Border Texture"
     std::int32_t                   m_nMaxWidth = 100;     // "Max Width"
     std::int32_t                   m_nTextWidth = 0;

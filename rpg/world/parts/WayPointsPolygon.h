@@ -38,6 +38,6 @@ public:
     static std::uint32_t TypeId();
     explicit CWeaponDischargedMessage(CLayerPart& firingPart);
 
-    CLayerPart* m_pDischarger;
-    CLayerPart* m_pTarget;
+    CLayerPart* m_pDischarger;  // borrowed: for the message's delivery
+    CLayerPart* m_pTarget;  // borrowed: for the message's delivery
 };

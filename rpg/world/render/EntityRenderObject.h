@@ -28,6 +28,6 @@ public:
 
     float              m_fOpacity = 1.0f;
     std::uint8_t       m_bApplyRenderEffects = 1;  // clear for shadow slices
-    CBlitType*         m_pBlitType = nullptr;      // null: the normal blit
+    CBlitType*         m_pBlitType = nullptr;      // borrowed: blit types live for the run; null: the normal blit
     CClippedProxyFrame m_View;
 };

@@ -48,5 +48,5 @@ public:
 
 private:
     const CClassInfo&        m_PartClass;
-    CSimplePartBlockReader*  m_pNext = nullptr;  // the program-wide list of these readers
+    CSimplePartBlockReader*  m_pNext = nullptr;  // borrowed: the program-wide list of these readers
 };

@@ -121,9 +121,9 @@ private:
     std::int32_t                          m_nLimitY = 0;
     std::int32_t                          m_nCellsAcross = 0;
     std::int32_t                          m_nCellsDown = 0;
-    CSortCell*                            m_pCells = nullptr;  // null until a part is filed (std::calloc)
+    CSortCell*                            m_pCells = nullptr;  // owned; null until a part is filed (std::calloc)
     std::size_t                           m_nCellCount = 0;
-    CLayer*                               m_pMap = nullptr;
+    CLayer*                               m_pMap = nullptr;  // borrowed: the map, which owns it
     std::int32_t                          m_nNextSerial = -1;
 };
 

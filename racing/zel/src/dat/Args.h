@@ -25,11 +25,11 @@ private:
     friend void argPrintUsage();
     friend void argUnbindParams();
 
-    const char* m_name;
-    const char* m_description;
-    const char* m_value = nullptr;
+    const char* m_name;  // borrowed: static text
+    const char* m_description;  // borrowed: static text
+    const char* m_value = nullptr;  // borrowed: the command line's
     int         m_position;
-    argParam*   m_next;
+    argParam*   m_next;  // borrowed: the program-wide list
 };
 
 void argParseArgv(int count, char** vector);

@@ -37,14 +37,14 @@ public:
     bool SameTarget(const datCallback& other) const;
 
 private:
-    datBase*  m_object = nullptr;
+    datBase*  m_object = nullptr;  // borrowed: must outlive the callback
     Function0 m_function0 = nullptr;   // one of the six targets is set, matching the kind
     Function1 m_function1 = nullptr;
     Function2 m_function2 = nullptr;
     Member0   m_member0 = nullptr;
     Member1   m_member1 = nullptr;
     Member2   m_member2 = nullptr;
-    void*     m_stored = nullptr;
+    void*     m_stored = nullptr;  // borrowed
     int       m_kind = 0;
 };
 
@@ -61,7 +61,7 @@ public:
     int  Count() const { return m_count; }
 
 private:
-    datCallback* m_callbacks = nullptr;
+    datCallback* m_callbacks = nullptr;  // owned
     int          m_count = 0;
     int          m_capacity = 0;
 };

@@ -12,9 +12,9 @@
 
 struct HashIterator {
     int         index = 0;
-    const char* key   = nullptr;
-    void*       data  = nullptr;
-    void*       entry = nullptr;   // the table's position, for Next
+    const char* key   = nullptr;  // borrowed: the table's
+    void*       data  = nullptr;  // borrowed
+    void*       entry = nullptr;   // borrowed: the table's position, for Next
 };
 
 class HashTable {
@@ -48,9 +48,9 @@ public:
 
 private:
     struct Entry {
-        char*  key;
-        void*  data;
-        Entry* next;
+        char*  key;  // owned
+        void*  data;  // borrowed
+        Entry* next;  // owned
     };
 
     Entry*  NewEntry(const char* key, void* data);
@@ -60,13 +60,13 @@ private:
 
     int        m_slotCount = 0;
     int        m_entryCount = 0;
-    Entry**    m_slots = nullptr;
-    HashTable* m_next = nullptr;
+    Entry**    m_slots = nullptr;  // owned
+    HashTable* m_next = nullptr;  // borrowed: the program-wide list
     bool       m_registered = false;
     // Preallocated mode.
-    Entry*     m_fixed = nullptr;
-    char*      m_fixedKeys = nullptr;
-    Entry*     m_fixedFree = nullptr;
+    Entry*     m_fixed = nullptr;  // owned
+    char*      m_fixedKeys = nullptr;  // owned
+    Entry*     m_fixedFree = nullptr;  // borrowed: into m_fixed
     int        m_fixedCount = 0;
     int        m_keySize = 0;
 };

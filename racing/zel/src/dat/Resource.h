@@ -15,7 +15,7 @@
 struct datPageFile;
 
 struct datResourceInfo {
-    void*         address;    // the resource
+    void*         address;    // borrowed: the resource, in the image
     std::uint32_t relative;   // its address relative to the current base
     std::uint32_t size;
     std::uint32_t reserved;
@@ -56,7 +56,7 @@ private:
     bool FixUp();
     static void OnPaged(void* buffer, void* user);
 
-    std::uint8_t* m_bytes = nullptr;
+    std::uint8_t* m_bytes = nullptr;  // owned
     std::uint32_t m_size = 0;
     int           m_count = 0;
     int           m_slot = 0;
@@ -78,11 +78,11 @@ private:
     ~datResourceIndex();
     const char* NameAt(int entry) const;
 
-    std::uint8_t*      m_bytes = nullptr;
+    std::uint8_t*      m_bytes = nullptr;  // owned
     std::uint32_t      m_size = 0;
     int                m_count = 0;
-    datResourceHeader* m_header = nullptr;
-    datResourceIndex*  m_next = nullptr;
+    datResourceHeader* m_header = nullptr;  // borrowed
+    datResourceIndex*  m_next = nullptr;  // borrowed: the program-wide list
 };
 
 constexpr std::uint32_t datFourCC(char a, char b, char c, char d)

@@ -34,7 +34,7 @@ public:
 private:
     void Fail();
 
-    Stream*       m_stream = nullptr;
+    Stream*       m_stream = nullptr;  // borrowed
     bool          m_writing = false;
     std::uint32_t m_nextChunk = 4;
     bool          m_closeOnError = true;

@@ -61,9 +61,9 @@ private:
     static int     MemorySize(int handle);
     friend struct StreamMemoryDevice;
 
-    const FileDevice* m_device = nullptr;
+    const FileDevice* m_device = nullptr;  // borrowed: devices live for the run
     int               m_handle = -1;
-    std::uint8_t*     m_buffer = nullptr;
+    std::uint8_t*     m_buffer = nullptr;  // owned
     int               m_position = 0;
     int               m_cursor = 0;
     int               m_fill = 0;
@@ -80,5 +80,5 @@ public:
     StreamLocalScope& operator=(const StreamLocalScope&) = delete;
 
 private:
-    const FileDevice* m_saved;
+    const FileDevice* m_saved;  // borrowed: devices live for the run
 };

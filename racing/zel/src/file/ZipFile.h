@@ -68,14 +68,14 @@ private:
     bool SortAndPack(char** names, const char* archiveName);
     bool IndexNames(const zipNameHeap& heap, const char* archiveName);
 
-    zipFile*          m_next = nullptr;
+    zipFile*          m_next = nullptr;  // borrowed: the program-wide list
     int               m_handle = -1;
-    const std::uint8_t* m_memory = nullptr;
+    const std::uint8_t* m_memory = nullptr;  // borrowed
     std::uint32_t     m_memorySize = 0;
     int               m_overlapped = -1;
     zipNameIndex      m_index;
-    zipEntry*         m_directory = nullptr;
+    zipEntry*         m_directory = nullptr;  // owned
     int               m_count = 0;
     std::int64_t      m_rawPosition = -1;
-    const FileDevice* m_device = nullptr;
+    const FileDevice* m_device = nullptr;  // borrowed: devices live for the run
 };

@@ -39,6 +39,6 @@ private:
     int  CodeAt(std::uint32_t offset, int index) const;   // -1 past the heap's end
     bool DecodeFrom(std::uint32_t offset, int firstCode, char* out, int at) const;
 
-    std::uint8_t* m_bytes = nullptr;
+    std::uint8_t* m_bytes = nullptr;  // owned
     std::uint32_t m_size = 0;
 };

@@ -19,8 +19,8 @@ public:
     int  Count() const { return m_count; }
 
 private:
-    const char*  m_name;
-    datCallback* m_entries;
+    const char*  m_name;  // borrowed: static text
+    datCallback* m_entries;  // owned
     int          m_capacity;
     int          m_count = 0;
 };

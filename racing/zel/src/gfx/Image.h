@@ -21,10 +21,10 @@ public:
     std::uint8_t  format = 0;
     std::uint8_t  orientation = kBottomUp;
     std::uint32_t textureFlags = 0;
-    std::uint8_t* pixels = nullptr;
-    std::uint8_t* palette = nullptr;   // 4 bytes an entry: red, green, blue, alpha
+    std::uint8_t* pixels = nullptr;  // owned
+    std::uint8_t* palette = nullptr;   // owned unless shared with the next level: 4 bytes an entry: red, green, blue, alpha
     std::int32_t  refCount = 1;
-    gfxImage*     next = nullptr;
+    gfxImage*     next = nullptr;  // owned: one reference
 
     // The image and, while both sides are at least 2, extraLevels further halved levels. Null
     // when the memory cannot be had or the format is unknown.

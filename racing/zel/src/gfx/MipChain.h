@@ -12,8 +12,8 @@ class gfxImage;
 class gfxMipChain {
 public:
     std::int32_t       refCount = 1;
-    gfxMipChain*       next = nullptr;
-    IDirect3DTexture9* texture = nullptr;
+    gfxMipChain*       next = nullptr;  // owned: one reference
+    IDirect3DTexture9* texture = nullptr;  // owned: one reference
     std::uint8_t       format = 0;
     std::uint8_t       extraLevels = 0;
     std::uint16_t      width = 0, height = 0;
@@ -32,16 +32,16 @@ public:
     void Upload(const gfxImage& image);
 
     // The depth-stencil surface of a depth render target (null otherwise).
-    IDirect3DSurface9* depthSurface = nullptr;
+    IDirect3DSurface9* depthSurface = nullptr;  // owned: one reference
 };
 
 class gfxBitmap {
 public:
-    IDirect3DSurface9* surface = nullptr;
+    IDirect3DSurface9* surface = nullptr;  // owned: one reference
     std::uint16_t      width = 0, height = 0;
     std::int32_t       refCount = 1;
-    gfxBitmap*         next = nullptr;
-    void*              buffer = nullptr;
+    gfxBitmap*         next = nullptr;  // borrowed: the program-wide list
+    void*              buffer = nullptr;  // owned
 
     void Release();
     void Destroy();

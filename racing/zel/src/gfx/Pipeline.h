@@ -81,7 +81,7 @@ public:
 
 private:
     struct Tracked {
-        void**       variable;
+        void**       variable;  // borrowed: the caller's variable
         int          kind;
         std::uint32_t parameters[5];
     };
@@ -89,7 +89,7 @@ private:
         D3DADAPTER_IDENTIFIER9 identifier;
         D3DCAPS9               caps;
         int                    modeCount;
-        gfxDisplayMode*        modes;
+        gfxDisplayMode*        modes;  // owned
     };
 
     void EnumerateAdapters();
@@ -106,11 +106,11 @@ private:
     void RecoverLostDevice();
     void ApplyBrightness(float frameSeconds);
 
-    IDirect3D9*           m_d3d = nullptr;
-    IDirect3DDevice9*     m_device = nullptr;
-    IDirect3DSurface9*    m_backBuffer = nullptr;
-    IDirect3DSurface9*    m_depthStencil = nullptr;
-    Adapter*              m_adapters = nullptr;
+    IDirect3D9*           m_d3d = nullptr;  // owned: one reference
+    IDirect3DDevice9*     m_device = nullptr;  // owned: one reference
+    IDirect3DSurface9*    m_backBuffer = nullptr;  // owned: one reference
+    IDirect3DSurface9*    m_depthStencil = nullptr;  // owned: one reference
+    Adapter*              m_adapters = nullptr;  // owned
     int                   m_adapterCount = 0;
     int                   m_mode = 0;
     D3DPRESENT_PARAMETERS m_present{};
@@ -123,8 +123,8 @@ private:
     float                 m_brightness = 1.0f;
     int                   m_appliedLevel = -1;
     unsigned              m_frames = 0;
-    gfxViewport*          m_baseViewport = nullptr;
-    gfxViewport*          m_defaultViewport = nullptr;
+    gfxViewport*          m_baseViewport = nullptr;  // owned: one reference
+    gfxViewport*          m_defaultViewport = nullptr;  // owned: one reference
     gfxCallbackTable      m_shutdown;
     gfxCallbackTable      m_afterPresent;
     bool                  m_afterPresentOn = true;

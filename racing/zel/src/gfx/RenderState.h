@@ -32,8 +32,8 @@ struct gfxRenderStateRecord {
     float              fogEnd = 200.0f;
     D3DCOLOR           ambient = 0;
     D3DCOLOR           tint = 0;
-    const gfxMaterial* material = nullptr;
-    const void*        texture = nullptr;
+    const gfxMaterial* material = nullptr;  // borrowed
+    const void*        texture = nullptr;  // borrowed: compared only
     unsigned           lights = 0;       // bit i: light i enabled
     bool               worldChanged = false;
 };

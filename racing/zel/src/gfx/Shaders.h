@@ -8,16 +8,16 @@
 #include "platform/direct3d9/Direct3D9.h"
 
 struct gfxShaderSet {
-    IDirect3DVertexDeclaration9* cpvInstance = nullptr;
-    IDirect3DVertexDeclaration9* cpvInstance2 = nullptr;   // with a second texture set
-    IDirect3DVertexDeclaration9* unlitSkinned = nullptr;
-    IDirect3DVertexDeclaration9* litSkinned3 = nullptr;
-    IDirect3DVertexDeclaration9* cubeMapFresnel = nullptr;
-    IDirect3DVertexShader9*      unlitSkinnedShader = nullptr;
-    IDirect3DVertexShader9*      litSkinnedShader = nullptr;
-    IDirect3DVertexShader9*      litSkinned3Shader = nullptr;
-    IDirect3DVertexShader9*      cubeMapFresnelShader = nullptr;
-    IDirect3DPixelShader9*       fresnelPixelShader = nullptr;
+    IDirect3DVertexDeclaration9* cpvInstance = nullptr;  // owned: one reference
+    IDirect3DVertexDeclaration9* cpvInstance2 = nullptr;   // owned: one reference; with a second texture set
+    IDirect3DVertexDeclaration9* unlitSkinned = nullptr;  // owned: one reference
+    IDirect3DVertexDeclaration9* litSkinned3 = nullptr;  // owned: one reference
+    IDirect3DVertexDeclaration9* cubeMapFresnel = nullptr;  // owned: one reference
+    IDirect3DVertexShader9*      unlitSkinnedShader = nullptr;  // owned: one reference
+    IDirect3DVertexShader9*      litSkinnedShader = nullptr;  // owned: one reference
+    IDirect3DVertexShader9*      litSkinned3Shader = nullptr;  // owned: one reference
+    IDirect3DVertexShader9*      cubeMapFresnelShader = nullptr;  // owned: one reference
+    IDirect3DPixelShader9*       fresnelPixelShader = nullptr;  // owned: one reference
 };
 const gfxShaderSet& gfxShaders();
 

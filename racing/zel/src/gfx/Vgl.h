@@ -15,8 +15,8 @@ struct Vector3;
 struct vglRing {
     std::uint16_t            bufferCount = 0;
     std::uint16_t            verticesPerBuffer = 0;
-    IDirect3DVertexBuffer9** buffers = nullptr;
-    std::uint8_t*            write = nullptr;      // where the next vertex goes
+    IDirect3DVertexBuffer9** buffers = nullptr;  // owned
+    std::uint8_t*            write = nullptr;      // borrowed: into the locked buffer; where the next vertex goes
     std::uint16_t            cursor = 0;           // the first free vertex of the current buffer
     std::uint16_t            current = 0;          // the current buffer
     DWORD                    formatOverride = 0;

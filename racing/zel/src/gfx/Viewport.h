@@ -8,7 +8,7 @@
 class gfxViewport {
 public:
     int           refCount = 1;
-    gfxViewport*  next = nullptr;
+    gfxViewport*  next = nullptr;  // borrowed: the program-wide list
     Matrix44      projection;
     Matrix44      screen;              // after the perspective division: to pixels and depth range
     Matrix44      camera;

@@ -33,13 +33,13 @@ public:
 private:
     static BOOL Open(const DIDEVICEINSTANCEA* instance, void* self);
 
-    IDirectInput8A*       m_interface = nullptr;
-    IDirectInputDevice8A* m_devices[ioForceChannels] = {};
+    IDirectInput8A*       m_interface = nullptr;  // owned: one reference
+    IDirectInputDevice8A* m_devices[ioForceChannels] = {};  // owned: one reference each
     bool                  m_joystick[ioForceChannels] = {};
     bool                  m_gamepad[ioForceChannels] = {};
     bool                  m_wheel[ioForceChannels] = {};
     int                   m_deviceCount = 0;
-    IDirectInputDevice8A* m_channelDevice[ioForceChannels] = {};
+    IDirectInputDevice8A* m_channelDevice[ioForceChannels] = {};  // borrowed: m_devices'
     int                   m_axes[ioForceChannels] = {};
 };
 
@@ -91,14 +91,14 @@ public:
 
     // What an effect plays with; equal parameters are not sent again.
     struct Params {
-        const GUID* kind = nullptr;
+        const GUID* kind = nullptr;  // borrowed: a static GUID
         int         a = 0, b = 0, c = 0;   // per effect: see the play functions
         bool operator==(const Params& o) const { return kind == o.kind && a == o.a && b == o.b && c == o.c; }
     };
 
 private:
     struct Slot {
-        ioForceEffectSet* set;
+        ioForceEffectSet* set;  // borrowed
         int               index;
     };
     Slot SlotOf(int kind);
@@ -113,7 +113,7 @@ private:
     void Describe(int channel, int kind, const Params& params, DIEFFECT& effect, void* specific);
 
     ioForceEffectSet      m_condition, m_constant, m_periodic, m_unused[2];
-    IDirectInputDevice8A* m_device[ioForceChannels] = {};
+    IDirectInputDevice8A* m_device[ioForceChannels] = {};  // borrowed: the device layer's
     bool                  m_airborne[ioForceChannels] = {};
     bool                  m_slipperySuspended[ioForceChannels][kKindCount] = {};
     bool                  m_airborneSuspended[ioForceChannels][kKindCount] = {};

@@ -21,7 +21,7 @@ constexpr int ioMaxUpdateCallbacks = 16;
 struct ioJoystick {
     int                   type = 0;          // selects the pad button table
     GUID                  instance{};
-    IDirectInputDevice8W* device = nullptr;
+    IDirectInputDevice8W* device = nullptr;  // owned: one reference
     DIJOYSTATE2           state{};
     BYTE                  devType = 0;       // low byte of the instance's device type
 };

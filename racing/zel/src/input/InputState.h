@@ -4,9 +4,9 @@
 #include "racing/zel/src/input/Input.h"
 
 struct ioModuleState {
-    IDirectInput8W*       directInput = nullptr;
-    IDirectInputDevice8W* keyboard = nullptr;
-    IDirectInputDevice8W* mouseDevice = nullptr;
+    IDirectInput8W*       directInput = nullptr;  // owned: one reference
+    IDirectInputDevice8W* keyboard = nullptr;  // owned: one reference
+    IDirectInputDevice8W* mouseDevice = nullptr;  // owned: one reference
     BYTE                  keys[2][256] = {};
     int                   current = 0;           // index of the current key buffer
     ioMouseState          mouse;

@@ -59,7 +59,7 @@ private:
     struct Binding {
         std::int32_t kind;
         std::int32_t code;
-        ioValue*     value;
+        ioValue*     value;  // borrowed: the mapped value
     };
     std::uint8_t Source(const Binding& binding) const;
 

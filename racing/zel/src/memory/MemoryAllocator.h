@@ -89,8 +89,8 @@ public:
 private:
     friend class memSmallocator;
     struct FreeLinks {
-        FreeLinks* prev;
-        FreeLinks* next;
+        FreeLinks* prev;  // borrowed: in the heap
+        FreeLinks* next;  // borrowed: in the heap
     };
 
     memBlockHeader* HeaderOf(const void* payload) const;
@@ -122,20 +122,20 @@ private:
     void            DumpNode(const memBlockHeader* block, const char* failure) const;
     static void     FinishLeakTotals(int bytes, int count, int previousBytes, int previousCount);
 
-    memMemoryAllocator* m_next = nullptr;
-    std::uint8_t*       m_base = nullptr;
+    memMemoryAllocator* m_next = nullptr;  // borrowed: the program-wide list
+    std::uint8_t*       m_base = nullptr;  // borrowed: the memory handed to the heap
     std::size_t         m_size = 0;
     std::size_t         m_top  = 0;
     bool                m_locked = false;
-    const std::uint8_t* m_reuseFloor = nullptr;
+    const std::uint8_t* m_reuseFloor = nullptr;  // borrowed: in the heap
     bool                m_freeLists = false;
     bool                m_active = false;
     bool                m_checking = false;
     bool                m_poolsDisabled = false;
-    FreeLinks*          m_freeHeads[kBinCount] = {};
+    FreeLinks*          m_freeHeads[kBinCount] = {};  // borrowed: in the heap
     std::uint64_t       m_nonEmptyBins[kBinCount / 64] = {};
     std::uint32_t       m_nonReclaimable[kBucketCount] = {};
-    memBlockHeader*     m_lastNode = nullptr;
+    memBlockHeader*     m_lastNode = nullptr;  // borrowed: in the heap
     memSmallocator      m_pools[kPoolCount];
     memPageMap          m_pageMap;
 };

@@ -90,8 +90,8 @@ private:
     void*         LinkToPage(std::uint32_t link) const { return link ? m_base + link - 1 : nullptr; }
     std::uint32_t PageToLink(const void* page) const { return page ? OffsetOf(page) + 1 : 0; }
 
-    std::uint8_t* m_base = nullptr;
+    std::uint8_t* m_base = nullptr;  // borrowed: the memory it maps
     std::size_t   m_count = 0;
-    Granule*      m_granules = nullptr;
-    std::uint64_t* m_touched = nullptr;   // bit per granule: some page starts in or crosses it
+    Granule*      m_granules = nullptr;  // owned
+    std::uint64_t* m_touched = nullptr;   // owned: bit per granule: some page starts in or crosses it
 };

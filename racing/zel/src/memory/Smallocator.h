@@ -98,7 +98,7 @@ private:
     void  PushFront(memMemoryAllocator& heap, Page* page);
     static std::uint8_t* SlotArea(Page* page) { return reinterpret_cast<std::uint8_t*>(page) + kPageHeader; }
 
-    Page*         m_first       = nullptr;
+    Page*         m_first       = nullptr;  // borrowed: pages of the heap
     std::uint16_t m_slotSize    = 0;
     std::uint16_t m_payloadSize = 0;
     int           m_pool        = 0;

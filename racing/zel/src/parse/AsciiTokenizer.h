@@ -94,13 +94,13 @@ protected:
     // The fatal report of a malformed value; returns only while another fatal report runs.
     void Expected(const char* what);
 
-    const char* m_name = "";
+    const char* m_name = "";  // borrowed: static text
     int         m_line = 1;
-    Stream*     m_stream = nullptr;
+    Stream*     m_stream = nullptr;  // borrowed
     int         m_lookAhead = ' ';
     int         m_pushBackCount = 0;
     char        m_pushBack[kPushBackSize] = {};
-    const char* m_delimiters = nullptr;
+    const char* m_delimiters = nullptr;  // borrowed: static text
     int         m_indent = 0;
 
 private:

@@ -24,8 +24,8 @@ public:
 private:
     int    m_maxColumns;
     int    m_lineSize;
-    char** m_names;
-    char** m_cells = nullptr;
+    char** m_names;  // owned
+    char** m_cells = nullptr;  // owned
     int    m_columns = 0;
     int    m_rows = 0;
 };

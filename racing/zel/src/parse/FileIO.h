@@ -29,5 +29,5 @@ public:
     const char* GetName() const { return m_name; }
 
 private:
-    char* m_name = nullptr;
+    char* m_name = nullptr;  // owned
 };

@@ -37,9 +37,9 @@ public:
         std::uint16_t count = 1;
         std::uint16_t capacity = 0;   // bytes per element of a string field (set by the caller)
         char          name[kNameSize] = {};
-        void*         address = nullptr;
+        void*         address = nullptr;  // borrowed: the parsed field; owned when a nested parser
         datCallback   callback;
-        Field*        next = nullptr;
+        Field*        next = nullptr;  // owned
     };
 
     explicit datParser(const char* name);
@@ -69,7 +69,7 @@ private:
 
     char   m_name[kNameSize] = {};
     int    m_count = 0;
-    Field* m_first = nullptr;
+    Field* m_first = nullptr;  // owned
     int    m_indent = 0;
     bool   m_quiet = false;
 };

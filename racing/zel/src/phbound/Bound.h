@@ -143,12 +143,12 @@ protected:
 // Probes tested together against one placed bound.
 struct phProbeBatch {
     int                  count;
-    const phProbe* const* probes;
+    const phProbe* const* probes;  // borrowed: the caller's
     Vector3              centre;     // the test centre, world
-    const Matrix34*      matrix;     // the bound's world matrix
-    phProbeHit* const*   hits;       // one record per probe; its fraction limits the test
+    const Matrix34*      matrix;     // borrowed: the bound's world matrix
+    phProbeHit* const*   hits;       // borrowed: the caller's; one record per probe; its fraction limits the test
     int                  hitCount;
-    std::uint16_t*       hitIndices;
+    std::uint16_t*       hitIndices;  // borrowed: the caller's
 };
 
 // The engine-wide switch of reference counting for archetypes and bounds (off at start).

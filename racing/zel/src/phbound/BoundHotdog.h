@@ -52,5 +52,5 @@ public:
 private:
     float           m_capsuleRadius = 1.0f;
     float           m_length = 1.0f;
-    phMaterialBase* m_material;
+    phMaterialBase* m_material;  // borrowed: the material manager's
 };

@@ -161,9 +161,9 @@ public:
         int                  polyCount = 0;
         int                  edgeCount = 0;
         int                  vertCount = 0;
-        const std::uint16_t* polys = nullptr;
-        const std::uint16_t* edges = nullptr;
-        const std::uint16_t* verts = nullptr;
+        const std::uint16_t* polys = nullptr;  // borrowed: into the bound's arrays
+        const std::uint16_t* edges = nullptr;  // borrowed: into the bound's arrays
+        const std::uint16_t* verts = nullptr;  // borrowed: into the bound's arrays
     };
 
 protected:
@@ -173,7 +173,7 @@ protected:
     std::int32_t m_numVerts = 0;
     std::int32_t m_numPolys = 0;
     std::int32_t m_numEdges = 0;
-    Vector3*     m_vertices = nullptr;
-    phPolygon*   m_polygons = nullptr;
-    const phEdge* m_edges = nullptr;
+    Vector3*     m_vertices = nullptr;  // borrowed: the subclass's own storage
+    phPolygon*   m_polygons = nullptr;  // borrowed: the subclass's own storage
+    const phEdge* m_edges = nullptr;  // borrowed: the subclass's own storage, or a static table
 };

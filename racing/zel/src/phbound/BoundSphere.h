@@ -40,7 +40,7 @@ public:
     void  CalculateExtents() override;
 
 private:
-    phMaterialBase* m_material;
+    phMaterialBase* m_material;  // borrowed: the material manager's
 };
 
 // The material of the bound kinds that carry one: the current manager's default (a manager

@@ -84,11 +84,11 @@ public:
     static phArchetype* LoadFile(const char* name, phBound* bound, const char* folder);
 
 private:
-    phBound*      m_bound = nullptr;
+    phBound*      m_bound = nullptr;  // owned: one reference
     std::uint32_t m_typeFlags = phArchetypeSettings::kDefaultTypeFlags;
     std::uint32_t m_includeFlags = phArchetypeSettings::kDefaultIncludeFlags;
     std::int32_t  m_refCount = 0;
-    char*         m_name = nullptr;
+    char*         m_name = nullptr;  // owned
 };
 
 class phArchetypePhys : public phArchetype {

@@ -16,7 +16,7 @@ class phArchetypeMgr {
 public:
     static constexpr int kNameSize = 256;
 
-    static phArchetypeMgr* Instance;
+    static phArchetypeMgr* Instance;  // borrowed: the program's manager while it lives
     static phArchetypeMgr* Create(int capacity);
 
     explicit phArchetypeMgr(int capacity);
@@ -44,8 +44,8 @@ public:
 
 private:
     struct Entry {
-        char*        name;
-        phArchetype* archetype;
+        char*        name;  // owned
+        phArchetype* archetype;  // owned: one reference
     };
 
     void ComputeMassProperties(const char* name, phArchetype& archetype, phBound* bound, float density,
@@ -54,6 +54,6 @@ private:
 
     phArchetype m_missing;
     HashTable   m_index;
-    Entry*      m_table = nullptr;
+    Entry*      m_table = nullptr;  // owned
     int         m_capacity = 0;
 };

@@ -2,6 +2,12 @@
 // phInst: one object placed in the world, an archetype and a world matrix. Game classes derive
 // from it to receive the engine's callbacks. phInstBreakable adds what breakable props need.
 // The instance holds one reference on its archetype. Main thread only.
+//
+// phInstId: the checked id of an instance, the index and generation of its slot in the one
+// instance table, which the instance's constructor fills and its destructor clears. The game
+// may delete an instance at any time (after taking it out of the level), so whoever keeps an
+// instance it does not own from one step to the next keeps its id: a stale id resolves to null
+// and never matches the instance made in its place. Ids are never written to files or packets.
 
 #include <cstdint>
 
@@ -11,6 +17,13 @@ class phArchetype;
 class phImpactList;
 class phLevel;
 
+struct phInstId {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;   // 0: no instance
+
+    bool operator==(const phInstId&) const = default;
+};
+
 class phInst {
 public:
     static constexpr std::uint16_t kNoIndex = 0xFFFF;
@@ -19,6 +32,10 @@ public:
     virtual ~phInst();
     phInst(const phInst&) = delete;
     phInst& operator=(const phInst&) = delete;
+
+    // The instance, or null once it is gone (or for an id that never named one).
+    static phInst* Resolve(phInstId id);
+    phInstId       GetId() const { return m_id; }
 
     virtual int       GetClassType() const { return 0; }
     // An override may answer a matrix held elsewhere; the instance then counts as one that
@@ -40,7 +57,8 @@ public:
     std::uint16_t flags = 0;   // bit 0: the level deletes the object at its next update
 
 private:
-    phArchetype* m_archetype = nullptr;
+    phInstId     m_id;
+    phArchetype* m_archetype = nullptr;   // owned: one reference
     Matrix34     m_matrix;
 };
 

@@ -21,10 +21,10 @@ class phLevel;
 // or colliders (and how many it listed); the simulator keeps the colliders of what it made.
 struct phBreakPieces {
     static constexpr int kMax = 10;
-    static phInst*     listedInstances[kMax];
-    static phCollider* listedColliders[kMax];
+    static phInst*     listedInstances[kMax];  // borrowed: the breaking instance's pieces, for one break
+    static phCollider* listedColliders[kMax];  // borrowed: the breaking instance's pieces, for one break
     static int         listedCount;
-    static phCollider* pieces[kMax];
+    static phCollider* pieces[kMax];  // borrowed: the level's colliders of the last break
     static int         count;
 };
 
@@ -110,7 +110,7 @@ private:
     void DistributeToPieces(phInst* instance, const Vector3& impulse, const Vector3& position);
     bool IsStatic(const phInst* instance) const;
 
-    phLevel*     m_level = nullptr;
+    phLevel*     m_level = nullptr;  // borrowed
     std::uint8_t m_restDetection = 0;
     int          m_passes = 1;
     float        m_frameTime = 0.0f;

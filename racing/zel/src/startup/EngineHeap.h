@@ -26,7 +26,7 @@ public:
     std::size_t Size() const { return m_size; }
 
 private:
-    void*       m_base = nullptr;
+    void*       m_base = nullptr;  // owned
     std::size_t m_size = 0;
 };
 

@@ -25,12 +25,12 @@ public:
 
 private:
     struct Node {
-        Node*          next;
-        gfxTexture*    page;
-        std::int16_t*  quads;
-        std::uint8_t*  texels;
+        Node*          next;  // owned
+        gfxTexture*    page;  // borrowed: the font's page
+        std::int16_t*  quads;  // owned
+        std::uint8_t*  texels;  // owned
         int            count;
     };
-    Node* m_head = nullptr;
+    Node* m_head = nullptr;  // owned
     bool  m_bilinear = false;
 };

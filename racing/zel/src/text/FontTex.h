@@ -99,8 +99,8 @@ private:
     bool HasLayers() const;
     int  PageOf(int glyph) const;
 
-    gfxTexture*   m_pages[kMaxPages] = {};
-    gfxTexture*   m_layerPages[kMaxPages] = {};
+    gfxTexture*   m_pages[kMaxPages] = {};  // owned: one reference each
+    gfxTexture*   m_layerPages[kMaxPages] = {};  // owned: one reference each
     std::int32_t  m_pageCount = 0;
     std::uint32_t m_pageEnds[kMaxPages] = {};
     std::int32_t  m_lineHeight = 32;
@@ -111,12 +111,12 @@ private:
     std::int32_t  m_extraHeight = 0;
     std::int32_t  m_layerParams[4] = {};
     bool          m_bilinear = false;
-    txtGlyph*     m_glyphs = nullptr;
+    txtGlyph*     m_glyphs = nullptr;  // owned
     std::int32_t  m_glyphCount = 0;
     std::uint8_t  m_direct[256] = {};
     std::uint16_t m_directLast = 0;
-    char*         m_name = nullptr;
-    txtFontTex*   m_next = nullptr;
+    char*         m_name = nullptr;  // owned
+    txtFontTex*   m_next = nullptr;  // borrowed: the program-wide list
     std::int32_t  m_refCount = 1;
 };
 

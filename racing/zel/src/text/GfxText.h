@@ -54,7 +54,7 @@ void        gfxProjectPoint(float out[4], const float point[4]);
 
 // What the recording table saw.
 struct gfxRecordedQuads {
-    gfxTexture*               texture;
+    gfxTexture*               texture;  // borrowed
     float                     origin[4];
     std::vector<std::int16_t> quads;     // x, y, width, height per quad, in 1/16 pixel
     std::vector<std::uint8_t> texels;    // x, y, width, height per quad
@@ -68,7 +68,7 @@ struct gfxRecording {
     std::vector<std::string>      requested;    // texture names asked for, in order
     std::vector<std::string>      missing;      // names to answer with null
     std::string                   folder = "textures";
-    gfxTexture*                   bound = nullptr;
+    gfxTexture*                   bound = nullptr;  // borrowed
     std::uint32_t                 textureOp = 4;
     int                           mag = gfxFilterLinear, min = gfxFilterPoint, mip = gfxFilterPoint;
     int                           samplerChanges = 0;

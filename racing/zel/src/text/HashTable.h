@@ -30,11 +30,11 @@ public:
 private:
     struct Node {
         std::uint32_t key;
-        void*         data;
-        Node*         next;
+        void*         data;  // borrowed
+        Node*         next;  // owned
     };
     std::uint32_t m_bucketCount;
-    Node**        m_buckets;
+    Node**        m_buckets;  // owned
     std::uint32_t m_itemCount = 0;
 };
 

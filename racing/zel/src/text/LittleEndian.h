@@ -26,7 +26,7 @@ public:
     bool          Failed() const { return m_failed; }
 
 private:
-    Stream* m_stream;
+    Stream* m_stream;  // borrowed
     int     m_size;
     bool    m_failed = false;
 };

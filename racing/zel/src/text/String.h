@@ -29,7 +29,7 @@ public:
     bool operator==(const String& other) const;
 
 private:
-    char*         m_data = nullptr;
+    char*         m_data = nullptr;  // owned
     std::uint16_t m_length = 0;
     std::uint16_t m_capacity = 0;
 };

@@ -16,8 +16,8 @@
 
 struct txtStringEntry {
     std::uint32_t  keyHash = 0;
-    txtFontTex*    font = nullptr;
-    std::uint16_t* text = nullptr;
+    txtFontTex*    font = nullptr;  // borrowed: fonts live for the run
+    std::uint16_t* text = nullptr;  // owned
     float          scaleX = 1.0f;
     float          scaleY = 1.0f;
     std::int8_t    offsetX = 0;
@@ -48,8 +48,8 @@ public:
     bool        IsReady() const { return m_table != nullptr; }
 
 private:
-    txtHashTable* m_table = nullptr;
-    char**        m_fontNames = nullptr;
+    txtHashTable* m_table = nullptr;  // owned
+    char**        m_fontNames = nullptr;  // owned
     std::int32_t  m_fontNameCount = 0;
 };
 
@@ -74,5 +74,5 @@ public:
     txtStringEntry* GetEntry() const { return m_entry; }
 
 private:
-    txtStringEntry* m_entry = nullptr;
+    txtStringEntry* m_entry = nullptr;  // borrowed: the table's
 };

@@ -20,7 +20,7 @@ public:
     struct SubtitleLine {
         float start = kNever;
         float end = 0.0f;
-        char* text[kLanguages] = {};
+        char* text[kLanguages] = {};  // owned
         bool  thought = false;
     };
 
@@ -61,8 +61,8 @@ private:
     int            m_language = 0;
     int            m_current = -1;
     float          m_elapsed = 0.0f;
-    txtDrawParams* m_params;
-    txtFontTex*    m_font = nullptr;
+    txtDrawParams* m_params;  // owned
+    txtFontTex*    m_font = nullptr;  // borrowed: fonts live for the run
 };
 
 // The seconds of a subtitle time stamp: "hh:mm:ss:ff" (11 characters; hours ignored, ff the

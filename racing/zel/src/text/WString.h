@@ -26,7 +26,7 @@ public:
 private:
     bool Reserve(int n);
 
-    std::uint16_t* m_data = nullptr;
+    std::uint16_t* m_data = nullptr;  // owned
     std::uint16_t  m_length = 0;
     std::uint16_t  m_capacity = 0;
 };

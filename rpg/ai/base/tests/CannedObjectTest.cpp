@@ -74,6 +74,18 @@ TEST_F(CannedFiles, SharedActionIsRunByEveryUserAndALocalCopyByNone)
     EXPECT_EQ(shared->GetObjectOfClass(CExpression::GetStaticClassInfo()), nullptr);
 }
 
+TEST_F(CannedFiles, AUserRunsTheSharedActionAgainAfterTheListUnloadedIt)
+{
+    Put("Data/Canned/Shared.can", kCountingCan);
+    GetCannedObjectList().SetFolder("Canned Objects", "Canned", 0);
+    auto user = User("Shared");
+    CCountingAction::s_nRuns = 0;
+    EXPECT_TRUE(user->Execute(nullptr, nullptr, nullptr, nullptr));
+    GetCannedObjectList().UnloadAll();
+    EXPECT_TRUE(user->Execute(nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(CCountingAction::s_nRuns, 2);
+}
+
 TEST_F(CannedFiles, CannedExpressionEvaluatesAndExplainsByName)
 {
     Put("Data/Canned/Two.can", "CCannedObject\r\n{\r\n\tObject=CConstant\r\n\t{\r\n\t\tConstant Value=2\r\n\t}\r\n}\r\n");

@@ -129,6 +129,20 @@ TEST_F(DebugSettings, OnlyAClickOnTheSettingsOwnButtonChangesIt)
     EXPECT_EQ(IniGetInt(ConfigFileName, "Options", "Show Test", -1), 0);
 }
 
+TEST_F(DebugSettings, AButtonMadeWhereAnotherSettingsButtonWasChangesOnlyItsOwnSetting)
+{
+    static CToggleSetting first("First", "First Test", false);
+    static CToggleSetting second("Second", "Second Test", false);
+    Window window;
+    first.CreateToggleButton(window);
+    second.CreateToggleButton(window);  // the first button's storage now shows the second setting
+    window.m_button.SetPressed(true);
+    EXPECT_FALSE(first.HandleButtonClick(&window.m_button, 0));
+    EXPECT_TRUE(second.HandleButtonClick(&window.m_button, 0));
+    EXPECT_FALSE(first.GetValue());
+    EXPECT_TRUE(second.GetValue());
+}
+
 TEST_F(DebugSettings, CannedActionsRunByName)
 {
     CCannedObject shout;

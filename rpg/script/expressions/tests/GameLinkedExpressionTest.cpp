@@ -99,6 +99,19 @@ TEST_F(GameLinkedExpressions, TheActionRunsForTheContextsCharacter)
     EXPECT_EQ(CExpression::EvaluateOrZero(expression.get(), &profile), 0.0f);
 }
 
+TEST_F(GameLinkedExpressions, AProfileWhoseCharacterTheMapDeletedRunsTheActionForNoOne)
+{
+    auto expression = Load(Object("CActionExpression", {"Action=" + Action(false)}));
+    auto* character = new CLayerPart;
+    CAICharacterProfile profile(character);
+    delete character;
+    EXPECT_EQ(profile.GetActor(), nullptr);
+    float value = 1.0f;
+    ASSERT_TRUE(expression->Evaluate(&profile, value));
+    EXPECT_EQ(CTestRecordingAction::s_LastRun.triggerPart, nullptr);
+    EXPECT_EQ(CTestRecordingAction::s_LastRun.instigator, nullptr);
+}
+
 TEST_F(GameLinkedExpressions, TheProxyTakesOnlyAConstant)
 {
     EXPECT_TRUE(CatchProcessExit([] {

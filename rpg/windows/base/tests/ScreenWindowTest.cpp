@@ -130,6 +130,33 @@ TEST_F(ScreenWindow, AutoRepeatFollowsTheSystemDelayAndInterval)
     EXPECT_EQ(m_counters[2].clicks, 3);
 }
 
+TEST_F(ScreenWindow, ARepeatingButtonThatIsDestroyedWhileHeldRepeatsNoMore)
+{
+    m_buttons[2]->SetAutoRepeat(true);
+    const RECT place = m_buttons[2]->GetRect();
+    const POINT at = CentreOf(m_buttons[2]);
+    MoveTo(at.x, at.y);
+    Press();
+    Frame();
+    Frame(501);
+    EXPECT_EQ(m_counters[2].clicks, 1);
+    m_buttons[2]->Destroy();
+    Frame(34);  // the repeat was due: its window is gone
+
+    // A new button in the same place (and, likely, the same slot) is not the one that repeated.
+    Counter later;
+    auto* again = new CJButton(m_dialog, "&Quit");
+    again->SetAutoRepeat(true);
+    again->SetClickHandler(new CMemberHandler<Counter>(later, &Counter::Click, 0));
+    m_dialog->AddChildAtBack(again, 0, nullptr, 0, 0, kPlaceNoGrow);
+    again->SetRect(place);
+    Frame(34);
+    Release();
+    Frame();
+    EXPECT_EQ(m_counters[2].clicks, 1);
+    EXPECT_EQ(later.clicks, 0);
+}
+
 TEST_F(ScreenWindow, ADoubleClickTakenByNoWindowActsAsAPress)
 {
     const POINT at = CentreOf(m_buttons[0]);
@@ -242,6 +269,22 @@ TEST_F(ScreenWindow, TheHoverBoxIsOutlinedOnA32BitScreen)
                              {box.left - 1, box.bottom}, {box.right, (box.top + box.bottom) / 2}};
     for (const POINT& p : outline) EXPECT_EQ(frame.GetPixel(p.x, p.y), border) << p.x << ", " << p.y;
     GetGameServices().deleteScreenWindow(deep);
+}
+
+TEST_F(ScreenWindow, HoverTextsFloatAgainOnceTheWindowThatShowedThemIsGone)
+{
+    auto* status = new CJWindow(m_screen, "Status");
+    m_screen->AddChildAtBack(status, 0, nullptr, 0, 0, kPlaceNoGrow);
+    m_screen->SetHoverTextWindow(status, true);
+    m_screen->SetHoverText(true, m_dialog, -1, "Open a saved game", 10, 10, 0);
+    EXPECT_STREQ(status->GetCaptionText(), "Open a saved game");
+    RECT box;
+    EXPECT_FALSE(m_screen->GetHoverTextRect(&box));
+
+    status->Destroy();
+    m_screen->SetHoverText(true, m_dialog, -1, "Save the game", 10, 10, 0);
+    EXPECT_TRUE(m_screen->GetHoverTextRect(&box));
+    EXPECT_STREQ(m_screen->GetHoverText().GetCString(), "Save the game");
 }
 
 TEST_F(ScreenWindow, DisabledInputFreezesTheTree)

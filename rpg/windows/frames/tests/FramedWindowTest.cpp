@@ -157,4 +157,26 @@ TEST_F(Frames, ConfirmationsTellTheOwnerOnlyOnConfirm)
     EXPECT_FALSE(m_owner->FindChildByName(CStr("Confirm")));
 }
 
+TEST_F(Frames, ADialogWhoseOwnerIsGoneOnlyCloses)
+{
+    // The owner is a page that goes while its confirmation and its message box are open.
+    auto* page = new Owner(m_owner);
+    m_owner->AddChildAtBack(page, 0, nullptr, 0, 0, kPlaceNoGrow);
+    auto* confirm = new CJConfirmWindow(m_owner, page, "Confirm", "Overwrite?", "Yes", "No");
+    m_owner->AddChildAtTop(confirm, 6, nullptr, kDefaultDistance, kDefaultDistance, 0);
+    page->Destroy();
+    const RECT yes = confirm->GetConfirmButton()->GetScreenRect();
+    ClickAt(yes.left + 3, yes.top + 3);
+    EXPECT_FALSE(m_owner->FindChildByName(CStr("Confirm")));
+
+    page = new Owner(m_owner);
+    m_owner->AddChildAtBack(page, 0, nullptr, 0, 0, kPlaceNoGrow);
+    auto* box = new CJMessageBox(m_screen, CStr("Box"), "Text", m_owner, "Stop", nullptr);
+    CJButton* goOn = box->AddButton("Go on", new CMemberHandler<Owner>(*page, &Owner::Handle, 0));
+    page->Destroy();
+    const RECT go = goOn->GetScreenRect();
+    ClickAt(go.left + 3, go.top + 3);
+    EXPECT_FALSE(m_owner->FindChildByName(CStr("Box")));
+}
+
 } // namespace

@@ -91,4 +91,60 @@ TEST_F(DropDowns, APressOutsideCancelsAndAReleaseOnAnItemChooses)
     EXPECT_EQ(m_parent->activations, 1);
 }
 
+TEST_F(DropDowns, APopUpOutlivesItsControlOnlyUntilTheNextUpdateAndListsNothingMeanwhile)
+{
+    // A page that ends as soon as a choice is confirmed, or as soon as the choice changes.
+    struct Page : CJWindow {
+        Page(CJWindow* parent, std::int32_t endsOn) : CJWindow(parent, "Page"), endsOn(endsOn) {}
+        void NotifyParent(CJWindow*, std::int32_t code) override
+        {
+            if (code == endsOn) Destroy();
+        }
+        std::int32_t endsOn;
+    };
+    CWindowTable& table = CWindowTable::GetInstance();
+    const struct {
+        std::uint32_t key;
+        std::int32_t  endsOn;
+    } cases[] = {{13, kNotifyClicked}, {10, kNotifyChanged}};  // Enter, Down in the pop-up
+    for (const auto& c : cases) {
+        auto* page = new Page(m_parent, c.endsOn);
+        m_parent->AddChildAtTop(page, 0, nullptr, 0, 0, kPlaceNoGrow);
+        page->SetRect({0, 0, 400, 300});
+        auto* dropDown = new CJDropDownList(page, &m_names, 40, nullptr);
+        page->AddChildAtBack(dropDown, 0, nullptr, 0, 0, 0);
+        dropDown->SelectId(3, true);
+        dropDown->Key(20);  // F4 opens
+        CJDropDownPopupList* popup = dropDown->GetPopup();
+        ASSERT_NE(popup, nullptr);
+        const SWindowId popupId = popup->GetCheckedId();
+        const SWindowId pageId = page->GetCheckedId();
+
+        Type(c.key);
+        Frame();
+        ASSERT_EQ(table.Resolve(pageId), nullptr) << c.key;
+        if (table.Resolve(popupId)) {
+            EXPECT_FALSE(popup->IsShown());
+            EXPECT_EQ(popup->GetItemCount(), 0u);
+            Frame();
+        }
+        EXPECT_EQ(table.Resolve(popupId), nullptr) << c.key;
+    }
+}
+
+TEST_F(DropDowns, APopUpThatItsRootDestroysLeavesTheControlToOpenAnother)
+{
+    CJDropDownList* dropDown = AddDropDown(20, 20);
+    dropDown->Key(20);
+    ASSERT_NE(dropDown->GetPopup(), nullptr);
+    dropDown->GetPopup()->Destroy();
+    EXPECT_EQ(dropDown->GetPopup(), nullptr);
+    dropDown->Key(10);  // Down opens another and moves its selection
+    ASSERT_NE(dropDown->GetPopup(), nullptr);
+    Type(13);
+    Frame();
+    EXPECT_EQ(dropDown->GetPopup(), nullptr);
+    EXPECT_EQ(m_parent->activations, 1);
+}
+
 } // namespace

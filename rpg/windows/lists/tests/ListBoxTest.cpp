@@ -153,6 +153,32 @@ TEST_F(ListBoxes, HeaderColumnsSortNumbersAndTextsBothWays)
     EXPECT_EQ(Text(list, 2), "w\t3000000000");
 }
 
+TEST_F(ListBoxes, AHeaderAndItsListMayEachBeDestroyedFirst)
+{
+    FillList(m_names, {"b\t2", "a\t1"});
+    auto* header = new CJHeader(m_parent);
+    m_parent->AddChildAtBack(header, 0, nullptr, 0, 0, 0);
+    header->AddColumn("Name", 60, nullptr, 0, 1, 0);
+    header->AddColumn("Value", 60, nullptr, 2, 0, 0);
+    CJListBox* list = AddList(new CJListBox(m_parent, &m_names, nullptr, 100, 1), 4);
+    list->SetHeader(header);
+
+    // The list goes first: a click on the header sorts nothing.
+    list->Destroy();
+    const RECT name = header->GetScreenRect();
+    ClickAt(name.left + 10, name.top + 2);
+    EXPECT_EQ(header->GetDescending(0), 1);
+
+    // The header goes first: the list draws and sorts as one column.
+    list = AddList(new CJListBox(m_parent, &m_names, nullptr, 100, 1), 4);
+    list->SetHeader(header);
+    header->Destroy();
+    EXPECT_EQ(list->GetHeader(), nullptr);
+    list->SortAll();
+    EXPECT_EQ(Text(list, 0), "a\t1");
+    m_screen->DrawToScreen();
+}
+
 TEST_F(ListBoxes, TheScrollOffsetJumpsToOneRowShortThenMovesFourPixels)
 {
     std::vector<const char*> names;

@@ -18,7 +18,7 @@ struct gfxFont {
     std::uint8_t        cellsPerRow = 16;
     std::uint8_t        advance = 8;
     std::uint8_t        unused = 0;
-    const std::uint8_t* extraAdvance = nullptr;   // one byte a character, or null
+    const std::uint8_t* extraAdvance = nullptr;   // borrowed: a static table; one byte a character, or null
 };
 
 // The existing image unchanged (outputs untouched), else a new one with its cell size.

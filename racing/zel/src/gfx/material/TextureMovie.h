@@ -18,15 +18,15 @@ public:
     // clients is destroyed. Nothing when no movie has it.
     static void FreeIfClient(gfxTexture** slot);
 
-    char*            name = nullptr;
-    gfxTextureMovie* next = nullptr;
-    gfxTexture**     frames = nullptr;
+    char*            name = nullptr;  // owned
+    gfxTextureMovie* next = nullptr;  // borrowed: the program-wide list
+    gfxTexture**     frames = nullptr;  // owned
     struct Client {
-        gfxTexture** slot;
-        Client*      next;
+        gfxTexture** slot;  // borrowed: a client's slot, left when its record is released
+        Client*      next;  // owned
         int          offset;
     };
-    Client*       clients = nullptr;
+    Client*       clients = nullptr;  // owned
     std::uint8_t  frameCount = 0, current = 0, low = 0, high = 0;
     std::uint8_t  mode = kForward;
     float         time = 0.0f;

@@ -27,17 +27,17 @@ struct gfxPacket {
     std::uint16_t indexCount = 0;
     std::uint16_t baseVertex = 0;
     std::uint16_t startIndex = 0;
-    std::uint8_t* palette = nullptr;   // entry count, then one bone number an entry; null: unskinned
+    std::uint8_t* palette = nullptr;   // owned: entry count, then one bone number an entry; null: unskinned
 };
 
 // The model file's shared vertex arrays handed to the packets (null when the format leaves
 // the component out), with their lengths.
 struct gfxModelArrays {
-    const float*         positions = nullptr;   // 3 floats each
-    const float*         normals = nullptr;     // 3
-    const std::uint32_t* colours = nullptr;     // A8R8G8B8
-    const float*         tex1 = nullptr;        // 2
-    const float*         tex2 = nullptr;        // 2
+    const float*         positions = nullptr;   // borrowed: the reader's; 3 floats each
+    const float*         normals = nullptr;     // borrowed: the reader's; 3
+    const std::uint32_t* colours = nullptr;     // borrowed: the reader's; A8R8G8B8
+    const float*         tex1 = nullptr;        // borrowed: the reader's; 2
+    const float*         tex2 = nullptr;        // borrowed: the reader's; 2
     int                  positionCount = 0, normalCount = 0, colourCount = 0, tex1Count = 0, tex2Count = 0;
     int                  matrixCount = 0;       // bones a palette entry may name
 };
@@ -82,7 +82,7 @@ private:
 
     std::uint16_t m_packetCount = 0;
     std::uint16_t m_vertexCount = 0;
-    gfxPacket*    m_packets = nullptr;
+    gfxPacket*    m_packets = nullptr;  // owned
 };
 
 // Builds the model's vertex and index buffers from the pending packets (software vertex

@@ -31,14 +31,14 @@ public:
     std::uint8_t                 packetListCount = 0;
     std::uint8_t                 matrixCount = 0;
     std::uint16_t                refCount = 1;
-    gfxShader**                  shaders = nullptr;
-    gfxGeometry**                packetLists = nullptr;
-    IDirect3DVertexBuffer9*      vertexBuffer = nullptr;
-    IDirect3DVertexShader9*      vertexShader = nullptr;
-    IDirect3DVertexDeclaration9* declaration = nullptr;   // null: drawn with the flexible vertex format
+    gfxShader**                  shaders = nullptr;  // owned
+    gfxGeometry**                packetLists = nullptr;  // owned
+    IDirect3DVertexBuffer9*      vertexBuffer = nullptr;  // owned: one reference
+    IDirect3DVertexShader9*      vertexShader = nullptr;  // borrowed: the shader set's
+    IDirect3DVertexDeclaration9* declaration = nullptr;   // borrowed: the shader set's; null: drawn with the flexible vertex format
     std::uint16_t                format = 0;
     std::uint16_t                stride = 0;
-    IDirect3DIndexBuffer9*       indexBuffer = nullptr;
+    IDirect3DIndexBuffer9*       indexBuffer = nullptr;  // owned: one reference
     float                        sphere[4] = {};          // centre x, y, z and radius
 
     gfxModel() = default;

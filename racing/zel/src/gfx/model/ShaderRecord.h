@@ -8,11 +8,11 @@ class gfxTexture;
 struct gfxMaterial;
 
 struct gfxShader {
-    char*              texture0Name = nullptr;
-    gfxTexture*        texture0 = nullptr;
-    char*              texture1Name = nullptr;
-    gfxTexture*        texture1 = nullptr;
-    const gfxMaterial* material = nullptr;
+    char*              texture0Name = nullptr;  // owned
+    gfxTexture*        texture0 = nullptr;  // owned: one reference
+    char*              texture1Name = nullptr;  // owned
+    gfxTexture*        texture1 = nullptr;  // owned: one reference
+    const gfxMaterial* material = nullptr;  // owned: one reference
 };
 
 // The model reader's protocol, one call a step (see gfxModel::Read).

@@ -23,7 +23,7 @@ public:
     bool Ok() const { return m_ok; }
 
 private:
-    Stream* m_stream;
+    Stream* m_stream;  // borrowed
     int     m_size;
     bool    m_ok = true;
 };

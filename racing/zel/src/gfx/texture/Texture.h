@@ -19,13 +19,13 @@ public:
     };
     static constexpr std::int32_t kPreloadedCount = 1000000000;
 
-    char*              name = nullptr;
+    char*              name = nullptr;  // owned
     std::uint16_t      width = 0, height = 0;
     std::uint32_t      flags = 0;
-    gfxTexturePalette* palette = nullptr;
-    gfxMipChain*       image = nullptr;
+    gfxTexturePalette* palette = nullptr;  // owned: one reference
+    gfxMipChain*       image = nullptr;  // owned
     std::uint32_t      refCount = 1;
-    gfxTexture*        next = nullptr;
+    gfxTexture*        next = nullptr;  // borrowed: the program-wide list
 
     // The handler of preloaded "TEX0" entries: such a texture is never destroyed.
     static void RelocateResource(void* entry);

@@ -23,7 +23,7 @@ public:
     explicit operator bool() const { return m_stream != nullptr; }
 
 private:
-    Stream* m_stream;
+    Stream* m_stream;  // owned: closed when the holder ends
 };
 
 // The image's storage row for the file's row `row` of `height` (top-down files are reversed).

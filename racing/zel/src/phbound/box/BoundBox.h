@@ -69,7 +69,7 @@ private:
     void PlaceVertices();
 
     Vector3         m_size{1.0f, 1.0f, 1.0f};
-    phMaterialBase* m_material;
+    phMaterialBase* m_material;  // borrowed: the material manager's
     Vector3         m_boxVertices[8];
     phPolygon       m_boxPolygons[6];
 };

@@ -33,8 +33,8 @@ class phPolygon;
 struct phSelectionBox {
     Matrix34         frame;
     Vector3          halfExtents;
-    const phPolygon* polygons;
-    const Vector3*   vertices;
+    const phPolygon* polygons;  // borrowed: the bound's
+    const Vector3*   vertices;  // borrowed: the bound's
 
     bool Overlaps(int polygon) const;
 };

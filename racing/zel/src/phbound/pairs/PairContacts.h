@@ -23,11 +23,11 @@ public:
 
 private:
     struct Side {
-        phPairFeature*           features;
+        phPairFeature*           features;  // borrowed: the caller's, for one pair test
         int                      count;
-        const phBoundPolyhedron* bound;
-        const Matrix34*          now;
-        const Matrix34*          before;
+        const phBoundPolyhedron* bound;  // borrowed: for one pair test
+        const Matrix34*          now;  // borrowed: for one pair test
+        const Matrix34*          before;  // borrowed: for one pair test
         bool                     isA;
     };
 

@@ -36,8 +36,8 @@ struct phPairFeature {
     int     vertex[2];    // (-1, v) for a vertex; the edge's two vertices
     Vector3 start, end;   // a vertex's previous and current place, or the edge's ends
     Vector3 edgeNormal;   // an edge's outward normal, in the world
-    const phBoundPolyhedron* owner;   // whose vertex or edge
-    const phBoundPolyhedron* other;   // whose polygon was hit
+    const phBoundPolyhedron* owner;   // borrowed: for one pair test; whose vertex or edge
+    const phBoundPolyhedron* other;   // borrowed: for one pair test; whose polygon was hit
     std::uint8_t flags;
     bool         contactMade;
     float        time;    // until the contact closes

@@ -14,7 +14,6 @@
 
 namespace {
 constexpr float kGravity = 9.8f;
-const phInst* const kNoCollider = reinterpret_cast<const phInst*>(~std::uintptr_t{0});
 }   // namespace
 
 phCollider::phCollider() { m_previous.Identity(); }
@@ -103,8 +102,8 @@ void phCollider::ResetPrevious()
     }
     m_smallMotion = 0;
     m_largestPush = 0.0f;
-    m_largestPusher = nullptr;
-    m_previousLargestPusher = nullptr;
+    m_largestPusher = phInstId{};
+    m_previousLargestPusher = phInstId{};
     m_justReset = 1;
     m_motionExtent = kHuge;
 }
@@ -139,7 +138,7 @@ void phCollider::BeginStep()
     m_previous = *m_current;
     m_previousLargestPusher = m_largestPusher;
     m_largestPush = 0.0f;
-    m_largestPusher = nullptr;
+    m_largestPusher = phInstId{};
     m_justReset = 0;
 }
 
@@ -149,7 +148,7 @@ void phCollider::RecordPush(const Vector3& push, phCollider* pusher)
     if (size <= m_largestPush)
         return;
     m_largestPush = size;
-    m_largestPusher = pusher ? pusher->m_instance : kNoCollider;
+    m_largestPusher = pusher && pusher->m_instance ? pusher->m_instance->GetId() : phInstId{};
 }
 
 void phCollider::GetPreviousMatrix(Matrix34& out, const phCollider* other) const
@@ -159,7 +158,7 @@ void phCollider::GetPreviousMatrix(Matrix34& out, const phCollider* other) const
         return;
     }
     out = m_previous;
-    if (other && other->m_instance == m_previousLargestPusher && m_body)
+    if (other && other->m_instance && other->m_instance->GetId() == m_previousLargestPusher && m_body)
         out.d.Add(m_body->GetLastPush());
 }
 

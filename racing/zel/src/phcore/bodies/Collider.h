@@ -1,16 +1,17 @@
 #pragma once
 // phCollider: ties a moving instance to its rigid body and rest tracker. It keeps the pose of
 // the previous step for the sweeps of the pair tests and remembers the largest push of the step
-// and who gave it. When the bound has a centre-of-gravity offset the rigid body sits at the
-// centre of gravity while the instance keeps its origin. Main thread only.
+// and who gave it, by the pusher's checked id: a pusher deleted between steps is not taken for
+// an instance made in its place. When the bound has a centre-of-gravity offset the rigid body
+// sits at the centre of gravity while the instance keeps its origin. Main thread only.
 
 #include <cstdint>
 
 #include "racing/zel/src/math/Matrix34.h"
+#include "racing/zel/src/phcore/Inst.h"
 
 class phBound;
 class phImpactList;
-class phInst;
 class phRigidBody;
 class phSleepTracker;
 
@@ -59,7 +60,9 @@ public:
     const Matrix34& GetPreviousMatrix() const { return m_previous; }
     float           GetMotionExtent() const { return m_motionExtent; }
     float           GetLargestPush() const { return m_largestPush; }
-    const phInst*   GetLargestPusher() const { return m_largestPusher; }
+    // The instance that gave the largest push; null when none did (nor any collider), or once
+    // it is gone.
+    const phInst*   GetLargestPusher() const { return phInst::Resolve(m_largestPusher); }
     bool            JustReset() const { return m_justReset != 0; }
     bool            SmallMotion() const { return m_smallMotion != 0; }
 
@@ -69,19 +72,18 @@ private:
     bool    OwnsBodyMatrix() const;
     Vector3 WorldCGOffset() const;
 
-    phInst*         m_instance = nullptr;
-    phBound*        m_bound = nullptr;
-    phRigidBody*    m_body = nullptr;
-    Matrix34*       m_current = nullptr;
+    phInst*         m_instance = nullptr;   // borrowed: the game's, taken out of the level before it goes
+    phBound*        m_bound = nullptr;      // borrowed: the instance's archetype holds it
+    phRigidBody*    m_body = nullptr;       // borrowed: the level record's, or the game's
+    Matrix34*       m_current = nullptr;    // borrowed: the body's or the instance's matrix
     Matrix34        m_previous;
     Vector3         m_previousVelocity{0.0f, 0.0f, 0.0f};
     Vector3         m_previousAngularVelocity{0.0f, 0.0f, 0.0f};
     float           m_motionExtent = kHuge;
-    phSleepTracker* m_tracker = nullptr;
+    phSleepTracker* m_tracker = nullptr;    // borrowed: the level record's, or the game's
     float           m_largestPush = 0.0f;
-    // The instance that gave the largest push; all bits set when no collider gave it.
-    const phInst*   m_largestPusher = nullptr;
-    const phInst*   m_previousLargestPusher = nullptr;
+    phInstId        m_largestPusher;        // none when no collider gave the push
+    phInstId        m_previousLargestPusher;
     std::uint8_t    m_justReset = 0;
     std::uint8_t    m_smallMotion = 0;
 };

@@ -51,7 +51,7 @@ private:
     void    FallAsleep();
 
     int           m_state = kAwake;
-    phRigidBody*  m_body = nullptr;
+    phRigidBody*  m_body = nullptr;  // borrowed: the record's or the game's body
     int           m_stillFrames = 0;
     int           m_settleFrames = 0;
     Vector3       m_linearSum{0.0f, 0.0f, 0.0f};

@@ -7,8 +7,8 @@
 class phInst;
 
 struct phContact {
-    phInst* first = nullptr;
-    phInst* second = nullptr;
+    phInst* first = nullptr;  // borrowed: for one contact
+    phInst* second = nullptr;  // borrowed: for one contact
     Vector3 normal{0.0f, 0.0f, 0.0f};
 };
 

@@ -31,7 +31,7 @@ struct phImpact {
     Vector3      impulse;
     Vector3      pushA;
     Vector3      pushB;
-    phInst*      instance;    // this impact's partner when the list has no instance A
+    phInst*      instance;    // borrowed: for one test; this impact's partner when the list has no instance A
 };
 
 class phImpactList {
@@ -139,14 +139,14 @@ private:
     phImpact       m_impacts[kCapacity];
     float          m_pairMargin;
     Vector3        m_extra;
-    const Matrix34* m_currentA;
-    const Matrix34* m_currentB;
+    const Matrix34* m_currentA;  // borrowed: for one test
+    const Matrix34* m_currentB;  // borrowed: for one test
     Matrix34       m_previousA;
     Matrix34       m_previousB;
-    phBound*       m_boundA;
-    phBound*       m_boundB;
-    phCollider*    m_colliderA;
-    phCollider*    m_colliderB;
-    phInst*        m_instanceB;
-    phInst*        m_instanceA;
+    phBound*       m_boundA;  // borrowed: for one test
+    phBound*       m_boundB;  // borrowed: for one test
+    phCollider*    m_colliderA;  // borrowed: for one test
+    phCollider*    m_colliderB;  // borrowed: for one test
+    phInst*        m_instanceB;  // borrowed: for one test
+    phInst*        m_instanceA;  // borrowed: for one test
 };

@@ -20,7 +20,7 @@ struct phProbeBatch;
 
 // A query's hit: the bound's hit record and the instance it belongs to (none: nothing was hit).
 struct phIntersection : phProbeHit {
-    phInst* instance = nullptr;
+    phInst* instance = nullptr;  // borrowed: for one query
 };
 
 // The fields every record of a room list starts with.
@@ -33,7 +33,7 @@ struct phLevelLink {
 
 // A fixed, static or inactive object.
 struct phLevelRecord : phLevelLink {
-    phInst* instance = nullptr;
+    phInst* instance = nullptr;  // borrowed: the game's, taken out of the level before it goes
 };
 
 // An active object: the level's own collider, rigid body and rest tracker live in the record so
@@ -41,9 +41,9 @@ struct phLevelRecord : phLevelLink {
 struct phLevelActiveRecord : phLevelLink {
     std::uint8_t   keepActive = 0;
     std::uint8_t   deactivatePending = 0;
-    phCollider*    collider = nullptr;
+    phCollider*    collider = nullptr;  // borrowed: the embedded one, or the game's, taken out before it goes
     phCollider     embeddedCollider;
-    phLevelRecord* reservedInactive = nullptr;   // held so that deactivation never runs short
+    phLevelRecord* reservedInactive = nullptr;   // borrowed: into m_inactive; held so that deactivation never runs short
     phRigidBody    body;
     phSleepTracker tracker;
 };
@@ -166,7 +166,7 @@ protected:
         std::uint16_t  count = 0;
         std::uint16_t  resultCapacity = kResultCapacity;
         std::uint16_t  resultCount = 0;
-        std::uint16_t* results = nullptr;
+        std::uint16_t* results = nullptr;  // owned
     };
 
     // Fills the probe batch record that the bounds' batch test reads.
@@ -179,11 +179,11 @@ protected:
     std::uint16_t        m_usedIndices = 0;
     std::uint16_t        m_indexCount = 0;
     std::uint16_t        m_resultTotal = 0;
-    std::uint8_t*        m_states = nullptr;
-    std::uint16_t*       m_recordIndex = nullptr;
+    std::uint8_t*        m_states = nullptr;  // owned
+    std::uint16_t*       m_recordIndex = nullptr;  // owned
     KindGroup            m_groups[kKindCount];
-    phLevelRecord*       m_fixed = nullptr;
-    phLevelActiveRecord* m_active = nullptr;
-    phLevelRecord*       m_inactive = nullptr;
-    phLevelRecord*       m_static = nullptr;
+    phLevelRecord*       m_fixed = nullptr;  // owned
+    phLevelActiveRecord* m_active = nullptr;  // owned
+    phLevelRecord*       m_inactive = nullptr;  // owned
+    phLevelRecord*       m_static = nullptr;  // owned
 };

@@ -156,12 +156,12 @@ private:
     float         m_maxRoomOverhang = 0.0f;
     std::uint16_t m_numRooms = 0;
     std::uint16_t m_gridRooms = 0;
-    Room*         m_rooms = nullptr;
-    std::uint16_t* m_freeIndices = nullptr;
+    Room*         m_rooms = nullptr;  // owned
+    std::uint16_t* m_freeIndices = nullptr;  // owned
     std::uint16_t m_pendingCount = 0;
     std::uint16_t m_removed[kKindCount] = {};
-    std::uint16_t* m_activeSet = nullptr;
-    std::uint8_t*  m_activeBits = nullptr;
+    std::uint16_t* m_activeSet = nullptr;  // owned
+    std::uint8_t*  m_activeBits = nullptr;  // owned
     std::uint16_t  m_activeSetCount = 0;
     int            m_activeCursor = -1;
 

@@ -59,8 +59,8 @@ protected:
     phMaterialBase* RefuseTruncated(phMaterialBase* material);
 
 private:
-    phMaterialBase** m_list = nullptr;
+    phMaterialBase** m_list = nullptr;  // owned
     int              m_count = 0;
     int              m_capacity = 0;
-    phMaterialBase*  m_default = nullptr;
+    phMaterialBase*  m_default = nullptr;  // owned
 };

@@ -82,6 +82,34 @@ TEST_F(ColliderTest, OnlyALargerPushReplacesThePusher)
     EXPECT_FLOAT_EQ(collider.GetLargestPush(), 1.0f);
 }
 
+TEST_F(ColliderTest, APusherDeletedBetweenStepsIsNotTakenForTheInstanceMadeInItsPlace)
+{
+    Start();
+    // The successor is made in the pusher's very storage, as an allocator may well do.
+    alignas(phInst) unsigned char storage[sizeof(phInst)];
+    auto* gone = new (storage) phInst;
+    phCollider pusher;
+    pusher.Init(gone, nullptr, nullptr);
+    const Vector3 push{0.0f, 0.25f, 0.0f};
+    body.AddPush(push);
+    collider.RecordPush(push, &pusher);
+    collider.BeginStep();
+    body.Update(0.0f);
+    ASSERT_NE(body.GetLastPush().y, 0.0f);
+    Matrix34 seen;
+    collider.GetPreviousMatrix(seen, &pusher);
+    EXPECT_FLOAT_EQ(seen.d.y - collider.GetPreviousMatrix().d.y, body.GetLastPush().y);
+
+    gone->~phInst();
+    auto* successor = new (storage) phInst;
+    phCollider other;
+    other.Init(successor, nullptr, nullptr);
+    collider.GetPreviousMatrix(seen, &other);
+    EXPECT_EQ(seen.d.y, collider.GetPreviousMatrix().d.y);
+    EXPECT_EQ(phInst::Resolve(phInstId{}), nullptr);
+    successor->~phInst();
+}
+
 TEST_F(ColliderTest, AStillBodySettlesAfter15FramesAndSleepsAfter120More)
 {
     Start();
