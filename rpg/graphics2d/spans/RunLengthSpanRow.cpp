@@ -1,5 +1,6 @@
 #include "rpg/graphics2d/spans/RunLengthSpanRow.h"
 
+#include "rpg/graphics2d/spans/BlendLanes565.h"
 #include "rpg/graphics2d/spans/CopyRunBytes.h"
 #include "rpg/graphics2d/spans/MmxBlendSpans.h"
 
@@ -16,9 +17,10 @@ std::uint32_t LoadValue(const std::uint8_t* p, std::uint32_t bytes)
     return value;
 }
 
-// Calls draw(m, destination, literal, valueOffset, hidden, values) for the visible part of each
-// run of the row: m visible pixels, the first `hidden` pixels of the run cut off on the left,
-// `values` the number of values of the row before the run (its alpha bytes' index). Clipped false
+// Calls draw(m, destination, literal, valueOffset, hidden, values, room) for the visible part of
+// each run of the row: m visible pixels, the first `hidden` pixels of the run cut off on the left,
+// `values` the number of values of the row before the run (its alpha bytes' index), `room` the
+// pixels from the destination to the end of the row's visible columns. Clipped false
 // says the row is visible from column 0 to its width, so no run needs cutting. Bytes, when not 0,
 // is the row's value and destination pixel size known in advance (the row's fields say the same).
 template <bool Clipped = true, std::uint32_t Bytes = 0, class Draw>
@@ -38,7 +40,7 @@ template <bool Clipped = true, std::uint32_t Bytes = 0, class Draw>
                          if constexpr (!Clipped) {
                              // A run past the width (a corrupt row) is cut to it.
                              const std::uint32_t m = std::min(count, row.m_width - pos);
-                             draw(m, row.m_dest + pos * destBytes, literal, offset, 0u, values);
+                             draw(m, row.m_dest + pos * destBytes, literal, offset, 0u, values, row.m_width - pos);
                              values += literal ? count : 1;
                              return true;
                          }
@@ -46,7 +48,7 @@ template <bool Clipped = true, std::uint32_t Bytes = 0, class Draw>
                          const std::uint32_t end   = std::min(pos + count, right);
                          if (start < end)
                              draw(end - start, row.m_dest + (start - row.m_left) * destBytes, literal, offset,
-                                  start - pos, values);
+                                  start - pos, values, right - start);
                          values += literal ? count : 1;
                          return pos + count < right;
                      });
@@ -58,8 +60,9 @@ bool IsUnclipped(const RunLengthSpanRow& row) { return row.m_left == 0 && row.m_
 // How the runs of a row are drawn: a policy draws a literal or repeat run of m visible pixels
 // exactly as entry m of its span table does (every entry of a table draws the same pixels for
 // the same m). The policies of the tables that loaded sprites and glyphs are drawn with on a
-// 16-bit screen run the tables' own span templates inlined into the row loops, so those rows
-// make no call per run; every other pair goes through its table.
+// 16-bit screen are inlined into the row loops, so those rows make no call per run: they run the
+// tables' own span templates, or the same per-pixel rules eight pixels at a time
+// (BlendLanes565.h); every other pair goes through its table.
 struct PlainTableRuns {
     static constexpr std::uint32_t Bytes = 0;  // as the row says
     const PlainSpanPair& m_spans;
@@ -69,39 +72,103 @@ struct PlainTableRuns {
     }
     void Repeat(std::uint8_t* dest, std::uint32_t value, std::uint32_t m) const { m_spans.m_repeat[m](dest, value, m); }
 };
-// The 16-bit copy: literal runs moved with a few fixed-size moves.
+// Policies that take the room around a run (UsesRoom) get, with each run, the pixels from the
+// destination to the end of the row's visible columns and the bytes of the stream from the
+// source to the end of its block. Where eight pixels of room and sixteen bytes of source remain,
+// a short run or the last few pixels of a run go as a whole eight-pixel vector that writes the
+// destination's own pixels back past the run: no branch on the length.
+inline constexpr std::uint32_t kLanes = 8;
+
+// Eight destination pixels from dest: lanes below `count` from `from`, the others kept.
+inline spans::U16x8 KeepPast(spans::U16x8 from, spans::U16x8 dest, std::uint32_t count)
+{
+    using spans::U16x8;
+    constexpr spans::I16x8 kLane = {0, 1, 2, 3, 4, 5, 6, 7};
+    const U16x8 take = (U16x8)(kLane < static_cast<std::int16_t>(count));
+    return (from & take) | (dest & ~take);
+}
+
+inline spans::U16x8 LoadLanes(const std::uint8_t* p)
+{
+    spans::U16x8 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void StoreLanes(std::uint8_t* p, spans::U16x8 v) { std::memcpy(p, &v, sizeof v); }
+
+// The 16-bit copy: literal runs moved with a few fixed-size moves, short ones as one vector.
 struct Copy16Runs {
     static constexpr std::uint32_t Bytes = 2;
-    void Literal(std::uint8_t* dest, const std::uint8_t* source, std::uint32_t m) const
+    static constexpr bool          UsesRoom = true;
+    void Literal(std::uint8_t* dest, const std::uint8_t* source, std::uint32_t m, std::uint32_t room,
+                 std::uint32_t sourceBytes) const
     {
-        CopyRunBytes(dest, source, std::size_t{m} * 2);
+        if (m <= kLanes && room >= kLanes && sourceBytes >= 2 * kLanes)
+            StoreLanes(dest, KeepPast(LoadLanes(source), LoadLanes(dest), m));
+        else
+            CopyRunBytes(dest, source, std::size_t{m} * 2);
     }
-    void Repeat(std::uint8_t* dest, std::uint32_t value, std::uint32_t m) const
+    void Repeat(std::uint8_t* dest, std::uint32_t value, std::uint32_t m, std::uint32_t) const
     {
         spans::PlainRepeatSpan<spans::Copy16, spans::Unweighted, spans::RunCountArgument>(dest, value, m);
     }
 };
-template <class Op, class Weight>
-struct PlainInlineRuns {
-    static constexpr std::uint32_t Bytes = Op::Bytes;
-    void Literal(std::uint8_t* dest, const std::uint8_t* source, std::uint32_t m) const
-    {
-        spans::PlainLiteralSpan<Op, Weight, spans::RunCountArgument>(dest, source, m);
-    }
-    void Repeat(std::uint8_t* dest, std::uint32_t value, std::uint32_t m) const
-    {
-        spans::PlainRepeatSpan<Op, Weight, spans::RunCountArgument>(dest, value, m);
-    }
-};
-struct MmxOpacityRuns {
+
+// The 16-bit blends by the opacity byte: every pixel by the single-pixel rule, or (Groups, the
+// four-pixel tables) a run's first 4 x (m div 4) pixels by the group rule, eight pixels a step.
+template <bool Groups>
+struct OpacityLanes16 {
     static constexpr std::uint32_t Bytes = 2;
-    void Literal(std::uint8_t* dest, const std::uint8_t* source, std::uint32_t m) const
+    static constexpr bool          UsesRoom = true;
+    spans::U16x8                   m_alpha = spans::U16x8{} + static_cast<std::uint16_t>(CurrentBlendRow[255] & 0xFF);
+
+    void Literal(std::uint8_t* dest, const std::uint8_t* source, std::uint32_t m, std::uint32_t room,
+                 std::uint32_t sourceBytes) const
     {
-        spans::MmxOpacityLiteralSpan<spans::RunCountArgument>(dest, source, m);
+        Blend(dest, m, room, sourceBytes / 2, [source](std::uint32_t i) { return LoadLanes(source + 2 * i); },
+              [source](std::uint32_t i) { return spans::LoadPixel16(source + 2 * i); });
     }
-    void Repeat(std::uint8_t* dest, std::uint32_t value, std::uint32_t m) const
+    void Repeat(std::uint8_t* dest, std::uint32_t value, std::uint32_t m, std::uint32_t room) const
     {
-        spans::MmxOpacityRepeatSpan<spans::RunCountArgument>(dest, value, m);
+        const auto colour = static_cast<std::uint16_t>(value);
+        Blend(dest, m, room, kLanes + m, [colour](std::uint32_t) { return spans::U16x8{} + colour; },
+              [colour](std::uint32_t) { return colour; });
+    }
+
+private:
+    // sourcePixels: the source pixels readable from the run's first.
+    template <class SourceLanes, class SourcePixel>
+    void Blend(std::uint8_t* dest, std::uint32_t m, std::uint32_t room, std::uint32_t sourcePixels,
+               SourceLanes sourceLanes, SourcePixel sourcePixel) const
+    {
+        using spans::U16x8;
+        constexpr spans::I16x8 kLane = {0, 1, 2, 3, 4, 5, 6, 7};
+        const std::uint32_t grouped = Groups ? m - m % spans::GroupPixels : 0;
+        auto lanes = [&](std::uint32_t i, U16x8 d) {
+            const U16x8 s = sourceLanes(i);
+            const U16x8 single = spans::BlendLanes565(d, s, m_alpha);
+            if constexpr (!Groups)
+                return single;
+            const U16x8 isGroup = (U16x8)(kLane < static_cast<std::int16_t>(std::min<std::uint32_t>(grouped - std::min(grouped, i), kLanes)));
+            return (spans::MmxBlendLanes565(d, s, m_alpha) & isGroup) | (single & ~isGroup);
+        };
+        std::uint32_t i = 0;
+        for (; i + kLanes <= m; i += kLanes)
+            StoreLanes(dest + 2 * i, lanes(i, LoadLanes(dest + 2 * i)));
+        if (i == m)
+            return;
+        if (room - i >= kLanes && sourcePixels - i >= kLanes) {
+            const U16x8 d = LoadLanes(dest + 2 * i);
+            StoreLanes(dest + 2 * i, KeepPast(lanes(i, d), d, m - i));
+            return;
+        }
+        const std::uint16_t a = m_alpha[0];
+        for (; i < m; ++i) {
+            const std::uint16_t d = spans::LoadPixel16(dest + 2 * i), s = sourcePixel(i);
+            const std::uint16_t out = Groups && i < grouped ? spans::MmxBlendPixel565(d, s, a) : BlendPixel565(d, s, a);
+            std::memcpy(dest + 2 * i, &out, 2);
+        }
     }
 };
 
@@ -148,14 +215,23 @@ template <bool Clipped, class Runs>
     constexpr std::uint32_t Bytes      = Runs::Bytes;
     const std::uint32_t     valueBytes = Bytes != 0 ? Bytes : row.m_valueBytes;
     const std::uint8_t*     block      = colours.m_pBlock;
-    WalkVisibleRuns<Clipped, Bytes>(colours, row,
-                                    [&](std::uint32_t m, std::uint8_t* dest, bool literal, std::uint32_t offset,
-                                        std::uint32_t skipped, std::uint32_t) {
-                                        if (literal)
-                                            runs.Literal(dest, block + offset + skipped * valueBytes, m);
-                                        else
-                                            runs.Repeat(dest, LoadValue(block + offset, valueBytes), m);
-                                    });
+    const std::uint32_t     size       = RunLengthBlockSize(block);
+    WalkVisibleRuns<Clipped, Bytes>(
+        colours, row,
+        [&](std::uint32_t m, std::uint8_t* dest, bool literal, std::uint32_t offset, std::uint32_t skipped,
+            std::uint32_t, std::uint32_t room) {
+            const std::uint32_t from = offset + skipped * valueBytes;
+            if constexpr (requires { Runs::UsesRoom; }) {
+                if (literal)
+                    runs.Literal(dest, block + from, m, room, size - from);
+                else
+                    runs.Repeat(dest, LoadValue(block + offset, valueBytes), m, room);
+            } else if (literal) {
+                runs.Literal(dest, block + from, m);
+            } else {
+                runs.Repeat(dest, LoadValue(block + offset, valueBytes), m);
+            }
+        });
 }
 
 template <bool Clipped, class Runs>
@@ -175,7 +251,7 @@ template <bool Clipped, class Runs>
     WalkVisibleRuns<Clipped, Bytes>(
         colours, row,
         [&](std::uint32_t m, std::uint8_t* dest, bool literal, std::uint32_t offset, std::uint32_t skipped,
-            std::uint32_t values) {
+            std::uint32_t values, std::uint32_t) {
             // A repeat run has one alpha byte; the bytes must lie inside the alpha block.
             const std::uint64_t first = std::uint64_t{rowStart} + values + (literal ? skipped : 0);
             const std::uint64_t last  = first + (literal ? m : 1);
@@ -242,9 +318,9 @@ bool WithInlineRuns16(const PlainSpanPair& main, const AlphaSpanPair& translucen
     else if (&main == &t.m_copy16 && &translucent == &t.m_alpha16)
         draw(Copy16Runs{}, PlainAlphaInlineRuns<Blend16, Direct>{});
     else if (&main == &t.m_mmxOpacity16 && &translucent == &t.m_mmxAlphaOpacity16)
-        draw(MmxOpacityRuns{}, MmxAlphaInlineRuns<OpacityScaledAlphaBytes, Scaled>{});
+        draw(OpacityLanes16<true>{}, MmxAlphaInlineRuns<OpacityScaledAlphaBytes, Scaled>{});
     else if (&main == &t.m_opacity16 && &translucent == &t.m_alphaOpacity16)
-        draw(PlainInlineRuns<Blend16, Opacity>{}, PlainAlphaInlineRuns<Blend16, Scaled>{});
+        draw(OpacityLanes16<false>{}, PlainAlphaInlineRuns<Blend16, Scaled>{});
     else
         return false;
     return true;
