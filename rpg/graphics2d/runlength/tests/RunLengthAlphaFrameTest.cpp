@@ -132,10 +132,12 @@ TEST_F(RunLengthAlphaFrameTest, SealedGlyphsDrawAsTheirRuns)
     std::mt19937 random(23);
     for (int trial = 0; trial < 60; ++trial) {
         SCOPED_TRACE(trial);
-        CGlyphFrame glyph;
-        MakeAlphaFrame(&glyph, 1 + random() % 16, 1 + random() % 20, random);
+        const std::uint32_t width = 1 + random() % 16, height = 1 + random() % 20;
+        std::mt19937        same = random;  // the same frame twice
+        CGlyphFrame         glyph;
+        MakeAlphaFrame(&glyph, width, height, random);
         CFrame plain;
-        plain.CopyFrom(&glyph);
+        MakeAlphaFrame(&plain, width, height, same);
         glyph.Seal();
         ASSERT_NE(glyph.GetRunLengthMask(), nullptr);
         EXPECT_EQ(plain.GetRunLengthMask(), nullptr);
