@@ -98,7 +98,8 @@ HRESULT IDirect3DDevice9::Present(const RECT*, const RECT*, HWND window, const v
         core.driver->Present(window ? window : core.window);
     else
         d3dShowFrame(window ? window : core.window, core.backBufferBits.data(), int(core.parameters.BackBufferWidth),
-                     int(core.parameters.BackBufferHeight), int(core.parameters.BackBufferWidth * 4));
+                     int(core.parameters.BackBufferHeight), int(core.parameters.BackBufferWidth * 4),
+                     RECT{0, 0, LONG(core.parameters.BackBufferWidth), LONG(core.parameters.BackBufferHeight)});
     return D3D_OK;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/directdraw/DirectDrawTesting.h"
 #include "platform/directdraw/internal/DisplayDriver.h"
+#include "platform/directdraw/internal/TileSet.h"
 #include "platform/win32/ui/Window.h"
 
 #include <algorithm>
@@ -41,13 +42,12 @@ std::vector<DirectDrawMode> BuiltInModes()
     return modes;
 }
 
-// The surface bytes and format the presented picture was converted from, so that a present
-// converts only the rows that differ from them (a game at rest presents the same screen).
+// The format the presented picture was converted from: a present in another format (or through
+// other colours) converts the whole buffer.
 struct PictureSource {
-    std::uint32_t             bitsPerPixel = 0;
-    std::vector<std::uint8_t> rows;                  // width x bytes per pixel per row, no padding
-    bool                      hasPalette = false;    // 8 bits: the colours the rows went through
-    PALETTEENTRY              palette[256] = {};
+    std::uint32_t bitsPerPixel = 0;
+    bool          hasPalette = false;    // 8 bits: the colours the picture went through
+    PALETTEENTRY  palette[256] = {};
 };
 
 struct Settings {
@@ -58,6 +58,12 @@ struct Settings {
     DirectDrawPicture           picture;
     PictureSource               pictureSource;
     std::uint64_t               presents = 0;
+    std::uint64_t               presentedPixels = 0;   // converted by the last present
+    // Kept between presents for their storage: the tiles a present changed, the rectangles it
+    // showed, a converted row.
+    ddTileSet                   changedTiles;
+    std::vector<RECT>           shownRects;
+    std::vector<std::uint32_t>  rowScratch;
 };
 
 // Kept to the very end of the process: a screen released from a static destructor still flips.
@@ -103,14 +109,18 @@ private:
 };
 
 // One flip chain: its buffers, which of them is shown, and what the two surface objects of the
-// chain share.
+// chain share. Each buffer keeps the tiles where it may differ from the picture shown: what was
+// written into it, and what the picture took from the other buffers since it was last shown.
+// Unless the program reports its writes (trackWrites), every buffer counts as differing whole.
 struct Chain {
     HWND                                   window = nullptr;
     std::uint32_t                          width = 0, height = 0, bitsPerPixel = 0, pitch = 0;
     std::vector<std::vector<std::uint8_t>> buffers;
+    std::vector<ddTileSet>                 differs;   // per buffer
     std::uint32_t                          front = 0;
     std::uint32_t                          locks = 0;
     Palette*                               palette = nullptr;
+    bool                                   trackWrites = false;
 
     ~Chain()
     {
@@ -165,36 +175,59 @@ bool PictureFormatMatches(const Chain& chain, const DirectDrawPicture& picture, 
     return source.hasPalette && std::memcmp(source.palette, chain.palette->Entries(), sizeof source.palette) == 0;
 }
 
-void Present(const Chain& chain)
+// Converts the front buffer into the picture where it may differ from it, and shows the picture
+// where it changed. Only the tiles whose picture pixels changed can make the other buffers differ
+// from the picture, so a region that all buffers hold alike stops being converted.
+void Present(Chain& chain)
 {
     Settings&          settings = State();
     DirectDrawPicture& picture = settings.picture;
     PictureSource&     source = settings.pictureSource;
-    const std::size_t  rowBytes = std::size_t(chain.width) * (chain.bitsPerPixel / 8);
-    const bool         whole = !PictureFormatMatches(chain, picture, source);
-    if (whole) {
+    ddTileSet&         differs = chain.differs[chain.front];
+    ddTileSet&         changed = settings.changedTiles;
+    if (!chain.trackWrites || !PictureFormatMatches(chain, picture, source)) {
         picture.width = chain.width;
         picture.height = chain.height;
         picture.pixels.resize(std::size_t(chain.width) * chain.height);
         source.bitsPerPixel = chain.bitsPerPixel;
-        source.rows.resize(rowBytes * chain.height);
         source.hasPalette = chain.bitsPerPixel == 8 && chain.palette;
         if (source.hasPalette)
             std::memcpy(source.palette, chain.palette->Entries(), sizeof source.palette);
+        differs.AddAll();
     }
+    changed.Resize(chain.width, chain.height);
+    settings.rowScratch.resize(chain.width);
     const std::uint8_t* rows = chain.buffers[chain.front].data();
-    bool changed = whole;
-    for (std::uint32_t y = 0; y < chain.height; ++y) {
-        const std::uint8_t* row = rows + std::size_t(y) * chain.pitch;
-        std::uint8_t*       shown = source.rows.data() + y * rowBytes;
-        if (!whole && std::memcmp(row, shown, rowBytes) == 0)
-            continue;
-        RowToRgb(chain, row, chain.width, picture.pixels.data() + std::size_t(y) * chain.width);
-        std::memcpy(shown, row, rowBytes);
-        changed = true;
-    }
+    const std::uint32_t bytes = chain.bitsPerPixel / 8;
+    settings.presentedPixels = 0;
+    differs.ForEachRun([&](const RECT& rect) {
+        const auto width = std::uint32_t(rect.right - rect.left);
+        std::uint32_t* converted = settings.rowScratch.data();
+        for (LONG y = rect.top; y < rect.bottom; ++y) {
+            RowToRgb(chain, rows + std::size_t(y) * chain.pitch + std::size_t(rect.left) * bytes, width, converted);
+            std::uint32_t* shown = picture.pixels.data() + std::size_t(y) * chain.width;
+            for (LONG x = rect.left; x < rect.right; x += LONG(ddTileSet::kTileSize)) {
+                const std::size_t n = std::min<std::size_t>(ddTileSet::kTileSize, std::size_t(rect.right - x));
+                const std::uint32_t* from = converted + (x - rect.left);
+                if (std::memcmp(shown + x, from, n * 4) == 0)
+                    continue;
+                std::memcpy(shown + x, from, n * 4);
+                changed.AddRect(RECT{x, y, x + LONG(n), y + 1});
+            }
+        }
+        settings.presentedPixels += std::uint64_t(width) * std::uint64_t(rect.bottom - rect.top);
+    });
+    for (std::size_t i = 0; i < chain.differs.size(); ++i)
+        if (i != chain.front)
+            chain.differs[i].Merge(changed);
+    differs.Clear();
+    std::vector<RECT>& shown = settings.shownRects;
+    shown.clear();
+    changed.ForEachRun([&](const RECT& rect) { shown.push_back(rect); });
+    changed.Clear();
     ++settings.presents;
-    ddActiveDriver().Show(chain.window, chain.width, chain.height, picture.pixels.data(), changed);
+    ddActiveDriver().Show(chain.window, chain.width, chain.height, picture.pixels.data(), shown.data(),
+                          std::uint32_t(shown.size()));
 }
 
 // A palette change shows at the next refresh, without a flip.
@@ -291,6 +324,7 @@ public:
             for (LONG x = r.left; x < r.right; ++x, p += bytes)
                 std::memcpy(p, value, bytes);
         }
+        Differs().AddRect(r);
         return DD_OK;
     }
 
@@ -318,6 +352,7 @@ public:
         m_generation = State().lostGeneration;
         std::vector<std::uint8_t>& pixels = Pixels();
         std::fill(pixels.begin(), pixels.end(), std::uint8_t(0));
+        Differs().AddAll();
         return DD_OK;
     }
 
@@ -353,9 +388,29 @@ public:
         return DD_OK;
     }
 
+    // Writes reported by the program (DirectDrawTrackWrites).
+    void NoteWritten(const RECT* rect)
+    {
+        if (rect)
+            Differs().AddRect(*rect);
+        else
+            Differs().AddAll();
+    }
+    HRESULT TrackWrites(bool on)
+    {
+        if (!m_primary)
+            return DDERR_INVALIDPARAMS;
+        m_chain->trackWrites = on;
+        for (ddTileSet& differs : m_chain->differs)
+            differs.AddAll();
+        return DD_OK;
+    }
+
 private:
     // The buffer this surface stands for now: the shown one for the primary, else the next.
-    std::vector<std::uint8_t>& Pixels() { return m_chain->buffers[m_primary ? m_chain->front : m_chain->BackIndex()]; }
+    std::uint32_t Buffer() const { return m_primary ? m_chain->front : m_chain->BackIndex(); }
+    std::vector<std::uint8_t>& Pixels() { return m_chain->buffers[Buffer()]; }
+    ddTileSet& Differs() { return m_chain->differs[Buffer()]; }
 
     std::shared_ptr<Chain> m_chain;
     bool                   m_primary;
@@ -443,6 +498,11 @@ public:
         chain->bitsPerPixel = m_bitsPerPixel;
         chain->pitch = (m_width * (m_bitsPerPixel / 8) + 3) & ~3u;
         chain->buffers.assign(backBuffers + 1, std::vector<std::uint8_t>(std::size_t(chain->pitch) * m_height));
+        chain->differs.resize(backBuffers + 1);
+        for (ddTileSet& differs : chain->differs) {
+            differs.Resize(m_width, m_height);
+            differs.AddAll();
+        }
         *surface = new Surface(std::move(chain), true);
         return DD_OK;
     }
@@ -487,3 +547,18 @@ void DirectDrawLoseSurfaces() { ++State().lostGeneration; }
 const DirectDrawPicture& DirectDrawLastPresented() { return State().picture; }
 
 std::uint64_t DirectDrawPresentCount() { return State().presents; }
+
+std::uint64_t DirectDrawLastPresentedPixels() { return State().presentedPixels; }
+
+HRESULT DirectDrawTrackWrites(IDirectDrawSurface* primary, bool on)
+{
+    return primary ? static_cast<Surface*>(primary)->TrackWrites(on) : DDERR_INVALIDPARAMS;
+}
+
+HRESULT DirectDrawAddWrittenRect(IDirectDrawSurface* surface, const RECT* rect)
+{
+    if (!surface)
+        return DDERR_INVALIDPARAMS;
+    static_cast<Surface*>(surface)->NoteWritten(rect);
+    return DD_OK;
+}

@@ -6,9 +6,9 @@
 // Surfaces are CPU memory in the depth of the display mode (8, 16, 24 or 32 bits) and keep
 // their contents across flips: a flip rotates the chain, so the back buffer is afterwards the
 // buffer shown longest ago. Presenting converts the shown buffer (through the palette in 8-bit
-// modes, from 5-6-5 in 16-bit ones) into the window given to SetCooperativeLevel: an SDL2
-// streaming texture on the `sdl` back end, or memory on the `headless` one
-// (DirectDrawTesting.h). Setting a display mode never changes the desktop's mode: it sizes the
+// modes, from 5-6-5 in 16-bit ones), whole or where it changed (see the extensions below), into
+// the picture shown in the window given to SetCooperativeLevel: the window's own pixels on the
+// `sdl` back end, or memory on the `headless` one (DirectDrawTesting.h). Setting a display mode never changes the desktop's mode: it sizes the
 // window to the mode instead. Objects are reference counted and freed by their last Release.
 // Main thread only.
 
@@ -144,3 +144,16 @@ public:
 
 // The display object of the default driver (guid null).
 HRESULT DirectDrawCreate(GUID* guid, IDirectDraw** directDraw, IUnknown* outer);
+
+// ---- Extensions of the stand-in: presenting only what changed ----
+// A program that knows where it draws can have a flip present only the parts of the new front
+// buffer that may differ from the picture shown, instead of the whole buffer. After
+// DirectDrawTrackWrites(primary, true) the program reports every write into the chain's buffers
+// other than Blt fills (which the surfaces note themselves) with DirectDrawAddWrittenRect on the
+// surface it wrote (a null rectangle: all of it); a flip then presents what was written into the
+// new front buffer since it was last shown and what the picture took from the other buffers
+// meanwhile. A write left unreported may not show. Without tracking (the default, and after
+// DirectDrawTrackWrites(primary, false)) every flip presents the whole buffer. Both answer
+// DDERR_INVALIDPARAMS for a null surface, TrackWrites also for a surface that is not a primary.
+HRESULT DirectDrawTrackWrites(IDirectDrawSurface* primary, bool on);
+HRESULT DirectDrawAddWrittenRect(IDirectDrawSurface* surface, const RECT* rect);

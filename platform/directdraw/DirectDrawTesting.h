@@ -36,3 +36,5 @@ const DirectDrawPicture& DirectDrawLastPresented();
 bool DirectDrawWriteScreenshot(const char* path);
 // Number of presents since start.
 std::uint64_t DirectDrawPresentCount();
+// Pixels the last present converted from the front buffer into the picture.
+std::uint64_t DirectDrawLastPresentedPixels();

@@ -22,6 +22,11 @@ bool CFrameInterface::HasPalette() const
     return false;
 }
 
+const CRunLengthMask* CFrameInterface::GetRunLengthMask() const
+{
+    return nullptr;
+}
+
 std::uint32_t CFrameInterface::ExtensionHook1(std::uint32_t)
 {
     return 0;

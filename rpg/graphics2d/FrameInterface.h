@@ -36,6 +36,7 @@ inline constexpr std::uint32_t FrameBorrowedStorage = 0x4000;  // storage owned 
 class CBlitType;
 class CColor;
 class CPalette;
+class CRunLengthMask;
 
 struct FloatPoint {
     float x;
@@ -110,6 +111,9 @@ public:
     virtual CPalette*     GetPalette() const;
     // Whether GetPalette is applied when the frame is copied or saved; no frame answers true.
     virtual bool          HasPalette() const;
+    // The frame's drawn pixels decoded once for fast drawing at opacity 1, kept by frames that are
+    // drawn often and never change (glyphs); null by default.
+    virtual const CRunLengthMask* GetRunLengthMask() const;
     virtual std::uint32_t ExtensionHook1(std::uint32_t);
     virtual std::uint32_t ExtensionHook2(std::uint32_t);
 

@@ -2,7 +2,6 @@
 
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/core/objects/ObjectList.h"
-#include "rpg/core/text/TextRoutines.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/script/ScriptReports.h"
 #include "rpg/world/Layer.h"
@@ -12,7 +11,6 @@
 #include <string>
 #include <string_view>
 #include <strings.h>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -53,25 +51,6 @@ std::int64_t ParseRangeNumber(std::string_view text)
     if (value > INT32_MAX) return INT32_MAX;
     if (value < INT32_MIN) return INT32_MIN;
     return value;
-}
-
-// A name as the map's name search compares it: upper case, whitespace runs as one blank, none
-// at either end, up to the first zero.
-std::string FoldName(std::string_view name)
-{
-    std::string folded;
-    bool blank = false;
-    for (const char c : name) {
-        if (c == 0) break;
-        if (IsWhitespaceOnly(static_cast<unsigned char>(c))) {
-            blank = !folded.empty();
-            continue;
-        }
-        if (blank) folded += ' ';
-        blank = false;
-        folded += static_cast<char>(ToUpperAscii(static_cast<unsigned char>(c)));
-    }
-    return folded;
 }
 
 class CTargetResolver {
@@ -146,8 +125,7 @@ private:
             return;
         }
         // Names made by a range that cannot be special (no "$" in front, no "#" after) are plain
-        // names: they are looked up in an index of the map's part names built once, instead of
-        // searching the map once per name.
+        // names, looked up by name directly.
         const std::string_view suffix = piece.substr(close + 1);
         const bool plainNames = piece[0] != '$' && suffix.find('#') == std::string_view::npos && m_pMap;
         const std::int64_t step = from < to ? 1 : -1;
@@ -164,36 +142,11 @@ private:
             name += std::to_string(n);
             name += suffix;
             if (plainNames)
-                AddIndexed(name, into);
+                AddByName(name, into);
             else
                 ResolvePiece(name, nullptr, nullptr, into);
             if (n == to) break;
         }
-    }
-
-    void AddIndexed(const std::string& name, CPartSet& into)
-    {
-        if (!m_bIndexBuilt) BuildNameIndex();
-        const auto found = m_NameIndex.find(FoldName(name));
-        if (found == m_NameIndex.end()) return;
-        for (CLayerPart* part : found->second) into.Add(part);
-    }
-
-    // Every named part of the map, by folded name, each name's parts in the order of the map's
-    // name search (cells column by column, within a cell in list order).
-    void BuildNameIndex()
-    {
-        CSortList2D& list = m_pMap->GetSortList();
-        const std::uint32_t stamp = CSortList2D::NewWalkStamp(nullptr);
-        for (std::int32_t x = 0; x < list.GetCellsAcross(); ++x)
-            for (std::int32_t y = 0; y < list.GetCellsDown(); ++y)
-                for (CLayerPart* part : list.GetCell(x, y)) {
-                    if (part->m_nListStamp >= stamp) continue;
-                    part->m_nListStamp = stamp;
-                    std::string folded = FoldName(part->GetName());
-                    if (!folded.empty()) m_NameIndex[std::move(folded)].push_back(part);
-                }
-        m_bIndexBuilt = true;
     }
 
     static void Report(const char* message, std::string_view piece)
@@ -256,8 +209,6 @@ private:
     std::uint32_t m_nDepth = 0;
     bool          m_bCapReported = false;  // the cap is reported once per piece
     bool          m_bDepthReported = false;
-    bool          m_bIndexBuilt = false;
-    std::unordered_map<std::string, std::vector<CLayerPart*>> m_NameIndex;  // folded name -> parts, in walk order
 };
 
 }  // namespace

@@ -1,19 +1,31 @@
 // The mixer's share of one core: 32 playing voices mixed for 10 s of output, in the device's
 // usual 1024-frame pieces. The voices are a spread of the formats the games play (8- and
 // 16-bit, mono and stereo, 11025 to 44100 frames per second), audible, panned and looping.
+// share_of_one_core is the processor time the mixing thread used (its own CPU clock, so time
+// the machine gave to other work does not count) over the 10 s of sound it made; there is no
+// reference side.
 
 #include "platform/audio/AudioMixer.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <random>
+
+#include <time.h>
 
 namespace {
 
 constexpr int    kVoices = 32;
 constexpr double kSeconds = 10;
 constexpr std::size_t kPiece = 1024;
+
+// Seconds of processor time this thread has used.
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 void BM_Mix32VoicesFor10Seconds(benchmark::State& state)
 {
@@ -37,12 +49,12 @@ void BM_Mix32VoicesFor10Seconds(benchmark::State& state)
 
     double busy = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadCpuSeconds();
         for (std::size_t i = 0; i < pieces; ++i) {
             mixer.Mix(out.data(), kPiece);
             benchmark::DoNotOptimize(out.data());
         }
-        busy += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        busy += ThreadCpuSeconds() - start;
     }
     state.counters["share_of_one_core"] = busy / (kSeconds * static_cast<double>(state.iterations()));
 }

@@ -4,6 +4,7 @@
 #include "platform/direct3d9/internal/Driver.h"
 #include "platform/direct3d9/internal/Formats.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
@@ -182,6 +183,7 @@ public:
     {
         m_width = int(width);
         m_height = int(height);
+        m_drawn = RECT{0, 0, m_width, m_height};
         glBindRenderbuffer(GL_RENDERBUFFER, m_targets[0]);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, m_width, m_height);
         glBindRenderbuffer(GL_RENDERBUFFER, m_targets[1]);
@@ -195,6 +197,8 @@ public:
 
     void Clear(const d3dDeviceCore&, const D3DRECT* rect, DWORD flags, D3DCOLOR colour, float z, DWORD stencil) override
     {
+        if (flags & D3DCLEAR_TARGET)
+            NoteDrawn(rect->x1, rect->y1, rect->x2, rect->y2);
         BindFrame();
         glEnable(GL_SCISSOR_TEST);
         glScissor(rect->x1, rect->y1, rect->x2 - rect->x1, rect->y2 - rect->y1);
@@ -225,6 +229,7 @@ public:
     void Draw(const d3dDeviceCore& core, D3DPRIMITIVETYPE type, const std::uint8_t* vertices, UINT count,
               UINT stride) override
     {
+        NoteDrawn(core.viewport);
         Prepare(core);
         const GLint first = Upload(vertices, count, stride);
         LayoutKey layout;
@@ -236,6 +241,7 @@ public:
 
     void DrawIndexed(const d3dDeviceCore& core, D3DPRIMITIVETYPE type, const d3dIndexedDraw& draw) override
     {
+        NoteDrawn(core.viewport);
         Prepare(core);
         LayoutKey layout;
         GLint baseVertex = draw.baseVertex;
@@ -301,6 +307,8 @@ public:
 
     void WriteBackBuffer(int x, int y, int width, int height, const std::uint8_t* bgra, int pitch) override
     {
+        const RECT written{x, y, x + width, y + height};
+        Union(m_drawn, written);
         // Through a texture and a blit: rows are top first on both sides.
         GLuint texture = 0, read = 0;
         glGenTextures(1, &texture);
@@ -329,15 +337,22 @@ public:
         glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     }
 
+    // Reads back only what was drawn into the back buffer since the last present, and shows only
+    // the rows of it that changed: a frame that drew nothing reads nothing back.
     void Present(HWND window) override
     {
         if (window && d3dFrameWanted(window)) {
-            m_picture.resize(std::size_t(m_width) * m_height * 4);
-            ReadBackBuffer(m_picture.data(), m_width * 4);
-            d3dShowFrame(window, m_picture.data(), m_width, m_height, m_width * 4);
+            const std::size_t bytes = std::size_t(m_width) * m_height * 4;
+            if (m_picture.size() != bytes) {
+                m_picture.assign(bytes, 0);
+                m_drawn = RECT{0, 0, m_width, m_height};
+            }
+            const RECT changed = ReadBackDrawn();
+            d3dShowFrame(window, m_picture.data(), m_width, m_height, m_width * 4, changed);
         } else {
             glFlush();
         }
+        m_drawn = RECT{};
         Forget();
     }
 
@@ -376,6 +391,56 @@ public:
     }
 
 private:
+    static void Union(RECT& into, const RECT& rect)
+    {
+        if (rect.right <= rect.left || rect.bottom <= rect.top)
+            return;
+        if (into.right <= into.left || into.bottom <= into.top) {
+            into = rect;
+            return;
+        }
+        into = RECT{std::min(into.left, rect.left), std::min(into.top, rect.top), std::max(into.right, rect.right),
+                    std::max(into.bottom, rect.bottom)};
+    }
+
+    // A clear or a draw into the back buffer (not a render-target texture) covers the rectangle.
+    void NoteDrawn(LONG left, LONG top, LONG right, LONG bottom)
+    {
+        if (m_target == nullptr)
+            Union(m_drawn, RECT{std::max<LONG>(left, 0), std::max<LONG>(top, 0), std::min<LONG>(right, m_width),
+                                std::min<LONG>(bottom, m_height)});
+    }
+    void NoteDrawn(const D3DVIEWPORT9& v)
+    {
+        NoteDrawn(LONG(v.X), LONG(v.Y), LONG(v.X) + LONG(v.Width), LONG(v.Y) + LONG(v.Height));
+    }
+
+    // Reads the drawn rectangle of the back buffer into the picture; answers the rows of it whose
+    // pixels changed (empty when none did).
+    RECT ReadBackDrawn()
+    {
+        const RECT area = m_drawn;
+        if (area.right <= area.left || area.bottom <= area.top)
+            return RECT{};
+        const int width = area.right - area.left, height = area.bottom - area.top;
+        const std::size_t rowBytes = std::size_t(width) * 4;
+        m_readBack.resize(rowBytes * std::size_t(height));
+        BindFrame();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frame);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(area.left, area.top, width, height, GL_BGRA, GL_UNSIGNED_BYTE, m_readBack.data());
+        RECT changed{};
+        for (int y = 0; y < height; ++y) {
+            std::uint8_t* shown = m_picture.data() + (std::size_t(area.top + y) * m_width + area.left) * 4;
+            const std::uint8_t* read = m_readBack.data() + std::size_t(y) * rowBytes;
+            if (std::memcmp(shown, read, rowBytes) == 0)
+                continue;
+            std::memcpy(shown, read, rowBytes);
+            Union(changed, RECT{area.left, area.top + y, area.right, area.top + y + 1});
+        }
+        return changed;
+    }
+
     // The frame is over, or someone else used the context: nothing bound is known any more.
     void Forget()
     {
@@ -743,7 +808,9 @@ private:
     DWORD  m_depthWrite = 1, m_colourMask = 0xF, m_scissorOn = 0;
     D3DVIEWPORT9 m_viewport{};
     RECT   m_scissor{};
-    std::vector<std::uint8_t> m_picture;
+    std::vector<std::uint8_t> m_picture;   // the back buffer as last shown, top row first
+    std::vector<std::uint8_t> m_readBack;  // kept for its storage
+    RECT                      m_drawn{};   // of the back buffer, since the last present
 };
 
 } // namespace

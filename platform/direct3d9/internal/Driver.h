@@ -55,5 +55,6 @@ d3dDriver* d3dCreateGlDriver();
 // True when the window is shown by the sdl back end, so that presenting must copy the picture.
 bool d3dFrameWanted(HWND window);
 // Shows a frame of B, G, R, A rows in the window when the Windows stand-in runs its sdl back
-// end; nothing for headless windows.
-void d3dShowFrame(HWND window, const std::uint8_t* bgra, int width, int height, int pitch);
+// end; nothing for headless windows. Only `changed` differs from the frame shown last (empty:
+// nothing), unless the window needs the whole frame again (new, resized or exposed).
+void d3dShowFrame(HWND window, const std::uint8_t* bgra, int width, int height, int pitch, const RECT& changed);

@@ -6,4 +6,4 @@
 #include <cstdint>
 
 bool d3dSdlHasWindow(HWND window);
-void d3dSdlShowFrame(HWND window, const std::uint8_t* bgra, int width, int height, int pitch);
+void d3dSdlShowFrame(HWND window, const std::uint8_t* bgra, int width, int height, int pitch, const RECT& changed);

@@ -1,5 +1,7 @@
 #include "platform/direct3d9/internal/SdlFrame.h"
 
+#include "platform/win32/internal/WindowState.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -23,7 +25,7 @@ SDL_Window* NativeWindow(HWND window)
 
 bool d3dSdlHasWindow(HWND window) { return NativeWindow(window) != nullptr; }
 
-void d3dSdlShowFrame(HWND window, const std::uint8_t* bgra, int width, int height, int pitch)
+void d3dSdlShowFrame(HWND window, const std::uint8_t* bgra, int width, int height, int pitch, const RECT& changed)
 {
     SDL_Window* native = NativeWindow(window);
     // The window's own pixels, not a GL renderer behind them: the picture comes from our EGL
@@ -32,16 +34,39 @@ void d3dSdlShowFrame(HWND window, const std::uint8_t* bgra, int width, int heigh
     SDL_Surface* surface = native ? SDL_GetWindowSurface(native) : nullptr;
     if (!surface)
         return;
-    // Scaled to the window's size when they differ.
+    // What the window shows: the whole frame is shown again for another window, size or
+    // exposure, else only the changed rows.
+    static struct {
+        SDL_Window* window = nullptr;
+        int         width = 0, height = 0, surfaceWidth = 0, surfaceHeight = 0;
+        unsigned    exposures = 0;
+    } shown;
+    const WindowState* state = FindWindowState(window);
+    const unsigned exposures = state ? state->exposures : 0;
+    const bool whole = native != shown.window || width != shown.width || height != shown.height ||
+                       surface->w != shown.surfaceWidth || surface->h != shown.surfaceHeight ||
+                       exposures != shown.exposures || surface->w != width || surface->h != height;
+    if (!whole && (changed.right <= changed.left || changed.bottom <= changed.top))
+        return;
+    shown = {native, width, height, surface->w, surface->h, exposures};
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(bgra), width, height, 32, pitch,
                                                             SDL_PIXELFORMAT_ARGB8888);
     if (!frame)
         return;
     SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
-    if (frame->w == surface->w && frame->h == surface->h)
-        SDL_BlitSurface(frame, nullptr, surface, nullptr);
-    else
-        SDL_BlitScaled(frame, nullptr, surface, nullptr);
+    if (whole) {
+        // Scaled to the window's size when they differ.
+        if (frame->w == surface->w && frame->h == surface->h)
+            SDL_BlitSurface(frame, nullptr, surface, nullptr);
+        else
+            SDL_BlitScaled(frame, nullptr, surface, nullptr);
+        SDL_UpdateWindowSurface(native);
+    } else {
+        SDL_Rect rect{int(changed.left), int(changed.top), int(changed.right - changed.left),
+                      int(changed.bottom - changed.top)};
+        SDL_Rect place = rect;
+        SDL_BlitSurface(frame, &rect, surface, &place);
+        SDL_UpdateWindowSurfaceRects(native, &rect, 1);
+    }
     SDL_FreeSurface(frame);
-    SDL_UpdateWindowSurface(native);
 }

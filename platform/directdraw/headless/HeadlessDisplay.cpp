@@ -11,7 +11,7 @@ class Headless final : public ddDisplayDriver {
 public:
     // A session script can then take screenshots of what is presented.
     Headless() { SetHeadlessScreenshotWriter(&DirectDrawWriteScreenshot); }
-    void Show(HWND, std::uint32_t, std::uint32_t, const std::uint32_t*, bool) override {}
+    void Show(HWND, std::uint32_t, std::uint32_t, const std::uint32_t*, const RECT*, std::uint32_t) override {}
     // One refresh of a 60 Hz display on the virtual clock, so that code waiting for time to
     // pass between presents sees it pass.
     void WaitForRefresh() override { ::Sleep(16); }

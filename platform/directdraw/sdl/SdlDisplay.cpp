@@ -6,61 +6,62 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 
-// A software renderer on the window's SDL window and one streaming texture of the picture's size,
-// made again when the window or the size changes.
+// The picture is copied into the window's own pixels (SDL's window surface), only where it
+// changed, and only those rectangles are pushed to the display; the whole picture again when the
+// desktop exposed the window or its size changed. The surface is the display's framebuffer
+// (X shared memory), not one that SDL accelerates through GL, which on Mesa's software driver
+// costs a core of its own.
 class Sdl final : public ddDisplayDriver {
 public:
-    // An unchanged picture is shown again only when the desktop exposed the window since.
     void Show(HWND window, std::uint32_t width, std::uint32_t height, const std::uint32_t* pixels,
-              bool changed) override
+              const RECT* changed, std::uint32_t count) override
     {
         const WindowState* state = FindWindowState(window);
         SDL_Window* native = state ? static_cast<SDL_Window*>(state->native) : nullptr;
         if (native == nullptr)
             return;
-        if (!changed && native == m_window && m_texture && width == m_width && height == m_height &&
-            state->exposures == m_exposures)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_Surface* target = SDL_GetWindowSurface(native);
+        if (target == nullptr) {
+            SDL_Log("SDL_GetWindowSurface: %s", SDL_GetError());
             return;
+        }
+        const bool whole = native != m_window || state->exposures != m_exposures || width != m_width ||
+                           height != m_height || target->w != int(width) || target->h != int(height);
+        if (!whole && count == 0)
+            return;
+        m_window = native;
         m_exposures = state->exposures;
-        if (native != m_window) {
-            Close();
-            m_hwnd = window;
-            m_window = native;
-            // The software renderer draws on the window's own surface: a GL renderer would make
-            // the window again (new X window) and needs a GL driver where a display has none.
-            // That surface is the display's own framebuffer (X shared memory), not one that SDL
-            // accelerates through GL, which on Mesa's software driver costs a core of its own.
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            m_renderer = SDL_CreateRenderer(native, -1, SDL_RENDERER_SOFTWARE);
-            if (m_renderer == nullptr) {
-                SDL_Log("SDL_CreateRenderer: %s", SDL_GetError());
-                return;
-            }
-        }
-        if (m_renderer == nullptr)
+        m_width = width;
+        m_height = height;
+        SDL_Surface* picture = PictureSurface(pixels, width, height);
+        if (picture == nullptr)
             return;
-        if (m_texture == nullptr || width != m_width || height != m_height) {
-            if (m_texture)
-                SDL_DestroyTexture(m_texture);
-            m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                          int(width), int(height));
-            m_width = width;
-            m_height = height;
-            if (m_texture == nullptr) {
-                SDL_Log("SDL_CreateTexture: %s", SDL_GetError());
-                return;
+        if (whole) {
+            // Scaled to the window's size when they differ.
+            if (target->w == int(width) && target->h == int(height))
+                SDL_BlitSurface(picture, nullptr, target, nullptr);
+            else
+                SDL_BlitScaled(picture, nullptr, target, nullptr);
+            SDL_UpdateWindowSurface(native);
+        } else {
+            m_rects.clear();
+            for (std::uint32_t i = 0; i < count; ++i) {
+                SDL_Rect rect{int(changed[i].left), int(changed[i].top), int(changed[i].right - changed[i].left),
+                              int(changed[i].bottom - changed[i].top)};
+                SDL_Rect place = rect;
+                SDL_BlitSurface(picture, &rect, target, &place);
+                m_rects.push_back(rect);
             }
+            SDL_UpdateWindowSurfaceRects(native, m_rects.data(), int(m_rects.size()));
         }
-        SDL_UpdateTexture(m_texture, nullptr, pixels, int(width * 4));
-        SDL_RenderClear(m_renderer);
-        SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
-        SDL_RenderPresent(m_renderer);
     }
 
-    // The software renderer presents at once, so the display's 60 Hz refresh is kept here:
+    // The window's pixels show at once, so the display's 60 Hz refresh is kept here:
     // sleeps until the next one is due after the last, so that loops flipping with DDFLIP_WAIT
     // (the fades) are paced instead of spinning.
     void WaitForRefresh() override
@@ -74,33 +75,32 @@ public:
         m_lastRefresh = due;
     }
 
-    // When the window has gone, SDL took its renderer with it: only the pointers are dropped.
-    void Close() override
-    {
-        const WindowState* state = FindWindowState(m_hwnd);
-        const bool windowAlive = state && state->native == m_window && m_window != nullptr &&
-                                 SDL_GetRenderer(m_window) == m_renderer;
-        if (windowAlive && m_texture)
-            SDL_DestroyTexture(m_texture);
-        if (windowAlive && m_renderer)
-            SDL_DestroyRenderer(m_renderer);
-        m_texture = nullptr;
-        m_renderer = nullptr;
-        m_window = nullptr;
-        m_hwnd = nullptr;
-    }
+    // The window's surface goes with the window; nothing of it is kept but the pointer.
+    void Close() override { m_window = nullptr; }
 
 private:
     static constexpr std::chrono::microseconds kRefreshPeriod{16667};
 
+    // An SDL surface over the picture's pixels, made again when they move or change size.
+    SDL_Surface* PictureSurface(const std::uint32_t* pixels, std::uint32_t width, std::uint32_t height)
+    {
+        if (m_picture && m_picture->pixels == pixels && m_picture->w == int(width) && m_picture->h == int(height))
+            return m_picture;
+        SDL_FreeSurface(m_picture);
+        m_picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), int(width), int(height), 32,
+                                                       int(width * 4), SDL_PIXELFORMAT_RGB888);
+        if (m_picture)
+            SDL_SetSurfaceBlendMode(m_picture, SDL_BLENDMODE_NONE);
+        return m_picture;
+    }
+
     std::chrono::steady_clock::time_point m_lastRefresh{};
-    HWND          m_hwnd = nullptr;
-    SDL_Window*   m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture*  m_texture = nullptr;
-    std::uint32_t m_width = 0;
-    std::uint32_t m_height = 0;
-    unsigned      m_exposures = 0;
+    SDL_Window*           m_window = nullptr;   // where the picture was last shown
+    std::uint32_t         m_width = 0;
+    std::uint32_t         m_height = 0;
+    unsigned              m_exposures = 0;
+    std::vector<SDL_Rect> m_rects;              // kept for its storage
+    SDL_Surface*          m_picture = nullptr;  // over the picture's pixels, not owning them
 };
 
 } // namespace

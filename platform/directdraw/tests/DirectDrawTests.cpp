@@ -175,8 +175,8 @@ TEST_F(DirectDrawTest, PresentConvertsEachDepthToRgb)
     }
 }
 
-// A present converts only the rows that changed since the last one; the picture must still
-// follow every change of the pixels and of the colours.
+// Without reported writes every present converts the whole buffer: the picture follows every
+// change of the pixels and of the colours.
 TEST_F(DirectDrawTest, PicturesFollowChangedRowsAndColours)
 {
     ASSERT_EQ(dd->SetDisplayMode(640, 480, 8), DD_OK);
@@ -210,6 +210,77 @@ TEST_F(DirectDrawTest, PicturesFollowChangedRowsAndColours)
     ASSERT_EQ(palette->SetEntries(0, 0, 256, entries), DD_OK);
     EXPECT_EQ(DirectDrawLastPresented().pixels[5 * 640 + 5], 0x405060u);
     palette->Release();
+}
+
+// With reported writes a flip converts only where the new front buffer may differ from the
+// picture: what was written into it, and where the picture changed since it was last shown. The
+// picture is always the whole front buffer converted.
+TEST_F(DirectDrawTest, TrackedWritesPresentOnlyWhatChanged)
+{
+    ASSERT_EQ(dd->SetDisplayMode(640, 480, 16), DD_OK);
+    ASSERT_EQ(MakeChain(2), DD_OK);
+    ASSERT_EQ(DirectDrawTrackWrites(primary, true), DD_OK);
+    EXPECT_EQ(DirectDrawTrackWrites(back, true), DDERR_INVALIDPARAMS);
+    EXPECT_EQ(DirectDrawAddWrittenRect(nullptr, nullptr), DDERR_INVALIDPARAMS);
+    auto fillRect = [&](const RECT& r, std::uint16_t value) {
+        DDSURFACEDESC d{};
+        ASSERT_EQ(back->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+        for (LONG y = r.top; y < r.bottom; ++y)
+            for (LONG x = r.left; x < r.right; ++x)
+                std::memcpy(static_cast<std::uint8_t*>(d.lpSurface) + y * d.lPitch + 2 * x, &value, 2);
+        back->Unlock(nullptr);
+        ASSERT_EQ(DirectDrawAddWrittenRect(back, &r), DD_OK);
+    };
+    // The picture against the front buffer, every pixel.
+    auto pictureIsFront = [&] {
+        DDSURFACEDESC d{};
+        EXPECT_EQ(primary->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+        const DirectDrawPicture& picture = DirectDrawLastPresented();
+        bool same = picture.width == 640 && picture.height == 480;
+        for (int y = 0; same && y < 480; ++y)
+            for (int x = 0; same && x < 640; ++x) {
+                std::uint16_t v;
+                std::memcpy(&v, static_cast<std::uint8_t*>(d.lpSurface) + y * d.lPitch + 2 * x, 2);
+                const std::uint32_t r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
+                same = picture.pixels[std::size_t(y) * 640 + x] ==
+                       (((r << 3) | (r >> 2)) << 16 | ((g << 2) | (g >> 4)) << 8 | ((b << 3) | (b >> 2)));
+            }
+        primary->Unlock(nullptr);
+        return same;
+    };
+    // Each buffer starts out different whole.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+        EXPECT_EQ(DirectDrawLastPresentedPixels(), 640u * 480u);
+    }
+    // Nothing drawn: nothing converted.
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    EXPECT_EQ(DirectDrawLastPresentedPixels(), 0u);
+    // A square drawn into every buffer in turn, as a game keeps its buffers alike: its tile each
+    // time, then nothing, as no buffer differs from the picture any more.
+    for (int i = 0; i < 3; ++i) {
+        fillRect(RECT{100, 100, 110, 110}, 0xF800);
+        ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+        EXPECT_EQ(DirectDrawLastPresentedPixels(), 16u * 16u);
+        EXPECT_TRUE(pictureIsFront());
+    }
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    EXPECT_EQ(DirectDrawLastPresentedPixels(), 0u);
+    EXPECT_TRUE(pictureIsFront());
+    // Fills are noted by the surface; a square across a tile corner takes four tiles.
+    DDBLTFX fx{};
+    fx.dwSize = sizeof fx;
+    fx.dwFillColor = 0x07E0;
+    RECT filled{30, 30, 34, 34};
+    ASSERT_EQ(back->Blt(&filled, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    EXPECT_EQ(DirectDrawLastPresentedPixels(), 4u * 16u * 16u);
+    EXPECT_TRUE(pictureIsFront());
+    // Back to presenting whole buffers.
+    ASSERT_EQ(DirectDrawTrackWrites(primary, false), DD_OK);
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    EXPECT_EQ(DirectDrawLastPresentedPixels(), 640u * 480u);
+    EXPECT_TRUE(pictureIsFront());
 }
 
 TEST_F(DirectDrawTest, FillsWriteTheRawValueAndLockedSurfacesRefuseFillsAndFlips)

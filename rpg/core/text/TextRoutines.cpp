@@ -176,6 +176,27 @@ int StrCompareLoose(const char* a, int lengthA, const char* b, int lengthB)
     return 0;
 }
 
+std::uint32_t HashLoose(const char* text, int length)
+{
+    const int size = length < 0 ? static_cast<int>(std::strlen(text)) : length;
+    // FNV-1a over the words upper-cased, each word after the first preceded by one blank.
+    std::uint32_t hash = 2166136261u;
+    auto mix = [&hash](int c) { hash = (hash ^ static_cast<std::uint32_t>(c)) * 16777619u; };
+    bool gap = false, any = false;
+    for (int i = 0; i < size && text[i] != 0; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (IsWhitespaceOnly(c)) {
+            gap = any;
+            continue;
+        }
+        if (gap) mix(' ');
+        gap = false;
+        any = true;
+        mix(ToUpperAscii(c));
+    }
+    return hash;
+}
+
 void BytesToHex(char* out, const void* bytes, size_t count)
 {
     static const char kDigits[] = "0123456789ABCDEF";

@@ -11,6 +11,7 @@
 // results never depend on the C locale. "/" and "\" both separate folders in paths.
 
 #include <cstddef>
+#include <cstdint>
 
 // ---- 8-bit texts ----------------------------------------------------------------------------
 
@@ -66,6 +67,9 @@ void        StrReplaceChar(char* text, char from, char to);
 // trailing whitespace is ignored. A length below 0 means "measure to the terminator".
 int StrCompareLoose(const char* a, const char* b);
 int StrCompareLoose(const char* a, int lengthA, const char* b, int lengthB);
+// A hash of the text as StrCompareLoose sees it: texts that compare equal hash alike. The length
+// is read as there.
+std::uint32_t HashLoose(const char* text, int length);
 
 void BytesToHex(char* out, const void* bytes, size_t count);       // out holds 2 * count + 1
 void HexToBytes(void* out, const char* hex, size_t limit);         // no digit validation

@@ -3,7 +3,9 @@
 // frame and is made by the load chain's run-length step from an unpacked 16-bit image whose
 // pixel 0 is transparent; its opaque stretches are either short (1 to 8 pixels between gaps of
 // 1 to 8) or long (64 to 320 pixels between gaps of 16 to 80), in random colours. Each benchmark
-// runs at opacity 1 (argument 100) and 0.5 (argument 50).
+// runs at opacity 1 (argument 100), 0.75 (argument 75) and 0.5 (argument 50); SDL blends alpha
+// 128 by a shortcut of its own, so 0.75 is the like-for-like translucent case and 0.5 is shown
+// beside it.
 //
 // Every ratio counter is the reference's time over ours: above 1.0 ours is faster, 0.5 means ours
 // takes twice as long. Both sides write the same destination frame, reach their inputs through
@@ -109,8 +111,9 @@ void DrawHidden(CFrame* dest, const CFrame& sprite, CBlitType* type)
 }
 
 // sdl_time_over_ours: against SDL2's SDL_BlitSurface of the same image as an RGB565 surface with
-// colour key 0 and its run-length acceleration (SDL_SetSurfaceRLE), at opacity 0.5 also with the
-// same alpha modulation and blending. SDL encodes its runs on the first blit, done before timing.
+// colour key 0 and its run-length acceleration (SDL_SetSurfaceRLE), below opacity 1 also with the
+// same alpha modulation (the opacity byte) and blending. Both sides draw the whole image onto the
+// whole frame with one call; SDL encodes its runs on the first blit, done before timing.
 void RunLengthSpriteAgainstSdl(benchmark::State& state)
 {
     CFrame image, sprite, dest;
@@ -151,7 +154,7 @@ void RunLengthSpriteAgainstSdl(benchmark::State& state)
     SDL_FreeSurface(sdlSprite);
     SDL_FreeSurface(sdlDest);
 }
-BENCHMARK(RunLengthSpriteAgainstSdl)->ArgsProduct({{100, 50}, {0, 1}});
+BENCHMARK(RunLengthSpriteAgainstSdl)->ArgsProduct({{100, 75, 50}, {0, 1}});
 
 // memcpy_time_over_ours: against one memcpy of the destination's bytes from the unpacked image,
 // the physical bound of writing the frame; 1.0 is as fast as memcpy.
@@ -174,6 +177,6 @@ void RunLengthSpriteAgainstMemcpy(benchmark::State& state)
     ReportOurRate(state, oursSeconds, Width * Height);
     LabelCase(state);
 }
-BENCHMARK(RunLengthSpriteAgainstMemcpy)->ArgsProduct({{100, 50}, {0, 1}});
+BENCHMARK(RunLengthSpriteAgainstMemcpy)->ArgsProduct({{100, 75, 50}, {0, 1}});
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "rpg/ai/support/ColorProperty.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/TransparentMaskBlitType.h"
+#include "rpg/graphics2d/fonts/GlyphFrame.h"
 #include "rpg/graphics2d/fonts/FontFace.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
 
@@ -83,7 +84,7 @@ CFrame* CFont::GetGlyphFrame(std::uint32_t code)
     if (code >= m_glyphs.size()) m_glyphs.resize(code + 1);
     if (m_glyphs[code]) return m_glyphs[code].get();
 
-    auto frame = std::make_unique<CFrame>();
+    auto frame = std::make_unique<CGlyphFrame>();
     m_generatedColor.SetRGBA(m_generatedColor.GetRed(), m_generatedColor.GetGreen(), m_generatedColor.GetBlue(), 255);
     if (!m_face) {
         CStr path("Resources/");
@@ -97,6 +98,7 @@ CFrame* CFont::GetGlyphFrame(std::uint32_t code)
     chain.AddStep(FrameFilterConvertDepth);
     chain.AddStep(FrameFilterRunLength);
     chain.Run(frame.get());
+    frame->Seal();
     m_glyphs[code] = std::move(frame);
     return m_glyphs[code].get();
 }

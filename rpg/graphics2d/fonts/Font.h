@@ -6,7 +6,8 @@
 // wraps text (FontText.cpp, FontWrap.cpp).
 //
 // Glyph frames: rendered in "Generated Color", then converted to the screen's depth and
-// run-length encoded; owned by the font's table, indexed directly by code (the table grows only
+// run-length encoded, and sealed (GlyphFrame.h: their pixels kept decoded for fast drawing);
+// owned by the font's table, indexed directly by code (the table grows only
 // to the largest code asked for). A code FreeType cannot render has a null glyph, which text
 // operations treat as a character of width 0 that draws nothing; it is tried again next time.
 // Changing the family, the point size or the all-caps setting closes the face and deletes every

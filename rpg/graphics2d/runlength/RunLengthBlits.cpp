@@ -2,6 +2,7 @@
 
 #include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/ScreenPalette.h"
+#include "rpg/graphics2d/runlength/RunLengthMask.h"
 #include "rpg/graphics2d/spans/ConversionSpans.h"
 
 std::optional<RunLengthSpanRect> RunLengthRowsOf(const CFrameInterface* source, const RECT* sourceRect,
@@ -33,12 +34,12 @@ void DrawRunLengthAlphaFrame(const CFrameInterface* source, const RECT* sourceRe
                              const RECT* destRect, std::uint32_t valueBytes, const PlainSpanPair& main,
                              const AlphaSpanPair& translucent)
 {
-    DrawRunLengthStream(MainRunLengthStream(source), source, sourceRect, dest, destRect, valueBytes, main);
+    const RunLengthStream mainStream = MainRunLengthStream(source);
     const RunLengthStream colours = TranslucentRunLengthStream(source);
-    if (colours.m_pBlock == nullptr)
+    if (mainStream.m_pBlock == nullptr && colours.m_pBlock == nullptr)
         return;
     if (const std::optional<RunLengthSpanRect> rect = RunLengthRowsOf(source, sourceRect, dest, destRect, valueBytes))
-        DrawRunLengthSpans(colours, TranslucentAlphaStream(source), *rect, translucent);
+        DrawRunLengthAlphaSpans(mainStream, colours, TranslucentAlphaStream(source), *rect, main, translucent);
 }
 
 namespace {
@@ -46,7 +47,15 @@ namespace {
 void DrawAlpha16To16(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
                      const RECT* destRect, CBlitType* blitType, bool useMmx)
 {
-    const RunLengthSpans16 spans = SelectRunLengthSpans16(useMmx, !BeginOpacity(blitType));
+    const bool opaque = !BeginOpacity(blitType);
+    // A frame that keeps its pixels decoded is drawn from them while no run is cut.
+    const CRunLengthMask* mask = opaque ? source->GetRunLengthMask() : nullptr;
+    if (mask != nullptr && mask->Covers(*sourceRect)) {
+        if (const std::optional<RunLengthSpanRect> rect = RunLengthRowsOf(source, sourceRect, dest, destRect, 2))
+            mask->Draw(*sourceRect, rect->m_to, rect->m_rows, destRect->right - destRect->left, useMmx);
+        return;
+    }
+    const RunLengthSpans16 spans = SelectRunLengthSpans16(useMmx, opaque);
     DrawRunLengthAlphaFrame(source, sourceRect, dest, destRect, 2, *spans.m_main, *spans.m_translucent);
 }
 

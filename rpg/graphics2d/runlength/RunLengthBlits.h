@@ -4,9 +4,9 @@
 // alpha frames onto 24-bit frames. Each row of the source rectangle goes to the span tables run by
 // run, cut to the rectangle's columns (DrawRunLengthSpans).
 //
-// An alpha frame is drawn in two passes: every row of its main stream, then every row of its
-// translucent stream (plane 4, alpha bytes in plane 3), so translucent pixels land on top. A frame
-// without one of the streams draws only the other. At opacity exactly 1 the main stream is copied;
+// An alpha frame is drawn row by row: each row's runs of its main stream, then that row's runs of
+// its translucent stream (plane 4, alpha bytes in plane 3), so translucent pixels land on top. A
+// frame without one of the streams draws only the other. At opacity exactly 1 the main stream is copied;
 // below it the routines set CurrentBlendRow and blend by the opacity.
 
 #include "platform/win32/Win32Types.h"
@@ -38,7 +38,7 @@ RunLengthStream TranslucentAlphaStream(const CFrameInterface* source);
 void DrawRunLengthStream(const RunLengthStream& stream, const CFrameInterface* source, const RECT* sourceRect,
                          CFrameInterface* dest, const RECT* destRect, std::uint32_t valueBytes,
                          const PlainSpanPair& spans);
-// Draws an alpha frame: its main stream, then its translucent stream, each over all rows.
+// Draws an alpha frame: each row's main runs, then its translucent runs.
 void DrawRunLengthAlphaFrame(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
                              const RECT* destRect, std::uint32_t valueBytes, const PlainSpanPair& main,
                              const AlphaSpanPair& translucent);

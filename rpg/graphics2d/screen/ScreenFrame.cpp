@@ -11,6 +11,7 @@
 #include "rpg/graphics2d/brightness/ScreenLightBlitTypes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -163,6 +164,8 @@ bool CScreenFrame::CreateFlipChain()
         return false;
     m_bBackBufferHeld = true;
     m_CurrentBufferIndex = 0;
+    // Every drawing operation below reports where it wrote, so a flip shows only what changed.
+    DirectDrawTrackWrites(m_pPrimary, true);
     return true;
 }
 
@@ -238,6 +241,18 @@ bool CScreenFrame::Flip()
         return false;
     m_CurrentBufferIndex = m_CurrentBufferIndex >= m_LastBufferIndex ? 0 : m_CurrentBufferIndex + 1;
     return true;
+}
+
+void CScreenFrame::MarkWritten(const RECT* rect)
+{
+    if (m_pBackBuffer)
+        DirectDrawAddWrittenRect(m_pBackBuffer, rect);
+}
+
+void CScreenFrame::MarkWrittenInDrawing(const RECT& rect)
+{
+    const RECT pixels{rect.left - m_offsetX, rect.top - m_offsetY, rect.right - m_offsetX, rect.bottom - m_offsetY};
+    MarkWritten(&pixels);
 }
 
 template <typename Draw>
@@ -346,7 +361,10 @@ bool CScreenFrame::Blit(const CFrameInterface* source, RECT* sourceRect, RECT* d
 {
     if (GetBitsPerPixel() == 16)
         blitType = SelectScreenBlitType(blitType, m_FadeLevel, m_Brightness, m_bIs565 != 0);
-    return WithLock([&] { return CFrame::Blit(source, sourceRect, destRect, blitType); });
+    const bool drawn = WithLock([&] { return CFrame::Blit(source, sourceRect, destRect, blitType); });
+    if (drawn)
+        MarkWritten(destRect);  // clipped, in pixel coordinates
+    return drawn;
 }
 
 void CScreenFrame::HardwareFill(RECT* rect, std::uint32_t value)
@@ -390,6 +408,7 @@ void CScreenFrame::FillRect(RECT* rect, const CColor* color)
 {
     if (color->GetAlpha() != 255) {
         WithLock([&] { CFrame::FillRect(rect, color); });
+        MarkWrittenInDrawing(*rect);
         return;
     }
     std::uint32_t value = 0;
@@ -406,11 +425,20 @@ void CScreenFrame::FillRect(RECT* rect, const CColor* color)
 void CScreenFrame::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, const CColor* color)
 {
     WithLock([&] { CFrame::DrawLine(x1, y1, x2, y2, color); });
+    MarkWrittenInDrawing(RECT{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1});
 }
 
 void CScreenFrame::DrawLineFloat(float x1, float y1, float x2, float y2, const CColor* color)
 {
     WithLock([&] { CFrame::DrawLineFloat(x1, y1, x2, y2, color); });
+    // The pixels around the line's ends, whichever way they round.
+    auto low = [](float a, float b) { return static_cast<LONG>(std::floor(std::min(a, b))) - 1; };
+    auto high = [](float a, float b) { return static_cast<LONG>(std::ceil(std::max(a, b))) + 2; };
+    if (std::isfinite(x1) && std::isfinite(x2) && std::isfinite(y1) && std::isfinite(y2) &&
+        std::max(std::fabs(x1), std::fabs(x2)) < 1e6f && std::max(std::fabs(y1), std::fabs(y2)) < 1e6f)
+        MarkWrittenInDrawing(RECT{low(x1, x2), low(y1, y2), high(x1, x2), high(y1, y2)});
+    else
+        MarkWritten(nullptr);
 }
 
 bool CScreenFrame::GetPixelColor(std::int32_t x, std::int32_t y, CColor* out) const
@@ -426,19 +454,39 @@ std::uint32_t CScreenFrame::GetPixel(std::int32_t x, std::int32_t y) const
 void CScreenFrame::SetPixel(std::int32_t x, std::int32_t y, const CColor* color)
 {
     WithLock([&] { CFrame::SetPixel(x, y, color); });
+    MarkWrittenInDrawing(RECT{x, y, x + 1, y + 1});
 }
 
 void CScreenFrame::RemapRect(RECT* rect, const CPalette* remap)
 {
+    const RECT written = *rect;
     WithLock([&] { CFrame::RemapRect(rect, remap); });
+    MarkWrittenInDrawing(written);
 }
 
 void CScreenFrame::DrawRect(const RECT* rect, const CColor* color)
 {
     WithLock([&] { CFrameInterface::DrawRect(rect, color); });
+    MarkWrittenInDrawing(*rect);
 }
 
 void CScreenFrame::DrawBevelRect(const RECT* rect, const CColor* topLeft, const CColor* bottomRight)
 {
     WithLock([&] { CFrameInterface::DrawBevelRect(rect, topLeft, bottomRight); });
+    MarkWrittenInDrawing(*rect);
+}
+
+std::uint8_t* CScreenFrame::GetPixelsForRect(const RECT* rect)
+{
+    if (rect)
+        MarkWrittenInDrawing(*rect);
+    else
+        MarkWritten(nullptr);
+    return CFrame::GetPixelsForRect(rect);
+}
+
+void CScreenFrame::FillBytes(std::uint8_t value)
+{
+    WithLock([&] { CFrame::FillBytes(value); });
+    MarkWritten(nullptr);
 }

@@ -6,7 +6,9 @@
 //
 // Every drawing operation works on it: pixel operations lock the back buffer around themselves
 // unless the caller holds the lock (LockSurface / UnlockSurface around a run of drawing), opaque
-// fills go to the display's colour fill. In 16-bit modes "Normal" blits are drawn through the
+// fills go to the display's colour fill. Each operation tells the display where it wrote, so a
+// flip shows only what changed; code that writes the locked pixels itself says where with
+// MarkWritten. In 16-bit modes "Normal" blits are drawn through the
 // screen's light blit types, so the fade level and brightness show (and 5-6-5 images reach a
 // 5-5-5 screen converted).
 //
@@ -104,6 +106,11 @@ public:
     void          RemapRect(RECT* rect, const CPalette* remap) override;
     void          DrawRect(const RECT* rect, const CColor* color);
     void          DrawBevelRect(const RECT* rect, const CColor* topLeft, const CColor* bottomRight);
+    std::uint8_t* GetPixelsForRect(const RECT* rect) override;
+    void          FillBytes(std::uint8_t value) override;
+    // Code that writes the locked pixels itself (GetPixels) says where: rect in pixel
+    // coordinates, null for everywhere.
+    void          MarkWritten(const RECT* rect);
 
 private:
     // The mode table (ScreenModes.cpp).
@@ -117,6 +124,7 @@ private:
     template <typename Draw>
     auto WithLock(Draw draw) const;
     void HardwareFill(RECT* rect, std::uint32_t value);
+    void MarkWrittenInDrawing(const RECT& rect);  // drawing coordinates
     void RunFadeLoop();
 
     std::uint32_t m_ClearPasses = 0;

@@ -55,6 +55,13 @@ void DrawRunLengthSpans(const RunLengthStream& colours, const RunLengthStream& a
 void DrawRunLengthSpans(const RunLengthStream& colours, const RunLengthSpanRect& rect, const PlainSpanPair& spans);
 void DrawRunLengthSpans(const RunLengthStream& colours, const RunLengthStream& alpha, const RunLengthSpanRect& rect,
                         const AlphaSpanPair& spans);
+// An alpha frame over every row of a rectangle: each row's runs of the main stream through
+// mainSpans, then that row's runs of the translucent stream (colours, with its alpha stream)
+// through translucentSpans, so the translucent pixels land on top. A stream with a null block is
+// passed over. The pairs of SelectRunLengthSpans16 are drawn without a call per run.
+void DrawRunLengthAlphaSpans(const RunLengthStream& main, const RunLengthStream& colours, const RunLengthStream& alpha,
+                             const RunLengthSpanRect& rect, const PlainSpanPair& mainSpans,
+                             const AlphaSpanPair& translucentSpans);
 
 // The tables of a 16-bit alpha run-length frame drawn onto a 16-bit frame: at opacity exactly 1
 // the main stream is copied, below it blended by the opacity; the translucent stream is blended

@@ -21,6 +21,8 @@ CMovieScreen::LockResult CScreenFrameMovieScreen::LockBackBuffer(CFrame** frame)
         m_bTookLock = false;
         return LockResult::kLost;
     }
+    // The movie writes the pixels itself, anywhere on the screen.
+    m_screen.MarkWritten(nullptr);
     *frame = &m_screen;
     return LockResult::kLocked;
 }

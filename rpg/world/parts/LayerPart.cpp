@@ -78,7 +78,7 @@ void CLayerPart::RegisterProperties(CClassInfo& info)
     auto bit = [&](const char* name, std::uint32_t key, std::uint32_t mask, bool on, CBitFlagProperty::Setter setter) {
         info.AddProperty(new CBitFlagProperty(name, flags, 4, key, mask, on, setter));
     };
-    info.AddProperty(new CStringProperty("Name", MemberOffset(&C::m_name), sizeof(CStr), 1, "", nullptr));
+    info.AddProperty(new CStringProperty("Name", MemberOffset(&C::m_name), sizeof(CStr), 1, "", &SetterOf<&C::SetNameFromString>));
     info.AddProperty(new CObjectPointerProperty("Child List", MemberOffset(&C::m_pChildList), sizeof(CObject*), 1,
                                                 CChildList::GetStaticClassInfo(), nullptr, nullptr));
     bit("Visible", 1, kVisible, true, nullptr);
@@ -419,6 +419,14 @@ void CLayerPart::SetHalfHeight(bool on)
 void CLayerPart::SetFullHeight(bool on)
 {
     m_nFlags = on ? ((m_nFlags | kFullHeight) & ~kHalfHeight) : (m_nFlags & ~kFullHeight);
+}
+
+void CLayerPart::SetName(const char* name) { SetNameFromString(CStr(name)); }
+
+void CLayerPart::SetNameFromString(const CStr& name)
+{
+    m_name = name;
+    if (m_pMap) m_pMap->GetSortList().OnPartRenamed(this);
 }
 
 void CLayerPart::FlagForDeletion()

@@ -13,7 +13,8 @@
 // written or read, rectangles and hits are false, positions are 0, there is no polygon).
 //
 // The part is also an element of object lists: its list stamp is the visit stamp of the sort
-// list's walks, and its cell range says where the map's sort list filed it.
+// list's walks, its cell range says where the map's sort list filed it and its sort-list entry
+// when and under which name.
 //
 // Contract: the part owns its children, its AIs, its publisher and (unless the package is kept)
 // its synced-data package; it does not own its parent, target or map. Null entries in the child
@@ -85,6 +86,15 @@ struct SCellRange {
     std::int16_t firstX = kNone, firstY = kNone, lastX = kNone, lastY = kNone;
     bool IsEmpty() const { return firstX == kNone && firstY == kNone && lastX == kNone && lastY == kNone; }
     bool operator==(const SCellRange&) const = default;
+};
+
+// What the map's sort list keeps in a part besides its cell range: when the part was last filed
+// (every cell lists its parts in that order) and its place in the list's name index.
+struct SSortListEntry {
+    static constexpr std::uint32_t kNotIndexed = 0xFFFFFFFFu;
+    std::uint64_t filingOrder = 0;
+    std::uint32_t nameKey = 0;
+    std::uint32_t nameSlot = kNotIndexed;
 };
 
 class CLayerPart : public CObject, public CObjectListElement {
@@ -178,12 +188,21 @@ public:
     void          AttachPendingAIs();
 
     // ---- name, flags, team ----
-    void          SetName(const char* name) { m_name = name; }
-    void          SetNameFromString(const CStr& name) { m_name = name; }
+    // Both keep the name index of the part's map up to date.
+    void          SetName(const char* name);
+    void          SetNameFromString(const CStr& name);
     const char*   GetName() const { return m_name.GetCString(); }
     const CStr&   GetNameString() const { return m_name; }
     std::uint32_t GetFlags() const { return m_nFlags; }
     bool          HasFlags(std::uint32_t bits) const { return (m_nFlags & bits) == bits; }
+    // Starts loading what the update passes over many parts read of each: the object's table,
+    // its flags and its AI list.
+    void          Prefetch() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&m_nFlags);
+        __builtin_prefetch(&m_nAIs);
+    }
     bool          IsEffectivelyActive() const;
     void          FlagForDeletion();
     void          SetSerialNumber(std::uint32_t value) { m_nSerialNumber = value; }
@@ -217,6 +236,8 @@ public:
     // ---- sort-list bookkeeping ----
     const SCellRange& GetCellRange() const { return m_CellRange; }
     void              SetCellRange(const SCellRange& range) { m_CellRange = range; }
+    SSortListEntry&   GetSortListEntry() { return m_SortListEntry; }
+    const SSortListEntry& GetSortListEntry() const { return m_SortListEntry; }
 
     // ---- synced data ----
     bool          HasSyncedData() const { return m_pSyncedData != nullptr; }
@@ -304,6 +325,7 @@ private:
     CLayer*                     m_pMap = nullptr;         // borrowed: the map it is on
     std::int32_t                m_nOwningPlayer = -1;
     bool                        m_bBeingCommanded = false;
+    SSortListEntry              m_SortListEntry;
 };
 
 class CChildList : public CObject {

@@ -41,6 +41,32 @@ LONG PastEdge(LONG edge) { return edge < std::numeric_limits<LONG>::max() ? edge
 
 CLayerPart* PartAt(const CObjectList& list, std::uint32_t i) { return static_cast<CLayerPart*>(list[i]); }
 
+// Calls step(part) for each part of the list not marked for deletion, in order. The list is long
+// and its parts lie all over memory: the part a few places ahead is fetched while this one runs.
+constexpr std::uint32_t kPrefetchAhead = 8;
+
+template <typename Step>
+void ForEachUnmarked(const CObjectList& parts, Step step)
+{
+    const std::uint32_t count = parts.GetCount();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (i + kPrefetchAhead < count) PartAt(parts, i + kPrefetchAhead)->Prefetch();
+        CLayerPart* part = PartAt(parts, i);
+        if (!part->HasFlags(kMarkedForDeletion)) step(part);
+    }
+}
+
+// The order in which a walk over the cells meets filed parts: by the first cell of their range
+// (columns outer, rows inner), then in the cell's order, which is the order of filing.
+bool InWalkOrder(const CLayerPart* a, const CLayerPart* b)
+{
+    const SCellRange& ra = a->GetCellRange();
+    const SCellRange& rb = b->GetCellRange();
+    if (ra.firstX != rb.firstX) return ra.firstX < rb.firstX;
+    if (ra.firstY != rb.firstY) return ra.firstY < rb.firstY;
+    return a->GetSortListEntry().filingOrder < b->GetSortListEntry().filingOrder;
+}
+
 // The smallest saved part: a class name of one character and its length word.
 constexpr int kSmallestSavedPart = 5;
 constexpr int kMaxClassName = 255;
@@ -88,6 +114,7 @@ bool CSortList2D::Init(std::int32_t mapWidth, std::int32_t mapHeight)
     // nothing, whatever the map's size.
     FreeCells();
     m_nCellCount = static_cast<std::size_t>(m_nCellsAcross) * m_nCellsDown;
+    m_NameIndex.Clear();
     return true;
 }
 
@@ -145,6 +172,7 @@ bool CSortList2D::RangeInGrid(const SCellRange& range) const
 
 void CSortList2D::FileInto(CLayerPart* part, const SCellRange& range)
 {
+    part->GetSortListEntry().filingOrder = m_nFilings++;
     for (std::int32_t y = range.firstY; y <= range.lastY; ++y)
         for (std::int32_t x = range.firstX; x <= range.lastX; ++x) FilingCell(x, y).push_back(part);
 }
@@ -196,13 +224,25 @@ void CSortList2D::Insert(CLayerPart* part, bool noRedraw)
         FileInto(part, range);
     }
     part->SetCellRange(range);
+    if (HasCells()) m_NameIndex.Add(part);
+}
+
+void CSortList2D::Unfile(CLayerPart* part)
+{
+    TakeOut(part, part->GetCellRange());
+    part->SetCellRange(SCellRange{});
+    m_NameIndex.Remove(part);
 }
 
 void CSortList2D::Remove(CLayerPart* part)
 {
     if (part->GetCellRange().IsEmpty()) return;
-    TakeOut(part, part->GetCellRange());
-    part->SetCellRange(SCellRange{});
+    Unfile(part);
+}
+
+void CSortList2D::OnPartRenamed(CLayerPart* part)
+{
+    if (HasCells() && part->GetMap() == m_pMap && !part->GetCellRange().IsEmpty()) m_NameIndex.Rename(part);
 }
 
 void CSortList2D::Update(CLayerPart* part)
@@ -242,20 +282,18 @@ void CSortList2D::RemoveAndDelete(CLayerPart* part)
 
 void CSortList2D::UpdateParts(const CObjectList& parts, float timeStep)
 {
-    const std::uint32_t count = parts.GetCount();
-    for (std::uint32_t i = 0; i < count; ++i)
-        if (!PartAt(parts, i)->HasFlags(kMarkedForDeletion)) PartAt(parts, i)->RunAIPassOne(timeStep);
-    for (std::uint32_t i = 0; i < count; ++i)
-        if (!PartAt(parts, i)->HasFlags(kMarkedForDeletion)) PartAt(parts, i)->RunAIPassTwo(timeStep);
-    for (std::uint32_t i = 0; i < count; ++i)
-        if (!PartAt(parts, i)->HasFlags(kMarkedForDeletion)) PartAt(parts, i)->UpdateAIs(timeStep);
+    ForEachUnmarked(parts, [timeStep](CLayerPart* part) { part->RunAIPassOne(timeStep); });
+    ForEachUnmarked(parts, [timeStep](CLayerPart* part) { part->RunAIPassTwo(timeStep); });
+    ForEachUnmarked(parts, [timeStep](CLayerPart* part) { part->UpdateAIs(timeStep); });
     DeleteMarkedParts(parts);
 }
 
 void CSortList2D::DeleteMarkedParts(const CObjectList& parts)
 {
-    for (std::uint32_t i = parts.GetCount(); i-- > 0;)
+    for (std::uint32_t i = parts.GetCount(); i-- > 0;) {
+        if (i >= kPrefetchAhead) PartAt(parts, i - kPrefetchAhead)->Prefetch();
         if (PartAt(parts, i)->HasFlags(kMarkedForDeletion)) RemoveAndDelete(PartAt(parts, i));
+    }
 }
 
 void CSortList2D::Clear()
@@ -282,6 +320,7 @@ void CSortList2D::Clear()
                 }
             cell.clear();
         }
+    m_NameIndex.Clear();
     for (CLayerPart* part : parts) {
         part->SetCellRange(SCellRange{});
         DetachAndDelete(part);
@@ -319,20 +358,19 @@ void CSortList2D::CollectInArea(CObjectList& result, const RECT* rect, int kind,
         required |= anyOf;
         useAnyOf = false;
     }
-    std::uint32_t stamp = NewWalkStamp(&result);
+    // One stamp for the whole query: the parts already in the list carry it, and so does every
+    // part once examined.
+    const std::uint32_t stamp = NewWalkStamp(&result);
     if (rect && (rect->right == rect->left || rect->bottom == rect->top)) return;
-    stamp = NewWalkStamp(&result);
     if (!m_pCells) return;  // nothing filed yet
     if (!rect) {
         for (std::int32_t y = 0; y < m_nCellsDown; ++y)
-            for (std::int32_t x = 0; x < m_nCellsAcross; ++x) {
-                stamp = NewWalkStamp(&result);
+            for (std::int32_t x = 0; x < m_nCellsAcross; ++x)
                 for (CLayerPart* part : GetCell(x, y)) {
-                    if (part->m_nListStamp < stamp && PassesFlagMasks(part->GetFlags(), required, excluded, anyOf, useAnyOf))
-                        result.Append(part);
+                    if (part->m_nListStamp >= stamp) continue;
                     part->m_nListStamp = stamp;
+                    if (PassesFlagMasks(part->GetFlags(), required, excluded, anyOf, useAnyOf)) result.Append(part);
                 }
-            }
         return;
     }
     const SCellRange range = RangeOf(*rect);
@@ -358,16 +396,18 @@ void CSortList2D::CollectByName(CObjectList& result, const char* name, std::int3
 {
     const std::uint32_t stamp = NewWalkStamp(&result);
     if (StrCompareLoose(name, length, "", 0) == 0 || !m_pCells) return;
-    for (std::int32_t x = 0; x < m_nCellsAcross; ++x)
-        for (std::int32_t y = 0; y < m_nCellsDown; ++y)
-            for (CLayerPart* part : GetCell(x, y)) {
-                if (part->m_nListStamp >= stamp) continue;
-                part->m_nListStamp = stamp;
-                if (!PassesFlagMasks(part->GetFlags(), required, excluded, anyOf, useAnyOf)) continue;
-                const CStr& own = part->GetNameString();
-                if (own.IsEmpty() || StrCompareLoose(own.GetCString(), -1, name, length) != 0) continue;
-                result.Append(part);
-            }
+    // The parts indexed under the name's key that the list does not hold yet, in walk order.
+    m_NameMatches.clear();
+    m_NameIndex.ForEachCandidate(name, length, [&](CLayerPart* part) {
+        if (part->m_nListStamp >= stamp || !PassesFlagMasks(part->GetFlags(), required, excluded, anyOf, useAnyOf))
+            return;
+        if (StrCompareLoose(part->GetNameString().GetCString(), -1, name, length) == 0) m_NameMatches.push_back(part);
+    });
+    std::sort(m_NameMatches.begin(), m_NameMatches.end(), InWalkOrder);
+    for (CLayerPart* part : m_NameMatches) {
+        part->m_nListStamp = stamp;
+        result.Append(part);
+    }
 }
 
 void CSortList2D::CollectByClass(CObjectList& result, const CClassInfo* classInfo, std::uint32_t required,

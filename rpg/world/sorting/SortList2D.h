@@ -9,8 +9,16 @@
 // form).
 //
 // Walks visit cells column by column (x outer, y inner), within a cell in list order; this
-// order fixes the order of written parts and of query results. Each walk takes a new visit
-// stamp, so a part listed in several cells is handled once without a per-query set.
+// order fixes the order of written parts and of query results. Each walk and each query takes
+// one new visit stamp, so a part listed in several cells is handled once without a per-query
+// set, and a query over the whole map costs its cells plus its parts.
+//
+// Names: the filed parts with a name are also kept in a name index, so a name query looks only
+// at the parts that may bear the name, then puts them in walk order (first cell of the range,
+// then the order in which they were filed, which is every cell's list order). A part renamed
+// with SetName, SetNameFromString or its "Name" property's setter is re-indexed at once; a name
+// rewritten another way while the part is filed (reading its properties again) is seen once the
+// part is filed again.
 //
 // Contract: the list does not own its cells' parts while they are filed, but Clear, the
 // destructor and the removal operations delete them. Every part inserted is filed: one without
@@ -24,6 +32,7 @@
 #include "rpg/core/objects/Object.h"
 #include "rpg/world/parts/LayerPart.h"
 #include "rpg/world/sorting/SortCell.h"
+#include "rpg/world/sorting/PartNameIndex.h"
 
 #include <cstdint>
 #include <vector>
@@ -56,6 +65,8 @@ public:
     void Update(CLayerPart* part);
     bool Contains(const CLayerPart* part, bool checkCell) const;
     void RemoveAndDelete(CLayerPart* part);
+    // The part's name changed: a part filed here is indexed under its new name.
+    void OnPartRenamed(CLayerPart* part);
     void UpdateParts(const CObjectList& parts, float timeStep);
     void DeleteMarkedParts(const CObjectList& parts);
     void Clear();
@@ -105,8 +116,11 @@ private:
     // The cells of the part's sorting rectangle; the cell of its position when it has none.
     SCellRange   FilingRangeOf(const CLayerPart& part) const;
     bool         RangeInGrid(const SCellRange& range) const;
+    // Appends the part to every cell of the range and notes when it was filed.
     void         FileInto(CLayerPart* part, const SCellRange& range);
     void         TakeOut(CLayerPart* part, const SCellRange& range);
+    // Takes the part out of its cells and the name index and gives it the empty range.
+    void         Unfile(CLayerPart* part);
     // Calls `visit` for each part once, in walk order.
     template <typename PartVisitor>
     void         ForEachPartOnce(PartVisitor visit) const;
@@ -125,6 +139,9 @@ private:
     std::size_t                           m_nCellCount = 0;
     CLayer*                               m_pMap = nullptr;  // borrowed: the map, which owns it
     std::int32_t                          m_nNextSerial = -1;
+    std::uint64_t                         m_nFilings = 0;  // parts filed so far: the next filing order
+    CPartNameIndex                        m_NameIndex;
+    std::vector<CLayerPart*>              m_NameMatches;   // a name query's parts, kept between queries
 };
 
 // True when a part's flag word passes the three masks.

@@ -69,7 +69,7 @@ TEST(TextRoutines, Searches)
     EXPECT_EQ(StrFindCharN("ab", 100, 'z'), nullptr);
 }
 
-TEST(TextRoutines, CompareLoose)
+TEST(TextRoutines, CompareLooseAndItsHash)
 {
     struct Case { const char* a; const char* b; int sign; };
     const Case cases[] = {
@@ -85,9 +85,11 @@ TEST(TextRoutines, CompareLoose)
     for (const Case& c : cases) {
         int r = StrCompareLoose(c.a, c.b);
         EXPECT_EQ((r > 0) - (r < 0), c.sign) << '"' << c.a << "\" vs \"" << c.b << '"';
+        EXPECT_EQ(HashLoose(c.a, -1) == HashLoose(c.b, -1), c.sign == 0) << '"' << c.a << "\" vs \"" << c.b << '"';
     }
     EXPECT_EQ(StrCompareLoose("ab", "a b"), 'B' - 32);
     EXPECT_EQ(StrCompareLoose("abcXYZ", 3, "ABC", -1), 0);
+    EXPECT_EQ(HashLoose("abcXYZ", 3), HashLoose("ABC", -1));
 }
 
 TEST(TextRoutines, HexRoundTrip)

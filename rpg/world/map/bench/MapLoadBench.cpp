@@ -12,40 +12,13 @@
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/world/Layer.h"
-#include "rpg/world/parts/SimpleLayerPart.h"
-
-#include "platform/win32/Backend.h"
+#include "rpg/world/map/bench/MapBenchPart.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <random>
 #include <vector>
-
-#include <unistd.h>
-
-namespace {
-
-// A part covering 8 to 80 pixels each way from its position.
-class CMapBenchPart : public CSimpleLayerPart {
-    DECLARE_CLASS_INFO(CMapBenchPart)
-
-public:
-    ~CMapBenchPart() override { DestroyOwnFields(); }
-    bool GetScreenRect(RECT& out, int kind, const POINT*) const override
-    {
-        const LONG x = GetXInt(), y = GetYInt();
-        out = kind == RectKind::kPosition ? RECT{x, y, x + 1, y + 1} : RECT{x, y, x + 40, y + 40};
-        return true;
-    }
-    bool HitTest(std::int32_t, std::int32_t, int) const override { return false; }
-};
-
-}  // namespace
-
-IMPLEMENT_CLASS_INFO(CMapBenchPart, CSimpleLayerPart, 1.0f)
-void CMapBenchPart::RegisterProperties(CClassInfo&) {}
 
 namespace {
 
@@ -58,9 +31,7 @@ constexpr const char* kCacheFile = "Cache/Levels/Big.way";
 void MakeMapFile()
 {
     static bool made = [] {
-        SelectBackend("headless");
-        char pattern[] = "/tmp/rpg-map-bench-XXXXXX";
-        if (::mkdtemp(pattern)) std::filesystem::current_path(pattern);
+        EnterMapBenchFolder();
         CLayer map;
         map.SetSize(kMapSize, kMapSize);
         map.SetName("Big");

@@ -1,8 +1,10 @@
 // Drawing a map, against plain references:
 //   - one headless 800 x 600 16-bit frame of a map holding 200 entities (150 figures that step
-//     every frame, 50 still crates baked into the terrain's tiles) against the 1/30 s a frame may
-//     take: frame_over_mean and frame_over_p99 are 1/30 s over the mean and the 99th percentile
-//     of the frame times (above 1: the frame fits);
+//     every frame, 50 still crates baked into the terrain's tiles), each frame the figures'
+//     steps, the map's update and its drawing, against the 1/30 s a frame may take:
+//     frame_over_mean and frame_over_p99 are 1/30 s over the mean and the 99th percentile of the
+//     frame times (above 1: the frame fits). The models are compiled as the game's are, their
+//     frames in the run-length form that loaded sprites take on a 16-bit screen;
 //   - the sort of a 5,000-piece render list against std::sort over the same pointers with the
 //     same order (key, then x): std_sort_over_ours;
 //   - a 16-bit sprite in its loaded run-length form drawn as render-object slices through
@@ -28,6 +30,7 @@
 #include "rpg/world/render/LineRenderObject.h"
 #include "rpg/world/render/RenderList.h"
 #include "platform/win32/Backend.h"
+#include "platform/win32/files/PrivateScratchFolder.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -38,8 +41,6 @@
 #include <fstream>
 #include <random>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -63,7 +64,24 @@ CFrame* MakeSprite(std::int32_t width, std::int32_t height, std::uint32_t seed)
     return frame;
 }
 
-// Writes a model of one sequence (its frames made by MakeSprite) into the data folder's cache.
+// A sprite of MakeSprite in the run-length form that loaded sprites take on a 16-bit screen;
+// null when the run-length step leaves it unencoded.
+CFrame* MakeRunLengthSprite(std::int32_t width, std::int32_t height, std::uint32_t seed)
+{
+    CFrame* frame = MakeSprite(width, height, seed);
+    const RECT pixels{0, 0, width, height};
+    const std::int32_t x = frame->GetXOffset(), y = frame->GetYOffset();
+    frame->SetOffset(0, 0);
+    const bool encoded = CRunLengthFrameFilter(CRunLengthFrameFilter::Alpha).Apply(frame, &pixels);
+    frame->SetOffset(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+    if (encoded)
+        return frame;
+    delete frame;
+    return nullptr;
+}
+
+// Writes a compiled model of one sequence (its frames made by MakeRunLengthSprite) into the data
+// folder's cache.
 void WriteModel(const char* name, std::int32_t width, std::int32_t height, std::uint32_t frames,
                 std::uint32_t rotations)
 {
@@ -72,7 +90,7 @@ void WriteModel(const char* name, std::int32_t width, std::int32_t height, std::
     auto* sequence = new CRotationSequence;
     sequence->ResetToDefaults();
     for (std::uint32_t i = 0; i < frames; ++i)
-        sequence->AppendFrame(MakeSprite(width, height, i + 1));
+        sequence->AppendFrame(MakeRunLengthSprite(width, height, i + 1));
     sequence->SetRotationCount(rotations);
     sequence->SetLoadFlags(0);
     model.AddSequence("Idle", sequence);
@@ -90,9 +108,8 @@ void MakeModels()
         SelectBackend("headless");
         BuildBlitScaleTables();
         SetScreenBitsPerPixel(16);
-        char pattern[] = "/tmp/rpg-render-bench-XXXXXX";
-        if (::mkdtemp(pattern))
-            std::filesystem::current_path(pattern);
+        static const PrivateScratchFolder folder("rpg-render-bench");
+        std::filesystem::current_path(folder.Path());
         WriteModel("Figure", 32, 48, 64, 8);
         WriteModel("Crate", 40, 40, 1, 1);
         UnmountAll();
@@ -131,6 +148,7 @@ void BM_MapFrameOf200Entities(benchmark::State& state)
     int frame = 0;
     for (auto _ : state) {
         ++frame;
+        const Clock::time_point start = Clock::now();
         for (std::size_t i = 0; i < figures.size(); ++i) {
             CEntityAnimated* figure = figures[i];
             const float step = (frame / 20 + static_cast<int>(i)) % 2 ? 1.0f : -1.0f;
@@ -138,7 +156,7 @@ void BM_MapFrameOf200Entities(benchmark::State& state)
             figure->SetMovingAngle(static_cast<float>(i % 8) * 0.785398f, false);
             figure->SetCurFrame(static_cast<float>(frame % 8));
         }
-        const Clock::time_point start = Clock::now();
+        map.UpdateSingleView(1.0f / 30);
         map.Draw();
         benchmark::ClobberMemory();
         seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
@@ -203,16 +221,13 @@ void BM_SpriteSlicesThroughRunsAgainstSdl(benchmark::State& state)
 {
     BuildBlitScaleTables();
     SetScreenBitsPerPixel(16);
-    // The sprite in the run-length form that loaded sprites take on a 16-bit screen.
     CFrame* plain = MakeSprite(64, 96, 3);
-    CFrame* sprite = MakeSprite(64, 96, 3);
-    const RECT pixels{0, 0, 64, 96};
-    sprite->SetOffset(0, 0);
-    if (!CRunLengthFrameFilter(CRunLengthFrameFilter::Alpha).Apply(sprite, &pixels)) {
+    CFrame* sprite = MakeRunLengthSprite(64, 96, 3);
+    if (sprite == nullptr) {
         state.SkipWithError("the run-length step left the sprite unencoded");
+        delete plain;
         return;
     }
-    sprite->SetOffset(-32, -96);
     CFrame dest;
     dest.Create(kScreenWidth, kScreenHeight, 16);
     CTransparentMaskBlitType type;

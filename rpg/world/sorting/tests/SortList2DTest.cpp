@@ -192,14 +192,15 @@ TEST_F(CHandMadeMap, QueriesEqualABruteForceScan)
             ASSERT_EQ(reached, expected) << "radius walk " << i;
             break;
         }
-        case 2: {  // name
+        case 2: {  // name: the matching parts in walk order
             const char* name = names[random() % std::size(names)];
             list.NameQuery(found, name, m.required, m.excluded, m.anyOf);
-            PartSet expected;
-            for (CLayerPart* part : m_parts)
+            std::vector<const CLayerPart*> expected, answered;
+            for (CLayerPart* part : AllParts(list))
                 if (m.Pass(part->GetFlags()) && !Folded(name).empty() && Folded(part->GetName()) == Folded(name))
-                    expected.insert(part);
-            ASSERT_EQ(SetOf(found), expected) << "name query '" << name << "'";
+                    expected.push_back(part);
+            for (std::uint32_t k = 0; k < found.GetCount(); ++k) answered.push_back(static_cast<const CLayerPart*>(found[k]));
+            ASSERT_EQ(answered, expected) << "name query '" << name << "'";
             break;
         }
         case 3: {  // class
@@ -229,6 +230,54 @@ TEST_F(CHandMadeMap, QueriesEqualABruteForceScan)
     // The guards are found by a loose name.
     list.NameQuery(found, "guard  1", 0, 0, 0);
     EXPECT_GT(found.GetCount(), 0u);
+}
+
+TEST_F(CHandMadeMap, NameQueriesFollowRenamesMovesAndRemovals)
+{
+    CSortList2D& list = m_map.GetSortList();
+    // The parts named as the name query should answer them: in walk order.
+    auto walkOrder = [&](const char* name) {
+        std::vector<const CLayerPart*> parts;
+        for (CLayerPart* part : AllParts(list))
+            if (Folded(part->GetName()) == Folded(name)) parts.push_back(part);
+        return parts;
+    };
+    auto answer = [&](const char* name) {
+        CObjectList found;
+        list.NameQuery(found, name, 0, 0, 0);
+        std::vector<const CLayerPart*> parts;
+        for (std::uint32_t i = 0; i < found.GetCount(); ++i) parts.push_back(static_cast<const CLayerPart*>(found[i]));
+        found.Clear();
+        return parts;
+    };
+    std::mt19937 random(5);
+    for (int round = 0; round < 4; ++round) {
+        for (CLayerPart* part : m_parts) {
+            if (random() % 7 == 0) {
+                if (random() % 2)
+                    part->SetName(random() % 3 ? "Scout" : "");
+                else
+                    part->SetNameFromString(CStr("  scout "));
+            }
+            if (random() % 3 == 0)
+                part->SetPosition(static_cast<float>(random() % 1000), static_cast<float>(random() % 740));
+        }
+        for (const char* name : {"scout", "Guard 1", "guard2", "GUARD  3"})
+            ASSERT_EQ(answer(name), walkOrder(name)) << "round " << round << ", name '" << name << "'";
+    }
+    // A part taken off the map is no longer found; on another map it is found there.
+    ASSERT_FALSE(answer("scout").empty());
+    CLayerPart* scout = const_cast<CLayerPart*>(answer("scout").front());
+    const std::size_t scouts = answer("scout").size();
+    CLayer other;
+    ASSERT_TRUE(other.SetSize(1024, 768));
+    other.AddLayerPart(scout);
+    EXPECT_EQ(answer("scout").size(), scouts - 1);
+    CObjectList found;
+    other.GetSortList().NameQuery(found, "SCOUT", 0, 0, 0);
+    EXPECT_EQ(SetOf(found), (PartSet{scout}));
+    found.Clear();
+    m_parts.erase(std::find(m_parts.begin(), m_parts.end(), scout));
 }
 
 TEST_F(CHandMadeMap, TextRoundTripIsByteIdenticalAndBinaryReadRefilesEveryPart)

@@ -1,0 +1,45 @@
+#pragma once
+// The two 16-bit blend rules, the single-pixel one (BlendPixel565) and the four-pixel group one
+// (MmxBlendPixel565), on eight pixels at once: each lane gives exactly the pixel the scalar rule
+// gives for the same destination, source and alpha (low byte). Every intermediate value of both
+// rules fits a 16-bit lane, so the lanes are 16 bits wide. Written with the compiler's vector
+// types, which compile to the target's vector instructions or to plain code.
+
+#include <cstdint>
+
+namespace spans {
+
+using U16x8 = std::uint16_t __attribute__((vector_size(16)));
+using I16x8 = std::int16_t __attribute__((vector_size(16)));
+
+// BlendPixel565: each 5-bit field moves by floor((s - d) x (a >> 3) / 32), green by
+// floor((s - d) x (a >> 2) / 64), the shifts of signed lanes rounding towards minus infinity.
+inline U16x8 BlendLanes565(U16x8 dest, U16x8 source, U16x8 alpha)
+{
+    const I16x8 w5 = (I16x8)((alpha & 0xFF) >> 3);
+    const I16x8 w6 = (I16x8)((alpha & 0xFF) >> 2);
+    const I16x8 dr = (I16x8)(dest >> 11), dg = (I16x8)((dest >> 5) & 63), db = (I16x8)(dest & 31);
+    const I16x8 sr = (I16x8)(source >> 11), sg = (I16x8)((source >> 5) & 63), sb = (I16x8)(source & 31);
+    const U16x8 r = (U16x8)(dr + (((sr - dr) * w5) >> 5));
+    const U16x8 g = (U16x8)(dg + (((sg - dg) * w6) >> 6));
+    const U16x8 b = (U16x8)(db + (((sb - db) * w5) >> 5));
+    return (r << 11) | (g << 5) | b;
+}
+
+// MmxBlendPixel565: each field the weighted sum of source and destination rounded to its width.
+inline U16x8 MmxBlendLanes565(U16x8 dest, U16x8 source, U16x8 alpha)
+{
+    const U16x8 a5 = (alpha & 0xFF) >> 3;
+    const U16x8 a6 = (alpha & 0xFF) >> 2;
+    auto field5 = [a5](U16x8 s, U16x8 d) {
+        const U16x8 u = s * a5 + d * (0x1F - a5) + 0x10;
+        return (u + (u >> 5)) >> 5;
+    };
+    const U16x8 r = field5((source & 0xF800) >> 11, (dest & 0xF800) >> 11);
+    const U16x8 b = field5(source & 0x001F, dest & 0x001F);
+    const U16x8 t = ((source >> 1) & 0x03F0) * a6 + ((dest >> 1) & 0x03F0) * (0x3F - a6) + 0x200;
+    const U16x8 g = ((t + (t >> 6)) >> 5) & 0x07E0;
+    return (r << 11) | g | b;
+}
+
+}  // namespace spans

@@ -1,0 +1,34 @@
+#include "rpg/graphics2d/spans/BlendLanes565.h"
+
+#include "rpg/graphics2d/BlitTables.h"
+#include "rpg/graphics2d/spans/MmxBlendSpans.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+// Every alpha with random and extreme pixels in the lanes: each lane is the scalar rule's pixel.
+TEST(BlendLanes565, EveryLaneIsTheScalarRulesPixel)
+{
+    const std::uint16_t extremes[] = {0x0000, 0xFFFF, 0xF800, 0x07E0, 0x001F, 0x8410, 0x7BEF, 0x0821};
+    std::mt19937 random(9);
+    for (std::uint32_t alpha = 0; alpha < 256; ++alpha)
+        for (int trial = 0; trial < 48; ++trial) {
+            spans::U16x8 d, s, a;
+            for (int lane = 0; lane < 8; ++lane) {
+                d[lane] = trial < 8 ? extremes[(lane + trial) % 8] : static_cast<std::uint16_t>(random());
+                s[lane] = trial < 8 ? extremes[(lane * 3 + trial) % 8] : static_cast<std::uint16_t>(random());
+                a[lane] = static_cast<std::uint16_t>(lane == 0 ? alpha : random() % 256);
+            }
+            const spans::U16x8 single = spans::BlendLanes565(d, s, a), grouped = spans::MmxBlendLanes565(d, s, a);
+            for (int lane = 0; lane < 8; ++lane) {
+                ASSERT_EQ(single[lane], BlendPixel565(d[lane], s[lane], a[lane])) << d[lane] << " " << s[lane] << " " << a[lane];
+                ASSERT_EQ(grouped[lane], spans::MmxBlendPixel565(d[lane], s[lane], a[lane]))
+                    << d[lane] << " " << s[lane] << " " << a[lane];
+            }
+        }
+}
+
+}  // namespace
