@@ -5,6 +5,7 @@
 #include "platform/win32/sdl/SdlShutdown.h"
 #include "platform/win32/system/KernelObject.h"
 #include "platform/win32/ui/MessageBox.h"
+#include "platform/win32/ui/MessageBoxText.h"
 
 #include <SDL.h>
 
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -38,6 +40,12 @@ const char* ButtonText(int id)
     }
 }
 
+// Sizes in pixels of the text and buttons of SDL's boxes, at their widest (its X11 boxes
+// draw with a 12-point core font).
+constexpr int kWidestCharacter = 9;
+constexpr int kLineHeight      = 16;
+constexpr int kButtonRow       = 80;
+
 SDL_Window* NativeOf(const WindowState& w) { return static_cast<SDL_Window*>(w.native); }
 
 class Sdl final : public Win32Backend {
@@ -63,15 +71,23 @@ public:
         const WindowState* ownerState = FindWindowState(owner);
         box.window = ownerState ? NativeOf(*ownerState) : nullptr;
         box.title = caption;
-        box.message = text;
+        // SDL's boxes do not wrap: a long line would push the box, and its buttons, off the
+        // screen. The text is laid out for the screen; whatever does not fit goes to standard
+        // error, and so does the whole box when none can be shown.
+        const ScreenInfo screen = Screen();
+        bool cut = false;
+        const std::string fitted = FitMessageBoxText(text, std::clamp(screen.width / 2 / kWidestCharacter, 20, 100),
+                                                     std::max(3, (screen.height * 2 / 3 - kButtonRow) / kLineHeight), &cut);
+        box.message = fitted.c_str();
         box.numbuttons = count;
         box.buttons = buttons;
         int chosen = 0;
-        if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-            // No box could be shown: the text must not be lost.
-            SDL_Log("%s: %s", caption, text);
+        if (!Start() || SDL_ShowMessageBox(&box, &chosen) != 0) {
+            PrintMessageBox(caption, text);
             return 0;
         }
+        if (cut)
+            PrintMessageBox(caption, text);
         return chosen < 0 ? ids[count - 1] : chosen;
     }
 
