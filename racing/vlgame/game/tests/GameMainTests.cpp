@@ -26,6 +26,7 @@
 #include "platform/win32/system/Launch.h"
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -282,13 +283,25 @@ TEST_F(GameMain, StartUpShowsTheLegalScreenTheLoadingBandAndTheVeil)
 
 TEST_F(GameMain, MissingOrCorruptArchivesAreReportedAndTheGameStillRuns)
 {
-    for (const char* contents : {static_cast<const char*>(nullptr), "not an archive at all"}) {
-        SCOPED_TRACE(contents ? "corrupt" : "missing");
+    const std::string archive = StoredZip({{"tune/readme.txt", "packed\n"}});
+    const struct {
+        const char*                what;
+        std::optional<std::string> contents;
+        const char*                problem;
+    } cases[] = {
+        {"missing", std::nullopt, "assets_d.dat: No such file, or it cannot be opened."},
+        {"empty", "", "assets_d.dat: The file is empty."},
+        {"random", "not an archive at all", "assets_d.dat: Central directory signature not found"},
+        {"cut", archive.substr(0, archive.size() / 2), "assets_d.dat: Central directory signature not found"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
         fs::remove(folder / "assets_d.dat");
-        if (contents)
-            Write("assets_d.dat", contents);
+        if (test.contents)
+            Write("assets_d.dat", *test.contents);
         console.clear();
         EXPECT_EQ(Run({}), 0);
+        EXPECT_TRUE(Printed(test.problem)) << console;
         EXPECT_TRUE(Printed("Error: Failed to load archive 'assets_d.dat'"));
         EXPECT_TRUE(Printed("Warning: LogOneFile(psx2icon/iconview.psi) failed!"));   // a warning only
         EXPECT_TRUE(Printed("vlGame:Execute"));
