@@ -154,7 +154,7 @@ public:
             return;
         if (w.title != SDL_GetWindowTitle(native))
             SDL_SetWindowTitle(native, w.title.c_str());
-        SDL_SetWindowBordered(native, (w.style & WS_CAPTION) == WS_CAPTION ? SDL_TRUE : SDL_FALSE);
+        SDL_SetWindowBordered(native, (w.style & WS_CAPTION) == WS_CAPTION || w.showsScreen ? SDL_TRUE : SDL_FALSE);
         const RECT client = ClientRectOnScreen(w);
         int x = 0, y = 0, width = 0, height = 0;
         SDL_GetWindowPosition(native, &x, &y);
@@ -163,8 +163,15 @@ public:
         const int wantHeight = std::max(1, int(client.bottom - client.top));
         if (width != wantWidth || height != wantHeight)
             SDL_SetWindowSize(native, wantWidth, wantHeight);
-        if (x != client.left || y != client.top)
+        if (w.showsScreen) {
+            // Placed once, where a desktop puts a new window; from then on only the user moves it.
+            if (SDL_GetWindowData(native, "placed") == nullptr) {
+                SDL_SetWindowData(native, "placed", native);
+                SDL_SetWindowPosition(native, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            }
+        } else if (x != client.left || y != client.top) {
             SDL_SetWindowPosition(native, client.left, client.top);
+        }
         const bool shown = (SDL_GetWindowFlags(native) & SDL_WINDOW_SHOWN) != 0;
         if (w.visible && !shown)
             SDL_ShowWindow(native);
