@@ -337,10 +337,14 @@ TEST_F(GameMain, FirstRequestFollowsTheOptions)
 }
 
 #ifdef VL2_PROGRAM
-TEST_F(GameMain, ProgramStartsAndQuitsHeadless)
+TEST_F(GameMain, ProgramStartsDrawsItsLegalScreenAndQuitsHeadless)
 {
-    Write("assets_d.dat", StoredZip({{"tune/readme.txt", "packed\n"}}));
-    Write("session.txt", "# a few passes, then the close box\n8 close\n");
+    const std::string legal = TgaPicture(640, 480, [](int x, int y) {
+        return y >= 200 && y < 280 && x >= 160 && x < 480 ? 0xE0E0E0u : 0x203040u;
+    });
+    Write("assets_d.dat", StoredZip({{"texture_x/legal.tga", legal}}));
+    Write("session.txt", "# the legal screen's picture, then the close box\n"
+                         "60 screenshot " + (folder / "shot.tga").string() + "\n70 close\n");
     ::setenv("PLATFORM_SCRIPT", (folder / "session.txt").c_str(), 1);
     std::string line = std::string("\"") + VL2_PROGRAM + "\" -nofe";
     PROCESS_INFORMATION info{};
@@ -354,6 +358,13 @@ TEST_F(GameMain, ProgramStartsAndQuitsHeadless)
     CloseHandle(info.hProcess);
     CloseHandle(info.hThread);
     EXPECT_EQ(code, 0u);
+
+    const std::string kept = std::string(SUBSYSTEM_SOURCE_DIR) + "/tests/pictures/program.tga";
+    const Picture shot = ReadScreenshotFile((folder / "shot.tga").string());
+    ASSERT_FALSE(shot.pixels.empty()) << "the session wrote no picture";
+    if (std::getenv("VL2_KEEP_PICTURES"))
+        WritePicture(kept, shot);
+    EXPECT_EQ(PixelsDiffering(shot, ReadScreenshotFile(kept)), 0) << "taken: " << (folder / "shot.tga").string();
 }
 #endif
 
