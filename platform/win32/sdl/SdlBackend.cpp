@@ -161,11 +161,13 @@ public:
         SDL_GetWindowSize(native, &width, &height);
         const int wantWidth = std::max(1, int(client.right - client.left));
         const int wantHeight = std::max(1, int(client.bottom - client.top));
-        if (width != wantWidth || height != wantHeight)
+        const bool resized = width != wantWidth || height != wantHeight;
+        if (resized)
             SDL_SetWindowSize(native, wantWidth, wantHeight);
         if (w.showsScreen) {
-            // Placed once, where a desktop puts a new window; from then on only the user moves it.
-            if (SDL_GetWindowData(native, "placed") == nullptr) {
+            // Placed where a desktop puts a new window when it shows the screen or the screen's
+            // size changes; otherwise only the user moves it.
+            if (resized || SDL_GetWindowData(native, "placed") == nullptr) {
                 SDL_SetWindowData(native, "placed", native);
                 SDL_SetWindowPosition(native, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
             }
