@@ -32,9 +32,13 @@ std::string TrimRight(const std::string& text)
     return last == std::string::npos ? std::string() : text.substr(0, last + 1);
 }
 
+// Said on the debugger output and in the program's log, standard error: what the log named
+// stays where it is, and the user may want to remove it by hand.
 void Refuse(const std::string& line, const char* why)
 {
-    OutputDebugStringA(("setup: refused log line \"" + line + "\": " + why + "\n").c_str());
+    const std::string text = "setup: refused log line \"" + line + "\": " + why + "\n";
+    OutputDebugStringA(text.c_str());
+    WriteConsoleA(GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(text.size()), nullptr, nullptr);
 }
 
 // A name that stays in its folder: no separator, no drive, and not "." or "..".

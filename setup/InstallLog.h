@@ -14,7 +14,7 @@
 // "." or ".."); shortcuts must be ".lnk" files directly in a program group the log made, or in
 // a Desktop or Startup folder, or in the install folder; folders must lie inside a Programs
 // folder, and removing empty parents stops below it. Refused lines are reported on the
-// debugger output ("setup: refused ...") and skipped. Missing or unreadable files make every
+// debugger output and on standard error ("setup: refused ...") and skipped. Missing or unreadable files make every
 // reader do nothing.
 
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include "platform/mfc/WinApp.h"
 #include "platform/win32/files/Files.h"
+#include "platform/win32/files/TempFiles.h"
 #include "setup/FileOperations.h"
 #include "setup/InstallLog.h"
 #include "setup/ProductNames.h"
@@ -71,11 +72,30 @@ bool NeededShellFoldersAreKnown()
     return true;
 }
 
+// The destination must take files before any shortcut or registry entry names it: entries
+// pointing at a folder that never filled would leave a failed installation looking done.
+// Makes the folder when missing; says so and leaves nothing behind when it cannot be written.
+bool DestinationIsWritable()
+{
+    const std::string& folder = SetupState::installFolder;
+    const bool made = !FileExists(folder) && CreateDirectoryA(folder.c_str(), nullptr);
+    char probe[MAX_PATH];
+    if (GetTempFileNameA(folder.c_str(), "pcq", 0, probe) != 0) {
+        DeleteFileA(probe);
+        return true;
+    }
+    if (made)
+        RemoveDirectoryA(folder.c_str());
+    const std::string text = "Setup cannot write to the folder \"" + folder + "\". Installation aborted.";
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONHAND);
+    return false;
+}
+
 } // namespace
 
 int InstallFiles()
 {
-    if (!NeededShellFoldersAreKnown())
+    if (!NeededShellFoldersAreKnown() || !DestinationIsWritable())
         return 1;
 
     const std::string& setupFolder = SetupState::setupFolder;

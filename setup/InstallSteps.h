@@ -5,5 +5,6 @@
 // file. Asks nothing and shows no progress; reads and normalises `SetupState`.
 
 // Answers 0; or 1, having written nothing, when a shell folder it would write into is not
-// named in the registry (a message box says which).
+// named in the registry, or when the install folder cannot be made or written (a message box
+// says which).
 int InstallFiles();

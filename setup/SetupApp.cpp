@@ -76,6 +76,8 @@ BOOL CSetupApp::OnCommand(UINT id)
     return TRUE;
 }
 
+int CSetupApp::ExitInstance() { return m_exitCode; }
+
 BOOL CSetupApp::InitInstance()
 {
     const std::vector<std::string>& arguments = AfxGetArgs();
@@ -92,8 +94,11 @@ BOOL CSetupApp::InitInstance()
         return FALSE;
     if (!CloseRunningCopies(setupRole, caption))
         return FALSE;
-    if (setupRole)
-        return RunSetup();
+    if (setupRole) {
+        const int result = RunSetup();
+        m_exitCode = result == kSetupFailed ? 1 : 0;
+        return result;
+    }
     StartSelfDeletingUninstall();
     return FALSE;
 }

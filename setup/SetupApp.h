@@ -17,6 +17,8 @@ public:
     CSetupApp();
 
     BOOL InitInstance() override;
+    // The process's exit code: 1 after an installation that failed, else 0.
+    int  ExitInstance() override;
     // The command table: Help goes to the framework's help handler.
     BOOL OnCommand(UINT id) override;
 
@@ -27,6 +29,7 @@ private:
 
     // The shared list of running copies; registering this process in it.
     COXInstanceManager m_runningCopies;
+    int                m_exitCode = 0;
 };
 
 // The main window of a process among the top-level windows (in their order): the first of

@@ -133,7 +133,7 @@ int RunSetup()
         if (SetupState::freshInstall)
             SetupState::allUsers = true;
         if (InstallFiles() != 0)
-            return 1;
+            return kSetupFailed;
     } else {
         CWizardDlg wizard;
         CWinApp* app = AfxGetApp();
@@ -142,6 +142,8 @@ int RunSetup()
         const INT_PTR result = wizard.DoModal();
         if (app)
             app->m_pMainWnd = nullptr;
+        if (result == IDABORT)
+            return kSetupFailed;
         if (result != IDOK)
             return 1;
     }

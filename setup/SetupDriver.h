@@ -7,7 +7,9 @@
 #include <string>
 
 // 0 after the installation ran; 1 when the user declined the version question or left the
-// wizard other than by its last page.
+// wizard other than by its last page; `kSetupFailed` when the installation could not be done
+// (having written nothing; a message box said why).
+constexpr int kSetupFailed = 2;
 int RunSetup();
 // The folder of an installed copy, or empty text.
 std::string FindInstalledFolder();

@@ -108,7 +108,7 @@ void CWizardDlg::Install()
     const int failed = InstallFiles();
     EndWaitCursor();
     if (failed) {
-        EndDialog(IDCANCEL);
+        EndDialog(IDABORT);
         return;
     }
     m_next.EnableWindow(TRUE);

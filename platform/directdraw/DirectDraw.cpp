@@ -3,6 +3,7 @@
 #include "platform/directdraw/DirectDrawTesting.h"
 #include "platform/directdraw/internal/DisplayDriver.h"
 #include "platform/directdraw/internal/TileSet.h"
+#include "platform/win32/internal/WindowState.h"
 #include "platform/win32/ui/Window.h"
 
 #include <algorithm>
@@ -431,6 +432,8 @@ public:
             return DDERR_INVALIDPARAMS;
         m_window = window;
         m_exclusive = (flags & DDSCL_EXCLUSIVE) != 0;
+        if (flags & DDSCL_FULLSCREEN)
+            ShowWindowAsScreen(window);
         return DD_OK;
     }
 

@@ -326,8 +326,8 @@ bool ShowsPicture(Display* display, Window window, int width, int height, const 
 
 // Run by the test below on a private X server: QURN on the sdl back end, in a small game folder of its
 // own with the sample data, opens "VARNHOLD" at the screen mode's size (800 x 600 by default) and
-// shows the first screen as the headless run's kept screenshot has it; it ends with 0 when the
-// window manager's close arrives.
+// shows the first screen as the headless run's kept screenshot has it, in a window the desktop
+// frames and may move; it ends with 0 when the window manager's close arrives.
 TEST_F(Qurn, DISABLED_SdlWindowUnderX)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr);
@@ -368,7 +368,33 @@ TEST_F(Qurn, DISABLED_SdlWindowUnderX)
         EXPECT_EQ(attributes.width, 800);
         EXPECT_EQ(attributes.height, 600);
         EXPECT_TRUE(same) << "the window does not show the headless run's first screen";
+
+        // A window the desktop frames (a title bar to move and close it by), placed in the
+        // middle of the screen, not pinned where the program sees it.
+        EXPECT_EQ(XWindowDecorations(display, window), 1);
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        EXPECT_EQ(x, (DisplayWidth(display, DefaultScreen(display)) - 800) / 2);
+        EXPECT_EQ(y, (DisplayHeight(display, DefaultScreen(display)) - 600) / 2);
+        // Moved as by its title bar, it stays where it was put: until the window goes, on the
+        // close below, nothing moves it elsewhere.
+        XSelectInput(display, window, StructureNotifyMask);
+        XMoveWindow(display, window, 10, 30);
+        XSync(display, False);
         SendXWindowClose(display, window);
+        bool gone = false;
+        for (int i = 0; i < 12000 && !gone; ++i) {
+            while (!gone && XPending(display)) {
+                XEvent event;
+                XNextEvent(display, &event);
+                if (event.type == ConfigureNotify && event.xconfigure.window == window)
+                    EXPECT_TRUE(event.xconfigure.x == 10 && event.xconfigure.y == 30)
+                        << "moved to " << event.xconfigure.x << ", " << event.xconfigure.y;
+                gone = event.type == DestroyNotify || event.type == UnmapNotify;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
     XCloseDisplay(display);
     if (window) {

@@ -133,6 +133,14 @@ protected:
         ::setenv(name, value.c_str(), 1);
     }
 
+    // Removes a variable for the test's life; TearDown restores it.
+    void Unset(const char* name)
+    {
+        const char* before = std::getenv(name);
+        m_saved.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+        ::unsetenv(name);
+    }
+
     static void WriteShellFolders(HKEY rootKey, const std::string& key,
                                   std::initializer_list<std::pair<const char*, fs::path>> values)
     {

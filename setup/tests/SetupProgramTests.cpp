@@ -3,6 +3,7 @@
 
 #include "SetupFixture.h"
 
+#include "platform/win32/system/MachineFolder.h"
 #include "setup/RegistryEntries.h"
 
 #include <sys/stat.h>
@@ -40,6 +41,27 @@ protected:
         const fs::path script = root / "script.txt";
         WriteText(script, text);
         return "PLATFORM_MFC_SCRIPT=" + script.string();
+    }
+
+    // The product's shortcuts in every shell folder, and which of its registry keys exist.
+    std::vector<std::string> ShortcutsAndKeys() const
+    {
+        std::vector<std::string> found;
+        for (const fs::path& folder : {UserPrograms(), UserDesktop(),
+                                       CommonPrograms(), CommonDesktop(), CommonStartup()}) {
+            for (const std::string& entry : Tree(folder)) {
+                if (entry.ends_with(".lnk") || entry.ends_with(".desktop"))
+                    found.push_back(fs::relative(folder / entry, root).string());
+            }
+        }
+        for (const char* key : {kProductKey, kUninstallKey, kAppPathKey}) {
+            HKEY opened = nullptr;
+            if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &opened) == ERROR_SUCCESS) {
+                found.push_back(key);
+                RegCloseKey(opened);
+            }
+        }
+        return found;
     }
 
     // A copy of the product that runs until asked to close (or ended).
@@ -294,6 +316,51 @@ TEST_F(SetupProgramTest, ClosesRunningCopiesAndInstalls)
         if (line.starts_with("closed")) {
             EXPECT_EQ(line, "closed 1001 window 4");
         }
+    }
+}
+
+TEST_F(SetupProgramTest, TheInstalledUninstallerFindsItsMachineWithoutTheInstallersEnvironment)
+{
+    WriteText(root / "win32-machine.txt", "PLATFORM_REGISTRY_DIR=Registry\nPLATFORM_WINDOWS_DIR=Windows\n"
+                                          "PLATFORM_INSTANCES_DIR=Instances\nTMPDIR=Temp\n");
+    MakePackage();
+    ASSERT_EQ(Run(Package() / "setup.exe", {"-s"}), 0);
+    const std::vector<std::string> installed = ShortcutsAndKeys();
+    EXPECT_EQ(installed.size(), 13u) << ::testing::PrintToString(installed);   // 5 links, 5 entries, 3 keys
+
+    // Started as from the desktop: none of the machine's variables, and a user of its own
+    // whose configuration folder must stay untouched.
+    for (const char* name : kMachineVariables)
+        Unset(name);
+    const fs::path home = root / "home";
+    fs::create_directories(home);
+    Set("HOME", home);
+    std::string errors;
+    ASSERT_EQ(Run(InstallPath() / "PcqUnInst.exe", {"-s"}, {}, &errors), 0) << errors;
+    // The test itself watches the machine's list of running copies.
+    Set("PLATFORM_INSTANCES_DIR", Instances());
+    WaitForSecondPhase(InstallPath() / "PcqUnInst.exe");
+    EXPECT_TRUE(ShortcutsAndKeys().empty()) << ::testing::PrintToString(ShortcutsAndKeys());
+    EXPECT_FALSE(fs::exists(InstallPath()));
+    EXPECT_TRUE(Tree(home).empty()) << ::testing::PrintToString(Tree(home));
+    EXPECT_TRUE(Tree(Temp()).empty());
+}
+
+TEST_F(SetupProgramTest, AnInstallFolderThatCannotBeWrittenFailsTheSetupAndWritesNothing)
+{
+    MakePackage();
+    WriteText(root / "a file", "not a folder");
+    for (const fs::path& programFiles : {root / "a file", fs::path("/proc")}) {
+        SCOPED_TRACE(programFiles);
+        WriteRegistryString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir",
+                            programFiles.string());
+        std::string errors;
+        EXPECT_EQ(Run(Package() / "setup.exe", {"-s"}, {}, &errors), 1);
+        EXPECT_NE(errors.find("Setup cannot write to the folder \"" + programFiles.string() + "/Pictorex-QL 5\""),
+                  std::string::npos)
+            << errors;
+        EXPECT_TRUE(ShortcutsAndKeys().empty()) << ::testing::PrintToString(ShortcutsAndKeys());
+        EXPECT_EQ(Recorded(), std::vector<std::string>{});
     }
 }
 

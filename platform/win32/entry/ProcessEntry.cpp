@@ -1,6 +1,8 @@
-// The process entry of every program: hands WinMain the command line after the program name.
+// The process entry of every program: joins the machine the program lies in, then hands
+// WinMain the command line after the program name.
 
 #include "platform/win32/system/CommandLine.h"
+#include "platform/win32/system/MachineFolder.h"
 #include "platform/win32/system/Module.h"
 #include "platform/win32/system/Process.h"
 #include "platform/win32/system/WinMain.h"
@@ -11,6 +13,7 @@
 
 int main(int argc, char** argv)
 {
+    JoinProgramsMachine();
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::string commandLine = JoinCommandLine(arguments);
     const int result = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);

@@ -5,6 +5,7 @@
 #include "platform/win32/system/KernelObject.h"
 #include "platform/win32/system/Process.h"
 #include "platform/win32/ui/MessageBox.h"
+#include "platform/win32/ui/MessageBoxText.h"
 
 #include <algorithm>
 #include <atomic>
@@ -24,8 +25,7 @@ public:
 
     int ShowMessageBox(HWND, const char* text, const char* caption, UINT type) override
     {
-        std::fprintf(stderr, "%s: %s\n", caption, text);
-        std::fflush(stderr);
+        PrintMessageBox(caption, text);
         return MessageBoxDefaultAnswer(type);
     }
 

@@ -22,6 +22,7 @@ struct WindowState {
     bool        needsPaint = false;
     bool        needsErase = false;
     unsigned    exposures = 0;          // times the desktop asked for the window to be shown again
+    bool        showsScreen = false;    // the program's whole screen: see ShowWindowAsScreen
     void*       native = nullptr;   // the back end's own record
 };
 
@@ -45,6 +46,12 @@ void OnClientRectChanged(HWND window, const RECT& client);
 void OnWindowCloseRequested(HWND window);
 // Part of the window must be painted again.
 void OnWindowExposed(HWND window);
+
+// The window holds a program's exclusive full-screen display on a desktop that keeps its own
+// mode: the desktop shows it as a framed window of the same client size, placed, moved and
+// closed by the desktop, while the program goes on seeing it where it put it (covering its
+// screen). Drawing and input are unchanged (client coordinates).
+void ShowWindowAsScreen(HWND window);
 
 // Forgets every window and class (tests).
 void ResetWindows();

@@ -6,6 +6,7 @@
 #include "platform/win32/system/KernelObject.h"
 #include "platform/win32/system/Process.h"
 #include "platform/win32/ui/MessageBox.h"
+#include "platform/win32/ui/MessageBoxText.h"
 
 #include <SDL.h>
 
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -42,6 +44,12 @@ const char* ButtonText(int id)
     default:       return "?";
     }
 }
+
+// Sizes in pixels of the text and buttons of SDL's boxes, at their widest (its X11 boxes
+// draw with a 12-point core font).
+constexpr int kWidestCharacter = 9;
+constexpr int kLineHeight      = 16;
+constexpr int kButtonRow       = 80;
 
 SDL_Window* NativeOf(const WindowState& w) { return static_cast<SDL_Window*>(w.native); }
 
@@ -73,15 +81,23 @@ public:
         const WindowState* ownerState = FindWindowState(owner);
         box.window = ownerState ? NativeOf(*ownerState) : nullptr;
         box.title = caption;
-        box.message = text;
+        // SDL's boxes do not wrap: a long line would push the box, and its buttons, off the
+        // screen. The text is laid out for the screen; whatever does not fit goes to standard
+        // error, and so does the whole box when none can be shown.
+        const ScreenInfo screen = Screen();
+        bool cut = false;
+        const std::string fitted = FitMessageBoxText(text, std::clamp(screen.width / 2 / kWidestCharacter, 20, 100),
+                                                     std::max(3, (screen.height * 2 / 3 - kButtonRow) / kLineHeight), &cut);
+        box.message = fitted.c_str();
         box.numbuttons = count;
         box.buttons = buttons;
         int chosen = 0;
-        if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-            // No box could be shown: the text must not be lost.
-            SDL_Log("%s: %s", caption, text);
+        if (!Start() || SDL_ShowMessageBox(&box, &chosen) != 0) {
+            PrintMessageBox(caption, text);
             return 0;
         }
+        if (cut)
+            PrintMessageBox(caption, text);
         return chosen < 0 ? ids[count - 1] : chosen;
     }
 
@@ -148,17 +164,26 @@ public:
             return;
         if (w.title != SDL_GetWindowTitle(native))
             SDL_SetWindowTitle(native, w.title.c_str());
-        SDL_SetWindowBordered(native, (w.style & WS_CAPTION) == WS_CAPTION ? SDL_TRUE : SDL_FALSE);
+        SDL_SetWindowBordered(native, (w.style & WS_CAPTION) == WS_CAPTION || w.showsScreen ? SDL_TRUE : SDL_FALSE);
         const RECT client = ClientRectOnScreen(w);
         int x = 0, y = 0, width = 0, height = 0;
         SDL_GetWindowPosition(native, &x, &y);
         SDL_GetWindowSize(native, &width, &height);
         const int wantWidth = std::max(1, int(client.right - client.left));
         const int wantHeight = std::max(1, int(client.bottom - client.top));
-        if (width != wantWidth || height != wantHeight)
+        const bool resized = width != wantWidth || height != wantHeight;
+        if (resized)
             SDL_SetWindowSize(native, wantWidth, wantHeight);
-        if (x != client.left || y != client.top)
+        if (w.showsScreen) {
+            // Placed where a desktop puts a new window when it shows the screen or the screen's
+            // size changes; otherwise only the user moves it.
+            if (resized || SDL_GetWindowData(native, "placed") == nullptr) {
+                SDL_SetWindowData(native, "placed", native);
+                SDL_SetWindowPosition(native, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            }
+        } else if (x != client.left || y != client.top) {
             SDL_SetWindowPosition(native, client.left, client.top);
+        }
         const bool shown = (SDL_GetWindowFlags(native) & SDL_WINDOW_SHOWN) != 0;
         if (w.visible && !shown)
             SDL_ShowWindow(native);

@@ -3,8 +3,10 @@
 #include "platform/win32/system/LastError.h"
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -26,12 +28,20 @@ HMODULE GetModuleHandleA(const char*) { return kProgram; }
 DWORD GetModuleFileNameA(HMODULE, char* buffer, DWORD size)
 {
     char path[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
     if (length <= 0 || buffer == nullptr || size == 0) {
         SetLastError(length <= 0 ? ERROR_FILE_NOT_FOUND : ERROR_INSUFFICIENT_BUFFER);
         return 0;
     }
     path[length] = '\0';
+    // A program run from its build folder as if it lay in its game folder.
+    if (const char* folder = std::getenv("PLATFORM_PROGRAM_FOLDER"); folder && folder[0] == '/') {
+        const std::string placed = std::string(folder) + std::strrchr(path, '/');
+        if (placed.size() < sizeof path) {
+            std::memcpy(path, placed.c_str(), placed.size() + 1);
+            length = static_cast<ssize_t>(placed.size());
+        }
+    }
     if (static_cast<DWORD>(length) >= size) {
         std::memcpy(buffer, path, size - 1);
         buffer[size - 1] = '\0';

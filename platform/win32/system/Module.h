@@ -9,7 +9,9 @@
 
 // The program's instance; null or any name gives the same module.
 HMODULE GetModuleHandleA(const char* name);
-// The program file's full path as Linux has it ("/games/varnhold/QURN"). Answers the length
+// The program file's full path as Linux has it ("/games/varnhold/QURN"); with
+// $PLATFORM_PROGRAM_FOLDER set (an absolute folder), the program file's name in that folder:
+// a program run from where it was built, as if it lay in the folder it plays. Answers the length
 // copied without the zero; when `size` is too small the path is cut (and terminated) and the
 // answer is `size` with ERROR_INSUFFICIENT_BUFFER.
 DWORD   GetModuleFileNameA(HMODULE module, char* buffer, DWORD size);

@@ -1,9 +1,7 @@
 #include "platform/win32/system/SymbolMap.h"
 
 #include "platform/win32/system/Module.h"
-
 #include "platform/win32/files/ReplacingFile.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -100,10 +98,12 @@ void ReadSymbols(const MappedFile& file, const Elf64_Ehdr& header, const Elf64_S
 
 bool WriteSymbolMap(const char* mapPath)
 {
+    // The running file itself, wherever the program says it lies.
     char program[4096];
-    const DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
-    if (length == 0 || length >= sizeof program)
+    const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
+    if (length <= 0)
         return false;
+    program[length] = '\0';
     MappedFile file(program);
     if (!file.data() || !file.Holds(0, sizeof(Elf64_Ehdr)))
         return false;

@@ -38,6 +38,26 @@ inline unsigned long XWindowProcess(Display* display, Window window)
     return pid;
 }
 
+// The decorations field of the window's _MOTIF_WM_HINTS (1: the desktop frames it, 0: no
+// frame), or -1 when the window has no such hints.
+inline long XWindowDecorations(Display* display, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(display, "_MOTIF_WM_HINTS", True);
+    if (property == None ||
+        XGetWindowProperty(display, window, property, 0, 5, False, AnyPropertyType, &type, &format, &items, &after, &data) != Success)
+        return -1;
+    long decorations = -1;
+    if (data && format == 32 && items >= 3)
+        decorations = reinterpret_cast<long*>(data)[2];
+    if (data)
+        XFree(data);
+    return decorations;
+}
+
 // Looks below `parent` for a window named `title`, made by process `pid` unless that is 0
 // (another program on the same display may have one of that name); 0 when there is none.
 inline Window FindXWindowNamed(Display* display, Window parent, const char* title, unsigned long pid = 0)

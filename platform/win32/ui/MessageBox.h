@@ -1,9 +1,10 @@
 #pragma once
 // Message boxes.
 //
-// `MessageBoxA` shows a modal box through the active back end: `sdl` opens a real box,
-// `headless` prints "caption: text" to standard error and answers at once with the box's
-// default button, as a user pressing Enter would. Either way the box is recorded, so tests
+// `MessageBoxA` shows a modal box through the active back end: `sdl` opens a real box, its
+// text wrapped to fit the screen (what does not fit, or the whole box when none can be shown,
+// goes to standard error as below); `headless` prints "caption: text" to standard error and
+// answers at once with the box's default button, as a user pressing Enter would. Either way the box is recorded, so tests
 // can read the caption and text of the last one (also after a caught `ExitProcess`).
 // Main thread only.
 

@@ -199,7 +199,7 @@ void OnWindowMinimized(HWND window, bool minimized)
 void OnClientRectChanged(HWND window, const RECT& client)
 {
     WindowState* w = FindWindowState(window);
-    if (w == nullptr)
+    if (w == nullptr || w->showsScreen)   // the desktop's placement is not the program's
         return;
     const Insets in = FrameInsets(w->style, false);
     const RECT rect{client.left - in.left, client.top - in.top, client.right + in.right, client.bottom + in.bottom};
@@ -207,6 +207,15 @@ void OnClientRectChanged(HWND window, const RECT& client)
         return;
     w->rect = rect;
     SendMoveAndSize(*w);
+}
+
+void ShowWindowAsScreen(HWND window)
+{
+    WindowState* w = FindWindowState(window);
+    if (w == nullptr || w->showsScreen)
+        return;
+    w->showsScreen = true;
+    ActiveBackend().WindowChanged(*w);
 }
 
 void OnWindowCloseRequested(HWND window)

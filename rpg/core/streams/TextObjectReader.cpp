@@ -3,6 +3,7 @@
 #include "platform/win32/system/Process.h"
 #include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/RefusedFile.h"
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/ClassRegistry.h"
 #include "rpg/core/objects/Object.h"
@@ -197,7 +198,12 @@ CObject* ReadObjectFile(CObjectFileStream& stream, CObject** created)
 {
     CStr line;
     if (!stream.ReadNonBlankLine(line)) return nullptr;
-    CObject* object = CClassRegistry::GetInstance().CreateObject(SkipWhitespace(line.GetCString()), 0, static_cast<std::uint32_t>(-1));
+    const char* className = SkipWhitespace(line.GetCString());
+    // An unknown class ends the program with a message that names no file: say which first.
+    const CClassInfo* known = CClassRegistry::GetInstance().FindClass(className);
+    if (known == nullptr || known->IsAbstract())
+        ReportRefusedFile(GetCurrentFileName().GetCString(), "it does not start with the name of an object class");
+    CObject* object = CClassRegistry::GetInstance().CreateObject(className, 0, static_cast<std::uint32_t>(-1));
     if (!object) return nullptr;
     if (created) *created = object;
 

@@ -1,6 +1,7 @@
 #include "rpg/graphics2d/files/FrameFiles.h"
 
 #include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/RefusedFile.h"
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/core/text/Str.h"
@@ -64,6 +65,8 @@ bool CFrame::Load(const char* folder, const char* name, const CFrameFilter* chai
         return false;
     const bool loaded = ReadFrameRecord(&stream);
     stream.Close();
+    if (!loaded)
+        ReportRefusedFile(path.GetCString(), "it is not a picture in this program's frame format");
     return loaded;
 }
 

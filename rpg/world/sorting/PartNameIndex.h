@@ -13,7 +13,7 @@
 // it is found under its old name only. Main thread only.
 
 #include "rpg/core/text/TextRoutines.h"
-#include "rpg/world/LayerPart.h"
+#include "rpg/world/parts/LayerPart.h"
 
 #include <cstdint>
 #include <unordered_map>

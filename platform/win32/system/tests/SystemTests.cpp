@@ -2,6 +2,7 @@
 #include "platform/win32/system/Com.h"
 #include "platform/win32/system/KernelObject.h"
 #include "platform/win32/system/LastError.h"
+#include "platform/win32/system/MachineFolder.h"
 #include "platform/win32/system/Launch.h"
 #include "platform/win32/system/Module.h"
 #include "platform/win32/system/Mutex.h"
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -109,6 +111,36 @@ TEST(Module, ProgramPathAndStrings)
     EXPECT_EQ(LoadStringA(nullptr, 101, text, sizeof text), 4);
     EXPECT_STREQ(text, "VARN");
     EXPECT_EQ(LoadStringA(nullptr, 102, text, sizeof text), 0);
+}
+
+TEST(Module, ProgramFolderSettingPlacesTheProgramInIt)
+{
+    ::setenv("PLATFORM_PROGRAM_FOLDER", "/games/varnhold", 1);
+    char path[4096];
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    ::unsetenv("PLATFORM_PROGRAM_FOLDER");
+    EXPECT_STREQ(path, "/games/varnhold/platform_win32_tests");
+    EXPECT_EQ(length, std::strlen(path));
+}
+
+TEST(MachineFolder, AProgramBelowAMachineFileGetsItsFoldersAndNothingElse)
+{
+    TempFolder machine;
+    std::filesystem::create_directories(machine / "programs/Tool");
+    std::ofstream(machine / "win32-machine.txt") << "PLATFORM_REGISTRY_DIR=registry\r\n"
+                                                    "XDG_DESKTOP_DIR=/elsewhere/desktop\n"
+                                                    "LD_PRELOAD=/tmp/evil.so\n"
+                                                    "TMPDIR=\n"
+                                                    "not a setting\n";
+    const MachineSettings expected = {{"PLATFORM_REGISTRY_DIR", machine / "registry"},
+                                      {"XDG_DESKTOP_DIR", "/elsewhere/desktop"}};
+    EXPECT_EQ(FindMachineSettings(machine / "programs/Tool/Uninstall.exe"), expected);
+    EXPECT_EQ(FindMachineSettings(machine / "setup.exe"), expected);
+    // The nearest file counts.
+    std::ofstream(machine / "programs/win32-machine.txt") << "TMPDIR=tmp\n";
+    EXPECT_EQ(FindMachineSettings(machine / "programs/Tool/Uninstall.exe"),
+              (MachineSettings{{"TMPDIR", machine / "programs/tmp"}}));
+    EXPECT_TRUE(FindMachineSettings(machine.Path() + "-not/program").empty());
 }
 
 TEST(Launch, ArgumentsArriveUntouchedAndTheExitCodeIsKept)

@@ -27,6 +27,7 @@
 #include "platform/win32/tests/ChildProcessGuard.h"
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -283,13 +284,25 @@ TEST_F(GameMain, StartUpShowsTheLegalScreenTheLoadingBandAndTheVeil)
 
 TEST_F(GameMain, MissingOrCorruptArchivesAreReportedAndTheGameStillRuns)
 {
-    for (const char* contents : {static_cast<const char*>(nullptr), "not an archive at all"}) {
-        SCOPED_TRACE(contents ? "corrupt" : "missing");
+    const std::string archive = StoredZip({{"tune/readme.txt", "packed\n"}});
+    const struct {
+        const char*                what;
+        std::optional<std::string> contents;
+        const char*                problem;
+    } cases[] = {
+        {"missing", std::nullopt, "assets_d.dat: No such file, or it cannot be opened."},
+        {"empty", "", "assets_d.dat: The file is empty."},
+        {"random", "not an archive at all", "assets_d.dat: Central directory signature not found"},
+        {"cut", archive.substr(0, archive.size() / 2), "assets_d.dat: Central directory signature not found"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
         fs::remove(folder / "assets_d.dat");
-        if (contents)
-            Write("assets_d.dat", contents);
+        if (test.contents)
+            Write("assets_d.dat", *test.contents);
         console.clear();
         EXPECT_EQ(Run({}), 0);
+        EXPECT_TRUE(Printed(test.problem)) << console;
         EXPECT_TRUE(Printed("Error: Failed to load archive 'assets_d.dat'"));
         EXPECT_TRUE(Printed("Warning: LogOneFile(psx2icon/iconview.psi) failed!"));   // a warning only
         EXPECT_TRUE(Printed("vlGame:Execute"));
@@ -325,16 +338,27 @@ TEST_F(GameMain, FirstRequestFollowsTheOptions)
 }
 
 #ifdef VL2_PROGRAM
-TEST_F(GameMain, ProgramStartsAndQuitsHeadless)
+TEST_F(GameMain, ProgramStartsDrawsItsLegalScreenAndQuitsHeadless)
 {
-    Write("assets_d.dat", StoredZip({{"tune/readme.txt", "packed\n"}}));
-    Write("session.txt", "# a few passes, then the close box\n8 close\n");
+    const std::string legal = TgaPicture(640, 480, [](int x, int y) {
+        return y >= 200 && y < 280 && x >= 160 && x < 480 ? 0xE0E0E0u : 0x203040u;
+    });
+    Write("assets_d.dat", StoredZip({{"texture_x/legal.tga", legal}}));
+    Write("session.txt", "# the legal screen's picture, then the close box\n"
+                         "60 screenshot " + (folder / "shot.tga").string() + "\n70 close\n");
     ::setenv("PLATFORM_SCRIPT", (folder / "session.txt").c_str(), 1);
     CStartedProgram game;
     const bool started = game.Start(std::string("\"") + VL2_PROGRAM + "\" -nofe", folder.c_str());
     ::unsetenv("PLATFORM_SCRIPT");
     ASSERT_TRUE(started);
     EXPECT_EQ(game.Finish(120000), 0u);
+
+    const std::string kept = std::string(SUBSYSTEM_SOURCE_DIR) + "/tests/pictures/program.tga";
+    const Picture shot = ReadScreenshotFile((folder / "shot.tga").string());
+    ASSERT_FALSE(shot.pixels.empty()) << "the session wrote no picture";
+    if (std::getenv("VL2_KEEP_PICTURES"))
+        WritePicture(kept, shot);
+    EXPECT_EQ(PixelsDiffering(shot, ReadScreenshotFile(kept)), 0) << "taken: " << (folder / "shot.tga").string();
 }
 #endif
 

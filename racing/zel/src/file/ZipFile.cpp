@@ -320,10 +320,14 @@ bool zipFile::Mount(const char* fileName, const FileDevice* device, bool makeDef
     }
     m_device = device ? device : g_baseDevice ? g_baseDevice : &fiLocalDevice();
     Stream* stream = Stream::OpenOn(fileName, m_device, true);
-    if (!stream)
+    if (!stream) {
+        coreWarningf("%s: No such file, or it cannot be opened.", fileName);
         return false;
+    }
     const int size = stream->Size();
-    const bool ok = size >= 0 && ReadDirectory(stream, static_cast<std::uint32_t>(size), fileName);
+    if (size == 0)
+        coreWarningf("%s: The file is empty.", fileName);
+    const bool ok = size > 0 && ReadDirectory(stream, static_cast<std::uint32_t>(size), fileName);
     stream->Close();
     if (!ok)
         return false;
