@@ -219,7 +219,6 @@ public:
             m_backBuffer->Release();
     }
 
-
     HRESULT Lock(RECT* rect, DDSURFACEDESC* description, DWORD, HANDLE) override
     {
         if (rect || !description)
@@ -368,7 +367,6 @@ private:
 class DirectDraw final : public ComObject<IDirectDraw> {
 public:
     ~DirectDraw() override { ddActiveDriver().Close(); }
-
 
     HRESULT SetCooperativeLevel(HWND window, DWORD flags) override
     {

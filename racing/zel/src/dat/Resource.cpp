@@ -24,7 +24,6 @@ Handler*           g_handlers = nullptr;
 datResourceHeader* g_slots[datResourceHeader::kSlots] = {};
 datResourceIndex*  g_indexes = nullptr;
 
-
 datResourceHandler HandlerFor(std::uint32_t type)
 {
     for (Handler* h = g_handlers; h; h = h->next)

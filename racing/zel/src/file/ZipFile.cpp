@@ -41,7 +41,6 @@ struct OpenMember {
 };
 OpenMember g_members[zipFile::kOpenMembers];
 
-
 // zlib takes its memory from the engine heap.
 voidpf ZipAlloc(voidpf, uInt items, uInt size)
 {
