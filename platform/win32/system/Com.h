@@ -62,7 +62,10 @@ extern const IID IID_IUnknown;
 
 // The ids that an interface answers to in QueryInterface. A layer declares them beside the
 // interface, so that every object implementing it answers alike:
-//   template <> struct ComInterfaceIds<IShellLinkA> { static constexpr const IID* ids[] = {&IID_IShellLinkA}; };
+//   template <>
+//   struct ComInterfaceIds<IShellLinkA> {
+//       static constexpr const IID* ids[] = {&IID_IShellLinkA};
+//   };
 template <typename Interface>
 struct ComInterfaceIds;
 
@@ -83,9 +86,10 @@ public:
     {
         if (!object)
             return E_POINTER;
-        *object = iid == IID_IUnknown ? static_cast<First*>(this) : nullptr;
-        ((*object = *object ? *object : Answer<Interfaces>(iid)), ...);
-        if (!*object)
+        void* found = iid == IID_IUnknown ? static_cast<First*>(this) : nullptr;
+        ((found = found ? found : Answer<Interfaces>(iid)), ...);   // the first interface that answers
+        *object = found;
+        if (!found)
             return E_NOINTERFACE;
         AddRef();
         return S_OK;
