@@ -169,7 +169,7 @@ public:
             } else if (c.type == DPNA_DATATYPE_GUID) {
                 GUID guid{};
                 std::memcpy(&guid, c.data.data(), sizeof guid);
-                value = "{" + GuidText(guid) + "}";
+                value = '{' + GuidText(guid) + '}';
             } else if (c.type == DPNA_DATATYPE_STRING) {
                 for (std::size_t i = 0; i + 1 < c.data.size() / 2; ++i) {
                     char16_t unit;

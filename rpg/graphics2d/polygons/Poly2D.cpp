@@ -51,15 +51,14 @@ void NormalizeVector2(float* x, float* y)
 
 void CPoly2D::AddPoint(float x, float y, std::int32_t after)
 {
-    const Poly2DPoint point{x, y};
     if (m_points.empty()) {
-        m_points.push_back(point);
+        m_points.push_back(Poly2DPoint{x, y});
     } else {
         const std::uint32_t last  = GetCount() - 1;
         const std::uint32_t index = std::min(static_cast<std::uint32_t>(after), last);
-        if (GetCount() >= kMaxAddedPoints || m_points[index] == point)
+        if (GetCount() >= kMaxAddedPoints || m_points[index] == Poly2DPoint{x, y})
             return;
-        m_points.insert(m_points.begin() + index + 1, point);
+        m_points.insert(m_points.begin() + index + 1, Poly2DPoint{x, y});
     }
     ComputeBounds();
     ComputeEdges();

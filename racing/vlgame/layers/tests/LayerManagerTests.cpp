@@ -127,12 +127,14 @@ TEST_F(LayerManager, UnloadReportsTheMemoryALayerKept)
         };
         const auto exit = CatchProcessExit([&] { Cycle(layer); });
         EXPECT_EQ(exit.has_value(), c.fatal);
-        if (*c.message)
+        if (*c.message) {
             EXPECT_TRUE(Printed(c.message)) << console;
-        else
+        } else {
             EXPECT_FALSE(Printed("PostUnLoad")) << console;
-        if (c.leak == kAtTop && !c.fatal && !argIsSet("noleakcheck"))
+        }
+        if (c.leak == kAtTop && !c.fatal && !argIsSet("noleakcheck")) {
             EXPECT_TRUE(Printed("leaky.cpp"));   // the blocks above the old top are listed
+        }
         if (kept)
             heap.Free(kept, 0);
         if (above)

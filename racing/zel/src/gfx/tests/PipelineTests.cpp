@@ -65,8 +65,9 @@ TEST_F(GfxTest, SecondIdenticalFrameSendsNoRedundantState)
     EXPECT_GT(first, 0);
     EXPECT_EQ(StateCalls(), 0) << d3dGetRecorder().Dump();
     EXPECT_EQ(d3dGetRecorder().Count("DrawPrimitive"), 1);
-    if (DrawsPixels())
+    if (DrawsPixels()) {
         EXPECT_EQ(Pixel(150, 125), kRed);
+    }
 }
 
 TEST_F(GfxTest, DeviceLostAtPresentRebuildsTheTrackedBuffers)

@@ -77,8 +77,9 @@ TEST_F(CityTest, EveryTreeKindAnswersLikeTheWholeMesh)
                 EXPECT_NEAR((got.position - expected.position).Mag(), 0.0f, 1e-3f) << kind->GetKind() << " " << i;
             }
             ASSERT_EQ(kind->TestSphere(centre, r, position, normal, depth), touch) << kind->GetKind() << " sphere " << i;
-            if (touch)
+            if (touch) {
                 EXPECT_NEAR(depth, expectedDepth, 1e-5f) << kind->GetKind() << " sphere " << i;
+            }
         }
     }
     // The draw must exercise both answers.
