@@ -17,19 +17,22 @@ const IID IID_IDirectDraw        = {0x6C14DB80, 0xA733, 0x11CE, {0xA5, 0x21, 0x0
 const IID IID_IDirectDrawSurface = {0x6C14DB81, 0xA733, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
 const IID IID_IDirectDrawPalette = {0x6C14DB84, 0xA733, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
 
-template <typename Interface>
-HRESULT Query(Interface* self, const IID& own, const IID& iid, void** object)
-{
-    if (!object)
-        return E_POINTER;
-    if (!(iid == IID_IUnknown || iid == own)) {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    self->AddRef();
-    *object = self;
-    return S_OK;
-}
+} // namespace
+
+template <>
+struct ComInterfaceIds<IDirectDraw> {
+    static constexpr const IID* ids[] = {&IID_IDirectDraw};
+};
+template <>
+struct ComInterfaceIds<IDirectDrawSurface> {
+    static constexpr const IID* ids[] = {&IID_IDirectDrawSurface};
+};
+template <>
+struct ComInterfaceIds<IDirectDrawPalette> {
+    static constexpr const IID* ids[] = {&IID_IDirectDrawPalette};
+};
+
+namespace {
 
 std::vector<DirectDrawMode> BuiltInModes()
 {
@@ -84,7 +87,6 @@ public:
         if (entries)
             std::memcpy(m_entries, entries, sizeof m_entries);
     }
-    HRESULT QueryInterface(const IID& iid, void** object) override { return Query(this, IID_IDirectDrawPalette, iid, object); }
     HRESULT SetEntries(DWORD, DWORD start, DWORD count, const PALETTEENTRY* entries) override
     {
         if (!entries || start > 256 || count > 256 - start)
@@ -250,8 +252,6 @@ public:
         if (m_backBuffer)
             m_backBuffer->Release();
     }
-
-    HRESULT QueryInterface(const IID& iid, void** object) override { return Query(this, IID_IDirectDrawSurface, iid, object); }
 
     HRESULT Lock(RECT* rect, DDSURFACEDESC* description, DWORD, HANDLE) override
     {
@@ -423,8 +423,6 @@ private:
 class DirectDraw final : public ComObject<IDirectDraw> {
 public:
     ~DirectDraw() override { ddActiveDriver().Close(); }
-
-    HRESULT QueryInterface(const IID& iid, void** object) override { return Query(this, IID_IDirectDraw, iid, object); }
 
     HRESULT SetCooperativeLevel(HWND window, DWORD flags) override
     {

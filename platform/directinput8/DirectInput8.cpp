@@ -46,29 +46,6 @@ void CopyName(Char (&out)[N], const std::string& name) {
     out[i] = 0;
 }
 
-// Every object of this layer: reference counted, with one interface, which it answers for its
-// own id and IUnknown's.
-template <typename Interface>
-class Counted : public ComObject<Interface> {
-public:
-    explicit Counted(const IID& own) : m_own(own) {}
-
-    HRESULT QueryInterface(const IID& iid, void** object) override {
-        if (!object)
-            return E_POINTER;
-        if (!(iid == IID_IUnknown || iid == m_own)) {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        this->AddRef();
-        *object = static_cast<Interface*>(this);
-        return S_OK;
-    }
-
-private:
-    const IID& m_own;
-};
-
 // Copies a DIEFFECT into plain parameters; false for a malformed one.
 bool ReadEffect(const GUID& kind, const DIEFFECT* e, di8EffectParams& out) {
     static const struct { const GUID* guid; di8EffectKind kind; } kKinds[] = {
@@ -117,9 +94,9 @@ bool ReadEffect(const GUID& kind, const DIEFFECT* e, di8EffectParams& out) {
     }
 }
 
-class Effect final : public Counted<IDirectInputEffect> {
+class Effect final : public ComObject<IDirectInputEffect> {
 public:
-    Effect(GUID kind, int handle) : Counted(IID_IDirectInputEffect), m_kind(kind), m_handle(handle) {}
+    Effect(GUID kind, int handle) : m_kind(kind), m_handle(handle) {}
 
     HRESULT SetParameters(const DIEFFECT* effect, DWORD) override {
         di8EffectParams params;
@@ -141,13 +118,11 @@ private:
 enum class DeviceKind { Keyboard, Mouse, Joystick };
 
 template <typename Char>
-class Device final : public Counted<IDirectInputDevice8_T<Char>> {
+class Device final : public ComObject<IDirectInputDevice8_T<Char>> {
 public:
     using Base = IDirectInputDevice8_T<Char>;
 
-    Device(DeviceKind kind, int index)
-        : Counted<Base>(std::is_same_v<Char, char> ? IID_IDirectInputDevice8A : IID_IDirectInputDevice8W),
-          m_kind(kind), m_index(index) {
+    Device(DeviceKind kind, int index) : m_kind(kind), m_index(index) {
         for (int i = 0; i < kAxisSlots; ++i) {
             m_min[i] = 0;
             m_max[i] = kDefaultMax;
@@ -352,11 +327,9 @@ private:
 };
 
 template <typename Char>
-class DirectInput final : public Counted<IDirectInput8_T<Char>> {
+class DirectInput final : public ComObject<IDirectInput8_T<Char>> {
 public:
     using Base = IDirectInput8_T<Char>;
-
-    DirectInput() : Counted<Base>(std::is_same_v<Char, char> ? IID_IDirectInput8A : IID_IDirectInput8W) {}
 
     HRESULT CreateDevice(const GUID& guid, IDirectInputDevice8_T<Char>** device, IUnknown*) override {
         if (!device)

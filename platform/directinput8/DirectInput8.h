@@ -13,6 +13,7 @@
 #include "platform/win32/system/Com.h"
 
 #include <cstdint>
+#include <type_traits>
 
 using WCHAR = std::uint16_t;
 
@@ -283,6 +284,19 @@ public:
 };
 using IDirectInput8W = IDirectInput8_T<WCHAR>;
 using IDirectInput8A = IDirectInput8_T<char>;
+
+template <>
+struct ComInterfaceIds<IDirectInputEffect> {
+    static constexpr const IID* ids[] = {&IID_IDirectInputEffect};
+};
+template <typename Char>
+struct ComInterfaceIds<IDirectInputDevice8_T<Char>> {
+    static constexpr const IID* ids[] = {std::is_same_v<Char, char> ? &IID_IDirectInputDevice8A : &IID_IDirectInputDevice8W};
+};
+template <typename Char>
+struct ComInterfaceIds<IDirectInput8_T<Char>> {
+    static constexpr const IID* ids[] = {std::is_same_v<Char, char> ? &IID_IDirectInput8A : &IID_IDirectInput8W};
+};
 
 // Creates the DirectInput object: IID_IDirectInput8W or IID_IDirectInput8A, version 0x0800.
 HRESULT DirectInput8Create(HINSTANCE instance, DWORD version, const IID& iid, void** out, IUnknown* outer);

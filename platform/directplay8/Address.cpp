@@ -100,22 +100,6 @@ bool Unescape(const std::string& text, std::string& out)
 
 class Address final : public ComObject<IDirectPlay8Address, IDirectPlay8AddressIP> {
 public:
-    HRESULT QueryInterface(const IID& iid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDirectPlay8Address)
-            *object = static_cast<IDirectPlay8Address*>(this);
-        else if (iid == IID_IDirectPlay8AddressIP)
-            *object = static_cast<IDirectPlay8AddressIP*>(this);
-        else
-            return *object = nullptr, E_NOINTERFACE;
-        static_cast<IDirectPlay8Address*>(this)->AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ComObject::AddRef(); }
-    ULONG Release() override { return ComObject::Release(); }
-
     HRESULT BuildFromURLA(const char* url) override
     {
         if (!url)
@@ -185,7 +169,7 @@ public:
             } else if (c.type == DPNA_DATATYPE_GUID) {
                 GUID guid{};
                 std::memcpy(&guid, c.data.data(), sizeof guid);
-                value = "{" + GuidText(guid) + "}";
+                value = '{' + GuidText(guid) + '}';
             } else if (c.type == DPNA_DATATYPE_STRING) {
                 for (std::size_t i = 0; i + 1 < c.data.size() / 2; ++i) {
                     char16_t unit;

@@ -18,17 +18,6 @@ constexpr DPNID kServerId = 1;  // the id of the host's own player
 
 class Client final : public ComObject<IDirectPlay8Client> {
 public:
-    HRESULT QueryInterface(const IID& iid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (!(iid == IID_IUnknown || iid == IID_IDirectPlay8Client))
-            return *object = nullptr, E_NOINTERFACE;
-        *object = static_cast<IDirectPlay8Client*>(this);
-        AddRef();
-        return S_OK;
-    }
-
     HRESULT Initialize(void* context, PFNDPNMESSAGEHANDLER handler, DWORD) override
     {
         return m_Session.Initialize(context, handler);

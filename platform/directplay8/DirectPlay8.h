@@ -215,3 +215,20 @@ public:
     virtual HRESULT ReturnBuffer(DPNHANDLE buffer, DWORD flags) = 0;
     virtual HRESULT Close(DWORD flags) = 0;
 };
+
+template <>
+struct ComInterfaceIds<IDirectPlay8Address> {
+    static constexpr const IID* ids[] = {&IID_IDirectPlay8Address};
+};
+template <>
+struct ComInterfaceIds<IDirectPlay8AddressIP> {
+    static constexpr const IID* ids[] = {&IID_IDirectPlay8AddressIP};
+};
+template <>
+struct ComInterfaceIds<IDirectPlay8Server> {
+    static constexpr const IID* ids[] = {&IID_IDirectPlay8Server};
+};
+template <>
+struct ComInterfaceIds<IDirectPlay8Client> {
+    static constexpr const IID* ids[] = {&IID_IDirectPlay8Client};
+};

@@ -38,17 +38,6 @@ using PeerPtr = std::shared_ptr<Peer>;
 
 class Server final : public ComObject<IDirectPlay8Server> {
 public:
-    HRESULT QueryInterface(const IID& iid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (!(iid == IID_IUnknown || iid == IID_IDirectPlay8Server))
-            return *object = nullptr, E_NOINTERFACE;
-        *object = static_cast<IDirectPlay8Server*>(this);
-        AddRef();
-        return S_OK;
-    }
-
     HRESULT Initialize(void* context, PFNDPNMESSAGEHANDLER handler, DWORD) override
     {
         return m_Session.Initialize(context, handler);

@@ -13,16 +13,6 @@ constexpr DWORD kPackedDescriptionSize = 36;
 
 class Device final : public ComObject<IDirectSound8> {
 public:
-    HRESULT QueryInterface(const IID& iid, void** object) override
-    {
-        if (object && iid == IID_IDirectSound) {
-            AddRef();
-            *object = static_cast<IDirectSound*>(this);
-            return S_OK;
-        }
-        return dsQuery<IDirectSound8>(this, IID_IDirectSound8, iid, object);
-    }
-
     HRESULT CreateSoundBuffer(const DSBUFFERDESC* description, IDirectSoundBuffer** buffer, IUnknown* outer) override
     {
         if (!buffer)

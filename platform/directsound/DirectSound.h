@@ -109,6 +109,16 @@ extern const IID IID_IDirectSound;
 extern const IID IID_IDirectSound8;
 extern const IID IID_IDirectSoundBuffer;
 
+// The version-8 device is also asked for as the first version's.
+template <>
+struct ComInterfaceIds<IDirectSound8> {
+    static constexpr const IID* ids[] = {&IID_IDirectSound8, &IID_IDirectSound};
+};
+template <>
+struct ComInterfaceIds<IDirectSoundBuffer> {
+    static constexpr const IID* ids[] = {&IID_IDirectSoundBuffer};
+};
+
 // Opens the default device (`device` must be null). DSERR_NODRIVER without a usable output.
 HRESULT DirectSoundCreate(const GUID* device, IDirectSound** directSound, IUnknown* outer);
 HRESULT DirectSoundCreate8(const GUID* device, IDirectSound8** directSound, IUnknown* outer);

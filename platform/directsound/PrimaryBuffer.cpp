@@ -35,11 +35,6 @@ dsPrimaryBuffer::dsPrimaryBuffer(DWORD caps, IUnknown* device, const dsDeviceSta
 
 dsPrimaryBuffer::~dsPrimaryBuffer() { m_device->Release(); }
 
-HRESULT dsPrimaryBuffer::QueryInterface(const IID& iid, void** object)
-{
-    return dsQuery<IDirectSoundBuffer>(this, IID_IDirectSoundBuffer, iid, object);
-}
-
 HRESULT dsPrimaryBuffer::GetCurrentPosition(DWORD* playCursor, DWORD* writeCursor)
 {
     // The mixer's own output is not a ring a program can see.

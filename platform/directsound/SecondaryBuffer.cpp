@@ -43,11 +43,6 @@ dsSecondaryBuffer* dsSecondaryBuffer::Duplicate() const
     return copy;
 }
 
-HRESULT dsSecondaryBuffer::QueryInterface(const IID& iid, void** object)
-{
-    return dsQuery<IDirectSoundBuffer>(this, IID_IDirectSoundBuffer, iid, object);
-}
-
 HRESULT dsSecondaryBuffer::GetCurrentPosition(DWORD* playCursor, DWORD* writeCursor)
 {
     AudioMixer& mixer = dsMixer();

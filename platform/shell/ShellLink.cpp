@@ -111,22 +111,6 @@ bool WriteWholeFile(const std::string& path, const std::string& text)
 
 class ShellLink final : public ComObject<IShellLinkA, IPersistFile> {
 public:
-    HRESULT QueryInterface(const IID& iid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IShellLinkA)
-            *object = static_cast<IShellLinkA*>(this);
-        else if (iid == IID_IPersistFile)
-            *object = static_cast<IPersistFile*>(this);
-        else {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
-    }
-
     HRESULT SetPath(const char* target) override { return Set(m_target, target); }
     HRESULT SetDescription(const char* description) override { return Set(m_description, description); }
 

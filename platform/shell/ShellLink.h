@@ -31,6 +31,15 @@ public:
     virtual HRESULT Save(const char* fileName, BOOL remember) = 0;
 };
 
+template <>
+struct ComInterfaceIds<IShellLinkA> {
+    static constexpr const IID* ids[] = {&IID_IShellLinkA};
+};
+template <>
+struct ComInterfaceIds<IPersistFile> {
+    static constexpr const IID* ids[] = {&IID_IPersistFile};
+};
+
 // The desktop entry that goes with a link file.
 std::string DesktopEntryPath(const std::string& linkPath);
 

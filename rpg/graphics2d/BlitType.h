@@ -75,3 +75,22 @@ private:
     std::uint32_t            m_cachedKey      = 0;
     SpanFunction             m_cachedFunction = nullptr;
 };
+
+// The one object of a blit type class, made at its first use; `Instance` tells apart two objects
+// of one class. The getters of the blit types (GetNormalBlitType, ...) answer it.
+template <typename Type, int Instance = 0>
+Type* BlitTypeObject()
+{
+    static Type type;
+    return &type;
+}
+
+// Makes blit types during start-up, before anything is drawn: one object at namespace scope in
+// the file of the types names their getters, which run in that order.
+struct SBlitTypesAtStartUp {
+    template <typename... Getters>
+    explicit SBlitTypesAtStartUp(Getters... getters)
+    {
+        (getters(), ...);
+    }
+};

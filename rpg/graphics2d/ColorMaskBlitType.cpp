@@ -80,13 +80,9 @@ CColorMaskBlitType::CColorMaskBlitType()
     RegisterSpanFunction(16, FrameAlphaRunLength, 16, 0, BlitColorMaskRle16);
 }
 
-CColorMaskBlitType* GetColorMaskBlitType()
-{
-    static CColorMaskBlitType colorMask;
-    return &colorMask;
-}
+CColorMaskBlitType* GetColorMaskBlitType() { return BlitTypeObject<CColorMaskBlitType>(); }
 
 namespace {
 // The colour-mask type is built during start-up, before anything is drawn.
-[[maybe_unused]] const CColorMaskBlitType* const colorMaskAtStartUp = GetColorMaskBlitType();
+const SBlitTypesAtStartUp madeAtStartUp(GetColorMaskBlitType);
 }  // namespace

@@ -94,15 +94,11 @@ CNormalBlitType::CNormalBlitType()
     RegisterSpanFunction(16, FrameAlphaRunLength, 32, 0, BlitRle16To32);
 }
 
-CNormalBlitType* GetNormalBlitType()
-{
-    static CNormalBlitType normal;
-    return &normal;
-}
+CNormalBlitType* GetNormalBlitType() { return BlitTypeObject<CNormalBlitType>(); }
 
 namespace {
 // "Normal" is built during start-up, before anything is drawn.
-[[maybe_unused]] const CNormalBlitType* const normalAtStartUp = GetNormalBlitType();
+const SBlitTypesAtStartUp madeAtStartUp(GetNormalBlitType);
 }  // namespace
 
 void BlitNormal8To8(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,

@@ -109,15 +109,11 @@ SpanFunction COverlapBlitType::FindSpanFunction(const CFrameInterface* source, c
     return CBlitType::FindSpanFunction(source, dest);
 }
 
-COverlapBlitType* GetOverlapBlitType()
-{
-    static COverlapBlitType overlap;
-    return &overlap;
-}
+COverlapBlitType* GetOverlapBlitType() { return BlitTypeObject<COverlapBlitType>(); }
 
 namespace {
 // "Overlap Blit" is built during start-up, before anything is drawn.
-[[maybe_unused]] const COverlapBlitType* const overlapAtStartUp = GetOverlapBlitType();
+const SBlitTypesAtStartUp madeAtStartUp(GetOverlapBlitType);
 }  // namespace
 
 void OverlapBlit8To8(const CFrameInterface*, const RECT*, CFrameInterface* dest, const RECT* destRect, CBlitType*)

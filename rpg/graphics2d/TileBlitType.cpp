@@ -10,15 +10,11 @@ CTileBlitType::CTileBlitType()
             RegisterSpanFunction(bits, flags, bits, 0, BlitTile);
 }
 
-CTileBlitType* GetTileBlitType()
-{
-    static CTileBlitType tile;
-    return &tile;
-}
+CTileBlitType* GetTileBlitType() { return BlitTypeObject<CTileBlitType>(); }
 
 namespace {
 // The tile type is built during start-up, before anything is drawn.
-[[maybe_unused]] const CTileBlitType* const tileAtStartUp = GetTileBlitType();
+const SBlitTypesAtStartUp madeAtStartUp(GetTileBlitType);
 }  // namespace
 
 void BlitTile(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest, const RECT* destRect,

@@ -105,15 +105,11 @@ CTransparentMaskBlitType::CTransparentMaskBlitType()
     RegisterSpanFunction(24, FrameAlphaRunLength, 32, 0, TransparentMaskBlitRle24To32);
 }
 
-CTransparentMaskBlitType* GetTransparentMaskBlitType()
-{
-    static CTransparentMaskBlitType transparentMask;
-    return &transparentMask;
-}
+CTransparentMaskBlitType* GetTransparentMaskBlitType() { return BlitTypeObject<CTransparentMaskBlitType>(); }
 
 namespace {
 // "Transparent Mask" is built during start-up, before anything is drawn.
-[[maybe_unused]] const CTransparentMaskBlitType* const transparentMaskAtStartUp = GetTransparentMaskBlitType();
+const SBlitTypesAtStartUp madeAtStartUp(GetTransparentMaskBlitType);
 }  // namespace
 
 void TransparentMaskBlit8To8(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,

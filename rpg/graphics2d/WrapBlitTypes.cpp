@@ -119,29 +119,15 @@ CWrapVerticalBlitType::CWrapVerticalBlitType()
     RegisterSpanFunction(24, 0, 24, 0, BlitWrapVertical24);
 }
 
-CWrapBlitType* GetWrapBlitType()
-{
-    static CWrapBlitType wrap;
-    return &wrap;
-}
+CWrapBlitType* GetWrapBlitType() { return BlitTypeObject<CWrapBlitType>(); }
 
-CWrapHorizontalBlitType* GetWrapHorizontalBlitType()
-{
-    static CWrapHorizontalBlitType wrap;
-    return &wrap;
-}
+CWrapHorizontalBlitType* GetWrapHorizontalBlitType() { return BlitTypeObject<CWrapHorizontalBlitType>(); }
 
-CWrapVerticalBlitType* GetWrapVerticalBlitType()
-{
-    static CWrapVerticalBlitType wrap;
-    return &wrap;
-}
+CWrapVerticalBlitType* GetWrapVerticalBlitType() { return BlitTypeObject<CWrapVerticalBlitType>(); }
 
 namespace {
 // The wrap types are built during start-up, before anything is drawn.
-[[maybe_unused]] const CBlitType* const wrapAtStartUp           = GetWrapBlitType();
-[[maybe_unused]] const CBlitType* const wrapHorizontalAtStartUp = GetWrapHorizontalBlitType();
-[[maybe_unused]] const CBlitType* const wrapVerticalAtStartUp   = GetWrapVerticalBlitType();
+const SBlitTypesAtStartUp madeAtStartUp(GetWrapBlitType, GetWrapHorizontalBlitType, GetWrapVerticalBlitType);
 }  // namespace
 
 #define DEFINE_WRAP_BLIT(Name, Bytes, Mode)                                                                      \

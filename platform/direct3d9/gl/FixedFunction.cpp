@@ -30,7 +30,7 @@ std::string Arg(std::uint64_t arg, int stage, const char* swizzle)
     std::string value;
     switch (arg) {
     case D3DTA_DIFFUSE: value = "vDiffuse"; break;
-    case D3DTA_TEXTURE: value = "t" + std::to_string(stage); break;
+    case D3DTA_TEXTURE: value = 't' + std::to_string(stage); break;
     case D3DTA_TFACTOR: value = "u[" + std::to_string(d3dUniformFactor) + "]"; break;
     case D3DTA_SPECULAR: value = "vec4(1.0)"; break;
     default: value = "cur"; break;
@@ -175,7 +175,7 @@ std::string d3dFragmentShaderSource(d3dShaderKey key)
         const auto colourOp = Field(st, 0, 4);
         if (colourOp == D3DTOP_DISABLE || colourOp == 0)
             break;
-        const std::string t = "t" + std::to_string(stage);
+        const std::string t = 't' + std::to_string(stage);
         if (Field(st, 20, 1) && texCount > 0) {
             const bool second = Field(st, 21, 1) && texCount > 1;
             s += "  vec4 " + t + " = texture(uTex" + std::to_string(stage) + ", " + (second ? "vTex1" : tex0) + ");\n";

@@ -87,8 +87,9 @@ TEST_P(DrawingTest, IndexedDrawTakesColoursFromTheSecondStreamThroughADeclaratio
     EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3D_OK);
     EXPECT_EQ(d3dGetRecorder().Count("DrawIndexedPrimitive"), 1);
     d3dGetRecorder().Stop();
-    if (Gl())
+    if (Gl()) {
         EXPECT_TRUE(Near(Pixel(32, 24), 0xFF20C040u)) << std::hex << Pixel(32, 24);
+    }
 }
 
 TEST_P(DrawingTest, IndexedDrawsOutsideTheirBuffersAreRefused)

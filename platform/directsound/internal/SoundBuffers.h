@@ -14,21 +14,6 @@ std::optional<AudioPcmFormat> dsPcmFormat(const WAVEFORMATEX& format);
 // GetFormat of either buffer: copies `own` out, or with no `format` tells only the size needed.
 HRESULT dsCopyFormat(const WAVEFORMATEX& own, WAVEFORMATEX* format, DWORD sizeAllocated, DWORD* sizeWritten);
 
-// The query every object of this layer answers: IUnknown and its own interface.
-template <typename Interface>
-HRESULT dsQuery(Interface* self, const IID& own, const IID& iid, void** object)
-{
-    if (!object)
-        return E_POINTER;
-    if (!(iid == IID_IUnknown || iid == own)) {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    self->AddRef();
-    *object = self;
-    return S_OK;
-}
-
 // The device's settings that its primary buffer consults.
 struct dsDeviceState {
     std::atomic<DWORD> cooperativeLevel{0};
@@ -42,7 +27,6 @@ public:
     // Shares this buffer's data; carries its format, controls, volume, pan and frequency.
     dsSecondaryBuffer* Duplicate() const;
 
-    HRESULT QueryInterface(const IID& iid, void** object) override;
     HRESULT GetCurrentPosition(DWORD* playCursor, DWORD* writeCursor) override;
     HRESULT GetFormat(WAVEFORMATEX* format, DWORD sizeAllocated, DWORD* sizeWritten) override;
     HRESULT GetVolume(LONG* volume) override;
@@ -84,7 +68,6 @@ public:
     dsPrimaryBuffer(DWORD caps, IUnknown* device, const dsDeviceState& state);
     ~dsPrimaryBuffer() override;
 
-    HRESULT QueryInterface(const IID& iid, void** object) override;
     HRESULT GetCurrentPosition(DWORD* playCursor, DWORD* writeCursor) override;
     HRESULT GetFormat(WAVEFORMATEX* format, DWORD sizeAllocated, DWORD* sizeWritten) override;
     HRESULT GetVolume(LONG* volume) override;

@@ -9,13 +9,6 @@
 
 namespace {
 
-// `folder`, made owner-only when missing; empty when what is there is not private and ours.
-std::string Private(const std::string& folder)
-{
-    ::mkdir(folder.c_str(), 0700);
-    return IsPrivateFolder(folder) ? folder : std::string();
-}
-
 std::string SharedTemporaryFolder()
 {
     const char* set = std::getenv("TMPDIR");
@@ -53,16 +46,25 @@ bool IsPrivateFolder(const std::string& folder)
     return ok;
 }
 
+std::string TakePrivateFolder(const std::string& folder, bool make)
+{
+    if (folder.empty())
+        return {};
+    if (make)
+        ::mkdir(folder.c_str(), 0700);
+    return IsPrivateFolder(folder) ? folder : std::string();
+}
+
 std::string PrivateUserFolder(const std::string& name)
 {
     std::string folder;
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime && IsPrivateFolder(runtime))
         folder = runtime;
     else
-        folder = Private(SharedTemporaryFolder() + "/platform-" + std::to_string(::geteuid()));
+        folder = TakePrivateFolder(SharedTemporaryFolder() + "/platform-" + std::to_string(::geteuid()), true);
     if (folder.empty() || name.empty())
         return folder;
-    return Private(folder + "/" + name);
+    return TakePrivateFolder(folder + "/" + name, true);
 }
 
 std::string UserConfigFolder(const std::string& name)

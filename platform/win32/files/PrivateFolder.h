@@ -25,3 +25,7 @@ std::string PrivateUserFolder(const std::string& name = {});
 
 // Whether `folder` is a private folder of this user as above (not a link, ours, mode 0?00).
 bool IsPrivateFolder(const std::string& folder);
+
+// `folder` itself, made owner-only when it is missing and `make` is set; empty text when it is
+// not a private folder of this user.
+std::string TakePrivateFolder(const std::string& folder, bool make);

@@ -2,7 +2,8 @@
 // The basics of COM that the platform layers' objects stand on: status codes, interface and
 // class ids, IUnknown, creating an object by class id, and the task allocator.
 //
-// Objects are reference counted (`ComObject`) and freed by their last `Release`.
+// Objects stand on one base (`ComObject`): it counts references, frees the object at the last
+// `Release` and answers `QueryInterface` from the ids that each of its interfaces declares.
 // `CoCreateInstance` needs `CoInitialize` first (else CO_E_NOTINITIALIZED) and creates only the
 // classes that a platform layer registered with `RegisterComClass` (REGDB_E_CLASSNOTREG for
 // others).
@@ -13,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 
 using HRESULT = std::int32_t;
 
@@ -58,11 +60,40 @@ protected:
 
 extern const IID IID_IUnknown;
 
-// The reference count of an object implementing `Interfaces`: one reference (its creator's) at
-// first, freed by the last `Release`. The object still answers `QueryInterface` itself.
+// The ids that an interface answers to in QueryInterface. A layer declares them beside the
+// interface, so that every object implementing it answers alike:
+//   template <>
+//   struct ComInterfaceIds<IShellLinkA> {
+//       static constexpr const IID* ids[] = {&IID_IShellLinkA};
+//   };
+template <typename Interface>
+struct ComInterfaceIds;
+
+template <>
+struct ComInterfaceIds<IUnknown> {
+    static constexpr const IID* ids[] = {&IID_IUnknown};
+};
+
+// The one base of the platform layers' COM objects, implementing `Interfaces`. It counts
+// references: one (its creator's) at first, freed by the last `Release`. QueryInterface answers
+// the first interface for IID_IUnknown and each interface for the ids of its ComInterfaceIds,
+// adding a reference; anything else is E_NOINTERFACE with a null object, a null `object`
+// E_POINTER.
 template <typename... Interfaces>
 class ComObject : public Interfaces... {
 public:
+    HRESULT QueryInterface(const IID& iid, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        void* found = iid == IID_IUnknown ? static_cast<First*>(this) : nullptr;
+        ((found = found ? found : Answer<Interfaces>(iid)), ...);   // the first interface that answers
+        *object = found;
+        if (!found)
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
     ULONG AddRef() override { return ++m_references; }
     ULONG Release() override
     {
@@ -73,6 +104,17 @@ public:
     }
 
 private:
+    using First = std::tuple_element_t<0, std::tuple<Interfaces...>>;
+
+    template <typename Interface>
+    void* Answer(const IID& iid)
+    {
+        for (const IID* id : ComInterfaceIds<Interface>::ids)
+            if (*id == iid)
+                return static_cast<Interface*>(this);
+        return nullptr;
+    }
+
     ULONG m_references = 1;
 };
 

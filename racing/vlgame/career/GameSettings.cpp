@@ -1,6 +1,6 @@
 #include "racing/vlgame/career/GameSettings.h"
 
-#include "racing/vlgame/career/ByteFields.h"
+#include "racing/zel/src/core/LittleEndian.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/zel/src/core/StringUtil.h"
 #include "racing/zel/src/dat/Args.h"
@@ -37,19 +37,19 @@ void vlGameSettings::Reset()
 {
     std::memset(mStored, 0, sizeof mStored);
     for (int field = 0; field < kPlayerFieldCount; ++field) {
-        vlStoreS32(mStored + 4 * field, kPlayerDefaults[field]);
+        coreStoreS32(mStored + 4 * field, kPlayerDefaults[field]);
         mSecondPlayer[field] = kPlayerDefaults[field];
     }
     // Kilometres, except in North America's regions or with the first language.
     const bool miles = VLCONFIG.mSku == 0 || VLCONFIG.mSku == 1 || VLCONFIG.mLanguage == 0;
-    vlStoreS32(mStored + 4 * kSpeedometerUnits, miles ? 0 : 1);
+    coreStoreS32(mStored + 4 * kSpeedometerUnits, miles ? 0 : 1);
     mSecondPlayer[kSpeedometerUnits] = miles ? 0 : 1;
-    vlStoreF32(mStored + kReservedAt, 0.1f);
-    vlStoreF32(mStored + kReservedAt + 4, 0.9f);
+    coreStoreF32(mStored + kReservedAt, 0.1f);
+    coreStoreF32(mStored + kReservedAt + 4, 0.9f);
     // Subtitles start on only for a 50 Hz display; the PC display modes all run at 60 Hz.
     mStored[kSubtitlesAt] = 0;
     for (int i = 0; i < kVolumeCount; ++i)
-        vlStoreF32(mStored + kVolumesAt + 4 * i, kVolumeDefaults[i]);
+        coreStoreF32(mStored + kVolumesAt + 4 * i, kVolumeDefaults[i]);
     ResetChatPhrases();
 }
 
@@ -86,7 +86,7 @@ void vlGameSettings::ApplySwitches()
 
 std::int32_t vlGameSettings::GetPlayerValue(PlayerField field, int slot) const
 {
-    return IsSecondPlayer(slot) ? mSecondPlayer[field] : vlLoadS32(mStored + 4 * field);
+    return IsSecondPlayer(slot) ? mSecondPlayer[field] : coreLoadS32(mStored + 4 * field);
 }
 
 void vlGameSettings::SetPlayerValue(PlayerField field, int slot, std::int32_t value)
@@ -96,7 +96,7 @@ void vlGameSettings::SetPlayerValue(PlayerField field, int slot, std::int32_t va
     if (IsSecondPlayer(slot))
         mSecondPlayer[field] = value;
     else
-        vlStoreS32(mStored + 4 * field, value);
+        coreStoreS32(mStored + 4 * field, value);
     mDirty = true;
 }
 
@@ -108,7 +108,7 @@ void vlGameSettings::SetSubtitles(bool on)
     mDirty = true;
 }
 
-float vlGameSettings::GetVolume(int index) const { return vlLoadF32(mStored + kVolumesAt + 4 * index); }
+float vlGameSettings::GetVolume(int index) const { return coreLoadF32(mStored + kVolumesAt + 4 * index); }
 
 void vlGameSettings::SetVolume(int index, float value)
 {
@@ -121,7 +121,7 @@ void vlGameSettings::SetVolume(int index, float value)
     const float level = static_cast<float>(static_cast<int>(value * 10.0f + 0.5f)) * 0.1f;
     if (level == GetVolume(index))
         return;
-    vlStoreF32(mStored + kVolumesAt + 4 * index, level);
+    coreStoreF32(mStored + kVolumesAt + 4 * index, level);
     UpdateGains(true);
     mDirty = true;
 }
@@ -143,7 +143,7 @@ void vlGameSettings::UpdateGains(bool changed)
         mSquaredGains[i] = GetVolume(i) * GetVolume(i);
 }
 
-std::int32_t vlGameSettings::GetSoundOutputMode() const { return vlLoadS32(mStored + kSoundModeAt); }
+std::int32_t vlGameSettings::GetSoundOutputMode() const { return coreLoadS32(mStored + kSoundModeAt); }
 
 void vlGameSettings::SetProfileName(const char* text)
 {
@@ -158,7 +158,7 @@ void vlGameSettings::SetProfileName(const char* text)
 void vlGameSettings::GetWideProfileName(std::uint16_t out[kWideProfileSize]) const
 {
     for (int i = 0; i < kWideProfileSize; ++i)
-        out[i] = vlLoadU16(mStored + kWideAt + 2 * i);
+        out[i] = coreLoadU16(mStored + kWideAt + 2 * i);
     out[kWideProfileSize - 1] = 0;
 }
 
@@ -172,7 +172,7 @@ void vlGameSettings::SetWideProfileName(const std::uint16_t* text)
     if (std::memcmp(current, name, sizeof name) == 0)
         return;
     for (int i = 0; i < kWideProfileSize; ++i)
-        vlStoreU16(mStored + kWideAt + 2 * i, name[i]);
+        coreStoreU16(mStored + kWideAt + 2 * i, name[i]);
     mDirty = true;
 }
 

@@ -1,6 +1,6 @@
 #include "racing/vlgame/career/MemCard.h"
 
-#include "racing/vlgame/career/ByteFields.h"
+#include "racing/zel/src/core/LittleEndian.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/career/ProgressManager.h"
 #include "racing/vlgame/services/ShellServices.h"
@@ -161,7 +161,7 @@ void vlMemCard::Update()
 
 void vlMemCard::BuildSave(std::uint8_t* out)
 {
-    vlStoreU16(out, kVersion);
+    coreStoreU16(out, kVersion);
     vlGameSettings::CopyStored(out + kSettingsAt, VLCONFIG.mPlayerSettings.Stored());
     const vlProgressManager* progress = vlProgressManager::GetInstance();
     (progress ? progress->GetProgressRecord() : vlProgressRecord()).Write(out + kProgressAt);

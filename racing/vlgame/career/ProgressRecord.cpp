@@ -1,6 +1,6 @@
 #include "racing/vlgame/career/ProgressRecord.h"
 
-#include "racing/vlgame/career/ByteFields.h"
+#include "racing/zel/src/core/LittleEndian.h"
 #include "racing/vlgame/config/Names.h"
 
 #include <cstring>
@@ -21,25 +21,25 @@ bool IsCity(std::int32_t city) { return city >= 0 && city <= kCityNone; }
 void vlProgressRecord::Write(std::uint8_t* out) const
 {
     std::memset(out, 0, kBytes);
-    vlStoreS32(out, careerCity);
+    coreStoreS32(out, careerCity);
     std::memcpy(out + kRacesWonAt, racesWon, kHookmen);
     out[kCurrentAt] = currentHookman;
     out[kCompletionsAt] = completions;
-    vlStoreS32(out + kNextCityAt, nextCity);
-    vlStoreU64(out + kBeatenRacesAt, beatenRaces);
-    vlStoreU16(out + kBeatenHookmenAt, beatenHookmen);
+    coreStoreS32(out + kNextCityAt, nextCity);
+    coreStoreU64(out + kBeatenRacesAt, beatenRaces);
+    coreStoreU16(out + kBeatenHookmenAt, beatenHookmen);
 }
 
 bool vlProgressRecord::Read(const std::uint8_t* in)
 {
     vlProgressRecord read;
-    read.careerCity = vlLoadS32(in);
+    read.careerCity = coreLoadS32(in);
     std::memcpy(read.racesWon, in + kRacesWonAt, kHookmen);
     read.currentHookman = in[kCurrentAt];
     read.completions = in[kCompletionsAt];
-    read.nextCity = vlLoadS32(in + kNextCityAt);
-    read.beatenRaces = vlLoadU64(in + kBeatenRacesAt);
-    read.beatenHookmen = vlLoadU16(in + kBeatenHookmenAt);
+    read.nextCity = coreLoadS32(in + kNextCityAt);
+    read.beatenRaces = coreLoadU64(in + kBeatenRacesAt);
+    read.beatenHookmen = coreLoadU16(in + kBeatenHookmenAt);
     if (!IsCity(read.careerCity) || !IsCity(read.nextCity))
         return false;
     if (read.currentHookman >= kHookmen && read.currentHookman != kNoHookman)

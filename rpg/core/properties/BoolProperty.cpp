@@ -9,7 +9,7 @@
 
 CBoolProperty::CBoolProperty(const char* name, std::uint32_t fieldOffset, std::uint32_t valueSize,
                              std::uint32_t descriptionFlag, bool defaultValue, Setter setter)
-    : CProperty(name, nullptr, fieldOffset, valueSize, descriptionFlag), m_pSetter(setter), m_bDefault(defaultValue)
+    : TScalarProperty(name, nullptr, fieldOffset, valueSize, descriptionFlag, defaultValue, setter)
 {
 }
 
@@ -17,32 +17,9 @@ CProperty* CBoolProperty::Clone() const { return new CBoolProperty(*this); }
 
 bool CBoolProperty::GetValue(const CObject* object) const
 {
-    const void* block = object ? object->GetDynamicValue(*this) : nullptr;
-    return block ? MemberAs<std::uint8_t>(block) != 0 : GetDefault();
+    return object ? TScalarProperty::GetValue(*object) : GetDefault();
 }
 
-void CBoolProperty::SetValue(CObject& object, bool value) const
-{
-    void* block = object.GetOrCreateDynamicValue(*this);
-    if (m_pSetter)
-        m_pSetter(object, value);
-    else
-        MemberAs<std::uint8_t>(block) = value ? 1 : 0;
-}
-
-void CBoolProperty::CopyValue(void* destination, const void* source, const CProperty& sourceProperty) const
-{
-    MemberAs<std::uint8_t>(destination) = sourceProperty.MemberAs<std::uint8_t>(source);
-}
-
-bool CBoolProperty::IsEqual(const void* holderA, const void* holderB, const CProperty& propertyB) const
-{
-    return MemberAs<std::uint8_t>(holderA) == propertyB.MemberAs<std::uint8_t>(holderB);
-}
-
-void CBoolProperty::SetToDefault(void* holder) const { MemberAs<std::uint8_t>(holder) = m_bDefault; }
-void CBoolProperty::ConstructValue(void* holder) const { MemberAs<std::uint8_t>(holder) = 0; }
-bool CBoolProperty::IsDefault(const void* holder) const { return MemberAs<std::uint8_t>(holder) == m_bDefault; }
 bool CBoolProperty::ShouldWrite(const void* holder) const { return GetAlwaysWrite() || !IsDefault(holder); }
 
 void CBoolProperty::GetValueText(const void* holder, CStr& text) const
@@ -52,25 +29,7 @@ void CBoolProperty::GetValueText(const void* holder, CStr& text) const
 
 void CBoolProperty::ReadValueText(void* holder, const char* text, CFileStream*) const
 {
-    const bool value = ParseIntText(text) != 0;
-    if (m_pSetter)
-        m_pSetter(HolderObject(holder), value);
-    else
-        MemberAs<std::uint8_t>(holder) = value ? 1 : 0;
-}
-
-void CBoolProperty::WriteBinary(const void* holder, CFileStream& stream) const
-{
-    stream.WriteByte(MemberAs<std::uint8_t>(holder));
-}
-
-bool CBoolProperty::ReadBinary(void* holder, CFileStream& stream) const
-{
-    // Members are C++ bools: a damaged byte must not put another value into one.
-    std::uint8_t value = MemberAs<std::uint8_t>(holder);
-    stream.ReadByte(value);
-    MemberAs<std::uint8_t>(holder) = value != 0 ? 1 : 0;
-    return true;
+    Store(holder, ParseIntText(text) != 0);
 }
 
 void CBoolProperty::WriteToMessage(const void* holder, const void*, CMessageBlock& message) const

@@ -12,41 +12,24 @@
 // An optional setter of the owning class receives 0 or 1 from text reads and SetValue; defaults
 // and copies store directly. Main thread only.
 
-#include "rpg/core/properties/Property.h"
-#include "rpg/core/properties/PropertySetter.h"
+#include "rpg/core/properties/ScalarProperty.h"
 
 #include <cstdint>
 
-class CBoolProperty : public CProperty {
+class CBoolProperty : public TScalarProperty<bool, std::uint8_t> {
 public:
-    using Setter = void (*)(CObject& object, bool value);
-
     CBoolProperty(const char* name, std::uint32_t fieldOffset, std::uint32_t valueSize, std::uint32_t descriptionFlag,
                   bool defaultValue, Setter setter);
 
-    bool GetDefault() const { return m_bDefault != 0; }
     // The object's dynamic value; the default when it carries none or the object is null.
     bool GetValue(const CObject* object) const;
-    void SetValue(CObject& object, bool value) const;
 
     CProperty* Clone() const override;
-    bool       IsSingleValue() const override { return true; }
-    void       CopyValue(void* destination, const void* source, const CProperty& sourceProperty) const override;
-    bool       IsEqual(const void* holderA, const void* holderB, const CProperty& propertyB) const override;
-    void       ConstructValue(void* holder) const override;  // 0
-    void       SetToDefault(void* holder) const override;
-    bool       IsDefault(const void* holder) const override;
     bool       ShouldWrite(const void* holder) const override;
     void       GetValueText(const void* holder, CStr& text) const override;
     void       ReadValueText(void* holder, const char* text, CFileStream* stream) const override;
-    void       WriteBinary(const void* holder, CFileStream& stream) const override;
-    bool       ReadBinary(void* holder, CFileStream& stream) const override;
     void       WriteToMessage(const void* holder, const void* baselineHolder, CMessageBlock& message) const override;
     void       ReadFromMessage(void* holder, CMessageBlock& message) const override;
-
-private:
-    Setter       m_pSetter;
-    std::uint8_t m_bDefault;
 };
 
 class CBitFlagProperty : public CProperty {

@@ -1,7 +1,5 @@
 #include "rpg/core/properties/FloatProperty.h"
 
-#include "rpg/core/files/FileStream.h"
-#include "rpg/core/objects/Object.h"
 #include "rpg/core/properties/ScalarProperties.h"
 #include "rpg/session/net/MessageBlock.h"
 
@@ -10,30 +8,15 @@
 
 namespace {
 
-// NaN and the infinities never reach a member: a text, file or message that gives one reads as
-// bad text does (0), clamped into the range where there is one.
+// NaN and the infinities never reach a member: a text or message that gives one reads as bad
+// text does (0), clamped into the range where there is one.
 template <typename Real>
 Real Finite(Real value)
 {
     return std::isfinite(value) ? value : Real(0);
 }
 
-// The raw bits of each width: 4 or 8 bytes, little-endian, in files and messages alike.
-void WriteRealBinary(CFileStream& stream, float value) { stream.WriteDword(std::bit_cast<std::uint32_t>(value)); }
-void WriteRealBinary(CFileStream& stream, double value) { stream.WriteQword(std::bit_cast<std::uint64_t>(value)); }
-
-void ReadRealBinary(CFileStream& stream, float& value)
-{
-    std::uint32_t bits;
-    if (stream.ReadDword(bits)) value = Finite(std::bit_cast<float>(bits));
-}
-
-void ReadRealBinary(CFileStream& stream, double& value)
-{
-    std::uint64_t bits;
-    if (stream.ReadQword(bits)) value = Finite(std::bit_cast<double>(bits));
-}
-
+// The raw bits of each width, little-endian, in messages as in files.
 void WriteRealMessage(CMessageBlock& message, float value) { message.WriteU32(std::bit_cast<std::uint32_t>(value)); }
 
 void WriteRealMessage(CMessageBlock& message, double value)
@@ -62,64 +45,23 @@ template <typename Real>
 TRealProperty<Real>::TRealProperty(const char* name, const char* unitText, std::uint32_t fieldOffset,
                                    std::uint32_t valueSize, std::uint32_t descriptionFlag, Real defaultValue,
                                    Setter setter, Real minimum, Real maximum, Real displayScale)
-    : CProperty(name, unitText, fieldOffset, valueSize, descriptionFlag),
+    : TScalarProperty<Real>(name, unitText, fieldOffset, valueSize, descriptionFlag, defaultValue, setter),
       m_Minimum(minimum),
       m_Maximum(maximum),
-      m_DisplayScale(displayScale),
-      m_Default(defaultValue),
-      m_pSetter(setter)
+      m_DisplayScale(displayScale)
 {
-}
-
-template <typename Real>
-void TRealProperty<Real>::Store(void* holder, Real value) const
-{
-    if (m_pSetter)
-        m_pSetter(HolderObject(holder), value);
-    else
-        MemberAs<Real>(holder) = value;
 }
 
 template <typename Real>
 void TRealProperty<Real>::SetFromDisplayText(void* holder, const char* text) const
 {
-    Store(holder, Finite(static_cast<Real>(ParseFloatText(text))));
-}
-
-template <typename Real>
-void TRealProperty<Real>::CopyValue(void* destination, const void* source, const CProperty& sourceProperty) const
-{
-    MemberAs<Real>(destination) = sourceProperty.MemberAs<Real>(source);
-}
-
-template <typename Real>
-bool TRealProperty<Real>::IsEqual(const void* holderA, const void* holderB, const CProperty& propertyB) const
-{
-    return MemberAs<Real>(holderA) == propertyB.MemberAs<Real>(holderB);
-}
-
-template <typename Real>
-void TRealProperty<Real>::SetToDefault(void* holder) const
-{
-    MemberAs<Real>(holder) = m_Default;
-}
-
-template <typename Real>
-void TRealProperty<Real>::ConstructValue(void* holder) const
-{
-    MemberAs<Real>(holder) = 0;
-}
-
-template <typename Real>
-bool TRealProperty<Real>::IsDefault(const void* holder) const
-{
-    return MemberAs<Real>(holder) == m_Default;
+    this->Store(holder, Finite(static_cast<Real>(ParseFloatText(text))));
 }
 
 template <typename Real>
 void TRealProperty<Real>::GetValueText(const void* holder, CStr& text) const
 {
-    text.Format("%g", static_cast<double>(MemberAs<Real>(holder)));
+    text.Format("%g", static_cast<double>(this->template MemberAs<Real>(holder)));
 }
 
 template <typename Real>
@@ -133,32 +75,19 @@ void TRealProperty<Real>::ReadValueText(void* holder, const char* text, CFileStr
         if (value < m_Minimum) value = m_Minimum;
         if (value > m_Maximum) value = m_Maximum;
     }
-    Store(holder, Finite(value));
-}
-
-template <typename Real>
-void TRealProperty<Real>::WriteBinary(const void* holder, CFileStream& stream) const
-{
-    WriteRealBinary(stream, MemberAs<Real>(holder));
-}
-
-template <typename Real>
-bool TRealProperty<Real>::ReadBinary(void* holder, CFileStream& stream) const
-{
-    ReadRealBinary(stream, MemberAs<Real>(holder));
-    return true;
+    this->Store(holder, Finite(value));
 }
 
 template <typename Real>
 void TRealProperty<Real>::WriteToMessage(const void* holder, const void*, CMessageBlock& message) const
 {
-    WriteRealMessage(message, MemberAs<Real>(holder));
+    WriteRealMessage(message, this->template MemberAs<Real>(holder));
 }
 
 template <typename Real>
 void TRealProperty<Real>::ReadFromMessage(void* holder, CMessageBlock& message) const
 {
-    ReadRealMessage(message, MemberAs<Real>(holder));
+    ReadRealMessage(message, this->template MemberAs<Real>(holder));
 }
 
 template class TRealProperty<float>;
@@ -183,21 +112,6 @@ CFloatProperty::CFloatProperty(const char* name, const char* unitText, std::uint
 }
 
 CProperty* CFloatProperty::Clone() const { return new CFloatProperty(*this); }
-
-float CFloatProperty::GetValue(const CObject& object) const
-{
-    const void* block = object.GetDynamicValue(*this);
-    return block ? MemberAs<float>(block) : m_Default;
-}
-
-void CFloatProperty::SetValue(CObject& object, float value) const
-{
-    void* block = object.GetOrCreateDynamicValue(*this);
-    if (m_pSetter)
-        m_pSetter(object, value);
-    else
-        MemberAs<float>(block) = value;
-}
 
 CDoubleProperty::CDoubleProperty(const char* name, std::uint32_t fieldOffset, std::uint32_t valueSize,
                                  std::uint32_t descriptionFlag, double defaultValue, Setter setter, double minimum,

@@ -1,26 +1,24 @@
 #pragma once
 // CFloatProperty, CDoubleProperty
 //
-// A 32-bit or 64-bit floating-point member. Text "%g", read with `atof` and clamped to
-// [minimum, maximum] when the two differ; binary 4 or 8 bytes; network the raw 32 or 64 bits,
-// byte-aligned. Defaults and comparisons are exact. An optional setter of the owning class
-// receives values read from text and set through SetValue and SetFromDisplayText.
+// A 32-bit or 64-bit floating-point member (ScalarProperty.h). Text "%g", read with `atof` and
+// clamped to [minimum, maximum] when the two differ; binary 4 or 8 bytes; network the raw 32 or
+// 64 bits, byte-aligned. Defaults and comparisons are exact.
 //
 // Contract: bad text reads as 0.0 (then clamped). No reader lets NaN or an infinity through:
 // NaN from text reads as bad text, an infinity from text lands on the range's nearer end (0.0
 // without a range), and either from a file or a message reads as 0.0. The display scale is kept
 // for the editors and read by no operation here. Main thread only.
 
-#include "rpg/core/properties/Property.h"
-#include "rpg/core/properties/PropertySetter.h"
+#include "rpg/core/properties/ScalarProperty.h"
 
 #include <cstdint>
 
 // The operations common to both widths.
 template <typename Real>
-class TRealProperty : public CProperty {
+class TRealProperty : public TScalarProperty<Real> {
 public:
-    using Setter = void (*)(CObject& object, Real value);
+    using typename TScalarProperty<Real>::Setter;
 
     TRealProperty(const char* name, const char* unitText, std::uint32_t fieldOffset, std::uint32_t valueSize,
                   std::uint32_t descriptionFlag, Real defaultValue, Setter setter, Real minimum, Real maximum,
@@ -28,7 +26,6 @@ public:
 
     Real GetMinimum() const      { return m_Minimum; }
     Real GetMaximum() const      { return m_Maximum; }
-    Real GetDefault() const      { return m_Default; }
     Real GetDisplayScale() const { return m_DisplayScale; }
     bool HasRange() const        { return m_Minimum != m_Maximum; }
     // A subclass's copy of an inherited property may narrow or widen the range.
@@ -36,27 +33,15 @@ public:
 
     virtual void SetFromDisplayText(void* holder, const char* text) const;
 
-    bool IsSingleValue() const override { return true; }
-    void CopyValue(void* destination, const void* source, const CProperty& sourceProperty) const override;
-    bool IsEqual(const void* holderA, const void* holderB, const CProperty& propertyB) const override;
-    void ConstructValue(void* holder) const override;  // 0
-    void SetToDefault(void* holder) const override;
-    bool IsDefault(const void* holder) const override;
     void GetValueText(const void* holder, CStr& text) const override;
     void ReadValueText(void* holder, const char* text, CFileStream* stream) const override;
-    void WriteBinary(const void* holder, CFileStream& stream) const override;
-    bool ReadBinary(void* holder, CFileStream& stream) const override;
     void WriteToMessage(const void* holder, const void* baselineHolder, CMessageBlock& message) const override;
     void ReadFromMessage(void* holder, CMessageBlock& message) const override;
 
 protected:
-    void Store(void* holder, Real value) const;  // through the setter, else the member
-
-    Real   m_Minimum;
-    Real   m_Maximum;
-    Real   m_DisplayScale;
-    Real   m_Default;
-    Setter m_pSetter;
+    Real m_Minimum;
+    Real m_Maximum;
+    Real m_DisplayScale;
 };
 
 class CFloatProperty : public TRealProperty<float> {
@@ -66,9 +51,6 @@ public:
     CFloatProperty(const char* name, const char* unitText, std::uint32_t fieldOffset, std::uint32_t valueSize,
                    std::uint32_t descriptionFlag, float defaultValue, Setter setter, float minimum, float maximum,
                    float displayScale = 1.0f);
-
-    float GetValue(const CObject& object) const;            // the dynamic value or the default
-    void  SetValue(CObject& object, float value) const;     // creates the dynamic value on demand
 
     CProperty* Clone() const override;
 };

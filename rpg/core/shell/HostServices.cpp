@@ -178,7 +178,7 @@ bool LaunchProgram(const char* program, const char* argument, int mode, HANDLE* 
     // backslash in it can never split it into further arguments.
     std::string commandLine = '"' + std::string(program ? program : "") + '"';
     if (argument != nullptr)
-        commandLine += " " + QuoteCommandLineArgument(argument);
+        commandLine += ' ' + QuoteCommandLineArgument(argument);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;

@@ -105,13 +105,9 @@ CBlendAmplifyLightBlitType::CBlendAmplifyLightBlitType()
     RegisterSpanFunction(24, FrameAlphaRunLength, 24, 0, BlitRle24To24);
 }
 
-CBlendAmplifyLightBlitType* GetBlendAmplifyLightBlitType()
-{
-    static CBlendAmplifyLightBlitType amplifyLight;
-    return &amplifyLight;
-}
+CBlendAmplifyLightBlitType* GetBlendAmplifyLightBlitType() { return BlitTypeObject<CBlendAmplifyLightBlitType>(); }
 
 namespace {
 // "Blend Amplify Light" is built during start-up, before anything is drawn.
-[[maybe_unused]] const CBlendAmplifyLightBlitType* const amplifyLightAtStartUp = GetBlendAmplifyLightBlitType();
+const SBlitTypesAtStartUp madeAtStartUp(GetBlendAmplifyLightBlitType);
 }  // namespace

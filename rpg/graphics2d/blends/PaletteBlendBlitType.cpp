@@ -19,20 +19,11 @@ CPaletteBlendBlitType::CPaletteBlendBlitType()
     RegisterSpanFunction(24, FrameAlphaRunLength, 24, 0, BlitRle24To24);
 }
 
-CPaletteBlendBlitType* GetBlendBlackBiasBlitType()
-{
-    static CPaletteBlendBlitType blackBias;
-    return &blackBias;
-}
+CPaletteBlendBlitType* GetBlendBlackBiasBlitType() { return BlitTypeObject<CPaletteBlendBlitType>(); }
 
-CPaletteBlendBlitType* GetBlendTestLightBlitType()
-{
-    static CPaletteBlendBlitType testLight;
-    return &testLight;
-}
+CPaletteBlendBlitType* GetBlendTestLightBlitType() { return BlitTypeObject<CPaletteBlendBlitType, 1>(); }
 
 namespace {
 // Both are built during start-up, black bias first, before anything is drawn.
-[[maybe_unused]] const CPaletteBlendBlitType* const blackBiasAtStartUp = GetBlendBlackBiasBlitType();
-[[maybe_unused]] const CPaletteBlendBlitType* const testLightAtStartUp = GetBlendTestLightBlitType();
+const SBlitTypesAtStartUp madeAtStartUp(GetBlendBlackBiasBlitType, GetBlendTestLightBlitType);
 }  // namespace

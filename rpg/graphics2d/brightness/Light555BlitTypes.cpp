@@ -125,27 +125,13 @@ CSubtractLight555BlitType::CSubtractLight555BlitType()
     Register555(this, CCpuFeatures::HasMMX() ? BlitSubtractLight555Mmx : BlitSubtractLight555);
 }
 
-CConvertTo555BlitType* GetConvertTo555BlitType()
-{
-    static CConvertTo555BlitType convert;
-    return &convert;
-}
+CConvertTo555BlitType* GetConvertTo555BlitType() { return BlitTypeObject<CConvertTo555BlitType>(); }
 
-CAddLight555BlitType* GetAddLight555BlitType()
-{
-    static CAddLight555BlitType add;
-    return &add;
-}
+CAddLight555BlitType* GetAddLight555BlitType() { return BlitTypeObject<CAddLight555BlitType>(); }
 
-CSubtractLight555BlitType* GetSubtractLight555BlitType()
-{
-    static CSubtractLight555BlitType subtract;
-    return &subtract;
-}
+CSubtractLight555BlitType* GetSubtractLight555BlitType() { return BlitTypeObject<CSubtractLight555BlitType>(); }
 
 namespace {
 // The 5-5-5 screen types are built during start-up, before anything is drawn.
-[[maybe_unused]] const CBlitType* const convertAtStartUp  = GetConvertTo555BlitType();
-[[maybe_unused]] const CBlitType* const addAtStartUp      = GetAddLight555BlitType();
-[[maybe_unused]] const CBlitType* const subtractAtStartUp = GetSubtractLight555BlitType();
+const SBlitTypesAtStartUp madeAtStartUp(GetConvertTo555BlitType, GetAddLight555BlitType, GetSubtractLight555BlitType);
 }  // namespace

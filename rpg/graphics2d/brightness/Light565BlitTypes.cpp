@@ -146,20 +146,11 @@ CSubtractLight565BlitType::CSubtractLight565BlitType()
     RegisterSpanFunction(24, 0, 16, 0, BlitNormal24To16);
 }
 
-CAddLight565BlitType* GetAddLight565BlitType()
-{
-    static CAddLight565BlitType add;
-    return &add;
-}
+CAddLight565BlitType* GetAddLight565BlitType() { return BlitTypeObject<CAddLight565BlitType>(); }
 
-CSubtractLight565BlitType* GetSubtractLight565BlitType()
-{
-    static CSubtractLight565BlitType subtract;
-    return &subtract;
-}
+CSubtractLight565BlitType* GetSubtractLight565BlitType() { return BlitTypeObject<CSubtractLight565BlitType>(); }
 
 namespace {
 // The 5-6-5 screen types are built during start-up, before anything is drawn.
-[[maybe_unused]] const CBlitType* const addAtStartUp      = GetAddLight565BlitType();
-[[maybe_unused]] const CBlitType* const subtractAtStartUp = GetSubtractLight565BlitType();
+const SBlitTypesAtStartUp madeAtStartUp(GetAddLight565BlitType, GetSubtractLight565BlitType);
 }  // namespace

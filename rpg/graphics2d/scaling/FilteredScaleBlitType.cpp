@@ -44,11 +44,7 @@ CFilteredScaleBlitType::CFilteredScaleBlitType()
     RegisterSpanFunction(16, 0, 16, 0, BlitFilteredScale16To16);
 }
 
-CFilteredScaleBlitType* GetFilteredScaleBlitType()
-{
-    static CFilteredScaleBlitType filtered;
-    return &filtered;
-}
+CFilteredScaleBlitType* GetFilteredScaleBlitType() { return BlitTypeObject<CFilteredScaleBlitType>(); }
 
 void BlitFilteredScale16To16(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
                              const RECT* destRect, CBlitType*)

@@ -76,11 +76,7 @@ CNormalScaleBlitType::CNormalScaleBlitType()
     RegisterSpanFunction(24, 0, 32, 0, BlitScale24To32);
 }
 
-CNormalScaleBlitType* GetNormalScaleBlitType()
-{
-    static CNormalScaleBlitType scale;
-    return &scale;
-}
+CNormalScaleBlitType* GetNormalScaleBlitType() { return BlitTypeObject<CNormalScaleBlitType>(); }
 
 void BlitScale8To8(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest, const RECT* destRect,
                    CBlitType* blitType)

@@ -110,8 +110,9 @@ TEST(Sequence, OldBlackBiasLine)
         const CBlitType* before = sequence.GetBlitType();
         sequence.ReadCustomProperties(c.name, c.value, nullptr);
         EXPECT_EQ(sequence.GetBlitType() == GetBlitTypeList()->GetBlitType(blackBias), c.selects) << c.value;
-        if (!c.selects)
+        if (!c.selects) {
             EXPECT_EQ(sequence.GetBlitType(), before);
+        }
     }
 }
 

@@ -17,11 +17,7 @@ CMenuHoverBlitType::CMenuHoverBlitType()
     RegisterSpanFunction(16, FrameAlphaRunLength, 16, 0, CCpuFeatures::HasMMX() ? BlitRle16To16Mmx : BlitRle16To16);
 }
 
-CMenuHoverBlitType* GetMenuHoverBlitType()
-{
-    static CMenuHoverBlitType hover;
-    return &hover;
-}
+CMenuHoverBlitType* GetMenuHoverBlitType() { return BlitTypeObject<CMenuHoverBlitType>(); }
 
 void SetMenuHoverEffect(std::uint32_t effectIndex) { g_nHoverEffect = effectIndex; }
 

@@ -1,7 +1,7 @@
 // The player settings: defaults, per-player slots, volume rounding, names and quick-chat
 // phrases, and the stored part's byte layout.
 
-#include "racing/vlgame/career/ByteFields.h"
+#include "racing/zel/src/core/LittleEndian.h"
 #include "racing/vlgame/career/GameSettings.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 
@@ -19,8 +19,8 @@ TEST_F(ShellTest, FreshSettingsHoldTheDefaults)
     EXPECT_STREQ(settings.GetChatPhrase(0), "0");
     EXPECT_STREQ(settings.GetChatPhrase(9), "9");
     EXPECT_FALSE(settings.IsDirty());
-    EXPECT_FLOAT_EQ(vlLoadF32(settings.Stored() + 36), 0.9f);
-    EXPECT_EQ(vlLoadS32(settings.Stored() + 4), 1);
+    EXPECT_FLOAT_EQ(coreLoadF32(settings.Stored() + 36), 0.9f);
+    EXPECT_EQ(coreLoadS32(settings.Stored() + 4), 1);
 
     VLCONFIG.mSku = 2;
     VLCONFIG.mLanguage = 1;
@@ -88,5 +88,5 @@ TEST_F(ShellTest, NamesAndPhrasesAreCutAndDirtyOnlyWhenChanged)
     settings.GetWideProfileName(back);
     EXPECT_EQ(back[3], 'a');
     EXPECT_EQ(back[4], 0);
-    EXPECT_EQ(vlLoadU16(settings.Stored() + 474), 'A');
+    EXPECT_EQ(coreLoadU16(settings.Stored() + 474), 'A');
 }

@@ -139,10 +139,11 @@ TEST_F(RaceLoading, CareerTutorialShowsItsTextAndWaitsForStart)
         vlWorldPresent().raceName = c.race;
         vlWorldPresent().startPressed = c.pressed;
         EnterGame();
-        if (c.waiting)
+        if (c.waiting) {
             EXPECT_TRUE(Printed(c.waiting));
-        else
+        } else {
             EXPECT_FALSE(Printed("Waiting for you"));
+        }
         EXPECT_EQ(Machine().GetState(), kStateGame);
     }
 }

@@ -1,5 +1,6 @@
 #include "racing/zel/src/dat/Resource.h"
 
+#include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Pager.h"
@@ -22,8 +23,6 @@ struct Handler {
 Handler*           g_handlers = nullptr;
 datResourceHeader* g_slots[datResourceHeader::kSlots] = {};
 datResourceIndex*  g_indexes = nullptr;
-
-std::uint32_t Le32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
 
 datResourceHandler HandlerFor(std::uint32_t type)
 {
@@ -109,15 +108,15 @@ bool datResourceHeader::FixUp()
         coreErrorf("datResourceHeader - file too short");
         return false;
     }
-    const std::uint32_t count = Le32(m_bytes + 4);
+    const std::uint32_t count = coreLoadU32(m_bytes + 4);
     if (count > (m_size - 12) / 8) {
         coreErrorf("datResourceHeader - %u entries do not fit the file", count);
         return false;
     }
     // Offsets must rise and stay inside the file, so every size is sound.
     for (std::uint32_t i = 0; i <= count; ++i) {
-        const std::uint32_t offset = Le32(m_bytes + 8 + 8 * i);
-        if (offset > m_size || (i > 0 && offset < Le32(m_bytes + 8 * i))) {
+        const std::uint32_t offset = coreLoadU32(m_bytes + 8 + 8 * i);
+        if (offset > m_size || (i > 0 && offset < coreLoadU32(m_bytes + 8 * i))) {
             coreErrorf("datResourceHeader - entry %u lies outside the file", i);
             return false;
         }
@@ -127,7 +126,7 @@ bool datResourceHeader::FixUp()
     std::uintptr_t base = reinterpret_cast<std::uintptr_t>(m_bytes);
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint8_t* e = m_bytes + 8 + 8 * i;
-        const std::uint32_t offset = Le32(e), type = Le32(e + 4);
+        const std::uint32_t offset = coreLoadU32(e), type = coreLoadU32(e + 4);
         if (type == 0) {
             base -= offset;
             continue;
@@ -142,7 +141,7 @@ bool datResourceHeader::FixUp()
             return false;
         }
         const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(m_bytes) + offset;
-        handler({m_bytes + offset, static_cast<std::uint32_t>(address - base), Le32(e + 8) - offset, 0});
+        handler({m_bytes + offset, static_cast<std::uint32_t>(address - base), coreLoadU32(e + 8) - offset, 0});
     }
     g_slots[m_slot] = this;
     m_ready = true;
@@ -213,21 +212,21 @@ void* datResourceHeader::Translate(int index, std::uint32_t type) const
         return nullptr;
     }
     const std::uint8_t* e = m_bytes + 8 + 8 * entry;
-    if (Le32(e + 4) != type) {
+    if (coreLoadU32(e + 4) != type) {
         char want[5], got[5];
         Chars(type, want);
-        Chars(Le32(e + 4), got);
+        Chars(coreLoadU32(e + 4), got);
         coreFatalf("datResourceHeader::Translate(%d) - Expected %c%c%c%c, got %c%c%c%c", index, want[0], want[1],
                    want[2], want[3], got[0], got[1], got[2], got[3]);
         return nullptr;
     }
-    return m_bytes + Le32(e);
+    return m_bytes + coreLoadU32(e);
 }
 
 int datResourceHeader::IndexOf(const void* address) const
 {
     for (int i = 0; i < m_count; ++i)
-        if (m_bytes + Le32(m_bytes + 8 + 8 * i) == address)
+        if (m_bytes + coreLoadU32(m_bytes + 8 + 8 * i) == address)
             return i + 1;
     return 0;
 }
@@ -238,7 +237,7 @@ datResourceIndex::~datResourceIndex() { memFreeAligned(m_bytes); }
 
 const char* datResourceIndex::NameAt(int entry) const
 {
-    return reinterpret_cast<const char*>(m_bytes) + Le32(m_bytes + 24 + 12 * entry);
+    return reinterpret_cast<const char*>(m_bytes) + coreLoadU32(m_bytes + 24 + 12 * entry);
 }
 
 datResourceIndex* datResourceIndex::Load(const char* name, datResourceHeader* header)
@@ -247,10 +246,10 @@ datResourceIndex* datResourceIndex::Load(const char* name, datResourceHeader* he
     std::uint8_t* bytes = ReadWhole(name, "rnt", &size);
     if (!bytes)
         return nullptr;
-    const std::uint32_t count = size >= 24 ? Le32(bytes + 4) : 0;
+    const std::uint32_t count = size >= 24 ? coreLoadU32(bytes + 4) : 0;
     bool ok = size >= 24 && count <= (size - 24) / 12;
     for (std::uint32_t i = 0; ok && i < count; ++i) {
-        const std::uint32_t offset = Le32(bytes + 24 + 12 * i);
+        const std::uint32_t offset = coreLoadU32(bytes + 24 + 12 * i);
         ok = offset < size && std::memchr(bytes + offset, 0, size - offset) != nullptr;
     }
     if (!ok) {
@@ -297,11 +296,11 @@ void* datResourceIndex::Find(const char* name, std::uint32_t type)
         while (low <= high) {
             const int middle = low + (high - low) / 2;
             int order = ::strcasecmp(base, index->NameAt(middle));
-            const std::uint32_t entryType = Le32(index->m_bytes + 24 + 12 * middle + 4);
+            const std::uint32_t entryType = coreLoadU32(index->m_bytes + 24 + 12 * middle + 4);
             if (order == 0)
                 order = type < entryType ? -1 : type > entryType ? 1 : 0;
             if (order == 0) {
-                const int id = static_cast<int>(Le32(index->m_bytes + 24 + 12 * middle + 8) & 0x3FFF);
+                const int id = static_cast<int>(coreLoadU32(index->m_bytes + 24 + 12 * middle + 8) & 0x3FFF);
                 return index->m_header ? index->m_header->Translate(id, type) : nullptr;
             }
             if (order < 0)
@@ -323,9 +322,9 @@ const char* datResourceIndex::NameOf(const void* address, std::uint32_t* type)
             continue;
         for (int i = 0; i < index->m_count; ++i) {
             const std::uint8_t* e = index->m_bytes + 24 + 12 * i;
-            if (static_cast<int>(Le32(e + 8) & 0x3FFF) == id) {
+            if (static_cast<int>(coreLoadU32(e + 8) & 0x3FFF) == id) {
                 if (type)
-                    *type = Le32(e + 4);
+                    *type = coreLoadU32(e + 4);
                 return index->NameAt(i);
             }
         }

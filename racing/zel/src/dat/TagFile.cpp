@@ -1,5 +1,6 @@
 #include "racing/zel/src/dat/TagFile.h"
 
+#include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
@@ -71,8 +72,8 @@ bool datTagFile::NextChunk(std::uint16_t* tag, std::uint32_t* length)
         Fail();
         return false;
     }
-    *tag = static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
-    *length = bytes[2] | bytes[3] << 8 | bytes[4] << 16 | std::uint32_t(bytes[5]) << 24;
+    *tag = coreLoadU16(bytes);
+    *length = coreLoadU32(bytes + 2);
     // A length that runs past what a stream can address cannot be a real chunk.
     if (*length > 0x7FFFFFFFu - m_nextChunk - 6) {
         coreErrorf("datTagFile - chunk length %u is too large.  Aborting file.", *length);
@@ -87,9 +88,9 @@ bool datTagFile::WriteChunk(std::uint16_t tag, const void* payload, std::uint32_
 {
     if (!m_stream || !m_writing)
         return false;
-    const std::uint8_t header[6] = {static_cast<std::uint8_t>(tag), static_cast<std::uint8_t>(tag >> 8),
-                                    static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
-                                    static_cast<std::uint8_t>(length >> 16), static_cast<std::uint8_t>(length >> 24)};
+    std::uint8_t header[6];
+    coreStoreU16(header, tag);
+    coreStoreU32(header + 2, length);
     return m_stream->Write(header, 6) == 6 &&
            m_stream->Write(payload, static_cast<int>(length)) == static_cast<int>(length);
 }

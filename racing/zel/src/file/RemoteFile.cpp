@@ -1,5 +1,6 @@
 #include "racing/zel/src/file/RemoteFile.h"
 
+#include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/file/LocalDevice.h"
 
@@ -29,14 +30,6 @@ SOCKET            g_socket = INVALID_SOCKET;
 int               g_timeoutMs = kRemoteTimeoutMs;
 coreConsoleWriter g_localWriter = nullptr;   // the console writer before the remote print
 
-std::uint32_t Get32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
-
-void Set32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
 // One request and its reply. The reply starts preset, so a failed exchange reads as the preset
 // result; it is only replaced by a reply that arrived whole and fits the buffer.
 struct Message {
@@ -46,14 +39,14 @@ struct Message {
 
     Message(Code code, std::uint32_t presetCode, std::int32_t presetResult)
     {
-        Set32(request + 4, code);
-        Set32(reply + 4, presetCode);
-        Set32(reply + 8, static_cast<std::uint32_t>(presetResult));
-        Set32(reply + 12, kHeader);
+        coreStoreU32(request + 4, code);
+        coreStoreU32(reply + 4, presetCode);
+        coreStoreU32(reply + 8, static_cast<std::uint32_t>(presetResult));
+        coreStoreU32(reply + 12, kHeader);
     }
     void Add32(std::uint32_t v)
     {
-        Set32(request + length, v);
+        coreStoreU32(request + length, v);
         length += 4;
     }
     void AddBytes(const void* bytes, int count)
@@ -62,8 +55,8 @@ struct Message {
         std::memcpy(request + length, bytes, count);
         length += count;
     }
-    std::int32_t Result() const { return static_cast<std::int32_t>(Get32(reply + 8)); }
-    int          ReplyLength() const { return static_cast<int>(Get32(reply + 12)); }
+    std::int32_t Result() const { return static_cast<std::int32_t>(coreLoadU32(reply + 8)); }
+    int          ReplyLength() const { return static_cast<int>(coreLoadU32(reply + 12)); }
 };
 
 // Waits until the socket can be read (or written) or the deadline passes.
@@ -128,13 +121,13 @@ void Disconnect(const char* why)
 const char* TryExchange(Message& m)
 {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(g_timeoutMs);
-    Set32(m.request + 12, static_cast<std::uint32_t>(m.length));
+    coreStoreU32(m.request + 12, static_cast<std::uint32_t>(m.length));
     if (!SendAll(m.request, m.length, deadline))
         return "request not sent";
     std::uint8_t reply[kMessageSize];
     if (!ReceiveAll(reply, kHeader, deadline))
         return "no reply";
-    const std::uint32_t length = Get32(reply + 12);
+    const std::uint32_t length = coreLoadU32(reply + 12);
     if (length > static_cast<std::uint32_t>(kMessageSize))
         return "reply longer than any message";
     if (length > kHeader && !ReceiveAll(reply + kHeader, static_cast<int>(length) - kHeader, deadline))

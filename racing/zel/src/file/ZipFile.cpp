@@ -1,5 +1,6 @@
 #include "racing/zel/src/file/ZipFile.h"
 
+#include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/file/LocalDevice.h"
 #include "racing/zel/src/file/Stream.h"
@@ -39,9 +40,6 @@ struct OpenMember {
     std::uint8_t  input[kPiece];
 };
 OpenMember g_members[zipFile::kOpenMembers];
-
-std::uint32_t Le32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
-std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 // zlib takes its memory from the engine heap.
 voidpf ZipAlloc(voidpf, uInt items, uInt size)
@@ -368,7 +366,7 @@ bool zipFile::ReadOptimized(Stream* stream, std::uint32_t archiveSize, const cha
     std::uint8_t header[12];
     if (stream->Read(header, 12) != 12)
         return false;
-    const std::uint32_t count = Le32(header), directorySize = Le32(header + 4), heapSize = Le32(header + 8);
+    const std::uint32_t count = coreLoadU32(header), directorySize = coreLoadU32(header + 4), heapSize = coreLoadU32(header + 8);
     const std::uint64_t end = std::uint64_t(kOptimizedStart) + directorySize + heapSize;
     if (directorySize != std::uint64_t(count) * 16 || end > archiveSize || count > 0x7FFFFFF) {
         coreWarningf("%s: Optimized archive directory does not fit the file.", name);
@@ -390,7 +388,7 @@ bool zipFile::ReadOptimized(Stream* stream, std::uint32_t archiveSize, const cha
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint8_t* e = directory.get() + 16 * i;
         zipEntry& entry = m_directory[i];
-        entry = {Le32(e), Le32(e + 4), Le32(e + 8), Le32(e + 12)};
+        entry = {coreLoadU32(e), coreLoadU32(e + 4), coreLoadU32(e + 8), coreLoadU32(e + 12)};
         const bool fits = entry.name < heapSize && std::uint64_t(entry.dataOffset) + entry.storedSize <= archiveSize;
         if (!fits) {
             coreWarningf("%s: Optimized archive entry %d lies outside the file.", name, static_cast<int>(i));
@@ -419,16 +417,16 @@ bool zipFile::ReadZip(Stream* stream, std::uint32_t archiveSize, const char* nam
 {
     std::uint8_t end[kEndRecordSize];
     if (archiveSize < kEndRecordSize || stream->Seek(static_cast<int>(archiveSize - kEndRecordSize)) < 0 ||
-        stream->Read(end, kEndRecordSize) != kEndRecordSize || Le32(end) != kEndOfDirectory) {
+        stream->Read(end, kEndRecordSize) != kEndRecordSize || coreLoadU32(end) != kEndOfDirectory) {
         coreWarningf("%s: Central directory signature not found (zipfile comments not supported).", name);
         return false;
     }
-    if (Le16(end + 4) != Le16(end + 6)) {
+    if (coreLoadU16(end + 4) != coreLoadU16(end + 6)) {
         coreWarningf("%s: Multi-part zipfiles not supported.", name);
         return false;
     }
-    const std::uint32_t count = Le16(end + 8);
-    const std::uint32_t directorySize = Le32(end + 12), directoryOffset = Le32(end + 16);
+    const std::uint32_t count = coreLoadU16(end + 8);
+    const std::uint32_t directorySize = coreLoadU32(end + 12), directoryOffset = coreLoadU32(end + 16);
     if (std::uint64_t(directoryOffset) + directorySize > archiveSize ||
         std::uint64_t(count) * kCentralSize > directorySize) {
         coreWarningf("%s: Central directory does not fit the file.", name);
@@ -446,18 +444,18 @@ bool zipFile::ReadZip(Stream* stream, std::uint32_t archiveSize, const char* nam
     for (std::uint32_t i = 0; i < count; ++i) {
         std::uint8_t h[kCentralSize];
         if (read + kCentralSize > directorySize || stream->Read(h, kCentralSize) != kCentralSize ||
-            Le32(h) != kCentralHeader) {
+            coreLoadU32(h) != kCentralHeader) {
             coreWarningf("%s: Central directory ends before its %d entries.", name, static_cast<int>(count));
             return false;
         }
-        const int method = Le16(h + 10);
+        const int method = coreLoadU16(h + 10);
         if (method != 0 && method != 8) {
             coreWarningf("%s: Compression method besides store or deflate encountered.", name);
             return false;
         }
-        const std::uint32_t storedSize = Le32(h + 20), size = Le32(h + 24);
-        const int nameLength = Le16(h + 28), extraLength = Le16(h + 30), commentLength = Le16(h + 32);
-        const std::uint32_t localOffset = Le32(h + 42);
+        const std::uint32_t storedSize = coreLoadU32(h + 20), size = coreLoadU32(h + 24);
+        const int nameLength = coreLoadU16(h + 28), extraLength = coreLoadU16(h + 30), commentLength = coreLoadU16(h + 32);
+        const std::uint32_t localOffset = coreLoadU32(h + 42);
         read += kCentralSize + nameLength + extraLength + commentLength;
         if (read > directorySize) {
             coreWarningf("%s: Central directory entry runs past the directory.", name);
@@ -493,11 +491,11 @@ bool zipFile::ReadZip(Stream* stream, std::uint32_t archiveSize, const char* nam
     for (std::size_t i = 0; i < names.size(); ++i) {
         std::uint8_t local[kLocalSize];
         if (std::uint64_t(localOffsets[i]) + kLocalSize > archiveSize || stream->Seek(static_cast<int>(localOffsets[i])) < 0 ||
-            stream->Read(local, kLocalSize) != kLocalSize || Le32(local) != kLocalHeader) {
+            stream->Read(local, kLocalSize) != kLocalSize || coreLoadU32(local) != kLocalHeader) {
             coreWarningf("%s: Local header of '%s' not found.", name, names[i]);
             return false;
         }
-        const std::uint64_t data = std::uint64_t(localOffsets[i]) + kLocalSize + Le16(local + 26) + Le16(local + 28);
+        const std::uint64_t data = std::uint64_t(localOffsets[i]) + kLocalSize + coreLoadU16(local + 26) + coreLoadU16(local + 28);
         if (data + m_directory[i].storedSize > archiveSize) {
             coreWarningf("%s: Member '%s' runs past the end of the file.", name, names[i]);
             return false;

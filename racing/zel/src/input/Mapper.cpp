@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
@@ -26,12 +27,13 @@ bool ReadU32(Stream* s, std::uint32_t& v) {
     std::uint8_t b[4];
     if (s->Read(b, 4) != 4)
         return false;
-    v = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+    v = coreLoadU32(b);
     return true;
 }
 
 bool WriteU32(Stream* s, std::uint32_t v) {
-    const std::uint8_t b[4] = {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)};
+    std::uint8_t b[4];
+    coreStoreU32(b, v);
     return s->Write(b, 4) == 4;
 }
 

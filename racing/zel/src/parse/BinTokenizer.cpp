@@ -1,5 +1,6 @@
 #include "racing/zel/src/parse/BinTokenizer.h"
 
+#include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/math/Vector.h"
@@ -24,12 +25,6 @@ std::uint32_t BitsOf(float value)
     return bits;
 }
 
-void PutLittleEndian(std::uint8_t* out, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 } // namespace
 
 bool datBinTokenizer::ReadExactly(void* out, int count)
@@ -47,10 +42,7 @@ std::uint32_t datBinTokenizer::ReadNumber(int bytes, const char* what)
         Expected(what);
     if (got < bytes)
         return 0;
-    std::uint32_t value = 0;
-    for (int i = 0; i < bytes; ++i)
-        value |= std::uint32_t(raw[i]) << (8 * i);
-    return value;
+    return coreLoadU32(raw);   // the bytes not read are zero
 }
 
 void datBinTokenizer::ReadFloats(float* out, int count, const char* what)
@@ -62,7 +54,7 @@ void datBinTokenizer::ReadFloats(float* out, int count, const char* what)
         return;
     }
     for (int i = 0; i < count; ++i) {
-        out[i] = FloatOf(raw[4 * i] | raw[4 * i + 1] << 8 | raw[4 * i + 2] << 16 | std::uint32_t(raw[4 * i + 3]) << 24);
+        out[i] = coreLoadF32(raw + 4 * i);
         if (!std::isfinite(out[i])) {
             std::memset(out, 0, sizeof(float) * count);
             Expected(what);
@@ -135,7 +127,7 @@ bool datBinTokenizer::PutFloats(const float* values, int count)
     for (int done = 0; done < count;) {
         const int now = std::min(count - done, 4);
         for (int i = 0; i < now; ++i)
-            PutLittleEndian(raw + 4 * i, BitsOf(values[done + i]), 4);
+            coreStoreU32(raw + 4 * i, BitsOf(values[done + i]));
         if (!WriteBytes(raw, now * 4))
             return false;
         done += now;
@@ -166,7 +158,7 @@ bool datBinTokenizer::PutFloat(float value) { return PutFloats(&value, 1); }
 bool datBinTokenizer::PutInt(int value)
 {
     std::uint8_t raw[4];
-    PutLittleEndian(raw, static_cast<std::uint32_t>(value), 4);
+    coreStoreU32(raw, static_cast<std::uint32_t>(value));
     return WriteBytes(raw, 4);
 }
 
@@ -179,7 +171,7 @@ bool datBinTokenizer::PutByte(int value)
 bool datBinTokenizer::PutShort(int value)
 {
     std::uint8_t raw[2];
-    PutLittleEndian(raw, static_cast<std::uint32_t>(value), 2);
+    coreStoreU16(raw, static_cast<std::uint16_t>(value));
     return WriteBytes(raw, 2);
 }
 

@@ -10,7 +10,7 @@
 #include "racing/zel/src/dat/HashTable.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/memory/New.h"
-#include "racing/zel/src/text/LittleEndian.h"
+#include "racing/zel/src/core/LittleEndian.h"
 
 int txtMissingCharMode = 0;
 const char* const txtDefaultFontName = "arial12";
@@ -87,7 +87,7 @@ void txtFontTex::SetBilinear(bool on) {
 }
 
 bool txtFontTex::Read(Stream* stream, const char* fileName) {
-    txtLittleEndianReader in(stream);
+    coreLittleEndianReader in(stream);
     const float version = in.F32();
     if (!KnownVersion(version))
         coreWarningf("Version number on file '%s' is %0.2f; expected %0.2f", fileName, version, 1.02f);

@@ -8,7 +8,7 @@
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/text/String.h"
-#include "racing/zel/src/text/LittleEndian.h"
+#include "racing/zel/src/core/LittleEndian.h"
 
 txtStringTable STRINGTABLE;
 int txtMissingStringMode = 1;
@@ -76,7 +76,7 @@ bool txtStringTable::Load(const char* fileName, int language, std::uint32_t filt
 
 bool txtStringTable::Read(Stream* stream, int language, std::uint32_t filterMask, bool readFontNames) {
     Init();
-    txtLittleEndianReader in(stream);
+    coreLittleEndianReader in(stream);
     const std::uint32_t languageCount = in.U32();
     if (in.Failed() || languageCount > in.Remaining() / 4) {
         coreErrorf("Bad language count %u in stringtable", languageCount);

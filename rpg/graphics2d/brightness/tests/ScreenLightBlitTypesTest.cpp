@@ -277,14 +277,18 @@ TEST(ScreenLight, TheScreenChoosesItsTypeFromFadeAndBrightness)
     for (const Case& c : cases) {
         CBlitType* chosen = SelectScreenBlitType(GetNormalBlitType(), c.fade, c.brightness, c.is565);
         ASSERT_EQ(chosen, c.expected) << c.name;
-        if (auto* add = dynamic_cast<CAddLight565BlitType*>(chosen))
+        if (auto* add = dynamic_cast<CAddLight565BlitType*>(chosen)) {
             EXPECT_EQ(add->GetLightLevel(), c.level) << c.name;
-        if (auto* sub = dynamic_cast<CSubtractLight565BlitType*>(chosen))
+        }
+        if (auto* sub = dynamic_cast<CSubtractLight565BlitType*>(chosen)) {
             EXPECT_EQ(sub->GetLightLevel(), c.level) << c.name;
-        if (auto* add = dynamic_cast<CAddLight555BlitType*>(chosen))
+        }
+        if (auto* add = dynamic_cast<CAddLight555BlitType*>(chosen)) {
             EXPECT_EQ(add->GetLightLevel(), c.level) << c.name;
-        if (auto* sub = dynamic_cast<CSubtractLight555BlitType*>(chosen))
+        }
+        if (auto* sub = dynamic_cast<CSubtractLight555BlitType*>(chosen)) {
             EXPECT_EQ(sub->GetLightLevel(), c.level) << c.name;
+        }
     }
     // Other blit types are drawn as they are, whatever the fade.
     EXPECT_EQ(SelectScreenBlitType(GetTransparentMaskBlitType(), 0.0f, 1.0f, true), GetTransparentMaskBlitType());

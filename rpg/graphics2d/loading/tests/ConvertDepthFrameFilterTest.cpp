@@ -120,11 +120,12 @@ TEST(ConvertDepth, ThirtyTwoBitsToTwentyFourOnlyWhenOpaque)
                   static_cast<std::uint8_t>(i + 20), i == 4 ? c.alpha : 255);
         EXPECT_TRUE(Convert(&frame, 24, false));
         EXPECT_EQ(frame.GetBitsPerPixel(), c.bits) << int(c.alpha);
-        if (c.bits == 24)
+        if (c.bits == 24) {
             for (std::uint32_t i = 0; i < 6; ++i)
                 EXPECT_EQ(PixelBytes(frame, i % 3, i / 3),
                           (std::vector<std::uint8_t>{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i + 10),
                                                      static_cast<std::uint8_t>(i + 20)}));
+        }
     }
 }
 
@@ -245,11 +246,13 @@ TEST(ConvertDepth, DiscThroughTheLoadChainMatchesItsSource)
                 EXPECT_EQ(frame.IsPixelSet(dx, dy), a > 5) << x << "," << y;
                 EXPECT_EQ(frame.GetPixel(dx, dy), a > 5 ? 0xFFFFFFFFu : 0u);
                 EXPECT_EQ(color.GetAlpha(), a > 250 ? 255 : a > 5 ? a : 0) << x << "," << y;
-                if (a > 5 && a <= 250)  // translucent colours are stored as they are
+                if (a > 5 && a <= 250) {  // translucent colours are stored as they are
                     EXPECT_EQ(color.GetPacked(), PackRGB565(p[2], p[1], p[0])) << x << "," << y;
-                if (a > 250)  // opaque ones are dithered to a neighbouring level
+                }
+                if (a > 250) {  // opaque ones are dithered to a neighbouring level
                     for (int channel : {0, 1, 2})
                         EXPECT_NEAR(color.GetPixel32()[channel], p[channel], 255.0 / 31 + 1) << x << "," << y;
+                }
             }
     }
 }

@@ -195,7 +195,8 @@ TEST(ErrorDiffusionDither, QuantizeToScreenPaletteUsesPaletteColours)
         const std::uint8_t* p = frame.GetPixels() + i * 4;
         EXPECT_EQ(p[3], alphas[i]);
         EXPECT_TRUE(p[2] % 36 == 0 && p[1] % 36 == 0 && p[0] % 85 == 0) << i;
-        if (i < 16)
+        if (i < 16) {
             EXPECT_EQ((std::vector<std::uint8_t>{p[0], p[1], p[2]}), (std::vector<std::uint8_t>{85, 72, 108})) << i;
+        }
     }
 }

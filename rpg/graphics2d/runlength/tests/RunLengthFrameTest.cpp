@@ -107,10 +107,11 @@ TEST(RunLengthFrame, BandedLayersFollowAlpha)
     for (std::uint32_t x = 0; x < 12; ++x) {
         for (const auto& s : streams) {
             const std::vector<std::uint8_t> value = DrawnValue(s.block, s.rows, 12, x, 0, 4);
-            if (s.layer == layers[x])
+            if (s.layer == layers[x]) {
                 EXPECT_EQ(value, (std::vector<std::uint8_t>{static_cast<std::uint8_t>(x * 20), 1, 2, alphas[x]})) << x;
-            else
+            } else {
                 EXPECT_TRUE(value.empty()) << x << " layer " << s.layer;
+            }
         }
         EXPECT_EQ(frame.IsPixelSet(static_cast<std::int32_t>(x), 0), layers[x] >= 0) << x;
     }

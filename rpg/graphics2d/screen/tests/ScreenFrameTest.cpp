@@ -123,8 +123,9 @@ TEST_F(ScreenTest, OpaqueFillsUseTheScreenFormatAndKeepACallersLock)
         Screen().ReleaseSurfaces();
         IniWriteInt(ConfigFileName, ConfigSection, "Use Legacy Color Mode", c.legacy);
         ASSERT_TRUE(SetMode(640, 480, c.depth));
-        if (c.depth == 16)
+        if (c.depth == 16) {
             EXPECT_EQ(Screen().Is565(), c.legacy == 0);
+        }
         const CColor green(0, 255, 0, 255);
         Screen().LockSurface();
         RECT rect{10, 10, 20, 20};

@@ -78,10 +78,12 @@ TEST_F(MmxBlendSpansTest, GroupRuleMatchesItsReferenceEverywhere)
                 const auto dest   = static_cast<std::uint16_t>((d & 31) << 11 | d << 5 | (d >> 1));
                 const std::uint16_t got = spans::MmxBlendPixel565(dest, source, alpha);
                 ASSERT_EQ(got, RoundingBlend565(dest, source, alpha)) << alpha << " " << s << " " << d;
-                if (alpha <= 3)
+                if (alpha <= 3) {
                     ASSERT_EQ(got, dest);
-                if (alpha >= 252)
+                }
+                if (alpha >= 252) {
                     ASSERT_EQ(got, source);
+                }
             }
 }
 

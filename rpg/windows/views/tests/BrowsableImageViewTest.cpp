@@ -118,7 +118,7 @@ TEST_F(BrowsableImage, PicturesComeFromTheListsFactoryByIndexOrName)
     CStringList names;
     names.AddItem("Sword");
     names.AddItem("Shield");
-    const ImagePreviewFactory factory = [](CVirtualArrayBase* list, std::uint32_t index) -> CImagePreview* {
+    const ImagePreviewFactory factory = [](CVirtualArrayBase*, std::uint32_t index) -> CImagePreview* {
         return new FakePicture(RECT{0, 0, static_cast<std::int32_t>(10 + index), 10});
     };
     auto* byName = new CWindowedBrowsableImage(m_listener, &names, factory, "Shield");

@@ -192,12 +192,13 @@ TEST_F(ZipTest, FolderRecordsAreListedAndNamesLeavingTheArchiveAreNot)
             static_cast<std::vector<std::string>*>(user)->push_back(name);
         }, &names);
         EXPECT_EQ(count, static_cast<int>(names.size())) << folder;
-        if (*folder == 'L')
+        if (*folder == 'L') {
             EXPECT_EQ(names, (std::vector<std::string>{"", "town.kiv"}));
-        else if (*folder)
+        } else if (*folder) {
             EXPECT_TRUE(names.empty());
-        else
+        } else {
             EXPECT_EQ(names, (std::vector<std::string>{"levels/", "levels/town.kiv"}));
+        }
     }
     EXPECT_GE(archive.Find("levels/"), 0);
     for (const char* hidden : {"../up.txt", "levels/../../escape.txt"}) {

@@ -1,5 +1,6 @@
 #include "racing/zel/src/gfx/draw2d/DebugFont.h"
 
+#include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/gfx/Image.h"
 #include "racing/zel/src/gfx/Pipeline.h"
@@ -244,7 +245,7 @@ int gfxLayoutText(const char* text, const gfxFont& font, std::uint32_t* colour, 
     const auto* at = reinterpret_cast<const std::uint8_t*>(text);
     const int step = font.characterSize == 1 ? 1 : 2;
     for (; at[0] != 0; at += step) {
-        const int code = step == 1 ? at[0] : at[0] | at[1] << 8;
+        const int code = step == 1 ? at[0] : coreLoadU16(at);
         if (escape == 1) {
             escape = code == '[' ? 2 : 0;
             number = 0;

@@ -1,5 +1,6 @@
 #include "racing/zel/src/gfx/model/CpvChannel.h"
 
+#include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
@@ -19,8 +20,7 @@ bool ReadWord(Stream* stream, std::uint32_t& value)
     std::uint8_t bytes[4];
     if (stream->Read(bytes, 4) != 4)
         return false;
-    value = std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
-            std::uint32_t(bytes[3]) << 24;
+    value = coreLoadU32(bytes);
     return true;
 }
 

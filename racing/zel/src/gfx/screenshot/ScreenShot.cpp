@@ -1,5 +1,6 @@
 #include "racing/zel/src/gfx/screenshot/ScreenShot.h"
 
+#include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/Timer.h"
 #include "racing/zel/src/file/Stream.h"
@@ -17,12 +18,6 @@ namespace {
 char        g_path[64];
 int         g_countdown = 0;
 const char* g_folder = ".";
-
-void PutLittle(std::uint8_t* at, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        at[i] = std::uint8_t(value >> (8 * i));
-}
 
 int RowBytes(int width) { return (3 * width + 3) & ~3; }
 
@@ -58,16 +53,16 @@ void RequestScreenShot(const char* path)
 void gfxWriteBmpHeader(Stream* stream, int width, int height)
 {
     std::uint8_t header[54] = {'B', 'M'};
-    PutLittle(header + 2, std::uint32_t(54 + RowBytes(width) * height), 4);
-    PutLittle(header + 10, 54, 4);
-    PutLittle(header + 14, 40, 4);
-    PutLittle(header + 18, std::uint32_t(width), 4);
-    PutLittle(header + 22, std::uint32_t(height), 4);
-    PutLittle(header + 26, 1, 2);
-    PutLittle(header + 28, 24, 2);
-    PutLittle(header + 38, std::uint32_t(width), 4);
-    PutLittle(header + 42, std::uint32_t(height), 4);
-    PutLittle(header + 46, 16777216, 4);
+    coreStoreU32(header + 2, std::uint32_t(54 + RowBytes(width) * height));
+    coreStoreU32(header + 10, 54);
+    coreStoreU32(header + 14, 40);
+    coreStoreU32(header + 18, std::uint32_t(width));
+    coreStoreU32(header + 22, std::uint32_t(height));
+    coreStoreU16(header + 26, 1);
+    coreStoreU16(header + 28, 24);
+    coreStoreU32(header + 38, std::uint32_t(width));
+    coreStoreU32(header + 42, std::uint32_t(height));
+    coreStoreU32(header + 46, 16777216);
     stream->Write(header, sizeof header);
 }
 

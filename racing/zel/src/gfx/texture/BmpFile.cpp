@@ -8,7 +8,7 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/gfx/Image.h"
 #include "racing/zel/src/gfx/RowCopy.h"
-#include "racing/zel/src/gfx/texture/FileReader.h"
+#include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/gfx/texture/TextureFile.h"
 
 #include <cstring>
@@ -19,7 +19,7 @@ gfxImage* gfxLoadBmp(const char* name, bool wantMipmaps)
     gfxTextureFile file(name, "bmp");
     if (!file)
         return nullptr;
-    gfxFileReader in(file.stream());
+    coreLittleEndianReader in(file.stream());
     const int signature = in.U16();
     in.Skip(8);
     const std::uint32_t dataOffset = in.U32();
@@ -41,7 +41,7 @@ gfxImage* gfxLoadBmp(const char* name, bool wantMipmaps)
         in.Skip(12);
         coloursUsed = in.U32();
     }
-    if (!in.Ok()) {
+    if (in.Failed()) {
         coreErrorf("'%s' is cut short", name);
         return nullptr;
     }
@@ -65,7 +65,7 @@ gfxImage* gfxLoadBmp(const char* name, bool wantMipmaps)
     const int format = bits == 8 ? gfxImage::kP8 : gfxImage::kRGB24;
     std::uint8_t palette[256][4] = {};
     if (bits == 8) {
-        in.SeekTo(int(14 + headerSize));
+        in.Seek(int(14 + headerSize));
         const int entries = coloursUsed >= 1 && coloursUsed <= 256 ? int(coloursUsed) : 256;
         const int entryBytes = headerSize == 12 ? 3 : 4;
         for (int i = 0; i < entries; ++i) {
@@ -77,7 +77,7 @@ gfxImage* gfxLoadBmp(const char* name, bool wantMipmaps)
             palette[i][3] = 255;
         }
     }
-    if (!in.SeekTo(int(dataOffset)) || !in.Holds(rowBytes * height)) {
+    if (!in.Seek(int(dataOffset)) || !in.Holds(rowBytes * height)) {
         coreErrorf("'%s' is cut short", name);
         return nullptr;
     }

@@ -2,7 +2,7 @@
 
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/gfx/Pipeline.h"
-#include "racing/zel/src/gfx/texture/FileReader.h"
+#include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/memory/New.h"
 
 #include <cstring>
@@ -97,7 +97,7 @@ int gfxPaletteNumbersInUse()
 
 bool gfxReadPaletteFile(Stream* stream, const char* name, gfxPaletteFile* out)
 {
-    gfxFileReader in(stream);
+    coreLittleEndianReader in(stream);
     char riff[4], form[4], data[4];
     in.Bytes(riff, 4);
     in.U32();
@@ -107,7 +107,7 @@ bool gfxReadPaletteFile(Stream* stream, const char* name, gfxPaletteFile* out)
     in.U8();
     out->versionHigh = in.U8();
     out->count = in.U16();
-    if (!in.Ok() || std::memcmp(riff, "RIFF", 4) != 0) {
+    if (in.Failed() || std::memcmp(riff, "RIFF", 4) != 0) {
         coreErrorf("%s - not a RIFF PAL file", name);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "racing/zel/src/gfx/texture/PaletteVariant.h"
 
+#include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Resource.h"
 #include "racing/zel/src/gfx/Image.h"
@@ -44,7 +45,7 @@ gfxTexturePalette* ReadPalette(const char* name, int entryCount)
         std::uint8_t* e = read.entries[i];
         const bool clear = read.versionHigh == 3 && i == 0 && e[0] == 0 && e[1] == 0 && e[2] == 0;
         const std::uint8_t alpha = read.versionHigh == 3 ? (clear ? 0 : 255) : e[3];
-        gfxSetPaletteEntry(palette, i, e[0] | e[1] << 8 | e[2] << 16 | std::uint32_t(alpha) << 24);
+        gfxSetPaletteEntry(palette, i, (coreLoadU32(e) & 0xFFFFFFu) | std::uint32_t(alpha) << 24);
     }
     gfxUploadPalette(palette);
     return palette;

@@ -5,7 +5,7 @@
 
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/gfx/Image.h"
-#include "racing/zel/src/gfx/texture/FileReader.h"
+#include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/gfx/texture/TextureFile.h"
 
 #include <cstring>
@@ -15,10 +15,10 @@ gfxImage* gfxLoadSpr(const char* name, bool wantMipmaps)
     gfxTextureFile file(name, "spr");
     if (!file)
         return nullptr;
-    gfxFileReader in(file.stream());
+    coreLittleEndianReader in(file.stream());
     char signature[3];
     in.Bytes(signature, 3);
-    if (!in.Ok() || std::memcmp(signature, "SPR", 3) != 0)
+    if (in.Failed() || std::memcmp(signature, "SPR", 3) != 0)
         return nullptr;
     in.Skip(2);
     const int width = in.U16(), height = in.U16();

@@ -6,7 +6,7 @@
 
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/gfx/Image.h"
-#include "racing/zel/src/gfx/texture/FileReader.h"
+#include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/gfx/texture/TextureFile.h"
 
 #include <cstring>
@@ -70,10 +70,8 @@ void ConvertLevel(int type, const std::uint8_t* in, gfxImage* level, const std::
     const int outBytes = gfxImage::BitsPerPixel(level->format) / 8;
     for (int p = 0; p < pixels; ++p, out += outBytes) {
         if (type == 6) {
-            const int v = in[2 * p] | in[2 * p + 1] << 8;
-            const int swapped = (v & 0x83E0) | (v & 0x1F) << 10 | (v >> 10 & 0x1F);
-            out[0] = std::uint8_t(swapped);
-            out[1] = std::uint8_t(swapped >> 8);
+            const int v = coreLoadU16(in + 2 * p);
+            coreStoreU16(out, std::uint16_t((v & 0x83E0) | (v & 0x1F) << 10 | (v >> 10 & 0x1F)));
             continue;
         }
         if (type == 10) {
@@ -96,11 +94,11 @@ gfxImage* gfxLoadTex(const char* name, bool wantMipmaps)
     gfxTextureFile file(name, "tex");
     if (!file)
         return nullptr;
-    gfxFileReader in(file.stream());
+    coreLittleEndianReader in(file.stream());
     const int width = in.U16(), height = in.U16(), type = in.U16(), storedLevels = in.U16();
     in.Skip(2);
     const std::uint32_t flags = in.U16() | std::uint32_t(in.U16()) << 16;
-    if (!in.Ok()) {
+    if (in.Failed()) {
         coreErrorf("'%s' is cut short", name);
         return nullptr;
     }

@@ -7,7 +7,7 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/gfx/Image.h"
 #include "racing/zel/src/gfx/RowCopy.h"
-#include "racing/zel/src/gfx/texture/FileReader.h"
+#include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/gfx/texture/TextureFile.h"
 
 #include <vector>
@@ -17,15 +17,15 @@ gfxImage* gfxLoadTga(const char* name, bool wantMipmaps)
     gfxTextureFile file(name, "tga");
     if (!file)
         return nullptr;
-    gfxFileReader in(file.stream());
+    coreLittleEndianReader in(file.stream());
     std::uint8_t header[18];
     in.Bytes(header, sizeof header);
     const int idLength = header[0], imageType = header[2];
-    const int width = header[12] | header[13] << 8, height = header[14] | header[15] << 8;
+    const int width = coreLoadU16(header + 12), height = coreLoadU16(header + 14);
     const int depth = header[16];
     const bool topDown = (header[17] & 0x20) != 0;
     in.Skip(idLength);
-    if (!in.Ok()) {
+    if (in.Failed()) {
         coreErrorf("'%s' is cut short", name);
         return nullptr;
     }

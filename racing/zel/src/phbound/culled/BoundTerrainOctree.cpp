@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/phbound/pairs/PairFrame.h"
 #include "racing/zel/src/phcore/collision/ImpactList.h"
@@ -14,18 +15,7 @@ constexpr std::size_t kCellBytes = 32;
 constexpr std::size_t kLeafHeadBytes = 26;
 constexpr int         kMaxDepth = 32;
 
-std::uint32_t U32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-Vector3 Vec(const std::uint8_t* p)
-{
-    float f[3];
-    std::memcpy(f, p, sizeof f);
-    return Vector3{f[0], f[1], f[2]};
-}
+Vector3 Vec(const std::uint8_t* p) { return Vector3{coreLoadF32(p), coreLoadF32(p + 4), coreLoadF32(p + 8)}; }
 bool Fits(std::uint32_t offset, std::size_t bytes, std::size_t size) { return offset != 0 && offset <= size && bytes <= size - offset; }
 
 // Restores the whole-mesh tests for the pair searches, which run over every polygon.
@@ -49,8 +39,8 @@ bool phBoundTerrainOctree::ReadImage(const std::uint8_t* image, std::size_t size
     m_cells.clear();
     m_leaves.clear();
     m_indices.clear();
-    const bool read = size >= 8 && std::memcmp(image, "BND0", 4) == 0 && Fits(U32(image + 4), kCellBytes, size) &&
-                      (m_cells.resize(1), ReadCell(image, size, U32(image + 4), 0, 0));
+    const bool read = size >= 8 && std::memcmp(image, "BND0", 4) == 0 && Fits(coreLoadU32(image + 4), kCellBytes, size) &&
+                      (m_cells.resize(1), ReadCell(image, size, coreLoadU32(image + 4), 0, 0));
     if (!read) {
         coreWarningf("phBoundTerrainOctree: refused image of %d bytes", static_cast<int>(size));
         m_cells.clear();
@@ -69,18 +59,18 @@ bool phBoundTerrainOctree::ReadCell(const std::uint8_t* image, std::size_t size,
     cell.boxMax = Vec(record + 12);
     if (!cell.boxMin.IsFinite() || !cell.boxMax.IsFinite())
         return false;
-    const std::uint32_t children = U32(record + 24), leaf = U32(record + 28);
+    const std::uint32_t children = coreLoadU32(record + 24), leaf = coreLoadU32(record + 28);
     if (leaf != 0) {
         if (!Fits(leaf, kLeafHeadBytes, size))
             return false;
-        const std::uint16_t count = U16(image + leaf + 24);
+        const std::uint16_t count = coreLoadU16(image + leaf + 24);
         if (!Fits(leaf, kLeafHeadBytes + 2u * count, size))
             return false;
         phTerrainLeaf out{Vec(image + leaf), Vec(image + leaf + 12), static_cast<std::uint32_t>(m_indices.size()), count};
         if (!out.boxMin.IsFinite() || !out.boxMax.IsFinite())
             return false;
         for (int i = 0; i < count; ++i) {
-            const int polygon = U16(image + leaf + kLeafHeadBytes + 2 * i);
+            const int polygon = coreLoadU16(image + leaf + kLeafHeadBytes + 2 * i);
             if (polygon >= m_numPolys)
                 return false;
             m_indices.push_back(static_cast<std::uint16_t>(polygon));

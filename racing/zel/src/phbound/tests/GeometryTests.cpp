@@ -289,16 +289,18 @@ TEST_F(GeometryTest, TheFourFormsAnswerAlike)
             phProbeHit hit{}, reference{};
             const bool inside = form->TestPoint(p, &hit);
             ASSERT_EQ(inside, text101->TestPoint(p, &reference));
-            if (inside)
+            if (inside) {
                 EXPECT_FLOAT_EQ(hit.depth, reference.depth);
+            }
         }
         for (const auto& s : spheres) {
             Vector3 position, normal, rp, rn;
             float depth = 0, rd = 0;
             const bool touches = form->TestSphere(s.centre, s.radius, position, normal, depth);
             ASSERT_EQ(touches, text101->TestSphere(s.centre, s.radius, rp, rn, rd));
-            if (touches)
+            if (touches) {
                 EXPECT_NEAR(depth, rd, 1e-5f);
+            }
         }
         for (const auto& c : capsules) {
             Vector3 position, normal, rp, rn;
@@ -306,8 +308,9 @@ TEST_F(GeometryTest, TheFourFormsAnswerAlike)
             const float length = c.axis.Mag();
             const bool touches = form->TestHotdog(c.start, c.axis, 0.25f, length, position, normal, depth, c.directed);
             ASSERT_EQ(touches, text101->TestHotdog(c.start, c.axis, 0.25f, length, rp, rn, rd, c.directed));
-            if (touches)
+            if (touches) {
                 EXPECT_NEAR(depth, rd, 1e-3f);
+            }
         }
     }
 }

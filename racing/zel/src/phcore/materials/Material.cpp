@@ -6,7 +6,7 @@
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 #include "racing/zel/src/phcore/materials/MaterialMgr.h"
-#include "racing/zel/src/text/LittleEndian.h"
+#include "racing/zel/src/core/LittleEndian.h"
 
 #include <strings.h>
 
@@ -15,8 +15,7 @@ namespace {
 bool WriteLittleEndian(Stream& stream, std::uint32_t value, int bytes)
 {
     std::uint8_t out[4];
-    for (int i = 0; i < bytes; ++i)
-        out[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    coreStoreU32(out, value);   // the low bytes come first
     return stream.Write(out, bytes) == bytes;
 }
 
@@ -133,14 +132,14 @@ void phMaterialBase::SaveBody(datAsciiTokenizer& t) const
 
 bool phMaterialBase::LoadBinary(Stream& stream)
 {
-    txtLittleEndianReader reader(&stream);
+    coreLittleEndianReader reader(&stream);
     ReadRecord(reader);
     return !reader.Failed();
 }
 
 bool phMaterialBase::SaveBinary(Stream& stream) const { return WriteRecord(stream); }
 
-void phMaterialBase::ReadRecord(txtLittleEndianReader& reader)
+void phMaterialBase::ReadRecord(coreLittleEndianReader& reader)
 {
     char name[kNameSize];
     reader.Bytes(name, kNameSize);
@@ -207,7 +206,7 @@ void phMaterial::SaveBody(datAsciiTokenizer& t) const
     t.PutString("\n", 0);
 }
 
-void phMaterial::ReadRecord(txtLittleEndianReader& reader)
+void phMaterial::ReadRecord(coreLittleEndianReader& reader)
 {
     phMaterialBase::ReadRecord(reader);
     m_effect = static_cast<std::int16_t>(reader.U16());

@@ -21,7 +21,7 @@
 
 class datAsciiTokenizer;
 class Stream;
-class txtLittleEndianReader;
+class coreLittleEndianReader;
 
 class phMaterialRoot {
 public:
@@ -58,7 +58,7 @@ public:
 protected:
     virtual void LoadBody(datAsciiTokenizer& tokenizer);
     virtual void SaveBody(datAsciiTokenizer& tokenizer) const;
-    virtual void ReadRecord(txtLittleEndianReader& reader);
+    virtual void ReadRecord(coreLittleEndianReader& reader);
     virtual bool WriteRecord(Stream& stream) const;
     // The name, elasticity and friction that every record starts with.
     bool WriteCommonRecord(Stream& stream) const;
@@ -85,7 +85,7 @@ public:
 protected:
     void LoadBody(datAsciiTokenizer& tokenizer) override;
     void SaveBody(datAsciiTokenizer& tokenizer) const override;
-    void ReadRecord(txtLittleEndianReader& reader) override;
+    void ReadRecord(coreLittleEndianReader& reader) override;
     bool WriteRecord(Stream& stream) const override;
 
     std::int16_t m_effect = kNone;

@@ -224,8 +224,9 @@ TEST_F(BoxTest, BoxPairs)
             EXPECT_GT(std::fabs(impact.normal.y), 0.99f);
             total += impact.depth;
         }
-        if (c.impacts > 0)
+        if (c.impacts > 0) {
             EXPECT_NEAR(total / c.impacts, c.meanDepth, 1e-3f);
+        }
     }
 }
 

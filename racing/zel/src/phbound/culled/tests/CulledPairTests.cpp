@@ -222,8 +222,9 @@ TEST_F(CulledPairTest, PartnerFeaturesStopWhenTheBufferIsFull)
         for (int i = 0; i < count; ++i) {
             // Vertices first, in index order, then edges.
             EXPECT_EQ(out[i].IsVertex(), i < sweeps) << i;
-            if (i < sweeps)
+            if (i < sweeps) {
                 EXPECT_EQ(out[i].element, i);
+            }
         }
     }
 }

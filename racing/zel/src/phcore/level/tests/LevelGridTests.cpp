@@ -89,8 +89,9 @@ TEST_F(LevelGridTest, AfterUpdateEveryRoomListRunsInRecordOrder)
             const auto l = static_cast<phLevelSimple::RoomList>(list);
             for (std::uint16_t r = level->ListHead(room, l); r != phLevel::kNone; r = level->NextInList(l, r)) {
                 const std::uint16_t next = level->NextInList(l, r);
-                if (next != phLevel::kNone)
+                if (next != phLevel::kNone) {
                     EXPECT_LT(r, next) << "room " << room << " list " << list;
+                }
             }
         }
     }

@@ -85,9 +85,9 @@ void ExpectMomentSplit(const std::vector<float>& a, float A, const std::vector<f
         total += x[i];
         momentA += x[i] * a[i];
         momentB += x[i] * b[i];
-        if (flags[i] < 0)
+        if (flags[i] < 0) {
             EXPECT_LT(x[i], -margin) << i;
-        else {
+        } else {
             EXPECT_GT(x[i], -margin) << i;
             others.insert(x[i]);
         }
