@@ -255,8 +255,9 @@ TEST_F(Qurn, HeadlessStartFindsTheEntityCategoriesInTheirFolderBesideACannedObje
             for (const char* name : {"Player", "Enemy", "Player Friend"})
                 fs::rename(data / kCategoryFolder / (std::string(name) + ".txt"),
                            data / "Categories" / (std::string(name) + ".txt"));
-        PROCESS_INFORMATION info = Start(std::string(), (game / "QURN").string());
-        EXPECT_EQ(Finish(info), c.code);
+        CStartedProgram qurn;
+        Start(qurn, (game / "QURN").string());
+        EXPECT_EQ(qurn.Finish(120000), c.code);
         fs::remove_all(game);
     }
 }
