@@ -129,7 +129,7 @@ void vlGameSettings::SetVolume(int index, float value)
 bool vlGameSettings::VolumesInRange(const std::uint8_t* stored)
 {
     for (int i = 0; i < kVolumeCount; ++i) {
-        const float level = vlLoadF32(stored + kVolumesAt + 4 * i);
+        const float level = coreLoadF32(stored + kVolumesAt + 4 * i);
         if (!(level >= 0.0f && level <= 1.0f))
             return false;
     }
