@@ -370,9 +370,10 @@ TEST_F(Qurn, DISABLED_SdlWindowUnderX)
         EXPECT_EQ(attributes.height, 600);
         EXPECT_TRUE(same) << "the window does not show the headless run's first screen";
 
-        // A window the desktop frames (a title bar to move and close it by), placed in the
-        // middle of the screen, not pinned where the program sees it.
-        EXPECT_EQ(XWindowDecorations(display, window), 1);
+        // A window the desktop frames (a title bar to move and close it by: no hints, or hints
+        // that ask for a frame), placed in the middle of the screen, not pinned where the program
+        // sees it.
+        EXPECT_NE(XWindowDecorations(display, window), 0);
         int x = 0, y = 0;
         Window child = 0;
         XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);

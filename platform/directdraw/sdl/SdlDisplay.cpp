@@ -107,6 +107,8 @@ private:
 
 ddDisplayDriver& ddSdlDriver()
 {
-    static Sdl driver;
+    // Never destroyed: objects destroyed at exit (a screen that clears and flips as it goes) may
+    // still present through it.
+    static Sdl& driver = *new Sdl;
     return driver;
 }
