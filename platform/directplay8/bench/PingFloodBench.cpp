@@ -2,7 +2,7 @@
 // (a process of its own) while another peer floods that host with pings on loopback. The flooder
 // either never reads (the host's answers pile up in its queue until the host drops it; it joins
 // again at once) or reads and drops what comes back, so the host answers without end. The quiet
-// case is the same without a flood. Counters: the median and the worst round trip in ms, how
+// case is the same without a flood. Counters: the median, 99th percentile and worst round trip in ms, how
 // many MB of pings the flooder sent per second, and how often it joined.
 #include "platform/directplay8/bench/EchoHost.h"
 #include "platform/directplay8/tests/RawPeer.h"
@@ -115,6 +115,7 @@ void BM_RoundTripDuringPingFlood(benchmark::State& state)
     if (!trips.empty()) {
         std::sort(trips.begin(), trips.end());
         state.counters["median_ms"] = trips[trips.size() / 2];
+        state.counters["p99_ms"] = trips[trips.size() * 99 / 100];
         state.counters["worst_ms"] = trips.back();
         state.counters["flood_MB_per_s"] = static_cast<double>(floodedDuring - floodedBefore) / (1 << 20) / seconds;
         state.counters["flooder_joins"] = joins;
