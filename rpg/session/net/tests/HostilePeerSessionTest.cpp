@@ -1,5 +1,6 @@
-// The game's session against hand-made peers and hosts that stop reading, stream or fall silent,
-// each on this process's own loopback address. Every wait is bounded and ordered by events.
+// The game's session against hand-made peers and hosts that stop reading, stream, send faster
+// than the game takes messages or fall silent, each on this process's own loopback address.
+// Every wait is bounded and ordered by events.
 #include "platform/directplay8/tests/RawPeer.h"
 #include "rpg/session/net/DirectPlay8Session.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
