@@ -7,7 +7,6 @@
 #include "rpg/core/properties/ObjectReferenceProperty.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/script/Action.h"
-#include "rpg/script/ScriptReports.h"
 #include "rpg/world/parts/LayerPart.h"
 
 #include <strings.h>
@@ -107,20 +106,8 @@ void CActionQueueItem::Notify(CObject* sender, const char* eventName)
 void CActionQueueItem::ResolveReferences()
 {
     CObject::ResolveReferences();
-    // A save names subjects by number; a number that belongs to an object of another kind must
-    // not be used as a part or an AI.
-    const auto check = [](CObject*& subject, const CClassInfo* expected, const char* role) {
-        if (!subject || subject->IsKindOf(expected)) return;
-        CStr message;
-        message.Format("A queued action's %s is a %s, not a %s; it is dropped", role,
-                       subject->GetClassInfo()->GetShortName(), expected->GetShortName());
-        ReportScriptMessage(message.GetCString());
-        subject = nullptr;
-    };
-    check(reinterpret_cast<CObject*&>(instigator), CLayerPart::GetStaticClassInfo(), "instigator");
-    check(reinterpret_cast<CObject*&>(triggerPart), CLayerPart::GetStaticClassInfo(), "trigger part");
-    check(reinterpret_cast<CObject*&>(triggerAI), CLayerPartAI::GetStaticClassInfo(), "trigger AI");
-    check(reinterpret_cast<CObject*&>(target), CLayerPart::GetStaticClassInfo(), "target");
+    // A subject saved as a number of an object of another class reads as null (the reference
+    // table checks each against its property's class), so every subject here is of its kind.
     // The subjects' saved subscriber lists may or may not have brought this item back: leave
     // exactly one subscription per role.
     m_bSubscribed = true;

@@ -1,14 +1,14 @@
 // Round trips of a 100-byte guaranteed message between two processes on loopback: our
 // DirectPlay client and server against a plain TCP ping-pong (TCP_NODELAY, blocking send and
-// recv) of the same size. Both sides block until the echo is back. Each measured piece runs both, alternating which goes first; the
+// recv) of the same size. Both sides block until the echo is back (ours on a condition variable
+// that the receive handler signals). Each measured piece runs both, alternating which goes first; the
 // counters give microseconds per round trip of each, round trips per second of ours, and the
 // ratio (ours / plain).
-#include "platform/directplay8/DirectPlay8.h"
+#include "platform/directplay8/bench/EchoHost.h"
 
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
-#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -17,17 +17,15 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
 
-constexpr int      kMessage = 100;
-constexpr int      kTripsPerPiece = 200;
-constexpr int      kIdleLimitMs = 60000;  // a child whose parent went quiet this long ends
-const GUID         kApplication = {0xBE7C0001, 0x0001, 0x0002, {1, 1, 2, 3, 5, 8, 13, 21}};
+using dp8bench::kIdleLimitMs;
 
-std::uint16_t BasePort() { return static_cast<std::uint16_t>(30000 + getpid() % 20000); }
+constexpr int kMessage = 100;
+constexpr int kTripsPerPiece = 200;
+constexpr int kTripLimitMs = 10000;
 
 sockaddr_in Loopback(std::uint32_t host, std::uint16_t port)
 {
@@ -73,61 +71,6 @@ bool ReadFull(int s, char* data, int size)
     _exit(0);
 }
 
-struct EchoServer {
-    IDirectPlay8Server* server = nullptr;
-};
-
-HRESULT Echo(void* context, DWORD id, void* message)
-{
-    if (id == DPN_MSGID_INDICATE_CONNECT)
-        static_cast<DPNMSG_INDICATE_CONNECT*>(message)->pvPlayerContext = context;
-    if (id == DPN_MSGID_RECEIVE) {
-        auto& receive = *static_cast<DPNMSG_RECEIVE*>(message);
-        DPN_BUFFER_DESC buffer{receive.dwReceiveDataSize, receive.pReceiveData};
-        static_cast<EchoServer*>(context)->server->SendTo(receive.dpnidSender, &buffer, 1, 0, nullptr, nullptr,
-                                                           DPNSEND_GUARANTEED | DPNSEND_NOCOMPLETE);
-    }
-    return DPN_OK;
-}
-
-[[noreturn]] void RunDirectPlayEcho(std::uint16_t port, int ready, int quit)
-{
-    CoInitialize(nullptr);
-    EchoServer echo;
-    CoCreateInstance(CLSID_DirectPlay8Server, nullptr, CLSCTX_INPROC_SERVER, IID_IDirectPlay8Server,
-                     reinterpret_cast<void**>(&echo.server));
-    echo.server->Initialize(&echo, Echo, 0);
-    IDirectPlay8Address* device = nullptr;
-    CoCreateInstance(CLSID_DirectPlay8Address, nullptr, CLSCTX_INPROC_SERVER, IID_IDirectPlay8Address,
-                     reinterpret_cast<void**>(&device));
-    const std::string url = "x-directplay:/hostname=127.0.0.2;port=" + std::to_string(port);
-    device->BuildFromURLA(url.c_str());
-    DPN_APPLICATION_DESC description{};
-    description.dwSize = sizeof description;
-    description.guidApplication = kApplication;
-    if (FAILED(echo.server->Host(&description, &device, 1, nullptr, 0)))
-        _exit(1);
-    (void)!write(ready, "r", 1);
-    pollfd wait{quit, POLLIN, 0};
-    poll(&wait, 1, kIdleLimitMs);
-    echo.server->Close(0);
-    _exit(0);
-}
-
-struct Received {
-    std::atomic<int> count{0};
-};
-
-HRESULT Count(void* context, DWORD id, void*)
-{
-    if (id == DPN_MSGID_RECEIVE) {
-        auto& received = static_cast<Received*>(context)->count;
-        received.fetch_add(1, std::memory_order_release);
-        received.notify_one();
-    }
-    return DPN_OK;
-}
-
 double SecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -135,9 +78,9 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
 
 void BM_RoundTrip100ByteGuaranteed(benchmark::State& state)
 {
-    const std::uint16_t port = BasePort();
-    int ready[2], quit[2];
-    if (pipe(ready) != 0 || pipe(quit) != 0) {
+    const std::uint16_t port = dp8bench::BasePort();
+    int ready[2];
+    if (pipe(ready) != 0) {
         state.SkipWithError("no pipes");
         return;
     }
@@ -145,16 +88,11 @@ void BM_RoundTrip100ByteGuaranteed(benchmark::State& state)
     const pid_t plainChild = fork();
     if (plainChild == 0)
         RunPlainEcho(port + 1, ready[1]);
-    const pid_t playChild = fork();
-    if (playChild == 0)
-        RunDirectPlayEcho(port, ready[1], quit[0]);
-    char byte[2];
+    dp8bench::EchoHostProcess playHost;
+    const bool playStarted = playHost.Start(port);
+    char byte;
     pollfd wait{ready[0], POLLIN, 0};
-    for (int i = 0; i < 2; ++i)
-        if (poll(&wait, 1, 10000) != 1 || read(ready[0], byte, 1) != 1) {
-            state.SkipWithError("echo processes did not start");
-            return;
-        }
+    const bool plainStarted = poll(&wait, 1, 10000) == 1 && read(ready[0], &byte, 1) == 1;
 
     const int plain = socket(AF_INET, SOCK_STREAM, 0);
     const sockaddr_in plainAt = Loopback(0x7F000002, static_cast<std::uint16_t>(port + 1));
@@ -162,23 +100,10 @@ void BM_RoundTrip100ByteGuaranteed(benchmark::State& state)
     const int on = 1;
     bind(plain, reinterpret_cast<const sockaddr*>(&from), sizeof from);
     setsockopt(plain, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    const bool plainConnected = connect(plain, reinterpret_cast<const sockaddr*>(&plainAt), sizeof plainAt) == 0;
-
-    CoInitialize(nullptr);
-    Received received;
-    IDirectPlay8Client* client = nullptr;
-    CoCreateInstance(CLSID_DirectPlay8Client, nullptr, CLSCTX_INPROC_SERVER, IID_IDirectPlay8Client,
-                     reinterpret_cast<void**>(&client));
-    client->Initialize(&received, Count, 0);
-    IDirectPlay8Address *host = nullptr, *device = nullptr;
-    CoCreateInstance(CLSID_DirectPlay8Address, nullptr, CLSCTX_INPROC_SERVER, IID_IDirectPlay8Address, reinterpret_cast<void**>(&host));
-    CoCreateInstance(CLSID_DirectPlay8Address, nullptr, CLSCTX_INPROC_SERVER, IID_IDirectPlay8Address, reinterpret_cast<void**>(&device));
-    host->BuildFromURLA(("x-directplay:/hostname=127.0.0.2;port=" + std::to_string(port)).c_str());
-    device->BuildFromURLA("x-directplay:/hostname=127.0.0.3");
-    DPN_APPLICATION_DESC description{};
-    description.dwSize = sizeof description;
-    description.guidApplication = kApplication;
-    const bool playConnected = SUCCEEDED(client->Connect(&description, host, device, nullptr, 0, nullptr, nullptr, DPNCONNECT_SYNC));
+    const bool plainConnected =
+        plainStarted && connect(plain, reinterpret_cast<const sockaddr*>(&plainAt), sizeof plainAt) == 0;
+    dp8bench::EchoClient client;
+    const bool playConnected = playStarted && client.Connect(port);
 
     char message[kMessage], echo[kMessage];
     std::memset(message, 0x5A, sizeof message);
@@ -195,13 +120,11 @@ void BM_RoundTrip100ByteGuaranteed(benchmark::State& state)
     };
     auto playTrips = [&] {
         const auto start = std::chrono::steady_clock::now();
-        DPN_BUFFER_DESC buffer{kMessage, reinterpret_cast<BYTE*>(message)};
         for (int i = 0; i < kTripsPerPiece; ++i) {
             benchmark::DoNotOptimize(message);
             benchmark::ClobberMemory();
-            const int before = received.count.load(std::memory_order_acquire);
-            client->Send(&buffer, 1, 0, nullptr, nullptr, DPNSEND_GUARANTEED | DPNSEND_NOCOMPLETE);
-            received.count.wait(before, std::memory_order_acquire);  // blocks, as the plain recv does
+            if (!client.RoundTrip(message, kMessage, kTripLimitMs))  // blocks, as the plain recv does
+                return -1.0;
         }
         return SecondsSince(start);
     };
@@ -230,26 +153,18 @@ void BM_RoundTrip100ByteGuaranteed(benchmark::State& state)
         state.counters["ours_trips_per_s"] = trips / playSeconds;
         state.counters["ratio_ours_to_plain"] = playSeconds / plainSeconds;
     }
-    client->Close(0);
-    client->Release();
-    host->Release();
-    device->Release();
-    CoUninitialize();
-    close(plain);
-    (void)!write(quit[1], "q", 1);
-    for (pid_t child : {plainChild, playChild}) {
-        int status = 0;
-        for (int waited = 0; waitpid(child, &status, WNOHANG) == 0; ++waited) {
-            if (waited > 500) {
-                kill(child, SIGKILL);
-                waitpid(child, &status, 0);
-                break;
-            }
-            usleep(10000);
+    close(plain);  // the plain echo ends when its connection does
+    int status = 0;
+    for (int waited = 0; plainChild > 0 && waitpid(plainChild, &status, WNOHANG) == 0; ++waited) {
+        if (waited > 500) {
+            kill(plainChild, SIGKILL);
+            waitpid(plainChild, &status, 0);
+            break;
         }
+        usleep(10000);
     }
-    for (int fd : {ready[0], ready[1], quit[0], quit[1]})
-        close(fd);
+    close(ready[0]);
+    close(ready[1]);
 }
 BENCHMARK(BM_RoundTrip100ByteGuaranteed)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -24,10 +24,10 @@ std::uint32_t ReferenceId(const CObject* object, CFileStream& stream)
     return table.GetObjectId(object);
 }
 
-void Resolve(std::uint32_t id, CObject** field, CFileStream* stream)
+void Resolve(std::uint32_t id, CObject** field, const CClassInfo* kind, CFileStream* stream)
 {
     if (CReferenceTable* table = GetSavedGameReferences(stream))
-        table->ResolveReference(id, field);
+        table->ResolveReference(id, field, kind);
     else
         *field = nullptr;
 }
@@ -89,7 +89,7 @@ void CObjectReferenceProperty::ReadValueText(void* holder, const char* text, CFi
     if (!text || end == text)
         *field = nullptr;
     else
-        Resolve(static_cast<std::uint32_t>(id), field, stream);
+        Resolve(static_cast<std::uint32_t>(id), field, m_pReferencedClass, stream);
 }
 
 void CObjectReferenceProperty::WriteBinary(const void* holder, CFileStream& stream) const
@@ -101,7 +101,7 @@ bool CObjectReferenceProperty::ReadBinary(void* holder, CFileStream& stream) con
 {
     std::uint32_t id = 0;
     stream.ReadDword(id);
-    Resolve(id, &MemberAs<CObject*>(holder), &stream);
+    Resolve(id, &MemberAs<CObject*>(holder), m_pReferencedClass, &stream);
     return true;
 }
 

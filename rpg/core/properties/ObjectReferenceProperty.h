@@ -6,7 +6,8 @@
 // parentheses and the object's description in brackets in text; a 32-bit identifier in binary)
 // and the object is listed with the stream's referenced objects. Reading hands the identifier to
 // the stream's reference table, which fills the member in when the stream is closed; in file mode
-// (and on streams without a table) references read as null.
+// (and on streams without a table) references read as null, and so does a reference to an object
+// that is not of the referenced class.
 //
 // Contract: never deletes what it points to; never sent over the network. Main thread only.
 

@@ -1,5 +1,7 @@
 #include "rpg/core/streams/ReferenceTable.h"
 
+#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/Object.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/core/text/TextRoutines.h"
@@ -210,25 +212,29 @@ void CReferenceTable::RegisterLoadedObject(std::uint32_t id, CObject* object)
         m_LoadedAddresses.emplace(reinterpret_cast<std::uintptr_t>(object), id);
 }
 
-void CReferenceTable::ResolveReference(std::uint32_t id, CObject** field)
+CObject* CReferenceTable::LoadedObject(std::uint32_t id, const CClassInfo* kind) const
+{
+    const auto loaded = m_LoadedObjects.find(id);
+    CObject* object = loaded != m_LoadedObjects.end() ? loaded->second : nullptr;
+    return object && (!kind || object->GetClassInfo()->IsDerivedFrom(kind)) ? object : nullptr;
+}
+
+void CReferenceTable::ResolveReference(std::uint32_t id, CObject** field, const CClassInfo* kind)
 {
     *field = nullptr;
     m_Pending.erase(reinterpret_cast<std::uintptr_t>(field));
     if (m_bFileMode || !m_bActive || id == 0) return;
     const auto loaded = m_LoadedObjects.find(id);
     if (loaded != m_LoadedObjects.end() && loaded->second) {
-        *field = loaded->second;
+        *field = LoadedObject(id, kind);
         return;
     }
-    m_Pending.emplace(reinterpret_cast<std::uintptr_t>(field), SPending{id, field});
+    m_Pending.emplace(reinterpret_cast<std::uintptr_t>(field), SPending{id, field, kind});
 }
 
 void CReferenceTable::ResolvePending()
 {
-    for (const auto& [address, pending] : m_Pending) {
-        const auto loaded = m_LoadedObjects.find(pending.m_nId);
-        *pending.m_pField = loaded != m_LoadedObjects.end() ? loaded->second : nullptr;
-    }
+    for (const auto& [address, pending] : m_Pending) *pending.m_pField = LoadedObject(pending.m_nId, pending.m_pKind);
     m_Pending.clear();
 }
 

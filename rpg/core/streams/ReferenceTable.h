@@ -30,6 +30,7 @@
 #include <unordered_set>
 #include <vector>
 
+class CClassInfo;
 class CObject;
 class CObjectFileStream;
 
@@ -67,8 +68,10 @@ public:
     void ReadTextList(const char* valueText);           // the first list-location line only
     void ReadBinaryList();                              // the first binary object only
     void RegisterLoadedObject(std::uint32_t id, CObject* object);
-    // Fills `*field` with the object registered under `id`, or null and a pending fix-up.
-    void ResolveReference(std::uint32_t id, CObject** field);
+    // Fills `*field` with the object registered under `id`, or null and a pending fix-up. An
+    // object that is not of class `kind` (when given) reads as null: the field's owner may use it
+    // as that class.
+    void ResolveReference(std::uint32_t id, CObject** field, const CClassInfo* kind = nullptr);
 
     // Drops what every reading table knows about the memory [block, block + size): pending
     // fields inside it and objects registered inside it.
@@ -78,9 +81,13 @@ public:
 
 private:
     struct SPending {
-        std::uint32_t m_nId;
-        CObject**     m_pField;  // borrowed: a field of a loaded object
+        std::uint32_t     m_nId;
+        CObject**         m_pField;  // borrowed: a field of a loaded object
+        const CClassInfo* m_pKind;   // borrowed: a class descriptor; null for any class
     };
+
+    // The object registered under `id` when it is of class `kind` (any when null), else null.
+    CObject* LoadedObject(std::uint32_t id, const CClassInfo* kind) const;
 
     void WriteTextList();
     void WriteBinaryList();

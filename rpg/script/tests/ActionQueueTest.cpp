@@ -164,9 +164,7 @@ TEST_F(ActionQueueTest, SubjectsOfTheWrongClassReadAsNull)
     const CActionQueueItem& item = copy.GetActionQueue().GetItem(0);
     EXPECT_EQ(item.triggerAI, nullptr);
     EXPECT_NE(item.triggerPart, nullptr);
-    ASSERT_EQ(recorder.reports.size(), 1u);
-    EXPECT_EQ(recorder.reports[0],
-              "A queued action's trigger AI is a TestScriptPart, not a LayerPartAI; it is dropped");
+    EXPECT_TRUE(recorder.reports.empty()) << "the reader hands the queue nothing of another class";
 }
 
 // A save may count more items than it lists: the empty slots go at the next update.
@@ -182,7 +180,7 @@ TEST_F(ActionQueueTest, EmptySlotsFromASaveAreDropped)
 }
 
 // A read that stops early (bad data) leaves items whose subjects were never checked: they are
-// destroyed without being touched.
+// destroyed without being touched, and a subject of another class never reaches them at all.
 TEST_F(ActionQueueTest, UncheckedSubjectsAreNeverTouched)
 {
     auto* queue = new CActionQueue;
@@ -191,7 +189,7 @@ TEST_F(ActionQueueTest, UncheckedSubjectsAreNeverTouched)
                                  "TriggerPart=0x00000003 (CTestLogAction) [x]\n}\n}\n}\n",
                          StreamMode::SavedGame));
     ASSERT_EQ(queue->GetCount(), 1u);
-    EXPECT_NE(queue->GetItem(0).triggerPart, nullptr);
+    EXPECT_EQ(queue->GetItem(0).triggerPart, nullptr);
     delete queue;
 }
 

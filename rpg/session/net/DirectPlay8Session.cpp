@@ -93,7 +93,7 @@ CDirectPlay8Session::CDirectPlay8Session(CNetSessionCallbacks& callbacks) : CNet
 CDirectPlay8Session::~CDirectPlay8Session()
 {
     ReleaseObjects();
-    m_ReceiveQueue.clear();
+    ClearReceiveQueue();
     if (m_bComStarted)
         CoUninitialize();
 }
@@ -335,11 +335,7 @@ void CDirectPlay8Session::Close()
             m_pClient->Close(0);
         m_bActive = false;
     }
-    {
-        // Closed objects hold no buffers any more.
-        std::lock_guard<std::mutex> hold(m_ReceiveLock);
-        m_ReceiveQueue.clear();
-    }
+    ClearReceiveQueue();
     RebuildConnections();
     m_bHost = true;
     m_Callbacks.OnSessionClosed();
@@ -391,10 +387,10 @@ HRESULT CDirectPlay8Session::OnMessage(DWORD messageId, void* message)
     case DPN_MSGID_RECEIVE: {
         const auto& receive = *static_cast<DPNMSG_RECEIVE*>(message);
         const auto slot = reinterpret_cast<std::uintptr_t>(receive.pvPlayerContext);
-        std::lock_guard<std::mutex> hold(m_ReceiveLock);
-        m_ReceiveQueue.push_back({static_cast<std::uint32_t>(std::min<std::uintptr_t>(slot, kSlotCount)), receive.dpnidSender,
-                                  receive.pReceiveData, receive.dwReceiveDataSize, receive.hBufferHandle});
-        return DPNSUCCESS_PENDING;
+        return Enqueue({static_cast<std::uint32_t>(std::min<std::uintptr_t>(slot, kSlotCount)), receive.dpnidSender,
+                        receive.pReceiveData, receive.dwReceiveDataSize, receive.hBufferHandle})
+                   ? DPNSUCCESS_PENDING
+                   : DPN_OK;
     }
     case DPN_MSGID_SEND_COMPLETE: {
         const auto& complete = *static_cast<DPNMSG_SEND_COMPLETE*>(message);
@@ -433,13 +429,51 @@ HRESULT CDirectPlay8Session::OnMessage(DWORD messageId, void* message)
     }
 }
 
+bool CDirectPlay8Session::Enqueue(const SReceived& received)
+{
+    {
+        std::lock_guard<std::mutex> hold(m_ReceiveLock);
+        const std::uint32_t slot = received.m_nSlot;
+        if (m_OverBound[slot] != 0 && m_OverBound[slot] == received.m_nSender)
+            return false;
+        const std::uint64_t cost = std::uint64_t(received.m_nSize) + kQueuedMessageCost;
+        if (m_QueuedBytes[slot] + cost <= kMaxQueuedBytesPerPeer) {
+            m_QueuedBytes[slot] += cost;
+            m_ReceiveQueue.push_back(received);
+            return true;
+        }
+        m_OverBound[slot] = received.m_nSender;
+        if (m_bHost) {
+            m_SlotsToDrop.push_back(slot);
+            return false;
+        }
+    }
+    // A client's only peer is its host: the session ends as when the connection is lost.
+    std::lock_guard<std::mutex> hold(m_TerminateLock);
+    m_szTerminateText[0] = 0;
+    m_bTerminated = true;
+    return false;
+}
+
+void CDirectPlay8Session::ClearReceiveQueue()
+{
+    // Closed objects hold no buffers any more.
+    std::lock_guard<std::mutex> hold(m_ReceiveLock);
+    m_ReceiveQueue.clear();
+    std::fill(std::begin(m_QueuedBytes), std::end(m_QueuedBytes), 0);
+    std::fill(std::begin(m_OverBound), std::end(m_OverBound), 0);
+    m_SlotsToDrop.clear();
+}
+
 // ---- the main thread's side -----------------------------------------------------------------------
 
 void CDirectPlay8Session::Poll()
 {
     Sleep(0);
-    if (m_bHost && m_bActive)
+    if (m_bHost && m_bActive) {
         ProcessPlayerTable();
+        DropPeersOverTheirBound();
+    }
     std::string terminateText;
     bool terminated = false;
     {
@@ -522,6 +556,29 @@ void CDirectPlay8Session::RemovePlayer(SPlayerEntry& entry)
     m_Connections.erase(m_Connections.begin() + player);
 }
 
+void CDirectPlay8Session::DropPeersOverTheirBound()
+{
+    std::vector<std::pair<std::uint32_t, DPNID>> over;
+    {
+        std::lock_guard<std::mutex> hold(m_ReceiveLock);
+        for (std::uint32_t slot : m_SlotsToDrop)
+            over.emplace_back(slot, m_OverBound[slot]);
+        m_SlotsToDrop.clear();
+    }
+    for (const auto& [slot, id] : over) {
+        if (slot == 0 || slot >= kSlotCount)
+            continue;
+        {
+            // Its queued messages are not delivered; the player leaves when DirectPlay reports it gone.
+            std::lock_guard<std::mutex> hold(m_PlayerLock);
+            if (m_Players[slot].m_nId != id)
+                continue;
+            m_Players[slot].m_bCutOff = true;
+        }
+        DestroyClient(id, "network error", "Your computer sent more than the server could take in.");
+    }
+}
+
 void CDirectPlay8Session::ReceiveAll()
 {
     for (;;) {
@@ -532,6 +589,7 @@ void CDirectPlay8Session::ReceiveAll()
                 return;
             received = m_ReceiveQueue.front();
             m_ReceiveQueue.pop_front();
+            m_QueuedBytes[received.m_nSlot] -= std::uint64_t(received.m_nSize) + kQueuedMessageCost;
         }
         Deliver(received);
         ReturnBuffer(received.m_hBuffer);

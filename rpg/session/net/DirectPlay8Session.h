@@ -5,7 +5,9 @@
 // program-wide value that tests set to a port of their own process). The host
 // keeps a table of 100 player slots (slot 0 is its own side) that DirectPlay's threads fill and
 // `Poll` turns into connections; received messages wait in a queue, in DirectPlay's buffers,
-// until `Poll` hands them to the callbacks on the main thread. The server greets every player it
+// until `Poll` hands them to the callbacks on the main thread. What one peer has waiting there is
+// bounded (kMaxQueuedBytesPerPeer): a host drops a peer that passes it, a client's session ends as
+// for a lost connection. The server greets every player it
 // accepts with a fixed 40-byte opening text before anything else; a client whose server's first
 // message is not that text ends the session as for a malformed message.
 //
@@ -48,6 +50,10 @@ public:
     static constexpr char          kOpeningText[] = "QURN session server greeting 2993 ready";
     static_assert(sizeof kOpeningText == 40);
     static constexpr std::uint32_t kMaxBytesBeforeGreeting = 64 * 1024;
+    // Two of the largest messages the wire carries; each message also counts kQueuedMessageCost
+    // for its records, so that a flood of tiny messages meets the bound too.
+    static constexpr std::uint64_t kMaxQueuedBytesPerPeer = 32u << 20;
+    static constexpr std::uint32_t kQueuedMessageCost     = 64;
     static const GUID              kApplicationGuid;  // the same in every build that plays together
 
     // The port that a host listens on and that a host text without one is reached at; set it
@@ -107,6 +113,11 @@ private:
     void ProcessPlayerTable();
     void AddPlayer(std::uint32_t slot, SPlayerEntry& entry);
     void RemovePlayer(SPlayerEntry& entry);
+    // The handler's side of the queue: false when the message is not kept (the sender is over
+    // its bound, or passes it now and is marked to be lost).
+    bool Enqueue(const SReceived& received);
+    void DropPeersOverTheirBound();
+    void ClearReceiveQueue();
     void ReceiveAll();
     void Deliver(const SReceived& received);
     void DropMalformedSender(std::uint32_t player, std::uint32_t slot);
@@ -120,6 +131,9 @@ private:
     bool                  m_bTerminated = false;
     char                  m_szTerminateText[1025] = {};
     std::deque<SReceived> m_ReceiveQueue;
+    std::uint64_t         m_QueuedBytes[kSlotCount + 1] = {};   // per slot, with kQueuedMessageCost each
+    DPNID                 m_OverBound[kSlotCount + 1] = {};     // a slot's sender that passed the bound
+    std::vector<std::uint32_t> m_SlotsToDrop;                   // slots of m_OverBound the host has yet to drop
     SPlayerEntry          m_Players[kSlotCount];
     bool                  m_bPlayersChanged = false;
     SFoundHost*           m_pFoundHosts = nullptr;  // borrowed: the list that EnumHosts is filling

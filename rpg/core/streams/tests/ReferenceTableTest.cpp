@@ -51,6 +51,10 @@ TEST(ReferenceTable, BinaryStreamsCarryIdsAndAPatchedReferenceList)
     CObject* toFirst = reinterpret_cast<CObject*>(&readSecond);  // stale values are overwritten
     CObject* toSecond = nullptr;
     CObject* toNobody = &readFirst;
+    // References that expect another class read as null, at once or pending.
+    CObject* firstAsBox = &readFirst;
+    CObject* secondAsCircle = &readFirst;
+    CObject* secondAsShape = nullptr;
     EXPECT_TRUE(ReadFromMemory(bytes, StreamMode::SavedGame, [&](CObjectFileStream& stream) {
         CReferenceTable& table = stream.GetReferenceTable();
         const bool read = readFirst.ReadBinary(stream);
@@ -59,11 +63,17 @@ TEST(ReferenceTable, BinaryStreamsCarryIdsAndAPatchedReferenceList)
         EXPECT_EQ(toFirst, &readFirst);
         EXPECT_EQ(toSecond, nullptr);
         table.ResolveReference(77, &toNobody);
+        table.ResolveReference(1, &firstAsBox, CTestBox::GetStaticClassInfo());
+        table.ResolveReference(2, &secondAsCircle, CTestCircle::GetStaticClassInfo());
+        table.ResolveReference(2, &secondAsShape, CTestShape::GetStaticClassInfo());
+        EXPECT_EQ(firstAsBox, nullptr);
         EXPECT_TRUE(table.HasReadList());
         return read && readSecond.ReadBinary(stream);
     }));
     EXPECT_EQ(toSecond, &readSecond);
     EXPECT_EQ(toNobody, nullptr);
+    EXPECT_EQ(secondAsCircle, nullptr);
+    EXPECT_EQ(secondAsShape, &readSecond);
 }
 
 TEST(ReferenceTable, TextReferencesToUnsavedObjectsAreFlagged)

@@ -1,5 +1,6 @@
-// The game's session against hand-made peers and hosts that stop reading, stream or fall silent,
-// each on this process's own loopback address. Every wait is bounded and ordered by events.
+// The game's session against hand-made peers and hosts that stop reading, stream, send faster
+// than the game takes messages or fall silent, each on this process's own loopback address.
+// Every wait is bounded and ordered by events.
 #include "platform/directplay8/tests/RawPeer.h"
 #include "rpg/session/net/DirectPlay8Session.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
@@ -130,6 +131,78 @@ TEST(HostilePeerSession, AHostStreamingBeforeItsGreetingEndsTheSessionWithMemory
     }
     EXPECT_LT(streamed, 200u << 20) << "the client hung up";
     EXPECT_LT(StatusKiB("VmHWM") - before, 4096) << "KiB above the start";
+}
+
+// Sets the flag when the scope ends, however it ends: a hand-made peer's loop stops before it is joined.
+struct SSetOnExit {
+    std::atomic<bool>& m_bFlag;
+    ~SSetOnExit() { m_bFlag = true; }
+};
+
+// Three bounds' worth of 64 KiB messages in one frame each; nothing a message reader accepts.
+const dp8::Bytes& OverBoundFrame(std::size_t& count)
+{
+    static const dp8::Bytes frame = [] {
+        const std::vector<std::uint8_t> payload(64 * 1024, 0x33);
+        dp8::Bytes bytes;
+        dp8::AppendFrame(bytes, dp8::FrameType::Data, payload.data(), static_cast<std::uint32_t>(payload.size()));
+        return bytes;
+    }();
+    count = static_cast<std::size_t>(3 * CDirectPlay8Session::kMaxQueuedBytesPerPeer / (64 * 1024));
+    return frame;
+}
+
+TEST(HostilePeerSession, AHostSendingMoreThanTheGameTakesEndsTheSessionAsALostConnection)
+{
+    std::atomic<bool> streamed{false}, done{false};
+    CRecordingCallbacks callbacks(2);
+    HandMadeHost host([&](RawPeer& peer) {
+        dp8::Bytes greeting;
+        dp8::AppendFrame(greeting, dp8::FrameType::Data, CDirectPlay8Session::kOpeningText,
+                         sizeof CDirectPlay8Session::kOpeningText);
+        std::size_t count = 0;
+        const dp8::Bytes& frame = OverBoundFrame(count);
+        bool sent = peer.SendAll(greeting.data(), greeting.size());
+        for (std::size_t i = 0; sent && i < count; ++i)
+            sent = peer.SendAll(frame.data(), frame.size());
+        streamed = sent;
+        peer.PingUntil(done);  // never silent, so only the bound ends the session
+    });
+    SSetOnExit stop{done};
+    CNetSession* client = CreateNetSession(callbacks);
+    ASSERT_TRUE(client->PrepareObjects(false, nullptr));
+    ASSERT_NE(client->Connect(g_Address.c_str(), nullptr, Player("Guest")), nullptr);
+    // The game takes nothing until the host has sent it all.
+    for (int i = 0; i < 6000 && !streamed; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(streamed);
+    EXPECT_TRUE(PollUntil({client}, [&] { return !callbacks.m_Terminated.empty(); }));
+    EXPECT_EQ(callbacks.m_Terminated, std::vector<std::string>{"|"});
+    EXPECT_TRUE(callbacks.m_Senders.empty());
+    EXPECT_FALSE(client->IsActive());
+    delete client;
+}
+
+TEST(HostilePeerSession, APeerSendingMoreThanTheGameTakesIsDropped)
+{
+    CRecordingCallbacks callbacks(1);
+    CNetSession* host = HostSession(callbacks);
+    RawPeer flooder;
+    JoinByHand(flooder);
+    // The game takes nothing until the peer has sent it all.
+    std::size_t count = 0;
+    const dp8::Bytes& frame = OverBoundFrame(count);
+    for (std::size_t i = 0; i < count; ++i)
+        ASSERT_TRUE(flooder.SendAll(frame.data(), frame.size()));
+    std::atomic<bool> done{false};
+    std::thread talking([&] { flooder.PingUntil(done); });
+    EXPECT_TRUE(PollUntil({host}, [&] { return callbacks.m_Left.size() == 1; }));
+    EXPECT_TRUE(callbacks.m_Senders.empty());
+    EXPECT_TRUE(flooder.WaitForHangUp(10000));
+    done = true;
+    talking.join();
+    host->Close();
+    delete host;
 }
 
 TEST(HostilePeerSession, ASilentHostAndASilentPeerAreLostAsAnyConnection)
