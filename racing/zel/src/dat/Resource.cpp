@@ -223,6 +223,14 @@ void* datResourceHeader::Translate(int index, std::uint32_t type) const
     return m_bytes + Le32(e);
 }
 
+std::uint32_t datResourceHeader::SizeOf(int index) const
+{
+    if (index <= 0 || index > m_count || !m_ready)
+        return 0;
+    const std::uint8_t* e = m_bytes + 8 + 8 * (index - 1);
+    return Le32(e + 8) - Le32(e);
+}
+
 int datResourceHeader::IndexOf(const void* address) const
 {
     for (int i = 0; i < m_count; ++i)
@@ -278,7 +286,7 @@ void datResourceIndex::Unload()
     delete this;
 }
 
-void* datResourceIndex::Find(const char* name, std::uint32_t type)
+void* datResourceIndex::Find(const char* name, std::uint32_t type, std::uint32_t* size)
 {
     // The base name: no drive or folders, nothing from the first ".", lower case.
     const char* start = name;
@@ -301,7 +309,11 @@ void* datResourceIndex::Find(const char* name, std::uint32_t type)
                 order = type < entryType ? -1 : type > entryType ? 1 : 0;
             if (order == 0) {
                 const int id = static_cast<int>(Le32(index->m_bytes + 24 + 12 * middle + 8) & 0x3FFF);
-                return index->m_header ? index->m_header->Translate(id, type) : nullptr;
+                if (!index->m_header)
+                    return nullptr;
+                if (size)
+                    *size = index->m_header->SizeOf(id);
+                return index->m_header->Translate(id, type);
             }
             if (order < 0)
                 high = middle - 1;
