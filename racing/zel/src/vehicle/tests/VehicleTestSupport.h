@@ -107,7 +107,7 @@ protected:
 
     // "<name>_bound" a box 1.8 wide, 1.2 high and 4 long on y = 0, and the wheel pivots asked
     // for at (+-0.8, 0.35, +-1.3): whl0 and whl1 in front.
-    void WriteCar(const std::string& name, std::initializer_list<int> wheels = {0, 1, 2, 3}, bool bound = true)
+    void WriteCar(const std::string& name, const std::vector<int>& wheels = {0, 1, 2, 3}, bool bound = true)
     {
         if (bound)
             WriteFile("bound/" + name + "_bound.bnd",
