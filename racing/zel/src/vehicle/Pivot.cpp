@@ -105,20 +105,12 @@ bool GetPivot(Matrix34& out, const char* model, const char* pivot)
     return true;
 }
 
+// Answered by reading the pivot, so that a file too short or damaged to be one is no pivot here
+// either; the read caches the matrix, and later look-ups open nothing.
 bool HasPivot(const char* model, const char* pivot)
 {
-    char name[kNameSize];
-    FullName(name, model, pivot);
-    void* cached = nullptr;
-    if (Cache().Lookup(name, &cached))
-        return cached != nullptr;
-    if (FromResource(name, nullptr))
-        return true;
-    datAssetManager* assets = datAssetManager::GetCurrent();
-    if (assets && assets->Exists("geometry", name, "mtx"))
-        return true;
-    Cache().Insert(name, nullptr);
-    return false;
+    Matrix34 unused;
+    return GetPivot(unused, model, pivot);
 }
 
 int CountPivots(const char* model, const char* base, int maximum)

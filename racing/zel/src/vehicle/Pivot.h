@@ -20,7 +20,7 @@ constexpr int kVehPivotFileSize = 48;
 
 // True with the matrix in `out` when the pivot exists; `out` is untouched otherwise.
 bool GetPivot(Matrix34& out, const char* model, const char* pivot);
-// Whether the pivot exists. A missing pivot is cached; a found one is not read.
+// Whether the pivot exists and reads as one (it is then cached like a GetPivot).
 bool HasPivot(const char* model, const char* pivot);
 // How many of "<base>0" .. "<base>(maximum - 1)" exist.
 int  CountPivots(const char* model, const char* base, int maximum);
