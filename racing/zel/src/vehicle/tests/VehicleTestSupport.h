@@ -1,11 +1,10 @@
 #pragma once
-// Shared by the vehicle tests: a flat level 2 km across with a simulator over it (the current
-// level while a test runs), car files written into the scratch folder (a box bound and 48-byte
-// wheel pivots), and cars built by a small factory and stepped frame by frame, with or without
-// a vehicle manager.
+// Shared by the vehicle tests: the test car scene (CarScene.h) while a test runs, the car's
+// files written into the scratch folder, and cars built by the test factory and stepped frame
+// by frame, with or without a vehicle manager.
 
-#include "racing/zel/src/phbound/tests/FloorSupport.h"
 #include "racing/zel/src/phbound/tests/PhysicsTestSupport.h"
+#include "racing/zel/src/vehicle/tests/CarScene.h"
 
 #include <cmath>
 #include <memory>
@@ -13,79 +12,17 @@
 #include <vector>
 
 #include "racing/zel/src/core/Random.h"
-#include "racing/zel/src/phbound/BoundFile.h"
-#include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
-#include "racing/zel/src/phcore/Inst.h"
-#include "racing/zel/src/phcore/Simulator.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
-#include "racing/zel/src/phcore/level/LevelSimple.h"
 #include "racing/zel/src/vehicle/AutoMgr.h"
-#include "racing/zel/src/vehicle/Chassis.h"
-#include "racing/zel/src/vehicle/Factory.h"
-#include "racing/zel/src/vehicle/Pivot.h"
-
-// Builds a vehicle with a chassis over a caller's instance, named after the car.
-class TestCarFactory : public vehFactory {
-public:
-    TestCarFactory(const char* name, phInst& instance) : vehFactory(name), m_instance(instance) {}
-
-protected:
-    void MakeCar() override { m_product.reset(new vehAuto); }
-    void MakeSim() override
-    {
-        auto chassis = std::make_unique<vehChassis>();
-        chassis->Build(m_name, m_instance);
-        chassis->Load(m_name);
-        m_product->SetSim(std::move(chassis));
-    }
-
-private:
-    phInst& m_instance;
-};
-
-// The text of a closed box mesh over the two corners.
-inline std::string BoxGeometryText(const Vector3& lo, const Vector3& hi)
-{
-    std::vector<Vector3> v;
-    for (int i = 0; i < 8; ++i)
-        v.push_back({i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z});
-    return MeshGeometryText(v, {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}});
-}
-
-// The 48 bytes of a pivot file: identity rotation at the position.
-inline std::string PivotBytes(const Vector3& position)
-{
-    std::string bytes;
-    const float rows[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, position.x, position.y, position.z};
-    for (float f : rows)
-        PutFloat(bytes, f);
-    return bytes;
-}
 
 class VehicleFixture : public PhysicsFixture {
 protected:
-    static constexpr float kWheelX = 0.8f, kWheelY = 0.35f, kWheelZ = 1.3f;
-
     void SetUp() override
     {
         PhysicsFixture::SetUp();
         coreSrand(1);
-        level = std::make_unique<phLevelSimple>();
-        level->SetLimits(16, 64, 64, 16);
-        level->InitRooms({-1000.0f, -200.0f, -1000.0f}, {1000.0f, 200.0f, 1000.0f}, 100.0f);
-        level->Init();
-        phLevel::SetCurrent(level.get());
-        simulator = std::make_unique<phSimulator>();
-        simulator->Init(level.get());
-        phBound* ground = phBoundFile::Load(TextInput(
-            "version: 1.10\ntype: geometry\n" +
-            MeshGeometryText({{-1000, 0, -1000}, {-1000, 0, 1000}, {1000, 0, 1000}, {1000, 0, -1000}}, {{0, 1, 2, 3}})));
-        auto* archetype = new phArchetypePhys;
-        archetype->SetBound(ground);
-        groundInstance.SetArchetype(archetype);
-        groundInstance.OwnMatrix().Identity();
-        level->AddFixedObject(&groundInstance);
+        scene = std::make_unique<TestCarScene>();
     }
     void TearDown() override
     {
@@ -96,28 +33,17 @@ protected:
         manager.reset();
         cars.clear();
         instances.clear();
-        simulator.reset();
-        phLevel::SetCurrent(nullptr);
-        level.reset();
-        groundInstance.SetArchetype(nullptr);
+        scene.reset();
         delete phArchetypeMgr::Instance;
         ClearPivotCache();
         PhysicsFixture::TearDown();
     }
 
-    // "<name>_bound" a box 1.8 wide, 1.2 high and 4 long on y = 0, and the wheel pivots asked
-    // for at (+-0.8, 0.35, +-1.3): whl0 and whl1 in front.
+    // The test car's files (CarScene.h) with the wheels asked for.
     void WriteCar(const std::string& name, const std::vector<int>& wheels = {0, 1, 2, 3}, bool bound = true)
     {
-        if (bound)
-            WriteFile("bound/" + name + "_bound.bnd",
-                      "version: 1.10\ntype: geometry\n" + BoxGeometryText({-0.9f, 0.0f, -2.0f}, {0.9f, 1.2f, 2.0f}));
-        for (int w : wheels)
-            WriteFile("geometry/" + name + "_whl" + std::to_string(w) + ".mtx", PivotBytes(WheelPivot(w)));
-    }
-    static Vector3 WheelPivot(int w)
-    {
-        return {w % 2 == 0 ? -kWheelX : kWheelX, kWheelY, w < 2 ? kWheelZ : -kWheelZ};
+        for (const auto& [path, bytes] : TestCarFiles(name, wheels, bound))
+            WriteFile(path, bytes);
     }
     void WriteTune(const std::string& name, const std::string& text) { WriteFile("tune/vehicle/" + name + ".vehCarSim", text); }
 
@@ -145,7 +71,7 @@ protected:
     {
         if (manager)
             manager->UpdateAll();
-        simulator->Step();
+        scene->simulator->Step();
     }
     void Frames(int n)
     {
@@ -154,9 +80,7 @@ protected:
     }
     static float Height(vehAuto& car) { return car.GetSim()->GetBody()->GetPosition().y; }
 
-    std::unique_ptr<phLevelSimple>         level;
-    std::unique_ptr<phSimulator>           simulator;
-    phInst                                 groundInstance;
+    std::unique_ptr<TestCarScene>          scene;
     std::unique_ptr<vehAutoMgr>            manager;
     std::vector<std::unique_ptr<phInst>>   instances;
     std::vector<std::unique_ptr<vehAuto>>  cars;
