@@ -68,6 +68,11 @@ void Chars(std::uint32_t type, char out[5])
 
 void datResourceHeader::RegisterHandler(std::uint32_t type, datResourceHandler handler)
 {
+    for (Handler* h = g_handlers; h; h = h->next)
+        if (h->type == type) {
+            h->handler = handler;
+            return;
+        }
     g_handlers = new ("resource.cpp", __LINE__) Handler{type, handler, g_handlers};
 }
 

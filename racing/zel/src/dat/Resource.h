@@ -27,7 +27,8 @@ class datResourceHeader {
 public:
     static constexpr int kSlots = 64;
 
-    // Registers the handler of a four-character type (first character in the lowest byte).
+    // Registers the handler of a four-character type (first character in the lowest byte); a
+    // type registered again keeps only its latest handler.
     static void RegisterHandler(std::uint32_t type, datResourceHandler handler);
     static void ClearHandlers();
 

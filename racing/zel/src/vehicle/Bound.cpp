@@ -73,11 +73,9 @@ bool vehBound::LoadImage(const std::uint8_t* bytes, std::uint32_t size)
 {
     if (size > 0x7FFFFFFFu)
         return false;
-    Stream* stream = Stream::OpenMemory(const_cast<std::uint8_t*>(bytes), static_cast<int>(size), false);
-    datBinTokenizer tokenizer("VBN0", stream);
-    const bool read = ReadBinary(tokenizer, "VBN0");
-    stream->Close();
-    return read;
+    const StreamHolder stream(Stream::OpenMemory(const_cast<std::uint8_t*>(bytes), static_cast<int>(size), false));
+    datBinTokenizer tokenizer("VBN0", stream.get());
+    return ReadBinary(tokenizer, "VBN0");
 }
 
 bool vehBound::LoadFromFile(const char* name)
@@ -85,26 +83,23 @@ bool vehBound::LoadFromFile(const char* name)
     datAssetManager* assets = datAssetManager::GetCurrent();
     if (!assets)
         return false;
-    if (Stream* stream = assets->Open("bound", name, "bbnd")) {
-        datBinTokenizer tokenizer(name, stream);
-        const bool read = ReadBinary(tokenizer, name);
-        stream->Close();
-        return read;
+    if (const StreamHolder binary{assets->Open("bound", name, "bbnd")}) {
+        datBinTokenizer tokenizer(name, binary.get());
+        return ReadBinary(tokenizer, name);
     }
-    Stream* stream = assets->Open("bound", name, "bnd");
+    StreamHolder stream(assets->Open("bound", name, "bnd"));
     if (!stream) {
         coreWarningf("phBound:Load - couldn't open filename '%s'", name);
         return false;
     }
-    datAsciiTokenizer tokenizer(name, stream);
+    datAsciiTokenizer tokenizer(name, stream.get());
     tokenizer.MatchToken("version:");
     char version[kWordSize];
     tokenizer.GetToken(version, sizeof version);
     bool read = false;
     if (std::strcmp(version, "1.01") == 0) {
         // The mesh's own reader takes the whole 1.01 file again.
-        stream->Close();
-        stream = nullptr;
+        stream.reset();
         read = phBoundGeometry::Load(name, nullptr);
     } else if (std::strcmp(version, "1.1") == 0 || std::strcmp(version, "1.10") == 0) {
         tokenizer.MatchToken("type:");
@@ -114,8 +109,6 @@ bool vehBound::LoadFromFile(const char* name)
     } else {
         coreWarningf("phBound:Load - unknown version");
     }
-    if (stream)
-        stream->Close();
     if (read)
         UseOwnSurface();
     return read;

@@ -50,13 +50,9 @@ bool FromResource(const char* name, Matrix34* out)
 bool FromFile(const char* name, Matrix34& out)
 {
     datAssetManager* assets = datAssetManager::GetCurrent();
-    Stream* stream = assets ? assets->Open("geometry", name, "mtx") : nullptr;
-    if (!stream)
-        return false;
+    const StreamHolder stream(assets ? assets->Open("geometry", name, "mtx") : nullptr);
     std::uint8_t bytes[kVehPivotFileSize];
-    const bool read = stream->Read(bytes, kVehPivotFileSize) == kVehPivotFileSize;
-    stream->Close();
-    return read && vehDecodePivot(bytes, out);
+    return stream && stream->Read(bytes, kVehPivotFileSize) == kVehPivotFileSize && vehDecodePivot(bytes, out);
 }
 
 } // namespace
