@@ -293,6 +293,8 @@ void datResourceIndex::Unload()
 
 void* datResourceIndex::Find(const char* name, std::uint32_t type, std::uint32_t* size)
 {
+    if (!g_indexes)   // the usual case outside resource loads: nothing to look through
+        return nullptr;
     // The base name: no drive or folders, nothing from the first ".", lower case.
     const char* start = name;
     for (const char* p = name; *p; ++p)
