@@ -5,6 +5,8 @@
 
 #include "racing/zel/src/vehicle/Bound.h"
 
+#include "platform/win32/system/Process.h"
+
 namespace {
 
 class BoundTest : public PhysicsFixture {
@@ -63,6 +65,38 @@ TEST_F(BoundTest, EachBoundOwnsItsSurface)
     EXPECT_FLOAT_EQ(second->GetSurface().Friction(), 1.0f);
     for (int i = 0; i < first->GetNumMaterials(); ++i)
         EXPECT_EQ(first->GetMaterial(i), &first->GetSurface());
+}
+
+TEST_F(BoundTest, ResourceImagesAreDecodedAndTheirCountsChecked)
+{
+    std::unique_ptr<vehBound> box = vehBound::MakeBox({-1, 0, -2}, {1, 1, 2});
+    ASSERT_NE(box, nullptr);
+    std::string image;
+    PutInt(image, vehBound::kVersion);
+    image += Written<datBinTokenizer>([&](datBinTokenizer& out) { box->SaveBinary(out); });
+    const auto load = [](const std::string& bytes) {
+        auto bound = std::make_unique<vehBound>();
+        const bool read = bound->LoadImage(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                           static_cast<std::uint32_t>(bytes.size()));
+        return read ? std::move(bound) : nullptr;
+    };
+    std::unique_ptr<vehBound> copy = load(image);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetNumVerts(), 8);
+    EXPECT_EQ(copy->GetNumPolys(), 6);
+    EXPECT_EQ(copy->GetBoxMax().z, 2.0f);
+    for (int i = 0; i < copy->GetNumMaterials(); ++i)
+        EXPECT_EQ(copy->GetMaterial(i), &copy->GetSurface());
+    // Cut in half, or with a vertex count far past what follows: refused, or stopped by the
+    // reader's fatal report of a short image, never read past its end.
+    std::string inflated = image;
+    const int huge = 0x7FFFFFF;
+    inflated.replace(4, 4, reinterpret_cast<const char*>(&huge), 4);
+    for (const std::string& bad : {image.substr(0, image.size() / 2), inflated}) {
+        std::unique_ptr<vehBound> bound;
+        const bool stopped = CatchProcessExit([&] { bound = load(bad); }).has_value();
+        EXPECT_TRUE(stopped || !bound) << bad.size();
+    }
 }
 
 }   // namespace
