@@ -78,6 +78,10 @@ public:
     float FrictionForSlip(float ratio, float& intensity) const;
     // a relative to b: 0 for a = 0, sign(a) when |a| >= |b|, else a / |b|.
     static float SlipRatio(float a, float b);
+    // One direction's tyre deflection: it sticks and moves by `step` while that stays short of
+    // its target (`applied` = step); otherwise it moves toward the target by at most `relax`
+    // and slides (`applied` = 0). Answers whether it slid.
+    static bool RelaxDeflection(float& deflection, float step, float target, float relax, float& applied);
 
     vehWheelTune&       Tune() { return m_tune; }
     const vehWheelTune& Tune() const { return m_tune; }

@@ -34,23 +34,25 @@ struct TyreDirection {
     bool  slid = false;
 
     void SetTarget(float friction, float force) { target = Sign(speed) * friction * force / stiffness; }
-    // The tyre sticks while the stepped deflection stays short of its target; otherwise it
-    // relaxes toward the target by at most `relax` and slides.
     void Relax(float& deflection, float dt, float relax)
     {
-        const float step = dt * speed;
-        if (!Reaches(deflection + step, target)) {
-            deflection += step;
-            applied = step;
-            return;
-        }
-        deflection += std::clamp(target - deflection, -relax, relax);
-        applied = 0.0f;
-        slid = true;
+        slid = vehWheel::RelaxDeflection(deflection, dt * speed, target, relax, applied);
     }
 };
 
 } // namespace
+
+bool vehWheel::RelaxDeflection(float& deflection, float step, float target, float relax, float& applied)
+{
+    if (!Reaches(deflection + step, target)) {
+        deflection += step;
+        applied = step;
+        return false;
+    }
+    deflection += std::clamp(target - deflection, -relax, relax);
+    applied = 0.0f;
+    return true;
+}
 
 void vehWheel::Update()
 {
