@@ -1,5 +1,6 @@
 #include "racing/zel/src/vehicle/Bound.h"
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -129,19 +130,20 @@ std::unique_ptr<vehBound> vehBound::MakeBox(const Vector3& boxMin, const Vector3
     std::map<std::pair<int, int>, int> edges;
     std::string edgeLines, faceLines;
     for (const auto& face : kFaces) {
-        faceLines += "quad";
-        for (int corner : face)
-            faceLines += " " + std::to_string(corner);
-        faceLines += " 0";
+        int sides[4];
         for (int k = 0; k < 4; ++k) {
             const int a = face[k], b = face[(k + 1) % 4];
             const auto key = std::make_pair(a < b ? a : b, a < b ? b : a);
             const auto [it, added] = edges.emplace(key, static_cast<int>(edges.size()));
-            if (added)
-                edgeLines += "edge " + std::to_string(key.first) + " " + std::to_string(key.second) + "\n";
-            faceLines += " " + std::to_string(it->second);
+            if (added) {
+                std::snprintf(line, sizeof line, "edge %d %d\n", key.first, key.second);
+                edgeLines += line;
+            }
+            sides[k] = it->second;
         }
-        faceLines += "\n";
+        std::snprintf(line, sizeof line, "quad %d %d %d %d 0 %d %d %d %d\n", face[0], face[1], face[2], face[3],
+                      sides[0], sides[1], sides[2], sides[3]);
+        faceLines += line;
     }
     text += edgeLines + faceLines;
     std::unique_ptr<vehBound> bound(memNew vehBound);

@@ -34,10 +34,12 @@ TEST_F(BoundTest, TextVersionsAndTheBinaryFileFirst)
         console.clear();
         std::unique_ptr<vehBound> bound = vehBound::Load("car_bound");
         EXPECT_EQ(bound != nullptr, c.loads);
-        if (c.warning)
+        if (c.warning) {
             EXPECT_NE(console.find(c.warning), std::string::npos);
-        if (bound)
+        }
+        if (bound) {
             EXPECT_EQ(bound->GetBoxMax().z, 2.0f);
+        }
     }
     // A binary file of the name is read instead, and a wrong version number fails it.
     std::string binary;
