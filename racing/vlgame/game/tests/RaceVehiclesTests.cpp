@@ -22,6 +22,7 @@ protected:
     {
         WorldTest::SetUp();
         phSetRefCounting(true);   // the car's archetype goes with the car
+        vlResourceLoader::Destroy();   // the game's start makes its own
         vlGame::GetInstance()->Init();
     }
     void TearDown() override
