@@ -4,6 +4,7 @@
 
 #include "racing/zel/src/vehicle/tests/VehicleTestSupport.h"
 
+#include "racing/zel/src/vehicle/Aero.h"
 #include "racing/zel/src/vehicle/Drivetrain.h"
 #include "racing/zel/src/vehicle/Engine.h"
 #include "racing/zel/src/vehicle/Fluid.h"
@@ -140,6 +141,72 @@ TEST_F(RunningGearTest, SubmergedCarIsLiftedByEveryPoint)
     EXPECT_NEAR(after.y - before.y, 64.0f * fluid.Buoyancy * body.GetMass(), 1.0f);
     fluid.Reset();
     EXPECT_FALSE(fluid.IsInWater());
+}
+
+TEST_F(RunningGearTest, GearChangesCutTheThrottleForTheirLength)
+{
+    vehChassis& chassis = Car();
+    Frames(60);
+    chassis.throttle = 1.0f;
+    vehEngine& engine = *chassis.GetEngine();
+    vehTransmission& box = *chassis.GetTransmission();
+    const auto cutFrames = [&](int shift) {
+        box.SetShift(shift);
+        int cut = 0;
+        for (int i = 0; i < 60; ++i) {
+            Frame();
+            cut += engine.GetThrottle() == engine.Tune().GearChangeThrottle ? 1 : 0;
+        }
+        return cut;
+    };
+    Frames(60);   // the change that the reset asked for is over
+    EXPECT_EQ(box.GetShift(), 0);
+    EXPECT_EQ(cutFrames(-1), 8);       // a quarter of GCL: 0.125 s
+    EXPECT_LE(cutFrames(1), 30);       // GCL, or less once the engine is down to the gear's speed
+    EXPECT_EQ(box.GetShift(), 0);
+}
+
+TEST_F(RunningGearTest, BoostPowerFallsToNothingOverItsDuration)
+{
+    vehChassis& chassis = Car();
+    vehEngine& engine = *chassis.GetEngine();
+    chassis.throttle = 1.0f;   // letting go of it ends a boost
+    engine.StartBoost(0.0f);   // 0: the tuned duration
+    EXPECT_FLOAT_EQ(engine.GetHorsePower(), 800.0f);
+    Frames(30);
+    EXPECT_NEAR(engine.GetHorsePower(), 650.0f, 6.0f);
+    Frames(31);
+    EXPECT_FALSE(engine.IsBoosting());
+    EXPECT_FLOAT_EQ(engine.GetHorsePower(), 500.0f);
+    engine.StartBoost(2.0f);
+    chassis.throttle = 0.0f;
+    Frame();
+    EXPECT_FALSE(engine.IsBoosting());
+}
+
+TEST_F(RunningGearTest, AeroLeavesSlowSpinsAloneAndScalesOnlyTheDamping)
+{
+    vehChassis& chassis = Car();
+    vehAero& aero = *chassis.GetAero();
+    phRigidBody& body = *chassis.GetBody();
+    const auto added = [&](const Vector3& spin, const Vector3& velocity, float scale) {
+        body.SetAngularVelocity(spin);
+        body.SetVelocity(velocity);
+        chassis.UpdateSpeed();
+        aero.dampScale = scale;
+        Vector3 force0, torque0, force1, torque1;
+        body.GetForce(0.0f, force0);
+        body.GetTorque(0.0f, torque0);
+        aero.Update();
+        body.GetForce(0.0f, force1);
+        body.GetTorque(0.0f, torque1);
+        return std::make_pair((force1 - force0).Mag(), (torque1 - torque0).Mag());
+    };
+    EXPECT_EQ(added({0.1f, -0.1f, 0.05f}, {0, 0, 0}, 1.0f).second, 0.0f);
+    EXPECT_GT(added({2.0f, 0.0f, 0.0f}, {0, 0, 0}, 1.0f).second, 0.0f);
+    const auto off = added({2.0f, 0.0f, 0.0f}, {0, 0, 20.0f}, 0.0f);
+    EXPECT_EQ(off.second, 0.0f);   // no damping at scale 0...
+    EXPECT_GT(off.first, 0.0f);    // ...but drag and downforce still
 }
 
 }   // namespace
