@@ -102,13 +102,16 @@ function(use_test_precompiled_headers target)
   target_precompile_headers(${target} REUSE_FROM test_precompiled_headers)
 endfunction()
 
-# add_subsystem(<name> [UNIT <unit>] [DEPS <targets>...] [TEST_DEPS <targets>...])
+# add_subsystem(<name> [UNIT <unit>] [DEPS <targets>...] [TEST_DEPS <targets>...]
+#               [BENCH_DEPS <libraries>...] [BENCH_INCLUDES <folders>...])
 # Makes the object library <name> from the folder's sources and topic folders, and the tests,
 # benchmarks and fuzz targets of each of those folders. UNIT defaults to the variable
 # SUBSYSTEM_UNIT (set by a program's folder for all below it), else to <name>. DEPS name what
 # the subsystem uses outside its unit: other units' subsystems and external libraries.
+# BENCH_DEPS and BENCH_INCLUDES reach the benchmark executable only (reference libraries that
+# the benchmarks compare against; the programs never link them).
 function(add_subsystem name)
-  cmake_parse_arguments(ARG "" "UNIT" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "UNIT" "DEPS;TEST_DEPS;BENCH_DEPS;BENCH_INCLUDES" ${ARGN})
   if(NOT ARG_UNIT)
     if(SUBSYSTEM_UNIT)
       set(ARG_UNIT ${SUBSYSTEM_UNIT})
@@ -162,7 +165,8 @@ function(add_subsystem name)
     add_executable(${name}_bench ${benches})
     link_subsystems(${name}_bench ${name})
     slim_test_link(${name}_bench -Wl,--strip-debug)
-    target_link_libraries(${name}_bench PRIVATE benchmark::benchmark benchmark::benchmark_main)
+    target_link_libraries(${name}_bench PRIVATE ${ARG_BENCH_DEPS} benchmark::benchmark benchmark::benchmark_main)
+    target_include_directories(${name}_bench SYSTEM PRIVATE ${ARG_BENCH_INCLUDES})
   endif()
 
   if(ENABLE_FUZZING)

@@ -10,6 +10,7 @@
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/math/Matrix34.h"
 #include "racing/zel/src/memory/New.h"
+#include "racing/zel/src/vehicle/AutoMgr.h"
 
 namespace {
 
@@ -127,7 +128,8 @@ void vlCarViewer::Update(const vlKeys& keys)
     matrix.d = m_carPosition;
     if (vlStubCar* car = FirstCar())
         car->SetMatrix(matrix);
-    vlWorldCall("vehAutoMgr::Update");
+    if (vehAutoMgr* vehicles = vehAutoMgr::GetInstance())
+        vehicles->UpdateAll();
 
     if (argIsSet("quick")) {
         QuickRun& quick = Quick();

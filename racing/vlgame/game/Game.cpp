@@ -23,8 +23,12 @@
 #include "racing/zel/src/gfx/material/TextureMovie.h"
 #include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/text/StringTable.h"
+#include "racing/zel/src/vehicle/AutoMgr.h"
+#include "racing/zel/src/vehicle/ResourceHandlers.h"
 
 namespace {
+
+constexpr int kRaceVehicles = 19;
 
 vlGame* g_game = nullptr;
 bool    g_drawNothing = false;
@@ -67,6 +71,8 @@ void UpdateWholeWorld()
     vlWorldCall("vlPlayerManager::Update");
     if (vlPlayerManager* players = vlPlayerManager::GetInstance())
         players->Update();
+    if (vehAutoMgr* vehicles = vehAutoMgr::GetInstance())
+        vehicles->UpdateAll();
     static const char* const kOrder[] = {
         "vlDebrisChunks::Update", "vlExplosions::Update", "vlRaceManager::Update", "aiRailNetwork::Update",
         "aiAmbientTraffic::Update", "vlTrainManager::Update",
@@ -106,7 +112,10 @@ void vlGame::Init()
     PIPE.AfterPresent().AddUnique(datCallback(AudioUpdate));
     vlNetManagerDerived::Create();
     vlWorldCall("ptxNameTable::Init(211)");
-    vlWorldCall("vlCarManager::Create(19)");
+    // The engine's vehicle manager for the 19 cars of a race; the game's car manager will take
+    // its place.
+    vehAutoMgr::SetInstance(new ("vlGame", 2) vehAutoMgr(kRaceVehicles));
+    vehRegisterResourceHandlers();
     vlWorldCall("vlWheelEmitters::Create");
     vlResourceLoader::Create();
     vlWorldCall("vlBangerManager::Create");
@@ -124,7 +133,7 @@ void vlGame::Init()
 vlGame::~vlGame()
 {
     vlWorldCall("vlWheelEmitters::Destroy");
-    vlWorldCall("vlCarManager::Destroy");
+    delete vehAutoMgr::GetInstance();   // and it is the global one no more
     vlResourceLoader::Destroy();
     vlWorldCall("vlBangerManager::Destroy");
     vlWorldCall("vlForceFieldManager::Destroy");

@@ -209,6 +209,7 @@ void vlLayerCity::InitPhys()
     m_level->SetLimits(static_cast<std::uint16_t>(fixed), kActive, kInactive, static_cast<std::uint16_t>(statics));
     m_level->Init();
     vlPhysWorld::level = m_level;
+    phLevel::SetCurrent(m_level);   // the engine's cars probe it and join it
 
     m_simulator = new ("vlLayerCity", 5) phSimulator;
     vlPhysWorld::simulator = m_simulator;
@@ -253,7 +254,7 @@ void vlLayerCity::ReleasePhysics()
     DeleteFixed(m_level, m_quadInstance);
     delete m_simulator;
     m_simulator = nullptr;
-    delete m_level;
+    delete m_level;   // no longer the engine's current level either
     m_level = nullptr;
     vlPhysWorld::simulator = nullptr;
     vlPhysWorld::level = nullptr;

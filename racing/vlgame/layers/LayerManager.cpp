@@ -8,6 +8,7 @@
 #include "racing/zel/src/text/FontTex.h"
 #include "racing/zel/src/gfx/NameTables.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
+#include "racing/zel/src/vehicle/Pivot.h"
 
 #include "platform/win32/system/Clock.h"
 
@@ -94,6 +95,8 @@ void vlLayerManager::FinishLoad(int index)
     gfxPruneNameTables();
     if (phArchetypeMgr::Instance)
         phArchetypeMgr::Instance->UnloadAll();
+    // Pivots looked up while loading may have come from resources the layer has now let go.
+    ClearPivotCache();
 }
 
 void vlLayerManager::StartUnload(int index)

@@ -67,6 +67,11 @@ void Chars(std::uint32_t type, char out[5])
 
 void datResourceHeader::RegisterHandler(std::uint32_t type, datResourceHandler handler)
 {
+    for (Handler* h = g_handlers; h; h = h->next)
+        if (h->type == type) {
+            h->handler = handler;
+            return;
+        }
     g_handlers = new ("resource.cpp", __LINE__) Handler{type, handler, g_handlers};
 }
 
@@ -223,6 +228,14 @@ void* datResourceHeader::Translate(int index, std::uint32_t type) const
     return m_bytes + coreLoadU32(e);
 }
 
+std::uint32_t datResourceHeader::SizeOf(int index) const
+{
+    if (index <= 0 || index > m_count || !m_ready)
+        return 0;
+    const std::uint8_t* e = m_bytes + 8 + 8 * (index - 1);
+    return coreLoadU32(e + 8) - coreLoadU32(e);
+}
+
 int datResourceHeader::IndexOf(const void* address) const
 {
     for (int i = 0; i < m_count; ++i)
@@ -278,8 +291,10 @@ void datResourceIndex::Unload()
     delete this;
 }
 
-void* datResourceIndex::Find(const char* name, std::uint32_t type)
+void* datResourceIndex::Find(const char* name, std::uint32_t type, std::uint32_t* size)
 {
+    if (!g_indexes)   // the usual case outside resource loads: nothing to look through
+        return nullptr;
     // The base name: no drive or folders, nothing from the first ".", lower case.
     const char* start = name;
     for (const char* p = name; *p; ++p)
@@ -301,7 +316,11 @@ void* datResourceIndex::Find(const char* name, std::uint32_t type)
                 order = type < entryType ? -1 : type > entryType ? 1 : 0;
             if (order == 0) {
                 const int id = static_cast<int>(coreLoadU32(index->m_bytes + 24 + 12 * middle + 8) & 0x3FFF);
-                return index->m_header ? index->m_header->Translate(id, type) : nullptr;
+                if (!index->m_header)
+                    return nullptr;
+                if (size)
+                    *size = index->m_header->SizeOf(id);
+                return index->m_header->Translate(id, type);
             }
             if (order < 0)
                 high = middle - 1;

@@ -27,7 +27,8 @@ class datResourceHeader {
 public:
     static constexpr int kSlots = 64;
 
-    // Registers the handler of a four-character type (first character in the lowest byte).
+    // Registers the handler of a four-character type (first character in the lowest byte); a
+    // type registered again keeps only its latest handler.
     static void RegisterHandler(std::uint32_t type, datResourceHandler handler);
     static void ClearHandlers();
 
@@ -44,6 +45,8 @@ public:
 
     // The resource of 1-based index (negative: from the end; 0: none) and the expected type.
     void* Translate(int index, std::uint32_t type) const;
+    // The size in bytes of the resource of 1-based index (0 for none).
+    std::uint32_t SizeOf(int index) const;
     // The 1-based index of the resource at an address; 0 when none starts there.
     int   IndexOf(const void* address) const;
     int   Count() const { return m_count; }
@@ -69,8 +72,9 @@ public:
     static datResourceIndex* Load(const char* name, datResourceHeader* header);
     void                     Unload();
     // The resource named `name` (its base name: no folders, nothing from the first ".") of
-    // the type, through every loaded index; null when none has it.
-    static void*       Find(const char* name, std::uint32_t type);
+    // the type, through every loaded index; null when none has it. `size`, when given, receives
+    // the resource's size in bytes.
+    static void*       Find(const char* name, std::uint32_t type, std::uint32_t* size = nullptr);
     static const char* NameOf(const void* address, std::uint32_t* type);
 
 private:

@@ -11,6 +11,7 @@
 #include "racing/zel/src/file/FileDevice.h"
 
 #include <cstdint>
+#include <memory>
 
 class Stream {
 public:
@@ -69,6 +70,17 @@ private:
     int               m_fill = 0;
     int               m_bufferSize = 0;
 };
+
+// Closes the stream it holds when it goes, on every way out of a scope (a caught fatal report
+// included), so that a reader that stops half-way gives its pool entry back.
+struct StreamCloser {
+    void operator()(Stream* stream) const
+    {
+        if (stream)
+            stream->Close();
+    }
+};
+using StreamHolder = std::unique_ptr<Stream, StreamCloser>;
 
 // Temporarily makes the local device the read-only default (for saved games, control maps
 // and other real files that must not come from an archive).

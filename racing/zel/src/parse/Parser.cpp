@@ -216,17 +216,16 @@ void datParser::Write(datAsciiTokenizer& tokenizer)
 bool datParser::Load(const char* directory, const char* name, const char* extension)
 {
     datAssetManager* assets = datAssetManager::GetCurrent();
-    Stream* stream = assets ? assets->Open(directory, name, extension, false, true) : nullptr;
+    const StreamHolder stream(assets ? assets->Open(directory, name, extension, false, true) : nullptr);
     if (!stream)
         return false;
     datHeaderTokenizer header;
-    datAsciiTokenizer* tokenizer = header.Open(name, stream);
+    datAsciiTokenizer* tokenizer = header.Open(name, stream.get());
     if (tokenizer) {
         char className[kNameSize];
         tokenizer->GetToken(className, sizeof className);
         Read(*tokenizer);
     }
-    stream->Close();
     return tokenizer != nullptr;
 }
 

@@ -27,10 +27,6 @@ constexpr int           kMaxArray = 65535;
 constexpr int           kMaxMaterials = 255;
 constexpr int           kDefaultDrawOrder = 64, kDrawLast = 65535;
 
-struct StreamCloser {
-    void operator()(Stream* stream) const { stream->Close(); }
-};
-
 // Toward zero; 0 for what no integer holds (a file's NaN or huge value).
 std::int32_t Truncate(float v) { return std::fabs(v) < 2147483648.0f ? std::int32_t(v) : 0; }
 
@@ -200,7 +196,7 @@ void gfxComputeBoundingSphere(const float* positions, int count, float out[4])
 bool gfxModel::Load(const char* folder, const char* name, unsigned flags, DWORD format, gfxShaderFactory& factory)
 {
     datAssetManager* assets = datAssetManager::GetCurrent();
-    std::unique_ptr<Stream, StreamCloser> stream(assets ? assets->Open(folder, name, gfxModelExtension) : nullptr);
+    StreamHolder stream(assets ? assets->Open(folder, name, gfxModelExtension) : nullptr);
     if (!stream)
         return false;
     char bytes[14];

@@ -5,9 +5,22 @@
 #include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/phcore/materials/MaterialMgr.h"
 
+namespace {
+phLevel* g_current = nullptr;
+}
+
 phLevel::phLevel() = default;
 
-phLevel::~phLevel() { FreeResultLists(); }
+phLevel::~phLevel()
+{
+    if (g_current == this)
+        g_current = nullptr;
+    FreeResultLists();
+}
+
+phLevel* phLevel::GetCurrent() { return g_current; }
+
+void phLevel::SetCurrent(phLevel* level) { g_current = level; }
 
 int phLevel::Init()
 {

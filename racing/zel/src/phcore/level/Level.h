@@ -66,6 +66,7 @@ public:
     enum Kind { kFixed = 0, kActive = 1, kInactive = 2, kStatic = 3, kKindCount = 4 };
 
     phLevel();
+    // A level that is the current one stops being it.
     virtual ~phLevel();
     phLevel(const phLevel&) = delete;
     phLevel& operator=(const phLevel&) = delete;
@@ -129,6 +130,11 @@ public:
                                               std::uint32_t kinds);
     // The material of the hit part, or the default material; never none.
     virtual phMaterialBase* GetMaterial(const phIntersection& hit) const;
+
+    // The game's level, which the car parts probe and add their colliders to; none while no
+    // world is loaded.
+    static phLevel* GetCurrent();
+    static void     SetCurrent(phLevel* level);
 
     phCollider* GetActiveCollider(int activeRecord) const;
     phCollider* GetCollider(int levelIndex) const;

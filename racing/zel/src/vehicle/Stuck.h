@@ -1,0 +1,10 @@
+#pragma once
+// vehStuck: the least form of the stuck detector: reset and per-frame update detect nothing
+// yet. The vehicle object owns it. Main thread only.
+
+class vehStuck {
+public:
+    virtual ~vehStuck() = default;
+    virtual void Reset() {}
+    virtual void Update() {}
+};
