@@ -41,7 +41,7 @@ CNetSession* HostSession(CRecordingCallbacks& callbacks)
 // A peer from 127.0.0.3 that joins the host on this process's address.
 void JoinByHand(RawPeer& peer, int receiveBuffer = 0)
 {
-    ASSERT_TRUE(peer.Connect(0x7F000003, ProcessAddress(), CDirectPlay8Session::kPort, receiveBuffer));
+    ASSERT_TRUE(peer.Connect(0x7F000003, ProcessAddress(), CDirectPlay8Session::GetPort(), receiveBuffer));
     ASSERT_TRUE(peer.Join(CDirectPlay8Session::kApplicationGuid, u"Hostile"));
 }
 
@@ -49,7 +49,7 @@ void JoinByHand(RawPeer& peer, int receiveBuffer = 0)
 class HandMadeHost {
 public:
     explicit HandMadeHost(std::function<void(RawPeer&)> act)
-        : m_Listener(Listen(ProcessAddress(), CDirectPlay8Session::kPort)),
+        : m_Listener(Listen(ProcessAddress(), CDirectPlay8Session::GetPort())),
           m_Thread([this, act] {
               RawPeer peer(AcceptWithin(m_Listener, 10000));
               dp8::Frame connect;
