@@ -13,12 +13,12 @@
 // still holds. Server packages are listed by id while they live.
 //
 // Clients keep what they receive in the client package map, by package id, until
-// `ClearClientPackages` (when a network game starts and ends). A record is itself a package with
+// `ClearClientPackages` (when the game ends, once no map part is left to read them). A record is itself a package with
 // the client-side flag; its data is the received array. `Find` answers a client record first,
 // else a server package.
 //
-// The least form's view for the world's parts stays: a package's data array (`GetDataArray`, not
-// owned) lists, on a client, the objects of the received data.
+// A map part reads its package through the data array (`GetDataArray`, not owned), which lists,
+// on a client, the objects of the received data.
 //
 // Peer input: a cut id, a class that is not a reflected class or a property past the message
 // drops the message; received objects are applied only once the whole block was read.
@@ -56,7 +56,7 @@ public:
     // Every server package forgets what the player had; later players move down one index.
     static void DropBaselinesOfPlayer(std::uint32_t player);
 
-    // ---- the least form's view ----
+    // ---- what a map part reads, keeps and stamps ----
     bool          IsKept() const { return m_bKeep || m_bClientSide; }
     void          SetKept(bool on) { m_bKeep = on; }
     std::vector<CObject*>& GetDataArray() { return m_Data; }  // not owned
