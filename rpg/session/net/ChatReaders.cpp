@@ -3,20 +3,13 @@
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/session/SessionPlayers.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/session/net/PeerMessage.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 namespace {
 
 CChatMessageFromClientBlockReader g_FromClient;
 CChatMessageFromServerBlockReader g_FromServer;
-
-// The text of a string field; the message is refused when the string has no end.
-CStr ReadPeerText(CMessageBlock& block)
-{
-    CStr text(block.ReadCString());
-    if (block.WasShortRead()) block.RejectMessage();
-    return text;
-}
 
 }  // namespace
 

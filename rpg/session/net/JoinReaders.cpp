@@ -6,6 +6,7 @@
 #include "rpg/session/GameType.h"
 #include "rpg/session/SessionPlayers.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/session/net/PeerMessage.h"
 #include "rpg/session/net/NetPlayerInfoQURN.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
@@ -37,13 +38,6 @@ void ReceiveClientPlayerId(CMessageBlock& block)
 }
 
 const CFunctionBlockReader g_ReceiveClientPlayerId("Client_RecieveClientPlayerID", &ReceiveClientPlayerId);
-
-CStr ReadPeerText(CMessageBlock& block)
-{
-    CStr text(block.ReadCString());
-    if (block.WasShortRead()) block.RejectMessage();
-    return text;
-}
 
 CGameSessionCallbacks* Callbacks() { return CGameSessionCallbacks::GetCurrent(); }
 
