@@ -56,6 +56,8 @@ bool IsNumberHeld(std::uint32_t number, const CGameConnection* except)
 // number, so that a claimed number never takes over another player's saved character.
 void AssignClientPlayerNumber(std::uint32_t claimed, std::uint32_t player, CGameConnection& connection)
 {
+    // A player that has its number keeps it: a repeated request draws (and records) no other.
+    if (claimed == 0 && connection.m_nClientPlayerNumber != 0) return;
     CClientPlayerIdentityStore& store = GetClientPlayerIdentityStore();
     if (claimed != 0 && store.WasHandedOut(claimed) && !IsNumberHeld(claimed, &connection)) {
         connection.m_nClientPlayerNumber = claimed;

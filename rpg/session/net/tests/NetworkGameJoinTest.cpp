@@ -155,7 +155,8 @@ protected:
     CLayerPart*                   m_leader = nullptr;
 };
 
-// A hand-made client that sends options with the given build and password and reads nothing.
+// A hand-made client that sends its options and its ready-to-spawn block as it is told, and reads
+// nothing.
 class CRawClient : public CNetSessionCallbacks {
 public:
     bool OnReceive(std::uint32_t, const std::uint8_t*, std::uint32_t) override { return true; }
@@ -164,11 +165,15 @@ public:
     void OnPlayerLeft(std::uint32_t) override {}
     CNetConnection* CreateConnection(bool) override { return new CNetConnection; }
 
+    CRawClient()
+    {
+        CBlockReader* readers[] = {&CClientOptionsToServerBlockReader::Get(), &CClientReadyToSpawnBlockReader::Get()};
+        m_ToServer.BuildReaderList(1, readers, 2);
+    }
+
     void SendOptions(CNetSession& session, const char* name, std::uint32_t build, const char* password)
     {
-        CBlockReader* readers[] = {&CClientOptionsToServerBlockReader::Get()};
-        CMessageBlock block;
-        block.BuildReaderList(1, readers, 1);
+        CMessageBlock& block = m_ToServer;
         block.BeginBlock(CClientOptionsToServerBlockReader::Get(), 0);
         block.WriteString(name);
         block.WriteU32(0);
@@ -179,8 +184,15 @@ public:
         session.SendAndReset(0, block);
     }
 
-    std::string m_Key;
-    bool        m_bEnded = false;
+    void SendReadyToSpawn(CNetSession& session, std::uint32_t claimed)
+    {
+        CClientReadyToSpawnBlockReader::Get().Send(m_ToServer, claimed);
+        session.SendAndReset(0, m_ToServer);
+    }
+
+    std::string   m_Key;
+    bool          m_bEnded = false;
+    CMessageBlock m_ToServer;  // one stream to the host
 };
 
 TEST_F(NetworkGameJoinTest, TheHostRefusesOldBuildsAndWrongPasswordsBeforeStoringAnything)
@@ -217,6 +229,40 @@ TEST_F(NetworkGameJoinTest, TheHostRefusesOldBuildsAndWrongPasswordsBeforeStorin
         }
         ASSERT_TRUE(RunFrames(*m_game, [&] { return m_game->GetNetSessionCallbacks().GetPlayerCount() == 1; }, {client.get()}));
     }
+}
+
+TEST_F(NetworkGameJoinTest, AClaimedNumberIsTakenOnlyWhenThisHostHandedItOutAndNoLivePlayerHoldsIt)
+{
+    Host("");
+    CClientPlayerIdentityStore& store = GetClientPlayerIdentityStore();
+    const std::uint32_t handedOut = store.DrawClientPlayerNumber();
+    struct Case {
+        const char*   address;
+        std::uint32_t claimed;
+        bool          kept;
+    };
+    // Not handed out by this host; handed out and free; then the same again while its holder plays.
+    const Case cases[] = {{"127.0.0.5", 12345, false}, {"127.0.0.6", handedOut, true}, {"127.0.0.7", handedOut, false}};
+    CRawClient callbacks[3];
+    std::vector<std::unique_ptr<CNetSession>> clients;
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.address);
+        setenv("DIRECTPLAY8_LOCAL_ADDRESS", c.address, 1);
+        clients.emplace_back(CreateNetSession(callbacks[i]));
+        unsetenv("DIRECTPLAY8_LOCAL_ADDRESS");
+        CNetSession& client = *clients.back();
+        ASSERT_TRUE(client.PrepareObjects(false, nullptr));
+        ASSERT_NE(client.Connect(kHost, nullptr, Player("Raw")), nullptr);
+        ASSERT_TRUE(RunFrames(*m_game, [&] { return m_game->GetNetSessionCallbacks().GetPlayerCount() == i + 2; }, {&client}));
+        CGameConnection& record = *m_game->GetNetSessionCallbacks().GetConnection(i + 1);
+        callbacks[i].SendOptions(client, c.address, 2993, "");
+        callbacks[i].SendReadyToSpawn(client, c.claimed);
+        ASSERT_TRUE(RunFrames(*m_game, [&] { return record.m_nClientPlayerNumber != 0; }, {&client}));
+        EXPECT_EQ(record.m_nClientPlayerNumber == c.claimed, c.kept);
+        EXPECT_TRUE(store.WasHandedOut(record.m_nClientPlayerNumber));
+    }
+    for (auto& client : clients) client->Close();
 }
 
 // Ann joins, chats and leaves; Bob joins and sees Ann's line; Ann joins again with her number.
