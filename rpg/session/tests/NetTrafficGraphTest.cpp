@@ -47,17 +47,18 @@ TEST_F(NetTrafficGraphTest, ThreeGraphsDrawPlayerLabelsAndTheCombinedTrafficAsKe
     CNetTrafficGraph players[2];
     CNetTrafficGraph combined;
     ASSERT_EQ(CNetTrafficGraph::GetGraphCount(), 3u);
-    // Forty frames of rising traffic, then one burst that rescales every graph.
+    // Forty frames of rising traffic, then a burst to player 0 that rescales every graph (the
+    // first graph drawn takes the largest sample, so every graph of the last frame is drawn to
+    // the same scale however often the test runs).
     RECT whole{0, 0, 800, 600};
     for (std::uint32_t i = 0; i < 41; ++i) {
         frame->ClearRect(&whole);
-        const std::uint32_t burst = i == 40 ? 4000 : 0;
-        players[0].AddSampleAndDraw(*frame, 10 * i, 5 * i, 0);
-        players[1].AddSampleAndDraw(*frame, 300 - 5 * i + burst, 20, 1);
-        combined.AddSampleAndDraw(*frame, 300 + 5 * i + burst, 20 + 5 * i, 2);
+        players[0].AddSampleAndDraw(*frame, 10 * i + (i == 40 ? 4600 : 0), 5 * i, 0);
+        players[1].AddSampleAndDraw(*frame, 300 - 5 * i, 20, 1);
+        combined.AddSampleAndDraw(*frame, 300 + 5 * i + (i == 40 ? 3000 : 0), 20 + 5 * i, 2);
     }
-    EXPECT_EQ(CNetTrafficGraph::GetLargestSample(), 4500u);
-    EXPECT_EQ(combined.GetPeakTotal(), 4500u + 220u);
+    EXPECT_EQ(CNetTrafficGraph::GetLargestSample(), 5000u);
+    EXPECT_EQ(combined.GetPeakTotal(), 3500u + 220u);
 
     CFrame image;
     image.Create(800, 600, 24);
