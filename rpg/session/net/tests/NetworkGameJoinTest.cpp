@@ -256,7 +256,15 @@ TEST_F(NetworkGameJoinTest, AClaimedNumberIsTakenOnlyWhenThisHostHandedItOutAndN
         ASSERT_NE(client.Connect(kHost, nullptr, Player("Raw")), nullptr);
         ASSERT_TRUE(RunFrames(*m_game, [&] { return m_game->GetNetSessionCallbacks().GetPlayerCount() == i + 2; }, {&client}));
         CGameConnection& record = *m_game->GetNetSessionCallbacks().GetConnection(i + 1);
-        callbacks[i].SendOptions(client, c.address, 2993, "");
+        if (i == 0) {
+            // Before its options a player's other blocks are dropped unread.
+            callbacks[i].SendReadyToSpawn(client, 0);
+            callbacks[i].SendOptions(client, c.address, 2993, "");
+            ASSERT_TRUE(RunFrames(*m_game, [&] { return record.m_bAdmitted; }, {&client}));
+            EXPECT_EQ(record.m_nClientPlayerNumber, 0u);
+        } else {
+            callbacks[i].SendOptions(client, c.address, 2993, "");
+        }
         callbacks[i].SendReadyToSpawn(client, c.claimed);
         ASSERT_TRUE(RunFrames(*m_game, [&] { return record.m_nClientPlayerNumber != 0; }, {&client}));
         EXPECT_EQ(record.m_nClientPlayerNumber == c.claimed, c.kept);
