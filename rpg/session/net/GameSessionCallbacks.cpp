@@ -1,10 +1,19 @@
 #include "rpg/session/net/GameSessionCallbacks.h"
 
+#include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/core/text/LocalizedStrings.h"
 #include "rpg/session/GameNetwork.h"
+#include "rpg/session/GameType.h"
+#include "rpg/session/SessionPlayers.h"
+#include "rpg/session/SyncedDataPackage.h"
+#include "rpg/session/net/JoinReaders.h"
 #include "rpg/session/net/PeerMessage.h"
 #include "rpg/session/net/QueryAnswers.h"
+#include "rpg/session/net/SoundReaders.h"
+#include "rpg/windows/base/ScreenWindow.h"
+#include "rpg/windows/frames/MessageBox.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <cstring>
@@ -35,10 +44,26 @@ bool CGameSessionCallbacks::OnReceive(std::uint32_t player, const std::uint8_t* 
     CMessageBlock* block = player == 0 ? GetServerToClientBlock(0) : GetClientToServerBlock(player);
     if (!block) return false;
     SetCurrentSender(player);
-    return ReadPeerMessage(*block, data, length);
+    // A player that has not passed the join checks gets only its options read.
+    if (player != 0 && IsServer() && !GetConnection(player)->m_bAdmitted)
+        block->SetReaderGate(&CClientOptionsToServerBlockReader::Get());
+    const bool sound = ReadPeerMessage(*block, data, length);
+    block->SetReaderGate(nullptr);
+    return sound;
+}
+
+void CGameSessionCallbacks::OnSessionTerminated(const char*, const char*)
+{
+    CClientPlaySoundBlockReader::Get().StopAllKeyedSounds();
 }
 
 void CGameSessionCallbacks::OnSessionClosed() { SetGameNetworkState(false, true); }
+
+CNetTrafficGraph* CGameSessionCallbacks::GetTrafficGraph(std::uint32_t player) const
+{
+    CGameConnection* connection = GetConnection(player);
+    return connection ? &connection->GetTrafficGraph() : nullptr;
+}
 
 CGameConnection* CGameSessionCallbacks::GetConnection(std::uint32_t player) const
 {
@@ -89,7 +114,63 @@ CMessageBlock* CGameSessionCallbacks::BeginBlockToClient(const CBlockReader& cal
     return block && block->BeginBlock(call, call.GetDeliveryMode()) ? block : nullptr;
 }
 
+const char* const CKivSessionCallbacks::kHostDisconnected = "The host has disconnected";
+const char* const CKivSessionCallbacks::kRejected = "The server rejected you because %s[reason]";
+
 CGameConnection* CKivSessionCallbacks::CreateConnection(bool) { return new (std::nothrow) CKivConnection; }
+
+void CKivSessionCallbacks::OnSessionTerminated(const char* key, const char* text)
+{
+    CGameSessionCallbacks::OnSessionTerminated(key, text);
+    static const CLocalizedCaption s_Disconnected(kHostDisconnected);
+    static const CLocalizedCaption s_Rejected(kRejected);
+    static const CLocalizedCaption s_Alert("Alert");
+    static const CLocalizedCaption s_Continue("Continue");
+    const CStr alert = text && *text ? ReplaceFirstField(s_Rejected.GetCString(), "%s[reason]", text) : CStr(s_Disconnected);
+    if (CLayerHolder* session = CLayerHolder::GetSession()) session->EndGame();
+    if (CScreenWindow* screen = CScreenWindow::GetInstance()) {
+        auto* box = new CJMessageBox(screen, s_Alert, alert.GetCString(), nullptr, s_Continue.GetCString(), nullptr);
+        box->SetModal(true);
+        screen->AddChildAtTop(box, 6, nullptr, kDefaultDistance, kDefaultDistance, 0);
+    }
+}
+
+void CKivSessionCallbacks::OnSessionClosed()
+{
+    CGameSessionCallbacks::OnSessionClosed();
+    SetChosenGameType(-1);
+}
+
+void CKivSessionCallbacks::OnConnected()
+{
+    CClientOptionsToServerBlockReader::Get().Send();
+    CGameSessionCallbacks::OnConnected();
+}
+
+void CKivSessionCallbacks::OnPlayerJoined(std::uint32_t player)
+{
+    CGameSessionCallbacks::OnPlayerJoined(player);
+    CGameConnection* connection = GetConnection(player);
+    if (!IsServer() || player == 0 || !connection) return;
+    static const CLocalizedCaption s_Connecting("%s[PlayerName] is connecting.");
+    SendServerNotice(FormatPlayerNotice(s_Connecting.GetCString(), connection->GetPlayerOptions().m_Name.GetCString()).GetCString(),
+                     -1, -1);
+    CStartGameInfoBlockReader::Get().Send(connection->GetServerToClientBlock(), *connection);
+    if (CLayerHolder* session = CLayerHolder::GetSession()) session->GetPlayerCharacters().Add(nullptr);
+}
+
+void CKivSessionCallbacks::OnPlayerLeft(std::uint32_t player)
+{
+    CGameConnection* connection = GetConnection(player);
+    if (player != 0 && connection) {
+        static const CLocalizedCaption s_Left("%s[PlayerName] left the game.");
+        SendServerNotice(FormatPlayerNotice(s_Left.GetCString(), connection->GetPlayerOptions().m_Name.GetCString()).GetCString(),
+                         -1, static_cast<std::int32_t>(player));
+    }
+    CGameSessionCallbacks::OnPlayerLeft(player);
+    RemoveNetworkPlayer(player);
+    CSyncedToClientDataPackage::DropBaselinesOfPlayer(player);
+}
 
 void CKivSessionCallbacks::AddBasicInfo(CStr& text)
 {
@@ -111,4 +192,31 @@ void CKivSessionCallbacks::AddInfo(CStr& text)
     for (const char* at = path; *at; ++at)
         if (*at == '/' || *at == '\\') path = at + 1;
     AppendQueryKey(text, "mapname", path);
+}
+
+std::int32_t GetPlayerIndexOfCharacter(const CLayerPart* part)
+{
+    CLayerHolder* session = CLayerHolder::GetSession();
+    if (!session || !dynamic_cast<const CEntityCharacter*>(part)) return -1;
+    return session->GetPlayerCharacters().IndexOf(part);
+}
+
+CGameConnection* GetConnectionByIndex(std::uint32_t player)
+{
+    const CGameSessionCallbacks* callbacks = CGameSessionCallbacks::GetCurrent();
+    return callbacks ? callbacks->GetConnection(player) : nullptr;
+}
+
+CGameConnection* GetConnectionOfCharacter(const CLayerPart* part)
+{
+    const std::int32_t player = GetPlayerIndexOfCharacter(part);
+    return player < 0 ? nullptr : GetConnectionByIndex(static_cast<std::uint32_t>(player));
+}
+
+CGameConnection* GetConnectionOfEitherCharacter(const CLayerPart* first, const CLayerPart* second)
+{
+    if (CGameConnection* connection = GetConnectionOfCharacter(first)) return connection;
+    if (CGameConnection* connection = GetConnectionOfCharacter(second)) return connection;
+    const CGameSessionCallbacks* callbacks = CGameSessionCallbacks::GetCurrent();
+    return callbacks ? callbacks->GetCurrentSenderConnection() : nullptr;
 }

@@ -9,9 +9,14 @@
 // direction and flushed per player. The callbacks are also the session that remote calls travel
 // through (RemoteCall.h), and the current callbacks for the game's connection records.
 //
-// CKivSessionCallbacks, the middle layer, makes CKivConnection records and adds the game's keys
-// to the lobby's query answers. What the middle layer does when players join or leave and when
-// the session ends (notices, the start-game block, the alert) comes with the game's readers.
+// On the server a player's blocks are read only once its options passed the build and password
+// checks (JoinReaders.h): until then a message of the player is read up to its first block of
+// another reader.
+//
+// CKivSessionCallbacks, the middle layer, makes CKivConnection records, adds the game's keys to
+// the lobby's query answers, sends the client's options once connected, announces joining and
+// leaving players (the server notices), sends a joining player the start-game information, and
+// when the session ends shows the main menu, ends the game and opens the alert that says why.
 //
 // Contract: one callbacks object at a time; it outlives its session.
 // Main thread only.
@@ -21,6 +26,8 @@
 #include "rpg/session/net/NetSession.h"
 
 #include <cstdint>
+
+class CLayerPart;
 
 class CGameSessionCallbacks : public CNetSessionCallbacks, public CRemoteCallSession {
 public:
@@ -36,7 +43,8 @@ public:
     static CGameSessionCallbacks* GetCurrent();
 
     bool OnReceive(std::uint32_t player, const std::uint8_t* data, std::uint32_t length) override;
-    void OnSessionTerminated(const char*, const char*) override {}
+    // Stops every keyed sound.
+    void OnSessionTerminated(const char* key, const char* text) override;
     // Clears the program's network-game state.
     void OnSessionClosed() override;
     void OnPlayerJoined(std::uint32_t) override {}
@@ -45,6 +53,8 @@ public:
 
     // ---- the connections (null past the end or without a session) ----
     CGameConnection* GetConnection(std::uint32_t player) const;
+    CGameConnection* GetConnectionAt(std::uint32_t player) const { return GetConnection(player); }
+    CNetTrafficGraph* GetTrafficGraph(std::uint32_t player) const;
     CMessageBlock*   GetServerToClientBlock(std::uint32_t player) const;
     CMessageBlock*   GetClientToServerBlock(std::uint32_t player) const;
     CMessageBlock*   GetToServerBlock() const { return GetClientToServerBlock(0); }
@@ -70,9 +80,36 @@ private:
 
 class CKivSessionCallbacks : public CGameSessionCallbacks {
 public:
+    // The alert's texts (captions).
+    static const char* const kHostDisconnected;  // "The host has disconnected"
+    static const char* const kRejected;          // "The server rejected you because %s[reason]"
+
+    // The game's behaviour, then the main menu, the end of the game and the alert.
+    void OnSessionTerminated(const char* key, const char* text) override;
+    // The game's behaviour, then no game type is selected.
+    void OnSessionClosed() override;
+    // Sends the client's options.
+    void OnConnected() override;
+    // On the server: "... is connecting.", the start-game information and a slot in the
+    // player-character table for the new player.
+    void OnPlayerJoined(std::uint32_t player) override;
+    // "... left the game." (not for player 0), the player's character and slot go, and every
+    // synced data package forgets what the player had.
+    void OnPlayerLeft(std::uint32_t player) override;
     CGameConnection* CreateConnection(bool local) override;
     // "gamename", "gamever" and "gamebuild".
     void AddBasicInfo(CStr& text) override;
     // "mapname" while a map is current.
     void AddInfo(CStr& text) override;
 };
+
+// ---- connections by character ----
+// The index of the part in the session's player-character table when it is a player's character
+// (a CEntityCharacter), else -1.
+std::int32_t     GetPlayerIndexOfCharacter(const CLayerPart* part);
+// The connection of that player, or null.
+CGameConnection* GetConnectionOfCharacter(const CLayerPart* part);
+// The connection of the first part's player, else of the second's, else the current sender's.
+CGameConnection* GetConnectionOfEitherCharacter(const CLayerPart* first, const CLayerPart* second);
+// The session's connection at the index (null past the end or without callbacks).
+CGameConnection* GetConnectionByIndex(std::uint32_t player);

@@ -599,6 +599,10 @@ void CMessageBlock::ReadBlock()
     m_pCurrentReader = reader;
     if (!reader)
         ReportBadMessage(*m_pReaderList, "");
+    if (m_pGate && reader != m_pGate) {
+        SkipToEnd();
+        return;
+    }
     reader->Read(*this);
     // A block that consumed nothing can never let the message end: the data is not ours.
     if (m_nReadPosition == start && HasMoreData())

@@ -153,9 +153,14 @@ public:
     void SetPeerInput(bool peer) { m_bPeerInput = peer; m_bShortRead = false; }
     // Whether a read since `SetPeerInput` wanted more data than there was.
     bool WasShortRead() const    { return m_bShortRead; }
+    // While set, only blocks of that reader are read: a block of another ends the message (the
+    // rest is dropped unread). Null: every reader.
+    void SetReaderGate(const CBlockReader* only) { m_pGate = only; }
 
     std::uint32_t       GetSize() const        { return m_nSize; }
     std::uint32_t       GetTotalBytes() const  { return m_nBytesPassed + m_nSize; }
+    // Starts the traffic count (the bytes passed through the block) again.
+    void                ResetTrafficCount()    { m_nBytesPassed = 0; }
     const std::uint8_t* GetData() const        { return m_pBuffer; }
     bool                IsGuaranteed() const   { return m_bGuaranteed != 0; }
     bool                HasMoreData() const    { return m_nSize >= m_nReadPosition + 1; }
@@ -221,6 +226,8 @@ public:
 
     // The fatal report of a received reference that this side cannot use.
     [[noreturn]] void ReportBadMessage(CVirtualArrayBase& list, const char* name);
+    // A reader's refusal of a malformed payload: as a reference this side cannot use.
+    [[noreturn]] void RejectMessage() { ReportBadMessage(*m_pReaderList, ""); }
 
 private:
     std::uint8_t* Grow(std::uint32_t count);   // room for count more bytes at the end
@@ -250,4 +257,5 @@ private:
     const CBlockReader*         m_pCurrentReader = nullptr;  // borrowed: readers live for the run
     bool                        m_bPeerInput     = false;
     bool                        m_bShortRead     = false;
+    const CBlockReader*         m_pGate          = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "rpg/session/net/GameSessionCallbacks.h"
 
 #include <cstdint>
+#include <vector>
 
 class CCharacterClientData;
 
@@ -30,13 +31,19 @@ public:
     // Sends the player's sheet when it differs from the one sent last; nothing without the
     // player's character profile.
     void SendCharacterData();
+    // The character file that the player's machine sent (uncompressed), from which the
+    // role-playing layer makes the player's character.
+    void SetCharacterText(std::vector<std::uint8_t> text) { m_CharacterText = std::move(text); }
+    const std::vector<std::uint8_t>& GetCharacterText() const { return m_CharacterText; }
+
     // The sheet sent last (a new sheet before the first send).
     const CCharacterClientData& GetCharacterDataBaseline() const { return *m_pBaseline; }
 
 private:
     bool MaySendCharacterData() const;
 
-    CCharacterClientData* m_pBaseline;  // owned
+    CCharacterClientData*     m_pBaseline;  // owned
+    std::vector<std::uint8_t> m_CharacterText;
 };
 
 // The role-playing game's callbacks: its connections are CNetPlayerInfoQURN records.

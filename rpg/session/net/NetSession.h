@@ -94,6 +94,9 @@ public:
     void SetGameMode(const char* mode) { m_GameMode = mode; }
 
     CNetSessionCallbacks& GetCallbacks() const { return m_Callbacks; }
+    // What the session hosts with, and the local player's record it joined or hosted with.
+    const SHostSettings&  GetHostSettings() const { return m_HostSettings; }
+    const CPlayerOptions& GetLocalPlayer() const { return m_LocalPlayer; }
     // The connection's player index, or -1.
     int                   FindConnection(const CNetConnection* connection) const;
     std::uint32_t         GetConnectionCount() const { return static_cast<std::uint32_t>(m_Connections.size()); }

@@ -19,3 +19,10 @@ bool ReadPeerMessage(CMessageBlock& block, const std::uint8_t* data, std::uint32
     block.SetPeerInput(false);
     return sound;
 }
+
+CStr ReadPeerText(CMessageBlock& block)
+{
+    CStr text(block.ReadCString());
+    if (block.WasShortRead()) block.RejectMessage();
+    return text;
+}

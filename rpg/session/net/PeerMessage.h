@@ -4,6 +4,8 @@
 // entry this side lacks, or a reader runs past its end) is reported to the caller instead of
 // ending the process, so that only the peer is dropped.
 
+#include "rpg/core/text/Str.h"
+
 #include <cstdint>
 
 class CMessageBlock;
@@ -11,3 +13,7 @@ class CMessageBlock;
 // Replaces the block's data with the message and reads all its blocks; false when malformed
 // (some blocks may have been read by then). The block's per-stream tables carry over.
 bool ReadPeerMessage(CMessageBlock& block, const std::uint8_t* data, std::uint32_t size);
+
+// A string field of a peer's block; the message is refused (CMessageBlock::RejectMessage) when
+// the string has no end.
+CStr ReadPeerText(CMessageBlock& block);

@@ -5,7 +5,9 @@
 #include "rpg/screens/hud/ScrollingMessages.h"
 #include "rpg/session/GameNetwork.h"
 #include "rpg/session/NetPlayerInfo.h"
+#include "rpg/session/SyncedDataPackage.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/session/net/SoundReaders.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
@@ -27,11 +29,14 @@ void CLayerHolder::EndGame()
     if (!m_bInGame) return;
     m_bInGame = false;
     m_bMapLoaded = false;
+    CClientPlaySoundBlockReader::Get().StopAllKeyedSounds();
     m_pScrollingMessages->Clear();
     // The characters leave their maps while the maps still exist: a map deletes only the parts
     // in its grid, and one it misses would keep pointing at it.
     DeleteAllPlayerCharacters();
     DeleteAllLayers();
+    // No part is left to read what the server synced.
+    CSyncedToClientDataPackage::ClearClientPackages();
     for (std::uint32_t i = 0; i < GetNumPlayers(); ++i) GetPlayer(i)->m_bNeedsFullState = false;
 }
 

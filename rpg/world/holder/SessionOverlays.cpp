@@ -35,7 +35,7 @@ void CLayerHolder::DrawOverlays()
     }
     DrawHud(*m_pBackBuffer);
     DrawScreenWindow();
-    UpdateTrafficGraphs(*m_pBackBuffer, m_pTrafficGraph);
+    UpdateTrafficGraphs(*m_pBackBuffer, m_pCallbacks, m_pTrafficGraph);
     CMousePointer& pointer = CMousePointer::GetInstance();
     pointer.SetVisible(IsGameHalted());
     pointer.Draw(*m_pBackBuffer);

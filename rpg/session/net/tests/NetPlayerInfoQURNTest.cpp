@@ -61,7 +61,13 @@ protected:
     void TearDown() override
     {
         m_host.reset();
-        if (m_game) m_game->GetPlayerCharacters().RemoveAll();
+        if (m_game) {
+            // A player who left took its character with it.
+            CCharacterListHolder& held = m_game->GetPlayerCharacters();
+            for (CLayerPart*& character : m_characters)
+                if (held.IndexOf(character) < 0) character = nullptr;
+            held.RemoveAll();
+        }
         for (CLayerPart* character : m_characters) delete character;
         m_game.reset();
         DataFolderTest::TearDown();

@@ -1,5 +1,7 @@
 #include "rpg/world/holder/tests/ScriptedNetSession.h"
 
+#include "rpg/session/net/GameConnection.h"
+
 void CScriptedNetSession::ResetPlayers()
 {
     DeleteConnections();
@@ -11,9 +13,20 @@ void CScriptedNetSession::ResetPlayers()
 
 std::uint32_t CScriptedNetSession::AddRemotePlayer()
 {
-    m_Connections.push_back(m_Callbacks.CreateConnection(false));
+    CNetConnection* connection = m_Callbacks.CreateConnection(false);
+    // A scripted player has passed the join checks.
+    if (auto* record = dynamic_cast<CGameConnection*>(connection)) record->m_bAdmitted = true;
+    m_Connections.push_back(connection);
     const auto player = static_cast<std::uint32_t>(m_Connections.size() - 1);
     m_Callbacks.OnPlayerJoined(player);
+    // The player joined before the script starts: what the join sent the players (the start-game
+    // information, the notices) is not the script's.
+    for (std::uint32_t i = 1; i <= player; ++i) {
+        if (auto* record = dynamic_cast<CGameConnection*>(m_Connections[i])) {
+            record->GetServerToClientBlock().Reset();
+            record->GetServerToClientBlock().ResetListTables();
+        }
+    }
     return player;
 }
 

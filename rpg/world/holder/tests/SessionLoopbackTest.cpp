@@ -4,6 +4,9 @@
 
 #include "rpg/session/net/GameConnection.h"
 #include "rpg/session/net/DirectPlay8Session.h"
+#include "rpg/graphics2d/fonts/FontList.h"
+#include "rpg/session/GameType.h"
+#include "rpg/session/net/JoinReaders.h"
 #include "rpg/session/net/PeerMessage.h"
 #include "rpg/world/holder/SessionNetwork.h"
 #include "rpg/world/holder/SessionNetworkReaders.h"
@@ -29,8 +32,8 @@ class CClientCallbacks : public CNetSessionCallbacks {
 public:
     CClientCallbacks() : m_Request("CRequestSyncFromClientsBlockReader", 2, m_Log)
     {
-        CBlockReader* readers[] = {&m_Request};
-        m_Incoming.BuildReaderList(2, readers, 1);
+        CBlockReader* readers[] = {&m_Request, &m_Notice, &m_StartGame};
+        m_Incoming.BuildReaderList(2, readers, 3);
     }
     bool OnReceive(std::uint32_t, const std::uint8_t* data, std::uint32_t length) override
     {
@@ -50,8 +53,26 @@ public:
         std::vector<std::string>& m_Log;
     };
 
+    // What a joining player is sent besides: the server's notices and the start-game information.
+    class CSkippingReader : public CBlockReader {
+    public:
+        CSkippingReader(const char* name, bool startGame) : CBlockReader(name, 2), m_bStartGame(startGame) {}
+        void Read(CMessageBlock& block) override
+        {
+            if (m_bStartGame) block.ReadListIndex(GetGameTypeTable());
+            block.ReadCString();
+            if (m_bStartGame) block.Skip(4);
+            else block.ReadListIndex(*GetFontList());
+        }
+
+    private:
+        bool m_bStartGame;
+    };
+
     std::vector<std::string> m_Log;
     CNamedReader             m_Request;
+    CSkippingReader          m_Notice{"CChatMessageFromServerBlockReader", false};
+    CSkippingReader          m_StartGame{"CStartGameInfoBlockReader", true};
     CMessageBlock            m_Incoming;
     bool                     m_bTerminated = false;
 };
@@ -102,9 +123,17 @@ TEST_F(SessionTest, AHostSessionTakesAClientsSyncAndAsksItToResynchronise)
 
     ASSERT_TRUE(RunUntil(*m_session, *client, [&] { return CLayerHolder::GetNumPlayers() == 2; }));
 
-    CBlockReader* readers[] = {&CClientSyncBlockReader::Get()};
+    // The client's options come first: the host reads nothing else of a player before them.
+    CBlockReader* readers[] = {&CClientSyncBlockReader::Get(), &CClientOptionsToServerBlockReader::Get()};
     CMessageBlock toServer;
-    toServer.BuildReaderList(1, readers, 1);
+    toServer.BuildReaderList(1, readers, 2);
+    toServer.BeginBlock(CClientOptionsToServerBlockReader::Get(), 0);
+    toServer.WriteString("Guest");
+    toServer.WriteU32(0);
+    toServer.WriteU32(0);
+    toServer.WriteBool(false);
+    toServer.WriteU32(2993);
+    toServer.WriteString("");
     toServer.BeginBlock(CClientSyncBlockReader::Get(), 0);
     client->SendAndReset(0, toServer);
     CGameConnection& guestRecord = *m_session->GetPlayerConnection(1);

@@ -1,0 +1,49 @@
+#pragma once
+// CClientPlayerIdentityStore
+//
+// The numbers by which a host recognises returning players, kept in the settings file
+// ".\Servers.txt":
+// - as a host: its own server id (section "Host", key "ServerID"), drawn below 2147483647 and
+//   stored on first use, and every client player number it handed out ("Used ClientPlayerID
+//   <number>" = 1), so that no number is handed out twice, across restarts too;
+// - as a client: the number each server gave it (section "Game", key "ClientPlayerID for
+//   ServerID <server id>", 0 when none).
+//
+// Every change rewrites the whole file through the safe replacing write, so a crash leaves the old
+// file or the new one, and nothing planted at its name is written through. Numbers read from the
+// file are checked: a server id outside 1..2147483646 is drawn again.
+//
+// Main thread only.
+
+#include <cstdint>
+#include <string>
+
+class CClientPlayerIdentityStore {
+public:
+    static constexpr std::uint32_t kLargestNumber = 2147483646;
+
+    // The store of the file (a Windows path; default ".\Servers.txt").
+    explicit CClientPlayerIdentityStore(const char* fileName = ".\\Servers.txt");
+
+    // This host's server id, drawn and stored on first use.
+    std::uint32_t GetServerId();
+    // A new number from 1 to kLargestNumber that this host never handed out, recorded as used;
+    // 0 when the file cannot be written (nothing is handed out then).
+    std::uint32_t DrawClientPlayerNumber();
+    // Whether this host handed the number out.
+    bool          WasHandedOut(std::uint32_t number) const;
+
+    // The number this client keeps for the server (0: none), and storing it.
+    std::uint32_t GetNumberForServer(std::uint32_t serverId) const;
+    bool          SetNumberForServer(std::uint32_t serverId, std::uint32_t number);
+
+private:
+    std::string ReadText() const;
+    bool        SetValue(const char* section, const std::string& key, std::uint32_t value);
+    std::uint32_t GetValue(const char* section, const std::string& key) const;
+
+    std::string m_FileName;  // taken as relative to the current folder at each use
+};
+
+// The program's store (".\Servers.txt").
+CClientPlayerIdentityStore& GetClientPlayerIdentityStore();

@@ -1,0 +1,46 @@
+// The player-number store across restarts (a new store object over the same file).
+#include "rpg/core/tests/TempFolder.h"
+#include "rpg/screens/options/ClientPlayerIdentityStore.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+namespace {
+
+class ClientPlayerIdentityStoreTest : public TempFolderTest {};
+
+TEST_F(ClientPlayerIdentityStoreTest, NumbersAreNeverHandedOutTwiceAndTheServerIdStays)
+{
+    const std::uint32_t serverId = CClientPlayerIdentityStore().GetServerId();
+    EXPECT_GE(serverId, 1u);
+    EXPECT_LE(serverId, CClientPlayerIdentityStore::kLargestNumber);
+    std::set<std::uint32_t> numbers;
+    for (int restart = 0; restart < 20; ++restart) {
+        CClientPlayerIdentityStore store;
+        EXPECT_EQ(store.GetServerId(), serverId);
+        const std::uint32_t number = store.DrawClientPlayerNumber();
+        EXPECT_GE(number, 1u);
+        EXPECT_TRUE(numbers.insert(number).second);
+    }
+    CClientPlayerIdentityStore store;
+    for (const std::uint32_t number : numbers) EXPECT_TRUE(store.WasHandedOut(number));
+    EXPECT_FALSE(store.WasHandedOut(0));
+
+    EXPECT_EQ(store.GetNumberForServer(77), 0u);
+    ASSERT_TRUE(store.SetNumberForServer(77, 1234));
+    EXPECT_EQ(CClientPlayerIdentityStore().GetNumberForServer(77), 1234u);
+}
+
+TEST_F(ClientPlayerIdentityStoreTest, AServerIdOutsideItsRangeIsDrawnAgain)
+{
+    for (const char* stored : {"0", "2147483647", "-5", "text"}) {
+        std::ofstream("Servers.txt") << "[Host]\r\nServerID=" << stored << "\r\n";
+        const std::uint32_t id = CClientPlayerIdentityStore().GetServerId();
+        EXPECT_GE(id, 1u) << stored;
+        EXPECT_LE(id, CClientPlayerIdentityStore::kLargestNumber) << stored;
+    }
+}
+
+}  // namespace

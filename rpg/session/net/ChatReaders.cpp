@@ -1,0 +1,62 @@
+#include "rpg/session/net/ChatReaders.h"
+
+#include "rpg/graphics2d/fonts/FontList.h"
+#include "rpg/session/SessionPlayers.h"
+#include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/session/net/PeerMessage.h"
+#include "rpg/world/holder/LayerHolder.h"
+
+namespace {
+
+CChatMessageFromClientBlockReader g_FromClient;
+CChatMessageFromServerBlockReader g_FromServer;
+
+}  // namespace
+
+CChatMessageFromClientBlockReader::CChatMessageFromClientBlockReader()
+    : CBlockReader("CChatMessageFromClientBlockReader", CFunctionBlockReader::kServerCallKind)
+{
+}
+
+CChatMessageFromClientBlockReader& CChatMessageFromClientBlockReader::Get() { return g_FromClient; }
+
+bool CChatMessageFromClientBlockReader::Send(CMessageBlock& block, const char* text)
+{
+    if (!block.BeginBlock(*this, GetDeliveryMode())) return false;
+    block.WriteString(text);
+    return true;
+}
+
+void CChatMessageFromClientBlockReader::Read(CMessageBlock& block)
+{
+    const CStr text = ReadPeerText(block);
+    const CGameSessionCallbacks* callbacks = CGameSessionCallbacks::GetCurrent();
+    const CGameConnection* sender = callbacks ? callbacks->GetCurrentSenderConnection() : nullptr;
+    if (!sender) return;
+    CStr line;
+    line.Format("%s: %s", sender->GetPlayerOptions().m_Name.GetCString(), text.GetCString());
+    SendServerNotice(line.GetCString(), -1, -1);
+}
+
+CChatMessageFromServerBlockReader::CChatMessageFromServerBlockReader()
+    : CBlockReader("CChatMessageFromServerBlockReader", CFunctionBlockReader::kClientCallKind)
+{
+}
+
+CChatMessageFromServerBlockReader& CChatMessageFromServerBlockReader::Get() { return g_FromServer; }
+
+bool CChatMessageFromServerBlockReader::Send(CMessageBlock& block, const char* text, std::uint32_t font)
+{
+    if (!block.BeginBlock(*this, GetDeliveryMode())) return false;
+    block.WriteString(text);
+    block.WriteListIndex(font, *GetFontList());
+    return true;
+}
+
+void CChatMessageFromServerBlockReader::Read(CMessageBlock& block)
+{
+    const CStr text = ReadPeerText(block);
+    block.ReadListIndex(*GetFontList());
+    if (block.WasShortRead()) block.RejectMessage();
+    if (CLayerHolder* session = CLayerHolder::GetSession()) session->AddScrollingMessage(text.GetCString());
+}

@@ -1,0 +1,250 @@
+#include "rpg/session/net/JoinReaders.h"
+
+#include "rpg/core/files/CompressionHelper.h"
+#include "rpg/core/text/LocalizedCaption.h"
+#include "rpg/screens/options/ClientPlayerIdentityStore.h"
+#include "rpg/session/GameType.h"
+#include "rpg/session/SessionPlayers.h"
+#include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/session/net/PeerMessage.h"
+#include "rpg/session/net/NetPlayerInfoQURN.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/parts/LayerPart.h"
+
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+CClientOptionsToServerBlockReader g_Options;
+CStartGameInfoBlockReader         g_StartGameInfo;
+CClientReadyToSpawnBlockReader    g_ReadyToSpawn;
+CStr                              g_JoinPassword;
+
+constexpr UINT  kCharacterFileFlags = 0x24;
+constexpr char  kCharacterFile[] = "Characters/Last Character.RPG";
+constexpr char  kMapFolder[] = "Levels/";
+
+// The client's side: the number the server gave it, kept per server.
+void ReceiveClientPlayerId(CMessageBlock& block)
+{
+    std::uint32_t serverId = 0;
+    std::uint32_t number = 0;
+    block.ReadU32(serverId);
+    block.ReadU32(number);
+    if (block.WasShortRead()) block.RejectMessage();
+    GetClientPlayerIdentityStore().SetNumberForServer(serverId, number);
+}
+
+const CFunctionBlockReader g_ReceiveClientPlayerId("Client_RecieveClientPlayerID", &ReceiveClientPlayerId);
+
+CGameSessionCallbacks* Callbacks() { return CGameSessionCallbacks::GetCurrent(); }
+
+// Whether a live connection other than `except` holds the number.
+bool IsNumberHeld(std::uint32_t number, const CGameConnection* except)
+{
+    const CGameSessionCallbacks* callbacks = Callbacks();
+    for (std::uint32_t i = 0; callbacks && i < callbacks->GetPlayerCount(); ++i) {
+        const CGameConnection* connection = callbacks->GetConnection(i);
+        if (connection != except && connection->m_nClientPlayerNumber == number) return true;
+    }
+    return false;
+}
+
+// Keeps a number this host handed out and no other player holds; gives any other claim a new
+// number, so that a claimed number never takes over another player's saved character.
+void AssignClientPlayerNumber(std::uint32_t claimed, std::uint32_t player, CGameConnection& connection)
+{
+    // A player that has its number keeps it: a repeated request draws (and records) no other.
+    if (claimed == 0 && connection.m_nClientPlayerNumber != 0) return;
+    CClientPlayerIdentityStore& store = GetClientPlayerIdentityStore();
+    if (claimed != 0 && store.WasHandedOut(claimed) && !IsNumberHeld(claimed, &connection)) {
+        connection.m_nClientPlayerNumber = claimed;
+        return;
+    }
+    const std::uint32_t number = store.DrawClientPlayerNumber();
+    if (number == 0) return;
+    connection.m_nClientPlayerNumber = number;
+    if (CMessageBlock* block = g_ReceiveClientPlayerId.BeginBlockToClient(player)) {
+        block->WriteU32(store.GetServerId());
+        block->WriteU32(number);
+    }
+}
+
+// The uncompressed character file of a compressed block; empty when the bytes are no block.
+std::vector<std::uint8_t> UnpackCharacterFile(const std::uint8_t* bytes, std::uint32_t size)
+{
+    constexpr std::uint32_t kHeader = 9;
+    std::uint32_t packed = 0;
+    std::uint32_t unpacked = 0;
+    if (size < kHeader || bytes[0] != 1) return {};
+    std::memcpy(&packed, bytes + 1, 4);
+    std::memcpy(&unpacked, bytes + 5, 4);
+    if (packed > size - kHeader || unpacked == 0 || unpacked > CClientReadyToSpawnBlockReader::kMaxCharacterFile)
+        return {};
+    std::uint8_t* out = nullptr;
+    std::vector<std::uint8_t> text;
+    if (UncompressBuffer(out, unpacked, bytes + kHeader, packed)) text.assign(out, out + unpacked);
+    ::operator delete(out);
+    return text;
+}
+
+}  // namespace
+
+// ---- client options --------------------------------------------------------------------------
+
+CClientOptionsToServerBlockReader::CClientOptionsToServerBlockReader()
+    : CBlockReader("CClientOptionsToServerBlockReader", CFunctionBlockReader::kServerCallKind)
+{
+}
+
+CClientOptionsToServerBlockReader& CClientOptionsToServerBlockReader::Get() { return g_Options; }
+
+void        CClientOptionsToServerBlockReader::SetJoinPassword(const char* password) { g_JoinPassword = password; }
+const char* CClientOptionsToServerBlockReader::GetJoinPassword() { return g_JoinPassword.GetCString(); }
+
+bool CClientOptionsToServerBlockReader::Send()
+{
+    CGameSessionCallbacks* callbacks = Callbacks();
+    CNetSession* session = callbacks ? callbacks->GetSession() : nullptr;
+    CMessageBlock* block = session && session->IsActive() ? callbacks->GetToServerBlock() : nullptr;
+    if (!block || !block->BeginBlock(*this, GetDeliveryMode())) return false;
+    const CPlayerOptions& local = session->GetLocalPlayer();
+    block->WriteString(local.m_Name);
+    block->WriteU32(local.m_nColour1);
+    block->WriteU32(local.m_nColour2);
+    block->WriteBool((local.m_nFlags & 1) != 0);
+    block->WriteU32(static_cast<std::uint32_t>(CGameSessionCallbacks::kNetworkBuild));
+    block->WriteString(g_JoinPassword);
+    return true;
+}
+
+void CClientOptionsToServerBlockReader::Read(CMessageBlock& block)
+{
+    CPlayerOptions options;
+    options.m_Name = ReadPeerText(block);
+    block.ReadU32(options.m_nColour1);
+    block.ReadU32(options.m_nColour2);
+    bool autoSwitch = false;
+    block.ReadBool(autoSwitch);
+    options.m_nFlags = autoSwitch ? 1 : 0;
+    std::uint32_t build = 0;
+    block.ReadU32(build);
+    const CStr password = ReadPeerText(block);
+    if (block.WasShortRead()) block.RejectMessage();
+
+    CGameSessionCallbacks* callbacks = Callbacks();
+    CNetSession* session = callbacks ? callbacks->GetSession() : nullptr;
+    CGameConnection* sender = callbacks ? callbacks->GetCurrentSenderConnection() : nullptr;
+    if (!sender) return;
+    const std::uint32_t player = callbacks->GetCurrentSender();
+    // Nothing of a refused player is stored.
+    if (build < kOldestBuild) {
+        static const CLocalizedCaption s_OldVersion(
+            "an old version of the client was detected.  You need a patch or a newer version of the game "
+            "before you can join this server.");
+        session->KickPlayer(player, "Version", s_OldVersion.GetCString());
+        block.SkipToEnd();
+        return;
+    }
+    if (strcasecmp(password.GetCString(), session->GetHostSettings().m_Password.GetCString()) != 0) {
+        static const CLocalizedCaption s_WrongPassword("the password you entered is incorrect.");
+        session->KickPlayer(player, "password", s_WrongPassword.GetCString());
+        block.SkipToEnd();
+        return;
+    }
+    sender->GetPlayerOptions() = options;
+    sender->m_bAdmitted = true;
+    block.SetReaderGate(nullptr);
+}
+
+// ---- start-game information ------------------------------------------------------------------
+
+CStartGameInfoBlockReader::CStartGameInfoBlockReader()
+    : CBlockReader("CStartGameInfoBlockReader", CFunctionBlockReader::kClientCallKind)
+{
+}
+
+CStartGameInfoBlockReader& CStartGameInfoBlockReader::Get() { return g_StartGameInfo; }
+
+bool CStartGameInfoBlockReader::Send(CMessageBlock& block, CGameConnection&)
+{
+    if (!block.BeginBlock(*this, GetDeliveryMode())) return false;
+    CStr path;
+    if (CLayerHolder* session = CLayerHolder::GetSession()) session->GetCurrentMapFilePath(path);
+    const char* name = path.GetCString();
+    if (std::strncmp(name, kMapFolder, sizeof kMapFolder - 1) == 0) name += sizeof kMapFolder - 1;
+    block.WriteListIndex(static_cast<std::uint32_t>(GetChosenGameType()), GetGameTypeTable());
+    block.WriteString(name);
+    block.WriteU32(GetClientPlayerIdentityStore().GetServerId());
+    return true;
+}
+
+void CStartGameInfoBlockReader::Read(CMessageBlock& block)
+{
+    const std::uint32_t gameType = block.ReadListIndex(GetGameTypeTable());
+    const CStr mapName = ReadPeerText(block);
+    std::uint32_t serverId = 0;
+    block.ReadU32(serverId);
+    if (block.WasShortRead()) block.RejectMessage();
+
+    const std::uint32_t number = GetClientPlayerIdentityStore().GetNumberForServer(serverId);
+    CGameSessionCallbacks* callbacks = Callbacks();
+    CLayerHolder* session = CLayerHolder::GetSession();
+    if (!callbacks || !session) return;
+    callbacks->FlushToServer();
+    session->BeginLoadingScreen(mapName.GetCString(), false);
+    SetChosenGameType(gameType < GetGameTypeTable().GetCount() ? static_cast<std::int32_t>(gameType) : -1);
+    session->StartNewGame(static_cast<std::int32_t>(CLayerHolder::GetNumPlayers()), mapName.GetCString(), nullptr, 0);
+    session->EndLoadingScreen();
+    if (CMessageBlock* toServer = callbacks->GetToServerBlock()) g_ReadyToSpawn.Send(*toServer, number);
+}
+
+// ---- ready to spawn --------------------------------------------------------------------------
+
+CClientReadyToSpawnBlockReader::CClientReadyToSpawnBlockReader()
+    : CBlockReader("CClientReadyToSpawnBlockReader", CFunctionBlockReader::kServerCallKind)
+{
+}
+
+CClientReadyToSpawnBlockReader& CClientReadyToSpawnBlockReader::Get() { return g_ReadyToSpawn; }
+
+bool CClientReadyToSpawnBlockReader::Send(CMessageBlock& block, std::uint32_t clientPlayerNumber)
+{
+    if (!block.BeginBlock(*this, GetDeliveryMode())) return false;
+    block.WriteU32(clientPlayerNumber);
+    block.WriteEmbeddedFile(kCharacterFile, kCharacterFileFlags);
+    return true;
+}
+
+void CClientReadyToSpawnBlockReader::Read(CMessageBlock& block)
+{
+    std::uint32_t claimed = 0;
+    std::uint32_t length = 0;
+    block.ReadU32(claimed);
+    block.ReadU32(length);
+    const std::uint8_t* bytes = length <= kMaxCharacterFile ? block.ReadBytes(length) : nullptr;
+    if (block.WasShortRead() || (length != 0 && !bytes)) block.RejectMessage();
+
+    CGameSessionCallbacks* callbacks = Callbacks();
+    CGameConnection* sender = callbacks ? callbacks->GetCurrentSenderConnection() : nullptr;
+    CLayerHolder* session = CLayerHolder::GetSession();
+    if (!sender || !session) return;
+    const std::uint32_t player = callbacks->GetCurrentSender();
+    AssignClientPlayerNumber(claimed, player, *sender);
+    if (auto* record = dynamic_cast<CNetPlayerInfoQURN*>(sender)) {
+        std::vector<std::uint8_t> text = UnpackCharacterFile(bytes, length);
+        if (!text.empty()) record->SetCharacterText(std::move(text));
+    }
+
+    CLayerPart* character = AddNetworkPlayer(session->GetCurrentActiveLayer(), player, "Player1", 0);
+    const CLayerPart* leader = CLayerHolder::GetPlayerCharacter(0);
+    if (character && leader && leader != character) PlaceBesideLeader(*character, *leader);
+    if (character) character->Activate();
+    session->RequestFullState(player);
+
+    static const CLocalizedCaption s_Joined("%s[PlayerName] joined the game");
+    SendServerNotice(FormatPlayerNotice(s_Joined.GetCString(), sender->GetPlayerOptions().m_Name.GetCString()).GetCString(),
+                     -1, -1);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The join handshake.
+//
+// 1. The client, once connected, sends its options ("CClientOptionsToServerBlockReader": name,
+//    colour 1, colour 2, the weapon auto-switch bit, the network build, the join password).
+//    The server refuses a build below kOldestBuild ("Version") and a password that differs from
+//    its own other than in case ("password") by disconnecting the player with the reason;
+//    only then are the options stored and the player admitted (until then the server reads no
+//    other block of the player).
+// 2. The server sends the start-game information ("CStartGameInfoBlockReader": the game type,
+//    the map below "Levels/", the server id). The client starts its game on that map and answers
+//    with its persistent player number for that server and its character file
+//    ("CClientReadyToSpawnBlockReader").
+// 3. The server gives a player without a number (or with one it did not hand out, or one that
+//    a live player holds) a new one ("Client_RecieveClientPlayerID": server id, number), keeps
+//    the character file, spawns the character beside player 0's and announces the arrival.
+//
+// Peer input: a cut block, a string without its end, a character file longer than the block or
+// than kMaxCharacterFile (packed or unpacked) drops the message before anything is stored.
+// Main thread only.
+
+#include "rpg/session/net/MessageBlock.h"
+
+#include <cstdint>
+
+class CGameConnection;
+
+class CClientOptionsToServerBlockReader : public CBlockReader {
+public:
+    static constexpr std::uint32_t kOldestBuild = 2992;
+
+    CClientOptionsToServerBlockReader();
+    static CClientOptionsToServerBlockReader& Get();
+
+    // The password that the client joins with (the multiplayer window's).
+    static void        SetJoinPassword(const char* password);
+    static const char* GetJoinPassword();
+
+    // Sends the local player's options to the server while the session is active.
+    bool Send();
+    void Read(CMessageBlock& block) override;
+};
+
+class CStartGameInfoBlockReader : public CBlockReader {
+public:
+    CStartGameInfoBlockReader();
+    static CStartGameInfoBlockReader& Get();
+
+    bool Send(CMessageBlock& block, CGameConnection& connection);
+    void Read(CMessageBlock& block) override;
+};
+
+class CClientReadyToSpawnBlockReader : public CBlockReader {
+public:
+    static constexpr std::uint32_t kMaxCharacterFile = 1u << 20;
+
+    CClientReadyToSpawnBlockReader();
+    static CClientReadyToSpawnBlockReader& Get();
+
+    // The number and the file "Characters/Last Character.RPG" as stored (length 0 without one).
+    bool Send(CMessageBlock& block, std::uint32_t clientPlayerNumber);
+    void Read(CMessageBlock& block) override;
+};

@@ -1,0 +1,362 @@
+// Joining a hosted game the whole way: a host on 127.0.0.2 and game clients in processes of their
+// own from 127.0.0.3 and 127.0.0.4, each with its own folder (its own player-number store), and
+// hand-made clients that the host refuses. Every step waits for an event; time limits are only
+// safety nets.
+#include "rpg/core/maths/MathTables.h"
+#include "rpg/core/tests/DataFolderTest.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/screens/hud/ScrollingMessages.h"
+#include "rpg/screens/options/ClientPlayerIdentityStore.h"
+#include "rpg/session/SessionPlayers.h"
+#include "rpg/session/net/ChatReaders.h"
+#include "rpg/session/net/DirectPlay8Session.h"
+#include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/session/net/JoinReaders.h"
+#include "rpg/session/net/tests/SessionTestKit.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/holder/LayerHolder.h"
+
+#include "platform/win32/tests/ChildProcessGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr char  kHost[] = "127.0.0.2";
+constexpr float kStep = 1.0f / 30.0f;
+
+CPlayerOptions Player(const char* name)
+{
+    CPlayerOptions options;
+    options.m_Name = name;
+    return options;
+}
+
+CLayerPart* MakeCharacter(std::uint32_t)
+{
+    auto* character = new CEntityCharacter;
+    character->ResetToDefaults();
+    return character;
+}
+
+// Runs frames of the game, and polls the other sessions, until the condition holds (60 s at most).
+bool RunFrames(CLayerHolder& game, const std::function<bool()>& done, const std::vector<CNetSession*>& others = {})
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        game.Update(kStep);
+        game.Draw();
+        for (CNetSession* other : others) other->Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+bool HasMessage(const CLayerHolder& game, const char* text)
+{
+    const CScrollingMessages& messages = game.GetScrollingMessages();
+    for (std::uint32_t i = 0; i < messages.GetCount(); ++i)
+        if (std::string(messages.GetText(i)) == text) return true;
+    return false;
+}
+
+// A game whose data has no loading pictures.
+class CTestGame : public CLayerHolder {
+public:
+    CTestGame() : CLayerHolder(800, 600) {}
+    CFrame* GetLoadingScreenFrame(const char*) override { return nullptr; }
+};
+
+// A game client in a folder of its own (its own "Servers.txt"), reading the data of the test's.
+class CGameClient {
+public:
+    CGameClient(const char* folder, const char* address)
+    {
+        char here[4096];
+        const std::string data = std::string(getcwd(here, sizeof here)) + "/Data";
+        mkdir(folder, 0755);
+        if (chdir(folder) != 0) return;
+        UnmountAll();
+        MountArchives(data.c_str(), true, true);
+        setenv("DIRECTPLAY8_LOCAL_ADDRESS", address, 1);
+        m_game = std::make_unique<CTestGame>();
+    }
+    bool Join(const char* name, const char* password)
+    {
+        CClientOptionsToServerBlockReader::SetJoinPassword(password);
+        CNetSession* session = m_game->GetNetSession();
+        return session->PrepareObjects(false, nullptr) && session->Connect(kHost, nullptr, Player(name));
+    }
+    CLayerHolder& Game() { return *m_game; }
+
+private:
+    std::unique_ptr<CLayerHolder> m_game;
+};
+
+class NetworkGameJoinTest : public DataFolderTest {
+protected:
+    // The host's game on the map "Hall" with player 0's character at (200, 200), facing 0.
+    void Host(const char* password)
+    {
+        BuildMathTables();
+        m_game = std::make_unique<CLayerHolder>(800, 600);
+        {
+            std::unique_ptr<CLayer> map(new CLayer(m_game->GetBackBuffer()));
+            map->SetSize(512, 512);
+            map->SetName("Hall");
+            ASSERT_TRUE(map->SaveToFile("Levels/Hall.kiv", true));
+        }
+        CLayer* map = m_game->LoadMap("Hall", 0);
+        ASSERT_NE(map, nullptr);
+        SetNetworkCharacterMaker(&MakeCharacter);
+        m_leader = MakeCharacter(0);
+        m_leader->SetPosition(200.0f, 200.0f);
+        m_game->GetPlayerCharacters().Add(m_leader);
+        m_game->AddPartToLayer(m_leader, map);
+        setenv("DIRECTPLAY8_LOCAL_ADDRESS", kHost, 1);
+        CNetSession& session = *m_game->GetNetSession();
+        SHostSettings settings;
+        settings.m_ServerName = "Hall";
+        settings.m_Password = password;
+        ASSERT_TRUE(session.PrepareObjects(true, nullptr));
+        ASSERT_NE(session.Host(Player("Host"), settings), nullptr);
+        unsetenv("DIRECTPLAY8_LOCAL_ADDRESS");
+        m_game->SetPlayerLayer(map, 0);
+    }
+
+    void TearDown() override
+    {
+        SetNetworkCharacterMaker(nullptr);
+        if (m_game) m_game->GetNetSession()->Close();
+        m_game.reset();
+        DataFolderTest::TearDown();
+    }
+
+    CGameConnection* FindPlayer(const char* name) const
+    {
+        CGameSessionCallbacks& callbacks = m_game->GetNetSessionCallbacks();
+        for (std::uint32_t i = 1; i < callbacks.GetPlayerCount(); ++i)
+            if (std::string(callbacks.GetConnection(i)->GetPlayerOptions().m_Name.GetCString()) == name)
+                return callbacks.GetConnection(i);
+        return nullptr;
+    }
+
+    std::unique_ptr<CLayerHolder> m_game;
+    CLayerPart*                   m_leader = nullptr;
+};
+
+// A hand-made client that sends its options and its ready-to-spawn block as it is told, and reads
+// nothing.
+class CRawClient : public CNetSessionCallbacks {
+public:
+    bool OnReceive(std::uint32_t, const std::uint8_t*, std::uint32_t) override { return true; }
+    void OnSessionTerminated(const char* key, const char*) override { m_Key = key; m_bEnded = true; }
+    void OnPlayerJoined(std::uint32_t) override {}
+    void OnPlayerLeft(std::uint32_t) override {}
+    CNetConnection* CreateConnection(bool) override { return new CNetConnection; }
+
+    CRawClient()
+    {
+        CBlockReader* readers[] = {&CClientOptionsToServerBlockReader::Get(), &CClientReadyToSpawnBlockReader::Get()};
+        m_ToServer.BuildReaderList(1, readers, 2);
+    }
+
+    void SendOptions(CNetSession& session, const char* name, std::uint32_t build, const char* password)
+    {
+        CMessageBlock& block = m_ToServer;
+        block.BeginBlock(CClientOptionsToServerBlockReader::Get(), 0);
+        block.WriteString(name);
+        block.WriteU32(0);
+        block.WriteU32(0);
+        block.WriteBool(true);
+        block.WriteU32(build);
+        block.WriteString(password);
+        session.SendAndReset(0, block);
+    }
+
+    void SendReadyToSpawn(CNetSession& session, std::uint32_t claimed)
+    {
+        CClientReadyToSpawnBlockReader::Get().Send(m_ToServer, claimed);
+        session.SendAndReset(0, m_ToServer);
+    }
+
+    std::string   m_Key;
+    bool          m_bEnded = false;
+    CMessageBlock m_ToServer;  // one stream to the host
+};
+
+TEST_F(NetworkGameJoinTest, TheHostRefusesOldBuildsAndWrongPasswordsBeforeStoringAnything)
+{
+    Host("Secret");
+    struct Case {
+        std::uint32_t build;
+        const char*   password;
+        const char*   refusal;  // "" when admitted
+    };
+    const Case cases[] = {
+        {2991, "Secret", "Version"}, {2993, "Secrets", "password"}, {2993, "", "password"},
+        {2992, "Secret", ""},        {2994, "sECRET", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.build) + " " + c.password);
+        CRawClient callbacks;
+        setenv("DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.5", 1);
+        std::unique_ptr<CNetSession> client(CreateNetSession(callbacks));
+        unsetenv("DIRECTPLAY8_LOCAL_ADDRESS");
+        ASSERT_TRUE(client->PrepareObjects(false, nullptr));
+        ASSERT_NE(client->Connect(kHost, nullptr, Player("Raw")), nullptr);
+        ASSERT_TRUE(RunFrames(*m_game, [&] { return m_game->GetNetSessionCallbacks().GetPlayerCount() == 2; }, {client.get()}));
+        CGameConnection& record = *m_game->GetNetSessionCallbacks().GetConnection(1);
+        callbacks.SendOptions(*client, "Stranger", c.build, c.password);
+        if (*c.refusal) {
+            ASSERT_TRUE(RunFrames(*m_game, [&] { return callbacks.m_bEnded; }, {client.get()}));
+            EXPECT_EQ(callbacks.m_Key, c.refusal);
+            EXPECT_EQ(FindPlayer("Stranger"), nullptr) << "nothing of a refused player is stored";
+        } else {
+            ASSERT_TRUE(RunFrames(*m_game, [&] { return record.m_bAdmitted; }, {client.get()}));
+            EXPECT_EQ(FindPlayer("Stranger"), &record);
+            client->Close();
+        }
+        ASSERT_TRUE(RunFrames(*m_game, [&] { return m_game->GetNetSessionCallbacks().GetPlayerCount() == 1; }, {client.get()}));
+    }
+}
+
+TEST_F(NetworkGameJoinTest, AClaimedNumberIsTakenOnlyWhenThisHostHandedItOutAndNoLivePlayerHoldsIt)
+{
+    Host("");
+    CClientPlayerIdentityStore& store = GetClientPlayerIdentityStore();
+    const std::uint32_t handedOut = store.DrawClientPlayerNumber();
+    struct Case {
+        const char*   address;
+        std::uint32_t claimed;
+        bool          kept;
+    };
+    // Not handed out by this host; handed out and free; then the same again while its holder plays.
+    const Case cases[] = {{"127.0.0.5", 12345, false}, {"127.0.0.6", handedOut, true}, {"127.0.0.7", handedOut, false}};
+    CRawClient callbacks[3];
+    std::vector<std::unique_ptr<CNetSession>> clients;
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.address);
+        setenv("DIRECTPLAY8_LOCAL_ADDRESS", c.address, 1);
+        clients.emplace_back(CreateNetSession(callbacks[i]));
+        unsetenv("DIRECTPLAY8_LOCAL_ADDRESS");
+        CNetSession& client = *clients.back();
+        ASSERT_TRUE(client.PrepareObjects(false, nullptr));
+        ASSERT_NE(client.Connect(kHost, nullptr, Player("Raw")), nullptr);
+        ASSERT_TRUE(RunFrames(*m_game, [&] { return m_game->GetNetSessionCallbacks().GetPlayerCount() == i + 2; }, {&client}));
+        CGameConnection& record = *m_game->GetNetSessionCallbacks().GetConnection(i + 1);
+        if (i == 0) {
+            // Before its options a player's other blocks are dropped unread.
+            callbacks[i].SendReadyToSpawn(client, 0);
+            callbacks[i].SendOptions(client, c.address, 2993, "");
+            ASSERT_TRUE(RunFrames(*m_game, [&] { return record.m_bAdmitted; }, {&client}));
+            EXPECT_EQ(record.m_nClientPlayerNumber, 0u);
+        } else {
+            callbacks[i].SendOptions(client, c.address, 2993, "");
+        }
+        callbacks[i].SendReadyToSpawn(client, c.claimed);
+        ASSERT_TRUE(RunFrames(*m_game, [&] { return record.m_nClientPlayerNumber != 0; }, {&client}));
+        EXPECT_EQ(record.m_nClientPlayerNumber == c.claimed, c.kept);
+        EXPECT_TRUE(store.WasHandedOut(record.m_nClientPlayerNumber));
+    }
+    for (auto& client : clients) client->Close();
+}
+
+// Ann joins, chats and leaves; Bob joins and sees Ann's line; Ann joins again with her number.
+TEST_F(NetworkGameJoinTest, ClientsJoinWithPersistentNumbersSpawnBesidePlayerZeroAndChat)
+{
+    const std::uint32_t serverId = GetClientPlayerIdentityStore().GetServerId();
+    int annGo[2], annChat[2], bobGo[2], againGo[2];
+    for (int* fds : {annGo, annChat, bobGo, againGo}) ASSERT_EQ(pipe(fds), 0);
+    // Before the host has any threads.
+    CChildProcessGuard ann(ForkSessionChild(annGo[0], [&] {
+        CGameClient client("ann", "127.0.0.3");
+        if (!client.Join("Ann", "SECRET")) return 31;
+        CClientPlayerIdentityStore& store = GetClientPlayerIdentityStore();
+        if (!RunFrames(client.Game(), [&] { return store.GetNumberForServer(serverId) != 0; })) return 32;
+        if (!RunFrames(client.Game(), [&] { return HasByte(annChat[0]); })) return 33;
+        CChatMessageFromClientBlockReader::Get().Send(*client.Game().GetNetSessionCallbacks().GetToServerBlock(), "Hello");
+        if (!RunFrames(client.Game(), [&] { return HasMessage(client.Game(), "Ann: Hello"); })) return 34;
+        client.Game().GetNetSession()->Close();
+        return 0;
+    }));
+    CChildProcessGuard bob(ForkSessionChild(bobGo[0], [&] {
+        CGameClient client("bob", "127.0.0.4");
+        if (!client.Join("Bob", "Secret")) return 41;
+        if (!RunFrames(client.Game(), [&] { return HasMessage(client.Game(), "Ann: Hello"); })) return 42;
+        const std::uint32_t number = GetClientPlayerIdentityStore().GetNumberForServer(serverId);
+        client.Game().GetNetSession()->Close();
+        return number >= 1 && number <= CClientPlayerIdentityStore::kLargestNumber ? 0 : 43;
+    }));
+    CChildProcessGuard again(ForkSessionChild(againGo[0], [&] {
+        CGameClient client("ann", "127.0.0.3");
+        const std::uint32_t kept = GetClientPlayerIdentityStore().GetNumberForServer(serverId);
+        if (kept == 0) return 51;
+        if (!client.Join("Ann", "Secret")) return 52;
+        if (!RunFrames(client.Game(), [&] { return HasByte(againGo[0]); })) return 53;
+        client.Game().GetNetSession()->Close();
+        return GetClientPlayerIdentityStore().GetNumberForServer(serverId) == kept ? 0 : 54;
+    }));
+    Host("Secret");
+    const auto frame = [&] {
+        m_game->Update(kStep);
+        m_game->Draw();
+    };
+
+    ASSERT_EQ(write(annGo[1], "g", 1), 1);
+    CGameConnection* annRecord = nullptr;
+    ASSERT_TRUE(RunFrames(*m_game, [&] {
+        annRecord = FindPlayer("Ann");
+        return annRecord && annRecord->m_nClientPlayerNumber != 0 && CLayerHolder::GetPlayerCharacter(1);
+    }));
+    const std::uint32_t annNumber = annRecord->m_nClientPlayerNumber;
+    EXPECT_LE(annNumber, CClientPlayerIdentityStore::kLargestNumber);
+    EXPECT_TRUE(GetClientPlayerIdentityStore().WasHandedOut(annNumber));
+    // Beside player 0's character, which faces angle 0: 60 units along +y.
+    SFloatPoint place{};
+    CLayerHolder::GetPlayerCharacter(1)->GetPosition(place);
+    EXPECT_FLOAT_EQ(place.x, 200.0f);
+    EXPECT_FLOAT_EQ(place.y, 260.0f);
+
+    ASSERT_EQ(write(bobGo[1], "g", 1), 1);
+    ASSERT_TRUE(RunFrames(*m_game, [&] {
+        const CGameConnection* record = FindPlayer("Bob");
+        return record && record->m_nClientPlayerNumber != 0 && CLayerHolder::GetPlayerCharacter(2);
+    }));
+    EXPECT_NE(FindPlayer("Bob")->m_nClientPlayerNumber, annNumber);
+    EXPECT_TRUE(HasMessage(*m_game, "Ann joined the game"));
+    EXPECT_TRUE(HasMessage(*m_game, "Bob is connecting."));
+
+    ASSERT_EQ(write(annChat[1], "c", 1), 1);
+    ASSERT_TRUE(RunFrames(*m_game, [&] { return HasMessage(*m_game, "Ann: Hello"); }));
+    EXPECT_EQ(ann.Wait(std::chrono::seconds(120), frame), 0);
+    EXPECT_EQ(bob.Wait(std::chrono::seconds(120), frame), 0);
+    ASSERT_TRUE(RunFrames(*m_game, [&] { return m_game->GetNetSessionCallbacks().GetPlayerCount() == 1; }));
+    EXPECT_TRUE(HasMessage(*m_game, "Ann left the game."));
+
+    ASSERT_EQ(write(againGo[1], "g", 1), 1);
+    ASSERT_TRUE(RunFrames(*m_game, [&] {
+        const CGameConnection* record = FindPlayer("Ann");
+        return record && record->m_nClientPlayerNumber != 0;
+    }));
+    EXPECT_EQ(FindPlayer("Ann")->m_nClientPlayerNumber, annNumber) << "a returning player keeps its number";
+    ASSERT_EQ(write(againGo[1], "e", 1), 1);
+    EXPECT_EQ(again.Wait(std::chrono::seconds(120), frame), 0);
+    for (int* fds : {annGo, annChat, bobGo, againGo}) {
+        close(fds[0]);
+        close(fds[1]);
+    }
+}
+
+}  // namespace

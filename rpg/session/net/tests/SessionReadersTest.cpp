@@ -1,0 +1,179 @@
+// The game's readers against their own blocks: the player information update, the controls and
+// the keyed-sound table, read through the real block dispatch as a peer's message.
+#include "rpg/core/tests/DataFolderTest.h"
+#include "rpg/screens/options/PlayerControls.h"
+#include "rpg/session/net/ControlReaders.h"
+#include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/session/net/PeerMessage.h"
+#include "rpg/session/net/PlayerInfoUpdate.h"
+#include "rpg/session/net/SoundReaders.h"
+#include "rpg/world/holder/LayerHolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A game whose network session has the local player only (connection 0).
+class SessionReadersTest : public DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        m_game = std::make_unique<CLayerHolder>(800, 600);
+    }
+    void TearDown() override
+    {
+        m_game.reset();
+        DataFolderTest::TearDown();
+    }
+
+    CKivConnection& Own() { return *static_cast<CKivConnection*>(m_game->GetNetSessionCallbacks().GetConnection(0)); }
+
+    // The bytes of one message written by `write` into a block of readers of the kind.
+    static std::vector<std::uint8_t> Message(std::uint32_t kind, const std::function<void(CMessageBlock&)>& write)
+    {
+        CMessageBlock block;
+        block.BuildReaderList(kind);
+        write(block);
+        return {block.GetData(), block.GetData() + block.GetSize()};
+    }
+
+    // Reads the message as player 0's, as a peer's message is read.
+    bool Receive(std::uint32_t kind, const std::vector<std::uint8_t>& bytes)
+    {
+        CMessageBlock block;
+        block.BuildReaderList(kind);
+        m_game->GetNetSessionCallbacks().SetCurrentSender(0);
+        return ReadPeerMessage(block, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    }
+
+    std::unique_ptr<CLayerHolder> m_game;
+};
+
+TEST_F(SessionReadersTest, AStatisticMarksItsChangeBitOnlyWhenItsValueChanges)
+{
+    CKivConnection record;
+    struct Case {
+        void (CKivConnection::*set)(std::int16_t);
+        std::uint32_t bit;
+    };
+    for (const Case& c : {Case{&CKivConnection::SetStatistic1, 0x1u}, Case{&CKivConnection::SetStatistic2, 0x80u},
+                          Case{&CKivConnection::SetStatistic4, 0x200u}, Case{&CKivConnection::SetStatistic6, 0x4u}}) {
+        CKivConnection fresh;
+        (fresh.*c.set)(0);
+        EXPECT_EQ(fresh.GetChangeMask(), 0u) << "the value it already has";
+        (fresh.*c.set)(-7);
+        EXPECT_EQ(fresh.GetChangeMask(), c.bit);
+    }
+    record.ClearPending();
+    EXPECT_EQ(record.GetChangeMask(), 0u) << "statistics that are 0 already";
+    record.SetStatistic1(3);
+    record.SetStatistic6(9);
+    record.ClearPending();
+    EXPECT_EQ(record.GetChangeMask(), 0x5u);
+    EXPECT_EQ(record.GetStatistic(1), 3) << "statistic 1 keeps its value";
+    EXPECT_EQ(record.GetStatistic(6), 0);
+
+    record.SetItemCount(100);
+    EXPECT_EQ(record.GetItemCount(), CKivConnection::kMaxItems) << "every item bit fits its field";
+    EXPECT_EQ(record.ComputeItemBits(), 0x7FFFFFFFu);
+}
+
+TEST_F(SessionReadersTest, TheClientTakesTheUpdateIntoItsOwnRecordAndRefusesAMalformedOne)
+{
+    CKivConnection server;
+    server.SetStatistic1(12);
+    server.SetStatistic2(-2);
+    server.SetStatistic6(300);
+    server.m_nGameType = 0x1203;
+    server.SetItemCount(2);
+    const auto update = Message(2, [&](CMessageBlock& block) {
+        CFromServerUpdatePlayerInfoBlockReader::Get().Send(block, server);
+    });
+    ASSERT_TRUE(Receive(2, update));
+    EXPECT_EQ(Own().GetStatistic(1), 12);
+    EXPECT_EQ(Own().GetStatistic(2), -2);
+    EXPECT_EQ(Own().GetStatistic(6), 300);
+    EXPECT_EQ(Own().m_nGameType, 3u) << "the low 8 bits";
+    EXPECT_EQ(Own().GetItemCount(), 2u);
+
+    // Cut anywhere, the message is refused and the record stays as it was.
+    server.SetStatistic1(99);
+    const auto changed = Message(2, [&](CMessageBlock& block) {
+        CFromServerUpdatePlayerInfoBlockReader::Get().Send(block, server);
+    });
+    for (std::size_t length = 1; length < changed.size(); ++length) {
+        EXPECT_FALSE(Receive(2, {changed.begin(), changed.begin() + static_cast<std::ptrdiff_t>(length)})) << length;
+        EXPECT_EQ(Own().GetStatistic(1), 12) << length;
+    }
+    // An item count or an item bit past what the field holds.
+    for (const std::uint32_t items : {0x1u, 0x80000000u}) {
+        const auto bad = Message(2, [&](CMessageBlock& block) {
+            block.BeginBlock(CFromServerUpdatePlayerInfoBlockReader::Get(), 1);
+            block.WriteU32(0);
+            block.WriteU8(0);
+            block.WriteU32(items);
+            if (items & 1) block.WriteU8(CKivConnection::kMaxItems + 1);
+        });
+        EXPECT_FALSE(Receive(2, bad)) << items;
+        EXPECT_EQ(Own().GetItemCount(), 2u);
+    }
+}
+
+TEST_F(SessionReadersTest, PointerPositionsTravelAsClampedSixteenBitCodes)
+{
+    struct Case {
+        float         value;
+        std::uint16_t code;
+        float         read;
+    };
+    const Case cases[] = {{-1.0f, 0, -1.0f}, {0.0f, 32767, 32767.0f / 65535.0f * 2.0f - 1.0f}, {1.0f, 65535, 1.0f},
+                          {-3.0f, 0, -1.0f}, {2.5f, 65535, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 0, -1.0f}};
+    CPlayerControls sent;
+    sent.SetActions({1, 0, 1});
+    for (const Case& c : cases) {
+        EXPECT_EQ(CClientConfigControlBlockReader::EncodePosition(c.value), c.code) << c.value;
+        const auto message = Message(1, [&](CMessageBlock& block) {
+            CClientConfigControlBlockReader::Get().Send(block, sent, c.value, -c.value, true, false);
+        });
+        ASSERT_TRUE(Receive(1, message));
+        const CPlayerControls& received = *m_game->GetLocalPlayerControls();
+        EXPECT_FLOAT_EQ(received.GetPointerPosition()[0], c.read) << c.value;
+        EXPECT_EQ(received.GetActions(), (std::vector<std::uint8_t>{1, 0, 1}));
+        EXPECT_TRUE(Own().m_bPaused);
+    }
+    // A state that claims more actions than the limit or than the block holds.
+    for (const std::uint8_t count : {std::uint8_t(CPlayerControls::kMaxActions + 1), std::uint8_t(5)}) {
+        const auto bad = Message(1, [&](CMessageBlock& block) {
+            block.BeginBlock(CClientConfigControlBlockReader::Get(), 0);
+            block.WriteU16(0);
+            block.WriteU16(0);
+            block.WriteU8(count);
+            block.WriteU8(1);
+        });
+        EXPECT_FALSE(Receive(1, bad)) << int(count);
+        EXPECT_EQ(m_game->GetLocalPlayerControls()->GetActions().size(), 3u);
+    }
+}
+
+TEST_F(SessionReadersTest, KeyedSoundsAreFoundByKeyAndAllGoWhenTheSessionEnds)
+{
+    CClientPlaySoundBlockReader& sounds = CClientPlaySoundBlockReader::Get();
+    sounds.AddKeyedSound(3, 1, false);
+    sounds.AddKeyedSound(3, 2, false);
+    sounds.AddKeyedSound(4, 1, false);
+    EXPECT_EQ(sounds.GetKeyedSoundCount(), 3u);
+    sounds.AddKeyedSound(3, 1, false);
+    EXPECT_EQ(sounds.GetKeyedSoundCount(), 3u) << "the same key finds its entry";
+    sounds.RemoveKeyedSound(4, 1);
+    EXPECT_EQ(sounds.GetKeyedSoundCount(), 2u);
+    m_game->GetNetSessionCallbacks().OnSessionTerminated("", "");
+    EXPECT_EQ(sounds.GetKeyedSoundCount(), 0u);
+}
+
+}  // namespace
