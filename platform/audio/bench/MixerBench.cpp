@@ -1,12 +1,14 @@
 // The mixer's share of one core: 32 playing voices mixed for 10 s of output, in the device's
 // usual 1024-frame pieces. The voices are a spread of the formats the games play (8- and
-// 16-bit, mono and stereo, 11025 to 44100 frames per second), audible, panned and looping.
+// 16-bit, mono and stereo, 11025 to 44100 frames per second), audible, panned and looping. The
+// share counts the CPU time of the mixing thread, so that time the machine gives to other
+// processes does not count as the mixer's.
 
 #include "platform/audio/AudioMixer.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <random>
 
 namespace {
@@ -14,6 +16,13 @@ namespace {
 constexpr int    kVoices = 32;
 constexpr double kSeconds = 10;
 constexpr std::size_t kPiece = 1024;
+
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 void BM_Mix32VoicesFor10Seconds(benchmark::State& state)
 {
@@ -37,12 +46,12 @@ void BM_Mix32VoicesFor10Seconds(benchmark::State& state)
 
     double busy = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         for (std::size_t i = 0; i < pieces; ++i) {
             mixer.Mix(out.data(), kPiece);
             benchmark::DoNotOptimize(out.data());
         }
-        busy += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        busy += ThreadSeconds() - start;
     }
     state.counters["share_of_one_core"] = busy / (kSeconds * static_cast<double>(state.iterations()));
 }
