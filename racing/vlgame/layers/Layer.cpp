@@ -24,7 +24,7 @@ void HeapSanityCheck(const char* label)
     coreDisplayf(" - done");
 }
 
-const std::uint8_t* TopOf(const memMemoryAllocator& heap) { return heap.GetBase() + heap.GetTop(); }
+const std::uint8_t* TopOf(memMemoryAllocator& heap) { return heap.GetBase() + heap.GetTop(); }
 
 
 unsigned long long Address(const void* pointer) { return reinterpret_cast<std::uintptr_t>(pointer); }

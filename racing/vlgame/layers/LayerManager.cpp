@@ -46,7 +46,7 @@ void ListFonts()
 
 void ShowAvailableMemory()
 {
-    const memMemoryAllocator* heap = memMemoryAllocator::GetCurrent();
+    memMemoryAllocator* heap = memMemoryAllocator::GetCurrent();
     const double remaining = heap ? double(heap->GetSize() - heap->GetTop()) : 0.0;
     coreDisplayf("Available memory: %3.3f M", remaining / 1048576.0);
 }
@@ -144,15 +144,15 @@ void vlLayerManager::UnloadInOrder(bool keepCity)
 void vlLayerManager::SnapshotHeap()
 {
     memSetCheckpoint();
-    const memMemoryAllocator* heap = memMemoryAllocator::GetCurrent();
+    memMemoryAllocator* heap = memMemoryAllocator::GetCurrent();
     g_snapshotTop = heap ? heap->GetTop() : 0;
 }
 
 void vlLayerManager::CheckHeap()
 {
     memReportLeaks();
-    const memMemoryAllocator* heap = memMemoryAllocator::GetCurrent();
-    const std::size_t         top = heap ? heap->GetTop() : 0;
+    memMemoryAllocator* heap = memMemoryAllocator::GetCurrent();
+    const std::size_t   top = heap ? heap->GetTop() : 0;
     if (top != g_snapshotTop)
         coreErrorf("top of heap moved! Was 0x%08zxm now 0x%08zx", g_snapshotTop, top);
 }

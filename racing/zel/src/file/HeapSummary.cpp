@@ -11,6 +11,7 @@ void memMemoryAllocator::WriteSummary(const char* fileName)
 {
     if (!m_active || !m_freeLists || memAllocationIdMode())
         return;
+    FlushCache();
     Stream* out = Stream::Create(fileName ? fileName : "c:\\summary.txt");
     if (!out)
         return;

@@ -194,7 +194,7 @@ int Stream::Flush()
     return result;
 }
 
-int Stream::Read(void* buffer, int count)
+int Stream::ReadMore(void* buffer, int count)
 {
     if (count <= 0)
         return 0;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <cstring>
 
 class Stream {
 public:
@@ -41,7 +42,16 @@ public:
     // The highest pool index ever used (-1 before the first open).
     static int HighestIndexUsed();
 
-    int Read(void* buffer, int count);
+    int Read(void* buffer, int count)
+    {
+        // The common small read that the buffer holds whole, without a call.
+        if (count > 0 && count <= m_fill - m_cursor) {
+            std::memcpy(buffer, m_buffer + m_cursor, static_cast<std::size_t>(count));
+            m_cursor += count;
+            return count;
+        }
+        return ReadMore(buffer, count);
+    }
     int Write(const void* buffer, int count);
     int Getc();
     int Putc(int byte);
@@ -57,6 +67,7 @@ public:
     int               GetHandle() const { return m_handle; }
 
 private:
+    int            ReadMore(void* buffer, int count);
     static Stream* Attach(const FileDevice* device, int handle);
     static void    CloseMemory(int handle);
     static int     MemorySize(int handle);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "racing/zel/src/math/Float4.h"
 #include "racing/zel/src/math/Matrix34.h"
 #include "racing/zel/src/math/Matrix44.h"
 #include "racing/zel/src/math/Scalar.h"
@@ -138,8 +139,10 @@ Vec<N> WithoutComponent(Vec<N> v, const Vec<N>& n) {
     return v;
 }
 
-Square<3> Cofactors3(const Matrix34& m) {
-    const Vector3 c0 = Cross(m.b, m.c), c1 = Cross(m.c, m.a), c2 = Cross(m.a, m.b);
+Square<3> Cofactors3(const Square<3>& m) {
+    const Vector3 a(m.e[0][0], m.e[0][1], m.e[0][2]), b(m.e[1][0], m.e[1][1], m.e[1][2]),
+        c(m.e[2][0], m.e[2][1], m.e[2][2]);
+    const Vector3 c0 = Cross(b, c), c1 = Cross(c, a), c2 = Cross(a, b);
     return {{{c0.x, c0.y, c0.z}, {c1.x, c1.y, c1.z}, {c2.x, c2.y, c2.z}}};
 }
 
@@ -165,42 +168,71 @@ void Others(int skip, int (&out)[N - 1]) {
 
 } // namespace
 
-Vector3& Matrix34::SolveRobust(Vector3& x, const Vector3& y) const {
-    const Square<3> m{{{a.x, a.y, a.z}, {b.x, b.y, b.z}, {c.x, c.y, c.z}}};
-    const Vec<3> yv{{y.x, y.y, y.z}};
+namespace {
+
+// The whole rank decision with the places of the largest entries, for the systems that the
+// full-rank shortcut of SolveRobust does not take.
+[[gnu::noinline]] Vec<3> SolveRobust3(const Square<3>& m, const Vec<3>& yv) {
     int r, col;
     const float big = LargestElement(m, r, col);
-    if (big == 0.0f) {
-        x = VEC3_ZERO;
-        return x;
-    }
+    if (big == 0.0f)
+        return Vec<3>{{0.0f, 0.0f, 0.0f}};
     const float tol = 0.0006f * big;
-    const Square<3> cof = Cofactors3(*this);
+    const Square<3> cof = Cofactors3(m);
     const CofactorMaxima<3> cm(cof);
     const float det = RowOf(cof, 0).Dot(RowOf(m, 0));
-
+    if (IsFullRank(det, tol, cm, r))
+        return SolveFullRank(cof, det, yv);
+    if (cm.maxCof <= tol * tol)
+        return SolveRankOne(m, r, col, yv);
+    // Rank 2: drop the part of y along the row-space normal N, solve in the two columns other
+    // than N's largest, then remove the null direction from x.
+    const Vec<3> n = RowOf(cof, cm.p);
+    const Vec<3> yp = WithoutComponent(yv, n);
+    int rowsPQ[2], cols[2];
+    Others<3>(cm.p, rowsPQ);
+    Others<3>(cm.rowCol[cm.p], cols);
+    const Vec<3> P = RowOf(m, rowsPQ[0]), Q = RowOf(m, rowsPQ[1]);
+    const int i = cols[0], j = cols[1];
+    const float D = Det2x2(P.v[i], P.v[j], Q.v[i], Q.v[j]);
     Vec<3> xv;
-    if (IsFullRank(det, tol, cm, r)) {
-        xv = SolveFullRank(cof, det, yv);
-    } else if (cm.maxCof <= tol * tol) {
-        xv = SolveRankOne(m, r, col, yv);
-    } else {
-        // Rank 2: drop the part of y along the row-space normal N, solve in the two columns other
-        // than N's largest, then remove the null direction from x.
-        const Vec<3> n = RowOf(cof, cm.p);
-        const Vec<3> yp = WithoutComponent(yv, n);
-        int rowsPQ[2], cols[2];
-        Others<3>(cm.p, rowsPQ);
-        Others<3>(cm.rowCol[cm.p], cols);
-        const Vec<3> P = RowOf(m, rowsPQ[0]), Q = RowOf(m, rowsPQ[1]);
-        const int i = cols[0], j = cols[1];
-        const float D = Det2x2(P.v[i], P.v[j], Q.v[i], Q.v[j]);
-        xv.v[rowsPQ[0]] = (Q.v[j] * yp.v[i] - Q.v[i] * yp.v[j]) / D;
-        xv.v[rowsPQ[1]] = (P.v[i] * yp.v[j] - P.v[j] * yp.v[i]) / D;
-        xv.v[cm.p] = 0.0f;
-        const Vector3 L = Cross(Vector3(m.e[0][i], m.e[1][i], m.e[2][i]), Vector3(m.e[0][j], m.e[1][j], m.e[2][j]));
-        xv = WithoutComponent(xv, Vec<3>{{L.x, L.y, L.z}});
+    xv.v[rowsPQ[0]] = (Q.v[j] * yp.v[i] - Q.v[i] * yp.v[j]) / D;
+    xv.v[rowsPQ[1]] = (P.v[i] * yp.v[j] - P.v[j] * yp.v[i]) / D;
+    xv.v[cm.p] = 0.0f;
+    const Vector3 L = Cross(Vector3(m.e[0][i], m.e[1][i], m.e[2][i]), Vector3(m.e[0][j], m.e[1][j], m.e[2][j]));
+    return WithoutComponent(xv, Vec<3>{{L.x, L.y, L.z}});
+}
+
+} // namespace
+
+Vector3& Matrix34::SolveRobust(Vector3& x, const Vector3& y) const {
+    // The common case first, on a test that implies the full-rank one and needs neither the
+    // places nor most of the values of the largest entries: a cofactor is the difference of two
+    // products of elements, so no cofactor exceeds 2 big^2 (rounding keeps the order), and
+    // |det| > 2 big^2 tol passes both determinant tests; each cofactor row's diagonal entry
+    // bounds the row's largest from below. The test fails on NaNs and on overflow. Systems it
+    // does not take go through the whole decision.
+    // Lane i of each column holds row i's element (rows a, b, c) or cofactor row i's.
+    const Columns3 m = ColumnsOf(a, b, c);
+    const Columns3 cof = CofactorColumns(m);
+    const Float4 rowDots = m.x * cof.x + m.y * cof.y + m.z * cof.z;
+    const float det = rowDots[0];   // a . (b x c)
+    const float big = Float4Largest3(Float4Larger(Float4Larger(Float4Abs(m.x), Float4Abs(m.y)), Float4Abs(m.z)));
+    const float tol = 0.0006f * big;
+    const float tol2 = Power(tol, 2);
+    // The diagonal entries and det against their bounds in one compare and one branch; a zero
+    // determinant fails whatever its sign.
+    const Float4 diagonal = __builtin_shufflevector(__builtin_shufflevector(cof.x, cof.y, 0, 5, 0, 0), cof.z, 0, 1, 6, 0);
+    const Float4 diagonalAndDet = __builtin_shufflevector(diagonal, rowDots, 0, 1, 2, 4);
+    const Float4 bounds{tol2, tol2, tol2, 2.0f * (big * big) * tol};
+    if (Float4AllTrue(Float4Abs(diagonalAndDet) > bounds)) {
+        // Each lane sums cofactor row i times y from zero, as Vec::Dot does; one vector division
+        // gives the same correctly rounded quotients as three scalar ones.
+        const Float4 q = (((Float4{} + cof.x * y.x) + cof.y * y.y) + cof.z * y.z) / det;
+        x.Set(q[0], q[1], q[2]);
+        return x;
     }
+    const Vec<3> xv = SolveRobust3(Square<3>{{{a.x, a.y, a.z}, {b.x, b.y, b.z}, {c.x, c.y, c.z}}}, Vec<3>{{y.x, y.y, y.z}});
     x.Set(xv.v[0], xv.v[1], xv.v[2]);
     return x;
 }

@@ -1,6 +1,7 @@
 #include "racing/zel/src/math/Matrix34.h"
 
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/math/Float4.h"
 #include "racing/zel/src/math/Scalar.h"
 
 #include <initializer_list>
@@ -21,13 +22,34 @@ Vector3 RowTimesTranspose3x3(const Vector3& r, const Matrix34& m) {
     return {r.Dot(m.a), r.Dot(m.b), r.Dot(m.c)};
 }
 
+float Larger(float p, float q) { return p > q ? p : q; }
+
+// The largest absolute element of the 3x3 part, compared pairwise so that the comparisons do not
+// wait on one another. Its callers refuse a matrix with a NaN whatever this answers for it.
 float AbsMax3x3(const Matrix34& m) {
-    const float v[9] = {m.a.x, m.a.y, m.a.z, m.b.x, m.b.y, m.b.z, m.c.x, m.c.y, m.c.z};
-    float big = 0.0f;
-    for (float e : v)
-        big = std::fmax(big, std::fabs(e));
-    return big;
+    const float rows = Larger(Larger(Larger(std::fabs(m.a.x), std::fabs(m.a.y)), Larger(std::fabs(m.a.z), std::fabs(m.b.x))),
+                              Larger(Larger(std::fabs(m.b.y), std::fabs(m.b.z)), Larger(std::fabs(m.c.x), std::fabs(m.c.y))));
+    return Larger(rows, std::fabs(m.c.z));
 }
+
+// The rows of the 3x3 inverse in lanes 0 to 2, unless the singularity test refuses it. The nine
+// cofactor / det quotients are taken three at a time by vector division: the same correctly
+// rounded quotients as nine scalar divisions, at the cost of three.
+[[gnu::always_inline]] inline bool InverseRows(const Matrix34& m, Float4& a, Float4& b, Float4& c) {
+    // The inverse's row i is the cofactor column i over det.
+    const Columns3 cofactors = CofactorColumns(ColumnsOf(m.a, m.b, m.c));
+    const float det = m.a.x * cofactors.x[0] + m.a.y * cofactors.y[0] + m.a.z * cofactors.z[0];
+    // The determinant grows with the cube of the scale, the largest element only linearly, so this
+    // refuses thin matrices at any size; a NaN refuses as well.
+    if (!(std::fabs(det) > 3.6e-7f * AbsMax3x3(m)))
+        return false;
+    a = cofactors.x / det;
+    b = cofactors.y / det;
+    c = cofactors.z / det;
+    return true;
+}
+
+void SetRow(Vector3& row, const Float4& v) { row.Set(v[0], v[1], v[2]); }
 
 } // namespace
 
@@ -274,28 +296,26 @@ void Matrix34::RotateLocalY(float t) {
 }
 
 bool Matrix34::Inverse3x3(const Matrix34& m) {
-    // Cofactors of the rows; the inverse's row i is the cofactor column i over det.
-    const Vector3 ca = Cross(m.b, m.c);
-    const Vector3 cb = Cross(m.c, m.a);
-    const Vector3 cc = Cross(m.a, m.b);
-    const float det = m.a.Dot(ca);
-    // The determinant grows with the cube of the scale, the largest element only linearly, so this
-    // refuses thin matrices at any size; a NaN refuses as well.
-    if (!(std::fabs(det) > 3.6e-7f * AbsMax3x3(m)))
+    Float4 ra, rb, rc;
+    if (!InverseRows(m, ra, rb, rc))
         return false;
-    a.Set(ca.x / det, cb.x / det, cc.x / det);
-    b.Set(ca.y / det, cb.y / det, cc.y / det);
-    c.Set(ca.z / det, cb.z / det, cc.z / det);
+    SetRow(a, ra);
+    SetRow(b, rb);
+    SetRow(c, rc);
     return true;
 }
 
 bool Matrix34::Inverse(const Matrix34& m) {
     const Vector3 pos = m.d;
-    if (!Inverse3x3(m))
+    Float4 ra, rb, rc;
+    if (!InverseRows(m, ra, rb, rc))
         return false;
-    Vector3 p;
-    Transform3x3(pos, p);
-    d = -p;
+    // d = -(pos transformed by the new rows), summed in the order of Transform3x3.
+    const Float4 p = ra * pos.x + rb * pos.y + rc * pos.z;
+    SetRow(a, ra);
+    SetRow(b, rb);
+    SetRow(c, rc);
+    d.Set(-p[0], -p[1], -p[2]);
     return true;
 }
 

@@ -17,6 +17,7 @@ namespace {
 constexpr std::uint32_t kUsed    = 1;
 constexpr std::uint32_t kArray   = 2;
 constexpr std::uint32_t kScratch = 4;
+constexpr std::uint32_t kCached  = 8;   // freed, waiting in the block cache
 constexpr std::uint32_t kFlags   = 0xF;
 
 constexpr std::uint16_t kLineMask       = 0x3FFF;
@@ -184,6 +185,7 @@ void memMemoryAllocator::Init(void* base, std::size_t size, bool freeLists, bool
     m_checking = checking;
     m_poolsDisabled = false;
     m_lastNode = nullptr;
+    m_cache.Clear();
     if (freeLists) {
         std::fill(std::begin(m_freeHeads), std::end(m_freeHeads), nullptr);
         std::fill(std::begin(m_nonEmptyBins), std::end(m_nonEmptyBins), 0u);
@@ -195,6 +197,19 @@ void memMemoryAllocator::DisableSmallocator()
 {
     coreWarningf("Disabling smallocator");
     m_poolsDisabled = true;
+}
+
+std::size_t memMemoryAllocator::GetTop()
+{
+    FlushCache();
+    return m_top;
+}
+
+void memMemoryAllocator::SetReuseFloor(const void* floor)
+{
+    // Cached blocks below a new floor must not be handed out again.
+    FlushCache();
+    m_reuseFloor = static_cast<const std::uint8_t*>(floor);
 }
 
 memMemoryAllocator* memMemoryAllocator::GetCurrent() { return g_current; }
@@ -328,6 +343,42 @@ memBlockHeader* memMemoryAllocator::TakeFree(std::uint32_t rounded)
     return nullptr;
 }
 
+// A block of `rounded` bytes from the free lists (split when larger) or from the top, its
+// flags and size still to set; merges the cache back before giving up for lack of room.
+memBlockHeader* memMemoryAllocator::CarveBlock(std::uint32_t rounded, std::size_t size)
+{
+    memBlockHeader* block = TakeFree(rounded);
+    if (!block && ((m_top + 15) & ~std::size_t(15)) + 16 + rounded > m_size && FlushCache())
+        block = TakeFree(rounded);
+    if (block) {
+        UnlinkFree(block);
+        const std::uint32_t blockSize = block->size;
+        if (blockSize > rounded + 16) {
+            auto* rest = reinterpret_cast<memBlockHeader*>(reinterpret_cast<std::uint8_t*>(block) + 16 + rounded);
+            std::memset(rest, 0, sizeof *rest);
+            LinkPrevious(rest, block);
+            rest->size = blockSize - rounded - 16;
+            if (!EndsAtTop(rest))
+                LinkPrevious(Next(rest), rest);
+            FileFree(rest);
+            if (m_lastNode == block)
+                m_lastNode = rest;
+        }
+        return block;
+    }
+    const std::size_t at = (m_top + 15) & ~std::size_t(15);
+    if (at + 16 + rounded > m_size) {
+        coreFatalf("Heap overrun (%d bytes requested)", static_cast<int>(size));
+        return nullptr;
+    }
+    block = reinterpret_cast<memBlockHeader*>(m_base + at);
+    block->link = 0;
+    LinkPrevious(block, m_lastNode);
+    m_lastNode = block;
+    m_top = at + 16 + rounded;
+    return block;
+}
+
 std::size_t memMemoryAllocator::UsableSize(const void* pointer) const
 {
     void* page = nullptr;
@@ -386,37 +437,13 @@ void* memMemoryAllocator::AllocateFromHeap(std::size_t size, int array, const ch
         payload = m_base + m_top;
         m_top += rounded;
     } else {
-        memBlockHeader* block = TakeFree(rounded);
-        if (block) {
-            UnlinkFree(block);
-            const std::uint32_t blockSize = block->size;
-            block->link |= kUsed | (array ? kArray : 0);
-            block->size = requested;
-            if (blockSize > rounded + 16) {
-                auto* rest = reinterpret_cast<memBlockHeader*>(reinterpret_cast<std::uint8_t*>(block) + 16 + rounded);
-                std::memset(rest, 0, sizeof *rest);
-                LinkPrevious(rest, block);
-                rest->size = blockSize - rounded - 16;
-                if (!EndsAtTop(rest))
-                    LinkPrevious(Next(rest), rest);
-                FileFree(rest);
-                if (m_lastNode == block)
-                    m_lastNode = rest;
-            }
-        } else {
-            const std::size_t at = (m_top + 15) & ~std::size_t(15);
-            if (at + 16 + rounded > m_size) {
-                coreFatalf("Heap overrun (%d bytes requested)", static_cast<int>(size));
-                return nullptr;
-            }
-            block = reinterpret_cast<memBlockHeader*>(m_base + at);
-            block->link = 0;
-            LinkPrevious(block, m_lastNode);
-            block->link |= kUsed | (array ? kArray : 0);
-            block->size = requested;
-            m_lastNode = block;
-            m_top = at + 16 + rounded;
-        }
+        void* cached = m_checking || rounded > memFreeBlockCache::kLargestBytes ? nullptr : m_cache.Take(rounded);
+        memBlockHeader* block = cached ? HeaderOf(cached) : CarveBlock(rounded, size);
+        if (!block)
+            return nullptr;
+        // A cached block has the same rounded size, so its extent stays as it was.
+        block->link = (block->link & ~kFlags) | kUsed | (array ? kArray : 0);
+        block->size = requested;
         block->lineAndMarks = static_cast<std::uint16_t>(line) & kLineMask;
         block->tag = g_allocIdMode ? g_allocationCount : memInternSourceTag(file);
         block->bucket = g_bucket;
@@ -451,25 +478,36 @@ void memMemoryAllocator::Free(void* pointer, int array)
 
     auto* payload = static_cast<std::uint8_t*>(pointer) - (m_checking ? 16 : 0);
     memBlockHeader* block = HeaderOf(payload);
-    if (!IsUsed(block)) {
+    if (!IsUsed(block) || (block->link & kCached)) {
         coreErrorf("Free(%p) - block is not in use (freed twice?)", pointer);
         return;
     }
+    (void)array;
     if (m_checking) {
         // A size that leaves the heap is itself damage; the guard behind it is not read then.
         const bool sizeFits = block->size >= kGuardBytes && payload + block->size <= m_base + m_top;
         if (!sizeFits || ReadWord(payload + 8) != kLowerGuard || ReadWord(payload + block->size - 4) != kUpperGuard)
             Check();
+    } else if (const std::uint32_t bytes = BlockBytes(block);
+               // Only blocks above the reuse floor and below the top wait: a stale pointer from
+               // before an Init must not come back.
+               bytes <= memFreeBlockCache::kLargestBytes && reinterpret_cast<std::uint8_t*>(block) >= m_reuseFloor &&
+               payload + bytes <= m_base + m_top && m_cache.Put(payload, bytes)) {
+        block->link |= kCached;
+        return;
     }
+    Release(block, pointer);
+}
 
+void memMemoryAllocator::Release(memBlockHeader* block, const void* pointer)
+{
     memBlockHeader* previous = Previous(block);
     if (previous && Next(previous) != block)
         coreFatalf("Free(%p) - Prev node no longer points back to us", pointer);
     if (!EndsAtTop(block) && Previous(Next(block)) != block)
         coreFatalf("Free(%p) - Next node no longer points back to us", pointer);
-    (void)array;
 
-    block->link &= ~(kUsed | kArray | kScratch);
+    block->link &= ~(kUsed | kArray | kScratch | kCached);
     block->size = BlockBytes(block);
 
     if (previous && !IsUsed(previous)) {
@@ -502,6 +540,14 @@ void memMemoryAllocator::Free(void* pointer, int array)
     }
 }
 
+bool memMemoryAllocator::FlushCache()
+{
+    if (m_cache.Empty())
+        return false;
+    m_cache.Drain([this](void* payload) { Release(HeaderOf(payload), payload); });
+    return true;
+}
+
 void* memMemoryAllocator::Reallocate(void* old, std::size_t size)
 {
     if (size == 0) {   // frees, instead of leaking the old block behind a null answer
@@ -522,6 +568,7 @@ void* memMemoryAllocator::Reallocate(void* old, std::size_t size)
 
 void memMemoryAllocator::Report(memStatistics* statistics, bool verbose)
 {
+    FlushCache();
     memStatistics totals;
     std::uint32_t bucketUsed[kBucketCount] = {};
     std::uint32_t bucketFootprint[kBucketCount] = {};
@@ -576,6 +623,7 @@ std::int64_t memMemoryAllocator::GetMemUsed(int bucket)
             used += counter;
         return used;
     }
+    heap->FlushCache();
     std::int64_t footprint = 0;
     if (heap->m_freeLists) {
         for (auto* block = reinterpret_cast<memBlockHeader*>(heap->m_base);
@@ -608,6 +656,7 @@ void memMemoryAllocator::SetCheckpoint()
 {
     if (!m_freeLists)
         return;
+    FlushCache();
     for (auto* block = reinterpret_cast<memBlockHeader*>(m_base); reinterpret_cast<std::uint8_t*>(block) < m_base + m_top;
          block = Next(block))
         if (IsUsed(block))
@@ -651,6 +700,7 @@ void memMemoryAllocator::FinishLeakTotals(int bytes, int count, int previousByte
 void memMemoryAllocator::ReportLeaks()
 {
     int bytes = 0, count = 0, previousBytes = 0, previousCount = 0;
+    FlushCache();
     if (m_freeLists) {
         for (auto* block = reinterpret_cast<memBlockHeader*>(m_base);
              reinterpret_cast<std::uint8_t*>(block) < m_base + m_top; block = Next(block)) {
@@ -674,6 +724,7 @@ void memMemoryAllocator::ReportLeaks()
 void memMemoryAllocator::ReportLeaksFrom(const void* address)
 {
     int bytes = 0, count = 0;
+    FlushCache();
     if (m_freeLists) {
         for (auto* block = reinterpret_cast<memBlockHeader*>(m_base);
              reinterpret_cast<std::uint8_t*>(block) < m_base + m_top; block = Next(block)) {
@@ -726,6 +777,7 @@ void memMemoryAllocator::Check()
 {
     if (!m_active || !m_freeLists)
         return;
+    FlushCache();
     int failures = 0;
     memBlockHeader* previous = nullptr;
     for (auto* block = reinterpret_cast<memBlockHeader*>(m_base); reinterpret_cast<std::uint8_t*>(block) < m_base + m_top;

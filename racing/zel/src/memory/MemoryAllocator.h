@@ -6,7 +6,12 @@
 // 64 bytes come from six small-block pools (memSmallocator) without a header; larger ones from
 // free lists, or from the top of the region. The free lists split each power-of-two size class
 // into 32 bins, and a bitmap of the non-empty bins leads a search straight to a block that
-// fits; a page map tells in constant time whether a freed address is a pool slot. With
+// fits; a page map tells in constant time whether a freed address is a pool slot. Without
+// checking, freed blocks of up to 1 KiB first wait in a cache by exact size
+// (memFreeBlockCache) for the next request of their size; every call below that walks,
+// measures or moves the limits of the blocks (reports, leaks, checkpoint, Check, GetTop,
+// GetMemUsed, SetReuseFloor, the summary) first merges them back, so it sees the heap as if
+// they had been freed at once, as does an allocation that would otherwise overrun. With
 // checking on, guard words around every block catch overruns. The heap does not own its region. Single-threaded: one
 // heap is used by the main thread only. Exhaustion and broken structures end the process
 // (fatal or abnormal end); a double free is reported and ignored.
@@ -14,6 +19,7 @@
 // On 64-bit builds the header keeps the original 16-byte size: its neighbour link is a 32-bit
 // offset from the region's base and its source file a 32-bit index of interned names.
 
+#include "racing/zel/src/memory/FreeBlockCache.h"
 #include "racing/zel/src/memory/PageMap.h"
 #include "racing/zel/src/memory/Smallocator.h"
 
@@ -75,8 +81,8 @@ public:
 
     std::uint8_t* GetBase() const { return m_base; }
     std::size_t   GetSize() const { return m_size; }
-    std::size_t   GetTop() const { return m_top; }
-    void          SetReuseFloor(const void* floor) { m_reuseFloor = static_cast<const std::uint8_t*>(floor); }
+    std::size_t   GetTop();
+    void          SetReuseFloor(const void* floor);
     const void*   GetReuseFloor() const { return m_reuseFloor; }
     void          SetLocked(bool locked) { m_locked = locked; }
     bool          IsChecking() const { return m_checking; }
@@ -101,6 +107,11 @@ private:
     bool            EndsAtTop(const memBlockHeader* block) const;
     void            LinkPrevious(memBlockHeader* block, const memBlockHeader* previous);
     void            FileFree(memBlockHeader* block);
+    memBlockHeader* CarveBlock(std::uint32_t rounded, std::size_t size);
+    // Returns a used block to the free lists, merged with free neighbours or folded into the top.
+    void            Release(memBlockHeader* block, const void* pointer);
+    // Merges every cached block back; whether there were any.
+    bool            FlushCache();
     void            UnlinkFree(memBlockHeader* block);
     memBlockHeader* TakeFree(std::uint32_t rounded);
     memBlockHeader* FirstFitIn(int bin, std::uint32_t rounded) const;
@@ -137,6 +148,7 @@ private:
     std::uint32_t       m_nonReclaimable[kBucketCount] = {};
     memBlockHeader*     m_lastNode = nullptr;  // borrowed: in the heap
     memSmallocator      m_pools[kPoolCount];
+    memFreeBlockCache   m_cache;
     memPageMap          m_pageMap;
 };
 

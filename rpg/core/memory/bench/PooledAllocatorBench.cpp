@@ -1,5 +1,7 @@
 // The pooled allocator against glibc malloc/free on one mixed small-object trace: sizes 4 to 500
-// bytes, lifetimes drawn at random, the same seeded trace for both.
+// bytes, lifetimes drawn at random, the same seeded trace for both. Both sides are reached
+// through the same kind of call: a function pointer the compiler cannot see through, to an
+// out-of-line function, as a call into a library is.
 
 #include "rpg/core/memory/PooledAllocator.h"
 #include "rpg/core/bench/BenchRatio.h"
@@ -63,29 +65,34 @@ const Trace& GetTrace()
     return trace;
 }
 
-template <typename Alloc, typename Free>
-void Replay(const Trace& trace, std::vector<void*>& slots, Alloc alloc, Free release)
+// One allocator as the trace sees it.
+struct Allocator {
+    void* (*allocate)(std::uint32_t size);
+    void (*release)(void* pointer, std::uint32_t size);
+};
+
+[[gnu::noinline]] void* PooledAllocate(std::uint32_t size) { return PooledAlloc(size); }
+[[gnu::noinline]] void  PooledRelease(void* pointer, std::uint32_t size) { PooledFree(pointer, size); }
+[[gnu::noinline]] void* MallocAllocate(std::uint32_t size) { return std::malloc(size); }
+[[gnu::noinline]] void  MallocRelease(void* pointer, std::uint32_t) { std::free(pointer); }
+
+void Replay(const Trace& trace, std::vector<void*>& slots, Allocator allocator)
 {
+    benchmark::DoNotOptimize(allocator);
     for (const TraceOp& op : trace.m_ops) {
         if (op.m_bAllocate) {
-            slots[op.m_nSlot] = alloc(op.m_nSize);
+            slots[op.m_nSlot] = allocator.allocate(op.m_nSize);
             static_cast<unsigned char*>(slots[op.m_nSlot])[0] = 1; // touch it, as a real object would
         } else {
-            release(slots[op.m_nSlot], op.m_nSize);
+            allocator.release(slots[op.m_nSlot], op.m_nSize);
         }
     }
     benchmark::DoNotOptimize(slots.data());
 }
 
-void ReplayPooled(const Trace& trace, std::vector<void*>& slots)
-{
-    Replay(trace, slots, [](std::uint32_t n) { return PooledAlloc(n); }, [](void* p, std::uint32_t n) { PooledFree(p, n); });
-}
+void ReplayPooled(const Trace& trace, std::vector<void*>& slots) { Replay(trace, slots, {PooledAllocate, PooledRelease}); }
 
-void ReplayMalloc(const Trace& trace, std::vector<void*>& slots)
-{
-    Replay(trace, slots, [](std::uint32_t n) { return std::malloc(n); }, [](void* p, std::uint32_t) { std::free(p); });
-}
+void ReplayMalloc(const Trace& trace, std::vector<void*>& slots) { Replay(trace, slots, {MallocAllocate, MallocRelease}); }
 
 void BM_TracePooled(benchmark::State& state)
 {

@@ -10,6 +10,7 @@
 #include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/gfx/texture/TextureFile.h"
 
+#include <algorithm>
 #include <vector>
 
 gfxImage* gfxLoadTga(const char* name, bool wantMipmaps)
@@ -53,16 +54,24 @@ gfxImage* gfxLoadTga(const char* name, bool wantMipmaps)
             entry[2] = bgr[0];
             entry[3] = 255;
         }
-    std::vector<std::uint8_t> row(std::size_t(width) * bytes);
-    for (int y = 0; y < height; ++y) {
-        in.Bytes(row.data(), int(row.size()));
-        std::uint8_t* out = gfxImageRow(image, y, topDown);
-        if (format == gfxImage::kRGBA32)
-            gfxCopyRgbaToBgra(out, row.data(), width);
-        else if (format == gfxImage::kRGB24)
-            gfxCopyRgbToBgr(out, row.data(), width);
-        else
-            gfxCopyBytes(out, row.data(), width);
+    // Rows in blocks of about 64 KiB: a read per row costs a system call each once rows outgrow
+    // the stream's buffer, while a block this size stays in the cache and needs no fresh pages.
+    const std::size_t rowBytes = std::size_t(width) * bytes;
+    const int rowsPerBlock = std::max(1, int(65536 / std::max<std::size_t>(rowBytes, 1)));
+    std::vector<std::uint8_t> block(rowBytes * std::min(rowsPerBlock, std::max(height, 1)));
+    for (int first = 0; first < height; first += rowsPerBlock) {
+        const int rows = std::min(rowsPerBlock, height - first);
+        in.Bytes(block.data(), int(rowBytes * rows));
+        for (int y = first; y < first + rows; ++y) {
+            const std::uint8_t* row = block.data() + rowBytes * (y - first);
+            std::uint8_t* out = gfxImageRow(image, y, topDown);
+            if (format == gfxImage::kRGBA32)
+                gfxCopyRgbaToBgra(out, row, width);
+            else if (format == gfxImage::kRGB24)
+                gfxCopyRgbToBgr(out, row, width);
+            else
+                gfxCopyBytes(out, row, width);
+        }
     }
     if (wantMipmaps)
         image->GenerateMipmaps();

@@ -1,14 +1,19 @@
 #pragma once
 // Times our side and a reference side of one workload in the same benchmark iteration, swapping
 // which of the two runs first on every iteration so that neither always gets the warm caches
-// and branch history. Reports per-operation times and their ratio as counters:
+// and branch history. Each side is timed by the CPU time of the calling thread, so that time
+// the machine gives to other processes counts for neither side; reading that clock is a system
+// call (near 2 us on some virtual machines), so its own cost, the least of a few timings of
+// nothing, is taken off every timing rather than added to both sides. Reports per-operation times and
+// their ratio as counters:
 //   ours_ns, ref_ns   nanoseconds per operation;
 //   ours_over_ref     our time over the reference's: 1.0 is parity, above 1 we are slower.
 // (A caller may name the reference otherwise, e.g. raw_ns and ours_over_raw.)
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 #include <string>
 
 // Marks a reference wrapper as an ordinary out-of-line call, like a call into our library: not
@@ -30,11 +35,20 @@ struct PairSeconds {
 template <typename Ours, typename Reference>
 PairSeconds TimePair(benchmark::State& state, Ours ours, Reference reference)
 {
-    using Clock = std::chrono::steady_clock;
-    const auto timed = [](auto& run) {
-        const Clock::time_point start = Clock::now();
+    const auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    double clockCost = 1.0;
+    for (int i = 0; i < 32; ++i) {
+        const double start = now();
+        clockCost = std::min(clockCost, now() - start);
+    }
+    const auto timed = [&](auto& run) {
+        const double start = now();
         run();
-        return std::chrono::duration<double>(Clock::now() - start).count();
+        return std::max(0.0, now() - start - clockCost);
     };
     PairSeconds seconds;
     bool oursFirst = true;

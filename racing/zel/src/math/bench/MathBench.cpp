@@ -9,9 +9,12 @@
 // GLM's (1.0 parity, 1.3 means ours takes 30% longer). What the pairs do:
 //   TransformPoints  a point through a 3x4 frame / a mat4 times (p, 1);
 //   FromEulers       a frame from three angles in x, y, z order;
-//   Inverse          a general inverse / glm::inverse of the mat4;
+//   Inverse          the general inverse of a 3x4 frame / GLM's inverse of its 3x3 part (glm::inverse
+//                    of a mat3) and the position carried through it: the same 3x4 work; ours also
+//                    tests the determinant against the matrix's scale;
 //   FastInverse      the rigid inverse / glm::affineInverse;
-//   Solve            x M = y by the rank-tolerant solve / GLM's inverse times y;
+//   Solve            x M = y by the rank-tolerant solve (rank found from the cofactors, full-rank
+//                    answer) / GLM's inverse of the mat3 times y;
 //   SegmentTriangle  the two-sided segment-triangle crossing / glm::intersectRayTriangle with t <= 1;
 //   SegmentBox       the slab test reporting the faces crossed / the same slab test written
 //                    with GLM vectors, reporting the same crossings, parameters, faces and
@@ -42,7 +45,17 @@ BENCH_OUT_OF_LINE void GlmEulerXYZ(const glm::vec3& angles, glm::mat4& out)
     out = glm::eulerAngleXYZ(angles.x, angles.y, angles.z);
 }
 
-BENCH_OUT_OF_LINE void GlmInverse(const glm::mat4& m, glm::mat4& out) { out = glm::inverse(m); }
+// A 3x4 frame as GLM holds it: the 3x3 part and the position.
+struct GlmFrame {
+    glm::mat3 rotation;
+    glm::vec3 position;
+};
+
+BENCH_OUT_OF_LINE void GlmInverse(const GlmFrame& m, GlmFrame& out)
+{
+    out.rotation = glm::inverse(m.rotation);
+    out.position = -(out.rotation * m.position);
+}
 
 BENCH_OUT_OF_LINE void GlmAffineInverse(const glm::mat4& m, glm::mat4& out) { out = glm::affineInverse(m); }
 
@@ -220,9 +233,9 @@ BENCHMARK(BM_FromEulers);
 void BM_Inverse(benchmark::State& state)
 {
     const std::vector<Matrix34> frames = RandomFrames(7);
-    std::vector<glm::mat4> gframes;
+    std::vector<GlmFrame> gframes;
     for (const Matrix34& m : frames)
-        gframes.push_back(ToGlm(m));
+        gframes.push_back({glm::mat3(ToGlm(m.a), ToGlm(m.b), ToGlm(m.c)), ToGlm(m.d)});
     ComparePair(
         state, kInputs,
         [&] {
@@ -235,8 +248,8 @@ void BM_Inverse(benchmark::State& state)
         },
         [&] {
             Hide(gframes);
-            for (const glm::mat4& m : gframes) {
-                glm::mat4 inv;
+            for (const GlmFrame& m : gframes) {
+                GlmFrame inv;
                 GlmInverse(m, inv);
                 benchmark::DoNotOptimize(inv);
             }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "racing/zel/src/math/Matrix44.h"
@@ -144,6 +145,26 @@ TEST(SolveRobust3, AgreesWithExactAndLeastSquaresAnswers) {
                               2e-2f * std::max(1.0f, float(std::fabs(want[0]) + std::fabs(want[1]) + std::fabs(want[2])))))
                 << "rank " << rank << " case " << i;
         }
+    }
+}
+
+// A full-rank system's answer is each cofactor row times y, summed from zero, over the
+// determinant, to the bit (signs of zero included), whichever way the rank was found.
+TEST(SolveRobust3, FullRankAnswersAreTheCofactorQuotientsExactly) {
+    MathRandom rnd(31);
+    const auto dotFromZero = [](const Vector3& u, const Vector3& v) { return ((0.0f + u.x * v.x) + u.y * v.y) + u.z * v.z; };
+    for (int i = 0; i < 2000; ++i) {
+        Matrix34 m(rnd.InBox(2.0f), rnd.InBox(2.0f), rnd.InBox(2.0f), {0, 0, 0});
+        if (std::fabs(m.Determinant3x3()) < 0.05f)
+            continue;
+        const Vector3 y = i % 7 == 0 ? Vector3(-0.0f, 0.0f, -0.0f) : rnd.InBox(3.0f);
+        const Vector3 c0 = Cross(m.b, m.c), c1 = Cross(m.c, m.a), c2 = Cross(m.a, m.b);
+        const float det = dotFromZero(c0, m.a);
+        Vector3 x;
+        m.SolveRobust(x, y);
+        const float want[3] = {dotFromZero(c0, y) / det, dotFromZero(c1, y) / det, dotFromZero(c2, y) / det};
+        const float got[3] = {x.x, x.y, x.z};
+        ASSERT_EQ(0, std::memcmp(got, want, sizeof got)) << "case " << i;
     }
 }
 

@@ -259,4 +259,22 @@ TEST(Matrix34Print, FiveLinesWithTheFirstRowBesideTheBrace) {
               "}\n");
 }
 
+// The inverse is the transposed cofactors each divided by the determinant, to the bit: a
+// reciprocal multiplied in would differ in the last place on some of these.
+TEST(Matrix34Inverse, EveryElementIsTheCofactorOverTheDeterminant) {
+    MathRandom rnd(5);
+    for (int i = 0; i < 2000; ++i) {
+        const Matrix34 m(rnd.InBox(2.0f), rnd.InBox(2.0f), rnd.InBox(2.0f), rnd.InBox(50.0f));
+        const Vector3 ca = Cross(m.b, m.c), cb = Cross(m.c, m.a), cc = Cross(m.a, m.b);
+        const float det = m.a.Dot(ca);
+        Matrix34 inv;
+        if (!inv.Inverse(m))
+            continue;
+        const Vector3 a(ca.x / det, cb.x / det, cc.x / det), b(ca.y / det, cb.y / det, cc.y / det),
+            c(ca.z / det, cb.z / det, cc.z / det);
+        const Vector3 d = -(m.d.x * a + m.d.y * b + m.d.z * c);
+        ASSERT_TRUE(Near34(inv, Matrix34(a, b, c, d), 0.0f)) << "case " << i;
+    }
+}
+
 } // namespace

@@ -166,17 +166,19 @@ TEST_F(HeapTest, RandomTraceKeepsBlocksApartAndReturnsEverything)
     }
 }
 
+// The free-list cases use blocks larger than the block cache keeps, so that a free files them
+// at once.
 TEST_F(HeapTest, FreeBlockOnlySixteenLargerIsPassedOver)
 {
     heap.DisableSmallocator();
-    void* a = heap.Allocate(96, 0, "t.cpp", 1);   // 96-byte block
+    void* a = heap.Allocate(1104, 0, "t.cpp", 1);   // 1104-byte block
     void* fence = heap.Allocate(16, 0, "t.cpp", 2);
     heap.Free(a, 0);
     const std::size_t top = heap.GetTop();
-    void* b = heap.Allocate(80, 0, "t.cpp", 3);   // 96 is only 16 more than 80: not taken
+    void* b = heap.Allocate(1088, 0, "t.cpp", 3);   // 1104 is only 16 more than 1088: not taken
     EXPECT_NE(b, a);
     EXPECT_GT(heap.GetTop(), top);
-    void* c = heap.Allocate(96, 0, "t.cpp", 4);   // an exact fit is taken
+    void* c = heap.Allocate(1104, 0, "t.cpp", 4);   // an exact fit is taken
     EXPECT_EQ(c, a);
     for (void* p : {b, c, fence})
         heap.Free(p, 0);
@@ -186,12 +188,12 @@ TEST_F(HeapTest, FreeBlockOnlySixteenLargerIsPassedOver)
 TEST_F(HeapTest, LargerFreeBlockIsSplit)
 {
     heap.DisableSmallocator();
-    void* big = heap.Allocate(512, 0, "t.cpp", 1);
+    void* big = heap.Allocate(2048, 0, "t.cpp", 1);
     void* fence = heap.Allocate(16, 0, "t.cpp", 2);
     heap.Free(big, 0);
-    void* part = heap.Allocate(100, 0, "t.cpp", 3);   // 112 of 512; the rest stays free
+    void* part = heap.Allocate(100, 0, "t.cpp", 3);   // 112 of 2048; the rest stays free
     EXPECT_EQ(part, big);
-    void* rest = heap.Allocate(512 - 112 - 16, 0, "t.cpp", 4);
+    void* rest = heap.Allocate(2048 - 112 - 16, 0, "t.cpp", 4);
     EXPECT_EQ(static_cast<std::uint8_t*>(rest), static_cast<std::uint8_t*>(big) + 112 + 16);
     memStatistics stats;
     heap.Report(&stats, false);
@@ -214,6 +216,40 @@ TEST_F(HeapTest, FreeingBetweenTwoFreeBlocksMergesAllThree)
     EXPECT_EQ(stats.freeBlocks, 1u);
     EXPECT_EQ(stats.freeBytes, 3 * 112u + 2 * 16);
     heap.Free(p[3], 0);   // the highest block: everything folds back into the top
+    EXPECT_EQ(heap.GetTop(), 0u);
+}
+
+// A freed block of up to 1 KiB waits for the next request of its rounded size, while reports
+// and statistics see it free and merged, and a request that would overrun the region merges
+// the waiting blocks to find room.
+TEST_F(HeapTest, FreedBlocksWaitForTheirSizeYetReadAsFree)
+{
+    heap.DisableSmallocator();
+    void* a = heap.Allocate(200, 0, "t.cpp", 1);
+    void* b = heap.Allocate(200, 0, "t.cpp", 2);
+    void* fence = heap.Allocate(16, 0, "t.cpp", 3);
+    heap.Free(a, 0);
+    heap.Free(b, 0);
+    EXPECT_EQ(heap.Allocate(193, 0, "t.cpp", 4), b);   // 208 bytes rounded, as b
+    memStatistics stats;
+    heap.Report(&stats, false);   // a reads as a free block
+    EXPECT_EQ(stats.freeBlocks, 1u);
+    EXPECT_EQ(stats.freeBytes, 208u);
+    EXPECT_EQ(stats.usedBlocks, 2u);
+    heap.Free(b, 0);
+    heap.Free(fence, 0);
+    EXPECT_EQ(heap.GetTop(), 0u);   // all merged back into the top
+
+    // The region full of 1 KiB blocks but for one; freeing them all leaves room for one block
+    // of nearly the whole region only once they merge.
+    std::vector<void*> blocks;
+    while (heap.GetTop() + 2 * (16 + 1024) <= kSize)
+        blocks.push_back(heap.Allocate(1024, 0, "t.cpp", 5));
+    for (void* p : blocks)
+        heap.Free(p, 0);
+    void* whole = heap.Allocate(kSize - 2 * (16 + 1024), 0, "t.cpp", 6);
+    EXPECT_EQ(whole, heap.GetBase() + 16);
+    heap.Free(whole, 0);
     EXPECT_EQ(heap.GetTop(), 0u);
 }
 

@@ -6,8 +6,8 @@
 // installed on the build machines.
 //
 // Scenes: N flying spheres (no gravity, 2 m/s at most) in a 60 m square and spheres at rest
-// spread over the rest of the world; one operation is one frame step (600 per run, from the
-// same start each run). The probes run down onto the resting spheres.
+// spread over the rest of the world; one operation is one frame step (600 per run, 60 with
+// 10,000 flying, from the same start each run). The probes run down onto the resting spheres.
 
 #include <benchmark/benchmark.h>
 
@@ -36,10 +36,10 @@ constexpr float kWorld = 500.0f;
 constexpr float kCell = 10.0f;
 constexpr float kRadius = 0.5f;
 constexpr float kDt = 1.0f / 60.0f;
-constexpr int   kStepsPerRun = 600;
 
 struct Start {
     std::vector<glm::vec3> flying, velocities, resting;
+    int                    steps = 600;   // frame steps of one run
 };
 
 Start MakeScene(int flying, int resting)
@@ -105,7 +105,7 @@ public:
     }
     void Run()
     {
-        for (int step = 0; step < kStepsPerRun; ++step)
+        for (int step = 0; step < m_start.steps; ++step)
             m_simulator->Step();
     }
     phLevelSimple& Level() { return m_level; }
@@ -144,7 +144,7 @@ public:
     }
     void Run()
     {
-        for (int step = 0; step < kStepsPerRun; ++step)
+        for (int step = 0; step < m_start.steps; ++step)
             Step();
     }
     // The nearest resting sphere hit by a vertical probe, -1 when none.
@@ -245,10 +245,11 @@ void BM_SimulatorStep(benchmark::State& state)
 {
     datFrameTimer::FixedStep(60.0f, 1);
     datFrameTimer::Update();
-    const Start start = MakeScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Start start = MakeScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    start.steps = static_cast<int>(state.range(2));
     OurScene ours(start);
     GlmScene reference(start);
-    CompareSceneRuns(state, kStepsPerRun, start, ours, reference);
+    CompareSceneRuns(state, start.steps, start, ours, reference);
     state.counters["active"] = static_cast<double>(ours.Level().ActiveCount());
 }
 
@@ -294,6 +295,11 @@ void BM_LevelProbeDown(benchmark::State& state)
 
 }   // namespace
 
-// {flying, resting}: 100 flying among 500 and 5,000 resting; 100 to 1,000 flying.
-BENCHMARK(BM_SimulatorStep)->Args({100, 500})->Args({100, 5000})->Args({1000, 500})->Unit(benchmark::kMillisecond);
+// {flying, resting, steps per run}: 100 flying among 500 and 5,000 resting; 100 to 10,000 flying.
+BENCHMARK(BM_SimulatorStep)
+    ->Args({100, 500, 600})
+    ->Args({100, 5000, 600})
+    ->Args({1000, 500, 600})
+    ->Args({10000, 500, 60})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelProbeDown)->Arg(500)->Arg(5000);

@@ -1,11 +1,13 @@
 // Decoding texture files of 512 × 512 pixels from the disk cache: our bitmap loader against
 // SDL2's SDL_LoadBMP (the best bitmap reader on this platform), and our Targa loader against a
-// plain reference (one read of the whole file and a blue-red swap into the image). Each pair
-// runs in both orders; compare the times of the same file kind.
+// plain reference (one read of the whole file and a blue-red swap into a new image). The
+// bitmap pair runs in both orders; compare the times of the same file kind. The Targa pair
+// times both sides in every iteration and reports their ratio.
 
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/gfx/Image.h"
 #include "racing/zel/src/gfx/texture/TextureLoaders.h"
+#include "racing/zel/src/math/bench/BenchPair.h"
 
 #include "platform/win32/files/PrivateScratchFolder.h"
 
@@ -88,51 +90,48 @@ void BM_BmpSdl(benchmark::State& state)
     }
 }
 
-void BM_TgaOurs(benchmark::State& state)
+// Our Targa loader against the plain reference, both in every iteration in alternating order
+// (BenchPair.h): ours_ns, raw_ns and ours_over_raw per file.
+void BM_TgaLoad(benchmark::State& state)
 {
-    Shared();
     const char* name = "pic";
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(name);
-        gfxImage* image = gfxLoadTga(name, false);
-        benchmark::DoNotOptimize(image->pixels);
-        image->Release();
-    }
-}
-
-void BM_TgaPlainReference(benchmark::State& state)
-{
     const char* path = Shared().tga.c_str();
     std::vector<std::uint8_t> file;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(path);
-        std::FILE* f = std::fopen(path, "rb");
-        std::fseek(f, 0, SEEK_END);
-        file.resize(std::size_t(std::ftell(f)));
-        std::fseek(f, 0, SEEK_SET);
-        std::fread(file.data(), 1, file.size(), f);
-        std::fclose(f);
-        const int width = file[12] | file[13] << 8, height = file[14] | file[15] << 8;
-        std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
-        const std::uint8_t* in = file.data() + 18;
-        for (std::size_t i = 0; i < pixels.size(); i += 4) {
-            pixels[i] = in[i + 2];
-            pixels[i + 1] = in[i + 1];
-            pixels[i + 2] = in[i];
-            pixels[i + 3] = in[i + 3];
-        }
-        benchmark::DoNotOptimize(pixels.data());
-        benchmark::ClobberMemory();
-    }
+    ComparePair(
+        state, 1,
+        [&] {
+            benchmark::DoNotOptimize(name);
+            gfxImage* image = gfxLoadTga(name, false);
+            benchmark::DoNotOptimize(image->pixels);
+            image->Release();
+        },
+        [&] {
+            benchmark::DoNotOptimize(path);
+            std::FILE* f = std::fopen(path, "rb");
+            std::fseek(f, 0, SEEK_END);
+            file.resize(std::size_t(std::ftell(f)));
+            std::fseek(f, 0, SEEK_SET);
+            std::fread(file.data(), 1, file.size(), f);
+            std::fclose(f);
+            const int width = file[12] | file[13] << 8, height = file[14] | file[15] << 8;
+            std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
+            const std::uint8_t* in = file.data() + 18;
+            for (std::size_t i = 0; i < pixels.size(); i += 4) {
+                pixels[i] = in[i + 2];
+                pixels[i + 1] = in[i + 1];
+                pixels[i + 2] = in[i];
+                pixels[i + 3] = in[i + 3];
+            }
+            benchmark::DoNotOptimize(pixels.data());
+            benchmark::ClobberMemory();
+        },
+        "raw");
 }
 
 BENCHMARK(BM_BmpSdl);
 BENCHMARK(BM_BmpOurs);
-BENCHMARK(BM_TgaOurs);
-BENCHMARK(BM_TgaPlainReference);
+BENCHMARK(BM_TgaLoad);
 BENCHMARK(BM_BmpOurs)->Name("BM_BmpOurs/again");
 BENCHMARK(BM_BmpSdl)->Name("BM_BmpSdl/again");
-BENCHMARK(BM_TgaPlainReference)->Name("BM_TgaPlainReference/again");
-BENCHMARK(BM_TgaOurs)->Name("BM_TgaOurs/again");
 
 } // namespace
