@@ -2,6 +2,7 @@
 // the first byte picks the side (even: the host reading what a client sends, odd: a client reading
 // what the host sends); then a run of messages on one stream, each prefixed here by a 16-bit
 // length. Whatever arrives, reading ends with an answer, never with the process's exit.
+// Inputs up to 64 KiB: a few messages, as the size check below.
 #include "rpg/screens/hud/ScrollingMessages.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/PeerMessage.h"

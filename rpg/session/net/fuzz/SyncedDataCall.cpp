@@ -2,6 +2,7 @@
 // block dispatch: a run of messages on one stream, each prefixed here by a 16-bit length. A
 // received array may name any class and property; whatever arrives, reading ends with an answer,
 // never with the process's exit, and the client records stay whole.
+// Inputs up to 64 KiB: a few messages, as the size check below.
 #include "rpg/session/SyncedDataPackage.h"
 #include "rpg/session/SyncedToClientDataArray.h"
 #include "rpg/session/net/PeerMessage.h"
