@@ -12,6 +12,7 @@
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phbound/box/BoundBox.h"
 #include "racing/zel/src/phbound/BoundGeometry.h"
+#include "racing/zel/src/phbound/culled/BoundOTGrid.h"
 #include "racing/zel/src/phbound/culled/BoundPolyGrid.h"
 #include "racing/zel/src/phbound/culled/BoundPolytree.h"
 #include "racing/zel/src/phbound/culled/BoundTerrainOctree.h"
@@ -130,6 +131,7 @@ phBound* CreateOfKind(int kind)
     case phBound::kTerrainB: return new phBoundTerrainOctree(kind);
     case phBound::kOctree: return new phBoundOctree;
     case phBound::kQuadtree: return new phBoundQuadtree;
+    case phBound::kOTGrid: return new phBoundOTGrid;
     default: return nullptr;
     }
 }
@@ -178,7 +180,7 @@ phBound* LoadBinary(datAsciiTokenizer& tokenizer, int size)
     }
     const int kind = tokenizer.GetInt();
     const bool built = kind == phBound::kSphere || kind == phBound::kHotdog || kind == phBound::kBox ||
-                       kind == phBound::kGeometry;
+                       kind == phBound::kGeometry || kind == phBound::kOTGrid;
     phBound* bound = built ? CreateOfKind(kind) : nullptr;
     if (!bound) {
         coreWarningf("phBound:Load - unknown type");

@@ -6,7 +6,7 @@
 //   type: SPHERE|HOTDOG|BOX|GEOMETRY|OCTREE|QUADTREE|OTGRID|FORCESPHERE|COMPOSITE (any case)
 //   <the kind's text body>
 // Binary bound file (extension "bbnd"), little-endian: s32 version 110, s32 kind (0, 1, 2, 3 or
-// 9), then the kind's binary body. A binary file is preferred over a text file of the same name.
+// 11), then the kind's binary body. A binary file is preferred over a text file of the same name.
 // The writer puts "version: 1.10" and the kind's type line ("type: sphere", ...) before the body.
 //
 // Every failure answers none after a warning; a bound that failed to read its body is deleted.

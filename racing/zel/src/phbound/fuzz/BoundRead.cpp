@@ -8,6 +8,7 @@
 #include "racing/zel/src/parse/BinTokenizer.h"
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phbound/BoundFile.h"
+#include "racing/zel/src/phbound/culled/BoundPolytree.h"
 #include "racing/zel/src/phcore/materials/MaterialMgr.h"
 #include "racing/zel/src/phcore/ProbeHit.h"
 
@@ -48,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
+    // The found lists that the grid's octree cells select into.
+    static const bool scratch = (phBoundOctree::InitScratch(4096, 4096, 4096), true);
+    (void)scratch;
     FuzzConsoleCapture console;
     FuzzMemoryStream input(data + 1, size - 1);
     Stream* stream = input.Get();
