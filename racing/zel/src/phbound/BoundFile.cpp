@@ -12,6 +12,7 @@
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phbound/box/BoundBox.h"
 #include "racing/zel/src/phbound/BoundGeometry.h"
+#include "racing/zel/src/phbound/composite/BoundComposite.h"
 #include "racing/zel/src/phbound/culled/BoundOTGrid.h"
 #include "racing/zel/src/phbound/culled/BoundPolyGrid.h"
 #include "racing/zel/src/phbound/culled/BoundPolytree.h"
@@ -81,6 +82,10 @@ phBound* ReadTextBody(phBound* bound, datAsciiTokenizer& tokenizer)
     return owned->LoadText(tokenizer) ? owned.release() : nullptr;
 }
 
+}   // namespace
+
+namespace phBoundFile {
+
 phBound* LoadTextFile(const char* name, Stream* stream)
 {
     datAsciiTokenizer tokenizer(name, stream);
@@ -105,9 +110,6 @@ phBound* LoadTextFile(const char* name, Stream* stream)
     }
     return ReadTextBody(bound, tokenizer);
 }
-}   // namespace
-
-namespace phBoundFile {
 
 std::uint32_t WarningMask() { return s_warningMask; }
 void          SetWarningMask(std::uint32_t mask) { s_warningMask = mask; }
@@ -132,6 +134,7 @@ phBound* CreateOfKind(int kind)
     case phBound::kOctree: return new phBoundOctree;
     case phBound::kQuadtree: return new phBoundQuadtree;
     case phBound::kOTGrid: return new phBoundOTGrid;
+    case phBound::kComposite: return new phBoundComposite;
     default: return nullptr;
     }
 }

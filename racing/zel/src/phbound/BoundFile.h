@@ -19,6 +19,7 @@
 
 class datAsciiTokenizer;
 class phBound;
+class Stream;
 
 namespace phBoundFile {
 
@@ -30,6 +31,9 @@ phBound* CreateOfKind(int kind);
 // The bound of that name from its binary or its text file.
 phBound* Load(const char* name);
 phBound* LoadFile(const char* name);
+// A text bound file from an open stream, as LoadFile reads it (every type word is taken); the
+// stream stays open.
+phBound* LoadTextFile(const char* name, Stream* stream);
 // Header and body from an open text tokenizer; force fields and composites are not taken here.
 phBound* Load(datAsciiTokenizer& tokenizer);
 // Header and body of a binary bound file from an open binary tokenizer over `size` bytes.
