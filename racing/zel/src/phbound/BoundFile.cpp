@@ -14,6 +14,7 @@
 #include "racing/zel/src/phbound/BoundGeometry.h"
 #include "racing/zel/src/phbound/composite/BoundComposite.h"
 #include "racing/zel/src/phbound/culled/BoundOTGrid.h"
+#include "racing/zel/src/phbound/forcefield/BoundForceField.h"
 #include "racing/zel/src/phbound/culled/BoundPolyGrid.h"
 #include "racing/zel/src/phbound/culled/BoundPolytree.h"
 #include "racing/zel/src/phbound/culled/BoundTerrainOctree.h"
@@ -134,6 +135,7 @@ phBound* CreateOfKind(int kind)
     case phBound::kOctree: return new phBoundOctree;
     case phBound::kQuadtree: return new phBoundQuadtree;
     case phBound::kOTGrid: return new phBoundOTGrid;
+    case phBound::kForceField: return new phBoundForceField;
     case phBound::kComposite: return new phBoundComposite;
     default: return nullptr;
     }
