@@ -283,11 +283,10 @@ int phBoundComposite::TestCrossing(const phProbe& probe, phProbeHit* first, phPr
     return (partA >= 0 ? 1 : 0) + (partB >= 0 ? 1 : 0);
 }
 
-bool phBoundComposite::TestSphere(const Vector3& centre, float radius, Vector3& position, Vector3& normal,
-                                  float& depth) const
+template <typename Test>
+bool phBoundComposite::DeepestPart(Vector3& position, Vector3& normal, float& depth, Test test) const
 {
-    if (m_activePart)
-        return m_activePart->TestSphere(centre, radius, position, normal, depth);
+    // From the last slot to the first, so that among equal depths the higher part wins.
     float best = -1.0f;
     int   found = -1;
     for (int i = m_numParts - 1; i >= 0; --i) {
@@ -295,7 +294,7 @@ bool phBoundComposite::TestSphere(const Vector3& centre, float radius, Vector3& 
             continue;
         Vector3 p, n;
         float   d = 0.0f;
-        if (m_parts[i]->TestSphere(PointToPart(m_currentMatrices[i], centre), radius, p, n, d) && d > best) {
+        if (test(*m_parts[i], m_currentMatrices[i], p, n, d) && d > best) {
             best = d;
             found = i;
             position = p;
@@ -311,35 +310,27 @@ bool phBoundComposite::TestSphere(const Vector3& centre, float radius, Vector3& 
     return true;
 }
 
+bool phBoundComposite::TestSphere(const Vector3& centre, float radius, Vector3& position, Vector3& normal,
+                                  float& depth) const
+{
+    if (m_activePart)
+        return m_activePart->TestSphere(centre, radius, position, normal, depth);
+    return DeepestPart(position, normal, depth,
+                       [&](const phBound& part, const Matrix34& m, Vector3& p, Vector3& n, float& d) {
+                           return part.TestSphere(PointToPart(m, centre), radius, p, n, d);
+                       });
+}
+
 bool phBoundComposite::TestHotdog(const Vector3& start, const Vector3& axis, float radius, float length,
                                   Vector3& position, Vector3& normal, float& depth, bool directed) const
 {
     if (m_activePart)
         return m_activePart->TestHotdog(start, axis, radius, length, position, normal, depth, directed);
-    float best = -1.0f;
-    int   found = -1;
-    for (int i = m_numParts - 1; i >= 0; --i) {
-        if (!m_parts[i])
-            continue;
-        const Matrix34& m = m_currentMatrices[i];
-        Vector3 p, n;
-        float   d = 0.0f;
-        if (m_parts[i]->TestHotdog(PointToPart(m, start), phRotateToLocal(m, axis), radius, length, p, n, d,
-                                   directed) &&
-            d > best) {
-            best = d;
-            found = i;
-            position = p;
-            normal = n;
-        }
-    }
-    if (found < 0)
-        return false;
-    m_currentMatrices[found].Transform(position);
-    m_currentMatrices[found].Transform3x3(normal);
-    depth = best;
-    m_lastPart = found;
-    return true;
+    return DeepestPart(position, normal, depth,
+                       [&](const phBound& part, const Matrix34& m, Vector3& p, Vector3& n, float& d) {
+                           return part.TestHotdog(PointToPart(m, start), phRotateToLocal(m, axis), radius, length, p,
+                                                  n, d, directed);
+                       });
 }
 
 bool phBoundComposite::FindImpacts(phImpactList& list) const

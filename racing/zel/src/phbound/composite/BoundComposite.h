@@ -85,6 +85,8 @@ public:
 
 private:
     void ReleaseParts();
+    // The deepest hit of the parts' test (each in its frame), taken back to the composite's.
+    template <typename Test> bool DeepestPart(Vector3& position, Vector3& normal, float& depth, Test test) const;
 
     int                         m_capacity = 0;
     int                         m_numParts = 0;

@@ -84,10 +84,16 @@ void phJoint::ResetLink(phLink& link) const
     link.atLimit = 0;
 }
 
-void phJoint::Follow(phLink& link)
+bool phJoint::Start(phLink* links, phLink& link, float dt, const Vector3& anchor, float gravityDrop, Vector3& d) const
 {
-    link.previous = link.current;
-    PlaceFromLocal(link);
+    if (m_flex <= 0.0f) {
+        // Rigid follow: the link keeps its local pose under the parent.
+        link.previous = link.current;
+        PlaceFromLocal(link);
+        return false;
+    }
+    d = AnchorMotion(links, link, dt, anchor, gravityDrop);
+    return true;
 }
 
 Vector3 phJoint::AnchorMotion(phLink* links, phLink& link, float dt, const Vector3& anchor, float gravityDrop) const
@@ -214,12 +220,10 @@ void phJointBall::Update(phLink* links, float dt, const Vector3& anchor, const V
                          float gravityDrop)
 {
     phLink& link = links[m_linkIndex];
-    if (m_flex <= 0.0f) {
-        Follow(link);
+    Vector3 d;
+    if (!Start(links, link, dt, anchor, gravityDrop, d))
         return;
-    }
-    const Vector3 d = AnchorMotion(links, link, dt, anchor, gravityDrop);
-    const float   k = std::min(m_flex, 1.0f) * m_responseFactor;
+    const float k = std::min(m_flex, 1.0f) * m_responseFactor;
     link.angularVelocity = link.angularVelocity + Cross(d * k, lever);
     link.angularVelocity.AddScaled(bodySpin - link.angularVelocity, dt * m_damping);
     ClampSpin(link.angularVelocity);
@@ -313,11 +317,9 @@ void phJointElbow::Update(phLink* links, float dt, const Vector3& anchor, const 
                           float gravityDrop)
 {
     phLink& link = links[m_linkIndex];
-    if (m_flex <= 0.0f) {
-        Follow(link);
+    Vector3 d;
+    if (!Start(links, link, dt, anchor, gravityDrop, d))
         return;
-    }
-    const Vector3 d = AnchorMotion(links, link, dt, anchor, gravityDrop);
     const Vector3 axis = HingeAxis(link);
     const float   k = std::min(m_flex, 1.0f) * m_responseFactor;
     float&        speed = link.angularVelocity.x;

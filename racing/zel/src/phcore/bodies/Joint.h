@@ -68,8 +68,9 @@ public:
     const phJoint* GetParent() const { return m_parent; }
 
 protected:
-    // Rigid follow: the link keeps its local pose under the parent.
-    static void Follow(phLink& link);
+    // The start of an update: a link without flex follows its parent rigidly (false); else d is
+    // the anchor's motion (true).
+    bool    Start(phLink* links, phLink& link, float dt, const Vector3& anchor, float gravityDrop, Vector3& d) const;
     // Where the anchor moved since the last update, with the parent's own motion and gravity.
     Vector3 AnchorMotion(phLink* links, phLink& link, float dt, const Vector3& anchor, float gravityDrop) const;
     // The link's own spin (world) for the velocity and collision-matrix sums.
