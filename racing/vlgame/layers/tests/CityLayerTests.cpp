@@ -107,8 +107,9 @@ TEST_F(CityLayer, OctreeLimitsAreReadInOrderAndBounded)
         EXPECT_EQ(limits.vertices, c.expected.vertices);
         EXPECT_EQ(limits.polygons, c.expected.polygons);
         EXPECT_EQ(limits.edges, c.expected.edges);
-        if (c.report)
+        if (c.report) {
             EXPECT_TRUE(Printed(c.report)) << console;
+        }
     }
 }
 

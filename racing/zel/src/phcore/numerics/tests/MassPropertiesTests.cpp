@@ -38,10 +38,12 @@ TEST(EquationsTest, QuadraticRoots)
     for (const auto& q : cases) {
         float r1 = 0, r2 = 0;
         ASSERT_EQ(phSolveQuadratic(q.b, q.c, &r1, &r2, 0), q.count) << q.b << " " << q.c;
-        if (q.count >= 1)
+        if (q.count >= 1) {
             EXPECT_FLOAT_EQ(r1, q.root1);
-        if (q.count == 2)
+        }
+        if (q.count == 2) {
             EXPECT_FLOAT_EQ(r2, q.root2);
+        }
     }
     EXPECT_EQ(phSolveQuadratic(0, -1, nullptr, nullptr, 0), 2);
 }
