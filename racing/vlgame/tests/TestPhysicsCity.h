@@ -1,11 +1,28 @@
 #pragma once
 // The files of the "testphysics" city, by path below the asset folder: a flat square of ground
-// 500 m across as the city's geometry bound, its octree limits, ten crates (1 m boxes) above the
+// 500 m across as the city's scenery bound (an OT grid of four 250 m cells, a floor quad in each
+// cell's octree), its octree limits, ten crates (1 m boxes) above the
 // ground, the crate's bound and archetype, and player 0's car tune.
 
 #include <string>
 #include <utility>
 #include <vector>
+
+inline std::string TestPhysicsGround()
+{
+    std::string grid = "version: 1.10\ntype: OTGRID\nCellDim: 250 MinX: -1 MaxX: 0 MinZ: -1 MaxZ: 0\n";
+    for (int z = -250; z <= 0; z += 250)
+        for (int x = -250; x <= 0; x += 250) {
+            const std::string x0 = std::to_string(x), x1 = std::to_string(x + 250);
+            const std::string z0 = std::to_string(z), z1 = std::to_string(z + 250);
+            grid += "verts: 4 materials: 0 edges: 4 polys: 1\nv " + x0 + " 0 " + z0 + "\nv " + x0 + " 0 " + z1 +
+                    "\nv " + x1 + " 0 " + z1 + "\nv " + x1 + " 0 " + z0 +
+                    "\nedge 0 1\nedge 1 2\nedge 2 3\nedge 3 0\nquad 0 1 2 3 0 0 1 2 3\n"
+                    "otNumCells: 1 otNumPolys: 1 otBoxMin: " + x0 + " -1 " + z0 + " otBoxMax: " + x1 + " 1 " + z1 +
+                    " otMaxHeight: 8 otMaxPerCell: 15 otMaxDuplication: 3 otMinCellSize: 1\nt 1 0\n";
+        }
+    return grid;
+}
 
 inline std::vector<std::pair<std::string, std::string>> TestPhysicsFiles()
 {
@@ -13,9 +30,7 @@ inline std::vector<std::pair<std::string, std::string>> TestPhysicsFiles()
     for (int i = 0; i < 10; ++i)
         world += "crate: " + std::to_string(2 * (i % 5) - 4) + " 2 " + std::to_string(-20 - 2 * (i / 5)) + "\n";
     return {
-        {"bound/testphysics.bnd", "version: 1.10\ntype: geometry\nverts: 4 materials: 0 edges: 4 polys: 1\n"
-                                  "v -250 0 -250\nv -250 0 250\nv 250 0 250\nv 250 0 -250\n"
-                                  "edge 0 1\nedge 1 2\nedge 2 3\nedge 3 0\nquad 0 1 2 3 0 0 1 2 3\n"},
+        {"bound/testphysics.bnd", TestPhysicsGround()},
         {"bound/testphysics.bndmax", "maxOtEdges: 300\nmaxOtPolys: 200\nmaxOtVerts: 100\n"},
         {"bound/crate.bnd", "version: 1.10\ntype: box\nsize: 1 1 1\n"},
         {"tune/phys/crate.phys", "version: 100\ntype: PHYS\nmass: 20\n"},

@@ -7,6 +7,8 @@
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlgame/world/PropManager.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
+#include "racing/zel/src/phbound/Bound.h"
+#include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
 #include "racing/zel/src/phcore/level/LevelSimple.h"
 
@@ -33,6 +35,7 @@ TEST_F(CityLayer, GameStepsTheCityAndTheCratesComeToRest)
     EXPECT_TRUE(Printed("vlLayerCity:InitPhys - object limits: fixed 10, static 326, active 96, inactive 512"));
     ASSERT_NE(vlPhysWorld::level, nullptr);
     ASSERT_NE(City().CityInstance(), nullptr);
+    EXPECT_EQ(City().CityInstance()->GetArchetype()->GetBound()->GetKind(), phBound::kOTGrid);   // the scenery grid
     EXPECT_EQ(City().QuadInstance(), nullptr);   // no quad bound, and no report of it
     EXPECT_FALSE(Printed("testphysics_quad_0"));
     const vlPropManager& props = *vlPropManager::GetInstance();

@@ -12,6 +12,9 @@
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phbound/box/BoundBox.h"
 #include "racing/zel/src/phbound/BoundGeometry.h"
+#include "racing/zel/src/phbound/composite/BoundComposite.h"
+#include "racing/zel/src/phbound/culled/BoundOTGrid.h"
+#include "racing/zel/src/phbound/forcefield/BoundForceField.h"
 #include "racing/zel/src/phbound/culled/BoundPolyGrid.h"
 #include "racing/zel/src/phbound/culled/BoundPolytree.h"
 #include "racing/zel/src/phbound/culled/BoundTerrainOctree.h"
@@ -80,6 +83,10 @@ phBound* ReadTextBody(phBound* bound, datAsciiTokenizer& tokenizer)
     return owned->LoadText(tokenizer) ? owned.release() : nullptr;
 }
 
+}   // namespace
+
+namespace phBoundFile {
+
 phBound* LoadTextFile(const char* name, Stream* stream)
 {
     datAsciiTokenizer tokenizer(name, stream);
@@ -104,9 +111,6 @@ phBound* LoadTextFile(const char* name, Stream* stream)
     }
     return ReadTextBody(bound, tokenizer);
 }
-}   // namespace
-
-namespace phBoundFile {
 
 std::uint32_t WarningMask() { return s_warningMask; }
 void          SetWarningMask(std::uint32_t mask) { s_warningMask = mask; }
@@ -130,6 +134,9 @@ phBound* CreateOfKind(int kind)
     case phBound::kTerrainB: return new phBoundTerrainOctree(kind);
     case phBound::kOctree: return new phBoundOctree;
     case phBound::kQuadtree: return new phBoundQuadtree;
+    case phBound::kOTGrid: return new phBoundOTGrid;
+    case phBound::kForceField: return new phBoundForceField;
+    case phBound::kComposite: return new phBoundComposite;
     default: return nullptr;
     }
 }
@@ -178,7 +185,7 @@ phBound* LoadBinary(datAsciiTokenizer& tokenizer, int size)
     }
     const int kind = tokenizer.GetInt();
     const bool built = kind == phBound::kSphere || kind == phBound::kHotdog || kind == phBound::kBox ||
-                       kind == phBound::kGeometry;
+                       kind == phBound::kGeometry || kind == phBound::kOTGrid;
     phBound* bound = built ? CreateOfKind(kind) : nullptr;
     if (!bound) {
         coreWarningf("phBound:Load - unknown type");

@@ -6,7 +6,7 @@
 //   type: SPHERE|HOTDOG|BOX|GEOMETRY|OCTREE|QUADTREE|OTGRID|FORCESPHERE|COMPOSITE (any case)
 //   <the kind's text body>
 // Binary bound file (extension "bbnd"), little-endian: s32 version 110, s32 kind (0, 1, 2, 3 or
-// 9), then the kind's binary body. A binary file is preferred over a text file of the same name.
+// 11), then the kind's binary body. A binary file is preferred over a text file of the same name.
 // The writer puts "version: 1.10" and the kind's type line ("type: sphere", ...) before the body.
 //
 // Every failure answers none after a warning; a bound that failed to read its body is deleted.
@@ -19,6 +19,7 @@
 
 class datAsciiTokenizer;
 class phBound;
+class Stream;
 
 namespace phBoundFile {
 
@@ -30,6 +31,9 @@ phBound* CreateOfKind(int kind);
 // The bound of that name from its binary or its text file.
 phBound* Load(const char* name);
 phBound* LoadFile(const char* name);
+// A text bound file from an open stream, as LoadFile reads it (every type word is taken); the
+// stream stays open.
+phBound* LoadTextFile(const char* name, Stream* stream);
 // Header and body from an open text tokenizer; force fields and composites are not taken here.
 phBound* Load(datAsciiTokenizer& tokenizer);
 // Header and body of a binary bound file from an open binary tokenizer over `size` bytes.

@@ -16,9 +16,9 @@
 namespace {
 constexpr int kBinaryBodyBytes = 4 + 12 + 12 + 4;
 
-// Entry fraction of the segment a -> a + d into the sphere of radius r about the origin
-// (a outside); false when it misses or enters outside [0, 1].
-bool Entry(const Vector3& a, const Vector3& d, float r, float& t, float& exit)
+}   // namespace
+
+bool phSegmentSphereFractions(const Vector3& a, const Vector3& d, float r, float& t, float& exit)
 {
     const float length2 = d.Mag2();
     if (length2 <= 0.0f)
@@ -32,7 +32,6 @@ bool Entry(const Vector3& a, const Vector3& d, float r, float& t, float& exit)
     exit = root - b;
     return true;
 }
-}   // namespace
 
 phMaterialBase* phDefaultBoundMaterial()
 {
@@ -188,7 +187,7 @@ bool phBoundSphere::TestProbe(const phProbe& probe, phProbeHit* hit, float large
     const Vector3 d = probe.end - probe.start;
     float t;
     float exit;
-    if (!Entry(a, d, r, t, exit) || t < 0.0f || t > 1.0f || t > largestFraction)
+    if (!phSegmentSphereFractions(a, d, r, t, exit) || t < 0.0f || t > 1.0f || t > largestFraction)
         return false;
     if (hit && probe.kind != 2) {
         Vector3 normal = a + d * t;
@@ -209,7 +208,7 @@ int phBoundSphere::TestCrossing(const phProbe& probe, phProbeHit* first, phProbe
     const Vector3 d = probe.end - probe.start;
     float entry;
     float exit;
-    if (!Entry(a, d, r, entry, exit))
+    if (!phSegmentSphereFractions(a, d, r, entry, exit))
         return 0;
     float t1;
     int count;

@@ -72,3 +72,6 @@ void phApplyBoundOffsetsBinary(datAsciiTokenizer& tokenizer, const phBoundOffset
 void phSaveBoundOffsetsBinary(datAsciiTokenizer& tokenizer, const phBound& bound, const phMaterialBase* material);
 // True for a size read from a file that a bound can use: finite and not negative.
 bool phUsableSize(float value);
+// Where the segment a -> a + d enters (t) and leaves (exit) the sphere of radius r about the
+// origin, as fractions of d; false when the line misses it or d is zero.
+bool phSegmentSphereFractions(const Vector3& a, const Vector3& d, float r, float& t, float& exit);

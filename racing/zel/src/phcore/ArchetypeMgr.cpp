@@ -8,6 +8,7 @@
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phbound/BoundFile.h"
 #include "racing/zel/src/phbound/BoundHotdog.h"
+#include "racing/zel/src/phbound/composite/BoundComposite.h"
 #include "racing/zel/src/phcore/numerics/MassProperties.h"
 
 phArchetypeMgr* phArchetypeMgr::Instance = nullptr;
@@ -77,8 +78,8 @@ phArchetype* phArchetypeMgr::CreateArchetype(phBound* bound, const char* name, b
     return added;
 }
 
-void phArchetypeMgr::ComputeMassProperties(const char*, phArchetype& archetype, phBound* bound, float density,
-                                           bool computeMass, int)
+void phArchetypeMgr::ComputeMassProperties(const char* name, phArchetype& archetype, phBound* bound, float density,
+                                           bool computeMass, int kind)
 {
     float mass = 1.0f;
     Vector3 inertia{1.0f, 1.0f, 1.0f};
@@ -94,6 +95,18 @@ void phArchetypeMgr::ComputeMassProperties(const char*, phArchetype& archetype, 
         }
         case phBound::kForceField:
             return;
+        case phBound::kComposite: {
+            // Every part becomes an archetype of its own, named after the composite and its slot.
+            const auto& composite = static_cast<const phBoundComposite&>(*bound);
+            for (int i = composite.GetNumParts() - 1; i >= 0; --i) {
+                char partName[kNameSize];
+                std::snprintf(partName, sizeof partName, "%s%i", name, i);
+                CreateArchetype(composite.GetBound(i), partName, computeMass, kind, density);
+            }
+            mass = composite.GetVolume() * density * 1000.0f;
+            composite.ComputeAngularInertia(inertia, mass);
+            break;
+        }
         default:
             break;
         }

@@ -34,7 +34,7 @@ void FillHit(phProbeHit& hit, const Vector3& position, const Vector3& normal, fl
     hit.fraction = t;
     hit.depth = depth;
     hit.front = front ? 1 : 0;
-    hit.spare = 0;
+    hit.part = 0;
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "racing/zel/src/math/Matrix34.h"
 
 void phProbeHit::Set(const Vector3& position_, const Vector3& normal_, float fraction_, float depth_,
-                     int element_, bool front_, std::uint16_t spare_)
+                     int element_, bool front_, std::uint16_t part_)
 {
     position = position_;
     normal = normal_;
@@ -11,7 +11,7 @@ void phProbeHit::Set(const Vector3& position_, const Vector3& normal_, float fra
     depth = depth_;
     element = element_;
     front = front_ ? 1 : 0;
-    spare = spare_;
+    part = part_;
 }
 
 void phProbeHit::Transform(const Matrix34& m)

@@ -24,10 +24,10 @@ struct phProbeHit {
     float         depth;
     std::int32_t  element;    // polygon index of the hit, or the part of a capsule
     std::uint8_t  front;      // 1 when the probe came from the front side
-    std::uint16_t spare;      // always 0
+    std::uint16_t part;       // sub-bound that was hit (grid cell, composite part), else 0
 
     void Set(const Vector3& position, const Vector3& normal, float fraction, float depth, int element,
-             bool front, std::uint16_t spare);
+             bool front, std::uint16_t part);
     // The position as a point (rotation rows, then the position row), the normal rotated only.
     void Transform(const Matrix34& m);
 };

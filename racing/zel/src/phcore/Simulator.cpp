@@ -156,7 +156,8 @@ void phSimulator::CollideActive(std::uint16_t activeRecord)
 }
 
 // All fixed results gathered into one list against the collider (or a retested static); the
-// impacts name their fixed partner each.
+// impacts name their fixed partner each. A fixed force field gets a list of its own: its forces
+// mark a list as holding given impulses, which would leave the ground's contacts unsolved.
 void phSimulator::CollideFixed(phCollider* collider, phInst* staticPartner)
 {
     const int fixedCount = m_level->ResultCount(phLevel::kFixed);
@@ -171,6 +172,10 @@ void phSimulator::CollideFixed(phCollider* collider, phInst* staticPartner)
     for (int k = fixedCount - 1; k >= 0 && !list.IsFull(); --k) {
         list.fullTest = collider && collider->SmallMotion() ? 0 : 1;
         phInst* f = m_level->GetCulledFixedInst(k);
+        if (BoundOf(f) && BoundOf(f)->IsForceField()) {
+            CollideField(f, collider, staticPartner);
+            continue;
+        }
         list.SetInstanceA(f, BoundOf(f));
         const bool swapped = list.OrderByKind();
         list.TestCollision();
@@ -181,6 +186,24 @@ void phSimulator::CollideFixed(phCollider* collider, phInst* staticPartner)
     }
     if (list.Count() == 0)
         return;
+    if (collider)
+        ProcessImpacts(list);
+    else
+        ProcessStaticImpacts(list);
+}
+
+void phSimulator::CollideField(phInst* field, phCollider* collider, phInst* staticPartner)
+{
+    phImpactList& list = m_fieldList;
+    list.Reset();
+    if (collider)
+        list.SetColliderB(collider);
+    else
+        list.SetInstanceB(staticPartner, BoundOf(staticPartner));
+    list.SetInstanceA(field, BoundOf(field));
+    if (!list.TestCollision())
+        return;
+    list.SetImpactInstances();
     if (collider)
         ProcessImpacts(list);
     else

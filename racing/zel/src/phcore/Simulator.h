@@ -79,6 +79,8 @@ public:
 private:
     void CollideActive(std::uint16_t activeRecord);
     void CollideFixed(phCollider* collider, phInst* staticPartner);
+    // A fixed force field against the collider or the static, in a list of its own.
+    void CollideField(phInst* field, phCollider* collider, phInst* staticPartner);
     void RetestStatics();
     void ApplyDamping(const phArchetypeDamp& archetype, phCollider& collider);
 
@@ -121,6 +123,7 @@ private:
     std::uint16_t m_retest[kRetestCapacity] = {};
 
     phImpactList m_list;
+    phImpactList m_fieldList;
     // The body that stands in for a plain instance while a response treats it as movable.
     phRigidBody  m_tempBody;
     phCollider   m_tempCollider;

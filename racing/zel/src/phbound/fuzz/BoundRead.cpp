@@ -1,4 +1,5 @@
-// One bound file read from memory, text or binary by the first input byte; a bound that loads
+// One bound file read from memory, by the first input byte: bit 1 the text file form (every type
+// word), else bit 0 binary or the tokenizer's text form; a bound that loads
 // is cloned, probed, saved in both forms and released, so that every field it took from the
 // file is used.
 // Inputs up to 1 MiB: a bound of many vertices and polygons.
@@ -9,6 +10,7 @@
 #include "racing/zel/src/parse/BinTokenizer.h"
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phbound/BoundFile.h"
+#include "racing/zel/src/phbound/culled/BoundPolytree.h"
 #include "racing/zel/src/phcore/materials/MaterialMgr.h"
 #include "racing/zel/src/phcore/ProbeHit.h"
 
@@ -49,12 +51,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
+    // The found lists that the grid's octree cells select into.
+    static const bool scratch = (phBoundOctree::InitScratch(4096, 4096, 4096), true);
+    (void)scratch;
+    // Composites hold their parts by reference count.
+    phSetRefCounting(true);
     FuzzConsoleCapture console;
     FuzzMemoryStream input(data + 1, size - 1);
     Stream* stream = input.Get();
     CatchProcessExit([&] {
         std::unique_ptr<phBound> bound;
-        if (data[0] & 1) {
+        if (data[0] & 2) {
+            bound.reset(phBoundFile::LoadTextFile("fuzz.bnd", stream));
+        } else if (data[0] & 1) {
             datBinTokenizer tokenizer("fuzz.bbnd", stream);
             bound.reset(phBoundFile::LoadBinary(tokenizer, input.Size()));
         } else {

@@ -154,7 +154,7 @@ TEST_F(BoundFileTest, TheFactoryMakesOnlyTheKindsThisEngineBuilds)
 {
     for (int kind = 0; kind < 20; ++kind) {
         std::unique_ptr<phBound> bound(phBoundFile::CreateOfKind(kind));
-        EXPECT_EQ(bound != nullptr, (kind >= 0 && kind <= 3) || (kind >= 5 && kind <= 10)) << kind;
+        EXPECT_EQ(bound != nullptr, (kind >= 0 && kind <= 3) || (kind >= 5 && kind <= 11) || kind == 14 || kind == 16) << kind;
     }
 }
 

@@ -343,12 +343,18 @@ void phRigidBody::Update(float dt)
 
 void phRigidBody::Integrate(float dt)
 {
-    if (m_implicit) {
+    const bool implicit = m_implicit != 0;
+    if (implicit) {
         IntegrateImplicit(dt);
     } else {
-        m_momentum.Add(m_impulse);
-        m_momentum.AddScaled(m_force, dt);
+        if (Translates()) {
+            m_momentum.Add(m_impulse);
+            m_momentum.AddScaled(m_force, dt);
+            ProjectLinear(m_momentum);
+        }
         m_velocity = m_momentum * m_inverseMass;
+    }
+    if (!implicit && Turns()) {
         m_angularMomentum.Add(m_angularImpulse);
         m_angularMomentum.AddScaled(m_torque, dt);
         const Vector3* axes[3] = {&m_matrix.a, &m_matrix.b, &m_matrix.c};
@@ -372,21 +378,26 @@ void phRigidBody::Integrate(float dt)
         m_angularVelocity.Zero();
         for (int i = 0; i < 3; ++i)
             m_angularVelocity.AddScaled(*axes[i], rate[i]);
+        ProjectAngular(m_angularVelocity);
     }
 
-    const float speed2 = m_velocity.Mag2();
-    if (speed2 > m_maxSpeed * m_maxSpeed) {
-        const float scale = m_maxSpeed / std::sqrt(speed2);
-        m_velocity.Scale(scale);
-        m_momentum.Scale(scale);
+    if (Translates()) {
+        const float speed2 = m_velocity.Mag2();
+        if (speed2 > m_maxSpeed * m_maxSpeed) {
+            const float scale = m_maxSpeed / std::sqrt(speed2);
+            m_velocity.Scale(scale);
+            m_momentum.Scale(scale);
+        }
+        ProjectLinear(m_push);
+        m_matrix.d.AddScaled(m_velocity, dt);
+        m_matrix.d.Add(m_push);
     }
-    m_matrix.d.AddScaled(m_velocity, dt);
-    m_matrix.d.Add(m_push);
     m_rotationStep.AddScaled(m_angularVelocity, dt);
     const float angle2 = m_rotationStep.Mag2();
     if (angle2 > 1e-15f) {
         const float angle = std::sqrt(angle2);
         m_matrix.RotateUnitAxis(m_rotationStep * (1.0f / angle), angle);
+        AfterRotation();
     }
 
     m_pushThisFrame.Add(m_push);
@@ -432,14 +443,18 @@ void phRigidBody::IntegrateImplicit(float dt)
     const Vector3 rhs = m_torque * dt + m_angularImpulse - Apply(Product(m_coupling, a), u) * h;
     Matrix34 bInverse;
     Vector3 angularChange{0.0f, 0.0f, 0.0f};
-    if (bInverse.Inverse3x3(b))
+    if (bInverse.Inverse3x3(b) && Turns())
         angularChange = Apply(bInverse, rhs);
+    ProjectAngular(angularChange);
     m_angularVelocity.Add(angularChange);
     Matrix34 inertia;
     GetWorldInertia(inertia);
     m_angularMomentum = Apply(inertia, m_angularVelocity);
 
-    const Vector3 linearChange = Apply(a, u - Apply(Transposed(m_coupling), angularChange) * dt) * m_inverseMass;
+    Vector3 linearChange = Apply(a, u - Apply(Transposed(m_coupling), angularChange) * dt) * m_inverseMass;
+    if (!Translates())
+        linearChange.Zero();
+    ProjectLinear(linearChange);
     m_velocity.Add(linearChange);
     m_momentum = m_velocity * m_mass;
 }

@@ -85,7 +85,16 @@ public:
     void            SetMaxSpeed(float speed) { m_maxSpeed = speed; }
     void            SetMaxAngSpeed(const Vector3& speed) { m_maxAngularSpeed = speed; }
 
-private:
+protected:
+    // What a constrained body keeps of a motion (all of it here): a linear vector (momentum,
+    // velocity change, push) and the angular velocity or its change; whether it may translate
+    // and turn at all; and what it checks after each rotation.
+    virtual void ProjectLinear(Vector3&) const {}
+    virtual void ProjectAngular(Vector3&) const {}
+    virtual bool Translates() const { return true; }
+    virtual bool Turns() const { return true; }
+    virtual void AfterRotation() {}
+
     // Zeroes what one step consumes: forces, impulses, the rotation step and the implicit
     // integration's sums.
     void ClearStepInputs();

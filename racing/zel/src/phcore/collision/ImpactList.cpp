@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/phbound/composite/BoundComposite.h"
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/bodies/Collider.h"
@@ -142,16 +143,29 @@ void phImpactList::ReplaceColliderWithInstance(phCollider* collider, phInst* ins
         SetInstanceB(instance, m_boundB);
 }
 
+namespace {
+// A composite with an active part stands for that part in every test.
+phBound* Resolved(phBound* bound)
+{
+    if (const auto* composite = dynamic_cast<const phBoundComposite*>(bound))
+        if (phBound* part = composite->GetActivePart())
+            return part;
+    return bound;
+}
+}   // namespace
+
 void phImpactList::SetBoundA(phBound* bound)
 {
     m_boundA = bound;
     UpdateMargin();
+    m_boundA = Resolved(bound);
 }
 
 void phImpactList::SetBoundB(phBound* bound)
 {
     m_boundB = bound;
     UpdateMargin();
+    m_boundB = Resolved(bound);
 }
 
 void phImpactList::UpdateMargin()

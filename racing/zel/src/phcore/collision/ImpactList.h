@@ -62,6 +62,8 @@ public:
     // Swaps the partners and turns every impact from `from` on to match.
     void SwapPartners(int from);
     void StartTest() { m_start = m_count; }
+    // Makes the impacts from `start` on this pair's (a bound that ran sub-bound tests).
+    void SetStart(int start) { m_start = start; }
     void SetImpactInstances();
     // Refreshes the previous matrices of two colliders against each other, then runs bound A's
     // pair dispatch; true when impacts were added.

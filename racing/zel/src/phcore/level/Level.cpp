@@ -93,7 +93,7 @@ phMaterialBase* phLevel::GetMaterial(const phIntersection& hit) const
     phMaterialBase* material = nullptr;
     const phArchetype* archetype = hit.instance ? hit.instance->GetArchetype() : nullptr;
     if (archetype && archetype->GetBound())
-        material = archetype->GetBound()->GetPartMaterial(hit.element, hit.spare);
+        material = archetype->GetBound()->GetPartMaterial(hit.element, hit.part);
     return material ? material : phMaterialMgr::GetDefaultMaterial();
 }
 

@@ -302,7 +302,7 @@ bool phLevelSimpleDeepest(phIntersection& hit, Visit&& visit, Test&& test)
         hit.normal = normal;
         hit.depth = depth;
         hit.element = 0;
-        hit.spare = 0;
+        hit.part = 0;
         hit.instance = instance;
         hitMatrix = &m;
     });

@@ -114,7 +114,13 @@ void phMaterialBase::Save(datAsciiTokenizer& t) const
     t.PutString("BASE", 0);
     t.PutString("\n", 0);
     t.PutString("mtl ", 0);
+    // A name with blanks is quoted so that it reads back as one word.
+    const bool quoted = std::strpbrk(m_name, " \t") != nullptr;
+    if (quoted)
+        t.PutString("\"", 0);
     t.PutString(m_name, 0);
+    if (quoted)
+        t.PutString("\"", 0);
     t.PutString(" {\n", 0);
     SaveBody(t);
     t.PutString("}\n", 0);

@@ -55,7 +55,7 @@ int phSolveQuadratic(float b, float c, float* root1, float* root2, float eps)
 int phSolveCubic(float a, float b, float c, float* root1, float* root2, float* root3, float eps)
 {
     const float q = b * 0.33333334f - a * a * 0.11111111f;
-    const float r = a * b * 0.16666667f - c * 0.5f - a * a * a * 0.037037f;
+    const float r = a * b * 0.16666667f - c * 0.5f - a * a * a * 0.037037037f;   // 1/27, to the float
     const float r2 = r * r;
     const float D = q * q * q + r2;
     const float s = -a * 0.33333334f;

@@ -149,3 +149,30 @@ void phMeshMassPropertiesForMass(float mass, const Vector3* vertices, const phPo
     phMeshMassProperties(1.0f, vertices, polygons, count, reference, found, inertia, principal, frame);
     inertia.Scale(found > 0.0f ? mass / found : 0.0f);
 }
+
+namespace {
+// The moments of a point mass at offset d about the origin, along the axes.
+Vector3 PointMoments(float mass, const Vector3& d)
+{
+    return Vector3{mass * (d.y * d.y + d.z * d.z), mass * (d.x * d.x + d.z * d.z), mass * (d.x * d.x + d.y * d.y)};
+}
+}   // namespace
+
+void phMassAccumulator::Add(float partMass, const Vector3& partInertia, const Matrix34& placement)
+{
+    const float total = mass + partMass;
+    if (!(total > 0.0f))
+        return;
+    const Vector3 newCentre = (centre * mass + placement.d * partMass) * (1.0f / total);
+    // The part's moments along the body's axes: each body axis j takes R[i][j]^2 of moment i.
+    Vector3 rotated{0.0f, 0.0f, 0.0f};
+    const Vector3* rows[3] = {&placement.a, &placement.b, &placement.c};
+    const float    moments[3] = {partInertia.x, partInertia.y, partInertia.z};
+    for (int i = 0; i < 3; ++i) {
+        const Vector3& r = *rows[i];
+        rotated = rotated + Vector3{r.x * r.x, r.y * r.y, r.z * r.z} * moments[i];
+    }
+    inertia = inertia + PointMoments(mass, centre - newCentre) + rotated + PointMoments(partMass, placement.d - newCentre);
+    mass = total;
+    centre = newCentre;
+}

@@ -42,3 +42,14 @@ void phMeshMassProperties(float density, const Vector3* vertices, const phPolygo
 // volume).
 void phMeshMassPropertiesForMass(float mass, const Vector3* vertices, const phPolygon* polygons, int count,
                                  const Vector3& reference, Vector3& inertia, Matrix34* principal, Matrix34& frame);
+
+// Parts of a body gathered into one mass, centre of mass and inertia (three moments about the
+// centre, along the body's axes) by the parallel-axis rule. Each part has its principal moments
+// along the axes of the matrix that places it; off-axis products are dropped.
+struct phMassAccumulator {
+    float   mass = 0.0f;
+    Vector3 centre{0.0f, 0.0f, 0.0f};
+    Vector3 inertia{0.0f, 0.0f, 0.0f};
+
+    void Add(float partMass, const Vector3& partInertia, const Matrix34& placement);
+};

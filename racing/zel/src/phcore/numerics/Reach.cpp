@@ -10,6 +10,9 @@ constexpr float kPi = 3.14159265f;
 
 float phAccelerationToReach(float T, float x0, float u0, float x1, float u1)
 {
+    // Without time left no finite acceleration reaches the target.
+    if (!(T > 0.0f))
+        return 0.0f;
     const float distance = x1 - x0;
     const float meanSpeed2 = u0 + u1;
     if (meanSpeed2 != 0.0f) {

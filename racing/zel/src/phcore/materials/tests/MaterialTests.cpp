@@ -73,6 +73,15 @@ TEST_F(MaterialTest, FileLoadsThroughTheManagerAndSavesBackEqual)
     phMaterial back;
     back.Load(Input(text));
     EXPECT_EQ(SaveText(back), text);
+
+    // A name with a blank is written quoted and reads back whole.
+    phMaterial blank;
+    blank.SetName("wet road");
+    const std::string quoted = SaveText(blank);
+    EXPECT_NE(quoted.find("mtl \"wet road\" {"), std::string::npos);
+    phMaterial again;
+    again.Load(Input(quoted));
+    EXPECT_STREQ(again.Name(), "wet road");
 }
 
 TEST_F(MaterialTest, BodiesReadEffectAndSoundOptionallySkippingUnknownLines)

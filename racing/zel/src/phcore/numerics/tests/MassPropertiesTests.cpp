@@ -59,6 +59,7 @@ TEST(EquationsTest, CubicRoots)
         {0, -1, 0, {-1, 0, 1}},    // x^3 - x
         {-4, 5, -2, {2, 1}},       // (x - 1)^2 (x - 2): the single root first
         {0, 0, -8, {2}},           // x^3 - 8
+        {3, 3, 1, {-1}},           // (x + 1)^3: a triple root
     };
     for (const auto& c : cases) {
         float r[3] = {};

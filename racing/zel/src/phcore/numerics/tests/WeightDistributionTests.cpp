@@ -157,6 +157,7 @@ TEST(ReachTest, LinearAccelerations)
         {10, 0, 2, 4, 0, -0.5f},  // stops within the time at constant deceleration
         {1, 0, 2, 4, 0, 24},      // the stop would take too long: half the time from speed 2
         {10, 0, 2, -4, 0, -1.12f}, // the target lies behind
+        {0, 0, 2, 4, 0, 0},        // no time: no acceleration rather than a division by 0
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(phAccelerationToReach(c.T, c.x0, c.u0, c.x1, c.u1), c.want) << c.T << " " << c.x1;

@@ -1,0 +1,194 @@
+// Linked bodies and their ball and elbow joints: the link set's index checks, a body without
+// links behaving as a rigid body, a ball-elbow-ball chain that falls and stops hard staying
+// within its limits and spin, impulses travelling up the chain, and resets to the rest pose.
+
+#include "racing/zel/src/phcore/bodies/LinkedBody.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "racing/zel/src/math/Matrix34.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+constexpr float kBallLimit = 1.0f;    // radians
+constexpr float kElbowLimit = 0.8f;   // either side of the centre angle
+constexpr float kElbowCentre = 0.5f;
+
+Matrix34 Identity()
+{
+    Matrix34 m;
+    m.Identity();
+    return m;
+}
+
+// Ball (link 0 on the body), elbow (link 1), ball (link 2), hanging 0.5 below one another;
+// part i belongs to link i.
+std::unique_ptr<phLinkSet> Chain(float flex = 1.0f)
+{
+    auto set = std::make_unique<phLinkSet>(3, 3);
+    EXPECT_TRUE(set->CreateBallJoint(0, 0, kBallLimit, Identity(), Identity(), {0, -0.5f, 0}, 1, 0, flex, 0.5f, -1));
+    EXPECT_TRUE(set->CreateElbowJoint(1, 1, kElbowLimit, kElbowCentre, 0.3f, {0, -0.5f, 0}, 1, 0, flex, 0.5f, 0));
+    EXPECT_TRUE(set->CreateBallJoint(2, 2, kBallLimit, Identity(), Identity(), {0, -0.5f, 0}, 1, 0, flex, 0.5f, 1));
+    return set;
+}
+
+// One frame of the links, as the ragdoll drives them: each anchor where its parent holds it,
+// the lever down the link.
+void UpdateLinks(phLinkedBody& body, phLinkSet& set, float dropPerFrame)
+{
+    for (int i = 0; i < set.GetNumLinks(); ++i) {
+        const phLink& link = body.GetLink(i);
+        Vector3 lever, anchor;
+        link.current.q.Transform(Vector3{0, -0.5f, 0}, lever);
+        link.parentWorld->Transform(link.local.p, anchor);
+        set.GetJoint(i)->Update(body.GetLinks(), kStep, anchor, body.GetAngVelocity(), lever, dropPerFrame);
+    }
+}
+
+// Answers how many links rest against their limits.
+int ExpectWithinLimits(const phLinkedBody& body)
+{
+    int atLimit = 0;
+    for (int i = 0; i < 3; ++i) {
+        const phLink& link = body.GetLink(i);
+        atLimit += link.atLimit;
+        for (const float w : {link.angularVelocity.x, link.angularVelocity.y, link.angularVelocity.z})
+            EXPECT_LE(std::fabs(w), phJoint::kMaxSpin) << i;
+        if (i == 1)
+            EXPECT_LE(std::fabs(link.relative.x - kElbowCentre), kElbowLimit + 1e-5f);
+        else
+            EXPECT_GE(std::fabs(link.relative.w), std::cos(kBallLimit * 0.5f) - 1e-4f) << i;
+    }
+    return atLimit;
+}
+
+TEST(LinkSet, JointsWithIndexesOutsideTheSetAreRefused)
+{
+    phLinkSet set(3, 4);
+    const struct {
+        int link, part, parent;
+        bool made;
+    } cases[] = {{0, 0, -1, true}, {0, 1, -1, false}, {3, 1, 0, false}, {-1, 1, 0, false}, {1, 4, 0, false},
+                 {1, -1, 0, false}, {1, 1, 1, false},  {2, 2, 1, false},  {1, 3, 0, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(set.CreateElbowJoint(c.link, c.part, 1, 0, 0, {0, -1, 0}, 1, 0, 1, 0, c.parent), c.made)
+            << c.link << " " << c.part << " " << c.parent;
+    EXPECT_EQ(set.GetLinkOfPart(3), 1);
+    EXPECT_EQ(set.GetLinkOfPart(2), -1);
+    EXPECT_EQ(set.GetLinkOfPart(9), -1);
+}
+
+TEST(LinkedBody, WithoutLinksItMovesExactlyAsARigidBody)
+{
+    phLinkSet    none(0, 0);
+    phLinkedBody linked;
+    linked.AllocLinks(0);
+    linked.AttachLinks(&none);
+    phRigidBody plain;
+    for (phRigidBody* body : {static_cast<phRigidBody*>(&linked), &plain}) {
+        body->SetMass(3, 1, 2, 3);
+        body->ApplyImpulse({1, 2, 3}, {0.5f, 0, 0});
+        body->AddForce({0, -29.4f, 0});
+        body->Update(kStep);
+    }
+    EXPECT_EQ(linked.GetPosition().x, plain.GetPosition().x);
+    EXPECT_EQ(linked.GetPosition().y, plain.GetPosition().y);
+    EXPECT_EQ(linked.GetAngVelocity().z, plain.GetAngVelocity().z);
+}
+
+TEST(LinkedBody, AChainThatFallsAndStopsHardStaysWithinItsLimitsAndSpin)
+{
+    const auto   set = Chain();
+    phLinkedBody body;
+    body.SetMass(10, 1, 1, 1);
+    ASSERT_TRUE(body.AllocLinks(3));
+    body.AttachLinks(set.get());
+    EXPECT_NEAR(body.GetLink(1).current.p.y, -1.0f, 1e-5f);   // hanging at rest
+
+    const float drop = 0.5f * 9.8f * kStep * kStep;
+    for (int frame = 0; frame < 40; ++frame) {
+        body.AddForce({0, -98, 0});
+        body.Update(kStep);
+        UpdateLinks(body, *set, drop);
+        ExpectWithinLimits(body);
+    }
+    // The floor stops the body dead and knocks it sideways.
+    body.SetVelocity({6, 0, 2});
+    body.SetAngularVelocity({0, 0, 3});
+    int limited = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        body.Update(kStep);
+        UpdateLinks(body, *set, drop);
+        limited += ExpectWithinLimits(body);
+        if (frame == 5)
+            body.SetVelocity({0, 0, 0});
+    }
+    EXPECT_GT(limited, 0) << "the links never reached a limit";
+}
+
+TEST(LinkedBody, AnImpulseOnTheLastLinkReachesEveryJoint)
+{
+    const auto   set = Chain();
+    phLinkedBody body;
+    body.SetMass(10, 1, 1, 1);
+    body.AllocLinks(3);
+    body.AttachLinks(set.get());
+    const Vector3 point = body.GetLink(2).current.p + Vector3{0, -0.5f, 0};
+    body.ApplyImpulse({0, 0, 5}, point, 2);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GT(body.GetLink(i).angularVelocity.Mag2(), 0.0f) << i;
+    // The body took it too.
+    body.Update(kStep);
+    EXPECT_GT(body.GetVelocity().z, 0.0f);
+
+    // A part no link owns moves only the body.
+    phLinkedBody other;
+    other.SetMass(10, 1, 1, 1);
+    other.AllocLinks(3);
+    other.AttachLinks(set.get());
+    other.ApplyImpulse({0, 0, 5}, point, 7);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(other.GetLink(i).angularVelocity.Mag2(), 0.0f) << i;
+}
+
+TEST(LinkedBody, RigidLinksKeepTheirRestPoseAndResetToIdentityRestoresIt)
+{
+    const auto   rigid = Chain(0.0f);
+    phLinkedBody body;
+    body.SetMass(10, 1, 1, 1);
+    body.AllocLinks(3);
+    body.AttachLinks(rigid.get());
+    body.SetAngularVelocity({0, 0, 2});
+    body.SetVelocity({3, 0, 0});
+    for (int frame = 0; frame < 20; ++frame) {
+        body.Update(kStep);
+        UpdateLinks(body, *rigid, 0.01f);
+    }
+    QuatTransform inverse, local;
+    inverse.Inverse(body.GetLink(1).current);
+    local.Product(inverse, body.GetLink(2).current);
+    EXPECT_NEAR(local.p.y, -0.5f, 1e-4f);
+    EXPECT_NEAR(std::fabs(local.q.w), 1.0f, 1e-4f);
+
+    const auto   flexible = Chain();
+    phLinkedBody swinging;
+    swinging.SetMass(10, 1, 1, 1);
+    swinging.AllocLinks(3);
+    swinging.AttachLinks(flexible.get());
+    swinging.ApplyImpulse({0, 0, 5}, swinging.GetLink(2).current.p, 2);
+    for (int frame = 0; frame < 10; ++frame) {
+        swinging.Update(kStep);
+        UpdateLinks(swinging, *flexible, 0.0f);
+    }
+    swinging.ResetToIdentity();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(swinging.GetLink(i).angularVelocity.Mag2(), 0.0f);
+    EXPECT_NEAR(swinging.GetLink(1).current.p.y, -1.0f, 1e-5f);
+    EXPECT_NEAR(swinging.GetLink(2).current.p.y, -1.0f - 0.5f * std::cos(0.3f), 1e-5f);   // under the elbow
+    EXPECT_NEAR(swinging.GetLink(1).relative.x, 0.3f, 1e-6f);   // the elbow's initial angle is kept
+}
+
+}   // namespace
