@@ -86,19 +86,16 @@ void CMousePointer::Advance(float elapsed)
         return;
     }
     const auto count = static_cast<float>(frames);
+    // The rate comes from the sequence's file: one that is no finite number moves nothing, and
+    // a negative one plays the other way, so the position is kept inside the frames whichever
+    // end it passes before it becomes a frame index.
     const float step = m_pCursorSequence->GetFramesPerSecond() * elapsed;
-    if (!m_bReversed) {
-        m_framePosition += step;
-        if (m_framePosition >= count) {
-            m_bFinished = true;
-            m_framePosition = m_bLooping ? 0.0f : count - 1.0f;
-        }
-    } else {
-        m_framePosition -= step;
-        if (m_framePosition < 0.0f) {
-            m_bFinished = true;
-            m_framePosition = m_bLooping ? count - 1.0f : 0.0f;
-        }
+    if (!std::isfinite(step)) return;
+    m_framePosition += m_bReversed ? -step : step;
+    if (m_framePosition >= count || m_framePosition < 0.0f) {
+        m_bFinished = true;
+        const bool pastLast = m_framePosition >= count;
+        m_framePosition = pastLast == m_bLooping ? 0.0f : count - 1.0f;
     }
 }
 

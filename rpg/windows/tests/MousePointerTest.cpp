@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
-// A sequence of `frames` one-pixel frames at 10 frames per second.
+// A sequence of `frames` small frames at the rate (10 frames per second unless given).
 class PointerSequence : public CSequence {
 public:
-    explicit PointerSequence(std::uint32_t frames)
+    explicit PointerSequence(std::uint32_t frames, float rate = 10.0f) : m_rate(rate)
     {
         for (std::uint32_t i = 0; i < frames; ++i) {
             auto* frame = new CFrame;
@@ -21,7 +23,10 @@ public:
             AppendFrame(frame);
         }
     }
-    float GetFramesPerSecond() const override { return 10.0f; }
+    float GetFramesPerSecond() const override { return m_rate; }
+
+private:
+    float m_rate;
 };
 
 class MousePointer : public ::testing::Test {
@@ -105,6 +110,36 @@ TEST_F(MousePointer, SequencesLoopOrStopAtTheirEnds)
     EXPECT_EQ(rect.bottom, 56);
     pointer.Hide();
     EXPECT_FALSE(pointer.GetCursorRect(&rect));
+}
+
+TEST_F(MousePointer, RatesFromDamagedFilesKeepThePositionOnAFrame)
+{
+    CMousePointer& pointer = CMousePointer::GetInstance();
+    const float nan = std::numeric_limits<float>::quiet_NaN(), infinity = std::numeric_limits<float>::infinity();
+    const struct {
+        float rate;
+        bool  looping, reversed;
+        float position;  // a tenth of a second after the start (the last frame when reversed)
+    } cases[] = {
+        {-10.0f, true, false, 3.0f},  // backwards past the first frame: round to the last
+        {-10.0f, false, false, 0.0f},
+        {-10.0f, true, true, 0.0f},   // reversed at a negative rate: forward past the last
+        {1e30f, false, false, 3.0f},
+        {nan, true, false, 0.0f},     // no number: stays where it was
+        {infinity, true, true, 3.0f},
+    };
+    pointer.Show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        PointerSequence sequence(4, c.rate);
+        pointer.SetCursorSequence(&sequence, c.looping, c.reversed);
+        pointer.RestartSequence();
+        pointer.Advance(0.1f);
+        EXPECT_FLOAT_EQ(pointer.GetFramePosition(), c.position);
+        RECT rect;
+        EXPECT_TRUE(pointer.GetCursorRect(&rect));
+        pointer.SetCursorSequence(nullptr, true, false);
+    }
 }
 
 } // namespace

@@ -242,10 +242,16 @@ bool phBoundBox::TestHotdog(const Vector3& start, const Vector3& axis, float rad
         const bool    inside = std::fabs(q.x) <= h.x && std::fabs(q.y) <= h.y && std::fabs(q.z) <= h.z;
         float distance;
         if (n2 <= 1e-12f) {
+            // On the edge: out across both the axis and the edge, or, for an axis of no length
+            // or one along the edge (where that has no direction), the edge's own outward normal.
             normal = Cross(axis, e1 - e0);
-            normal.Normalize();
-            if (normal.Dot(q) < 0.0f)
-                normal.Negate();
+            if (normal.Mag2() > 1e-12f * axis.Mag2() * (e1 - e0).Mag2()) {
+                normal.Normalize();
+                if (normal.Dot(q) < 0.0f)
+                    normal.Negate();
+            } else {
+                normal = kBoxEdgeNormals[feature.index];
+            }
             distance = n2;
             position = q - normal * distance;
         } else if (inside) {
