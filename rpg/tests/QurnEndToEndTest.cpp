@@ -409,4 +409,49 @@ TEST_F(Qurn, SdlWindowUnderXvfb)
     RunUnderXvfb("Qurn.DISABLED_SdlWindowUnderX");
 }
 
+// Run by the test below on a private X server: with a file that start-up needs missing, QURN on
+// the sdl back end shows its fatal box, whose text is paragraphs far wider than the screen. The box is
+// wrapped to the screen: it lies wholly on it, and with it its OK button; closed, QURN ends with -1.
+TEST_F(Qurn, DISABLED_FatalBoxUnderX)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+    ::setenv("PLATFORM_BACKEND", "sdl", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);   // the X libraries keep memory to the end
+    const fs::path game = MakeSmallGame();
+    fs::remove(game / "Data" / "Damage Types" / "Unavoidable.txt");
+    CStartedProgram qurn;
+    Start(qurn, (game / "QURN").string());
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const std::string caption = std::string("\"RuvaZuzur Explanation\" - Fatal Not Found Error");
+    Window box = 0;
+    for (int i = 0; i < 12000 && !(box = FindXWindowNamed(display, DefaultRootWindow(display), caption.c_str())); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_NE(box, 0u) << "no box appeared";
+    if (box) {
+        // The box takes its final size when it is mapped.
+        XWindowAttributes attributes{};
+        for (int i = 0; i < 12000 && XGetWindowAttributes(display, box, &attributes) && attributes.map_state != IsViewable; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, box, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+        const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+        EXPECT_EQ(attributes.map_state, IsViewable);
+        EXPECT_TRUE(x >= 0 && y >= 0 && x + attributes.width <= screenWidth && y + attributes.height <= screenHeight)
+            << "the box lies at " << x << ", " << y << ", " << attributes.width << " x " << attributes.height << " on a "
+            << screenWidth << " x " << screenHeight << " screen";
+        SendXWindowClose(display, box);
+    }
+    XCloseDisplay(display);
+    EXPECT_EQ(qurn.Finish(120000), 255u);   // -1
+}
+
+TEST_F(Qurn, FatalBoxUnderXvfb)
+{
+    RunUnderXvfb("Qurn.DISABLED_FatalBoxUnderX");
+}
+
 } // namespace

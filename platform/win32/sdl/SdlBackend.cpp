@@ -45,13 +45,38 @@ const char* ButtonText(int id)
     }
 }
 
-// Sizes in pixels of the text and buttons of SDL's boxes, at their widest (its X11 boxes
-// draw with a 12-point core font).
+// Sizes in pixels of the text and buttons of SDL's boxes, at their largest (its X11 boxes
+// draw with a 12-point core font; a scaled Type 1 font draws lines of 23 pixels, and the
+// margins and the button row take 130 pixels).
 constexpr int kWidestCharacter = 9;
-constexpr int kLineHeight      = 16;
-constexpr int kButtonRow       = 80;
+constexpr int kLineHeight      = 24;
+constexpr int kButtonRow       = 136;
+constexpr int kTextMargin      = 16;   // on each side of the text
 
 SDL_Window* NativeOf(const WindowState& w) { return static_cast<SDL_Window*>(w.native); }
+
+// Whether SDL's box for `text` (laid out already) stays on the screen when `owner` is its
+// parent. SDL's X11 boxes centre on their parent from the parent's position counted twice,
+// which a window manager's frame hides (the parent then lies near its frame's corner) but a
+// bare display does not: a parent away from the screen's corner pushes the box, and its
+// buttons, off the screen. The box's size is taken at its widest.
+bool BoxFitsOverOwner(SDL_Window* owner, const std::string& text, const ScreenInfo& screen)
+{
+    int lines = 1, longest = 0, length = 0;
+    for (const char c : text) {
+        length = c == '\n' ? 0 : length + 1;
+        lines += c == '\n';
+        longest = std::max(longest, length);
+    }
+    const int width = longest * kWidestCharacter + 2 * kTextMargin;
+    const int height = lines * kLineHeight + kButtonRow;
+    int x = 0, y = 0, ownerWidth = 0, ownerHeight = 0;
+    SDL_GetWindowPosition(owner, &x, &y);
+    SDL_GetWindowSize(owner, &ownerWidth, &ownerHeight);
+    x = 2 * x + (ownerWidth - width) / 2;
+    y = 2 * y + (ownerHeight - height) / 3;
+    return x >= 0 && y >= 0 && x + width <= screen.width && y + height <= screen.height;
+}
 
 bool IsInvisibleDriver(const char* name)
 {
@@ -89,6 +114,10 @@ public:
         const std::string fitted = FitMessageBoxText(text, std::clamp(screen.width / 2 / kWidestCharacter, 20, 100),
                                                      std::max(3, (screen.height * 2 / 3 - kButtonRow) / kLineHeight), &cut);
         box.message = fitted.c_str();
+        // Where the parent would push the box off the screen, the box goes without one: SDL
+        // centres it on the screen then, where it always fits.
+        if (box.window && !BoxFitsOverOwner(box.window, fitted, screen))
+            box.window = nullptr;
         box.numbuttons = count;
         box.buttons = buttons;
         int chosen = 0;

@@ -130,7 +130,9 @@ bool WriteSymbolMap(const char* mapPath)
     const char* name = base ? base + 1 : program;
     std::string text;
     char line[512];
-    std::snprintf(line, sizeof line, " %s\n\n Preferred load address is %016llx\n\n", name, static_cast<unsigned long long>(bias));
+    std::snprintf(line, sizeof line, "\n\n Preferred load address is %016llx\n\n", static_cast<unsigned long long>(bias));
+    text += ' ';
+    text += name;
     text += line;
     text += "  Address         Publics by Value              Rva+Base       Lib:Object\n\n";
     for (const Symbol& symbol : symbols) {

@@ -68,11 +68,15 @@ inline Window FindXWindowNamed(Display* display, Window parent, const char* titl
         return 0;
     Window found = 0;
     for (unsigned i = 0; i < count && !found; ++i) {
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) && name) {
-            if (std::strcmp(name, title) == 0 && (pid == 0 || XWindowProcess(display, children[i]) == pid))
+        // The name's bytes as they stand: SDL names its message boxes in UTF8_STRING, which
+        // XFetchName does not return.
+        XTextProperty name{};
+        if (XGetWMName(display, children[i], &name) && name.value) {
+            if (name.format == 8 && std::strlen(title) == name.nitems &&
+                std::memcmp(name.value, title, name.nitems) == 0 &&
+                (pid == 0 || XWindowProcess(display, children[i]) == pid))
                 found = children[i];
-            XFree(name);
+            XFree(name.value);
         }
         if (!found)
             found = FindXWindowNamed(display, children[i], title, pid);
