@@ -1,11 +1,14 @@
 #include "racing/zel/src/snd_control/MilesSystem.h"
 
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/snd_control/DriverCommands.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 milesSystem& milesSystem::Instance()
 {
@@ -50,6 +53,30 @@ std::int32_t Volume(const std::int32_t* payload, int count, int i)
     return std::clamp(Word(payload, count, i), -5000, 0);
 }
 
+// The text a command carries in its last words, cut at its zero or at the command's end.
+std::string Text(const std::int32_t* words, int count)
+{
+    const char* text = reinterpret_cast<const char*>(words);
+    std::size_t length = 0;
+    while (length < static_cast<std::size_t>(count) * 4 && text[length] != 0)
+        ++length;
+    return std::string(text, length);
+}
+
+// The whole file, or false when it cannot be opened.
+bool ReadWhole(const char* path, std::vector<std::uint8_t>& out)
+{
+    Stream* stream = Stream::Open(path, true);
+    if (!stream)
+        return false;
+    const int size = stream->Size();
+    out.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    const int got = out.empty() ? 0 : stream->Read(out.data(), static_cast<int>(out.size()));
+    stream->Close();
+    out.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return true;
+}
+
 float Gain(std::int32_t volume) { return static_cast<float>(volume + 5000) * 0.0002f; }
 }  // namespace
 
@@ -74,7 +101,12 @@ void milesSystem::SystemCommand(std::uint32_t id, const std::int32_t* payload, i
         break;
     case 0x1002: case 0x1005: case sndCmdReverbEnv: case sndCmdSpeakerMode: case sndCmdListener:
         break;
-    case sndCmdLoadBank: case sndCmdUnloadBank: case sndCmdMountArchive: case sndCmdSongHardStop:
+    case sndCmdLoadBank:
+        if (count >= 3)
+            LoadBank(static_cast<std::int16_t>(payload[0] & 0xFFFF), Text(payload + 2, count - 2).c_str());
+        break;
+    case sndCmdUnloadBank: UnLoadBank(Word(payload, count, 0)); break;
+    case sndCmdMountArchive: case sndCmdSongHardStop:
         coreWarningf("milesSystem: command 0x%04X is not available in this build", id);
         break;
     default:
@@ -159,14 +191,61 @@ void milesSystem::Shutdown()
         m_sfxStates[k] = sndSfxStopped;
     }
     for (int slot = 0; slot < sndDriverStatus::kBankSlots; ++slot)
-        if (m_bankStates[slot] != sndBankLoaded)
-            coreWarningf("milesSystem::UnLoadBank(): Cannot unload bank %d.  Was never loaded!", slot);
-    std::memset(m_bankStates, sndBankFree, sizeof m_bankStates);
+        UnLoadBank(slot);
     if (m_currentProvider && m_currentProvider != m_fallbackProvider)
         AIL_close_3D_provider(m_currentProvider);
     m_currentProvider = 0;
     // Miles itself stays up, as the program expects; only this side forgets it.
     m_initialised = false;
+}
+
+void milesSystem::LoadBank(int slot, const char* headerPath)
+{
+    if (!m_initialised)
+        return;
+    if (slot < 0 || slot >= sndDriverStatus::kBankSlots) {
+        coreErrorf("milesSystem::LoadBank(): no bank slot %d for %s\n", slot, headerPath);
+        return;
+    }
+    if (m_bankStates[slot] == sndBankLoaded) {
+        coreWarningf("milesSystem::LoadBank(): Bank %d already loaded...unloading first...", slot);
+        UnLoadBank(slot);
+    }
+    if (m_bankStates[slot] != sndBankFree) {
+        coreErrorf("milesSystem::LoadBank(): Bank %d already loaded!", slot);
+        return;
+    }
+    std::vector<std::uint8_t> header;
+    if (!ReadWhole(headerPath, header)) {
+        coreErrorf("milesSystem::LoadBank(): Cannot open %s!\n", headerPath);
+        return;
+    }
+    std::string bodyPath = headerPath;
+    const std::size_t dot = bodyPath.rfind('.');
+    bodyPath = (dot == std::string::npos ? bodyPath : bodyPath.substr(0, dot)) + ".xbd";
+    std::vector<std::uint8_t> body;
+    if (!ReadWhole(bodyPath.c_str(), body)) {
+        coreErrorf("milesSystem::LoadBank(): Cannot open body data file %s!\n", bodyPath.c_str());
+        return;
+    }
+    auto bank = std::make_unique<milesBank>();
+    std::string error;
+    if (!bank->Load(header.data(), header.size(), std::move(body), error)) {
+        coreErrorf("milesSystem::LoadBank(): %s: %s!\n", headerPath, error.c_str());
+        return;
+    }
+    m_banks[slot] = std::move(bank);
+    m_bankStates[slot] = sndBankLoaded;
+}
+
+void milesSystem::UnLoadBank(int slot)
+{
+    if (slot < 0 || slot >= sndDriverStatus::kBankSlots || m_bankStates[slot] != sndBankLoaded) {
+        coreWarningf("milesSystem::UnLoadBank(): Cannot unload bank %d.  Was never loaded!", slot);
+        return;
+    }
+    m_bankStates[slot] = sndBankFree;
+    m_banks[slot].reset();
 }
 
 void milesSystem::SelectProvider(HPROVIDER provider)

@@ -8,10 +8,12 @@
 // One per process (`Instance`); main thread only, inside the flush.
 
 #include "racing/zel/src/snd_control/DriverStatus.h"
+#include "racing/zel/src/snd_control/MilesBank.h"
 
 #include "platform/miles/Miles.h"
 
 #include <cstdint>
+#include <memory>
 
 class milesSystem {
 public:
@@ -31,6 +33,9 @@ public:
     HPROVIDER CurrentProvider() const { return m_currentProvider; }
     HPROVIDER FallbackProvider() const { return m_fallbackProvider; }
 
+    int              BankState(int slot) const { return m_bankStates[slot]; }
+    const milesBank* Bank(int slot) const { return m_banks[slot].get(); }
+
     // The 3-D providers found at start-up, in enumeration order.
     int         ProviderCount() const { return m_providerCount; }
     const char* ProviderName(int i) const { return m_providerNames[i]; }
@@ -42,6 +47,8 @@ private:
     void SongCommand(std::uint32_t id, const std::int32_t* payload, int count);
     void SfxCommand(std::uint32_t id, const std::int32_t* payload, int count);
     void StreamCommand(std::uint32_t id, const std::int32_t* payload, int count);
+    void LoadBank(int slot, const char* headerPath);
+    void UnLoadBank(int slot);
     void Init();
     void Shutdown();
     void SelectProvider(HPROVIDER provider);
@@ -55,6 +62,7 @@ private:
     float       m_streamLeft = 1.0f;
     float       m_streamRight = 1.0f;
     std::uint8_t m_bankStates[sndDriverStatus::kBankSlots] = {};
+    std::unique_ptr<milesBank> m_banks[sndDriverStatus::kBankSlots];
     int         m_songStates[sndDriverStatus::kSongs] = {};
     int         m_streamStates[sndDriverStatus::kStreams] = {};
     std::uint16_t m_sfxOwners[sndDriverStatus::kSfxVoices] = {};

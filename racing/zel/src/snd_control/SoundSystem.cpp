@@ -35,6 +35,7 @@ sndSystem::sndSystem(bool enabled, bool useStreamArchive, int)
     }
     m_songFolder = base + "AUDIO\\DirectMusic\\PC\\";
     m_bankFolder = base + "AUDIO\\WBANKS\\";
+    m_banks = std::make_unique<sndBankMgr>();
 
     if (m_enabled) {
         const std::int32_t environment[4] = {0, 4, 0, 0};
@@ -53,6 +54,8 @@ sndSystem::sndSystem(bool enabled, bool useStreamArchive, int)
 
 sndSystem::~sndSystem()
 {
+    // Banks unload through the command list, so they go before it stops.
+    m_banks.reset();
     if (m_enabled)
         m_queue.Stop();
     if (g_system == this)

@@ -7,8 +7,10 @@
 // Constructed disabled, or with a back end that does not start, it queues nothing and the
 // game runs silent. Main thread only.
 
+#include "racing/zel/src/snd_control/BankMgr.h"
 #include "racing/zel/src/snd_control/DriverQueue.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,7 @@ public:
     bool UsesStreamArchive() const { return m_streamArchive; }
     bool Is3DAvailable() const { return m_3dAvailable; }
     sndDriverQueue& Queue() { return m_queue; }
+    sndBankMgr&     BankMgr() { return *m_banks; }
 
     // The audio folders, each ending in a backslash ("" for the stream folder when streams
     // come from the archive).
@@ -60,6 +63,7 @@ private:
     bool                     m_3dAvailable = false;
     bool                     m_masterVolumeSent = false;
     sndDriverQueue           m_queue;
+    std::unique_ptr<sndBankMgr> m_banks;
     std::vector<std::string> m_providerNames;
     std::vector<std::uint32_t> m_providerIds;
     std::string              m_bankFolder;
