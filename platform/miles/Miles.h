@@ -37,3 +37,64 @@ int  AIL_open_3D_provider(HPROVIDER provider);
 void AIL_close_3D_provider(HPROVIDER provider);
 // Distance roll-off of an open provider (1 is natural, 0 none); ignored for a closed one.
 void AIL_set_3D_rolloff_factor(HPROVIDER provider, float factor);
+
+// Sample handles: one 16-bit mono (or 8-bit / stereo by type) sound played through the mixer.
+using HSAMPLE = std::uint32_t;
+using H3DSAMPLE = std::uint32_t;
+
+// What AIL_sample_status and AIL_3D_sample_status answer.
+constexpr std::uint32_t SMP_FREE = 1;
+constexpr std::uint32_t SMP_DONE = 2;
+constexpr std::uint32_t SMP_PLAYING = 4;
+constexpr std::uint32_t SMP_STOPPED = 8;
+constexpr std::uint32_t SMP_PLAYINGBUTRELEASED = 16;
+
+// Sample types for AIL_set_sample_type.
+constexpr int DIG_F_MONO_8 = 0;
+constexpr int DIG_F_MONO_16 = 1;
+constexpr int DIG_F_STEREO_8 = 2;
+constexpr int DIG_F_STEREO_16 = 3;
+
+struct AILSOUNDINFO {
+    int           format = 1;   // 1: PCM
+    const void*   data = nullptr;
+    std::uint32_t data_len = 0;
+    std::uint32_t rate = 44100;
+    int           bits = 16;
+    int           channels = 1;
+};
+
+// 2-D samples, played centred unless panned. Volumes are linear 0..1, pans 0 (left) .. 1 (right).
+HSAMPLE       AIL_allocate_sample_handle(HDIGDRIVER driver);
+void          AIL_release_sample_handle(HSAMPLE sample);
+void          AIL_init_sample(HSAMPLE sample);
+// The data is copied; `bytes` is cut to whole frames of the sample's type.
+void          AIL_set_sample_address(HSAMPLE sample, const void* data, std::uint32_t bytes);
+void          AIL_set_sample_type(HSAMPLE sample, int format, std::uint32_t flags);
+// Loop from `start` to `end` bytes (-1: the end); only whole-sample loops are rendered.
+void          AIL_set_sample_loop_block(HSAMPLE sample, int start, int end);
+// 0 loops for ever, 1 plays once.
+void          AIL_set_sample_loop_count(HSAMPLE sample, int count);
+void          AIL_set_sample_playback_rate(HSAMPLE sample, int rate);
+void          AIL_set_sample_volume_pan(HSAMPLE sample, float volume, float pan);
+void          AIL_start_sample(HSAMPLE sample);
+void          AIL_stop_sample(HSAMPLE sample);
+void          AIL_resume_sample(HSAMPLE sample);
+std::uint32_t AIL_sample_status(HSAMPLE sample);
+
+// 3-D samples, allocated from an open provider. With roll-off 0 distance does not attenuate;
+// the position relative to the listener pans the sample.
+H3DSAMPLE     AIL_allocate_3D_sample_handle(HPROVIDER provider);
+void          AIL_release_3D_sample_handle(H3DSAMPLE sample);
+// 0 on failure (a format other than PCM).
+int           AIL_set_3D_sample_info(H3DSAMPLE sample, const AILSOUNDINFO* info);
+void          AIL_set_3D_sample_loop_block(H3DSAMPLE sample, int start, int end);
+void          AIL_set_3D_sample_loop_count(H3DSAMPLE sample, int count);
+void          AIL_set_3D_sample_distances(H3DSAMPLE sample, float maximum, float minimum);
+void          AIL_set_3D_position(H3DSAMPLE sample, float x, float y, float z);
+void          AIL_set_3D_sample_volume(H3DSAMPLE sample, float volume);
+void          AIL_set_3D_sample_playback_rate(H3DSAMPLE sample, int rate);
+void          AIL_start_3D_sample(H3DSAMPLE sample);
+void          AIL_stop_3D_sample(H3DSAMPLE sample);
+void          AIL_resume_3D_sample(H3DSAMPLE sample);
+std::uint32_t AIL_3D_sample_status(H3DSAMPLE sample);

@@ -125,8 +125,78 @@ void milesSystem::SongCommand(std::uint32_t id, const std::int32_t*, int)
 
 void milesSystem::SfxCommand(std::uint32_t id, const std::int32_t* payload, int count)
 {
-    if (id == sndCmdSfxProvider && Word(payload, count, 1) == 0)
-        SelectProvider(static_cast<HPROVIDER>(Word(payload, count, 2)));
+    if (!m_initialised)
+        return;
+    const auto owner = static_cast<std::uint16_t>(Word(payload, count, 0));
+    const milesSfx::Context context{m_digital, m_currentProvider ? m_currentProvider : m_fallbackProvider, m_masterGain};
+    switch (id) {
+    case sndCmdSfxAllocate: AllocateVoice(owner); return;
+    case sndCmdSfxAllocateOnce:
+        if (!FindVoice(owner))
+            AllocateVoice(owner);
+        return;
+    case sndCmdSfxPlayPlain: case sndCmdSfxPlay: case sndCmdSfxPlayPitch: {
+        const int slot = Word(payload, count, 1);
+        const bool plain = id == sndCmdSfxPlayPlain;
+        const int volume = plain ? 127 : std::clamp(Word(payload, count, 4), 0, 127);
+        const int pitch = id == sndCmdSfxPlayPitch ? Word(payload, count, 6) : 0;
+        const bool positional = Word(payload, count, plain ? 4 : id == sndCmdSfxPlay ? 6 : 7) != 0;
+        const bool loaded = slot >= 0 && slot < sndDriverStatus::kBankSlots && m_bankStates[slot] == sndBankLoaded;
+        if (milesSfx* voice = AllocateVoice(owner))
+            voice->PlayMidi(loaded ? m_banks[slot].get() : nullptr, slot, Word(payload, count, 2),
+                            Word(payload, count, 3), volume, positional, pitch, context);
+        return;
+    }
+    case sndCmdSfxProvider:
+        if (Word(payload, count, 1) == 0)
+            SelectProvider(static_cast<HPROVIDER>(Word(payload, count, 2)));
+        return;
+    default: break;
+    }
+    milesSfx* voice = FindVoice(owner);
+    if (!voice)
+        return;
+    switch (id) {
+    case sndCmdSfxStop: voice->Stop(); break;
+    case sndCmdSfxPause: voice->Pause(); break;
+    case sndCmdSfxResume: voice->Resume(); break;
+    case sndCmdSfxVolume: voice->SetVolume(Volume(payload, count, 1), m_masterGain); break;
+    case sndCmdSfxPitch: voice->SetPitch(std::clamp(Word(payload, count, 1), -24000, 24000)); break;
+    case sndCmdSfxPosition:
+        voice->SetPosition(static_cast<float>(Word(payload, count, 1)) / 1000.0f,
+                           static_cast<float>(Word(payload, count, 2)) / 1000.0f,
+                           static_cast<float>(Word(payload, count, 3)) / 1000.0f);
+        break;
+    case sndCmdSfxDistances:
+        voice->SetDistances(static_cast<float>(Word(payload, count, 1)) / 1000.0f,
+                            static_cast<float>(Word(payload, count, 2)) / 1000.0f);
+        break;
+    default: break;
+    }
+}
+
+milesSfx* milesSystem::AllocateVoice(std::uint16_t owner)
+{
+    for (milesSfx& voice : m_voices)
+        if (voice.Owner() == milesSfx::kNoOwner) {
+            voice.SetOwner(owner);
+            return &voice;
+        }
+    for (milesSfx& voice : m_voices)
+        if (!voice.Poll() && voice.Owner() == milesSfx::kNoOwner) {
+            voice.SetOwner(owner);
+            return &voice;
+        }
+    coreFatalf("sndControl::AllocateVoice - no free voice available");
+    return nullptr;
+}
+
+milesSfx* milesSystem::FindVoice(std::int32_t owner)
+{
+    for (milesSfx& voice : m_voices)
+        if (voice.Owner() == owner && owner != milesSfx::kNoOwner)
+            return &voice;
+    return nullptr;
 }
 
 void milesSystem::StreamCommand(std::uint32_t id, const std::int32_t* payload, int count)
@@ -172,10 +242,8 @@ void milesSystem::Init()
             AIL_set_3D_rolloff_factor(provider, 0.0f);
         }
     }
-    for (int k = 0; k < sndDriverStatus::kSfxVoices; ++k) {
-        m_sfxOwners[k] = sndDriverStatus::kNoOwner;
-        m_sfxStates[k] = sndSfxStopped;
-    }
+    for (milesSfx& voice : m_voices)
+        voice.HardStop();
     m_initialised = true;
     m_reverbLevel = -10000;
 }
@@ -186,10 +254,8 @@ void milesSystem::Shutdown()
         return;
     for (int& state : m_streamStates)
         state = sndStreamIdle;
-    for (int k = 0; k < sndDriverStatus::kSfxVoices; ++k) {
-        m_sfxOwners[k] = sndDriverStatus::kNoOwner;
-        m_sfxStates[k] = sndSfxStopped;
-    }
+    for (milesSfx& voice : m_voices)
+        voice.Stop();
     for (int slot = 0; slot < sndDriverStatus::kBankSlots; ++slot)
         UnLoadBank(slot);
     if (m_currentProvider && m_currentProvider != m_fallbackProvider)
@@ -244,6 +310,11 @@ void milesSystem::UnLoadBank(int slot)
         coreWarningf("milesSystem::UnLoadBank(): Cannot unload bank %d.  Was never loaded!", slot);
         return;
     }
+    for (milesSfx& voice : m_voices)
+        if (voice.Bank() == slot) {
+            coreWarningf("Calling for hard stop of sound effect in bank %d", slot);
+            voice.HardStop();
+        }
     m_bankStates[slot] = sndBankFree;
     m_banks[slot].reset();
 }
@@ -267,7 +338,7 @@ void milesSystem::SelectProvider(HPROVIDER provider)
     }
 }
 
-void milesSystem::FillStatus(sndDriverStatus& status) const
+void milesSystem::FillStatus(sndDriverStatus& status)
 {
     if (!m_initialised) {
         status.SetStatus(sndDriverStatus::kNotRunning, sndDriverStatus::kCodeStopped);
@@ -281,7 +352,9 @@ void milesSystem::FillStatus(sndDriverStatus& status) const
     for (int i = 0; i < sndDriverStatus::kStreams; ++i)
         status.SetStreamState(i, m_streamStates[i]);
     for (int k = 0; k < sndDriverStatus::kSfxVoices; ++k) {
-        const int state = m_sfxStates[k];
-        status.SetSfx(k, state == sndSfxPlaying || state == sndSfxLooping ? 3 : 0, state, m_sfxOwners[k]);
+        milesSfx& voice = m_voices[k];
+        voice.Poll();
+        const int state = voice.State();
+        status.SetSfx(k, state == sndSfxPlaying || state == sndSfxLooping ? 3 : 0, state, voice.Owner());
     }
 }

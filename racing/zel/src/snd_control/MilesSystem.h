@@ -9,6 +9,7 @@
 
 #include "racing/zel/src/snd_control/DriverStatus.h"
 #include "racing/zel/src/snd_control/MilesBank.h"
+#include "racing/zel/src/snd_control/MilesSfx.h"
 
 #include "platform/miles/Miles.h"
 
@@ -33,6 +34,7 @@ public:
     HPROVIDER CurrentProvider() const { return m_currentProvider; }
     HPROVIDER FallbackProvider() const { return m_fallbackProvider; }
 
+    const milesSfx&  Voice(int k) const { return m_voices[k]; }
     int              BankState(int slot) const { return m_bankStates[slot]; }
     const milesBank* Bank(int slot) const { return m_banks[slot].get(); }
 
@@ -52,7 +54,9 @@ private:
     void Init();
     void Shutdown();
     void SelectProvider(HPROVIDER provider);
-    void FillStatus(sndDriverStatus& status) const;
+    void FillStatus(sndDriverStatus& status);
+    milesSfx* AllocateVoice(std::uint16_t owner);
+    milesSfx* FindVoice(std::int32_t owner);
 
     bool        m_initialised = false;
     HDIGDRIVER  m_digital = 0;
@@ -65,8 +69,7 @@ private:
     std::unique_ptr<milesBank> m_banks[sndDriverStatus::kBankSlots];
     int         m_songStates[sndDriverStatus::kSongs] = {};
     int         m_streamStates[sndDriverStatus::kStreams] = {};
-    std::uint16_t m_sfxOwners[sndDriverStatus::kSfxVoices] = {};
-    std::uint16_t m_sfxStates[sndDriverStatus::kSfxVoices] = {};
+    milesSfx    m_voices[sndDriverStatus::kSfxVoices];
     HPROVIDER   m_fallbackProvider = 0;
     HPROVIDER   m_currentProvider = 0;
     const char* m_providerNames[kMaxProviders] = {};   // borrowed: the Miles layer's texts
