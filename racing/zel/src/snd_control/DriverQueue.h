@@ -39,6 +39,8 @@ public:
     bool IsRunning() const { return m_running; }
     const sndDriverStatus& Status() const { return *m_read; }
     int  WordsQueued() const { return m_write; }
+    // The commands queued so far this frame (WordsQueued words).
+    const std::uint32_t* Pending() const { return m_buffers[m_index]; }
 
     sndSfx*    Sfx(int i) { return i >= 0 && i < m_sfxCount ? &m_sfx[i] : nullptr; }
     sndSong*   Song(int i) { return i >= 0 && i < m_songCount ? &m_songs[i] : nullptr; }

@@ -6,6 +6,8 @@
 #include "racing/zel/src/snd_control/DriverCommands.h"
 #include "racing/zel/src/snd_control/MilesSystem.h"
 
+#include "platform/win32/system/Clock.h"
+
 namespace {
 sndSystem* g_system = nullptr;
 }  // namespace
@@ -36,6 +38,7 @@ sndSystem::sndSystem(bool enabled, bool useStreamArchive, int)
     m_songFolder = base + "AUDIO\\DirectMusic\\PC\\";
     m_bankFolder = base + "AUDIO\\WBANKS\\";
     m_banks = std::make_unique<sndBankMgr>();
+    m_voices = std::make_unique<sndVoicePool>(m_queue, m_songFolder, m_streamFolder);
 
     if (m_enabled) {
         const std::int32_t environment[4] = {0, 4, 0, 0};
@@ -54,7 +57,9 @@ sndSystem::sndSystem(bool enabled, bool useStreamArchive, int)
 
 sndSystem::~sndSystem()
 {
-    // Banks unload through the command list, so they go before it stops.
+    // Voices hold bank users and banks unload through the command list: both go before it
+    // stops.
+    m_voices.reset();
     m_banks.reset();
     if (m_enabled)
         m_queue.Stop();
@@ -87,10 +92,18 @@ void sndSystem::ResumeAll() {}
 
 void sndSystem::StopAll()
 {
-    // Hands the back end what is queued; the voices that need waiting for come with the
-    // voice pools.
-    if (m_enabled)
-        m_queue.Pump();
+    if (!m_enabled)
+        return;
+    // A back end that never answers must not hang the game: each wait gives up after a while.
+    const auto wait = [this](bool (sndVoicePool::*busy)()) {
+        for (int i = 0; i < kStopAllWaits && (m_voices.get()->*busy)(); ++i) {
+            Sleep(20);
+            m_queue.Pump();
+        }
+    };
+    wait(&sndVoicePool::UpdateSongsLoading);
+    wait(&sndVoicePool::UpdateSongsUnloading);
+    wait(&sndVoicePool::UpdateStreamsStopping);
 }
 
 void sndSystem::Update()
@@ -99,6 +112,9 @@ void sndSystem::Update()
         m_queue.Queue(sndTypeSystem, sndCmdMasterVolume, sndGainToCommand(1.0f), sndGainToCommand(1.0f));
         m_masterVolumeSent = true;
     }
+    m_voices->UpdateStreamsStopping();
+    m_voices->UpdateSongsUnloading();
+    m_voices->UpdateSongsLoading();
     if (m_enabled)
         m_queue.Pump();
 }

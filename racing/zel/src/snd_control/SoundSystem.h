@@ -9,6 +9,7 @@
 
 #include "racing/zel/src/snd_control/BankMgr.h"
 #include "racing/zel/src/snd_control/DriverQueue.h"
+#include "racing/zel/src/snd_control/VoicePool.h"
 
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@ public:
     static constexpr int kSongVoices = 4;
     static constexpr int kStreamVoices = 4;
     static constexpr int kMaxPath = 256;
+    static constexpr int kStopAllWaits = 500;
 
     // `driverMemory` is what the console back ends needed; this one ignores it.
     sndSystem(bool enabled, bool useStreamArchive, int driverMemory);
@@ -31,7 +33,8 @@ public:
 
     virtual void PauseAll();
     virtual void ResumeAll();
-    // Stops everything and waits, a bounded time, until the back end is idle.
+    // Stops everything and waits until the back end is idle: at most kStopAllWaits pumps
+    // 20 ms apart for each of the songs loading, the songs unloading and the streams stopping.
     virtual void StopAll();
     // Once per frame from the game's update.
     virtual void Update();
@@ -64,6 +67,7 @@ private:
     bool                     m_masterVolumeSent = false;
     sndDriverQueue           m_queue;
     std::unique_ptr<sndBankMgr> m_banks;
+    std::unique_ptr<sndVoicePool> m_voices;
     std::vector<std::string> m_providerNames;
     std::vector<std::uint32_t> m_providerIds;
     std::string              m_bankFolder;
