@@ -5,6 +5,9 @@
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/snd_control/DriverCommands.h"
 #include "racing/zel/src/snd_control/MilesSystem.h"
+#include "racing/zel/src/snd_control/Control.h"
+#include "racing/zel/src/snd_control/VolumeGroup.h"
+#include "racing/zel/src/memory/New.h"
 
 #include "platform/win32/system/Clock.h"
 
@@ -40,6 +43,7 @@ sndSystem::sndSystem(bool enabled, bool useStreamArchive, int)
     m_banks = std::make_unique<sndBankMgr>();
     m_voices = std::make_unique<sndVoicePool>(m_queue, m_songFolder, m_streamFolder);
 
+    m_defaultGroup = memNew sndVolumeGroup(true, "Default", false);
     if (m_enabled) {
         const std::int32_t environment[4] = {0, 4, 0, 0};
         m_queue.Queue(sndTypeSystem, sndCmdReverbEnv, environment, 4);
@@ -57,6 +61,10 @@ sndSystem::sndSystem(bool enabled, bool useStreamArchive, int)
 
 sndSystem::~sndSystem()
 {
+    if (m_defaultGroup)
+        m_defaultGroup->Release();
+    while (sndControl* control = sndControl::First())
+        delete control;
     // Voices hold bank users and banks unload through the command list: both go before it
     // stops.
     m_voices.reset();
@@ -86,9 +94,17 @@ void sndSystem::Reset()
     }
 }
 
-void sndSystem::PauseAll() {}
+void sndSystem::PauseAll()
+{
+    for (sndVolumeGroup* group = sndVolumeGroup::First(); group; group = group->Next())
+        group->SetPaused(true);
+}
 
-void sndSystem::ResumeAll() {}
+void sndSystem::ResumeAll()
+{
+    for (sndVolumeGroup* group = sndVolumeGroup::First(); group; group = group->Next())
+        group->SetPaused(false);
+}
 
 void sndSystem::StopAll()
 {
@@ -102,16 +118,22 @@ void sndSystem::StopAll()
         }
     };
     wait(&sndVoicePool::UpdateSongsLoading);
+    for (sndControl* control = sndControl::First(); control; control = control->Next())
+        control->Stop();
     wait(&sndVoicePool::UpdateSongsUnloading);
     wait(&sndVoicePool::UpdateStreamsStopping);
 }
 
 void sndSystem::Update()
 {
+    for (sndControl* control = sndControl::First(); control; control = control->Next())
+        control->Update();
     if (!m_masterVolumeSent && m_enabled) {
         m_queue.Queue(sndTypeSystem, sndCmdMasterVolume, sndGainToCommand(1.0f), sndGainToCommand(1.0f));
         m_masterVolumeSent = true;
     }
+    for (sndVolumeGroup* group = sndVolumeGroup::First(); group; group = group->Next())
+        group->ClearChanges();
     m_voices->UpdateStreamsStopping();
     m_voices->UpdateSongsUnloading();
     m_voices->UpdateSongsLoading();

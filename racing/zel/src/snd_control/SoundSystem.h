@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+class sndVolumeGroup;
+
 class sndSystem {
 public:
     static constexpr int kSfxVoices = 64;
@@ -68,6 +70,7 @@ private:
     sndDriverQueue           m_queue;
     std::unique_ptr<sndBankMgr> m_banks;
     std::unique_ptr<sndVoicePool> m_voices;
+    sndVolumeGroup*          m_defaultGroup = nullptr;   // the creator's reference
     std::vector<std::string> m_providerNames;
     std::vector<std::uint32_t> m_providerIds;
     std::string              m_bankFolder;
