@@ -5,6 +5,7 @@
 #include "racing/zel/src/snd_control/Sound.h"
 #include "racing/zel/src/snd_control/SoundSystem.h"
 #include "racing/zel/src/snd_control/tests/BankFiles.h"
+#include "racing/zel/src/snd_control/tests/SoundTestSupport.h"
 
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
@@ -23,11 +24,7 @@ protected:
     void SetUp() override
     {
         SetConsoleCapture(&console);
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::path("scratch") / ("bank." + std::string(test->name()).substr(0, 30));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        datAssetManager::SetBasePath((folder.string() + "/").c_str());
+        folder = SoundScratchFolder("b");
     }
     void TearDown() override
     {

@@ -5,11 +5,10 @@
 #include "racing/zel/src/snd_control/Voice.h"
 #include "racing/zel/src/snd_control/VolumeGroup.h"
 #include "racing/zel/src/snd_control/tests/BankFiles.h"
+#include "racing/zel/src/snd_control/tests/SoundTestSupport.h"
 
 #include "racing/zel/src/dat/AssetManager.h"
 
-#include "platform/audio/headless/HeadlessAudio.h"
-#include "platform/win32/system/Clock.h"
 #include "platform/win32/system/Console.h"
 
 #include <gtest/gtest.h>
@@ -27,14 +26,11 @@ protected:
     void SetUp() override
     {
         SetConsoleCapture(&console);
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::path("scratch") / ("c" + std::to_string(std::hash<std::string>()(test->name()) % 100000));
-        std::filesystem::remove_all(folder);
+        folder = SoundScratchFolder("c");
         TestBankFile file;
         file.frames = 44100;
         file.loop = true;
         file.Write(folder, "test");
-        datAssetManager::SetBasePath((folder.string() + "/").c_str());
         system = std::make_unique<sndSystem>(true, false, 0);
         system->BankMgr().LoadBank("test", 0, false, false);
         system->Update();
@@ -49,13 +45,7 @@ protected:
     double Rms(int ms)
     {
         system->Update();
-        HeadlessAudioClearCapture();
-        Sleep(static_cast<DWORD>(ms));
-        const auto capture = HeadlessAudioCapture();
-        double sum = 0;
-        for (std::size_t i = 0; i < capture.size(); i += 2)
-            sum += double(capture[i]) * capture[i];
-        return capture.empty() ? 0 : std::sqrt(sum / (capture.size() / 2));
+        return CapturedRms(ms);
     }
     std::filesystem::path      folder;
     std::string                console;

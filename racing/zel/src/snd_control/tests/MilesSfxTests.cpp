@@ -2,10 +2,10 @@
 #include "racing/zel/src/snd_control/MilesSystem.h"
 #include "racing/zel/src/snd_control/SoundSystem.h"
 #include "racing/zel/src/snd_control/tests/BankFiles.h"
+#include "racing/zel/src/snd_control/tests/SoundTestSupport.h"
 
 #include "racing/zel/src/dat/AssetManager.h"
 
-#include "platform/audio/headless/HeadlessAudio.h"
 #include "platform/win32/system/Clock.h"
 #include "platform/win32/system/Console.h"
 
@@ -22,16 +22,13 @@ protected:
     void SetUp() override
     {
         SetConsoleCapture(&console);
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::path("scratch") / ("sfx." + std::string(test->name()).substr(0, 30));
-        std::filesystem::remove_all(folder);
+        folder = SoundScratchFolder("s");
         TestBankFile file;
         file.frames = 44100;
         file.Write(folder, "test");
         TestBankFile looped = file;
         looped.loop = true;
         looped.Write(folder, "loops");
-        datAssetManager::SetBasePath((folder.string() + "/").c_str());
         system = std::make_unique<sndSystem>(true, false, 0);
         Load("test", 0);
         Load("loops", 1);
@@ -49,17 +46,7 @@ protected:
         system->Queue().QueueText(sndTypeSystem, sndCmdLoadBank, words, 2, header.c_str());
         system->Queue().Pump();
     }
-    // RMS of the left channel over `ms` of virtual time from now.
-    double Rms(int ms)
-    {
-        HeadlessAudioClearCapture();
-        Sleep(static_cast<DWORD>(ms));
-        const auto capture = HeadlessAudioCapture();
-        double sum = 0;
-        for (std::size_t i = 0; i < capture.size(); i += 2)
-            sum += double(capture[i]) * capture[i];
-        return capture.empty() ? 0 : std::sqrt(sum / (capture.size() / 2));
-    }
+    double Rms(int ms) { return CapturedRms(ms); }
     void Play(int owner, int slot, int volume, int positional)
     {
         const std::int32_t words[7] = {owner, slot, 0, 60, volume, 64, positional};

@@ -4,6 +4,7 @@
 #include "racing/zel/src/snd_control/SoundSystem.h"
 #include "racing/zel/src/snd_control/Voice.h"
 #include "racing/zel/src/snd_control/tests/BankFiles.h"
+#include "racing/zel/src/snd_control/tests/SoundTestSupport.h"
 
 #include "racing/zel/src/dat/AssetManager.h"
 
@@ -27,12 +28,8 @@ protected:
     void SetUp() override
     {
         SetConsoleCapture(&console);
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        // Short: song paths must fit 63 characters.
-        folder = std::filesystem::path("scratch") / ("v" + std::to_string(std::hash<std::string>()(test->name()) % 100000));
-        std::filesystem::remove_all(folder);
+        folder = SoundScratchFolder("v");
         TestBankFile().Write(folder, "test");
-        datAssetManager::SetBasePath((folder.string() + "/").c_str());
         system = std::make_unique<sndSystem>(true, false, 0);
         bank = system->BankMgr().LoadBank("test", sndBank::kWave, false, false);
         system->Update();
