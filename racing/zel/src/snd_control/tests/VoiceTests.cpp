@@ -87,8 +87,9 @@ TEST_F(VoiceTest, SoundEffectPlaysBecomeCommands)
         EXPECT_EQ(queued[1].words[0], 0);   // record 0 is handed out first
         EXPECT_EQ(queued[1].words[4], c.volume);
         EXPECT_EQ(queued[1].words[5], c.panByte);
-        if (c.id == sndCmdSfxPlayPitch)
+        if (c.id == sndCmdSfxPlayPitch) {
             EXPECT_EQ(queued[1].words[6], c.pitch);
+        }
         EXPECT_TRUE(voice->IsPlaying());
         system->Update();
     }
