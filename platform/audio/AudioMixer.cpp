@@ -224,6 +224,7 @@ void AudioMixer::Mix(std::int16_t* out, std::size_t frames)
     for (auto& [id, voice] : m_voices)
         if (voice.playing)
             MixVoice(voice, frames);
+    // Samples were read as value / 32768, so the same factor brings them back bit for bit.
     for (std::size_t i = 0; i < frames * kChannels; ++i)
-        out[i] = static_cast<std::int16_t>(std::lrint(std::clamp(m_sum[i] * 32767.0f, -32768.0f, 32767.0f)));
+        out[i] = static_cast<std::int16_t>(std::lrint(std::clamp(m_sum[i] * 32768.0f, -32768.0f, 32767.0f)));
 }

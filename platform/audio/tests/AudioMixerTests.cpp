@@ -74,7 +74,7 @@ TEST(AudioMixer, EveryFormatPlaysAtItsVolumeAndPan)
         {{44100, 2, 16}, 8000, 8000, 0, -10000, 8000, 0},
         {{44100, 1, 16}, 8000, 0, -10000, 0, 0, 0},
         {{44100, 1, 8}, 64, 0, 0, 0, 16384, 16384},
-        {{44100, 2, 8}, -128, 32, 0, 0, -32767, 8192},
+        {{44100, 2, 8}, -128, 32, 0, 0, -32768, 8192},
     };
     for (const Case& c : cases) {
         AudioMixer mixer;
@@ -87,6 +87,19 @@ TEST(AudioMixer, EveryFormatPlaysAtItsVolumeAndPan)
                                         << c.volume << ", pan " << c.pan);
         EXPECT_NEAR(out[10], c.outLeft, 3);
         EXPECT_NEAR(out[11], c.outRight, 3);
+    }
+}
+
+TEST(AudioMixer, FullVolumeKeepsEverySampleBitForBit)
+{
+    const AudioPcmFormat format{44100, 1, 16};
+    for (const int value : {1, 16368, 16369, 16385, 30001, 32767, -1, -16385, -32767, -32768}) {
+        AudioMixer mixer;
+        const AudioVoiceId voice = mixer.CreateVoice(Constant(format, 16, value, 0), format);
+        mixer.Play(voice, true);
+        const auto out = MixFrames(mixer, 4);
+        EXPECT_EQ(out[2], value);
+        EXPECT_EQ(out[3], value);
     }
 }
 

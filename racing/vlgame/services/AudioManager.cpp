@@ -4,14 +4,16 @@
 
 namespace {
 vlaudiomgr* g_audio = nullptr;
-}
 
-void vlaudiomgr::Create(bool enabled)
-{
-    g_audio = new ("vlaudiomgr", 1) vlaudiomgr;
-    if (g_audio)
-        g_audio->m_enabled = enabled;
-}
+// The stream archive is always used; the driver memory size is what the console back ends
+// reserved and the PC one ignores.
+constexpr bool kUseStreamArchive = true;
+constexpr int  kDriverMemory = 0x60000;
+}  // namespace
+
+vlaudiomgr::vlaudiomgr(bool enabled) : sndSystem(enabled, kUseStreamArchive, kDriverMemory) {}
+
+void vlaudiomgr::Create(bool enabled) { g_audio = new ("vlaudiomgr", 1) vlaudiomgr(enabled); }
 
 void vlaudiomgr::Destroy()
 {
@@ -20,3 +22,9 @@ void vlaudiomgr::Destroy()
 }
 
 vlaudiomgr* vlaudiomgr::GetInstance() { return g_audio; }
+
+void vlaudiomgr::Update()
+{
+    ++m_updates;
+    sndSystem::Update();
+}

@@ -1,29 +1,31 @@
 #pragma once
-// vlaudiomgr: the game audio manager, only as far as the game object uses it so far: created
-// enabled or not, updated (also among the renderer's per-scene callbacks), told when the
-// application is inactive, reset for a race or a replay, and asked for the current stream's
-// time (0: no stream plays until the audio subsystem exists).
+// vlaudiomgr: the game audio manager, only as far as the game object uses it so far. It is the
+// engine's sound system (sndSystem): created enabled or not (a back end that does not start
+// leaves it disabled and the game silent), updated once per frame (also among the renderer's
+// per-scene callbacks), told when the application is inactive, reset for a race or a replay,
+// and asked for the current stream's time (0: no stream plays until the music layer exists).
 // A process-wide service: Create, Destroy, GetInstance. Main thread only.
 
 #include "racing/zel/src/dat/Base.h"
+#include "racing/zel/src/snd_control/SoundSystem.h"
 
-class vlaudiomgr : public datBase {
+class vlaudiomgr : public datBase, public sndSystem {
 public:
     static void        Create(bool enabled);
     static void        Destroy();
     static vlaudiomgr* GetInstance();
 
-    void  Update() { ++m_updates; }
+    void  Update() override;
     void  SetInactive(bool inactive) { m_inactive = inactive; }
     void  ResetForRace(bool replay) { m_replay = replay; }
     float GetStreamTime() const { return 0.0f; }
 
-    bool IsEnabled() const { return m_enabled; }
     bool IsInactive() const { return m_inactive; }
     int  GetUpdateCount() const { return m_updates; }
 
 private:
-    bool m_enabled = false;
+    explicit vlaudiomgr(bool enabled);
+
     bool m_inactive = false;
     bool m_replay = false;
     int  m_updates = 0;

@@ -108,6 +108,9 @@ TEST_F(GameLoop, ActiveGamePassesUpdateAndDrawOnceEach)
     // Half a second of virtual time for 30 passes.
     EXPECT_NEAR(double(GetTickCount() - start), 31 * 16.667, 20.0);
     EXPECT_GT(vlaudiomgr::GetInstance()->GetUpdateCount(), 0);   // the per-scene callback
+    // The frames pumped the sound library: its back end runs and reports every frame.
+    EXPECT_TRUE(vlaudiomgr::GetInstance()->IsEnabled());
+    EXPECT_EQ(vlaudiomgr::GetInstance()->Queue().Status().Status(), 1);
 }
 
 TEST_F(GameLoop, InactiveGameUpdatesTheWorldButDrawsNothing)
