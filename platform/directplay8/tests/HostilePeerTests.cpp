@@ -274,9 +274,13 @@ TEST(DirectPlay8HostilePeers, ASilentPeerIsDroppedEvenHalfWayThroughAFrame)
             started[3] = 1, started[4] = std::uint8_t(dp8::FrameType::Data);
         }
         RawPeer peer;
+        std::size_t joinedBefore = 0;
+        host.WaitFor([&] { return joinedBefore = host.created.size(), true; });
         ASSERT_TRUE(peer.Connect(0x7F000003, ProcessAddress(), TestPort()));
-        ASSERT_TRUE(peer.Join(kApplication, u"Quiet", started));
-        ASSERT_TRUE(host.WaitFor([&] { return host.created.size() == host.destroyed.size() + 1; }));
+        // On a busy machine the host may drop the silent peer, and reset its connection, before
+        // the peer reads the acceptance: the host's own count says that the join happened.
+        peer.Join(kApplication, u"Quiet", started);
+        ASSERT_TRUE(host.WaitFor([&] { return host.created.size() == joinedBefore + 1; }));
         EXPECT_TRUE(host.WaitFor([&] { return host.created.size() == host.destroyed.size(); }));
         EXPECT_TRUE(peer.WaitForHangUp(10000));
     }

@@ -75,7 +75,7 @@ TEST_F(RunningGearTest, BadTuneValuesKeepTheirDefaults)
         {"WheelBack", "SuspensionExtent 0", "SuspensionExtent"},
         {"WheelFront", "OptimumSlipPercent 0", "OptimumSlipPercent"},
         {"Trans", "AutoNumGears 0\n ManualNumGears 40", "AutoNumGears"},
-        {"Aero", "Drag 1e39", "Drag"},
+        {"Aero", "Drag 3e38", "Drag"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

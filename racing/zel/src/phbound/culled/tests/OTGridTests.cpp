@@ -130,7 +130,8 @@ TEST_F(OTGridTest, BadHeadersAreRefusedBeforeAnyCellIsRead)
     };
     for (const auto& c : cases)
         EXPECT_FALSE(Load(std::string("version: 1.10\ntype: OTGRID\n") + c.header + "\n")) << c.header;
-    // Only the binary form can carry a cell size that is not finite.
+    // Only the binary form can carry a cell size that is not finite; the binary reader stops it
+    // with its fatal report before the grid sees it.
     for (const float cellDim : {NAN, INFINITY}) {
         std::string bytes;
         PutInt(bytes, 110);
@@ -139,7 +140,9 @@ TEST_F(OTGridTest, BadHeadersAreRefusedBeforeAnyCellIsRead)
         for (const int v : {0, 1, 0, 1})
             PutInt(bytes, v);
         bytes.append(64, '\0');
-        EXPECT_FALSE(phBoundFile::LoadBinary(BinaryInput(bytes), static_cast<int>(bytes.size()))) << cellDim;
+        EXPECT_EQ(CatchProcessExit([&] { delete phBoundFile::LoadBinary(BinaryInput(bytes), static_cast<int>(bytes.size())); }),
+                  1u)
+            << cellDim;
     }
 }
 
