@@ -4,6 +4,10 @@
 #include "platform/win32/system/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 
+#include "rpg/core/bench/StoredZipWriter.h"
+#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/tests/DataFolderTest.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,41 +21,42 @@ public:
     CClassInfo* GetClassInfo() const override { return CGrannyFile::GetStaticClassInfo(); }
 };
 
-// Runs in a scratch data root holding Resources/Models3D, with the game reader installed.
-class GrannyFileTest : public ::testing::Test {
+// Runs in a scratch data folder "Data", with the game reader installed.
+class GrannyFileTest : public DataFolderTest {
 protected:
     void SetUp() override
     {
-        m_previous = std::filesystem::current_path();
-        m_folder = m_previous / (std::string("granny-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder / "Resources/Models3D");
-        std::filesystem::current_path(m_folder);
+        DataFolderTest::SetUp();
+        std::filesystem::create_directories("Data/Resources/Models3D");
         m_reader = GrannyGetDefaultFileReaderOpenCallback();
         GrannySetDefaultFileReaderOpenCallback(&CGrannyFile::OpenGameFileReader);
     }
     void TearDown() override
     {
         GrannySetDefaultFileReaderOpenCallback(m_reader);
-        std::filesystem::current_path(m_previous);
-        std::filesystem::remove_all(m_folder);
+        DataFolderTest::TearDown();
     }
     static void Write(const char* path, const std::vector<std::uint8_t>& bytes)
     {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(std::string("Data/") + path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
-    std::filesystem::path            m_previous, m_folder;
     granny_open_file_reader_callback m_reader = nullptr;
 };
 
-TEST_F(GrannyFileTest, OpensAnAnimationByFolderAndName)
+std::vector<std::uint8_t> Walk01()
 {
     GlbWriter writer;
     const float origin[3] = {0, 0, 0};
     writer.AddNode("Bip01", origin);
     writer.AddTranslationAnimation("Walk01", 0, {0.0f, 1.0f}, {0, 0, 0, 0, -10, 0});
-    Write("Resources/Models3D/Walk01.ANIMATION.GR2", writer.Write());
+    return writer.Write();
+}
+
+TEST_F(GrannyFileTest, OpensAnAnimationByFolderAndName)
+{
+    Write("Resources/Models3D/Walk01.ANIMATION.GR2", Walk01());
 
     CTestAnimationFile file;
     EXPECT_STREQ(file.m_ShortName.GetCString(), "undefined");
@@ -61,6 +66,21 @@ TEST_F(GrannyFileTest, OpensAnAnimationByFolderAndName)
     EXPECT_EQ(file.GetAnimationCount(), 1);
     EXPECT_EQ(file.GetModelCount(), 0);
     file.FreeSections();
+}
+
+TEST_F(GrannyFileTest, OpensFromAMountedArchiveOnlyThroughTheGameReader)
+{
+    const std::vector<std::uint8_t> bytes = Walk01();
+    WriteStoredZip("Data/Resources.zip", {{"Models3D/Walk01.ANIMATION.GR2", std::string(bytes.begin(), bytes.end())}});
+    UnmountAll();
+    MountArchives("Data", true, false);
+    CTestAnimationFile file;
+    EXPECT_TRUE(file.Open("Resources/Models3D", "Walk01"));
+    EXPECT_EQ(file.GetAnimationCount(), 1);
+
+    GrannySetDefaultFileReaderOpenCallback(m_reader);  // the runtime's own reader sees the disk only
+    CTestAnimationFile direct;
+    EXPECT_EQ(CatchProcessExit([&] { direct.Open("Resources/Models3D", "Walk01"); }), static_cast<UINT>(-1));
 }
 
 TEST_F(GrannyFileTest, FaultsEndTheProgramWithTheWrapperBox)
