@@ -1,5 +1,6 @@
 #include "platform/granny/GlbWriter.h"
 #include "platform/granny/Granny.h"
+#include "platform/granny/MemoryFileReader.h"
 
 #include <gtest/gtest.h>
 
@@ -10,42 +11,15 @@
 
 namespace {
 
-// Serves one byte image under any name through the runtime's reader interface, and collects
-// the log.
-struct MemoryReader {
-    granny_file_reader header;
-    std::size_t        position;
-};
-std::vector<std::uint8_t> g_bytes;
+std::vector<std::uint8_t>                g_bytes;
 std::vector<std::pair<int, std::string>> g_log;
-
-granny_int32 ReadMemory(const char*, granny_int32, granny_file_reader*, granny_int32 position, granny_int32 count,
-                        void* buffer)
-{
-    if (position < 0 || static_cast<std::size_t>(position) >= g_bytes.size()) return 0;
-    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(count), g_bytes.size() - position);
-    std::memcpy(buffer, g_bytes.data() + position, n);
-    return static_cast<granny_int32>(n);
-}
-void CloseMemory(const char*, granny_int32, granny_file_reader* reader)
-{
-    GrannyUnlinkFileReader(reader);
-    delete reinterpret_cast<MemoryReader*>(reader);
-}
-granny_file_reader* OpenMemory(const char* file, granny_int32 line, const char* name)
-{
-    if (std::strcmp(name, "missing") == 0) return nullptr;
-    auto* reader = new MemoryReader{{}, 0};
-    GrannyInitializeFileReader(file, line, &CloseMemory, &ReadMemory, &reader->header);
-    return &reader->header;
-}
 
 class GrannyFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_previous = GrannyGetDefaultFileReaderOpenCallback();
-        GrannySetDefaultFileReaderOpenCallback(&OpenMemory);
+        GrannySetDefaultFileReaderOpenCallback(&OpenGrannyMemoryFileReader);
         const granny_log_callback log{[](granny_log_message_type type, granny_int32, const char* text, void*) {
                                           g_log.emplace_back(type, text);
                                       },
@@ -76,6 +50,7 @@ GlbWriter WalkingSkeleton()
 TEST_F(GrannyFileTest, ReadsModelsAnimationsAndTheArtName)
 {
     g_bytes = WalkingSkeleton().Write();
+    SetGrannyMemoryFile(g_bytes.data(), g_bytes.size());
     granny_file* file = GrannyReadEntireFile("Walk01.ANIMATION.GR2");
     ASSERT_NE(file, nullptr) << (g_log.empty() ? "" : g_log[0].second);
     const granny_file_info* info = GrannyGetFileInfo(file);
@@ -99,12 +74,14 @@ TEST_F(GrannyFileTest, BadFilesAreRefusedWithAnErrorMessage)
     for (const Case& test : cases) {
         g_log.clear();
         g_bytes = test.bytes;
+        SetGrannyMemoryFile(g_bytes.data() ? g_bytes.data() : reinterpret_cast<const std::uint8_t*>(""), g_bytes.size());
         EXPECT_EQ(GrannyReadEntireFile(test.name), nullptr) << test.name;
         ASSERT_EQ(g_log.size(), 1u) << test.name;
         EXPECT_EQ(g_log[0].first, GrannyErrorLogMessage);
         EXPECT_NE(g_log[0].second.find(test.name), std::string::npos);
     }
     g_log.clear();
+    SetGrannyMemoryFile(nullptr, 0);
     EXPECT_EQ(GrannyReadEntireFile("missing"), nullptr);
     EXPECT_TRUE(g_log.empty());  // no reader: the caller reports it
 }
