@@ -109,18 +109,19 @@ void CActionQueueItem::ResolveReferences()
     CObject::ResolveReferences();
     // A save names subjects by number; a number that belongs to an object of another kind must
     // not be used as a part or an AI.
-    const auto check = [](CObject*& subject, const CClassInfo* expected, const char* role) {
-        if (!subject || subject->IsKindOf(expected)) return;
+    const auto check = [](auto*& subject, const CClassInfo* expected, const char* role) {
+        const CObject* object = subject;
+        if (!object || object->IsKindOf(expected)) return;
         CStr message;
         message.Format("A queued action's %s is a %s, not a %s; it is dropped", role,
-                       subject->GetClassInfo()->GetShortName(), expected->GetShortName());
+                       object->GetClassInfo()->GetShortName(), expected->GetShortName());
         ReportScriptMessage(message.GetCString());
         subject = nullptr;
     };
-    check(reinterpret_cast<CObject*&>(instigator), CLayerPart::GetStaticClassInfo(), "instigator");
-    check(reinterpret_cast<CObject*&>(triggerPart), CLayerPart::GetStaticClassInfo(), "trigger part");
-    check(reinterpret_cast<CObject*&>(triggerAI), CLayerPartAI::GetStaticClassInfo(), "trigger AI");
-    check(reinterpret_cast<CObject*&>(target), CLayerPart::GetStaticClassInfo(), "target");
+    check(instigator, CLayerPart::GetStaticClassInfo(), "instigator");
+    check(triggerPart, CLayerPart::GetStaticClassInfo(), "trigger part");
+    check(triggerAI, CLayerPartAI::GetStaticClassInfo(), "trigger AI");
+    check(target, CLayerPart::GetStaticClassInfo(), "target");
     // The subjects' saved subscriber lists may or may not have brought this item back: leave
     // exactly one subscription per role.
     m_bSubscribed = true;
