@@ -7,8 +7,10 @@
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments, bool wait)
 {
     std::string commandLine = QuoteProgramName(program);
-    if (!arguments.empty())
-        commandLine += " " + JoinCommandLine(arguments);
+    if (!arguments.empty()) {
+        commandLine += ' ';
+        commandLine += JoinCommandLine(arguments);
+    }
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};

@@ -183,8 +183,11 @@ public:
             }
             pairs.push_back(Escape(c.name) + "=" + Escape(value));
         }
-        for (std::size_t i = 0; i < pairs.size(); ++i)
-            text += (i ? ";" : "") + pairs[i];
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            if (i != 0)
+                text += ';';
+            text += pairs[i];
+        }
         const DWORD needed = static_cast<DWORD>(text.size() + 1);
         if (!url || *size < needed) {
             *size = needed;

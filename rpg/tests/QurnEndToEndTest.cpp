@@ -390,9 +390,10 @@ TEST_F(Qurn, DISABLED_SdlWindowUnderX)
             while (!gone && XPending(display)) {
                 XEvent event;
                 XNextEvent(display, &event);
-                if (event.type == ConfigureNotify && event.xconfigure.window == window)
+                if (event.type == ConfigureNotify && event.xconfigure.window == window) {
                     EXPECT_TRUE(event.xconfigure.x == 10 && event.xconfigure.y == 30)
                         << "moved to " << event.xconfigure.x << ", " << event.xconfigure.y;
+                }
                 gone = event.type == DestroyNotify || event.type == UnmapNotify;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -128,12 +128,10 @@ bool WriteSymbolMap(const char* mapPath)
 
     const char* base = std::strrchr(program, '/');
     const char* name = base ? base + 1 : program;
-    std::string text;
     char line[512];
-    std::snprintf(line, sizeof line, "\n\n Preferred load address is %016llx\n\n", static_cast<unsigned long long>(bias));
-    text += ' ';
-    text += name;
-    text += line;
+    // The program's name may be as long as a path, so it is joined rather than formatted.
+    std::snprintf(line, sizeof line, "%016llx\n\n", static_cast<unsigned long long>(bias));
+    std::string text = std::string(" ") + name + "\n\n Preferred load address is " + line;
     text += "  Address         Publics by Value              Rva+Base       Lib:Object\n\n";
     for (const Symbol& symbol : symbols) {
         const int length = std::snprintf(line, sizeof line, " %s:%08llx       %s      %016llx %s   %s\n",

@@ -100,7 +100,7 @@ public:
 
 private:
     vlResourceBlock m_resources;
-    gfxTexture*     m_smoke = nullptr;   // the smoke particles' texture, held while loaded
+    gfxTexture*     m_smoke = nullptr;   // owned: one reference to the smoke particles' texture while loaded
 };
 
 class vlLayerRace : public vlLayer {
@@ -115,7 +115,7 @@ private:
     void LoadResources();
 
     vlResourceBlock m_resources;
-    txtFontTex*     m_fonts[kFontCount] = {};   // the race's fonts, held while loaded
+    txtFontTex*     m_fonts[kFontCount] = {};   // owned: one reference to each race font while loaded
 };
 
 // Plays the race configuration's movie; a movie that cannot start ends at once (the

@@ -52,5 +52,5 @@ private:
     bool         m_ended = false;
     bool         m_playingBack = false;
     bool         m_stopPending = false;
-    txtFontTex*  m_helpFont = nullptr;   // "popup", held while the manager lives
+    txtFontTex*  m_helpFont = nullptr;   // owned: one reference to "popup" while the manager lives
 };

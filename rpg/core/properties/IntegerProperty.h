@@ -58,5 +58,5 @@ private:
 
     Integer           m_nMinimum;
     Integer           m_nMaximum;
-    CNamedValueArray* m_pValueNames = nullptr;
+    CNamedValueArray* m_pValueNames = nullptr;  // owned; null until a value is named
 };

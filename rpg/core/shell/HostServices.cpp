@@ -177,8 +177,10 @@ bool LaunchProgram(const char* program, const char* argument, int mode, HANDLE* 
     // The argument is escaped as the command line's reader expects, so a quote or a trailing
     // backslash in it can never split it into further arguments.
     std::string commandLine = '"' + std::string(program ? program : "") + '"';
-    if (argument != nullptr)
-        commandLine += ' ' + QuoteCommandLineArgument(argument);
+    if (argument != nullptr) {
+        commandLine += ' ';
+        commandLine += QuoteCommandLineArgument(argument);
+    }
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;

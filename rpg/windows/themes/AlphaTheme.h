@@ -37,7 +37,7 @@ public:
     bool IsBorderRemoved() const { return m_bBorderRemoved; }
 
 private:
-    CJWindowAlphaTheme& m_theme;
+    CJWindowAlphaTheme& m_theme;  // borrowed: shared by the windows it paints
     bool                m_bBorderRemoved = false;
 };
 
@@ -53,7 +53,7 @@ public:
     CFont* GetHeadingFont() const override;
 
 private:
-    CJWindowAlphaTheme& m_theme;
+    CJWindowAlphaTheme& m_theme;  // borrowed: shared by the windows it paints
 };
 
 // The message that takes a button's border away.

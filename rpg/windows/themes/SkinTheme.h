@@ -21,6 +21,8 @@ class CJStaticText;
 class CJWindow;
 class CMessage;
 
+// A painter is owned by the window it paints and holds that window by reference: the window
+// outlives it.
 class CJThemePainter {
 public:
     virtual ~CJThemePainter() = default;
@@ -37,7 +39,7 @@ public:
     virtual void FitToCaption() = 0;
 
 protected:
-    CJButton& m_button;
+    CJButton& m_button;  // borrowed: the owner
 };
 
 // A text painter does its work when made (it may set the label's font).
@@ -46,7 +48,7 @@ public:
     explicit CJStaticTextPainter(CJStaticText& text) : m_text(text) {}
 
 protected:
-    CJStaticText& m_text;
+    CJStaticText& m_text;  // borrowed: the owner
 };
 
 // Draws a framed window's background and decoration.
@@ -57,7 +59,7 @@ public:
     virtual CFont* GetHeadingFont() const;
 
 protected:
-    CJWindow& m_window;
+    CJWindow& m_window;  // borrowed: the owner
 };
 
 class CSkinTheme : public CObject {

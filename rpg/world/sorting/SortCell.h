@@ -32,7 +32,7 @@ public:
     void Free();
 
     // No initialisers: the cell stays trivial, so zeroed memory is an empty cell.
-    CLayerPart**  m_pParts;
+    CLayerPart**  m_pParts;  // owned storage (malloc); the parts themselves are borrowed
     std::uint32_t m_nCount;
     std::uint32_t m_nCapacity;
 };

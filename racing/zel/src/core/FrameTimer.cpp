@@ -4,7 +4,7 @@
 #include "racing/zel/src/core/Timer.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
 
 namespace {
 
@@ -32,20 +32,6 @@ struct FrameState {
 
 FrameState g;
 
-float FromBits(std::uint32_t bits)
-{
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
-}
-
-std::uint32_t ToBits(float f)
-{
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    return bits;
-}
-
 } // namespace
 
 void datFrameTimer::Reset()
@@ -66,9 +52,9 @@ void datFrameTimer::Update()
 
     float frameTime = g.real;
     if (datReplay::IsPlaying() && !g.fixedStep)
-        frameTime = FromBits(datReplay::Get32());
+        frameTime = std::bit_cast<float>(datReplay::Get32());
     else if (datReplay::IsRecording() && !g.fixedStep)
-        datReplay::Put32(ToBits(g.real));
+        datReplay::Put32(std::bit_cast<std::uint32_t>(g.real));
 
     g.previous = g.seconds;
     float step;

@@ -6,26 +6,9 @@
 #include "racing/zel/src/math/Vector.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
-
-namespace {
-
-float FloatOf(std::uint32_t bits)
-{
-    float value;
-    std::memcpy(&value, &bits, 4);
-    return value;
-}
-
-std::uint32_t BitsOf(float value)
-{
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    return bits;
-}
-
-} // namespace
 
 bool datBinTokenizer::ReadExactly(void* out, int count)
 {
@@ -68,7 +51,7 @@ std::uint16_t datBinTokenizer::GetShort() { return static_cast<std::uint16_t>(Re
 int           datBinTokenizer::GetInt() { return static_cast<int>(ReadNumber(4, "integer")); }
 float datBinTokenizer::GetFloat()
 {
-    const float value = FloatOf(ReadNumber(4, "float"));
+    const float value = std::bit_cast<float>(ReadNumber(4, "float"));
     if (std::isfinite(value))
         return value;
     Expected("float");
@@ -127,7 +110,7 @@ bool datBinTokenizer::PutFloats(const float* values, int count)
     for (int done = 0; done < count;) {
         const int now = std::min(count - done, 4);
         for (int i = 0; i < now; ++i)
-            coreStoreU32(raw + 4 * i, BitsOf(values[done + i]));
+            coreStoreF32(raw + 4 * i, values[done + i]);
         if (!WriteBytes(raw, now * 4))
             return false;
         done += now;

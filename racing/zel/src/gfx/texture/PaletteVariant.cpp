@@ -99,8 +99,8 @@ gfxTexture* gfxGetPaletteVariant(const char* name, bool wantMipmaps)
         variant->height = chain->height;
         const int f = chain->format;
         const bool alpha = f == gfxImage::kRGBA32 || f == gfxImage::kARGB1555 || f == gfxImage::kP8 || f == gfxImage::kP4;
-        variant->flags = gfxTexture::kLinear | (alpha ? gfxTexture::kAlpha : 0) |
-                         (chain->extraLevels ? gfxTexture::kMipmapped : 0);
+        variant->flags = std::uint32_t{gfxTexture::kLinear} | (alpha ? std::uint32_t{gfxTexture::kAlpha} : 0u) |
+                         (chain->extraLevels ? std::uint32_t{gfxTexture::kMipmapped} : 0u);
         variant->palette = palette;
         ++palette->refCount;
         const std::size_t length = std::strlen(name) + 1;

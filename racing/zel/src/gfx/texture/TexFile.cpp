@@ -97,7 +97,7 @@ gfxImage* gfxLoadTex(const char* name, bool wantMipmaps)
     coreLittleEndianReader in(file.stream());
     const int width = in.U16(), height = in.U16(), type = in.U16(), storedLevels = in.U16();
     in.Skip(2);
-    const std::uint32_t flags = in.U16() | std::uint32_t(in.U16()) << 16;
+    const std::uint32_t flags = in.U32();
     if (in.Failed()) {
         coreErrorf("'%s' is cut short", name);
         return nullptr;

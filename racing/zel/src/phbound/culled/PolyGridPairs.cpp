@@ -193,7 +193,7 @@ bool phBoundPolyGrid::CapsuleContacts(phImpactList& list, bool movable) const
         if (full || !polygon.TestProbeBothWays(m_vertices, axis, hit, 2.0f, -2.0f))
             continue;
         float   best = -1.0f;
-        Vector3 bestW, bestSide;
+        Vector3 bestW{0.0f, 0.0f, 0.0f}, bestSide{0.0f, 0.0f, 0.0f};
         int     bestSideIndex = 0;
         for (int j = 0; j < count; ++j) {
             const Vector3 side = corner[(j + 1) % count] - corner[j];

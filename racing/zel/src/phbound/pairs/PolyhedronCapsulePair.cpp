@@ -220,7 +220,7 @@ void phBoundPolyhedron::AxisThroughSurface(phImpactList& list, const Vector3& e0
         // The polygon's edge nearest the axis, or the one closing on it fastest.
         int   chosen = -1, fastest = -1;
         float chosenGap = FLT_MAX, fastestSpeed = 0.0f;
-        Vector3 chosenFrom, chosenTo, fastestFrom, fastestTo;
+        Vector3 chosenFrom = none, chosenTo = none, fastestFrom = none, fastestTo = none;
         for (int k = 0; k < corners; ++k) {
             const Vector3& q0 = m_vertices[polygon.vertex[k]];
             const Vector3& q1 = m_vertices[polygon.vertex[(k + 1) % corners]];

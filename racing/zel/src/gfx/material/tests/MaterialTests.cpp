@@ -126,14 +126,16 @@ TEST_F(MaterialTest, ARateThatCannotStepAMovieIsRefusedAndAVeryHighOneStaysBound
         scratch.WriteFile(std::string("tune/texmovie/") + c.name + ".movie", c.options, std::strlen(c.options));
         gfxTexture* slot = nullptr;
         ASSERT_NE(gfxGetTextureOrMovie(&slot, c.name, false, false), nullptr) << c.name;
-        if (c.warning)
+        if (c.warning) {
             EXPECT_TRUE(Printed(c.warning)) << c.name;
+        }
         gfxUpdateTextureMovies(0.034f);
         const int shown = FrameOf(slot, c.name, 4);
-        if (c.shown >= 0)
+        if (c.shown >= 0) {
             EXPECT_EQ(shown, c.shown) << c.name;
-        else
+        } else {
             EXPECT_GE(shown, 0) << c.name;
+        }
         gfxReleaseTexture(slot);
         gfxTextureMovie::FreeIfClient(&slot);
     }
