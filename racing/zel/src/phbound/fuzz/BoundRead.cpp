@@ -35,14 +35,13 @@ void Use(const phBound& bound)
     float depth;
     bound.TestSphere(Vector3{0.5f, 0.5f, 0.0f}, 0.7f, position, normal, depth);
     std::vector<std::uint8_t> out(1 << 16);
-    Stream* text = Stream::OpenMemory(out.data(), static_cast<int>(out.size()), false);
-    datAsciiTokenizer writer("out.bnd", text);
+    // Held so that a save that ends in a fatal report gives its stream back to the pool.
+    const StreamHolder text(Stream::OpenMemory(out.data(), static_cast<int>(out.size()), false));
+    datAsciiTokenizer writer("out.bnd", text.get());
     phBoundFile::Save(writer, bound, phBoundFile::kVersion);
-    text->Close();
-    Stream* binary = Stream::OpenMemory(out.data(), static_cast<int>(out.size()), false);
-    datBinTokenizer binaryWriter("out.bbnd", binary);
+    const StreamHolder binary(Stream::OpenMemory(out.data(), static_cast<int>(out.size()), false));
+    datBinTokenizer binaryWriter("out.bbnd", binary.get());
     phBoundFile::SaveBinary(binaryWriter, bound);
-    binary->Close();
 }
 
 }   // namespace
