@@ -36,7 +36,8 @@ template <bool Clipped = true, std::uint32_t Bytes = 0, class Draw>
     std::uint32_t       values     = 0;
     WalkRunLengthRow(colours.m_pBlock, colours.m_pRows, row.m_width, row.m_y, valueBytes,
                      [&](std::uint32_t pos, std::uint32_t count, bool literal, std::uint32_t offset) {
-                         assert(pos + count <= row.m_width && "run-length row runs past its width");
+                         // The walk starts every run inside the row (pos < width); a run of a
+                         // damaged frame may still reach past it, and is cut below.
                          if constexpr (!Clipped) {
                              // A run past the width (a corrupt row) is cut to it.
                              const std::uint32_t m = std::min(count, row.m_width - pos);

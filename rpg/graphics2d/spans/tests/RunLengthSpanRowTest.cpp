@@ -303,8 +303,8 @@ TEST_F(RunLengthSpanRowTest, BandedLayersStepDownTheLadderWithTheOpacityLevel)
         EXPECT_EQ(SelectBandedSpans8(c.layer, c.level), c.expected) << c.layer << " at level " << c.level;
 }
 
-// A row whose last run passes the width: an assertion in debug builds; otherwise the run is cut
-// at the visible columns and nothing past the row is written.
+// A row whose last run passes the width (a damaged frame): the run is cut at the visible columns
+// and nothing past the row is written.
 TEST_F(RunLengthSpanRowTest, RunPastTheWidthWritesNothingPastTheRow)
 {
     TestRow row;
@@ -314,11 +314,9 @@ TEST_F(RunLengthSpanRowTest, RunPastTheWidthWritesNothingPastTheRow)
     SealBlock(row.m_block);
     std::vector<std::uint8_t> dest(6 + kGuard, 0);
     const RunLengthSpanRow where{6, 0, 1, 0, 6, dest.data(), 1};
-    EXPECT_DEBUG_DEATH(DrawRunLengthSpans(row.Colours(), where, SpanTables.m_ladder8[0]), "past its width");
-#ifdef NDEBUG
+    DrawRunLengthSpans(row.Colours(), where, SpanTables.m_ladder8[0]);
     EXPECT_EQ(dest, (std::vector<std::uint8_t>{0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                                0, 0, 0, 0}));
-#endif
 }
 
 }  // namespace

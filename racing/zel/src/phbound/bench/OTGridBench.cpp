@@ -89,8 +89,10 @@ Ground& TheGround()
                               kCellDim * static_cast<float>(cz), kCellDim * static_cast<float>(cx + 1),
                               kCellDim * static_cast<float>(cz + 1), static_cast<int>(triangles.size()));
                 std::string leaf = tree;
-                for (std::size_t i = 0; i < triangles.size(); ++i)
-                    leaf += " " + std::to_string(i);
+                for (std::size_t i = 0; i < triangles.size(); ++i) {
+                    leaf += ' ';
+                    leaf += std::to_string(i);
+                }
                 grid += geometry + leaf + "\n";
                 g->cells.emplace_back(LoadText("version: 1.10\ntype: GEOMETRY\n" + geometry));
             }

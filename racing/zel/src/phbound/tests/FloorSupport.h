@@ -27,11 +27,15 @@ inline std::string MeshGeometryText(const std::vector<Vector3>& vertices, const 
     for (const auto& corners : polygons) {
         const std::size_t n = corners.size();
         polyLines += n == 4 ? "quad" : "tri";
-        for (const int v : corners)
-            polyLines += " " + std::to_string(v);
+        for (const int v : corners) {
+            polyLines += ' ';
+            polyLines += std::to_string(v);
+        }
         polyLines += " 0";
-        for (std::size_t k = 0; k < n; ++k)
-            polyLines += " " + edge(corners[k], corners[(k + 1) % n]);
+        for (std::size_t k = 0; k < n; ++k) {
+            polyLines += ' ';
+            polyLines += edge(corners[k], corners[(k + 1) % n]);
+        }
         polyLines += "\n";
     }
     std::string text = "verts: " + std::to_string(vertices.size()) + "\nmaterials: 0\nedges: " +
