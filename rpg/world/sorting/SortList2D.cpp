@@ -321,6 +321,9 @@ void CSortList2D::Clear()
             cell.clear();
         }
     m_NameIndex.Clear();
+    // A target read from a file is held without a subscription, so a part deleted first would
+    // leave its pursuers pointing at it: every part lets go of its target while all still live.
+    for (CLayerPart* part : parts) part->SetTarget(nullptr);
     for (CLayerPart* part : parts) {
         part->SetCellRange(SCellRange{});
         DetachAndDelete(part);
