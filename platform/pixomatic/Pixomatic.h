@@ -56,7 +56,8 @@ void PixoSetWStateZWrite(std::uint32_t state);
 void PixoSetWStateAlphatest(std::uint32_t state);
 
 // Textures: a chain of `levels` ARGB8888 images, level k max(1, width >> k) x max(1, height >> k),
-// rows packed. PixoSetTexture(0, 0, 0, 0, 0) unbinds the texture; the specification binds it.
+// rows packed. PixoSetTexture(0, 0, 0, 0, 0) unbinds the texture; a texture given between
+// PixoBeginTextureSpecification and PixoEndTextureSpecification is bound.
 void PixoSetTexture(std::uint32_t stage, const void* pixels, std::int32_t width, std::int32_t height,
                     std::uint32_t format);
 void PixoBeginTextureSpecification(std::uint32_t stage, std::uint32_t format, std::int32_t width,
