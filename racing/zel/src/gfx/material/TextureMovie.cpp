@@ -38,10 +38,10 @@ HashTable& Table()
 void ReadOptions(gfxTextureMovie& movie)
 {
     datAssetManager* assets = datAssetManager::GetCurrent();
-    Stream* stream = assets ? assets->Open(g_folder, movie.name, "movie") : nullptr;
+    const StreamHolder stream(assets ? assets->Open(g_folder, movie.name, "movie") : nullptr);
     if (!stream)
         return;
-    datAsciiTokenizer tokens(movie.name, stream);
+    datAsciiTokenizer tokens(movie.name, stream.get());
     char word[65];
     while (tokens.GetToken(word, sizeof word) > 0) {
         if (std::strcmp(word, "rate") == 0) {
@@ -60,7 +60,6 @@ void ReadOptions(gfxTextureMovie& movie)
             movie.mode |= gfxTextureMovie::kRock;
         }
     }
-    stream->Close();
 }
 
 void AddClient(gfxTextureMovie& movie, gfxTexture** slot)
@@ -210,13 +209,14 @@ gfxTextureMovie* gfxGetTextureOrMovie(gfxTexture** slot, const char* name, bool 
     std::copy(frames, frames + count, movie->frames);
     movie->frameCount = std::uint8_t(count);
     movie->high = std::uint8_t(count - 1);
-    ReadOptions(*movie);
     movie->next = g_movies;
     g_movies = movie;
     Table().Insert(key, movie);
     ++frames[0]->refCount;
     *slot = frames[0];
     AddClient(*movie, slot);
+    // Last, so that a fatal report in the options finds the movie listed and its file closed.
+    ReadOptions(*movie);
     return movie;
 }
 
