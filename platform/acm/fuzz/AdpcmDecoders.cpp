@@ -33,11 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         || acmStreamOpen(&stream, nullptr, &source, &pcm, nullptr, 0, 0, 0) != MMSYSERR_NOERROR)
         return 0;
     std::vector<BYTE> input(data + 8, data + size);
+    // One destination for every piece: clearing a fresh one for each of a million one-byte
+    // pieces would take the fuzzer's whole time-out.
+    std::vector<BYTE> output(room);
     std::size_t offset = 0;
     while (offset < input.size()) {
         const DWORD length = static_cast<DWORD>(std::min<std::size_t>(piece, input.size() - offset));
         std::vector<BYTE> source_piece(input.begin() + offset, input.begin() + offset + length);
-        std::vector<BYTE> output(room);
         ACMSTREAMHEADER header;
         header.cbStruct = sizeof header;
         header.pbSrc = source_piece.data();

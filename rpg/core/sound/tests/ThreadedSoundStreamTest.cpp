@@ -3,11 +3,13 @@
 #include "rpg/core/sound/ThreadedSoundStream.h"
 
 #include "platform/mmtimer/headless/HeadlessTimer.h"
+#include "platform/win32/headless/Headless.h"
 
 #include "StreamFixture.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -300,6 +302,28 @@ TEST_F(StreamTest, BadFilesAndAMissingDeviceAreRefusedAndLeaveTheStreamStopped)
     ASSERT_TRUE(system->Init());
 }
 
+namespace {
+
+std::atomic<bool> g_handOverRefill{false};
+std::atomic<int>* g_otherThreadRefills = nullptr;
+
+// A clock listener that, once asked, moves the clock by more than a refill period from inside
+// the listeners (where moving it fires nothing on the main thread) and waits for another
+// thread's pump to take the refill that fell due. The wait is bounded only so that a broken
+// stream fails instead of hanging.
+void HandOverOneRefill()
+{
+    if (!g_handOverRefill.exchange(false))
+        return;
+    const int before = *g_otherThreadRefills;
+    Sleep(500);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (*g_otherThreadRefills == before && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::yield();
+}
+
+} // namespace
+
 TEST_F(StreamTest, RefillsOnAnotherThreadNeverMeetASourceBeingReplaced)
 {
     // A second thread races the main thread for every refill that falls due while the main
@@ -328,13 +352,14 @@ TEST_F(StreamTest, RefillsOnAnotherThreadNeverMeetASourceBeingReplaced)
         stream.Stop();
         EXPECT_FALSE(stream.IsPlaying());
     }
-    // The main thread fires what falls due as it moves the clock, so on a busy machine it may
-    // have won every race so far: play on until the other thread has taken a refill.
+    // The main thread fires what falls due as it moves the clock, so on a busy machine (or one
+    // core) it may have won every race so far: hand one refill over to the other thread.
     ASSERT_TRUE(stream.Start("a.wav", 0, true));
-    for (int step = 0; refills == 0 && step < 20000; ++step) {
-        std::this_thread::yield();
-        Sleep(50);
-    }
+    g_otherThreadRefills = &refills;
+    AddHeadlessClockListener(HandOverOneRefill);
+    g_handOverRefill = true;
+    Sleep(1);
+    g_otherThreadRefills = nullptr;
     stream.Stop();
     done = true;
     timerThread.join();
