@@ -59,7 +59,7 @@ bool uiBase::IsA(const char* name) const { return std::strcmp(name, "uiBase") ==
 
 void uiBase::ReleaseRef()
 {
-    if (!m_shuttingDown && RefCount() == 1) {
+    if (!m_shuttingDown && RefCount() == HoldCount() + 1) {
         m_shuttingDown = true;
         AddRef();   // the post-backs of the teardown must not reach this check again
         PopMaster();

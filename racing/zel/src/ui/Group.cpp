@@ -27,7 +27,7 @@ bool uiGroupBase::IsA(const char* name) const { return std::strcmp(name, "uiGrou
 
 void uiGroupBase::Destroy()
 {
-    uiRef<uiWidget> self(this);
+    uiHold self(this);
     if (m_built) {
         m_built = false;
         UnbuildContents();

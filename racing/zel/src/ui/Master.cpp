@@ -21,7 +21,7 @@ template <class Fn>
 void uiMaster::ForEachChild(Fn fn)
 {
     for (std::size_t i = 0; i < m_children.size(); ++i) {
-        uiRef<uiWidget>     held = m_children[i].element;
+        uiHold              held(m_children[i].element.Get());
         const std::uint32_t version = m_childVersion;
         fn(held.Get());
         if (version != m_childVersion) {
@@ -40,7 +40,7 @@ template <class Fn>
 void uiMaster::ForEachRegistered(Fn fn)
 {
     for (std::size_t i = 0; i < m_registered.size(); ++i) {
-        uiRef<uiWidget>     held = m_registered[i];
+        uiHold              held(m_registered[i].Get());
         const std::uint32_t version = m_registeredVersion;
         fn(held.Get());
         if (version != m_registeredVersion) {
@@ -56,10 +56,10 @@ void uiMaster::ForEachRegistered(Fn fn)
 
 void uiMaster::Destroy()
 {
-    uiRef<uiWidget> self(this);
+    uiHold self(this);
     while (!m_registered.empty()) {
-        uiRef<uiWidget> first = m_registered.front();
-        first->Destroy();
+        uiHold first(m_registered.front().Get());
+        first.Get()->Destroy();
         if (!m_registered.empty() && m_registered.front().Get() == first.Get()) {
             m_registered.erase(m_registered.begin());   // an element that did not leave on its own
             ++m_registeredVersion;
@@ -132,10 +132,10 @@ void uiMaster::PopCurrent()
 
 void uiMaster::AddChild(uiWidget* element, int priority)
 {
-    uiRef<uiWidget> held(element);
+    uiHold held(element);
     RemoveChild(element);
     auto at = std::find_if(m_children.begin(), m_children.end(), [priority](const Child& c) { return c.priority <= priority; });
-    m_children.insert(at, Child{priority, held});
+    m_children.insert(at, Child{priority, uiRef<uiWidget>(element)});
     ++m_childVersion;
 }
 
@@ -159,7 +159,7 @@ int uiMaster::Register(uiWidget* element)
 
 int uiMaster::Unregister(uiWidget* element)
 {
-    uiRef<uiWidget> held(element);   // keeps the element for the root's maps below
+    uiHold held(element);   // keeps the element for the root's maps below
     int             count = 0;
     for (auto it = m_registered.begin(); it != m_registered.end();) {
         if (it->Get() != element) {

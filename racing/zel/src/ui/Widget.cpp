@@ -53,12 +53,24 @@ bool uiWidget::IsA(const char* name) const { return std::strcmp(name, GetClassNa
 
 void uiWidget::ReleaseRef()
 {
-    if (!(m_flags & kTearingDown) && RefCount() == m_internalRefs + 1) {
+    if (!(m_flags & kTearingDown) && RefCount() == m_internalRefs + m_holds + 1) {
         m_flags |= kTearingDown;
         DetachFromParent();
         UnregisterFromMaster();
         m_flags |= kDestroyed;
     }
+    Release();
+}
+
+void uiWidget::Hold()
+{
+    AddRef();
+    ++m_holds;
+}
+
+void uiWidget::Unhold()
+{
+    --m_holds;
     Release();
 }
 
@@ -212,7 +224,7 @@ void uiWidget::RunHandlers(std::uint32_t key, std::uint32_t id, uiEventData* pay
         lastSeq = entry.seq;
         const std::uint32_t version = m_handlerVersion;
         if (uiWidget* target = root->FindSlotById(entry.targetId); target && (target->m_flags & kReceivesEvents)) {
-            uiRef<uiWidget> hold(target);
+            uiHold hold(target);
             (target->*entry.handler)(sender, id, payload);
         }
         it = version == m_handlerVersion ? it + 1 : next();
@@ -227,9 +239,9 @@ void uiWidget::PostEvent(std::uint32_t id, uiEventData* payload, uiWidget* sende
     if (!root)
         return;
     // The root, this element, the sender and the payload outlive every handler of the post.
-    uiRef<uiBase>      holdRoot(root);
-    uiRef<uiWidget>    holdSelf(this);
-    uiRef<uiWidget>    holdSender(sender ? sender : this);
+    uiHold             holdRoot(root);
+    uiHold             holdSelf(this);
+    uiHold             holdSender(sender ? sender : this);
     uiRef<uiEventData> holdPayload(payload);
     RunHandlers(id, id, payload, holdSender.Get());
     RunHandlers(uiEvent::kWildcard, id, payload, holdSender.Get());

@@ -109,6 +109,11 @@ public:
     void RefreshIfPending();
     void SetTuneInMaster(bool on);
 
+    // A scope's hold (uiHold): keeps the memory alive without counting as an outside reference,
+    // so an element that only its master holds is not torn down when the scope ends.
+    void Hold();
+    void Unhold();
+
     bool          IsEnabled() const { return (m_flags & kEnabled) != 0; }
     std::uint32_t GetFlags() const { return m_flags; }
     uiMaster*     GetParent() const { return m_parent.Get(); }
@@ -119,6 +124,8 @@ public:
 protected:
     // "%s.<field>" filled with the element's name, for fields kept in the master's tune file.
     const char* FieldName(char* buffer, int size, const char* field) const;
+
+    int HoldCount() const { return m_holds; }
 
     std::uint32_t m_flags;
     std::uint32_t m_nameId = 0;
@@ -145,9 +152,31 @@ private:
     std::uint32_t             m_nextSeq = 1;
     std::uint32_t             m_handlerVersion = 0;
     std::int8_t               m_internalRefs = 0;
+    std::int8_t               m_holds = 0;
     std::uint8_t              m_registrationRefs = 0;
     std::uint16_t             m_enableDelay = 0;
     std::vector<Translation>  m_translations;  // sorted by incoming id, stable
     uiTune                    m_tune;
     uiRef<uiMaster>           m_parent;
+};
+
+// Holds an element for the length of a scope (see uiWidget::Hold).
+class uiHold {
+public:
+    explicit uiHold(uiWidget* element) : m_element(element)
+    {
+        if (m_element)
+            m_element->Hold();
+    }
+    ~uiHold()
+    {
+        if (m_element)
+            m_element->Unhold();
+    }
+    uiHold(const uiHold&) = delete;
+    uiHold& operator=(const uiHold&) = delete;
+    uiWidget* Get() const { return m_element; }
+
+private:
+    uiWidget* m_element;
 };

@@ -101,6 +101,19 @@ TEST_F(WidgetTest, ReleasingTheLastOutsideReferenceTearsDown)
     (void)raw;
 }
 
+TEST_F(WidgetTest, AnElementOnlyItsMasterHoldsOutlivesItsOwnPostsAndUpdates)
+{
+    auto* owned = new uiProbe("Owned", &log);   // no outside reference: the master keeps it
+    owned->AttachToParent(1);
+    owned->AddEventHandlerForElement(owned, 0xC0000042, &uiWidget::StandardHandler);
+    owned->PostEvent(0xC0000042);
+    root.Update();
+    EXPECT_EQ(root.FindChild("Owned"), owned);
+    EXPECT_EQ(log, (Log{"Owned:C0000042"}));
+    owned->Destroy();
+    EXPECT_EQ(root.FindChild("Owned"), nullptr);
+}
+
 TEST_F(WidgetTest, HandlersMayTearDownTargetsAndTheSenderDuringAPost)
 {
     uiRef<uiProbe> sender(new uiProbe("Sender", &log));
