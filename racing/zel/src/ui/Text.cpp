@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "racing/vlgame/game/Game.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/parse/Parser.h"
 
@@ -93,7 +94,7 @@ void uiText::DrawPasses(Draw draw)
 {
     if (m_shadow) {
         const std::uint32_t colour = m_params.colour;
-        m_params.colour = uiPackARGB(m_shadowColor);
+        m_params.colour = PackColorARGB(m_shadowColor[0], m_shadowColor[1], m_shadowColor[2], m_shadowColor[3]);
         draw(static_cast<float>(m_x + m_shadowX), static_cast<float>(m_y + m_shadowY));
         m_params.colour = colour;
         m_params.cursorX = 0;

@@ -2,13 +2,8 @@
 
 #include <cstring>
 
+#include "racing/vlgame/game/Game.h"
 #include "racing/zel/src/parse/Parser.h"
-
-std::uint32_t uiPackARGB(const float rgba[4])
-{
-    auto byte = [](float v) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(v * 255.0f)) & 0xFF; };
-    return byte(rgba[3]) << 24 | byte(rgba[0]) << 16 | byte(rgba[1]) << 8 | byte(rgba[2]);
-}
 
 uiVisual::uiVisual(const char* name, int x, int y, uiMaster* parent)
     : uiWidget(name, parent, true, true), m_x(x), m_y(y), m_position(new PositionEventData)
@@ -124,4 +119,7 @@ void uiVisualWithBlendColor::SetBlendColorARGB(std::uint32_t argb, bool post)
                        static_cast<int>(argb & 0xFF), static_cast<int>(argb >> 24), post);
 }
 
-std::uint32_t uiVisualWithBlendColor::GetBlendColorARGB() const { return uiPackARGB(m_blend); }
+std::uint32_t uiVisualWithBlendColor::GetBlendColorARGB() const
+{
+    return PackColorARGB(m_blend[0], m_blend[1], m_blend[2], m_blend[3]);
+}

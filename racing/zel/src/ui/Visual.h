@@ -53,6 +53,3 @@ protected:
     float                 m_blend[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     uiRef<ColorEventData> m_color;
 };
-
-// Four colour components 0..1, each times 255 and truncated, as 0xAARRGGBB.
-std::uint32_t uiPackARGB(const float rgba[4]);
