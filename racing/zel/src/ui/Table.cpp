@@ -1,12 +1,21 @@
 #include "racing/zel/src/ui/Table.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/ui/Base.h"
+
+namespace {
+// Sizes and offsets come from tune files: sums are taken wide and held to 32 bits.
+std::int32_t Clamp32(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+}  // namespace
 
 uiTable::uiTable(const char* name, int columns, int rows, int x, int y, uiMaster* parent)
     : uiWidget(name, parent, true, true), m_columns(std::max(columns, 0)), m_rows(std::max(rows, 0)), m_x(x), m_y(y),
@@ -151,15 +160,16 @@ void uiTable::PlaceCell(int column, int row, PositionEventData& position, bool r
     if (!element || !(element->GetFlags() & kReceivesEvents))
         return;
     uiHold target(element);
-    position.x = m_x + m_scrollX + c.start + cell.offsetX;
-    position.y = m_y + m_scrollY + r.start + cell.offsetY;
+    const std::int64_t columnX = std::int64_t{m_x} + m_scrollX + c.start;
+    const std::int64_t rowY = std::int64_t{m_y} + m_scrollY + r.start;
+    position.x = Clamp32(columnX + cell.offsetX);
+    position.y = Clamp32(rowY + cell.offsetY);
     (target.Get()->*cell.handler)(this, uiEvent::kSetPosition, &position);
     if (!reportView)
         return;
-    const int  columnX = m_x + m_scrollX + c.start;
-    const int  rowY = m_y + m_scrollY + r.start;
-    const bool inside = columnX >= m_x - m_margins[0] && rowY >= m_y - m_margins[1] &&
-                        columnX + c.size <= m_x + m_boxWidth + m_margins[2] && rowY + r.size <= m_y + m_boxHeight + m_margins[3];
+    const bool inside = columnX >= std::int64_t{m_x} - m_margins[0] && rowY >= std::int64_t{m_y} - m_margins[1] &&
+                        columnX + c.size <= std::int64_t{m_x} + m_boxWidth + m_margins[2] &&
+                        rowY + r.size <= std::int64_t{m_y} + m_boxHeight + m_margins[3];
     (target.Get()->*cell.handler)(this, inside ? uiEvent::kCellInsideView : uiEvent::kCellOutsideView, nullptr);
 }
 
@@ -167,27 +177,27 @@ void uiTable::LayOut()
 {
     if (!m_layoutNeeded)
         return;
-    std::int32_t start = 0;
+    std::int64_t start = 0;
     for (Line& c : m_columnLines) {
-        c.start = start;
+        c.start = Clamp32(start);
         start += c.size;
     }
     start = 0;
     for (Line& r : m_rowLines) {
-        r.start = start;
+        r.start = Clamp32(start);
         start += r.size;
     }
     if (!m_scrollLock && m_selectedColumn < m_columns && m_selectedRow < m_rows) {
         const Line& c = m_columnLines[static_cast<std::size_t>(m_selectedColumn)];
-        if (m_scrollX + c.start < 0)
-            m_scrollX = -c.start;
-        else if (m_scrollX + c.start + c.size > m_boxWidth)
-            m_scrollX = m_boxWidth - c.size - c.start;
+        if (std::int64_t{m_scrollX} + c.start < 0)
+            m_scrollX = Clamp32(-std::int64_t{c.start});
+        else if (std::int64_t{m_scrollX} + c.start + c.size > m_boxWidth)
+            m_scrollX = Clamp32(std::int64_t{m_boxWidth} - c.size - c.start);
         const Line& r = m_rowLines[static_cast<std::size_t>(m_selectedRow)];
-        if (m_scrollY + r.start < 0)
-            m_scrollY = -r.start;
-        else if (m_scrollY + r.start + r.size > m_boxHeight)
-            m_scrollY = m_boxHeight - r.size - r.start;
+        if (std::int64_t{m_scrollY} + r.start < 0)
+            m_scrollY = Clamp32(-std::int64_t{r.start});
+        else if (std::int64_t{m_scrollY} + r.start + r.size > m_boxHeight)
+            m_scrollY = Clamp32(std::int64_t{m_boxHeight} - r.size - r.start);
     }
     m_layoutNeeded = false;
     // Handlers may tear the table down or change it: hold it, and read the grid's size afresh.

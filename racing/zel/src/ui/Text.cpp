@@ -1,6 +1,7 @@
 #include "racing/zel/src/ui/Text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "racing/vlgame/game/Game.h"
@@ -18,6 +19,9 @@ int WideLength(const std::uint16_t* text)
         ++n;
     return n;
 }
+
+// The last pixel of a box edge; boxes come from tune files, so the least one is held.
+std::int32_t ClipEdge(std::int32_t size) { return size > INT32_MIN ? size - 1 : INT32_MIN; }
 
 // The font a number names: the string table's font list, else the default font.
 txtFontTex* FontByNumber(int number)
@@ -55,9 +59,9 @@ void uiText::RegisterTuneFields(datParser& parser)
 void uiText::Relayout()
 {
     m_params.clipTop = 0;
-    m_params.clipBottom = m_boxHeight - 1;
+    m_params.clipBottom = ClipEdge(m_boxHeight);
     m_params.clipLeft = 0;
-    m_params.clipRight = m_boxWidth - 1;
+    m_params.clipRight = ClipEdge(m_boxWidth);
     m_params.scaleX = m_scaleX;
     m_params.scaleY = m_scaleY;
     switch (m_alignment) {
@@ -71,8 +75,8 @@ void uiText::Relayout()
 txtDrawParams uiText::MeasureParams() const
 {
     txtDrawParams params;
-    params.clipBottom = m_boxHeight - 1;
-    params.clipRight = m_boxWidth - 1;
+    params.clipBottom = ClipEdge(m_boxHeight);
+    params.clipRight = ClipEdge(m_boxWidth);
     params.scaleX = m_scaleX;
     params.scaleY = m_scaleY;
     params.flags = (params.flags & ~kAlignmentFlags) | kLeft;
@@ -95,7 +99,7 @@ void uiText::DrawPasses(Draw draw)
     if (m_shadow) {
         const std::uint32_t colour = m_params.colour;
         m_params.colour = PackColorARGB(m_shadowColor[0], m_shadowColor[1], m_shadowColor[2], m_shadowColor[3]);
-        draw(static_cast<float>(m_x + m_shadowX), static_cast<float>(m_y + m_shadowY));
+        draw(static_cast<float>(m_x) + static_cast<float>(m_shadowX), static_cast<float>(m_y) + static_cast<float>(m_shadowY));
         m_params.colour = colour;
         m_params.cursorX = 0;
         m_params.cursorY = 0;
@@ -110,7 +114,11 @@ void uiText::SetBBox(int width, int height)
     Relayout();
 }
 
-void uiText::SetBBoxCorner(int right, int bottom) { SetBBox(right - m_x + 1, bottom - m_y + 1); }
+void uiText::SetBBoxCorner(int right, int bottom)
+{
+    auto size = [](std::int64_t size) { return static_cast<int>(std::clamp<std::int64_t>(size, INT32_MIN, INT32_MAX)); };
+    SetBBox(size(std::int64_t{right} - m_x + 1), size(std::int64_t{bottom} - m_y + 1));
+}
 
 void uiText::SetFixedPitch(bool on)
 {
