@@ -154,33 +154,32 @@ vlUiFlowControl::SelectionGroup::Entry& vlUiFlowControl::SelectionGroup::AddItem
                                                                                   std::int32_t secondValue,
                                                                                   bool attachHelp)
 {
-    auto* item = new Item(key);
-    item->SetIcon(icon);
-    item->SetValue(value);
-    item->SetSecondValue(secondValue);
-    if (attachHelp && key) {
-        char helpKey[160];
-        std::snprintf(helpKey, sizeof helpKey, "%s_Help", key);
-        if (STRINGTABLE.Exists(helpKey))
-            item->SetHelpKey(helpKey);
-    }
-    return AddEntry(item, successor);
+    return AddNewItem(new Item(key), key, icon, value, successor, secondValue, attachHelp);
 }
 
 vlUiFlowControl::SelectionGroup::Entry& vlUiFlowControl::SelectionGroup::AddItemWithText(
     const char* text, const char* icon, std::int32_t value, SelectionGroup* successor, std::int32_t secondValue,
     bool attachHelp)
 {
-    auto* item = new Item(nullptr);
+    auto*          item = new Item(nullptr);
     std::uint16_t* wide = Widen(text ? text : "");
     item->SetName(wide, true);
     delete[] wide;
+    return AddNewItem(item, text, icon, value, successor, secondValue, attachHelp);
+}
+
+vlUiFlowControl::SelectionGroup::Entry& vlUiFlowControl::SelectionGroup::AddNewItem(Item* item, const char* helpBase,
+                                                                                     const char* icon, std::int32_t value,
+                                                                                     SelectionGroup* successor,
+                                                                                     std::int32_t secondValue,
+                                                                                     bool attachHelp)
+{
     item->SetIcon(icon);
     item->SetValue(value);
     item->SetSecondValue(secondValue);
-    if (attachHelp && text) {
+    if (attachHelp && helpBase) {
         char helpKey[160];
-        std::snprintf(helpKey, sizeof helpKey, "%s_Help", text);
+        std::snprintf(helpKey, sizeof helpKey, "%s_Help", helpBase);
         if (STRINGTABLE.Exists(helpKey))
             item->SetHelpKey(helpKey);
     }

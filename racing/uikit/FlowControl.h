@@ -130,6 +130,10 @@ public:
         void NotifySelectionChanging(int newIndex, int oldIndex);
 
     private:
+        // Icon, values and (with attachHelp) the help of the key "<helpBase>_Help", then the entry.
+        Entry& AddNewItem(Item* item, const char* helpBase, const char* icon, std::int32_t value,
+                          SelectionGroup* successor, std::int32_t secondValue, bool attachHelp);
+
         std::int32_t          m_level;
         std::uint32_t         m_id;
         std::int32_t          m_selected = 0;

@@ -72,26 +72,25 @@ float vlUiHeading::Duration(int type) const
     }
 }
 
-void vlUiHeading::StartInitialSlide(bool complete)
+void vlUiHeading::StartSlide(int type, bool complete)
 {
     if (IsSliding())
         return;
     m_slideStart = uiNow();
-    m_slideType = InitalSlideFromLeft ? kHeadingSlideInFromLeft : kHeadingSlideInFromRight;
+    m_slideType = type;
     if (complete)
-        m_slideStart -= Duration(m_slideType);
+        m_slideStart -= Duration(type);
     SetVisible(true);
+}
+
+void vlUiHeading::StartInitialSlide(bool complete)
+{
+    StartSlide(InitalSlideFromLeft ? kHeadingSlideInFromLeft : kHeadingSlideInFromRight, complete);
 }
 
 void vlUiHeading::StartExitSlide(bool complete)
 {
-    if (IsSliding())
-        return;
-    m_slideStart = uiNow();
-    m_slideType = ExitSlideToLeft ? kHeadingSlideOutToLeft : kHeadingSlideOutToRight;
-    if (complete)
-        m_slideStart -= Duration(m_slideType);
-    SetVisible(true);
+    StartSlide(ExitSlideToLeft ? kHeadingSlideOutToLeft : kHeadingSlideOutToRight, complete);
 }
 
 void vlUiHeading::SetTextColor(float red, float green, float blue, float alpha)

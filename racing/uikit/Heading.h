@@ -42,6 +42,8 @@ public:
     int  GetSlideType() const { return m_slideType; }
 
 private:
+    // Nothing while a slide runs; `complete` starts it a whole duration ago.
+    void  StartSlide(int type, bool complete);
     float Duration(int type) const;
     void  DrawText(const std::uint16_t* text, float x, float y, std::uint32_t colour);
 
