@@ -16,7 +16,13 @@ uiGroupBase::uiGroupBase(const char* name, int priority, uiMaster* parent) : uiW
     SetTuneInMaster(true);
 }
 
-uiGroupBase::~uiGroupBase() = default;
+uiGroupBase::~uiGroupBase()
+{
+    // The contents hold their master as parent: destroying it breaks that ring when the group
+    // goes without an explicit Destroy.
+    if (m_master)
+        m_master->Destroy();
+}
 
 uiMaster* uiGroupBase::CreateMaster(const char* name, uiMaster* parent, bool attach)
 {

@@ -52,6 +52,20 @@ TEST(UiGroup, BuildsIntoItsOwnMasterAndActivatesOnTheDeferredEnable)
     EXPECT_EQ(fixture.root->FindChild("Options"), nullptr);
 }
 
+TEST(UiGroup, AGroupReleasedWithoutDestroyTakesItsContentsAlong)
+{
+    uiRootFixture fixture;
+    Log           log;
+    {
+        uiRef<TestGroup> group(new TestGroup("Loose", &log));
+        fixture.root->Update();
+        ASSERT_NE(fixture.root->FindChild("Inside"), nullptr);
+    }
+    // The leak check of the test run would see a master kept alive by its own contents.
+    EXPECT_EQ(fixture.root->FindChild("Loose"), nullptr);
+    EXPECT_EQ(fixture.root->FindChild("Inside"), nullptr);
+}
+
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override
