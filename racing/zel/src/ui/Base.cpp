@@ -172,6 +172,9 @@ bool uiBase::FindChildAs(const char* name, uiRef<uiWidget>& out, const char* cla
 
 uiWidget* uiBase::FindSlotById(std::uint32_t nameId) const
 {
+    // The root answers to its own id without a map entry, which would hold it forever.
+    if (nameId == m_nameId)
+        return const_cast<uiBase*>(this);
     return nameId < m_byId.size() ? m_byId[nameId].Get() : nullptr;
 }
 

@@ -26,6 +26,7 @@ TEST_F(WidgetTest, RootNamesItsGlobalMasterAndGeneratesNames)
     EXPECT_EQ(root.FindChild("~~Base-GlobalMaster.2"), second.Get());
     EXPECT_EQ(root.GetNameId("~Base"), root.GetNameId("~Base"));
     EXPECT_NE(root.GetNameId("~Base"), 1u);   // the root's own name is not entered under id 1
+    EXPECT_EQ(root.FindSlotById(1), &root);   // but handlers can still reach it by its id
 }
 
 TEST_F(WidgetTest, HandlersRunInOrderWithWildcardLast)
