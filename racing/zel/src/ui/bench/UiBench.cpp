@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -32,7 +33,9 @@ void BM_PostTo1000Handlers(benchmark::State& state)
     uiRef<Counter>              sender(new Counter("Sender"));
     std::vector<uiRef<Counter>> targets;
     for (int i = 0; i < 1000; ++i) {
-        targets.emplace_back(new Counter(("T" + std::to_string(i)).c_str()));
+        char name[16];
+        std::snprintf(name, sizeof name, "T%d", i);
+        targets.emplace_back(new Counter(name));
         sender->AddEventHandlerForElement(targets.back().Get(), 0xC0001234, &uiWidget::StandardHandler);
     }
     for (auto _ : state)
@@ -58,7 +61,11 @@ std::vector<std::string> Names()
 {
     std::vector<std::string> names;
     for (int i = 0; i < 5000; ++i)
-        names.push_back("Screen_Element_" + std::to_string(i * 7919 % 5000));
+    {
+        char name[32];   // formatted, not concatenated: GCC 12 warns about std::string's operator+
+        std::snprintf(name, sizeof name, "Screen_Element_%d", i * 7919 % 5000);
+        names.emplace_back(name);
+    }
     return names;
 }
 
