@@ -128,7 +128,9 @@ void BM_Draw200ElementScreen(benchmark::State& state)
         root->Update();
         root->DoRendering();
     }
-    state.counters["frame_share"] =
+    // The share of a 1/60 s frame that one update and draw takes (printed with an SI prefix:
+    // "6m" is 0.006 of a frame).
+    state.counters["frames"] =
         benchmark::Counter(static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     screen->Destroy();
 }
