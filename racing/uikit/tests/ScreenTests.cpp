@@ -7,7 +7,12 @@
 #include "racing/vlgame/career/MemCard.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/zel/src/dat/Args.h"
+#include "platform/directinput8/headless/HeadlessInput.h"
+#include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/snd_control/Control.h"
+#include "racing/zel/src/snd_control/SoundSystem.h"
+#include "racing/zel/src/snd_control/tests/BankFiles.h"
+#include "racing/zel/src/snd_control/tests/SoundTestSupport.h"
 #include "racing/zel/src/snd_control/VolumeGroup.h"
 #include "racing/zel/src/text/GfxText.h"
 #include "racing/zel/src/ui/tests/UiContent.h"
@@ -56,6 +61,49 @@ TEST(UiScreenBase, BuildsADisabledInputAndPressesAcceptForUnattendedRuns)
     EXPECT_EQ(screen->accepts, 2);
     argFreeAll();
     screen->Destroy();
+}
+
+TEST(UiScreenBase, AcceptIsHeardInThePauseGroupWhileEverythingIsPaused)
+{
+    datAssetManagerTree assets;
+    const auto          folder = SoundScratchFolder("u");
+    TestBankFile        bank;
+    bank.frames = 44100;
+    bank.Write(folder, "ui", "TD_FILE 2.0\nNUMPROG 1\nPROGRAM ui NUMSPLIT 1\n  accept 60 0 0\n");
+    {
+        sndSystem system(true, false, 0);
+        system.BankMgr().LoadBank("ui", 0, false, false);
+        system.Update();
+        sndVolumeGroup pause(false, "Pause", false);
+        sndVolumeGroup game(true, "Game", false);
+        di8HeadlessReset();
+        ioInit(nullptr);
+        {
+            uiRootFixture         fixture;
+            uiRef<CountingScreen> screen(new CountingScreen);
+            ASSERT_NE(screen->GetAcceptSound()->GetSound(), nullptr);
+            fixture.root->Update();
+            screen->SetEnabled(true);
+            screen->Activate(true);
+            fixture.root->Update();
+            system.PauseAll();
+            di8Headless().Key(28, true);   // Enter
+            ioUpdate();
+            fixture.root->Update();
+            EXPECT_EQ(screen->accepts, 1);
+            system.Update();   // the library executes its frame of commands
+            EXPECT_GT(CapturedRms(100), 1000.0);   // heard, though every group is paused
+            screen->GetAcceptSound()->Stop();
+            sndControl muted("ui:accept");          // the same sound in a group that pauses
+            muted.SetVolumeGroup(&game);
+            muted.Play();
+            system.Update();
+            EXPECT_EQ(CapturedRms(100), 0.0);
+            screen->Destroy();
+        }
+        ioShutdown();
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(UiScreenBase, KeepsThePerimetersSaveLabelCurrent)
