@@ -4,12 +4,14 @@
 // wait for input, so input ends it early) and draws nothing.
 
 #include "racing/vlgame/frontend/CarViewer.h"
+#include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/game/FramePacer.h"
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/layers/LayerManager.h"
+#include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/frontend/MoviePlayer.h"
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/services/Renderer.h"
@@ -128,7 +130,9 @@ void vlGame::RunFrontEnd()
     vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
     if (net && net->IsUdpOpen())
         net->Update();
-    vlWorldCall("vlFeHUB::Update");
+    vlFeHUB* hub = static_cast<vlLayerFrontend*>(frontEnd)->GetHub();
+    if (hub)
+        hub->Update();
     gfxEndUpdate();
     if (!gfxIsAppActive()) {
         WaitForInput(kInactiveSleepMs);
@@ -136,7 +140,8 @@ void vlGame::RunFrontEnd()
         return;
     }
     gfxBeginDraw(false);
-    vlWorldCall("vlFeHUB::Draw");
+    if (hub)
+        hub->Draw();
     gfxEndDraw();
 }
 

@@ -11,6 +11,10 @@
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/layers/LayerManager.h"
+#include "racing/vlgame/layers/Layers.h"
+#include "racing/vlgame/frontend/FrontEndHub.h"
+#include "racing/uikit/Group.h"
+#include "racing/zel/src/ui/Base.h"
 #include "racing/vlgame/tests/PictureTestSupport.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 #include "racing/zel/src/core/Timer.h"
@@ -141,6 +145,59 @@ TEST_F(GameLoop, UnfocusedMenusAndRacesKeepTheirClockRunning)
         EXPECT_TRUE(vlaudiomgr::GetInstance()->IsInactive());
         EXPECT_GE(datClock::GetFrameCount() - frames, 4u);
     }
+    vlFirstFrontEndAfterLegal() = firstAfterLegal;
+    vlLayerManager::Destroy();
+}
+
+// A screen on the front end's UI root that counts its updates and draws.
+class CountingScreen : public vlUiGroup {
+public:
+    CountingScreen() : vlUiGroup("LoopScreen", 0) {}
+    void Update() override
+    {
+        vlUiGroup::Update();
+        ++updates;
+    }
+    void DoRendering() override
+    {
+        vlUiGroup::DoRendering();
+        ++draws;
+    }
+    int updates = 0, draws = 0;
+};
+
+TEST_F(GameLoop, FrontEndFramesUpdateAndDrawTheHubsUiRoot)
+{
+    vlLayerManager::Create();
+    const bool firstAfterLegal = vlFirstFrontEndAfterLegal();
+    vlFirstFrontEndAfterLegal() = false;
+    RunPasses(kStateFrontEnd, 4);   // entering the front end loads its layer and the hub's root
+    auto* frontEnd = static_cast<vlLayerFrontend*>(vlLayerManager::GetInstance()->GetLayer(vlLayerManager::kFrontEnd));
+    ASSERT_NE(frontEnd->GetHub(), nullptr);
+    uiBase* root = frontEnd->GetHub()->GetRoot();
+    ASSERT_NE(root, nullptr);
+    EXPECT_STREQ(root->GetTuneFolder(), "tune/ui/640x480/en");
+    const std::uint64_t before = root->GetFrameCount();
+    EXPECT_GT(before, 0u);
+
+    // A screen joins the root as the screen flow adds one, and the next frames run it.
+    root->GetGlobalMaster()->PushAsCurrent();
+    uiRef<CountingScreen> screen(new CountingScreen);
+    root->PopMaster();
+    screen->Build();
+    screen->SetEnabled(true);
+    gfxWindowFlags() &= ~unsigned(gfxWindowCloseRequested);
+    ASSERT_TRUE(LoadHeadlessScript("6 close\n", nullptr));
+    Game().Execute();
+    EXPECT_EQ(std::uint64_t(screen->updates), root->GetFrameCount() - before);
+    EXPECT_GT(screen->updates, 0);
+    EXPECT_GT(screen->draws, 0);
+    ASSERT_NE(screen->GetInput(), nullptr);
+    EXPECT_STREQ(screen->GetInput()->GetName(), "LoopScreen_Input");
+
+    screen->Destroy();
+    screen.Reset();
+    vlLayerManager::GetInstance()->UnloadLayer(vlLayerManager::kFrontEnd);
     vlFirstFrontEndAfterLegal() = firstAfterLegal;
     vlLayerManager::Destroy();
 }

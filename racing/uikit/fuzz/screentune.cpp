@@ -1,0 +1,72 @@
+// UI tune files read into a test screen (texts, a table, a heading and its input), which is then
+// updated and drawn for a few frames. Malformed values end in a caught fatal report.
+// Inputs up to 64 KiB: the tune file of one screen.
+
+#include <cstdint>
+
+#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/system/Process.h"
+#include "racing/uikit/Group.h"
+#include "racing/uikit/Heading.h"
+#include "racing/vlgame/game/Clock.h"
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/dat/AssetManager.h"
+#include "racing/zel/src/ui/Base.h"
+#include "racing/zel/src/ui/Table.h"
+#include "racing/zel/src/ui/Text.h"
+
+namespace {
+
+const PrivateScratchFolder& Folder()
+{
+    static const PrivateScratchFolder folder("vl-uikit-screentune-fuzz");
+    return folder;
+}
+
+class FuzzScreen : public vlUiGroup {
+public:
+    FuzzScreen() : vlUiGroup("Fuzz", 0) {}
+    void BuildContents() override
+    {
+        vlUiGroup::BuildContents();
+        new uiDynamicText("Score", 10, 10, 1, "12345", 8);
+        new uiTranslatedText("Title", "FUZZ_TITLE", 20, 20, 2);
+        auto* grid = new uiTable("Grid", 3, 3, 0, 0);
+        auto* cell = new uiDynamicText("Cell", 0, 0, 3, "x", 1);
+        grid->SetCell(cell, 1, 1);
+        heading = new vlUiHeading("Heading", "FUZZ_TITLE", -10);
+    }
+    void UnbuildContents() override { vlUiGroup::UnbuildContents(); }
+    vlUiHeading* heading = nullptr;   // borrowed: the screen's master owns it
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    coreSetOutputMask(0);
+    static datAssetManagerFlat assets;
+    datAssetManager::SetBasePath((Folder().Path().string() + "/").c_str());
+    Folder().WriteFile("Fuzz.ui", data, size);   // the flat asset manager ignores the tune folder
+    datClock::Reset();
+    datClock::SetFixedFrameTime(0.25f);
+
+    uiRef<uiBase> root(new uiBase("~Base"));
+    uiRef<FuzzScreen> screen(new FuzzScreen);
+    screen->SetEnabled(true);
+    root->Build();
+    CatchProcessExit([&] { root->LoadTune(); });
+    screen->heading->StartInitialSlide(false);
+    for (int frame = 0; frame < 8; ++frame) {
+        datClock::Update();
+        root->Update();
+        root->DoRendering();
+        if (frame == 4)
+            screen->heading->StartExitSlide(false);
+    }
+    screen->Destroy();
+    screen.Reset();
+    root.Reset();
+    datClock::SetVariableFrameTime();
+    return 0;
+}

@@ -1,0 +1,139 @@
+// Posting an event to 1,000 handlers against a plain vector of std::function observers (the
+// dispatch a signal library does; Boost.Signals2 is not among the tree's packages), finding
+// elements by name in a 5,000-element root against std::unordered_map, and drawing a
+// 200-element screen into the text recorder, reported against a 1/60 s frame.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/text/GfxText.h"
+#include "racing/zel/src/text/tests/TextTestSupport.h"
+#include "racing/zel/src/ui/Base.h"
+#include "racing/zel/src/ui/Group.h"
+#include "racing/zel/src/ui/Text.h"
+
+namespace {
+
+class Counter : public uiWidget {
+public:
+    explicit Counter(const char* name) : uiWidget(name, nullptr, true, true) {}
+    void HandleEvent(uiWidget*, std::uint32_t, uiEventData*) override { ++count; }
+    std::int64_t count = 0;
+};
+
+void BM_PostTo1000Handlers(benchmark::State& state)
+{
+    uiRef<uiBase>               root(new uiBase);
+    uiRef<Counter>              sender(new Counter("Sender"));
+    std::vector<uiRef<Counter>> targets;
+    for (int i = 0; i < 1000; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "T%d", i);
+        targets.emplace_back(new Counter(name));
+        sender->AddEventHandlerForElement(targets.back().Get(), 0xC0001234, &uiWidget::StandardHandler);
+    }
+    for (auto _ : state)
+        sender->PostEvent(0xC0001234);
+    benchmark::DoNotOptimize(targets.back()->count);
+}
+BENCHMARK(BM_PostTo1000Handlers);
+
+void BM_StdFunctionObservers1000(benchmark::State& state)
+{
+    std::vector<std::int64_t>                              counts(1000);
+    std::vector<std::function<void(std::uint32_t)>>        observers;
+    for (int i = 0; i < 1000; ++i)
+        observers.emplace_back([&counts, i](std::uint32_t) { ++counts[static_cast<std::size_t>(i)]; });
+    for (auto _ : state)
+        for (auto& observer : observers)
+            observer(0xC0001234);
+    benchmark::DoNotOptimize(counts.back());
+}
+BENCHMARK(BM_StdFunctionObservers1000);
+
+std::vector<std::string> Names()
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 5000; ++i)
+    {
+        char name[32];   // formatted, not concatenated: GCC 12 warns about std::string's operator+
+        std::snprintf(name, sizeof name, "Screen_Element_%d", i * 7919 % 5000);
+        names.emplace_back(name);
+    }
+    return names;
+}
+
+void BM_RootFindChild5000(benchmark::State& state)
+{
+    coreSetOutputMask(0);
+    uiRef<uiBase>               root(new uiBase);
+    const std::vector<std::string> names = Names();
+    std::vector<uiRef<Counter>> elements;
+    for (const std::string& name : names)
+        elements.emplace_back(new Counter(name.c_str()));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(root->FindChild(names[i].c_str()));
+        i = (i + 1) % names.size();
+    }
+}
+BENCHMARK(BM_RootFindChild5000);
+
+void BM_UnorderedMapFind5000(benchmark::State& state)
+{
+    const std::vector<std::string>         names = Names();
+    std::unordered_map<std::string, void*> map;
+    for (const std::string& name : names)
+        map.emplace(name, nullptr);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(map.find(names[i].c_str()));
+        i = (i + 1) % names.size();
+    }
+}
+BENCHMARK(BM_UnorderedMapFind5000);
+
+class TextScreen : public uiGroup {
+public:
+    TextScreen() : uiGroup("Bench", 0) {}
+    void BuildContents() override
+    {
+        for (int i = 0; i < 200; ++i) {
+            auto* text = new uiDynamicText(10 + i % 20 * 30, 10 + i / 20 * 40, i, "Lap 1 of 3", 16);
+            text->SetFont(0);
+            text->SetShadowEnabled(i % 2 == 0);
+        }
+    }
+    void UnbuildContents() override {}
+};
+
+void BM_Draw200ElementScreen(benchmark::State& state)
+{
+    coreSetOutputMask(0);
+    std::vector<TestGlyph> glyphs;
+    for (std::uint32_t c = 32; c < 127; ++c)
+        glyphs.push_back({c, 0, 0, 8, 12, 0, 0});
+    FontFile(1.02f, 16, 1, 6, glyphs, {static_cast<std::uint32_t>(glyphs.size())}).Save("arial12.fonttex");
+    uiRef<uiBase>     root(new uiBase);
+    uiRef<TextScreen> screen(new TextScreen);
+    root->Update();
+    for (auto _ : state) {
+        gfxRecorded().draws.clear();
+        root->Update();
+        root->DoRendering();
+    }
+    // The share of a 1/60 s frame that one update and draw takes (printed with an SI prefix:
+    // "6m" is 0.006 of a frame).
+    state.counters["frames"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    screen->Destroy();
+}
+BENCHMARK(BM_Draw200ElementScreen)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
