@@ -18,6 +18,8 @@ struct granny_control {
 struct granny_model_instance {
     granny_model*                model;
     std::vector<granny_control*> controls;  // owned, in the order they were made
+    // Freed controls kept for reuse, so that posing every frame allocates nothing.
+    std::vector<granny_control*> spare;
 };
 
 struct granny_local_pose {
@@ -140,7 +142,7 @@ void FreeControlOf(granny_model_instance* instance, granny_control* control)
 {
     auto& controls = instance->controls;
     controls.erase(std::remove(controls.begin(), controls.end(), control), controls.end());
-    delete control;
+    instance->spare.push_back(control);
 }
 
 }  // namespace
@@ -149,13 +151,14 @@ void FreeControlOf(granny_model_instance* instance, granny_control* control)
 
 granny_model_instance* GrannyInstantiateModel(granny_model* model)
 {
-    return model ? new granny_model_instance{model, {}} : nullptr;
+    return model ? new granny_model_instance{model, {}, {}} : nullptr;
 }
 
 void GrannyFreeModelInstance(granny_model_instance* instance)
 {
     if (!instance) return;
     for (granny_control* control : instance->controls) delete control;
+    for (granny_control* control : instance->spare) delete control;
     delete instance;
 }
 
@@ -169,7 +172,18 @@ granny_control* GrannyPlayControlledAnimation(granny_real32 startTime, granny_an
 {
     if (!animation || !instance) return nullptr;
     const granny_skeleton& skeleton = *instance->model->Skeleton;
-    auto* control = new granny_control{animation, instance, -startTime, {}};
+    granny_control* control = nullptr;
+    if (instance->spare.empty()) {
+        control = new granny_control;
+        instance->controls.reserve(instance->controls.size() + 1);
+        instance->spare.reserve(instance->controls.size() + 1);
+    } else {
+        control = instance->spare.back();
+        instance->spare.pop_back();
+    }
+    control->animation = animation;
+    control->instance = instance;
+    control->clock = -startTime;
     control->tracks.assign(static_cast<std::size_t>(skeleton.BoneCount), nullptr);
     for (granny_int32 g = 0; g < animation->TrackGroupCount; ++g) {
         const granny_track_group& group = *animation->TrackGroups[g];
