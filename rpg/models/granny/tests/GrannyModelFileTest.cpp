@@ -162,6 +162,47 @@ TEST_F(GrannyModelFileTest, SettingsNamesAndRenderability)
     EXPECT_EQ(heads, 1u);
 }
 
+// A rigid quad in two triangle groups: the upper one's material names the second of two
+// textures that share a name, the lower one has no material.
+std::vector<std::uint8_t> TwoGroupQuad()
+{
+    GlbWriter writer;
+    const float origin[3] = {0, 0, 0};
+    writer.AddSkin({writer.AddNode("Bip01", origin)});
+    writer.AddTexture("skin.tga", 1, 1, {0xFFFF0000u});
+    const std::uint32_t green = writer.AddTexture("skin.tga", 1, 1, {0xFF00FF00u});
+    const auto material = static_cast<std::int32_t>(writer.AddMaterial("Skin", static_cast<std::int32_t>(green)));
+    std::vector<GlbWriter::Vertex> corners;
+    const float places[4][2] = {{-20.0f, 60.0f}, {20.0f, 60.0f}, {20.0f, 0.0f}, {-20.0f, 0.0f}};
+    for (const auto& p : places) {
+        GlbWriter::Vertex vertex{};
+        vertex.position[0] = p[0];
+        vertex.position[2] = p[1];
+        vertex.normal[1] = -1.0f;
+        corners.push_back(vertex);
+    }
+    writer.AddMesh("Quad", corners, {{{0, 1, 2}, material}, {{0, 2, 3}, -1}}, -1);
+    return writer.Write();
+}
+
+TEST_F(GrannyModelFileTest, GroupsTakeTheFirstTextureOfTheirNameOrTextureZero)
+{
+    const std::vector<std::uint8_t> quad = TwoGroupQuad();
+    MountHero({{"Models3D/Quad.MODEL.GR2", std::string(quad.begin(), quad.end())}});
+    CGrannyModelFile* model = Model("Models3D/Quad");
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->GetTextureCount(), 2u);
+    GetPixoRenderer()->DisableState(CPixoRenderer::kStateCull);
+    Render(*model, CGrannyModelFile::kLitPass);
+    GetPixoRenderer()->EnableState(CPixoRenderer::kStateCull);
+    const std::vector<std::uint32_t> pixels = Pixels();
+    const std::uint32_t upper = pixels[40 * 96 + 60], lower = pixels[70 * 96 + 36];
+    EXPECT_NE(upper & 0x00FF0000u, 0u) << std::hex << upper << ": red, the first texture named skin.tga";
+    EXPECT_EQ(upper & 0x0000FF00u, 0u) << std::hex << upper;
+    EXPECT_NE(lower, 0u);
+    EXPECT_EQ(lower & 0x00FFFF00u, 0u) << std::hex << lower << ": texture 0";
+}
+
 TEST_F(GrannyModelFileTest, FaultsEndTheProgramWithTheirTexts)
 {
     GlbWriter two;
