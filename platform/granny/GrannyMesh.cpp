@@ -124,18 +124,21 @@ void GrannyDeformVertices(const granny_mesh_deformer* deformer, const granny_int
     const auto* in = static_cast<const GrannySkinnedVertex*>(source);
     auto* out = static_cast<GrannyRigidVertex*>(destination);
     for (granny_int32 v = 0; v < vertexCount; ++v, ++in, ++out) {
-        float position[3] = {}, normal[3] = {};
+        // Blends the vertex's bone matrices (the upper three columns) first, then transforms
+        // once: fewer products than transforming by each bone.
+        float m[16] = {};
         for (int w = 0; w < 4; ++w) {
             const float weight = in->weights[w];
-            if (weight == 0.0f) continue;
-            const float* m = matrixBuffer4x4 + static_cast<std::ptrdiff_t>(matrixIndices[in->bones[w]]) * 16;
-            for (int c = 0; c < 3; ++c) {
-                position[c] += weight * (in->position[0] * m[c] + in->position[1] * m[4 + c] +
-                                         in->position[2] * m[8 + c] + m[12 + c]);
-                normal[c] += weight * (in->normal[0] * m[c] + in->normal[1] * m[4 + c] + in->normal[2] * m[8 + c]);
-            }
+            const float* bone = matrixBuffer4x4 + static_cast<std::ptrdiff_t>(matrixIndices[in->bones[w]]) * 16;
+            for (int k = 0; k < 16; ++k) m[k] += weight * bone[k];
         }
-        *out = {{position[0], position[1], position[2]}, {normal[0], normal[1], normal[2]}, {in->uv[0], in->uv[1]}};
+        const float* p = in->position;
+        const float* n = in->normal;
+        *out = {{p[0] * m[0] + p[1] * m[4] + p[2] * m[8] + m[12], p[0] * m[1] + p[1] * m[5] + p[2] * m[9] + m[13],
+                 p[0] * m[2] + p[1] * m[6] + p[2] * m[10] + m[14]},
+                {n[0] * m[0] + n[1] * m[4] + n[2] * m[8], n[0] * m[1] + n[1] * m[5] + n[2] * m[9],
+                 n[0] * m[2] + n[1] * m[6] + n[2] * m[10]},
+                {in->uv[0], in->uv[1]}};
     }
 }
 
