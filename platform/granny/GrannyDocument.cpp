@@ -222,6 +222,12 @@ bool FiniteNode(const tinygltf::Node& node)
     return true;
 }
 
+// Curve 0, 1 or 2 of a track: position, orientation, scale.
+granny_curve& CurveOf(granny_transform_track& track, int which)
+{
+    return which == 0 ? track.PositionCurve : which == 1 ? track.OrientationCurve : track.ScaleShearCurve;
+}
+
 class Converter {
 public:
     Converter(const tinygltf::Model& model, GrannyDocument& document, std::string& error)
@@ -290,7 +296,8 @@ private:
                 m_document.bones.push_back(bone);
             }
             m_document.skeletons.push_back({m_document.Keep(skin.name), static_cast<granny_int32>(skin.joints.size()),
-                                            reinterpret_cast<granny_bone*>(first)});
+                                            nullptr});
+            m_firstBone.push_back(first);
         }
         return true;
     }
@@ -313,8 +320,8 @@ private:
         for (const tinygltf::Material& material : m_model.materials) {
             const int texture = material.pbrMetallicRoughness.baseColorTexture.index;
             if (texture >= 0 && !Valid(texture, m_model.textures.size())) return Fail("a material names a missing texture");
-            m_document.materials.push_back(
-                {m_document.Keep(material.name), reinterpret_cast<granny_texture*>(static_cast<std::intptr_t>(texture + 1))});
+            m_document.materials.push_back({m_document.Keep(material.name), nullptr});
+            m_materialTexture.push_back(texture);
         }
         return true;
     }
@@ -400,8 +407,8 @@ private:
             if (mesh->vertexCount == 0) return Fail("a mesh has no vertices");
             for (granny_tri_material_group& group : mesh->groups)
                 if (group.MaterialIndex < 0) group.MaterialIndex = static_cast<granny_int32>(materialOf.size());
-            for (int material : materialOf)
-                mesh->materials.push_back({reinterpret_cast<granny_material*>(static_cast<std::intptr_t>(material + 1))});
+            mesh->materials.resize(materialOf.size());
+            m_meshMaterials.push_back(materialOf);
             const int skin = node.skin >= 0 ? node.skin : (m_model.skins.empty() ? -1 : 0);
             mesh->boneCount = skin >= 0 ? static_cast<std::int32_t>(m_model.skins[static_cast<std::size_t>(skin)].joints.size()) : 0;
             if (!mesh->rigid && skin < 0) return Fail("a skinned mesh has no skin");
@@ -411,7 +418,7 @@ private:
         return true;
     }
 
-    bool Curve(const tinygltf::AnimationSampler& sampler, int dimension, granny_curve& curve, float& duration)
+    bool Curve(const tinygltf::AnimationSampler& sampler, int dimension, std::size_t track, int which, float& duration)
     {
         const tinygltf::Accessor* input = AccessorAt(sampler.input);
         const tinygltf::Accessor* output = AccessorAt(sampler.output);
@@ -428,13 +435,13 @@ private:
             if (knots[k] < 0.0f || knots[k] > 1e6f || (k > 0 && knots[k] < knots[k - 1]))
                 return Fail("an animation curve's times run backwards or out of range");
         duration = std::max(duration, knots.back());
+        granny_curve& curve = CurveOf(m_document.tracks[track], which);
         curve.Degree = sampler.interpolation == "LINEAR" ? 1 : 0;
         curve.Dimension = dimension;
         curve.KnotCount = static_cast<granny_int32>(knots.size());
+        m_curves.push_back({track, which, m_document.curveData.size()});
         m_document.curveData.push_back(std::move(knots));
-        curve.Knots = reinterpret_cast<const float*>(m_document.curveData.size());  // fixed up in Publish
         m_document.curveData.push_back(std::move(controls));
-        curve.Controls = reinterpret_cast<const float*>(m_document.curveData.size());
         return true;
     }
 
@@ -446,38 +453,37 @@ private:
             const std::size_t first = m_document.tracks.size();
             for (const tinygltf::AnimationChannel& channel : animation.channels) {
                 const std::string& name = m_model.nodes[static_cast<std::size_t>(channel.target_node)].name;
-                granny_transform_track* track = nullptr;
+                std::size_t track = m_document.tracks.size();
                 for (std::size_t t = first; t < m_document.tracks.size(); ++t)
-                    if (name == m_document.tracks[t].Name) track = &m_document.tracks[t];
-                if (!track) {
-                    m_document.tracks.push_back({m_document.Keep(name), {}, {}, {}});
-                    track = &m_document.tracks.back();
-                }
+                    if (name == m_document.tracks[t].Name) track = t;
+                if (track == m_document.tracks.size()) m_document.tracks.push_back({m_document.Keep(name), {}, {}, {}});
                 const tinygltf::AnimationSampler& sampler = animation.samplers[static_cast<std::size_t>(channel.sampler)];
-                granny_curve* curve = channel.target_path == "translation" ? &track->PositionCurve
-                                      : channel.target_path == "rotation" ? &track->OrientationCurve
-                                      : channel.target_path == "scale"    ? &track->ScaleShearCurve
-                                                                          : nullptr;
-                if (!curve || curve->KnotCount != 0) return Fail("an animation track moves something other than a bone once");
-                if (!Curve(sampler, channel.target_path == "rotation" ? 4 : 3, *curve, duration)) return false;
+                const int which = channel.target_path == "translation" ? 0
+                                  : channel.target_path == "rotation"  ? 1
+                                  : channel.target_path == "scale"     ? 2
+                                                                       : -1;
+                if (which < 0 || CurveOf(m_document.tracks[track], which).KnotCount != 0)
+                    return Fail("an animation track moves something other than a bone once");
+                if (!Curve(sampler, which == 1 ? 4 : 3, track, which, duration)) return false;
             }
             granny_animation record{};
             record.Name = m_document.Keep(animation.name);
             record.Duration = duration;
             const auto count = static_cast<granny_int32>(m_document.tracks.size() - first);
             record.TrackGroupCount = count > 0 ? 1 : 0;
-            m_document.trackGroups.push_back({record.Name, count, reinterpret_cast<granny_transform_track*>(first)});
+            m_document.trackGroups.push_back({record.Name, count, nullptr});
+            m_firstTrack.push_back(first);
             m_document.animations.push_back(record);
         }
         return true;
     }
 
-    // Turns the indexes stored while converting into pointers, now that no vector grows.
+    // Points the records at each other through the indexes kept while converting, now that no
+    // vector grows.
     void Publish()
     {
         GrannyDocument& d = m_document;
-        for (granny_skeleton& skeleton : d.skeletons)
-            skeleton.Bones = d.bones.data() + reinterpret_cast<std::uintptr_t>(skeleton.Bones);
+        for (std::size_t s = 0; s < d.skeletons.size(); ++s) d.skeletons[s].Bones = d.bones.data() + m_firstBone[s];
         for (std::size_t t = 0; t < d.textures.size(); ++t) {
             d.mipLevels.push_back({d.textures[t].Width * 4, static_cast<granny_int32>(d.pixels[t].size()), d.pixels[t].data()});
         }
@@ -486,13 +492,11 @@ private:
             d.textures[t].Images = &d.images[t];
             d.texturePointers.push_back(&d.textures[t]);
         }
-        for (granny_material& material : d.materials) {
-            const auto texture = reinterpret_cast<std::intptr_t>(material.Texture);
-            material.Texture = texture > 0 ? &d.textures[static_cast<std::size_t>(texture - 1)] : nullptr;
-        }
-        for (auto& mesh : d.meshes)
-            for (granny_material_binding& binding : mesh->materials)
-                binding.Material = &d.materials[static_cast<std::size_t>(reinterpret_cast<std::intptr_t>(binding.Material) - 1)];
+        for (std::size_t m = 0; m < d.materials.size(); ++m)
+            if (m_materialTexture[m] >= 0) d.materials[m].Texture = &d.textures[static_cast<std::size_t>(m_materialTexture[m])];
+        for (std::size_t m = 0; m < d.meshes.size(); ++m)
+            for (std::size_t b = 0; b < d.meshes[m]->materials.size(); ++b)
+                d.meshes[m]->materials[b].Material = &d.materials[static_cast<std::size_t>(m_meshMaterials[m][b])];
         for (std::size_t s = 0; s < d.skeletons.size(); ++s)
             for (std::size_t m = 0; m < d.meshes.size(); ++m)
                 if (m_meshSkin[m] == static_cast<int>(s)) d.meshBindings.push_back({d.meshes[m].get()});
@@ -506,15 +510,12 @@ private:
                                 d.meshBindings.data() + first});
         }
         for (granny_model& model : d.models) d.modelPointers.push_back(&model);
-        const auto data = [&](const float* stored) { return d.curveData[reinterpret_cast<std::uintptr_t>(stored) - 1].data(); };
-        for (granny_transform_track& track : d.tracks)
-            for (granny_curve* curve : {&track.PositionCurve, &track.OrientationCurve, &track.ScaleShearCurve})
-                if (curve->KnotCount > 0) {
-                    curve->Knots = data(curve->Knots);
-                    curve->Controls = data(curve->Controls);
-                }
-        for (granny_track_group& group : d.trackGroups)
-            group.TransformTracks = d.tracks.data() + reinterpret_cast<std::uintptr_t>(group.TransformTracks);
+        for (const SCurveData& stored : m_curves) {
+            granny_curve& curve = CurveOf(d.tracks[stored.track], stored.curve);
+            curve.Knots = d.curveData[stored.data].data();
+            curve.Controls = d.curveData[stored.data + 1].data();
+        }
+        for (std::size_t g = 0; g < d.trackGroups.size(); ++g) d.trackGroups[g].TransformTracks = d.tracks.data() + m_firstTrack[g];
         for (std::size_t a = 0; a < d.animations.size(); ++a) {
             d.trackGroupPointers.push_back(&d.trackGroups[a]);
         }
@@ -533,7 +534,20 @@ private:
     const tinygltf::Model& m_model;
     GrannyDocument&        m_document;
     std::string&           m_error;
-    std::vector<int>       m_meshSkin;  // per mesh: its skin, -1 for none
+    // Where a curve's knots and controls lie: curve 0, 1 or 2 of a track, and the first of its
+    // two entries in the document's curve data.
+    struct SCurveData {
+        std::size_t track;
+        int         curve;
+        std::size_t data;
+    };
+
+    std::vector<int>              m_meshSkin;         // per mesh: its skin, -1 for none
+    std::vector<std::size_t>      m_firstBone;        // per skeleton
+    std::vector<int>              m_materialTexture;  // per material: its texture, -1 for none
+    std::vector<std::vector<int>> m_meshMaterials;    // per mesh: the material of each binding
+    std::vector<SCurveData>       m_curves;
+    std::vector<std::size_t>      m_firstTrack;  // per track group
 };
 
 }  // namespace
