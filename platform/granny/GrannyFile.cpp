@@ -10,7 +10,6 @@
 struct granny_file {
     GrannyDocument   document;
     granny_file_info info{};
-    bool             sectionFreed[8] = {};
 };
 
 namespace {
@@ -105,9 +104,16 @@ granny_file* GrannyReadEntireFile(const char* fileName)
         GrannyLog(GrannyErrorLogMessage, message.c_str());
         return nullptr;
     }
-    file->info.ModelCount = file->document.modelCount;
-    file->info.AnimationCount = file->document.animationCount;
-    file->info.ArtToolName = file->document.artToolName.c_str();
+    GrannyDocument& document = file->document;
+    granny_file_info& info = file->info;
+    info.ModelCount = static_cast<granny_int32>(document.modelPointers.size());
+    info.Models = document.modelPointers.data();
+    info.AnimationCount = static_cast<granny_int32>(document.animationPointers.size());
+    info.Animations = document.animationPointers.data();
+    info.TextureCount = static_cast<granny_int32>(document.texturePointers.size());
+    info.Textures = document.texturePointers.data();
+    info.VertexDataCount = static_cast<granny_int32>(document.meshes.size());
+    info.ArtToolName = document.artToolName.c_str();
     return file.release();
 }
 
@@ -115,7 +121,14 @@ granny_file_info* GrannyGetFileInfo(granny_file* file) { return file ? &file->in
 
 void GrannyFreeFileSection(granny_file* file, granny_int32 section)
 {
-    if (file && section >= 0 && section < 8) file->sectionFreed[section] = true;
+    if (!file) return;
+    GrannyDocument& document = file->document;
+    if (section == GrannyStandardRigidVertexSection)
+        for (auto& mesh : document.meshes) std::vector<GrannyRigidVertex>().swap(mesh->rigidVertices);
+    if (section == GrannyStandardTextureSection) {
+        for (std::vector<std::uint8_t>& pixels : document.pixels) std::vector<std::uint8_t>().swap(pixels);
+        for (granny_texture_mip_level& level : document.mipLevels) level.PixelBytes = nullptr;
+    }
 }
 
 void GrannyFreeFile(granny_file* file) { delete file; }

@@ -1,8 +1,10 @@
-// Loading compiled sequence and model files against a raw read() of the same bytes (the frames
-// borrow the file image, so a load should cost little more than the read), and a movie frame
+// Loading compiled sequence and model files, and a skeletal animation, against a raw read() of
+// the same bytes (the frames borrow the file image, so a load should cost little more than the
+// read), and a movie frame
 // decoded and copied into a back buffer against a memcpy of the frame and against 1/30 s.
 
 #include "platform/bink/Bink.h"
+#include "platform/granny/GlbSamples.h"
 #include "rpg/core/bench/BenchRatio.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileStream.h"
@@ -10,6 +12,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/RotationSequence.h"
+#include "rpg/models/granny/GrannyAnimationFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,6 +68,10 @@ struct BenchData {
         model.AddSequence("Idle", NewSequence());
         model.AddSequence("Walk", NewSequence());
         std::ofstream(root / "Cache/Models/Goblin.mdl16", std::ios::binary) << Bytes(model);
+        std::filesystem::create_directories(root / "Resources/Models3D");
+        const std::vector<std::uint8_t> walk = MakeSampleWalkAnimation();
+        std::ofstream(root / "Resources/Models3D/Walk01.ANIMATION.GR2", std::ios::binary)
+            .write(reinterpret_cast<const char*>(walk.data()), static_cast<std::streamsize>(walk.size()));
         UnmountAll();
         MountArchives(root.c_str(), true, true);
     }
@@ -130,6 +137,22 @@ void BM_ModelLoadVersusRead(benchmark::State& state)
         [&] { RawRead(path, buffer); });
 }
 BENCHMARK(BM_ModelLoadVersusRead);
+
+void BM_AnimationLoadVersusRead(benchmark::State& state)
+{
+    Data();
+    std::vector<char> buffer;
+    const auto        path = Data().root / "Resources/Models3D/Walk01.ANIMATION.GR2";
+    ReportSpeedRatio(
+        state, "read_time_over_load",
+        [] {
+            CGrannyAnimationFile* animation = CGrannyAnimationList::LoadAnimation("Resources/Models3D", "Walk01", nullptr);
+            benchmark::DoNotOptimize(animation->GetImageFrameCount());
+            delete animation;
+        },
+        [&] { RawRead(path, buffer); });
+}
+BENCHMARK(BM_AnimationLoadVersusRead);
 
 // A 640 x 480 movie of two frames on disk; each iteration decodes frame 1 and copies it.
 void BM_MovieFrameVersusMemcpy(benchmark::State& state)

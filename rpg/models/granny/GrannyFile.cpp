@@ -23,12 +23,6 @@ constexpr const char* kErrorTitle = "Granny Wrapper Error";
 CStr g_lastOpened;
 bool g_logInstalled = false;
 
-[[noreturn]] void FatalGrannyError(const CStr& text)
-{
-    ShowErrorBox(kErrorTitle, text.GetCString());
-    ExitProcess(static_cast<UINT>(-1));
-}
-
 void OnGrannyLog(granny_log_message_type type, granny_int32, const char* message, void*)
 {
     if (type == GrannyWarningLogMessage) return;
@@ -38,7 +32,7 @@ void OnGrannyLog(granny_log_message_type type, granny_int32, const char* message
                 "the problem is fixed.")
         .Append("\n\nThe last granny file opened was:\n\n    ")
         .Append(g_lastOpened.GetCString());
-    FatalGrannyError(text);
+    FatalGrannyError(text.GetCString());
 }
 
 // A reader record: the runtime's header, then the game stream it reads.
@@ -67,6 +61,14 @@ void CloseGameFileReader(const char*, granny_int32, granny_file_reader* reader)
 }  // namespace
 
 const CStr& GetLastGrannyFileOpened() { return g_lastOpened; }
+
+void ShowGrannyError(const char* text) { ShowErrorBox(kErrorTitle, text); }
+
+void FatalGrannyError(const char* text)
+{
+    ShowGrannyError(text);
+    ExitProcess(static_cast<UINT>(-1));
+}
 
 granny_file_reader* CGrannyFile::OpenGameFileReader(const char* sourceFile, granny_int32 sourceLine, const char* path)
 {
@@ -105,7 +107,7 @@ bool CGrannyFile::Open(const char* folder, const char* name)
         CStr text("Granny file contains an error but the nature of the problem could not be determined.  Try re "
                   "exporting the file.\nFile in error:\n\n");
         text.Append(g_lastOpened.GetCString());
-        FatalGrannyError(text);
+        FatalGrannyError(text.GetCString());
     }
     m_ShortName = name ? name : "";
     return true;
@@ -119,7 +121,7 @@ bool CGrannyFile::ReadGrannyFile(const char* folder, const char* name)
     if (!file) {
         CStr text("Unable to open Granny file:\n\n    ");
         text.Append(path.GetCString());
-        FatalGrannyError(text);
+        FatalGrannyError(text.GetCString());
     }
     if (m_pGrannyFile) GrannyFreeFile(m_pGrannyFile);
     m_pGrannyFile = file;

@@ -51,5 +51,25 @@ private:
     granny_file_info* m_pFileInfo = nullptr;  // the file's own, not owned
 };
 
+// Installs the game file reader as the runtime's default reader for its lifetime, then puts the
+// previous reader back.
+class CGrannyGameReaderScope {
+public:
+    CGrannyGameReaderScope() : m_previous(GrannyGetDefaultFileReaderOpenCallback())
+    {
+        GrannySetDefaultFileReaderOpenCallback(&CGrannyFile::OpenGameFileReader);
+    }
+    ~CGrannyGameReaderScope() { GrannySetDefaultFileReaderOpenCallback(m_previous); }
+    CGrannyGameReaderScope(const CGrannyGameReaderScope&) = delete;
+    CGrannyGameReaderScope& operator=(const CGrannyGameReaderScope&) = delete;
+
+private:
+    granny_open_file_reader_callback m_previous;
+};
+
 // The path of the skeletal file opened last, for the fatal log message.
 const CStr& GetLastGrannyFileOpened();
+// Shows the "Granny Wrapper Error" box with the text.
+void ShowGrannyError(const char* text);
+// Shows the box, then ends the program with exit code -1.
+[[noreturn]] void FatalGrannyError(const char* text);

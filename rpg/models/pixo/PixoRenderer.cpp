@@ -42,10 +42,16 @@ void Normalise(float v[3])
         for (int i = 0; i < 3; ++i) v[i] /= length;
 }
 
+// A frame's pitch in bytes (frames count their pitch in pixels; the rasteriser in bytes).
+std::int32_t BytePitch(const CFrame& frame)
+{
+    return static_cast<std::int32_t>(frame.GetPitch() * frame.GetBytesPerPixel());
+}
+
 void FillFrame(CFrame& frame, const std::uint32_t* pixels, std::uint32_t width, std::uint32_t height)
 {
     for (std::uint32_t y = 0; y < height; ++y)
-        std::memcpy(frame.GetPixels() + static_cast<std::size_t>(y) * frame.GetPitch(),
+        std::memcpy(frame.GetPixels() + static_cast<std::size_t>(y) * static_cast<std::size_t>(BytePitch(frame)),
                     pixels + static_cast<std::size_t>(y) * width, static_cast<std::size_t>(width) * 4);
 }
 
@@ -91,7 +97,7 @@ void CPixoRenderer::SetRenderTarget(CFrame* frame)
         PixoSetFrameBuffer(nullptr, 0);
         return;
     }
-    PixoSetFrameBuffer(frame->GetPixels(), static_cast<std::int32_t>(frame->GetPitch()));
+    PixoSetFrameBuffer(frame->GetPixels(), BytePitch(*frame));
     PixoSetViewport(0, 0, static_cast<std::int32_t>(frame->GetWidth()), static_cast<std::int32_t>(frame->GetHeight()));
 }
 
@@ -347,10 +353,10 @@ std::uint32_t CPixoRenderer::UploadTexture(std::uint32_t width, std::uint32_t he
         auto next = std::make_unique<CHueRemappableFrame>();
         CFrame& to = next->GetPlainFrame();
         to.Create(std::max(1u, from.GetWidth() / 2), std::max(1u, from.GetHeight() / 2), 32);
-        PixoBilinear2xShrinkARGB8888(to.GetPixels(), 0, 0, static_cast<std::int32_t>(to.GetPitch()), from.GetPixels(), 0,
+        PixoBilinear2xShrinkARGB8888(to.GetPixels(), 0, 0, BytePitch(to), from.GetPixels(), 0,
                                      0, static_cast<std::int32_t>(from.GetWidth()),
                                      static_cast<std::int32_t>(from.GetHeight()),
-                                     static_cast<std::int32_t>(from.GetPitch()));
+                                     BytePitch(from));
         previous = next.get();
         texture.push_back(std::move(next));
     }

@@ -24,6 +24,9 @@
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"
+#include "rpg/models/granny/GrannyAnimationFile.h"
+#include "rpg/models/granny/GrannyModelFile.h"
+#include "rpg/rules/CharacterSlotType.h"
 #include "rpg/screens/frontend/PictureShow.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/ToolkitState.h"
@@ -166,6 +169,10 @@ void CLayerHolder::LoadResources(CPictureWindow* pictureShow)
         PreloadAnimatedTextures();
     }
     ScanVoiceovers();
+    GetCharacterSlotTypeList().SetFolder("Character Slot Types", "Resources|Character Slot Types", 0);
+    // Skeletal animations and models share their folder; the lists tell them apart by ending.
+    GetGrannyAnimationList().SetFolder("Granny Animations", "Resources|Models3D", 0);
+    GetGrannyModelList().SetFolder("Granny Models", "Resources|Models3D", 0);
     CModelList& models = GetModelList();
     models.SetFolder("Models", "Models", 0);
     models.GetAt(0);

@@ -20,7 +20,7 @@ protected:
             [](const char* text, void* context) { static_cast<std::vector<std::string>*>(context)->push_back(text); },
             &m_reports);
         m_target.Create(32, 32, 32);
-        std::memset(m_target.GetPixels(), 0, static_cast<std::size_t>(m_target.GetPitch()) * 32);
+        std::memset(m_target.GetPixels(), 0, static_cast<std::size_t>(m_target.GetPitch()) * 4 * 32);
         m_renderer.SetView(&m_target, 32, 32, 16, 16, 1.0f);
         m_renderer.SetupZBuffer();
         m_renderer.DisableState(CPixoRenderer::kStateCull);
@@ -31,7 +31,7 @@ protected:
     std::uint32_t Pixel(int x, int y) const
     {
         std::uint32_t value;
-        std::memcpy(&value, m_target.GetPixels() + y * m_target.GetPitch() + x * 4, 4);
+        std::memcpy(&value, m_target.GetPixels() + (y * m_target.GetPitch() + x) * 4, 4);
         return value;
     }
     // A triangle covering the frame's upper left, in model space around the view origin.
@@ -188,7 +188,7 @@ TEST_F(PixoRendererTest, DrawsTexturedLitAndShadowTriangles)
     EXPECT_EQ(Pixel(30, 30), 0u);
 
     // The shadow pass: no vertex colour, unlit: opaque black where drawn.
-    std::memset(m_target.GetPixels(), 0, static_cast<std::size_t>(m_target.GetPitch()) * 32);
+    std::memset(m_target.GetPixels(), 0, static_cast<std::size_t>(m_target.GetPitch()) * 4 * 32);
     m_renderer.DisableState(CPixoRenderer::kStateVertexColour);
     m_renderer.DisableState(CPixoRenderer::kStateDepthTest);
     DrawCorner(false);

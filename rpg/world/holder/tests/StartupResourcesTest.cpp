@@ -14,6 +14,9 @@
 #include "rpg/models/ModelList.h"
 #include "rpg/models/SequenceFileList.h"
 #include "rpg/models/SequenceList.h"
+#include "rpg/models/granny/GrannyAnimationFile.h"
+#include "rpg/models/granny/GrannyModelFile.h"
+#include "rpg/rules/CharacterSlotType.h"
 #include "rpg/rules/DeathBehaviors.h"
 #include "rpg/rules/DamageTypeDefinition.h"
 #include "rpg/screens/options/PlayerControls.h"
@@ -28,6 +31,7 @@
 #include "rpg/world/holder/tests/SessionTestSupport.h"
 #include "rpg/world/holder/tests/StartupDataFiles.h"
 
+#include "platform/granny/GlbSamples.h"
 #include "platform/win32/system/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 
@@ -188,6 +192,9 @@ TEST_F(StartupTest, ListsGetTheirFoldersAndTheInterfaceItsResources)
     Put("Data/Levels/castle.kiv", "");
     Put("Data/Levels/Notes.txt", "");
     Put("Data/Levels/Town/Greeting.wav", "");
+    const std::vector<std::uint8_t> heroFile = MakeSampleHeroModel(), walkFile = MakeSampleWalkAnimation();
+    Put("Data/Resources/Models3D/Hero.MODEL.GR2", std::string(heroFile.begin(), heroFile.end()));
+    Put("Data/Resources/Models3D/Walk01.ANIMATION.GR2", std::string(walkFile.begin(), walkFile.end()));
     m_session->LoadResources(nullptr);
 
     EXPECT_STREQ(GetGeneralObjectList().GetFolder(), "Resources");
@@ -195,6 +202,19 @@ TEST_F(StartupTest, ListsGetTheirFoldersAndTheInterfaceItsResources)
     EXPECT_STREQ(GetAnimatedTextureList().GetFolder(), "Animated Textures");
     EXPECT_STREQ(GetWaterWarpList().GetFolder(), "Water Warp Effects");
     EXPECT_STREQ(GetModelList().GetFolder(), "Models");
+    EXPECT_STREQ(GetCharacterSlotTypeList().GetFolder(), "Resources");
+    // The skeletal lists share "Resources/Models3D" and tell their files apart.
+    CGrannyModelList& models = GetGrannyModelList();
+    CGrannyAnimationList& animations = GetGrannyAnimationList();
+    ASSERT_EQ(models.GetCount(), 1u);
+    EXPECT_STREQ(models.GetItemName(0), "Models3D/Hero");
+    ASSERT_EQ(animations.GetCount(), 1u);
+    EXPECT_STREQ(animations.GetItemName(0), "Models3D/Walk01");
+    CGrannyModelFile* hero = models.GetAt(0);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_TRUE(hero->UpdatePose(*animations.GetAt(0), 7));
+    models.UnloadAll();
+    animations.UnloadAll();
     CMapFileList& maps = GetMapFileList();
     ASSERT_EQ(maps.GetCount(), 2u);
     EXPECT_EQ((std::set<std::string>{maps.GetName(0), maps.GetName(1)}), (std::set<std::string>{"castle.kiv", "Town.kiv"}));

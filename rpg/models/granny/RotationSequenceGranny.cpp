@@ -1,0 +1,3 @@
+#include "rpg/models/granny/RotationSequenceGranny.h"
+
+void RefreshGrannySequenceSpeeds() {}
