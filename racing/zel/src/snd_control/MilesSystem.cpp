@@ -1,6 +1,7 @@
 #include "racing/zel/src/snd_control/MilesSystem.h"
 
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/file/Pager.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/snd_control/DriverCommands.h"
 
@@ -30,6 +31,10 @@ void milesSystem::Flush(const std::uint32_t* list, int words, sndDriverStatus& s
         at += length;
     }
     FillStatus(status);
+    if (m_initialised)
+        for (milesStream& stream : m_streams)
+            stream.Update();
+    datPager::Service();
 }
 
 void milesSystem::Dispatch(std::uint32_t type, std::uint32_t id, const std::int32_t* payload, int count)
@@ -98,6 +103,8 @@ void milesSystem::SystemCommand(std::uint32_t id, const std::int32_t* payload, i
     case sndCmdStreamMaster:
         m_streamLeft = Gain(Volume(payload, count, 0));
         m_streamRight = Gain(Volume(payload, count, 1));
+        for (milesStream& stream : m_streams)
+            stream.SetVolume(stream.Volume());
         break;
     case 0x1002: case 0x1005: case sndCmdReverbEnv: case sndCmdSpeakerMode: case sndCmdListener:
         break;
@@ -106,7 +113,11 @@ void milesSystem::SystemCommand(std::uint32_t id, const std::int32_t* payload, i
             LoadBank(static_cast<std::int16_t>(payload[0] & 0xFFFF), Text(payload + 2, count - 2).c_str());
         break;
     case sndCmdUnloadBank: UnLoadBank(Word(payload, count, 0)); break;
-    case sndCmdMountArchive: case sndCmdSongHardStop:
+    case sndCmdMountArchive:
+        if (count >= 2)
+            SetZipFile(Text(payload + 2, count - 2).c_str());
+        break;
+    case sndCmdSongHardStop:
         coreWarningf("milesSystem: command 0x%04X is not available in this build", id);
         break;
     default:
@@ -199,12 +210,36 @@ milesSfx* milesSystem::FindVoice(std::int32_t owner)
     return nullptr;
 }
 
+milesStream* milesSystem::StreamFor(const std::int32_t* payload, int count)
+{
+    const std::int32_t index = Word(payload, count, 0);
+    return index >= 0 && index < sndDriverStatus::kStreams ? &m_streams[index] : nullptr;
+}
+
 void milesSystem::StreamCommand(std::uint32_t id, const std::int32_t* payload, int count)
 {
+    if (!m_initialised)
+        return;
+    if (id == sndCmdStreamPushZip) {
+        if (count >= 2)
+            SetZipFile(Text(payload + 2, count - 2).c_str());
+        return;
+    }
+    if (id == sndCmdStreamPopZip) {
+        PopZipFile();
+        return;
+    }
+    milesStream* stream = StreamFor(payload, count);
     switch (id) {
-    case sndCmdStreamStart: case sndCmdStreamStop: case sndCmdStreamPause: case sndCmdStreamResume:
-    case sndCmdStreamVolume: case sndCmdStreamPan: case sndCmdStreamPushZip: case sndCmdStreamPopZip:
+    case sndCmdStreamStart:
+        if (stream && count >= 2)
+            stream->Start(m_digital, Word(payload, count, 1), Text(payload + 2, count - 2).c_str());
         break;
+    case sndCmdStreamStop: if (stream) stream->Close(); break;
+    case sndCmdStreamPause: if (stream) stream->Pause(); break;
+    case sndCmdStreamResume: if (stream) stream->Resume(); break;
+    case sndCmdStreamVolume: if (stream) stream->SetVolume(Volume(payload, count, 1)); break;
+    case sndCmdStreamPan: if (stream) stream->SetPan(Word(payload, count, 1)); break;
     default:
         coreWarningf("ZavUri: Stream: Not a stream command StreamNum = %d, command = %d\n", Word(payload, count, 0),
                      static_cast<int>(id));
@@ -222,9 +257,10 @@ void milesSystem::Init()
         return;
     }
     AIL_quick_handles(&m_digital, nullptr, nullptr);
+    AIL_set_file_callbacks(OpenFile, CloseFile, SeekFile, ReadFile);
     std::memset(m_bankStates, sndBankFree, sizeof m_bankStates);
-    for (int& state : m_streamStates)
-        state = sndStreamIdle;
+    for (milesStream& stream : m_streams)
+        stream.Close();
     m_streamLeft = m_streamRight = 1.0f;
     for (int& state : m_songStates)
         state = sndSongNotLoaded;
@@ -252,8 +288,8 @@ void milesSystem::Shutdown()
 {
     if (!m_initialised)
         return;
-    for (int& state : m_streamStates)
-        state = sndStreamIdle;
+    for (milesStream& stream : m_streams)
+        stream.Close();
     for (milesSfx& voice : m_voices)
         voice.Stop();
     for (int slot = 0; slot < sndDriverStatus::kBankSlots; ++slot)
@@ -261,6 +297,7 @@ void milesSystem::Shutdown()
     if (m_currentProvider && m_currentProvider != m_fallbackProvider)
         AIL_close_3D_provider(m_currentProvider);
     m_currentProvider = 0;
+    DropArchives();
     // Miles itself stays up, as the program expects; only this side forgets it.
     m_initialised = false;
 }
@@ -350,7 +387,7 @@ void milesSystem::FillStatus(sndDriverStatus& status)
     for (int i = 0; i < sndDriverStatus::kSongs; ++i)
         status.SetSongState(i, m_songStates[i]);
     for (int i = 0; i < sndDriverStatus::kStreams; ++i)
-        status.SetStreamState(i, m_streamStates[i]);
+        status.SetStreamState(i, m_streams[i].State());
     for (int k = 0; k < sndDriverStatus::kSfxVoices; ++k) {
         milesSfx& voice = m_voices[k];
         voice.Poll();
