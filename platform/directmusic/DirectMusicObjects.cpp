@@ -44,8 +44,9 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes)
 
 std::recursive_mutex& DirectMusicLock()
 {
-    static std::recursive_mutex lock;
-    return lock;
+    // Never destroyed: objects may still be released while the process ends.
+    static auto* lock = new std::recursive_mutex;
+    return *lock;
 }
 
 DmLoader::~DmLoader() { ClearCache(GUID_DirectMusicAllTypes); }

@@ -28,6 +28,17 @@ thread_local int t_priority = THREAD_PRIORITY_NORMAL;   // threads not made here
 std::atomic<DWORD> g_failNext = 0;
 std::atomic<DWORD> g_nextId = 1;
 
+struct StartHold {
+    std::mutex              lock;
+    std::condition_variable lifted;
+    bool                    held = false;
+};
+StartHold& Hold()
+{
+    static auto* hold = new StartHold;   // never destroyed: detached threads may still wait on it
+    return *hold;
+}
+
 class ThreadObject final : public KernelObject {
 public:
     explicit ThreadObject(std::shared_ptr<ThreadShared> shared) : m_shared(std::move(shared)) {}
@@ -63,6 +74,10 @@ void Run(std::shared_ptr<ThreadShared> shared, LPTHREAD_START_ROUTINE start, voi
         shared->changed.wait(hold, [&] { return shared->suspendCount == 0 || shared->abandoned; });
         if (shared->suspendCount != 0)
             return;
+    }
+    {
+        std::unique_lock hold(Hold().lock);
+        Hold().lifted.wait(hold, [] { return !Hold().held; });
     }
     t_self = shared;
     start(parameter);
@@ -139,3 +154,11 @@ BOOL SetThreadPriority(HANDLE thread, int priority)
 }
 
 void ThreadFailNextCreation(DWORD error) { g_failNext = error; }
+
+void ThreadHoldStarts(bool hold)
+{
+    std::lock_guard guard(Hold().lock);
+    Hold().held = hold;
+    if (!hold)
+        Hold().lifted.notify_all();
+}

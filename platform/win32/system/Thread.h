@@ -4,7 +4,7 @@
 // A thread handle is a kernel object handle: waiting on it returns once the thread's function
 // has returned, and closing it does not stop the thread (a thread whose handle is closed before
 // it was ever resumed never runs). Priorities are remembered per thread and do not change
-// scheduling. Test hook: `ThreadFailNextCreation` makes the next `CreateThread` fail.
+// scheduling. Test hooks make a creation fail or hold threads before they run.
 // Thread-safe.
 
 #include "platform/win32/Win32Types.h"
@@ -29,5 +29,7 @@ HANDLE GetCurrentThread();
 int    GetThreadPriority(HANDLE thread);
 BOOL   SetThreadPriority(HANDLE thread, int priority);
 
-// Test hook: the next CreateThread fails with `error` (0 clears it).
+// Test hooks: the next CreateThread fails with `error` (0 clears it); while held, threads that
+// are resumed wait before they run, until the hold is lifted.
 void ThreadFailNextCreation(DWORD error);
+void ThreadHoldStarts(bool hold);

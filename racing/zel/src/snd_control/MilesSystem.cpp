@@ -117,9 +117,7 @@ void milesSystem::SystemCommand(std::uint32_t id, const std::int32_t* payload, i
         if (count >= 2)
             SetZipFile(Text(payload + 2, count - 2).c_str());
         break;
-    case sndCmdSongHardStop:
-        coreWarningf("milesSystem: command 0x%04X is not available in this build", id);
-        break;
+    case sndCmdSongHardStop: m_songs.HardStop(); break;
     default:
         if (Word(payload, count, 0) != 0)
             coreWarningf("ZavUri: milesSystem: Not a milesSystem command: command = 0x%04X, data = %d", id,
@@ -128,10 +126,15 @@ void milesSystem::SystemCommand(std::uint32_t id, const std::int32_t* payload, i
     }
 }
 
-void milesSystem::SongCommand(std::uint32_t id, const std::int32_t*, int)
+void milesSystem::SongCommand(std::uint32_t id, const std::int32_t* payload, int count)
 {
-    if (id < sndCmdSongLoad || id > sndCmdSongTempo)
-        coreErrorf("ZavUri: dxSong: Not a dxSong command %d", static_cast<int>(id));
+    if (!m_initialised)
+        return;
+    if (id == sndCmdSongLoad) {
+        if (count > 2)
+            m_songs.Load(payload[0], Text(payload + 2, count - 2).c_str());
+    } else
+        m_songs.Command(id, Word(payload, count, 0), Word(payload, count, 1));
 }
 
 void milesSystem::SfxCommand(std::uint32_t id, const std::int32_t* payload, int count)
@@ -251,6 +254,7 @@ void milesSystem::Init()
 {
     if (m_initialised)
         return;
+    CoInitialize(nullptr);
     AIL_set_redist_directory("audio\\drivers");
     if (!AIL_quick_startup(1, 0, 44100, 16, 2)) {
         coreErrorf("milesSystem::Init() Cannot startup miles sound system, error = \"%s\"", AIL_last_error());
@@ -262,8 +266,7 @@ void milesSystem::Init()
     for (milesStream& stream : m_streams)
         stream.Close();
     m_streamLeft = m_streamRight = 1.0f;
-    for (int& state : m_songStates)
-        state = sndSongNotLoaded;
+    m_songs.Startup();
 
     m_providerCount = 0;
     m_fallbackProvider = m_currentProvider = 0;
@@ -288,6 +291,7 @@ void milesSystem::Shutdown()
 {
     if (!m_initialised)
         return;
+    m_songs.Shutdown();
     for (milesStream& stream : m_streams)
         stream.Close();
     for (milesSfx& voice : m_voices)
@@ -298,6 +302,7 @@ void milesSystem::Shutdown()
         AIL_close_3D_provider(m_currentProvider);
     m_currentProvider = 0;
     DropArchives();
+    CoUninitialize();
     // Miles itself stays up, as the program expects; only this side forgets it.
     m_initialised = false;
 }
@@ -384,8 +389,10 @@ void milesSystem::FillStatus(sndDriverStatus& status)
     status.SetStatus(1, 1);
     for (int slot = 0; slot < sndDriverStatus::kBankSlots; ++slot)
         status.SetBankState(slot, m_bankStates[slot]);
-    for (int i = 0; i < sndDriverStatus::kSongs; ++i)
-        status.SetSongState(i, m_songStates[i]);
+    for (int i = 0; i < sndDriverStatus::kSongs; ++i) {
+        m_songs.Poll(i);
+        status.SetSongState(i, m_songs.State(i));
+    }
     for (int i = 0; i < sndDriverStatus::kStreams; ++i)
         status.SetStreamState(i, m_streams[i].State());
     for (int k = 0; k < sndDriverStatus::kSfxVoices; ++k) {

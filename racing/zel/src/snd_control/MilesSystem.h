@@ -8,6 +8,7 @@
 // One per process (`Instance`); main thread only, inside the flush.
 
 #include "racing/zel/src/snd_control/DriverStatus.h"
+#include "racing/zel/src/snd_control/DxSong.h"
 #include "racing/zel/src/snd_control/MilesBank.h"
 #include "racing/zel/src/snd_control/MilesSfx.h"
 #include "racing/zel/src/snd_control/MilesStream.h"
@@ -47,6 +48,7 @@ public:
     const milesSfx&    Voice(int k) const { return m_voices[k]; }
     const milesStream& StreamPlayer(int i) const { return m_streams[i]; }
     int                ArchiveCount() const { return m_archiveCount; }
+    dxSong&            Songs() { return m_songs; }
     int              BankState(int slot) const { return m_bankStates[slot]; }
     const milesBank* Bank(int slot) const { return m_banks[slot].get(); }
 
@@ -91,7 +93,7 @@ private:
     float       m_streamRight = 1.0f;
     std::uint8_t m_bankStates[sndDriverStatus::kBankSlots] = {};
     std::unique_ptr<milesBank> m_banks[sndDriverStatus::kBankSlots];
-    int         m_songStates[sndDriverStatus::kSongs] = {};
+    dxSong      m_songs;
     milesStream m_streams[sndDriverStatus::kStreams];
     std::unique_ptr<zipFile> m_archives[kMaxArchives];
     int         m_archiveCount = 0;
