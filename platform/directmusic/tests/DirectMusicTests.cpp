@@ -1,7 +1,7 @@
 #include "platform/directmusic/DirectMusic.h"
 #include "platform/directmusic/tests/SgtTone.h"
 
-#include "platform/audio/headless/HeadlessAudio.h"
+#include "platform/audio/tests/CapturedRms.h"
 #include "platform/win32/system/Clock.h"
 #include "platform/win32/tests/TempFolder.h"
 
@@ -11,17 +11,6 @@
 #include <fstream>
 
 namespace {
-
-double Rms(int ms)
-{
-    HeadlessAudioClearCapture();
-    Sleep(static_cast<DWORD>(ms));
-    const auto capture = HeadlessAudioCapture();
-    double sum = 0;
-    for (std::size_t i = 0; i < capture.size(); i += 2)
-        sum += double(capture[i]) * capture[i];
-    return capture.empty() ? 0 : std::sqrt(sum / double(capture.size() / 2));
-}
 
 class DirectMusicTest : public ::testing::Test {
 protected:
@@ -77,14 +66,14 @@ TEST_F(DirectMusicTest, ASongPlaysStopsAndRestartsFromItsStartPoint)
 
     ASSERT_EQ(performance->PlaySegmentEx(segment, nullptr, nullptr, 0x280, 0, &state, nullptr, path), S_OK);
     EXPECT_EQ(performance->IsPlaying(segment, nullptr), S_OK);
-    EXPECT_NEAR(Rms(200), 0.25 * 32767 / std::sqrt(2.0), 600);
+    EXPECT_NEAR(CapturedRms(200), 0.25 * 32767 / std::sqrt(2.0), 600);
     path->SetVolume(DMUS_VOLUME_MIN, 0);
-    EXPECT_EQ(Rms(100), 0.0);
+    EXPECT_EQ(CapturedRms(100), 0.0);
     path->SetVolume(0, 0);
 
     EXPECT_EQ(performance->Stop(segment, state, 0, 0), S_OK);
     EXPECT_EQ(performance->IsPlaying(segment, state), S_FALSE);
-    EXPECT_EQ(Rms(100), 0.0);
+    EXPECT_EQ(CapturedRms(100), 0.0);
     state->Release();
 
     // From three quarters of the song, a quarter of a second is left.
