@@ -123,11 +123,11 @@ bool SegmentFile::Decode(std::vector<std::uint8_t>& pcm, AudioPcmFormat& format,
 
 std::vector<std::uint8_t> WriteSegmentFile(bool loops, float tempo, const std::vector<std::uint8_t>& vorbis)
 {
-    std::vector<std::uint8_t> bytes(SegmentFile::kHeaderSize);
+    std::vector<std::uint8_t> bytes(SegmentFile::kHeaderSize + vorbis.size());
     std::memcpy(bytes.data(), kTag, 4);
     StoreU32(bytes.data() + 4, kVersion);
     StoreU32(bytes.data() + 8, loops ? 1 : 0);
     StoreU32(bytes.data() + 12, std::bit_cast<std::uint32_t>(tempo));
-    bytes.insert(bytes.end(), vorbis.begin(), vorbis.end());
+    std::copy(vorbis.begin(), vorbis.end(), bytes.begin() + SegmentFile::kHeaderSize);
     return bytes;
 }
