@@ -2,9 +2,9 @@
 // The Miles Sound System calls the racing game's sound back end makes, over the one software
 // mixer (platform/audio). Handles are small non-zero numbers; 0 means failure.
 //
-// So far: start-up (with an injectable failure for tests), the digital driver, the file
-// redistribution folder, and the 3-D provider list with opening, closing and roll-off.
-// Main thread only.
+// Start-up (with an injectable failure for tests), the digital driver, the redistribution
+// folder, the 3-D providers, 2-D and 3-D sample handles, and MP3 streams read through the
+// caller's file callbacks (decoded by libmpg123). Main thread only.
 
 #include <cstdint>
 
@@ -98,3 +98,34 @@ void          AIL_start_3D_sample(H3DSAMPLE sample);
 void          AIL_stop_3D_sample(H3DSAMPLE sample);
 void          AIL_resume_3D_sample(H3DSAMPLE sample);
 std::uint32_t AIL_3D_sample_status(H3DSAMPLE sample);
+
+// File callbacks: how the layer opens the files it reads by name (the streams). `open` gives 1
+// and a handle, or 0; `seek` takes an AIL_FILE_SEEK_ kind and answers the new position; `read`
+// answers the bytes read. Without callbacks no stream opens.
+using AIL_file_open_callback = std::uint32_t (*)(const char* name, std::uintptr_t* handle);
+using AIL_file_close_callback = void (*)(std::uintptr_t handle);
+using AIL_file_seek_callback = std::int32_t (*)(std::uintptr_t handle, std::int32_t offset, std::uint32_t kind);
+using AIL_file_read_callback = std::uint32_t (*)(std::uintptr_t handle, void* buffer, std::uint32_t bytes);
+
+constexpr std::uint32_t AIL_FILE_SEEK_BEGIN = 0;
+constexpr std::uint32_t AIL_FILE_SEEK_CURRENT = 1;
+constexpr std::uint32_t AIL_FILE_SEEK_END = 2;
+
+void AIL_set_file_callbacks(AIL_file_open_callback open, AIL_file_close_callback close, AIL_file_seek_callback seek,
+                            AIL_file_read_callback read);
+
+// MP3 streams, decoded a little ahead of the mixer from the file the callbacks open. The layer
+// decodes whenever a stream's status is asked, so the caller asks at least every second of
+// play (once per frame in practice). A stream plays once, then reports SMP_DONE.
+using HSTREAM = std::uint32_t;
+
+// 0 when the file cannot be opened or holds no MPEG audio. `bufferBytes` is ignored.
+HSTREAM       AIL_open_stream(HDIGDRIVER driver, const char* name, int bufferBytes);
+void          AIL_close_stream(HSTREAM stream);
+void          AIL_start_stream(HSTREAM stream);
+// 1 pauses, 0 resumes where it paused.
+void          AIL_pause_stream(HSTREAM stream, int onOff);
+void          AIL_set_stream_volume_pan(HSTREAM stream, float volume, float pan);
+// SMP_PLAYING, SMP_STOPPED (opened and not started, or paused), SMP_DONE at the end, SMP_FREE
+// for an unknown handle.
+std::uint32_t AIL_stream_status(HSTREAM stream);

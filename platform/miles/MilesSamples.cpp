@@ -1,5 +1,6 @@
 #include "platform/miles/Miles.h"
 #include "platform/miles/MilesTesting.h"
+#include "platform/miles/internal/MixerLevels.h"
 
 #include "platform/audio/AudioOutput.h"
 
@@ -33,11 +34,6 @@ Sample* Find(std::uint32_t handle)
     return found == g_samples.end() ? nullptr : &found->second;
 }
 
-long Hundredths(float gain)
-{
-    return gain <= 0.00001f ? -10000 : std::max(-10000L, std::lround(2000.0 * std::log10(std::min(gain, 1.0f))));
-}
-
 // Puts volume, pan and rate into the mixer's voice.
 void Apply(Sample& sample)
 {
@@ -49,11 +45,7 @@ void Apply(Sample& sample)
         const float length = std::sqrt(sample.x * sample.x + sample.y * sample.y + sample.z * sample.z);
         pan = length > 0 ? 0.5f + 0.5f * sample.x / length : 0.5f;
     }
-    mixer->SetVolume(sample.voice, Hundredths(sample.volume));
-    // Pan attenuates the far channel only, linearly from full at the centre to silence.
-    const float far = pan < 0.5f ? pan * 2 : (1 - pan) * 2;
-    const long attenuation = Hundredths(far);
-    mixer->SetPan(sample.voice, pan < 0.5f ? attenuation : -attenuation);
+    MilesApplyVolumePan(*mixer, sample.voice, sample.volume, pan);
     mixer->SetRate(sample.voice, sample.rate);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/win32/system/Com.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <vector>
 
@@ -19,7 +20,8 @@ std::vector<ComClass>& Classes()
     return classes;
 }
 
-int g_initialized = 0;
+// Counted across threads: a worker thread initialises COM for itself as the main thread does.
+std::atomic<int> g_initialized = 0;
 
 } // namespace
 
@@ -35,8 +37,9 @@ HRESULT CoInitialize(void* /*reserved*/)
 
 void CoUninitialize()
 {
-    if (g_initialized > 0)
-        --g_initialized;
+    int count = g_initialized.load();
+    while (count > 0 && !g_initialized.compare_exchange_weak(count, count - 1)) {
+    }
 }
 
 HRESULT CoCreateInstance(const CLSID& classId, IUnknown* outer, DWORD /*context*/, const IID& iid, void** object)

@@ -8,7 +8,8 @@
 // classes that a platform layer registered with `RegisterComClass` (REGDB_E_CLASSNOTREG for
 // others).
 // OLE strings are 8-bit here (paths in the program's code page), so no wide conversion is
-// needed on the way to the file layer. Main thread only.
+// needed on the way to the file layer. Main thread only, but for `CoInitialize` and
+// `CoUninitialize`, which any thread may call for itself.
 
 #include "platform/win32/Win32Types.h"
 

@@ -17,15 +17,21 @@
 #include "racing/zel/src/ui/Base.h"
 #include "racing/vlgame/tests/PictureTestSupport.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
+#include "racing/vlgame/tests/ZipTestSupport.h"
+#include "racing/zel/src/snd_control/DriverCommands.h"
 #include "racing/zel/src/core/Timer.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/gfx/Window.h"
 
+#include "platform/audio/headless/HeadlessAudio.h"
+#include "platform/miles/tests/Mp3Tone.h"
 #include "platform/win32/headless/Headless.h"
 #include "platform/win32/system/Clock.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -115,6 +121,32 @@ TEST_F(GameLoop, ActiveGamePassesUpdateAndDrawOnceEach)
     // The frames pumped the sound library: its back end runs and reports every frame.
     EXPECT_TRUE(vlaudiomgr::GetInstance()->IsEnabled());
     EXPECT_EQ(vlaudiomgr::GetInstance()->Queue().Status().Status(), 1);
+}
+
+TEST_F(GameLoop, TheFramesPlayTheAudioManagersStreams)
+{
+    vlaudiomgr& audio = *vlaudiomgr::GetInstance();
+    ASSERT_TRUE(audio.IsEnabled());
+    const auto mp3 = EncodeMp3Tone(440, 0.3);
+    const std::string archive = (std::filesystem::current_path() / "gameloop_streams.dat").string();
+    std::ofstream(archive, std::ios::binary) << StoredZip({{"music/track.mp3", std::string(mp3.begin(), mp3.end())}});
+    const std::int32_t words[2] = {1, 0};
+    audio.Queue().QueueText(sndTypeStream, sndCmdStreamPushZip, words, 2, archive.c_str());
+    sndStream& record = *audio.Queue().Stream(0);
+    record.Start(audio.Queue(), 1.0f, sndStreamPlaying, "music/Track.MP3");
+    EXPECT_EQ(record.state, sndStreamRequested);
+
+    HeadlessAudioClearCapture();
+    RunPasses(kStateGame, 12);   // a tenth of a second
+    EXPECT_EQ(record.state, sndStreamPlaying);
+    const auto capture = HeadlessAudioCapture();
+    EXPECT_GT(*std::max_element(capture.begin(), capture.end()), 4000);
+    RunPasses(kStateGame, 60);   // half a second more: the stream has ended
+    EXPECT_EQ(record.state, sndStreamIdle);
+
+    audio.Queue().Queue(sndTypeStream, sndCmdStreamPopZip);
+    audio.Queue().Pump();
+    std::filesystem::remove(archive);
 }
 
 TEST_F(GameLoop, InactiveGameUpdatesTheWorldButDrawsNothing)

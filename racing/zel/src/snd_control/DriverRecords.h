@@ -38,4 +38,8 @@ struct sndStream {
 
     bool IsPlaying() const { return state == 4 || state == 5 || state == 9 || state == 11; }
     bool IsPaused() const { return state == 7 || state == 8; }
+
+    // Where `name` lies in the mounted archives: its offset and size in bytes, both in whole
+    // 2048-byte sectors. False when no archive holds it (or holds it compressed).
+    static bool GetStreamFileExtent(const char* name, std::int32_t& offset, std::int32_t& size);
 };

@@ -1,6 +1,7 @@
 #include "racing/zel/src/snd_control/MilesSystem.h"
 
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/file/Pager.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/snd_control/DriverCommands.h"
 
@@ -30,6 +31,10 @@ void milesSystem::Flush(const std::uint32_t* list, int words, sndDriverStatus& s
         at += length;
     }
     FillStatus(status);
+    if (m_initialised)
+        for (milesStream& stream : m_streams)
+            stream.Update();
+    datPager::Service();
 }
 
 void milesSystem::Dispatch(std::uint32_t type, std::uint32_t id, const std::int32_t* payload, int count)
@@ -98,6 +103,8 @@ void milesSystem::SystemCommand(std::uint32_t id, const std::int32_t* payload, i
     case sndCmdStreamMaster:
         m_streamLeft = Gain(Volume(payload, count, 0));
         m_streamRight = Gain(Volume(payload, count, 1));
+        for (milesStream& stream : m_streams)
+            stream.SetVolume(stream.Volume());
         break;
     case 0x1002: case 0x1005: case sndCmdReverbEnv: case sndCmdSpeakerMode: case sndCmdListener:
         break;
@@ -106,9 +113,11 @@ void milesSystem::SystemCommand(std::uint32_t id, const std::int32_t* payload, i
             LoadBank(static_cast<std::int16_t>(payload[0] & 0xFFFF), Text(payload + 2, count - 2).c_str());
         break;
     case sndCmdUnloadBank: UnLoadBank(Word(payload, count, 0)); break;
-    case sndCmdMountArchive: case sndCmdSongHardStop:
-        coreWarningf("milesSystem: command 0x%04X is not available in this build", id);
+    case sndCmdMountArchive:
+        if (count >= 2)
+            SetZipFile(Text(payload + 2, count - 2).c_str());
         break;
+    case sndCmdSongHardStop: m_songs.HardStop(); break;
     default:
         if (Word(payload, count, 0) != 0)
             coreWarningf("ZavUri: milesSystem: Not a milesSystem command: command = 0x%04X, data = %d", id,
@@ -117,10 +126,15 @@ void milesSystem::SystemCommand(std::uint32_t id, const std::int32_t* payload, i
     }
 }
 
-void milesSystem::SongCommand(std::uint32_t id, const std::int32_t*, int)
+void milesSystem::SongCommand(std::uint32_t id, const std::int32_t* payload, int count)
 {
-    if (id < sndCmdSongLoad || id > sndCmdSongTempo)
-        coreErrorf("ZavUri: dxSong: Not a dxSong command %d", static_cast<int>(id));
+    if (!m_initialised)
+        return;
+    if (id == sndCmdSongLoad) {
+        if (count > 2)
+            m_songs.Load(payload[0], Text(payload + 2, count - 2).c_str());
+    } else
+        m_songs.Command(id, Word(payload, count, 0), Word(payload, count, 1));
 }
 
 void milesSystem::SfxCommand(std::uint32_t id, const std::int32_t* payload, int count)
@@ -199,12 +213,36 @@ milesSfx* milesSystem::FindVoice(std::int32_t owner)
     return nullptr;
 }
 
+milesStream* milesSystem::StreamFor(const std::int32_t* payload, int count)
+{
+    const std::int32_t index = Word(payload, count, 0);
+    return index >= 0 && index < sndDriverStatus::kStreams ? &m_streams[index] : nullptr;
+}
+
 void milesSystem::StreamCommand(std::uint32_t id, const std::int32_t* payload, int count)
 {
+    if (!m_initialised)
+        return;
+    if (id == sndCmdStreamPushZip) {
+        if (count >= 2)
+            SetZipFile(Text(payload + 2, count - 2).c_str());
+        return;
+    }
+    if (id == sndCmdStreamPopZip) {
+        PopZipFile();
+        return;
+    }
+    milesStream* stream = StreamFor(payload, count);
     switch (id) {
-    case sndCmdStreamStart: case sndCmdStreamStop: case sndCmdStreamPause: case sndCmdStreamResume:
-    case sndCmdStreamVolume: case sndCmdStreamPan: case sndCmdStreamPushZip: case sndCmdStreamPopZip:
+    case sndCmdStreamStart:
+        if (stream && count >= 2)
+            stream->Start(m_digital, Word(payload, count, 1), Text(payload + 2, count - 2).c_str());
         break;
+    case sndCmdStreamStop: if (stream) stream->Close(); break;
+    case sndCmdStreamPause: if (stream) stream->Pause(); break;
+    case sndCmdStreamResume: if (stream) stream->Resume(); break;
+    case sndCmdStreamVolume: if (stream) stream->SetVolume(Volume(payload, count, 1)); break;
+    case sndCmdStreamPan: if (stream) stream->SetPan(Word(payload, count, 1)); break;
     default:
         coreWarningf("ZavUri: Stream: Not a stream command StreamNum = %d, command = %d\n", Word(payload, count, 0),
                      static_cast<int>(id));
@@ -216,18 +254,19 @@ void milesSystem::Init()
 {
     if (m_initialised)
         return;
+    CoInitialize(nullptr);
     AIL_set_redist_directory("audio\\drivers");
     if (!AIL_quick_startup(1, 0, 44100, 16, 2)) {
         coreErrorf("milesSystem::Init() Cannot startup miles sound system, error = \"%s\"", AIL_last_error());
         return;
     }
     AIL_quick_handles(&m_digital, nullptr, nullptr);
+    AIL_set_file_callbacks(OpenFile, CloseFile, SeekFile, ReadFile);
     std::memset(m_bankStates, sndBankFree, sizeof m_bankStates);
-    for (int& state : m_streamStates)
-        state = sndStreamIdle;
+    for (milesStream& stream : m_streams)
+        stream.Close();
     m_streamLeft = m_streamRight = 1.0f;
-    for (int& state : m_songStates)
-        state = sndSongNotLoaded;
+    m_songs.Startup();
 
     m_providerCount = 0;
     m_fallbackProvider = m_currentProvider = 0;
@@ -252,8 +291,9 @@ void milesSystem::Shutdown()
 {
     if (!m_initialised)
         return;
-    for (int& state : m_streamStates)
-        state = sndStreamIdle;
+    m_songs.Shutdown();
+    for (milesStream& stream : m_streams)
+        stream.Close();
     for (milesSfx& voice : m_voices)
         voice.Stop();
     for (int slot = 0; slot < sndDriverStatus::kBankSlots; ++slot)
@@ -261,6 +301,8 @@ void milesSystem::Shutdown()
     if (m_currentProvider && m_currentProvider != m_fallbackProvider)
         AIL_close_3D_provider(m_currentProvider);
     m_currentProvider = 0;
+    DropArchives();
+    CoUninitialize();
     // Miles itself stays up, as the program expects; only this side forgets it.
     m_initialised = false;
 }
@@ -347,10 +389,12 @@ void milesSystem::FillStatus(sndDriverStatus& status)
     status.SetStatus(1, 1);
     for (int slot = 0; slot < sndDriverStatus::kBankSlots; ++slot)
         status.SetBankState(slot, m_bankStates[slot]);
-    for (int i = 0; i < sndDriverStatus::kSongs; ++i)
-        status.SetSongState(i, m_songStates[i]);
+    for (int i = 0; i < sndDriverStatus::kSongs; ++i) {
+        m_songs.Poll(i);
+        status.SetSongState(i, m_songs.State(i));
+    }
     for (int i = 0; i < sndDriverStatus::kStreams; ++i)
-        status.SetStreamState(i, m_streamStates[i]);
+        status.SetStreamState(i, m_streams[i].State());
     for (int k = 0; k < sndDriverStatus::kSfxVoices; ++k) {
         milesSfx& voice = m_voices[k];
         voice.Poll();

@@ -5,8 +5,7 @@
 
 #include "racing/zel/src/dat/AssetManager.h"
 
-#include "platform/audio/headless/HeadlessAudio.h"
-#include "platform/win32/system/Clock.h"
+#include "platform/audio/tests/CapturedRms.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +24,4 @@ inline std::filesystem::path SoundScratchFolder(const char* prefix)
     std::filesystem::create_directories(folder);
     datAssetManager::SetBasePath((folder.string() + "/").c_str());
     return folder;
-}
-
-// RMS of the left channel over the next `ms` of virtual time.
-inline double CapturedRms(int ms)
-{
-    HeadlessAudioClearCapture();
-    Sleep(static_cast<DWORD>(ms));
-    const auto capture = HeadlessAudioCapture();
-    double sum = 0;
-    for (std::size_t i = 0; i < capture.size(); i += 2)
-        sum += double(capture[i]) * capture[i];
-    return capture.empty() ? 0 : std::sqrt(sum / static_cast<double>(capture.size() / 2));
 }

@@ -2,6 +2,7 @@
 #include "racing/zel/src/snd_control/DriverCommands.h"
 #include "racing/zel/src/snd_control/Sound.h"
 #include "racing/zel/src/snd_control/SoundSystem.h"
+#include "racing/zel/src/snd_control/MilesSystem.h"
 #include "racing/zel/src/snd_control/Voice.h"
 #include "racing/zel/src/snd_control/tests/BankFiles.h"
 #include "racing/zel/src/snd_control/tests/SoundTestSupport.h"
@@ -149,6 +150,8 @@ TEST_F(VoiceTest, ASongThatFailsToLoadIsGivenUpOnce)
     int frames = 0;
     while (song->IsLoading() && frames < 200) {
         system->Update();
+        // The load runs on a thread of its own: wait for it, so frames count from its failure.
+        milesSystem::Instance().Songs().WaitForLoads();
         ++frames;
     }
     EXPECT_FALSE(song->IsLoading());
