@@ -53,9 +53,10 @@ void LocalFromCurrent(phLink& link)
     link.local.Product(inverse, link.current);
 }
 
-// A push is taken by turning a link only when it runs across the lever from the anchor: a push
-// mostly along the lever would need the link to stretch, so the body takes it whole.
-constexpr float kAcrossShare = 0.03f;        // (lever . push)^2 <= 0.03 |lever|^2 |push|^2
+// A push is taken by turning a link only when it does not run along the lever from the anchor
+// (within about 10 degrees): a turn cannot carry such a push, which would spin the link wildly,
+// so the body takes it whole.
+constexpr float kAcrossShare = 0.03f;        // |lever x push|^2 >= 0.03 |lever|^2 |push|^2
 constexpr float kMinLever2 = 1e-8f;          // m^2: a point at the anchor has no lever
 
 bool PushesAcross(const Vector3& lever, const Vector3& push)
@@ -63,8 +64,7 @@ bool PushesAcross(const Vector3& lever, const Vector3& push)
     const float lever2 = lever.Mag2(), push2 = push.Mag2();
     if (push2 <= 0.0f || lever2 <= kMinLever2)
         return false;
-    const float along = lever.Dot(push);
-    return kAcrossShare * lever2 * push2 >= along * along;
+    return Cross(lever, push).Mag2() >= kAcrossShare * lever2 * push2;
 }
 
 void LimitTurn(Vector3& turn)
