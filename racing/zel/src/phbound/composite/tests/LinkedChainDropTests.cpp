@@ -10,6 +10,7 @@
 #include "racing/zel/src/phcore/bodies/Collider.h"
 #include "racing/zel/src/phcore/bodies/LinkedBody.h"
 #include "racing/zel/src/phcore/bodies/SleepTracker.h"
+#include "racing/zel/src/phcore/tests/LinkedChainSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,29 +18,15 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
-constexpr float kBallLimit = 1.0f;
-constexpr float kElbowLimit = 0.8f;
-constexpr float kElbowCentre = 0.5f;
-constexpr float kBone = 0.5f;        // each link hangs this far below its parent
-constexpr float kPartRadius = 0.2f;  // half the side of a box at the middle of each link's bone
+using namespace linked_chain;
 
-Matrix34 Identity()
-{
-    Matrix34 m;
-    m.Identity();
-    return m;
-}
+constexpr float kPartRadius = 0.2f;   // half the side of a box at the middle of each link's bone
 
 class LinkedChainDropTest : public SimulatorFixture {
 protected:
     void SetUp() override
     {
         SimulatorFixture::SetUp();
-        ASSERT_TRUE(set.CreateBallJoint(0, 0, kBallLimit, Identity(), Identity(), {0, -kBone, 0}, 1, 0, 1, 0.5f, -1));
-        ASSERT_TRUE(set.CreateElbowJoint(1, 1, kElbowLimit, kElbowCentre, 0.3f, {0, -kBone, 0}, 1, 0, 1, 0.5f, 0));
-        ASSERT_TRUE(set.CreateBallJoint(2, 2, kBallLimit, Identity(), Identity(), {0, -kBone, 0}, 1, 0, 1, 0.5f, 1));
-
         // Parts 0 to 2 follow the links; part 3, the body's own, no link owns.
         composite = new phBoundComposite(4);
         for (int part = 0; part < 4; ++part) {
@@ -53,7 +40,7 @@ protected:
         collider.Init(instance, &body, &tracker);
         collider.SetMassFromArchetype();
         body.UpdateRootTransform();
-        body.AttachLinks(&set);
+        body.AttachLinks(set.get());
         PlaceParts();
         level->AddFixedObject(Place(Floor(), {0, 0, 0}));
         index = level->AddActiveObject(&collider, false);
@@ -94,37 +81,18 @@ protected:
         simulator->Step();
         for (int i = 0; i < 3; ++i)
             turnedByPushes += body.GetLink(i).step.Mag2() > 0.0f;
-        const float drop = 0.5f * 9.8f * kStep * kStep;
-        for (int i = 0; i < 3; ++i) {
-            const phLink& link = body.GetLink(i);
-            Vector3 lever, anchor;
-            link.current.q.Transform(Vector3{0, -kBone, 0}, lever);
-            link.parentWorld->Transform(link.local.p, anchor);
-            set.GetJoint(i)->Update(body.GetLinks(), kStep, anchor, body.GetAngVelocity(), lever, drop);
-        }
+        UpdateLinks(body, *set, 0.5f * 9.8f * kStep * kStep);
         PlaceParts();
     }
-    void ExpectWithinLimitsAndSpin() const
-    {
-        for (int i = 0; i < 3; ++i) {
-            const phLink& link = body.GetLink(i);
-            for (const float w : {link.angularVelocity.x, link.angularVelocity.y, link.angularVelocity.z})
-                EXPECT_LE(std::fabs(w), phJoint::kMaxSpin) << i;
-            if (i == 1)
-                EXPECT_LE(std::fabs(link.relative.x - kElbowCentre), kElbowLimit + 1e-5f);
-            else
-                EXPECT_GE(std::fabs(link.relative.w), std::cos(kBallLimit * 0.5f) - 1e-4f) << i;
-        }
-    }
 
-    phLinkSet         set{3, 4};
-    phBoundComposite* composite = nullptr;   // the archetype's
-    phInst*           instance = nullptr;
-    phLinkedBody      body;
-    phSleepTracker    tracker;
-    phCollider        collider;
-    std::uint16_t     index = phLevel::kNone;
-    int               turnedByPushes = 0;   // link-frames in which contact pushes turned a link
+    std::unique_ptr<phLinkSet> set = Chain(1.0f, 4);   // part 3 is the body's own
+    phBoundComposite*          composite = nullptr;    // the archetype's
+    phInst*                    instance = nullptr;
+    phLinkedBody               body;
+    phSleepTracker             tracker;
+    phCollider                 collider;
+    std::uint16_t              index = phLevel::kNone;
+    int                        turnedByPushes = 0;     // link-frames in which contact pushes turned a link
 };
 
 TEST_F(LinkedChainDropTest, TheChainLandsOnTheFloorWithinItsLimitsAndAnImpulseOnItsLastLinkReachesEveryJoint)
@@ -132,7 +100,7 @@ TEST_F(LinkedChainDropTest, TheChainLandsOnTheFloorWithinItsLimitsAndAnImpulseOn
     float lowest = 10.0f;
     for (int frame = 0; frame < 120; ++frame) {
         Frame();
-        ExpectWithinLimitsAndSpin();
+        ExpectWithinLimits(body);
         lowest = std::min(lowest, LowestPart());
     }
     // The floor's top is at 0.5: the parts came down onto it and were held there.

@@ -3,6 +3,7 @@
 // within its limits and spin, impulses travelling up the chain, and resets to the rest pose.
 
 #include "racing/zel/src/phcore/bodies/LinkedBody.h"
+#include "racing/zel/src/phcore/tests/LinkedChainSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,58 +13,7 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
-constexpr float kBallLimit = 1.0f;    // radians
-constexpr float kElbowLimit = 0.8f;   // either side of the centre angle
-constexpr float kElbowCentre = 0.5f;
-
-Matrix34 Identity()
-{
-    Matrix34 m;
-    m.Identity();
-    return m;
-}
-
-// Ball (link 0 on the body), elbow (link 1), ball (link 2), hanging 0.5 below one another;
-// part i belongs to link i.
-std::unique_ptr<phLinkSet> Chain(float flex = 1.0f)
-{
-    auto set = std::make_unique<phLinkSet>(3, 3);
-    EXPECT_TRUE(set->CreateBallJoint(0, 0, kBallLimit, Identity(), Identity(), {0, -0.5f, 0}, 1, 0, flex, 0.5f, -1));
-    EXPECT_TRUE(set->CreateElbowJoint(1, 1, kElbowLimit, kElbowCentre, 0.3f, {0, -0.5f, 0}, 1, 0, flex, 0.5f, 0));
-    EXPECT_TRUE(set->CreateBallJoint(2, 2, kBallLimit, Identity(), Identity(), {0, -0.5f, 0}, 1, 0, flex, 0.5f, 1));
-    return set;
-}
-
-// One frame of the links, as the ragdoll drives them: each anchor where its parent holds it,
-// the lever down the link.
-void UpdateLinks(phLinkedBody& body, phLinkSet& set, float dropPerFrame)
-{
-    for (int i = 0; i < set.GetNumLinks(); ++i) {
-        const phLink& link = body.GetLink(i);
-        Vector3 lever, anchor;
-        link.current.q.Transform(Vector3{0, -0.5f, 0}, lever);
-        link.parentWorld->Transform(link.local.p, anchor);
-        set.GetJoint(i)->Update(body.GetLinks(), kStep, anchor, body.GetAngVelocity(), lever, dropPerFrame);
-    }
-}
-
-// Answers how many links rest against their limits.
-int ExpectWithinLimits(const phLinkedBody& body)
-{
-    int atLimit = 0;
-    for (int i = 0; i < 3; ++i) {
-        const phLink& link = body.GetLink(i);
-        atLimit += link.atLimit;
-        for (const float w : {link.angularVelocity.x, link.angularVelocity.y, link.angularVelocity.z})
-            EXPECT_LE(std::fabs(w), phJoint::kMaxSpin) << i;
-        if (i == 1)
-            EXPECT_LE(std::fabs(link.relative.x - kElbowCentre), kElbowLimit + 1e-5f);
-        else
-            EXPECT_GE(std::fabs(link.relative.w), std::cos(kBallLimit * 0.5f) - 1e-4f) << i;
-    }
-    return atLimit;
-}
+using namespace linked_chain;
 
 TEST(LinkSet, JointsWithIndexesOutsideTheSetAreRefused)
 {
