@@ -50,58 +50,17 @@ void CBoolProperty::ReadFromMessage(void* holder, CMessageBlock& message) const
 CBitFlagProperty::CBitFlagProperty(const char* name, std::uint32_t fieldOffset, std::uint32_t valueSize,
                                    std::uint32_t descriptionFlag, std::uint32_t mask, bool defaultValue,
                                    Setter setter)
-    : CProperty(name, nullptr, fieldOffset, valueSize, descriptionFlag),
-      m_bDefault(defaultValue),
-      m_nMask(mask),
-      m_pSetter(setter)
+    : TScalarProperty(name, nullptr, fieldOffset, valueSize, descriptionFlag, defaultValue, setter), m_nMask(mask)
 {
 }
 
 CProperty* CBitFlagProperty::Clone() const { return new CBitFlagProperty(*this); }
 
-void CBitFlagProperty::Assign(void* holder, bool on) const
-{
-    std::uint32_t& member = MemberAs<std::uint32_t>(holder);
-    member = on ? member | m_nMask : member & ~m_nMask;
-}
-
-void CBitFlagProperty::CopyValue(void* destination, const void* source, const CProperty& sourceProperty) const
-{
-    Assign(destination, (sourceProperty.MemberAs<std::uint32_t>(source) & sourceProperty.GetBitMask()) != 0);
-}
-
-bool CBitFlagProperty::IsEqual(const void* holderA, const void* holderB, const CProperty& propertyB) const
-{
-    return (MemberAs<std::uint32_t>(holderA) & m_nMask) ==
-           (propertyB.MemberAs<std::uint32_t>(holderB) & propertyB.GetBitMask());
-}
-
-void CBitFlagProperty::SetToDefault(void* holder) const { Assign(holder, m_bDefault != 0); }
-void CBitFlagProperty::ConstructValue(void* holder) const { MemberAs<std::uint32_t>(holder) = 0; }
-bool CBitFlagProperty::IsDefault(const void* holder) const { return IsSet(holder) == (m_bDefault != 0); }
-
 void CBitFlagProperty::GetValueText(const void* holder, CStr& text) const { text = IsSet(holder) ? "1" : "0"; }
 
 void CBitFlagProperty::ReadValueText(void* holder, const char* text, CFileStream*) const
 {
-    const bool on = ParseIntText(text) != 0;
-    if (m_pSetter)
-        m_pSetter(HolderObject(holder), on);
-    else
-        Assign(holder, on);
-}
-
-void CBitFlagProperty::WriteBinary(const void* holder, CFileStream& stream) const
-{
-    stream.WriteByte(IsSet(holder) ? 1 : 0);
-}
-
-bool CBitFlagProperty::ReadBinary(void* holder, CFileStream& stream) const
-{
-    std::uint8_t value;
-    if (stream.ReadByte(value))
-        Assign(holder, value != 0);
-    return true;
+    Store(holder, ParseIntText(text) != 0);
 }
 
 void CBitFlagProperty::WriteToMessage(const void* holder, const void*, CMessageBlock& message) const
@@ -113,5 +72,5 @@ void CBitFlagProperty::ReadFromMessage(void* holder, CMessageBlock& message) con
 {
     bool on;
     message.ReadBool(on);
-    Assign(holder, on);
+    Put(holder, on);
 }

@@ -32,34 +32,20 @@ public:
     void       ReadFromMessage(void* holder, CMessageBlock& message) const override;
 };
 
-class CBitFlagProperty : public CProperty {
+class CBitFlagProperty : public TScalarProperty<bool, std::uint32_t> {
 public:
-    using Setter = void (*)(CObject& object, bool value);
-
     CBitFlagProperty(const char* name, std::uint32_t fieldOffset, std::uint32_t valueSize,
                      std::uint32_t descriptionFlag, std::uint32_t mask, bool defaultValue, Setter setter);
 
-    bool IsSet(const void* holder) const { return (MemberAs<std::uint32_t>(holder) & m_nMask) != 0; }
+    bool IsSet(const void* holder) const { return Load(holder, *this); }
 
     CProperty*    Clone() const override;
-    bool          IsSingleValue() const override { return true; }
-    void          CopyValue(void* destination, const void* source, const CProperty& sourceProperty) const override;
-    bool          IsEqual(const void* holderA, const void* holderB, const CProperty& propertyB) const override;
-    void          ConstructValue(void* holder) const override;  // 0
-    void          SetToDefault(void* holder) const override;
-    bool          IsDefault(const void* holder) const override;
     void          GetValueText(const void* holder, CStr& text) const override;
     void          ReadValueText(void* holder, const char* text, CFileStream* stream) const override;
-    void          WriteBinary(const void* holder, CFileStream& stream) const override;
-    bool          ReadBinary(void* holder, CFileStream& stream) const override;
     void          WriteToMessage(const void* holder, const void* baselineHolder, CMessageBlock& message) const override;
     void          ReadFromMessage(void* holder, CMessageBlock& message) const override;
     std::uint32_t GetBitMask() const override { return m_nMask; }
 
 private:
-    void Assign(void* holder, bool on) const;  // sets or clears the masked bits
-
-    std::uint8_t  m_bDefault;
     std::uint32_t m_nMask;
-    Setter        m_pSetter;
 };

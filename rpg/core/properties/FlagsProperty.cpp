@@ -12,10 +12,9 @@
 CFlagsProperty::CFlagsProperty(const char* name, std::uint32_t fieldOffset, std::uint32_t valueSize,
                                std::uint32_t descriptionFlag, CVirtualArrayBase* flagNames, const char* defaultText,
                                Setter setter)
-    : CProperty(name, nullptr, fieldOffset, valueSize, descriptionFlag),
+    : TScalarProperty(name, nullptr, fieldOffset, valueSize, descriptionFlag, 0, setter),
       m_pszDefault(defaultText),
-      m_pFlagNames(flagNames),
-      m_pSetter(setter)
+      m_pFlagNames(flagNames)
 {
 }
 
@@ -58,43 +57,16 @@ std::uint32_t CFlagsProperty::GetDefault() const
     return m_nComputedDefault;
 }
 
-void CFlagsProperty::Store(void* holder, std::uint32_t value) const
-{
-    if (m_pSetter) {
-        m_pSetter(HolderObject(holder), value);
-        return;
-    }
-    std::uint32_t& member = MemberAs<std::uint32_t>(holder);
-    member = (member & ~kFlagBits) | (value & kFlagBits);
-}
-
-void CFlagsProperty::CopyValue(void* destination, const void* source, const CProperty& sourceProperty) const
-{
-    Store(destination, sourceProperty.MemberAs<std::uint32_t>(source));
-}
-
-bool CFlagsProperty::IsEqual(const void* holderA, const void* holderB, const CProperty& propertyB) const
-{
-    return ((MemberAs<std::uint32_t>(holderA) ^ propertyB.MemberAs<std::uint32_t>(holderB)) & kFlagBits) == 0;
-}
-
-void CFlagsProperty::ConstructValue(void* holder) const { MemberAs<std::uint32_t>(holder) = 0; }
-
 void CFlagsProperty::SetToDefault(void* holder) const
 {
     if (m_pszDefault)
         Store(holder, GetDefault());
 }
 
-bool CFlagsProperty::IsDefault(const void* holder) const
-{
-    return (MemberAs<std::uint32_t>(holder) & kFlagBits) == (GetDefault() & kFlagBits);
-}
-
 void CFlagsProperty::GetValueText(const void* holder, CStr& text) const
 {
     text.Empty();
-    const std::uint32_t bits = MemberAs<std::uint32_t>(holder) & kFlagBits;
+    const std::uint32_t bits = Load(holder, *this);
     for (std::uint32_t i = 0; i < 16; ++i) {
         const char* name = (bits >> i) & 1 ? m_pFlagNames->GetItemName(i) : nullptr;
         if (name)
@@ -124,7 +96,7 @@ bool CFlagsProperty::ReadBinary(void* holder, CFileStream& stream) const
 
 void CFlagsProperty::WriteToMessage(const void* holder, const void*, CMessageBlock& message) const
 {
-    message.WriteBits(MemberAs<std::uint32_t>(holder) & kFlagBits, 16);
+    message.WriteBits(Load(holder, *this), 16);
 }
 
 void CFlagsProperty::ReadFromMessage(void* holder, CMessageBlock& message) const

@@ -12,17 +12,14 @@
 // the items of the set bits, which makes a named-resource list load them. Cannot be the element
 // of an array. Main thread only.
 
-#include "rpg/core/properties/Property.h"
-#include "rpg/core/properties/PropertySetter.h"
+#include "rpg/core/properties/ScalarProperty.h"
 
 #include <cstdint>
 
 class CVirtualArrayBase;
 
-class CFlagsProperty : public CProperty {
+class CFlagsProperty : public TScalarProperty<std::uint32_t> {
 public:
-    using Setter = void (*)(CObject& object, std::uint32_t value);
-
     static constexpr std::uint32_t kFlagBits = 0xFFFF;
 
     CFlagsProperty(const char* name, std::uint32_t fieldOffset, std::uint32_t valueSize,
@@ -35,12 +32,7 @@ public:
     std::uint32_t ParseNames(const char* text) const;
 
     CProperty*    Clone() const override;
-    bool          IsSingleValue() const override { return true; }
-    void          CopyValue(void* destination, const void* source, const CProperty& sourceProperty) const override;
-    bool          IsEqual(const void* holderA, const void* holderB, const CProperty& propertyB) const override;
-    void          ConstructValue(void* holder) const override;  // 0
-    void          SetToDefault(void* holder) const override;
-    bool          IsDefault(const void* holder) const override;
+    void          SetToDefault(void* holder) const override;  // nothing without a default text
     void          GetValueText(const void* holder, CStr& text) const override;
     void          ReadValueText(void* holder, const char* text, CFileStream* stream) const override;
     void          WriteBinary(const void* holder, CFileStream& stream) const override;
@@ -50,12 +42,12 @@ public:
     std::uint32_t GetBitMask() const override { return kFlagBits; }
     void          ResolveReferences(void* holder) const override;
 
-private:
-    void Store(void* holder, std::uint32_t value) const;  // the setter, else the low 16 bits
+protected:
+    std::uint32_t DefaultValue() const override { return GetDefault(); }
 
+private:
     const char*            m_pszDefault;  // borrowed: static text
     CVirtualArrayBase*     m_pFlagNames;  // borrowed
-    Setter                 m_pSetter;
     std::uint8_t           m_bResolveOnLoad = 1;
     mutable std::uint8_t   m_bDefaultComputed = 0;
     mutable std::uint32_t  m_nComputedDefault = 0;

@@ -19,6 +19,17 @@ Member FiniteOrZero(Member value)
         return value;
 }
 
+// The bits of the member the property owns: all of them unless it has a mask.
+template <typename Member>
+Member OwnedBits(const void* holder, const CProperty& property)
+{
+    Member member = property.MemberAs<Member>(holder);
+    if constexpr (std::is_integral_v<Member>)
+        if (const std::uint32_t mask = property.GetBitMask())
+            member = static_cast<Member>(member & mask);
+    return member;
+}
+
 }  // namespace
 
 template <typename Value, typename Member>
@@ -30,19 +41,52 @@ TScalarProperty<Value, Member>::TScalarProperty(const char* name, const char* un
 }
 
 template <typename Value, typename Member>
+Value TScalarProperty<Value, Member>::Load(const void* holder, const CProperty& property)
+{
+    return static_cast<Value>(OwnedBits<Member>(holder, property));
+}
+
+template <typename Value, typename Member>
+Member TScalarProperty<Value, Member>::Bits(Value value) const
+{
+    if constexpr (std::is_integral_v<Member>) {
+        if (const std::uint32_t mask = GetBitMask()) {
+            if constexpr (std::is_same_v<Value, bool>)
+                return static_cast<Member>(value ? mask : 0);
+            else
+                return static_cast<Member>(value & mask);
+        }
+    }
+    return static_cast<Member>(value);
+}
+
+template <typename Value, typename Member>
+void TScalarProperty<Value, Member>::Put(void* holder, Value value) const
+{
+    Member& member = MemberAs<Member>(holder);
+    if constexpr (std::is_integral_v<Member>) {
+        if (const std::uint32_t mask = GetBitMask()) {
+            member = static_cast<Member>((member & ~mask) | Bits(value));
+            return;
+        }
+    }
+    member = Bits(value);
+}
+
+template <typename Value, typename Member>
 void TScalarProperty<Value, Member>::Store(void* holder, Value value) const
 {
     if (m_pSetter)
         m_pSetter(HolderObject(holder), value);
     else
-        MemberAs<Member>(holder) = static_cast<Member>(value);
+        Put(holder, value);
 }
 
 template <typename Value, typename Member>
 Value TScalarProperty<Value, Member>::GetValue(const CObject& object) const
 {
     const void* block = object.GetDynamicValue(*this);
-    return block ? static_cast<Value>(MemberAs<Member>(block)) : m_Default;
+    return block ? Load(block, *this) : m_Default;
 }
 
 template <typename Value, typename Member>
@@ -52,21 +96,24 @@ void TScalarProperty<Value, Member>::SetValue(CObject& object, Value value) cons
     if (m_pSetter)
         m_pSetter(object, value);
     else
-        MemberAs<Member>(block) = static_cast<Member>(value);
+        Put(block, value);
 }
 
 template <typename Value, typename Member>
 void TScalarProperty<Value, Member>::CopyValue(void* destination, const void* source,
                                                const CProperty& sourceProperty) const
 {
-    MemberAs<Member>(destination) = sourceProperty.MemberAs<Member>(source);
+    if (GetBitMask())
+        Put(destination, Load(source, sourceProperty));
+    else
+        MemberAs<Member>(destination) = sourceProperty.MemberAs<Member>(source);
 }
 
 template <typename Value, typename Member>
 bool TScalarProperty<Value, Member>::IsEqual(const void* holderA, const void* holderB,
                                              const CProperty& propertyB) const
 {
-    return MemberAs<Member>(holderA) == propertyB.MemberAs<Member>(holderB);
+    return OwnedBits<Member>(holderA, *this) == OwnedBits<Member>(holderB, propertyB);
 }
 
 template <typename Value, typename Member>
@@ -78,20 +125,23 @@ void TScalarProperty<Value, Member>::ConstructValue(void* holder) const
 template <typename Value, typename Member>
 void TScalarProperty<Value, Member>::SetToDefault(void* holder) const
 {
-    MemberAs<Member>(holder) = static_cast<Member>(m_Default);
+    Put(holder, DefaultValue());
 }
 
 template <typename Value, typename Member>
 bool TScalarProperty<Value, Member>::IsDefault(const void* holder) const
 {
-    return MemberAs<Member>(holder) == static_cast<Member>(m_Default);
+    // Only the owned bits of the default count.
+    return Load(holder, *this) == static_cast<Value>(Bits(DefaultValue()));
 }
 
 template <typename Value, typename Member>
 void TScalarProperty<Value, Member>::WriteBinary(const void* holder, CFileStream& stream) const
 {
     const Member member = MemberAs<Member>(holder);
-    if constexpr (sizeof(Member) == 1)
+    if constexpr (std::is_same_v<Value, bool>)
+        stream.WriteByte(Load(holder, *this) ? 1 : 0);
+    else if constexpr (sizeof(Member) == 1)
         stream.WriteByte(static_cast<std::uint8_t>(member));
     else if constexpr (sizeof(Member) == 4)
         stream.WriteDword(std::bit_cast<std::uint32_t>(member));
@@ -103,12 +153,16 @@ template <typename Value, typename Member>
 bool TScalarProperty<Value, Member>::ReadBinary(void* holder, CFileStream& stream) const
 {
     Member& member = MemberAs<Member>(holder);
-    if constexpr (sizeof(Member) == 1) {
+    if constexpr (std::is_same_v<Value, bool>) {
         std::uint8_t byte;
-        // A boolean property's member is a C++ bool: a damaged byte must not put another value
-        // into one.
+        // A boolean is 0 or 1 in its member (or its masked bits all set or clear): a damaged
+        // byte must not put another value into one.
         if (stream.ReadByte(byte))
-            member = std::is_same_v<Value, bool> ? Member(byte != 0) : Member(byte);
+            Put(holder, byte != 0);
+    } else if constexpr (sizeof(Member) == 1) {
+        std::uint8_t byte;
+        if (stream.ReadByte(byte))
+            member = Member(byte);
     } else if constexpr (sizeof(Member) == 4) {
         std::uint32_t bits;
         if (stream.ReadDword(bits))
@@ -124,5 +178,6 @@ bool TScalarProperty<Value, Member>::ReadBinary(void* holder, CFileStream& strea
 template class TScalarProperty<std::int32_t>;
 template class TScalarProperty<std::uint32_t>;
 template class TScalarProperty<bool, std::uint8_t>;
+template class TScalarProperty<bool, std::uint32_t>;
 template class TScalarProperty<float>;
 template class TScalarProperty<double>;

@@ -7,6 +7,7 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/memory/MemoryAllocator.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 #include "racing/zel/src/parse/BinTokenizer.h"
 #include "racing/zel/src/phbound/Bound.h"
@@ -141,7 +142,11 @@ phBound* CreateOfKind(int kind)
     }
 }
 
-phBound* Load(const char* name) { return LoadFile(name); }
+phBound* Load(const char* name)
+{
+    memBucketScope bucket(kBoundBucket);
+    return LoadFile(name);
+}
 
 phBound* LoadFile(const char* name)
 {
@@ -209,6 +214,7 @@ phBound* Load(datAsciiTokenizer& tokenizer)
     tokenizer.MatchToken("type:");
     char word[kWordSize];
     tokenizer.GetToken(word, sizeof word);
+    memBucketScope bucket(kBoundBucket);
     const int kind = KindOfWord(word, kTokenizerTypes, sizeof kTokenizerTypes / sizeof kTokenizerTypes[0]);
     phBound* bound = kind >= 0 ? CreateOfKind(kind) : nullptr;
     if (!bound) {

@@ -13,7 +13,8 @@
 // Kinds this engine does not build yet are refused like unknown ones. Bodies are checked
 // before use: a binary body shorter than its fixed part is refused, and sizes must be finite
 // and not negative. Header words other than the expected keywords end the process through the
-// tokenizer. Main thread only.
+// tokenizer. Everything a load allocates is counted in the heap's memory bucket kBoundBucket.
+// Main thread only.
 
 #include <cstdint>
 
@@ -25,6 +26,7 @@ namespace phBoundFile {
 
 constexpr int           kVersion = 110;
 constexpr std::uint32_t kWarnMissingFile = 0x20;
+constexpr std::uint16_t kBoundBucket = 3;   // the memory bucket of bounds being made
 
 // A new, empty bound of the kind (a sphere of radius 1); none for kinds not built.
 phBound* CreateOfKind(int kind);

@@ -3,6 +3,8 @@
 #include "racing/zel/src/phbound/BoundFile.h"
 #include "racing/zel/src/phbound/BoundHotdog.h"
 #include "racing/zel/src/phbound/BoundSphere.h"
+#include "racing/zel/src/memory/MemoryAllocator.h"
+#include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/phcore/materials/Material.h"
 
 #include "platform/win32/system/Process.h"
@@ -105,6 +107,31 @@ TEST_F(BoundFileTest, AMissingFileWarnsOnlyWhileItsMaskBitIsSet)
     EXPECT_EQ(phBoundFile::Load("nothing"), nullptr);
     phBoundFile::SetWarningMask(0xFFFFFFFFu);
     EXPECT_EQ(console, "");
+}
+
+TEST_F(BoundFileTest, WhatALoadAllocatesIsCountedInTheBoundBucketAndOnlyThat)
+{
+    WriteFile("bound/ball.bnd", "version: 1.10\ntype: sphere\nradius: 1.0\n");
+    phMaterialMgr::GetInstance();   // made before, so that it is not counted
+    // The region outlives the test: whatever the load keeps for the process stays valid.
+    alignas(16) static std::uint8_t region[1 << 20];
+    static memMemoryAllocator heap;
+    heap.Init(region, sizeof region, true, false);
+    heap.DisableSmallocator();   // small blocks too carry their bucket
+    memMemoryAllocator::SetCurrent(&heap);
+    memRouteGlobalNew(true);
+    phBound* bound = phBoundFile::Load("ball");
+    const std::int64_t forBound = memMemoryAllocator::GetMemUsed(phBoundFile::kBoundBucket);
+    const std::int64_t before = memMemoryAllocator::GetMemUsed(0);
+    auto* after = new std::uint64_t[8];
+    const std::int64_t afterwards = memMemoryAllocator::GetMemUsed(0) - before;
+    delete[] after;
+    delete bound;
+    memRouteGlobalNew(false);
+    memMemoryAllocator::SetCurrent(nullptr);
+    ASSERT_NE(bound, nullptr);
+    EXPECT_GE(forBound, static_cast<std::int64_t>(sizeof(phBoundSphere)));
+    EXPECT_GE(afterwards, 64);   // the bucket is given back after the load
 }
 
 TEST_F(BoundFileTest, SpheresAndCapsulesSaveAndLoadBackEqualInBothForms)

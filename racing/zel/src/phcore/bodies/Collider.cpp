@@ -114,18 +114,18 @@ void phCollider::ApplyGravity()
     m_body->AddForce(Vector3{0.0f, -kGravity * factor * m_body->GetMass(), 0.0f});
 }
 
-void phCollider::ApplyImpulse(const Vector3& impulse, const Vector3& point, int)
+void phCollider::ApplyImpulse(const Vector3& impulse, const Vector3& point, int element)
 {
     if (m_body)
-        m_body->ApplyImpulse(impulse, point);
+        m_body->ApplyImpulse(impulse, point, element);
 }
 
-void phCollider::ApplyImpactImpulse(phImpactList&, int, const Vector3& impulse, const Vector3& point, int,
+void phCollider::ApplyImpactImpulse(phImpactList&, int, const Vector3& impulse, const Vector3& point, int element,
                                     const Vector3* push, phCollider* pusher)
 {
-    m_body->ApplyImpulse(impulse, point);
+    m_body->ApplyImpulse(impulse, point, element);
     if (push) {
-        m_body->AddPush(*push);
+        m_body->AddPush(*push, point, element);
         RecordPush(*push, pusher);
     }
 }
@@ -176,12 +176,12 @@ void phCollider::GetResponseMatrix(const phImpactList& list, int index, Matrix34
         out.Zero();
 }
 
-void phCollider::ApplyImpactForce(const Vector3& force, const Vector3& point, const Matrix34& extra, int,
+void phCollider::ApplyImpactForce(const Vector3& force, const Vector3& point, const Matrix34& extra, int element,
                                   const Vector3* push, phCollider* pusher)
 {
     m_body->ApplyContactForce(force, point, extra, nullptr);
     if (push) {
-        m_body->AddPush(*push);
+        m_body->AddPush(*push, point, element);
         RecordPush(*push, pusher);
     }
 }

@@ -53,6 +53,27 @@ void LocalFromCurrent(phLink& link)
     link.local.Product(inverse, link.current);
 }
 
+// A push is taken by turning a link only when it does not run along the lever from the anchor
+// (within about 10 degrees): a turn cannot carry such a push, which would spin the link wildly,
+// so the body takes it whole.
+constexpr float kAcrossShare = 0.03f;        // |lever x push|^2 >= 0.03 |lever|^2 |push|^2
+constexpr float kMinLever2 = 1e-8f;          // m^2: a point at the anchor has no lever
+
+bool PushesAcross(const Vector3& lever, const Vector3& push)
+{
+    const float lever2 = lever.Mag2(), push2 = push.Mag2();
+    if (push2 <= 0.0f || lever2 <= kMinLever2)
+        return false;
+    return Cross(lever, push).Mag2() >= kAcrossShare * lever2 * push2;
+}
+
+void LimitTurn(Vector3& turn)
+{
+    const float turn2 = turn.Mag2();
+    if (turn2 > phJoint::kMaxPushTurn * phJoint::kMaxPushTurn)
+        turn = turn * (phJoint::kMaxPushTurn / std::sqrt(turn2));
+}
+
 Quaternion AboutX(float angle)
 {
     Quaternion q;
@@ -116,9 +137,9 @@ void phJoint::ApplyImpulse(phLink* links, const Vector3& impulse, const Vector3&
         m_parent->ApplyImpulse(links, impulse, point, torqueSum);
 }
 
-Vector3 phJoint::TakePush(phLink* links, const Vector3& push) const
+Vector3 phJoint::TakePush(phLink* links, const Vector3& push, const Vector3& point) const
 {
-    return m_parent ? m_parent->TakePush(links, push) : push;
+    return m_parent ? m_parent->TakePush(links, push, point) : push;
 }
 
 void phJoint::GetRestMatrix(Matrix34& out) const
@@ -258,6 +279,36 @@ void phJointBall::ApplyImpulse(phLink* links, const Vector3& impulse, const Vect
     phJoint::ApplyImpulse(links, impulse, point, torqueSum);
 }
 
+float phJointBall::ConeAngleAfter(const phLink& link, const Vector3& turn) const
+{
+    Quaternion turned;
+    turned.FromRotationVector(link.step + turn);
+    Quaternion q = link.current.q;
+    q.MultiplyLeft(turned);
+    const Quaternion relative = Times(Conjugate(m_centre), Times(Conjugate(ParentOf(link).q), q));
+    return RotationAngle(std::fabs(relative.w));
+}
+
+Vector3 phJointBall::TakePush(phLink* links, const Vector3& push, const Vector3& point) const
+{
+    phLink&       link = links[m_linkIndex];
+    const Vector3 r = point - link.current.p;
+    if (m_flex <= 0.0f || !PushesAcross(r, push))
+        return phJoint::TakePush(links, push, point);
+    // The turn that carries the point along the push.
+    Vector3 turn = Cross(r, push) * (1.0f / r.Mag2());
+    LimitTurn(turn);
+    // Within the cone: the share of the turn up to the limit, by the angle it gains (near
+    // enough for turns this small; Update holds the link on the cone exactly).
+    const float limit = RotationAngle(m_cosHalfLimit);
+    const float before = ConeAngleAfter(link, Vector3{0.0f, 0.0f, 0.0f});
+    const float after = ConeAngleAfter(link, turn);
+    if (after > limit && after > before)
+        turn = turn * std::max(0.0f, (limit - before) / (after - before));
+    link.step = link.step + turn;
+    return phJoint::TakePush(links, push - Cross(turn, r), point);
+}
+
 bool phJointBall::Relax(phLink& link, float step, float strength) const
 {
     if (std::fabs(m_initial.Dot(link.local.q)) >= kRelaxedCos)
@@ -363,6 +414,35 @@ void phJointElbow::ApplyImpulse(phLink* links, const Vector3& impulse, const Vec
             *torqueSum = *torqueSum + axis * torque;
     }
     phJoint::ApplyImpulse(links, impulse, point, torqueSum);
+}
+
+Vector3 phJointElbow::TakePush(phLink* links, const Vector3& push, const Vector3& point) const
+{
+    phLink&       link = links[m_linkIndex];
+    const Vector3 axis = HingeAxis(link);
+    Vector3       r = point - link.current.p;
+    r.AddScaled(axis, -axis.Dot(r));
+    if (m_flex <= 0.0f || !PushesAcross(r, push))
+        return phJoint::TakePush(links, push, point);
+    // The point moves along axis x r per radian of hinge turn.
+    const Vector3 across = Cross(axis, r);
+    Vector3       turnVector = axis * (across.Dot(push) / across.Mag2());
+    LimitTurn(turnVector);
+    float turn = turnVector.Dot(axis);
+    // Of two pushes of one sign only the larger turns the link, so it is measured from the
+    // angle without the pending one; an opposite push adds to it.
+    float&     pending = link.step.x;
+    const bool sameSign = pending * turn > 0.0f;
+    const float from = link.relative.x + (sameSign ? 0.0f : pending);
+    if (turn > 0.0f)
+        turn = std::max(0.0f, std::min(turn, m_centreAngle + m_limit - from));
+    else
+        turn = std::min(0.0f, std::max(turn, m_centreAngle - m_limit - from));
+    if (!sameSign)
+        pending += turn;
+    else if (std::fabs(turn) > std::fabs(pending))
+        pending = turn;
+    return phJoint::TakePush(links, push - across * turn, point);
 }
 
 bool phJointElbow::Relax(phLink& link, float step, float strength) const

@@ -34,6 +34,7 @@ struct phLink {
 class phJoint {
 public:
     static constexpr float kMaxSpin = 9.0f;   // rad/s per component
+    static constexpr float kMaxPushTurn = 0.18849556f;   // 0.06 pi: the most one push turns a link
 
     virtual ~phJoint() = default;
 
@@ -46,9 +47,10 @@ public:
     // An impulse at a point of the link's part turns the link and, through the parent, every
     // link up to the root; `torqueSum` (may be none) gathers the lever terms.
     virtual void ApplyImpulse(phLink* links, const Vector3& impulse, const Vector3& point, Vector3* torqueSum) const;
-    // The part of a positional push the links take by turning; answers what is left for the
-    // body (the whole push: links do not turn under pushes yet).
-    virtual Vector3 TakePush(phLink* links, const Vector3& push) const;
+    // A positional push at a point of the link's part: the link takes what a turn about its
+    // anchor can carry (into its step, applied at the next Update), held to its limit and to
+    // kMaxPushTurn; the rest goes up the chain. Answers what is left for the body.
+    virtual Vector3 TakePush(phLink* links, const Vector3& push, const Vector3& point) const;
     virtual void    SetAngleLimit(float angle) = 0;
     // A spring step toward the rest pose; false when the link is already near it.
     virtual bool    Relax(phLink& link, float step, float strength) const = 0;
@@ -93,6 +95,7 @@ public:
     void    Update(phLink* links, float dt, const Vector3& anchor, const Vector3& bodySpin, const Vector3& lever,
                    float gravityDrop) override;
     void    ApplyImpulse(phLink* links, const Vector3& impulse, const Vector3& point, Vector3* torqueSum) const override;
+    Vector3 TakePush(phLink* links, const Vector3& push, const Vector3& point) const override;
     void    SetAngleLimit(float angle) override;
     bool    Relax(phLink& link, float step, float strength) const override;
     void    GetRestTransform(QuatTransform& out) const override;
@@ -105,6 +108,8 @@ protected:
 private:
     // Holds the link on the cone; true when it was outside.
     bool KeepInCone(phLink& link) const;
+    // The angle from the centre the link would have after its pending step and the turn.
+    float ConeAngleAfter(const phLink& link, const Vector3& turn) const;
 
     Quaternion m_centre;
     Quaternion m_initial;
@@ -120,6 +125,8 @@ public:
     void    Update(phLink* links, float dt, const Vector3& anchor, const Vector3& bodySpin, const Vector3& lever,
                    float gravityDrop) override;
     void    ApplyImpulse(phLink* links, const Vector3& impulse, const Vector3& point, Vector3* torqueSum) const override;
+    // Pushes of one sign in one frame do not add up: the larger stays; opposite pushes add.
+    Vector3 TakePush(phLink* links, const Vector3& push, const Vector3& point) const override;
     // Stores the limit; the rest angle keeps the initial angle the link was created with.
     void    SetAngleLimit(float angle) override { m_limit = angle; }
     bool    Relax(phLink& link, float step, float strength) const override;

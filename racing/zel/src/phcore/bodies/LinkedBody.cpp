@@ -163,10 +163,10 @@ void phLinkedBody::ApplyImpulse(const Vector3& impulse, const Vector3& point, in
         m_impulseSeen = 1;
 }
 
-void phLinkedBody::AddPush(const Vector3& push, int part)
+void phLinkedBody::AddPush(const Vector3& push, const Vector3& point, int part)
 {
     const phJoint* joint = JointOfPart(part);
-    phRigidBody::AddPush(joint ? joint->TakePush(m_links.get(), push) : push);
+    phRigidBody::AddPush(joint ? joint->TakePush(m_links.get(), push, point) : push);
 }
 
 void phLinkedBody::ApplyPush()

@@ -64,12 +64,13 @@ public:
     void ResetToIdentity() override;
     void ResetMotion() override;
     void ApplyImpulse(const Vector3& impulse, const Vector3& point) override { ApplyImpulse(impulse, point, -1); }
-    void ApplyImpulse(const Vector3& impulse, const Vector3& point, int part);
-    void AddPush(const Vector3& push) override { AddPush(push, -1); }
-    void AddPush(const Vector3& push, int part);
+    void ApplyImpulse(const Vector3& impulse, const Vector3& point, int part) override;
+    void AddPush(const Vector3& push) override { AddPush(push, GetPosition(), -1); }
+    // The part's link (and those above it) first take what they can by turning.
+    void AddPush(const Vector3& push, const Vector3& point, int part) override;
     void ApplyPush() override;
     void GetLocalVelocity(const Vector3& point, Vector3& out) const override { GetLocalVelocity(point, -1, out); }
-    void GetLocalVelocity(const Vector3& point, int part, Vector3& out) const;
+    void GetLocalVelocity(const Vector3& point, int part, Vector3& out) const override;
     // Element A of the impact (or B for the second partner) names the part.
     void GetCollisionMatrixAt(const phImpact& impact, Matrix34& out, bool first) const override;
     void Integrate(float dt) override;

@@ -31,6 +31,11 @@ public:
     virtual void AddPush(const Vector3& push);
     virtual void ApplyPush();
     virtual void GetLocalVelocity(const Vector3& point, Vector3& out) const;
+    // The same at a point of one part of the bound (-1 for none, as an impact's element names
+    // it); parts mean something only to bodies with moving parts (linked bodies).
+    virtual void ApplyImpulse(const Vector3& impulse, const Vector3& point, int) { ApplyImpulse(impulse, point); }
+    virtual void AddPush(const Vector3& push, const Vector3&, int) { AddPush(push); }
+    virtual void GetLocalVelocity(const Vector3& point, int, Vector3& out) const { GetLocalVelocity(point, out); }
     virtual void GetLocalAcceleration(const Vector3& point, Vector3& out) const;
     // The matrix mapping an impulse at the impact's point (first or second) to the velocity
     // change at `point`.

@@ -41,16 +41,23 @@ void phRigidBodyConstrained::SetReferenceOrientation(float limit, const Matrix34
     m_referenceSet = 1;
 }
 
-Quaternion phRigidBodyConstrained::Orientation() const
+Quaternion phRigidBodyConstrained::Orientation(const Matrix34& m) const
 {
     Quaternion q;
-    q.FromMatrix34(m_matrix);
+    q.FromMatrix34(m);
     if (q.Dot(m_reference) < 0.0f)
         q.Set(-q.x, -q.y, -q.z, -q.w);
     return q;
 }
 
-float phRigidBodyConstrained::GetAngleFromReference() const { return Orientation().Angle(m_reference); }
+float phRigidBodyConstrained::GetAngleFromReference() const { return Orientation(m_matrix).Angle(m_reference); }
+
+Vector3 phRigidBodyConstrained::TiltedAxis(const Matrix34& m) const
+{
+    Matrix34 reference;
+    reference.FromQuaternion(m_reference);
+    return phRotateToWorld(m, phRotateToLocal(reference, m_angularAxis));
+}
 
 void phRigidBodyConstrained::Project(int mode, const Vector3& axis, Vector3& v)
 {
@@ -96,13 +103,15 @@ void phRigidBodyConstrained::GetLocalAcceleration(const Vector3& point, Vector3&
     }
 }
 
-void phRigidBodyConstrained::Constrain(Matrix34& out, const Vector3& r1, const Vector3& r2) const
+void phRigidBodyConstrained::Constrain(Matrix34& out, const Vector3& r1, const Vector3& r2, bool turning) const
 {
     // Drop the rigid body's linear part; keep the angular part the mode allows.
     out.a.x -= m_inverseMass;
     out.b.y -= m_inverseMass;
     out.c.z -= m_inverseMass;
-    if (m_angularMode != kFree) {
+    if (!turning) {
+        out.Zero();
+    } else if (m_angularMode != kFree) {
         Matrix34 hinge;
         hinge.Zero();
         const float inertia = InertiaAbout(m_angularAxis);
@@ -144,7 +153,41 @@ void phRigidBodyConstrained::GetCrossCollisionMatrix(const phImpact& impact, con
                                                      bool first) const
 {
     phRigidBody::GetCrossCollisionMatrix(impact, point, out, first);
-    Constrain(out, point - m_matrix.d, (first ? impact.positionA : impact.positionB) - m_matrix.d);
+    const Vector3 r = (first ? impact.positionA : impact.positionB) - m_matrix.d;
+    Constrain(out, point - m_matrix.d, r, !TurnsPastLimit(r, first ? impact.normal : -impact.normal));
+}
+
+void phRigidBodyConstrained::GetCollisionMatrixAt(const phImpact& impact, Matrix34& out, bool first) const
+{
+    const Vector3& point = first ? impact.positionA : impact.positionB;
+    phRigidBody::GetCollisionMatrix(point, out);
+    const Vector3 r = point - m_matrix.d;
+    // The impulse on the first partner acts along the normal, on the second against it.
+    Constrain(out, r, r, !TurnsPastLimit(r, first ? impact.normal : -impact.normal));
+}
+
+float phRigidBodyConstrained::LimitAngle(const Matrix34& m) const
+{
+    if (m_angularMode == kAlong)
+        return Orientation(m).Angle(m_reference);
+    return ClampedAcos(TiltedAxis(m).Dot(m_angularAxis));
+}
+
+bool phRigidBodyConstrained::TurnsPastLimit(const Vector3& r, const Vector3& direction) const
+{
+    if (!m_referenceSet || (m_angularMode != kAlong && m_angularMode != kNormal))
+        return false;
+    const float angle = LimitAngle(m_matrix);
+    if (!(angle > m_angleLimit - kNearLimit))
+        return false;
+    Vector3 spin = Cross(r, direction);
+    ProjectAngular(spin);
+    const float size = spin.Mag();
+    if (!(size > 0.0f))
+        return false;
+    Matrix34 trial = m_matrix;
+    trial.RotateUnitAxis(spin * (1.0f / size), kTrialAngle);
+    return LimitAngle(trial) > angle;
 }
 
 void phRigidBodyConstrained::AfterRotation()
@@ -174,7 +217,7 @@ void phRigidBodyConstrained::LimitHinge()
     if (!(angle > m_angleLimit))
         return;
     Quaternion back;
-    back.Slerp((angle - m_angleLimit) / angle, Orientation(), m_reference);
+    back.Slerp((angle - m_angleLimit) / angle, Orientation(m_matrix), m_reference);
     const Vector3 position = m_matrix.d;
     m_matrix.FromQuaternion(back);
     m_matrix.d = position;
@@ -193,12 +236,9 @@ void phRigidBodyConstrained::LimitHinge()
 
 void phRigidBodyConstrained::LimitTilt()
 {
-    Matrix34 reference;
-    reference.FromQuaternion(m_reference);
     const Vector3& u = m_angularAxis;
-    const auto axisNow = [&](const Matrix34& m) { return phRotateToWorld(m, phRotateToLocal(reference, u)); };
-    const Vector3 now = axisNow(m_matrix);
-    const float   angle = ClampedAcos(now.Dot(u));
+    const Vector3  now = TiltedAxis(m_matrix);
+    const float    angle = LimitAngle(m_matrix);
     if (!(angle > m_angleLimit))
         return;
     Vector3 normal = Cross(now, u);
@@ -209,11 +249,11 @@ void phRigidBodyConstrained::LimitTilt()
     const auto angleAfter = [&](float turn) {
         Matrix34 trial = m_matrix;
         trial.RotateUnitAxis(normal, turn);
-        return ClampedAcos(axisNow(trial).Dot(u));
+        return LimitAngle(trial);
     };
     const float excess = angle - m_angleLimit;
     m_matrix.RotateUnitAxis(normal, angleAfter(excess) < angleAfter(-excess) ? excess : -excess);
     const float along = m_angularVelocity.Dot(normal);
-    if (along != 0.0f && angleAfter(along > 0.0f ? kTrialAngle : -kTrialAngle) > ClampedAcos(axisNow(m_matrix).Dot(u)))
+    if (along != 0.0f && angleAfter(along > 0.0f ? kTrialAngle : -kTrialAngle) > LimitAngle(m_matrix))
         Rebound(normal, along);
 }

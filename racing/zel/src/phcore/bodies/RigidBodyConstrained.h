@@ -8,7 +8,9 @@
 // Modes, with the unit axis u (world axes): 0 locked, 1 along (linear) or about (angular) u
 // only, 2 in the plane normal to u (linear) or about axes normal to u only (angular), 3 free.
 // The angle limit acts only once SetReferenceOrientation was called. At the limit the swing's
-// outward component is reversed and scaled by 1 + bounce. Main thread only.
+// outward component is reversed and scaled by 1 + bounce. Within kNearLimit of the limit an
+// impact whose impulse would turn the body further out gets no angular response in its
+// collision matrix: the limit, not the contact, stops that turn. Main thread only.
 
 #include "racing/zel/src/math/Quaternion.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
@@ -16,6 +18,7 @@
 class phRigidBodyConstrained : public phRigidBody {
 public:
     enum Mode : std::int32_t { kLocked = 0, kAlong = 1, kNormal = 2, kFree = 3 };
+    static constexpr float kNearLimit = 0.1f;   // radians
 
     phRigidBodyConstrained();
 
@@ -31,6 +34,7 @@ public:
     void ApplyPush() override;
     void GetLocalAcceleration(const Vector3& point, Vector3& out) const override;
     void GetCrossCollisionMatrix(const phImpact& impact, const Vector3& point, Matrix34& out, bool first) const override;
+    void GetCollisionMatrixAt(const phImpact& impact, Matrix34& out, bool first) const override;
     int  GetCollisionMatrix(const Vector3& point, Matrix34& out) const override;
     bool IsConstrained() const override { return true; }
 
@@ -45,10 +49,18 @@ private:
     static void Project(int mode, const Vector3& axis, Vector3& v);
     // The body's moment of inertia about the world axis.
     float InertiaAbout(const Vector3& axis) const;
-    // The allowed response matrix from the rigid body's (impulse at r2, velocity at r1).
-    void  Constrain(Matrix34& out, const Vector3& r1, const Vector3& r2) const;
-    // The orientation now, on the reference's side of the double cover.
-    Quaternion Orientation() const;
+    // The allowed response matrix from the rigid body's (impulse at r2, velocity at r1); without
+    // `turning` only the linear part.
+    void  Constrain(Matrix34& out, const Vector3& r1, const Vector3& r2, bool turning = true) const;
+    // Near the angle limit, whether an impulse along the direction at r would turn the body
+    // further out.
+    bool  TurnsPastLimit(const Vector3& r, const Vector3& direction) const;
+    // The angle the limit measures: from the reference (hinge) or of the tilted axis (tilt).
+    float LimitAngle(const Matrix34& m) const;
+    // The orientation of the matrix, on the reference's side of the double cover.
+    Quaternion Orientation(const Matrix34& m) const;
+    // The angular axis as the matrix carries it from the reference.
+    Vector3    TiltedAxis(const Matrix34& m) const;
     // Reverses the outward angular velocity component along the direction, scaled by 1 + bounce.
     void  Rebound(const Vector3& direction, float along);
     void  LimitHinge();

@@ -154,13 +154,13 @@ void phSimulator::GetVelocities(const phImpactList& list, int index, Vector3& vr
     const phImpact& impact = list.Impact(index);
     Vector3 va, vb;
     if (list.ColliderA() && list.ColliderA()->GetRigidBody())
-        list.ColliderA()->GetRigidBody()->GetLocalVelocity(impact.positionA, va);
+        list.ColliderA()->GetRigidBody()->GetLocalVelocity(impact.positionA, impact.elementA, va);
     else if (const phInst* a = list.GetInstance(index))
         a->GetVelocityAtPoint(impact.positionA, va);
     else
         va.Zero();
     if (list.ColliderB() && list.ColliderB()->GetRigidBody())
-        list.ColliderB()->GetRigidBody()->GetLocalVelocity(impact.positionB, vb);
+        list.ColliderB()->GetRigidBody()->GetLocalVelocity(impact.positionB, impact.elementB, vb);
     else if (list.InstanceB())
         list.InstanceB()->GetVelocityAtPoint(impact.positionB, vb);
     else

@@ -9,6 +9,7 @@
 
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/phbound/Bound.h"
+#include "racing/zel/src/phbound/BoundPolyhedron.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/Inst.h"
 
@@ -174,8 +175,27 @@ bool phLevelSimple::ReachesOutOfRoom(phInst* instance, int room, float& overhang
     const phBound* bound = archetype ? archetype->GetBound() : nullptr;
     if (!bound)
         return false;
-    // The world axes expressed in the instance's frame.
+    const float     half = m_roomSize * 0.5f;
     const Matrix34& m = *instance->GetMatrix();
+    const auto outside = [&](float x, float z) {
+        const float ox = std::max({0.0f, x - maxX, minX - x});
+        const float oz = std::max({0.0f, z - maxZ, minZ - z});
+        return std::sqrt(ox * ox + oz * oz);
+    };
+    if (bound->HasVertices(-1)) {
+        // Only the polygon kinds answer for the whole bound: their vertices are exact.
+        const auto*    polyhedron = static_cast<const phBoundPolyhedron*>(bound);
+        const Vector3* vertices = polyhedron->GetVertices();
+        for (int i = polyhedron->GetNumVerts() - 1; i >= 0; --i) {
+            Vector3 world;
+            m.Transform(vertices[i], world);
+            overhang = std::max(overhang, outside(world.x, world.z));
+            if (overhang > half)
+                return true;
+        }
+        return false;
+    }
+    // The world axes expressed in the instance's frame.
     const Vector3 xAxis{m.a.x, m.b.x, m.c.x};
     const Vector3 zAxis{m.a.z, m.b.z, m.c.z};
     const float ox = std::max({0.0f, bound->GetExtentAlong(xAxis) + m.d.x - maxX,
@@ -183,7 +203,7 @@ bool phLevelSimple::ReachesOutOfRoom(phInst* instance, int room, float& overhang
     const float oz = std::max({0.0f, bound->GetExtentAlong(zAxis) + m.d.z - maxZ,
                                bound->GetExtentAlong(-zAxis) + minZ - m.d.z});
     overhang = std::sqrt(ox * ox + oz * oz);
-    return overhang > m_roomSize * 0.5f;
+    return overhang > half;
 }
 
 int phLevelSimple::RoomOf(std::uint16_t levelIndex) const

@@ -1,5 +1,6 @@
 #include "racing/zel/src/phcore/materials/Material.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "racing/zel/src/core/Output.h"
@@ -145,6 +146,21 @@ bool phMaterialBase::LoadBinary(Stream& stream)
 
 bool phMaterialBase::SaveBinary(Stream& stream) const { return WriteRecord(stream); }
 
+bool phMaterialBase::ReadStored(const std::uint8_t* record, std::uint32_t size)
+{
+    constexpr std::uint32_t kStoredSize = 48;
+    if (size < kStoredSize)
+        return false;
+    char name[kNameSize];
+    std::memcpy(name, record + 8, kNameSize);
+    name[kNameSize - 1] = '\0';
+    SetName(name);
+    const float elasticity = coreLoadF32(record + 40), friction = coreLoadF32(record + 44);
+    SetElasticity(elasticity);
+    SetFriction(friction);
+    return std::isfinite(elasticity) && std::isfinite(friction);
+}
+
 void phMaterialBase::ReadRecord(coreLittleEndianReader& reader)
 {
     char name[kNameSize];
@@ -217,6 +233,16 @@ void phMaterial::ReadRecord(coreLittleEndianReader& reader)
     phMaterialBase::ReadRecord(reader);
     m_effect = static_cast<std::int16_t>(reader.U16());
     m_sound = static_cast<std::int16_t>(reader.U16());
+}
+
+bool phMaterial::ReadStored(const std::uint8_t* record, std::uint32_t size)
+{
+    constexpr std::uint32_t kStoredSize = 52;
+    if (size < kStoredSize || !phMaterialBase::ReadStored(record, size))
+        return false;
+    m_effect = coreLoadS16(record + 48);
+    m_sound = coreLoadS16(record + 50);
+    return true;
 }
 
 bool phMaterial::WriteRecord(Stream& stream) const

@@ -14,6 +14,11 @@
 // (16-bit; a base material writes none for both); little-endian, no padding, 44 bytes for every
 // kind. Surfaces write the material record. A record is always read as a phMaterial.
 //
+// Stored form (a "PMT0" resource record, the object as a resource file lays it out): a 4-byte
+// word that means nothing in the file, the kind (32-bit), the name (32 bytes), elasticity and
+// friction (floats), then for kinds 1 and 2 effect and sound (16-bit), and for surfaces their
+// fields (Surface.h); little-endian, 48, 52 or 84 bytes by kind.
+//
 // Elasticity and friction are always stored rounded to hundredths in single precision, also
 // when copied or read. Names keep at most 31 characters. Main thread only.
 
@@ -54,6 +59,9 @@ public:
     // False when the stream ends inside the record (the values read are then meaningless).
     bool LoadBinary(Stream& stream);
     bool SaveBinary(Stream& stream) const;
+    // Takes the values of a stored record of this kind; false (values meaningless) when the
+    // record is shorter than the kind's or holds a number that is not finite.
+    virtual bool ReadStored(const std::uint8_t* record, std::uint32_t size);
 
 protected:
     virtual void LoadBody(datAsciiTokenizer& tokenizer);
@@ -81,6 +89,7 @@ public:
     void SetSound(int sound) { m_sound = static_cast<std::int16_t>(sound); }
 
     void CopyFrom(const phMaterialBase& other) override;
+    bool ReadStored(const std::uint8_t* record, std::uint32_t size) override;
 
 protected:
     void LoadBody(datAsciiTokenizer& tokenizer) override;

@@ -1,5 +1,6 @@
 #include "racing/zel/src/phcore/materials/MaterialMgr.h"
 
+#include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/HashTable.h"
 #include "racing/zel/src/memory/New.h"
@@ -68,7 +69,7 @@ phMaterialBase* phMaterialMgr::Find(const char* name) const
 
 void phMaterialMgr::Register(phMaterialBase* material) { Names().Insert(material->Name(), material); }
 
-phMaterialBase* phMaterialMgr::Adopt(phMaterialBase* material)
+phMaterialBase* phMaterialMgr::List(phMaterialBase* material)
 {
     if (m_count >= m_capacity) {
         coreErrorf("phMaterialMgr: no room for material '%s' (%d listed), the default material stands in.",
@@ -77,8 +78,37 @@ phMaterialBase* phMaterialMgr::Adopt(phMaterialBase* material)
         return m_default;
     }
     m_list[m_count++] = material;
-    Register(material);
     return material;
+}
+
+phMaterialBase* phMaterialMgr::Adopt(phMaterialBase* material)
+{
+    phMaterialBase* listed = List(material);
+    if (listed == material)
+        Register(material);
+    return listed;
+}
+
+phMaterialBase* phMaterialMgr::FixupResource(const std::uint8_t* record, std::uint32_t size)
+{
+    const std::int32_t kind = size >= 8 ? coreLoadS32(record + 4) : -1;
+    if (kind == 0)
+        return KeepStored(memNew phMaterialBase, record, size);
+    if (kind == 1)
+        return KeepStored(memNew phMaterial, record, size);
+    coreErrorf("Material type %d\n", kind);
+    return nullptr;
+}
+
+phMaterialBase* phMaterialMgr::KeepStored(phMaterialBase* material, const std::uint8_t* record, std::uint32_t size)
+{
+    if (!material->ReadStored(record, size)) {
+        coreErrorf("phMaterialMgr: stored material of kind %d in %u bytes is damaged", material->Kind(), size);
+        delete material;
+        return nullptr;
+    }
+    material->CopyFromRegistered();
+    return List(material);
 }
 
 phMaterialBase* phMaterialMgr::RefuseTruncated(phMaterialBase* material)

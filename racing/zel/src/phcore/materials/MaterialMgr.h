@@ -8,6 +8,8 @@
 // deletes every listed material when it goes. A material that would not fit the list is refused
 // with an error line and the default material stands in for it. Main thread only.
 
+#include <cstdint>
+
 class datAsciiTokenizer;
 class Stream;
 class phMaterialBase;
@@ -43,6 +45,13 @@ public:
     // A record cut short by the end of the stream is reported; the default material stands in.
     virtual phMaterialBase* LoadBinary(Stream& stream);
 
+    // A stored material ("PMT0" record, Material.h) of kind 0 or 1 made a material of its kind,
+    // which then takes the values of the material registered under its name, when there is
+    // one. The manager lists it (unregistered: the loaded files' materials keep their names)
+    // and answers it. A record of another kind (the error line "Material type %d"), too short
+    // for its kind or with a number that is not finite gives none.
+    virtual phMaterialBase* FixupResource(const std::uint8_t* record, std::uint32_t size);
+
     // 0 base, 1 material with effect and sound (a "version: 100" line with "type: SOUND"),
     // -1 an unknown type word (left unread).
     static int ReadType(datAsciiTokenizer& tokenizer);
@@ -55,6 +64,11 @@ protected:
     // Lists a new material and registers it; when the list is full the material is deleted and
     // the default material answered instead.
     phMaterialBase* Adopt(phMaterialBase* material);
+    // Lists a new material without registering it, as Adopt does when the list is full.
+    phMaterialBase* List(phMaterialBase* material);
+    // Fills a new material from its stored record and lists it (FixupResource); none, with the
+    // material deleted, when the record does not hold one.
+    phMaterialBase* KeepStored(phMaterialBase* material, const std::uint8_t* record, std::uint32_t size);
     // Refuses a record that ended early: deletes it and answers the default material.
     phMaterialBase* RefuseTruncated(phMaterialBase* material);
 

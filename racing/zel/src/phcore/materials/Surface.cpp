@@ -1,5 +1,9 @@
 #include "racing/zel/src/phcore/materials/Surface.h"
 
+#include <cmath>
+#include <initializer_list>
+
+#include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 
 namespace {
@@ -34,6 +38,26 @@ void phSurface::CopyFrom(const phMaterialBase& other)
         ptxThreshold[channel] = surface.ptxThreshold[channel];
     }
     sndFx = surface.sndFx;
+}
+
+bool phSurface::ReadStored(const std::uint8_t* record, std::uint32_t size)
+{
+    constexpr std::uint32_t kStoredSize = 84;
+    if (size < kStoredSize || !phMaterial::ReadStored(record, size))
+        return false;
+    drag = coreLoadF32(record + 52);
+    width = coreLoadF32(record + 56);
+    height = coreLoadF32(record + 60);
+    depth = coreLoadF32(record + 64);
+    for (int channel = 0; channel < 2; ++channel) {
+        ptxIndex[channel] = coreLoadS16(record + 68 + 2 * channel);
+        ptxThreshold[channel] = coreLoadF32(record + 72 + 4 * channel);
+    }
+    sndFx = coreLoadS16(record + 80);
+    for (const float value : {drag, width, height, depth, ptxThreshold[0], ptxThreshold[1]})
+        if (!std::isfinite(value))
+            return false;
+    return true;
 }
 
 void phSurface::LoadBody(datAsciiTokenizer& t)

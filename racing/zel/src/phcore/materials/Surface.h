@@ -8,7 +8,9 @@
 //   ptxindex: <i> <i> ptxthreshold: <f> <f>
 //   SndFx: <i>
 // Groups an entry leaves out keep their values. The binary record is the phMaterial record:
-// the surface fields are not part of it. Main thread only.
+// the surface fields are not part of it. The stored record (Material.h) continues after the
+// sound with drag, width, height, depth (floats), the two ptxindex (16-bit), the two
+// ptxthreshold (floats), SndFx (16-bit) and two reserved bytes: 84 bytes. Main thread only.
 
 #include "racing/zel/src/phcore/materials/Material.h"
 
@@ -17,6 +19,7 @@ public:
     phSurface();
 
     void CopyFrom(const phMaterialBase& other) override;
+    bool ReadStored(const std::uint8_t* record, std::uint32_t size) override;
 
     float        drag = 0.0f;
     float        width = 1.0f;

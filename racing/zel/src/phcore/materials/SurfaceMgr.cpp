@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/phcore/materials/Surface.h"
 
@@ -67,4 +68,11 @@ phMaterialBase* phSurfaceMgr::LoadBinary(Stream& stream)
     if (phMaterialBase* registered = Find(entry.Name()))
         return registered;
     return Adopt(NewSurface(entry, entry.Name()));
+}
+
+phMaterialBase* phSurfaceMgr::FixupResource(const std::uint8_t* record, std::uint32_t size)
+{
+    if (size >= 8 && coreLoadS32(record + 4) == 2)
+        return KeepStored(memNew phSurface, record, size);
+    return phMaterialMgr::FixupResource(record, size);
 }

@@ -26,4 +26,6 @@ public:
     // A new surface with the record's material values and default surface values, unless the
     // name is registered: then the registered material.
     phMaterialBase* LoadBinary(Stream& stream) override;
+    // A stored surface (kind 2) becomes a phSurface; other kinds as the plain manager does.
+    phMaterialBase* FixupResource(const std::uint8_t* record, std::uint32_t size) override;
 };

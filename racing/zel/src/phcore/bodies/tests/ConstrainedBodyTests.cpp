@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/phcore/collision/ImpactList.h"
 
 namespace {
 
@@ -71,6 +72,36 @@ TEST(ConstrainedBody, CollisionMatricesAnswerOnlyTheAllowedResponse)
     ExpectNear(k.a, {0, 0, 0});
     ExpectNear(k.b, {0, 0, 0});
     ExpectNear(k.c, {0, 0, 1});
+}
+
+TEST(ConstrainedBody, NearItsLimitAHingeAnswersNoTurnToAnImpactThatWouldTurnItFurtherOut)
+{
+    // A hinge about y limited to pi/2, turned by `angle`; the impact at x = 1 pushes along z
+    // (+z turns it back, -z further out). The second partner feels the normal reversed.
+    const struct {
+        float   angle;
+        Vector3 normal;
+        bool    first, turns;
+    } cases[] = {{1.50f, {0, 0, -1}, true, false}, {1.50f, {0, 0, 1}, true, true}, {1.50f, {0, 0, 1}, false, false},
+                 {0.50f, {0, 0, -1}, true, true},  {1.50f, {0, 1, 0}, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.angle);
+        SCOPED_TRACE(c.normal.z);
+        phRigidBodyConstrained hinge;
+        hinge.SetMass(2.0f, 1.0f, 1.0f, 1.0f);
+        hinge.SetLinearConstraint(0, {0, 1, 0});
+        hinge.SetAngularConstraint(1, {0, 1, 0});
+        hinge.SetReferenceOrientation(1.5707964f);
+        hinge.Rotate({0, c.angle, 0});
+        phImpact impact{};
+        (c.first ? impact.positionA : impact.positionB) = {1, 0, 0};
+        impact.normal = c.normal;
+        Matrix34 k, cross;
+        hinge.GetCollisionMatrixAt(impact, k, c.first);
+        hinge.GetCrossCollisionMatrix(impact, {1, 0, 0}, cross, c.first);
+        for (const Matrix34* m : {&k, &cross})
+            ExpectNear(m->c, {0, 0, c.turns ? 1.0f : 0.0f});
+    }
 }
 
 // Drives a hinge about y at 2 rad/s; answers the angular velocity about y after the step at

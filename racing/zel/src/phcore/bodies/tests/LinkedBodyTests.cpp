@@ -3,6 +3,7 @@
 // within its limits and spin, impulses travelling up the chain, and resets to the rest pose.
 
 #include "racing/zel/src/phcore/bodies/LinkedBody.h"
+#include "racing/zel/src/phcore/tests/LinkedChainSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,58 +13,7 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
-constexpr float kBallLimit = 1.0f;    // radians
-constexpr float kElbowLimit = 0.8f;   // either side of the centre angle
-constexpr float kElbowCentre = 0.5f;
-
-Matrix34 Identity()
-{
-    Matrix34 m;
-    m.Identity();
-    return m;
-}
-
-// Ball (link 0 on the body), elbow (link 1), ball (link 2), hanging 0.5 below one another;
-// part i belongs to link i.
-std::unique_ptr<phLinkSet> Chain(float flex = 1.0f)
-{
-    auto set = std::make_unique<phLinkSet>(3, 3);
-    EXPECT_TRUE(set->CreateBallJoint(0, 0, kBallLimit, Identity(), Identity(), {0, -0.5f, 0}, 1, 0, flex, 0.5f, -1));
-    EXPECT_TRUE(set->CreateElbowJoint(1, 1, kElbowLimit, kElbowCentre, 0.3f, {0, -0.5f, 0}, 1, 0, flex, 0.5f, 0));
-    EXPECT_TRUE(set->CreateBallJoint(2, 2, kBallLimit, Identity(), Identity(), {0, -0.5f, 0}, 1, 0, flex, 0.5f, 1));
-    return set;
-}
-
-// One frame of the links, as the ragdoll drives them: each anchor where its parent holds it,
-// the lever down the link.
-void UpdateLinks(phLinkedBody& body, phLinkSet& set, float dropPerFrame)
-{
-    for (int i = 0; i < set.GetNumLinks(); ++i) {
-        const phLink& link = body.GetLink(i);
-        Vector3 lever, anchor;
-        link.current.q.Transform(Vector3{0, -0.5f, 0}, lever);
-        link.parentWorld->Transform(link.local.p, anchor);
-        set.GetJoint(i)->Update(body.GetLinks(), kStep, anchor, body.GetAngVelocity(), lever, dropPerFrame);
-    }
-}
-
-// Answers how many links rest against their limits.
-int ExpectWithinLimits(const phLinkedBody& body)
-{
-    int atLimit = 0;
-    for (int i = 0; i < 3; ++i) {
-        const phLink& link = body.GetLink(i);
-        atLimit += link.atLimit;
-        for (const float w : {link.angularVelocity.x, link.angularVelocity.y, link.angularVelocity.z})
-            EXPECT_LE(std::fabs(w), phJoint::kMaxSpin) << i;
-        if (i == 1)
-            EXPECT_LE(std::fabs(link.relative.x - kElbowCentre), kElbowLimit + 1e-5f);
-        else
-            EXPECT_GE(std::fabs(link.relative.w), std::cos(kBallLimit * 0.5f) - 1e-4f) << i;
-    }
-    return atLimit;
-}
+using namespace linked_chain;
 
 TEST(LinkSet, JointsWithIndexesOutsideTheSetAreRefused)
 {
@@ -152,6 +102,84 @@ TEST(LinkedBody, AnImpulseOnTheLastLinkReachesEveryJoint)
     other.ApplyImpulse({0, 0, 5}, point, 7);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(other.GetLink(i).angularVelocity.Mag2(), 0.0f) << i;
+}
+
+class LinkedPushTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        body = phLinkedBody{};
+        body.SetMass(10, 1, 1, 1);
+        body.AllocLinks(3);
+        body.AttachLinks(set.get());
+    }
+    // The bottom of the last link and the direction across the elbow's lever at its end.
+    Vector3 Tip() const { return body.GetLink(2).current.p + Vector3{0, -0.5f, 0}; }
+    Vector3 AcrossElbow() const
+    {
+        Vector3 across = Cross(Vector3{1, 0, 0}, body.GetLink(2).current.p - body.GetLink(1).current.p);
+        across.Normalize();
+        return across;
+    }
+    std::unique_ptr<phLinkSet> set = Chain();
+    phLinkedBody               body;
+};
+
+TEST_F(LinkedPushTest, LinksTakePushesAcrossTheirLeverAndTheBodyTheRest)
+{
+    const struct {
+        Vector3 push;
+        int     part;
+        bool    bodyMoves;
+    } cases[] = {{{0.02f, 0, 0}, 2, false}, {{0, 0, -0.03f}, 2, false}, {{0, -0.02f, 0}, 2, true},
+                 {{0.02f, 0, 0}, 9, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        SCOPED_TRACE(c.push.y);
+        SetUp();
+        body.AddPush(c.push, Tip(), c.part);
+        EXPECT_EQ(body.GetLink(2).step.Mag2() > 0.0f, !c.bodyMoves);
+        if (c.bodyMoves)
+            EXPECT_EQ(body.GetPush().Mag2(), c.push.Mag2());
+        else
+            EXPECT_NEAR(body.GetPush().Mag(), 0.0f, 1e-6f);
+    }
+}
+
+TEST_F(LinkedPushTest, AGreatPushTurnsEachLinkAStepAtMostAndPassesTheRestUpTheChain)
+{
+    body.AddPush({2, 0, 0}, Tip(), 2);
+    for (const int i : {0, 2})
+        EXPECT_NEAR(body.GetLink(i).step.Mag(), phJoint::kMaxPushTurn, 1e-4f) << i;
+    EXPECT_GT(body.GetPush().x, 1.0f);
+    EXPECT_LT(body.GetPush().x, 2.0f);
+
+    // The links turn by their steps at the next update and stay in their cones.
+    const Vector3 before = Tip();
+    UpdateLinks(body, *set, 0.0f);
+    EXPECT_GT(Tip().x - before.x, 0.1f);
+    ExpectWithinLimits(body);
+}
+
+TEST_F(LinkedPushTest, AnElbowKeepsTheLargerOfTwoPushesOfOneSignAndAddsAnOppositeOne)
+{
+    const Vector3 point = body.GetLink(2).current.p;   // the elbow link's end
+    const float   turn = 0.02f / 0.5f;                 // a push of 2 cm half a metre out
+    const struct {
+        float second, step;
+    } cases[] = {{0.01f, turn}, {0.03f, 1.5f * turn}, {-0.01f, 0.5f * turn}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        SetUp();
+        body.AddPush(AcrossElbow() * 0.02f, point, 1);
+        body.AddPush(AcrossElbow() * c.second, point, 1);
+        EXPECT_NEAR(body.GetLink(1).step.x, c.step, 1e-4f);
+        EXPECT_NEAR(body.GetPush().Mag(), 0.0f, 1e-6f);
+    }
+    // Past the limit the elbow takes no more than the way to it.
+    SetUp();
+    body.AddPush(AcrossElbow() * 0.5f, point, 1);
+    EXPECT_LE(body.GetLink(1).relative.x + body.GetLink(1).step.x, kElbowCentre + kElbowLimit + 1e-5f);
 }
 
 TEST(LinkedBody, RigidLinksKeepTheirRestPoseAndResetToIdentityRestoresIt)

@@ -1,5 +1,8 @@
 #include "racing/zel/src/phcore/tests/LevelTestSupport.h"
 
+#include "racing/zel/src/phbound/BoundFile.h"
+#include "racing/zel/src/phbound/tests/FloorSupport.h"
+
 namespace {
 
 using LevelGridTest = LevelFixture;
@@ -50,6 +53,38 @@ TEST_F(LevelGridTest, OverhangGrowsOnlyUpToHalfARoomAndReportsOnce)
          at = console.find("MaxRoomOverhang has exceeded", at + 1))
         ++reports;
     EXPECT_EQ(reports, 1u);
+}
+
+TEST_F(LevelGridTest, APolygonBoundReachesOutOfItsRoomByItsFarthestVertexAndOthersByTheirExtents)
+{
+    // 50 m rooms; each object at (25, 0, 25), the middle of the room [0, 50] x [0, 50].
+    InitLevel();
+    const Vector3 middle{25.0f, 0.0f, 25.0f};
+    const auto triangle = [&](float x, float z) {
+        phBound* bound = phBoundFile::Load(TextInput(
+            "version: 1.10\ntype: geometry\n" + MeshGeometryText({{0, 0, 0}, {x, 0, 0}, {0, 0, z}}, {{0, 2, 1}})));
+        EXPECT_TRUE(bound);
+        return Place(bound, middle);
+    };
+    const struct {
+        phInst* instance;
+        float   overhang;
+        bool    outside;
+    } cases[] = {
+        // Corners 15 m out in x and in z: each vertex reaches 15 m, not the 21 m their extents
+        // would combine to.
+        {triangle(40, 40), 15.0f, false},
+        // A vertex 35 m out is more than half a room.
+        {triangle(60, 10), 35.0f, true},
+        // A sphere has no vertices: its extents 5 m out in x and in z.
+        {Sphere(middle + Vector3{20, 0, 20}, 10.0f), std::sqrt(50.0f), false},
+    };
+    const int room = level->CalcRoomIndex(middle);
+    for (const auto& c : cases) {
+        float overhang = -1.0f;
+        EXPECT_EQ(level->ReachesOutOfRoom(c.instance, room, overhang), c.outside) << c.overhang;
+        EXPECT_NEAR(overhang, c.overhang, 1e-4f);
+    }
 }
 
 TEST_F(LevelGridTest, LevelIndicesComeFromTheTopAndAReleasedIndexIsReusedFirst)
