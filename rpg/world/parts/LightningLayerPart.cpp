@@ -131,33 +131,17 @@ CLightningLayerPart::~CLightningLayerPart()
     DestroyOwnFields();
 }
 
-void CLightningLayerPart::SetZ(float value)
+void CLightningLayerPart::SetPositionField(float& field, float value)
 {
     OnPositionChanged();
-    m_fZ = value;
+    field = value;
     OnPositionChanged();
 }
 
-void CLightningLayerPart::SetXLength(float value)
-{
-    OnPositionChanged();
-    m_fXLength = value;
-    OnPositionChanged();
-}
-
-void CLightningLayerPart::SetYLength(float value)
-{
-    OnPositionChanged();
-    m_fYLength = value;
-    OnPositionChanged();
-}
-
-void CLightningLayerPart::SetHeight(float value)
-{
-    OnPositionChanged();
-    m_fHeight = value;
-    OnPositionChanged();
-}
+void CLightningLayerPart::SetZ(float value) { SetPositionField(m_fZ, value); }
+void CLightningLayerPart::SetXLength(float value) { SetPositionField(m_fXLength, value); }
+void CLightningLayerPart::SetYLength(float value) { SetPositionField(m_fYLength, value); }
+void CLightningLayerPart::SetHeight(float value) { SetPositionField(m_fHeight, value); }
 
 void CLightningLayerPart::BuildBolt()
 {

@@ -92,6 +92,8 @@ public:
 private:
     // Splits at most kMaxDepth times deep, so lengths of any size end.
     void SubdivideSegment(SPoint a, SPoint b, float length, std::uint32_t depth);
+    // Stores a position value between the two re-filings of the part.
+    void SetPositionField(float& field, float value);
     // Start, end and the envelope of the bolt for the rectangle and the highlight.
     void Envelope(float angle, SPoint& start, SPoint& end, SPoint& across) const;
 

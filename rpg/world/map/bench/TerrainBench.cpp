@@ -28,29 +28,30 @@ void Pattern(CFrame& frame)
             StorePixel16(frame.GetPixels() + (y * frame.GetPitch() + x) * 2, x * 977 + y * 131);
 }
 
-void BM_ShadeRectGradient(benchmark::State& state)
+// One pass over a patterned 64 x 64 tile against copying its bytes.
+template <typename Pass>
+void TileAgainstCopy(benchmark::State& state, const char* counter, Pass pass)
 {
     CFrame tile, copy;
     tile.Create(64, 64, 16);
     copy.Create(64, 64, 16);
     Pattern(tile);
-    const RECT rect{0, 0, 64, 64};
+    ReportSpeedRatio(state, counter, [&] { pass(tile); }, [&] { std::memcpy(copy.GetPixels(), tile.GetPixels(), 64 * 64 * 2); });
+}
+
+constexpr RECT kTile{0, 0, 64, 64};
+
+void BM_ShadeRectGradient(benchmark::State& state)
+{
     const std::uint32_t corners[4] = {0x808080, 0xFFC080, 0x406080, 0x202020};
-    ReportSpeedRatio(state, "copy_over_shade", [&] { ShadeRectGradient(&tile, rect, corners); },
-                     [&] { std::memcpy(copy.GetPixels(), tile.GetPixels(), 64 * 64 * 2); });
+    TileAgainstCopy(state, "copy_over_shade", [&](CFrame& tile) { ShadeRectGradient(&tile, kTile, corners); });
 }
 BENCHMARK(BM_ShadeRectGradient)->Iterations(20000);
 
 void BM_HazeRect(benchmark::State& state)
 {
-    CFrame tile, copy;
-    tile.Create(64, 64, 16);
-    copy.Create(64, 64, 16);
-    Pattern(tile);
-    const RECT rect{0, 0, 64, 64};
     const std::uint32_t seen[4] = {40, 70, 56, 62};
-    ReportSpeedRatio(state, "copy_over_haze", [&] { HazeRect(&tile, rect, seen); },
-                     [&] { std::memcpy(copy.GetPixels(), tile.GetPixels(), 64 * 64 * 2); });
+    TileAgainstCopy(state, "copy_over_haze", [&](CFrame& tile) { HazeRect(&tile, kTile, seen); });
 }
 BENCHMARK(BM_HazeRect)->Iterations(20000);
 
