@@ -230,8 +230,8 @@ void CLayer::ClampViewPosition(SFloatPair& position) const
 {
     const CPlasmaTileMap* terrain = m_SaveData.GetTerrain();
     if (!terrain) return;
-    const float maxX = std::max(0.0f, static_cast<float>(terrain->GetWidthInPixels()) - ViewWidth());
-    const float maxY = std::max(0.0f, static_cast<float>(terrain->GetHeightInPixels()) - ViewHeight());
+    const float maxX = std::max(0.0f, static_cast<float>(terrain->GetWidth()) - ViewWidth());
+    const float maxY = std::max(0.0f, static_cast<float>(terrain->GetHeight()) - ViewHeight());
     position.first = std::clamp(std::max(position.first, 0.0f), 0.0f, maxX);
     position.second = std::clamp(std::max(position.second, 0.0f), 0.0f, maxY);
 }

@@ -19,6 +19,7 @@ class CMessageBlock;
 struct SEntityDrawContext {
     CLayerPart*      entity = nullptr;  // borrowed: for one draw
     CFrameInterface* frame = nullptr;  // borrowed: the frame being drawn
+    CFrameInterface* sprite = nullptr;  // borrowed: the entity's image being blitted, or null
 };
 
 class CRenderEffect : public CObject {

@@ -192,7 +192,7 @@ void CLayerHolder::SetPlayerLayer(CLayer* map, std::int32_t player)
             music.SetTrackSong(track, mix->m_Songs[track]);
         music.SwitchToTrack(music.GetCurrentTrack());
     }
-    map->GetSaveData().GetTerrain()->ClearCachedState();
+    map->GetSaveData().GetTerrain()->ForceFullRedraw();
 }
 
 void CLayerHolder::DetachPlayerCharacters(CLayer* map, std::vector<CLayerPart*>& list)

@@ -25,7 +25,7 @@ void CLayerHolder::PreloadAnimatedTextures()
 bool CLayerHolder::RefreshTerrain()
 {
     for (CLayer* map : GetMaps())
-        if (map && map->GetSaveData().GetTerrain()) map->GetSaveData().GetTerrain()->RebuildAntiAliasing();
+        if (map && map->GetSaveData().GetTerrain()) map->GetSaveData().GetTerrain()->BuildElevationTable(0);
     return true;
 }
 

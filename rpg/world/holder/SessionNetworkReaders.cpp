@@ -98,7 +98,7 @@ void CClientInvalidateRectBlockReader::Read(CMessageBlock& block)
     if (!block.ReadRect(rect)) return;
     CLayer* map = CurrentMap();
     if (CPlasmaTileMap* terrain = map ? map->GetSaveData().GetTerrain() : nullptr)
-        terrain->GetTiles().InvalidateTiles(rect);
+        terrain->InvalidateRect(rect);
 }
 
 CClientSetLayerPartFlagBlockReader::CClientSetLayerPartFlagBlockReader()

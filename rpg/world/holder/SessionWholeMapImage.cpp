@@ -40,7 +40,7 @@ void GiveBack(CLayerPart& part, std::uint32_t flags)
 // Every tile is baked again, and every cell drawn again, before it is next shown.
 void InvalidateWholeTerrain(CLayer& map, const RECT& whole)
 {
-    if (CPlasmaTileMap* terrain = map.GetSaveData().GetTerrain()) terrain->GetTiles().InvalidateTiles(whole);
+    if (CPlasmaTileMap* terrain = map.GetSaveData().GetTerrain()) terrain->InvalidateRect(whole);
 }
 
 }  // namespace
@@ -71,8 +71,10 @@ void CLayerHolder::RenderLayerToFrame(CLayer* map, CFrame& frame, PartFilter hid
     parts->Clear();
     ReleaseTempObjectList(parts);
 
-    // The tiles are baked afresh with every part now still.
-    if (CPlasmaTileMap* terrain = data.GetTerrain()) terrain->RebuildAntiAliasing();
+    // The tiles are baked afresh with every part now still, and the whole map shows unfogged.
+    CPlasmaTileMap* terrain = data.GetTerrain();
+    const bool fogged = terrain && terrain->IsFogOfWarEnabled();
+    if (fogged) terrain->DisableFogOfWar();
     InvalidateWholeTerrain(*map, whole);
     const SFloatPair view = data.m_ViewPosition;
     map->SetViewPosition(0.0f, 0.0f);
@@ -85,6 +87,7 @@ void CLayerHolder::RenderLayerToFrame(CLayer* map, CFrame& frame, PartFilter hid
     }
 
     for (const SLentFlags& each : lent) GiveBack(*each.part, each.flags);
+    if (fogged) terrain->EnableFogOfWar();
     // The tiles hold the parts that were still only for the image: baked again for the view.
     InvalidateWholeTerrain(*map, whole);
     CLayer::SetShowAIs(showAIs);

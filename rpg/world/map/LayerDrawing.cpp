@@ -142,9 +142,11 @@ void CLayerSaveData::DrawPartsInChangedCells(CFrameInterface* frame, const CObje
         tiles.InvalidateTiles(changed);
     m_pOwner->ClearRedrawRects();
     RecordMovingObjectsChanged(tiles.GetChangedCells());
-    tiles.DrawGround(*m_pOwner, frame, area);
+    m_pTerrain->PushFog();
+    tiles.DrawGround(*m_pOwner, *m_pTerrain, frame, area);
     DrawInChangedCells(frame, tiles.GetChangedCells(), SnapToTiles(view), m_bSkipDrawingObjects);
     tiles.FinishFrame(area);
+    m_pTerrain->ShadeDirtyCells();
 }
 
 void CLayerSaveData::RecordMovingObjectsChanged(CDirtyCellGrid& grid)

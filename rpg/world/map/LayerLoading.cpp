@@ -67,7 +67,7 @@ bool CLayer::LoadFromStream(CFileStream& stream)
     const CStr nameAfter = GetMapName();
     if (nameAfter.IsEmpty() || nameBefore.IsNotEmpty()) m_SaveData.m_PartialFileName = CutAtLastDot(nameAfter);
     LoadWayPointMap();
-    m_SaveData.GetTerrain()->FinishLoading();
+    m_SaveData.GetTerrain()->BuildElevationTable(0);
     LoadAutoMapIfUsed();
     return true;
 }
@@ -77,7 +77,7 @@ bool CLayer::LoadBinary(CFileStream& stream)
     const CLogSection section("Layer Loading");
     const CMapBeingLoadedScope loading(this);
     const bool read = m_SaveData.ReadBinary(stream);
-    m_SaveData.GetTerrain()->FinishLoading();
+    m_SaveData.GetTerrain()->BuildElevationTable(0);
     LoadWayPointMap();
     LoadAutoMapIfUsed();
     m_SaveData.FixEntityTypes();

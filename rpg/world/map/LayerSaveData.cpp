@@ -247,7 +247,7 @@ void CLayerSaveData::SizeTerrain()
 {
     m_nWidth = std::clamp(m_nWidth, 0, CSortList2D::kMaxMapSize);
     m_nHeight = std::clamp(m_nHeight, 0, CSortList2D::kMaxMapSize);
-    m_pTerrain->SetMapSize(m_nWidth, m_nHeight);
+    m_pTerrain->SetSize(static_cast<std::uint32_t>(m_nWidth), static_cast<std::uint32_t>(m_nHeight));
 }
 
 void CLayerSaveData::ResetToDefaults()
@@ -403,7 +403,9 @@ void CLayerSaveData::OnLoaded(CLoadContext* context)
 {
     // A file without "Tree List" or "Plasma Ground" still gets a grid and a terrain of its size.
     if (!m_bTreeLoaded) RemakeGrid();
-    if (!m_pTerrain->HasMaps()) SizeTerrain();
+    if (m_pTerrain->GetWidth() != static_cast<std::uint32_t>(m_nWidth) || m_pTerrain->GetHeight() != static_cast<std::uint32_t>(m_nHeight) ||
+        m_pTerrain->GetColumnCount() == 0)
+        SizeTerrain();
     CObject::OnLoaded(context);
 }
 

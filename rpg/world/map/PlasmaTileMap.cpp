@@ -1,212 +1,331 @@
 #include "rpg/world/map/PlasmaTileMap.h"
 
-#include "platform/win32/system/Process.h"
-#include "rpg/core/files/CurrentFileName.h"
-#include "rpg/core/files/FileStream.h"
-#include "rpg/core/shell/HostServices.h"
-#include "rpg/core/streams/ObjectFileStream.h"
+#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/TextureLists.h"
+#include "rpg/graphics2d/lists/FrameList.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
+#include <cmath>
 
-IMPLEMENT_CLASS_INFO(CPlasmaTileMap, CObject, 1.0f)
+IMPLEMENT_CLASS_INFO(CPlasmaTileMap, CObject, 4.0f)
 
-void CPlasmaTileMap::RegisterProperties(CClassInfo& info) { info.SetReportUnknownProperties(true); }
-
-namespace {
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-int HexValue(char digit)
+void CPlasmaTileMap::RegisterProperties(CClassInfo& info)
 {
-    if (digit >= '0' && digit <= '9') return digit - '0';
-    if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
-    if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
-    return -1;
+    info.AddProperty(new CFloatProperty("Blending", MemberOffset(&CPlasmaTileMap::m_fBlending), 4, 1, 0.25f, nullptr, 0.0f, 0.0f));
 }
 
-void WriteHexRow(CFileStream& stream, const char* format, std::int32_t row, const std::uint8_t* bytes,
-                 std::uint32_t count)
-{
-    char label[48];
-    std::snprintf(label, sizeof label, format, row);
-    std::string line(label);
-    line.reserve(line.size() + count * 2);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        line += kHexDigits[bytes[i] >> 4];
-        line += kHexDigits[bytes[i] & 15];
-    }
-    stream.WriteLine(line.c_str());
-}
-
-// The row number after `prefix` in `name`, or -1 when the name is not such a row.
-std::int64_t RowNumber(const char* name, const char* prefix)
-{
-    const std::size_t length = std::strlen(prefix);
-    if (std::strncmp(name, prefix, length) != 0) return -1;
-    const char* digits = name + length;
-    if (*digits < '0' || *digits > '9') return -1;
-    char* end = nullptr;
-    const long long value = std::strtoll(digits, &end, 10);
-    return *end == '\0' && value >= 0 ? value : -1;
-}
-
-[[noreturn]] void RefuseRow(const char* name)
-{
-    CStr text("Damaged terrain line \"");
-    text.Append(name).Append("\" while processing file \"").Append(GetCurrentFileName()).Append("\"");
-    ShowErrorBox("Fatal Error", text.GetCString());
-    ExitProcess(static_cast<UINT>(-1));
-}
-
-bool IsFreshStream(CFileStream* stream) { return GetSavedGameReferences(stream) == nullptr; }
-
-bool ReadBytes(CFileStream& stream, std::vector<std::uint8_t>& bytes)
-{
-    return bytes.empty() || stream.Read(bytes.data(), static_cast<int>(bytes.size())) == static_cast<int>(bytes.size());
-}
-
-}  // namespace
+CPlasmaTileMap::CPlasmaTileMap() = default;
 
 CPlasmaTileMap::~CPlasmaTileMap() { DestroyOwnFields(); }
-
-void CPlasmaTileMap::SetMapSize(std::int32_t widthPixels, std::int32_t heightPixels)
-{
-    m_nTilesAcross = (std::max(widthPixels, 0) + kTileSize - 1) / kTileSize;
-    m_nTilesDown = (std::max(heightPixels, 0) + kTileSize - 1) / kTileSize;
-    DropMaps();
-    m_nNextElevationRow = m_nNextLightRow = m_nNextFogRow = 0;
-}
 
 void CPlasmaTileMap::ResetToDefaults()
 {
     CObject::ResetToDefaults();
-    m_TextureNames.clear();
-    SetMapSize(0, 0);
+    m_Textures.clear();
+    m_bFogOfWar = 1;
+    // The grid is the map's size, set by the map: it stays, emptied.
+    m_nColumns = m_nRows = 0;
+    SetSize(m_nWidth, m_nHeight);
 }
 
-void CPlasmaTileMap::MakeMaps()
+// ---- geometry ----
+
+void CPlasmaTileMap::SetSize(std::uint32_t width, std::uint32_t height)
 {
-    const std::size_t tiles = static_cast<std::size_t>(m_nTilesAcross) * static_cast<std::size_t>(m_nTilesDown);
-    m_Elevations.assign(tiles, 0);
-    m_LightOverlay.assign(tiles * 3, 128);  // grey
-    m_FogOfWar.assign(tiles, 0);
-    m_Visibility.assign(tiles, 0);
-    m_PreviousVisibility.assign(tiles, 0);
-    m_nNextLightRow = m_nNextFogRow = 0;
+    m_nWidth = width;
+    m_nHeight = height;
+    Initialize(width / kTileSize + 1, height / kTileSize + 1);
 }
 
-void CPlasmaTileMap::DropMaps()
+void CPlasmaTileMap::Initialize(std::uint32_t columns, std::uint32_t rows)
 {
-    for (auto* map : {&m_Elevations, &m_LightOverlay, &m_FogOfWar, &m_Visibility, &m_PreviousVisibility}) map->clear();
-}
-
-void CPlasmaTileMap::WriteCustomProperties(CFileStream& stream) const
-{
-    char line[64];
-    std::snprintf(line, sizeof line, "Num Textures=%d", static_cast<int>(m_TextureNames.size()));
-    stream.WriteLine(line);
-    for (std::size_t i = 0; i < m_TextureNames.size(); ++i) {
-        std::snprintf(line, sizeof line, "Texture %d=", static_cast<int>(i));
-        CStr text(line);
-        text.Append(m_TextureNames[i]);
-        stream.WriteLine(text);
+    const std::size_t vertices = std::size_t{columns} * rows;
+    if (columns != m_nColumns || rows != m_nRows) {
+        m_Elevations.assign(vertices, 0);
+        m_Light.assign(vertices * 3, 0);
     }
-    if (!HasMaps()) return;
-    const std::uint32_t w = static_cast<std::uint32_t>(m_nTilesAcross);
-    for (std::int32_t row = 0; row < m_nTilesDown; ++row)
-        WriteHexRow(stream, "Elevations Row %d=", row, &m_Elevations[row * w], w);
-    for (std::int32_t row = 0; row < m_nTilesDown; ++row)
-        WriteHexRow(stream, "Light Overlay Row %d=", row, &m_LightOverlay[row * w * 3], w * 3);
-    if (IsFreshStream(&stream)) return;
-    for (std::int32_t row = 0; row < m_nTilesDown; ++row)
-        WriteHexRow(stream, "Fog Of War 5 Row %d=", row, &m_FogOfWar[row * w], w);
+    m_nColumns = columns;
+    m_nRows = rows;
+    m_Fog.assign(vertices, 0);
+    m_Visibility.assign(vertices, 0);
+    m_PreviousVisibility.assign(vertices, 0);
+    m_FogPushers.clear();
+    m_Tiles.SetSize(m_nWidth, m_nHeight, m_nColumns, m_nRows);
 }
 
-void CPlasmaTileMap::ReadRow(const char* name, const char* value, std::vector<std::uint8_t>& map, std::uint32_t row,
-                             std::uint32_t bytesPerTile, std::int32_t& nextRow)
+void CPlasmaTileMap::ResetMaps()
 {
-    const std::uint32_t count = static_cast<std::uint32_t>(m_nTilesAcross) * bytesPerTile;
-    if (map.empty() || static_cast<std::int32_t>(row) != nextRow || std::strlen(value) != count * 2) RefuseRow(name);
-    std::uint8_t* out = &map[row * count];
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const int high = HexValue(value[2 * i]), low = HexValue(value[2 * i + 1]);
-        if (high < 0 || low < 0) RefuseRow(name);
-        out[i] = static_cast<std::uint8_t>(high << 4 | low);
-    }
-    ++nextRow;
+    std::fill(m_Elevations.begin(), m_Elevations.end(), std::uint8_t{0});
+    std::fill(m_Light.begin(), m_Light.end(), std::uint8_t{128});
+    for (auto* map : {&m_Fog, &m_Visibility, &m_PreviousVisibility}) std::fill(map->begin(), map->end(), std::uint8_t{0});
+    m_Tiles.SetSize(m_nWidth, m_nHeight, m_nColumns, m_nRows);
 }
 
-void CPlasmaTileMap::ReadCustomProperties(const char* name, const char* value, CFileStream* stream)
+bool CPlasmaTileMap::IsInside(std::int32_t x, std::int32_t y) const
 {
-    if (std::strcmp(name, "Num Textures") == 0) {
-        const long count = std::strtol(value, nullptr, 10);
-        if (count < 0 || count > static_cast<long>(kMaxTextures)) RefuseRow(name);
-        m_TextureNames.resize(static_cast<std::size_t>(count));
-        return;
-    }
-    if (const std::int64_t index = RowNumber(name, "Texture "); index >= 0) {
-        if (index >= static_cast<std::int64_t>(m_TextureNames.size())) RefuseRow(name);
-        m_TextureNames[static_cast<std::size_t>(index)] = value;
-        return;
-    }
-    if (const std::int64_t row = RowNumber(name, "Elevations Row "); row >= 0) {
-        if (row >= m_nTilesDown) return;
-        if (row == 0) {
-            MakeMaps();
-            m_nNextElevationRow = 0;
+    return static_cast<std::uint32_t>(x) < m_nWidth && static_cast<std::uint32_t>(y) < m_nHeight;
+}
+
+std::uint32_t CPlasmaTileMap::PixelToVertex(std::int32_t coordinate)
+{
+    return static_cast<std::uint32_t>(coordinate + kTileSize / 2) >> kTileShift;
+}
+
+CTerrainTiles& CPlasmaTileMap::GetTiles() { return m_Tiles; }
+
+// ---- vertices ----
+
+std::uint32_t CPlasmaTileMap::GetElevation(std::uint32_t column, std::uint32_t row) const
+{
+    return IsVertex(column, row) ? m_Elevations[VertexIndex(column, row)] : 0;
+}
+
+void CPlasmaTileMap::SetElevation(std::uint32_t column, std::uint32_t row, std::uint32_t value)
+{
+    if (!IsVertex(column, row) || m_Elevations[VertexIndex(column, row)] == (value & 255)) return;
+    m_Elevations[VertexIndex(column, row)] = static_cast<std::uint8_t>(value);
+    for (std::uint32_t dr = 0; dr < 2; ++dr)
+        for (std::uint32_t dc = 0; dc < 2; ++dc)
+            if (column >= dc && row >= dr) m_Tiles.ReleaseGround(column - dc, row - dr);
+    ReleaseTilesAround(column, row);
+}
+
+void CPlasmaTileMap::AdjustElevation(std::uint32_t column, std::uint32_t row, std::int32_t delta)
+{
+    SetElevation(column, row, static_cast<std::uint32_t>(std::clamp(static_cast<std::int32_t>(GetElevation(column, row)) + delta, 0, 255)));
+}
+
+std::uint32_t CPlasmaTileMap::GetLight(std::uint32_t column, std::uint32_t row) const
+{
+    if (!IsVertex(column, row)) return 0;
+    const std::uint8_t* bgr = &m_Light[VertexIndex(column, row) * 3];
+    return std::uint32_t{bgr[2]} << 16 | std::uint32_t{bgr[1]} << 8 | bgr[0];
+}
+
+std::uint32_t CPlasmaTileMap::GetFog(std::uint32_t column, std::uint32_t row) const
+{
+    return IsVertex(column, row) ? m_Fog[VertexIndex(column, row)] : 0;
+}
+
+std::uint32_t CPlasmaTileMap::GetVisibility(std::uint32_t column, std::uint32_t row) const
+{
+    return IsVertex(column, row) ? m_Visibility[VertexIndex(column, row)] : 0;
+}
+
+std::uint32_t CPlasmaTileMap::GetPreviousVisibility(std::uint32_t column, std::uint32_t row) const
+{
+    return IsVertex(column, row) ? m_PreviousVisibility[VertexIndex(column, row)] : 0;
+}
+
+namespace {
+
+bool AllZero(const std::uint32_t corners[4])
+{
+    return (corners[0] | corners[1] | corners[2] | corners[3]) == 0;
+}
+
+}  // namespace
+
+void CPlasmaTileMap::SetLight(std::uint32_t column, std::uint32_t row, std::uint32_t rgb)
+{
+    if (!IsVertex(column, row) || GetLight(column, row) == (rgb & 0xFFFFFF)) return;
+    std::uint32_t before[4], after[4];
+    GetCornerLights(column, row, false, before);
+    std::uint8_t* bgr = &m_Light[VertexIndex(column, row) * 3];
+    bgr[0] = static_cast<std::uint8_t>(rgb);
+    bgr[1] = static_cast<std::uint8_t>(rgb >> 8);
+    bgr[2] = static_cast<std::uint8_t>(rgb >> 16);
+    GetCornerLights(column, row, false, after);
+    if (!AllZero(before) || !AllZero(after)) ReleaseTilesAround(column, row);
+}
+
+void CPlasmaTileMap::SetFog(std::uint32_t column, std::uint32_t row, std::uint32_t value)
+{
+    if (!IsVertex(column, row) || m_Fog[VertexIndex(column, row)] == (value & 255)) return;
+    std::uint32_t before[4], after[4];
+    GetCornerLights(column, row, false, before);
+    m_Fog[VertexIndex(column, row)] = static_cast<std::uint8_t>(value);
+    GetCornerLights(column, row, false, after);
+    if (!AllZero(before) || !AllZero(after)) ReleaseTilesAround(column, row);
+}
+
+void CPlasmaTileMap::ReleaseTilesAround(std::uint32_t column, std::uint32_t row)
+{
+    const auto x = static_cast<LONG>(column) * kTileSize, y = static_cast<LONG>(row) * kTileSize;
+    m_Tiles.InvalidateTiles({x - kTileSize, y - kTileSize, x + kTileSize, y + kTileSize});
+}
+
+std::uint32_t CPlasmaTileMap::Interpolate(const std::vector<std::uint8_t>& map, std::int32_t x, std::int32_t y) const
+{
+    if (x < 0 || y < 0) return 0;
+    const auto c = static_cast<std::uint32_t>(x) >> kTileShift, r = static_cast<std::uint32_t>(y) >> kTileShift;
+    auto at = [&](std::uint32_t column, std::uint32_t row) -> float {
+        return IsVertex(column, row) ? map[VertexIndex(column, row)] : 0.0f;
+    };
+    const float fx = static_cast<float>(x & (kTileSize - 1)) / kTileSize;
+    const float fy = static_cast<float>(y & (kTileSize - 1)) / kTileSize;
+    const float value = at(c, r) * (1 - fx) * (1 - fy) + at(c, r + 1) * (1 - fx) * fy + at(c + 1, r) * fx * (1 - fy) +
+                        at(c + 1, r + 1) * fx * fy;
+    return static_cast<std::uint32_t>(value);
+}
+
+std::uint32_t CPlasmaTileMap::GetElevationAt(std::int32_t x, std::int32_t y) const { return Interpolate(m_Elevations, x, y); }
+
+std::uint32_t CPlasmaTileMap::GetVisibilityAt(std::int32_t x, std::int32_t y) const
+{
+    return Interpolate(m_PreviousVisibility, x, y);
+}
+
+CFrame* CPlasmaTileMap::GetGroundTextureAt(std::int32_t x, std::int32_t y) const
+{
+    return m_Ramp.GetEntry(GetElevationAt(x, y)).primaryFrame;
+}
+
+void CPlasmaTileMap::GetCornerLights(std::uint32_t column, std::uint32_t row, bool ignoreLight, std::uint32_t out[4]) const
+{
+    for (std::uint32_t corner = 0; corner < 4; ++corner) {
+        const std::uint32_t c = column + (corner & 1), r = row + (corner >> 1);
+        if (!IsVertex(c, r)) {
+            out[corner] = 0;
+            continue;
         }
-        ReadRow(name, value, m_Elevations, static_cast<std::uint32_t>(row), 1, m_nNextElevationRow);
-        return;
+        std::uint32_t rgb = ignoreLight ? 0x808080u : GetLight(c, r);
+        if (m_bFogOfWar) {
+            const std::uint32_t fog = m_Fog[VertexIndex(c, r)];
+            rgb = (((rgb >> 16 & 255) * fog) >> 7) << 16 | (((rgb >> 8 & 255) * fog) >> 7) << 8 | (((rgb & 255) * fog) >> 7);
+        }
+        out[corner] = rgb;
     }
-    if (const std::int64_t row = RowNumber(name, "Light Overlay Row "); row >= 0) {
-        if (row < m_nTilesDown) ReadRow(name, value, m_LightOverlay, static_cast<std::uint32_t>(row), 3, m_nNextLightRow);
-        return;
-    }
-    if (const std::int64_t row = RowNumber(name, "Fog Of War 5 Row "); row >= 0) {
-        if (row < m_nTilesDown && !IsFreshStream(stream))
-            ReadRow(name, value, m_FogOfWar, static_cast<std::uint32_t>(row), 1, m_nNextFogRow);
-        return;
-    }
-    CObject::ReadCustomProperties(name, value, stream);
 }
 
-void CPlasmaTileMap::WriteCustomBinary(CFileStream& stream) const
+bool CPlasmaTileMap::IsTileDark(std::uint32_t column, std::uint32_t row) const
 {
-    stream.WriteDword(static_cast<std::uint32_t>(m_TextureNames.size()));
-    for (const CStr& name : m_TextureNames) stream.WriteCountedString(name.GetCString());
-    stream.WriteDword(HasMaps() ? 1 : 0);
-    if (!HasMaps()) return;
-    stream.Write(m_Elevations.data(), static_cast<int>(m_Elevations.size()));
-    stream.Write(m_LightOverlay.data(), static_cast<int>(m_LightOverlay.size()));
-    stream.Write(m_FogOfWar.data(), static_cast<int>(m_FogOfWar.size()));
+    std::uint32_t corners[4];
+    GetCornerLights(column, row, false, corners);
+    return AllZero(corners);
 }
 
-bool CPlasmaTileMap::ReadCustomBinary(CFileStream& stream)
+// ---- fog of war ----
+
+void CPlasmaTileMap::EnableFogOfWar()
 {
-    std::uint32_t count = 0;
-    const int left = stream.GetSize() - stream.GetPosition();
-    // Each name takes at least its 32-bit length.
-    if (!stream.ReadDword(count) || count > kMaxTextures || count > static_cast<std::uint32_t>(std::max(left, 0)) / 4)
-        return false;
-    m_TextureNames.assign(count, CStr());
-    for (CStr& name : m_TextureNames) {
-        char* text = nullptr;
-        if (!stream.ReadCountedString(text)) return false;
-        name = text;
-        delete[] text;
+    m_bFogOfWar = 1;
+    m_Tiles.InvalidateTiles({0, 0, static_cast<LONG>(m_nWidth), static_cast<LONG>(m_nHeight)});
+}
+
+void CPlasmaTileMap::DisableFogOfWar()
+{
+    m_bFogOfWar = 0;
+    m_Tiles.InvalidateTiles({0, 0, static_cast<LONG>(m_nWidth), static_cast<LONG>(m_nHeight)});
+}
+
+SFogPusher* CPlasmaTileMap::GetFogPusher(std::uint32_t index)
+{
+    SFogPusher* pusher = GrowFogPushers(index);
+    if (pusher) pusher->active = 1;
+    return pusher;
+}
+
+SFogPusher* CPlasmaTileMap::GrowFogPushers(std::uint32_t index)
+{
+    if (index >= kMaxFogPushers) return nullptr;
+    if (index >= m_FogPushers.size()) {
+        const std::size_t grown = std::max<std::size_t>(index + 1, m_FogPushers.capacity() * 6 / 5);
+        m_FogPushers.reserve(grown);
+        m_FogPushers.resize(index + 1);
     }
-    std::uint32_t hasMaps = 0;
-    if (!stream.ReadDword(hasMaps) || hasMaps > 1) return false;
-    if (!hasMaps) {
-        DropMaps();
-        return true;
+    return &m_FogPushers[index];
+}
+
+void CPlasmaTileMap::DeactivateFogPusher(std::uint32_t index)
+{
+    if (SFogPusher* pusher = GrowFogPushers(index)) pusher->active = 0;
+}
+
+void CPlasmaTileMap::SetFogPusherPosition(std::uint32_t index, std::int32_t x, std::int32_t y)
+{
+    if (SFogPusher* pusher = GetFogPusher(index)) {
+        pusher->x = x;
+        pusher->y = y;
     }
-    const std::uint64_t tiles = static_cast<std::uint64_t>(m_nTilesAcross) * static_cast<std::uint64_t>(m_nTilesDown);
-    if (tiles * 5 > static_cast<std::uint64_t>(std::max(stream.GetSize() - stream.GetPosition(), 0))) return false;
-    MakeMaps();
-    return ReadBytes(stream, m_Elevations) && ReadBytes(stream, m_LightOverlay) && ReadBytes(stream, m_FogOfWar);
+}
+
+void CPlasmaTileMap::SetFogPusherRange(std::uint32_t index, float radius, float ratio)
+{
+    if (!std::isfinite(radius) || !std::isfinite(ratio) || !(ratio > 0.0f)) return;
+    if (SFogPusher* pusher = GetFogPusher(index)) {
+        pusher->radius = radius;
+        pusher->ratio = ratio;
+    }
+}
+
+bool CPlasmaTileMap::IsFogPushBlocked(std::uint32_t column, std::uint32_t row)
+{
+    if (!m_bTopHideKnown) {
+        m_nTopHideBit = GetCategoryBit("Top Hide");
+        m_bTopHideKnown = true;
+    }
+    if (m_nTopHideBit == 0 || m_pMap == nullptr) return false;
+    const auto x = static_cast<std::int32_t>(column * kTileSize), y = static_cast<std::int32_t>(row * kTileSize);
+    CObjectList* parts = AcquireTempObjectList();
+    m_pMap->FindLayerPartsInArea(*parts, {x, y, x + 1, y + 1}, RectKind::kSorting, m_nTopHideBit | 0x820000u, 0, 0);
+    bool blocked = false;
+    for (std::uint32_t i = 0; i < parts->GetCount() && !blocked; ++i)
+        blocked = static_cast<CLayerPart*>((*parts)[i])->HitTest(x, y, 3);
+    parts->Clear();
+    ReleaseTempObjectList(parts);
+    return blocked;
+}
+
+void CPlasmaTileMap::PushFogFrom(const SFogPusher& pusher)
+{
+    constexpr float kFade = 1.4065934f;  // 128 / 91: the fog fades over 91 pixels
+    constexpr float kSeen = 182.0f;      // visibility reaches this much further than the fog
+    const float radius = pusher.radius, ratio = pusher.ratio;
+    const std::int64_t cx = pusher.x / kTileSize, cy = pusher.y / kTileSize;
+    const auto rx = static_cast<std::int64_t>(std::ceil((radius + kSeen) / kTileSize));
+    const auto ry = static_cast<std::int64_t>(std::ceil((ratio * radius + kSeen) / kTileSize));
+    // Both ends inclusive, clamped to the grid.
+    const std::int64_t lastColumn = std::int64_t{m_nColumns} - 1, lastRow = std::int64_t{m_nRows} - 1;
+    const std::int64_t c0 = std::clamp<std::int64_t>(cx - rx, 0, lastColumn), c1 = std::min(cx + rx + 1, lastColumn);
+    const std::int64_t r0 = std::clamp<std::int64_t>(cy - ry, 0, lastRow), r1 = std::min(cy + ry, lastRow);
+    for (auto r = static_cast<std::uint32_t>(r0); static_cast<std::int64_t>(r) <= r1; ++r)
+        for (auto c = static_cast<std::uint32_t>(c0); static_cast<std::int64_t>(c) <= c1; ++c) {
+            const float dx = static_cast<float>(pusher.x - static_cast<std::int64_t>(c) * kTileSize);
+            const float dy = static_cast<float>(pusher.y - static_cast<std::int64_t>(r) * kTileSize) / ratio;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const std::size_t at = VertexIndex(c, r);
+            const std::uint32_t fog = m_Fog[at];
+            if (d <= radius) {
+                if (fog != 128 && !IsFogPushBlocked(c, r)) SetFog(c, r, 128);
+            } else {
+                const auto v = static_cast<std::uint32_t>(std::max(0.0f, 128.0f - std::floor((d - radius) * kFade)));
+                const std::uint32_t opened = std::max(std::min(fog, 128u), v);
+                if (opened != fog && !IsFogPushBlocked(c, r)) SetFog(c, r, opened);
+            }
+            std::uint8_t& seen = m_Visibility[at];
+            const float beyond = d - (radius + kSeen);
+            const auto v = beyond <= 0.0f ? 128u : static_cast<std::uint32_t>(std::max(0.0f, 128.0f - std::floor(beyond * kFade)));
+            seen = static_cast<std::uint8_t>(std::max<std::uint32_t>(seen, v));
+        }
+}
+
+void CPlasmaTileMap::PushFog()
+{
+    for (const SFogPusher& pusher : m_FogPushers)
+        if (pusher.active) PushFogFrom(pusher);
+    for (std::uint32_t r = 0; r < m_nRows; ++r)
+        for (std::uint32_t c = 0; c < m_nColumns; ++c)
+            if (m_Visibility[VertexIndex(c, r)] != m_PreviousVisibility[VertexIndex(c, r)] && !IsTileDark(c, r))
+                ReleaseTilesAround(c, r);
+}
+
+void CPlasmaTileMap::ShadeDirtyCells()
+{
+    m_PreviousVisibility = m_Visibility;
+    std::fill(m_Visibility.begin(), m_Visibility.end(), std::uint8_t{0});
 }

@@ -12,11 +12,9 @@ namespace {
 
 constexpr std::uint32_t kTileLog2 = 6;
 
-const CColor& PlainGroundColor()
-{
-    static const CColor ground(72, 96, 56, 255);
-    return ground;
-}
+// The shared tile cache: made by the first terrain, freed by the last.
+CMovableHeap* g_pTileCache = nullptr;
+std::uint32_t g_nTerrains = 0;
 
 RECT CellRect(std::uint32_t column, std::uint32_t row)
 {
@@ -31,9 +29,54 @@ bool SameRect(const RECT& a, const RECT& b)
 
 }  // namespace
 
-CTerrainTiles::CTerrainTiles() { m_Changed.SetCellSizeLog2(kTileLog2, kTileLog2); }
+CTerrainTiles::CTerrainTiles()
+{
+    m_Changed.SetCellSizeLog2(kTileLog2, kTileLog2);
+    if (g_nTerrains++ == 0) g_pTileCache = new CMovableHeap(kCacheBytes);
+}
 
-CTerrainTiles::~CTerrainTiles() { DropTiles(); }
+CTerrainTiles::~CTerrainTiles()
+{
+    DropTiles();
+    m_pGround.reset();
+    if (--g_nTerrains == 0) {
+        delete g_pTileCache;
+        g_pTileCache = nullptr;
+    }
+}
+
+void CTerrainTiles::PurgeCache()
+{
+    if (g_pTileCache) g_pTileCache->Clear();
+}
+
+CMovableHandle* CTerrainTiles::GroundHandle(std::uint32_t column, std::uint32_t row)
+{
+    if (column >= m_nGroundColumns || row >= m_nGroundRows) return nullptr;
+    return &m_pGround[std::size_t{row} * m_nGroundColumns + column];
+}
+
+void CTerrainTiles::ReleaseGround(std::uint32_t column, std::uint32_t row)
+{
+    if (CMovableHandle* handle = GroundHandle(column, row)) handle->Free();
+}
+
+std::uint8_t* CTerrainTiles::LockGround(std::uint32_t column, std::uint32_t row, std::uint32_t bytes, bool& fresh)
+{
+    CMovableHandle* handle = GroundHandle(column, row);
+    fresh = false;
+    if (handle == nullptr) return nullptr;
+    if (handle->IsNull()) {
+        handle->Allocate(bytes, *g_pTileCache, CMovableHeap::kPurgeable);
+        fresh = true;
+    }
+    return static_cast<std::uint8_t*>(handle->Lock());
+}
+
+void CTerrainTiles::UnlockGround(std::uint32_t column, std::uint32_t row)
+{
+    if (CMovableHandle* handle = GroundHandle(column, row)) handle->Unlock();
+}
 
 void CTerrainTiles::DropTiles()
 {
@@ -42,10 +85,14 @@ void CTerrainTiles::DropTiles()
     m_Tiles.clear();
 }
 
-void CTerrainTiles::SetSize(std::int32_t widthPixels, std::int32_t heightPixels)
+void CTerrainTiles::SetSize(std::uint32_t widthPixels, std::uint32_t heightPixels, std::uint32_t columns,
+                            std::uint32_t rows)
 {
     DropTiles();
-    m_Changed.SetSize(std::max(widthPixels, 0), std::max(heightPixels, 0));
+    m_nGroundColumns = columns > 1 ? columns - 1 : 0;
+    m_nGroundRows = rows > 1 ? rows - 1 : 0;
+    m_pGround = std::make_unique<CMovableHandle[]>(std::size_t{m_nGroundColumns} * m_nGroundRows);
+    m_Changed.SetSize(static_cast<std::int32_t>(widthPixels), static_cast<std::int32_t>(heightPixels));
     const std::size_t cells = std::size_t{m_Changed.GetColumns()} * m_Changed.GetRows();
     m_Tiles.assign(cells, nullptr);
     m_Stale.assign(cells, 1);
@@ -76,7 +123,8 @@ void CTerrainTiles::InvalidateTiles(const RECT& rect)
         }
 }
 
-CFrame* CTerrainTiles::PreparedTile(CLayer& map, std::uint32_t column, std::uint32_t row, std::uint32_t bitsPerPixel)
+CFrame* CTerrainTiles::PreparedTile(CLayer& map, CPlasmaTileMap& terrain, std::uint32_t column, std::uint32_t row,
+                                    std::uint32_t bitsPerPixel)
 {
     const std::size_t index = std::size_t{row} * m_Changed.GetColumns() + column;
     CFrame*& tile = m_Tiles[index];
@@ -87,16 +135,18 @@ CFrame* CTerrainTiles::PreparedTile(CLayer& map, std::uint32_t column, std::uint
         m_Stale[index] = 1;
     }
     if (m_Stale[index]) {
-        tile->Fill(&PlainGroundColor());
-        map.DrawStillObjectsIntoTile(tile, static_cast<std::int32_t>(column << kTileLog2),
-                                     static_cast<std::int32_t>(row << kTileLog2), true);
+        const auto x = static_cast<std::int32_t>(column << kTileLog2), y = static_cast<std::int32_t>(row << kTileLog2);
+        terrain.BuildTileGround(column, row, tile->GetPixels(), tile->GetPitch() * tile->GetBytesPerPixel(), bitsPerPixel);
+        map.DrawStillGroundObjectsIntoTile(tile, x, y);
+        terrain.ShadeTile(tile, column, row, 0, 0);
+        map.DrawStillObjectsIntoTile(tile, x, y, false);
         m_Stale[index] = 0;
         ++m_nBakes;
     }
     return tile;
 }
 
-void CTerrainTiles::DrawGround(CLayer& map, CFrameInterface* frame, const RECT& area)
+void CTerrainTiles::DrawGround(CLayer& map, CPlasmaTileMap& terrain, CFrameInterface* frame, const RECT& area)
 {
     const SCellRange cells = CellsOf(area);
     const std::uint32_t columns = m_Changed.GetColumns();
@@ -119,7 +169,7 @@ void CTerrainTiles::DrawGround(CLayer& map, CFrameInterface* frame, const RECT& 
         for (std::uint32_t column = cells.firstColumn; column < cells.endColumn; ++column) {
             if (!m_Changed.IsCellDirty(column, row))
                 continue;
-            CFrame* tile = PreparedTile(map, column, row, depth);
+            CFrame* tile = PreparedTile(map, terrain, column, row, depth);
             RECT source{0, 0, kTileSize, kTileSize};
             RECT dest = CellRect(column, row);
             frame->Blit(tile, &source, &dest, GetNormalBlitType());
@@ -137,12 +187,4 @@ void CTerrainTiles::FinishFrame(const RECT& area)
         }
     m_Changed.ClearRect(&area);
     m_LastArea = area;
-}
-
-CTerrainTiles& CPlasmaTileMap::GetTiles()
-{
-    const CDirtyCellGrid& cells = m_Tiles.GetChangedCells();
-    if (cells.GetWidth() != GetWidthInPixels() || cells.GetHeight() != GetHeightInPixels())
-        m_Tiles.SetSize(GetWidthInPixels(), GetHeightInPixels());
-    return m_Tiles;
 }

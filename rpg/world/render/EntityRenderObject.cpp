@@ -21,7 +21,7 @@ void CEntityRenderObject::Draw(CFrameInterface* frame)
     CEntityBase* entity = m_bApplyRenderEffects && m_pOwner && m_pOwner->IsKindOf(CEntityBase::GetStaticClassInfo())
                               ? static_cast<CEntityBase*>(m_pOwner)
                               : nullptr;
-    const SEntityDrawContext context{m_pOwner, frame};
+    const SEntityDrawContext context{m_pOwner, frame, source};
     if (entity)
         for (CRenderEffect* effect = entity->GetFirstRenderEffect(nullptr); effect;
              effect = entity->GetNextRenderEffect(effect, nullptr))

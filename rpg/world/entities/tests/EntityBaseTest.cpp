@@ -34,17 +34,17 @@ public:
     int* m_pDeleted = nullptr;
 };
 
-class CWarpEffect : public CTintEffect {
-    DECLARE_CLASS_INFO(CWarpEffect)
+class CTestWarpEffect : public CTintEffect {
+    DECLARE_CLASS_INFO(CTestWarpEffect)
 
 public:
-    ~CWarpEffect() override { DestroyOwnFields(); }
+    ~CTestWarpEffect() override { DestroyOwnFields(); }
 };
 
 IMPLEMENT_CLASS_INFO(CTintEffect, CRenderEffect, 1.0f)
 void CTintEffect::RegisterProperties(CClassInfo&) {}
-IMPLEMENT_CLASS_INFO(CWarpEffect, CTintEffect, 1.0f)
-void CWarpEffect::RegisterProperties(CClassInfo&) {}
+IMPLEMENT_CLASS_INFO(CTestWarpEffect, CTintEffect, 1.0f)
+void CTestWarpEffect::RegisterProperties(CClassInfo&) {}
 
 // An entity that keeps render effects.
 class CEffectEntity : public CEntityBase {
@@ -238,7 +238,7 @@ TEST(RenderEffects, AnEffectOfAHeldClassTakesItsPlaceAndTheReplacedOneIsReleased
     };
     auto entity = std::make_unique<CEffectEntity>();
     CTintEffect* tint  = make(new CTintEffect);
-    CWarpEffect* warp  = make(new CWarpEffect);
+    CTestWarpEffect* warp  = make(new CTestWarpEffect);
     CTintEffect* tint2 = make(new CTintEffect);
     entity->AddRenderEffect(tint);
     entity->AddRenderEffect(warp);
@@ -248,7 +248,7 @@ TEST(RenderEffects, AnEffectOfAHeldClassTakesItsPlaceAndTheReplacedOneIsReleased
     EXPECT_EQ(deleted, 1);
     EXPECT_EQ(entity->GetFirstRenderEffect(nullptr), tint2);
     EXPECT_EQ(entity->GetNextRenderEffect(tint2, nullptr), warp);
-    EXPECT_EQ(entity->GetFirstRenderEffect(CWarpEffect::GetStaticClassInfo()), warp);
+    EXPECT_EQ(entity->GetFirstRenderEffect(CTestWarpEffect::GetStaticClassInfo()), warp);
     EXPECT_EQ(entity->GetLastRenderEffect(CTintEffect::GetStaticClassInfo()), warp) << "a warp is a tint";
     EXPECT_EQ(entity->GetPreviousRenderEffect(warp, nullptr), tint2);
     EXPECT_EQ(entity->GetPreviousRenderEffect(nullptr, nullptr), warp);

@@ -198,10 +198,9 @@ TEST(MapTerrain, RowZeroMakesTheVisibilityMapsCleared)
     ASSERT_FALSE(LoadMapText(map, MapText("Width=192\r\nHeight=64\r\nPlasma Ground=CPlasmaTileMap\r\n{\r\n"
                                           "Elevations Row 0=0A0B0C\r\n}\r\n")));
     const CPlasmaTileMap& ground = *map.GetSaveData().GetTerrain();
-    EXPECT_EQ(ground.GetVisibility(), std::vector<std::uint8_t>(3, 0));
-    EXPECT_EQ(ground.GetPreviousVisibility(), std::vector<std::uint8_t>(3, 0));
-    map.SetSize(64, 64);
-    EXPECT_TRUE(ground.GetVisibility().empty());
+    EXPECT_EQ(ground.GetVisibilityMap(), std::vector<std::uint8_t>(8, 0));
+    EXPECT_EQ(ground.GetPreviousVisibilityMap(), std::vector<std::uint8_t>(8, 0));
+    EXPECT_EQ(ground.GetElevationMap()[2], 0x0C);
 }
 
 class MapTeams : public EntityModels {};

@@ -1,0 +1,88 @@
+#pragma once
+// CWarpEffect, CSimpleWarpEffect: render effects that repaint an entity's sprite for one blit.
+//
+// A warp effect has a strength (0 no effect .. 1 full) set by its owner and a rate. Before the
+// sprite is blitted (Apply) it copies the sprite's run-length buffers into its own scratch
+// memory and paints the opaque pixels in place; after the blit (Undo) it copies them back, so
+// the sprite, which other entities may share, is unchanged between draws. The simple warp keeps
+// the sprite's outline and paints its pixels with an animated texture (anchored to the sprite's
+// hot spot, repeating), mixed into the sprite's colours by the strength: 5-6-5 arithmetic at 16
+// bits, the palette's mix tables in five strength bands at 8 bits.
+//
+// Bad input: runs of length 0 or past the row's width or the buffer end the row; textures that
+// have no frames, are not uncompressed, not of the sprite's depth or not a power of two in size
+// paint nothing; sprites of other depths are drawn as they are. Each effect owns its scratch
+// memory, which grows and is kept from draw to draw. Main thread only.
+
+#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/models/effects/RenderEffect.h"
+
+#include <cstdint>
+#include <vector>
+
+class CFrame;
+
+class CWarpEffect : public CRenderEffect {
+    DECLARE_CLASS_INFO(CWarpEffect)
+
+public:
+    ~CWarpEffect() override { DestroyOwnFields(); }
+
+    // Strength as a byte of 255ths and the rate in eighths of a frame per second.
+    void WriteToBlock(CMessageBlock& block) const override;
+    void ReadFromBlock(CMessageBlock& block) override;
+    void Apply(const SEntityDrawContext& context) override;
+    void Undo(const SEntityDrawContext& context) override;
+
+    virtual void  PrepareFrame(CFrame* frame) = 0;
+    virtual void  ApplyToFrame(CFrame* frame) = 0;
+    virtual void  RestoreFrame(CFrame* frame) = 0;
+    virtual float GetFramesPerSecond() const { return m_fRate; }
+
+    float GetStrength() const { return m_fStrength; }
+    void  SetStrength(float strength) { m_fStrength = strength; }
+
+protected:
+    float m_fStrength = 0.0f;
+    float m_fRate = 0.0f;
+};
+
+class CSimpleWarpEffect : public CWarpEffect {
+    DECLARE_CLASS_INFO(CSimpleWarpEffect)
+
+public:
+    ~CSimpleWarpEffect() override { DestroyOwnFields(); }
+
+    // The warp's texture byte follows the base's fields.
+    void WriteToBlock(CMessageBlock& block) const override;
+    void ReadFromBlock(CMessageBlock& block) override;
+
+    void  PrepareFrame(CFrame* frame) override;
+    void  ApplyToFrame(CFrame* frame) override;
+    void  RestoreFrame(CFrame* frame) override;
+    // The animated texture's frames per second; 0 without a texture.
+    float GetFramesPerSecond() const override;
+
+    void SetTexture(std::uint32_t index) { m_nWarpEffect = index; }
+    // Paints one run-length buffer (8 or 16 bits a pixel) from its saved copy with the texture
+    // frame, at a texture origin of (x0, y0).
+    static void PaintBuffer(const std::uint8_t* source, std::uint8_t* destination, const std::uint32_t* rowTable,
+                            std::uint32_t width, std::uint32_t height, std::int32_t x0, std::int32_t y0,
+                            const CFrame& texture, std::uint32_t bitsPerPixel, float strength);
+
+private:
+    struct SSaved {
+        std::uint8_t*  buffer = nullptr;   // borrowed: the frame's buffer
+        const std::uint32_t* rowTable = nullptr;
+        std::uint32_t  offset = 0;         // where its copy starts in the scratch memory
+        std::uint32_t  length = 0;
+    };
+    // The texture frame for this draw; null when none can be painted.
+    const CFrame* TextureFrame(std::uint32_t bitsPerPixel) const;
+
+    std::vector<std::uint8_t> m_Scratch;  // the saved buffers, back to back
+    SSaved                    m_Saved[5];
+    std::uint32_t             m_nSaved = 0;
+    bool                      m_bApplied = false;
+    std::uint32_t             m_nWarpEffect = 0;  // "Warp Effect": index into the animated textures
+};
