@@ -24,6 +24,7 @@
 #include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/text/StringTable.h"
 #include "racing/zel/src/vehicle/AutoMgr.h"
+#include "racing/zel/src/creature/ResourceHandlers.h"
 #include "racing/zel/src/vehicle/ResourceHandlers.h"
 
 namespace {
@@ -116,6 +117,7 @@ void vlGame::Init()
     // its place.
     vehAutoMgr::SetInstance(new ("vlGame", 2) vehAutoMgr(kRaceVehicles));
     vehRegisterResourceHandlers();
+    crRegisterResourceHandlers();
     vlWorldCall("vlWheelEmitters::Create");
     vlResourceLoader::Create();
     vlWorldCall("vlBangerManager::Create");
