@@ -18,12 +18,6 @@ Vector3 g_positions[gfxEdgePacket::kMaxDrawn];
 Vector3 g_normals[gfxEdgePacket::kMaxDrawn];
 Vector3 g_extrusions[gfxEdgePacket::kMaxDrawn];
 
-Vector3 CameraPosition()
-{
-    const Matrix44& camera = gfxTransforms().camera;
-    return {camera.m[3][0], camera.m[3][1], camera.m[3][2]};
-}
-
 } // namespace
 
 bool gfxShadowFacesAway(const Vector3& q0, const Vector3& q1, const Vector3& q2, const Vector3& eye)
@@ -78,7 +72,7 @@ void gfxEdgeModel::BuildPacketVolume(const gfxEdgePacket& packet, const Vector3*
             g_extrusions[i] = size > 0.0f ? d * (length / size) : Vector3{0, 0, 0};
         }
     }
-    const Vector3 eye = CameraPosition();
+    const Vector3 eye = gfxCameraPosition();
     gfxShadowTriangleBatch batch;
     const auto emit = [&](const Vector3& a, const Vector3& b, const Vector3& c, int kind) {
         const bool away = gfxShadowFacesAway(a, b, c, eye);
