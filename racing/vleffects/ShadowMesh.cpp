@@ -137,6 +137,11 @@ void vlShadowMesh::PairEdges()
         std::int64_t key;
         int          index;   // 3 x face + side
     };
+    delete[] edges;
+    edges = nullptr;
+    if (adjacency)
+        for (int v = 0; v < vertexCount; ++v)
+            adjacency[v].count = 0;
     std::vector<Side> sides(static_cast<std::size_t>(faceCount) * 3);
     for (int f = 0; f < faceCount; ++f)
         for (int s = 0; s < 3; ++s) {

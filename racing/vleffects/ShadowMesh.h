@@ -55,9 +55,10 @@ public:
     bool Load(const char* name, bool withAdjacency);
     void FindSilhouette(const Vector3& point);
     void DrawSilhouette() const;
+    // Builds the edges (and the neighbour lists, with adjacency) from the faces, replacing any.
+    void PairEdges();
 
 private:
     bool Read(class datAsciiTokenizer& tokenizer, int streamBytes, bool withAdjacency);
-    void PairEdges();
     void AddNeighbour(int vertex, int neighbour);
 };
