@@ -2,16 +2,10 @@
 // drawn as a stencil volume on the memory driver, with the tokenizer's fatal reports caught.
 // Inputs up to 256 KiB: a few thousand edges in text.
 
-#include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/file/Stream.h"
-#include "racing/zel/src/gfx/DisplayOptions.h"
-#include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/gfx/edgemodel/EdgeModel.h"
+#include "racing/zel/src/gfx/model/fuzz/ModelFileFuzz.h"
 #include "racing/zel/src/math/Matrix34.h"
-
-#include "platform/direct3d9/Control.h"
-#include "platform/win32/system/Console.h"
-#include "platform/win32/system/Process.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,19 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static std::string console;
-    static const bool started = [] {
-        SetConsoleCapture(&console);
-        argParseString("vl2 -window");
-        d3dSelectDriver("memory");
-        gfxSetDisplayOptions(64, 48, 32, 32);
-        PIPE.Init();
-        PIPE.Begin();
-        argFreeAll();
-        return true;
-    }();
-    (void)started;
-    console.clear();
+    FuzzModelFolder();   // the pipeline on the memory driver
     if (size < 1)
         return 0;
     std::string bytes = data[0] & 1 ? std::string("EDGEMODEL2\0\0", 12) : std::string("EDGEMODEL1\n\n");
