@@ -24,6 +24,7 @@
 #include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/text/StringTable.h"
 #include "racing/zel/src/vehicle/AutoMgr.h"
+#include "racing/zel/src/creature/RagdollMgr.h"
 #include "racing/zel/src/creature/ResourceHandlers.h"
 #include "racing/zel/src/vehicle/ResourceHandlers.h"
 
@@ -127,6 +128,7 @@ void vlGame::Init()
     vlWorldCall("vlFrontEnd::ClearValues");
     txtTemporaryFontName = "popup";
     vlWorldCall("vlRagdollManager::Create");
+    crRagdollMgr::Create();
     gfxSetTextureMovieFolder("tune/texmovie");
     // The movies' random modes draw from the game's shared generator.
     gfxSetTextureMovieRandom(coreRand);
@@ -135,6 +137,7 @@ void vlGame::Init()
 vlGame::~vlGame()
 {
     vlWorldCall("vlWheelEmitters::Destroy");
+    crRagdollMgr::Destroy();
     delete vehAutoMgr::GetInstance();   // and it is the global one no more
     vlResourceLoader::Destroy();
     vlWorldCall("vlBangerManager::Destroy");

@@ -3,6 +3,7 @@
 // itself started headless.
 
 #include "racing/vleffects/Shadow.h"
+#include "racing/zel/src/creature/RagdollMgr.h"
 #include "racing/vleffects/tests/ShadowTestSupport.h"
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/game/GameMain.h"
@@ -290,6 +291,7 @@ TEST_F(GameMain, StartUpShowsTheLegalScreenTheLoadingBandAndTheVeil)
 struct ShadowRun {
     int  gameTicks = 0;
     bool raceAsked = false, modelLoaded = false;
+    int  ragdolls = 0;
 };
 ShadowRun* gShadowRun = nullptr;
 
@@ -309,13 +311,14 @@ void WatchShadowRace()
         return;
     if (run->gameTicks == 0) {
         run->modelLoaded = vlShadow::Model(vlShadow::kCar) != nullptr;
+        run->ragdolls = crRagdollMgr::GetInstance() ? crRagdollMgr::GetInstance()->RagdollCount() : -1;
         d3dGetRecorder().Start();
     }
     if (++run->gameTicks == 6)
         machine->PostRequest(kRequestQuit);
 }
 
-TEST_F(GameMain, RaceLayerLoadsTheShadowModelsAndTheCarCastsItsShadow)
+TEST_F(GameMain, RaceLoadsShadowModelsAndRagdollPoolAndTheCarCastsItsShadow)
 {
     std::vector<std::pair<std::string, std::string>> files = TestPhysicsFiles();
     files.push_back({"model/carshadow_x.em", Box{{-1, 0, -2}, {1, 1, 2}}.EdgeModelText()});
@@ -337,6 +340,8 @@ TEST_F(GameMain, RaceLayerLoadsTheShadowModelsAndTheCarCastsItsShadow)
     EXPECT_EQ(code, 0);
     EXPECT_GE(run.gameTicks, 6);
     EXPECT_TRUE(run.modelLoaded);
+    EXPECT_EQ(run.ragdolls, 12);   // the ambients layer's pool
+    EXPECT_EQ(crRagdollMgr::GetInstance(), nullptr);
     EXPECT_EQ(vlShadow::Model(vlShadow::kCar), nullptr);   // released with the race layer
     // The car's volume darkens the picture directly: reverse subtraction, then addition.
     int subtracting = 0;
