@@ -59,6 +59,11 @@ protected:
     int Run(std::vector<std::string> words)
     {
         EXPECT_TRUE(LoadHeadlessScript("5 close\n", nullptr));
+        return Main(std::move(words));
+    }
+    // The program's entry with these arguments after its name, under the session already loaded.
+    static int Main(std::vector<std::string> words)
+    {
         words.insert(words.begin(), "vl2");
         std::vector<char*> arguments;
         for (std::string& word : words)
@@ -145,11 +150,7 @@ TEST_F(GameMain, FrontEndRaceRequestsLoadTheRaceAndQuitEndsTheRun)
     AddHeadlessClockListener(RunHubPlan);
     // The close box is only a safety net: the hub's quit request should end the run first.
     ASSERT_TRUE(LoadHeadlessScript("2000 close\n", nullptr));
-    std::vector<std::string> words = {"vl2"};
-    std::vector<char*>       arguments;
-    for (std::string& word : words)
-        arguments.push_back(word.data());
-    const int code = vlProgramMain(int(arguments.size()), arguments.data());
+    const int code = Main({});
     gHubPlan = nullptr;
 
     EXPECT_EQ(code, 0);
@@ -261,11 +262,7 @@ TEST_F(GameMain, StartUpShowsTheLegalScreenTheLoadingBandAndTheVeil)
     Stream::SetReadOnlyDevice(&slow);
     AddHeadlessClockListener(WatchStartUp);
     ASSERT_TRUE(LoadHeadlessScript("20000 close\n", nullptr));   // a safety net: the quit ends the run
-    std::vector<std::string> words = {"vl2"};
-    std::vector<char*>       arguments;
-    for (std::string& word : words)
-        arguments.push_back(word.data());
-    const int code = vlProgramMain(int(arguments.size()), arguments.data());
+    const int code = Main({});
     gStartUp = nullptr;
     Stream::SetReadOnlyDevice(saved);
     if (std::strcmp(d3dDriverName(), "gl") != 0)
@@ -329,11 +326,7 @@ TEST_F(GameMain, RaceLoadsShadowModelsAndRagdollPoolAndTheCarCastsItsShadow)
     gShadowRun = &run;
     AddHeadlessClockListener(WatchShadowRace);
     ASSERT_TRUE(LoadHeadlessScript("20000 close\n", nullptr));   // a safety net: the quit ends the run
-    std::vector<std::string> words = {"vl2"};
-    std::vector<char*>       arguments;
-    for (std::string& word : words)
-        arguments.push_back(word.data());
-    const int code = vlProgramMain(int(arguments.size()), arguments.data());
+    const int code = Main({});
     gShadowRun = nullptr;
     d3dGetRecorder().Stop();
 
