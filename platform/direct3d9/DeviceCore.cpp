@@ -70,6 +70,10 @@ void d3dDeviceCore::SetDefaults()
     renderStates[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
     renderStates[D3DRS_TEXTUREFACTOR] = 0xFFFFFFFFu;
     renderStates[D3DRS_FOGEND] = 0x3F800000u;   // 1.0f
+    renderStates[D3DRS_STENCILFAIL] = renderStates[D3DRS_STENCILZFAIL] = renderStates[D3DRS_STENCILPASS] =
+        D3DSTENCILOP_KEEP;
+    renderStates[D3DRS_STENCILFUNC] = D3DCMP_ALWAYS;
+    renderStates[D3DRS_STENCILMASK] = renderStates[D3DRS_STENCILWRITEMASK] = 0xFFFFFFFFu;
     for (DWORD stage = 0; stage < D3D_MAX_STAGES; ++stage) {
         DWORD* s = stageStates[stage];
         std::fill(s, s + D3DTSS_COUNT, 0u);

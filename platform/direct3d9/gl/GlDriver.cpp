@@ -72,6 +72,12 @@ GLenum BlendEquation(DWORD op)
     }
 }
 
+GLenum StencilOp(DWORD op)
+{
+    static const GLenum table[] = {GL_KEEP, GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+    return op < 9 ? table[op] : GL_KEEP;
+}
+
 GLenum Primitive(D3DPRIMITIVETYPE type)
 {
     switch (type) {
@@ -220,6 +226,7 @@ public:
         }
         if (flags & D3DCLEAR_STENCIL) {
             glStencilMask(0xFF);
+            m_statesKnown = false;   // the write mask is the device's again at the next draw
             glClearStencil(GLint(stencil));
             mask |= GL_STENCIL_BUFFER_BIT;
         }
@@ -572,7 +579,9 @@ private:
         // The render states that become fixed OpenGL state, compared as one block.
         const DWORD states[] = {rs[D3DRS_ZENABLE], rs[D3DRS_ZFUNC], rs[D3DRS_ZWRITEENABLE], rs[D3DRS_ALPHABLENDENABLE],
                                 rs[D3DRS_SRCBLEND], rs[D3DRS_DESTBLEND], rs[D3DRS_BLENDOP], rs[D3DRS_CULLMODE],
-                                rs[D3DRS_COLORWRITEENABLE]};
+                                rs[D3DRS_COLORWRITEENABLE], rs[D3DRS_STENCILENABLE], rs[D3DRS_STENCILFAIL],
+                                rs[D3DRS_STENCILZFAIL], rs[D3DRS_STENCILPASS], rs[D3DRS_STENCILFUNC],
+                                rs[D3DRS_STENCILREF], rs[D3DRS_STENCILMASK], rs[D3DRS_STENCILWRITEMASK]};
         if (m_statesKnown && m_depthWrite == rs[D3DRS_ZWRITEENABLE] && m_colourMask == rs[D3DRS_COLORWRITEENABLE] &&
             std::memcmp(states, m_states, sizeof states) == 0)
             return;
@@ -591,6 +600,12 @@ private:
         const DWORD mask = rs[D3DRS_COLORWRITEENABLE];
         glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
         m_colourMask = mask;
+        // The stencil buffer is 8 bits (D24S8); Direct3D's reference and masks are cut to them.
+        Enable(GL_STENCIL_TEST, rs[D3DRS_STENCILENABLE] != 0);
+        glStencilFunc(Comparison(rs[D3DRS_STENCILFUNC]), GLint(rs[D3DRS_STENCILREF] & 0xFF),
+                      GLuint(rs[D3DRS_STENCILMASK] & 0xFF));
+        glStencilOp(StencilOp(rs[D3DRS_STENCILFAIL]), StencilOp(rs[D3DRS_STENCILZFAIL]), StencilOp(rs[D3DRS_STENCILPASS]));
+        glStencilMask(GLuint(rs[D3DRS_STENCILWRITEMASK] & 0xFF));
         m_statesKnown = true;
     }
 
@@ -804,7 +819,7 @@ private:
     bool   m_statesKnown = false, m_scissorKnown = false, m_drawKnown = false;
     std::uint64_t m_drawVersion = 0;
     bool   m_drawBound[2] = {};
-    DWORD  m_states[9] = {};
+    DWORD  m_states[17] = {};
     DWORD  m_depthWrite = 1, m_colourMask = 0xF, m_scissorOn = 0;
     D3DVIEWPORT9 m_viewport{};
     RECT   m_scissor{};

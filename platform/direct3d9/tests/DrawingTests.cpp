@@ -203,6 +203,45 @@ TEST_P(DrawingTest, UpdateSurfaceCopiesASystemSurfaceIntoTheBackBuffer)
     back->Release();
 }
 
+TEST_P(DrawingTest, StencilCountsWrapAroundAndGatesTheDarkening)
+{
+    struct Vertex {
+        float    x, y, z;
+        D3DCOLOR colour;
+    };
+    // A full-height strip of clip space from x0 to x1.
+    const auto strip = [&](float x0, float x1, D3DCOLOR colour) {
+        const Vertex v[4] = {{x0, 1, 0.5f, colour}, {x1, 1, 0.5f, colour}, {x0, -1, 0.5f, colour}, {x1, -1, 0.5f, colour}};
+        EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(Vertex)), D3D_OK);
+    };
+    device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_STENCIL, 0xFFFFFFFFu, 1.0f, 0);
+    device->SetRenderState(D3DRS_STENCILENABLE, TRUE);
+    device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+    device->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
+    device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_INCR);
+    strip(0.0f, 0.5f, 0xFFFF0000u);
+    // Decrementing 0 wraps round to 255, which still passes "1 <= stencil".
+    device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_DECR);
+    strip(-1.0f, -0.5f, 0xFFFF0000u);
+    device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+    device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_LESSEQUAL);
+    device->SetRenderState(D3DRS_STENCILREF, 1);
+    device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    device->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_REVSUBTRACT);
+    // Reverse subtraction takes the alpha down too: the darkened pixels end with alpha 0.
+    strip(-1.0f, 1.0f, 0xFF404040u);
+    if (!Gl())
+        return;
+    EXPECT_TRUE(Near(Pixel(8, 24), 0x00BFBFBFu)) << std::hex << Pixel(8, 24);
+    EXPECT_TRUE(Near(Pixel(24, 24), 0xFFFFFFFFu)) << std::hex << Pixel(24, 24);
+    EXPECT_TRUE(Near(Pixel(40, 24), 0x00BFBFBFu)) << std::hex << Pixel(40, 24);
+    EXPECT_TRUE(Near(Pixel(56, 24), 0xFFFFFFFFu)) << std::hex << Pixel(56, 24);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DrawingTest, ::testing::Values("gl", "memory"));
 
 } // namespace

@@ -25,6 +25,8 @@
 #include "racing/zel/src/text/StringTable.h"
 #include "racing/zel/src/vehicle/AutoMgr.h"
 #include "racing/zel/src/phcore/materials/MaterialResource.h"
+#include "racing/zel/src/creature/RagdollMgr.h"
+#include "racing/zel/src/creature/ResourceHandlers.h"
 #include "racing/zel/src/vehicle/ResourceHandlers.h"
 
 namespace {
@@ -118,6 +120,7 @@ void vlGame::Init()
     vehAutoMgr::SetInstance(new ("vlGame", 2) vehAutoMgr(kRaceVehicles));
     vehRegisterResourceHandlers();
     phRegisterMaterialResources();
+    crRegisterResourceHandlers();
     vlWorldCall("vlWheelEmitters::Create");
     vlResourceLoader::Create();
     vlWorldCall("vlBangerManager::Create");
@@ -127,6 +130,7 @@ void vlGame::Init()
     vlWorldCall("vlFrontEnd::ClearValues");
     txtTemporaryFontName = "popup";
     vlWorldCall("vlRagdollManager::Create");
+    crRagdollMgr::Create();
     gfxSetTextureMovieFolder("tune/texmovie");
     // The movies' random modes draw from the game's shared generator.
     gfxSetTextureMovieRandom(coreRand);
@@ -135,6 +139,7 @@ void vlGame::Init()
 vlGame::~vlGame()
 {
     vlWorldCall("vlWheelEmitters::Destroy");
+    crRagdollMgr::Destroy();
     delete vehAutoMgr::GetInstance();   // and it is the global one no more
     vlResourceLoader::Destroy();
     vlWorldCall("vlBangerManager::Destroy");

@@ -5,6 +5,7 @@
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/game/Game.h"
+#include "racing/vlgame/world/PlayerManager.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/frontend/LoadTransition.h"
 #include "racing/vlgame/services/NetManager.h"
@@ -90,6 +91,8 @@ void vlGame::Draw()
 
     if (vlWorldPresent().playerManager)
         vlWorldCall("vlPlayerManager::Draw");
+    if (vlPlayerManager* players = vlPlayerManager::GetInstance())
+        players->Draw();
     if (fade.active && mLoadTransition) {
         if (t >= mLoadTransition->mFadeTime2) {
             if (t > mLoadTransition->mFadeTime2)

@@ -2,6 +2,7 @@
 // depends on the time of day and the weather).
 
 #include "racing/vlgame/config/Config.h"
+#include "racing/zel/src/creature/RagdollMgr.h"
 #include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/world/PhysWorld.h"
@@ -51,7 +52,11 @@ void vlLayerAmbients::Load()
         ResourceName(name, sizeof name);
         m_resources.Load(name, 2, name);
     }
-    vlWorldCall("crRagdollMgr::Setup");
+    // The pedestrians' and drivers' ragdolls: 5 types, 12 bodies of at most 10 parts and 9 joints.
+    if (crRagdollMgr* ragdolls = crRagdollMgr::GetInstance()) {
+        ragdolls->InitTypes(5);
+        ragdolls->InitRagdolls(12, true, nullptr, nullptr, 10, 9);
+    }
     m_smoke = gfxGetTexture(kSmokeTexture, true, false);
     vlWorldCall("sndBankMgr::LoadBank(ambient)");
     if (!race.mNetworkRace)
@@ -88,7 +93,10 @@ void vlLayerAmbients::Unload()
     vlWorldCall("sndBankMgr::UnloadBank(ambient)");
     gfxReleaseTexture(m_smoke);
     m_smoke = nullptr;
-    vlWorldCall("crRagdollMgr::Shutdown");
+    if (crRagdollMgr* ragdolls = crRagdollMgr::GetInstance()) {
+        ragdolls->ShutdownRagdolls();
+        ragdolls->ClearTypes();
+    }
     vlLayer::Unload();
 }
 

@@ -2,6 +2,7 @@
 // (race manager, opponents, players with their cars and displays, pause menu, replay manager
 // and the load transition). Each group starts a shiplist section.
 
+#include "racing/vleffects/Shadow.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/layers/Layers.h"
@@ -78,6 +79,7 @@ void vlLayerRace::Load()
     vlWorldPresent().popupManager = true;
     vlWorldCall("vlPauseMenu::Create");
     m_resources.UnloadIndex();
+    vlShadow::LoadModels();
     datShiplist::Section(":RL_PLAYERMANAGER");
     vlPlayerManager::Create();
     vlWorldPresent().playerManager = true;
@@ -100,6 +102,7 @@ void vlLayerRace::Unload()
     vlWorldPresent().raceManager = false;
     vlPlayerManager::Destroy();
     vlWorldPresent().playerManager = false;
+    vlShadow::ReleaseModels();
     vlWorldPresent().occupiedPlayerSlots = 0;
     vlWorldCall("aiOpponentManager::Delete");
     // Without a city there is no manager to trim: one made here would outlive the layer.

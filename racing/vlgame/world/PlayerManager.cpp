@@ -62,6 +62,14 @@ vlPlayerManager::~vlPlayerManager() { delete m_car; }
 
 void vlPlayerManager::Update() { m_car->Drive(g_source(m_frame++)); }
 
+void vlPlayerManager::Draw()
+{
+    constexpr float kLightHeight = 10.0f;
+    constexpr float kLightStrength = 8.0f;
+    const Vector3   position = m_car->Position();
+    m_car->DrawShadow({position.x, position.y + kLightHeight, position.z}, kLightStrength);
+}
+
 void vlPlayerManager::Reset()
 {
     m_frame = 0;

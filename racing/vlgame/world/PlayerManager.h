@@ -23,6 +23,9 @@ public:
 
     void Update();
     void Reset();
+    // Draws what the players' cars show of themselves so far: their shadows under the city's
+    // street light stand-in, a light 10 units above each car.
+    void Draw();
 
     vlStubCar* Car(int player) const { return player == 0 ? m_car : nullptr; }
 

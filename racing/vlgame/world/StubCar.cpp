@@ -60,6 +60,7 @@ vlStubCar::vlStubCar(const char* tuneName)
 {
     m_tune.Load(tuneName);
     m_matrix.Identity();
+    m_shadow.SetSize({2.5f, 5.0f, 5.0f});
 }
 
 vlStubCar::~vlStubCar()
@@ -126,7 +127,17 @@ void vlStubCar::SetMatrix(const Matrix34& matrix) { m_matrix = matrix; }
 
 Vector3 vlStubCar::Position() const
 {
+    return WorldMatrix().d;
+}
+
+const Matrix34& vlStubCar::WorldMatrix() const
+{
     if (!m_level)
-        return m_matrix.d;
-    return const_cast<phInst&>(m_instance).GetMatrix()->d;
+        return m_matrix;
+    return *const_cast<phInst&>(m_instance).GetMatrix();
+}
+
+void vlStubCar::DrawShadow(const Vector3& light, float strength)
+{
+    m_shadow.DrawForLight(0, 0, 0, WorldMatrix(), 0, light, strength, 6.0f, false);
 }

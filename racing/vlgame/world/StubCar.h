@@ -3,6 +3,7 @@
 // player's input word, or, without a level (the car viewer), just a placed matrix. The input word is recorded into a running replay and, while a
 // replay plays back, taken from it instead of the player. Main thread only.
 
+#include "racing/vleffects/Shadow.h"
 #include "racing/zel/src/math/Matrix34.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/Inst.h"
@@ -42,8 +43,14 @@ public:
     // Places the car without physics.
     void SetMatrix(const Matrix34& matrix);
 
+    // The shadow of the car's body cast by a light at `light`, as a car model draws it for each
+    // nearby light (extrusion 6).
+    void DrawShadow(const Vector3& light, float strength);
+
     // The position of the car's body (its placed matrix without a level).
     Vector3         Position() const;
+    // The car body's world matrix (its placed matrix without a level).
+    const Matrix34& WorldMatrix() const;
     const Matrix34& PlacedMatrix() const { return m_matrix; }
     vlStubCarTune&  Tune() { return m_tune; }
     float           SuspensionExtent(int wheel) const { return m_suspension[wheel]; }
@@ -54,6 +61,7 @@ public:
 
 private:
     vlStubCarTune    m_tune;
+    vlShadow         m_shadow;
     phInst           m_instance;
     phLevel*         m_level = nullptr;  // borrowed: the city layer's, while it is loaded
     std::uint16_t    m_levelIndex = 0xFFFF;

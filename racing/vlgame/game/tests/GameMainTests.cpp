@@ -2,6 +2,9 @@
 // start-up order with a small archive, the first request, the icon file, and the vl2 program
 // itself started headless.
 
+#include "racing/vleffects/Shadow.h"
+#include "racing/zel/src/creature/RagdollMgr.h"
+#include "racing/vleffects/tests/ShadowTestSupport.h"
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/game/GameMain.h"
 #include "racing/vlgame/game/GameState.h"
@@ -20,6 +23,7 @@
 #include "racing/zel/src/gfx/Window.h"
 
 #include "platform/direct3d9/Control.h"
+#include "platform/direct3d9/Recorder.h"
 #include "platform/win32/headless/Headless.h"
 #include "platform/win32/system/Clock.h"
 #include "platform/win32/system/KernelObject.h"
@@ -27,6 +31,7 @@
 #include "platform/win32/tests/ChildProcessGuard.h"
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -54,6 +59,11 @@ protected:
     int Run(std::vector<std::string> words)
     {
         EXPECT_TRUE(LoadHeadlessScript("5 close\n", nullptr));
+        return Main(std::move(words));
+    }
+    // The program's entry with these arguments after its name, under the session already loaded.
+    static int Main(std::vector<std::string> words)
+    {
         words.insert(words.begin(), "vl2");
         std::vector<char*> arguments;
         for (std::string& word : words)
@@ -140,11 +150,7 @@ TEST_F(GameMain, FrontEndRaceRequestsLoadTheRaceAndQuitEndsTheRun)
     AddHeadlessClockListener(RunHubPlan);
     // The close box is only a safety net: the hub's quit request should end the run first.
     ASSERT_TRUE(LoadHeadlessScript("2000 close\n", nullptr));
-    std::vector<std::string> words = {"vl2"};
-    std::vector<char*>       arguments;
-    for (std::string& word : words)
-        arguments.push_back(word.data());
-    const int code = vlProgramMain(int(arguments.size()), arguments.data());
+    const int code = Main({});
     gHubPlan = nullptr;
 
     EXPECT_EQ(code, 0);
@@ -256,11 +262,7 @@ TEST_F(GameMain, StartUpShowsTheLegalScreenTheLoadingBandAndTheVeil)
     Stream::SetReadOnlyDevice(&slow);
     AddHeadlessClockListener(WatchStartUp);
     ASSERT_TRUE(LoadHeadlessScript("20000 close\n", nullptr));   // a safety net: the quit ends the run
-    std::vector<std::string> words = {"vl2"};
-    std::vector<char*>       arguments;
-    for (std::string& word : words)
-        arguments.push_back(word.data());
-    const int code = vlProgramMain(int(arguments.size()), arguments.data());
+    const int code = Main({});
     gStartUp = nullptr;
     Stream::SetReadOnlyDevice(saved);
     if (std::strcmp(d3dDriverName(), "gl") != 0)
@@ -280,6 +282,66 @@ TEST_F(GameMain, StartUpShowsTheLegalScreenTheLoadingBandAndTheVeil)
             WritePicture(kept + name + ".tga", *picture);
         EXPECT_EQ(PixelsDiffering(*picture, ReadScreenshotFile(kept + name + ".tga")), 0) << "taken: " << taken;
     }
+}
+
+// The race in the test city with a car shadow model: a few frames of the game, then the quit.
+struct ShadowRun {
+    int  gameTicks = 0;
+    bool raceAsked = false, modelLoaded = false;
+    int  ragdolls = 0;
+};
+ShadowRun* gShadowRun = nullptr;
+
+void WatchShadowRace()
+{
+    ShadowRun*   run = gShadowRun;
+    vlGameState* machine = vlGameState::GetInstance();
+    if (!run || !machine)
+        return;
+    if (machine->GetState() == kStateFrontEnd && !run->raceAsked) {
+        VLCONFIG.mRaceConfig.SetRaceName("race1");
+        VLCONFIG.mRaceConfig.mCity = kCityTestPhysics;
+        machine->PostRequest(kRequestGame);
+        run->raceAsked = true;
+    }
+    if (machine->GetState() != kStateGame || vlRaceLoadTimings().count != 1)
+        return;
+    if (run->gameTicks == 0) {
+        run->modelLoaded = vlShadow::Model(vlShadow::kCar) != nullptr;
+        run->ragdolls = crRagdollMgr::GetInstance() ? crRagdollMgr::GetInstance()->RagdollCount() : -1;
+        d3dGetRecorder().Start();
+    }
+    if (++run->gameTicks == 6)
+        machine->PostRequest(kRequestQuit);
+}
+
+TEST_F(GameMain, RaceLoadsShadowModelsAndRagdollPoolAndTheCarCastsItsShadow)
+{
+    std::vector<std::pair<std::string, std::string>> files = TestPhysicsFiles();
+    files.push_back({"model/carshadow_x.em", Box{{-1, 0, -2}, {1, 1, 2}}.EdgeModelText()});
+    Write("assets_d.dat", StoredZip(files));
+    d3dSelectDriver("memory");
+    vlRaceLoadTimings() = vlLoadTimings();
+    ShadowRun run;
+    gShadowRun = &run;
+    AddHeadlessClockListener(WatchShadowRace);
+    ASSERT_TRUE(LoadHeadlessScript("20000 close\n", nullptr));   // a safety net: the quit ends the run
+    const int code = Main({});
+    gShadowRun = nullptr;
+    d3dGetRecorder().Stop();
+
+    EXPECT_EQ(code, 0);
+    EXPECT_GE(run.gameTicks, 6);
+    EXPECT_TRUE(run.modelLoaded);
+    EXPECT_EQ(run.ragdolls, 12);   // the ambients layer's pool
+    EXPECT_EQ(crRagdollMgr::GetInstance(), nullptr);
+    EXPECT_EQ(vlShadow::Model(vlShadow::kCar), nullptr);   // released with the race layer
+    // The car's volume darkens the picture directly: reverse subtraction, then addition.
+    int subtracting = 0;
+    for (const d3dCall& call : d3dGetRecorder().Calls())
+        subtracting += std::strcmp(call.name, "SetRenderState") == 0 && call.args[0] == D3DRS_BLENDOP &&
+                       call.args[1] == D3DBLENDOP_REVSUBTRACT;
+    EXPECT_GT(subtracting, 0);
 }
 
 TEST_F(GameMain, MissingOrCorruptArchivesAreReportedAndTheGameStillRuns)

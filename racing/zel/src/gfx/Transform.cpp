@@ -109,3 +109,9 @@ void gfxDisableLights()
     for (int i = 0; i < 3; ++i)
         gfxEnableLight(i, false);
 }
+
+Vector3 gfxCameraPosition()
+{
+    const Matrix44& camera = gfxTransforms().camera;
+    return {camera.m[3][0], camera.m[3][1], camera.m[3][2]};
+}

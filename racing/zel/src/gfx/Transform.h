@@ -8,6 +8,7 @@
 #include "racing/zel/src/math/Matrix44.h"
 
 class Matrix34;
+struct Vector3;
 
 // One light in Direct3D's layout (26 words).
 struct gfxLight {
@@ -34,6 +35,8 @@ struct gfxTransformState {
     Matrix44 shaderMatrix;             // the transpose of world × view × projection
 };
 const gfxTransformState& gfxTransforms();
+// Where the camera is in the world (the position row of the camera matrix).
+Vector3 gfxCameraPosition();
 
 // The engine's default light.
 gfxLight& gfxDefaultLight();

@@ -42,6 +42,11 @@ public:
         out.z = x * a.z + y * b.z + z * c.z;
     }
     void Transform(Vector3& inOut) const { Transform(inOut, inOut); }
+    // The point in this frame: (point - d) times the transposed a, b, c (a rigid frame).
+    void UnTransform(const Vector3& point, Vector3& out) const {
+        const Vector3 p{point.x - d.x, point.y - d.y, point.z - d.z};
+        out = {p.x * a.x + p.y * a.y + p.z * a.z, p.x * b.x + p.y * b.y + p.z * b.z, p.x * c.x + p.y * c.y + p.z * c.z};
+    }
     void Transform3x3(Vector3& inOut) const { Transform3x3(inOut, inOut); }
     // dst[i] = (src[i] as a point, 0), last to first; src and dst are different arrays.
     void TransformPoints(const Vector3* src, Vector4* dst, int count) const;

@@ -65,6 +65,9 @@ public:
 
     void SetParameters(int link, int part, float responseFactor, const Vector3& anchorOffset, float flex,
                        float damping, const phJoint* parent);
+    // Where the joint sits: in its parent joint's frame, or in the body's without a parent.
+    void           SetAnchorOffset(const Vector3& offset) { m_anchorOffset = offset; }
+    const Vector3& GetAnchorOffset() const { return m_anchorOffset; }
     int            GetLinkIndex() const { return m_linkIndex; }
     int            GetPartIndex() const { return m_partIndex; }
     const phJoint* GetParent() const { return m_parent; }
