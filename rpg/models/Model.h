@@ -111,6 +111,8 @@ public:
     float         GetMinBounce() const { return m_fMinBounce; }
     float         GetBounceFriction() const { return m_fBounceFriction; }
     float         GetMinBounceFriction() const { return m_fMinBounceFriction; }
+    // "Sound/Surface Type": an index into the surface-type list.
+    std::uint32_t GetSurfaceType() const { return m_nSurfaceType; }
     float         GetExplosionRadialDamage() const { return m_fExplosionRadialDamage; }
     // "Explosion": the model shown where an entity of this model dies; 0 for none.
     std::uint32_t GetExplosionModel() const { return m_nExplosion; }

@@ -37,6 +37,7 @@ class CLineCollisionQuery;
 class CMessage;
 class CMessageBlock;
 class CObjectList;
+class CSurfaceType;
 
 class CLayer : public COffsetClippedProxyFrame {
     DECLARE_CLASS_INFO(CLayer)
@@ -93,6 +94,29 @@ public:
     void RemovePartsNotInGameType();
     bool IsLineBlocked(const SFloatPoint& from, const SFloatPoint& to, CLineCollisionQuery& query,
                        std::uint32_t ignoredCategories);
+
+    // ---- placement (collision/LayerPlacement.cpp) ----
+    // The part that blocks the part placed at the map point: a candidate of the flags (not the
+    // part) that both collide with, neither passes through and whose polygon overlaps the
+    // part's there. The first such of the preferred class; without one of that class (or with no
+    // class given) the last, resp. the first found; null when nothing blocks or the part has no
+    // polygon.
+    CLayerPart* FindBlockingPart(CLayerPart& part, CLineCollisionQuery& query, const SFloatPoint& mapPoint,
+                                 const CClassInfo* preferred, std::uint32_t required, std::uint32_t excluded);
+    CLayerPart* FindBlockingPartAtMapPosition(CLayerPart& part, CLineCollisionQuery& query,
+                                              const CClassInfo* preferred, std::uint32_t required,
+                                              std::uint32_t excluded);
+    // The nearest free place for the part around the map point, probed ring by ring (finer when
+    // `fine`) out to the maximum distance, vertical distances scaled. True with the point
+    // unchanged when it is free, true with the point moved to the place found (plus the part's
+    // position offset from its map position), false with the point unchanged when none is
+    // found within the distance, the part has no polygon, or the radius, distance or scale
+    // make no search (zero, negative or not finite).
+    bool FindPlaceForPart(CLayerPart& part, CLineCollisionQuery& query, SFloatPoint& point, float maxDistance,
+                          float verticalScale, bool fine);
+    // The surface of the ground part at the point (its model's "Sound/Surface Type"), else of the
+    // terrain's ground texture there; null when neither names one.
+    CSurfaceType* GetSurfaceTypeAt(const SFloatPoint& point);
 
     // Plays the sound (an index into the sound list) at the part for every player (sound comes
     // with the map's sounds; nothing yet).

@@ -208,3 +208,50 @@ TEST_F(SweepScene, SlideBouncesOrSlidesAlongAWall)
         EXPECT_LT(position.x, 98.5f);
     }
 }
+
+TEST_F(SweepScene, FreePlaceIsTheWantedPointWhenFreeElseTheNearestClearProbe)
+{
+    CLineCollisionQuery query;
+    SFloatPoint         point{200.0f, 200.0f};
+    EXPECT_TRUE(map.FindPlaceForPart(*mover, query, point, 100.0f, 1.0f, false));
+    EXPECT_EQ(point.x, 200.0f);
+    EXPECT_EQ(point.y, 200.0f);
+
+    // Candidates before and after the part itself: the place found is clear of both.
+    Wall(198.0f, 198.0f);
+    map.RemoveLayerPart(mover);
+    map.AddLayerPart(mover);
+    Wall(205.0f, 190.0f);
+    ASSERT_TRUE(map.FindPlaceForPart(*mover, query, point, 100.0f, 1.0f, false));
+    EXPECT_NE(point.x, 200.0f);
+    EXPECT_EQ(map.FindBlockingPart(*mover, query, point, nullptr, kActive | kCollideable, kTemporarilyExcluded),
+              nullptr);
+    EXPECT_LT(std::hypot(point.x - 200.0f, point.y - 200.0f), 40.0f);
+}
+
+TEST_F(SweepScene, FreePlaceSearchThatCannotRunAnswersFalseWithThePointUnchanged)
+{
+    Wall(198.0f, 198.0f);
+    CLineCollisionQuery query;
+    const struct {
+        float distance;
+        float scale;
+    } cases[] = {{2.0f, 1.0f}, {0.0f, 1.0f}, {NAN, 1.0f}, {-5.0f, 1.0f}, {100.0f, NAN}, {INFINITY, 1.0f}};
+    for (const auto& c : cases) {
+        SFloatPoint point{200.0f, 200.0f};
+        EXPECT_FALSE(map.FindPlaceForPart(*mover, query, point, c.distance, c.scale, true)) << c.distance;
+        EXPECT_EQ(point.x, 200.0f);
+        EXPECT_EQ(point.y, 200.0f);
+    }
+}
+
+TEST_F(SweepScene, BlockingPartSkipsPartsThatLetThePartThrough)
+{
+    CTestSolidPart* door = Wall(198.0f, 198.0f);
+    CLineCollisionQuery query;
+    const SFloatPoint   at{200.0f, 200.0f};
+    EXPECT_EQ(map.FindBlockingPart(*mover, query, at, nullptr, kActive | kCollideable, 0), door);
+    Answer(door)->m_bPassThrough = true;
+    EXPECT_EQ(map.FindBlockingPart(*mover, query, at, nullptr, kActive | kCollideable, 0), nullptr);
+    EXPECT_EQ(map.FindBlockingPartAtMapPosition(*mover, query, nullptr, kActive | kCollideable, 0), nullptr);
+}
