@@ -118,9 +118,18 @@ public:
     // terrain's ground texture there; null when neither names one.
     CSurfaceType* GetSurfaceTypeAt(const SFloatPoint& point);
 
-    // Plays the sound (an index into the sound list) at the part for every player (sound comes
-    // with the map's sounds; nothing yet).
-    void PlaySoundAtPart(CLayerPart&, std::uint32_t) {}
+    // ---- one-shot sounds (map/LayerSounds.cpp) ----
+    // Without a point the sound plays unplaced. With one it plays only on the active map and
+    // within 1200 pixels of the view's centre; channel 255 starts a fresh instance, another
+    // channel reuses the keyed instance of the sound and channel. Mode 2, or a point too far,
+    // stops the channel's instance instead (mode 1 also on channel 255).
+    void PlaySoundAt(std::uint32_t sound, const SFloatPoint* point, std::int32_t mode, bool looping,
+                     std::uint8_t channel);
+    // Sends a play-sound block to every player whose view centre is within 1200 pixels of the
+    // point; nothing while the sound-silence count is raised or for sound -1.
+    void BroadcastSoundAt(std::uint32_t sound, const SFloatPoint& point);
+    // BroadcastSoundAt at the position of the part's outermost parent.
+    void BroadcastSoundAtPart(std::uint32_t sound, CLayerPart& part);
 
     // A part's flag word changed: queued for the remote players' views (LayerNetworkViewWrite.cpp).
     void OnPartFlagsChanged(CLayerPart& part, std::uint32_t oldFlags, std::uint32_t changed);

@@ -61,10 +61,15 @@ bool CClientPlaySimpleSoundBlockReader::Send(CMessageBlock& block, std::uint32_t
 void CClientPlaySimpleSoundBlockReader::Read(CMessageBlock& block)
 {
     const std::uint32_t sound = block.ReadListIndex(GetSoundList());
-    const CLayer* map = CurrentMap();
-    ReadSoundPosition(block, map);
+    CLayer*             map = CurrentMap();
+    SFloatPoint         position{};
+    bool                present = false;
+    if (map)
+        map->ReadPosition(block, position, present);
+    else
+        block.Skip(4);
     if (block.WasShortRead()) block.RejectMessage();
-    if (map) GetSoundList().PlayItem(sound);
+    if (CLayer* active = CLayer::GetActiveMap()) active->PlaySoundAt(sound, present ? &position : nullptr, 0, false, 255);
 }
 
 // ---- keyed sounds ----------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "rpg/session/net/GameConnection.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/holder/Explosions.h"
 #include "rpg/world/holder/tests/SessionTestSupport.h"
 #include "rpg/world/holder/tests/StartupDataFiles.h"
 
@@ -173,6 +174,32 @@ TEST_F(SessionPlayTest, TwoWalkersOfANewGameLandOnDifferentFreeStartPointsAndSta
         EXPECT_EQ(second.y, 500.0f);
         m_session->EndGame();
     }
+}
+
+TEST_F(SessionPlayTest, TheLocalPlayerGetsEveryExplosionAndSimpleSoundsUnlessSilenced)
+{
+    {
+        std::unique_ptr<CLayer> source(NewMap("Field", 2048, 2048));
+        AddBox(*source, "Start", 640, 480);
+        ASSERT_TRUE(source->SaveToFile("Levels/Field.kiv", true));
+    }
+    ASSERT_TRUE(m_session->StartNewGame(1, "Field", "Start", 0));
+    CLayer*        map = m_session->GetCurrentActiveLayer();
+    CMessageBlock& toLocal = m_session->GetPlayerConnection(0)->GetServerToClientBlock();
+    for (float x : {700.0f, 20000.0f}) {
+        const std::uint32_t before = toLocal.GetSize();
+        BroadcastExplosion(map, 1, x, 500.0f, 0, false, 0, nullptr);
+        EXPECT_GT(toLocal.GetSize(), before) << x;
+    }
+    std::uint32_t before = toLocal.GetSize();
+    PlaySimpleSoundOnAllClients(0xFFFFFFFFu);
+    RaiseSoundSilence();
+    PlaySimpleSoundOnAllClients(0);
+    PlaySimpleSoundOnClient(0, 0);
+    EXPECT_EQ(toLocal.GetSize(), before);
+    LowerSoundSilence();
+    PlaySimpleSoundOnClient(0, 0);
+    EXPECT_GT(toLocal.GetSize(), before);
 }
 
 TEST_F(SessionPlayTest, ANewGameOnAMapThatCannotBeReadStaysAtTheMenuWithAReport)
