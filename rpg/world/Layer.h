@@ -183,6 +183,9 @@ public:
     // false, with no position, when the message ends before it.
     void WritePosition(CMessageBlock& message, const SFloatPoint* position) const;
     bool ReadPosition(CMessageBlock& message, SFloatPoint& position, bool& present) const;
+    // A position the server wrote through its map, read through the receiver's map (the code's 4
+    // bytes skipped without one); true when a position is present and was read.
+    static bool ReadPositionOnMap(CMessageBlock& message, const CLayer* map, SFloatPoint& position);
 
     // ---- loading and saving (LayerLoading.cpp) ----
     bool LoadFromStream(CFileStream& stream);

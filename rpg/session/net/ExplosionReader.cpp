@@ -45,11 +45,7 @@ void CServerTellsClientToCreateExplosionBlockReader::Read(CMessageBlock& block)
     CLayerHolder*       session = CLayerHolder::GetSession();
     CLayer*             map = session ? session->GetCurrentActiveLayer() : nullptr;
     SFloatPoint         at{};
-    bool                present = false;
-    if (map)
-        map->ReadPosition(block, at, present);
-    else
-        block.Skip(4);
+    const bool          present = CLayer::ReadPositionOnMap(block, map, at);
     std::uint16_t height = 0;
     block.ReadU16(height);
     const bool    playSound = block.ReadBits(1) != 0;
