@@ -106,6 +106,13 @@ public:
     void          SetCompiledName(const char* name) { m_compiledName = name; }
     const char*   GetLegacyName() const { return m_legacyName.GetCString(); }
     float         GetTurnSpeedRadians() const { return m_fTurnSpeed * 0.017453292f; }
+    // "Move/Bounce Factor", "Move/Min Bounce", "Move/Bounce Friction", "Move/Min Bounce Friction".
+    float         GetBounceFactor() const { return m_fBounceFactor; }
+    float         GetMinBounce() const { return m_fMinBounce; }
+    float         GetBounceFriction() const { return m_fBounceFriction; }
+    float         GetMinBounceFriction() const { return m_fMinBounceFriction; }
+    // "Sound/Surface Type": an index into the surface-type list.
+    std::uint32_t GetSurfaceType() const { return m_nSurfaceType; }
     float         GetExplosionRadialDamage() const { return m_fExplosionRadialDamage; }
     // "Explosion": the model shown where an entity of this model dies; 0 for none.
     std::uint32_t GetExplosionModel() const { return m_nExplosion; }

@@ -53,6 +53,6 @@ bool FlipSwitch(CLayerPart* part)
     if (!HasSequence(model, rest)) return false;
     const float speed = switched ? -1.0f : 1.0f;
     CEntityBehaviorStack::Replace(entity, CEntityBehaviorPlaySequenceOnce::Create(entity, moving, speed, rest, 0), 1);
-    if (CLayer* map = entity->GetMap()) map->PlaySoundAtPart(*entity, model->GetActivateSound());
+    if (CLayer* map = entity->GetMap()) map->BroadcastSoundAtPart(model->GetActivateSound(), *entity);
     return true;
 }

@@ -37,6 +37,7 @@ class CLineCollisionQuery;
 class CMessage;
 class CMessageBlock;
 class CObjectList;
+class CSurfaceType;
 
 class CLayer : public COffsetClippedProxyFrame {
     DECLARE_CLASS_INFO(CLayer)
@@ -94,9 +95,41 @@ public:
     bool IsLineBlocked(const SFloatPoint& from, const SFloatPoint& to, CLineCollisionQuery& query,
                        std::uint32_t ignoredCategories);
 
-    // Plays the sound (an index into the sound list) at the part for every player (sound comes
-    // with the map's sounds; nothing yet).
-    void PlaySoundAtPart(CLayerPart&, std::uint32_t) {}
+    // ---- placement (collision/LayerPlacement.cpp) ----
+    // The part that blocks the part placed at the map point: a candidate of the flags (not the
+    // part) that both collide with, neither passes through and whose polygon overlaps the
+    // part's there. The first such of the preferred class; without one of that class (or with no
+    // class given) the last, resp. the first found; null when nothing blocks or the part has no
+    // polygon.
+    CLayerPart* FindBlockingPart(CLayerPart& part, CLineCollisionQuery& query, const SFloatPoint& mapPoint,
+                                 const CClassInfo* preferred, std::uint32_t required, std::uint32_t excluded);
+    CLayerPart* FindBlockingPartAtMapPosition(CLayerPart& part, CLineCollisionQuery& query,
+                                              const CClassInfo* preferred, std::uint32_t required,
+                                              std::uint32_t excluded);
+    // The nearest free place for the part around the map point, probed ring by ring (finer when
+    // `fine`) out to the maximum distance, vertical distances scaled. True with the point
+    // unchanged when it is free, true with the point moved to the place found (plus the part's
+    // position offset from its map position), false with the point unchanged when none is
+    // found within the distance, the part has no polygon, or the radius, distance or scale
+    // make no search (zero, negative or not finite).
+    bool FindPlaceForPart(CLayerPart& part, CLineCollisionQuery& query, SFloatPoint& point, float maxDistance,
+                          float verticalScale, bool fine);
+    // The surface of the ground part at the point (its model's "Sound/Surface Type"), else of the
+    // terrain's ground texture there; null when neither names one.
+    CSurfaceType* GetSurfaceTypeAt(const SFloatPoint& point);
+
+    // ---- one-shot sounds (map/LayerSounds.cpp) ----
+    // Without a point the sound plays unplaced. With one it plays only on the active map and
+    // within 1200 pixels of the view's centre; channel 255 starts a fresh instance, another
+    // channel reuses the keyed instance of the sound and channel. Mode 2, or a point too far,
+    // stops the channel's instance instead (mode 1 also on channel 255).
+    void PlaySoundAt(std::uint32_t sound, const SFloatPoint* point, std::int32_t mode, bool looping,
+                     std::uint8_t channel);
+    // Sends a play-sound block to every player whose view centre is within 1200 pixels of the
+    // point; nothing while the sound-silence count is raised or for sound -1.
+    void BroadcastSoundAt(std::uint32_t sound, const SFloatPoint& point);
+    // BroadcastSoundAt at the position of the part's outermost parent.
+    void BroadcastSoundAtPart(std::uint32_t sound, CLayerPart& part);
 
     // A part's flag word changed: queued for the remote players' views (LayerNetworkViewWrite.cpp).
     void OnPartFlagsChanged(CLayerPart& part, std::uint32_t oldFlags, std::uint32_t changed);
@@ -150,6 +183,9 @@ public:
     // false, with no position, when the message ends before it.
     void WritePosition(CMessageBlock& message, const SFloatPoint* position) const;
     bool ReadPosition(CMessageBlock& message, SFloatPoint& position, bool& present) const;
+    // A position the server wrote through its map, read through the receiver's map (the code's 4
+    // bytes skipped without one); true when a position is present and was read.
+    static bool ReadPositionOnMap(CMessageBlock& message, const CLayer* map, SFloatPoint& position);
 
     // ---- loading and saving (LayerLoading.cpp) ----
     bool LoadFromStream(CFileStream& stream);

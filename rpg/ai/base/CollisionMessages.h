@@ -62,6 +62,6 @@ public:
 
     CLayerPart*          m_pOther;  // borrowed: for the message's delivery
     CLineCollisionQuery* m_pQuery;  // borrowed: for the message's delivery
-    const SCollisionHit* m_pHit;  // borrowed: the contact point in `third`
+    const SCollisionHit* m_pHit;  // borrowed: the contact as the receiver sees it
     bool                 m_bPassedThrough;
 };

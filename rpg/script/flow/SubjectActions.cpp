@@ -73,8 +73,8 @@ bool CRemoveVelocityAction::Execute(CMap*, CLayerPart* triggerPart, CAI*, CLayer
     for (CLayerPart* part : {triggerPart, instigator}) {
         if (!part || !part->IsKindOf(CEntityMovable::GetStaticClassInfo())) continue;
         auto* movable = static_cast<CEntityMovable*>(part);
-        movable->SetAcceleration({});
-        movable->SetVelocity({});
+        movable->SetAcceleration3({});
+        movable->SetVelocity3({});
         movable->SetRenderingHeight(0);
     }
     return true;

@@ -24,17 +24,6 @@ CLayer* CurrentMap()
     return session ? session->GetCurrentActiveLayer() : nullptr;
 }
 
-// The sound position through the current map, or the 4 bytes skipped without one.
-void ReadSoundPosition(CMessageBlock& block, const CLayer* map)
-{
-    SFloatPoint position{};
-    bool present = false;
-    if (map)
-        map->ReadPosition(block, position, present);
-    else
-        block.Skip(4);
-}
-
 }  // namespace
 
 // ---- simple sounds ---------------------------------------------------------------------------
@@ -61,10 +50,10 @@ bool CClientPlaySimpleSoundBlockReader::Send(CMessageBlock& block, std::uint32_t
 void CClientPlaySimpleSoundBlockReader::Read(CMessageBlock& block)
 {
     const std::uint32_t sound = block.ReadListIndex(GetSoundList());
-    const CLayer* map = CurrentMap();
-    ReadSoundPosition(block, map);
+    SFloatPoint         position{};
+    const bool          present = CLayer::ReadPositionOnMap(block, CurrentMap(), position);
     if (block.WasShortRead()) block.RejectMessage();
-    if (map) GetSoundList().PlayItem(sound);
+    if (CLayer* active = CLayer::GetActiveMap()) active->PlaySoundAt(sound, present ? &position : nullptr, 0, false, 255);
 }
 
 // ---- keyed sounds ----------------------------------------------------------------------------
@@ -82,7 +71,8 @@ void CClientPlaySoundBlockReader::Read(CMessageBlock& block)
 {
     const std::uint32_t sound = block.ReadListIndex(GetSoundList());
     const CLayer* map = CurrentMap();
-    ReadSoundPosition(block, map);
+    SFloatPoint position{};
+    CLayer::ReadPositionOnMap(block, map, position);
     std::uint8_t flags = 0;
     std::uint8_t key = kNoKey;
     block.ReadU8(flags);

@@ -3,9 +3,11 @@
 //
 // The options of one collision test of a map: the caller fills it and the test carries it, by
 // address, inside the collision messages it sends, so that the parts' handlers can read the
-// options and answer through it. The one value handlers write is the pass-through cost: a part
-// that lets the mover pass through it may raise it, and route planners read it afterwards to
-// tell a free line from one that is only passable.
+// options and answer through it. The one value handlers write is the pass-through cost (the
+// nearest-hit fraction): a part that lets the mover pass through it may raise it above 1.0, and
+// the sweep then reports that part as hit without being stopped by it; route planners read it
+// afterwards to tell a free line from one that is only passable. The height kind (fourth field)
+// selects which heights a sweep hits: 1 parts of some height, 2 full-height parts only.
 //
 // A query is made for one test or a series of tests with the same options: the flags can be
 // set (or, for collision messages, cleared) but not turned back.
@@ -21,7 +23,7 @@ public:
         return cost;
     }
     void  ResetPassThroughCost() { m_fPassThroughCost = 1.0f; }
-    void  RaisePassThroughCost(float value)
+    void  RaiseFraction(float value)
     {
         if (value > m_fPassThroughCost) m_fPassThroughCost = value;
     }
@@ -42,9 +44,9 @@ private:
     float        m_fPassThroughCost = 1.0f;
     float        m_fSecondValue = 0.0f;   // read by route searches
     float        m_fThirdValue = 1.0f;    // read by route searches as a divisor
-    std::int32_t m_nFourthField = 0;      // 2: the probe only asks whether the line is free
+    std::int32_t m_nFourthField = 0;      // height kind
     bool         m_bSendCollisionMessages = true;
-    bool         m_bPathTest = false;
+    bool         m_bPathTest = false;  // the mover is not asked about candidates
     bool         m_bThirdFlag = false;
-    bool         m_bSolidCharacters = false;
+    bool         m_bSolidCharacters = false;  // walking characters do not let movers through
 };

@@ -65,10 +65,10 @@ void ResetHit(SCollisionHit& hit) { hit.fraction = 1.0f; }
 
 void ReverseHit(SCollisionHit& hit)
 {
-    hit.displacement = {-hit.displacement.x, -hit.displacement.y};
+    hit.travel = {-hit.travel.x, -hit.travel.y};
     hit.normal = {-hit.normal.x, -hit.normal.y};
-    hit.third.x += hit.displacement.x + hit.normal.x;
-    hit.third.y += hit.displacement.y + hit.normal.y;
+    hit.stopPoint.x += hit.travel.x + hit.normal.x;
+    hit.stopPoint.y += hit.travel.y + hit.normal.y;
 }
 
 bool CircleTouchesSegment(const SVector2& p, float length, const SVector2& d, const SVector2& q, float r)

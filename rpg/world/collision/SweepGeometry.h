@@ -1,7 +1,8 @@
 #pragma once
-// The small 2-D geometry of sweeps that the map's collision test and polygons share: the sweep
-// segment (displacement, unit direction, length), the circle-against-segment tests, the widening
-// of a pixel rectangle by a sweep, and the reset and reversal of a hit record.
+// The small 2-D geometry of sweeps that the map's collision tests and polygons share: the sweep
+// segment (displacement, unit direction, length), the segment record a mover fills, the contact
+// record, the circle-against-segment tests, the widening of a pixel rectangle by a sweep, and the
+// reset and reversal of a contact record.
 
 #include "platform/win32/Win32Types.h"
 
@@ -24,14 +25,27 @@ struct CSweepSegment {
     void           ExtendRect(RECT& rect) const;
 };
 
-// A hit as the collision test records it: the nearest-hit fraction (1.0: none yet), the
-// displacement to the contact, the contact normal, a third pair and two further words.
+// A contact as the sweeps record it: the part of the movement travelled before the contact (1.0:
+// none), the travel up to it, the unit normal of the surface hit (pointing back against the
+// movement), where the moving polygon's position stands at the contact, and the velocity that
+// the slide leaves after its response.
 struct SCollisionHit {
-    float         fraction = 1.0f;
-    SVector2      displacement;
-    SVector2      normal;
-    SVector2      third;
-    std::uint32_t words[2] = {0, 0};
+    float    fraction = 1.0f;
+    SVector2 travel;
+    SVector2 normal;
+    SVector2 stopPoint;
+    SVector2 velocity;
+};
+
+// The movement a mover asks the map to make: the segment, the mover's velocity (pixels per
+// second) and its model's bounce values, which the slide applies at each contact.
+struct SSegmentRecord {
+    CSweepSegment segment;
+    SVector2      velocity;
+    float         bounceFactor = 0.0f;
+    float         minBounce = 0.0f;
+    float         bounceFriction = 0.0f;
+    float         minBounceFriction = 0.0f;
 };
 
 void ResetHit(SCollisionHit& hit);

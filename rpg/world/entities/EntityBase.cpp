@@ -148,6 +148,16 @@ void CEntityBase::SetPosition(float x, float y)
     OnPositionChanged();
 }
 
+void CEntityBase::PlaceWithScreenPosition(float x, float y, std::int32_t screenX, std::int32_t screenY)
+{
+    m_fX       = x;
+    m_fY       = y;
+    m_nScreenX = screenX;
+    m_nScreenY = screenY;
+    m_Extent   = {0, 0, 0, 0};
+    OnPositionChanged();
+}
+
 float CEntityBase::SetPositionX(float x)
 {
     SetPosition(x, GetY());

@@ -162,6 +162,9 @@ public:
 protected:
     // Clears the cached extents of the entity and its entity ancestors.
     void InvalidateExtents();
+    // Places the entity at (x, y) but draws it at the screen position given (a sprite that keeps
+    // to its whole frame while the position moves smoothly); clears the entity's own extent.
+    void PlaceWithScreenPosition(float x, float y, std::int32_t screenX, std::int32_t screenY);
     // The render effects the entity carries (a member it keeps); null for an entity without any.
     virtual CRenderEffectList* GetRenderEffectList() const { return nullptr; }
 

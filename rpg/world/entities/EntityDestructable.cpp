@@ -124,13 +124,13 @@ CLayerPart* ResponsiblePart(CLayerPart* instigator)
     return part;
 }
 
-std::uint32_t UnavoidableDamageType()
+}  // namespace
+
+std::uint32_t CEntityDestructable::UnavoidableDamageType()
 {
     const std::uint32_t index = GetDamageTypeList().FindIndexByName("Unavoidable", 0);
     return index == kNoIndex ? 0 : index;
 }
-
-}  // namespace
 
 CEntityDestructable::~CEntityDestructable()
 {

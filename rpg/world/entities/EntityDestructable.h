@@ -54,6 +54,8 @@ public:
     virtual bool     TakeDamage(float amount, std::uint32_t damageType, CLayerPart* instigator, bool silent);
     virtual float    AdjustIncomingDamage(float amount, std::uint32_t) { return amount; }
     virtual float    GetCollideDamage() const;
+    // The damage-type list's "Unavoidable" entry (0 when the list lacks it).
+    static std::uint32_t UnavoidableDamageType();
 
     float GetMaxHitPoints() const;
     // The maximum less the damage, never below 0.

@@ -216,6 +216,9 @@ public:
     void         MovePartToSpawnPointOnOwnMap(CLayerPart* part, const char* spawnName, const SFloatPair* offset);
     // The part at the spawn point's position (the origin without one) plus the offset.
     virtual void PlacePartAtSpawnPoint(CLayerPart* part, CLayer* map, CLayerPart* spawnPoint, const SFloatPair* offset);
+    // Asked by the derived sessions' placement code before they place a part; leaves the
+    // position as it is and answers true.
+    bool AdjustSpawnPosition(CLayerPart* part, SFloatPair& position);
 
     // ---- player controls ----
     // The controls object of a new player record (owned by the record).
@@ -336,9 +339,6 @@ protected:
     // On a server, dispatches what it wrote into the local player's block to player (a client
     // reads what the server sends as it arrives).
     void DispatchToLocalPlayer();
-    // A walking entity of the map that keeps the part from standing where it is now; the
-    // movement code answers it (none here).
-    virtual CLayerPart* FindSpawnBlocker(CLayer&, CLayerPart&) { return nullptr; }
     // Whether the selected game type draws spawn points at random (the game types decide).
     virtual bool UsesRandomSpawnPoints() const { return false; }
     // On a server, sends every other player what its block to player holds.

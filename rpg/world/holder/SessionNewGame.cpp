@@ -70,9 +70,13 @@ bool CLayerHolder::StartNewGame(std::int32_t party, const char* mapName, const c
     const bool fresh = GetMapFilePath(name.GetCString(), 0, path);
     auto* map = new CLayer(m_pBackBuffer);
     if (!LoadLayerFromFile(map, path.GetCString(), name.GetCString(), fresh)) {
-        // Nothing to play on: the session stays at the menu.
+        // Nothing to play on: the game ends at once and the session stays at the menu.
         delete map;
+        CStr report("Could not read the first map of a new game: ");
+        report.Append(name.GetCString());
+        ReportWarning(report.GetCString());
         EndLoadingScreen();
+        EndGame();
         LogEndSection();
         return false;
     }

@@ -2,7 +2,10 @@
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/session/NetPlayerInfo.h"
-#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/script/SpawnPointAI.h"
+#include "rpg/world/collision/LineCollisionQuery.h"
+#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/parts/InternalRelocateCompanionHolder.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/TeamInfo.h"
@@ -14,6 +17,21 @@
 namespace {
 
 constexpr char kMapOrigin[] = "$0,0";
+// Draws of spawn points per candidate before the search gives up on finding a free one.
+constexpr std::size_t kDrawsPerCandidate = 64;
+
+// Whether a part of the map (a walking character first) keeps the part from standing where it
+// is now.
+bool IsSpawnBlocked(CLayer& map, CLayerPart& part)
+{
+    // Walking characters let each other through when they move, but one standing on a spawn
+    // point occupies it.
+    CLineCollisionQuery query;
+    query.SetSolidCharacters();
+    return map.FindBlockingPartAtMapPosition(part, query, CEntityWalking::GetStaticClassInfo(),
+                                             LayerPartFlags::kActive | LayerPartFlags::kCollideable,
+                                             LayerPartFlags::kTemporarilyExcluded) != nullptr;
+}
 
 // The spawn name of a character from its team entry.
 CStr TeamSpawnName(const CLayer& map, std::int32_t owningPlayer, bool placedBefore, bool randomly)
@@ -56,6 +74,18 @@ void CLayerHolder::PlaceCharacterAtSpawnPoint(CLayerPart* character, CLayer* map
     if (name.IsEmpty())
         name = TeamSpawnName(*map, character->GetOwningPlayer(), placedBefore, UsesRandomSpawnPoints());
     MovePartToSpawnPoint(character, map, name.GetCString(), offset);
+    if (auto* holder = static_cast<CInternalRelocateCompanionHolder*>(
+            character->FindAI(CInternalRelocateCompanionHolder::GetStaticClassInfo(), false))) {
+        while (CLayerPart* companion = holder->TakeLastCompanion()) {
+            if (!AsAnimatedEntity(companion)) continue;
+            map->AddLayerPart(companion);
+            MovePartToSpawnPoint(companion, map, name.GetCString(), offset);
+            if (CEntityCharacter* follower = AsCharacter(companion)) follower->RememberHomePosition();
+            companion->OnEnteredMap(map);
+            companion->AddFlags(LayerPartFlags::kActive);
+        }
+        holder->SetRelocated(true);
+    }
     SFloatPoint position;
     character->GetMapPosition(position);
     MoveViewTo(position.x, position.y, 0, player);
@@ -94,16 +124,19 @@ void CLayerHolder::MovePartToSpawnPoint(CLayerPart* part, CLayer* map, const cha
         ReportWarning(spawnName);
         return;
     }
-    // Random draws until a free one comes up; a blocked one may be drawn again.
+    // Random draws until a free one comes up; a blocked one may be drawn again. The draws are
+    // bounded so that an unlucky generator cannot hold the game.
     std::vector<bool> blocked(candidates.size(), false);
     std::size_t blockedCount = 0;
     const auto last = static_cast<std::int32_t>(candidates.size() - 1);
     CLayerPart* chosen = nullptr;
-    while (!chosen && blockedCount < candidates.size()) {
+    for (std::size_t draws = 0; !chosen && blockedCount < candidates.size() &&
+                                draws < kDrawsPerCandidate * candidates.size();
+         ++draws) {
         const auto at = static_cast<std::size_t>(g_SecondRandom.RandomRange(0, last));
         const SFloatPoint trial = SpawnPosition(candidates[at], offset);
         part->SetMapPositionXY(trial.x, trial.y);
-        if (!FindSpawnBlocker(*map, *part))
+        if (!IsSpawnBlocked(*map, *part))
             chosen = candidates[at];
         else if (!blocked[at]) {
             blocked[at] = true;
@@ -124,4 +157,10 @@ void CLayerHolder::PlacePartAtSpawnPoint(CLayerPart* part, CLayer*, CLayerPart* 
     if (!part) return;
     const SFloatPoint position = SpawnPosition(spawnPoint, offset);
     part->SetMapPositionXY(position.x, position.y);
+    if (auto* arrival = spawnPoint ? static_cast<CSpawnPointAI*>(
+                                         spawnPoint->FindAI(CSpawnPointAI::GetStaticClassInfo(), false))
+                                   : nullptr)
+        arrival->OnArrived(spawnPoint, part, 1);
 }
+
+bool CLayerHolder::AdjustSpawnPosition(CLayerPart*, SFloatPair&) { return true; }

@@ -24,6 +24,7 @@
 #include "rpg/core/text/Str.h"
 #include "rpg/script/ActionQueue.h"
 #include "rpg/script/envelopes/Envelope.h"
+#include "rpg/world/collision/SweepGeometry.h"
 #include "rpg/world/map/UpdateMonitors.h"
 
 #include "platform/win32/Win32Types.h"
@@ -35,6 +36,11 @@ class CAction;
 class CAmbientSound;
 class CDirtyCellGrid;
 class CEntityBase;
+class CEntityMovable;
+class CLayerPart;
+class CLineCollisionQuery;
+class CPoly2D;
+struct SFloatPoint;
 class CFrame;
 class CFrameInterface;
 class CLayer;
@@ -158,6 +164,36 @@ public:
     // Catches a joining client up: into the player's outgoing message, a flag block for every
     // client-side part whose shown state differs from the one it was loaded with.
     void WriteClientSideState(CMessageBlock& toPlayer);
+
+    // ---- movement (collision/LayerSweep.cpp) ----
+    // Sweeps the polygon from the position along the segment against the Active, Collideable
+    // parts the sort grid files over the swept bounds (and, for height kind 1, of some height;
+    // for 2, of full height) that have none of the excluded flags and one of the any-of flags
+    // when any are given. Each candidate is asked whether to test the pair, then the mover (unless
+    // the query skips it) about the candidate; on a contact nearer than the contact record's, the
+    // candidate whether the mover passes through. Blocking contacts keep the nearest; a
+    // pass-through candidate is told of the collision at once; after all candidates the nearest
+    // blocker is told it stopped the mover. Notices go out only with a contact record, a mover
+    // and a query that sends them. True when something blocks: the contact record (when given)
+    // then holds the nearest contact and the hit part (when given) the blocker.
+    bool SweepShape(const CPoly2D& polygon, const SFloatPoint& position, const CSweepSegment& segment,
+                    CLineCollisionQuery& query, SCollisionHit* contact, CLayerPart** hitPart, CLayerPart* mover,
+                    std::uint32_t anyOf, std::uint32_t excluded);
+    // SweepShape for a single point.
+    bool SweepPoint(const SFloatPoint& point, const CSweepSegment& segment, CLineCollisionQuery& query,
+                    SCollisionHit* contact, CLayerPart** hitPart, std::uint32_t anyOf, std::uint32_t excluded,
+                    CLayerPart* mover);
+    // Moves the polygon's position along the segment record, bouncing and sliding along what it
+    // hits with the record's bounce values, in at most five rounds; a movement still blocked in
+    // the fifth round is given up (the position goes back to the start). The contact record ends
+    // with the last contact and the velocity after the bounces. True when anything was hit.
+    bool SlideShape(const CPoly2D& polygon, SFloatPoint& position, SSegmentRecord& record, CLineCollisionQuery& query,
+                    SCollisionHit& contact, CLayerPart** hitPart, CLayerPart* mover, std::uint32_t anyOf,
+                    std::uint32_t excluded);
+    // Moves the entity towards its pending position with the slide; a hit hands the entity the
+    // contact (ApplyCollisionResponse), places it where it stopped and tells it what it hit.
+    // Always false.
+    bool MoveEntity(CEntityMovable& entity, SCollisionHit& contact);
 
     // ---- object overrides ----
     void Notify(CObject*, const char*) override {}

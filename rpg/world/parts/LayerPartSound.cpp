@@ -3,5 +3,5 @@
 
 void CLayerPart::PlaySound(std::uint32_t sound)
 {
-    if (m_pMap) m_pMap->PlaySoundAtPart(*this, sound);
+    if (m_pMap) m_pMap->BroadcastSoundAtPart(sound, *this);
 }

@@ -307,11 +307,13 @@ bool CEntityBase::GetScreenRect(RECT& out, int kind, const POINT* offset) const
             out = result;
         return found;
     }
-    case 3:
-        if (model == nullptr)
+    case 3: {
+        const CPoly2D* polygon = GetBoundsPolygon();
+        if (polygon == nullptr)
             return false;
-        model->GetBoundsPoly().GetBoundsAt({GetX(), GetY()}, &out);
+        polygon->GetBoundsAt({GetX(), GetY()}, &out);
         return true;
+    }
     case 4: {
         if (model == nullptr)
             return false;

@@ -4,11 +4,10 @@
 #include "rpg/models/RotationSequence.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/entities/EntityAnimated.h"
-#include "rpg/world/replication/LayerNetworkViewPartBlocks.h"
+#include "rpg/world/replication/EntityFormReader.h"
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <numbers>
 
 namespace {
@@ -40,26 +39,6 @@ std::int32_t ReadRanged(CMessageBlock& block, std::int32_t lowest, std::int32_t 
     const std::uint32_t offset = block.ReadTruncated(static_cast<std::uint32_t>(highest - lowest));
     return lowest + static_cast<std::int32_t>(std::min(offset, static_cast<std::uint32_t>(highest - lowest)));
 }
-
-// Makes the entity of the reader's class, reads it in the form and hands it on as the part read.
-template <typename Entity>
-class CEntityFormReader : public CLayerPartBlockReader {
-public:
-    using ReadForm = void (*)(CMessageBlock& block, Entity& entity);
-    CEntityFormReader(const char* name, ReadForm read) : CLayerPartBlockReader(name), m_pRead(read) {}
-
-    void Read(CMessageBlock& block) override
-    {
-        // Held until it is read whole: a malformed block from a peer leaves the read by throwing.
-        auto entity = std::make_unique<Entity>();
-        entity->ResetToDefaults();
-        m_pRead(block, *entity);
-        SetPartJustRead(entity.release());
-    }
-
-private:
-    ReadForm m_pRead;
-};
 
 template <AnimatedBlockForm Form>
 void ReadAnimated(CMessageBlock& block, CEntityAnimated& entity)

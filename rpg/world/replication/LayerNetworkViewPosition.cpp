@@ -48,3 +48,13 @@ bool CLayer::ReadPosition(CMessageBlock& message, SFloatPoint& position, bool& p
     if (present) position = SFloatPoint{Decode(x, kMarginX, m_SaveData.GetWidth()), Decode(y, kMarginY, m_SaveData.GetHeight())};
     return true;
 }
+
+bool CLayer::ReadPositionOnMap(CMessageBlock& message, const CLayer* map, SFloatPoint& position)
+{
+    bool present = false;
+    if (map)
+        map->ReadPosition(message, position, present);
+    else
+        message.Skip(4);
+    return present;
+}

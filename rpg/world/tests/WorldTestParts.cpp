@@ -25,6 +25,27 @@ bool CTestBoxPart::HitTest(std::int32_t x, std::int32_t y, int kind) const
     return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
 }
 
+IMPLEMENT_CLASS_INFO(CTestSolidPart, CTestBoxPart, 1.0f)
+
+void CTestSolidPart::RegisterProperties(CClassInfo&) {}
+
+const CPoly2D* CTestSolidPart::GetBoundsPolygon() const
+{
+    m_polygon = MakeBoxPolygon(0.0f, 0.0f, static_cast<float>(m_nWidth), static_cast<float>(m_nHeight));
+    return &m_polygon;
+}
+
+CPoly2D MakeBoxPolygon(float left, float top, float right, float bottom)
+{
+    CPoly2D polygon;
+    polygon.AddPoint(left, top);
+    polygon.AddPoint(right, top);
+    polygon.AddPoint(right, bottom);
+    polygon.AddPoint(left, bottom);
+    polygon.Close();
+    return polygon;
+}
+
 IMPLEMENT_CLASS_INFO(CTestMarkerPart, CTestBoxPart, 1.0f)
 
 void CTestMarkerPart::RegisterProperties(CClassInfo&) {}

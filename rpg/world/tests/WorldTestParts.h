@@ -4,6 +4,7 @@
 
 #include "rpg/ai/base/AIBase.h"
 #include "rpg/ai/base/LayerPartAI.h"
+#include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
@@ -25,6 +26,22 @@ public:
     std::int32_t m_nWidth = 10;   // "Size/Width"
     std::int32_t m_nHeight = 10;  // "Size/Height"
 };
+
+// A box part whose bounds polygon is its box, for the map's sweeps and overlap tests.
+class CTestSolidPart : public CTestBoxPart {
+    DECLARE_CLASS_INFO(CTestSolidPart)
+
+public:
+    ~CTestSolidPart() override { DestroyOwnFields(); }
+
+    const CPoly2D* GetBoundsPolygon() const override;
+
+private:
+    mutable CPoly2D m_polygon;
+};
+
+// A closed rectangle polygon from (left, top) to (right, bottom), its edge normals outward.
+CPoly2D MakeBoxPolygon(float left, float top, float right, float bottom);
 
 // A box part of its own class, for class queries.
 class CTestMarkerPart : public CTestBoxPart {

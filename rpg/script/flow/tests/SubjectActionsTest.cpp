@@ -94,8 +94,8 @@ TEST_F(SubjectActionsTest, RemoveVelocityStopsMovingEntitiesAndGroundsThem)
 {
     CEntityMovable flyer;
     flyer.ResetToDefaults();
-    flyer.SetVelocity({1, 2, 3});
-    flyer.SetAcceleration({4, 5, 6});
+    flyer.SetVelocity3({1, 2, 3});
+    flyer.SetAcceleration3({4, 5, 6});
     flyer.SetRenderingHeight(40);
     CRemoveVelocityAction stop;
     stop.ResetToDefaults();

@@ -11,8 +11,8 @@ TEST(LineCollisionQuery, PassThroughCostOnlyRisesUntilTaken)
     EXPECT_FLOAT_EQ(query.GetThirdValue(), 1.0f);
     EXPECT_TRUE(query.SendsCollisionMessages());
     EXPECT_FALSE(query.IsPathTest());
-    query.RaisePassThroughCost(5.0f);
-    query.RaisePassThroughCost(2.0f);
+    query.RaiseFraction(5.0f);
+    query.RaiseFraction(2.0f);
     EXPECT_FLOAT_EQ(query.TakePassThroughCost(), 5.0f);
     EXPECT_FLOAT_EQ(query.GetPassThroughCost(), 1.0f);
 }
@@ -76,14 +76,14 @@ TEST(SweepSegment, ReversedHitSeesTheOtherSide)
 {
     SCollisionHit hit;
     hit.fraction = 0.25f;
-    hit.displacement = {2, 3};
+    hit.travel = {2, 3};
     hit.normal = {0, -1};
-    hit.third = {10, 10};
+    hit.stopPoint = {10, 10};
     ReverseHit(hit);
-    EXPECT_FLOAT_EQ(hit.displacement.x, -2.0f);
+    EXPECT_FLOAT_EQ(hit.travel.x, -2.0f);
     EXPECT_FLOAT_EQ(hit.normal.y, 1.0f);
-    EXPECT_FLOAT_EQ(hit.third.x, 8.0f);
-    EXPECT_FLOAT_EQ(hit.third.y, 8.0f);
+    EXPECT_FLOAT_EQ(hit.stopPoint.x, 8.0f);
+    EXPECT_FLOAT_EQ(hit.stopPoint.y, 8.0f);
     EXPECT_FLOAT_EQ(hit.fraction, 0.25f);
     ResetHit(hit);
     EXPECT_FLOAT_EQ(hit.fraction, 1.0f);

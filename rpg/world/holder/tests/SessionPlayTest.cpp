@@ -5,7 +5,8 @@
 #include "rpg/screens/hud/ScrollingMessages.h"
 #include "rpg/session/net/GameConnection.h"
 #include "rpg/windows/MousePointer.h"
-#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/holder/Explosions.h"
 #include "rpg/world/holder/tests/SessionTestSupport.h"
 #include "rpg/world/holder/tests/StartupDataFiles.h"
 
@@ -20,17 +21,33 @@ namespace {
 
 constexpr float kStep = 1.0f / 30.0f;
 
-// A session that spawns one box character per party member at the map's team spawn points and
-// keeps what it was told.
+// A walking character without a model that stands on, and is drawn as, a 20-pixel box round
+// its position.
+class CBoxWalker : public CEntityWalking {
+public:
+    CBoxWalker() : m_box(MakeBoxPolygon(-10.0f, -10.0f, 10.0f, 10.0f)) {}
+    const CPoly2D* GetBoundsPolygon() const override { return &m_box; }
+    bool GetScreenRect(RECT& out, int, const POINT*) const override
+    {
+        m_box.GetBoundsAt({GetX(), GetY()}, &out);
+        return true;
+    }
+
+private:
+    CPoly2D m_box;
+};
+
+// A session that spawns one character per party member at the map's team spawn points (or at
+// the spawn name it is given) and keeps what it was told.
 class CSpawningSession : public CLayerHolder {
 public:
     CSpawningSession() : CLayerHolder(800, 600) {}
 
-    void SpawnPlayers(CLayer* map, std::int32_t party, const char*, std::int32_t) override
+    void SpawnPlayers(CLayer* map, std::int32_t party, const char* spawn, std::int32_t) override
     {
         std::vector<CLayerPart*> characters;
         for (std::int32_t i = 0; i < party; ++i) {
-            auto* character = new CEntityCharacter;
+            auto* character = m_bWalkers ? new CBoxWalker : new CEntityCharacter;
             character->ResetToDefaults();
             character->SetOwningPlayer(i);
             map->AddLayerPart(character);
@@ -43,26 +60,16 @@ public:
         map->AddLayerPart(crate);
         characters.push_back(crate);
         m_pCrate = crate;
-        PlaceCharactersAtSpawnPoints(characters, std::vector<CStr>(characters.size()),
+        PlaceCharactersAtSpawnPoints(characters, std::vector<CStr>(characters.size(), CStr(spawn ? spawn : "")),
                                      std::vector<SFloatPair>(characters.size()), std::vector<CLayer*>(characters.size(), map));
     }
     void ReportWarning(const char* text) override { m_Warnings.emplace_back(text); }
-    CLayerPart* FindSpawnBlocker(CLayer&, CLayerPart& part) override
-    {
-        for (CLayerPart* blocker : m_Blockers) {
-            SFloatPoint a, b;
-            blocker->GetMapPosition(a);
-            part.GetMapPosition(b);
-            if (a.x == b.x && a.y == b.y) return blocker;
-        }
-        return nullptr;
-    }
     bool CanOpenGameMenu() const override { return m_bCanOpenMenu; }
     bool OpenGameMenu() override { return m_bMenuOpens; }
 
     std::vector<std::string> m_Warnings;
-    std::vector<CLayerPart*> m_Blockers;
     CLayerPart*              m_pCrate = nullptr;
+    bool                     m_bWalkers = false;
     bool                     m_bCanOpenMenu = true;
     bool                     m_bMenuOpens = true;
 };
@@ -148,9 +155,58 @@ TEST_F(SessionPlayTest, ANewGameStartsOnTheMapWithTheSpawnedPartyAndEndingItRetu
     EXPECT_FALSE(m_session->GetPlayer(0)->m_bNeedsFullState);
 }
 
-TEST_F(SessionPlayTest, ANewGameOnAMapThatCannotBeReadStaysAtTheMenu)
+TEST_F(SessionPlayTest, TwoWalkersOfANewGameLandOnDifferentFreeStartPointsAndStayThereThroughTheFrames)
+{
+    {
+        std::unique_ptr<CLayer> source(NewMap("Field", 2048, 2048));
+        for (float x : {400.0f, 700.0f, 1000.0f}) AddBox(*source, "Start Here", x, 500);
+        ASSERT_TRUE(source->SaveToFile("Levels/Field.kiv", true));
+    }
+    Session().m_bWalkers = true;
+    for (int game = 0; game < 5; ++game) {
+        ASSERT_TRUE(m_session->StartNewGame(2, "Field", "Start Here", 0));
+        ASSERT_EQ(m_session->GetNumPlayerCharacters(), 2u);
+        for (int frame = 0; frame < 3; ++frame) m_session->Update(kStep);
+        const SFloatPoint first = PositionOf(*m_session->GetPlayerCharacters().GetAt(0));
+        const SFloatPoint second = PositionOf(*m_session->GetPlayerCharacters().GetAt(1));
+        EXPECT_NE(first.x, second.x);
+        EXPECT_EQ(first.y, 500.0f);
+        EXPECT_EQ(second.y, 500.0f);
+        m_session->EndGame();
+    }
+}
+
+TEST_F(SessionPlayTest, TheLocalPlayerGetsEveryExplosionAndSimpleSoundsUnlessSilenced)
+{
+    {
+        std::unique_ptr<CLayer> source(NewMap("Field", 2048, 2048));
+        AddBox(*source, "Start", 640, 480);
+        ASSERT_TRUE(source->SaveToFile("Levels/Field.kiv", true));
+    }
+    ASSERT_TRUE(m_session->StartNewGame(1, "Field", "Start", 0));
+    CLayer*        map = m_session->GetCurrentActiveLayer();
+    CMessageBlock& toLocal = m_session->GetPlayerConnection(0)->GetServerToClientBlock();
+    for (float x : {700.0f, 20000.0f}) {
+        const std::uint32_t before = toLocal.GetSize();
+        BroadcastExplosion(map, 1, x, 500.0f, 0, false, 0, nullptr);
+        EXPECT_GT(toLocal.GetSize(), before) << x;
+    }
+    std::uint32_t before = toLocal.GetSize();
+    PlaySimpleSoundOnAllClients(0xFFFFFFFFu);
+    RaiseSoundSilence();
+    PlaySimpleSoundOnAllClients(0);
+    PlaySimpleSoundOnClient(0, 0);
+    EXPECT_EQ(toLocal.GetSize(), before);
+    LowerSoundSilence();
+    PlaySimpleSoundOnClient(0, 0);
+    EXPECT_GT(toLocal.GetSize(), before);
+}
+
+TEST_F(SessionPlayTest, ANewGameOnAMapThatCannotBeReadStaysAtTheMenuWithAReport)
 {
     EXPECT_FALSE(m_session->StartNewGame(1, "Missing", nullptr, 0));
+    ASSERT_EQ(Session().m_Warnings.size(), 1u);
+    EXPECT_NE(Session().m_Warnings[0].find("Missing"), std::string::npos);
     EXPECT_FALSE(m_session->IsInGame());
     EXPECT_TRUE(m_session->GetMaps().empty());
     EXPECT_EQ(m_session->GetLoadingDepth(), 0);
@@ -160,17 +216,26 @@ TEST_F(SessionPlayTest, PartsLandOnFreeSpawnPointsOfTheirNameOrStayWithAWarning)
 {
     CLayer* map = NewMap("Field", 2048, 2048);
     m_session->SetPlayerLayer(map, -1);
-    CTestBoxPart* points[] = {AddBox(*map, "Gate", 100, 100), AddBox(*map, "Gate", 300, 100), AddBox(*map, "Gate", 500, 100)};
-    CTestBoxPart* part = AddBox(*map, "traveller", 50, 50);
+    for (float x : {100.0f, 300.0f, 500.0f}) AddBox(*map, "Gate", x, 100);
+    const auto solid = [&](const char* name, float x, float y) {
+        auto* part = new CTestSolidPart;
+        part->ResetToDefaults();
+        part->SetName(name);
+        part->SetPosition(x, y);
+        map->AddLayerPart(part);
+        return part;
+    };
+    CTestSolidPart* part = solid("traveller", 50, 50);
 
     // Two of three points blocked: always the free one.
-    Session().m_Blockers = {points[0], points[2]};
+    solid("rock", 100, 100);
+    solid("rock", 500, 100);
     for (int attempt = 0; attempt < 10; ++attempt) {
         m_session->MovePartToSpawnPoint(part, map, "Gate", nullptr);
         EXPECT_EQ(PositionOf(*part).x, 300.0f);
     }
     // All blocked: still one of them.
-    Session().m_Blockers = {points[0], points[1], points[2]};
+    solid("rock", 300, 100);
     m_session->MovePartToSpawnPoint(part, map, "Gate", nullptr);
     EXPECT_EQ(PositionOf(*part).y, 100.0f);
 

@@ -13,6 +13,7 @@
 #include "rpg/models/RotationSequence.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/replication/CharacterBlockReaders.h"
 #include "rpg/world/replication/EntityBlockFields.h"
 
 #include "platform/win32/Backend.h"
@@ -108,12 +109,16 @@ bool ReadServerMessage(CMessageBlock& block, CMessageBlock& echo, const std::uin
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size > (1u << 16)) return 0;
-    CBlockReader* readers[kEntityBlockReaderCount];
+    // The entity readers and the characters' readers, whose blocks nest the entity fields.
+    constexpr std::uint32_t kReaders = kEntityBlockReaderCount + 2;
+    CBlockReader* readers[kReaders];
     std::copy_n(GetEntityBlockReaders(), kEntityBlockReaderCount, readers);
+    readers[kEntityBlockReaderCount] = &GetCharacterBlockReader();
+    readers[kEntityBlockReaderCount + 1] = &GetOverlayWalkingBlockReader();
     CMessageBlock block;
-    block.BuildReaderList(2, readers, kEntityBlockReaderCount);
+    block.BuildReaderList(2, readers, kReaders);
     CMessageBlock echo;
-    echo.BuildReaderList(2, readers, kEntityBlockReaderCount);
+    echo.BuildReaderList(2, readers, kReaders);
     while (size >= 2) {
         const std::size_t length = std::min<std::size_t>(data[0] | data[1] << 8, size - 2);
         if (!ReadServerMessage(block, echo, data + 2, static_cast<std::uint32_t>(length)))

@@ -1,6 +1,7 @@
 #include "rpg/models/effects/RenderEffect.h"
 #include "rpg/session/net/MessageBlock.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/replication/CharacterBlockReaders.h"
 #include "rpg/world/replication/EntityBlockFields.h"
 #include "rpg/world/tests/EntityTestModels.h"
 
@@ -65,8 +66,10 @@ protected:
             m_receiverReaders[i] = GetEntityBlockReaders()[kEntityBlockReaderCount - 1 - i];
         }
         m_senderReaders[kEntityBlockReaderCount] = m_receiverReaders[kEntityBlockReaderCount] = &CTestEffect::Reader();
-        m_sender.BuildReaderList(2, m_senderReaders, kEntityBlockReaderCount + 1);
-        m_receiver.BuildReaderList(2, m_receiverReaders, kEntityBlockReaderCount + 1);
+        m_senderReaders[kEntityBlockReaderCount + 1] = m_receiverReaders[kEntityBlockReaderCount + 1] =
+            &GetCharacterBlockReader();
+        m_sender.BuildReaderList(2, m_senderReaders, kReaders);
+        m_receiver.BuildReaderList(2, m_receiverReaders, kReaders);
     }
     void TearDown() override
     {
@@ -84,8 +87,9 @@ protected:
         return std::unique_ptr<CEntityAnimated>(AsAnimatedEntity(CLayerPart::TakeLastCreatedPart()));
     }
 
-    CBlockReader* m_senderReaders[kEntityBlockReaderCount + 1];
-    CBlockReader* m_receiverReaders[kEntityBlockReaderCount + 1];
+    static constexpr std::uint32_t kReaders = kEntityBlockReaderCount + 2;
+    CBlockReader* m_senderReaders[kReaders];
+    CBlockReader* m_receiverReaders[kReaders];
     CMessageBlock m_sender, m_receiver;
 };
 
@@ -193,3 +197,29 @@ TEST_F(EntityBlocks, AnglesTravelAsBytes)
 }
 
 }  // namespace
+
+TEST_F(EntityBlocks, CharacterBlockCarriesTheCommandedBitAndTheClampedTeam)
+{
+    auto commanded = Make<CEntityCharacter>("Guard");
+    commanded->SetTeamNumber(7);
+    commanded->SetBeingCommanded(true);
+    auto other = Make<CEntityCharacter>("Guard");
+    other->SetTeamNumber(-5);
+    EXPECT_EQ(commanded->WriteToBlock(m_sender, true), 1u);
+    EXPECT_EQ(other->WriteToBlock(m_sender, true), 1u);
+
+    std::string reader;
+    std::unique_ptr<CEntityAnimated> copy = Receive(reader);
+    EXPECT_EQ(reader, "CEntityCharacterBlockReaderObject");
+    auto* character = AsCharacter(copy.get());
+    ASSERT_NE(character, nullptr);
+    EXPECT_EQ(character->GetTeamNumber(), 3);
+    EXPECT_EQ(CEntityCharacter::GetCommandedCharacter(), character);
+
+    std::unique_ptr<CEntityAnimated> second = Receive(reader);
+    ASSERT_NE(AsCharacter(second.get()), nullptr);
+    EXPECT_EQ(second->GetTeamNumber(), -1);
+    EXPECT_EQ(CEntityCharacter::GetCommandedCharacter(), character) << "a clear bit leaves the pointer";
+    copy.reset();
+    EXPECT_EQ(CEntityCharacter::GetCommandedCharacter(), nullptr);
+}
