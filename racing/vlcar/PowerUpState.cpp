@@ -31,9 +31,9 @@ void vlPowerUpState::Reset()
     m_held = kNone;
     m_carrier = m_dropped = 0;
     m_immunity = 0.0f;
-    m_ctfRace = VLCONFIG.mRaceConfig.mRaceType == kCaptureTheFlag ? 1 : 0;
+    m_ctfRace = VLCONFIG.mLoadedRaceConfig.mRaceType == kCaptureTheFlag ? 1 : 0;
     m_flyIn = 0.0f;
-    m_mode = VLCONFIG.mRaceConfig.mWeaponMode;
+    m_mode = VLCONFIG.mLoadedRaceConfig.mWeaponMode;
 }
 
 bool vlPowerUpState::Give(std::int32_t type, bool force, const Vector3* pickupPosition)

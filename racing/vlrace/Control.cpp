@@ -4,11 +4,17 @@ namespace {
 
 constexpr std::int32_t kLeftControl = 29, kRightControl = 157, kLeftShift = 42, kRightShift = 54;
 
+int g_selectedKind = 1;
+
 bool Down(std::uint8_t level, std::uint8_t reference) { return (level ^ reference) >= 128; }
 
 } // namespace
 
 vlControl::vlControl() { Rebind(); }
+
+int vlControl::SelectedDeviceKind() { return g_selectedKind; }
+
+void vlControl::SelectDeviceKind(int kind) { g_selectedKind = kind; }
 
 void vlControl::SetDefaultsKeyboard(Binding (&map)[kActionCount])
 {

@@ -28,6 +28,10 @@ public:
 
     vlControl();
 
+    // The device the player chose: 0 mouse, 1 keyboard only (the start), 2 game controller.
+    static int  SelectedDeviceKind();
+    static void SelectDeviceKind(int kind);
+
     // The keyboard's default layout.
     static void SetDefaultsKeyboard(Binding (&map)[kActionCount]);
     // Binds the mapper from the keyboard layout; every value record starts cleared.

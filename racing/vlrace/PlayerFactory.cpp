@@ -28,7 +28,7 @@ constexpr std::uint32_t kDriverProbeMask = 21;
 constexpr std::uint32_t kCarTypeFlags = 64 | 2048;
 constexpr int           kTrackPoints = 32;
 
-bool IsNetworkGame() { return VLCONFIG.mRaceConfig.mNetworkRace != 0; }
+bool IsNetworkGame() { return VLCONFIG.mLoadedRaceConfig.mNetworkRace != 0; }
 
 } // namespace
 
@@ -122,7 +122,7 @@ void vlPlayerFactory::MakeDriver() { GetCar()->SetDriver(std::make_unique<vehDri
 
 void vlPlayerFactory::MakeFeedback()
 {
-    const vlPlayerConfig& player = VLCONFIG.mRaceConfig.mPlayers[m_playerIndex & 7];
+    const vlPlayerConfig& player = VLCONFIG.mLoadedRaceConfig.mPlayers[m_playerIndex & 7];
     if (player.mLocalController < 0)
         return;
     auto feedback = std::make_unique<vehFeedback>();
@@ -155,7 +155,7 @@ const char* vlPlayerFactory::ParticleSetFor(const char* city)
 
 void vlPlayerFactory::MakeWheelParticles()
 {
-    const char* city = vlNameOf(vlCityNames, VLCONFIG.mRaceConfig.mCity);
+    const char* city = vlNameOf(vlCityNames, VLCONFIG.mLoadedRaceConfig.mCity);
     auto        particles = std::make_unique<vehWheelPtx>();
     particles->Init(GetCar()->GetSim(), ParticleSetFor(city ? city : ""));
     GetCar()->SetWheelParticles(std::move(particles));
@@ -165,8 +165,8 @@ void vlPlayerFactory::MakePowerUpState() { GetCar()->SetPowerUpState(std::make_u
 
 void vlPlayerFactory::MakeAudio()
 {
-    const int  players = VLCONFIG.mRaceConfig.mNumPlayers;
-    const bool remote = IsNetworkGame() && m_playerIndex != VLCONFIG.mRaceConfig.mLocalNetworkSlot;
+    const int  players = VLCONFIG.mLoadedRaceConfig.mNumPlayers;
+    const bool remote = IsNetworkGame() && m_playerIndex != VLCONFIG.mLoadedRaceConfig.mLocalNetworkSlot;
     const bool reduced = remote || (IsNetworkGame() ? players >= 4 : players >= 2);
     auto       audio = std::make_unique<vlCarAudio>(reduced);
     audio->player = static_cast<std::uint8_t>(m_playerIndex);

@@ -10,6 +10,8 @@
 #include "racing/vlgame/frontend/Cheats.h"
 #include "racing/vlrace/Control.h"
 #include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/math/Scalar.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/vehicle/Transmission.h"
@@ -20,6 +22,12 @@ constexpr float kStopSpeed = 4.47f;          // 10 mph
 constexpr float kReverseSpeed = 6.705f;      // 15 mph
 constexpr float kBikeBrakeSpeed = 2.235f;    // 5 mph
 constexpr float kBikeReverseSpeed = 1.1175f; // 2.5 mph
+
+// The byte forms of the values that replays and peers carry.
+std::uint8_t Unit(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f); }
+std::uint8_t Signed(float v) { return static_cast<std::uint8_t>(static_cast<std::int8_t>(std::clamp(v, -1.0f, 1.0f) * 127.0f)); }
+float        FromUnit(std::uint8_t b) { return static_cast<float>(b) * 0.003921569f; }
+float        FromSigned(std::uint8_t b) { return static_cast<float>(static_cast<std::int8_t>(b)) * 0.007874016f; }
 
 } // namespace
 
@@ -45,6 +53,7 @@ void vehInput::Reset()
     vehControls::Reset();
     gear = vehTransmission::kFirst;
     m_pedal = kIdle;
+    m_direction = 1;
     m_lastSteering = 0.0f;
 }
 
@@ -209,11 +218,13 @@ void vehInput::ApplyToCar()
     vlCarSim* sim = m_car ? m_car->GetCarSim() : nullptr;
     if (!sim)
         return;
+    // The car gets the values in the form a replay or a peer carries them, so that both drive
+    // it exactly as the live input did.
     sim->SelectDirection(m_direction);
-    sim->steering = steering;
-    sim->throttle = throttle;
-    sim->brake = brake;
-    sim->handbrake = handbrake;
+    sim->steering = FromSigned(Signed(steering));
+    sim->throttle = FromUnit(Unit(throttle));
+    sim->brake = FromUnit(Unit(brake));
+    sim->handbrake = FromUnit(Unit(handbrake));
     if (vehTransmission* box = sim->GetTransmission(); box && !box->IsAutomatic())
         box->SetGear(gear);
     if ((buttons & kNitro) && sim->GetNitro())
@@ -281,8 +292,88 @@ void vehInput::UpdateMapped()
     ApplyToCar();
 }
 
+void vehInput::EncodeNetRecord(std::uint8_t (&out)[kNetRecordSize]) const
+{
+    out[0] = static_cast<std::uint8_t>(buttons & 0xFF);
+    out[1] = static_cast<std::uint8_t>(buttons >> 8);
+    out[2] = Unit(throttle);
+    out[3] = Unit(brake);
+    out[4] = Unit(handbrake);
+    out[5] = Signed(steering);
+    out[6] = static_cast<std::uint8_t>(gear & 0xFF);
+    out[7] = Signed(leanPitch);
+    out[8] = Signed(leanRoll);
+    out[9] = static_cast<std::uint8_t>(static_cast<std::int8_t>(m_direction));
+    out[10] = 1;
+}
+
+bool vehInput::SetNetRecord(const std::uint8_t (&record)[kNetRecordSize])
+{
+    const int direction = static_cast<std::int8_t>(record[9]);
+    if (record[10] == 0 || (direction != 1 && direction != -1))
+        return false;
+    buttons = static_cast<std::uint16_t>(record[0] | (record[1] << 8));
+    throttle = FromUnit(record[2]);
+    brake = FromUnit(record[3]);
+    handbrake = FromUnit(record[4]);
+    steering = FromSigned(record[5]);
+    const vlCarSim*        sim = m_car ? m_car->GetCarSim() : nullptr;
+    const vehTransmission* box = sim ? sim->GetTransmission() : nullptr;
+    const int              top = box ? box->GetNumGears() - 1 : vehTransmission::kFirst;
+    gear = static_cast<std::int16_t>(std::clamp<int>(record[6], vehTransmission::kReverse, top));
+    leanPitch = FromSigned(record[7]);
+    leanRoll = FromSigned(record[8]);
+    m_direction = direction;
+    ApplyToCar();
+    return true;
+}
+
+void vehInput::WriteRecorded() const
+{
+    datReplay::PutByte(Unit(throttle));
+    datReplay::PutByte(Unit(brake));
+    datReplay::PutByte(Unit(handbrake));
+    datReplay::PutByte(Signed(steering));
+    datReplay::PutByte(static_cast<std::uint8_t>(static_cast<std::int8_t>(m_direction)));
+    datReplay::Put16(buttons);
+    datReplay::PutByte(Signed(leanPitch));
+    datReplay::PutByte(Signed(leanRoll));
+}
+
+void vehInput::ReadRecorded()
+{
+    throttle = FromUnit(datReplay::GetByte());
+    brake = FromUnit(datReplay::GetByte());
+    handbrake = FromUnit(datReplay::GetByte());
+    steering = FromSigned(datReplay::GetByte());
+    m_direction = static_cast<std::int8_t>(datReplay::GetByte()) < 0 ? -1 : 1;
+    buttons = datReplay::Get16();
+    leanPitch = FromSigned(datReplay::GetByte());
+    leanRoll = FromSigned(datReplay::GetByte());
+    vlCarSim*        sim = m_car ? m_car->GetCarSim() : nullptr;
+    vehTransmission* box = sim ? sim->GetTransmission() : nullptr;
+    if (box && !box->IsAutomatic()) {
+        if (buttons & kShiftUp) {
+            coreDisplayf("shift up");
+            box->ShiftUp();
+        } else if (buttons & kShiftDown) {
+            coreDisplayf("shift down");
+            box->ShiftDown();
+        }
+    }
+    gear = static_cast<std::int16_t>(box ? box->GetGear() : vehTransmission::kNeutral);
+    ApplyToCar();
+}
+
 void vehInput::Update()
 {
-    if (deviceKind >= 0 && deviceKind <= 2)
-        UpdateMapped();
+    if (deviceKind < 0 || deviceKind > 2)
+        return;
+    if (datReplay::IsPlaying()) {
+        ReadRecorded();
+        return;
+    }
+    UpdateMapped();
+    if (datReplay::IsRecording())
+        WriteRecorded();
 }

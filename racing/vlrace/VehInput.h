@@ -45,6 +45,17 @@ public:
     // The steering scale at that speed.
     float SpeedFactor(float speed) const;
 
+    // The 11-byte record peers exchange: flags (16-bit little-endian), throttle, brake and
+    // handbrake (x 255), steering (x 127), gear, lean pitch and roll (x 127), direction, valid.
+    static constexpr int kNetRecordSize = 11;
+    void EncodeNetRecord(std::uint8_t (&out)[kNetRecordSize]) const;
+    // Takes a peer's record and drives the car with it. A direction other than +1 or -1 or a
+    // set valid byte missing refuses it; the gear is clamped to the car's gearbox.
+    bool SetNetRecord(const std::uint8_t (&record)[kNetRecordSize]);
+    // The frame's values into, or out of, the running replay.
+    void WriteRecorded() const;
+    void ReadRecorded();
+
     vlControl& Control() { return *m_control; }
     int        Direction() const { return m_direction; }
     int        PedalState() const { return m_pedal; }

@@ -72,7 +72,7 @@ TEST_F(CarManagerTest, PickupsAreHeldOneAtATime)
 TEST_F(CarManagerTest, FlagCarrierKeepsTheFlagForThreeSeconds)
 {
     WriteCar("vp_test");
-    VLCONFIG.mRaceConfig.mRaceType = 10;
+    VLCONFIG.mLoadedRaceConfig.mRaceType = 10;
     vlCar&          car = BuildCar();
     vlPowerUpState& state = *car.GetPowerUpState();
     state.TakeFlag();

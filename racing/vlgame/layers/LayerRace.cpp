@@ -8,7 +8,8 @@
 #include "racing/vlgame/frontend/LoadTransition.h"
 #include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlgame/services/WorldServices.h"
-#include "racing/vlgame/world/PlayerManager.h"
+#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/Racer.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/Shiplist.h"
@@ -79,7 +80,8 @@ void vlLayerRace::Load()
     vlWorldCall("vlPauseMenu::Create");
     m_resources.UnloadIndex();
     datShiplist::Section(":RL_PLAYERMANAGER");
-    vlPlayerManager::Create();
+    vlPlayerManager::CreateInstance();
+    vlRacerList::CreateInstance()->Build();
     vlWorldPresent().playerManager = true;
     vlWorldPresent().occupiedPlayerSlots = 1;
     datShiplist::Section(":RL_POSTLOADAUDIO");
@@ -98,7 +100,8 @@ void vlLayerRace::Unload()
     vlWorldCall("vlCityLevel::ResetRaceState");
     vlWorldCall("vlaudiomgr::UnloadRaceSounds");
     vlWorldPresent().raceManager = false;
-    vlPlayerManager::Destroy();
+    vlRacerList::DestroyInstance();
+    vlPlayerManager::DestroyInstance();
     vlWorldPresent().playerManager = false;
     vlWorldPresent().occupiedPlayerSlots = 0;
     vlWorldCall("aiOpponentManager::Delete");
