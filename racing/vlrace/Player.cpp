@@ -22,6 +22,9 @@
 namespace {
 
 constexpr float kDegrees = 57.29578f;
+// Far above any car's top speed (the bodies cap theirs at 111.75 m/s): a peer's velocity beyond
+// it is no car's.
+constexpr float kMaxNetSpeed = 200.0f;
 
 void StoreF32(std::uint8_t* at, float value)
 {
@@ -65,11 +68,12 @@ bool vlPlayer::NetState::Decode(const std::uint8_t (&in)[kNetStateSize])
     }
     const float length2 = v[0] * v[0] + v[1] * v[1] + v[2] * v[2] + v[3] * v[3];
     const Vector3 position{v[4], v[5], v[6]};
-    if (std::fabs(length2 - 1.0f) > 0.01f || !OnLevel(position))
+    const Vector3 velocityIn{v[7], v[8], v[9]};
+    if (std::fabs(length2 - 1.0f) > 0.01f || !OnLevel(position) || velocityIn.Mag() > kMaxNetSpeed)
         return false;
     pose.q.Set(v[0], v[1], v[2], v[3]);
     pose.p = position;
-    velocity.Set(v[7], v[8], v[9]);
+    velocity = velocityIn;
     contactMask = coreLoadU16(in + 40);
     return true;
 }

@@ -4,8 +4,8 @@
 //
 // A remote player's car follows the received 44-byte state: beyond the snap distance it jumps
 // there, nearer it closes the gap by the blend gains (vlNetSmoothing). A received state is
-// refused whole when a number is not finite, the orientation is not a unit quaternion or the
-// position lies outside the physics level. Main thread only; nothing allocates per frame.
+// refused whole when a number is not finite, the orientation is not a unit quaternion, the
+// position lies outside the physics level or the speed is beyond any car's. Main thread only; nothing allocates per frame.
 
 #include <cstdint>
 

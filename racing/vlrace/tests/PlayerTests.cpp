@@ -170,6 +170,7 @@ TEST_F(PlayerTest, ReceivedStatesAreCheckedAndFollowed)
     EXPECT_TRUE(refused([](vlPlayer::NetState& s) { s.pose.q.Set(0.0f, 0.0f, 0.0f, 2.0f); }));
     EXPECT_TRUE(refused([](vlPlayer::NetState& s) { s.pose.p.x = std::numeric_limits<float>::quiet_NaN(); }));
     EXPECT_TRUE(refused([](vlPlayer::NetState& s) { s.velocity.y = std::numeric_limits<float>::infinity(); }));
+    EXPECT_TRUE(refused([](vlPlayer::NetState& s) { s.velocity.z = 1e30f; }));
     vlPhysWorld::level = scene->level.get();
     EXPECT_TRUE(refused([](vlPlayer::NetState& s) { s.pose.p.x = 5000.0f; }));   // off the level
     EXPECT_FALSE(refused([](vlPlayer::NetState& s) { s.pose.p.x = 500.0f; }));
