@@ -173,13 +173,13 @@ void vlCarSim::SelectDirection(int direction)
         m_transmission->SelectDrive();
 }
 
-float vlCarSim::GetSteeringFactor(float speed) const
+float vlCarSim::SteeringFactor(float speed, float threshold, float value)
 {
-    if (SSSThreshold == 0.0f)
+    if (threshold == 0.0f)
         return 1.0f;
-    if (speed >= SSSThreshold)
-        return SSSValue;
-    return 1.0f + (SSSValue - 1.0f) * SinEase(speed / SSSThreshold);
+    if (speed >= threshold)
+        return value;
+    return 1.0f + (value - 1.0f) * SinEase(speed / threshold);
 }
 
 void vlCarSim::SetGrip(float grip)

@@ -49,7 +49,10 @@ public:
     int   GetState() const { return m_state; }
     // Drive (d > 0) or reverse (d < 0); only while driving.
     void  SelectDirection(int direction);
-    float GetSteeringFactor(float speed) const;
+    float GetSteeringFactor(float speed) const { return SteeringFactor(speed, SSSThreshold, SSSValue); }
+    // The speed-sensitive steering scale: 1 with threshold 0; `value` at and above the
+    // threshold; between them it eases from 1 to `value` on a quarter sine.
+    static float SteeringFactor(float speed, float threshold, float value);
     void  SetGrip(float grip);
     void  ResetDamage();
     // The lock bits from the career's unlocks.

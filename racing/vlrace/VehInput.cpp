@@ -80,14 +80,7 @@ void vehInput::Init(vlCar* car, const char* name)
     m_control->Rebind();
 }
 
-float vehInput::SpeedFactor(float speed) const
-{
-    if (SSSThreshold == 0.0f)
-        return 1.0f;
-    if (speed >= SSSThreshold)
-        return SSSValue;
-    return 1.0f + (SSSValue - 1.0f) * SinEase(speed / SSSThreshold);
-}
+float vehInput::SpeedFactor(float speed) const { return vlCarSim::SteeringFactor(speed, SSSThreshold, SSSValue); }
 
 void vehInput::RunPedal(float p, float v, bool bike, float& t, float& b)
 {
