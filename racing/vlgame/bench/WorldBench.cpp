@@ -12,8 +12,11 @@
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/TestPhysicsCity.h"
 #include "racing/vlgame/world/PhysWorld.h"
-#include "racing/vlgame/world/PlayerManager.h"
-#include "racing/vlgame/world/StubCar.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/VehInput.h"
+#include "racing/zel/src/input/Input.h"
+#include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/dat/AssetManager.h"
@@ -96,12 +99,20 @@ private:
     datAssetManagerTree m_assets;
 };
 
-std::uint16_t Accelerate(int frame) { return frame % 120 < 60 ? vlStubCar::kAccelerate : vlStubCar::kBrake; }
+// Up for a second, then down for a second (DirectInput key numbers).
+void HoldPedal(int frame)
+{
+    const bool up = frame % 120 < 60;
+    di8Headless().Key(200, up);
+    di8Headless().Key(208, !up);
+    ioUpdate();
+}
 
 void GamePassOfTestPhysics(benchmark::State& state)
 {
     Shell shell;
-    vlPlayerManager::SetInputSource(Accelerate);
+    di8HeadlessReset();
+    ioInit(nullptr);
     vlGameState::GetInstance()->EnterState(kStateGame);
     vlGame& game = *vlGame::GetInstance();
     int     frames = 0;
@@ -114,54 +125,56 @@ void GamePassOfTestPhysics(benchmark::State& state)
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < 120; ++i) {
+            HoldPedal(i);
             game.PreUpdate();
             vlGame::Update();
             game.PostUpdate();
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         frames += 120;
-        benchmark::DoNotOptimize(vlPlayerManager::GetInstance()->Car(0)->Position());
+        benchmark::DoNotOptimize(vlGetPlayer(0)->GetMatrix().d);
     }
-    vlPlayerManager::SetInputSource(nullptr);
+    ioShutdown();
     state.counters["pass_ns"] = frames ? 1e9 * seconds / frames : 0;
     state.counters["pass_over_frame"] = frames ? seconds / frames / kFrameSeconds : 0;
 }
 BENCHMARK(GamePassOfTestPhysics)->Unit(benchmark::kMillisecond);
 
-// A frame's input: the car's word and a position check's three words, as a replay records
-// them every 30th frame; 1,000 frames a run.
+// A frame's input as the car's input records it (nine bytes) and a position check's three
+// words every 30th frame, as a replay records them; 1,000 frames a run.
 void RecordFrameOfInput(benchmark::State& state)
 {
-    constexpr int kFrames = 1000;
-    std::vector<std::uint16_t> words(kFrames);
-    for (int i = 0; i < kFrames; ++i)
-        words[i] = static_cast<std::uint16_t>(i % 7 == 0 ? vlStubCar::kAccelerate : vlStubCar::kLeft);
-    std::vector<std::uint8_t> ours(kFrames * 20 + 16), copied(kFrames * 20 + 16);
+    constexpr int kFrames = 1000, kInputBytes = 9;
+    vehInput input(0, 1, 0);
+    input.throttle = 0.75f;
+    input.steering = -0.5f;
+    input.buttons = vehInput::kNitro;
+    std::uint8_t bytes[kInputBytes] = {191, 0, 0, 193, 1, 0, 8, 0, 0};
+    std::vector<std::uint8_t> ours(kFrames * 24 + 16), copied(kFrames * 24 + 16);
     const std::uint32_t position[3] = {0x3F800000u, 0x40000000u, 0x40400000u};
     auto record = [&] {
-        benchmark::DoNotOptimize(words.data());
         datReplay::StartRecording(ours.data(), static_cast<std::uint32_t>(ours.size()));
         for (int i = 0; i < kFrames; ++i) {
             datReplay::BeginFrame();
             if (i % 30 == 29)
                 for (std::uint32_t word : position)
                     datReplay::Put32(word);
-            datReplay::Put16(words[i]);
+            input.WriteRecorded();
             datReplay::EndFrame();
         }
         datReplay::Stop();
         benchmark::DoNotOptimize(ours.data());
     };
     auto copy = [&] {
-        benchmark::DoNotOptimize(words.data());
+        benchmark::DoNotOptimize(bytes);
         std::size_t used = 0;
         for (int i = 0; i < kFrames; ++i) {
             if (i % 30 == 29) {
                 std::memcpy(copied.data() + used, position, sizeof position);
                 used += sizeof position;
             }
-            std::memcpy(copied.data() + used, &words[i], sizeof words[i]);
-            used += sizeof words[i];
+            std::memcpy(copied.data() + used, bytes, sizeof bytes);
+            used += sizeof bytes;
         }
         benchmark::DoNotOptimize(copied.data());
     };

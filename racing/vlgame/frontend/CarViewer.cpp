@@ -4,8 +4,10 @@
 #include "racing/vlgame/game/Keys.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/world/PhysWorld.h"
-#include "racing/vlgame/world/PlayerManager.h"
-#include "racing/vlgame/world/StubCar.h"
+#include "racing/vlcar/Car.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
+#include "racing/zel/src/vehicle/Wheel.h"
 #include "racing/zel/src/core/Timer.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/math/Matrix34.h"
@@ -20,7 +22,7 @@ constexpr float         kTurn = 1.0f;
 constexpr float         kDegreesToRadians = 0.01745f;
 constexpr float         kQuickSeconds = 5.0f;
 constexpr float         kRigidSuspension = 0.001f;
-constexpr std::uint16_t kNoController = 0xFFFF;
+constexpr int kNoController = -1;
 
 vlCarViewer* g_viewer = nullptr;
 
@@ -41,10 +43,10 @@ float Wrap(float angle)
     return angle;
 }
 
-vlStubCar* FirstCar()
+vlCar* FirstCar()
 {
-    vlPlayerManager* players = vlPlayerManager::GetInstance();
-    return players ? players->Car(0) : nullptr;
+    const vlPlayer* player = vlGetPlayer(0);
+    return player ? player->GetCar() : nullptr;
 }
 
 // The quick option's timer: started by the first update of the program.
@@ -66,9 +68,9 @@ void Post(int request)
 
 } // namespace
 
-vlCarViewer::vlCarViewer() { vlPlayerManager::Create(); }
+vlCarViewer::vlCarViewer() { vlPlayerManager::CreateInstance(); }
 
-vlCarViewer::~vlCarViewer() { vlPlayerManager::Destroy(); }
+vlCarViewer::~vlCarViewer() { vlPlayerManager::DestroyInstance(); }
 
 void vlCarViewer::Create() { g_viewer = new ("carviewer", 1) vlCarViewer; }
 
@@ -85,10 +87,11 @@ void vlCarViewer::Setup()
     m_carPosition = Vector3{0.0f, -1.0f, -5.0f};
     m_cameraOffset = Vector3{0.0f, 0.0f, 0.0f};
     vlPhysWorld::level = nullptr;
-    if (vlStubCar* car = FirstCar()) {
-        car->SetControllerIndex(kNoController);
-        for (int wheel = 0; wheel < vlStubCar::kWheels; ++wheel)
-            car->SetSuspensionExtent(wheel, kRigidSuspension);
+    if (vlCar* car = FirstCar()) {
+        if (vehControls* input = car->GetControls())
+            input->SetIndex(kNoController);
+        for (int wheel = 0; car->GetSim() && wheel < car->GetSim()->GetNumWheels(); ++wheel)
+            car->GetSim()->GetWheel(wheel).Tune().SuspensionExtent = kRigidSuspension;
     }
 }
 
@@ -126,8 +129,8 @@ void vlCarViewer::Update(const vlKeys& keys)
                               m_angles.z * kDegreesToRadians},
                       "zyx");
     matrix.d = m_carPosition;
-    if (vlStubCar* car = FirstCar())
-        car->SetMatrix(matrix);
+    if (vlCar* car = FirstCar(); car && car->GetSim())
+        car->GetSim()->SetMatrix(matrix);
     if (vehAutoMgr* vehicles = vehAutoMgr::GetInstance())
         vehicles->UpdateAll();
 

@@ -13,7 +13,8 @@
 #include "racing/vlgame/services/ShellServices.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/world/PhysWorld.h"
-#include "racing/vlgame/world/PlayerManager.h"
+#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlcar/CarManager.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/Callback.h"
@@ -115,9 +116,7 @@ void vlGame::Init()
     PIPE.AfterPresent().AddUnique(datCallback(AudioUpdate));
     vlNetManagerDerived::Create();
     vlWorldCall("ptxNameTable::Init(211)");
-    // The engine's vehicle manager for the 19 cars of a race; the game's car manager will take
-    // its place.
-    vehAutoMgr::SetInstance(new ("vlGame", 2) vehAutoMgr(kRaceVehicles));
+    vlCarManager::Create(kRaceVehicles);
     vehRegisterResourceHandlers();
     phRegisterMaterialResources();
     crRegisterResourceHandlers();
@@ -140,7 +139,7 @@ vlGame::~vlGame()
 {
     vlWorldCall("vlWheelEmitters::Destroy");
     crRagdollMgr::Destroy();
-    delete vehAutoMgr::GetInstance();   // and it is the global one no more
+    vlCarManager::Destroy();
     vlResourceLoader::Destroy();
     vlWorldCall("vlBangerManager::Destroy");
     vlWorldCall("vlForceFieldManager::Destroy");
@@ -174,6 +173,8 @@ void vlGame::Update()
         UpdateWholeWorld();
     } else {
         vlWorldCall("vlPlayerManager::Update");
+        if (vlPlayerManager* players = vlPlayerManager::GetInstance())
+            players->Update();
         if (vlWorldPresent().raceManager)
             vlWorldCall("vlRaceManager::Update");
     }

@@ -5,7 +5,7 @@
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/game/Game.h"
-#include "racing/vlgame/world/PlayerManager.h"
+#include "racing/vlrace/PlayerManager.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/frontend/LoadTransition.h"
 #include "racing/vlgame/services/NetManager.h"

@@ -9,7 +9,8 @@
 #include "racing/vlgame/frontend/LoadTransition.h"
 #include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlgame/services/WorldServices.h"
-#include "racing/vlgame/world/PlayerManager.h"
+#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/Racer.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/Shiplist.h"
@@ -81,7 +82,8 @@ void vlLayerRace::Load()
     m_resources.UnloadIndex();
     vlShadow::LoadModels();
     datShiplist::Section(":RL_PLAYERMANAGER");
-    vlPlayerManager::Create();
+    vlPlayerManager::CreateInstance();
+    vlRacerList::CreateInstance()->Build();
     vlWorldPresent().playerManager = true;
     vlWorldPresent().occupiedPlayerSlots = 1;
     datShiplist::Section(":RL_POSTLOADAUDIO");
@@ -100,7 +102,8 @@ void vlLayerRace::Unload()
     vlWorldCall("vlCityLevel::ResetRaceState");
     vlWorldCall("vlaudiomgr::UnloadRaceSounds");
     vlWorldPresent().raceManager = false;
-    vlPlayerManager::Destroy();
+    vlRacerList::DestroyInstance();
+    vlPlayerManager::DestroyInstance();
     vlWorldPresent().playerManager = false;
     vlShadow::ReleaseModels();
     vlWorldPresent().occupiedPlayerSlots = 0;

@@ -2,8 +2,8 @@
 
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/replay/ReplayManager.h"
-#include "racing/vlgame/world/PlayerManager.h"
-#include "racing/vlgame/world/StubCar.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/core/Replay.h"
@@ -33,11 +33,10 @@ bool CarPosition(Vector3& out)
 {
     const vlRaceConfig& race = VLCONFIG.mLoadedRaceConfig;
     const int player = race.mNetworkRace && race.mLocalNetworkSlot >= 0 ? race.mLocalNetworkSlot : 0;
-    const vlPlayerManager* players = vlPlayerManager::GetInstance();
-    const vlStubCar* car = players ? players->Car(player) : nullptr;
-    if (!car)
+    const vlPlayer* car = vlGetPlayer(player);
+    if (!car || !car->GetCar())
         return false;
-    out = car->Position();
+    out = car->GetMatrix().d;
     return true;
 }
 

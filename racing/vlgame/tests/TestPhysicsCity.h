@@ -2,7 +2,10 @@
 // The files of the "testphysics" city, by path below the asset folder: a flat square of ground
 // 500 m across as the city's scenery bound (an OT grid of four 250 m cells, a floor quad in each
 // cell's octree), its octree limits, ten crates (1 m boxes) above the
-// ground, the crate's bound and archetype, and player 0's car tune.
+// ground, the crate's bound and archetype, and player 0's car (the test car of the vehicle
+// tests under the name of the configuration's default car).
+
+#include "racing/zel/src/vehicle/tests/CarScene.h"
 
 #include <string>
 #include <utility>
@@ -24,17 +27,22 @@ inline std::string TestPhysicsGround()
     return grid;
 }
 
+// The configuration's default car for player 0.
+constexpr const char* kTestPhysicsCar = "vp_civica";
+
 inline std::vector<std::pair<std::string, std::string>> TestPhysicsFiles()
 {
     std::string world = "extents: -200 -20 -200 200 100 200\nstart: 0 1 0\nfixedProps: 0\nstaticProps: 0\n";
     for (int i = 0; i < 10; ++i)
         world += "crate: " + std::to_string(2 * (i % 5) - 4) + " 2 " + std::to_string(-20 - 2 * (i / 5)) + "\n";
-    return {
+    std::vector<std::pair<std::string, std::string>> files = {
         {"bound/testphysics.bnd", TestPhysicsGround()},
         {"bound/testphysics.bndmax", "maxOtEdges: 300\nmaxOtPolys: 200\nmaxOtVerts: 100\n"},
         {"bound/crate.bnd", "version: 1.10\ntype: box\nsize: 1 1 1\n"},
         {"tune/phys/crate.phys", "version: 100\ntype: PHYS\nmass: 20\n"},
-        {"tune/car/stubcar.stub", "mass: 1000\nsize: 2 1 4\nforce: 6000\n"},
         {"city/testphysics/testphysics.world", world},
     };
+    for (auto& file : TestCarFiles(kTestPhysicsCar, {0, 1, 2, 3}))
+        files.push_back(std::move(file));
+    return files;
 }

@@ -24,6 +24,8 @@ protected:
         if (withHeap) {
             vlSystemArgs heap;
             heap.heapMegabytes = 4;
+            const std::string base = folder.string();   // the engine's start keeps the scratch folder as its base
+            heap.path = base.c_str();
             vlConfig::InitHeap(heap);
         }
         vlWorldPresent() = vlWorldManagers();

@@ -1,6 +1,6 @@
 #include "racing/vlgame/world/PhysWorld.h"
 
-#include "racing/vlgame/world/PlayerManager.h"
+#include "racing/vlrace/PlayerManager.h"
 #include "racing/vlgame/world/PropManager.h"
 #include "racing/zel/src/phcore/level/LevelSimple.h"
 #include "racing/zel/src/phcore/Simulator.h"
@@ -21,7 +21,7 @@ void vlPhysWorld::ResetRace()
     if (vlPropManager* props = vlPropManager::GetInstance())
         props->Reset();
     if (vlPlayerManager* players = vlPlayerManager::GetInstance())
-        players->Reset();
+        players->ResetAll();
     if (simulator)
         simulator->Reset();
     level->Update();

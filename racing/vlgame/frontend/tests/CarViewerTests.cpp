@@ -6,9 +6,13 @@
 #include "racing/vlgame/layers/LayerManager.h"
 #include "racing/vlgame/game/Keys.h"
 #include "racing/vlgame/world/PhysWorld.h"
-#include "racing/vlgame/world/PlayerManager.h"
-#include "racing/vlgame/world/StubCar.h"
+#include "racing/vlcar/Car.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
+#include "racing/vlgame/tests/TestPhysicsCity.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
+#include "racing/zel/src/phcore/Inst.h"
+#include "racing/zel/src/vehicle/Wheel.h"
 
 #include <set>
 
@@ -29,6 +33,8 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        for (const auto& [path, bytes] : TestCarFiles(kTestPhysicsCar, {0, 1, 2, 3}))
+            Write(path, bytes);
         vlCarViewer::Create();
         vlCarViewer::GetInstance()->Setup();
     }
@@ -80,17 +86,18 @@ TEST_F(CarViewer, KeysMoveTheCarOrWithShiftTheCamera)
     EXPECT_FLOAT_EQ(Viewer().CameraOffset().x, 0.2f);
     EXPECT_FLOAT_EQ(Viewer().CameraOffset().y, -0.2f);
     // The car is placed at the viewer's position.
-    const vlStubCar& car = *vlPlayerManager::GetInstance()->Car(0);
-    EXPECT_FLOAT_EQ(car.PlacedMatrix().d.z, -5.2f);
+    const vlCar& car = *vlGetPlayer(0)->GetCar();
+    EXPECT_FLOAT_EQ(car.GetSim()->GetInstance()->GetMatrix()->d.z, -5.2f);
 }
 
 TEST_F(CarViewer, SetupLeavesNoPhysicsLevelNoControllerAndStiffWheels)
 {
-    const vlStubCar& car = *vlPlayerManager::GetInstance()->Car(0);
+    const vlCar& car = *vlGetPlayer(0)->GetCar();
     EXPECT_EQ(vlPhysWorld::level, nullptr);
-    EXPECT_EQ(car.ControllerIndex(), 0xFFFF);
-    for (int wheel = 0; wheel < vlStubCar::kWheels; ++wheel)
-        EXPECT_FLOAT_EQ(car.SuspensionExtent(wheel), 0.001f);
+    EXPECT_EQ(car.GetControls()->index, -1);
+    ASSERT_EQ(car.GetSim()->GetNumWheels(), 4);
+    for (int wheel = 0; wheel < 4; ++wheel)
+        EXPECT_FLOAT_EQ(car.GetSim()->GetWheel(wheel).Tune().SuspensionExtent, 0.001f);
     vlCarViewer::Destroy();
     EXPECT_EQ(vlPlayerManager::GetInstance(), nullptr);
     vlCarViewer::Create();

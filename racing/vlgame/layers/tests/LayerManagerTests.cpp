@@ -199,7 +199,7 @@ TEST_F(LayerManager, StepsLogEachLoadAndListTheBlocksOfTheWatchedLayers)
         EXPECT_EQ(Printed("Number of leaks"), c.listsBlocks);
         EXPECT_EQ(Printed("vlLayer:Unload - heap sanity check"), c.heapCheck);
         EXPECT_EQ(Printed("Font list is empty"), c.fonts);
-        EXPECT_FALSE(Printed("PostUnLoad"));
+        EXPECT_FALSE(Printed("PostUnLoad")) << console;
     }
 }
 

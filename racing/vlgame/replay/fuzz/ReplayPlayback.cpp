@@ -1,24 +1,35 @@
 // A replay stream played back frame by frame as the race would: the divergence check reads the
-// car's recorded positions every 30 frames and the car reads its input word each frame, until
-// the stream ends or diverges.
-// Inputs up to 1 MiB: a race of input words and recorded positions.
+// car's recorded positions every 30 frames and player 0's car reads its recorded input and
+// drives each frame, until the stream ends or diverges. No value read may leave the car's
+// controls out of their ranges.
+// Inputs up to 1 MiB: a race of input records and recorded positions.
 
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/replay/Replay.h"
-#include "racing/vlgame/world/PlayerManager.h"
-#include "racing/vlgame/world/StubCar.h"
+#include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarSim.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
 #include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
 
 #include "platform/win32/system/Process.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
+
+namespace {
+
+bool InRange(float v, float lo, float hi) { return std::isfinite(v) && v >= lo && v <= hi; }
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzConsoleCapture console;
-    static vlPlayerManager* players = vlPlayerManager::Create();
+    static vlPlayerManager* players = vlPlayerManager::CreateInstance();
     static vlReplay*        replay = new vlReplay;
     const std::vector<std::uint8_t> bytes(data, data + size);
     CatchProcessExit([&] {
@@ -27,7 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int frame = 0; frame < 10000; ++frame) {
             if (!replay->CheckDivergence())
                 break;
-            players->Car(0)->Drive(0);
+            vlCar* car = players->GetPlayer(0)->GetCar();
+            car->GetControls()->Update();
+            const vlCarSim& sim = *car->GetCarSim();
+            if (!InRange(sim.throttle, 0.0f, 1.0f) || !InRange(sim.brake, 0.0f, 1.0f) ||
+                !InRange(sim.handbrake, 0.0f, 1.0f) || !InRange(sim.steering, -1.0f, 1.0f))
+                std::abort();
             if (!datReplay::EndFrame())
                 break;
         }

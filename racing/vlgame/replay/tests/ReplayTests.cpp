@@ -1,11 +1,16 @@
-// Replays: the buffer budget, recording the stub car's race and playing it back through
-// request 13 with and without a change to the car, the divergence check's stream, and the
-// replay keys.
+// Replays: the buffer budget, recording a race that the arrow keys drive and playing it back
+// through request 13 with and without a change to the car, the divergence check's stream, and
+// the replay keys.
 
 #include "racing/vlgame/game/Keys.h"
 #include "racing/vlgame/replay/ReplayManager.h"
-#include "racing/vlgame/world/PlayerManager.h"
-#include "racing/vlgame/world/StubCar.h"
+#include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarManager.h"
+#include "racing/vlcar/CarSim.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
+#include "racing/zel/src/input/Input.h"
+#include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
 #include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/memory/New.h"
@@ -15,15 +20,16 @@
 
 namespace {
 
-std::uint16_t Script(int frame)
+// The keys held in each frame of the scripted race: up, then up and right, then down and left.
+std::set<int> Script(int frame)
 {
     if (frame < 150)
-        return vlStubCar::kAccelerate;
+        return {vlKey::kUp};
     if (frame < 300)
-        return vlStubCar::kAccelerate | vlStubCar::kRight;
+        return {vlKey::kUp, vlKey::kRight};
     if (frame < 450)
-        return vlStubCar::kBrake | vlStubCar::kLeft;
-    return 0;
+        return {vlKey::kDown, vlKey::kLeft};
+    return {};
 }
 
 class KeysHeld : public vlKeys {
@@ -43,22 +49,30 @@ protected:
     void SetUp() override
     {
         WorldTest::SetUp();
-        vlPlayerManager::SetInputSource(Script);
+        vlCarManager::Create(vlCarManager::kGameCapacity);   // as the game's start does; the game deletes it
     }
     void TearDown() override
     {
-        vlPlayerManager::SetInputSource(nullptr);
         vlKeys::SetSource(nullptr);
         WorldTest::TearDown();
     }
-    vlStubCar& Car() { return *vlPlayerManager::GetInstance()->Car(0); }
+    static Vector3 Position() { return vlGetPlayer(0)->GetMatrix().d; }
     // Records the scripted race, then asks for its replay; the position at the end.
     Vector3 RecordRace()
     {
         EnterGame();
-        for (int frame = 0; frame < 600; ++frame)
+        std::set<int> held;
+        for (int frame = 0; frame < 600; ++frame) {
+            const std::set<int> now = Script(frame);
+            for (int key : held)
+                di8Headless().Key(key, false);
+            for (int key : now)
+                di8Headless().Key(key, true);
+            held = now;
+            ioUpdate();
             Frame();
-        return Car().Position();
+        }
+        return Position();
     }
     void RequestReplay()
     {
@@ -117,16 +131,16 @@ TEST_F(ReplayTest, SmallBudgetsAreWarnedAbout)
 TEST_F(ReplayTest, RecordedRaceReplaysThroughRequest13WithoutDiverging)
 {
     const Vector3 end = RecordRace();
-    EXPECT_GT(end.z, 1.0f);   // the script drove the car
+    EXPECT_LT(end.z, -1.0f);   // the script drove the car forward
     RequestReplay();
     ASSERT_EQ(Machine().GetState(), kStateReplay);
-    EXPECT_EQ(Car().Position().z, 0.0f);   // back at the start
+    EXPECT_EQ(Position().z, 0.0f);   // back at the start
     const int passes = PlayUntilTheEnd();
     EXPECT_TRUE(Printed("Replay playback ended."));
     EXPECT_FALSE(Printed("Replay diverged!"));
     EXPECT_EQ(passes, 600);
-    EXPECT_EQ(Car().Position().x, end.x);
-    EXPECT_EQ(Car().Position().z, end.z);
+    EXPECT_EQ(Position().x, end.x);
+    EXPECT_EQ(Position().z, end.z);
     // With the game heap, every world layer gives back all it took.
     Manager().UnloadAll();
     EXPECT_FALSE(Printed("does not match"));
@@ -136,7 +150,9 @@ TEST_F(ReplayTest, RecordedRaceReplaysThroughRequest13WithoutDiverging)
 TEST_F(ReplayTest, ChangingTheCarsTuneDivergesAtACheck)
 {
     RecordRace();
-    Car().Tune().force *= 1.25f;
+    vlCarSim& sim = *vlGetPlayer(0)->GetCar()->GetCarSim();
+    sim.SSSThreshold = 25.0f;   // steers less at speed than when recorded
+    sim.SSSValue = 0.3f;
     RequestReplay();
     const int passes = PlayUntilTheEnd();
     EXPECT_TRUE(Printed("Replay diverged!  Was ("));

@@ -1,11 +1,10 @@
 // The tune files of the world layers read from the input: the first byte picks the city's
-// octree limits ("bndmax"), the city world file or the car's tune. Malformed numbers end in the
+// octree limits ("bndmax") or the city world file. Malformed numbers end in the
 // tokenizer's caught fatal report; every value kept must lie in its range.
 // Inputs up to 256 KiB: tune files of the world layers.
 
 #include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/world/CityWorld.h"
-#include "racing/vlgame/world/StubCar.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
@@ -33,14 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static datAssetManagerFlat assets;
     FuzzServeFile(data + 1, size - 1);
     CatchProcessExit([&] {
-        switch (data[0] % 3) {
+        switch (data[0] % 2) {
         case 0: {
             const vlOctreeLimits limits = vlLayerCity::LoadOctreeLimits("fuzz");
             for (int value : {limits.vertices, limits.polygons, limits.edges})
                 Check(value >= 0 && value <= vlOctreeLimits::kMax);
             break;
         }
-        case 1: {
+        default: {
             vlCityLevel level;
             level.Load("fuzz");
             const vlCityWorldFile& world = level.World();
@@ -51,12 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (int count : {world.fixedProps, world.staticProps, world.rails, world.pickups})
                 Check(count >= 0 && count <= vlCityWorldFile::kMaxCount);
             Check(world.crateCount >= 0 && world.crateCount <= vlCityWorldFile::kMaxCrates);
-            break;
-        }
-        default: {
-            vlStubCarTune tune;
-            tune.Load("fuzz");
-            Check(tune.mass > 0.0f && tune.size.x > 0.0f && tune.size.y > 0.0f && tune.size.z > 0.0f && tune.force > 0.0f);
             break;
         }
         }

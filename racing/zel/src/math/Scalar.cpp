@@ -1,5 +1,9 @@
 #include "racing/zel/src/math/Scalar.h"
 
+#include <cmath>
+
+float SinEase(float t) { return std::sin(1.5707964f * t); }
+
 bool Approach(float& value, float target, float rate, float dt) {
     if (value < target) {
         value += rate * dt;

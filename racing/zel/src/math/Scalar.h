@@ -8,6 +8,9 @@
 // Moves value toward target by rate * dt without passing it; true when value equals target.
 bool Approach(float& value, float target, float rate, float dt);
 
+// Eases 0..1 in along a quarter sine: sin(pi/2 t).
+float SinEase(float t);
+
 inline float Det2x2(float a, float b, float c, float d) { return a * d - b * c; }
 // The determinant of the 3x3 matrix given row by row.
 float Det3x3(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21,

@@ -75,6 +75,8 @@ public:
     const Vector3& GetInertiaBox() const { return m_inertiaBox; }
     float          GetMass() const { return m_mass; }
     float          GetAirGravity() const { return m_airGravity; }
+    float          GetBoundFriction() const { return m_boundFriction; }
+    float          GetBoundElasticity() const { return m_boundElasticity; }
     int            GetDrivetrainType() const { return m_drivetrainType; }
     const Vector3& GetGearCentre() const { return m_gearCentre; }
     float          GetGearRadius() const { return m_gearRadius; }

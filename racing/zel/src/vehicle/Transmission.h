@@ -52,6 +52,7 @@ public:
     float GetLowDownshift(int gear) const { return m_downshiftLow[gear]; }
     float GetHighDownshift(int gear) const { return m_downshiftHigh[gear]; }
     int   GetNumGears() const { return m_automatic ? AutoNumGears : ManualNumGears; }
+    void  SetTimeSinceShift(float seconds) { m_sinceShift = seconds; }
     bool  IsHeld() const { return m_hold != 0; }
     void  SetHold(bool on) { m_hold = on ? 1 : 0; }
 

@@ -1,0 +1,266 @@
+#include "racing/vlcar/Car.h"
+
+#include <utility>
+
+#include "racing/vlcar/CarAudio.h"
+#include "racing/vlcar/CarDamage.h"
+#include "racing/vlcar/CarModel.h"
+#include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/PowerUpState.h"
+#include "racing/vlgame/frontend/Cheats.h"
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/gfx/Track.h"
+#include "racing/zel/src/phbound/Bound.h"
+#include "racing/zel/src/phcore/Archetype.h"
+#include "racing/zel/src/phcore/bodies/Collider.h"
+#include "racing/zel/src/phcore/bodies/RigidBody.h"
+#include "racing/zel/src/phcore/collision/ImpactList.h"
+#include "racing/zel/src/phcore/level/Level.h"
+#include "racing/zel/src/phcore/materials/Surface.h"
+#include "racing/zel/src/vehicle/Aero.h"
+#include "racing/zel/src/vehicle/AutoMgr.h"
+#include "racing/zel/src/vehicle/Fluid.h"
+#include "racing/zel/src/vehicle/WheelPtx.h"
+#include "racing/zel/src/vehicle/Wheel.h"
+
+namespace {
+
+constexpr std::uint32_t kPlayerCarTypeFlag = 2048;
+constexpr std::uint16_t kMissileButton = 0x40, kGunButton = 0x02;
+
+bool IsPlayerCollider(const phCollider* collider)
+{
+    const phInst*      instance = collider ? collider->GetInstance() : nullptr;
+    const phArchetype* archetype = instance ? instance->GetArchetype() : nullptr;
+    return archetype && (archetype->TypeFlags() & kPlayerCarTypeFlag);
+}
+
+} // namespace
+
+vlCar::vlCar() = default;
+
+vlCar::~vlCar()
+{
+    if (!deactivated)
+        if (vehAutoMgr* manager = vehAutoMgr::GetInstance())
+            manager->Remove(*this);
+}
+
+vlCarSim*    vlCar::GetCarSim() const { return static_cast<vlCarSim*>(GetSim()); }
+vlCarModel*  vlCar::GetCarModel() const { return static_cast<vlCarModel*>(GetModel()); }
+vlCarAudio*  vlCar::GetCarAudio() const { return static_cast<vlCarAudio*>(GetAudio()); }
+vlCarDamage* vlCar::GetCarDamage() const { return static_cast<vlCarDamage*>(GetDamage()); }
+
+fxTrack& vlCar::GetTrack(int i) const { return m_tracks[i]; }
+
+void vlCar::SetTracks(int count, std::unique_ptr<fxTrack[]> tracks)
+{
+    m_trackCount = tracks ? count : 0;
+    m_tracks = std::move(tracks);
+}
+
+void vlCar::SetWheelParticles(std::unique_ptr<vehWheelPtx> particles) { m_wheelPtx = std::move(particles); }
+
+void vlCar::SetPowerUpState(std::unique_ptr<vlPowerUpState> state) { m_powerUps = std::move(state); }
+
+void vlCar::GetVelocityAtPoint(const Vector3& point, Vector3& out) const
+{
+    const vlCarSim*    sim = GetCarSim();
+    const phRigidBody* body = sim ? sim->GetBody() : nullptr;
+    if (!body) {
+        out.Zero();
+        return;
+    }
+    Vector3 arm = point;
+    arm.Subtract(body->GetPosition());
+    out.Cross(body->GetAngVelocity(), arm);
+    out.Add(body->GetVelocity());
+}
+
+bool vlCar::OnImpact(phImpactList& impacts, phInst* other)
+{
+    if (other && other->flags == flags) {
+        impacts.DropFrom(0);
+        return false;
+    }
+    const vlCarSim*    sim = GetCarSim();
+    const phRigidBody* body = sim ? sim->GetBody() : nullptr;
+    const phArchetype* otherArchetype = other ? other->GetArchetype() : nullptr;
+    const phBound*     otherBound = otherArchetype ? otherArchetype->GetBound() : nullptr;
+    if (otherBound && otherBound->IsForceField() && body && body->GetVelocity().y > 10.0f) {
+        impacts.DropFrom(0);
+        return false;
+    }
+    if (sim && sim->GetState() == vlCarSim::kDriving && GetDriver())
+        GetDriver()->Impact(impacts, other);
+    if (vlCarDamage* damage = GetCarDamage())
+        if (!damageFromPlayersOnly || IsPlayerCollider(impacts.ColliderA()) || IsPlayerCollider(impacts.ColliderB()))
+            damage->Impact(impacts, other);
+    return false;
+}
+
+void vlCar::Reset()
+{
+    vehAuto::Reset();
+    if (vlCarModel* model = GetCarModel())
+        model->Reset();
+    if (vlCarDamage* damage = GetCarDamage())
+        damage->Reset();
+    if (vlCarAudio* audio = GetCarAudio())
+        audio->Reset();
+    for (int i = 0; i < m_trackCount; ++i)
+        m_tracks[i].Reset();
+    if (m_wheelPtx)
+        m_wheelPtx->Reset();
+    if (m_powerUps)
+        m_powerUps->Reset();
+}
+
+void vlCar::Deactivate()
+{
+    if (phLevel* level = phLevel::GetCurrent(); level && levelIndex != phInst::kNoIndex)
+        level->DeleteObject(levelIndex);
+    if (vehAutoMgr* manager = vehAutoMgr::GetInstance())
+        manager->Remove(*this);
+    deactivated = 1;
+}
+
+void vlCar::LayTracks()
+{
+    const vlCarSim* sim = GetCarSim();
+    if (!sim)
+        return;
+    for (int i = 0; i < m_trackCount && i < sim->GetNumWheels(); ++i) {
+        const vehWheel&  wheel = sim->GetWheel(i);
+        const phSurface* surface = wheel.GetSurface();
+        bool draw = wheel.IsSkidding() && surface && surface->ptxIndex[0] != 6;
+        if (sim->GetNumWheels() == 2) {
+            if (wheel.GetSlipIntensity() < 0.9f)
+                draw = false;
+            else
+                m_tracks[i].SetWidth(0.33f * wheel.GetWidth());
+        } else {
+            m_tracks[i].SetWidth(wheel.GetWidth());
+        }
+        const Matrix34& contact = wheel.GetContactFrame();
+        Vector3 point = contact.d;
+        point.y += 0.1f;
+        m_tracks[i].AddPoint(point, contact.b, draw);
+    }
+}
+
+void vlCar::AirGravity()
+{
+    vlCarSim*    sim = GetCarSim();
+    phRigidBody* body = sim ? sim->GetBody() : nullptr;
+    if (!body || sim->GetAirGravity() == 0.0f || sim->NumWheelsOnGround() != 0 || !GetStuck() || !GetStuck()->IsIdle())
+        return;
+    body->AddForce({0.0f, sim->GetAirGravity() * -9.8f * body->GetMass(), 0.0f});
+}
+
+void vlCar::SetUprightInPlace()
+{
+    vlCarSim*    sim = GetCarSim();
+    phRigidBody* body = sim ? sim->GetBody() : nullptr;
+    if (!body)
+        return;
+    const Vector3 up{0.0f, 1.0f, 0.0f};
+    Matrix34 m;
+    m.a.Cross(sim->GetLatchedDirection(), up);
+    m.a.Normalize();
+    m.b = up;
+    m.c.Cross(m.a, up);
+    m.c.Normalize();
+    m.d = body->GetPosition();
+    body->GetMatrix() = m;
+    sim->SettleUpright();
+}
+
+void vlCar::Recover()
+{
+    vlCarSim*    sim = GetCarSim();
+    vlCarDamage* damage = GetCarDamage();
+    if (!sim)
+        return;
+    const bool timerDone = !damage || damage->wipeoutTimer <= 0.0f;
+    switch (sim->GetState()) {
+    case vlCarSim::kCrashed:
+        // An opponent stays crashed while its AI holds it; no opponent AI exists yet.
+        if (!timerDone)
+            return;
+        sim->SetState(vlCarSim::kDriving);
+        if (damage)
+            damage->Reset();
+        if (GetDriver())
+            GetDriver()->Reset();
+        if (vlCarAudio* audio = GetCarAudio())
+            audio->Reset();
+        if (GetStuck())
+            GetStuck()->Reset();
+        if (GetGyro())
+            GetGyro()->Reset();
+        if (!sim->GetFluid() || !sim->GetFluid()->IsInWater())
+            SetUprightInPlace();
+        else if (!opponent)
+            // In the water: back to the start placement (the pause menu's offer of a restart
+            // comes with the pause menu).
+            sim->vehChassis::Reset();
+        if (sim->GetAero())
+            sim->GetAero()->dampScale = 1.0f;
+        if (sim->GetFluid())
+            sim->GetFluid()->Reset();
+        sim->SetProbeMask(sim->GetProbeMask() | 1u);
+        break;
+    case vlCarSim::kWipedOut:
+        if (!timerDone)
+            return;
+        sim->SetState(vlCarSim::kDriving);
+        if (GetDriver())
+            GetDriver()->Reset();
+        if (GetStuck())
+            GetStuck()->Reset();
+        if (GetGyro())
+            GetGyro()->Reset();
+        SetUprightInPlace();
+        if (sim->GetAero())
+            sim->GetAero()->dampScale = 1.0f;
+        break;
+    case vlCarSim::kDriving: {
+        const phRigidBody* body = sim->GetBody();
+        if (damage && body && damage->damage < damage->MaxDamage && sim->GetNumWheels() == 2 && body->GetMatrix().b.y < 0.3f) {
+            sim->SetState(vlCarSim::kWipedOut);
+            if (GetDriver())
+                GetDriver()->Eject();
+            damage->wipeoutTimer = damage->WipeoutDelay;
+            coreDisplayf("vlCar::Update() -- WIPEOUT because of orientation");
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void vlCar::Update()
+{
+    LayTracks();
+    if (m_wheelPtx)
+        m_wheelPtx->Update();
+    AirGravity();
+    if (m_powerUps)
+        m_powerUps->Update();
+    Recover();
+    if (!vlCheats::weapons)
+        return;
+    const vehControls* controls = GetControls();
+    const std::uint16_t buttons = controls ? controls->buttons : 0;
+    vlCarModel* model = GetCarModel();
+    if ((buttons & kMissileButton) && model)
+        model->FireMissile(0);
+    if (buttons & kGunButton) {
+        if (vlCarAudio* audio = GetCarAudio())
+            audio->gunFlag = 1;
+        if (model)
+            model->FireGun(0);
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The least form of the car's sound: it keeps its reduced and player settings and its cues'
+// flags, and plays nothing yet. The car owns it. Main thread only.
+
+#include <cstdint>
+
+#include "racing/zel/src/vehicle/PartRoots.h"
+
+class vlCarAudio : public vehAudio {
+public:
+    explicit vlCarAudio(bool reduced = false) : reduced(reduced) {}
+    virtual void Reset() {}
+    virtual void Update() {}
+    // The nitro cue starts over.
+    void RestartNitroCue() { ++nitroCues; }
+    void ResetPickupCue() { pickupCue = 0; }
+
+    bool         reduced;
+    std::uint8_t player = 0;
+    std::uint8_t gunFlag = 0;
+    int          nitroCues = 0;
+    int          pickupCue = 0;
+};

@@ -1,0 +1,105 @@
+#include "racing/vlcar/Nitro.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarAudio.h"
+#include "racing/vlcar/CarModel.h"
+#include "racing/vlcar/CarSim.h"
+#include "racing/vlgame/frontend/Cheats.h"
+#include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/math/Scalar.h"
+#include "racing/zel/src/parse/Parser.h"
+#include "racing/zel/src/phcore/Inst.h"
+#include "racing/zel/src/phcore/bodies/RigidBody.h"
+
+namespace {
+
+// Whether the player has a camera set with a current camera, whose field of view the boost
+// widens. No player has one until the game's cameras exist.
+bool PlayerHasCamera(int /*playerIndex*/) { return false; }
+
+} // namespace
+
+void vlNitro::AddFields(datParser& parser)
+{
+    parser.AddField(parShort, "NitrosMax", &NitrosMax);
+    parser.AddField(parFloat, "NitroBoostExp", &NitroBoostExp);
+    parser.AddField(parFloat, "NitroBoostAmount", &NitroBoostAmount);
+    parser.AddField(parFloat, "NitroBoostTime", &NitroBoostTime);
+    parser.AddField(parFloat, "NitroFOV", &NitroFOV);
+    parser.AddField(parFloat, "FovOutTime", &FovOutTime);
+    parser.AddField(parFloat, "FovInTime", &FovInTime);
+    parser.AddField(parFloat, "FlameTime", &FlameTime);
+    parser.AddField(parFloat, "FlameSize", &FlameSize);
+}
+
+void vlNitro::Init(int index, vlCar* owner)
+{
+    playerIndex = static_cast<std::int16_t>(index);
+    car = owner;
+}
+
+void vlNitro::Reset()
+{
+    capacity = std::max(capacity, NitrosMax);
+    charges = NitrosMax;
+    remaining = 0.0f;
+    firing = 0;
+    fovAdd = 0.0f;
+}
+
+void vlNitro::Refill() { charges = std::max(charges, NitrosMax); }
+
+void vlNitro::Stop()
+{
+    firing = 0;
+    remaining = 0.0f;
+}
+
+bool vlNitro::CanFire() const
+{
+    const vlCarSim* sim = car ? car->GetCarSim() : nullptr;
+    return sim && !(sim->GetAbilityLocks() & vlCarSim::kLockNitro) && !firing && (charges > 0 || vlCheats::unlimitedNitro) &&
+           sim->GetState() == vlCarSim::kDriving;
+}
+
+bool vlNitro::TryFire()
+{
+    if (!CanFire())
+        return false;
+    firing = 1;
+    remaining = 1.0f;
+    if (vlCarModel* model = car->GetCarModel(); model && model->HasFlames())
+        model->StartFlames(FlameTime, FlameSize);
+    if (vlCarAudio* audio = car->GetCarAudio())
+        audio->RestartNitroCue();
+    --charges;
+    return true;
+}
+
+void vlNitro::Update()
+{
+    const float dt = datFrameTimer::Seconds();
+    const bool  camera = playerIndex != -1 && PlayerHasCamera(playerIndex);
+    if (!firing) {
+        if (camera && fovAdd != restFovAdd)
+            Approach(fovAdd, restFovAdd, NitroFOV / FovInTime, dt);
+        return;
+    }
+    remaining -= dt / NitroBoostTime;
+    if (remaining <= 0.0f)
+        Stop();
+    vlCarSim*    sim = car ? car->GetCarSim() : nullptr;
+    phRigidBody* body = sim ? sim->GetBody() : nullptr;
+    if (body && sim->GetInstance() && sim->GetNumWheels() > 0) {
+        const float ground = static_cast<float>(sim->NumWheelsOnGround()) / static_cast<float>(sim->GetNumWheels());
+        Vector3 push = sim->GetInstance()->GetMatrix()->c;
+        push.Scale(-std::pow(std::max(0.0f, remaining), NitroBoostExp) * NitroBoostAmount * sim->throttle * ground *
+                   body->GetMass());
+        body->AddForce(push);
+    }
+    if (camera && fovAdd != NitroFOV)
+        Approach(fovAdd, NitroFOV, NitroFOV / FovOutTime, dt);
+}

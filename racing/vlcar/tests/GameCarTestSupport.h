@@ -1,0 +1,54 @@
+#pragma once
+// Shared by the game car and race tests: the vehicle tests' flat level and car files, with the
+// game's car manager and cars built by the player factory (player 0, no input unless asked).
+
+#include "racing/zel/src/vehicle/tests/VehicleTestSupport.h"
+
+#include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarDamage.h"
+#include "racing/vlcar/CarManager.h"
+#include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/Nitro.h"
+#include "racing/vlgame/config/Config.h"
+#include "racing/vlrace/PlayerFactory.h"
+
+class GameCarFixture : public VehicleFixture {
+protected:
+    void SetUp() override
+    {
+        VehicleFixture::SetUp();
+        vlConfig::Reset();
+        vlCarManager::Create(vlCarManager::kGameCapacity);
+    }
+    void TearDown() override
+    {
+        gameCars.clear();
+        vlCarManager::Destroy();
+        vlConfig::Reset();
+        VehicleFixture::TearDown();
+    }
+
+    // A player's car from the factory, reset at the start position.
+    vlCar& BuildCar(const std::string& name = "vp_test", int inputChannel = -1, const Vector3& start = {0.0f, 1.0f, 0.0f})
+    {
+        vlPlayerFactory factory(name.c_str(), 0, static_cast<int>(gameCars.size()), inputChannel);
+        gameCars.push_back(factory.Build());
+        vlCar& car = *gameCars.back();
+        car.GetCarSim()->SetStartPosition(start);
+        car.Reset();
+        return car;
+    }
+    vlCarManager& Manager() { return static_cast<vlCarManager&>(*vehAutoMgr::GetInstance()); }
+    void GameFrame()
+    {
+        Manager().UpdateAll();
+        scene->simulator->Step();
+    }
+    void GameFrames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            GameFrame();
+    }
+
+    std::vector<std::unique_ptr<vlCar>> gameCars;
+};

@@ -1,0 +1,8 @@
+#pragma once
+// The least form of the cheat codes that the front end's code screen turns on: unlimited nitro
+// and the car weapons. Both stay off until that screen exists. Main thread only.
+
+struct vlCheats {
+    static inline bool unlimitedNitro = false;
+    static inline bool weapons = false;
+};

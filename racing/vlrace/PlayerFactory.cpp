@@ -1,0 +1,174 @@
+#include "racing/vlrace/PlayerFactory.h"
+
+#include <cstring>
+#include <utility>
+
+#include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarAIInfo.h"
+#include "racing/vlcar/CarAudio.h"
+#include "racing/vlcar/CarDamage.h"
+#include "racing/vlcar/CarModel.h"
+#include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/Nitro.h"
+#include "racing/vlcar/PowerUpState.h"
+#include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/config/Names.h"
+#include "racing/vlrace/VehInput.h"
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/gfx/Track.h"
+#include "racing/zel/src/memory/New.h"
+#include "racing/zel/src/phcore/Archetype.h"
+#include "racing/zel/src/vehicle/AutoMgr.h"
+#include "racing/zel/src/vehicle/Wheel.h"
+#include "racing/zel/src/vehicle/WheelPtx.h"
+
+namespace {
+
+constexpr std::uint32_t kDriverProbeMask = 21;
+constexpr std::uint32_t kCarTypeFlags = 64 | 2048;
+constexpr int           kTrackPoints = 32;
+
+bool IsNetworkGame() { return VLCONFIG.mLoadedRaceConfig.mNetworkRace != 0; }
+
+} // namespace
+
+vlPlayerFactory::vlPlayerFactory(const char* carName, int /*unused*/, int playerIndex, int inputChannel)
+    : vehFactory(carName), m_playerIndex(playerIndex), m_inputChannel(inputChannel)
+{
+}
+
+vlCar* vlPlayerFactory::GetCar() const { return static_cast<vlCar*>(m_product.get()); }
+
+std::unique_ptr<vlCar> vlPlayerFactory::Build()
+{
+    MakeCar();
+    MakeSim();
+    MakeInput();
+    MakeModel();
+    MakeDamage();
+    MakeStuck();
+    MakeGyro();
+    MakeDriver();
+    MakeFeedback();
+    MakeTracks();
+    MakeWheelParticles();
+    MakePowerUpState();
+    MakeAudio();
+    if (!m_product)
+        return nullptr;
+    if (vehAutoMgr* manager = vehAutoMgr::GetInstance())
+        manager->Add(*m_product);
+    return std::unique_ptr<vlCar>(static_cast<vlCar*>(m_product.release()));
+}
+
+void vlPlayerFactory::MakeCar() { m_product.reset(memNew vlCar); }
+
+void vlPlayerFactory::MakeSim()
+{
+    vlCar* car = GetCar();
+    auto   sim = std::make_unique<vlCarSim>();
+    sim->SetCar(car);
+    sim->MakeCollider(m_name, *car);
+    sim->MakeAero();
+    sim->MakeFluid();
+    sim->MakeTrans();
+    sim->MakeEngine(m_name);
+    sim->MakeWheels(m_name);
+    sim->MakeDrivetrains();
+    sim->MakeAxles(m_name);
+    sim->MakeLinks(m_name);
+    auto nitro = std::make_unique<vlNitro>();
+    nitro->Init(m_playerIndex, car);
+    sim->SetNitro(std::move(nitro));
+    sim->SetAIInfo(std::make_unique<vlCarAIInfo>());
+    sim->Load(m_name);
+    sim->SetStartPosition({0.0f, 0.0f, 0.0f});
+    sim->SetProbeMask(kDriverProbeMask);
+    sim->Reset();
+    car->SetSim(std::move(sim));
+    if (phArchetype* archetype = car->GetArchetype())
+        archetype->SetTypeFlag(kCarTypeFlags, true);
+    car->flags = static_cast<std::uint16_t>(car->flags | (16 * (m_playerIndex + 1)));
+    car->playerIndex = static_cast<std::uint8_t>(m_playerIndex);
+    car->opponent = 0;
+}
+
+void vlPlayerFactory::MakeInput()
+{
+    if (m_inputChannel == -1)
+        return;
+    auto input = std::make_unique<vehInput>(0, 1, 0);
+    vehInput& in = *input;
+    GetCar()->SetControls(std::move(input));
+    in.Init(GetCar(), m_name);
+    in.SetIndex(m_inputChannel);
+    in.Configure(m_inputChannel);
+}
+
+void vlPlayerFactory::MakeModel() { GetCar()->SetModel(std::make_unique<vlCarModel>()); }
+
+void vlPlayerFactory::MakeDamage()
+{
+    auto damage = std::make_unique<vlCarDamage>();
+    GetCar()->GetCarSim()->SetDamageModel(damage.get());
+    GetCar()->SetDamage(std::move(damage));
+}
+
+void vlPlayerFactory::MakeStuck() { GetCar()->SetStuck(std::make_unique<vehStuck>()); }
+
+void vlPlayerFactory::MakeGyro() { GetCar()->SetGyro(std::make_unique<vehGyro>()); }
+
+void vlPlayerFactory::MakeDriver() { GetCar()->SetDriver(std::make_unique<vehDriver>()); }
+
+void vlPlayerFactory::MakeFeedback()
+{
+    const vlPlayerConfig& player = VLCONFIG.mLoadedRaceConfig.mPlayers[m_playerIndex & 7];
+    if (player.mLocalController < 0)
+        return;
+    auto feedback = std::make_unique<vehFeedback>();
+    const std::int32_t kind = player.GetForceFeedback();
+    if (kind != 0 && kind != 1)
+        // A setting from a damaged save game: the car drives on without feedback.
+        coreErrorf("vlPlayerFactory::MakeFeedback(): unhandled force feedback type: %d", kind);
+    feedback->SetEnabled(kind == 1);
+    GetCar()->SetFeedback(std::move(feedback));
+}
+
+void vlPlayerFactory::MakeTracks()
+{
+    const vlCarSim* sim = GetCar()->GetCarSim();
+    const int       count = sim->GetNumWheels();
+    auto            tracks = std::make_unique<fxTrack[]>(static_cast<unsigned>(count));
+    for (int i = 0; i < count; ++i)
+        tracks[i].Init(sim->GetWheel(i).GetContactFrame().d, sim->GetWheel(i).GetWidth(), kTrackPoints);
+    GetCar()->SetTracks(count, std::move(tracks));
+}
+
+const char* vlPlayerFactory::ParticleSetFor(const char* city)
+{
+    if (std::strcmp(city, "paris") == 0)
+        return "p_props_particle";
+    if (std::strcmp(city, "tokyo") == 0)
+        return "t_shared_particle";
+    return "l_props_particle";
+}
+
+void vlPlayerFactory::MakeWheelParticles()
+{
+    const char* city = vlNameOf(vlCityNames, VLCONFIG.mLoadedRaceConfig.mCity);
+    auto        particles = std::make_unique<vehWheelPtx>();
+    particles->Init(GetCar()->GetSim(), ParticleSetFor(city ? city : ""));
+    GetCar()->SetWheelParticles(std::move(particles));
+}
+
+void vlPlayerFactory::MakePowerUpState() { GetCar()->SetPowerUpState(std::make_unique<vlPowerUpState>(m_playerIndex, GetCar())); }
+
+void vlPlayerFactory::MakeAudio()
+{
+    const int  players = VLCONFIG.mLoadedRaceConfig.mNumPlayers;
+    const bool remote = IsNetworkGame() && m_playerIndex != VLCONFIG.mLoadedRaceConfig.mLocalNetworkSlot;
+    const bool reduced = remote || (IsNetworkGame() ? players >= 4 : players >= 2);
+    auto       audio = std::make_unique<vlCarAudio>(reduced);
+    audio->player = static_cast<std::uint8_t>(m_playerIndex);
+    GetCar()->SetAudio(std::move(audio));
+}

@@ -1,0 +1,152 @@
+#include "racing/vlrace/PlayerManager.h"
+
+#include <algorithm>
+
+#include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarModel.h"
+#include "racing/vlcar/CarSim.h"
+#include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/config/Names.h"
+#include "racing/vlgame/game/GameState.h"
+#include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/Racer.h"
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/memory/New.h"
+#include "racing/zel/src/phcore/ArchetypeMgr.h"
+#include "racing/zel/src/phcore/materials/MaterialMgr.h"
+#include "racing/zel/src/vehicle/Pivot.h"
+
+namespace {
+
+vlPlayerManager* g_players = nullptr;
+
+} // namespace
+
+vlPlayerManager* vlPlayerManager::CreateInstance()
+{
+    if (!g_players)
+        g_players = memNew vlPlayerManager;
+    return g_players;
+}
+
+void vlPlayerManager::DestroyInstance()
+{
+    delete g_players;
+    g_players = nullptr;
+}
+
+vlPlayerManager* vlPlayerManager::GetInstance() { return g_players; }
+
+vlPlayer* vlGetPlayer(int i) { return g_players ? g_players->GetPlayer(i) : nullptr; }
+
+vlPlayerManager::vlPlayerManager()
+{
+    m_madeArchetypes = phArchetypeMgr::Instance == nullptr;
+    m_madeMaterials = phMaterialMgr::Current() == nullptr;
+    const vlRaceConfig& race = VLCONFIG.mLoadedRaceConfig;
+    m_count = std::clamp(race.mNumPlayers, 0, kMaxPlayers);
+    const vlCityLevel* city = vlCityLevel::GetInstance();
+    const Vector3      start = city ? city->World().carStart : Vector3{0.0f, 2.0f, 0.0f};
+    for (int i = 0; i < m_count; ++i) {
+        if (race.mNetworkRace && i != race.mLocalNetworkSlot) {
+            // Until network play exists no peer is connected.
+            coreWarningf("Not connected so player #%d is not valid", i + 1);
+            continue;
+        }
+        const vlPlayerConfig& entry = race.mPlayers[i];
+        const char*           car = vlNameOf(vlCarNames, entry.mCar);
+        m_players[i] = std::make_unique<vlPlayer>(i, car ? car : "", entry.mController, entry.mLocalController != -1);
+        m_players[i]->team = race.mTeamMode != 1 && (i & 1) ? 1 : 2;
+        // Side by side from the city's start.
+        m_players[i]->SetResetPosition(start.x + 4.0f * static_cast<float>(i), start.y, start.z, 0.0f);
+        m_players[i]->Reset();
+    }
+}
+
+vlPlayerManager::~vlPlayerManager()
+{
+    for (int i = kMaxPlayers - 1; i >= 0; --i) {
+        m_killed[i].reset();
+        m_players[i].reset();
+    }
+    if (m_madeArchetypes) {
+        delete phArchetypeMgr::Instance;
+        phArchetypeMgr::Instance = nullptr;
+    }
+    if (m_madeMaterials)
+        delete phMaterialMgr::Current();
+    ClearPivotCache();
+}
+
+vlPlayer* vlPlayerManager::GetPlayer(int i) const { return i >= 0 && i < kMaxPlayers ? m_players[i].get() : nullptr; }
+
+void vlPlayerManager::Update()
+{
+    const vlGameState* state = vlGameState::GetInstance();
+    const bool         paused = state && state->IsSimPaused();
+    for (int i = 0; i < m_count; ++i) {
+        if (!m_players[i])
+            continue;
+        if (paused)
+            m_players[i]->PausedUpdate();
+        else
+            m_players[i]->Update();
+    }
+}
+
+void vlPlayerManager::Draw()
+{
+    constexpr float kLightHeight = 10.0f;
+    constexpr float kLightValue = 16.0f;
+    for (int i = 0; i < m_count; ++i) {
+        vlCar*      car = m_players[i] ? m_players[i]->GetCar() : nullptr;
+        vlCarModel* model = car ? car->GetCarModel() : nullptr;
+        if (!model)
+            continue;
+        const Matrix34& world = *car->GetMatrix();
+        model->DrawShadow(world, {world.d.x, world.d.y + kLightHeight, world.d.z}, kLightValue);
+    }
+}
+
+void vlPlayerManager::ResetAll()
+{
+    for (int i = 0; i < m_count; ++i)
+        if (m_players[i])
+            m_players[i]->Reset();
+}
+
+void vlPlayerManager::KillPlayer(int i)
+{
+    vlPlayer* player = GetPlayer(i);
+    if (!player) {
+        coreWarningf("vlPlayerManager::KillPlayer() - player %d not valid", i);
+        return;
+    }
+    if (vlRacerList* racers = vlRacerList::GetInstance())
+        racers->Remove(player);
+    m_slotState[i] = kKilled;
+    if (player->GetCar())
+        player->GetCar()->Deactivate();
+    m_killed[i] = std::move(m_players[i]);
+}
+
+void vlPlayerManager::SetControlAll(bool mayDrive, bool connectInput)
+{
+    for (int i = 0; i < m_count; ++i)
+        if (m_players[i])
+            m_players[i]->SetControl(mayDrive, connectInput);
+}
+
+int vlPlayerManager::GetCarState(int i) const
+{
+    const vlPlayer* player = GetPlayer(i);
+    return player ? player->GetCarState() : vlCarSim::kDriving;
+}
+
+void vlPlayerManager::SetCarStateAll(int state)
+{
+    for (int i = 0; i < m_count; ++i)
+        if (m_players[i])
+            m_players[i]->SetCarState(state);
+}
