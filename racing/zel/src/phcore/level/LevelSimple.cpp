@@ -71,6 +71,7 @@ int phLevelSimple::Init()
     m_static = new phLevelRecord[m_groups[kStatic].limit];
     m_inactive = new phLevelRecord[m_groups[kInactive].limit];
     m_active = new phLevelActiveRecord[m_groups[kActive].limit];
+    m_activeLinks = new phLevelLink[m_groups[kActive].limit];
     for (int i = 0; i < m_groups[kActive].limit; ++i) {
         m_active[i].collider = &m_active[i].embeddedCollider;
         m_active[i].tracker.Init(nullptr);
@@ -116,6 +117,7 @@ void phLevelSimple::Shutdown()
     delete[] m_static;
     delete[] m_inactive;
     delete[] m_active;
+    delete[] m_activeLinks;
     delete[] m_activeSet;
     delete[] m_activeBits;
     m_rooms = nullptr;
@@ -124,6 +126,7 @@ void phLevelSimple::Shutdown()
     m_freeIndices = nullptr;
     m_fixed = m_static = m_inactive = nullptr;
     m_active = nullptr;
+    m_activeLinks = nullptr;
     m_activeSet = nullptr;
     m_activeBits = nullptr;
     m_indexCount = 0;
@@ -193,7 +196,7 @@ int phLevelSimple::RoomOf(std::uint16_t levelIndex) const
     const std::uint16_t record = m_recordIndex[levelIndex];
     switch (m_states[levelIndex]) {
     case STATE_ACTIVE:
-    case STATE_ACTIVE_PENDING: return m_active[record].room;
+    case STATE_ACTIVE_PENDING: return m_activeLinks[record].room;
     case STATE_INACTIVE: return m_inactive[record].room;
     case STATE_FIXED: return m_fixed[record].room;
     default: return m_static[record].room;
@@ -206,7 +209,7 @@ phLevelLink& phLevelSimple::LinkOf(int list, std::uint16_t record) const
 {
     switch (list) {
     case kListActive:
-    case kListPending: return m_active[record];
+    case kListPending: return m_activeLinks[record];
     case kListInactive: return m_inactive[record];
     case kListStatic: return m_static[record];
     default: return m_fixed[record];

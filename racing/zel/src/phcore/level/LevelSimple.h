@@ -158,6 +158,9 @@ private:
     std::uint16_t m_gridRooms = 0;
     Room*         m_rooms = nullptr;  // owned
     std::uint16_t* m_freeIndices = nullptr;  // owned
+    // The active records' room links, apart from the records (several hundred bytes each) so
+    // that walking a crowded room's list reads one dense array instead of a line per record.
+    phLevelLink*   m_activeLinks = nullptr;  // owned
     std::uint16_t m_pendingCount = 0;
     std::uint16_t m_removed[kKindCount] = {};
     std::uint16_t* m_activeSet = nullptr;  // owned
