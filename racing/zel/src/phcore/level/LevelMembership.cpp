@@ -3,6 +3,9 @@
 
 #include "racing/zel/src/phcore/level/LevelSimple.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phcore/Archetype.h"
@@ -482,9 +485,24 @@ void phLevelSimple::UpdateActiveLocation(std::uint16_t activeRecord)
     AttachActive(activeRecord);
 }
 
+int phLevelSimple::NextActiveRoom(int room) const
+{
+    // The bits are read afresh at each call: a record moved on into a later room is met there.
+    for (int word = room >> 6; word <= (m_numRooms - 1) >> 6; ++word) {
+        std::uint64_t bits = m_activeRooms[word];
+        if (word == room >> 6)
+            bits &= ~std::uint64_t{0} << (room & 63);
+        if (bits)
+            return std::min(word * 64 + std::countr_zero(bits), static_cast<int>(m_numRooms));
+    }
+    return m_numRooms;
+}
+
 void phLevelSimple::UpdateActiveLocations()
 {
-    for (int room = EVERYWHERE_ROOM; room < m_numRooms; ++room) {
+    // Rooms in order as before, skipping those without active objects; the order of the moves
+    // decides the order of the lists, and so of every later cull's results.
+    for (int room = NextActiveRoom(EVERYWHERE_ROOM); room < m_numRooms; room = NextActiveRoom(room + 1)) {
         for (std::uint16_t r = m_rooms[room].head[kListActive]; r != kNone;) {
             const std::uint16_t next = m_activeLinks[r].next;
             UpdateActiveLocation(r);
