@@ -38,7 +38,8 @@ struct phLevelRecord : phLevelLink {
 
 // An active object: the level's own collider, rigid body and rest tracker live in the record so
 // that activating needs no allocation; an external collider may take the embedded one's place.
-struct phLevelActiveRecord : phLevelLink {
+// Its room link is kept apart, by the level that threads the lists (see phLevelSimple).
+struct phLevelActiveRecord {
     std::uint8_t   keepActive = 0;
     std::uint8_t   deactivatePending = 0;
     phCollider*    collider = nullptr;  // borrowed: the embedded one, or the game's, taken out before it goes

@@ -3,6 +3,9 @@
 
 #include "racing/zel/src/phcore/level/LevelSimple.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phcore/Archetype.h"
@@ -344,7 +347,7 @@ void phLevelSimple::DeleteObject(std::uint16_t levelIndex)
     phInst* instance = nullptr;
     if (IsActiveState(state)) {
         phLevelActiveRecord& a = m_active[record];
-        MoveBoxCursorOff(a.list, record);
+        MoveBoxCursorOff(m_activeLinks[record].list, record);
         instance = a.collider->GetInstance();
         a.collider->levelIndex = kNone;
         RemoveFromRoom(kListActive, record);
@@ -476,17 +479,32 @@ void phLevelSimple::KeepAwake(std::uint16_t levelIndex)
 void phLevelSimple::UpdateActiveLocation(std::uint16_t activeRecord)
 {
     phLevelActiveRecord& a = m_active[activeRecord];
-    if (CalcRoomIndex(a.collider->GetCurrentMatrix()->d) == a.room)
+    if (CalcRoomIndex(a.collider->GetCurrentMatrix()->d) == m_activeLinks[activeRecord].room)
         return;
     RemoveFromRoom(kListActive, activeRecord);
     AttachActive(activeRecord);
 }
 
+int phLevelSimple::NextActiveRoom(int room) const
+{
+    // The bits are read afresh at each call: a record moved on into a later room is met there.
+    for (int word = room >> 6; word <= (m_numRooms - 1) >> 6; ++word) {
+        std::uint64_t bits = m_activeRooms[word];
+        if (word == room >> 6)
+            bits &= ~std::uint64_t{0} << (room & 63);
+        if (bits)
+            return std::min(word * 64 + std::countr_zero(bits), static_cast<int>(m_numRooms));
+    }
+    return m_numRooms;
+}
+
 void phLevelSimple::UpdateActiveLocations()
 {
-    for (int room = EVERYWHERE_ROOM; room < m_numRooms; ++room) {
+    // Rooms in order as before, skipping those without active objects; the order of the moves
+    // decides the order of the lists, and so of every later cull's results.
+    for (int room = NextActiveRoom(EVERYWHERE_ROOM); room < m_numRooms; room = NextActiveRoom(room + 1)) {
         for (std::uint16_t r = m_rooms[room].head[kListActive]; r != kNone;) {
-            const std::uint16_t next = m_active[r].next;
+            const std::uint16_t next = m_activeLinks[r].next;
             UpdateActiveLocation(r);
             r = next;
         }
@@ -595,7 +613,7 @@ void phLevelSimple::Update()
     m_activeSetCount = 0;
     for (int room = EVERYWHERE_ROOM; room < m_numRooms; ++room) {
         for (std::uint16_t r = m_rooms[room].head[kListActive]; r != kNone;) {
-            const std::uint16_t next = m_active[r].next;
+            const std::uint16_t next = m_activeLinks[r].next;
             RemoveFromRoom(kListActive, r);
             AttachActive(r);
             r = next;
@@ -635,8 +653,8 @@ std::uint16_t phLevelSimple::NextActiveObject()
         if (m_activeCursor >= m_activeSetCount)
             return kNone;
         // Records freed or removed since they joined the set leave it here.
-        while (m_active[m_activeSet[m_activeCursor]].room <= REMOVED_ROOM ||
-               m_active[m_activeSet[m_activeCursor]].room == kNone) {
+        while (m_activeLinks[m_activeSet[m_activeCursor]].room <= REMOVED_ROOM ||
+               m_activeLinks[m_activeSet[m_activeCursor]].room == kNone) {
             const std::uint16_t record = m_activeSet[m_activeCursor];
             m_activeBits[record >> 3] &= static_cast<std::uint8_t>(~(1u << (record & 7)));
             m_activeSet[m_activeCursor] = m_activeSet[--m_activeSetCount];

@@ -17,6 +17,7 @@ namespace {
 
 constexpr float kLargestFloat = 3.4028235e38f;
 constexpr int   kBatchChunk = 64;
+constexpr int   kCullChunk = 32;
 
 const phBound* BoundOf(const phInst* instance)
 {
@@ -129,17 +130,48 @@ bool phLevelSimple::CullRooms(const Vector3& centre, float radius, std::uint32_t
         return false;
     CullRoomsSphere(centre, radius);
     bool reported = false;
+    // The lists are dense, but the records, colliders, instances and matrices they lead to lie
+    // far apart: testing candidates one by one waits on each of their misses in turn. So a
+    // chunk of a list is read first, its objects are asked for together (prefetched) one level
+    // of indirection at a time, and only then tested, in list order, so that the results come
+    // out as before.
     auto walk = [&](int room, int list, Kind kind) {
-        for (std::uint16_t r = m_rooms[room].head[list]; r != kNone; r = LinkOf(list, r).next) {
+        std::uint16_t r = m_rooms[room].head[list];
+        while (r != kNone) {
+            std::uint16_t   records[kCullChunk];
+            const phInst*   instances[kCullChunk];
+            const Matrix34* matrices[kCullChunk];
+            int n = 0;
+            for (; n < kCullChunk && r != kNone; ++n, r = LinkOf(list, r).next) {
+                records[n] = r;
+                if (kind == kActive)
+                    __builtin_prefetch(&m_active[r].collider);
+                else
+                    __builtin_prefetch(&static_cast<phLevelRecord&>(LinkOf(list, r)).instance);
+            }
             if (kind == kActive) {
-                const phCollider* collider = m_active[r].collider;
-                if (SphereTouchesInstance(centre, radius, collider->GetInstance(), *collider->GetCurrentMatrix(),
-                                          kinds, circle))
-                    AppendResult(kind, r, reported);
+                for (int k = 0; k < n; ++k)
+                    __builtin_prefetch(m_active[records[k]].collider);
+                for (int k = 0; k < n; ++k) {
+                    const phCollider* collider = m_active[records[k]].collider;
+                    instances[k] = collider->GetInstance();
+                    matrices[k] = collider->GetCurrentMatrix();
+                    __builtin_prefetch(instances[k]);
+                    __builtin_prefetch(matrices[k]);
+                }
             } else {
-                phInst* instance = static_cast<phLevelRecord&>(LinkOf(list, r)).instance;
-                if (SphereTouchesInstance(centre, radius, instance, *instance->GetMatrix(), kinds, circle))
-                    AppendResult(kind, r, reported);
+                for (int k = 0; k < n; ++k)
+                    __builtin_prefetch(static_cast<phLevelRecord&>(LinkOf(list, records[k])).instance);
+                for (int k = 0; k < n; ++k) {
+                    phInst* instance = static_cast<phLevelRecord&>(LinkOf(list, records[k])).instance;
+                    instances[k] = instance;
+                    matrices[k] = instance->GetMatrix();
+                    __builtin_prefetch(matrices[k]);
+                }
+            }
+            for (int k = 0; k < n; ++k) {
+                if (SphereTouchesInstance(centre, radius, instances[k], *matrices[k], kinds, circle))
+                    AppendResult(kind, records[k], reported);
             }
         }
     };
@@ -274,7 +306,7 @@ void phLevelSimpleVisit(phLevelSimple& level, const phLevelRecord* fixed, const 
             walkPlain(room, phLevelSimple::kListFixed, fixed);
         if (kinds & phLevel::kActiveBit) {
             for (std::uint16_t r = level.ListHead(room, phLevelSimple::kListActive); r != phLevel::kNone;
-                 r = active[r].next) {
+                 r = level.NextInList(phLevelSimple::kListActive, r)) {
                 phInst* instance = active[r].collider->GetInstance();
                 if (instance && instance != ignore && KindMatches(instance, kinds))
                     visit(instance, *active[r].collider->GetCurrentMatrix());

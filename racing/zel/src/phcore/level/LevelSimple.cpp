@@ -72,6 +72,8 @@ int phLevelSimple::Init()
     m_static = new phLevelRecord[m_groups[kStatic].limit];
     m_inactive = new phLevelRecord[m_groups[kInactive].limit];
     m_active = new phLevelActiveRecord[m_groups[kActive].limit];
+    m_activeLinks = new phLevelLink[m_groups[kActive].limit];
+    m_activeRooms = new std::uint64_t[(m_numRooms + 63) / 64]();
     for (int i = 0; i < m_groups[kActive].limit; ++i) {
         m_active[i].collider = &m_active[i].embeddedCollider;
         m_active[i].tracker.Init(nullptr);
@@ -117,6 +119,8 @@ void phLevelSimple::Shutdown()
     delete[] m_static;
     delete[] m_inactive;
     delete[] m_active;
+    delete[] m_activeLinks;
+    delete[] m_activeRooms;
     delete[] m_activeSet;
     delete[] m_activeBits;
     m_rooms = nullptr;
@@ -125,6 +129,8 @@ void phLevelSimple::Shutdown()
     m_freeIndices = nullptr;
     m_fixed = m_static = m_inactive = nullptr;
     m_active = nullptr;
+    m_activeLinks = nullptr;
+    m_activeRooms = nullptr;
     m_activeSet = nullptr;
     m_activeBits = nullptr;
     m_indexCount = 0;
@@ -213,7 +219,7 @@ int phLevelSimple::RoomOf(std::uint16_t levelIndex) const
     const std::uint16_t record = m_recordIndex[levelIndex];
     switch (m_states[levelIndex]) {
     case STATE_ACTIVE:
-    case STATE_ACTIVE_PENDING: return m_active[record].room;
+    case STATE_ACTIVE_PENDING: return m_activeLinks[record].room;
     case STATE_INACTIVE: return m_inactive[record].room;
     case STATE_FIXED: return m_fixed[record].room;
     default: return m_static[record].room;
@@ -226,7 +232,7 @@ phLevelLink& phLevelSimple::LinkOf(int list, std::uint16_t record) const
 {
     switch (list) {
     case kListActive:
-    case kListPending: return m_active[record];
+    case kListPending: return m_activeLinks[record];
     case kListInactive: return m_inactive[record];
     case kListStatic: return m_static[record];
     default: return m_fixed[record];
@@ -255,6 +261,8 @@ void phLevelSimple::Insert(int room, int list, std::uint16_t record)
     if (head != kNone)
         LinkOf(list, head).prev = record;
     head = record;
+    if (list == kListActive)
+        m_activeRooms[room >> 6] |= std::uint64_t{1} << (room & 63);
     link.room = static_cast<std::uint16_t>(room);
     link.list = static_cast<std::uint8_t>(list);
     if (room == REMOVED_ROOM)
@@ -276,6 +284,8 @@ void phLevelSimple::Remove(int list, std::uint16_t record)
         LinkOf(actual, link.prev).next = link.next;
     else
         m_rooms[link.room].head[actual] = link.next;
+    if (actual == kListActive && m_rooms[link.room].head[actual] == kNone)
+        m_activeRooms[link.room >> 6] &= ~(std::uint64_t{1} << (link.room & 63));
     if (link.next != kNone)
         LinkOf(actual, link.next).prev = link.prev;
     if (link.room == REMOVED_ROOM)

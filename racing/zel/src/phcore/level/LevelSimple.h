@@ -128,6 +128,8 @@ private:
     std::uint16_t AllocIndex();
     void          ReleaseIndex(std::uint16_t levelIndex);
     void SortList(int room, int list);
+    // The first room from `room` on whose active list is not empty, or m_numRooms.
+    int  NextActiveRoom(int room) const;
 
     void AttachActive(std::uint16_t record);
     void AttachInactive(std::uint16_t record);
@@ -158,6 +160,12 @@ private:
     std::uint16_t m_gridRooms = 0;
     Room*         m_rooms = nullptr;  // owned
     std::uint16_t* m_freeIndices = nullptr;  // owned
+    // The active records' room links, apart from the records (several hundred bytes each) so
+    // that walking a crowded room's list reads one dense array instead of a line per record.
+    phLevelLink*   m_activeLinks = nullptr;  // owned
+    // One bit per room whose active list is not empty: the location pass visits those rooms
+    // alone, in room order, instead of every room of the grid at every step.
+    std::uint64_t* m_activeRooms = nullptr;  // owned
     std::uint16_t m_pendingCount = 0;
     std::uint16_t m_removed[kKindCount] = {};
     std::uint16_t* m_activeSet = nullptr;  // owned
