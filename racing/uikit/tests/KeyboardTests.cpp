@@ -9,7 +9,9 @@
 #include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/Clock.h"
+#include "racing/zel/src/gfx/tests/GfxTestSupport.h"
 #include "racing/zel/src/input/Input.h"
+#include "racing/zel/src/text/GfxText.h"
 #include "racing/zel/src/ui/tests/UiTestSupport.h"
 
 namespace {
@@ -164,6 +166,25 @@ TEST_F(KeyboardTest, PresetsStoreAndRecallTexts)
     keyboard->Hide(true);
     EXPECT_FALSE(keyboard->IsEnabled());
     VLCONFIG.mPlayerSettings.SetChatPhrase(0, "");
+}
+
+class KeyboardDrawTest : public GfxTest {};
+
+TEST_F(KeyboardDrawTest, DrawsTheBoxAndTheTextOnlyWhileShown)
+{
+    Start("memory");
+    uiRootFixture       fixture;
+    uiRef<vlUiKeyboard> keyboard(new vlUiKeyboard("Keyboard", 0));
+    keyboard->DoRendering();   // hidden: nothing, not even the default grid
+    EXPECT_FALSE(keyboard->IsBuilt());
+    keyboard->Show(true);
+    keyboard->ShowDuplicateNameWarning();
+    for (int frame = 0; frame < 3; ++frame)
+        keyboard->DoRendering();
+    EXPECT_TRUE(keyboard->IsBuilt());
+    EXPECT_STREQ(keyboard->GetText(), "default");
+    EXPECT_EQ(keyboard->GetRows(), 7);
+    keyboard->Destroy();
 }
 
 }  // namespace
