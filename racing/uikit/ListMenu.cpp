@@ -231,14 +231,7 @@ void vlUiListMenu::SetColor(int index, const float colour[4])
 void vlUiListMenu::RegisterTuneFields(datParser& parser)
 {
     uiVisual::RegisterTuneFields(parser);
-    char prefix[datParser::kNameSize] = {};
-    if (!(GetFlags() & kTuneEnabled))
-        std::snprintf(prefix, sizeof prefix, "%s.", GetName());
-    char name[datParser::kNameSize * 2];
-    auto field = [&](int type, const char* member, void* address) {
-        std::snprintf(name, sizeof name, "%s%s", prefix, member);
-        parser.AddField(type, name, address);
-    };
+    auto field = [&](int type, const char* member, void* address) { AddTuneField(parser, type, member, address); };
     field(parInt, "BoundingBoxHeight", &BoundingBoxHeight);
     field(parInt, "RowHeight", &RowHeight);
     field(parFloat, "TextZoom", &TextZoom);
