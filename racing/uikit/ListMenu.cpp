@@ -138,7 +138,7 @@ void vlUiListMenu::ClearRows(bool keepOthers)
 {
     auto clear = [](Buffer& buffer) {
         buffer.count = 0;
-        buffer.current = buffer.previous = Cursor();
+        buffer.current = buffer.previous = ListMenuCursor();
     };
     clear(m_buffers[m_fill]);
     if (!keepOthers) {
@@ -156,14 +156,14 @@ int vlUiListMenu::AddRow(std::uint32_t id1, std::uint32_t id2, std::uint32_t fla
         return -1;
     }
     const int row = buffer.count++;
-    buffer.rows[static_cast<std::size_t>(row)] = Row{id1, id2, flags};
+    buffer.rows[static_cast<std::size_t>(row)] = ListMenuRow{id1, id2, flags};
     for (int column = 0; column < m_columnCount; ++column) {
         if (std::uint16_t* text = CellText(m_fill, row, column))
             text[0] = 0;
         buffer.images[static_cast<std::size_t>(row * m_columnCount + column)] = nullptr;
     }
     if (!(flags & kNotSelectable) && !buffer.current.valid)
-        buffer.current = Cursor{true, id1, id2, row};
+        buffer.current = ListMenuCursor{true, id1, id2, row};
     m_rowsChanged = true;
     return row;
 }
@@ -197,8 +197,8 @@ bool vlUiListMenu::SetCursorRow(int row, int buffer)
     const int b = Resolve(buffer);
     if (b < 0 || row < 0 || row >= m_buffers[b].count)
         return false;
-    const Row& r = m_buffers[b].rows[static_cast<std::size_t>(row)];
-    m_buffers[b].current = Cursor{true, r.id1, r.id2, row};
+    const ListMenuRow& r = m_buffers[b].rows[static_cast<std::size_t>(row)];
+    m_buffers[b].current = ListMenuCursor{true, r.id1, r.id2, row};
     m_cursorChanged = true;
     if (b == m_fill)
         m_rowsChanged = true;
@@ -339,8 +339,8 @@ void vlUiListMenu::StartScrollStep()
         do
             row = up ? (row == 0 ? buffer.count - 1 : row - 1) : (row >= buffer.count - 1 ? 0 : row + 1);
         while (!Selectable(buffer, row) && row != start);
-        const Row& r = buffer.rows[static_cast<std::size_t>(row)];
-        buffer.current = Cursor{true, r.id1, r.id2, row};
+        const ListMenuRow& r = buffer.rows[static_cast<std::size_t>(row)];
+        buffer.current = ListMenuCursor{true, r.id1, r.id2, row};
     }
     vlUiReplay(up ? m_scrollUp : m_scrollDown);
 }
@@ -423,24 +423,24 @@ void vlUiListMenu::HandleInput()
     }
 }
 
-void vlUiListMenu::RestoreCursor(Buffer& buffer, Cursor saved, Cursor& into)
+void vlUiListMenu::RestoreCursor(Buffer& buffer, ListMenuCursor saved, ListMenuCursor& into)
 {
     if (!saved.valid)
         return;
     for (int row = 0; row < buffer.count; ++row) {
-        const Row& r = buffer.rows[static_cast<std::size_t>(row)];
+        const ListMenuRow& r = buffer.rows[static_cast<std::size_t>(row)];
         if (r.id1 == saved.id1 && r.id2 == saved.id2) {
-            into = Cursor{true, r.id1, r.id2, row};
+            into = ListMenuCursor{true, r.id1, r.id2, row};
             return;
         }
     }
     const int row = std::min(saved.row, buffer.count - 1);
     if (buffer.count == 0 || !Selectable(buffer, row)) {
-        into = Cursor();
+        into = ListMenuCursor();
         return;
     }
-    const Row& r = buffer.rows[static_cast<std::size_t>(row)];
-    into = Cursor{true, r.id1, r.id2, row};
+    const ListMenuRow& r = buffer.rows[static_cast<std::size_t>(row)];
+    into = ListMenuCursor{true, r.id1, r.id2, row};
 }
 
 void vlUiListMenu::ApplyRebuild()
@@ -466,10 +466,10 @@ void vlUiListMenu::ApplyRebuild()
                 break;
         }
         if (Selectable(shown, row)) {
-            const Row& r = shown.rows[static_cast<std::size_t>(row)];
-            shown.current = Cursor{true, r.id1, r.id2, row};
+            const ListMenuRow& r = shown.rows[static_cast<std::size_t>(row)];
+            shown.current = ListMenuCursor{true, r.id1, r.id2, row};
         } else {
-            shown.current = Cursor();
+            shown.current = ListMenuCursor();
         }
     }
     m_rowsChanged = m_cursorChanged = false;

@@ -86,20 +86,20 @@ private:
         std::int32_t               OffsetY = 0;
         float                      ImageScale = 1.0f;
     };
-    struct Row {
+    struct ListMenuRow {
         std::uint32_t id1 = 0, id2 = 0, flags = 0;
     };
-    struct Cursor {
+    struct ListMenuCursor {
         bool          valid = false;
         std::uint32_t id1 = 0, id2 = 0;
         std::int32_t  row = 0;
     };
     struct Buffer {
-        std::vector<Row>         rows;     // capacity rows per buffer
-        std::vector<gfxTexture*> images;   // row-major, borrowed
-        int                      count = 0;
-        Cursor                   current, previous;
-        float                    scroll = 0.0f;
+        std::vector<ListMenuRow>    rows;    // capacity rows per buffer
+        std::vector<gfxTexture*>    images;  // row-major, borrowed
+        int                         count = 0;
+        ListMenuCursor              current, previous;
+        float                       scroll = 0.0f;
     };
     struct Range {
         int first, last, y;
@@ -114,7 +114,7 @@ private:
     void  StartScrollStep();
     int   PollMouse(bool* wheel);
     void  ApplyRebuild();
-    void  RestoreCursor(Buffer& buffer, Cursor saved, Cursor& into);
+    void  RestoreCursor(Buffer& buffer, ListMenuCursor saved, ListMenuCursor& into);
     void  DrawRows(int x, float fade, float progress, float pulse);
     float StepProgress() const;
     int   ColumnsWidth() const;
