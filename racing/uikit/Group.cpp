@@ -10,8 +10,7 @@
 #include "racing/zel/src/snd_control/VolumeGroup.h"
 #include "racing/zel/src/ui/Base.h"
 
-namespace {
-sndControl* PauseSound(const char* name)
+sndControl* vlUiPauseSound(const char* name)
 {
     auto* control = new sndControl(name);
     if (sndVolumeGroup* pause = sndVolumeGroup::Find("Pause"))
@@ -19,15 +18,16 @@ sndControl* PauseSound(const char* name)
     return control;
 }
 
-void Replay(sndControl* control)
+void vlUiReplay(sndControl* control)
 {
+    if (!control)
+        return;
     control->Stop();
     control->Play();
 }
-}  // namespace
 
 vlUiGroup::vlUiGroup(const char* name, int priority, uiMaster* parent)
-    : uiGroup(name, priority, parent), m_accept(PauseSound("ui:accept")), m_back(PauseSound("ui:x_button"))
+    : uiGroup(name, priority, parent), m_accept(vlUiPauseSound("ui:accept")), m_back(vlUiPauseSound("ui:x_button"))
 {
     SetEnabled(false);
 }
@@ -73,9 +73,9 @@ void vlUiGroup::HandleEvent(uiWidget* sender, std::uint32_t id, uiEventData*)
     if (!sender || sender != m_input.Get() || !AcceptsInput())
         return;
     if (id == uiEvent::kKeyAccept && WantsAcceptSound())
-        Replay(m_accept);
+        vlUiReplay(m_accept);
     else if (id == uiEvent::kKeyBack && WantsBackSound())
-        Replay(m_back);
+        vlUiReplay(m_back);
 }
 
 void vlUiGroup::UpdateSaveIndicator()

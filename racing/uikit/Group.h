@@ -17,6 +17,12 @@
 class sndControl;
 class uiVariable;
 
+// A widget sound that plays while the game is paused: a new control in the "Pause" volume group
+// (left in no group when there is none). The caller owns it.
+sndControl* vlUiPauseSound(const char* name);
+// Stops the sound and plays it again from the start; nothing for null.
+void vlUiReplay(sndControl* control);
+
 class vlUiGroup : public uiGroup {
 public:
     vlUiGroup(const char* name, int priority, uiMaster* parent = nullptr);

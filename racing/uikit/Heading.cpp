@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "racing/uikit/Ease.h"
@@ -37,14 +36,7 @@ bool vlUiHeading::IsA(const char* name) const
 void vlUiHeading::RegisterTuneFields(datParser& parser)
 {
     uiVisual::RegisterTuneFields(parser);
-    char prefix[datParser::kNameSize] = {};
-    if (!(GetFlags() & kTuneEnabled))
-        std::snprintf(prefix, sizeof prefix, "%s.", GetName());
-    char name[datParser::kNameSize * 2];
-    auto field = [&](int type, const char* member, void* address) {
-        std::snprintf(name, sizeof name, "%s%s", prefix, member);
-        parser.AddField(type, name, address);
-    };
+    auto field = [&](int type, const char* member, void* address) { AddTuneField(parser, type, member, address); };
     field(parVector4, "TextColor", TextColor);
     field(parVector4, "ShadowColor", ShadowColor);
     field(parInt, "mMotionBlurIterations", &mMotionBlurIterations);

@@ -1,4 +1,5 @@
-// UI tune files read into a test screen (texts, a table, a heading and its input), which is then
+// UI tune files read into a test screen (texts, a table, a heading and its input, the keyboard and
+// the perimeter bar), which is then
 // updated and drawn for a few frames. Malformed values end in a caught fatal report.
 // Inputs up to 64 KiB: the tune file of one screen.
 
@@ -8,6 +9,8 @@
 #include "platform/win32/system/Process.h"
 #include "racing/uikit/Group.h"
 #include "racing/uikit/Heading.h"
+#include "racing/uikit/Keyboard.h"
+#include "racing/uikit/Perimeter.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/AssetManager.h"
@@ -35,9 +38,12 @@ public:
         auto* cell = new uiDynamicText("Cell", 0, 0, 3, "x", 1);
         grid->SetCell(cell, 1, 1);
         heading = new vlUiHeading("Heading", "FUZZ_TITLE", -10);
+        keyboard = new vlUiKeyboard("Keyboard", 0);
+        new vlUiPerimeter("Perimeter", 0);
     }
     void UnbuildContents() override { vlUiGroup::UnbuildContents(); }
-    vlUiHeading* heading = nullptr;   // borrowed: the screen's master owns it
+    vlUiHeading*  heading = nullptr;   // borrowed: the screen's master owns it
+    vlUiKeyboard* keyboard = nullptr;  // borrowed; stays hidden: its box needs a device
 };
 
 }  // namespace
@@ -47,7 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     coreSetOutputMask(0);
     static datAssetManagerFlat assets;
     datAssetManager::SetBasePath((Folder().Path().string() + "/").c_str());
-    Folder().WriteFile("Fuzz.ui", data, size);   // the flat asset manager ignores the tune folder
+    // The flat asset manager ignores the tune folder; the keyboard and the perimeter keep their
+    // own files.
+    for (const char* file : {"Fuzz.ui", "Keyboard.ui", "Perimeter.ui"})
+        Folder().WriteFile(file, data, size);
     datClock::Reset();
     datClock::SetFixedFrameTime(0.25f);
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "racing/vlgame/career/MemCard.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/zel/src/dat/Args.h"
@@ -108,17 +110,22 @@ TEST(UiScreenBase, AcceptIsHeardInThePauseGroupWhileEverythingIsPaused)
 
 TEST(UiScreenBase, KeepsThePerimetersSaveLabelCurrent)
 {
+    uiContent content;
+    uiContent::StringTable({{"IO_NoSavegameActive", "No save"}}, {}).Save(content.scratch.folder + "/fonts/uistrings.strtbl");
     uiRootFixture         fixture;
+    fixture.root->SetStringTable(content.Table(), 0, -1, false);
     uiRef<CountingScreen> screen(new CountingScreen);
     fixture.root->Update();   // no perimeter yet: skipped
     uiRef<vlUiPerimeter> perimeter(new vlUiPerimeter);
+    perimeter->Build();
     screen->SetEnabled(true);
     fixture.root->Update();
-    EXPECT_STREQ(perimeter->GetButtonText(4), "IO_NoSavegameActive");
-    EXPECT_TRUE(perimeter->IsButtonKey(4));
+    const std::uint16_t* label = perimeter->GetButton(4)->GetPendingLabel();
+    EXPECT_EQ(std::u16string(label, label + 7), u"No save");
     screen->SetSaveIndicator(false);
     fixture.root->Update();
-    EXPECT_STREQ(perimeter->GetButtonText(4), "");
+    EXPECT_EQ(perimeter->GetButton(4)->GetPendingLabel()[0], 0);
+    perimeter->Destroy();
     screen->Destroy();
 }
 

@@ -1,5 +1,7 @@
 #include "racing/vlgame/frontend/FrontEndHub.h"
 
+#include "racing/uikit/FlowControl.h"
+#include "racing/uikit/Perimeter.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/zel/src/ui/Base.h"
@@ -9,6 +11,8 @@ namespace {
 constexpr const char* kTuneFolder = "tune/ui/640x480";
 constexpr const char* kStrings = "vlstrings";
 constexpr int         kStringFilter = 1;
+// Lower priorities draw later: the frame goes over the screens it surrounds.
+constexpr int         kPerimeterPriority = -20;
 }  // namespace
 
 vlFeHUB::vlFeHUB() = default;
@@ -22,6 +26,9 @@ void vlFeHUB::Setup()
     m_root->SetTuneFolder(kTuneFolder);
     // The layer has loaded the table: the root only takes note of which one is in use.
     m_root->SetStringTable(kStrings, VLCONFIG.mLanguage, kStringFilter, true);
+    m_mouse = std::make_unique<vlUiMouse>();
+    m_perimeter = new vlUiPerimeter("Perimeter", kPerimeterPriority);
+    m_perimeter->SetEnabled(true);
     m_root->Build();
     m_root->LoadTune();
 }
@@ -31,7 +38,10 @@ void vlFeHUB::Shutdown()
     if (!m_root)
         return;
     vlWorldCall("vlFeHUB::Shutdown");
+    m_perimeter->Destroy();
+    m_perimeter.Reset();
     m_root.Reset();
+    m_mouse.reset();
 }
 
 void vlFeHUB::Update()

@@ -1,6 +1,7 @@
 // The front-end, race-editor and car-viewer layers through the layer manager: the loading
 // picture, the front end's resource file, and what each creates on load and gives back on unload.
 
+#include "racing/uikit/Perimeter.h"
 #include "racing/vlgame/frontend/CarViewer.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/game/Game.h"
@@ -10,6 +11,7 @@
 #include "racing/vlgame/tests/ShellTestSupport.h"
 #include "racing/zel/src/dat/Resource.h"
 #include "racing/zel/src/text/StringTable.h"
+#include "racing/zel/src/ui/Base.h"
 
 #include <algorithm>
 #include <string>
@@ -107,6 +109,15 @@ TEST_F(FrontEndLayers, FrontEndHoldsItsResourceFileOnlyWhenTheRaceAsksAndTheFile
 TEST_F(FrontEndLayers, FrontEndUnloadShutsTheHubDownAndGivesEverythingBack)
 {
     Manager().LoadLayer(Layers::kFrontEnd);
+    // The hub's root holds the built perimeter bar, which takes labels and runs in the frame.
+    vlFeHUB* hub = FrontEnd().GetHub();
+    ASSERT_NE(hub, nullptr);
+    auto* perimeter = hub->GetRoot()->FindChildAs<vlUiPerimeter>("Perimeter", "vlUiPerimeter");
+    ASSERT_EQ(perimeter, hub->GetPerimeter());
+    ASSERT_NE(perimeter->GetImage(vlUiPerimeter::kImages - 1), nullptr);
+    perimeter->SetButton(0, "Back", false, nullptr, 0, nullptr);
+    hub->Update();
+    EXPECT_EQ(perimeter->GetButton(0)->GetState(), vlUiButtonText::kSwappingOut);
     EXPECT_LT(TracedAt("vlFeInternet::Setup"), TracedAt("vlFeHUB::Setup"));
     EXPECT_LT(TracedAt("vlaudiomgr::LoadFrontEndSounds"), TracedAt("vlFeHUB::Setup"));
     EXPECT_EQ(TracedAt("vlFeHUB::Shutdown"), -1);

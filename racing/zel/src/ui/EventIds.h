@@ -36,6 +36,15 @@ constexpr std::uint32_t kAnimationWrapped  = 0xC00007E4;
 
 constexpr std::uint32_t kKeyAccept         = 0xC0000BB8;
 constexpr std::uint32_t kKeyBack           = 0xC0000BB9;
+constexpr std::uint32_t kKeyUp             = 0xC0000BBA;
+constexpr std::uint32_t kKeyDown           = 0xC0000BBB;
+constexpr std::uint32_t kKeyLeft           = 0xC0000BBC;
+constexpr std::uint32_t kKeyRight          = 0xC0000BBD;
+constexpr std::uint32_t kKeySpace          = 0xC0000BCC;
+constexpr std::uint32_t kKeyF1             = 0xC0000BEA;
+constexpr std::uint32_t kKeyF2             = 0xC0000BEB;
+constexpr std::uint32_t kKeyF3             = 0xC0000BEC;
+constexpr std::uint32_t kKeyF4             = 0xC0000BED;
 
 constexpr std::uint32_t kTimerStarted      = 0xC0000FA0;
 constexpr std::uint32_t kStartTimer        = 0xA0000FA0;

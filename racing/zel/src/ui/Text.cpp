@@ -252,6 +252,13 @@ void uiDynamicText::SetFont(int number)
     m_font = FontByNumber(number);
 }
 
+void uiDynamicText::SetFontByName(const char* name)
+{
+    if (m_font)
+        txtFreeFontTex(m_font);
+    m_font = txtGetFontTex(name, false);
+}
+
 void uiDynamicText::DoRendering()
 {
     if (!m_font) {

@@ -74,6 +74,8 @@ public:
     virtual void SetTextFromTable(const char* key);
     virtual void SetCapacity(int characters);
     virtual void SetFont(int number);
+    // A font by its name; an unknown name falls back as txtGetFontTex does.
+    void SetFontByName(const char* name);
 
     const std::uint16_t* GetText() const { return m_buffer; }
 

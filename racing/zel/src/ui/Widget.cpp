@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/ui/Base.h"
 
 namespace {
@@ -346,6 +347,16 @@ void uiWidget::RefreshIfPending()
 }
 
 void uiWidget::SetTuneInMaster(bool on) { m_flags = on ? m_flags | kTuneInMaster : m_flags & ~kTuneInMaster; }
+
+void uiWidget::AddTuneField(datParser& parser, int type, const char* field, void* address) const
+{
+    char name[datParser::kNameSize * 2];
+    if (m_flags & kTuneEnabled)
+        std::snprintf(name, sizeof name, "%s", field);
+    else
+        FieldName(name, sizeof name, field);
+    parser.AddField(type, name, address);
+}
 
 const char* uiWidget::FieldName(char* buffer, int size, const char* field) const
 {

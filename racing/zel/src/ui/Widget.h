@@ -124,6 +124,8 @@ public:
 protected:
     // "%s.<field>" filled with the element's name, for fields kept in the master's tune file.
     const char* FieldName(char* buffer, int size, const char* field) const;
+    // Adds a field named "<field>" while the element has its own tune file, else "%s.<field>".
+    void AddTuneField(datParser& parser, int type, const char* field, void* address) const;
 
     int HoldCount() const { return m_holds; }
 
