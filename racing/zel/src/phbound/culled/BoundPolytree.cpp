@@ -16,7 +16,6 @@
 #include "racing/zel/src/phcore/numerics/SegmentFrame.h"
 
 namespace {
-constexpr int   kMaxEntries = 65535;   // polygon indexes are 16-bit
 constexpr float kStepFraction = 0.0001f;
 
 float At(const Vector3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }

@@ -15,9 +15,22 @@
 // one ends the process. The trees are built by an offline tool; the limits it used (height,
 // per-cell count, duplication) are carried through unchanged.
 //
+// Resource image (ReadImage), little-endian, every pointer an offset from the image start (0:
+// none): the bound record is 144 bytes at offset 0, its geometry part (bytes 0-139) is not read
+// here (the geometry is loaded first) and its last word is the polytree's offset. The polytree
+// is 72 bytes: root (offset of the root cell word), owner (ignored: the bound owns its tree),
+// numPolys, numEdges, numVerts (must be the bound's), maxPolys (0 to 65535), indices (offset of
+// maxPolys u16 polygon indexes), f32 minCellSize, f32 boxMin[3], f32 boxMax[3], a reserved word,
+// maxHeight, maxPerCell, f32 maxDuplication. A leaf word is as in PolytreeCells.h; an interior
+// word is the offset of its 4 or 8 child words, the word before them holding that count. Every
+// offset, count and number is checked as it is read (floats finite, boxMin <= boxMax,
+// minCellSize above 0, the tree no deeper than kMaxDepth and no larger than the image can
+// hold); a refused image leaves the bound without a tree.
+//
 // Selections live in the process-wide found lists of the tree kind (InitScratch sizes them):
 // they stay valid until the next query on any tree of that kind. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +44,7 @@ public:
     static constexpr int   kDefaultMaxHeight = 8;
     static constexpr int   kDefaultMaxPerCell = 15;
     static constexpr float kDefaultMaxDuplication = 3.0f;
+    static constexpr int   kMaxEntries = 65535;   // polygon indexes are 16-bit
 
     // Sizes the found lists of this tree kind (the level load calls it).
     static void InitScratch(int polys, int edges, int verts) { Cells::InitScratch(polys, edges, verts); }
@@ -61,6 +75,9 @@ public:
     bool FindImpactsToSphere(phImpactList& list) const override;
     bool FindImpactsToHotdog(phImpactList& list) const override;
     bool FindImpactsToGeometry(phImpactList& list) const override;
+    // The tree of a resource image over the loaded geometry; false, with a warning, when refused.
+    // A record without a polytree gives a bound without a tree.
+    bool ReadImage(const std::uint8_t* image, std::size_t size);
     bool LoadText(datAsciiTokenizer& tokenizer) override;
     bool SaveText(datAsciiTokenizer& tokenizer) const override;
     bool LoadBinary(datAsciiTokenizer& tokenizer) override;
