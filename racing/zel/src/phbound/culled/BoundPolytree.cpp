@@ -44,12 +44,6 @@ bool SegmentEntersBox(const Vector3& start, const Vector3& d, const Vector3& min
 }   // namespace
 
 template <int Axes>
-phBoundPolytree<Axes>::phBoundPolytree()
-{
-    m_useSelection = true;
-}
-
-template <int Axes>
 void phBoundPolytree<Axes>::Configure(int maxPolys, int maxHeight, int maxPerCell, float maxDuplication)
 {
     if (maxPolys < 0) {

@@ -1,7 +1,7 @@
 #pragma once
 // The polygon-tree bounds for city-sized static meshes: phBoundQuadtree (kind 10, file type
 // "QUADTREE", cells split in x and z) and phBoundOctree (kind 9, "OCTREE", split in x, z and y).
-// Both are a geometry bound working on a selection: every test first asks the tree for the
+// Both are a culled geometry bound (BoundCulledGeometry.h): every test first asks the tree for the
 // polygons (and their edges and vertices) near the query and then runs the geometry bound's own
 // test over those only. The probe instead walks the leaves along the segment and stops at the
 // first leaf that holds its hit. Every polygon is tested at most once per query.
@@ -34,11 +34,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "racing/zel/src/phbound/BoundGeometry.h"
+#include "racing/zel/src/phbound/culled/BoundCulledGeometry.h"
 #include "racing/zel/src/phbound/culled/PolytreeCells.h"
 
 template <int Axes>
-class phBoundPolytree : public phBoundGeometry {
+class phBoundPolytree : public phBoundCulledGeometry {
 public:
     using Cells = phPolytreeCells<Axes>;
     static constexpr int   kDefaultMaxHeight = 8;
@@ -86,7 +86,7 @@ public:
     phBound* Clone() const override { return phBound::Clone(); }
 
 protected:
-    phBoundPolytree();
+    phBoundPolytree() = default;
 
 private:
     // The partner's polygons, edges and vertices near it, from its centre and its motion over

@@ -3,6 +3,7 @@
 
 #include "racing/zel/src/phbound/box/BoundBox.h"
 #include "racing/zel/src/phbound/BoundFile.h"
+#include "racing/zel/src/phbound/culled/BoundCulledGeometry.h"
 #include "racing/zel/src/phbound/culled/BoundPolytree.h"
 #include "racing/zel/src/phbound/tests/FloorSupport.h"
 #include "racing/zel/src/phbound/tests/PhysicsTestSupport.h"
@@ -265,6 +266,19 @@ TEST_F(PolytreeTest, AFactoryTreeWithoutCellsFindsNothing)
     Vector3 position, normal;
     float depth = 0.0f;
     EXPECT_FALSE(bound->TestSphere({0, 0, 0}, 1.0f, position, normal, depth));
+}
+
+TEST_F(PolytreeTest, ACulledBoundWithoutASelectionFindsNothing)
+{
+    struct Culled : phBoundCulledGeometry {};
+    Culled floor;
+    ASSERT_TRUE(floor.LoadText(TextInput(FloorGeometryText())));
+    phProbeHit hit{};
+    EXPECT_FALSE(floor.TestProbe(phProbe{0, {5, 5, 5}, {5, -5, 5}}, &hit, 1.0f));
+    Vector3 position, normal;
+    float depth = 0.0f;
+    EXPECT_FALSE(floor.TestSphere({5, 0.5f, 5}, 1.0f, position, normal, depth));
+    EXPECT_FALSE(floor.TestHotdog({4, 0.2f, 5}, {1, 0, 0}, 0.5f, 2.0f, position, normal, depth, true));
 }
 
 }   // namespace
