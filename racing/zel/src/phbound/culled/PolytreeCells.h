@@ -117,5 +117,9 @@ private:
     std::vector<std::uint32_t> m_words;
 };
 
+// The cell module of each tree kind, each with its own found lists.
+using phQuadtreeCell = phPolytreeCells<2>;
+using phOctreeCell = phPolytreeCells<3>;
+
 // Distance squared from the point to the box, on the given axes mask (bit 0 x, 1 y, 2 z).
 float phBoxDistance2(const Vector3& p, const Vector3& min, const Vector3& max, int axes);

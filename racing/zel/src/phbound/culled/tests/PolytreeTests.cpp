@@ -268,6 +268,21 @@ TEST_F(PolytreeTest, AFactoryTreeWithoutCellsFindsNothing)
     EXPECT_FALSE(bound->TestSphere({0, 0, 0}, 1.0f, position, normal, depth));
 }
 
+// The crossing test is the geometry's over the selection the last query left.
+TEST_F(PolytreeTest, CrossingsAreFoundAmongTheLastSelection)
+{
+    const auto bound = Load("OCTREE", kOctreeSection);
+    ASSERT_TRUE(bound);
+    const auto& tree = static_cast<const phBoundOctree&>(*bound);
+    const phProbe down{0, {5, 5, 5}, {5, -5, 5}}, elsewhere{0, {-5, 5, -5}, {-5, -5, -5}};
+    phProbeHit nearest{}, farthest{};
+    EXPECT_EQ(tree.TestCrossing(down, &nearest, &farthest), 0);
+    ASSERT_EQ(tree.SelectPolys({5, 0, 5}, 1.0f, false, false), 1);
+    EXPECT_EQ(tree.TestCrossing(down, &nearest, &farthest), 1);
+    EXPECT_EQ(nearest.element, FloorQuadAt(5, 5));
+    EXPECT_EQ(tree.TestCrossing(elsewhere, &nearest, &farthest), 0);
+}
+
 TEST_F(PolytreeTest, ACulledBoundWithoutASelectionFindsNothing)
 {
     struct Culled : phBoundCulledGeometry {};
