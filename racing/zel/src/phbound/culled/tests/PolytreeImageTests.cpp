@@ -4,6 +4,7 @@
 #include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/phbound/BoundFile.h"
 #include "racing/zel/src/phbound/culled/BoundPolytree.h"
+#include "racing/zel/src/phbound/culled/tests/TreeFixture.h"
 #include "racing/zel/src/phbound/tests/FloorSupport.h"
 #include "racing/zel/src/phbound/tests/PhysicsTestSupport.h"
 #include "racing/zel/src/phcore/ProbeHit.h"
@@ -55,20 +56,8 @@ std::vector<std::uint8_t> FloorImage(const Tree& floor)
     return image;
 }
 
-class PolytreeImageTest : public PhysicsFixture {
+class PolytreeImageTest : public TreeFixture {
 protected:
-    void SetUp() override
-    {
-        PhysicsFixture::SetUp();
-        phBoundOctree::InitScratch(64, 64, 64);
-        phBoundQuadtree::InitScratch(64, 64, 64);
-    }
-    void TearDown() override
-    {
-        phBoundOctree::ShutdownScratch();
-        phBoundQuadtree::ShutdownScratch();
-        PhysicsFixture::TearDown();
-    }
     template <class Tree>
     std::unique_ptr<Tree> Floor()
     {

@@ -5,6 +5,7 @@
 #include "racing/zel/src/phbound/BoundFile.h"
 #include "racing/zel/src/phbound/culled/BoundCulledGeometry.h"
 #include "racing/zel/src/phbound/culled/BoundPolytree.h"
+#include "racing/zel/src/phbound/culled/tests/TreeFixture.h"
 #include "racing/zel/src/phbound/tests/FloorSupport.h"
 #include "racing/zel/src/phbound/tests/PhysicsTestSupport.h"
 #include "racing/zel/src/phcore/collision/ImpactList.h"
@@ -27,21 +28,17 @@ const char* kOctreeSection = "otNumCells: 9 \notNumPolys: 8 \notBoxMin: -10.0000
                              "otMaxDuplication: 3.000000 \notMinCellSize: 0.500000 \n"
                              "s t 1 0 \nt 1 1 \nt 1 2 \nt 1 3 \nt 0 \nt 0 \nt 0 \nt 1 3 \n\n\n";
 
-class PolytreeTest : public PhysicsFixture {
+class PolytreeTest : public TreeFixture {
 protected:
     void SetUp() override
     {
-        PhysicsFixture::SetUp();
-        phBoundOctree::InitScratch(64, 64, 64);
-        phBoundQuadtree::InitScratch(64, 64, 64);
+        TreeFixture::SetUp();
         s_tested.clear();
     }
     void TearDown() override
     {
         phBoundOctree::SetProbeTestHook(nullptr);
-        phBoundOctree::ShutdownScratch();
-        phBoundQuadtree::ShutdownScratch();
-        PhysicsFixture::TearDown();
+        TreeFixture::TearDown();
     }
     std::unique_ptr<phBound> Load(const std::string& type, const std::string& section)
     {
