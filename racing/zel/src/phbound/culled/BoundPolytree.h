@@ -25,7 +25,7 @@
 // word is the offset of its 4 or 8 child words, the word before them holding that count. Every
 // offset, count and number is checked as it is read (floats finite, boxMin <= boxMax,
 // minCellSize above 0, the tree no deeper than kMaxDepth and no larger than the image can
-// hold); a refused image leaves the bound without a tree.
+// hold); a refused image leaves the bound as the factory makes it, without a tree.
 //
 // Selections live in the process-wide found lists of the tree kind (InitScratch sizes them):
 // they stay valid until the next query on any tree of that kind. Main thread only.
@@ -100,6 +100,8 @@ private:
         return phSelectionBox{frame, halfExtents, m_polygons, m_vertices};
     }
     void ReadKeyword(datAsciiTokenizer& tokenizer, const char* name) const;
+    // Back to the factory's state: no tree, no index array, the default limits.
+    void ClearTree();
     const char* Prefix() const { return Axes == 2 ? "qt" : "ot"; }
 
     Cells                      m_cells;

@@ -69,8 +69,7 @@ bool phPolytreeCells<Axes>::ReadImageCell(const std::uint8_t* image, std::size_t
 template <int Axes>
 bool phBoundPolytree<Axes>::ReadImage(const std::uint8_t* image, std::size_t size)
 {
-    m_hasTree = false;
-    m_cells.MakeEmptyLeafRoot();
+    ClearTree();
     const std::uint32_t tree = size >= kRecordBytes ? coreLoadU32(image + kPolytreeAt) : 0;
     if (size >= kRecordBytes && tree == 0)
         return true;
@@ -97,10 +96,22 @@ bool phBoundPolytree<Axes>::ReadImage(const std::uint8_t* image, std::size_t siz
             read = m_cells.ReadImage(image, size, coreLoadU32(p), m_numPolys, m_indices);
         }
     }
-    if (!read)
+    if (!read) {
         coreWarningf("phPolytree: refused image of %d bytes", static_cast<int>(size));
+        ClearTree();
+    }
     m_hasTree = read;
     return read;
+}
+
+template <int Axes>
+void phBoundPolytree<Axes>::ClearTree()
+{
+    m_hasTree = false;
+    m_cells.MakeEmptyLeafRoot();
+    Configure(0, kDefaultMaxHeight, kDefaultMaxPerCell, kDefaultMaxDuplication);
+    m_minCellSize = 0.0f;
+    m_treeMin = m_treeMax = Vector3{0.0f, 0.0f, 0.0f};
 }
 
 // The rest of both classes is instantiated with their other members.

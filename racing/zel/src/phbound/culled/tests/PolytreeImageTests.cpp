@@ -157,6 +157,7 @@ TEST_F(PolytreeImageTest, BrokenImagesAreRefusedWhole)
         {"a run beyond the indexes", u32(kChildren, 0x80030002u)},
         {"a polygon beyond the bound", [](auto& i) { coreStoreU16(i.data() + i.size() - 2, 9); }},
     };
+    const std::string untouched = Saved(*Floor<phBoundQuadtree>());
     for (const auto& c : cases) {
         const auto tree = Floor<phBoundQuadtree>();
         std::vector<std::uint8_t> image = FloorImage(*tree);
@@ -166,6 +167,7 @@ TEST_F(PolytreeImageTest, BrokenImagesAreRefusedWhole)
         EXPECT_FALSE(tree->ReadImage(image.data(), image.size())) << c.name;
         EXPECT_NE(console.find("refused image"), std::string::npos) << c.name;
         EXPECT_FALSE(tree->HasTree()) << c.name;
+        EXPECT_EQ(Saved(*tree), untouched) << c.name;
         EXPECT_FALSE(HitsFloorAt(*tree, 5.0f, 5.0f)) << c.name;
     }
 }
