@@ -16,7 +16,6 @@
 #include "racing/zel/src/phcore/numerics/SegmentFrame.h"
 
 namespace {
-constexpr int   kMaxEntries = 65535;   // polygon indexes are 16-bit
 constexpr float kStepFraction = 0.0001f;
 
 float At(const Vector3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
@@ -43,12 +42,6 @@ bool SegmentEntersBox(const Vector3& start, const Vector3& d, const Vector3& min
     return t0 <= t1 && t0 <= 1.0f && t1 >= 0.0f;
 }
 }   // namespace
-
-template <int Axes>
-phBoundPolytree<Axes>::phBoundPolytree()
-{
-    m_useSelection = true;
-}
 
 template <int Axes>
 void phBoundPolytree<Axes>::Configure(int maxPolys, int maxHeight, int maxPerCell, float maxDuplication)

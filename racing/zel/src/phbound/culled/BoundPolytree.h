@@ -1,7 +1,7 @@
 #pragma once
 // The polygon-tree bounds for city-sized static meshes: phBoundQuadtree (kind 10, file type
 // "QUADTREE", cells split in x and z) and phBoundOctree (kind 9, "OCTREE", split in x, z and y).
-// Both are a geometry bound working on a selection: every test first asks the tree for the
+// Both are a culled geometry bound (BoundCulledGeometry.h): every test first asks the tree for the
 // polygons (and their edges and vertices) near the query and then runs the geometry bound's own
 // test over those only. The probe instead walks the leaves along the segment and stops at the
 // first leaf that holds its hit. Every polygon is tested at most once per query.
@@ -15,22 +15,36 @@
 // one ends the process. The trees are built by an offline tool; the limits it used (height,
 // per-cell count, duplication) are carried through unchanged.
 //
+// Resource image (ReadImage), little-endian, every pointer an offset from the image start (0:
+// none): the bound record is 144 bytes at offset 0, its geometry part (bytes 0-139) is not read
+// here (the geometry is loaded first) and its last word is the polytree's offset. The polytree
+// is 72 bytes: root (offset of the root cell word), owner (ignored: the bound owns its tree),
+// numPolys, numEdges, numVerts (must be the bound's), maxPolys (0 to 65535), indices (offset of
+// maxPolys u16 polygon indexes), f32 minCellSize, f32 boxMin[3], f32 boxMax[3], a reserved word,
+// maxHeight, maxPerCell, f32 maxDuplication. A leaf word is as in PolytreeCells.h; an interior
+// word is the offset of its 4 or 8 child words, the word before them holding that count. Every
+// offset, count and number is checked as it is read (floats finite, boxMin <= boxMax,
+// minCellSize above 0, the tree no deeper than kMaxDepth and no larger than the image can
+// hold); a refused image leaves the bound as the factory makes it, without a tree.
+//
 // Selections live in the process-wide found lists of the tree kind (InitScratch sizes them):
 // they stay valid until the next query on any tree of that kind. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "racing/zel/src/phbound/BoundGeometry.h"
+#include "racing/zel/src/phbound/culled/BoundCulledGeometry.h"
 #include "racing/zel/src/phbound/culled/PolytreeCells.h"
 
 template <int Axes>
-class phBoundPolytree : public phBoundGeometry {
+class phBoundPolytree : public phBoundCulledGeometry {
 public:
     using Cells = phPolytreeCells<Axes>;
     static constexpr int   kDefaultMaxHeight = 8;
     static constexpr int   kDefaultMaxPerCell = 15;
     static constexpr float kDefaultMaxDuplication = 3.0f;
+    static constexpr int   kMaxEntries = 65535;   // polygon indexes are 16-bit
 
     // Sizes the found lists of this tree kind (the level load calls it).
     static void InitScratch(int polys, int edges, int verts) { Cells::InitScratch(polys, edges, verts); }
@@ -61,6 +75,9 @@ public:
     bool FindImpactsToSphere(phImpactList& list) const override;
     bool FindImpactsToHotdog(phImpactList& list) const override;
     bool FindImpactsToGeometry(phImpactList& list) const override;
+    // The tree of a resource image over the loaded geometry; false, with a warning, when refused.
+    // A record without a polytree gives a bound without a tree.
+    bool ReadImage(const std::uint8_t* image, std::size_t size);
     bool LoadText(datAsciiTokenizer& tokenizer) override;
     bool SaveText(datAsciiTokenizer& tokenizer) const override;
     bool LoadBinary(datAsciiTokenizer& tokenizer) override;
@@ -69,7 +86,7 @@ public:
     phBound* Clone() const override { return phBound::Clone(); }
 
 protected:
-    phBoundPolytree();
+    phBoundPolytree() = default;
 
 private:
     // The partner's polygons, edges and vertices near it, from its centre and its motion over
@@ -83,6 +100,8 @@ private:
         return phSelectionBox{frame, halfExtents, m_polygons, m_vertices};
     }
     void ReadKeyword(datAsciiTokenizer& tokenizer, const char* name) const;
+    // Back to the factory's state: no tree, no index array, the default limits.
+    void ClearTree();
     const char* Prefix() const { return Axes == 2 ? "qt" : "ot"; }
 
     Cells                      m_cells;

@@ -97,17 +97,29 @@ public:
     // Reads the tree, its leaf runs into `indices` in prefix order from 0; false on a refused
     // tree, which then is a single empty leaf.
     bool Read(datAsciiTokenizer& tokenizer, int numCells, int numPolys, std::vector<std::uint16_t>& indices);
+    // Reads the tree of a resource image (BoundPolytree.h) from the root word at offset `root`:
+    // interior words become pool indexes, leaf words are kept, and their runs must lie within
+    // `indices` and name polygons below `numPolys`. False on a refused tree, which then is a
+    // single empty leaf.
+    bool ReadImage(const std::uint8_t* image, std::size_t size, std::uint32_t root, int numPolys,
+                   const std::vector<std::uint16_t>& indices);
     void Write(datAsciiTokenizer& tokenizer, const std::vector<std::uint16_t>& indices) const;
 
 private:
     bool ReadCell(datAsciiTokenizer& tokenizer, std::size_t cell, int depth, int numCells, int numPolys,
                   std::vector<std::uint16_t>& indices, int& cursor);
+    bool ReadImageCell(const std::uint8_t* image, std::size_t size, std::uint32_t at, std::size_t cell, int depth,
+                       int numPolys, const std::vector<std::uint16_t>& indices);
     void WriteCell(datAsciiTokenizer& tokenizer, std::size_t cell, const std::vector<std::uint16_t>& indices) const;
     void QueryCell(std::size_t cell, const Vector3& centre, float radius2, const Vector3& min,
                    const Vector3& max, const std::uint16_t* indices, const phSelectionBox* box) const;
 
     std::vector<std::uint32_t> m_words;
 };
+
+// The cell module of each tree kind, each with its own found lists.
+using phQuadtreeCell = phPolytreeCells<2>;
+using phOctreeCell = phPolytreeCells<3>;
 
 // Distance squared from the point to the box, on the given axes mask (bit 0 x, 1 y, 2 z).
 float phBoxDistance2(const Vector3& p, const Vector3& min, const Vector3& max, int axes);

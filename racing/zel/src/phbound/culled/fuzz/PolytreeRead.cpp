@@ -8,15 +8,14 @@
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 #include "racing/zel/src/phbound/BoundFile.h"
 #include "racing/zel/src/phbound/culled/BoundPolytree.h"
+#include "racing/zel/src/phbound/culled/fuzz/WalkBound.h"
 #include "racing/zel/src/phcore/materials/MaterialMgr.h"
-#include "racing/zel/src/phcore/ProbeHit.h"
 
 #include "platform/win32/system/Process.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -34,20 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::unique_ptr<phBound> bound(phBoundFile::Load(tokenizer));
         if (!bound)
             return;
-        for (const phProbe& probe : {phProbe{0, {5, 5, 5}, {5, -5, 5}}, phProbe{0, {-50, 1, -40}, {60, -2, 30}},
-                                     phProbe{0, {0, 0, 0}, {0, 0, 0}}}) {
-            phProbeHit hit{};
-            bound->TestProbe(probe, &hit, 1.0f);
-        }
-        Vector3 position, normal;
-        float depth;
-        bound->TestSphere({1, 0.5f, 1}, 2.0f, position, normal, depth);
-        bound->TestHotdog({-1, 0.2f, 0}, {2, 0, 0}, 0.5f, 2.0f, position, normal, depth, true);
-        std::vector<std::uint8_t> out(1 << 16);
-        Stream* saved = Stream::OpenMemory(out.data(), static_cast<int>(out.size()), false);
-        datAsciiTokenizer writer("out.bnd", saved);
-        phBoundFile::Save(writer, *bound, phBoundFile::kVersion);
-        saved->Close();
+        FuzzWalkBound(*bound);
+        FuzzSaveBound(*bound);
     });
     delete phMaterialMgr::Current();
     return 0;

@@ -6,8 +6,8 @@
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 #include "racing/zel/src/phbound/culled/BoundTerrainOctree.h"
+#include "racing/zel/src/phbound/culled/fuzz/WalkBound.h"
 #include "racing/zel/src/phcore/materials/MaterialMgr.h"
-#include "racing/zel/src/phcore/ProbeHit.h"
 
 #include "platform/win32/system/Process.h"
 
@@ -36,16 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         stream->Close();
         if (!loaded || !terrain.ReadImage(data, size))
             return;
-        for (const phProbe& probe : {phProbe{0, {5, 5, 5}, {5, -5, 5}}, phProbe{0, {-50, 1, -40}, {60, -2, 30}},
-                                     phProbe{0, {3, 0.5f, 3}, {3, 0.5f, 3}}}) {
-            phProbeHit hit{};
-            terrain.TestProbe(probe, &hit, 1.0f);
-        }
-        Vector3 position, normal;
-        float depth;
-        terrain.TestSphere({1, 0.5f, 1}, 2.0f, position, normal, depth);
-        terrain.TestHotdog({-1, 0.2f, 0}, {2, 0, 0}, 0.5f, 2.0f, position, normal, depth, true);
-        terrain.TestHotdog({-1, 0.2f, 0}, {2, 0, 0}, 0.5f, 2.0f, position, normal, depth, false);
+        FuzzWalkBound(terrain);
     });
     delete phMaterialMgr::Current();
     return 0;

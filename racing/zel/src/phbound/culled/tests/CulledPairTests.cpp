@@ -7,6 +7,7 @@
 #include "racing/zel/src/phbound/culled/BoundPolyGrid.h"
 #include "racing/zel/src/phbound/culled/BoundPolytree.h"
 #include "racing/zel/src/phbound/culled/CulledPairs.h"
+#include "racing/zel/src/phbound/culled/tests/TreeFixture.h"
 #include "racing/zel/src/phbound/tests/FloorSupport.h"
 #include "racing/zel/src/phbound/tests/PhysicsTestSupport.h"
 #include "racing/zel/src/phcore/collision/ImpactList.h"
@@ -81,20 +82,8 @@ std::string LayersText(std::initializer_list<float> heights)
     return MeshGeometryText(vertices, quads);
 }
 
-class CulledPairTest : public PhysicsFixture {
+class CulledPairTest : public TreeFixture {
 protected:
-    void SetUp() override
-    {
-        PhysicsFixture::SetUp();
-        phBoundOctree::InitScratch(64, 64, 64);
-        phBoundQuadtree::InitScratch(64, 64, 64);
-    }
-    void TearDown() override
-    {
-        phBoundOctree::ShutdownScratch();
-        phBoundQuadtree::ShutdownScratch();
-        PhysicsFixture::TearDown();
-    }
     std::unique_ptr<phBound> Tree(const std::string& type, const std::string& section)
     {
         return std::unique_ptr<phBound>(

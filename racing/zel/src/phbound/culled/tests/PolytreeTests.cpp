@@ -3,7 +3,9 @@
 
 #include "racing/zel/src/phbound/box/BoundBox.h"
 #include "racing/zel/src/phbound/BoundFile.h"
+#include "racing/zel/src/phbound/culled/BoundCulledGeometry.h"
 #include "racing/zel/src/phbound/culled/BoundPolytree.h"
+#include "racing/zel/src/phbound/culled/tests/TreeFixture.h"
 #include "racing/zel/src/phbound/tests/FloorSupport.h"
 #include "racing/zel/src/phbound/tests/PhysicsTestSupport.h"
 #include "racing/zel/src/phcore/collision/ImpactList.h"
@@ -26,21 +28,17 @@ const char* kOctreeSection = "otNumCells: 9 \notNumPolys: 8 \notBoxMin: -10.0000
                              "otMaxDuplication: 3.000000 \notMinCellSize: 0.500000 \n"
                              "s t 1 0 \nt 1 1 \nt 1 2 \nt 1 3 \nt 0 \nt 0 \nt 0 \nt 1 3 \n\n\n";
 
-class PolytreeTest : public PhysicsFixture {
+class PolytreeTest : public TreeFixture {
 protected:
     void SetUp() override
     {
-        PhysicsFixture::SetUp();
-        phBoundOctree::InitScratch(64, 64, 64);
-        phBoundQuadtree::InitScratch(64, 64, 64);
+        TreeFixture::SetUp();
         s_tested.clear();
     }
     void TearDown() override
     {
         phBoundOctree::SetProbeTestHook(nullptr);
-        phBoundOctree::ShutdownScratch();
-        phBoundQuadtree::ShutdownScratch();
-        PhysicsFixture::TearDown();
+        TreeFixture::TearDown();
     }
     std::unique_ptr<phBound> Load(const std::string& type, const std::string& section)
     {
@@ -265,6 +263,34 @@ TEST_F(PolytreeTest, AFactoryTreeWithoutCellsFindsNothing)
     Vector3 position, normal;
     float depth = 0.0f;
     EXPECT_FALSE(bound->TestSphere({0, 0, 0}, 1.0f, position, normal, depth));
+}
+
+// The crossing test is the geometry's over the selection the last query left.
+TEST_F(PolytreeTest, CrossingsAreFoundAmongTheLastSelection)
+{
+    const auto bound = Load("OCTREE", kOctreeSection);
+    ASSERT_TRUE(bound);
+    const auto& tree = static_cast<const phBoundOctree&>(*bound);
+    const phProbe down{0, {5, 5, 5}, {5, -5, 5}}, elsewhere{0, {-5, 5, -5}, {-5, -5, -5}};
+    phProbeHit nearest{}, farthest{};
+    EXPECT_EQ(tree.TestCrossing(down, &nearest, &farthest), 0);
+    ASSERT_EQ(tree.SelectPolys({5, 0, 5}, 1.0f, false, false), 1);
+    EXPECT_EQ(tree.TestCrossing(down, &nearest, &farthest), 1);
+    EXPECT_EQ(nearest.element, FloorQuadAt(5, 5));
+    EXPECT_EQ(tree.TestCrossing(elsewhere, &nearest, &farthest), 0);
+}
+
+TEST_F(PolytreeTest, ACulledBoundWithoutASelectionFindsNothing)
+{
+    struct Culled : phBoundCulledGeometry {};
+    Culled floor;
+    ASSERT_TRUE(floor.LoadText(TextInput(FloorGeometryText())));
+    phProbeHit hit{};
+    EXPECT_FALSE(floor.TestProbe(phProbe{0, {5, 5, 5}, {5, -5, 5}}, &hit, 1.0f));
+    Vector3 position, normal;
+    float depth = 0.0f;
+    EXPECT_FALSE(floor.TestSphere({5, 0.5f, 5}, 1.0f, position, normal, depth));
+    EXPECT_FALSE(floor.TestHotdog({4, 0.2f, 5}, {1, 0, 0}, 0.5f, 2.0f, position, normal, depth, true));
 }
 
 }   // namespace
