@@ -11,12 +11,3 @@ float CosineEaseInOut(float t)
         return 1.0f;
     return (1.0f - std::cos(std::numbers::pi_v<float> * t)) * 0.5f;
 }
-
-float SinEase(float t)
-{
-    if (!(t > 0.0f))
-        return 0.0f;
-    if (t >= 1.0f)
-        return 1.0f;
-    return std::sin(t * std::numbers::pi_v<float> * 0.5f);
-}

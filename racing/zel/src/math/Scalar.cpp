@@ -2,7 +2,14 @@
 
 #include <cmath>
 
-float SinEase(float t) { return std::sin(1.5707964f * t); }
+float SinEase(float t)
+{
+    if (!(t > 0.0f))
+        return 0.0f;
+    if (t >= 1.0f)
+        return 1.0f;
+    return std::sin(1.5707964f * t);
+}
 
 bool Approach(float& value, float target, float rate, float dt) {
     if (value < target) {

@@ -8,7 +8,7 @@
 // Moves value toward target by rate * dt without passing it; true when value equals target.
 bool Approach(float& value, float target, float rate, float dt);
 
-// Eases 0..1 in along a quarter sine: sin(pi/2 t).
+// Eases 0..1 in along a quarter sine: 0 for t <= 0 (or NaN), 1 for t >= 1, else sin(pi/2 t).
 float SinEase(float t);
 
 inline float Det2x2(float a, float b, float c, float d) { return a * d - b * c; }
