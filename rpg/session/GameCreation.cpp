@@ -5,7 +5,7 @@
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/files/OsFileServices.h"
 #include "rpg/screens/frontend/PictureShow.h"
-#include "rpg/world/holder/LayerHolder.h"
+#include "rpg/session/QURNLayerHolder.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ const bool g_registered = [] {
 void CreateGame()
 {
     // The session registers itself as the global game; the window procedure deletes it.
-    CLayerHolder* session = new CLayerHolder(&g_IntroPictureWindow, kIntroMovies);
+    CLayerHolder* session = new CQURNLayerHolder(&g_IntroPictureWindow, kIntroMovies);
     LogBeginSection("Load Game Data");
     session->LoadResources(&g_IntroPictureWindow);
     session->OnResourcesLoaded();

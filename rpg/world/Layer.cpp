@@ -56,7 +56,8 @@ CLayer::CLayer(CFrameInterface* target)
 {
     if (target) SetTargetFrame(target);
     m_SaveData.SetOwner(this);
-    g_pActiveMap = nullptr;
+    // No map is heard until one is made active again; the loops of the one heard so far stop.
+    SetActiveMap(nullptr);
 }
 
 CLayer::~CLayer()
@@ -67,7 +68,13 @@ CLayer::~CLayer()
 
 CLayer* CLayer::GetActiveMap() { return g_pActiveMap; }
 
-void CLayer::SetActiveMap(CLayer* map) { g_pActiveMap = map; }
+void CLayer::SetActiveMap(CLayer* map)
+{
+    if (map == g_pActiveMap) return;
+    if (g_pActiveMap) g_pActiveMap->StopAmbientSounds();
+    g_pActiveMap = map;
+    if (map) map->StartAmbientSounds();
+}
 
 bool CLayer::IsNetworkGame() { return ::IsNetworkGame(); }
 
@@ -211,6 +218,7 @@ void CLayer::Update(const std::vector<POINT>& viewPositions, float seconds)
         rects.push_back(rect);
     }
     data.Update(rects, seconds);
+    if (this == g_pActiveMap) UpdateAmbientSounds();
     m_bUpdatedOnce = true;
 }
 

@@ -131,6 +131,22 @@ public:
     // BroadcastSoundAt at the position of the part's outermost parent.
     void BroadcastSoundAtPart(std::uint32_t sound, CLayerPart& part);
 
+    // ---- ambient sounds (map/LayerAmbientSounds.cpp) ----
+    // A looping sound on the part (or none), not yet playing; its index in "Ambient Sounds",
+    // or -1 when the sound list has no buffer for the sound.
+    std::int32_t AddAmbientSound(std::int32_t sound, CLayerPart* parent);
+    // Each does nothing for -1, an index past the array or an empty slot. Deleting destroys the
+    // sound and leaves its slot empty; starting plays it (heard on the active map only); the
+    // radii are stored only for a sound with a buffer.
+    void DeleteAmbientSound(std::int32_t index);
+    void StartAmbientSound(std::int32_t index);
+    void SetAmbientSoundRadii(std::int32_t index, float ambient, float fullyPositional, float fadeOut);
+    // Every sound of the map, each frame while the map is the active map.
+    void UpdateAmbientSounds();
+    // Stops every sound of the map / starts every one that has a buffer (the active map switch).
+    void StopAmbientSounds();
+    void StartAmbientSounds();
+
     // A part's flag word changed: queued for the remote players' views (LayerNetworkViewWrite.cpp).
     void OnPartFlagsChanged(CLayerPart& part, std::uint32_t oldFlags, std::uint32_t changed);
     // A part came onto the map: the remote players' clients redraw where it is, unless it is
@@ -220,7 +236,9 @@ public:
     // "IntermediateData/Levels/" + map name + ".tga"; empty for a name that would leave the folder.
     CStr GetAutoMapPath() const;
 
-    // The map whose sounds are heard (none after any map is made).
+    // The map whose sounds are heard (none after any map is made). Switching stops every
+    // ambient sound of the previous active map and starts those of the new one that have a
+    // buffer; the map already active changes nothing.
     static CLayer* GetActiveMap();
     static void    SetActiveMap(CLayer* map);
     // The map being read by LoadFromStream or LoadBinary, or null.

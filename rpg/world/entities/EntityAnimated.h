@@ -73,7 +73,8 @@ public:
     bool IsFrameHeld() const { return HasAnimationFlag(AnimationFlags::kFrameIndexLocked); }
     bool HasAnimationFlag(std::uint32_t bit) const { return (m_nAnimationFlags & bit) != 0; }
     void SetAnimationFlag(std::uint32_t bit, bool on) { m_nAnimationFlags = on ? m_nAnimationFlags | bit : m_nAnimationFlags & ~bit; }
-    bool HasUpperBody() const { return HasAnimationFlag(AnimationFlags::kUpperBodyPresent); }
+    // Flag 4 here; stationary and flying characters always answer true.
+    virtual bool HasUpperBody() const { return HasAnimationFlag(AnimationFlags::kUpperBodyPresent); }
 
     // Angles in radians, kept in [0, 2pi); with `propagate` animated children turn along.
     // Without an upper body the two angles stay equal. NaN and infinities change nothing.

@@ -13,6 +13,7 @@ public:
     ~CEntityFlying() override { DestroyOwnFields(); }
 
     float GetFacingAngle() const override { return GetAimingAngle(); }
+    bool  HasUpperBody() const override { return true; }
     float GetMaxAcceleration() const { return m_fMaxAcceleration; }
 
 private:

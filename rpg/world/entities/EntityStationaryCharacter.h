@@ -16,4 +16,5 @@ public:
     // Ground damage, aim no longer synchronised with movement, then the character's update.
     void  UpdateAIs(float timeStep) override;
     float GetFacingAngle() const override { return GetAimingAngle(); }
+    bool  HasUpperBody() const override { return true; }
 };

@@ -37,6 +37,8 @@
 #include <vector>
 
 class CDirtyRectFrame;
+class CJWindow;
+struct SFloatPoint;
 class CFileStream;
 class CFont;
 class CFrame;
@@ -174,6 +176,12 @@ public:
     // updated for the player. Both leave the rectangle unchanged without a current map or player.
     virtual void GetPlayerViewArea(std::uint32_t player, RECT& rect) const;
     virtual void GetPlayerViewRect(std::uint32_t player, RECT& rect) const;
+    // The player's view current centre; the point is left unchanged for a missing player.
+    void         GetPlayerViewCentre(SFloatPoint& out, std::uint32_t player) const;
+    // A point on the screen as a point of the player's map: shifted from the view rectangle to
+    // the player's view top-left (rounded) when it lies in a window, unchanged without a window
+    // or for a missing player.
+    void         ScreenToMap(const CJWindow* window, const POINT& screen, POINT& map, std::uint32_t player) const;
     // Whether the point lies in the player's active area; false without a current map or player.
     virtual bool IsPointInPlayerView(std::uint32_t player, float x, float y) const;
     // Draws the whole map into the frame, which is made at the map's size and the screen's depth:

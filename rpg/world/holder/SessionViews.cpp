@@ -81,6 +81,23 @@ void CLayerHolder::GetPlayerViewRect(std::uint32_t player, RECT& rect) const
     if (map && record) map->GetActiveArea(RoundedTopLeft(*record), rect);
 }
 
+void CLayerHolder::GetPlayerViewCentre(SFloatPoint& out, std::uint32_t player) const
+{
+    if (const CNetPlayerInfo* record = GetPlayer(player))
+        out = SFloatPoint{record->m_ViewCurrentCentre[0], record->m_ViewCurrentCentre[1]};
+}
+
+void CLayerHolder::ScreenToMap(const CJWindow* window, const POINT& screen, POINT& map, std::uint32_t player) const
+{
+    const CNetPlayerInfo* record = GetPlayer(player);
+    if (!window || !record) {
+        map = screen;
+        return;
+    }
+    const POINT topLeft = RoundedTopLeft(*record);
+    map = POINT{screen.x - m_ViewRect.left + topLeft.x, screen.y - m_ViewRect.top + topLeft.y};
+}
+
 bool CLayerHolder::IsPointInPlayerView(std::uint32_t player, float x, float y) const
 {
     if (!GetCurrentActiveLayer() || !GetPlayer(player)) return false;

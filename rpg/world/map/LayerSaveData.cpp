@@ -327,20 +327,47 @@ std::uint32_t CLayerSaveData::AddMonitor(CLayerPart* part, std::int32_t halfWidt
     return m_Monitors.GetCount();
 }
 
-void CLayerSaveData::AddTeam(CTeamInfo* team)
+namespace {
+
+// Appends to an array in pooled storage, growing it by a fifth (at least one slot) when full.
+template <class T>
+void AppendPooled(T**& items, std::uint32_t& count, std::uint32_t& capacity, T* item)
 {
-    if (m_nTeams == m_nTeamCapacity) {
-        const std::uint32_t capacity = std::max(m_nTeamCapacity + 1, m_nTeamCapacity * 6 / 5);
-        auto* teams = static_cast<CTeamInfo**>(PooledAlloc(capacity * sizeof(CTeamInfo*)));
-        if (m_nTeams) std::memcpy(teams, m_ppTeams, m_nTeams * sizeof(CTeamInfo*));
-        if (m_ppTeams) {
-            CReferenceTable::ForgetBlock(m_ppTeams, m_nTeamCapacity * sizeof(CTeamInfo*));
-            PooledFree(m_ppTeams, m_nTeamCapacity * sizeof(CTeamInfo*));
+    if (count == capacity) {
+        const std::uint32_t grown = std::max(capacity + 1, capacity * 6 / 5);
+        auto* larger = static_cast<T**>(PooledAlloc(grown * sizeof(T*)));
+        if (count) std::memcpy(larger, items, count * sizeof(T*));
+        if (items) {
+            CReferenceTable::ForgetBlock(items, capacity * sizeof(T*));
+            PooledFree(items, capacity * sizeof(T*));
         }
-        m_ppTeams = teams;
-        m_nTeamCapacity = capacity;
+        items = larger;
+        capacity = grown;
     }
-    m_ppTeams[m_nTeams++] = team;
+    items[count++] = item;
+}
+
+}  // namespace
+
+void CLayerSaveData::AddTeam(CTeamInfo* team) { AppendPooled(m_ppTeams, m_nTeams, m_nTeamCapacity, team); }
+
+std::uint32_t CLayerSaveData::AddAmbientSound(CAmbientSound* sound)
+{
+    for (std::uint32_t i = 0; i < m_nAmbientSounds; ++i)
+        if (!m_ppAmbientSounds[i]) {
+            m_ppAmbientSounds[i] = sound;
+            return i;
+        }
+    AppendPooled(m_ppAmbientSounds, m_nAmbientSounds, m_nAmbientSoundCapacity, sound);
+    return m_nAmbientSounds - 1;
+}
+
+CAmbientSound* CLayerSaveData::TakeAmbientSound(std::uint32_t index)
+{
+    if (index >= m_nAmbientSounds) return nullptr;
+    CAmbientSound* sound = m_ppAmbientSounds[index];
+    m_ppAmbientSounds[index] = nullptr;
+    return sound;
 }
 
 bool CLayerSaveData::TryAddRoamer()

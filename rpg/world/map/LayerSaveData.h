@@ -121,6 +121,11 @@ public:
     {
         return index < m_nAmbientSounds ? m_ppAmbientSounds[index] : nullptr;
     }
+    // Takes ownership: the sound goes into the first empty slot, else at the end; its index.
+    std::uint32_t  AddAmbientSound(CAmbientSound* sound);
+    // Hands the sound at the index (null for an empty slot or past the end) to the caller and
+    // leaves its slot empty.
+    CAmbientSound* TakeAmbientSound(std::uint32_t index);
 
     // The automap picture; without a loaded one, an empty frame of the session's automap size at
     // the screen's depth, kept for later calls.

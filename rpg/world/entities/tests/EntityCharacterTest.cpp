@@ -2,6 +2,7 @@
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityAnimatedUpperBody.h"
+#include "rpg/world/entities/EntityFlying.h"
 #include "rpg/world/entities/EntityStationaryCharacter.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/tests/EntityTestModels.h"
@@ -112,4 +113,23 @@ TEST_F(Characters, UpperBodyFacesWhereItsCharacterAims)
     character->SetAimingAngle(2.0f, false);
     character->SetSynchAimingAndMoving(false);
     EXPECT_FLOAT_EQ(body->GetFacingAngle(), 2.0f);
+}
+
+TEST_F(Characters, StationaryAndFlyingCharactersAimApartFromWhereTheyMove)
+{
+    // Only a body with an upper body may aim elsewhere than it moves.
+    struct {
+        CEntityAnimated* character;
+        bool             upper;
+    } const cases[] = {
+        {Place<CEntityStationaryCharacter>(100.0f, 100.0f), true},
+        {Place<CEntityFlying>(300.0f, 100.0f), true},
+        {Place<CEntityWalking>(500.0f, 100.0f), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.character->HasUpperBody(), c.upper);
+        c.character->SetMovingAngle(1.0f, false);
+        c.character->SetAimingAngle(2.0f, false);
+        EXPECT_FLOAT_EQ(c.character->GetMovingAngle(), c.upper ? 1.0f : 2.0f) << c.upper;
+    }
 }

@@ -3,8 +3,10 @@
 
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/screens/hud/ScrollingMessages.h"
+#include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/net/GameConnection.h"
 #include "rpg/windows/MousePointer.h"
+#include "rpg/windows/base/Window.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/Explosions.h"
 #include "rpg/world/holder/tests/SessionTestSupport.h"
@@ -313,6 +315,23 @@ TEST_F(SessionPlayTest, ViewsEaseTowardTheirTargetAndCoverTheActiveArea)
     RECT area{};
     m_session->GetPlayerViewArea(0, area);
     EXPECT_EQ(area.right - area.left, 800);
+
+    // A point on the screen names the map point under it only inside a window.
+    SFloatPoint centre{};
+    m_session->GetPlayerViewCentre(centre, 0);
+    EXPECT_EQ(centre.x, 2000.0f);
+    EXPECT_EQ(centre.y, 2000.0f);
+    CJWindow window(nullptr, "View");
+    const POINT screen{10, 20};
+    POINT mapped{};
+    m_session->ScreenToMap(&window, screen, mapped, 0);
+    EXPECT_EQ(mapped.x, 10 + std::lround(player.m_ViewTopLeft[0]));
+    EXPECT_EQ(mapped.y, 20 + std::lround(player.m_ViewTopLeft[1]));
+    for (const std::uint32_t who : {0u, 1u}) {  // no window, or no such player
+        m_session->ScreenToMap(who ? &window : nullptr, screen, mapped, who);
+        EXPECT_EQ(mapped.x, 10) << who;
+        EXPECT_EQ(mapped.y, 20) << who;
+    }
 }
 
 TEST_F(SessionPlayTest, EscapeOpensTheGameMenuOnlyWhereAllowedAndThePointerShowsWhileHalted)
@@ -338,3 +357,26 @@ TEST_F(SessionPlayTest, EscapeOpensTheGameMenuOnlyWhereAllowedAndThePointerShows
 }
 
 }  // namespace
+
+TEST_F(SessionPlayTest, TheGamesSessionSpawnsOneWalkerPerPartyMemberAtTheTeamSpawnPoint)
+{
+    {
+        std::unique_ptr<CLayer> source(NewMap("Field", 2048, 2048));
+        AddBox(*source, "Start", 640, 480);
+        ASSERT_TRUE(source->SaveToFile("Levels/Field.kiv", true));
+    }
+    AddTeam("Levels/Field.kiv", "Start", "");
+    m_session.reset();
+    m_session = std::make_unique<CQURNLayerHolder>(800u, 600u);
+
+    ASSERT_TRUE(m_session->StartNewGame(1, "Field", nullptr, 0));
+    ASSERT_EQ(m_session->GetNumPlayerCharacters(), 1u);
+    CLayerPart* character = m_session->GetFirstPlayerCharacter();
+    EXPECT_NE(dynamic_cast<CEntityWalking*>(character), nullptr);
+    EXPECT_EQ(character->GetOwningPlayer(), 0);
+    EXPECT_EQ(character->GetMap(), m_session->GetCurrentActiveLayer());
+    EXPECT_EQ(PositionOf(*character).x, 640.0f);
+    EXPECT_EQ(PositionOf(*character).y, 480.0f);
+    m_session->EndGame();
+    EXPECT_EQ(m_session->GetNumPlayerCharacters(), 0u);
+}
