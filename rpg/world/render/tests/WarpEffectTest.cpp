@@ -7,6 +7,7 @@
 #include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/ScreenPalette.h"
+#include "rpg/graphics2d/Palette.h"
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"
 #include "rpg/models/Sequence.h"
 #include "rpg/models/SequenceFileList.h"
@@ -138,6 +139,24 @@ TEST(WarpEffect, TheNetworkBlockCarriesStrengthAndRate)
     EXPECT_EQ(copy.GetStrength(), 127.0f * (1.0f / 255.0f));
 }
 
+// The palette's 20/80 and 40/60 mix tables, from a palette of distinct colours, for one test.
+class ScopedMixTables {
+public:
+    ScopedMixTables()
+    {
+        CPalette* screen = GetScreenPalette();
+        screen->SetFormat(1);
+        for (std::uint32_t i = 0; i < 256; ++i)
+            screen->SetEntry(i, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i * 7));
+        Blend20Table.BuildBlendTable(*screen, 0.2f);
+        Blend40Table.BuildBlendTable(*screen, 0.4f);
+    }
+    ~ScopedMixTables()
+    {
+        for (CPalette* table : {GetScreenPalette(), &Blend20Table, &Blend40Table}) table->SetFormat(0);
+    }
+};
+
 // A data folder with one animated texture, "Swirl": a single 4 x 4 frame at the screen's depth
 // and no frame rate, so the strength picks the frame.
 class WarpTexture : public DataFolderTest {
@@ -173,9 +192,7 @@ protected:
 
 TEST_F(WarpTexture, HalfStrengthDrawsTheReferenceImageAt16And8Bits)
 {
-    CPalette palette;
-    MakeTestPalette(&palette);
-    ScopedScreenPalette screen(palette, true);
+    ScopedMixTables tables;
     for (std::uint32_t bits : {16u, 8u}) {
         Install(bits);
         CFrame sprite;
@@ -219,9 +236,7 @@ TEST_F(WarpTexture, HalfStrengthDrawsTheReferenceImageAt16And8Bits)
 
 TEST_F(WarpTexture, APlain8BitSpriteIsDarkenedAndTheSharedScratchIsLentToOneEffect)
 {
-    CPalette palette;
-    MakeTestPalette(&palette);
-    ScopedScreenPalette screen(palette, true);
+    ScopedMixTables tables;
     Install(8);
     CFrame plain;
     plain.Create(3, 2, 8);
