@@ -3,8 +3,8 @@
 //
 // The reader of a render effect that a server sends its clients as a block of its own: it makes
 // a new effect of its kind, lets the effect read itself from the block and parks it in the
-// pending slot (PendingRenderEffect.h), from which the entity read from the same message takes
-// it. A short block leaves the effect with what it could read. Main thread only.
+// last-created slot (LastCreatedRenderEffect.h), from which the entity read from the same
+// message takes it. A short block leaves the effect with what it could read. Main thread only.
 
 #include "rpg/session/net/MessageBlock.h"
 

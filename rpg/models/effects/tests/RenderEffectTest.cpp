@@ -1,7 +1,7 @@
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/ClassRegistry.h"
 #include "rpg/graphics2d/hue/HueChangeEffect.h"
-#include "rpg/models/effects/PendingRenderEffect.h"
+#include "rpg/models/effects/LastCreatedRenderEffect.h"
 #include "rpg/models/effects/RenderEffect.h"
 #include "rpg/models/effects/ScratchBuffer.h"
 
@@ -38,18 +38,18 @@ TEST(ScratchBuffer, GrowsToTwiceItsSizeAndKeepsItsMemory)
     ReleaseScratchBuffer();
 }
 
-TEST(PendingRenderEffect, WaitsForOneTakerAndALaterParkReplacesIt)
+TEST(LastCreatedRenderEffect, WaitsForOneTakerAndALaterParkReplacesIt)
 {
-    EXPECT_EQ(TakePendingRenderEffect(), nullptr);
+    EXPECT_EQ(TakeLastCreatedRenderEffect(), nullptr);
     auto* first = new CHueChangeEffect;
     auto* second = new CHueChangeEffect;
-    SetPendingRenderEffect(first);
-    SetPendingRenderEffect(second);  // the first, never taken, is deleted (the leak check sees it)
-    std::unique_ptr<CRenderEffect> taken(TakePendingRenderEffect());
+    SetLastCreatedRenderEffect(first);
+    SetLastCreatedRenderEffect(second);  // the first, never taken, is deleted (the leak check sees it)
+    std::unique_ptr<CRenderEffect> taken(TakeLastCreatedRenderEffect());
     EXPECT_EQ(taken.get(), second);
-    EXPECT_EQ(TakePendingRenderEffect(), nullptr);
-    SetPendingRenderEffect(nullptr);
-    EXPECT_EQ(TakePendingRenderEffect(), nullptr);
+    EXPECT_EQ(TakeLastCreatedRenderEffect(), nullptr);
+    SetLastCreatedRenderEffect(nullptr);
+    EXPECT_EQ(TakeLastCreatedRenderEffect(), nullptr);
 }
 
 TEST(RenderEffect, BasesAreAbstractAndTheHueChangeIsAnEffect)

@@ -11,7 +11,7 @@
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"
 #include "rpg/models/Sequence.h"
 #include "rpg/models/SequenceFileList.h"
-#include "rpg/models/effects/PendingRenderEffect.h"
+#include "rpg/models/effects/LastCreatedRenderEffect.h"
 #include "rpg/models/effects/ScratchBuffer.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/runlength/RunLengthFrameFilter.h"
@@ -281,7 +281,7 @@ TEST_F(WarpTexture, TheBlockReaderMakesTheEffectWithItsTexture)
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->GetKind(), 2u);
     const_cast<CBlockReader*>(reader)->Read(block);
-    std::unique_ptr<CRenderEffect> made(TakePendingRenderEffect());
+    std::unique_ptr<CRenderEffect> made(TakeLastCreatedRenderEffect());
     auto* read = dynamic_cast<CSimpleWarpEffect*>(made.get());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->GetStrength(), 63.0f * (1.0f / 255.0f));
