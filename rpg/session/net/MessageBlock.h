@@ -190,6 +190,8 @@ public:
     // An entry of a named list in the stream's compact form; an index past the count is sent as
     // the last entry.
     void          WriteListIndex(std::uint32_t index, CVirtualArrayBase& list);
+    // The same with the index cut to its low 8 bits, for fields a byte wide.
+    void          WriteListIndex8(std::uint32_t index, CVirtualArrayBase& list) { WriteListIndex(index & 0xFFu, list); }
     // 32-bit size and the file's bytes; 32-bit 0 when the file cannot be opened.
     void          WriteEmbeddedFile(const char* path, UINT openFlags);
     // Starts a block of a reader of this block's reader list (nothing, and false, for another
@@ -214,6 +216,7 @@ public:
     bool                ReadListIndex(CVirtualArrayBase& list, std::uint32_t& index);
     bool                ReadListIndex(CVirtualArrayBase& list, std::uint16_t& index);
     bool                ReadListIndex(CVirtualArrayBase& list, std::uint8_t& index);
+    bool                ReadListIndex8(std::uint8_t& index, CVirtualArrayBase& list) { return ReadListIndex(list, index); }
     void                ReadEmbeddedFile(const char* path, UINT openFlags);
     // Reads one block: its reader reference, then the reader's payload.
     void                ReadBlock();

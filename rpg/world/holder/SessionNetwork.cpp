@@ -11,6 +11,8 @@
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/SessionNetwork.h"
 #include "rpg/world/holder/SessionNetworkReaders.h"
+#include "rpg/world/map/LayerSaveData.h"
+#include "rpg/world/map/PlasmaTileMap.h"
 
 #include <algorithm>
 
@@ -89,6 +91,8 @@ void CLayerHolder::ProcessServerCommands(bool sendVisibleState)
                 map->Draw();
                 player.m_nFrameCredit = std::min(player.m_nFrameCredit + 1, CNetPlayerInfo::kMaxFrameCredit);
             } else {
+                // The terrain's fog, light and elevation go ahead of the whole map's state.
+                if (CPlasmaTileMap* terrain = map->GetSaveData().GetTerrain()) terrain->SendSynch(i);
                 RECT rect;
                 map->GetViewRect(player.m_ViewTopLeft[0], player.m_ViewTopLeft[1], rect);
                 WriteFrameUpdate(*map, rect, player);

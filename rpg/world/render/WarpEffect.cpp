@@ -8,7 +8,8 @@
 #include "rpg/graphics2d/runlength/RunLengthStream.h"
 #include "rpg/models/Sequence.h"
 #include "rpg/models/SequenceFileList.h"
-#include "rpg/models/effects/PendingRenderEffect.h"
+#include "rpg/models/effects/RenderEffectBlockReaderObject.h"
+#include "rpg/models/effects/ScratchBuffer.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/holder/LayerHolder.h"
 
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr std::uint32_t kCompressionBits = 6;
+constexpr std::uint32_t kUncompressed = 0;
 constexpr std::uint32_t kBanded8 = 2;     // 8-bit run-length: colour streams in every plane
 constexpr std::uint32_t kRunLength16 = 4; // 16/24-bit run-length: colour in the pixels and plane 4
 
@@ -110,20 +112,16 @@ const std::uint32_t* RowsOf(const CFrame& frame, std::uint32_t i)
     return rows[i];
 }
 
-// Makes warp effects that a server sends its clients; the entity read from the same message takes
-// them from the pending slot.
-class CSimpleWarpEffectBlockReader : public CBlockReader {
+// Makes the warp effects that a server sends its clients.
+class CSimpleWarpEffectBlockReaderObject : public CRenderEffectBlockReaderObject {
 public:
-    CSimpleWarpEffectBlockReader() : CBlockReader("CSimpleWarpEffectBlockReaderObject", 2) {}
-    void Read(CMessageBlock& block) override
-    {
-        auto effect = std::make_unique<CSimpleWarpEffect>();
-        effect->ReadFromBlock(block);
-        SetPendingRenderEffect(effect.release());
-    }
+    CSimpleWarpEffectBlockReaderObject() : CRenderEffectBlockReaderObject("CSimpleWarpEffectBlockReaderObject") {}
+
+private:
+    CRenderEffect* CreateEffect() const override { return new CSimpleWarpEffect; }
 };
 
-const CSimpleWarpEffectBlockReader g_SimpleWarpReader;
+const CSimpleWarpEffectBlockReaderObject g_SimpleWarpReader;
 
 }  // namespace
 
@@ -171,14 +169,14 @@ void CSimpleWarpEffect::RegisterProperties(CClassInfo& info)
 void CSimpleWarpEffect::WriteToBlock(CMessageBlock& block) const
 {
     CWarpEffect::WriteToBlock(block);
-    block.WriteListIndex(m_nWarpEffect & 255, GetAnimatedTextureList());
+    block.WriteListIndex8(m_nWarpEffect, GetAnimatedTextureList());
 }
 
 void CSimpleWarpEffect::ReadFromBlock(CMessageBlock& block)
 {
     CWarpEffect::ReadFromBlock(block);
     std::uint8_t index = 0;
-    block.ReadListIndex(GetAnimatedTextureList(), index);
+    block.ReadListIndex8(index, GetAnimatedTextureList());
     m_nWarpEffect = index;
 }
 
@@ -193,8 +191,16 @@ void CSimpleWarpEffect::PrepareFrame(CFrame* frame)
     m_nSaved = 0;
     m_bApplied = false;
     if (!frame || !frame->GetPixels()) return;
-    const std::uint32_t planes = ColourPlanes(frame->GetFormatFlags() & kCompressionBits);
+    const std::uint32_t compression = frame->GetFormatFlags() & kCompressionBits;
     std::uint32_t total = 0;
+    if (compression == kUncompressed) {
+        // The rows of a plain frame, sized by its bytes per pixel (its row table counts pixels).
+        if (frame->GetWidth() == 0 || frame->GetHeight() == 0) return;
+        const std::uint32_t pixels = frame->GetRowOffsets()[frame->GetHeight() - 1] + frame->GetWidth();
+        m_Saved[m_nSaved++] = {frame->GetPixels(), frame->GetRowOffsets(), 0, pixels * frame->GetBytesPerPixel()};
+        total = m_Saved[0].length;
+    }
+    const std::uint32_t planes = ColourPlanes(compression);
     for (std::uint32_t i = 0; i < planes; ++i) {
         std::uint8_t* buffer = StreamOf(*frame, i);
         if (!buffer) continue;
@@ -202,9 +208,15 @@ void CSimpleWarpEffect::PrepareFrame(CFrame* frame)
         saved = {buffer, RowsOf(*frame, i), total, RunLengthBlockSize(buffer)};
         total += saved.length;
     }
-    if (m_Scratch.size() < total) m_Scratch.resize(total);
-    for (std::uint32_t i = 0; i < m_nSaved; ++i)
-        std::memcpy(m_Scratch.data() + m_Saved[i].offset, m_Saved[i].buffer, m_Saved[i].length);
+    // The shared scratch memory when no other effect holds it; otherwise this effect's own.
+    m_bSharedScratch = !IsScratchInUse();
+    if (m_bSharedScratch) {
+        m_pCopy = GetScratchBuffer(total);
+    } else {
+        if (m_Scratch.size() < total) m_Scratch.resize(total);
+        m_pCopy = m_Scratch.data();
+    }
+    for (std::uint32_t i = 0; i < m_nSaved; ++i) std::memcpy(m_pCopy + m_Saved[i].offset, m_Saved[i].buffer, m_Saved[i].length);
     m_bApplied = true;
 }
 
@@ -257,18 +269,29 @@ void CSimpleWarpEffect::PaintBuffer(const std::uint8_t* source, std::uint8_t* de
 void CSimpleWarpEffect::ApplyToFrame(CFrame* frame)
 {
     if (!m_bApplied || !frame) return;
+    if ((frame->GetFormatFlags() & kCompressionBits) == kUncompressed) {
+        // A plain 8-bit frame is darkened through the palette's 40/60 table, whatever the strength.
+        if (frame->GetBitsPerPixel() != 8) return;
+        const std::uint8_t* darken = Blend40Table.GetData();
+        const std::uint32_t* rows = frame->GetRowOffsets();
+        for (std::uint32_t r = 0; r < frame->GetHeight(); ++r)
+            for (std::uint32_t x = 0; x < frame->GetWidth(); ++x) m_Saved[0].buffer[rows[r] + x] = darken[m_pCopy[rows[r] + x]];
+        return;
+    }
     const CFrame* texture = TextureFrame(frame->GetBitsPerPixel());
     if (!texture) return;
     for (std::uint32_t i = 0; i < m_nSaved; ++i)
-        PaintBuffer(m_Scratch.data() + m_Saved[i].offset, m_Saved[i].buffer, m_Saved[i].rowTable, frame->GetWidth(),
-                    frame->GetHeight(), frame->GetXOffset(), frame->GetYOffset(), *texture, frame->GetBitsPerPixel(),
-                    m_fStrength);
+        PaintBuffer(m_pCopy + m_Saved[i].offset, m_Saved[i].buffer, m_Saved[i].rowTable, frame->GetWidth(), frame->GetHeight(),
+                    frame->GetXOffset(), frame->GetYOffset(), *texture, frame->GetBitsPerPixel(), m_fStrength);
 }
 
 void CSimpleWarpEffect::RestoreFrame(CFrame*)
 {
     for (std::uint32_t i = 0; m_bApplied && i < m_nSaved; ++i)
-        std::memcpy(m_Saved[i].buffer, m_Scratch.data() + m_Saved[i].offset, m_Saved[i].length);
+        std::memcpy(m_Saved[i].buffer, m_pCopy + m_Saved[i].offset, m_Saved[i].length);
+    if (m_bApplied && m_bSharedScratch) ReleaseScratchBuffer();
     m_nSaved = 0;
     m_bApplied = false;
+    m_bSharedScratch = false;
+    m_pCopy = nullptr;
 }

@@ -2,17 +2,18 @@
 // CWarpEffect, CSimpleWarpEffect: render effects that repaint an entity's sprite for one blit.
 //
 // A warp effect has a strength (0 no effect .. 1 full) set by its owner and a rate. Before the
-// sprite is blitted (Apply) it copies the sprite's run-length buffers into its own scratch
-// memory and paints the opaque pixels in place; after the blit (Undo) it copies them back, so
-// the sprite, which other entities may share, is unchanged between draws. The simple warp keeps
-// the sprite's outline and paints its pixels with an animated texture (anchored to the sprite's
-// hot spot, repeating), mixed into the sprite's colours by the strength: 5-6-5 arithmetic at 16
-// bits, the palette's mix tables in five strength bands at 8 bits.
+// sprite is blitted (Apply) it copies the sprite's buffers into scratch memory (the render
+// effects' shared scratch, or its own while another effect holds that) and paints the opaque
+// pixels in place; after the blit (Undo) it copies them back, so the sprite, which other
+// entities may share, is unchanged between draws. The simple warp keeps the sprite's outline and
+// paints its pixels with an animated texture (anchored to the sprite's hot spot, repeating),
+// mixed into the sprite's colours by the strength: 5-6-5 arithmetic at 16 bits, the palette's
+// mix tables in five strength bands at 8 bits. A plain (not run-length) 8-bit sprite is darkened
+// through the palette's 40/60 table instead.
 //
 // Bad input: runs of length 0 or past the row's width or the buffer end the row; textures that
 // have no frames, are not uncompressed, not of the sprite's depth or not a power of two in size
-// paint nothing; sprites of other depths are drawn as they are. Each effect owns its scratch
-// memory, which grows and is kept from draw to draw. Main thread only.
+// paint nothing; sprites of other depths are drawn as they are. Main thread only.
 
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/models/effects/RenderEffect.h"
@@ -80,7 +81,9 @@ private:
     // The texture frame for this draw; null when none can be painted.
     const CFrame* TextureFrame(std::uint32_t bitsPerPixel) const;
 
-    std::vector<std::uint8_t> m_Scratch;  // the saved buffers, back to back
+    std::vector<std::uint8_t> m_Scratch;  // the saved buffers when another effect holds the shared scratch
+    std::uint8_t*             m_pCopy = nullptr;  // borrowed: where the saved buffers are, back to back
+    bool                      m_bSharedScratch = false;
     SSaved                    m_Saved[5];
     std::uint32_t             m_nSaved = 0;
     bool                      m_bApplied = false;

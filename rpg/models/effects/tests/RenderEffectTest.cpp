@@ -1,55 +1,55 @@
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/ClassRegistry.h"
 #include "rpg/graphics2d/hue/HueChangeEffect.h"
-#include "rpg/models/effects/PendingRenderEffect.h"
+#include "rpg/models/effects/LastCreatedRenderEffect.h"
 #include "rpg/models/effects/RenderEffect.h"
-#include "rpg/models/effects/WarpScratchBuffer.h"
+#include "rpg/models/effects/ScratchBuffer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 
-TEST(WarpScratchBuffer, GrowsToTwiceItsSizeAndKeepsItsMemory)
+TEST(ScratchBuffer, GrowsToTwiceItsSizeAndKeepsItsMemory)
 {
-    ReleaseWarpScratchBuffer();
-    const std::size_t start = GetWarpScratchCapacity();  // other tests may have used it already
+    ReleaseScratchBuffer();
+    const std::size_t start = GetScratchCapacity();  // other tests may have used it already
     const std::size_t first = start + 100;
-    std::uint8_t* a = GetWarpScratchBuffer(first);
+    std::uint8_t* a = GetScratchBuffer(first);
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(GetWarpScratchCapacity(), std::max(2 * start, first));
+    EXPECT_EQ(GetScratchCapacity(), std::max(2 * start, first));
     std::memset(a, 1, first);
 
     const std::size_t grown = std::max(2 * start, first);
-    std::uint8_t* b = GetWarpScratchBuffer(grown + grown / 2);
-    EXPECT_EQ(GetWarpScratchCapacity(), 2 * grown);
-    EXPECT_EQ(GetWarpScratchSize(), grown + grown / 2);
+    std::uint8_t* b = GetScratchBuffer(grown + grown / 2);
+    EXPECT_EQ(GetScratchCapacity(), 2 * grown);
+    EXPECT_EQ(GetScratchSize(), grown + grown / 2);
     std::memset(b, 2, 2 * grown);
-    std::uint8_t* c = GetWarpScratchBuffer(grown + grown / 5);
+    std::uint8_t* c = GetScratchBuffer(grown + grown / 5);
     EXPECT_EQ(c, b);
-    EXPECT_EQ(GetWarpScratchCapacity(), 2 * grown);
-    EXPECT_TRUE(IsWarpScratchInUse());
+    EXPECT_EQ(GetScratchCapacity(), 2 * grown);
+    EXPECT_TRUE(IsScratchInUse());
 
-    ReleaseWarpScratchBuffer();
-    EXPECT_FALSE(IsWarpScratchInUse());
-    EXPECT_EQ(GetWarpScratchSize(), 0u);
-    EXPECT_EQ(GetWarpScratchCapacity(), 2 * grown);
-    EXPECT_EQ(GetWarpScratchBuffer(0), b);
-    ReleaseWarpScratchBuffer();
+    ReleaseScratchBuffer();
+    EXPECT_FALSE(IsScratchInUse());
+    EXPECT_EQ(GetScratchSize(), 0u);
+    EXPECT_EQ(GetScratchCapacity(), 2 * grown);
+    EXPECT_EQ(GetScratchBuffer(0), b);
+    ReleaseScratchBuffer();
 }
 
-TEST(PendingRenderEffect, WaitsForOneTakerAndALaterParkReplacesIt)
+TEST(LastCreatedRenderEffect, WaitsForOneTakerAndALaterParkReplacesIt)
 {
-    EXPECT_EQ(TakePendingRenderEffect(), nullptr);
+    EXPECT_EQ(TakeLastCreatedRenderEffect(), nullptr);
     auto* first = new CHueChangeEffect;
     auto* second = new CHueChangeEffect;
-    SetPendingRenderEffect(first);
-    SetPendingRenderEffect(second);  // the first, never taken, is deleted (the leak check sees it)
-    std::unique_ptr<CRenderEffect> taken(TakePendingRenderEffect());
+    SetLastCreatedRenderEffect(first);
+    SetLastCreatedRenderEffect(second);  // the first, never taken, is deleted (the leak check sees it)
+    std::unique_ptr<CRenderEffect> taken(TakeLastCreatedRenderEffect());
     EXPECT_EQ(taken.get(), second);
-    EXPECT_EQ(TakePendingRenderEffect(), nullptr);
-    SetPendingRenderEffect(nullptr);
-    EXPECT_EQ(TakePendingRenderEffect(), nullptr);
+    EXPECT_EQ(TakeLastCreatedRenderEffect(), nullptr);
+    SetLastCreatedRenderEffect(nullptr);
+    EXPECT_EQ(TakeLastCreatedRenderEffect(), nullptr);
 }
 
 TEST(RenderEffect, BasesAreAbstractAndTheHueChangeIsAnEffect)

@@ -38,6 +38,25 @@ private:
     std::vector<std::string>& m_Log;
 };
 
+// Logs the terrain synch and reads it into a terrain of the test map's size.
+class CRecordingSynchReader : public CBlockReader {
+public:
+    explicit CRecordingSynchReader(std::vector<std::string>& log) : CBlockReader("CPlasmaTileMap::Client_RecieveSynch", 2), m_Log(log)
+    {
+        m_Terrain.SetSize(1024, 1024);
+    }
+    void Read(CMessageBlock& block) override
+    {
+        m_Log.emplace_back(GetName());
+        m_Terrain.ReadSynch(block);
+    }
+
+    CPlasmaTileMap m_Terrain;
+
+private:
+    std::vector<std::string>& m_Log;
+};
+
 // Logs a map's view block and steps over it by its length.
 class CRecordingViewReader : public CRecordingReader {
 public:
@@ -103,6 +122,8 @@ protected:
     CTestSession&        Session() { return static_cast<CTestSession&>(*m_session); }
     CScriptedNetSession& Net() { return static_cast<CScriptedNetSession&>(*m_session->GetNetSession()); }
 
+    std::vector<std::uint8_t> m_ReceivedLight;  // the light rows of the last synch SentTo read
+
     // A current map for every player, in game.
     CLayer* StartPlaying()
     {
@@ -121,15 +142,17 @@ protected:
             frame("CClientFrameRecievedBlockReader", 1, log), request("CRequestSyncFromClientsBlockReader", 2, log),
             command("CSessionNetworkTest::Server_Command", 1, log);
         CRecordingViewReader view(log);
-        CBlockReader* readers[] = {&ready, &sync, &frame, &request, &command, &view};
+        CRecordingSynchReader synch(log);
+        CBlockReader* readers[] = {&ready, &sync, &frame, &request, &command, &view, &synch};
         CMessageBlock stream;
-        stream.BuildReaderList(kind, readers, 6);
+        stream.BuildReaderList(kind, readers, 7);
         for (const SNetMessage& message : Net().m_Sent) {
             if (message.player != player) continue;
             stream.Reset();
             stream.AppendBytes(message.bytes.data(), static_cast<std::uint32_t>(message.bytes.size()));
             while (stream.HasMoreData()) stream.ReadBlock();
         }
+        m_ReceivedLight = synch.m_Terrain.GetLightMap();
         return log;
     }
 
@@ -168,7 +191,7 @@ TEST_F(SessionNetworkTest, AServerSendsAFrameUpdatePerReadyReportWhileTheClientH
 {
     Net().StartHosting();
     const std::uint32_t client = Net().AddRemotePlayer();
-    StartPlaying();
+    StartPlaying()->GetSaveData().GetTerrain()->SetLight(3, 2, 0x123456);
     CPeerStream peer(1);
     CGameConnection& record = *m_session->GetPlayerConnection(client);
 
@@ -178,7 +201,9 @@ TEST_F(SessionNetworkTest, AServerSendsAFrameUpdatePerReadyReportWhileTheClientH
     EXPECT_TRUE(record.m_bNeedsFullState);
     m_session->ProcessPlayerCommands(true);
     EXPECT_EQ(Session().m_FrameUpdates, std::vector<std::uint32_t>{client});
-    EXPECT_EQ(SentTo(client, 2), std::vector<std::string>{"CLayerBlockReader"}) << "the map's view went out";
+    const std::vector<std::string> sent{"CPlasmaTileMap::Client_RecieveSynch", "CLayerBlockReader"};
+    EXPECT_EQ(SentTo(client, 2), sent) << "the terrain, then the map's view went out";
+    EXPECT_EQ(m_ReceivedLight, m_session->GetCurrentActiveLayer()->GetSaveData().GetTerrain()->GetLightMap());
     EXPECT_FALSE(record.m_bNeedsFullState);
     EXPECT_EQ(record.m_nFrameCredit, 0u);
 

@@ -1,4 +1,4 @@
-#include "rpg/models/effects/WarpScratchBuffer.h"
+#include "rpg/models/effects/ScratchBuffer.h"
 
 #include <algorithm>
 #include <memory>
@@ -20,7 +20,7 @@ SScratch& Scratch()
 
 }  // namespace
 
-std::uint8_t* GetWarpScratchBuffer(std::size_t size)
+std::uint8_t* GetScratchBuffer(std::size_t size)
 {
     SScratch& scratch = Scratch();
     if (size > scratch.capacity) {
@@ -34,12 +34,12 @@ std::uint8_t* GetWarpScratchBuffer(std::size_t size)
     return scratch.bytes.get();
 }
 
-void ReleaseWarpScratchBuffer()
+void ReleaseScratchBuffer()
 {
     Scratch().size = 0;
     Scratch().inUse = false;
 }
 
-std::size_t GetWarpScratchCapacity() { return Scratch().capacity; }
-std::size_t GetWarpScratchSize() { return Scratch().size; }
-bool        IsWarpScratchInUse() { return Scratch().inUse; }
+std::size_t GetScratchCapacity() { return Scratch().capacity; }
+std::size_t GetScratchSize() { return Scratch().size; }
+bool        IsScratchInUse() { return Scratch().inUse; }
