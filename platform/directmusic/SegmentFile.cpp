@@ -34,6 +34,8 @@ size_t ReadMemory(void* buffer, size_t size, size_t count, void* source)
     auto* reader = static_cast<MemoryReader*>(source);
     const std::size_t left = reader->bytes->size() - reader->position;
     const std::size_t bytes = size == 0 ? 0 : std::min(left, size * count) / size * size;
+    if (bytes == 0)   // an empty stream has no data pointer to copy from
+        return 0;
     std::memcpy(buffer, reader->bytes->data() + reader->position, bytes);
     reader->position += bytes;
     return size == 0 ? 0 : bytes / size;
