@@ -141,12 +141,7 @@ void uiText::SetShadowOffset(int x, int y)
 
 void uiText::SetShadowColor(ColorEventData& payload, bool post)
 {
-    const float next[4] = {payload.red, payload.green, payload.blue, payload.alpha};
-    if (std::memcmp(next, m_shadowColor, sizeof next) == 0)
-        return;
-    std::memcpy(m_shadowColor, next, sizeof next);
-    if (post)
-        PostEvent(uiEvent::kShadowColorChanged, &payload);
+    StoreColor(m_shadowColor, payload, uiEvent::kShadowColorChanged, post);
 }
 
 void uiText::SetShadowColorRGBA(float red, float green, float blue, float alpha, bool post)

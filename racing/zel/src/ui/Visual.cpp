@@ -87,14 +87,19 @@ void uiVisualWithBlendColor::RegisterTuneFields(datParser& parser)
     parser.AddField(parVector4, FieldName(name, sizeof name, "BlendColor"), m_blend);
 }
 
-void uiVisualWithBlendColor::SetBlendColor(ColorEventData& payload, bool post)
+void uiVisualWithBlendColor::StoreColor(float (&stored)[4], ColorEventData& payload, std::uint32_t event, bool post)
 {
     const float next[4] = {payload.red, payload.green, payload.blue, payload.alpha};
-    if (std::memcmp(next, m_blend, sizeof next) == 0)
+    if (std::memcmp(next, stored, sizeof next) == 0)
         return;
-    std::memcpy(m_blend, next, sizeof next);
+    std::memcpy(stored, next, sizeof next);
     if (post)
-        PostEvent(uiEvent::kBlendColorChanged, &payload);
+        PostEvent(event, &payload);
+}
+
+void uiVisualWithBlendColor::SetBlendColor(ColorEventData& payload, bool post)
+{
+    StoreColor(m_blend, payload, uiEvent::kBlendColorChanged, post);
 }
 
 void uiVisualWithBlendColor::SetBlendColorRGBA(float red, float green, float blue, float alpha, bool post)

@@ -50,6 +50,10 @@ public:
     std::uint32_t GetBlendColorARGB() const;
 
 protected:
+    // Stores the payload's colour in `stored`; when it changed and `post` is set, posts `event`
+    // with the payload.
+    void StoreColor(float (&stored)[4], ColorEventData& payload, std::uint32_t event, bool post);
+
     float                 m_blend[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     uiRef<ColorEventData> m_color;
 };

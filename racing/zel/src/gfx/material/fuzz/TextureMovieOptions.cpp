@@ -4,17 +4,12 @@
 // movie and the known-movie paths run, and releasing both destroys it.
 // Inputs up to 4 KiB: a few option words and their numbers.
 
-#include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
-#include "racing/zel/src/gfx/DisplayOptions.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/fuzz/FuzzPipeline.h"
 #include "racing/zel/src/gfx/material/TextureMovie.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/gfx/texture/TextureLoaders.h"
 
-#include "platform/direct3d9/Control.h"
-#include "platform/win32/files/PrivateScratchFolder.h"
-#include "platform/win32/system/Console.h"
 #include "platform/win32/system/Process.h"
 
 #include <cstdint>
@@ -26,21 +21,11 @@ namespace {
 
 constexpr int kMostFrames = 8;
 
-// The pipeline on the memory driver, a private asset base, and 1 × 1 Targa frames "f<n>-0001"
-// to "f<n>-000<n>" for every frame count.
+// The pipeline, a private asset base, and 1 × 1 Targa frames "f<n>-0001" to "f<n>-000<n>" for
+// every frame count.
 const PrivateScratchFolder& MovieFolder()
 {
-    static const PrivateScratchFolder folder = [] {
-        static std::string console;
-        SetConsoleCapture(&console);
-        argParseString("vl2 -window");
-        d3dSelectDriver("memory");
-        gfxSetDisplayOptions(64, 48, 32, 32);
-        PIPE.Init();
-        PIPE.Begin();
-        argFreeAll();
-        return PrivateScratchFolder("zel-texmovie-fuzz");
-    }();
+    static const PrivateScratchFolder folder = StartFuzzPipeline("zel-texmovie-fuzz");
     static const bool framesWritten = [] {
         std::filesystem::create_directories(folder.Path() / "texture");
         std::filesystem::create_directories(folder.Path() / "tune" / "texmovie");

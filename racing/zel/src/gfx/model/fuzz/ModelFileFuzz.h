@@ -3,15 +3,10 @@
 // private folder as the asset base, and a run that writes the file and reads it with the
 // tokenizer's fatal reports caught (they end the process in the game).
 
-#include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
-#include "racing/zel/src/gfx/DisplayOptions.h"
-#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/fuzz/FuzzPipeline.h"
 #include "racing/zel/src/gfx/texture/TextureLoaders.h"
 
-#include "platform/direct3d9/Control.h"
-#include "platform/win32/files/PrivateScratchFolder.h"
-#include "platform/win32/system/Console.h"
 #include "platform/win32/system/Process.h"
 
 #include <cstdint>
@@ -21,17 +16,7 @@
 
 inline const PrivateScratchFolder& FuzzModelFolder()
 {
-    static const PrivateScratchFolder folder = [] {
-        static std::string console;
-        SetConsoleCapture(&console);
-        argParseString("vl2 -window");
-        d3dSelectDriver("memory");
-        gfxSetDisplayOptions(64, 48, 32, 32);
-        PIPE.Init();
-        PIPE.Begin();
-        argFreeAll();
-        return PrivateScratchFolder("zel-model-fuzz");
-    }();
+    static const PrivateScratchFolder folder = StartFuzzPipeline("zel-model-fuzz");
     static datAssetManagerTree assets;
     static const bool made = std::filesystem::create_directories(folder.Path() / "model");
     (void)made;
