@@ -66,7 +66,11 @@ float vehDrivetrain::Differential(float drive, float* couplings, float* bounds, 
         difference += m_wheels[i]->GetTorque() - m_wheels[i + 1]->GetTorque();
         coupling += couplings[i] + couplings[i + 1];
     }
-    const float proposed = std::clamp(difference / ((coupling + AngInertia) * omega) + m_split, 1.0f / lock, lock);
+    // A shaft of no inertia with no wheel coupled to it gives the split nothing to turn against:
+    // it stays where it is rather than dividing by zero.
+    const float resistance = (coupling + AngInertia) * omega;
+    const float proposed =
+        resistance != 0.0f ? std::clamp(difference / resistance + m_split, 1.0f / lock, lock) : m_split;
     const float old = m_split;
     const float split = (proposed + 9.0f * old) / 10.0f;
     drive -= (old - split) * coupling * omega;
