@@ -18,6 +18,7 @@ int           g_ringCount = 0;
 vglRing*      g_ring = nullptr;
 int           g_type = 0;
 int           g_count = 0;
+int           g_reserved = 0;   // vertices locked by vglBegin; vglEnd unlocks them
 bool          g_open = false;
 D3DCOLOR      g_colour = 0xFFFFFFFFu;
 float         g_u = 0.0f, g_v = 0.0f;
@@ -124,12 +125,17 @@ void vglBegin(int type, int count)
 {
     vglRing& ring = *g_ring;
     g_type = type;
-    g_count = count;
     g_open = true;
     // A primitive larger than a buffer is cut to one buffer (its extra vertices are dropped).
     if (count > ring.verticesPerBuffer) {
         coreErrorf("vglBegin: %d vertices do not fit a buffer of %d", count, ring.verticesPerBuffer);
-        g_count = count = ring.verticesPerBuffer;
+        count = ring.verticesPerBuffer;
+    }
+    g_count = g_reserved = count > 0 ? count : 0;
+    if (g_reserved == 0) {
+        // Nothing to lock: every vertex written is dropped.
+        g_writeEnd = ring.write;
+        return;
     }
     void* data = nullptr;
     if (ring.cursor + count > ring.verticesPerBuffer) {
@@ -155,20 +161,24 @@ void vglEnd()
 {
     vglRing& ring = *g_ring;
     g_open = false;
+    if (g_reserved == 0)
+        return;
+    g_reserved = 0;
+    ring.buffers[ring.current]->Unlock();
     if (g_count == 0)
         return;
     gfxSetVertexShader(nullptr);
     IDirect3DDevice9* device = PIPE.Device();
     device->SetFVF(ring.format);
-    ring.buffers[ring.current]->Unlock();
     device->SetStreamSource(0, ring.buffers[ring.current], 0, ring.vertexSize);
     device->DrawPrimitive(D3DPRIMITIVETYPE(g_type), ring.cursor, UINT(PrimitiveCount(g_type, g_count)));
     ring.cursor = std::uint16_t(ring.cursor + g_count);
 }
 
+// The count is held to what vglBegin reserved: more would draw vertices nobody wrote.
 void vglEndCount(int count)
 {
-    g_count = count;
+    g_count = count < 0 ? 0 : count > g_reserved ? g_reserved : count;
     vglEnd();
 }
 

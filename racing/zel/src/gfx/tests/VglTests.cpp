@@ -79,6 +79,24 @@ TEST_F(Vgl, EndCountDrawsWhatWasWrittenAndTheCursorFollows)
     EXPECT_EQ(vglCurrentRing()->cursor, 6);
 }
 
+TEST_F(Vgl, EndCountNeverDrawsPastTheReservationNorBelowZero)
+{
+    const struct {
+        int reserved, count, primitives;
+    } cases[] = {{12, 50, 4}, {12, -3, 0}, {12, 0, 0}};
+    for (const auto& c : cases) {
+        d3dGetRecorder().Start();
+        vglBegin(D3DPT_TRIANGLELIST, c.reserved);
+        const int cursor = vglCurrentRing()->cursor;
+        vglEndCount(c.count);
+        const auto draws = Calls("DrawPrimitive");
+        ASSERT_EQ(draws.size(), c.primitives ? 1u : 0u) << c.count;
+        if (c.primitives)
+            EXPECT_EQ(draws[0].args[2], unsigned(c.primitives)) << c.count;
+        EXPECT_EQ(vglCurrentRing()->cursor, cursor + (c.primitives ? c.reserved : 0)) << c.count;
+    }
+}
+
 TEST_F(Vgl, VerticesCarryTheCurrentAttributesAndNeverPassTheReservation)
 {
     vglColor4f(1.0f, 0.5f, 0.0f, 1.0f);
