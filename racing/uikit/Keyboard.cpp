@@ -318,13 +318,11 @@ void vlUiKeyboard::ShowDuplicateNameWarning()
 
 void vlUiKeyboard::RefreshPresetLabels()
 {
-    // The settings hold kChatPhrases texts; a preset past them has an empty shifted label.
-    auto phrase = [](int index) {
-        return index < vlGameSettings::kChatPhrases ? VLCONFIG.mPlayerSettings.GetChatPhrase(index) : "";
-    };
+    // A preset past the stored phrases gets an empty shifted label.
+    const vlGameSettings& settings = VLCONFIG.mPlayerSettings;
     for (int i = 0; i + 1 < m_rows && i < kListCells; ++i)
         if (vlUiKeyboardKey* key = m_cells[m_listCells[i]]; key && key->kind == vlUiKeyboardKey::kPreset)
-            key->SetLabels(phrase(i), phrase(m_rows - 1 + i));
+            key->SetLabels(settings.GetChatPhrase(i), settings.GetChatPhrase(m_rows - 1 + i));
 }
 
 void vlUiKeyboard::MoveToAccept()

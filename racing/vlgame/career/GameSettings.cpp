@@ -178,6 +178,8 @@ void vlGameSettings::SetWideProfileName(const std::uint16_t* text)
 
 const char* vlGameSettings::GetChatPhrase(int index) const
 {
+    if (index < 0 || index >= kChatPhrases)
+        return "";
     return reinterpret_cast<const char*>(mStored + kChatAt + kChatSize * index);
 }
 

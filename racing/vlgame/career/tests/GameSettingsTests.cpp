@@ -18,6 +18,8 @@ TEST_F(ShellTest, FreshSettingsHoldTheDefaults)
     EXPECT_FLOAT_EQ(settings.GetSquaredGain(3), 0.49f);
     EXPECT_STREQ(settings.GetChatPhrase(0), "0");
     EXPECT_STREQ(settings.GetChatPhrase(9), "9");
+    EXPECT_STREQ(settings.GetChatPhrase(10), "");   // past the stored phrases
+    EXPECT_STREQ(settings.GetChatPhrase(-1), "");
     EXPECT_FALSE(settings.IsDirty());
     EXPECT_FLOAT_EQ(coreLoadF32(settings.Stored() + 36), 0.9f);
     EXPECT_EQ(coreLoadS32(settings.Stored() + 4), 1);
