@@ -76,6 +76,8 @@ void vlControl::Rebind()
     const Map& device = GetMap(1);
     for (int action = 0; action < kActionCount; ++action) {
         m_values[action] = ioValue{};
+        const std::int32_t kind = device[action].kind;
+        m_analog[action] = kind == ioKindMousePosition || kind == ioKindPadAnalog || kind == ioKindJoystickAxis;
         for (const Binding& b : {keys[action], device[action]}) {
             if (b == Binding{})
                 continue;
@@ -109,8 +111,7 @@ float vlControl::GetValue(int action) const
 {
     if (!ValidAction(action))
         return 0.0f;
-    const std::int32_t kind = GetMap(1)[action].kind;
-    if (kind == ioKindMousePosition || kind == ioKindPadAnalog || kind == ioKindJoystickAxis) {
+    if (m_analog[action]) {
         const ioValue& v = m_values[action];
         const float    value = (static_cast<float>(v.value ^ v.spare) - 127.5f) * 0.007843138f;
         return ioApplyDeadZone(std::clamp(value, -1.0f, 1.0f), 0.1f);
@@ -118,9 +119,14 @@ float vlControl::GetValue(int action) const
     return IsDown(action) ? 1.0f : 0.0f;
 }
 
+const ioJoystick* vlControl::SelectedController()
+{
+    return SelectedDeviceKind() == kController ? Controller(SelectedDeviceIndex()) : nullptr;
+}
+
 bool vlControl::PedalsShareAxis() const
 {
-    const ioJoystick* pad = SelectedDeviceKind() == kController ? Controller(SelectedDeviceIndex()) : nullptr;
+    const ioJoystick* pad = SelectedController();
     const Map&        map = GetMap(1);
     return pad && ioIsWheel(*pad) && map[ANALOG_GAS] == map[ANALOG_BRAKE] && !(map[ANALOG_GAS] == Binding{});
 }

@@ -27,6 +27,8 @@
 
 #include "racing/zel/src/input/Mapper.h"
 
+struct ioJoystick;
+
 class vlControl {
 public:
     enum Action : int {
@@ -107,6 +109,8 @@ public:
     static const Device& GetDevice(int i);
     // The valid record of the selection; record 0 (the keyboard) when none matches.
     static const Device& FindSelectedDevice();
+    // The chosen controller when one is chosen and present, else null.
+    static const ioJoystick* SelectedController();
     static int           SelectedDeviceKind();
     static int           SelectedDeviceIndex();
     static int           SelectedTransmission();
@@ -128,4 +132,5 @@ public:
 private:
     ioMapper m_mapper;
     ioValue  m_values[kActionCount];
+    bool     m_analog[kActionCount] = {};   // map 1 bound the action to an axis at the last Rebind
 };

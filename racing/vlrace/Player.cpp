@@ -9,6 +9,7 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/services/NetSmoothing.h"
 #include "racing/vlgame/world/PhysWorld.h"
+#include "racing/vlhud/Hud.h"
 #include "racing/vlrace/Control.h"
 #include "racing/vlrace/PlayerFactory.h"
 #include "racing/vlrace/VehInput.h"

@@ -8,10 +8,12 @@
 // position lies outside the physics level or the speed is beyond any car's. Main thread only; nothing allocates per frame.
 
 #include <cstdint>
+#include <memory>
 
 #include "racing/vlrace/Racer.h"
 #include "racing/zel/src/math/QuatTransform.h"
 
+class hudHud;
 struct vlNetSmoothing;
 
 class vlPlayer : public vlRacer {
@@ -48,12 +50,14 @@ public:
     bool         IsInputLocked() const { return m_inputLocked != 0; }
     bool         IsActive() const { return m_active != 0; }
     const float* GetDebugPosition() const { return m_debug; }
+    hudHud*      GetHud() const { return m_hud.get(); }
     bool         HasNetState() const { return m_netValid != 0; }
 
 private:
     void RefreshDebugPosition();
 
     float        m_debug[4] = {};   // x, y, z, heading in degrees
+    std::unique_ptr<hudHud> m_hud;  // null until CreateHud
     std::uint8_t m_showPosition = 1;
     std::uint8_t m_showDebugLine = 0;
     std::int32_t m_index;
