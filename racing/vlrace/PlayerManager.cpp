@@ -9,6 +9,7 @@
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlhud/Hud.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/Racer.h"
 #include "racing/zel/src/core/Output.h"
@@ -88,10 +89,22 @@ void vlPlayerManager::Update()
     for (int i = 0; i < m_count; ++i) {
         if (!m_players[i])
             continue;
-        if (paused)
+        if (paused) {
             m_players[i]->PausedUpdate();
-        else
-            m_players[i]->Update();
+            continue;
+        }
+        m_players[i]->Update();
+        // A network game paused here runs on: the local car coasts with a touch of brake,
+        // unless its driver is typing.
+        const vlRaceConfig&    race = VLCONFIG.mLoadedRaceConfig;
+        const vlGameStateBase* base = vlGameState::GetBase();
+        const hudHud*          hud = m_players[i]->GetHud();
+        vlCarSim*              sim = m_players[i]->GetCar() ? m_players[i]->GetCar()->GetCarSim() : nullptr;
+        if (race.mNetworkRace && i == race.mLocalNetworkSlot && base && base->IsLocallyPaused() && sim &&
+            !(hud && hud->IsKeyboardActive())) {
+            sim->throttle = 0.0f;
+            sim->brake = 0.1f;
+        }
     }
 }
 
@@ -107,6 +120,13 @@ void vlPlayerManager::Draw()
         const Matrix34& world = *car->GetMatrix();
         model->DrawShadow(world, {world.d.x, world.d.y + kLightHeight, world.d.z}, kLightValue);
     }
+}
+
+void vlPlayerManager::CreateHuds()
+{
+    for (int i = 0; i < m_count; ++i)
+        if (m_players[i] && VLCONFIG.mLoadedRaceConfig.mPlayers[i].mView != -1)
+            m_players[i]->CreateHud();
 }
 
 void vlPlayerManager::ResetAll()

@@ -33,6 +33,8 @@ public:
     // stand-in street light 10 units above its car until the city's lights come.
     void Draw();
     void ResetAll();
+    // A HUD for every player with a view.
+    void CreateHuds();
     void KillPlayer(int i);
     void SetControlAll(bool mayDrive, bool connectInput);
     int  GetCarState(int i) const;

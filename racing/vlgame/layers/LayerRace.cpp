@@ -9,6 +9,7 @@
 #include "racing/vlgame/frontend/LoadTransition.h"
 #include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlgame/world/CityWorld.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/Racer.h"
 #include "racing/zel/src/core/Output.h"
@@ -82,7 +83,9 @@ void vlLayerRace::Load()
     m_resources.UnloadIndex();
     vlShadow::LoadModels();
     datShiplist::Section(":RL_PLAYERMANAGER");
-    vlPlayerManager::CreateInstance();
+    vlPlayerManager* players = vlPlayerManager::CreateInstance();
+    if (vlCityLevel::GetInstance())
+        players->CreateHuds();
     vlRacerList::CreateInstance()->Build();
     vlWorldPresent().playerManager = true;
     vlWorldPresent().occupiedPlayerSlots = 1;
