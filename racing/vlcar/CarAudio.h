@@ -28,6 +28,8 @@ public:
     int          nitroCues = 0;
     int          pickupCue = 0;
     bool         horn = false;
+    bool         targetLock = false;   // a fired power-up is locked on a car
+    int          powerUpSound = 0;     // an active power-up's sound: 1 on
 
 private:
     bool m_hornHeld = false;

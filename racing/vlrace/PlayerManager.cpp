@@ -5,6 +5,7 @@
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/PowerUpState.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/game/GameState.h"
@@ -120,6 +121,11 @@ void vlPlayerManager::Draw()
         const Matrix34& world = *car->GetMatrix();
         model->DrawShadow(world, {world.d.x, world.d.y + kLightHeight, world.d.z}, kLightValue);
     }
+    // The power-up effects of every racer.
+    const vlRacerList* racers = vlRacerList::GetInstance();
+    for (int i = 0; racers && i < racers->Count(); ++i)
+        if (const vlRacer* racer = racers->Get(i); racer && racer->GetCar() && racer->GetCar()->GetPowerUpState())
+            racer->GetCar()->GetPowerUpState()->Draw();
 }
 
 void vlPlayerManager::CreateHuds()

@@ -30,7 +30,8 @@ public:
 
     void Update();
     // Draws what the players' cars show of themselves so far: their shadows, each from a
-    // stand-in street light 10 units above its car until the city's lights come.
+    // stand-in street light 10 units above its car until the city's lights come; then every
+    // racer's power-up effects.
     void Draw();
     void ResetAll();
     // A HUD for every player with a view.

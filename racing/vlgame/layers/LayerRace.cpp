@@ -11,6 +11,7 @@
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/world/CityWorld.h"
 #include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/PowerUpMgr.h"
 #include "racing/vlrace/Racer.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
@@ -83,6 +84,7 @@ void vlLayerRace::Load()
     m_resources.UnloadIndex();
     vlShadow::LoadModels();
     datShiplist::Section(":RL_PLAYERMANAGER");
+    vlPowerUpMgr::Create();
     vlPlayerManager* players = vlPlayerManager::CreateInstance();
     if (vlCityLevel::GetInstance())
         players->CreateHuds();
@@ -107,6 +109,7 @@ void vlLayerRace::Unload()
     vlWorldPresent().raceManager = false;
     vlRacerList::DestroyInstance();
     vlPlayerManager::DestroyInstance();
+    vlPowerUpMgr::Destroy();
     vlWorldPresent().playerManager = false;
     vlShadow::ReleaseModels();
     vlWorldPresent().occupiedPlayerSlots = 0;
