@@ -22,18 +22,6 @@ namespace {
 // Race states of the race state machine.
 constexpr int kRacing = 4, kResults = 10, kRaceOver = 11;
 
-bool LocallyPaused()
-{
-    const vlGameStateBase* state = vlGameState::GetBase();
-    return state && state->IsLocallyPaused();
-}
-
-void Request(int request)
-{
-    if (vlGameState* state = vlGameState::GetInstance())
-        state->PostRequest(request);
-}
-
 vlPlayer* LocalPlayer() { return vlGetPlayer(VLCONFIG.mLoadedRaceConfig.mLocalNetworkSlot); }
 
 bool LocalFinished()
@@ -56,7 +44,7 @@ void vlPlayer::CheckTalkKey()
         return;
     vehInput* input = GetInput();
     if (VLCONFIG.mLoadedRaceConfig.mNetworkRace && input) {
-        const bool pressed = LocallyPaused() ? vlControl::KeyNewlyPressed(vlControl::TALK)
+        const bool pressed = vlIsLocallyPaused() ? vlControl::KeyNewlyPressed(vlControl::TALK)
                                              : input->Control().IsNewlyPressed(vlControl::TALK);
         if (pressed)
             ToggleKeyboard();
@@ -68,7 +56,7 @@ void vlPlayer::ToggleKeyboard()
     if (!m_hud)
         return;
     bool& pausedWhenActivated = vlChatPausedWhenActivated();
-    if (LocallyPaused()) {
+    if (vlIsLocallyPaused()) {
         if (!m_hud->IsKeyboardActive()) {
             coreDisplayf("ToggleKeyboard: bring up keyboard, already locally paused");
             m_hud->ActivateKeyboard();
@@ -83,22 +71,22 @@ void vlPlayer::ToggleKeyboard()
         if (state == kRaceOver) {
             coreDisplayf("ToggleKeyboard: Race Over");
             vlWorldCall("vlPauseMenu::ShowRaceOver");
-            Request(kRequestResumeLocal);
+            vlPostGameRequest(kRequestResumeLocal);
         } else if (state == kResults) {
             coreDisplayf("ToggleKeyboard: results");
             vlWorldCall("vlRaceManager::ShowResults");
-            Request(kRequestResumeLocal);
+            vlPostGameRequest(kRequestResumeLocal);
         } else if (LocalFinished()) {
             coreDisplayf("ToggleKeyboard: finished");
             vlWorldCall("vlRaceManager::ShowResults");
-            Request(kRequestResumeLocal);
+            vlPostGameRequest(kRequestResumeLocal);
         } else if (pausedWhenActivated) {
             coreDisplayf("ToggleKeyboard: was paused when activated");
             vlWorldCall("vlPauseMenu::Reopen");
         } else {
             coreDisplayf("ToggleKeyboard: Requesting resume locally and sim");
-            Request(kRequestResumeLocal);
-            Request(kRequestResume);
+            vlPostGameRequest(kRequestResumeLocal);
+            vlPostGameRequest(kRequestResume);
             if (state == kRacing) {
                 coreDisplayf("ToggleKeyboard: in racing state...");
                 const vlPlayer* local = LocalPlayer();
@@ -126,7 +114,7 @@ void vlPlayer::ToggleKeyboard()
             pausedWhenActivated = false;
         }
         m_hud->ActivateKeyboard();
-        Request(kRequestPauseLocal);
+        vlPostGameRequest(kRequestPauseLocal);
     } else if (LocalFinished()) {
         coreDisplayf("ToggleKeyboard: keyboard active, turn it off and show results");
         m_hud->DeactivateKeyboard();

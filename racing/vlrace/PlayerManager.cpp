@@ -97,11 +97,10 @@ void vlPlayerManager::Update()
         m_players[i]->Update();
         // A network game paused here runs on: the local car coasts with a touch of brake,
         // unless its driver is typing.
-        const vlRaceConfig&    race = VLCONFIG.mLoadedRaceConfig;
-        const vlGameStateBase* base = vlGameState::GetBase();
-        const hudHud*          hud = m_players[i]->GetHud();
-        vlCarSim*              sim = m_players[i]->GetCar() ? m_players[i]->GetCar()->GetCarSim() : nullptr;
-        if (race.mNetworkRace && i == race.mLocalNetworkSlot && base && base->IsLocallyPaused() && sim &&
+        const vlRaceConfig& race = VLCONFIG.mLoadedRaceConfig;
+        const hudHud*       hud = m_players[i]->GetHud();
+        vlCarSim*           sim = m_players[i]->GetCar() ? m_players[i]->GetCar()->GetCarSim() : nullptr;
+        if (race.mNetworkRace && i == race.mLocalNetworkSlot && vlIsLocallyPaused() && sim &&
             !(hud && hud->IsKeyboardActive())) {
             sim->throttle = 0.0f;
             sim->brake = 0.1f;

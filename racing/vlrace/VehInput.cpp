@@ -47,18 +47,6 @@ std::uint8_t Signed(float v) { return static_cast<std::uint8_t>(static_cast<std:
 float        FromUnit(std::uint8_t b) { return static_cast<float>(b) * 0.003921569f; }
 float        FromSigned(std::uint8_t b) { return static_cast<float>(static_cast<std::int8_t>(b)) * 0.007874016f; }
 
-bool LocallyPaused()
-{
-    const vlGameStateBase* state = vlGameState::GetBase();
-    return state && state->IsLocallyPaused();
-}
-
-bool SimPaused()
-{
-    const vlGameStateBase* state = vlGameState::GetBase();
-    return state && state->IsSimPaused();
-}
-
 // The race state from which the results show: the map and the horn stop answering.
 constexpr int kResultsState = 6;
 
@@ -289,7 +277,7 @@ void vehInput::ApplyToCar()
         box->SetGear(gear);
     if (vlCarModel* model = m_car->GetCarModel())
         model->SetHeadlightButton((buttons & kHeadlights) != 0);
-    if (vlCarAudio* audio = m_car->GetCarAudio(); audio && vlRaceStateNow().state < kResultsState && !SimPaused())
+    if (vlCarAudio* audio = m_car->GetCarAudio(); audio && vlRaceStateNow().state < kResultsState && !vlIsSimPaused())
         audio->SetHornButton((buttons & kHorn) != 0);
     if ((buttons & kNitro) && sim->GetNitro())
         sim->GetNitro()->TryFire();
@@ -307,7 +295,7 @@ void vehInput::UpdateMapped()
     }
     vlControl& c = *m_control;
     c.Update();
-    const bool paused = LocallyPaused();
+    const bool paused = vlIsLocallyPaused();
     float      pedal = 0.0f;
     if (!paused) {
         pedal = c.PedalsShareAxis() ? -c.GetValue(vlControl::ANALOG_BRAKE)
@@ -379,7 +367,7 @@ void vehInput::UpdateFeedback()
     const float      ratio = std::min(std::fabs(load) / kLateralForceScale, 1.0f) * kConstantStrength;
     const bool       airborne = !sim->GetWheel(0).HasContact() && !sim->GetWheel(1).HasContact() &&
                           !ff.IsPlaying(channel, ioForceFeedback::kAirborne);
-    if (!LocallyPaused() && SelectedWheel()) {
+    if (!vlIsLocallyPaused() && SelectedWheel()) {
         ff.PlayConstantAtAngle(channel, static_cast<int>(ratio), load < 0.0f ? 270 : 90);
         const int spring = static_cast<int>(g * kSpringStrength);
         ff.PlaySpring(channel, 0, spring, spring);
