@@ -14,10 +14,23 @@ public:
     // The nitro cue starts over.
     void RestartNitroCue() { ++nitroCues; }
     void ResetPickupCue() { pickupCue = 0; }
+    // The horn button: each new press switches the horn.
+    void SetHornButton(bool held)
+    {
+        if (held && !m_hornHeld)
+            horn = !horn;
+        m_hornHeld = held;
+    }
 
     bool         reduced;
     std::uint8_t player = 0;
     std::uint8_t gunFlag = 0;
     int          nitroCues = 0;
     int          pickupCue = 0;
+    bool         horn = false;
+    bool         targetLock = false;   // a fired power-up is locked on a car
+    int          powerUpSound = 0;     // an active power-up's sound: 1 on
+
+private:
+    bool m_hornHeld = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The least form of the car's render model: it keeps the flags the factory gives it and draws
-// only its shadow; its flames, weapons and panels do nothing yet. The car owns it. Main thread
+// The least form of the car's render model: it keeps the flags the factory gives it and the
+// headlights' switch, and draws only its shadow; its flames, weapons and panels do nothing yet. The car owns it. Main thread
 // only.
 
 #include "racing/vleffects/Shadow.h"
@@ -19,6 +19,13 @@ public:
     void FireMissile(int /*weapon*/) {}
     void FireGun(int /*weapon*/) {}
     void RepairPanels() {}
+    // The headlight button: each new press switches the lights.
+    void SetHeadlightButton(bool held)
+    {
+        if (held && !m_headlightHeld)
+            headlights = !headlights;
+        m_headlightHeld = held;
+    }
     // The shadow that one nearby light casts: half the model's own value for that light as its
     // strength, the volume drawn 6 units long.
     void DrawShadow(const Matrix34& world, const Vector3& light, float lightValue)
@@ -26,6 +33,9 @@ public:
         m_shadow.DrawForLight(0, 0, 0, world, 0, light, 0.5f * lightValue, 6.0f, false);
     }
 
+    bool headlights = false;
+
 private:
     vlShadow m_shadow;
+    bool     m_headlightHeld = false;
 };

@@ -9,6 +9,7 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/services/NetSmoothing.h"
 #include "racing/vlgame/world/PhysWorld.h"
+#include "racing/vlhud/Hud.h"
 #include "racing/vlrace/Control.h"
 #include "racing/vlrace/PlayerFactory.h"
 #include "racing/vlrace/VehInput.h"
@@ -93,9 +94,26 @@ vlPlayer::vlPlayer(int index, const char* carName, int inputChannel, bool /*hasV
 
 vlPlayer::~vlPlayer() = default;
 
+vehInput* vlPlayer::GetInput() const { return InputOf(GetCar()); }
+
+void vlPlayer::CreateHud() { m_hud = std::make_unique<hudHud>(m_index); }
+
+void vlPlayer::SetHudDrawn(bool drawn)
+{
+    if (m_hud)
+        m_hud->SetDrawn(drawn);
+}
+
+bool vlPlayer::CanChat() const { return VLCONFIG.mLoadedRaceConfig.mPlayers[m_index].mChat >= 0; }
+
 void vlPlayer::Reset()
 {
     vlRacer::Reset();
+    if (m_hud) {
+        m_hud->Reset();
+        m_hud->DeactivateKeyboard();
+    }
+    vlChatPausedWhenActivated() = false;
     m_inputLocked = 0;
     m_active = 1;
     m_net = NetState{};
@@ -207,9 +225,20 @@ void vlPlayer::RefreshDebugPosition()
 
 void vlPlayer::Update()
 {
+    if (m_hud)
+        m_hud->Update();
+    if (CanChat())
+        CheckTalkKey();
     if (VLCONFIG.mLoadedRaceConfig.mNetworkRace && m_index != VLCONFIG.mLoadedRaceConfig.mLocalNetworkSlot)
         ApplyNetState(vlNetSmoothing{});
     RefreshDebugPosition();
 }
 
-void vlPlayer::PausedUpdate() { RefreshDebugPosition(); }
+void vlPlayer::PausedUpdate()
+{
+    if (m_hud)
+        m_hud->Update();
+    if (CanChat())
+        CheckTalkKey();
+    RefreshDebugPosition();
+}

@@ -8,10 +8,13 @@
 // position lies outside the physics level or the speed is beyond any car's. Main thread only; nothing allocates per frame.
 
 #include <cstdint>
+#include <memory>
 
 #include "racing/vlrace/Racer.h"
 #include "racing/zel/src/math/QuatTransform.h"
 
+class hudHud;
+class vehInput;
 struct vlNetSmoothing;
 
 class vlPlayer : public vlRacer {
@@ -37,6 +40,12 @@ public:
 
     void Update();
     void PausedUpdate();
+    // The player's HUD (for a player with a view), and whether it is drawn.
+    void CreateHud();
+    void SetHudDrawn(bool drawn);
+    // In a network game the talk key opens or closes the chat keyboard (PlayerChat.cpp).
+    void CheckTalkKey();
+    void ToggleKeyboard();
     // mayDrive: the input may steer; connectInput: the input reads its device (else none).
     void SetControl(bool mayDrive, bool connectInput);
     // A state received from the peer; false when refused.
@@ -48,12 +57,16 @@ public:
     bool         IsInputLocked() const { return m_inputLocked != 0; }
     bool         IsActive() const { return m_active != 0; }
     const float* GetDebugPosition() const { return m_debug; }
+    hudHud*      GetHud() const { return m_hud.get(); }
+    vehInput*    GetInput() const;
     bool         HasNetState() const { return m_netValid != 0; }
 
 private:
     void RefreshDebugPosition();
+    bool CanChat() const;
 
     float        m_debug[4] = {};   // x, y, z, heading in degrees
+    std::unique_ptr<hudHud> m_hud;  // null until CreateHud
     std::uint8_t m_showPosition = 1;
     std::uint8_t m_showDebugLine = 0;
     std::int32_t m_index;
@@ -63,3 +76,7 @@ private:
     NetState     m_net;
     std::uint8_t m_netValid = 0;
 };
+
+// Set when the chat keyboard was opened while the game was already paused locally, so that
+// closing it goes back to the pause menu instead of resuming.
+bool& vlChatPausedWhenActivated();

@@ -5,10 +5,12 @@
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/PowerUpState.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlhud/Hud.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/Racer.h"
 #include "racing/zel/src/core/Output.h"
@@ -88,10 +90,21 @@ void vlPlayerManager::Update()
     for (int i = 0; i < m_count; ++i) {
         if (!m_players[i])
             continue;
-        if (paused)
+        if (paused) {
             m_players[i]->PausedUpdate();
-        else
-            m_players[i]->Update();
+            continue;
+        }
+        m_players[i]->Update();
+        // A network game paused here runs on: the local car coasts with a touch of brake,
+        // unless its driver is typing.
+        const vlRaceConfig& race = VLCONFIG.mLoadedRaceConfig;
+        const hudHud*       hud = m_players[i]->GetHud();
+        vlCarSim*           sim = m_players[i]->GetCar() ? m_players[i]->GetCar()->GetCarSim() : nullptr;
+        if (race.mNetworkRace && i == race.mLocalNetworkSlot && vlIsLocallyPaused() && sim &&
+            !(hud && hud->IsKeyboardActive())) {
+            sim->throttle = 0.0f;
+            sim->brake = 0.1f;
+        }
     }
 }
 
@@ -107,6 +120,18 @@ void vlPlayerManager::Draw()
         const Matrix34& world = *car->GetMatrix();
         model->DrawShadow(world, {world.d.x, world.d.y + kLightHeight, world.d.z}, kLightValue);
     }
+    // The power-up effects of every racer.
+    const vlRacerList* racers = vlRacerList::GetInstance();
+    for (int i = 0; racers && i < racers->Count(); ++i)
+        if (const vlRacer* racer = racers->Get(i); racer && racer->GetCar() && racer->GetCar()->GetPowerUpState())
+            racer->GetCar()->GetPowerUpState()->Draw();
+}
+
+void vlPlayerManager::CreateHuds()
+{
+    for (int i = 0; i < m_count; ++i)
+        if (m_players[i] && VLCONFIG.mLoadedRaceConfig.mPlayers[i].mView != -1)
+            m_players[i]->CreateHud();
 }
 
 void vlPlayerManager::ResetAll()

@@ -30,9 +30,12 @@ public:
 
     void Update();
     // Draws what the players' cars show of themselves so far: their shadows, each from a
-    // stand-in street light 10 units above its car until the city's lights come.
+    // stand-in street light 10 units above its car until the city's lights come; then every
+    // racer's power-up effects.
     void Draw();
     void ResetAll();
+    // A HUD for every player with a view.
+    void CreateHuds();
     void KillPlayer(int i);
     void SetControlAll(bool mayDrive, bool connectInput);
     int  GetCarState(int i) const;

@@ -3,18 +3,30 @@
 #include <algorithm>
 #include <cmath>
 
+#include "racing/vlaudio/Music.h"
 #include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarAudio.h"
+#include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/Nitro.h"
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/vlgame/frontend/Cheats.h"
+#include "racing/vlgame/game/GameState.h"
+#include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlhud/Hud.h"
 #include "racing/vlrace/Control.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/Replay.h"
+#include "racing/zel/src/input/ForceFeedback.h"
+#include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/math/Scalar.h"
 #include "racing/zel/src/parse/Parser.h"
+#include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/vehicle/Transmission.h"
+#include "racing/zel/src/vehicle/Wheel.h"
 
 namespace {
 
@@ -23,11 +35,26 @@ constexpr float kReverseSpeed = 6.705f;      // 15 mph
 constexpr float kBikeBrakeSpeed = 2.235f;    // 5 mph
 constexpr float kBikeReverseSpeed = 1.1175f; // 2.5 mph
 
+// Force feedback: the steering load at which the pull is strongest, and the strengths.
+constexpr float kLateralForceScale = 12000.0f;
+constexpr float kConstantStrength = 9000.0f;
+constexpr float kSpringStrength = 1000.0f;
+constexpr float kDamperStrength = 8000.0f;
+
 // The byte forms of the values that replays and peers carry.
 std::uint8_t Unit(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f); }
 std::uint8_t Signed(float v) { return static_cast<std::uint8_t>(static_cast<std::int8_t>(std::clamp(v, -1.0f, 1.0f) * 127.0f)); }
 float        FromUnit(std::uint8_t b) { return static_cast<float>(b) * 0.003921569f; }
 float        FromSigned(std::uint8_t b) { return static_cast<float>(static_cast<std::int8_t>(b)) * 0.007874016f; }
+
+// The race state from which the results show: the map and the horn stop answering.
+constexpr int kResultsState = 6;
+
+bool SelectedWheel()
+{
+    const ioJoystick* pad = vlControl::SelectedController();
+    return pad && ioIsWheel(*pad);
+}
 
 } // namespace
 
@@ -65,6 +92,7 @@ void vehInput::SetIndex(int newIndex)
 
 void vehInput::Configure(int /*index*/)
 {
+    m_transmissionMode = vlControl::SelectedTransmission();
     m_control->Rebind();
     if (m_car && m_car->GetCarSim() && m_car->GetCarSim()->GetTransmission())
         m_car->GetCarSim()->GetTransmission()->SetAutomatic(m_transmissionMode != 0);
@@ -158,8 +186,12 @@ void vehInput::RunPedal(float p, float v, bool bike, float& t, float& b)
 
 void vehInput::Steering(float s, float speed)
 {
-    // Keyboard steering goes straight through; the rate and drift filter shapes pad steering.
-    if (deviceKind == 2) {
+    // A wheel's travel is reshaped toward the centre; keyboard, mouse and wheel steering go
+    // straight through, and the rate and drift filter shapes a pad's.
+    const bool wheel = SelectedWheel();
+    if (wheel)
+        s = (s < 0.0f ? -1.0f : 1.0f) * (std::sqrt(std::fabs(s)) + std::fabs(s)) * 0.5f;
+    if (vlControl::SelectedController() && !wheel) {
         const float k = SpeedFactor(speed);
         const float dt = datFrameTimer::Seconds();
         float       f = steering;
@@ -174,7 +206,7 @@ void vehInput::Steering(float s, float speed)
     steering = std::clamp(s, -1.0f, 1.0f);
 }
 
-void vehInput::Buttons()
+void vehInput::Buttons(bool paused)
 {
     const vlControl& c = *m_control;
     const vlCarSim*  sim = m_car ? m_car->GetCarSim() : nullptr;
@@ -189,6 +221,8 @@ void vehInput::Buttons()
         buttons |= kFlick;
     if (c.IsNewlyPressed(vlControl::CAM_UP) || c.IsNewlyPressed(vlControl::CAM_DOWN))
         buttons |= kCamera;
+    if (paused)
+        return;
     if (c.IsDown(vlControl::HEADLIGHTS)) {
         const vlPowerUpState* powerUps = m_car ? m_car->GetPowerUpState() : nullptr;
         buttons |= powerUps && powerUps->CanShoot() ? kFire : kHeadlights;
@@ -206,6 +240,27 @@ void vehInput::Buttons()
     }
 }
 
+void vehInput::Keys()
+{
+    const vlControl& c = *m_control;
+    vlPlayer*        player = vlGetPlayer(index);
+    hudHud*          hud = player ? player->GetHud() : nullptr;
+    if (c.IsNewlyPressed(vlControl::MAP) && vlRaceStateNow().state < kResultsState && hud)
+        hud->ToggleMap();
+    if (c.IsNewlyPressed(vlControl::MAP_ZOOM_IN))
+        m_mapZoom = (m_mapZoom + 1) % 4;
+    if (c.IsNewlyPressed(vlControl::MAP_ZOOM_OUT))
+        m_mapZoom = (m_mapZoom + 3) % 4;
+    if (hud)
+        hud->SetMapZoom(m_mapZoom);
+    if (vlMusic* music = vlMusic::GetInstance()) {
+        if (c.IsNewlyPressed(vlControl::MUSIC_DOWN))
+            music->PreviousTrack();
+        if (c.IsNewlyPressed(vlControl::MUSIC_UP))
+            music->NextTrack();
+    }
+}
+
 void vehInput::ApplyToCar()
 {
     vlCarSim* sim = m_car ? m_car->GetCarSim() : nullptr;
@@ -220,6 +275,10 @@ void vehInput::ApplyToCar()
     sim->handbrake = FromUnit(Unit(handbrake));
     if (vehTransmission* box = sim->GetTransmission(); box && !box->IsAutomatic())
         box->SetGear(gear);
+    if (vlCarModel* model = m_car->GetCarModel())
+        model->SetHeadlightButton((buttons & kHeadlights) != 0);
+    if (vlCarAudio* audio = m_car->GetCarAudio(); audio && vlRaceStateNow().state < kResultsState && !vlIsSimPaused())
+        audio->SetHornButton((buttons & kHorn) != 0);
     if ((buttons & kNitro) && sim->GetNitro())
         sim->GetNitro()->TryFire();
     if (buttons & kFire)
@@ -230,19 +289,25 @@ void vehInput::ApplyToCar()
 void vehInput::UpdateMapped()
 {
     vlCarSim* sim = m_car ? m_car->GetCarSim() : nullptr;
-    if (index != 0 || !sim)
+    if (index != 0 || !sim) {
+        UpdateFeedback();
         return;
+    }
     vlControl& c = *m_control;
     c.Update();
-    const float pedal = std::clamp(-c.GetValue(vlControl::ANALOG_GAS_BRAKE) - c.GetValue(vlControl::ANALOG_GAS) +
-                                       c.GetValue(vlControl::ANALOG_BRAKE) - c.GetValue(vlControl::BRAKE) +
-                                       c.GetValue(vlControl::GAS),
-                                   -1.0f, 1.0f);
+    const bool paused = vlIsLocallyPaused();
+    float      pedal = 0.0f;
+    if (!paused) {
+        pedal = c.PedalsShareAxis() ? -c.GetValue(vlControl::ANALOG_BRAKE)
+                                    : -c.GetValue(vlControl::ANALOG_GAS_BRAKE) - c.GetValue(vlControl::ANALOG_GAS) +
+                                          c.GetValue(vlControl::ANALOG_BRAKE);
+        pedal = std::clamp(pedal - c.GetValue(vlControl::BRAKE) + c.GetValue(vlControl::GAS), -1.0f, 1.0f);
+    }
     const float speed = sim->GetSpeed();
     RunPedal(pedal, speed, sim->GetNumWheels() == 2, throttle, brake);
     vehTransmission* box = sim->GetTransmission();
 
-    const float target = c.IsDown(vlControl::HANDBRAKE) ? 1.0f : 0.0f;
+    const float target = c.IsDown(vlControl::HANDBRAKE) && !paused ? 1.0f : 0.0f;
     if (HandbrakeRate > 0.0f && target > handbrake)
         Approach(handbrake, target, HandbrakeRate, datFrameTimer::Seconds());
     else
@@ -254,7 +319,9 @@ void vehInput::UpdateMapped()
                             c.GetValue(vlControl::STEER_RIGHT),
                         -1.0f, 1.0f),
              speed);
-    Buttons();
+    Buttons(paused);
+    if (!paused)
+        Keys();
 
     if (buttons & (kWeightXfer | kFlick)) {
         const float pitch = c.GetValue(vlControl::ANALOG_STEER_UP_DN) + c.GetValue(vlControl::STEER_UP) - c.GetValue(vlControl::STEER_DOWN);
@@ -283,6 +350,35 @@ void vehInput::UpdateMapped()
     }
     gear = static_cast<std::int16_t>(box ? box->GetGear() : vehTransmission::kNeutral);
     ApplyToCar();
+    UpdateFeedback();
+}
+
+void vehInput::UpdateFeedback()
+{
+    vlCarSim*     sim = m_car ? m_car->GetCarSim() : nullptr;
+    phRigidBody*  body = sim ? sim->GetBody() : nullptr;
+    const int     channel = index;
+    if (index != 0 || !FORCEFEEDBACK || !vlControl::SelectedController() || !FORCEFEEDBACK->HasDevice(channel) ||
+        !body || sim->GetNumWheels() < 2)
+        return;
+    ioForceFeedback& ff = *FORCEFEEDBACK;
+    const float      g = std::min(std::trunc(body->GetVelocity().Mag()) * 0.05f, 1.0f);
+    const float      load = std::trunc(sim->GetWheel(0).GetLatForce()) + std::trunc(sim->GetWheel(1).GetLatForce());
+    const float      ratio = std::min(std::fabs(load) / kLateralForceScale, 1.0f) * kConstantStrength;
+    const bool       airborne = !sim->GetWheel(0).HasContact() && !sim->GetWheel(1).HasContact() &&
+                          !ff.IsPlaying(channel, ioForceFeedback::kAirborne);
+    if (!vlIsLocallyPaused() && SelectedWheel()) {
+        ff.PlayConstantAtAngle(channel, static_cast<int>(ratio), load < 0.0f ? 270 : 90);
+        const int spring = static_cast<int>(g * kSpringStrength);
+        ff.PlaySpring(channel, 0, spring, spring);
+        ff.PlayDamper(channel, static_cast<int>((1.0f - g) * kDamperStrength));
+        if (airborne)
+            ff.StartAirborne(channel);
+        else
+            ff.StopEffect(channel, ioForceFeedback::kAirborne);
+    }
+    if (airborne)
+        ff.StopEffect(channel, ioForceFeedback::kSurface);
 }
 
 void vehInput::EncodeNetRecord(std::uint8_t (&out)[kNetRecordSize]) const

@@ -3,6 +3,9 @@
 // turns them into the car's controls: a drive/brake/reverse pedal state machine, a handbrake,
 // rate-limited and speed-sensitive steering, weight transfer with flick detection, and the
 // nitro, power-up, look-back, headlight and horn buttons; then it hands them to the car at once.
+// The map, map-zoom and music keys act at once on the player's HUD and the music; a wheel with
+// force feedback gets its steering load, centring and damping. While the game is paused
+// locally the pedals, handbrake, buttons and keys read as released.
 // Tunable "vehInput" in "tune/vehicle", named after the car.
 //
 // Only player 0's input reads the devices; a device kind of -1 reads nothing. The car is
@@ -56,7 +59,11 @@ public:
     void WriteRecorded() const;
     void ReadRecorded();
 
+    // The steering load, centring and damping of a force-feedback wheel on the player's channel.
+    void UpdateFeedback();
+
     vlControl& Control() { return *m_control; }
+    int        MapZoom() const { return m_mapZoom; }
     int        Direction() const { return m_direction; }
     int        PedalState() const { return m_pedal; }
 
@@ -69,9 +76,11 @@ public:
 private:
     void UpdateMapped();
     void Steering(float target, float speed);
-    void Buttons();
+    void Buttons(bool paused);
+    void Keys();
     void ApplyToCar();
 
+    std::int32_t               m_mapZoom = 3;
     std::int32_t               m_transmissionMode;
     vlCar*                     m_car = nullptr;
     std::int32_t               m_direction = 1;

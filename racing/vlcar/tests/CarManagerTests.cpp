@@ -4,6 +4,7 @@
 
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/PowerUpState.h"
+#include "racing/vlrace/PowerUpMgr.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ TEST_F(CarManagerTest, UpdateRunsTheDamagePartsAfterTheEnginePasses)
 TEST_F(CarManagerTest, PickupsAreHeldOneAtATime)
 {
     WriteCar("vp_test");
+    vlPowerUpMgr::Create();
     vlCar&          car = BuildCar();
     vlPowerUpState& state = *car.GetPowerUpState();
     vlNitro&        nitro = *car.GetCarSim()->GetNitro();
@@ -67,6 +69,7 @@ TEST_F(CarManagerTest, PickupsAreHeldOneAtATime)
     car.GetCarSim()->SetState(vlCarSim::kDriving);
     EXPECT_TRUE(state.TryShoot(false));
     EXPECT_EQ(state.GetHeldType(), vlPowerUpState::kNone);
+    vlPowerUpMgr::Destroy();
 }
 
 TEST_F(CarManagerTest, FlagCarrierKeepsTheFlagForThreeSeconds)

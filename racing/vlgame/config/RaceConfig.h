@@ -37,6 +37,7 @@ public:
     std::int32_t mController = 0;
     std::int32_t mLocalController = -1;   // -1 for a remote or absent player
     std::int32_t mView = 0;               // -1 for none
+    std::int32_t mChat = -1;              // the player's chat slot; negative: cannot chat
     std::int32_t mSettingsSlot = -1;      // -1 for none
     std::uint8_t mPalette = 0;
     std::int32_t mTeam = 0;               // 0 undecided, 1 red, 2 blue

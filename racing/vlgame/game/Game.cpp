@@ -1,4 +1,5 @@
 #include "racing/vlgame/replay/ReplayManager.h"
+#include "racing/vlaudio/Music.h"
 #include "racing/vlgame/game/Game.h"
 
 #include "racing/vlgame/services/AudioManager.h"
@@ -113,6 +114,7 @@ void vlGame::Init()
     vlMemCard::Create();
     g_drawNothing = argIsSet("drawnothing");
     vlaudiomgr::Create(!argIsSet("noaudio"));
+    vlMusic::Create();
     PIPE.AfterPresent().AddUnique(datCallback(AudioUpdate));
     vlNetManagerDerived::Create();
     vlWorldCall("ptxNameTable::Init(211)");
@@ -143,6 +145,7 @@ vlGame::~vlGame()
     vlResourceLoader::Destroy();
     vlWorldCall("vlBangerManager::Destroy");
     vlWorldCall("vlForceFieldManager::Destroy");
+    vlMusic::Destroy();
     vlaudiomgr::Destroy();
     PIPE.AfterPresent().Clear();   // the audio update was its only entry
     vlProgressManager::Destroy();

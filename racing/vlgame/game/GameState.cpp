@@ -59,6 +59,24 @@ void UnloadAll(bool keepCity)
 } // namespace
 
 std::uint32_t& vlLegalScreenTime() { return g_legalScreenTime; }
+
+bool vlIsSimPaused()
+{
+    const vlGameStateBase* state = vlGameState::GetBase();
+    return state && state->IsSimPaused();
+}
+
+bool vlIsLocallyPaused()
+{
+    const vlGameStateBase* state = vlGameState::GetBase();
+    return state && state->IsLocallyPaused();
+}
+
+void vlPostGameRequest(int request)
+{
+    if (vlGameState* state = vlGameState::GetInstance())
+        state->PostRequest(request);
+}
 bool&          vlAttractMode() { return g_attractMode; }
 float&         vlGameSpeedFactor() { return g_gameSpeedFactor; }
 

@@ -138,6 +138,12 @@ private:
 
 // When the legal screen was shown (tick count in milliseconds).
 std::uint32_t& vlLegalScreenTime();
+
+// The running game's pauses (false while there is no game state), and a request posted to it
+// (dropped while there is none).
+bool vlIsSimPaused();
+bool vlIsLocallyPaused();
+void vlPostGameRequest(int request);
 // Set and cleared by the front-end hub while the attract-mode movies run.
 bool&  vlAttractMode();
 // The game-speed factor of the front end's code entry; 0 when off.

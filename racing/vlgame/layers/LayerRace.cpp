@@ -9,7 +9,9 @@
 #include "racing/vlgame/frontend/LoadTransition.h"
 #include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlgame/world/CityWorld.h"
 #include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/PowerUpMgr.h"
 #include "racing/vlrace/Racer.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
@@ -82,7 +84,10 @@ void vlLayerRace::Load()
     m_resources.UnloadIndex();
     vlShadow::LoadModels();
     datShiplist::Section(":RL_PLAYERMANAGER");
-    vlPlayerManager::CreateInstance();
+    vlPowerUpMgr::Create();
+    vlPlayerManager* players = vlPlayerManager::CreateInstance();
+    if (vlCityLevel::GetInstance())
+        players->CreateHuds();
     vlRacerList::CreateInstance()->Build();
     vlWorldPresent().playerManager = true;
     vlWorldPresent().occupiedPlayerSlots = 1;
@@ -104,6 +109,7 @@ void vlLayerRace::Unload()
     vlWorldPresent().raceManager = false;
     vlRacerList::DestroyInstance();
     vlPlayerManager::DestroyInstance();
+    vlPowerUpMgr::Destroy();
     vlWorldPresent().playerManager = false;
     vlShadow::ReleaseModels();
     vlWorldPresent().occupiedPlayerSlots = 0;

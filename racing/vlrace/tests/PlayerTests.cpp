@@ -5,12 +5,17 @@
 
 #include <cstring>
 
+#include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/vlcar/PowerUpState.h"
+#include "racing/vlgame/game/GameState.h"
+#include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlhud/Hud.h"
 #include "racing/vlgame/services/NetSmoothing.h"
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/Racer.h"
+#include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/vehicle/WheelPtx.h"
 
@@ -178,3 +183,102 @@ TEST_F(PlayerTest, ReceivedStatesAreCheckedAndFollowed)
 }
 
 }   // namespace
+
+namespace {
+
+class PlayerHudTest : public PlayerTest {
+protected:
+    void SetUp() override
+    {
+        PlayerTest::SetUp();
+        di8HeadlessReset();
+        ioInit(nullptr);
+        vlGameState::Create();
+    }
+    void TearDown() override
+    {
+        vlGameState::Destroy();
+        ioShutdown();
+        PlayerTest::TearDown();
+    }
+    // One frame of the players with exactly this key down.
+    void Frame(int key)
+    {
+        for (int k : {15, 50})
+            di8Headless().Key(k, k == key);
+        ioUpdate();
+        vlPlayerManager::GetInstance()->Update();
+        Manager().UpdateAll();   // the cars' inputs read their mappers after the players
+    }
+    std::vector<int> Requests()
+    {
+        std::vector<int> out;
+        vlGameState& state = *vlGameState::GetInstance();
+        for (int i = 0; i < state.PendingCount(); ++i)
+            out.push_back(state.PendingRequest(i));
+        state.ProcessRequests();
+        return out;
+    }
+};
+
+TEST_F(PlayerHudTest, PlayersWithAViewGetAHudWhoseMapTheirKeyToggles)
+{
+    VLCONFIG.mLoadedRaceConfig.mNumPlayers = 2;
+    VLCONFIG.mLoadedRaceConfig.mPlayers[1].mView = -1;
+    VLCONFIG.mLoadedRaceConfig.mPlayers[1].mController = -1;
+    vlPlayerManager& players = *vlPlayerManager::CreateInstance();
+    players.CreateHuds();
+    ASSERT_NE(vlGetPlayer(0)->GetHud(), nullptr);
+    EXPECT_EQ(vlGetPlayer(1)->GetHud(), nullptr);
+    vlGetPlayer(0)->SetHudDrawn(false);
+    vlGetPlayer(1)->SetHudDrawn(false);
+    EXPECT_FALSE(vlGetPlayer(0)->GetHud()->IsDrawn());
+
+    hudHud& hud = *vlGetPlayer(0)->GetHud();
+    Frame(50);   // M
+    EXPECT_TRUE(hud.IsMapShown());
+    Frame(50);
+    EXPECT_TRUE(hud.IsMapShown());
+    Frame(0);
+    vlRaceStateNow().state = 6;   // the results: the map stays as it is
+    Frame(50);
+    EXPECT_TRUE(hud.IsMapShown());
+    vlRaceStateNow().state = 0;
+}
+
+TEST_F(PlayerHudTest, TheTalkKeyOpensTheChatKeyboardAndClosingItResumes)
+{
+    vlRaceConfig& race = VLCONFIG.mLoadedRaceConfig;
+    race.mNumPlayers = 2;
+    race.mNetworkRace = true;
+    race.mLocalNetworkSlot = 0;
+    race.mPlayers[0].mChat = 0;
+    vlPlayerManager& players = *vlPlayerManager::CreateInstance();
+    players.CreateHuds();
+    ASSERT_EQ(vlGetPlayer(1), nullptr);   // no peer connected
+    vlPlayer& local = *vlGetPlayer(0);
+    const hudHud& hud = *local.GetHud();
+
+    Frame(15);   // Tab: the input's mapper sees it, the player the frame after
+    EXPECT_FALSE(hud.IsKeyboardActive());
+    Frame(15);
+    EXPECT_TRUE(hud.IsKeyboardActive());
+    EXPECT_EQ(Requests(), std::vector<int>{kRequestPauseLocal});
+    vlGameState::GetBase()->SetLocallyPaused(true);   // as the shell does for the request
+    Frame(0);
+    Frame(15);   // read from the keyboard itself while paused
+    EXPECT_FALSE(hud.IsKeyboardActive());
+    EXPECT_EQ(Requests(), (std::vector<int>{kRequestResumeLocal, kRequestResume}));
+
+    // Opened from the pause menu, closing goes back to it.
+    vlGameState::GetBase()->SetLocallyPaused(true);
+    local.ToggleKeyboard();
+    EXPECT_TRUE(vlChatPausedWhenActivated());
+    local.ToggleKeyboard();
+    EXPECT_FALSE(hud.IsKeyboardActive());
+    EXPECT_TRUE(Requests().empty());
+    local.Reset();
+    EXPECT_FALSE(vlChatPausedWhenActivated());
+}
+
+} // namespace

@@ -7,11 +7,18 @@
 #include <set>
 
 #include "platform/directinput8/headless/HeadlessInput.h"
+#include "racing/vlaudio/Music.h"
+#include "racing/vlcar/CarAudio.h"
+#include "racing/vlcar/CarModel.h"
+#include "racing/vlgame/game/GameState.h"
 #include "racing/vlrace/Control.h"
 #include "racing/vlrace/VehInput.h"
 #include "racing/zel/src/core/Replay.h"
+#include "racing/zel/src/input/ForceFeedback.h"
 #include "racing/zel/src/input/Input.h"
+#include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/vehicle/Transmission.h"
+#include "racing/zel/src/vehicle/Wheel.h"
 
 namespace {
 
@@ -157,13 +164,23 @@ TEST_F(VehInputTest, PadSteeringReachesFullLockInSixFrames)
     vlCar&    car = PlayerCar();
     vehInput& input = Input(car);
     EXPECT_EQ(input.SpeedFactor(40.0f), 1.0f);   // SSSValue 1: no speed scaling
-    input.deviceKind = 2;
+    ioShutdown();
+    di8JoystickInfo pad;
+    pad.devType = DI8DEVTYPE_GAMEPAD;
+    di8Headless().joysticks.push_back({pad});
+    di8Headless().joysticks[0].state.lX = 32767;   // the stick at rest
+    ioInit(nullptr);
+    vlControl::SelectDevice(vlControl::kController, 0);
+    input.Configure(0);
+    input.deviceKind = vlControl::kController;
     const float expected[] = {1.0f / 6, 2.0f / 6, 3.0f / 6, 4.0f / 6, 5.0f / 6, 1.0f};
     for (float value : expected) {
         Hold({kRight});
         EXPECT_NEAR(input.steering, value, 1e-5f);
     }
-    input.deviceKind = 1;   // the keyboard steers at once
+    vlControl::SelectDevice(vlControl::kKeyboardOnly, -1);   // the keyboard steers at once
+    input.Configure(0);
+    input.deviceKind = vlControl::kKeyboardOnly;
     Hold({kLeft});
     EXPECT_EQ(input.steering, -1.0f);
 }
@@ -228,3 +245,94 @@ TEST_F(VehInputTest, RecordedRunReplaysToItsPose)
 }
 
 }   // namespace
+
+namespace {
+
+constexpr int kComma = 51, kPeriod = 52, kEquals = 13, kMinus = 12, kF = 33, kH = 35;
+
+TEST_F(VehInputTest, KeysThatActAtOnceAndLocalPause)
+{
+    vlCar&    car = PlayerCar();
+    vehInput& input = Input(car);
+    vlMusic::Create();
+    vlGameState::Create();
+    const auto press = [&](int key) {
+        Hold({key});
+        Hold({});
+    };
+    // The map zoom wraps both ways.
+    std::vector<int> zooms{input.MapZoom()};
+    for (int i = 0; i < 4; ++i) {
+        press(kComma);
+        zooms.push_back(input.MapZoom());
+    }
+    for (int i = 0; i < 4; ++i) {
+        press(kPeriod);
+        zooms.push_back(input.MapZoom());
+    }
+    EXPECT_EQ(zooms, (std::vector<int>{3, 0, 1, 2, 3, 2, 1, 0, 3}));
+    press(kEquals);
+    press(kEquals);
+    press(kMinus);
+    EXPECT_EQ(vlMusic::GetInstance()->GetTrack(), 1);
+
+    // A new press switches the headlights and the horn; holding does not.
+    for (int frame = 0; frame < 3; ++frame)
+        Hold({kF, kH});
+    EXPECT_TRUE(car.GetCarModel()->headlights);
+    EXPECT_TRUE(car.GetCarAudio()->horn);
+    Hold({});
+    press(kF);
+    EXPECT_FALSE(car.GetCarModel()->headlights);
+
+    // Paused locally: pedals, handbrake, buttons and keys read as released.
+    vlGameState::GetBase()->SetLocallyPaused(true);
+    Hold({kUp, kComma, kEquals, kH, 57});
+    EXPECT_EQ(input.throttle, 0.0f);
+    EXPECT_EQ(input.handbrake, 0.0f);
+    EXPECT_EQ(input.buttons & vehInput::kHorn, 0);
+    EXPECT_EQ(input.MapZoom(), 3);
+    EXPECT_EQ(vlMusic::GetInstance()->GetTrack(), 1);
+    vlGameState::Destroy();
+    vlMusic::Destroy();
+}
+
+TEST_F(VehInputTest, AWheelFeelsTheSteeringLoadCentringAndDamping)
+{
+    vlCar&    car = PlayerCar();
+    vehInput& input = Input(car);
+    ioShutdown();
+    di8HeadlessJoystick wheel;
+    wheel.info.devType = DI8DEVTYPE_DRIVING;
+    wheel.info.axes = 2;
+    wheel.info.ffAxes = 2;
+    wheel.state.lX = 32767;
+    di8Headless().joysticks.push_back(wheel);
+    ioInit(nullptr);
+    ASSERT_TRUE(ioFFDevices().Init());
+    auto ff = std::make_unique<ioForceFeedback>(nullptr);
+    FORCEFEEDBACK = ff.get();
+    vlControl::SelectDevice(vlControl::kController, 0);
+    input.Configure(0);
+    input.deviceKind = vlControl::kController;
+    for (int frame = 0; frame < 60; ++frame)
+        Hold({kUp, kRight});
+    EXPECT_TRUE(ff->IsPlaying(0, ioForceFeedback::kConstant));
+    EXPECT_TRUE(ff->IsPlaying(0, ioForceFeedback::kSpring));
+    EXPECT_TRUE(ff->IsPlaying(0, ioForceFeedback::kDamper));
+    EXPECT_FALSE(ff->IsPlaying(0, ioForceFeedback::kAirborne));
+
+    // Off the ground: the effects are held back.
+    car.GetCarSim()->GetBody()->SetVelocity({0.0f, 0.0f, 0.0f});
+    for (int i = 0; i < car.GetCarSim()->GetNumWheels(); ++i)
+        car.GetCarSim()->GetWheel(i).SetContact(false);
+    input.Update();
+    EXPECT_TRUE(ff->IsPlaying(0, ioForceFeedback::kAirborne));
+
+    FORCEFEEDBACK = nullptr;
+    ff.reset();
+    ioFFDevices().Shutdown();
+    vlControl::SelectDevice(vlControl::kKeyboardOnly, -1);
+}
+
+} // namespace

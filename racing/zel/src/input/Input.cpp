@@ -2,7 +2,9 @@
 
 #include "racing/zel/src/input/Input.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform/win32/system/Module.h"
@@ -85,6 +87,8 @@ BOOL AddJoystick(const DIDEVICEINSTANCEW* instance, void*) {
     j = ioJoystick{};
     j.instance = instance->guidInstance;
     j.devType = static_cast<BYTE>(instance->dwDevType & 0xFF);
+    j.deviceType = instance->dwDevType;
+    std::copy(std::begin(instance->tszProductName), std::end(instance->tszProductName) - 1, j.product);
     j.type = ioJoystickType(Narrow(instance->tszProductName).c_str(), Narrow(instance->tszInstanceName).c_str());
     return DIENUM_CONTINUE;
 }

@@ -24,6 +24,8 @@ struct ioJoystick {
     IDirectInputDevice8W* device = nullptr;  // owned: one reference
     DIJOYSTATE2           state{};
     BYTE                  devType = 0;       // low byte of the instance's device type
+    DWORD                 deviceType = 0;    // the instance's whole device type word
+    WCHAR                 product[260] = {}; // the product name, zero-terminated
 };
 
 struct ioPad {

@@ -1,0 +1,32 @@
+#include "racing/vlhud/Hud.h"
+
+#include <cstdio>
+
+namespace {
+
+bool Valid(int element) { return element >= 0 && element < hudHud::kElements; }
+
+} // namespace
+
+void hudHud::Reset()
+{
+    m_keyboard = false;
+    for (bool& shown : m_shown)
+        shown = false;
+}
+
+void hudHud::SetElementText(int element, const char* text)
+{
+    if (Valid(element))
+        std::snprintf(m_text[element], kTextSize, "%s", text ? text : "");
+}
+
+void hudHud::ShowElement(int element)
+{
+    if (Valid(element))
+        m_shown[element] = true;
+}
+
+const char* hudHud::GetElementText(int element) const { return Valid(element) ? m_text[element] : ""; }
+
+bool hudHud::IsElementShown(int element) const { return Valid(element) && m_shown[element]; }
