@@ -77,6 +77,11 @@ TEST_F(CentralMenuTest, CursorMovesGlideAndLightTheirArrowOnlyWhenTheCursorMoved
               vlUiCentralMenu::kHighlightedArrow);
     Frame();
     EXPECT_EQ(TextDraws(), 6);   // shadow and text of three lines
+    while (menu->GetAnimType() != kCentralMenuNone)
+        Frame();
+    // A step begun in the frame the last one ended, as when the player holds the key, is quicker.
+    Move(vlUiFlowControl::kNextColumn);
+    EXPECT_FLOAT_EQ(menu->GetAnimLength(), 0.2f);
     Frames(20);
     EXPECT_TRUE(menu->UpdateAnimation());
 
