@@ -7,6 +7,8 @@
 // tests.
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,17 +18,19 @@
 #include "racing/uikit/Keyboard.h"
 #include "racing/uikit/ListMenu.h"
 #include "racing/uikit/Navigator.h"
-#include "racing/zel/src/ui/tests/UiContent.h"
 
-// Tune files for the screen's elements, in "<content>/tune/ui/<language>" (the folder of a root
-// whose tune folder is "tune/ui").
-inline void WriteTestScreenTune(const uiContent& content, const char* language = "en")
+// Tune files for the screen's elements, written into `folder` (a root's tune folder for its
+// language, such as "<game folder>/tune/ui/en").
+inline void WriteTestScreenTune(const std::filesystem::path& folder)
 {
-    content.Tune(language, "TS_Central", "PosX 40\nPosY 120\nMotionBlurIterations 3\n");
+    std::filesystem::create_directories(folder);
+    auto tune = [&](const char* name, const char* fields) {
+        std::ofstream(folder / (std::string(name) + ".ui")) << "type: a\nui {\n" << fields << "}\n";
+    };
+    tune("TS_Central", "PosX 40\nPosY 120\nMotionBlurIterations 3\n");
     // A visual's own position keeps its name as prefix, even in the element's own file.
-    content.Tune(language, "TS_Icons", "TS_Icons.PosX 320\nTS_Icons.PosY 400\n");
-    content.Tune(language, "TS_List",
-                 "TS_List.PosX 380\nTS_List.PosY 40\nRowHeight 20\nBoundingBoxHeight 200\nColumn_0.Width 200\n");
+    tune("TS_Icons", "TS_Icons.PosX 320\nTS_Icons.PosY 400\n");
+    tune("TS_List", "TS_List.PosX 380\nTS_List.PosY 40\nRowHeight 20\nBoundingBoxHeight 200\nColumn_0.Width 200\n");
 }
 
 class vlTestScreen : public vlUiGroup {

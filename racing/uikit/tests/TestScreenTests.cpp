@@ -15,7 +15,7 @@ protected:
     {
         MenuTest::SetUp();
         di8HeadlessReset();   // the pipeline starts the input devices
-        WriteTestScreenTune(content);
+        WriteTestScreenTune(std::filesystem::path(content.scratch.folder) / "tune" / "ui" / "en");
         perimeter = new vlUiPerimeter;
         screen = new vlTestScreen;
         target = new uiProbe("Target", &log);

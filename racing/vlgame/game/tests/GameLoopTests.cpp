@@ -14,6 +14,10 @@
 #include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/uikit/Group.h"
+#include "racing/uikit/tests/TestScreen.h"
+#include "platform/directinput8/headless/HeadlessInput.h"
+#include "platform/direct3d9/Recorder.h"
+#include "racing/zel/src/text/tests/TextTestSupport.h"
 #include "racing/zel/src/ui/Base.h"
 #include "racing/vlgame/tests/PictureTestSupport.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
@@ -226,6 +230,67 @@ TEST_F(GameLoop, FrontEndFramesUpdateAndDrawTheHubsUiRoot)
     EXPECT_GT(screen->draws, 0);
     ASSERT_NE(screen->GetInput(), nullptr);
     EXPECT_STREQ(screen->GetInput()->GetName(), "LoopScreen_Input");
+
+    screen->Destroy();
+    screen.Reset();
+    vlLayerManager::GetInstance()->UnloadLayer(vlLayerManager::kFrontEnd);
+    vlFirstFrontEndAfterLegal() = firstAfterLegal;
+    vlLayerManager::Destroy();
+}
+
+TEST_F(GameLoop, FrontEndFramesRunAScreensMenusFromScriptedKeysAndText)
+{
+    // The menus' font and the screen's tune files in the game folder.
+    std::vector<TestGlyph> glyphs;
+    for (char c : std::string("ABCKSabcdefghijklmnopqrstuvwxyz0123456789 "))
+        glyphs.push_back({static_cast<std::uint32_t>(c), 0, 0, 5, 5, 0, 0});
+    std::filesystem::create_directories(folder / "fonts");
+    FontFile(1.02f, 20, 1, 6, glyphs, {static_cast<std::uint32_t>(glyphs.size())})
+        .Save((folder / "fonts" / "navigator_largest.fonttex").string());
+    WriteTestScreenTune(folder / "tune" / "ui" / "640x480" / "en");
+    vlLayerManager::Create();
+    const bool firstAfterLegal = vlFirstFrontEndAfterLegal();
+    vlFirstFrontEndAfterLegal() = false;
+    di8HeadlessReset();
+    RunPasses(kStateFrontEnd, 4);
+    auto*   frontEnd = static_cast<vlLayerFrontend*>(vlLayerManager::GetInstance()->GetLayer(vlLayerManager::kFrontEnd));
+    uiBase* root = frontEnd->GetHub()->GetRoot();
+    root->GetGlobalMaster()->PushAsCurrent();
+    uiRef<vlTestScreen> screen(new vlTestScreen);
+    root->PopMaster();
+    screen->Build();
+    screen->LoadTune();
+    // Runs `passes` front-end frames of the program.
+    auto run = [&](int passes) {
+        gfxWindowFlags() &= ~unsigned(gfxWindowCloseRequested);
+        ASSERT_TRUE(LoadHeadlessScript(std::to_string(passes) + " close\n", nullptr));
+        Game().Execute();
+    };
+    auto key = [&](int code) {
+        di8Headless().Key(code, true);
+        run(2);
+        di8Headless().Key(code, false);
+        run(2);
+    };
+    auto draws = [&] {
+        d3dGetRecorder().Start();
+        run(4);
+        d3dGetRecorder().Stop();
+        return d3dGetRecorder().Count("DrawPrimitiveUP") + d3dGetRecorder().Count("DrawIndexedPrimitiveUP");
+    };
+    const int without = draws();
+    screen->Show();
+    // The hub's drawing reaches the widgets inside the screen's group: the menus' quads.
+    EXPECT_GT(draws(), without);
+
+    key(208);   // Down
+    EXPECT_EQ(screen->flow->GetDepth(), 1);
+    run(40);
+    key(205);   // Right: the next item of the second level
+    EXPECT_EQ(screen->groups[1]->GetSelectedIndex(), 1);
+    for (int code : {30, 48, 46, 28})   // "abc", Enter
+        key(code);
+    EXPECT_EQ(screen->accepted, std::vector<std::string>{"abc"});
 
     screen->Destroy();
     screen.Reset();
