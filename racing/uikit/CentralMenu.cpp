@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "racing/uikit/Group.h"
+#include "racing/uikit/Pixel.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/input/Input.h"
@@ -219,7 +220,7 @@ void vlUiCentralMenu::BuildLayout(vlUiCentralMenuLayout& layout, const vlUiFlowC
         line.colour = s == 3 ? kRestOfText : s + 1;
         line.shadowColour = i == c ? kTransparent : kShadow;
         line.height = VSpacing[s] + VTopSpacing[s];
-        line.x = static_cast<float>(Indentation * indent);
+        line.x = static_cast<float>(Indentation) * static_cast<float>(indent);
         line.y = y + VTopSpacing[s];
         line.scaleX = FontScaling[s] * HorizontalFontScaling;
         line.scaleY = FontScaling[s];
@@ -386,8 +387,8 @@ bool vlUiCentralMenu::InsideArrow(int arrow, const vlUiCentralMenuLayout& layout
     if (!record.texture)
         return false;
     const float w = record.texture->width, h = record.texture->height;
-    const int   left = static_cast<int>(w * record.TexSegmentX + PosX + layout.arrows[arrow].x);
-    const int   top = static_cast<int>(h * record.TexSegmentY + PosY + layout.arrows[arrow].y);
+    const int   left = vlUiPixel(w * record.TexSegmentX + PosX + layout.arrows[arrow].x);
+    const int   top = vlUiPixel(h * record.TexSegmentY + PosY + layout.arrows[arrow].y);
     return left < mx && static_cast<float>(mx) < static_cast<float>(left) + w * record.TexSegmentWidth && top < my &&
            static_cast<float>(my) < static_cast<float>(top) + h * record.TexSegmentHeight;
 }
@@ -409,7 +410,7 @@ int vlUiCentralMenu::GetMouseCommand(int* direction)
                 continue;
             std::int32_t w = 0, h = 0;
             m_font->GetTextSize(&w, &h, line.Text(), line.scaleX, line.scaleY, nullptr);
-            const int left = static_cast<int>(line.x + PosX), top = static_cast<int>(line.y + PosY);
+            const int left = vlUiPixel(line.x + PosX), top = vlUiPixel(line.y + PosY);
             if (left < mx && mx < left + w && top < my && my < top + h) {
                 line.hovered = true;
                 hovered = i;

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "racing/uikit/Ease.h"
+#include "racing/uikit/Pixel.h"
 #include "racing/vleffects/PackColor.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/gfx/RenderState.h"
@@ -90,7 +91,7 @@ void vlUiCentralMenu::LerpLayout(const vlUiCentralMenuLayout& a, const vlUiCentr
         line.scaleY = Lerp(la.scaleY, lb.scaleY, t);
         line.shadowX = Lerp(la.shadowX, lb.shadowX, t);
         line.shadowY = Lerp(la.shadowY, lb.shadowY, t);
-        line.sizeClass = static_cast<int>(static_cast<float>(la.sizeClass) + static_cast<float>(lb.sizeClass - la.sizeClass) * t);
+        line.sizeClass = vlUiPixel(static_cast<float>(la.sizeClass) + static_cast<float>(lb.sizeClass - la.sizeClass) * t);
         line.group = lb.group;
         line.selected = lb.selected;
         line.colour = lb.colour;
@@ -183,8 +184,8 @@ void vlUiCentralMenu::DrawArrow(gfxTexture* texture, float x, float y, float sca
         return;
     const float w = texture->width, h = texture->height;
     gfxSetTexture(texture);
-    gfxDrawRect2D(static_cast<float>(static_cast<int>(x)), static_cast<float>(static_cast<int>(y)),
-                  static_cast<float>(static_cast<int>(x + w * scale)), static_cast<float>(static_cast<int>(y + h * scale)),
+    auto pixel = [](float v) { return static_cast<float>(vlUiPixel(v)); };
+    gfxDrawRect2D(pixel(x), pixel(y), pixel(x + w * scale), pixel(y + h * scale),
                   0.0f, h, w, 0.0f, PackColorARGB(rgba), 0.0f);
 }
 

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "racing/uikit/Group.h"
+#include "racing/uikit/Pixel.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/input/Input.h"
@@ -20,6 +21,9 @@ vlUiFlowControl::SelectionGroup* GroupOf(const vlUiFlowControl::Path& path)
 {
     return path.depth >= 0 && path.depth < path.count ? path.groups[path.depth].Get() : nullptr;
 }
+
+// Offsets from tune values of any size, held so that sums with a position stay in range.
+std::int32_t Offset(std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, -(1 << 29), 1 << 29)); }
 
 bool Locked(vlUiFlowControl::SelectionGroup* group, int index)
 {
@@ -162,7 +166,9 @@ void vlUiIconMenu::LayoutStrip(Strip& strip, const vlUiFlowControl::Path& path, 
         slot.scaleX = slot.scaleY = current ? 1.0f : 0.5f;
         const int d = std::abs(i - centre);
         slot.depth = 12 - d;
-        slot.x = ((d > 0 ? CenterItemHSpacing : 0) + (d > 1 ? RegularHSpacing * (d - 1) : 0)) * (i >= centre ? 1 : -1);
+        const std::int64_t distance = (d > 0 ? std::int64_t{CenterItemHSpacing} : 0) +
+                                      (d > 1 ? std::int64_t{RegularHSpacing} * (d - 1) : 0);
+        slot.x = Offset(i >= centre ? distance : -distance);
         strip.Append(slot);
     }
     strip.centre = centre;
@@ -184,8 +190,9 @@ void vlUiIconMenu::ApplyBaseColours(Strip& strip) const
 
 void vlUiIconMenu::LerpStrips(const Strip& from, const Strip& to, Strip& out, float t) const
 {
+    t = t > 0.0f ? (t < 1.0f ? t : 1.0f) : 0.0f;   // lengths from tune files may be anything
     auto lerp = [t](float a, float b) { return a + (b - a) * t; };
-    auto lerpInt = [&](int a, int b) { return static_cast<int>(lerp(static_cast<float>(a), static_cast<float>(b))); };
+    auto lerpInt = [&](int a, int b) { return vlUiPixel(lerp(static_cast<float>(a), static_cast<float>(b))); };
     out.used = 0;
     out.centre = to.centre;
     out.items = to.items;
@@ -261,7 +268,7 @@ void vlUiIconMenu::StartLeftRight(int direction, const vlUiFlowControl::Path& pr
         Slot copy = *entering;
         copy.colourKind = kNormalClear;
         if (p.centre == 0) {
-            copy.x = -CenterItemHSpacing;
+            copy.x = Offset(-std::int64_t{CenterItemHSpacing});
             copy.scaleX = copy.scaleY = 0.5f;
         }
         p.Append(copy);
@@ -291,7 +298,7 @@ void vlUiIconMenu::StartLeftRight(int direction, const vlUiFlowControl::Path& pr
     } else if (p.used > 0) {
         Slot slot = asCursor(p.slots[p.centre], false);
         slot.scaleX = slot.scaleY = 0.5f;
-        slot.x = -CenterItemHSpacing;
+        slot.x = Offset(-std::int64_t{CenterItemHSpacing});
         p.Append(slot);
     }
     const float now = uiNow();
@@ -353,7 +360,7 @@ void vlUiIconMenu::StartSlideIn()
             if (s == kSecond)
                 strip.slots[i].x = strip.slots[i].y = 0;
             else if (s == kStart) {
-                strip.slots[i].x = SlideInOffScreenPos - GetX();
+                strip.slots[i].x = Offset(std::int64_t{SlideInOffScreenPos} - GetX());
                 strip.slots[i].y = 0;
             }
         }
@@ -376,9 +383,10 @@ void vlUiIconMenu::StartSlideOut()
         int   strip, x, y;
         float scale;
     };
-    const Corner corners[3] = {{kSecond, SlideOutCorner1PosX - GetX(), 0, 1.0f},
-                               {kThird, SlideOutCorner2PosX - GetX(), SlideOutCorner2PosYOffset, 0.5f},
-                               {kIdleStrip, SlideOutEndPosX - GetX(), SlideOutCorner2PosYOffset, 0.5f}};
+    const int  cornerY = Offset(SlideOutCorner2PosYOffset);
+    const Corner corners[3] = {{kSecond, Offset(std::int64_t{SlideOutCorner1PosX} - GetX()), 0, 1.0f},
+                               {kThird, Offset(std::int64_t{SlideOutCorner2PosX} - GetX()), cornerY, 0.5f},
+                               {kIdleStrip, Offset(std::int64_t{SlideOutEndPosX} - GetX()), cornerY, 0.5f}};
     for (int s : {kStart, kSecond, kThird, kIdleStrip}) {
         duplicate.colourKind = s == kStart ? kSelectedClear : kSelected;
         m_strips[s].Append(duplicate);
@@ -432,9 +440,9 @@ int vlUiIconMenu::GetPendingSteps()
         Slot& slot = strip.slots[i];
         if (slot.item < 0 || !slot.texture)
             continue;
-        const int cx = GetX() + slot.x, cy = GetY() + slot.y;
-        const int hw = static_cast<int>(static_cast<float>(slot.texture->width) * slot.scaleX / 2.0f);
-        const int hh = static_cast<int>(static_cast<float>(slot.texture->height) * slot.scaleY / 2.0f);
+        const std::int64_t cx = std::int64_t{GetX()} + slot.x, cy = std::int64_t{GetY()} + slot.y;
+        const int hw = vlUiPixel(static_cast<float>(slot.texture->width) * slot.scaleX / 2.0f);
+        const int hh = vlUiPixel(static_cast<float>(slot.texture->height) * slot.scaleY / 2.0f);
         slot.highlighted = cx - hw < mx && mx < cx + hw && cy - hh < my && my < cy + hh;
         if (slot.highlighted && click)
             clicked = i;

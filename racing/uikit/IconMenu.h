@@ -91,7 +91,7 @@ private:
     float Length(int state) const;
     void  ApplyBaseColours(Strip& strip) const;
     void  DrawStrip(const Strip& strip) const;
-    void  DrawIcon(gfxTexture* texture, int x, int y, const float colour[4], float scaleX, float scaleY) const;
+    void  DrawIcon(gfxTexture* texture, float x, float y, const float colour[4], float scaleX, float scaleY) const;
     // A copy of the idle strip's centre icon over everything, for the slides.
     Slot  CentreDuplicate(const Strip& strip) const;
 

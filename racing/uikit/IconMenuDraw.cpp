@@ -9,6 +9,7 @@
 
 #include "racing/uikit/Ease.h"
 #include "racing/uikit/Group.h"
+#include "racing/uikit/Pixel.h"
 #include "racing/vleffects/PackColor.h"
 #include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/draw2d/Rect2D.h"
@@ -25,13 +26,12 @@ float EaseIn(float t)
 }
 }  // namespace
 
-void vlUiIconMenu::DrawIcon(gfxTexture* texture, int x, int y, const float colour[4], float scaleX, float scaleY) const
+void vlUiIconMenu::DrawIcon(gfxTexture* texture, float x, float y, const float colour[4], float scaleX, float scaleY) const
 {
     const float w = texture->width, h = texture->height;
-    const int   hw = static_cast<int>(w * IconScale * scaleX / 2.0f), hh = static_cast<int>(h * IconScale * scaleY / 2.0f);
+    const int   hw = vlUiPixel(w * IconScale * scaleX / 2.0f), hh = vlUiPixel(h * IconScale * scaleY / 2.0f);
     gfxSetTexture(texture);
-    gfxDrawRect2D(static_cast<float>(x - hw), static_cast<float>(y - hh), static_cast<float>(x + hw),
-                  static_cast<float>(y + hh), 0.0f, h, w, 0.0f, PackColorARGB(colour), 0.0f);
+    gfxDrawRect2D(x - static_cast<float>(hw), y - static_cast<float>(hh), x + static_cast<float>(hw), y + static_cast<float>(hh), 0.0f, h, w, 0.0f, PackColorARGB(colour), 0.0f);
 }
 
 void vlUiIconMenu::DrawStrip(const Strip& strip) const
@@ -49,7 +49,8 @@ void vlUiIconMenu::DrawStrip(const Strip& strip) const
         if (slot.highlighted)
             for (int c = 0; c < 3; ++c)
                 colour[c] = std::min(colour[c] * 2.0f, 1.0f);
-        DrawIcon(slot.texture, GetX() + slot.x, GetY() + slot.y, colour, slot.scaleX, slot.scaleY);
+        DrawIcon(slot.texture, static_cast<float>(GetX()) + static_cast<float>(slot.x), static_cast<float>(GetY()) + static_cast<float>(slot.y),
+                 colour, slot.scaleX, slot.scaleY);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The widget kit's test screen: a three-level flow shown by a central menu and an icon menu and
-// moved by a navigator, a list of ten rows of which rows 1, 3 and 8 cannot be selected, and the
+// moved by a navigator, a list of ten rows (or as many as asked) of which rows 1, 3 and 8 cannot
+// be selected, and the
 // on-screen keyboard, all driven by the screen's own input. Element positions come from the
 // tune files the test writes (WriteTestScreenTune). The screen records the row clicks and the
 // accepted texts it hears. Shared by the kit's tests, its benchmark and the game's front-end
@@ -35,10 +36,9 @@ inline void WriteTestScreenTune(const std::filesystem::path& folder)
 
 class vlTestScreen : public vlUiGroup {
 public:
-    static constexpr int kRows = 10;
     static constexpr std::uint32_t kFirstId = 500;
 
-    vlTestScreen() : vlUiGroup("TestScreen", 100) {}
+    explicit vlTestScreen(int rows = 10) : vlUiGroup("TestScreen", 100), m_rows(rows) {}
 
     static bool Selectable(int row) { return row != 1 && row != 3 && row != 8; }
 
@@ -65,7 +65,7 @@ public:
         icons->SetFlowControl(flow.Get());
         navigator = new vlUiNavigator("TS_Navigator", flow.Get(), central.Get(), icons.Get(), nullptr);
         navigator->SetInput(GetInput());
-        list = new vlUiListMenu("TS_List", 1, kRows, 10, false, "navigator_largest", false);
+        list = new vlUiListMenu("TS_List", 1, m_rows, 10, false, "navigator_largest", false);
         list->SetTextColumn(0, 12);
         list->SetInput(GetInput());
         keyboard = new vlUiKeyboard("TS_Keyboard", 5);
@@ -92,9 +92,9 @@ public:
     // Rows, the keyboard's grid, and every element shown and enabled.
     void OnActivated() override
     {
-        for (int row = 0; row < kRows; ++row) {
+        for (int row = 0; row < m_rows; ++row) {
             list->AddRow(kFirstId + static_cast<std::uint32_t>(row), 0, Selectable(row) ? 0 : vlUiListMenu::kNotSelectable);
-            const std::uint16_t text[] = {'r', 'o', 'w', static_cast<std::uint16_t>('0' + row), 0};
+            const std::uint16_t text[] = {'r', 'o', 'w', static_cast<std::uint16_t>('0' + row % 10), 0};
             list->SetCellText(row, 0, text);
         }
         keyboard->Build(9, 10, 16, "", 0x7D);
@@ -134,4 +134,7 @@ public:
     uiRef<vlUiKeyboard>                    keyboard;
     std::vector<Click>                     clicks;
     std::vector<std::string>               accepted;
+
+private:
+    int m_rows;
 };
