@@ -88,6 +88,9 @@ void BM_TestScreenFrame(benchmark::State& state)
             gfxRecorded().draws.clear();
             root->DoRendering();
         }
+        // What the last frame drew: text batches and device calls.
+        state.counters["texts"] = static_cast<double>(gfxRecorded().draws.size());
+        state.counters["calls"] = static_cast<double>(d3dGetRecorder().Calls().size());
         // The share of a 1/60 s frame that one update and draw takes.
         state.counters["frames"] = benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
