@@ -182,7 +182,8 @@ bool txtFontTex::Load(const char* name, bool verbose) {
     // keeps the pointer it is given: the copy put back must outlive this call.
     static char saved[64];
     const char* previous = gfxText().SetTextureFolder("fonts");
-    std::snprintf(saved, sizeof saved, "%s", previous ? previous : "");
+    if (previous != saved)   // put back by the last load: already in place
+        std::snprintf(saved, sizeof saved, "%s", previous ? previous : "");
     const bool layers = HasLayers();
     for (int i = 0; i < m_pageCount; ++i) {
         char page[kMaxNameLength + 8];
