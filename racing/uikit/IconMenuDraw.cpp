@@ -36,10 +36,14 @@ void vlUiIconMenu::DrawIcon(gfxTexture* texture, float x, float y, const float c
 
 void vlUiIconMenu::DrawStrip(const Strip& strip) const
 {
+    // Insertion by depth: a strip holds at most 12 slots.
     int order[kSlots];
-    for (int i = 0; i < strip.used; ++i)
-        order[i] = i;
-    std::sort(order, order + strip.used, [&](int a, int b) { return strip.slots[a].depth < strip.slots[b].depth; });
+    for (int i = 0; i < strip.used; ++i) {
+        int j = i;
+        for (; j > 0 && strip.slots[order[j - 1]].depth > strip.slots[i].depth; --j)
+            order[j] = order[j - 1];
+        order[j] = i;
+    }
     for (int n = 0; n < strip.used; ++n) {
         const Slot& slot = strip.slots[order[n]];
         if (!slot.texture)
