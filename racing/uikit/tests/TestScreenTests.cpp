@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/direct3d9/Recorder.h"
 #include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/uikit/Perimeter.h"
 #include "racing/uikit/tests/MenuTestSupport.h"
@@ -28,7 +33,6 @@ protected:
         screen->central->StartInitialSlide();
         screen->icons->StartSlideIn();
         screen->list->SlideIn();
-        Steps(2 * 64);   // the entry slides end
     }
     void ReleaseWidgets() override
     {
@@ -78,8 +82,45 @@ protected:
     uiRef<uiProbe>           target;
 };
 
+// What one frame sent to the recorders: each text batch (position, colour, glyphs) and the
+// device calls by name.
+std::string Recorded()
+{
+    std::string out;
+    char        line[96];
+    for (const gfxRecordedQuads& d : gfxRecorded().draws) {
+        std::snprintf(line, sizeof line, "text %.2f %.2f %08X %zu\n", static_cast<double>(d.origin[0]),
+                      static_cast<double>(d.origin[1]), d.colour, d.quads.size() / 4);
+        out += line;
+    }
+    for (const d3dCall& call : d3dGetRecorder().Calls())   // by name: arguments hold addresses
+        out += std::string(call.name) + "\n";
+    return out;
+}
+
+TEST_F(TestScreenTest, TheSlideInSendsTheReferenceStream)
+{
+    // Regenerated with VL_WRITE_REFERENCES=1 when the drawing changes on purpose.
+    const std::filesystem::path reference = std::filesystem::path(SUBSYSTEM_SOURCE_DIR) / "tests" / "data" / "TestScreenSlideIn.txt";
+    std::string stream;
+    for (int frame = 0; frame < 96; ++frame) {
+        d3dGetRecorder().Start();
+        Step();
+        d3dGetRecorder().Stop();
+        if (frame % 16 == 0)
+            stream += "frame " + std::to_string(frame) + "\n" + Recorded();
+    }
+    if (std::getenv("VL_WRITE_REFERENCES"))
+        std::ofstream(reference) << stream;
+    std::ifstream     in(reference);
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(stream, expected.str());
+}
+
 TEST_F(TestScreenTest, ScriptedKeysClicksAndTextReachTheExpectedPathRowAndText)
 {
+    Steps(2 * 64);   // the entry slides end
     ASSERT_TRUE(ViewsIdle());
     Key(208);   // Down: the second level
     EXPECT_EQ(screen->flow->GetDepth(), 1);
