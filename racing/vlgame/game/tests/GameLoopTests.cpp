@@ -324,6 +324,7 @@ TEST_F(GameLoopTestScreen, TheIdleTestScreenDrawsItsReferencePicture)
         GTEST_SKIP() << "no OpenGL context: the screen is not drawn";
     StartTestScreen();
     screen->Show();
+    datClock::Reset();   // the pulsing cursors' colours follow the clock from here, pass by pass
     Run(8);
     gfxBeginDraw(false);
     gfxClear(0xFF000000u, 1.0f);
