@@ -1,6 +1,7 @@
-// Random input sent to a test screen holding the on-screen keyboard and the perimeter bar: each
-// pair of bytes is one event (a UI input key, a physical key typed, or a mouse move or click)
-// followed by a frame's update (the drawing needs a device and is left to the tests).
+// Random input sent to a test screen holding the on-screen keyboard and the perimeter bar, and to
+// the kit's test screen (central and icon menus, navigator, list, a second keyboard): each pair
+// of bytes is one event (a UI input key, a physical key typed, or a mouse move, click or wheel
+// turn) followed by a frame's update (the drawing needs a device and is left to the tests).
 // Inputs up to 4 KiB: two thousand events, far more than a screen sees between two states.
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "racing/uikit/FlowControl.h"
 #include "racing/uikit/Keyboard.h"
 #include "racing/uikit/Perimeter.h"
+#include "racing/uikit/tests/TestScreen.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/input/Input.h"
@@ -34,8 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         uiRef<uiBase>         root(new uiBase("~Base"));
         uiRef<vlUiPerimeter>  perimeter(new vlUiPerimeter);
         uiRef<vlUiKeyboard>   keyboard(new vlUiKeyboard("Keyboard", 0));
+        uiRef<vlTestScreen>   menus(new vlTestScreen);
         perimeter->SetEnabled(true);
         root->Build();
+        menus->Show();
         keyboard->Build(9, 10, 16, "", size > 0 && (data[0] & 1) ? 0x7D : 0x3D);
         keyboard->Show(true);
         perimeter->SetButton(0, "Back", false, keyboard.Get(), uiEvent::kKeyBack, &uiWidget::StandardHandler);
@@ -45,8 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (kind == 0) {
                 keyboard->HandleEvent(nullptr, kInputEvents[value % kInputEventCount], nullptr);
             } else if (kind == 1) {
-                di8Headless().Key(value, true);
-                di8Headless().Key(value, false);
+                di8Headless().Key(value, true);   // held for this frame: typed, and a UI key press
             } else {
                 ioMouse().windowX = value * 3;
                 ioMouse().windowY = (data[i] >> 2) * 8;
@@ -55,10 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ioUpdate();
             if (kind != 0)
                 ioMouse().previous = 0;
+            ioMouse().wheel = kind == 2 && (value & 1) ? (value & 2 ? 1 : -1) : 0;
             datClock::Update();
             root->Update();
+            if (kind == 1)
+                di8Headless().Key(value, false);
             keyboard->accepted = keyboard->cancelled = false;
         }
+        menus->Destroy();
         keyboard->Destroy();
         perimeter->Destroy();
     }

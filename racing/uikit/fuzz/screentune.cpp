@@ -1,6 +1,7 @@
 // UI tune files read into a test screen (texts, a table, a heading and its input, the keyboard and
-// the perimeter bar), which is then
-// updated and drawn for a few frames. Malformed values end in a caught fatal report.
+// the perimeter bar) and into the kit's test screen (central and icon menus, navigator, list),
+// which are then updated, moved and drawn for a few frames. Malformed values end in a caught
+// fatal report.
 // Inputs up to 64 KiB: the tune file of one screen.
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "racing/uikit/Heading.h"
 #include "racing/uikit/Keyboard.h"
 #include "racing/uikit/Perimeter.h"
+#include "racing/uikit/tests/TestScreen.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/AssetManager.h"
@@ -55,24 +57,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     datAssetManager::SetBasePath((Folder().Path().string() + "/").c_str());
     // The flat asset manager ignores the tune folder; the keyboard and the perimeter keep their
     // own files.
-    for (const char* file : {"Fuzz.ui", "Keyboard.ui", "Perimeter.ui"})
+    for (const char* file : {"Fuzz.ui", "Keyboard.ui", "Perimeter.ui", "TS_Central.ui", "TS_Icons.ui", "TS_List.ui"})
         Folder().WriteFile(file, data, size);
     datClock::Reset();
     datClock::SetFixedFrameTime(0.25f);
 
     uiRef<uiBase> root(new uiBase("~Base"));
     uiRef<FuzzScreen> screen(new FuzzScreen);
+    uiRef<vlTestScreen> menus(new vlTestScreen);
     screen->SetEnabled(true);
     root->Build();
     CatchProcessExit([&] { root->LoadTune(); });
+    menus->Show();
+    menus->list->SetEnabled(false);   // the list's scissor and the keyboard's box need a device
+    menus->keyboard->Hide(true);
     screen->heading->StartInitialSlide(false);
+    menus->central->StartInitialSlide();
+    menus->icons->StartSlideIn();
     for (int frame = 0; frame < 8; ++frame) {
         datClock::Update();
         root->Update();
         root->DoRendering();
-        if (frame == 4)
+        if (frame == 4) {
             screen->heading->StartExitSlide(false);
+            menus->navigator->Navigate(vlUiFlowControl::kNextItem, 2);
+        } else if (frame == 6) {
+            menus->navigator->Navigate(vlUiFlowControl::kNextColumn, 1);
+        }
     }
+    menus->Destroy();
     screen->Destroy();
     screen.Reset();
     root.Reset();

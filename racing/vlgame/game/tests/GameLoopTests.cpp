@@ -14,6 +14,10 @@
 #include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/uikit/Group.h"
+#include "racing/uikit/tests/TestScreen.h"
+#include "platform/directinput8/headless/HeadlessInput.h"
+#include "platform/direct3d9/Recorder.h"
+#include "racing/zel/src/text/tests/TextTestSupport.h"
 #include "racing/zel/src/ui/Base.h"
 #include "racing/vlgame/tests/PictureTestSupport.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
@@ -21,6 +25,7 @@
 #include "racing/zel/src/snd_control/DriverCommands.h"
 #include "racing/zel/src/core/Timer.h"
 #include "racing/zel/src/memory/New.h"
+#include "racing/zel/src/gfx/FrameBracket.h"
 #include "racing/zel/src/gfx/Window.h"
 
 #include "platform/audio/headless/HeadlessAudio.h"
@@ -232,6 +237,107 @@ TEST_F(GameLoop, FrontEndFramesUpdateAndDrawTheHubsUiRoot)
     vlLayerManager::GetInstance()->UnloadLayer(vlLayerManager::kFrontEnd);
     vlFirstFrontEndAfterLegal() = firstAfterLegal;
     vlLayerManager::Destroy();
+}
+
+// The widget kit's test screen on the front end's hub, with its font and tune files in the game
+// folder; the layer manager and the front end are left to the test to end (EndTestScreen).
+class GameLoopTestScreen : public GameLoop {
+protected:
+    void StartTestScreen()
+    {
+        std::vector<TestGlyph> glyphs;
+        for (char c : std::string("ABCKSabcdefghijklmnopqrstuvwxyz0123456789 "))
+            glyphs.push_back({static_cast<std::uint32_t>(c), 0, 0, 5, 5, 0, 0});
+        std::filesystem::create_directories(folder / "fonts");
+        FontFile(1.02f, 20, 1, 6, glyphs, {static_cast<std::uint32_t>(glyphs.size())})
+            .Save((folder / "fonts" / "navigator_largest.fonttex").string());
+        WriteTestScreenTune(folder / "tune" / "ui" / "640x480" / "en");
+        vlLayerManager::Create();
+        firstAfterLegal = vlFirstFrontEndAfterLegal();
+        vlFirstFrontEndAfterLegal() = false;
+        di8HeadlessReset();
+        RunPasses(kStateFrontEnd, 4);
+        auto* frontEnd = static_cast<vlLayerFrontend*>(vlLayerManager::GetInstance()->GetLayer(vlLayerManager::kFrontEnd));
+        hub = frontEnd->GetHub();
+        uiBase* root = hub->GetRoot();
+        root->GetGlobalMaster()->PushAsCurrent();
+        screen = new vlTestScreen;
+        root->PopMaster();
+        screen->Build();
+        screen->LoadTune();
+    }
+    void EndTestScreen()
+    {
+        screen->Destroy();
+        screen.Reset();
+        vlLayerManager::GetInstance()->UnloadLayer(vlLayerManager::kFrontEnd);
+        vlFirstFrontEndAfterLegal() = firstAfterLegal;
+        vlLayerManager::Destroy();
+    }
+    // Runs `passes` front-end frames of the program.
+    void Run(int passes)
+    {
+        gfxWindowFlags() &= ~unsigned(gfxWindowCloseRequested);
+        ASSERT_TRUE(LoadHeadlessScript(std::to_string(passes) + " close\n", nullptr));
+        Game().Execute();
+    }
+
+    vlFeHUB*            hub = nullptr;
+    uiRef<vlTestScreen> screen;
+    bool                firstAfterLegal = false;
+};
+
+TEST_F(GameLoopTestScreen, FrontEndFramesRunAScreensMenusFromScriptedKeysAndText)
+{
+    StartTestScreen();
+    auto key = [&](int code) {
+        di8Headless().Key(code, true);
+        Run(2);
+        di8Headless().Key(code, false);
+        Run(2);
+    };
+    auto draws = [&] {
+        d3dGetRecorder().Start();
+        Run(4);
+        d3dGetRecorder().Stop();
+        return d3dGetRecorder().Count("DrawPrimitiveUP") + d3dGetRecorder().Count("DrawIndexedPrimitiveUP");
+    };
+    const int without = draws();
+    screen->Show();
+    // The hub's drawing reaches the widgets inside the screen's group: the menus' quads.
+    EXPECT_GT(draws(), without);
+
+    key(208);   // Down
+    EXPECT_EQ(screen->flow->GetDepth(), 1);
+    Run(40);
+    key(205);   // Right: the next item of the second level
+    EXPECT_EQ(screen->groups[1]->GetSelectedIndex(), 1);
+    for (int code : {30, 48, 46, 28})   // "abc", Enter
+        key(code);
+    EXPECT_EQ(screen->accepted, std::vector<std::string>{"abc"});
+    EndTestScreen();
+}
+
+TEST_F(GameLoopTestScreen, TheIdleTestScreenDrawsItsReferencePicture)
+{
+    if (!StartDrawing())
+        GTEST_SKIP() << "no OpenGL context: the screen is not drawn";
+    StartTestScreen();
+    screen->Show();
+    datClock::Reset();   // the pulsing cursors' colours follow the clock from here, pass by pass
+    Run(8);
+    gfxBeginDraw(false);
+    gfxClear(0xFF000000u, 1.0f);
+    hub->Draw();
+    const Picture drawn = BackBufferPicture();
+    gfxEndDraw();
+    const std::string kept = std::string(SUBSYSTEM_SOURCE_DIR) + "/tests/pictures/testscreen.tga";
+    const std::string taken = (folder / "testscreen.tga").string();
+    WritePicture(taken, drawn);
+    if (std::getenv("VL2_KEEP_PICTURES"))
+        WritePicture(kept, drawn);
+    EXPECT_EQ(PixelsDiffering(drawn, ReadScreenshotFile(kept)), 0) << "taken: " << taken;
+    EndTestScreen();
 }
 
 TEST_F(GameLoop, StateActions)

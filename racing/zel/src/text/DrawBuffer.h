@@ -13,11 +13,12 @@ class gfxTexture;
 class txtDrawBuffer {
 public:
     txtDrawBuffer() = default;
-    ~txtDrawBuffer() { Clear(); }
+    virtual ~txtDrawBuffer() { Clear(); }
     txtDrawBuffer(const txtDrawBuffer&) = delete;
     txtDrawBuffer& operator=(const txtDrawBuffer&) = delete;
 
-    void Add(gfxTexture* page, const std::int16_t* quads, const std::uint8_t* texels, int count);
+    // A font's layout hands its batches here; a txtGlyphList keeps them in fixed storage instead.
+    virtual void Add(gfxTexture* page, const std::int16_t* quads, const std::uint8_t* texels, int count);
     void Flush(float x, float y, std::uint32_t colour);
     void Clear();
     void SetBilinear(bool on) { m_bilinear = on; }

@@ -178,9 +178,12 @@ bool txtFontTex::Load(const char* name, bool verbose) {
     if (!ok)
         return false;
 
+    // The previous folder's text may live in a buffer the next call reuses, and the renderer
+    // keeps the pointer it is given: the copy put back must outlive this call.
+    static char saved[64];
     const char* previous = gfxText().SetTextureFolder("fonts");
-    char saved[64];
-    std::snprintf(saved, sizeof saved, "%s", previous ? previous : "");
+    if (previous != saved)   // put back by the last load: already in place
+        std::snprintf(saved, sizeof saved, "%s", previous ? previous : "");
     const bool layers = HasLayers();
     for (int i = 0; i < m_pageCount; ++i) {
         char page[kMaxNameLength + 8];

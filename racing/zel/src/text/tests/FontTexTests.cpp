@@ -4,6 +4,9 @@
 
 #include "racing/zel/src/core/tests/ReportCapture.h"
 #include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/gfx/tests/GfxTestSupport.h"
+#include "racing/zel/src/gfx/texture/TextureFile.h"
+#include "racing/zel/src/gfx/texture/TextureLoaders.h"
 #include "racing/zel/src/text/DrawBuffer.h"
 #include "racing/zel/src/text/tests/TextTestSupport.h"
 
@@ -252,6 +255,26 @@ TEST_F(FontTexTest, RefusesBadCounts) {
     FontFile(1.0f, 20, 1, 0x40000000, kGlyphs, {3}).Save(folder + "/metric.fonttex");
     EXPECT_NE(txtGetFontTex((folder + "/metric").c_str(), false), nullptr);
     EXPECT_NE(capture.debug.find("bad metric (1073741824)"), std::string::npos);
+}
+
+class FontTexRendererTest : public GfxTest {};
+
+TEST_F(FontTexRendererTest, LoadingFontsThroughTheRendererPutsTheTextureFolderBackForGood)
+{
+    Start("memory");
+    TextScratch scratch;
+    FontFile(1.02f, 20, 1, 6, kGlyphs, {3}).Save(scratch.Font("first"));
+    FontFile(1.02f, 20, 1, 6, kGlyphs, {3}).Save(scratch.Font("second"));
+    gfxSetTextureFolder("texture_x");
+    // The renderer keeps the folder it is given; the one put back must outlive the load.
+    for (const char* name : {"first", "second"}) {
+        txtFontTex* font = txtGetFontTex(name, false);
+        ASSERT_NE(font, nullptr);
+        EXPECT_STREQ(gfxTextureFolderName(), "texture_x");
+        txtFreeFontTex(font);
+    }
+    txtFreeAllFontTex();
+    gfxSetTextureFolder("texture");
 }
 
 } // namespace
