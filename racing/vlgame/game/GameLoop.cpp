@@ -1,6 +1,6 @@
 // The main loop: each pass lets the game-state machine handle its requests, runs the save-game
-// storage, and acts by the current state, then waits until the next frame is due and takes the
-// window's messages. While the application is inactive a pass also waits 30 ms (through the
+// storage, and acts by the current state, then waits until the next frame is due. The window's
+// messages are taken once a pass. While the application is inactive a pass also waits 30 ms (through the
 // wait for input, so input ends it early) and draws nothing.
 
 #include "racing/vlgame/frontend/CarViewer.h"
@@ -217,12 +217,16 @@ void vlGame::Execute()
         const Timer pass;
         if (vlMemCard* memCard = vlMemCard::GetInstance())
             memCard->Update();
-        const int current = state ? state->GetState() : kStateBoot;
+        const int      current = state ? state->GetState() : kStateBoot;
+        const unsigned pumped = gfxPumpCount();
         running = RunState(current);
         if (current == kStateReplay)
             PaceReplayPass(pass);
         pacer.WaitForNextFrame();
-        gfxPumpMessages();
+        // The states that update take the window's messages in their frame; a pass that did not
+        // (booting, a front end without its layer) takes them here, so the close button still works.
+        if (gfxPumpCount() == pumped)
+            gfxPumpMessages();
         if (gfxCloseRequested())
             running = false;
     }

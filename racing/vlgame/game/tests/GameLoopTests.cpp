@@ -115,11 +115,11 @@ TEST_F(GameLoop, ActiveGamePassesUpdateAndDrawOnceEach)
 {
     vlTraceWorldCalls(true);
     const DWORD start = GetTickCount();
-    // A frame pumps the messages twice (the update's pump and the loop's): two passes a frame.
+    // A frame takes the messages once, in its update: one scripted pass a frame.
     RunPasses(kStateGame, 30);
-    EXPECT_EQ(Presented(), 16);   // the frame that sees the close still draws
-    EXPECT_EQ(Count(vlWorldCallTrace(), "vlPlayerManager::Update"), 16);
-    EXPECT_EQ(Count(vlWorldCallTrace(), "vlTrainManager::Draw"), 16);
+    EXPECT_EQ(Presented(), 31);   // the frame that sees the close still draws
+    EXPECT_EQ(Count(vlWorldCallTrace(), "vlPlayerManager::Update"), 31);
+    EXPECT_EQ(Count(vlWorldCallTrace(), "vlTrainManager::Draw"), 31);
     // Half a second of virtual time for 30 passes.
     EXPECT_NEAR(double(GetTickCount() - start), 31 * 16.667, 20.0);
     EXPECT_GT(vlaudiomgr::GetInstance()->GetUpdateCount(), 0);   // the per-scene callback
@@ -160,8 +160,8 @@ TEST_F(GameLoop, InactiveGameUpdatesTheWorldButDrawsNothing)
     const DWORD start = GetTickCount();
     RunPasses(kStateGame, 10, "0 deactivate\n");
     EXPECT_EQ(Presented(), 1);   // only the pass before the desktop took the focus
-    EXPECT_EQ(Count(vlWorldCallTrace(), "vlPlayerManager::Update"), 6);   // two passes a frame
-    EXPECT_EQ(Count(vlWorldCallTrace(), "vlSparks::ResetCounters"), 5);
+    EXPECT_EQ(Count(vlWorldCallTrace(), "vlPlayerManager::Update"), 11);
+    EXPECT_EQ(Count(vlWorldCallTrace(), "vlSparks::ResetCounters"), 10);
     EXPECT_TRUE(vlaudiomgr::GetInstance()->IsInactive());
     EXPECT_GE(GetTickCount() - start, 5u * kInactiveSleepMs);
 }

@@ -18,6 +18,7 @@ HWND        g_window = nullptr;
 bool        g_registered = false;
 const char* g_title = nullptr;
 unsigned    g_flags = 0;
+unsigned    g_pumps = 0;
 int         g_icon = 0;
 bool (*g_confirmClose)() = nullptr;
 
@@ -104,8 +105,11 @@ LRESULT gfxWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return ioWindowProc(window, message, wParam, lParam);
 }
 
+unsigned gfxPumpCount() { return g_pumps; }
+
 void gfxPumpMessages()
 {
+    ++g_pumps;
     ioUpdate();
     MSG message;
     for (;;) {

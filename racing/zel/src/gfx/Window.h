@@ -24,6 +24,9 @@ LRESULT  gfxWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Dispatches the pending messages and updates the input devices; while the application is
 // inactive (and bit 16 is clear) it waits for the next message.
 void     gfxPumpMessages();
+// How many times gfxPumpMessages has run. A loop that must take the messages once a pass, but
+// not twice (a second input update would hide the presses of the first), compares it.
+unsigned gfxPumpCount();
 // When a close was asked for: clears the request and answers the confirmation hook (by default
 // true). Otherwise false.
 bool     gfxCloseRequested();
