@@ -1,0 +1,189 @@
+// The character profile over game data the tests write: a hero of the race "Elf" tagging skill
+// B, initialised, rewarded with experience, upgraded, written and read back.
+#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/GameEventLog.h"
+#include "rpg/content/tests/RolePlayingData.h"
+#include "rpg/core/streams/TextObjectReader.h"
+#include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/rules/CharacterAttribute.h"
+#include "rpg/rules/DerivedCharacterAttribute.h"
+#include "rpg/rules/SkillDescription.h"
+#include "rpg/script/Action.h"
+#include "rpg/world/entities/EntityBase.h"
+#include "rpg/world/holder/LayerHolder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+// Counts how often the canned actions of the level-up run.
+class CCountingLevelAction : public CAction {
+    DECLARE_CLASS_INFO(CCountingLevelAction)
+public:
+    bool Execute(CMap*, CLayerPart*, CAI*, CLayerPart*) override
+    {
+        ++s_nRuns;
+        return true;
+    }
+    static int s_nRuns;
+};
+int CCountingLevelAction::s_nRuns = 0;
+IMPLEMENT_CLASS_INFO(CCountingLevelAction, CAction, 1.0f)
+void CCountingLevelAction::RegisterProperties(CClassInfo&) {}
+
+namespace {
+
+class CharacterProfileTest : public RolePlayingDataTest {
+protected:
+    void SetUp() override
+    {
+        RolePlayingDataTest::SetUp();
+        for (const char* name : {"Agility", "Strength"})
+            Put(std::string("Resources/Character Attributes/") + name + ".CharacterAttribute",
+                Object("CCharacterAttribute", ""));
+        PutDerived("SkillMultiplier", 1.0f);
+        PutDerived("Experience Points Percent", 200.0f);
+        PutDerived("Skill Points Per Level", 2.0f);
+        PutDerived("Levels Per Perk", 2.0f);
+        PutDerived("Initial Spell Bonus", 0.0f);
+        PutDerived("Hit Points", 12.0f, "Include in character Import and Export=0\n");
+        Put("Resources/Skills/A.Skill", Object("CSkillDescription", "Value Type=Sum of childrens values\nMaximum Value=500\n"));
+        const std::string child = "Parent Skill=A\nInitial Value=" + Constant(25.0f) + "Initial Minimum & Maximum=0,100\n";
+        Put("Resources/Skills/B.Skill", Object("CSkillDescription", child));
+        Put("Resources/Skills/C.Skill", Object("CSkillDescription", child));
+        Put("Resources/Skill Spending Levels.txt",
+            Object("CSkillSpendingLevels", "Skill Spending Levels=Array\n{\n"
+                                           "Skill Spending Level=CSkillSpendingLevelInfo\n{\nMax Skill Value=10\n"
+                                           "Skill points required to upgrade skill's value=1\n}\n"
+                                           "Skill Spending Level=CSkillSpendingLevelInfo\n{\nMax Skill Value=20\n"
+                                           "Skill points required to upgrade skill's value=2\n}\n"
+                                           "Skill Spending Level=CSkillSpendingLevelInfo\n{\nMax Skill Value=100\n"
+                                           "Skill points required to upgrade skill's value=3\n}\n}\n"));
+        Put("Resources/CharacterLevels.txt",
+            Object("CCharacterLevels", "Character Levels=Array\n{\n"
+                                       "Character Level=CCharacterLevelInfo\n{\nExperience Points=0\n}\n"
+                                       "Character Level=CCharacterLevelInfo\n{\nExperience Points=1000\n}\n"
+                                       "Character Level=CCharacterLevelInfo\n{\nExperience Points=3000\n}\n}\n"
+                                       "First Perk Level=3\n"));
+        Put("Resources/Canned/New Skill Points Available.can",
+            Object("CCannedObject", "Object=CCountingLevelAction\n{\n}\n"));
+        Put("Resources/Canned/Skill point bonus to tagged skills.can", Object("CCannedObject", "Object=" + Constant(10)));
+        Put("Resources/Elf.Race",
+            Object("CRaceWithPresets", "Head Model Name=Elf\nSpendable Skill Points to Start With=5\n"
+                                       "Initial CharacterAttribute Values=Array\n{\nAgility=18,4,40\nStrength=12,3,30\n}\n"
+                                       "DerivedCharacterAttribute=Array\n{\n"
+                                       "DerivedCharacterAttribute Preset=CPresetDerivedCharacterAttribute\n{\n"
+                                       "Derived Character Attribute=Hit Points\nValue To Preset=20\n}\n}\n"
+                                       "Skill=Array\n{\nSkill Preset=CPresetSkill\n{\nSkill=C\nValue To Preset=1000\n}\n}\n"));
+        Rescan();
+        CCountingLevelAction::s_nRuns = 0;
+    }
+
+    static std::uint32_t Skill(const char* name) { return GetSkillDescriptionList().FindIndexByName(name, 0); }
+    static std::uint32_t Derived(const char* name) { return GetDerivedCharacterAttributeList().FindIndexByName(name, 0); }
+};
+
+TEST_F(CharacterProfileTest, AHeroOfTheRaceLevelsUpSpendsItsPointsAndRoundTripsItsFile)
+{
+    Put("Characters/Hero.RPG", Object("CAICharacterProfile", "QURN/User Assigned Name=Hero\nQURN/Race=Elf\n"
+                                                             "Selected TagSkills=Array\n{\nTagSkill=B\n}\n"));
+    std::unique_ptr<CObject> loaded(LoadObjectFromFile(CStr("Characters/Hero.RPG"), 0, false, nullptr));
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_TRUE(loaded->IsKindOf(CAICharacterProfile::GetStaticClassInfo()));
+    auto* hero = static_cast<CAICharacterProfile*>(loaded.release());
+    EXPECT_TRUE(hero->IsTagSkill(Skill("B")));
+
+    CEntityBase* actor = new CEntityBase;  // owns the profile from here on
+    actor->ResetToDefaults();
+    CLayerHolder::SetPlayers(1, {actor});
+    actor->AddAI(hero);  // begins: a profile that was never initialised is, in full
+    ASSERT_EQ(hero->GetActor(), actor);
+    ASSERT_TRUE(hero->WasInitialized());
+
+    const std::uint32_t agility = GetCharacterAttributeList().FindIndexByName("Agility", 0);
+    ASSERT_EQ(hero->GetAttributeCount(), 2u);
+    EXPECT_EQ(*hero->GetAttributeTriple(agility), (SVector3{18.0f, 4.0f, 40.0f}));
+    EXPECT_EQ(hero->GetSkillPoints(), 5);
+    EXPECT_EQ(hero->GetSkillValue(Skill("B")), 35) << "initial 25, tag bonus 10";
+    EXPECT_EQ(hero->GetSkillValue(Skill("C")), 100) << "the preset, limited to the skill's maximum";
+    EXPECT_EQ(hero->GetSkillValue(Skill("A")), 135) << "the sum of its children";
+    float hitPoints = 0.0f;
+    ASSERT_TRUE(hero->GetDerivedAttributeValue(Derived("Hit Points"), hitPoints));
+    EXPECT_EQ(hitPoints, 20.0f);
+    EXPECT_EQ(hero->GetDerivedPermanentModifier(Derived("Hit Points")), 8.0f);
+
+    hero->GiveExperiencePoints(1500, true);
+    EXPECT_EQ(hero->GetExperiencePoints(), 3000);
+    EXPECT_EQ(hero->GetCharacterLevel(), 3);
+    EXPECT_EQ(CCountingLevelAction::s_nRuns, 2) << "once per level gained";
+    EXPECT_EQ(hero->GetSkillPoints(), 9);
+    EXPECT_EQ(hero->GetPerksEarned(), 1);
+    EXPECT_EQ(hero->GetExperienceToNextLevel(), 0);
+    const CGameCharacterEventLog* log = GetLocalEventLog();
+    ASSERT_NE(log, nullptr);
+    ASSERT_EQ(log->GetCount(CGameCharacterEventLog::kCombat), 1u);
+    EXPECT_STREQ(log->GetEntry(CGameCharacterEventLog::kCombat, 0)->m_Description.GetCString(), "Gained 3000 experience");
+
+    EXPECT_EQ(hero->UpgradeSkill(Skill("B")), 6) << "a tag skill at an odd cost: 3 points";
+    EXPECT_EQ(hero->GetSkillValue(Skill("B")), 37) << "two steps";
+
+    hero->SetActor(nullptr);  // the file form of a character carries no entity
+    const std::string first = WriteText(*hero);
+    CAICharacterProfile reread;
+    ASSERT_TRUE(LoadText(reread, first));
+    EXPECT_EQ(WriteText(reread), first);
+    EXPECT_EQ(reread.GetSkillValue(Skill("B")), 37);
+    hero->SetActor(actor);
+    delete actor;
+}
+
+TEST_F(CharacterProfileTest, ANewProfileHasTheDefaultsAndOneEntryPerListEntry)
+{
+    CAICharacterProfile profile;
+    EXPECT_EQ(profile.GetCharacterLevel(), 1);
+    EXPECT_EQ(profile.GetExperiencePoints(), 0);
+    EXPECT_EQ(profile.GetGender(), 0u);
+    EXPECT_TRUE(profile.GetUserAssignedName().IsEmpty());
+    EXPECT_EQ(profile.GetAttributeCount(), 2u);
+    profile.InitializeStats(false);
+    EXPECT_EQ(profile.GetSkillCount(), 3u);
+    EXPECT_EQ(profile.GetEquipmentSlotArrayCount(), 0u) << "no slot types in this data";
+    const std::string text = WriteText(profile);
+    EXPECT_NE(text.find("Weapon Mode"), std::string::npos) << text;
+}
+
+TEST_F(CharacterProfileTest, TagSkillsKeepDuplicatesAndRemoveOneAtATime)
+{
+    CAICharacterProfile profile;
+    profile.AddTagSkill(1);
+    profile.AddTagSkill(1);
+    profile.RemoveTagSkill(1);
+    EXPECT_TRUE(profile.IsTagSkill(1));
+    profile.RemoveTagSkill(1);
+    EXPECT_FALSE(profile.IsTagSkill(1));
+}
+
+TEST_F(CharacterProfileTest, ClearingTemporaryStateKeepsOnlyExportedPermanentModifiers)
+{
+    CAICharacterProfile profile;
+    profile.InitializeStats(false);
+    profile.AddDerivedPermanentModifier(Derived("Hit Points"), 5.0f);
+    profile.AddDerivedPermanentModifier(Derived("SkillMultiplier"), 1.0f);
+    profile.AddSkillModifier(Skill("B"), 3);
+    profile.SetClientPlayerID(2);
+    profile.ClearTemporaryState();
+    EXPECT_EQ(profile.GetDerivedPermanentModifier(Derived("Hit Points")), 0.0f) << "not exported";
+    EXPECT_EQ(profile.GetDerivedPermanentModifier(Derived("SkillMultiplier")), 1.0f);
+    EXPECT_EQ(profile.GetClientPlayerID(), 0);
+}
+
+TEST_F(CharacterProfileTest, OldPropertyNamesLoadAndTheHeadModelFollowsTheRace)
+{
+    CAICharacterProfile profile;
+    ASSERT_TRUE(LoadText(profile, Object("CAICharacterProfile", "Portrait=x\nMana=3\nDelay Between Damage Application=2\n"
+                                                                "QURN/Race=Elf\nQURN/Head=2\n")));
+    EXPECT_STREQ(profile.GetHeadModelName().GetCString(), "Elf3");
+}
+
+}  // namespace
