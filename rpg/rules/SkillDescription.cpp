@@ -33,7 +33,7 @@ void CSkillDescription::RegisterProperties(CClassInfo& info)
     using C = CSkillDescription;
     auto* name = CStringProperty::CStringPropertyLocalized("Display Name", MemberOffset(&C::m_DisplayName),
                                                            sizeof(CLocalizedText), 1, "", nullptr);
-    name->SetSecondaryName("Long Name");
+    name->SetDisplayName("Long Name");  // the older name, read as well
     info.AddProperty(name);
     info.AddProperty(CStringProperty::CStringPropertyLocalized("Description/Description", MemberOffset(&C::m_Description),
                                                                sizeof(CLocalizedText), 0, "", nullptr));
@@ -49,7 +49,7 @@ void CSkillDescription::RegisterProperties(CClassInfo& info)
     valueType->AddValueName(kNormal, "Normal");
     valueType->AddValueName(kSumOfChildren, "Sum of childrens values");
     valueType->AddValueName(kParentMinusDifferential, "Parents value minus differential");
-    valueType->SetSecondaryName("Value is sum of children?");
+    valueType->SetDisplayName("Value is sum of children?");  // the older name, read as well
     info.AddProperty(valueType);
     auto* differential = new CFloatProperty("Value Differential", MemberOffset(&C::m_fValueDifferential), 4, 0, 0.0f,
                                             nullptr, 0.0f, 1000.0f);

@@ -186,4 +186,75 @@ TEST_F(CharacterProfileTest, OldPropertyNamesLoadAndTheHeadModelFollowsTheRace)
     EXPECT_STREQ(profile.GetHeadModelName().GetCString(), "Elf3");
 }
 
+TEST_F(CharacterProfileTest, AttributesNeverReadBelowOneUnlessUnlimited)
+{
+    CAICharacterProfile profile;
+    profile.InitializeStats(false);
+    const std::uint32_t strength = GetCharacterAttributeList().FindIndexByName("Strength", 0);
+    profile.SetAttributeValue(strength, 1);  // limited to the default range 0..0
+    EXPECT_EQ(profile.GetAttributeBaseValue(strength), 0);
+    profile.AddAttributePermanentModifier(strength, 0.3f);
+    profile.AddAttributeTemporaryModifier(strength, 0.1f);
+    EXPECT_FLOAT_EQ(profile.GetAttributeValue(strength), 1.0f);
+    EXPECT_FLOAT_EQ(profile.GetAttributeValueUnlimited(strength), 0.4f);
+    EXPECT_FLOAT_EQ(profile.GetAttributeValue(99), 1.0f) << "an index past the arrays reads as nothing";
+}
+
+TEST_F(CharacterProfileTest, DerivedValuesAreCachedUntilAModifierChangesThem)
+{
+    CAICharacterProfile profile;
+    profile.InitializeStats(false);
+    const std::uint32_t hitPoints = Derived("Hit Points");
+    float value = 0.0f;
+    ASSERT_TRUE(profile.GetDerivedAttributeValue(hitPoints, value));
+    EXPECT_EQ(value, 20.0f) << "12, brought to 20 by the race's preset";
+    profile.AddDerivedTemporaryModifier(hitPoints, 3.0f);
+    ASSERT_TRUE(profile.GetDerivedAttributeValue(hitPoints, value));
+    EXPECT_EQ(value, 23.0f) << "the adder invalidated the cache";
+    ASSERT_TRUE(profile.GetDerivedAttributeBaseValue(hitPoints, value));
+    EXPECT_EQ(value, 20.0f) << "base values leave out temporary modifiers";
+    profile.Update(nullptr, 0.05f);
+    ASSERT_TRUE(profile.GetDerivedAttributeValue(hitPoints, value));
+    EXPECT_EQ(value, 23.0f);
+    EXPECT_FALSE(profile.GetDerivedAttributeValue(999, value)) << "no such attribute";
+}
+
+TEST_F(CharacterProfileTest, RequirementsFailOnlyOnValuesThatCountAsFalse)
+{
+    CAICharacterProfile profile;
+    Put("Near.txt", Constant(0.005f));
+    Put("Negative.txt", Constant(-0.5f));
+    std::unique_ptr<CObject> small(LoadObjectFromFile(CStr("Near.txt"), 0, false, nullptr));
+    std::unique_ptr<CObject> negative(LoadObjectFromFile(CStr("Negative.txt"), 0, false, nullptr));
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(negative, nullptr);
+    CObject* const passing[] = {negative.get(), nullptr};
+    CObject* const failing[] = {negative.get(), small.get()};
+    EXPECT_TRUE(profile.MeetsRequirements(nullptr, 0));
+    EXPECT_TRUE(profile.MeetsRequirements(passing, 2));
+    EXPECT_FALSE(profile.MeetsRequirements(failing, 2));
+}
+
+TEST_F(CharacterProfileTest, UpgradesAddTheSpellBonusFromZeroAndNeedAPricedTable)
+{
+    PutDerived("Initial Spell Bonus", 4.0f);
+    Put("Resources/Skills/D.Skill", Object("CSkillDescription", "Parent Skill=C\nValue Differential=200\n"
+                                                                "Initial Value=" + Constant(0)));
+    Rescan();
+    CAICharacterProfile profile;
+    profile.InitializeStats(false);
+    profile.SetSkillPoints(10);
+    const std::uint32_t d = Skill("D");
+    EXPECT_EQ(profile.GetSkillValue(d), 0) << "a parent below the differential contributes nothing";
+    EXPECT_EQ(profile.UpgradeSkill(d), 9);
+    EXPECT_EQ(profile.GetSkillValue(d), 5) << "bonus 4, then one step";
+
+    Put("Resources/Skill Spending Levels.txt", Object("CSkillSpendingLevels", ""));
+    Rescan();
+    EXPECT_EQ(profile.UpgradeSkill(d), 0) << "refused: no price";
+    EXPECT_EQ(profile.GetSkillPoints(), 9);
+    profile.UpgradeSkillWithPoints(d, 5);
+    EXPECT_EQ(profile.GetSkillValue(d), 5);
+}
+
 }  // namespace
