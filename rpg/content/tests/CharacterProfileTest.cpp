@@ -8,6 +8,7 @@
 #include "rpg/rules/CharacterAttribute.h"
 #include "rpg/rules/DerivedCharacterAttribute.h"
 #include "rpg/rules/SkillDescription.h"
+#include "rpg/rules/SkillsNamedExpressionExpression.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/holder/LayerHolder.h"
@@ -255,6 +256,28 @@ TEST_F(CharacterProfileTest, UpgradesAddTheSpellBonusFromZeroAndNeedAPricedTable
     EXPECT_EQ(profile.GetSkillPoints(), 9);
     profile.UpgradeSkillWithPoints(d, 5);
     EXPECT_EQ(profile.GetSkillValue(d), 5);
+}
+
+TEST_F(CharacterProfileTest, ASkillsNamedExpressionIsReadThroughTheSkill)
+{
+    Put("Resources/Skills/E.Skill",
+        Object("CSkillDescription", "Display Name=Fireball\nDescription/Expressions=CNamedExpressionsArray\n{\n"
+                                    "Expressions=Array\n{\nArray Count=1\nArray Item=CNamedExpressionsArrayItem\n{\nName=Damage\n"
+                                    "Expression=" + Constant(9.0f) + "}\n}\n}\n"));
+    Rescan();
+    CSkillsNamedExpressionExpression read;
+    ASSERT_TRUE(LoadText(read, Object("CSkillsNamedExpressionExpression", "Skill=E\n")));
+    read.SelectExpressionByIndex(0);
+    float value = 0.0f;
+    ASSERT_TRUE(read.Evaluate(nullptr, value)) << WriteText(read);
+    EXPECT_EQ(value, 9.0f);
+    CStr text;
+    read.Explain(text, nullptr, 0);
+    EXPECT_STREQ(text.GetCString(), "Fireball's Damage");
+    read.SelectExpressionByIndex(5);
+    CSkillsNamedExpressionExpression missing;
+    ASSERT_TRUE(LoadText(missing, Object("CSkillsNamedExpressionExpression", "Skill=E\nExpression Name=Heal\n")));
+    EXPECT_FALSE(missing.Evaluate(nullptr, value));
 }
 
 }  // namespace
