@@ -14,6 +14,7 @@
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/core/shell/CannedAction.h"
 #include "rpg/core/text/LocalizedCaption.h"
+#include "rpg/core/text/TextRoutines.h"
 #include "rpg/models/QURNCharacterCompositeGrannyPluginForCEntityBase.h"
 #include "rpg/models/hue/HueRemapHolderList.h"
 #include "rpg/rules/CharacterAttribute.h"
@@ -99,7 +100,7 @@ std::uint32_t DerivedIndex(const char* name, std::uint32_t& kept, bool report)
 {
     CDerivedCharacterAttributeList& list = GetDerivedCharacterAttributeList();
     const char* at = kept < list.GetCount() ? list.GetItemName(kept) : nullptr;
-    if (!at || CStr(at).CompareNoCase(name) != 0)
+    if (!at || StrCompareNoCaseN(at, name, static_cast<std::size_t>(-1)) != 0)
         kept = report ? list.FindOrReport(name, 0) : list.FindIndexByName(name, 0);
     return kept;
 }
@@ -667,9 +668,9 @@ std::int32_t CAICharacterProfile::SumOfChildren(std::uint32_t index, std::uint32
     return static_cast<std::int32_t>(sum);
 }
 
-std::int32_t CAICharacterProfile::SkillBaseValue(std::uint32_t index, std::uint32_t depth)
+std::int32_t CAICharacterProfile::SkillBaseValue(const CSkillDescription* skill, std::uint32_t index,
+                                                std::uint32_t depth)
 {
-    const CSkillDescription* skill = GetSkillDescriptionList().GetAt(index);
     const SVector3* triple = m_SkillArrayPrivate.At(index);
     if (!skill || !triple || depth >= kMaxValueDepth) return 0;
     switch (skill->GetValueType()) {
@@ -686,9 +687,8 @@ std::int32_t CAICharacterProfile::SkillBaseValue(std::uint32_t index, std::uint3
     }
 }
 
-float CAICharacterProfile::SkillMultiplier(std::uint32_t index)
+float CAICharacterProfile::SkillMultiplier(const CSkillDescription* skill)
 {
-    const CSkillDescription* skill = GetSkillDescriptionList().GetAt(index);
     if (skill && !skill->GetChildSkills().empty() && skill->GetValueType() != CSkillDescription::kParentMinusDifferential)
         return 1.0f;
     static std::uint32_t kept = kNoIndex;
@@ -700,20 +700,24 @@ float CAICharacterProfile::SkillMultiplier(std::uint32_t index)
 
 std::int32_t CAICharacterProfile::SkillValue(std::uint32_t index, std::uint32_t depth)
 {
-    const std::int32_t base = SkillBaseValue(index, depth);
+    const CSkillDescription* skill = GetSkillDescriptionList().GetAt(index);
+    const std::int32_t base = SkillBaseValue(skill, index, depth);
     if (g_bBaseValues) return ClampToSkillRange(index, base);
     const float* modifier = m_SkillModifierArray.At(index);
     const float sum = static_cast<float>(base + (modifier ? RoundToInt(*modifier) : 0));
-    return ClampToSkillRange(index, RoundToInt(sum * SkillMultiplier(index)));
+    return ClampToSkillRange(index, RoundToInt(sum * SkillMultiplier(skill)));
 }
 
 std::int32_t CAICharacterProfile::GetSkillValue(std::uint32_t index) { return SkillValue(index, 0); }
 
-std::int32_t CAICharacterProfile::GetSkillBaseValue(std::uint32_t index) { return SkillBaseValue(index, 0); }
+std::int32_t CAICharacterProfile::GetSkillBaseValue(std::uint32_t index)
+{
+    return SkillBaseValue(GetSkillDescriptionList().GetAt(index), index, 0);
+}
 
 std::int32_t CAICharacterProfile::GetSkillUnmodifiedValue(std::uint32_t index)
 {
-    return ClampToSkillRange(index, SkillBaseValue(index, 0));
+    return ClampToSkillRange(index, GetSkillBaseValue(index));
 }
 
 void CAICharacterProfile::AddSkillModifier(std::uint32_t index, std::int32_t amount)

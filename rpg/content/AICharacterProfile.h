@@ -35,6 +35,7 @@
 class CExpression;
 class CLayerPart;
 class CRace;
+class CSkillDescription;
 
 class CAICharacterProfile : public CAIBase {
     DECLARE_CLASS_INFO(CAICharacterProfile)
@@ -173,9 +174,9 @@ private:
 
     float  DerivedModifier(const TProfileArray<float>& modifiers, std::uint32_t index) const;
     float  AttributeSum(std::uint32_t index, bool temporary) const;
-    float  SkillMultiplier(std::uint32_t index);
+    float  SkillMultiplier(const CSkillDescription* skill);
     std::int32_t SumOfChildren(std::uint32_t index, std::uint32_t depth);
-    std::int32_t SkillBaseValue(std::uint32_t index, std::uint32_t depth);
+    std::int32_t SkillBaseValue(const CSkillDescription* skill, std::uint32_t index, std::uint32_t depth);
     std::int32_t SkillValue(std::uint32_t index, std::uint32_t depth);
     std::int32_t ClampToSkillRange(std::uint32_t index, std::int32_t value) const;
     void   RaiseSkill(std::uint32_t index, std::int32_t current, std::int32_t steps);

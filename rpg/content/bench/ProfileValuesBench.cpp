@@ -68,7 +68,7 @@ std::int32_t PlainSkillValue(const SPlainSkill& skill, float multiplier)
     return std::clamp(value, static_cast<std::int32_t>(skill.minimum), static_cast<std::int32_t>(skill.maximum));
 }
 
-void SkillValues(benchmark::State& state, bool cacheHit)
+void SkillValues(benchmark::State& state, bool cacheHit, bool againstMuparser)
 {
     SData& data = Data();
     std::uint32_t skill = data.skill;
@@ -92,7 +92,8 @@ void SkillValues(benchmark::State& state, bool cacheHit)
         }
         benchmark::DoNotOptimize(sum);
     };
-    ReportSpeedRatio(
+    if (againstMuparser) {
+        ReportSpeedRatio(
         state, "muparser_over_ours",
         ours,
         [&] {
@@ -110,6 +111,8 @@ void SkillValues(benchmark::State& state, bool cacheHit)
             }
             benchmark::DoNotOptimize(sum);
         });
+        return;
+    }
     ReportSpeedRatio(
         state, "plain_over_ours",
         ours,
@@ -124,8 +127,10 @@ void SkillValues(benchmark::State& state, bool cacheHit)
         });
 }
 
-void BM_SkillValuesCacheHit(benchmark::State& state) { SkillValues(state, true); }
-void BM_SkillValuesCacheMiss(benchmark::State& state) { SkillValues(state, false); }
+void BM_SkillValuesCacheHitMuparser(benchmark::State& state) { SkillValues(state, true, true); }
+void BM_SkillValuesCacheMissMuparser(benchmark::State& state) { SkillValues(state, false, true); }
+void BM_SkillValuesCacheHitPlain(benchmark::State& state) { SkillValues(state, true, false); }
+void BM_SkillValuesCacheMissPlain(benchmark::State& state) { SkillValues(state, false, false); }
 
 void BM_AddEvent(benchmark::State& state)
 {
@@ -162,6 +167,8 @@ void BM_AddEvent(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_SkillValuesCacheHit);
-BENCHMARK(BM_SkillValuesCacheMiss);
+BENCHMARK(BM_SkillValuesCacheHitMuparser);
+BENCHMARK(BM_SkillValuesCacheMissMuparser);
+BENCHMARK(BM_SkillValuesCacheHitPlain);
+BENCHMARK(BM_SkillValuesCacheMissPlain);
 BENCHMARK(BM_AddEvent);

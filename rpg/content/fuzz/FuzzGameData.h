@@ -7,6 +7,10 @@
 #include "rpg/ai/base/CannedObject.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/objects/GeneralObjectList.h"
+#include "rpg/core/text/StringList.h"
+#include "rpg/graphics2d/BlitTables.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/fonts/FontFace.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/session/QURNLayerHolder.h"
 
@@ -54,6 +58,9 @@ inline void MountFuzzGameData(const char* folderTemplateName)
     Put("Resources/Fonts/Dialog Window Font.FONT.TXT", "CFont\n{\nPoint Size=10\n}\n");
     UnmountAll();
     MountArchives("Data", true, true);
+    GetFontFileList()->AddItem("!default.ttf");
+    SetScreenBitsPerPixel(16);
+    BuildBlitScaleTables();
     GetFontList()->SetFolder("Fonts", "Resources|Fonts", 0);
     GetGeneralObjectList().SetFolder("General Object and Rules", "Resources", 0);
     GetCannedObjectList().SetFolder("Canned Object", "Resources", 0);

@@ -7,6 +7,7 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/CharacterAttribute.h"
 #include "rpg/rules/DerivedCharacterAttribute.h"
+#include "rpg/rules/Race.h"
 #include "rpg/rules/SkillDescription.h"
 #include "rpg/rules/SkillsNamedExpressionExpression.h"
 #include "rpg/script/Action.h"
@@ -181,9 +182,13 @@ TEST_F(CharacterProfileTest, ClearingTemporaryStateKeepsOnlyExportedPermanentMod
 
 TEST_F(CharacterProfileTest, OldPropertyNamesLoadAndTheHeadModelFollowsTheRace)
 {
+    Put("Resources/Human.Race", Object("CRace", ""));  // the default head model prefix
+    Rescan();
     CAICharacterProfile profile;
     ASSERT_TRUE(LoadText(profile, Object("CAICharacterProfile", "Portrait=x\nMana=3\nDelay Between Damage Application=2\n"
-                                                                "QURN/Race=Elf\nQURN/Head=2\n")));
+                                                                "QURN/Race=Human\nQURN/Head=2\n")));
+    EXPECT_STREQ(profile.GetHeadModelName().GetCString(), "Human3");
+    profile.SetRaceIndex(GetRaceList().FindIndexByName("Elf", 0));
     EXPECT_STREQ(profile.GetHeadModelName().GetCString(), "Elf3");
 }
 
