@@ -7,7 +7,6 @@
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/fonts/FontList.h"
-#include "rpg/session/GameNetwork.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/RemoteCall.h"
 #include "rpg/world/holder/LayerHolder.h"
@@ -201,7 +200,7 @@ void CGameEventLog::AddEvent(std::int32_t type, const char* text, CLayerPart* ch
 
 CGameCharacterEventLog* GetLocalEventLog()
 {
-    if (IsGameHost()) {
+    if (!CLayerHolder::IsNetworkClient()) {
         CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(CLayerHolder::GetPlayerCharacter(0));
         return profile ? CGameCharacterEventLog::GetForProfile(*profile, true) : nullptr;
     }
