@@ -9,9 +9,9 @@
 #include "rpg/session/SessionPlayers.h"
 #include "rpg/session/net/DirectPlay8Session.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
 #include "rpg/world/Layer.h"
-#include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include "platform/win32/tests/ChildProcessGuard.h"
@@ -19,51 +19,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
 
 constexpr char  kHost[] = "127.0.0.2";
-constexpr float kStep = 1.0f / 30.0f;
-
-CPlayerOptions Player(const char* name)
-{
-    CPlayerOptions options;
-    options.m_Name = name;
-    return options;
-}
-
-CLayerPart* MakeCharacter(std::uint32_t)
-{
-    auto* character = new CEntityCharacter;
-    character->ResetToDefaults();
-    return character;
-}
-
-// A game whose data has no loading pictures.
-class CTestGame : public CLayerHolder {
-public:
-    CTestGame() : CLayerHolder(800, 600) {}
-    CFrame* GetLoadingScreenFrame(const char*) override { return nullptr; }
-};
-
-// Runs frames of the game until the condition holds (60 s at most).
-bool RunFrames(CLayerHolder& game, const std::function<bool()>& done)
-{
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > limit) return false;
-        game.Update(kStep);
-        game.Draw();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+constexpr float kStep = kTestFrameSeconds;
 
 std::uint32_t CombatLines()
 {
