@@ -10,6 +10,7 @@
 #include "rpg/rules/Race.h"
 #include "rpg/rules/SkillDescription.h"
 #include "rpg/rules/SkillsNamedExpressionExpression.h"
+#include "rpg/rules/Spirit.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/holder/LayerHolder.h"
@@ -283,6 +284,40 @@ TEST_F(CharacterProfileTest, ASkillsNamedExpressionIsReadThroughTheSkill)
     CSkillsNamedExpressionExpression missing;
     ASSERT_TRUE(LoadText(missing, Object("CSkillsNamedExpressionExpression", "Skill=E\nExpression Name=Heal\n")));
     EXPECT_FALSE(missing.Evaluate(nullptr, value));
+}
+
+TEST_F(CharacterProfileTest, ACharacterHasTheFirstSpiritUntilAScriptSetsAnother)
+{
+    for (const char* name : {"Bear", "Wolf"})
+        Put(std::string("Resources/") + name + ".Spirit.txt", Object("CSpirit", std::string("Display Name=") + name + "\n"));
+    Rescan();
+    CNamedResourceList<CSpirit>& spirits = GetSpiritList();
+    const std::uint32_t wolf = spirits.FindIndexByName("Wolf", 0);
+    ASSERT_NE(wolf, kNoIndex);
+    CAICharacterProfile profile;
+    EXPECT_EQ(GetCharacterSpirit(profile), 0u) << "no \"Spirit\" line: the first spirit";
+
+    CHasSpirit hasWolf;
+    ASSERT_TRUE(LoadText(hasWolf, Object("CHasSpirit", "Spirit=Wolf\n")));
+    float value = 5.0f;
+    ASSERT_TRUE(hasWolf.Evaluate(&profile, value));
+    EXPECT_EQ(value, 0.0f);
+    EXPECT_FALSE(hasWolf.Evaluate(nullptr, value)) << "no value without a character";
+
+    CEntityBase* actor = new CEntityBase;
+    actor->ResetToDefaults();
+    CSetCharacterSpiritAction set;
+    ASSERT_TRUE(LoadText(set, Object("CSetCharacterSpiritAction", "Spirit=Wolf\n")));
+    EXPECT_FALSE(set.ExecuteOnTarget(nullptr, nullptr, nullptr, actor)) << "no profile: nothing happens";
+    auto* owned = new CAICharacterProfile;  // the actor's from now on
+    actor->AddAI(owned);
+    EXPECT_FALSE(set.ExecuteOnTarget(nullptr, nullptr, nullptr, actor));
+    EXPECT_EQ(GetCharacterSpirit(*owned), wolf);
+    ASSERT_TRUE(hasWolf.Evaluate(owned, value));
+    EXPECT_EQ(value, -1.0f) << "true reads as -1";
+    const std::string text = WriteText(*owned);
+    EXPECT_NE(text.find("Spirit=Wolf"), std::string::npos) << text;
+    delete actor;
 }
 
 }  // namespace
