@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -284,6 +285,23 @@ TEST_F(CharacterProfileTest, ASkillsNamedExpressionIsReadThroughTheSkill)
     CSkillsNamedExpressionExpression missing;
     ASSERT_TRUE(LoadText(missing, Object("CSkillsNamedExpressionExpression", "Skill=E\nExpression Name=Heal\n")));
     EXPECT_FALSE(missing.Evaluate(nullptr, value));
+}
+
+TEST_F(CharacterProfileTest, PerksComeAtTheFirstPerkLevelThenEveryLevelsPerPerk)
+{
+    const auto perksAtLevelSeven = [] {
+        CAICharacterProfile profile;
+        profile.InitializeStats(false);
+        while (profile.GetCharacterLevel() < 7) profile.GainLevel();
+        return profile.GetPerksEarned();
+    };
+    EXPECT_EQ(perksAtLevelSeven(), 3) << "levels 3, 5 and 7";
+    PutDerived("Levels Per Perk", -4.0f);
+    Rescan();
+    EXPECT_EQ(perksAtLevelSeven(), 5) << "at least one level per perk";
+    std::filesystem::remove("Data/Resources/Derived Character Attributes/Levels Per Perk.DerivedCharacterAttribute");
+    Rescan();
+    EXPECT_EQ(perksAtLevelSeven(), 5) << "a missing rate counts as one level per perk";
 }
 
 TEST_F(CharacterProfileTest, ACharacterHasTheFirstSpiritUntilAScriptSetsAnother)
