@@ -1,44 +1,228 @@
 #pragma once
-// CAICharacterProfile (least form)
+// CAICharacterProfile
 //
-// The AI that holds a character's role-playing statistics belongs to the content subsystem.
-// Expressions carry a pointer to it as their context and ask it for the character layer part
-// whose statistics it holds, actions and debugging overlays ask a layer part, or the local
-// player, for a profile, and the network game asks for a player's profile by player index and
-// reads the name the player gave the character. This least form offers that and nothing else: a
-// profile made for an actor is that actor's profile for as long as it exists. The map may delete
-// the actor first: the profile holds it by its checked id and then has no actor. The content
-// subsystem completes this class.
+// Everything that makes an entity a role-playing character: name, gender, head, race, mana,
+// experience, level, skill points, the value triple (value, minimum, maximum) of every character
+// attribute and skill, the modifiers of attributes, derived attributes and skills, traits, tag
+// skills, perks, critical hits in force, damage over time, equipment slots and the weapon mode.
+// It is an AI attached to the character entity; everyone else reaches a character's statistics
+// through GetFromLayerPart. Its registered properties are at once its data model and the text
+// and binary forms of character files (".RPG"), ready-made characters and saved games.
+//
+// Values: attributes read base + permanent + temporary modifier (never below 1); derived
+// attributes evaluate their expression in this profile plus modifiers, limited by the
+// attribute, and are cached for 0.1 s of update time (every change of a base value, modifier,
+// tag skill, trait, level or experience invalidates the cache); skills derive from their value
+// type, add their modifier and scale by "SkillMultiplier".
+//
+// Bad data: arrays read from a file are bound to their lists by entry name, and an index past
+// the end of any array reads as 0 (a modifier) or an empty triple, so a character file made for
+// other lists never leads a read past an array. Value computations that data drives (skill
+// families, derived expressions that read skills) stop at a fixed depth.
+//
+// Contract: the profile owns its arrays, its non-accumulating modifiers, queued damage and
+// equipment slot arrays, and the derived cache; "Debug/Actor" is the entity that owns the
+// profile (null until it begins on one). Main thread only.
 
-#include "rpg/core/objects/CheckedId.h"
+#include "rpg/ai/base/AIBase.h"
+#include "rpg/content/ProfileArray.h"
+#include "rpg/core/properties/VectorProperty.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstdint>
+#include <vector>
 
+class CExpression;
 class CLayerPart;
+class CRace;
+class CSkillDescription;
 
-class CAICharacterProfile {
+class CAICharacterProfile : public CAIBase {
+    DECLARE_CLASS_INFO(CAICharacterProfile)
+
 public:
-    explicit CAICharacterProfile(CLayerPart* actor = nullptr);
-    ~CAICharacterProfile();
-    CAICharacterProfile(const CAICharacterProfile&) = delete;
-    CAICharacterProfile& operator=(const CAICharacterProfile&) = delete;
+    enum EWeaponMode : std::int32_t { kPrimaryWeapon = 0, kSecondaryWeapon = 1 };
 
-    // The character layer part whose statistics the profile holds, or null (also once it is gone).
-    CLayerPart* GetActor() const;
+    CAICharacterProfile();
+    ~CAICharacterProfile() override;
 
-    // "QURN/User Assigned Name": the name the player gave the character.
-    const CStr& GetUserAssignedName() const { return m_UserAssignedName; }
-    void        SetUserAssignedName(const char* name) { m_UserAssignedName = name; }
-
+    // ---- look-ups ----
     // The profile among the part's AIs; null for a null part or a part without one.
     static CAICharacterProfile* GetFromLayerPart(CLayerPart* part);
-    // The profile of the local player's character, or null.
+    // The profile of the session's first player character, or null.
     static CAICharacterProfile* GetLocalPlayerProfile();
     // The profile of the player's character (by player index), or null.
     static CAICharacterProfile* GetPlayerProfile(std::uint32_t player);
 
+    // ---- the AI ----
+    void Begin(CLayerPart* part) override;
+    void Update(CLayerPart* part, float timeStep) override;
+
+    // ---- identity ----
+    CLayerPart*  GetActor() const;
+    void         SetActor(CLayerPart* part);
+    const CStr&  GetUserAssignedName() const { return m_UserAssignedName; }
+    void         SetUserAssignedName(const char* name) { m_UserAssignedName = name; }
+    std::uint32_t GetGender() const    { return m_nGender; }
+    void          SetGender(std::uint32_t gender) { m_nGender = gender; }
+    std::int32_t  GetHead() const      { return m_nHead; }
+    void          SetHead(std::int32_t head) { m_nHead = head; }
+    std::uint32_t GetRaceIndex() const { return m_nRace; }
+    void          SetRaceIndex(std::uint32_t race) { m_nRace = race; }
+    // The race list entry at the race index, loaded on first use; null when the list is empty.
+    CRace*        GetRace() const;
+    std::int32_t  GetClientPlayerID() const { return m_nClientPlayerID; }
+    void          SetClientPlayerID(std::int32_t id) { m_nClientPlayerID = id; }
+    bool          WasInitialized() const { return m_bInitialized != 0; }
+    // The head model name of the race for the head number ("Human" and head 2: "Human3");
+    // empty when the race index names no race.
+    CStr          GetHeadModelName() const;
+
+    // ---- set-up ----
+    void InitializeStats(bool full);
+    void InitializeSkillValues();
+    void ApplyTraitsAndSpirit();
+    // Rebuilds the equipment slots empty, one slot array per character slot type.
+    void ResetEquipmentSlots();
+    void ClearTemporaryState();
+    void NotifyPerksOfNewActor(CLayerPart* part);
+    void AddTagSkill(std::uint32_t skill);
+    void RemoveTagSkill(std::uint32_t skill);
+    void ClearTagSkills();
+    bool IsTagSkill(std::uint32_t skill) const;
+    const TProfileArray<std::uint32_t>& GetTagSkills() const { return m_TagSkillsSelected; }
+    void AddTrait(std::uint32_t trait, bool racial);
+    // Sets the head mesh of the actor's composite model (player characters only); with
+    // `onlyIfEmpty`, only when the head slot has no mesh yet. A null part means the actor.
+    void UpdateHeadModel(CLayerPart* part, bool onlyIfEmpty);
+    std::uint32_t GetEquipmentSlotArrayCount() const { return m_InventoryItemSlotArrayArray.GetCount(); }
+
+    // ---- mana and skill points ----
+    float        GetManaAvailable() const { return m_fManaAvailable; }
+    void         SpendMana(float amount)  { m_fManaAvailable -= amount; }
+    void         AddMana(float amount)    { m_fManaAvailable += amount; }
+    std::int32_t GetSkillPoints() const   { return m_nSkillPoints; }
+    void         SetSkillPoints(std::int32_t points) { m_nSkillPoints = points; }
+
+    // ---- attribute values (index: character attribute list) ----
+    float        GetAttributeValue(std::uint32_t index) const;
+    float        GetAttributeValueUnlimited(std::uint32_t index) const;
+    float        GetAttributePermanentValue(std::uint32_t index) const;
+    std::int32_t GetAttributeBaseValue(std::uint32_t index) const;
+    float        GetAttributeMinimum(std::uint32_t index) const;
+    float        GetAttributeMaximum(std::uint32_t index) const;
+    void         SetAttributeValue(std::uint32_t index, std::int32_t value);
+    void         AddAttributePermanentModifier(std::uint32_t index, float amount);
+    void         AddAttributeTemporaryModifier(std::uint32_t index, float amount);
+    std::uint32_t GetAttributeCount() const { return m_CharacterAttributeUserSelectValueArray.GetCount(); }
+    const SVector3* GetAttributeTriple(std::uint32_t index) const { return m_CharacterAttributeUserSelectValueArray.At(index); }
+
+    // ---- derived attribute values (index: derived attribute list) ----
+    bool  GetDerivedAttributeValue(std::uint32_t index, float& value);
+    bool  GetDerivedAttributeBaseValue(std::uint32_t index, float& value);
+    bool  ComputeDerivedAttribute(std::uint32_t index, float& value);
+    void  AddDerivedTemporaryModifier(std::uint32_t index, float amount);
+    void  AddDerivedPermanentModifier(std::uint32_t index, float amount);
+    float GetDerivedPermanentModifier(std::uint32_t index) const;
+    void  InvalidateDerivedCache();
+    // Ages every cached derived value by the frame's time.
+    void  AgeDerivedCache(float seconds);
+
+    // ---- skill values (index: skill list) ----
+    std::int32_t GetSkillValue(std::uint32_t index);
+    std::int32_t GetSkillUnmodifiedValue(std::uint32_t index);
+    std::int32_t GetSkillBaseValue(std::uint32_t index);
+    void         AddSkillModifier(std::uint32_t index, std::int32_t amount);
+    void         AddToSkillValue(std::uint32_t index, std::int32_t amount, std::int32_t& notApplied);
+    // Spends skill points on one purchase; the points left, or the cost when refused.
+    std::int32_t UpgradeSkill(std::uint32_t index);
+    void         UpgradeSkillWithPoints(std::uint32_t index, std::int32_t points);
+    std::uint32_t GetSkillCount() const { return m_SkillArrayPrivate.GetCount(); }
+    const SVector3* GetSkillTriple(std::uint32_t index) const { return m_SkillArrayPrivate.At(index); }
+
+    // True when every expression that can be evaluated counts as true (an empty list passes).
+    bool MeetsRequirements(CObject* const* expressions, std::uint32_t count);
+
+    // ---- experience, levels and perks ----
+    void         GiveExperiencePoints(std::int32_t amount, bool scaled);
+    void         GainLevel();
+    std::int32_t GetExperiencePoints() const { return m_nExperiencePoints; }
+    std::int32_t GetCharacterLevel() const   { return m_nCharacterLevel; }
+    std::int32_t GetExperienceToNextLevel() const;
+    void         AwardPerk(bool keepLevel);
+    void         UpdateAvailablePerks();
+    std::int32_t GetPerksEarned() const { return m_nPerksEarned; }
+    const TProfileArray<std::uint32_t>& GetAvailablePerks() const { return m_AvailablePerks; }
+    const TProfileArray<std::uint32_t>& GetSelectedPerks() const { return m_SelectedPerks; }
+    void         SelectPerk(std::uint32_t perk);
+
+    // ---- non-accumulating modifiers ----
+    std::uint32_t GetNonAccumulatingModifierCount() const { return m_NonAccumulatingModifiers.GetCount(); }
+    CObject*      GetNonAccumulatingModifier(std::uint32_t i) const { return m_NonAccumulatingModifiers[i]; }
+    void          AppendNonAccumulatingModifier(CObject* modifier);   // takes ownership
+    void          DeleteNonAccumulatingModifier(std::uint32_t i);
+
+    // True while ClearTemporaryState runs: modifiers destroyed then leave the statistics alone.
+    static bool IsProfileResetInProgress();
+
 private:
-    CCheckedRef<CLayerPart, CLayerPart> m_actor;
-    CStr                                m_UserAssignedName;
+    struct SDerivedCacheRecord {
+        bool  m_bUsed  = false;
+        float m_fValue = 0.0f;
+        float m_fAge   = 9.0e9f;  // seconds since computed
+    };
+
+    float  DerivedModifier(const TProfileArray<float>& modifiers, std::uint32_t index) const;
+    float  AttributeSum(std::uint32_t index, bool temporary) const;
+    float  SkillMultiplier(const CSkillDescription* skill);
+    std::int32_t SumOfChildren(std::uint32_t index, std::uint32_t depth);
+    std::int32_t SkillBaseValue(const CSkillDescription* skill, std::uint32_t index, std::uint32_t depth);
+    std::int32_t SkillValue(std::uint32_t index, std::uint32_t depth);
+    std::int32_t ClampToSkillRange(std::uint32_t index, std::int32_t value) const;
+    void   RaiseSkill(std::uint32_t index, std::int32_t current, std::int32_t steps);
+    bool   EvaluateDerivedNamed(const char* name, float& value);
+
+    std::int32_t                 m_nClientPlayerID = 0;
+    CStr                         m_UserAssignedName;
+    std::uint32_t                m_nGender = 0;
+    std::int32_t                 m_nHead = 0;
+    std::uint32_t                m_nHueRemapper = 0;
+    std::uint8_t                 m_bInitialized = 0;
+    std::uint32_t                m_nRace = 0;
+    float                        m_fManaAvailable = 0.0f;
+    float                        m_fFollowRebroadcast = 0.0f;
+    std::uint32_t                m_nSelectedSkill = 0;
+    std::uint32_t                m_nSkillAfterShot = 0;
+    std::uint32_t                m_nWandDisabledSkill = 0;  // not saved
+    std::int32_t                 m_nSelectedWeaponIndex = 0;
+    std::int32_t                 m_nExperiencePoints = 0;
+    std::int32_t                 m_nSkillPoints = 0;
+    std::int32_t                 m_nCharacterLevel = 1;
+    TProfileArray<SVector3>      m_SkillArrayPrivate;
+    TProfileArray<float>         m_SkillModifierArray;
+    TProfileArray<std::uint32_t> m_SelectedRacialTraits;
+    TProfileArray<std::uint32_t> m_SelectedTraits;
+    TProfileArray<std::uint32_t> m_TagSkillsSelected;
+    TProfileArray<std::uint32_t> m_SelectedPerks;
+    TProfileArray<std::uint32_t> m_AvailablePerks;
+    std::int32_t                 m_nPerksEarned = 0;
+    std::int32_t                 m_nLevelAtLastPerk = 0;
+    TProfileArray<SVector3>      m_CharacterAttributeUserSelectValueArray;
+    TProfileArray<float>         m_CharacterAttributeTemporaryModifierArray;
+    TProfileArray<float>         m_CharacterAttributePermanentModifierArray;
+    TProfileArray<float>         m_DerivedCharacterAttributeTemporaryModifiersArray;
+    TProfileArray<float>         m_DerivedCharacterAttributePermanentModifiersArray;
+    TProfileArray<CObject*>      m_NonAccumulatingModifiers;
+    CObject*                     m_pActor = nullptr;  // "Debug/Actor": the owning entity
+    TProfileArray<std::uint32_t> m_CriticalHitsApplied;
+    std::uint8_t                 m_bCanBeKnockedAround = 1;
+    std::uint8_t                 m_bIsShooting = 0;
+    std::int32_t                 m_nWeaponMode = kPrimaryWeapon;
+    TProfileArray<CObject*>      m_QueuedDamage;
+    float                        m_fSecondsSinceDamage = 0.0f;
+    float                        m_fDamagePeriod = 5.0f;
+    TProfileArray<CObject*>      m_InventoryItemSlotArrayArray;
+    std::uint8_t                 m_bHasHeadParticles = 0;
+    std::int32_t                 m_nSneakPulseDirection = 1;  // not saved
+    std::vector<SDerivedCacheRecord> m_DerivedCache;          // not saved
 };

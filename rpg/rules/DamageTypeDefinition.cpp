@@ -10,19 +10,6 @@ void CDamageTypeDefinition::RegisterProperties(CClassInfo& info)
                                        1, false, nullptr));
 }
 
-std::uint32_t CDamageTypeDefinitionList::FindIndexByName(const char* name, std::uint32_t hint) const
-{
-    for (const auto& alias : m_Aliases)
-        if (name != nullptr && alias.first.CompareNoCase(name) == 0)
-            return CNamedResourceList<CDamageTypeDefinition>::FindIndexByName(alias.second.GetCString(), hint);
-    return CNamedResourceList<CDamageTypeDefinition>::FindIndexByName(name, hint);
-}
-
-void CDamageTypeDefinitionList::AddAlias(const char* alias, const char* target)
-{
-    m_Aliases.emplace_back(CStr(alias), CStr(target));
-}
-
 void CDamageTypeDefinitionList::AddStandardAliases()
 {
     for (const char* alias : {"Electrical", "Laser", "Physical"})

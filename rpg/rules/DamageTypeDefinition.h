@@ -10,13 +10,10 @@
 // only.
 
 #include "rpg/core/objects/ClassInfo.h"
-#include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/objects/Object.h"
-#include "rpg/core/text/Str.h"
+#include "rpg/rules/AliasedResourceList.h"
 
 #include <cstdint>
-#include <utility>
-#include <vector>
 
 class CDamageTypeDefinition : public CObject {
     DECLARE_CLASS_INFO(CDamageTypeDefinition)
@@ -30,18 +27,12 @@ private:
     std::uint8_t m_bUnavoidable = 0;  // "Unavoidable damage"
 };
 
-class CDamageTypeDefinitionList : public CNamedResourceList<CDamageTypeDefinition> {
+class CDamageTypeDefinitionList : public TAliasedResourceList<CDamageTypeDefinition> {
 public:
-    CDamageTypeDefinitionList() : CNamedResourceList<CDamageTypeDefinition>("txt", nullptr) {}
+    CDamageTypeDefinitionList() : TAliasedResourceList<CDamageTypeDefinition>("txt", nullptr) {}
 
-    // An entry's name, or an alias of one.
-    std::uint32_t FindIndexByName(const char* name, std::uint32_t hint) const override;
-    void          AddAlias(const char* alias, const char* target);
     // "Electrical", "Laser" and "Physical" for "Normal".
-    void          AddStandardAliases();
-
-private:
-    std::vector<std::pair<CStr, CStr>> m_Aliases;
+    void AddStandardAliases();
 };
 
 // The program-wide list of damage type definitions.

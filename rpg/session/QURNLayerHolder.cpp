@@ -1,9 +1,43 @@
 #include "rpg/session/QURNLayerHolder.h"
 
+#include "rpg/content/AICharacterProfile.h"
+#include "rpg/rules/CharacterAttribute.h"
+#include "rpg/rules/CharacterPerk.h"
+#include "rpg/rules/CharacterTrait.h"
+#include "rpg/rules/CriticalHitEffect.h"
+#include "rpg/rules/DerivedCharacterAttribute.h"
+#include "rpg/rules/GameType.h"
+#include "rpg/rules/Race.h"
+#include "rpg/rules/SkillDescription.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"
 
 #include <vector>
+
+CQURNLayerHolder::CQURNLayerHolder(CPictureWindow* pictureShow, const char* const* introMovies)
+    : CLayerHolder(pictureShow, introMovies)
+{
+    RegisterResourceFolders();
+}
+
+CQURNLayerHolder::CQURNLayerHolder(std::uint32_t screenWidth, std::uint32_t screenHeight)
+    : CLayerHolder(screenWidth, screenHeight)
+{
+    RegisterResourceFolders();
+}
+
+void CQURNLayerHolder::RegisterResourceFolders()
+{
+    GetCharacterAttributeList().SetFolder("Character Attributes", "Resources|Character Attributes", 0);
+    GetCharacterPerkList().SetFolder("Perks", "Resources|Perks", 0);
+    GetCharacterTraitList().SetFolder("Traits", "Resources|Traits", 0);
+    GetCriticalHitList().SetFolder("Critical Hits", "Resources|Critical Hits", 0);
+    RegisterDerivedCharacterAttributeFolder();
+    GetSkillDescriptionList().SetFolder("Skills", "Resources|Skills", 0);
+    GetRaceList().SetFolder("Races", "Resources", 0);
+    GetGameTypeList().SetFolder("Game Types", "Resources/Game Types", 0);
+    LinkSkillHierarchy();
+}
 
 void CQURNLayerHolder::SpawnPlayers(CLayer* map, std::int32_t party, const char* spawnName, std::int32_t)
 {
@@ -15,6 +49,11 @@ void CQURNLayerHolder::SpawnPlayers(CLayer* map, std::int32_t party, const char*
         auto* character = new CEntityWalking;
         character->ResetToDefaults();
         character->SetOwningPlayer(player);
+        auto* profile = new CAICharacterProfile;  // the character's from now on
+        profile->InitializeStats(false);
+        profile->SetClientPlayerID(player);
+        character->AddAI(profile);
+        profile->NotifyPerksOfNewActor(character);
         map->AddLayerPart(character);
         GetPlayerCharacters().Add(character);
         characters.push_back(character);

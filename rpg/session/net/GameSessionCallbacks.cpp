@@ -1,5 +1,6 @@
 #include "rpg/session/net/GameSessionCallbacks.h"
 
+#include "rpg/content/GameEventLog.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/core/text/LocalizedStrings.h"
 #include "rpg/session/GameNetwork.h"
@@ -144,6 +145,8 @@ void CKivSessionCallbacks::OnSessionClosed()
 void CKivSessionCallbacks::OnConnected()
 {
     CClientOptionsToServerBlockReader::Get().Send();
+    // A new server starts a new log.
+    if (CGameCharacterEventLog* log = GetLocalEventLog()) log->Clear(true);
     CGameSessionCallbacks::OnConnected();
 }
 

@@ -259,11 +259,9 @@ TEST_F(GrannyAnimationFileTest, TheWalkExpressionScalesTheRateOfTheCharacterDraw
     CEntityBase* entity = new CEntityBase;
     CEntityBase::SetCurrentEntity(entity);
     EXPECT_FLOAT_EQ(walk->GetPlaybackFramesPerSecond(1.0f), 10.0f) << "no character profile";
-    {
-        CAICharacterProfile profile(entity);
-        EXPECT_FLOAT_EQ(walk->GetPlaybackFramesPerSecond(1.0f), 15.0f);
-        EXPECT_FLOAT_EQ(walk->GetPlaybackSpeed(), 1.0f) << "the stored speed stays";
-    }
+    entity->AddAI(new CAICharacterProfile);  // the entity's from now on
+    EXPECT_FLOAT_EQ(walk->GetPlaybackFramesPerSecond(1.0f), 15.0f);
+    EXPECT_FLOAT_EQ(walk->GetPlaybackSpeed(), 1.0f) << "the stored speed stays";
     CEntityBase::SetCurrentEntity(nullptr);
     delete entity;
 }

@@ -98,7 +98,8 @@ protected:
 TEST_F(HostedGameTest, TheSheetIsSentOnlyWhenItChangedAndOnlyWithItsChanges)
 {
     StartGame(1);
-    CAICharacterProfile profile(m_characters[0]);
+    auto& profile = *new CAICharacterProfile;  // the character's from now on
+    m_characters[0]->AddAI(&profile);
     profile.SetUserAssignedName("Aria");
     CNetPlayerInfoQURN& record = Record(0);
     CMessageBlock& block = *m_callbacks.GetServerToClientBlock(0);
@@ -180,7 +181,8 @@ TEST_F(HostedGameTest, AJoiningClientReceivesItsCharacterSheetThroughTheRemoteCa
     ASSERT_EQ(pipe(seen), 0);
     CChildProcessGuard client(StartClient(go[0], seen[1]));  // before the host has any threads
     StartGame(2);
-    CAICharacterProfile profile(m_characters[1]);
+    auto& profile = *new CAICharacterProfile;  // the character's from now on
+    m_characters[1]->AddAI(&profile);
     profile.SetUserAssignedName("Aria");
     ASSERT_EQ(write(go[1], "g", 1), 1);
 

@@ -12,6 +12,7 @@
 #include "rpg/session/net/DirectPlay8Session.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/JoinReaders.h"
+#include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityCharacter.h"
@@ -32,35 +33,7 @@
 namespace {
 
 constexpr char  kHost[] = "127.0.0.2";
-constexpr float kStep = 1.0f / 30.0f;
-
-CPlayerOptions Player(const char* name)
-{
-    CPlayerOptions options;
-    options.m_Name = name;
-    return options;
-}
-
-CLayerPart* MakeCharacter(std::uint32_t)
-{
-    auto* character = new CEntityCharacter;
-    character->ResetToDefaults();
-    return character;
-}
-
-// Runs frames of the game, and polls the other sessions, until the condition holds (60 s at most).
-bool RunFrames(CLayerHolder& game, const std::function<bool()>& done, const std::vector<CNetSession*>& others = {})
-{
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > limit) return false;
-        game.Update(kStep);
-        game.Draw();
-        for (CNetSession* other : others) other->Poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+constexpr float kStep = kTestFrameSeconds;
 
 bool HasMessage(const CLayerHolder& game, const char* text)
 {
@@ -69,13 +42,6 @@ bool HasMessage(const CLayerHolder& game, const char* text)
         if (std::string(messages.GetText(i)) == text) return true;
     return false;
 }
-
-// A game whose data has no loading pictures.
-class CTestGame : public CLayerHolder {
-public:
-    CTestGame() : CLayerHolder(800, 600) {}
-    CFrame* GetLoadingScreenFrame(const char*) override { return nullptr; }
-};
 
 // A game client in a folder of its own (its own "Servers.txt"), reading the data of the test's.
 class CGameClient {

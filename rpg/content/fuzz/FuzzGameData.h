@@ -1,0 +1,68 @@
+#pragma once
+// The game data the content fuzz targets run over, written once into a folder of the run's own
+// and mounted as the data root: two attributes, three derived attributes, skills A (a sum of its
+// children B and C) and D, an upgrade cost table, a race with presets and the "Dialog Window
+// Font" (DejaVu Sans, installed with the build dependencies, as the default font).
+
+#include "rpg/ai/base/CannedObject.h"
+#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/objects/GeneralObjectList.h"
+#include "rpg/core/text/StringList.h"
+#include "rpg/graphics2d/BlitTables.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/fonts/FontFace.h"
+#include "rpg/graphics2d/fonts/FontList.h"
+#include "rpg/session/QURNLayerHolder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace fuzz_game_data {
+
+inline void Put(const std::string& path, const std::string& text)
+{
+    const std::filesystem::path file = std::filesystem::path("Data") / path;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+inline std::string Constant(const char* value) { return std::string("CConstant\n{\nConstant Value=") + value + "\n}\n"; }
+
+}  // namespace fuzz_game_data
+
+// Ends the process when the folder cannot be made.
+inline void MountFuzzGameData(const char* folderTemplateName)
+{
+    using namespace fuzz_game_data;
+    std::string folder = std::string("/tmp/") + folderTemplateName + "-XXXXXX";
+    if (!mkdtemp(folder.data()) || chdir(folder.c_str()) != 0) std::abort();
+    for (const char* name : {"Agility", "Strength"})
+        Put(std::string("Resources/Character Attributes/") + name + ".CharacterAttribute", "CCharacterAttribute\n{\n}\n");
+    for (const char* name : {"SkillMultiplier", "Experience Points Percent", "Initial Spell Bonus"})
+        Put(std::string("Resources/Derived Character Attributes/") + name + ".DerivedCharacterAttribute",
+            "CDerivedCharacterAttribute\n{\nExpression=" + Constant("1.5") + "}\n");
+    Put("Resources/Skills/A.Skill", "CSkillDescription\n{\nValue Type=1\n}\n");
+    Put("Resources/Skills/B.Skill", "CSkillDescription\n{\nParent Skill=A\n}\n");
+    Put("Resources/Skills/C.Skill", "CSkillDescription\n{\nParent Skill=A\nInitial Value=" + Constant("3") + "}\n");
+    Put("Resources/Skills/D.Skill", "CSkillDescription\n{\nParent Skill=C\nValue Differential=2\n}\n");
+    Put("Resources/Skill Spending Levels.txt",
+        "CSkillSpendingLevels\n{\nSkill Spending Levels=Array\n{\nSkill Spending Level=CSkillSpendingLevelInfo\n{\n"
+        "Max Skill Value=10\nSkill points required to upgrade skill's value=3\n}\n}\n}\n");
+    Put("Resources/Canned/Skill point bonus to tagged skills.can", "CCannedObject\n{\nObject=" + Constant("2") + "}\n");
+    Put("Resources/Elf.Race", "CRaceWithPresets\n{\nSkill=Array\n{\nSkill Preset=CPresetSkill\n{\nSkill=C\n"
+                              "Value To Preset=7\n}\n}\n}\n");
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "Data/Resources/!default.ttf");
+    Put("Resources/Fonts/Dialog Window Font.FONT.TXT", "CFont\n{\nPoint Size=10\n}\n");
+    UnmountAll();
+    MountArchives("Data", true, true);
+    GetFontFileList()->AddItem("!default.ttf");
+    SetScreenBitsPerPixel(16);
+    BuildBlitScaleTables();
+    GetFontList()->SetFolder("Fonts", "Resources|Fonts", 0);
+    GetGeneralObjectList().SetFolder("General Object and Rules", "Resources", 0);
+    GetCannedObjectList().SetFolder("Canned Object", "Resources", 0);
+    CQURNLayerHolder::RegisterResourceFolders();
+}

@@ -1,0 +1,341 @@
+// The character profile over game data the tests write: a hero of the race "Elf" tagging skill
+// B, initialised, rewarded with experience, upgraded, written and read back.
+#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/GameEventLog.h"
+#include "rpg/content/tests/RolePlayingData.h"
+#include "rpg/core/streams/TextObjectReader.h"
+#include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/rules/CharacterAttribute.h"
+#include "rpg/rules/DerivedCharacterAttribute.h"
+#include "rpg/rules/Race.h"
+#include "rpg/rules/SkillDescription.h"
+#include "rpg/rules/SkillsNamedExpressionExpression.h"
+#include "rpg/rules/Spirit.h"
+#include "rpg/script/Action.h"
+#include "rpg/world/entities/EntityBase.h"
+#include "rpg/world/holder/LayerHolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+// Counts how often the canned actions of the level-up run.
+class CCountingLevelAction : public CAction {
+    DECLARE_CLASS_INFO(CCountingLevelAction)
+public:
+    bool Execute(CMap*, CLayerPart*, CAI*, CLayerPart*) override
+    {
+        ++s_nRuns;
+        return true;
+    }
+    static int s_nRuns;
+};
+int CCountingLevelAction::s_nRuns = 0;
+IMPLEMENT_CLASS_INFO(CCountingLevelAction, CAction, 1.0f)
+void CCountingLevelAction::RegisterProperties(CClassInfo&) {}
+
+namespace {
+
+class CharacterProfileTest : public RolePlayingDataTest {
+protected:
+    void SetUp() override
+    {
+        RolePlayingDataTest::SetUp();
+        for (const char* name : {"Agility", "Strength"})
+            Put(std::string("Resources/Character Attributes/") + name + ".CharacterAttribute",
+                Object("CCharacterAttribute", ""));
+        PutDerived("SkillMultiplier", 1.0f);
+        PutDerived("Experience Points Percent", 200.0f);
+        PutDerived("Skill Points Per Level", 2.0f);
+        PutDerived("Levels Per Perk", 2.0f);
+        PutDerived("Initial Spell Bonus", 0.0f);
+        PutDerived("Hit Points", 12.0f, "Include in character Import and Export=0\n");
+        Put("Resources/Skills/A.Skill", Object("CSkillDescription", "Value Type=Sum of childrens values\nMaximum Value=500\n"));
+        const std::string child = "Parent Skill=A\nInitial Value=" + Constant(25.0f) + "Initial Minimum & Maximum=0,100\n";
+        Put("Resources/Skills/B.Skill", Object("CSkillDescription", child));
+        Put("Resources/Skills/C.Skill", Object("CSkillDescription", child));
+        Put("Resources/Skill Spending Levels.txt",
+            Object("CSkillSpendingLevels", "Skill Spending Levels=Array\n{\n"
+                                           "Skill Spending Level=CSkillSpendingLevelInfo\n{\nMax Skill Value=10\n"
+                                           "Skill points required to upgrade skill's value=1\n}\n"
+                                           "Skill Spending Level=CSkillSpendingLevelInfo\n{\nMax Skill Value=20\n"
+                                           "Skill points required to upgrade skill's value=2\n}\n"
+                                           "Skill Spending Level=CSkillSpendingLevelInfo\n{\nMax Skill Value=100\n"
+                                           "Skill points required to upgrade skill's value=3\n}\n}\n"));
+        Put("Resources/CharacterLevels.txt",
+            Object("CCharacterLevels", "Character Levels=Array\n{\n"
+                                       "Character Level=CCharacterLevelInfo\n{\nExperience Points=0\n}\n"
+                                       "Character Level=CCharacterLevelInfo\n{\nExperience Points=1000\n}\n"
+                                       "Character Level=CCharacterLevelInfo\n{\nExperience Points=3000\n}\n}\n"
+                                       "First Perk Level=3\n"));
+        Put("Resources/Canned/New Skill Points Available.can",
+            Object("CCannedObject", "Object=CCountingLevelAction\n{\n}\n"));
+        Put("Resources/Canned/Skill point bonus to tagged skills.can", Object("CCannedObject", "Object=" + Constant(10)));
+        Put("Resources/Elf.Race",
+            Object("CRaceWithPresets", "Head Model Name=Elf\nSpendable Skill Points to Start With=5\n"
+                                       "Initial CharacterAttribute Values=Array\n{\nAgility=18,4,40\nStrength=12,3,30\n}\n"
+                                       "DerivedCharacterAttribute=Array\n{\n"
+                                       "DerivedCharacterAttribute Preset=CPresetDerivedCharacterAttribute\n{\n"
+                                       "Derived Character Attribute=Hit Points\nValue To Preset=20\n}\n}\n"
+                                       "Skill=Array\n{\nSkill Preset=CPresetSkill\n{\nSkill=C\nValue To Preset=1000\n}\n}\n"));
+        Rescan();
+        CCountingLevelAction::s_nRuns = 0;
+    }
+
+    static std::uint32_t Skill(const char* name) { return GetSkillDescriptionList().FindIndexByName(name, 0); }
+    static std::uint32_t Derived(const char* name) { return GetDerivedCharacterAttributeList().FindIndexByName(name, 0); }
+};
+
+TEST_F(CharacterProfileTest, AHeroOfTheRaceLevelsUpSpendsItsPointsAndRoundTripsItsFile)
+{
+    Put("Characters/Hero.RPG", Object("CAICharacterProfile", "QURN/User Assigned Name=Hero\nQURN/Race=Elf\n"
+                                                             "Selected TagSkills=Array\n{\nTagSkill=B\n}\n"));
+    std::unique_ptr<CObject> loaded(LoadObjectFromFile(CStr("Characters/Hero.RPG"), 0, false, nullptr));
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_TRUE(loaded->IsKindOf(CAICharacterProfile::GetStaticClassInfo()));
+    auto* hero = static_cast<CAICharacterProfile*>(loaded.release());
+    EXPECT_TRUE(hero->IsTagSkill(Skill("B")));
+
+    CEntityBase* actor = new CEntityBase;  // owns the profile from here on
+    actor->ResetToDefaults();
+    CLayerHolder::SetPlayers(1, {actor});
+    actor->AddAI(hero);  // begins: a profile that was never initialised is, in full
+    ASSERT_EQ(hero->GetActor(), actor);
+    ASSERT_TRUE(hero->WasInitialized());
+
+    const std::uint32_t agility = GetCharacterAttributeList().FindIndexByName("Agility", 0);
+    ASSERT_EQ(hero->GetAttributeCount(), 2u);
+    EXPECT_EQ(*hero->GetAttributeTriple(agility), (SVector3{18.0f, 4.0f, 40.0f}));
+    EXPECT_EQ(hero->GetSkillPoints(), 5);
+    EXPECT_EQ(hero->GetSkillValue(Skill("B")), 35) << "initial 25, tag bonus 10";
+    EXPECT_EQ(hero->GetSkillValue(Skill("C")), 100) << "the preset, limited to the skill's maximum";
+    EXPECT_EQ(hero->GetSkillValue(Skill("A")), 135) << "the sum of its children";
+    float hitPoints = 0.0f;
+    ASSERT_TRUE(hero->GetDerivedAttributeValue(Derived("Hit Points"), hitPoints));
+    EXPECT_EQ(hitPoints, 20.0f);
+    EXPECT_EQ(hero->GetDerivedPermanentModifier(Derived("Hit Points")), 8.0f);
+
+    hero->GiveExperiencePoints(1500, true);
+    EXPECT_EQ(hero->GetExperiencePoints(), 3000);
+    EXPECT_EQ(hero->GetCharacterLevel(), 3);
+    EXPECT_EQ(CCountingLevelAction::s_nRuns, 2) << "once per level gained";
+    EXPECT_EQ(hero->GetSkillPoints(), 9);
+    EXPECT_EQ(hero->GetPerksEarned(), 1);
+    EXPECT_EQ(hero->GetExperienceToNextLevel(), 0);
+    const CGameCharacterEventLog* log = GetLocalEventLog();
+    ASSERT_NE(log, nullptr);
+    ASSERT_EQ(log->GetCount(CGameCharacterEventLog::kCombat), 1u);
+    EXPECT_STREQ(log->GetEntry(CGameCharacterEventLog::kCombat, 0)->m_Description.GetCString(), "Gained 3000 experience");
+
+    EXPECT_EQ(hero->UpgradeSkill(Skill("B")), 6) << "a tag skill at an odd cost: 3 points";
+    EXPECT_EQ(hero->GetSkillValue(Skill("B")), 37) << "two steps";
+
+    hero->SetActor(nullptr);  // the file form of a character carries no entity
+    const std::string first = WriteText(*hero);
+    CAICharacterProfile reread;
+    ASSERT_TRUE(LoadText(reread, first));
+    EXPECT_EQ(WriteText(reread), first);
+    EXPECT_EQ(reread.GetSkillValue(Skill("B")), 37);
+    hero->SetActor(actor);
+    delete actor;
+}
+
+TEST_F(CharacterProfileTest, ANewProfileHasTheDefaultsAndOneEntryPerListEntry)
+{
+    CAICharacterProfile profile;
+    EXPECT_EQ(profile.GetCharacterLevel(), 1);
+    EXPECT_EQ(profile.GetExperiencePoints(), 0);
+    EXPECT_EQ(profile.GetGender(), 0u);
+    EXPECT_TRUE(profile.GetUserAssignedName().IsEmpty());
+    EXPECT_EQ(profile.GetAttributeCount(), 2u);
+    profile.InitializeStats(false);
+    EXPECT_EQ(profile.GetSkillCount(), 3u);
+    EXPECT_EQ(profile.GetEquipmentSlotArrayCount(), 0u) << "no slot types in this data";
+    const std::string text = WriteText(profile);
+    EXPECT_NE(text.find("Weapon Mode"), std::string::npos) << text;
+}
+
+TEST_F(CharacterProfileTest, TagSkillsKeepDuplicatesAndRemoveOneAtATime)
+{
+    CAICharacterProfile profile;
+    profile.AddTagSkill(1);
+    profile.AddTagSkill(1);
+    profile.RemoveTagSkill(1);
+    EXPECT_TRUE(profile.IsTagSkill(1));
+    profile.RemoveTagSkill(1);
+    EXPECT_FALSE(profile.IsTagSkill(1));
+}
+
+TEST_F(CharacterProfileTest, ClearingTemporaryStateKeepsOnlyExportedPermanentModifiers)
+{
+    CAICharacterProfile profile;
+    profile.InitializeStats(false);
+    profile.AddDerivedPermanentModifier(Derived("Hit Points"), 5.0f);
+    profile.AddDerivedPermanentModifier(Derived("SkillMultiplier"), 1.0f);
+    profile.AddSkillModifier(Skill("B"), 3);
+    profile.SetClientPlayerID(2);
+    profile.ClearTemporaryState();
+    EXPECT_EQ(profile.GetDerivedPermanentModifier(Derived("Hit Points")), 0.0f) << "not exported";
+    EXPECT_EQ(profile.GetDerivedPermanentModifier(Derived("SkillMultiplier")), 1.0f);
+    EXPECT_EQ(profile.GetClientPlayerID(), 0);
+}
+
+TEST_F(CharacterProfileTest, OldPropertyNamesLoadAndTheHeadModelFollowsTheRace)
+{
+    Put("Resources/Human.Race", Object("CRace", ""));  // the default head model prefix
+    Rescan();
+    CAICharacterProfile profile;
+    ASSERT_TRUE(LoadText(profile, Object("CAICharacterProfile", "Portrait=x\nMana=3\nDelay Between Damage Application=2\n"
+                                                                "QURN/Race=Human\nQURN/Head=2\n")));
+    EXPECT_STREQ(profile.GetHeadModelName().GetCString(), "Human3");
+    profile.SetRaceIndex(GetRaceList().FindIndexByName("Elf", 0));
+    EXPECT_STREQ(profile.GetHeadModelName().GetCString(), "Elf3");
+}
+
+TEST_F(CharacterProfileTest, AttributesNeverReadBelowOneUnlessUnlimited)
+{
+    CAICharacterProfile profile;
+    profile.InitializeStats(false);
+    const std::uint32_t strength = GetCharacterAttributeList().FindIndexByName("Strength", 0);
+    profile.SetAttributeValue(strength, 1);  // limited to the default range 0..0
+    EXPECT_EQ(profile.GetAttributeBaseValue(strength), 0);
+    profile.AddAttributePermanentModifier(strength, 0.3f);
+    profile.AddAttributeTemporaryModifier(strength, 0.1f);
+    EXPECT_FLOAT_EQ(profile.GetAttributeValue(strength), 1.0f);
+    EXPECT_FLOAT_EQ(profile.GetAttributeValueUnlimited(strength), 0.4f);
+    EXPECT_FLOAT_EQ(profile.GetAttributeValue(99), 1.0f) << "an index past the arrays reads as nothing";
+}
+
+TEST_F(CharacterProfileTest, DerivedValuesAreCachedUntilAModifierChangesThem)
+{
+    CAICharacterProfile profile;
+    profile.InitializeStats(false);
+    const std::uint32_t hitPoints = Derived("Hit Points");
+    float value = 0.0f;
+    ASSERT_TRUE(profile.GetDerivedAttributeValue(hitPoints, value));
+    EXPECT_EQ(value, 20.0f) << "12, brought to 20 by the race's preset";
+    profile.AddDerivedTemporaryModifier(hitPoints, 3.0f);
+    ASSERT_TRUE(profile.GetDerivedAttributeValue(hitPoints, value));
+    EXPECT_EQ(value, 23.0f) << "the adder invalidated the cache";
+    ASSERT_TRUE(profile.GetDerivedAttributeBaseValue(hitPoints, value));
+    EXPECT_EQ(value, 20.0f) << "base values leave out temporary modifiers";
+    profile.Update(nullptr, 0.05f);
+    ASSERT_TRUE(profile.GetDerivedAttributeValue(hitPoints, value));
+    EXPECT_EQ(value, 23.0f);
+    EXPECT_FALSE(profile.GetDerivedAttributeValue(999, value)) << "no such attribute";
+}
+
+TEST_F(CharacterProfileTest, RequirementsFailOnlyOnValuesThatCountAsFalse)
+{
+    CAICharacterProfile profile;
+    Put("Near.txt", Constant(0.005f));
+    Put("Negative.txt", Constant(-0.5f));
+    std::unique_ptr<CObject> small(LoadObjectFromFile(CStr("Near.txt"), 0, false, nullptr));
+    std::unique_ptr<CObject> negative(LoadObjectFromFile(CStr("Negative.txt"), 0, false, nullptr));
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(negative, nullptr);
+    CObject* const passing[] = {negative.get(), nullptr};
+    CObject* const failing[] = {negative.get(), small.get()};
+    EXPECT_TRUE(profile.MeetsRequirements(nullptr, 0));
+    EXPECT_TRUE(profile.MeetsRequirements(passing, 2));
+    EXPECT_FALSE(profile.MeetsRequirements(failing, 2));
+}
+
+TEST_F(CharacterProfileTest, UpgradesAddTheSpellBonusFromZeroAndNeedAPricedTable)
+{
+    PutDerived("Initial Spell Bonus", 4.0f);
+    Put("Resources/Skills/D.Skill", Object("CSkillDescription", "Parent Skill=C\nValue Differential=200\n"
+                                                                "Initial Value=" + Constant(0)));
+    Rescan();
+    CAICharacterProfile profile;
+    profile.InitializeStats(false);
+    profile.SetSkillPoints(10);
+    const std::uint32_t d = Skill("D");
+    EXPECT_EQ(profile.GetSkillValue(d), 0) << "a parent below the differential contributes nothing";
+    EXPECT_EQ(profile.UpgradeSkill(d), 9);
+    EXPECT_EQ(profile.GetSkillValue(d), 5) << "bonus 4, then one step";
+
+    Put("Resources/Skill Spending Levels.txt", Object("CSkillSpendingLevels", ""));
+    Rescan();
+    EXPECT_EQ(profile.UpgradeSkill(d), 0) << "refused: no price";
+    EXPECT_EQ(profile.GetSkillPoints(), 9);
+    profile.UpgradeSkillWithPoints(d, 5);
+    EXPECT_EQ(profile.GetSkillValue(d), 5);
+}
+
+TEST_F(CharacterProfileTest, ASkillsNamedExpressionIsReadThroughTheSkill)
+{
+    Put("Resources/Skills/E.Skill",
+        Object("CSkillDescription", "Display Name=Fireball\nDescription/Expressions=CNamedExpressionsArray\n{\n"
+                                    "Expressions=Array\n{\nArray Count=1\nArray Item=CNamedExpressionsArrayItem\n{\nName=Damage\n"
+                                    "Expression=" + Constant(9.0f) + "}\n}\n}\n"));
+    Rescan();
+    CSkillsNamedExpressionExpression read;
+    ASSERT_TRUE(LoadText(read, Object("CSkillsNamedExpressionExpression", "Skill=E\n")));
+    read.SelectExpressionByIndex(0);
+    float value = 0.0f;
+    ASSERT_TRUE(read.Evaluate(nullptr, value)) << WriteText(read);
+    EXPECT_EQ(value, 9.0f);
+    CStr text;
+    read.Explain(text, nullptr, 0);
+    EXPECT_STREQ(text.GetCString(), "Fireball's Damage");
+    read.SelectExpressionByIndex(5);
+    CSkillsNamedExpressionExpression missing;
+    ASSERT_TRUE(LoadText(missing, Object("CSkillsNamedExpressionExpression", "Skill=E\nExpression Name=Heal\n")));
+    EXPECT_FALSE(missing.Evaluate(nullptr, value));
+}
+
+TEST_F(CharacterProfileTest, PerksComeAtTheFirstPerkLevelThenEveryLevelsPerPerk)
+{
+    const auto perksAtLevelSeven = [] {
+        CAICharacterProfile profile;
+        profile.InitializeStats(false);
+        while (profile.GetCharacterLevel() < 7) profile.GainLevel();
+        return profile.GetPerksEarned();
+    };
+    EXPECT_EQ(perksAtLevelSeven(), 3) << "levels 3, 5 and 7";
+    PutDerived("Levels Per Perk", -4.0f);
+    Rescan();
+    EXPECT_EQ(perksAtLevelSeven(), 5) << "at least one level per perk";
+    std::filesystem::remove("Data/Resources/Derived Character Attributes/Levels Per Perk.DerivedCharacterAttribute");
+    Rescan();
+    EXPECT_EQ(perksAtLevelSeven(), 5) << "a missing rate counts as one level per perk";
+}
+
+TEST_F(CharacterProfileTest, ACharacterHasTheFirstSpiritUntilAScriptSetsAnother)
+{
+    for (const char* name : {"Bear", "Wolf"})
+        Put(std::string("Resources/") + name + ".Spirit.txt", Object("CSpirit", std::string("Display Name=") + name + "\n"));
+    Rescan();
+    CNamedResourceList<CSpirit>& spirits = GetSpiritList();
+    const std::uint32_t wolf = spirits.FindIndexByName("Wolf", 0);
+    ASSERT_NE(wolf, kNoIndex);
+    CAICharacterProfile profile;
+    EXPECT_EQ(GetCharacterSpirit(profile), 0u) << "no \"Spirit\" line: the first spirit";
+
+    CHasSpirit hasWolf;
+    ASSERT_TRUE(LoadText(hasWolf, Object("CHasSpirit", "Spirit=Wolf\n")));
+    float value = 5.0f;
+    ASSERT_TRUE(hasWolf.Evaluate(&profile, value));
+    EXPECT_EQ(value, 0.0f);
+    EXPECT_FALSE(hasWolf.Evaluate(nullptr, value)) << "no value without a character";
+
+    CEntityBase* actor = new CEntityBase;
+    actor->ResetToDefaults();
+    CSetCharacterSpiritAction set;
+    ASSERT_TRUE(LoadText(set, Object("CSetCharacterSpiritAction", "Spirit=Wolf\n")));
+    EXPECT_FALSE(set.ExecuteOnTarget(nullptr, nullptr, nullptr, actor)) << "no profile: nothing happens";
+    auto* owned = new CAICharacterProfile;  // the actor's from now on
+    actor->AddAI(owned);
+    EXPECT_FALSE(set.ExecuteOnTarget(nullptr, nullptr, nullptr, actor));
+    EXPECT_EQ(GetCharacterSpirit(*owned), wolf);
+    ASSERT_TRUE(hasWolf.Evaluate(owned, value));
+    EXPECT_EQ(value, -1.0f) << "true reads as -1";
+    const std::string text = WriteText(*owned);
+    EXPECT_NE(text.find("Spirit=Wolf"), std::string::npos) << text;
+    delete actor;
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// An event for every player on a host at 127.0.0.2 and a game client at 127.0.0.3 in a process of
+// its own: the host's player 0 keeps the line, the client receives it once. Every step waits for
+// an event; time limits are only safety nets.
+#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/GameEventLog.h"
+#include "rpg/content/tests/RolePlayingData.h"
+#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/maths/MathTables.h"
+#include "rpg/session/SessionPlayers.h"
+#include "rpg/session/net/DirectPlay8Session.h"
+#include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/session/net/tests/GameTestKit.h"
+#include "rpg/session/net/tests/SessionTestKit.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/holder/LayerHolder.h"
+
+#include "platform/win32/tests/ChildProcessGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char  kHost[] = "127.0.0.2";
+constexpr float kStep = kTestFrameSeconds;
+
+std::uint32_t CombatLines()
+{
+    const CGameCharacterEventLog* log = GetLocalEventLog();
+    return log ? log->GetCount(CGameCharacterEventLog::kCombat) : 0;
+}
+
+class GameEventLogNetworkTest : public RolePlayingDataTest {};
+
+TEST_F(GameEventLogNetworkTest, AnEventForEveryPlayerIsKeptByPlayerZeroAndArrivesOnceOnTheClient)
+{
+    int go[2], sent[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(sent), 0);
+    // Before the host has any threads.
+    CChildProcessGuard client(ForkSessionChild(go[0], [&] {
+        char here[4096];
+        const std::string data = std::string(getcwd(here, sizeof here)) + "/Data";
+        mkdir("client", 0755);
+        if (chdir("client") != 0) return 30;
+        UnmountAll();
+        MountArchives(data.c_str(), true, true);
+        setenv("DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.3", 1);
+        CTestGame game;
+        CNetSession* session = game.GetNetSession();
+        if (!session->PrepareObjects(false, nullptr) || !session->Connect(kHost, nullptr, Player("Ann"))) return 31;
+        if (!RunFrames(game, [] { return CombatLines() > 0; })) return 32;
+        if (!RunFrames(game, [&] { return HasByte(sent[0]); })) return 33;
+        for (int frame = 0; frame < 30; ++frame) {
+            game.Update(kStep);
+            game.Draw();
+        }
+        const std::uint32_t lines = CombatLines();
+        session->Close();
+        return lines == 1 ? 0 : 34;
+    }));
+
+    BuildMathTables();
+    CTestGame game;
+    {
+        std::unique_ptr<CLayer> map(new CLayer(game.GetBackBuffer()));
+        map->SetSize(512, 512);
+        map->SetName("Hall");
+        ASSERT_TRUE(map->SaveToFile("Levels/Hall.kiv", true));
+    }
+    CLayer* map = game.LoadMap("Hall", 0);
+    ASSERT_NE(map, nullptr);
+    SetNetworkCharacterMaker(&MakeCharacter);
+    CLayerPart* leader = MakeCharacter(0);
+    leader->AddAI(new CAICharacterProfile);  // the leader's from now on
+    game.GetPlayerCharacters().Add(leader);
+    game.AddPartToLayer(leader, map);
+    setenv("DIRECTPLAY8_LOCAL_ADDRESS", kHost, 1);
+    CNetSession& session = *game.GetNetSession();
+    SHostSettings settings;
+    settings.m_ServerName = "Hall";
+    ASSERT_TRUE(session.PrepareObjects(true, nullptr));
+    ASSERT_NE(session.Host(Player("Host"), settings), nullptr);
+    unsetenv("DIRECTPLAY8_LOCAL_ADDRESS");
+    game.SetPlayerLayer(map, 0);
+
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    ASSERT_TRUE(RunFrames(game, [] { return CLayerHolder::GetPlayerCharacter(1) != nullptr; }));
+    const CMessageBlock& toClient = *game.GetNetSessionCallbacks().GetServerToClientBlock(1);
+    const std::uint32_t before = toClient.GetSize();
+    CGameEventLog::GetInstance().AddEvent(kEventTypeCriticalHitVerbose, "Critical", nullptr, -1);
+    EXPECT_EQ(toClient.GetSize(), before) << "type 9 is sent to nobody";
+    CGameEventLog::GetInstance().AddEvent(kEventTypeEvent, "The gate opens", nullptr, -1);
+    EXPECT_GT(toClient.GetSize(), before);
+    const auto frame = [&] {
+        game.Update(kStep);
+        game.Draw();
+    };
+    for (int i = 0; i < 5; ++i) frame();
+    ASSERT_EQ(write(sent[1], "s", 1), 1);
+    EXPECT_EQ(client.Wait(std::chrono::seconds(120), frame), 0);
+    EXPECT_EQ(CombatLines(), 1u) << "player 0 keeps the line here";
+
+    SetNetworkCharacterMaker(nullptr);
+    session.Close();
+    for (int* fds : {go, sent}) {
+        close(fds[0]);
+        close(fds[1]);
+    }
+}
+
+}  // namespace

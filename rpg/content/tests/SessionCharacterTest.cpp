@@ -1,0 +1,87 @@
+// The game's session makes each party member's character with a profile of its race, runs it
+// every frame and logs game events for player 0; the party variables read the session's players.
+#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/GameEventLog.h"
+#include "rpg/content/PrintCombatTextAction.h"
+#include "rpg/content/tests/RolePlayingData.h"
+#include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/rules/PartyVariables.h"
+#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/world/Layer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The game's session without a loading picture (the test data has none).
+class CTestGame : public CQURNLayerHolder {
+public:
+    CTestGame() : CQURNLayerHolder(800u, 600u) {}
+    CFrame* GetLoadingScreenFrame(const char*) override { return nullptr; }
+};
+
+class SessionCharacterTest : public RolePlayingDataTest {
+protected:
+    void SetUp() override
+    {
+        RolePlayingDataTest::SetUp();
+        Put("Resources/Skills/Lore.Skill", Object("CSkillDescription", ""));
+        Put("Resources/Derived Character Attributes/Mojo.DerivedCharacterAttribute",
+            Object("CDerivedCharacterAttribute", "Expression=" + Constant(3.0f)));
+        Put("Resources/Elf.Race", Object("CRace", "Spendable Skill Points to Start With=7\n"));
+        m_session = std::make_unique<CTestGame>();  // points the lists at their folders
+        std::unique_ptr<CLayer> map(new CLayer(m_session->GetBackBuffer()));
+        map->SetSize(1024, 1024);
+        map->SetName("Field");
+        ASSERT_TRUE(map->SaveToFile("Levels/Field.kiv", true));
+    }
+    void TearDown() override
+    {
+        m_session.reset();
+        RolePlayingDataTest::TearDown();
+    }
+
+    std::unique_ptr<CTestGame> m_session;
+};
+
+TEST_F(SessionCharacterTest, ANewGamesCharactersStartWithTheirRaceAndPlayerZeroKeepsTheLog)
+{
+    ASSERT_TRUE(m_session->StartNewGame(2, "Field", nullptr, 0));
+    ASSERT_EQ(m_session->GetNumPlayerCharacters(), 2u);
+    CAICharacterProfile* first = CAICharacterProfile::GetPlayerProfile(0);
+    CAICharacterProfile* second = CAICharacterProfile::GetPlayerProfile(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->GetActor(), m_session->GetFirstPlayerCharacter());
+    EXPECT_TRUE(first->WasInitialized());
+    EXPECT_EQ(first->GetSkillPoints(), 7) << "the race's starting points";
+    EXPECT_EQ(second->GetClientPlayerID(), 1);
+    for (int frame = 0; frame < 5; ++frame) m_session->Update(1.0f / 30.0f);
+
+    CPrintCombatTextAction print;
+    ASSERT_TRUE(LoadText(print, Object("CPrintCombatTextAction", "Text to print=Companion joined\nCharacter to show text to=\n")));
+    EXPECT_FALSE(print.Execute(m_session->GetCurrentActiveLayer(), nullptr, nullptr, nullptr));
+    const CGameCharacterEventLog* log = GetLocalEventLog();
+    ASSERT_NE(log, nullptr);
+    ASSERT_EQ(log->GetCount(CGameCharacterEventLog::kCombat), 1u);
+    EXPECT_EQ(log->GetEntry(CGameCharacterEventLog::kCombat, 0)->m_nType, kEventTypeEvent);
+
+    CPartyMojo total;
+    CAverageMojo average;
+    CPartySize size;
+    float value = 0.0f;
+    // A single-player game has one player, however large its party.
+    ASSERT_TRUE(total.Evaluate(nullptr, value));
+    EXPECT_EQ(value, 3.0f);
+    ASSERT_TRUE(average.Evaluate(nullptr, value));
+    EXPECT_EQ(value, 3.0f);
+    ASSERT_TRUE(size.Evaluate(nullptr, value));
+    EXPECT_EQ(value, 1.0f);
+    m_session->EndGame();
+    ASSERT_TRUE(average.Evaluate(nullptr, value));
+    EXPECT_EQ(value, 0.0f) << "no players";
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// CIsRace, CSetCharacterRaceAction (least form)
+//
+// The race condition of scripts, true (-1) when the character's race is one of its "Acceptable
+// Races", and the testing action that stores a new race index into the characters it names and
+// applies nothing until their next initialisation. The rest of these scripting classes belongs
+// to the rules subsystem, which completes them.
+//
+// Contract: main thread only.
+
+#include "rpg/content/ProfileArray.h"
+#include "rpg/script/Action.h"
+#include "rpg/script/expressions/Expression.h"
+
+#include <cstdint>
+
+class CIsRace : public CExpression {
+    DECLARE_CLASS_INFO(CIsRace)
+public:
+    ~CIsRace() override { DestroyOwnFields(); }
+    // No value without a context.
+    bool Evaluate(CAICharacterProfile* context, float& result) override;
+
+private:
+    TProfileArray<std::uint32_t> m_AcceptableRaces;  // "Acceptable Races"
+};
+
+class CSetCharacterRaceAction : public CAction {
+    DECLARE_CLASS_INFO(CSetCharacterRaceAction)
+public:
+    ~CSetCharacterRaceAction() override { DestroyOwnFields(); }
+    bool Execute(CMap* map, CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator) override;
+    bool ExecuteOnTarget(CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator, CLayerPart* target) override;
+
+private:
+    CStr          m_Character;  // "Character to change"
+    std::uint32_t m_nRace = 0;  // "Race"
+};

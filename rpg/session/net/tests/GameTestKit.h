@@ -1,0 +1,28 @@
+#pragma once
+// Helpers for tests that run whole games over the network session: player options by name, the
+// character the host makes for a joining player, a game without loading pictures and a frame
+// loop that waits for an event (60 s at most, a safety net).
+
+#include "rpg/session/net/NetSession.h"
+#include "rpg/world/holder/LayerHolder.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+constexpr float kTestFrameSeconds = 1.0f / 30.0f;
+
+CPlayerOptions Player(const char* name);
+// A character entity at its defaults (the maker of joining players' characters).
+CLayerPart*    MakeCharacter(std::uint32_t player);
+
+// Runs frames of the game (update and draw), and polls the other sessions, until the condition
+// holds; false after 60 s.
+bool RunFrames(CLayerHolder& game, const std::function<bool()>& done, const std::vector<CNetSession*>& others = {});
+
+// A game whose data has no loading pictures.
+class CTestGame : public CLayerHolder {
+public:
+    CTestGame() : CLayerHolder(800, 600) {}
+    CFrame* GetLoadingScreenFrame(const char*) override { return nullptr; }
+};
