@@ -1,6 +1,7 @@
 #include "rpg/ai/paths/StraightMove.h"
 
 #include "rpg/core/properties/PairProperty.h"
+#include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/collision/SweepGeometry.h"
 #include "rpg/world/parts/LayerPart.h"
@@ -33,7 +34,8 @@ bool TestStraightMove(const SIntPair& a, const SIntPair& b, CLayerPart& mover, C
     segment.SetFromPoints(from, to);
     const CTemporaryExclusion excluded(&mover);
     CLayerPart*               hitPart = nullptr;
-    if (const CPoly2D* shape = mover.GetBoundsPolygon())
+    const CPoly2D* shape = mover.GetBoundsPolygon();
+    if (shape && !shape->IsEmpty())
         return map->GetSaveData().SweepShape(*shape, {from.x, from.y}, segment, query, hit, &hitPart, &mover, 0, 0);
     return map->GetSaveData().SweepPoint({from.x, from.y}, segment, query, hit, &hitPart, 0, 0, &mover);
 }

@@ -2,7 +2,7 @@
 // TestStraightMove: whether a part of the mover's map stops the mover's own shape moved in a
 // straight line from map point a to map point b. The test runs in the mover's own coordinates
 // (its position's offset from its map position taken off both points) and keeps the mover out
-// of its own way for its duration. A mover without a shape is tested as a point. The query's
+// of its own way for its duration. A mover without a shape (or with an empty one) is tested as a point. The query's
 // nearest-hit fraction is left as the test leaves it: callers read it to tell a free line from
 // one that is only passable.
 
