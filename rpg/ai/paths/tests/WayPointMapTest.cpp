@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -115,8 +116,9 @@ TEST(WayPointGraph, ObstaclesAndOutlinesShapeTheGrid)
     // Nothing stands within the clearance of the wall, and the mover's place is not avoided.
     for (std::uint32_t i = 0; i < graph.GetWayPointCount(); ++i) {
         const CPathWayPoint& p = *graph.GetWayPoint(i);
-        EXPECT_FALSE(p.GetX() > 300 - 15 && p.GetX() < 320 + 15 && p.GetY() > 100 - 15 && p.GetY() < 400 + 15)
-            << p.GetX() << "," << p.GetY();
+        const float dx = std::max({300.0f - static_cast<float>(p.GetX()), 0.0f, static_cast<float>(p.GetX()) - 320.0f});
+        const float dy = std::max({100.0f - static_cast<float>(p.GetY()), 0.0f, static_cast<float>(p.GetY()) - 400.0f});
+        EXPECT_GT(std::hypot(dx, dy), 14.8f - 1.0f) << p.GetX() << "," << p.GetY();  // rounding moves it up to 0.7
     }
     EXPECT_TRUE(IsWayPointSpotBlocked(scene.map, 290.0f, 200.0f, 14.8f));
     EXPECT_FALSE(IsWayPointSpotBlocked(scene.map, 280.0f, 200.0f, 14.8f));
