@@ -13,12 +13,16 @@
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
+#include "rpg/world/behaviors/EntityBehaviorStack.h"
 #include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/parts/FreeRangePoly.h"
 #include "rpg/world/map/PathPointListListCache.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace {
@@ -168,4 +172,65 @@ TEST_F(WalkScene, WithoutPathFindingTheWalkerHeadsStraightForItsGoal)
     while (Step(*walker, move) && updates < 300) ++updates;
     EXPECT_TRUE(move.IsFinished());
     EXPECT_LE(Distance(*walker, 200.0f, 160.0f), 6.0f);
+}
+
+// Through the program: the session loads the map (building its graph and writing the cache, then
+// reading the cache on the next load), and its frame steps walk the walker behind the wall.
+TEST_F(WalkScene, TheSessionLoadsTheGraphAndItsFrameStepsWalkTheWalker)
+{
+    auto session = std::make_unique<CLayerHolder>(800, 600);
+    {
+        CLayer source(session->GetBackBuffer());
+        source.SetSize(640, 480);
+        source.SetName("Walk");
+        for (const RECT& wall : {RECT{300, 100, 320, 400}, RECT{100, 380, 300, 400}}) {
+            auto* part = new CFreeRangePoly;
+            part->ResetToDefaults();
+            CPoly2D box;
+            for (Poly2DPoint corner :
+                 {Poly2DPoint{static_cast<float>(wall.left), static_cast<float>(wall.top)},
+                  Poly2DPoint{static_cast<float>(wall.right), static_cast<float>(wall.top)},
+                  Poly2DPoint{static_cast<float>(wall.right), static_cast<float>(wall.bottom)},
+                  Poly2DPoint{static_cast<float>(wall.left), static_cast<float>(wall.bottom)}})
+                box.AddPoint(corner.x, corner.y);
+            box.Close();
+            part->SetBoundsPolygon(&box);
+            part->SetFlags(LayerPartFlags::kActive | LayerPartFlags::kCollideable | LayerPartFlags::kStationary);
+            source.AddLayerPart(part);
+        }
+        ASSERT_TRUE(source.SaveToFile("Levels/Walk.kiv", true));
+    }
+    const auto graphBytes = [](CLayer& map) {
+        return WriteToMemory(StreamMode::File,
+                             [&](CObjectFileStream& stream) { map.GetSaveData().GetPathData()->WriteBinary(stream); });
+    };
+    std::unique_ptr<CLayer> first(session->LoadMap("Walk", 0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_GT(first->GetSaveData().GetPathData()->GetWayPointCount(), 100u);
+    const std::string cached = Get(m_root / "Data/Cache/Levels/Walk.way");
+    EXPECT_FALSE(cached.empty());
+    CLayer* map = session->LoadMap("Walk", 0);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(graphBytes(*map), graphBytes(*first));  // read from the cache: the jittered grid is the same
+    first.reset();
+
+    auto* walker = new CEntityWalking;
+    walker->ResetToDefaults();
+    walker->SetModel(GetModelList().FindIndexByName("Walker", kNoIndex));
+    walker->SetPosition(200.0f, 250.0f);
+    map->AddLayerPart(walker);
+    session->SetPlayerLayer(map, 0);
+    auto* move = new CEntityBehaviorMoveToPos;
+    move->ResetToDefaults();
+    ASSERT_TRUE(move->MoveTo(walker, {420.0f, 250.0f}, 1.0f, false, 0.0f, 1.0f));
+    walker->GetBehaviorStack().Push(*walker, move, BlockingPriority::kInterruptable);
+
+    int updates = 0;
+    while (walker->GetBehaviorStack().GetCount() > 0 && updates < 300) {
+        session->Update(1.0f / 30.0f);
+        ++updates;
+    }
+    session->Draw();
+    EXPECT_LT(updates, 300);
+    EXPECT_LE(Distance(*walker, 420.0f, 250.0f), 4.0f);
 }
