@@ -356,6 +356,12 @@ bool CEntityBehaviorMoveToPos::Update(float timeStep, CEntityAnimated* entity)
     if (!movable) return true;
     SelectEntityModelPlugin(entity);
     entity->SetPlayRatio(m_fPlayRatio);
+    // A list named by a save that is not one of this map's (or by a walker off any map) is
+    // dropped, never walked or handed back to another map's cache.
+    if (m_Path.HasPath()) {
+        CLayer* map = entity->GetMap();
+        if (!map || !map->GetSaveData().GetActivePaths()->Holds(m_Path.GetList())) m_Path.Forget();
+    }
     const bool flying = entity->IsKindOf(CEntityFlying::GetStaticClassInfo());
     if (flying) {
         m_Idle.Update(timeStep, entity);

@@ -11,6 +11,9 @@
 // behaviour is destroyed. The behaviour subscribes to the entity it planned for (a weak
 // reference: the subscription clears it when the entity goes away).
 //
+// Bad input: a point list that a save names but the walker's map does not hold is dropped at the
+// next update; a walk sequence without frames does not wrap.
+//
 // Callers read IsFinished and HasFailedLastPath to learn how a walk ended. Main thread only.
 
 #include "rpg/ai/paths/WayPointPath.h"

@@ -94,3 +94,10 @@ void CPathPointListListCache::AcquireList(CWayPointPath& path)
     path.Release();
     path.SetList(AcquireList());
 }
+
+bool CPathPointListListCache::Holds(const CPointList* list) const
+{
+    for (std::uint32_t i = 0; i < m_nCount; ++i)
+        if (m_ppLists[i] == list) return true;
+    return false;
+}

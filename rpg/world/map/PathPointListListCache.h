@@ -51,6 +51,8 @@ public:
     // Gives the path's list back, then hands it one as above.
     void          AcquireList(CWayPointPath& path);
     std::uint32_t GetCount() const { return m_nCount; }
+    // Whether the list is one of this cache's (a list a save names may be another map's).
+    bool          Holds(const CPointList* list) const;
 
 private:
     CPointList**  m_ppLists = nullptr;  // "Point List", owned, pooled storage

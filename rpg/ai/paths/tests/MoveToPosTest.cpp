@@ -151,6 +151,18 @@ TEST_F(WalkScene, UnreachableDestinationsFailUnlessAlreadyThere)
     EXPECT_TRUE(move.MoveTo(walker, {202.0f, 102.0f}, 1.0f, true, 0.0f, 1.0f));  // a free straight line
     EXPECT_FALSE(move.IsFinished());
 
+    // A point list that is not one of the map's (as a save may name) is dropped, not walked.
+    CPathPointListListCache elsewhere;
+    elsewhere.ResetToDefaults();
+    CWayPointPath foreign;
+    elsewhere.AcquireList(foreign);
+    CEntityBehaviorMoveToPos loaded;
+    loaded.ResetToDefaults();
+    ASSERT_TRUE(loaded.MoveTo(walker, {202.0f, 102.0f}, 1.0f, true, 0.0f, 1.0f));
+    const_cast<CWayPointPath&>(loaded.GetPath()).SetList(foreign.GetList());
+    loaded.Update(1.0f / 30.0f, walker);
+    EXPECT_FALSE(loaded.GetPath().HasPath());
+
     // The walker leaving the map gives its point list back.
     const CPointList* list = move.GetPath().GetList();
     ASSERT_NE(list, nullptr);
