@@ -47,7 +47,11 @@ std::size_t g_nAllocations = 0;
 
 }  // namespace
 
-// Counts allocations, for the "no allocation during a search" figure.
+// Counts allocations, for the "no allocation during a search" figure. The replaced pair
+// allocates with malloc and frees with free, which GCC cannot tell once they are inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size)
 {
     ++g_nAllocations;
