@@ -329,6 +329,16 @@ bool CEntityBehaviorMoveToPos::GetSteerPoint(CEntityAnimated*, float facing, con
     return true;
 }
 
+float CEntityBehaviorMoveToPos::MeasureLeg(const CEntityAnimated& entity, SFloatPoint& d)
+{
+    SFloatPoint p;
+    entity.GetMapPosition(p);
+    d = {m_CurDestMoveTo.first - p.x, m_CurDestMoveTo.second - p.y};
+    const float proj = d.x * m_fNormalX + d.y * m_fNormalY;
+    if (m_fLastNegDist == 0.0f) m_fLastNegDist = proj;
+    return proj;
+}
+
 void CEntityBehaviorMoveToPos::AdvanceWalk(float timeStep, CEntityAnimated& entity)
 {
     CRotationSequence* sequence = PrepareCurrentSequence(entity);
@@ -374,11 +384,8 @@ bool CEntityBehaviorMoveToPos::Update(float timeStep, CEntityAnimated* entity)
         return false;
     }
 
-    SFloatPoint p;
-    entity->GetMapPosition(p);
-    const SFloatPoint d{m_CurDestMoveTo.first - p.x, m_CurDestMoveTo.second - p.y};
-    const float       proj = d.x * m_fNormalX + d.y * m_fNormalY;
-    if (m_fLastNegDist == 0.0f) m_fLastNegDist = proj;
+    SFloatPoint d;
+    const float proj = MeasureLeg(*entity, d);
 
     bool done = false;
     if (proj > 0.0f || SquaredLength(d.x, d.y) < kArrived) {
@@ -444,11 +451,8 @@ void CEntityBehaviorMoveToPos::DrawDebug(CEntityAnimated* entity, CFrameInterfac
         frame->DrawLineFloat(at.x - 10.0f, at.y - 10.0f, at.x + 10.0f, at.y + 10.0f, &color);
         frame->DrawLineFloat(at.x + 10.0f, at.y - 10.0f, at.x - 10.0f, at.y + 10.0f, &color);
     };
-    SFloatPoint p;
-    entity->GetMapPosition(p);
-    const SFloatPoint d{dest.x - p.x, dest.y - p.y};
-    const float       proj = d.x * m_fNormalX + d.y * m_fNormalY;
-    if (m_fLastNegDist == 0.0f) m_fLastNegDist = proj;
+    SFloatPoint d;
+    const float proj = MeasureLeg(*entity, d);
     SFloatPoint steer = dest;
     GetSteerPoint(entity, entity->GetFacingAngle(), d, steer, proj, true);
     cross(steer, blue);

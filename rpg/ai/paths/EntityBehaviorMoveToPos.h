@@ -74,6 +74,9 @@ private:
     void SetNormal(const SFloatPoint& from, const SFloatPoint& to);
     // Walk finished with the entity at p: true within 4 of the destination, else failed.
     bool Finish(const SFloatPoint& destination, const SFloatPoint& p);
+    // d = the current point minus the entity's map position; answers the signed distance past
+    // the current point along the leg ("Last Neg Dist" takes it when it is 0).
+    float MeasureLeg(const CEntityAnimated& entity, SFloatPoint& d);
     // The walk animation's step: frames advanced by the rate, the root movement applied.
     void AdvanceWalk(float timeStep, CEntityAnimated& entity);
 
