@@ -1,10 +1,9 @@
 #pragma once
-// CAnimationTrigger (least form)
+// CAnimationTrigger
 //
-// A trigger in a sequence's per-frame slot: its action runs when the animation passes that frame
-// in a flagged direction. The models need the class, its three properties ("Action", "Trigger
-// Forward", "Trigger Reverse") and their accessors; this least form offers that. The AI
-// subsystem completes the class.
+// A trigger in a sequence's per-frame slot: its action ("Action", owned) runs when the animation
+// passes that frame in a flagged direction ("Trigger Forward", "Trigger Reverse"). The models'
+// sequences hold and fire them.
 
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"

@@ -61,6 +61,10 @@ public:
     virtual void Resume(bool conditional);
     virtual bool IsPaused() const;
     virtual bool IgnoresConditionalPauses() const;           // false
+    // Diagnostic texts of the game's subsystems (plug-in traces, data warnings); the role-playing
+    // game shows none.
+    virtual void ReportTraceText(const char*) {}
+    virtual void ReportDebugText(const char*) {}
 
     // ---- frames ----
     // One turn: updates and perhaps a draw. Answers how long the caller could wait before the

@@ -30,6 +30,9 @@ public:
     float GetPassThroughCost() const { return m_fPassThroughCost; }
     float GetSecondValue() const { return m_fSecondValue; }
     float GetThirdValue() const { return m_fThirdValue; }
+    // Route searches: the arrival radius and the vertical scale of that radius.
+    void  SetSecondValue(float value) { m_fSecondValue = value; }
+    void  SetThirdValue(float value) { m_fThirdValue = value; }
     void  SetFourthField(std::int32_t value) { m_nFourthField = value; }
     std::int32_t GetFourthField() const { return m_nFourthField; }
     void  DisableCollisionMessages() { m_bSendCollisionMessages = false; }

@@ -240,7 +240,7 @@ public:
 
     // ---- values the map calculations use ----
     virtual float GetWayPointSpacing() const { return 20.0f; }
-    virtual float GetWayPointConnectionDistance() const { return GetWayPointSpacing() * 1.99f; }
+    virtual float GetWayPointConnectDistance() const { return GetWayPointSpacing() * 1.99f; }
     virtual bool  HandleUnknownMapProperty(CLayer*, const char*, const char*, CFileStream*) { return false; }
     // The automap area in pixels and the map pixels per automap pixel.
     virtual void  GetAutoMapSize(std::int32_t& width, std::int32_t& height) const { width = height = 1; }

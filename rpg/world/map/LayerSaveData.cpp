@@ -24,7 +24,7 @@
 #include "rpg/world/map/PathPointListListCache.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/map/TeamInfo.h"
-#include "rpg/world/map/WayPointMap.h"
+#include "rpg/ai/paths/WayPointMap.h"
 #include "rpg/world/sorting/SortList2D.h"
 
 #include <algorithm>

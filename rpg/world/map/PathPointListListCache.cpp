@@ -1,5 +1,9 @@
 #include "rpg/world/map/PathPointListListCache.h"
 
+#include "rpg/ai/paths/WayPointPath.h"
+#include "rpg/graphics2d/Color.h"
+#include "rpg/graphics2d/FrameInterface.h"
+
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
@@ -31,6 +35,30 @@ void CPointList::AddPoint(const SIntPair& point)
     *static_cast<SIntPair*>(g_pPointArray->AppendElement(this)) = point;
 }
 
+void CPointList::RemoveAt(std::uint32_t index)
+{
+    if (index >= m_nCount) return;
+    for (std::uint32_t i = index + 1; i < m_nCount; ++i) m_pPoints[i - 1] = m_pPoints[i];
+    --m_nCount;
+}
+
+void CPointList::DrawDebug(CFrameInterface* frame) const
+{
+    if (!frame || m_nCount < 2) return;
+    static const CColor line(200, 150, 20, 255);
+    static const CColor mark(200, 205, 20, 255);
+    const auto          square = [&](const SIntPair& p) {
+        frame->DrawRectXY(p.first - 1, p.second - 1, p.first + 2, p.second + 2, &mark);
+    };
+    for (std::uint32_t i = 0; i + 1 < m_nCount; ++i) {
+        const SIntPair& a = m_pPoints[i];
+        const SIntPair& b = m_pPoints[i + 1];
+        frame->DrawLine(a.first, a.second, b.first, b.second, &line);
+        square(a);
+    }
+    square(m_pPoints[m_nCount - 1]);
+}
+
 IMPLEMENT_CLASS_INFO(CPathPointListListCache, CObject, 7.0f)
 
 void CPathPointListListCache::RegisterProperties(CClassInfo& info)
@@ -59,4 +87,17 @@ CPointList* CPathPointListListCache::AcquireList()
     list->ResetToDefaults();
     list->m_bAvailable = false;
     return list;
+}
+
+void CPathPointListListCache::AcquireList(CWayPointPath& path)
+{
+    path.Release();
+    path.SetList(AcquireList());
+}
+
+bool CPathPointListListCache::Holds(const CPointList* list) const
+{
+    for (std::uint32_t i = 0; i < m_nCount; ++i)
+        if (m_ppLists[i] == list) return true;
+    return false;
 }

@@ -8,7 +8,7 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
-#include "rpg/world/map/WayPointMap.h"
+#include "rpg/ai/paths/WayPointMap.h"
 
 namespace {
 
@@ -36,10 +36,11 @@ std::uint64_t ProgramFileTime()
 void CalculateWayPoints(CLayer& map)
 {
     CLineCollisionQuery query;
+    query.SetPathTest();
     CLayerHolder* session = CLayerHolder::GetSession();
     const float spacing = session ? session->GetWayPointSpacing() : 20.0f;
-    const float connection = session ? session->GetWayPointConnectionDistance() : spacing * 1.99f;
-    map.GetSaveData().GetPathData()->Calculate(map, spacing, connection, query);
+    const float connection = session ? session->GetWayPointConnectDistance() : spacing * 1.99f;
+    map.GetSaveData().GetPathData()->Build(map, spacing, connection, query);
 }
 
 }  // namespace

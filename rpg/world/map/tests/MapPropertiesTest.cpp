@@ -13,6 +13,8 @@
 #include "platform/win32/system/Process.h"
 #include "platform/win32/ui/MessageBox.h"
 
+#include "rpg/core/maths/R250Random.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -107,7 +109,12 @@ TEST_F(MapGameTypes, NewMapValuesReadAndRoundTripInTextAndBinary)
         EXPECT_EQ(again.GetSaveData().FindActivePaths()->GetCount(), 2u);
     }
 
+    // A map without a name has no way-point cache: each load builds its graph, on a jittered
+    // grid. The same seed makes the two builds equal.
+    g_SecondRandom.Seed(5);
+    loaded.LoadWayPointMap();
     const std::string binary = WriteToMemory(StreamMode::SavedGame, [&](CObjectFileStream& s) { loaded.WriteBinary(s); });
+    g_SecondRandom.Seed(5);
     CLayer fromBinary;
     ASSERT_TRUE(ReadFromMemory(binary, StreamMode::SavedGame, [&](CObjectFileStream& s) { return fromBinary.LoadBinary(s); }));
     EXPECT_EQ(WriteMap(fromBinary), WriteMap(loaded));

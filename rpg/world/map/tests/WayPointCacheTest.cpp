@@ -4,7 +4,7 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/map/WayPointCache.h"
-#include "rpg/world/map/WayPointMap.h"
+#include "rpg/ai/paths/WayPointMap.h"
 
 #include <gtest/gtest.h>
 
@@ -46,21 +46,28 @@ protected:
         DataFolderTest::TearDown();
     }
 
-    // Loads the map "Two" and answers how many way points it ended with.
+    // Way points of the cache PutCache writes, and of the graph built for the 64 x 64 map.
+    static constexpr std::size_t kCached = 1;
+    static constexpr std::size_t kBuilt = 9;
+
+    // Loads the 64 x 64 map "Two" and answers how many way points it ended with.
     static std::size_t LoadTwo(const char* name = "Two")
     {
         CLayer map;
-        const std::string text = std::string("CLayerSaveData\r\n{\r\nPartial File Name=") + name + "\r\n}\r\n";
+        const std::string text = std::string("CLayerSaveData\r\n{\r\nWidth=64\r\nHeight=64\r\nPartial File Name=") +
+                                 name + "\r\n}\r\n";
         ReadFromMemory(text, StreamMode::File, [&](CObjectFileStream& stream) { return map.LoadFromStream(stream); });
-        return map.GetSaveData().GetPathData()->GetPoints().size();
+        return map.GetSaveData().GetPathData()->GetWayPointCount();
     }
 
-    // A cache holding one way point (or one with a link to a point that does not exist).
+    // A cache holding one way point (or, damaged, one whose segment list names a segment that
+    // does not exist).
     static void PutCache(bool damaged)
     {
         CWayPointMap graph;
         graph.ResetToDefaults();
-        graph.AddPoint(5.0f, 6.0f, {damaged ? 7u : 0u});
+        graph.AddWayPoint({5, 6});
+        if (damaged) graph.GetWayPoint(0)->AddSegment(7);
         CObjectFileStream stream;
         ASSERT_TRUE(stream.Open(kCache, kOpenCreate | kOpenWrite | kOpenMakeFolders, true));
         graph.WriteBinary(stream);
@@ -72,11 +79,11 @@ protected:
 
 TEST_F(WayPointCacheTest, FirstLoadWritesTheCacheAndLaterLoadsReadIt)
 {
-    EXPECT_EQ(LoadTwo(), 0u);
+    EXPECT_EQ(LoadTwo(), kBuilt);
     EXPECT_FALSE(Get(m_root / "Data" / kCache).empty());
     PutCache(false);
     Times()[kCache] = kProgramTime;
-    EXPECT_EQ(LoadTwo(), 1u);  // read, not calculated
+    EXPECT_EQ(LoadTwo(), kCached);  // read, not built
 }
 
 TEST_F(WayPointCacheTest, StaleOrDamagedCachesAreRebuilt)
@@ -86,14 +93,14 @@ TEST_F(WayPointCacheTest, StaleOrDamagedCachesAreRebuilt)
         std::uint64_t cacheTime;
         std::uint64_t versionTime;
         bool          damaged;
-        std::size_t   points;  // 1: the cache was used, 0: it was rebuilt
+        std::size_t   points;  // kCached: the cache was used, kBuilt: it was rebuilt
     } const cases[] = {
-        {"newer than the program", kProgramTime + kHour, 0, false, 1},
-        {"24 h 59 min older than the program", kProgramTime - 25 * kHour + kHour / 60, 0, false, 1},
-        {"25 h older than the program", kProgramTime - 25 * kHour, 0, false, 0},
-        {"older than the version file", kProgramTime, kProgramTime + 1, false, 0},
-        {"as old as the version file", kProgramTime, kProgramTime, false, 1},
-        {"linking to a missing point", kProgramTime, 0, true, 0},
+        {"newer than the program", kProgramTime + kHour, 0, false, kCached},
+        {"24 h 59 min older than the program", kProgramTime - 25 * kHour + kHour / 60, 0, false, kCached},
+        {"25 h older than the program", kProgramTime - 25 * kHour, 0, false, kBuilt},
+        {"older than the version file", kProgramTime, kProgramTime + 1, false, kBuilt},
+        {"as old as the version file", kProgramTime, kProgramTime, false, kCached},
+        {"naming a missing segment", kProgramTime, 0, true, kBuilt},
     };
     for (const auto& c : cases) {
         PutCache(c.damaged);
@@ -106,7 +113,7 @@ TEST_F(WayPointCacheTest, StaleOrDamagedCachesAreRebuilt)
 
 TEST_F(WayPointCacheTest, MapNamesDoNotLeadTheCacheOutOfItsFolder)
 {
-    EXPECT_EQ(LoadTwo("../../Escaped"), 0u);
+    EXPECT_EQ(LoadTwo("../../Escaped"), kBuilt);
     EXPECT_TRUE(Get(m_root / "Data" / "Escaped.way").empty());
     EXPECT_TRUE(Get(m_root / "Escaped.way").empty());
 }

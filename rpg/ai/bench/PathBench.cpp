@@ -1,0 +1,310 @@
+// Path finding against its references:
+//   - 1,000 FindPath requests between points up to 1,600 pixels apart whose straight line is
+//     blocked, on a 4096 x 4096 map with 60 walls, once every segment they cross has been tested,
+//     against Boost.Graph's astar_search over the same way points and free segments with the same
+//     straight-line heuristic (between the way points nearest the two points). Ours also makes
+//     the straight-line test, the temporary end way points and a shape sweep per segment it
+//     crosses, which the reference does not. Counters: microseconds a request, expansions a
+//     request, allocations during the timed requests (0 once the graph has settled).
+//   - Build of that map's graph against nanoflann radius queries of the connect distance round
+//     every way point (the neighbour search a build does, on a ready kd-tree, plus its build),
+//     and a read of the graph's cache form.
+// Ratio counters are the reference's time over ours.
+#include "rpg/ai/paths/PathSearch.h"
+#include "rpg/ai/paths/WayPointBuild.h"
+#include "rpg/ai/paths/WayPointMap.h"
+#include "rpg/ai/paths/WayPointPath.h"
+#include "rpg/core/bench/BenchRatio.h"
+#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/maths/MathTables.h"
+#include "rpg/core/maths/R250Random.h"
+#include "rpg/core/streams/ObjectFileStream.h"
+#include "rpg/graphics2d/polygons/Poly2D.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/collision/LineCollisionQuery.h"
+#include "rpg/world/map/PathPointListListCache.h"
+#include "rpg/world/parts/FreeRangePoly.h"
+#include "rpg/world/parts/SimpleLayerPart.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/astar_search.hpp>
+#include <nanoflann.hpp>
+
+#include <cmath>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <random>
+#include <vector>
+
+namespace {
+
+std::size_t g_nAllocations = 0;
+
+}  // namespace
+
+// Counts allocations, for the "no allocation during a search" figure. The replaced pair
+// allocates with malloc and frees with free, which GCC cannot tell once they are inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size)
+{
+    ++g_nAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+class CBenchMover : public CSimpleLayerPart {
+public:
+    const CPoly2D* GetBoundsPolygon() const override { return &m_box; }
+    CPoly2D        m_box;
+};
+
+struct SScene {
+    SScene()
+    {
+        BuildMathTables();
+        g_SecondRandom.Seed(12345);
+        map.SetSize(4096, 4096);
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> place(100.0f, 3900.0f);
+        for (int i = 0; i < 60; ++i) {
+            const float x = place(random), y = place(random);
+            const bool  across = i % 2 == 0;
+            auto*       wall = new CFreeRangePoly;
+            wall->ResetToDefaults();
+            CPoly2D box;
+            const float w = across ? 400.0f : 20.0f, h = across ? 20.0f : 400.0f;
+            for (Poly2DPoint c : {Poly2DPoint{x, y}, Poly2DPoint{x + w, y}, Poly2DPoint{x + w, y + h}, Poly2DPoint{x, y + h}})
+                box.AddPoint(c.x, c.y);
+            box.Close();
+            wall->SetBoundsPolygon(&box);
+            wall->SetFlags(LayerPartFlags::kActive | LayerPartFlags::kCollideable | LayerPartFlags::kStationary);
+            map.AddLayerPart(wall);
+        }
+        mover = new CBenchMover;
+        mover->ResetToDefaults();
+        for (Poly2DPoint c : {Poly2DPoint{-3, -3}, Poly2DPoint{3, -3}, Poly2DPoint{3, 3}, Poly2DPoint{-3, 3}})
+            mover->m_box.AddPoint(c.x, c.y);
+        mover->m_box.Close();
+        mover->SetFlags(LayerPartFlags::kActive | LayerPartFlags::kCollideable | LayerPartFlags::kHasHitPoints |
+                        LayerPartFlags::kTriesToCollide);
+        map.AddLayerPart(mover);
+        CLineCollisionQuery query;
+        query.SetPathTest();
+        Graph().Build(map, 20.0f, 39.8f, query);
+
+        // Requests whose straight line is blocked and that find a path; the first search of each
+        // tests the segments it crosses.
+        std::uniform_real_distribution<float> offset(-1100.0f, 1100.0f);
+        while (pairs.size() < 1000) {
+            const SFloatPoint a{place(random), place(random)};
+            const SFloatPoint b{a.x + offset(random), a.y + offset(random)};
+            if (b.x < 10.0f || b.y < 10.0f || b.x > 4086.0f || b.y > 4086.0f) continue;
+            if (IsWayPointSpotBlocked(map, a.x, a.y, 8.0f) || IsWayPointSpotBlocked(map, b.x, b.y, 8.0f)) continue;
+            if (!Find(a, b) || path.GetList()->GetCount() <= 2) continue;
+            pairs.push_back({a, b});
+        }
+    }
+    CWayPointMap& Graph() { return *map.GetSaveData().GetPathData(); }
+    bool          Find(const SFloatPoint& a, const SFloatPoint& b)
+    {
+        mover->SetPosition(a.x, a.y);
+        path.Init(a, b);
+        CLineCollisionQuery query;
+        query.SetPathTest();
+        return Graph().FindPath(path, mover, *map.GetSaveData().GetActivePaths(), query);
+    }
+
+    CLayer                                          map;
+    CBenchMover*                                    mover = nullptr;
+    CWayPointPath                                   path;
+    std::vector<std::pair<SFloatPoint, SFloatPoint>> pairs;
+};
+
+SScene& Scene()
+{
+    static SScene s_Scene;
+    return s_Scene;
+}
+
+using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS, boost::no_property,
+                                    boost::property<boost::edge_weight_t, float>>;
+
+struct SFound {};
+
+// The straight-line distance to the goal way point, as our search estimates it.
+class CDistanceHeuristic : public boost::astar_heuristic<Graph, float> {
+public:
+    CDistanceHeuristic(const CWayPointMap& graph, std::size_t goal)
+        : m_pGraph(&graph), m_Goal(*graph.GetWayPoint(static_cast<std::uint32_t>(goal)))
+    {
+    }
+    float operator()(std::size_t v) const
+    {
+        const CPathWayPoint& p = *m_pGraph->GetWayPoint(static_cast<std::uint32_t>(v));
+        const auto           dx = static_cast<float>(p.GetX() - m_Goal.GetX());
+        const auto           dy = static_cast<float>(p.GetY() - m_Goal.GetY());
+        return FastSqrt(dx * dx + dy * dy);
+    }
+
+private:
+    const CWayPointMap*  m_pGraph;
+    const CPathWayPoint& m_Goal;
+};
+
+class CGoalVisitor : public boost::default_astar_visitor {
+public:
+    explicit CGoalVisitor(std::size_t goal) : m_nGoal(goal) {}
+    void examine_vertex(std::size_t u, const Graph&) const
+    {
+        if (u == m_nGoal) throw SFound();
+    }
+
+private:
+    std::size_t m_nGoal;
+};
+
+void BM_FindPathPairs(benchmark::State& state)
+{
+    SScene&       scene = Scene();
+    CWayPointMap& graph = scene.Graph();
+
+    Graph reference(graph.GetWayPointCount());
+    for (std::uint32_t i = 0; i < graph.GetSegmentCount(); ++i) {
+        const CPathLineSegment& s = *graph.GetSegment(i);
+        if (s.GetState() == CPathLineSegment::kFree || s.GetState() == CPathLineSegment::kUntested)
+            boost::add_edge(static_cast<std::size_t>(s.GetAIndex()), static_cast<std::size_t>(s.GetBIndex()),
+                            s.GetLength(), reference);
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> ends;
+    CLineCollisionQuery                              query;
+    for (const auto& [a, b] : scene.pairs) {
+        std::uint32_t from = 0, to = 0;
+        const SIntPair pa{static_cast<std::int32_t>(a.x), static_cast<std::int32_t>(a.y)};
+        const SIntPair pb{static_cast<std::int32_t>(b.x), static_cast<std::int32_t>(b.y)};
+        graph.FindNearestWayPoint(pa, 160, query, &from, nullptr, false);
+        graph.FindNearestWayPoint(pb, 160, query, &to, nullptr, false);
+        ends.emplace_back(from, to);
+    }
+    std::vector<std::size_t> predecessors(boost::num_vertices(reference));
+    std::vector<float>       distances(boost::num_vertices(reference));
+    auto                     pairs = scene.pairs;
+    benchmark::DoNotOptimize(pairs.data());
+    benchmark::DoNotOptimize(ends.data());
+
+    std::size_t   found = 0, referenceFound = 0, allocations = 0;
+    std::uint64_t expansions = 0;
+    const double  seconds = ReportSpeedRatio(
+        state, "boost_over_ours",
+        [&] {
+            const std::size_t before = g_nAllocations;
+            for (const auto& [a, b] : pairs) {
+                found += scene.Find(a, b);
+                expansions += CPathSearch::Get().GetLastExpansions();
+            }
+            allocations += g_nAllocations - before;
+        },
+        [&] {
+            for (const auto& [from, to] : ends) {
+                try {
+                    boost::astar_search(reference, from, CDistanceHeuristic(graph, to),
+                                        boost::visitor(CGoalVisitor(to))
+                                            .predecessor_map(predecessors.data())
+                                            .distance_map(distances.data()));
+                } catch (const SFound&) {
+                    ++referenceFound;
+                }
+            }
+        });
+    const double requests = static_cast<double>(state.iterations()) * static_cast<double>(pairs.size());
+    state.counters["us_per_request"] = seconds * 1e6 / requests;
+    state.counters["expansions"] = static_cast<double>(expansions) / requests;
+    state.counters["allocations"] = static_cast<double>(allocations);
+    state.counters["found"] = static_cast<double>(found) / requests;
+    state.counters["reference_found"] = static_cast<double>(referenceFound) / requests;
+}
+BENCHMARK(BM_FindPathPairs)->Iterations(4)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// nanoflann's view of the way point positions.
+struct SPointCloud {
+    std::vector<float> xy;
+    std::size_t        kdtree_get_point_count() const { return xy.size() / 2; }
+    float              kdtree_get_pt(std::size_t i, std::size_t axis) const { return xy[i * 2 + axis]; }
+    template <class Box>
+    bool kdtree_get_bbox(Box&) const
+    {
+        return false;
+    }
+};
+using KdTree = nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<float, SPointCloud>, SPointCloud, 2>;
+
+void BM_BuildGraph(benchmark::State& state)
+{
+    SScene&     scene = Scene();
+    SPointCloud cloud;
+    for (std::uint32_t i = 0; i < scene.Graph().GetWayPointCount(); ++i) {
+        cloud.xy.push_back(static_cast<float>(scene.Graph().GetWayPoint(i)->GetX()));
+        cloud.xy.push_back(static_cast<float>(scene.Graph().GetWayPoint(i)->GetY()));
+    }
+    benchmark::DoNotOptimize(cloud.xy.data());
+    CWayPointMap built;
+    built.ResetToDefaults();
+    std::size_t neighbours = 0;
+    const double seconds = ReportSpeedRatio(
+        state, "nanoflann_over_ours",
+        [&] {
+            CLineCollisionQuery query;
+            query.SetPathTest();
+            built.Build(scene.map, 20.0f, 39.8f, query);
+        },
+        [&] {
+            KdTree tree(2, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(10));
+            std::vector<std::pair<std::uint32_t, float>> found;
+            for (std::size_t i = 0; i < cloud.kdtree_get_point_count(); ++i) {
+                found.clear();
+                neighbours += tree.radiusSearch(&cloud.xy[i * 2], 39.0f * 39.0f, found, nanoflann::SearchParams(32, 0.0f, false));
+            }
+        });
+    benchmark::DoNotOptimize(neighbours);
+    state.counters["build_ms"] = seconds * 1e3 / static_cast<double>(state.iterations());
+    state.counters["way_points"] = built.GetWayPointCount();
+
+    // The cache form, read back.
+    CObjectFileStream out;
+    auto*             buffer = new CFileBuf;
+    out.OpenOnBuffer(buffer, kOpenCreate | kOpenWrite, true);
+    built.WriteBinary(out);
+    const std::vector<std::uint8_t> bytes(buffer->GetData(), buffer->GetData() + buffer->GetSize());
+    out.Close();
+    const auto start = std::chrono::steady_clock::now();
+    constexpr int kReads = 5;
+    for (int i = 0; i < kReads; ++i) {
+        void* data = std::malloc(bytes.size());
+        std::memcpy(data, bytes.data(), bytes.size());
+        CObjectFileStream in;
+        in.OpenOnBuffer(new CFileBuf(data, static_cast<int>(bytes.size()), true), kOpenRead, true);
+        CWayPointMap read;
+        read.ResetToDefaults();
+        benchmark::DoNotOptimize(read.ReadBinary(in));
+        in.Close();
+    }
+    state.counters["cache_read_ms"] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1e3 / kReads;
+}
+BENCHMARK(BM_BuildGraph)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include "rpg/ai/paths/WayPointPath.h"
+
+#include "rpg/ai/paths/StraightMove.h"
+#include "rpg/core/properties/EnumProperty.h"
+#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/ObjectReferenceProperty.h"
+#include "rpg/world/collision/LineCollisionQuery.h"
+#include "rpg/world/map/PathPointListListCache.h"
+#include "rpg/world/parts/LayerPart.h"
+
+#include <cmath>
+
+IMPLEMENT_CLASS_INFO(CWayPointPath, CObject, 3.0f)
+
+void CWayPointPath::RegisterProperties(CClassInfo& info)
+{
+    using C = CWayPointPath;
+    info.AddAlias("CFindPathParams");
+    info.AddProperty(new CIntPairProperty("Start Point", MemberOffset(&C::m_StartPoint), 8, 0, nullptr, nullptr));
+    info.AddProperty(new CIntPairProperty("End Point", MemberOffset(&C::m_EndPoint), 8, 0, nullptr, nullptr));
+    info.AddProperty(new CFloatProperty("Length", MemberOffset(&C::m_fLength), 4, 0, 0.0f, nullptr, 0.0f, 0.0f));
+    info.AddProperty(new CFloatProperty("Max Dist To Travel", MemberOffset(&C::m_fMaxDistToTravel), 4, 0, 0.0f,
+                                        nullptr, 0.0f, 0.0f));
+    info.AddProperty(new CEnumProperty("Num Failed Paths", MemberOffset(&C::m_nNumFailedPaths), 4, 0, 0, nullptr, 0,
+                                       0));
+    info.AddProperty(new CEnumProperty("Max Failed Paths", MemberOffset(&C::m_nMaxFailedPaths), 4, 0, 0, nullptr, 0,
+                                       0));
+    info.AddProperty(new CEnumProperty("Pos To Move Index", MemberOffset(&C::m_nPosToMoveIndex), 4, 0, 0, nullptr, 0,
+                                       0));
+    info.AddProperty(new CFloatProperty("Dist So Far", MemberOffset(&C::m_fDistSoFar), 4, 0, 0.0f, nullptr, 0.0f,
+                                        0.0f));
+    info.AddProperty(new CObjectReferenceProperty("Path", MemberOffset(&C::m_pPath), sizeof(CObject*), 0,
+                                                  CPointList::GetStaticClassInfo(), nullptr));
+}
+
+CWayPointPath::~CWayPointPath()
+{
+    Release();
+    DestroyOwnFields();
+}
+
+void CWayPointPath::Release()
+{
+    if (m_pPath) m_pPath->m_bAvailable = true;
+    m_pPath = nullptr;
+}
+
+void CWayPointPath::Init(const SFloatPoint& start, const SFloatPoint& end)
+{
+    m_StartPoint = {static_cast<std::int32_t>(std::lround(start.x)), static_cast<std::int32_t>(std::lround(start.y))};
+    m_EndPoint = {static_cast<std::int32_t>(std::lround(end.x)), static_cast<std::int32_t>(std::lround(end.y))};
+    const float dx = static_cast<float>(m_EndPoint.first - m_StartPoint.first);
+    const float dy = static_cast<float>(m_EndPoint.second - m_StartPoint.second);
+    m_fLength = std::sqrt(dx * dx + dy * dy);
+    m_fMaxDistToTravel = 2.0f * m_fLength;
+    m_nNumFailedPaths = 0;
+    m_nMaxFailedPaths = 1;
+    m_fDistSoFar = 0.0f;
+    Release();
+    m_nPosToMoveIndex = 1;
+}
+
+bool CWayPointPath::GetNextPoint(SFloatPoint& out, CLayerPart& mover, CLineCollisionQuery& query)
+{
+    query.ResetPassThroughCost();
+    if (!m_pPath) return false;
+    // A saved index of 0 would look behind the first point.
+    if (m_nPosToMoveIndex < 1) m_nPosToMoveIndex = 1;
+    const std::uint32_t i = m_nPosToMoveIndex;
+    if (i >= m_pPath->GetCount()) return false;
+    while (i + 1 < m_pPath->GetCount()) {
+        const bool blocked = TestStraightMove(m_pPath->GetAt(i - 1), m_pPath->GetAt(i + 1), mover, query, nullptr);
+        if (blocked || query.TakePassThroughCost() > 1.0f) break;
+        m_pPath->RemoveAt(i);
+    }
+    const SIntPair& point = m_pPath->GetAt(i);
+    out = {static_cast<float>(point.first), static_cast<float>(point.second)};
+    return true;
+}
+
+bool CWayPointPath::Advance()
+{
+    if (!m_pPath) return false;
+    if (m_nPosToMoveIndex < m_pPath->GetCount()) {
+        ++m_nPosToMoveIndex;
+        return true;
+    }
+    Release();
+    return false;
+}
+
+void CWayPointPath::DrawDebug(CFrameInterface* frame) const
+{
+    if (m_pPath) m_pPath->DrawDebug(frame);
+}

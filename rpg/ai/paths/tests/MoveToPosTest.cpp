@@ -1,0 +1,248 @@
+#include "rpg/ai/paths/EntityBehaviorMoveToPos.h"
+#include "rpg/ai/paths/StraightMove.h"
+#include "rpg/ai/paths/WayPointMap.h"
+#include "rpg/ai/paths/tests/PathTestMap.h"
+#include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/streams/ObjectFileStream.h"
+#include "rpg/core/tests/DataFolderTest.h"
+#include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/polygons/Poly2D.h"
+#include "rpg/graphics2d/tests/GraphicsTestSupport.h"
+#include "rpg/models/Model.h"
+#include "rpg/models/ModelList.h"
+#include "rpg/models/RotationSequence.h"
+#include "rpg/world/collision/LineCollisionQuery.h"
+#include "rpg/world/behaviors/EntityBehaviorStack.h"
+#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/parts/FreeRangePoly.h"
+#include "rpg/world/map/PathPointListListCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int   kRotations = 16;
+constexpr int   kFrames = 4;
+constexpr float kStride = 6.0f;  // pixels a frame; 16 frames a second: 96 pixels a second
+
+// A walker model: "Idle", and "Walk" whose root movement carries the figure kStride pixels a
+// frame in the direction of each of its 16 rotations.
+struct WalkScene : DataFolderTest {
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        CModel model;
+        model.ResetToDefaults();
+        for (const char* name : {"Idle", "Walk"}) {
+            auto* sequence = new CRotationSequence;
+            sequence->ResetToDefaults();
+            for (int i = 0; i < kRotations * kFrames; ++i) {
+                auto* frame = new CFrame;
+                frame->Create(4, 2, 16);
+                sequence->AppendFrame(frame);
+            }
+            sequence->SetRotationCount(kRotations);
+            sequence->SetPropertyFromText("Frames Per Second", "16", nullptr);
+            if (std::string(name) == "Walk")
+                for (int r = 0; r < kRotations; ++r) {
+                    const float angle = static_cast<float>(r) * 6.2831855f / kRotations;
+                    const auto  at = [&](float frames, int axis) {
+                        const float v = frames * kStride * (axis == 0 ? std::cos(angle) : std::sin(angle));
+                        return static_cast<std::int32_t>(std::lround(v));
+                    };
+                    sequence->SetFrameDelta(r * kFrames, at(kFrames, 0), at(kFrames, 1));
+                    for (int f = 1; f < kFrames; ++f) sequence->SetFrameDelta(r * kFrames + f, at(f, 0), at(f, 1));
+                }
+            model.AddSequence(name, sequence);
+        }
+        model.SetCompiledName("-Walker");
+        Put("Data/Cache/Models/Walker.mdl16",
+            WriteToMemory(StreamMode::File, [&](CObjectFileStream& stream) { model.WriteBinary(stream); }));
+        GetModelList().SetFolder("Models", "Models", 0);
+        // The bounds are set on the loaded model: the compiled form keeps the sequences only.
+        CPoly2D box;
+        for (Poly2DPoint corner : {Poly2DPoint{-3, -3}, Poly2DPoint{3, -3}, Poly2DPoint{3, 3}, Poly2DPoint{-3, 3}})
+            box.AddPoint(corner.x, corner.y);
+        box.Close();
+        GetModelList().GetAt(GetModelList().FindIndexByName("Walker", kNoIndex))->SetBoundsPoly(box);
+    }
+    void TearDown() override
+    {
+        GetModelList().SetFolder("Models", "", 0);
+        DataFolderTest::TearDown();
+    }
+
+    CEntityWalking* AddWalker(float x, float y)
+    {
+        auto* walker = new CEntityWalking;
+        walker->ResetToDefaults();
+        walker->SetModel(GetModelList().FindIndexByName("Walker", kNoIndex));
+        walker->SetPosition(x, y);
+        scene.map.AddLayerPart(walker);
+        return walker;
+    }
+    // One frame step of the walker: its motion pass, the behaviour, then its move.
+    bool Step(CEntityWalking& walker, CEntityBehaviorMoveToPos& move)
+    {
+        constexpr float kStep = 1.0f / 30.0f;
+        walker.RunAIPassOne(kStep);
+        const bool going = move.Update(kStep, &walker);
+        walker.UpdateAIs(kStep);
+        return going;
+    }
+
+    ScopedScreenDepth m_depth{16};
+    CPathTestMap      scene;
+};
+
+float Distance(const CLayerPart& part, float x, float y)
+{
+    SFloatPoint p;
+    part.GetMapPosition(p);
+    return std::hypot(p.x - x, p.y - y);
+}
+
+}  // namespace
+
+TEST_F(WalkScene, WalksBehindTheLWallWithoutTouchingIt)
+{
+    scene.AddLWall();
+    scene.Build();
+    CEntityWalking* walker = AddWalker(200.0f, 250.0f);
+    CEntityBehaviorMoveToPos move;
+    move.ResetToDefaults();
+    ASSERT_TRUE(move.Begin(walker));
+    ASSERT_TRUE(move.MoveTo(walker, {420.0f, 250.0f}, 1.0f, false, 0.0f, 1.0f));
+    EXPECT_FALSE(move.IsFinished());
+
+    int updates = 0;
+    while (Step(*walker, move) && updates < 300) {
+        ++updates;
+        SFloatPoint p;
+        walker->GetMapPosition(p);
+        // The walker's 6 x 6 box never overlaps the wall's column.
+        EXPECT_FALSE(p.x > 297.0f && p.x < 323.0f && p.y > 97.0f && p.y < 403.0f) << p.x << "," << p.y;
+    }
+    EXPECT_LT(updates, 300);
+    EXPECT_TRUE(move.IsFinished());
+    EXPECT_FALSE(move.HasFailedLastPath());
+    EXPECT_LE(Distance(*walker, 420.0f, 250.0f), 4.0f);
+
+    // The same destination again, unforced: nothing to do.
+    EXPECT_TRUE(move.MoveTo(walker, {420.0f, 250.0f}, 1.0f, false, 0.0f, 1.0f));
+}
+
+TEST_F(WalkScene, UnreachableDestinationsFailUnlessAlreadyThere)
+{
+    scene.AddWall(0.0f, 200.0f, 640.0f, 230.0f);  // cuts the map in two
+    scene.Build();
+    CEntityWalking* walker = AddWalker(200.0f, 100.0f);
+    CEntityBehaviorMoveToPos move;
+    move.ResetToDefaults();
+    EXPECT_FALSE(move.MoveTo(walker, {200.0f, 400.0f}, 1.0f, true, 0.0f, 1.0f));
+    EXPECT_TRUE(move.IsFinished());
+    EXPECT_TRUE(move.HasFailedLastPath());
+    EXPECT_TRUE(move.MoveTo(walker, {202.0f, 102.0f}, 1.0f, true, 0.0f, 1.0f));  // a free straight line
+    EXPECT_FALSE(move.IsFinished());
+
+    // A point list that is not one of the map's (as a save may name) is dropped, not walked.
+    CPathPointListListCache elsewhere;
+    elsewhere.ResetToDefaults();
+    CWayPointPath foreign;
+    elsewhere.AcquireList(foreign);
+    CEntityBehaviorMoveToPos loaded;
+    loaded.ResetToDefaults();
+    ASSERT_TRUE(loaded.MoveTo(walker, {202.0f, 102.0f}, 1.0f, true, 0.0f, 1.0f));
+    const_cast<CWayPointPath&>(loaded.GetPath()).SetList(foreign.GetList());
+    loaded.Update(1.0f / 30.0f, walker);
+    EXPECT_FALSE(loaded.GetPath().HasPath());
+
+    // The walker leaving the map gives its point list back.
+    const CPointList* list = move.GetPath().GetList();
+    ASSERT_NE(list, nullptr);
+    move.Notify(walker, "Leaving Scope");
+    EXPECT_FALSE(move.GetPath().HasPath());
+    EXPECT_TRUE(list->m_bAvailable);
+}
+
+TEST_F(WalkScene, WithoutPathFindingTheWalkerHeadsStraightForItsGoal)
+{
+    scene.Build();
+    CEntityWalking* walker = AddWalker(100.0f, 100.0f);
+    CEntityBehaviorMoveToPos move;
+    move.ResetToDefaults();
+    move.SetPathFinding(false);
+    ASSERT_TRUE(move.Begin(walker));
+    ASSERT_TRUE(move.MoveTo(walker, {200.0f, 160.0f}, 1.0f, false, 0.0f, 1.0f));
+    int updates = 0;
+    while (Step(*walker, move) && updates < 300) ++updates;
+    EXPECT_TRUE(move.IsFinished());
+    EXPECT_LE(Distance(*walker, 200.0f, 160.0f), 6.0f);
+}
+
+// Through the program: the session loads the map (building its graph and writing the cache, then
+// reading the cache on the next load), and its frame steps walk the walker behind the wall.
+TEST_F(WalkScene, TheSessionLoadsTheGraphAndItsFrameStepsWalkTheWalker)
+{
+    auto session = std::make_unique<CLayerHolder>(800, 600);
+    {
+        CLayer source(session->GetBackBuffer());
+        source.SetSize(640, 480);
+        source.SetName("Walk");
+        for (const RECT& wall : {RECT{300, 100, 320, 400}, RECT{100, 380, 300, 400}}) {
+            auto* part = new CFreeRangePoly;
+            part->ResetToDefaults();
+            CPoly2D box;
+            for (Poly2DPoint corner :
+                 {Poly2DPoint{static_cast<float>(wall.left), static_cast<float>(wall.top)},
+                  Poly2DPoint{static_cast<float>(wall.right), static_cast<float>(wall.top)},
+                  Poly2DPoint{static_cast<float>(wall.right), static_cast<float>(wall.bottom)},
+                  Poly2DPoint{static_cast<float>(wall.left), static_cast<float>(wall.bottom)}})
+                box.AddPoint(corner.x, corner.y);
+            box.Close();
+            part->SetBoundsPolygon(&box);
+            part->SetFlags(LayerPartFlags::kActive | LayerPartFlags::kCollideable | LayerPartFlags::kStationary);
+            source.AddLayerPart(part);
+        }
+        ASSERT_TRUE(source.SaveToFile("Levels/Walk.kiv", true));
+    }
+    const auto graphBytes = [](CLayer& map) {
+        return WriteToMemory(StreamMode::File,
+                             [&](CObjectFileStream& stream) { map.GetSaveData().GetPathData()->WriteBinary(stream); });
+    };
+    std::unique_ptr<CLayer> first(session->LoadMap("Walk", 0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_GT(first->GetSaveData().GetPathData()->GetWayPointCount(), 100u);
+    const std::string cached = Get(m_root / "Data/Cache/Levels/Walk.way");
+    EXPECT_FALSE(cached.empty());
+    CLayer* map = session->LoadMap("Walk", 0);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(graphBytes(*map), graphBytes(*first));  // read from the cache: the jittered grid is the same
+    first.reset();
+
+    auto* walker = new CEntityWalking;
+    walker->ResetToDefaults();
+    walker->SetModel(GetModelList().FindIndexByName("Walker", kNoIndex));
+    walker->SetPosition(200.0f, 250.0f);
+    map->AddLayerPart(walker);
+    session->SetPlayerLayer(map, 0);
+    auto* move = new CEntityBehaviorMoveToPos;
+    move->ResetToDefaults();
+    ASSERT_TRUE(move->MoveTo(walker, {420.0f, 250.0f}, 1.0f, false, 0.0f, 1.0f));
+    walker->GetBehaviorStack().Push(*walker, move, BlockingPriority::kInterruptable);
+
+    int updates = 0;
+    while (walker->GetBehaviorStack().GetCount() > 0 && updates < 300) {
+        session->Update(1.0f / 30.0f);
+        ++updates;
+    }
+    session->Draw();
+    EXPECT_LT(updates, 300);
+    EXPECT_LE(Distance(*walker, 420.0f, 250.0f), 4.0f);
+}

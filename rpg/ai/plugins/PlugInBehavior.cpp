@@ -1,0 +1,34 @@
+#include "rpg/ai/plugins/PlugInBehavior.h"
+
+IMPLEMENT_ABSTRACT_CLASS_INFO(CPlugInBehavior, CObject, 1.0f)
+
+void CPlugInBehavior::RegisterProperties(CClassInfo& info) { info.SetCategory("PlugInBehavior"); }
+
+namespace {
+
+CAICharacterProfile* g_pCurrentUser = nullptr;
+
+}  // namespace
+
+CAICharacterProfile* GetCurrentPlugInUser() { return g_pCurrentUser; }
+void                 SetCurrentPlugInUser(CAICharacterProfile* profile) { g_pCurrentUser = profile; }
+
+void         CPlugInBehavior::DrawDebug(CLayerPart*, CFrameInterface*) {}
+void         CPlugInBehavior::ComputeDamage(SPlugInUseContext&) {}
+void         CPlugInBehavior::Use(SPlugInUseContext&) {}
+bool         CPlugInBehavior::CanUseNow(SPlugInUseContext&) { return true; }
+void         CPlugInBehavior::MergeInstances(std::int32_t, std::int32_t, std::int32_t) {}
+void         CPlugInBehavior::OnSelected(SPlugInSelection&) {}
+void         CPlugInBehavior::OnDeselected(SPlugInSelection&) {}
+std::int32_t CPlugInBehavior::GetItemCount() { return 0; }
+void         CPlugInBehavior::AddInstances(std::int32_t) {}
+void         CPlugInBehavior::RemoveInstances(std::int32_t) {}
+bool         CPlugInBehavior::IsSpell(std::int32_t) { return false; }
+void         CPlugInBehavior::GetInfo(SPlugInInfo&) {}
+void         CPlugInBehavior::Strike(SPlugInUseContext&) {}
+void         CPlugInBehavior::Launch(SPlugInLaunch&) {}
+void         CPlugInBehavior::CreateProjectile(SPlugInLaunch&) {}
+void         CPlugInBehavior::Describe(SPlugInDescription&) {}
+void         CPlugInBehavior::PlaySequence(SPlugInSequence&) {}
+bool         CPlugInBehavior::HandleMessage(CMessage*) { return false; }
+bool         CPlugInBehavior::MatchesInteractionFilter(SPlugInFilter&) { return false; }

@@ -1,0 +1,50 @@
+#pragma once
+// CPlugInBehavior: the abstract base of the small exchangeable objects that give items, skills
+// and spells their behaviour. Their owner's container (CContainerForPlugInBehaviors) hands each
+// event to every plug-in in list order; each plug-in adds its own effect or veto. The base
+// answers every event with nothing: CanUseNow true, the queries false or 0.
+//
+// Plug-ins are data objects loaded with their item and owned by its container; they keep no
+// run-time state between events unless a class says so. Main thread only.
+
+#include "rpg/ai/plugins/PlugInEvents.h"
+#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/Object.h"
+
+#include <cstdint>
+
+class CFrameInterface;
+class CMessage;
+
+class CPlugInBehavior : public CObject {
+    DECLARE_CLASS_INFO(CPlugInBehavior)
+
+public:
+    ~CPlugInBehavior() override { DestroyOwnFields(); }
+
+    virtual void DrawDebug(CLayerPart* part, CFrameInterface* frame);
+    virtual void ComputeDamage(SPlugInUseContext& context);
+    virtual void Use(SPlugInUseContext& context);
+    virtual bool CanUseNow(SPlugInUseContext& context);
+    // Hooks of stacked items (merging, the count: -1 for unlimited) and the spell query.
+    virtual void          MergeInstances(std::int32_t first, std::int32_t second, std::int32_t third);
+    virtual void          OnSelected(SPlugInSelection& selection);
+    virtual void          OnDeselected(SPlugInSelection& selection);
+    virtual std::int32_t  GetItemCount();
+    virtual void          AddInstances(std::int32_t count);
+    virtual void          RemoveInstances(std::int32_t count);
+    virtual bool          IsSpell(std::int32_t value);
+    virtual void          GetInfo(SPlugInInfo& info);
+    virtual void          Strike(SPlugInUseContext& context);
+    virtual void          Launch(SPlugInLaunch& launch);
+    virtual void          CreateProjectile(SPlugInLaunch& launch);
+    virtual void          Describe(SPlugInDescription& description);
+    virtual void          PlaySequence(SPlugInSequence& sequence);
+    virtual bool          HandleMessage(CMessage* message);
+    virtual bool          MatchesInteractionFilter(SPlugInFilter& filter);
+};
+
+// The character whose item, skill or spell runs an action just now (Use, OnSelected,
+// OnDeselected), or none: statistic actions fall back on it when their target does not resolve.
+CAICharacterProfile* GetCurrentPlugInUser();
+void                 SetCurrentPlugInUser(CAICharacterProfile* profile);

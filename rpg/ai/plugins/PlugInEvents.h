@@ -1,0 +1,95 @@
+#pragma once
+// The records that the events of plug-in behaviours carry: built by the caller on its stack,
+// filled further by the container and the plug-ins (outputs marked), valid for one event.
+
+#include "rpg/core/properties/PairProperty.h"
+#include "rpg/core/text/Str.h"
+
+#include <cstdint>
+
+class CAICharacterProfile;
+class CContainerForPlugInBehaviors;
+class CDamageRecord;
+class CEntityAnimated;
+class CEntityBehaviorPlaySequenceOnce;
+class CLayerPart;
+class CObject;
+
+// Flags of a use context: inputs set by callers, outputs set by CanUseNow refusals.
+namespace PlugInUseFlags {
+constexpr std::uint32_t kNotEnoughAmmo = 0x04;
+constexpr std::uint32_t kNoAmmoSelected = 0x08;
+constexpr std::uint32_t kNoLineOfSight = 0x10;
+constexpr std::uint32_t kShooting = 0x20;     // asked by the shoot behaviour
+constexpr std::uint32_t kDescribing = 0x40;   // asked while a description is made
+}  // namespace PlugInUseFlags
+
+struct SPlugInUseContext {
+    CLayerPart*                   user = nullptr;
+    CAICharacterProfile*          profile = nullptr;
+    CObject*                      weaponData = nullptr;  // the user's weapon-in-use data
+    CLayerPart*                   target = nullptr;
+    CDamageRecord*                damage = nullptr;
+    std::int32_t                  value = 0;
+    std::uint32_t                 flags = 0;
+    CContainerForPlugInBehaviors* container = nullptr;  // filled by the container
+};
+
+// Made with every field 0; ranges take the largest of the plug-ins'.
+struct SPlugInInfo {
+    float         range = 0.0f;
+    std::uint8_t  canAimAtLocation = 0;
+    std::uint8_t  slayerModeAllowed = 0;
+    std::uint8_t  sniperModeAllowed = 0;
+    CObject*      actionOnHit = nullptr;
+    CObject*      actionOnMiss = nullptr;
+    std::uint32_t ammoSlot = 0;
+};
+
+struct SPlugInLaunch {
+    CLayerPart*                   user = nullptr;
+    CAICharacterProfile*          profile = nullptr;
+    CLayerPart*                   target = nullptr;
+    CContainerForPlugInBehaviors* item = nullptr;
+    CLayerPart*                   projectile = nullptr;  // output
+    float                         facing = 0.0f;        // may become the angle to the target
+    std::uint8_t                  aimAtTarget = 0;
+    float                         height = 0.0f;
+    const SFloatPair*             start = nullptr;  // none: the user's map position
+    CObject*                      damageModifier = nullptr;
+};
+
+struct SPlugInSelection {
+    CAICharacterProfile* profile = nullptr;
+    CLayerPart*          character = nullptr;
+};
+
+struct SPlugInSequence {
+    std::int32_t                     value = 0;  // cleared by the container
+    CEntityAnimated*                 entity = nullptr;
+    CEntityBehaviorPlaySequenceOnce* created = nullptr;  // output
+    float                            duration = 0.0f;    // output, seconds
+    std::uint8_t                     startPartWay = 0;
+};
+
+struct SPlugInFilter {
+    CStr         text;
+    std::uint8_t found = 0;  // set by every plug-in that has filter text
+};
+
+// Three passes (0, 1, 2) over the plug-ins; a plug-in that sets the pass to 3 ends the relay.
+struct SPlugInDescription {
+    SPlugInDescription(CLayerPart* part, CAICharacterProfile* profile, const char* request)
+        : request(request ? request : "")
+    {
+        context.user = part;
+        context.profile = profile;
+    }
+
+    CContainerForPlugInBehaviors* container = nullptr;  // filled by the container
+    SPlugInUseContext             context;
+    CDamageRecord*                damage[2] = {nullptr, nullptr};
+    std::int32_t                  pass = 0;
+    CStr                          text;  // output
+    CStr                          request;
+};
