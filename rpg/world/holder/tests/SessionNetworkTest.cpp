@@ -100,11 +100,16 @@ public:
     void WriteFrameUpdate(CLayer& map, const RECT& view, CGameConnection& player) override
     {
         CLayerHolder::WriteFrameUpdate(map, view, player);
-        m_FrameUpdates.push_back(static_cast<std::uint32_t>(GetNetSession()->FindConnection(&player)));
+        const auto index = static_cast<std::uint32_t>(GetNetSession()->FindConnection(&player));
+        if (index == 0)
+            ++m_nLocalFrameUpdates;
+        else
+            m_FrameUpdates.push_back(index);
     }
     CPlayerControls* CreatePlayerControls(bool) override { return new CRecordingControls; }
 
-    std::vector<std::uint32_t> m_FrameUpdates;
+    std::vector<std::uint32_t> m_FrameUpdates;  // the remote players'
+    int                        m_nLocalFrameUpdates = 0;
 };
 
 class SessionNetworkTest : public SessionTest {
@@ -201,6 +206,8 @@ TEST_F(SessionNetworkTest, AServerSendsAFrameUpdatePerReadyReportWhileTheClientH
     EXPECT_TRUE(record.m_bNeedsFullState);
     m_session->ProcessPlayerCommands(true);
     EXPECT_EQ(Session().m_FrameUpdates, std::vector<std::uint32_t>{client});
+    EXPECT_EQ(Session().m_nLocalFrameUpdates, 1);
+    EXPECT_TRUE(m_session->GetCurrentActiveLayer()->WasViewEverReceived()) << "the host draws from its own view block";
     const std::vector<std::string> sent{"CPlasmaTileMap::Client_RecieveSynch", "CLayerBlockReader"};
     EXPECT_EQ(SentTo(client, 2), sent) << "the terrain, then the map's view went out";
     EXPECT_EQ(m_ReceivedLight, m_session->GetCurrentActiveLayer()->GetSaveData().GetTerrain()->GetLightMap());
