@@ -24,22 +24,6 @@ namespace {
 
 constexpr float kStep = 1.0f / 30.0f;
 
-// A walking character without a model that stands on, and is drawn as, a 20-pixel box round
-// its position.
-class CBoxWalker : public CEntityWalking {
-public:
-    CBoxWalker() : m_box(MakeBoxPolygon(-10.0f, -10.0f, 10.0f, 10.0f)) {}
-    const CPoly2D* GetBoundsPolygon() const override { return &m_box; }
-    bool GetScreenRect(RECT& out, int, const POINT*) const override
-    {
-        m_box.GetBoundsAt({GetX(), GetY()}, &out);
-        return true;
-    }
-
-private:
-    CPoly2D m_box;
-};
-
 // A session that spawns one character per party member at the map's team spawn points (or at
 // the spawn name it is given) and keeps what it was told.
 class CSpawningSession : public CLayerHolder {
