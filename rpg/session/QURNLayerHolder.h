@@ -28,7 +28,7 @@ public:
     ~CQURNLayerHolder() override;
 
     void SpawnPlayers(CLayer* map, std::int32_t party, const char* spawnName, std::int32_t options) override;
-    // Samples the local player's scroll direction, then the session's update.
+    // On a map, samples the local player's scroll direction; then the session's update.
     void UpdateSession(float seconds) override;
     // The player's connection, then, on a map, the player's view scrolls.
     void UpdateNetPlayer(float seconds, std::uint32_t player) override;

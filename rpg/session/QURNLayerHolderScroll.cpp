@@ -21,7 +21,9 @@ CQURNLayerHolder::~CQURNLayerHolder() = default;
 void CQURNLayerHolder::UpdateSession(float seconds)
 {
     if (!m_pScrollScreen) m_pScrollScreen = std::make_unique<CScrollScreen>(static_cast<CScrollScreenHost&>(*this));
-    if (ScrollPlayerState* local = GetPlayerState(0)) {
+    // Only a map scrolls: the menus leave the keys and the screen edges to themselves.
+    ScrollPlayerState* local = GetCurrentActiveLayer() ? GetPlayerState(0) : nullptr;
+    if (local) {
         const POINT mouse = CMousePointer::GetInstance().GetPosition();
         local->mouseX = mouse.x;
         local->mouseY = mouse.y;
