@@ -7,6 +7,7 @@
 // message blocks), so every connection of the session carries it; the network game completes
 // the record.
 
+#include "rpg/graphics2d/screen/ScrollScreen.h"
 #include "rpg/screens/options/PlayerControls.h"
 #include "rpg/session/net/Connection.h"
 
@@ -25,5 +26,8 @@ public:
     float         m_ViewTargetCentre[2] = {};
     float         m_ViewCurrentCentre[2] = {};
     std::int32_t  m_nCurrentMap = -1;  // index in the session's map list
+    // The scroll screen's state of the player. Only the local player's mouse is known: the
+    // others' lies off the screen, so that it never finds an edge.
+    ScrollPlayerState m_Scroll{.mouseX = -1, .mouseY = -1};
     std::unique_ptr<CPlayerControls> m_pControls;
 };

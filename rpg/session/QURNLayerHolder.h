@@ -6,22 +6,55 @@
 // linked, races, game types), set up when the session is made, and the party of a new game:
 // SpawnPlayers makes one walking character per party member, owned by that member's player,
 // with a new character profile initialised from its race, and places each at the spawn point
-// the new game names (or at its player's team entry of the map). The menus, game types and the
-// rest of the game's session complete this class.
+// the new game names (or at its player's team entry of the map). It owns the scroll screen and
+// is its host: every update the local player's arrow keys and mouse edges are sampled and sent
+// to the server, and the server moves each player's view by what that player sent. The menus,
+// game types and the rest of the game's session complete this class.
+//
+// Until the cut scenes, the saved-game transfer and the camera-tracking AI exist, none of them
+// holds the scrolling back.
 //
 // Contract: the characters belong to the map they are added to and are listed as the players'
 // characters, which the session deletes when the game ends; each owns its profile. A party
 // below 1 spawns nobody. Main thread only.
 
+#include "rpg/graphics2d/screen/ScrollScreen.h"
 #include "rpg/world/holder/LayerHolder.h"
 
-class CQURNLayerHolder : public CLayerHolder {
+#include <memory>
+
+class CQURNLayerHolder : public CLayerHolder, private CScrollScreenHost {
 public:
     CQURNLayerHolder(CPictureWindow* pictureShow, const char* const* introMovies);
     CQURNLayerHolder(std::uint32_t screenWidth, std::uint32_t screenHeight);
-
-    void SpawnPlayers(CLayer* map, std::int32_t party, const char* spawnName, std::int32_t options) override;
+    using CLayerHolder::MoveViewTo;
+    ~CQURNLayerHolder() override;
 
     // Gives the role-playing lists their folders and links the skill hierarchy.
     static void RegisterResourceFolders();
+
+    void SpawnPlayers(CLayer* map, std::int32_t party, const char* spawnName, std::int32_t options) override;
+    // On a map, samples the local player's scroll direction; then the session's update.
+    void UpdateSession(float seconds) override;
+    // The player's connection, then, on a map, the player's view scrolls.
+    void UpdateNetPlayer(float seconds, std::uint32_t player) override;
+
+    // Made at the first update, for the back buffer of that moment.
+    CScrollScreen* GetScrollScreen() const { return m_pScrollScreen.get(); }
+
+private:
+    // ---- the scroll screen's host ----
+    std::uint32_t      GetPlayerCount() const override { return GetNumPlayers(); }
+    ScrollPlayerState* GetPlayerState(std::uint32_t player) override;
+    std::int32_t       GetSenderPlayer(const CMessageBlock& block) const override;
+    CMessageBlock*     BeginBlockToServer(const CBlockReader& call) override;
+    ScrollExtent       GetBackBufferSize() const override;
+    ScrollExtent       GetViewSize() const override { return {GetViewWidth(), GetViewHeight()}; }
+    void               MoveViewTo(float centreX, float centreY, std::uint32_t player) override;
+    bool               AreControlsDisabledByCutScene() const override;
+    bool               IsSkippingCutScene() const override { return false; }
+    bool               IsLoadingSavedGame() const override { return false; }
+    bool               IsCameraTracked(std::uint32_t) const override { return false; }
+
+    std::unique_ptr<CScrollScreen> m_pScrollScreen;
 };

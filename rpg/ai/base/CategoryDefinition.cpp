@@ -42,3 +42,11 @@ std::uint32_t GetCategoryBit(const char* name)
         if (StrCompareNoCaseN(names.GetItemName(i), name, std::strlen(name) + 1) == 0) return 1u << i;
     return 0;
 }
+
+std::uint32_t GetOrRegisterCategoryBit(const char* name)
+{
+    if (const std::uint32_t bit = GetCategoryBit(name)) return bit;
+    CStringList& names = GetCategoryDefinitions();
+    if (names.GetCount() >= 16) return 0;
+    return 1u << names.AddItem(name);
+}

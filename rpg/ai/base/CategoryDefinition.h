@@ -33,3 +33,6 @@ CStringList& GetCategoryDefinitions();
 void SetUpCategoryDefinitionList();
 // The bit of a category name; 0 when no category among the first 16 has that name.
 std::uint32_t GetCategoryBit(const char* name);
+// The bit of a named flag, the name entered into the list on first use when it is missing and
+// a bit is free; 0 when all 16 bits are named otherwise.
+std::uint32_t GetOrRegisterCategoryBit(const char* name);

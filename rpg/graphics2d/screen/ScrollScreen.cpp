@@ -3,6 +3,7 @@
 #include "rpg/core/shell/KeyboardState.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/session/net/RemoteCall.h"
+#include "rpg/world/parts/LayerPart.h"
 
 #include <cmath>
 
@@ -197,4 +198,11 @@ void CScrollScreen::CenterViewOn(float x, float y, std::int32_t player)
         state->velocityX = state->velocityY = 0.0f;
         m_host.MoveViewTo(x, y, static_cast<std::uint32_t>(player));
     }
+}
+
+void CScrollScreen::CenterViewOnEntity(const CLayerPart& entity, std::int32_t player)
+{
+    SFloatPoint position;
+    entity.GetPosition(position);
+    CenterViewOn(position.x, position.y, player);
 }

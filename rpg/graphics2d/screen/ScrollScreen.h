@@ -18,6 +18,7 @@
 #include <vector>
 
 class CBlockReader;
+class CLayerPart;
 class CMessageBlock;
 
 // A width and a height in pixels.
@@ -93,6 +94,8 @@ public:
     void SetScrollTarget(float x, float y);
     // Places a view at once (player -1: every player) and stops it.
     void CenterViewOn(float x, float y, std::int32_t player);
+    // CenterViewOn the entity's position.
+    void CenterViewOnEntity(const CLayerPart& entity, std::int32_t player);
 
     bool IsMovingToTarget() const { return m_moving; }
     bool HasArrived() const { return m_arrived; }

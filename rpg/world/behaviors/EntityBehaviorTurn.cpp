@@ -147,7 +147,9 @@ bool CEntityBehaviorTurnToTarget::Update(float timeStep, CEntityAnimated* entity
         ForgetTarget();
         return false;
     }
-    const float target = Wrap(entity->GetAngleToPart(*m_pTarget, nullptr, 1.0f));
+    // Pointing the weapon turns the muzzle, not the centre, onto the target.
+    const SFloatPoint* weapon = m_bPointWeaponAtTarget ? entity->GetWeaponOffset() : nullptr;
+    const float        target = Wrap(entity->GetAngleToPart(*m_pTarget, weapon, 1.0f));
     if (TurnTowards(*entity, target, timeStep)) return true;
     ForgetTarget();
     return false;

@@ -1,5 +1,6 @@
 // CEntityAnimated: the network forms.
 #include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/EntityHueRemap.h"
 
 #include "rpg/models/RotationSequence.h"
 #include "rpg/models/effects/RenderEffect.h"
@@ -46,7 +47,7 @@ std::uint32_t CEntityAnimated::WriteToBlock(CMessageBlock& block, bool withHeade
     std::uint32_t        effects  = 0;
     for (std::uint32_t i = 0; i < m_RenderEffects.GetCount(); ++i) effects += m_RenderEffects.GetAt(i) ? 1 : 0;
     const bool complete =
-        !withHeader || HasSyncedData() || opacity != 1.0f || effects != 0 || GetSequenceIndex() != 0;
+        !withHeader || GetEntityHueRemap(*this) || HasSyncedData() || opacity != 1.0f || effects != 0 || GetSequenceIndex() != 0;
     std::uint32_t written = 0;
     if (withHeader) {
         written = WriteChildrenToBlock(block);

@@ -1,4 +1,5 @@
 #include "rpg/world/entities/EntityBase.h"
+#include "rpg/world/entities/EntityHueRemap.h"
 
 #include "rpg/ai/base/AIBase.h"
 #include "rpg/core/properties/FloatProperty.h"
@@ -55,6 +56,7 @@ void CEntityBase::RegisterProperties(CClassInfo& info)
         "Cur Sequence", MemberOffset(&C::m_nSequenceIndex), 4, 1, nullptr,
         [](CObject& entity, std::uint32_t index) { Entity(entity).SetSequenceIndex(static_cast<std::int32_t>(index)); }));
     RegisterEntityPluginProperty(info);
+    RegisterEntityHueRemapProperty(info);
 }
 
 CEntityBase* CEntityBase::GetCurrentEntity() { return g_pCurrentEntity; }

@@ -1,12 +1,13 @@
 // CEntityBase: the network forms.
 #include "rpg/world/entities/EntityBase.h"
+#include "rpg/world/entities/EntityHueRemap.h"
 
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/replication/EntityBlockFields.h"
 
 std::uint32_t CEntityBase::WriteToBlock(CMessageBlock& block, bool withHeader)
 {
-    const bool simple = withHeader && !GetParent() && GetRenderingHeight() == 0 && !HasSyncedData() &&
+    const bool simple = withHeader && !GetParent() && GetRenderingHeight() == 0 && !GetEntityHueRemap(*this) && !HasSyncedData() &&
                         HasFlags(LayerPartFlags::kStationary) && GetSequenceIndex() == 0;
     std::uint32_t written = 0;
     if (withHeader) {

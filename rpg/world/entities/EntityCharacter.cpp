@@ -3,7 +3,7 @@
 #include "rpg/ai/base/AIBase.h"
 #include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/ai/base/CollisionMessages.h"
-#include "rpg/core/maths/MathTables.h"
+#include "rpg/ai/plugins/PluginForCEntityBase.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/StringProperty.h"
@@ -13,8 +13,12 @@
 #include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/script/NonInteractiveSequence.h"
 #include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/SyncedDataPackage.h"
+#include "rpg/session/SyncedToClientDataArray.h"
 #include "rpg/session/net/NetSession.h"
 #include "rpg/world/entities/EntityStationaryCharacter.h"
+#include "rpg/world/entities/FacingOffset.h"
+#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/replication/CharacterBlockReaders.h"
 
@@ -106,8 +110,7 @@ void CEntityCharacter::OnMapChanged(CLayer* map)
 void CEntityCharacter::UpdateAIs(float timeStep)
 {
     const bool active = HasFlags(LayerPartFlags::kActive);
-    const std::uint32_t actor = GetCategoryBit("NonInteractiveSequence Actor");
-    if (IsNonInteractiveSequenceRunning() && !(actor && (GetFlags() & actor))) {
+    if (IsNonInteractiveSequenceRunning() && !(GetFlags() & GetOrRegisterCategoryBit("NonInteractiveSequence Actor"))) {
         if (!active) return;
         for (std::uint32_t i = 0; i < GetAICount(); ++i)
             if (CAIBase* ai = GetAI(i); ai && ai->UpdatesDuringSequence()) ai->Update(this, timeStep);
@@ -133,6 +136,20 @@ bool CEntityCharacter::HandleMessage(CMessage* message)
         }
     }
     return CEntityMovable::HandleMessage(message);
+}
+
+void CEntityCharacter::PrepareSyncedData()
+{
+    // Clients see the plug-in only through the synced data; the plug-in found there already
+    // is the copy itself.
+    if (CLayer::IsNetworkGame())
+        if (const CPluginForCEntityBase* plugin = CPluginForCEntityBase::GetForLayerPart(this)) {
+            GetSyncedDataId();  // makes the package on first use
+            CSyncedToClientDataArray& data = GetSyncedToClientDataPackage()->GetDataForWriting();
+            if (CObject* copy = data.GetOrCreate(plugin->GetClassInfo()); copy && copy != plugin)
+                copy->CopyPropertiesFrom(*plugin);
+        }
+    CEntityMovable::PrepareSyncedData();
 }
 
 void CEntityCharacter::Draw(CRenderList* ground, CRenderList* upright, const RECT* clip, std::uint32_t force,
@@ -190,9 +207,7 @@ const SFloatPoint* CEntityCharacter::GetDischargeOffset()
                                                            : nullptr)
             a = sequence->GetRotationAngle(sequence->GetRotationIndex(a));
     }
-    const float s = TableSin(-a), c = TableCos(-a);
-    const float x = m_LastDischarge.x, y = m_LastDischarge.y;
-    m_DischargeOffset = {c * x + s * y, (-s * x + c * y) * kMapVerticalScale};
+    m_DischargeOffset = FacingOffset(m_LastDischarge.x, m_LastDischarge.y, a);
     return &m_DischargeOffset;
 }
 

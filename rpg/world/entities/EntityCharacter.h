@@ -29,6 +29,9 @@ public:
     // A moving character other than a stationary one passes through this one (unless the
     // query makes characters solid); the rest goes to the movable entity.
     bool HandleMessage(CMessage* message) override;
+    // In a network game the plug-in's values go into the object of its class in the synced
+    // data (made when missing), then the part's own hook.
+    void PrepareSyncedData() override;
     // The entity's drawing, then the team badge while a network game shows the quick status.
     void Draw(CRenderList* ground, CRenderList* upright, const RECT* clip, std::uint32_t force,
               const std::int32_t offset[3]) override;
@@ -44,6 +47,7 @@ public:
     // angle (snapped to the nearest direction of "LastDischargeSequenceName" when the model
     // has it), y squashed by the map's vertical scale; recomputed on each call.
     const SFloatPoint* GetDischargeOffset();
+    const SFloatPoint* GetWeaponOffset() override { return GetDischargeOffset(); }
 
     static CEntityCharacter* GetCommandedCharacter();
     static void              SetCommandedCharacter(CEntityCharacter* character);

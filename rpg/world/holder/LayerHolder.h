@@ -341,8 +341,9 @@ protected:
     void FadeOutShowing(CFrame* source);
     // The menu background, centred on a cleared back buffer unless it fills it exactly.
     void DrawMenuBackground();
-    // Writes into a remote player's block to player the frame update of the map for the view:
-    // the player's queued blocks and the view block.
+    // Writes into a player's block to player the frame update of the map for the view: the
+    // player's queued blocks and the view block. The local player's is drawn as it is
+    // dispatched, so that every game is drawn from view blocks.
     virtual void WriteFrameUpdate(CLayer& map, const RECT& view, CGameConnection& player);
     // On a server, dispatches what it wrote into the local player's block to player (a client
     // reads what the server sends as it arrives).

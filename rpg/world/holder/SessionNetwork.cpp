@@ -6,8 +6,10 @@
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/screens/options/PlayerControls.h"
+#include "rpg/session/GameNetwork.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/SessionNetwork.h"
 #include "rpg/world/holder/SessionNetworkReaders.h"
@@ -86,23 +88,26 @@ void CLayerHolder::ProcessServerCommands(bool sendVisibleState)
         const bool wanted = i == 0 ? sendVisibleState : player.m_bNeedsFullState;
         if (wanted && player.m_nFrameCredit > 0 && !player.m_bTransferInProgress && map) {
             --player.m_nFrameCredit;
-            if (i == 0) {
-                // The local player's frame update is drawn at once, which also acknowledges it.
-                map->Draw();
-                player.m_nFrameCredit = std::min(player.m_nFrameCredit + 1, CNetPlayerInfo::kMaxFrameCredit);
-            } else {
-                // The terrain's fog, light and elevation go ahead of the whole map's state.
+            // The terrain's fog, light and elevation go ahead of the whole map's state.
+            if (i != 0)
                 if (CPlasmaTileMap* terrain = map->GetSaveData().GetTerrain()) terrain->SendSynch(i);
-                RECT rect;
-                map->GetViewRect(player.m_ViewTopLeft[0], player.m_ViewTopLeft[1], rect);
-                WriteFrameUpdate(*map, rect, player);
+            RECT rect;
+            map->GetViewRect(player.m_ViewTopLeft[0], player.m_ViewTopLeft[1], rect);
+            WriteFrameUpdate(*map, rect, player);
+            if (i == 0)
+                // The local player's frame update is drawn as it is dispatched below, which also
+                // acknowledges it.
+                player.m_nFrameCredit = std::min(player.m_nFrameCredit + 1, CNetPlayerInfo::kMaxFrameCredit);
+            else
                 player.m_bNeedsFullState = false;
-            }
         }
-        if (i == 0)
+        if (i == 0) {
             DispatchToLocalPlayer();
-        else
+            // Network games name the commanded character in its block; a lone player's is its own.
+            if (!IsNetworkGame()) CEntityCharacter::SetCommandedCharacter(AsCharacter(character));
+        } else {
             m_pCallbacks->FlushToClient(i);
+        }
 
         if (displaced) MoveViewTo(unshaken.first, unshaken.second, 0, static_cast<std::int32_t>(i));
         if (character) character->SetBeingCommanded(false);
@@ -142,7 +147,7 @@ void CLayerHolder::DrawWaitingScreen()
 void CLayerHolder::WriteFrameUpdate(CLayer& map, const RECT& view, CGameConnection& player)
 {
     const int index = GetNetSession() ? GetNetSession()->FindConnection(&player) : -1;
-    if (index > 0) map.WriteClientView(player.GetServerToClientBlock(), static_cast<std::uint32_t>(index), view);
+    if (index >= 0) map.WriteClientView(player.GetServerToClientBlock(), static_cast<std::uint32_t>(index), view);
 }
 
 void CLayerHolder::DispatchToLocalPlayer()

@@ -526,7 +526,7 @@ void CLayerPart::AttachPendingAIs()
     RemoveDynamicValue(pending);
 }
 
-void CLayerPart::PreWriteAIs()
+void CLayerPart::PrepareSyncedData()
 {
     for (std::uint32_t i = 0; i < m_nAIs; ++i)
         if (m_ppAIs[i]) m_ppAIs[i]->PreUpdate(this);

@@ -168,9 +168,14 @@ public:
     virtual CLayerPart* GetTarget() const { return m_pTarget; }
     virtual void        SetTarget(CLayerPart* part);
     virtual const SFloatPoint* GetTargetingPosition() const;
+    // Where the part's weapon discharges, relative to its position and turned to its aim; null
+    // for parts without a weapon. Valid until the next call.
+    virtual const SFloatPoint* GetWeaponOffset() { return nullptr; }
     virtual void        SetTargetingPosition(const SFloatPoint& point);
     virtual void        AboutToLeaveMap(CLayerPart* companion);
-    virtual void        PreWriteAIs();
+    // Runs just before the part's synced-to-client data is written for the network: each
+    // attached AI's matching hook.
+    virtual void        PrepareSyncedData();
     virtual void        OnPositionChanged();
 
     // ---- AI list ----

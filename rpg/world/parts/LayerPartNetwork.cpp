@@ -46,7 +46,7 @@ bool CLayerPart::ReadCreationData(CMessageBlock& block)
 
 void CLayerPart::PrepareForWrite()
 {
-    PreWriteAIs();
+    PrepareSyncedData();
     if (m_pSyncedData) m_pSyncedData->Stamp(0);
 }
 

@@ -9,6 +9,7 @@
 #include "rpg/world/BoundedInts.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/entities/EntityBase.h"
+#include "rpg/world/entities/EntityHueRemap.h"
 #include "rpg/world/plugins/ModelPluginHooks.h"
 #include "rpg/world/render/EntityRenderObject.h"
 
@@ -205,6 +206,8 @@ bool CEntityBase::CollectRenderObjects(CModel* model, std::int32_t sequenceIndex
         root = this;
     const float opacity = !force ? ownOpacity : shown ? std::max(ownOpacity, 0.5f) : 0.5f;
 
+    // A tinted entity draws every sprite through its hue remap.
+    CBlitType* const tint = GetEntityHueRemapBlitType(*this);
     SetCurrentEntity(this);
     bool autoAnimated = false;
     WalkDrawChain(model, sequenceIndex, [&](CRotationSequence& sequence, std::uint32_t chainIndex) {
@@ -239,7 +242,7 @@ bool CEntityBase::CollectRenderObjects(CModel* model, std::int32_t sequenceIndex
             object->m_nY = place.y;
             object->m_nSortKey =
                 ClampToInt(std::int64_t{chainIndex} + 8 * (std::int64_t{lineY} + at.y + sortOffset));
-            object->m_pBlitType = sequence.GetBlitType();
+            object->m_pBlitType = tint ? tint : sequence.GetBlitType();
             object->m_bShadow = sequence.HasFlag(SequenceIsShadow) ? 1 : 0;
             object->m_bApplyRenderEffects = object->m_bShadow ? 0 : 1;
             object->m_fOpacity = opacity;

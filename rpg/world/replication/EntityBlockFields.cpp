@@ -1,9 +1,11 @@
 #include "rpg/world/replication/EntityBlockFields.h"
 
+#include "rpg/graphics2d/hue/HueRemapHolder.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/EntityHueRemap.h"
 #include "rpg/world/replication/EntityFormReader.h"
 
 #include <algorithm>
@@ -115,8 +117,9 @@ void WriteEntityCompleteFields(CMessageBlock& block, const CEntityBase& entity)
     WriteEntityPositionFields(block, entity, true);
     const CModel*      model    = entity.GetModel();
     const std::int32_t sequence = model && model->GetSequenceCount() > 1 ? entity.GetSequenceIndex() : 0;
-    // Bit 0 would announce a hue remap; entities carry none yet.
-    block.WriteU8(static_cast<std::uint8_t>((sequence & 0x7F) << 1));
+    const CObject* remap = GetEntityHueRemap(entity);
+    block.WriteU8(static_cast<std::uint8_t>(((sequence & 0x7F) << 1) | (remap ? 1 : 0)));
+    if (remap) WriteHueRemapBytes(block, *remap);
 }
 
 void ReadEntityCompleteFields(CMessageBlock& block, CEntityBase& entity)
@@ -126,8 +129,7 @@ void ReadEntityCompleteFields(CMessageBlock& block, CEntityBase& entity)
     std::uint8_t sequence = 0;
     block.ReadU8(sequence);
     entity.SetSequenceIndex(sequence >> 1);
-    // A hue remap's six bytes: skipped until entities carry one.
-    if (sequence & 1) block.Skip(6);
+    if (sequence & 1) SetEntityHueRemap(entity, ReadHueRemapBytes(block));
 }
 
 AnimatedBlockForm GetAnimatedReadingForm() { return ReadingForm(); }

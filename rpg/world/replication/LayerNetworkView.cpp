@@ -2,6 +2,7 @@
 
 #include "rpg/core/memory/PooledArray.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/replication/LayerNetworkViewPartBlocks.h"
 
@@ -41,6 +42,8 @@ CLayerBlockReader& CLayerBlockReader::Get() { return g_ViewReader; }
 
 void CLayerBlockReader::Read(CMessageBlock& block)
 {
+    // The view's character blocks name the commanded character again.
+    CEntityCharacter::SetCommandedCharacter(nullptr);
     std::uint32_t length = 0;
     if (!block.ReadU32(length) || length > block.GetSize() - block.GetReadPosition()) {
         block.SkipToEnd();

@@ -1,4 +1,13 @@
+#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/ai/plugins/PluginForCEntityBase.h"
 #include "rpg/core/maths/MathTables.h"
+#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/session/GameNetwork.h"
+#include "rpg/session/SyncedDataPackage.h"
+#include "rpg/session/SyncedToClientDataArray.h"
+#include "rpg/world/behaviors/EntityBehaviorTurn.h"
+#include "rpg/world/entities/PositionedAction.h"
+#include "rpg/world/plugins/ModelPluginHooks.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityAnimatedUpperBody.h"
@@ -9,6 +18,30 @@
 #include "rpg/world/tests/WorldTestParts.h"
 
 #include <gtest/gtest.h>
+
+// A character's plug-in state with one value.
+class CCharacterPluginState : public CPluginForCEntityBase {
+    DECLARE_CLASS_INFO(CCharacterPluginState)
+
+public:
+    ~CCharacterPluginState() override { DestroyOwnFields(); }
+    float m_fCharge = 0.0f;
+};
+
+IMPLEMENT_CLASS_INFO(CCharacterPluginState, CPluginForCEntityBase, 1.0f)
+void CCharacterPluginState::RegisterProperties(CClassInfo& info)
+{
+    info.AddProperty(new CFloatProperty("Charge", MemberOffset(&CCharacterPluginState::m_fCharge), 4, 0, 0.0f,
+                                        nullptr, 0.0f, 0.0f));
+}
+
+// The smallest concrete placed action.
+class CPlacedTestAction : public CPositionedAction {
+    DECLARE_CLASS_INFO(CPlacedTestAction)
+};
+
+IMPLEMENT_CLASS_INFO(CPlacedTestAction, CPositionedAction, 1.0f)
+void CPlacedTestAction::RegisterProperties(CClassInfo&) {}
 
 namespace {
 
@@ -132,4 +165,82 @@ TEST_F(Characters, StationaryAndFlyingCharactersAimApartFromWhereTheyMove)
         c.character->SetAimingAngle(2.0f, false);
         EXPECT_FLOAT_EQ(c.character->GetMovingAngle(), c.upper ? 1.0f : 2.0f) << c.upper;
     }
+}
+
+TEST_F(Characters, PointingTheWeaponTurnsTheMuzzleRatherThanTheCentreOntoTheTarget)
+{
+    auto* target = Place<CEntityWalking>(100.0f, 300.0f);
+    auto* shooter = Place<CEntityStationaryCharacter>(100.0f, 100.0f);
+    shooter->SetPropertyFromText("LastDischargePosX", "10", nullptr);
+    shooter->SetPropertyFromText("LastDischargePosY", "30", nullptr);
+    const float centre = shooter->GetAngleToPart(*target, nullptr, 1.0f);
+    for (const bool weapon : {false, true}) {
+        shooter->SetAimingAngle(0.0f, false);
+        CEntityBehaviorTurnToTarget turn;
+        turn.SetPropertyFromText("Point Weapon At Target", weapon ? "1" : "0", nullptr);
+        turn.SetTarget(target);
+        turn.SetMaxDistToTarget(500.0f);
+        for (int update = 0; update < 200 && turn.Update(1.0f / 30.0f, shooter); ++update) {}
+        const float aim = shooter->GetAimingAngle();
+        if (!weapon) {
+            EXPECT_NEAR(aim, centre, 0.05f);
+            continue;
+        }
+        // The turn stops within its tolerance of the muzzle's line, which lies off the centre's.
+        EXPECT_NEAR(aim, shooter->GetAngleToPart(*target, shooter->GetDischargeOffset(), 1.0f), 0.1f);
+        EXPECT_GT(std::abs(aim - centre), 0.1f);
+    }
+}
+
+TEST_F(Characters, APluginIsHandedToTheSyncedDataOnlyInANetworkGame)
+{
+    auto* character = Place<CEntityWalking>(100.0f, 100.0f);
+    auto* plugin = new CCharacterPluginState;
+    plugin->m_fCharge = 4.5f;
+    *static_cast<CObject**>(character->GetOrCreateDynamicValue(EntityPluginProperty())) = plugin;
+
+    character->PrepareSyncedData();
+    EXPECT_FALSE(character->HasSyncedData()) << "a single-player game keeps the plug-in to itself";
+
+    SetGameNetworkState(true, true);
+    character->PrepareSyncedData();
+    SetGameNetworkState(false, true);
+    ASSERT_TRUE(character->HasSyncedData());
+    const CObject* copy = character->GetSyncedToClientDataPackage()->GetCurrentData().FindByClass(
+        CCharacterPluginState::GetStaticClassInfo());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, plugin);
+    EXPECT_EQ(static_cast<const CCharacterPluginState*>(copy)->m_fCharge, 4.5f);
+}
+
+TEST_F(Characters, ThePlaceOfAPositionedActionTurnsWithTheActorsAim)
+{
+    // Eight directions: a quarter turn is one of them.
+    AddModel("Turner", {{"Idle", 8, 8}});
+    auto actor = Make<CEntityWalking>("Turner");
+    actor->SetPosition(200.0f, 100.0f);
+    CPlacedTestAction action;
+    // Files may still carry the older names.
+    action.SetPropertyFromText("Arm Length", "10", nullptr);
+    action.SetPropertyFromText("Position/Lateral Position", "0", nullptr);
+    actor->SetAimingAngle(kHalfPi, false);
+    SFloatPoint place;
+    action.GetPosition(*actor, place, false);
+    EXPECT_NEAR(place.x, 0.0f, 0.02f);
+    EXPECT_NEAR(place.y, 7.127659f, 0.001f);
+    action.GetPosition(*actor, place, true);
+    EXPECT_NEAR(place.x, 200.0f, 0.02f);
+    EXPECT_NEAR(place.y, 107.127659f, 0.001f);
+}
+
+TEST(NamedFlags, AFlagNameIsRegisteredOnFirstUseWhileABitIsFree)
+{
+    CStringList& names = GetCategoryDefinitions();
+    names.UnloadAll();
+    const std::uint32_t actor = GetOrRegisterCategoryBit("NonInteractiveSequence Actor");
+    EXPECT_EQ(actor, 1u);
+    EXPECT_EQ(GetOrRegisterCategoryBit("nonInteractiveSequence actor"), actor) << "names ignore case";
+    for (int i = 1; i < 16; ++i) names.AddItem(("Category " + std::to_string(i)).c_str());
+    EXPECT_EQ(GetOrRegisterCategoryBit("One Too Many"), 0u);
+    names.UnloadAll();
 }

@@ -11,14 +11,24 @@
 #include "rpg/world/parts/FreeRangePoly.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/map/TerrainTiles.h"
+#include "rpg/session/GameType.h"
+#include "rpg/session/net/DirectPlay8Session.h"
+#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/holder/Explosions.h"
+#include "rpg/world/replication/LayerNetworkView.h"
 #include "rpg/world/holder/SessionNetwork.h"
 #include "rpg/world/holder/SessionNetworkReaders.h"
 #include "rpg/world/holder/tests/ScriptedNetSession.h"
 #include "rpg/world/holder/tests/SessionTestSupport.h"
+#include "rpg/session/net/tests/SessionTestKit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,11 +110,16 @@ public:
     void WriteFrameUpdate(CLayer& map, const RECT& view, CGameConnection& player) override
     {
         CLayerHolder::WriteFrameUpdate(map, view, player);
-        m_FrameUpdates.push_back(static_cast<std::uint32_t>(GetNetSession()->FindConnection(&player)));
+        const auto index = static_cast<std::uint32_t>(GetNetSession()->FindConnection(&player));
+        if (index == 0)
+            ++m_nLocalFrameUpdates;
+        else
+            m_FrameUpdates.push_back(index);
     }
     CPlayerControls* CreatePlayerControls(bool) override { return new CRecordingControls; }
 
-    std::vector<std::uint32_t> m_FrameUpdates;
+    std::vector<std::uint32_t> m_FrameUpdates;  // the remote players'
+    int                        m_nLocalFrameUpdates = 0;
 };
 
 class SessionNetworkTest : public SessionTest {
@@ -201,6 +216,8 @@ TEST_F(SessionNetworkTest, AServerSendsAFrameUpdatePerReadyReportWhileTheClientH
     EXPECT_TRUE(record.m_bNeedsFullState);
     m_session->ProcessPlayerCommands(true);
     EXPECT_EQ(Session().m_FrameUpdates, std::vector<std::uint32_t>{client});
+    EXPECT_EQ(Session().m_nLocalFrameUpdates, 1);
+    EXPECT_TRUE(m_session->GetCurrentActiveLayer()->WasViewEverReceived()) << "the host draws from its own view block";
     const std::vector<std::string> sent{"CPlasmaTileMap::Client_RecieveSynch", "CLayerBlockReader"};
     EXPECT_EQ(SentTo(client, 2), sent) << "the terrain, then the map's view went out";
     EXPECT_EQ(m_ReceivedLight, m_session->GetCurrentActiveLayer()->GetSaveData().GetTerrain()->GetLightMap());
@@ -450,3 +467,144 @@ TEST_F(SessionNetworkTest, AClientKeepsOnlyTheClientSidePartsOfAMapItLoadsAndAHo
 }
 
 }  // namespace
+
+TEST_F(SessionNetworkTest, AnExplosionOutsideARemotePlayersAreaSendsItNothing)
+{
+    Net().StartHosting();
+    const std::uint32_t client = Net().AddRemotePlayer();
+    CLayer* map = StartPlaying();
+    CMessageBlock& toLocal = m_session->GetPlayerConnection(0)->GetServerToClientBlock();
+    CMessageBlock& toClient = m_session->GetPlayerConnection(client)->GetServerToClientBlock();
+    // The client looks at the map's corner: its area reaches 600 pixels past a view's width.
+    const struct {
+        float x;
+        bool  seen;
+    } cases[] = {{700.0f, true}, {20000.0f, false}};
+    for (const auto& c : cases) {
+        const std::uint32_t local = toLocal.GetSize(), remote = toClient.GetSize();
+        BroadcastExplosion(map, 1, c.x, 300.0f, 0, false, 0, nullptr);
+        EXPECT_GT(toLocal.GetSize(), local) << "the host sees every explosion";
+        EXPECT_EQ(toClient.GetSize() > remote, c.seen) << c.x;
+    }
+}
+
+namespace {
+
+// A transport end that keeps every message it receives as it came.
+class CRawCallbacks : public CNetSessionCallbacks {
+public:
+    bool OnReceive(std::uint32_t, const std::uint8_t* data, std::uint32_t length) override
+    {
+        m_Received.emplace_back(data, data + length);
+        return true;
+    }
+    void            OnSessionTerminated(const char*, const char*) override {}
+    void            OnPlayerJoined(std::uint32_t player) override { m_Joined.push_back(player); }
+    void            OnPlayerLeft(std::uint32_t) override {}
+    CNetConnection* CreateConnection(bool) override { return new CNetConnection; }
+
+    std::vector<std::vector<std::uint8_t>> m_Received;
+    std::vector<std::uint32_t>             m_Joined;
+};
+
+// Polls both ends until the condition holds; 60 s only as a safety net.
+bool PollUntil(CNetSession& a, CNetSession& b, const std::function<bool()>& done)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        a.Poll();
+        b.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// Reads a client's messages as its machine does, with every registered client reader, and
+// describes the parts its views made: class, position and team.
+std::vector<std::string> DecodeViewParts(const std::vector<std::vector<std::uint8_t>>& messages)
+{
+    CMessageBlock stream;
+    stream.BuildReaderList(2);
+    for (const std::vector<std::uint8_t>& bytes : messages) {
+        stream.Reset();
+        stream.AppendBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        while (stream.HasMoreData()) stream.ReadBlock();
+    }
+    std::vector<std::string> parts;
+    for (std::uint32_t i = 0; i < GetViewPartCount(); ++i) {
+        const CLayerPart& part = *GetViewPart(i);
+        SFloatPoint at;
+        part.GetPosition(at);
+        parts.push_back(std::string(part.GetClassInfo()->GetName()) + " " + std::to_string(at.x) + " " +
+                        std::to_string(at.y) + " " + std::to_string(part.GetTeamNumber()));
+    }
+    return parts;
+}
+
+}  // namespace
+
+TEST_F(SessionNetworkTest, AClientsFrameDecodesAlikeFromTheBlockPipeAndOverTheTransportBetweenTwoLoopbackHosts)
+{
+    Net().StartHosting();
+    const std::uint32_t client = Net().AddRemotePlayer();
+    CLayer* map = StartPlaying();
+    SetGameNetworkState(true, true);
+    const struct {
+        float        x, y;
+        std::int32_t team;
+    } walkers[] = {{300.0f, 200.0f, 7}, {520.0f, 340.0f, -1}};
+    for (const auto& w : walkers) {
+        auto* walker = new CBoxWalker;
+        walker->ResetToDefaults();
+        walker->SetFlags(LayerPartFlags::kVisible | LayerPartFlags::kActive);
+        walker->SetPosition(w.x, w.y);
+        walker->SetTeamNumber(w.team);
+        map->AddLayerPart(walker);
+    }
+    CPeerStream peer(1);
+    Net().Queue(client, peer.Message(CClientReadyBlockReader::Get()));
+    m_session->Update(kStep);
+    m_session->ProcessPlayerCommands(true);
+    std::vector<std::vector<std::uint8_t>> piped;
+    for (const SNetMessage& message : Net().m_Sent)
+        if (message.player == client) piped.push_back(message.bytes);
+    ASSERT_FALSE(piped.empty());
+
+    const std::vector<std::string> fromPipe = DecodeViewParts(piped);
+    ASSERT_EQ(fromPipe.size(), 2u);
+    EXPECT_EQ(fromPipe[0].substr(fromPipe[0].rfind(' ')), " 3") << "team 7 goes out as 3";
+
+    // The same messages from a host on 127.0.0.2 to a client on 127.0.0.3.
+    CDirectPlay8Session::SetPort(TestSessionPort());
+    CRawCallbacks hostEnd, clientEnd;
+    // The fixture makes scripted sessions: these two are the real transport.
+    std::unique_ptr<CNetSession> host(new CDirectPlay8Session(hostEnd));
+    setenv("DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.2", 1);
+    ASSERT_TRUE(host->PrepareObjects(true, nullptr));
+    CPlayerOptions hostPlayer;
+    hostPlayer.m_Name = "Host";
+    SHostSettings settings;
+    settings.m_ServerName = "Loopback";
+    settings.m_nMaxPlayers = 2;
+    ASSERT_NE(host->Host(hostPlayer, settings), nullptr);
+    CScopedEnvironment bind("DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.3");
+    std::unique_ptr<CNetSession> guest(new CDirectPlay8Session(clientEnd));
+    ASSERT_TRUE(guest->PrepareObjects(false, nullptr));
+    CPlayerOptions guestPlayer;
+    guestPlayer.m_Name = "Guest";
+    ASSERT_NE(guest->Connect("127.0.0.2", nullptr, guestPlayer), nullptr);
+    ASSERT_TRUE(PollUntil(*host, *guest, [&] { return !hostEnd.m_Joined.empty(); }));
+    const std::uint32_t remote = hostEnd.m_Joined.back();
+    CMessageBlock outgoing;
+    for (const std::vector<std::uint8_t>& bytes : piped) {
+        outgoing.AppendBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        host->SendAndReset(remote, outgoing);
+    }
+    ASSERT_TRUE(PollUntil(*host, *guest, [&] { return clientEnd.m_Received.size() >= piped.size(); }));
+    EXPECT_EQ(clientEnd.m_Received, piped);
+    EXPECT_EQ(DecodeViewParts(clientEnd.m_Received), fromPipe);
+    guest->Close();
+    host->Close();
+    SetGameNetworkState(false, true);
+}

@@ -1,6 +1,7 @@
 // Starting and ending games, spawn points, the players' views and what a frame draws over the
 // map, on a single-player session.
 
+#include "rpg/core/shell/KeyboardState.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/screens/hud/ScrollingMessages.h"
 #include "rpg/session/QURNLayerHolder.h"
@@ -22,22 +23,6 @@
 namespace {
 
 constexpr float kStep = 1.0f / 30.0f;
-
-// A walking character without a model that stands on, and is drawn as, a 20-pixel box round
-// its position.
-class CBoxWalker : public CEntityWalking {
-public:
-    CBoxWalker() : m_box(MakeBoxPolygon(-10.0f, -10.0f, 10.0f, 10.0f)) {}
-    const CPoly2D* GetBoundsPolygon() const override { return &m_box; }
-    bool GetScreenRect(RECT& out, int, const POINT*) const override
-    {
-        m_box.GetBoundsAt({GetX(), GetY()}, &out);
-        return true;
-    }
-
-private:
-    CPoly2D m_box;
-};
 
 // A session that spawns one character per party member at the map's team spawn points (or at
 // the spawn name it is given) and keeps what it was told.
@@ -379,4 +364,42 @@ TEST_F(SessionPlayTest, TheGamesSessionSpawnsOneWalkerPerPartyMemberAtTheTeamSpa
     EXPECT_EQ(PositionOf(*character).y, 480.0f);
     m_session->EndGame();
     EXPECT_EQ(m_session->GetNumPlayerCharacters(), 0u);
+}
+
+TEST_F(SessionPlayTest, TheGamesSessionScrollsTheViewWhileAnArrowKeyIsHeldAndCentresItOnAnEntity)
+{
+    {
+        std::unique_ptr<CLayer> source(NewMap("Field", 2048, 2048));
+        AddBox(*source, "Start", 640, 480);
+        ASSERT_TRUE(source->SaveToFile("Levels/Field.kiv", true));
+    }
+    AddTeam("Levels/Field.kiv", "Start", "");
+    m_session.reset();
+    auto* game = new CQURNLayerHolder(800u, 600u);
+    m_session.reset(game);
+    ASSERT_TRUE(m_session->StartNewGame(1, "Field", nullptr, 0));
+    CMousePointer::GetInstance().SetPosition(400, 300);
+    const CNetPlayerInfo& player = *m_session->GetPlayer(0);
+    const float startX = player.m_ViewTopLeft[0];
+
+    // The key goes to the server as a direction, which then moves the view every update.
+    CKeyboardState& keys = CKeyboardState::GetInstance();
+    keys.ClearAll(true);
+    keys.KeyDown(CScrollScreen::kKeyRight);
+    for (int update = 0; update < 10; ++update) m_session->UpdateSession(kStep);
+    keys.ClearAll(true);
+    EXPECT_EQ(player.m_Scroll.receivedBits, CScrollScreen::kRight);
+    // 15, 30 ... 150 pixels a second, each for one step.
+    EXPECT_NEAR(player.m_ViewTopLeft[0] - startX, 825.0f * kStep, 1.0f);
+
+    // Released, the view drifts to a stop; a view placed on an entity stops at once.
+    for (int update = 0; update < 5; ++update) m_session->UpdateSession(kStep);
+    EXPECT_EQ(player.m_Scroll.receivedBits, 0u);
+    EXPECT_GT(player.m_Scroll.velocityX, 0.0f);
+    ASSERT_NE(game->GetScrollScreen(), nullptr);
+    game->GetScrollScreen()->CenterViewOnEntity(*m_session->GetFirstPlayerCharacter(), -1);
+    EXPECT_EQ(player.m_Scroll.velocityX, 0.0f);
+    EXPECT_EQ(player.m_ViewCurrentCentre[0], 640.0f);
+    EXPECT_EQ(player.m_ViewCurrentCentre[1], 480.0f);
+    m_session->EndGame();
 }

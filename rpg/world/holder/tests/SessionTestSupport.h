@@ -6,10 +6,27 @@
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/tests/WorldTestParts.h"
 
 #include <memory>
+
+// A walking character without a model that stands on, and is drawn as, a 20-pixel box round
+// its position.
+class CBoxWalker : public CEntityWalking {
+public:
+    CBoxWalker() : m_box(MakeBoxPolygon(-10.0f, -10.0f, 10.0f, 10.0f)) {}
+    const CPoly2D* GetBoundsPolygon() const override { return &m_box; }
+    bool GetScreenRect(RECT& out, int, const POINT*) const override
+    {
+        m_box.GetBoundsAt({GetX(), GetY()}, &out);
+        return true;
+    }
+
+private:
+    CPoly2D m_box;
+};
 
 class SessionTest : public DataFolderTest {
 protected:

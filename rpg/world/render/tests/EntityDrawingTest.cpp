@@ -8,6 +8,8 @@
 #include "rpg/models/RotationSequence.h"
 #include "rpg/models/effects/RenderEffect.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/hue/HueRemapHolder.h"
+#include "rpg/world/entities/EntityHueRemap.h"
 #include "rpg/world/render/EntityRenderObject.h"
 #include "rpg/world/render/RenderList.h"
 
@@ -140,6 +142,27 @@ TEST_F(EntityDrawing, ForceOpacityAndStillnessDecideHowPiecesAreDrawn)
         EXPECT_FLOAT_EQ(Piece(m_upright, 0).m_fOpacity, c.opacity) << c.model << " " << c.fade;
         EXPECT_EQ(Piece(m_upright, 0).RedrawsEveryFrame(), c.redraw) << c.model << " " << c.fade;
     }
+}
+
+TEST_F(EntityDrawing, ATintedEntityDrawsThroughItsHueRemapInsteadOfItsSequencesBlitType)
+{
+    AddModel("Box", {{.name = "Box"}});
+    auto box = Make<CEntityAnimated>("Box");
+    Collect(*box);
+    ASSERT_EQ(m_upright.GetCount(), 1u);
+    CBlitType* const own = Piece(m_upright, 0).m_pBlitType;
+
+    auto* remap = new CHueRemapHolder;
+    remap->ResetToDefaults();
+    remap->m_settings.first.destHue = 200.0f;
+    SetEntityHueRemap(*box, remap);
+    Collect(*box);
+    ASSERT_EQ(m_upright.GetCount(), 1u);
+    EXPECT_EQ(Piece(m_upright, 0).m_pBlitType, remap->GetRemapBlitType());
+
+    SetEntityHueRemap(*box, nullptr);
+    Collect(*box);
+    EXPECT_EQ(Piece(m_upright, 0).m_pBlitType, own);
 }
 
 // An effect that counts how often it is put on and taken off.

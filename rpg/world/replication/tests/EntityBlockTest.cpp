@@ -1,6 +1,8 @@
+#include "rpg/graphics2d/hue/HueRemapHolder.h"
 #include "rpg/models/effects/RenderEffect.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/entities/EntityHueRemap.h"
 #include "rpg/world/replication/CharacterBlockReaders.h"
 #include "rpg/world/replication/EntityBlockFields.h"
 #include "rpg/world/tests/EntityTestModels.h"
@@ -222,4 +224,41 @@ TEST_F(EntityBlocks, CharacterBlockCarriesTheCommandedBitAndTheClampedTeam)
     EXPECT_EQ(CEntityCharacter::GetCommandedCharacter(), character) << "a clear bit leaves the pointer";
     copy.reset();
     EXPECT_EQ(CEntityCharacter::GetCommandedCharacter(), nullptr);
+}
+
+TEST_F(EntityBlocks, ATintedEntityTravelsCompleteWithSixBytesOfItsHueRemap)
+{
+    auto tinted = Make<CEntityAnimated>("Guard");  // "Idle", still: simple but for its tint
+    auto* remap = new CHueRemapHolder;
+    remap->ResetToDefaults();
+    HueRemapSettings& sent = remap->m_settings;
+    sent.first = {.sourceHue = 120.0f, .sourceHueError = 10.0f, .destHue = 240.0f};
+    sent.second = {.sourceHue = 400.0f, .sourceHueError = -5.0f, .destHue = 90.0f};
+    sent.first.lightnessMultiplier = 1.5f;  // not sent
+    SetEntityHueRemap(*tinted, remap);
+    EXPECT_EQ(GetEntityHueRemapBlitType(*tinted), remap->GetRemapBlitType()) << "drawn through its remap";
+    EXPECT_EQ(tinted->WriteToBlock(m_sender, true), 1u);
+
+    std::string reader;
+    std::unique_ptr<CEntityAnimated> copy = Receive(reader);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(reader, "CEntityAnimatedBlockReaderObjectCompleate");
+    auto* received = dynamic_cast<CHueRemapHolder*>(GetEntityHueRemap(*copy));
+    ASSERT_NE(received, nullptr);
+    const HueRemapSettings& got = received->m_settings;
+    // Hues in 255ths of a turn, errors in 255ths of a hundred, each rounded down and clamped.
+    EXPECT_FLOAT_EQ(got.first.destHue, 170.0f / 255 * 360);
+    EXPECT_FLOAT_EQ(got.first.sourceHue, 85.0f / 255 * 360);
+    EXPECT_FLOAT_EQ(got.first.sourceHueError, 25.0f / 255 * 100);
+    EXPECT_FLOAT_EQ(got.second.destHue, 63.0f / 255 * 360);
+    EXPECT_FLOAT_EQ(got.second.sourceHue, 360.0f);
+    EXPECT_FLOAT_EQ(got.second.sourceHueError, 0.0f);
+    EXPECT_FLOAT_EQ(got.first.lightnessMultiplier, 1.0f);
+    EXPECT_FALSE(m_receiver.HasMoreData());
+
+    // A value of another class still tints; removing it untints.
+    SetEntityHueRemap(*copy, new CTestEffect);
+    EXPECT_NE(GetEntityHueRemapBlitType(*copy), nullptr);
+    SetEntityHueRemap(*copy, nullptr);
+    EXPECT_EQ(GetEntityHueRemapBlitType(*copy), nullptr);
 }
