@@ -8,11 +8,13 @@
 // position lies outside the physics level or the speed is beyond any car's. Main thread only; nothing allocates per frame.
 
 #include <cstdint>
+#include <memory>
 
 #include "racing/vlrace/Racer.h"
 #include "racing/zel/src/math/QuatTransform.h"
 
 struct vlNetSmoothing;
+class vlPlayerCamera;
 
 class vlPlayer : public vlRacer {
 public:
@@ -49,6 +51,8 @@ public:
     bool         IsActive() const { return m_active != 0; }
     const float* GetDebugPosition() const { return m_debug; }
     bool         HasNetState() const { return m_netValid != 0; }
+    // The camera set of a player with a view, else none.
+    vlPlayerCamera* GetCamera() const { return m_camera.get(); }
 
 private:
     void RefreshDebugPosition();
@@ -62,4 +66,5 @@ private:
     std::uint8_t m_active = 1;
     NetState     m_net;
     std::uint8_t m_netValid = 0;
+    std::unique_ptr<vlPlayerCamera> m_camera;
 };

@@ -29,8 +29,9 @@ public:
     int       SlotState(int i) const { return i >= 0 && i < kMaxPlayers ? m_slotState[i] : 0; }
 
     void Update();
-    // Draws what the players' cars show of themselves so far: their shadows, each from a
-    // stand-in street light 10 units above its car until the city's lights come.
+    // Draws each player's view (its viewport, camera and projection) with what the players'
+    // cars show of themselves so far: their shadows, each from a stand-in street light 10 units
+    // above its car until the city's lights come.
     void Draw();
     void ResetAll();
     void KillPlayer(int i);

@@ -212,25 +212,25 @@ void camTrackCS::UpdateState()
     breakState = spin2 > 2.25e6f && !grounded ? 1 : 0;
 }
 
+float camTrackCS::GroundSlope(const vehSim& car, const Matrix34& frame)
+{
+    float slope = 0.0f;
+    int   touching = 0;
+    for (int i = 0; i < car.GetNumWheels(); ++i) {
+        vehWheel& wheel = car.GetWheel(i);
+        if (!wheel.HasContact())
+            continue;
+        slope += wheel.GetHit().normal.Dot(frame.c);
+        ++touching;
+    }
+    return touching > 0 ? slope / static_cast<float>(touching) : 0.0f;
+}
+
 void camTrackCS::UpdateHill()
 {
     if (!(HillLerp > 0.0f) || !(HillMax > HillMin) || !car || !target)
         return;
-    float slope = 0.0f;
-    int   touching = 0;
-    for (int i = 0; i < car->GetNumWheels(); ++i) {
-        vehWheel& wheel = car->GetWheel(i);
-        if (!wheel.HasContact())
-            continue;
-        // The contact normal in the car's frame: its z part is the slope along the car.
-        Vector3 local;
-        const Vector3& n = wheel.GetHit().normal;
-        local.Set(n.Dot(target->a), n.Dot(target->b), n.Dot(target->c));
-        slope += local.z;
-        ++touching;
-    }
-    if (touching > 0)
-        slope /= static_cast<float>(touching);
+    float slope = GroundSlope(*car, *target);
     if (reversing || Offset.z < 0.0f)
         slope = -slope;
     const float wanted = slope >= 0.0f ? std::asin(std::clamp(slope * HillMax, -0.9f, 0.9f))

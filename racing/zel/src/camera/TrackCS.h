@@ -34,6 +34,10 @@ public:
     void Collide();
     void ClampHeight(float previousHeight);
 
+    // The mean slope under the car: the z part, in the frame's axes, of the contact normals of
+    // the wheels on the ground (0 when none is).
+    static float GroundSlope(const vehSim& car, const Matrix34& frame);
+
     std::int32_t  firstFrame = 1;
     Vector3       Offset{0.0f, 1.9f, 7.7f};
     std::int32_t  CollideType = 1;
