@@ -94,7 +94,7 @@ vlPlayer::vlPlayer(int index, const char* carName, int inputChannel, bool hasVie
         const vlRaceConfig&   race = VLCONFIG.mLoadedRaceConfig;
         const vlPlayerConfig& config = race.mPlayers[index];
         m_camera = std::make_unique<vlPlayerCamera>(*GetCar(), carName, config.mView, config.mSettingsSlot,
-                                                    vlPlayerCamera::SplitModeFor(race.mNumViews));
+                                                    race.mLayout);
     }
 }
 

@@ -124,8 +124,6 @@ vlPlayerCamera::~vlPlayerCamera()
         m_viewport->Release();
 }
 
-int vlPlayerCamera::SplitModeFor(int views) { return views <= 1 ? 0 : views == 2 ? 1 : 3; }
-
 void vlPlayerCamera::SetupViewport(int splitMode, int viewportIndex)
 {
     if (!m_viewport)

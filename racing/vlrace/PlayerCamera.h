@@ -32,14 +32,13 @@ public:
     enum Camera { kPov, kChase1, kChase2, kChase3, kChase4, kReverse, kWipeout, kCameraCount };
     static constexpr int kChosenCount = 5;
 
-    // viewportIndex -1: the player has no viewport; settingsSlot -1: no settings.
+    // viewportIndex -1: the player has no viewport; settingsSlot -1: no settings; splitMode: the
+    // race's screen layout (vlLayout).
     vlPlayerCamera(vlCar& car, const char* carName, int viewportIndex, int settingsSlot, int splitMode);
     virtual ~vlPlayerCamera();
     vlPlayerCamera(const vlPlayerCamera&) = delete;
     vlPlayerCamera& operator=(const vlPlayerCamera&) = delete;
 
-    // The split-screen mode of a race with that many views: 0 one, 1 two side by side, 3 four.
-    static int SplitModeFor(int views);
     // Places the viewport: mode 0 the screen (far 2000); 1 halves side by side and 2 one above
     // the other (far 800); 3 quarters (far 500); near 0.25.
     void SetupViewport(int splitMode, int viewportIndex);
