@@ -10,6 +10,7 @@
 #include "racing/zel/src/camera/ViewCS.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/math/Scalar.h"
 
 #include "platform/win32/system/Console.h"
 
@@ -67,6 +68,23 @@ protected:
     camDirector director;
     FixedCam    a, b, c;
 };
+
+TEST(DirectorEase, CurvesAndRatioHoldAtTheEndsAndNeverDivideByZero)
+{
+    const struct {
+        int   kind;
+        float w, eased;
+    } cases[] = {{camViewCS::kLinear, 0.25f, 0.25f},       {camViewCS::kCosEase, 0.5f, 0.29289f},
+                 {camViewCS::kSinEase, 0.5f, 0.70711f},    {camViewCS::kSmoothEase, 0.25f, 0.14645f},
+                 {camViewCS::kSmoothEase, -1.0f, 0.0f},    {camViewCS::kCosEase, 2.0f, 1.0f},
+                 {camViewCS::kSinEase, NAN, 0.0f},         {camViewCS::kImmediate, 0.4f, 0.4f}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(camEase(c.kind, c.w), c.eased, 1e-5f) << c.kind << " " << c.w;
+    EXPECT_EQ(Ratio(35.0f, 15.0f, 55.0f), 0.5f);
+    EXPECT_EQ(Ratio(5.0f, 5.0f, 5.0f), 1.0f);   // an empty span: a step at its point
+    EXPECT_EQ(Ratio(4.9f, 5.0f, 5.0f), 0.0f);
+    EXPECT_EQ(Ratio(NAN, 0.0f, 1.0f), 0.0f);
+}
 
 TEST_F(Director, ZeroTimeSwitchesAtOnceAndKeepsTheCallbackUncalled)
 {
