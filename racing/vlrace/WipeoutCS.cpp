@@ -18,12 +18,7 @@ void vlWipeoutCS::CheckTune()
 void vlWipeoutCS::SetTarget(vehSim* newCar, const char* name)
 {
     car = newCar;
-    phInst* instance = car ? car->GetInstance() : nullptr;
-    target = instance ? instance->GetMatrix() : nullptr;
-    if (name) {
-        SetName(name);
-        Load();
-    }
+    Follow(car, name);
 }
 
 void vlWipeoutCS::Start(const Vector3& position)

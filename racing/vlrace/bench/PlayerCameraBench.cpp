@@ -13,7 +13,6 @@
 #include "racing/vlrace/PlayerFactory.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/dat/AssetManager.h"
-#include "racing/zel/src/phbound/BoundFile.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 
 #include "platform/win32/files/PrivateScratchFolder.h"
@@ -38,13 +37,7 @@ struct Scene {
         datFrameTimer::FixedStep(60.0f, 1);
         datFrameTimer::Update();
         level = std::make_unique<TestCarScene>();
-        const std::string text = "version: 1.10\ntype: geometry\n" + BoxGeometryText({2.0f, 0.0f, -10.0f}, {2.2f, 6.0f, 10.0f});
-        Stream* stream = Stream::OpenMemory(const_cast<char*>(text.data()), static_cast<int>(text.size()), false);
-        datAsciiTokenizer tokenizer("wall.bnd", stream);
-        auto* archetype = new phArchetypePhys;
-        archetype->SetBound(phBoundFile::Load(tokenizer));
-        archetype->SetTypeFlag(1, true);
-        stream->Close();
+        auto* archetype = BoxArchetype({2.0f, 0.0f, -10.0f}, {2.2f, 6.0f, 10.0f}, 1);
         wall.SetArchetype(archetype);
         wall.OwnMatrix().Identity();
         level->level->AddFixedObject(&wall);

@@ -18,7 +18,6 @@
 #include "racing/zel/src/gfx/Viewport.h"
 
 #include "platform/direct3d9/Control.h"
-#include "racing/zel/src/phbound/BoundFile.h"
 
 namespace {
 
@@ -72,13 +71,7 @@ protected:
     // A fixed wall across the car's back at z = 2.5, 20 m wide and 10 m high.
     void AddWall()
     {
-        const std::string text = "version: 1.10\ntype: geometry\n" + BoxGeometryText({-10.0f, 0.0f, 2.4f}, {10.0f, 10.0f, 2.6f});
-        Stream* stream = Stream::OpenMemory(const_cast<char*>(text.data()), static_cast<int>(text.size()), false);
-        datAsciiTokenizer tokenizer("wall.bnd", stream);
-        auto* archetype = new phArchetypePhys;
-        archetype->SetBound(phBoundFile::Load(tokenizer));
-        archetype->SetTypeFlag(1, true);
-        stream->Close();
+        auto* archetype = BoxArchetype({-10.0f, 0.0f, 2.4f}, {10.0f, 10.0f, 2.6f}, 1);
         wall.SetArchetype(archetype);
         wall.OwnMatrix().Identity();
         scene->level->AddFixedObject(&wall);

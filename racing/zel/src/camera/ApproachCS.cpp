@@ -6,7 +6,6 @@
 #include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/math/Scalar.h"
 #include "racing/zel/src/parse/Parser.h"
-#include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/vehicle/Sim.h"
 #include "racing/zel/src/vehicle/TuneCheck.h"
 
@@ -147,12 +146,7 @@ void camApproachBaseCS::ClampDistance()
 void camApproachCS::SetTarget(vehSim* newCar, const char* name)
 {
     car = newCar;
-    phInst* instance = car ? car->GetInstance() : nullptr;
-    target = instance ? instance->GetMatrix() : nullptr;
-    if (name) {
-        SetName(name);
-        Load();
-    }
+    Follow(car, name);
 }
 
 void camApproachCS::CheckTune()

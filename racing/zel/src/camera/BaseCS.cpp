@@ -4,6 +4,8 @@
 #include "racing/zel/src/camera/ViewCS.h"
 #include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/parse/Parser.h"
+#include "racing/zel/src/phcore/Inst.h"
+#include "racing/zel/src/vehicle/Sim.h"
 #include "racing/zel/src/vehicle/TuneCheck.h"
 
 namespace {
@@ -64,6 +66,16 @@ void camBaseCS::ApplyPerspective()
 {
     if (view && view->viewport)
         view->viewport->SetPerspective(CameraFOV, 0.0f, CameraNear, CameraFar);
+}
+
+void camBaseCS::Follow(vehSim* car, const char* name)
+{
+    phInst* instance = car ? car->GetInstance() : nullptr;
+    target = instance ? instance->GetMatrix() : nullptr;
+    if (name) {
+        SetName(name);
+        Load();
+    }
 }
 
 bool camBaseCS::IsBlending() const { return view && view->director && view->current == view->director; }

@@ -16,6 +16,7 @@
 
 class camViewCS;
 class datParser;
+class vehSim;
 
 class camBaseCS : public parFileIO {
 public:
@@ -54,4 +55,7 @@ public:
 protected:
     // Range checks of the loaded tune values; derived cameras check theirs after the base's.
     virtual void CheckTune();
+    // Looks at the car's instance matrix (none without a car); with a name, reads the tune file
+    // "<name>.<class name>".
+    void Follow(vehSim* car, const char* name);
 };

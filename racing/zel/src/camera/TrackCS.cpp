@@ -47,6 +47,11 @@ camTrackCS::camTrackCS()
 void camTrackCS::AddFields(datParser& parser)
 {
     camApproachBaseCS::AddFields(parser);
+    AddTrackFields(parser);
+}
+
+void camTrackCS::AddTrackFields(datParser& parser)
+{
     parser.AddField(parVector3, "Offset", &Offset);
     parser.AddField(parInt, "CollideType", &CollideType);
     parser.AddField(parFloat, "CollideHeight", &CollideHeight);

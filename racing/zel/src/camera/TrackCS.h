@@ -85,6 +85,8 @@ public:
 
 protected:
     void CheckTune() override;
+    // The fields of this class, Offset to JoltAmplitude, in their file order.
+    void AddTrackFields(datParser& parser);
 
 private:
     int  Gear() const;
