@@ -114,8 +114,9 @@ TEST_F(PlayerCameraTest, WallBetweenCarAndGoalKeepsTheCameraOnTheCarsSide)
         GameFrame();
         CameraFrame();
         // Pulled in to the wall, never left on its far side (past z = 2.6).
-        if (frame > 0)
+        if (frame > 0) {
             ASSERT_LT(chase.matrix.d.z, 2.6f) << frame;
+        }
     }
     // The goal lies 5 m behind the car, beyond the wall.
     EXPECT_GT(chase.goal.d.z, 4.0f);
