@@ -1,7 +1,8 @@
 // The player's camera set and the game's cameras on a vehicles II car: the chase camera behind
 // a moving car and in front of a wall, choosing cameras, blends and their locks, the wipeout
 // camera, the cinematic camera's situations, look-back, split-screen viewports and the chase
-// camera's speed-dependent field of view and limits.
+// camera's speed-dependent field of view and limits, and the track camera turning round while
+// the car reverses.
 
 #include "racing/vlcar/tests/GameCarTestSupport.h"
 
@@ -294,6 +295,42 @@ TEST_F(PlayerCameraTest, ChaseFileCannotMakeTheSetTurnRound)
     EXPECT_EQ(static_cast<vlChaseCS&>(set.GetCamera(vlPlayerCamera::kChase2)).ReverseOn, 0);
     // An offset behind the rear axle is pulled to the rear wheels.
     EXPECT_EQ(static_cast<vlPovCS&>(set.GetCamera(vlPlayerCamera::kPov)).Offset.z, -kTestWheelZ);
+}
+
+TEST_F(PlayerCameraTest, TrackCameraTurnsRoundAfterReversingAndBackOnDrive)
+{
+    car = &BuildCar("vp_test", 0);
+    vlCarSim& sim = *car->GetCarSim();
+    camTrackCS track;
+    track.SetTarget(&sim, nullptr);
+    track.ReverseOn = 1;
+    track.Reset();
+    sim.SelectDirection(-1);
+    sim.throttle = 1.0f;
+    sim.steering = 0.0f;
+    int frames = 0;
+    while (!track.reversing && frames < 200) {
+        track.Step();
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 120, 1);   // RevDelay 2 s
+    for (int i = 0; i < 30; ++i)
+        track.Step();
+    EXPECT_NEAR(track.orbit[2], 1.0f, 0.05f);   // turning via +pi at 2 rad/s
+    for (int i = 0; i < 90; ++i)
+        track.Step();
+    EXPECT_NEAR(track.orbit[2], 3.1415927f, 1e-4f);
+    // Looking back: the camera stands ahead of the car (along its forward, -c).
+    EXPECT_LT((track.matrix.d - car->GetMatrix()->d).Dot(car->GetMatrix()->c), 0.0f);
+
+    sim.SelectDirection(1);
+    sim.steering = 0.5f;   // steering right at the shift: the turn back starts from +pi
+    track.Step();
+    EXPECT_FALSE(track.reversing);
+    EXPECT_GT(track.orbit[2], 3.0f);
+    for (int i = 0; i < 60; ++i)
+        track.Step();
+    EXPECT_NEAR(track.orbit[2], 0.0f, 1e-4f);   // 4 rad/s back
 }
 
 } // namespace
