@@ -3,6 +3,8 @@
 // headlights' switch, and draws only its shadow; its flames, weapons and panels do nothing yet. The car owns it. Main thread
 // only.
 
+#include <cstdint>
+
 #include "racing/vleffects/Shadow.h"
 #include "racing/zel/src/vehicle/PartRoots.h"
 
@@ -26,6 +28,9 @@ public:
             headlights = !headlights;
         m_headlightHeld = held;
     }
+
+    // 0 hides the car in its own player's view (the point-of-view camera sits inside it).
+    std::int16_t visibleToOwnPlayer = 1;
     // The shadow that one nearby light casts: half the model's own value for that light as its
     // strength, the volume drawn 6 units long.
     void DrawShadow(const Matrix34& world, const Vector3& light, float lightValue)

@@ -11,6 +11,7 @@
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlhud/Hud.h"
 #include "racing/vlrace/Control.h"
+#include "racing/vlrace/PlayerCamera.h"
 #include "racing/vlrace/PlayerFactory.h"
 #include "racing/vlrace/VehInput.h"
 #include "racing/zel/src/core/FrameTimer.h"
@@ -81,7 +82,7 @@ bool vlPlayer::NetState::Decode(const std::uint8_t (&in)[kNetStateSize])
 
 // ---- the player --------------------------------------------------------------------------------
 
-vlPlayer::vlPlayer(int index, const char* carName, int inputChannel, bool /*hasView*/)
+vlPlayer::vlPlayer(int index, const char* carName, int inputChannel, bool hasView)
     : m_index(index), m_deviceKind(vlControl::SelectedDeviceKind())
 {
     m_net.pose.Identity();
@@ -90,6 +91,12 @@ vlPlayer::vlPlayer(int index, const char* carName, int inputChannel, bool /*hasV
     if (GetCar() && GetCar()->GetCarSim() && !VLCONFIG.mLoadedRaceConfig.mNetworkRace)
         GetCar()->GetCarSim()->UpdateAbilityLocks();
     m_showPosition = argIsSet("noPlayerPos") ? 0 : 1;
+    if (hasView && GetCar()) {
+        const vlRaceConfig&   race = VLCONFIG.mLoadedRaceConfig;
+        const vlPlayerConfig& config = race.mPlayers[index];
+        m_camera = std::make_unique<vlPlayerCamera>(*GetCar(), carName, config.mView, config.mSettingsSlot,
+                                                    race.mLayout);
+    }
 }
 
 vlPlayer::~vlPlayer() = default;
@@ -119,6 +126,8 @@ void vlPlayer::Reset()
     m_net = NetState{};
     m_net.pose.Identity();
     m_netValid = 0;
+    if (m_camera)
+        m_camera->Reset();
 }
 
 void vlPlayer::SetControl(bool mayDrive, bool connectInput)
@@ -232,6 +241,11 @@ void vlPlayer::Update()
     if (VLCONFIG.mLoadedRaceConfig.mNetworkRace && m_index != VLCONFIG.mLoadedRaceConfig.mLocalNetworkSlot)
         ApplyNetState(vlNetSmoothing{});
     RefreshDebugPosition();
+    if (m_camera) {
+        m_camera->UpdateWipeout();
+        m_camera->Update();
+        m_camera->HandleInput();
+    }
 }
 
 void vlPlayer::PausedUpdate()
@@ -241,4 +255,6 @@ void vlPlayer::PausedUpdate()
     if (CanChat())
         CheckTalkKey();
     RefreshDebugPosition();
+    if (m_camera)
+        m_camera->PausedUpdate();
 }

@@ -16,6 +16,7 @@
 class hudHud;
 class vehInput;
 struct vlNetSmoothing;
+class vlPlayerCamera;
 
 class vlPlayer : public vlRacer {
 public:
@@ -60,6 +61,8 @@ public:
     hudHud*      GetHud() const { return m_hud.get(); }
     vehInput*    GetInput() const;
     bool         HasNetState() const { return m_netValid != 0; }
+    // The camera set of a player with a view, else none.
+    vlPlayerCamera* GetCamera() const { return m_camera.get(); }
 
 private:
     void RefreshDebugPosition();
@@ -75,6 +78,7 @@ private:
     std::uint8_t m_active = 1;
     NetState     m_net;
     std::uint8_t m_netValid = 0;
+    std::unique_ptr<vlPlayerCamera> m_camera;
 };
 
 // Set when the chat keyboard was opened while the game was already paused locally, so that

@@ -12,6 +12,7 @@
 #include "racing/vlgame/world/CityWorld.h"
 #include "racing/vlhud/Hud.h"
 #include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerCamera.h"
 #include "racing/vlrace/Racer.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/memory/New.h"
@@ -112,19 +113,33 @@ void vlPlayerManager::Draw()
 {
     constexpr float kLightHeight = 10.0f;
     constexpr float kLightValue = 16.0f;
+    const auto drawCars = [&] {
+        for (int i = 0; i < m_count; ++i) {
+            vlCar*      car = m_players[i] ? m_players[i]->GetCar() : nullptr;
+            vlCarModel* model = car ? car->GetCarModel() : nullptr;
+            if (!model)
+                continue;
+            const Matrix34& world = *car->GetMatrix();
+            model->DrawShadow(world, {world.d.x, world.d.y + kLightHeight, world.d.z}, kLightValue);
+        }
+        // The power-up effects of every racer.
+        const vlRacerList* racers = vlRacerList::GetInstance();
+        for (int i = 0; racers && i < racers->Count(); ++i)
+            if (const vlRacer* racer = racers->Get(i); racer && racer->GetCar() && racer->GetCar()->GetPowerUpState())
+                racer->GetCar()->GetPowerUpState()->Draw();
+    };
+    // One pass per player view; without any view, one pass in whatever view is set.
+    bool viewed = false;
     for (int i = 0; i < m_count; ++i) {
-        vlCar*      car = m_players[i] ? m_players[i]->GetCar() : nullptr;
-        vlCarModel* model = car ? car->GetCarModel() : nullptr;
-        if (!model)
+        vlPlayerCamera* camera = m_players[i] ? m_players[i]->GetCamera() : nullptr;
+        if (!camera || !camera->Viewport())
             continue;
-        const Matrix34& world = *car->GetMatrix();
-        model->DrawShadow(world, {world.d.x, world.d.y + kLightHeight, world.d.z}, kLightValue);
+        camera->SetView();
+        drawCars();
+        viewed = true;
     }
-    // The power-up effects of every racer.
-    const vlRacerList* racers = vlRacerList::GetInstance();
-    for (int i = 0; racers && i < racers->Count(); ++i)
-        if (const vlRacer* racer = racers->Get(i); racer && racer->GetCar() && racer->GetCar()->GetPowerUpState())
-            racer->GetCar()->GetPowerUpState()->Draw();
+    if (!viewed)
+        drawCars();
 }
 
 void vlPlayerManager::CreateHuds()

@@ -29,9 +29,9 @@ public:
     int       SlotState(int i) const { return i >= 0 && i < kMaxPlayers ? m_slotState[i] : 0; }
 
     void Update();
-    // Draws what the players' cars show of themselves so far: their shadows, each from a
-    // stand-in street light 10 units above its car until the city's lights come; then every
-    // racer's power-up effects.
+    // Draws each player's view (its viewport, camera and projection) with what the players'
+    // cars show of themselves so far: their shadows, each from a stand-in street light 10 units
+    // above its car until the city's lights come; then every racer's power-up effects.
     void Draw();
     void ResetAll();
     // A HUD for every player with a view.

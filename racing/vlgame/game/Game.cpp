@@ -16,6 +16,7 @@
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlcar/CarManager.h"
+#include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/Callback.h"
@@ -171,6 +172,8 @@ void vlGame::Update()
     const bool paused = SimPaused();
     if (!paused)
         datClock::Update();
+    // The race state's frame time, offline: the engine's step, nothing while paused.
+    vlRaceStateNow().frameTime = paused ? 0.0f : datFrameTimer::Seconds();
     gfxUpdateTextureMovies(paused ? 0.0f : datClock::GetFrameTime());
     if (WorldRuns()) {
         UpdateWholeWorld();

@@ -37,6 +37,7 @@ struct vlRaceStateValues {
     float countdownBase = 0.0f;
     float offset = 0.0f;
     int   state = 0;
+    float frameTime = 0.0f;      // the race's step this frame: the engine's, 0 while paused
     bool  resultShown = false;
     bool  networkRace = false;   // whether the last reset race was a network game
     bool  pauseMenuFirstPage = false;

@@ -11,6 +11,33 @@ float SinEase(float t)
     return std::sin(1.5707964f * t);
 }
 
+float CosEase(float t)
+{
+    if (!(t > 0.0f))
+        return 0.0f;
+    if (t >= 1.0f)
+        return 1.0f;
+    return 1.0f - std::cos(1.5707964f * t);
+}
+
+float SmoothEase(float t)
+{
+    if (!(t > 0.0f))
+        return 0.0f;
+    if (t >= 1.0f)
+        return 1.0f;
+    return (1.0f - std::cos(3.1415927f * t)) * 0.5f;
+}
+
+float Ratio(float v, float lo, float hi)
+{
+    if (v >= hi)
+        return 1.0f;
+    if (!(v > lo))
+        return 0.0f;
+    return (v - lo) / (hi - lo);
+}
+
 bool Approach(float& value, float target, float rate, float dt) {
     if (value < target) {
         value += rate * dt;

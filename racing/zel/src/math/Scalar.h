@@ -10,6 +10,13 @@ bool Approach(float& value, float target, float rate, float dt);
 
 // Eases 0..1 in along a quarter sine: 0 for t <= 0 (or NaN), 1 for t >= 1, else sin(pi/2 t).
 float SinEase(float t);
+// The other two ease curves, held at the ends the same way: 1 - cos(pi/2 t), starting slowly,
+// and (1 - cos(pi t)) / 2, slow at both ends.
+float CosEase(float t);
+float SmoothEase(float t);
+// Where v lies between lo and hi: 0 at or below lo (and for NaN), 1 at or above hi, linear
+// between; an empty or reversed span answers 0 below hi and 1 from it, never a division by 0.
+float Ratio(float v, float lo, float hi);
 
 inline float Det2x2(float a, float b, float c, float d) { return a * d - b * c; }
 // The determinant of the 3x3 matrix given row by row.

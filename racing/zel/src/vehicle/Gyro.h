@@ -1,7 +1,10 @@
 #pragma once
 // vehGyro: the least form of the driving assists: reset and per-frame update act on nothing
 // yet, and the states that the car simulation reads stay 0 (no wheelie, stoppie or two-wheel
-// driving). The vehicle object owns it. Main thread only.
+// driving), as do the stunt counters that the player's cameras read. The vehicle object owns
+// it. Main thread only.
+
+#include <cstdint>
 
 class vehGyro {
 public:
@@ -12,6 +15,10 @@ public:
     // driving, 99 forced end.
     virtual int PitchState() const { return 0; }
     virtual int RollState() const { return 0; }
+    // The stunt counters: a wheelie (above 0) or nose wheelie (below 0) in progress, and driving
+    // sideways on two wheels (not 0).
+    virtual std::int16_t WheelieCount() const { return 0; }
+    virtual std::int16_t SidewaysCount() const { return 0; }
     // The steering lock while driving on two wheels.
     virtual float TwoWheelSteeringLimit() const { return 0.0f; }
 };

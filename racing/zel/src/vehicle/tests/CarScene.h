@@ -32,6 +32,20 @@ inline std::string BoxGeometryText(const Vector3& lo, const Vector3& hi)
     return MeshGeometryText(v, {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}});
 }
 
+// A physics archetype over a closed box between the two corners, of the given type flags
+// (what level queries select it by); owned by whoever sets it on an instance.
+inline phArchetypePhys* BoxArchetype(const Vector3& lo, const Vector3& hi, std::uint32_t typeFlags)
+{
+    const std::string text = "version: 1.10\ntype: geometry\n" + BoxGeometryText(lo, hi);
+    Stream* stream = Stream::OpenMemory(const_cast<char*>(text.data()), static_cast<int>(text.size()), false);
+    datAsciiTokenizer tokenizer("box.bnd", stream);
+    auto* archetype = new phArchetypePhys;
+    archetype->SetBound(phBoundFile::Load(tokenizer));
+    archetype->SetTypeFlag(typeFlags, true);
+    stream->Close();
+    return archetype;
+}
+
 // The 48 bytes of a pivot file: identity rotation at the position, little-endian floats.
 inline std::string PivotBytes(const Vector3& position)
 {

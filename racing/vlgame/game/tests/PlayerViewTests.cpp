@@ -1,0 +1,101 @@
+// The players' cameras in the running game: the race layer's player 0 gets a camera set, the
+// race frame steps it and the game's draw hands its chase camera's matrix and projection to the
+// device every frame.
+
+#include "racing/vlgame/game/Game.h"
+#include "racing/vlgame/tests/WorldTestSupport.h"
+#include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarSim.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerCamera.h"
+#include "racing/vlrace/PlayerManager.h"
+#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/phcore/Archetype.h"
+#include "racing/zel/src/phcore/bodies/RigidBody.h"
+
+#include "platform/direct3d9/Control.h"
+#include "platform/direct3d9/Recorder.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+class PlayerView : public WorldTest {
+protected:
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        phArchetype::SetRefCounting(true);
+        vlResourceLoader::Destroy();
+        vlGame::GetInstance()->Init();
+    }
+    void TearDown() override
+    {
+        d3dGetRecorder().Stop();
+        WorldTest::TearDown();
+        phArchetype::SetRefCounting(false);
+    }
+    static int Count(const char* name, std::uint64_t state)
+    {
+        int n = 0;
+        for (const d3dCall& call : d3dGetRecorder().Calls())
+            n += std::strcmp(call.name, name) == 0 && call.args[0] == state;
+        return n;
+    }
+};
+
+TEST_F(PlayerView, ChaseThreeFollowsACarAtTwentyThroughTheFrameLoop)
+{
+    // Player 0 plays here with the whole screen, as the command line's defaults have it.
+    vlPlayerConfig& first = VLCONFIG.mRaceConfig.mPlayers[0];
+    first.mLocalController = first.mView = first.mSettingsSlot = 0;
+    VLCONFIG.mPlayerSettings.SetDefaultCamera(0, vlPlayerCamera::kChase3);
+    EnterGame();
+    vlPlayer* player = vlGetPlayer(0);
+    ASSERT_NE(player, nullptr);
+    vlPlayerCamera* cameras = player->GetCamera();
+    ASSERT_NE(cameras, nullptr);
+    ASSERT_NE(cameras->Viewport(), nullptr);
+    auto& chase = static_cast<vlChaseCS&>(cameras->GetCamera(vlPlayerCamera::kChase3));
+    ASSERT_EQ(cameras->View().current, &chase);
+
+    // Clear of the crates: 20 m to the side, driving 200 m along -z.
+    vlCarSim& sim = *player->GetCar()->GetCarSim();
+    Matrix34  start;
+    start.Identity();
+    start.d.Set(20.0f, 1.0f, 190.0f);
+    sim.SetMatrix(start);
+    for (int frame = 0; frame < 600; ++frame) {
+        phRigidBody& body = *sim.GetBody();
+        body.SetVelocity(-body.GetMatrix().c * 20.0f);
+        d3dGetRecorder().Start();
+        Frame();
+        vlGame::GetInstance()->Draw();
+        ASSERT_EQ(cameras->View().current, &chase) << frame;
+
+        const Matrix34& car = *player->GetCar()->GetMatrix();
+        ASSERT_GT((chase.matrix.d - car.d).Dot(car.c), 1.0f) << frame;
+        const float distance = (chase.matrix.d - chase.lookPoint).Mag();
+        ASSERT_GE(distance, chase.MinDist - 1e-3f) << frame;
+        ASSERT_LE(distance, chase.MaxDist + 1e-3f) << frame;
+        ASSERT_GE(chase.goal.d.y, chase.lookPoint.y) << frame;
+
+        // The device got the camera (as its inverse, the view) and the projection this frame.
+        ASSERT_GE(Count("SetTransform", D3DTS_VIEW), 1) << frame;
+        ASSERT_GE(Count("SetTransform", D3DTS_PROJECTION), 1) << frame;
+        const D3DMATRIX& view = d3dGetTransform(PIPE.Device(), D3DTS_VIEW);
+        // The view's translation row is -d times the camera's rotation transposed.
+        ASSERT_NEAR(view.m[3][0], -chase.matrix.d.Dot(chase.matrix.a), 1e-2f) << frame;
+        ASSERT_NEAR(view.m[3][2], -chase.matrix.d.Dot(chase.matrix.c), 1e-2f) << frame;
+        const D3DMATRIX& projection = d3dGetTransform(PIPE.Device(), D3DTS_PROJECTION);
+        ASSERT_NEAR(projection.m[1][1], 1.0f / std::tan(chase.CameraFOV * 0.008726646f), 1e-3f) << frame;
+        ASSERT_NEAR(cameras->Viewport()->farZ, 2000.0f, 1e-3f);
+    }
+    EXPECT_NEAR(sim.GetSpeed(), 20.0f, 1.0f);
+    EXPECT_LT(player->GetCar()->GetMatrix()->d.z, 0.0f);
+    Manager().UnloadAll();
+}
+
+}   // namespace
