@@ -52,6 +52,17 @@ public:
         }
         return ReadMore(buffer, count);
     }
+    // The next `count` bytes where they lie in the buffer, passed over, for a reader that decodes
+    // them in place; null (and nothing passed) when the buffer does not hold them all, where a
+    // Read serves.
+    const std::uint8_t* Take(int count)
+    {
+        if (count <= 0 || count > m_fill - m_cursor)
+            return nullptr;
+        const std::uint8_t* at = m_buffer + m_cursor;
+        m_cursor += count;
+        return at;
+    }
     int Write(const void* buffer, int count);
     int Getc();
     int Putc(int byte);

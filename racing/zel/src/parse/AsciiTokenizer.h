@@ -70,6 +70,12 @@ public:
     virtual bool          PutByte(int value);
     virtual bool          PutShort(int value);
 
+    // `count` numbers, as that many GetInt calls read them (datBinTokenizer reads them at once).
+    void GetInts(int* out, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            out[i] = GetInt();
+    }
     void MatchIToken(const char* text);
     bool CheckToken(const char* text, bool consume);
     bool CheckIToken(const char* text, bool consume);

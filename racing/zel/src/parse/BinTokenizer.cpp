@@ -1,54 +1,16 @@
 #include "racing/zel/src/parse/BinTokenizer.h"
 
-#include "racing/zel/src/core/LittleEndian.h"
 #include "racing/zel/src/core/Output.h"
-#include "racing/zel/src/file/Stream.h"
-#include "racing/zel/src/math/Vector.h"
 
 #include <algorithm>
-#include <bit>
-#include <cmath>
 #include <cstring>
 
-bool datBinTokenizer::ReadExactly(void* out, int count)
+void datBinTokenizer::RefuseFloats(float* out, int count, const char* what)
 {
-    return m_stream && m_stream->Read(out, count) == count;
+    std::memset(out, 0, sizeof(float) * static_cast<std::size_t>(count));
+    Expected(what);
 }
 
-std::uint32_t datBinTokenizer::ReadNumber(int bytes, const char* what)
-{
-    // A number cut short by the end of the data reads as 0 without a word; only a stream that
-    // reports an error stops the program.
-    std::uint8_t raw[4] = {};
-    const int got = m_stream ? m_stream->Read(raw, bytes) : 0;
-    if (got < 0)
-        Expected(what);
-    if (got < bytes)
-        return 0;
-    return coreLoadU32(raw);   // the bytes not read are zero
-}
-
-void datBinTokenizer::ReadFloats(float* out, int count, const char* what)
-{
-    std::uint8_t raw[16];
-    if (!ReadExactly(raw, count * 4)) {
-        std::memset(out, 0, sizeof(float) * count);
-        Expected(what);
-        return;
-    }
-    for (int i = 0; i < count; ++i) {
-        out[i] = coreLoadF32(raw + 4 * i);
-        if (!std::isfinite(out[i])) {
-            std::memset(out, 0, sizeof(float) * count);
-            Expected(what);
-            return;
-        }
-    }
-}
-
-std::uint8_t  datBinTokenizer::GetByte() { return static_cast<std::uint8_t>(ReadNumber(1, "byte")); }
-std::uint16_t datBinTokenizer::GetShort() { return static_cast<std::uint16_t>(ReadNumber(2, "short")); }
-int           datBinTokenizer::GetInt() { return static_cast<int>(ReadNumber(4, "integer")); }
 float datBinTokenizer::GetFloat()
 {
     const float value = std::bit_cast<float>(ReadNumber(4, "float"));
@@ -71,13 +33,6 @@ void datBinTokenizer::GetVector4(Vector4& out)
     float v[4];
     ReadFloats(v, 4, "Vector4");
     out = Vector4(v[0], v[1], v[2], v[3]);
-}
-
-void datBinTokenizer::GetVector3(Vector3& out)
-{
-    float v[3];
-    ReadFloats(v, 3, "Vector3");
-    out = Vector3(v[0], v[1], v[2]);
 }
 
 void datBinTokenizer::GetVector2(Vector2& out)

@@ -6,22 +6,53 @@
 // cut short by the end of the data reads as 0 without a report, and a number whose read the
 // stream reports as failed is fatal, as is a float or vector component that is NaN or infinite.
 // Does not own its stream. Main thread only.
+//
+// The class is final and its number reads are inline over the stream's buffer, so that a loader
+// that holds a datBinTokenizer reads large arrays of numbers without a call for each.
 
+#include "racing/zel/src/core/LittleEndian.h"
+#include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/math/Vector.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 
-class datBinTokenizer : public datAsciiTokenizer {
+#include <bit>
+#include <cmath>
+
+class datBinTokenizer final : public datAsciiTokenizer {
 public:
     using datAsciiTokenizer::datAsciiTokenizer;
 
     bool          IsBinary() const override { return true; }
-    std::uint8_t  GetByte() override;
-    std::uint16_t GetShort() override;
-    int           GetInt() override;
+    std::uint8_t  GetByte() override { return static_cast<std::uint8_t>(ReadNumber(1, "byte")); }
+    std::uint16_t GetShort() override { return static_cast<std::uint16_t>(ReadNumber(2, "short")); }
+    int           GetInt() override { return static_cast<int>(ReadNumber(4, "integer")); }
     float         GetFloat() override;
+    // Up to 16 numbers in one read, with GetInt's rules for each: those that the data holds
+    // whole, then zeros.
+    void GetInts(int* out, int count)
+    {
+        if (const std::uint8_t* at = m_stream ? m_stream->Take(count * 4) : nullptr) {
+            for (int i = 0; i < count; ++i)
+                out[i] = static_cast<int>(coreLoadU32(at + 4 * i));
+            return;
+        }
+        std::uint8_t raw[64];
+        const int    got = m_stream ? m_stream->Read(raw, count * 4) : 0;
+        if (got < 0)
+            Expected("integer");
+        const int whole = got < 0 ? 0 : got / 4;
+        for (int i = 0; i < count; ++i)
+            out[i] = i < whole ? static_cast<int>(coreLoadU32(raw + 4 * i)) : 0;
+    }
     void          GetVec(float out[4]) override;
     void          GetVecPoint(float out[4]) override;
     void          GetVector4(Vector4& out) override;
-    void          GetVector3(Vector3& out) override;
+    void          GetVector3(Vector3& out) override
+    {
+        float v[3];
+        ReadFloats(v, 3, "Vector3");
+        out = Vector3(v[0], v[1], v[2]);
+    }
     void          GetVector2(Vector2& out) override;
     void          MatchToken(const char* text) override;
     int           MatchInt(const char* text) override;
@@ -55,8 +86,38 @@ public:
 
 private:
     // Reads exactly `count` bytes; false on a short read.
-    bool ReadExactly(void* out, int count);
-    std::uint32_t ReadNumber(int bytes, const char* what);
-    void ReadFloats(float* out, int count, const char* what);
+    bool ReadExactly(void* out, int count) { return m_stream && m_stream->Read(out, count) == count; }
+
+    std::uint32_t ReadNumber(int bytes, const char* what)
+    {
+        // A number cut short by the end of the data reads as 0 without a word; only a stream that
+        // reports an error stops the program.
+        if (const std::uint8_t* at = m_stream && bytes == 4 ? m_stream->Take(4) : nullptr)
+            return coreLoadU32(at);
+        std::uint8_t raw[4] = {};
+        const int    got = m_stream ? m_stream->Read(raw, bytes) : 0;
+        if (got < 0)
+            Expected(what);
+        if (got < bytes)
+            return 0;
+        return coreLoadU32(raw);   // the bytes not read are zero
+    }
+
+    void ReadFloats(float* out, int count, const char* what)
+    {
+        std::uint8_t        raw[16];
+        const std::uint8_t* at = m_stream ? m_stream->Take(count * 4) : nullptr;
+        if (!at && ReadExactly(raw, count * 4))
+            at = raw;
+        bool finite = at != nullptr;
+        for (int i = 0; i < count && finite; ++i) {
+            out[i] = coreLoadF32(at + 4 * i);
+            finite = std::isfinite(out[i]);
+        }
+        if (!finite)
+            RefuseFloats(out, count, what);
+    }
+
+    void RefuseFloats(float* out, int count, const char* what);
     bool PutFloats(const float* values, int count);
 };

@@ -88,13 +88,18 @@ public:
 private:
     bool ReadBody110(datAsciiTokenizer& tokenizer, bool filePath);
     bool ReadBody101(datAsciiTokenizer& tokenizer, const Vector3* scale);
-    bool ReadBinaryBody(datAsciiTokenizer& tokenizer);
+    // The binary body after its kind. The readers below take the tokenizer's own type, so that
+    // through a datBinTokenizer (final) the thousands of number reads of a mesh are inline.
+    template <class Tokenizer>
+    bool ReadBinaryBody(Tokenizer& tokenizer);
     // Reads one polygon's corners (a quad with a 0 fourth corner turned round) into slot, with
     // its material and, for the 1.10 forms, edge numbers. False on a bad word or index.
-    bool ReadPolygon(datAsciiTokenizer& tokenizer, int slot, bool withEdges, bool binary);
+    template <class Tokenizer>
+    bool ReadPolygon(Tokenizer& tokenizer, int slot, bool withEdges, bool binary);
     // Reads one edge's two vertex numbers into its slot, and its normal when the file lists
     // them. False when a vertex number is out of range.
-    bool ReadEdge(datAsciiTokenizer& tokenizer, int index, bool readNormal);
+    template <class Tokenizer>
+    bool ReadEdge(Tokenizer& tokenizer, int index, bool readNormal);
     // Reports a polygon whose normal is not unit length, with its corners.
     void ReportNonUnit(const char* prefix, int index, const phPolygon& polygon) const;
     void DropNonUnitPolygons();

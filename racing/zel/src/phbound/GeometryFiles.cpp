@@ -7,6 +7,7 @@
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
+#include "racing/zel/src/parse/BinTokenizer.h"
 #include "racing/zel/src/phbound/BoundFile.h"
 #include "racing/zel/src/phbound/BoundGeometry.h"
 #include "racing/zel/src/phbound/BoundSphere.h"
@@ -64,7 +65,8 @@ void phBoundGeometry::ReportNonUnit(const char* prefix, int index, const phPolyg
                      q[v[1]].z, q[v[2]].x, q[v[2]].y, q[v[2]].z);
 }
 
-bool phBoundGeometry::ReadPolygon(datAsciiTokenizer& tokenizer, int slot, bool withEdges, bool binary)
+template <class Tokenizer>
+bool phBoundGeometry::ReadPolygon(Tokenizer& tokenizer, int slot, bool withEdges, bool binary)
 {
     char word[256];
     tokenizer.GetToken(word, sizeof word);
@@ -78,12 +80,15 @@ bool phBoundGeometry::ReadPolygon(datAsciiTokenizer& tokenizer, int slot, bool w
     const int corners = quad ? 4 : 3;
     int v[4] = {0, 0, 0, 0};
     int e[4] = {0, 0, 0, 0};
+    // The corners, the material and the edges in the order of the file.
+    int numbers[9];
+    tokenizer.GetInts(numbers, withEdges ? 2 * corners + 1 : corners + 1);
     for (int k = 0; k < corners; ++k)
-        v[k] = tokenizer.GetInt();
-    const int material = tokenizer.GetInt();
+        v[k] = numbers[k];
+    const int material = numbers[corners];
     if (withEdges)
         for (int k = 0; k < corners; ++k)
-            e[k] = tokenizer.GetInt();
+            e[k] = numbers[corners + 1 + k];
     bool usable = IndexIn(material, m_materialCount);
     for (int k = 0; k < corners; ++k)
         usable = usable && IndexIn(v[k], m_numVerts) && (!withEdges || m_numEdges == 0 || IndexIn(e[k], m_numEdges));
@@ -112,10 +117,12 @@ bool phBoundGeometry::ReadPolygon(datAsciiTokenizer& tokenizer, int slot, bool w
     return true;
 }
 
-bool phBoundGeometry::ReadEdge(datAsciiTokenizer& tokenizer, int index, bool readNormal)
+template <class Tokenizer>
+bool phBoundGeometry::ReadEdge(Tokenizer& tokenizer, int index, bool readNormal)
 {
-    const int a = tokenizer.GetInt();
-    const int b = tokenizer.GetInt();
+    int ends[2];
+    tokenizer.GetInts(ends, 2);
+    const int a = ends[0], b = ends[1];
     if (!IndexIn(a, m_numVerts) || !IndexIn(b, m_numVerts)) {
         coreWarningf("phBoundGeometry:Load - edge %d of '%s' names a vertex it lacks", index, tokenizer.GetName());
         return false;
@@ -239,6 +246,15 @@ bool phBoundGeometry::ReadBody110(datAsciiTokenizer& tokenizer, bool filePath)
 }
 
 bool phBoundGeometry::LoadBinary(datAsciiTokenizer& tokenizer)
+{
+    // Only the binary tokenizer says it is binary.
+    if (tokenizer.IsBinary())
+        return ReadBinaryBody(static_cast<datBinTokenizer&>(tokenizer));
+    return ReadBinaryBody(tokenizer);
+}
+
+template <class Tokenizer>
+bool phBoundGeometry::ReadBinaryBody(Tokenizer& tokenizer)
 {
     const int verts = tokenizer.GetInt();
     if (verts == 0) {

@@ -95,6 +95,8 @@ void phSimulator::Update()
     }
 }
 
+// The level's culls inside an update take every active object's pose as it stands at the
+// update's first cull: bodies move in Update and PostCollide only, never between the culls.
 void phSimulator::Collide()
 {
     m_frameTime = datFrameTimer::Seconds();

@@ -227,6 +227,22 @@ TEST_F(TokenizerTest, BinaryNumbersAndEndOfFile)
     stream->Close();
     stream = nullptr;
 
+    // Several numbers at once follow the same rules: the whole ones, then zeros, silently,
+    // whether the caller holds the binary tokenizer or its base.
+    for (const bool throughBase : {false, true}) {
+        auto& several = BinaryOver(std::string("\x02\x00\x00\x00\x03\x00\x00\x00\x04\x00", 10));
+        int numbers[4] = {9, 9, 9, 9};
+        if (throughBase)
+            static_cast<datAsciiTokenizer&>(several).GetInts(numbers, 4);
+        else
+            several.GetInts(numbers, 4);
+        EXPECT_EQ(std::vector<int>(numbers, numbers + 4), (std::vector<int>{2, 3, 0, 0})) << throughBase;
+        EXPECT_EQ(several.GetInt(), 0);
+        stream->Close();
+        stream = nullptr;
+    }
+    EXPECT_EQ(console.find("Expected"), std::string::npos) << console;
+
     auto& short3 = BinaryOver(std::string(8, '\0'));
     Vector3 v;
     EXPECT_EQ(CatchProcessExit([&] { short3.GetVector3(v); }), 1u);
@@ -271,6 +287,7 @@ TEST_F(TokenizerTest, BinaryNumberReadErrorsAreFatal)
         const char* message;
     } cases[] = {
         {[](datBinTokenizer& t) { return t.GetInt(); }, "test.bin(1): Expected integer."},
+        {[](datBinTokenizer& t) { int n[3]; t.GetInts(n, 3); return n[0]; }, "test.bin(1): Expected integer."},
         {[](datBinTokenizer& t) { return static_cast<int>(t.GetFloat()); }, "test.bin(1): Expected float."},
         {[](datBinTokenizer& t) { return static_cast<int>(t.GetShort()); }, "test.bin(1): Expected short."},
         {[](datBinTokenizer& t) { return static_cast<int>(t.GetByte()); }, "test.bin(1): Expected byte."},

@@ -1,7 +1,8 @@
 // Box-box pairs, a sphere and a capsule against a 1,000-triangle mesh and binary mesh loading,
 // each against the same work written plainly: a separating-axis box test with face clipping in
 // GLM, the nearest point of every triangle (to the centre, or to the capsule's segment) in GLM,
-// and a raw copy of the file's bytes into arrays.
+// and, for the load, one read of the file's bytes decoded into GLM arrays with the same checks
+// and derived data as the engine's loader (GlmMeshFile.h).
 // Bullet is not used as the reference: it is not installed on the build machines.
 
 #include <benchmark/benchmark.h>
@@ -24,6 +25,7 @@
 #include "racing/zel/src/phbound/BoundFile.h"
 #include "racing/zel/src/phbound/BoundGeometry.h"
 #include "racing/zel/src/phbound/bench/GlmBoxBox.h"
+#include "racing/zel/src/phbound/bench/GlmMeshFile.h"
 #include "racing/zel/src/phbound/bench/ImpactListPairs.h"
 #include "racing/zel/src/phcore/collision/ImpactList.h"
 #include "racing/zel/src/phcore/Inst.h"
@@ -370,9 +372,22 @@ void BM_BinaryMeshLoad(benchmark::State& state)
     }
     file.resize(static_cast<std::size_t>(out->Tell()));
     out->Close();
-    const int verts = mesh->GetNumVerts(), edges = mesh->GetNumEdges(), polys = mesh->GetNumPolys();
-    std::vector<float> rawVertices(3 * static_cast<std::size_t>(verts));
-    std::vector<std::uint8_t> rawRest(file.size());
+    const int edges = mesh->GetNumEdges(), polys = mesh->GetNumPolys();
+    std::vector<std::uint8_t> scratch;
+    const auto loadReference = [&] {
+        Stream* in = Stream::OpenMemory(file.data(), static_cast<int>(file.size()), false);
+        auto reference = std::make_unique<GlmLoadedMesh>();
+        const bool read = GlmLoadMesh(*in, scratch, *reference);
+        in->Close();
+        return read ? std::move(reference) : nullptr;
+    };
+    const std::unique_ptr<GlmLoadedMesh> check = loadReference();
+    if (!check || static_cast<int>(check->polygons.size()) != polys ||
+        check->polygons.back().normal != ToGlm(mesh->GetPolygons()[polys - 1].normal)) {
+        SetConsoleCapture(nullptr);
+        state.SkipWithError("the reference read the mesh differently");
+        return;
+    }
     ComparePair(
         state, 1,
         [&] {
@@ -387,14 +402,7 @@ void BM_BinaryMeshLoad(benchmark::State& state)
         [&] {
             benchmark::DoNotOptimize(file.data());
             benchmark::ClobberMemory();
-            // The same bytes through a stream into arrays, without checks or derived data.
-            Stream* in = Stream::OpenMemory(file.data(), static_cast<int>(file.size()), false);
-            in->Read(rawRest.data(), 28);
-            in->Read(rawVertices.data(), static_cast<int>(rawVertices.size() * sizeof(float)));
-            in->Read(rawRest.data(), static_cast<int>(file.size()) - 28 - verts * 12);
-            in->Close();
-            benchmark::DoNotOptimize(rawVertices.data());
-            benchmark::DoNotOptimize(rawRest.data());
+            benchmark::DoNotOptimize(loadReference().get());
         });
     state.counters["edges"] = edges;
     state.counters["polys"] = polys;

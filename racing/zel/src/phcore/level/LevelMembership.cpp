@@ -64,6 +64,8 @@ void phLevelSimple::AttachActive(std::uint16_t record)
     }
     m_recordIndex[levelIndex] = record;
     AddToActiveSet(record);
+    if (m_spheresCurrent)
+        StoreActiveSphere(record);
 }
 
 void phLevelSimple::AttachInactive(std::uint16_t record)
@@ -572,6 +574,8 @@ void phLevelSimple::NotifyInstChange(std::uint16_t levelIndex)
         return;
     }
     phLevelActiveRecord& a = m_active[m_recordIndex[levelIndex]];
+    if (m_spheresCurrent)
+        StoreActiveSphere(m_recordIndex[levelIndex]);
     phInst* instance = a.collider->GetInstance();
     if (!a.reservedInactive || a.reservedInactive->instance == instance)
         return;
@@ -623,11 +627,16 @@ void phLevelSimple::Update()
     ResetBoxIteration();
 }
 
-void phLevelSimple::BeginUpdate() { m_inUpdate = 1; }
+void phLevelSimple::BeginUpdate()
+{
+    m_inUpdate = 1;
+    m_spheresCurrent = false;
+}
 
 void phLevelSimple::EndUpdate()
 {
     m_inUpdate = 0;
+    m_spheresCurrent = false;
     for (std::uint16_t r = FirstActiveObject(); r != kNone; r = NextActiveObject()) {
         phLevelActiveRecord& a = m_active[r];
         const int state = GetState(a.collider->levelIndex);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/math/Segments.h"
@@ -31,8 +32,20 @@ bool KindMatches(const phInst* instance, std::uint32_t kinds)
     return archetype && archetype->GetBound() && (archetype->TypeFlags() & kinds) != 0;
 }
 
+// Whether two spheres overlap strictly (in x and z only for a circle); never for NaN. The
+// culls' early rejection and their filter both ask this one function, so that they agree to
+// the last bit.
+bool SpheresOverlap(float x, float y, float z, float r, const Vector3& centre, float radius, bool circle)
+{
+    const float dx = x - centre.x;
+    const float dz = z - centre.z;
+    const float dy = circle ? 0.0f : y - centre.y;
+    const float reach = r + radius;
+    return dx * dx + dy * dy + dz * dz < reach * reach;
+}
+
 // The culls' filter: the kinds match, the object accepts active partners, and the spheres
-// overlap strictly (in x and z only for a circle).
+// overlap.
 bool SphereTouchesInstance(const Vector3& centre, float radius, const phInst* instance, const Matrix34& matrix,
                            std::uint32_t kinds, bool circle)
 {
@@ -42,11 +55,7 @@ bool SphereTouchesInstance(const Vector3& centre, float radius, const phInst* in
         return false;
     const phBound* bound = archetype->GetBound();
     const Vector3 c = bound->GetWorldCentroid(matrix);
-    const float dx = c.x - centre.x;
-    const float dz = c.z - centre.z;
-    const float dy = circle ? 0.0f : c.y - centre.y;
-    const float reach = bound->GetRadiusAroundCentroid() + radius;
-    return dx * dx + dy * dy + dz * dz < reach * reach;
+    return SpheresOverlap(c.x, c.y, c.z, bound->GetRadiusAroundCentroid(), centre, radius, circle);
 }
 
 Vector3 ToLocal(const Matrix34& m, const Vector3& point) { return phRotateToLocal(m, point - m.d); }
@@ -109,6 +118,35 @@ void phLevelSimple::CullRoomsSegment(const Vector3& start, const Vector3& end)
                 std::max(start.z, end.z) + reach, "CullRoomsSegment");
 }
 
+void phLevelSimple::StoreActiveSphere(std::uint16_t record)
+{
+    const phCollider*  collider = m_active[record].collider;
+    const phInst*      instance = collider->GetInstance();
+    const phArchetype* archetype = instance ? instance->GetArchetype() : nullptr;
+    const phBound*     bound = archetype ? archetype->GetBound() : nullptr;
+    ActiveSphere&      sphere = m_activeSpheres[record];
+    if (!bound) {
+        // Touches nothing, as the filter finds for an object without bound.
+        sphere.x = sphere.y = sphere.z = sphere.radius = std::numeric_limits<float>::quiet_NaN();
+        return;
+    }
+    const Vector3 c = bound->GetWorldCentroid(*collider->GetCurrentMatrix());
+    sphere = {c.x, c.y, c.z, bound->GetRadiusAroundCentroid()};
+}
+
+void phLevelSimple::StoreActiveSpheres()
+{
+    // The active set holds every record of the active and pending lists of the grid's rooms,
+    // besides records since freed or removed, which no cull reaches.
+    for (int i = 0; i < m_activeSetCount; ++i) {
+        const std::uint16_t record = m_activeSet[i];
+        const std::uint16_t room = m_activeLinks[record].room;
+        if (room != kNone && room > REMOVED_ROOM)
+            StoreActiveSphere(record);
+    }
+    m_spheresCurrent = true;
+}
+
 void phLevelSimple::AppendResult(Kind kind, std::uint16_t record, bool& reported)
 {
     KindGroup& group = m_groups[kind];
@@ -130,11 +168,26 @@ bool phLevelSimple::CullRooms(const Vector3& centre, float radius, std::uint32_t
         return false;
     CullRoomsSphere(centre, radius);
     bool reported = false;
-    // The lists are dense, but the records, colliders, instances and matrices they lead to lie
-    // far apart: testing candidates one by one waits on each of their misses in turn. So a
-    // chunk of a list is read first, its objects are asked for together (prefetched) one level
-    // of indirection at a time, and only then tested, in list order, so that the results come
-    // out as before.
+    if (m_inUpdate && !m_spheresCurrent)
+        StoreActiveSpheres();
+    // Inside an update the active lists are walked over the dense spheres; only the few whose
+    // sphere overlaps are looked up and filtered.
+    auto walkSpheres = [&](int room, int list) {
+        for (std::uint16_t r = m_rooms[room].head[list]; r != kNone; r = m_activeLinks[r].next) {
+            const ActiveSphere& s = m_activeSpheres[r];
+            if (!SpheresOverlap(s.x, s.y, s.z, s.radius, centre, radius, circle))
+                continue;
+            const phCollider* collider = m_active[r].collider;
+            if (SphereTouchesInstance(centre, radius, collider->GetInstance(), *collider->GetCurrentMatrix(), kinds,
+                                      circle))
+                AppendResult(kActive, r, reported);
+        }
+    };
+    // Elsewhere, and for the other kinds, the lists are dense, but the records, colliders,
+    // instances and matrices they lead to lie far apart: testing candidates one by one waits on
+    // each of their misses in turn. So a chunk of a list is read first, its objects are asked
+    // for together (prefetched) one level of indirection at a time, and only then tested, in
+    // list order, so that the results come out as before.
     auto walk = [&](int room, int list, Kind kind) {
         std::uint16_t r = m_rooms[room].head[list];
         while (r != kNone) {
@@ -177,7 +230,10 @@ bool phLevelSimple::CullRooms(const Vector3& centre, float radius, std::uint32_t
     };
     for (int i = 0; i < s_roomCount; ++i) {
         const int room = s_rooms[i];
-        if (kinds & kActiveBit) {
+        if ((kinds & kActiveBit) && m_spheresCurrent) {
+            walkSpheres(room, kListActive);
+            walkSpheres(room, kListPending);
+        } else if (kinds & kActiveBit) {
             walk(room, kListActive, kActive);
             walk(room, kListPending, kActive);
         }

@@ -73,6 +73,8 @@ int phLevelSimple::Init()
     m_inactive = new phLevelRecord[m_groups[kInactive].limit];
     m_active = new phLevelActiveRecord[m_groups[kActive].limit];
     m_activeLinks = new phLevelLink[m_groups[kActive].limit];
+    m_activeSpheres = new ActiveSphere[m_groups[kActive].limit]();
+    m_spheresCurrent = false;
     m_activeRooms = new std::uint64_t[(m_numRooms + 63) / 64]();
     for (int i = 0; i < m_groups[kActive].limit; ++i) {
         m_active[i].collider = &m_active[i].embeddedCollider;
@@ -120,6 +122,7 @@ void phLevelSimple::Shutdown()
     delete[] m_inactive;
     delete[] m_active;
     delete[] m_activeLinks;
+    delete[] m_activeSpheres;
     delete[] m_activeRooms;
     delete[] m_activeSet;
     delete[] m_activeBits;
@@ -130,6 +133,8 @@ void phLevelSimple::Shutdown()
     m_fixed = m_static = m_inactive = nullptr;
     m_active = nullptr;
     m_activeLinks = nullptr;
+    m_activeSpheres = nullptr;
+    m_spheresCurrent = false;
     m_activeRooms = nullptr;
     m_activeSet = nullptr;
     m_activeBits = nullptr;

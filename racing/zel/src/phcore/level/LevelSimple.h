@@ -6,6 +6,11 @@
 // simulated), room 2 the objects too large for one room (seen by every query). Nothing is
 // allocated after Init. The room list of the queries is one buffer shared by all levels: one
 // query at a time. Main thread only.
+//
+// Inside an update (BeginUpdate to EndUpdate) the culls take each active object's world sphere
+// from a copy made at the update's first cull: the simulator moves its bodies before its first
+// cull of an update and after its last, and an object added, woken, reset or changed during the
+// update has its copy retaken by the level. Culls outside an update read every object itself.
 
 #include <cstdint>
 
@@ -140,6 +145,8 @@ private:
     std::uint16_t ActiveLevelIndex(std::uint16_t activeRecord) const;
     std::uint16_t InactiveRecordOfReserve(const phLevelRecord* reserve) const;
     void AddToActiveSet(std::uint16_t record);
+    void StoreActiveSphere(std::uint16_t record);
+    void StoreActiveSpheres();
     void SelectRooms(float minX, float maxX, float minZ, float maxZ, const char* caller);
     bool CullRooms(const Vector3& centre, float radius, std::uint32_t kinds, bool circle);
     void AppendResult(Kind kind, std::uint16_t record, bool& reported);
@@ -166,6 +173,14 @@ private:
     // One bit per room whose active list is not empty: the location pass visits those rooms
     // alone, in room order, instead of every room of the grid at every step.
     std::uint64_t* m_activeRooms = nullptr;  // owned
+    // Each active record's world bounding sphere, current while m_spheresCurrent is set (see the
+    // top): a cull rejects most candidates on this dense array without touching the scattered
+    // records, instances and matrices behind them.
+    struct ActiveSphere {
+        float x, y, z, radius;
+    };
+    ActiveSphere*  m_activeSpheres = nullptr;  // owned
+    bool           m_spheresCurrent = false;
     std::uint16_t m_pendingCount = 0;
     std::uint16_t m_removed[kKindCount] = {};
     std::uint16_t* m_activeSet = nullptr;  // owned

@@ -2,6 +2,8 @@
 
 #include "racing/zel/src/phcore/materials/MaterialMgr.h"
 
+#include <random>
+
 namespace {
 
 using LevelQueryTest = LevelFixture;
@@ -185,6 +187,74 @@ TEST_F(LevelQueryTest, TheBoxWalkVisitsEveryObjectOnceEvenWhenItDeletesTheCurren
     std::sort(seen.begin(), seen.end());
     std::sort(inside.begin(), inside.end());
     EXPECT_EQ(seen, inside);
+}
+
+// The instances of the active records the last cull found, in order.
+std::vector<const phInst*> CulledActive(const phLevel& level)
+{
+    std::vector<const phInst*> found;
+    for (int k = 0; k < level.ResultCount(phLevel::kActive); ++k)
+        found.push_back(level.GetCulledActiveCollider(k)->GetInstance());
+    return found;
+}
+
+TEST_F(LevelQueryTest, CullsInsideAnUpdateSeeActiveObjectsWhereTheyAreNow)
+{
+    InitLevel(8, 40, 40, 8);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> across(-30.0f, 30.0f), size(0.3f, 2.0f);
+    std::vector<phInst*> bodies = {Sphere(Vector3{10.0f, 0.0f, 10.0f}, 1.0f), Sphere(Vector3{20.0f, 0.0f, 20.0f}, 1.0f)};
+    while (bodies.size() < 32)
+        bodies.push_back(Sphere(Vector3{across(rng), 0.1f * across(rng), across(rng)}, size(rng)));
+    for (phInst* body : bodies)
+        level->AddActiveObject(body, false);
+    const auto cull = [&](const Vector3& at, float radius, bool circle) {
+        if (circle)
+            level->CullCircle(at, radius, 0x1F);
+        else
+            level->CullSphere(at, radius, 0x1F);
+        return CulledActive(*level);
+    };
+    const auto cullAround = [&] {
+        std::vector<std::vector<const phInst*>> found;
+        for (phInst* body : bodies)
+            for (bool circle : {false, true})
+                found.push_back(cull(body->GetMatrix()->d, 3.0f, circle));
+        return found;
+    };
+    // An update's first cull sees the moves made before it, in every update; its results are the
+    // ones found outside the update.
+    for (int round = 0; round < 2; ++round) {
+        phCollider* collider = level->GetCollider(bodies[round]->levelIndex);
+        const Vector3 from = collider->GetCurrentMatrix()->d;
+        const Vector3 to = from + Vector3{5.0f, 0.0f, 0.0f};
+        level->BeginUpdate();
+        collider->GetRigidBody()->SetPosition(to);
+        *bodies[round]->GetMatrix() = *collider->GetCurrentMatrix();
+        EXPECT_EQ(cull(to, 0.5f, false), std::vector<const phInst*>{bodies[round]}) << round;
+        EXPECT_TRUE(cull(from, 0.5f, false).empty()) << round;
+        const auto inside = cullAround();
+        level->EndUpdate();
+        EXPECT_EQ(inside, cullAround()) << round;
+    }
+
+    // Objects woken or reset during an update are found where they are, not where their
+    // records' former objects were.
+    phInst* sleeper = Sphere(Vector3{-20.0f, 0.0f, -20.0f}, 1.0f);
+    level->DeactivateObject(level->AddActiveObject(sleeper, false));
+    level->DeactivateObject(bodies[2]->levelIndex);   // its record is the next one taken
+    const Vector3 resetFrom = level->GetCollider(bodies[3]->levelIndex)->GetCurrentMatrix()->d;
+    Matrix34 resetTo;
+    resetTo.Identity();
+    resetTo.d.Set(-30.0f, 0.0f, 30.0f);
+    level->BeginUpdate();
+    cull(resetFrom, 0.5f, false);
+    level->ActivateObject(sleeper->levelIndex);
+    level->ResetActiveObject(bodies[3]->levelIndex, resetTo);
+    EXPECT_EQ(cull(Vector3{-20.0f, 0.0f, -20.0f}, 0.5f, false), std::vector<const phInst*>{sleeper});
+    EXPECT_EQ(cull(resetTo.d, 0.5f, false), std::vector<const phInst*>{bodies[3]});
+    EXPECT_TRUE(cull(resetFrom, 0.5f, false).empty());
+    level->EndUpdate();
 }
 
 }   // namespace
