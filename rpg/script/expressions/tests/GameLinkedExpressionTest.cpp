@@ -91,20 +91,19 @@ TEST_F(GameLinkedExpressions, TheActionRunsForTheContextsCharacter)
     EXPECT_EQ(CTestRecordingAction::s_LastRun.map, nullptr);
 
     CLayerPart character;
-    CAICharacterProfile profile(&character);
-    ASSERT_TRUE(expression->Evaluate(&profile, value));
+    auto*      profile = new CAICharacterProfile;  // the character's from now on
+    character.AddAI(profile);
+    ASSERT_TRUE(expression->Evaluate(profile, value));
     EXPECT_EQ(CTestRecordingAction::s_LastRun.triggerPart, &character);
     EXPECT_EQ(CTestRecordingAction::s_LastRun.instigator, &character);
     EXPECT_EQ(CTestRecordingAction::s_LastRun.triggerAI, nullptr);
-    EXPECT_EQ(CExpression::EvaluateOrZero(expression.get(), &profile), 0.0f);
+    EXPECT_EQ(CExpression::EvaluateOrZero(expression.get(), profile), 0.0f);
 }
 
-TEST_F(GameLinkedExpressions, AProfileWhoseCharacterTheMapDeletedRunsTheActionForNoOne)
+TEST_F(GameLinkedExpressions, AProfileWithoutACharacterRunsTheActionForNoOne)
 {
     auto expression = Load(Object("CActionExpression", {"Action=" + Action(false)}));
-    auto* character = new CLayerPart;
-    CAICharacterProfile profile(character);
-    delete character;
+    CAICharacterProfile profile;
     EXPECT_EQ(profile.GetActor(), nullptr);
     float value = 1.0f;
     ASSERT_TRUE(expression->Evaluate(&profile, value));
