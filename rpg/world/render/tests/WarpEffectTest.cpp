@@ -18,6 +18,7 @@
 #include "rpg/graphics2d/runlength/RunLengthStream.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/render/WarpEffect.h"
+#include "rpg/windows/themes/MenuHoverBlitType.h"
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,26 @@ TEST_F(WarpTexture, HalfStrengthDrawsTheReferenceImageAt16And8Bits)
                 ASSERT_EQ(PixelAt(target, x, y), expected) << bits << " bits at " << x << ", " << y;
             }
     }
+}
+
+TEST_F(WarpTexture, TheMenusHoverTextIsPaintedWithTheHoverEffectsTexture)
+{
+    Install(16);
+    CFrame glyph;
+    MakeSprite(glyph, 16);
+    const std::vector<std::uint8_t> original = Bytes(glyph);
+    SetMenuHoverEffect(0);
+    CFrame target;
+    target.Create(20, 4, 16);
+    std::memset(target.GetPixels(), 0, std::size_t{target.GetPitch()} * 4 * 2);
+    CBlitType* hover = GetMenuHoverBlitType();
+    hover->SetOpacity(1.0f);
+    target.BlitAt(&glyph, 0, 0, hover);
+    EXPECT_EQ(Bytes(glyph), original) << "the glyph is put back";
+    // Full strength: the texture replaces the ink (the flat run from its first x, 4).
+    for (std::uint32_t y = 0; y < 4; ++y)
+        for (std::uint32_t x = 4; x < 20; ++x)
+            ASSERT_EQ(PixelAt(target, x, y), TexturePixel(x < 14 ? 0 : x & 3, y & 3, 16)) << x << ", " << y;
 }
 
 TEST_F(WarpTexture, APlain8BitSpriteIsDarkenedAndTheSharedScratchIsLentToOneEffect)
