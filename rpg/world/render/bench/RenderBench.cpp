@@ -44,6 +44,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -83,6 +84,16 @@ CFrame* MakeRunLengthSprite(std::int32_t width, std::int32_t height, std::uint32
         return frame;
     delete frame;
     return nullptr;
+}
+
+// The 64 x 96 sprite of seed 3 plain (for SDL) and in its run-length form (for ours); false,
+// with the benchmark skipped, when the run-length step leaves it unencoded.
+bool MakeSpritePair(benchmark::State& state, std::unique_ptr<CFrame>& plain, std::unique_ptr<CFrame>& sprite)
+{
+    plain.reset(MakeSprite(64, 96, 3));
+    sprite.reset(MakeRunLengthSprite(64, 96, 3));
+    if (!sprite) state.SkipWithError("the run-length step left the sprite unencoded");
+    return sprite != nullptr;
 }
 
 // Writes a compiled model of one sequence (its frames made by MakeRunLengthSprite) into the data
@@ -226,13 +237,8 @@ void BM_SpriteSlicesThroughRunsAgainstSdl(benchmark::State& state)
 {
     BuildBlitScaleTables();
     SetScreenBitsPerPixel(16);
-    CFrame* plain = MakeSprite(64, 96, 3);
-    CFrame* sprite = MakeRunLengthSprite(64, 96, 3);
-    if (sprite == nullptr) {
-        state.SkipWithError("the run-length step left the sprite unencoded");
-        delete plain;
-        return;
-    }
+    std::unique_ptr<CFrame> plain, sprite;
+    if (!MakeSpritePair(state, plain, sprite)) return;
     CFrame dest;
     dest.Create(kScreenWidth, kScreenHeight, 16);
     CTransparentMaskBlitType type;
@@ -240,7 +246,7 @@ void BM_SpriteSlicesThroughRunsAgainstSdl(benchmark::State& state)
     piece.m_pBlitType = &type;
     RECT whole;
     sprite->GetRect(&whole);
-    piece.SetSlice(sprite, whole);
+    piece.SetSlice(sprite.get(), whole);
     CClippedProxyFrame proxy;
     proxy.SetTargetFrame(&dest);
 
@@ -293,20 +299,13 @@ void BM_SpriteSlicesThroughRunsAgainstSdl(benchmark::State& state)
         });
     SDL_FreeSurface(sdlSprite);
     SDL_FreeSurface(sdlDest);
-    delete sprite;
-    delete plain;
 }
 BENCHMARK(BM_SpriteSlicesThroughRunsAgainstSdl);
 
 void BM_PaintSpan16BlendAgainstSdl(benchmark::State& state)
 {
-    CFrame* plain = MakeSprite(64, 96, 3);
-    CFrame* sprite = MakeRunLengthSprite(64, 96, 3);
-    if (sprite == nullptr) {
-        state.SkipWithError("the run-length step left the sprite unencoded");
-        delete plain;
-        return;
-    }
+    std::unique_ptr<CFrame> plain, sprite;
+    if (!MakeSpritePair(state, plain, sprite)) return;
     // The texture: a 128 x 128 pattern; the saved copy of the sprite's runs is the source.
     CFrame texture, dest;
     texture.Create(128, 128, 16);
@@ -341,8 +340,6 @@ void BM_PaintSpan16BlendAgainstSdl(benchmark::State& state)
         });
     SDL_FreeSurface(sdlSprite);
     SDL_FreeSurface(sdlDest);
-    delete sprite;
-    delete plain;
 }
 BENCHMARK(BM_PaintSpan16BlendAgainstSdl)->Iterations(20000);
 
