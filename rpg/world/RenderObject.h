@@ -20,6 +20,7 @@
 #include <cstdint>
 
 class CBlitType;
+class CColor;
 class CFrameInterface;
 class CLayerPart;
 
@@ -30,6 +31,8 @@ public:
     ~CRenderObjectBase() override { DestroyOwnFields(); }
 
     virtual void Draw(CFrameInterface* frame) = 0;
+    // Marks the drawn object as highlighted, in the colour; nothing for objects without a mark.
+    virtual void DrawHighlight(CFrameInterface*, const CColor&) {}
     // Draws the object's whole picture at its position with the blit type as the drawing mode;
     // nothing unless the object has a picture.
     virtual void DrawWithMode(CFrameInterface*, CBlitType*) {}

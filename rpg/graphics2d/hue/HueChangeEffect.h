@@ -11,8 +11,8 @@ class CHueChangeEffect : public CRenderEffect {
 public:
     ~CHueChangeEffect() override { DestroyOwnFields(); }
 
-    void WriteToBlock(CMessageBlock&) const override {}
+    void WriteToBlock(CMessageBlock&, bool) const override {}
     void ReadFromBlock(CMessageBlock&) override {}
-    void Apply(const SEntityDrawContext&) override {}
-    void Undo(const SEntityDrawContext&) override {}
+    void BeginRender(const SEntityDrawContext&) override {}
+    void EndRender(const SEntityDrawContext&) override {}
 };

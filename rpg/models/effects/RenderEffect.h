@@ -28,11 +28,13 @@ class CRenderEffect : public CObject {
 public:
     ~CRenderEffect() override { DestroyOwnFields(); }
 
-    virtual void WriteToBlock(CMessageBlock& block) const = 0;
+    // With ownBlock the effect begins a block of its own, which its block reader reads back
+    // into a new effect (RenderEffectBlockReaderObject.h); without, only its fields.
+    virtual void WriteToBlock(CMessageBlock& block, bool ownBlock) const = 0;
     virtual void ReadFromBlock(CMessageBlock& block) = 0;
     // Before the entity's frame is drawn, and after, on the same frame.
-    virtual void Apply(const SEntityDrawContext& context) = 0;
-    virtual void Undo(const SEntityDrawContext& context) = 0;
+    virtual void BeginRender(const SEntityDrawContext& context) = 0;
+    virtual void EndRender(const SEntityDrawContext& context) = 0;
 };
 
 class CRenderEffectBehavior : public CEntityBehavior {

@@ -1,7 +1,8 @@
 #pragma once
 // CMenuHoverBlitType: the blit type of the main menu's hovered captions. It draws run-length
 // glyphs (8-bit banded onto 8-bit frames, 16-bit translucent onto 16-bit frames) with the
-// blit's opacity, through the hover effect of the current hover effect index. The 16-bit span
+// blit's opacity, painted by a simple warp effect at full strength with the animated texture of
+// the current hover effect index (as they are without such a texture). The 16-bit span
 // has a four-pixel (MMX) and a plain form, chosen when the blit type is built by
 // CCpuFeatures::HasMMX. Other pairs have no span. One instance serves the program, made on
 // first use.
@@ -9,10 +10,20 @@
 #include "rpg/graphics2d/BlitType.h"
 
 #include <cstdint>
+#include <memory>
+
+class CSimpleWarpEffect;
 
 class CMenuHoverBlitType : public CBlitType {
 public:
     CMenuHoverBlitType();
+    ~CMenuHoverBlitType() override;
+
+    // The effect that paints the glyph of the span being drawn.
+    CSimpleWarpEffect& GetWarpEffect() { return *m_pWarp; }
+
+private:
+    std::unique_ptr<CSimpleWarpEffect> m_pWarp;
 };
 
 CMenuHoverBlitType* GetMenuHoverBlitType();

@@ -3,6 +3,7 @@
 #include "rpg/world/entities/EntityHueRemap.h"
 
 #include "rpg/models/RotationSequence.h"
+#include "rpg/models/effects/LastCreatedRenderEffect.h"
 #include "rpg/models/effects/RenderEffect.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/replication/EntityBlockFields.h"
@@ -69,7 +70,7 @@ std::uint32_t CEntityAnimated::WriteToBlock(CMessageBlock& block, bool withHeade
         if (faded) block.WriteU8(OpacityToByte(opacity));
         for (std::uint32_t i = 0; i < m_RenderEffects.GetCount() && effects > 0; ++i)
             if (const CRenderEffect* effect = m_RenderEffects.GetAt(i)) {
-                effect->WriteToBlock(block);
+                effect->WriteToBlock(block, true);
                 --effects;
             }
     }
@@ -112,6 +113,13 @@ void CEntityAnimated::ReadFromBlock(CMessageBlock& block)
         m_fFadeFactors[0] = static_cast<float>(opacity) / 255.0f;
         std::fill(m_fFadeFactors + 1, m_fFadeFactors + kFadeFactors, 1.0f);
     }
-    // The effects' own blocks follow; each is read through its reader.
-    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(effects >> 1); ++i) block.ReadBlock();
+    // The effects' own blocks follow: each reader parks the effect it made, which the entity
+    // takes. The server's list is the whole of it, so the entity keeps no effect of an earlier
+    // read; one parked by another message is never taken for this entity.
+    m_RenderEffects.DeleteAll();
+    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(effects >> 1); ++i) {
+        delete TakeLastCreatedRenderEffect();
+        block.ReadBlock();
+        AddRenderEffect(TakeLastCreatedRenderEffect());
+    }
 }

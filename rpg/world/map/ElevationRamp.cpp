@@ -7,6 +7,7 @@
 #include "rpg/graphics2d/ScreenPalette.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 namespace {
@@ -132,6 +133,22 @@ void CElevationRamp::GrowPlasmaField(std::uint8_t* field, const std::uint8_t cor
     SubdivideLine(field + kSpan, pitch, random);         // right column
     SubdivideLine(field + kSpan * pitch, 1, random);     // bottom row
     SubdivideSquares(field, random);
+}
+
+bool CElevationRamp::PaintSingleTexture(const std::uint8_t corners[4], std::uint32_t column, std::uint32_t row,
+                                        std::uint8_t* pixels, std::uint32_t pitch) const
+{
+    if (m_nBitsPerPixel != 8) return false;
+    const SEntry& first = m_Entries[corners[0]];
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        const SEntry& entry = m_Entries[corners[i]];
+        if (!entry.primary || entry.secondary || entry.primary != first.primary) return false;
+    }
+    // A tile's 64 texels never cross the 128-texel wrap.
+    const std::uint32_t u = (column * kSpan) & kTextureMask;
+    for (std::uint32_t j = 0; j < kSpan; ++j)
+        std::memcpy(pixels + std::size_t{j} * pitch, first.primary + std::size_t{(row * kSpan + j) & kTextureMask} * m_nPitch + u, kSpan);
+    return true;
 }
 
 void CElevationRamp::PaintTile(const std::uint8_t* field, std::uint32_t column, std::uint32_t row,

@@ -40,6 +40,11 @@ public:
     // Paints tile (column, row)'s 64 x 64 pixels from the field into `pixels` (pitch in bytes).
     void PaintTile(const std::uint8_t* field, std::uint32_t column, std::uint32_t row, std::uint8_t* pixels,
                    std::uint32_t pitch) const;
+    // The 8-bit shortcut: when the four corner elevations all take the same texture unblended,
+    // copies the tile's 64 x 64 piece of it (no plasma field is needed) and answers true; false,
+    // writing nothing, at other depths or for any other corners.
+    bool PaintSingleTexture(const std::uint8_t corners[4], std::uint32_t column, std::uint32_t row, std::uint8_t* pixels,
+                            std::uint32_t pitch) const;
 
 private:
     SEntry        m_Entries[256];

@@ -15,6 +15,7 @@
 #include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/screen/DirtyCellGrid.h"
 #include "rpg/windows/base/RectFunctions.h"
+#include "rpg/windows/base/ToolkitState.h"
 
 #include <algorithm>
 
@@ -50,6 +51,13 @@ CClippedProxyFrame& ClipProxy()
     return proxy;
 }
 
+// A piece, and its highlight mark when its part is highlighted.
+void DrawPiece(CRenderObjectBase& object, CFrameInterface* frame)
+{
+    object.Draw(frame);
+    if (object.IsHighlighted()) object.DrawHighlight(frame, GetDefaultHighlightColour());
+}
+
 void DrawStillObjects(const CRenderList& list, CClippedProxyFrame& proxy, const RECT& tile)
 {
     for (std::uint32_t i = 0; i < list.GetCount(); ++i) {
@@ -57,7 +65,7 @@ void DrawStillObjects(const CRenderList& list, CClippedProxyFrame& proxy, const 
         RECT rect;
         object->GetScreenRect(rect);
         if (!object->RedrawsEveryFrame() && RectsOverlap(rect, tile))
-            object->Draw(&proxy);
+            DrawPiece(*object, &proxy);
     }
 }
 
@@ -100,7 +108,7 @@ void DrawInRuns(CRenderObjectBase& object, const CDirtyCellGrid& grid, std::uint
                            static_cast<LONG>(column << wl), static_cast<LONG>((row + 1) << hl)};
             if (RectsOverlap(run, own)) {
                 proxy.SetClipRect(&run);
-                object.Draw(&proxy);
+                DrawPiece(object, &proxy);
             }
         }
 }

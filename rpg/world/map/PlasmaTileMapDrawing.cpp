@@ -34,13 +34,15 @@ void CPlasmaTileMap::BuildTileGround(std::uint32_t column, std::uint32_t row, st
     std::uint8_t* ground = m_Tiles.LockGround(column, row, rowBytes * size, fresh);
     if (ground == nullptr) return black();
     if (fresh) {
-        std::uint8_t field[CElevationRamp::kFieldSize * CElevationRamp::kFieldSize];
         const std::uint8_t corners[4] = {m_Elevations[VertexIndex(column, row)], m_Elevations[VertexIndex(column + 1, row)],
                                          m_Elevations[VertexIndex(column, row + 1)],
                                          m_Elevations[VertexIndex(column + 1, row + 1)]};
-        CElevationRamp::GrowPlasmaField(field, corners);
-        std::memset(ground, 0, std::size_t{rowBytes} * size);
-        m_Ramp.PaintTile(field, column, row, ground, rowBytes);
+        if (!m_Ramp.PaintSingleTexture(corners, column, row, ground, rowBytes)) {
+            std::uint8_t field[CElevationRamp::kFieldSize * CElevationRamp::kFieldSize];
+            CElevationRamp::GrowPlasmaField(field, corners);
+            std::memset(ground, 0, std::size_t{rowBytes} * size);
+            m_Ramp.PaintTile(field, column, row, ground, rowBytes);
+        }
     }
     for (std::uint32_t y = 0; y < size; ++y) std::memcpy(pixels + std::size_t{y} * pitch, ground + std::size_t{y} * rowBytes, rowBytes);
     m_Tiles.UnlockGround(column, row);

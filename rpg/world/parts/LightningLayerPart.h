@@ -32,7 +32,7 @@ public:
 
     void Draw(CFrameInterface* frame) override;
     // The slice that starts the bolt draws the bolt's ground trace and envelope in one colour.
-    void DrawHighlight(CFrameInterface* frame, const CColor& colour);
+    void DrawHighlight(CFrameInterface* frame, const CColor& colour) override;
     void GetScreenRect(RECT& out) const override;
     bool HitTest(std::int32_t x, std::int32_t y) const override;
     // The slice's rectangle from its points, without the draw offset.

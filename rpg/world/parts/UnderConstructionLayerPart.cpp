@@ -84,6 +84,13 @@ void CUnderConstructionRenderObject::Draw(CFrameInterface* frame)
         font->DrawMultiLineText(frame, owner.GetXInt(), owner.GetYInt(), owner.GetWrappedText(), 0, 1, nullptr);
 }
 
+void CUnderConstructionRenderObject::DrawHighlight(CFrameInterface* frame, const CColor& colour)
+{
+    RECT rect;
+    GetScreenRect(rect);
+    frame->DrawRect(&rect, &colour);
+}
+
 IMPLEMENT_CLASS_INFO(CUnderConstructionLayerPart, CSimpleLayerPart, 1.0f)
 
 void CUnderConstructionLayerPart::RegisterProperties(CClassInfo& info)

@@ -21,6 +21,8 @@ public:
     ~CUnderConstructionRenderObject() override { DestroyOwnFields(); }
 
     void Draw(CFrameInterface* frame) override;
+    // The outline of its rectangle.
+    void DrawHighlight(CFrameInterface* frame, const CColor& colour) override;
     void GetScreenRect(RECT& out) const override;
     bool HitTest(std::int32_t x, std::int32_t y) const override;
 

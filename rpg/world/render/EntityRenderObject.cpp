@@ -25,12 +25,12 @@ void CEntityRenderObject::Draw(CFrameInterface* frame)
     if (entity)
         for (CRenderEffect* effect = entity->GetFirstRenderEffect(nullptr); effect;
              effect = entity->GetNextRenderEffect(effect, nullptr))
-            effect->Apply(context);
+            effect->BeginRender(context);
     frame->Blit(source, &slice, &dest, blitType);
     if (entity)
         for (CRenderEffect* effect = entity->GetFirstRenderEffect(nullptr); effect;
              effect = entity->GetNextRenderEffect(effect, nullptr))
-            effect->Undo(context);
+            effect->EndRender(context);
     blitType->SetOpacity(1.0f);
 }
 

@@ -61,11 +61,12 @@ struct SPaint8 {
     }
 };
 
+// The frame walk the span routines share.
 template <typename Paint>
-void PaintRows(const std::uint8_t* source, std::uint8_t* destination, const std::uint32_t* rowTable, std::uint32_t width,
-               std::uint32_t height, std::int32_t x0, std::int32_t y0, const CFrame& texture, std::uint32_t bytes,
-               const Paint& paint)
+void PaintRows(const CSimpleWarpEffect::SPaintSpan& span, std::uint32_t bytes, const Paint& paint)
 {
+    const auto& [source, destination, rowTable, width, height, x0, y0, texture] = span;
+    if (!source || !destination || !rowTable) return;
     const std::uint32_t size = RunLengthBlockSize(source);
     const std::uint32_t maskX = texture.GetWidth() - 1, maskY = texture.GetHeight() - 1;
     auto load = [bytes](const std::uint8_t* at) { return bytes == 2 ? LoadPixel16(at) : *at; };
@@ -129,7 +130,7 @@ IMPLEMENT_ABSTRACT_CLASS_INFO(CWarpEffect, CRenderEffect, 1.0f)
 
 void CWarpEffect::RegisterProperties(CClassInfo&) {}
 
-void CWarpEffect::WriteToBlock(CMessageBlock& block) const
+void CWarpEffect::WriteToBlock(CMessageBlock& block, bool) const
 {
     block.WriteU8(LowByte(m_fStrength * 255.0f));
     block.WriteU8(LowByte(GetFramesPerSecond() * 8.0f));
@@ -144,7 +145,7 @@ void CWarpEffect::ReadFromBlock(CMessageBlock& block)
     m_fRate = static_cast<float>(rate) * 0.125f;
 }
 
-void CWarpEffect::Apply(const SEntityDrawContext& context)
+void CWarpEffect::BeginRender(const SEntityDrawContext& context)
 {
     CFrameInterface* sprite = context.sprite ? context.sprite->GetUnderlyingFrame() : nullptr;
     auto* frame = dynamic_cast<CFrame*>(sprite);
@@ -152,7 +153,7 @@ void CWarpEffect::Apply(const SEntityDrawContext& context)
     ApplyToFrame(frame);
 }
 
-void CWarpEffect::Undo(const SEntityDrawContext& context)
+void CWarpEffect::EndRender(const SEntityDrawContext& context)
 {
     CFrameInterface* sprite = context.sprite ? context.sprite->GetUnderlyingFrame() : nullptr;
     RestoreFrame(dynamic_cast<CFrame*>(sprite));
@@ -166,9 +167,11 @@ void CSimpleWarpEffect::RegisterProperties(CClassInfo& info)
                                                    &GetAnimatedTextureList(), nullptr, nullptr));
 }
 
-void CSimpleWarpEffect::WriteToBlock(CMessageBlock& block) const
+void CSimpleWarpEffect::WriteToBlock(CMessageBlock& block, bool ownBlock) const
 {
-    CWarpEffect::WriteToBlock(block);
+    // A block that cannot name the reader would leave fields nobody reads.
+    if (ownBlock && !block.BeginBlock(g_SimpleWarpReader, CRenderEffectBlockReaderObject::kKind)) return;
+    CWarpEffect::WriteToBlock(block, false);
     block.WriteListIndex8(m_nWarpEffect, GetAnimatedTextureList());
 }
 
@@ -241,29 +244,55 @@ const CFrame* CSimpleWarpEffect::TextureFrame(std::uint32_t bitsPerPixel) const
     return usable ? frame : nullptr;
 }
 
-void CSimpleWarpEffect::PaintBuffer(const std::uint8_t* source, std::uint8_t* destination, const std::uint32_t* rowTable,
-                                    std::uint32_t width, std::uint32_t height, std::int32_t x0, std::int32_t y0,
-                                    const CFrame& texture, std::uint32_t bitsPerPixel, float strength)
+void CSimpleWarpEffect::PaintSpan16Blend(const SPaintSpan& span, std::uint32_t level)
 {
-    if (!source || !destination || !rowTable) return;
+    PaintRows(span, 2, SPaint16{std::min(level, 254u)});
+}
+
+void CSimpleWarpEffect::PaintSpan16Replace(const SPaintSpan& span) { PaintRows(span, 2, SPaint16{255u}); }
+
+void CSimpleWarpEffect::PaintSpan8Replace(const SPaintSpan& span) { PaintRows(span, 1, SPaint8{nullptr, true, false}); }
+
+// The 8-bit bands need the palette's mix tables; without them they paint nothing.
+void CSimpleWarpEffect::PaintSpan8Band70(const SPaintSpan& span)
+{
+    if (const std::uint8_t* b = Blend20Table.GetData()) PaintRows(span, 1, SPaint8{b, true, false});
+}
+
+void CSimpleWarpEffect::PaintSpan8Band50(const SPaintSpan& span)
+{
+    if (const std::uint8_t* a = Blend40Table.GetData()) PaintRows(span, 1, SPaint8{a, true, false});
+}
+
+void CSimpleWarpEffect::PaintSpan8Band30(const SPaintSpan& span)
+{
+    if (const std::uint8_t* a = Blend40Table.GetData()) PaintRows(span, 1, SPaint8{a, false, false});
+}
+
+void CSimpleWarpEffect::PaintSpan8Band10(const SPaintSpan& span)
+{
+    if (const std::uint8_t* b = Blend20Table.GetData()) PaintRows(span, 1, SPaint8{b, false, false});
+}
+
+void CSimpleWarpEffect::PaintSpan8Band0(const SPaintSpan& span)
+{
+    if (const std::uint8_t* b = Blend20Table.GetData()) PaintRows(span, 1, SPaint8{b, true, true});
+}
+
+void CSimpleWarpEffect::PaintBuffer(const SPaintSpan& span, std::uint32_t bitsPerPixel, float strength)
+{
     if (bitsPerPixel == 16) {
+        if (strength >= 1.0f) return PaintSpan16Replace(span);
         const float level = std::nearbyint(strength * 255.0f);
-        PaintRows(source, destination, rowTable, width, height, x0, y0, texture, 2,
-                  SPaint16{strength >= 1.0f ? 255u : static_cast<std::uint32_t>(std::clamp(level, 0.0f, 254.0f))});
-        return;
+        return PaintSpan16Blend(span, static_cast<std::uint32_t>(std::clamp(std::isnan(level) ? 0.0f : level, 0.0f, 254.0f)));
     }
     if (bitsPerPixel != 8) return;
-    const std::uint8_t* a = Blend40Table.GetData();
-    const std::uint8_t* b = Blend20Table.GetData();
-    SPaint8 paint{nullptr, true, false};
-    if (strength >= 0.9f) paint = {nullptr, true, false};
-    else if (strength >= 0.7f) paint = {b, true, false};
-    else if (strength >= 0.5f) paint = {a, true, false};
-    else if (strength >= 0.3f) paint = {a, false, false};
-    else if (strength >= 0.1f) paint = {b, false, false};
-    else paint = {b, true, true};
-    if (strength < 0.9f && !paint.table) return;
-    PaintRows(source, destination, rowTable, width, height, x0, y0, texture, 1, paint);
+    if (strength >= 0.9f) PaintSpan8Replace(span);
+    else if (strength >= 0.7f) PaintSpan8Band70(span);
+    else if (strength >= 0.5f) PaintSpan8Band50(span);
+    else if (strength >= 0.3f) PaintSpan8Band30(span);
+    else if (strength >= 0.1f) PaintSpan8Band10(span);
+    else PaintSpan8Band0(span);
 }
 
 void CSimpleWarpEffect::ApplyToFrame(CFrame* frame)
@@ -281,8 +310,9 @@ void CSimpleWarpEffect::ApplyToFrame(CFrame* frame)
     const CFrame* texture = TextureFrame(frame->GetBitsPerPixel());
     if (!texture) return;
     for (std::uint32_t i = 0; i < m_nSaved; ++i)
-        PaintBuffer(m_pCopy + m_Saved[i].offset, m_Saved[i].buffer, m_Saved[i].rowTable, frame->GetWidth(), frame->GetHeight(),
-                    frame->GetXOffset(), frame->GetYOffset(), *texture, frame->GetBitsPerPixel(), m_fStrength);
+        PaintBuffer({m_pCopy + m_Saved[i].offset, m_Saved[i].buffer, m_Saved[i].rowTable, frame->GetWidth(), frame->GetHeight(),
+                     frame->GetXOffset(), frame->GetYOffset(), *texture},
+                    frame->GetBitsPerPixel(), m_fStrength);
 }
 
 void CSimpleWarpEffect::RestoreFrame(CFrame*)

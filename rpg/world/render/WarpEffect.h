@@ -29,11 +29,12 @@ class CWarpEffect : public CRenderEffect {
 public:
     ~CWarpEffect() override { DestroyOwnFields(); }
 
-    // Strength as a byte of 255ths and the rate in eighths of a frame per second.
-    void WriteToBlock(CMessageBlock& block) const override;
+    // Strength as a byte of 255ths and the rate in eighths of a frame per second; the base
+    // begins no block of its own.
+    void WriteToBlock(CMessageBlock& block, bool ownBlock) const override;
     void ReadFromBlock(CMessageBlock& block) override;
-    void Apply(const SEntityDrawContext& context) override;
-    void Undo(const SEntityDrawContext& context) override;
+    void BeginRender(const SEntityDrawContext& context) override;
+    void EndRender(const SEntityDrawContext& context) override;
 
     virtual void  PrepareFrame(CFrame* frame) = 0;
     virtual void  ApplyToFrame(CFrame* frame) = 0;
@@ -54,8 +55,9 @@ class CSimpleWarpEffect : public CWarpEffect {
 public:
     ~CSimpleWarpEffect() override { DestroyOwnFields(); }
 
-    // The warp's texture byte follows the base's fields.
-    void WriteToBlock(CMessageBlock& block) const override;
+    // The warp's texture byte follows the base's fields; its own block is read back by
+    // "CSimpleWarpEffectBlockReaderObject".
+    void WriteToBlock(CMessageBlock& block, bool ownBlock) const override;
     void ReadFromBlock(CMessageBlock& block) override;
 
     void  PrepareFrame(CFrame* frame) override;
@@ -65,11 +67,32 @@ public:
     float GetFramesPerSecond() const override;
 
     void SetTexture(std::uint32_t index) { m_nWarpEffect = index; }
-    // Paints one run-length buffer (8 or 16 bits a pixel) from its saved copy with the texture
-    // frame, at a texture origin of (x0, y0).
-    static void PaintBuffer(const std::uint8_t* source, std::uint8_t* destination, const std::uint32_t* rowTable,
-                            std::uint32_t width, std::uint32_t height, std::int32_t x0, std::int32_t y0,
-                            const CFrame& texture, std::uint32_t bitsPerPixel, float strength);
+
+    // One run-length buffer to paint: its saved copy (source), the frame's buffer (destination)
+    // with its row table, the frame's size, and the texture frame anchored at (x0, y0).
+    struct SPaintSpan {
+        const std::uint8_t*  source;
+        std::uint8_t*        destination;
+        const std::uint32_t* rowTable;
+        std::uint32_t        width, height;
+        std::int32_t         x0, y0;
+        const CFrame&        texture;
+    };
+    // Paints the buffer at the screen depth with the routine of the strength's band; nothing at
+    // other depths.
+    static void PaintBuffer(const SPaintSpan& span, std::uint32_t bitsPerPixel, float strength);
+    // The routines of the bands, which differ only in the new pixel (s: sprite, t: texture).
+    // 16-bit 5-6-5: t blended in by level / 255 (level below 255), or t itself.
+    static void PaintSpan16Blend(const SPaintSpan& span, std::uint32_t level);
+    static void PaintSpan16Replace(const SPaintSpan& span);
+    // 8-bit through the palette's mix tables, strongest band first: t; 20/80[s][t]; 40/60[s][t];
+    // 40/60[t][s]; 20/80[t][s]; 20/80[0][s].
+    static void PaintSpan8Replace(const SPaintSpan& span);
+    static void PaintSpan8Band70(const SPaintSpan& span);
+    static void PaintSpan8Band50(const SPaintSpan& span);
+    static void PaintSpan8Band30(const SPaintSpan& span);
+    static void PaintSpan8Band10(const SPaintSpan& span);
+    static void PaintSpan8Band0(const SPaintSpan& span);
 
 private:
     struct SSaved {

@@ -70,6 +70,6 @@ TEST(RenderEffect, BasesAreAbstractAndTheHueChangeIsAnEffect)
     // Applying it leaves the frame alone and sends nothing.
     auto& change = static_cast<CRenderEffect&>(*made);
     SEntityDrawContext context;
-    change.Apply(context);
-    change.Undo(context);
+    change.BeginRender(context);
+    change.EndRender(context);
 }

@@ -17,6 +17,8 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/LayerSaveData.h"
+#include "rpg/world/map/PlasmaTileMap.h"
 
 #include "platform/win32/tests/ChildProcessGuard.h"
 
@@ -28,12 +30,25 @@
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace {
 
 constexpr char  kHost[] = "127.0.0.2";
 constexpr float kStep = kTestFrameSeconds;
+
+// The fog, light and elevation rows of the game's current map, back to back as the synch sends them.
+std::vector<std::uint8_t> TerrainBytes(const CLayerHolder& game)
+{
+    std::vector<std::uint8_t> bytes;
+    const CLayer* map = game.GetCurrentActiveLayer();
+    const CPlasmaTileMap* terrain = map ? map->GetSaveData().GetTerrain() : nullptr;
+    if (!terrain) return bytes;
+    for (const auto* rows : {&terrain->GetFogMap(), &terrain->GetLightMap(), &terrain->GetElevationMap()})
+        bytes.insert(bytes.end(), rows->begin(), rows->end());
+    return bytes;
+}
 
 bool HasMessage(const CLayerHolder& game, const char* text)
 {
@@ -323,6 +338,53 @@ TEST_F(NetworkGameJoinTest, ClientsJoinWithPersistentNumbersSpawnBesidePlayerZer
         close(fds[0]);
         close(fds[1]);
     }
+}
+
+// A client on 127.0.0.3 that loads the host's map from its own data gets the host's terrain rows.
+TEST_F(NetworkGameJoinTest, AJoiningClientGetsTheHostsFogLightAndElevationBytes)
+{
+    int go[2], report[2];
+    for (int* fds : {go, report}) ASSERT_EQ(pipe(fds), 0);
+    // Before the host has any threads.
+    CChildProcessGuard cara(ForkSessionChild(go[0], [&] {
+        CGameClient client("cara", "127.0.0.3");
+        if (!client.Join("Cara", "")) return 61;
+        CLayerHolder& game = client.Game();
+        if (!RunFrames(game, [&] { return game.GetCurrentActiveLayer() != nullptr; })) return 62;
+        // The synch replaces the rows loaded from the map file in one step.
+        const std::vector<std::uint8_t> loaded = TerrainBytes(game);
+        if (!RunFrames(game, [&] { return TerrainBytes(game) != loaded; })) return 63;
+        const std::vector<std::uint8_t> bytes = TerrainBytes(game);
+        const bool written = write(report[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        game.GetNetSession()->Close();
+        return written ? 0 : 64;
+    }));
+    // The report ends early, with nothing in it, when the client ends before it writes.
+    close(report[1]);
+    Host("");
+    m_game->SetInGame(true);  // the host plays its map: its frames send the clients their views
+    // Every vertex differs from the map file's.
+    CPlasmaTileMap& terrain = *m_game->GetCurrentActiveLayer()->GetSaveData().GetTerrain();
+    for (std::uint32_t r = 0; r < terrain.GetRowCount(); ++r)
+        for (std::uint32_t c = 0; c < terrain.GetColumnCount(); ++c) {
+            terrain.SetFog(c, r, (c * 7 + r * 3 + 1) & 0xFF);
+            terrain.SetLight(c, r, (c << 16) | (r << 8) | ((c + r) & 0xFF));
+            terrain.SetElevation(c, r, (c * 11 + r + 1) & 0xFF);
+        }
+    const std::vector<std::uint8_t> sent = TerrainBytes(*m_game);
+
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    ASSERT_TRUE(RunFrames(*m_game, [&] { return HasByte(report[0]); }));
+    std::vector<std::uint8_t> received(sent.size());
+    std::size_t got = 0;
+    while (got < received.size()) {
+        const ssize_t n = read(report[0], received.data() + got, received.size() - got);
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    EXPECT_EQ(cara.Wait(std::chrono::seconds(120), [&] { m_game->Update(kStep); }), 0);
+    EXPECT_EQ(received, sent) << "the client's fog, light and elevation are the host's";
+    close(go[0]), close(go[1]), close(report[0]);
 }
 
 }  // namespace

@@ -26,10 +26,10 @@ public:
         if (m_pDeleted) ++*m_pDeleted;
         DestroyOwnFields();
     }
-    void WriteToBlock(CMessageBlock&) const override {}
+    void WriteToBlock(CMessageBlock&, bool) const override {}
     void ReadFromBlock(CMessageBlock&) override {}
-    void Apply(const SEntityDrawContext&) override {}
-    void Undo(const SEntityDrawContext&) override {}
+    void BeginRender(const SEntityDrawContext&) override {}
+    void EndRender(const SEntityDrawContext&) override {}
 
     int* m_pDeleted = nullptr;
 };

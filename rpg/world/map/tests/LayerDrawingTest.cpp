@@ -2,6 +2,7 @@
 // picking the part under a point.
 
 #include "rpg/core/memory/PooledAllocator.h"
+#include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/screen/DirtyCellGrid.h"
 #include "rpg/models/RotationSequence.h"
@@ -10,6 +11,7 @@
 #include "rpg/world/parts/FreeRangePoly.h"
 #include "rpg/world/render/RenderList.h"
 #include "rpg/world/render/tests/DrawingTestModels.h"
+#include "rpg/windows/base/ToolkitState.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +31,13 @@ public:
         frame->GetRect(&clip);
         m_draws.push_back(clip);
     }
+    void DrawHighlight(CFrameInterface*, const CColor& colour) override { m_highlights.push_back(colour); }
     void GetScreenRect(RECT& out) const override { out = m_rect; }
     bool HitTest(std::int32_t, std::int32_t) const override { return false; }
 
-    RECT              m_rect;
-    std::vector<RECT> m_draws;
+    RECT                m_rect;
+    std::vector<RECT>   m_draws;
+    std::vector<CColor> m_highlights;
 };
 
 bool SameRect(const RECT& a, const RECT& b)
@@ -123,6 +127,27 @@ TEST_F(CellDrawing, StillGroundPiecesComeOnlyFromTheTiles)
     m_map.DrawStillGroundObjectsIntoTile(&tile, 0, 0);
     EXPECT_EQ(stillGround.m_draws.size(), 2u);
     EXPECT_EQ(stillUpright.m_draws.size(), 2u);
+}
+
+TEST_F(CellDrawing, HighlightedPiecesAreMarkedInTheHighlightColourWhereverTheyAreDrawn)
+{
+    CRecordingPiece moving(RECT{5, 5, 20, 20}, true), still(RECT{30, 5, 40, 20}, false), plain(RECT{5, 30, 20, 40}, true);
+    moving.PrepareForLists(nullptr, true, true);
+    still.PrepareForLists(nullptr, false, true);
+    for (CRecordingPiece* piece : {&moving, &still, &plain}) GetUprightRenderList().Add(piece);
+    const RECT first{0, 0, 64, 64};
+    m_grid.AddDirtyRect(&first);
+    DrawCells();
+    CFrame tile;
+    tile.Create(64, 64, 16);
+    m_map.DrawStillObjectsIntoTile(&tile, 0, 0, false);
+
+    const CColor& highlight = GetDefaultHighlightColour();
+    ASSERT_EQ(moving.m_highlights.size(), 1u);
+    EXPECT_EQ(moving.m_highlights[0].GetBlue(), highlight.GetBlue());
+    EXPECT_EQ(still.m_highlights.size(), 2u) << "over what moves, and baked into its tile";
+    EXPECT_EQ(plain.m_draws.size(), 1u);
+    EXPECT_TRUE(plain.m_highlights.empty());
 }
 
 // A 320 x 256 screen over a 1024 x 1024 map, its view at the top left.

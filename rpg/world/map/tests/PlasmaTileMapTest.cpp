@@ -1,11 +1,16 @@
 // The terrain's data: grid sizes, the text and binary forms, fog pushers, point queries and the
 // synch block.
 
+#include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/TextureLists.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/tests/WorldTestParts.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +160,42 @@ TEST_F(PlasmaTileMap, PushersOpenTheFogAndLightTheVisibility)
     terrain.DeactivateFogPusher(3);
     EXPECT_EQ(terrain.GetFogPusherCount(), 4u);
     EXPECT_EQ(terrain.GetFogPusher(3)->active, 1) << "asking for a pusher activates it";
+}
+
+// A map whose categories include "Top Hide".
+class TopHide : public DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        Put("Data/Categories/Entity Categories/Top Hide.TXT", "CCategoryDefinition\r\n{\r\n}\r\n");
+        SetUpCategoryDefinitionList();
+        ASSERT_TRUE(m_map.SetSize(2048, 2048));
+    }
+    void TearDown() override
+    {
+        GetCategoryDefinitionList().SetFolder("Entity Categories", "Categories/None", 0);
+        GetCategoryDefinitions().UnloadAll();
+        DataFolderTest::TearDown();
+    }
+    CLayer m_map;
+};
+
+TEST_F(TopHide, PushersDoNotOpenTheFogUnderATopHidePartButStillSeeThere)
+{
+    // A box over vertex (17, 15), which the pusher would open fully.
+    auto* roof = new CTestBoxPart;
+    roof->ResetToDefaults();
+    roof->SetPosition(17 * 64 - 2, 15 * 64 - 2);
+    roof->AddFlags(GetCategoryBit("Top Hide") | LayerPartFlags::kVisible | LayerPartFlags::kActive);
+    m_map.AddLayerPart(roof);
+    CPlasmaTileMap& terrain = *m_map.GetSaveData().GetTerrain();
+    terrain.SetFogPusherPosition(0, 1000, 1000);
+    terrain.SetFogPusherRange(0, 100.0f, 1.0f);
+    terrain.PushFog();
+    EXPECT_EQ(terrain.GetFog(17, 15), 0u) << "under the roof";
+    EXPECT_EQ(terrain.GetVisibility(17, 15), 128u);
+    EXPECT_EQ(terrain.GetFog(15, 15), 128u) << "beside it";
 }
 
 TEST_F(PlasmaTileMap, PointQueriesInterpolate)

@@ -79,6 +79,30 @@ TEST(ElevationRamp, BandsBlendAtTheirUpperEnd)
     EXPECT_EQ(ramp.GetEntry(0).primary, nullptr);
 }
 
+TEST(ElevationRamp, AnEightBitTileOfOneUnblendedTextureIsCopiedFromIt)
+{
+    // Two 8-bit textures whose texel (x, y) is x + y and 255 - x.
+    std::vector<std::unique_ptr<CFrame>> owned;
+    for (std::uint32_t t = 0; t < 2; ++t) {
+        owned.push_back(std::make_unique<CFrame>());
+        owned.back()->Create(128, 128, 8);
+        for (std::uint32_t y = 0; y < 128; ++y)
+            for (std::uint32_t x = 0; x < 128; ++x)
+                owned.back()->GetPixels()[y * owned.back()->GetPitch() + x] = static_cast<std::uint8_t>(t ? 255 - x : x + y);
+    }
+    CElevationRamp ramp;
+    ramp.Build({owned[0].get(), owned[1].get()}, 0.0f, 8);
+    std::vector<std::uint8_t> tile(64 * 64, 7);
+    const std::uint8_t sameTexture[4] = {10, 20, 100, 127}, twoTextures[4] = {10, 20, 100, 128};
+    ASSERT_TRUE(ramp.PaintSingleTexture(sameTexture, 3, 2, tile.data(), 64));
+    // Tile (3, 2) takes texels (64..127, 0..63) of the wrapped texture.
+    EXPECT_EQ(tile[0], 64);
+    EXPECT_EQ(tile[5 * 64 + 9], 64 + 9 + 5);
+    EXPECT_FALSE(ramp.PaintSingleTexture(twoTextures, 3, 2, tile.data(), 64));
+    ramp.Build({owned[0].get(), owned[1].get()}, 0.0f, 16);
+    EXPECT_FALSE(ramp.PaintSingleTexture(sameTexture, 3, 2, tile.data(), 64)) << "only at 8 bits";
+}
+
 TEST(ElevationRamp, NeighbouringTilesShareTheirEdge)
 {
     constexpr std::uint32_t n = CElevationRamp::kFieldSize;

@@ -10,6 +10,9 @@
 //   - a 16-bit sprite in its loaded run-length form drawn as render-object slices through
 //     clipped runs of cells ("Transparent Mask") against SDL_BlitSurface of the same image with
 //     colour key 0 and its run-length acceleration, clipped to the same runs: sdl_time_over_ours.
+//   - the warp's PaintSpan16Blend at half strength over that sprite's run-length form against
+//     SDL_BlitSurface of the same image, colour key 0, run-length accelerated, alpha 128, onto a
+//     surface of its size: sdl_time_over_paint.
 // Every ratio is the reference's time over ours: above 1.0 ours is faster.
 
 #include "rpg/core/bench/BenchRatio.h"
@@ -21,6 +24,7 @@
 #include "rpg/graphics2d/TransparentMaskBlitType.h"
 #include "rpg/graphics2d/bench/GraphicsBenchSupport.h"
 #include "rpg/graphics2d/runlength/RunLengthFrameFilter.h"
+#include "rpg/graphics2d/runlength/RunLengthStream.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
@@ -29,6 +33,7 @@
 #include "rpg/world/render/EntityRenderObject.h"
 #include "rpg/world/render/LineRenderObject.h"
 #include "rpg/world/render/RenderList.h"
+#include "rpg/world/render/WarpEffect.h"
 #include "platform/win32/Backend.h"
 #include "platform/win32/files/PrivateScratchFolder.h"
 
@@ -39,6 +44,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -78,6 +84,16 @@ CFrame* MakeRunLengthSprite(std::int32_t width, std::int32_t height, std::uint32
         return frame;
     delete frame;
     return nullptr;
+}
+
+// The 64 x 96 sprite of seed 3 plain (for SDL) and in its run-length form (for ours); false,
+// with the benchmark skipped, when the run-length step leaves it unencoded.
+bool MakeSpritePair(benchmark::State& state, std::unique_ptr<CFrame>& plain, std::unique_ptr<CFrame>& sprite)
+{
+    plain.reset(MakeSprite(64, 96, 3));
+    sprite.reset(MakeRunLengthSprite(64, 96, 3));
+    if (!sprite) state.SkipWithError("the run-length step left the sprite unencoded");
+    return sprite != nullptr;
 }
 
 // Writes a compiled model of one sequence (its frames made by MakeRunLengthSprite) into the data
@@ -221,13 +237,8 @@ void BM_SpriteSlicesThroughRunsAgainstSdl(benchmark::State& state)
 {
     BuildBlitScaleTables();
     SetScreenBitsPerPixel(16);
-    CFrame* plain = MakeSprite(64, 96, 3);
-    CFrame* sprite = MakeRunLengthSprite(64, 96, 3);
-    if (sprite == nullptr) {
-        state.SkipWithError("the run-length step left the sprite unencoded");
-        delete plain;
-        return;
-    }
+    std::unique_ptr<CFrame> plain, sprite;
+    if (!MakeSpritePair(state, plain, sprite)) return;
     CFrame dest;
     dest.Create(kScreenWidth, kScreenHeight, 16);
     CTransparentMaskBlitType type;
@@ -235,7 +246,7 @@ void BM_SpriteSlicesThroughRunsAgainstSdl(benchmark::State& state)
     piece.m_pBlitType = &type;
     RECT whole;
     sprite->GetRect(&whole);
-    piece.SetSlice(sprite, whole);
+    piece.SetSlice(sprite.get(), whole);
     CClippedProxyFrame proxy;
     proxy.SetTargetFrame(&dest);
 
@@ -288,9 +299,48 @@ void BM_SpriteSlicesThroughRunsAgainstSdl(benchmark::State& state)
         });
     SDL_FreeSurface(sdlSprite);
     SDL_FreeSurface(sdlDest);
-    delete sprite;
-    delete plain;
 }
 BENCHMARK(BM_SpriteSlicesThroughRunsAgainstSdl);
+
+void BM_PaintSpan16BlendAgainstSdl(benchmark::State& state)
+{
+    std::unique_ptr<CFrame> plain, sprite;
+    if (!MakeSpritePair(state, plain, sprite)) return;
+    // The texture: a 128 x 128 pattern; the saved copy of the sprite's runs is the source.
+    CFrame texture, dest;
+    texture.Create(128, 128, 16);
+    for (std::uint32_t y = 0; y < 128; ++y)
+        for (std::uint32_t x = 0; x < 128; ++x) StorePixel16(texture.GetPixels() + (y * 128 + x) * 2, x * 977 + y * 131);
+    dest.Create(64, 96, 16);
+    const std::vector<std::uint8_t> saved(sprite->GetPixels(), sprite->GetPixels() + RunLengthBlockSize(sprite->GetPixels()));
+    std::uint32_t level = 128;
+    benchmark::DoNotOptimize(level);
+
+    SDL_Surface* sdlSprite = SurfaceOver(*plain, SDL_PIXELFORMAT_RGB565);
+    SDL_Surface* sdlDest = SurfaceOver(dest, SDL_PIXELFORMAT_RGB565);
+    SDL_SetColorKey(sdlSprite, SDL_TRUE, 0);
+    SDL_SetSurfaceRLE(sdlSprite, 1);
+    SDL_SetSurfaceAlphaMod(sdlSprite, 128);
+    SDL_BlitSurface(sdlSprite, nullptr, sdlDest, nullptr);  // SDL encodes its runs on the first blit
+
+    const CSimpleWarpEffect::SPaintSpan span{saved.data(), sprite->GetPixels(), sprite->GetRowOffsets(), 64, 96, 0, 0, texture};
+    ReportSpeedRatio(
+        state, "sdl_time_over_paint",
+        [&] {
+            HiddenPixels(*sprite);
+            HiddenPixels(texture);
+            CSimpleWarpEffect::PaintSpan16Blend(span, level);
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            benchmark::DoNotOptimize(sdlSprite->map);
+            HiddenPixels(dest);
+            SDL_BlitSurface(sdlSprite, nullptr, sdlDest, nullptr);
+            benchmark::ClobberMemory();
+        });
+    SDL_FreeSurface(sdlSprite);
+    SDL_FreeSurface(sdlDest);
+}
+BENCHMARK(BM_PaintSpan16BlendAgainstSdl)->Iterations(20000);
 
 }  // namespace

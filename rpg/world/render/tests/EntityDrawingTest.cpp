@@ -168,10 +168,10 @@ TEST_F(EntityDrawing, ATintedEntityDrawsThroughItsHueRemapInsteadOfItsSequencesB
 // An effect that counts how often it is put on and taken off.
 class CCountingEffect : public CRenderEffect {
 public:
-    void WriteToBlock(CMessageBlock&) const override {}
+    void WriteToBlock(CMessageBlock&, bool) const override {}
     void ReadFromBlock(CMessageBlock&) override {}
-    void Apply(const SEntityDrawContext& context) override { ++applied, entity = context.entity; }
-    void Undo(const SEntityDrawContext&) override { ++undone; }
+    void BeginRender(const SEntityDrawContext& context) override { ++applied, entity = context.entity; }
+    void EndRender(const SEntityDrawContext&) override { ++undone; }
 
     int         applied = 0, undone = 0;
     CLayerPart* entity = nullptr;

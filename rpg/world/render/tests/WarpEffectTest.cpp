@@ -18,6 +18,7 @@
 #include "rpg/graphics2d/runlength/RunLengthStream.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/render/WarpEffect.h"
+#include "rpg/windows/themes/MenuHoverBlitType.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ TEST(WarpEffect, PaintingKeepsTheOutlineAndMixesByStrength)
     } cases[] = {{1.0f, 0xFFFF}, {0.5f, 19u << 11 | 39u << 5 | 19u}, {0.0f, 0x4208 | 1u}};  // 0.5: level 128
     for (const auto& c : cases) {
         painted = original;
-        CSimpleWarpEffect::PaintBuffer(original.data(), painted.data(), sprite.GetRowOffsets(), 20, 4, 0, 0, texture, 16,
+        CSimpleWarpEffect::PaintBuffer({original.data(), painted.data(), sprite.GetRowOffsets(), 20, 4, 0, 0, texture}, 16,
                                        c.strength);
         // Row 0: a skip of 4, then a repeat run of the flat colour, whose one value is painted.
         const std::uint32_t row = sprite.GetRowOffsets()[0];
@@ -97,7 +98,7 @@ TEST(WarpEffect, PaintingKeepsTheOutlineAndMixesByStrength)
     damaged[sprite.GetRowOffsets()[1]] = 0x40;  // literal of 0
     damaged[sprite.GetRowOffsets()[2] + 1] = 0x3F;  // repeat of 63 after the skip
     std::vector<std::uint8_t> out = damaged;
-    CSimpleWarpEffect::PaintBuffer(damaged.data(), out.data(), sprite.GetRowOffsets(), 20, 4, 0, 0, texture, 16, 1.0f);
+    CSimpleWarpEffect::PaintBuffer({damaged.data(), out.data(), sprite.GetRowOffsets(), 20, 4, 0, 0, texture}, 16, 1.0f);
     EXPECT_EQ(out[sprite.GetRowOffsets()[1] + 1], damaged[sprite.GetRowOffsets()[1] + 1]);
     EXPECT_EQ(LoadPixel16(&out[sprite.GetRowOffsets()[2] + 2]), LoadPixel16(&damaged[sprite.GetRowOffsets()[2] + 2]));
 }
@@ -112,16 +113,16 @@ TEST(WarpEffect, ASpriteIsPutBackAfterItsBlit)
     warp.SetStrength(0.5f);
     SEntityDrawContext context;
     context.sprite = &sprite;
-    warp.Apply(context);  // no animated texture: the sprite is drawn as it is
+    warp.BeginRender(context);  // no animated texture: the sprite is drawn as it is
     EXPECT_EQ(Bytes(sprite), original);
-    warp.Undo(context);
+    warp.EndRender(context);
     EXPECT_EQ(Bytes(sprite), original);
 
     CFrame plain;
     plain.Create(4, 4, 24);
     context.sprite = &plain;
-    warp.Apply(context);
-    warp.Undo(context);  // frames that are not run-length are left alone
+    warp.BeginRender(context);
+    warp.EndRender(context);  // frames that are not run-length are left alone
 }
 
 TEST(WarpEffect, TheNetworkBlockCarriesStrengthAndRate)
@@ -130,7 +131,7 @@ TEST(WarpEffect, TheNetworkBlockCarriesStrengthAndRate)
     warp.ResetToDefaults();
     warp.SetStrength(0.5f);
     CMessageBlock block;
-    warp.WriteToBlock(block);
+    warp.WriteToBlock(block, false);
     ASSERT_GE(block.GetSize(), 2u);
     EXPECT_EQ(block.GetData()[0], 127);
     EXPECT_EQ(block.GetData()[1], 0) << "no texture: no rate";
@@ -156,6 +157,32 @@ public:
         for (CPalette* table : {GetScreenPalette(), &Blend20Table, &Blend40Table}) table->SetFormat(0);
     }
 };
+
+TEST(WarpEffect, EachEightBitBandStartsAtItsStrength)
+{
+    ScopedMixTables tables;
+    CFrame sprite, texture;
+    MakeSprite(sprite, 8);
+    texture.Create(4, 4, 8);
+    for (std::uint32_t y = 0; y < 4; ++y)
+        for (std::uint32_t x = 0; x < 4; ++x) texture.GetPixels()[y * texture.GetPitch() + x] = static_cast<std::uint8_t>(TexturePixel(x, y, 8));
+    const std::vector<std::uint8_t> original = Bytes(sprite);
+    // Row 0's repeat run of the flat colour at x = 4 takes texture pixel (0, 0).
+    const std::uint32_t s = 0x42, t = TexturePixel(0, 0, 8);
+    const std::uint8_t* a = Blend40Table.GetData();
+    const std::uint8_t* b = Blend20Table.GetData();
+    const struct {
+        float         strength;
+        std::uint32_t painted;
+    } cases[] = {{0.95f, t}, {0.9f, t}, {0.7f, b[s * 256 + t]}, {0.5f, a[s * 256 + t]}, {0.3f, a[t * 256 + s]},
+                 {0.1f, b[t * 256 + s]}, {0.05f, b[s]}};
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> painted = original;
+        CSimpleWarpEffect::PaintBuffer({original.data(), painted.data(), sprite.GetRowOffsets(), 20, 4, 0, 0, texture}, 8,
+                                       c.strength);
+        EXPECT_EQ(painted[sprite.GetRowOffsets()[0] + 2], c.painted) << c.strength;
+    }
+}
 
 // A data folder with one animated texture, "Swirl": a single 4 x 4 frame at the screen's depth
 // and no frame rate, so the strength picks the frame.
@@ -206,9 +233,9 @@ TEST_F(WarpTexture, HalfStrengthDrawsTheReferenceImageAt16And8Bits)
         std::memset(target.GetPixels(), 0, std::size_t{target.GetPitch()} * 5 * (bits / 8));
         SEntityDrawContext context;
         context.sprite = &sprite;
-        warp.Apply(context);
+        warp.BeginRender(context);
         target.BlitAt(&sprite, 1, 1, GetNormalBlitType());
-        warp.Undo(context);
+        warp.EndRender(context);
         EXPECT_EQ(Bytes(sprite), original) << "the sprite is put back";
 
         // The image: transparent columns leave the background; the flat run is one repeat run
@@ -234,6 +261,26 @@ TEST_F(WarpTexture, HalfStrengthDrawsTheReferenceImageAt16And8Bits)
     }
 }
 
+TEST_F(WarpTexture, TheMenusHoverTextIsPaintedWithTheHoverEffectsTexture)
+{
+    Install(16);
+    CFrame glyph;
+    MakeSprite(glyph, 16);
+    const std::vector<std::uint8_t> original = Bytes(glyph);
+    SetMenuHoverEffect(0);
+    CFrame target;
+    target.Create(20, 4, 16);
+    std::memset(target.GetPixels(), 0, std::size_t{target.GetPitch()} * 4 * 2);
+    CBlitType* hover = GetMenuHoverBlitType();
+    hover->SetOpacity(1.0f);
+    target.BlitAt(&glyph, 0, 0, hover);
+    EXPECT_EQ(Bytes(glyph), original) << "the glyph is put back";
+    // Full strength: the texture replaces the ink (the flat run from its first x, 4).
+    for (std::uint32_t y = 0; y < 4; ++y)
+        for (std::uint32_t x = 4; x < 20; ++x)
+            ASSERT_EQ(PixelAt(target, x, y), TexturePixel(x < 14 ? 0 : x & 3, y & 3, 16)) << x << ", " << y;
+}
+
 TEST_F(WarpTexture, APlain8BitSpriteIsDarkenedAndTheSharedScratchIsLentToOneEffect)
 {
     ScopedMixTables tables;
@@ -252,16 +299,16 @@ TEST_F(WarpTexture, APlain8BitSpriteIsDarkenedAndTheSharedScratchIsLentToOneEffe
     SEntityDrawContext plainContext, spriteContext;
     plainContext.sprite = &plain;
     spriteContext.sprite = &sprite;
-    first.Apply(plainContext);
+    first.BeginRender(plainContext);
     EXPECT_TRUE(IsScratchInUse());
     for (std::uint32_t i = 0; i < 6; ++i)
         EXPECT_EQ(PixelAt(plain, i % 3, i / 3), Blend40Table.GetData()[40 + i]) << i;
     // A second effect at the same time keeps its own copy; both put their frames back.
-    second.Apply(spriteContext);
+    second.BeginRender(spriteContext);
     EXPECT_NE(Bytes(sprite), spriteBytes) << "painted in place";
-    second.Undo(spriteContext);
+    second.EndRender(spriteContext);
     EXPECT_TRUE(IsScratchInUse());
-    first.Undo(plainContext);
+    first.EndRender(plainContext);
     EXPECT_FALSE(IsScratchInUse());
     for (std::uint32_t i = 0; i < 6; ++i) EXPECT_EQ(PixelAt(plain, i % 3, i / 3), 40 + i) << i;
     EXPECT_EQ(Bytes(sprite), spriteBytes);
@@ -273,14 +320,19 @@ TEST_F(WarpTexture, TheBlockReaderMakesTheEffectWithItsTexture)
     CSimpleWarpEffect warp;
     warp.ResetToDefaults();
     warp.SetStrength(0.25f);
-    CMessageBlock block;
-    warp.WriteToBlock(block);
-    const CBlockReader* reader = nullptr;
+    CBlockReader* reader = nullptr;
     for (const CBlockReader* each : CBlockReader::GetRegistry())
-        if (std::string(each->GetName()) == "CSimpleWarpEffectBlockReaderObject") reader = each;
+        if (std::string(each->GetName()) == "CSimpleWarpEffectBlockReaderObject") reader = const_cast<CBlockReader*>(each);
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->GetKind(), 2u);
-    const_cast<CBlockReader*>(reader)->Read(block);
+    // Written as a block of its own, read back through the reader's block.
+    CMessageBlock sender, receiver;
+    sender.BuildReaderList(2, &reader, 1);
+    receiver.BuildReaderList(2, &reader, 1);
+    warp.WriteToBlock(sender, true);
+    receiver.AppendBytes(sender.GetData(), sender.GetSize());
+    receiver.ReadBlock();
+    EXPECT_FALSE(receiver.HasMoreData());
     std::unique_ptr<CRenderEffect> made(TakeLastCreatedRenderEffect());
     auto* read = dynamic_cast<CSimpleWarpEffect*>(made.get());
     ASSERT_NE(read, nullptr);

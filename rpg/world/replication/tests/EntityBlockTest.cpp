@@ -1,4 +1,5 @@
 #include "rpg/graphics2d/hue/HueRemapHolder.h"
+#include "rpg/models/effects/LastCreatedRenderEffect.h"
 #include "rpg/models/effects/RenderEffect.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/entities/EntityCharacter.h"
@@ -27,6 +28,9 @@ public:
             std::uint8_t value = 0;
             block.ReadU8(value);
             m_Values.push_back(value);
+            auto* effect = new CTestEffect;
+            effect->m_nValue = value;
+            SetLastCreatedRenderEffect(effect);
         }
         std::vector<std::uint8_t> m_Values;
     };
@@ -37,14 +41,14 @@ public:
     }
 
     ~CTestEffect() override { DestroyOwnFields(); }
-    void WriteToBlock(CMessageBlock& block) const override
+    void WriteToBlock(CMessageBlock& block, bool ownBlock) const override
     {
-        block.BeginBlock(Reader(), 2);
+        if (ownBlock) block.BeginBlock(Reader(), 2);
         block.WriteU8(m_nValue);
     }
     void ReadFromBlock(CMessageBlock&) override {}
-    void Apply(const SEntityDrawContext&) override {}
-    void Undo(const SEntityDrawContext&) override {}
+    void BeginRender(const SEntityDrawContext&) override {}
+    void EndRender(const SEntityDrawContext&) override {}
 
     std::uint8_t m_nValue = 0;
 };
@@ -175,8 +179,12 @@ TEST_F(EntityBlocks, RenderEffectsFollowTheEntityInTheirOwnBlocks)
     std::unique_ptr<CEntityAnimated> copy = Receive(reader);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(CTestEffect::Reader().m_Values, std::vector<std::uint8_t>{42}) << "read within the entity's block";
+    const auto* taken = static_cast<CTestEffect*>(copy->GetFirstRenderEffect(CTestEffect::GetStaticClassInfo()));
+    ASSERT_NE(taken, nullptr) << "the entity takes the effect its reader made";
+    EXPECT_EQ(taken->m_nValue, 42);
     std::unique_ptr<CEntityAnimated> next = Receive(reader);
     EXPECT_EQ(next->GetXInt(), 7) << "the stream stays in step after the effect";
+    EXPECT_EQ(next->GetFirstRenderEffect(nullptr), nullptr);
     EXPECT_FALSE(m_receiver.HasMoreData());
 }
 
