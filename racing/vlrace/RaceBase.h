@@ -14,6 +14,7 @@
 // unchanged. Main thread only.
 
 #include "racing/vlrace/PickUpManager.h"
+#include "racing/vlrace/RaceProgress.h"
 #include "racing/vlrace/RacePeds.h"
 #include "racing/vlrace/RaceTriggerSet.h"
 #include "racing/zel/src/math/Vector.h"
@@ -214,6 +215,36 @@ public:
     // A percent as a fraction: outside [0, 100) or not a number gives 1.
     static float PercentToFraction(float percent);
 
+    // Participants: the player records of the configured player count, then the opponents'.
+    void BuildParticipants(int players);
+    int  GetParticipantCount() const { return static_cast<int>(mParticipants.size()); }
+    vlRaceProgress& GetProgress(int i) { return *mParticipants[static_cast<std::size_t>(i)]; }
+
+    // Whether a position is inside checkpoint i: within radius + 0.9 m horizontally (4.5 m more
+    // when widened, except at the last checkpoint), above 1 m below its centre and below its
+    // height. The squared horizontal distance goes to `distance2` when given.
+    bool IsInCheckpoint(int i, const Vector3& position, bool widen, float* distance2) const;
+    // The offset of grid place k of n players from the start with heading h.
+    static Vector3 StartGridOffset(int k, int n, bool customRace, float heading);
+    // The player slot of each grid place, drawn from a generator seeded by the city, weather and
+    // time of day, so every run places the same way; returns the number placed.
+    static int StartGridOrder(int city, int weather, int timeOfDay, int players, const bool present[], int order[]);
+
+    // Standings and results.
+    static bool TimesEqual(float a, float b);
+    // "%i:%02i:%02i" of minutes, seconds and hundredths, at most 99:59:99.
+    static void FormatRaceTime(float seconds, char* text, int size);
+    void UpdateStandings(bool scoreMode, bool teams);
+    void AddScore(int i, int delta, bool teams);
+    void InsertFinisher(int i);
+    void BuildFinishOrder(bool network);
+    // The points a networked race reports for the local peer: beaten players times the
+    // multiplier of its place (10, 5, 2, 1); -1 when it is not among the first four.
+    int  NetworkRacePoints(int localPeer) const;
+    // Per frame while a clock runs: remaining times fall by dt; each player crossing a 5-second
+    // mark is told through `notice` (player, seconds), a player out of time is timed out.
+    void UpdateTimeLimits(float dt, void (*notice)(int player, int seconds));
+
     std::int32_t GetRaceType() const { return mRaceType; }
     int          GetOpponentCount() const { return mOpponentCount; }
     int          GetCheckpointCount() const { return static_cast<int>(mCheckpoints.size()); }
@@ -252,6 +283,18 @@ public:
     std::string  mBreakinHookmanName;
     std::uint8_t mPreRaceAudio[6] = {0, 0, 0, 0, 1, 0};
     std::uint8_t mRaceAudio[7] = {1, 1, 1, 1, 1, 1, 1};
+    static constexpr int kMaxPlayers = 8;
+    static constexpr int kMaxParticipants = kMaxPlayers + 11;
+    vlPlayerRaceProgress         mPlayerProgress[kMaxPlayers];
+    std::vector<vlRaceProgress>  mOpponentProgress;
+    std::vector<vlRaceProgress*> mParticipants;
+    bool                         mPlayerPresent[kMaxPlayers] = {};
+    vlRaceTeam                   mTeams[3];
+    std::int32_t                 mTeamOf[kMaxParticipants] = {};
+    // Every racer can finish, so the order has room for all of them.
+    std::uint8_t                 mFinishOrder[kMaxParticipants] = {};
+    std::int32_t                 mFinishCount = 0;
+    bool                         mTimeLimitActive = false;
     float        mFollowMaxDistance = 200.0f;
     float        mFollowCountdown = 5.0f;
     std::int32_t mCameraTransition = kEndOfPreRaceCamera;
