@@ -205,8 +205,9 @@ TEST_F(RaceFileTest, OpponentsAreLimitedAndPoliceDroppedWhenOff)
         ASSERT_TRUE(Parse(race, six)) << c.option << console;
         EXPECT_EQ(race.mOpponentCountRead, 6) << c.option;
         ASSERT_EQ(race.GetOpponentCount(), c.count) << c.option;
-        if (c.count)
+        if (c.count) {
             EXPECT_EQ(race.GetOpponent(0).car, c.firstCar) << c.option;
+        }
     }
     // The configured car of a slot replaces the file's.
     argFreeAll();
