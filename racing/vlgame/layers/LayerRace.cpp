@@ -12,6 +12,7 @@
 #include "racing/vlgame/world/CityWorld.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/PowerUpMgr.h"
+#include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/Racer.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
@@ -75,7 +76,8 @@ void vlLayerRace::Load()
     vlWorldCall("aiCopMgr::ClearLists");
     datShiplist::Section(":RL_RACEMANAGER");
     vlWorldPresent().raceManager = true;
-    vlWorldCall("vlRaceManager::LoadRace");
+    if (!vlRaceManager::Create()->Load())
+        coreWarningf("vlLayerRace - the race '%s' did not load", Loaded().mRaceName);
     datShiplist::Section(":RL_OPPONENTS");
     vlWorldCall("aiOpponentManager::Load");
     datShiplist::Section(":RL_PAUSEMENU");
@@ -89,6 +91,7 @@ void vlLayerRace::Load()
     if (vlCityLevel::GetInstance())
         players->CreateHuds();
     vlRacerList::CreateInstance()->Build();
+    vlRaceManager::GetInstance()->PlaceParticipants();
     vlWorldPresent().playerManager = true;
     vlWorldPresent().occupiedPlayerSlots = 1;
     datShiplist::Section(":RL_POSTLOADAUDIO");
@@ -106,6 +109,7 @@ void vlLayerRace::Unload()
     vlWorldPresent().popupManager = false;
     vlWorldCall("vlCityLevel::ResetRaceState");
     vlWorldCall("vlaudiomgr::UnloadRaceSounds");
+    vlRaceManager::Destroy();
     vlWorldPresent().raceManager = false;
     vlRacerList::DestroyInstance();
     vlPlayerManager::DestroyInstance();

@@ -1,0 +1,324 @@
+#pragma once
+// vlRaceBase: the loaded definition of one race and the base of every race type. It owns what
+// the race file describes (opponents with their routes, checkpoints, shortcuts, the start and
+// reset positions, helicopters, props, weather zones, road densities and closures, scripted
+// traffic and pedestrians, pre-race cameras, sounds and police spawn nodes) and its embedded
+// trigger set, power-up manager and pedestrians.
+//
+// Race files ("tune/race/<city>/<race>.rac"), path-finding shortcut files
+// ("tune/race/<city>/<city>.srac") and reset-position files ("tune/city/<city>.reset") are data:
+// names that could leave their folder are refused, every count is checked against its bound
+// before anything is allocated, and malformed text ends the program through the tokenizer's
+// fatal report naming file and line (a file that ends early does so too, never waiting for
+// more). A missing race or shortcut file is a warning and a false result with the race
+// unchanged. Main thread only.
+
+#include "racing/vlrace/PickUpManager.h"
+#include "racing/vlrace/RaceProgress.h"
+#include "racing/vlrace/RacePeds.h"
+#include "racing/vlrace/RaceTriggerSet.h"
+#include "racing/zel/src/math/Vector.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class datAsciiTokenizer;
+
+// Bounds of the counts a race file may give; a larger count is malformed data.
+struct vlRaceFileLimits {
+    static constexpr int kOpponents = 64;
+    static constexpr int kCheckpoints = 128;   // one hit bit each in a racer's progress
+    static constexpr int kShortcuts = 1024;
+    static constexpr int kNodes = 4096;        // shortcut, route and path nodes of one block
+    static constexpr int kBlocks = 1024;       // helicopters, props, roads, cameras, sounds...
+    static constexpr int kResetPositions = 4096;
+};
+
+struct vlRaceShortcutNode {
+    std::uint8_t flag = 0;
+    float        x = 0.0f;
+    float        z = 0.0f;
+    float        value = 0.0f;
+    float        speed = -1.0f;   // metres per second, -1 for none
+};
+
+struct vlRaceShortcut {
+    std::int32_t                    source = 0;
+    std::int32_t                    destination = 0;
+    float                           length = 0.0f;   // metres in the ground plane
+    std::vector<vlRaceShortcutNode> nodes;
+};
+
+// An opponent's route as the race file gives it; the opponent AI builds its path graph from it.
+struct vlRaceRoute {
+    struct Waypoint {
+        std::int32_t intersection = 0;
+        std::int32_t flag = 0;
+        float        speed = -1.0f;   // metres per second, -1 for none
+        float        value = 0.0f;
+    };
+    struct Edge {
+        std::int32_t from = 0;   // the start node is the waypoint count, the end node one more
+        std::int32_t to = 0;
+        float        weight = 0.0f;
+        std::int32_t shortcut = -1;
+    };
+    bool                  redoStartCutOnLap = false;
+    std::int32_t          laps = 1;
+    std::vector<Waypoint> waypoints;
+    std::vector<Edge>     edges;
+};
+
+struct vlRaceOpponentDef {
+    enum Kind : std::uint8_t { kRacer = 0, kPolice = 2, kUnset = 255 };
+    enum Personality { kRamsPlayer, kFishtailPlayer, kBlockPlayer, kAvoidSST, kUseSST, kWeapon5,
+                       kAttackCops, kWeapon7, kWeapon8, kBurnoutStart, kPersonalityCount };
+    enum RubberBand { kMinDist, kMaxDist, kMinThrottle, kMinSpeed, kBehindMinDist, kBehindMaxDist,
+                      kBehindMaxThrottle, kRubberBandCount };
+    static constexpr int kCarAiInfoCount = 8;
+
+    std::uint8_t   car = 0;
+    std::uint8_t   kind = kUnset;
+    std::uint8_t   enabledAtStart = 1;
+    std::uint8_t   respawnCop = 0;
+    std::uint8_t   attackPlayersOnly = 0;
+    std::uint8_t   copRam = 0, copNudge = 0, copBlock = 0, copAlongside = 0;
+    std::uint8_t   competitor = 1;
+    float          throttleLimit = 1.0f;
+    float          initialSpeed = 0.0f;   // metres per second
+    float          rubberBand[kRubberBandCount] = {-1, -1, -1, -1, -1, -1, -1};
+    Vector3        position{};
+    float          heading = 0.0f;   // radians
+    vlRaceRoute    route;
+    std::int8_t    personality[kPersonalityCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    float          earlyStartTime = 0.0f;
+    bool           hasPreRacePath = false;
+    vlRaceShortcut preRacePath;
+    float          carAiInfo[kCarAiInfoCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
+};
+
+struct vlRaceCheckpointData {
+    float        time = 0.0f;
+    Vector3      position{};
+    float        height = 1.0f;
+    float        size = 0.0f;
+    float        radius = 0.0f;
+    float        arrowValue = 10.0f;
+    std::int32_t arrowNumber = 0;
+    std::uint8_t type = 0;   // 0 normal, 1 different
+    std::uint8_t respawnAllowed = 1;
+};
+
+struct vlRaceResetPosition {
+    Vector3 position{};
+    float   heading = 0.0f;   // radians
+};
+
+// Path kinds of helicopters and scripted traffic.
+enum vlRacePathKind : std::int32_t { kPathLoop, kPathToAndFro, kPathStartToEnd };
+
+struct vlRacePathNode {
+    Vector3 position{};
+    Vector3 direction{};
+    float   value = 0.0f;
+    float   heightOffset = 0.0f;
+};
+
+struct vlRaceHelicopterDef {
+    Vector3                     position{}, direction{};
+    std::int32_t                pathKind = kPathStartToEnd;
+    std::int32_t                values[3] = {};
+    float                       speed = 0.0f;
+    bool                        searching = false;
+    bool                        hasHeightOffset = false;
+    std::vector<vlRacePathNode> path;
+};
+
+struct vlRacePropDef {
+    std::string type;
+    Vector3     position{};
+    float       heading = 0.0f;   // radians about the vertical axis
+    std::string animations[4];    // empty for none
+};
+
+struct vlRaceScriptedAmbient {
+    Vector3                     position{}, direction{};
+    std::string                 name;
+    std::int32_t                values[4] = {};
+    float                       speed = 0.0f;
+    std::int32_t                pathKind = kPathStartToEnd;
+    std::vector<vlRacePathNode> path;
+};
+
+struct vlRaceWeatherZone {
+    bool         fog = false;   // else rain
+    std::int32_t value = 0;     // fog kind, or the rain's percent
+    Vector3      centre{};
+    Vector3      extents{};     // fog only
+    float        a = 0.0f;      // fog: two values; rain: the radius in a
+    float        b = 0.0f;
+};
+
+struct vlRaceRoadDensity {
+    std::int32_t road = 0;
+    float        fraction = 0.0f;
+};
+
+struct vlRaceCameraNode {
+    Vector3                  position{}, direction{};
+    std::vector<std::string> animations;
+    std::vector<bool>        transforms;
+};
+
+struct vlRaceSoundDef {
+    Vector3     position{};
+    float       innerRadius = 0.0f;
+    float       outerRadius = 0.0f;
+    std::string sound;
+};
+
+struct vlRaceCopNode {
+    Vector3 position{};
+    float   radiusSquared = 0.0f;
+};
+
+class vlRaceBase {
+public:
+    enum CameraTransition : std::int32_t { kEndOfPreRaceCamera, kCountDownStart, kGo };
+    static constexpr int kRaceTypeCount = 14;
+
+    vlRaceBase();
+    virtual ~vlRaceBase();
+    vlRaceBase(const vlRaceBase&) = delete;
+    vlRaceBase& operator=(const vlRaceBase&) = delete;
+
+    // Opens "tune/race/<city>/<race>.rac" and parses it; false when it cannot be opened. With a
+    // target race, the start position and the countdown lengths go to the target.
+    bool Load(const char* city, const char* race, vlRaceBase* target);
+    // Parses one race file; race types may read more.
+    virtual bool Load(datAsciiTokenizer& t, vlRaceBase* target);
+    // "tune/race/<city>/<file>.srac"; false when it cannot be opened.
+    bool LoadPathFindingShortcuts(const char* city, const char* file);
+    void ReadPathFindingShortcuts(datAsciiTokenizer& t);
+    // "tune/city/<city>.reset" of the configured city; two entries at the origin without one.
+    void LoadResetPositions();
+    void ReadResetPositions(datAsciiTokenizer& t);
+    // The start position and pre-race cameras of the city's default race.
+    bool LoadPreRaceInfo(const char* city);
+    void ReadPreRaceInfo(datAsciiTokenizer& t);
+
+    // The heading of a start direction: atan2(-dx, -dz), y ignored.
+    static float HeadingOf(const Vector3& direction);
+    // A reset heading in degrees reduced below 361 and turned into radians.
+    static float ResetHeading(float degrees);
+    // A percent as a fraction: outside [0, 100) or not a number gives 1.
+    static float PercentToFraction(float percent);
+
+    // Participants: the player records of the configured player count, then the opponents'.
+    void BuildParticipants(int players);
+    int  GetParticipantCount() const { return static_cast<int>(mParticipants.size()); }
+    vlRaceProgress& GetProgress(int i) { return *mParticipants[static_cast<std::size_t>(i)]; }
+
+    // Whether a position is inside checkpoint i: within radius + 0.9 m horizontally (4.5 m more
+    // when widened, except at the last checkpoint), above 1 m below its centre and below its
+    // height. The squared horizontal distance goes to `distance2` when given.
+    bool IsInCheckpoint(int i, const Vector3& position, bool widen, float* distance2) const;
+    // The offset of grid place k of n players from the start with heading h.
+    static Vector3 StartGridOffset(int k, int n, bool customRace, float heading);
+    // The player slot of each grid place, drawn from a generator seeded by the city, weather and
+    // time of day, so every run places the same way; returns the number placed.
+    static int StartGridOrder(int city, int weather, int timeOfDay, int players, const bool present[], int order[]);
+
+    // Standings and results.
+    static bool TimesEqual(float a, float b);
+    // "%i:%02i:%02i" of minutes, seconds and hundredths, at most 99:59:99.
+    static void FormatRaceTime(float seconds, char* text, int size);
+    void UpdateStandings(bool scoreMode, bool teams);
+    void AddScore(int i, int delta, bool teams);
+    void InsertFinisher(int i);
+    void BuildFinishOrder(bool network);
+    // The points a networked race reports for the local peer: beaten players times the
+    // multiplier of its place (10, 5, 2, 1); -1 when it is not among the first four.
+    int  NetworkRacePoints(int localPeer) const;
+    // Per frame while a clock runs: remaining times fall by dt; each player crossing a 5-second
+    // mark is told through `notice` (player, seconds), a player out of time is timed out.
+    void UpdateTimeLimits(float dt, void (*notice)(int player, int seconds));
+
+    std::int32_t GetRaceType() const { return mRaceType; }
+    int          GetOpponentCount() const { return mOpponentCount; }
+    int          GetCheckpointCount() const { return static_cast<int>(mCheckpoints.size()); }
+    int          GetNumLaps() const { return mNumLaps; }
+    const vlRaceOpponentDef&    GetOpponent(int i) const { return mOpponents[i]; }
+    const vlRaceCheckpointData& GetCheckpoint(int i) const { return mCheckpoints[i]; }
+
+    // What the race file gave.
+    std::int32_t  mRaceType = 0;
+    std::int32_t  mOpponentCountRead = 0;
+    std::int32_t  mOpponentCount = 0;
+    std::vector<vlRaceOpponentDef>    mOpponents;
+    std::vector<vlRaceCheckpointData> mCheckpoints;
+    std::vector<vlRaceShortcut>       mShortcuts;
+    std::vector<vlRaceShortcut>       mPathFindingShortcuts;
+    std::vector<vlRaceHelicopterDef>  mHelicopters;
+    std::vector<vlRacePropDef>        mProps;
+    std::vector<vlRaceScriptedAmbient> mScriptedTraffic;
+    std::vector<vlRaceWeatherZone>    mWeatherZones;
+    std::vector<vlRaceRoadDensity>    mAmbientRoads;
+    std::vector<std::int32_t>         mClosedRoads;
+    std::vector<vlRaceCameraNode>     mPreRaceCameras;
+    std::vector<vlRaceSoundDef>       mSounds;
+    std::vector<vlRaceCopNode>        mCopNodes;
+    vlRaceResetPosition               mStartPosition;   // "PlayerPosDir" or "MultiPlayer"
+    std::vector<vlRaceResetPosition>  mResetPositions;
+    std::vector<std::string>          mResetNames;
+    vlRaceTriggerSet mTriggers;
+    vlPickUpManager  mPowerUps;
+    vlRacePeds       mPeds;
+    std::int32_t mNumLaps = 1;
+    float        mRaceStartTime = 0.0f;
+    float        mTrafficDensity = 0.666f;
+    float        mPedDensity = 0.05f;
+    std::string  mHookmanName;
+    std::string  mBreakinHookmanName;
+    std::uint8_t mPreRaceAudio[6] = {0, 0, 0, 0, 1, 0};
+    std::uint8_t mRaceAudio[7] = {1, 1, 1, 1, 1, 1, 1};
+    static constexpr int kMaxPlayers = 8;
+    static constexpr int kMaxParticipants = kMaxPlayers + 11;
+    vlPlayerRaceProgress         mPlayerProgress[kMaxPlayers];
+    std::vector<vlRaceProgress>  mOpponentProgress;
+    std::vector<vlRaceProgress*> mParticipants;
+    bool                         mPlayerPresent[kMaxPlayers] = {};
+    vlRaceTeam                   mTeams[3];
+    std::int32_t                 mTeamOf[kMaxParticipants] = {};
+    // Every racer can finish, so the order has room for all of them.
+    std::uint8_t                 mFinishOrder[kMaxParticipants] = {};
+    std::int32_t                 mFinishCount = 0;
+    bool                         mTimeLimitActive = false;
+    float        mFollowMaxDistance = 200.0f;
+    float        mFollowCountdown = 5.0f;
+    std::int32_t mCameraTransition = kEndOfPreRaceCamera;
+    // The countdown record the header writes, for the race state to take.
+    float        mBeforeCountdownLength = 0.5f;
+    float        mCountdownLength = 3.0f;
+    float        mFinishedLength = 1.5f;
+    bool         mShowCountdown = true;
+    bool         mAudioDelayedCountdown = false;
+
+private:
+    void ReadHeader(datAsciiTokenizer& t, vlRaceBase& target);
+    void ReadSections(datAsciiTokenizer& t);
+    void ReadOpponents(datAsciiTokenizer& t);
+    bool ReadOpponent(datAsciiTokenizer& t, vlRaceOpponentDef& def);
+    void ReadCheckpoints(datAsciiTokenizer& t);
+    void ReadProps(datAsciiTokenizer& t);
+    void ReadHelicopter(datAsciiTokenizer& t, vlRaceHelicopterDef& def);
+    void ReadScriptedAmbient(datAsciiTokenizer& t, vlRaceScriptedAmbient& def);
+    void ReadWeather(datAsciiTokenizer& t, vlRaceWeatherZone& zone);
+    void ReadAmbientRoads(datAsciiTokenizer& t);
+    void ReadClosedRoads(datAsciiTokenizer& t);
+    void ReadCameras(datAsciiTokenizer& t);
+    void ReadSounds(datAsciiTokenizer& t);
+    void ReadCopNodes(datAsciiTokenizer& t);
+    void LimitOpponents();
+};
