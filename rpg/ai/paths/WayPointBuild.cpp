@@ -13,6 +13,7 @@
 #include "rpg/world/parts/WayPointsPolygon.h"
 #include "rpg/world/sorting/SortList2D.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,6 +22,10 @@ using namespace LayerPartFlags;
 
 constexpr float kClearanceFactor = 0.74f;
 constexpr float kOutlineSpacingFactor = 0.9f;
+// A map from a file may be as large as the sort list allows and its polygons may hold any
+// coordinates: the build stops adding way points at this many, and widens its grid so that the
+// grid alone never asks for more than half as many places.
+constexpr std::size_t kMaxWayPoints = 32768;
 
 SIntPair Rounded(float x, float y)
 {
@@ -36,6 +41,7 @@ struct SBuild {
     // A way point at the point unless an obstacle or a way point within the spacing is there.
     bool TryPlace(float x, float y)
     {
+        if (graph.GetWayPointCount() >= kMaxWayPoints) return false;
         if (IsWayPointSpotBlocked(map, x, y, clearance)) return false;
         const SIntPair at = Rounded(x, y);
         if (graph.FindNearestWayPoint(at, graph.GetMinDistBetweenWayPoints(), query, nullptr, nullptr, false))
@@ -134,10 +140,17 @@ void CWayPointMap::Build(CLayer& map, float minSpacing, float connectDistance, C
     ReleaseTempObjectList(polygons);
 
     build.clearance = minSpacing * kClearanceFactor;
-    const float step = (minSpacing + connectDistance) * 0.5f;
+    float step = (minSpacing + connectDistance) * 0.5f;
     if (!(step > 0.0f)) return;
     const float width = static_cast<float>(map.GetSaveData().GetWidth());
     const float height = static_cast<float>(map.GetSaveData().GetHeight());
+    const float places = (width / step) * (height / step);
+    constexpr float kMaxGridPlaces = kMaxWayPoints / 2;  // the rest stay free for the outlines
+    if (places > kMaxGridPlaces) step *= std::sqrt(places / kMaxGridPlaces);
+    // Places go into the quadtree row by row, and a row inserted in order deepens it by one node
+    // per place: a long narrow map would make every neighbour query walk the whole row.
+    constexpr float kMaxGridLine = 512.0f;
+    step = std::max({step, width / kMaxGridLine, height / kMaxGridLine});
     for (std::int32_t row = 0; static_cast<float>(row) * step < height; ++row) {
         for (std::int32_t column = 0; static_cast<float>(column) * step < width; ++column) {
             const std::int32_t dy = g_SecondRandom.RandomRange(-1, 1);

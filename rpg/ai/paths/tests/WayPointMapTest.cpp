@@ -6,6 +6,7 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/parts/WayPointsPolygon.h"
+#include "rpg/world/sorting/SortList2D.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,29 @@ TEST(WayPointGraph, AnOpenMapGetsAJitteredGridJoinedWithinTheConnectDistance)
         EXPECT_EQ(graph.FindWayPointIndexAt(point.GetPosition()), i);
     }
     EXPECT_EQ(graph.FindWayPointIndexAt({-50, -50}), CWayPointMap::kNoIndex);
+}
+
+TEST(WayPointGraph, TheLargestOrNarrowestMapsGetAWiderGridRatherThanEndlessWayPoints)
+{
+    const struct {
+        std::int32_t  width, height;
+        std::uint32_t atMost, atLeast;
+    } cases[] = {
+        {CSortList2D::kMaxMapSize, CSortList2D::kMaxMapSize, 16384, 15000},
+        {CSortList2D::kMaxMapSize, 20, 512, 400},  // one row: no more places than a row may hold
+    };
+    for (const auto& c : cases) {
+        CPathTestMap scene;
+        scene.map.SetSize(c.width, c.height);
+        scene.Build();
+        const CWayPointMap& graph = *scene.map.GetSaveData().GetPathData();
+        EXPECT_LE(graph.GetWayPointCount(), c.atMost) << c.height;
+        EXPECT_GE(graph.GetWayPointCount(), c.atLeast) << c.height;
+        // Still covering the whole map.
+        const CPathWayPoint& last = *graph.GetWayPoint(graph.GetWayPointCount() - 1);
+        EXPECT_GT(last.GetX(), c.width - 400) << c.height;
+        EXPECT_GT(last.GetY(), c.height - 400) << c.height;
+    }
 }
 
 TEST(WayPointGraph, ObstaclesAndOutlinesShapeTheGrid)
