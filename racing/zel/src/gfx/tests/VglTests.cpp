@@ -91,8 +91,9 @@ TEST_F(Vgl, EndCountNeverDrawsPastTheReservationNorBelowZero)
         vglEndCount(c.count);
         const auto draws = Calls("DrawPrimitive");
         ASSERT_EQ(draws.size(), c.primitives ? 1u : 0u) << c.count;
-        if (c.primitives)
+        if (c.primitives) {
             EXPECT_EQ(draws[0].args[2], unsigned(c.primitives)) << c.count;
+        }
         EXPECT_EQ(vglCurrentRing()->cursor, cursor + (c.primitives ? c.reserved : 0)) << c.count;
     }
 }
