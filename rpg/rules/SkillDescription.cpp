@@ -26,7 +26,7 @@ CArrayProperty* RequirementList(const char* name, std::uint32_t countOffset, std
 
 }  // namespace
 
-IMPLEMENT_CLASS_INFO(CSkillDescription, CObject, 2.0f)
+IMPLEMENT_CLASS_INFO(CSkillDescription, CContainerForPlugInBehaviors, 2.0f)
 
 void CSkillDescription::RegisterProperties(CClassInfo& info)
 {
