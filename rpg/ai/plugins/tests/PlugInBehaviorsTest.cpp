@@ -1,12 +1,16 @@
 #include "rpg/ai/plugins/PlugInBehaviorInteractionFilter.h"
 #include "rpg/ai/plugins/PlugInBehaviorLaunchAction.h"
 #include "rpg/ai/plugins/PlugInBehaviorLauncher.h"
+#include "rpg/ai/plugins/PlugInBehaviorOnlyUseIfPathExists.h"
 #include "rpg/ai/plugins/PlugInBehaviorStrikeAction.h"
+#include "rpg/ai/plugins/PlugInBehaviorSwitchTarget.h"
 #include "rpg/ai/plugins/PlugInBehaviorUseAction.h"
+#include "rpg/ai/paths/tests/PathTestMap.h"
 #include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/content/AIInteractionSpecifier.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/world/map/PathPointListListCache.h"
 
 #include <gtest/gtest.h>
 
@@ -180,4 +184,70 @@ TEST(InteractionFilterPlugIn, RefusesOnlyWhenItHasTextThatDiffersFromTheSpecifie
     record.text = "DOOR";
     EXPECT_TRUE(filter.MatchesInteractionFilter(record));
     EXPECT_EQ(record.found, 1);
+}
+
+TEST_F(ActionPlugIns, SwitchingToTheUsersTargetOnlyWhenItHasOneAndTheFlagIsSet)
+{
+    CPlugInBehaviorSwitchTarget on, off;
+    Load(on, "");
+    Load(off, "\tUsers Current Target=0\r\n");
+    auto other = MakeTestPart();
+    SPlugInUseContext context;
+    context.user = user.get(), context.target = other.get();
+    SPlugInLaunch launch;
+    launch.user = user.get(), launch.target = other.get();
+
+    EXPECT_TRUE(on.CanUseNow(context));  // no current target: the event keeps its own
+    EXPECT_EQ(context.target, other.get());
+    user->SetTarget(target.get());
+    EXPECT_TRUE(off.CanUseNow(context));
+    off.Launch(launch);
+    EXPECT_EQ(context.target, other.get());
+    EXPECT_EQ(launch.target, other.get());
+    EXPECT_TRUE(on.CanUseNow(context));
+    EXPECT_EQ(context.target, target.get());
+    on.Launch(launch);
+    EXPECT_EQ(launch.target, target.get());
+    context.target = other.get();
+    on.Strike(context);
+    EXPECT_EQ(context.target, target.get());
+    user->SetTarget(nullptr);
+}
+
+TEST_F(ActionPlugIns, UseNeedsAWalkablePathToTheTargetAndRunsTheActionForTheAnswer)
+{
+    CPathTestMap scene;
+    // A closed box around (500, 240); the target inside it would block its own path if the
+    // search did not leave it out.
+    scene.AddWall(440, 180, 560, 190);
+    scene.AddWall(440, 290, 560, 300);
+    scene.AddWall(440, 180, 450, 300);
+    scene.AddWall(550, 180, 560, 300);
+    scene.Build();
+    CTestMoverPart* walker = scene.AddMover(100, 240);
+    CTestMoverPart* open = scene.AddMover(300, 240);
+    CTestMoverPart* boxed = scene.AddMover(500, 240);
+
+    CPlugInBehaviorOnlyUseIfPathExists plugIn;
+    Load(plugIn, "\tClose Enough=10\r\n\tClose Enough Aspect Ratio=1\r\n" + ActionLine("Path Good Action") +
+                     "\tPath Bad Action=CCountingAction\r\n\t{\r\n\t}\r\n");
+    CCountingAction::s_nRuns = 0;
+    SPlugInUseContext context;
+    context.user = walker, context.target = open;
+    EXPECT_TRUE(plugIn.CanUseNow(context));
+    EXPECT_EQ(CSubjectsAction::s_nRuns, 1);
+    EXPECT_EQ(CSubjectsAction::s_pTrigger, walker);
+    EXPECT_EQ(CSubjectsAction::s_pInstigator, open);
+    EXPECT_FALSE(open->HasFlags(LayerPartFlags::kTemporarilyExcluded));
+
+    context.target = boxed;
+    EXPECT_FALSE(plugIn.CanUseNow(context));
+    EXPECT_EQ(CCountingAction::s_nRuns, 1);
+    EXPECT_EQ(CSubjectsAction::s_nRuns, 1);
+    EXPECT_FALSE(boxed->HasFlags(LayerPartFlags::kTemporarilyExcluded));
+    // The lists went back to the map's cache: asking again takes no new one.
+    const std::uint32_t lists = scene.map.GetSaveData().GetActivePaths()->GetCount();
+    context.target = open;
+    EXPECT_TRUE(plugIn.CanUseNow(context));
+    EXPECT_EQ(scene.map.GetSaveData().GetActivePaths()->GetCount(), lists);
 }
