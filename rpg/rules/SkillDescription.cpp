@@ -1,5 +1,6 @@
 #include "rpg/rules/SkillDescription.h"
 
+#include "rpg/ai/search/SearchForTrapsAndSecrets.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/EmbeddedObjectProperty.h"
@@ -26,7 +27,7 @@ CArrayProperty* RequirementList(const char* name, std::uint32_t countOffset, std
 
 }  // namespace
 
-IMPLEMENT_CLASS_INFO(CSkillDescription, CObject, 2.0f)
+IMPLEMENT_CLASS_INFO(CSkillDescription, CContainerForPlugInBehaviors, 2.0f)
 
 void CSkillDescription::RegisterProperties(CClassInfo& info)
 {
@@ -74,6 +75,7 @@ void CSkillDescription::RegisterProperties(CClassInfo& info)
     info.AddProperty(RequirementList("Cast Requirements/Cast Requirements", MemberOffset(&C::m_nCast),
                                      MemberOffset(&C::m_nCastAlloc), MemberOffset(&C::m_CastRequirementList)));
     info.AddIgnoredPropertyName("Expression Types");
+    AddSecretSearchProperties(info);
 }
 
 const CStr& CSkillDescription::GetCharacterCreationDescription() const

@@ -2,8 +2,9 @@
 // CSkillDescription, the skill list and the skill hierarchy
 //
 // Every skill and spell is a CSkillDescription read from "<Name>.Skill" below "Resources|Skills"
-// and kept in the program-wide skill list; everything else names a skill by its index in that
-// list. A skill's "Parent Skill" makes it a child of another; LinkSkillHierarchy, run once when
+// and kept in the program-wide skill list: a container of the plug-in behaviours that give it
+// its effect (a spell is a skill one of whose plug-ins answers IsSpell). Everything else names a
+// skill by its index in that list. A skill's "Parent Skill" makes it a child of another; LinkSkillHierarchy, run once when
 // the game sets up its resources, builds each skill's child list and fixes the children's value
 // types: children of a "Sum of childrens values" skill count as "Normal", children of any other
 // skill become "Parents value minus differential" (index 0, the first skill, counts as no parent
@@ -16,6 +17,7 @@
 //
 // Contract: skills own their expressions; child lists hold skill-list indexes. Main thread only.
 
+#include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/objects/Object.h"
@@ -29,7 +31,7 @@
 class CAICharacterProfile;
 class CExpression;
 
-class CSkillDescription : public CObject {
+class CSkillDescription : public CContainerForPlugInBehaviors {
     DECLARE_CLASS_INFO(CSkillDescription)
 
 public:

@@ -11,7 +11,7 @@ CVirtualArrayItemProperty* g_pSpiritProperty = nullptr;  // borrowed: the profil
 
 }  // namespace
 
-IMPLEMENT_CLASS_INFO(CSpirit, CObject, 1.0f)
+IMPLEMENT_CLASS_INFO(CSpirit, CContainerForPlugInBehaviors, 1.0f)
 
 void CSpirit::RegisterProperties(CClassInfo& info)
 {
@@ -22,7 +22,12 @@ void CSpirit::RegisterProperties(CClassInfo& info)
                                                                sizeof(CLocalizedText), 0, "", nullptr));
 }
 
-void CSpirit::Apply(const SCharacterTraitContext&) {}
+void CSpirit::Apply(const SCharacterTraitContext& context)
+{
+    SPlugInEquip equip;
+    equip.profile = context.m_pProfile;
+    Equip(equip);
+}
 
 CNamedResourceList<CSpirit>& GetSpiritList()
 {

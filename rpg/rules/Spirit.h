@@ -2,13 +2,14 @@
 // CSpirit, the spirit list, the character's spirit, CHasSpirit, CSetCharacterSpiritAction
 //
 // Every character has one spirit, chosen at character creation from the spirit list
-// ("<Name>.Spirit.txt" files). What a spirit does to its character its plug-in behaviours do,
-// applied whenever the character's statistics are set up; the plug-in behaviours are not built
-// yet, so applying a spirit changes nothing for now. The character's spirit is the dynamic
-// property "Spirit" of the profile (a spirit list index, default the first spirit).
+// ("<Name>.Spirit.txt" files). What a spirit does to its character its plug-in behaviours
+// ("Behaviors/PlugIn Behaviors") do: they are equipped on the character whenever its statistics
+// are set up. The character's spirit is the dynamic property "Spirit" of the profile (a spirit
+// list index, default the first spirit).
 //
 // Contract: main thread only.
 
+#include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/objects/Object.h"
@@ -22,7 +23,7 @@
 
 class CAICharacterProfile;
 
-class CSpirit : public CObject {
+class CSpirit : public CContainerForPlugInBehaviors {
     DECLARE_CLASS_INFO(CSpirit)
 
 public:

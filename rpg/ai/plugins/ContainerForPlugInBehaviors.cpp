@@ -200,3 +200,13 @@ void CContainerForPlugInBehaviors::AddPlugInsFrom(const CContainerForPlugInBehav
         if (!placed) AddPlugIn(clone);
     }
 }
+
+void CContainerForPlugInBehaviors::Equip(SPlugInEquip& equip)
+{
+    ForEach([&](CPlugInBehavior& p) { p.Equip(equip); });
+}
+
+void CContainerForPlugInBehaviors::Unequip(SPlugInEquip& equip)
+{
+    ForEach([&](CPlugInBehavior& p) { p.Unequip(equip); });
+}

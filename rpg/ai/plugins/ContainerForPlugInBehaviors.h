@@ -37,6 +37,8 @@ public:
     void         PlaySequence(SPlugInSequence& sequence);
     bool         HandleMessage(CMessage* message);
     bool         MatchesInteractionFilter(SPlugInFilter& filter);
+    void         Equip(SPlugInEquip& equip);
+    void         Unequip(SPlugInEquip& equip);
 
     // The first plug-in of exactly the class, or none.
     CPlugInBehavior* FindPlugInOfClass(const CClassInfo* classInfo) const;

@@ -1,5 +1,8 @@
 #include "rpg/ai/plugins/PlugInBehavior.h"
 
+#include "rpg/ai/base/AIBase.h"
+#include "rpg/script/Action.h"
+
 IMPLEMENT_ABSTRACT_CLASS_INFO(CPlugInBehavior, CObject, 1.0f)
 
 void CPlugInBehavior::RegisterProperties(CClassInfo& info) { info.SetCategory("PlugInBehavior"); }
@@ -32,3 +35,13 @@ void         CPlugInBehavior::Describe(SPlugInDescription&) {}
 void         CPlugInBehavior::PlaySequence(SPlugInSequence&) {}
 bool         CPlugInBehavior::HandleMessage(CMessage*) { return false; }
 bool         CPlugInBehavior::MatchesInteractionFilter(SPlugInFilter&) { return false; }
+void         CPlugInBehavior::Equip(SPlugInEquip&) {}
+void         CPlugInBehavior::Unequip(SPlugInEquip&) {}
+
+bool CPlugInBehavior::RunAction(CAction*& field, CLayer* map, CLayerPart* triggerPart, CAIBase* triggerAI,
+                                CLayerPart* instigator)
+{
+    if (!field) return false;
+    return field->ExecuteFromOwner(map, triggerPart, triggerAI ? AsTriggerAI(triggerAI) : nullptr, instigator, this,
+                                   &field);
+}

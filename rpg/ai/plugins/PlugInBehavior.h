@@ -13,7 +13,10 @@
 
 #include <cstdint>
 
+class CAIBase;
+class CAction;
 class CFrameInterface;
+class CLayer;
 class CMessage;
 
 class CPlugInBehavior : public CObject {
@@ -42,6 +45,14 @@ public:
     virtual void          PlaySequence(SPlugInSequence& sequence);
     virtual bool          HandleMessage(CMessage* message);
     virtual bool          MatchesInteractionFilter(SPlugInFilter& filter);
+    virtual void          Equip(SPlugInEquip& equip);
+    virtual void          Unequip(SPlugInEquip& equip);
+
+protected:
+    // Runs the action held in `field` with this plug-in as its owner; false without an action.
+    // The trigger AI is the given AI when it can act as one (a character profile), else none.
+    bool RunAction(CAction*& field, CLayer* map, CLayerPart* triggerPart, CAIBase* triggerAI,
+                   CLayerPart* instigator);
 };
 
 // The character whose item, skill or spell runs an action just now (Use, OnSelected,

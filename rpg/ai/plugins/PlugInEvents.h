@@ -72,6 +72,11 @@ struct SPlugInSequence {
     std::uint8_t                     startPartWay = 0;
 };
 
+// Handed to Equip and Unequip: the character that equips the item or takes on the spirit.
+struct SPlugInEquip {
+    CAICharacterProfile* profile = nullptr;
+};
+
 struct SPlugInFilter {
     CStr         text;
     std::uint8_t found = 0;  // set by every plug-in that has filter text

@@ -1,0 +1,17 @@
+#include "rpg/ai/plugins/PlugInBehaviorLaunchAction.h"
+
+#include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/world/parts/LayerPart.h"
+
+IMPLEMENT_CLASS_INFO(CPlugInBehaviorLaunchAction, CPlugInBehavior, 1.0f)
+
+void CPlugInBehaviorLaunchAction::RegisterProperties(CClassInfo& info)
+{
+    info.AddProperty(NewActionProperty("Launch Action", MemberOffset(&CPlugInBehaviorLaunchAction::m_pLaunchAction)));
+}
+
+void CPlugInBehaviorLaunchAction::Launch(SPlugInLaunch& launch)
+{
+    RunAction(m_pLaunchAction, launch.user ? launch.user->GetMap() : nullptr, launch.user, nullptr, launch.user);
+}
