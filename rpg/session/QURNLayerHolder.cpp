@@ -1,6 +1,7 @@
 #include "rpg/session/QURNLayerHolder.h"
 
 #include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/InventoryItem.h"
 #include "rpg/content/MeleeTypeLists.h"
 #include "rpg/rules/CharacterAttribute.h"
 #include "rpg/rules/CharacterPerk.h"
@@ -37,6 +38,7 @@ void CQURNLayerHolder::RegisterResourceFolders()
     GetSkillDescriptionList().SetFolder("Skills", "Resources|Skills", 0);
     GetRaceList().SetFolder("Races", "Resources", 0);
     GetGameTypeList().SetFolder("Game Types", "Resources/Game Types", 0);
+    GetInventoryItemList().SetFolder("Inventory Items", "Resources", 0);
     GetMeleeSkillList().SetFolder("Melee Skill Types", "Resources|Melee Skills", 0);
     GetMeleeDualWieldList().SetFolder("Melee Dual Wield Types", "Resources|Melee Dual Weild", 0);
     LinkSkillHierarchy();
