@@ -2,6 +2,7 @@
 
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/InventoryItem.h"
+#include "rpg/content/InventoryItemPlugInBehavior.h"
 #include "rpg/content/InventoryMessages.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"
@@ -80,6 +81,21 @@ bool CAIInventory::AddItem(CInventoryItem* item, CLayerPart* character)
         return true;
     }
     m_bChanged = 1;
+    // The new stack fills the carried stacks in the order they were picked up.
+    const CClassInfo* merge = CInventoryItemPlugInBehaviorMergeMultipleInstances::GetStaticClassInfo();
+    for (std::uint32_t i = 0; i < m_InventoryItemArray.GetCount(); ++i) {
+        CInventoryItem* carried = GetItemAt(i);
+        if (!carried) continue;
+        for (std::uint32_t p = 0; p < carried->GetPlugInCount(); ++p) {
+            CPlugInBehavior* plugIn = carried->GetPlugIn(p);
+            if (!plugIn || plugIn->GetClassInfo() != merge) continue;
+            static_cast<CInventoryItemPlugInBehaviorMergeMultipleInstances*>(plugIn)->MergeFrom(*carried, *item);
+            if (item->IsMergedAway()) {
+                delete item;
+                return true;
+            }
+        }
+    }
     const std::uint32_t count = m_InventoryItemArray.GetCount();
     g_pItemsProperty->Resize(this, count + 1);
     m_InventoryItemArray[count] = item;

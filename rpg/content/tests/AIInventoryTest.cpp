@@ -202,3 +202,71 @@ TEST_F(AIInventoryTest, InventoriesSaveAndReadBack)
 }
 
 }  // namespace
+
+namespace {
+
+// Items stacked by the merge behaviour.
+class ItemStackTest : public RolePlayingDataTest {
+protected:
+    static CInventoryItem* Stack(int current, float value = 1.0f, const char* name = "Arrow", int maximum = 999)
+    {
+        auto* item = new CInventoryItem;
+        item->ResetToDefaults();
+        const std::string body = "PlugIn Behaviors=Array\n{\nPlugIn Behavior=CInventoryItemPlugInBehaviorWeaponMelee\n"
+                                 "{\n}\nPlugIn Behavior=CInventoryItemPlugInBehaviorMergeMultipleInstances\n{\n"
+                                 "Current Count=" + std::to_string(current) + "\nMaximum Count=" +
+                                 std::to_string(maximum) + "\n}\n}\nDisplay Name=" + name + "\n";
+        EXPECT_TRUE(LoadText(*item, Object("CInventoryItem", body)));
+        item->SetValue(value);
+        return item;
+    }
+};
+
+TEST_F(ItemStackTest, NewStacksFillCarriedOnesOfTheSameNameAndValue)
+{
+    const struct {
+        int         carried;
+        float       value;
+        const char* name;
+        int         carriedAfter;
+        int         newEntry;  // 0: merged away
+    } cases[] = {
+        {997, 1.0f, "Arrow", 999, 3},
+        {990, 1.0f, "Arrow", 995, 0},
+        {999, 1.0f, "Arrow", 999, 5},  // full: nothing merges
+        {10, 1.5f, "Arrow", 10, 5},    // another value
+        {10, 1.0f, "Bolt", 10, 5},     // another name
+        {-1, 1.0f, "Arrow", -1, 5},    // an endless supply takes nothing
+    };
+    for (const auto& c : cases) {
+        CAIInventory inventory;
+        inventory.ResetToDefaults();
+        inventory.AddItem(Stack(c.carried), nullptr);
+        inventory.AddItem(Stack(5, c.value, c.name), nullptr);
+        EXPECT_EQ(inventory.GetItemAt(0)->GetItemCount(), c.carriedAfter) << c.carried << c.name << c.value;
+        ASSERT_EQ(inventory.GetItemCount(), c.newEntry ? 2u : 1u) << c.carried << c.name << c.value;
+        if (c.newEntry) EXPECT_EQ(inventory.GetItemAt(1)->GetItemCount(), c.newEntry);
+    }
+}
+
+TEST_F(ItemStackTest, ConsumingTakesWhatIsThereAndKeepsEndlessSupplies)
+{
+    CAIInventory inventory;
+    inventory.ResetToDefaults();
+    CInventoryItem* two = Stack(2);
+    CInventoryItem* endless = Stack(-1);
+    inventory.AddItem(two, nullptr);
+    inventory.AddItem(endless, nullptr);
+    EXPECT_TRUE(inventory.RemoveInstances(two, 3, nullptr));
+    EXPECT_FALSE(inventory.RemoveInstances(endless, 3, nullptr));
+    ASSERT_EQ(inventory.GetItemCount(), 1u);
+    EXPECT_EQ(inventory.GetItemAt(0)->GetItemCount(), -1);
+
+    CInventoryItem* four = Stack(4, 10.0f);
+    four->SetStackSize(20);
+    EXPECT_FLOAT_EQ(four->GetValue(nullptr), 2.0f);
+    EXPECT_EQ(four->GetItemCount(), 20);
+    delete four;
+}
+
+}  // namespace
