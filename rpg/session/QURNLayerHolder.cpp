@@ -1,6 +1,7 @@
 #include "rpg/session/QURNLayerHolder.h"
 
 #include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/AIInventory.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/content/MeleeTypeLists.h"
 #include "rpg/rules/CharacterAttribute.h"
@@ -58,6 +59,9 @@ void CQURNLayerHolder::SpawnPlayers(CLayer* map, std::int32_t party, const char*
         profile->InitializeStats(false);
         profile->SetClientPlayerID(player);
         character->AddAI(profile);
+        auto* inventory = new CAIInventory;  // the character's from now on
+        inventory->ResetToDefaults();
+        character->AddAI(inventory);
         profile->NotifyPerksOfNewActor(character);
         map->AddLayerPart(character);
         GetPlayerCharacters().Add(character);
