@@ -245,7 +245,9 @@ TEST_F(ItemStackTest, NewStacksFillCarriedOnesOfTheSameNameAndValue)
         inventory.AddItem(Stack(5, c.value, c.name), nullptr);
         EXPECT_EQ(inventory.GetItemAt(0)->GetItemCount(), c.carriedAfter) << c.carried << c.name << c.value;
         ASSERT_EQ(inventory.GetItemCount(), c.newEntry ? 2u : 1u) << c.carried << c.name << c.value;
-        if (c.newEntry) EXPECT_EQ(inventory.GetItemAt(1)->GetItemCount(), c.newEntry);
+        if (c.newEntry) {
+            EXPECT_EQ(inventory.GetItemAt(1)->GetItemCount(), c.newEntry);
+        }
     }
 }
 
