@@ -1,6 +1,9 @@
 #include "rpg/session/QURNLayerHolder.h"
 
 #include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/AIInventory.h"
+#include "rpg/content/InventoryItem.h"
+#include "rpg/content/MeleeTypeLists.h"
 #include "rpg/rules/CharacterAttribute.h"
 #include "rpg/rules/CharacterPerk.h"
 #include "rpg/rules/CharacterTrait.h"
@@ -36,6 +39,9 @@ void CQURNLayerHolder::RegisterResourceFolders()
     GetSkillDescriptionList().SetFolder("Skills", "Resources|Skills", 0);
     GetRaceList().SetFolder("Races", "Resources", 0);
     GetGameTypeList().SetFolder("Game Types", "Resources/Game Types", 0);
+    GetInventoryItemList().SetFolder("Inventory Items", "Resources", 0);
+    GetMeleeSkillList().SetFolder("Melee Skill Types", "Resources|Melee Skills", 0);
+    GetMeleeDualWieldList().SetFolder("Melee Dual Wield Types", "Resources|Melee Dual Weild", 0);
     LinkSkillHierarchy();
 }
 
@@ -53,6 +59,9 @@ void CQURNLayerHolder::SpawnPlayers(CLayer* map, std::int32_t party, const char*
         profile->InitializeStats(false);
         profile->SetClientPlayerID(player);
         character->AddAI(profile);
+        auto* inventory = new CAIInventory;  // the character's from now on
+        inventory->ResetToDefaults();
+        character->AddAI(inventory);
         profile->NotifyPerksOfNewActor(character);
         map->AddLayerPart(character);
         GetPlayerCharacters().Add(character);

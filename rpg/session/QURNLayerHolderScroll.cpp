@@ -1,6 +1,7 @@
 // The game's session as the scroll screen's host: the players' scrolling state lives in their
 // records, the direction travels as a command to the server, and views move through the
 // session's MoveViewTo.
+#include "rpg/content/InventoryItem.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/script/NonInteractiveSequence.h"
 #include "rpg/session/GameNetwork.h"
@@ -29,6 +30,7 @@ void CQURNLayerHolder::UpdateSession(float seconds)
         local->mouseY = mouse.y;
         m_pScrollScreen->SampleScrollDirection(mouse.x, mouse.y);
     }
+    AdvanceItemDescriptionStamp(seconds);  // item damage texts follow the characters' statistics
     CLayerHolder::UpdateSession(seconds);
 }
 

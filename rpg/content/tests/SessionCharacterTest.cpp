@@ -1,7 +1,10 @@
 // The game's session makes each party member's character with a profile of its race, runs it
 // every frame and logs game events for player 0; the party variables read the session's players.
+// Each character also carries an inventory, weighed against its "CarryWeight".
 #include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/AIInventory.h"
 #include "rpg/content/GameEventLog.h"
+#include "rpg/content/InventoryItem.h"
 #include "rpg/content/PrintCombatTextAction.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
@@ -30,6 +33,8 @@ protected:
         Put("Resources/Skills/Lore.Skill", Object("CSkillDescription", ""));
         Put("Resources/Derived Character Attributes/Mojo.DerivedCharacterAttribute",
             Object("CDerivedCharacterAttribute", "Expression=" + Constant(3.0f)));
+        PutDerived("CarryWeight", 9.4f);
+        Put("Resources/Items/Anvil.InventoryItem", Object("CInventoryItem", "Encumbrance=10\n"));
         Put("Resources/Elf.Race", Object("CRace", "Spendable Skill Points to Start With=7\n"));
         m_session = std::make_unique<CTestGame>();  // points the lists at their folders
         std::unique_ptr<CLayer> map(new CLayer(m_session->GetBackBuffer()));
@@ -82,6 +87,23 @@ TEST_F(SessionCharacterTest, ANewGamesCharactersStartWithTheirRaceAndPlayerZeroK
     m_session->EndGame();
     ASSERT_TRUE(average.Evaluate(nullptr, value));
     EXPECT_EQ(value, 0.0f) << "no players";
+}
+
+TEST_F(SessionCharacterTest, NewGamesGivePlayerCharactersAnInventory)
+{
+    ASSERT_TRUE(m_session->StartNewGame(1, "Field", nullptr, 0));
+    CAIInventory* inventory = CAIInventory::GetLocalPlayerInventory();
+    ASSERT_NE(inventory, nullptr);
+    CInventoryItemList& items = GetInventoryItemList();
+    auto* anvil = new CInventoryItem;
+    anvil->CopyPropertiesFrom(*items.GetAt(items.FindIndexByName("Anvil", 0)));
+    ASSERT_TRUE(CAIInventory::AddItemToCharacter(anvil, m_session->GetFirstPlayerCharacter()));
+    EXPECT_EQ(anvil->GetUniqueSelectID(), CAIInventory::kFirstSelectID);
+    EXPECT_FALSE(inventory->WasEncumberedLastUpdate());
+    inventory->Update(m_session->GetFirstPlayerCharacter(), 1.0f / 30.0f);
+    EXPECT_EQ(inventory->GetEncumbranceTotal(), 10);
+    EXPECT_TRUE(inventory->WasEncumberedLastUpdate()) << "10 against a capacity of 9";
+    m_session->EndGame();
 }
 
 }  // namespace

@@ -1,0 +1,248 @@
+#include "rpg/content/InventoryItem.h"
+
+#include "rpg/ai/plugins/PlugInEvents.h"
+#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/InventoryGroupingCategory.h"
+#include "rpg/core/properties/ArrayProperty.h"
+#include "rpg/core/properties/BoolProperty.h"
+#include "rpg/core/properties/EnumProperty.h"
+#include "rpg/core/properties/IntProperty.h"
+#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/StringProperty.h"
+#include "rpg/core/text/LocalizedCaption.h"
+#include "rpg/models/ModelList.h"
+#include "rpg/rules/CharacterSlotType.h"
+#include "rpg/world/entities/EntityAnimated.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+constexpr const char* kDamageToken = "%s[damage]";
+constexpr int         kDamageTokenLength = 10;
+constexpr double      kDescriptionStampPeriod = 0.5;
+constexpr const char* kGradeNames[CInventoryItem::kGradeCount] = {"Basic", "Better", "Special"};
+
+std::uint32_t g_nDescriptionStamp = 0;
+double        g_fStampAccumulator = 9e9;  // so that the first update advances the stamp
+
+CArrayProperty* g_pImagesProperty = nullptr;  // borrowed: the class's registered property
+
+// A list index looked up by name once, and again while the list lacks it.
+std::uint32_t KeptIndex(CVirtualArrayBase& list, const char* name, std::uint32_t& kept)
+{
+    if (kept == kNoIndex || list.GetItemName(kept) == nullptr) kept = list.FindIndexByName(name, 0);
+    return kept;
+}
+}  // namespace
+
+IMPLEMENT_CLASS_INFO(CInventoryItem, CInventoryItemBase, 1.0f)
+
+CInventoryItem::CInventoryItem()
+{
+    // Construction, unlike the registered default, marks the damage text as not yet located.
+    GetStaticClassInfo();  // registers the picture array
+    g_pImagesProperty->Resize(this, kGradeCount, kNoIndex, true);
+}
+
+void CInventoryItem::RegisterProperties(CClassInfo& info)
+{
+    using C = CInventoryItem;
+    auto* name = CStringProperty::CStringPropertyLocalized("Display Name", MemberOffset(&C::m_DisplayName),
+                                                           sizeof(CLocalizedText), 1, "unnamed", nullptr);
+    name->SetDisplayName("Identified Name");  // the older name, read as well
+    info.AddProperty(name);
+    info.AddProperty(CStringProperty::CStringPropertyLocalized("Description", MemberOffset(&C::m_Description),
+                                                               sizeof(CLocalizedText), 0, kDamageToken, nullptr));
+    using A = TProfileArray<std::uint32_t>;
+    const std::uint32_t images = MemberOffset(&C::m_InventoryWindowModelIndexPerGrade);
+    g_pImagesProperty = new CArrayProperty(
+        "Model/Inventory Window Images", images + offsetof(A, m_nCount), sizeof(A), images + offsetof(A, m_nCapacity),
+        images + offsetof(A, m_pData), images, true,
+        new CVirtualArrayItemProperty("Model/Inventory Window Image", 0, 4, 0, &GetModelList(), nullptr, nullptr), 0,
+        nullptr);
+    info.AddProperty(g_pImagesProperty);
+    info.AddProperty(new CStringProperty("Debug/Whole Item Display Name", MemberOffset(&C::m_WholeItemDisplayName),
+                                         sizeof(CStr), 0, "", nullptr));
+    info.AddProperty(new CStringProperty("Debug/Whole Item Description", MemberOffset(&C::m_WholeItemDescription),
+                                         sizeof(CStr), 0, "", nullptr));
+    info.AddProperty(new CIntProperty("Debug/Damage Location", MemberOffset(&C::m_nDamageLocation), 4, 0, 0, nullptr,
+                                      0, 0));
+    info.AddProperty(new CIntProperty("Debug/Damage Length", MemberOffset(&C::m_nDamageLength), 4, 0, 0, nullptr, 0, 0));
+    info.AddProperty(new CIntProperty("Debug/Number Of Additions Added", MemberOffset(&C::m_nAdditionsAdded), 4, 0, 0,
+                                      nullptr, 0, 0));
+    info.AddProperty(new CVirtualArrayItemProperty("Slot Used In", MemberOffset(&C::m_nSlotUsedIn), 4, 1,
+                                                   &GetCharacterSlotTypeList(), nullptr, nullptr));
+    info.AddProperty(new CEnumProperty("Debug/Sub Slot Used In", MemberOffset(&C::m_nSubSlotUsedIn), 4, 0, 0, nullptr,
+                                       0, 0));
+    auto* hands = new CEnumProperty("Number Hands Needed", MemberOffset(&C::m_nHandsNeeded), 4, 0, 0, nullptr, 0, 0);
+    hands->AddValueName(0, "None");
+    hands->AddValueName(1, "One");
+    hands->AddValueName(2, "Two");
+    info.AddProperty(hands);
+    info.AddProperty(new CIntProperty("Debug/Unique Select ID", MemberOffset(&C::m_nUniqueSelectID), 4, 0, 0, nullptr,
+                                      0, 0));
+    info.AddProperty(new CBoolProperty("Debug/IsCurrentlyUsedByPlayer", MemberOffset(&C::m_bIsCurrentlyUsedByPlayer),
+                                       1, 0, false, nullptr));
+    auto* category = new CVirtualArrayItemProperty("Catagory for display Grouping",
+                                                   MemberOffset(&C::m_nGroupingCategory), 4, 0,
+                                                   &GetInventoryGroupingCategoryList(), nullptr, nullptr);
+    category->SetDisplayName("Grouping Catagory");  // the older name, read as well
+    info.AddProperty(category);
+    auto* grade = new CEnumProperty("Debug/Item Grade", MemberOffset(&C::m_nItemGrade), 4, 0, kBasic, nullptr, 0, 0);
+    for (std::uint32_t i = 0; i < kGradeCount; ++i) grade->AddValueName(i, kGradeNames[i]);
+    info.AddProperty(grade);
+    info.AddProperty(new CVirtualArrayItemProperty("Origonal Item", MemberOffset(&C::m_nOriginalItem), 4, 0,
+                                                   &GetInventoryItemList(), nullptr, nullptr));
+}
+
+void CInventoryItem::ResetToDefaults()
+{
+    CInventoryItemBase::ResetToDefaults();
+    // One picture per grade, each none.
+    g_pImagesProperty->Resize(this, kGradeCount, kNoIndex, true);
+    m_nDamageLocation = -1;
+}
+
+const CStr& CInventoryItem::GetWholeItemDisplayName()
+{
+    if (m_WholeItemDisplayName.IsEmpty()) m_WholeItemDisplayName = m_DisplayName.GetText();
+    return m_WholeItemDisplayName;
+}
+
+CStr CInventoryItem::BuildDamageText(CAICharacterProfile* profile)
+{
+    SPlugInDescription description(profile ? profile->GetActor() : nullptr, profile, ", ");
+    Describe(description);
+    return description.text;
+}
+
+CStr CInventoryItem::GetWholeItemDescription(CAICharacterProfile* profile)
+{
+    const int length = m_WholeItemDescription.GetLength();
+    // A saved damage span outside the text cannot be refreshed in place: build the text afresh.
+    const bool spanValid = m_nDamageLocation == -1 ||
+                           (m_nDamageLocation >= 0 && m_nDamageLength >= 0 &&
+                            m_nDamageLocation <= length && m_nDamageLength <= length - m_nDamageLocation);
+    if (m_WholeItemDescription.IsEmpty() || !spanValid) {
+        m_nDescriptionStamp = g_nDescriptionStamp;
+        CStr text = m_Description.GetText();
+        m_nDamageLocation = text.Find(kDamageToken);
+        m_nDamageLength = kDamageTokenLength;
+        if (m_nDamageLocation != -1) {
+            text.Delete(m_nDamageLocation, kDamageTokenLength);
+            const CStr damage = BuildDamageText(profile);
+            text.Insert(m_nDamageLocation, damage);
+            m_nDamageLength = damage.GetLength();
+        }
+        m_WholeItemDescription = text;
+    } else if (m_nDescriptionStamp != g_nDescriptionStamp) {
+        m_nDescriptionStamp = g_nDescriptionStamp;
+        if (m_nDamageLocation != -1) {
+            m_WholeItemDescription.Delete(m_nDamageLocation, m_nDamageLength);
+            const CStr damage = BuildDamageText(profile);
+            m_WholeItemDescription.Insert(m_nDamageLocation, damage);
+            m_nDamageLength = damage.GetLength();
+        }
+    }
+    return m_WholeItemDescription;
+}
+
+CStr CInventoryItem::GetDescriptionWithWeight(CAICharacterProfile* profile)
+{
+    static const CLocalizedCaption weightCaption("Weight = %d");
+    CStr text = GetWholeItemDescription(profile);
+    CStr weight = weightCaption;
+    CStr number;
+    number.SetInt(GetEncumbrance());
+    weight.ReplaceFirst("%d", number);
+    if (!text.IsEmpty() && !weight.IsEmpty()) text.AppendChar('\n');
+    text.Append(weight);
+    return text;
+}
+
+std::uint32_t CInventoryItem::GetInventoryWindowImage() const
+{
+    const std::uint32_t* image = m_InventoryWindowModelIndexPerGrade.At(m_nItemGrade);
+    return image ? *image : 0;
+}
+
+bool CInventoryItem::IsQuestItem() const
+{
+    static std::uint32_t kept = kNoIndex;
+    const std::uint32_t quest = KeptIndex(GetInventoryGroupingCategoryList(), "Quest Items", kept);
+    return quest != kNoIndex && m_nGroupingCategory == quest;
+}
+
+void CInventoryItem::OnEquipped(std::uint32_t subSlot, CLayerPart* character)
+{
+    if (m_bIsCurrentlyUsedByPlayer) return;
+    m_bIsCurrentlyUsedByPlayer = 1;
+    m_nSubSlotUsedIn = subSlot;
+    SPlugInSelection selection;
+    selection.profile = CAICharacterProfile::GetFromLayerPart(character);
+    if (character && character->IsKindOf(CEntityAnimated::GetStaticClassInfo())) selection.character = character;
+    OnSelected(selection);
+}
+
+void CInventoryItem::OnUnequipped(CLayerPart* character)
+{
+    if (!m_bIsCurrentlyUsedByPlayer) return;
+    m_bIsCurrentlyUsedByPlayer = 0;
+    m_nSubSlotUsedIn = kUnequippedSubSlot;
+    SPlugInSelection selection;
+    selection.profile = CAICharacterProfile::GetFromLayerPart(character);
+    if (character && character->IsKindOf(CEntityAnimated::GetStaticClassInfo())) selection.character = character;
+    OnDeselected(selection);
+}
+
+void CInventoryItem::SetStackSize(std::int32_t count)
+{
+    const std::int32_t instances = GetItemCount();
+    if (instances < 2) return;
+    const float value = GetValue(nullptr);
+    // The default rounding mode rounds halves to even: 10 over 4 instances is worth 2 each.
+    float each = std::nearbyint(value / static_cast<float>(instances));
+    if (value > 0.0f && each < 1.0f) each = 1.0f;
+    SetValue(each);
+    AddInstances(count);
+}
+
+void CInventoryItem::ReadCustomProperties(const char* name, const char* value, CFileStream* stream)
+{
+    if (CStr(name).CompareNoCase(CStr("Inventory Window")) != 0) {
+        CInventoryItemBase::ReadCustomProperties(name, value, stream);
+        return;
+    }
+    // The older single picture stands for every grade present now.
+    const std::uint32_t model = GetModelList().FindOrReport(value, 0);
+    for (std::uint32_t i = 0; i < m_InventoryWindowModelIndexPerGrade.GetCount(); ++i)
+        m_InventoryWindowModelIndexPerGrade[i] = model;
+}
+
+CObject* CInventoryItemList::GetItem(std::uint32_t index)
+{
+    const bool loaded = IsItemLoaded(index);
+    CObject* object = CNamedResourceList<CInventoryItem>::GetItem(index);
+    if (!loaded && object && object->IsKindOf(CInventoryItem::GetStaticClassInfo()))
+        static_cast<CInventoryItem*>(object)->SetOriginalItem(index);
+    return object;
+}
+
+CInventoryItemList& GetInventoryItemList()
+{
+    static CInventoryItemList list("InventoryItem", nullptr);
+    return list;
+}
+
+void AdvanceItemDescriptionStamp(double elapsedSeconds)
+{
+    g_fStampAccumulator += elapsedSeconds;
+    if (g_fStampAccumulator > kDescriptionStampPeriod) {
+        g_fStampAccumulator = 0.0;
+        ++g_nDescriptionStamp;
+    }
+}
+
+std::uint32_t GetItemDescriptionStamp() { return g_nDescriptionStamp; }
