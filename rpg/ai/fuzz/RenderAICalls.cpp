@@ -5,6 +5,8 @@
 // Inputs up to 256 bytes: every body is a few 32-bit fields, as the size check below.
 #include "rpg/ai/rendering/PushFogOfWar.h"
 #include "rpg/ai/rendering/RemoveColorOverlay.h"
+#include "rpg/ai/rendering/RippleGroundAction.h"
+#include "rpg/core/maths/MathTables.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/Layer.h"
@@ -19,6 +21,7 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SelectBackend("headless");
+    BuildMathTables();
     auto* game = new CLayerHolder(800, 600);
     auto* map = new CLayer(game->GetBackBuffer());
     map->SetSize(2048, 2048);
@@ -32,12 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1 || size > 256) return 0;
     using Handler = void (*)(CMessageBlock&);
     static const Handler handlers[] = {&CAIPushFogOfWar::HandleUpdateXY, &CAIPushFogOfWar::HandleUpdateDistanceInfo,
-                                       &CAIRemoveColorOverlay::HandleBeginMessage};
+                                       &CAIRemoveColorOverlay::HandleBeginMessage,
+                                       &CRippleGroundAction::HandleRippleGround};
     CMessageBlock block;
     block.WriteBytes(data + 1, static_cast<std::uint32_t>(size - 1));
     handlers[data[0] % (sizeof(handlers) / sizeof(handlers[0]))](block);
     CPlasmaTileMap* terrain = CPlasmaTileMap::GetLocalPlayerTerrain();
     if (terrain->GetFogPusherCount() > CPlasmaTileMap::kMaxFogPushers) std::abort();
+    // Ripples started here grow on the local map to their end and delete themselves.
+    for (int step = 0; step < 12; ++step) CLayer::GetActiveMap()->UpdateSingleView(0.5f);
     terrain->PushFog();
     terrain->ShadeDirtyCells();
     // One input's entry at a time: the next input starts from no pusher in use.

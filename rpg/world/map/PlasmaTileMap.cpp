@@ -338,8 +338,9 @@ void CPlasmaTileMap::RemoveColorOverlay(std::int32_t x, std::int32_t y, float ra
     const std::int64_t cx = x / kTileSize, cy = y / kTileSize;
     const auto rx = static_cast<std::int64_t>(std::ceil((radius + kFadeWidth) / kTileSize));
     const auto ry = static_cast<std::int64_t>(std::ceil((ratio * radius + kFadeWidth) / kTileSize));
-    const std::int64_t c0 = std::max<std::int64_t>(cx - rx, 0), c1 = std::min<std::int64_t>(cx + rx, m_nColumns);
-    const std::int64_t r0 = std::max<std::int64_t>(cy - ry, 0), r1 = std::min<std::int64_t>(cy + ry, m_nRows);
+    // Both ends inclusive, clamped to the grid.
+    const std::int64_t c0 = std::max<std::int64_t>(cx - rx, 0), c1 = std::min<std::int64_t>(cx + rx + 1, m_nColumns);
+    const std::int64_t r0 = std::max<std::int64_t>(cy - ry, 0), r1 = std::min<std::int64_t>(cy + ry + 1, m_nRows);
     for (std::int64_t r = r0; r < r1; ++r)
         for (std::int64_t c = c0; c < c1; ++c) {
             const float dx = static_cast<float>(x - c * kTileSize);

@@ -3,6 +3,7 @@
 #include "rpg/ai/rendering/PushFogOfWar.h"
 #include "rpg/ai/rendering/RemoveColorOverlay.h"
 #include "rpg/ai/tests/AITestSupport.h"
+#include "rpg/core/maths/MathTables.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/script/expressions/Expression.h"
@@ -59,6 +60,7 @@ protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
+        BuildMathTables();
         m_session = std::make_unique<CLayerHolder>(800, 600);
         m_map = new CLayer(m_session->GetBackBuffer());
         m_map->SetSize(1024, 1024);
