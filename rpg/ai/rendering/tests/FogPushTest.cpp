@@ -2,16 +2,10 @@
 // handlers write into the local player's terrain, and the bodies they refuse.
 #include "rpg/ai/rendering/PushFogOfWar.h"
 #include "rpg/ai/rendering/RemoveColorOverlay.h"
+#include "rpg/ai/rendering/tests/LocalMapTest.h"
 #include "rpg/ai/tests/AITestSupport.h"
-#include "rpg/core/maths/MathTables.h"
-#include "rpg/core/tests/DataFolderTest.h"
-#include "rpg/graphics2d/Frame.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/session/net/RemoteCall.h"
-#include "rpg/world/Layer.h"
-#include "rpg/world/holder/LayerHolder.h"
-#include "rpg/world/map/LayerSaveData.h"
-#include "rpg/world/map/PlasmaTileMap.h"
 
 #include <gtest/gtest.h>
 
@@ -55,18 +49,12 @@ public:
     std::vector<SCall> sent;
 };
 
-class FogPushTest : public DataFolderTest {
+class FogPushTest : public LocalMapTest {
 protected:
     void SetUp() override
     {
-        DataFolderTest::SetUp();
-        BuildMathTables();
-        m_session = std::make_unique<CLayerHolder>(800, 600);
-        m_map = new CLayer(m_session->GetBackBuffer());
-        m_map->SetSize(1024, 1024);
-        m_session->SetPlayerLayer(m_map, -1);
+        LocalMapTest::SetUp();
         SetRemoteCallSession(&m_calls);
-        ASSERT_EQ(CPlasmaTileMap::GetLocalPlayerTerrain(), m_map->GetSaveData().GetTerrain());
         m_part = new CTestAnimatedEntity;
         m_part->ResetToDefaults();
         m_part->SetPosition(300.7f, 200.2f);
@@ -76,16 +64,12 @@ protected:
     void TearDown() override
     {
         SetRemoteCallSession(nullptr);
-        m_session.reset();
-        DataFolderTest::TearDown();
+        LocalMapTest::TearDown();
     }
-    CPlasmaTileMap& Terrain() { return *m_map->GetSaveData().GetTerrain(); }
 
-    CLoopbackCalls                m_calls;
-    std::unique_ptr<CLayerHolder> m_session;
-    CLayer*                       m_map = nullptr;  // owned by the session
-    CTestAnimatedEntity*          m_part = nullptr;  // owned by the map
-    CAIPushFogOfWar               m_ai;
+    CLoopbackCalls       m_calls;
+    CTestAnimatedEntity* m_part = nullptr;  // owned by the map
+    CAIPushFogOfWar      m_ai;
 };
 
 const std::string kXY = "CAIPushFogOfWar::Client_UpdateXY";

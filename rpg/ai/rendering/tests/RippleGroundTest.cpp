@@ -2,17 +2,11 @@
 // band and target limits, the end of a ripple, and what the client's handler accepts.
 #include "rpg/ai/rendering/RippleGround.h"
 #include "rpg/ai/rendering/RippleGroundAction.h"
-#include "rpg/core/maths/MathTables.h"
+#include "rpg/ai/rendering/tests/LocalMapTest.h"
 #include "rpg/core/objects/ObjectList.h"
-#include "rpg/core/tests/DataFolderTest.h"
-#include "rpg/graphics2d/Frame.h"
 #include "rpg/script/DeleteAction.h"
 #include "rpg/session/net/MessageBlock.h"
-#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityAnimated.h"
-#include "rpg/world/holder/LayerHolder.h"
-#include "rpg/world/map/LayerSaveData.h"
-#include "rpg/world/map/PlasmaTileMap.h"
 
 #include <gtest/gtest.h>
 
@@ -23,24 +17,8 @@
 
 namespace {
 
-class RippleGroundTest : public DataFolderTest {
+class RippleGroundTest : public LocalMapTest {
 protected:
-    void SetUp() override
-    {
-        DataFolderTest::SetUp();
-        BuildMathTables();
-        m_session = std::make_unique<CLayerHolder>(800, 600);
-        m_map = new CLayer(m_session->GetBackBuffer());
-        m_map->SetSize(2048, 2048);
-        m_session->SetPlayerLayer(m_map, -1);
-        ASSERT_EQ(CPlasmaTileMap::GetLocalPlayerTerrain(), &Terrain());
-    }
-    void TearDown() override
-    {
-        m_session.reset();
-        DataFolderTest::TearDown();
-    }
-    CPlasmaTileMap& Terrain() { return *m_map->GetSaveData().GetTerrain(); }
     // The ripple entities on the map.
     std::vector<CLayerPart*> Ripples() const
     {
@@ -54,9 +32,6 @@ protected:
         parts.Clear();
         return found;
     }
-
-    std::unique_ptr<CLayerHolder> m_session;
-    CLayer*                       m_map = nullptr;  // owned by the session
 };
 
 TEST_F(RippleGroundTest, HalfTheTimeMovesTheCentreByHalfTheRadiusAndTheRingLess)
