@@ -1,6 +1,7 @@
 #include "rpg/world/map/PlasmaTileMap.h"
 
 #include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/core/maths/MathTables.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/graphics2d/Frame.h"
@@ -230,6 +231,12 @@ SFogPusher* CPlasmaTileMap::GetFogPusher(std::uint32_t index)
     return pusher;
 }
 
+std::uint32_t CPlasmaTileMap::FindFreeFogPusher() const
+{
+    const auto free = std::find_if(m_FogPushers.begin(), m_FogPushers.end(), [](const SFogPusher& p) { return !p.active; });
+    return static_cast<std::uint32_t>(free - m_FogPushers.begin());
+}
+
 SFogPusher* CPlasmaTileMap::GrowFogPushers(std::uint32_t index)
 {
     if (index >= kMaxFogPushers) return nullptr;
@@ -256,7 +263,7 @@ void CPlasmaTileMap::SetFogPusherPosition(std::uint32_t index, std::int32_t x, s
 
 void CPlasmaTileMap::SetFogPusherRange(std::uint32_t index, float radius, float ratio)
 {
-    if (!std::isfinite(radius) || !std::isfinite(ratio) || !(ratio > 0.0f)) return;
+    if (!(std::fabs(radius) <= kMaxFogPushRadius) || !(ratio > 0.0f && ratio <= kMaxFogPushRatio)) return;
     if (SFogPusher* pusher = GetFogPusher(index)) {
         pusher->radius = radius;
         pusher->ratio = ratio;
@@ -322,6 +329,37 @@ void CPlasmaTileMap::PushFog()
         for (std::uint32_t c = 0; c < m_nColumns; ++c)
             if (m_Visibility[VertexIndex(c, r)] != m_PreviousVisibility[VertexIndex(c, r)] && !IsTileDark(c, r))
                 ReleaseTilesAround(c, r);
+}
+
+void CPlasmaTileMap::RemoveColorOverlay(std::int32_t x, std::int32_t y, float radius, float ratio)
+{
+    constexpr float kFadeWidth = 91.0f;  // the ring over which cells move back to their colour
+    if (!(radius > 0.0f && radius <= kMaxFogPushRadius) || !(ratio > 0.0f && ratio <= kMaxFogPushRatio)) return;
+    const std::int64_t cx = x / kTileSize, cy = y / kTileSize;
+    const auto rx = static_cast<std::int64_t>(std::ceil((radius + kFadeWidth) / kTileSize));
+    const auto ry = static_cast<std::int64_t>(std::ceil((ratio * radius + kFadeWidth) / kTileSize));
+    // Both ends inclusive, clamped to the grid.
+    const std::int64_t c0 = std::max<std::int64_t>(cx - rx, 0), c1 = std::min<std::int64_t>(cx + rx + 1, m_nColumns);
+    const std::int64_t r0 = std::max<std::int64_t>(cy - ry, 0), r1 = std::min<std::int64_t>(cy + ry + 1, m_nRows);
+    for (std::int64_t r = r0; r < r1; ++r)
+        for (std::int64_t c = c0; c < c1; ++c) {
+            const float dx = static_cast<float>(x - c * kTileSize);
+            const float dy = static_cast<float>(y - r * kTileSize) / ratio;
+            const float d = FastSqrt(dx * dx + dy * dy);
+            const auto column = static_cast<std::uint32_t>(c), row = static_cast<std::uint32_t>(r);
+            if (d <= radius) {
+                SetLight(column, row, 0x808080u);
+                continue;
+            }
+            const auto t = std::min<std::int32_t>(static_cast<std::int32_t>((d - radius) * (256.0f / kFadeWidth)), 256);
+            const std::uint32_t rgb = GetLight(column, row);
+            std::uint32_t faded = 0;
+            for (std::uint32_t shift = 0; shift < 24; shift += 8) {
+                const std::int32_t channel = static_cast<std::int32_t>((rgb >> shift) & 0xFFu) - 128;
+                faded |= static_cast<std::uint32_t>(128 + channel * t / 256) << shift;
+            }
+            SetLight(column, row, faded);
+        }
 }
 
 void CPlasmaTileMap::ShadeDirtyCells()

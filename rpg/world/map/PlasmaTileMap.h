@@ -103,9 +103,14 @@ public:
     // Pushers grow the array to index + 1 (null past the bound); all but the deactivation leave
     // the record active.
     SFogPusher* GetFogPusher(std::uint32_t index);
+    // The first entry not in use, else the count (a new entry at the end).
+    std::uint32_t FindFreeFogPusher() const;
     void        DeactivateFogPusher(std::uint32_t index);
     void        SetFogPusherPosition(std::uint32_t index, std::int32_t x, std::int32_t y);
-    // A ratio that is not a positive finite number, or a radius that is not finite, is refused.
+    // A radius beyond ±kMaxFogPushRadius or a ratio outside (0, kMaxFogPushRatio] (NaN included)
+    // is refused: no map is wider, and larger values only overflow the cell box.
+    static constexpr float kMaxFogPushRadius = 65536.0f;
+    static constexpr float kMaxFogPushRatio = 16.0f;
     void        SetFogPusherRange(std::uint32_t index, float radius, float ratio);
     std::uint32_t GetFogPusherCount() const { return static_cast<std::uint32_t>(m_FogPushers.size()); }
     // Every active pusher opens the fog and lights the visibility map; then every vertex whose
@@ -113,6 +118,16 @@ public:
     void PushFog();
     // Whether a "Top Hide" part of the map covers the vertex.
     bool IsFogPushBlocked(std::uint32_t column, std::uint32_t row);
+
+    // ---- light overlay ----
+    // Clears the light overlay in an ellipse around (x, y): vertices within `radius` (vertical
+    // distances divided by `ratio`) become neutral grey, and over the next 91 pixels they keep a
+    // growing share of their colour. A radius outside (0, kMaxFogPushRadius] or a ratio outside
+    // (0, kMaxFogPushRatio] changes nothing.
+    void RemoveColorOverlay(std::int32_t x, std::int32_t y, float radius, float ratio);
+
+    // The terrain of the map the local player is on; null without a session, map or terrain.
+    static CPlasmaTileMap* GetLocalPlayerTerrain();
 
     // ---- textures and drawing ----
     std::uint32_t GetTextureCount() const { return static_cast<std::uint32_t>(m_Textures.size()); }

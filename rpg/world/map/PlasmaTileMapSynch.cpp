@@ -18,9 +18,7 @@ constexpr int kSynchLevel = 6;
 
 void ReceiveSynch(CMessageBlock& block)
 {
-    CLayerHolder* session = CLayerHolder::GetSession();
-    CLayer* map = session ? session->GetCurrentActiveLayer() : nullptr;
-    if (CPlasmaTileMap* terrain = map ? map->GetSaveData().GetTerrain() : nullptr) terrain->ReadSynch(block);
+    if (CPlasmaTileMap* terrain = CPlasmaTileMap::GetLocalPlayerTerrain()) terrain->ReadSynch(block);
 }
 
 const CFunctionBlockReader g_ReceiveSynch("CPlasmaTileMap::Client_RecieveSynch", &ReceiveSynch);
@@ -31,6 +29,13 @@ struct SDeleteBytes {
 using PackedBytes = std::unique_ptr<std::uint8_t, SDeleteBytes>;
 
 }  // namespace
+
+CPlasmaTileMap* CPlasmaTileMap::GetLocalPlayerTerrain()
+{
+    CLayerHolder* session = CLayerHolder::GetSession();
+    CLayer* map = session ? session->GetCurrentActiveLayer() : nullptr;
+    return map ? map->GetSaveData().GetTerrain() : nullptr;
+}
 
 void CPlasmaTileMap::SendSynch(std::uint32_t player) const
 {

@@ -1,0 +1,52 @@
+// Feeds arbitrary bodies to the client handlers of the rendering AIs' remote calls, on a game
+// whose local player stands on a 2048 x 2048 map: the first byte picks the handler, the rest is
+// its body. The terrain's fog push entries never pass their bound, and the ground is pushed
+// open with whatever an entry holds.
+// Inputs up to 256 bytes: every body is a few 32-bit fields, as the size check below.
+#include "rpg/ai/rendering/PushFogOfWar.h"
+#include "rpg/ai/rendering/RemoveColorOverlay.h"
+#include "rpg/ai/rendering/RippleGroundAction.h"
+#include "rpg/core/maths/MathTables.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/session/net/MessageBlock.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/PlasmaTileMap.h"
+
+#include "platform/win32/Backend.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    SelectBackend("headless");
+    BuildMathTables();
+    auto* game = new CLayerHolder(800, 600);
+    auto* map = new CLayer(game->GetBackBuffer());
+    map->SetSize(2048, 2048);
+    game->SetPlayerLayer(map, 0);
+    if (CPlasmaTileMap::GetLocalPlayerTerrain() == nullptr) std::abort();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1 || size > 256) return 0;
+    using Handler = void (*)(CMessageBlock&);
+    static const Handler handlers[] = {&CAIPushFogOfWar::HandleUpdateXY, &CAIPushFogOfWar::HandleUpdateDistanceInfo,
+                                       &CAIRemoveColorOverlay::HandleBeginMessage,
+                                       &CRippleGroundAction::HandleRippleGround};
+    CMessageBlock block;
+    block.WriteBytes(data + 1, static_cast<std::uint32_t>(size - 1));
+    handlers[data[0] % (sizeof(handlers) / sizeof(handlers[0]))](block);
+    CPlasmaTileMap* terrain = CPlasmaTileMap::GetLocalPlayerTerrain();
+    if (terrain->GetFogPusherCount() > CPlasmaTileMap::kMaxFogPushers) std::abort();
+    // Ripples started here grow on the local map to their end and delete themselves.
+    for (int step = 0; step < 12; ++step) CLayer::GetActiveMap()->UpdateSingleView(0.5f);
+    terrain->PushFog();
+    terrain->ShadeDirtyCells();
+    // One input's entry at a time: the next input starts from no pusher in use.
+    for (std::uint32_t i = 0; i < terrain->GetFogPusherCount(); ++i) terrain->DeactivateFogPusher(i);
+    return 0;
+}

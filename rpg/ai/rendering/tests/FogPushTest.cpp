@@ -1,0 +1,203 @@
+// Fog pushes and colour overlay removal: what the AIs send to each player and when, what the
+// handlers write into the local player's terrain, and the bodies they refuse.
+#include "rpg/ai/rendering/PushFogOfWar.h"
+#include "rpg/ai/rendering/RemoveColorOverlay.h"
+#include "rpg/ai/rendering/tests/LocalMapTest.h"
+#include "rpg/ai/tests/AITestSupport.h"
+#include "rpg/script/expressions/Expression.h"
+#include "rpg/session/net/RemoteCall.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A server of `players` players that keeps each call it is asked to send; the calls to index 0,
+// the host's own, run this machine's handlers.
+class CLoopbackCalls : public CRemoteCallSession {
+public:
+    bool          IsServer() const override { return true; }
+    std::uint32_t GetPlayerCount() const override { return players; }
+    CMessageBlock* BeginBlockToClient(const CBlockReader& call, std::uint32_t player) override
+    {
+        sent.push_back({call.GetName(), player, std::make_unique<CMessageBlock>()});
+        return sent.back().block.get();
+    }
+    // The calls sent since the last delivery, in order, as "name@player".
+    std::vector<std::string> Deliver()
+    {
+        std::vector<std::string> names;
+        for (SCall& call : sent) {
+            names.push_back(call.name + "@" + std::to_string(call.player));
+            if (call.player == 0) CFunctionBlockReader::Find(call.name.c_str())->Read(*call.block);
+        }
+        sent.clear();
+        return names;
+    }
+
+    struct SCall {
+        std::string                    name;
+        std::uint32_t                  player;
+        std::unique_ptr<CMessageBlock> block;
+    };
+    std::uint32_t      players = 2;
+    std::vector<SCall> sent;
+};
+
+class FogPushTest : public LocalMapTest {
+protected:
+    void SetUp() override
+    {
+        LocalMapTest::SetUp();
+        SetRemoteCallSession(&m_calls);
+        m_part = new CTestAnimatedEntity;
+        m_part->ResetToDefaults();
+        m_part->SetPosition(300.7f, 200.2f);
+        m_map->AddLayerPart(m_part);
+        m_ai.ResetToDefaults();
+    }
+    void TearDown() override
+    {
+        SetRemoteCallSession(nullptr);
+        LocalMapTest::TearDown();
+    }
+
+    CLoopbackCalls       m_calls;
+    CTestAnimatedEntity* m_part = nullptr;  // owned by the map
+    CAIPushFogOfWar      m_ai;
+};
+
+const std::string kXY = "CAIPushFogOfWar::Client_UpdateXY";
+const std::string kDistance = "CAIPushFogOfWar::Client_UpdateDistanceInfo";
+
+TEST_F(FogPushTest, StillPartSendsOnceThenOnlyWhatChanges)
+{
+    m_ai.Update(m_part, 0.1f);
+    EXPECT_EQ(m_calls.Deliver(), (std::vector<std::string>{kXY + "@0", kDistance + "@0", kXY + "@1", kDistance + "@1"}));
+    const SFogPusher& entry = *Terrain().GetFogPusher(0);
+    EXPECT_EQ(entry.x, 300);
+    EXPECT_EQ(entry.y, 200);
+    EXPECT_EQ(entry.radius, 320.0f);
+    EXPECT_EQ(entry.ratio, CAIPushFogOfWar::kDefaultRatio);
+
+    m_ai.Update(m_part, 0.1f);
+    EXPECT_TRUE(m_calls.Deliver().empty()) << "nothing changed";
+
+    m_part->SetPosition(-40.9f, 500.0f);
+    m_ai.Update(m_part, 0.1f);
+    EXPECT_EQ(m_calls.Deliver(), (std::vector<std::string>{kXY + "@0", kXY + "@1"}));
+    EXPECT_EQ(Terrain().GetFogPusher(0)->x, -40) << "truncated toward zero";
+
+    m_calls.players = 3;
+    m_ai.Update(m_part, 0.1f);
+    EXPECT_EQ(m_calls.Deliver().size(), 6u) << "a new player gets both at once";
+
+    m_calls.players = 0;
+    m_ai.Update(m_part, 0.1f);
+    EXPECT_TRUE(m_calls.Deliver().empty());
+    EXPECT_EQ(Terrain().GetFogPusher(0)->y, 500) << "with no player the entries stay";
+}
+
+TEST_F(FogPushTest, ReleaseFreesTheEntryLocallyAndTheNextUpdateTakesOne)
+{
+    m_ai.Update(m_part, 0.1f);
+    m_calls.Deliver();
+    CAIPushFogOfWar other;
+    other.ResetToDefaults();
+    other.Update(m_part, 0.1f);
+    m_calls.Deliver();
+    EXPECT_EQ(other.GetEntryIndex(), 1) << "entry 0 is in use";
+
+    CAIBeingDeactivatedMessage deactivated;
+    EXPECT_FALSE(m_ai.HandleMessage(m_part, &deactivated));
+    EXPECT_EQ(m_ai.GetEntryIndex(), -1);
+    EXPECT_EQ(Terrain().FindFreeFogPusher(), 0u);
+    m_ai.Update(m_part, 0.1f);
+    EXPECT_EQ(m_ai.GetEntryIndex(), 0) << "the first free entry";
+    EXPECT_EQ(m_calls.Deliver().size(), 4u) << "both calls again after a release";
+}
+
+TEST_F(FogPushTest, LegacyRadiusBecomesAConstant)
+{
+    m_ai.ReadCustomProperties("Radius To Push", "150", nullptr);
+    m_ai.Update(m_part, 0.1f);
+    m_calls.Deliver();
+    EXPECT_EQ(Terrain().GetFogPusher(0)->radius, 150.0f);
+}
+
+TEST_F(FogPushTest, HandlersDropShortAndUnsoundBodies)
+{
+    Terrain().SetFogPusherPosition(0, 7, 8);
+    Terrain().SetFogPusherRange(0, 50.0f, 1.0f);
+    using Handler = void (*)(CMessageBlock&);
+    const Handler xy = &CAIPushFogOfWar::HandleUpdateXY, distance = &CAIPushFogOfWar::HandleUpdateDistanceInfo;
+    const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+    const struct {
+        const char*   name;
+        Handler       handler;
+        std::uint32_t index, first, second;
+        std::uint32_t bytes;  // of the 12 the fields take
+    } cases[] = {
+        {"short position", xy, 0, 1, 2, 11},
+        {"short distance", distance, 0, bits(9.0f), bits(1.0f), 8},
+        {"NaN radius", distance, 0, bits(std::numeric_limits<float>::quiet_NaN()), bits(1.0f), 12},
+        {"infinite radius", distance, 0, bits(std::numeric_limits<float>::infinity()), bits(1.0f), 12},
+        {"huge radius", distance, 0, bits(1e38f), bits(1.0f), 12},
+        {"zero ratio", distance, 0, bits(9.0f), 0, 12},
+        {"index past the bound", xy, CPlasmaTileMap::kMaxFogPushers, 1, 2, 12},
+        {"largest index", distance, 0xFFFFFFFFu, bits(9.0f), bits(1.0f), 12},
+    };
+    for (const auto& c : cases) {
+        CMessageBlock full;
+        full.WriteU32(c.index);
+        full.WriteU32(c.first);
+        full.WriteU32(c.second);
+        CMessageBlock block;
+        block.WriteBytes(full.ReadBytes(c.bytes), c.bytes);
+        c.handler(block);
+        EXPECT_EQ(Terrain().GetFogPusher(0)->x, 7) << c.name;
+        EXPECT_EQ(Terrain().GetFogPusher(0)->radius, 50.0f) << c.name;
+        EXPECT_EQ(Terrain().GetFogPusherCount(), 1u) << c.name;
+    }
+}
+
+TEST_F(FogPushTest, OverlayRemovalClearsTheEllipseAndFadesTheRing)
+{
+    for (std::uint32_t c = 0; c < 6; ++c) Terrain().SetLight(c, 1, 0xE4E4E4);  // 228 in every channel
+    CAIRemoveColorOverlay ai;
+    ai.ResetToDefaults();
+    ai.m_fRadius = 64.0f;
+    ai.m_fRatio = 1.0f;
+    m_part->SetPosition(64.0f, 64.0f);
+    ai.Begin(m_part);
+    EXPECT_EQ(m_calls.Deliver().size(), 2u);
+    const std::uint32_t expected[] = {0x808080, 0x808080, 0x808080, 0xC6C6C6, 0xE4E4E4};  // 198 at 128 px; 91 px on
+    for (std::uint32_t c = 0; c < 5; ++c) EXPECT_EQ(Terrain().GetLight(c, 1), expected[c]) << "column " << c;
+}
+
+TEST_F(FogPushTest, OverlayHandlerRefusesShortAndOutOfRangeBodies)
+{
+    Terrain().SetLight(1, 1, 0xE4E4E4);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float         radius, ratio;  // the sender's properties: 64 to 384 and 0.3 to 2
+        std::uint32_t bytes;
+    } cases[] = {{64.0f, 1.0f, 15}, {nan, 1.0f, 16}, {64.0f, 0.0f, 16}, {1e30f, 1.0f, 16}, {64.0f, 1e30f, 16}};
+    for (const auto& c : cases) {
+        CMessageBlock full;
+        full.WriteU32(64);
+        full.WriteU32(64);
+        full.WriteFloatPair(c.radius, c.ratio);
+        CMessageBlock block;
+        block.WriteBytes(full.ReadBytes(c.bytes), c.bytes);
+        CAIRemoveColorOverlay::HandleBeginMessage(block);
+        EXPECT_EQ(Terrain().GetLight(1, 1), 0xE4E4E4u) << c.radius << " " << c.ratio << " " << c.bytes;
+    }
+}
+
+}  // namespace
