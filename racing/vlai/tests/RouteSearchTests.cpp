@@ -6,6 +6,8 @@
 #include "racing/vlai/RouteSearch.h"
 
 #include "racing/vlgame/world/RailNetwork.h"
+#include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/parse/AsciiTokenizer.h"
 
 #include "platform/win32/system/Console.h"
 #include "platform/win32/system/Process.h"
@@ -149,6 +151,38 @@ TEST_F(RouteSearchTest, ReportedFailureIsFatal)
     route[0] = aiSteerSegment::ForRoad(network, 0);
     EXPECT_TRUE(CatchProcessExit([&] { search.CalcRoadList(0, 2, -1.0f, 0, 0, false, true); }).has_value());
     EXPECT_NE(console.find("calc road list failed, isect 'ukn' to 'road2' 2"), std::string::npos);
+}
+
+TEST_F(RouteSearchTest, ReadNetworkDropsIndicesOutsideIt)
+{
+    const std::string text = "roads 3\n"
+                             "road a 0 0 0 0 10 neighbours 3 1 7 2 rails 2 0 9\n"
+                             "road b 1 2 50 0 10 neighbours 2 0 2 rails 1 1\n"
+                             "road c 0 0 100 0 10 neighbours 1 1 rails 1 2\n"
+                             "rails 3 rail 0 0 rail 1 0 rail 5 8\n";
+    const auto read = [&](const std::string& file) {
+        Stream* stream = Stream::OpenMemory(const_cast<char*>(file.data()), static_cast<int>(file.size()), false);
+        datAsciiTokenizer t("test", stream);
+        const bool fatal = CatchProcessExit([&] { network.Read(t); }).has_value();
+        stream->Close();
+        return !fatal;
+    };
+    ASSERT_TRUE(read(text));
+    ASSERT_EQ(network.RoadCount(), 3);
+    EXPECT_EQ(network.Roads()[0].neighbours, (std::vector<std::uint16_t>{1, 2}));
+    EXPECT_EQ(network.Roads()[0].rails, (std::vector<std::uint16_t>{0}));
+    EXPECT_EQ(network.Roads()[1].kind, aiRoad::kIntersection);
+    EXPECT_EQ(network.Roads()[1].hood, 2);
+    EXPECT_EQ(network.Rails()[2].road, aiRailNetwork::kNone);
+    EXPECT_FALSE(network.IsRoadOpen(network.Roads()[2]));
+    EXPECT_NE(console.find("road 'a': 1 neighbours outside the network dropped"), std::string::npos);
+    EXPECT_NE(console.find("road 'a': 1 rails outside the network dropped"), std::string::npos);
+    EXPECT_EQ(Search(2, 0, 0, true), (std::vector<int>{2, 0}));   // c's own list does not name a
+
+    EXPECT_FALSE(read("roads 70000"));
+    EXPECT_FALSE(read("roads 1 road a 0 0 0 0 nan neighbours 0 rails 0 rails 0"));
+    EXPECT_FALSE(read("roads 1 road a 0 0 0 0 1 neighbours 300"));
+    EXPECT_FALSE(read("roads 2 road a 0 0 0 0 1 neighbours 0 rails 0"));   // ends early
 }
 
 } // namespace

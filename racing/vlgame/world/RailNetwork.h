@@ -3,7 +3,9 @@
 // records (kind, search flags, hood, neighbours, rails, centre) and the rails' closed flags.
 // The network owns its records; callers hold road indices (16-bit, 0xFFFF = none) and look the
 // record up each time, so an index outside the table answers none instead of reading past it.
-// Main thread only.
+// The network is read from text (README.md): every count is checked against its bound before
+// anything is allocated, and an index that names no record is reported and dropped, so the
+// records only ever name records of the same network. Main thread only.
 
 #include <cstdint>
 #include <string>
@@ -30,9 +32,17 @@ struct aiRail {
     std::uint8_t  flags = 0;
 };
 
+class datAsciiTokenizer;
+
 class aiRailNetwork {
 public:
     static constexpr std::uint16_t kNone = 0xFFFF;
+    static constexpr int           kMaxRecords = 0xFFFF;   // 16-bit indices, 0xFFFF = none
+    static constexpr int           kMaxNeighbours = 255;   // a byte count per road
+
+    // Replaces the network with the one the text gives; malformed text ends the program
+    // through the tokenizer's fatal report naming file and line.
+    void Read(datAsciiTokenizer& t);
 
     int           RoadCount() const { return static_cast<int>(m_roads.size()); }
     aiRoad*       GetRoad(int index) { return index >= 0 && index < RoadCount() ? &m_roads[static_cast<std::size_t>(index)] : nullptr; }
@@ -51,6 +61,8 @@ public:
     std::vector<aiRail>& Rails() { return m_rails; }
 
 private:
+    void DropBadIndices();
+
     std::vector<aiRoad> m_roads;
     std::vector<aiRail> m_rails;
 };
