@@ -70,6 +70,9 @@ struct vlRaceRoute {
     std::vector<Edge>     edges;
 };
 
+// Reads one "Route" block (counts bounded, edge ends checked; malformed text is fatal).
+void vlReadRaceRoute(datAsciiTokenizer& t, vlRaceRoute& route);
+
 struct vlRaceOpponentDef {
     enum Kind : std::uint8_t { kRacer = 0, kPolice = 2, kUnset = 255 };
     enum Personality { kRamsPlayer, kFishtailPlayer, kBlockPlayer, kAvoidSST, kUseSST, kWeapon5,
@@ -251,6 +254,8 @@ public:
     int          GetNumLaps() const { return mNumLaps; }
     const vlRaceOpponentDef&    GetOpponent(int i) const { return mOpponents[i]; }
     const vlRaceCheckpointData& GetCheckpoint(int i) const { return mCheckpoints[i]; }
+    // The race's shortcuts; a path graph appends the lap shortcut it joins.
+    std::vector<vlRaceShortcut>& GetShortcuts() { return mShortcuts; }
 
     // What the race file gave.
     std::int32_t  mRaceType = 0;

@@ -796,3 +796,5 @@ void vlRaceBase::ReadPreRaceInfo(datAsciiTokenizer& t)
     mResetPositions[0] = mStartPosition;
     mCameraTransition = kEndOfPreRaceCamera;
 }
+
+void vlReadRaceRoute(datAsciiTokenizer& t, vlRaceRoute& route) { ReadRoute(t, route); }

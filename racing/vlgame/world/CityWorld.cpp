@@ -85,6 +85,7 @@ vlCityLevel* vlCityLevel::GetInstance() { return g_cityLevel; }
 void vlCityLevel::Load(const char* city)
 {
     m_world = vlCityWorldFile();
+    m_roads = aiRailNetwork();
     char folder[128];
     std::snprintf(folder, sizeof folder, "city/%s", city);
     datAssetManager* assets = datAssetManager::GetCurrent();
@@ -96,6 +97,13 @@ void vlCityLevel::Load(const char* city)
     datAsciiTokenizer tokenizer(city, stream);
     m_world.Read(tokenizer);
     stream->Close();
+
+    if (Stream* roads = assets->Open(folder, city, "roads")) {
+        datAsciiTokenizer roadTokenizer(city, roads);
+        m_roads.Read(roadTokenizer);
+        roads->Close();
+    }
+    coreDisplayf("vlCityLevel:Load - %d roads", m_roads.RoadCount());
 }
 
 void vlCityLevel::LoadVertexColours(const char* city)

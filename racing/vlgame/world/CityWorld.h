@@ -4,6 +4,7 @@
 // pickups), read from one text file per city; see README.md for the format. The city has no
 // occluders. Main thread only.
 
+#include "racing/vlgame/world/RailNetwork.h"
 #include "racing/zel/src/math/Vector.h"
 
 class datAsciiTokenizer;
@@ -39,7 +40,8 @@ public:
     static void         Destroy();
     static vlCityLevel* GetInstance();
 
-    // A missing file is a warning; the defaults stay.
+    // A missing file is a warning; the defaults stay. The road network comes from
+    // "city/<name>/<name>.roads" when the city has one, else it stays empty.
     void Load(const char* city);
 
     // Reads the per-vertex colours ("<city>.cpv") through the current file device; without them
@@ -49,8 +51,10 @@ public:
     bool HasVertexColours() const { return m_coloursFromFile; }
 
     const vlCityWorldFile& World() const { return m_world; }
+    aiRailNetwork&         Roads() { return m_roads; }
 
 private:
     vlCityWorldFile m_world;
+    aiRailNetwork   m_roads;
     bool            m_coloursFromFile = false;
 };
