@@ -89,6 +89,31 @@ void vglFacingUVSet(int slot)
         g_slot = slot;
 }
 
+void fxBillboardSetFrames(int n)
+{
+    constexpr int kLargest = 8;
+    static vglFacingRect grids[kLargest + 1][kLargest * kLargest];
+    static const bool built = [] {
+        constexpr float kInset = 1.0f / 128.0f;
+        for (int size = 2; size <= kLargest; ++size)
+            for (int row = 0; row < size; ++row)
+                for (int column = 0; column < size; ++column) {
+                    const float n = static_cast<float>(size);
+                    const float c = static_cast<float>(column), r = static_cast<float>(row);
+                    grids[size][row * size + column] = {(c + kInset) / n, (r + kInset) / n,
+                                                        (c + 1.0f - kInset) / n, (r + 1.0f - kInset) / n};
+                }
+        return true;
+    }();
+    (void)built;
+    if (n == 1) {
+        vglFacingUVSet(1);
+    } else if (n >= 2 && n <= kLargest) {
+        vglFacingUVTable(n, grids[n], n * n);
+        vglFacingUVSet(n);
+    }
+}
+
 void vglFacingBegin(int count)
 {
     const vglRing* ring = vglCurrentRing();
