@@ -13,6 +13,7 @@
 #include "racing/vlgame/services/ResourceLoader.h"
 #include "racing/vlgame/services/ShellServices.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/vleffects/SwPtxManager.h"
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlcar/CarManager.h"
@@ -91,7 +92,8 @@ void UpdateWholeWorld()
     vlWorldCall("aiCopMgr::Update");
     vlWorldCall("vlCityLevel::Update");
     vlWorldCall("ptxSystems::Update");
-    vlWorldCall("vlSwPtxManager::Update");
+    if (vlSwPtxManager* particles = vlSwPtxManager::GetInstance())
+        particles->Update();
     if (!g_drawNothing)
         vlWorldCall("vlSparks::Update");
 }

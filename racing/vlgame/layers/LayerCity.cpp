@@ -9,6 +9,7 @@
 #include "racing/vlgame/world/CityWorld.h"
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlgame/world/PropManager.h"
+#include "racing/vleffects/SwPtxManager.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/dat/Args.h"
@@ -164,7 +165,7 @@ void vlLayerCity::Load()
     coreWarningf("***********************************");
 
     vlWorldCall("vlLightGlows::Create");
-    vlWorldCall("vlSwPtxManager::Create");
+    vlSwPtxManager::Create();
     vlWorldCall("vlHeadlights::Init");
     vlWorldCall("vlExplosions::Init(tune/effects/expl)");
     vlWorldCall("vlDebrisChunks::Load(chunk0..chunk4)");
@@ -277,6 +278,7 @@ void vlLayerCity::Unload()
     phBoundQuadtree::ShutdownScratch();
     phSurfaceMgr::Delete();
     vlWorldCall("ptxSystems::Delete");
+    vlSwPtxManager::Destroy();
     vlCityLevel::Destroy();
     vlWorldPresent().cityLevel = false;
     vlWorldCall("vlScreenGlow::Delete");

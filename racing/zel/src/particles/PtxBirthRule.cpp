@@ -106,9 +106,12 @@ swPtxBirthRule::~swPtxBirthRule()
 
 void swPtxBirthRule::SetTexture(gfxTexture* texture, int columns, int rows)
 {
+    // The rule keeps one reference: the caller's, or the one it already holds.
     if (texture != m_texture) {
         gfxReleaseTexture(m_texture);
         m_texture = texture;
+    } else {
+        gfxReleaseTexture(texture);
     }
     m_columns = static_cast<std::int16_t>(std::clamp(columns, 1, 0x7FFF));
     m_rows = static_cast<std::int16_t>(std::clamp(rows, 1, 0x7FFF));

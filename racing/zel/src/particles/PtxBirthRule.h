@@ -45,6 +45,7 @@ public:
     // Rules alive in the cache.
     static int CacheCount();
 
+    // Takes the caller's texture reference (none: untextured) and the frame grid (at least 1).
     void SetTexture(gfxTexture* texture, int columns, int rows);
     void SetTextureByName(const char* name, int columns, int rows);
     void BuildTables();
