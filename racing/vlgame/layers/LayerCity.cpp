@@ -10,6 +10,7 @@
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlgame/world/PropManager.h"
 #include "racing/vleffects/SwPtxManager.h"
+#include "racing/zel/src/particles/Particles.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/dat/Args.h"
@@ -148,7 +149,7 @@ void vlLayerCity::Load()
     vlCityLevel::Create()->Load(city);
     vlWorldPresent().cityLevel = true;
     corePrintf("-- Loading City --\n");
-    vlWorldCall("ptxSystems::Create(100, 128)");
+    fxParticlesManager::Create();
     vlWorldCall("vlWheelEmitters::Init(ptx_wheel)");
     vlWorldCall("vlSurfaceSounds::Init");
 
@@ -277,7 +278,7 @@ void vlLayerCity::Unload()
     phBoundOctree::ShutdownScratch();
     phBoundQuadtree::ShutdownScratch();
     phSurfaceMgr::Delete();
-    vlWorldCall("ptxSystems::Delete");
+    fxParticlesManager::Destroy();
     vlSwPtxManager::Destroy();
     vlCityLevel::Destroy();
     vlWorldPresent().cityLevel = false;

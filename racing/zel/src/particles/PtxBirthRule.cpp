@@ -73,15 +73,16 @@ swPtxBirthRule* swPtxBirthRule::Get(const char* name)
         ++cached->m_refs;
         return cached;
     }
+    // Cached before it loads, so that a load ended by a fatal report leaves nothing unowned.
     auto* rule = new swPtxBirthRule;
+    Cache().Insert(name, rule);
+    ++g_cached;
+    rule->m_refs = 1;
     rule->SetName(name);
     rule->Load();
     rule->SetTextureByName(rule->TextureName, rule->m_columns, rule->m_rows);
     rule->CheckFrames();
     rule->BuildTables();
-    Cache().Insert(name, rule);
-    ++g_cached;
-    rule->m_refs = 1;
     return rule;
 }
 
