@@ -11,6 +11,7 @@
 #include "racing/vlgame/world/PropManager.h"
 #include "racing/vleffects/SwPtxManager.h"
 #include "racing/zel/src/particles/Particles.h"
+#include "racing/zel/src/particles/Track.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/dat/Args.h"
@@ -150,6 +151,8 @@ void vlLayerCity::Load()
     vlWorldPresent().cityLevel = true;
     corePrintf("-- Loading City --\n");
     fxParticlesManager::Create();
+    fxTrackList::Create();
+    fxLoadTrackTextures();
     vlWorldCall("vlWheelEmitters::Init(ptx_wheel)");
     vlWorldCall("vlSurfaceSounds::Init");
 
@@ -278,6 +281,8 @@ void vlLayerCity::Unload()
     phBoundOctree::ShutdownScratch();
     phBoundQuadtree::ShutdownScratch();
     phSurfaceMgr::Delete();
+    fxReleaseTrackTextures();
+    fxTrackList::Destroy();
     fxParticlesManager::Destroy();
     vlSwPtxManager::Destroy();
     vlCityLevel::Destroy();
