@@ -29,7 +29,7 @@ vlSwPtxManager* vlSwPtxManager::GetInstance()
 
 vlSwPtxManager::~vlSwPtxManager()
 {
-    for (int i = 0; i < m_count; ++i)
+    for (int i = 0; i < m_emitters.Count(); ++i)
         delete m_emitters[i];
 }
 
@@ -40,13 +40,13 @@ void vlSwPtxManager::Update()
     const float rate = step > 0.0f ? 1.0f / step : 60.0f;
     const int period = rate > 45.0f ? 2 : 1;
     m_updateFrame = g_frames % period == 0;
-    for (int i = 0; i < m_count; ++i)
+    for (int i = 0; i < m_emitters.Count(); ++i)
         m_emitters[i]->Update();
 }
 
 void vlSwPtxManager::DrawAll()
 {
-    for (int i = 0; i < m_count; ++i)
+    for (int i = 0; i < m_emitters.Count(); ++i)
         m_emitters[i]->Draw();
 }
 
@@ -54,13 +54,11 @@ bool vlSwPtxManager::Add(swPtxEmitter* emitter)
 {
     if (!emitter)
         return false;
-    if (m_count == kMaxEmitters) {
-        coreErrorf("vlSwPtxManager: more than %d emitters, one refused", kMaxEmitters);
-        delete emitter;
-        return false;
-    }
-    m_emitters[m_count++] = emitter;
-    return true;
+    if (m_emitters.Add(emitter))
+        return true;
+    coreErrorf("vlSwPtxManager: more than %d emitters, one refused", kMaxEmitters);
+    delete emitter;
+    return false;
 }
 
 swPtxSystem* vlSwPtxManager::CreateSystem(const char* ruleName, int capacity)
@@ -74,13 +72,6 @@ swPtxSystem* vlSwPtxManager::CreateSystem(const char* ruleName, int capacity)
 
 void vlSwPtxManager::Remove(swPtxEmitter* emitter)
 {
-    for (int i = 0; i < m_count; ++i) {
-        if (m_emitters[i] != emitter)
-            continue;
+    if (m_emitters.Remove(emitter))
         delete emitter;
-        for (int j = i + 1; j < m_count; ++j)
-            m_emitters[j - 1] = m_emitters[j];
-        m_emitters[--m_count] = nullptr;
-        return;
-    }
 }

@@ -11,7 +11,7 @@
 // frames a second, every second frame above. Main thread only; Update and DrawAll allocate
 // nothing.
 
-#include <cstdint>
+#include "racing/zel/src/particles/List.h"
 
 class swPtxEmitter;
 class swPtxSystem;
@@ -32,14 +32,13 @@ public:
     void Remove(swPtxEmitter* emitter);
 
     bool UpdateFrame() const { return m_updateFrame; }
-    int  Count() const { return m_count; }
+    int  Count() const { return m_emitters.Count(); }
     swPtxEmitter* Emitter(int i) const { return m_emitters[i]; }
 
 private:
     vlSwPtxManager() = default;
     ~vlSwPtxManager();
 
-    bool          m_updateFrame = true;
-    swPtxEmitter* m_emitters[kMaxEmitters] = {};
-    std::int32_t  m_count = 0;
+    bool                                m_updateFrame = true;
+    fxList<swPtxEmitter, kMaxEmitters> m_emitters;   // owned
 };

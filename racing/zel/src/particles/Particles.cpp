@@ -265,36 +265,27 @@ fxParticlesManager* fxParticlesManager::GetInstance()
 
 bool fxParticlesManager::Add(fxParticles* system)
 {
-    if (m_count == kRoom) {
-        coreErrorf("fxParticlesManager: more than %d systems, one not drawn", kRoom);
-        return false;
-    }
-    m_systems[m_count++] = system;
-    return true;
+    if (m_systems.Add(system))
+        return true;
+    coreErrorf("fxParticlesManager: more than %d systems, one not drawn", kRoom);
+    return false;
 }
 
 void fxParticlesManager::Remove(fxParticles* system)
 {
-    for (int i = 0; i < m_count; ++i) {
-        if (m_systems[i] != system)
-            continue;
-        for (int j = i + 1; j < m_count; ++j)
-            m_systems[j - 1] = m_systems[j];
-        m_systems[--m_count] = nullptr;
-        return;
-    }
+    m_systems.Remove(system);
 }
 
 void fxParticlesManager::UpdateAll()
 {
-    for (int i = 0; i < m_count; ++i)
+    for (int i = 0; i < m_systems.Count(); ++i)
         m_systems[i]->Update();
 }
 
 void fxParticlesManager::DrawAll(std::uint32_t mask)
 {
     gfxSetZWrite(false);
-    for (int i = 0; i < m_count; ++i)
+    for (int i = 0; i < m_systems.Count(); ++i)
         if (m_systems[i]->drawMask & mask)
             m_systems[i]->Cull();
     gfxSetZWrite(true);

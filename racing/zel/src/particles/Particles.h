@@ -12,6 +12,7 @@
 // matrix are the owner's and must outlive their use. Main thread only.
 
 #include "racing/zel/src/math/Matrix34.h"
+#include "racing/zel/src/particles/List.h"
 #include "racing/zel/src/math/Vector.h"
 
 #include <cstdint>
@@ -133,9 +134,8 @@ public:
     void Remove(fxParticles* system);
     void UpdateAll();
     void DrawAll(std::uint32_t mask);
-    int  Count() const { return m_count; }
+    int  Count() const { return m_systems.Count(); }
 
 private:
-    fxParticles* m_systems[kRoom] = {};   // borrowed: systems unregister when destroyed
-    int          m_count = 0;
+    fxList<fxParticles, kRoom> m_systems;   // systems unregister when destroyed
 };

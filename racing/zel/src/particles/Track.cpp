@@ -211,24 +211,15 @@ fxTrackList* fxTrackList::GetInstance()
 
 bool fxTrackList::Add(fxTrack* track)
 {
-    if (m_count == kRoom) {
-        coreErrorf("fxTrackList: more than %d tracks, one not drawn", kRoom);
-        return false;
-    }
-    m_tracks[m_count++] = track;
-    return true;
+    if (m_tracks.Add(track))
+        return true;
+    coreErrorf("fxTrackList: more than %d tracks, one not drawn", kRoom);
+    return false;
 }
 
 void fxTrackList::Remove(fxTrack* track)
 {
-    for (int i = 0; i < m_count; ++i) {
-        if (m_tracks[i] != track)
-            continue;
-        for (int j = i + 1; j < m_count; ++j)
-            m_tracks[j - 1] = m_tracks[j];
-        m_tracks[--m_count] = nullptr;
-        return;
-    }
+    m_tracks.Remove(track);
 }
 
 void fxTrackList::DrawAll() const
@@ -244,7 +235,7 @@ void fxTrackList::DrawAll() const
     identity.Identity();
     gfxSetWorldMatrix44(identity);
     gfxSetCullMode(D3DCULL_NONE);
-    for (int i = 0; i < m_count; ++i)
+    for (int i = 0; i < m_tracks.Count(); ++i)
         m_tracks[i]->Draw();
     gfxSetCullMode(saved.cullMode);
     gfxSetZWrite(saved.zWrite);

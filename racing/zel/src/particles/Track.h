@@ -12,6 +12,7 @@
 // after Init.
 
 #include "racing/zel/src/math/Vector.h"
+#include "racing/zel/src/particles/List.h"
 
 #include <cstdint>
 #include <memory>
@@ -83,9 +84,8 @@ public:
     bool Add(fxTrack* track);
     void Remove(fxTrack* track);
     void DrawAll() const;
-    int  Count() const { return m_count; }
+    int  Count() const { return m_tracks.Count(); }
 
 private:
-    fxTrack* m_tracks[kRoom] = {};   // borrowed: tracks leave when destroyed
-    int      m_count = 0;
+    fxList<fxTrack, kRoom> m_tracks;   // tracks leave when destroyed
 };
