@@ -60,7 +60,7 @@ int vglFacingIndex(float angle)
 const Vector3& vglFacingRight(int entry) { return g_table[entry & (kFacingSteps - 1)].right; }
 const Vector3& vglFacingUp(int entry) { return g_table[entry & (kFacingSteps - 1)].up; }
 
-void vglFacingInit()
+void fxBillboardBasis()
 {
     const Matrix44& camera = gfxTransforms().camera;
     const Vector3   right{camera.m[0][0], camera.m[0][1], camera.m[0][2]};
@@ -114,7 +114,7 @@ void fxBillboardSetFrames(int n)
     }
 }
 
-void vglFacingBegin(int count)
+void fxBillboardBegin(int count)
 {
     const vglRing* ring = vglCurrentRing();
     g_reserved = count > 0 && count <= kFacingBatch && ring && ring->vertexSize == kVertexSize ? count : 0;
@@ -123,7 +123,7 @@ void vglFacingBegin(int count)
         vglBegin(4, g_reserved * 6);
 }
 
-void vglFacingQuad(int rect, float angle, float x, float y, float z, float halfWidth, float halfHeight,
+void fxBillboardQuad(int rect, float angle, float x, float y, float z, float halfWidth, float halfHeight,
                    std::uint32_t colour)
 {
     if (g_written >= g_reserved || rect < 0 || rect >= g_slotCounts[g_slot])
@@ -144,7 +144,7 @@ void vglFacingQuad(int rect, float angle, float x, float y, float z, float halfW
     ++g_written;
 }
 
-void vglFacingEnd()
+void fxBillboardEnd()
 {
     if (g_reserved == 0)
         return;

@@ -65,11 +65,11 @@ void swPtxQuadBatch::Flush()
 {
     if (m_count == 0)
         return;
-    vglFacingBegin(m_count);
+    fxBillboardBegin(m_count);
     for (int i = 0; i < m_count; ++i) {
         const Pending& q = m_pending[i];
-        vglFacingQuad(q.frame, q.angle, q.centre.x, q.centre.y, q.centre.z, q.halfWidth, q.halfHeight, q.colour);
+        fxBillboardQuad(q.frame, q.angle, q.centre.x, q.centre.y, q.centre.z, q.halfWidth, q.halfHeight, q.colour);
     }
-    vglFacingEnd();
+    fxBillboardEnd();
     m_count = 0;
 }

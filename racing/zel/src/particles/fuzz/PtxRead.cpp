@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         vlEffectsRandom().Seed(1);
         datFrameTimer::FixedStep(30.0f, 1);
         datFrameTimer::Update();
-        vglFacingInit();
+        fxBillboardBasis();
         swPtxSystem system;
         system.Init("model/f", 0);
         swPtxBuffer buffer(64);

@@ -35,7 +35,7 @@ protected:
         camera.Identity();
         camera.d.Set(0.0f, 0.0f, 10.0f);   // looking down -z at the origin
         gfxSetCameraMatrix(camera);
-        vglFacingInit();
+        fxBillboardBasis();
         datFrameTimer::Reset();
         datFrameTimer::FixedStep(60.0f, 1);
         datFrameTimer::Update();
