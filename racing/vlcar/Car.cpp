@@ -9,7 +9,7 @@
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/vlgame/frontend/Cheats.h"
 #include "racing/zel/src/core/Output.h"
-#include "racing/zel/src/gfx/Track.h"
+#include "racing/zel/src/particles/Track.h"
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/bodies/Collider.h"
@@ -145,7 +145,7 @@ void vlCar::LayTracks()
         const Matrix34& contact = wheel.GetContactFrame();
         Vector3 point = contact.d;
         point.y += 0.1f;
-        m_tracks[i].AddPoint(point, contact.b, draw);
+        m_tracks[i].AddPoint(point, contact.b, draw ? fxTrackTireTexture : fxTrackNoTexture);
     }
 }
 

@@ -271,7 +271,7 @@ void vlPlayerCamera::SetView()
     if (m_viewport)
         gfxSetViewport(m_viewport);
     m_view.SetView();
-    vglFacingInit();
+    fxBillboardBasis();
 }
 
 void vlPlayerCamera::Choose(int index)

@@ -15,7 +15,7 @@
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlrace/VehInput.h"
 #include "racing/zel/src/core/Output.h"
-#include "racing/zel/src/gfx/Track.h"
+#include "racing/zel/src/particles/Track.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/vehicle/AutoMgr.h"
@@ -140,7 +140,7 @@ void vlPlayerFactory::MakeTracks()
     const int       count = sim->GetNumWheels();
     auto            tracks = std::make_unique<fxTrack[]>(static_cast<unsigned>(count));
     for (int i = 0; i < count; ++i)
-        tracks[i].Init(sim->GetWheel(i).GetContactFrame().d, sim->GetWheel(i).GetWidth(), kTrackPoints);
+        tracks[i].Init(sim->GetWheel(i).GetWidth(), kTrackPoints);
     GetCar()->SetTracks(count, std::move(tracks));
 }
 

@@ -13,6 +13,8 @@
 #include "racing/vlgame/services/ResourceLoader.h"
 #include "racing/vlgame/services/ShellServices.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/vleffects/SwPtxManager.h"
+#include "racing/zel/src/particles/Particles.h"
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlcar/CarManager.h"
@@ -90,8 +92,10 @@ void UpdateWholeWorld()
     vlWorldCall("aiOpponentManager::Update");
     vlWorldCall("aiCopMgr::Update");
     vlWorldCall("vlCityLevel::Update");
-    vlWorldCall("ptxSystems::Update");
-    vlWorldCall("vlSwPtxManager::Update");
+    if (fxParticlesManager* particles = fxParticlesManager::GetInstance())
+        particles->UpdateAll();
+    if (vlSwPtxManager* particles = vlSwPtxManager::GetInstance())
+        particles->Update();
     if (!g_drawNothing)
         vlWorldCall("vlSparks::Update");
 }

@@ -9,6 +9,9 @@
 #include "racing/vlgame/world/CityWorld.h"
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlgame/world/PropManager.h"
+#include "racing/vleffects/SwPtxManager.h"
+#include "racing/zel/src/particles/Particles.h"
+#include "racing/zel/src/particles/Track.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/dat/Args.h"
@@ -147,7 +150,9 @@ void vlLayerCity::Load()
     vlCityLevel::Create()->Load(city);
     vlWorldPresent().cityLevel = true;
     corePrintf("-- Loading City --\n");
-    vlWorldCall("ptxSystems::Create(100, 128)");
+    fxParticlesManager::Create();
+    fxTrackList::Create();
+    fxLoadTrackTextures();
     vlWorldCall("vlWheelEmitters::Init(ptx_wheel)");
     vlWorldCall("vlSurfaceSounds::Init");
 
@@ -164,7 +169,7 @@ void vlLayerCity::Load()
     coreWarningf("***********************************");
 
     vlWorldCall("vlLightGlows::Create");
-    vlWorldCall("vlSwPtxManager::Create");
+    vlSwPtxManager::Create();
     vlWorldCall("vlHeadlights::Init");
     vlWorldCall("vlExplosions::Init(tune/effects/expl)");
     vlWorldCall("vlDebrisChunks::Load(chunk0..chunk4)");
@@ -276,7 +281,10 @@ void vlLayerCity::Unload()
     phBoundOctree::ShutdownScratch();
     phBoundQuadtree::ShutdownScratch();
     phSurfaceMgr::Delete();
-    vlWorldCall("ptxSystems::Delete");
+    fxReleaseTrackTextures();
+    fxTrackList::Destroy();
+    fxParticlesManager::Destroy();
+    vlSwPtxManager::Destroy();
     vlCityLevel::Destroy();
     vlWorldPresent().cityLevel = false;
     vlWorldCall("vlScreenGlow::Delete");

@@ -60,7 +60,7 @@ int vglFacingIndex(float angle)
 const Vector3& vglFacingRight(int entry) { return g_table[entry & (kFacingSteps - 1)].right; }
 const Vector3& vglFacingUp(int entry) { return g_table[entry & (kFacingSteps - 1)].up; }
 
-void vglFacingInit()
+void fxBillboardBasis()
 {
     const Matrix44& camera = gfxTransforms().camera;
     const Vector3   right{camera.m[0][0], camera.m[0][1], camera.m[0][2]};
@@ -89,7 +89,32 @@ void vglFacingUVSet(int slot)
         g_slot = slot;
 }
 
-void vglFacingBegin(int count)
+void fxBillboardSetFrames(int n)
+{
+    constexpr int kLargest = 8;
+    static vglFacingRect grids[kLargest + 1][kLargest * kLargest];
+    static const bool built = [] {
+        constexpr float kInset = 1.0f / 128.0f;
+        for (int size = 2; size <= kLargest; ++size)
+            for (int row = 0; row < size; ++row)
+                for (int column = 0; column < size; ++column) {
+                    const float n = static_cast<float>(size);
+                    const float c = static_cast<float>(column), r = static_cast<float>(row);
+                    grids[size][row * size + column] = {(c + kInset) / n, (r + kInset) / n,
+                                                        (c + 1.0f - kInset) / n, (r + 1.0f - kInset) / n};
+                }
+        return true;
+    }();
+    (void)built;
+    if (n == 1) {
+        vglFacingUVSet(1);
+    } else if (n >= 2 && n <= kLargest) {
+        vglFacingUVTable(n, grids[n], n * n);
+        vglFacingUVSet(n);
+    }
+}
+
+void fxBillboardBegin(int count)
 {
     const vglRing* ring = vglCurrentRing();
     g_reserved = count > 0 && count <= kFacingBatch && ring && ring->vertexSize == kVertexSize ? count : 0;
@@ -98,7 +123,7 @@ void vglFacingBegin(int count)
         vglBegin(4, g_reserved * 6);
 }
 
-void vglFacingQuad(int rect, float angle, float x, float y, float z, float halfWidth, float halfHeight,
+void fxBillboardQuad(int rect, float angle, float x, float y, float z, float halfWidth, float halfHeight,
                    std::uint32_t colour)
 {
     if (g_written >= g_reserved || rect < 0 || rect >= g_slotCounts[g_slot])
@@ -119,7 +144,7 @@ void vglFacingQuad(int rect, float angle, float x, float y, float z, float halfW
     ++g_written;
 }
 
-void vglFacingEnd()
+void fxBillboardEnd()
 {
     if (g_reserved == 0)
         return;

@@ -118,18 +118,18 @@ void BM_FacingQuads(benchmark::State& state)
     camera.FromEulersZXY({0.3f, 1.1f, 0.1f});
     camera.d.Set(5.0f, 2.0f, 5.0f);
     gfxSetCameraMatrix(camera);
-    vglFacingInit();
+    fxBillboardBasis();
     vglFacingUVSet(1);
     ComparePair(
         state, kQuads,
         [&] {
             for (int i = 0; i < kQuads; i += kFacingBatch) {
-                vglFacingBegin(kFacingBatch);
+                fxBillboardBegin(kFacingBatch);
                 for (int k = i; k < i + kFacingBatch && k < kQuads; ++k) {
                     const Sprite& s = sprites[k];
-                    vglFacingQuad(0, s.angle, s.x, s.y, s.z, s.halfWidth, s.halfHeight, s.colour);
+                    fxBillboardQuad(0, s.angle, s.x, s.y, s.z, s.halfWidth, s.halfHeight, s.colour);
                 }
-                vglFacingEnd();
+                fxBillboardEnd();
             }
         },
         [&] {

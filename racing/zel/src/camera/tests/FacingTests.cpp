@@ -31,20 +31,20 @@ protected:
         camera.Identity();
         camera.MakeRotateY(1.5707964f);
         gfxSetCameraMatrix(camera);
-        vglFacingInit();
+        fxBillboardBasis();
         vglFacingUVSet(1);
     }
     // The vertices of one batch of quads.
     std::vector<Vertex> Batch(int begun, const std::function<void()>& quads)
     {
-        vglFacingBegin(begun);
+        fxBillboardBegin(begun);
         std::uint8_t* start = vglWritePosition();
         quads();
         const std::size_t count = std::size_t(vglWritePosition() - start) / sizeof(Vertex);
         std::vector<Vertex> out(count);
         if (count > 0)
             std::memcpy(out.data(), start, count * sizeof(Vertex));
-        vglFacingEnd();
+        fxBillboardEnd();
         return out;
     }
 };
@@ -82,7 +82,7 @@ TEST_F(Facing, QuadIsTwoTrianglesWithTheRectangleCorners)
     const vglFacingRect rects[2] = {{0.0f, 0.0f, 0.5f, 0.5f}, {0.5f, 0.25f, 1.0f, 0.75f}};
     vglFacingUVTable(2, rects, 2);
     vglFacingUVSet(2);
-    const std::vector<Vertex> v = Batch(1, [] { vglFacingQuad(1, 0.0f, 1.0f, 2.0f, 3.0f, 2.0f, 1.0f, 0xFF00FF00u); });
+    const std::vector<Vertex> v = Batch(1, [] { fxBillboardQuad(1, 0.0f, 1.0f, 2.0f, 3.0f, 2.0f, 1.0f, 0xFF00FF00u); });
     ASSERT_EQ(v.size(), 6u);
     // A = P - r - u with r = (0, 0, -2), u = (0, 1, 0).
     const float expected[6][5] = {{2, 1, 5, 0.5f, 0.25f}, {2, 1, 1, 1.0f, 0.25f}, {2, 3, 1, 1.0f, 0.75f},
@@ -101,17 +101,17 @@ TEST_F(Facing, QuadsOutsideTheTableOrTheBatchAreDropped)
 {
     vglFacingUVSet(1);   // one rectangle: the whole texture
     const std::vector<Vertex> v = Batch(2, [] {
-        vglFacingQuad(1, 0.0f, 0, 0, 0, 1, 1, 0);    // no rectangle 1 in slot 1
-        vglFacingQuad(-1, 0.0f, 0, 0, 0, 1, 1, 0);
-        vglFacingQuad(0, 0.0f, 0, 0, 0, 1, 1, 0);
-        vglFacingQuad(0, 0.0f, 0, 0, 0, 1, 1, 0);
-        vglFacingQuad(0, 0.0f, 0, 0, 0, 1, 1, 0);    // beyond the two begun
+        fxBillboardQuad(1, 0.0f, 0, 0, 0, 1, 1, 0);    // no rectangle 1 in slot 1
+        fxBillboardQuad(-1, 0.0f, 0, 0, 0, 1, 1, 0);
+        fxBillboardQuad(0, 0.0f, 0, 0, 0, 1, 1, 0);
+        fxBillboardQuad(0, 0.0f, 0, 0, 0, 1, 1, 0);
+        fxBillboardQuad(0, 0.0f, 0, 0, 0, 1, 1, 0);    // beyond the two begun
     });
     EXPECT_EQ(v.size(), 12u);
     vglFacingUVSet(5);   // a slot nobody filled
-    EXPECT_TRUE(Batch(1, [] { vglFacingQuad(0, 0.0f, 0, 0, 0, 1, 1, 0); }).empty());
+    EXPECT_TRUE(Batch(1, [] { fxBillboardQuad(0, 0.0f, 0, 0, 0, 1, 1, 0); }).empty());
     vglFacingUVSet(1);
-    EXPECT_TRUE(Batch(kFacingBatch + 1, [] { vglFacingQuad(0, 0.0f, 0, 0, 0, 1, 1, 0); }).empty());
+    EXPECT_TRUE(Batch(kFacingBatch + 1, [] { fxBillboardQuad(0, 0.0f, 0, 0, 0, 1, 1, 0); }).empty());
 }
 
 } // namespace

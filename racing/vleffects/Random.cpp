@@ -1,0 +1,7 @@
+#include "racing/vleffects/Random.h"
+
+vlRandom& vlEffectsRandom()
+{
+    static vlRandom stream;
+    return stream;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// vlSwPtxManager: the game's one list of software-particle emitters. It updates every emitter
+// once a game frame and draws every emitter once a race frame, so an effect only creates its
+// emitter and feeds it positions. The city layer creates it while loading and destroys it when
+// it unloads; emitters live at most that long.
+//
+// Ownership: the manager owns what it lists; Remove and Destroy delete it. The list holds
+// kMaxEmitters: Add and CreateSystem refuse more with a report (Add deletes what it refuses,
+// CreateSystem answers null). Removing an emitter that is not listed changes nothing. The
+// update-frame flag tells throttled effects whether to emit this frame: every frame below 45
+// frames a second, every second frame above. Main thread only; Update and DrawAll allocate
+// nothing.
+
+#include "racing/zel/src/particles/List.h"
+
+class swPtxEmitter;
+class swPtxSystem;
+
+class vlSwPtxManager {
+public:
+    static constexpr int kMaxEmitters = 256;
+
+    static void Create();
+    static void Destroy();
+    static vlSwPtxManager* GetInstance();
+
+    void Update();
+    void DrawAll();
+    // Takes ownership; false (and the emitter deleted) when the list is full.
+    bool Add(swPtxEmitter* emitter);
+    swPtxSystem* CreateSystem(const char* ruleName, int capacity);
+    void Remove(swPtxEmitter* emitter);
+
+    bool UpdateFrame() const { return m_updateFrame; }
+    int  Count() const { return m_emitters.Count(); }
+    swPtxEmitter* Emitter(int i) const { return m_emitters[i]; }
+
+private:
+    vlSwPtxManager() = default;
+    ~vlSwPtxManager();
+
+    bool                                m_updateFrame = true;
+    fxList<swPtxEmitter, kMaxEmitters> m_emitters;   // owned
+};
