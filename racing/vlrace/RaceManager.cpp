@@ -1,5 +1,8 @@
 #include "racing/vlrace/RaceManager.h"
 
+#include "racing/vlrace/CheckpointRace.h"
+#include "racing/vlrace/RaceState.h"
+
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/zel/src/core/Output.h"
@@ -29,7 +32,7 @@ vlRaceManager::vlRaceManager()
 {
     const int type = VLCONFIG.mRaceConfig.mRaceType;
     if (type >= 0 && type < vlRaceBase::kRaceTypeCount)
-        m_race = std::make_unique<vlRaceBase>();
+        m_race = vlCheckpointRace::IsCheckpointType(type) ? std::make_unique<vlCheckpointRace>() : std::make_unique<vlRaceBase>();
     else
         coreErrorf("vlRaceManager - race type %d is not a race", type);
 }
@@ -56,6 +59,8 @@ bool vlRaceManager::Load()
         return false;
     m_race->LoadPathFindingShortcuts(city, city);
     vlWorldPresent().raceName = config.mRaceName;
+    if (vlRaceStateDerived* state = vlRaceStateDerived::GetInstance())
+        state->TakeTimings(*m_race);
     return true;
 }
 

@@ -15,6 +15,8 @@
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/RaceManager.h"
+#include "racing/vlrace/RaceState.h"
 #include "racing/vlcar/CarManager.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Output.h"
@@ -127,7 +129,7 @@ void vlGame::Init()
     vlResourceLoader::Create();
     vlWorldCall("vlBangerManager::Create");
     vlWorldCall("vlForceFieldManager::Create");
-    vlWorldCall("vlRaceState::Create");
+    vlRaceStateDerived::Create();
     vlRaceEditor::InitRaceSlots();
     vlWorldCall("vlFrontEnd::ClearValues");
     txtTemporaryFontName = "popup";
@@ -141,6 +143,7 @@ void vlGame::Init()
 vlGame::~vlGame()
 {
     vlWorldCall("vlWheelEmitters::Destroy");
+    vlRaceStateDerived::Destroy();
     crRagdollMgr::Destroy();
     vlCarManager::Destroy();
     vlResourceLoader::Destroy();
@@ -162,7 +165,9 @@ void vlGame::PreUpdate()
     vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
     if (net && net->InNetworkGame())
         net->Update();
-    vlWorldCall("vlRaceState::Update");
+    // The race state runs while a race is loaded.
+    if (vlRaceStateDerived* race = vlRaceStateDerived::GetInstance(); race && vlRaceManager::GetInstance())
+        race->Update();
     vlReplayManager::PreUpdate();
 }
 

@@ -13,6 +13,7 @@
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/PowerUpMgr.h"
 #include "racing/vlrace/RaceManager.h"
+#include "racing/vlrace/RaceState.h"
 #include "racing/vlrace/Racer.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
@@ -92,6 +93,8 @@ void vlLayerRace::Load()
         players->CreateHuds();
     vlRacerList::CreateInstance()->Build();
     vlRaceManager::GetInstance()->PlaceParticipants();
+    if (vlRaceStateDerived* state = vlRaceStateDerived::GetInstance())
+        state->Request(vlRaceStateDerived::kFlythrough);
     vlWorldPresent().playerManager = true;
     vlWorldPresent().occupiedPlayerSlots = 1;
     datShiplist::Section(":RL_POSTLOADAUDIO");
