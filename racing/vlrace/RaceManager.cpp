@@ -1,6 +1,12 @@
 #include "racing/vlrace/RaceManager.h"
 
 #include "racing/vlrace/CheckpointRace.h"
+#include "racing/vlrace/Control.h"
+#include "racing/vlrace/PauseMenu.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/VehInput.h"
+#include "racing/vlgame/game/GameState.h"
 #include "racing/vlrace/RaceState.h"
 
 #include "racing/vlgame/config/Config.h"
@@ -89,4 +95,25 @@ void vlRaceManager::Restart()
     for (vlRaceTeam& team : m_race->mTeams)
         team.Reset();
     m_race->mFinishCount = 0;
+}
+
+void vlRaceManager::Update()
+{
+    vlPauseMenu*              menu = vlPauseMenu::GetInstance();
+    const vlRaceStateDerived* state = vlRaceStateDerived::GetInstance();
+    vlPlayerManager*          players = vlPlayerManager::GetInstance();
+    if (!menu || !state || !players || menu->GetOpener() >= 0)
+        return;
+    if (state->GetState() < vlRaceStateDerived::kBeforeCountdown || state->GetState() > vlRaceStateDerived::kResults)
+        return;
+    for (int i = 0; i < vlPlayerManager::kMaxPlayers; ++i) {
+        vlPlayer* player = players->GetPlayer(i);
+        vehInput* input = player ? player->GetInput() : nullptr;
+        if (input && input->Control().IsNewlyPressed(vlControl::PAUSE)) {
+            if (vlGameStateBase* game = vlGameState::GetBase())
+                game->PostRequest(kRequestPause);
+            menu->Open(i);
+            return;
+        }
+    }
 }

@@ -189,6 +189,8 @@ void vlGame::Update()
         if (vlWorldPresent().raceManager)
             vlWorldCall("vlRaceManager::Update");
     }
+    if (vlRaceManager* race = vlRaceManager::GetInstance())
+        race->Update();
     if (vlWorldPresent().popupManager)
         vlWorldCall("vlPopupManager::Update");
     vlFeInternetUpdate();

@@ -10,6 +10,8 @@
 #include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlhud/Popup.h"
+#include "racing/vlrace/PauseMenu.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/PowerUpMgr.h"
 #include "racing/vlrace/RaceManager.h"
@@ -83,7 +85,8 @@ void vlLayerRace::Load()
     vlWorldCall("aiOpponentManager::Load");
     datShiplist::Section(":RL_PAUSEMENU");
     vlWorldPresent().popupManager = true;
-    vlWorldCall("vlPauseMenu::Create");
+    vlPopupMgr::Create();
+    vlPauseMenu::Create();
     m_resources.UnloadIndex();
     vlShadow::LoadModels();
     datShiplist::Section(":RL_PLAYERMANAGER");
@@ -108,7 +111,8 @@ void vlLayerRace::Load()
 void vlLayerRace::Unload()
 {
     vlReplayManager::Destroy();
-    vlWorldCall("vlPauseMenu::Delete");
+    vlPauseMenu::Destroy();
+    vlPopupMgr::Destroy();
     vlWorldPresent().popupManager = false;
     vlWorldCall("vlCityLevel::ResetRaceState");
     vlWorldCall("vlaudiomgr::UnloadRaceSounds");
