@@ -1,8 +1,14 @@
 // A checkpoint race through the running game's frames: the race layer requests the fly-through,
 // entering the game state starts the pre-race wait, and the game's frames step the race state
-// through the countdown, the two checkpoints and the finish to the results.
+// through the countdown, the two checkpoints and the finish to the results; the pause key while
+// racing pauses the game and opens the pause menu for its player.
 
 #include "racing/vlgame/game/Game.h"
+
+#include "platform/directinput8/headless/HeadlessInput.h"
+#include "racing/vlhud/Popup.h"
+#include "racing/vlrace/PauseMenu.h"
+#include "racing/zel/src/input/Input.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
 #include "racing/vlhud/Hud.h"
 #include "racing/vlrace/Player.h"
@@ -13,6 +19,8 @@
 #include <regex>
 
 namespace {
+
+constexpr int kPauseKey = 25;   // the keyboard's default pause key
 
 class RaceStatesInGame : public WorldTest {
 protected:
@@ -79,6 +87,31 @@ TEST_F(RaceStatesInGame, SprintRunsThroughTheGamesFrames)
                              "Checkpoint 1 hit by player 0", "Finish order [0]", "Result line: hud_you_win"})
         EXPECT_EQ(Count(line), 1) << line;
     EXPECT_TRUE(std::regex_search(console, std::regex(R"(Result 1: racer 0, time \d+:\d\d:\d\d, winner)")));
+}
+
+TEST_F(RaceStatesInGame, PauseKeyWhileRacingPausesAndOpensThePauseMenu)
+{
+    for (const auto& [path, bytes] : TestCarFiles("vp_civica", {0, 1, 2, 3}))
+        Write(path, bytes);
+    const std::string city = vlNameOf(vlCityNames, kCityTestPhysics);
+    Write("tune/race/" + city + "/sprint.rac",
+          "racetype cp_ordered numopponents 0 numcheckpoints 1 checkpoint 0 0 60 8 10 5 0 "
+          "PlayerPosDir 0 0 0 0 0 -1 NumShortcut 0\n");
+    VLCONFIG.mRaceConfig.mRaceType = kRaceCpOrdered;
+    VLCONFIG.mRaceConfig.SetRaceName("sprint");
+    EnterGame();
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 10);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing);
+    di8Headless().Key(kPauseKey, true);
+    ioUpdate();
+    Frame();
+    di8Headless().Key(kPauseKey, false);
+    ioUpdate();
+    vlPauseMenu* menu = vlPauseMenu::GetInstance();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetOpener(), 0) << console;
+    EXPECT_STREQ(menu->GetPausePopup()->GetTitle(), "PauseMenu");
+    EXPECT_EQ(Machine().PendingRequest(0), kRequestPause);
 }
 
 }   // namespace
