@@ -13,7 +13,21 @@ void hudHud::Reset()
     m_keyboard = false;
     for (bool& shown : m_shown)
         shown = false;
+    for (const char*& message : m_messages)
+        message = nullptr;
 }
+
+void hudHud::ShowMessage(int line, const char* key)
+{
+    if (line >= 0 && line < kMessageLines)
+        m_messages[line] = key;
+}
+
+void hudHud::StopMessage(int line) { ShowMessage(line, nullptr); }
+
+bool hudHud::IsMessageShowing(int line) const { return GetMessage(line) != nullptr; }
+
+const char* hudHud::GetMessage(int line) const { return line >= 0 && line < kMessageLines ? m_messages[line] : nullptr; }
 
 void hudHud::SetElementText(int element, const char* text)
 {

@@ -36,6 +36,15 @@ public:
     const char* GetElementText(int element) const;
     bool        IsElementShown(int element) const;
 
+    // Message lines (countdown numbers, start, win and lose, announcements) show a string-table
+    // key until stopped; a line outside 0..kMessageLines-1 is ignored. The key must outlive
+    // the line (keys are literals).
+    static constexpr int kMessageLines = 24;
+    void        ShowMessage(int line, const char* key);
+    void        StopMessage(int line);
+    bool        IsMessageShowing(int line) const;
+    const char* GetMessage(int line) const;
+
     int GetPlayer() const { return m_player; }
 
 private:
@@ -46,4 +55,5 @@ private:
     int  m_zoom = 3;
     char m_text[kElements][kTextSize] = {};
     bool m_shown[kElements] = {};
+    const char* m_messages[kMessageLines] = {};
 };

@@ -14,6 +14,7 @@
 // unchanged. Main thread only.
 
 #include "racing/vlrace/PickUpManager.h"
+#include "racing/vlrace/PreRaceCam.h"
 #include "racing/vlrace/RaceProgress.h"
 #include "racing/vlrace/RacePeds.h"
 #include "racing/vlrace/RaceTriggerSet.h"
@@ -248,6 +249,31 @@ public:
     // mark is told through `notice` (player, seconds), a player out of time is timed out.
     void UpdateTimeLimits(float dt, void (*notice)(int player, int seconds));
 
+    // The race type's rules for one frame of racing; the base race has none.
+    virtual void Update(float dt);
+    // The participants (players present and opponents) that have finished.
+    int  GetFinishedCount() const;
+    // The participants that race: present players and opponents.
+    int  GetRacingCount() const;
+
+    // The camera flight before the countdown.
+    float GetPreRaceCameraLength() const;
+    void  StartPreRaceCameras();
+    // Advances the flight; true while it still runs.
+    bool  UpdatePreRaceCameras(float dt) { return mPreRaceCam.Update(dt); }
+    void  ResetPreRaceCameras() { mPreRaceCam.Reset(); }
+
+    // The results: the finish order of everyone finished so far, the local player's line
+    // ("hud_you_win" or "hud_you_lose") and each finisher's time, written to the log.
+    void FinishRace(int show);
+    // Reports the outcome to the career once per race (until the mark is cleared).
+    void ReportResultOnce(int lost);
+    void ClearResultReported() { mResultReported = false; }
+    // Cars and abilities the race unlocks: none until the career's unlock tables exist.
+    void AwardCars() {}
+    void AwardAbilities() {}
+    bool IsPlayerWinner(int i) const { return i >= 0 && i < kMaxPlayers && mPlayerProgress[i].winner != 0; }
+
     std::int32_t GetRaceType() const { return mRaceType; }
     int          GetOpponentCount() const { return mOpponentCount; }
     int          GetCheckpointCount() const { return static_cast<int>(mCheckpoints.size()); }
@@ -309,6 +335,8 @@ public:
     float        mFinishedLength = 1.5f;
     bool         mShowCountdown = true;
     bool         mAudioDelayedCountdown = false;
+    vlPreRaceCam mPreRaceCam;
+    bool         mResultReported = false;
 
 private:
     void ReadHeader(datAsciiTokenizer& t, vlRaceBase& target);

@@ -1,5 +1,14 @@
 #include "racing/vlrace/RaceManager.h"
 
+#include "racing/vlrace/CheckpointRace.h"
+#include "racing/vlrace/Control.h"
+#include "racing/vlrace/PauseMenu.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/VehInput.h"
+#include "racing/vlgame/game/GameState.h"
+#include "racing/vlrace/RaceState.h"
+
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/zel/src/core/Output.h"
@@ -29,7 +38,7 @@ vlRaceManager::vlRaceManager()
 {
     const int type = VLCONFIG.mRaceConfig.mRaceType;
     if (type >= 0 && type < vlRaceBase::kRaceTypeCount)
-        m_race = std::make_unique<vlRaceBase>();
+        m_race = vlCheckpointRace::IsCheckpointType(type) ? std::make_unique<vlCheckpointRace>() : std::make_unique<vlRaceBase>();
     else
         coreErrorf("vlRaceManager - race type %d is not a race", type);
 }
@@ -56,6 +65,8 @@ bool vlRaceManager::Load()
         return false;
     m_race->LoadPathFindingShortcuts(city, city);
     vlWorldPresent().raceName = config.mRaceName;
+    if (vlRaceStateDerived* state = vlRaceStateDerived::GetInstance())
+        state->TakeTimings(*m_race);
     return true;
 }
 
@@ -84,4 +95,25 @@ void vlRaceManager::Restart()
     for (vlRaceTeam& team : m_race->mTeams)
         team.Reset();
     m_race->mFinishCount = 0;
+}
+
+void vlRaceManager::Update()
+{
+    vlPauseMenu*              menu = vlPauseMenu::GetInstance();
+    const vlRaceStateDerived* state = vlRaceStateDerived::GetInstance();
+    vlPlayerManager*          players = vlPlayerManager::GetInstance();
+    if (!menu || !state || !players || menu->GetOpener() >= 0)
+        return;
+    if (state->GetState() < vlRaceStateDerived::kBeforeCountdown || state->GetState() > vlRaceStateDerived::kResults)
+        return;
+    for (int i = 0; i < vlPlayerManager::kMaxPlayers; ++i) {
+        vlPlayer* player = players->GetPlayer(i);
+        vehInput* input = player ? player->GetInput() : nullptr;
+        if (input && input->Control().IsNewlyPressed(vlControl::PAUSE)) {
+            if (vlGameStateBase* game = vlGameState::GetBase())
+                game->PostRequest(kRequestPause);
+            menu->Open(i);
+            return;
+        }
+    }
 }

@@ -26,6 +26,10 @@ public:
     // Restarts the race: every participant's record back to its start.
     void Restart();
 
+    // One frame: a player pressing pause while the race runs pauses the game and opens the
+    // pause menu for that player.
+    void Update();
+
     vlRaceBase* GetRace() const { return m_race.get(); }
 
 private:

@@ -17,6 +17,8 @@
 #include "racing/zel/src/particles/Particles.h"
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/RaceManager.h"
+#include "racing/vlrace/RaceState.h"
 #include "racing/vlcar/CarManager.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Output.h"
@@ -131,7 +133,7 @@ void vlGame::Init()
     vlResourceLoader::Create();
     vlWorldCall("vlBangerManager::Create");
     vlWorldCall("vlForceFieldManager::Create");
-    vlWorldCall("vlRaceState::Create");
+    vlRaceStateDerived::Create();
     vlRaceEditor::InitRaceSlots();
     vlWorldCall("vlFrontEnd::ClearValues");
     txtTemporaryFontName = "popup";
@@ -145,6 +147,7 @@ void vlGame::Init()
 vlGame::~vlGame()
 {
     vlWorldCall("vlWheelEmitters::Destroy");
+    vlRaceStateDerived::Destroy();
     crRagdollMgr::Destroy();
     vlCarManager::Destroy();
     vlResourceLoader::Destroy();
@@ -166,7 +169,9 @@ void vlGame::PreUpdate()
     vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
     if (net && net->InNetworkGame())
         net->Update();
-    vlWorldCall("vlRaceState::Update");
+    // The race state runs while a race is loaded.
+    if (vlRaceStateDerived* race = vlRaceStateDerived::GetInstance(); race && vlRaceManager::GetInstance())
+        race->Update();
     vlReplayManager::PreUpdate();
 }
 
@@ -188,6 +193,8 @@ void vlGame::Update()
         if (vlWorldPresent().raceManager)
             vlWorldCall("vlRaceManager::Update");
     }
+    if (vlRaceManager* race = vlRaceManager::GetInstance())
+        race->Update();
     if (vlWorldPresent().popupManager)
         vlWorldCall("vlPopupManager::Update");
     vlFeInternetUpdate();

@@ -5,6 +5,7 @@
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/game/Game.h"
+#include "racing/vlrace/PauseMenu.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/frontend/LoadTransition.h"
@@ -135,6 +136,8 @@ void vlGame::ResetRace(bool replay)
     static const char* const kPlayers[] = {"vlPlayerManager::Reset", "vlRaceManager::Reset", "vlPauseMenu::Reset"};
     for (const char* operation : kPlayers)
         vlWorldCall(operation);
+    if (vlPauseMenu* menu = vlPauseMenu::GetInstance())
+        menu->Reset();
     vlPhysWorld::ResetRace();
     static const char* const kWorld[] = {"vlCityLevel::Reset", "vlTrainManager::Reset", "vlPedManager::Reset",
                                          "aiAmbientTraffic::Reset", "aiOpponentManager::Reset"};

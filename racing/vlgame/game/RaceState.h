@@ -24,6 +24,10 @@ public:
     void ResetTimings();
 
     int   GetState() const { return m_state; }
+    float TimeInState() const { return m_timeInState; }
+    // Seconds from the start signal: negative during the countdown.
+    float RaceClock() const { return m_raceClock; }
+    float FrameTime() const { return m_frameTime; }
     float BeforeCountdownLength() const { return m_beforeCountdownLength; }
     float CountdownLength() const { return m_countdownLength; }
     float FinishedLength() const { return m_finishedLength; }
@@ -37,7 +41,10 @@ public:
 
 protected:
     std::int32_t m_state = 0;
-    std::int32_t m_values[4] = {};
+    float        m_timeInState = 0.0f;
+    float        m_raceClock = 0.0f;
+    float        m_frameTime = 0.0f;
+    std::int32_t m_saving = 0;   // the first byte flags a running save
     std::int32_t m_spare = 0;
     float        m_beforeCountdownLength = 0.0f;
     float        m_countdownLength = 0.0f;

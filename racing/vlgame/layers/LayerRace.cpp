@@ -10,9 +10,12 @@
 #include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlhud/Popup.h"
+#include "racing/vlrace/PauseMenu.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/PowerUpMgr.h"
 #include "racing/vlrace/RaceManager.h"
+#include "racing/vlrace/RaceState.h"
 #include "racing/vlrace/Racer.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
@@ -82,7 +85,8 @@ void vlLayerRace::Load()
     vlWorldCall("aiOpponentManager::Load");
     datShiplist::Section(":RL_PAUSEMENU");
     vlWorldPresent().popupManager = true;
-    vlWorldCall("vlPauseMenu::Create");
+    vlPopupMgr::Create();
+    vlPauseMenu::Create();
     m_resources.UnloadIndex();
     vlShadow::LoadModels();
     datShiplist::Section(":RL_PLAYERMANAGER");
@@ -92,6 +96,8 @@ void vlLayerRace::Load()
         players->CreateHuds();
     vlRacerList::CreateInstance()->Build();
     vlRaceManager::GetInstance()->PlaceParticipants();
+    if (vlRaceStateDerived* state = vlRaceStateDerived::GetInstance())
+        state->Request(vlRaceStateDerived::kFlythrough);
     vlWorldPresent().playerManager = true;
     vlWorldPresent().occupiedPlayerSlots = 1;
     datShiplist::Section(":RL_POSTLOADAUDIO");
@@ -105,7 +111,8 @@ void vlLayerRace::Load()
 void vlLayerRace::Unload()
 {
     vlReplayManager::Destroy();
-    vlWorldCall("vlPauseMenu::Delete");
+    vlPauseMenu::Destroy();
+    vlPopupMgr::Destroy();
     vlWorldPresent().popupManager = false;
     vlWorldCall("vlCityLevel::ResetRaceState");
     vlWorldCall("vlaudiomgr::UnloadRaceSounds");

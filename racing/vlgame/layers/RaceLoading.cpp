@@ -14,6 +14,7 @@
 #include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlgame/services/ShellServices.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlrace/RaceState.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/Shiplist.h"
@@ -122,6 +123,12 @@ void WaitForSync(int point)
         net->WaitForSync(point);
 }
 
+void RequestRaceState(int state)
+{
+    if (vlRaceStateDerived* race = vlRaceStateDerived::GetInstance())
+        race->Request(state);
+}
+
 } // namespace
 
 void vlGameState::LoadRace(bool commit)
@@ -197,7 +204,7 @@ void vlGameState::EnterStateGame()
     if (const int text = StartPromptText(); text && vlLayerManager::GetInstance())
         WaitForStart(text, *vlLayerManager::GetInstance()->GetLayer(Layers::kRace), VLCONFIG.mLoadedRaceConfig);
     vlConfig::EnableFullScreenEffects();
-    vlWorldCall("vlRaceState::EnterState(2)");
+    RequestRaceState(vlRaceStateDerived::kBeforeCountdown);
     StartRaceManager();
 }
 
@@ -206,7 +213,7 @@ void vlGameState::EnterStateReplay()
     datShiplist::Section("REPLAY");
     LoadRace(false);
     m_state = kStateReplay;
-    vlWorldCall("vlRaceState::EnterState(2)");
+    RequestRaceState(vlRaceStateDerived::kBeforeCountdown);
     if (vlReplayManager* replays = vlReplayManager::GetInstance())
         replays->StartPlayback();
     ResetRace(true);

@@ -7,6 +7,7 @@
 #include "racing/vlgame/frontend/LoadingScreen.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/GameStateTestSupport.h"
+#include "racing/vlrace/RaceState.h"
 
 #include <algorithm>
 #include <vector>
@@ -96,6 +97,7 @@ TEST_F(RaceLoading, ForcedAmbientsApplyOnlyWhenTheRaceReloads)
 
 TEST_F(RaceLoading, ReplayLoadsOnlyMissingLayersOfTheLoadedRace)
 {
+    vlRaceStateDerived::Create();
     EnterGame();
     VLCONFIG.mRaceConfig.mWeather = kWeatherRainy;   // not committed: the replay keeps the loaded race
     Manager().UnloadLayer(Layers::kRace);
@@ -105,7 +107,8 @@ TEST_F(RaceLoading, ReplayLoadsOnlyMissingLayersOfTheLoadedRace)
     EXPECT_EQ(Machine().GetState(), kStateReplay);
     EXPECT_EQ(LayerLog("loading"), std::vector<std::string>{"race"});
     EXPECT_EQ(VLCONFIG.mLoadedRaceConfig.mWeather, kWeatherClear);
-    EXPECT_TRUE(Traced("vlRaceState::EnterState(2)"));
+    EXPECT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kBeforeCountdown);   // the replay starts before the countdown
+    vlRaceStateDerived::Destroy();
 }
 
 TEST_F(RaceLoading, TimingsKeepTheWorstBestAndAverage)

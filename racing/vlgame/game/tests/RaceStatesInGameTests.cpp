@@ -1,0 +1,117 @@
+// A checkpoint race through the running game's frames: the race layer requests the fly-through,
+// entering the game state starts the pre-race wait, and the game's frames step the race state
+// through the countdown, the two checkpoints and the finish to the results; the pause key while
+// racing pauses the game and opens the pause menu for its player.
+
+#include "racing/vlgame/game/Game.h"
+
+#include "platform/directinput8/headless/HeadlessInput.h"
+#include "racing/vlhud/Popup.h"
+#include "racing/vlrace/PauseMenu.h"
+#include "racing/zel/src/input/Input.h"
+#include "racing/vlgame/tests/WorldTestSupport.h"
+#include "racing/vlhud/Hud.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/RaceState.h"
+#include "racing/zel/src/vehicle/tests/CarScene.h"
+
+#include <regex>
+
+namespace {
+
+constexpr int kPauseKey = 25;   // the keyboard's default pause key
+
+class RaceStatesInGame : public WorldTest {
+protected:
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        vlResourceLoader::Destroy();   // the game's start makes its own
+        vlGame::GetInstance()->Init();
+    }
+    void TearDown() override
+    {
+        Manager().UnloadAll();
+        WorldTest::TearDown();
+    }
+    int Count(const std::string& text) const
+    {
+        int n = 0;
+        for (std::size_t at = console.find(text); at != std::string::npos; at = console.find(text, at + 1))
+            ++n;
+        return n;
+    }
+    // Frames until the race state reaches `state`, at most `limit` of them.
+    void FramesUntil(int state, int limit)
+    {
+        for (int frame = 0; frame < limit && vlRaceStateNow().state < state; ++frame)
+            Frame();
+    }
+    void MoveCarTo(float z)
+    {
+        vlGetPlayer(0)->SetResetPosition(0.0f, 0.0f, z, 0.0f);
+        vlGetPlayer(0)->Reset();
+        for (int frame = 0; frame < 5; ++frame)
+            Frame();
+    }
+};
+
+TEST_F(RaceStatesInGame, SprintRunsThroughTheGamesFrames)
+{
+    for (const auto& [path, bytes] : TestCarFiles("vp_civica", {0, 1, 2, 3}))
+        Write(path, bytes);
+    const std::string city = vlNameOf(vlCityNames, kCityTestPhysics);
+    Write("tune/race/" + city + "/sprint.rac",
+          "racetype cp_ordered numopponents 0 numcheckpoints 2 checkpoint 0 0 60 8 10 5 0 "
+          "checkpoint 0 0 120 8 10 5 0 PlayerPosDir 0 0 0 0 0 -1 NumShortcut 0\n");
+    VLCONFIG.mRaceConfig.mRaceType = kRaceCpOrdered;
+    VLCONFIG.mRaceConfig.SetRaceName("sprint");
+    EnterGame();
+    ASSERT_NE(vlGetPlayer(0), nullptr) << console;
+    EXPECT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kBeforeCountdown);
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 10);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing) << console;
+    MoveCarTo(60.0f);
+    MoveCarTo(120.0f);
+    FramesUntil(vlRaceStateDerived::kResults, 60 * 10);
+    EXPECT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kResults);
+
+    std::string states;
+    static const std::regex change(R"(Changing State: from \w+ to (\w+))");
+    for (auto it = std::sregex_iterator(console.begin(), console.end(), change); it != std::sregex_iterator(); ++it)
+        states += (*it)[1].str() + " ";
+    EXPECT_EQ(states, "Flythrough BeforeCountdown Countdown Racing FirstFinished AllFinished ShowSplashScreen "
+                      "ShowAbilitySplashScreen SaveToMemCard Results ");
+    for (const char* line : {"line 2: 3", "line 1: 2", "line 0: 1", "Checkpoint 0 hit by player 0",
+                             "Checkpoint 1 hit by player 0", "Finish order [0]", "Result line: hud_you_win"})
+        EXPECT_EQ(Count(line), 1) << line;
+    EXPECT_TRUE(std::regex_search(console, std::regex(R"(Result 1: racer 0, time \d+:\d\d:\d\d, winner)")));
+}
+
+TEST_F(RaceStatesInGame, PauseKeyWhileRacingPausesAndOpensThePauseMenu)
+{
+    for (const auto& [path, bytes] : TestCarFiles("vp_civica", {0, 1, 2, 3}))
+        Write(path, bytes);
+    const std::string city = vlNameOf(vlCityNames, kCityTestPhysics);
+    Write("tune/race/" + city + "/sprint.rac",
+          "racetype cp_ordered numopponents 0 numcheckpoints 1 checkpoint 0 0 60 8 10 5 0 "
+          "PlayerPosDir 0 0 0 0 0 -1 NumShortcut 0\n");
+    VLCONFIG.mRaceConfig.mRaceType = kRaceCpOrdered;
+    VLCONFIG.mRaceConfig.SetRaceName("sprint");
+    EnterGame();
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 10);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing);
+    di8Headless().Key(kPauseKey, true);
+    ioUpdate();
+    Frame();
+    di8Headless().Key(kPauseKey, false);
+    ioUpdate();
+    vlPauseMenu* menu = vlPauseMenu::GetInstance();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetOpener(), 0) << console;
+    EXPECT_STREQ(menu->GetPausePopup()->GetTitle(), "PauseMenu");
+    EXPECT_EQ(Machine().PendingRequest(0), kRequestPause);
+}
+
+}   // namespace

@@ -1,0 +1,80 @@
+#include "racing/vlrace/CheckpointRace.h"
+
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/RaceState.h"
+#include "racing/zel/src/core/Output.h"
+
+#include <algorithm>
+
+bool vlCheckpointRace::Load(datAsciiTokenizer& t, vlRaceBase* target)
+{
+    if (!vlRaceBase::Load(t, target))
+        return false;
+    mMarkers.assign(mCheckpoints.size(), vlCP());
+    ResetMarkers();
+    return true;
+}
+
+void vlCheckpointRace::ResetMarkers()
+{
+    for (vlCP& marker : mMarkers)
+        marker.Reset();
+    if (mMarkers.empty())
+        return;
+    if (mRaceType >= kFirstOrderedType)
+        mMarkers.front().Show();
+    else
+        for (vlCP& marker : mMarkers)
+            marker.Show();
+}
+
+bool vlCheckpointRace::UpdatePlayer(int i, const Vector3& position, float clock)
+{
+    vlRaceProgress& progress = GetProgress(i);
+    const int       count = std::min(GetCheckpointCount(), vlRaceProgress::kCheckpointBits);
+    const bool      ordered = mRaceType >= kFirstOrderedType;
+    for (int c = ordered ? progress.checkpointsHit : 0; c < count; ++c) {
+        if (progress.HasHit(c) || !IsInCheckpoint(c, position, false, nullptr)) {
+            if (ordered)
+                break;
+            continue;
+        }
+        progress.SetHit(c);
+        ++progress.checkpointsHit;
+        if (i == 0) {
+            mMarkers[static_cast<std::size_t>(c)].Hit();
+            if (ordered && c + 1 < count)
+                mMarkers[static_cast<std::size_t>(c + 1)].Show();
+        }
+        coreDisplayf("Checkpoint %d hit by player %d", c, i);
+        break;
+    }
+    if (progress.finished || progress.checkpointsHit < count)
+        return false;
+    progress.finished = 1;
+    progress.finishTime = clock;
+    InsertFinisher(i);
+    return true;
+}
+
+void vlCheckpointRace::Update(float)
+{
+    vlRaceStateDerived* state = vlRaceStateDerived::GetInstance();
+    vlPlayerManager*    players = vlPlayerManager::GetInstance();
+    if (!state || !players)
+        return;
+    const int n = std::min(GetParticipantCount(), kMaxPlayers);
+    for (int i = 0; i < n; ++i) {
+        const vlPlayer* player = players->GetPlayer(i);
+        if (!mPlayerPresent[i] || !player || GetProgress(i).finished)
+            continue;
+        if (!UpdatePlayer(i, player->GetMatrix().d, state->RaceClock()))
+            continue;
+        const int finished = GetFinishedCount();
+        if (finished == 1)
+            state->Request(vlRaceStateDerived::kFirstFinished);
+        if (finished == GetRacingCount())
+            state->Request(vlRaceStateDerived::kAllFinished);
+    }
+}

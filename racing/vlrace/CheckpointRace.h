@@ -1,0 +1,34 @@
+#pragma once
+// vlCheckpointRace: the race types 4 to 9, checkpoint races. Each present player passes the
+// race's checkpoints (in file order for the ordered types 7 to 9, in any order for 4 to 6);
+// passing the last one finishes it at the race clock. The first finisher requests the race
+// state "FirstFinished" (5), the last racer to finish "AllFinished" (6). Hits are kept in the
+// progress records' 128 hit bits; checkpoints past the bits cannot be hit. Owned by the race
+// manager; main thread only; a frame allocates nothing.
+
+#include "racing/vlrace/CP.h"
+#include "racing/vlrace/RaceBase.h"
+
+#include <vector>
+
+class vlCheckpointRace : public vlRaceBase {
+public:
+    static constexpr int kFirstType = 4;
+    static constexpr int kLastType = 9;
+    static constexpr int kFirstOrderedType = 7;
+
+    static bool IsCheckpointType(int type) { return type >= kFirstType && type <= kLastType; }
+
+    bool Load(datAsciiTokenizer& t, vlRaceBase* target) override;
+    void Update(float dt) override;
+    // Every marker back to its start: the first one shown (ordered), or all of them.
+    void ResetMarkers();
+
+    const vlCP& GetMarker(int i) const { return mMarkers[static_cast<std::size_t>(i)]; }
+
+private:
+    // Tests player i against its next checkpoint (or every open one); true when it finished.
+    bool UpdatePlayer(int i, const Vector3& position, float clock);
+
+    std::vector<vlCP> mMarkers;
+};

@@ -1,0 +1,176 @@
+// The race state machine with a checkpoint race: the whole single-player sequence from the
+// fly-through to the results, the countdown's HUD numbers once each, the countdown's start
+// clock, and a state outside the table stopping the program.
+
+#include "racing/vlcar/tests/GameCarTestSupport.h"
+
+#include "platform/win32/system/Console.h"
+#include "racing/vlhud/Hud.h"
+#include "racing/vlrace/CheckpointRace.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/RaceManager.h"
+#include "racing/vlrace/RaceState.h"
+#include "racing/vlgame/services/WorldServices.h"
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class RaceStateTest : public GameCarFixture {
+protected:
+    void SetUp() override
+    {
+        GameCarFixture::SetUp();
+        WriteCar("vp_civica");
+        SetConsoleCapture(&console);
+    }
+    void TearDown() override
+    {
+        SetConsoleCapture(nullptr);
+        vlRaceStateDerived::Destroy();
+        vlRaceManager::Destroy();
+        vlPlayerManager::DestroyInstance();
+        GameCarFixture::TearDown();
+    }
+    // The sprint: ordered checkpoints 60 m apart, no opponents.
+    vlRaceStateDerived& StartSprint(const std::string& header = "")
+    {
+        WriteFile("tune/race/losangeles/sprint.rac",
+                  "racetype cp_ordered " + header + " numopponents 0 numcheckpoints 2 checkpoint 0 0 60 8 10 5 0 "
+                  "checkpoint 0 0 120 8 10 5 0 PlayerPosDir 0 0 0 0 0 -1 NumShortcut 0\n");
+        for (vlRaceConfig* config : {&VLCONFIG.mRaceConfig, &VLCONFIG.mLoadedRaceConfig}) {
+            config->mCity = kCityLosAngeles;
+            config->mRaceType = kRaceCpOrdered;
+            config->SetRaceName("sprint");
+        }
+        vlRaceStateDerived& state = *vlRaceStateDerived::Create();
+        vlRaceManager* manager = vlRaceManager::Create();
+        EXPECT_TRUE(manager->Load()) << console;
+        vlPlayerManager::CreateInstance()->CreateHuds();
+        manager->PlaceParticipants();
+        return state;
+    }
+    void MoveCarTo(float z)
+    {
+        vlGetPlayer(0)->SetResetPosition(0.0f, 0.0f, z, 0.0f);
+        vlGetPlayer(0)->Reset();
+    }
+    // The states entered, from the log, in order.
+    std::vector<int> StatesEntered() const
+    {
+        std::vector<int> out;
+        static const std::regex change(R"(Changing State: from \w+ to (\w+))");
+        for (auto it = std::sregex_iterator(console.begin(), console.end(), change); it != std::sregex_iterator(); ++it)
+            for (int s = 0; s < vlRaceStateDerived::kStateCount; ++s)
+                if ((*it)[1] == vlRaceStateDerived::StateName(s))
+                    out.push_back(s);
+        return out;
+    }
+    int Count(const std::string& text) const
+    {
+        int n = 0;
+        for (std::size_t at = console.find(text); at != std::string::npos; at = console.find(text, at + 1))
+            ++n;
+        return n;
+    }
+
+    std::string console;
+};
+
+TEST_F(RaceStateTest, SprintRunsFromTheFlythroughToTheResults)
+{
+    vlRaceStateDerived& state = StartSprint();
+    ASSERT_NE(dynamic_cast<vlCheckpointRace*>(vlRaceManager::GetInstance()->GetRace()), nullptr);
+    state.Request(vlRaceStateDerived::kFlythrough);
+    state.Step(kFrame);
+    state.Request(vlRaceStateDerived::kBeforeCountdown);
+    EXPECT_FALSE(vlGetPlayer(0)->GetHud()->IsDrawn());
+    for (int frame = 0; frame < 60 * 5 && state.GetState() < vlRaceStateDerived::kRacing; ++frame)
+        state.Step(kFrame);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing);
+    EXPECT_TRUE(vlGetPlayer(0)->GetHud()->IsDrawn());
+    for (int frame = 0; frame < 30; ++frame) {
+        if (frame == 10)
+            MoveCarTo(120.0f);   // the second checkpoint first: ordered, it does not count
+        if (frame == 15)
+            MoveCarTo(60.0f);
+        if (frame == 20)
+            MoveCarTo(120.0f);
+        state.Step(kFrame);
+    }
+    ASSERT_EQ(state.GetState(), vlRaceStateDerived::kAllFinished) << console;
+    for (int frame = 0; frame < 60 * 10 && state.GetState() < vlRaceStateDerived::kResults; ++frame)
+        state.Step(kFrame);
+    const std::vector<int> expected = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    EXPECT_EQ(StatesEntered(), expected);   // no save game: 9 goes on to 10
+    for (const char* line : {"line 2: 3", "line 1: 2", "line 0: 1", "Checkpoint 0 hit by player 0", "Checkpoint 1 hit by player 0"})
+        EXPECT_EQ(Count(line), 1) << line;
+    EXPECT_LT(console.find("line 2: 3"), console.find("line 1: 2"));
+    EXPECT_LT(console.find("line 1: 2"), console.find("line 0: 1"));
+    EXPECT_TRUE(vlRaceManager::GetInstance()->GetRace()->IsPlayerWinner(0));
+    EXPECT_EQ(Count("Finish order [0]"), 1);
+    EXPECT_TRUE(std::regex_search(console, std::regex(R"(Result 1: racer 0, time 0:00:\d\d, winner)"))) << console;
+    EXPECT_EQ(Count("Result line: hud_you_win"), 1);
+    EXPECT_STREQ(vlGetPlayer(0)->GetHud()->GetMessage(vlRaceStateDerived::kLineWin), "hud_you_win");
+}
+
+TEST_F(RaceStateTest, CountdownStartClock)
+{
+    struct Case {
+        const char* header;
+        int         mode;
+        float       audioLength;
+        float       clock;
+    };
+    const Case cases[] = {
+        {"", kModeArcade, 0.0f, -3.0f},
+        {"CountDownLength 2 AudioDelayCountdown", kModeAdventure, 4.0f, -2.8f},
+        {"CountDownLength 2 AudioDelayCountdown", kModeAdventure, 3.0f, -2.0f},   // the audio fits
+    };
+    for (const Case& c : cases) {
+        VLCONFIG.mGameMode = c.mode;
+        vlRaceStateDerived& state = StartSprint(c.header);
+        state.SetCountdownAudioLength(c.audioLength);
+        state.Request(vlRaceStateDerived::kCountdown);
+        EXPECT_NEAR(state.RaceClock(), c.clock, 1e-5f) << c.header;
+        vlRaceStateDerived::Destroy();
+        vlRaceManager::Destroy();
+        vlPlayerManager::DestroyInstance();
+    }
+}
+
+TEST_F(RaceStateTest, CountdownNumbersOnceEachEvenWhenAFrameStepsOverTwoMarks)
+{
+    vlRaceStateDerived& state = StartSprint();
+    state.Request(vlRaceStateDerived::kCountdown);
+    state.Step(0.5f);
+    state.Step(1.6f);   // passes -2 and -1 at once
+    state.Step(1.0f);
+    EXPECT_EQ(state.GetState(), vlRaceStateDerived::kRacing);
+    for (const char* line : {"line 2: 3", "line 1: 2", "line 0: 1"})
+        EXPECT_EQ(Count(line), 1) << line;
+}
+
+TEST_F(RaceStateTest, TwoLocalPlayersSkipThePreRaceCameras)
+{
+    VLCONFIG.mRaceConfig.mNumPlayers = 2;
+    vlRaceStateDerived& state = StartSprint();
+    state.Request(vlRaceStateDerived::kBeforeCountdown);
+    state.Step(kFrame);
+    EXPECT_EQ(state.GetState(), vlRaceStateDerived::kCountdown);
+}
+
+using RaceStateDeathTest = RaceStateTest;
+
+TEST_F(RaceStateDeathTest, AnUpdateOutsideTheStatesStops)
+{
+    vlRaceStateDerived& state = StartSprint();
+    EXPECT_DEATH(state.Step(kFrame), "invalid State");
+}
+
+} // namespace
