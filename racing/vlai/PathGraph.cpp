@@ -257,7 +257,7 @@ std::uint16_t aiPathGraph::AdvanceCurrentIsect(std::uint16_t* shortcut)
         coreErrorf("aiPathGraph - AdvanceCurrentIsect called, but there is no current path point");
         return kNone;
     }
-    float r = s_forcedProbability >= 0.0f ? s_forcedProbability : static_cast<float>(vlRandom::Next()) / 32768.0f;
+    float r = s_forcedProbability >= 0.0f ? s_forcedProbability : static_cast<float>(coreRand()) / 32768.0f;
     if (m_current == m_waypointCount - 1)
         coreDisplayf("lastIsect");
     PushPassed(m_current);

@@ -10,7 +10,7 @@
 // refused. Routes are data: an intersection outside the road network, an edge end outside the
 // route, a shortcut outside the race's list or a value that is not finite is reported and
 // dropped at Load; branch probabilities that sum below 1 are scaled up to 1 (a draw could
-// otherwise fall through). Main thread only; draws advance the game's shared vlRandom.
+// otherwise fall through). Main thread only; draws advance the shared C-library generator (coreRand).
 
 #include "racing/zel/src/math/Vector.h"
 
