@@ -7,7 +7,7 @@
 #include "rpg/ai/plugins/PlugInBehaviorUseAction.h"
 #include "rpg/ai/paths/tests/PathTestMap.h"
 #include "rpg/ai/tests/AITestSupport.h"
-#include "rpg/content/AIInteractionSpecifier.h"
+#include "rpg/content/AIInteractionKind.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/world/map/PathPointListListCache.h"

@@ -1,4 +1,4 @@
-#include "rpg/content/AIInteractionSpecifier.h"
+#include "rpg/content/AIInteractionKind.h"
 
 #include "rpg/core/properties/StringProperty.h"
 
