@@ -58,11 +58,12 @@ bool vlCheckpointRace::UpdatePlayer(int i, const Vector3& position, float clock)
     return true;
 }
 
-void vlCheckpointRace::Update(float)
+void vlCheckpointRace::UpdateRules()
 {
+    vlRaceBase::UpdateRules();
     vlRaceStateDerived* state = vlRaceStateDerived::GetInstance();
     vlPlayerManager*    players = vlPlayerManager::GetInstance();
-    if (!state || !players)
+    if (!state || !players || (state->GetState() != vlRaceStateDerived::kRacing && state->GetState() != vlRaceStateDerived::kFirstFinished))
         return;
     const int n = std::min(GetParticipantCount(), kMaxPlayers);
     for (int i = 0; i < n; ++i) {

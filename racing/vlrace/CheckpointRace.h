@@ -20,7 +20,8 @@ public:
     static bool IsCheckpointType(int type) { return type >= kFirstType && type <= kLastType; }
 
     bool Load(datAsciiTokenizer& t, vlRaceBase* target) override;
-    void Update(float dt) override;
+    // The base rules, then, while racing, each present player against its checkpoints.
+    void UpdateRules() override;
     // Every marker back to its start: the first one shown (ordered), or all of them.
     void ResetMarkers();
 

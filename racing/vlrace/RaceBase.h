@@ -221,6 +221,12 @@ public:
 
     // Participants: the player records of the configured player count, then the opponents'.
     void BuildParticipants(int players);
+    // The participant table for the configuration's players (present: a car is chosen and, once
+    // the player manager exists, it has the player), then the start grid.
+    virtual void PlaceParticipants();
+    // Puts each present player's car on its grid place around reset position 0 (its reset
+    // position from now on).
+    void PlaceStartGrid();
     int  GetParticipantCount() const { return static_cast<int>(mParticipants.size()); }
     vlRaceProgress& GetProgress(int i) { return *mParticipants[static_cast<std::size_t>(i)]; }
 
@@ -249,8 +255,16 @@ public:
     // mark is told through `notice` (player, seconds), a player out of time is timed out.
     void UpdateTimeLimits(float dt, void (*notice)(int player, int seconds));
 
-    // The race type's rules for one frame of racing; the base race has none.
-    virtual void Update(float dt);
+    // Per frame unless the race state is saving: a car fallen below kFallHeight is put back
+    // at its reset placement (and its camera reset); while racing, each controller's cinematic
+    // camera setting goes to its player's camera set.
+    virtual void Update();
+    // Per frame of the running simulation: every participant's seen-this-frame is cleared and a
+    // finished player loses control. Race types add their rules.
+    virtual void UpdateRules();
+    // A race type's notice that a player's race ended (finished, timed out or arrested).
+    virtual void PlayerFinished(int) {}
+    static constexpr float kFallHeight = -40.0f;
     // The participants (players present and opponents) that have finished.
     int  GetFinishedCount() const;
     // The participants that race: present players and opponents.

@@ -8,6 +8,9 @@
 #include "racing/vlrace/VehInput.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlrace/RaceState.h"
+#include "racing/vlgame/frontend/LoadTransition.h"
+#include "racing/vlhud/Popup.h"
+#include "racing/zel/src/input/Input.h"
 
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/services/WorldServices.h"
@@ -16,6 +19,8 @@
 namespace {
 
 vlRaceManager* g_instance = nullptr;
+
+constexpr int kEscapeKey = 1;
 
 } // namespace
 
@@ -74,10 +79,7 @@ void vlRaceManager::PlaceParticipants()
 {
     if (!m_race)
         return;
-    const vlRaceConfig& config = VLCONFIG.mRaceConfig;
-    m_race->BuildParticipants(config.mNumPlayers);
-    for (int i = 0; i < vlRaceBase::kMaxPlayers; ++i)
-        m_race->mPlayerPresent[i] = i < config.mNumPlayers && config.mPlayers[i].mCar != kNoCar;
+    m_race->PlaceParticipants();
     Restart();
 }
 
@@ -99,21 +101,50 @@ void vlRaceManager::Restart()
 
 void vlRaceManager::Update()
 {
-    vlPauseMenu*              menu = vlPauseMenu::GetInstance();
-    const vlRaceStateDerived* state = vlRaceStateDerived::GetInstance();
-    vlPlayerManager*          players = vlPlayerManager::GetInstance();
-    if (!menu || !state || !players || menu->GetOpener() >= 0)
+    if (!m_race)
         return;
-    if (state->GetState() < vlRaceStateDerived::kBeforeCountdown || state->GetState() > vlRaceStateDerived::kResults)
+    const bool paused = vlIsSimPaused();
+    if (!paused)
+        m_race->Update();
+    UpdatePauseInput();
+    if (paused)
         return;
-    for (int i = 0; i < vlPlayerManager::kMaxPlayers; ++i) {
-        vlPlayer* player = players->GetPlayer(i);
-        vehInput* input = player ? player->GetInput() : nullptr;
-        if (input && input->Control().IsNewlyPressed(vlControl::PAUSE)) {
-            if (vlGameStateBase* game = vlGameState::GetBase())
-                game->PostRequest(kRequestPause);
-            menu->Open(i);
+    m_race->UpdateRules();
+    const int state = vlRaceStateNow().state;
+    if (m_race->mTimeLimitActive && (state == vlRaceStateDerived::kRacing || state == vlRaceStateDerived::kFirstFinished))
+        m_race->UpdateTimeLimits(vlRaceStateNow().frameTime, nullptr);
+}
+
+bool vlRaceManager::PausePressed(int player)
+{
+    vlPlayer* p = vlGetPlayer(player);
+    vehInput* input = p ? p->GetInput() : nullptr;
+    if (!p || (p->GetCarState() != 0 && p->GetCarState() != 1))
+        return false;
+    return (ioKeyDown(kEscapeKey) && !ioKeyWasDown(kEscapeKey)) || (input && input->Control().IsNewlyPressed(vlControl::PAUSE));
+}
+
+void vlRaceManager::UpdatePauseInput()
+{
+    vlPauseMenu*     menu = vlPauseMenu::GetInstance();
+    vlGameStateBase* game = vlGameState::GetBase();
+    const vlRaceConfig& config = VLCONFIG.mRaceConfig;
+    if (!menu || !game || game->IsLocallyPaused() || (config.mNetworkRace && config.mLocalNetworkSlot < 0))
+        return;
+    // A page over the pause page (the confirmation) takes the keys while paused.
+    const bool paused = game->IsSimPaused();
+    if (paused && menu->GetConfirmPopup() && menu->GetConfirmPopup()->IsOpen())
+        return;
+    const int player = config.mNetworkRace ? config.mLocalNetworkSlot : 0;
+    if (!PausePressed(player) || vlGetTransitionState().active)
+        return;
+    if (!paused) {
+        if (vlRaceStateNow().state >= vlRaceStateDerived::kAllFinished)
             return;
-        }
+        game->PostRequest(kRequestPause);
+        menu->Open(player);
+        return;
     }
+    if (menu->IsPausePopupUp() && menu->GetOpener() == player)
+        menu->Continue();
 }

@@ -21,19 +21,24 @@ public:
     // Loads the configured race; false without a race object, without a race name, with the race
     // editor's course (not loadable yet) or when the race file cannot be read.
     bool Load();
-    // The participant table: the configuration's players, then the opponents.
+    // The race's participant table and start grid, then every record back to its start.
     void PlaceParticipants();
     // Restarts the race: every participant's record back to its start.
     void Restart();
 
-    // One frame: a player pressing pause while the race runs pauses the game and opens the
-    // pause menu for that player.
+    // One frame: the race's housekeeping, the pause key, then (while the simulation runs) the
+    // race's rules and, for a race with a clock, its time limits. The pause key (Escape or the
+    // player's PAUSE action) of player 0, or of the network-local player, while its car is
+    // driving or held at the start: running, before everyone has finished, it pauses the game
+    // and opens the pause menu; paused, only the player who opened the pause page resumes.
     void Update();
 
     vlRaceBase* GetRace() const { return m_race.get(); }
 
 private:
     vlRaceManager();
+    static bool PausePressed(int player);
+    void        UpdatePauseInput();
 
     std::unique_ptr<vlRaceBase> m_race;   // null for a race type outside 0..13
 };

@@ -1,12 +1,10 @@
-// The race's frame rules of the base race, its pre-race camera flight and its results.
+// The race's finished counts, its pre-race camera flight and its results.
 
 #include "racing/vlrace/RaceBase.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/StringUtil.h"
 
 #include <cstring>
-
-void vlRaceBase::Update(float) {}
 
 int vlRaceBase::GetFinishedCount() const
 {

@@ -262,6 +262,8 @@ void vlRaceBase::UpdateTimeLimits(float dt, void (*notice)(int player, int secon
             if (!p.finished) {
                 p.timedOut = 1;
                 static_cast<vlPlayerRaceProgress&>(p).winner = 0;
+                p.remainingTime = 0.0f;
+                PlayerFinished(i);
                 p.finished = 1;
             }
             p.remainingTime = 0.0f;

@@ -317,13 +317,9 @@ void vlRaceStateDerived::Step(float dt)
         break;
     case kRacing:
         Advance(dt);
-        if (race)
-            race->Update(dt);
         break;
     case kFirstFinished:
         Advance(dt);
-        if (race)
-            race->Update(dt);
         if (m_timeInState >= kFinishWait) {
             if (race && (network || race->GetFinishedCount() == race->GetRacingCount()))
                 race->FinishRace(1);

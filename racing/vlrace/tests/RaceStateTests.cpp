@@ -1,8 +1,13 @@
 // The race state machine with a checkpoint race: the whole single-player sequence from the
 // fly-through to the results, the countdown's HUD numbers once each, the countdown's start
-// clock, and a state outside the table stopping the program.
+// clock, and a state outside the table stopping the program. The race manager's frame: the
+// players on the start grid, a fallen car put back, a finished player without control, and a
+// race clock timing players out.
 
 #include "racing/vlcar/tests/GameCarTestSupport.h"
+
+#include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarSim.h"
 
 #include "platform/win32/system/Console.h"
 #include "racing/vlhud/Hud.h"
@@ -102,6 +107,7 @@ TEST_F(RaceStateTest, SprintRunsFromTheFlythroughToTheResults)
         if (frame == 20)
             MoveCarTo(120.0f);
         state.Step(kFrame);
+        vlRaceManager::GetInstance()->Update();   // the race's rules
     }
     ASSERT_EQ(state.GetState(), vlRaceStateDerived::kAllFinished) << console;
     for (int frame = 0; frame < 60 * 10 && state.GetState() < vlRaceStateDerived::kResults; ++frame)
@@ -163,6 +169,74 @@ TEST_F(RaceStateTest, TwoLocalPlayersSkipThePreRaceCameras)
     state.Request(vlRaceStateDerived::kBeforeCountdown);
     state.Step(kFrame);
     EXPECT_EQ(state.GetState(), vlRaceStateDerived::kCountdown);
+}
+
+TEST_F(RaceStateTest, PlayersStandOnTheStartGridInTheSameOrderEveryRun)
+{
+    for (vlRaceConfig* config : {&VLCONFIG.mRaceConfig, &VLCONFIG.mLoadedRaceConfig}) {
+        config->mNumPlayers = 2;
+        config->mPlayers[1].mCar = config->mPlayers[0].mCar;
+    }
+    StartSprint();
+    vlRaceBase& race = *vlRaceManager::GetInstance()->GetRace();
+    ASSERT_TRUE(race.mPlayerPresent[0] && race.mPlayerPresent[1]);
+    const bool present[2] = {true, true};
+    int order[2];
+    ASSERT_EQ(vlRaceBase::StartGridOrder(kCityLosAngeles, VLCONFIG.mRaceConfig.mWeather, VLCONFIG.mRaceConfig.mTimeOfDay, 2, present, order), 2);
+    // Heading 0 from "PlayerPosDir ... 0 0 -1": right is +x; the places 3 m apart on the line.
+    EXPECT_FLOAT_EQ(vlGetPlayer(order[0])->GetResetPosition()[0], -1.5f);
+    EXPECT_FLOAT_EQ(vlGetPlayer(order[1])->GetResetPosition()[0], 1.5f);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FLOAT_EQ(vlGetPlayer(i)->GetResetPosition()[2], 0.0f);
+        EXPECT_NEAR(vlGetPlayer(i)->GetMatrix().d.x, vlGetPlayer(i)->GetResetPosition()[0], 0.01f);
+    }
+}
+
+TEST_F(RaceStateTest, ACarBelowFortyMetresIsPutBackAndAFinishedPlayerLosesControl)
+{
+    vlRaceStateDerived& state = StartSprint();
+    vlRaceManager&      manager = *vlRaceManager::GetInstance();
+    vlPlayer&           player = *vlGetPlayer(0);
+    vlCarSim&           sim = *player.GetCar()->GetCarSim();
+    const float         startY = player.GetMatrix().d.y;
+    state.Request(vlRaceStateDerived::kRacing);
+    // Dropped into a hole: the start placement stays where the grid put it.
+    const float* grid = player.GetResetPosition();
+    const float  place[4] = {grid[0], grid[1], grid[2], grid[3]};
+    for (float y : {-39.0f, -41.0f}) {
+        sim.SetStartPosition({0.0f, y, 30.0f});
+        sim.Reset();
+        player.SetResetPosition(place[0], place[1], place[2], place[3]);
+        manager.Update();
+        if (y < vlRaceBase::kFallHeight)
+            EXPECT_NEAR(player.GetMatrix().d.y, startY, 0.01f);
+        else
+            EXPECT_LT(player.GetMatrix().d.y, -30.0f);
+    }
+
+    EXPECT_FALSE(player.IsInputLocked());
+    manager.GetRace()->GetProgress(0).finished = 1;
+    manager.Update();
+    EXPECT_TRUE(player.IsInputLocked());
+}
+
+TEST_F(RaceStateTest, ARaceClockTimesOutAPlayerOnlyWhileRacing)
+{
+    vlRaceStateDerived& state = StartSprint("RaceStartTime 1");
+    vlRaceManager&      manager = *vlRaceManager::GetInstance();
+    vlRaceBase&         race = *manager.GetRace();
+    race.mTimeLimitActive = true;
+    vlRaceStateNow().frameTime = 0.6f;
+    state.Request(vlRaceStateDerived::kResults);
+    manager.Update();
+    EXPECT_FLOAT_EQ(race.GetProgress(0).remainingTime, 1.0f);
+    state.Request(vlRaceStateDerived::kRacing);
+    vlRaceStateNow().frameTime = 0.6f;
+    manager.Update();
+    manager.Update();
+    EXPECT_EQ(race.GetProgress(0).timedOut, 1);
+    EXPECT_EQ(race.GetProgress(0).finished, 1);
+    EXPECT_FLOAT_EQ(race.GetProgress(0).remainingTime, 0.0f);
 }
 
 using RaceStateDeathTest = RaceStateTest;

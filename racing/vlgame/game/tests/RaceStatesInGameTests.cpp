@@ -5,6 +5,8 @@
 
 #include "racing/vlgame/game/Game.h"
 
+#include "racing/vlgame/frontend/LoadTransition.h"
+
 #include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/vlhud/Popup.h"
 #include "racing/vlrace/PauseMenu.h"
@@ -102,6 +104,8 @@ TEST_F(RaceStatesInGame, PauseKeyWhileRacingPausesAndOpensThePauseMenu)
     EnterGame();
     FramesUntil(vlRaceStateDerived::kRacing, 60 * 10);
     ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing);
+    // These frames are not drawn, so the load veil (during which no pause is read) never ends.
+    vlGetTransitionState().active = false;
     di8Headless().Key(kPauseKey, true);
     ioUpdate();
     Frame();

@@ -1,0 +1,78 @@
+// The race's placing of its participants and its per-frame housekeeping and rules.
+
+#include "racing/vlrace/RaceBase.h"
+
+#include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarSim.h"
+#include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerCamera.h"
+#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/RaceState.h"
+
+#include <algorithm>
+
+namespace {
+
+bool Racing(int state) { return state == vlRaceStateDerived::kRacing || state == vlRaceStateDerived::kFirstFinished; }
+
+} // namespace
+
+void vlRaceBase::PlaceParticipants()
+{
+    const vlRaceConfig&    config = VLCONFIG.mRaceConfig;
+    const vlPlayerManager* players = vlPlayerManager::GetInstance();
+    BuildParticipants(config.mNumPlayers);
+    for (int i = 0; i < kMaxPlayers; ++i)
+        mPlayerPresent[i] = i < config.mNumPlayers && config.mPlayers[i].mCar != kNoCar && (!players || players->GetPlayer(i));
+    PlaceStartGrid();
+}
+
+void vlRaceBase::PlaceStartGrid()
+{
+    const vlRaceConfig& config = VLCONFIG.mRaceConfig;
+    const vlRaceResetPosition& start = mResetPositions.empty() ? mStartPosition : mResetPositions.front();
+    int order[kMaxPlayers];
+    const int n = StartGridOrder(config.mCity, config.mWeather, config.mTimeOfDay, config.mNumPlayers, mPlayerPresent, order);
+    for (int k = 0; k < n; ++k) {
+        vlPlayer* player = vlGetPlayer(order[k]);
+        if (!player)
+            continue;
+        const Vector3 at = start.position + StartGridOffset(k, n, config.mCustomRace != 0, start.heading);
+        player->SetResetPosition(at.x, at.y, at.z, start.heading);
+        player->Reset();
+    }
+}
+
+void vlRaceBase::Update()
+{
+    const int state = vlRaceStateNow().state;
+    if (state == vlRaceStateDerived::kSaveToMemCard)
+        return;
+    const vlRaceConfig& config = VLCONFIG.mRaceConfig;
+    for (int i = 0; i < kMaxPlayers; ++i) {
+        vlPlayer* player = mPlayerPresent[i] ? vlGetPlayer(i) : nullptr;
+        if (!player)
+            continue;
+        vlCarSim* sim = player->GetCar() ? player->GetCar()->GetCarSim() : nullptr;
+        if (sim && player->GetMatrix().d.y < kFallHeight) {
+            sim->Reset();
+            if (vlPlayerCamera* camera = player->GetCamera())
+                camera->Reset();
+        }
+        if (Racing(state) && config.mPlayers[i].mController != -1)
+            if (vlPlayerCamera* camera = player->GetCamera())
+                camera->EnableCinematic(config.mPlayers[i].GetCinematicCamera() != 0);
+    }
+}
+
+void vlRaceBase::UpdateRules()
+{
+    for (vlRaceProgress* progress : mParticipants)
+        progress->seenThisFrame = 0;
+    const int n = std::min(GetParticipantCount(), kMaxPlayers);
+    for (int i = 0; i < n; ++i)
+        if (vlPlayer* player = mPlayerPresent[i] ? vlGetPlayer(i) : nullptr; player && GetProgress(i).finished)
+            player->SetControl(false, false);
+}
