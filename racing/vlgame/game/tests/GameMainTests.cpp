@@ -1,6 +1,6 @@
 // The game's entry from the program's arguments to its return: the fixed command line, the
-// start-up order with a small archive, the first request, the icon file, and the vl2 program
-// itself started headless.
+// start-up order with a small archive, the first request, the icon file, a sprint driven by the
+// throttle to its results, and the vl2 program itself started headless.
 
 #include "racing/vleffects/Shadow.h"
 #include "racing/zel/src/creature/RagdollMgr.h"
@@ -8,6 +8,8 @@
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/game/GameMain.h"
 #include "racing/vlgame/game/GameState.h"
+#include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlrace/RaceState.h"
 #include "racing/vlgame/layers/LayerManager.h"
 #include "racing/vlgame/layers/LoadTimings.h"
 #include "racing/vlgame/frontend/LoadTransition.h"
@@ -23,6 +25,7 @@
 #include "racing/zel/src/gfx/Window.h"
 
 #include "platform/direct3d9/Control.h"
+#include "platform/directinput8/headless/HeadlessInput.h"
 #include "platform/direct3d9/Recorder.h"
 #include "platform/win32/headless/Headless.h"
 #include "platform/win32/system/Clock.h"
@@ -33,6 +36,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <regex>
 #include <utility>
 #include <vector>
 
@@ -342,6 +346,82 @@ TEST_F(GameMain, RaceLoadsShadowModelsAndRagdollPoolAndTheCarCastsItsShadow)
         subtracting += std::strcmp(call.name, "SetRenderState") == 0 && call.args[0] == D3DRS_BLENDOP &&
                        call.args[1] == D3DBLENDOP_REVSUBTRACT;
     EXPECT_GT(subtracting, 0);
+}
+
+// The sprint driven through the program: the front end asks for the race as its menus would,
+// the player holds the throttle from the start signal, and the run quits at the results.
+struct SprintRun {
+    bool raceAsked = false, throttle = false, quitAsked = false;
+};
+SprintRun* gSprintRun = nullptr;
+
+void DriveSprint()
+{
+    constexpr int kGasKey = 200;   // the keyboard's default throttle key (up arrow)
+    SprintRun*    run = gSprintRun;
+    vlGameState*  machine = vlGameState::GetInstance();
+    if (!run || !machine)
+        return;
+    if (machine->GetState() == kStateFrontEnd && !run->raceAsked) {
+        vlRaceConfig& race = VLCONFIG.mRaceConfig;
+        race.mCity = kCityTestPhysics;
+        race.mRaceType = kRaceCpOrdered;
+        race.SetRaceName("sprint");
+        machine->PostRequest(kRequestGame);
+        run->raceAsked = true;
+    }
+    const int state = vlRaceStateNow().state;
+    if (machine->GetState() != kStateGame || state < vlRaceStateDerived::kRacing || run->throttle == (state < vlRaceStateDerived::kResults))
+        return;
+    run->throttle = state < vlRaceStateDerived::kResults;
+    di8Headless().Key(kGasKey, run->throttle);
+    if (!run->throttle && !run->quitAsked) {
+        machine->PostRequest(kRequestQuit);
+        run->quitAsked = true;
+    }
+}
+
+TEST_F(GameMain, ThrottleDrivesTheSprintThroughTheProgramToItsResults)
+{
+    std::vector<std::pair<std::string, std::string>> files = TestPhysicsFiles();
+    // Ordered checkpoints 60 m apart straight ahead of the start, which faces +z (the crates
+    // stand behind it).
+    files.push_back({"tune/race/testphysics/sprint.rac",
+                     "racetype cp_ordered numopponents 0 numcheckpoints 2 checkpoint 0 0 40 8 10 5 0 "
+                     "checkpoint 0 0 100 8 10 5 0 PlayerPosDir 0 0 0 0 0 1 NumShortcut 0\n"});
+    Write("assets_d.dat", StoredZip(files));
+    di8HeadlessReset();
+    SprintRun run;
+    gSprintRun = &run;
+    AddHeadlessClockListener(DriveSprint);
+    ASSERT_TRUE(LoadHeadlessScript("20000 close\n", nullptr));   // a safety net: the quit ends the run
+    const int code = Main({});
+    gSprintRun = nullptr;
+    di8HeadlessReset();
+
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(run.quitAsked) << console;
+    std::string states;
+    static const std::regex change(R"(Changing State: from \w+ to (\w+))");
+    for (auto it = std::sregex_iterator(console.begin(), console.end(), change); it != std::sregex_iterator(); ++it)
+        states += (*it)[1].str() + " ";
+    // The race state is made at start-up in state 0.
+    EXPECT_EQ(states, "Invalid Flythrough BeforeCountdown Countdown Racing FirstFinished AllFinished ShowSplashScreen "
+                      "ShowAbilitySplashScreen SaveToMemCard Results ");
+    const auto count = [&](const std::string& text) {
+        int n = 0;
+        for (std::size_t at = console.find(text); at != std::string::npos; at = console.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    for (const char* line : {"line 2: 3", "line 1: 2", "line 0: 1", "Checkpoint 0 hit by player 0",
+                             "Checkpoint 1 hit by player 0", "Finish order [0]", "Result line: hud_you_win"})
+        EXPECT_EQ(count(line), 1) << line;
+    EXPECT_LT(console.find("Checkpoint 0 hit"), console.find("Checkpoint 1 hit"));
+    // Driven, not placed: 100 m from a standstill take a car some seconds.
+    std::smatch time;
+    ASSERT_TRUE(std::regex_search(console, time, std::regex(R"(Result 1: racer 0, time (\d+):(\d\d):\d\d, winner)")));
+    EXPECT_GE(std::stoi(time[1]) * 60 + std::stoi(time[2]), 3);
 }
 
 TEST_F(GameMain, MissingOrCorruptArchivesAreReportedAndTheGameStillRuns)
