@@ -1,5 +1,9 @@
 #include "racing/vlhud/Popup.h"
 
+#include "racing/zel/src/core/StringUtil.h"
+
+#include <algorithm>
+
 #include <cstring>
 
 namespace {
@@ -10,16 +14,110 @@ vlPopupMgr* g_instance = nullptr;
 
 void vlPopup::Reset() { *this = vlPopup(); }
 
-void vlPopup::AddRow(const char* key, int action, bool greyed)
+void vlPopup::SetTitleText(const char* text)
 {
-    if (m_rowCount < kMaxRows)
-        m_rows[m_rowCount++] = Row{key, action, greyed};
+    coreStrCopy(m_titleText, text, sizeof m_titleText);
+    m_title = m_titleText;
+}
+
+int vlPopup::AddRow(const char* key, int action, bool greyed)
+{
+    if (m_rowCount == kMaxRows)
+        return -1;
+    Row& row = m_rows[m_rowCount];
+    row = Row();
+    row.key = key;
+    row.action = action;
+    row.greyed = greyed;
+    return m_rowCount++;
+}
+
+int vlPopup::AddTextRow(const char* text, const char* score)
+{
+    const int i = AddRow(nullptr, 0);
+    if (i >= 0) {
+        coreStrCopy(m_rows[i].text, text, sizeof m_rows[i].text);
+        coreStrCopy(m_rows[i].score, score ? score : "", sizeof m_rows[i].score);
+    }
+    return i;
+}
+
+void vlPopup::SetRowSides(int row, int left, int right)
+{
+    if (row >= 0 && row < m_rowCount) {
+        m_rows[row].left = left;
+        m_rows[row].right = right;
+    }
+}
+
+void vlPopup::SetRowKey(int row, const char* key)
+{
+    if (row >= 0 && row < m_rowCount)
+        m_rows[row].key = key;
+}
+
+void vlPopup::SetRowText(int row, const char* text)
+{
+    if (row >= 0 && row < m_rowCount) {
+        m_rows[row].key = nullptr;
+        coreStrCopy(m_rows[row].text, text, sizeof m_rows[row].text);
+    }
+}
+
+void vlPopup::SetRowScore(int row, const char* score)
+{
+    if (row >= 0 && row < m_rowCount)
+        coreStrCopy(m_rows[row].score, score, sizeof m_rows[row].score);
+}
+
+void vlPopup::SetRowGreyed(int row, bool greyed)
+{
+    if (row >= 0 && row < m_rowCount)
+        m_rows[row].greyed = greyed;
+}
+
+void vlPopup::SetRowColour(int row, const float (&colour)[4])
+{
+    if (row >= 0 && row < m_rowCount)
+        std::copy(colour, colour + 4, m_rows[row].colour);
+}
+
+void vlPopup::SetRowTeam(int row, int team)
+{
+    if (row >= 0 && row < m_rowCount)
+        m_rows[row].team = team;
+}
+
+void vlPopup::MoveSelection(int step)
+{
+    for (int tried = 0; tried < m_rowCount; ++tried) {
+        m_selection = ((m_selection + step) % m_rowCount + m_rowCount) % m_rowCount;
+        const Row& row = m_rows[m_selection];
+        if (!row.greyed && (row.action || row.left || row.right))
+            return;
+    }
+}
+
+void vlPopup::AddButton(const char* key, int action)
+{
+    if (m_buttonCount < kMaxButtons)
+        m_buttons[m_buttonCount++] = Button{key, action};
+}
+
+int vlPopup::AcceptedButton() const
+{
+    if (!m_open || !m_buttonsEnabled)
+        return 0;
+    for (int i = 0; i < m_buttonCount; ++i)
+        if (m_buttons[i].action)
+            return m_buttons[i].action;
+    return 0;
 }
 
 int vlPopup::FindRow(const char* key) const
 {
     for (int i = 0; i < m_rowCount; ++i)
-        if (std::strcmp(m_rows[i].key, key) == 0)
+        if (std::strcmp(m_rows[i].Label(), key) == 0)
             return i;
     return -1;
 }

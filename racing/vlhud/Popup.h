@@ -1,23 +1,46 @@
 #pragma once
-// vlPopup and vlPopupMgr: the HUD's menu popups. A popup is a page with a title key and up to
-// kMaxRows rows, each a string-table key with the action number its menu runs; it belongs to
-// the controller that opened it, and only that controller's choices count. The manager owns a
-// fixed pool of popups, hands them out (Take) and back (Release), and keeps the list of those
-// shown. This least form keeps the state the menus set and read; it draws nothing yet.
-// Main thread only; nothing allocates after Create. Keys must outlive the popup (literals).
+// vlPopup and vlPopupMgr: the HUD's menu popups. A popup is a page with a title (a string-table
+// key, or a text of its own) and up to kMaxRows rows, each a key or a text of its own with an
+// optional second-column text (results and scores), a colour and the action numbers its menu
+// runs on select, left and right; it belongs to the controller that opened it, and only that
+// controller's choices count. A popup may also carry up to kMaxButtons buttons (a key and an
+// action); with its buttons enabled, accept runs the first button that has an action. The
+// manager owns a fixed pool of popups, hands them out (Take) and back (Release), and keeps the
+// list of those shown. This least form keeps the state the menus set and read; it draws nothing
+// yet. Main thread only; nothing allocates after Create. Keys must outlive the popup
+// (literals); texts are copied and cut to fit.
 
 class vlPopup {
 public:
-    static constexpr int kMaxRows = 16;
+    static constexpr int kMaxRows = 40;
+    static constexpr int kMaxButtons = 15;
+    static constexpr int kTextSize = 48;
+    static constexpr int kScoreSize = 24;
+    // Kinds the menus use.
+    enum Kind : int { kNoKind, kPause, kResults, kOptions, kMessage = 5, kKeyboard = 6 };
     struct Row {
+        const char* key = nullptr;   // null: the row shows `text`
+        char        text[kTextSize] = {};
+        char        score[kScoreSize] = {};   // the second column
+        float       colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        int         action = 0;   // on select
+        int         left = 0;     // on left and right (0: none)
+        int         right = 0;
+        int         team = 0;
+        bool        greyed = false;
+        // The key, or the row's own text.
+        const char* Label() const { return key ? key : text; }
+    };
+    struct Button {
         const char* key = nullptr;
         int         action = 0;
-        bool        greyed = false;
     };
 
     // Back to an empty, closed page without an owner.
     void Reset();
     void SetTitle(const char* key) { m_title = key; }
+    // A title of the popup's own (a formatted headline).
+    void SetTitleText(const char* text);
     const char* GetTitle() const { return m_title; }
     void SetOwner(int controller) { m_owner = controller; }
     int  GetOwner() const { return m_owner; }
@@ -25,9 +48,22 @@ public:
     int  GetKind() const { return m_kind; }
     void SetFlag(int flag, bool on) { m_flags = on ? m_flags | flag : m_flags & ~flag; }
     bool HasFlag(int flag) const { return (m_flags & flag) != 0; }
+    void SetColumns(int columns) { m_columns = columns; }
+    int  GetColumns() const { return m_columns; }
 
-    // A row past kMaxRows is dropped.
-    void       AddRow(const char* key, int action, bool greyed = false);
+    // A row past kMaxRows is dropped (the returned index is then -1).
+    int        AddRow(const char* key, int action, bool greyed = false);
+    // A row showing a text of its own (copied), with a second-column text or none.
+    int        AddTextRow(const char* text, const char* score);
+    // Left and right actions of a row.
+    void       SetRowSides(int row, int left, int right);
+    void       SetRowKey(int row, const char* key);
+    // The row shows this text (copied) instead of a key.
+    void       SetRowText(int row, const char* text);
+    void       SetRowScore(int row, const char* score);
+    void       SetRowGreyed(int row, bool greyed);
+    void       SetRowColour(int row, const float (&colour)[4]);
+    void       SetRowTeam(int row, int team);
     int        RowCount() const { return m_rowCount; }
     const Row& GetRow(int i) const { return m_rows[i]; }
     // The index of the row with this key, -1 for none.
@@ -36,16 +72,36 @@ public:
     // owns it and the row exists and is not greyed.
     int        Choose(int controller, int row) const;
 
+    // The highlighted row: moves by one over the rows that are not greyed, wrapping.
+    int  GetSelection() const { return m_selection; }
+    void MoveSelection(int step);
+    void SetSelection(int row) { m_selection = row; }
+
+    // A button past kMaxButtons is dropped.
+    void AddButton(const char* key, int action);
+    int  ButtonCount() const { return m_buttonCount; }
+    const Button& GetButton(int i) const { return m_buttons[i]; }
+    void EnableButtons(bool on) { m_buttonsEnabled = on; }
+    // The action of the first button that has one, with the buttons enabled and the popup
+    // open; 0 for none.
+    int  AcceptedButton() const;
+
     bool IsOpen() const { return m_open; }
     void SetOpen(bool open) { m_open = open; }
 
 private:
     const char* m_title = nullptr;
+    char        m_titleText[kTextSize] = {};
     Row         m_rows[kMaxRows];
     int         m_rowCount = 0;
+    int         m_selection = 0;
+    Button      m_buttons[kMaxButtons];
+    int         m_buttonCount = 0;
+    bool        m_buttonsEnabled = false;
     int         m_owner = -1;
-    int         m_kind = 0;
+    int         m_kind = kNoKind;
     int         m_flags = 0;
+    int         m_columns = 1;
     bool        m_open = false;
 };
 

@@ -1,18 +1,22 @@
 #include "racing/vlrace/PauseMenu.h"
 
+#include "racing/vlgame/career/ProgressManager.h"
+#include "racing/vlgame/config/CityData.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/GameState.h"
+#include "racing/vlgame/services/NetManager.h"
 #include "racing/vlhud/Popup.h"
+#include "racing/vlrace/Control.h"
+#include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/RaceState.h"
+#include "racing/vlrace/VehInput.h"
 #include "racing/zel/src/core/Output.h"
 
 namespace {
 
 vlPauseMenu* g_instance = nullptr;
-
-constexpr int kCruise = 0;
 
 void PostRequest(int request)
 {
@@ -26,18 +30,41 @@ bool SimPaused()
     return game && game->IsSimPaused();
 }
 
-bool RaceOver()
+bool InReplay()
+{
+    const vlGameState* state = vlGameState::GetInstance();
+    return state && state->GetState() == kStateReplay;
+}
+
+bool Connected()
+{
+    const vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
+    return net && net->InNetworkGame();
+}
+
+bool IsHost()
+{
+    const vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
+    return net && net->InNetworkGame() && net->GetPlayerIndex() == 0;
+}
+
+int RaceStateNumber()
 {
     const vlRaceStateDerived* state = vlRaceStateDerived::GetInstance();
-    return state && state->GetState() == vlRaceStateDerived::kRaceOver;
+    return state ? state->GetState() : 0;
+}
+
+vlRaceBase* Race()
+{
+    vlRaceManager* manager = vlRaceManager::GetInstance();
+    return manager ? manager->GetRace() : nullptr;
 }
 
 void SetControlAll(bool on)
 {
     if (vlPlayerManager* players = vlPlayerManager::GetInstance()) {
         players->SetControlAll(on, on);
-        const vlRaceStateDerived* state = vlRaceStateDerived::GetInstance();
-        if (on && state && state->GetState() == vlRaceStateDerived::kRacing)
+        if (on && RaceStateNumber() == vlRaceStateDerived::kRacing)
             players->SetCarStateAll(0);
     }
 }
@@ -63,55 +90,71 @@ vlPauseMenu::vlPauseMenu()
 {
     if (vlPopupMgr* popups = vlPopupMgr::GetInstance()) {
         m_pause = popups->Take();
+        m_options = popups->Take();
+        m_third = popups->Take();
         m_confirm = popups->Take();
     }
+    LoadPalette();
 }
 
 vlPauseMenu::~vlPauseMenu()
 {
-    if (vlPopupMgr* popups = vlPopupMgr::GetInstance()) {
-        popups->Release(m_pause);
-        popups->Release(m_confirm);
-    }
+    if (vlPopupMgr* popups = vlPopupMgr::GetInstance())
+        for (vlPopup* popup : {m_pause, m_options, m_third, m_confirm})
+            popups->Release(popup);
 }
 
 void vlPauseMenu::Reset()
 {
     m_visible = false;
+    m_messageShown = false;
     m_raceOver = false;
     m_pendingAction = kNone;
     m_pausePopupUp = true;
-    for (vlPopup* popup : {m_pause, m_confirm})
+    for (vlPopup* popup : {m_pause, m_options, m_third, m_confirm})
         if (popup) {
             Close(popup);
             popup->Reset();
         }
 }
 
+void vlPauseMenu::CopyConfig(int player)
+{
+    const vlRaceConfig& config = VLCONFIG.mRaceConfig;
+    m_player = player;
+    for (int k = 0; k < 2; ++k) {
+        const int p = k == 0 ? player : (player == 0 ? 1 : 0);
+        m_cars[k] = p >= 0 && p < 8 ? config.mPlayers[p].mCar : 0;
+        m_colours[k] = p >= 0 && p < 8 && CarHasColours(m_cars[k]) ? config.mPlayers[p].mPalette : -1;
+    }
+    static const int kSetting[kVolumes] = {0, 2, 1, 3};
+    for (int v = 0; v < kVolumes; ++v)
+        m_volumes[v] = static_cast<int>(VLCONFIG.mPlayerSettings.GetVolume(kSetting[v]) * 10.0f + 0.5f);
+    m_device = vlControl::SelectedDeviceIndex();
+}
+
 void vlPauseMenu::Open(int player)
 {
-    if (!m_pause)
+    const vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
+    if (!m_pause || (net && net->InNetworkGame() && net->GetPhase() == 3))
         return;
     CloseOthers(nullptr);
     m_pause->Reset();
     m_pause->SetOwner(player);
-    m_pause->SetKind(1);
+    m_pause->SetKind(vlPopup::kPause);
+    CopyConfig(player);
+    if (InReplay()) {
+        ShowPage("Replay");
+        return;
+    }
     const vlRaceConfig& config = VLCONFIG.mRaceConfig;
-    m_raceOver = RaceOver();
+    m_raceOver = RaceStateNumber() == vlRaceStateDerived::kRaceOver;
     static const char* const kPlayerTitles[] = {"Player1Pause", "Player2Pause", "Player3Pause", "Player4Pause",
                                                 "Player5Pause", "Player6Pause", "Player7Pause", "Player8Pause"};
     const bool playerTitle = config.mNumPlayers >= 2 && player >= 0 && player < 8;
     m_pause->SetTitle(m_raceOver ? "Race Over" : playerTitle ? kPlayerTitles[player] : "PauseMenu");
-    const bool cruise = config.mRaceType == kCruise;
-    if (!m_raceOver)
-        m_pause->AddRow(cruise ? "ContinueCruise" : "ContinueRace", kContinue);
-    m_pause->AddRow(cruise ? "RestartCruise" : "RestartRace", kRestart);
-    if (config.mCustomRace)
-        m_pause->AddRow("GE_EXIT_TO_RE", kExitToRaceEditor);
-    m_pause->AddRow("GE_EXIT_TO_FE", kExitToFrontEnd);
-    m_pause->AddRow("PM_Quit", kQuit);
-    if (vlPopupMgr* popups = vlPopupMgr::GetInstance())
-        popups->Show(m_pause);
+    AddPauseRows(Connected());
+    Show(m_pause);
     m_visible = true;
     if (vlPlayerManager* players = vlPlayerManager::GetInstance())
         players->SetControlAll(false, false);
@@ -121,47 +164,246 @@ void vlPauseMenu::Open(int player)
     coreDisplayf("vlPauseMenu - '%s' opened by %d", m_pause->GetTitle(), player);
 }
 
+void vlPauseMenu::AddPauseRows(bool network)
+{
+    const vlRaceConfig& config = VLCONFIG.mRaceConfig;
+    const bool cruise = config.mRaceType == kRaceRoam;
+    const bool arcade = VLCONFIG.mGameMode == kModeArcade;
+    if (!m_raceOver)
+        m_pause->AddRow(cruise ? "ContinueCruise" : "ContinueRace", kContinue);
+    if (network) {
+        if (IsHost()) {
+            m_pause->AddRow("RestartRace", kRestart);
+            if (arcade)
+                m_pause->AddRow("NextRace", kNextRace, IsLastRace());
+        }
+        m_pause->AddRow("CM_Options", kOptions);
+        m_pause->AddRow("CM_AudioOptions", kAudio);
+        m_pause->AddRow("GE_EXIT_TO_FE", kExitToFrontEnd);
+        m_pause->AddRow("PM_Quit", kQuit);
+        return;
+    }
+    if (!(config.mNetworkRace && config.mCustomRace))
+        m_pause->AddRow(cruise ? "RestartCruise" : "RestartRace", kRestart);
+    if (arcade)
+        m_pause->AddRow("NextRace", kNextRace, IsLastRace());
+    if (!InReplay())
+        m_pause->AddRow("InstantReplay", kInstantReplay);
+    m_pause->AddRow("CM_Options", kOptions);
+    m_pause->AddRow("CM_AudioOptions", kAudio);
+    if (MayChangeVehicle())
+        m_pause->AddRow("CM_ChangeVehicle", kChangeVehicle);
+    if (config.mCustomRace)
+        m_pause->AddRow("GE_EXIT_TO_RE", kExitToRaceEditor);
+    m_pause->AddRow("GE_EXIT_TO_FE", kExitToFrontEnd);
+    m_pause->AddRow("PM_Quit", kQuit);
+}
+
+void vlPauseMenu::ShowPage(const char* title)
+{
+    if (!m_pause)
+        return;
+    const vlRaceConfig& config = VLCONFIG.mRaceConfig;
+    const bool replay = InReplay();
+    const bool offline = !Connected();
+    const bool adventure = VLCONFIG.mGameMode == kModeAdventure;
+    const bool cruise = config.mRaceType == kRaceRoam;
+    m_pause->Reset();
+    m_pause->SetOwner(m_player);
+    m_pause->SetKind(vlPopup::kPause);
+    m_pause->SetTitle(title);
+    if (replay) {
+        m_pause->AddRow("ContinueReplay", kContinueReplay);
+        m_pause->AddRow("RestartReplay", kRestartReplay);
+    } else if (adventure) {
+        if (!m_raceOverWinner) {
+            m_pause->AddRow("RestartRace", kRestart);
+        } else {
+            const vlRaceBase* race = Race();
+            if (m_newCar && race && race->GetOpponentName(0))
+                m_pause->AddRow("ContinueCareerNewCar", kContinueCareerNewCar);
+            m_pause->AddRow("ContinueCareer", kContinueCareer);
+        }
+    } else {
+        m_pause->AddRow(cruise ? "RestartCruise" : "RestartRace", kRestart);
+        if (VLCONFIG.mGameMode == kModeArcade)
+            m_pause->AddRow("NextRace", kNextRace, IsLastRace());
+    }
+    if (!replay && offline)
+        m_pause->AddRow("InstantReplay", kInstantReplay);
+    if (!adventure && !replay) {
+        m_pause->AddRow("CM_Options", kOptions);
+        m_pause->AddRow("CM_AudioOptions", kAudio);
+        if (offline && MayChangeVehicle())
+            m_pause->AddRow("CM_ChangeVehicle", kChangeVehicle);
+    } else if (adventure && !replay && !m_raceOverWinner && MayChangeVehicle()) {
+        m_pause->AddRow("CM_ChangeVehicle", kChangeVehicle);
+    }
+    if (config.mCustomRace && offline)
+        m_pause->AddRow("GE_EXIT_TO_RE", kExitToRaceEditor);
+    if (!(replay && adventure)) {
+        m_pause->AddRow("GE_EXIT_TO_FE", kExitToFrontEnd);
+        m_pause->AddRow("PM_Quit", kQuit);
+    }
+    Show(m_pause);
+    m_visible = true;
+    coreDisplayf("vlPauseMenu - '%s' shown", title);
+}
+
+void vlPauseMenu::ShowDisconnect(int reason)
+{
+    if (!m_third)
+        return;
+    CloseOthers(nullptr);
+    m_third->Reset();
+    m_third->SetOwner(m_player);
+    m_third->SetKind(vlPopup::kMessage);
+    m_third->SetTitle(reason == 1 ? "PM_Host_Quit" : reason == 10 ? "PM_Ejected" : reason == 11 ? "PM_Connection_Lost" : "PM_Disconnected");
+    m_third->AddRow("ContinueRace", kMessageContinue);
+    m_third->AddRow("RestartRace", kRestart);
+    m_third->AddRow("GE_EXIT_TO_FE", kExitToFrontEnd);
+    m_third->AddRow("PM_Quit", kQuit);
+    Show(m_third);
+    m_messageShown = true;
+    if (vlPlayerManager* players = vlPlayerManager::GetInstance())
+        players->SetControlAll(false, false);
+}
+
+vlPopup* vlPauseMenu::TakeResultPopup()
+{
+    CloseOthers(nullptr);
+    if (m_third)
+        m_third->Reset();
+    return m_third;
+}
+
+vlPopup* vlPauseMenu::OpenPopup() const
+{
+    for (vlPopup* popup : {m_confirm, m_third, m_options, m_pause})
+        if (popup && popup->IsOpen() && popup->GetKind() != vlPopup::kResults)
+            return popup;
+    return nullptr;
+}
+
 int vlPauseMenu::GetOpener() const
 {
-    for (const vlPopup* popup : {m_confirm, m_pause})
-        if (popup && popup->IsOpen())
-            return popup->GetOwner();
-    return -1;
+    const vlPopup* open = OpenPopup();
+    return open ? open->GetOwner() : -1;
 }
 
 void vlPauseMenu::Choose(int controller, int row)
 {
-    vlPopup* open = m_confirm && m_confirm->IsOpen() ? m_confirm : m_pause;
+    const vlPopup* open = OpenPopup();
     if (!open)
         return;
     const int action = open->Choose(controller, row);
-    if (action >= 0)
+    if (action > 0)
         Run(action);
+}
+
+void vlPauseMenu::Step(int controller, int row, int direction)
+{
+    const vlPopup* open = OpenPopup();
+    if (!open || open->Choose(controller, row) < 0)
+        return;
+    const vlPopup::Row& r = open->GetRow(row);
+    if (const int action = direction < 0 ? r.left : r.right)
+        StepValue(action, direction);
+}
+
+void vlPauseMenu::Update()
+{
+    vlPopup* open = OpenPopup();
+    vlPlayer* player = open ? vlGetPlayer(open->GetOwner()) : nullptr;
+    vehInput* input = player ? player->GetInput() : nullptr;
+    if (!input)
+        return;
+    const vlControl& control = input->Control();
+    const int owner = open->GetOwner();
+    if (control.IsNewlyPressed(vlControl::POPUP_UP))
+        open->MoveSelection(-1);
+    if (control.IsNewlyPressed(vlControl::POPUP_DOWN))
+        open->MoveSelection(1);
+    if (control.IsNewlyPressed(vlControl::POPUP_LEFT))
+        Step(owner, open->GetSelection(), -1);
+    if (control.IsNewlyPressed(vlControl::POPUP_RIGHT))
+        Step(owner, open->GetSelection(), 1);
+    if (control.IsNewlyPressed(vlControl::POPUP_SELECT))
+        Choose(owner, open->GetSelection());
+    else if (control.IsNewlyPressed(vlControl::POPUP_BACK))
+        Run(open == m_confirm ? kNo : open == m_pause ? kNone : kBack);
 }
 
 void vlPauseMenu::Run(int action)
 {
     switch (action) {
-    case kContinue:
-        Continue();
-        break;
+    case kContinue: Continue(); break;
+    // Offline a restart needs no confirmation.
     case kRestart:
-        // Offline a restart needs no confirmation.
-        DoResetRace();
+        if (Connected())
+            Confirm(kRestart);
+        else
+            DoResetRace();
         break;
     case kNextRace:
     case kExitToFrontEnd:
     case kExitToRaceEditor:
-    case kQuit:
-        Confirm(action);
+    case kQuit: Confirm(action); break;
+    case kYes: RunConfirmed(m_pendingAction); break;
+    case kNo: Close(m_confirm); break;
+    case kInstantReplay: PostRequest(kRequestReplay); break;
+    case kOptions: ShowOptions(); break;
+    case kAudio: ShowAudio(); break;
+    case kChangeVehicle: ShowChangeVehicle(); break;
+    case kBack:
+        Close(m_options);
+        Close(m_third);
+        if (m_pause) {
+            Show(m_pause);
+            m_pausePopupUp = !m_raceOver;
+        }
         break;
-    case kYes:
-        RunConfirmed(m_pendingAction);
+    case kRestartNewCar: {
+        vlRaceConfig& config = VLCONFIG.mRaceConfig;
+        config.mPlayers[m_player].mCar = m_cars[0];
+        config.mPlayers[m_player].mPalette = static_cast<std::uint8_t>(m_colours[0] < 0 ? 0 : m_colours[0]);
+        if (config.mNumViews >= 2) {
+            const int other = m_player == 0 ? 1 : 0;
+            config.mPlayers[other].mCar = m_cars[1];
+            config.mPlayers[other].mPalette = static_cast<std::uint8_t>(m_colours[1] < 0 ? 0 : m_colours[1]);
+        }
+        if (VLCONFIG.mGameMode != kModeAdventure) {
+            PostRequest(kRequestGame);
+        } else {
+            if (vlRaceBase* race = Race())
+                race->ReportResultOnce(1);
+            if (vlProgressManager* career = vlProgressManager::GetInstance())
+                career->ContinueCareer();
+        }
         break;
-    case kNo:
-        Close(m_confirm);
+    }
+    case kContinueCareerNewCar:
+        VLCONFIG.mRaceConfig.mPlayers[0].mCar = m_newCar ? m_newCar : VLCONFIG.mRaceConfig.mPlayers[0].mCar;
+        VLCONFIG.mRaceConfig.mPlayers[0].mPalette = 0;
+        [[fallthrough]];
+    case kContinueCareer:
+        ClosePause();
+        if (vlProgressManager* career = vlProgressManager::GetInstance())
+            career->ContinueCareer();
+        break;
+    case kContinueReplay: Continue(); break;
+    case kRestartReplay: PostRequest(kRequestReplay); break;
+    case kMessageContinue:
+        Close(m_third);
+        m_messageShown = false;
+        if (RaceStateNumber() == vlRaceStateDerived::kRaceOver)
+            ShowPage("Race Over");
+        else
+            Continue();
         break;
     default:
+        if (action >= kVolume && action < kActionCount)
+            StepValue(action, 1);
         break;
     }
 }
@@ -171,23 +413,26 @@ void vlPauseMenu::RunConfirmed(int action)
     Close(m_confirm);
     switch (action) {
     case kExitToFrontEnd:
-        if (vlRaceManager* manager = vlRaceManager::GetInstance(); manager && manager->GetRace())
-            manager->GetRace()->ReportResultOnce(manager->GetRace()->IsPlayerWinner(0) ? 0 : 1);
+        if (Connected()) {
+            if (vlRaceStateDerived* state = vlRaceStateDerived::GetInstance()) {
+                state->SetExitAfterSave(true);
+                state->Request(vlRaceStateDerived::kSaveToMemCard);
+            }
+        } else {
+            if (vlRaceBase* race = Race())
+                race->ReportResultOnce(race->IsPlayerWinner(0) ? 0 : 1);
+            PostRequest(kRequestFrontEnd);
+        }
         VLCONFIG.mRaceConfig.SetRaceName("");
-        PostRequest(kRequestFrontEnd);
         break;
     case kExitToRaceEditor:
         VLCONFIG.mRaceConfig.SetRaceName("");
-        PostRequest(kRequestRaceEditor);
+        PostRequest(Connected() ? kRequestFrontEnd : kRequestRaceEditor);
         break;
-    case kQuit:
-        PostRequest(kRequestQuit);
-        break;
-    case kRestart:
-        DoResetRace();
-        break;
-    default:
-        break;
+    case kQuit: PostRequest(kRequestQuit); break;
+    case kRestart: DoResetRace(); break;
+    case kNextRace: NextRace(); break;
+    default: break;
     }
 }
 
@@ -198,6 +443,8 @@ void vlPauseMenu::Continue()
         PostRequest(kRequestResume);
         SetControlAll(true);
     }
+    if (RaceStateNumber() == vlRaceStateDerived::kRaceOver)
+        ShowPage("Race Over");
 }
 
 void vlPauseMenu::DoResetRace()
@@ -205,7 +452,54 @@ void vlPauseMenu::DoResetRace()
     m_visible = false;
     m_pendingAction = kNone;
     ClosePause();
+    Close(m_options);
     Close(m_confirm);
+    PostRequest(kRequestGame);
+}
+
+bool vlPauseMenu::IsLastRace()
+{
+    const vlCityData* cities = vlCityData::GetInstance();
+    const vlRaceConfig& config = VLCONFIG.mRaceConfig;
+    int race = -1, position = -1;
+    if (!cities || !vlCityData::IsCity(config.mCity) || !cities->LookupRace(config.mCity, config.mRaceName, &race) ||
+        !cities->FindArcadeRace(config.mCity, race, &position))
+        return true;
+    // The list goes on after its last entry with its second one, so only a list of one ends.
+    return cities->GetCity(config.mCity).hookmen[vlCityData::kArcadeGroup].raceCount < 2;
+}
+
+void vlPauseMenu::NextRace()
+{
+    ClosePause();
+    vlRaceConfig&     config = VLCONFIG.mRaceConfig;
+    const vlCityData* cities = vlCityData::GetInstance();
+    int race = -1, position = -1;
+    if (config.mCustomRace || !cities || !vlCityData::IsCity(config.mCity) || !cities->LookupRace(config.mCity, config.mRaceName, &race)) {
+        config.SetRaceName("");
+        PostRequest(kRequestGame);
+        return;
+    }
+    const vlCityData::City& city = cities->GetCity(config.mCity);
+    int next = -1;
+    if (cities->FindArcadeRace(config.mCity, race, &position)) {
+        const vlHookman& list = city.hookmen[vlCityData::kArcadeGroup];
+        const int k = position + 1 < list.raceCount ? position + 1 : (list.raceCount > 1 ? 1 : 0);
+        next = list.races[k];
+    } else if (cities->FindBattleRace(config.mCity, race, &position)) {
+        const vlHookman& list = city.hookmen[vlCityData::kBattleGroup];
+        for (int step = 1; step <= list.raceCount && next < 0; ++step) {
+            const int candidate = list.races[(position + step) % list.raceCount];
+            if (city.races[candidate].raceType == city.races[race].raceType)
+                next = candidate;
+        }
+    }
+    const vlProgressManager* career = vlProgressManager::GetInstance();
+    const bool allowed = next >= 0 && (!career || career->GetUnlocking().IsRaceAvailable(config.mCity, next));
+    config.SetRaceName(allowed ? city.raceNames[next].c_str() : "");
+    if (allowed)
+        config.mRaceType = city.races[next].raceType;
+    coreDisplayf("vlPauseMenu::NextRace - '%s'", config.mRaceName);
     PostRequest(kRequestGame);
 }
 
@@ -214,13 +508,21 @@ void vlPauseMenu::Confirm(int action)
     if (!m_confirm)
         return;
     m_confirm->Reset();
-    m_confirm->SetOwner(GetOpener() >= 0 ? GetOpener() : 0);
+    m_confirm->SetOwner(GetOpener() >= 0 ? GetOpener() : m_player);
     m_pendingAction = action;
     m_confirm->SetTitle("PM_AreYouSure");
     m_confirm->AddRow("Yes", kYes);
     m_confirm->AddRow("No", kNo);
+    Show(m_confirm);
+}
+
+void vlPauseMenu::Show(vlPopup* popup)
+{
     if (vlPopupMgr* popups = vlPopupMgr::GetInstance())
-        popups->Show(m_confirm);
+        popups->Show(popup);
+    // The highlight on the first row that can be chosen.
+    popup->SetSelection(popup->RowCount() - 1);
+    popup->MoveSelection(1);
 }
 
 void vlPauseMenu::Close(vlPopup* popup)
@@ -239,10 +541,12 @@ void vlPauseMenu::Close(vlPopup* popup)
 void vlPauseMenu::CloseOthers(const vlPopup* keep)
 {
     m_visible = false;
+    m_messageShown = false;
     if (m_pause != keep)
         ClosePause();
-    if (m_confirm != keep)
-        Close(m_confirm);
+    for (vlPopup* popup : {m_options, m_third, m_confirm})
+        if (popup != keep)
+            Close(popup);
 }
 
 void vlPauseMenu::ClosePause()

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-vlRaceBase::vlRaceBase() = default;
+vlRaceBase::vlRaceBase() { SnapshotUnlocks(); }
 vlRaceBase::~vlRaceBase() = default;
 
 float vlRaceBase::HeadingOf(const Vector3& direction) { return std::atan2(-direction.x, -direction.z); }

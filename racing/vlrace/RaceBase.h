@@ -25,6 +25,8 @@
 #include <vector>
 
 class datAsciiTokenizer;
+class vlPopup;
+class vlUnlocking;
 
 // Bounds of the counts a race file may give; a larger count is malformed data.
 struct vlRaceFileLimits {
@@ -255,7 +257,9 @@ public:
     // mark is told through `notice` (player, seconds), a player out of time is timed out.
     void UpdateTimeLimits(float dt, void (*notice)(int player, int seconds));
 
-    // Per frame unless the race state is saving: a car fallen below kFallHeight is put back
+    // Per frame unless the race state is saving: with the result popup's buttons up, player
+    // 0's accept runs the first one (Retry: save again, Cancel: on to the results); a car
+    // fallen below kFallHeight is put back
     // at its reset placement (and its camera reset); while racing, each controller's cinematic
     // camera setting goes to its player's camera set.
     virtual void Update();
@@ -265,6 +269,8 @@ public:
     // A race type's notice that a player's race ended (finished, timed out or arrested).
     virtual void PlayerFinished(int) {}
     static constexpr float kFallHeight = -40.0f;
+    // Actions of the result popup's buttons.
+    enum ResultButton : int { kButtonNone, kButtonRetry, kButtonCancel };
     // The participants (players present and opponents) that have finished.
     int  GetFinishedCount() const;
     // The participants that race: present players and opponents.
@@ -277,15 +283,37 @@ public:
     bool  UpdatePreRaceCameras(float dt) { return mPreRaceCam.Update(dt); }
     void  ResetPreRaceCameras() { mPreRaceCam.Reset(); }
 
-    // The results: the finish order of everyone finished so far, the local player's line
-    // ("hud_you_win" or "hud_you_lose") and each finisher's time, written to the log.
-    void FinishRace(int show);
-    // Reports the outcome to the career once per race (until the mark is cleared).
+    // The end of the race: the outcome reported once, then (except in find-hook, follow and
+    // lose-the-cops races, and in a network game while the local player types or pauses) the
+    // results page.
+    virtual void FinishRace(int aborted);
+    // The pause menu's result popup becomes the race's: the headline ("hud_you_win" for the
+    // sole winner on controller 0 of a one-view game, "Player %d Won", "hud_tie",
+    // "hud_you_lost"; team headlines in team score modes) and a row per finisher with its status
+    // ("arrested", "incomplete", "hud_time_up" or "%i:%02i:%02i"), or per racer with its score.
+    // The finish order, headline and rows are also written to the log.
+    virtual void ShowResults(int aborted);
+    virtual void SetResultRowName(int participant, int row);
+    // Row `row` shows team `team` ("red_team" or "blue_team") and its score.
+    virtual void ShowTeamScore(int row, int team);
+    void RemoveResultPopup();
+    vlPopup* GetResultPopup() const { return mResultPopup; }
+    // Reports the outcome to the career once per race (until the mark is cleared); never in a
+    // replay.
     void ReportResultOnce(int lost);
     void ClearResultReported() { mResultReported = false; }
-    // Cars and abilities the race unlocks: none until the career's unlock tables exist.
-    void AwardCars() {}
-    void AwardAbilities() {}
+    // Cars that became unlocked during the race: logged, remembered by the pause menu and
+    // announced on the local player's HUD lines 20, 19 and (a second car) 21.
+    virtual void AwardCars();
+    // In adventure mode, the first ability unlocked during the race: HUD lines 19 and 20.
+    virtual void AwardAbilities();
+    // What is unlocked now, for the awards to compare with at the end.
+    void SnapshotUnlocks();
+    // The hookman's name when the race has one; opponents have no names yet.
+    const char* GetOpponentName(int n) const;
+    // The speech key of opponent n: "LP0<n>" in the first city, then the opponent's name, or
+    // "B" (flag and bomb races), "RE" (custom races) or "C".
+    void GetSpeechKey(char* text, int size, int n) const;
     bool IsPlayerWinner(int i) const { return i >= 0 && i < kMaxPlayers && mPlayerProgress[i].winner != 0; }
 
     std::int32_t GetRaceType() const { return mRaceType; }
@@ -351,8 +379,25 @@ public:
     bool         mAudioDelayedCountdown = false;
     vlPreRaceCam mPreRaceCam;
     bool         mResultReported = false;
+    // HUD lines of the unlock announcements.
+    static constexpr int kLineUnlockName = 19, kLineUnlockText = 20, kLineUnlockSecond = 21;
+    enum Ability { kAbilitySlipstream, kAbilityBurnout, kAbilityInAir, kAbilityTwoWheel, kAbilityNitro, kAbilityCount };
+    std::uint64_t mCarsAtStart = 0;
+    bool          mAbilitiesAtStart[kAbilityCount] = {};
 
 private:
+    static bool AbilityUnlocked(const vlUnlocking& unlocks, int ability);
+    void RunResultButton();
+    void SetHeadline(bool score);
+    void AddResultRow(int participant);
+    void AddScoreRow(int participant);
+
+    vlPopup* mResultPopup = nullptr;   // the pause menu's, not owned
+    char     mHeadline[48] = {};
+    // Texts the HUD lines and popup rows keep pointing to.
+    char     mAwardKeys[2][32] = {};
+    char     mSpeechKeys[kMaxParticipants][32] = {};
+
     void ReadHeader(datAsciiTokenizer& t, vlRaceBase& target);
     void ReadSections(datAsciiTokenizer& t);
     void ReadOpponents(datAsciiTokenizer& t);

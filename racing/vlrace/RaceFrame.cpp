@@ -6,10 +6,13 @@
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlhud/Popup.h"
+#include "racing/vlrace/Control.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerCamera.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceState.h"
+#include "racing/vlrace/VehInput.h"
 
 #include <algorithm>
 
@@ -51,6 +54,7 @@ void vlRaceBase::Update()
     if (state == vlRaceStateDerived::kSaveToMemCard)
         return;
     const vlRaceConfig& config = VLCONFIG.mRaceConfig;
+    RunResultButton();
     for (int i = 0; i < kMaxPlayers; ++i) {
         vlPlayer* player = mPlayerPresent[i] ? vlGetPlayer(i) : nullptr;
         if (!player)
@@ -75,4 +79,16 @@ void vlRaceBase::UpdateRules()
     for (int i = 0; i < n; ++i)
         if (vlPlayer* player = mPlayerPresent[i] ? vlGetPlayer(i) : nullptr; player && GetProgress(i).finished)
             player->SetControl(false, false);
+}
+
+void vlRaceBase::RunResultButton()
+{
+    const vlPlayer* player = vlGetPlayer(0);
+    vehInput*       input = player ? player->GetInput() : nullptr;
+    const int       action = mResultPopup ? mResultPopup->AcceptedButton() : 0;
+    if (!action || !input || !input->Control().IsNewlyPressed(vlControl::POPUP_SELECT))
+        return;
+    RemoveResultPopup();
+    if (vlRaceStateDerived* state = vlRaceStateDerived::GetInstance())
+        state->Request(action == kButtonRetry ? vlRaceStateDerived::kSaveToMemCard : vlRaceStateDerived::kResults);
 }

@@ -4,6 +4,7 @@
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlhud/Hud.h"
+#include "racing/vlrace/PauseMenu.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceManager.h"
@@ -241,6 +242,12 @@ void vlRaceStateDerived::EnterState(int s)
     case kRaceOver:
         SetControlAll(false, true, kCarStopped);
         m_timeInState = 0.0f;
+        if (vlPauseMenu* menu = vlPauseMenu::GetInstance()) {
+            menu->SetRaceOverWinner(race && race->IsPlayerWinner(0));
+            const int type = RaceType();
+            if (InReplay() || (type != kRaceTypeAdventureHookman && type != kRaceTypeCareerStep))
+                menu->ShowPage(InReplay() ? "Replay" : "Race Over");
+        }
         break;
     default:
         break;

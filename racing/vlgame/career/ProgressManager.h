@@ -58,6 +58,8 @@ public:
     void ClearCurrentHookman();
     bool GetCurrentHookman(int* hookman) const;
     void RequestGameState() const;
+    // The career's next step after a race (the pause menu's continue rows).
+    void ContinueCareer();
 
     int  GetState() const { return mState; }
     int  GetRaceCity() const { return mRaceCity; }
@@ -83,7 +85,6 @@ private:
     bool IsHookmanOpen(int city, int hookman) const;
     void SetupHookmanRace(int city, int hookman, int entry);
     void SetupHookmanCruise(int city);
-    void ContinueCareer();
     bool PlayMovie(const std::string& movie, State state);
     bool PlayPreRaceMovie();
     bool PlayPostRaceMovie();

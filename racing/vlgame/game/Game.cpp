@@ -16,6 +16,7 @@
 #include "racing/vleffects/SwPtxManager.h"
 #include "racing/zel/src/particles/Particles.h"
 #include "racing/vlgame/world/PhysWorld.h"
+#include "racing/vlrace/PauseMenu.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/RaceState.h"
@@ -195,6 +196,9 @@ void vlGame::Update()
     }
     if (vlRaceManager* race = vlRaceManager::GetInstance())
         race->Update();
+    // The open menu page reads its owner's menu keys.
+    if (vlPauseMenu* menu = vlPauseMenu::GetInstance())
+        menu->Update();
     if (vlWorldPresent().popupManager)
         vlWorldCall("vlPopupManager::Update");
     vlFeInternetUpdate();

@@ -1,14 +1,20 @@
 // The pause menu: its page for the opener, only the opener's choices acting, an offline restart
-// without a question, leaving and quitting behind "PM_AreYouSure", and continuing a paused game.
+// without a question, leaving and quitting behind "PM_AreYouSure", continuing a paused game, the
+// audio, option, vehicle, race-over and message pages, and the palette file.
 
 #include "racing/vlrace/PauseMenu.h"
 
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlhud/Popup.h"
+#include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/parse/AsciiTokenizer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,8 +46,11 @@ protected:
     }
     void Choose(int controller, const char* key)
     {
-        const vlPopup* open = menu->GetConfirmPopup()->IsOpen() ? menu->GetConfirmPopup() : menu->GetPausePopup();
-        menu->Choose(controller, open->FindRow(key));
+        for (const vlPopup* open : {menu->GetConfirmPopup(), menu->GetThirdPopup(), menu->GetOptionsPopup(), menu->GetPausePopup()})
+            if (open->IsOpen()) {
+                menu->Choose(controller, open->FindRow(key));
+                return;
+            }
     }
 
     vlPauseMenu* menu = nullptr;
@@ -107,6 +116,90 @@ TEST_F(PauseMenuTest, PagesTitleThePlayerWithTwoPlayersAndContinueResumesAPaused
     EXPECT_EQ(Requests(), std::vector<int>{kRequestResume});
     EXPECT_EQ(menu->GetOpener(), -1);
     EXPECT_FALSE(menu->IsPausePopupUp());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PauseMenuTest, AudioVolumesStepAndWrap)
+{
+    for (int v = 0; v < vlPauseMenu::kVolumes; ++v)
+        VLCONFIG.mPlayerSettings.SetVolume(v, 1.0f);
+    menu->Open(0);
+    Choose(0, "CM_AudioOptions");
+    const vlPopup& page = *menu->GetThirdPopup();
+    ASSERT_TRUE(page.IsOpen());
+    EXPECT_FALSE(menu->GetPausePopup()->IsOpen());
+    EXPECT_EQ(menu->GetOpener(), 0);
+    const int sfx = page.FindRow("CM_SFX_Volume_10");
+    ASSERT_GE(sfx, 0);
+    menu->Step(1, sfx, 1);   // not the owner
+    EXPECT_EQ(menu->GetVolume(0), 10);
+    menu->Step(0, sfx, 1);
+    EXPECT_EQ(menu->GetVolume(0), 0);
+    EXPECT_STREQ(page.GetRow(sfx).Label(), "CM_SFX_Volume_0");
+    EXPECT_FLOAT_EQ(VLCONFIG.mPlayerSettings.GetVolume(0), 0.0f);
+    menu->Step(0, sfx, -1);
+    EXPECT_EQ(menu->GetVolume(0), 10);
+    menu->Step(0, page.FindRow("CM_Music_Volume_10"), -1);
+    EXPECT_FLOAT_EQ(VLCONFIG.mPlayerSettings.GetVolume(2), 0.9f);   // music is the third setting
+    Choose(0, "BackToPauseMenu");
+    EXPECT_FALSE(page.IsOpen());
+    EXPECT_TRUE(menu->GetPausePopup()->IsOpen());
+}
+
+TEST_F(PauseMenuTest, OptionsAndVehiclePages)
+{
+    VLCONFIG.mRaceConfig.mNumViews = 2;
+    VLCONFIG.mRaceConfig.mPlayers[0].mCar = vlPauseMenu::kCars - 1;
+    menu->Open(0);
+    Choose(0, "CM_Options");
+    const vlPopup& options = *menu->GetOptionsPopup();
+    ASSERT_TRUE(options.IsOpen());
+    EXPECT_EQ(std::string(options.GetRow(0).Label()).rfind("Device: ", 0), 0u);
+    EXPECT_GE(std::max(options.FindRow("CM_CinematicCam_Off"), options.FindRow("CM_CinematicCam_On")), 0);
+    Choose(0, "BackToPauseMenu");
+    Choose(0, "CM_ChangeVehicle");
+    const vlPopup& change = *menu->GetThirdPopup();
+    ASSERT_TRUE(change.IsOpen());
+    EXPECT_EQ(change.RowCount(), 6);   // both views' car and colour, restart, back
+    menu->Step(0, 0, 1);   // the last car steps on to the first
+    EXPECT_EQ(menu->GetCar(0), 0);
+    Choose(0, "CM_RestartNewCar");
+    EXPECT_EQ(VLCONFIG.mRaceConfig.mPlayers[0].mCar, 0);
+    EXPECT_EQ(Requests(), std::vector<int>{kRequestGame});
+}
+
+TEST_F(PauseMenuTest, RaceOverAndMessagePages)
+{
+    VLCONFIG.mGameMode = kModeArcade;
+    menu->ShowPage("Race Over");
+    const vlPopup& page = *menu->GetPausePopup();
+    EXPECT_STREQ(page.GetTitle(), "Race Over");
+    ASSERT_GE(page.FindRow("NextRace"), 0);
+    EXPECT_TRUE(page.GetRow(page.FindRow("NextRace")).greyed);   // no city list: no further race
+    EXPECT_LT(page.FindRow("ContinueRace"), 0);
+    for (const auto& [reason, title] : {std::pair{1, "PM_Host_Quit"}, std::pair{10, "PM_Ejected"},
+                                        std::pair{11, "PM_Connection_Lost"}, std::pair{4, "PM_Disconnected"}}) {
+        menu->ShowDisconnect(reason);
+        EXPECT_STREQ(menu->GetThirdPopup()->GetTitle(), title);
+        EXPECT_GE(menu->GetThirdPopup()->FindRow("GE_EXIT_TO_FE"), 0);
+    }
+}
+
+TEST_F(PauseMenuTest, PaletteEntriesUpToTheEndOfTheFile)
+{
+    std::string text = "car vp_a\ncolor: 1 0 0 0\ncar vp_b\ncolor: 0 0 0 0\ncar vp_c\ncolor: 4 1 1 1\n";
+    Stream* stream = Stream::OpenMemory(text.data(), static_cast<int>(text.size()), false);
+    ASSERT_NE(stream, nullptr);
+    datAsciiTokenizer tokenizer("index.carpal", stream);
+    menu->ReadPalette(tokenizer);
+    stream->Close();
+    EXPECT_TRUE(menu->CarHasColours(0));
+    EXPECT_FALSE(menu->CarHasColours(1));
+    EXPECT_TRUE(menu->CarHasColours(2));
+    EXPECT_FALSE(menu->CarHasColours(3));   // past the file's end
 }
 
 } // namespace

@@ -1,7 +1,12 @@
 // The race's scoring side: checkpoint volumes, the start grid, places, points, the finish order
-// with ties and winner flags, race times, network points and the time limits.
+// with ties and winner flags, race times, network points and the time limits, and the results
+// page.
 
 #include "racing/vlrace/RaceBase.h"
+
+#include "racing/vlgame/config/Config.h"
+#include "racing/vlhud/Popup.h"
+#include "racing/vlrace/PauseMenu.h"
 
 #include "racing/vlgame/tests/ShellTestSupport.h"
 
@@ -172,6 +177,67 @@ TEST_F(RaceStandingsTest, TimeLimitNoticesAndTimeOut)
     EXPECT_EQ(race.GetProgress(0).timedOut, 1);
     EXPECT_EQ(race.GetProgress(0).finished, 1);
     EXPECT_FLOAT_EQ(race.GetProgress(0).remainingTime, 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+// The results page: headline by winner flags, a row per finisher with its label and status.
+class RaceResultsTest : public RaceStandingsTest {
+protected:
+    void SetUp() override
+    {
+        RaceStandingsTest::SetUp();
+        vlPopupMgr::Create();
+        vlPauseMenu::Create();
+    }
+    void TearDown() override
+    {
+        vlPauseMenu::Destroy();
+        vlPopupMgr::Destroy();
+        RaceStandingsTest::TearDown();
+    }
+};
+
+TEST_F(RaceResultsTest, HeadlineAndRowsFollowTheFinishers)
+{
+    struct Case {
+        float       times[2];   // finish times of players 0 and 1; 0: not finished
+        bool        bustedFirst;
+        const char* headline;
+        const char* firstStatus;
+    };
+    const Case cases[] = {
+        {{63.214f, 0.0f}, false, "hud_you_win", "1:03:21"},
+        {{63.214f, 63.219f}, false, "hud_tie", "1:03:21"},
+        {{0.0f, 70.0f}, false, "Player 2 Won", "1:10:00"},
+        {{0.5f, 70.0f}, false, "hud_you_win", "hud_time_up"},
+        {{80.0f, 0.0f}, true, "hud_you_lost", "arrested"},
+        {{6000.0f, 0.0f}, false, "hud_you_win", "99:59:99"},
+    };
+    VLCONFIG.mRaceConfig.mNumPlayers = 2;
+    VLCONFIG.mRaceConfig.mPlayers[1].mController = 1;   // only a winner on controller 0 is "you"
+    for (const Case& c : cases) {
+        Make(2, 0);
+        for (int i = 0; i < 2; ++i)
+            if (c.times[i] > 0.0f)
+                Finish(i, c.times[i]);
+        if (c.bustedFirst) {
+            race.GetProgress(0).busted = 1;
+            race.BuildFinishOrder(false);
+            race.mPlayerProgress[0].winner = 0;
+        }
+        race.ShowResults(0);
+        const vlPopup* page = race.GetResultPopup();
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->IsOpen());
+        EXPECT_EQ(page->GetKind(), vlPopup::kResults);
+        EXPECT_STREQ(page->GetTitle(), c.headline) << c.headline;
+        ASSERT_GE(page->RowCount(), 1);
+        EXPECT_STREQ(page->GetRow(0).score, c.firstStatus) << c.headline;
+        EXPECT_STREQ(page->GetRow(0).Label(), c.times[0] > 0.0f ? "Player 1:" : "Player 2:");
+    }
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 // fly-through to the results, the countdown's HUD numbers once each, the countdown's start
 // clock, and a state outside the table stopping the program. The race manager's frame: the
 // players on the start grid, a fallen car put back, a finished player without control, and a
-// race clock timing players out.
+// race clock timing players out; cars and abilities unlocked during the race announced.
 
 #include "racing/vlcar/tests/GameCarTestSupport.h"
 
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarSim.h"
+#include "racing/vlgame/career/ProgressManager.h"
+#include "racing/vlgame/career/Unlocking.h"
 
 #include "platform/win32/system/Console.h"
 #include "racing/vlhud/Hud.h"
@@ -120,7 +122,8 @@ TEST_F(RaceStateTest, SprintRunsFromTheFlythroughToTheResults)
     EXPECT_LT(console.find("line 1: 2"), console.find("line 0: 1"));
     EXPECT_TRUE(vlRaceManager::GetInstance()->GetRace()->IsPlayerWinner(0));
     EXPECT_EQ(Count("Finish order [0]"), 1);
-    EXPECT_TRUE(std::regex_search(console, std::regex(R"(Result 1: racer 0, time 0:00:\d\d, winner)"))) << console;
+    // Finished within a second of the start: the row reads "hud_time_up".
+    EXPECT_EQ(Count("Result 1: racer 0, time hud_time_up, winner"), 1) << console;
     EXPECT_EQ(Count("Result line: hud_you_win"), 1);
     EXPECT_STREQ(vlGetPlayer(0)->GetHud()->GetMessage(vlRaceStateDerived::kLineWin), "hud_you_win");
 }
@@ -237,6 +240,29 @@ TEST_F(RaceStateTest, ARaceClockTimesOutAPlayerOnlyWhileRacing)
     EXPECT_EQ(race.GetProgress(0).timedOut, 1);
     EXPECT_EQ(race.GetProgress(0).finished, 1);
     EXPECT_FLOAT_EQ(race.GetProgress(0).remainingTime, 0.0f);
+}
+
+TEST_F(RaceStateTest, CarsAndAnAbilityUnlockedDuringTheRaceAreAnnounced)
+{
+    vlProgressManager::Create();   // no rules file: everything is unlocked now
+    StartSprint();
+    vlRaceBase& race = *vlRaceManager::GetInstance()->GetRace();
+    const hudHud& hud = *vlGetPlayer(0)->GetHud();
+    race.mCarsAtStart = vlProgressManager::GetInstance()->GetUnlocking().GetUnlockedCarMask() & ~(1ull << 3 | 1ull << 5);
+    race.AwardCars();
+    EXPECT_STREQ(hud.GetMessage(vlRaceBase::kLineUnlockText), "you_unlock_car");
+    EXPECT_EQ(hud.GetMessage(vlRaceBase::kLineUnlockName), "SS_" + std::string(vlNameOf(vlCarNames, 3)));
+    EXPECT_EQ(hud.GetMessage(vlRaceBase::kLineUnlockSecond), "SS_" + std::string(vlNameOf(vlCarNames, 5)));
+
+    race.AwardAbilities();   // only in adventure mode
+    EXPECT_STREQ(hud.GetMessage(vlRaceBase::kLineUnlockText), "you_unlock_car");
+    VLCONFIG.mGameMode = kModeAdventure;
+    race.mAbilitiesAtStart[vlRaceBase::kAbilityBurnout] = false;
+    race.mAbilitiesAtStart[vlRaceBase::kAbilityNitro] = false;
+    race.AwardAbilities();   // the first of the two
+    EXPECT_STREQ(hud.GetMessage(vlRaceBase::kLineUnlockName), "Unlock_Burnout");
+    EXPECT_STREQ(hud.GetMessage(vlRaceBase::kLineUnlockText), "you_unlock_ability");
+    vlProgressManager::Destroy();
 }
 
 using RaceStateDeathTest = RaceStateTest;

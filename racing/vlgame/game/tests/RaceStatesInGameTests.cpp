@@ -88,7 +88,8 @@ TEST_F(RaceStatesInGame, SprintRunsThroughTheGamesFrames)
     for (const char* line : {"line 2: 3", "line 1: 2", "line 0: 1", "Checkpoint 0 hit by player 0",
                              "Checkpoint 1 hit by player 0", "Finish order [0]", "Result line: hud_you_win"})
         EXPECT_EQ(Count(line), 1) << line;
-    EXPECT_TRUE(std::regex_search(console, std::regex(R"(Result 1: racer 0, time \d+:\d\d:\d\d, winner)")));
+    // Placed through both checkpoints within the first second: the time reads "hud_time_up".
+    EXPECT_EQ(Count("Result 1: racer 0, time hud_time_up, winner"), 1);
 }
 
 TEST_F(RaceStatesInGame, PauseKeyWhileRacingPausesAndOpensThePauseMenu)
