@@ -1,9 +1,13 @@
 // A generated race file of about 1 MB (checkpoints, and shortcuts whose nodes make up the bulk)
 // read by the race base from memory, against a plain strtof loop over the same bytes' tokens.
-// And one race frame's scoring for 19 racers (standings, time limits and the finish order),
-// against the 1/60 s a frame has.
+// And one race-manager frame of 19 racers (the race's housekeeping, the pause key, its rules and
+// time limits, then the standings and the finish order), against the 1/60 s a frame has.
 
 #include "racing/vlrace/RaceBase.h"
+#include "racing/vlrace/RaceManager.h"
+#include "racing/vlrace/RaceState.h"
+#include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/services/WorldServices.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/math/bench/BenchPair.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
@@ -72,24 +76,33 @@ void RaceFileRead(benchmark::State& state)
 }
 BENCHMARK(RaceFileRead)->Unit(benchmark::kMillisecond);
 
-void RaceScoringFrame(benchmark::State& state)
+void RaceManagerFrame(benchmark::State& state)
 {
-    vlRaceBase race;
+    std::string console;
+    SetConsoleCapture(&console);
+    vlConfig::Reset();
+    VLCONFIG.mRaceConfig.mRaceType = kRaceCpOrdered;
+    VLCONFIG.mRaceConfig.mNumPlayers = 8;
+    vlRaceStateDerived* raceState = vlRaceStateDerived::Create();
+    vlRaceManager*      manager = vlRaceManager::Create();
+    vlRaceBase&         race = *manager->GetRace();
+    race.mCheckpoints.resize(2);
     race.mOpponentCount = 11;
-    race.BuildParticipants(8);
-    for (int i = 0; i < 8; ++i)
-        race.mPlayerPresent[i] = true;
+    manager->PlaceParticipants();
+    race.mTimeLimitActive = true;
     for (int i = 0; i < race.GetParticipantCount(); ++i) {
         race.GetProgress(i).remainingDistance = static_cast<float>((i * 37) % 19) * 10.0f;
         race.GetProgress(i).remainingTime = 1e6f;
         race.GetProgress(i).finished = i % 3 == 0;
         race.GetProgress(i).finishTime = static_cast<float>(60 + i % 5);
     }
+    raceState->Request(vlRaceStateDerived::kRacing);
+    vlRaceStateNow().frameTime = 1.0f / 60.0f;
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        manager->Update();   // housekeeping, pause key, rules, time limits
         race.UpdateStandings(false, false);
-        race.UpdateTimeLimits(1.0f / 60.0f, nullptr);
         race.mFinishCount = 0;
         race.BuildFinishOrder(false);
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -97,8 +110,13 @@ void RaceScoringFrame(benchmark::State& state)
         state.SetIterationTime(took);
         benchmark::DoNotOptimize(race.mFinishCount);
     }
+    state.counters["racers"] = race.GetParticipantCount();
     state.counters["frame_fraction"] = state.iterations() ? seconds / static_cast<double>(state.iterations()) * 60.0 : 0;
+    vlRaceManager::Destroy();
+    vlRaceStateDerived::Destroy();
+    vlConfig::Reset();
+    SetConsoleCapture(nullptr);
 }
-BENCHMARK(RaceScoringFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(RaceManagerFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
