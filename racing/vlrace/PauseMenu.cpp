@@ -4,6 +4,7 @@
 #include "racing/vlgame/config/CityData.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/GameState.h"
+#include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlhud/Popup.h"
 #include "racing/vlrace/Control.h"
@@ -143,12 +144,14 @@ void vlPauseMenu::Open(int player)
     m_pause->SetOwner(player);
     m_pause->SetKind(vlPopup::kPause);
     CopyConfig(player);
+    m_raceOver = RaceStateNumber() == vlRaceStateDerived::kRaceOver;
+    if (vlaudiomgr* audio = vlaudiomgr::GetInstance())
+        audio->PauseSounds(InReplay() || !m_raceOver);
     if (InReplay()) {
         ShowPage("Replay");
         return;
     }
     const vlRaceConfig& config = VLCONFIG.mRaceConfig;
-    m_raceOver = RaceStateNumber() == vlRaceStateDerived::kRaceOver;
     static const char* const kPlayerTitles[] = {"Player1Pause", "Player2Pause", "Player3Pause", "Player4Pause",
                                                 "Player5Pause", "Player6Pause", "Player7Pause", "Player8Pause"};
     const bool playerTitle = config.mNumPlayers >= 2 && player >= 0 && player < 8;
@@ -387,6 +390,7 @@ void vlPauseMenu::Run(int action)
         VLCONFIG.mRaceConfig.mPlayers[0].mPalette = 0;
         [[fallthrough]];
     case kContinueCareer:
+        StopAudio();
         ClosePause();
         if (vlProgressManager* career = vlProgressManager::GetInstance())
             career->ContinueCareer();
@@ -449,12 +453,19 @@ void vlPauseMenu::Continue()
 
 void vlPauseMenu::DoResetRace()
 {
+    StopAudio();
     m_visible = false;
     m_pendingAction = kNone;
     ClosePause();
     Close(m_options);
     Close(m_confirm);
     PostRequest(kRequestGame);
+}
+
+void vlPauseMenu::StopAudio()
+{
+    if (vlaudiomgr* audio = vlaudiomgr::GetInstance())
+        audio->StopSounds();
 }
 
 bool vlPauseMenu::IsLastRace()
@@ -471,6 +482,7 @@ bool vlPauseMenu::IsLastRace()
 
 void vlPauseMenu::NextRace()
 {
+    StopAudio();
     ClosePause();
     vlRaceConfig&     config = VLCONFIG.mRaceConfig;
     const vlCityData* cities = vlCityData::GetInstance();

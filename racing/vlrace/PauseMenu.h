@@ -98,6 +98,7 @@ private:
     void Close(vlPopup* popup);
     void Show(vlPopup* popup);
     vlPopup* OpenPopup() const;
+    static void StopAudio();
     void AddPauseRows(bool network);
     void CopyConfig(int player);
     // The pages (PauseMenuPages.cpp).

@@ -269,6 +269,12 @@ public:
     // A race type's notice that a player's race ended (finished, timed out or arrested).
     virtual void PlayerFinished(int) {}
     static constexpr float kFallHeight = -40.0f;
+    // The save display at the race's end, per frame while the race state saves: a wrong card
+    // or a save error puts the result popup up with "HUD_IO_Retry" (save again) and
+    // "HUD_IO_Cancel" (on to the results) and takes control from the players.
+    void DrawSaveStatus();
+    enum SaveStatus : std::uint8_t { kSaveWriting, kSaveWrongCard, kSaveError, kSaveAsked = 4 };
+    std::uint8_t mSaveStatus = kSaveWriting;
     // Actions of the result popup's buttons.
     enum ResultButton : int { kButtonNone, kButtonRetry, kButtonCancel };
     // The participants (players present and opponents) that have finished.

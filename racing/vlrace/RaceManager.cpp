@@ -13,6 +13,7 @@
 #include "racing/zel/src/input/Input.h"
 
 #include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/zel/src/core/Output.h"
 
@@ -112,7 +113,10 @@ void vlRaceManager::Update()
     m_race->UpdateRules();
     const int state = vlRaceStateNow().state;
     if (m_race->mTimeLimitActive && (state == vlRaceStateDerived::kRacing || state == vlRaceStateDerived::kFirstFinished))
-        m_race->UpdateTimeLimits(vlRaceStateNow().frameTime, nullptr);
+        m_race->UpdateTimeLimits(vlRaceStateNow().frameTime, [](int player, int seconds) {
+            if (vlaudiomgr* audio = vlaudiomgr::GetInstance())
+                audio->AnnounceRemainingTime(player, seconds);
+        });
 }
 
 bool vlRaceManager::PausePressed(int player)

@@ -7,6 +7,7 @@
 #include "racing/vlgame/career/Unlocking.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/GameState.h"
+#include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlhud/Hud.h"
 #include "racing/vlhud/Popup.h"
 #include "racing/vlrace/PauseMenu.h"
@@ -172,8 +173,35 @@ void vlRaceBase::FinishRace(int aborted)
     const hudHud*      hud = LocalHud();
     if (VLCONFIG.mRaceConfig.mNetworkRace && ((hud && hud->IsKeyboardActive()) || (menu && menu->GetOpener() >= 0)))
         return;
+    if (!aborted)
+        if (vlaudiomgr* audio = vlaudiomgr::GetInstance())
+            audio->NotifyRaceOver();
     RemoveResultPopup();
     ShowResults(aborted);
+}
+
+void vlRaceBase::DrawSaveStatus()
+{
+    if (hudHud* hud = LocalHud())
+        hud->SetDrawn(false);
+    vlPlayerManager* players = vlPlayerManager::GetInstance();
+    if (mSaveStatus == kSaveWrongCard || mSaveStatus == kSaveError) {
+        vlPauseMenu* menu = vlPauseMenu::GetInstance();
+        mResultPopup = menu ? menu->TakeResultPopup() : nullptr;
+        if (mResultPopup) {
+            mResultPopup->SetKind(vlPopup::kMessage);
+            mResultPopup->EnableButtons(true);
+            mResultPopup->SetTitle(mSaveStatus == kSaveWrongCard ? "HUD_IO_InsertCorrectCardError" : "HUD_IO_GenericSaveError");
+            mResultPopup->AddButton("HUD_IO_Retry", kButtonRetry);
+            mResultPopup->AddButton("HUD_IO_Cancel", kButtonCancel);
+            if (vlPopupMgr* popups = vlPopupMgr::GetInstance())
+                popups->Show(mResultPopup);
+        }
+        mSaveStatus = kSaveAsked;
+    }
+    // The writing message is text the HUD draws once it draws; until then nothing shows.
+    if (mSaveStatus != kSaveWriting && players)
+        players->SetControlAll(false, false);
 }
 
 void vlRaceBase::ShowResults(int)

@@ -1,6 +1,10 @@
 #include "racing/vlrace/RaceState.h"
 
+#include "racing/vlgame/career/MemCard.h"
+#include "racing/vlgame/career/ProgressManager.h"
 #include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/services/AudioManager.h"
+#include "racing/vlgame/services/NetManager.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlhud/Hud.h"
@@ -10,6 +14,7 @@
 #include "racing/vlrace/RaceManager.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/core/StringUtil.h"
 
 #include <algorithm>
 
@@ -27,6 +32,7 @@ constexpr float kControlAfter = 0.5f;
 constexpr float kFinishWait = 3.3f;
 constexpr float kResultsWait = 3.1f;
 constexpr float kAbilitySplashLength = 5.0f;
+constexpr float kUnknownResultWait = 5.0f;
 constexpr int   kRaceTypeAdventureHookman = 1;
 constexpr int   kRaceTypeCareerStep = 3;
 constexpr int   kRaceTypeLoseTheCops = 12;
@@ -71,6 +77,26 @@ bool PausedLocally()
 {
     const vlGameStateBase* game = vlGameState::GetBase();
     return game && game->IsLocallyPaused();
+}
+
+vlaudiomgr* Audio() { return vlaudiomgr::GetInstance(); }
+
+vlNetManagerDerived* Net() { return vlNetManagerDerived::GetInstance(); }
+
+// Offline: no network connection (the local peer index is below 0).
+bool Offline()
+{
+    const vlNetManagerDerived* net = Net();
+    return !net || !net->InNetworkGame();
+}
+
+bool IsHost() { return !Offline() && Net()->GetPlayerIndex() == 0; }
+
+// The local player: the network-local one in a network game, else player 0.
+int LocalPlayer()
+{
+    const vlRaceConfig& config = VLCONFIG.mRaceConfig;
+    return config.mNetworkRace && config.mLocalNetworkSlot >= 0 ? config.mLocalNetworkSlot : 0;
 }
 
 // A mark the clock reached this frame: tested against the clock before and after the step,
@@ -171,14 +197,14 @@ void vlRaceStateDerived::EnterState(int s)
                 player->SetHudDrawn(false);
         break;
     case kCountdown: {
-        const float a = m_countdownAudioLength;
+        const float a = m_countdownAudioLength > 0.0f || !Audio() ? m_countdownAudioLength : Audio()->GetCountdownAudioLength();
         if (!m_pausePopupOpen)
             SetControlAll(false, true, kCarStartHeld);
         coreDisplayf("countdown length: %.2f", static_cast<double>(m_countdownLength));
         m_timeInState = 0.0f;
         m_raceClock = m_audioDelayedCountdown && a - kAudioLead > m_countdownLength ? -(a - kAudioLead) : -m_countdownLength;
         if (m_raceClock >= kCountdownAudioMark)
-            m_countdownAudioStarted = 1;
+            StartCountdownAudio();
         for (int i = 0; i < PlayerSlots(); ++i)
             if (vlPlayer* player = vlPlayerManager::GetInstance()->GetPlayer(i); player && player->GetHud())
                 player->SetHudDrawn(true);
@@ -190,8 +216,10 @@ void vlRaceStateDerived::EnterState(int s)
         m_exitAfterSave = 0;
         if (!PausedLocally())
             SetControlAll(true, true, kCarDrivable);
+        if (vlaudiomgr* audio = Audio())
+            audio->PlayStartSignal();
         if (m_raceClock < kCountdownAudioMark)
-            m_countdownAudioStarted = 1;
+            StartCountdownAudio();
         m_timeInState = 0.0f;
         m_raceClock = 0.0f;
         const int type = RaceType();
@@ -202,6 +230,8 @@ void vlRaceStateDerived::EnterState(int s)
             ShowLineToAll(kLineHookman, "HM_FIND_HOOKMAN");
         else
             ShowLineToAll(kLineStart, "hud_go");
+        if (race && config.mNetworkRace)
+            NamePlayers(*race);
         break;
     }
     case kFirstFinished:
@@ -228,10 +258,12 @@ void vlRaceStateDerived::EnterState(int s)
             race->AwardAbilities();
         break;
     case kSaveToMemCard:
-        // Automatic saving needs a loaded save game, which the career does not keep yet:
-        // no save starts and the state moves on at its first update.
         m_saving = 0;
+        m_saveCompleted = 0;
+        m_unknownResultWait = -1.0f;
         m_timeInState = 0.0f;
+        if (config.mNumViews < 2 && !InReplay())
+            StartSave(race);
         break;
     case kResults:
         SetControlAll(false, true, kCarStopped);
@@ -281,8 +313,14 @@ void vlRaceStateDerived::UpdateBeforeCountdown(float dt)
     if (race && race->UpdatePreRaceCameras(dt))
         return;
     if (!m_countdownRequested && m_timeInState >= m_beforeCountdownLength) {
-        m_countdownRequested = 1;
-        Request(kCountdown);
+        // A network client waits for the host's announcement.
+        if (Offline()) {
+            m_countdownRequested = 1;
+            Request(kCountdown);
+        } else if (IsHost()) {
+            m_countdownRequested = 1;
+            Net()->AnnounceRaceState(kCountdown);
+        }
     }
 }
 
@@ -294,18 +332,109 @@ void vlRaceStateDerived::UpdateCountdown(float dt)
         if (vlPlayerManager* players = vlPlayerManager::GetInstance())
             players->SetControlAll(true, true);
     if (Passed(before, m_raceClock, kCountdownAudioMark))
-        m_countdownAudioStarted = 1;
+        StartCountdownAudio();
     if (m_showCountdown) {
         static const char* const kNumbers[3] = {"1", "2", "3"};
         for (int line = 2; line >= 0; --line)
             if (Passed(before, m_raceClock, -static_cast<float>(line + 1)))
                 ShowLineToAll(line, kNumbers[line]);
     }
-    if (Passed(before, m_raceClock, 0.0f))
-        Request(kRacing);
+    if (Passed(before, m_raceClock, 0.0f)) {
+        if (Offline())
+            Request(kRacing);
+        else if (IsHost())
+            Net()->AnnounceRaceState(kRacing);
+    }
 }
 
-void vlRaceStateDerived::Update() { Step(vlIsSimPaused() ? 0.0f : datFrameTimer::Seconds()); }
+void vlRaceStateDerived::Update()
+{
+    // Network games step by wall time, so that peers advance alike.
+    const std::uint32_t now = m_ticks.GetTicks();
+    const float         elapsed = static_cast<float>(now - m_lastTick) * Timer::SecondsPerTick();
+    m_lastTick = now;
+    const float dt = VLCONFIG.mRaceConfig.mNetworkRace ? elapsed : datFrameTimer::Seconds();
+    Step(vlIsSimPaused() ? 0.0f : dt);
+}
+
+void vlRaceStateDerived::StartCountdownAudio()
+{
+    if (m_countdownAudioStarted)
+        return;
+    m_countdownAudioStarted = 1;
+    if (vlaudiomgr* audio = Audio())
+        audio->StartCountdownAudio();
+}
+
+void vlRaceStateDerived::NamePlayers(vlRaceBase& race)
+{
+    const vlNetManagerDerived* net = Net();
+    for (int i = 0; i < vlRaceBase::kMaxPlayers; ++i) {
+        if (!race.mPlayerPresent[i])
+            continue;
+        const char* peer = net && net->InNetworkGame() ? net->GetPeerName(i) : "";
+        if (i == LocalPlayer() && !peer[0])   // without a connection: the profile's name
+            peer = VLCONFIG.mPlayerSettings.GetProfileName();
+        coreStrCopy(race.mPlayerProgress[i].displayName, peer, sizeof race.mPlayerProgress[i].displayName);
+    }
+}
+
+void vlRaceStateDerived::StartSave(vlRaceBase* race)
+{
+    vlMemCard* card = vlMemCard::GetInstance();
+    if (!card || !card->GetCurrentSaveName()[0] || !card->IsAutoSaveOn() || !card->RequestSave())
+        return;
+    m_saving = 1;
+    if (race)
+        race->mSaveStatus = vlRaceBase::kSaveWriting;
+}
+
+void vlRaceStateDerived::PollSave(float dt)
+{
+    vlMemCard*  card = vlMemCard::GetInstance();
+    vlRaceBase* race = Race();
+    int         result = 0;
+    if (!card || !card->GetResult(&result)) {
+        // A code outside the known groups leaves nothing more to wait for: after a bounded
+        // wait it is a save error.
+        if (m_unknownResultWait >= 0.0f && (m_unknownResultWait += dt) >= kUnknownResultWait) {
+            m_unknownResultWait = -1.0f;
+            if (race)
+                race->mSaveStatus = vlRaceBase::kSaveError;
+        }
+        return;
+    }
+    switch (SaveResultKind(result)) {
+    case kSaveDone:
+        m_saving = 0;
+        m_saveCompleted = 1;
+        break;
+    case kSaveAgain:
+        coreDisplayf("*********** Mem card CHANGED!!! trying again...");
+        m_saving = 0;
+        StartSave(race);
+        break;
+    case kSaveWrongCard:
+    case kSaveFailed:
+        if (race)
+            race->mSaveStatus = SaveResultKind(result) == kSaveWrongCard ? vlRaceBase::kSaveWrongCard : vlRaceBase::kSaveError;
+        break;
+    default:
+        m_unknownResultWait = 0.0f;
+        break;
+    }
+}
+
+int vlRaceStateDerived::SaveResultKind(int code)
+{
+    switch (code) {
+    case 0: return kSaveDone;
+    case -19: return kSaveAgain;
+    case -20: case -18: case -14: case -13: case -10: return kSaveWrongCard;
+    case -17: case -16: case -15: case -12: case -11: case -9: return kSaveFailed;
+    default: return kSaveUnknown;
+    }
+}
 
 void vlRaceStateDerived::Step(float dt)
 {
@@ -327,7 +456,10 @@ void vlRaceStateDerived::Step(float dt)
         break;
     case kFirstFinished:
         Advance(dt);
-        if (m_timeInState >= kFinishWait) {
+        if (!Offline()) {
+            if (race && race->GetProgress(LocalPlayer()).finished && !LocalLineShowing(kLineWin) && !LocalLineShowing(kLineLose))
+                race->FinishRace(1);
+        } else if (m_timeInState >= kFinishWait) {
             if (race && (network || race->GetFinishedCount() == race->GetRacingCount()))
                 race->FinishRace(1);
             m_timeInState = 0.0f;
@@ -335,8 +467,18 @@ void vlRaceStateDerived::Step(float dt)
         break;
     case kAllFinished:
         Advance(dt);
-        if (m_timeInState >= kResultsWait)
+        if (!Offline()) {
+            if (race && race->GetProgress(LocalPlayer()).finished) {
+                for (const int line : {kLineWin, kLineLose})
+                    if (hudHud* hud = HudOf(LocalPlayer()); hud && hud->IsMessageShowing(line)) {
+                        coreDisplayf(line == kLineWin ? "win was playing" : "Lose was playing");
+                        hud->StopMessage(line);
+                    }
+                Request(kResults);
+            }
+        } else if (m_timeInState >= kResultsWait) {
             Request(network ? kResults : kShowSplashScreen);
+        }
         break;
     case kShowSplashScreen:
         Advance(dt);
@@ -346,26 +488,31 @@ void vlRaceStateDerived::Step(float dt)
     case kShowAbilitySplashScreen:
         Advance(dt);
         m_abilitySplashTimer -= dt;
-        // The announcer has no voice yet, so it is always silent.
-        if (!LocalLineShowing(kLineUnlock2) && !LocalLineShowing(kLineUnlock1))
+        if (!LocalLineShowing(kLineUnlock2) && !LocalLineShowing(kLineUnlock1) &&
+            (!Audio() || !Audio()->IsAnnouncerPlaying() || m_abilitySplashTimer <= 0.0f))
             Request(kSaveToMemCard);
         break;
     case kSaveToMemCard:
         Advance(dt);
         if (IsSaving())
+            PollSave(dt);
+        if (IsSaving())
             break;
         if (!m_exitAfterSave) {
-            coreDisplayf("Exit after save is set to false");
+            if (m_saveCompleted)
+                coreDisplayf("Exit after save is set to false");
             Request(kResults);
         } else {
-            coreDisplayf("Exit after save is set to true");
+            if (vlNetManagerDerived* net = Net(); net && network)
+                net->Quit(IsHost() ? 1 : 2);
             if (vlGameState* game = vlGameState::GetInstance())
                 game->PostRequest(kRequestFrontEnd);
+            coreDisplayf("Exit after save is set to true");
         }
         break;
     case kResults:
         Advance(dt);
-        if (m_timeInState >= kResultsWait) {
+        if (m_timeInState >= kResultsWait && !(Net() && Net()->InNetworkGame() && Net()->GetPhase() == 3)) {
             if (race)
                 race->FinishRace(1);
             m_timeInState = 0.0f;
@@ -374,6 +521,9 @@ void vlRaceStateDerived::Step(float dt)
             Request(kRaceOver);
         break;
     case kRaceOver:
+        if (const int type = RaceType(); m_timeInState == 0.0f && (type == kRaceTypeAdventureHookman || type == kRaceTypeCareerStep))
+            if (vlProgressManager* career = vlProgressManager::GetInstance())
+                career->ContinueCareer();
         Advance(dt);
         break;
     default:

@@ -12,6 +12,9 @@
 // Create.
 
 #include "racing/vlgame/game/RaceState.h"
+#include "racing/zel/src/core/Timer.h"
+
+#include <cstdint>
 
 class vlRaceBase;
 
@@ -50,6 +53,9 @@ public:
     bool IsSaving() const { return (m_saving & 0xFF) != 0; }
 
     static const char* StateName(int state);
+    // The groups of the save game's result codes.
+    enum SaveResult : int { kSaveDone, kSaveAgain, kSaveWrongCard, kSaveFailed, kSaveUnknown };
+    static int SaveResultKind(int code);
 
 private:
     vlRaceStateDerived();
@@ -60,6 +66,15 @@ private:
     void SetControlAll(bool mayDrive, bool connectInput, int carState);
     void UpdateBeforeCountdown(float dt);
     void UpdateCountdown(float dt);
+    void StartCountdownAudio();
+    // In a network game each present player's record takes its peer's name (the local player
+    // without one: the profile's name).
+    void NamePlayers(vlRaceBase& race);
+    // A save of the loaded save game at the race's end, when automatic saving asks for one.
+    void StartSave(vlRaceBase* race);
+    // The save's result: done, a wrong card (status 1), a changed card (saved again) or a
+    // save error (status 2); a code outside these groups is a save error after a bounded wait.
+    void PollSave(float dt);
 
     float        m_countdownAudioLength = 0.0f;
     std::uint8_t m_countdownRequested = 0;
@@ -68,4 +83,8 @@ private:
     std::uint8_t m_countdownAudioStarted = 0;
     bool         m_pausePopupOpen = false;
     float        m_abilitySplashTimer = 0.0f;
+    Timer        m_ticks;
+    std::uint32_t m_lastTick = 0;
+    std::uint8_t m_saveCompleted = 0;
+    float        m_unknownResultWait = -1.0f;   // seconds waited after an unknown save result
 };

@@ -74,6 +74,9 @@ public:
     int  GetTheMostRecentlyPlayedSavegame() const;
     const std::uint16_t* GetNewSaveName() const { return mNewSaveName; }
     bool IsSaveNeeded() const;
+    // Whether a race's end saves: the settings have no automatic-saving switch yet, so only
+    // when the save game asks for a save.
+    bool IsAutoSaveOn() const { return IsSaveNeeded(); }
     int  GetState() const { return mState; }
 
     // The bytes of a save file for the live settings, progress and custom races.

@@ -7,6 +7,8 @@
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlrace/PauseMenu.h"
 #include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/RaceState.h"
+#include "racing/vlrace/RaceManager.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/frontend/LoadTransition.h"
 #include "racing/vlgame/services/NetManager.h"
@@ -94,6 +96,11 @@ void vlGame::Draw()
         vlWorldCall("vlPlayerManager::Draw");
     if (vlPlayerManager* players = vlPlayerManager::GetInstance())
         players->Draw();
+    // The race's save display while the race state saves.
+    if (const vlRaceStateDerived* raceState = vlRaceStateDerived::GetInstance();
+        raceState && raceState->GetState() == vlRaceStateDerived::kSaveToMemCard && raceState->IsSaving())
+        if (vlRaceManager* manager = vlRaceManager::GetInstance(); manager && manager->GetRace())
+            manager->GetRace()->DrawSaveStatus();
     if (fade.active && mLoadTransition) {
         if (t >= mLoadTransition->mFadeTime2) {
             if (t > mLoadTransition->mFadeTime2)

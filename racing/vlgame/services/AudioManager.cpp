@@ -1,5 +1,6 @@
 #include "racing/vlgame/services/AudioManager.h"
 
+#include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/memory/New.h"
 
 namespace {
@@ -27,4 +28,16 @@ void vlaudiomgr::Update()
 {
     ++m_updates;
     sndSystem::Update();
+}
+
+void vlaudiomgr::StartCountdownAudio() { coreDisplayf("vlaudiomgr - countdown"); }
+void vlaudiomgr::PlayStartSignal() { coreDisplayf("vlaudiomgr - start signal"); }
+void vlaudiomgr::NotifyRaceOver() { coreDisplayf("vlaudiomgr - race over"); }
+void vlaudiomgr::PauseSounds(bool allGroups) { coreDisplayf("vlaudiomgr - pause %s", allGroups ? "all sounds" : "race sounds"); }
+void vlaudiomgr::StopSounds() { coreDisplayf("vlaudiomgr - stop"); }
+
+void vlaudiomgr::AnnounceRemainingTime(int player, int seconds)
+{
+    if (seconds == 30 || seconds == 20 || seconds == 10 || seconds == 5)
+        coreDisplayf("vlaudiomgr - player %d: %d seconds left", player, seconds);
 }

@@ -21,6 +21,21 @@ public:
     float GetStreamTime() const { return 0.0f; }
 
     bool IsInactive() const { return m_inactive; }
+
+    // The race's audio services. The race speech, the announcer and the volume groups do not
+    // exist yet: the countdown speech has no length, the announcer is always silent, and each
+    // call is written to the log (none of them runs every frame).
+    float GetCountdownAudioLength() const { return 0.0f; }
+    void  StartCountdownAudio();
+    void  PlayStartSignal();
+    void  NotifyRaceOver();
+    // All sounds, or those outside the HUD and music groups (a race that is over).
+    void  PauseSounds(bool allGroups);
+    void  StopSounds();
+    void  StopPreRaceSpeech() {}
+    bool  IsAnnouncerPlaying() const { return false; }
+    // A player's remaining time crossed a 5-second mark; 30, 20, 10 and 5 are spoken.
+    void  AnnounceRemainingTime(int player, int seconds);
     int  GetUpdateCount() const { return m_updates; }
 
 private:

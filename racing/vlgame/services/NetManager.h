@@ -25,6 +25,12 @@ public:
     bool InNetworkGame() const { return m_playerIndex >= 0; }
     // Waits until every peer has reached the numbered point; alone there is nothing to wait for.
     void WaitForSync(int) {}
+    // The race's network services: no peer is ever connected yet, so an announced race state
+    // reaches nobody (the last one is kept), peers have no names and quitting only leaves.
+    void        AnnounceRaceState(int state) { m_announced = state; }
+    int         GetAnnouncedRaceState() const { return m_announced; }
+    const char* GetPeerName(int) const { return ""; }
+    void        Quit(int) { m_playerIndex = -1; }
     // Set while a race loads behind the animated loading screen.
     void SetLoading(bool on) { m_loading = on; }
     bool IsLoading() const { return m_loading; }
@@ -35,6 +41,7 @@ private:
     int m_playerIndex = -1;
     int m_phase = 0;
     bool m_loading = false;
+    int  m_announced = 0;
 };
 
 // The online front end's per-frame update (nothing until network play exists).

@@ -1,9 +1,11 @@
-// Race files, path-finding shortcut files, reset-position files and the pre-race search, as a
-// modder or a damaged disk may leave them; the first byte picks the reader. Malformed text ends
+// Race files, path-finding shortcut files, reset-position files, the pre-race search and the car
+// palette file ("index.carpal"), as a modder or a damaged disk may leave them; the first byte
+// picks the reader. Malformed text ends
 // in the intercepted fatal report; every loop the text drives is bounded by a checked count or
 // consumes a token, so a hang shows as the fuzzer's time-out.
 // Inputs up to 1 MiB: the largest race file shipped with a city.
 
+#include "racing/vlrace/PauseMenu.h"
 #include "racing/vlrace/RaceBase.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
@@ -27,6 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     datAsciiTokenizer tokenizer("fuzz", input.Get());
     vlRaceBase        race;
     CatchProcessExit([&] {
+        if (pick & 0x40) {
+            vlPauseMenu::Create()->ReadPalette(tokenizer);
+            vlPauseMenu::Destroy();
+            return;
+        }
         switch (pick & 3) {
         case 0: race.Load(tokenizer, nullptr); break;
         case 1: race.ReadPathFindingShortcuts(tokenizer); break;

@@ -7,11 +7,13 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlhud/Popup.h"
 #include "racing/vlrace/PauseMenu.h"
+#include "racing/vlrace/RaceState.h"
 
 #include "racing/vlgame/tests/ShellTestSupport.h"
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -238,6 +240,38 @@ TEST_F(RaceResultsTest, HeadlineAndRowsFollowTheFinishers)
         EXPECT_STREQ(page->GetRow(0).score, c.firstStatus) << c.headline;
         EXPECT_STREQ(page->GetRow(0).Label(), c.times[0] > 0.0f ? "Player 1:" : "Player 2:");
     }
+}
+
+TEST_F(RaceResultsTest, ASaveErrorAsksToRetryOrCancel)
+{
+    for (const auto& [status, title] : {std::pair{vlRaceBase::kSaveWrongCard, "HUD_IO_InsertCorrectCardError"},
+                                        std::pair{vlRaceBase::kSaveError, "HUD_IO_GenericSaveError"}}) {
+        race.mSaveStatus = status;
+        race.DrawSaveStatus();
+        const vlPopup* popup = race.GetResultPopup();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_STREQ(popup->GetTitle(), title);
+        EXPECT_EQ(race.mSaveStatus, vlRaceBase::kSaveAsked);
+        ASSERT_EQ(popup->ButtonCount(), 2);
+        EXPECT_STREQ(popup->GetButton(1).key, "HUD_IO_Cancel");
+        EXPECT_EQ(popup->AcceptedButton(), vlRaceBase::kButtonRetry);
+        race.DrawSaveStatus();   // asked once
+        EXPECT_EQ(popup->ButtonCount(), 2);
+    }
+    race.mSaveStatus = vlRaceBase::kSaveWriting;
+}
+
+TEST(RaceStateSave, ResultCodesFallIntoTheirGroups)
+{
+    const std::pair<int, int> cases[] = {
+        {0, vlRaceStateDerived::kSaveDone},        {-19, vlRaceStateDerived::kSaveAgain},
+        {-20, vlRaceStateDerived::kSaveWrongCard}, {-10, vlRaceStateDerived::kSaveWrongCard},
+        {-9, vlRaceStateDerived::kSaveFailed},     {-15, vlRaceStateDerived::kSaveFailed},
+        {-17, vlRaceStateDerived::kSaveFailed},    {-21, vlRaceStateDerived::kSaveUnknown},
+        {-1, vlRaceStateDerived::kSaveUnknown},
+    };
+    for (const auto& [code, kind] : cases)
+        EXPECT_EQ(vlRaceStateDerived::SaveResultKind(code), kind) << code;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlgame/career/ProgressManager.h"
 #include "racing/vlgame/career/Unlocking.h"
+#include "racing/vlgame/services/AudioManager.h"
 
 #include "platform/win32/system/Console.h"
 #include "racing/vlhud/Hud.h"
@@ -225,6 +226,7 @@ TEST_F(RaceStateTest, ACarBelowFortyMetresIsPutBackAndAFinishedPlayerLosesContro
 
 TEST_F(RaceStateTest, ARaceClockTimesOutAPlayerOnlyWhileRacing)
 {
+    vlaudiomgr::Create(false);
     vlRaceStateDerived& state = StartSprint("RaceStartTime 1");
     vlRaceManager&      manager = *vlRaceManager::GetInstance();
     vlRaceBase&         race = *manager.GetRace();
@@ -240,6 +242,15 @@ TEST_F(RaceStateTest, ARaceClockTimesOutAPlayerOnlyWhileRacing)
     EXPECT_EQ(race.GetProgress(0).timedOut, 1);
     EXPECT_EQ(race.GetProgress(0).finished, 1);
     EXPECT_FLOAT_EQ(race.GetProgress(0).remainingTime, 0.0f);
+    EXPECT_EQ(Count("seconds left"), 0);   // a mark of 0 is not spoken
+
+    // The announcer is told of each 5-second mark the clock crosses.
+    race.GetProgress(0).Reset();
+    race.GetProgress(0).remainingTime = 5.2f;
+    vlRaceStateNow().frameTime = 0.3f;
+    manager.Update();
+    EXPECT_EQ(Count("player 0: 5 seconds left"), 1);
+    vlaudiomgr::Destroy();
 }
 
 TEST_F(RaceStateTest, CarsAndAnAbilityUnlockedDuringTheRaceAreAnnounced)
