@@ -211,10 +211,7 @@ void vlPauseMenu::ShowPage(const char* title)
     const bool offline = !Connected();
     const bool adventure = VLCONFIG.mGameMode == kModeAdventure;
     const bool cruise = config.mRaceType == kRaceRoam;
-    m_pause->Reset();
-    m_pause->SetOwner(m_player);
-    m_pause->SetKind(vlPopup::kPause);
-    m_pause->SetTitle(title);
+    StartPage(*m_pause, vlPopup::kPause, title);
     if (replay) {
         m_pause->AddRow("ContinueReplay", kContinueReplay);
         m_pause->AddRow("RestartReplay", kRestartReplay);
@@ -258,10 +255,7 @@ void vlPauseMenu::ShowDisconnect(int reason)
     if (!m_third)
         return;
     CloseOthers(nullptr);
-    m_third->Reset();
-    m_third->SetOwner(m_player);
-    m_third->SetKind(vlPopup::kMessage);
-    m_third->SetTitle(reason == 1 ? "PM_Host_Quit" : reason == 10 ? "PM_Ejected" : reason == 11 ? "PM_Connection_Lost" : "PM_Disconnected");
+    StartPage(*m_third, vlPopup::kMessage, reason == 1 ? "PM_Host_Quit" : reason == 10 ? "PM_Ejected" : reason == 11 ? "PM_Connection_Lost" : "PM_Disconnected");
     m_third->AddRow("ContinueRace", kMessageContinue);
     m_third->AddRow("RestartRace", kRestart);
     m_third->AddRow("GE_EXIT_TO_FE", kExitToFrontEnd);
@@ -526,6 +520,14 @@ void vlPauseMenu::Confirm(int action)
     m_confirm->AddRow("Yes", kYes);
     m_confirm->AddRow("No", kNo);
     Show(m_confirm);
+}
+
+void vlPauseMenu::StartPage(vlPopup& popup, int kind, const char* title)
+{
+    popup.Reset();
+    popup.SetOwner(m_player);
+    popup.SetKind(kind);
+    popup.SetTitle(title);
 }
 
 void vlPauseMenu::Show(vlPopup* popup)

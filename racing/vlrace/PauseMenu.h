@@ -97,6 +97,8 @@ private:
     void RunConfirmed(int action);
     void Close(vlPopup* popup);
     void Show(vlPopup* popup);
+    // An empty page of the kind and title, owned by the menu's player.
+    void StartPage(vlPopup& popup, int kind, const char* title);
     vlPopup* OpenPopup() const;
     static void StopAudio();
     void AddPauseRows(bool network);

@@ -54,10 +54,7 @@ void vlPauseMenu::ShowOptions()
     if (!m_options)
         return;
     Close(m_pause);
-    m_options->Reset();
-    m_options->SetOwner(m_player);
-    m_options->SetKind(vlPopup::kOptions);
-    m_options->SetTitle("CM_Options");
+    StartPage(*m_options, vlPopup::kOptions, "CM_Options");
     m_options->SetRowSides(m_options->AddTextRow("", nullptr), kDevice, kDevice);
     m_options->AddRow("", kHud);
     m_options->AddRow("", kCinematic);
@@ -87,10 +84,7 @@ void vlPauseMenu::ShowAudio()
     if (!m_third)
         return;
     Close(m_pause);
-    m_third->Reset();
-    m_third->SetOwner(m_player);
-    m_third->SetKind(vlPopup::kOptions);
-    m_third->SetTitle("CM_AudioOptions");
+    StartPage(*m_third, vlPopup::kOptions, "CM_AudioOptions");
     m_third->SetRowSides(m_third->AddRow("CM_Track", kTrack), kTrack, kTrack);
     for (int v = 0; v < kVolumes; ++v)
         m_third->SetRowSides(m_third->AddTextRow("", nullptr), kVolume + v, kVolume + v);
@@ -115,9 +109,7 @@ void vlPauseMenu::ShowChangeVehicle()
     if (!m_third)
         return;
     Close(m_pause);
-    m_third->Reset();
-    m_third->SetOwner(m_player);
-    m_third->SetKind(vlPopup::kOptions);
+    StartPage(*m_third, vlPopup::kOptions, nullptr);
     const vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
     if (net && net->InNetworkGame()) {
         m_third->SetTitle("CM_InvalidNetworkOption");

@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -74,6 +75,23 @@ protected:
         std::ofstream(full) << text;
     }
     bool Printed(const std::string& text) const { return console.find(text) != std::string::npos; }
+    // How often the text was printed.
+    int TimesPrinted(const std::string& text) const
+    {
+        int n = 0;
+        for (std::size_t at = console.find(text); at != std::string::npos; at = console.find(text, at + 1))
+            ++n;
+        return n;
+    }
+    // The race states entered, from the race state's change reports, each followed by a space.
+    std::string RaceStatesEntered() const
+    {
+        static const std::regex change(R"(Changing State: from \w+ to (\w+))");
+        std::string states;
+        for (auto it = std::sregex_iterator(console.begin(), console.end(), change); it != std::sregex_iterator(); ++it)
+            states += (*it)[1].str() + " ";
+        return states;
+    }
     // The layers named by the layer manager's "Start <verb> <name>" reports, in order.
     std::vector<std::string> LayerLog(const std::string& verb) const
     {

@@ -2,10 +2,12 @@
 // fly-through to the results, the countdown's HUD numbers once each, the countdown's start
 // clock, and a state outside the table stopping the program. The race manager's frame: the
 // players on the start grid, a fallen car put back, a finished player without control, and a
-// race clock timing players out; cars and abilities unlocked during the race announced.
+// race clock timing players out; cars and abilities unlocked during the race announced; Escape
+// pausing the race and the opener's Escape resuming it.
 
 #include "racing/vlcar/tests/GameCarTestSupport.h"
 
+#include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlgame/career/ProgressManager.h"
@@ -13,7 +15,11 @@
 #include "racing/vlgame/services/AudioManager.h"
 
 #include "platform/win32/system/Console.h"
+#include "racing/vlgame/game/GameState.h"
 #include "racing/vlhud/Hud.h"
+#include "racing/vlhud/Popup.h"
+#include "racing/vlrace/PauseMenu.h"
+#include "racing/zel/src/input/Input.h"
 #include "racing/vlrace/CheckpointRace.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
@@ -274,6 +280,43 @@ TEST_F(RaceStateTest, CarsAndAnAbilityUnlockedDuringTheRaceAreAnnounced)
     EXPECT_STREQ(hud.GetMessage(vlRaceBase::kLineUnlockName), "Unlock_Burnout");
     EXPECT_STREQ(hud.GetMessage(vlRaceBase::kLineUnlockText), "you_unlock_ability");
     vlProgressManager::Destroy();
+}
+
+TEST_F(RaceStateTest, EscapeWhileRacingPausesAndTheOpenerResumes)
+{
+    constexpr int kEscape = 1;
+    di8HeadlessReset();
+    ioInit(nullptr);
+    vlGameState::Create();
+    vlPopupMgr::Create();
+    vlPauseMenu& menu = *vlPauseMenu::Create();
+    vlRaceStateDerived& state = StartSprint();
+    vlRaceManager&      manager = *vlRaceManager::GetInstance();
+    vlGameState&        game = *vlGameState::GetInstance();
+    const auto press = [&] {
+        di8Headless().Key(kEscape, true);
+        ioUpdate();
+        manager.Update();
+        di8Headless().Key(kEscape, false);
+        ioUpdate();
+    };
+    state.Request(vlRaceStateDerived::kRacing);
+    press();
+    ASSERT_EQ(game.PendingCount(), 1);
+    EXPECT_EQ(game.PendingRequest(0), kRequestPause);
+    EXPECT_EQ(menu.GetOpener(), 0);
+    EXPECT_STREQ(menu.GetPausePopup()->GetTitle(), "PauseMenu");
+    game.ProcessRequests();
+    ASSERT_TRUE(game.IsSimPaused());
+    press();
+    ASSERT_EQ(game.PendingCount(), 1);
+    EXPECT_EQ(game.PendingRequest(0), kRequestResume);
+    EXPECT_EQ(menu.GetOpener(), -1);
+
+    vlPauseMenu::Destroy();
+    vlPopupMgr::Destroy();
+    vlGameState::Destroy();
+    ioShutdown();
 }
 
 using RaceStateDeathTest = RaceStateTest;

@@ -401,22 +401,12 @@ TEST_F(GameMain, ThrottleDrivesTheSprintThroughTheProgramToItsResults)
 
     EXPECT_EQ(code, 0);
     ASSERT_TRUE(run.quitAsked) << console;
-    std::string states;
-    static const std::regex change(R"(Changing State: from \w+ to (\w+))");
-    for (auto it = std::sregex_iterator(console.begin(), console.end(), change); it != std::sregex_iterator(); ++it)
-        states += (*it)[1].str() + " ";
     // The race state is made at start-up in state 0.
-    EXPECT_EQ(states, "Invalid Flythrough BeforeCountdown Countdown Racing FirstFinished AllFinished ShowSplashScreen "
+    EXPECT_EQ(RaceStatesEntered(), "Invalid Flythrough BeforeCountdown Countdown Racing FirstFinished AllFinished ShowSplashScreen "
                       "ShowAbilitySplashScreen SaveToMemCard Results ");
-    const auto count = [&](const std::string& text) {
-        int n = 0;
-        for (std::size_t at = console.find(text); at != std::string::npos; at = console.find(text, at + 1))
-            ++n;
-        return n;
-    };
     for (const char* line : {"line 2: 3", "line 1: 2", "line 0: 1", "Checkpoint 0 hit by player 0",
                              "Checkpoint 1 hit by player 0", "Finish order [0]", "Result line: hud_you_win"})
-        EXPECT_EQ(count(line), 1) << line;
+        EXPECT_EQ(TimesPrinted(line), 1) << line;
     EXPECT_LT(console.find("Checkpoint 0 hit"), console.find("Checkpoint 1 hit"));
     // Driven, not placed: 100 m from a standstill take a car some seconds.
     std::smatch time;

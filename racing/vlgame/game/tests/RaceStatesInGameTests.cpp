@@ -18,7 +18,6 @@
 #include "racing/vlrace/RaceState.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 
-#include <regex>
 
 namespace {
 
@@ -36,13 +35,6 @@ protected:
     {
         Manager().UnloadAll();
         WorldTest::TearDown();
-    }
-    int Count(const std::string& text) const
-    {
-        int n = 0;
-        for (std::size_t at = console.find(text); at != std::string::npos; at = console.find(text, at + 1))
-            ++n;
-        return n;
     }
     // Frames until the race state reaches `state`, at most `limit` of them.
     void FramesUntil(int state, int limit)
@@ -79,17 +71,13 @@ TEST_F(RaceStatesInGame, SprintRunsThroughTheGamesFrames)
     FramesUntil(vlRaceStateDerived::kResults, 60 * 10);
     EXPECT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kResults);
 
-    std::string states;
-    static const std::regex change(R"(Changing State: from \w+ to (\w+))");
-    for (auto it = std::sregex_iterator(console.begin(), console.end(), change); it != std::sregex_iterator(); ++it)
-        states += (*it)[1].str() + " ";
-    EXPECT_EQ(states, "Flythrough BeforeCountdown Countdown Racing FirstFinished AllFinished ShowSplashScreen "
+    EXPECT_EQ(RaceStatesEntered(), "Flythrough BeforeCountdown Countdown Racing FirstFinished AllFinished ShowSplashScreen "
                       "ShowAbilitySplashScreen SaveToMemCard Results ");
     for (const char* line : {"line 2: 3", "line 1: 2", "line 0: 1", "Checkpoint 0 hit by player 0",
                              "Checkpoint 1 hit by player 0", "Finish order [0]", "Result line: hud_you_win"})
-        EXPECT_EQ(Count(line), 1) << line;
+        EXPECT_EQ(TimesPrinted(line), 1) << line;
     // Placed through both checkpoints within the first second: the time reads "hud_time_up".
-    EXPECT_EQ(Count("Result 1: racer 0, time hud_time_up, winner"), 1);
+    EXPECT_EQ(TimesPrinted("Result 1: racer 0, time hud_time_up, winner"), 1);
 }
 
 TEST_F(RaceStatesInGame, PauseKeyWhileRacingPausesAndOpensThePauseMenu)
