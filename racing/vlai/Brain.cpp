@@ -1,6 +1,6 @@
 #include "racing/vlai/Brain.h"
 
-#include "racing/vlai/GroundPlane.h"
+#include "racing/vlgame/world/GroundPlane.h"
 
 #include "racing/vlcar/CarAIInfo.h"
 #include "racing/zel/src/core/Output.h"

@@ -11,7 +11,8 @@
 #include <cstdint>
 
 struct aiSteeringSphere {
-    enum Kind : std::uint8_t { kRoad = 0, kDestination = 1, kShortcut = 2, kFreeway = 3 };
+    // Kind 1 is a street lane of the steer source and the road planner's destination point.
+    enum Kind : std::uint8_t { kRoad = 0, kLane = 1, kShortcut = 2, kFreewayLane = 3 };
 
     float        x = 0.0f;
     float        z = 0.0f;
