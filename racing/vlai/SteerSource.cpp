@@ -131,6 +131,19 @@ void aiSteerSource::AddRoad(const aiSteerSegment& segment)
     }
 }
 
+int aiSteerSource::AppendSegment(const aiSteerSegment& segment)
+{
+    if (!AcceptsSegments()) {
+        coreErrorf("aiSteerSource:AppendSegment - %d segments full", kSegments);
+        return -1;
+    }
+    aiSteerSegment& added = m_segments[++m_last] = segment;
+    added.firstSphere = static_cast<std::uint16_t>((m_consumed + m_available) % kRing);
+    added.cursor = -1;
+    added.sphereCount = 0;
+    return m_last;
+}
+
 bool aiSteerSource::AdvanceCursor(int index)
 {
     aiSteerSegment& segment = m_segments[index];

@@ -71,6 +71,8 @@ public:
     aiRailNetwork&          Network() const { return m_network; }
 
 protected:
+    // Appends a segment that gets its spheres from the caller (AddSphere); -1 when full.
+    int  AppendSegment(const aiSteerSegment& segment);
     void AddSpheresForSegment(int index, bool previousIsIntersection);
     // Stores a sphere for segment index; false when the ring is full.
     bool AddSphere(int index, const aiSteeringSphere& sphere);

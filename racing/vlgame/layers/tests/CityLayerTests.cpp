@@ -145,6 +145,7 @@ TEST_F(CityLayer, RoadNetworkComesWithTheCityWhenItHasOne)
     ASSERT_EQ(roads.RoadCount(), 2);
     EXPECT_EQ(roads.GetRoad(1)->neighbours.size(), 1u);
     EXPECT_TRUE(Printed("road 'b': 1 neighbours outside the network dropped"));
+    EXPECT_EQ(vlCityLevel::GetInstance()->Router().NextRoad(0, 1), 1);   // the router runs over them
 }
 
 TEST_F(CityLayer, ImpactSoundBankIsNamedAfterTheCitysFirstLetter)
