@@ -105,6 +105,7 @@ void vlCityLevel::Load(const char* city)
         roads->Close();
     }
     m_router.Build(m_roads);
+    m_obstacles.Build(m_router.Minimum(), m_router.Maximum());
     coreDisplayf("vlCityLevel:Load - %d roads", m_roads.RoadCount());
 }
 

@@ -4,6 +4,7 @@
 // pickups), read from one text file per city; see README.md for the format. The city has no
 // occluders. Main thread only.
 
+#include "racing/vlgame/world/ObstacleGrid.h"
 #include "racing/vlgame/world/RailNetwork.h"
 #include "racing/vlgame/world/Router.h"
 #include "racing/zel/src/math/Vector.h"
@@ -55,10 +56,12 @@ public:
     const vlCityWorldFile& World() const { return m_world; }
     aiRailNetwork&         Roads() { return m_roads; }
     const aiRouter&        Router() const { return m_router; }
+    aiObstacleGrid&        Obstacles() { return m_obstacles; }
 
 private:
     vlCityWorldFile m_world;
     aiRailNetwork   m_roads;
     aiRouter        m_router;   // over m_roads, built when they load
+    aiObstacleGrid  m_obstacles;   // over the router's bounds
     bool            m_coloursFromFile = false;
 };

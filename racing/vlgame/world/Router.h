@@ -31,6 +31,7 @@ public:
     void Build(const aiRailNetwork& network);
 
     const Vector3& Minimum() const { return m_min; }
+    const Vector3& Maximum() const { return m_max; }
     bool           InBounds(const Vector3& point) const;
 
     // The rail of the roads in the point's cell nearest the point within limit; kNone outside
