@@ -68,7 +68,9 @@ TEST_F(RoadSteerSourceTest, ChaseReachesACarTwoBlocksAway)
     for (; plans < 40 && aiGround::Distance(car, target) > 10.0f; ++plans) {
         source.SetDestinationPoint(car, heading, target);
         ASSERT_TRUE(source.UpdateRoadPath()) << plans;
-        // Drive three spheres on, then plan again.
+        // Drive three spheres on, then plan again; the sphere the plan starts at is passed at once.
+        if (source.GetCurSS() != nullptr && source.GetCurSS()->passAtOnce)
+            source.AdvanceSS();
         for (int step = 0; step < 3 && source.GetCurSS() != nullptr; ++step) {
             const Vector3 next = source.GetCurSS()->Centre();
             if (aiGround::Distance(next, car) > 0.1f)
