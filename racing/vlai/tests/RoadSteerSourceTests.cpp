@@ -53,6 +53,14 @@ TEST_F(RoadSteerSourceTest, RouterAnswersOverTheGrid)
     EXPECT_NE(router.RunningOnRail(onStreet, 3.0f), aiRouter::kNone);
     EXPECT_EQ(router.RunningOnRail({5000.0f, 0.0f, 0.0f}, 3.0f), aiRouter::kNone);
     EXPECT_NE(console.find("aiRouter:RunningOnRail - outside of router bounds"), std::string::npos);
+    // Along the one-way lane of street (0, 0) from its first rail to a point near its far end.
+    const int     firstRail = router.NearestRail({12.0f, 0.0f, 0.0f});
+    std::uint16_t nextRail = aiRouter::kNone;
+    ASSERT_GE(firstRail, 0);
+    ASSERT_TRUE(router.NextRailTowards(static_cast<std::uint16_t>(firstRail), {85.0f, 0.0f, 0.0f}, nextRail));
+    EXPECT_EQ(network.GetRail(nextRail)->startNode, network.GetRail(firstRail)->endNode);
+    EXPECT_NEAR(router.RailDistanceToPoint(static_cast<std::uint16_t>(firstRail), {85.0f, 0.0f, 0.0f}), 60.0f, 0.5f);
+    EXPECT_FALSE(router.NextRailTowards(static_cast<std::uint16_t>(firstRail), {5000.0f, 0.0f, 0.0f}, nextRail));
     std::uint16_t nodes[aiRouter::kMaxNodeRoute];
     const int     count = router.NodeRoute({10.0f, 0.0f, 0.0f}, {70.0f, 0.0f, 0.0f}, nodes);
     ASSERT_EQ(count, 4);

@@ -156,9 +156,9 @@ TEST_F(RouteSearchTest, ReportedFailureIsFatal)
 TEST_F(RouteSearchTest, ReadNetworkDropsIndicesOutsideIt)
 {
     const std::string text = "roads 3\n"
-                             "road a 0 0 0 0 10 neighbours 3 1 7 2 rails 2 0 9\n"
-                             "road b 1 2 50 0 10 neighbours 2 0 2 rails 1 1\n"
-                             "road c 0 0 100 0 10 neighbours 1 1 rails 1 2\n"
+                             "road a 0 0 0 0 10 neighbours 3 1 7 2 rails 2 0 9 edges 2 -5 0 25 -5 0 -5 0\n"
+                             "road b 1 2 50 0 10 neighbours 2 0 2 rails 1 1 edges 0 0\n"
+                             "road c 0 0 100 0 10 neighbours 1 1 rails 1 2 edges 0 0\n"
                              "nodes 3 node 0 0 0 0 0 1 9 node 0 0 10 0 0 1 0 node 0 0 20 0 0 1 0\n"
                              "rails 4 rail 0 0 1 2 134 1 3 rail 1 0 1 0 0 0 9 rail 5 8 2 3 0 0 0 rail 0 0 1 0 0 0 0\n";
     const auto read = [&](const std::string& file) {
@@ -198,10 +198,30 @@ TEST_F(RouteSearchTest, ReadNetworkDropsIndicesOutsideIt)
     EXPECT_FLOAT_EQ(tangent.z, 1.0f);
     EXPECT_FALSE(network.RailPoint(2, 0.5f, point, tangent));
     EXPECT_FLOAT_EQ(network.ProjectOnRail(0, {3, 0, 17}), 0.7f);
+    EXPECT_EQ(network.NextRailFromNode(1, 1), 1);
+    EXPECT_EQ(network.NextRailFromNode(1, 2), aiRailNetwork::kNone);
+    EXPECT_FLOAT_EQ(network.LowestHeight(), 0.0f);
+    std::uint16_t at[4];
+    EXPECT_EQ(network.RoadsAtPoint({45, 0, 0}, at, 4), 1);
+    EXPECT_EQ(at[0], 1);
+
+    // Road a's kerb runs from (-5, 25) to (-5, -5) with the road on its left (+x side): a point
+    // beyond it by 1 m answers 1, by 3 m 2; nearer than 4 m to an end, off the kerb's height
+    // or 30 m beyond, nothing.
+    const struct {
+        Vector3 point;
+        int     answer;
+    } edgeCases[] = {{{-6, 0, 10}, 1}, {{-8, 0, 10}, 2}, {{-3, 0, 10}, 0}, {{-6, 0, -2}, 0}, {{-6, 4, 10}, 0}, {{-40, 0, 10}, 0}};
+    for (const auto& c : edgeCases) {
+        float distance = 0.0f;
+        EXPECT_EQ(network.EdgeTest(0, c.point, nullptr, nullptr, &distance), c.answer) << c.point.x << " " << c.point.z;
+        if (c.answer != 0)
+            EXPECT_FLOAT_EQ(distance, c.point.x + 5.0f);
+    }
     EXPECT_EQ(Search(2, 0, 0, true), (std::vector<int>{2, 0}));   // c's own list does not name a
 
     EXPECT_FALSE(read("roads 70000"));
-    EXPECT_FALSE(read("roads 1 road a 0 0 0 0 nan neighbours 0 rails 0 nodes 0 rails 0"));
+    EXPECT_FALSE(read("roads 1 road a 0 0 0 0 nan neighbours 0 rails 0 edges 0 0 nodes 0 rails 0"));
     EXPECT_FALSE(read("roads 0 nodes 1 node 0 inf 0 0 0 1 0 rails 0"));
     EXPECT_FALSE(read("roads 1 road a 0 0 0 0 1 neighbours 300"));
     EXPECT_FALSE(read("roads 2 road a 0 0 0 0 1 neighbours 0 rails 0"));   // ends early

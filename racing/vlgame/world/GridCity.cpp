@@ -15,11 +15,12 @@ constexpr int kStreetSteps = 4;   // rails per street lane
 constexpr int kNone = 0xFFFF;
 
 struct Road {
-    std::string      name;
-    int              kind = 0;
-    float            x = 0.0f, z = 0.0f, radius = 0.0f;
-    std::vector<int> neighbours;
-    std::vector<int> rails;
+    std::string          name;
+    int                  kind = 0;
+    float                x = 0.0f, z = 0.0f, radius = 0.0f;
+    std::vector<int>     neighbours;
+    std::vector<int>     rails;
+    std::vector<Vector3> edges[2];
 };
 
 struct Node {
@@ -63,6 +64,11 @@ struct Builder {
         const Vector3 along = aiGround::Unit(b - a);
         const Vector3 left = aiGround::LeftNormal(along);
         const float   length = aiGround::Distance(a, b) - 2.0f * inset;
+        // Kerbs a metre beyond the outer lanes, each walked with the street on its left.
+        const Vector3 kerb = left * (static_cast<float>(lanes) * width * 0.5f + 1.0f);
+        const Vector3 from = a + along * inset, to = b - along * inset;
+        roads[static_cast<std::size_t>(road)].edges[0] = {from - kerb, to - kerb};
+        roads[static_cast<std::size_t>(road)].edges[1] = {to + kerb, from + kerb};
         std::vector<std::vector<int>> laneRails(static_cast<std::size_t>(lanes));
         for (int lane = 0; lane < lanes; ++lane) {
             const bool    forward = lane % 2 == 0;
@@ -245,6 +251,12 @@ std::string vlGridCity::Text() const
         Append(out, "\n  rails %d", static_cast<int>(road.rails.size()));
         for (const int r : road.rails)
             Append(out, " %d", r);
+        out += "\n  edges";
+        for (const std::vector<Vector3>& edge : road.edges) {
+            Append(out, " %d", static_cast<int>(edge.size()));
+            for (const Vector3& p : edge)
+                Append(out, " %g %g %g", static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z));
+        }
         out += "\n";
     }
     Append(out, "nodes %d\n", static_cast<int>(b.nodes.size()));

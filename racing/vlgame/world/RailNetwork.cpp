@@ -76,6 +76,12 @@ void aiRailNetwork::Read(datAsciiTokenizer& t)
         road.rails.resize(static_cast<std::size_t>(vlReadRaceCount(t, kMaxNeighbours)));
         for (std::uint16_t& rail : road.rails)
             rail = ReadIndex(t);
+        t.MatchToken("edges");
+        for (std::vector<Vector3>& edge : road.edges) {
+            edge.resize(static_cast<std::size_t>(vlReadRaceCount(t, kMaxEdgePoints)));
+            for (Vector3& point : edge)
+                point = ReadPoint(t);
+        }
     }
     t.MatchToken("nodes");
     m_nodes.resize(static_cast<std::size_t>(vlReadRaceCount(t, kMaxRecords)));
@@ -179,4 +185,63 @@ void aiRailNetwork::DropBadIndices()
         dropIndex(rail.side[0], m_rails.size(), "side rail", at);
         dropIndex(rail.side[1], m_rails.size(), "side rail", at);
     }
+}
+
+int aiRailNetwork::EdgeTest(int index, const Vector3& p, Vector3* start, Vector3* end, float* distance) const
+{
+    const aiRoad* road = GetRoad(index);
+    if (road == nullptr)
+        return 0;
+    for (const std::vector<Vector3>& edge : road->edges)
+        for (std::size_t i = 1; i < edge.size(); ++i) {
+            const Vector3& a = edge[i - 1];
+            const Vector3& b = edge[i];
+            const Vector3  along = b - a;
+            const float    length = aiGround::Length(along);
+            if (length <= 0.0f)
+                continue;
+            const float at = aiGround::Dot(p - a, along) / length;   // metres from a
+            if (at < 4.0f || at > length - 4.0f || std::fabs(p.y - (a.y + (b.y - a.y) * at / length)) > 3.0f)
+                continue;
+            const float signedDistance = aiGround::SideOfLine(p, a, b);
+            if (signedDistance >= 0.0f || signedDistance <= -30.0f)
+                continue;
+            if (start)
+                *start = a;
+            if (end)
+                *end = b;
+            if (distance)
+                *distance = signedDistance;
+            return signedDistance >= -2.0f ? 1 : 2;
+        }
+    return 0;
+}
+
+std::uint16_t aiRailNetwork::NextRailFromNode(int index, int which) const
+{
+    const aiRailNode* node = GetNode(index);
+    if (node == nullptr || which < 0 || which >= node->railCount)
+        return kNone;
+    return static_cast<std::uint16_t>(node->firstRail + which);
+}
+
+int aiRailNetwork::RoadsAtPoint(const Vector3& p, std::uint16_t* out, int limit) const
+{
+    int count = 0;
+    for (int i = 0; i < RoadCount() && count < limit; ++i) {
+        const aiRoad& road = m_roads[static_cast<std::size_t>(i)];
+        if (aiGround::Distance(p, {road.centreX, 0.0f, road.centreZ}) <= road.radius)
+            out[count++] = static_cast<std::uint16_t>(i);
+    }
+    return count;
+}
+
+float aiRailNetwork::LowestHeight() const
+{
+    if (m_nodes.size() < 2)
+        return 0.0f;
+    float lowest = m_nodes[1].position.y;   // node 0 is no lane end
+    for (std::size_t i = 2; i < m_nodes.size(); ++i)
+        lowest = std::min(lowest, m_nodes[i].position.y);
+    return lowest;
 }

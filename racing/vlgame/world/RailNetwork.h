@@ -25,6 +25,7 @@ struct aiRoad {
     std::uint8_t               hood = 0;
     std::vector<std::uint16_t> neighbours;
     std::vector<std::uint16_t> rails;
+    std::vector<Vector3>       edges[2];   // the kerb lines, each with the road on its left
     float                      centreX = 0.0f;
     float                      centreZ = 0.0f;
     float                      radius = 0.0f;
@@ -60,6 +61,7 @@ public:
     static constexpr int           kMaxRecords = 0xFFFF;   // 16-bit indices, 0xFFFF = none
     static constexpr int           kMaxNeighbours = 255;   // a byte count per road
     static constexpr int           kMaxLeavingRails = 255; // a byte count per node
+    static constexpr int           kMaxEdgePoints = 255;   // per edge line
 
     // Replaces the network with the one the text gives; malformed text ends the program
     // through the tokenizer's fatal report naming file and line.
@@ -86,6 +88,21 @@ public:
 
     // True when at least one of the road's rails is not closed.
     bool IsRoadOpen(const aiRoad& road) const;
+
+    // Whether point lies beyond one of the road's edges: over its two edge lines, a segment
+    // counts when the point projects onto it at least 4 m from both ends (ground plane) and within
+    // 3 m of its height; the first counting one with the point beyond it by less than 30 m
+    // answers 1 when that is at most 2 m and 2 otherwise, with the segment's ends and the signed
+    // distance (negative beyond the edge); 0 when none.
+    int EdgeTest(int road, const Vector3& point, Vector3* start = nullptr, Vector3* end = nullptr,
+                 float* distance = nullptr) const;
+
+    // The rail leaving node index (0 the first), kNone when there is no such rail.
+    std::uint16_t NextRailFromNode(int node, int index) const;
+    // The roads whose circle holds the point, at most limit of them; the count written.
+    int RoadsAtPoint(const Vector3& point, std::uint16_t* out, int limit) const;
+    // The lowest node height of the network (0 without nodes).
+    float LowestHeight() const;
 
     void SetVisited(aiRoad& road, std::uint8_t bit) { road.searchFlags = static_cast<std::uint8_t>(road.searchFlags | bit); }
     void ClearVisited(aiRoad& road, std::uint8_t bit) { road.searchFlags = static_cast<std::uint8_t>(road.searchFlags & ~bit); }

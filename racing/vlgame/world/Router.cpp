@@ -71,7 +71,7 @@ void aiRouter::Build(const aiRailNetwork& network)
                     cell[count++] = static_cast<std::uint16_t>(i);
             }
         }
-    const std::size_t work = static_cast<std::size_t>(std::max(roads.RoadCount(), roads.NodeCount()));
+    const std::size_t work = static_cast<std::size_t>(std::max({roads.RoadCount(), roads.NodeCount(), roads.RailCount()}));
     m_distance.assign(work, kUnreached);
     m_queue.assign(work, kNone);
     m_parent.assign(work, kNone);
@@ -117,6 +117,75 @@ float aiRouter::RoadDistance(std::uint16_t index, const Vector3& p, Vector3* tan
             *tangent = VEC3_ZERO;
     }
     return best;
+}
+
+int aiRouter::NearestRail(const Vector3& point) const
+{
+    if (Cell(point) < 0)
+        return -1;
+    const std::uint16_t rail = RunningOnRail(point, std::numeric_limits<float>::max());
+    return rail == kNone ? -1 : rail;
+}
+
+bool aiRouter::RailSearch(std::uint16_t current, std::uint16_t goal, std::uint16_t& first, float& length) const
+{
+    constexpr int   kDepth = 5;
+    constexpr float kLimit = 1000.0f;
+    if (m_network->GetRail(current) == nullptr || m_network->GetRail(goal) == nullptr)
+        return false;
+    if (current == goal) {
+        first = current;
+        length = 0.0f;
+        return true;
+    }
+    std::fill(m_distance.begin(), m_distance.end(), kUnreached);
+    std::size_t head = 0, tail = 0;
+    m_distance[current] = 0;
+    m_parent[current] = kNone;
+    m_queue[tail++] = current;
+    while (head < tail) {
+        const std::uint16_t at = m_queue[head++];
+        const aiRailNode*   end = m_network->GetNode(m_network->GetRail(at)->endNode);
+        if (end == nullptr || m_distance[at] >= kDepth)
+            continue;
+        for (int i = 0; i < end->railCount; ++i) {
+            const std::uint16_t next = static_cast<std::uint16_t>(end->firstRail + i);
+            if (next >= m_distance.size() || m_distance[next] != kUnreached)
+                continue;
+            m_distance[next] = static_cast<std::uint16_t>(m_distance[at] + 1);
+            m_parent[next] = at;
+            m_queue[tail++] = next;
+            if (next != goal)
+                continue;
+            length = 0.0f;
+            for (std::uint16_t step = goal; step != current; step = m_parent[step]) {
+                length += static_cast<float>(m_network->GetRail(step)->length) * 0.1f;
+                first = step;
+            }
+            return length <= kLimit;
+        }
+    }
+    return false;
+}
+
+bool aiRouter::NextRailTowards(std::uint16_t current, const Vector3& point, std::uint16_t& next) const
+{
+    const int goal = NearestRail(point);
+    float     length = 0.0f;
+    return goal >= 0 && RailSearch(current, static_cast<std::uint16_t>(goal), next, length);
+}
+
+float aiRouter::RailDistanceToPoint(std::uint16_t rail, const Vector3& point) const
+{
+    constexpr float kFar = 3.4e38f;
+    const int       goal = NearestRail(point);
+    std::uint16_t   first = kNone;
+    float           length = 0.0f;
+    if (goal < 0 || !RailSearch(rail, static_cast<std::uint16_t>(goal), first, length))
+        return kFar;
+    Vector3 at, tangent;
+    m_network->RailPoint(goal, m_network->ProjectOnRail(goal, point), at, tangent);
+    return length + Distance(at, point);
 }
 
 std::uint16_t aiRouter::RunningOnRail(const Vector3& point, float limit) const

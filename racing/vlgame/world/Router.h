@@ -37,6 +37,14 @@ public:
     // The rail of the roads in the point's cell nearest the point within limit; kNone outside
     // the bounds (reported) or when none is that near.
     std::uint16_t RunningOnRail(const Vector3& point, float limit) const;
+    // The rail of the roads in the point's cell nearest it; -1 when none (or outside).
+    int NearestRail(const Vector3& point) const;
+    // The rail after current on the way along the rails to the rail nearest point (at most 5
+    // rails on, 1000 m); false outside the bounds or without such a way.
+    bool NextRailTowards(std::uint16_t current, const Vector3& point, std::uint16_t& next) const;
+    // The length of that way plus the distance from its last rail to the point; 3.4e38 outside
+    // the bounds or without a way.
+    float RailDistanceToPoint(std::uint16_t rail, const Vector3& point) const;
     // The road nearest the point (its rails, or its centre without rails) within maxDistance.
     std::uint16_t NearestRoad(const Vector3& point, float maxDistance) const;
     // The first road after from on a route to destination; kNone without a route.
@@ -59,13 +67,16 @@ private:
     float RoadDistance(std::uint16_t road, const Vector3& point, Vector3* tangent) const;
     int   Cell(const Vector3& point) const;
     std::uint16_t NearestNode(const Vector3& point) const;
+    // Breadth-first over the rails leaving each rail's end node from current to goal; the first
+    // rail after current and the length on, false beyond 5 rails or 1000 m.
+    bool RailSearch(std::uint16_t current, std::uint16_t goal, std::uint16_t& first, float& length) const;
 
     const aiRailNetwork*                    m_network = nullptr;
     Vector3                                 m_min{0.0f, 0.0f, 0.0f};
     Vector3                                 m_max{0.0f, 0.0f, 0.0f};
     int                                     m_columns = 0, m_rows = 0;
     std::vector<std::uint16_t>              m_cells;       // kRoadsPerCell per cell, kNone = empty
-    mutable std::vector<std::uint16_t>      m_distance;    // per road or node, 0xFFFF = not reached
+    mutable std::vector<std::uint16_t>      m_distance;    // per road, node or rail, 0xFFFF = not reached
     mutable std::vector<std::uint16_t>      m_queue;
     mutable std::vector<std::uint16_t>      m_parent;
 };
