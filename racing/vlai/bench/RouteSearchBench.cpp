@@ -96,10 +96,8 @@ Mesh& TheCity()
     return mesh;
 }
 
-void BM_CalcRoadListTestCity(benchmark::State& state)
+void RunOurs(benchmark::State& state, Mesh& mesh, int target)
 {
-    Mesh&     mesh = TheCity();
-    const int target = vlGridCity().IntersectionIndex(1, 0);
     if (mesh.Ours(target) != mesh.Reference(target)) {
         state.SkipWithError("road list and breadth-first search disagree");
         return;
@@ -109,36 +107,17 @@ void BM_CalcRoadListTestCity(benchmark::State& state)
     state.counters["links"] = mesh.Reference(target);
 }
 
-void BM_BoostBreadthFirstTestCity(benchmark::State& state)
+void RunReference(benchmark::State& state, Mesh& mesh, int target)
 {
-    Mesh&     mesh = TheCity();
-    const int target = vlGridCity().IntersectionIndex(1, 0);
     for (auto _ : state)
         benchmark::DoNotOptimize(mesh.Reference(target));
     state.counters["links"] = mesh.Reference(target);
 }
 
-void BM_CalcRoadList(benchmark::State& state)
-{
-    Mesh&     mesh = TheMesh();
-    const int target = kTargets[state.range(0)];
-    if (mesh.Ours(target) != mesh.Reference(target)) {
-        state.SkipWithError("road list and breadth-first search disagree");
-        return;
-    }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(mesh.Ours(target));
-    state.counters["links"] = mesh.Reference(target);
-}
-
-void BM_BoostBreadthFirst(benchmark::State& state)
-{
-    Mesh&     mesh = TheMesh();
-    const int target = kTargets[state.range(0)];
-    for (auto _ : state)
-        benchmark::DoNotOptimize(mesh.Reference(target));
-    state.counters["links"] = mesh.Reference(target);
-}
+void BM_CalcRoadList(benchmark::State& state) { RunOurs(state, TheMesh(), kTargets[state.range(0)]); }
+void BM_BoostBreadthFirst(benchmark::State& state) { RunReference(state, TheMesh(), kTargets[state.range(0)]); }
+void BM_CalcRoadListTestCity(benchmark::State& state) { RunOurs(state, TheCity(), vlGridCity().IntersectionIndex(1, 0)); }
+void BM_BoostBreadthFirstTestCity(benchmark::State& state) { RunReference(state, TheCity(), vlGridCity().IntersectionIndex(1, 0)); }
 
 } // namespace
 

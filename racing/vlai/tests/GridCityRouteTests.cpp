@@ -7,6 +7,7 @@
 #include "racing/vlai/SteerSource.h"
 
 #include "racing/vlai/tests/GridCityNetwork.h"
+#include "racing/vlai/tests/RouteText.h"
 #include "racing/vlgame/world/GroundPlane.h"
 #include "racing/vlrace/RaceBase.h"
 #include "racing/zel/src/dat/Args.h"
@@ -46,20 +47,7 @@ protected:
                       "edge 3 -1 1 -1 }",
                       city.IntersectionIndex(0, 0), city.IntersectionIndex(1, 0), city.IntersectionIndex(1, 1),
                       city.IntersectionIndex(0, 1));
-        std::string route = text;
-        Stream*     stream = Stream::OpenMemory(route.data(), static_cast<int>(route.size()), false);
-        datAsciiTokenizer t("route", stream);
-        vlRaceRoute       parsed;
-        vlReadRaceRoute(t, parsed);
-        stream->Close();
-        return parsed;
-    }
-    int Count(const char* text) const
-    {
-        int n = 0;
-        for (std::size_t at = console.find(text); at != std::string::npos; at = console.find(text, at + 1))
-            ++n;
-        return n;
+        return ParseRoute(text);
     }
 
     std::string                 console;
@@ -133,7 +121,7 @@ TEST_F(GridCityRoute, PointLapsTheRouteOnTheRaceLine)
     expected.push_back(aiPathGraph::kNone);
     EXPECT_EQ(visited, expected);
     EXPECT_EQ(graph.CurrentIndex(), graph.WaypointCount() + 1);   // the end record
-    EXPECT_EQ(Count("remaining 1"), 1);
+    EXPECT_EQ(CountLines(console, "remaining 1"), 1);
 
     // One kind-0 sphere per intersection; single-lane spheres of width 5.34, 8 m apart at least.
     int intersections = 0;
