@@ -189,7 +189,7 @@ void aiSteerSource::NextSegment()
         m_current = -1;
         return;
     }
-    ++m_current;
+    m_current = std::max(m_current + 1, 0);   // from no segment to the first
     const aiSteerSegment& segment = m_segments[m_current];
     const aiRoad*         road = SegmentRoad(m_current);
     if (segment.kind == aiSteerSegment::kRoad &&

@@ -127,10 +127,12 @@ TEST_F(GridCityRoute, PointLapsTheRouteOnTheRaceLine)
     int intersections = 0;
     for (std::size_t i = 0; i < passed.size(); ++i) {
         intersections += passed[i].kind == aiSteeringSphere::kRoad;
-        if (passed[i].kind == aiSteeringSphere::kLane)
+        if (passed[i].kind == aiSteeringSphere::kLane) {
             EXPECT_NEAR(passed[i].radiusAcross, 5.34f, 1e-3f) << i;
-        if (i > 0)
+        }
+        if (i > 0) {
             EXPECT_GE(aiGround::Distance(passed[i].Centre(), passed[i - 1].Centre()), 8.0f) << i;
+        }
     }
     EXPECT_EQ(intersections, 8);
     EXPECT_GT(raceLineFrames, 1000);

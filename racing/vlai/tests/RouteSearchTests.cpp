@@ -215,8 +215,9 @@ TEST_F(RouteSearchTest, ReadNetworkDropsIndicesOutsideIt)
     for (const auto& c : edgeCases) {
         float distance = 0.0f;
         EXPECT_EQ(network.EdgeTest(0, c.point, nullptr, nullptr, &distance), c.answer) << c.point.x << " " << c.point.z;
-        if (c.answer != 0)
+        if (c.answer != 0) {
             EXPECT_FLOAT_EQ(distance, c.point.x + 5.0f);
+        }
     }
     EXPECT_EQ(Search(2, 0, 0, true), (std::vector<int>{2, 0}));   // c's own list does not name a
 

@@ -127,8 +127,9 @@ TEST_F(SteerSourceTest, WalkingTheSpheresDropsPassedIntersections)
         xs.push_back(source.GetCurSS()->x);
         if (!source.AdvanceSS())
             break;
-        if (source.IntersectionCount() < 3)
+        if (source.IntersectionCount() < 3) {
             ASSERT_TRUE(feed());
+        }
         EXPECT_LE(source.LastSegment(), 4);
     }
     // Intersection, lanes, intersection, ... around the block and on.

@@ -52,8 +52,9 @@ TEST(Obstacle, SweepMeetsWhatLiesAheadWithinReach)
         const Box box(c.at, c.velocity);
         float     time = -1.0f;
         EXPECT_EQ(box.TestSweep({0, 0, 0}, {1, 0, 0}, 40.0f, {20, 0, 0}, 1.0f, &time), c.hit) << c.what;
-        if (c.hit)
+        if (c.hit) {
             EXPECT_NEAR(time, 1.0f, 1e-6f) << c.what;   // (|d| - 2.5) / 20 is above 1
+        }
     }
     Vector3 a, b, c, d;
     Box(Vector3{30, 0, 0}, Vector3{0, 0, 2}).PassingCorners(0.5f, {1, 0, 0}, 0.5f, a, b, c, d);
