@@ -63,7 +63,9 @@ bool CLayer::LoadFromStream(CFileStream& stream)
     GetSortList().Clear();
     const CMapBeingLoadedScope loading(this);
     const CStr nameBefore = GetMapName();
+    LogLoadingText("Loading .KIV map file");
     m_SaveData.LoadFromStream(stream);
+    LogLoadingText("Done loading .KIV map file");
     const CStr nameAfter = GetMapName();
     if (nameAfter.IsEmpty() || nameBefore.IsNotEmpty()) m_SaveData.m_PartialFileName = CutAtLastDot(nameAfter);
     LoadWayPointMap();
