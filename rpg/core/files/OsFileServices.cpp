@@ -14,7 +14,6 @@
 #include "platform/win32/files/WindowsPath.h"
 
 #include <chrono>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -57,8 +56,7 @@ std::string FolderPartOf(const char* path)
 
 bool CreateOneFolder(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr) != FALSE; }
 
-int            g_logSectionDepth = 0;
-LoadingLogSink g_pLoadingLogSink = nullptr;
+int g_logSectionDepth = 0;
 
 }  // namespace
 
@@ -276,21 +274,3 @@ void LogBeginSection(const char*) { ++g_logSectionDepth; }
 void LogEndSection() { --g_logSectionDepth; }
 
 int GetLogSectionDepth() { return g_logSectionDepth; }
-
-LoadingLogSink SetLoadingLogSink(LoadingLogSink sink)
-{
-    const LoadingLogSink previous = g_pLoadingLogSink;
-    g_pLoadingLogSink = sink;
-    return previous;
-}
-
-void LogLoadingText(const char* format, ...)
-{
-    if (!g_pLoadingLogSink) return;
-    char    text[512];  // progress texts are one short line; a longer one is cut
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
-    va_end(arguments);
-    g_pLoadingLogSink(text);
-}

@@ -58,10 +58,3 @@ bool MakeBackup(const char* path);
 void LogBeginSection(const char* title);
 void LogEndSection();
 int  GetLogSectionDepth();
-
-// The loading log: the progress texts of loading ("Loading .KIV map file"). No log file is ever
-// opened, so the texts go nowhere unless a sink takes them (a tool's window, a test); the program
-// installs none, and without one nothing is formatted.
-using LoadingLogSink = void (*)(const char* text);
-LoadingLogSink SetLoadingLogSink(LoadingLogSink sink);  // answers the sink it replaces
-void           LogLoadingText(const char* format, ...) __attribute__((format(printf, 1, 2)));

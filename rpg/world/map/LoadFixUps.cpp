@@ -1,7 +1,7 @@
 // What loading does to the parts of a map after reading them: saved maps get entities of the
 // class their model now makes and lose parts that lie outside the map; a network client keeps
 // only the parts every machine has from the map file.
-#include "rpg/core/files/OsFileServices.h"
+#include "rpg/core/files/LoadingProgressSink.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/shell/AppShell.h"
 #include "rpg/models/Model.h"

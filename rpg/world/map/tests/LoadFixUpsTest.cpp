@@ -72,9 +72,9 @@ TEST_F(MapLoadFixUps, EntitiesTakeTheirModelsClassAndPartsOutsideTheMapGo)
     AddPart<CTestBoxPart>(map, "across the edge", -5, 50);    // partly inside: kept
 
     {
-        const CLoadingLogCapture log;
+        CLoadingLogCapture log;
         map.GetSaveData().FixEntityTypes();
-        EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Fixing entity types", "Fixed a Goblin to use CTestNewerEntity.",
+        EXPECT_EQ(log.m_Texts, (std::vector<std::string>{"Fixing entity types", "Fixed a Goblin to use CTestNewerEntity.",
                                                          "Done fixing entity types"}));
     }
 

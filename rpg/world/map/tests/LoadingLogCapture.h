@@ -1,26 +1,22 @@
 #pragma once
-// Collects the loading log's texts while it lives (one at a time).
+// Keeps the loading log's texts while it is installed.
 
-#include "rpg/core/files/OsFileServices.h"
+#include "rpg/core/files/LoadingProgressSink.h"
 
 #include <string>
 #include <vector>
 
-class CLoadingLogCapture {
+class CLoadingLogCapture : public CLoadingProgressSink {
 public:
-    CLoadingLogCapture() : m_Previous(SetLoadingLogSink(&Take)) { Texts().clear(); }
-    ~CLoadingLogCapture() { SetLoadingLogSink(m_Previous); }
+    CLoadingLogCapture() : m_pPrevious(SetLoadingProgressSink(this)) {}
+    ~CLoadingLogCapture() override { SetLoadingProgressSink(m_pPrevious); }
     CLoadingLogCapture(const CLoadingLogCapture&) = delete;
     CLoadingLogCapture& operator=(const CLoadingLogCapture&) = delete;
 
-    static std::vector<std::string>& Texts()
-    {
-        static std::vector<std::string> texts;
-        return texts;
-    }
+    void AddText(const char* text) override { m_Texts.emplace_back(text); }
+
+    std::vector<std::string> m_Texts;
 
 private:
-    static void Take(const char* text) { Texts().emplace_back(text); }
-
-    LoadingLogSink m_Previous;
+    CLoadingProgressSink* m_pPrevious;
 };
