@@ -2,9 +2,9 @@
 // file name, and writing a map file safely (a temporary file renamed over the old one). After
 // the read come the way points and, when the game uses automaps, the automap picture; a saved
 // map then has its entity types brought up to date.
-#include "rpg/core/files/LoadingProgressSink.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/LoadingProgressSink.h"
 #include "rpg/core/files/OsFileServices.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/streams/ObjectFileStream.h"

@@ -1,7 +1,7 @@
 #include "rpg/world/map/WayPointCache.h"
 
-#include "rpg/core/files/LoadingProgressSink.h"
 #include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/LoadingProgressSink.h"
 #include "rpg/core/files/OsFileServices.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/shell/HostServices.h"
