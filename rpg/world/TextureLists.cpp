@@ -3,6 +3,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/graphics2d/lists/GroundTextureFrame.h"
+#include "rpg/models/SequenceFileList.h"
 #include "rpg/world/StandAloneFrame.h"
 
 CFrameList& GetGroundTextureList()
@@ -25,4 +26,5 @@ void SetUpTextureLists()
     GetGroundTextureList().SetLoadFilter(&chain);
     GetInterfaceTextureList().SetFolder("User Interface Textures", "Interface/Textures", 0);
     GetInterfaceTextureList().SetLoadFilter(&chain);
+    GetAnimatedTextureList().SetLoadFilter(&chain);
 }

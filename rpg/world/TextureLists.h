@@ -10,6 +10,6 @@ class CFrameList;
 
 CFrameList& GetGroundTextureList();
 CFrameList& GetInterfaceTextureList();
-// Sets both lists' folders and their load chain: one depth conversion, dithered unless the
-// screen has 8 bits per pixel.
+// Sets both lists' folders, and their load chain and the animated textures': one depth
+// conversion, dithered unless the screen has 8 bits per pixel.
 void SetUpTextureLists();

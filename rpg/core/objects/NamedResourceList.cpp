@@ -140,6 +140,13 @@ void CNamedResourceListBase::AddScannedNames(const CStr& folder, const char* ext
 
 // ---- loading ----------------------------------------------------------------------------------
 
+void CNamedResourceListBase::SplitEntryPath(const SEntry& entry, CStr& folder, CStr& name) const
+{
+    CStr path;
+    path.AssignConcat(m_categoryFolder.GetCString(), entry.m_name.GetCString());
+    path.SplitPath(&folder, &name);
+}
+
 CObject* CNamedResourceListBase::GetItem(std::uint32_t index)
 {
     RescanIfNeeded();
@@ -148,9 +155,8 @@ CObject* CNamedResourceListBase::GetItem(std::uint32_t index)
     if (entry.m_bLoading) ReportLoadLoop(entry.m_name);
     if (!entry.m_pObject) {
         entry.m_bLoading = 1;
-        CStr path, folder, name;
-        path.AssignConcat(m_categoryFolder.GetCString(), entry.m_name.GetCString());
-        path.SplitPath(&folder, &name);
+        CStr folder, name;
+        SplitEntryPath(entry, folder, name);
         CObject* object = LoadItem(folder.GetCString(), name.GetCString(), &entry.m_pObject);
         entry.m_pObject = object;
         entry.m_bLoading = 0;
@@ -167,6 +173,30 @@ CObject* CNamedResourceListBase::LoadItem(const char* folder, const char* name, 
     path.AppendChar('.');
     path.Append(m_pszExtension);
     return LoadObjectFromFile(path, 0, true, slot);
+}
+
+bool CNamedResourceListBase::ReloadItem(const char* folder, const char* name, CObject& object)
+{
+    CStr path;
+    path.AssignConcat(folder, name);
+    path.AppendChar('.');
+    path.Append(m_pszExtension);
+    return ReloadObjectFromFile(object, path, 0, true);
+}
+
+void CNamedResourceListBase::ReloadLoadedItems()
+{
+    RescanIfNeeded();
+    // By index: reading an item may load other entries of this list.
+    for (std::uint32_t i = 0; i < m_Entries.GetCount(); ++i) {
+        SEntry& entry = *m_Entries[i];
+        if (!entry.m_pObject || entry.m_bLoading) continue;
+        entry.m_bLoading = 1;
+        CStr folder, name;
+        SplitEntryPath(entry, folder, name);
+        ReloadItem(folder.GetCString(), name.GetCString(), *entry.m_pObject);
+        entry.m_bLoading = 0;
+    }
 }
 
 void CNamedResourceListBase::UnloadItem(std::uint32_t index)

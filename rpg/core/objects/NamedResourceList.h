@@ -60,6 +60,9 @@ public:
 
     // ---- resource-list index ----
     void Refresh() override;
+    // Objects stay where they are, so pointers to them stay good; an entry being loaded right
+    // now, or whose file can no longer be read in place, keeps its object as it is.
+    void ReloadLoadedItems() override;
     void SetFolder(const char* displayName, const char* folderText, UINT scanFlags) override;
     void RegisterInIndex(const char* typeName, const char* editorPath) override;
     bool GetSourceFileOf(CObject* object, CStr& path) override;
@@ -91,6 +94,10 @@ protected:
     // at its last separator). `slot` receives the object before its body is read. The default
     // reads a text object file of the kind's extension, writing it back when its text changed.
     virtual CObject* LoadItem(const char* folder, const char* name, CObject** slot);
+    // Reads the entry's file again into its loaded object; false when it could not. The default
+    // reads the text object file of the kind's extension in place (a kind whose files are not
+    // text objects finds no class line there and keeps its object).
+    virtual bool ReloadItem(const char* folder, const char* name, CObject& object);
 
     // The extension of the kind's files below "Cache" (null: no cache). Kinds whose cache files
     // follow the screen depth answer it at each scan.
@@ -112,6 +119,8 @@ protected:
 
 private:
     void RescanIfNeeded() const;  // a pending rescan runs before every operation
+    // The entry's path (category folder + name) split at its last separator.
+    void SplitEntryPath(const SEntry& entry, CStr& folder, CStr& name) const;
     void Rescan();
 
     const char*                m_pszExtension;  // borrowed: static text

@@ -69,6 +69,12 @@ void CResourceListIndex::RefreshAll()
         if (CIndexedResourceList* hooks = Hooks(m_Entries[i]->m_pList)) hooks->Refresh();
 }
 
+void CResourceListIndex::ReloadAllLoaded()
+{
+    for (std::uint32_t i = 0; i < m_Entries.GetCount(); ++i)
+        if (CIndexedResourceList* hooks = Hooks(m_Entries[i]->m_pList)) hooks->ReloadLoadedItems();
+}
+
 void CResourceListIndex::UnloadIdle(float seconds)
 {
     const float idle = seconds > 0.0f ? seconds : kDefaultIdleSeconds;

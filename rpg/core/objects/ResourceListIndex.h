@@ -29,6 +29,8 @@ class CTypedVirtualArray;
 class CIndexedResourceList {
 public:
     virtual void Refresh() = 0;  // rescan at the next use
+    // Reads every loaded item again from its file into the object that holds it.
+    virtual void ReloadLoadedItems() = 0;
     // Null leaves the display name; the folder text may hold a '|' between the category folder
     // and the folders below it.
     virtual void SetFolder(const char* displayName, const char* folderText, UINT scanFlags) = 0;
@@ -64,6 +66,7 @@ public:
 
     void ApplyEditorPaths();              // each list with an editor path gets it as its folder
     void RefreshAll();
+    void ReloadAllLoaded();               // every list's loaded items, read again in place
     void UnloadIdle(float seconds);       // lists flagged for it; 180 s when not above 0
     void UnloadAll() override;            // every list, last added first
     void RegisterList(CTypedVirtualArray* list, const char* typeName, const char* editorPath);

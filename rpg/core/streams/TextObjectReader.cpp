@@ -229,6 +229,21 @@ CObject* LoadObjectFromFile(const CStr& path, UINT openFlags, bool writeBack, CO
     return object;
 }
 
+bool ReloadObjectFromFile(CObject& object, const CStr& path, UINT openFlags, bool writeBack)
+{
+    CObjectFileStream stream;
+    if (!stream.Open(path.GetCString(), openFlags | kOpenRead | kOpenIntoMemory, true)) return false;
+    CCurrentFileNameScope fileName(path);
+    CStr line;
+    if (!stream.ReadNonBlankLine(line)) return false;
+    if (CClassRegistry::GetInstance().FindClass(SkipWhitespace(line.GetCString())) != object.GetClassInfo())
+        return false;
+    const bool read = object.LoadFromStream(stream);
+    stream.Close();
+    if (read && writeBack) SaveObjectToFile(object, path.GetCString(), 0);
+    return read;
+}
+
 CObject* LoadObjectFromBuffer(CFileBuf& buffer, UINT openFlags, CObject** created)
 {
     // A view of the caller's bytes that the stream may own and close without freeing them.

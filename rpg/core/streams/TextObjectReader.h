@@ -21,5 +21,10 @@ class CStr;
 // (which leaves the file alone when nothing changed). `created` receives the new object before
 // its body is read (it may be null).
 CObject* LoadObjectFromFile(const CStr& path, UINT openFlags, bool writeBack, CObject** created);
+// Reads the file into an object that already exists, so that whoever holds the object sees the
+// new values: false, with the object untouched, when the file cannot be opened or its first line
+// names another class than the object's own (a changed class cannot be read in place). A body
+// that fails part-way leaves the object as far as it was read. `writeBack` as above.
+bool ReloadObjectFromFile(CObject& object, const CStr& path, UINT openFlags, bool writeBack);
 // The same on a memory buffer (not taken over), without the current file name or write-back.
 CObject* LoadObjectFromBuffer(CFileBuf& buffer, UINT openFlags, CObject** created);

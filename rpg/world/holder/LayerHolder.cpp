@@ -1,6 +1,7 @@
 #include "rpg/world/holder/LayerHolder.h"
 
 #include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/objects/ResourceListIndex.h"
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/OptionsServices.h"
 #include "rpg/graphics2d/Frame.h"
@@ -199,6 +200,7 @@ void CLayerHolder::UpdateViewCentre()
 
 void CLayerHolder::Update(float seconds)
 {
+    GetResourceListIndex().UnloadIdle(kIdleSecondsWhilePlaying);
     m_pCallbacks->SetCurrentSender(0);
     CMousePointer::GetInstance().Advance(seconds);
     const bool running = IsGameRunning();

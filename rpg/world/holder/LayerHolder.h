@@ -323,9 +323,15 @@ public:
     // anti-aliasing setting changes ("CChangedAntiAliasingMessage"). Answers true.
     virtual bool RefreshTerrain();
     // Rescans every resource list. Mode 0 has the current map resolve its references again,
-    // mode 1 every map and the rules. Unless the characters are kept, the first player character
-    // is off the current map meanwhile.
+    // mode 1 every map and the rules; when one of those maps is a client's copy, every loaded
+    // item of every list is then read again in place. Unless the characters are kept, the first
+    // player character is off the current map meanwhile.
     virtual void ReloadResources(std::int32_t mode, bool keepCharacters);
+
+    // Items of the resource lists enrolled for it are unloaded once unused this long: checked at
+    // every update step, and after every map load.
+    static constexpr float kIdleSecondsWhilePlaying = 600.0f;
+    static constexpr float kIdleSecondsAfterMapLoad = 300.0f;
 
 protected:
     // Whether a window that covers the screen is open, so that no menu background is drawn.

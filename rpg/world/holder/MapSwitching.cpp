@@ -6,6 +6,7 @@
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/files/OsFileServices.h"
 #include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/objects/ResourceListIndex.h"
 #include "rpg/core/sound/MusicMixer.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/graphics2d/Frame.h"
@@ -125,6 +126,7 @@ bool CLayerHolder::LoadNewLayerFP(CLayer* map, CFileStream& stream, bool fresh, 
         map->SetPartialFileName(name);
         map->PrepareClientSideData();
     }
+    GetResourceListIndex().UnloadIdle(kIdleSecondsAfterMapLoad);
     return true;
 }
 

@@ -36,13 +36,20 @@ void CLayerHolder::ReloadResources(std::int32_t mode, bool keepCharacters)
     CLayerPart* character = keepCharacters ? nullptr : GetFirstPlayerCharacter();
     if (character && current) RemovePartFromLayer(character, current);
 
-    if (mode == 0 && current)
+    // Read in place, so that the parts holding the items see the new values.
+    bool clientCopy = false;
+    if (mode == 0 && current) {
         current->GetSaveData().ResolveReferences();
-    else if (mode == 1) {
+        clientCopy = current->GetSaveData().IsClientCopy();
+    } else if (mode == 1) {
         for (CLayer* map : GetMaps())
-            if (map) map->GetSaveData().ResolveReferences();
+            if (map) {
+                map->GetSaveData().ResolveReferences();
+                clientCopy = clientCopy || map->GetSaveData().IsClientCopy();
+            }
         if (m_pRules) m_pRules->ResolveReferences();
     }
+    if (clientCopy) GetResourceListIndex().ReloadAllLoaded();
 
     if (character && current) AddPartToLayer(character, current);
 }

@@ -1,6 +1,7 @@
 // A map's automap: its picture, prepared offline for the map and loaded with it; where the map
 // lies on that picture (the clipped map area fitted into the session's automap area); and the
 // transform between map and automap coordinates, computed at first use after each map start.
+#include "rpg/core/files/LoadingProgressSink.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/files/FrameFiles.h"
@@ -99,6 +100,7 @@ void CLayer::LoadAutoMap()
     m_SaveData.SetAutoMapFrame(nullptr);
     const CStr path = GetAutoMapPath();
     if (path.IsEmpty()) return;
+    LogLoadingText("Loading AutoMap");
     // The standard chain without trimming: the picture must keep the size the transform expects.
     CFrameFilter chain;
     GetStandardFrameFilter()->CopyStepsTo(&chain);

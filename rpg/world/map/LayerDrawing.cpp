@@ -152,6 +152,9 @@ void CLayerSaveData::DrawPartsInChangedCells(CFrameInterface* frame, const CObje
     RecordMovingObjectsChanged(tiles.GetChangedCells());
     m_pTerrain->PushFog();
     tiles.DrawGround(*m_pOwner, *m_pTerrain, frame, area);
+    // The ring just outside the view, ready before a scroll brings it in.
+    const RECT around{area.left - kTile, area.top - kTile, area.right + kTile, area.bottom + kTile};
+    tiles.Prefetch(*m_pOwner, *m_pTerrain, around, frame->GetBitsPerPixel());
     DrawInChangedCells(frame, tiles.GetChangedCells(), SnapToTiles(view), m_bSkipDrawingObjects);
     tiles.FinishFrame(area);
     m_pTerrain->ShadeDirtyCells();

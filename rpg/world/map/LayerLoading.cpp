@@ -4,6 +4,7 @@
 // map then has its entity types brought up to date.
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/LoadingProgressSink.h"
 #include "rpg/core/files/OsFileServices.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/streams/ObjectFileStream.h"
@@ -63,7 +64,9 @@ bool CLayer::LoadFromStream(CFileStream& stream)
     GetSortList().Clear();
     const CMapBeingLoadedScope loading(this);
     const CStr nameBefore = GetMapName();
+    LogLoadingText("Loading .KIV map file");
     m_SaveData.LoadFromStream(stream);
+    LogLoadingText("Done loading .KIV map file");
     const CStr nameAfter = GetMapName();
     if (nameAfter.IsEmpty() || nameBefore.IsNotEmpty()) m_SaveData.m_PartialFileName = CutAtLastDot(nameAfter);
     LoadWayPointMap();

@@ -1,6 +1,7 @@
 // What loading does to the parts of a map after reading them: saved maps get entities of the
 // class their model now makes and lose parts that lie outside the map; a network client keeps
 // only the parts every machine has from the map file.
+#include "rpg/core/files/LoadingProgressSink.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/shell/AppShell.h"
 #include "rpg/models/Model.h"
@@ -62,6 +63,7 @@ bool CLayerSaveData::InsertReplacement(const CEntityBase& entity, const CClassIn
 
 void CLayerSaveData::FixEntityTypes()
 {
+    LogLoadingText("Fixing entity types");
     CObjectList* parts = AcquireTempObjectList();
     m_pTree->AreaQuery(*parts, nullptr, RectKind::kSorting, 0, 0, 0);
     for (std::uint32_t i = 0; i < parts->GetCount(); ++i) {
@@ -70,6 +72,7 @@ void CLayerSaveData::FixEntityTypes()
         if (part->IsKindOf(CEntityBase::GetStaticClassInfo())) {
             auto* entity = static_cast<CEntityBase*>(part);
             if (const CClassInfo* wanted = OutdatedEntityClass(*entity)) {
+                LogLoadingText("Fixed a %s to use %s.", entity->GetModelName(), wanted->GetName());
                 replaced = InsertReplacement(*entity, *wanted);
                 PumpMessages();
             }
@@ -79,6 +82,7 @@ void CLayerSaveData::FixEntityTypes()
     }
     parts->Clear();
     ReleaseTempObjectList(parts);
+    LogLoadingText("Done fixing entity types");
 }
 
 void CLayerSaveData::PrepareClientSideData()

@@ -142,12 +142,14 @@ CFrame* CTerrainTiles::PreparedTile(CLayer& map, CPlasmaTileMap& terrain, std::u
         map.DrawStillObjectsIntoTile(tile, x, y, false);
         m_Stale[index] = 0;
         ++m_nBakes;
+        ++m_nBakesThisFrame;
     }
     return tile;
 }
 
 void CTerrainTiles::DrawGround(CLayer& map, CPlasmaTileMap& terrain, CFrameInterface* frame, const RECT& area)
 {
+    m_nBakesThisFrame = 0;
     const SCellRange cells = CellsOf(area);
     const std::uint32_t columns = m_Changed.GetColumns();
     for (std::uint32_t row = cells.firstRow; row < cells.endRow; ++row)
@@ -174,6 +176,20 @@ void CTerrainTiles::DrawGround(CLayer& map, CPlasmaTileMap& terrain, CFrameInter
             RECT dest = CellRect(column, row);
             frame->Blit(tile, &source, &dest, GetNormalBlitType());
         }
+}
+
+void CTerrainTiles::Prefetch(CLayer& map, CPlasmaTileMap& terrain, const RECT& area, std::uint32_t bitsPerPixel)
+{
+    if (bitsPerPixel == 0) return;
+    const SCellRange cells = CellsOf(area);
+    for (std::uint32_t row = cells.firstRow; row < cells.endRow; ++row) {
+        const bool edgeRow = row == cells.firstRow || row + 1 == cells.endRow;
+        for (std::uint32_t column = cells.firstColumn; column < cells.endColumn; ++column) {
+            if (!edgeRow && column != cells.firstColumn && column + 1 != cells.endColumn) continue;
+            if (m_nBakesThisFrame >= kPrefetchLimit) return;
+            PreparedTile(map, terrain, column, row, bitsPerPixel);
+        }
+    }
 }
 
 void CTerrainTiles::FinishFrame(const RECT& area)

@@ -39,6 +39,8 @@ class CTerrainTiles {
 public:
     static constexpr std::int32_t  kTileSize = 64;
     static constexpr std::uint32_t kCacheBytes = 4718592;
+    // The most images a frame makes before prefetching stops (the view's own included).
+    static constexpr std::uint32_t kPrefetchLimit = 3;
 
     CTerrainTiles();
     ~CTerrainTiles();
@@ -64,6 +66,9 @@ public:
 
     // Draws the ground of every changed cell of the area (tile-aligned) into the frame.
     void DrawGround(CLayer& map, CPlasmaTileMap& terrain, CFrameInterface* frame, const RECT& area);
+    // Makes the images of the tiles on the outer ring of the area (tile-aligned) that are not
+    // ready, in rows from the top, until the frame has made kPrefetchLimit images.
+    void Prefetch(CLayer& map, CPlasmaTileMap& terrain, const RECT& area, std::uint32_t bitsPerPixel);
     // Ends the frame drawn over the area.
     void FinishFrame(const RECT& area);
 
@@ -88,4 +93,5 @@ private:
     std::uint32_t                     m_nGroundColumns = 0, m_nGroundRows = 0;
     RECT                              m_LastArea = {0, 0, 0, 0};
     std::uint32_t                     m_nBakes = 0;
+    std::uint32_t                     m_nBakesThisFrame = 0;
 };

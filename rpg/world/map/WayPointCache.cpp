@@ -1,6 +1,7 @@
 #include "rpg/world/map/WayPointCache.h"
 
 #include "rpg/core/files/FileOpenFlags.h"
+#include "rpg/core/files/LoadingProgressSink.h"
 #include "rpg/core/files/OsFileServices.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/shell/HostServices.h"
@@ -83,6 +84,7 @@ void CLayer::WriteWayPointCache()
 void CLayer::LoadWayPointMap()
 {
     const CStr path = GetWayPointCachePath();
+    LogLoadingText("Loading Way Point Map");
     bool usable = path.IsNotEmpty() && IsWayPointCacheCurrent(path.GetCString()) &&
                   FileExists(path.GetCString(), 0);
     if (usable) {
@@ -91,7 +93,10 @@ void CLayer::LoadWayPointMap()
                  m_SaveData.GetPathData()->ReadBinary(stream);
         stream.Close();
     }
-    if (usable) return;
-    CalculateWayPoints(*this);
-    WriteWayPointCache();
+    if (!usable) {
+        LogLoadingText("Calculating Way Point Map");
+        CalculateWayPoints(*this);
+        WriteWayPointCache();
+    }
+    LogLoadingText("Way Point Loading Done");
 }

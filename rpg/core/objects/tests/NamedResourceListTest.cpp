@@ -121,6 +121,33 @@ TEST_F(NamedResourceList, ScansTheFolderBelowItsCategoryAndLoadsOnFirstUse)
     EXPECT_EQ(NamesOf(list), (std::vector<std::string>{"Cached/Ghost"}));
 }
 
+TEST_F(NamedResourceList, ReloadingReadsLoadedItemsAgainIntoTheSameObjects)
+{
+    Put("Data/Resources/Classes/Goblin.UDC", Item(3));
+    Put("Data/Resources/Classes/Orc.UDC", Item(5));
+    Put("Data/Resources/Classes/Troll.UDC", Item(7));
+    CNamedResourceList<CObject>& list = TestList();
+    list.SetFolder("Test Classes", "Resources|Classes", 0);
+    CObject* goblin = list.GetAt(0);
+    CObject* orc = list.GetAt(1);
+    ASSERT_EQ(LevelOf(goblin), 3);
+
+    Put("Data/Resources/Classes/Goblin.UDC", Item(30));
+    Put("Data/Resources/Classes/Orc.UDC", "CUdcLoopProbe\r\n{\r\n}\r\n");  // now of another class
+    Put("Data/Resources/Classes/Troll.UDC", Item(70));
+    GetResourceListIndex().ReloadAllLoaded();
+
+    EXPECT_EQ(list.GetAt(0), goblin);  // holders keep a good pointer
+    EXPECT_EQ(LevelOf(goblin), 30);
+    EXPECT_EQ(list.GetAt(1), orc);  // a changed class cannot be read in place: kept as it was
+    EXPECT_EQ(LevelOf(orc), 5);
+    EXPECT_FALSE(list.IsItemLoaded(2));  // only loaded items are read
+
+    std::filesystem::remove("Data/Resources/Classes/Goblin.UDC");
+    list.ReloadLoadedItems();
+    EXPECT_EQ(LevelOf(list.GetAt(0)), 30);  // a file gone leaves the object alone
+}
+
 TEST_F(NamedResourceList, AFileThatNeedsItselfWhileLoadingEndsTheGame)
 {
     Put("Data/Loops/Loop.UDC", "CUdcLoopProbe\r\n{\r\n\tDefinition=Loop\r\n}\r\n");

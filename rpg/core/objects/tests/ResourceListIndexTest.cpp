@@ -39,6 +39,7 @@ public:
     bool IsLoadedOnDemand() const override { return true; }
 
     void Refresh() override { g_calls.push_back(m_name + " refresh"); }
+    void ReloadLoadedItems() override { g_calls.push_back(m_name + " reload"); }
     void SetFolder(const char* displayName, const char* folderText, UINT scanFlags) override
     {
         g_calls.push_back(m_name + " folder " + (displayName ? displayName : "-") + " " + folderText + " " + std::to_string(scanFlags));
@@ -98,6 +99,9 @@ TEST(ResourceListIndex, IndexesListsOnceAndForwardsTheirRequests)
     g_calls.clear();
     index.RefreshAll();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"Hues refresh", "Fonts refresh", "Plain refresh"}));
+    g_calls.clear();
+    index.ReloadAllLoaded();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"Hues reload", "Fonts reload", "Plain reload"}));
 }
 
 TEST(ResourceListIndex, AnswersForTheObjectsOfItsListsThroughTheDescribers)

@@ -200,6 +200,8 @@ TEST_F(StartupTest, ListsGetTheirFoldersAndTheInterfaceItsResources)
     EXPECT_STREQ(GetGeneralObjectList().GetFolder(), "Resources");
     EXPECT_STREQ(GetDeathBehaviorList().GetFolder(), "Death Behaviors");
     EXPECT_STREQ(GetAnimatedTextureList().GetFolder(), "Animated Textures");
+    // The animated textures take the ground textures' depth conversion.
+    EXPECT_NE(GetAnimatedTextureList().GetLoadFilter().FindStep(FrameFilterConvertDepth), nullptr);
     EXPECT_STREQ(GetWaterWarpList().GetFolder(), "Water Warp Effects");
     EXPECT_STREQ(GetModelList().GetFolder(), "Models");
     EXPECT_STREQ(GetCharacterSlotTypeList().GetFolder(), "Resources");
@@ -225,6 +227,18 @@ TEST_F(StartupTest, ListsGetTheirFoldersAndTheInterfaceItsResources)
     EXPECT_NE(m_session->GetScreenWindow(), nullptr);
     EXPECT_EQ(GetToolkitState().iconList, &GetFrameList());
     EXPECT_EQ(GetToolkitState().skinFrameList, &GetInterfaceTextureList());
+}
+
+TEST_F(StartupTest, ASequenceListWithoutAChainTakesTheDefaultStepsAtItsFirstLoad)
+{
+    static CSequenceFileList list;  // the resource index keeps it until exit
+    WriteCursorFile("Cache/Flames/Fire.seq16");
+    list.SetFolder("Flames", "Flames", 0);
+    EXPECT_EQ(list.GetLoadFilter().FindStep(FrameFilterRunLength), nullptr);
+    ASSERT_NE(list.GetAt(0), nullptr);
+    for (const std::int32_t kind : {FrameFilterAlphaThreshold, FrameFilterTrim, FrameFilterUnpremultiply,
+                                    FrameFilterConvertDepth, FrameFilterRunLength})
+        EXPECT_NE(list.GetLoadFilter().FindStep(kind), nullptr) << kind;
 }
 
 namespace {

@@ -215,7 +215,12 @@ TEST_F(MapDrawing, SteadyFramesRedrawOnlyTheCellsUnderWhatMoves)
     EXPECT_EQ(PixelAt(60, 50), kCrate);
     EXPECT_EQ(PixelAt(200, 146), kWalker);
     EXPECT_NE(PixelAt(300, 10), kSentinel);
-    const std::uint32_t bakes = Tiles().GetBakeCount();
+    // Then the ring around the view is made ahead, a few tiles a frame, until it is ready.
+    std::uint32_t bakes = 0;
+    for (int frame = 0; frame < 100 && Tiles().GetBakeCount() != bakes; ++frame) {
+        bakes = Tiles().GetBakeCount();
+        m_map->Draw();
+    }
     EXPECT_GT(bakes, 0u);
 
     const CPooledAllocator& allocator = *CPooledAllocator::GetInstance();

@@ -3,6 +3,7 @@
 #include "rpg/session/GameNetwork.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/parts/FreeRangePoly.h"
+#include "rpg/world/map/tests/LoadingLogCapture.h"
 #include "rpg/world/parts/WayPointsPolygon.h"
 #include "rpg/world/tests/EntityTestModels.h"
 #include "rpg/world/tests/WorldTestParts.h"
@@ -70,7 +71,12 @@ TEST_F(MapLoadFixUps, EntitiesTakeTheirModelsClassAndPartsOutsideTheMapGo)
     AddPart<CTestBoxPart>(map, "below the map", 50, 256);     // starts on the bottom edge
     AddPart<CTestBoxPart>(map, "across the edge", -5, 50);    // partly inside: kept
 
-    map.GetSaveData().FixEntityTypes();
+    {
+        CLoadingLogCapture log;
+        map.GetSaveData().FixEntityTypes();
+        EXPECT_EQ(log.m_Texts, (std::vector<std::string>{"Fixing entity types", "Fixed a Goblin to use CTestNewerEntity.",
+                                                         "Done fixing entity types"}));
+    }
 
     EXPECT_EQ(Parts(map), (std::vector<std::string>{"across the edge:CTestBoxPart", "goblin:CTestNewerEntity"}));
     CObjectList found;

@@ -5,6 +5,7 @@
 #include "rpg/world/TextureLists.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/map/TeamInfo.h"
+#include "rpg/world/map/tests/LoadingLogCapture.h"
 #include "rpg/world/tests/WorldTestParts.h"
 
 #include "platform/win32/system/Process.h"
@@ -98,10 +99,23 @@ TEST(MapFile, PartsAndTerrainRoundTripInTextAndBinary)
     for (std::size_t at = text.find("Level Part="); at != std::string::npos; at = text.find("Level Part=", at + 1)) ++parts;
     EXPECT_EQ(parts, 2u);
 
+    // The loading log tells the steps of both loads; only the map file's has the file texts.
+    CLoadingLogCapture log;
+    CLayer fromText;
+    ASSERT_FALSE(LoadMapText(fromText, text));
+    const std::vector<std::string> wayPoints{"Loading Way Point Map", "Calculating Way Point Map", "Way Point Loading Done"};
+    std::vector<std::string> expected{"Loading .KIV map file", "Done loading .KIV map file"};
+    expected.insert(expected.end(), wayPoints.begin(), wayPoints.end());
+    EXPECT_EQ(log.m_Texts, expected);
+
+    log.m_Texts.clear();
     const std::string binary = WriteToMemory(StreamMode::SavedGame, [&](CObjectFileStream& s) { loaded.WriteBinary(s); });
     CLayer fromBinary;
     ASSERT_TRUE(ReadFromMemory(binary, StreamMode::SavedGame, [&](CObjectFileStream& s) { return fromBinary.LoadBinary(s); }));
     EXPECT_EQ(WriteMap(fromBinary), WriteMap(loaded));
+    expected = wayPoints;
+    expected.insert(expected.end(), {"Fixing entity types", "Done fixing entity types"});
+    EXPECT_EQ(log.m_Texts, expected);
 }
 
 TEST(MapFile, ObsoleteNamesAreIgnoredAndOldSpawnLinesAreNot)

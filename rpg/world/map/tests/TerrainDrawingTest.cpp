@@ -18,6 +18,7 @@
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/map/TerrainShading.h"
+#include "rpg/world/map/TerrainTiles.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,29 @@ TEST(TerrainShading, ModulationSaturatesAndHazeGreys)
     indexed.FillBytes(9);
     ShadeRect(&indexed, whole, 0);
     EXPECT_EQ(indexed.GetPixels()[0], 9);
+}
+
+TEST(TerrainTiles, TheRingOutsideTheViewIsMadeAheadThreeImagesAFrame)
+{
+    CLayer map;
+    map.SetSize(2048, 2048);
+    CPlasmaTileMap& terrain = *map.GetSaveData().GetTerrain();
+    CTerrainTiles& tiles = terrain.GetTiles();
+    CFrame screen;
+    screen.Create(1024, 768, 16);
+    auto frame = [&](LONG x) {
+        const RECT area{x, 0, x + 832, 640};
+        tiles.DrawGround(map, terrain, &screen, area);
+        tiles.Prefetch(map, terrain, {area.left - 64, area.top - 64, area.right + 64, area.bottom + 64}, 16);
+        tiles.FinishFrame(area);
+        return tiles.GetBakeCount();
+    };
+    EXPECT_EQ(frame(0), 130u) << "13 x 10 tiles in view: nothing is prefetched";
+    // The ring below and right of the view (the map ends above and left): 10 + 14 tiles.
+    for (std::uint32_t made = 133; made <= 154; made += 3) EXPECT_EQ(frame(0), made);
+    EXPECT_EQ(frame(0), 154u);
+    // A scroll by one tile finds the new column ready and prefetches the next ring.
+    EXPECT_EQ(frame(64), 157u);
 }
 
 std::string ReadWhole(const std::string& path)

@@ -1,3 +1,4 @@
+#include "rpg/graphics2d/hue/HueChangeEffect.h"
 #include "rpg/graphics2d/hue/HueRemapHolder.h"
 #include "rpg/models/effects/LastCreatedRenderEffect.h"
 #include "rpg/models/effects/RenderEffect.h"
@@ -74,6 +75,8 @@ protected:
         m_senderReaders[kEntityBlockReaderCount] = m_receiverReaders[kEntityBlockReaderCount] = &CTestEffect::Reader();
         m_senderReaders[kEntityBlockReaderCount + 1] = m_receiverReaders[kEntityBlockReaderCount + 1] =
             &GetCharacterBlockReader();
+        m_senderReaders[kEntityBlockReaderCount + 2] = m_receiverReaders[kEntityBlockReaderCount + 2] =
+            &CHueChangeEffect::GetBlockReader();
         m_sender.BuildReaderList(2, m_senderReaders, kReaders);
         m_receiver.BuildReaderList(2, m_receiverReaders, kReaders);
     }
@@ -93,7 +96,7 @@ protected:
         return std::unique_ptr<CEntityAnimated>(AsAnimatedEntity(CLayerPart::TakeLastCreatedPart()));
     }
 
-    static constexpr std::uint32_t kReaders = kEntityBlockReaderCount + 2;
+    static constexpr std::uint32_t kReaders = kEntityBlockReaderCount + 3;
     CBlockReader* m_senderReaders[kReaders];
     CBlockReader* m_receiverReaders[kReaders];
     CMessageBlock m_sender, m_receiver;
@@ -165,6 +168,9 @@ TEST_F(EntityBlocks, MovingEntitiesUseTheMovingReaderAndFieldsAloneReadAsComplet
 TEST_F(EntityBlocks, RenderEffectsFollowTheEntityInTheirOwnBlocks)
 {
     auto shown = Make<CEntityAnimated>("Guard");
+    auto* hue = new CHueChangeEffect;  // a block without fields, counted like the others
+    hue->ResetToDefaults();
+    shown->AddRenderEffect(hue);
     auto* effect = new CTestEffect;
     effect->ResetToDefaults();
     effect->m_nValue = 42;
@@ -182,6 +188,7 @@ TEST_F(EntityBlocks, RenderEffectsFollowTheEntityInTheirOwnBlocks)
     const auto* taken = static_cast<CTestEffect*>(copy->GetFirstRenderEffect(CTestEffect::GetStaticClassInfo()));
     ASSERT_NE(taken, nullptr) << "the entity takes the effect its reader made";
     EXPECT_EQ(taken->m_nValue, 42);
+    EXPECT_NE(copy->GetFirstRenderEffect(CHueChangeEffect::GetStaticClassInfo()), nullptr);
     std::unique_ptr<CEntityAnimated> next = Receive(reader);
     EXPECT_EQ(next->GetXInt(), 7) << "the stream stays in step after the effect";
     EXPECT_EQ(next->GetFirstRenderEffect(nullptr), nullptr);
