@@ -14,6 +14,8 @@
 #include "rpg/models/RotationSequence.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/behaviors/EntityBehaviorStack.h"
+#include "rpg/world/entities/EntityFlying.h"
+#include "rpg/world/entities/EntityProjectile.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/FreeRangePoly.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -88,7 +91,7 @@ struct WalkScene : DataFolderTest {
         return walker;
     }
     // One frame step of the walker: its motion pass, the behaviour, then its move.
-    bool Step(CEntityWalking& walker, CEntityBehaviorMoveToPos& move)
+    bool Step(CEntityMovable& walker, CEntityBehaviorMoveToPos& move)
     {
         constexpr float kStep = 1.0f / 30.0f;
         walker.RunAIPassOne(kStep);
@@ -184,6 +187,55 @@ TEST_F(WalkScene, WithoutPathFindingTheWalkerHeadsStraightForItsGoal)
     while (Step(*walker, move) && updates < 300) ++updates;
     EXPECT_TRUE(move.IsFinished());
     EXPECT_LE(Distance(*walker, 200.0f, 160.0f), 6.0f);
+}
+
+// Flyers and projectiles have no walk to carry them: they fly at their model's speed along the
+// way they face (a flyer at its play ratio's share of it) and turn towards the goal as they go.
+TEST_F(WalkScene, FlyersAndProjectilesGetAVelocityAlongTheirFacing)
+{
+    scene.Build();
+    GetModelList().GetAt(GetModelList().FindIndexByName("Walker", kNoIndex))->SetPropertyFromText("Max Velocity", "90",
+                                                                                                  nullptr);
+    auto* flyer = new CEntityFlying;
+    auto* projectile = new CEntityProjectile;
+    float x = 100.0f;  // side by side, so that neither stands in the other's way
+    for (CEntityMovable* mover : {static_cast<CEntityMovable*>(flyer), static_cast<CEntityMovable*>(projectile)}) {
+        mover->ResetToDefaults();
+        mover->SetModel(GetModelList().FindIndexByName("Walker", kNoIndex));
+        mover->SetPosition(x, 100.0f);
+        scene.map.AddLayerPart(mover);
+        x += 100.0f;
+    }
+    projectile->SetShotDuration(0.0f);  // flies until it arrives
+    const struct {
+        CEntityMovable* mover;
+        float           x;
+        float           ratio;
+        float           speed;
+    } cases[] = {{flyer, 100.0f, 0.5f, 45.0f}, {projectile, 200.0f, 0.5f, 90.0f}};
+    for (const auto& c : cases) {
+        CEntityBehaviorMoveToPos move;
+        move.ResetToDefaults();
+        move.SetPathFinding(false);
+        move.Begin(c.mover);
+        ASSERT_TRUE(move.MoveTo(c.mover, {c.x, 300.0f}, c.ratio, true, 0.0f, 1.0f));
+        const SVector3& v = c.mover->GetVelocity();
+        EXPECT_NEAR(std::hypot(v.x, v.y), c.speed, 0.01f);
+        EXPECT_NEAR(v.y, 0.0f, 0.01f);  // still facing angle 0
+        int updates = 0;
+        float slowest = 1e9f, fastest = 0.0f;
+        while (Step(*c.mover, move) && updates < 400) {
+            ++updates;
+            const float speed = std::hypot(v.x, v.y);
+            slowest = std::min(slowest, speed), fastest = std::max(fastest, speed);
+        }
+        EXPECT_TRUE(move.IsFinished());
+        EXPECT_LE(Distance(*c.mover, c.x, 300.0f), 6.0f);
+        EXPECT_NEAR(slowest, c.speed, 0.01f);
+        EXPECT_NEAR(fastest, c.speed, 0.01f);
+    }
+    EXPECT_EQ(flyer->GetVelocity().x, 0.0f);  // a flyer stops where it arrives
+    EXPECT_EQ(flyer->GetVelocity().y, 0.0f);
 }
 
 // Through the program: the session loads the map (building its graph and writing the cache, then
