@@ -10,6 +10,7 @@
 //     every way point (the neighbour search a build does, on a ready kd-tree, plus its build),
 //     and a read of the graph's cache form.
 // Ratio counters are the reference's time over ours.
+#include "rpg/ai/bench/BenchWalls.h"
 #include "rpg/ai/paths/PathSearch.h"
 #include "rpg/ai/paths/WayPointBuild.h"
 #include "rpg/ai/paths/WayPointMap.h"
@@ -24,7 +25,6 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/map/PathPointListListCache.h"
-#include "rpg/world/parts/FreeRangePoly.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
 #include <benchmark/benchmark.h>
@@ -74,23 +74,9 @@ struct SScene {
     {
         BuildMathTables();
         g_SecondRandom.Seed(12345);
-        map.SetSize(4096, 4096);
         std::mt19937 random(7);
+        AddBenchWalls(map, random);
         std::uniform_real_distribution<float> place(100.0f, 3900.0f);
-        for (int i = 0; i < 60; ++i) {
-            const float x = place(random), y = place(random);
-            const bool  across = i % 2 == 0;
-            auto*       wall = new CFreeRangePoly;
-            wall->ResetToDefaults();
-            CPoly2D box;
-            const float w = across ? 400.0f : 20.0f, h = across ? 20.0f : 400.0f;
-            for (Poly2DPoint c : {Poly2DPoint{x, y}, Poly2DPoint{x + w, y}, Poly2DPoint{x + w, y + h}, Poly2DPoint{x, y + h}})
-                box.AddPoint(c.x, c.y);
-            box.Close();
-            wall->SetBoundsPolygon(&box);
-            wall->SetFlags(LayerPartFlags::kActive | LayerPartFlags::kCollideable | LayerPartFlags::kStationary);
-            map.AddLayerPart(wall);
-        }
         mover = new CBenchMover;
         mover->ResetToDefaults();
         for (Poly2DPoint c : {Poly2DPoint{-3, -3}, Poly2DPoint{3, -3}, Poly2DPoint{3, 3}, Poly2DPoint{-3, 3}})
