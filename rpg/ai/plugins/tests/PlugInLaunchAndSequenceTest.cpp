@@ -1,3 +1,4 @@
+#include "rpg/ai/attack/PointWeaponAtTargetEntityBehavior.h"
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
 #include "rpg/ai/plugins/PlugInBehaviorPlaySequence.h"
 #include "rpg/ai/plugins/PlugInBehaviorProjectile.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +48,22 @@ public:
 IMPLEMENT_CLASS_INFO(CSevenDamagePlugIn, CPlugInBehavior, 1.0f)
 void        CSevenDamagePlugIn::RegisterProperties(CClassInfo&) {}
 CLayerPart* CSevenDamagePlugIn::s_pDefender = nullptr;
+
+// Stands for the game's launcher: each launch has the item make one projectile.
+class CTestLauncherPlugIn : public CPlugInBehavior {
+    DECLARE_CLASS_INFO(CTestLauncherPlugIn)
+
+public:
+    ~CTestLauncherPlugIn() override { DestroyOwnFields(); }
+    void Launch(SPlugInLaunch& launch) override
+    {
+        ++m_nLaunches;
+        if (launch.item) launch.item->CreateProjectile(launch);
+    }
+    int m_nLaunches = 0;
+};
+IMPLEMENT_CLASS_INFO(CTestLauncherPlugIn, CPlugInBehavior, 1.0f)
+void CTestLauncherPlugIn::RegisterProperties(CClassInfo&) {}
 
 // A plain container standing for the launched item.
 class CTestItem : public CContainerForPlugInBehaviors {
@@ -282,4 +300,45 @@ TEST_F(LaunchPlugIns, AmmunitionMustBeEquippedAndTheSlotIsReported)
     EXPECT_FALSE(ammo.CanUseNow(context));
     EXPECT_EQ(context.flags, PlugInUseFlags::kNoAmmoSelected);
     ammo.Launch(launch);  // nothing equipped: nothing to take
+}
+
+// A character facing a quarter turn away turns to its target at its turn speed; then its
+// weapon's launcher has the projectile plug-in make one projectile, which flies to the target.
+TEST_F(LaunchPlugIns, ACharacterFacingAwayTurnsThenOneProjectileFliesAtItsTarget)
+{
+    auto* launcher = new CTestLauncherPlugIn;
+    auto* projectile = new CPlugInBehaviorProjectile;
+    Load(*projectile, ArrowLines());
+    item.AddPlugIn(launcher);
+    item.AddPlugIn(projectile);
+
+    const float toTarget = std::atan2(400.0f, 300.0f);
+    caster->SetAimingAngle(toTarget + kHalfPi, true);
+    caster->SetTarget(target.get());
+    CPointWeaponAtTargetEntityBehavior aim;
+    aim.ResetToDefaults();
+    int turns = 0;
+    while (std::fabs(GetAimErrorToPart(*caster, *target)) > 0.00174533f && turns < 100) {
+        aim.Update(1.0f / 30.0f, caster.get());
+        ++turns;
+    }
+    EXPECT_EQ(turns, 15);  // a quarter turn at 180 degrees a second
+
+    launch = Launch();
+    launch.facing = caster->GetAimingAngle();
+    item.Launch(launch);
+    EXPECT_EQ(launcher->m_nLaunches, 1);
+    ASSERT_NE(launch.projectile, nullptr);
+
+    // The map's frame steps fly it to the target.
+    const std::vector<RECT> everywhere{{-100, -100, 1000, 1000}};
+    float closest = 1e9f;
+    for (int frame = 0; frame < 200; ++frame) {
+        map.GetSaveData().Update(everywhere, 1.0f / 30.0f);
+        SFloatPoint at{};
+        launch.projectile->GetMapPosition(at);
+        closest = std::min(closest, std::hypot(at.x - 300.0f, at.y - 400.0f));
+    }
+    EXPECT_LT(closest, 3.0f);
+    caster->SetTarget(nullptr);
 }
