@@ -388,6 +388,10 @@ void CAICharacterProfile::ResetEquipmentSlots()
     }
 }
 
+CInventoryItem* CAICharacterProfile::GetEquippedItem(std::uint32_t, std::uint32_t) const { return nullptr; }
+
+void CAICharacterProfile::ForgetEquippedItem(const CInventoryItem*) {}
+
 void CAICharacterProfile::ClearTemporaryState()
 {
     const bool wasRunning = g_bResetRunning;

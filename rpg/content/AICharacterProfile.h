@@ -33,6 +33,7 @@
 #include <vector>
 
 class CExpression;
+class CInventoryItem;
 class CLayerPart;
 class CRace;
 class CSkillDescription;
@@ -96,6 +97,11 @@ public:
     // `onlyIfEmpty`, only when the head slot has no mesh yet. A null part means the actor.
     void UpdateHeadModel(CLayerPart* part, bool onlyIfEmpty);
     std::uint32_t GetEquipmentSlotArrayCount() const { return m_InventoryItemSlotArrayArray.GetCount(); }
+    // The item at the position of the slot type's equipment slots; null also for a slot type or
+    // position out of range. Least form: equipping is not built yet, so every slot is empty.
+    CInventoryItem* GetEquippedItem(std::uint32_t slotType, std::uint32_t position) const;
+    // Empties every equipment position that holds the item.
+    void            ForgetEquippedItem(const CInventoryItem* item);
 
     // ---- mana and skill points ----
     float        GetManaAvailable() const { return m_fManaAvailable; }

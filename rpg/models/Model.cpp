@@ -217,11 +217,17 @@ void CModel::CollectNumberedSequences(const char* base, std::vector<std::uint32_
 
 std::uint32_t CModel::PickNumberedSequence(const char* base) const
 {
+    const std::int32_t found = FindRandomSequence(base);
+    return found < 0 ? 0u : static_cast<std::uint32_t>(found);
+}
+
+std::int32_t CModel::FindRandomSequence(const char* base) const
+{
     std::vector<std::uint32_t> found;
     CollectNumberedSequences(base, found);
     if (found.empty())
-        return 0;
-    return found[g_FirstRandom.Random(static_cast<std::uint32_t>(found.size()))];
+        return -1;
+    return static_cast<std::int32_t>(found[g_FirstRandom.Random(static_cast<std::uint32_t>(found.size()))]);
 }
 
 CRotationSequence* CModel::GetPlayableSequence(std::uint32_t index, bool keepEditorOnly) const

@@ -91,6 +91,8 @@ public:
     void CollectNumberedSequences(const char* base, std::vector<std::uint32_t>& out) const;
     // One of those at random; 0 when none matches.
     std::uint32_t PickNumberedSequence(const char* base) const;
+    // One of those at random; -1 when none matches.
+    std::int32_t  FindRandomSequence(const char* base) const;
     // The next member of a follow-on chain (editor-only members skipped unless kept), or null.
     CRotationSequence* GetFollowingSequence(const CRotationSequence* sequence, bool keepEditorOnly) const;
     CRotationSequence* GetPlayableSequence(std::uint32_t index, bool keepEditorOnly) const;
@@ -106,6 +108,8 @@ public:
     void          SetCompiledName(const char* name) { m_compiledName = name; }
     const char*   GetLegacyName() const { return m_legacyName.GetCString(); }
     float         GetTurnSpeedRadians() const { return m_fTurnSpeed * 0.017453292f; }
+    // "Move/Max Velocity": the speed of the model's flyers and projectiles, pixels per second.
+    float         GetMaxVelocity() const { return m_fMaxVelocity; }
     // "Move/Bounce Factor", "Move/Min Bounce", "Move/Bounce Friction", "Move/Min Bounce Friction".
     float         GetBounceFactor() const { return m_fBounceFactor; }
     float         GetMinBounce() const { return m_fMinBounce; }

@@ -65,6 +65,9 @@ public:
     virtual float         GetQuickReplayPercent() const { return 0.0f; }
     // Where in the sequence an attack strikes, as a percentage of the frame count.
     virtual float         GetActionPointPercent() const { return 0.0f; }
+    // Where a shot leaves the sequence, as a percentage of the frame count; a sequence asked to
+    // start part way starts there.
+    virtual float         GetReleasePercent() const { return 0.0f; }
     virtual void          GetBounds(RECT* out) const { *out = m_Bounds; }
     // The union of the present frames' rectangles (left 99999, top 999999, right and bottom
     // -999999 when there is none).

@@ -9,6 +9,7 @@
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/properties/StringProperty.h"
+#include "rpg/rules/PlugInBehaviorSpell.h"
 #include "rpg/script/ScriptReports.h"
 #include "rpg/script/expressions/Expression.h"
 
@@ -76,6 +77,15 @@ void CSkillDescription::RegisterProperties(CClassInfo& info)
                                      MemberOffset(&C::m_nCastAlloc), MemberOffset(&C::m_CastRequirementList)));
     info.AddIgnoredPropertyName("Expression Types");
     AddSecretSearchProperties(info);
+}
+
+void CSkillDescription::DisableRecastingForSpellDuration(CLayerPart* caster) const
+{
+    for (std::uint32_t i = 0; i < GetPlugInCount(); ++i) {
+        CPlugInBehavior* plugIn = GetPlugIn(i);
+        if (plugIn && plugIn->IsKindOf(CPlugInBehaviorSpell::GetStaticClassInfo()))
+            static_cast<CPlugInBehaviorSpell*>(plugIn)->DisableRecastingForDuration(caster);
+    }
 }
 
 const CStr& CSkillDescription::GetCharacterCreationDescription() const

@@ -30,6 +30,7 @@
 
 class CAICharacterProfile;
 class CExpression;
+class CLayerPart;
 
 class CSkillDescription : public CContainerForPlugInBehaviors {
     DECLARE_CLASS_INFO(CSkillDescription)
@@ -61,6 +62,9 @@ public:
     // The children, in the order CompareChildSkills gives (after LinkSkillHierarchy).
     const std::vector<std::uint32_t>& GetChildSkills() const { return m_ChildSkills; }
     std::vector<std::uint32_t>&       ChildSkills()          { return m_ChildSkills; }
+
+    // Each of the skill's spell plug-ins blocks the caster's recasting for the spell's duration.
+    void DisableRecastingForSpellDuration(CLayerPart* caster) const;
 
     std::uint32_t GetCastAndDisplayRequirementCount() const { return m_nCastAndDisplay; }
     CExpression*  GetCastAndDisplayRequirement(std::uint32_t i) const;

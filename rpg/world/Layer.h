@@ -69,6 +69,15 @@ public:
     // As RemoveLayerPart, then the part is destroyed.
     void DeleteLayerPart(CLayerPart* part);
 
+    // Keeps the part, and with both radii non-zero the parts in that box around it, in every
+    // update step however far the views are: one request per part (a second changes nothing),
+    // dropped when the part leaves, dies or is deleted. Answers the request's index.
+    std::uint32_t KeepPartUpdated(CLayerPart* part, std::int32_t radiusX, std::int32_t radiusY)
+    {
+        return GetSaveData().AddMonitor(part, radiusX, radiusY);
+    }
+    void StopKeepingPartUpdated(CLayerPart* part) { GetSaveData().RemoveMonitor(part); }
+
     // ---- redraw list ----
     void                     AddRedrawRect(const RECT& rect) { m_Redraw.push_back(rect); }
     const std::vector<RECT>& GetRedrawRects() const { return m_Redraw; }

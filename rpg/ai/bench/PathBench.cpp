@@ -2,14 +2,16 @@
 //   - 1,000 FindPath requests between points up to 1,600 pixels apart whose straight line is
 //     blocked, on a 4096 x 4096 map with 60 walls, once every segment they cross has been tested,
 //     against Boost.Graph's astar_search over the same way points and free segments with the same
-//     straight-line heuristic (between the way points nearest the two points). Ours also makes
-//     the straight-line test, the temporary end way points and a shape sweep per segment it
-//     crosses, which the reference does not. Counters: microseconds a request, expansions a
+//     straight-line heuristic between the way points nearest the two points, which it looks up
+//     in its timed run as ours attaches its temporary end way points in its own. Ours also makes
+//     the straight-line test and a shape sweep per segment it crosses, which the reference does
+//     not. Counters: microseconds a request, expansions a
 //     request, allocations during the timed requests (0 once the graph has settled).
 //   - Build of that map's graph against nanoflann radius queries of the connect distance round
 //     every way point (the neighbour search a build does, on a ready kd-tree, plus its build),
 //     and a read of the graph's cache form.
 // Ratio counters are the reference's time over ours.
+#include "rpg/ai/bench/BenchWalls.h"
 #include "rpg/ai/paths/PathSearch.h"
 #include "rpg/ai/paths/WayPointBuild.h"
 #include "rpg/ai/paths/WayPointMap.h"
@@ -24,7 +26,6 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/map/PathPointListListCache.h"
-#include "rpg/world/parts/FreeRangePoly.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
 #include <benchmark/benchmark.h>
@@ -74,23 +75,9 @@ struct SScene {
     {
         BuildMathTables();
         g_SecondRandom.Seed(12345);
-        map.SetSize(4096, 4096);
         std::mt19937 random(7);
+        AddBenchWalls(map, random);
         std::uniform_real_distribution<float> place(100.0f, 3900.0f);
-        for (int i = 0; i < 60; ++i) {
-            const float x = place(random), y = place(random);
-            const bool  across = i % 2 == 0;
-            auto*       wall = new CFreeRangePoly;
-            wall->ResetToDefaults();
-            CPoly2D box;
-            const float w = across ? 400.0f : 20.0f, h = across ? 20.0f : 400.0f;
-            for (Poly2DPoint c : {Poly2DPoint{x, y}, Poly2DPoint{x + w, y}, Poly2DPoint{x + w, y + h}, Poly2DPoint{x, y + h}})
-                box.AddPoint(c.x, c.y);
-            box.Close();
-            wall->SetBoundsPolygon(&box);
-            wall->SetFlags(LayerPartFlags::kActive | LayerPartFlags::kCollideable | LayerPartFlags::kStationary);
-            map.AddLayerPart(wall);
-        }
         mover = new CBenchMover;
         mover->ResetToDefaults();
         for (Poly2DPoint c : {Poly2DPoint{-3, -3}, Poly2DPoint{3, -3}, Poly2DPoint{3, 3}, Poly2DPoint{-3, 3}})
@@ -186,21 +173,19 @@ void BM_FindPathPairs(benchmark::State& state)
             boost::add_edge(static_cast<std::size_t>(s.GetAIndex()), static_cast<std::size_t>(s.GetBIndex()),
                             s.GetLength(), reference);
     }
-    std::vector<std::pair<std::size_t, std::size_t>> ends;
-    CLineCollisionQuery                              query;
-    for (const auto& [a, b] : scene.pairs) {
-        std::uint32_t from = 0, to = 0;
-        const SIntPair pa{static_cast<std::int32_t>(a.x), static_cast<std::int32_t>(a.y)};
-        const SIntPair pb{static_cast<std::int32_t>(b.x), static_cast<std::int32_t>(b.y)};
-        graph.FindNearestWayPoint(pa, 160, query, &from, nullptr, false);
-        graph.FindNearestWayPoint(pb, 160, query, &to, nullptr, false);
-        ends.emplace_back(from, to);
-    }
+    CLineCollisionQuery query;
+    // The way points nearest a request's two points, as our search finds its ends: the reference
+    // looks them up in its timed run too.
+    const auto nearest = [&](const SFloatPoint& p) {
+        std::uint32_t index = 0;
+        graph.FindNearestWayPoint({static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y)}, 160, query, &index,
+                                  nullptr, false);
+        return static_cast<std::size_t>(index);
+    };
     std::vector<std::size_t> predecessors(boost::num_vertices(reference));
     std::vector<float>       distances(boost::num_vertices(reference));
     auto                     pairs = scene.pairs;
     benchmark::DoNotOptimize(pairs.data());
-    benchmark::DoNotOptimize(ends.data());
 
     std::size_t   found = 0, referenceFound = 0, allocations = 0;
     std::uint64_t expansions = 0;
@@ -215,7 +200,8 @@ void BM_FindPathPairs(benchmark::State& state)
             allocations += g_nAllocations - before;
         },
         [&] {
-            for (const auto& [from, to] : ends) {
+            for (const auto& [a, b] : pairs) {
+                const std::size_t from = nearest(a), to = nearest(b);
                 try {
                     boost::astar_search(reference, from, CDistanceHeuristic(graph, to),
                                         boost::visitor(CGoalVisitor(to))

@@ -18,6 +18,7 @@
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/entities/EntityFlying.h"
 #include "rpg/world/entities/EntityMovable.h"
+#include "rpg/world/entities/EntityProjectile.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/map/PathPointListListCache.h"
 #include "rpg/world/plugins/ModelPluginHooks.h"
@@ -62,6 +63,19 @@ CEntityWalking* AsWalking(CEntityAnimated* entity)
 {
     return entity && entity->IsKindOf(CEntityWalking::GetStaticClassInfo()) ? static_cast<CEntityWalking*>(entity)
                                                                             : nullptr;
+}
+
+// Flyers and projectiles are not moved by their animation: they get a velocity along their
+// facing at their model's speed (flyers scaled by the play ratio). False for other entities.
+bool SteerByVelocity(CEntityAnimated& entity, float playRatio)
+{
+    const bool projectile = entity.IsKindOf(CEntityProjectile::GetStaticClassInfo());
+    if (!projectile && !entity.IsKindOf(CEntityFlying::GetStaticClassInfo())) return false;
+    const CModel* model = entity.GetModel();
+    const float   speed = (model ? model->GetMaxVelocity() : 0.0f) * (projectile ? 1.0f : playRatio);
+    const float   facing = entity.GetFacingAngle();
+    static_cast<CEntityMovable&>(entity).SetVelocityXY(speed * TableCos(facing), speed * TableSin(facing));
+    return true;
 }
 
 bool ModelHas(const CEntityAnimated& entity, const char* sequence)
@@ -277,7 +291,10 @@ bool CEntityBehaviorMoveToPos::StartMoving(CEntityAnimated* entity)
         return true;
     }
     CEntityWalking* walking = AsWalking(entity);
-    if (!walking) return false;
+    if (!walking) {
+        SteerByVelocity(*entity, m_fPlayRatio);
+        return false;
+    }
     m_nMoveToRate = walking->GetMovementSpeed();
     if (m_nMoveToRate == CEntityWalking::kRun) {
         if (ModelHas(*entity, "Run")) return entity->SetSequence("Run");
@@ -417,6 +434,7 @@ bool CEntityBehaviorMoveToPos::Update(float timeStep, CEntityAnimated* entity)
         }
         if (std::fabs(Signed(GetAngleToTurnTo() - target)) > kRetargetAngle) SetAngleToTurnTo(target);
         CEntityBehaviorTurnToAngle::Update(timeStep, entity);
+        SteerByVelocity(*entity, m_fPlayRatio);
     }
 
     if (done || HasFlag(kFinished)) {

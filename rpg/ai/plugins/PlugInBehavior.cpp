@@ -1,6 +1,7 @@
 #include "rpg/ai/plugins/PlugInBehavior.h"
 
 #include "rpg/ai/base/AIBase.h"
+#include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
 #include "rpg/script/Action.h"
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CPlugInBehavior, CObject, 1.0f)
@@ -44,4 +45,13 @@ bool CPlugInBehavior::RunAction(CAction*& field, CLayer* map, CLayerPart* trigge
     if (!field) return false;
     return field->ExecuteFromOwner(map, triggerPart, triggerAI ? AsTriggerAI(triggerAI) : nullptr, instigator, this,
                                    &field);
+}
+
+void CPlugInBehavior::ComputeLaunchDamage(const SPlugInLaunch& launch, CDamageRecord& record)
+{
+    if (!launch.item) return;
+    SPlugInUseContext context;
+    context.user = launch.user, context.profile = launch.profile, context.target = launch.target;
+    context.damage = &record;
+    launch.item->ComputeDamage(context);
 }

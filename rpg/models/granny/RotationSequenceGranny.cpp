@@ -1,3 +1,5 @@
 #include "rpg/models/granny/RotationSequenceGranny.h"
 
 void RefreshGrannySequenceSpeeds() {}
+
+bool GetSkeletalSequenceLength(const CSequence*, float&) { return false; }

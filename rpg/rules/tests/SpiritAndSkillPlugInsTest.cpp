@@ -1,3 +1,4 @@
+#include "rpg/rules/PlugInBehaviorSpell.h"
 #include "rpg/rules/SkillDescription.h"
 #include "rpg/rules/Spirit.h"
 
@@ -20,6 +21,20 @@ public:
 };
 IMPLEMENT_CLASS_INFO(CEquipRecordingPlugIn, CPlugInBehavior, 1.0f)
 void CEquipRecordingPlugIn::RegisterProperties(CClassInfo&) {}
+
+// Counts the recast blocks it is asked for and the caster of the last.
+class CRecastCountingSpell : public CPlugInBehaviorSpell {
+    DECLARE_CLASS_INFO(CRecastCountingSpell)
+
+public:
+    ~CRecastCountingSpell() override { DestroyOwnFields(); }
+    void DisableRecastingForDuration(CLayerPart* caster) override { m_pCaster = caster, ++m_nBlocks; }
+
+    CLayerPart* m_pCaster = nullptr;
+    int         m_nBlocks = 0;
+};
+IMPLEMENT_CLASS_INFO(CRecastCountingSpell, CPlugInBehaviorSpell, 1.0f)
+void CRecastCountingSpell::RegisterProperties(CClassInfo&) {}
 
 }  // namespace
 
@@ -49,5 +64,24 @@ TEST(SkillPlugIns, ASkillIsASpellWhenOneOfItsPlugInsSaysSo)
     EXPECT_FALSE(skill.IsSpell(0));
     spell->m_bSpell = true;
     skill.AddPlugIn(spell);
+    EXPECT_TRUE(skill.IsSpell(0));
+}
+
+TEST(SkillPlugIns, DisablingRecastingReachesEverySpellPlugInAndNothingElse)
+{
+    CSkillDescription skill;
+    skill.ResetToDefaults();
+    auto* spell = new CRecastCountingSpell;
+    auto* plain = new CEquipRecordingPlugIn;
+    plain->m_bSpell = true;  // answering the spell query does not make a plug-in a spell plug-in
+    auto* second = new CRecastCountingSpell;
+    skill.AddPlugIn(spell);
+    skill.AddPlugIn(plain);
+    skill.AddPlugIn(second);
+    auto* const caster = reinterpret_cast<CLayerPart*>(0x2000);  // only passed on
+    skill.DisableRecastingForSpellDuration(caster);
+    EXPECT_EQ(spell->m_nBlocks, 1);
+    EXPECT_EQ(second->m_nBlocks, 1);
+    EXPECT_EQ(spell->m_pCaster, caster);
     EXPECT_TRUE(skill.IsSpell(0));
 }

@@ -180,9 +180,12 @@ CLayerSaveData::CLayerSaveData() : m_pTree(new CSortList2D), m_pTerrain(new CPla
 CLayerSaveData::~CLayerSaveData()
 {
     m_ActionQueue.ResetToDefaults();
+    // The parts go first: their AIs give back what they hold of the map (the walkers' paths in
+    // "Active Paths", update requests) while it is still there.
+    delete m_pTree;
+    m_pTree = nullptr;
     DestroyOwnFields();
     delete m_pAutoMapFrame;
-    delete m_pTree;
     delete m_pTerrain;
 }
 

@@ -1,5 +1,6 @@
 #include "rpg/ai/base/ActionAI.h"
 #include "rpg/ai/base/CannedObject.h"
+#include "rpg/ai/base/ForceUpdatingAI.h"
 #include "rpg/ai/base/HandleMessageAI.h"
 #include "rpg/ai/base/IdleAI.h"
 #include "rpg/ai/base/LimitedTimeAI.h"
@@ -13,6 +14,7 @@
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/world/Layer.h"
 
 #include <gtest/gtest.h>
 
@@ -337,4 +339,50 @@ TEST(ScriptAIs, OlderClassNamesStillRead)
         ASSERT_EQ(part->GetAICount(), 1u);
         EXPECT_EQ(part->GetAI(0)->GetClassInfo(), c.read) << c.written;
     }
+}
+
+TEST(ScriptAIs, ForceUpdatingKeepsThePartsAroundItsPartUpdatedUntilDeactivated)
+{
+    CLayer                   map;
+    std::vector<std::string> log;
+    auto                     place = [&](float x, float y, const char* label) {
+        auto* part = Made<CTestAnimatedEntity>();  // found by area: it has a size
+        part->SetPosition(x, y);
+        part->AddAI(MakeLoggingAI(log, label));
+        map.AddLayerPart(part);
+        return part;
+    };
+    CTestAnimatedEntity* forced = place(300.0f, 300.0f, "forced");
+    CTestAnimatedEntity* near = place(306.0f, 304.0f, "near");
+    CTestAnimatedEntity* far = place(400.0f, 300.0f, "far");
+    auto step = [&] {
+        log.clear();
+        map.GetSaveData().Update({}, 0.1f);  // no view anywhere near
+        std::sort(log.begin(), log.end());
+        return log;
+    };
+    step();  // the map's first step activates its parts
+    EXPECT_TRUE(step().empty());
+
+    auto* force = Made<CForceUpdatingAI>();
+    force->m_pAI = MakeLoggingAI(log, "sub");
+    forced->AddAI(force);
+    force->Begin(forced);
+    force->Begin(forced);  // one request per part
+    EXPECT_EQ(map.GetSaveData().GetMonitors().GetCount(), 1u);
+    EXPECT_EQ(step(), (std::vector<std::string>{"forced:Update", "near:Update", "sub:Update"}));
+
+    CAIBeingDeactivatedMessage deactivated;
+    log.clear();
+    EXPECT_FALSE(force->HandleMessage(forced, &deactivated));  // the sub-AI's answer
+    EXPECT_EQ(log, (std::vector<std::string>{"sub:msg AI Being Deactivated"}));
+    EXPECT_TRUE(step().empty());
+
+    delete force->m_pAI;
+    force->m_pAI = nullptr;
+    force->m_nUpdatedRadius = 0;  // only the part itself
+    force->Begin(forced);
+    EXPECT_EQ(step(), (std::vector<std::string>{"forced:Update"}));
+    EXPECT_FALSE(force->HandleMessage(forced, &deactivated));
+    for (CTestAnimatedEntity* part : {forced, near, far}) map.DeleteLayerPart(part);
 }

@@ -1,7 +1,9 @@
+#include "rpg/ai/base/LayerPartAI.h"
 #include "rpg/ai/paths/EntityBehaviorMoveToPos.h"
 #include "rpg/ai/paths/StraightMove.h"
 #include "rpg/ai/paths/WayPointMap.h"
 #include "rpg/ai/paths/tests/PathTestMap.h"
+#include "rpg/ai/paths/tests/WalkerModel.h"
 #include "rpg/core/properties/PairProperty.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/tests/DataFolderTest.h"
@@ -14,6 +16,8 @@
 #include "rpg/models/RotationSequence.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/behaviors/EntityBehaviorStack.h"
+#include "rpg/world/entities/EntityFlying.h"
+#include "rpg/world/entities/EntityProjectile.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/FreeRangePoly.h"
@@ -21,56 +25,31 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 
 namespace {
 
-constexpr int   kRotations = 16;
-constexpr int   kFrames = 4;
-constexpr float kStride = 6.0f;  // pixels a frame; 16 frames a second: 96 pixels a second
+// An AI that owns the walk of its part, as the movement AIs do.
+class CWalkHolderAI : public CLayerPartAI {
+    DECLARE_CLASS_INFO(CWalkHolderAI)
 
-// A walker model: "Idle", and "Walk" whose root movement carries the figure kStride pixels a
-// frame in the direction of each of its 16 rotations.
+public:
+    ~CWalkHolderAI() override { DestroyOwnFields(); }
+    CEntityBehaviorMoveToPos m_Move;
+};
+IMPLEMENT_CLASS_INFO(CWalkHolderAI, CLayerPartAI, 1.0f)
+void CWalkHolderAI::RegisterProperties(CClassInfo&) {}
+
+// A scene with the walker model (WalkerModel.h) in its data folder.
 struct WalkScene : DataFolderTest {
     void SetUp() override
     {
         DataFolderTest::SetUp();
-        CModel model;
-        model.ResetToDefaults();
-        for (const char* name : {"Idle", "Walk"}) {
-            auto* sequence = new CRotationSequence;
-            sequence->ResetToDefaults();
-            for (int i = 0; i < kRotations * kFrames; ++i) {
-                auto* frame = new CFrame;
-                frame->Create(4, 2, 16);
-                sequence->AppendFrame(frame);
-            }
-            sequence->SetRotationCount(kRotations);
-            sequence->SetPropertyFromText("Frames Per Second", "16", nullptr);
-            if (std::string(name) == "Walk")
-                for (int r = 0; r < kRotations; ++r) {
-                    const float angle = static_cast<float>(r) * 6.2831855f / kRotations;
-                    const auto  at = [&](float frames, int axis) {
-                        const float v = frames * kStride * (axis == 0 ? std::cos(angle) : std::sin(angle));
-                        return static_cast<std::int32_t>(std::lround(v));
-                    };
-                    sequence->SetFrameDelta(r * kFrames, at(kFrames, 0), at(kFrames, 1));
-                    for (int f = 1; f < kFrames; ++f) sequence->SetFrameDelta(r * kFrames + f, at(f, 0), at(f, 1));
-                }
-            model.AddSequence(name, sequence);
-        }
-        model.SetCompiledName("-Walker");
-        Put("Data/Cache/Models/Walker.mdl16",
-            WriteToMemory(StreamMode::File, [&](CObjectFileStream& stream) { model.WriteBinary(stream); }));
-        GetModelList().SetFolder("Models", "Models", 0);
-        // The bounds are set on the loaded model: the compiled form keeps the sequences only.
-        CPoly2D box;
-        for (Poly2DPoint corner : {Poly2DPoint{-3, -3}, Poly2DPoint{3, -3}, Poly2DPoint{3, 3}, Poly2DPoint{-3, 3}})
-            box.AddPoint(corner.x, corner.y);
-        box.Close();
-        GetModelList().GetAt(GetModelList().FindIndexByName("Walker", kNoIndex))->SetBoundsPoly(box);
+        Put("Data/Cache/Models/Walker.mdl16", CompiledWalkerModel());
+        InstallWalkerModel();
     }
     void TearDown() override
     {
@@ -88,7 +67,7 @@ struct WalkScene : DataFolderTest {
         return walker;
     }
     // One frame step of the walker: its motion pass, the behaviour, then its move.
-    bool Step(CEntityWalking& walker, CEntityBehaviorMoveToPos& move)
+    bool Step(CEntityMovable& walker, CEntityBehaviorMoveToPos& move)
     {
         constexpr float kStep = 1.0f / 30.0f;
         walker.RunAIPassOne(kStep);
@@ -184,6 +163,78 @@ TEST_F(WalkScene, WithoutPathFindingTheWalkerHeadsStraightForItsGoal)
     while (Step(*walker, move) && updates < 300) ++updates;
     EXPECT_TRUE(move.IsFinished());
     EXPECT_LE(Distance(*walker, 200.0f, 160.0f), 6.0f);
+}
+
+// Flyers and projectiles have no walk to carry them: they fly at their model's speed along the
+// way they face (a flyer at its play ratio's share of it) and turn towards the goal as they go.
+TEST_F(WalkScene, FlyersAndProjectilesGetAVelocityAlongTheirFacing)
+{
+    scene.Build();
+    GetModelList().GetAt(GetModelList().FindIndexByName("Walker", kNoIndex))->SetPropertyFromText("Max Velocity", "90",
+                                                                                                  nullptr);
+    auto* flyer = new CEntityFlying;
+    auto* projectile = new CEntityProjectile;
+    float x = 100.0f;  // side by side, so that neither stands in the other's way
+    for (CEntityMovable* mover : {static_cast<CEntityMovable*>(flyer), static_cast<CEntityMovable*>(projectile)}) {
+        mover->ResetToDefaults();
+        mover->SetModel(GetModelList().FindIndexByName("Walker", kNoIndex));
+        mover->SetPosition(x, 100.0f);
+        scene.map.AddLayerPart(mover);
+        x += 100.0f;
+    }
+    projectile->SetShotDuration(0.0f);  // flies until it arrives
+    const struct {
+        CEntityMovable* mover;
+        float           x;
+        float           ratio;
+        float           speed;
+    } cases[] = {{flyer, 100.0f, 0.5f, 45.0f}, {projectile, 200.0f, 0.5f, 90.0f}};
+    for (const auto& c : cases) {
+        CEntityBehaviorMoveToPos move;
+        move.ResetToDefaults();
+        move.SetPathFinding(false);
+        move.Begin(c.mover);
+        ASSERT_TRUE(move.MoveTo(c.mover, {c.x, 300.0f}, c.ratio, true, 0.0f, 1.0f));
+        const SVector3& v = c.mover->GetVelocity();
+        EXPECT_NEAR(std::hypot(v.x, v.y), c.speed, 0.01f);
+        EXPECT_NEAR(v.y, 0.0f, 0.01f);  // still facing angle 0
+        int updates = 0;
+        float slowest = 1e9f, fastest = 0.0f;
+        while (Step(*c.mover, move) && updates < 400) {
+            ++updates;
+            const float speed = std::hypot(v.x, v.y);
+            slowest = std::min(slowest, speed), fastest = std::max(fastest, speed);
+        }
+        EXPECT_TRUE(move.IsFinished());
+        EXPECT_LE(Distance(*c.mover, c.x, 300.0f), 6.0f);
+        EXPECT_NEAR(slowest, c.speed, 0.01f);
+        EXPECT_NEAR(fastest, c.speed, 0.01f);
+    }
+    EXPECT_EQ(flyer->GetVelocity().x, 0.0f);  // a flyer stops where it arrives
+    EXPECT_EQ(flyer->GetVelocity().y, 0.0f);
+}
+
+// A walk's point list belongs to the map's path cache: a map destroyed while its walkers are
+// under way takes the walkers (and the AIs that hold their walks) before the cache.
+TEST_F(WalkScene, AMapDestroyedMidWalkTakesItsWalkersBeforeTheirPaths)
+{
+    auto other = std::make_unique<CPathTestMap>();
+    other->AddLWall();
+    other->Build();
+    auto* walker = new CEntityWalking;
+    walker->ResetToDefaults();
+    walker->SetModel(GetModelList().FindIndexByName("Walker", kNoIndex));
+    walker->SetPosition(100.0f, 200.0f);
+    other->map.AddLayerPart(walker);
+    auto* holder = new CWalkHolderAI;
+    holder->ResetToDefaults();
+    holder->m_Move.ResetToDefaults();
+    walker->AddAI(holder);
+    holder->m_Move.Begin(walker);
+    ASSERT_TRUE(holder->m_Move.MoveTo(walker, {500.0f, 200.0f}, 1.0f, false, 0.0f, 1.0f));
+    for (int i = 0; i < 10; ++i) Step(*walker, holder->m_Move);
+    ASSERT_TRUE(holder->m_Move.GetPath().HasPath());
+    other.reset();  // under the sanitizers, a path given back to a freed cache shows here
 }
 
 // Through the program: the session loads the map (building its graph and writing the cache, then

@@ -2,9 +2,12 @@
 #include "rpg/ai/player/InteractionMessages.h"
 #include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/content/AIInteractionKind.h"
+#include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/world/Layer.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -74,4 +77,58 @@ TEST(Interactions, TalkMessagesAreKnownByTheirClassNames)
     EXPECT_TRUE(done.IsType("CDoneTalkingMessage"));
     EXPECT_TRUE(asked.IsType("CAreYouTryingToInteractWithLayerPartMessage"));
     EXPECT_FALSE(asked.m_bYes);
+}
+
+// Each object's saved subscriber list carries the interaction: read back in one saved game, the
+// references and the subscriptions come back together, once each.
+TEST(Interactions, ASavedInteractionRestoresItsReferencesSubscribedOnce)
+{
+    CLayer                   map;
+    CAIInteractionSpecifier* door = nullptr;
+    CSimpleLayerPart*        before = AddPart(map, true, &door);
+    CSimpleLayerPart*        after = AddPart(map, false);
+    CInteraction             saved;
+    saved.ResetToDefaults();
+    saved.SetPrimaryObject(before);
+    saved.SetSecondaryObject(after);
+    saved.m_bForceAttack = 1;
+    // The primary references meet objects read before the interaction, the secondary one an
+    // object read after it (filled in when the stream closes).
+    const std::string text = WriteToMemory(StreamMode::SavedGame, [&](CObjectFileStream& stream) {
+        before->WriteText(stream, true);
+        saved.WriteText(stream, true);
+        after->WriteText(stream, true);
+    });
+    saved.ResetToDefaults();
+    for (CSimpleLayerPart* part : {before, after}) map.DeleteLayerPart(part);
+
+    for (const bool interactionGoesFirst : {false, true}) {
+        auto* readBefore = new CSimpleLayerPart;
+        auto* readAfter = new CSimpleLayerPart;
+        auto  read = std::make_unique<CInteraction>();
+        ASSERT_TRUE(ReadFromMemory(text, StreamMode::SavedGame, [&](CObjectFileStream& stream) {
+            return readBefore->LoadFromStream(stream) && read->LoadFromStream(stream) &&
+                   readAfter->LoadFromStream(stream);
+        }));
+        map.AddLayerPart(readBefore);
+        map.AddLayerPart(readAfter);
+        ASSERT_EQ(read->GetPrimaryObject(), readBefore);
+        EXPECT_EQ(read->GetPrimarySpecifier(), readBefore->FindAI(CAIInteractionSpecifier::GetStaticClassInfo(), false));
+        ASSERT_NE(read->GetPrimarySpecifier(), nullptr);
+        ASSERT_EQ(read->GetSecondaryObject(), readAfter);
+        EXPECT_TRUE(read->m_bForceAttack);
+
+        if (interactionGoesFirst) {
+            read.reset();  // it unsubscribes everywhere: the parts then notify nobody stale
+        } else {
+            map.DeleteLayerPart(readAfter);
+            EXPECT_EQ(read->GetSecondaryObject(), nullptr);
+        }
+        if (interactionGoesFirst) map.DeleteLayerPart(readAfter);
+        map.DeleteLayerPart(readBefore);
+        if (read) {
+            EXPECT_EQ(read->GetPrimaryObject(), nullptr);
+            EXPECT_EQ(read->GetPrimarySpecifier(), nullptr);
+        }
+    }
 }

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -131,4 +132,24 @@ TEST_F(TrapSearch, AnAdjustedSkillOfZeroNeverFindsAndASearcherWithoutAProfileFin
     EXPECT_FALSE(easy->HasBeenRevealed());
     CMessage other("Something Else");
     EXPECT_FALSE(easy->HandleMessage(traps.back().get(), &other));
+}
+
+// The map's frame steps, as the session runs them, run the search.
+TEST_F(TrapSearch, TheMapsFrameStepsSearchAndRevealOnce)
+{
+    SetUpSkill(100.0f);
+    CAISecretReveal* near = AddTrap(150.0f, 240.0f, 0);
+    CCountingAction::s_nRuns = 0;
+    CAISearchForTrapsAndSecrets::SetSearching(searcher.get(), true);
+    // A searcher without a model has no size for the view's area query to meet: it is kept
+    // updated by request instead.
+    map.KeepPartUpdated(searcher.get(), 0, 0);
+    const std::vector<RECT> view{{0, 0, 640, 480}};
+    map.GetSaveData().Update(view, 1.0f / 30.0f);
+    EXPECT_TRUE(near->HasBeenRevealed());
+    EXPECT_EQ(CCountingAction::s_nRuns, 1);
+    EXPECT_EQ(LoggingAIs(*traps[0]), 1);
+    for (int frame = 0; frame < 90; ++frame) map.GetSaveData().Update(view, 1.0f / 30.0f);
+    EXPECT_EQ(CCountingAction::s_nRuns, 1);
+    EXPECT_EQ(LoggingAIs(*traps[0]), 1);
 }

@@ -1,0 +1,21 @@
+#include "rpg/ai/plugins/PlugInBehaviorProjectileInstantHit.h"
+
+#include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/content/AICharacterProfile.h"
+#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/rules/DamageRecord.h"
+#include "rpg/world/parts/LayerPart.h"
+
+IMPLEMENT_CLASS_INFO(CPlugInBehaviorProjectileInstantHit, CPlugInBehavior, 1.0f)
+
+void CPlugInBehaviorProjectileInstantHit::RegisterProperties(CClassInfo& info)
+{
+    info.AddProperty(NewActionProperty("Hit Action", MemberOffset(&CPlugInBehaviorProjectileInstantHit::m_pHitAction)));
+}
+
+void CPlugInBehaviorProjectileInstantHit::CreateProjectile(SPlugInLaunch& launch)
+{
+    CDamageRecord record(launch.user, launch.profile, launch.target);
+    ComputeLaunchDamage(launch, record);
+    RunAction(m_pHitAction, launch.user ? launch.user->GetMap() : nullptr, launch.target, launch.profile, launch.user);
+}

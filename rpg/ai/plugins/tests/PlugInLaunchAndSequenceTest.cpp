@@ -1,0 +1,344 @@
+#include "rpg/ai/attack/PointWeaponAtTargetEntityBehavior.h"
+#include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
+#include "rpg/ai/plugins/PlugInBehaviorPlaySequence.h"
+#include "rpg/ai/plugins/PlugInBehaviorProjectile.h"
+#include "rpg/ai/plugins/PlugInBehaviorProjectileInstantHit.h"
+#include "rpg/ai/plugins/PlugInBehaviorUseAmmo.h"
+#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/AIInventory.h"
+#include "rpg/models/granny/GrannyAnimationFile.h"
+#include "rpg/ai/tests/AITestSupport.h"
+#include "rpg/core/maths/MathTables.h"
+#include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/models/Model.h"
+#include "rpg/models/ModelList.h"
+#include "rpg/rules/DamageRecord.h"
+#include "rpg/rules/QURNProjectile.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
+#include "rpg/world/entities/EntityMovable.h"
+#include "rpg/world/tests/EntityTestModels.h"
+
+#include "platform/win32/system/Process.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+namespace {
+
+// A weapon's damage plug-in: every hit it values deals 7.
+class CSevenDamagePlugIn : public CPlugInBehavior {
+    DECLARE_CLASS_INFO(CSevenDamagePlugIn)
+
+public:
+    ~CSevenDamagePlugIn() override { DestroyOwnFields(); }
+    void ComputeDamage(SPlugInUseContext& context) override
+    {
+        context.damage->AddDamage(7.0f);
+        s_pDefender = context.damage->GetDefender();
+    }
+    static CLayerPart* s_pDefender;
+};
+IMPLEMENT_CLASS_INFO(CSevenDamagePlugIn, CPlugInBehavior, 1.0f)
+void        CSevenDamagePlugIn::RegisterProperties(CClassInfo&) {}
+CLayerPart* CSevenDamagePlugIn::s_pDefender = nullptr;
+
+// Stands for the game's launcher: each launch has the item make one projectile.
+class CTestLauncherPlugIn : public CPlugInBehavior {
+    DECLARE_CLASS_INFO(CTestLauncherPlugIn)
+
+public:
+    ~CTestLauncherPlugIn() override { DestroyOwnFields(); }
+    void Launch(SPlugInLaunch& launch) override
+    {
+        ++m_nLaunches;
+        if (launch.item) launch.item->CreateProjectile(launch);
+    }
+    int m_nLaunches = 0;
+};
+IMPLEMENT_CLASS_INFO(CTestLauncherPlugIn, CPlugInBehavior, 1.0f)
+void CTestLauncherPlugIn::RegisterProperties(CClassInfo&) {}
+
+// A plain container standing for the launched item.
+class CTestItem : public CContainerForPlugInBehaviors {
+    DECLARE_CLASS_INFO(CTestItem)
+
+public:
+    ~CTestItem() override { DestroyOwnFields(); }
+};
+IMPLEMENT_CLASS_INFO(CTestItem, CContainerForPlugInBehaviors, 1.0f)
+void CTestItem::RegisterProperties(CClassInfo&) {}
+
+template <typename T>
+void Load(T& plugIn, const std::string& lines)
+{
+    plugIn.ResetToDefaults();
+    const std::string text = std::string(T::GetStaticClassInfo()->GetName()) + "\r\n{\r\n" + lines + "}\r\n";
+    ASSERT_TRUE(LoadText(plugIn, text)) << text;
+}
+
+class LaunchPlugIns : public EntityModels {
+protected:
+    void SetUp() override
+    {
+        EntityModels::SetUp();
+        BuildMathTables();
+        AddModel("Caster", {{"Idle", 4, 1}, {"SpellCast", 4, 1}, {"SpellCast1", 4, 1}, {"SpellCast2", 4, 1},
+                            {"SpellCastX", 4, 1}, {"Swing", 4, 1}});
+        AddModel("Arrow", {{"Fly", 1, 1}}, {{"Max Velocity", "120"}});
+        caster = Make<CEntityMovable>("Caster");
+        target = Make<CEntityMovable>("Caster");
+        caster->SetMapRecursive(&map);
+        target->SetMapRecursive(&map);
+        target->SetMapPositionXY(300.0f, 400.0f);
+        caster->SetMapPositionXY(0.0f, 0.0f);
+        item.ResetToDefaults();
+        item.AddPlugIn(new CSevenDamagePlugIn);
+        CSevenDamagePlugIn::s_pDefender = nullptr;
+        CCountingAction::s_nRuns = 0;
+    }
+    void TearDown() override
+    {
+        if (launch.projectile) map.DeleteLayerPart(launch.projectile);
+        caster.reset();
+        target.reset();
+        EntityModels::TearDown();
+    }
+    SPlugInLaunch Launch()
+    {
+        SPlugInLaunch record;
+        record.user = caster.get(), record.target = target.get(), record.item = &item;
+        return record;
+    }
+
+    CLayer                          map;
+    std::unique_ptr<CEntityMovable> caster, target;
+    CTestItem                       item;
+    SPlugInLaunch                   launch;
+};
+
+std::string ArrowLines(const char* extra = "")
+{
+    return std::string("\tProjectile Model=Arrow\r\n\tNum Seconds Allowed To Live=3\r\n"
+                       "\tHit Action=CCountingAction\r\n\t{\r\n\t}\r\n") +
+           extra;
+}
+
+}  // namespace
+
+TEST_F(LaunchPlugIns, AProjectileAimedAtItsTargetFliesAtItWithThePreparedHit)
+{
+    CPlugInBehaviorProjectile projectile;
+    Load(projectile, ArrowLines());
+    launch = Launch();
+    launch.facing = kHalfPi + 3.14159265f;  // facing away from the target
+    launch.aimAtTarget = 1;
+    launch.height = 12.0f;
+    projectile.CreateProjectile(launch);
+
+    ASSERT_NE(launch.projectile, nullptr);
+    ASSERT_TRUE(launch.projectile->IsKindOf(CQURNProjectile::GetStaticClassInfo()));
+    auto& arrow = *static_cast<CQURNProjectile*>(launch.projectile);
+    EXPECT_EQ(arrow.GetMap(), &map);
+    EXPECT_EQ(arrow.GetTarget(), target.get());
+    EXPECT_EQ(arrow.GetCreatedBy(), caster.get());
+    EXPECT_TRUE(arrow.StopsAtTargetPosition());
+    EXPECT_EQ(arrow.GetNumSecondsAllowedToLive(), 3.0f);
+    EXPECT_EQ(arrow.GetRenderingHeightFloat(), 12.0f);
+    EXPECT_EQ(arrow.GetPreparedDamage(), 7.0f);
+    EXPECT_EQ(CSevenDamagePlugIn::s_pDefender, target.get());
+    EXPECT_FALSE(arrow.HasFlags(LayerPartFlags::kStationary));
+    EXPECT_TRUE(arrow.HasFlags(LayerPartFlags::kTriesToCollide));
+
+    // It flies at the model's speed straight at the target: (300, 400) is 500 away.
+    const float angle = std::atan2(400.0f, 300.0f);
+    EXPECT_NEAR(launch.facing, angle, 1e-3f);
+    const SVector3& velocity = arrow.GetVelocity();
+    EXPECT_NEAR(velocity.x, 120.0f * 0.6f, 0.5f);
+    EXPECT_NEAR(velocity.y, 120.0f * 0.8f, 0.5f);
+
+    // The hit action travels with the projectile as its own copy.
+    EXPECT_EQ(CCountingAction::s_nRuns, 0);
+}
+
+TEST_F(LaunchPlugIns, WithoutAimOrDirectDamageTheProjectileKeepsTheFacingAndCarriesNoHit)
+{
+    CPlugInBehaviorProjectile projectile;
+    Load(projectile, ArrowLines("\tDoes Damage Directly=False\r\n\tStop At Target Position=False\r\n"));
+    launch = Launch();
+    launch.facing = 0.0f;
+    const SFloatPair start{50.0f, 60.0f};
+    launch.start = &start;
+    projectile.CreateProjectile(launch);
+    ASSERT_NE(launch.projectile, nullptr);
+    auto& arrow = *static_cast<CQURNProjectile*>(launch.projectile);
+    EXPECT_EQ(arrow.GetPreparedDamage(), 0.0f);
+    EXPECT_EQ(CSevenDamagePlugIn::s_pDefender, nullptr);  // no hit valued
+    EXPECT_FALSE(arrow.StopsAtTargetPosition());
+    SFloatPoint at{};
+    arrow.GetMapPosition(at);
+    EXPECT_EQ(at.x, 50.0f);
+    EXPECT_EQ(at.y, 60.0f);
+    EXPECT_NEAR(arrow.GetVelocity().x, 120.0f, 0.5f);
+    EXPECT_NEAR(arrow.GetVelocity().y, 0.0f, 0.5f);
+}
+
+TEST_F(LaunchPlugIns, AModelOfTheWrongEntityClassMakesNoProjectileAndLeavesNothingBehind)
+{
+    auto* wrong = new CEntityMovable;
+    wrong->ResetToDefaults();
+    GetModelList().GetAt(FindModel("Arrow"))->SetDefaultEntity(wrong);
+    CPlugInBehaviorProjectile projectile;
+    Load(projectile, ArrowLines());
+    launch = Launch();
+    projectile.CreateProjectile(launch);  // the made entity is on no map: it is deleted at once
+    EXPECT_EQ(launch.projectile, nullptr);
+}
+
+TEST_F(LaunchPlugIns, AnInstantHitValuesTheHitAndRunsItsActionOnTheTarget)
+{
+    CPlugInBehaviorProjectileInstantHit instant;
+    Load(instant, "\tHit Action=CCountingAction\r\n\t{\r\n\t}\r\n");
+    launch = Launch();
+    instant.CreateProjectile(launch);
+    EXPECT_EQ(launch.projectile, nullptr);
+    EXPECT_EQ(CSevenDamagePlugIn::s_pDefender, target.get());
+    EXPECT_EQ(CCountingAction::s_nRuns, 1);
+    EXPECT_EQ(CCountingAction::s_pLastTriggerPart, target.get());
+}
+
+TEST_F(LaunchPlugIns, PlayingASequencePicksANumberedVariantOrTheExactNameAndBeginsIt)
+{
+    CPlugInBehaviorPlaySequence play;
+    Load(play, "");
+    std::set<std::string> seen;
+    for (int i = 0; i < 64; ++i) {
+        const std::int32_t index = play.ResolveSequenceIndex(caster.get());
+        ASSERT_GE(index, 0);
+        seen.insert(caster->GetModel()->GetSequenceName(static_cast<std::uint32_t>(index)));
+    }
+    // "SpellCastX" is no numbered variant.
+    EXPECT_EQ(seen, (std::set<std::string>{"SpellCast", "SpellCast1", "SpellCast2"}));
+
+    Load(play, "\tSequence Name=Swing\r\n\tRandom Sequence Selection=False\r\n");
+    SPlugInSequence record;
+    record.entity = caster.get();
+    record.startPartWay = 1;
+    play.PlaySequence(record);
+    ASSERT_NE(record.created, nullptr);
+    EXPECT_STREQ(caster->GetCurrentSequenceName(), "Swing");
+    EXPECT_EQ(record.duration, 0.0f);  // not a skeletal animation
+    EXPECT_EQ(caster->GetCurFrame(), 0.0f);  // the sequence releases at its start
+    EXPECT_EQ(play.GetAverageDuration(caster.get()), 0.0f);
+    record.created->Release(caster.get());
+}
+
+TEST_F(LaunchPlugIns, ASequenceTheModelLacksEndsTheProgram)
+{
+    CPlugInBehaviorPlaySequence play;
+    Load(play, "\tSequence Name=SpellCast\r\n\tRandom Sequence Selection=False\r\n");
+    SPlugInSequence record;
+    record.entity = target.get();
+    play.PlaySequence(record);  // "SpellCast" itself exists
+    ASSERT_NE(record.created, nullptr);
+    record.created->Release(target.get());
+
+    Load(play, "\tSequence Name=Jump\r\n");
+    record = SPlugInSequence{};
+    record.entity = caster.get();
+    EXPECT_EQ(CatchProcessExit([&] { play.PlaySequence(record); }), static_cast<UINT>(-1));
+}
+
+TEST_F(LaunchPlugIns, AnOlderFileListingOnlyAnimationsPlaysTheFirstListedOne)
+{
+    std::filesystem::create_directories("Data/Resources/Models3D");
+    for (const char* name : {"Cast01", "SpellCast2"}) std::ofstream(std::string("Data/Resources/Models3D/") + name + ".ANIMATION.GR2");
+    CGrannyAnimationList& animations = GetGrannyAnimationList();
+    animations.SetFolder("Granny Animations", "Resources|Models3D", 0);
+    const std::string legacy = "\tGranny Animations=Array\r\n\t{\r\n\t\tItem Count=2\r\n"
+                               "\t\tGranny Index=Models3D/SpellCast2\r\n\t\tGranny Index=Models3D/Cast01\r\n\t}\r\n";
+    CPlugInBehaviorPlaySequence play;
+    Load(play, legacy + "\tRandom Sequence Selection=False\r\n");
+    EXPECT_STREQ(play.GetSequenceName().GetCString(), "SpellCast2");
+    SPlugInSequence record;
+    record.entity = caster.get();
+    play.PlaySequence(record);
+    EXPECT_STREQ(caster->GetCurrentSequenceName(), "SpellCast2");
+    record.created->Release(caster.get());
+
+    Load(play, legacy + "\tSequence Name=Swing\r\n");  // a name of its own wins
+    EXPECT_STREQ(play.GetSequenceName().GetCString(), "Swing");
+    animations.UnloadAll();
+    animations.SetFolder("Granny Animations", "Resources|Models3D", 0);
+}
+
+TEST_F(LaunchPlugIns, AmmunitionMustBeEquippedAndTheSlotIsReported)
+{
+    CPlugInBehaviorUseAmmo ammo;
+    Load(ammo, "\tAmmo To Use Type=Arrows\r\n");  // the older key is read and ignored
+    SPlugInInfo info;
+    info.ammoSlot = 99;
+    ammo.GetInfo(info);
+    EXPECT_EQ(info.ammoSlot, 0u);  // none chosen
+
+    CAICharacterProfile profile;
+    profile.ResetToDefaults();
+    SPlugInUseContext context;
+    context.user = caster.get(), context.profile = &profile;
+    EXPECT_FALSE(ammo.CanUseNow(context));  // no inventory: refused without a reason
+    EXPECT_EQ(context.flags, 0u);
+
+    auto* inventory = new CAIInventory;
+    inventory->ResetToDefaults();
+    caster->AddAI(inventory);
+    EXPECT_FALSE(ammo.CanUseNow(context));
+    EXPECT_EQ(context.flags, PlugInUseFlags::kNoAmmoSelected);
+    ammo.Launch(launch);  // nothing equipped: nothing to take
+}
+
+// A character facing a quarter turn away turns to its target at its turn speed; then its
+// weapon's launcher has the projectile plug-in make one projectile, which flies to the target.
+TEST_F(LaunchPlugIns, ACharacterFacingAwayTurnsThenOneProjectileFliesAtItsTarget)
+{
+    auto* launcher = new CTestLauncherPlugIn;
+    auto* projectile = new CPlugInBehaviorProjectile;
+    Load(*projectile, ArrowLines());
+    item.AddPlugIn(launcher);
+    item.AddPlugIn(projectile);
+
+    const float toTarget = std::atan2(400.0f, 300.0f);
+    caster->SetAimingAngle(toTarget + kHalfPi, true);
+    caster->SetTarget(target.get());
+    CPointWeaponAtTargetEntityBehavior aim;
+    aim.ResetToDefaults();
+    int turns = 0;
+    while (std::fabs(GetAimErrorToPart(*caster, *target)) > 0.00174533f && turns < 100) {
+        aim.Update(1.0f / 30.0f, caster.get());
+        ++turns;
+    }
+    EXPECT_EQ(turns, 15);  // a quarter turn at 180 degrees a second
+
+    launch = Launch();
+    launch.facing = caster->GetAimingAngle();
+    item.Launch(launch);
+    EXPECT_EQ(launcher->m_nLaunches, 1);
+    ASSERT_NE(launch.projectile, nullptr);
+
+    // The map's frame steps fly it to the target.
+    const std::vector<RECT> everywhere{{-100, -100, 1000, 1000}};
+    float closest = 1e9f;
+    for (int frame = 0; frame < 200; ++frame) {
+        map.GetSaveData().Update(everywhere, 1.0f / 30.0f);
+        SFloatPoint at{};
+        launch.projectile->GetMapPosition(at);
+        closest = std::min(closest, std::hypot(at.x - 300.0f, at.y - 400.0f));
+    }
+    EXPECT_LT(closest, 3.0f);
+    caster->SetTarget(nullptr);
+}

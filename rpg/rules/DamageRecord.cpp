@@ -1,0 +1,3 @@
+#include "rpg/rules/DamageRecord.h"
+
+void CDamageRecord::ApplyModifier(CObject*) {}
