@@ -18,6 +18,7 @@
 #include "rpg/models/QURNCharacterCompositeGrannyPluginForCEntityBase.h"
 #include "rpg/models/hue/HueRemapHolderList.h"
 #include "rpg/rules/CharacterAttribute.h"
+#include "rpg/rules/CharacterFaction.h"
 #include "rpg/rules/CharacterLevels.h"
 #include "rpg/rules/CharacterPerk.h"
 #include "rpg/rules/CharacterSlotType.h"
@@ -221,6 +222,7 @@ void CAICharacterProfile::RegisterProperties(CClassInfo& info)
     info.AddIgnoredPropertyName("Delay Between Damage Application");
     CGameCharacterEventLog::AddEventLogProperty(info);
     AddSpiritProperty(info);
+    AddFactionProperty(info);
 }
 
 CAICharacterProfile::CAICharacterProfile()
@@ -399,6 +401,7 @@ void CAICharacterProfile::ClearTemporaryState()
     while (m_NonAccumulatingModifiers.GetCount() > 0)
         DeleteNonAccumulatingModifier(m_NonAccumulatingModifiers.GetCount() - 1);
     m_nClientPlayerID = 0;
+    AssignFactionToCharacter(0, *this, nullptr);
     CDerivedCharacterAttributeList& derived = GetDerivedCharacterAttributeList();
     for (std::uint32_t i = 0; i < m_DerivedCharacterAttributePermanentModifiersArray.GetCount(); ++i) {
         const CDerivedCharacterAttribute* attribute = derived.GetAt(i);
