@@ -280,8 +280,6 @@ void CAICharacterProfile::Begin(CLayerPart* part)
     if (part && (part->GetFlags() & CLayerHolder::GetPlayerCategoryBit()) != 0) UpdateHeadModel(part, true);
 }
 
-void CAICharacterProfile::Update(CLayerPart*, float timeStep) { AgeDerivedCache(timeStep); }
-
 // ---- set-up -------------------------------------------------------------------------------------
 
 void CAICharacterProfile::InitializeStats(bool full)
@@ -635,13 +633,16 @@ bool CAICharacterProfile::EvaluateDerivedNamed(const char* name, float& value)
     struct SKept {
         const char*   name;
         std::uint32_t index;
+        bool          required;
     };
-    static SKept kept[] = {{"Experience Points Percent", kNoIndex}, {"Skill Points Per Level", kNoIndex},
-                           {"Levels Per Perk", kNoIndex},           {"Initial Spell Bonus", kNoIndex}};
+    // The required ones raise the not-found report when the game data lacks them.
+    static SKept kept[] = {{"Experience Points Percent", kNoIndex, false}, {"Skill Points Per Level", kNoIndex, false},
+                           {"Levels Per Perk", kNoIndex, false},           {"Initial Spell Bonus", kNoIndex, true},
+                           {"Mana Capacity", kNoIndex, true},              {"Mana Replenishment Rate", kNoIndex, true},
+                           {"HealingRate", kNoIndex, true},                {"(HP) Hit Points", kNoIndex, true}};
     for (SKept& entry : kept) {
         if (std::string_view(entry.name) != name) continue;
-        const bool required = std::string_view(name) == "Initial Spell Bonus";
-        const std::uint32_t index = DerivedIndex(name, entry.index, required);
+        const std::uint32_t index = DerivedIndex(name, entry.index, entry.required);
         return index != kNoIndex && GetDerivedAttributeValue(index, value);
     }
     return false;

@@ -16,6 +16,7 @@
 #include "rpg/rules/Spirit.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/entities/EntityBase.h"
+#include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 // Counts how often the canned actions of the level-up run.
 class CCountingLevelAction : public CAction {
@@ -351,6 +353,49 @@ TEST_F(CharacterProfileTest, ACharacterHasTheFirstSpiritUntilAScriptSetsAnother)
     const std::string text = WriteText(*owned);
     EXPECT_NE(text.find("Spirit=Wolf"), std::string::npos) << text;
     delete actor;
+}
+
+TEST_F(CharacterProfileTest, ManaAndHitPointsMoveTowardTheirMaximumEachFrame)
+{
+    PutDerived("Mana Capacity", 10.0f);
+    PutDerived("Mana Replenishment Rate", 3.0f);
+    PutDerived("HealingRate", 20.0f);
+    PutDerived("(HP) Hit Points", 10.0f);
+    for (const auto& [name, value] : {std::pair("Mana Over Max Decay", 2.0f), std::pair("HP Over Max Decay", 5.0f)})
+        Put(std::string("Resources/Canned/") + name + ".can", Object("CCannedObject", "Object=" + Constant(value)));
+    Rescan();
+    std::unique_ptr<CEntityDestructable> actor(new CEntityDestructable);
+    actor->ResetToDefaults();
+    auto* profile = new CAICharacterProfile;  // the actor's from now on
+    actor->AddAI(profile);
+    ASSERT_EQ(actor->GetMaxHitPoints(), 10.0f) << "the profile answers the maximum";
+
+    profile->AddMana(50.0f);
+    EXPECT_EQ(profile->GetManaAvailable(), 20.0f) << "twice the capacity at most";
+    profile->SpendMana(-5.0f);
+    profile->UpdateMana(1.0f);
+    EXPECT_EQ(profile->GetManaAvailable(), 23.0f) << "above the capacity it decays";
+    for (int frame = 0; frame < 20; ++frame) profile->UpdateMana(1.0f);
+    EXPECT_EQ(profile->GetManaAvailable(), 10.0f) << "and stops at it";
+    profile->SpendMana(6.0f);
+    profile->UpdateMana(1.0f);
+    EXPECT_EQ(profile->GetManaAvailable(), 7.0f);
+    profile->UpdateMana(2.0f);
+    EXPECT_EQ(profile->GetManaAvailable(), 10.0f) << "regeneration stops at the capacity";
+    profile->Update(actor.get(), 1.0f);
+    EXPECT_EQ(profile->GetActor(), actor.get());
+
+    actor->Heal(2.0f);
+    ASSERT_EQ(actor->GetHitPoints(), 12.0f);
+    profile->Update(actor.get(), 1.0f);
+    EXPECT_EQ(actor->GetHitPoints(), 10.0f) << "2 points of decay, not 5";
+    actor->TakeDamage(4.0f, 0, nullptr, true);
+    profile->Update(actor.get(), 1.0f);
+    EXPECT_EQ(actor->GetHitPoints(), 8.0f) << "20 x 0.1 per second";
+
+    actor->TakeDamage(20.0f, 0, nullptr, true);
+    profile->Update(actor.get(), 1.0f);
+    EXPECT_EQ(actor->GetHitPoints(), 0.0f) << "the dead do not heal";
 }
 
 }  // namespace
