@@ -635,11 +635,12 @@ bool CAICharacterProfile::EvaluateDerivedNamed(const char* name, float& value)
         std::uint32_t index;
         bool          required;
     };
-    // The required ones raise the not-found report when the game data lacks them.
+    // The required ones raise the not-found report when the game data lacks them. The vitals of
+    // the frame are not: a character of data without them neither regenerates nor decays.
     static SKept kept[] = {{"Experience Points Percent", kNoIndex, false}, {"Skill Points Per Level", kNoIndex, false},
                            {"Levels Per Perk", kNoIndex, false},           {"Initial Spell Bonus", kNoIndex, true},
-                           {"Mana Capacity", kNoIndex, true},              {"Mana Replenishment Rate", kNoIndex, true},
-                           {"HealingRate", kNoIndex, true},                {"(HP) Hit Points", kNoIndex, true}};
+                           {"Mana Capacity", kNoIndex, false},             {"Mana Replenishment Rate", kNoIndex, false},
+                           {"HealingRate", kNoIndex, false},               {"(HP) Hit Points", kNoIndex, false}};
     for (SKept& entry : kept) {
         if (std::string_view(entry.name) != name) continue;
         const std::uint32_t index = DerivedIndex(name, entry.index, entry.required);

@@ -41,8 +41,7 @@ inline void MountFuzzGameData(const char* folderTemplateName)
     if (!mkdtemp(folder.data()) || chdir(folder.c_str()) != 0) std::abort();
     for (const char* name : {"Agility", "Strength"})
         Put(std::string("Resources/Character Attributes/") + name + ".CharacterAttribute", "CCharacterAttribute\n{\n}\n");
-    for (const char* name : {"SkillMultiplier", "Experience Points Percent", "Initial Spell Bonus", "Mana Capacity",
-                             "Mana Replenishment Rate", "HealingRate", "(HP) Hit Points"})
+    for (const char* name : {"SkillMultiplier", "Experience Points Percent", "Initial Spell Bonus"})
         Put(std::string("Resources/Derived Character Attributes/") + name + ".DerivedCharacterAttribute",
             "CDerivedCharacterAttribute\n{\nExpression=" + Constant("1.5") + "}\n");
     Put("Resources/Skills/A.Skill", "CSkillDescription\n{\nValue Type=1\n}\n");

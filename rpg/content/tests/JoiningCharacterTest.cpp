@@ -10,7 +10,6 @@
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/net/DirectPlay8Session.h"
-#include "rpg/session/net/HostSettings.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
 #include "rpg/world/Layer.h"
@@ -30,13 +29,6 @@ namespace {
 
 constexpr char  kHost[] = "127.0.0.2";
 constexpr float kStep = kTestFrameSeconds;
-
-// The game's session without a loading picture (the test data has none).
-class CTestQurnGame : public CQURNLayerHolder {
-public:
-    CTestQurnGame() : CQURNLayerHolder(800u, 600u) {}
-    CFrame* GetLoadingScreenFrame(const char*) override { return nullptr; }
-};
 
 class JoiningCharacterTest : public RolePlayingDataTest {
 protected:
@@ -95,17 +87,7 @@ TEST_F(JoiningCharacterTest, TheHostMakesAJoiningPlayersCharacterFromItsFileAndR
     }
     CLayer* map = game.LoadMap("Hall", 0);
     ASSERT_NE(map, nullptr);
-    CLayerPart* leader = CTestQurnGame::MakePlayerCharacter(0);
-    game.GetPlayerCharacters().Add(leader);
-    game.AddPartToLayer(leader, map);
-    setenv("DIRECTPLAY8_LOCAL_ADDRESS", kHost, 1);
-    CNetSession& session = *game.GetNetSession();
-    SHostSettings settings;
-    settings.m_ServerName = "Hall";
-    ASSERT_TRUE(session.PrepareObjects(true, nullptr));
-    ASSERT_NE(session.Host(Player("Host"), settings), nullptr);
-    unsetenv("DIRECTPLAY8_LOCAL_ADDRESS");
-    game.SetPlayerLayer(map, 0);
+    ASSERT_TRUE(HostGame(game, kHost, "Hall", map, CTestQurnGame::MakePlayerCharacter(0)));
 
     ASSERT_EQ(write(go[1], "gg", 2), 2);
     const auto joined = [] { return CLayerHolder::GetPlayerCharacter(1) && CLayerHolder::GetPlayerCharacter(2); };
@@ -133,7 +115,7 @@ TEST_F(JoiningCharacterTest, TheHostMakesAJoiningPlayersCharacterFromItsFileAndR
     ASSERT_EQ(write(leave[1], "ll", 2), 2);
     EXPECT_EQ(ann.Wait(std::chrono::seconds(120), frame), 0);
     EXPECT_EQ(bob.Wait(std::chrono::seconds(120), frame), 0);
-    session.Close();
+    game.GetNetSession()->Close();
     for (int* fds : {go, leave}) {
         close(fds[0]);
         close(fds[1]);

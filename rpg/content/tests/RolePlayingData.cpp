@@ -16,9 +16,6 @@ void RolePlayingDataTest::SetUp()
     FontTest::SetUp();
     Put("Resources/Fonts/Dialog Window Font.FONT.TXT", "CFont\n{\nPoint Size=10\n}\n");
     Put("Resources/Canned/Skill point bonus to tagged skills.can", Object("CCannedObject", "Object=" + Constant(0)));
-    // What every character's frame reads.
-    for (const char* name : {"Mana Capacity", "Mana Replenishment Rate", "HealingRate", "(HP) Hit Points"})
-        PutDerived(name, 0.0f);
     Rescan();
 }
 

@@ -1,11 +1,19 @@
 #pragma once
 // The fixture of the role-playing tests: a data folder with the test font, a "Dialog Window
-// Font", the derived attributes every character's frame reads (all 0), and the role-playing
-// lists pointed at their folders, plus helpers that write the game's text files. Files written after SetUp are seen once Rescan is called.
+// Font", and the role-playing lists pointed at their folders, plus helpers that write the
+// game's text files. Files written after SetUp are seen once Rescan is called.
 
 #include "rpg/graphics2d/fonts/tests/FontTestSupport.h"
+#include "rpg/session/QURNLayerHolder.h"
 
 #include <string>
+
+// The game's session without a loading picture (the test data has none).
+class CTestQurnGame : public CQURNLayerHolder {
+public:
+    CTestQurnGame() : CQURNLayerHolder(800u, 600u) {}
+    CFrame* GetLoadingScreenFrame(const char*) override { return nullptr; }
+};
 
 class RolePlayingDataTest : public FontTest {
 protected:

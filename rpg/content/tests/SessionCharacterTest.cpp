@@ -10,25 +10,16 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/PartyVariables.h"
 #include "rpg/session/QURNLayerHolder.h"
-#include "rpg/session/net/HostSettings.h"
 #include "rpg/session/net/NetPlayerInfoQURN.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/world/Layer.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 namespace {
-
-// The game's session without a loading picture (the test data has none).
-class CTestGame : public CQURNLayerHolder {
-public:
-    CTestGame() : CQURNLayerHolder(800u, 600u) {}
-    CFrame* GetLoadingScreenFrame(const char*) override { return nullptr; }
-};
 
 class SessionCharacterTest : public RolePlayingDataTest {
 protected:
@@ -41,7 +32,7 @@ protected:
         PutDerived("CarryWeight", 9.4f);
         Put("Resources/Items/Anvil.InventoryItem", Object("CInventoryItem", "Encumbrance=10\n"));
         Put("Resources/Elf.Race", Object("CRace", "Spendable Skill Points to Start With=7\n"));
-        m_session = std::make_unique<CTestGame>();  // points the lists at their folders
+        m_session = std::make_unique<CTestQurnGame>();  // points the lists at their folders
         std::unique_ptr<CLayer> map(new CLayer(m_session->GetBackBuffer()));
         map->SetSize(1024, 1024);
         map->SetName("Field");
@@ -53,7 +44,7 @@ protected:
         RolePlayingDataTest::TearDown();
     }
 
-    std::unique_ptr<CTestGame> m_session;
+    std::unique_ptr<CTestQurnGame> m_session;
 };
 
 TEST_F(SessionCharacterTest, ANewGamesCharactersStartWithTheirRaceAndPlayerZeroKeepsTheLog)
@@ -113,12 +104,7 @@ TEST_F(SessionCharacterTest, NewGamesGivePlayerCharactersAnInventory)
 
 TEST_F(SessionCharacterTest, APlayersCharacterFileGivesItsProfileAndABadFileIsRefused)
 {
-    setenv("DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.2", 1);
-    CNetSession& net = *m_session->GetNetSession();
-    SHostSettings settings;
-    ASSERT_TRUE(net.PrepareObjects(true, nullptr));
-    ASSERT_NE(net.Host(Player("Host"), settings), nullptr);
-    unsetenv("DIRECTPLAY8_LOCAL_ADDRESS");
+    ASSERT_TRUE(HostGame(*m_session, "127.0.0.2", "Field"));
     auto* record = dynamic_cast<CNetPlayerInfoQURN*>(m_session->GetNetSessionCallbacks().GetConnection(0));
     ASSERT_NE(record, nullptr);
     const auto send = [&](const std::string& file) { record->SetCharacterText({file.begin(), file.end()}); };
@@ -153,7 +139,7 @@ TEST_F(SessionCharacterTest, APlayersCharacterFileGivesItsProfileAndABadFileIsRe
         EXPECT_TRUE(profile->GetUserAssignedName().IsEmpty()) << file;
         EXPECT_EQ(profile->GetSkillPoints(), 7) << "a new character of the race";
     }
-    net.Close();
+    m_session->GetNetSession()->Close();
 }
 
 }  // namespace

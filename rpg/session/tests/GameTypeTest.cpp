@@ -4,13 +4,11 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/session/QurnQuestGameType.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
-#include "rpg/session/net/HostSettings.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -48,13 +46,7 @@ class GameTypeSessionTest : public DataFolderTest {};
 TEST_F(GameTypeSessionTest, SelectingAGameTypeClearsEveryPendingConnectionAndAJoiningPlayerStartsAtZero)
 {
     CTestGame game;
-    CNetSession& session = *game.GetNetSession();
-    setenv("DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.2", 1);
-    SHostSettings settings;
-    settings.m_ServerName = "Quest";
-    ASSERT_TRUE(session.PrepareObjects(true, nullptr));
-    ASSERT_NE(session.Host(Player("Host"), settings), nullptr);
-    unsetenv("DIRECTPLAY8_LOCAL_ADDRESS");
+    ASSERT_TRUE(HostGame(game, "127.0.0.2", "Quest"));
     EXPECT_TRUE(game.CanOpenGameMenu());
 
     CQurnQuestGameType quest;
@@ -68,7 +60,7 @@ TEST_F(GameTypeSessionTest, SelectingAGameTypeClearsEveryPendingConnectionAndAJo
     EXPECT_FALSE(host->m_bPending);
     EXPECT_EQ(&quest.OnPlayerJoined(*host), host);
     EXPECT_EQ(host->m_nGameType, 0u);
-    session.Close();
+    game.GetNetSession()->Close();
 }
 
 }  // namespace
