@@ -18,6 +18,7 @@
 #include "rpg/models/QURNCharacterCompositeGrannyPluginForCEntityBase.h"
 #include "rpg/models/hue/HueRemapHolderList.h"
 #include "rpg/rules/CharacterAttribute.h"
+#include "rpg/rules/CharacterFaction.h"
 #include "rpg/rules/CharacterLevels.h"
 #include "rpg/rules/CharacterPerk.h"
 #include "rpg/rules/CharacterSlotType.h"
@@ -221,6 +222,7 @@ void CAICharacterProfile::RegisterProperties(CClassInfo& info)
     info.AddIgnoredPropertyName("Delay Between Damage Application");
     CGameCharacterEventLog::AddEventLogProperty(info);
     AddSpiritProperty(info);
+    AddFactionProperty(info);
 }
 
 CAICharacterProfile::CAICharacterProfile()
@@ -277,8 +279,6 @@ void CAICharacterProfile::Begin(CLayerPart* part)
     if (!m_bInitialized) InitializeStats(true);
     if (part && (part->GetFlags() & CLayerHolder::GetPlayerCategoryBit()) != 0) UpdateHeadModel(part, true);
 }
-
-void CAICharacterProfile::Update(CLayerPart*, float timeStep) { AgeDerivedCache(timeStep); }
 
 // ---- set-up -------------------------------------------------------------------------------------
 
@@ -403,6 +403,7 @@ void CAICharacterProfile::ClearTemporaryState()
     while (m_NonAccumulatingModifiers.GetCount() > 0)
         DeleteNonAccumulatingModifier(m_NonAccumulatingModifiers.GetCount() - 1);
     m_nClientPlayerID = 0;
+    AssignFactionToCharacter(0, *this, nullptr);
     CDerivedCharacterAttributeList& derived = GetDerivedCharacterAttributeList();
     for (std::uint32_t i = 0; i < m_DerivedCharacterAttributePermanentModifiersArray.GetCount(); ++i) {
         const CDerivedCharacterAttribute* attribute = derived.GetAt(i);
@@ -636,13 +637,17 @@ bool CAICharacterProfile::EvaluateDerivedNamed(const char* name, float& value)
     struct SKept {
         const char*   name;
         std::uint32_t index;
+        bool          required;
     };
-    static SKept kept[] = {{"Experience Points Percent", kNoIndex}, {"Skill Points Per Level", kNoIndex},
-                           {"Levels Per Perk", kNoIndex},           {"Initial Spell Bonus", kNoIndex}};
+    // The required ones raise the not-found report when the game data lacks them. The vitals of
+    // the frame are not: a character of data without them neither regenerates nor decays.
+    static SKept kept[] = {{"Experience Points Percent", kNoIndex, false}, {"Skill Points Per Level", kNoIndex, false},
+                           {"Levels Per Perk", kNoIndex, false},           {"Initial Spell Bonus", kNoIndex, true},
+                           {"Mana Capacity", kNoIndex, false},             {"Mana Replenishment Rate", kNoIndex, false},
+                           {"HealingRate", kNoIndex, false},               {"(HP) Hit Points", kNoIndex, false}};
     for (SKept& entry : kept) {
         if (std::string_view(entry.name) != name) continue;
-        const bool required = std::string_view(name) == "Initial Spell Bonus";
-        const std::uint32_t index = DerivedIndex(name, entry.index, required);
+        const std::uint32_t index = DerivedIndex(name, entry.index, entry.required);
         return index != kNoIndex && GetDerivedAttributeValue(index, value);
     }
     return false;

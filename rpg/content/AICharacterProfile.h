@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <vector>
 
+class CEntityDestructable;
 class CExpression;
 class CInventoryItem;
 class CLayerPart;
@@ -57,7 +58,11 @@ public:
 
     // ---- the AI ----
     void Begin(CLayerPart* part) override;
+    // Ages the derived cache, keeps the part as the actor and, while the character lives, lets
+    // mana (player characters) and hit points regenerate or decay toward their maximum.
     void Update(CLayerPart* part, float timeStep) override;
+    // Adds the derived "(HP) Hit Points"; false when it cannot be computed.
+    bool GetMaxHitPoints(CLayerPart* part, float& value) override;
 
     // ---- identity ----
     CLayerPart*  GetActor() const;
@@ -106,7 +111,12 @@ public:
     // ---- mana and skill points ----
     float        GetManaAvailable() const { return m_fManaAvailable; }
     void         SpendMana(float amount)  { m_fManaAvailable -= amount; }
-    void         AddMana(float amount)    { m_fManaAvailable += amount; }
+    // Never above twice the "Mana Capacity" (0 when it cannot be computed).
+    void         AddMana(float amount);
+    // The mana step of a player character's frame: above the capacity mana decays to it by the
+    // canned "Mana Over Max Decay" per second, below it regenerates to it by the derived "Mana
+    // Replenishment Rate".
+    void         UpdateMana(float timeStep);
     std::int32_t GetSkillPoints() const   { return m_nSkillPoints; }
     void         SetSkillPoints(std::int32_t points) { m_nSkillPoints = points; }
 
@@ -187,6 +197,8 @@ private:
     std::int32_t ClampToSkillRange(std::uint32_t index, std::int32_t value) const;
     void   RaiseSkill(std::uint32_t index, std::int32_t current, std::int32_t steps);
     bool   EvaluateDerivedNamed(const char* name, float& value);
+    float  GetManaCapacity();
+    void   UpdateHitPoints(CEntityDestructable& entity, float timeStep);
 
     std::int32_t                 m_nClientPlayerID = 0;
     CStr                         m_UserAssignedName;

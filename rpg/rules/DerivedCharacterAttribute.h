@@ -35,6 +35,8 @@ public:
     float                 GetMaximum() const            { return m_fMaximum; }
     const CLocalizedText& GetShortName() const          { return m_ShortName; }
     bool                  IsIncludedInImportExport() const { return m_bImportExport != 0; }
+    // "Allow Modification By Fractional Amounts": modifiers keep fractions instead of rounding.
+    bool                  AllowsFractionalModification() const { return m_bFractional != 0; }
 
 private:
     SIntPair       m_Position{};

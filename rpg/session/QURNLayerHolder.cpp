@@ -4,6 +4,8 @@
 #include "rpg/content/AIInventory.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/content/MeleeTypeLists.h"
+#include "rpg/core/files/FileBuf.h"
+#include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/rules/CharacterAttribute.h"
 #include "rpg/rules/CharacterPerk.h"
 #include "rpg/rules/CharacterTrait.h"
@@ -12,22 +14,30 @@
 #include "rpg/rules/GameType.h"
 #include "rpg/rules/Race.h"
 #include "rpg/rules/SkillDescription.h"
+#include "rpg/session/SessionPlayers.h"
+#include "rpg/session/net/NetPlayerInfoQURN.h"
+#include "rpg/world/SavedCharacter.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"
 
+#include <memory>
 #include <vector>
 
 CQURNLayerHolder::CQURNLayerHolder(CPictureWindow* pictureShow, const char* const* introMovies)
     : CLayerHolder(pictureShow, introMovies)
 {
     RegisterResourceFolders();
+    SetNetworkCharacterMaker(&MakePlayerCharacter);
 }
 
 CQURNLayerHolder::CQURNLayerHolder(std::uint32_t screenWidth, std::uint32_t screenHeight)
     : CLayerHolder(screenWidth, screenHeight)
 {
     RegisterResourceFolders();
+    SetNetworkCharacterMaker(&MakePlayerCharacter);
 }
+
+CQURNLayerHolder::~CQURNLayerHolder() { SetNetworkCharacterMaker(nullptr); }
 
 void CQURNLayerHolder::RegisterResourceFolders()
 {
@@ -45,6 +55,43 @@ void CQURNLayerHolder::RegisterResourceFolders()
     LinkSkillHierarchy();
 }
 
+namespace {
+
+// The profile in the character file that the player's machine sent, or null when it sent none
+// or the file is refused.
+CAICharacterProfile* ProfileFromCharacterFile(std::uint32_t player)
+{
+    const CGameSessionCallbacks* callbacks = CGameSessionCallbacks::GetCurrent();
+    const auto* record =
+        callbacks ? dynamic_cast<const CNetPlayerInfoQURN*>(callbacks->GetConnection(player)) : nullptr;
+    if (!record || record->GetCharacterText().empty()) return nullptr;
+    const std::vector<std::uint8_t>& text = record->GetCharacterText();
+    CFileBuf bytes(const_cast<std::uint8_t*>(text.data()), static_cast<int>(text.size()), false);
+    std::unique_ptr<CObject> file(LoadPeerObjectFromBuffer(bytes, *CSavedCharacter::GetStaticClassInfo()));
+    return file ? static_cast<CSavedCharacter&>(*file).TakeProfile() : nullptr;
+}
+
+}  // namespace
+
+CLayerPart* CQURNLayerHolder::MakePlayerCharacter(std::uint32_t player)
+{
+    auto* character = new CEntityWalking;
+    character->ResetToDefaults();
+    character->SetOwningPlayer(static_cast<std::int32_t>(player));
+    CAICharacterProfile* profile = ProfileFromCharacterFile(player);
+    if (!profile) {
+        profile = new CAICharacterProfile;
+        profile->InitializeStats(false);
+    }
+    profile->SetClientPlayerID(static_cast<std::int32_t>(player));
+    character->AddAI(profile);  // the character's from now on
+    auto* inventory = new CAIInventory;  // the character's from now on
+    inventory->ResetToDefaults();
+    character->AddAI(inventory);
+    profile->NotifyPerksOfNewActor(character);
+    return character;
+}
+
 void CQURNLayerHolder::SpawnPlayers(CLayer* map, std::int32_t party, const char* spawnName, std::int32_t)
 {
     if (!map || party < 1) return;
@@ -52,17 +99,7 @@ void CQURNLayerHolder::SpawnPlayers(CLayer* map, std::int32_t party, const char*
     std::vector<CLayerPart*> characters;
     characters.reserve(count);
     for (std::int32_t player = 0; player < party; ++player) {
-        auto* character = new CEntityWalking;
-        character->ResetToDefaults();
-        character->SetOwningPlayer(player);
-        auto* profile = new CAICharacterProfile;  // the character's from now on
-        profile->InitializeStats(false);
-        profile->SetClientPlayerID(player);
-        character->AddAI(profile);
-        auto* inventory = new CAIInventory;  // the character's from now on
-        inventory->ResetToDefaults();
-        character->AddAI(inventory);
-        profile->NotifyPerksOfNewActor(character);
+        CLayerPart* character = MakePlayerCharacter(static_cast<std::uint32_t>(player));
         map->AddLayerPart(character);
         GetPlayerCharacters().Add(character);
         characters.push_back(character);

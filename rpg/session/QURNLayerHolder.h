@@ -4,9 +4,12 @@
 // The game's own session: the engine's session with what only the game decides. For now that
 // is the role-playing game's resource lists (derived attributes, skills with their hierarchy
 // linked, races, game types), set up when the session is made, and the party of a new game:
-// SpawnPlayers makes one walking character per party member, owned by that member's player,
-// with a new character profile initialised from its race, and places each at the spawn point
-// the new game names (or at its player's team entry of the map). It owns the scroll screen and
+// SpawnPlayers makes one walking character per party member, owned by that member's player
+// (MakePlayerCharacter, also the maker of joining players' characters), and places each at the
+// spawn point the new game names (or at its player's team entry of the map). A character's
+// profile comes from the character file the player's machine sent, read as peer data: a file
+// that is no character, or holds anything the game's own data could not, is refused and the
+// player gets a new profile initialised from its race instead. It owns the scroll screen and
 // is its host: every update the local player's arrow keys and mouse edges are sampled and sent
 // to the server, and the server moves each player's view by what that player sent. The menus,
 // game types and the rest of the game's session complete this class.
@@ -34,6 +37,8 @@ public:
     static void RegisterResourceFolders();
 
     void SpawnPlayers(CLayer* map, std::int32_t party, const char* spawnName, std::int32_t options) override;
+    // A walking character owned by the player, with a profile and an inventory (its own).
+    static CLayerPart* MakePlayerCharacter(std::uint32_t player);
     // On a map, samples the local player's scroll direction; then the session's update.
     void UpdateSession(float seconds) override;
     // The player's connection, then, on a map, the player's view scrolls.

@@ -17,8 +17,6 @@ constexpr ScrollExtent kDefaultScreen{800, 600};
 
 }  // namespace
 
-CQURNLayerHolder::~CQURNLayerHolder() = default;
-
 void CQURNLayerHolder::UpdateSession(float seconds)
 {
     if (!m_pScrollScreen) m_pScrollScreen = std::make_unique<CScrollScreen>(static_cast<CScrollScreenHost&>(*this));

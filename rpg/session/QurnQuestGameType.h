@@ -1,9 +1,9 @@
 #pragma once
-// CQurnQuestGameType (least form)
+// CQurnQuestGameType
 //
-// The role-playing game's quest game type ("QuestMode"): a concrete game type with the base
-// behaviour of every operation. What the session asks of it beyond that belongs to the session
-// subsystem, which completes the class.
+// The role-playing game's quest game type ("QuestMode"): players may open their inventory, and
+// everything else is the plain game type's. It adds one question of its own, whether the game
+// shows the score board, which the quest game answers no.
 //
 // Contract: main thread only.
 
@@ -14,4 +14,7 @@ class CQurnQuestGameType : public CGameType {
 
 public:
     ~CQurnQuestGameType() override { DestroyOwnFields(); }
+
+    bool AllowsInventoryKey() const override { return true; }
+    virtual bool ShowsScoreboard() const     { return false; }
 };

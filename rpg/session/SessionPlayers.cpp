@@ -1,5 +1,6 @@
 #include "rpg/session/SessionPlayers.h"
 
+#include "rpg/content/GameEventLog.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/session/net/ChatReaders.h"
@@ -27,6 +28,12 @@ void SendServerNotice(const char* text, std::int32_t font, std::int32_t leaveOut
     for (std::uint32_t player = 0; player < callbacks->GetPlayerCount(); ++player)
         if (static_cast<std::int32_t>(player) != leaveOut)
             CChatMessageFromServerBlockReader::Get().Send(*callbacks->GetServerToClientBlock(player), text, fontIndex);
+}
+
+void ShowChatLine(const char* text)
+{
+    if (CLayerHolder* session = CLayerHolder::GetSession()) session->AddScrollingMessage(text);
+    if (CGameCharacterEventLog* log = GetLocalEventLog()) log->AddEventLocal(kEventTypeChat, text, 0, false);
 }
 
 CStr ReplaceFirstField(const char* text, const char* field, const char* value)

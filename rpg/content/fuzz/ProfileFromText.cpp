@@ -6,12 +6,11 @@
 // Inputs up to 64 KiB: a character file, as the size check below.
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
+#include "rpg/content/fuzz/ProfileQueries.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/rules/CharacterAttribute.h"
-#include "rpg/rules/DerivedCharacterAttribute.h"
 #include "rpg/rules/Race.h"
-#include "rpg/rules/SkillDescription.h"
 
 #include "platform/win32/Backend.h"
 #include "platform/win32/system/Process.h"
@@ -22,32 +21,6 @@
 
 namespace {
 
-void QueryEverything(CAICharacterProfile& profile)
-{
-    const std::uint32_t skills = GetSkillDescriptionList().GetCount() + 2;
-    const std::uint32_t attributes = GetCharacterAttributeList().GetCount() + 2;
-    const std::uint32_t derived = GetDerivedCharacterAttributeList().GetCount() + 2;
-    for (std::uint32_t i = 0; i < skills; ++i) {
-        profile.GetSkillValue(i);
-        profile.GetSkillUnmodifiedValue(i);
-        profile.UpgradeSkill(i);
-        profile.UpgradeSkillWithPoints(i, 7);
-    }
-    for (std::uint32_t i = 0; i < attributes; ++i) {
-        profile.GetAttributeValue(i);
-        profile.GetAttributeValueUnlimited(i);
-        profile.SetAttributeValue(i, 5);
-    }
-    float value = 0.0f;
-    for (std::uint32_t i = 0; i < derived; ++i) {
-        profile.GetDerivedAttributeValue(i, value);
-        profile.GetDerivedAttributeBaseValue(i, value);
-    }
-    profile.GiveExperiencePoints(1000, true);
-    profile.UpdateAvailablePerks();
-    profile.ClearTemporaryState();
-}
-
 void ReadOne(std::uint8_t choice, const std::uint8_t* data, std::size_t size)
 {
     CFileBuf bytes(const_cast<std::uint8_t*>(data), static_cast<int>(size), false);
@@ -56,7 +29,7 @@ void ReadOne(std::uint8_t choice, const std::uint8_t* data, std::size_t size)
     if (object->IsKindOf(CAICharacterProfile::GetStaticClassInfo())) {
         auto& profile = static_cast<CAICharacterProfile&>(*object);
         if (choice & 2) profile.InitializeStats((choice & 4) != 0);
-        QueryEverything(profile);
+        QueryEveryProfileValue(profile);
     } else if (object->IsKindOf(CRace::GetStaticClassInfo())) {
         if (static_cast<CRace&>(*object).GetAttributeCount() < GetCharacterAttributeList().GetCount()) std::abort();
     }

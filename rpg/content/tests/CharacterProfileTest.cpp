@@ -3,9 +3,12 @@
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/GameEventLog.h"
 #include "rpg/content/tests/RolePlayingData.h"
+#include "rpg/core/objects/ClassRegistry.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/CharacterAttribute.h"
+#include "rpg/rules/CharacterFaction.h"
+#include "rpg/rules/CharacterModifier.h"
 #include "rpg/rules/DerivedCharacterAttribute.h"
 #include "rpg/rules/Race.h"
 #include "rpg/rules/SkillDescription.h"
@@ -13,6 +16,7 @@
 #include "rpg/rules/Spirit.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/entities/EntityBase.h"
+#include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +24,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 // Counts how often the canned actions of the level-up run.
 class CCountingLevelAction : public CAction {
@@ -35,6 +40,18 @@ public:
 int CCountingLevelAction::s_nRuns = 0;
 IMPLEMENT_CLASS_INFO(CCountingLevelAction, CAction, 1.0f)
 void CCountingLevelAction::RegisterProperties(CClassInfo&) {}
+
+// Counts how often its owner is selected for a character and taken away again.
+class CSelectionCountingPlugIn : public CPlugInBehavior {
+    DECLARE_CLASS_INFO(CSelectionCountingPlugIn)
+public:
+    void OnSelected(SPlugInSelection&) override { ++m_nSelected; }
+    void OnDeselected(SPlugInSelection&) override { ++m_nDeselected; }
+    int m_nSelected = 0;
+    int m_nDeselected = 0;
+};
+IMPLEMENT_CLASS_INFO(CSelectionCountingPlugIn, CPlugInBehavior, 1.0f)
+void CSelectionCountingPlugIn::RegisterProperties(CClassInfo&) {}
 
 namespace {
 
@@ -338,4 +355,141 @@ TEST_F(CharacterProfileTest, ACharacterHasTheFirstSpiritUntilAScriptSetsAnother)
     delete actor;
 }
 
+TEST_F(CharacterProfileTest, ManaAndHitPointsMoveTowardTheirMaximumEachFrame)
+{
+    PutDerived("Mana Capacity", 10.0f);
+    PutDerived("Mana Replenishment Rate", 3.0f);
+    PutDerived("HealingRate", 20.0f);
+    PutDerived("(HP) Hit Points", 10.0f);
+    for (const auto& [name, value] : {std::pair("Mana Over Max Decay", 2.0f), std::pair("HP Over Max Decay", 5.0f)})
+        Put(std::string("Resources/Canned/") + name + ".can", Object("CCannedObject", "Object=" + Constant(value)));
+    Rescan();
+    std::unique_ptr<CEntityDestructable> actor(new CEntityDestructable);
+    actor->ResetToDefaults();
+    auto* profile = new CAICharacterProfile;  // the actor's from now on
+    actor->AddAI(profile);
+    ASSERT_EQ(actor->GetMaxHitPoints(), 10.0f) << "the profile answers the maximum";
+
+    profile->AddMana(50.0f);
+    EXPECT_EQ(profile->GetManaAvailable(), 20.0f) << "twice the capacity at most";
+    profile->SpendMana(-5.0f);
+    profile->UpdateMana(1.0f);
+    EXPECT_EQ(profile->GetManaAvailable(), 23.0f) << "above the capacity it decays";
+    for (int frame = 0; frame < 20; ++frame) profile->UpdateMana(1.0f);
+    EXPECT_EQ(profile->GetManaAvailable(), 10.0f) << "and stops at it";
+    profile->SpendMana(6.0f);
+    profile->UpdateMana(1.0f);
+    EXPECT_EQ(profile->GetManaAvailable(), 7.0f);
+    profile->UpdateMana(2.0f);
+    EXPECT_EQ(profile->GetManaAvailable(), 10.0f) << "regeneration stops at the capacity";
+    profile->Update(actor.get(), 1.0f);
+    EXPECT_EQ(profile->GetActor(), actor.get());
+
+    actor->Heal(2.0f);
+    ASSERT_EQ(actor->GetHitPoints(), 12.0f);
+    profile->Update(actor.get(), 1.0f);
+    EXPECT_EQ(actor->GetHitPoints(), 10.0f) << "2 points of decay, not 5";
+    actor->TakeDamage(4.0f, 0, nullptr, true);
+    profile->Update(actor.get(), 1.0f);
+    EXPECT_EQ(actor->GetHitPoints(), 8.0f) << "20 x 0.1 per second";
+
+    actor->TakeDamage(20.0f, 0, nullptr, true);
+    profile->Update(actor.get(), 1.0f);
+    EXPECT_EQ(actor->GetHitPoints(), 0.0f) << "the dead do not heal";
+}
+
 }  // namespace
+
+TEST_F(CharacterProfileTest, ModifiersChangeTheirStoreAndNonStackingOnesCountTheStrongest)
+{
+    const std::uint32_t agility = GetCharacterAttributeList().FindIndexByName("Agility", 0);
+    struct Case {
+        const char* text;       // the modifier's class and lines
+        bool        permanent;
+        float       attribute;  // Agility afterwards (base 10)
+        std::int32_t skillB;    // skill B afterwards (initial 25)
+        float       hitPoints;  // "Hit Points" afterwards (20, the race's preset)
+    };
+    const std::string amount = "Modification Amount=" + Constant(2.5f);
+    const std::string attributes = Object(
+        "CAICharacterProfile", "CharacterAttribute Values=Array\n{\nAgility=10,0,100\nStrength=10,0,100\n}\n");
+    const Case cases[] = {
+        {"CCharacterModifierAttribute", false, 12.0f, 25, 20.0f},  // 2.5 to the nearest even: 2
+        {"CCharacterModifierAttribute", true, 12.0f, 25, 20.0f},
+        {"CCharacterModifierSkill", true, 10.0f, 27, 20.0f},
+        {"CCharacterModifierSkill", false, 10.0f, 27, 20.0f},
+        {"CCharacterModifierDerivedAttribute", false, 10.0f, 25, 22.5f},  // fractional by default
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.permanent ? " permanent" : " temporary"));
+        CAICharacterProfile profile;
+        ASSERT_TRUE(LoadText(profile, attributes));
+        profile.InitializeStats(false);
+        const std::string stat = std::string(c.text) == "CCharacterModifierSkill" ? "Skill to modify=B\n"
+                               : std::string(c.text) == "CCharacterModifierAttribute"
+                                   ? "Character attribute to modify=Agility\n"
+                                   : "Derived character attribute to modify=Hit Points\n";
+        std::unique_ptr<CObject> made(CClassRegistry::GetInstance().CreateObject(c.text, 0, 0));
+        ASSERT_NE(made, nullptr);
+        auto& modifier = static_cast<CCharacterModifier&>(*made);
+        ASSERT_TRUE(LoadText(modifier, Object(c.text, amount + stat)));
+        modifier.Apply(&profile, profile, 1.0f, c.permanent);
+        float hitPoints = 0.0f;
+        ASSERT_TRUE(profile.GetDerivedAttributeValue(Derived("Hit Points"), hitPoints));
+        EXPECT_EQ(profile.GetAttributeValue(agility), c.attribute);
+        EXPECT_EQ(profile.GetSkillValue(Skill("B")), c.skillB);
+        EXPECT_EQ(hitPoints, c.hitPoints);
+        modifier.Apply(&profile, profile, -1.0f, c.permanent);
+        ASSERT_TRUE(profile.GetDerivedAttributeValue(Derived("Hit Points"), hitPoints));
+        EXPECT_EQ(profile.GetAttributeValue(agility), 10.0f) << "removed again";
+        EXPECT_EQ(profile.GetSkillValue(Skill("B")), 25);
+        EXPECT_EQ(hitPoints, 20.0f);
+    }
+
+    // Two rings of +2 that do not stack give +2; a percent reads the value before the change.
+    CAICharacterProfile profile;
+    ASSERT_TRUE(LoadText(profile, attributes));
+    profile.InitializeStats(false);
+    CCharacterModifierAttribute ring;
+    ASSERT_TRUE(LoadText(ring, Object("CCharacterModifierAttribute",
+                                      "Modification Amount=" + Constant(20.0f) + "Modification amount is a percent=1\n"
+                                      "Allow Accumulation=0\nCharacter attribute to modify=Agility\n")));
+    ring.Apply(&profile, profile, 1.0f, false);
+    EXPECT_EQ(ring.GetLastAmount(), 2.0f);
+    ring.Apply(&profile, profile, 1.0f, false);
+    EXPECT_EQ(ring.GetLastAmount(), 0.0f) << "the second ring adds nothing";
+    EXPECT_EQ(profile.GetAttributeValue(agility), 12.0f);
+    ring.Apply(&profile, profile, -1.0f, false);
+    EXPECT_EQ(profile.GetAttributeValue(agility), 12.0f) << "one ring is still worn";
+    profile.ClearTemporaryState();  // drops both entries; the undo below must not count again
+    ring.Apply(&profile, profile, -1.0f, false);
+    EXPECT_EQ(profile.GetNonAccumulatingModifierCount(), 0u);
+}
+
+TEST_F(CharacterProfileTest, AFactionIsToldWhenACharacterJoinsAndLeavesIt)
+{
+    for (const char* name : {"Factionless", "Guild"})
+        Put(std::string("Resources/Factions/") + name + ".Faction",
+            Object("CCharacterFaction", "PlugIn Behaviors=Array\n{\nPlugIn Behavior=CSelectionCountingPlugIn\n{\n}\n}\n"));
+    Rescan();
+    CNamedResourceList<CCharacterFaction>& factions = GetCharacterFactionList();
+    ASSERT_EQ(factions.FindIndexByName("Factionless", 0), 0u);
+    const std::uint32_t guild = factions.FindIndexByName("Guild", 0);
+    ASSERT_NE(guild, kNoIndex);
+    auto counts = [&](std::uint32_t faction) {
+        auto* counter = static_cast<CSelectionCountingPlugIn*>(factions.GetAt(faction)->GetPlugIn(0));
+        return std::pair(counter->m_nSelected, counter->m_nDeselected);
+    };
+    CAICharacterProfile profile;
+    EXPECT_EQ(GetCharacterFaction(profile), 0u) << "unset reads as the first faction";
+    AssignFactionToCharacter(guild, profile, nullptr);
+    EXPECT_EQ(counts(0), std::pair(0, 0)) << "the first faction is never told of leaving";
+    AssignFactionToCharacter(guild, profile, nullptr);
+    EXPECT_EQ(counts(guild), std::pair(2, 1)) << "re-joining leaves and joins again";
+    CAICharacterProfile reread;
+    ASSERT_TRUE(LoadText(reread, WriteText(profile)));
+    EXPECT_EQ(GetCharacterFaction(reread), guild) << "kept in the character's file";
+    profile.ClearTemporaryState();
+    EXPECT_EQ(GetCharacterFaction(profile), 0u);
+    EXPECT_EQ(counts(guild), std::pair(2, 2));
+}

@@ -78,16 +78,8 @@ TEST_F(GameEventLogNetworkTest, AnEventForEveryPlayerIsKeptByPlayerZeroAndArrive
     SetNetworkCharacterMaker(&MakeCharacter);
     CLayerPart* leader = MakeCharacter(0);
     leader->AddAI(new CAICharacterProfile);  // the leader's from now on
-    game.GetPlayerCharacters().Add(leader);
-    game.AddPartToLayer(leader, map);
-    setenv("DIRECTPLAY8_LOCAL_ADDRESS", kHost, 1);
+    ASSERT_TRUE(HostGame(game, kHost, "Hall", map, leader));
     CNetSession& session = *game.GetNetSession();
-    SHostSettings settings;
-    settings.m_ServerName = "Hall";
-    ASSERT_TRUE(session.PrepareObjects(true, nullptr));
-    ASSERT_NE(session.Host(Player("Host"), settings), nullptr);
-    unsetenv("DIRECTPLAY8_LOCAL_ADDRESS");
-    game.SetPlayerLayer(map, 0);
 
     ASSERT_EQ(write(go[1], "g", 1), 1);
     ASSERT_TRUE(RunFrames(game, [] { return CLayerHolder::GetPlayerCharacter(1) != nullptr; }));

@@ -1,10 +1,11 @@
 // The event log: which list each type and source reaches, wrapping and the 60-line limit, what
-// the server sends to remote players and what a client's handler accepts.
+// the server sends to remote players, what a client's handler accepts, and chat lines.
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/GameEventLog.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/session/GameNetwork.h"
+#include "rpg/session/net/ChatReaders.h"
 #include "rpg/session/net/RemoteCall.h"
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/holder/LayerHolder.h"
@@ -153,6 +154,22 @@ TEST_F(GameEventLogTest, AClientAcceptsOnlyTheSourcesAndTypesItKnows)
         WriteClientAddEvent(block, static_cast<std::int32_t>(type), "", 0);
         EXPECT_EQ(block.ReadTruncated(13), type);
     }
+}
+
+TEST_F(GameEventLogTest, AChatLineFromTheServerIsKeptInTheChatList)
+{
+    SetGameNetworkState(true, false);
+    CGameCharacterEventLog* log = GetLocalEventLog();
+    log->Clear(true);
+    CMessageBlock block;
+    block.WriteString("Ann: hello");
+    block.WriteListIndex(0, *GetFontList());
+    CChatMessageFromServerBlockReader::Get().Read(block);
+    ASSERT_EQ(log->GetCount(CGameCharacterEventLog::kChat), 1u);
+    EXPECT_STREQ(log->GetEntry(CGameCharacterEventLog::kChat, 0)->m_Description.GetCString(), "Ann: hello");
+    EXPECT_EQ(log->GetCount(CGameCharacterEventLog::kCombat), 0u);
+    log->Clear(false);
+    EXPECT_EQ(log->GetCount(CGameCharacterEventLog::kChat), 1u) << "a new map keeps the chat";
 }
 
 }  // namespace

@@ -4,8 +4,16 @@
 // game's text files. Files written after SetUp are seen once Rescan is called.
 
 #include "rpg/graphics2d/fonts/tests/FontTestSupport.h"
+#include "rpg/session/QURNLayerHolder.h"
 
 #include <string>
+
+// The game's session without a loading picture (the test data has none).
+class CTestQurnGame : public CQURNLayerHolder {
+public:
+    CTestQurnGame() : CQURNLayerHolder(800u, 600u) {}
+    CFrame* GetLoadingScreenFrame(const char*) override { return nullptr; }
+};
 
 class RolePlayingDataTest : public FontTest {
 protected:

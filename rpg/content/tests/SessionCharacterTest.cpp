@@ -10,20 +10,16 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/PartyVariables.h"
 #include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/net/NetPlayerInfoQURN.h"
+#include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/world/Layer.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
-
-// The game's session without a loading picture (the test data has none).
-class CTestGame : public CQURNLayerHolder {
-public:
-    CTestGame() : CQURNLayerHolder(800u, 600u) {}
-    CFrame* GetLoadingScreenFrame(const char*) override { return nullptr; }
-};
 
 class SessionCharacterTest : public RolePlayingDataTest {
 protected:
@@ -36,7 +32,7 @@ protected:
         PutDerived("CarryWeight", 9.4f);
         Put("Resources/Items/Anvil.InventoryItem", Object("CInventoryItem", "Encumbrance=10\n"));
         Put("Resources/Elf.Race", Object("CRace", "Spendable Skill Points to Start With=7\n"));
-        m_session = std::make_unique<CTestGame>();  // points the lists at their folders
+        m_session = std::make_unique<CTestQurnGame>();  // points the lists at their folders
         std::unique_ptr<CLayer> map(new CLayer(m_session->GetBackBuffer()));
         map->SetSize(1024, 1024);
         map->SetName("Field");
@@ -48,7 +44,7 @@ protected:
         RolePlayingDataTest::TearDown();
     }
 
-    std::unique_ptr<CTestGame> m_session;
+    std::unique_ptr<CTestQurnGame> m_session;
 };
 
 TEST_F(SessionCharacterTest, ANewGamesCharactersStartWithTheirRaceAndPlayerZeroKeepsTheLog)
@@ -104,6 +100,46 @@ TEST_F(SessionCharacterTest, NewGamesGivePlayerCharactersAnInventory)
     EXPECT_EQ(inventory->GetEncumbranceTotal(), 10);
     EXPECT_TRUE(inventory->WasEncumberedLastUpdate()) << "10 against a capacity of 9";
     m_session->EndGame();
+}
+
+TEST_F(SessionCharacterTest, APlayersCharacterFileGivesItsProfileAndABadFileIsRefused)
+{
+    ASSERT_TRUE(HostGame(*m_session, "127.0.0.2", "Field"));
+    auto* record = dynamic_cast<CNetPlayerInfoQURN*>(m_session->GetNetSessionCallbacks().GetConnection(0));
+    ASSERT_NE(record, nullptr);
+    const auto send = [&](const std::string& file) { record->SetCharacterText({file.begin(), file.end()}); };
+    const auto savedCharacter = [](const std::string& profileLines) {
+        return Object("CSavedCharacter", "Damage=2\nCharacter Profile=CAICharacterProfile\n{\n" + profileLines + "}\n");
+    };
+
+    send(savedCharacter("QURN/User Assigned Name=Hero\nQURN/Skill Points=3\nDebug/Character Was Initialized=1\n"));
+    ASSERT_TRUE(m_session->StartNewGame(1, "Field", nullptr, 0));
+    CAICharacterProfile* hero = CAICharacterProfile::GetPlayerProfile(0);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_STREQ(hero->GetUserAssignedName().GetCString(), "Hero");
+    EXPECT_EQ(hero->GetSkillPoints(), 3) << "a complete character keeps its points";
+    EXPECT_EQ(hero->GetActor(), m_session->GetFirstPlayerCharacter());
+    m_session->EndGame();
+
+    const std::string refused[] = {
+        Object("CAICharacterProfile", "QURN/User Assigned Name=Hero\n"),  // no character file
+        Object("CNoSuchClass", ""),
+        savedCharacter("QURN/User Assigned Name=Hero\nQURN/Race=Dwarf\n"),
+        savedCharacter("QURN/User Assigned Name=Hero\nSelected TagSkills=Array\n{\nTagSkill=Nothing\n}\n"),
+        savedCharacter("QURN/User Assigned Name=Hero\n{\n}\n"),
+        Object("CSavedCharacter", "Character Profile=CRace\n{\n}\n"),
+        savedCharacter("QURN/User Assigned Name=Hero\n"
+                       "Modifiers/Non-Accumulating Modifier=Array\n{\nNon-Accumulating Modifier=CNoSuchModifier\n{\n}\n}\n"),
+    };
+    for (const std::string& file : refused) {
+        send(file);
+        std::unique_ptr<CLayerPart> character(CQURNLayerHolder::MakePlayerCharacter(0));
+        CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(character.get());
+        ASSERT_NE(profile, nullptr) << file;
+        EXPECT_TRUE(profile->GetUserAssignedName().IsEmpty()) << file;
+        EXPECT_EQ(profile->GetSkillPoints(), 7) << "a new character of the race";
+    }
+    m_session->GetNetSession()->Close();
 }
 
 }  // namespace

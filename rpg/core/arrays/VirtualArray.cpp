@@ -6,6 +6,7 @@
 #include "rpg/core/shell/AppShell.h"
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/shell/Messages.h"
+#include "rpg/core/streams/ObjectReadingMode.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/core/text/TextRoutines.h"
 
@@ -210,8 +211,11 @@ std::uint32_t CVirtualArrayBase::FindOrReportString(const CStr& name, std::uint3
 std::uint32_t CVirtualArrayBase::FindOrReport(const char* name, std::uint32_t hint) const
 {
     std::uint32_t index = FindIndexByName(name, hint);
-    if (index == kNoIndex)
+    if (index == kNoIndex) {
+        // A refused read is thrown away whole; until then the first entry stands in.
+        if (RefuseBadReadData()) return 0;
         ReportNotFound(name ? name : "");
+    }
     return index;
 }
 

@@ -4,6 +4,7 @@
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/DynamicPropertyList.h"
 #include "rpg/core/shell/HostServices.h"
+#include "rpg/core/streams/ObjectReadingMode.h"
 #include "rpg/core/text/LocalizedCaption.h"
 
 #include <algorithm>
@@ -91,6 +92,7 @@ CObject* CClassRegistry::CreateObject(const char* className, std::uint32_t first
     std::uint32_t index = kNoIndex;
     const CClassInfo* classInfo = FindClass(className, &index);
     if (!classInfo || classInfo->IsAbstract()) {
+        if (RefuseBadReadData()) return nullptr;
         ShowErrorBox(g_fatalErrorTitle.GetCString(), g_corruptedDataText.GetCString());
         ExitProcess(static_cast<UINT>(-1));
     }

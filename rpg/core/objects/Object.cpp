@@ -9,6 +9,7 @@
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/streams/ObjectLoadContexts.h"
+#include "rpg/core/streams/ObjectReadingMode.h"
 #include "rpg/core/streams/ReferenceTable.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/core/text/TextRoutines.h"
@@ -208,7 +209,7 @@ void CObject::ReadCustomProperties(const char* name, const char* value, CFileStr
             return;
         }
     } else if (!classInfo->IsIgnoredPropertyName(name) && classInfo->GetReportUnknownProperties()) {
-        ReportUnknownProperty(name, value, *classInfo);
+        if (!RefuseBadReadData()) ReportUnknownProperty(name, value, *classInfo);
     }
     if (stream) SkipBody(*stream);
 }

@@ -10,6 +10,7 @@
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/streams/ObjectLoadContexts.h"
+#include "rpg/core/streams/ObjectReadingMode.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/session/net/MessageBlock.h"
 
@@ -188,6 +189,9 @@ CClassInfo* CObjectPointerProperty::FindUsableClass(const char* className) const
     const char* required = m_pRequiredClass ? m_pRequiredClass->GetName() : "CObject";
     CClassInfo* classInfo = CClassRegistry::GetInstance().FindClass(className);
     CStr text;
+    // A refused read makes nothing of the object: the caller skips its block.
+    const bool usable = classInfo && classInfo->IsDerivedFrom(m_pRequiredClass) && !classInfo->IsAbstract();
+    if (!usable && RefuseBadReadData()) return nullptr;
     if (!classInfo) {
         text.Format("Tried to use an unknown class \"%s\" for a \"%s\" (%s). Last file opened = \"%s\"", className,
                     GetName().GetCString(), required, GetCurrentFileName().GetCString());
@@ -234,7 +238,7 @@ void CObjectPointerProperty::ReadNamedValue(void* holder, const char* lineName, 
             Replace(holder, nullptr);
             CClassInfo* classInfo = m_bDeclareOnly ? CClassRegistry::GetInstance().FindClass(text) : FindUsableClass(text);
             // A usable class is known and concrete: what the registry's CreateObject would make.
-            CObject* object = m_bDeclareOnly ? nullptr : classInfo->CreateInstance(0, 0);
+            CObject* object = m_bDeclareOnly || !classInfo ? nullptr : classInfo->CreateInstance(0, 0);
             if (m_bDeclareOnly)
                 m_pDeclaredClass = classInfo;
             if (!object) {

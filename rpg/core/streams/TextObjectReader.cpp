@@ -7,14 +7,17 @@
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/ClassRegistry.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/properties/Property.h"
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/streams/ObjectFileStream.h"
+#include "rpg/core/streams/ObjectReadingMode.h"
 #include "rpg/core/streams/TextObjectWriter.h"
 #include "rpg/core/text/TextRoutines.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -134,7 +137,12 @@ bool CObject::ReadText(CFileStream& stream, bool forwardedLineMode)
             stream.Seek(linePosition);
             return true;
         }
-        if (*text == '{') ReportUnexpectedBrace(*classInfo);
+        if (*text == '{') {
+            if (!RefuseBadReadData()) ReportUnexpectedBrace(*classInfo);
+            stream.Seek(linePosition);
+            SkipObjectBlock(stream);
+            continue;
+        }
         char* equals = FindEquals(text);
         if (!equals) continue;
         *equals = '\0';
@@ -201,8 +209,10 @@ CObject* ReadObjectFile(CObjectFileStream& stream, CObject** created)
     const char* className = SkipWhitespace(line.GetCString());
     // An unknown class ends the program with a message that names no file: say which first.
     const CClassInfo* known = CClassRegistry::GetInstance().FindClass(className);
-    if (known == nullptr || known->IsAbstract())
+    if (known == nullptr || known->IsAbstract()) {
+        if (RefuseBadReadData()) return nullptr;
         ReportRefusedFile(GetCurrentFileName().GetCString(), "it does not start with the name of an object class");
+    }
     CObject* object = CClassRegistry::GetInstance().CreateObject(className, 0, static_cast<std::uint32_t>(-1));
     if (!object) return nullptr;
     if (created) *created = object;
@@ -221,6 +231,7 @@ CObject* ReadObjectFile(CObjectFileStream& stream, CObject** created)
 
 CObject* LoadObjectFromFile(const CStr& path, UINT openFlags, bool writeBack, CObject** created)
 {
+    const CFatalReadScope ownData;  // a file is the game's own, also when a peer's read opens it
     CObjectFileStream stream;
     if (!stream.Open(path.GetCString(), openFlags | kOpenRead | kOpenIntoMemory, true)) return nullptr;
     CCurrentFileNameScope fileName(path);
@@ -251,4 +262,12 @@ CObject* LoadObjectFromBuffer(CFileBuf& buffer, UINT openFlags, CObject** create
     CObjectFileStream stream;
     stream.OpenOnBuffer(view, openFlags | kOpenRead, true);
     return ReadObjectFile(stream, created);
+}
+
+CObject* LoadPeerObjectFromBuffer(CFileBuf& buffer, const CClassInfo& required)
+{
+    const CRefusingReadScope refusing;
+    std::unique_ptr<CObject> object(LoadObjectFromBuffer(buffer, 0, nullptr));
+    if (refusing.HasRefused() || !object || !object->IsKindOf(&required)) return nullptr;
+    return object.release();
 }

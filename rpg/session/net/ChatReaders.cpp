@@ -4,7 +4,6 @@
 #include "rpg/session/SessionPlayers.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/PeerMessage.h"
-#include "rpg/world/holder/LayerHolder.h"
 
 namespace {
 
@@ -58,5 +57,5 @@ void CChatMessageFromServerBlockReader::Read(CMessageBlock& block)
     const CStr text = ReadPeerText(block);
     block.ReadListIndex(*GetFontList());
     if (block.WasShortRead()) block.RejectMessage();
-    if (CLayerHolder* session = CLayerHolder::GetSession()) session->AddScrollingMessage(text.GetCString());
+    ShowChatLine(text.GetCString());
 }

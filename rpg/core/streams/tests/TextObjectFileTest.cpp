@@ -1,6 +1,8 @@
 #include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/objects/ClassRegistry.h"
 #include "rpg/core/objects/Object.h"
+#include "rpg/core/streams/ObjectReadingMode.h"
+#include "rpg/core/files/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/core/streams/TextObjectWriter.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
@@ -14,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <filesystem>
 #include <string>
 
@@ -323,6 +327,36 @@ TEST_F(TextObjectFile, LoadFromFileResetsWhenTheFileIsMissing)
     Put("Circle.txt", "CTestCircle\n{\nRadius=5\n}\n");
     EXPECT_TRUE(circle.LoadFromFile("Circle.txt", 0));
     EXPECT_EQ(circle.m_nRadius, 5);
+}
+
+TEST_F(TextObjectFile, APeersObjectIsRefusedWhereTheGamesOwnDataWouldBeFatal)
+{
+    const struct {
+        const char* text;
+        bool        loads;
+    } cases[] = {
+        {"CTestCircle\n{\nRadius=5\n}\n", true},
+        {"CNotAClass\n{\nRadius=5\n}\n", false},
+        {"CTestCircle\n{\nWidth=1\n{\nRadius=5\n}\n}\n", false},  // a brace out of place
+        {"CTestBox\n{\n}\n", false},                               // not of the required class
+        {"CTestCircle\n{\nRadius=5\n", false},                      // a body without its end
+    };
+    for (const auto& c : cases) {
+        auto* data = reinterpret_cast<std::uint8_t*>(const_cast<char*>(c.text));
+        CFileBuf bytes(data, static_cast<int>(std::strlen(c.text)), false);
+        std::unique_ptr<CObject> object;
+        const auto code = CatchProcessExit(
+            [&] { object.reset(LoadPeerObjectFromBuffer(bytes, *CTestCircle::GetStaticClassInfo())); });
+        EXPECT_FALSE(code.has_value()) << c.text;
+        EXPECT_EQ(object != nullptr, c.loads) << c.text;
+    }
+
+    // The game's own files stay fatal, also when a peer's read opens one.
+    Put("Odd.txt", "CTestCircle\n{\nWidth=1\n{\n}\n}\n");
+    const CRefusingReadScope refusing;
+    const auto code = CatchProcessExit([] { LoadObjectFromFile("Odd.txt", 0, false, nullptr); });
+    EXPECT_EQ(code, std::optional<UINT>(static_cast<UINT>(-1)));
+    EXPECT_FALSE(refusing.HasRefused());
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "rpg/session/net/tests/GameTestKit.h"
 
+#include "rpg/session/net/HostSettings.h"
 #include "rpg/world/entities/EntityCharacter.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 CPlayerOptions Player(const char* name)
@@ -10,6 +12,22 @@ CPlayerOptions Player(const char* name)
     CPlayerOptions options;
     options.m_Name = name;
     return options;
+}
+
+bool HostGame(CLayerHolder& game, const char* address, const char* serverName, CLayer* map, CLayerPart* leader)
+{
+    if (map && leader) {
+        game.GetPlayerCharacters().Add(leader);
+        game.AddPartToLayer(leader, map);
+    }
+    setenv("DIRECTPLAY8_LOCAL_ADDRESS", address, 1);
+    CNetSession& session = *game.GetNetSession();
+    SHostSettings settings;
+    settings.m_ServerName = serverName;
+    const bool hosted = session.PrepareObjects(true, nullptr) && session.Host(Player("Host"), settings) != nullptr;
+    unsetenv("DIRECTPLAY8_LOCAL_ADDRESS");
+    if (hosted && map) game.SetPlayerLayer(map, 0);
+    return hosted;
 }
 
 CLayerPart* MakeCharacter(std::uint32_t)

@@ -16,6 +16,12 @@ CPlayerOptions Player(const char* name);
 // A character entity at its defaults (the maker of joining players' characters).
 CLayerPart*    MakeCharacter(std::uint32_t player);
 
+// Hosts the game's network session from the loopback address as "Host", under the server name;
+// when a map is given, the leader (may be null) becomes player 0's character on it first and the
+// map becomes player 0's. False when the session cannot be hosted.
+bool HostGame(CLayerHolder& game, const char* address, const char* serverName, CLayer* map = nullptr,
+              CLayerPart* leader = nullptr);
+
 // Runs frames of the game (update and draw), and polls the other sessions, until the condition
 // holds; false after 60 s.
 bool RunFrames(CLayerHolder& game, const std::function<bool()>& done, const std::vector<CNetSession*>& others = {});

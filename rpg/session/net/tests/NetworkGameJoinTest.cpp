@@ -3,8 +3,9 @@
 // hand-made clients that the host refuses. Every step waits for an event; time limits are only
 // safety nets.
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/fonts/FontList.h"
+#include "rpg/graphics2d/fonts/tests/FontTestSupport.h"
 #include "rpg/screens/hud/ScrollingMessages.h"
 #include "rpg/screens/options/ClientPlayerIdentityStore.h"
 #include "rpg/session/SessionPlayers.h"
@@ -26,6 +27,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -84,8 +87,17 @@ private:
     std::unique_ptr<CLayerHolder> m_game;
 };
 
-class NetworkGameJoinTest : public DataFolderTest {
+class NetworkGameJoinTest : public FontTest {
 protected:
+    // Chat lines are kept in the event log, which lays them out in the "Dialog Window Font".
+    void SetUp() override
+    {
+        FontTest::SetUp();
+        std::filesystem::create_directories("Data/Resources/Fonts");
+        std::ofstream("Data/Resources/Fonts/Dialog Window Font.FONT.TXT") << "CFont\n{\nPoint Size=10\n}\n";
+        GetFontList()->SetFolder("Fonts", "Resources|Fonts", 0);
+    }
+
     // The host's game on the map "Hall" with player 0's character at (200, 200), facing 0.
     void Host(const char* password)
     {
@@ -120,7 +132,8 @@ protected:
         SetNetworkCharacterMaker(nullptr);
         if (m_game) m_game->GetNetSession()->Close();
         m_game.reset();
-        DataFolderTest::TearDown();
+        GetFontList()->UnloadAll();
+        FontTest::TearDown();
     }
 
     CGameConnection* FindPlayer(const char* name) const

@@ -1,0 +1,149 @@
+#include "rpg/rules/CharacterModifier.h"
+
+#include "rpg/content/AICharacterProfile.h"
+#include "rpg/core/properties/BoolProperty.h"
+#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/rules/CharacterAttribute.h"
+#include "rpg/rules/DerivedCharacterAttribute.h"
+#include "rpg/rules/NonAccumulatingModifier.h"
+#include "rpg/rules/SkillDescription.h"
+#include "rpg/script/expressions/Expression.h"
+
+#include <cmath>
+
+namespace {
+
+// The nearest whole number, ties to even (the default rounding mode).
+float Whole(float value) { return std::nearbyint(value); }
+
+std::int32_t WholeInt(float value) { return static_cast<std::int32_t>(Whole(value)); }
+
+CVirtualArrayItemProperty* StatProperty(const char* name, std::uint32_t offset, CVirtualArrayBase* list)
+{
+    return new CVirtualArrayItemProperty(name, offset, 4, 1, list, nullptr, nullptr);
+}
+
+}  // namespace
+
+IMPLEMENT_ABSTRACT_CLASS_INFO(CCharacterModifier, CObject, 1.0f)
+
+void CCharacterModifier::RegisterProperties(CClassInfo& info)
+{
+    using C = CCharacterModifier;
+    info.AddProperty(new CObjectPointerProperty("Modification Amount", MemberOffset(&C::m_pAmount), sizeof(CObject*),
+                                                1, CExpression::GetStaticClassInfo(), nullptr, nullptr));
+    info.AddProperty(new CBoolProperty("Modification amount is a percent", MemberOffset(&C::m_bPercent), 1, 1, false,
+                                       nullptr));
+    info.AddProperty(new CBoolProperty("Allow Accumulation", MemberOffset(&C::m_bAllowAccumulation), 1, 1, true,
+                                       nullptr));
+}
+
+float CCharacterModifier::ComputeAmount(CAICharacterProfile* context, CAICharacterProfile& target)
+{
+    float amount = 0.0f;
+    if (m_pAmount && !m_pAmount->Evaluate(context, amount)) amount = 0.0f;
+    if (m_bPercent) amount *= 0.01f * GetCurrentValue(target);
+    if (!IsFractional()) amount = Whole(amount);
+    m_fLastAmount = amount;
+    return amount;
+}
+
+void CCharacterModifier::Apply(CAICharacterProfile* context, CAICharacterProfile& target, float sign, bool permanent)
+{
+    // Clearing the temporary state empties the stores itself; an undo now would count twice.
+    if (sign < 0.0f && CAICharacterProfile::IsProfileResetInProgress()) return;
+    float amount = ComputeAmount(context, target);
+    if (permanent) {
+        ChangePermanent(target, sign * amount);
+        return;
+    }
+    if (!m_bAllowAccumulation) {
+        const float change = ChangeNonAccumulatingModifier(target, sign < 0.0f ? -1 : 1, GetKindCode(),
+                                                           static_cast<std::int32_t>(m_nStat), amount);
+        amount = sign * change;
+        m_fLastAmount = amount;
+    }
+    ChangeTemporary(target, sign * amount);
+}
+
+// ---- the kinds ----------------------------------------------------------------------------------
+
+IMPLEMENT_CLASS_INFO(CCharacterModifierAttribute, CCharacterModifier, 1.0f)
+
+void CCharacterModifierAttribute::RegisterProperties(CClassInfo& info)
+{
+    using C = CCharacterModifierAttribute;
+    info.AddProperty(
+        StatProperty("Character attribute to modify", MemberOffset(&C::m_nStat), &GetCharacterAttributeList()));
+}
+
+float CCharacterModifierAttribute::GetCurrentValue(CAICharacterProfile& profile)
+{
+    return profile.GetAttributeValue(m_nStat);
+}
+
+void CCharacterModifierAttribute::ChangePermanent(CAICharacterProfile& target, float amount)
+{
+    target.AddAttributePermanentModifier(m_nStat, amount);
+}
+
+void CCharacterModifierAttribute::ChangeTemporary(CAICharacterProfile& target, float amount)
+{
+    target.AddAttributeTemporaryModifier(m_nStat, amount);
+}
+
+IMPLEMENT_CLASS_INFO(CCharacterModifierDerivedAttribute, CCharacterModifier, 1.0f)
+
+void CCharacterModifierDerivedAttribute::RegisterProperties(CClassInfo& info)
+{
+    using C = CCharacterModifierDerivedAttribute;
+    info.AddProperty(StatProperty("Derived character attribute to modify", MemberOffset(&C::m_nStat),
+                                  &GetDerivedCharacterAttributeList()));
+}
+
+float CCharacterModifierDerivedAttribute::GetCurrentValue(CAICharacterProfile& profile)
+{
+    float value = 0.0f;
+    return profile.GetDerivedAttributeValue(m_nStat, value) ? value : 0.0f;
+}
+
+bool CCharacterModifierDerivedAttribute::IsFractional() const
+{
+    const CDerivedCharacterAttribute* attribute = GetDerivedCharacterAttributeList().GetAt(m_nStat);
+    return attribute && attribute->AllowsFractionalModification();
+}
+
+void CCharacterModifierDerivedAttribute::ChangePermanent(CAICharacterProfile& target, float amount)
+{
+    target.AddDerivedPermanentModifier(m_nStat, amount);
+}
+
+void CCharacterModifierDerivedAttribute::ChangeTemporary(CAICharacterProfile& target, float amount)
+{
+    target.AddDerivedTemporaryModifier(m_nStat, amount);
+}
+
+IMPLEMENT_CLASS_INFO(CCharacterModifierSkill, CCharacterModifier, 1.0f)
+
+void CCharacterModifierSkill::RegisterProperties(CClassInfo& info)
+{
+    using C = CCharacterModifierSkill;
+    info.AddProperty(StatProperty("Skill to modify", MemberOffset(&C::m_nStat), &GetSkillDescriptionList()));
+}
+
+float CCharacterModifierSkill::GetCurrentValue(CAICharacterProfile& profile)
+{
+    return static_cast<float>(profile.GetSkillValue(m_nStat));
+}
+
+void CCharacterModifierSkill::ChangePermanent(CAICharacterProfile& target, float amount)
+{
+    std::int32_t notApplied = 0;
+    target.AddToSkillValue(m_nStat, WholeInt(amount), notApplied);
+}
+
+void CCharacterModifierSkill::ChangeTemporary(CAICharacterProfile& target, float amount)
+{
+    target.AddSkillModifier(m_nStat, WholeInt(amount));
+}
