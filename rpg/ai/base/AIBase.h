@@ -40,7 +40,7 @@ public:
     virtual void RunPassOne(CLayerPart* part, float timeStep);   // before any update of the step
     virtual void RunPassTwo(CLayerPart* part, float timeStep);   // second pass, children excluded
     virtual void RunPassFromPart(CLayerPart* part, void* argument);
-    virtual void PreUpdate(CLayerPart* part);                    // before the part's state is written
+    virtual void UpdateSyncedData(CLayerPart* part);                    // before the part's state is written
     // True when handled. The base answers "Query AI Type" for its own class and ancestors.
     virtual bool HandleMessage(CLayerPart* part, CMessage* message);
     virtual void DrawDebug(CLayerPart* part, CFrameInterface* frame);

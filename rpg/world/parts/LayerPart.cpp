@@ -529,7 +529,7 @@ void CLayerPart::AttachPendingAIs()
 void CLayerPart::PrepareSyncedData()
 {
     for (std::uint32_t i = 0; i < m_nAIs; ++i)
-        if (m_ppAIs[i]) m_ppAIs[i]->PreUpdate(this);
+        if (m_ppAIs[i]) m_ppAIs[i]->UpdateSyncedData(this);
 }
 
 // ---- messages and targets -------------------------------------------------------------------------
