@@ -7,6 +7,7 @@
 // below.
 #include "rpg/ai/rendering/AIFloatingText.h"
 #include "rpg/ai/rendering/AIFloatingTextClient.h"
+#include "rpg/ai/rendering/FadeScreenActions.h"
 #include "rpg/ai/rendering/PushFogOfWar.h"
 #include "rpg/ai/rendering/RemoveColorOverlay.h"
 #include "rpg/ai/rendering/RippleGroundAction.h"
@@ -55,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const Handler handlers[] = {&CAIPushFogOfWar::HandleUpdateXY, &CAIPushFogOfWar::HandleUpdateDistanceInfo,
                                        &CAIRemoveColorOverlay::HandleBeginMessage,
                                        &CRippleGroundAction::HandleRippleGround,
-                                       &CAIFloatingText::HandleAddLineFromServer};
+                                       &CAIFloatingText::HandleAddLineFromServer,
+                                       &CFadeScreenDownAction::HandleExecute, &CFadeScreenUpAction::HandleExecute};
     CMessageBlock block;
     block.WriteBytes(data + 1, static_cast<std::uint32_t>(size - 1));
     handlers[data[0] % (sizeof(handlers) / sizeof(handlers[0]))](block);
