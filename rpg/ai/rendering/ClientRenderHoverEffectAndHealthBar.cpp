@@ -1,5 +1,6 @@
 #include "rpg/ai/rendering/ClientRenderHoverEffectAndHealthBar.h"
 
+#include "rpg/ai/rendering/PartRenderObjects.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/IntProperty.h"
@@ -21,18 +22,6 @@
 namespace {
 
 constexpr std::int32_t kBarWidth = 50;
-
-// The lists a hovered part draws into; reused by every draw.
-CRenderList& FirstList()
-{
-    static CRenderList list;
-    return list;
-}
-CRenderList& SecondList()
-{
-    static CRenderList list;
-    return list;
-}
 
 CFont* NameFont()
 {
@@ -58,6 +47,8 @@ std::uint8_t AlphaOf(float opacity, float full)
     return static_cast<std::uint8_t>(std::clamp(opacity * full, 0.0f, 255.0f));
 }
 
+// Each object once more over itself: sprites through the brighten blit type (shadows keep theirs),
+// other objects with the brighten blit type as their drawing mode.
 void DrawBrightened(const CRenderList& list, CFrameInterface& frame, CBrightenBlitType& brighten, float opacity)
 {
     for (std::uint32_t i = 0; i < list.GetCount(); ++i) {
@@ -127,18 +118,9 @@ void CClientRenderHoverEffectAndHealthBar::DrawHoverEffect(CLayerPart& part, CFr
 {
     if (m_bDrawHighlight) m_fHighlight = std::min(m_fHighlight + kHighlightStep, kMaxHighlight);
     if (m_fHighlight > 0.0f) {
-        CRenderList &first = FirstList(), &second = SecondList();
-        first.RemoveAll();
-        second.RemoveAll();
-        const RECT          everywhere{0, 0, 10000, 10000};
-        const std::int32_t  noOffset[3] = {0, 0, 0};
-        part.Draw(&first, &second, &everywhere, 0, noOffset);
         CBrightenBlitType& brighten = *GetBrightenBlitType();
         brighten.SetIntensity(GetPulseIntensity(CLayerHolder::GetGameTime()));
-        DrawBrightened(second, frame, brighten, m_fHighlight * kMaxHighlight);
-        DrawBrightened(first, frame, brighten, m_fHighlight * kMaxHighlight);
-        first.RemoveAll();
-        second.RemoveAll();
+        DrawBrightened(CollectPartRenderObjects(part), frame, brighten, m_fHighlight * kMaxHighlight);
         DrawName(part, frame);
     }
     if (!m_bDrawHighlight) m_fHighlight = std::max(m_fHighlight - kHighlightStep, 0.0f);
