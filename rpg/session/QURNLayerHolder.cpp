@@ -1,5 +1,6 @@
 #include "rpg/session/QURNLayerHolder.h"
 
+#include "rpg/ai/script/AIListToAddToPlayer.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInventory.h"
 #include "rpg/content/InventoryItem.h"
@@ -59,6 +60,7 @@ void CQURNLayerHolder::SpawnPlayers(CLayer* map, std::int32_t party, const char*
         profile->InitializeStats(false);
         profile->SetClientPlayerID(player);
         character->AddAI(profile);
+        AddPlayerAIs(*character);
         auto* inventory = new CAIInventory;  // the character's from now on
         inventory->ResetToDefaults();
         character->AddAI(inventory);
