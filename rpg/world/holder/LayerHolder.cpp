@@ -201,6 +201,8 @@ void CLayerHolder::Update(float seconds)
 {
     m_pCallbacks->SetCurrentSender(0);
     CMousePointer::GetInstance().Advance(seconds);
+    // Scripted screen fades run with the game's frames.
+    CScreenFrame::GetInstance().UpdateFade(seconds);
     const bool running = IsGameRunning();
     if (!IsPaused())
         for (std::uint32_t i = 0; i < GetNumPlayers(); ++i) UpdatePlayerControls(GetPlayerControls(i), running);
