@@ -1,5 +1,6 @@
 #include "rpg/session/QURNLayerHolder.h"
 
+#include "rpg/ai/script/AIListToAddToPlayer.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInventory.h"
 #include "rpg/content/InventoryItem.h"
@@ -85,6 +86,7 @@ CLayerPart* CQURNLayerHolder::MakePlayerCharacter(std::uint32_t player)
     }
     profile->SetClientPlayerID(static_cast<std::int32_t>(player));
     character->AddAI(profile);  // the character's from now on
+    AddPlayerAIs(*character);
     auto* inventory = new CAIInventory;  // the character's from now on
     inventory->ResetToDefaults();
     character->AddAI(inventory);

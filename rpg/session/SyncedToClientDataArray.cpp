@@ -40,10 +40,10 @@ CObject* CSyncedToClientDataArray::FindByClass(const CClassInfo* classInfo) cons
 CObject* CSyncedToClientDataArray::GetOrCreate(const CClassInfo* classInfo)
 {
     if (CObject* found = FindByClass(classInfo)) return found;
-    return Add(classInfo);
+    return AddNew(classInfo);
 }
 
-CObject* CSyncedToClientDataArray::Add(const CClassInfo* classInfo)
+CObject* CSyncedToClientDataArray::AddNew(const CClassInfo* classInfo)
 {
     CObject* object = classInfo ? classInfo->CreateInstance(0, 0) : nullptr;
     if (!object) return nullptr;

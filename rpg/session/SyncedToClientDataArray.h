@@ -28,7 +28,7 @@ public:
     // class cannot be created.
     CObject* GetOrCreate(const CClassInfo* classInfo);
     // Always a new object of the class, appended.
-    CObject* Add(const CClassInfo* classInfo);
+    CObject* AddNew(const CClassInfo* classInfo);
 
     std::uint32_t GetCount() const { return m_nCount; }
     CObject*      GetAt(std::uint32_t index) const { return index < m_nCount ? m_ppData[index] : nullptr; }

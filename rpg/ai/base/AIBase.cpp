@@ -85,8 +85,8 @@ void CAIBase::Begin(CLayerPart*) {}
 void CAIBase::Update(CLayerPart*, float) {}
 void CAIBase::RunPassOne(CLayerPart*, float) {}
 void CAIBase::RunPassTwo(CLayerPart*, float) {}
-void CAIBase::RunPassFromPart(CLayerPart*, void*) {}
-void CAIBase::PreUpdate(CLayerPart*) {}
+void CAIBase::DrawOnMap(CLayerPart*, CFrameInterface*) {}
+void CAIBase::UpdateSyncedData(CLayerPart*) {}
 void CAIBase::DrawDebug(CLayerPart*, CFrameInterface*) {}
 bool CAIBase::GetMaxHitPoints(CLayerPart*, float&) { return false; }
 float CAIBase::FilterDamage(CLayerPart*, float amount, std::uint32_t) { return amount; }

@@ -4,7 +4,7 @@
 // Every AI is a reflected object derived from CAIBase. It keeps no pointer to the part it works
 // for: every operation receives the part, so one AI object may serve any part (a model's shared
 // AIs serve every entity of the model). A part calls, in this order: attached, begin, update,
-// the first and second per-step passes, the pass from the part before drawing, the hook before
+// the first and second per-step passes, the drawing on the map, the hook before
 // the part's state is written for clients, message handling and debug drawing. AIs report to
 // whoever waits for them only through messages to their part ("AI Done").
 //
@@ -39,8 +39,9 @@ public:
     virtual void Update(CLayerPart* part, float timeStep);
     virtual void RunPassOne(CLayerPart* part, float timeStep);   // before any update of the step
     virtual void RunPassTwo(CLayerPart* part, float timeStep);   // second pass, children excluded
-    virtual void RunPassFromPart(CLayerPart* part, void* argument);
-    virtual void PreUpdate(CLayerPart* part);                    // before the part's state is written
+    // The map's draw, after the visible parts drew themselves: the AI may draw into the frame.
+    virtual void DrawOnMap(CLayerPart* part, CFrameInterface* frame);
+    virtual void UpdateSyncedData(CLayerPart* part);                    // before the part's state is written
     // True when handled. The base answers "Query AI Type" for its own class and ancestors.
     virtual bool HandleMessage(CLayerPart* part, CMessage* message);
     virtual void DrawDebug(CLayerPart* part, CFrameInterface* frame);

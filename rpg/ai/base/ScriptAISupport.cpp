@@ -3,9 +3,11 @@
 #include "rpg/ai/base/AIBase.h"
 #include "rpg/ai/base/LayerPartAI.h"
 #include "rpg/ai/base/SendAIDoneMessage.h"
+#include "rpg/content/AICharacterProfile.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/world/parts/LayerPart.h"
+#include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/parts/LayerPartMap.h"
 
 CObjectPointerProperty* NewSubAIProperty(const char* name, std::uint32_t fieldOffset)
@@ -45,4 +47,13 @@ bool SendAIDone(CLayerPart* part)
     if (!part) return false;
     CAIDoneMessage done;
     return part->HandleMessage(&done);
+}
+
+CAICharacterProfile* GetExpressionContext(CLayerPart* part)
+{
+    if (CAICharacterProfile* own = CAICharacterProfile::GetFromLayerPart(part)) return own;
+    CEntityAnimated* entity = AsAnimatedEntity(part);
+    if (CAICharacterProfile* creator = CAICharacterProfile::GetFromLayerPart(entity ? entity->GetCreatedBy() : nullptr))
+        return creator;
+    return CAICharacterProfile::GetLocalPlayerProfile();
 }

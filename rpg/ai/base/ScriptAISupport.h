@@ -10,6 +10,7 @@
 
 class CAction;
 class CAIBase;
+class CAICharacterProfile;
 class CLayerPart;
 class CObjectPointerProperty;
 class CArrayProperty;
@@ -26,3 +27,6 @@ CObjectPointerProperty* NewDoneActionProperty(std::uint32_t fieldOffset);
 bool RunAIAction(CAIBase& ai, CAction*& action, CLayerPart* part);
 // Sends "AI Done" through the part's message handling; the part's answer.
 bool SendAIDone(CLayerPart* part);
+// The character profile that a script AI's expressions are evaluated in: the part's own, else
+// that of the entity that created the part, else the local player's; null when there is none.
+CAICharacterProfile* GetExpressionContext(CLayerPart* part);

@@ -1,15 +1,22 @@
 // Feeds arbitrary bodies to the client handlers of the rendering AIs' remote calls, on a game
 // whose local player stands on a 2048 x 2048 map: the first byte picks the handler, the rest is
 // its body. The terrain's fog push entries never pass their bound, and the ground is pushed
-// open with whatever an entry holds.
-// Inputs up to 256 bytes: every body is a few 32-bit fields, as the size check below.
+// open with whatever an entry holds. One part carries a floating-text client object whose stack
+// the line handler fills; the stack never passes its bound.
+// Inputs up to 256 bytes: every body is a few 32-bit fields or a short line, as the size check
+// below.
+#include "rpg/ai/rendering/AIFloatingText.h"
+#include "rpg/ai/rendering/AIFloatingTextClient.h"
+#include "rpg/ai/rendering/FadeScreenActions.h"
 #include "rpg/ai/rendering/PushFogOfWar.h"
 #include "rpg/ai/rendering/RemoveColorOverlay.h"
 #include "rpg/ai/rendering/RippleGroundAction.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/session/SyncedDataPackage.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 
@@ -17,6 +24,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+CAIFloatingTextClient* g_pClient = nullptr;
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -27,6 +40,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     map->SetSize(2048, 2048);
     game->SetPlayerLayer(map, 0);
     if (CPlasmaTileMap::GetLocalPlayerTerrain() == nullptr) std::abort();
+    auto* part = new CEntityAnimated;
+    part->ResetToDefaults();
+    map->AddLayerPart(part);
+    part->GetSyncedDataId();  // the first package: id 1
+    g_pClient = new CAIFloatingTextClient;
+    part->GetSyncedToClientDataPackage()->GetDataArray().assign(1, g_pClient);
     return 0;
 }
 
@@ -36,12 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using Handler = void (*)(CMessageBlock&);
     static const Handler handlers[] = {&CAIPushFogOfWar::HandleUpdateXY, &CAIPushFogOfWar::HandleUpdateDistanceInfo,
                                        &CAIRemoveColorOverlay::HandleBeginMessage,
-                                       &CRippleGroundAction::HandleRippleGround};
+                                       &CRippleGroundAction::HandleRippleGround,
+                                       &CAIFloatingText::HandleAddLineFromServer,
+                                       &CFadeScreenDownAction::HandleExecute, &CFadeScreenUpAction::HandleExecute};
     CMessageBlock block;
     block.WriteBytes(data + 1, static_cast<std::uint32_t>(size - 1));
     handlers[data[0] % (sizeof(handlers) / sizeof(handlers[0]))](block);
     CPlasmaTileMap* terrain = CPlasmaTileMap::GetLocalPlayerTerrain();
     if (terrain->GetFogPusherCount() > CPlasmaTileMap::kMaxFogPushers) std::abort();
+    if (g_pClient->GetStack().GetLineCount() > CAIFloatingText::kMaxLines) std::abort();
     // Ripples started here grow on the local map to their end and delete themselves.
     for (int step = 0; step < 12; ++step) CLayer::GetActiveMap()->UpdateSingleView(0.5f);
     terrain->PushFog();

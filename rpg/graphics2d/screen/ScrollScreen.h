@@ -99,6 +99,8 @@ public:
 
     bool IsMovingToTarget() const { return m_moving; }
     bool HasArrived() const { return m_arrived; }
+    // Whoever waited for the arrival has seen it.
+    void ClearArrived() { m_arrived = false; }
 
     static constexpr float kMaxSpeed = 450.0f;
     static constexpr float kAcceleration = 15.0f;

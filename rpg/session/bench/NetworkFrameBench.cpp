@@ -186,7 +186,7 @@ void BM_HostFrameOfFourClients(benchmark::State& state)
     for (std::uint32_t player = 1; player <= kClients; ++player)
         for (std::uint32_t object = 0; object < kObjects; ++object) {
             CSyncedToClientDataArray array;
-            auto* data = static_cast<CBenchSyncedData*>(array.Add(CBenchSyncedData::GetStaticClassInfo()));
+            auto* data = static_cast<CBenchSyncedData*>(array.AddNew(CBenchSyncedData::GetStaticClassInfo()));
             for (std::int32_t& value : data->m_nValues) value = static_cast<std::int32_t>(object);
             whole.BeginBlock(*CFunctionBlockReader::Find("CSyncedToClientDataPackage::Client_ReciveDataChanges"), 0);
             whole.WriteU32(object);

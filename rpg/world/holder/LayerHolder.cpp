@@ -203,6 +203,8 @@ void CLayerHolder::Update(float seconds)
     GetResourceListIndex().UnloadIdle(kIdleSecondsWhilePlaying);
     m_pCallbacks->SetCurrentSender(0);
     CMousePointer::GetInstance().Advance(seconds);
+    // Scripted screen fades run with the game's frames.
+    CScreenFrame::GetInstance().UpdateFade(seconds);
     const bool running = IsGameRunning();
     if (!IsPaused())
         for (std::uint32_t i = 0; i < GetNumPlayers(); ++i) UpdatePlayerControls(GetPlayerControls(i), running);

@@ -282,7 +282,7 @@ void CLayerPart::DrawDebug(CFrameInterface*) {}
 void CLayerPart::PrepareToDraw(void* argument)
 {
     for (std::uint32_t i = 0; i < m_nAIs; ++i)
-        if (m_ppAIs[i]) m_ppAIs[i]->RunPassFromPart(this, argument);
+        if (m_ppAIs[i]) m_ppAIs[i]->DrawOnMap(this, static_cast<CFrameInterface*>(argument));
     for (std::uint32_t i = 0; i < GetNumChildren(); ++i)
         if (CLayerPart* child = m_pChildList->GetAt(i)) child->PrepareToDraw(argument);
     if (const std::vector<CObject*>* synced = GetSyncedDataArray())
@@ -529,7 +529,7 @@ void CLayerPart::AttachPendingAIs()
 void CLayerPart::PrepareSyncedData()
 {
     for (std::uint32_t i = 0; i < m_nAIs; ++i)
-        if (m_ppAIs[i]) m_ppAIs[i]->PreUpdate(this);
+        if (m_ppAIs[i]) m_ppAIs[i]->UpdateSyncedData(this);
 }
 
 // ---- messages and targets -------------------------------------------------------------------------
