@@ -53,8 +53,14 @@ public:
     const vlCityWorldFile& World() const { return m_world; }
     aiRailNetwork&         Roads() { return m_roads; }
 
+    // A light that an effect hands the city for this frame (a tracer). The city's lighting does
+    // not take dynamic lights yet: it only counts them.
+    void AddDynamicLight(const Vector3& position, const float colour[4], float strength, int kind);
+    int  DynamicLightCount() const { return m_dynamicLights; }
+
 private:
     vlCityWorldFile m_world;
     aiRailNetwork   m_roads;
     bool            m_coloursFromFile = false;
+    int             m_dynamicLights = 0;
 };
