@@ -14,6 +14,7 @@
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerCamera.h"
 #include "racing/vlrace/Racer.h"
+#include "racing/vleffects/CarSmoke.h"
 #include "racing/vleffects/Chunks.h"
 #include "racing/vleffects/Explosions.h"
 #include "racing/vleffects/HandOfGod.h"
@@ -145,6 +146,8 @@ void vlPlayerManager::Draw()
                 continue;
             const Matrix34& world = *car->GetMatrix();
             model->DrawShadow(world, {world.d.x, world.d.y + kLightHeight, world.d.z}, kLightValue);
+            if (vlCarSmoke* smoke = car->GetSmoke())
+                smoke->Draw();
         }
         // The power-up effects of every racer.
         const vlRacerList* racers = vlRacerList::GetInstance();
