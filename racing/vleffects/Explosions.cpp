@@ -31,7 +31,6 @@ struct Explosions {
     std::uint8_t                  ramp[vlExplosions::kRampBytes] = {};
     gfxTexture*                   fireTexture = nullptr;
     gfxTexture*                   glowTexture = nullptr;
-    gfxModel*                     sphere = nullptr;
     std::unique_ptr<sndControl3D> sound;
 };
 Explosions g;
@@ -64,9 +63,11 @@ void ReadRamp(const char* path)
 
 void MakeSlot(vlExplosion& slot)
 {
+    gfxModel* sphere = slot.shell.model;
     slot = vlExplosion();
+    slot.shell.model = sphere ? sphere : gfxModel::Get("sphere");
     slot.matrix.Identity();
-    vlExplosion::Fireball& fire = slot.fireball;
+    vlExplosionFireball& fire = slot.fireball;
     fire.local.Identity();
     rtHalton u, v, turn;
     u.Init(1, 2);
@@ -89,7 +90,7 @@ void MakeSlot(vlExplosion& slot)
 
 void UpdateFireball(vlExplosion& e)
 {
-    vlExplosion::Fireball& fire = e.fireball;
+    vlExplosionFireball& fire = e.fireball;
     const float r = e.time / e.duration;
     const float h = r < 1.0f ? (r * r * r - 2.0f * r * r + r) * 6.0f + 2.0f * (3.0f * r * r - 2.0f * r * r * r) +
                                    (r * r * r - r * r)
@@ -119,7 +120,7 @@ void UpdateFireball(vlExplosion& e)
 
 void UpdateGlow(vlExplosion& e)
 {
-    vlExplosion::Glow& glow = e.glow;
+    vlExplosionGlow& glow = e.glow;
     glow.offset.Set(0.0f, 6.0f * e.time * e.size, 0.0f);
     const float r = e.time / e.duration;
     glow.intensity = r < 0.15f ? r * 6.6666665f : r >= 1.2f ? 0.0f : 1.0f - (r - 0.15f) * 0.9523809f;
@@ -148,7 +149,7 @@ void Burst(const vlExplosion& e, float dt)
 
 void DrawFireball(const vlExplosion& e)
 {
-    const vlExplosion::Fireball& fire = e.fireball;
+    const vlExplosionFireball& fire = e.fireball;
     Matrix34 local = fire.local;
     local.a.Scale(fire.radius);
     local.b.Scale(fire.radius);
@@ -167,7 +168,7 @@ void DrawFireball(const vlExplosion& e)
 
 void DrawGlow(const vlExplosion& e)
 {
-    const vlExplosion::Glow& glow = e.glow;
+    const vlExplosionGlow& glow = e.glow;
     Matrix34 identity;
     identity.Identity();
     gfxSetWorldMatrix(identity);
@@ -191,7 +192,8 @@ void DrawGlow(const vlExplosion& e)
 void DrawShell(const vlExplosion& e)
 {
     const float r = e.time / e.duration;
-    if (!g.sphere || r >= 1.0f)
+    gfxModel* sphere = e.shell.model;
+    if (!sphere || r >= 1.0f)
         return;
     gfxSetBlendMode(gfxBlendAdd, 0);
     const DWORD cull = gfxState().cullMode;
@@ -206,7 +208,7 @@ void DrawShell(const vlExplosion& e)
     world.d = e.matrix.d;
     gfxSetWorldMatrix(world);
     gfxSetTintColor(std::uint32_t((1.0f - r) * 0.25f * 255.0f) << 24 | 0xFFFFFFu);
-    g.sphere->Draw(g.sphere->shaders);
+    sphere->Draw(sphere->shaders);
     gfxSetCullMode(cull);
     gfxSetTintColor(0);
     Matrix34 identity;
@@ -229,8 +231,6 @@ void vlExplosions::Init(const char* ramp)
         g.fireTexture = gfxGetTexture("fx_explosion_particle", true, false);
     if (!g.glowTexture)
         g.glowTexture = gfxGetTexture("fx_hlight_glow", true, false);
-    if (!g.sphere)
-        g.sphere = gfxModel::Get("sphere");
 }
 
 void vlExplosions::Shutdown()
@@ -241,9 +241,11 @@ void vlExplosions::Shutdown()
             gfxReleaseTexture(*texture);
         *texture = nullptr;
     }
-    if (g.sphere)
-        gfxModel::Release(g.sphere);
-    g.sphere = nullptr;
+    for (vlExplosion& slot : g.slots) {
+        if (slot.shell.model)
+            gfxModel::Release(slot.shell.model);
+        slot.shell.model = nullptr;
+    }
     g.sound.reset();
 }
 

@@ -21,26 +21,36 @@
 class gfxModel;
 class gfxTexture;
 
+// 64 sprites on a disc rolling about the explosion's core, coloured from the fire ramp.
+struct vlExplosionFireball {
+    static constexpr int kSprites = 64;
+
+    gfxSprite    sprites[kSprites] = {};
+    std::uint8_t bytes[2 * kSprites] = {};   // rotation and atlas cell a sprite, both 0
+    float        disc[kSprites][2] = {};
+    float        angle[kSprites] = {};
+    float        offset[kSprites] = {};
+    Matrix34     local;
+    float        radius = 0.0f;
+    float        sizeFactor = 2.0f;
+};
+
+// The flash of light that rises with the explosion.
+struct vlExplosionGlow {
+    float   intensity = 0.0f;
+    Vector3 offset{0, 0, 0};
+    float   radius = 0.0f;
+};
+
+// The expanding translucent sphere ("sphere"; none when missing).
+struct vlExplosionShell {
+    gfxModel* model = nullptr;   // one reference
+};
+
 class vlExplosion {
 public:
     enum : std::uint32_t { kFireball = 1, kBurst = 2, kGlow = 4, kShell = 8 };
-    static constexpr int kSprites = 64;
-
-    struct Fireball {
-        gfxSprite    sprites[kSprites] = {};
-        std::uint8_t bytes[2 * kSprites] = {};   // rotation and atlas cell a sprite, both 0
-        float        disc[kSprites][2] = {};
-        float        angle[kSprites] = {};
-        float        offset[kSprites] = {};
-        Matrix34     local;
-        float        radius = 0.0f;
-        float        sizeFactor = 2.0f;
-    };
-    struct Glow {
-        float   intensity = 0.0f;
-        Vector3 offset{0, 0, 0};
-        float   radius = 0.0f;
-    };
+    static constexpr int kSprites = vlExplosionFireball::kSprites;
 
     Matrix34      matrix;
     float         speed = 4.0f;
@@ -48,9 +58,10 @@ public:
     std::uint32_t flags = 0;
     float         duration = 5.0f;
     float         time = 0.0f;
-    bool          active = false;
-    Fireball      fireball;
-    Glow          glow;
+    bool                active = false;
+    vlExplosionFireball fireball;
+    vlExplosionGlow     glow;
+    vlExplosionShell    shell;
 };
 
 class vlExplosions {
