@@ -66,7 +66,7 @@ enum D3DRENDERSTATETYPE : DWORD {
     D3DRS_ZENABLE = 7, D3DRS_FILLMODE = 8, D3DRS_SHADEMODE = 9, D3DRS_ZWRITEENABLE = 14,
     D3DRS_ALPHATESTENABLE = 15, D3DRS_SRCBLEND = 19, D3DRS_DESTBLEND = 20, D3DRS_CULLMODE = 22,
     D3DRS_ZFUNC = 23, D3DRS_ALPHAREF = 24, D3DRS_ALPHAFUNC = 25, D3DRS_ALPHABLENDENABLE = 27,
-    D3DRS_FOGENABLE = 28, D3DRS_FOGCOLOR = 34, D3DRS_FOGSTART = 36, D3DRS_FOGEND = 37,
+    D3DRS_FOGENABLE = 28, D3DRS_SPECULARENABLE = 29, D3DRS_FOGCOLOR = 34, D3DRS_FOGSTART = 36, D3DRS_FOGEND = 37,
     D3DRS_STENCILENABLE = 52, D3DRS_STENCILFAIL = 53, D3DRS_STENCILZFAIL = 54, D3DRS_STENCILPASS = 55,
     D3DRS_STENCILFUNC = 56, D3DRS_STENCILREF = 57, D3DRS_STENCILMASK = 58, D3DRS_STENCILWRITEMASK = 59,
     D3DRS_TEXTUREFACTOR = 60, D3DRS_CLIPPING = 136, D3DRS_LIGHTING = 137,
@@ -94,12 +94,16 @@ constexpr DWORD D3DTSS_COUNT = 33, D3DSAMP_COUNT = 14, D3D_MAX_STAGES = 8;
 enum D3DTEXTUREOP : DWORD {
     D3DTOP_DISABLE = 1, D3DTOP_SELECTARG1 = 2, D3DTOP_SELECTARG2 = 3, D3DTOP_MODULATE = 4,
     D3DTOP_MODULATE2X = 5, D3DTOP_MODULATE4X = 6, D3DTOP_ADD = 7, D3DTOP_ADDSIGNED = 8,
-    D3DTOP_SUBTRACT = 10,
+    D3DTOP_SUBTRACT = 10, D3DTOP_BLENDFACTORALPHA = 14,
 };
 constexpr DWORD D3DTA_DIFFUSE = 0, D3DTA_CURRENT = 1, D3DTA_TEXTURE = 2, D3DTA_TFACTOR = 3,
                 D3DTA_SPECULAR = 4, D3DTA_TEMP = 5;
-constexpr DWORD D3DTTFF_DISABLE = 0, D3DTTFF_PROJECTED = 256;
-constexpr DWORD D3DTSS_TCI_PASSTHRU = 0;
+constexpr DWORD D3DTTFF_DISABLE = 0, D3DTTFF_COUNT3 = 3, D3DTTFF_PROJECTED = 256;
+constexpr DWORD D3DTSS_TCI_PASSTHRU = 0, D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR = 0x30000;
+enum D3DCUBEMAP_FACES : DWORD {
+    D3DCUBEMAP_FACE_POSITIVE_X = 0, D3DCUBEMAP_FACE_NEGATIVE_X = 1, D3DCUBEMAP_FACE_POSITIVE_Y = 2,
+    D3DCUBEMAP_FACE_NEGATIVE_Y = 3, D3DCUBEMAP_FACE_POSITIVE_Z = 4, D3DCUBEMAP_FACE_NEGATIVE_Z = 5,
+};
 enum D3DTEXTUREADDRESS : DWORD { D3DTADDRESS_WRAP = 1, D3DTADDRESS_MIRROR = 2, D3DTADDRESS_CLAMP = 3 };
 enum D3DTEXTUREFILTERTYPE : DWORD { D3DTEXF_NONE = 0, D3DTEXF_POINT = 1, D3DTEXF_LINEAR = 2 };
 enum D3DBLEND : DWORD {
@@ -288,13 +292,20 @@ private:
     std::uint8_t* m_bits[16] = {};
 };
 
+// Six square faces, each held as a texture of its own (a render target when the cube is one),
+// so that a face's surface can be drawn into like any target texture's level.
 class IDirect3DCubeTexture9 : public d3dResource {
 public:
     IDirect3DCubeTexture9(d3dDeviceCore* device, UINT edge, UINT levels, DWORD usage, D3DFORMAT format,
                           D3DPOOL pool);
-    UINT Edge() const { return m_edge; }
+    ~IDirect3DCubeTexture9() override;
+    // The caller owns one reference; a face or level out of range is refused.
+    HRESULT GetCubeMapSurface(D3DCUBEMAP_FACES face, UINT level, IDirect3DSurface9** surface);
+    UINT               Edge() const { return m_edge; }
+    IDirect3DTexture9* Face(int face) const { return m_faces[face]; }
 private:
-    UINT m_edge;
+    UINT               m_edge;
+    IDirect3DTexture9* m_faces[6] = {};   // one reference each
 };
 
 class IDirect3DVertexBuffer9 : public d3dResource {
@@ -389,6 +400,9 @@ public:
     BOOL    GetSoftwareVertexProcessing();
     HRESULT SetIndices(IDirect3DIndexBuffer9* buffer);
     HRESULT SetTexture(DWORD stage, IDirect3DTexture9* texture);
+    // A cube map on a stage: recorded and held; the drivers sample no cube maps, so the stage
+    // reads no texture.
+    HRESULT SetTexture(DWORD stage, IDirect3DCubeTexture9* texture);
     HRESULT SetCurrentTexturePalette(UINT palette);
     // Recorded only: no paletted texture format is offered.
     HRESULT SetPaletteEntries(UINT palette, const PALETTEENTRY* entries);

@@ -171,10 +171,26 @@ HRESULT IDirect3DTexture9::GetSurfaceLevel(UINT level, IDirect3DSurface9** surfa
     return D3D_OK;
 }
 
-IDirect3DCubeTexture9::IDirect3DCubeTexture9(d3dDeviceCore* device, UINT edge, UINT, DWORD usage, D3DFORMAT,
-                                             D3DPOOL pool)
+IDirect3DCubeTexture9::IDirect3DCubeTexture9(d3dDeviceCore* device, UINT edge, UINT levels, DWORD usage,
+                                             D3DFORMAT format, D3DPOOL pool)
     : d3dResource(device, pool, usage), m_edge(edge)
 {
+    for (IDirect3DTexture9*& face : m_faces)
+        face = new IDirect3DTexture9(device, edge, edge, levels, usage, format, pool);
+}
+
+IDirect3DCubeTexture9::~IDirect3DCubeTexture9()
+{
+    for (IDirect3DTexture9* face : m_faces)
+        face->Release();
+}
+
+HRESULT IDirect3DCubeTexture9::GetCubeMapSurface(D3DCUBEMAP_FACES face, UINT level, IDirect3DSurface9** surface)
+{
+    *surface = nullptr;
+    if (face > D3DCUBEMAP_FACE_NEGATIVE_Z)
+        return D3DERR_INVALIDCALL;
+    return m_faces[face]->GetSurfaceLevel(level, surface);
 }
 
 IDirect3DVertexBuffer9::IDirect3DVertexBuffer9(d3dDeviceCore* device, UINT length, DWORD usage, DWORD, D3DPOOL pool)

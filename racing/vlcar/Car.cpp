@@ -7,6 +7,7 @@
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/PowerUpState.h"
+#include "racing/vleffects/CarSmoke.h"
 #include "racing/vlgame/frontend/Cheats.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/particles/Track.h"
@@ -61,6 +62,8 @@ void vlCar::SetTracks(int count, std::unique_ptr<fxTrack[]> tracks)
 
 void vlCar::SetWheelParticles(std::unique_ptr<vehWheelPtx> particles) { m_wheelPtx = std::move(particles); }
 
+void vlCar::SetSmoke(std::unique_ptr<vlCarSmoke> smoke) { m_smoke = std::move(smoke); }
+
 void vlCar::SetPowerUpState(std::unique_ptr<vlPowerUpState> state) { m_powerUps = std::move(state); }
 
 void vlCar::GetVelocityAtPoint(const Vector3& point, Vector3& out) const
@@ -112,6 +115,8 @@ void vlCar::Reset()
         m_tracks[i].Reset();
     if (m_wheelPtx)
         m_wheelPtx->Reset();
+    if (m_smoke)
+        m_smoke->Reset();
     if (m_powerUps)
         m_powerUps->Reset();
 }
@@ -246,6 +251,8 @@ void vlCar::Update()
     LayTracks();
     if (m_wheelPtx)
         m_wheelPtx->Update();
+    if (m_smoke)
+        m_smoke->Update();
     AirGravity();
     if (m_powerUps)
         m_powerUps->Update();

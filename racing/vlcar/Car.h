@@ -22,6 +22,7 @@ class vlCarAudio;
 class vlCarDamage;
 class vlCarModel;
 class vlCarSim;
+class vlCarSmoke;
 class vlPowerUpState;
 
 class vlCar : public phInst, public vehAuto {
@@ -48,6 +49,7 @@ public:
     void SetTracks(int count, std::unique_ptr<fxTrack[]> tracks);
     void SetWheelParticles(std::unique_ptr<vehWheelPtx> particles);
     void SetPowerUpState(std::unique_ptr<vlPowerUpState> state);
+    void SetSmoke(std::unique_ptr<vlCarSmoke> smoke);
 
     vlCarSim*       GetCarSim() const;
     vlCarModel*     GetCarModel() const;
@@ -57,6 +59,8 @@ public:
     fxTrack&        GetTrack(int i) const;
     vehWheelPtx*    GetWheelParticles() const { return m_wheelPtx.get(); }
     vlPowerUpState* GetPowerUpState() const { return m_powerUps.get(); }
+    // The burnout and turbo smoke, drawn with the car; none for a car built without it.
+    vlCarSmoke*     GetSmoke() const { return m_smoke.get(); }
 
     std::uint8_t playerIndex = 0;
     std::uint8_t opponent = 0;
@@ -74,4 +78,5 @@ private:
     std::unique_ptr<fxTrack[]>      m_tracks;
     std::unique_ptr<vehWheelPtx>    m_wheelPtx;
     std::unique_ptr<vlPowerUpState> m_powerUps;
+    std::unique_ptr<vlCarSmoke>     m_smoke;
 };

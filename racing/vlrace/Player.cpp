@@ -6,6 +6,7 @@
 
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarSim.h"
+#include "racing/vleffects/HandOfGod.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/services/NetSmoothing.h"
 #include "racing/vlgame/world/PhysWorld.h"
@@ -83,7 +84,7 @@ bool vlPlayer::NetState::Decode(const std::uint8_t (&in)[kNetStateSize])
 // ---- the player --------------------------------------------------------------------------------
 
 vlPlayer::vlPlayer(int index, const char* carName, int inputChannel, bool hasView)
-    : m_index(index), m_deviceKind(vlControl::SelectedDeviceKind())
+    : m_index(index), m_deviceKind(vlControl::SelectedDeviceKind()), m_handOfGod(std::make_unique<vlHandOfGod>())
 {
     m_net.pose.Identity();
     vlPlayerFactory factory(carName, 0, index, inputChannel);

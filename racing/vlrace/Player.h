@@ -14,6 +14,7 @@
 #include "racing/zel/src/math/QuatTransform.h"
 
 class hudHud;
+class vlHandOfGod;
 class vehInput;
 struct vlNetSmoothing;
 class vlPlayerCamera;
@@ -63,6 +64,8 @@ public:
     bool         HasNetState() const { return m_netValid != 0; }
     // The camera set of a player with a view, else none.
     vlPlayerCamera* GetCamera() const { return m_camera.get(); }
+    // The flash that marks this player's car put back on the road; drawn in the player's view.
+    vlHandOfGod&    HandOfGod() const { return *m_handOfGod; }
 
 private:
     void RefreshDebugPosition();
@@ -79,6 +82,7 @@ private:
     NetState     m_net;
     std::uint8_t m_netValid = 0;
     std::unique_ptr<vlPlayerCamera> m_camera;
+    std::unique_ptr<vlHandOfGod>    m_handOfGod;
 };
 
 // Set when the chat keyboard was opened while the game was already paused locally, so that

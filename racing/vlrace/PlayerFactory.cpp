@@ -1,3 +1,4 @@
+#include "racing/vleffects/CarSmoke.h"
 #include "racing/vlrace/PlayerFactory.h"
 
 #include <cstring>
@@ -52,6 +53,7 @@ std::unique_ptr<vlCar> vlPlayerFactory::Build()
     MakeFeedback();
     MakeTracks();
     MakeWheelParticles();
+    MakeSmoke();
     MakePowerUpState();
     MakeAudio();
     if (!m_product)
@@ -159,6 +161,14 @@ void vlPlayerFactory::MakeWheelParticles()
     auto        particles = std::make_unique<vehWheelPtx>();
     particles->Init(GetCar()->GetSim(), ParticleSetFor(city ? city : ""));
     GetCar()->SetWheelParticles(std::move(particles));
+}
+
+void vlPlayerFactory::MakeSmoke()
+{
+    auto smoke = std::make_unique<vlCarSmoke>();
+    smoke->Init(GetCar()->GetCarSim());
+    smoke->Setup(m_name);
+    GetCar()->SetSmoke(std::move(smoke));
 }
 
 void vlPlayerFactory::MakePowerUpState() { GetCar()->SetPowerUpState(std::make_unique<vlPowerUpState>(m_playerIndex, GetCar())); }

@@ -38,6 +38,8 @@ protected:
     virtual void MakeDriver();
     virtual void MakeTracks();
     virtual void MakeWheelParticles();
+    // The burnout smoke and the turbo trails, set up from the car's locators.
+    virtual void MakeSmoke();
     virtual void MakePowerUpState();
 
 private:

@@ -14,8 +14,16 @@
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerCamera.h"
 #include "racing/vlrace/Racer.h"
+#include "racing/vleffects/CarSmoke.h"
+#include "racing/vleffects/Chunks.h"
+#include "racing/vleffects/Explosions.h"
+#include "racing/vleffects/HandOfGod.h"
+#include "racing/vleffects/Sparks.h"
+#include "racing/vleffects/SwPtxManager.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/memory/New.h"
+#include "racing/zel/src/particles/Particles.h"
+#include "racing/zel/src/particles/Track.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
 #include "racing/zel/src/phcore/materials/MaterialMgr.h"
 #include "racing/zel/src/vehicle/Pivot.h"
@@ -23,6 +31,23 @@
 namespace {
 
 vlPlayerManager* g_players = nullptr;
+
+// The effects of one view, after the camera's billboard basis is set: the tyre tracks, drawn
+// here in the city's place, the debris, then the particle systems, explosions and sparks in the
+// race's order.
+void DrawEffects()
+{
+    if (const fxTrackList* tracks = fxTrackList::GetInstance())
+        tracks->DrawAll();
+    if (const vlChunks* chunks = vlChunks::GetInstance())
+        chunks->Draw();
+    if (fxParticlesManager* particles = fxParticlesManager::GetInstance())
+        particles->DrawAll(~0u);
+    if (vlSwPtxManager* particles = vlSwPtxManager::GetInstance())
+        particles->DrawAll();
+    vlExplosions::DrawAll();
+    vlSparks::Draw();
+}
 
 } // namespace
 
@@ -121,6 +146,8 @@ void vlPlayerManager::Draw()
                 continue;
             const Matrix34& world = *car->GetMatrix();
             model->DrawShadow(world, {world.d.x, world.d.y + kLightHeight, world.d.z}, kLightValue);
+            if (vlCarSmoke* smoke = car->GetSmoke())
+                smoke->Draw();
         }
         // The power-up effects of every racer.
         const vlRacerList* racers = vlRacerList::GetInstance();
@@ -136,10 +163,14 @@ void vlPlayerManager::Draw()
             continue;
         camera->SetView();
         drawCars();
+        DrawEffects();
+        m_players[i]->HandOfGod().Draw();
         viewed = true;
     }
-    if (!viewed)
+    if (!viewed) {
         drawCars();
+        DrawEffects();
+    }
 }
 
 void vlPlayerManager::CreateHuds()

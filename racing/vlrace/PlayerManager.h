@@ -31,7 +31,9 @@ public:
     void Update();
     // Draws each player's view (its viewport, camera and projection) with what the players'
     // cars show of themselves so far: their shadows, each from a stand-in street light 10 units
-    // above its car until the city's lights come; then every racer's power-up effects.
+    // above its car until the city's lights come; then every racer's power-up effects; then the
+    // effects: tyre tracks (in the city's place), debris, engine and software particles,
+    // explosions, sparks, and last the player's hand-of-god flash.
     void Draw();
     void ResetAll();
     // A HUD for every player with a view.

@@ -72,6 +72,7 @@ void vlConfig::Init(const char*)
     gfxSetTextureFolder("texture_x");
     gfxModelExtension = "xmod";
     gfxStartTextures();
+    gfxStartModels();
 }
 
 void vlConfig::Shutdown()

@@ -13,6 +13,9 @@
 #include "racing/vlgame/services/ResourceLoader.h"
 #include "racing/vlgame/services/ShellServices.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/vleffects/Chunks.h"
+#include "racing/vleffects/Explosions.h"
+#include "racing/vleffects/Sparks.h"
 #include "racing/vleffects/SwPtxManager.h"
 #include "racing/zel/src/particles/Particles.h"
 #include "racing/vlgame/world/PhysWorld.h"
@@ -84,9 +87,11 @@ void UpdateWholeWorld()
         players->Update();
     if (vehAutoMgr* vehicles = vehAutoMgr::GetInstance())
         vehicles->UpdateAll();
+    if (vlChunks* chunks = vlChunks::GetInstance())
+        chunks->Update(datFrameTimer::Seconds());
+    vlExplosions::UpdateAll();
     static const char* const kOrder[] = {
-        "vlDebrisChunks::Update", "vlExplosions::Update", "vlRaceManager::Update", "aiRailNetwork::Update",
-        "aiAmbientTraffic::Update", "vlTrainManager::Update",
+        "vlRaceManager::Update", "aiRailNetwork::Update", "aiAmbientTraffic::Update", "vlTrainManager::Update",
     };
     for (const char* operation : kOrder)
         vlWorldCall(operation);
@@ -100,7 +105,7 @@ void UpdateWholeWorld()
     if (vlSwPtxManager* particles = vlSwPtxManager::GetInstance())
         particles->Update();
     if (!g_drawNothing)
-        vlWorldCall("vlSparks::Update");
+        vlSparks::Update();
 }
 
 } // namespace

@@ -6,6 +6,10 @@
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlrace/PauseMenu.h"
+#include "racing/vleffects/Chunks.h"
+#include "racing/vleffects/Explosions.h"
+#include "racing/vleffects/HandOfGod.h"
+#include "racing/vleffects/Sparks.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceState.h"
 #include "racing/vlrace/RaceManager.h"
@@ -151,12 +155,15 @@ void vlGame::ResetRace(bool replay)
     for (const char* operation : kWorld)
         vlWorldCall(operation);
     vlWorldCall(replay ? "aiRandomness(off)" : "aiRandomness(on)");
-    static const char* const kEffects[] = {
-        "aiCopMgr::Reset",     "aiRailNetwork::Reset",  "vlBangerManager::Reset",     "vlSparks::Reset",
-        "vlExplosions::Reset", "vlDebrisChunks::Reset", "vlForceFieldManager::Reset",
-    };
+    static const char* const kEffects[] = {"aiCopMgr::Reset", "aiRailNetwork::Reset", "vlBangerManager::Reset"};
     for (const char* operation : kEffects)
         vlWorldCall(operation);
+    vlSparks::Reset();
+    vlExplosions::Reset();
+    if (vlChunks* chunks = vlChunks::GetInstance())
+        chunks->Reset();
+    vlWorldCall("vlForceFieldManager::Reset");
+    vlHandOfGod::AllowDraw(!replay);
     // The world's objects are back in place: the level files them anew.
     if (vlPhysWorld::level)
         vlPhysWorld::level->Update();

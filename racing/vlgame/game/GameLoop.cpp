@@ -18,6 +18,7 @@
 #include "racing/vlgame/career/MemCard.h"
 #include "racing/vlgame/services/ShellServices.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/vleffects/Sparks.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/Timer.h"
 #include "racing/zel/src/gfx/Window.h"
@@ -97,7 +98,7 @@ void vlGame::RunRaceFrame()
     if (!active) {
         WaitForInput(kInactiveSleepMs);
         if (!gfxIsAppActive())
-            vlWorldCall("vlSparks::ResetCounters");
+            vlSparks::Clear();
         InactiveAudio();
         PostUpdate();
     } else {

@@ -9,6 +9,8 @@
 #include "racing/vlgame/world/CityWorld.h"
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlgame/world/PropManager.h"
+#include "racing/vleffects/Chunks.h"
+#include "racing/vleffects/Explosions.h"
 #include "racing/vleffects/SwPtxManager.h"
 #include "racing/zel/src/particles/Particles.h"
 #include "racing/zel/src/particles/Track.h"
@@ -171,8 +173,8 @@ void vlLayerCity::Load()
     vlWorldCall("vlLightGlows::Create");
     vlSwPtxManager::Create();
     vlWorldCall("vlHeadlights::Init");
-    vlWorldCall("vlExplosions::Init(tune/effects/expl)");
-    vlWorldCall("vlDebrisChunks::Load(chunk0..chunk4)");
+    vlExplosions::Init();
+    vlChunks::Create()->Init();
     coreDisplayf("aiRailNetwork:Load - %d rails", vlCityLevel::GetInstance()->World().rails);
     coreDisplayf("vlPickups:Load - %d pickups", vlCityLevel::GetInstance()->World().pickups);
     m_cityResources.UnloadIndex();
@@ -275,16 +277,17 @@ void vlLayerCity::Unload()
     vlWorldCall("aiRailNetwork::Delete");
     datReplay::Stop();
     vlWorldCall("vlPickups::Unload");
-    vlWorldCall("vlDebrisChunks::Shutdown");
     vlWorldCall("vlOccluders::Shutdown");
     ReleasePhysics();
     phBoundOctree::ShutdownScratch();
     phBoundQuadtree::ShutdownScratch();
     phSurfaceMgr::Delete();
+    vlChunks::Destroy();
+    vlExplosions::Shutdown();
+    vlSwPtxManager::Destroy();
     fxReleaseTrackTextures();
     fxTrackList::Destroy();
     fxParticlesManager::Destroy();
-    vlSwPtxManager::Destroy();
     vlCityLevel::Destroy();
     vlWorldPresent().cityLevel = false;
     vlWorldCall("vlScreenGlow::Delete");

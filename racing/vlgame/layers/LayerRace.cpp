@@ -2,7 +2,9 @@
 // (race manager, opponents, players with their cars and displays, pause menu, replay manager
 // and the load transition). Each group starts a shiplist section.
 
+#include "racing/vleffects/HandOfGod.h"
 #include "racing/vleffects/Shadow.h"
+#include "racing/vleffects/Sparks.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/layers/Layers.h"
@@ -88,6 +90,8 @@ void vlLayerRace::Load()
     vlPopupMgr::Create();
     vlPauseMenu::Create();
     m_resources.UnloadIndex();
+    vlLoadFlashTexture();
+    vlSparks::Init();
     vlShadow::LoadModels();
     datShiplist::Section(":RL_PLAYERMANAGER");
     vlPowerUpMgr::Create();
@@ -123,6 +127,8 @@ void vlLayerRace::Unload()
     vlPowerUpMgr::Destroy();
     vlWorldPresent().playerManager = false;
     vlShadow::ReleaseModels();
+    vlSparks::Release();
+    vlReleaseFlashTexture();
     vlWorldPresent().occupiedPlayerSlots = 0;
     vlWorldCall("aiOpponentManager::Delete");
     // Without a city there is no manager to trim: one made here would outlive the layer.

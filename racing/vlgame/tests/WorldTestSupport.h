@@ -12,6 +12,7 @@
 #include "racing/vlgame/tests/TestPhysicsCity.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Replay.h"
+#include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/phcore/bodies/SleepTracker.h"
 
 #include <string>
@@ -27,6 +28,7 @@ protected:
             const std::string base = folder.string();   // the engine's start keeps the scratch folder as its base
             heap.path = base.c_str();
             vlConfig::InitHeap(heap);
+            gfxStartModels();   // as the game's start does, before any layer loads
         }
         vlWorldPresent() = vlWorldManagers();
         vlRaceStateNow() = vlRaceStateValues();

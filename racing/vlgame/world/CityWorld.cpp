@@ -117,3 +117,5 @@ void vlCityLevel::LoadVertexColours(const char* city)
     if (stream)
         stream->Close();
 }
+
+void vlCityLevel::AddDynamicLight(const Vector3&, const float*, float, int) { ++m_dynamicLights; }

@@ -58,10 +58,16 @@ public:
     const aiRouter&        Router() const { return m_router; }
     aiObstacleGrid&        Obstacles() { return m_obstacles; }
 
+    // A light that an effect hands the city for this frame (a tracer). The city's lighting does
+    // not take dynamic lights yet: it only counts them.
+    void AddDynamicLight(const Vector3& position, const float colour[4], float strength, int kind);
+    int  DynamicLightCount() const { return m_dynamicLights; }
+
 private:
     vlCityWorldFile m_world;
     aiRailNetwork   m_roads;
     aiRouter        m_router;   // over m_roads, built when they load
     aiObstacleGrid  m_obstacles;   // over the router's bounds
     bool            m_coloursFromFile = false;
+    int             m_dynamicLights = 0;
 };

@@ -161,7 +161,6 @@ TEST_F(GameLoop, InactiveGameUpdatesTheWorldButDrawsNothing)
     RunPasses(kStateGame, 10, "0 deactivate\n");
     EXPECT_EQ(Presented(), 1);   // only the pass before the desktop took the focus
     EXPECT_EQ(Count(vlWorldCallTrace(), "vlPlayerManager::Update"), 11);
-    EXPECT_EQ(Count(vlWorldCallTrace(), "vlSparks::ResetCounters"), 10);
     EXPECT_TRUE(vlaudiomgr::GetInstance()->IsInactive());
     EXPECT_GE(GetTickCount() - start, 5u * kInactiveSleepMs);
 }
@@ -469,7 +468,7 @@ TEST_F(GameLoop, WorldUpdatesInOrderOnlyWhileARaceRuns)
     const auto& trace = vlWorldCallTrace();
     ASSERT_GE(trace.size(), 3u);
     EXPECT_EQ(trace[0], "vlBangerManager::Update");   // after the simulator's step
-    EXPECT_EQ(trace[trace.size() - 2], "vlSparks::Update");
+    EXPECT_EQ(trace[trace.size() - 2], "vlCityLevel::Update");   // then the effects, whose calls are real
     EXPECT_EQ(trace.back(), "vlPopupManager::Update");
     EXPECT_EQ(Count(trace, "vlPedManager::Update"), 0);
 

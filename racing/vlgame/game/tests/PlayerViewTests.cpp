@@ -1,6 +1,6 @@
 // The players' cameras in the running game: the race layer's player 0 gets a camera set, the
 // race frame steps it and the game's draw hands its chase camera's matrix and projection to the
-// device every frame.
+// device every frame, and draws the effects that the city layer's managers hold in its view.
 
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
@@ -9,6 +9,9 @@
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerCamera.h"
 #include "racing/vlrace/PlayerManager.h"
+#include "racing/vleffects/SwPtxManager.h"
+#include "racing/zel/src/particles/PtxSystem.h"
+#include "racing/zel/src/particles/Track.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/phcore/Archetype.h"
@@ -19,6 +22,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -27,6 +31,9 @@ protected:
     void SetUp() override
     {
         WorldTest::SetUp();
+        // Begun, as in the game: the draw's effects write into the immediate-mode ring.
+        ASSERT_TRUE(PIPE.Begin());
+        begun = true;
         phArchetype::SetRefCounting(true);
         vlResourceLoader::Destroy();
         vlGame::GetInstance()->Init();
@@ -36,6 +43,11 @@ protected:
         d3dGetRecorder().Stop();
         WorldTest::TearDown();
         phArchetype::SetRefCounting(false);
+    }
+    void FirstPlayerViews()
+    {
+        vlPlayerConfig& first = VLCONFIG.mRaceConfig.mPlayers[0];
+        first.mLocalController = first.mView = first.mSettingsSlot = 0;
     }
     static int Count(const char* name, std::uint64_t state)
     {
@@ -49,8 +61,7 @@ protected:
 TEST_F(PlayerView, ChaseThreeFollowsACarAtTwentyThroughTheFrameLoop)
 {
     // Player 0 plays here with the whole screen, as the command line's defaults have it.
-    vlPlayerConfig& first = VLCONFIG.mRaceConfig.mPlayers[0];
-    first.mLocalController = first.mView = first.mSettingsSlot = 0;
+    FirstPlayerViews();
     VLCONFIG.mPlayerSettings.SetDefaultCamera(0, vlPlayerCamera::kChase3);
     EnterGame();
     vlPlayer* player = vlGetPlayer(0);
@@ -95,6 +106,44 @@ TEST_F(PlayerView, ChaseThreeFollowsACarAtTwentyThroughTheFrameLoop)
     }
     EXPECT_NEAR(sim.GetSpeed(), 20.0f, 1.0f);
     EXPECT_LT(player->GetCar()->GetMatrix()->d.z, 0.0f);
+    Manager().UnloadAll();
+}
+
+TEST_F(PlayerView, EffectsOfTheCityLayerDrawInThePlayersView)
+{
+    FirstPlayerViews();
+    Write("puff.ptx", "type: a\nptx {\nLife 1\nRate 30\nNumInitialParticles 64\n}\n");
+    EnterGame();
+    ASSERT_NE(vlGetPlayer(0), nullptr);
+    vlSwPtxManager* manager = vlSwPtxManager::GetInstance();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(fxTrackList::GetInstance(), nullptr);
+    swPtxSystem* puff = manager->CreateSystem("puff", 0);
+    ASSERT_NE(puff, nullptr);
+    fxTrack track;
+    track.Init(0.5f, 32);
+    for (int i = 0; i < 7; ++i)
+        track.AddPoint({0.5f * float(i), 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, fxTrackTireTexture);
+
+    // The game frame updates the system (23 live after 45 steps of 1/60 s); the draw that
+    // follows sends its one list of 23 six-vertex quads, and the track's strip.
+    for (int frame = 0; frame < 45; ++frame)
+        Frame();
+    EXPECT_EQ(puff->LiveCount(), 23);
+    d3dGetRecorder().Start();
+    vlGame::GetInstance()->Draw();
+    d3dGetRecorder().Stop();
+    std::vector<std::uint64_t> lists;
+    int                        strips = 0;
+    for (const d3dCall& call : d3dGetRecorder().Calls()) {
+        if (std::strcmp(call.name, "DrawPrimitive") != 0)
+            continue;
+        if (call.args[0] == D3DPT_TRIANGLELIST)
+            lists.push_back(call.args[2] * 3);
+        strips += call.args[0] == D3DPT_TRIANGLESTRIP;
+    }
+    EXPECT_EQ(lists, std::vector<std::uint64_t>{138}) << d3dGetRecorder().Dump();
+    EXPECT_EQ(strips, 1);
     Manager().UnloadAll();
 }
 

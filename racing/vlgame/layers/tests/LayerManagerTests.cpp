@@ -6,6 +6,7 @@
 #include "racing/vlgame/tests/ShellTestSupport.h"
 #include "racing/zel/src/dat/HashTable.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/memory/MemoryAllocator.h"
 
 #include <cstdio>
@@ -43,6 +44,7 @@ protected:
     {
         ShellTest::SetUp();
         gfxStartTextures();   // as the game's start does, before any layer loads
+        gfxStartModels();
         heap.Init(region->bytes, kHeapSize, true, false);
         memMemoryAllocator::SetCurrent(&heap);
     }

@@ -98,6 +98,7 @@ void datFrameTimer::FixedStep(float framesPerSecond, int stepsPerFrame)
 }
 
 void datFrameTimer::SetTimeScale(float scale) { g.timeScale = scale; }
+float datFrameTimer::TimeScale() { return g.timeScale; }
 
 void datFrameTimer::BeginTimeSlices(int slices)
 {

@@ -17,6 +17,7 @@ public:
     static void LimitFrameRate(float framesPerSecond);
     static void FixedStep(float framesPerSecond, int stepsPerFrame);
     static void SetTimeScale(float scale);
+    static float TimeScale();
     // Splits this frame's step into `slices` equal parts until EndTimeSlices restores it.
     static void BeginTimeSlices(int slices);
     static void EndTimeSlices();

@@ -201,8 +201,8 @@ void gfxPipeline::EndFrame()
     vglEndFrame();
     if (!m_textureTarget)
         gfxDrawScreenEffect();
-    m_device->SetTexture(0, nullptr);
-    m_device->SetTexture(1, nullptr);
+    m_device->SetTexture(0, static_cast<IDirect3DTexture9*>(nullptr));
+    m_device->SetTexture(1, static_cast<IDirect3DTexture9*>(nullptr));
     m_device->SetIndices(nullptr);
     m_device->SetStreamSource(0, nullptr, 0, 0);
     m_device->EndScene();

@@ -61,6 +61,12 @@ gfxModel::~gfxModel() { Destroy(); }
 
 void gfxModelInitTable() { g_table.Init(101); }
 
+void gfxStartModels()
+{
+    if (g_table.EntryCount() == 0)
+        gfxModelInitTable();
+}
+
 void gfxModelPruneTable()
 {
     if (const int pruned = g_table.DeleteAllData(nullptr))

@@ -72,6 +72,9 @@ public:
 };
 
 void gfxModelInitTable();
+// Makes the table's slots afresh while it holds no model: a run calls it at its start so that
+// the slots lie in the run's heap and not in the layer that asks for the first model.
+void gfxStartModels();
 void gfxModelPruneTable();
 
 // While set, materials whose names end with it draw last.

@@ -8,7 +8,7 @@ void gfxSetStageTexture(int stage, const gfxTexture* texture)
 {
     IDirect3DDevice9* device = PIPE.Device();
     if (!texture) {
-        device->SetTexture(DWORD(stage), nullptr);
+        device->SetTexture(DWORD(stage), static_cast<IDirect3DTexture9*>(nullptr));
         gfxSetStageOp(DWORD(stage), D3DTOP_SELECTARG1);
         return;
     }
