@@ -11,6 +11,8 @@
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/shell/CannedAction.h"
 #include "rpg/rules/DerivedCharacterAttribute.h"
+#include "rpg/rules/PlugInBehaviorAttack.h"
+#include "rpg/rules/QURNPlugInBehaviorLauncher.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
 
@@ -134,6 +136,27 @@ CInventoryItem* CAIInventory::FindItemByOriginalIndex(std::uint32_t index) const
     return nullptr;
 }
 
+void CAIInventory::Unequip(CInventoryItem* item, CLayerPart* character)
+{
+    if (CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(character))
+        profile->ClearItemFromSlots(item);
+    item->OnUnequipped(character);
+}
+
+CInventoryItem* CAIInventory::GetDefaultWeapon(CLayerPart* character)
+{
+    const CAIInventory* inventory = GetFromLayerPart(character);
+    if (!inventory) return nullptr;
+    if (inventory->m_pDefaultItem) return static_cast<CInventoryItem*>(inventory->m_pDefaultItem);
+    for (std::uint32_t i = 0; i < inventory->m_InventoryItemArray.GetCount(); ++i) {
+        CInventoryItem* item = inventory->GetItemAt(i);
+        if (item && (item->FindPlugInOfClass(CPlugInBehaviorAttack::GetStaticClassInfo()) ||
+                     item->FindPlugInOfClass(CQURNPlugInBehaviorLauncher::GetStaticClassInfo())))
+            return item;
+    }
+    return nullptr;
+}
+
 std::int32_t CAIInventory::FindIndex(const CInventoryItem* item) const
 {
     for (std::uint32_t i = 0; i < m_InventoryItemArray.GetCount(); ++i)
@@ -155,7 +178,7 @@ CInventoryItem* CAIInventory::RemoveItemAt(std::uint32_t index, CLayerPart* char
     if (!item) return nullptr;
     CPutDownMessage putDown(character, item);
     item->HandleMessage(&putDown);
-    item->OnUnequipped(character);
+    Unequip(item, character);
     EraseAt(index);
     return item;
 }
@@ -173,14 +196,16 @@ void CAIInventory::DeleteItem(CInventoryItem* item, CLayerPart* character)
 {
     const std::int32_t index = FindIndex(item);
     if (index < 0) return;
-    item->OnUnequipped(character);
+    Unequip(item, character);
     EraseAt(static_cast<std::uint32_t>(index));
     delete item;
 }
 
-void CAIInventory::DeleteAllItems()
+void CAIInventory::DeleteAllItems(CLayerPart* character)
 {
+    CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(character);
     for (std::uint32_t i = m_InventoryItemArray.GetCount(); i-- > 0;) {
+        if (profile) profile->ClearItemFromSlots(GetItemAt(i));
         delete m_InventoryItemArray[i];
         m_InventoryItemArray[i] = nullptr;
     }

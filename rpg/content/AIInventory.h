@@ -7,8 +7,9 @@
 // "CarryWeight" and runs the canned object "Encumbered" or "No longer Encumbered" when the state
 // changes.
 //
-// Contract: the inventory owns its carried items and its default item. An item that leaves
-// through RemoveItemAt belongs to the caller. Item indexes are checked: past the end answers null
+// Contract: the inventory owns its carried items and its default item; the character's equipment
+// slots only name them, and every way out of the inventory (remove, consume, delete, drop) clears
+// the item from those slots first. An item that leaves through RemoveItemAt belongs to the caller. Item indexes are checked: past the end answers null
 // or does nothing. Negative counts and weights count as 0 and the total saturates instead of
 // wrapping. Main thread only.
 
@@ -49,7 +50,12 @@ public:
     // Consumes instances; true when none are left and the item was deleted (or is not carried).
     bool            RemoveInstances(CInventoryItem* item, std::int32_t count, CLayerPart* character);
     void            DeleteItem(CInventoryItem* item, CLayerPart* character);
-    void            DeleteAllItems();
+    void            DeleteAllItems(CLayerPart* character);
+
+    // The "Default Inventory Item", else the first carried item with an attack or launcher
+    // plug-in (of exactly those classes); null without an inventory or such an item.
+    static CInventoryItem* GetDefaultWeapon(CLayerPart* character);
+    void SetChanged() { m_bChanged = 1; }
 
     void  SetMoney(float amount) { m_fMoney = amount; }
     void  AddMoney(float amount) { m_fMoney += amount; }
@@ -64,6 +70,8 @@ public:
 private:
     std::int32_t FindIndex(const CInventoryItem* item) const;  // -1 when not carried
     void         EraseAt(std::uint32_t index);
+    // Clears the item from the character's slots, then runs its unequip hook.
+    static void  Unequip(CInventoryItem* item, CLayerPart* character);
     void         CheckEncumbrance(CLayerPart* character);
 
     CObject*                m_pDefaultItem = nullptr;         // "Default Inventory Item", owned

@@ -46,7 +46,7 @@ void ReadOne(std::uint8_t choice, const std::uint8_t* data, std::size_t size)
         const std::int32_t index = inventory.IndexOfSelectID(CAIInventory::kFirstSelectID + choice % 8);
         if (index >= 0) inventory.RemoveInstances(inventory.GetItemAt(static_cast<std::uint32_t>(index)), choice, nullptr);
         inventory.GetItemAt(inventory.GetItemCount());
-        inventory.DeleteAllItems();
+        inventory.DeleteAllItems(nullptr);
     }
 }
 

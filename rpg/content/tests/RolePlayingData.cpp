@@ -3,6 +3,7 @@
 #include "rpg/ai/base/CannedObject.h"
 #include "rpg/core/objects/GeneralObjectList.h"
 #include "rpg/graphics2d/fonts/FontList.h"
+#include "rpg/rules/CharacterSlotType.h"
 #include "rpg/rules/Spirit.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/world/holder/LayerHolder.h"
@@ -55,5 +56,6 @@ void RolePlayingDataTest::Rescan()
     GetGeneralObjectList().SetFolder("General Object and Rules", "Resources", 0);
     GetCannedObjectList().SetFolder("Canned Object", "Resources", 0);
     GetSpiritList().SetFolder("Spirit", "Resources", 0);
+    GetCharacterSlotTypeList().SetFolder("Character Slot Types", "Resources|Character Slot Types", 0);
     CQURNLayerHolder::RegisterResourceFolders();
 }
