@@ -4,6 +4,7 @@
 #include "rpg/content/AIInventory.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/content/InventoryItemSlotArray.h"
+#include "rpg/content/InventoryMessages.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/rules/CharacterSlotType.h"
 #include "rpg/rules/SkillDescription.h"
@@ -99,6 +100,16 @@ void CAICharacterProfile::ClearItemFromSlots(const CInventoryItem* item)
     if (!item) return;
     for (std::uint32_t i = 0; i < m_InventoryItemSlotArrayArray.GetCount(); ++i)
         if (CInventoryItemSlotArray* slots = GetSlotArray(i)) slots->Clear(item);
+}
+
+bool CAICharacterProfile::DropItem(std::uint32_t itemIndex, CLayer* map, CLayerPart* part)
+{
+    CAIInventory* inventory = CAIInventory::GetFromLayerPart(part);
+    if (!inventory) return false;
+    ClearItemFromSlots(inventory->GetItemAt(itemIndex));
+    inventory->DropItemAt(itemIndex, map, part);
+    CPutDownMessage putDown(part, nullptr);
+    return part->HandleMessage(&putDown);
 }
 
 bool CAICharacterProfile::UseItem(std::uint32_t itemIndex, CLayerPart* part)

@@ -1,6 +1,7 @@
 #include "rpg/content/AIInventory.h"
 
 #include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/GameEventLog.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/content/InventoryItemPlugInBehavior.h"
 #include "rpg/content/InventoryMessages.h"
@@ -10,6 +11,7 @@
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/shell/CannedAction.h"
+#include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/rules/DerivedCharacterAttribute.h"
 #include "rpg/rules/PlugInBehaviorAttack.h"
 #include "rpg/rules/QURNPlugInBehaviorLauncher.h"
@@ -211,6 +213,23 @@ void CAIInventory::DeleteAllItems(CLayerPart* character)
     }
     g_pItemsProperty->Resize(this, 0);
     m_bChanged = 1;
+}
+
+void CAIInventory::DropItemAt(std::uint32_t index, CLayer* map, CLayerPart* character)
+{
+    CInventoryItem* item = GetItemAt(index);
+    if (!item) return;
+    static const CLocalizedCaption dropped("Dropped");
+    CStr text = dropped;
+    text.Append(" ").Append(item->GetWholeItemDisplayName());
+    CGameEventLog::GetInstance().AddEvent(kEventTypeEmphasized, text.GetCString(), character, -1);
+    CPutDownMessage putDown(character, item);
+    item->HandleMessage(&putDown);
+    Unequip(item, character);
+    EraseAt(index);
+    constexpr float kDropRadius = 500.0f;
+    constexpr float kDropYXRatio = 0.71276593f;
+    if (!item->DropOnGround(map, character, SFloatPair{}, kDropRadius, kDropYXRatio)) delete item;
 }
 
 std::int32_t CAIInventory::GetEncumbranceTotal()

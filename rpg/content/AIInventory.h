@@ -20,6 +20,7 @@
 #include <cstdint>
 
 class CInventoryItem;
+class CLayer;
 class CLayerPart;
 
 class CAIInventory : public CAIBase {
@@ -51,6 +52,9 @@ public:
     bool            RemoveInstances(CInventoryItem* item, std::int32_t count, CLayerPart* character);
     void            DeleteItem(CInventoryItem* item, CLayerPart* character);
     void            DeleteAllItems(CLayerPart* character);
+    // Logs "Dropped <name>" for the character and puts the item on the map next to it, where its
+    // pick-up entity owns it; an item without a ground model is deleted. Nothing past the end.
+    void            DropItemAt(std::uint32_t index, CLayer* map, CLayerPart* character);
 
     // The "Default Inventory Item", else the first carried item with an attack or launcher
     // plug-in (of exactly those classes); null without an inventory or such an item.

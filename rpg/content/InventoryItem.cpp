@@ -2,6 +2,7 @@
 
 #include "rpg/ai/plugins/PlugInEvents.h"
 #include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/AIInteractionKind.h"
 #include "rpg/content/InventoryGroupingCategory.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"
@@ -11,7 +12,10 @@
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/models/ModelList.h"
+#include "rpg/rules/ActionGiveCustomInventoryItem.h"
 #include "rpg/rules/CharacterSlotType.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/entities/EntityAnimated.h"
 
 #include <cmath>
@@ -195,6 +199,37 @@ void CInventoryItem::OnUnequipped(CLayerPart* character)
     selection.profile = CAICharacterProfile::GetFromLayerPart(character);
     if (character && character->IsKindOf(CEntityAnimated::GetStaticClassInfo())) selection.character = character;
     OnDeselected(selection);
+}
+
+CLayerPart* CInventoryItem::DropOnGround(CLayer* map, CLayerPart* character, const SFloatPair& offset, float radius,
+                                         float yxRatio)
+{
+    if (m_nGroundModel == 0 || !map || !character) return nullptr;
+    auto* entity = new CEntityAnimated;
+    entity->ResetToDefaults();
+    entity->SetModel(m_nGroundModel);
+    SFloatPoint place;
+    character->GetMapPosition(place);
+    place.x += offset.first;
+    place.y += offset.second;
+    entity->SetMapPosition(place);
+    CLineCollisionQuery query;
+    if (map->FindPlaceForPart(*entity, query, place, radius, yxRatio, false)) entity->SetMapPosition(place);
+    map->AddLayerPart(entity);
+
+    auto* pickUp = new CActionGiveCustomInventoryItem;
+    pickUp->ResetToDefaults();
+    pickUp->SetInventoryItemToGive(this);
+    pickUp->SetDeleteTrigger(true);
+    pickUp->SetNotifyPlayer(false);
+    auto* specifier = new CAIInteractionSpecifier;
+    specifier->ResetToDefaults();
+    specifier->SetAction(pickUp);
+    specifier->SetHighlightSelfTime(2.0f);
+    specifier->SetInteractionType("GetCloseThenPickUp");
+    entity->AddAI(specifier);
+    *static_cast<CStr*>(entity->GetOrCreateDynamicValue(GetCommentProperty())) = GetWholeItemDisplayName();
+    return entity;
 }
 
 void CInventoryItem::SetStackSize(std::int32_t count)

@@ -24,7 +24,9 @@
 #include <cstdint>
 
 class CAICharacterProfile;
+class CLayer;
 class CLayerPart;
+struct SFloatPair;
 
 class CInventoryItem : public CInventoryItemBase {
     DECLARE_CLASS_INFO(CInventoryItem)
@@ -65,6 +67,13 @@ public:
     // Spreads the value over the stack's instances, then gives the stack `count` instances; does
     // nothing for items with fewer than two instances (or an unlimited count).
     void SetStackSize(std::int32_t count);
+
+    // Makes the entity of the ground model that stands for the item on the map, at a free place
+    // near the character's map position plus the offset, with a pick-up interaction whose action
+    // takes this item. Null (the caller keeps the item) when the item has no ground model or
+    // there is no map or character; otherwise the entity's action owns the item.
+    CLayerPart* DropOnGround(CLayer* map, CLayerPart* character, const SFloatPair& offset, float radius,
+                             float yxRatio);
 
     void ReadCustomProperties(const char* name, const char* value, CFileStream* stream) override;
     void ResetToDefaults() override;

@@ -3,12 +3,20 @@
 // chosen during a shot, what the character attacks with, and saving the slots with the
 // inventory they name.
 #include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/AIInteractionKind.h"
 #include "rpg/content/AIInventory.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/content/tests/RolePlayingData.h"
+#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/properties/StringProperty.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/models/Model.h"
+#include "rpg/models/ModelList.h"
+#include "rpg/rules/ActionGiveCustomInventoryItem.h"
 #include "rpg/rules/CharacterSlotType.h"
 #include "rpg/rules/SkillDescription.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/entities/EntityBase.h"
 
 #include <gtest/gtest.h>
@@ -47,14 +55,15 @@ protected:
     static std::uint32_t Skill(const char* name) { return GetSkillDescriptionList().FindIndexByName(name, 0); }
 
     // Carries a new item; answers its index.
-    std::uint32_t Carry(const char* slot, const char* hands = "One", const char* plugIns = "", int count = 1)
+    std::uint32_t Carry(const char* slot, const char* hands = "One", const char* plugIns = "", int count = 1,
+                        const std::string& extra = "")
     {
         auto* item = new CInventoryItem;
         item->ResetToDefaults();
         const std::string body = std::string("Slot Used In=") + slot + "\nNumber Hands Needed=" + hands +
                                  "\nPlugIn Behaviors=Array\n{\n" + plugIns +
                                  "PlugIn Behavior=CInventoryItemPlugInBehaviorMergeMultipleInstances\n{\n"
-                                 "Current Count=" + std::to_string(count) + "\nMaximum Count=1\n}\n}\n";
+                                 "Current Count=" + std::to_string(count) + "\nMaximum Count=1\n}\n}\n" + extra;
         EXPECT_TRUE(LoadText(*item, Object("CInventoryItem", body)));
         m_pInventory->AddItem(item, m_pCharacter.get());
         return m_pInventory->GetItemCount() - 1;
@@ -235,6 +244,79 @@ TEST_F(EquipmentTest, SlotsSaveAndReadBackWithTheInventoryTheyName)
     EXPECT_EQ(profile->GetEquippedItem(SlotType("Weapon"), 0), nullptr);
     inventory->DeleteItem(inventory->GetItemAt(1), &copy);
     EXPECT_EQ(profile->GetEquippedItem(SlotType("Weapon"), 1), nullptr);
+}
+
+// Dropping items on a map: the pick-up entity of the ground model and its interaction.
+class ItemDropTest : public EquipmentTest {
+protected:
+    void SetUp() override
+    {
+        EquipmentTest::SetUp();
+        for (const char* name : {"!None", "Bow"}) {
+            CModel model;
+            model.ResetToDefaults();
+            model.SetCompiledName((std::string("-") + name).c_str());
+            Put(std::string("Cache/Models/") + name + ".mdl16",
+                WriteToMemory(StreamMode::File, [&](CObjectFileStream& stream) { model.WriteBinary(stream); }));
+        }
+        GetModelList().SetFolder("Models", "Models", 0);
+        ASSERT_TRUE(m_Map.SetSize(640, 480));
+        m_pCharacter->SetPosition(100, 100);
+    }
+    void TearDown() override
+    {
+        GetModelList().SetFolder("Models", "", 0);
+        EquipmentTest::TearDown();
+    }
+    std::vector<CEntityAnimated*> EntitiesOnTheMap()
+    {
+        CObjectList found;
+        m_Map.GetSortList().ClassQuery(found, CEntityAnimated::GetStaticClassInfo(), 0, 0, 0);
+        std::vector<CEntityAnimated*> entities;
+        for (std::uint32_t i = 0; i < found.GetCount(); ++i) entities.push_back(static_cast<CEntityAnimated*>(found[i]));
+        return entities;
+    }
+
+    CLayer m_Map;
+};
+
+TEST_F(ItemDropTest, ADroppedBowLeavesItsSlotAndLiesOnTheMapForTheNextCharacterToPickUp)
+{
+    const std::uint32_t bow = Carry("Weapon", "Two", "", 1, "Display Name=Bow\nModel/On the ground=Bow\n");
+    const std::uint32_t note = Carry("!None", "None", "", 1, "Display Name=Note\n");  // no ground model
+    Equip(bow);
+    m_pProfile->DropItem(bow, &m_Map, m_pCharacter.get());
+    EXPECT_EQ(Equipped("Weapon", 0), nullptr);
+    ASSERT_EQ(m_pInventory->GetItemCount(), 1u);
+    m_pInventory->DropItemAt(note - 1, &m_Map, m_pCharacter.get());  // gone from the game, not leaked
+    EXPECT_EQ(m_pInventory->GetItemCount(), 0u);
+    m_pInventory->DropItemAt(0, &m_Map, m_pCharacter.get());  // nothing left to drop
+
+    const std::vector<CEntityAnimated*> entities = EntitiesOnTheMap();
+    ASSERT_EQ(entities.size(), 1u);
+    CEntityAnimated* lying = entities[0];
+    EXPECT_EQ(lying->GetModelIndex(), GetModelList().FindIndexByName("Bow", 0));
+    const auto* comment = static_cast<const CStr*>(lying->GetDynamicValue(GetCommentProperty()));
+    ASSERT_NE(comment, nullptr);
+    EXPECT_STREQ(comment->GetCString(), "Bow");
+    auto* specifier =
+        static_cast<CAIInteractionSpecifier*>(lying->FindAI(CAIInteractionSpecifier::GetStaticClassInfo(), false));
+    ASSERT_NE(specifier, nullptr);
+    EXPECT_STREQ(specifier->GetInteractionType().GetCString(), "GetCloseThenPickUp");
+    EXPECT_EQ(specifier->GetHighlightSelfTime(), 2.0f);
+    ASSERT_NE(specifier->GetAction(), nullptr);
+
+    // Another character walks up: it gets the bow, unequipped, and the entity goes.
+    CEntityBase picker;
+    picker.ResetToDefaults();
+    auto* inventory = new CAIInventory;
+    inventory->ResetToDefaults();
+    picker.AddAI(inventory);
+    EXPECT_TRUE(specifier->GetAction()->Execute(&m_Map, lying, nullptr, &picker));
+    ASSERT_EQ(inventory->GetItemCount(), 1u);
+    EXPECT_STREQ(inventory->GetItemAt(0)->GetWholeItemDisplayName().GetCString(), "Bow");
+    EXPECT_FALSE(inventory->GetItemAt(0)->IsCurrentlyUsedByPlayer());
+    EXPECT_NE(lying->GetFlags() & LayerPartFlags::kMarkedForDeletion, 0u);
 }
 
 }  // namespace
