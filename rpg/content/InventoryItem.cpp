@@ -13,13 +13,18 @@
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/rules/ActionGiveCustomInventoryItem.h"
+#include "rpg/rules/InventoryAddition.h"
 #include "rpg/rules/CharacterSlotType.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/entities/EntityAnimated.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -95,10 +100,15 @@ void CInventoryItem::RegisterProperties(CClassInfo& info)
     category->SetDisplayName("Grouping Catagory");  // the older name, read as well
     info.AddProperty(category);
     auto* grade = new CEnumProperty("Debug/Item Grade", MemberOffset(&C::m_nItemGrade), 4, 0, kBasic, nullptr, 0, 0);
-    for (std::uint32_t i = 0; i < kGradeCount; ++i) grade->AddValueName(i, kGradeNames[i]);
+    AddItemGradeNames(*grade);
     info.AddProperty(grade);
     info.AddProperty(new CVirtualArrayItemProperty("Origonal Item", MemberOffset(&C::m_nOriginalItem), 4, 0,
                                                    &GetInventoryItemList(), nullptr, nullptr));
+}
+
+void AddItemGradeNames(CEnumProperty& property)
+{
+    for (std::uint32_t i = 0; i < CInventoryItem::kGradeCount; ++i) property.AddValueName(i, kGradeNames[i]);
 }
 
 void CInventoryItem::ResetToDefaults()
@@ -199,6 +209,54 @@ void CInventoryItem::OnUnequipped(CLayerPart* character)
     selection.profile = CAICharacterProfile::GetFromLayerPart(character);
     if (character && character->IsKindOf(CEntityAnimated::GetStaticClassInfo())) selection.character = character;
     OnDeselected(selection);
+}
+
+void CInventoryItem::AddAddition(const CInventoryAddition& addition, std::int32_t numberToAdd)
+{
+    AddPlugInsFrom(addition, addition.ReplacesMatchingPlugIns());
+    SetValue(GetValue(nullptr) + addition.GetValue(nullptr));
+    const std::int64_t weight = std::int64_t{m_nEncumbrance} + addition.GetStoredEncumbrance();
+    m_nEncumbrance = static_cast<std::int32_t>(std::clamp<std::int64_t>(weight, 0, INT32_MAX));
+    if (addition.IsMagic()) m_bIsMagic = 1;
+    m_nItemGrade = std::max(m_nItemGrade, addition.GetItemGrade());
+    if (addition.GetGroundModel() != 0) m_nGroundModel = addition.GetGroundModel();
+    if (addition.GetInventoryWindowModel() != 0)
+        for (std::uint32_t i = 0; i < m_InventoryWindowModelIndexPerGrade.GetCount(); ++i)
+            m_InventoryWindowModelIndexPerGrade[i] = addition.GetInventoryWindowModel();
+    for (std::uint32_t i = 0; i < addition.GetRequirementCount(); ++i)
+        if (const CObject* requirement = addition.GetRequirement(i))
+            if (CObject* copy = requirement->Clone(0, 0)) AppendRequirement(copy);
+
+    const CStr name = addition.GetName();
+    const CStr& whole = GetWholeItemDisplayName();
+    if (!whole.IsEmpty() && !name.IsEmpty()) {
+        if (m_nAdditionsAdded == 0) m_WholeItemDisplayName.Append(" of ");
+        else if (numberToAdd != 0 && m_nAdditionsAdded + 1 != numberToAdd) m_WholeItemDisplayName.Append(", ");
+        else m_WholeItemDisplayName.Append(" and ");
+    }
+    m_WholeItemDisplayName.Append(name);
+
+    CStr description = GetWholeItemDescription(CAICharacterProfile::GetLocalPlayerProfile());
+    const CStr filled = addition.GetFilledDescription();
+    if (!description.IsEmpty() && !filled.IsEmpty()) description.Append("\n");
+    description.Append(filled);
+    m_WholeItemDescription = description;
+    ++m_nAdditionsAdded;
+}
+
+void CInventoryItem::AddAdditionAtMinimum(const CInventoryAddition& addition, std::int32_t numberToAdd)
+{
+    AddAdditionForMoney(addition, addition.GetMinimumValue(), numberToAdd);
+}
+
+float CInventoryItem::AddAdditionForMoney(const CInventoryAddition& addition, float money, std::int32_t numberToAdd)
+{
+    // The list's addition is a template: a priced copy is applied and thrown away.
+    std::unique_ptr<CInventoryAddition> priced(static_cast<CInventoryAddition*>(addition.Clone(0, 0)));
+    if (!priced) return 0.0f;
+    const float cost = priced->SetMoney(money);
+    AddAddition(*priced, numberToAdd);
+    return cost;
 }
 
 CLayerPart* CInventoryItem::DropOnGround(CLayer* map, CLayerPart* character, const SFloatPair& offset, float radius,

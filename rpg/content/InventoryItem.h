@@ -17,6 +17,7 @@
 // rebuild; a grade outside the pictures reads as picture 0. Main thread only.
 
 #include "rpg/content/InventoryItemBase.h"
+#include "rpg/core/properties/EnumProperty.h"
 #include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/text/LocalizedText.h"
 #include "rpg/core/text/Str.h"
@@ -24,6 +25,7 @@
 #include <cstdint>
 
 class CAICharacterProfile;
+class CInventoryAddition;
 class CLayer;
 class CLayerPart;
 struct SFloatPair;
@@ -68,6 +70,15 @@ public:
     // nothing for items with fewer than two instances (or an unlimited count).
     void SetStackSize(std::int32_t count);
 
+    // Applies a priced magic addition: its plug-ins, value, weight (the sum floored at 0), magic
+    // flag, higher grade, models, requirements, name and filled description. `numberToAdd` is the
+    // number of additions the caller means the item to end up with; it picks the joint of the
+    // name ("X of A, B and C"; 0 joins every later one with " and ").
+    void  AddAddition(const CInventoryAddition& addition, std::int32_t numberToAdd);
+    // Apply a copy priced at its minimum value, resp. with the money; the latter answers the cost.
+    void  AddAdditionAtMinimum(const CInventoryAddition& addition, std::int32_t numberToAdd);
+    float AddAdditionForMoney(const CInventoryAddition& addition, float money, std::int32_t numberToAdd);
+
     // Makes the entity of the ground model that stands for the item on the map, at a free place
     // near the character's map position plus the offset, with a pick-up interaction whose action
     // takes this item. Null (the caller keeps the item) when the item has no ground model or
@@ -100,6 +111,9 @@ private:
     std::uint32_t           m_nDescriptionStamp = 0;
     std::uint8_t            m_bMergedAway = 0;
 };
+
+// Names the grades ("Basic", "Better", "Special") on a property that reads one.
+void AddItemGradeNames(CEnumProperty& property);
 
 // The items ("<Name>.InventoryItem" in "Resources"); an item it loads names itself as its own
 // original.

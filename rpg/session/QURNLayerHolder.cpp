@@ -10,6 +10,7 @@
 #include "rpg/rules/CriticalHitEffect.h"
 #include "rpg/rules/DerivedCharacterAttribute.h"
 #include "rpg/rules/GameType.h"
+#include "rpg/rules/InventoryAdditionGroup.h"
 #include "rpg/rules/Race.h"
 #include "rpg/rules/SkillDescription.h"
 #include "rpg/world/Layer.h"
@@ -43,6 +44,7 @@ void CQURNLayerHolder::RegisterResourceFolders()
     GetMeleeSkillList().SetFolder("Melee Skill Types", "Resources|Melee Skills", 0);
     GetMeleeDualWieldList().SetFolder("Melee Dual Wield Types", "Resources|Melee Dual Weild", 0);
     LinkSkillHierarchy();
+    BuildInventoryAdditionGroups();
 }
 
 void CQURNLayerHolder::SpawnPlayers(CLayer* map, std::int32_t party, const char* spawnName, std::int32_t)
