@@ -14,6 +14,8 @@
 #include "rpg/models/ModelList.h"
 #include "rpg/rules/ActionGiveCustomInventoryItem.h"
 #include "rpg/rules/InventoryAddition.h"
+#include "rpg/rules/InventoryAdditionGroup.h"
+#include "rpg/rules/ItemLevelToMonetaryValueConversionTable.h"
 #include "rpg/rules/CharacterSlotType.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
@@ -104,6 +106,9 @@ void CInventoryItem::RegisterProperties(CClassInfo& info)
     info.AddProperty(grade);
     info.AddProperty(new CVirtualArrayItemProperty("Origonal Item", MemberOffset(&C::m_nOriginalItem), 4, 0,
                                                    &GetInventoryItemList(), nullptr, nullptr));
+    // Entry 0 is "!Unknown", no group.
+    info.AddProperty(new CVirtualArrayItemProperty("Inventory Addition Group", MemberOffset(&C::m_nAdditionGroup), 4,
+                                                   1, &GetInventoryAdditionGroupList(), nullptr, nullptr));
 }
 
 void AddItemGradeNames(CEnumProperty& property)
@@ -257,6 +262,12 @@ float CInventoryItem::AddAdditionForMoney(const CInventoryAddition& addition, fl
     const float cost = priced->SetMoney(money);
     AddAddition(*priced, numberToAdd);
     return cost;
+}
+
+void CInventoryItem::AddAdditionForItemLevel(const CInventoryAddition& addition, std::int32_t level,
+                                             std::int32_t numberToAdd)
+{
+    AddAdditionForMoney(addition, GetMonetaryValueForItemLevel(level), numberToAdd);
 }
 
 CLayerPart* CInventoryItem::DropOnGround(CLayer* map, CLayerPart* character, const SFloatPair& offset, float radius,

@@ -78,6 +78,10 @@ public:
     // Apply a copy priced at its minimum value, resp. with the money; the latter answers the cost.
     void  AddAdditionAtMinimum(const CInventoryAddition& addition, std::int32_t numberToAdd);
     float AddAdditionForMoney(const CInventoryAddition& addition, float money, std::int32_t numberToAdd);
+    // Priced with the money the item level is worth.
+    void  AddAdditionForItemLevel(const CInventoryAddition& addition, std::int32_t level, std::int32_t numberToAdd);
+    // "Inventory Addition Group": the group of additions the item may receive; 0 none.
+    std::uint32_t GetAdditionGroup() const { return m_nAdditionGroup; }
 
     // Makes the entity of the ground model that stands for the item on the map, at a free place
     // near the character's map position plus the offset, with a pick-up interaction whose action
@@ -108,6 +112,7 @@ private:
     std::uint32_t           m_nGroupingCategory = 0;   // "Catagory for display Grouping"
     std::uint32_t           m_nItemGrade = kBasic;     // "Debug/Item Grade"
     std::uint32_t           m_nOriginalItem = 0;       // "Origonal Item"
+    std::uint32_t           m_nAdditionGroup = 0;      // "Inventory Addition Group"
     std::uint32_t           m_nDescriptionStamp = 0;
     std::uint8_t            m_bMergedAway = 0;
 };
