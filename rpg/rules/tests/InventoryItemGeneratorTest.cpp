@@ -8,15 +8,35 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/InventoryAddition.h"
 #include "rpg/rules/InventoryAdditionGroup.h"
+#include "rpg/rules/GenerateInventoryItemAction.h"
 #include "rpg/rules/InventoryItemGenerator.h"
 #include "rpg/rules/ItemLevelToMonetaryValueConversionTable.h"
 #include "rpg/rules/ShoppingStrategy.h"
+#include "rpg/script/expressions/Expression.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/entities/EntityBase.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+// A level expression that counts its evaluations.
+class CCountedLevel : public CExpression {
+    DECLARE_CLASS_INFO(CCountedLevel)
+public:
+    bool Evaluate(CAICharacterProfile*, float& result) override
+    {
+        ++s_nEvaluations;
+        result = 5.0f;
+        return true;
+    }
+    static int s_nEvaluations;
+};
+int CCountedLevel::s_nEvaluations = 0;
+IMPLEMENT_CLASS_INFO(CCountedLevel, CExpression, 1.0f)
+void CCountedLevel::RegisterProperties(CClassInfo&) {}
 
 namespace {
 
@@ -176,6 +196,28 @@ TEST_F(ItemGenerators, ASeededMixedListMakesTheGoldenItems)
         EXPECT_EQ(std::string(item->GetWholeItemDisplayName().GetCString()) + " = " +
                       std::to_string(static_cast<int>(item->GetValue(nullptr))) + " / " + description,
                   expected);
+    }
+}
+
+TEST_F(ItemGenerators, TheGenerateActionDrawsALevelForEachItemNearItsLocation)
+{
+    CLayer map;
+    ASSERT_TRUE(map.SetSize(256, 256));
+    auto* chest = new CEntityBase;
+    chest->ResetToDefaults();
+    chest->SetName("Chest");
+    map.AddLayerPart(chest);
+    // Rocks have no ground model: made, then deleted rather than dropped.
+    const std::string list = "Item List=CInventoryItemGeneratorMixedList\n{\nItems=Array\n{\n"
+                             "Array Item=CInventoryItemGeneratorMixedListItem\n{\nItem=CInventoryItemGeneratorBasic\n"
+                             "{\nItems=Array\n{\n" + BasicItem("Rock", 1) + "}\n}\n}\n}\n}\n";
+    for (const auto& [location, evaluations] : {std::pair{"Chest", 3}, {"Nobody", 0}}) {
+        CCountedLevel::s_nEvaluations = 0;
+        auto action = Make<CGenerateInventoryItemAction>(std::string("Number of items to generate=3\n"
+                                                                     "Level of item to generate=CCountedLevel\n{\n}\n"
+                                                                     "Location=") + location + "\n" + list);
+        EXPECT_TRUE(action->Execute(&map, chest, nullptr, nullptr)) << location;
+        EXPECT_EQ(CCountedLevel::s_nEvaluations, evaluations) << location;
     }
 }
 
