@@ -18,6 +18,8 @@
 namespace {
 
 constexpr int kBaseItemAttempts = 5;
+// Canned lists may name canned objects that lead back to themselves: deeper chains make nothing.
+constexpr int kMaxCannedDepth = 32;
 
 CIntProperty* Weighting(std::uint32_t offset)
 {
@@ -131,7 +133,12 @@ CInventoryItem* CInventoryItemGeneratorCannedList::CreateBaseItem(CAICharacterPr
     CNamedResourceList<CCannedObject>& canned = GetCannedObjectList();
     const CCannedObject* object = m_nCannedItemList < canned.GetCount() ? canned.GetAt(m_nCannedItemList) : nullptr;
     CObject* generator = object ? object->GetObjectOfClass(CInventoryItemGenerator::GetStaticClassInfo()) : nullptr;
-    return BaseItemOf(generator, context);
+    static int depth = 0;
+    if (depth >= kMaxCannedDepth) return nullptr;
+    ++depth;
+    CInventoryItem* item = BaseItemOf(generator, context);
+    --depth;
+    return item;
 }
 
 // ---- the mixed list -----------------------------------------------------------------------------

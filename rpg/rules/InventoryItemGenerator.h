@@ -9,8 +9,9 @@
 // additional-magic list gives a share of its items one fixed addition.
 //
 // Contract: every item returned is new and owned by the caller; empty lists, missing nested
-// generators and failed clones give null. All draws come from the shared generator
-// (g_FirstRandom) in the order the methods state. Nested generators are owned. Main thread only.
+// generators, failed clones and canned lists that lead back to themselves give null. All draws
+// come from the shared generator (g_FirstRandom) in the order the methods state. Nested
+// generators are owned. Main thread only.
 
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"

@@ -1,10 +1,12 @@
 #pragma once
 // The game data the content fuzz targets run over, written once into a folder of the run's own
 // and mounted as the data root: two attributes, three derived attributes, skills A (a sum of its
-// children B and C) and D, an upgrade cost table, a race with presets and the "Dialog Window
-// Font" (DejaVu Sans, installed with the build dependencies, as the default font).
+// children B and C) and D, an upgrade cost table, a race with presets, an addition group with one
+// magic addition, a shopping strategy, the level table, an item of that group, and the "Dialog
+// Window Font" (DejaVu Sans, installed with the build dependencies, as the default font).
 
 #include "rpg/ai/base/CannedObject.h"
+#include "rpg/content/InventoryItemRarity.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/objects/GeneralObjectList.h"
 #include "rpg/core/text/StringList.h"
@@ -12,6 +14,9 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/fonts/FontFace.h"
 #include "rpg/graphics2d/fonts/FontList.h"
+#include "rpg/rules/InventoryAddition.h"
+#include "rpg/rules/InventoryAdditionGroup.h"
+#include "rpg/rules/ShoppingStrategy.h"
 #include "rpg/session/QURNLayerHolder.h"
 
 #include <cstdlib>
@@ -54,6 +59,18 @@ inline void MountFuzzGameData(const char* folderTemplateName)
     Put("Resources/Canned/Skill point bonus to tagged skills.can", "CCannedObject\n{\nObject=" + Constant("2") + "}\n");
     Put("Resources/Elf.Race", "CRaceWithPresets\n{\nSkill=Array\n{\nSkill Preset=CPresetSkill\n{\nSkill=C\n"
                               "Value To Preset=7\n}\n}\n}\n");
+    // Magic additions and what generating items needs: rarities, groups, a strategy, the level table.
+    Put("Resources/Inventory Item Rarity/0 Common.InventoryItemRarity.txt", "CInventoryItemRarity\n{\n}\n");
+    Put("Resources/Inventory Item Rarity/3 Rare.InventoryItemRarity.txt", "CInventoryItemRarity\n{\n}\n");
+    Put("Resources/Inventory/!Unknown.AdditionGroup.txt", "CInventoryAdditionGroup\n{\n}\n");
+    Put("Resources/Inventory/Weapons.AdditionGroup.txt", "CInventoryAdditionGroup\n{\n}\n");
+    Put("Resources/Inventory/Inventory Additions/Weapons/Fire.InventoryAddition",
+        "CInventoryAddition\n{\nDisplay Name=Fire\nValue/Maximum Value=100\nValue/Maximum Addition Ammount=9\n}\n");
+    Put("Resources/Inventory/Addition Shopping Strategies/One.AdditionShoppingStrategy.txt",
+        "CShoppingStrategy\n{\nBudget Per addition=Array\n{\nSpend=1\n}\n}\n");
+    Put("Resources/Item Level To Monetary Value Conversion Table.txt",
+        "CItemLevelToMonetaryValueConversionTable\n{\nMonetary Values=Array\n{\nMonetary Value for level=50\n}\n}\n");
+    Put("Resources/Items/Sword.InventoryItem", "CInventoryItem\n{\nDisplay Name=Sword\nInventory Addition Group=Weapons\n}\n");
     std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "Data/Resources/!default.ttf");
     Put("Resources/Fonts/Dialog Window Font.FONT.TXT", "CFont\n{\nPoint Size=10\n}\n");
     UnmountAll();
@@ -64,5 +81,9 @@ inline void MountFuzzGameData(const char* folderTemplateName)
     GetFontList()->SetFolder("Fonts", "Resources|Fonts", 0);
     GetGeneralObjectList().SetFolder("General Object and Rules", "Resources", 0);
     GetCannedObjectList().SetFolder("Canned Object", "Resources", 0);
+    GetInventoryItemRarityList().Refresh();
+    GetInventoryAdditionGroupList().Refresh();
+    GetInventoryAdditionList().Refresh();
+    GetShoppingStrategyList().Refresh();
     CQURNLayerHolder::RegisterResourceFolders();
 }
