@@ -1,9 +1,10 @@
 #pragma once
 // The game data the content fuzz targets run over, written once into a folder of the run's own
-// and mounted as the data root: two attributes, three derived attributes, skills A (a sum of its
-// children B and C) and D, an upgrade cost table, a race with presets, an addition group with one
-// magic addition, a shopping strategy, the level table, an item of that group, and the "Dialog
-// Window Font" (DejaVu Sans, installed with the build dependencies, as the default font).
+// and mounted as the data root: two attributes, four derived attributes ("CarryWeight" among
+// them), skills A (a sum of its children B and C) and D, an upgrade cost table, a race with
+// presets, an addition group with one magic addition, a shopping strategy, the level table, an
+// item of that group, and the "Dialog Window Font" (DejaVu Sans, installed with the build
+// dependencies, as the default font).
 
 #include "rpg/ai/base/CannedObject.h"
 #include "rpg/content/InventoryItemRarity.h"
@@ -46,7 +47,7 @@ inline void MountFuzzGameData(const char* folderTemplateName)
     if (!mkdtemp(folder.data()) || chdir(folder.c_str()) != 0) std::abort();
     for (const char* name : {"Agility", "Strength"})
         Put(std::string("Resources/Character Attributes/") + name + ".CharacterAttribute", "CCharacterAttribute\n{\n}\n");
-    for (const char* name : {"SkillMultiplier", "Experience Points Percent", "Initial Spell Bonus"})
+    for (const char* name : {"SkillMultiplier", "Experience Points Percent", "Initial Spell Bonus", "CarryWeight"})
         Put(std::string("Resources/Derived Character Attributes/") + name + ".DerivedCharacterAttribute",
             "CDerivedCharacterAttribute\n{\nExpression=" + Constant("1.5") + "}\n");
     Put("Resources/Skills/A.Skill", "CSkillDescription\n{\nValue Type=1\n}\n");
@@ -65,12 +66,14 @@ inline void MountFuzzGameData(const char* folderTemplateName)
     Put("Resources/Inventory/!Unknown.AdditionGroup.txt", "CInventoryAdditionGroup\n{\n}\n");
     Put("Resources/Inventory/Weapons.AdditionGroup.txt", "CInventoryAdditionGroup\n{\n}\n");
     Put("Resources/Inventory/Inventory Additions/Weapons/Fire.InventoryAddition",
-        "CInventoryAddition\n{\nDisplay Name=Fire\nValue/Maximum Value=100\nValue/Maximum Addition Ammount=9\n}\n");
+        "CInventoryAddition\n{\nDisplay Name=Fire\nValue/Maximum Value=100\nValue/Maximum Addition Ammount=9\n"
+        "Description=Burns what it strikes.\n}\n");
     Put("Resources/Inventory/Addition Shopping Strategies/One.AdditionShoppingStrategy.txt",
         "CShoppingStrategy\n{\nBudget Per addition=Array\n{\nSpend=1\n}\n}\n");
     Put("Resources/Item Level To Monetary Value Conversion Table.txt",
         "CItemLevelToMonetaryValueConversionTable\n{\nMonetary Values=Array\n{\nMonetary Value for level=50\n}\n}\n");
-    Put("Resources/Items/Sword.InventoryItem", "CInventoryItem\n{\nDisplay Name=Sword\nInventory Addition Group=Weapons\n}\n");
+    Put("Resources/Items/Sword.InventoryItem", "CInventoryItem\n{\nDisplay Name=Sword\nInventory Addition Group=Weapons\n"
+        "Description=A straight blade of plain steel. Damage: %s[damage].\n}\n");
     std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "Data/Resources/!default.ttf");
     Put("Resources/Fonts/Dialog Window Font.FONT.TXT", "CFont\n{\nPoint Size=10\n}\n");
     UnmountAll();
