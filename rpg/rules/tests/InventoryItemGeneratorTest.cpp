@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,13 +106,20 @@ protected:
 
 TEST_F(ItemGenerators, WeightedDrawsGiveTheFirstEntryOneDrawMore)
 {
-    // Every draw of a sum of 20: r = 0 .. 19, as the stream hands them out.
+    // A twin of the seeded stream tells each draw r of the sum 20; every r from 0 to 19 turns up,
+    // and the entry it wins is the same on every draw: entry 0 for r = 0 .. 10, entry 1 for the 9
+    // others.
     const std::uint32_t weights[] = {10, 10};
-    std::vector<int> wins(2, 0);
-    CR250Random      random(1);
-    const int        draws = 20000;
-    for (int i = 0; i < draws; ++i) ++wins[PickWeightedIndex(weights, sizeof(weights[0]), 2, random)];
-    EXPECT_NEAR(wins[0] / double(draws), 11.0 / 20.0, 0.015);
+    CR250Random         random(1), twin(1);
+    std::vector<int>    winnerOfDraw(20, -1);
+    for (int i = 0; i < 2000; ++i) {
+        const std::uint32_t r = twin.Random(20);
+        const int           winner = static_cast<int>(PickWeightedIndex(weights, sizeof(weights[0]), 2, random));
+        ASSERT_TRUE(winnerOfDraw[r] == -1 || winnerOfDraw[r] == winner) << r;
+        winnerOfDraw[r] = winner;
+    }
+    EXPECT_EQ(std::count(winnerOfDraw.begin(), winnerOfDraw.end(), 0), 11);
+    EXPECT_EQ(std::count(winnerOfDraw.begin(), winnerOfDraw.end(), 1), 9);
     const std::uint32_t zeros[] = {0, 0, 0};
     EXPECT_EQ(PickWeightedIndex(zeros, sizeof(zeros[0]), 3, random), 0u);
     EXPECT_EQ(PickWeightedIndex(nullptr, 4, 0, random), 0u);
