@@ -196,6 +196,8 @@ bool CAIInventory::RemoveInstances(CInventoryItem* item, std::int32_t count, CLa
 
 void CAIInventory::DeleteItem(CInventoryItem* item, CLayerPart* character)
 {
+    // Null would find an empty entry a saved inventory may hold.
+    if (!item) return;
     const std::int32_t index = FindIndex(item);
     if (index < 0) return;
     Unequip(item, character);

@@ -1,10 +1,10 @@
 #pragma once
 // The game data the content fuzz targets run over, written once into a folder of the run's own
-// and mounted as the data root: two attributes, four derived attributes ("CarryWeight" among
-// them), skills A (a sum of its children B and C) and D, an upgrade cost table, a race with
-// presets, an addition group with one magic addition, a shopping strategy, the level table, an
-// item of that group, and the "Dialog Window Font" (DejaVu Sans, installed with the build
-// dependencies, as the default font).
+// and mounted as the data root: four equipment slot types, two attributes, four derived
+// attributes ("CarryWeight" among them), skills A (a sum of its children B and C) and D, an
+// upgrade cost table, a race with presets, an addition group with one magic addition, a shopping
+// strategy, the level table, an item of that group, and the "Dialog Window Font" (DejaVu Sans,
+// installed with the build dependencies, as the default font).
 
 #include "rpg/ai/base/CannedObject.h"
 #include "rpg/content/InventoryItemRarity.h"
@@ -22,6 +22,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -50,6 +51,10 @@ inline void MountFuzzGameData(const char* folderTemplateName)
     for (const char* name : {"SkillMultiplier", "Experience Points Percent", "Initial Spell Bonus", "CarryWeight"})
         Put(std::string("Resources/Derived Character Attributes/") + name + ".DerivedCharacterAttribute",
             "CDerivedCharacterAttribute\n{\nExpression=" + Constant("1.5") + "}\n");
+    // Slot types as a character's equipment has them; entry 0 stands for "cannot be equipped".
+    for (const auto& [name, slots] : {std::pair{"!None", "1"}, {"Hand", "2"}, {"Potion", "1"}, {"Weapon", "2"}})
+        Put(std::string("Resources/Character Slot Types/") + name + ".CharacterSlotType",
+            std::string("CCharacterSlotType\n{\nNumber Of Slots=") + slots + "\n}\n");
     Put("Resources/Skills/A.Skill", "CSkillDescription\n{\nValue Type=1\n}\n");
     Put("Resources/Skills/B.Skill", "CSkillDescription\n{\nParent Skill=A\n}\n");
     Put("Resources/Skills/C.Skill", "CSkillDescription\n{\nParent Skill=A\nInitial Value=" + Constant("3") + "}\n");

@@ -52,6 +52,13 @@ protected:
     }
 
     static std::uint32_t SlotType(const char* name) { return GetCharacterSlotTypeList().FindIndexByName(name, 0); }
+    // The id ("0x%08X") of the object whose block follows `owner` in the text.
+    static std::string IdAfter(const std::string& text, const char* owner)
+    {
+        std::size_t at = text.find(owner);
+        at = at == std::string::npos ? at : text.find("Object ID=", at);
+        return at == std::string::npos ? std::string("0x00000000") : text.substr(at + 10, 10);
+    }
     static std::uint32_t Skill(const char* name) { return GetSkillDescriptionList().FindIndexByName(name, 0); }
 
     // Carries a new item; answers its index.
@@ -244,6 +251,29 @@ TEST_F(EquipmentTest, SlotsSaveAndReadBackWithTheInventoryTheyName)
     EXPECT_EQ(profile->GetEquippedItem(SlotType("Weapon"), 0), nullptr);
     inventory->DeleteItem(inventory->GetItemAt(1), &copy);
     EXPECT_EQ(profile->GetEquippedItem(SlotType("Weapon"), 1), nullptr);
+}
+
+TEST_F(EquipmentTest, SavedSlotsNamingAnythingButACarriedItemReadEmpty)
+{
+    Carry("Hand");
+    Equip(Carry("Weapon", "Two"), 1);
+    const std::string saved = WriteText(*m_pCharacter, StreamMode::SavedGame);
+    const std::size_t bowReference = saved.find("Equipment=0x");
+    ASSERT_NE(bowReference, std::string::npos) << saved;
+    const std::string bow = saved.substr(bowReference + 10, 10);
+    // The reference and its entry in the table of referenced objects; same-length ids keep the
+    // table's saved location valid.
+    for (const char* owner : {"Activity=CAICharacterProfile", "Activity=CAIInventory", "PlugIn Behavior="}) {
+        std::string hostile = saved;
+        hostile.replace(bowReference + 10, 10, IdAfter(saved, owner));
+        hostile.replace(hostile.rfind(bow), 10, IdAfter(saved, owner));
+        CEntityBase copy;
+        copy.ResetToDefaults();
+        ASSERT_TRUE(LoadText(copy, hostile, StreamMode::SavedGame)) << owner;
+        const CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(&copy);
+        ASSERT_NE(profile, nullptr);
+        EXPECT_EQ(profile->GetEquippedItem(SlotType("Weapon"), 1), nullptr) << owner;
+    }
 }
 
 // Dropping items on a map: the pick-up entity of the ground model and its interaction.
