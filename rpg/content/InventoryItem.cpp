@@ -11,6 +11,7 @@
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/core/text/LocalizedCaption.h"
+#include "rpg/core/text/TextRoutines.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/rules/ActionGiveCustomInventoryItem.h"
 #include "rpg/rules/InventoryAddition.h"
@@ -325,12 +326,27 @@ void CInventoryItem::ReadCustomProperties(const char* name, const char* value, C
         m_InventoryWindowModelIndexPerGrade[i] = model;
 }
 
+void CInventoryItem::AssignGroupFromEntry(const char* entryName)
+{
+    static std::uint32_t unknown = 0;
+    unknown = GetInventoryAdditionGroupList().FindIndexByName("!Unknown", unknown);
+    if (m_nAdditionGroup != unknown || !entryName) return;
+    std::int32_t group = FindInventoryAdditionGroupByWord(GetFileNamePart(entryName));
+    if (group < 0)
+        if (const char* slotType = GetCharacterSlotTypeList().GetItemName(m_nSlotUsedIn))
+            group = FindInventoryAdditionGroupByWord(GetFileNamePart(slotType));
+    if (group >= 0) m_nAdditionGroup = static_cast<std::uint32_t>(group);
+}
+
 CObject* CInventoryItemList::GetItem(std::uint32_t index)
 {
     const bool loaded = IsItemLoaded(index);
     CObject* object = CNamedResourceList<CInventoryItem>::GetItem(index);
-    if (!loaded && object && object->IsKindOf(CInventoryItem::GetStaticClassInfo()))
-        static_cast<CInventoryItem*>(object)->SetOriginalItem(index);
+    if (!loaded && object && object->IsKindOf(CInventoryItem::GetStaticClassInfo())) {
+        auto* item = static_cast<CInventoryItem*>(object);
+        item->SetOriginalItem(index);
+        item->AssignGroupFromEntry(GetItemName(index));
+    }
     return object;
 }
 

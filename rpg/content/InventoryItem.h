@@ -82,6 +82,10 @@ public:
     void  AddAdditionForItemLevel(const CInventoryAddition& addition, std::int32_t level, std::int32_t numberToAdd);
     // "Inventory Addition Group": the group of additions the item may receive; 0 none.
     std::uint32_t GetAdditionGroup() const { return m_nAdditionGroup; }
+    // After the item list loads the entry: an item left at "!Unknown" takes the first addition
+    // group whose last name component holds the last component of the entry's name, else of
+    // its slot type's name ("Weapon" finds "Weapons"), ignoring case.
+    void          AssignGroupFromEntry(const char* entryName);
 
     // Makes the entity of the ground model that stands for the item on the map, at a free place
     // near the character's map position plus the offset, with a pick-up interaction whose action

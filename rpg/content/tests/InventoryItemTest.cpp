@@ -217,6 +217,35 @@ protected:
     }
 };
 
+TEST_F(ItemAdditionTest, ListItemsWithoutAGroupFindOneByTheirNameOrSlotType)
+{
+    for (const char* name : {"Swords", "Weapons", "Inventory Scrolls"})
+        Put(std::string("Resources/Inventory/") + name + ".AdditionGroup.txt", Object("CInventoryAdditionGroup", ""));
+    for (const char* name : {"!None", "Weapon"})
+        Put(std::string("Resources/Character Slot Types/") + name + ".CharacterSlotType",
+            Object("CCharacterSlotType", ""));
+    Put("Resources/Items/Axe.InventoryItem", Object("CInventoryItem", "Slot Used In=Weapon\n"));
+    Put("Resources/Items/Sabre.InventoryItem",
+        Object("CInventoryItem", "Slot Used In=Weapon\nInventory Addition Group=Inventory Scrolls\n"));
+    Rescan();
+    GetInventoryAdditionGroupList().Refresh();
+    GetInventoryItemList().Refresh();
+    const struct {
+        const char* item;
+        const char* group;
+    } cases[] = {
+        {"Sword", "Inventory/Swords"},             // by the item's name, ignoring case
+        {"Axe", "Inventory/Weapons"},              // by its slot type
+        {"Bare", "Inventory/!Unknown"},            // neither: no group
+        {"Sabre", "Inventory/Inventory Scrolls"},  // a group of its own stays
+    };
+    CNamedResourceList<CInventoryAdditionGroup>& groups = GetInventoryAdditionGroupList();
+    for (const auto& c : cases) {
+        ASSERT_NE(Item(c.item), nullptr) << c.item;
+        EXPECT_STREQ(groups.GetItemName(Item(c.item)->GetAdditionGroup()), c.group) << c.item;
+    }
+}
+
 TEST_F(ItemAdditionTest, NamesJoinByTheNumberToAdd)
 {
     const struct {
