@@ -145,6 +145,22 @@ void CAIInventory::Unequip(CInventoryItem* item, CLayerPart* character)
     item->OnUnequipped(character);
 }
 
+bool CAIInventory::EquipEndlessSupplyFor(CLayerPart* character, CInventoryItem& item)
+{
+    CAIInventory* inventory = GetFromLayerPart(character);
+    CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(character);
+    if (!inventory || !profile) return false;
+    SPlugInEquipNeeds needs;
+    item.QueryEquipNeeds(needs);
+    for (std::uint32_t i = 0; i < inventory->GetItemCount(); ++i) {
+        CInventoryItem* supply = inventory->GetItemAt(i);
+        if (supply && supply->GetSlotUsedIn() == needs.slotType && supply->GetItemCount() == -1 &&
+            profile->EquipItem(*inventory, i, CAICharacterProfile::kFirstEmptySlot))
+            return true;
+    }
+    return false;
+}
+
 CInventoryItem* CAIInventory::GetDefaultWeapon(CLayerPart* character)
 {
     const CAIInventory* inventory = GetFromLayerPart(character);

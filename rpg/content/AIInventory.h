@@ -59,6 +59,10 @@ public:
     // The "Default Inventory Item", else the first carried item with an attack or launcher
     // plug-in (of exactly those classes); null without an inventory or such an item.
     static CInventoryItem* GetDefaultWeapon(CLayerPart* character);
+    // Equips, at the first free slot, the first carried endless stack (instance count -1) of the
+    // slot type the item's plug-ins say it needs (ammunition for a launcher). False without an
+    // inventory, a profile or such a stack, or when no slot takes it.
+    static bool EquipEndlessSupplyFor(CLayerPart* character, CInventoryItem& item);
     void SetChanged() { m_bChanged = 1; }
 
     void  SetMoney(float amount) { m_fMoney = amount; }

@@ -2,12 +2,14 @@
 // first free slot and the two-handed rule, items leaving the inventory leave every slot, skills
 // chosen during a shot, what the character attacks with, and saving the slots with the
 // inventory they name.
+#include "rpg/ai/plugins/PlugInBehavior.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInteractionKind.h"
 #include "rpg/content/AIInventory.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/models/Model.h"
@@ -25,6 +27,22 @@
 #include <string>
 
 namespace {
+
+// A launcher's share of equipping: it needs the slot type named by "Needs" beside it.
+class CTestNeedsPlugIn : public CPlugInBehavior {
+    DECLARE_CLASS_INFO(CTestNeedsPlugIn)
+public:
+    void QueryEquipNeeds(SPlugInEquipNeeds& needs) override { needs.slotType = m_nNeeds; }
+
+private:
+    std::uint32_t m_nNeeds = 0;
+};
+IMPLEMENT_CLASS_INFO(CTestNeedsPlugIn, CPlugInBehavior, 1.0f)
+void CTestNeedsPlugIn::RegisterProperties(CClassInfo& info)
+{
+    info.AddProperty(new CVirtualArrayItemProperty("Needs", MemberOffset(&CTestNeedsPlugIn::m_nNeeds), 4, 1,
+                                                   &GetCharacterSlotTypeList(), nullptr, nullptr));
+}
 
 class EquipmentTest : public RolePlayingDataTest {
 protected:
@@ -251,6 +269,22 @@ TEST_F(EquipmentTest, SlotsSaveAndReadBackWithTheInventoryTheyName)
     EXPECT_EQ(profile->GetEquippedItem(SlotType("Weapon"), 0), nullptr);
     inventory->DeleteItem(inventory->GetItemAt(1), &copy);
     EXPECT_EQ(profile->GetEquippedItem(SlotType("Weapon"), 1), nullptr);
+}
+
+TEST_F(EquipmentTest, AnEndlessSupplyOfWhatAnItemNeedsIsEquipped)
+{
+    const std::uint32_t bow = Carry("Weapon", "Two", "PlugIn Behavior=CTestNeedsPlugIn\n{\nNeeds=Potion\n}\n");
+    const std::uint32_t sword = Carry("Weapon");
+    EXPECT_FALSE(CAIInventory::EquipEndlessSupplyFor(m_pCharacter.get(), *Item(bow))) << "no supply";
+    Carry("Potion", "One", "", 5);  // counted, not endless
+    EXPECT_FALSE(CAIInventory::EquipEndlessSupplyFor(m_pCharacter.get(), *Item(bow)));
+    const std::uint32_t arrows = Carry("Potion", "One", "", -1);
+    EXPECT_TRUE(CAIInventory::EquipEndlessSupplyFor(m_pCharacter.get(), *Item(bow)));
+    EXPECT_EQ(Equipped("Potion", 0), Item(arrows));
+    EXPECT_FALSE(CAIInventory::EquipEndlessSupplyFor(m_pCharacter.get(), *Item(sword))) << "needs nothing";
+    CEntityBase bare;
+    bare.ResetToDefaults();
+    EXPECT_FALSE(CAIInventory::EquipEndlessSupplyFor(&bare, *Item(bow))) << "no inventory";
 }
 
 TEST_F(EquipmentTest, SavedSlotsNamingAnythingButACarriedItemReadEmpty)
