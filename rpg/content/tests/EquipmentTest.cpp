@@ -132,6 +132,12 @@ TEST_F(EquipmentTest, SlotsFillInOrderAndRefuseWhatCannotBeEquipped)
     EXPECT_FALSE(Equip(rock));
     EXPECT_FALSE(Equip(a, 2)) << "past the type's slots";
     EXPECT_FALSE(Equip(99));
+    // A select id the inventory does not know answers -1, which no operation by index takes.
+    const auto unknown = static_cast<std::uint32_t>(m_pInventory->IndexOfSelectID(1));
+    EXPECT_FALSE(Equip(unknown));
+    EXPECT_FALSE(m_pProfile->UseItem(unknown, m_pCharacter.get()));
+    EXPECT_FALSE(m_pProfile->DropItem(unknown, nullptr, m_pCharacter.get()));
+    EXPECT_EQ(m_pInventory->GetItemCount(), 4u);
     EXPECT_EQ(Equipped("Hand", 2), nullptr);
     EXPECT_EQ(m_pProfile->GetEquippedItem(99, 0), nullptr);
 
