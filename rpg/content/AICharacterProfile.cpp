@@ -277,7 +277,10 @@ void CAICharacterProfile::Begin(CLayerPart* part)
 {
     SetActor(part);
     if (!m_bInitialized) InitializeStats(true);
-    if (part && (part->GetFlags() & CLayerHolder::GetPlayerCategoryBit()) != 0) UpdateHeadModel(part, true);
+    if (part && (part->GetFlags() & CLayerHolder::GetPlayerCategoryBit()) != 0) {
+        UpdateHeadModel(part, true);
+        SelectDefaultSkill();
+    }
 }
 
 // ---- set-up -------------------------------------------------------------------------------------
@@ -378,19 +381,19 @@ void CAICharacterProfile::ApplyTraitsAndSpirit()
 
 void CAICharacterProfile::ResetEquipmentSlots()
 {
+    // The slots name items that the inventory owns: dropping the arrays never deletes an item.
     g_Arrays.equipmentSlots->Resize(this, 0);
-    const std::uint32_t types = GetCharacterSlotTypeList().GetCount();
-    g_Arrays.equipmentSlots->Resize(this, types, kNoIndex, true);
-    for (std::uint32_t i = 0; i < types; ++i) {
+    CNamedResourceList<CCharacterSlotType>& types = GetCharacterSlotTypeList();
+    const std::uint32_t count = types.GetCount();
+    g_Arrays.equipmentSlots->Resize(this, count, kNoIndex, true);
+    for (std::uint32_t i = 0; i < count; ++i) {
         auto* slots = new CInventoryItemSlotArray;
         slots->ResetToDefaults();
+        const CCharacterSlotType* type = types.GetAt(i);
+        slots->Reset(type ? type->GetNumberOfSlots() : 0);
         m_InventoryItemSlotArrayArray[i] = slots;
     }
 }
-
-CInventoryItem* CAICharacterProfile::GetEquippedItem(std::uint32_t, std::uint32_t) const { return nullptr; }
-
-void CAICharacterProfile::ForgetEquippedItem(const CInventoryItem*) {}
 
 void CAICharacterProfile::ClearTemporaryState()
 {

@@ -20,8 +20,11 @@
 // other lists never leads a read past an array. Value computations that data drives (skill
 // families, derived expressions that read skills) stop at a fixed depth.
 //
+// Equipment: per character slot type a slot array naming items of the character's inventory;
+// the inventory owns the items and clears an item from the slots before it leaves.
+//
 // Contract: the profile owns its arrays, its non-accumulating modifiers, queued damage and
-// equipment slot arrays, and the derived cache; "Debug/Actor" is the entity that owns the
+// equipment slot arrays (never the items they name), and the derived cache; "Debug/Actor" is the entity that owns the
 // profile (null until it begins on one). Main thread only.
 
 #include "rpg/ai/base/AIBase.h"
@@ -32,9 +35,14 @@
 #include <cstdint>
 #include <vector>
 
+class CAIInventory;
+class CContainerForPlugInBehaviors;
 class CEntityDestructable;
 class CExpression;
+class CFrameInterface;
 class CInventoryItem;
+class CInventoryItemSlotArray;
+class CLayer;
 class CLayerPart;
 class CRace;
 class CSkillDescription;
@@ -63,6 +71,8 @@ public:
     void Update(CLayerPart* part, float timeStep) override;
     // Adds the derived "(HP) Hit Points"; false when it cannot be computed.
     bool GetMaxHitPoints(CLayerPart* part, float& value) override;
+    // Passed on to the equipped weapon and the selected skill of an animated character.
+    void DrawDebug(CLayerPart* part, CFrameInterface* frame) override;
 
     // ---- identity ----
     CLayerPart*  GetActor() const;
@@ -88,7 +98,8 @@ public:
     void InitializeStats(bool full);
     void InitializeSkillValues();
     void ApplyTraitsAndSpirit();
-    // Rebuilds the equipment slots empty, one slot array per character slot type.
+    // Rebuilds the equipment slots empty: per character slot type one slot array of "Number Of
+    // Slots" positions. The items the old slots named stay with their inventory.
     void ResetEquipmentSlots();
     void ClearTemporaryState();
     void NotifyPerksOfNewActor(CLayerPart* part);
@@ -102,11 +113,48 @@ public:
     // `onlyIfEmpty`, only when the head slot has no mesh yet. A null part means the actor.
     void UpdateHeadModel(CLayerPart* part, bool onlyIfEmpty);
     std::uint32_t GetEquipmentSlotArrayCount() const { return m_InventoryItemSlotArrayArray.GetCount(); }
-    // The item at the position of the slot type's equipment slots; null also for a slot type or
-    // position out of range. Least form: equipping is not built yet, so every slot is empty.
-    CInventoryItem* GetEquippedItem(std::uint32_t slotType, std::uint32_t position) const;
-    // Empties every equipment position that holds the item.
-    void            ForgetEquippedItem(const CInventoryItem* item);
+
+    // ---- equipment (items of the character's inventory, by index there) ----
+    static constexpr std::uint32_t kFirstEmptySlot = 9999;
+    // Puts the item into the slot of its slot type (kFirstEmptySlot: the first empty one, else
+    // slot 0), unequipping what was there; a two-handed weapon empties the "Hand" slots and
+    // anything put into a hand unequips a two-handed weapon. False for an item index past the
+    // end, an item that cannot be equipped or a slot past its type's positions.
+    bool            EquipItem(CAIInventory& inventory, std::uint32_t itemIndex, std::uint32_t slot);
+    // Null when either index is out of range.
+    CInventoryItem* GetEquippedItem(std::uint32_t slotType, std::uint32_t slot) const;
+    void            UnequipItem(CAIInventory& inventory, std::uint32_t itemIndex);
+    // Empties every slot that names the item (no hooks run).
+    void            ClearItemFromSlots(const CInventoryItem* item);
+    // Drops the item next to the part; the part's answer to the put-down message.
+    bool            DropItem(std::uint32_t itemIndex, CLayer* map, CLayerPart* part);
+    // Uses the item and consumes one instance; true when it was used up.
+    bool            UseItem(std::uint32_t itemIndex, CLayerPart* part);
+
+    // ---- skill selection and shooting (skill 0 is none) ----
+    std::int32_t  SelectSkill(std::uint32_t skill);
+    void          SelectDefaultSkill();
+    std::uint32_t GetSelectedSkill() const { return m_nSelectedSkill; }
+    std::uint32_t GetSkillToSelectWhenShotEnds() const { return m_nSkillAfterShot; }
+    std::int32_t  GetWeaponMode() const { return m_nWeaponMode; }
+    void          SetWeaponMode(std::int32_t mode) { m_nWeaponMode = mode; }
+    void          SetSelectedWeaponIndex(std::int32_t index) { m_nSelectedWeaponIndex = index; }
+    bool          IsShooting() const { return m_bIsShooting != 0; }
+    void          BeginShooting() { m_bIsShooting = 1; }
+    // Applies the skill chosen during the shot, when it still has a value above 0.
+    void          EndShooting();
+
+    // ---- what a character attacks with ----
+    // The selected skill's description in weapon mode 1, else the item in the "Weapon" slot at
+    // the selected weapon index, else the inventory's default weapon; null when there is none.
+    static CContainerForPlugInBehaviors* GetWeaponInUse(CLayerPart* part);
+    // 0 without a profile or a weapon; the selected skill index in weapon mode 1.
+    static std::int32_t                  GetWeaponInUseValue(CLayerPart* part);
+    // The equipped weapon item whose state a use reads (instances, ammunition); none for skills
+    // and for the default weapon.
+    static CObject*                      GetWeaponInUseData(CLayerPart* part);
+    static CInventoryItem*               GetEquippedWeapon(CLayerPart* part);
+    static CSkillDescription*            GetSelectedSkillDescription(CLayerPart* part);
 
     // ---- mana and skill points ----
     float        GetManaAvailable() const { return m_fManaAvailable; }
@@ -199,6 +247,7 @@ private:
     bool   EvaluateDerivedNamed(const char* name, float& value);
     float  GetManaCapacity();
     void   UpdateHitPoints(CEntityDestructable& entity, float timeStep);
+    CInventoryItemSlotArray* GetSlotArray(std::uint32_t slotType) const;
 
     std::int32_t                 m_nClientPlayerID = 0;
     CStr                         m_UserAssignedName;

@@ -1,6 +1,7 @@
 #include "rpg/content/AIInventory.h"
 
 #include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/GameEventLog.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/content/InventoryItemPlugInBehavior.h"
 #include "rpg/content/InventoryMessages.h"
@@ -10,7 +11,10 @@
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/shell/CannedAction.h"
+#include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/rules/DerivedCharacterAttribute.h"
+#include "rpg/rules/PlugInBehaviorAttack.h"
+#include "rpg/rules/QURNPlugInBehaviorLauncher.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
 
@@ -134,6 +138,43 @@ CInventoryItem* CAIInventory::FindItemByOriginalIndex(std::uint32_t index) const
     return nullptr;
 }
 
+void CAIInventory::Unequip(CInventoryItem* item, CLayerPart* character)
+{
+    if (CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(character))
+        profile->ClearItemFromSlots(item);
+    item->OnUnequipped(character);
+}
+
+bool CAIInventory::EquipEndlessSupplyFor(CLayerPart* character, CInventoryItem& item)
+{
+    CAIInventory* inventory = GetFromLayerPart(character);
+    CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(character);
+    if (!inventory || !profile) return false;
+    SPlugInEquipNeeds needs;
+    item.QueryEquipNeeds(needs);
+    for (std::uint32_t i = 0; i < inventory->GetItemCount(); ++i) {
+        CInventoryItem* supply = inventory->GetItemAt(i);
+        if (supply && supply->GetSlotUsedIn() == needs.slotType && supply->GetItemCount() == -1 &&
+            profile->EquipItem(*inventory, i, CAICharacterProfile::kFirstEmptySlot))
+            return true;
+    }
+    return false;
+}
+
+CInventoryItem* CAIInventory::GetDefaultWeapon(CLayerPart* character)
+{
+    const CAIInventory* inventory = GetFromLayerPart(character);
+    if (!inventory) return nullptr;
+    if (inventory->m_pDefaultItem) return static_cast<CInventoryItem*>(inventory->m_pDefaultItem);
+    for (std::uint32_t i = 0; i < inventory->m_InventoryItemArray.GetCount(); ++i) {
+        CInventoryItem* item = inventory->GetItemAt(i);
+        if (item && (item->FindPlugInOfClass(CPlugInBehaviorAttack::GetStaticClassInfo()) ||
+                     item->FindPlugInOfClass(CQURNPlugInBehaviorLauncher::GetStaticClassInfo())))
+            return item;
+    }
+    return nullptr;
+}
+
 std::int32_t CAIInventory::FindIndex(const CInventoryItem* item) const
 {
     for (std::uint32_t i = 0; i < m_InventoryItemArray.GetCount(); ++i)
@@ -155,7 +196,7 @@ CInventoryItem* CAIInventory::RemoveItemAt(std::uint32_t index, CLayerPart* char
     if (!item) return nullptr;
     CPutDownMessage putDown(character, item);
     item->HandleMessage(&putDown);
-    item->OnUnequipped(character);
+    Unequip(item, character);
     EraseAt(index);
     return item;
 }
@@ -171,21 +212,42 @@ bool CAIInventory::RemoveInstances(CInventoryItem* item, std::int32_t count, CLa
 
 void CAIInventory::DeleteItem(CInventoryItem* item, CLayerPart* character)
 {
+    // Null would find an empty entry a saved inventory may hold.
+    if (!item) return;
     const std::int32_t index = FindIndex(item);
     if (index < 0) return;
-    item->OnUnequipped(character);
+    Unequip(item, character);
     EraseAt(static_cast<std::uint32_t>(index));
     delete item;
 }
 
-void CAIInventory::DeleteAllItems()
+void CAIInventory::DeleteAllItems(CLayerPart* character)
 {
+    CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(character);
     for (std::uint32_t i = m_InventoryItemArray.GetCount(); i-- > 0;) {
+        if (profile) profile->ClearItemFromSlots(GetItemAt(i));
         delete m_InventoryItemArray[i];
         m_InventoryItemArray[i] = nullptr;
     }
     g_pItemsProperty->Resize(this, 0);
     m_bChanged = 1;
+}
+
+void CAIInventory::DropItemAt(std::uint32_t index, CLayer* map, CLayerPart* character)
+{
+    CInventoryItem* item = GetItemAt(index);
+    if (!item) return;
+    static const CLocalizedCaption dropped("Dropped");
+    CStr text = dropped;
+    text.Append(" ").Append(item->GetWholeItemDisplayName());
+    CGameEventLog::GetInstance().AddEvent(kEventTypeEmphasized, text.GetCString(), character, -1);
+    CPutDownMessage putDown(character, item);
+    item->HandleMessage(&putDown);
+    Unequip(item, character);
+    EraseAt(index);
+    constexpr float kDropRadius = 500.0f;
+    constexpr float kDropYXRatio = 0.71276593f;
+    if (!item->DropOnGround(map, character, SFloatPair{}, kDropRadius, kDropYXRatio)) delete item;
 }
 
 std::int32_t CAIInventory::GetEncumbranceTotal()

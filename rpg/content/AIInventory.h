@@ -7,8 +7,9 @@
 // "CarryWeight" and runs the canned object "Encumbered" or "No longer Encumbered" when the state
 // changes.
 //
-// Contract: the inventory owns its carried items and its default item. An item that leaves
-// through RemoveItemAt belongs to the caller. Item indexes are checked: past the end answers null
+// Contract: the inventory owns its carried items and its default item; the character's equipment
+// slots only name them, and every way out of the inventory (remove, consume, delete, drop) clears
+// the item from those slots first. An item that leaves through RemoveItemAt belongs to the caller. Item indexes are checked: past the end answers null
 // or does nothing. Negative counts and weights count as 0 and the total saturates instead of
 // wrapping. Main thread only.
 
@@ -19,6 +20,7 @@
 #include <cstdint>
 
 class CInventoryItem;
+class CLayer;
 class CLayerPart;
 
 class CAIInventory : public CAIBase {
@@ -49,7 +51,19 @@ public:
     // Consumes instances; true when none are left and the item was deleted (or is not carried).
     bool            RemoveInstances(CInventoryItem* item, std::int32_t count, CLayerPart* character);
     void            DeleteItem(CInventoryItem* item, CLayerPart* character);
-    void            DeleteAllItems();
+    void            DeleteAllItems(CLayerPart* character);
+    // Logs "Dropped <name>" for the character and puts the item on the map next to it, where its
+    // pick-up entity owns it; an item without a ground model is deleted. Nothing past the end.
+    void            DropItemAt(std::uint32_t index, CLayer* map, CLayerPart* character);
+
+    // The "Default Inventory Item", else the first carried item with an attack or launcher
+    // plug-in (of exactly those classes); null without an inventory or such an item.
+    static CInventoryItem* GetDefaultWeapon(CLayerPart* character);
+    // Equips, at the first free slot, the first carried endless stack (instance count -1) of the
+    // slot type the item's plug-ins say it needs (ammunition for a launcher). False without an
+    // inventory, a profile or such a stack, or when no slot takes it.
+    static bool EquipEndlessSupplyFor(CLayerPart* character, CInventoryItem& item);
+    void SetChanged() { m_bChanged = 1; }
 
     void  SetMoney(float amount) { m_fMoney = amount; }
     void  AddMoney(float amount) { m_fMoney += amount; }
@@ -64,6 +78,8 @@ public:
 private:
     std::int32_t FindIndex(const CInventoryItem* item) const;  // -1 when not carried
     void         EraseAt(std::uint32_t index);
+    // Clears the item from the character's slots, then runs its unequip hook.
+    static void  Unequip(CInventoryItem* item, CLayerPart* character);
     void         CheckEncumbrance(CLayerPart* character);
 
     CObject*                m_pDefaultItem = nullptr;         // "Default Inventory Item", owned

@@ -2,6 +2,7 @@
 
 #include "rpg/ai/plugins/PlugInEvents.h"
 #include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/AIInteractionKind.h"
 #include "rpg/content/InventoryGroupingCategory.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"
@@ -10,12 +11,23 @@
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/core/text/LocalizedCaption.h"
+#include "rpg/core/text/TextRoutines.h"
 #include "rpg/models/ModelList.h"
+#include "rpg/rules/ActionGiveCustomInventoryItem.h"
+#include "rpg/rules/InventoryAddition.h"
+#include "rpg/rules/InventoryAdditionGroup.h"
+#include "rpg/rules/ItemLevelToMonetaryValueConversionTable.h"
 #include "rpg/rules/CharacterSlotType.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/entities/EntityAnimated.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -91,10 +103,18 @@ void CInventoryItem::RegisterProperties(CClassInfo& info)
     category->SetDisplayName("Grouping Catagory");  // the older name, read as well
     info.AddProperty(category);
     auto* grade = new CEnumProperty("Debug/Item Grade", MemberOffset(&C::m_nItemGrade), 4, 0, kBasic, nullptr, 0, 0);
-    for (std::uint32_t i = 0; i < kGradeCount; ++i) grade->AddValueName(i, kGradeNames[i]);
+    AddItemGradeNames(*grade);
     info.AddProperty(grade);
     info.AddProperty(new CVirtualArrayItemProperty("Origonal Item", MemberOffset(&C::m_nOriginalItem), 4, 0,
                                                    &GetInventoryItemList(), nullptr, nullptr));
+    // Entry 0 is "!Unknown", no group.
+    info.AddProperty(new CVirtualArrayItemProperty("Inventory Addition Group", MemberOffset(&C::m_nAdditionGroup), 4,
+                                                   1, &GetInventoryAdditionGroupList(), nullptr, nullptr));
+}
+
+void AddItemGradeNames(CEnumProperty& property)
+{
+    for (std::uint32_t i = 0; i < CInventoryItem::kGradeCount; ++i) property.AddValueName(i, kGradeNames[i]);
 }
 
 void CInventoryItem::ResetToDefaults()
@@ -197,6 +217,91 @@ void CInventoryItem::OnUnequipped(CLayerPart* character)
     OnDeselected(selection);
 }
 
+void CInventoryItem::AddAddition(const CInventoryAddition& addition, std::int32_t numberToAdd)
+{
+    AddPlugInsFrom(addition, addition.ReplacesMatchingPlugIns());
+    SetValue(GetValue(nullptr) + addition.GetValue(nullptr));
+    const std::int64_t weight = std::int64_t{m_nEncumbrance} + addition.GetStoredEncumbrance();
+    m_nEncumbrance = static_cast<std::int32_t>(std::clamp<std::int64_t>(weight, 0, INT32_MAX));
+    if (addition.IsMagic()) m_bIsMagic = 1;
+    m_nItemGrade = std::max(m_nItemGrade, addition.GetItemGrade());
+    if (addition.GetGroundModel() != 0) m_nGroundModel = addition.GetGroundModel();
+    if (addition.GetInventoryWindowModel() != 0)
+        for (std::uint32_t i = 0; i < m_InventoryWindowModelIndexPerGrade.GetCount(); ++i)
+            m_InventoryWindowModelIndexPerGrade[i] = addition.GetInventoryWindowModel();
+    for (std::uint32_t i = 0; i < addition.GetRequirementCount(); ++i)
+        if (const CObject* requirement = addition.GetRequirement(i))
+            if (CObject* copy = requirement->Clone(0, 0)) AppendRequirement(copy);
+
+    const CStr name = addition.GetName();
+    const CStr& whole = GetWholeItemDisplayName();
+    if (!whole.IsEmpty() && !name.IsEmpty()) {
+        if (m_nAdditionsAdded == 0) m_WholeItemDisplayName.Append(" of ");
+        else if (numberToAdd != 0 && m_nAdditionsAdded + 1 != numberToAdd) m_WholeItemDisplayName.Append(", ");
+        else m_WholeItemDisplayName.Append(" and ");
+    }
+    m_WholeItemDisplayName.Append(name);
+
+    CStr description = GetWholeItemDescription(CAICharacterProfile::GetLocalPlayerProfile());
+    const CStr filled = addition.GetFilledDescription();
+    if (!description.IsEmpty() && !filled.IsEmpty()) description.Append("\n");
+    description.Append(filled);
+    m_WholeItemDescription = description;
+    ++m_nAdditionsAdded;
+}
+
+void CInventoryItem::AddAdditionAtMinimum(const CInventoryAddition& addition, std::int32_t numberToAdd)
+{
+    AddAdditionForMoney(addition, addition.GetMinimumValue(), numberToAdd);
+}
+
+float CInventoryItem::AddAdditionForMoney(const CInventoryAddition& addition, float money, std::int32_t numberToAdd)
+{
+    // The list's addition is a template: a priced copy is applied and thrown away.
+    std::unique_ptr<CInventoryAddition> priced(static_cast<CInventoryAddition*>(addition.Clone(0, 0)));
+    if (!priced) return 0.0f;
+    const float cost = priced->SetMoney(money);
+    AddAddition(*priced, numberToAdd);
+    return cost;
+}
+
+void CInventoryItem::AddAdditionForItemLevel(const CInventoryAddition& addition, std::int32_t level,
+                                             std::int32_t numberToAdd)
+{
+    AddAdditionForMoney(addition, GetMonetaryValueForItemLevel(level), numberToAdd);
+}
+
+CLayerPart* CInventoryItem::DropOnGround(CLayer* map, CLayerPart* character, const SFloatPair& offset, float radius,
+                                         float yxRatio)
+{
+    if (m_nGroundModel == 0 || !map || !character) return nullptr;
+    auto* entity = new CEntityAnimated;
+    entity->ResetToDefaults();
+    entity->SetModel(m_nGroundModel);
+    SFloatPoint place;
+    character->GetMapPosition(place);
+    place.x += offset.first;
+    place.y += offset.second;
+    entity->SetMapPosition(place);
+    CLineCollisionQuery query;
+    if (map->FindPlaceForPart(*entity, query, place, radius, yxRatio, false)) entity->SetMapPosition(place);
+    map->AddLayerPart(entity);
+
+    auto* pickUp = new CActionGiveCustomInventoryItem;
+    pickUp->ResetToDefaults();
+    pickUp->SetInventoryItemToGive(this);
+    pickUp->SetDeleteTrigger(true);
+    pickUp->SetNotifyPlayer(false);
+    auto* specifier = new CAIInteractionSpecifier;
+    specifier->ResetToDefaults();
+    specifier->SetAction(pickUp);
+    specifier->SetHighlightSelfTime(2.0f);
+    specifier->SetInteractionType("GetCloseThenPickUp");
+    entity->AddAI(specifier);
+    *static_cast<CStr*>(entity->GetOrCreateDynamicValue(GetCommentProperty())) = GetWholeItemDisplayName();
+    return entity;
+}
+
 void CInventoryItem::SetStackSize(std::int32_t count)
 {
     const std::int32_t instances = GetItemCount();
@@ -221,12 +326,27 @@ void CInventoryItem::ReadCustomProperties(const char* name, const char* value, C
         m_InventoryWindowModelIndexPerGrade[i] = model;
 }
 
+void CInventoryItem::AssignGroupFromEntry(const char* entryName)
+{
+    static std::uint32_t unknown = 0;
+    unknown = GetInventoryAdditionGroupList().FindIndexByName("!Unknown", unknown);
+    if (m_nAdditionGroup != unknown || !entryName) return;
+    std::int32_t group = FindInventoryAdditionGroupByWord(GetFileNamePart(entryName));
+    if (group < 0)
+        if (const char* slotType = GetCharacterSlotTypeList().GetItemName(m_nSlotUsedIn))
+            group = FindInventoryAdditionGroupByWord(GetFileNamePart(slotType));
+    if (group >= 0) m_nAdditionGroup = static_cast<std::uint32_t>(group);
+}
+
 CObject* CInventoryItemList::GetItem(std::uint32_t index)
 {
     const bool loaded = IsItemLoaded(index);
     CObject* object = CNamedResourceList<CInventoryItem>::GetItem(index);
-    if (!loaded && object && object->IsKindOf(CInventoryItem::GetStaticClassInfo()))
-        static_cast<CInventoryItem*>(object)->SetOriginalItem(index);
+    if (!loaded && object && object->IsKindOf(CInventoryItem::GetStaticClassInfo())) {
+        auto* item = static_cast<CInventoryItem*>(object);
+        item->SetOriginalItem(index);
+        item->AssignGroupFromEntry(GetItemName(index));
+    }
     return object;
 }
 

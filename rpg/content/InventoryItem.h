@@ -17,6 +17,7 @@
 // rebuild; a grade outside the pictures reads as picture 0. Main thread only.
 
 #include "rpg/content/InventoryItemBase.h"
+#include "rpg/core/properties/EnumProperty.h"
 #include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/core/text/LocalizedText.h"
 #include "rpg/core/text/Str.h"
@@ -24,7 +25,10 @@
 #include <cstdint>
 
 class CAICharacterProfile;
+class CInventoryAddition;
+class CLayer;
 class CLayerPart;
+struct SFloatPair;
 
 class CInventoryItem : public CInventoryItemBase {
     DECLARE_CLASS_INFO(CInventoryItem)
@@ -66,6 +70,30 @@ public:
     // nothing for items with fewer than two instances (or an unlimited count).
     void SetStackSize(std::int32_t count);
 
+    // Applies a priced magic addition: its plug-ins, value, weight (the sum floored at 0), magic
+    // flag, higher grade, models, requirements, name and filled description. `numberToAdd` is the
+    // number of additions the caller means the item to end up with; it picks the joint of the
+    // name ("X of A, B and C"; 0 joins every later one with " and ").
+    void  AddAddition(const CInventoryAddition& addition, std::int32_t numberToAdd);
+    // Apply a copy priced at its minimum value, resp. with the money; the latter answers the cost.
+    void  AddAdditionAtMinimum(const CInventoryAddition& addition, std::int32_t numberToAdd);
+    float AddAdditionForMoney(const CInventoryAddition& addition, float money, std::int32_t numberToAdd);
+    // Priced with the money the item level is worth.
+    void  AddAdditionForItemLevel(const CInventoryAddition& addition, std::int32_t level, std::int32_t numberToAdd);
+    // "Inventory Addition Group": the group of additions the item may receive; 0 none.
+    std::uint32_t GetAdditionGroup() const { return m_nAdditionGroup; }
+    // After the item list loads the entry: an item left at "!Unknown" takes the first addition
+    // group whose last name component holds the last component of the entry's name, else of
+    // its slot type's name ("Weapon" finds "Weapons"), ignoring case.
+    void          AssignGroupFromEntry(const char* entryName);
+
+    // Makes the entity of the ground model that stands for the item on the map, at a free place
+    // near the character's map position plus the offset, with a pick-up interaction whose action
+    // takes this item. Null (the caller keeps the item) when the item has no ground model or
+    // there is no map or character; otherwise the entity's action owns the item.
+    CLayerPart* DropOnGround(CLayer* map, CLayerPart* character, const SFloatPair& offset, float radius,
+                             float yxRatio);
+
     void ReadCustomProperties(const char* name, const char* value, CFileStream* stream) override;
     void ResetToDefaults() override;
 
@@ -88,9 +116,13 @@ private:
     std::uint32_t           m_nGroupingCategory = 0;   // "Catagory for display Grouping"
     std::uint32_t           m_nItemGrade = kBasic;     // "Debug/Item Grade"
     std::uint32_t           m_nOriginalItem = 0;       // "Origonal Item"
+    std::uint32_t           m_nAdditionGroup = 0;      // "Inventory Addition Group"
     std::uint32_t           m_nDescriptionStamp = 0;
     std::uint8_t            m_bMergedAway = 0;
 };
+
+// Names the grades ("Basic", "Better", "Special") on a property that reads one.
+void AddItemGradeNames(CEnumProperty& property);
 
 // The items ("<Name>.InventoryItem" in "Resources"); an item it loads names itself as its own
 // original.

@@ -11,6 +11,12 @@
 
 #include <cstddef>
 
+namespace {
+
+CArrayProperty* g_pRequirementsProperty = nullptr;  // borrowed: the class's registered property
+
+}  // namespace
+
 IMPLEMENT_CLASS_INFO(CInventoryItemBase, CContainerForPlugInBehaviors, 1.0f)
 
 CInventoryItemBase::CInventoryItemBase() : m_pValue(new CConstant(0.0f)) {}
@@ -36,6 +42,7 @@ void CInventoryItemBase::RegisterProperties(CClassInfo& info)
         0, nullptr);
     requirements->SetDisplayName("Expression Types");  // the older name, read as well
     info.AddProperty(requirements);
+    g_pRequirementsProperty = requirements;
     info.AddIgnoredPropertyName("Rarity");
 }
 
@@ -60,6 +67,13 @@ void CInventoryItemBase::SetValue(float value)
     }
     delete m_pValue;
     m_pValue = new CConstant(value);
+}
+
+void CInventoryItemBase::AppendRequirement(CObject* expression)
+{
+    const std::uint32_t count = m_InventoryRequirementList.GetCount();
+    g_pRequirementsProperty->Resize(this, count + 1);
+    m_InventoryRequirementList[count] = expression;
 }
 
 bool CInventoryItemBase::MeetsRequirements(CAICharacterProfile& profile)

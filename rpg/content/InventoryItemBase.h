@@ -33,6 +33,8 @@ public:
     CExpression* GetValueExpression() const { return m_pValue; }
 
     bool          IsMagic() const { return m_bIsMagic != 0; }
+    // The weight as stored, which may be negative (an addition that lightens its item).
+    std::int32_t  GetStoredEncumbrance() const { return m_nEncumbrance; }
     // The weight; a negative stored weight counts as 0.
     std::int32_t  GetEncumbrance() const { return m_nEncumbrance > 0 ? m_nEncumbrance : 0; }
     std::uint32_t GetGroundModel() const { return m_nGroundModel; }
@@ -46,6 +48,9 @@ public:
     bool          MeetsRequirements(CAICharacterProfile& profile);
 
 protected:
+    // Appends an expression to the requirements; takes it.
+    void AppendRequirement(CObject* expression);
+
     CExpression*            m_pValue = nullptr;  // "Value", owned
     std::uint8_t            m_bIsMagic = 0;      // "Is Magic"
     std::int32_t            m_nEncumbrance = 2;  // "Encumbrance"

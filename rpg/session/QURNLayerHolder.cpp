@@ -13,6 +13,7 @@
 #include "rpg/rules/CriticalHitEffect.h"
 #include "rpg/rules/DerivedCharacterAttribute.h"
 #include "rpg/rules/GameType.h"
+#include "rpg/rules/InventoryAdditionGroup.h"
 #include "rpg/rules/Race.h"
 #include "rpg/rules/SkillDescription.h"
 #include "rpg/session/SessionPlayers.h"
@@ -54,6 +55,7 @@ void CQURNLayerHolder::RegisterResourceFolders()
     GetMeleeSkillList().SetFolder("Melee Skill Types", "Resources|Melee Skills", 0);
     GetMeleeDualWieldList().SetFolder("Melee Dual Wield Types", "Resources|Melee Dual Weild", 0);
     LinkSkillHierarchy();
+    BuildInventoryAdditionGroups();
 }
 
 namespace {

@@ -210,3 +210,8 @@ void CContainerForPlugInBehaviors::Unequip(SPlugInEquip& equip)
 {
     ForEach([&](CPlugInBehavior& p) { p.Unequip(equip); });
 }
+
+void CContainerForPlugInBehaviors::QueryEquipNeeds(SPlugInEquipNeeds& needs)
+{
+    ForEach([&](CPlugInBehavior& p) { p.QueryEquipNeeds(needs); });
+}

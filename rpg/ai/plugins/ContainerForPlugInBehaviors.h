@@ -39,6 +39,7 @@ public:
     bool         MatchesInteractionFilter(SPlugInFilter& filter);
     void         Equip(SPlugInEquip& equip);
     void         Unequip(SPlugInEquip& equip);
+    void         QueryEquipNeeds(SPlugInEquipNeeds& needs);
 
     // The first plug-in of exactly the class, or none.
     CPlugInBehavior* FindPlugInOfClass(const CClassInfo* classInfo) const;

@@ -38,6 +38,7 @@ bool         CPlugInBehavior::HandleMessage(CMessage*) { return false; }
 bool         CPlugInBehavior::MatchesInteractionFilter(SPlugInFilter&) { return false; }
 void         CPlugInBehavior::Equip(SPlugInEquip&) {}
 void         CPlugInBehavior::Unequip(SPlugInEquip&) {}
+void         CPlugInBehavior::QueryEquipNeeds(SPlugInEquipNeeds&) {}
 
 bool CPlugInBehavior::RunAction(CAction*& field, CLayer* map, CLayerPart* triggerPart, CAIBase* triggerAI,
                                 CLayerPart* instigator)

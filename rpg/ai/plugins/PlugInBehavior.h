@@ -47,6 +47,7 @@ public:
     virtual bool          MatchesInteractionFilter(SPlugInFilter& filter);
     virtual void          Equip(SPlugInEquip& equip);
     virtual void          Unequip(SPlugInEquip& equip);
+    virtual void          QueryEquipNeeds(SPlugInEquipNeeds& needs);
 
 protected:
     // Runs the action held in `field` with this plug-in as its owner; false without an action.

@@ -80,7 +80,7 @@ void CPlugInBehaviorUseAmmo::UseAmmo(CLayerPart* user, CAICharacterProfile* prof
     if (!inventory || !ammo || !EvaluateWhole(amount, profile, used)) return;
     const std::int32_t count = ammo->GetItemCount();
     // The slots let go before the emptied stack is deleted.
-    if (count != -1 && count <= used) profile->ForgetEquippedItem(ammo);
+    if (count != -1 && count <= used) profile->ClearItemFromSlots(ammo);
     inventory->RemoveInstances(ammo, used, user);
 }
 

@@ -77,6 +77,12 @@ struct SPlugInEquip {
     CAICharacterProfile* profile = nullptr;
 };
 
+// What an item needs equipped beside it: a plug-in names the slot type (0: nothing), as a
+// launcher names the one its ammunition goes in.
+struct SPlugInEquipNeeds {
+    std::uint32_t slotType = 0;
+};
+
 struct SPlugInFilter {
     CStr         text;
     std::uint8_t found = 0;  // set by every plug-in that has filter text

@@ -1,10 +1,13 @@
 #pragma once
 // The game data the content fuzz targets run over, written once into a folder of the run's own
-// and mounted as the data root: two attributes, three derived attributes, skills A (a sum of its
-// children B and C) and D, an upgrade cost table, a race with presets and the "Dialog Window
-// Font" (DejaVu Sans, installed with the build dependencies, as the default font).
+// and mounted as the data root: four equipment slot types, two attributes, four derived
+// attributes ("CarryWeight" among them), skills A (a sum of its children B and C) and D, an
+// upgrade cost table, a race with presets, an addition group with one magic addition, a shopping
+// strategy, the level table, an item of that group, and the "Dialog Window Font" (DejaVu Sans,
+// installed with the build dependencies, as the default font).
 
 #include "rpg/ai/base/CannedObject.h"
+#include "rpg/content/InventoryItemRarity.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/objects/GeneralObjectList.h"
 #include "rpg/core/text/StringList.h"
@@ -12,10 +15,14 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/fonts/FontFace.h"
 #include "rpg/graphics2d/fonts/FontList.h"
+#include "rpg/rules/InventoryAddition.h"
+#include "rpg/rules/InventoryAdditionGroup.h"
+#include "rpg/rules/ShoppingStrategy.h"
 #include "rpg/session/QURNLayerHolder.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -41,9 +48,13 @@ inline void MountFuzzGameData(const char* folderTemplateName)
     if (!mkdtemp(folder.data()) || chdir(folder.c_str()) != 0) std::abort();
     for (const char* name : {"Agility", "Strength"})
         Put(std::string("Resources/Character Attributes/") + name + ".CharacterAttribute", "CCharacterAttribute\n{\n}\n");
-    for (const char* name : {"SkillMultiplier", "Experience Points Percent", "Initial Spell Bonus"})
+    for (const char* name : {"SkillMultiplier", "Experience Points Percent", "Initial Spell Bonus", "CarryWeight"})
         Put(std::string("Resources/Derived Character Attributes/") + name + ".DerivedCharacterAttribute",
             "CDerivedCharacterAttribute\n{\nExpression=" + Constant("1.5") + "}\n");
+    // Slot types as a character's equipment has them; entry 0 stands for "cannot be equipped".
+    for (const auto& [name, slots] : {std::pair{"!None", "1"}, {"Hand", "2"}, {"Potion", "1"}, {"Weapon", "2"}})
+        Put(std::string("Resources/Character Slot Types/") + name + ".CharacterSlotType",
+            std::string("CCharacterSlotType\n{\nNumber Of Slots=") + slots + "\n}\n");
     Put("Resources/Skills/A.Skill", "CSkillDescription\n{\nValue Type=1\n}\n");
     Put("Resources/Skills/B.Skill", "CSkillDescription\n{\nParent Skill=A\n}\n");
     Put("Resources/Skills/C.Skill", "CSkillDescription\n{\nParent Skill=A\nInitial Value=" + Constant("3") + "}\n");
@@ -54,6 +65,20 @@ inline void MountFuzzGameData(const char* folderTemplateName)
     Put("Resources/Canned/Skill point bonus to tagged skills.can", "CCannedObject\n{\nObject=" + Constant("2") + "}\n");
     Put("Resources/Elf.Race", "CRaceWithPresets\n{\nSkill=Array\n{\nSkill Preset=CPresetSkill\n{\nSkill=C\n"
                               "Value To Preset=7\n}\n}\n}\n");
+    // Magic additions and what generating items needs: rarities, groups, a strategy, the level table.
+    Put("Resources/Inventory Item Rarity/0 Common.InventoryItemRarity.txt", "CInventoryItemRarity\n{\n}\n");
+    Put("Resources/Inventory Item Rarity/3 Rare.InventoryItemRarity.txt", "CInventoryItemRarity\n{\n}\n");
+    Put("Resources/Inventory/!Unknown.AdditionGroup.txt", "CInventoryAdditionGroup\n{\n}\n");
+    Put("Resources/Inventory/Weapons.AdditionGroup.txt", "CInventoryAdditionGroup\n{\n}\n");
+    Put("Resources/Inventory/Inventory Additions/Weapons/Fire.InventoryAddition",
+        "CInventoryAddition\n{\nDisplay Name=Fire\nValue/Maximum Value=100\nValue/Maximum Addition Ammount=9\n"
+        "Description=Burns what it strikes.\n}\n");
+    Put("Resources/Inventory/Addition Shopping Strategies/One.AdditionShoppingStrategy.txt",
+        "CShoppingStrategy\n{\nBudget Per addition=Array\n{\nSpend=1\n}\n}\n");
+    Put("Resources/Item Level To Monetary Value Conversion Table.txt",
+        "CItemLevelToMonetaryValueConversionTable\n{\nMonetary Values=Array\n{\nMonetary Value for level=50\n}\n}\n");
+    Put("Resources/Items/Sword.InventoryItem", "CInventoryItem\n{\nDisplay Name=Sword\nInventory Addition Group=Weapons\n"
+        "Description=A straight blade of plain steel. Damage: %s[damage].\n}\n");
     std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "Data/Resources/!default.ttf");
     Put("Resources/Fonts/Dialog Window Font.FONT.TXT", "CFont\n{\nPoint Size=10\n}\n");
     UnmountAll();
@@ -64,5 +89,9 @@ inline void MountFuzzGameData(const char* folderTemplateName)
     GetFontList()->SetFolder("Fonts", "Resources|Fonts", 0);
     GetGeneralObjectList().SetFolder("General Object and Rules", "Resources", 0);
     GetCannedObjectList().SetFolder("Canned Object", "Resources", 0);
+    GetInventoryItemRarityList().Refresh();
+    GetInventoryAdditionGroupList().Refresh();
+    GetInventoryAdditionList().Refresh();
+    GetShoppingStrategyList().Refresh();
     CQURNLayerHolder::RegisterResourceFolders();
 }

@@ -149,7 +149,7 @@ TEST_F(AIInventoryTest, ConsumingRemovingAndDeleting)
     EXPECT_EQ(taken.get(), rock);
     m_pInventory->DeleteItem(taken.get(), m_pCharacter.get());  // not carried: left alone
     ASSERT_EQ(m_pInventory->GetItemCount(), 1u);
-    m_pInventory->DeleteAllItems();
+    m_pInventory->DeleteAllItems(m_pCharacter.get());
     EXPECT_EQ(m_pInventory->GetItemCount(), 0u);
 }
 

@@ -1,16 +1,20 @@
 // Inventory items over files the test writes: names and the damage text of descriptions, the
 // weight line, stack values, the list's original index, the older picture key, quest items, the
-// equip hooks and a saved damage span that no longer fits its text.
+// equip hooks, a saved damage span that no longer fits its text, and magic additions applied.
 #include "rpg/ai/plugins/PlugInBehavior.h"
 #include "rpg/content/InventoryGroupingCategory.h"
 #include "rpg/content/InventoryItem.h"
+#include "rpg/content/InventoryItemRarity.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/core/properties/IntProperty.h"
+#include "rpg/rules/InventoryAddition.h"
+#include "rpg/rules/InventoryAdditionGroup.h"
 #include "rpg/script/expressions/Expression.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 // A counting plug-in whose damage text counts the times it was asked.
@@ -182,6 +186,98 @@ TEST_F(InventoryItemTest, ItemsSaveAndReadBack)
     EXPECT_EQ(copy.GetOriginalItem(), sword->GetOriginalItem());
     EXPECT_EQ(copy.GetItemCount(), 1);
     EXPECT_EQ(copy.GetInventoryWindowImage(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Magic additions applied to a sword, each priced on its own curve.
+class ItemAdditionTest : public InventoryItemTest {
+protected:
+    void SetUp() override
+    {
+        InventoryItemTest::SetUp();
+        Put("Resources/Inventory Item Rarity/3 Rare.InventoryItemRarity.txt", Object("CInventoryItemRarity", ""));
+        Put("Resources/Inventory/!Unknown.AdditionGroup.txt", Object("CInventoryAdditionGroup", ""));
+        GetInventoryItemRarityList().Refresh();
+        GetInventoryAdditionGroupList().Refresh();
+    }
+    // An addition worth 10 + money / 10 at money 0 to 100, with the named lines.
+    static std::unique_ptr<CInventoryAddition> Addition(const char* name, const std::string& extra = "")
+    {
+        auto addition = std::make_unique<CInventoryAddition>();
+        addition->ResetToDefaults();
+        EXPECT_TRUE(LoadText(*addition, Object("CInventoryAddition",
+                                               std::string("Display Name=") + name + "\nDescription/Description=" +
+                                                   name + " magic\nValue/Maximum Value=100\n"
+                                                   "Value/Inbetween Value=50\nValue/Inbetween Addition Ammount=5\n"
+                                                   "Value/Maximum Addition Ammount=10\n" + extra)));
+        return addition;
+    }
+};
+
+TEST_F(ItemAdditionTest, ListItemsWithoutAGroupFindOneByTheirNameOrSlotType)
+{
+    for (const char* name : {"Swords", "Weapons", "Inventory Scrolls"})
+        Put(std::string("Resources/Inventory/") + name + ".AdditionGroup.txt", Object("CInventoryAdditionGroup", ""));
+    for (const char* name : {"!None", "Weapon"})
+        Put(std::string("Resources/Character Slot Types/") + name + ".CharacterSlotType",
+            Object("CCharacterSlotType", ""));
+    Put("Resources/Items/Axe.InventoryItem", Object("CInventoryItem", "Slot Used In=Weapon\n"));
+    Put("Resources/Items/Sabre.InventoryItem",
+        Object("CInventoryItem", "Slot Used In=Weapon\nInventory Addition Group=Inventory Scrolls\n"));
+    Rescan();
+    GetInventoryAdditionGroupList().Refresh();
+    GetInventoryItemList().Refresh();
+    const struct {
+        const char* item;
+        const char* group;
+    } cases[] = {
+        {"Sword", "Inventory/Swords"},             // by the item's name, ignoring case
+        {"Axe", "Inventory/Weapons"},              // by its slot type
+        {"Bare", "Inventory/!Unknown"},            // neither: no group
+        {"Sabre", "Inventory/Inventory Scrolls"},  // a group of its own stays
+    };
+    CNamedResourceList<CInventoryAdditionGroup>& groups = GetInventoryAdditionGroupList();
+    for (const auto& c : cases) {
+        ASSERT_NE(Item(c.item), nullptr) << c.item;
+        EXPECT_STREQ(groups.GetItemName(Item(c.item)->GetAdditionGroup()), c.group) << c.item;
+    }
+}
+
+TEST_F(ItemAdditionTest, NamesJoinByTheNumberToAdd)
+{
+    const struct {
+        std::int32_t numberToAdd;
+        const char*  name;
+    } cases[] = {{3, "Sword of A, B and C"}, {1, "Sword of A, B, C"}, {0, "Sword of A and B and C"}};
+    for (const auto& c : cases) {
+        std::unique_ptr<CInventoryItem> sword(static_cast<CInventoryItem*>(Item("Sword")->Clone(0, 0)));
+        for (const char* name : {"A", "B", "C"}) sword->AddAdditionAtMinimum(*Addition(name), c.numberToAdd);
+        EXPECT_STREQ(sword->GetWholeItemDisplayName().GetCString(), c.name);
+    }
+}
+
+TEST_F(ItemAdditionTest, AnAdditionAddsItsValueWeightMagicGradeRequirementsAndDescription)
+{
+    std::unique_ptr<CInventoryItem> sword(static_cast<CInventoryItem*>(Item("Sword")->Clone(0, 0)));
+    sword->SetValue(100.0f);
+    std::unique_ptr<CInventoryAddition> fire = Addition("Fire", "Encumbrance=-5\nItem Grade=Special\n"
+                                                                "Requirements=Array\n{\nRequirement=CConstant\n{\n"
+                                                                "Constant Value=1\n}\n}\n");
+    EXPECT_EQ(sword->AddAdditionForMoney(*fire, 50.0f, 2), 50.0f);
+    EXPECT_EQ(fire->GetValue(nullptr), 0.0f) << "the list's addition is only a template";
+    EXPECT_EQ(sword->AddAdditionForMoney(*Addition("Ice"), 500.0f, 2), 100.0f) << "clamped to the maximum";
+    EXPECT_STREQ(sword->GetWholeItemDisplayName().GetCString(), "Sword of Fire and Ice");
+    EXPECT_EQ(sword->GetValue(nullptr), 250.0f);
+    EXPECT_EQ(sword->GetEncumbrance(), 4) << "2, then -5 read as 0, then the default 2";
+    EXPECT_TRUE(sword->IsMagic());
+    EXPECT_EQ(sword->GetItemGrade(), CInventoryItem::kSpecial);
+    EXPECT_EQ(sword->GetRequirementCount(), 1u);
+    EXPECT_EQ(sword->GetPlugInCount(), 1u);
+    const CStr description = sword->GetWholeItemDescription(nullptr);
+    EXPECT_NE(description.Find("Fire magic\nIce magic"), -1) << description.GetCString();
 }
 
 }  // namespace

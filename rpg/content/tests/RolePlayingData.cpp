@@ -4,6 +4,7 @@
 #include "rpg/core/objects/GeneralObjectList.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/rules/CharacterFaction.h"
+#include "rpg/rules/CharacterSlotType.h"
 #include "rpg/rules/Spirit.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/world/holder/LayerHolder.h"
@@ -57,5 +58,6 @@ void RolePlayingDataTest::Rescan()
     GetCannedObjectList().SetFolder("Canned Object", "Resources", 0);
     GetSpiritList().SetFolder("Spirit", "Resources", 0);
     GetCharacterFactionList().SetFolder("Factions", "Resources|Factions", 0);
+    GetCharacterSlotTypeList().SetFolder("Character Slot Types", "Resources|Character Slot Types", 0);
     CQURNLayerHolder::RegisterResourceFolders();
 }

@@ -8,6 +8,7 @@
 #include "rpg/content/PrintCombatTextAction.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/rules/CharacterSlotType.h"
 #include "rpg/rules/PartyVariables.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/net/NetPlayerInfoQURN.h"
@@ -32,6 +33,14 @@ protected:
         PutDerived("CarryWeight", 9.4f);
         Put("Resources/Items/Anvil.InventoryItem", Object("CInventoryItem", "Encumbrance=10\n"));
         Put("Resources/Elf.Race", Object("CRace", "Spendable Skill Points to Start With=7\n"));
+        for (const char* type : {"!None", "Hand", "Weapon"})
+            Put(std::string("Resources/Character Slot Types/") + type + ".CharacterSlotType",
+                Object("CCharacterSlotType", "Number Of Slots=2\n"));
+        Put("Resources/Items/Bow.InventoryItem", Object("CInventoryItem", "Slot Used In=Weapon\nNumber Hands Needed=Two\n"));
+        Put("Resources/Items/Shield.InventoryItem", Object("CInventoryItem", "Slot Used In=Hand\n"));
+        // Printed as a combat line for player 0 each time the canned object runs.
+        Put("Resources/Canned/Encumbered.can",
+            Object("CCannedObject", "Object=CPrintCombatTextAction\n{\nText to print=Too heavy\n}\n"));
         m_session = std::make_unique<CTestQurnGame>();  // points the lists at their folders
         std::unique_ptr<CLayer> map(new CLayer(m_session->GetBackBuffer()));
         map->SetSize(1024, 1024);
@@ -140,6 +149,43 @@ TEST_F(SessionCharacterTest, APlayersCharacterFileGivesItsProfileAndABadFileIsRe
         EXPECT_EQ(profile->GetSkillPoints(), 7) << "a new character of the race";
     }
     m_session->GetNetSession()->Close();
+}
+
+TEST_F(SessionCharacterTest, ThroughTheSessionsFramesACharacterEquipsCarriesAndDropsItsLoad)
+{
+    ASSERT_TRUE(m_session->StartNewGame(1, "Field", nullptr, 0));
+    CLayerPart*          hero = m_session->GetFirstPlayerCharacter();
+    CAICharacterProfile* profile = CAICharacterProfile::GetPlayerProfile(0);
+    CAIInventory*        inventory = CAIInventory::GetLocalPlayerInventory();
+    ASSERT_NE(profile, nullptr);
+    ASSERT_NE(inventory, nullptr);
+    CInventoryItemList& items = GetInventoryItemList();
+    for (const char* name : {"Anvil", "Shield", "Bow"}) {
+        auto* item = static_cast<CInventoryItem*>(items.GetAt(items.FindIndexByName(name, 0))->Clone(0, 0));
+        ASSERT_TRUE(CAIInventory::AddItemToCharacter(item, hero));
+    }
+    const std::uint32_t weapon = GetCharacterSlotTypeList().FindIndexByName("Weapon", 0);
+    const std::uint32_t hand = GetCharacterSlotTypeList().FindIndexByName("Hand", 0);
+    ASSERT_TRUE(profile->EquipItem(*inventory, 1, CAICharacterProfile::kFirstEmptySlot));
+    ASSERT_TRUE(profile->EquipItem(*inventory, 2, CAICharacterProfile::kFirstEmptySlot));
+    EXPECT_EQ(profile->GetEquippedItem(hand, 0), nullptr) << "the two-handed bow took the shield's hand";
+    EXPECT_EQ(CAICharacterProfile::GetWeaponInUse(hero), inventory->GetItemAt(2));
+
+    // 10 + 2 + 2 against a capacity of 9: "Encumbered" runs once over the frames. The test's
+    // hero has no model, so no view area finds it: the map keeps it updated by request.
+    hero->GetMap()->GetSaveData().AddMonitor(hero);
+    for (int frame = 0; frame < 5; ++frame) m_session->Update(1.0f / 30.0f);
+    EXPECT_TRUE(inventory->WasEncumberedLastUpdate());
+    const CGameCharacterEventLog* log = GetLocalEventLog();
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->GetCount(CGameCharacterEventLog::kCombat), 1u);
+
+    // Dropping the equipped bow leaves no slot naming it while the frames go on.
+    profile->DropItem(2, m_session->GetCurrentActiveLayer(), hero);
+    for (int frame = 0; frame < 3; ++frame) m_session->Update(1.0f / 30.0f);
+    EXPECT_EQ(profile->GetEquippedItem(weapon, 0), nullptr);
+    EXPECT_EQ(inventory->GetItemCount(), 2u);
+    m_session->EndGame();
 }
 
 }  // namespace
