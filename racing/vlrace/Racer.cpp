@@ -89,7 +89,7 @@ void vlRacer::Reset()
     if (m_car)
         m_car->Reset();
     SetCarState(vlCarSim::kDriving);
-    gridCell = kNoCell;
+    LeaveGrid();
 }
 
 vlRacerList* vlRacerList::CreateInstance()

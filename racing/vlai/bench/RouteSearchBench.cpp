@@ -1,8 +1,10 @@
 // Road lists over a mesh of 200 ordinary roads (20 x 10) for a near target (3 links), a far one
-// (16 links) and one outside the mesh (unreachable), against the Boost Graph Library's
-// breadth-first search over the same roads, which must give the same link count.
+// (16 links) and one outside the mesh (unreachable), and between neighbouring intersections of
+// the 3 x 3 grid city, against the Boost Graph Library's breadth-first search over the same
+// roads, which must give the same link count.
 
 #include "racing/vlai/RouteSearch.h"
+#include "racing/vlai/tests/GridCityNetwork.h"
 #include "racing/vlgame/world/RailNetwork.h"
 
 #include <benchmark/benchmark.h>
@@ -23,6 +25,17 @@ constexpr int kTargets[] = {22, 149, kRoads};   // near, far, unreachable
 using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS>;
 
 struct Mesh {
+    // The 3 x 3 grid city, searched from intersection (0, 0).
+    explicit Mesh(const vlGridCity& city)
+    {
+        LoadGridCity(network, city);
+        graph = Graph(static_cast<std::size_t>(network.RoadCount()));
+        distances.resize(static_cast<std::size_t>(network.RoadCount()));
+        for (int i = 0; i < network.RoadCount(); ++i)
+            for (const std::uint16_t next : network.GetRoad(i)->neighbours)
+                if (i < next)
+                    boost::add_edge(static_cast<std::size_t>(i), next, graph);
+    }
     Mesh()
     {
         network.Roads().resize(kRoads + 1);
@@ -75,10 +88,16 @@ Mesh& TheMesh()
     return mesh;
 }
 
-void BM_CalcRoadList(benchmark::State& state)
+Mesh& TheCity()
 {
-    Mesh&     mesh = TheMesh();
-    const int target = kTargets[state.range(0)];
+    static vlGridCity city;
+    static Mesh       mesh(city);
+    mesh.search.Attach(&mesh.network, mesh.route, mesh.best, mesh.reverse, kCapacity);
+    return mesh;
+}
+
+void RunOurs(benchmark::State& state, Mesh& mesh, int target)
+{
     if (mesh.Ours(target) != mesh.Reference(target)) {
         state.SkipWithError("road list and breadth-first search disagree");
         return;
@@ -88,16 +107,21 @@ void BM_CalcRoadList(benchmark::State& state)
     state.counters["links"] = mesh.Reference(target);
 }
 
-void BM_BoostBreadthFirst(benchmark::State& state)
+void RunReference(benchmark::State& state, Mesh& mesh, int target)
 {
-    Mesh&     mesh = TheMesh();
-    const int target = kTargets[state.range(0)];
     for (auto _ : state)
         benchmark::DoNotOptimize(mesh.Reference(target));
     state.counters["links"] = mesh.Reference(target);
 }
 
+void BM_CalcRoadList(benchmark::State& state) { RunOurs(state, TheMesh(), kTargets[state.range(0)]); }
+void BM_BoostBreadthFirst(benchmark::State& state) { RunReference(state, TheMesh(), kTargets[state.range(0)]); }
+void BM_CalcRoadListTestCity(benchmark::State& state) { RunOurs(state, TheCity(), vlGridCity().IntersectionIndex(1, 0)); }
+void BM_BoostBreadthFirstTestCity(benchmark::State& state) { RunReference(state, TheCity(), vlGridCity().IntersectionIndex(1, 0)); }
+
 } // namespace
 
 BENCHMARK(BM_CalcRoadList)->DenseRange(0, 2)->ArgNames({"near_far_unreachable"});
 BENCHMARK(BM_BoostBreadthFirst)->DenseRange(0, 2)->ArgNames({"near_far_unreachable"});
+BENCHMARK(BM_CalcRoadListTestCity);
+BENCHMARK(BM_BoostBreadthFirstTestCity);

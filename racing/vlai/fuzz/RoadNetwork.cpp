@@ -1,9 +1,11 @@
 // A city's road network as a modder or a damaged disk may leave it, read and then searched for
-// road lists between roads that the input's first bytes pick. Malformed text ends in the
+// road lists between roads that the input's first bytes pick, and a steer source laying spheres
+// along the lanes between them (a road kind it does not know ends in the fatal report). Malformed text ends in the
 // intercepted fatal report; every index the searches follow must name a record of the network.
 // Inputs up to 1 MiB: a city of a few thousand roads with their neighbour and rail lists.
 
 #include "racing/vlai/RouteSearch.h"
+#include "racing/vlai/SteerSource.h"
 #include "racing/vlgame/world/RailNetwork.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
@@ -35,5 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (last <= start || last >= kCapacity || route[last].Road() != to)
             __builtin_trap();
     }
+    aiSteerSource source(network, nullptr);
+    CatchProcessExit([&] {
+        for (int i = 0; i < 4; ++i)
+            source.AddIntersection(static_cast<std::uint16_t>(data[i] % network.RoadCount()), -1, 10.0f, 0);
+        while (source.AdvanceSS())
+            if (source.GetCurSS() == nullptr || source.SpheresAvailable() < 0)
+                __builtin_trap();
+    });
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "racing/vlai/PathGraph.h"
 
+#include "racing/vlai/tests/RouteText.h"
 #include "racing/vlgame/world/RailNetwork.h"
 #include "racing/vlrace/RaceBase.h"
 #include "racing/zel/src/core/Random.h"
@@ -45,23 +46,8 @@ protected:
         argFreeAll();
     }
 
-    static vlRaceRoute Parse(const std::string& text)
-    {
-        Stream* stream = Stream::OpenMemory(const_cast<char*>(text.data()), static_cast<int>(text.size()), false);
-        datAsciiTokenizer t("test", stream);
-        vlRaceRoute route;
-        vlReadRaceRoute(t, route);
-        stream->Close();
-        return route;
-    }
-
-    int Count(const char* text) const
-    {
-        int n = 0;
-        for (std::size_t at = console.find(text); at != std::string::npos; at = console.find(text, at + 1))
-            ++n;
-        return n;
-    }
+    static vlRaceRoute Parse(const std::string& text) { return ParseRoute(text); }
+    int                Count(const char* text) const { return CountLines(console, text); }
 
     std::string                 console;
     aiRailNetwork               network;

@@ -156,10 +156,11 @@ TEST_F(RouteSearchTest, ReportedFailureIsFatal)
 TEST_F(RouteSearchTest, ReadNetworkDropsIndicesOutsideIt)
 {
     const std::string text = "roads 3\n"
-                             "road a 0 0 0 0 10 neighbours 3 1 7 2 rails 2 0 9\n"
-                             "road b 1 2 50 0 10 neighbours 2 0 2 rails 1 1\n"
-                             "road c 0 0 100 0 10 neighbours 1 1 rails 1 2\n"
-                             "rails 3 rail 0 0 rail 1 0 rail 5 8\n";
+                             "road a 0 0 0 0 10 neighbours 3 1 7 2 rails 2 0 9 edges 2 -5 0 25 -5 0 -5 0\n"
+                             "road b 1 2 50 0 10 neighbours 2 0 2 rails 1 1 edges 0 0\n"
+                             "road c 0 0 100 0 10 neighbours 1 1 rails 1 2 edges 0 0\n"
+                             "nodes 3 node 0 0 0 0 0 1 9 node 0 0 10 0 0 1 0 node 0 0 20 0 0 1 0\n"
+                             "rails 4 rail 0 0 1 2 134 1 3 rail 1 0 1 0 0 0 9 rail 5 8 2 3 0 0 0 rail 0 0 1 0 0 0 0\n";
     const auto read = [&](const std::string& file) {
         Stream* stream = Stream::OpenMemory(const_cast<char*>(file.data()), static_cast<int>(file.size()), false);
         datAsciiTokenizer t("test", stream);
@@ -177,10 +178,52 @@ TEST_F(RouteSearchTest, ReadNetworkDropsIndicesOutsideIt)
     EXPECT_FALSE(network.IsRoadOpen(network.Roads()[2]));
     EXPECT_NE(console.find("road 'a': 1 neighbours outside the network dropped"), std::string::npos);
     EXPECT_NE(console.find("road 'a': 1 rails outside the network dropped"), std::string::npos);
+    // Rails: nodes and side lanes outside the network are dropped; the node's tag bit is the
+    // steer source's and never read; lengths come from the nodes; leaving rails are listed per
+    // node only where they are consecutive.
+    EXPECT_EQ(network.Rails()[0].length, 100);
+    EXPECT_EQ(network.Rails()[0].speed, 134);
+    EXPECT_EQ(network.Rails()[0].side[1], 3);
+    EXPECT_EQ(network.Rails()[1].side[1], aiRailNetwork::kNone);
+    EXPECT_EQ(network.Rails()[2].endNode, aiRailNetwork::kNone);
+    EXPECT_EQ(network.Nodes()[0].flags, 1);
+    EXPECT_EQ(network.Nodes()[1].firstRail, 0);
+    EXPECT_EQ(network.Nodes()[1].railCount, 2);
+    EXPECT_EQ(network.Nodes()[0].railCount, 0);
+    EXPECT_NE(console.find("rail 3 leaves node 1 away from its other rails"), std::string::npos);
+    EXPECT_NE(console.find("rail 2: end node 3 outside the network"), std::string::npos);
+    Vector3 point, tangent;
+    ASSERT_TRUE(network.RailPoint(0, 0.25f, point, tangent));
+    EXPECT_FLOAT_EQ(point.z, 12.5f);
+    EXPECT_FLOAT_EQ(tangent.z, 1.0f);
+    EXPECT_FALSE(network.RailPoint(2, 0.5f, point, tangent));
+    EXPECT_FLOAT_EQ(network.ProjectOnRail(0, {3, 0, 17}), 0.7f);
+    EXPECT_EQ(network.NextRailFromNode(1, 1), 1);
+    EXPECT_EQ(network.NextRailFromNode(1, 2), aiRailNetwork::kNone);
+    EXPECT_FLOAT_EQ(network.LowestHeight(), 0.0f);
+    std::uint16_t at[4];
+    EXPECT_EQ(network.RoadsAtPoint({45, 0, 0}, at, 4), 1);
+    EXPECT_EQ(at[0], 1);
+
+    // Road a's kerb runs from (-5, 25) to (-5, -5) with the road on its left (+x side): a point
+    // beyond it by 1 m answers 1, by 3 m 2; nearer than 4 m to an end, off the kerb's height
+    // or 30 m beyond, nothing.
+    const struct {
+        Vector3 point;
+        int     answer;
+    } edgeCases[] = {{{-6, 0, 10}, 1}, {{-8, 0, 10}, 2}, {{-3, 0, 10}, 0}, {{-6, 0, -2}, 0}, {{-6, 4, 10}, 0}, {{-40, 0, 10}, 0}};
+    for (const auto& c : edgeCases) {
+        float distance = 0.0f;
+        EXPECT_EQ(network.EdgeTest(0, c.point, nullptr, nullptr, &distance), c.answer) << c.point.x << " " << c.point.z;
+        if (c.answer != 0) {
+            EXPECT_FLOAT_EQ(distance, c.point.x + 5.0f);
+        }
+    }
     EXPECT_EQ(Search(2, 0, 0, true), (std::vector<int>{2, 0}));   // c's own list does not name a
 
     EXPECT_FALSE(read("roads 70000"));
-    EXPECT_FALSE(read("roads 1 road a 0 0 0 0 nan neighbours 0 rails 0 rails 0"));
+    EXPECT_FALSE(read("roads 1 road a 0 0 0 0 nan neighbours 0 rails 0 edges 0 0 nodes 0 rails 0"));
+    EXPECT_FALSE(read("roads 0 nodes 1 node 0 inf 0 0 0 1 0 rails 0"));
     EXPECT_FALSE(read("roads 1 road a 0 0 0 0 1 neighbours 300"));
     EXPECT_FALSE(read("roads 2 road a 0 0 0 0 1 neighbours 0 rails 0"));   // ends early
 }

@@ -86,6 +86,7 @@ void vlCityLevel::Load(const char* city)
 {
     m_world = vlCityWorldFile();
     m_roads = aiRailNetwork();
+    m_router.Build(m_roads);
     char folder[128];
     std::snprintf(folder, sizeof folder, "city/%s", city);
     datAssetManager* assets = datAssetManager::GetCurrent();
@@ -103,6 +104,8 @@ void vlCityLevel::Load(const char* city)
         m_roads.Read(roadTokenizer);
         roads->Close();
     }
+    m_router.Build(m_roads);
+    m_obstacles.Build(m_router.Minimum(), m_router.Maximum());
     coreDisplayf("vlCityLevel:Load - %d roads", m_roads.RoadCount());
 }
 

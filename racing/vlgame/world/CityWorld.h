@@ -4,7 +4,9 @@
 // pickups), read from one text file per city; see README.md for the format. The city has no
 // occluders. Main thread only.
 
+#include "racing/vlgame/world/ObstacleGrid.h"
 #include "racing/vlgame/world/RailNetwork.h"
+#include "racing/vlgame/world/Router.h"
 #include "racing/zel/src/math/Vector.h"
 
 class datAsciiTokenizer;
@@ -41,7 +43,8 @@ public:
     static vlCityLevel* GetInstance();
 
     // A missing file is a warning; the defaults stay. The road network comes from
-    // "city/<name>/<name>.roads" when the city has one, else it stays empty.
+    // "city/<name>/<name>.roads" when the city has one, else it stays empty; the router is
+    // built over it.
     void Load(const char* city);
 
     // Reads the per-vertex colours ("<city>.cpv") through the current file device; without them
@@ -52,9 +55,13 @@ public:
 
     const vlCityWorldFile& World() const { return m_world; }
     aiRailNetwork&         Roads() { return m_roads; }
+    const aiRouter&        Router() const { return m_router; }
+    aiObstacleGrid&        Obstacles() { return m_obstacles; }
 
 private:
     vlCityWorldFile m_world;
     aiRailNetwork   m_roads;
+    aiRouter        m_router;   // over m_roads, built when they load
+    aiObstacleGrid  m_obstacles;   // over the router's bounds
     bool            m_coloursFromFile = false;
 };

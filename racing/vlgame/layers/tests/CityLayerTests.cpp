@@ -138,13 +138,14 @@ TEST_F(CityLayer, RoadNetworkComesWithTheCityWhenItHasOne)
     EXPECT_EQ(vlCityLevel::GetInstance()->Roads().RoadCount(), 0);
     EXPECT_TRUE(Printed("vlCityLevel:Load - 0 roads"));
     Manager().UnloadAll();
-    Write("city/testphysics/testphysics.roads", "roads 2 road a 0 0 0 0 10 neighbours 1 1 rails 0 "
-                                                "road b 1 0 50 0 10 neighbours 2 0 5 rails 0 rails 0");
+    Write("city/testphysics/testphysics.roads", "roads 2 road a 0 0 0 0 10 neighbours 1 1 rails 0 edges 0 0 "
+                                                "road b 1 0 50 0 10 neighbours 2 0 5 rails 0 edges 0 0 nodes 0 rails 0");
     LoadCity();
     aiRailNetwork& roads = vlCityLevel::GetInstance()->Roads();
     ASSERT_EQ(roads.RoadCount(), 2);
     EXPECT_EQ(roads.GetRoad(1)->neighbours.size(), 1u);
     EXPECT_TRUE(Printed("road 'b': 1 neighbours outside the network dropped"));
+    EXPECT_EQ(vlCityLevel::GetInstance()->Router().NextRoad(0, 1), 1);   // the router runs over them
 }
 
 TEST_F(CityLayer, ImpactSoundBankIsNamedAfterTheCitysFirstLetter)
