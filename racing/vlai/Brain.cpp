@@ -5,6 +5,7 @@
 #include "racing/vlcar/CarAIInfo.h"
 #include "racing/vleffects/Random.h"
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/math/Scalar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,14 +15,6 @@ using namespace aiGround;
 namespace {
 
 constexpr float kMetresPerMile = 0.44704f;
-
-// f = clamp((x - lo) / (hi - lo), 0, 1); equal ends give a step at lo instead of 0/0.
-float Ramp(float x, float lo, float hi)
-{
-    if (hi == lo)
-        return x >= lo ? 1.0f : 0.0f;
-    return std::clamp((x - lo) / (hi - lo), 0.0f, 1.0f);
-}
 
 // The point nearest the car on the gate through centre across (toward - centre).
 Vector3 GatePoint(const aiSteeringSphere& sphere, const Vector3& toward, const Vector3& car)
@@ -211,10 +204,10 @@ float aiBrain::RubberBandScale(const RubberBand& band, float limit, float d, flo
     if (speed <= band.minimumSpeed)
         return 1.0f;
     if (d <= 0.0f) {
-        const float f = Ramp(-d, band.behindMinimumDistance, band.behindMaximumDistance);
+        const float f = Ratio(-d, band.behindMinimumDistance, band.behindMaximumDistance);
         return std::min(limit + (band.behindMaximumThrottle - limit) * f, 1.0f);
     }
-    const float f = Ramp(d, band.minimumDistance, band.maximumDistance);
+    const float f = Ratio(d, band.minimumDistance, band.maximumDistance);
     return std::min(limit + (band.minimumThrottle - limit) * f, limit);
 }
 

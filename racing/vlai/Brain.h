@@ -27,9 +27,9 @@ class vlCarAIInfo;
 class vlRandom;
 
 struct aiBrainCar {
-    Vector3 position;   // row d of the car matrix
-    Vector3 forward;    // minus row c
-    Vector3 velocity;
+    Vector3 position{0.0f, 0.0f, 0.0f};   // row d of the car matrix
+    Vector3 forward{0.0f, 0.0f, -1.0f};   // minus row c
+    Vector3 velocity{0.0f, 0.0f, 0.0f};
     float   speed = 0.0f;
     int     carClass = 0;
     const vlCarAIInfo* aiInfo = nullptr;   // borrowed; none: the default turn-in time
