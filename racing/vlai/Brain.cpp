@@ -244,9 +244,9 @@ bool aiBrain::OnLongStraight(const aiSteerTarget& target, const aiBrainCar& car)
     return target.planeDistance + ahead > 200.0f;
 }
 
-bool aiBrain::TryNitro(const aiBrainCar& car, bool carHasNitro, bool turboReady)
+bool aiBrain::TryNitro(const aiBrainCar& car)
 {
-    if (m_turboRequest != 0 || turboReady || !carHasNitro || !OnLongStraight(m_target, car))
+    if (m_turboRequest != 0 || car.powerUp.turboReady || !car.powerUp.nitroAvailable || !OnLongStraight(m_target, car))
         return false;
     EnterPersonality(kNitro, 0.0f, -1);
     return true;

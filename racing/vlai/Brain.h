@@ -26,13 +26,34 @@
 class vlCarAIInfo;
 class vlRandom;
 
+// The car's power-up state as the brain reads it.
+struct aiBrainPowerUp {
+    static constexpr int kNone = 16;
+    int  held = kNone;    // the kind of power-up held
+    bool active = false;  // one is running now
+    bool aimed = false;   // the held one is aimed at a target
+    bool nitroAvailable = false;
+    bool turboReady = false;   // the slipstream turbo can fire
+};
+
 struct aiBrainCar {
     Vector3 position{0.0f, 0.0f, 0.0f};   // row d of the car matrix
     Vector3 forward{0.0f, 0.0f, -1.0f};   // minus row c
     Vector3 velocity{0.0f, 0.0f, 0.0f};
     float   speed = 0.0f;
     int     carClass = 0;
+    float   throttleInput = 0.0f;   // the car input's throttle
+    aiBrainPowerUp powerUp;
     const vlCarAIInfo* aiInfo = nullptr;   // borrowed; none: the default turn-in time
+};
+
+// Another car in the race as the personality dispatch sees it.
+struct aiBrainOther {
+    Vector3 position{0.0f, 0.0f, 0.0f};
+    int     index = 0;           // the opponent's index, or the player's
+    bool    isPlayer = false;
+    bool    shielded = false;    // power-up type 4 active: left alone
+    bool    sameTeam = false;    // a team race with both on one team
 };
 
 struct aiBrainFrame {
@@ -81,10 +102,26 @@ public:
     virtual bool IsFinished() const { return false; }
     virtual void PreThink() {}
     virtual void UpdateEscape() {}
+    // The velocity change that pushes a car drifting out of its race-line corridor back in.
+    virtual Vector3 PostUpdate(const aiBrainCar& car, float dt);
+    // Personality tries at another car (by index); true when one started.
+    virtual bool TryRam(int) { return false; }
+    virtual bool TryFishtail(int) { return false; }
+    virtual bool TryBlock(int) { return false; }
+    virtual bool TryAvoidSlipstream(int) { return false; }
+    virtual bool TryAttackCops(int) { return false; }
     virtual bool TryUseTurbo() { return false; }
-    // Nitro on a long straight; carHasNitro and turboReady come from the car's power-up state.
-    virtual bool TryNitro(const aiBrainCar& car, bool carHasNitro, bool turboReady);
+    // Nitro on a long straight.
+    virtual bool TryNitro(const aiBrainCar& car);
     virtual bool TryBurnoutStart() { return false; }
+
+    // The personality dispatch a racer runs before each think: ends a personality whose state or
+    // time is over, tries the personalities at the cars within 50 m (after 5 s of racing), then
+    // turbo, nitro, the random power-up use and the burnout start. Players come first in others.
+    void PersonalityThink(const aiBrainCar& car, const aiBrainFrame& frame, const aiBrainOther* others, int count);
+    // The random power-up use and the aimed use at a target (-1 fire forward, +1 backwards).
+    void RandomPowerUp(const aiBrainCar& car, float dt);
+    int  AimedPowerUp(const aiBrainCar& car, const Vector3& target);
 
     // The race-line step over a sphere buffer: previous (none when unknown) and up to three
     // spheres ahead. True when the race line produced the target.
@@ -124,6 +161,7 @@ public:
     static bool OnLongStraight(const aiSteerTarget& target, const aiBrainCar& car);
 
     void SetSpeedCap(float speed);
+    void EnableVelocityCorrection(bool on) { m_velocityCorrection = on ? 1 : 0; }
     void HoldPosition(const Vector3& carPosition);
 
     // Button requests, taken once per frame.
@@ -156,6 +194,7 @@ private:
                        const aiBrainCar& car);
     void FollowSpheres(const aiBrainCar& car, float stateSpeed);
     void UpdateLights();
+    bool PersonalityAt(const aiBrainCar& car, const aiBrainOther& other);
 
     vlRandom&     m_random;
     float         m_speedCap = kDefaultSpeedCap;
@@ -176,6 +215,8 @@ private:
     std::int8_t  m_fireRequest = 0;
     std::uint8_t m_lightFlags[2] = {0, 0};
     float        m_powerUpHold = 0.0f;
+    std::uint8_t m_velocityCorrection = 0;
+    float        m_correctionStrength = 2.0f;
     float        m_lightPhase = 0.0f;
     float        m_burnoutStartTime = -2.2f;
 

@@ -8,13 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 
 namespace {
 
 constexpr float kMph = 0.44704f;
+constexpr float kDt = 1.0f / 60.0f;
 
 class BrainTest : public ::testing::Test {
 protected:
@@ -206,6 +209,104 @@ TEST_F(BrainTest, StartLineBurnoutAndLaunch)
     brain.UpdateWaitingForStart(frame);
     EXPECT_TRUE(brain.Burnout());
     EXPECT_FALSE(brain.Launch());
+}
+
+// Counts the personality tries by target.
+class TryingBrain : public aiBrain {
+public:
+    using aiBrain::aiBrain;
+    bool TryFishtail(int target) override
+    {
+        ++fishtails[target];
+        return false;
+    }
+    int fishtails[4] = {0, 0, 0, 0};
+};
+
+TEST(Brain, PersonalityByteAimsAtOneOpponent)
+{
+    vlRandom    random;
+    TryingBrain brain(random);
+    std::int8_t bytes[aiBrain::kPersonalityBytes];
+    std::fill(std::begin(bytes), std::end(bytes), aiBrain::kNever);
+    bytes[aiBrain::kFishtail] = 2;
+    brain.SetPersonality(bytes);
+
+    aiBrainOther others[4];
+    for (int i = 0; i < 4; ++i) {
+        others[i].index = i % 3;
+        others[i].position = {10.0f * static_cast<float>(i), 0.0f, 0.0f};
+    }
+    others[0].isPlayer = true;
+    others[0].index = 2;   // a player with the same number as the opponent
+    others[3].index = 2;
+    others[3].position = {60.0f, 0.0f, 0.0f};   // out of range
+    aiBrainCar   car;
+    aiBrainFrame frame;
+    frame.dt = kDt;
+    frame.raceTime = 4.0f;   // too early
+    brain.PersonalityThink(car, frame, others, 4);
+    EXPECT_EQ(brain.fishtails[2], 0);
+    frame.raceTime = 6.0f;
+    brain.PersonalityThink(car, frame, others, 4);
+    EXPECT_EQ(brain.fishtails[2], 1);   // opponent 2 only: not the player, not the one out of range
+    EXPECT_EQ(brain.fishtails[1], 0);
+}
+
+TEST_F(BrainTest, PersonalityEndsWithItsTime)
+{
+    brain.SetState(aiBrain::kRace, 0);
+    brain.EnterPersonality(aiBrain::kRam, 1.0f, 3);
+    aiBrainCar   car;
+    aiBrainFrame frame;
+    frame.dt = 0.6f;
+    brain.PersonalityThink(car, frame, nullptr, 0);
+    EXPECT_EQ(brain.ActivePersonality(), aiBrain::kRam);
+    brain.PersonalityThink(car, frame, nullptr, 0);
+    EXPECT_EQ(brain.ActivePersonality(), aiBrain::kNoPersonality);
+    EXPECT_EQ(brain.CurrentState(), brain.State(aiBrain::kRace));
+}
+
+TEST_F(BrainTest, PowerUpHeldTooLongFiresWithoutADraw)
+{
+    std::int8_t bytes[aiBrain::kPersonalityBytes];
+    std::fill(std::begin(bytes), std::end(bytes), aiBrain::kNever);
+    bytes[aiBrain::kFireForward] = aiBrain::kFlagOn;
+    brain.SetPersonality(bytes);
+    aiBrainCar car;
+    car.powerUp.held = 3;
+    car.powerUp.aimed = true;   // aimed: the random use never fires it early
+    for (int i = 0; i < 29; ++i)
+        brain.RandomPowerUp(car, 1.0f);
+    EXPECT_EQ(brain.TakeFireRequest(), 0);
+    for (int i = 0; i < 29; ++i)
+        brain.RandomPowerUp(car, 1.0f);
+    const std::uint32_t before = random.State();
+    brain.RandomPowerUp(car, 2.0f);   // 31 s
+    EXPECT_EQ(random.State(), before);
+    EXPECT_EQ(brain.TakeFireRequest(), 1);
+}
+
+TEST_F(BrainTest, VelocityCorrectionPushesBackIntoTheCorridor)
+{
+    // A right-angle corner; the car has run wide of the corridor and keeps heading out.
+    const aiSteeringSphere previous(0.0f, -40.0f, 8.0f, -1.0f, false, aiSteeringSphere::kRoad);
+    const aiSteeringSphere ahead[2] = {aiSteeringSphere(0.0f, 0.0f, 8.0f, -1.0f, false, aiSteeringSphere::kRoad),
+                                       aiSteeringSphere(40.0f, 0.0f, 8.0f, -1.0f, false, aiSteeringSphere::kRoad)};
+    aiBrainCar car;
+    car.position = {-14.0f, 0.0f, -20.0f};
+    car.forward = {0.0f, 0.0f, 1.0f};
+    car.velocity = {-10.0f, 0.0f, 0.0f};
+    car.speed = 10.0f;
+    brain.ThinkRaceLine(&previous, ahead, 2, 100.0f, car);
+    ASSERT_LT(brain.RaceLine().DistanceFromSegment(car.position), -0.2f);
+
+    EXPECT_EQ(brain.PostUpdate(car, kDt).Mag2(), 0.0f);   // off by default
+    brain.EnableVelocityCorrection(true);
+    const Vector3 push = brain.PostUpdate(car, kDt);
+    EXPECT_LT(push.x * car.velocity.x, 0.0f);
+    EXPECT_NEAR(push.Mag(), kDt * 2.0f * 9.8f, 1e-4f);   // limited by the strength
+    EXPECT_NE(console.find("velCorrection"), std::string::npos);
 }
 
 TEST(Brain, PowerUpAimBox)
