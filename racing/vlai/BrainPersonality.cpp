@@ -67,7 +67,7 @@ void aiBrain::PersonalityThink(const aiBrainCar& car, const aiBrainFrame& frame,
 {
     m_burnout = 0;
     if (m_activePersonality != kNoPersonality) {
-        const bool ended = m_current != nullptr && m_current->HasEnded();
+        const bool ended = m_current != nullptr && m_current->WantsToEnd();
         if (ended || (m_personalityTimer -= frame.dt) < 0.0f)
             ClearPersonality();
         return;

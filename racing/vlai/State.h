@@ -1,11 +1,12 @@
 #pragma once
 // aiState: one drive state of a brain (idle, race, patrol, chase, ...). The brain owns one of
-// each and tells the current one when it is entered and left; every frame the current state
-// either fills the brain's sphere buffer or hands it a ready target. The states that fill these
-// operations in come with the drive-state family; this base drives nowhere, so a brain whose
-// state has nothing to offer holds its car. Main thread only.
+// each, calls Exit on the state it leaves and Enter on the one it switches to; every think the
+// current state either fills the brain's sphere buffer or hands it a ready target. This base
+// drives nowhere, so a brain whose state has nothing to offer holds its car. Main thread only.
 
 #include "racing/vlai/SteerTarget.h"
+
+#include <cstdint>
 
 class aiBrain;
 
@@ -13,14 +14,20 @@ class aiState {
 public:
     virtual ~aiState() = default;
 
-    virtual void Enter() {}
+    // The controller restarts the state's route right after switching to it.
+    virtual void Start() {}
+    virtual void Enter() { done = 0; }
     virtual void Exit() {}
-    // Fills the brain's sphere buffer; true with the speed the state allows.
-    virtual bool GetSpheres(aiBrain&, float& /*speed*/) { return false; }
     // A ready target when the state steers without spheres.
     virtual bool GetTarget(aiSteerTarget&) { return false; }
+    // Fills the brain's sphere buffer; true with the speed the state allows.
+    virtual bool GetSpheres(aiBrain&, float& /*speed*/) { return false; }
+    virtual const char* GetName() const { return "None"; }
+    // Steering the car directly rather than along the road: the opponent skips the detour step.
+    virtual bool IsFreeDriving() const { return false; }
     // True once a state that a personality entered has done its job.
-    virtual bool HasEnded() const { return false; }
+    virtual bool WantsToEnd() const { return false; }
 
-    int argument = 0;
+    std::uint8_t done = 0;   // nothing more to drive to
+    int          argument = 0;
 };
