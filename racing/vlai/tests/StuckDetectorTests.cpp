@@ -118,8 +118,9 @@ TEST(LookPoint, SweepsTheFrontAndGlancesBehind)
     aiLookPoint look;
     for (int i = 1; i <= 128; ++i) {
         look.Update(car, kDt);
-        if (i % 128 != 0)
+        if (i % 128 != 0) {
             EXPECT_LE(look.Point().z, 50.0f) << i;   // in front: forward is -z
+        }
     }
     EXPECT_NEAR(look.Point().x, 100.0f, 1e-4f);
     EXPECT_NEAR(look.Point().z, 90.0f, 1e-4f);
