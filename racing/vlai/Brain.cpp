@@ -51,8 +51,8 @@ void aiBrain::ResetDriving()
     m_target.Reset();
     m_previousTarget.Reset();
     m_raceLine.Reset();
-    m_previousValid = 0;
-    m_aheadCount = 0;
+    m_spheres.hasPrevious = 0;
+    m_spheres.count = 0;
     referenceDistance = 0.0f;
     m_turboRequest = m_nitroRequest = m_burnout = m_launch = 0;
     m_fireRequest = 0;
@@ -93,16 +93,6 @@ void aiBrain::ChangeState(int index, int argument)
     if (index >= 0 && index < kStateCount && m_current == m_states[index].get())
         return;
     SetState(index, argument);
-}
-
-void aiBrain::SetSpheres(const aiSteeringSphere* previous, const aiSteeringSphere* ahead, int aheadCount)
-{
-    m_previousValid = previous != nullptr ? 1 : 0;
-    if (previous != nullptr)
-        m_previous = *previous;
-    m_aheadCount = static_cast<std::uint16_t>(std::clamp(aheadCount, 0, 3));
-    for (int i = 0; i < m_aheadCount; ++i)
-        m_ahead[i] = ahead[i];
 }
 
 void aiBrain::SetPersonality(const std::int8_t (&bytes)[kPersonalityBytes])
@@ -281,10 +271,12 @@ void aiBrain::Think(const aiBrainCar& car, const aiBrainFrame& frame)
     m_launch = 0;
 
     float stateSpeed = 0.0f;
-    if (m_current != nullptr && m_current->GetSpheres(*this, stateSpeed)) {
+    if (m_current != nullptr && m_current->GetSpheres(m_spheres, stateSpeed)) {
         m_target.speed = stateSpeed;
-        const aiSteeringSphere* previous = m_previousValid != 0 ? &m_previous : nullptr;
-        if (raceLineMode != kRaceLineOn || !ThinkRaceLine(previous, m_ahead, m_aheadCount, stateSpeed, car))
+        // A state may report more spheres than the buffer holds; three are all the race line reads.
+        m_spheres.count = std::min<std::uint16_t>(m_spheres.count, 3);
+        const aiSteeringSphere* previous = m_spheres.hasPrevious != 0 ? &m_spheres.previous : nullptr;
+        if (raceLineMode != kRaceLineOn || !ThinkRaceLine(previous, m_spheres.spheres, m_spheres.count, stateSpeed, car))
             FollowSpheres(car, stateSpeed);
     } else if (m_current == nullptr || !m_current->GetTarget(m_target)) {
         HoldPosition(car.position);
@@ -367,18 +359,20 @@ bool aiBrain::ThinkRaceLine(const aiSteeringSphere* previous, const aiSteeringSp
 
 void aiBrain::FollowSpheres(const aiBrainCar& car, float stateSpeed)
 {
-    if (m_aheadCount < 1)
+    if (m_spheres.count < 1)
         return;
-    const aiSteeringSphere& current = m_ahead[0];
-    const aiSteeringSphere* previous = m_previousValid != 0 ? &m_previous : nullptr;
-    const bool    haveNext = m_aheadCount >= 2;
+    const aiSphereBuffer&   buffer = m_spheres;
+    const aiSteeringSphere* ahead = buffer.spheres;
+    const aiSteeringSphere& current = ahead[0];
+    const aiSteeringSphere* previous = buffer.hasPrevious != 0 ? &buffer.previous : nullptr;
+    const bool    haveNext = buffer.count >= 2;
     const Vector3 c = current.Centre();
-    const Vector3 dn = haveNext ? Unit(m_ahead[1].Centre() - c) : VEC3_ZERO;
+    const Vector3 dn = haveNext ? Unit(ahead[1].Centre() - c) : VEC3_ZERO;
     const Vector3 db = previous != nullptr ? Unit(previous->Centre() - c) : VEC3_ZERO;
     const Vector3 carGround = Flat(car.position);
 
     bool aimed = false;
-    if (Dot(db, dn) <= 0.8f && (m_raceLine.Valid() || SetupRaceLine(previous, m_ahead, m_aheadCount, car)) &&
+    if (Dot(db, dn) <= 0.8f && (m_raceLine.Valid() || SetupRaceLine(previous, ahead, buffer.count, car)) &&
         m_raceLine.RecoverIntoCorridor()) {
         m_raceLine.CopyTarget(m_target);
         aimed = true;
@@ -396,8 +390,8 @@ void aiBrain::FollowSpheres(const aiBrainCar& car, float stateSpeed)
             m_raceLine.CopyTarget(m_target);
         }
     } else if (!aimed && haveNext) {
-        m_target.position = GatePoint(current, m_ahead[1].Centre(), carGround);
-        m_target.direction = Unit(m_ahead[1].Centre() - m_target.position) * 0.45f;
+        m_target.position = GatePoint(current, ahead[1].Centre(), carGround);
+        m_target.direction = Unit(ahead[1].Centre() - m_target.position) * 0.45f;
     } else if (!aimed && previous != nullptr) {
         m_target.position = GatePoint(current, previous->Centre(), carGround);
         m_target.direction = Unit(carGround - m_target.position) * 0.45f;

@@ -99,6 +99,8 @@ public:
     virtual void ResetDriving();
     virtual bool ReservedQuery(int) { return false; }
     virtual bool GetRoutePoint(Vector3&) { return false; }
+    // The obstacle the controller is after (by index); -1 for none.
+    virtual int  GetTarget() const { return -1; }
     virtual bool IsFinished() const { return false; }
     virtual void PreThink() {}
     virtual void UpdateEscape() {}
@@ -135,9 +137,6 @@ public:
     const aiState* CurrentState() const { return m_current; }
     const aiState* State(int index) const { return m_states[index].get(); }
     int            SavedState() const { return m_savedState; }
-
-    // The sphere buffer a state fills.
-    void SetSpheres(const aiSteeringSphere* previous, const aiSteeringSphere* ahead, int aheadCount);
 
     // Personality.
     void SetPersonality(const std::int8_t (&bytes)[kPersonalityBytes]);
@@ -202,10 +201,7 @@ private:
     std::uint8_t  m_inCorridor = 0;
     Vector3       m_corridorPoint{0.0f, 0.0f, 0.0f};
 
-    std::uint8_t     m_previousValid = 0;
-    aiSteeringSphere m_previous;
-    std::uint16_t    m_aheadCount = 0;
-    aiSteeringSphere m_ahead[3];
+    aiSphereBuffer m_spheres;
 
     aiRaceLine    m_raceLine;
     aiSteerTarget m_target;

@@ -5,10 +5,18 @@
 // drives nowhere, so a brain whose state has nothing to offer holds its car. Main thread only.
 
 #include "racing/vlai/SteerTarget.h"
+#include "racing/vlai/SteeringSphere.h"
 
 #include <cstdint>
 
-class aiBrain;
+// What a state hands the brain for the race line: the sphere last passed and up to three ahead,
+// nearest first.
+struct aiSphereBuffer {
+    std::uint8_t     hasPrevious = 0;
+    aiSteeringSphere previous;
+    std::uint16_t    count = 0;
+    aiSteeringSphere spheres[3];
+};
 
 class aiState {
 public:
@@ -21,7 +29,7 @@ public:
     // A ready target when the state steers without spheres.
     virtual bool GetTarget(aiSteerTarget&) { return false; }
     // Fills the brain's sphere buffer; true with the speed the state allows.
-    virtual bool GetSpheres(aiBrain&, float& /*speed*/) { return false; }
+    virtual bool GetSpheres(aiSphereBuffer&, float& /*speed*/) { return false; }
     virtual const char* GetName() const { return "None"; }
     // Steering the car directly rather than along the road: the opponent skips the detour step.
     virtual bool IsFreeDriving() const { return false; }
