@@ -242,10 +242,10 @@ bool aiBrain::TryNitro(const aiBrainCar& car)
     return true;
 }
 
-void aiBrain::UpdateWaitingForStart(const aiBrainFrame& frame)
+void aiBrain::UpdateWaitingForStart(const aiBrainCar& car, const aiBrainFrame& frame)
 {
     m_raceLine.SetValid(false);
-    m_target.Reset();
+    HoldPosition(car.position);
     m_previousTarget = m_target;
     if (m_personality[kBurnout] == kFlagOn && frame.raceTime > m_burnoutStartTime) {
         m_burnout = 1;

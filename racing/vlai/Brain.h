@@ -95,7 +95,8 @@ public:
     virtual void PostInit() {}
     virtual void Reset();
     virtual void Think(const aiBrainCar& car, const aiBrainFrame& frame);
-    virtual void UpdateWaitingForStart(const aiBrainFrame& frame);
+    // Before the start: holds the car and raises the burnout or launch request.
+    virtual void UpdateWaitingForStart(const aiBrainCar& car, const aiBrainFrame& frame);
     virtual void ResetDriving();
     virtual bool ReservedQuery(int) { return false; }
     virtual bool GetRoutePoint(Vector3&) { return false; }

@@ -188,14 +188,18 @@ TEST_F(BrainTest, StartLineBurnoutAndLaunch)
 
     // Without the burnout byte the car launches once the clock passes early start - 2.
     brain.earlyStart = 0.5f;
+    aiBrainCar car;
+    car.position = {3.0f, 0.0f, 4.0f};
     aiBrainFrame frame;
     frame.raceTime = -1.51f;
-    brain.UpdateWaitingForStart(frame);
+    brain.UpdateWaitingForStart(car, frame);
     EXPECT_FALSE(brain.Launch());
     frame.raceTime = -1.49f;
-    brain.UpdateWaitingForStart(frame);
+    brain.UpdateWaitingForStart(car, frame);
     EXPECT_TRUE(brain.Launch());
     EXPECT_FALSE(brain.Burnout());
+    EXPECT_EQ(brain.Target().position.x, 3.0f);   // held where it stands
+    EXPECT_EQ(brain.Target().speed, 0.0f);
 
     std::int8_t bytes[aiBrain::kPersonalityBytes];
     std::fill(std::begin(bytes), std::end(bytes), aiBrain::kNever);
@@ -203,10 +207,10 @@ TEST_F(BrainTest, StartLineBurnoutAndLaunch)
     brain.SetPersonality(bytes);
     brain.ResetDriving();
     frame.raceTime = burnoutAt - 0.01f;
-    brain.UpdateWaitingForStart(frame);
+    brain.UpdateWaitingForStart(car, frame);
     EXPECT_FALSE(brain.Burnout());
     frame.raceTime = burnoutAt + 0.01f;
-    brain.UpdateWaitingForStart(frame);
+    brain.UpdateWaitingForStart(car, frame);
     EXPECT_TRUE(brain.Burnout());
     EXPECT_FALSE(brain.Launch());
 }
