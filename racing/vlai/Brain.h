@@ -1,41 +1,229 @@
 #pragma once
-// aiBrain: the least form of an AI controller's brain: the race line it owns, its steering
-// target and speed cap, and the think step that decides whether the race line steers. The
-// controllers, personalities and the sphere follower come with the brain's own subsystem; until
-// then a think step that does not use the race line leaves the target as it was and answers
-// false. Main thread only; nothing allocates.
+// aiBrain: the controller of one AI car and the base of every AI controller. Once per frame its
+// owner hands it a view of the car (aiBrainCar) and the frame (aiBrainFrame); Think leaves a
+// steering target, a throttle scale and button requests that the owner takes into the car's
+// input. The brain owns its nine drive states and switches among them; the current state feeds
+// spheres (turned into a target by the race line, or by the simpler follower on hairpins) or a
+// ready target. On top sit the racer's personality bytes, rubber-banding and the global AI
+// difficulty, the light flags and the start-line requests.
+//
+// Bad input: a state index outside 0..8 is refused with a report and leaves the brain without
+// a state (it then holds the car); negative or non-numeric speed caps are ignored; rubber-band
+// distances with minimum equal to maximum act as a step at that distance instead of dividing.
+// The random generator is borrowed and shared with the rest of the race logic, so the order in
+// which cars think changes the outcome. Main thread only; Think allocates nothing.
 
 #include "racing/vlai/RaceLine.h"
+#include "racing/vlai/State.h"
 #include "racing/vlai/SteerTarget.h"
 #include "racing/vlai/SteeringSphere.h"
 
 #include "racing/zel/src/math/Vector.h"
 
+#include <cstdint>
+#include <memory>
+
 class vlCarAIInfo;
+class vlRandom;
+
+// The car's power-up state as the brain reads it.
+struct aiBrainPowerUp {
+    static constexpr int kNone = 16;
+    int  held = kNone;    // the kind of power-up held
+    bool active = false;  // one is running now
+    bool aimed = false;   // the held one is aimed at a target
+    bool nitroAvailable = false;
+    bool turboReady = false;   // the slipstream turbo can fire
+};
 
 struct aiBrainCar {
-    Vector3 position;   // row d of the car matrix
-    Vector3 forward;    // minus row c
+    Vector3 position{0.0f, 0.0f, 0.0f};   // row d of the car matrix
+    Vector3 forward{0.0f, 0.0f, -1.0f};   // minus row c
+    Vector3 velocity{0.0f, 0.0f, 0.0f};
     float   speed = 0.0f;
     int     carClass = 0;
+    float   throttleInput = 0.0f;   // the car input's throttle
+    aiBrainPowerUp powerUp;
     const vlCarAIInfo* aiInfo = nullptr;   // borrowed; none: the default turn-in time
+};
+
+// Another car in the race as the personality dispatch sees it.
+struct aiBrainOther {
+    Vector3 position{0.0f, 0.0f, 0.0f};
+    int     index = 0;           // the opponent's index, or the player's
+    bool    isPlayer = false;
+    bool    shielded = false;    // power-up type 4 active: left alone
+    bool    sameTeam = false;    // a team race with both on one team
+};
+
+struct aiBrainFrame {
+    float dt = 0.0f;
+    float raceTime = 0.0f;      // the race state's time: negative in the countdown, 0 at the start
+    float difficulty = -1.0f;   // the global AI difficulty; negative = off
 };
 
 class aiBrain {
 public:
     static constexpr float kSpeedCapLimit = 112.76f;
+    static constexpr float kDefaultSpeedCap = 111.76f;
+    static constexpr int   kRaceLineOn = 200;
 
-    // One think step over the sphere buffer: previous (none when unknown) and up to three spheres
-    // ahead. True when the race line produced the target.
+    enum Kind : std::int32_t { kPlain, kCop, kFollow, kRacer, kCaptureFlag, kDetonation };
+    enum StateIndex : std::int32_t {
+        kIdle, kRace, kShortcutDrive, kPatrol, kPatrolRoute, kChase, kAttack, kBlock, kAvoidSST, kStateCount
+    };
+    enum Personality : std::int32_t {
+        kRam, kFishtail, kBlockPersonality, kAvoidSlipstream, kTurbo, kNitro, kAttackCops, kFireForward,
+        kFireBackwards, kBurnout, kNoPersonality = 11
+    };
+    static constexpr int kPersonalityBytes = 10;
+    // Personality byte values.
+    static constexpr std::int8_t kNever = -1, kPlayers = -2, kOpponents = -3, kFlagOn = -4, kBoth = -5;
+
+    struct RubberBand {
+        float minimumSpeed = 223.69f;
+        float minimumDistance = 10000.0f, maximumDistance = 11000.0f, minimumThrottle = 0.7f;
+        float behindMinimumDistance = 10000.0f, behindMaximumDistance = 11000.0f, behindMaximumThrottle = 1.0f;
+    };
+
+    // raceLineMode: the option "raceline" when set, else kRaceLineOn.
+    explicit aiBrain(vlRandom& random, int raceLineMode = kRaceLineOn);
+    virtual ~aiBrain();
+    aiBrain(const aiBrain&) = delete;
+    aiBrain& operator=(const aiBrain&) = delete;
+
+    virtual void PostInit() {}
+    virtual void Reset();
+    virtual void Think(const aiBrainCar& car, const aiBrainFrame& frame);
+    // Before the start: holds the car and raises the burnout or launch request.
+    virtual void UpdateWaitingForStart(const aiBrainCar& car, const aiBrainFrame& frame);
+    virtual void ResetDriving();
+    virtual bool ReservedQuery(int) { return false; }
+    virtual bool GetRoutePoint(Vector3&) { return false; }
+    // The obstacle the controller is after (by index); -1 for none.
+    virtual int  GetTarget() const { return -1; }
+    virtual bool IsFinished() const { return false; }
+    virtual void PreThink() {}
+    virtual void UpdateEscape() {}
+    // The velocity change that pushes a car drifting out of its race-line corridor back in.
+    virtual Vector3 PostUpdate(const aiBrainCar& car, float dt);
+    // Personality tries at another car (by index); true when one started.
+    virtual bool TryRam(int) { return false; }
+    virtual bool TryFishtail(int) { return false; }
+    virtual bool TryBlock(int) { return false; }
+    virtual bool TryAvoidSlipstream(int) { return false; }
+    virtual bool TryAttackCops(int) { return false; }
+    virtual bool TryUseTurbo() { return false; }
+    // Nitro on a long straight.
+    virtual bool TryNitro(const aiBrainCar& car);
+    virtual bool TryBurnoutStart() { return false; }
+
+    // The personality dispatch a racer runs before each think: ends a personality whose state or
+    // time is over, tries the personalities at the cars within 50 m (after 5 s of racing), then
+    // turbo, nitro, the random power-up use and the burnout start. Players come first in others.
+    void PersonalityThink(const aiBrainCar& car, const aiBrainFrame& frame, const aiBrainOther* others, int count);
+    // The random power-up use and the aimed use at a target (-1 fire forward, +1 backwards).
+    void RandomPowerUp(const aiBrainCar& car, float dt);
+    int  AimedPowerUp(const aiBrainCar& car, const Vector3& target);
+
+    // The race-line step over a sphere buffer: previous (none when unknown) and up to three
+    // spheres ahead. True when the race line produced the target.
     bool ThinkRaceLine(const aiSteeringSphere* previous, const aiSteeringSphere* ahead, int aheadCount, float stateSpeed,
                        const aiBrainCar& car);
+
+    // Drive states. SetState remembers the state a personality returns to; SetStateRaw does not.
+    void SetState(int index, int argument);
+    bool SetStateRaw(int index, int argument);
+    void ChangeState(int index, int argument);
+    const aiState* CurrentState() const { return m_current; }
+    const aiState* State(int index) const { return m_states[index].get(); }
+    int            SavedState() const { return m_savedState; }
+
+    // Personality.
+    void SetPersonality(const std::int8_t (&bytes)[kPersonalityBytes]);
+    void ClearPersonalityBytes();
+    // target: the index of the obstacle the personality is aimed at, -1 for none.
+    void EnterPersonality(int number, float duration, int target);
+    void ClearPersonality();
+    std::int8_t PersonalityByte(int i) const { return m_personality[i]; }
+    bool HasPlayerPersonality() const { return m_hasPlayerPersonality != 0; }
+    bool HasOpponentPersonality() const { return m_hasOpponentPersonality != 0; }
+    int  ActivePersonality() const { return m_activePersonality; }
+
+    // Throttle scale from rubber-banding (reference distance d, positive = ahead) and the global
+    // difficulty (negative = off) at a car speed in m/s.
+    static float RubberBandScale(const RubberBand& band, float throttleLimit, float d, float speed);
+    static float DifficultyScale(float scale, float difficulty, float speed);
+
+    // Side of a target within the aimed power-up box: -1 ahead, +1 behind, 0 outside.
+    static int TargetSide(const Vector3& me, const Vector3& velocity, const Vector3& target);
+    // Whether the road ahead of a steering target is a long straight (nitro's condition).
+    static bool OnLongStraight(const aiSteerTarget& target, const aiBrainCar& car);
+
+    void SetSpeedCap(float speed);
+    void EnableVelocityCorrection(bool on) { m_velocityCorrection = on ? 1 : 0; }
+    void HoldPosition(const Vector3& carPosition);
+
+    // Button requests, taken once per frame.
+    bool TakeTurboRequest();
+    bool TakeNitroRequest();
+    int  TakeFireRequest();
+    void RequestNitro() { m_nitroRequest = 1; }
+    bool Burnout() const { return m_burnout != 0; }
+    bool Launch() const { return m_launch != 0; }
+    bool LightFlag(int i) const { return m_lightFlags[i] != 0; }
 
     const aiSteerTarget& Target() const { return m_target; }
     const aiRaceLine&    RaceLine() const { return m_raceLine; }
     float                SpeedCap() const { return m_speedCap; }
+    float                ThrottleScale() const { return m_throttleScale; }
+    float                BurnoutStartTime() const { return m_burnoutStartTime; }
+    bool                 InCorridor() const { return m_inCorridor != 0; }
+    const Vector3&       CorridorPoint() const { return m_corridorPoint; }
+
+    std::int32_t kind = kPlain;
+    std::int8_t  hookman = -1;
+    std::int32_t raceLineMode = kRaceLineOn;
+    float        referenceDistance = 0.0f;
+    float        throttleLimit = 1.0f;
+    float        earlyStart = 0.0f;   // the opponent's early-start time
+    RubberBand   rubberBand;
 
 private:
+    bool SetupRaceLine(const aiSteeringSphere* previous, const aiSteeringSphere* ahead, int aheadCount,
+                       const aiBrainCar& car);
+    void FollowSpheres(const aiBrainCar& car, float stateSpeed);
+    void UpdateLights();
+    bool PersonalityAt(const aiBrainCar& car, const aiBrainOther& other);
+
+    vlRandom&     m_random;
+    float         m_speedCap = kDefaultSpeedCap;
+    float         m_throttleScale = 1.0f;
+    std::uint8_t  m_inCorridor = 0;
+    Vector3       m_corridorPoint{0.0f, 0.0f, 0.0f};
+
+    aiSphereBuffer m_spheres;
+
     aiRaceLine    m_raceLine;
     aiSteerTarget m_target;
-    float         m_speedCap = kSpeedCapLimit;
+    aiSteerTarget m_previousTarget;
+
+    std::uint8_t m_turboRequest = 0, m_nitroRequest = 0, m_burnout = 0, m_launch = 0;
+    std::int8_t  m_fireRequest = 0;
+    std::uint8_t m_lightFlags[2] = {0, 0};
+    float        m_powerUpHold = 0.0f;
+    std::uint8_t m_velocityCorrection = 0;
+    float        m_correctionStrength = 2.0f;
+    float        m_lightPhase = 0.0f;
+    float        m_burnoutStartTime = -2.2f;
+
+    aiState*                 m_current = nullptr;
+    std::int32_t             m_savedState = kIdle;
+    std::unique_ptr<aiState> m_states[kStateCount];
+
+    std::int8_t  m_personality[kPersonalityBytes];
+    std::int32_t m_activePersonality = kNoPersonality;
+    float        m_personalityTimer = 0.0f;
+    std::uint8_t m_hasPlayerPersonality = 0, m_hasOpponentPersonality = 0;
+    std::int32_t m_personalityTarget = -1;
 };

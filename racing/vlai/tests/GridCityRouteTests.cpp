@@ -3,6 +3,7 @@
 // 1/60 s, staying within a metre of the corridor.
 
 #include "racing/vlai/Brain.h"
+#include "racing/vleffects/Random.h"
 #include "racing/vlai/PathGraph.h"
 #include "racing/vlai/SteerSource.h"
 
@@ -73,7 +74,8 @@ TEST_F(GridCityRoute, PointLapsTheRouteOnTheRaceLine)
     };
     feed();
 
-    aiBrain          brain;
+    vlRandom         random;
+    aiBrain          brain{random};
     aiBrainCar       car;
     car.position = {0.0f, 0.0f, 0.0f};
     car.forward = {1.0f, 0.0f, 0.0f};

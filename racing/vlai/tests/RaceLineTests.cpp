@@ -4,6 +4,7 @@
 
 #include "racing/vlai/Brain.h"
 #include "racing/vlai/RaceLine.h"
+#include "racing/vleffects/Random.h"
 
 #include "platform/win32/system/Console.h"
 
@@ -31,7 +32,8 @@ protected:
     }
 
     std::string console;
-    aiBrain     brain;
+    vlRandom    random;
+    aiBrain     brain{random};
 };
 
 aiSteeringSphere Sphere(float x, float z, float width, std::uint8_t kind = aiSteeringSphere::kRoad)

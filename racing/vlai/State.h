@@ -1,0 +1,41 @@
+#pragma once
+// aiState: one drive state of a brain (idle, race, patrol, chase, ...). The brain owns one of
+// each, calls Exit on the state it leaves and Enter on the one it switches to; every think the
+// current state either fills the brain's sphere buffer or hands it a ready target. This base
+// drives nowhere, so a brain whose state has nothing to offer holds its car. Main thread only.
+
+#include "racing/vlai/SteerTarget.h"
+#include "racing/vlai/SteeringSphere.h"
+
+#include <cstdint>
+
+// What a state hands the brain for the race line: the sphere last passed and up to three ahead,
+// nearest first.
+struct aiSphereBuffer {
+    std::uint8_t     hasPrevious = 0;
+    aiSteeringSphere previous;
+    std::uint16_t    count = 0;
+    aiSteeringSphere spheres[3];
+};
+
+class aiState {
+public:
+    virtual ~aiState() = default;
+
+    // The controller restarts the state's route right after switching to it.
+    virtual void Start() {}
+    virtual void Enter() { done = 0; }
+    virtual void Exit() {}
+    // A ready target when the state steers without spheres.
+    virtual bool GetTarget(aiSteerTarget&) { return false; }
+    // Fills the brain's sphere buffer; true with the speed the state allows.
+    virtual bool GetSpheres(aiSphereBuffer&, float& /*speed*/) { return false; }
+    virtual const char* GetName() const { return "None"; }
+    // Steering the car directly rather than along the road: the opponent skips the detour step.
+    virtual bool IsFreeDriving() const { return false; }
+    // True once a state that a personality entered has done its job.
+    virtual bool WantsToEnd() const { return false; }
+
+    std::uint8_t done = 0;   // nothing more to drive to
+    int          argument = 0;
+};
