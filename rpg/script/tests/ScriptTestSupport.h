@@ -10,7 +10,7 @@
 #include <vector>
 
 // A part covering (x, y) to (x + 10, y + 10) for every rectangle kind, with an optional bounds
-// polygon (not saved).
+// polygon (not saved) placed at its position.
 class CTestScriptPart : public CSimpleLayerPart {
     DECLARE_CLASS_INFO(CTestScriptPart)
 
@@ -20,6 +20,7 @@ public:
     bool           GetScreenRect(RECT& out, int kind, const POINT* offset) const override;
     bool           HitTest(std::int32_t, std::int32_t, int) const override { return false; }
     const CPoly2D* GetBoundsPolygon() const override { return m_Polygon.IsEmpty() ? nullptr : &m_Polygon; }
+    void           GetPolygonOrigin(SFloatPoint& out) const override { GetPosition(out); }
 
     CPoly2D m_Polygon;
 };

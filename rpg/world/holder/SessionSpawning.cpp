@@ -160,7 +160,7 @@ void CLayerHolder::PlacePartAtSpawnPoint(CLayerPart* part, CLayer*, CLayerPart* 
     if (auto* arrival = spawnPoint ? static_cast<CSpawnPointAI*>(
                                          spawnPoint->FindAI(CSpawnPointAI::GetStaticClassInfo(), false))
                                    : nullptr)
-        arrival->OnArrived(spawnPoint, part, 1);
+        arrival->Spawn(spawnPoint, part, true);
 }
 
 bool CLayerHolder::AdjustSpawnPosition(CLayerPart*, SFloatPair&) { return true; }
