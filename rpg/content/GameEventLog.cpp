@@ -31,8 +31,13 @@ bool IsSentToRemotePlayers(std::int32_t type)
     return (type >= kEventTypeDialog && type <= kEventTypeCombat3) || type == kEventTypeEvent;
 }
 
-// The data must have the font.
-CFont* DialogWindowFont() { return GetFontList()->GetAt(GetFontList()->FindOrReport("Dialog Window Font", 0)); }
+// Lines are wrapped in the font the log window shows them in. A client whose data lacks it keeps
+// lines unwrapped rather than ending the game when a peer chats or an event arrives.
+CFont* DialogWindowFont()
+{
+    const std::uint32_t index = GetFontList()->FindIndexByName("Dialog Window Font", 0);
+    return index < GetFontList()->GetCount() ? GetFontList()->GetAt(index) : nullptr;
+}
 
 }  // namespace
 

@@ -256,6 +256,8 @@ TEST_F(RaceStateTest, ARaceClockTimesOutAPlayerOnlyWhileRacing)
     vlRaceStateNow().frameTime = 0.3f;
     manager.Update();
     EXPECT_EQ(Count("player 0: 5 seconds left"), 1);
+    // The players' sound controls go before the sound system, which deletes whatever is left.
+    vlPlayerManager::DestroyInstance();
     vlaudiomgr::Destroy();
 }
 
