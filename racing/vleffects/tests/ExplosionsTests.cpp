@@ -1,7 +1,7 @@
 // Debris chunks and tracers, explosions with their fire ramp, bursts and slots, and the hand
 // of god's flash.
 
-#include "racing/zel/src/gfx/tests/GfxTestSupport.h"
+#include "racing/vleffects/tests/EffectsViewTest.h"
 
 #include "racing/vleffects/Chunks.h"
 #include "racing/vleffects/Explosions.h"
@@ -25,21 +25,11 @@
 
 namespace {
 
-class Effects : public GfxTest {
+class Effects : public EffectsViewTest {
 protected:
     void SetUp() override
     {
-        Start("memory");
-        vglEndFrame();
-        gfxViewport* view = gfxCreateViewport();
-        view->SetWindow(0, 0, 640, 480, 0.0f, 1.0f);
-        view->SetPerspective(60.0f, 4.0f / 3.0f, 0.1f, 1000.0f);
-        gfxSetViewport(view);
-        Matrix34 camera;
-        camera.Identity();
-        camera.d.Set(0.0f, 0.0f, 30.0f);
-        gfxSetCameraMatrix(camera);
-        fxBillboardBasis();
+        StartView(30.0f);
         Step(50.0f);
         vlEffectsRandom().Seed(5);
         vlSparks::Reset();
@@ -49,12 +39,6 @@ protected:
         vlExplosions::Shutdown();
         vlChunks::Destroy();
         GfxTest::TearDown();
-    }
-    static void Step(float framesPerSecond)
-    {
-        datFrameTimer::Reset();
-        datFrameTimer::FixedStep(framesPerSecond, 1);
-        datFrameTimer::Update();
     }
     // Draw calls made while `draw` runs.
     static int Draws(void (*draw)())

@@ -1,7 +1,7 @@
 // Sparks: spawning along the source's path, the fall with its bounce, the ring's overwrite and
 // reset, drawing in batches stretched by screen motion, and the sparks of a collision.
 
-#include "racing/zel/src/gfx/tests/GfxTestSupport.h"
+#include "racing/vleffects/tests/EffectsViewTest.h"
 
 #include "racing/vleffects/Random.h"
 #include "racing/vleffects/Sparks.h"
@@ -23,31 +23,15 @@ constexpr float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kClear[4] = {1.0f, 1.0f, 1.0f, 0.0f};
 const Vector3   kStill{0.0f, 0.0f, 0.0f};
 
-class Sparks : public GfxTest {
+class Sparks : public EffectsViewTest {
 protected:
     void SetUp() override
     {
-        Start("memory");
-        vglEndFrame();
-        gfxViewport* view = gfxCreateViewport();
-        view->SetWindow(0, 0, 640, 480, 0.0f, 1.0f);
-        view->SetPerspective(60.0f, 4.0f / 3.0f, 0.1f, 1000.0f);
-        gfxSetViewport(view);
-        Matrix34 camera;
-        camera.Identity();
-        camera.d.Set(0.0f, 0.0f, 10.0f);   // looking down -z at the origin
-        gfxSetCameraMatrix(camera);
-        fxBillboardBasis();
+        StartView(10.0f);
         Step(50.0f);
         vlEffectsRandom().Seed(3);
         vlSparks::Reset();
         vlSparks::Update();
-    }
-    static void Step(float framesPerSecond)
-    {
-        datFrameTimer::Reset();
-        datFrameTimer::FixedStep(framesPerSecond, 1);
-        datFrameTimer::Update();
     }
     static const vlSparkRecord& Back(int n) { return vlSparks::Record(vlSparks::Cursor() - n); }
     // Quads of each triangle list drawn while `draw` runs.

@@ -67,13 +67,7 @@ TEST_F(GameEventLogNetworkTest, AnEventForEveryPlayerIsKeptByPlayerZeroAndArrive
 
     BuildMathTables();
     CTestGame game;
-    {
-        std::unique_ptr<CLayer> map(new CLayer(game.GetBackBuffer()));
-        map->SetSize(512, 512);
-        map->SetName("Hall");
-        ASSERT_TRUE(map->SaveToFile("Levels/Hall.kiv", true));
-    }
-    CLayer* map = game.LoadMap("Hall", 0);
+    CLayer* map = LoadEmptyHall(game);
     ASSERT_NE(map, nullptr);
     SetNetworkCharacterMaker(&MakeCharacter);
     CLayerPart* leader = MakeCharacter(0);

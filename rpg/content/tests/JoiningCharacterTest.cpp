@@ -79,13 +79,7 @@ TEST_F(JoiningCharacterTest, TheHostMakesAJoiningPlayersCharacterFromItsFileAndR
 
     BuildMathTables();
     CTestQurnGame game;
-    {
-        std::unique_ptr<CLayer> map(new CLayer(game.GetBackBuffer()));
-        map->SetSize(512, 512);
-        map->SetName("Hall");
-        ASSERT_TRUE(map->SaveToFile("Levels/Hall.kiv", true));
-    }
-    CLayer* map = game.LoadMap("Hall", 0);
+    CLayer* map = LoadEmptyHall(game);
     ASSERT_NE(map, nullptr);
     ASSERT_TRUE(HostGame(game, kHost, "Hall", map, CTestQurnGame::MakePlayerCharacter(0)));
 

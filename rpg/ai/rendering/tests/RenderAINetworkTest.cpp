@@ -87,27 +87,13 @@ TEST_F(RenderAINetworkTest, FloatingLineAndScreenFadeReachTheClientWithinSixtyFr
 
     BuildMathTables();
     CTestGame game;
-    {
-        std::unique_ptr<CLayer> map(new CLayer(game.GetBackBuffer()));
-        map->SetSize(512, 512);
-        map->SetName("Hall");
-        ASSERT_TRUE(map->SaveToFile("Levels/Hall.kiv", true));
-    }
-    CLayer* map = game.LoadMap("Hall", 0);
+    CLayer* map = LoadEmptyHall(game);
     ASSERT_NE(map, nullptr);
     SetNetworkCharacterMaker(&MakeCharacter);
     CLayerPart* leader = MakeCharacter(0);
     leader->SetPosition(256.0f, 256.0f);
-    game.GetPlayerCharacters().Add(leader);
-    game.AddPartToLayer(leader, map);
-    setenv("DIRECTPLAY8_LOCAL_ADDRESS", kHost, 1);
+    ASSERT_TRUE(HostGame(game, kHost, "Hall", map, leader));
     CNetSession& session = *game.GetNetSession();
-    SHostSettings settings;
-    settings.m_ServerName = "Hall";
-    ASSERT_TRUE(session.PrepareObjects(true, nullptr));
-    ASSERT_NE(session.Host(Player("Host"), settings), nullptr);
-    unsetenv("DIRECTPLAY8_LOCAL_ADDRESS");
-    game.SetPlayerLayer(map, 0);
     game.SetInGame(true);
     // Hosting does not mark the game as a network game yet; the menus that start one will.
     SetGameNetworkState(true, true);

@@ -1,10 +1,13 @@
 #include "rpg/session/net/tests/GameTestKit.h"
 
+#include "rpg/graphics2d/Frame.h"
 #include "rpg/session/net/HostSettings.h"
+#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityCharacter.h"
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 CPlayerOptions Player(const char* name)
@@ -28,6 +31,17 @@ bool HostGame(CLayerHolder& game, const char* address, const char* serverName, C
     unsetenv("DIRECTPLAY8_LOCAL_ADDRESS");
     if (hosted && map) game.SetPlayerLayer(map, 0);
     return hosted;
+}
+
+CLayer* LoadEmptyHall(CLayerHolder& game)
+{
+    {
+        std::unique_ptr<CLayer> map(new CLayer(game.GetBackBuffer()));
+        map->SetSize(512, 512);
+        map->SetName("Hall");
+        if (!map->SaveToFile("Levels/Hall.kiv", true)) return nullptr;
+    }
+    return game.LoadMap("Hall", 0);
 }
 
 CLayerPart* MakeCharacter(std::uint32_t)

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for tests that run whole games over the network session: player options by name, the
 // character the host makes for a joining player, a game without loading pictures and a frame
-// loop that waits for an event (60 s at most, a safety net).
+// loop that waits for an event (60 s at most, a safety net), and an empty map to play on.
 
 #include "rpg/session/net/NetSession.h"
 #include "rpg/world/holder/LayerHolder.h"
@@ -21,6 +21,10 @@ CLayerPart*    MakeCharacter(std::uint32_t player);
 // map becomes player 0's. False when the session cannot be hosted.
 bool HostGame(CLayerHolder& game, const char* address, const char* serverName, CLayer* map = nullptr,
               CLayerPart* leader = nullptr);
+
+// Writes an empty 512 x 512 map "Hall" to the data folder and loads it; the game owns it. Null when
+// it cannot be written or loaded.
+CLayer* LoadEmptyHall(CLayerHolder& game);
 
 // Runs frames of the game (update and draw), and polls the other sessions, until the condition
 // holds; false after 60 s.

@@ -4,6 +4,7 @@
 #include "rpg/rules/CharacterClientData.h"
 #include "rpg/session/net/DirectPlay8Session.h"
 #include "rpg/session/net/NetPlayerInfoQURN.h"
+#include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
 #include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/Layer.h"
@@ -34,13 +35,7 @@ protected:
     void StartGame(std::uint32_t count, const char* password = "")
     {
         m_game = std::make_unique<CLayerHolder>(800, 600);
-        {
-            std::unique_ptr<CLayer> map(new CLayer(m_game->GetBackBuffer()));
-            map->SetSize(512, 512);
-            map->SetName("Hall");
-            ASSERT_TRUE(map->SaveToFile("Levels/Hall.kiv", true));
-        }
-        CLayer* map = m_game->LoadMap("Hall", 0);  // the game's from now on
+        CLayer* map = LoadEmptyHall(*m_game);  // the game's from now on
         ASSERT_NE(map, nullptr);
         for (std::uint32_t i = 0; i < count; ++i) {
             auto* character = new CEntityDestructable;

@@ -103,13 +103,7 @@ protected:
     {
         BuildMathTables();
         m_game = std::make_unique<CLayerHolder>(800, 600);
-        {
-            std::unique_ptr<CLayer> map(new CLayer(m_game->GetBackBuffer()));
-            map->SetSize(512, 512);
-            map->SetName("Hall");
-            ASSERT_TRUE(map->SaveToFile("Levels/Hall.kiv", true));
-        }
-        CLayer* map = m_game->LoadMap("Hall", 0);
+        CLayer* map = LoadEmptyHall(*m_game);
         ASSERT_NE(map, nullptr);
         SetNetworkCharacterMaker(&MakeCharacter);
         m_leader = MakeCharacter(0);
