@@ -1,4 +1,6 @@
 #include "rpg/ai/attack/PointWeaponAtTargetEntityBehavior.h"
+#include "rpg/ai/attack/ShootEntityBehavior.h"
+#include "rpg/ai/base/AIBase.h"
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
 #include "rpg/ai/plugins/PlugInBehaviorPlaySequence.h"
 #include "rpg/ai/plugins/PlugInBehaviorProjectile.h"
@@ -6,6 +8,9 @@
 #include "rpg/ai/plugins/PlugInBehaviorUseAmmo.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInventory.h"
+#include "rpg/content/InventoryItem.h"
+#include "rpg/core/shell/Messages.h"
+#include "rpg/rules/CharacterSlotType.h"
 #include "rpg/models/granny/GrannyAnimationFile.h"
 #include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/core/maths/MathTables.h"
@@ -29,6 +34,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,18 +55,25 @@ IMPLEMENT_CLASS_INFO(CSevenDamagePlugIn, CPlugInBehavior, 1.0f)
 void        CSevenDamagePlugIn::RegisterProperties(CClassInfo&) {}
 CLayerPart* CSevenDamagePlugIn::s_pDefender = nullptr;
 
-// Stands for the game's launcher: each launch has the item make one projectile.
+// Stands for the game's launcher: each launch has the item make one projectile; a blind one
+// refuses use as unable to see the target.
 class CTestLauncherPlugIn : public CPlugInBehavior {
     DECLARE_CLASS_INFO(CTestLauncherPlugIn)
 
 public:
     ~CTestLauncherPlugIn() override { DestroyOwnFields(); }
+    bool CanUseNow(SPlugInUseContext& context) override
+    {
+        if (m_bBlind) context.flags |= PlugInUseFlags::kNoLineOfSight;
+        return !m_bBlind;
+    }
     void Launch(SPlugInLaunch& launch) override
     {
         ++m_nLaunches;
         if (launch.item) launch.item->CreateProjectile(launch);
     }
-    int m_nLaunches = 0;
+    int  m_nLaunches = 0;
+    bool m_bBlind = false;
 };
 IMPLEMENT_CLASS_INFO(CTestLauncherPlugIn, CPlugInBehavior, 1.0f)
 void CTestLauncherPlugIn::RegisterProperties(CClassInfo&) {}
@@ -74,6 +87,22 @@ public:
 };
 IMPLEMENT_CLASS_INFO(CTestItem, CContainerForPlugInBehaviors, 1.0f)
 void CTestItem::RegisterProperties(CClassInfo&) {}
+
+// Keeps the names of the messages its part is handed.
+class CTestRefusalLog : public CAIBase {
+    DECLARE_CLASS_INFO(CTestRefusalLog)
+
+public:
+    bool HandleMessage(CLayerPart*, CMessage* message) override
+    {
+        const char* name = GetMessageTypeName(message->m_nTypeId);
+        m_Names.emplace_back(name ? name : "");
+        return false;
+    }
+    std::vector<std::string> m_Names;
+};
+IMPLEMENT_CLASS_INFO(CTestRefusalLog, CAIBase, 1.0f)
+void CTestRefusalLog::RegisterProperties(CClassInfo&) {}
 
 template <typename T>
 void Load(T& plugIn, const std::string& lines)
@@ -340,5 +369,157 @@ TEST_F(LaunchPlugIns, ACharacterFacingAwayTurnsThenOneProjectileFliesAtItsTarget
         closest = std::min(closest, std::hypot(at.x - 300.0f, at.y - 400.0f));
     }
     EXPECT_LT(closest, 3.0f);
+    caster->SetTarget(nullptr);
+}
+
+namespace {
+
+// The caster carries and equips a bow (the test launcher, ammunition use, a "Swing" shot and the
+// arrow) and, when asked, an unlimited stack of arrows in its "Ammo" slot.
+class ShootWithEquipment : public LaunchPlugIns {
+protected:
+    void SetUp() override
+    {
+        LaunchPlugIns::SetUp();
+        std::filesystem::create_directories("Data/Resources/Character Slot Types");
+        for (const char* name : {"!None", "Ammo", "Hand", "Weapon"})  // entry 0 cannot be equipped
+            std::ofstream(std::string("Data/Resources/Character Slot Types/") + name + ".CharacterSlotType")
+                << "CCharacterSlotType\r\n{\r\n\tNumber Of Slots=1\r\n}\r\n";
+        ScanSlotTypes();
+        profile = new CAICharacterProfile;
+        caster->AddAI(profile);
+        inventory = new CAIInventory;
+        inventory->ResetToDefaults();
+        caster->AddAI(inventory);
+        log = new CTestRefusalLog;
+        caster->AddAI(log);
+        const std::string one = "CConstant\r\n\t{\r\n\tConstant Value=1\r\n\t}\r\n";
+        Carry("Weapon", "\tPlugIn Behavior=CTestLauncherPlugIn\r\n\t{\r\n\t}\r\n"
+                        "\tPlugIn Behavior=CPlugInBehaviorUseAmmo\r\n\t{\r\n\tAmmo To Use Slot=Ammo\r\n"
+                        "\tHow Much To Use On Launch=" + one + "\tMinimum Needed To Launch=" + one + "\t}\r\n"
+                        "\tPlugIn Behavior=CPlugInBehaviorPlaySequence\r\n\t{\r\n\tSequence Name=Swing\r\n"
+                        "\tRandom Sequence Selection=False\r\n\t}\r\n"
+                        "\tPlugIn Behavior=CPlugInBehaviorProjectile\r\n\t{\r\n" + ArrowLines() + "\t}\r\n",
+              1);
+        ASSERT_TRUE(profile->EquipItem(*inventory, 0, CAICharacterProfile::kFirstEmptySlot));
+        bow = CAICharacterProfile::GetWeaponInUse(caster.get());
+        ASSERT_EQ(bow, inventory->GetItemAt(0));
+        launcher = static_cast<CTestLauncherPlugIn*>(bow->FindPlugInOfClass(CTestLauncherPlugIn::GetStaticClassInfo()));
+        ASSERT_NE(launcher, nullptr);
+        shoot.ResetToDefaults();
+    }
+    void TearDown() override
+    {
+        LaunchPlugIns::TearDown();
+        ScanSlotTypes();  // the list forgets this test's types
+    }
+    static void ScanSlotTypes()
+    {
+        GetCharacterSlotTypeList().SetFolder("Character Slot Types", "Resources|Character Slot Types", 0);
+    }
+    // Carries a new item for the slot type with the plug-ins and count; answers the item.
+    CInventoryItem* Carry(const char* slot, const std::string& plugIns, int count)
+    {
+        auto* item = new CInventoryItem;
+        item->ResetToDefaults();
+        const std::string text = std::string("CInventoryItem\r\n{\r\n\tSlot Used In=") + slot +
+                                 "\r\n\tPlugIn Behaviors=Array\r\n\t{\r\n" + plugIns +
+                                 "\tPlugIn Behavior=CInventoryItemPlugInBehaviorMergeMultipleInstances\r\n\t{\r\n"
+                                 "\tCurrent Count=" + std::to_string(count) + "\r\n\tMaximum Count=1\r\n\t}\r\n\t}\r\n}\r\n";
+        EXPECT_TRUE(LoadText(*item, text)) << text;
+        inventory->AddItem(item, caster.get());
+        return item;
+    }
+
+    CAICharacterProfile*          profile = nullptr;    // the caster's
+    CAIInventory*                 inventory = nullptr;  // the caster's
+    CTestRefusalLog*              log = nullptr;        // the caster's
+    CContainerForPlugInBehaviors* bow = nullptr;        // the caster's equipped weapon
+    CTestLauncherPlugIn*          launcher = nullptr;   // the bow's
+    CShootEntityBehavior          shoot;
+};
+
+}  // namespace
+
+// The shoot behaviour over an equipped bow: a refusal names the blind launcher, listed first,
+// ahead of missing ammunition; seeing and with arrows it turns, fires once per shot at its target through the map's frame
+// steps, and an unlimited stack of arrows outlasts every shot.
+TEST_F(ShootWithEquipment, RefusalsNameLineOfSightFirstThenTheCasterTurnsAndShootsWithoutRunningOut)
+{
+    const float toTarget = std::atan2(400.0f, 300.0f);
+    caster->SetAimingAngle(toTarget + kHalfPi, true);
+    caster->SetTarget(target.get());
+
+    CInventoryItem* arrows = Carry("Ammo", "", -1);
+    const struct {
+        bool        blind;
+        bool        arrowsEquipped;
+        const char* message;
+    } refusals[] = {{true, false, "Weapon Has No Line Of Sight"},
+                    {false, false, "No Ammo Type Selected"},
+                    {true, true, "Weapon Has No Line Of Sight"}};
+    for (const auto& r : refusals) {
+        if (r.arrowsEquipped) {
+            ASSERT_TRUE(profile->EquipItem(*inventory, 1, CAICharacterProfile::kFirstEmptySlot));
+        }
+        launcher->m_bBlind = r.blind;
+        log->m_Names.clear();
+        EXPECT_FALSE(shoot.Update(1.0f / 30.0f, caster.get()));
+        EXPECT_EQ(log->m_Names, std::vector<std::string>{r.message}) << r.blind << r.arrowsEquipped;
+    }
+    EXPECT_FALSE(profile->IsShooting());
+    launcher->m_bBlind = false;
+    log->m_Names.clear();
+
+    // The caster turns while the shoot behaviour waits; each shot launches once, at the release
+    // point of its animation, and the map's frame steps fly the arrows.
+    CPointWeaponAtTargetEntityBehavior aim;
+    aim.ResetToDefaults();
+    const std::vector<RECT> everywhere{{-100, -100, 1000, 1000}};
+    constexpr int kShots = 3;
+    int           waits = 0, shots = 0, flown = 0;
+    bool          launched = false;
+    float         errorAtFirstShot = 0.0f, closest = 1e9f;
+    CLayerPart*   first = nullptr;
+    for (int frame = 0; frame < 600 && (shots < kShots || flown < 200); ++frame) {
+        aim.Update(1.0f / 30.0f, caster.get());
+        if (shots < kShots) {
+            const float error = std::fabs(GetAimErrorToPart(*caster, *target));
+            const bool  busy = shoot.Update(1.0f / 30.0f, caster.get());
+            if (!busy && !launched && shots == 0) ++waits;
+            if (busy && !launched && shoot.HasShootSequence(caster.get())) {
+                if (shots == 0) errorAtFirstShot = error;
+                launch = SPlugInLaunch{};
+                launch.user = caster.get(), launch.profile = profile, launch.target = target.get(), launch.item = bow;
+                launch.facing = caster->GetAimingAngle();
+                launch.aimAtTarget = 1;
+                bow->Launch(launch);
+                EXPECT_EQ(launcher->m_nLaunches, shots + 1);
+                EXPECT_NE(launch.projectile, nullptr);
+                if (!first) first = launch.projectile;
+                launched = true;
+            }
+            if (!busy && launched) ++shots, launched = false;
+        }
+        map.GetSaveData().Update(everywhere, 1.0f / 30.0f);
+        if (first) {
+            ++flown;
+            SFloatPoint at{};
+            first->GetMapPosition(at);
+            closest = std::min(closest, std::hypot(at.x - 300.0f, at.y - 400.0f));
+        }
+    }
+    EXPECT_EQ(shots, kShots);
+    EXPECT_EQ(waits, 5);  // a quarter turn at 180 degrees a second comes within 1 radian at the 6th update
+    EXPECT_LT(errorAtFirstShot, 1.0f);
+    EXPECT_LT(closest, 3.0f);
+    EXPECT_FALSE(profile->IsShooting());
+    // No refusal once it sees and has arrows: each shot only tells the caster its animation ended.
+    EXPECT_EQ(log->m_Names, std::vector<std::string>(kShots, "CPlayOnceAnimationDoneMessage"));
+
+    // The unlimited stack is still carried and equipped.
+    EXPECT_EQ(arrows->GetItemCount(), -1);
+    EXPECT_EQ(inventory->GetItemAt(1), arrows);
+    EXPECT_EQ(profile->GetEquippedItem(GetCharacterSlotTypeList().FindIndexByName("Ammo", 0), 0), arrows);
     caster->SetTarget(nullptr);
 }
