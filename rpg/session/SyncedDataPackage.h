@@ -2,11 +2,12 @@
 // CSyncedToClientDataPackage and the client package map
 //
 // A map part's data objects, mirrored from the server to every client as differences. The part
-// fills the package's current data (`GetDataForWriting`) and calls `SendChanges` for each player
-// once per network frame: when the current data differs from what that player is known to have
-// (its baseline), the remote call "CSyncedToClientDataPackage::Client_ReciveDataChanges" carries
-// the package id and the changed properties; the baseline then becomes a copy of the current
-// data, which is emptied for the next frame. A player that leaves loses its baseline, so a new
+// fills the package's current data (`GetDataForWriting`) as it is written into a player's view,
+// and the map's network view then calls `SendChanges` for that player, once per network frame:
+// when the current data differs from what that player is known to have (its baseline), the
+// remote call "CSyncedToClientDataPackage::Client_ReciveDataChanges" carries the package id and
+// the changed properties; the baseline then becomes a copy of the current data, which is emptied
+// for the next frame. A player that leaves loses its baseline, so a new
 // player at that index gets every property again.
 //
 // Package ids are 16-bit in practice: 1, 2 ... 65535, 0, 1 ..., skipping ids that a live package

@@ -198,8 +198,9 @@ public:
                            std::uint32_t excludedFlags, std::uint32_t anyOf);
 
     // ---- network view (LayerNetworkView*.cpp) ----
-    // Server: the player's queued blocks, then the player's view block for the rectangle; false
-    // (no view block) when the message's reader list lacks the view reader.
+    // Server: the player's queued blocks, then the player's view block for the rectangle, then (in
+    // a network game) what changed in the synced data of the parts the view holds; false (no view
+    // block) when the message's reader list lacks the view reader.
     bool WriteClientView(CMessageBlock& message, std::uint32_t player, const RECT& view);
     // Client: moves to the view read from the message and draws with it; the view ends at the
     // read position `viewEnd`. False when the view is malformed (nothing of it is drawn).

@@ -159,8 +159,9 @@ public:
     void RecordMovingObjectsChanged(CDirtyCellGrid& grid);
 
     // ---- network view (LayerNetworkView*.cpp) ----
-    // The part count and part blocks of a view block; answers the count.
-    std::uint32_t WriteVisibleParts(CMessageBlock& message, const RECT& view);
+    // The part count and part blocks of a view block; answers the count. The parts written (top
+    // level) are appended to `written`.
+    std::uint32_t WriteVisibleParts(CMessageBlock& message, const RECT& view, CObjectList& written);
     // The network-game draw of DrawLocal: the map's own client-side parts and the view's parts
     // (null frame: none is drawn). With a message the last view's parts are replaced by the
     // message's (ending at the read position `messageEnd`); false, with nothing drawn, when those

@@ -195,6 +195,8 @@ CLayerPart::~CLayerPart()
     delete m_pChildList;
     m_pChildList = nullptr;
     if (m_pSyncedData && !m_pSyncedData->IsKept()) delete m_pSyncedData;
+    // A kept package (a client's record) passes to the part that reads its id next.
+    else if (m_pSyncedData && m_pSyncedData->GetOwner() == this) m_pSyncedData->SetOwner(nullptr);
     m_pSyncedData = nullptr;
     DestroyOwnFields();
 }

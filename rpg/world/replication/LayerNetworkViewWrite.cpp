@@ -2,6 +2,7 @@
 // of a joining client and the queueing of flag changes.
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/session/GameNetwork.h"
+#include "rpg/session/SyncedDataPackage.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/replication/LayerNetworkView.h"
@@ -17,6 +18,16 @@ namespace {
 
 constexpr std::uint32_t kShownFlags = kActive | kVisible | kMarkedForDeletion;
 constexpr std::uint16_t kMaxPartBlocks = 0xFFFF;
+
+// Sends the player what changed in the synced data of the part and of the children that were
+// written with it (the shown ones), each filled as it was written.
+void SendSyncedDataOf(CLayerPart& part, std::uint32_t player)
+{
+    for (std::uint32_t i = 0; i < part.GetNumChildren(); ++i)
+        if (CLayerPart* child = part.GetChild(i); child && child->HasFlags(kVisible | kActive))
+            SendSyncedDataOf(*child, player);
+    if (CSyncedToClientDataPackage* package = part.GetSyncedToClientDataPackage()) package->SendChanges(player);
+}
 
 }  // namespace
 
@@ -35,15 +46,22 @@ bool CLayer::WriteClientView(CMessageBlock& message, std::uint32_t player, const
     message.WriteU32(0);
     for (const LONG edge : {view.left, view.top, view.right, view.bottom})
         message.WriteU16(static_cast<std::uint16_t>(edge));
-    if (IsNetworkGame()) {
+    CObjectList* written = IsNetworkGame() ? AcquireTempObjectList() : nullptr;
+    if (written) {
         SetNetworkViewOrigin(POINT{view.left, view.top});
-        m_SaveData.WriteVisibleParts(message, view);
+        m_SaveData.WriteVisibleParts(message, view, *written);
     }
     message.PatchU32(message.GetSize() - lengthAt - 4, lengthAt);
+    if (!written) return true;
+    // After the view block, whose length is patched: the client attaches the data to the parts of
+    // its next view.
+    for (std::uint32_t i = 0; i < written->GetCount(); ++i) SendSyncedDataOf(*static_cast<CLayerPart*>((*written)[i]), player);
+    written->Clear();
+    ReleaseTempObjectList(written);
     return true;
 }
 
-std::uint32_t CLayerSaveData::WriteVisibleParts(CMessageBlock& message, const RECT& view)
+std::uint32_t CLayerSaveData::WriteVisibleParts(CMessageBlock& message, const RECT& view, CObjectList& written)
 {
     const RECT area = SnapViewToTiles(view);
     CObjectList* parts = AcquireTempObjectList();
@@ -54,8 +72,9 @@ std::uint32_t CLayerSaveData::WriteVisibleParts(CMessageBlock& message, const RE
     // The count is 16 bits: parts past it stay off this view.
     for (std::uint32_t i = 0; i < parts->GetCount() && blocks < kMaxPartBlocks; ++i) {
         auto* part = static_cast<CLayerPart*>((*parts)[i]);
-        const std::uint32_t written = part->WriteToBlock(message, true);
-        blocks += written ? written : CSimplePartBlockReader::WriteBlockOf(message, *part);
+        const std::uint32_t count = part->WriteToBlock(message, true);
+        blocks += count ? count : CSimplePartBlockReader::WriteBlockOf(message, *part);
+        written.Append(part);
     }
     message.PatchU16(static_cast<std::uint16_t>(blocks), countAt);
     parts->Clear();

@@ -298,6 +298,20 @@ TEST(LayerPartNetwork, CreationDataAndPackagesHaveOneHolder)
     EXPECT_TRUE(taker->ReadCreationData(second));
     EXPECT_EQ(taker->GetSyncedToClientDataPackage(), loose);
     EXPECT_EQ(taker->GetFlags(), 0x08A20000u);
+
+    // A kept package (a client's record) outlives its holder and passes to the part that names it
+    // next, as each view's parts on a client replace the last view's.
+    loose->SetKept(true);
+    taker.reset();
+    CMessageBlock third;
+    third.WriteBool(true);
+    third.WriteBool(true);
+    third.WriteU16(loose->GetId());
+    auto next = MakeBox(0, 0);
+    EXPECT_TRUE(next->ReadCreationData(third));
+    EXPECT_EQ(next->GetSyncedToClientDataPackage(), loose);
+    next.reset();
+    delete loose;
 }
 
 TEST(LayerPartDrawing, PreparationCallsTheRenderAIsOfItsSyncedData)
