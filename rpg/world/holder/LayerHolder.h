@@ -53,9 +53,12 @@ class CNetSession;
 class CNetTrafficGraph;
 class CPictureWindow;
 class CPlayerControls;
+struct CPlayerOptions;
 class CRules;
 class CSaveGameData;
 class CScrollingMessages;
+struct SFoundHost;
+struct SHostSettings;
 
 class CLayerHolder : public CGameBase {
 public:
@@ -197,6 +200,14 @@ public:
     // on the map, and the server spawns the players (party and options are the derived
     // session's). False, with no map and no game, when the map cannot be read.
     virtual bool StartNewGame(std::int32_t party, const char* mapName, const char* spawnName, std::int32_t options);
+    // Starts a network game: the client's synced-data records go and the program is in a network
+    // game. Without an address and a found host it hosts, as the local player, with the settings,
+    // and runs a new game of the settings' game type on their start map for the session's
+    // players; otherwise it joins the game at the address or found host, whose game starts when
+    // the server's start-game information arrives. The network session's objects must be
+    // prepared. False when hosting or joining fails; the program is then out of the network game.
+    bool StartNetworkGame(const char* address, const SFoundHost* found, const CPlayerOptions& player,
+                          const SHostSettings& settings);
     // Creates and places the players' characters on the first map of a new game (server only).
     virtual void SpawnPlayers(CLayer*, std::int32_t, const char*, std::int32_t) {}
     // A game runs from here: in game, no state yet, one local player acting as server when the

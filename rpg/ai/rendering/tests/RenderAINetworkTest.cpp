@@ -1,22 +1,29 @@
 // The rendering AIs' calls between a host at 127.0.0.2 and a game client at 127.0.0.3 in a process
-// of its own: a floating line printed over the host's leader and a screen fade reach the client
-// within 60 of its frames. Every step waits for an event; time limits are only safety nets.
+// of its own: a floating line printed over the host's leader, a ground ripple and a screen fade
+// reach the client within 60 of its frames, and the client's entry of the leader's moving fog
+// pusher follows it. Every step waits for an event; time limits are only safety nets.
 #include "rpg/ai/rendering/AIFloatingText.h"
 #include "rpg/ai/rendering/AIFloatingTextClient.h"
 #include "rpg/ai/rendering/FadeScreenActions.h"
+#include "rpg/ai/rendering/PushFogOfWar.h"
+#include "rpg/ai/rendering/RippleGroundAction.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/maths/MathTables.h"
-#include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"
 #include "rpg/session/GameNetwork.h"
 #include "rpg/session/SessionPlayers.h"
 #include "rpg/session/SyncedDataPackage.h"
 #include "rpg/session/net/DirectPlay8Session.h"
+#include "rpg/session/net/HostSettings.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/LayerSaveData.h"
+#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/tests/EntityTestModels.h"
 
 #include "platform/win32/tests/ChildProcessGuard.h"
 
@@ -25,6 +32,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,10 +60,35 @@ bool StackHolds(const char* text)
     return false;
 }
 
-class RenderAINetworkTest : public DataFolderTest {};
+// What the host's script left behind, which the client's copy must match.
+struct SHostResult {
+    std::uint64_t elevations;  // hash of the terrain's elevation bytes
+    std::int32_t  pusherX, pusherY;
+    std::uint32_t pusher;  // the fog push entry
+};
 
-TEST_F(RenderAINetworkTest, FloatingLineAndScreenFadeReachTheClientWithinSixtyFrames)
+std::uint64_t HashOfElevations()
 {
+    const CPlasmaTileMap* terrain = CPlasmaTileMap::GetLocalPlayerTerrain();
+    if (!terrain) return 0;
+    const std::vector<std::uint8_t>& bytes = terrain->GetElevationMap();
+    return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+bool PusherAt(std::uint32_t index, std::int32_t x, std::int32_t y)
+{
+    CPlasmaTileMap*   terrain = CPlasmaTileMap::GetLocalPlayerTerrain();
+    const SFogPusher* entry = terrain ? terrain->GetFogPusher(index) : nullptr;
+    return entry && entry->x == x && entry->y == y;
+}
+
+// The leader shows a model: the map updates and sends only parts that have a screen rectangle.
+class RenderAINetworkTest : public EntityModels {};
+
+TEST_F(RenderAINetworkTest, FloatingLineRippleFadeAndFogPushReachTheClientWithinSixtyFrames)
+{
+    AddModel("Figure", {{"Stand", 1, 1}});
+    AddModel("Position Marker", {{"Stand", 1, 1}});  // the ripple's entity
     int go[2], ready[2], sent[2];
     for (int* fds : {go, ready, sent}) ASSERT_EQ(pipe(fds), 0);
     // Before the host has any threads.
@@ -69,12 +102,17 @@ TEST_F(RenderAINetworkTest, FloatingLineAndScreenFadeReachTheClientWithinSixtyFr
         setenv("DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.3", 1);
         CTestGame game;
         CNetSession* session = game.GetNetSession();
-        if (!session->PrepareObjects(false, nullptr) || !session->Connect(kHost, nullptr, Player("Ann"))) return 31;
+        if (!session->PrepareObjects(false, nullptr) ||
+            !game.StartNetworkGame(kHost, nullptr, Player("Ann"), SHostSettings{}))
+            return 31;
         if (!RunFrames(game, [] { return ClientStack() != nullptr; })) return 32;
         if (write(ready[1], "r", 1) != 1) return 33;
         if (!RunFrames(game, [&] { return HasByte(sent[0]); })) return 34;
+        SHostResult host{};
+        if (read(sent[0], &host, sizeof host) != sizeof host) return 35;
         const auto arrived = [&] {
-            return StackHolds("Hello") && CScreenFrame::GetInstance().GetFadeLevel() < 1.0f;
+            return StackHolds("Hello") && CScreenFrame::GetInstance().GetFadeLevel() < 1.0f &&
+                   HashOfElevations() == host.elevations && PusherAt(host.pusher, host.pusherX, host.pusherY);
         };
         for (int frames = 0; frames < kClientFrames && !arrived(); ++frames) {
             game.Update(kStep);
@@ -82,37 +120,46 @@ TEST_F(RenderAINetworkTest, FloatingLineAndScreenFadeReachTheClientWithinSixtyFr
         }
         const bool done = arrived();
         session->Close();
-        return done ? 0 : 35;
+        return done ? 0 : 36;
     }));
 
     BuildMathTables();
     CTestGame game;
-    CLayer* map = LoadEmptyHall(game);
-    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(WriteEmptyHall(game));
     SetNetworkCharacterMaker(&MakeCharacter);
-    CLayerPart* leader = MakeCharacter(0);
-    leader->SetPosition(256.0f, 256.0f);
-    ASSERT_TRUE(HostGame(game, kHost, "Hall", map, leader));
+    setenv("DIRECTPLAY8_LOCAL_ADDRESS", kHost, 1);
+    SHostSettings settings;
+    settings.m_ServerName = "Hall";
+    settings.m_StartMap = "Hall";
+    ASSERT_TRUE(game.GetNetSession()->PrepareObjects(true, nullptr));
+    ASSERT_TRUE(game.StartNetworkGame(nullptr, nullptr, Player("Host"), settings));
+    unsetenv("DIRECTPLAY8_LOCAL_ADDRESS");
+    EXPECT_TRUE(IsNetworkGame()) << "hosting starts a network game";
     CNetSession& session = *game.GetNetSession();
-    game.SetInGame(true);
-    // Hosting does not mark the game as a network game yet; the menus that start one will.
-    SetGameNetworkState(true, true);
+    CLayer* map = game.GetCurrentActiveLayer();
+    ASSERT_NE(map, nullptr);
+    auto* leader = static_cast<CEntityBase*>(MakeCharacter(0));
+    leader->SetModel(FindModel("Figure"));
+    leader->SetPosition(256.0f, 256.0f);
+    auto* pusher = new CAIPushFogOfWar;
+    pusher->ResetToDefaults();
+    leader->AddAI(pusher);  // the leader's
+    game.GetPlayerCharacters().Add(leader);
+    game.AddPartToLayer(leader, map);
 
     ASSERT_EQ(write(go[1], "g", 1), 1);
     ASSERT_TRUE(RunFrames(game, [] { return CLayerHolder::GetPlayerCharacter(1) != nullptr; }));
-    CAIFloatingText::AddLine(leader, "Ready");  // gives the leader its client stack everywhere
-    // The network frame does not send synced-data packages yet: the host sends the leader's here.
-    const auto sendLeaderData = [&] {
-        leader->PrepareSyncedData();
-        leader->GetSyncedToClientDataPackage()->SendChanges(1);
-    };
-    ASSERT_TRUE(RunFrames(game, [&] {
-        sendLeaderData();
-        return HasByte(ready[0]);
-    }));
+    // Gives the leader its client stack everywhere; the network frame sends it.
+    CAIFloatingText::AddLine(leader, "Ready");
+    ASSERT_TRUE(RunFrames(game, [&] { return HasByte(ready[0]); }));
 
-    // What the host's script does.
+    // What the host's script does; then the leader walks off, its fog pusher with it.
+    const std::uint64_t flat = HashOfElevations();
     CAIFloatingText::AddLine(leader, "Hello");
+    CRippleGroundAction ripple;
+    ripple.ResetToDefaults();
+    ripple.m_Ripple.targetElevation = 200;
+    ASSERT_TRUE(ripple.Execute(map, leader, nullptr, nullptr));
     CFadeScreenDownAction fade;
     fade.ResetToDefaults();
     ASSERT_TRUE(fade.Execute(map, nullptr, nullptr, nullptr));
@@ -120,13 +167,21 @@ TEST_F(RenderAINetworkTest, FloatingLineAndScreenFadeReachTheClientWithinSixtyFr
         game.Update(kStep);
         game.Draw();
     };
-    frame();
-    ASSERT_EQ(write(sent[1], "s", 1), 1);
+    for (int step = 0; step < 10; ++step) {
+        leader->SetPosition(leader->GetX() + 3.0f, leader->GetY() - 2.0f);
+        frame();
+    }
+    // The host's own ripple runs for the settings' second, through the map's update.
+    for (int step = 0; step < 40; ++step) frame();
+    const SHostResult result{HashOfElevations(), 286, 236, static_cast<std::uint32_t>(pusher->GetEntryIndex())};
+    EXPECT_NE(result.elevations, flat) << "the ripple moved the ground";
+    EXPECT_TRUE(PusherAt(result.pusher, result.pusherX, result.pusherY));
+    ASSERT_EQ(write(sent[1], &result, sizeof result), static_cast<ssize_t>(sizeof result));
     EXPECT_EQ(client.Wait(std::chrono::seconds(120), frame), 0);
 
     SetNetworkCharacterMaker(nullptr);
-    SetGameNetworkState(false, true);
     session.Close();
+    EXPECT_FALSE(IsNetworkGame()) << "the network game ends with the session";
     for (int* fds : {go, ready, sent}) close(fds[0]), close(fds[1]);
 }
 

@@ -33,16 +33,15 @@ bool HostGame(CLayerHolder& game, const char* address, const char* serverName, C
     return hosted;
 }
 
-CLayer* LoadEmptyHall(CLayerHolder& game)
+bool WriteEmptyHall(CLayerHolder& game)
 {
-    {
-        std::unique_ptr<CLayer> map(new CLayer(game.GetBackBuffer()));
-        map->SetSize(512, 512);
-        map->SetName("Hall");
-        if (!map->SaveToFile("Levels/Hall.kiv", true)) return nullptr;
-    }
-    return game.LoadMap("Hall", 0);
+    std::unique_ptr<CLayer> map(new CLayer(game.GetBackBuffer()));
+    map->SetSize(512, 512);
+    map->SetName("Hall");
+    return map->SaveToFile("Levels/Hall.kiv", true);
 }
+
+CLayer* LoadEmptyHall(CLayerHolder& game) { return WriteEmptyHall(game) ? game.LoadMap("Hall", 0) : nullptr; }
 
 CLayerPart* MakeCharacter(std::uint32_t)
 {

@@ -22,8 +22,9 @@ CLayerPart*    MakeCharacter(std::uint32_t player);
 bool HostGame(CLayerHolder& game, const char* address, const char* serverName, CLayer* map = nullptr,
               CLayerPart* leader = nullptr);
 
-// Writes an empty 512 x 512 map "Hall" to the data folder and loads it; the game owns it. Null when
-// it cannot be written or loaded.
+// Writes an empty 512 x 512 map "Hall" to the data folder; false when it cannot be written.
+bool    WriteEmptyHall(CLayerHolder& game);
+// Writes the hall and loads it; the game owns it. Null when it cannot be written or loaded.
 CLayer* LoadEmptyHall(CLayerHolder& game);
 
 // Runs frames of the game (update and draw), and polls the other sessions, until the condition
