@@ -87,6 +87,11 @@ CLayerPart* CQURNLayerHolder::MakePlayerCharacter(std::uint32_t player)
         profile->InitializeStats(false);
     }
     profile->SetClientPlayerID(static_cast<std::int32_t>(player));
+    // The race's model for the character's gender; the model list's first without a race. Setting
+    // it picks the first sequence: without one the entity has no screen rectangle, and the map
+    // would neither draw nor update it.
+    const CRace* race = profile->GetRace();
+    character->SetModel(race ? race->GetCharacterModelIndex(profile->GetGender()) : 0);
     character->AddAI(profile);  // the character's from now on
     AddPlayerAIs(*character);
     auto* inventory = new CAIInventory;  // the character's from now on

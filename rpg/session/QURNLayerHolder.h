@@ -5,7 +5,8 @@
 // is the role-playing game's resource lists (derived attributes, skills with their hierarchy
 // linked, races, game types), set up when the session is made, and the party of a new game:
 // SpawnPlayers makes one walking character per party member, owned by that member's player
-// (MakePlayerCharacter, also the maker of joining players' characters), and places each at the
+// (MakePlayerCharacter, also the maker of joining players' characters, shown by its race's model
+// for its gender), and places each at the
 // spawn point the new game names (or at its player's team entry of the map). A character's
 // profile comes from the character file the player's machine sent, read as peer data: a file
 // that is no character, or holds anything the game's own data could not, is refused and the

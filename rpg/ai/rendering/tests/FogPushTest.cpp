@@ -1,10 +1,16 @@
 // Fog pushes and colour overlay removal: what the AIs send to each player and when, what the
-// handlers write into the local player's terrain, and the bodies they refuse.
+// handlers write into the local player's terrain, and the bodies they refuse; a single-player
+// game's fog pusher through the game's frames.
 #include "rpg/ai/rendering/PushFogOfWar.h"
 #include "rpg/ai/rendering/RemoveColorOverlay.h"
 #include "rpg/ai/rendering/tests/LocalMapTest.h"
 #include "rpg/ai/rendering/tests/LoopbackCalls.h"
 #include "rpg/ai/tests/AITestSupport.h"
+#include "rpg/core/objects/GeneralObjectList.h"
+#include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/net/tests/GameTestKit.h"
+#include "rpg/world/tests/EntityTestModels.h"
+#include "rpg/rules/Race.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/session/net/RemoteCall.h"
 
@@ -170,3 +176,67 @@ TEST_F(FogPushTest, OverlayHandlerRefusesShortAndOutOfRangeBodies)
 }
 
 }  // namespace
+
+// A single-player game of the game's own session: the walker it spawns gets the listed fog
+// pusher, whose calls to the host's own index go through the game's frames into the terrain. The
+// walker shows its race's model: the map updates only parts that have a screen rectangle.
+class SinglePlayerFogTest : public EntityModels {
+protected:
+    void TearDown() override
+    {
+        GetGeneralObjectList().SetFolder("General Object and Rules", "", 0);
+        GetRaceList().SetFolder("Races", "", 0);
+        EntityModels::TearDown();
+    }
+};
+
+class CQurnTestGame : public CQURNLayerHolder {
+public:
+    CQurnTestGame() : CQURNLayerHolder(800u, 600u) {}
+    CFrame* GetLoadingScreenFrame(const char*) override { return nullptr; }
+};
+
+TEST_F(SinglePlayerFogTest, TheWalkersFogPusherOpensTheGroundAroundItThroughTheGamesFrames)
+{
+    BuildMathTables();
+    AddModel("Walker", {{"Stand", 1, 1}});
+    Put("Data/Resources/Human.Race",
+        "CRace\n{\nCharacter Model=Array\n{\nItem Count=2\nMale=Walker\nFemale=Walker\n}\n}\n");
+    GetRaceList().SetFolder("Races", "Resources", 0);
+    Put("Data/Resources/AI List To Add To Player.txt",
+        "CAIListToAddToPlayer\n{\nAI's To Add To Player=Array\n{\nAI To Add To Player=CAIPushFogOfWar\n{\n}\n}\n}\n");
+    GetGeneralObjectList().SetFolder("General Object and Rules", "Resources", 0);
+    CQurnTestGame game;
+    ASSERT_TRUE(WriteEmptyHall(game));
+    ASSERT_TRUE(game.StartNewGame(1, "Hall", nullptr, 0));
+    EXPECT_EQ(GetSessionPlayerCount(), 1u) << "a single-player game has its local player";
+    CLayerPart* walker = game.GetFirstPlayerCharacter();
+    ASSERT_NE(walker, nullptr);
+    ASSERT_NE(walker->FindAI(CAIPushFogOfWar::GetStaticClassInfo(), false), nullptr);
+    CPlasmaTileMap* terrain = CPlasmaTileMap::GetLocalPlayerTerrain();
+    ASSERT_NE(terrain, nullptr);
+    ASSERT_TRUE(terrain->IsFogOfWarEnabled());
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            game.Update(1.0f / 30.0f);
+            game.Draw();
+        }
+    };
+
+    walker->SetPosition(128.0f, 128.0f);
+    frames(2);
+    const SFogPusher* entry = terrain->GetFogPusher(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->x, 128);
+    EXPECT_EQ(entry->y, 128);
+    EXPECT_EQ(entry->radius, 320.0f);
+    EXPECT_GT(terrain->GetFog(2, 2), 0u) << "seen around the walker";
+    EXPECT_EQ(terrain->GetFog(8, 8), 0u) << "never seen far away";
+
+    walker->SetPosition(448.0f, 400.0f);
+    frames(2);
+    EXPECT_EQ(entry->x, 448);
+    EXPECT_EQ(entry->y, 400);
+    EXPECT_GT(terrain->GetFog(8, 8), 0u) << "seen where the walker went";
+    game.EndGame();
+}
