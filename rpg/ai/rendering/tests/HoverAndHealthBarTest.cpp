@@ -1,11 +1,24 @@
 // Hover highlights and health bars: the bar's colours and length on a 16-bit frame, when it is
-// hidden, and how the highlight level rises and falls.
+// hidden, how the highlight level rises and falls, and a hovered character's screenshot.
 #include "rpg/ai/rendering/ClientRenderHoverEffectAndHealthBar.h"
 #include "rpg/ai/tests/AITestSupport.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/core/maths/MathTables.h"
+#include "rpg/models/Model.h"
+#include "rpg/models/RotationSequence.h"
 #include "rpg/screens/hud/QurnStatBar.h"
+#include "rpg/session/SyncedDataPackage.h"
+#include "rpg/session/net/tests/GameTestKit.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/map/LayerSaveData.h"
+#include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/tests/EntityTestModels.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -117,3 +130,81 @@ TEST_F(HoverAndHealthBarTest, PulseRisesToFortyFiveAndBackOncePerSecond)
 }
 
 }  // namespace
+
+// A hovered character on a map of a game session, drawn through the session's frames: the
+// character glows at the pulse's peak with a three-quarter bar over it; the session's F10
+// screenshot must match the kept one (UPDATE_AI_RENDER_REFERENCE writes it instead).
+class HoveredCharacterTest : public EntityModels {
+protected:
+    void SetUp() override
+    {
+        EntityModels::SetUp();
+        CQurnStatBar::GetInstance()->SetQuickStatusShown(true);
+    }
+    void TearDown() override
+    {
+        CQurnStatBar::GetInstance()->SetQuickStatusShown(false);
+        EntityModels::TearDown();
+    }
+
+    // A model of one 24 x 40 figure: a grey body with darker bands, transparent corners.
+    void AddFigureModel()
+    {
+        auto* frame = new CFrame;
+        frame->Create(24, 40, 16);
+        for (std::int32_t y = 0; y < 40; ++y)
+            for (std::int32_t x = 0; x < 24; ++x) {
+                const bool corner = (y < 8 || y > 34) && (x < 6 || x > 17);
+                const std::uint8_t shade = y % 8 < 2 ? 90 : 150;
+                const CColor colour(corner ? 0 : shade, corner ? 0 : shade, corner ? 0 : static_cast<std::uint8_t>(shade + 40), 255);
+                frame->SetPixel(x, y, &colour);
+            }
+        auto* sequence = new CRotationSequence;
+        sequence->ResetToDefaults();
+        sequence->AppendFrame(frame);
+        sequence->SetRotationCount(1);
+        CModel model;
+        model.ResetToDefaults();
+        model.AddSequence("Stand", sequence);
+        InstallModel("Figure", model, {});
+    }
+};
+
+TEST_F(HoveredCharacterTest, ScreenshotMatchesTheKeptOne)
+{
+    BuildMathTables();
+    AddFigureModel();
+    CTestGame game;
+    CLayer* map = LoadEmptyHall(game);
+    ASSERT_NE(map, nullptr);
+    game.SetPlayerLayer(map, -1);
+    game.SetInGame(true);
+    map->GetSaveData().GetTerrain()->DisableFogOfWar();
+
+    auto* character = new CEntityCharacter;
+    character->ResetToDefaults();
+    character->SetModel(FindModel("Figure"));
+    character->SetPosition(200.0f, 150.0f);
+    map->AddLayerPart(character);
+    // What a client holds for the character under the pointer.
+    CClientRenderHoverEffectAndHealthBar hover;
+    hover.ResetToDefaults();
+    hover.m_bDrawHighlight = 1;
+    hover.m_nHealthPercent = 75;
+    hover.m_bMayShowHealthBar = 1;
+    character->GetSyncedDataId();
+    character->GetSyncedToClientDataPackage()->GetDataArray().assign(1, &hover);
+
+    CLayerHolder::SetGameTime(0.5);  // the pulse's peak
+    for (int frame = 0; frame < 11; ++frame) game.Draw();
+    EXPECT_FLOAT_EQ(hover.GetHighlightLevel(), CClientRenderHoverEffectAndHealthBar::kMaxHighlight);
+    ASSERT_TRUE(game.OnCharacterTyped(25));  // F10
+    game.Draw();
+    character->GetSyncedToClientDataPackage()->GetDataArray().clear();
+
+    const std::string shot = Get(m_root / "Data/Screen Shot 00.TGA");
+    ASSERT_FALSE(shot.empty());
+    const std::string reference = std::string(AI_RENDER_TEST_DATA) + "/HoveredCharacter.tga";
+    if (std::getenv("UPDATE_AI_RENDER_REFERENCE")) Put(reference, shot);
+    EXPECT_TRUE(shot == Get(reference)) << "the screenshot differs from " << reference;
+}
