@@ -48,6 +48,7 @@ bool CLayer::WriteClientView(CMessageBlock& message, std::uint32_t player, const
         message.WriteU16(static_cast<std::uint16_t>(edge));
     CObjectList* written = IsNetworkGame() ? AcquireTempObjectList() : nullptr;
     if (written) {
+        written->Clear();  // a list handed back may still hold its last parts
         SetNetworkViewOrigin(POINT{view.left, view.top});
         m_SaveData.WriteVisibleParts(message, view, *written);
     }
