@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Ripples started here grow on the local map to their end and delete themselves.
     for (int step = 0; step < 12; ++step) CLayer::GetActiveMap()->UpdateSingleView(0.5f);
     terrain->PushFog();
-    terrain->ShadeDirtyCells();
+    terrain->ShadeDirtyCells(nullptr, RECT{});
     // One input's entry at a time: the next input starts from no pusher in use.
     for (std::uint32_t i = 0; i < terrain->GetFogPusherCount(); ++i) terrain->DeactivateFogPusher(i);
     return 0;

@@ -1,7 +1,8 @@
 // Drawing a map: the parts near the view put their render objects into the two render lists,
 // the cells under moving pieces are recorded as changed, the terrain draws the ground of the
-// changed cells (its tiles carry the still pieces baked in), and the pieces are drawn into the
-// changed cells only, each clipped to one run of changed cells at a time.
+// changed cells (its tiles carry the still pieces baked in; cells under moving pieces get the
+// unshaded ground), the pieces are drawn into the changed cells only, each clipped to one run of
+// changed cells at a time, and the terrain shades the cells under moving pieces with them.
 
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/Layer.h"
@@ -149,15 +150,15 @@ void CLayerSaveData::DrawPartsInChangedCells(CFrameInterface* frame, const CObje
     for (const RECT& changed : m_pOwner->GetRedrawRects())
         tiles.InvalidateTiles(changed);
     m_pOwner->ClearRedrawRects();
-    RecordMovingObjectsChanged(tiles.GetChangedCells());
+    RecordMovingObjectsChanged(tiles.GetMovingCells());
     m_pTerrain->PushFog();
     tiles.DrawGround(*m_pOwner, *m_pTerrain, frame, area);
     // The ring just outside the view, ready before a scroll brings it in.
     const RECT around{area.left - kTile, area.top - kTile, area.right + kTile, area.bottom + kTile};
     tiles.Prefetch(*m_pOwner, *m_pTerrain, around, frame->GetBitsPerPixel());
     DrawInChangedCells(frame, tiles.GetChangedCells(), SnapToTiles(view), m_bSkipDrawingObjects);
+    m_pTerrain->ShadeDirtyCells(frame, area);
     tiles.FinishFrame(area);
-    m_pTerrain->ShadeDirtyCells();
 }
 
 void CLayerSaveData::RecordMovingObjectsChanged(CDirtyCellGrid& grid)

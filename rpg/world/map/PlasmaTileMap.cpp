@@ -362,8 +362,9 @@ void CPlasmaTileMap::RemoveColorOverlay(std::int32_t x, std::int32_t y, float ra
         }
 }
 
-void CPlasmaTileMap::ShadeDirtyCells()
+void CPlasmaTileMap::ShadeDirtyCells(CFrameInterface* frame, const RECT& area)
 {
+    if (frame) m_Tiles.ShadeMovingCells(*this, *frame, area);
     m_PreviousVisibility = m_Visibility;
     std::fill(m_Visibility.begin(), m_Visibility.end(), std::uint8_t{0});
 }

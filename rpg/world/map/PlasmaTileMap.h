@@ -13,8 +13,8 @@
 // client (format 1001, zlib level 6: fog, light and elevation rows).
 //
 // Fog pushers (one per fog-pushing AI, by index) open the fog of war and light the visibility
-// map once per frame (PushFog, run by the map before the ground is drawn); ShadeDirtyCells rolls
-// the visibility maps after the frame. Every vertex change releases the cached images of the four
+// map once per frame (PushFog, run by the map before the ground is drawn); ShadeDirtyCells shades
+// the cells under moving pieces and rolls the visibility maps after the frame. Every vertex change releases the cached images of the four
 // tiles around the vertex (TerrainTiles.h).
 //
 // Bad input: counts, texture indexes and names (at most 199 characters) are bounded by what the
@@ -144,8 +144,10 @@ public:
                          std::uint32_t bitsPerPixel);
     // Light, fog and grey haze of the tile over the frame's rectangle at (x, y).
     void ShadeTile(CFrameInterface* frame, std::uint32_t column, std::uint32_t row, std::int32_t x, std::int32_t y) const;
-    // After the frame: the visibility becomes the previous visibility and is cleared.
-    void ShadeDirtyCells();
+    // After the map drew its pieces into the frame (map coordinates): the cells of the area under
+    // moving pieces, whose ground was drawn unshaded, are shaded with what was drawn over them
+    // (none with a null frame); then the visibility becomes the previous visibility and is cleared.
+    void ShadeDirtyCells(CFrameInterface* frame, const RECT& area);
     // Releases the cached images of the tiles under the map rectangle.
     void InvalidateRect(const RECT& rect);
     void ForceFullRedraw();

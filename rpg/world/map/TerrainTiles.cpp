@@ -3,7 +3,9 @@
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/NormalBlitType.h"
+#include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 
 #include <algorithm>
@@ -11,6 +13,33 @@
 namespace {
 
 constexpr std::uint32_t kTileLog2 = 6;
+constexpr std::uint8_t  kPresentedStale = 1;
+constexpr std::uint8_t  kUnshadedStale = 2;
+
+// Dirty-tracking modes of the back buffer (DirtyRectFrame.h).
+constexpr std::uint32_t kTrackEveryBuffer = 3;
+constexpr std::uint32_t kTrackEraseOnly = 4;
+
+// Switches the session's back buffer to a dirty-tracking mode for the life of the object; nothing
+// without a session.
+class CScopedTracking {
+public:
+    explicit CScopedTracking(std::uint32_t mode)
+    {
+        CLayerHolder* session = CLayerHolder::GetSession();
+        m_pBuffer = session ? dynamic_cast<CDirtyRectFrame*>(session->GetBackBuffer()) : nullptr;
+        if (m_pBuffer) m_pBuffer->SetDirtyTrackingMode(mode);
+    }
+    ~CScopedTracking()
+    {
+        if (m_pBuffer) m_pBuffer->SetDirtyTrackingMode(0);
+    }
+    CScopedTracking(const CScopedTracking&) = delete;
+    CScopedTracking& operator=(const CScopedTracking&) = delete;
+
+private:
+    CDirtyRectFrame* m_pBuffer;
+};
 
 // The shared tile cache: made by the first terrain, freed by the last.
 CMovableHeap* g_pTileCache = nullptr;
@@ -32,6 +61,7 @@ bool SameRect(const RECT& a, const RECT& b)
 CTerrainTiles::CTerrainTiles()
 {
     m_Changed.SetCellSizeLog2(kTileLog2, kTileLog2);
+    m_Moving.SetCellSizeLog2(kTileLog2, kTileLog2);
     if (g_nTerrains++ == 0) g_pTileCache = new CMovableHeap(kCacheBytes);
 }
 
@@ -80,9 +110,11 @@ void CTerrainTiles::UnlockGround(std::uint32_t column, std::uint32_t row)
 
 void CTerrainTiles::DropTiles()
 {
-    for (CFrame* tile : m_Tiles)
-        delete tile;
-    m_Tiles.clear();
+    for (std::vector<CFrame*>* images : {&m_Tiles, &m_Unshaded}) {
+        for (CFrame* tile : *images)
+            delete tile;
+        images->clear();
+    }
 }
 
 void CTerrainTiles::SetSize(std::uint32_t widthPixels, std::uint32_t heightPixels, std::uint32_t columns,
@@ -93,9 +125,11 @@ void CTerrainTiles::SetSize(std::uint32_t widthPixels, std::uint32_t heightPixel
     m_nGroundRows = rows > 1 ? rows - 1 : 0;
     m_pGround = std::make_unique<CMovableHandle[]>(std::size_t{m_nGroundColumns} * m_nGroundRows);
     m_Changed.SetSize(static_cast<std::int32_t>(widthPixels), static_cast<std::int32_t>(heightPixels));
+    m_Moving.SetSize(static_cast<std::int32_t>(widthPixels), static_cast<std::int32_t>(heightPixels));
     const std::size_t cells = std::size_t{m_Changed.GetColumns()} * m_Changed.GetRows();
     m_Tiles.assign(cells, nullptr);
-    m_Stale.assign(cells, 1);
+    m_Unshaded.assign(cells, nullptr);
+    m_Stale.assign(cells, kPresentedStale | kUnshadedStale);
     m_Marks.assign(cells, 0);
     m_LastArea = {0, 0, 0, 0};
 }
@@ -117,32 +151,39 @@ void CTerrainTiles::InvalidateTiles(const RECT& rect)
     const SCellRange cells = CellsOf(rect);
     for (std::uint32_t row = cells.firstRow; row < cells.endRow; ++row)
         for (std::uint32_t column = cells.firstColumn; column < cells.endColumn; ++column) {
-            m_Stale[std::size_t{row} * m_Changed.GetColumns() + column] = 1;
+            m_Stale[std::size_t{row} * m_Changed.GetColumns() + column] = kPresentedStale | kUnshadedStale;
             const RECT cell = CellRect(column, row);
             m_Changed.AddDirtyRect(&cell);
         }
 }
 
 CFrame* CTerrainTiles::PreparedTile(CLayer& map, CPlasmaTileMap& terrain, std::uint32_t column, std::uint32_t row,
-                                    std::uint32_t bitsPerPixel)
+                                    std::uint32_t bitsPerPixel, bool shaded)
 {
-    const std::size_t index = std::size_t{row} * m_Changed.GetColumns() + column;
-    CFrame*& tile = m_Tiles[index];
+    const std::size_t  index = std::size_t{row} * m_Changed.GetColumns() + column;
+    const std::uint8_t stale = shaded ? kPresentedStale : kUnshadedStale;
+    CFrame*& tile = (shaded ? m_Tiles : m_Unshaded)[index];
     if (tile == nullptr || tile->GetBitsPerPixel() != bitsPerPixel) {
         delete tile;
         tile = new CFrame;
         tile->Create(kTileSize, kTileSize, bitsPerPixel);
-        m_Stale[index] = 1;
+        m_Stale[index] |= stale;
     }
-    if (m_Stale[index]) {
+    if (m_Stale[index] & stale) {
         const auto x = static_cast<std::int32_t>(column << kTileLog2), y = static_cast<std::int32_t>(row << kTileLog2);
         terrain.BuildTileGround(column, row, tile->GetPixels(), tile->GetPitch() * tile->GetBytesPerPixel(), bitsPerPixel);
         map.DrawStillGroundObjectsIntoTile(tile, x, y);
-        terrain.ShadeTile(tile, column, row, 0, 0);
-        map.DrawStillObjectsIntoTile(tile, x, y, false);
-        m_Stale[index] = 0;
-        ++m_nBakes;
-        ++m_nBakesThisFrame;
+        if (shaded) {
+            terrain.ShadeTile(tile, column, row, 0, 0);
+            map.DrawStillObjectsIntoTile(tile, x, y, false);
+        }
+        m_Stale[index] &= static_cast<std::uint8_t>(~stale);
+        // Only presented images count: an unshaded image is made where a piece walks and must
+        // not hold back the ring made ahead of a scroll.
+        if (shaded) {
+            ++m_nBakes;
+            ++m_nBakesThisFrame;
+        }
     }
     return tile;
 }
@@ -155,11 +196,10 @@ void CTerrainTiles::DrawGround(CLayer& map, CPlasmaTileMap& terrain, CFrameInter
     for (std::uint32_t row = cells.firstRow; row < cells.endRow; ++row)
         for (std::uint32_t column = cells.firstColumn; column < cells.endColumn; ++column) {
             std::uint8_t& marks = m_Marks[std::size_t{row} * columns + column];
+            const RECT cell = CellRect(column, row);
+            if (m_Moving.IsCellDirty(column, row)) m_Changed.AddDirtyRect(&cell);
             const bool recorded = m_Changed.IsCellDirty(column, row);
-            if ((marks & 2) && !recorded) {
-                const RECT cell = CellRect(column, row);
-                m_Changed.AddDirtyRect(&cell);
-            }
+            if ((marks & 2) && !recorded) m_Changed.AddDirtyRect(&cell);
             marks = static_cast<std::uint8_t>((marks & 2) | (recorded ? 1 : 0));
         }
     if (!SameRect(area, m_LastArea))
@@ -167,11 +207,13 @@ void CTerrainTiles::DrawGround(CLayer& map, CPlasmaTileMap& terrain, CFrameInter
     const std::uint32_t depth = frame->GetBitsPerPixel();
     if (depth == 0)
         return;
+    const CScopedTracking everyBuffer(kTrackEveryBuffer);
     for (std::uint32_t row = cells.firstRow; row < cells.endRow; ++row)
         for (std::uint32_t column = cells.firstColumn; column < cells.endColumn; ++column) {
             if (!m_Changed.IsCellDirty(column, row))
                 continue;
-            CFrame* tile = PreparedTile(map, terrain, column, row, depth);
+            // A moving piece is drawn over the unshaded ground and shaded with it afterwards.
+            CFrame* tile = PreparedTile(map, terrain, column, row, depth, !m_Moving.IsCellDirty(column, row));
             RECT source{0, 0, kTileSize, kTileSize};
             RECT dest = CellRect(column, row);
             frame->Blit(tile, &source, &dest, GetNormalBlitType());
@@ -187,9 +229,20 @@ void CTerrainTiles::Prefetch(CLayer& map, CPlasmaTileMap& terrain, const RECT& a
         for (std::uint32_t column = cells.firstColumn; column < cells.endColumn; ++column) {
             if (!edgeRow && column != cells.firstColumn && column + 1 != cells.endColumn) continue;
             if (m_nBakesThisFrame >= kPrefetchLimit) return;
-            PreparedTile(map, terrain, column, row, bitsPerPixel);
+            PreparedTile(map, terrain, column, row, bitsPerPixel, true);
         }
     }
+}
+
+void CTerrainTiles::ShadeMovingCells(const CPlasmaTileMap& terrain, CFrameInterface& frame, const RECT& area)
+{
+    const SCellRange cells = CellsOf(area);
+    const CScopedTracking eraseOnly(kTrackEraseOnly);
+    for (std::uint32_t row = cells.firstRow; row < cells.endRow; ++row)
+        for (std::uint32_t column = cells.firstColumn; column < cells.endColumn; ++column)
+            if (m_Moving.IsCellDirty(column, row))
+                terrain.ShadeTile(&frame, column, row, static_cast<std::int32_t>(column << kTileLog2),
+                                  static_cast<std::int32_t>(row << kTileLog2));
 }
 
 void CTerrainTiles::FinishFrame(const RECT& area)
@@ -202,5 +255,6 @@ void CTerrainTiles::FinishFrame(const RECT& area)
             marks = (marks & 1) ? 2 : 0;
         }
     m_Changed.ClearRect(&area);
+    m_Moving.ClearAll();  // recorded anew each frame
     m_LastArea = area;
 }

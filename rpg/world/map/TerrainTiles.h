@@ -1,21 +1,29 @@
 #pragma once
 // CTerrainTiles: the terrain's cached tile images and the dirty-cell grid of the map's frame.
 //
-// Two images per 64-pixel tile:
+// Three images per 64-pixel tile:
 // - the textured ground (plasma-blended textures, nothing else), kept as a purgeable block of
 //   the process-wide 4.5 MiB tile cache, which the first terrain makes and the last one frees;
 //   the cache may throw an unlocked block away whenever it needs room, and a tile whose block is
 //   gone is textured again on its next use (a tile the cache refuses is black);
 // - the presented image: the ground with the map's still ground pieces drawn in, shaded by the
-//   terrain's light, fog and haze, with the still upright pieces drawn over it. It is made again
-//   whenever a vertex of the tile, the visibility around it or a still piece over it changes.
+//   terrain's light, fog and haze, with the still upright pieces drawn over it;
+// - the unshaded image (made only for tiles that moving pieces cross): the ground with the still
+//   ground pieces drawn in, nothing more, so that what moves over it is shaded with it.
+// Both are made again whenever a vertex of the tile, the visibility around it or a still piece
+// over it changes.
 //
-// A frame of the map: the map records the cells under its moving pieces (and the rectangles of
-// still parts that changed, InvalidateTiles), DrawGround draws the tiles of every changed cell
-// of the area into the frame (preparing stale tiles first), the map draws its pieces into the
-// same cells, and FinishFrame closes the frame. The cells recorded in one frame are drawn again
-// in the next, so a sprite that moves away leaves no trace; a new area (the view moved) is drawn
-// whole.
+// A frame of the map: the map records the cells under its moving pieces (GetMovingCells) and the
+// rectangles of still parts that changed (InvalidateTiles), DrawGround draws the tiles of every changed cell
+// of the area into the frame (preparing stale tiles first; the unshaded image where a moving
+// piece is), the map draws its pieces into the same cells, ShadeMovingCells shades the cells
+// under moving pieces, and FinishFrame closes the frame. The cells recorded in one frame are
+// drawn again in the next, so a sprite that moves away leaves no trace; a new area (the view
+// moved) is drawn whole.
+//
+// While the tiles are drawn, the session's back buffer adds them to the changed cells of every
+// screen buffer (each buffer must show the new ground); the shading adds only to its erase grid,
+// as the shaded cells were drawn this frame already.
 //
 // Contract: the frame must keep its pixels between frames (only changed cells are drawn). Map
 // coordinates throughout; the grid covers the map's size; cells past the terrain's last tile
@@ -39,7 +47,7 @@ class CTerrainTiles {
 public:
     static constexpr std::int32_t  kTileSize = 64;
     static constexpr std::uint32_t kCacheBytes = 4718592;
-    // The most images a frame makes before prefetching stops (the view's own included).
+    // The most presented images a frame makes before prefetching stops (the view's own included).
     static constexpr std::uint32_t kPrefetchLimit = 3;
 
     CTerrainTiles();
@@ -51,6 +59,8 @@ public:
     // dropped and every cell is clean.
     void SetSize(std::uint32_t widthPixels, std::uint32_t heightPixels, std::uint32_t columns, std::uint32_t rows);
     CDirtyCellGrid& GetChangedCells() { return m_Changed; }
+    // Where moving pieces are this frame (changed cells as well).
+    CDirtyCellGrid& GetMovingCells() { return m_Moving; }
 
     // The presented images under the rectangle are made again before they are next drawn, and
     // their cells are drawn again.
@@ -69,6 +79,8 @@ public:
     // Makes the images of the tiles on the outer ring of the area (tile-aligned) that are not
     // ready, in rows from the top, until the frame has made kPrefetchLimit images.
     void Prefetch(CLayer& map, CPlasmaTileMap& terrain, const RECT& area, std::uint32_t bitsPerPixel);
+    // Shades, on the frame, the cells of the area under moving pieces this frame.
+    void ShadeMovingCells(const CPlasmaTileMap& terrain, CFrameInterface& frame, const RECT& area);
     // Ends the frame drawn over the area.
     void FinishFrame(const RECT& area);
 
@@ -80,14 +92,17 @@ private:
         std::uint32_t firstColumn, endColumn, firstRow, endRow;
     };
     SCellRange CellsOf(const RECT& rect) const;
+    // The tile's presented (shaded) or unshaded image, made first when stale.
     CFrame*    PreparedTile(CLayer& map, CPlasmaTileMap& terrain, std::uint32_t column, std::uint32_t row,
-                            std::uint32_t bitsPerPixel);
+                            std::uint32_t bitsPerPixel, bool shaded);
     void       DropTiles();
     CMovableHandle* GroundHandle(std::uint32_t column, std::uint32_t row);
 
     CDirtyCellGrid                    m_Changed;
-    std::vector<CFrame*>              m_Tiles;  // owned, null until first drawn
-    std::vector<std::uint8_t>         m_Stale;
+    CDirtyCellGrid                    m_Moving;
+    std::vector<CFrame*>              m_Tiles;     // presented images, owned, null until first drawn
+    std::vector<CFrame*>              m_Unshaded;  // owned, null until a moving piece crosses the tile
+    std::vector<std::uint8_t>         m_Stale;     // per cell: kPresentedStale | kUnshadedStale
     std::vector<std::uint8_t>         m_Marks;  // per cell: 1 recorded this frame, 2 recorded last frame
     std::unique_ptr<CMovableHandle[]> m_pGround;  // per terrain tile: the textured ground
     std::uint32_t                     m_nGroundColumns = 0, m_nGroundRows = 0;

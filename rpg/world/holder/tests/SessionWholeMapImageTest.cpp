@@ -46,6 +46,7 @@ protected:
         m_map = std::make_unique<CLayer>(&m_screen);
         ASSERT_TRUE(m_map->SetSize(512, 512));
         m_map->SetViewPosition(96.0f, 64.0f);
+        OpenNeutralGround(*m_map);
     }
     template <typename Entity>
     Entity* Place(const char* model, const char* name, float x, float y)

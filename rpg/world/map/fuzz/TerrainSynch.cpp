@@ -22,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     terrain->PushFog();
     std::vector<std::uint8_t> pixels(64 * 64 * 2);
     terrain->BuildTileGround(4, 4, pixels.data(), 128, 16);
-    terrain->ShadeDirtyCells();
+    terrain->ShadeDirtyCells(nullptr, RECT{});
     return 0;
 }

@@ -165,6 +165,7 @@ protected:
         m_map = std::make_unique<CLayer>(&m_screen);
         ASSERT_TRUE(m_map->SetSize(1024, 1024));
         m_map->SetViewPosition(0.0f, 0.0f);
+        OpenNeutralGround(*m_map);
     }
     void TearDown() override
     {
@@ -250,6 +251,29 @@ TEST_F(MapDrawing, SteadyFramesRedrawOnlyTheCellsUnderWhatMoves)
     FillSentinel();
     m_map->Draw();
     EXPECT_TRUE(SameRect(ChangedArea(), RECT{256, 128, 320, 192}));
+}
+
+TEST_F(MapDrawing, MovingPiecesAreShadedWithTheGroundTheyCross)
+{
+    CEntityAnimated* walker = Place<CEntityAnimated>("Walker", 200.0f, 150.0f);
+    walker->RemoveFlags(kStationary);
+    CPlasmaTileMap& terrain = *m_map->GetSaveData().GetTerrain();
+    m_map->Draw();
+    EXPECT_EQ(PixelAt(200, 146), kWalker) << "neutral light";
+
+    // Fog of war that nothing pushed back hides what walks there.
+    terrain.EnableFogOfWar();
+    m_map->Draw();
+    EXPECT_EQ(PixelAt(200, 146), 0u) << "in the fog";
+    // Opened again, the walker shows; its cell is drawn from the unshaded ground.
+    terrain.DisableFogOfWar();
+    std::uint32_t bakes = 0;
+    for (int frame = 0; frame < 100 && Tiles().GetBakeCount() != bakes; ++frame) {
+        bakes = Tiles().GetBakeCount();
+        m_map->Draw();
+        EXPECT_EQ(PixelAt(200, 146), kWalker);
+    }
+    EXPECT_EQ(Tiles().GetBakeCount(), bakes);
 }
 
 TEST_F(MapDrawing, AStillPartThatChangesIsBakedAgain)

@@ -144,7 +144,7 @@ TEST_F(PlasmaTileMap, PushersOpenTheFogAndLightTheVisibility)
     terrain.SetFogPusherPosition(0, 1000, 1000);
     terrain.SetFogPusherRange(0, 100.0f, 1.0f);
     terrain.PushFog();
-    terrain.ShadeDirtyCells();
+    terrain.ShadeDirtyCells(nullptr, RECT{});
     EXPECT_EQ(terrain.GetVisibility(18, 15), 0u);
     EXPECT_EQ(terrain.GetPreviousVisibility(18, 15), 128u);
     EXPECT_EQ(terrain.GetVisibilityAt(18 * 64, 15 * 64), 128u);

@@ -9,6 +9,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/Tga.h"
 #include "rpg/graphics2d/lists/FrameList.h"
+#include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/SurfaceType.h"
@@ -327,6 +328,22 @@ TEST_F(TerrainFrame, AFoggedTexturedMapThroughTheFrameLoop)
     m_session->Update(1.0f / 30.0f);
     m_session->Draw();
     EXPECT_GT(Terrain().GetTiles().GetBakeCount(), bakes);
+}
+
+TEST_F(TerrainFrame, GroundDrawnAgainReachesEveryScreenBuffer)
+{
+    auto& back = static_cast<CDirtyRectFrame&>(*m_session->GetBackBuffer());
+    Terrain().SetFogPusherPosition(0, 320, 240);
+    Terrain().SetFogPusherRange(0, 100.0f, 1.0f);
+    m_session->Update(1.0f / 30.0f);
+    m_session->Draw();
+    back.SetBufferCount(2);  // clean grids: only what is drawn from here on is in them
+    Terrain().SetFogPusherRange(0, 200.0f, 1.0f);  // the tiles around the pusher are made again
+    m_session->Update(1.0f / 30.0f);
+    m_session->Draw();
+    EXPECT_EQ(back.GetDirtyTrackingMode(), 0u);
+    // The tile at (384, 192) was drawn anew: both buffers lack it.
+    for (std::uint32_t buffer : {0u, 1u}) EXPECT_TRUE(back.GetChangedGrid(buffer).IsCellDirty(384 / 32, 192 / 32)) << buffer;
 }
 
 }  // namespace

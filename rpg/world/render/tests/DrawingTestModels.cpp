@@ -3,7 +3,9 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/RotationSequence.h"
-
+#include "rpg/world/Layer.h"
+#include "rpg/world/map/LayerSaveData.h"
+#include "rpg/world/map/PlasmaTileMap.h"
 
 void DrawingModels::AddModel(const char* name, const std::vector<SDrawnSequence>& sequences,
                              const std::vector<std::pair<const char*, const char*>>& properties)
@@ -31,4 +33,12 @@ void DrawingModels::AddModel(const char* name, const std::vector<SDrawnSequence>
         model.AddSequence(entry.name, sequence);
     }
     InstallModel(name, model, properties);
+}
+
+void OpenNeutralGround(CLayer& map)
+{
+    CPlasmaTileMap& terrain = *map.GetSaveData().GetTerrain();
+    terrain.DisableFogOfWar();
+    for (std::uint32_t row = 0; row < terrain.GetRowCount(); ++row)
+        for (std::uint32_t column = 0; column < terrain.GetColumnCount(); ++column) terrain.SetLight(column, row, 0x808080);
 }

@@ -11,6 +11,12 @@
 #include <utility>
 #include <vector>
 
+class CLayer;
+
+// Turns the map's fog of war off and gives every vertex neutral light: the ground's shading then
+// leaves the pieces drawn over it (those that move are shaded with it) as they are.
+void OpenNeutralGround(CLayer& map);
+
 struct SDrawnSequence {
     const char*   name;
     std::int32_t  width = 8;

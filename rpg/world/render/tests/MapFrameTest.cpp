@@ -20,6 +20,7 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/PlasmaTileMap.h"
+#include "rpg/world/render/tests/DrawingTestModels.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,7 @@ protected:
         }
         m_map = m_session->LoadMap("Frame", 0);
         ASSERT_NE(m_map, nullptr);
+        OpenNeutralGround(*m_map);
         m_session->SetPlayerLayer(m_map, -1);
         m_session->SetInGame(true);
     }
@@ -213,7 +215,8 @@ TEST_F(MapFrame, AnimatedStillAndPassingFiguresThroughTheFrameLoop)
     EXPECT_TRUE(shot == ReadWhole(reference)) << "frame 30 differs from " << reference;
 
     // Steady frames: only the cells under the walker and the explosion (row 4, columns 6 to 8)
-    // are drawn; the crate's tile is neither baked again nor drawn.
+    // are drawn; the crate's tile is neither baked again nor drawn. The two cells the explosion
+    // leaves, drawn from the unshaded ground while it lasted, get their presented images then.
     const std::uint32_t bakes = m_map->GetSaveData().GetTerrain()->GetTiles().GetBakeCount();
     constexpr std::uint16_t kSentinel = 0x0842;
     for (int n = 31; n <= 60; ++n) {
@@ -234,7 +237,7 @@ TEST_F(MapFrame, AnimatedStillAndPassingFiguresThroughTheFrameLoop)
             << "frame " << n << ": " << changed.left << "," << changed.top << "," << changed.right << ","
             << changed.bottom;
     }
-    EXPECT_EQ(m_map->GetSaveData().GetTerrain()->GetTiles().GetBakeCount(), bakes);
+    EXPECT_EQ(m_map->GetSaveData().GetTerrain()->GetTiles().GetBakeCount(), bakes + 2);
 
     EXPECT_EQ(m_map->FindPartAt(POINT{300, 300}, 0, nullptr, 0, 0, 0), crate);
     EXPECT_EQ(m_map->FindPartAt(POINT{289, 289}, 0, nullptr, 0, 0, 0), crate) << "its border";

@@ -50,6 +50,7 @@ protected:
         auto* map = new CLayer(&screen);
         map->SetSize(1024, 1024);
         map->SetViewPosition(static_cast<float>(kView.left), static_cast<float>(kView.top));
+        OpenNeutralGround(*map);
         return map;
     }
     template <typename Entity>
