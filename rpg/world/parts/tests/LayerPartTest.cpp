@@ -290,10 +290,13 @@ TEST(LayerPartNetwork, CreationDataAndPackagesHaveOneHolder)
 
     // A package that nobody holds is taken.
     CSyncedToClientDataPackage* loose = new CSyncedToClientDataPackage(static_cast<std::uint16_t>(id + 1000));
+    const auto nameLoose = [&](CMessageBlock& stationaryWithPackage) {
+        stationaryWithPackage.WriteBool(true);
+        stationaryWithPackage.WriteBool(true);
+        stationaryWithPackage.WriteU16(loose->GetId());
+    };
     CMessageBlock second;
-    second.WriteBool(true);
-    second.WriteBool(true);
-    second.WriteU16(loose->GetId());
+    nameLoose(second);
     auto taker = MakeBox(0, 0);
     EXPECT_TRUE(taker->ReadCreationData(second));
     EXPECT_EQ(taker->GetSyncedToClientDataPackage(), loose);
@@ -304,9 +307,7 @@ TEST(LayerPartNetwork, CreationDataAndPackagesHaveOneHolder)
     loose->SetKept(true);
     taker.reset();
     CMessageBlock third;
-    third.WriteBool(true);
-    third.WriteBool(true);
-    third.WriteU16(loose->GetId());
+    nameLoose(third);
     auto next = MakeBox(0, 0);
     EXPECT_TRUE(next->ReadCreationData(third));
     EXPECT_EQ(next->GetSyncedToClientDataPackage(), loose);
