@@ -7,6 +7,7 @@
 #include "rpg/core/objects/DynamicPropertyList.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/models/Model.h"
+#include "rpg/models/ModelList.h"
 #include "rpg/models/granny/GrannyAnimationFile.h"
 #include "rpg/models/granny/GrannyFrameCache.h"
 #include "rpg/models/granny/GrannyModelFile.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 void GrannyCharacterTest::SetUp()
 {
@@ -80,4 +82,16 @@ std::unique_ptr<CModel> GrannyCharacterTest::MakeCharacterModel()
     const CProperty* property = CModel::GetStaticClassInfo()->GetDynamicProperties().Find("Plugin/Plugin");
     *static_cast<CObject**>(model->GetOrCreateDynamicValue(*property)) = plugin.release();
     return model;
+}
+
+std::uint32_t GrannyCharacterTest::InstallCharacterModel()
+{
+    std::unique_ptr<CModel> model = MakeCharacterModel();
+    model->SetCompiledName("-Character");
+    const std::string bytes =
+        WriteToMemory(StreamMode::File, [&](CObjectFileStream& stream) { model->WriteBinary(stream); });
+    std::filesystem::create_directories("Data/Cache/Models");
+    std::ofstream("Data/Cache/Models/Character.mdl16", std::ios::binary) << bytes;
+    GetModelList().SetFolder("Models", "Models", 0);
+    return GetModelList().FindIndexByName("Character", kNoIndex);
 }

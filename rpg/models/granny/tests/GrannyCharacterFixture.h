@@ -28,4 +28,7 @@ protected:
     static std::unique_ptr<CGrannyPluginForCModel> PluginFromText(const std::string& body);
     // A model holding a plug-in: Hero in slot 0, Walk01 and Death, "Render Shadows" 1.
     static std::unique_ptr<CModel> MakeCharacterModel();
+    // Writes that model compiled as "Character" for 16-bit screens and has the model list load
+    // it; its index, or kNoIndex.
+    static std::uint32_t InstallCharacterModel();
 };
