@@ -6,6 +6,7 @@
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/core/shell/GameBase.h"
+#include "rpg/core/text/TextRoutines.h"
 #include "rpg/models/granny/GrannyAnimationFile.h"
 #include "rpg/models/granny/GrannyModelAttachment.h"
 #include "rpg/models/granny/GrannyModelFile.h"
@@ -13,7 +14,7 @@
 #include "rpg/models/granny/RotationSequenceGranny.h"
 #include "rpg/models/Model.h"
 
-#include <cstring>
+#include <cstdint>
 
 namespace {
 
@@ -137,7 +138,7 @@ std::uint32_t CGrannyPluginForCModel::FindAssignedModel(const char* name) const
     CGrannyModelList& models = GetGrannyModelList();
     for (std::uint32_t index : m_AssignedModels) {
         const char* entry = index < models.GetCount() ? models.GetItemName(index) : nullptr;
-        if (entry != nullptr && CStr(FileNamePart(entry)).CompareNoCase(name) == 0) return index;
+        if (entry != nullptr && StrCompareNoCaseN(FileNamePart(entry), name, SIZE_MAX) == 0) return index;
     }
     if (g_pPreparing != this)
         if (CGameBase* game = GetGame()) {

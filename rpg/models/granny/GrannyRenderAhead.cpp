@@ -46,10 +46,13 @@ void RenderAheadGrannyFrame()
     CLayerHolder* holder = CLayerHolder::GetSession();
     CLayer* map = holder != nullptr ? holder->GetCurrentActiveLayer() : nullptr;
     if (counters.renderedLastFrame != 0 || map == nullptr) return;
+    // The local player's view on the map; parts are found by their positions, since a character
+    // whose frames were never rendered has no drawn bounds yet.
     RECT view;
     holder->GetViewRect(view);
+    holder->GetPlayerViewRect(0, view);
     CObjectList* parts = AcquireTempObjectList();
-    map->GetSortList().AreaQuery(*parts, &view, RectKind::kBounds, 0, 0, 0);
+    map->GetSortList().AreaQuery(*parts, &view, RectKind::kPosition, 0, 0, 0);
     const bool others = GetGrannyCacheSettings().renderAheadForOthers;
     const float now = GetGrannyCacheClock();
     bool done = false;
