@@ -116,6 +116,13 @@ TEST_F(GrannySequences, TheFirstFrameRendersTwiceTheSameInEveryRunAndShadowsAreT
     const std::uint64_t checksum = Checksum(*first, &alpha, &drawn);
     EXPECT_EQ(alpha, 255u);
     EXPECT_GT(drawn, 100u);
+    EXPECT_EQ(checksum, 16374061925252952915ull) << "the reference picture";
+    RECT drawnRect, bounds;
+    first->GetRect(&drawnRect);
+    walk->GetBounds(&bounds);
+    EXPECT_TRUE(drawnRect.left >= bounds.left && drawnRect.top >= bounds.top && drawnRect.right <= bounds.right &&
+                drawnRect.bottom <= bounds.bottom)
+        << "the drawing lies inside the sequence's screen rectangle";
     EXPECT_EQ(walk->GetFrame(0), first) << "a cache hit";
     EXPECT_EQ(GetGrannyCacheCounters().hits, 1u);
 
