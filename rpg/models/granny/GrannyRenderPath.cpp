@@ -217,9 +217,14 @@ void Pad(const std::int32_t in[4], std::int32_t out[4])
     out[3] = out[1] + FloorToMultiple(in[3] - out[1] + 3, 2);
 }
 
-// After a render: true when the frame must be rendered again (the scratch frame grew or the
-// depth range widened).
-bool FitGrannyRender()
+// The scratch frame grows no larger: a drawing past it (a model scaled up by its data) fails.
+constexpr std::int32_t kMaxScratchSide = 4096;
+
+enum class EFit { kFits, kAgain, kTooLarge };
+
+// After a render: whether the frame must be rendered again (the scratch frame grew or the depth
+// range widened), or cannot be held at all.
+EFit FitGrannyRender()
 {
     SRenderState& state = State();
     CPixoRenderer& renderer = *GetPixoRenderer();
@@ -247,6 +252,7 @@ bool FitGrannyRender()
         for (int i = 0; i < 4; ++i) grown[i] = static_cast<std::int32_t>(std::lround(joined[i] * 1.25));
         std::int32_t edges[4];
         Pad(grown, edges);
+        if (edges[2] - edges[0] > kMaxScratchSide || edges[3] - edges[1] > kMaxScratchSide) return EFit::kTooLarge;
         scratch.Create(static_cast<std::uint32_t>(edges[2] - edges[0]), static_cast<std::uint32_t>(edges[3] - edges[1]),
                        32);
         scratch.SetOffset(static_cast<std::int16_t>(edges[0]), static_cast<std::int16_t>(edges[1]));
@@ -264,7 +270,7 @@ bool FitGrannyRender()
         state.stats.forceFullClear = true;
         again = true;
     }
-    return again;
+    return again ? EFit::kAgain : EFit::kFits;
 }
 
 }  // namespace
@@ -354,8 +360,9 @@ bool RenderGrannyFrame(CRotationSequenceGranny& sequence, std::uint32_t frameInd
         for (std::uint32_t slot = 0; slot < model->GetSlotCount(); ++slot) DrawSlot(slot, pass, *model, entity);
         renderer.ClearHueRemap();
         if (render == 3) break;
-        if (!FitGrannyRender()) {
-            result = true;
+        const EFit fit = FitGrannyRender();
+        if (fit != EFit::kAgain) {
+            result = fit == EFit::kFits;
             break;
         }
     }

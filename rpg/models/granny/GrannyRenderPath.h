@@ -14,7 +14,8 @@
 // shrink reads only inside the frame.
 //
 // Contract: reports go to the game's debug report (ignored by the game) and the render fails; a
-// render needing a third pass, a character past the renderer's 3,000 screen vertices, or a slot
+// render needing a third pass, a drawing that would grow the scratch frame past 4096 pixels a
+// side, a character past the renderer's 3,000 screen vertices, or a slot
 // whose model index lies outside the model list fails too (the frame request then shows the
 // empty frame). Attachment slots and bones from data are checked before use. The scratch frame,
 // the renderer and the vertex counter are shared: main thread only, one frame at a time.

@@ -352,6 +352,7 @@ bool GetGrannyBonePosition(CEntityBase* entity, std::uint32_t bone, float screen
     if (sequence == nullptr) sequence = entity->GetCurrentSequence();
     if (sequence == nullptr || !sequence->IsKindOf(CRotationSequenceGranny::GetStaticClassInfo())) return false;
     auto& granny = const_cast<CRotationSequenceGranny&>(static_cast<const CRotationSequenceGranny&>(*sequence));
+    if (granny.GetGrannyAnimation() == nullptr) return false;  // made by class name from data
     SelectEntityModelPlugin(entity);
     if (frame == kCurrentGrannyFrame) {
         // "Rotate Offset" is in degrees; the facing angle in radians.

@@ -190,6 +190,12 @@ TEST_F(GrannySequences, FramesThatCannotBeRenderedShowTheEmptyFrame)
     crowd->MakeCurrent();
     EXPECT_EQ(walk->GetFrame(2), GetEmptyGrannyFrame());
     CGrannyPluginForCModel::SetCurrent(nullptr);
+
+    // A figure thousands of pixels high would need a scratch frame past 4096 pixels a side.
+    SelectModelPlugin(m_model.get());
+    SetGrannyRenderScale(60.0f);
+    EXPECT_EQ(walk->GetFrame(3), GetEmptyGrannyFrame());
+    EXPECT_LE(GetGrannyScratchFrame()->GetHeight(), 4096u);
 }
 
 TEST_F(GrannySequences, AGrownScratchFrameHoldsTheDrawingAroundTheModelOrigin)
