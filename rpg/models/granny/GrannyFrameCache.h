@@ -49,7 +49,7 @@ private:
 };
 
 struct CGrannyFrameCacheKey {
-    static constexpr std::uint32_t kMaxSlots = 16;
+    static constexpr std::uint32_t kMaxSlots = 64;
 
     std::uint32_t slotCount = 0;
     std::uint32_t models[kMaxSlots] = {};

@@ -189,6 +189,7 @@ TEST_F(GrannySequences, FramesThatCannotBeRenderedShowTheEmptyFrame)
         PluginFromText("Assigned Models=Array\r\n{\r\nItem Count=1\r\nGranny Index=Models3D/Hero\r\n}\r\n" + list + "}\r\n");
     crowd->MakeCurrent();
     EXPECT_EQ(walk->GetFrame(2), GetEmptyGrannyFrame());
+    EXPECT_EQ(walk->GetCacheCount(), 3u) << "the crowd has a cache of its own, as has the appearance without a plug-in";
     CGrannyPluginForCModel::SetCurrent(nullptr);
 
     // A figure thousands of pixels high would need a scratch frame past 4096 pixels a side.
