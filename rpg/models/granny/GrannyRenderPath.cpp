@@ -58,7 +58,9 @@ float Elevation()
     return degrees;
 }
 
-void Report(const CRotationSequenceGranny& sequence, const char* text)
+}  // namespace
+
+void ReportGrannySequenceError(const CRotationSequenceGranny& sequence, const char* text)
 {
     CGameBase* game = GetGame();
     if (game == nullptr) return;
@@ -69,6 +71,8 @@ void Report(const CRotationSequenceGranny& sequence, const char* text)
         if (GetGrannyAnimationList().GetEntryName(animation, name)) message.Append(name);
     game->ReportDebugText(message.GetCString());
 }
+
+namespace {
 
 // The model drawn in the slot; null for an index outside the model list.
 CGrannyModelFile* SlotModel(std::uint32_t slot, const CGrannyPluginForCModel* model,
@@ -323,12 +327,12 @@ bool RenderGrannyFrame(CRotationSequenceGranny& sequence, std::uint32_t frameInd
                        CGrannyPluginForCEntityBase* entity)
 {
     if (model == nullptr) {
-        Report(sequence, kPluginText);
+        ReportGrannySequenceError(sequence, kPluginText);
         return false;
     }
     const std::uint32_t frame = frameIndex % std::max(1u, sequence.GetFramesPerRotation());
     if (!PoseSlots(sequence, frame, *model, entity)) {
-        Report(sequence, kPoseText);
+        ReportGrannySequenceError(sequence, kPoseText);
         return false;
     }
     SRenderState& state = State();
@@ -353,7 +357,7 @@ bool RenderGrannyFrame(CRotationSequenceGranny& sequence, std::uint32_t frameInd
         for (std::uint32_t slot = 0; slot < model->GetSlotCount(); ++slot) TransformSlot(slot, pass, *model, entity);
         if (CGrannyModelFile::GetScreenVertexCounter() > CPixoRenderer::kMaxScreenVertices) {
             renderer.ClearHueRemap();
-            Report(sequence, kVertexText);
+            ReportGrannySequenceError(sequence, kVertexText);
             break;
         }
         CGrannyModelFile::ResetScreenVertexCounter();
@@ -430,7 +434,7 @@ float GetAnimationModelScale(CRotationSequenceGranny& sequence)
     CGrannyModelFile* file = index != 0 && index < models.GetCount() ? models.GetAt(index) : nullptr;
     if (file == nullptr) {
         if (!sequence.m_bScaleErrorReported) {
-            Report(sequence, kScaleText);
+            ReportGrannySequenceError(sequence, kScaleText);
             sequence.m_bScaleErrorReported = true;
         }
         return 0.001f;
@@ -457,12 +461,12 @@ bool GetBoneScreenPosition(CRotationSequenceGranny& sequence, std::uint32_t fram
     CGrannyPluginForCModel* model = CGrannyPluginForCModel::GetCurrent();
     CGrannyPluginForCEntityBase* entity = GetGrannyEntityPlugin(CEntityBase::GetCurrentEntity());
     if (model == nullptr) {
-        if (!quiet) Report(sequence, kPluginText);
+        if (!quiet) ReportGrannySequenceError(sequence, kPluginText);
         return false;
     }
     const std::uint32_t frame = frameIndex % std::max(1u, sequence.GetFramesPerRotation());
     if (!PoseSlots(sequence, frame, *model, entity)) {
-        if (!quiet) Report(sequence, kPoseText);
+        if (!quiet) ReportGrannySequenceError(sequence, kPoseText);
         return false;
     }
     const CNamedValueArray& bones = GetGrannyBoneNameList();

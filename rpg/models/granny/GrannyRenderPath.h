@@ -37,6 +37,10 @@ void  SetGrannyRenderScale(float scale);
 // The hue remapper the next render uses for hue-remapped textures (set by the frame request).
 void  SetGrannyCurrentHue(std::uint32_t hue);
 
+// Passes "Granny Wrapper (RotationSequenceGranny) Error", the text and the animation's list name
+// to the game's debug report.
+void ReportGrannySequenceError(const CRotationSequenceGranny& sequence, const char* text);
+
 CFrame* GetGrannyScratchFrame();
 // An 8 x 8 transparent frame shown where a frame cannot be rendered.
 CFrame* GetEmptyGrannyFrame();

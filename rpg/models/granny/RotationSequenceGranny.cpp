@@ -322,7 +322,12 @@ CFrame* CRotationSequenceGranny::FetchFrame(std::uint32_t index, bool ahead)
     UpdateFramesPerSecond();
     if (cache->GetEntryCount() != GetFrameCount()) cache->Reset(GetFrameCount());
     CGrannyFrameCacheEntry* entry = cache->GetEntry(index);
-    if (entry == nullptr) return EmptyFrame();
+    if (entry == nullptr) {
+        ReportGrannySequenceError(*this, "\nA frame past the rendered frames of the sequence was asked for, this is NOT a "
+                                         "fatal error, the empty frame is shown in its place.\nGranny animation in "
+                                         "error:\n\n    ");
+        return EmptyFrame();
+    }
     SGrannyCacheCounters& counters = GetGrannyCacheCounters();
     if (entry->GetFrame() != nullptr) {
         ++counters.hits;
