@@ -230,20 +230,32 @@ void PixoSetZBuffer(std::uint16_t* depth, std::int32_t pitch, std::uint32_t)
     g_state.depthPitch = pitch;
 }
 
-void PixoClearViewport(std::uint32_t flags, std::uint32_t colour, float, std::uint32_t)
+void PixoClearRect(std::uint32_t flags, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                   std::uint32_t colour, float, std::uint32_t)
 {
     State& s = g_state;
-    for (std::int32_t y = 0; y < s.viewHeight; ++y) {
+    // Viewport-relative, clipped to the viewport.
+    const std::int32_t left   = std::max(x, 0);
+    const std::int32_t top    = std::max(y, 0);
+    const std::int32_t right  = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{x} + width, s.viewWidth));
+    const std::int32_t bottom = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{y} + height, s.viewHeight));
+    if (right <= left) return;
+    for (std::int32_t row = top; row < bottom; ++row) {
         if ((flags & kPixoClearColour) && s.frame) {
-            auto* row = reinterpret_cast<std::uint32_t*>(s.frame + static_cast<std::ptrdiff_t>(s.viewY + y) * s.framePitch);
-            std::fill_n(row + s.viewX, s.viewWidth, colour);
+            auto* line = reinterpret_cast<std::uint32_t*>(s.frame + static_cast<std::ptrdiff_t>(s.viewY + row) * s.framePitch);
+            std::fill_n(line + s.viewX + left, right - left, colour);
         }
         if ((flags & kPixoClearDepth) && s.depth) {
-            auto* row = reinterpret_cast<std::uint16_t*>(reinterpret_cast<std::uint8_t*>(s.depth) +
-                                                         static_cast<std::ptrdiff_t>(y) * s.depthPitch);
-            std::fill_n(row, s.viewWidth, std::uint16_t{0});
+            auto* line = reinterpret_cast<std::uint16_t*>(reinterpret_cast<std::uint8_t*>(s.depth) +
+                                                          static_cast<std::ptrdiff_t>(row) * s.depthPitch);
+            std::fill_n(line + left, right - left, std::uint16_t{0});
         }
     }
+}
+
+void PixoClearViewport(std::uint32_t flags, std::uint32_t colour, float depth, std::uint32_t stencil)
+{
+    PixoClearRect(flags, 0, 0, g_state.viewWidth, g_state.viewHeight, colour, depth, stencil);
 }
 
 void PixoSetCullMode(std::uint32_t mode) { g_state.cullMode = mode; }

@@ -46,6 +46,9 @@ void PixoSetViewport(std::int32_t x, std::int32_t y, std::int32_t width, std::in
 void PixoSetZBuffer(std::uint16_t* depth, std::int32_t pitch, std::uint32_t flags);
 // Clears the viewport: the colour to `colour`, the depth to farthest.
 void PixoClearViewport(std::uint32_t flags, std::uint32_t colour, float depth, std::uint32_t stencil);
+// As PixoClearViewport for the part of the viewport-relative rectangle inside the viewport.
+void PixoClearRect(std::uint32_t flags, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                   std::uint32_t colour, float depth, std::uint32_t stencil);
 
 void PixoSetCullMode(std::uint32_t mode);
 void PixoZEnable();

@@ -441,9 +441,8 @@ void CAICharacterProfile::UpdateHeadModel(CLayerPart* part, bool onlyIfEmpty)
     plugin->SetHueRemapper(m_nHueRemapper);
     const std::uint32_t head = GetCharacterSlotTypeList().FindIndexByName("Head", 0);
     if (head == kNoIndex) return;
-    const char* current = plugin->GetSlotModelName(head);
-    if (onlyIfEmpty && current && *current) return;
-    SetSlotModelName(*plugin, head, GetHeadModelName().GetCString());
+    if (onlyIfEmpty && plugin->GetOverrideName(head)) return;
+    plugin->SetOverrideName(head, GetHeadModelName().GetCString());
 }
 
 void CAICharacterProfile::AddTagSkill(std::uint32_t skill)

@@ -13,6 +13,7 @@
 #include "rpg/graphics2d/polygons/Poly2DProperty.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
+#include "rpg/models/granny/GrannyPluginForCModel.h"
 #include "rpg/rules/DamageTypeDefinition.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/entities/EntityBase.h"
@@ -276,6 +277,13 @@ const char* CModel::GetShortName() const
 {
     const char* dash = std::strchr(m_compiledName.GetCString(), '-');
     return dash != nullptr ? dash + 1 : nullptr;
+}
+
+void CModel::RebuildPluginSequences()
+{
+    CPluginForCModel* plugin = GetPlugin();
+    if (plugin != nullptr && plugin->IsKindOf(CGrannyPluginForCModel::GetStaticClassInfo()))
+        static_cast<CGrannyPluginForCModel*>(plugin)->AddSequences(this);
 }
 
 void CModel::UpdateFidgetSettings()

@@ -143,7 +143,8 @@ public:
     // The "Plugin/Plugin" object, or null.
     CPluginForCModel* GetPlugin() const;
     void          UpdateFidgetSettings();
-    virtual void  RebuildPluginSequences() {}
+    // Has a skeletal model plug-in add the sequences of its animations the model lacks.
+    virtual void  RebuildPluginSequences();
 
     void          WriteCustomBinary(CFileStream& stream) const override;
     bool          ReadCustomBinary(CFileStream& stream) override;

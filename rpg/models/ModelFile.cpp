@@ -3,6 +3,7 @@
 // rotation sequence's binary object form). Files come from data: every count and length is
 // checked against the bytes left before anything is made.
 
+#include "rpg/ai/plugins/PluginForCModel.h"
 #include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileStream.h"
@@ -51,6 +52,10 @@ bool CModel::Load(const char* folder, const char* name)
             if (!result)
                 Clear();
         }
+    }
+    if (CPluginForCModel* plugin = GetPlugin()) {
+        plugin->MakeCurrent();
+        plugin->SetUpModel(this);
     }
     UpdateFidgetSettings();
     return result;

@@ -255,6 +255,12 @@ void CRotationSequence::RebuildTriggersIfNeeded()
         TriggerProperty()->Resize(this, m_nFramesPerRotation);
 }
 
+void CRotationSequence::ResetTriggerSlots(std::uint32_t count)
+{
+    TriggerProperty()->Resize(this, 0);
+    TriggerProperty()->Resize(this, count);
+}
+
 CAnimationTrigger* CRotationSequence::GetTrigger(std::uint32_t frame)
 {
     RebuildTriggersIfNeeded();

@@ -104,6 +104,18 @@ public:
     // Appends a cutting line at x.
     void          AddCuttingLine(std::int32_t offset, std::int32_t stripSortingYOffset);
 
+protected:
+    // Sequences whose frames are made on demand set their layout directly.
+    void SetRotationLayout(std::uint32_t rotations, std::uint32_t framesPerRotation)
+    {
+        m_nRotations         = rotations;
+        m_nFramesPerRotation = framesPerRotation;
+        m_nFrameCount        = rotations * framesPerRotation;
+    }
+    // The trigger slots: resized to `count` fresh empty slots.
+    void               ResetTriggerSlots(std::uint32_t count);
+    CAnimationTrigger* GetTriggerSlots() const { return m_pTriggers; }
+
 private:
     void         FireOne(std::uint32_t frame, bool forward, CLayerPart* entity);
     bool         FindTrigger(std::uint32_t frame, bool forward) const;

@@ -3,6 +3,8 @@
 // session's MoveViewTo.
 #include "rpg/content/InventoryItem.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/models/granny/GrannyFrameCache.h"
+#include "rpg/models/granny/RotationSequenceGranny.h"
 #include "rpg/script/NonInteractiveSequence.h"
 #include "rpg/session/GameNetwork.h"
 #include "rpg/session/QURNLayerHolder.h"
@@ -29,6 +31,9 @@ void CQURNLayerHolder::UpdateSession(float seconds)
         m_pScrollScreen->SampleScrollDirection(mouse.x, mouse.y);
     }
     AdvanceItemDescriptionStamp(seconds);  // item damage texts follow the characters' statistics
+    // 3D characters: an idle game frame renders one frame ahead; old rendered frames go.
+    RenderAheadGrannyFrame();
+    PurgeGrannyFrameCache();
     CLayerHolder::UpdateSession(seconds);
 }
 

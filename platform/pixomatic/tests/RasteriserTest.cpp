@@ -178,4 +178,16 @@ TEST(PixoFeaturesTest, ReportsNoFeatureSoNothingFlushesDenormals)
     EXPECT_EQ(features.words[1] & 0x200u, 0u);
 }
 
+TEST_F(RasteriserTest, ARectangleClearStaysInsideTheViewport)
+{
+    PixoClearViewport(kPixoClearColour, 0x11111111u, 0.0f, 0);
+    PixoClearRect(kPixoClearColour, 12, -3, 10, 5, 0x22222222u, 0.0f, 0);  // past the right and top edges
+    EXPECT_EQ(CountPixels(0x22222222u), 4 * 2);
+    EXPECT_EQ(At(12, 0), 0x22222222u);
+    EXPECT_EQ(At(11, 0), 0x11111111u);
+    EXPECT_EQ(At(12, 2), 0x11111111u);
+    PixoClearRect(kPixoClearColour, 20, 20, 4, 4, 0x33333333u, 0.0f, 0);
+    EXPECT_EQ(CountPixels(0x33333333u), 0) << "wholly outside";
+}
+
 }  // namespace

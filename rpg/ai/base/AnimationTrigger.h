@@ -24,6 +24,14 @@ public:
     CAction* GetAction() const { return m_pAction; }
     // Takes ownership; deletes the action held before.
     void     SetAction(CAction* action);
+    // Lends this slot the other trigger's action and direction flags; the other keeps owning the
+    // action, so the slot must let go of it (ReleaseSharedAction) before it is destroyed.
+    void     ShareActionOf(const CAnimationTrigger& other)
+    {
+        m_pAction = other.m_pAction;
+        m_nFlags  = other.m_nFlags;
+    }
+    void     ReleaseSharedAction() { m_pAction = nullptr; }
     bool     FiresForward() const { return (m_nFlags & kForward) != 0; }
     bool     FiresReverse() const { return (m_nFlags & kReverse) != 0; }
 

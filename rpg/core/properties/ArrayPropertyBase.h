@@ -22,6 +22,9 @@ std::uint32_t CountFromText(const char* text, CFileStream* stream);
 class CArrayPropertyBase : public CProperty {
 public:
     CVirtualArrayBase* GetItemNames() const { return m_pItemNames; }
+    // Names element i after entry i of the list (borrowed); a derived class re-binds an
+    // inherited array this way.
+    void               SetItemNames(CVirtualArrayBase* itemNames) { m_pItemNames = itemNames; }
     std::uint32_t      GetCount(const void* holder) const;
 
     bool IsSingleValue() const override { return false; }

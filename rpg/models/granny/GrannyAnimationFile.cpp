@@ -64,10 +64,18 @@ float PlayableRate(float rate) { return rate > 0.0f && std::isfinite(rate) ? rat
 
 }  // namespace
 
+CEnumNameTable& GetPlaybackSpeedTypeTable()
+{
+    static CEnumNameTable speedTypes(kPlaybackSpeedTypeRows);
+    return speedTypes;
+}
+
+const char* GetDefaultPlaybackSpeedTypeName() { return kPlaybackSpeedTypeRows[0].m_pName; }
+
 void CGrannyAnimationFile::RegisterProperties(CClassInfo& info)
 {
     using C = CGrannyAnimationFile;
-    static CEnumNameTable speedTypes(kPlaybackSpeedTypeRows);
+    CEnumNameTable& speedTypes = GetPlaybackSpeedTypeTable();
     static CEnumNameTable forwardAxes(kForwardAxisRows);
     info.AddProperty(NewBlitTypeProperty("Blit Type", MemberOffset(&C::m_nBlitType), "Transparent Mask", nullptr));
     auto* fps = new CFloatProperty("Playback FPS", "", MemberOffset(&C::m_PlaybackFramesPerSecond), 4, 1, 15.0f, nullptr,

@@ -171,5 +171,10 @@ protected:
 
 CGrannyAnimationList& GetGrannyAnimationList();
 
+// The names of the playback speed types, and the default's name.
+class CEnumNameTable;
+CEnumNameTable& GetPlaybackSpeedTypeTable();
+const char*     GetDefaultPlaybackSpeedTypeName();
+
 // The "Force Num Rotations" dynamic property (registered on first use of the class).
 const CProperty& GetForceNumRotationsProperty();

@@ -1,0 +1,5 @@
+#include "rpg/ai/rendering/ParticleStartPositionType.h"
+
+IMPLEMENT_ABSTRACT_CLASS_INFO(CParticleStartPositionType, CObject, 1.0f)
+
+void CParticleStartPositionType::RegisterProperties(CClassInfo&) {}

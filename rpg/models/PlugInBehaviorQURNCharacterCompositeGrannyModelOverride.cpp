@@ -1,0 +1,10 @@
+#include "rpg/models/PlugInBehaviorQURNCharacterCompositeGrannyModelOverride.h"
+
+#include "rpg/models/granny/BindSlotTypeArrays.h"
+
+IMPLEMENT_CLASS_INFO(CPlugInBehaviorQURNCharacterCompositeGrannyModelOverride, CPlugInBehaviorGrannyModelOverride, 1.0f)
+
+void CPlugInBehaviorQURNCharacterCompositeGrannyModelOverride::RegisterProperties(CClassInfo& info)
+{
+    BindArraysToSlotTypes(info, {"Legacy/Override Models", "Override Names"});
+}

@@ -1,0 +1,10 @@
+#include "rpg/models/QURNCharacterCompositeGrannyPluginForCModel.h"
+
+#include "rpg/models/granny/BindSlotTypeArrays.h"
+
+IMPLEMENT_CLASS_INFO(CQURNCharacterCompositeGrannyPluginForCModel, CGrannyPluginForCModel, 3.0f)
+
+void CQURNCharacterCompositeGrannyPluginForCModel::RegisterProperties(CClassInfo& info)
+{
+    BindArraysToSlotTypes(info, {"Render/Render List", "Attachments/Attachments"});
+}

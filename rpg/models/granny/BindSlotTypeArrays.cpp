@@ -1,0 +1,15 @@
+#include "rpg/models/granny/BindSlotTypeArrays.h"
+
+#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/properties/ArrayProperty.h"
+#include "rpg/rules/CharacterSlotType.h"
+
+void BindArraysToSlotTypes(CClassInfo& info, std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        auto* array = static_cast<CArrayProperty*>(info.FindProperty(name));
+        if (array == nullptr) continue;
+        array->SetItemNames(&GetCharacterSlotTypeList());
+        array->SetDescriptionFlag(3);
+    }
+}

@@ -1,0 +1,57 @@
+#include "rpg/models/granny/PlugInBehaviorGrannyModelOverride.h"
+
+#include "rpg/content/ProfileArrayProperty.h"
+#include "rpg/core/properties/BoolProperty.h"
+#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/StringProperty.h"
+#include "rpg/models/granny/GrannyModelFile.h"
+#include "rpg/models/granny/GrannyPluginForCEntityBase.h"
+
+#include <cstring>
+
+
+IMPLEMENT_CLASS_INFO(CPlugInBehaviorGrannyModelOverride, CPlugInBehavior, 1.0f)
+
+void CPlugInBehaviorGrannyModelOverride::RegisterProperties(CClassInfo& info)
+{
+    using C = CPlugInBehaviorGrannyModelOverride;
+    auto* model = new CVirtualArrayItemProperty("Granny Index", 0, 4, 0, &GetGrannyModelList(), nullptr, nullptr);
+    model->SetZeroMeansNone(true);
+    model->SetTolerant(true);
+    auto* legacy = ProfileArrayProperty<std::uint32_t>("Legacy/Override Models", MemberOffset(&C::m_LegacyOverrideModels),
+                                                       model, 1, nullptr);
+    legacy->SetSecondaryName("m_GrannyModelOverrideIndexArray");
+    info.AddProperty(legacy);
+    auto* names = ProfileArrayProperty<CStr>("Override Names", MemberOffset(&C::m_OverrideNames),
+                                             new CStringProperty("Model Name", 0, sizeof(CStr), 1, "", nullptr), 1,
+                                             nullptr);
+    names->SetSecondaryName("m_pGrannyModelOverrideNameArray");
+    info.AddProperty(names);
+    info.AddProperty(new CBoolProperty("Override Active", MemberOffset(&C::m_bOverrideActive), 1, 1, false, nullptr));
+}
+
+void CPlugInBehaviorGrannyModelOverride::OnSelected(SPlugInSelection& selection)
+{
+    CGrannyPluginForCEntityBase* wearer = GetGrannyEntityPlugin(selection.character);
+    if (wearer == nullptr) return;
+    for (std::uint32_t slot = 0; slot < wearer->GetOverrideCount(); ++slot) {
+        const CStr* name = m_OverrideNames.At(slot);
+        if (name == nullptr || name->IsEmpty()) continue;
+        wearer->SetOverrideName(slot, name->GetCString());
+        m_bOverrideActive = 1;
+    }
+}
+
+void CPlugInBehaviorGrannyModelOverride::OnDeselected(SPlugInSelection& selection)
+{
+    if (m_bOverrideActive == 0) return;
+    CGrannyPluginForCEntityBase* wearer = GetGrannyEntityPlugin(selection.character);
+    if (wearer == nullptr) return;
+    for (std::uint32_t slot = 0; slot < wearer->GetOverrideCount(); ++slot) {
+        const CStr* name    = m_OverrideNames.At(slot);
+        const char* current = wearer->GetOverrideName(slot);
+        if (name != nullptr && name->IsNotEmpty() && current != nullptr && std::strcmp(current, name->GetCString()) == 0)
+            wearer->SetOverrideName(slot, nullptr);
+    }
+    m_bOverrideActive = 0;
+}

@@ -1,0 +1,96 @@
+#include "rpg/models/granny/GrannyBoneParticleStartPositionType.h"
+
+#include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/models/Model.h"
+#include "rpg/models/ModelList.h"
+#include "rpg/models/granny/GrannyModelFile.h"
+#include "rpg/models/granny/tests/GrannyCharacterFixture.h"
+#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/parts/LayerPart.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A character loaded from its compiled model file, walking.
+class BoneParticleStarts : public GrannyCharacterTest {
+protected:
+    void SetUp() override
+    {
+        GrannyCharacterTest::SetUp();
+        SetScreenBitsPerPixel(16);
+        MountCharacter();
+        ASSERT_NE(Model("Models3D/Hero"), nullptr);  // its bones name the bone list
+        const std::uint32_t index = InstallCharacterModel();
+        ASSERT_NE(index, kNoIndex);
+        m_character = std::make_unique<CEntityAnimated>();
+        m_character->ResetToDefaults();
+        m_character->SetModel(index);
+        ASSERT_TRUE(m_character->SetSequence("Walk01"));
+    }
+    void TearDown() override
+    {
+        m_character.reset();
+        GetModelList().UnloadAll();
+        SetScreenBitsPerPixel(m_depth);
+        GrannyCharacterTest::TearDown();
+    }
+    static std::unique_ptr<CGrannyBoneParticleStartPositionType> Kind(const std::string& body)
+    {
+        auto kind = std::make_unique<CGrannyBoneParticleStartPositionType>();
+        EXPECT_TRUE(LoadText(*kind, "CGrannyBoneParticleStartPositionType\r\n{\r\n" + body + "}\r\n"));
+        return kind;
+    }
+
+    std::uint32_t                    m_depth = GetScreenBitsPerPixel();
+    std::unique_ptr<CEntityAnimated> m_character;
+};
+
+TEST_F(BoneParticleStarts, TheLoadedModelHoldsEverySequenceOfItsAnimations)
+{
+    const CModel* model = m_character->GetModel();
+    ASSERT_NE(model, nullptr);
+    std::vector<std::string> names;
+    for (std::uint32_t i = 0; i < model->GetSequenceCount(); ++i) names.push_back(model->GetSequenceName(i));
+    EXPECT_EQ(names, (std::vector<std::string>{"Walk01", "Walk01 Shadow", "Death", "Death Shadow", "Dead", "Dead Shadow"}));
+}
+
+TEST_F(BoneParticleStarts, EqualLineEndsGiveOneStartPointAndFailuresStartAtTheEntity)
+{
+    auto head = Kind("Bone Launch Location=Bip01 Head\r\nLine Begin Offset Z=5\r\nLine End Offset Z=5\r\n");
+    float first[2] = {99.0f, 99.0f};
+    head->GetStartPosition(first, nullptr, m_character.get());
+    EXPECT_LT(first[1], -10.0f) << "the head is above the feet";
+    for (int i = 0; i < 3; ++i) {
+        float again[2] = {};
+        head->GetStartPosition(again, nullptr, m_character.get());
+        EXPECT_EQ(again[0], first[0]);
+        EXPECT_EQ(again[1], first[1]);
+    }
+
+    auto line = Kind("Bone Launch Location=Bip01 Head\r\nLine End Offset Z=20\r\n");
+    float a[2] = {}, b[2] = {};
+    line->GetStartPosition(a, nullptr, m_character.get());
+    line->GetStartPosition(b, nullptr, m_character.get());
+    EXPECT_TRUE(a[0] != b[0] || a[1] != b[1]) << "random points along the line";
+
+    const struct {
+        const char* body;
+    } failing[] = {{"Bone Launch Location=!None\r\n"}, {"Bone Launch Location=Bip01 Tail\r\n"}};
+    for (const auto& test : failing) {
+        float point[2] = {7.0f, 7.0f};
+        Kind(test.body)->GetStartPosition(point, nullptr, m_character.get());
+        EXPECT_EQ(point[0], 0.0f) << test.body;
+        EXPECT_EQ(point[1], 0.0f) << test.body;
+    }
+    CLayerPart notAnEntity;
+    float kept[2] = {7.0f, 8.0f};
+    head->GetStartPosition(kept, nullptr, &notAnEntity);
+    EXPECT_EQ(kept[0], 7.0f);
+    EXPECT_EQ(kept[1], 8.0f);
+}
+
+}  // namespace
