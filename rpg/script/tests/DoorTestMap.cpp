@@ -12,7 +12,7 @@ void DoorTestMap::SetUp()
     EntityModels::SetUp();
     ASSERT_TRUE(m_map.SetSize(1000, 1000));
     SetDamageTypes({"Unavoidable"});
-    AddModel("Gate", {{"Closed", 1, 1}, {"Opening", 4, 1}, {"Open", 1, 1}, {"Closing", 4, 1}});
+    AddModel("Gate", {{"Closed", 1, 1}, {"Opening", 2, 1}, {"Open", 1, 1}, {"Closing", 2, 1}});
     AddModel("HalfGate", {{"Closed", 1, 1}, {"Opening", 4, 1}, {"Open", 1, 1}});
     AddModel("Crate", {{"Idle", 1, 1}});
     // Set once all models are in: adding a model scans the list anew.

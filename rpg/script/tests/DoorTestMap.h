@@ -1,6 +1,6 @@
 #pragma once
-// A map for the door and creation tests: models "Gate" (Closed, Opening, Open, Closing; 10 HP a
-// second of closing damage), "HalfGate" (no Closing sequence) and "Crate" (100 hit points), each
+// A map for the door and creation tests: models "Gate" (Closed, Opening, Open, Closing, each motion
+// half a second; 10 HP a second of closing damage), "HalfGate" (no Closing sequence) and "Crate" (100 hit points), each
 // with a 20 by 20 bounds square, and a damage-type list holding "Unavoidable" (or, when asked,
 // only "Fire").
 
