@@ -25,6 +25,7 @@
 namespace {
 
 constexpr std::uint32_t kWarpRatio = 0;  // the visibility ratio a warp raises
+constexpr float kDegreesPerRadian = 57.2957763f;  // the facing is kept in radians, shown in degrees
 
 CStringProperty* NewNameProperty(std::uint32_t offset)
 {
@@ -162,8 +163,8 @@ void CCloneAction::RegisterProperties(CClassInfo& info)
                                              nullptr));
     info.AddProperty(NewNameProperty(MemberOffset(&C::m_NewName)));
     info.AddProperty(new CBoolProperty("Set Facing Angle", MemberOffset(&C::m_bSetFacingAngle), 1, 1, false, nullptr));
-    info.AddProperty(new CFloatProperty("New Facing Angle", "Radians", MemberOffset(&C::m_fNewFacingAngle), 4, 1, 0.0f,
-                                        nullptr, 0.0f, kTwoPi));
+    info.AddProperty(new CFloatProperty("New Facing Angle", "Degrees", MemberOffset(&C::m_fNewFacingAngle), 4, 1, 0.0f,
+                                        nullptr, 0.0f, kTwoPi, kDegreesPerRadian));
 }
 
 CLayerPart* CCloneAction::CreateLayerPart(CMap* map, CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator)

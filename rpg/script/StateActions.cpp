@@ -65,20 +65,13 @@ bool SetOrClear(CLayerPart* part, std::uint32_t bits, bool on)
 
 }  // namespace
 
-// The common Execute over "Target Name" and the registration of the target list.
-#define COMMON_EXECUTE(Class)                                                                             \
-    bool Class::Execute(CMap* map, CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator)       \
-    {                                                                                                     \
-        return ExecuteOnTargets(map, m_TargetName, triggerPart, triggerAI, instigator, 0.0f, nullptr);   \
-    }
-
 IMPLEMENT_CLASS_INFO(CShowAction, CAction, 1.0f)
 void CShowAction::RegisterProperties(CClassInfo& info)
 {
     info.SetCategory(kManipulation);
     info.AddProperty(NewTargetProperty("Target Name", MemberOffset(&CShowAction::m_TargetName)));
 }
-COMMON_EXECUTE(CShowAction)
+TARGETED_ACTION_EXECUTE(CShowAction)
 bool CShowAction::ExecuteOnTarget(CLayerPart*, CAI*, CLayerPart*, CLayerPart* target) { return AddMissing(target, kVisible); }
 
 IMPLEMENT_CLASS_INFO(CHideAction, CAction, 1.0f)
@@ -87,7 +80,7 @@ void CHideAction::RegisterProperties(CClassInfo& info)
     info.SetCategory(kManipulation);
     info.AddProperty(NewTargetProperty("Target Name", MemberOffset(&CHideAction::m_TargetName)));
 }
-COMMON_EXECUTE(CHideAction)
+TARGETED_ACTION_EXECUTE(CHideAction)
 bool CHideAction::ExecuteOnTarget(CLayerPart*, CAI*, CLayerPart*, CLayerPart* target) { return RemovePresent(target, kVisible); }
 
 IMPLEMENT_CLASS_INFO(CSetStationaryFlagAction, CAction, 1.0f)
@@ -96,7 +89,7 @@ void CSetStationaryFlagAction::RegisterProperties(CClassInfo& info)
     info.SetCategory(kManipulation);
     info.AddProperty(NewTargetProperty("Target Name", MemberOffset(&CSetStationaryFlagAction::m_TargetName)));
 }
-COMMON_EXECUTE(CSetStationaryFlagAction)
+TARGETED_ACTION_EXECUTE(CSetStationaryFlagAction)
 bool CSetStationaryFlagAction::ExecuteOnTarget(CLayerPart*, CAI*, CLayerPart*, CLayerPart* target)
 {
     return AddMissing(target, kStationary);
@@ -110,7 +103,7 @@ void CSetCollidableAction::RegisterProperties(CClassInfo& info)
     info.AddProperty(NewTargetProperty("Target Name", MemberOffset(&C::m_TargetName)));
     info.AddProperty(new CBoolProperty("Collidable", MemberOffset(&C::m_bCollidable), 1, 1, true, nullptr));
 }
-COMMON_EXECUTE(CSetCollidableAction)
+TARGETED_ACTION_EXECUTE(CSetCollidableAction)
 bool CSetCollidableAction::ExecuteOnTarget(CLayerPart*, CAI*, CLayerPart*, CLayerPart* target)
 {
     return SetOrClear(target, kCollideable, m_bCollidable != 0);
@@ -124,7 +117,7 @@ void CSetTriesToCollideAction::RegisterProperties(CClassInfo& info)
     info.AddProperty(NewTargetProperty("Target Name", MemberOffset(&C::m_TargetName)));
     info.AddProperty(new CBoolProperty("Tries To Collide", MemberOffset(&C::m_bTriesToCollide), 1, 1, true, nullptr));
 }
-COMMON_EXECUTE(CSetTriesToCollideAction)
+TARGETED_ACTION_EXECUTE(CSetTriesToCollideAction)
 bool CSetTriesToCollideAction::ExecuteOnTarget(CLayerPart*, CAI*, CLayerPart*, CLayerPart* target)
 {
     return SetOrClear(target, kTriesToCollide, m_bTriesToCollide != 0);
@@ -166,7 +159,7 @@ void CDeactivateAction::RegisterProperties(CClassInfo& info)
     info.SetCategory(kManipulation);
     info.AddProperty(NewTargetProperty("Target Name", MemberOffset(&CDeactivateAction::m_TargetName)));
 }
-COMMON_EXECUTE(CDeactivateAction)
+TARGETED_ACTION_EXECUTE(CDeactivateAction)
 bool CDeactivateAction::ExecuteOnTarget(CLayerPart*, CAI*, CLayerPart*, CLayerPart* target)
 {
     return RemovePresent(target, kActive);
@@ -262,7 +255,7 @@ void COldBad_S_e_t__C_a_t_e_g_o_r_y_Action::RegisterProperties(CClassInfo& info)
     info.AddProperty(NewTargetProperty("Target Name", MemberOffset(&C::m_TargetName)));
     info.AddProperty(NewCategoriesProperty("New Category", MemberOffset(&C::m_nNewCategory)));
 }
-COMMON_EXECUTE(COldBad_S_e_t__C_a_t_e_g_o_r_y_Action)
+TARGETED_ACTION_EXECUTE(COldBad_S_e_t__C_a_t_e_g_o_r_y_Action)
 bool COldBad_S_e_t__C_a_t_e_g_o_r_y_Action::ExecuteOnTarget(CLayerPart*, CAI*, CLayerPart*, CLayerPart* target)
 {
     if (!target) return false;
@@ -278,7 +271,7 @@ void CAddCategoryAction::RegisterProperties(CClassInfo& info)
     info.AddProperty(NewTargetProperty("Target Name", MemberOffset(&CAddCategoryAction::m_TargetName)));
     info.AddProperty(NewCategoriesProperty("Categories to add", MemberOffset(&CAddCategoryAction::m_nCategories)));
 }
-COMMON_EXECUTE(CAddCategoryAction)
+TARGETED_ACTION_EXECUTE(CAddCategoryAction)
 bool CAddCategoryAction::ExecuteOnTarget(CLayerPart*, CAI*, CLayerPart*, CLayerPart* target)
 {
     return SetOrClear(target, m_nCategories & kCategoryBits, true);
@@ -291,7 +284,7 @@ void CRemoveCategoryAction::RegisterProperties(CClassInfo& info)
     info.AddProperty(NewTargetProperty("Target Name", MemberOffset(&CRemoveCategoryAction::m_TargetName)));
     info.AddProperty(NewCategoriesProperty("Categories To Remove", MemberOffset(&CRemoveCategoryAction::m_nCategories)));
 }
-COMMON_EXECUTE(CRemoveCategoryAction)
+TARGETED_ACTION_EXECUTE(CRemoveCategoryAction)
 bool CRemoveCategoryAction::ExecuteOnTarget(CLayerPart*, CAI*, CLayerPart*, CLayerPart* target)
 {
     return SetOrClear(target, m_nCategories & kCategoryBits, false);
@@ -304,7 +297,7 @@ void CCheckCategoryAction::RegisterProperties(CClassInfo& info)
     info.AddProperty(NewTargetProperty("Target Name", MemberOffset(&CCheckCategoryAction::m_TargetName)));
     info.AddProperty(NewCategoriesProperty("Category to check for", MemberOffset(&CCheckCategoryAction::m_nCategories)));
 }
-COMMON_EXECUTE(CCheckCategoryAction)
+TARGETED_ACTION_EXECUTE(CCheckCategoryAction)
 bool CCheckCategoryAction::ExecuteOnTarget(CLayerPart*, CAI*, CLayerPart*, CLayerPart* target)
 {
     return target && (target->GetFlags() & m_nCategories & kCategoryBits) != 0;

@@ -10,90 +10,77 @@
 // CSetName renames the entities "Old Name" names. Flag changes go through the part's flag calls,
 // so activation starts and stops the part and the map hears of every change.
 
-#include "rpg/core/text/Str.h"
-#include "rpg/script/Action.h"
+#include "rpg/script/TargetedActionBody.h"
 
 #include <cstdint>
 
-// The part of every state action: "Target Name" and the common Execute over it.
-#define STATE_ACTION_BODY(Class)                                                                           \
-    DECLARE_CLASS_INFO(Class)                                                                              \
-                                                                                                           \
-public:                                                                                                    \
-    ~Class() override { DestroyOwnFields(); }                                                              \
-    bool Execute(CMap* map, CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator) override;    \
-    bool ExecuteOnTarget(CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator, CLayerPart* target) override; \
-    CStr m_TargetName; /* "Target Name" */
-
 class CShowAction : public CAction {
-    STATE_ACTION_BODY(CShowAction)
+    TARGETED_ACTION_BODY(CShowAction)
 };
 
 class CHideAction : public CAction {
-    STATE_ACTION_BODY(CHideAction)
+    TARGETED_ACTION_BODY(CHideAction)
 };
 
 class CSetStationaryFlagAction : public CAction {
-    STATE_ACTION_BODY(CSetStationaryFlagAction)
+    TARGETED_ACTION_BODY(CSetStationaryFlagAction)
 };
 
 class CSetCollidableAction : public CAction {
-    STATE_ACTION_BODY(CSetCollidableAction)
+    TARGETED_ACTION_BODY(CSetCollidableAction)
     std::uint8_t m_bCollidable = 1;  // "Collidable"
 };
 
 class CSetTriesToCollideAction : public CAction {
-    STATE_ACTION_BODY(CSetTriesToCollideAction)
+    TARGETED_ACTION_BODY(CSetTriesToCollideAction)
     std::uint8_t m_bTriesToCollide = 1;  // "Tries To Collide"
 };
 
 class CActivateAction : public CAction {
-    STATE_ACTION_BODY(CActivateAction)
+    TARGETED_ACTION_BODY(CActivateAction)
     std::uint8_t m_bPlayActivateSound = 0;         // "Play Activate Sound"
     float        m_fDelayBetweenActivations = 0.0f;  // "Delay Between Activations", seconds
     CObject*     m_pWarpBehavior = nullptr;        // "Warp Behavior", owned: a CRenderEffectBehavior
 };
 
 class CDeactivateAction : public CAction {
-    STATE_ACTION_BODY(CDeactivateAction)
+    TARGETED_ACTION_BODY(CDeactivateAction)
 };
 
 class CSetModelAction : public CAction {
-    STATE_ACTION_BODY(CSetModelAction)
+    TARGETED_ACTION_BODY(CSetModelAction)
     std::uint32_t m_nNewModel = 0;       // "New Model"
     std::uint32_t m_nNewChildModel = 0;  // "New Child Model", 0 for none
 };
 
 class CSetName : public CAction {
-    STATE_ACTION_BODY(CSetName)
+    TARGETED_ACTION_BODY(CSetName)
     CStr m_NewName;  // "New Name"; m_TargetName holds "Old Name"
 };
 
 class CCheckModelAction : public CAction {
-    STATE_ACTION_BODY(CCheckModelAction)
+    TARGETED_ACTION_BODY(CCheckModelAction)
     std::uint32_t* m_pAllowedModels = nullptr;  // "Allowable Models", owned: model-list indexes
     std::uint32_t  m_nAllowedModels = 0;
     std::uint32_t  m_nAllowedCapacity = 0;
 };
 
 class COldBad_S_e_t__C_a_t_e_g_o_r_y_Action : public CAction {
-    STATE_ACTION_BODY(COldBad_S_e_t__C_a_t_e_g_o_r_y_Action)
+    TARGETED_ACTION_BODY(COldBad_S_e_t__C_a_t_e_g_o_r_y_Action)
     std::uint32_t m_nNewCategory = 0;  // "New Category", category bits
 };
 
 class CAddCategoryAction : public CAction {
-    STATE_ACTION_BODY(CAddCategoryAction)
+    TARGETED_ACTION_BODY(CAddCategoryAction)
     std::uint32_t m_nCategories = 0;  // "Categories to add"
 };
 
 class CRemoveCategoryAction : public CAction {
-    STATE_ACTION_BODY(CRemoveCategoryAction)
+    TARGETED_ACTION_BODY(CRemoveCategoryAction)
     std::uint32_t m_nCategories = 0;  // "Categories To Remove"
 };
 
 class CCheckCategoryAction : public CAction {
-    STATE_ACTION_BODY(CCheckCategoryAction)
+    TARGETED_ACTION_BODY(CCheckCategoryAction)
     std::uint32_t m_nCategories = 0;  // "Category to check for"
 };
-
-#undef STATE_ACTION_BODY

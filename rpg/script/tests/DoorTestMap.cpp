@@ -15,6 +15,7 @@ void DoorTestMap::SetUp()
     AddModel("Gate", {{"Closed", 1, 1}, {"Opening", 2, 1}, {"Open", 1, 1}, {"Closing", 2, 1}});
     AddModel("HalfGate", {{"Closed", 1, 1}, {"Opening", 4, 1}, {"Open", 1, 1}});
     AddModel("Crate", {{"Idle", 1, 1}});
+    AddModel("Burst", {{"Idle", 30, 1}});
     // Set once all models are in: adding a model scans the list anew.
     GetModelList().GetAt(FindModel("Gate"))->SetPropertyFromText("Damage/Door Closing Damage", "10", nullptr);
     GetModelList().GetAt(FindModel("Crate"))->SetPropertyFromText("Damage/Max Hit Points", "100", nullptr);

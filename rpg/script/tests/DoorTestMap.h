@@ -1,8 +1,8 @@
 #pragma once
-// A map for the door and creation tests: models "Gate" (Closed, Opening, Open, Closing, each motion
-// half a second; 10 HP a second of closing damage), "HalfGate" (no Closing sequence) and "Crate" (100 hit points), each
-// with a 20 by 20 bounds square, and a damage-type list holding "Unavoidable" (or, when asked,
-// only "Fire").
+// A map for the door, creation and effect tests: models "Gate" (Closed, Opening, Open, Closing,
+// each motion half a second; 10 HP a second of closing damage), "HalfGate" (no Closing sequence)
+// and "Crate" (100 hit points), each with a 20 by 20 bounds square, and "Burst" (an effect of 30
+// frames at 4 a second); a damage-type list holding "Unavoidable" (or the names asked for).
 
 #include "rpg/world/Layer.h"
 #include "rpg/world/tests/EntityTestModels.h"
