@@ -133,6 +133,10 @@ public:
     std::uint32_t GetAlsoRenderIndex() const { return m_nAlsoRender; }
     // "Sound/Activate Sound": an index into the sound list.
     std::uint32_t GetActivateSound() const { return m_nActivateSound; }
+    // "Sound/Close Sound": an index into the sound list.
+    std::uint32_t GetCloseSound() const { return m_nCloseSound; }
+    // "Damage/Door Closing Damage": hit points a second to parts caught in the closed door.
+    float         GetDoorClosingDamage() const { return m_fDoorClosingDamage; }
     CFidgetSettings* GetFidgetSettings() const { return m_pFidgetSettings; }
     // The AIs that run for every entity of the model ("Activity/Activity"); entries may be null.
     std::uint32_t GetAICount() const { return m_nAIs; }

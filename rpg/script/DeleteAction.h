@@ -1,9 +1,10 @@
 #pragma once
-// CDeleteAction (least form)
+// CDeleteAction
 //
-// Deletes the parts its "Target" names (default "$trigger"): each is flagged for deletion and
-// goes at its map's next update. Effects that spawn a helper entity give it one as their done
-// action so that the helper removes itself. The scripting subsystem completes this class.
+// Deletes the parts its "Target Name" names: each is flagged for deletion (its subscribers hear
+// "Delete") and goes at its parent's next AI update, so actions of the same frame still find it.
+// Effects that spawn a helper entity give it one aimed at "$trigger" as their done action so that
+// the helper removes itself.
 
 #include "rpg/core/text/Str.h"
 #include "rpg/script/Action.h"
@@ -14,8 +15,10 @@ class CDeleteAction : public CAction {
 public:
     ~CDeleteAction() override { DestroyOwnFields(); }
 
-    bool Execute(CMap* map, CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator) override;
     bool ExecuteOnTarget(CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator, CLayerPart* target) override;
+    bool Execute(CMap* map, CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator) override;
 
-    CStr m_Target;  // "Target"
+    void SetTargetName(const char* target) { m_TargetName = target; }
+
+    CStr m_TargetName;  // "Target Name"
 };

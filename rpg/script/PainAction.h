@@ -1,11 +1,11 @@
 #pragma once
-// CPainAction (least form)
+// CPainAction
 //
-// The action that hurts a destructable entity belongs to the scripting subsystem's actions.
-// Blasts need only to make one with its "Hit Points", "Damage Type" (an index into the damage
-// type definition list, default "Unavoidable") and "Target" (default "$Instigator") and to queue
-// a copy of it; this least form offers those properties and nothing else (running it does
-// nothing yet). The scripting subsystem completes this class ("Sound", hurting its targets).
+// Hurts the destructable entities its "Target" names (default "$Instigator"): each plays "Sound"
+// and takes "Hit Points" of damage of "Damage Type" (default "Unavoidable") from the instigator.
+// Other parts are left alone. A damage type that the damage-type list does not hold (a list
+// without "Unavoidable" leaves the default unset) refuses the pain with a script report rather
+// than hurting with a made-up type. Door closing damage and blasts make one with the constructor.
 
 #include "rpg/core/text/Str.h"
 #include "rpg/script/Action.h"
@@ -16,7 +16,13 @@ class CPainAction : public CAction {
     DECLARE_CLASS_INFO(CPainAction)
 
 public:
+    CPainAction() = default;
+    // With its defaults, then the values given; no sound.
+    CPainAction(float hitPoints, const char* target, std::uint32_t damageType);
     ~CPainAction() override { DestroyOwnFields(); }
+
+    bool Execute(CMap* map, CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator) override;
+    bool ExecuteOnTarget(CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator, CLayerPart* target) override;
 
     float         GetHitPoints() const { return m_fHitPoints; }
     void          SetHitPoints(float hitPoints) { m_fHitPoints = hitPoints; }
@@ -25,8 +31,14 @@ public:
     const CStr&   GetTarget() const { return m_target; }
     void          SetTarget(const char* target) { m_target = target; }
 
+    // The damage-type list's "Unavoidable" entry; kNoIndex when the list lacks it.
+    static std::uint32_t FindUnavoidableType();
+    // True for an index of the damage-type list; else reports that `what` is refused.
+    static bool CheckDamageType(std::uint32_t index, const char* what);
+
 private:
-    float         m_fHitPoints = 0.0f;  // "Hit Points"
-    std::uint32_t m_nDamageType = 0;    // "Damage Type"
+    float         m_fHitPoints = 1.0f;  // "Hit Points"
+    std::uint32_t m_nSound = 0;         // "Sound", 0 for none
     CStr          m_target;             // "Target"
+    std::uint32_t m_nDamageType = 0;    // "Damage Type"
 };

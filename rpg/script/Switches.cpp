@@ -5,8 +5,6 @@
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
 #include "rpg/world/Layer.h"
 
-#include <strings.h>
-
 namespace {
 
 CEntityAnimated* AsAnimated(CLayerPart* part)
@@ -16,12 +14,6 @@ CEntityAnimated* AsAnimated(CLayerPart* part)
 }
 
 bool HasSequence(const CModel* model, const char* name) { return model && model->FindSequenceIndex(name) >= 0; }
-
-bool Shows(const CEntityAnimated& entity, const char* name)
-{
-    const char* shown = entity.GetCurrentSequenceName();
-    return shown && strcasecmp(shown, name) == 0;
-}
 
 }  // namespace
 
@@ -34,15 +26,15 @@ bool IsSwitch(CLayerPart* part)
 bool IsSwitchAtRest(CLayerPart* part)
 {
     const CEntityAnimated* entity = AsAnimated(part);
-    return entity && (Shows(*entity, "Idle") || Shows(*entity, "Switched"));
+    return entity && (entity->IsShowingSequence("Idle") || entity->IsShowingSequence("Switched"));
 }
 
 bool FlipSwitch(CLayerPart* part)
 {
     CEntityAnimated* entity = AsAnimated(part);
     if (!entity) return false;
-    const bool switched = Shows(*entity, "Switched");
-    if (!switched && !Shows(*entity, "Idle")) return false;
+    const bool switched = entity->IsShowingSequence("Switched");
+    if (!switched && !entity->IsShowingSequence("Idle")) return false;
     CModel* model = entity->GetModel();
     const char* moving = HasSequence(model, "Switching") ? "Switching"
                          : HasSequence(model, "Switch") ? "Switch"

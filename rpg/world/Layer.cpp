@@ -222,6 +222,13 @@ void CLayer::Update(const std::vector<POINT>& viewPositions, float seconds)
     m_bUpdatedOnce = true;
 }
 
+void CLayer::ShakeScreen(float seconds, const CLengthEnvelope& pixels)
+{
+    m_SaveData.m_PixelsToShake.Assign(pixels);
+    m_SaveData.m_PixelsToShake.Reset();
+    m_SaveData.m_fShakeTime = seconds;
+}
+
 void CLayer::UpdateSingleView(float seconds)
 {
     const POINT view{m_SaveData.m_IntViewPosition.first, m_SaveData.m_IntViewPosition.second};

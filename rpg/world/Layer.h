@@ -163,6 +163,8 @@ public:
     void OnPartAdded(CLayerPart& part);
 
     // ---- update and view ----
+    // Shakes the view for the seconds, by a copy of the envelope's magnitude over that time.
+    void ShakeScreen(float seconds, const CLengthEnvelope& pixels);
     void Update(const std::vector<POINT>& viewPositions, float seconds);
     void UpdateSingleView(float seconds);
     void GetActiveArea(const POINT& viewPosition, RECT& out) const;

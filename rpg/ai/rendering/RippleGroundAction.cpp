@@ -23,7 +23,7 @@ CAction* NewDeleteTrigger()
 {
     auto* action = new CDeleteAction;
     action->ResetToDefaults();
-    action->m_Target = "$trigger";
+    action->SetTargetName("$trigger");
     return action;
 }
 

@@ -2,16 +2,21 @@
 //   - one update of a queue of 10,000 items (due times spread over 10 s, so about 33 fall due
 //     in a 1/30 s step and are replaced) against a std::multimap keyed by the absolute due time;
 //   - resolving "Guard#1-50#" on a map of 5,000 parts against a brute-force scan of every part's
-//     name for each of the 50 names.
+//     name for each of the 50 names;
+//   - one update of 500 touching ovals with 200 players moving among them against a brute-force
+//     scan of every mover's distance for every oval.
 // "ref_over_ours" is the reference's time over ours (above 1: ours is faster); "frame_over_ours"
 // is 1/30 s over our time, the share of a frame's update the work takes.
+#include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/core/bench/BenchRatio.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/script/Action.h"
 #include "rpg/script/ActionQueue.h"
 #include "rpg/script/TargetText.h"
+#include "rpg/script/triggers/TouchingTriggerAI.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
 #include <benchmark/benchmark.h>
@@ -143,5 +148,70 @@ void BM_ResolveGuardRange(benchmark::State& state)
     state.counters["same_answers"] = oursCount == plainCount && oursCount == 250;
 }
 BENCHMARK(BM_ResolveGuardRange)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+void BM_TouchingOvals(benchmark::State& state)
+{
+    constexpr int   kOvals = 500, kMovers = 200;
+    constexpr float kSide = 4000.0f;
+    const std::uint32_t player = GetOrRegisterCategoryBit("Player");
+    CLayer map;
+    map.SetSize(static_cast<std::int32_t>(kSide), static_cast<std::int32_t>(kSide));
+    std::mt19937 random(13);
+    std::uniform_real_distribution<float> place(20.0f, kSide - 20.0f);
+    std::vector<std::pair<CLayerPart*, CTouchingOvalTriggerAI*>> ovals;
+    for (int i = 0; i < kOvals; ++i) {
+        auto* post = new CBenchPart;
+        post->ResetToDefaults();
+        post->SetPosition(place(random), place(random));
+        auto* oval = new CTouchingOvalTriggerAI;
+        oval->ResetToDefaults();
+        oval->m_pEnterAction = new CBenchAction;
+        oval->m_pExitAction = new CBenchAction;
+        post->AddAI(oval);
+        map.AddLayerPart(post);
+        ovals.emplace_back(post, oval);
+    }
+    std::vector<CLayerPart*> movers;
+    for (int i = 0; i < kMovers; ++i) {
+        auto* mover = new CBenchPart;
+        mover->ResetToDefaults();
+        mover->AddFlags(player);
+        mover->SetPosition(place(random), place(random));
+        map.AddLayerPart(mover);
+        movers.push_back(mover);
+    }
+    std::vector<std::pair<float, float>> velocities;
+    std::uniform_real_distribution<float> speed(-100.0f, 100.0f);
+    for (int i = 0; i < kMovers; ++i) velocities.emplace_back(speed(random), speed(random));
+    int update = 0;
+    std::size_t touched = 0;
+
+    const auto ours = [&] {
+        CLayerHolder::SetGameTime(++update * kStep);
+        for (int i = 0; i < kMovers; ++i) {
+            const float x = movers[i]->GetX() + velocities[i].first * kStep;
+            const float y = movers[i]->GetY() + velocities[i].second * kStep;
+            movers[i]->SetPosition(x < 20 || x > kSide - 20 ? movers[i]->GetX() : x, y < 20 || y > kSide - 20 ? movers[i]->GetY() : y);
+        }
+        for (auto& [post, oval] : ovals) oval->Update(post, kStep);
+        benchmark::ClobberMemory();
+    };
+    const auto plain = [&] {
+        touched = 0;
+        for (auto& [post, oval] : ovals) {
+            const float rx = oval->m_fXRadius, ry = rx * oval->GetYXRatio();
+            for (CLayerPart* mover : movers) {
+                const float dx = (mover->GetX() - post->GetX()) / rx, dy = (mover->GetY() - post->GetY()) / ry;
+                touched += dx * dx + dy * dy <= 1.0f;
+            }
+        }
+        benchmark::DoNotOptimize(touched);
+        benchmark::ClobberMemory();
+    };
+    const double seconds = ReportSpeedRatio(state, "ref_over_ours", ours, plain);
+    state.counters["frame_over_ours"] = seconds > 0 ? kStep / (seconds / static_cast<double>(state.iterations())) : 0;
+    CLayerHolder::SetGameTime(0.0);
+}
+BENCHMARK(BM_TouchingOvals)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

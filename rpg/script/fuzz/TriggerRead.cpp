@@ -1,5 +1,6 @@
 // Reads arbitrary bytes as a map's saved parts (text, saved-game mode), whose AIs may be trigger
-// AIs of any kind with their actions (old "Required Name" lines and old class names included),
+// AIs of any kind with their actions (door, creation, state, effect and damage actions among them;
+// old "Required Name", "Warp In" lines and old class names included),
 // resolves the references, then runs a few updates of every part, with each part colliding
 // with and asked to pass through the next. Fatal reports of bad data end the run of one input,
 // never the fuzzer.

@@ -13,20 +13,15 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 
-#include "platform/win32/tests/ChildProcessGuard.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -164,28 +159,6 @@ private:
     std::unique_ptr<CMultipleActionsAction> m_script;
 };
 
-// Runs this test binary again with the filter and the environment additions; its exit status.
-int RunChild(const char* filter, const std::vector<std::string>& additions)
-{
-    std::vector<std::string> environment(additions);
-    for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filterArgument = std::string("--gtest_filter=") + filter;
-    char* argv[] = {program.data(), filterArgument.data(), nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
-    return CChildProcessGuard(child).Wait();
-}
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Every 15 updates from update 1 the script logs "repeat", the next shuffled child and the
 // failing first child of the And, hits Guard1 and queues Guard2 and Guard3 (0.25 s apart);
 // the first run also logs "once". Queued repeats follow 0.4 and 0.8 s later, the delays' logs
@@ -229,11 +202,11 @@ TEST(ScriptScenario, NinetyUpdatesGiveTheExpectedLogAndASaveResumesInAFreshProce
 
     const std::vector<std::string> variables = {std::string(kSaveVariable) + "=" + save.string(),
                                                 std::string(kOutVariable) + "=" + out.string()};
-    ASSERT_EQ(RunChild("ScriptScenario.SecondHalfFromASave", variables), 0);
+    ASSERT_EQ(RunTestChild("ScriptScenario.SecondHalfFromASave", variables), 0);
     Names secondHalf;
     for (const std::string& entry : log)
         if (std::stoi(entry) > kSaveAfter) secondHalf.push_back(entry);
-    std::istringstream lines(ReadFile(out));
+    std::istringstream lines(ReadWholeFile(out.string()));
     Names childLog;
     std::string childState;
     for (std::string line; std::getline(lines, line);) {
@@ -255,7 +228,7 @@ TEST(ScriptScenario, SecondHalfFromASave)
     if (!save || !out) GTEST_SKIP() << "runs as the child process of the scenario test";
     CTestLogAction::Log().clear();
     CScenario scenario;
-    ASSERT_TRUE(scenario.Load(ReadFile(save)));
+    ASSERT_TRUE(scenario.Load(ReadWholeFile(save)));
     g_SecondRandom.Seed(2);
     for (int update = kSaveAfter + 1; update <= kUpdates; ++update) scenario.Update(update);
     std::ofstream file(out, std::ios::binary);

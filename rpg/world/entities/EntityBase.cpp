@@ -17,6 +17,7 @@
 #include "rpg/world/plugins/ModelPluginHooks.h"
 
 #include <cmath>
+#include <strings.h>
 
 IMPLEMENT_CLASS_INFO(CEntityBase, CLayerPart, 11.0f)
 
@@ -117,6 +118,12 @@ const char* CEntityBase::GetCurrentSequenceName() const
 {
     const CModel* model = GetModel();
     return model != nullptr ? model->GetSequenceName(static_cast<std::uint32_t>(m_nSequenceIndex)) : nullptr;
+}
+
+bool CEntityBase::IsShowingSequence(const char* name) const
+{
+    const char* shown = GetCurrentSequenceName();
+    return shown && name && strcasecmp(shown, name) == 0;
 }
 
 const CStr* CEntityBase::GetCurrentSequenceNameString() const

@@ -52,6 +52,8 @@ public:
     CRotationSequence* GetCurrentSequence() const;
     // Its name in the model, or null.
     const char*   GetCurrentSequenceName() const;
+    // True when the current sequence has the name, compared without regard to case.
+    bool          IsShowingSequence(const char* name) const;
     // The same name as the model's string; null for an index outside the model's sequences.
     const CStr*   GetCurrentSequenceNameString() const;
     // The frame of the sequence to draw (the first); null for no sequence.

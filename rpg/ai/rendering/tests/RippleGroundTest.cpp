@@ -65,6 +65,7 @@ TEST_F(RippleGroundTest, ARippleAtItsRadiusRunsItsDoneActionEveryUpdate)
 {
     auto* done = new CDeleteAction;
     done->ResetToDefaults();
+    done->SetTargetName("$trigger");
     StartGroundRipple(m_map, 100.0f, 100.0f, SGroundRipple{}, done);
     CLayerPart& entity = *Ripples()[0];
     entity.UpdateAIs(1.0f);

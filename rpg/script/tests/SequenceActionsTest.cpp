@@ -1,0 +1,78 @@
+// The sequence actions: a played sequence that holds the entity's AI aside until it has played,
+// refused while an earlier interruption runs; the sequence shown set and tested loosely; the
+// damaged script action removed.
+
+#include "rpg/ai/base/IdleAI.h"
+#include "rpg/ai/base/TemporaryTaskAI.h"
+#include "rpg/script/SequenceActions.h"
+#include "rpg/script/tests/DoorTestMap.h"
+#include "rpg/script/tests/ScriptTestSupport.h"
+#include "rpg/world/entities/EntityAnimated.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <typename T>
+std::unique_ptr<T> Aimed(const char* target)
+{
+    auto action = std::make_unique<T>();
+    action->ResetToDefaults();
+    action->m_TargetName = target;
+    return action;
+}
+
+using SequenceActions = DoorTestMap;
+
+}  // namespace
+
+TEST_F(SequenceActions, AnInterruptedAIComesBackWhenTheSequenceHasPlayed)
+{
+    CEntityAnimated* gate = AddDoor("Gate", "Gate", 100, 100);
+    auto* idle = new CIdleAI;
+    idle->ResetToDefaults();
+    gate->AddAI(idle);
+    auto play = Aimed<CPlayAnimationAction>("Gate");
+    play->m_Animation = "Opening";
+    play->m_nWhenDone = CPlayAnimationAction::kSetSequence;
+    play->m_EndSequenceName = "Open";
+    play->m_pAIToInterrupt = CIdleAI::GetStaticClassInfo();
+    ASSERT_TRUE(play->Execute(&m_map, nullptr, nullptr, nullptr));
+    auto* task = static_cast<CTemporaryTaskAI*>(gate->FindAI(CTemporaryTaskAI::GetStaticClassInfo(), false));
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->GetOriginalAI(), idle);
+    EXPECT_FALSE(play->Execute(&m_map, nullptr, nullptr, nullptr)) << "an interruption still runs";
+
+    for (int i = 0; i < 12; ++i) gate->UpdateAIs(0.1f);
+    EXPECT_STREQ(gate->GetCurrentSequenceName(), "Open");
+    EXPECT_EQ(gate->GetAI(0), idle) << "the idle AI is back in its place";
+    EXPECT_EQ(gate->FindAI(CTemporaryTaskAI::GetStaticClassInfo(), false), nullptr);
+}
+
+TEST_F(SequenceActions, TheSequenceShownIsSetAndTestedLooselyAndScriptActionsReplaced)
+{
+    CEntityAnimated* gate = AddDoor("Gate", "Gate", 100, 100);
+    auto set = Aimed<CSetCurSequenceAction>("Gate");
+    set->m_Sequence = "Open";
+    EXPECT_TRUE(set->Execute(&m_map, nullptr, nullptr, nullptr));
+    auto check = Aimed<CCheckCurSequenceAction>("Gate");
+    check->m_Animation = "  oPEN ";
+    EXPECT_TRUE(check->Execute(&m_map, nullptr, nullptr, nullptr));
+    CReportRecorder recorder;
+    set->m_Sequence = "Flying";
+    EXPECT_FALSE(set->Execute(&m_map, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(recorder.reports.empty());
+    EXPECT_STREQ(gate->GetCurrentSequenceName(), "Open");
+
+    CEntityDestructable* crate = AddCrate("Crate", 200, 100);
+    CTestLogAction::Log().clear();
+    auto replace = Aimed<CSetDamagedScriptActionAction>("Crate");
+    replace->m_pNewAction = NewLogAction("hurt");
+    EXPECT_TRUE(replace->Execute(&m_map, nullptr, nullptr, nullptr));
+    crate->TakeDamage(1.0f, 0, nullptr, false);
+    EXPECT_EQ(CTestLogAction::Log().size(), 1u);
+    auto clear = Aimed<CSetDamagedScriptActionAction>("Crate");
+    EXPECT_TRUE(clear->Execute(&m_map, nullptr, nullptr, nullptr));
+    crate->TakeDamage(1.0f, 0, nullptr, false);
+    EXPECT_EQ(CTestLogAction::Log().size(), 1u) << "the damaged action is gone";
+}
