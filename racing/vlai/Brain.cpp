@@ -43,7 +43,7 @@ aiBrain::aiBrain(vlRandom& random, int mode, const aiBrainWorld& world, aiBrainO
     m_states[kRace] = std::make_unique<aiStateRace>(*this);
     m_states[kShortcutDrive] = std::make_unique<aiStateShortcut>(*this);
     m_states[kPatrol] = std::make_unique<aiStatePatrol>(*this);
-    m_states[kPatrolRoute] = std::make_unique<aiState>(*this);
+    m_states[kPatrolRoute] = std::make_unique<aiStatePatrolRoute>(*this);
     m_states[kChase] = std::make_unique<aiState>(*this);   // the chase state comes with the pursuit
     m_states[kAttack] = std::make_unique<aiStateAttack>(*this);
     m_states[kBlock] = std::make_unique<aiStateBlock>(*this);

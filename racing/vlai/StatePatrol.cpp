@@ -1,10 +1,12 @@
 #include "racing/vlai/StatePatrol.h"
 
 #include "racing/vlai/Brain.h"
+#include "racing/vlai/PathGraph.h"
 #include "racing/vlgame/world/GroundPlane.h"
 #include "racing/vlgame/world/RailNetwork.h"
 #include "racing/vlgame/world/Router.h"
 #include "racing/vleffects/Random.h"
+#include "racing/zel/src/core/Output.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +24,8 @@ float GroundDistance2(const Vector3& a, const Vector3& b)
     const Vector3 d = aiGround::Flat(b - a);
     return aiGround::Dot(d, d);
 }
+
+float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 } // namespace
 
@@ -135,4 +139,115 @@ bool aiStatePatrol::FollowRail(aiSteerTarget& target)
         target.speed = aiGround::Dot(followed->forward, car.forward) < 0.0f ? 0.0f : followed->velocity.Mag();
     }
     return true;
+}
+
+bool aiStatePatrolRoute::PatrolPoint(Vector3& point) const
+{
+    point = VEC3_ZERO;
+    const aiPathGraph* route = m_brain.World().route;
+    const aiRoad*      road = route != nullptr && Network() != nullptr ? Network()->GetRoad(route->CurrentIntersection()) : nullptr;
+    if (road == nullptr)
+        return false;
+    point = {road->centreX, 0.0f, road->centreZ};
+    return true;
+}
+
+void aiStatePatrolRoute::Enter()
+{
+    done = 0;
+    if (m_brain.World().route != nullptr)
+        m_brain.World().route->AdvanceCurrentIsect(nullptr);
+    Vector3 point = VEC3_ZERO;
+    m_brain.GetRoutePoint(point);   // a failed query leaves the point where it was
+    if (Network() == nullptr || Router() == nullptr)
+        return;
+    const aiRail* nearest = Network()->GetRail(Router()->NearestRail(m_brain.Car().position));
+    const aiRoad* road = nearest != nullptr ? Network()->GetRoad(nearest->road) : nullptr;
+    if (road == nullptr)
+        return;
+    float best = 999999.0f;   // unreachable lanes measure 3.4e38 and never win
+    m_rail = kNone;
+    for (const std::uint16_t index : road->rails) {
+        const aiRail* lane = Network()->GetRail(index);
+        if (lane == nullptr || (lane->flags & (aiRail::kRestricted | aiRail::kClosed)) != 0)
+            continue;
+        const aiRailNode* end = Network()->GetNode(lane->endNode);
+        for (int i = 0; end != nullptr && i < end->railCount; ++i) {
+            const std::uint16_t leaving = Network()->NextRailFromNode(lane->endNode, i);
+            const float         d = Router()->RailDistanceToPoint(leaving, point);
+            if (d < best) {
+                best = d;
+                m_rail = leaving;
+            }
+        }
+    }
+}
+
+bool aiStatePatrolRoute::EndRoute()
+{
+    m_rail = kNone;
+    return false;
+}
+
+bool aiStatePatrolRoute::Update()
+{
+    const aiRail*     rail = Network() != nullptr && Router() != nullptr ? Network()->GetRail(m_rail) : nullptr;
+    const aiRailNode* end = rail != nullptr ? Network()->GetNode(rail->endNode) : nullptr;
+    if (end == nullptr)
+        return false;
+    const aiBrainCar& car = m_brain.Car();
+    if (GroundDistance2(car.position, end->position) > kArrival * kArrival)
+        return true;
+    if (end->railCount == 0)
+        return EndRoute();
+    if ((end->flags & aiRailNode::kStop) != 0 && Dot(car.velocity, end->position - car.position) > 0.0f)
+        return true;
+
+    Vector3       point;
+    std::uint16_t next = kNone;
+    if (!m_brain.GetRoutePoint(point) || !Router()->NextRailTowards(m_rail, point, next))
+        return EndRoute();
+    const aiRail* picked = Network()->GetRail(next);
+    const aiRail* after = picked != nullptr ? Network()->GetRail(Network()->NextRailFromNode(picked->endNode, 0)) : nullptr;
+    const aiRoad* otherRoad = after != nullptr && after->road != picked->road ? Network()->GetRoad(after->road) : nullptr;
+    if (otherRoad != nullptr &&
+        GroundDistance2(point, {otherRoad->centreX, 0.0f, otherRoad->centreZ}) < otherRoad->radius * otherRoad->radius) {
+        coreDisplayf("advance route...");
+        aiPathGraph* route = m_brain.World().route;
+        if (route == nullptr)
+            return false;
+        route->AdvanceCurrentIsect(nullptr);
+        if (!m_brain.GetRoutePoint(point) || !Router()->NextRailTowards(m_rail, point, next))
+            return EndRoute();
+    }
+    m_rail = next;
+    ChangeLane(next, point);
+    return true;
+}
+
+void aiStatePatrolRoute::ChangeLane(std::uint16_t lane, const Vector3& point)
+{
+    const aiRail* rail = Network()->GetRail(lane);
+    const aiRoad* road = rail != nullptr ? Network()->GetRoad(rail->road) : nullptr;
+    if (rail == nullptr || road == nullptr || road->kind == aiRoad::kIntersection ||
+        (rail->side[0] == kNone && rail->side[1] == kNone))
+        return;
+    float best = Router()->RailDistanceToPoint(lane, point);
+    if (best <= 100.0f)
+        return;
+    const auto side = [&](std::uint16_t index, int which) {
+        const aiRail* r = Network()->GetRail(index);
+        return r != nullptr ? r->side[which] : kNone;
+    };
+    const std::uint16_t a = rail->side[0] != kNone ? rail->side[0] : side(rail->side[1], 1);
+    const std::uint16_t b = rail->side[1] != kNone ? rail->side[1] : side(a, 0);
+    for (const std::uint16_t candidate : {a, b}) {
+        if (Network()->GetRail(candidate) == nullptr)
+            continue;
+        const float d = Router()->RailDistanceToPoint(candidate, point);
+        if (d < best) {
+            best = d;
+            m_rail = candidate;
+        }
+    }
 }

@@ -5,7 +5,13 @@
 // within 4 m and slower than 30 mph, then draws the next lane from the shared generator. It keeps
 // 5 m behind an obstacle ahead in its way, stopping for one that comes towards it. A node without
 // leaving lanes ends the patrol (lane none, no target). Without a network or router in the
-// brain's world the state offers nothing. Main thread only.
+// brain's world the state offers nothing.
+//
+// aiStatePatrolRoute ("PatrolRoute") steers the same way but picks its lanes towards the brain's
+// route point (GetRoutePoint) with the city's router, advancing the route at the intersection
+// nearest the point and moving to a strictly nearer side lane while more than 100 m away. A lane
+// the router cannot continue, or a route point the brain cannot give, ends the route (lane none,
+// no target). Main thread only.
 
 #include "racing/vlai/State.h"
 
@@ -44,4 +50,21 @@ private:
     void PickStartRail();
     // The point and unit tangent of the current lane nearest p.
     void OnRail(const Vector3& p, Vector3& point, Vector3& tangent) const;
+};
+
+class aiStatePatrolRoute : public aiStatePatrol {
+public:
+    using aiStatePatrol::aiStatePatrol;
+
+    void        Enter() override;
+    const char* GetName() const override { return "PatrolRoute"; }
+    // AdvanceRoute: false once the patrol route has ended.
+    bool        Update() override;
+
+    // The brain's route's current intersection centre at height 0; false (zero) without one.
+    bool PatrolPoint(Vector3& point) const;
+
+private:
+    bool EndRoute();
+    void ChangeLane(std::uint16_t lane, const Vector3& point);
 };

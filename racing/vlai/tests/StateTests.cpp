@@ -363,3 +363,52 @@ TEST_F(StateTest, AttackPursuesRamsAndSidestepsTheTarget)
 }
 
 } // namespace
+
+namespace {
+
+// A brain whose route point is a fixed place, as a follow car's is its route's intersection.
+class RoutePointBrain : public aiBrain {
+public:
+    using aiBrain::aiBrain;
+    bool GetRoutePoint(Vector3& out) override
+    {
+        out = point;
+        return true;
+    }
+    Vector3 point{0.0f, 0.0f, 0.0f};
+};
+
+TEST_F(GridRaceTest, PatrolRouteFollowsLanesTowardsTheRoutePoint)
+{
+    aiRouter router;
+    router.Build(network);
+    world.router = &router;
+    RoutePointBrain brain{random, aiBrain::kRaceLineOn, world, &owner};
+    const aiRoad&   goal = network.Roads()[static_cast<std::size_t>(city.IntersectionIndex(1, 0))];
+    brain.point = {goal.centreX, 0.0f, goal.centreZ};
+    const aiRoad& start = network.Roads()[static_cast<std::size_t>(city.IntersectionIndex(0, 0))];
+    Vector3       position{start.centreX, 0.0f, start.centreZ};
+    car.position = position;
+    brain.Think(car, frame);
+    brain.SetState(aiBrain::kPatrolRoute, 0);
+    auto& patrol = static_cast<aiStatePatrolRoute&>(*brain.State(aiBrain::kPatrolRoute));
+    ASSERT_NE(patrol.Rail(), aiStatePatrol::kNone);
+    EXPECT_EQ(std::string(patrol.GetName()), "PatrolRoute");
+
+    float nearest = 1e9f;
+    for (int i = 0; i < 60 * 120 && patrol.Rail() != aiStatePatrol::kNone; ++i) {
+        ThinkAt(brain, position, car.forward);
+        position = position + aiGround::Unit(brain.Target().position - position) * (15.0f * kDt);
+        nearest = std::min(nearest, aiGround::Distance(position, brain.point));
+    }
+    EXPECT_LT(nearest, goal.radius + 10.0f);
+
+    // The follow car's route point: its route's current intersection, at height 0.
+    Vector3       point{1.0f, 1.0f, 1.0f};
+    const aiRoad& current = network.Roads()[graph.CurrentIntersection()];
+    EXPECT_TRUE(patrol.PatrolPoint(point));
+    EXPECT_EQ(point.x, current.centreX);
+    EXPECT_EQ(point.y, 0.0f);
+}
+
+} // namespace
