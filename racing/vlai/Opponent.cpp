@@ -67,6 +67,32 @@ void aiOpponent::AddFields(datParser& parser)
     parser.AddField(parFloat, "MaxLinearSpeed", &g.maxLinearSpeed);
 }
 
+void aiOpponent::PostLoad()
+{
+    Globals&       g = Shared();
+    const Globals  defaults;
+    const auto     check = [](float& value, float fallback, const char* name) {
+        if (std::isfinite(value) && value >= 0.0f)
+            return;
+        coreErrorf("aiOpponent: tune value %s out of range, using %g", name, static_cast<double>(fallback));
+        value = fallback;
+    };
+    check(g.passingMargin, defaults.passingMargin, "PassingMargin");
+    check(g.obstructionMargin, defaults.obstructionMargin, "ObstructionMargin");
+    check(g.minTurnSpeed, defaults.minTurnSpeed, "MinTurnSpeed");
+    check(g.maxTurnSpeed, defaults.maxTurnSpeed, "MaxTurnSpeed");
+    check(g.maxLinearSpeed, defaults.maxLinearSpeed, "MaxLinearSpeed");
+    if (g.minTurnSpeed > g.maxTurnSpeed) {
+        coreErrorf("aiOpponent: MinTurnSpeed above MaxTurnSpeed, using the defaults");
+        g.minTurnSpeed = defaults.minTurnSpeed;
+        g.maxTurnSpeed = defaults.maxTurnSpeed;
+    }
+    if (g.maxRecursion < 0) {
+        coreErrorf("aiOpponent: MaxRecursion %d out of range, using %d", g.maxRecursion, defaults.maxRecursion);
+        g.maxRecursion = defaults.maxRecursion;
+    }
+}
+
 aiVehInput* aiOpponent::Input() const { return m_car ? static_cast<aiVehInput*>(m_car->GetControls()) : nullptr; }
 
 Vector3 aiOpponent::Position() const { return m_car ? m_car->GetMatrix()->d : VEC3_ZERO; }

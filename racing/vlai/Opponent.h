@@ -9,7 +9,8 @@
 // obstacles and keeps the respawn point the drive states feed. The shared AI values ("tune/ai",
 // class "global", file "default") are loaded again by every opponent's Init.
 //
-// Bad input: a car that cannot be built leaves the opponent without a car (Init answers false)
+// Bad input: tune values that are not finite or out of range fall back to their defaults with
+// a report; a car that cannot be built leaves the opponent without a car (Init answers false)
 // and every operation then does nothing; the AI resource file is named from the car table's name
 // only when that is a plain file name. The race (network, router, shortcuts, players) is
 // borrowed and must outlive the opponent. Main thread only; the per-frame update allocates
@@ -60,6 +61,9 @@ public:
     const char* GetDirectory() const override { return "tune/ai"; }
     const char* GetClassName() const override { return "global"; }
     void        AddFields(datParser& parser) override;
+    // Values that are not finite, negative, or turn speeds out of order fall back to the
+    // defaults with a report: every speed limit divides and takes roots of them.
+    void        PostLoad() override;
 
     // Builds the car and the controller for a race-file entry; false when the car could not be
     // built (the opponent then stays inert).
