@@ -1,6 +1,9 @@
 #include "racing/vlai/CopMgr.h"
 
 #include "racing/vlai/CopController.h"
+#include "racing/vlgame/world/GroundPlane.h"
+#include "racing/vlgame/world/RailNetwork.h"
+#include "racing/vlgame/world/Router.h"
 #include "racing/zel/src/core/Output.h"
 
 #include <algorithm>
@@ -97,4 +100,39 @@ int aiCopMgr::CallBackup(const aiCopController* excluded, const aiOffenceRecord&
         ++assigned;
     }
     return assigned - 1;
+}
+
+int aiCopMgr::OffenceLevel(const aiOffenceCandidate& candidate, const aiRailNetwork& network, const aiRouter& router)
+{
+    constexpr float kMph = 0.44704f;
+    const int       serious = candidate.player ? 2 : 1;
+    const float     speed = candidate.velocity.Mag();
+    if (speed > 100.0f * kMph)
+        return serious + 2;
+    if (speed > 60.0f * kMph)
+        return serious;
+    const int     railIndex = router.NearestRail(candidate.position);
+    const aiRail* rail = network.GetRail(railIndex);
+    const aiRoad* road = rail != nullptr ? network.GetRoad(rail->road) : nullptr;
+    if (road == nullptr)
+        return 0;
+    if (network.EdgeTest(rail->road, candidate.position) != 0)
+        return serious;
+    Vector3 point, tangent;
+    network.RailPoint(railIndex, network.ProjectOnRail(railIndex, candidate.position), point, tangent);
+    const bool onRail = aiGround::Distance(point, candidate.position) < 10.0f;
+    switch (road->kind) {
+    case aiRoad::kStreet:
+    case aiRoad::kFreeway: {
+        if (!onRail)
+            return 0;
+        const aiRailNode* start = network.GetNode(rail->startNode);
+        const aiRailNode* end = network.GetNode(rail->endNode);
+        const Vector3 lanes = (start != nullptr ? start->direction : VEC3_ZERO) + (end != nullptr ? end->direction : VEC3_ZERO);
+        // The backward axis along the lanes: the car drives against them.
+        return aiGround::Dot(lanes, candidate.backward) <= 0.0f ? 0 : serious;
+    }
+    case aiRoad::kOther: return onRail ? serious : 0;
+    default: return 0;
+    }
 }

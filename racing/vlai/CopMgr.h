@@ -15,6 +15,8 @@
 #include <cstdint>
 
 class aiCopController;
+class aiRailNetwork;
+class aiRouter;
 
 struct aiRespawnImmuneArea {
     Vector3 centre{0.0f, 0.0f, 0.0f};
@@ -25,6 +27,14 @@ struct aiRespawnImmuneArea {
 struct aiOffenceRecord {
     int          target = -1;
     std::int32_t level = 0;
+};
+
+// A suspect as a police car sees it when judging the offence.
+struct aiOffenceCandidate {
+    Vector3 position{0.0f, 0.0f, 0.0f};
+    Vector3 velocity{0.0f, 0.0f, 0.0f};
+    Vector3 backward{0.0f, 0.0f, 1.0f};   // the third matrix row
+    bool    player = false;
 };
 
 class aiCopMgr {
@@ -50,6 +60,10 @@ public:
     // Brings free cops (not the excluded one) into the pursuit of the record's target until
     // MaxPursuers cars take part: at most two join per call. The count that joined.
     static int CallBackup(const aiCopController* excluded, const aiOffenceRecord& record);
+
+    // The offence of a candidate, 0..4: speeding over 60 or 100 mph, driving off the road, or
+    // against the lanes of a street or freeway; a player's offence weighs one level more.
+    static int OffenceLevel(const aiOffenceCandidate& candidate, const aiRailNetwork& network, const aiRouter& router);
 
 private:
     static aiCopController*           s_cops[kCops];

@@ -1,17 +1,20 @@
 // The opponents' values and the managers' tables: teams dealt with the players first, police
 // entries beyond the police table refused at load, the race file's throttle and rubber-band values
 // (with the options that replace them), the turn speed limit, a car that cannot be built, backup
-// calls and the offence and immune-area tables.
+// calls, offence levels and the offence and immune-area tables.
 
 #include "racing/vlai/CopController.h"
 #include "racing/vlai/CopMgr.h"
 #include "racing/vlai/OpponentManager.h"
 #include "racing/vleffects/Random.h"
 
+#include "racing/vlai/tests/GridCityNetwork.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/vlcar/tests/GameCarTestSupport.h"
 #include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/world/GroundPlane.h"
+#include "racing/vlgame/world/Router.h"
 #include "racing/vlrace/RaceBase.h"
 #include "racing/vlrace/RaceState.h"
 #include "racing/zel/src/dat/Args.h"
@@ -172,6 +175,43 @@ TEST(CopMgr, OffencesKeepTheHigherLevelAndAreasHoldTwo)
     EXPECT_TRUE(aiCopMgr::IsOutsideImmuneAreas({90, 0, 0}));   // the refused third area
     aiCopMgr::Reset();
     SetConsoleCapture(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CopMgr, OffenceLevelsBySpeedAndDirection)
+{
+    vlGridCity    city;
+    aiRailNetwork network;
+    LoadGridCity(network, city);
+    aiRouter router;
+    router.Build(network);
+    // A car on the street from (0, 0) to (100, 0), on a lane whose direction it follows or opposes.
+    const int     railIndex = router.NearestRail({50.0f, 0.0f, 2.0f});
+    const aiRail& rail = network.Rails()[static_cast<std::size_t>(railIndex)];
+    const Vector3 along = aiGround::Unit(network.Nodes()[rail.endNode].position - network.Nodes()[rail.startNode].position);
+    Vector3       onLane, tangent;
+    network.RailPoint(railIndex, 0.5f, onLane, tangent);
+
+    const struct {
+        float speedMph;
+        bool  against, player;
+        int   level;
+    } cases[] = {
+        {110.0f, false, true, 4}, {110.0f, false, false, 3}, {70.0f, false, true, 2}, {70.0f, false, false, 1},
+        {30.0f, false, true, 0},  {30.0f, true, true, 2},    {30.0f, true, false, 1},
+    };
+    for (const auto& c : cases) {
+        aiOffenceCandidate candidate;
+        candidate.position = onLane;
+        const Vector3 forward = c.against ? along * -1.0f : along;
+        candidate.backward = forward * -1.0f;
+        candidate.velocity = forward * (c.speedMph * 0.44704f);
+        candidate.player = c.player;
+        EXPECT_EQ(aiCopMgr::OffenceLevel(candidate, network, router), c.level) << c.speedMph << " " << c.against;
+    }
 }
 
 } // namespace
