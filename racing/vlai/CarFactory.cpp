@@ -2,12 +2,10 @@
 
 #include "racing/vlai/VehInput.h"
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarAIInfo.h"
 #include "racing/vlcar/CarAudio.h"
 #include "racing/vlcar/CarDamage.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
-#include "racing/vlcar/Nitro.h"
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/particles/Track.h"
@@ -17,7 +15,6 @@
 
 namespace {
 
-constexpr std::uint32_t kDriverProbeMask = 21;
 constexpr std::uint32_t kAiTypeFlags = 64 | 1024;
 constexpr int           kTrackPoints = 32;
 
@@ -48,26 +45,8 @@ void aiCarFactory::MakeCar() { m_product.reset(memNew vlCar); }
 void aiCarFactory::MakeSim()
 {
     vlCar* car = Car();
-    auto   sim = std::make_unique<vlCarSim>();
-    sim->SetCar(car);
-    sim->MakeCollider(m_name, *car);
-    sim->MakeAero();
-    sim->MakeFluid();
-    sim->MakeTrans();
-    sim->MakeEngine(m_name);
-    sim->MakeWheels(m_name);
-    sim->MakeDrivetrains();
-    sim->MakeAxles(m_name);
-    sim->MakeLinks(m_name);
-    auto nitro = std::make_unique<vlNitro>();
-    nitro->Init(-1, car);
-    sim->SetNitro(std::move(nitro));
-    sim->SetAIInfo(std::make_unique<vlCarAIInfo>());
-    sim->Load(m_name);
-    sim->SetStartPosition({0.0f, 0.0f, 0.0f});
-    sim->SetProbeMask(kDriverProbeMask);
-    sim->Reset();
-    car->SetSim(std::move(sim));
+    // Nitro of index -1: no racer's.
+    car->SetSim(vlCarSim::Build(m_name, *car, -1));
     if (phArchetype* archetype = car->GetArchetype())
         archetype->SetTypeFlag(kAiTypeFlags, true);
     car->flags = static_cast<std::uint16_t>(car->flags | (m_index * 16 + 24));

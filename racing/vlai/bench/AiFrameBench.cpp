@@ -30,18 +30,6 @@ namespace {
 constexpr int   kCars = 11;
 constexpr float kDt = 1.0f / 60.0f;
 
-std::string LoopRoute(const vlGridCity& city)
-{
-    char text[512];
-    std::snprintf(text, sizeof text,
-                  "Route { NumOfLaps 1000 numWaypoints 4 waypoint %d 0 0 -1 waypoint %d 0 0 -1 waypoint %d 0 0 -1 "
-                  "waypoint %d 0 0 -1 numEdges 5 edge -1 0 1 -1 edge 0 1 1 -1 edge 1 2 1 -1 edge 2 3 1 -1 "
-                  "edge 3 -1 1 -1 }",
-                  city.IntersectionIndex(0, 0), city.IntersectionIndex(1, 0), city.IntersectionIndex(1, 1),
-                  city.IntersectionIndex(0, 1));
-    return text;
-}
-
 // A heap over a region that outlives the run: the timed frames' allocations are counted on it.
 memMemoryAllocator& CountingHeap()
 {
@@ -64,7 +52,7 @@ void BM_AiFrame11Cars(benchmark::State& state)
     aiRailNetwork network;
     LoadGridCity(network, city);
     std::vector<vlRaceShortcut> shortcuts;
-    const vlRaceRoute           route = ParseRoute(LoopRoute(city));
+    const vlRaceRoute           route = ParseRoute(SquareRouteText(city, 1000));
 
     vlRandom                 random;
     aiPathGraph              graphs[kCars];

@@ -6,6 +6,7 @@
 #include "racing/vlai/OpponentManager.h"
 #include "racing/vlai/StateRace.h"
 
+#include "racing/vlai/tests/GridCityNetwork.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
@@ -44,15 +45,10 @@ protected:
     // Two laps round the block of intersections (0, 0), (1, 0), (1, 1), (0, 1).
     std::string Opponent(float x, float z, const char* extra) const
     {
-        char text[1024];
-        std::snprintf(text, sizeof text,
-                      "opponent { cartype %s posdir %g 0.5 %g 1 0 0 numPersonality %s "
-                      "Route { NumOfLaps 2 numWaypoints 4 waypoint %d 0 0 -1 waypoint %d 0 0 -1 waypoint %d 0 0 -1 "
-                      "waypoint %d 0 0 -1 numEdges 5 edge -1 0 1 -1 edge 0 1 1 -1 edge 1 2 1 -1 edge 2 3 1 -1 "
-                      "edge 3 -1 1 -1 } }\n",
-                      kTestPhysicsCar, x, z, extra, city.IntersectionIndex(0, 0), city.IntersectionIndex(1, 0),
-                      city.IntersectionIndex(1, 1), city.IntersectionIndex(0, 1));
-        return text;
+        char text[256];
+        std::snprintf(text, sizeof text, "opponent { cartype %s posdir %g 0.5 %g 1 0 0 numPersonality %s ", kTestPhysicsCar,
+                      x, z, extra);
+        return text + SquareRouteText(city, 2) + " }\n";
     }
     void WriteRace(const std::string& opponents, int count)
     {

@@ -131,14 +131,7 @@ protected:
         argFreeAll();
         argParseString("vl2 -pathProb=0");
         LoadGridCity(network, city);
-        char text[512];
-        std::snprintf(text, sizeof text,
-                      "Route { NumOfLaps 2 numWaypoints 4 waypoint %d 0 0 -1 waypoint %d 0 0 -1 waypoint %d 0 0 -1 "
-                      "waypoint %d 0 0 -1 numEdges 5 edge -1 0 1 -1 edge 0 1 1 -1 edge 1 2 1 -1 edge 2 3 1 -1 "
-                      "edge 3 -1 1 -1 }",
-                      city.IntersectionIndex(0, 0), city.IntersectionIndex(1, 0), city.IntersectionIndex(1, 1),
-                      city.IntersectionIndex(0, 1));
-        ASSERT_TRUE(graph.Load(ParseRoute(text), network, shortcuts));
+        ASSERT_TRUE(graph.Load(ParseRoute(SquareRouteText(city, 2)), network, shortcuts));
         graph.Rewind();
         world.network = &network;
         world.shortcuts = &shortcuts;
