@@ -26,18 +26,13 @@ vlCar* aiCarFactory::Car() const { return static_cast<vlCar*>(m_product.get()); 
 
 std::unique_ptr<vlCar> aiCarFactory::Assemble()
 {
-    MakeCar();
-    if (!m_product)
+    std::unique_ptr<vlCar> car(static_cast<vlCar*>(Build().release()));
+    if (!car)
         return nullptr;
-    MakeSim();
-    MakeInput();
-    MakeModel();
-    MakeDamage();
-    MakeAudio();
-    MakeExtras();
+    MakeExtras(*car);
     if (vehAutoMgr* manager = vehAutoMgr::GetInstance())
-        manager->Add(*m_product);
-    return std::unique_ptr<vlCar>(static_cast<vlCar*>(m_product.release()));
+        manager->Add(*car);
+    return car;
 }
 
 void aiCarFactory::MakeCar() { m_product.reset(memNew vlCar); }
@@ -77,16 +72,15 @@ void aiCarFactory::MakeAudio()
     Car()->SetAudio(std::move(audio));
 }
 
-void aiCarFactory::MakeExtras()
+void aiCarFactory::MakeExtras(vlCar& car)
 {
-    vlCar*          car = Car();
-    const vlCarSim* sim = car->GetCarSim();
+    const vlCarSim* sim = car.GetCarSim();
     const int       wheels = sim->GetNumWheels();
     auto            tracks = std::make_unique<fxTrack[]>(static_cast<unsigned>(wheels));
     for (int i = 0; i < wheels; ++i)
         tracks[i].Init(sim->GetWheel(i).GetWidth(), kTrackPoints);
-    car->SetTracks(wheels, std::move(tracks));
-    car->SetGyro(std::make_unique<vehGyro>());
-    car->SetDriver(std::make_unique<vehDriver>());
-    car->SetPowerUpState(std::make_unique<vlPowerUpState>(m_index + kIndexBit, car));
+    car.SetTracks(wheels, std::move(tracks));
+    car.SetGyro(std::make_unique<vehGyro>());
+    car.SetDriver(std::make_unique<vehDriver>());
+    car.SetPowerUpState(std::make_unique<vlPowerUpState>(m_index + kIndexBit, &car));
 }

@@ -1,7 +1,7 @@
 #pragma once
-// aiCarFactory: assembles the car of one AI opponent: the car, its simulation (with nitro and
-// the AI driving parameters), the AI driver (aiVehInput) as its input, render model, damage and
-// sound; then tyre tracks, the stability assistant, the driver character and the power-up state;
+// aiCarFactory: assembles the car of one AI opponent through the engine's build: the car, its
+// simulation (with nitro and the AI driving parameters), the AI driver (aiVehInput) as its
+// input, render model, damage and sound (and the engine's disabled feedback); then tyre tracks, the stability assistant, the driver character and the power-up state;
 // finally the car joins the vehicle manager when there is one. An AI car carries its opponent
 // index in its identification word (index × 16 + 24) and 128 + index as its power-up and audio
 // index, so it is never taken for a player's.
@@ -34,7 +34,8 @@ protected:
 
 private:
     vlCar* Car() const;
-    void   MakeExtras();
+    // The parts the engine's build leaves out: tyre tracks, gyro, driver and power-up state.
+    void   MakeExtras(vlCar& car);
 
     int m_index;
 };

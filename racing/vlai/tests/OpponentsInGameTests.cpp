@@ -23,25 +23,8 @@
 
 namespace {
 
-class OpponentsInGame : public WorldTest {
+class OpponentsInGame : public RaceInGameTest {
 protected:
-    void SetUp() override
-    {
-        WorldTest::SetUp();
-        vlResourceLoader::Destroy();   // the game's start makes its own
-        vlGame::GetInstance()->Init();
-    }
-    void TearDown() override
-    {
-        Manager().UnloadAll();
-        WorldTest::TearDown();
-    }
-    void FramesUntil(int state, int limit)
-    {
-        for (int frame = 0; frame < limit && vlRaceStateNow().state < state; ++frame)
-            Frame();
-    }
-
     // Two laps round the block of intersections (0, 0), (1, 0), (1, 1), (0, 1).
     std::string Opponent(float x, float z, const char* extra) const
     {
