@@ -1,5 +1,13 @@
 #include "racing/vlai/Brain.h"
 
+#include "racing/vlai/StateAttack.h"
+#include "racing/vlai/StateAvoidSST.h"
+#include "racing/vlai/StateIdle.h"
+#include "racing/vlai/StatePatrol.h"
+#include "racing/vlai/StateRace.h"
+#include "racing/vlai/StateShortcut.h"
+#include "racing/vlrace/RaceBase.h"
+
 #include "racing/vlgame/world/GroundPlane.h"
 
 #include "racing/vlcar/CarAIInfo.h"
@@ -28,10 +36,18 @@ Vector3 GatePoint(const aiSteeringSphere& sphere, const Vector3& toward, const V
 
 } // namespace
 
-aiBrain::aiBrain(vlRandom& random, int mode) : raceLineMode(mode), m_random(random)
+aiBrain::aiBrain(vlRandom& random, int mode, const aiBrainWorld& world, aiBrainOwner* owner)
+    : raceLineMode(mode), m_random(random), m_world(world), m_owner(owner)
 {
-    for (auto& state : m_states)
-        state = std::make_unique<aiState>();
+    m_states[kIdle] = std::make_unique<aiStateIdle>(*this);
+    m_states[kRace] = std::make_unique<aiStateRace>(*this);
+    m_states[kShortcutDrive] = std::make_unique<aiStateShortcut>(*this);
+    m_states[kPatrol] = std::make_unique<aiStatePatrol>(*this);
+    m_states[kPatrolRoute] = std::make_unique<aiStatePatrolRoute>(*this);
+    m_states[kChase] = std::make_unique<aiState>(*this);   // the chase state comes with the pursuit
+    m_states[kAttack] = std::make_unique<aiStateAttack>(*this);
+    m_states[kBlock] = std::make_unique<aiStateBlock>(*this);
+    m_states[kAvoidSST] = std::make_unique<aiStateAvoidSST>(*this);
     m_current = m_states[kIdle].get();
     ClearPersonalityBytes();
     ResetDriving();
@@ -61,6 +77,7 @@ void aiBrain::ResetDriving()
     m_throttleScale = 1.0f;
     m_lightPhase = static_cast<float>(m_random.Next()) * 100.0f / 32768.0f;
     m_inCorridor = 0;
+    m_recoveryFrame.Identity();
     m_corridorPoint = VEC3_ZERO;
     m_speedCap = kDefaultSpeedCap;
     m_savedState = kIdle;
@@ -151,6 +168,48 @@ void aiBrain::ClearPersonality()
     m_personalityTarget = -1;
     m_activePersonality = kNoPersonality;
     SetState(m_savedState, 0);
+}
+
+aiStateRace& aiBrain::RaceState() { return static_cast<aiStateRace&>(*m_states[kRace]); }
+
+aiStateShortcut& aiBrain::ShortcutState() { return static_cast<aiStateShortcut&>(*m_states[kShortcutDrive]); }
+
+void aiBrain::Teleport(const Matrix34& pose, const Vector3& velocity)
+{
+    if (m_owner == nullptr)
+        return;
+    Matrix34 frame = pose;
+    if (frame.Determinant3x3() == 0.0f) {
+        coreWarningf("Determinant==0 for player");
+        frame.Orthonormalize();
+    }
+    m_owner->PlaceCar(frame, velocity);
+}
+
+void aiBrain::SetForwardSpeed(float speed)
+{
+    if (m_owner != nullptr)
+        m_owner->SetCarVelocity(m_owner->CarMatrix().c * -speed);
+}
+
+void aiBrain::SkipPreRacePath()
+{
+    const vlRaceShortcut* path = m_world.preRacePath;
+    if (path == nullptr || path->nodes.size() < 2 || m_owner == nullptr)
+        return;
+    const vlRaceShortcutNode& last = path->nodes.back();
+    const vlRaceShortcutNode& before = path->nodes[path->nodes.size() - 2];
+    float height = 0.0f;
+    if (m_owner->GroundHeight(last.x, last.z, height))
+        height += 0.05f;
+    else
+        height = 0.0f;
+    Matrix34      pose;
+    const Vector3 at{last.x, height, last.z};
+    pose.Identity();
+    pose.LookAt(at, at + Vector3{last.x - before.x, 0.0f, last.z - before.z});
+    Teleport(pose, VEC3_ZERO);
+    ShortcutState().SkipToEnd();
 }
 
 void aiBrain::SetSpeedCap(float speed)
@@ -244,6 +303,8 @@ bool aiBrain::TryNitro(const aiBrainCar& car)
 
 void aiBrain::UpdateWaitingForStart(const aiBrainCar& car, const aiBrainFrame& frame)
 {
+    m_car = car;
+    m_frame = frame;
     m_raceLine.SetValid(false);
     HoldPosition(car.position);
     m_previousTarget = m_target;
@@ -266,6 +327,8 @@ void aiBrain::UpdateLights()
 
 void aiBrain::Think(const aiBrainCar& car, const aiBrainFrame& frame)
 {
+    m_car = car;
+    m_frame = frame;
     m_raceLine.SetValid(false);
     m_target.Reset();
     m_launch = 0;
@@ -290,6 +353,11 @@ void aiBrain::Think(const aiBrainCar& car, const aiBrainFrame& frame)
         Vector3 centre;
         m_raceLine.ClosestPointOnCentreLine(car.position, centre);
         m_inCorridor = 1;
+        if (m_owner != nullptr) {
+            m_recoveryFrame = m_owner->CarMatrix();
+        } else {
+            m_recoveryFrame.LookAt(car.position, car.position + car.forward);
+        }
         m_corridorPoint = {centre.x, 0.0f, centre.z};
     }
     m_previousTarget = m_target;

@@ -11,20 +11,73 @@
 // a state (it then holds the car); negative or non-numeric speed caps are ignored; rubber-band
 // distances with minimum equal to maximum act as a step at that distance instead of dividing.
 // The random generator is borrowed and shared with the rest of the race logic, so the order in
-// which cars think changes the outcome. Main thread only; Think allocates nothing.
+// which cars think changes the outcome. The world (network, route, pre-race path) and the owner
+// are borrowed from the race and the opponent and must outlive the brain; either may be absent,
+// and a state without what it needs offers nothing, so the brain holds its car. A degenerate
+// teleport frame is repaired with a warning. Main thread only; Think allocates nothing.
 
 #include "racing/vlai/RaceLine.h"
 #include "racing/vlai/State.h"
 #include "racing/vlai/SteerTarget.h"
 #include "racing/vlai/SteeringSphere.h"
 
+#include "racing/zel/src/math/Matrix34.h"
 #include "racing/zel/src/math/Vector.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class aiPathGraph;
+class aiRailNetwork;
+class aiRouter;
+class aiStateRace;
+class aiStateShortcut;
 class vlCarAIInfo;
 class vlRandom;
+struct vlRaceShortcut;
+
+// What the drive states steer over, borrowed from the race; each may be none.
+struct aiBrainWorld {
+    aiRailNetwork*                     network = nullptr;
+    const aiRouter*                    router = nullptr;
+    const std::vector<vlRaceShortcut>* shortcuts = nullptr;   // the race's shortcut list
+    aiPathGraph*                       route = nullptr;
+    const vlRaceShortcut*              preRacePath = nullptr;
+};
+
+// Another car or obstacle as the drive states see it.
+struct aiBrainObstacle {
+    Vector3 position{0.0f, 0.0f, 0.0f};
+    Vector3 velocity{0.0f, 0.0f, 0.0f};
+    Vector3 forward{0.0f, 0.0f, -1.0f};   // minus the third matrix row
+    float   halfWidth = 1.0f, halfLength = 2.5f;
+    int     type = 0;                     // 0 player, 1 opponent, 2 ambient vehicle
+};
+
+// The brain's owner (the opponent): what the brain does to its car and asks of the race.
+class aiBrainOwner {
+public:
+    enum PoliceEvent : int { kPoliceWarning, kPoliceDetain };
+
+    virtual ~aiBrainOwner() = default;
+    virtual Matrix34 CarMatrix() const = 0;
+    // Moves the car's body to the pose with the velocity.
+    virtual void PlaceCar(const Matrix34& pose, const Vector3& velocity) = 0;
+    virtual void SetCarVelocity(const Vector3& velocity) = 0;
+    // Where the race puts the car back after a crash.
+    virtual void SetRespawn(const Vector3& position, const Vector3& vector) = 0;
+    // The ground height at (x, z), probed from 1 m above the first player's car down to -200;
+    // false when nothing is hit.
+    virtual bool GroundHeight(float x, float z, float& height) = 0;
+    // True when a player's car is within distance of the point on the ground plane.
+    virtual bool PlayerWithin(const Vector3& point, float distance) const = 0;
+    // The obstacle with the index; false when there is none.
+    virtual bool Obstacle(int index, aiBrainObstacle& out) const = 0;
+    // The obstacles near the car as gathered in the last frame.
+    virtual int NearbyObstacles(const aiBrainObstacle*& list) const = 0;
+    virtual void OnPoliceEvent(PoliceEvent) {}
+};
 
 // The car's power-up state as the brain reads it.
 struct aiBrainPowerUp {
@@ -41,6 +94,7 @@ struct aiBrainCar {
     Vector3 forward{0.0f, 0.0f, -1.0f};   // minus row c
     Vector3 velocity{0.0f, 0.0f, 0.0f};
     float   speed = 0.0f;
+    float   halfWidth = 1.0f, halfLength = 2.5f;
     int     carClass = 0;
     float   throttleInput = 0.0f;   // the car input's throttle
     aiBrainPowerUp powerUp;
@@ -87,7 +141,8 @@ public:
     };
 
     // raceLineMode: the option "raceline" when set, else kRaceLineOn.
-    explicit aiBrain(vlRandom& random, int raceLineMode = kRaceLineOn);
+    explicit aiBrain(vlRandom& random, int raceLineMode = kRaceLineOn, const aiBrainWorld& world = {},
+                     aiBrainOwner* owner = nullptr);
     virtual ~aiBrain();
     aiBrain(const aiBrain&) = delete;
     aiBrain& operator=(const aiBrain&) = delete;
@@ -97,6 +152,8 @@ public:
     virtual void Think(const aiBrainCar& car, const aiBrainFrame& frame);
     // Before the start: holds the car and raises the burnout or launch request.
     virtual void UpdateWaitingForStart(const aiBrainCar& car, const aiBrainFrame& frame);
+    // Places the car at the end of its pre-race path, facing along its last leg.
+    virtual void SkipPreRacePath();
     virtual void ResetDriving();
     virtual bool ReservedQuery(int) { return false; }
     virtual bool GetRoutePoint(Vector3&) { return false; }
@@ -117,6 +174,10 @@ public:
     // Nitro on a long straight.
     virtual bool TryNitro(const aiBrainCar& car);
     virtual bool TryBurnoutStart() { return false; }
+    // Whether a ram or fishtail at the target (by index) may go on; the Attack state ends the
+    // manoeuvre when not. Only racers ram, so the base answers no.
+    virtual bool TestRam(int) { return false; }
+    virtual bool TestFishtail(int) { return false; }
 
     // The personality dispatch a racer runs before each think: ends a personality whose state or
     // time is over, tries the personalities at the cars within 50 m (after 5 s of racing), then
@@ -160,6 +221,24 @@ public:
     // Whether the road ahead of a steering target is a long straight (nitro's condition).
     static bool OnLongStraight(const aiSteerTarget& target, const aiBrainCar& car);
 
+    // Moves the car to the pose (a degenerate one is repaired with a warning) with the velocity.
+    void Teleport(const Matrix34& pose, const Vector3& velocity);
+    // The car's velocity becomes speed along its forward axis.
+    void SetForwardSpeed(float speed);
+
+    // What the states read: the car and frame of the think in progress (or the last one), the
+    // world, the owner (may be none) and the shared generator.
+    const aiBrainCar&   Car() const { return m_car; }
+    const aiBrainFrame& Frame() const { return m_frame; }
+    const aiBrainWorld& World() const { return m_world; }
+    aiBrainOwner*       Owner() const { return m_owner; }
+    vlRandom&           Random() const { return m_random; }
+    aiState*            CurrentState() { return m_current; }
+    aiState*            State(int index) { return m_states[index].get(); }
+    aiStateRace&        RaceState();
+    aiStateShortcut&    ShortcutState();
+    const Matrix34&     RecoveryFrame() const { return m_recoveryFrame; }
+
     void SetSpeedCap(float speed);
     void EnableVelocityCorrection(bool on) { m_velocityCorrection = on ? 1 : 0; }
     void HoldPosition(const Vector3& carPosition);
@@ -197,6 +276,11 @@ private:
     bool PersonalityAt(const aiBrainCar& car, const aiBrainOther& other);
 
     vlRandom&     m_random;
+    aiBrainWorld  m_world;
+    aiBrainOwner* m_owner;
+    aiBrainCar    m_car;
+    aiBrainFrame  m_frame;
+    Matrix34      m_recoveryFrame;
     float         m_speedCap = kDefaultSpeedCap;
     float         m_throttleScale = 1.0f;
     std::uint8_t  m_inCorridor = 0;

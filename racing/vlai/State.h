@@ -2,12 +2,15 @@
 // aiState: one drive state of a brain (idle, race, patrol, chase, ...). The brain owns one of
 // each, calls Exit on the state it leaves and Enter on the one it switches to; every think the
 // current state either fills the brain's sphere buffer or hands it a ready target. This base
-// drives nowhere, so a brain whose state has nothing to offer holds its car. Main thread only.
+// drives nowhere, so a brain whose state has nothing to offer holds its car. A state reads the
+// car, the frame and the world through its brain, which owns it. Main thread only.
 
 #include "racing/vlai/SteerTarget.h"
 #include "racing/vlai/SteeringSphere.h"
 
 #include <cstdint>
+
+class aiBrain;
 
 // What a state hands the brain for the race line: the sphere last passed and up to three ahead,
 // nearest first.
@@ -20,7 +23,10 @@ struct aiSphereBuffer {
 
 class aiState {
 public:
+    explicit aiState(aiBrain& brain) : m_brain(brain) {}
     virtual ~aiState() = default;
+    aiState(const aiState&) = delete;
+    aiState& operator=(const aiState&) = delete;
 
     // The controller restarts the state's route right after switching to it.
     virtual void Start() {}
@@ -35,7 +41,12 @@ public:
     virtual bool IsFreeDriving() const { return false; }
     // True once a state that a personality entered has done its job.
     virtual bool WantsToEnd() const { return false; }
+    // The state's own step (passing spheres, following a lane); its queries call it.
+    virtual bool Update() { return false; }
 
     std::uint8_t done = 0;   // nothing more to drive to
     int          argument = 0;
+
+protected:
+    aiBrain& m_brain;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarAIInfo.h"
 #include "racing/vlcar/CarDamage.h"
 #include "racing/vlcar/Nitro.h"
@@ -161,6 +162,31 @@ void vlCarSim::SetState(int state)
     default:
         break;
     }
+}
+
+std::unique_ptr<vlCarSim> vlCarSim::Build(const char* model, vlCar& car, int racerIndex)
+{
+    constexpr std::uint32_t kDriverProbeMask = 21;
+    auto sim = std::make_unique<vlCarSim>();
+    sim->SetCar(&car);
+    sim->MakeCollider(model, car);
+    sim->MakeAero();
+    sim->MakeFluid();
+    sim->MakeTrans();
+    sim->MakeEngine(model);
+    sim->MakeWheels(model);
+    sim->MakeDrivetrains();
+    sim->MakeAxles(model);
+    sim->MakeLinks(model);
+    auto nitro = std::make_unique<vlNitro>();
+    nitro->Init(racerIndex, &car);
+    sim->SetNitro(std::move(nitro));
+    sim->SetAIInfo(std::make_unique<vlCarAIInfo>());
+    sim->Load(model);
+    sim->SetStartPosition({0.0f, 0.0f, 0.0f});
+    sim->SetProbeMask(kDriverProbeMask);
+    sim->Reset();
+    return sim;
 }
 
 void vlCarSim::SelectDirection(int direction)

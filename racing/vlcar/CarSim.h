@@ -16,6 +16,7 @@
 #include "racing/zel/src/vehicle/Chassis.h"
 
 class vehAuto;
+class vlCar;
 class vlCarAIInfo;
 class vlCarDamage;
 class vlNitro;
@@ -34,6 +35,11 @@ public:
 
     vlCarSim();
     ~vlCarSim() override;
+
+    // The game's car simulation for the named model on the car, as both factories build it: the
+    // chassis parts in order, nitro (of the racer index) and the AI driving parameters, tuned,
+    // started at the origin with the driver's probe mask and reset.
+    static std::unique_ptr<vlCarSim> Build(const char* model, vlCar& car, int racerIndex);
 
     void AddFields(datParser& parser) override;
     void PostLoad() override;

@@ -5,12 +5,10 @@
 #include <utility>
 
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarAIInfo.h"
 #include "racing/vlcar/CarAudio.h"
 #include "racing/vlcar/CarDamage.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
-#include "racing/vlcar/Nitro.h"
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/config/Names.h"
@@ -25,7 +23,6 @@
 
 namespace {
 
-constexpr std::uint32_t kDriverProbeMask = 21;
 constexpr std::uint32_t kCarTypeFlags = 64 | 2048;
 constexpr int           kTrackPoints = 32;
 
@@ -68,26 +65,7 @@ void vlPlayerFactory::MakeCar() { m_product.reset(memNew vlCar); }
 void vlPlayerFactory::MakeSim()
 {
     vlCar* car = GetCar();
-    auto   sim = std::make_unique<vlCarSim>();
-    sim->SetCar(car);
-    sim->MakeCollider(m_name, *car);
-    sim->MakeAero();
-    sim->MakeFluid();
-    sim->MakeTrans();
-    sim->MakeEngine(m_name);
-    sim->MakeWheels(m_name);
-    sim->MakeDrivetrains();
-    sim->MakeAxles(m_name);
-    sim->MakeLinks(m_name);
-    auto nitro = std::make_unique<vlNitro>();
-    nitro->Init(m_playerIndex, car);
-    sim->SetNitro(std::move(nitro));
-    sim->SetAIInfo(std::make_unique<vlCarAIInfo>());
-    sim->Load(m_name);
-    sim->SetStartPosition({0.0f, 0.0f, 0.0f});
-    sim->SetProbeMask(kDriverProbeMask);
-    sim->Reset();
-    car->SetSim(std::move(sim));
+    car->SetSim(vlCarSim::Build(m_name, *car, m_playerIndex));
     if (phArchetype* archetype = car->GetArchetype())
         archetype->SetTypeFlag(kCarTypeFlags, true);
     car->flags = static_cast<std::uint16_t>(car->flags | (16 * (m_playerIndex + 1)));

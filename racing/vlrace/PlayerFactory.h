@@ -1,9 +1,9 @@
 #pragma once
 // vlPlayerFactory: assembles a human player's complete car, one part a step, in the order car,
-// simulation (with nitro and AI driving parameters, tuned from "tune/vehicle/<car>.vehCarSim",
-// reset at the default start), input, render model, damage, stuck detector, gyro, driver,
-// force feedback, tyre tracks, wheel particles, power-up state and sound, so that later parts
-// can bind to earlier ones; then it lists the car with the vehicle manager when there is one.
+// simulation (vlCarSim::Build: with nitro and AI driving parameters, tuned from
+// "tune/vehicle/<car>.vehCarSim", reset at the default start), input, render model, damage,
+// stuck detector, gyro, driver, force feedback, tyre tracks, wheel particles, power-up state
+// and sound, so that later parts can bind to earlier ones; then it lists the car with the vehicle manager when there is one.
 //
 // The player keeps the car; the factory keeps nothing. A player whose input channel is -1 gets
 // a car without an input. Needs the physics level the car joins to be current. Main thread only.

@@ -1,59 +1,116 @@
-// One AI frame of 11 opponents: each car's think, its race line at a right-angle corner, the
-// driver's step towards the target and the stuck test. "frame_share" is the time of the 11 cars
-// over a frame of 1/60 s; the time per iteration over 11 is the cost per car.
+// One AI frame of 11 opponents on the 3 x 3 grid city: each car's think (its Race state passing
+// the spheres of its route, the race line through them), the driver's step towards the target
+// and the stuck test, every car driving its route round the block. "frame_share" is the time of
+// the 11 cars over a frame of 1/60 s; the time per iteration over 11 is the cost per car;
+// "allocations" counts what the timed frames took from the heap (it must stay 0).
 
 #include "racing/vlai/Brain.h"
+#include "racing/vlai/PathGraph.h"
+#include "racing/vlai/StateRace.h"
 #include "racing/vlai/StuckDetector.h"
 #include "racing/vlai/VehInput.h"
 #include "racing/vleffects/Random.h"
 
+#include "racing/vlai/tests/GridCityNetwork.h"
+#include "racing/vlai/tests/RouteText.h"
+#include "racing/vlgame/world/GroundPlane.h"
+#include "racing/vlrace/RaceBase.h"
+#include "racing/zel/src/dat/Args.h"
+#include "racing/zel/src/memory/MemoryAllocator.h"
+#include "racing/zel/src/memory/New.h"
+
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int   kCars = 11;
 constexpr float kDt = 1.0f / 60.0f;
 
+// A heap over a region that outlives the run: the timed frames' allocations are counted on it.
+memMemoryAllocator& CountingHeap()
+{
+    constexpr std::size_t kSize = 8 << 20;
+    alignas(16) static std::uint8_t   region[kSize];
+    static memMemoryAllocator         heap;
+    static bool                       ready = false;
+    if (!ready) {
+        heap.Init(region, kSize, true, false);
+        ready = true;
+    }
+    return heap;
+}
+
 void BM_AiFrame11Cars(benchmark::State& state)
 {
-    const aiSteeringSphere previous(70.0f, 0.0f, 5.34f, -1.0f, false, aiSteeringSphere::kLane);
-    const aiSteeringSphere ahead[3] = {aiSteeringSphere(100.0f, 0.0f, 10.0f, -1.0f, false, aiSteeringSphere::kRoad),
-                                       aiSteeringSphere(100.0f, 10.0f, 5.34f, -1.0f, false, aiSteeringSphere::kLane),
-                                       aiSteeringSphere(100.0f, 30.0f, 5.34f, -1.0f, false, aiSteeringSphere::kLane)};
+    argFreeAll();
+    argParseString("bench -pathProb=0");
+    vlGridCity    city;
+    aiRailNetwork network;
+    LoadGridCity(network, city);
+    std::vector<vlRaceShortcut> shortcuts;
+    const vlRaceRoute           route = ParseRoute(SquareRouteText(city, 1000));
+
     vlRandom                 random;
+    aiPathGraph              graphs[kCars];
     std::unique_ptr<aiBrain> brains[kCars];
     aiVehInput               inputs[kCars];
     aiStuckDetector          detectors[kCars];
     aiBrainCar               cars[kCars];
-    aiVehCar                 driven[kCars];
-    aiStuckCar               stuck[kCars];
     for (int i = 0; i < kCars; ++i) {
-        brains[i] = std::make_unique<aiBrain>(random);
+        graphs[i].Load(route, network, shortcuts);
+        graphs[i].Rewind();
+        aiBrainWorld world;
+        world.network = &network;
+        world.shortcuts = &shortcuts;
+        world.route = &graphs[i];
+        brains[i] = std::make_unique<aiBrain>(random, aiBrain::kRaceLineOn, world);
         brains[i]->SetState(aiBrain::kRace, 0);
-        cars[i].position = {75.0f + static_cast<float>(i), 0.0f, -2.0f + 0.2f * static_cast<float>(i)};
-        cars[i].forward = {1.0f, 0.0f, 0.01f * static_cast<float>(i - kCars / 2)};
-        cars[i].speed = 8.0f + static_cast<float>(i);
-        driven[i].position = stuck[i].position = cars[i].position;
-        driven[i].backward = cars[i].forward * -1.0f;
+        brains[i]->RaceState().Start();
+        cars[i].position = {-5.0f * static_cast<float>(i), 0.0f, 0.0f};
+        cars[i].forward = {1.0f, 0.0f, 0.0f};
+        cars[i].speed = 15.0f;
     }
     aiBrainFrame frame;
     frame.dt = kDt;
-    frame.raceTime = 10.0f;
     float sink = 0.0f;
+
+    memMemoryAllocator::SetCurrent(&CountingHeap());
+    memRouteGlobalNew(true);
+    const std::uint32_t before = memGetAllocationCount();
     for (auto _ : state) {
+        frame.raceTime += kDt;
         for (int i = 0; i < kCars; ++i) {
-            brains[i]->Think(cars[i], frame);
-            brains[i]->ThinkRaceLine(&previous, ahead, 3, 100.0f, cars[i]);
+            aiBrainCar& car = cars[i];
+            brains[i]->Think(car, frame);
             inputs[i].SetTarget(brains[i]->Target());
-            inputs[i].Step(driven[i], kDt);
-            sink += static_cast<float>(detectors[i].Update(stuck[i], kDt, frame.raceTime)) + inputs[i].throttle;
+            aiVehCar driven;
+            driven.position = car.position;
+            driven.backward = car.forward * -1.0f;
+            inputs[i].Step(driven, kDt);
+            aiStuckCar stuck;
+            stuck.position = car.position;
+            stuck.forward = car.forward;
+            stuck.throttle = inputs[i].throttle;
+            sink += static_cast<float>(detectors[i].Update(stuck, kDt, frame.raceTime));
+            // The car follows its target at its speed, so the routes keep moving.
+            const Vector3 heading = aiGround::Unit(brains[i]->Target().position - car.position);
+            if (heading.Mag2() > 0.0f)
+                car.forward = heading;
+            car.position = car.position + car.forward * (car.speed * kDt);
         }
     }
+    const std::uint32_t allocations = memGetAllocationCount() - before;
+    memRouteGlobalNew(false);
+    memMemoryAllocator::SetCurrent(nullptr);
     benchmark::DoNotOptimize(sink);
+    state.counters["allocations"] = static_cast<double>(allocations);
     state.counters["frame_share"] =
         benchmark::Counter(static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    argFreeAll();
 }
 
 } // namespace

@@ -39,17 +39,7 @@ protected:
     }
 
     // Two laps over intersections A (0, 0), B (1, 0), C (1, 1), D (0, 1).
-    vlRaceRoute Route() const
-    {
-        char text[512];
-        std::snprintf(text, sizeof text,
-                      "Route { NumOfLaps 2 numWaypoints 4 waypoint %d 0 0 -1 waypoint %d 0 0 -1 waypoint %d 0 0 -1 "
-                      "waypoint %d 0 0 -1 numEdges 5 edge -1 0 1 -1 edge 0 1 1 -1 edge 1 2 1 -1 edge 2 3 1 -1 "
-                      "edge 3 -1 1 -1 }",
-                      city.IntersectionIndex(0, 0), city.IntersectionIndex(1, 0), city.IntersectionIndex(1, 1),
-                      city.IntersectionIndex(0, 1));
-        return ParseRoute(text);
-    }
+    vlRaceRoute Route() const { return ParseRoute(SquareRouteText(city, 2)); }
 
     std::string                 console;
     vlGridCity                  city;

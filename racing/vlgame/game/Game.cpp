@@ -1,4 +1,5 @@
 #include "racing/vlgame/replay/ReplayManager.h"
+#include "racing/vlai/OpponentManager.h"
 #include "racing/vlaudio/Music.h"
 #include "racing/vlgame/game/Game.h"
 
@@ -97,7 +98,8 @@ void UpdateWholeWorld()
         vlWorldCall(operation);
     if (vlWorldPresent().pedManager)
         vlWorldCall("vlPedManager::Update");
-    vlWorldCall("aiOpponentManager::Update");
+    if (aiOpponentManager* opponents = aiOpponentManager::GetInstance())
+        opponents->Update();
     vlWorldCall("aiCopMgr::Update");
     vlWorldCall("vlCityLevel::Update");
     if (fxParticlesManager* particles = fxParticlesManager::GetInstance())

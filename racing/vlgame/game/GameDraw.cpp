@@ -4,6 +4,7 @@
 #include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/game/Clock.h"
+#include "racing/vlai/OpponentManager.h"
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlrace/PauseMenu.h"
 #include "racing/vleffects/Chunks.h"
@@ -151,9 +152,11 @@ void vlGame::ResetRace(bool replay)
         menu->Reset();
     vlPhysWorld::ResetRace();
     static const char* const kWorld[] = {"vlCityLevel::Reset", "vlTrainManager::Reset", "vlPedManager::Reset",
-                                         "aiAmbientTraffic::Reset", "aiOpponentManager::Reset"};
+                                         "aiAmbientTraffic::Reset"};
     for (const char* operation : kWorld)
         vlWorldCall(operation);
+    if (aiOpponentManager* opponents = aiOpponentManager::GetInstance())
+        opponents->Reset();
     vlWorldCall(replay ? "aiRandomness(off)" : "aiRandomness(on)");
     static const char* const kEffects[] = {"aiCopMgr::Reset", "aiRailNetwork::Reset", "vlBangerManager::Reset"};
     for (const char* operation : kEffects)

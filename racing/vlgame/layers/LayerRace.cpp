@@ -2,6 +2,8 @@
 // (race manager, opponents, players with their cars and displays, pause menu, replay manager
 // and the load transition). Each group starts a shiplist section.
 
+#include "racing/vlai/CopMgr.h"
+#include "racing/vlai/OpponentManager.h"
 #include "racing/vleffects/HandOfGod.h"
 #include "racing/vleffects/Shadow.h"
 #include "racing/vleffects/Sparks.h"
@@ -78,13 +80,13 @@ void vlLayerRace::Load()
     for (int i = 0; i < kFontCount; ++i)
         m_fonts[i] = txtGetFontTex(kFonts[i], false);
     datShiplist::Section(":RL_COPMGR");
-    vlWorldCall("aiCopMgr::ClearLists");
+    aiCopMgr::Reset();
     datShiplist::Section(":RL_RACEMANAGER");
     vlWorldPresent().raceManager = true;
     if (!vlRaceManager::Create()->Load())
         coreWarningf("vlLayerRace - the race '%s' did not load", Loaded().mRaceName);
     datShiplist::Section(":RL_OPPONENTS");
-    vlWorldCall("aiOpponentManager::Load");
+    aiOpponentManager::Create()->Init(m_resources.IsLoaded());
     datShiplist::Section(":RL_PAUSEMENU");
     vlWorldPresent().popupManager = true;
     vlPopupMgr::Create();
@@ -130,7 +132,9 @@ void vlLayerRace::Unload()
     vlSparks::Release();
     vlReleaseFlashTexture();
     vlWorldPresent().occupiedPlayerSlots = 0;
-    vlWorldCall("aiOpponentManager::Delete");
+    if (aiOpponentManager* opponents = aiOpponentManager::GetInstance())
+        opponents->ReleaseOpponents();
+    aiOpponentManager::Destroy();
     // Without a city there is no manager to trim: one made here would outlive the layer.
     if (phArchetypeMgr::Instance)
         phArchetypeMgr::Instance->Unload(false);

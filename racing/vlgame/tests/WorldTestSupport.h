@@ -85,3 +85,26 @@ protected:
     std::pair<float, float> savedSleep;
     bool                    withHeap = false;   // a game heap of 4 MiB while the test runs
 };
+
+// The game started as its main does, entered with a race of the scratch folder, and frames run
+// until the race state reaches a state.
+class RaceInGameTest : public WorldTest {
+protected:
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        vlResourceLoader::Destroy();   // the game's start makes its own
+        vlGame::GetInstance()->Init();
+    }
+    void TearDown() override
+    {
+        Manager().UnloadAll();
+        WorldTest::TearDown();
+    }
+    // Frames until the race state reaches `state`, at most `limit` of them.
+    void FramesUntil(int state, int limit)
+    {
+        for (int frame = 0; frame < limit && vlRaceStateNow().state < state; ++frame)
+            Frame();
+    }
+};

@@ -23,25 +23,8 @@ namespace {
 
 constexpr int kPauseKey = 25;   // the keyboard's default pause key
 
-class RaceStatesInGame : public WorldTest {
+class RaceStatesInGame : public RaceInGameTest {
 protected:
-    void SetUp() override
-    {
-        WorldTest::SetUp();
-        vlResourceLoader::Destroy();   // the game's start makes its own
-        vlGame::GetInstance()->Init();
-    }
-    void TearDown() override
-    {
-        Manager().UnloadAll();
-        WorldTest::TearDown();
-    }
-    // Frames until the race state reaches `state`, at most `limit` of them.
-    void FramesUntil(int state, int limit)
-    {
-        for (int frame = 0; frame < limit && vlRaceStateNow().state < state; ++frame)
-            Frame();
-    }
     void MoveCarTo(float z)
     {
         vlGetPlayer(0)->SetResetPosition(0.0f, 0.0f, z, 0.0f);

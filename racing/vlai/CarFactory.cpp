@@ -1,0 +1,86 @@
+#include "racing/vlai/CarFactory.h"
+
+#include "racing/vlai/VehInput.h"
+#include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarAudio.h"
+#include "racing/vlcar/CarDamage.h"
+#include "racing/vlcar/CarModel.h"
+#include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/PowerUpState.h"
+#include "racing/zel/src/memory/New.h"
+#include "racing/zel/src/particles/Track.h"
+#include "racing/zel/src/phcore/Archetype.h"
+#include "racing/zel/src/vehicle/AutoMgr.h"
+#include "racing/zel/src/vehicle/Wheel.h"
+
+namespace {
+
+constexpr std::uint32_t kAiTypeFlags = 64 | 1024;
+constexpr int           kTrackPoints = 32;
+
+} // namespace
+
+aiCarFactory::aiCarFactory(const char* carName, int opponentIndex) : vehFactory(carName), m_index(opponentIndex) {}
+
+vlCar* aiCarFactory::Car() const { return static_cast<vlCar*>(m_product.get()); }
+
+std::unique_ptr<vlCar> aiCarFactory::Assemble()
+{
+    std::unique_ptr<vlCar> car(static_cast<vlCar*>(Build().release()));
+    if (!car)
+        return nullptr;
+    MakeExtras(*car);
+    if (vehAutoMgr* manager = vehAutoMgr::GetInstance())
+        manager->Add(*car);
+    return car;
+}
+
+void aiCarFactory::MakeCar() { m_product.reset(memNew vlCar); }
+
+void aiCarFactory::MakeSim()
+{
+    vlCar* car = Car();
+    // Nitro of index -1: no racer's.
+    car->SetSim(vlCarSim::Build(m_name, *car, -1));
+    if (phArchetype* archetype = car->GetArchetype())
+        archetype->SetTypeFlag(kAiTypeFlags, true);
+    car->flags = static_cast<std::uint16_t>(car->flags | (m_index * 16 + 24));
+    car->playerIndex = static_cast<std::uint8_t>(m_index);
+    car->opponent = 1;
+}
+
+void aiCarFactory::MakeInput()
+{
+    auto input = std::make_unique<aiVehInput>();
+    input->Load();
+    Car()->SetControls(std::move(input));
+}
+
+void aiCarFactory::MakeModel() { Car()->SetModel(std::make_unique<vlCarModel>()); }
+
+void aiCarFactory::MakeDamage()
+{
+    auto damage = std::make_unique<vlCarDamage>();
+    Car()->GetCarSim()->SetDamageModel(damage.get());
+    Car()->SetDamage(std::move(damage));
+}
+
+void aiCarFactory::MakeAudio()
+{
+    auto audio = std::make_unique<vlCarAudio>();
+    audio->player = static_cast<std::uint8_t>(m_index | kIndexBit);
+    Car()->SetAudio(std::move(audio));
+}
+
+void aiCarFactory::MakeExtras(vlCar& car)
+{
+    const vlCarSim* sim = car.GetCarSim();
+    const int       wheels = sim->GetNumWheels();
+    auto            tracks = std::make_unique<fxTrack[]>(static_cast<unsigned>(wheels));
+    for (int i = 0; i < wheels; ++i)
+        tracks[i].Init(sim->GetWheel(i).GetWidth(), kTrackPoints);
+    car.SetTracks(wheels, std::move(tracks));
+    car.SetGyro(std::make_unique<vehGyro>());
+    car.SetDriver(std::make_unique<vehDriver>());
+    car.SetPowerUpState(std::make_unique<vlPowerUpState>(m_index + kIndexBit, &car));
+}

@@ -1,0 +1,553 @@
+#include "racing/vlai/Opponent.h"
+
+#include "racing/vlai/CarFactory.h"
+#include "racing/vlai/StateRace.h"
+#include "racing/vlai/VehInput.h"
+#include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarAIInfo.h"
+#include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/Nitro.h"
+#include "racing/vlcar/PowerUpState.h"
+#include "racing/vlgame/career/UserData.h"
+#include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/world/GroundPlane.h"
+#include "racing/vlgame/world/Router.h"
+#include "racing/vlrace/RaceBase.h"
+#include "racing/vleffects/Random.h"
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/dat/Args.h"
+#include "racing/zel/src/dat/Resource.h"
+#include "racing/zel/src/parse/Parser.h"
+#include "racing/zel/src/phcore/bodies/RigidBody.h"
+#include "racing/zel/src/phcore/level/Level.h"
+#include "racing/zel/src/phcore/numerics/Equations.h"
+#include "racing/zel/src/vehicle/Transmission.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr float kMph = 0.44704f;
+constexpr float kNoSpeedLimit = 111.76f;
+constexpr int   kAiResourceSlot = 4;
+
+// The generator every racing decision draws from, shared by all opponents.
+vlRandom& RaceRandom()
+{
+    static vlRandom random;
+    return random;
+}
+
+} // namespace
+
+aiOpponent::Globals& aiOpponent::Shared()
+{
+    static Globals globals;
+    return globals;
+}
+
+aiOpponent::aiOpponent() = default;
+
+aiOpponent::~aiOpponent()
+{
+    // The brain's states hold the route and the car's respawn hook: it goes first.
+    m_brain.reset();
+}
+
+void aiOpponent::AddFields(datParser& parser)
+{
+    Globals& g = Shared();
+    parser.AddField(parFloat, "PassingMargin", &g.passingMargin);
+    parser.AddField(parFloat, "ObstructionMargin", &g.obstructionMargin);
+    parser.AddField(parInt, "MaxRecursion", &g.maxRecursion);
+    parser.AddField(parFloat, "MinTurnSpeed", &g.minTurnSpeed);
+    parser.AddField(parFloat, "MaxTurnSpeed", &g.maxTurnSpeed);
+    parser.AddField(parFloat, "MaxLinearSpeed", &g.maxLinearSpeed);
+}
+
+void aiOpponent::PostLoad()
+{
+    Globals&       g = Shared();
+    const Globals  defaults;
+    const auto     check = [](float& value, float fallback, const char* name) {
+        if (std::isfinite(value) && value >= 0.0f)
+            return;
+        coreErrorf("aiOpponent: tune value %s out of range, using %g", name, static_cast<double>(fallback));
+        value = fallback;
+    };
+    check(g.passingMargin, defaults.passingMargin, "PassingMargin");
+    check(g.obstructionMargin, defaults.obstructionMargin, "ObstructionMargin");
+    check(g.minTurnSpeed, defaults.minTurnSpeed, "MinTurnSpeed");
+    check(g.maxTurnSpeed, defaults.maxTurnSpeed, "MaxTurnSpeed");
+    check(g.maxLinearSpeed, defaults.maxLinearSpeed, "MaxLinearSpeed");
+    if (g.minTurnSpeed > g.maxTurnSpeed) {
+        coreErrorf("aiOpponent: MinTurnSpeed above MaxTurnSpeed, using the defaults");
+        g.minTurnSpeed = defaults.minTurnSpeed;
+        g.maxTurnSpeed = defaults.maxTurnSpeed;
+    }
+    if (g.maxRecursion < 0) {
+        coreErrorf("aiOpponent: MaxRecursion %d out of range, using %d", g.maxRecursion, defaults.maxRecursion);
+        g.maxRecursion = defaults.maxRecursion;
+    }
+}
+
+aiVehInput* aiOpponent::Input() const { return m_car ? static_cast<aiVehInput*>(m_car->GetControls()) : nullptr; }
+
+Vector3 aiOpponent::Position() const { return m_car ? m_car->GetMatrix()->d : VEC3_ZERO; }
+
+Matrix34 aiOpponent::CarMatrix() const
+{
+    Matrix34 m;
+    m.Identity();
+    return m_car ? *m_car->GetMatrix() : m;
+}
+
+void aiOpponent::OpenAiResources(const char* carName, bool resourcesOpened)
+{
+    if (VLCONFIG.mLoadedRaceConfig.mResources == 0 || argIsSet("noraceresources"))
+        return;
+    char bound[96];
+    std::snprintf(bound, sizeof bound, "%s_bound", carName);
+    if (resourcesOpened && datResourceIndex::Find(bound, datFourCC('V', 'B', 'N', '0')) != nullptr)
+        return;
+    // The name comes from the car table; it still names nothing outside its folder.
+    if (!vlIsPlainFileName(carName)) {
+        coreErrorf("aiOpponent:Init - car name '%s' is no file name", carName);
+        return;
+    }
+    char name[128];
+    std::snprintf(name, sizeof name, "%s/vehicle/%s_ai", "resource_x", carName);
+    m_aiResources.Load(name, kAiResourceSlot, name);
+}
+
+bool aiOpponent::Init(int index, const char* carName, const vlRaceOpponentDef& entry, aiOpponentRace* race,
+                      bool resourcesOpened)
+{
+    coreDisplayf("aiOpponent:Init, %d %s", index, carName);
+    m_race = race;
+    m_entry = &entry;
+    m_index = index;
+    OpenAiResources(carName, resourcesOpened);
+    aiCarFactory factory(carName, index);
+    m_car = factory.Assemble();
+    if (!m_car) {
+        coreErrorf("aiOpponent:Init - no car '%s' for opponent %d", carName, index);
+        return false;
+    }
+    vlCarSim* sim = m_car->GetCarSim();
+    sim->SetStartPosition(entry.position);
+    sim->SetStartOrientation({0.0f, entry.heading, 0.0f});
+    m_initialSpeed = entry.initialSpeed;
+
+    if (race != nullptr && race->network != nullptr && !entry.route.waypoints.empty() && race->shortcuts != nullptr)
+        m_route.Load(entry.route, *race->network, *race->shortcuts);
+    m_world.network = race != nullptr ? race->network : nullptr;
+    m_world.router = race != nullptr ? race->router : nullptr;
+    m_world.shortcuts = race != nullptr ? race->shortcuts : nullptr;
+    m_world.route = m_route.WaypointCount() > 0 ? &m_route : nullptr;
+    m_world.preRacePath = entry.hasPreRacePath ? &entry.preRacePath : nullptr;
+    MakeController(entry);
+    CopyRaceValues(entry);
+    m_brain->PostInit();
+    if (aiVehInput* input = Input())
+        input->SetLineMode(m_brain->raceLineMode);
+
+    if (vlCarAIInfo* info = sim->GetAIInfo()) {
+        float* const fields[vlRaceOpponentDef::kCarAiInfoCount] = {
+            &info->TurnConst, &info->HBEarlyTime, &info->HBSteerMultiplier, &info->MaxBrakeDecel,
+            &info->SteerScalar, &info->CarFrictionHandling, &info->FrictionMultiplier, &info->SlidingFrictionFactor};
+        for (int i = 0; i < vlRaceOpponentDef::kCarAiInfoCount; ++i)
+            if (entry.carAiInfo[i] >= 0.0f)
+                *fields[i] = entry.carAiInfo[i];
+    }
+    m_enabledAtStart = entry.enabledAtStart;
+    m_velocity = VEC3_ZERO;
+    Load();
+    return true;
+}
+
+void aiOpponent::MakeController(const vlRaceOpponentDef& entry)
+{
+    int mode = aiBrain::kRaceLineOn;
+    argGetInt("raceline", 0, &mode);
+    // The racer, follow, police and battle controllers come with the pursuit: until then every
+    // entry drives a plain brain, a racer's entering its race at the start.
+    m_brain = std::make_unique<aiBrain>(RaceRandom(), mode, m_world, this);
+    m_class = entry.kind == vlRaceOpponentDef::kRacer ? kClassRacer : kClassPlain;
+    if (entry.kind == vlRaceOpponentDef::kRacer) {
+        m_brain->SetPersonality(entry.personality);
+        m_earlyStart = entry.earlyStartTime;
+        m_brain->earlyStart = m_earlyStart;
+    }
+}
+
+void aiOpponent::CopyRaceValues(const vlRaceOpponentDef& entry)
+{
+    aiBrain& brain = *m_brain;
+    brain.throttleLimit = entry.throttleLimit;
+    argGetFloat("maxThrottle", 0, &brain.throttleLimit);
+    using O = vlRaceOpponentDef;
+    const auto value = [&](int slot, float fallback) { return entry.rubberBand[slot] >= 0.0f ? entry.rubberBand[slot] : fallback; };
+    aiBrain::RubberBand& band = brain.rubberBand;
+    band.maximumDistance = value(O::kMaxDist, 11000.0f);
+    band.minimumDistance = value(O::kMinDist, 10000.0f);
+    band.minimumThrottle = value(O::kMinThrottle, 0.7f);
+    band.behindMinimumDistance = value(O::kBehindMinDist, 10000.0f);
+    band.behindMaximumDistance = value(O::kBehindMaxDist, 11000.0f);
+    band.behindMaximumThrottle = value(O::kBehindMaxThrottle, 1.0f);
+    band.minimumSpeed = value(O::kMinSpeed, 223.69f);
+    if (argIsSet("norubberbanding")) {
+        band.minimumDistance = 10000.0f;
+        band.maximumDistance = 11000.0f;
+        band.minimumThrottle = 0.7f;
+        brain.throttleLimit = 1.0f;
+    }
+}
+
+void aiOpponent::StartDriving()
+{
+    if (m_class != kClassRacer)
+        return;
+    // A racer drives its pre-race path during the countdown and its race from the start.
+    m_route.Rewind();
+    const bool preRace = m_world.preRacePath != nullptr && !m_world.preRacePath->nodes.empty();
+    m_brain->SetState(preRace ? aiBrain::kShortcutDrive : aiBrain::kRace, 0);
+    m_brain->SetForwardSpeed(m_initialSpeed);
+    m_brain->CurrentState()->Start();
+}
+
+void aiOpponent::Reset()
+{
+    if (!m_car)
+        return;
+    m_car->Reset();
+    m_lastPosition = Position();
+    m_stuck.Reset();
+    m_lastTeleportCount = m_teleportTally = 0;
+    m_velocity = VEC3_ZERO;
+    m_speed = 0.0f;
+    m_heading = aiGround::Flat(-m_car->GetMatrix()->c);
+    m_target.Reset();
+    std::fill(std::begin(m_curvePoints), std::end(m_curvePoints), VEC3_ZERO);
+    std::fill(std::begin(m_curveTangents), std::end(m_curveTangents), VEC3_ZERO);
+    m_haveRespawn = 0;
+    m_brain->Reset();
+    StartDriving();
+    if (m_enabledAtStart == 0)
+        m_brain->SetState(aiBrain::kIdle, 0);
+}
+
+aiBrainCar aiOpponent::View() const
+{
+    aiBrainCar car;
+    const Matrix34& m = *m_car->GetMatrix();
+    car.position = m.d;
+    car.forward = -m.c;
+    car.velocity = m_velocity;
+    car.speed = m_speed;
+    car.halfWidth = m_halfWidth;
+    car.halfLength = m_halfLength;
+    const vlCarSim* sim = m_car->GetCarSim();
+    car.throttleInput = sim->throttle;
+    car.aiInfo = sim->GetAIInfo();
+    if (const vlPowerUpState* powerUps = m_car->GetPowerUpState())
+        car.powerUp.held = powerUps->GetHeldType();
+    car.powerUp.nitroAvailable = sim->GetNitro() != nullptr && sim->GetNitro()->Charges() > 0;
+    return car;
+}
+
+void aiOpponent::Measure(float dt)
+{
+    const Vector3 position = Position();
+    if (dt > 0.0f)
+        m_velocity = (position - m_lastPosition) * (1.0f / dt);
+    m_lastPosition = position;
+    m_speed = m_velocity.Mag();
+    Vector3 heading = aiGround::Flat(-m_car->GetMatrix()->c);
+    heading.RotateY(m_car->GetCarSim()->steering * -0.785398163f);
+    heading = heading + (m_velocity - heading) * 0.01f;
+    heading.y = 0.0f;
+    m_heading = heading;
+}
+
+void aiOpponent::Think(const aiBrainCar& car, const aiBrainFrame& frame)
+{
+    m_brain->PreThink();
+    m_brain->Think(car, frame);
+    m_brain->UpdateEscape();
+    m_target = m_brain->Target();
+}
+
+float aiOpponent::TurnSpeedFactor(float x) const
+{
+    const vlCarAIInfo* info = m_car->GetCarSim()->GetAIInfo();
+    return std::sqrt(x) * (info != nullptr ? info->TurnConst : vlCarAIInfo().TurnConst) * kMph;
+}
+
+float aiOpponent::SpeedForDirection(const Vector3& d) const
+{
+    const Globals& g = Shared();
+    const Vector3  forward = m_car ? aiGround::Flat(-m_car->GetMatrix()->c) : Vector3{0.0f, 0.0f, -1.0f};
+    if (m_brain->raceLineMode < aiBrain::kRaceLineOn) {
+        constexpr float kScale = 0.508666f * 0.508666f;
+        const float t = (1.0f + aiGround::Dot(forward, d)) * (aiGround::Dot(m_target.direction, d) + 1.0f) * kScale;
+        const float mph = t < 0.0f ? g.minTurnSpeed
+                        : t > 0.999f ? g.maxLinearSpeed
+                                     : g.minTurnSpeed + (g.maxTurnSpeed - g.minTurnSpeed) * t;
+        return mph * kMph;
+    }
+    const float c = std::min(std::fabs(aiGround::Dot(aiGround::Unit(forward), d)), 0.99999f);
+    const float theta = std::acos(c);
+    float       v = std::min(TurnSpeedFactor(std::fabs(18.0f / theta) * 0.18726592f), kNoSpeedLimit);
+    if (m_target.distanceToTurn > 0.0f) {
+        const vlCarAIInfo* info = m_car->GetCarSim()->GetAIInfo();
+        const float        b = info != nullptr ? info->MaxBrakeDecel : vlCarAIInfo().MaxBrakeDecel;
+        const float        s = TurnSpeedFactor(m_target.halfIdealRadius);
+        float              r1 = 0.0f, r2 = 0.0f;
+        const int          roots = phSolveQuadratic(2.0f * s / b, -2.0f * m_target.distanceToTurn / b, &r1, &r2, 0.001f);
+        const float        t = roots == 2 ? std::max(r1, r2) : roots == 1 ? r1 : 0.0f;
+        v = std::min(v, std::min(s + b * t, kNoSpeedLimit));
+    }
+    return v;
+}
+
+void aiOpponent::LimitSpeed()
+{
+    const Vector3 position = Position();
+    const Vector3 d = aiVehInput::SteeringCurve(position, m_target.position, m_target.direction, m_curvePoints, m_curveTangents);
+    for (Vector3& point : m_curvePoints)
+        point = point + position;
+    const float limit = SpeedForDirection(d);
+    if (m_target.speed < kNoLimit)
+        m_target.speed = std::min(m_target.speed, limit);
+}
+
+void aiOpponent::RecoveryDriving(float dt)
+{
+    const Matrix34& m = *m_car->GetMatrix();
+    const Vector3   roadDirection = m_target.roadDirection;
+    m_target.position = m.d;
+    m_target.direction = VEC3_ZERO;
+    m_target.speed = 0.0f;
+    switch (m_stuck.Current()) {
+    case aiStuckDetector::kBlockedForwards: {
+        const aiRaceLine& line = m_brain->RaceLine();
+        const float       steering = m_car->GetCarSim()->steering;
+        if (line.Valid()) {
+            Vector3 centre;
+            line.ClosestPointOnCentreLine(m.d, centre);
+            m_target.position = centre + roadDirection * 4.0f;
+            m_target.direction = roadDirection * 0.45f;
+            if (std::fabs(steering) > 0.05f) {
+                // Spun on the spot towards the line while backing out.
+                float rate = 1.5f * steering * std::fabs(steering);
+                vehTransmission* box = m_car->GetCarSim()->GetTransmission();
+                if (box != nullptr && box->GetGear() == vehTransmission::kReverse)
+                    rate = -rate;
+                if (box != nullptr && box->GetGear() > 2)
+                    box->SetGear(2);
+                if (phRigidBody* body = m_car->GetCarSim()->GetBody())
+                    body->GetMatrix().RotateY(-dt * rate);
+            }
+        } else if (std::fabs(steering) <= 0.05f) {
+            m_target.position = m.d + m.c * 5.0f;
+        }
+        break;
+    }
+    case aiStuckDetector::kBlockedReversing: m_target.position = m.d - m.c * 5.0f; break;
+    case aiStuckDetector::kTipped:
+    case aiStuckDetector::kTippedLeft: {
+        Matrix34 upright = m;
+        upright.d.y += 0.3f;
+        upright.LookAt(upright.d, upright.d - aiGround::Flat(m.c));
+        m_car->GetCarSim()->SetMatrix(upright);
+        break;
+    }
+    default: break;
+    }
+}
+
+void aiOpponent::ApplyControls()
+{
+    aiVehInput* input = Input();
+    if (input == nullptr)
+        return;
+    input->SetTarget(m_target);
+    input->turboRequest = m_brain->TakeTurboRequest() ? 1 : 0;
+    input->nitroRequest = m_brain->TakeNitroRequest() ? 1 : 0;
+    input->powerUpRequest = static_cast<std::int8_t>(m_brain->TakeFireRequest());
+    input->burnoutStart = m_brain->Burnout() ? 1 : 0;
+    input->brakeStandStart = m_brain->Launch() ? 1 : 0;
+    if (m_brain->ThrottleScale() >= 0.0f)
+        input->throttleLimit = m_brain->ThrottleScale();
+}
+
+void aiOpponent::StepDriver(float dt)
+{
+    aiVehInput* input = Input();
+    vlCarSim*   sim = m_car->GetCarSim();
+    if (input == nullptr)
+        return;
+    const Matrix34& m = *m_car->GetMatrix();
+    aiVehCar car;
+    car.position = m.d;
+    car.backward = m.c;
+    car.heading = m_heading;
+    car.vehicleType = sim->GetNumWheels() == 2 ? 2 : 0;
+    car.airTime = sim->GetAirborneTime();
+    car.hasNitro = sim->GetNitro() != nullptr;
+    car.aiInfo = sim->GetAIInfo();
+    const aiVehActions actions = input->Step(car, dt);
+    sim->steering = input->simSteering;
+    sim->throttle = input->simThrottle;
+    sim->brake = input->simBrake;
+    sim->handbrake = input->simHandbrake;
+    if (actions.shift != 0 || actions.forceGear)
+        sim->SelectDirection(input->gear == aiVehInput::kReverse ? -1 : input->gear == aiVehInput::kDrive ? 1 : 0);
+    if (actions.fireNitro && sim->GetNitro() != nullptr)
+        sim->GetNitro()->TryFire();
+}
+
+void aiOpponent::UpdateWaitingForStart(float dt, float raceClock)
+{
+    if (!m_car)
+        return;
+    m_raceClock = raceClock;
+    Measure(dt);
+    aiBrainFrame frame;
+    frame.dt = dt;
+    frame.raceTime = raceClock;
+    m_brain->UpdateWaitingForStart(View(), frame);
+    m_target = m_brain->Target();
+    ApplyControls();
+    StepDriver(dt);
+}
+
+void aiOpponent::Update(float dt, float raceClock, float difficulty)
+{
+    if (!m_car || m_car->GetCarSim()->GetState() != vlCarSim::kDriving)
+        return;
+    m_raceClock = raceClock;
+    if (m_race != nullptr && m_race->router != nullptr && Position().y < m_race->router->Minimum().y - 10.0f) {
+        coreDisplayf("aiOpponent fallen through world - resetting");
+        Reset();
+        return;
+    }
+    Measure(dt);
+
+    aiStuckCar stuckCar;
+    const Matrix34& m = *m_car->GetMatrix();
+    stuckCar.position = m.d;
+    stuckCar.forward = -m.c;
+    stuckCar.upY = m.b.y;
+    stuckCar.steering = m_car->GetCarSim()->steering;
+    stuckCar.throttle = m_car->GetCarSim()->throttle;
+    if (const vehTransmission* box = m_car->GetCarSim()->GetTransmission())
+        stuckCar.gear = box->GetGear();
+    const bool reallyStuck = m_stuck.Update(stuckCar, dt, raceClock);
+    if (m_brain->CurrentState() == m_brain->State(aiBrain::kRace)) {
+        const int count = m_brain->RaceState().TeleportCount();
+        if (count != m_lastTeleportCount)
+            ++m_teleportTally;
+        m_lastTeleportCount = count;
+    }
+
+    if (m_class == kClassRacer && reallyStuck && m_stuck.TakeReallyStuck()) {
+        // Put back where the route last passed an intersection, or at the start.
+        Matrix34 pose = m;
+        if (m_haveRespawn != 0)
+            pose.d = m_respawn;
+        else
+            m_car->GetCarSim()->GetStartMatrix(pose);
+        PlaceCar(pose, VEC3_ZERO);
+        if (vlNitro* nitro = m_car->GetCarSim()->GetNitro())
+            nitro->SetCharges(std::max(nitro->Charges(), nitro->NitrosMax));
+        m_brain->ResetDriving();
+        return;
+    }
+
+    if (m_stuck.Current() == aiStuckDetector::kNone) {
+        aiBrainFrame frame;
+        frame.dt = dt;
+        frame.raceTime = raceClock;
+        frame.difficulty = difficulty;
+        Think(View(), frame);
+        LimitSpeed();
+    } else {
+        RecoveryDriving(dt);
+    }
+    ApplyControls();
+    StepDriver(dt);
+    const Vector3 push = m_brain->PostUpdate(View(), dt);
+    if (push.Mag2() > 0.0f)
+        if (phRigidBody* body = m_car->GetCarSim()->GetBody())
+            body->SetVelocity(body->GetVelocity() + push);
+}
+
+void aiOpponent::PlaceCar(const Matrix34& pose, const Vector3& velocity)
+{
+    if (!m_car)
+        return;
+    vlCarSim* sim = m_car->GetCarSim();
+    sim->SetMatrix(pose);
+    if (phRigidBody* body = sim->GetBody())
+        body->SetVelocity(velocity);
+    m_lastPosition = pose.d;
+}
+
+void aiOpponent::SetCarVelocity(const Vector3& velocity)
+{
+    if (phRigidBody* body = m_car ? m_car->GetCarSim()->GetBody() : nullptr)
+        body->SetVelocity(velocity);
+}
+
+void aiOpponent::SetRespawn(const Vector3& position, const Vector3&)
+{
+    m_respawn = position;
+    m_haveRespawn = 1;
+}
+
+bool aiOpponent::GroundHeight(float x, float z, float& height)
+{
+    if (!m_car)
+        return false;
+    height = 0.0f;
+    phLevel* level = phLevel::GetCurrent();
+    if (level == nullptr)
+        return false;
+    const float    from = (m_race != nullptr && !m_race->players.empty() ? m_race->players[0].position.y : Position().y) + 1.0f;
+    phProbe        probe;
+    phIntersection hit;
+    probe.start.Set(x, from, z);
+    probe.end.Set(x, -200.0f, z);
+    if (!level->TestProbe(probe, hit, m_car->GetCarSim()->GetInstance(), vlCarSim::kGroundKinds))
+        return false;
+    height = hit.position.y;
+    return true;
+}
+
+bool aiOpponent::PlayerWithin(const Vector3& point, float distance) const
+{
+    if (m_race == nullptr)
+        return false;
+    for (const aiBrainObstacle& player : m_race->players)
+        if (aiGround::Distance(player.position, point) < distance)
+            return true;
+    return false;
+}
+
+bool aiOpponent::Obstacle(int index, aiBrainObstacle& out) const
+{
+    if (m_race == nullptr || index < 0 || index >= static_cast<int>(m_race->players.size()))
+        return false;
+    out = m_race->players[static_cast<std::size_t>(index)];
+    return true;
+}
+
+int aiOpponent::NearbyObstacles(const aiBrainObstacle*& list) const
+{
+    list = nullptr;
+    return 0;   // the obstacle detour gathers them; until it comes nothing is near
+}

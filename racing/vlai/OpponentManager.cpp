@@ -1,0 +1,158 @@
+#include "racing/vlai/OpponentManager.h"
+
+#include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarSim.h"
+#include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/config/Names.h"
+#include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/RaceBase.h"
+#include "racing/vlrace/RaceManager.h"
+#include "racing/vlrace/RaceState.h"
+#include "racing/zel/src/core/FrameTimer.h"
+#include "racing/vlgame/services/WorldServices.h"
+#include "racing/zel/src/core/Output.h"
+
+namespace {
+
+aiOpponentManager* g_manager = nullptr;
+
+// The global AI difficulty: negative (off) unless the front end's code entry sets it.
+constexpr float kDifficultyOff = -1.0f;
+
+} // namespace
+
+aiOpponentManager* aiOpponentManager::Create()
+{
+    delete g_manager;
+    g_manager = new aiOpponentManager;
+    return g_manager;
+}
+
+void aiOpponentManager::Destroy()
+{
+    delete g_manager;
+    g_manager = nullptr;
+}
+
+aiOpponentManager* aiOpponentManager::GetInstance() { return g_manager; }
+
+int aiOpponentManager::TeamOf(int teamMode, int players, int index, int count)
+{
+    if (teamMode == kTeamMelee)
+        return 1;
+    if (teamMode == kTeamCooperative)
+        return players + index < (count + players) / 2 ? 2 : 1;
+    return (players + index) % 2 != 0 ? 1 : 2;
+}
+
+void aiOpponentManager::Init(bool raceResourcesOpened)
+{
+    vlRaceManager* races = vlRaceManager::GetInstance();
+    vlCityLevel*   level = vlCityLevel::GetInstance();
+    if (races == nullptr || races->GetRace() == nullptr) {
+        coreDisplayf("aiOpponentManager:Init");
+        return;
+    }
+    Init(*races->GetRace(), level != nullptr ? &level->Roads() : nullptr, level != nullptr ? &level->Router() : nullptr,
+         raceResourcesOpened);
+}
+
+void aiOpponentManager::Init(vlRaceBase& race, aiRailNetwork* network, const aiRouter* router, bool raceResourcesOpened)
+{
+    coreDisplayf("aiOpponentManager:Init");
+    ReleaseOpponents();
+    const vlRaceConfig& config = VLCONFIG.mLoadedRaceConfig;
+    if (config.mAI == 0)
+        return;
+    m_race.network = network;
+    m_race.router = router;
+    m_race.shortcuts = &race.GetShortcuts();
+    m_race.raceType = config.mRaceType;
+    m_race.players.reserve(8);
+    const int count = race.GetOpponentCount();
+    m_opponents.reserve(static_cast<std::size_t>(count));
+    int cops = 0;
+    for (int i = 0; i < count; ++i) {
+        const vlRaceOpponentDef& entry = race.GetOpponent(i);
+        if (entry.kind == vlRaceOpponentDef::kPolice && ++cops > kMaxCops) {
+            coreErrorf("aiOpponentManager:Init - police car %d refused: the police take at most %d", i, kMaxCops);
+            continue;
+        }
+        const char* carName = vlNameOf(vlCarNames, entry.car);
+        auto        opponent = std::make_unique<aiOpponent>();
+        opponent->Init(static_cast<int>(m_opponents.size()), carName != nullptr ? carName : "", entry, &m_race,
+                       raceResourcesOpened);
+        opponent->resetRequested = 0;
+        opponent->team = TeamOf(config.mTeamMode, config.mNumPlayers, i, count);
+        if (entry.competitor != 0)
+            ++m_competitors;
+        m_opponents.push_back(std::move(opponent));
+    }
+    m_rotation = 0;
+    Reset();
+}
+
+void aiOpponentManager::ReleaseOpponents()
+{
+    m_opponents.clear();
+    m_competitors = 0;
+}
+
+void aiOpponentManager::Reset()
+{
+    m_rotation = 0;
+    for (auto& opponent : m_opponents)
+        opponent->Reset();
+}
+
+void aiOpponentManager::SkipPreRacePaths()
+{
+    for (auto& opponent : m_opponents)
+        if (opponent->HasCar())
+            opponent->Controller()->SkipPreRacePath();
+}
+
+void aiOpponentManager::UpdatePlayers()
+{
+    m_race.players.clear();
+    for (int i = 0; i < 8; ++i) {
+        const vlPlayer* player = vlGetPlayer(i);
+        vlCar*          car = player != nullptr ? player->GetCar() : nullptr;
+        if (car == nullptr || m_race.players.size() == m_race.players.capacity())
+            continue;
+        aiBrainObstacle seen;
+        seen.position = car->GetMatrix()->d;
+        seen.forward = -car->GetMatrix()->c;
+        seen.type = 0;
+        m_race.players.push_back(seen);
+    }
+}
+
+void aiOpponentManager::Update(int raceState, float stateTime, float dt)
+{
+    UpdatePlayers();
+    const bool beforeStart =
+        raceState == vlRaceStateDerived::kBeforeCountdown || raceState == vlRaceStateDerived::kCountdown;
+    for (auto& opponent : m_opponents) {
+        if (!opponent->HasCar())
+            continue;
+        if (beforeStart && opponent->EarlyStart() >= stateTime) {
+            opponent->UpdateWaitingForStart(dt, stateTime);
+            continue;
+        }
+        if (beforeStart)
+            opponent->GetCar()->GetCarSim()->SetState(vlCarSim::kDriving);
+        opponent->Update(dt, stateTime, kDifficultyOff);
+    }
+    if (++m_rotation >= Count())
+        m_rotation = 0;
+}
+
+void aiOpponentManager::Update()
+{
+    // The race clock: negative through the wait and the countdown, 0 at the start.
+    const vlRaceStateDerived* state = vlRaceStateDerived::GetInstance();
+    Update(vlRaceStateNow().state, state != nullptr ? state->RaceClock() : 0.0f, datFrameTimer::Seconds());
+}

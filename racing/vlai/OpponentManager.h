@@ -1,0 +1,55 @@
+#pragma once
+// aiOpponentManager: every computer-driven car of a race. The race layer creates it at its
+// opponents stage (Create, then Init) and destroys it on unload; each frame of a running race
+// the game's update calls Update, which runs the opponents in array order: during the wait and
+// the countdown an opponent holds its car until the state time passes its early start, then
+// drives. Teams are dealt with the players counted first.
+//
+// Bad input: more than kMaxCops police entries are refused when the race loads (with a report),
+// so the police table can never overflow from a file; an opponent whose car could not be built
+// stays in the array without a car and every pass skips it. The race definition and the city
+// level are borrowed for the race. Main thread only; Update allocates nothing.
+
+#include "racing/vlai/Opponent.h"
+
+#include <memory>
+#include <vector>
+
+class vlRaceBase;
+
+class aiOpponentManager {
+public:
+    static constexpr int kMaxCops = 16;
+
+    static aiOpponentManager* Create();
+    static void               Destroy();
+    static aiOpponentManager* GetInstance();
+
+    // Builds the opponents of the race manager's race over the city level's roads (none without
+    // a race, or when the race configuration disallows opponents).
+    void Init(bool raceResourcesOpened);
+    // The same for a given race and roads (the tests' way in).
+    void Init(vlRaceBase& race, aiRailNetwork* network, const aiRouter* router, bool raceResourcesOpened);
+    // One frame: raceState and stateTime are the race state's current state and time in it.
+    void Update(int raceState, float stateTime, float dt);
+    // One frame as the game runs it, from the race state and the engine's frame step.
+    void Update();
+    void Reset();
+    void SkipPreRacePaths();
+    void ReleaseOpponents();
+
+    int         Count() const { return static_cast<int>(m_opponents.size()); }
+    int         CompetitorCount() const { return m_competitors; }
+    aiOpponent& Opponent(int i) { return *m_opponents[static_cast<std::size_t>(i)]; }
+    int         RotationIndex() const { return m_rotation; }
+    // The team of an opponent (1 or 2) by the race configuration's team mode.
+    static int  TeamOf(int teamMode, int players, int index, int count);
+
+private:
+    void UpdatePlayers();
+
+    std::vector<std::unique_ptr<aiOpponent>> m_opponents;
+    aiOpponentRace                           m_race;
+    int                                      m_competitors = 0;
+    int                                      m_rotation = 0;
+};

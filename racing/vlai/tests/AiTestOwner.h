@@ -1,0 +1,54 @@
+#pragma once
+// A brain owner for the AI's tests: records what the brain does to its car and answers the
+// race's questions from plain fields.
+
+#include "racing/vlai/Brain.h"
+
+#include <vector>
+
+struct aiTestOwner : aiBrainOwner {
+    Matrix34 CarMatrix() const override { return matrix; }
+    void     PlaceCar(const Matrix34& pose, const Vector3& v) override
+    {
+        matrix = pose;
+        velocity = v;
+        ++placed;
+    }
+    void SetCarVelocity(const Vector3& v) override { velocity = v; }
+    void SetRespawn(const Vector3& position, const Vector3&) override { respawns.push_back(position); }
+    bool GroundHeight(float, float, float& height) override
+    {
+        height = ground;
+        return hasGround;
+    }
+    bool PlayerWithin(const Vector3& point, float distance) const override
+    {
+        for (const Vector3& p : players)
+            if ((p.x - point.x) * (p.x - point.x) + (p.z - point.z) * (p.z - point.z) < distance * distance)
+                return true;
+        return false;
+    }
+    bool Obstacle(int index, aiBrainObstacle& out) const override
+    {
+        if (index < 0 || index >= static_cast<int>(obstacles.size()))
+            return false;
+        out = obstacles[static_cast<std::size_t>(index)];
+        return true;
+    }
+    int NearbyObstacles(const aiBrainObstacle*& list) const override
+    {
+        list = obstacles.data();
+        return static_cast<int>(obstacles.size());
+    }
+    void OnPoliceEvent(PoliceEvent event) override { events.push_back(event); }
+
+    Matrix34                     matrix{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
+    Vector3                      velocity{0.0f, 0.0f, 0.0f};
+    int                          placed = 0;
+    std::vector<Vector3>         respawns;
+    float                        ground = 0.0f;
+    bool                         hasGround = true;
+    std::vector<Vector3>         players;
+    std::vector<aiBrainObstacle> obstacles;
+    std::vector<PoliceEvent>     events;
+};

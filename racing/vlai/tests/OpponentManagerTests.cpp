@@ -1,0 +1,217 @@
+// The opponents' values and the managers' tables: teams dealt with the players first, police
+// entries beyond the police table refused at load, the race file's throttle and rubber-band values
+// (with the options that replace them), the turn speed limit, a car that cannot be built, backup
+// calls, offence levels and the offence and immune-area tables.
+
+#include "racing/vlai/CopController.h"
+#include "racing/vlai/CopMgr.h"
+#include "racing/vlai/OpponentManager.h"
+#include "racing/vleffects/Random.h"
+
+#include "racing/vlai/tests/GridCityNetwork.h"
+#include "racing/vlcar/Car.h"
+#include "racing/vlcar/PowerUpState.h"
+#include "racing/vlcar/tests/GameCarTestSupport.h"
+#include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/world/GroundPlane.h"
+#include "racing/vlgame/world/Router.h"
+#include "racing/vlrace/RaceBase.h"
+#include "racing/vlrace/RaceState.h"
+#include "racing/zel/src/dat/Args.h"
+
+#include "platform/win32/system/Console.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(OpponentManager, TeamsCountThePlayersFirst)
+{
+    const struct {
+        int mode, players, count;
+        int teams[4];
+    } cases[] = {
+        {kTeamMelee, 1, 3, {1, 1, 1}},
+        {kTeamCooperative, 1, 3, {2, 1, 1}},            // (1 + i) < (3 + 1) / 2
+        {kTeamOpposingBalanced, 1, 4, {1, 2, 1, 2}},    // odd (players + i): team 1
+    };
+    for (const auto& c : cases)
+        for (int i = 0; i < c.count; ++i)
+            EXPECT_EQ(aiOpponentManager::TeamOf(c.mode, c.players, i, c.count), c.teams[i]) << c.mode << " " << i;
+}
+
+// Opponents on the vehicle tests' flat level with the test car.
+class OpponentTest : public GameCarFixture {
+protected:
+    void SetUp() override
+    {
+        GameCarFixture::SetUp();
+        SetConsoleCapture(&console);
+        argFreeAll();
+        WriteCar("vp_civica");
+    }
+    void TearDown() override
+    {
+        argFreeAll();
+        SetConsoleCapture(nullptr);
+        GameCarFixture::TearDown();
+    }
+
+    std::string console;
+};
+
+TEST_F(OpponentTest, PoliceBeyondTheTableAreRefusedWhenTheRaceLoads)
+{
+    vlRaceBase race;
+    std::vector<vlRaceOpponentDef>& entries = race.mOpponents;
+    entries.resize(18);
+    for (vlRaceOpponentDef& entry : entries) {
+        entry.kind = vlRaceOpponentDef::kPolice;
+        entry.car = static_cast<std::uint8_t>(vlConfig::LookupCar("vp_civica"));
+    }
+    entries[17].kind = vlRaceOpponentDef::kRacer;
+    race.mOpponentCount = 18;
+    aiOpponentManager manager;
+    manager.Init(race, nullptr, nullptr, false);
+    // Sixteen police and the racer, each with its car; the racer keeps its race-file index.
+    ASSERT_EQ(manager.Count(), 17);
+    EXPECT_NE(console.find("police car 16 refused"), std::string::npos);
+    EXPECT_EQ(manager.CompetitorCount(), 17);
+    EXPECT_EQ(manager.Opponent(16).ControllerClassOf(), aiOpponent::kClassRacer);
+    manager.Update(vlRaceStateDerived::kRacing, 1.0f, 1.0f / 60.0f);
+    EXPECT_EQ(manager.RotationIndex(), 1);
+}
+
+TEST_F(OpponentTest, RaceValuesAndOptionsSetTheThrottle)
+{
+    vlRaceOpponentDef entry;
+    entry.kind = vlRaceOpponentDef::kRacer;
+    entry.throttleLimit = 0.8f;
+    entry.rubberBand[vlRaceOpponentDef::kMinDist] = 20.0f;
+    entry.earlyStartTime = -1.5f;
+    {
+        aiOpponent opponent;
+        ASSERT_TRUE(opponent.Init(0, "vp_civica", entry, nullptr, false));
+        const aiBrain& brain = *opponent.Controller();
+        EXPECT_EQ(brain.throttleLimit, 0.8f);
+        EXPECT_EQ(brain.rubberBand.minimumDistance, 20.0f);
+        EXPECT_EQ(brain.rubberBand.maximumDistance, 11000.0f);   // the defaults for the rest
+        EXPECT_EQ(brain.rubberBand.minimumSpeed, 223.69f);
+        EXPECT_EQ(opponent.EarlyStart(), -1.5f);
+    }
+    argParseString("vl2 -maxThrottle=0.9 -norubberbanding");
+    aiOpponent opponent;
+    ASSERT_TRUE(opponent.Init(0, "vp_civica", entry, nullptr, false));
+    const aiBrain& brain = *opponent.Controller();
+    EXPECT_EQ(brain.throttleLimit, 1.0f);   // norubberbanding wins over maxThrottle
+    EXPECT_EQ(brain.rubberBand.minimumDistance, 10000.0f);
+    EXPECT_EQ(brain.rubberBand.minimumThrottle, 0.7f);
+    EXPECT_EQ(brain.rubberBand.behindMaximumThrottle, 1.0f);
+}
+
+TEST_F(OpponentTest, TheAiResourceFileIsNamedOnlyFromAPlainCarName)
+{
+    VLCONFIG.mLoadedRaceConfig.mResources = 1;
+    vlRaceOpponentDef entry;
+    aiOpponent        opponent;
+    opponent.Init(0, "../../secret", entry, nullptr, false);
+    EXPECT_NE(console.find("is no file name"), std::string::npos);
+    EXPECT_FALSE(opponent.AiResourcesOpen());
+}
+
+TEST_F(OpponentTest, AiCarsCarryTheirIndexAndTurnSpeedWithoutTheRaceLine)
+{
+    argParseString("vl2 -raceline=100");
+    vlRaceOpponentDef entry;
+    aiOpponent        opponent;
+    opponent.Init(0, "no_such_car", entry, nullptr, false);
+    // Without the race line: a direction at right angles to the car (and no look direction yet)
+    // gives t = 0.508666^2 = 0.2587, about 58.1 mph.
+    EXPECT_NEAR(opponent.SpeedForDirection({1.0f, 0.0f, 0.0f}), 25.98f, 0.01f);
+}
+
+TEST(CopMgr, BackupBringsAtMostTwoMoreCars)
+{
+    vlRandom        random;
+    aiCopController cops[4] = {aiCopController{random}, aiCopController{random}, aiCopController{random},
+                               aiCopController{random}};
+    aiCopMgr::Reset();
+    for (aiCopController& cop : cops)
+        ASSERT_TRUE(aiCopMgr::AddCop(&cop));
+    const aiOffenceRecord suspect{5, 2};
+    EXPECT_EQ(aiCopMgr::CallBackup(&cops[0], suspect), 2);
+    EXPECT_EQ(cops[0].GetTarget(), -1);
+    EXPECT_EQ(cops[1].GetTarget(), 5);
+    EXPECT_EQ(cops[2].GetTarget(), 5);
+    EXPECT_EQ(cops[3].GetTarget(), -1);
+    EXPECT_TRUE(aiCopMgr::RemoveCop(&cops[1]));
+    EXPECT_FALSE(aiCopMgr::RemoveCop(&cops[1]));
+    EXPECT_EQ(aiCopMgr::CopCount(), 3);
+    aiCopMgr::Reset();
+}
+
+TEST(CopMgr, OffencesKeepTheHigherLevelAndAreasHoldTwo)
+{
+    std::string console;
+    SetConsoleCapture(&console);
+    aiCopMgr::Reset();
+    aiCopMgr::NoteOffence({3, 4});
+    aiCopMgr::NoteOffence({3, 1});
+    ASSERT_NE(aiCopMgr::FindOffence(3), nullptr);
+    EXPECT_EQ(aiCopMgr::FindOffence(3)->level, 4);
+    for (int i = 0; i < 20; ++i)
+        aiCopMgr::NoteOffence({100 + i, 1});
+    EXPECT_EQ(aiCopMgr::FindOffence(115), nullptr);   // the 17th suspect finds no room
+
+    const aiRespawnImmuneArea areas[3] = {{{0, 0, 0}, 100.0f}, {{50, 0, 0}, 25.0f}, {{90, 0, 0}, 4.0f}};
+    for (const aiRespawnImmuneArea& area : areas)
+        aiCopMgr::AddRespawnImmuneArea(&area);
+    EXPECT_NE(console.find("too many areas"), std::string::npos);
+    float radius = 0.0f;
+    EXPECT_EQ(aiCopMgr::FindImmuneArea({52, 0, 3}, radius), &areas[1]);
+    EXPECT_EQ(radius, 5.0f);
+    EXPECT_TRUE(aiCopMgr::IsOutsideImmuneAreas({90, 0, 0}));   // the refused third area
+    aiCopMgr::Reset();
+    SetConsoleCapture(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CopMgr, OffenceLevelsBySpeedAndDirection)
+{
+    vlGridCity    city;
+    aiRailNetwork network;
+    LoadGridCity(network, city);
+    aiRouter router;
+    router.Build(network);
+    // A car on the street from (0, 0) to (100, 0), on a lane whose direction it follows or opposes.
+    const int     railIndex = router.NearestRail({50.0f, 0.0f, 2.0f});
+    const aiRail& rail = network.Rails()[static_cast<std::size_t>(railIndex)];
+    const Vector3 along = aiGround::Unit(network.Nodes()[rail.endNode].position - network.Nodes()[rail.startNode].position);
+    Vector3       onLane, tangent;
+    network.RailPoint(railIndex, 0.5f, onLane, tangent);
+
+    const struct {
+        float speedMph;
+        bool  against, player;
+        int   level;
+    } cases[] = {
+        {110.0f, false, true, 4}, {110.0f, false, false, 3}, {70.0f, false, true, 2}, {70.0f, false, false, 1},
+        {30.0f, false, true, 0},  {30.0f, true, true, 2},    {30.0f, true, false, 1},
+    };
+    for (const auto& c : cases) {
+        aiOffenceCandidate candidate;
+        candidate.position = onLane;
+        const Vector3 forward = c.against ? along * -1.0f : along;
+        candidate.backward = forward * -1.0f;
+        candidate.velocity = forward * (c.speedMph * 0.44704f);
+        candidate.player = c.player;
+        EXPECT_EQ(aiCopMgr::OffenceLevel(candidate, network, router), c.level) << c.speedMph << " " << c.against;
+    }
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+// Opponents through the running game: the race layer builds the race file's opponents (their
+// cars by the AI car factory) over the generated 3 x 3 grid city, and the game's frames run the
+// opponent manager: each racer holds its car through the countdown until its early start, then
+// drives its two-lap route on the test car.
+
+#include "racing/vlai/OpponentManager.h"
+#include "racing/vlai/StateRace.h"
+
+#include "racing/vlai/tests/GridCityNetwork.h"
+#include "racing/vlcar/Car.h"
+#include "racing/vlgame/config/Names.h"
+#include "racing/vlgame/tests/WorldTestSupport.h"
+#include "racing/vlgame/world/GridCity.h"
+#include "racing/vlgame/world/GroundPlane.h"
+#include "racing/vlrace/RaceState.h"
+#include "racing/zel/src/vehicle/tests/CarScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+class OpponentsInGame : public RaceInGameTest {
+protected:
+    // Two laps round the block of intersections (0, 0), (1, 0), (1, 1), (0, 1).
+    std::string Opponent(float x, float z, const char* extra) const
+    {
+        char text[256];
+        std::snprintf(text, sizeof text, "opponent { cartype %s posdir %g 0.5 %g 1 0 0 numPersonality %s ", kTestPhysicsCar,
+                      x, z, extra);
+        return text + SquareRouteText(city, 2) + " }\n";
+    }
+    void WriteRace(const std::string& opponents, int count)
+    {
+        for (const auto& [path, bytes] : TestCarFiles(kTestPhysicsCar, {0, 1, 2, 3}))
+            Write(path, bytes);
+        const std::string name = vlNameOf(vlCityNames, kCityTestPhysics);
+        Write("city/" + name + "/" + name + ".roads", city.Text());
+        Write("tune/race/" + name + "/ai.rac",
+              "racetype cp_ordered numopponents " + std::to_string(count) + " " + opponents +
+                  "numcheckpoints 1 checkpoint 0 0 -150 8 10 5 0 PlayerPosDir -40 0 -40 0 0 -1 NumShortcut 0\n");
+        VLCONFIG.mRaceConfig.mRaceType = kRaceCpOrdered;
+        VLCONFIG.mRaceConfig.SetRaceName("ai");
+    }
+
+    vlGridCity city;
+};
+
+TEST_F(OpponentsInGame, RacersWaitForTheirEarlyStartThenDriveTheirRoute)
+{
+    WriteRace(Opponent(-12.0f, 0.0f, "1 Personality { UseEarlyStart -1.5 }") + Opponent(-24.0f, 0.0f, "0"), 2);
+    EnterGame();
+    aiOpponentManager* opponents = aiOpponentManager::GetInstance();
+    ASSERT_NE(opponents, nullptr) << console;
+    ASSERT_EQ(opponents->Count(), 2) << console;
+    ASSERT_TRUE(opponents->Opponent(0).HasCar());
+    EXPECT_EQ(opponents->Opponent(0).EarlyStart(), -1.5f);
+    EXPECT_EQ(opponents->Opponent(1).EarlyStart(), 0.0f);
+
+    // Through the countdown: the early starter drives once the race clock passes -1.5, the other
+    // holds its car to the start.
+    const Vector3 start0 = opponents->Opponent(0).Position(), start1 = opponents->Opponent(1).Position();
+    FramesUntil(vlRaceStateDerived::kCountdown, 60 * 10);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kCountdown) << console;
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 10);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing);
+    EXPECT_GT(aiGround::Distance(opponents->Opponent(0).Position(), start0), 1.0f);
+    EXPECT_LT(aiGround::Distance(opponents->Opponent(1).Position(), start1), 0.5f);
+
+    // Racing: the early starter drives its route's first street, passing its spheres.
+    for (int frame = 0; frame < 60 * 3; ++frame)
+        Frame();
+    const aiOpponent& first = opponents->Opponent(0);
+    EXPECT_STREQ(first.Controller()->CurrentState()->GetName(), "Race");
+    EXPECT_GT(first.Position().x, 50.0f);
+    EXPECT_LT(std::fabs(first.Position().z), 5.0f);
+    EXPECT_GE(first.Controller()->RaceState().PassTime(), 0.0f);
+    EXPECT_EQ(first.Stuck().Current(), aiStuckDetector::kNone);
+
+    // The AI cars carry their opponent index apart from the players'.
+    for (int i = 0; i < 2; ++i) {
+        const vlCar& car = *opponents->Opponent(i).GetCar();
+        EXPECT_EQ(car.opponent, 1);
+        EXPECT_EQ(car.playerIndex, i);
+        EXPECT_EQ(car.flags & (i * 16 + 24), i * 16 + 24);
+    }
+}
+
+} // namespace
