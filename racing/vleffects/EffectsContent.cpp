@@ -138,14 +138,14 @@ bool vlWriteEffectsContent(const std::string& folder)
                  {"fx_hlight_glow", 255},   {"fx_spark_x", 255},            {"fx_tracer", 255},
                  {"fx_flash03", 255},       {"fx_trailparticle", 220},      {"fx_ripple", 220}};
     for (const auto& disc : discs)
-        ok &= WriteFile(root / "texture" / (std::string(disc.name) + ".tga"), Disc(disc.grey));
-    ok &= WriteFile(root / "texture" / "tire_track.tga", Targa(16, [](int x, int, std::uint8_t& g, std::uint8_t& a) {
+        ok &= WriteFile(root / "texture_x" / (std::string(disc.name) + ".tga"), Disc(disc.grey));
+    ok &= WriteFile(root / "texture_x" / "tire_track.tga", Targa(16, [](int x, int, std::uint8_t& g, std::uint8_t& a) {
                         g = 20;
                         a = x > 2 && x < 13 ? 200 : 0;
                     }));
     for (int kind = 0; kind < 5; ++kind)
-        ok &= WriteFile(root / "model" / ("chunk" + std::to_string(kind) + ".mod"), Chunk(kind));
-    ok &= WriteFile(root / "model" / "sphere.mod", Sphere());
+        ok &= WriteFile(root / "model" / ("chunk" + std::to_string(kind) + ".xmod"), Chunk(kind));
+    ok &= WriteFile(root / "model" / "sphere.xmod", Sphere());
     ok &= WriteFile(root / "tune" / "effects" / "expl", FireRamp());
     ok &= WriteFile(root / "tune" / "effects" / "burnout.ptx",
                     "type: a\nptx {\nLife 2\nRate 0\nVelocity 0 1.5 0\nVelocityVar 0.5 0.5 0.5\n}\n");

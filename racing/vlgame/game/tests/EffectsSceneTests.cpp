@@ -24,6 +24,7 @@
 #include "racing/zel/src/gfx/FrameBracket.h"
 #include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/gfx/texture/TextureLoaders.h"
 #include "racing/zel/src/particles/PtxSystem.h"
 #include "racing/zel/src/particles/Track.h"
 
@@ -50,6 +51,10 @@ protected:
         vlResourceLoader::Destroy();
         vlGame::GetInstance()->Init();
         ASSERT_TRUE(vlWriteEffectsContent(folder.string()));
+        // Where the program's start looks for textures and models.
+        savedFolder = gfxSetTextureFolder("texture_x");
+        savedExtension = gfxModelExtension;
+        gfxModelExtension = "xmod";
         VLCONFIG.mRaceConfig.mPlayers[0].mLocalController = VLCONFIG.mRaceConfig.mPlayers[0].mView = 0;
         VLCONFIG.mRaceConfig.mPlayers[0].mSettingsSlot = 0;
         EnterGame();
@@ -75,6 +80,10 @@ protected:
         if (vlLayerManager::GetInstance())
             Manager().UnloadAll();
         WorldTest::TearDown();
+        if (savedFolder) {
+            gfxSetTextureFolder(savedFolder);
+            gfxModelExtension = savedExtension;
+        }
     }
 
     struct Shot {
@@ -169,6 +178,8 @@ protected:
     std::unique_ptr<gfxCubeMap> cube;
     fxTrack      track;
     Vector3      centre{0, 0, 0};
+    const char*  savedFolder = nullptr;
+    const char*  savedExtension = nullptr;
 };
 
 TEST_F(EffectsScene, DrawsItsReferencePictureAndRepeatsItsCallStreamFromTheSameSeed)
