@@ -297,8 +297,9 @@ HRESULT IDirect3DDevice9::SetTexture(DWORD stage, IDirect3DTexture9* texture)
     m_core->recorder.Add("SetTexture", stage, reinterpret_cast<std::uintptr_t>(texture));
     if (stage >= D3D_MAX_STAGES)
         return D3DERR_INVALIDCALL;
-    m_core->stateVersion += m_core->textures[stage] != texture;
+    m_core->stateVersion += m_core->textures[stage] != texture || m_core->cubes[stage] != nullptr;
     m_core->textures[stage] = texture;
+    m_core->cubes[stage] = nullptr;
     return D3D_OK;
 }
 
@@ -307,8 +308,9 @@ HRESULT IDirect3DDevice9::SetTexture(DWORD stage, IDirect3DCubeTexture9* texture
     m_core->recorder.Add("SetTexture", stage, reinterpret_cast<std::uintptr_t>(texture));
     if (stage >= D3D_MAX_STAGES)
         return D3DERR_INVALIDCALL;
-    m_core->stateVersion += m_core->textures[stage] != nullptr;
+    m_core->stateVersion += m_core->textures[stage] != nullptr || m_core->cubes[stage] != texture;
     m_core->textures[stage] = nullptr;
+    m_core->cubes[stage] = texture;
     return D3D_OK;
 }
 

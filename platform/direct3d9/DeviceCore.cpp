@@ -90,6 +90,7 @@ void d3dDeviceCore::SetDefaults()
         sampler[D3DSAMP_MAXANISOTROPY] = 1;
         textureMatrix[stage] = Identity();
         textures[stage] = nullptr;
+        cubes[stage] = nullptr;
     }
     world = view = projection = Identity();
     for (D3DLIGHT9& light : lights)

@@ -400,8 +400,9 @@ public:
     BOOL    GetSoftwareVertexProcessing();
     HRESULT SetIndices(IDirect3DIndexBuffer9* buffer);
     HRESULT SetTexture(DWORD stage, IDirect3DTexture9* texture);
-    // A cube map on a stage: recorded and held; the drivers sample no cube maps, so the stage
-    // reads no texture.
+    // A cube map on a stage: held until another texture or cube is set there. The OpenGL
+    // driver samples stage 1's cube map in the fresnel pixel program; the fixed-function
+    // stages read no texture from a cube.
     HRESULT SetTexture(DWORD stage, IDirect3DCubeTexture9* texture);
     HRESULT SetCurrentTexturePalette(UINT palette);
     // Recorded only: no paletted texture format is offered.

@@ -181,6 +181,13 @@ IDirect3DCubeTexture9::IDirect3DCubeTexture9(d3dDeviceCore* device, UINT edge, U
 
 IDirect3DCubeTexture9::~IDirect3DCubeTexture9()
 {
+    if (m_device) {
+        if (m_device->driver)
+            m_device->driver->ForgetCube(this);
+        for (IDirect3DCubeTexture9*& bound : m_device->cubes)
+            if (bound == this)
+                bound = nullptr;
+    }
     for (IDirect3DTexture9* face : m_faces)
         face->Release();
 }

@@ -54,8 +54,9 @@ void vlCarSmoke::Init(vlCarSim* vehicle)
         m_trailTexture = gfxGetTexture("fx_smoke_turbocharge", true, false);
     if (!m_particleTexture)
         m_particleTexture = gfxGetTexture("fx_smoke_particle", true, false);
+    // The rule keeps the reference it is given: it gets one of its own, as Shutdown releases ours.
     if (m_particleTexture && m_system && m_system->Rule())
-        m_system->Rule()->SetTexture(m_particleTexture, 1, 1);
+        m_system->Rule()->SetTexture(gfxGetTexture("fx_smoke_particle", true, false), 1, 1);
     m_step = 0;
     m_level = 0.0f;
 }

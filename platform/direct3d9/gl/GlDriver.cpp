@@ -47,6 +47,14 @@ struct TextureCopy {
     DWORD         sampler[D3DSAMP_COUNT] = {};
 };
 
+// A cube texture's OpenGL copy: each face taken from its render target's picture (when the face
+// was drawn into since the last copy) or from its memory (when its contents changed).
+struct CubeCopy {
+    GLuint        name = 0;
+    std::uint64_t copied[6] = {~0ull, ~0ull, ~0ull, ~0ull, ~0ull, ~0ull};   // the target's write serial
+    std::uint32_t versions[6] = {~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
+};
+
 GLenum Comparison(DWORD func)
 {
     static const GLenum table[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
@@ -178,6 +186,9 @@ public:
         }
         for (auto& entry : m_targetFrames)
             DeleteTargetFrame(entry.second);
+        for (auto& entry : m_cubes)
+            glDeleteTextures(1, &entry.second.name);
+        glDeleteFramebuffers(1, &m_cubeFrame);
         glDeleteBuffers(1, &m_indexStream);
         glDeleteBuffers(1, &m_stream);
         glDeleteVertexArrays(1, &m_vertexArray);
@@ -383,6 +394,17 @@ public:
         }
     }
 
+    void ForgetCube(IDirect3DCubeTexture9* cube) override
+    {
+        const auto copy = m_cubes.find(cube);
+        if (copy == m_cubes.end())
+            return;
+        if (m_boundCube == copy->second.name)
+            m_boundCube = 0;
+        glDeleteTextures(1, &copy->second.name);
+        m_cubes.erase(copy);
+    }
+
     void ForgetBuffer(void*& driverData) override
     {
         auto* copy = static_cast<BufferCopy*>(driverData);
@@ -410,12 +432,15 @@ private:
                     std::max(into.bottom, rect.bottom)};
     }
 
-    // A clear or a draw into the back buffer (not a render-target texture) covers the rectangle.
+    // A clear or a draw into the back buffer covers the rectangle; one into a render-target
+    // texture makes its picture newer than any cube face copied from it.
     void NoteDrawn(LONG left, LONG top, LONG right, LONG bottom)
     {
         if (m_target == nullptr)
             Union(m_drawn, RECT{std::max<LONG>(left, 0), std::max<LONG>(top, 0), std::min<LONG>(right, m_width),
                                 std::min<LONG>(bottom, m_height)});
+        else
+            m_targetFrames[m_target].written = ++m_writeSerial;
     }
     void NoteDrawn(const D3DVIEWPORT9& v)
     {
@@ -458,6 +483,7 @@ private:
         m_boundArray = 0;
         m_scissorKnown = false;
         m_statesKnown = false;
+        m_boundCube = 0;
         m_drawKnown = false;
         m_boundTextures[0] = m_boundTextures[1] = 0;
     }
@@ -504,7 +530,8 @@ private:
     }
 
     struct TargetFrameRecord {
-        GLuint name = 0, depth = 0;
+        GLuint        name = 0, depth = 0;
+        std::uint64_t written = 0;   // serial of the last clear or draw into it
     };
     static void DeleteTargetFrame(TargetFrameRecord& frame)
     {
@@ -515,6 +542,7 @@ private:
     // The states, textures and program for a draw.
     void Prepare(const d3dDeviceCore& core)
     {
+        BindCube(core.cubes[1]);
         BindFrame();
         const bool bound0 = BindTexture(core, 0), bound1 = BindTexture(core, 1);
         // Nothing that the states, the program or its uniforms depend on changed since the last
@@ -643,6 +671,71 @@ private:
             std::memcpy(copy->sampler, sampler, sizeof copy->sampler);
         }
         return true;
+    }
+
+    // Stage 1's cube map goes on texture unit 2, where the fresnel pixel program samples it.
+    void BindCube(IDirect3DCubeTexture9* cube)
+    {
+        const GLuint name = cube ? RefreshCube(*cube) : 0;
+        if (m_boundCube == name)
+            return;
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, name);
+        m_boundCube = name;
+    }
+
+    // Brings the cube's OpenGL copy up to date, face by face; 0 when its format has no copy.
+    // Faces keep Direct3D's orientation: both sides pick and address faces alike, and rows are
+    // top first in the target pictures as in memory.
+    GLuint RefreshCube(IDirect3DCubeTexture9& cube)
+    {
+        GlFormat format;
+        if (!FormatOf(cube.Face(0)->Format(), format) || format.compressed)
+            return 0;
+        CubeCopy& copy = m_cubes[&cube];
+        const auto edge = GLsizei(cube.Edge());
+        if (!copy.name) {
+            glGenTextures(1, &copy.name);
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_CUBE_MAP, copy.name);
+            m_boundCube = copy.name;
+            glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, 0);
+            glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
+                glTexParameteri(GL_TEXTURE_CUBE_MAP, wrap, GL_CLAMP_TO_EDGE);
+            glTexParameteriv(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_SWIZZLE_RGBA, format.swizzle);
+            for (GLenum face = 0; face < 6; ++face)
+                glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GLint(format.internal), edge, edge, 0,
+                             format.format, format.type, nullptr);
+            if (!m_cubeFrame)
+                glGenFramebuffers(1, &m_cubeFrame);
+        }
+        for (int i = 0; i < 6; ++i) {
+            IDirect3DTexture9* face = cube.Face(i);
+            const auto target = m_targetFrames.find(face);
+            const GLenum side = GL_TEXTURE_CUBE_MAP_POSITIVE_X + GLenum(i);
+            if (target != m_targetFrames.end() && target->second.name) {
+                if (copy.copied[i] == target->second.written)
+                    continue;
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, target->second.name);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_cubeFrame);
+                glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, side, copy.name, 0);
+                glDisable(GL_SCISSOR_TEST);   // the one fragment state a blit obeys
+                glBlitFramebuffer(0, 0, edge, edge, 0, 0, edge, edge, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                copy.copied[i] = target->second.written;
+                m_scissorKnown = false;
+                m_bound = false;
+            } else if (copy.versions[i] != face->Version()) {
+                glActiveTexture(GL_TEXTURE2);
+                glBindTexture(GL_TEXTURE_CUBE_MAP, copy.name);
+                m_boundCube = copy.name;
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                glTexSubImage2D(side, 0, 0, 0, edge, edge, format.format, format.type, face->LevelBits(0));
+                copy.versions[i] = face->Version();
+            }
+        }
+        return copy.name;
     }
 
     static void UploadLevels(IDirect3DTexture9& texture, const GlFormat& format)
@@ -807,6 +900,10 @@ private:
     unsigned m_enabledAttributes = 0;   // of our vertex array, which only we bind
     IDirect3DTexture9* m_target = nullptr;
     std::unordered_map<IDirect3DTexture9*, TargetFrameRecord> m_targetFrames;
+    std::unordered_map<IDirect3DCubeTexture9*, CubeCopy> m_cubes;
+    GLuint        m_cubeFrame = 0;      // draws into a cube face while copying it
+    GLuint        m_boundCube = 0;      // on texture unit 2
+    std::uint64_t m_writeSerial = 0;    // counts clears and draws into render-target textures
     std::unordered_set<BufferCopy*> m_buffers;
     LayoutKey m_layout;
     UINT   m_streamStride = 0;

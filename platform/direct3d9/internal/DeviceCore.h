@@ -42,6 +42,8 @@ public:
     IDirect3DSurface9* renderTarget = nullptr;
     IDirect3DIndexBuffer9*  indices = nullptr;
     IDirect3DTexture9*      textures[D3D_MAX_STAGES] = {};
+    // A stage holds a texture or a cube map, never both (each set clears the other).
+    IDirect3DCubeTexture9*  cubes[D3D_MAX_STAGES] = {};
     IDirect3DVertexShader9* vertexShader = nullptr;
     IDirect3DPixelShader9*  pixelShader = nullptr;
     D3DGAMMARAMP  gamma{};

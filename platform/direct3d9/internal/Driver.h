@@ -46,6 +46,8 @@ public:
     virtual void Present(HWND window) = 0;
     // A texture is going away, or its copy must be dropped (eviction).
     virtual void ForgetTexture(IDirect3DTexture9* texture) = 0;
+    // A cube texture is going away (before its faces).
+    virtual void ForgetCube(IDirect3DCubeTexture9* cube) = 0;
     // A vertex or index buffer is going away.
     virtual void ForgetBuffer(void*& driverData) = 0;
 };

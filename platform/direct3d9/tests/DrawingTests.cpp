@@ -242,6 +242,72 @@ TEST_P(DrawingTest, StencilCountsWrapAroundAndGatesTheDarkening)
     EXPECT_TRUE(Near(Pixel(56, 24), 0xFFFFFFFFu)) << std::hex << Pixel(56, 24);
 }
 
+TEST_P(DrawingTest, FresnelProgramSamplesTheFaceOfStageOnesCubeMapThatItsReflectionPoints)
+{
+    // A cube whose faces were cleared as render targets, each its own colour; the reflection
+    // vector is the eye vector (normals zero), which registers 17 - 19 point along an axis, and
+    // the fresnel weight is 1: the screen shows the face that axis picks.
+    IDirect3DCubeTexture9* cube = nullptr;
+    ASSERT_EQ(device->CreateCubeTexture(4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &cube, nullptr),
+              D3D_OK);
+    Own(cube);
+    IDirect3DSurface9* back = nullptr;
+    device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    const D3DCOLOR colours[6] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u, 0xFF00FFFFu, 0xFFFF00FFu};
+    const auto paintFace = [&](int face, D3DCOLOR colour) {
+        IDirect3DSurface9* surface = nullptr;
+        ASSERT_EQ(cube->GetCubeMapSurface(D3DCUBEMAP_FACES(face), 0, &surface), D3D_OK);
+        device->SetRenderTarget(0, surface);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, colour, 1.0f, 0);
+        device->SetRenderTarget(0, back);
+        surface->Release();
+    };
+    for (int face = 0; face < 6; ++face)
+        paintFace(face, colours[face]);
+    const DWORD vertexCode[] = {D3DVS_VERSION(1, 1), d3dProgramCubemapFresnel, D3DSIO_END};
+    const DWORD pixelCode[] = {D3DPS_VERSION(1, 1), d3dProgramFresnelPixel, D3DSIO_END};
+    IDirect3DVertexShader9* vertexShader = nullptr;
+    IDirect3DPixelShader9*  pixelShader = nullptr;
+    ASSERT_EQ(device->CreateVertexShader(vertexCode, &vertexShader), D3D_OK);
+    ASSERT_EQ(device->CreatePixelShader(pixelCode, &pixelShader), D3D_OK);
+    Own(vertexShader);
+    Own(pixelShader);
+    const float identity[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    const float fresnel[4] = {1, 1, 1, 0}, zero[3][4] = {};
+    device->SetVertexShaderConstantF(4, &identity[0][0], 4);
+    device->SetVertexShaderConstantF(16, fresnel, 1);
+    device->SetVertexShaderConstantF(20, &zero[0][0], 3);
+    device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1);
+    device->SetVertexShader(vertexShader);
+    device->SetPixelShader(pixelShader);
+    EXPECT_EQ(device->SetTexture(1, cube), D3D_OK);
+    struct Vertex {
+        float x, y, z, nx, ny, nz, u, v;
+    };
+    Vertex quad[4];
+    for (int i = 0; i < 4; ++i)
+        quad[i] = {kQuad[i][0], kQuad[i][1], kQuad[i][2], 0, 0, 1, 0, 0};
+    const auto drawLookingAlong = [&](int axis, float sign) {
+        float eye[3][4] = {};
+        eye[axis][3] = sign;   // the eye vector is (0, 0, 0) plus w × sign along the axis
+        device->SetVertexShaderConstantF(17, &eye[0][0], 3);
+        EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
+    };
+    for (int face = 0; face < 6 && Gl(); ++face) {
+        drawLookingAlong(face / 2, face % 2 ? -1.0f : 1.0f);
+        EXPECT_TRUE(Near(Pixel(32, 24) | 0xFF000000u, colours[face])) << face << ": " << std::hex << Pixel(32, 24);
+    }
+    // Drawing into a face again reaches the next draw that samples it.
+    paintFace(0, 0xFF808080u);
+    if (Gl()) {
+        drawLookingAlong(0, 1.0f);
+        EXPECT_TRUE(Near(Pixel(32, 24) | 0xFF000000u, 0xFF808080u)) << std::hex << Pixel(32, 24);
+    }
+    device->SetVertexShader(nullptr);
+    device->SetPixelShader(nullptr);
+    back->Release();
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DrawingTest, ::testing::Values("gl", "memory"));
 
 } // namespace

@@ -1,12 +1,18 @@
 // Turbo smoke trails: the level's range, the trail ring drawn as two fading strips a locator,
-// and the limits under which nothing is drawn.
+// and the limits under which nothing is drawn. Burnout smoke from a spinning car's driven wheels.
 
 #include "racing/zel/src/gfx/tests/GfxTestSupport.h"
 
+#include "racing/vlcar/tests/GameCarTestSupport.h"
+
 #include "racing/vleffects/CarSmoke.h"
+#include "racing/vleffects/SwPtxManager.h"
+#include "racing/zel/src/particles/PtxSystem.h"
+#include "racing/zel/src/vehicle/Wheel.h"
 #include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -61,6 +67,73 @@ TEST_F(CarSmoke, TrailsDrawTwoStripsALocatorWithinTheirLimits)
     EXPECT_EQ(Strips(smoke).size(), 8u);
     smoke.trailLength = 3;
     EXPECT_TRUE(Strips(smoke).empty());
+}
+
+// Burnout smoke from a car on the test level: the car's own smoke, fed by its game frames.
+class BurnoutSmoke : public GameCarFixture {
+protected:
+    void SetUp() override
+    {
+        GameCarFixture::SetUp();
+        vlSwPtxManager::Create();
+        // Long-lived, still particles, so that every one emitted is still where it was born.
+        WriteFile("tune/effects/burnout.ptx", "type: a\nptx {\nLife 30\n}\n");
+    }
+    void TearDown() override
+    {
+        gameCars.clear();
+        vlSwPtxManager::Destroy();
+        GameCarFixture::TearDown();
+    }
+};
+
+TEST_F(BurnoutSmoke, SpinningCarSmokesFromItsDrivenWheelsUntilShortlyAfterTheBurnoutEnds)
+{
+    WriteCar("vp_test");
+    vlCar& car = BuildCar();
+    GameFrames(60);
+    vlCarSim&   sim = *car.GetCarSim();
+    vlCarSmoke& smoke = *car.GetSmoke();
+    ASSERT_NE(smoke.System(), nullptr);
+    EXPECT_EQ(smoke.PairsEmitted(), 0);
+
+    sim.throttle = 1.0f;
+    sim.brake = 1.0f;
+    int burning = 0;
+    for (int frame = 0; frame < 28; ++frame) {
+        GameFrame();
+        burning += sim.IsBurning();
+    }
+    ASSERT_EQ(burning, 28);
+    // A standing car emits the least amount, half a pair a step, on every seventh frame.
+    EXPECT_EQ(smoke.PairsEmitted(), 2);
+    EXPECT_EQ(smoke.System()->LiveCount(), 4);
+    // Every particle was born on the rim of a rear (driven) wheel.
+    const float radius = sim.GetWheel(1).GetRadius();
+    int         born = 0;
+    for (int i = 2; i < smoke.System()->Capacity() + 2; ++i) {
+        const swPtxParticle& particle = smoke.System()->GetParticle(i);
+        if (particle.lifeFraction == 0.0f && particle.position.Mag() == 0.0f)
+            continue;
+        float nearest = 1e9f;
+        for (int wheel : {1, 3})
+            nearest = std::min(nearest, (particle.position - sim.GetWheel(wheel).GetMatrix().d).Mag());
+        EXPECT_NEAR(nearest, radius, 0.05f) << i;
+        ++born;
+    }
+    EXPECT_EQ(born, 4);
+
+    // Off the throttle: the burnout ends, the smoke holds for 0.034 s, then nothing more comes.
+    sim.throttle = 0.0f;
+    sim.brake = 0.0f;
+    GameFrame();
+    ASSERT_FALSE(sim.IsBurning());
+    EXPECT_GT(smoke.BurnoutTimer(), 0.0f);
+    GameFrame();
+    EXPECT_LE(smoke.BurnoutTimer(), 0.0f);
+    const int pairs = smoke.PairsEmitted();
+    GameFrames(30);
+    EXPECT_EQ(smoke.PairsEmitted(), pairs);
 }
 
 }   // namespace

@@ -135,6 +135,8 @@ void gfxEndCubeMapReflection()
     IDirect3DDevice9* device = PIPE.Device();
     device->SetVertexDeclaration(nullptr);
     device->SetFVF(kModelFormat);
+    // The reflection vertex program would otherwise transform every fixed-function draw after it.
+    gfxSetVertexShader(nullptr);
     gfxSetPixelShader(nullptr);
     gfxSetRenderState(D3DRS_SPECULARENABLE, FALSE);
     gfxSetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);

@@ -125,9 +125,14 @@ TEST_F(CubeMaps, ReflectionModeTakesThePowerIntoTheFresnelRegister)
     // The untextured material shows the white texture.
     const gfxTexture* white = gfxCubeMapWhiteTexture();
     EXPECT_EQ(Recorded("SetTexture", 0, reinterpret_cast<std::uintptr_t>(white->image->texture)), 1);
+    d3dGetRecorder().Start();
     gfxEndCubeMapReflection();
+    d3dGetRecorder().Stop();
     EXPECT_FALSE(gfxCubeMapReflectionOn());
     EXPECT_EQ(gfxVertexFormatHook, nullptr);
+    // Both programs go, so that the fixed-function draws after it are not run through them.
+    EXPECT_EQ(Recorded("SetVertexShader", 0, 0), 1);
+    EXPECT_EQ(Recorded("SetPixelShader", 0, 0), 1);
 
     // Fixed function: the camera-space reflection vector on stage 1 and the power in the
     // texture factor's alpha (0.5 x 64).

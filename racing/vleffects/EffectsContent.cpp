@@ -1,0 +1,153 @@
+#include "racing/vleffects/EffectsContent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+bool WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+// An uncompressed 32-bit Targa file, top row first; shade(x, y) gives grey and alpha.
+template <typename Shade> std::string Targa(int size, Shade shade)
+{
+    std::string out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    out += {char(size), char(size >> 8), char(size), char(size >> 8), 32, 0x28};
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            std::uint8_t grey = 0, alpha = 0;
+            shade(x, y, grey, alpha);
+            out += {char(grey), char(grey), char(grey), char(alpha)};
+        }
+    return out;
+}
+
+// A disc of the given grey whose alpha falls off from the centre to the edge.
+std::string Disc(std::uint8_t grey)
+{
+    constexpr int kSize = 32;
+    return Targa(kSize, [grey](int x, int y, std::uint8_t& g, std::uint8_t& a) {
+        const float dx = (float(x) + 0.5f) / kSize * 2.0f - 1.0f, dy = (float(y) + 0.5f) / kSize * 2.0f - 1.0f;
+        const float fall = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+        g = grey;
+        a = std::uint8_t(fall * 255.0f);
+    });
+}
+
+// Red rising first, then green, then blue: black through red and yellow to white.
+std::string FireRamp()
+{
+    std::string ramp;
+    for (int i = 0; i < 256; ++i) {
+        const auto channel = [i](int start) { return char(std::clamp((i - start) * 3, 0, 255)); };
+        ramp += {channel(0), channel(85), channel(170), 0};
+    }
+    return ramp;
+}
+
+std::string Number(float value) { return std::to_string(value); }
+
+// A text model: header, arrays, one material and one packet of triangles over the vertices.
+std::string Model(const std::vector<float>& positions, const std::vector<float>& normals,
+                  const std::vector<std::string>& colours, const std::vector<float>& uvs,
+                  const std::vector<int>& triangles, const std::string& material)
+{
+    const int nv = int(positions.size() / 3), nn = int(normals.size() / 3), nt = int(uvs.size() / 2);
+    const int primitives = int(triangles.size() / 3);
+    std::string text = "version: 1.10\nverts: " + std::to_string(nv) + "\nnormals: " + std::to_string(nn) +
+                       "\ncolors: " + std::to_string(colours.size()) + "\ntex1s: " + std::to_string(nt) +
+                       "\ntex2s: 0\ntangents: 0\nmaterials: 1\nadjuncts: " + std::to_string(nv) +
+                       "\nprimitives: " + std::to_string(primitives) + "\nmatrices: 0\nreskins: 0\n";
+    for (std::size_t i = 0; i < positions.size(); i += 3)
+        text += "v " + Number(positions[i]) + " " + Number(positions[i + 1]) + " " + Number(positions[i + 2]) + "\n";
+    for (std::size_t i = 0; i < normals.size(); i += 3)
+        text += "n " + Number(normals[i]) + " " + Number(normals[i + 1]) + " " + Number(normals[i + 2]) + "\n";
+    for (const std::string& colour : colours)
+        text += "c " + colour + "\n";
+    for (std::size_t i = 0; i < uvs.size(); i += 2)
+        text += "t1 " + Number(uvs[i]) + " " + Number(uvs[i + 1]) + "\n";
+    text += "mtl " + material + " {\npackets: 1\nprimitives: " + std::to_string(primitives) +
+            "\ntextures: 0\nillum: diffuse\nambient: 1 1 1\ndiffuse: 1 1 1\nspecular: 1 1 1\n"
+            "attributes: 1\nfloat shininess: 1.0\n}\n";
+    text += "packet " + std::to_string(nv) + " " + std::to_string(primitives) + " 1 {\n";
+    for (int i = 0; i < nv; ++i) {
+        const std::string v = std::to_string(i);
+        text += "adj " + v + " " + (nn ? v : "0") + " " + (colours.empty() ? "0" : v) + " " + (nt ? v : "0") + " 0 0\n";
+    }
+    for (std::size_t i = 0; i < triangles.size(); i += 3)
+        text += "tri " + std::to_string(triangles[i]) + " " + std::to_string(triangles[i + 1]) + " " +
+                std::to_string(triangles[i + 2]) + "\n";
+    return text + "mtx 0\n}\n";
+}
+
+// A tetrahedron of edge about 0.3, one colour a chunk kind.
+std::string Chunk(int kind)
+{
+    static const char* const kColours[] = {"0.6 0.6 0.6 1", "0.5 0.35 0.2 1", "0.8 0.8 0.9 1", "0.3 0.3 0.3 1",
+                                           "0.7 0.2 0.1 1"};
+    const std::vector<float> positions = {0.15f, 0.15f, 0.15f, -0.15f, -0.15f, 0.15f, -0.15f, 0.15f, -0.15f,
+                                          0.15f, -0.15f, -0.15f};
+    const std::vector<std::string> colours(4, kColours[kind % 5]);
+    return Model(positions, {}, colours, {0, 0, 1, 0, 0, 1, 1, 1}, {0, 1, 2, 0, 3, 1, 0, 2, 3, 1, 3, 2},
+                 "chunk" + std::to_string(kind));
+}
+
+// A sphere of radius 1: 8 rings of 12 segments with outward normals.
+std::string Sphere()
+{
+    constexpr int kRings = 8, kSegments = 12;
+    std::vector<float> positions, uvs;
+    for (int r = 0; r <= kRings; ++r)
+        for (int s = 0; s <= kSegments; ++s) {
+            const float theta = kPi * float(r) / kRings, phi = 2.0f * kPi * float(s) / kSegments;
+            positions.insert(positions.end(), {std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)});
+            uvs.insert(uvs.end(), {float(s) / kSegments, float(r) / kRings});
+        }
+    std::vector<int> triangles;
+    for (int r = 0; r < kRings; ++r)
+        for (int s = 0; s < kSegments; ++s) {
+            const int a = r * (kSegments + 1) + s, b = a + kSegments + 1;
+            triangles.insert(triangles.end(), {a, a + 1, b, b, a + 1, b + 1});
+        }
+    return Model(positions, positions, {}, uvs, triangles, "chrome");
+}
+
+} // namespace
+
+bool vlWriteEffectsContent(const std::string& folder)
+{
+    const std::filesystem::path root(folder);
+    bool ok = true;
+    const struct {
+        const char*  name;
+        std::uint8_t grey;
+    } discs[] = {{"fx_smoke_particle", 200}, {"fx_smoke_turbocharge", 180}, {"fx_explosion_particle", 255},
+                 {"fx_hlight_glow", 255},   {"fx_spark_x", 255},            {"fx_tracer", 255},
+                 {"fx_flash03", 255},       {"fx_trailparticle", 220},      {"fx_ripple", 220}};
+    for (const auto& disc : discs)
+        ok &= WriteFile(root / "texture_x" / (std::string(disc.name) + ".tga"), Disc(disc.grey));
+    ok &= WriteFile(root / "texture_x" / "tire_track.tga", Targa(16, [](int x, int, std::uint8_t& g, std::uint8_t& a) {
+                        g = 20;
+                        a = x > 2 && x < 13 ? 200 : 0;
+                    }));
+    for (int kind = 0; kind < 5; ++kind)
+        ok &= WriteFile(root / "model" / ("chunk" + std::to_string(kind) + ".xmod"), Chunk(kind));
+    ok &= WriteFile(root / "model" / "sphere.xmod", Sphere());
+    ok &= WriteFile(root / "tune" / "effects" / "expl", FireRamp());
+    ok &= WriteFile(root / "tune" / "effects" / "burnout.ptx",
+                    "type: a\nptx {\nLife 2\nRate 0\nVelocity 0 1.5 0\nVelocityVar 0.5 0.5 0.5\n}\n");
+    return ok;
+}
