@@ -109,6 +109,8 @@ public:
     bool IsTagSkill(std::uint32_t skill) const;
     const TProfileArray<std::uint32_t>& GetTagSkills() const { return m_TagSkillsSelected; }
     void AddTrait(std::uint32_t trait, bool racial);
+    const TProfileArray<std::uint32_t>& GetSelectedTraits() const { return m_SelectedTraits; }
+    const TProfileArray<std::uint32_t>& GetSelectedRacialTraits() const { return m_SelectedRacialTraits; }
     // Sets the head mesh of the actor's composite model (player characters only); with
     // `onlyIfEmpty`, only when the head slot has no mesh yet. A null part means the actor.
     void UpdateHeadModel(CLayerPart* part, bool onlyIfEmpty);

@@ -9,7 +9,6 @@
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/rules/CharacterAttribute.h"
 #include "rpg/rules/CharacterPerk.h"
-#include "rpg/rules/CharacterTrait.h"
 #include "rpg/rules/CriticalHitEffect.h"
 #include "rpg/rules/DerivedCharacterAttribute.h"
 #include "rpg/rules/GameType.h"
@@ -44,8 +43,7 @@ CQURNLayerHolder::~CQURNLayerHolder() { SetNetworkCharacterMaker(nullptr); }
 void CQURNLayerHolder::RegisterResourceFolders()
 {
     GetCharacterAttributeList().SetFolder("Character Attributes", "Resources|Character Attributes", 0);
-    GetCharacterPerkList().SetFolder("Perks", "Resources|Perks", 0);
-    GetCharacterTraitList().SetFolder("Traits", "Resources|Traits", 0);
+    GetCharacterPerkList().SetFolder("Character Perks", "Resources|Perks", 0);
     GetCriticalHitList().SetFolder("Critical Hits", "Resources|Critical Hits", 0);
     RegisterDerivedCharacterAttributeFolder();
     GetSkillDescriptionList().SetFolder("Skills", "Resources|Skills", 0);

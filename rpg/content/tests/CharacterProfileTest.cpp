@@ -45,8 +45,8 @@ void CCountingLevelAction::RegisterProperties(CClassInfo&) {}
 class CSelectionCountingPlugIn : public CPlugInBehavior {
     DECLARE_CLASS_INFO(CSelectionCountingPlugIn)
 public:
-    void OnSelected(SPlugInSelection&) override { ++m_nSelected; }
-    void OnDeselected(SPlugInSelection&) override { ++m_nDeselected; }
+    void OnSelected(PlugInSelectionRecord&) override { ++m_nSelected; }
+    void OnDeselected(PlugInSelectionRecord&) override { ++m_nDeselected; }
     int m_nSelected = 0;
     int m_nDeselected = 0;
 };
