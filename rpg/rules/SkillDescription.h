@@ -69,6 +69,7 @@ public:
     std::uint32_t GetCastAndDisplayRequirementCount() const { return m_nCastAndDisplay; }
     CExpression*  GetCastAndDisplayRequirement(std::uint32_t i) const;
     CObject* const* GetCastAndDisplayRequirements() const { return m_CastAndDisplayRequirementList; }
+    CObject* const* GetCastRequirements() const { return m_CastRequirementList; }
     std::uint32_t GetCastRequirementCount() const { return m_nCast; }
     CExpression*  GetCastRequirement(std::uint32_t i) const;
 

@@ -77,6 +77,7 @@ protected:
     void HostFrame()
     {
         m_host->Poll();
+        m_game->NoteFrameDrawn();
         for (std::uint32_t i = 0; i < m_callbacks.GetPlayerCount(); ++i) {
             Record(i).Update(1.0f / 30.0f);
             m_callbacks.FlushToClient(i);
@@ -100,24 +101,32 @@ TEST_F(HostedGameTest, TheSheetIsSentOnlyWhenItChangedAndOnlyWithItsChanges)
     CMessageBlock& block = *m_callbacks.GetServerToClientBlock(0);
 
     record.Update(1.0f / 30.0f);
+    EXPECT_EQ(block.GetSize(), 0u) << "no sheet without a drawn frame";
+    m_game->NoteFrameDrawn();
+    record.Update(1.0f / 30.0f);
     const std::uint32_t first = block.GetSize();
     EXPECT_GT(first, 0u);
+    EXPECT_TRUE(block.IsGuaranteed()) << "each sheet relies on every earlier one";
     EXPECT_STREQ(record.GetCharacterDataBaseline().GetName().GetCString(), "Aria");
     block.Reset();
 
+    m_game->NoteFrameDrawn();
     record.Update(1.0f / 30.0f);
     EXPECT_EQ(block.GetSize(), 0u) << "an unchanged sheet sends nothing";
 
     record.m_nFrameCredit = 0;
     profile.SetUserAssignedName("Bo");
+    m_game->NoteFrameDrawn();
     record.Update(1.0f / 30.0f);
     EXPECT_EQ(block.GetSize(), 0u) << "a player without frame credit gets nothing";
     record.m_nFrameCredit = 1;
     m_game->SetFrozen(true);
+    m_game->NoteFrameDrawn();
     record.Update(1.0f / 30.0f);
     EXPECT_EQ(block.GetSize(), 0u) << "nothing while the game does not run";
     m_game->SetFrozen(false);
 
+    m_game->NoteFrameDrawn();
     record.Update(1.0f / 30.0f);
     EXPECT_GT(block.GetSize(), 0u);
     EXPECT_LT(block.GetSize(), first) << "the second send carries the name only";
@@ -126,6 +135,7 @@ TEST_F(HostedGameTest, TheSheetIsSentOnlyWhenItChangedAndOnlyWithItsChanges)
 TEST_F(HostedGameTest, APlayerWithoutProfileGetsNoSheet)
 {
     StartGame(1);
+    m_game->NoteFrameDrawn();
     Record(0).Update(1.0f / 30.0f);
     EXPECT_EQ(m_callbacks.GetServerToClientBlock(0)->GetSize(), 0u);
 }
