@@ -173,6 +173,8 @@ public:
     // ---- attribute values (index: character attribute list) ----
     float        GetAttributeValue(std::uint32_t index) const;
     float        GetAttributeValueUnlimited(std::uint32_t index) const;
+    // Temporary and permanent modifiers on the base, without the minimum of 1.
+    float        GetRawAttributeValue(std::uint32_t index) const { return AttributeSum(index, true); }
     float        GetAttributePermanentValue(std::uint32_t index) const;
     std::int32_t GetAttributeBaseValue(std::uint32_t index) const;
     float        GetAttributeMinimum(std::uint32_t index) const;

@@ -99,6 +99,8 @@ private:
 
 using CSkillDescriptionList = CNamedResourceList<CSkillDescription>;
 CSkillDescriptionList& GetSkillDescriptionList();
+// The skill whose own description text is being filled in; -1 when none.
+std::int32_t GetSkillBeingDescribed();
 
 // Orders two children: by differential (truncated difference) when `a` is of value type 2 and
 // the differentials differ, else by "Sort Priority". Negative: a first.
