@@ -787,7 +787,7 @@ std::int32_t CAICharacterProfile::UpgradeSkill(std::uint32_t index)
     return m_nSkillPoints;
 }
 
-void CAICharacterProfile::UpgradeSkillWithPoints(std::uint32_t index, std::int32_t points)
+void CAICharacterProfile::GiveFreeSkillUpgrade(std::uint32_t index, std::int32_t points)
 {
     const CSkillSpendingLevels* levels = GetSkillSpendingLevels();
     const std::int32_t current = GetSkillUnmodifiedValue(index);

@@ -204,7 +204,8 @@ public:
     void         AddToSkillValue(std::uint32_t index, std::int32_t amount, std::int32_t& notApplied);
     // Spends skill points on one purchase; the points left, or the cost when refused.
     std::int32_t UpgradeSkill(std::uint32_t index);
-    void         UpgradeSkillWithPoints(std::uint32_t index, std::int32_t points);
+    // Raises the skill as a purchase of `points` skill points would, taking none of the unspent.
+    void         GiveFreeSkillUpgrade(std::uint32_t index, std::int32_t points);
     std::uint32_t GetSkillCount() const { return m_SkillArrayPrivate.GetCount(); }
     const SVector3* GetSkillTriple(std::uint32_t index) const { return m_SkillArrayPrivate.At(index); }
 

@@ -114,7 +114,7 @@ TEST(NonAccumulatingModifiers, OnlyTheStrongestBonusAndPenaltyOfOneStatisticCoun
         {1, 2, 1, 1.5f, 1.5f},   {-1, 2, 1, 1.5000001f, 0.0f}, {1, 1, 1, 4.0f, 4.0f}, {7, 1, 1, 9.0f, 0.0f},
     };
     for (const auto& s : steps)
-        EXPECT_EQ(ChangeNonAccumulatingModifier(profile, s.operation, s.type, s.stat, s.amount), s.change)
+        EXPECT_EQ(RegisterNonAccumulating(profile, s.operation, s.type, s.stat, s.amount), s.change)
             << s.operation << " " << s.type << "/" << s.stat << " " << s.amount;
     EXPECT_EQ(GetNonAccumulatingTotal(profile, 0, 1), 1.0f) << "+2 and -1 remain";
     EXPECT_EQ(GetNonAccumulatingTotal(profile, 2, 1), 1.5f) << "removal matches amounts exactly";
