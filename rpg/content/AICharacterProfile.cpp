@@ -826,7 +826,7 @@ void CAICharacterProfile::GiveExperiencePoints(std::int32_t amount, bool scaled)
     text.ReplaceFirst("%d", number.GetCString());
     CGameEventLog::GetInstance().AddEvent(kEventTypeEvent, text.GetCString(), GetActor(), -1);
     const CCharacterLevels* levels = GetCharacterLevels();
-    const std::int32_t target = levels ? levels->LevelForExperience(m_nExperiencePoints) : 1;
+    const std::int32_t target = levels ? levels->GetLevelForExperience(m_nExperiencePoints) : 1;
     while (m_nCharacterLevel < target) GainLevel();
 }
 

@@ -8,6 +8,7 @@
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/rules/CharacterAttribute.h"
+#include "rpg/rules/CharacterLevels.h"
 #include "rpg/rules/CharacterPerk.h"
 #include "rpg/rules/CriticalHitEffect.h"
 #include "rpg/rules/DerivedCharacterAttribute.h"
@@ -42,6 +43,7 @@ CQURNLayerHolder::~CQURNLayerHolder() { SetNetworkCharacterMaker(nullptr); }
 
 void CQURNLayerHolder::RegisterResourceFolders()
 {
+    RegisterExperiencePointsProperty();
     GetCharacterAttributeList().SetFolder("Character Attributes", "Resources|Character Attributes", 0);
     GetCharacterPerkList().SetFolder("Character Perks", "Resources|Perks", 0);
     GetCriticalHitList().SetFolder("Critical Hits", "Resources|Critical Hits", 0);

@@ -83,9 +83,9 @@ protected:
                                            "Skill points required to upgrade skill's value=3\n}\n}\n"));
         Put("Resources/CharacterLevels.txt",
             Object("CCharacterLevels", "Character Levels=Array\n{\n"
-                                       "Character Level=CCharacterLevelInfo\n{\nExperience Points=0\n}\n"
-                                       "Character Level=CCharacterLevelInfo\n{\nExperience Points=1000\n}\n"
-                                       "Character Level=CCharacterLevelInfo\n{\nExperience Points=3000\n}\n}\n"
+                                       "Level=CCharacterLevelInfo\n{\nExperience Points=0\n}\n"
+                                       "Level=CCharacterLevelInfo\n{\nExperience Points=1000\n}\n"
+                                       "Level=CCharacterLevelInfo\n{\nExperience Points=3000\n}\n}\n"
                                        "First Perk Level=3\n"));
         Put("Resources/Canned/New Skill Points Available.can",
             Object("CCannedObject", "Object=CCountingLevelAction\n{\n}\n"));
