@@ -20,6 +20,7 @@
 #include "rpg/rules/CharacterAttribute.h"
 #include "rpg/rules/CharacterFaction.h"
 #include "rpg/rules/CharacterLevels.h"
+#include "rpg/content/FixSelectionMessage.h"
 #include "rpg/rules/CharacterPerk.h"
 #include "rpg/rules/CharacterSlotType.h"
 #include "rpg/rules/CharacterTrait.h"
@@ -371,11 +372,14 @@ void CAICharacterProfile::InitializeSkillValues()
 
 void CAICharacterProfile::ApplyTraitsAndSpirit()
 {
-    const SCharacterTraitContext context{this, 0};
     CNamedResourceList<CCharacterTrait>& traits = GetCharacterTraitList();
     for (const TProfileArray<std::uint32_t>* selected : {&m_SelectedRacialTraits, &m_SelectedTraits})
-        for (std::uint32_t index : *selected)
-            if (CCharacterTrait* trait = traits.GetAt(index)) trait->Apply(context);
+        for (std::uint32_t index : *selected) {
+            CCharacterTrait* trait = index < traits.GetCount() ? traits.GetAt(index) : nullptr;
+            PlugInSelectionRecord selection{this, nullptr};
+            if (trait) trait->NotifySelected(selection);
+        }
+    const SCharacterTraitContext context{this, 0};
     if (CSpirit* spirit = GetSpiritList().GetAt(GetCharacterSpirit(*this))) spirit->Apply(context);
 }
 
@@ -406,7 +410,7 @@ void CAICharacterProfile::ClearTemporaryState()
     while (m_NonAccumulatingModifiers.GetCount() > 0)
         DeleteNonAccumulatingModifier(m_NonAccumulatingModifiers.GetCount() - 1);
     m_nClientPlayerID = 0;
-    AssignFactionToCharacter(0, *this, nullptr);
+    ClearCharacterFaction(*this, nullptr);
     CDerivedCharacterAttributeList& derived = GetDerivedCharacterAttributeList();
     for (std::uint32_t i = 0; i < m_DerivedCharacterAttributePermanentModifiersArray.GetCount(); ++i) {
         const CDerivedCharacterAttribute* attribute = derived.GetAt(i);
@@ -782,7 +786,7 @@ std::int32_t CAICharacterProfile::UpgradeSkill(std::uint32_t index)
     return m_nSkillPoints;
 }
 
-void CAICharacterProfile::UpgradeSkillWithPoints(std::uint32_t index, std::int32_t points)
+void CAICharacterProfile::GiveFreeSkillUpgrade(std::uint32_t index, std::int32_t points)
 {
     const CSkillSpendingLevels* levels = GetSkillSpendingLevels();
     const std::int32_t current = GetSkillUnmodifiedValue(index);
@@ -821,7 +825,7 @@ void CAICharacterProfile::GiveExperiencePoints(std::int32_t amount, bool scaled)
     text.ReplaceFirst("%d", number.GetCString());
     CGameEventLog::GetInstance().AddEvent(kEventTypeEvent, text.GetCString(), GetActor(), -1);
     const CCharacterLevels* levels = GetCharacterLevels();
-    const std::int32_t target = levels ? levels->LevelForExperience(m_nExperiencePoints) : 1;
+    const std::int32_t target = levels ? levels->GetLevelForExperience(m_nExperiencePoints) : 1;
     while (m_nCharacterLevel < target) GainLevel();
 }
 
@@ -872,11 +876,7 @@ void CAICharacterProfile::UpdateAvailablePerks()
 {
     CNamedResourceList<CCharacterPerk>& perks = GetCharacterPerkList();
     for (std::uint32_t index = 0; index < perks.GetCount(); ++index) {
-        CCharacterPerk* perk = perks.GetAt(index);
-        if (!perk) continue;
-        const auto chosen = std::count(m_SelectedPerks.begin(), m_SelectedPerks.end(), index);
-        const bool allowed =
-            MeetsRequirements(perk->GetRequirements(), perk->GetRequirementCount()) && chosen < perk->GetNumberOfRanks();
+        const bool allowed = CCharacterPerk::CanBeSelectedBy(index, *this);
         const std::uint32_t* found = std::find(m_AvailablePerks.begin(), m_AvailablePerks.end(), index);
         const bool listed = found != m_AvailablePerks.end();
         if (allowed && !listed)

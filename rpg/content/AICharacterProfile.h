@@ -109,6 +109,8 @@ public:
     bool IsTagSkill(std::uint32_t skill) const;
     const TProfileArray<std::uint32_t>& GetTagSkills() const { return m_TagSkillsSelected; }
     void AddTrait(std::uint32_t trait, bool racial);
+    const TProfileArray<std::uint32_t>& GetSelectedTraits() const { return m_SelectedTraits; }
+    const TProfileArray<std::uint32_t>& GetSelectedRacialTraits() const { return m_SelectedRacialTraits; }
     // Sets the head mesh of the actor's composite model (player characters only); with
     // `onlyIfEmpty`, only when the head slot has no mesh yet. A null part means the actor.
     void UpdateHeadModel(CLayerPart* part, bool onlyIfEmpty);
@@ -171,6 +173,8 @@ public:
     // ---- attribute values (index: character attribute list) ----
     float        GetAttributeValue(std::uint32_t index) const;
     float        GetAttributeValueUnlimited(std::uint32_t index) const;
+    // Temporary and permanent modifiers on the base, without the minimum of 1.
+    float        GetRawAttributeValue(std::uint32_t index) const { return AttributeSum(index, true); }
     float        GetAttributePermanentValue(std::uint32_t index) const;
     std::int32_t GetAttributeBaseValue(std::uint32_t index) const;
     float        GetAttributeMinimum(std::uint32_t index) const;
@@ -200,7 +204,8 @@ public:
     void         AddToSkillValue(std::uint32_t index, std::int32_t amount, std::int32_t& notApplied);
     // Spends skill points on one purchase; the points left, or the cost when refused.
     std::int32_t UpgradeSkill(std::uint32_t index);
-    void         UpgradeSkillWithPoints(std::uint32_t index, std::int32_t points);
+    // Raises the skill as a purchase of `points` skill points would, taking none of the unspent.
+    void         GiveFreeSkillUpgrade(std::uint32_t index, std::int32_t points);
     std::uint32_t GetSkillCount() const { return m_SkillArrayPrivate.GetCount(); }
     const SVector3* GetSkillTriple(std::uint32_t index) const { return m_SkillArrayPrivate.At(index); }
 

@@ -200,10 +200,10 @@ void CInventoryItem::OnEquipped(std::uint32_t subSlot, CLayerPart* character)
     if (m_bIsCurrentlyUsedByPlayer) return;
     m_bIsCurrentlyUsedByPlayer = 1;
     m_nSubSlotUsedIn = subSlot;
-    SPlugInSelection selection;
+    PlugInSelectionRecord selection;
     selection.profile = CAICharacterProfile::GetFromLayerPart(character);
     if (character && character->IsKindOf(CEntityAnimated::GetStaticClassInfo())) selection.character = character;
-    OnSelected(selection);
+    NotifySelected(selection);
 }
 
 void CInventoryItem::OnUnequipped(CLayerPart* character)
@@ -211,10 +211,10 @@ void CInventoryItem::OnUnequipped(CLayerPart* character)
     if (!m_bIsCurrentlyUsedByPlayer) return;
     m_bIsCurrentlyUsedByPlayer = 0;
     m_nSubSlotUsedIn = kUnequippedSubSlot;
-    SPlugInSelection selection;
+    PlugInSelectionRecord selection;
     selection.profile = CAICharacterProfile::GetFromLayerPart(character);
     if (character && character->IsKindOf(CEntityAnimated::GetStaticClassInfo())) selection.character = character;
-    OnDeselected(selection);
+    NotifyDeselected(selection);
 }
 
 void CInventoryItem::AddAddition(const CInventoryAddition& addition, std::int32_t numberToAdd)

@@ -8,14 +8,6 @@ namespace {
 
 CVirtualArrayItemProperty* g_pFactionProperty = nullptr;  // borrowed: the profile's dynamic property
 
-SPlugInSelection SelectionFor(CAICharacterProfile& profile, CLayerPart* part)
-{
-    SPlugInSelection selection;
-    selection.profile = &profile;
-    selection.character = part;
-    return selection;
-}
-
 }  // namespace
 
 IMPLEMENT_CLASS_INFO(CCharacterFaction, CContainerForPlugInBehaviors, 1.0f)
@@ -51,26 +43,36 @@ std::uint32_t GetCharacterFaction(const CAICharacterProfile& profile)
     return value ? *static_cast<const std::uint32_t*>(value) : 0;
 }
 
+namespace {
+
+// The value is written through a fresh look-up each time: a plug-in told of the change may add
+// dynamic values to the profile and move the one held before.
+void StoreFaction(CAICharacterProfile& profile, std::uint32_t value)
+{
+    *static_cast<std::uint32_t*>(profile.GetOrCreateDynamicValue(*g_pFactionProperty)) = value;
+}
+
+}  // namespace
+
+void ClearCharacterFaction(CAICharacterProfile& profile, CLayerPart* part)
+{
+    const std::uint32_t held = GetCharacterFaction(profile);
+    if (held == 0) return;
+    CNamedResourceList<CCharacterFaction>& list = GetCharacterFactionList();
+    if (CCharacterFaction* old = held < list.GetCount() ? list.GetAt(held) : nullptr) {
+        PlugInSelectionRecord selection{&profile, part};
+        old->NotifyDeselected(selection);
+    }
+    StoreFaction(profile, 0);
+}
+
 void AssignFactionToCharacter(std::uint32_t faction, CAICharacterProfile& profile, CLayerPart* part)
 {
-    CAICharacterProfile::GetStaticClassInfo();
-    // The value is written through a fresh look-up after each notice: a plug-in told of the
-    // change may add dynamic values to the profile and move the one held here.
-    auto store = [&](std::uint32_t value) {
-        *static_cast<std::uint32_t*>(profile.GetOrCreateDynamicValue(*g_pFactionProperty)) = value;
-    };
+    ClearCharacterFaction(profile, part);
+    StoreFaction(profile, faction);
     CNamedResourceList<CCharacterFaction>& list = GetCharacterFactionList();
-    const std::uint32_t held = GetCharacterFaction(profile);
-    if (held != 0) {
-        if (CCharacterFaction* old = list.GetAt(held)) {
-            SPlugInSelection selection = SelectionFor(profile, part);
-            old->OnDeselected(selection);
-        }
-        store(0);
-    }
-    store(faction);
-    if (CCharacterFaction* joined = list.GetAt(faction)) {
-        SPlugInSelection selection = SelectionFor(profile, part);
-        joined->OnSelected(selection);
+    if (CCharacterFaction* joined = faction < list.GetCount() ? list.GetAt(faction) : nullptr) {
+        PlugInSelectionRecord selection{&profile, part};
+        joined->NotifySelected(selection);
     }
 }

@@ -1,12 +1,12 @@
 #pragma once
-// CCharacterFaction, the faction list and a character's faction (least form)
+// CCharacterFaction, the faction list and a character's faction
 //
 // A faction a character can belong to, each a text object file "<Name>.Faction" in
 // "Resources|Factions". What belonging does is left to the faction's plug-in behaviours: they are
 // told when a character joins the faction and when it leaves it. A character's faction is the
 // dynamic property "Faction" of its profile (a faction list index; unset reads as 0). Index 0
-// is taken to hold no faction that must be told of leaving. The rules subsystem completes the
-// faction's scripted actions.
+// is taken to hold no faction that must be told of leaving. Scripts assign factions with
+// CAssignFactionToCharacterAction (CharacterSelectionActions.h).
 //
 // Contract: main thread only.
 
@@ -40,6 +40,9 @@ std::uint32_t GetCharacterFaction(const CAICharacterProfile& profile);
 // Registers "Faction" as a dynamic property of the profile class (its registration calls it).
 void          AddFactionProperty(CClassInfo& profileClass);
 
+// Takes the character out of its faction (a faction other than 0 is told, with the part, which
+// may be null) and sets the value to 0.
+void ClearCharacterFaction(CAICharacterProfile& profile, CLayerPart* part);
 // Takes the character out of its faction (a faction other than 0 is told with the part, which
 // may be null) and puts it into `faction`, which is told it was joined. A faction index past the
 // end of the list is stored but tells no one.

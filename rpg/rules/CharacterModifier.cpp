@@ -1,6 +1,8 @@
 #include "rpg/rules/CharacterModifier.h"
 
 #include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/GameEventLog.h"
+#include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
@@ -8,6 +10,7 @@
 #include "rpg/rules/DerivedCharacterAttribute.h"
 #include "rpg/rules/NonAccumulatingModifier.h"
 #include "rpg/rules/SkillDescription.h"
+#include "rpg/script/ScriptReports.h"
 #include "rpg/script/expressions/Expression.h"
 
 #include <cmath>
@@ -49,7 +52,8 @@ float CCharacterModifier::ComputeAmount(CAICharacterProfile* context, CAICharact
     return amount;
 }
 
-void CCharacterModifier::Apply(CAICharacterProfile* context, CAICharacterProfile& target, float sign, bool permanent)
+void CCharacterModifier::Apply(CAICharacterProfile* context, CAICharacterProfile& target, float sign, const char*,
+                               bool permanent)
 {
     // Clearing the temporary state empties the stores itself; an undo now would count twice.
     if (sign < 0.0f && CAICharacterProfile::IsProfileResetInProgress()) return;
@@ -59,12 +63,65 @@ void CCharacterModifier::Apply(CAICharacterProfile* context, CAICharacterProfile
         return;
     }
     if (!m_bAllowAccumulation) {
-        const float change = ChangeNonAccumulatingModifier(target, sign < 0.0f ? -1 : 1, GetKindCode(),
-                                                           static_cast<std::int32_t>(m_nStat), amount);
+        const float change = RegisterNonAccumulating(target, sign < 0.0f ? -1 : 1, GetKindCode(),
+                                                     static_cast<std::int32_t>(m_nStat), amount);
         amount = sign * change;
         m_fLastAmount = amount;
     }
     ChangeTemporary(target, sign * amount);
+}
+
+void CCharacterModifier::SetAmount(CExpression* amount, bool percent)
+{
+    delete m_pAmount;
+    m_pAmount = amount;
+    m_bPercent = percent ? 1 : 0;
+}
+
+void CCharacterModifier::ReportChange(float amount, CAICharacterProfile& target, float sign, bool permanent)
+{
+    if (!ShouldReport() || std::fabs(amount) < 0.5f || CAICharacterProfile::IsProfileResetInProgress()) return;
+    static const CLocalizedCaption permanentLine("%d[amount] modifier to %s[attribute]");
+    static const CLocalizedCaption addedLine("Temporary %d[amount] modifier to %s[attribute]");
+    static const CLocalizedCaption removedLine("Removed %d[amount] modifier to %s[attribute]");
+    if (permanent) amount *= sign;
+    CStr text(permanent ? permanentLine.GetCString() : sign > 0.0f ? addedLine.GetCString() : removedLine.GetCString());
+    CStr number;
+    number.Format("%s%d", amount > 0.0f ? "+" : "", WholeInt(amount));
+    text.ReplaceFirst("%d[amount]", number);
+    CStr name;
+    GetStatName(name);
+    text.ReplaceFirst("%s[attribute]", name);
+    CGameEventLog::GetInstance().AddEvent(kEventTypeEvent, text.GetCString(), target.GetActor(), -1);
+}
+
+void CCharacterModifier::GetDescription(CStr& out, const char* word) const
+{
+    GetStatName(out);
+    out.Append(" ");
+    float constant = 0.0f;
+    const bool negative = m_pAmount && m_pAmount->IsKindOf(CConstant::GetStaticClassInfo()) &&
+                          m_pAmount->Evaluate(nullptr, constant) && constant < 0.0f;
+    if (!negative) out.Append("+");
+    if (m_pAmount) m_pAmount->GetDescription(out, word);
+    if (m_bPercent) out.Append("%");
+    out.Append(GetKindSuffix());
+}
+
+void ApplyModifiers(CObject* const* modifiers, std::uint32_t count, CAICharacterProfile* context,
+                    CAICharacterProfile& target, float sign, const char* description, bool permanent)
+{
+    for (std::uint32_t i = 0; i < count; ++i) {
+        auto* modifier = static_cast<CCharacterModifier*>(modifiers[i]);
+        if (!modifier) continue;
+        if (permanent && !modifier->AllowsAccumulation()) {
+            ReportScriptMessage("Scripting error.  Tried to make a modifier both permanent and non-accumulating.  "
+                                "This is impossible.");
+            continue;
+        }
+        modifier->Apply(context, target, sign, description, permanent);
+        modifier->ReportChange(modifier->GetLastAmount(), target, sign, permanent);
+    }
 }
 
 // ---- the kinds ----------------------------------------------------------------------------------
@@ -76,6 +133,13 @@ void CCharacterModifierAttribute::RegisterProperties(CClassInfo& info)
     using C = CCharacterModifierAttribute;
     info.AddProperty(
         StatProperty("Character attribute to modify", MemberOffset(&C::m_nStat), &GetCharacterAttributeList()));
+}
+
+void CCharacterModifierAttribute::GetStatName(CStr& out) const
+{
+    CNamedResourceList<CCharacterAttribute>& list = GetCharacterAttributeList();
+    const CCharacterAttribute* attribute = m_nStat < list.GetCount() ? list.GetAt(m_nStat) : nullptr;
+    out.Append(attribute ? attribute->GetShortName() : CStr("??"));
 }
 
 float CCharacterModifierAttribute::GetCurrentValue(CAICharacterProfile& profile)
@@ -108,6 +172,20 @@ float CCharacterModifierDerivedAttribute::GetCurrentValue(CAICharacterProfile& p
     return profile.GetDerivedAttributeValue(m_nStat, value) ? value : 0.0f;
 }
 
+void CCharacterModifierDerivedAttribute::GetStatName(CStr& out) const
+{
+    CDerivedCharacterAttributeList& list = GetDerivedCharacterAttributeList();
+    const CDerivedCharacterAttribute* attribute = m_nStat < list.GetCount() ? list.GetAt(m_nStat) : nullptr;
+    out.Append(attribute ? attribute->GetShortName().GetText() : CStr("??"));
+}
+
+bool CCharacterModifierDerivedAttribute::ShouldReport() const
+{
+    CDerivedCharacterAttributeList& list = GetDerivedCharacterAttributeList();
+    const CDerivedCharacterAttribute* attribute = m_nStat < list.GetCount() ? list.GetAt(m_nStat) : nullptr;
+    return attribute && attribute->IsDisplayed();
+}
+
 bool CCharacterModifierDerivedAttribute::IsFractional() const
 {
     const CDerivedCharacterAttribute* attribute = GetDerivedCharacterAttributeList().GetAt(m_nStat);
@@ -132,6 +210,13 @@ void CCharacterModifierSkill::RegisterProperties(CClassInfo& info)
     info.AddProperty(StatProperty("Skill to modify", MemberOffset(&C::m_nStat), &GetSkillDescriptionList()));
 }
 
+void CCharacterModifierSkill::GetStatName(CStr& out) const
+{
+    CSkillDescriptionList& list = GetSkillDescriptionList();
+    const CSkillDescription* skill = m_nStat < list.GetCount() ? list.GetAt(m_nStat) : nullptr;
+    out.Append(skill ? skill->GetDisplayName().GetText() : CStr("??"));
+}
+
 float CCharacterModifierSkill::GetCurrentValue(CAICharacterProfile& profile)
 {
     return static_cast<float>(profile.GetSkillValue(m_nStat));
@@ -146,4 +231,14 @@ void CCharacterModifierSkill::ChangePermanent(CAICharacterProfile& target, float
 void CCharacterModifierSkill::ChangeTemporary(CAICharacterProfile& target, float amount)
 {
     target.AddSkillModifier(m_nStat, WholeInt(amount));
+}
+
+IMPLEMENT_CLASS_INFO(CGiveFreeSkillUpgradeAction, CCharacterModifierSkill, 1.0f)
+
+void CGiveFreeSkillUpgradeAction::RegisterProperties(CClassInfo&) {}
+
+void CGiveFreeSkillUpgradeAction::Apply(CAICharacterProfile* context, CAICharacterProfile& target, float, const char*,
+                                        bool)
+{
+    target.GiveFreeSkillUpgrade(m_nStat, WholeInt(ComputeAmount(context, target)));
 }

@@ -37,6 +37,8 @@ public:
     bool                  IsIncludedInImportExport() const { return m_bImportExport != 0; }
     // "Allow Modification By Fractional Amounts": modifiers keep fractions instead of rounding.
     bool                  AllowsFractionalModification() const { return m_bFractional != 0; }
+    // "Display In Attributes Window" or "Display Some Other Place": shown, so sent and reported.
+    bool                  IsDisplayed() const { return m_bAttributesWindow != 0 || m_bForceSend != 0; }
 
 private:
     SIntPair       m_Position{};

@@ -42,7 +42,7 @@ float GetNonAccumulatingTotal(const CAICharacterProfile& profile, std::int32_t t
     return bonus + penalty;
 }
 
-float ChangeNonAccumulatingModifier(CAICharacterProfile& profile, std::int32_t operation, std::int32_t type,
+float RegisterNonAccumulating(CAICharacterProfile& profile, std::int32_t operation, std::int32_t type,
                                     std::int32_t stat, float amount)
 {
     const float before = GetNonAccumulatingTotal(profile, type, stat);

@@ -1,5 +1,5 @@
 #pragma once
-// CNonAccumulatingModifier, GetNonAccumulatingTotal, ChangeNonAccumulatingModifier
+// CNonAccumulatingModifier, GetNonAccumulatingTotal, RegisterNonAccumulating
 //
 // Modifiers that must not stack (two rings of +2 give +2, a -1 curse still counts beside them):
 // a character profile records each one as an entry (statistic type, statistic index, amount)
@@ -34,5 +34,5 @@ float GetNonAccumulatingTotal(const CAICharacterProfile& profile, std::int32_t t
 // Operation 1 adds an entry, -1 removes the first with the same type, stat and exactly the same
 // amount; the change of the total, which the caller applies to the statistic. Any other
 // operation changes nothing and answers 0.
-float ChangeNonAccumulatingModifier(CAICharacterProfile& profile, std::int32_t operation, std::int32_t type,
+float RegisterNonAccumulating(CAICharacterProfile& profile, std::int32_t operation, std::int32_t type,
                                     std::int32_t stat, float amount);

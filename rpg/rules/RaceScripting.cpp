@@ -4,6 +4,7 @@
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/rules/Race.h"
+#include "rpg/rules/RuleExpressionVariables.h"
 #include "rpg/script/TargetNameProperty.h"
 
 #include <algorithm>
@@ -28,6 +29,15 @@ bool CIsRace::Evaluate(CAICharacterProfile* context, float& result)
     result = TruthValue(std::find(m_AcceptableRaces.begin(), m_AcceptableRaces.end(), context->GetRaceIndex()) !=
                         m_AcceptableRaces.end());
     return true;
+}
+
+void CIsRace::Explain(CStr& text, const char* stripWord, unsigned) const
+{
+    ExplainMembership(*this, m_AcceptableRaces, [](std::uint32_t i) {
+        CNamedResourceList<CRace>& races = GetRaceList();
+        const CRace* race = i < races.GetCount() ? races.GetAt(i) : nullptr;
+        return race ? race->GetDisplayName().GetText() : CStr("??");
+    }, text, stripWord);
 }
 
 IMPLEMENT_CLASS_INFO(CSetCharacterRaceAction, CAction, 1.0f)

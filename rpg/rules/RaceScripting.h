@@ -1,10 +1,9 @@
 #pragma once
-// CIsRace, CSetCharacterRaceAction (least form)
+// CIsRace, CSetCharacterRaceAction
 //
 // The race condition of scripts, true (-1) when the character's race is one of its "Acceptable
-// Races", and the testing action that stores a new race index into the characters it names and
-// applies nothing until their next initialisation. The rest of these scripting classes belongs
-// to the rules subsystem, which completes them.
+// Races" (described as "IsRace(Elf,Dwarf)"), and the testing action that stores a new race index
+// into the characters it names and applies nothing until their next initialisation.
 //
 // Contract: main thread only.
 
@@ -20,6 +19,7 @@ public:
     ~CIsRace() override { DestroyOwnFields(); }
     // No value without a context.
     bool Evaluate(CAICharacterProfile* context, float& result) override;
+    void Explain(CStr& text, const char* stripWord, unsigned parentPrecedence) const override;
 
 private:
     TProfileArray<std::uint32_t> m_AcceptableRaces;  // "Acceptable Races"

@@ -93,9 +93,25 @@ const CStr& CSkillDescription::GetCharacterCreationDescription() const
     return m_CreationDescription.GetText().IsEmpty() ? m_Description.GetText() : m_CreationDescription.GetText();
 }
 
+namespace {
+
+std::int32_t g_nSkillBeingDescribed = -1;
+
+}  // namespace
+
+std::int32_t GetSkillBeingDescribed() { return g_nSkillBeingDescribed; }
+
 CStr CSkillDescription::GetDescriptionText(CAICharacterProfile* context) const
 {
-    return m_Expressions.FillPlaceholders(m_Description.GetText().GetCString(), context);
+    // A skill variable read inside its own skill's text shows at least 1.
+    const std::int32_t previous = g_nSkillBeingDescribed;
+    CSkillDescriptionList& list = GetSkillDescriptionList();
+    g_nSkillBeingDescribed = -1;
+    for (std::uint32_t i = 0; i < list.GetCount(); ++i)
+        if (list.IsItemLoaded(i) && list.GetAt(i) == this) g_nSkillBeingDescribed = static_cast<std::int32_t>(i);
+    CStr text = m_Expressions.FillPlaceholders(m_Description.GetText().GetCString(), context);
+    g_nSkillBeingDescribed = previous;
+    return text;
 }
 
 CExpression* CSkillDescription::GetCastAndDisplayRequirement(std::uint32_t i) const

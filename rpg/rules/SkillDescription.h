@@ -69,6 +69,7 @@ public:
     std::uint32_t GetCastAndDisplayRequirementCount() const { return m_nCastAndDisplay; }
     CExpression*  GetCastAndDisplayRequirement(std::uint32_t i) const;
     CObject* const* GetCastAndDisplayRequirements() const { return m_CastAndDisplayRequirementList; }
+    CObject* const* GetCastRequirements() const { return m_CastRequirementList; }
     std::uint32_t GetCastRequirementCount() const { return m_nCast; }
     CExpression*  GetCastRequirement(std::uint32_t i) const;
 
@@ -98,6 +99,8 @@ private:
 
 using CSkillDescriptionList = CNamedResourceList<CSkillDescription>;
 CSkillDescriptionList& GetSkillDescriptionList();
+// The skill whose own description text is being filled in; -1 when none.
+std::int32_t GetSkillBeingDescribed();
 
 // Orders two children: by differential (truncated difference) when `a` is of value type 2 and
 // the differentials differ, else by "Sort Priority". Negative: a first.

@@ -8,8 +8,8 @@
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/rules/CharacterAttribute.h"
+#include "rpg/rules/CharacterLevels.h"
 #include "rpg/rules/CharacterPerk.h"
-#include "rpg/rules/CharacterTrait.h"
 #include "rpg/rules/CriticalHitEffect.h"
 #include "rpg/rules/DerivedCharacterAttribute.h"
 #include "rpg/rules/GameType.h"
@@ -43,9 +43,9 @@ CQURNLayerHolder::~CQURNLayerHolder() { SetNetworkCharacterMaker(nullptr); }
 
 void CQURNLayerHolder::RegisterResourceFolders()
 {
+    RegisterExperiencePointsProperty();
     GetCharacterAttributeList().SetFolder("Character Attributes", "Resources|Character Attributes", 0);
-    GetCharacterPerkList().SetFolder("Perks", "Resources|Perks", 0);
-    GetCharacterTraitList().SetFolder("Traits", "Resources|Traits", 0);
+    GetCharacterPerkList().SetFolder("Character Perks", "Resources|Perks", 0);
     GetCriticalHitList().SetFolder("Critical Hits", "Resources|Critical Hits", 0);
     RegisterDerivedCharacterAttributeFolder();
     GetSkillDescriptionList().SetFolder("Skills", "Resources|Skills", 0);

@@ -78,12 +78,12 @@ void CContainerForPlugInBehaviors::MergeInstances(std::int32_t first, std::int32
     ForEach([&](CPlugInBehavior& p) { p.MergeInstances(first, second, third); });
 }
 
-void CContainerForPlugInBehaviors::OnSelected(SPlugInSelection& selection)
+void CContainerForPlugInBehaviors::NotifySelected(PlugInSelectionRecord& selection)
 {
     ForEach([&](CPlugInBehavior& p) { p.OnSelected(selection); });
 }
 
-void CContainerForPlugInBehaviors::OnDeselected(SPlugInSelection& selection)
+void CContainerForPlugInBehaviors::NotifyDeselected(PlugInSelectionRecord& selection)
 {
     ForEach([&](CPlugInBehavior& p) { p.OnDeselected(selection); });
 }

@@ -23,8 +23,8 @@ public:
     void         Use(SPlugInUseContext& context);
     bool         CanUseNow(SPlugInUseContext& context);
     void         MergeInstances(std::int32_t first, std::int32_t second, std::int32_t third);
-    void         OnSelected(SPlugInSelection& selection);
-    void         OnDeselected(SPlugInSelection& selection);
+    void         NotifySelected(PlugInSelectionRecord& selection);
+    void         NotifyDeselected(PlugInSelectionRecord& selection);
     std::int32_t GetItemCount();
     void         AddInstances(std::int32_t count);
     void         RemoveInstances(std::int32_t count);

@@ -22,8 +22,8 @@ void         CPlugInBehavior::ComputeDamage(SPlugInUseContext&) {}
 void         CPlugInBehavior::Use(SPlugInUseContext&) {}
 bool         CPlugInBehavior::CanUseNow(SPlugInUseContext&) { return true; }
 void         CPlugInBehavior::MergeInstances(std::int32_t, std::int32_t, std::int32_t) {}
-void         CPlugInBehavior::OnSelected(SPlugInSelection&) {}
-void         CPlugInBehavior::OnDeselected(SPlugInSelection&) {}
+void         CPlugInBehavior::OnSelected(PlugInSelectionRecord&) {}
+void         CPlugInBehavior::OnDeselected(PlugInSelectionRecord&) {}
 std::int32_t CPlugInBehavior::GetItemCount() { return 0; }
 void         CPlugInBehavior::AddInstances(std::int32_t) {}
 void         CPlugInBehavior::RemoveInstances(std::int32_t) {}

@@ -31,8 +31,8 @@ public:
     virtual bool CanUseNow(SPlugInUseContext& context);
     // Hooks of stacked items (merging, the count: -1 for unlimited) and the spell query.
     virtual void          MergeInstances(std::int32_t first, std::int32_t second, std::int32_t third);
-    virtual void          OnSelected(SPlugInSelection& selection);
-    virtual void          OnDeselected(SPlugInSelection& selection);
+    virtual void          OnSelected(PlugInSelectionRecord& selection);
+    virtual void          OnDeselected(PlugInSelectionRecord& selection);
     virtual std::int32_t  GetItemCount();
     virtual void          AddInstances(std::int32_t count);
     virtual void          RemoveInstances(std::int32_t count);

@@ -22,7 +22,7 @@ void CPlugInBehaviorUseAction::Use(SPlugInUseContext& context)
     SetCurrentPlugInUser(nullptr);
 }
 
-void CPlugInBehaviorUseAction::OnSelected(SPlugInSelection& selection)
+void CPlugInBehaviorUseAction::OnSelected(PlugInSelectionRecord& selection)
 {
     if (!m_pSelectedAction) return;
     SetCurrentPlugInUser(selection.profile);
@@ -31,7 +31,7 @@ void CPlugInBehaviorUseAction::OnSelected(SPlugInSelection& selection)
     SetCurrentPlugInUser(nullptr);
 }
 
-void CPlugInBehaviorUseAction::OnDeselected(SPlugInSelection& selection)
+void CPlugInBehaviorUseAction::OnDeselected(PlugInSelectionRecord& selection)
 {
     CLayerPart* character = selection.character;
     if (!m_pDeselectedAction || !character || !character->GetMap()) return;

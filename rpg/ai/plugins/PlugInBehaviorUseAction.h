@@ -14,9 +14,9 @@ public:
     // Needs a user on a map; the target is the instigator.
     void Use(SPlugInUseContext& context) override;
     // Runs on the character's map (none without a character), the character as both subjects.
-    void OnSelected(SPlugInSelection& selection) override;
+    void OnSelected(PlugInSelectionRecord& selection) override;
     // Only for a character that is on a map.
-    void OnDeselected(SPlugInSelection& selection) override;
+    void OnDeselected(PlugInSelectionRecord& selection) override;
 
 private:
     CAction* m_pUseAction = nullptr;         // "Use Action", owned

@@ -59,7 +59,7 @@ struct SPlugInLaunch {
     CObject*                      damageModifier = nullptr;
 };
 
-struct SPlugInSelection {
+struct PlugInSelectionRecord {
     CAICharacterProfile* profile = nullptr;
     CLayerPart*          character = nullptr;
 };

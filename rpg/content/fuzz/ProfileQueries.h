@@ -18,7 +18,7 @@ inline void QueryEveryProfileValue(CAICharacterProfile& profile)
         profile.GetSkillValue(i);
         profile.GetSkillUnmodifiedValue(i);
         profile.UpgradeSkill(i);
-        profile.UpgradeSkillWithPoints(i, 7);
+        profile.GiveFreeSkillUpgrade(i, 7);
     }
     for (std::uint32_t i = 0; i < attributes; ++i) {
         profile.GetAttributeValue(i);

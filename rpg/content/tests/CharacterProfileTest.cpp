@@ -45,8 +45,8 @@ void CCountingLevelAction::RegisterProperties(CClassInfo&) {}
 class CSelectionCountingPlugIn : public CPlugInBehavior {
     DECLARE_CLASS_INFO(CSelectionCountingPlugIn)
 public:
-    void OnSelected(SPlugInSelection&) override { ++m_nSelected; }
-    void OnDeselected(SPlugInSelection&) override { ++m_nDeselected; }
+    void OnSelected(PlugInSelectionRecord&) override { ++m_nSelected; }
+    void OnDeselected(PlugInSelectionRecord&) override { ++m_nDeselected; }
     int m_nSelected = 0;
     int m_nDeselected = 0;
 };
@@ -83,9 +83,9 @@ protected:
                                            "Skill points required to upgrade skill's value=3\n}\n}\n"));
         Put("Resources/CharacterLevels.txt",
             Object("CCharacterLevels", "Character Levels=Array\n{\n"
-                                       "Character Level=CCharacterLevelInfo\n{\nExperience Points=0\n}\n"
-                                       "Character Level=CCharacterLevelInfo\n{\nExperience Points=1000\n}\n"
-                                       "Character Level=CCharacterLevelInfo\n{\nExperience Points=3000\n}\n}\n"
+                                       "Level=CCharacterLevelInfo\n{\nExperience Points=0\n}\n"
+                                       "Level=CCharacterLevelInfo\n{\nExperience Points=1000\n}\n"
+                                       "Level=CCharacterLevelInfo\n{\nExperience Points=3000\n}\n}\n"
                                        "First Perk Level=3\n"));
         Put("Resources/Canned/New Skill Points Available.can",
             Object("CCannedObject", "Object=CCountingLevelAction\n{\n}\n"));
@@ -278,7 +278,7 @@ TEST_F(CharacterProfileTest, UpgradesAddTheSpellBonusFromZeroAndNeedAPricedTable
     Rescan();
     EXPECT_EQ(profile.UpgradeSkill(d), 0) << "refused: no price";
     EXPECT_EQ(profile.GetSkillPoints(), 9);
-    profile.UpgradeSkillWithPoints(d, 5);
+    profile.GiveFreeSkillUpgrade(d, 5);
     EXPECT_EQ(profile.GetSkillValue(d), 5);
 }
 
@@ -433,13 +433,13 @@ TEST_F(CharacterProfileTest, ModifiersChangeTheirStoreAndNonStackingOnesCountThe
         ASSERT_NE(made, nullptr);
         auto& modifier = static_cast<CCharacterModifier&>(*made);
         ASSERT_TRUE(LoadText(modifier, Object(c.text, amount + stat)));
-        modifier.Apply(&profile, profile, 1.0f, c.permanent);
+        modifier.Apply(&profile, profile, 1.0f, "", c.permanent);
         float hitPoints = 0.0f;
         ASSERT_TRUE(profile.GetDerivedAttributeValue(Derived("Hit Points"), hitPoints));
         EXPECT_EQ(profile.GetAttributeValue(agility), c.attribute);
         EXPECT_EQ(profile.GetSkillValue(Skill("B")), c.skillB);
         EXPECT_EQ(hitPoints, c.hitPoints);
-        modifier.Apply(&profile, profile, -1.0f, c.permanent);
+        modifier.Apply(&profile, profile, -1.0f, "", c.permanent);
         ASSERT_TRUE(profile.GetDerivedAttributeValue(Derived("Hit Points"), hitPoints));
         EXPECT_EQ(profile.GetAttributeValue(agility), 10.0f) << "removed again";
         EXPECT_EQ(profile.GetSkillValue(Skill("B")), 25);
@@ -454,15 +454,15 @@ TEST_F(CharacterProfileTest, ModifiersChangeTheirStoreAndNonStackingOnesCountThe
     ASSERT_TRUE(LoadText(ring, Object("CCharacterModifierAttribute",
                                       "Modification Amount=" + Constant(20.0f) + "Modification amount is a percent=1\n"
                                       "Allow Accumulation=0\nCharacter attribute to modify=Agility\n")));
-    ring.Apply(&profile, profile, 1.0f, false);
+    ring.Apply(&profile, profile, 1.0f, "", false);
     EXPECT_EQ(ring.GetLastAmount(), 2.0f);
-    ring.Apply(&profile, profile, 1.0f, false);
+    ring.Apply(&profile, profile, 1.0f, "", false);
     EXPECT_EQ(ring.GetLastAmount(), 0.0f) << "the second ring adds nothing";
     EXPECT_EQ(profile.GetAttributeValue(agility), 12.0f);
-    ring.Apply(&profile, profile, -1.0f, false);
+    ring.Apply(&profile, profile, -1.0f, "", false);
     EXPECT_EQ(profile.GetAttributeValue(agility), 12.0f) << "one ring is still worn";
     profile.ClearTemporaryState();  // drops both entries; the undo below must not count again
-    ring.Apply(&profile, profile, -1.0f, false);
+    ring.Apply(&profile, profile, -1.0f, "", false);
     EXPECT_EQ(profile.GetNonAccumulatingModifierCount(), 0u);
 }
 

@@ -5,6 +5,7 @@
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/rules/CharacterFaction.h"
 #include "rpg/rules/CharacterSlotType.h"
+#include "rpg/rules/CharacterTrait.h"
 #include "rpg/rules/Spirit.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/world/holder/LayerHolder.h"
@@ -58,6 +59,7 @@ void RolePlayingDataTest::Rescan()
     GetCannedObjectList().SetFolder("Canned Object", "Resources", 0);
     GetSpiritList().SetFolder("Spirit", "Resources", 0);
     GetCharacterFactionList().SetFolder("Factions", "Resources|Factions", 0);
+    GetCharacterTraitList().SetFolder("Character Traits", "Resources|Traits", 0);
     GetCharacterSlotTypeList().SetFolder("Character Slot Types", "Resources|Character Slot Types", 0);
     CQURNLayerHolder::RegisterResourceFolders();
 }

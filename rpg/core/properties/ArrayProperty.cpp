@@ -52,7 +52,8 @@ CArrayProperty::CArrayProperty(const CArrayProperty& other)
       m_bPooledStorage(other.m_bPooledStorage),
       m_bCountLine(other.m_bCountLine),
       m_bBlockForm(other.m_bBlockForm),
-      m_pszItemPrefix(other.m_pszItemPrefix)
+      m_pszItemPrefix(other.m_pszItemPrefix),
+      m_pMessageCountLimit(other.m_pMessageCountLimit)
 {
 }
 
@@ -417,7 +418,8 @@ void CArrayProperty::ReadFromMessage(void* holder, CMessageBlock& message) const
         const std::uint64_t bitsLeft = 8ull * (message.GetSize() - message.GetReadPosition());
         // Elements may take no bits at all, so only a count that the data could not even begin
         // to describe is refused; up to the list limit is always accepted.
-        if (!message.ReadU32(count) || (count > CMessageBlock::kMaxListCount && count > bitsLeft))
+        if (!message.ReadU32(count) || (count > CMessageBlock::kMaxListCount && count > bitsLeft) ||
+            (m_pMessageCountLimit && count > m_pMessageCountLimit()))
             message.ReportBadMessage(message.GetReaderList(), "");
         Resize(holder, count);
     }

@@ -37,6 +37,10 @@ public:
     void SetCountLine(bool on)            { m_bCountLine = on ? 1 : 0; }
     void SetBlockForm(bool on)            { m_bBlockForm = on ? 1 : 0; }
     void SetItemPrefixLine(const char* line) { m_pszItemPrefix = line; }
+    // The largest count a message may carry (a list's size, say); a larger one is an improperly
+    // formatted message, refused before anything is allocated.
+    using CountLimit = std::uint32_t (*)();
+    void SetMessageCountLimit(CountLimit limit) { m_pMessageCountLimit = limit; }
 
     const CProperty&   GetElementProperty() const { return *m_pElement; }
     std::uint32_t      GetCapacity(const void* holder) const;  // the count without a capacity field
@@ -94,4 +98,5 @@ private:
     std::uint8_t       m_bCountLine = 1;
     std::uint8_t       m_bBlockForm = 1;
     const char*        m_pszItemPrefix = nullptr;  // borrowed: static text
+    CountLimit         m_pMessageCountLimit = nullptr;
 };

@@ -91,15 +91,15 @@ TEST_F(RaceAndLevels, TheLevelTableCountsThresholdsReached)
 {
     Put("Data/Resources/CharacterLevels.txt",
         "CCharacterLevels\n{\nCharacter Levels=Array\n{\n"
-        "Character Level=CCharacterLevelInfo\n{\nExperience Points=0\n}\n"
-        "Character Level=CCharacterLevelInfo\n{\nExperience Points=1000\n}\n"
-        "Character Level=CCharacterLevelInfo\n{\nExperience Points=3000\n}\n}\n}\n");
+        "Level=CCharacterLevelInfo\n{\nExperience Points Needed=0\n}\n"
+        "Level=CCharacterLevelInfo\n{\nExperience Points Needed=1000\n}\n"
+        "Level=CCharacterLevelInfo\n{\nExperience Points=3000\n}\n}\n}\n");  // the old name
     GetGeneralObjectList().SetFolder("General Object and Rules", "Resources", 0);
     const CCharacterLevels* levels = GetCharacterLevels();
     ASSERT_NE(levels, nullptr);
     EXPECT_EQ(levels->GetFirstPerkLevel(), 3);
     for (const auto& [experience, level] : {std::pair{-5, 1}, {999, 1}, {1000, 2}, {2999, 2}, {3000, 3}, {5000, 3}})
-        EXPECT_EQ(levels->LevelForExperience(experience), level) << experience;
+        EXPECT_EQ(levels->GetLevelForExperience(experience), level) << experience;
 }
 
 TEST(NonAccumulatingModifiers, OnlyTheStrongestBonusAndPenaltyOfOneStatisticCount)
@@ -114,7 +114,7 @@ TEST(NonAccumulatingModifiers, OnlyTheStrongestBonusAndPenaltyOfOneStatisticCoun
         {1, 2, 1, 1.5f, 1.5f},   {-1, 2, 1, 1.5000001f, 0.0f}, {1, 1, 1, 4.0f, 4.0f}, {7, 1, 1, 9.0f, 0.0f},
     };
     for (const auto& s : steps)
-        EXPECT_EQ(ChangeNonAccumulatingModifier(profile, s.operation, s.type, s.stat, s.amount), s.change)
+        EXPECT_EQ(RegisterNonAccumulating(profile, s.operation, s.type, s.stat, s.amount), s.change)
             << s.operation << " " << s.type << "/" << s.stat << " " << s.amount;
     EXPECT_EQ(GetNonAccumulatingTotal(profile, 0, 1), 1.0f) << "+2 and -1 remain";
     EXPECT_EQ(GetNonAccumulatingTotal(profile, 2, 1), 1.5f) << "removal matches amounts exactly";

@@ -44,7 +44,7 @@ bool CNetPlayerInfoQURN::MaySendCharacterData() const
     const CNetSession* session = callbacks ? callbacks->GetSession() : nullptr;
     const CLayerHolder* game = CLayerHolder::GetSession();
     return session && session->IsHost() && session->IsActive() && game && game->IsGameRunning() &&
-           game->IsMapLoaded() && m_nFrameCredit > 0 && !m_bMapLoading;
+           game->IsMapLoaded() && game->HasDrawnSinceLastUpdate() && m_nFrameCredit > 0 && !m_bMapLoading;
 }
 
 void CNetPlayerInfoQURN::SendCharacterData()
@@ -52,9 +52,10 @@ void CNetPlayerInfoQURN::SendCharacterData()
     const std::int32_t player = GetPlayerIndex();
     if (player < 0) return;
     const auto index = static_cast<std::uint32_t>(player);
-    const CAICharacterProfile* profile = CAICharacterProfile::GetPlayerProfile(index);
+    CAICharacterProfile* profile = CAICharacterProfile::GetPlayerProfile(index);
     if (!profile) return;
     std::unique_ptr<CCharacterClientData> sheet(new CCharacterClientData);
+    profile->UpdateAvailablePerks();
     sheet->FillFromCharacter(*profile, CLayerHolder::GetPlayerCharacter(index));
     if (sheet->IsEqualTo(*m_pBaseline)) return;
     CMessageBlock* block = s_ReceiveCharacterData.BeginBlockToClient(index);

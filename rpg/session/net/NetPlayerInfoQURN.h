@@ -2,7 +2,7 @@
 // CNetPlayerInfoQURN
 //
 // The role-playing game's record of a network player. On the host it keeps the player's machine
-// up to date with the player's character sheet: once per frame, while the game runs with its maps
+// up to date with the player's character sheet: once per drawn frame, while the game runs with its maps
 // loaded and the player may be sent frames, it fills a fresh sheet from the player's character
 // and, when that differs from the sheet sent last, sends only the differences through the
 // remote call "CNetPlayerInfoQURN::Client_ReciveCharacterData". The player's machine applies

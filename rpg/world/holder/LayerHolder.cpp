@@ -211,6 +211,7 @@ void CLayerHolder::Update(float seconds)
     UpdateViewCentre();
     UpdateSession(seconds);
     CGameBase::Update(seconds);
+    m_bDrawnSinceLastUpdate = false;
 }
 
 void CLayerHolder::UpdateSession(float seconds)
@@ -282,6 +283,7 @@ void CLayerHolder::PointCurrentMapAtView()
 
 bool CLayerHolder::Draw()
 {
+    NoteFrameDrawn();
     if (m_bInGame) {
         CLayer* map = GetCurrentActiveLayer();
         if (m_bMapLoaded && map) {

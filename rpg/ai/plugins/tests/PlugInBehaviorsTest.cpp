@@ -83,14 +83,14 @@ TEST_F(ActionPlugIns, UseSelectStrikeAndLaunchRunTheirActionsWithTheRightSubject
     EXPECT_EQ(CSubjectsAction::s_pUser, kProfile);
     EXPECT_EQ(GetCurrentPlugInUser(), nullptr);  // only while the action runs
 
-    SPlugInSelection selection{kProfile, user.get()};
+    PlugInSelectionRecord selection{kProfile, user.get()};
     use.OnSelected(selection);
     EXPECT_EQ(CSubjectsAction::s_pInstigator, user.get());
     EXPECT_EQ(CSubjectsAction::s_pUser, kProfile);
     use.OnDeselected(selection);
     EXPECT_EQ(CSubjectsAction::s_nRuns, 3);
     // Without a character the selection still runs (on no map); deselection needs a character.
-    SPlugInSelection nobody{kProfile, nullptr};
+    PlugInSelectionRecord nobody{kProfile, nullptr};
     use.OnSelected(nobody);
     EXPECT_EQ(CSubjectsAction::s_pMap, nullptr);
     use.OnDeselected(nobody);

@@ -175,9 +175,9 @@ TEST(ExpressionMathFunctions, ResetGivesTheDefaultOperands)
     increase.ResetToDefaults();
     CStr text;
     increase.Explain(text, nullptr, 0);
-    EXPECT_STREQ(text.GetCString(), "1+1 for each VariableSkill  +1");
+    EXPECT_STREQ(text.GetCString(), "1+1 for each ?\?+1") << "the default skill names no skill of the empty list";
     float value = 0.0f;
-    EXPECT_FALSE(increase.Evaluate(nullptr, value));  // the skill reads no character yet
+    EXPECT_FALSE(increase.Evaluate(nullptr, value));  // the skill has no character to read
 }
 
 }  // namespace

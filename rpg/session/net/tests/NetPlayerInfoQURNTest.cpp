@@ -1,4 +1,10 @@
 #include "rpg/content/AICharacterProfile.h"
+#include "rpg/core/objects/GeneralObjectList.h"
+#include "rpg/rules/CharacterLevels.h"
+#include "rpg/rules/CharacterPerk.h"
+#include "rpg/rules/CharacterStatActions.h"
+#include "rpg/screens/character/CharacterPerksWindow.h"
+#include "rpg/session/QURNLayerHolder.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/rules/CharacterClientData.h"
@@ -15,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -77,6 +85,7 @@ protected:
     void HostFrame()
     {
         m_host->Poll();
+        m_game->NoteFrameDrawn();
         for (std::uint32_t i = 0; i < m_callbacks.GetPlayerCount(); ++i) {
             Record(i).Update(1.0f / 30.0f);
             m_callbacks.FlushToClient(i);
@@ -100,24 +109,32 @@ TEST_F(HostedGameTest, TheSheetIsSentOnlyWhenItChangedAndOnlyWithItsChanges)
     CMessageBlock& block = *m_callbacks.GetServerToClientBlock(0);
 
     record.Update(1.0f / 30.0f);
+    EXPECT_EQ(block.GetSize(), 0u) << "no sheet without a drawn frame";
+    m_game->NoteFrameDrawn();
+    record.Update(1.0f / 30.0f);
     const std::uint32_t first = block.GetSize();
     EXPECT_GT(first, 0u);
+    EXPECT_TRUE(block.IsGuaranteed()) << "each sheet relies on every earlier one";
     EXPECT_STREQ(record.GetCharacterDataBaseline().GetName().GetCString(), "Aria");
     block.Reset();
 
+    m_game->NoteFrameDrawn();
     record.Update(1.0f / 30.0f);
     EXPECT_EQ(block.GetSize(), 0u) << "an unchanged sheet sends nothing";
 
     record.m_nFrameCredit = 0;
     profile.SetUserAssignedName("Bo");
+    m_game->NoteFrameDrawn();
     record.Update(1.0f / 30.0f);
     EXPECT_EQ(block.GetSize(), 0u) << "a player without frame credit gets nothing";
     record.m_nFrameCredit = 1;
     m_game->SetFrozen(true);
+    m_game->NoteFrameDrawn();
     record.Update(1.0f / 30.0f);
     EXPECT_EQ(block.GetSize(), 0u) << "nothing while the game does not run";
     m_game->SetFrozen(false);
 
+    m_game->NoteFrameDrawn();
     record.Update(1.0f / 30.0f);
     EXPECT_GT(block.GetSize(), 0u);
     EXPECT_LT(block.GetSize(), first) << "the second send carries the name only";
@@ -126,6 +143,7 @@ TEST_F(HostedGameTest, TheSheetIsSentOnlyWhenItChangedAndOnlyWithItsChanges)
 TEST_F(HostedGameTest, APlayerWithoutProfileGetsNoSheet)
 {
     StartGame(1);
+    m_game->NoteFrameDrawn();
     Record(0).Update(1.0f / 30.0f);
     EXPECT_EQ(m_callbacks.GetServerToClientBlock(0)->GetSize(), 0u);
 }
@@ -202,6 +220,107 @@ TEST_F(HostedGameTest, AJoiningClientReceivesItsCharacterSheetThroughTheRemoteCa
     profile.SetUserAssignedName("Aria of the Hall");
     EXPECT_EQ(client.Wait(std::chrono::seconds(120), [&] { HostFrame(); }), 0);
     for (int end : {go[0], go[1], seen[0], seen[1]}) close(end);
+}
+
+}  // namespace
+
+namespace {
+
+// The rules data of the experience round trip: levels at 0, 1000 and 3000 with the first perk at
+// level 3, experience at 100 percent, a "Strength" attribute and the perk "Mighty" that adds 2 to it.
+void PutExperienceRules()
+{
+    auto put = [](const std::string& path, const std::string& text) {
+        const std::filesystem::path file = std::filesystem::path("Data/Resources") / path;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    };
+    put("CharacterLevels.txt", "CCharacterLevels\n{\nFirst Perk Level=3\nCharacter Levels=Array\n{\n"
+                               "Level=CCharacterLevelInfo\n{\nExperience Points Needed=0\n}\n"
+                               "Level=CCharacterLevelInfo\n{\nExperience Points Needed=1000\n}\n"
+                               "Level=CCharacterLevelInfo\n{\nExperience Points Needed=3000\n}\n}\n}\n");
+    put("Derived Character Attributes/Experience Points Percent.DerivedCharacterAttribute",
+        "CDerivedCharacterAttribute\n{\nExpression=CConstant\n{\nConstant Value=100\n}\n}\n");
+    put("Character Attributes/Strength.CharacterAttribute", "CCharacterAttribute\n{\n}\n");
+    put("Plain.Race", "CRace\n{\n}\n");  // every attribute 15
+    put("Perks/Mighty.Perk",
+        "CCharacterPerk\n{\nPlugIn Behaviors=Array\n{\nPlugIn Behavior=CPlugInBehaviorModifyCharacterWhenSelected\n{\n"
+        "Modifiers=Array\n{\nModifier=CCharacterModifierAttribute\n{\nModification Amount=CConstant\n{\n"
+        "Constant Value=2\n}\nCharacter attribute to modify=Strength\n}\n}\n}\n}\n}\n");
+    CQURNLayerHolder::RegisterResourceFolders();
+    GetGeneralObjectList().SetFolder("General Object and Rules", "Resources", 0);
+}
+
+// The client of the round trip: waits for level 3 and 3000 experience with a perk to choose,
+// chooses "Mighty" and waits for the sheet to list it with the +2; ends with 0 when all came.
+pid_t StartExperienceClient(int go)
+{
+    return ForkSessionChild(go, [&] {
+        setenv("DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.3", 1);
+        PutExperienceRules();
+        CQURNSessionCallbacks callbacks;
+        std::unique_ptr<CNetSession> session(CreateNetSession(callbacks));
+        const CCharacterClientData& sheet = GetLocalCharacterClientData();
+        int code = 0;
+        if (!session->PrepareObjects(false, nullptr) || !session->Connect("127.0.0.2", nullptr, Player("Client")))
+            code = 31;
+        else if (!PollUntil({session.get()}, [&] {
+                     return sheet.GetCharacterLevel() == 3 && sheet.GetExperiencePoints() == 3000 &&
+                            sheet.IsAllowedToSelectAnotherPerk();
+                 }))
+            code = 32;
+        else {
+            const std::int32_t strength = sheet.GetAttributesModified().GetCount() ? sheet.GetAttributesModified()[0] : 0;
+            CCharacterPerksWindow::SendPerkSelection(GetCharacterPerkList().FindIndexByName("Mighty", 0));
+            callbacks.FlushToServer();
+            if (!PollUntil({session.get()}, [&] {
+                    return sheet.GetSelectedPerks().GetCount() == 1 && !sheet.IsAllowedToSelectAnotherPerk() &&
+                           sheet.GetAttributesModified()[0] == strength + 2;
+                }))
+                code = 33;
+        }
+        session->Close();
+        return code;
+    });
+}
+
+TEST_F(HostedGameTest, ASlainMonstersExperienceAndAChosenPerkReachTheClientsSheet)
+{
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    CChildProcessGuard client(StartExperienceClient(go[0]));  // before the host has any threads
+    PutExperienceRules();
+    StartGame(2);
+    for (CLayerPart* character : m_characters) {
+        auto* profile = new CAICharacterProfile;  // the character's from now on
+        profile->ResetToDefaults();
+        character->AddAI(profile);
+        profile->InitializeStats(false);
+        profile->SetActor(character);
+    }
+    CLayer* map = m_game->GetCurrentActiveLayer();
+    ASSERT_NE(map, nullptr);
+    auto* monster = new CEntityDestructable;
+    monster->ResetToDefaults();
+    map->AddLayerPart(monster);  // the map's
+    SetExperiencePointsOf(*monster, 3000);
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    ASSERT_TRUE(PollUntil({}, [&] {
+        HostFrame();
+        return m_callbacks.GetPlayerCount() == 2;
+    }));
+
+    // The monster's death action.
+    CGiveExperiencePointsToAllPlayersAction death;
+    death.ResetToDefaults();
+    EXPECT_TRUE(death.Execute(map, monster, nullptr, m_characters[0]));
+    EXPECT_EQ(CAICharacterProfile::GetPlayerProfile(1)->GetCharacterLevel(), 3);
+
+    // An unchanged update sends nothing; the perk's call arrives through the host's poll.
+    EXPECT_EQ(client.Wait(std::chrono::seconds(120), [&] { HostFrame(); }), 0);
+    EXPECT_EQ(CAICharacterProfile::GetFromLayerPart(m_characters[0])->GetSelectedPerks().GetCount(), 0u)
+        << "the choice counts for the sender's character only";
+    for (int end : go) close(end);
 }
 
 }  // namespace

@@ -1,0 +1,206 @@
+// The character sheet: what a fill shows, what its change-only message carries, what a client
+// refuses, and a player's perk choice reaching the server.
+#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/InventoryClientData.h"
+#include "rpg/content/tests/RolePlayingData.h"
+#include "rpg/core/objects/ClassRegistry.h"
+#include "rpg/rules/CharacterAttribute.h"
+#include "rpg/rules/CharacterClientData.h"
+#include "rpg/rules/CharacterPerk.h"
+#include "rpg/rules/DerivedCharacterAttribute.h"
+#include "rpg/screens/character/CharacterPerksWindow.h"
+#include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/PeerMessage.h"
+#include "rpg/session/net/RemoteCall.h"
+#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/holder/LayerHolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kSheetCall[] = "CNetPlayerInfoQURN::Client_ReciveCharacterData";
+
+class CharacterSheet : public RolePlayingDataTest {
+protected:
+    void SetUp() override
+    {
+        RolePlayingDataTest::SetUp();
+        for (const char* name : {"Agility", "Strength"})
+            Put(std::string("Resources/Character Attributes/") + name + ".CharacterAttribute",
+                Object("CCharacterAttribute", ""));
+        PutDerived("(HP) Hit Points", 10.0f);
+        PutDerived("Hidden Power", 500.0f);
+        PutDerived("Shown Power", 12.4f, "Display In Attributes Window=1\n");
+        Put("Resources/Plain.Race", Object("CRace", ""));  // every attribute 15
+        Put("Resources/Perks/Tough.Perk", Object("CCharacterPerk", "Display Name=Tough\n"));
+        Rescan();
+        m_pHero = new CEntityWalking;
+        m_pHero->ResetToDefaults();
+        m_pProfile = new CAICharacterProfile;
+        m_pProfile->ResetToDefaults();
+        m_pHero->AddAI(m_pProfile);
+        m_pProfile->InitializeStats(false);
+        GetLocalCharacterClientData().Reset();
+    }
+    void TearDown() override
+    {
+        GetLocalCharacterClientData().Reset();
+        delete m_pHero;
+        RolePlayingDataTest::TearDown();
+    }
+
+    std::unique_ptr<CCharacterClientData> Fill()
+    {
+        auto sheet = std::make_unique<CCharacterClientData>();
+        sheet->FillFromCharacter(*m_pProfile, m_pHero);
+        return sheet;
+    }
+
+    // The server's message of `sheet` against `baseline` (none: a new sheet).
+    static std::vector<std::uint8_t> Message(const CCharacterClientData& sheet, const CCharacterClientData* baseline)
+    {
+        CMessageBlock block;
+        block.BuildReaderList(CFunctionBlockReader::kClientCallKind);
+        const CFunctionBlockReader* call = CFunctionBlockReader::Find(kSheetCall);
+        EXPECT_TRUE(call && block.BeginBlock(*call, call->GetDeliveryMode()));
+        sheet.WriteToMessage(block, baseline);
+        return {block.GetData(), block.GetData() + block.GetSize()};
+    }
+
+    static bool Receive(const std::vector<std::uint8_t>& bytes)
+    {
+        CMessageBlock block;
+        block.BuildReaderList(CFunctionBlockReader::kClientCallKind);
+        return ReadPeerMessage(block, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    }
+
+    // The size of the message body alone, in bytes.
+    static std::uint32_t BodyBytes(const CCharacterClientData& sheet, const CCharacterClientData& baseline)
+    {
+        CMessageBlock block;
+        sheet.WriteToMessage(block, &baseline);
+        return block.GetSize();
+    }
+
+    CEntityWalking*      m_pHero = nullptr;     // owned
+    CAICharacterProfile* m_pProfile = nullptr;  // the hero's
+};
+
+TEST_F(CharacterSheet, HitPointsShowInEighthsAndALivingCharacterNeverShowsNone)
+{
+    struct Case {
+        float hitPoints, shown;
+    };
+    for (const Case& c : {Case{0.3f, 1.0f}, Case{0.0f, 0.0f}, Case{7.03f, 7.0f}, Case{7.07f, 7.125f}}) {
+        m_pHero->SetPropertyFromText("Cur Damage", std::to_string(10.0f - c.hitPoints).c_str(), nullptr);
+        EXPECT_EQ(Fill()->GetHitPoints(), c.shown) << c.hitPoints;
+    }
+}
+
+TEST_F(CharacterSheet, TheFillShowsStatisticsPerksAndOnlyDisplayedDerivedAttributes)
+{
+    m_pProfile->SetUserAssignedName("Aria");
+    m_pProfile->AwardPerk(false);
+    std::unique_ptr<CCharacterClientData> sheet = Fill();
+    EXPECT_STREQ(sheet->GetName().GetCString(), "Aria");
+    EXPECT_TRUE(sheet->IsAllowedToSelectAnotherPerk());
+    EXPECT_EQ(sheet->GetSpellFraction(), 1.0f) << "no timer runs";
+    ASSERT_EQ(sheet->GetAttributesModified().GetCount(), 2u);
+    EXPECT_EQ(sheet->GetAttributesModified()[0], 15);
+    CDerivedCharacterAttributeList& derived = GetDerivedCharacterAttributeList();
+    ASSERT_EQ(sheet->GetDerivedAttributesModified().GetCount(), derived.GetCount());
+    EXPECT_EQ(sheet->GetDerivedAttributesModified()[derived.FindIndexByName("Hidden Power", 0)], 0);
+    EXPECT_EQ(sheet->GetDerivedAttributesModified()[derived.FindIndexByName("Shown Power", 0)], 12);
+    ASSERT_NE(sheet->GetPlayersInventory(), nullptr);
+    EXPECT_EQ(sheet->GetMerchantsInventory()->GetPriceMultiplier(), 0.0f) << "no \"Buy Price\" in the data";
+}
+
+TEST_F(CharacterSheet, OneChangedAttributeTravelsAsThatElementAlone)
+{
+    std::unique_ptr<CCharacterClientData> first = Fill();
+    ASSERT_TRUE(Receive(Message(*first, nullptr)));
+    EXPECT_TRUE(GetLocalCharacterClientData().IsEqualTo(*first));
+
+    std::unique_ptr<CCharacterClientData> same = Fill();
+    EXPECT_TRUE(same->IsEqualTo(*first));
+    const std::uint32_t properties = CCharacterClientData::GetStaticClassInfo()->GetPropertyCount();
+    EXPECT_EQ(BodyBytes(*same, *first), (properties + 7) / 8) << "one bit for each property";
+
+    m_pProfile->AddAttributeTemporaryModifier(GetCharacterAttributeList().FindIndexByName("Strength", 0), 2.0f);
+    std::unique_ptr<CCharacterClientData> second = Fill();
+    // A bit per property, the count bit, one bit per element and the changed value's 11 or 12.
+    EXPECT_EQ(BodyBytes(*second, *first), (properties + 1 + 2 + 12 + 7) / 8);
+    ASSERT_TRUE(Receive(Message(*second, first.get())));
+    EXPECT_EQ(GetLocalCharacterClientData().GetAttributesModified()[1], 17);
+    EXPECT_TRUE(GetLocalCharacterClientData().IsEqualTo(*second));
+}
+
+TEST_F(CharacterSheet, AClientRefusesMoreElementsThanItsListsAndObjectsOfAnotherClass)
+{
+    const std::vector<std::uint8_t> full = Message(*Fill(), nullptr);
+    std::filesystem::remove("Data/Resources/Character Attributes/Agility.CharacterAttribute");
+    Rescan();
+    EXPECT_FALSE(Receive(full)) << "two attributes for a list of one";
+    EXPECT_EQ(GetLocalCharacterClientData().GetAttributesModified().GetCount(), 0u);
+
+    // "Players Inventory" (the 35th property) announced as a character profile.
+    CMessageBlock block;
+    block.BuildReaderList(CFunctionBlockReader::kClientCallKind);
+    const CFunctionBlockReader* call = CFunctionBlockReader::Find(kSheetCall);
+    ASSERT_TRUE(call && block.BeginBlock(*call, call->GetDeliveryMode()));
+    for (int i = 0; i < 34; ++i) block.WriteBool(true);
+    for (bool bit : {false, true, false, false}) block.WriteBool(bit);  // changed, present, other, not declared
+    CClassRegistry& registry = CClassRegistry::GetInstance();
+    block.WriteListIndex(registry.FindIndexByName("CAICharacterProfile", 0), registry);
+    EXPECT_FALSE(Receive({block.GetData(), block.GetData() + block.GetSize()}));
+    EXPECT_EQ(GetLocalCharacterClientData().GetPlayersInventory(), nullptr);
+}
+
+TEST_F(CharacterSheet, APerkChoiceIsGivenToTheSendersOwnCharacterWithTheRulesTested)
+{
+    CTestQurnGame game;
+    auto* other = new CEntityWalking;
+    other->ResetToDefaults();
+    auto* otherProfile = new CAICharacterProfile;
+    otherProfile->ResetToDefaults();
+    other->AddAI(otherProfile);
+    game.GetPlayerCharacters().Add(other);
+    game.GetPlayerCharacters().Add(m_pHero);
+    otherProfile->AwardPerk(false);
+
+    const std::uint32_t tough = GetCharacterPerkList().FindIndexByName("Tough", 0);
+    CMessageBlock toServer;
+    toServer.BuildReaderList(CFunctionBlockReader::kServerCallKind);
+    const CFunctionBlockReader* call = CFunctionBlockReader::Find("CCharacterPerksWindow::Server_HandlePerkSelectionFromClient");
+    ASSERT_NE(call, nullptr);
+    auto choose = [&] {
+        toServer.Reset();
+        toServer.ResetListTables();
+        EXPECT_TRUE(toServer.BeginBlock(*call, call->GetDeliveryMode()));
+        toServer.WriteListIndex(tough, GetCharacterPerkList());
+        std::vector<std::uint8_t> bytes(toServer.GetData(), toServer.GetData() + toServer.GetSize());
+        CMessageBlock atServer;
+        atServer.BuildReaderList(CFunctionBlockReader::kServerCallKind);
+        game.GetNetSessionCallbacks().SetCurrentSender(1);
+        return ReadPeerMessage(atServer, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    };
+    EXPECT_TRUE(choose());
+    EXPECT_EQ(m_pProfile->GetSelectedPerks().GetCount(), 0u) << "player 1 has earned no perk";
+    EXPECT_EQ(otherProfile->GetSelectedPerks().GetCount(), 0u) << "nor chooses for player 0";
+    m_pProfile->AwardPerk(false);
+    EXPECT_TRUE(choose());
+    EXPECT_EQ(m_pProfile->GetSelectedPerks().GetCount(), 1u);
+    EXPECT_TRUE(choose());
+    EXPECT_EQ(m_pProfile->GetSelectedPerks().GetCount(), 1u) << "its one rank is held";
+    game.GetPlayerCharacters().RemoveAll();
+    delete other;
+}
+
+}  // namespace
