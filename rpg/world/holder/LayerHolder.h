@@ -51,6 +51,7 @@ class CLevelOfDifficulty;
 class CNetPlayerInfo;
 class CNetSession;
 class CNetTrafficGraph;
+class COtherMapList;
 class CPictureWindow;
 class CPlayerControls;
 class CRules;
@@ -151,6 +152,9 @@ public:
     virtual void        ReportWarning(const char*) {}
     // Made on the first call.
     CSaveGameData*      GetSaveGameData();
+    // The actions waiting for maps that are not loaded; saved with the game, run when their map is
+    // loaded or entered, emptied by a new game.
+    COtherMapList&      GetOtherMapList() const { return *m_pOtherMapList; }
     // While set, a draw goes into the back buffer but is not presented (saved-game thumbnails).
     void                SetPresentationSuppressed(bool suppressed) { m_bPresentationSuppressed = suppressed; }
     // Whether typing Escape may open the game menu; opening it answers whether Escape was handled.
@@ -392,6 +396,7 @@ private:
     float                                        m_ViewCentre[2] = {};
     std::unique_ptr<CScrollingMessages>          m_pScrollingMessages;
     std::unique_ptr<CSaveGameData>               m_pSaveGameData;
+    std::unique_ptr<COtherMapList>               m_pOtherMapList;
     CNetTrafficGraph*                            m_pTrafficGraph = nullptr;  // owned
     bool                                         m_bPresentationSuppressed = false;
     std::unique_ptr<CGameSessionCallbacks>       m_pOwnCallbacks;  // when no other callbacks existed
