@@ -73,6 +73,10 @@ public:
     static void          SetPlayers(std::uint32_t count, const std::vector<CLayerPart*>& characters);
 
     static CLayerHolder* GetSession();
+    // A sound of the sound list (kNoIndex: none) at full volume, for every player or one
+    // (Explosions.cpp); nothing while sounds are silenced.
+    static void PlaySoundForAllPlayers(std::uint32_t sound);
+    static void PlaySoundForPlayer(std::uint32_t sound, std::uint32_t player);
     // True when the session is connected to another machine's game as a client. Without a
     // session, whether the program's network-game state says so.
     static bool IsNetworkClient();
