@@ -161,6 +161,7 @@ public:
     COtherMapList&      GetOtherMapList() const { return *m_pOtherMapList; }
     // While set, a draw goes into the back buffer but is not presented (saved-game thumbnails).
     void                SetPresentationSuppressed(bool suppressed) { m_bPresentationSuppressed = suppressed; }
+    bool                IsPresentationSuppressed() const { return m_bPresentationSuppressed; }
     // Whether typing Escape may open the game menu; opening it answers whether Escape was handled.
     virtual bool        CanOpenGameMenu() const { return true; }
     virtual bool        OpenGameMenu() { return false; }
