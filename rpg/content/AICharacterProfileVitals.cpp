@@ -39,7 +39,7 @@ float CannedValue(const char* name, std::uint32_t& kept, CAICharacterProfile& pr
 
 void CAICharacterProfile::Update(CLayerPart* part, float timeStep)
 {
-    if (part && IsPlayerCharacter(*part) && IsNonInteractiveSequenceRunning()) return;
+    if (part && IsPlayerCharacter(*part) && CNonInteractiveSequence::ArePlayerControlsDisabled()) return;
     AgeDerivedCache(timeStep);
     if (!part) return;
     SetActor(part);

@@ -16,6 +16,7 @@
 #include "rpg/models/granny/GrannyPluginForCModel.h"
 #include "rpg/rules/DamageTypeDefinition.h"
 #include "rpg/script/Action.h"
+#include "rpg/script/AudioActions.h"
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/entities/FidgetSettings.h"
 #include "rpg/world/SurfaceType.h"
@@ -322,10 +323,15 @@ std::uint32_t CModel::GetMemorySize() const
 
 void CModel::ReadCustomProperties(const char* name, const char* value, CFileStream* stream)
 {
-    // The old "Death Sound" is accepted; it becomes a death action that plays the sound once the
-    // scripting subsystem offers that action. Every other unknown name goes to the object's
-    // handler.
-    if (CStr(name).CompareNoCase("Death Sound") == 0)
+    // The old "Death Sound" becomes a death action that plays the sound (none when the sound list
+    // lacks it). Every other unknown name goes to the object's handler.
+    if (CStr(name).CompareNoCase("Death Sound") == 0) {
+        auto* play = new CPlaySoundAction;
+        play->ResetToDefaults();
+        play->m_nSound = GetSoundList().FindIndexByName(value, kNoIndex);
+        delete m_pDeathAction;
+        m_pDeathAction = play;
         return;
+    }
     CObject::ReadCustomProperties(name, value, stream);
 }

@@ -15,8 +15,7 @@
 // to the server, and the server moves each player's view by what that player sent. The menus,
 // game types and the rest of the game's session complete this class.
 //
-// Until the cut scenes, the saved-game transfer and the camera-tracking AI exist, none of them
-// holds the scrolling back.
+// A cut scene that switches the player's controls off holds the scrolling back.
 //
 // Contract: the characters belong to the map they are added to and are listed as the players'
 // characters, which the session deletes when the game ends; each owns its profile. A party

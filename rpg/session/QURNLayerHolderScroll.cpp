@@ -74,4 +74,4 @@ void CQURNLayerHolder::MoveViewTo(float centreX, float centreY, std::uint32_t pl
     CLayerHolder::MoveViewTo(centreX, centreY, 0, static_cast<std::int32_t>(player));
 }
 
-bool CQURNLayerHolder::AreControlsDisabledByCutScene() const { return IsNonInteractiveSequenceRunning(); }
+bool CQURNLayerHolder::AreControlsDisabledByCutScene() const { return CNonInteractiveSequence::ArePlayerControlsDisabled(); }

@@ -1,16 +1,31 @@
 #include "rpg/world/MapFileList.h"
 
 #include "rpg/core/files/FileSearch.h"
-#include "rpg/core/text/Str.h"
 
-std::uint32_t CMapFileList::ScanFolder(const char* folder)
+std::uint32_t CMapFileList::Fill()
 {
-    CStr path(folder);
-    path.AppendChar('/');
+    m_pTree.reset();
+    m_pNames = std::make_unique<CStringList>();
     CFileSearchSpec spec;
-    spec.SetFolderAndExtension(path.GetCString(), "kiv");
-    const int count = Scan(spec, kByName, nullptr, 0);
-    return count > 0 ? static_cast<std::uint32_t>(count) : 0;
+    spec.SetFolderAndExtension("Levels/", "kiv");
+    m_pNames->Fill(spec, 0);
+    m_pNames->StripExtensions(spec);
+    m_pNames->StripFolder(spec);
+    m_pTree = std::make_unique<CNameTree>(*this);
+    return GetCount();
+}
+
+const char* CMapFileList::GetItemName(std::uint32_t index) const
+{
+    return m_pNames ? m_pNames->GetItemName(index) : nullptr;
+}
+
+void CMapFileList::GetItemNameString(CStr& name, std::uint32_t index) const
+{
+    if (m_pNames)
+        m_pNames->GetItemNameString(name, index);
+    else
+        name = CStr();
 }
 
 CMapFileList& GetMapFileList()

@@ -1,12 +1,35 @@
 #pragma once
-// CSaveGameData (least form)
+// CSaveGameData, CSavedGameLoadedMessage
 //
-// What the session keeps for writing saved games: the thumbnail of the running game among other
-// things. While the thumbnail is captured the session draws a frame into its back buffer without
-// presenting it (CLayerHolder::SetPresentationSuppressed). The saved-game writer completes the
-// class; until then it holds nothing.
+// CSaveGameData is the one object of a game whose dynamic properties carry the game-wide state
+// that other subsystems want saved with it: they add their properties to the class at start-up
+// (CProperty::AddAsDynamicProperty). The session makes it on first use and saves and loads it
+// with the game. CSavedGameLoadedMessage tells the game's parts that a saved game was loaded.
+//
+// Contract: the session owns the instance; GetInstance answers null without a session. Main
+// thread only.
 
-class CSaveGameData {
+#include "rpg/core/objects/ClassInfo.h"
+#include "rpg/core/objects/Object.h"
+#include "rpg/core/shell/Messages.h"
+
+#include <cstdint>
+
+class CSaveGameData : public CObject {
+    DECLARE_CLASS_INFO(CSaveGameData)
+
 public:
-    virtual ~CSaveGameData() = default;
+    ~CSaveGameData() override { DestroyOwnFields(); }
+
+    static CSaveGameData* GetInstance();
+};
+
+class CSavedGameLoadedMessage : public CMessage {
+public:
+    static std::uint32_t TypeId()
+    {
+        static const std::uint32_t id = RegisterMessageType("CSavedGameLoadedMessage");
+        return id;
+    }
+    CSavedGameLoadedMessage() : CMessage(TypeId()) {}
 };

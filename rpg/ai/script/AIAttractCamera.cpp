@@ -57,7 +57,7 @@ void CAIAttractCamera::Begin(CLayerPart* part)
 
 void CAIAttractCamera::Update(CLayerPart* part, float)
 {
-    if (!IsNonInteractiveSequenceRunning())
+    if (!CNonInteractiveSequence::IsPlaying())
         for (std::uint32_t player = 0; player < CLayerHolder::GetNumPlayers(); ++player)
             if (CLayerPart* character = CLayerHolder::GetPlayerCharacter(player))
                 if (CAIBase* tracker = character->FindAI(CCameraTrakerAI::GetStaticClassInfo(), false))

@@ -87,6 +87,7 @@ public:
     std::uint32_t GetUpdateCount() const { return m_nUpdates; }
     std::uint32_t GetDrawCount() const { return m_nDraws; }
     double        GetTotalTime() const { return m_TotalTime; }
+    float         GetMaxFrameTime() const { return m_MaxFrameTime; }  // the cap on one frame's time
 
 protected:
     std::uint8_t  m_bFlag1 = 0;

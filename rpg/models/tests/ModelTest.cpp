@@ -4,6 +4,7 @@
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
 #include "rpg/models/tests/ModelTestSupport.h"
+#include "rpg/script/AudioActions.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/entities/FidgetSettings.h"
 
@@ -222,6 +223,16 @@ TEST(Model, PropertiesSetByCategoryPathOrOldName)
     model.SetPropertyFromText("Seq./Default Sequence", "Run", nullptr);
     EXPECT_EQ(model.GetSortingY(), 5);
     EXPECT_STREQ(model.GetDefaultSequenceName(), "Run");
+}
+
+TEST(Model, AnOldDeathSoundBecomesADeathActionThatPlaysIt)
+{
+    CModel model;
+    model.ResetToDefaults();
+    model.ReadCustomProperties("death sound", "No Such Sound.wav", nullptr);
+    const auto* play = dynamic_cast<const CPlaySoundAction*>(model.GetDeathAction());
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->m_nSound, kNoIndex);  // a name the sound list lacks plays nothing
 }
 
 TEST_F(ModelFiles, NoModelAndUnknownModelsSurviveAnotherModelList)

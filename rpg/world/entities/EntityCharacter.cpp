@@ -110,7 +110,7 @@ void CEntityCharacter::OnMapChanged(CLayer* map)
 void CEntityCharacter::UpdateAIs(float timeStep)
 {
     const bool active = HasFlags(LayerPartFlags::kActive);
-    if (IsNonInteractiveSequenceRunning() && !(GetFlags() & GetOrRegisterCategoryBit("NonInteractiveSequence Actor"))) {
+    if (CNonInteractiveSequence::AreCharactersPaused() && !(GetFlags() & GetOrRegisterCategoryBit("NonInteractiveSequence Actor"))) {
         if (!active) return;
         for (std::uint32_t i = 0; i < GetAICount(); ++i)
             if (CAIBase* ai = GetAI(i); ai && ai->UpdatesDuringSequence()) ai->Update(this, timeStep);

@@ -99,13 +99,13 @@ void BroadcastExplosionAtPart(CLayer* map, std::uint32_t modelIndex, CLayerPart*
     BroadcastExplosion(map, modelIndex, at.x, at.y, part->GetRenderingHeight(), playSound, movingAngle, nullptr);
 }
 
-void PlaySimpleSoundOnAllClients(std::uint32_t sound)
+void CLayerHolder::PlaySoundForAllPlayers(std::uint32_t sound)
 {
     if (IsSoundSilenced() || sound == 0xFFFFFFFFu) return;
-    for (std::uint32_t i = 0; i < CLayerHolder::GetNumPlayers(); ++i) SendSimpleSound(sound, i);
+    for (std::uint32_t i = 0; i < GetNumPlayers(); ++i) SendSimpleSound(sound, i);
 }
 
-void PlaySimpleSoundOnClient(std::uint32_t sound, std::uint32_t player)
+void CLayerHolder::PlaySoundForPlayer(std::uint32_t sound, std::uint32_t player)
 {
     if (IsSoundSilenced() || sound == 0xFFFFFFFFu) return;
     SendSimpleSound(sound, player);

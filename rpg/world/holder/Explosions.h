@@ -7,7 +7,8 @@
 // with the model's activation sound when asked. An explosion with a parent part is made only
 // here, as the parent's child. Without a session (tools, tests) the explosion is made at once.
 //
-// Simple sounds go the same way, to all players or one, unless the sound-silence count (raised
+// Simple sounds (CLayerHolder::PlaySoundForAllPlayers, CLayerHolder::PlaySoundForPlayer, defined
+// here) go the same way, to all players or one, at full volume, unless the sound-silence count (raised
 // by the session around its own messages) is not 0. Main thread only.
 
 #include <cstdint>
@@ -27,8 +28,6 @@ void BroadcastExplosion(CLayer* map, std::uint32_t modelIndex, float x, float y,
 void BroadcastExplosionAtPart(CLayer* map, std::uint32_t modelIndex, CLayerPart* part, bool playSound,
                               std::int32_t movingAngle);
 
-void PlaySimpleSoundOnAllClients(std::uint32_t sound);
-void PlaySimpleSoundOnClient(std::uint32_t sound, std::uint32_t player);
 // The sound-silence count: while it is not 0 no simple sound is sent.
 void RaiseSoundSilence();
 void LowerSoundSilence();

@@ -16,6 +16,7 @@
 #include "rpg/session/net/NetSession.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/world/Layer.h"
+#include "rpg/script/OtherMapActions.h"
 #include "rpg/world/SaveGameData.h"
 #include "rpg/world/rules/Rules.h"
 #include "rpg/world/holder/SessionNetwork.h"
@@ -80,7 +81,8 @@ bool CLayerHolder::IsNetworkClient()
 
 CLayerHolder::CLayerHolder(CPictureWindow* pictureShow, const char* const* introMovies)
     : CGameBase(1.0f / 90.0f, 1.0f / 30.0f, 1.0f / 6.0f, pictureShow, "Startup.wav", introMovies),
-      m_pScrollingMessages(std::make_unique<CScrollingMessages>(kMessagesLeft, kMessagesMargin, kMessagesBottom))
+      m_pScrollingMessages(std::make_unique<CScrollingMessages>(kMessagesLeft, kMessagesMargin, kMessagesBottom)),
+      m_pOtherMapList(std::make_unique<COtherMapList>())
 {
     g_pSession = this;
     TakeCallbacks();
@@ -91,7 +93,8 @@ CLayerHolder::CLayerHolder(CPictureWindow* pictureShow, const char* const* intro
 
 CLayerHolder::CLayerHolder(std::uint32_t screenWidth, std::uint32_t screenHeight)
     : CGameBase(1.0f / 90.0f, 1.0f / 30.0f, 1.0f / 6.0f),
-      m_pScrollingMessages(std::make_unique<CScrollingMessages>(kMessagesLeft, kMessagesMargin, kMessagesBottom))
+      m_pScrollingMessages(std::make_unique<CScrollingMessages>(kMessagesLeft, kMessagesMargin, kMessagesBottom)),
+      m_pOtherMapList(std::make_unique<COtherMapList>())
 {
     g_pSession = this;
     TakeCallbacks();

@@ -51,6 +51,7 @@ class CLevelOfDifficulty;
 class CNetPlayerInfo;
 class CNetSession;
 class CNetTrafficGraph;
+class COtherMapList;
 class CPictureWindow;
 class CPlayerControls;
 struct CPlayerOptions;
@@ -75,6 +76,10 @@ public:
     static void          SetPlayers(std::uint32_t count, const std::vector<CLayerPart*>& characters);
 
     static CLayerHolder* GetSession();
+    // A sound of the sound list (kNoIndex: none) at full volume, for every player or one
+    // (Explosions.cpp); nothing while sounds are silenced.
+    static void PlaySoundForAllPlayers(std::uint32_t sound);
+    static void PlaySoundForPlayer(std::uint32_t sound, std::uint32_t player);
     // True when the session is connected to another machine's game as a client. Without a
     // session, whether the program's network-game state says so.
     static bool IsNetworkClient();
@@ -158,8 +163,12 @@ public:
     virtual void        ReportWarning(const char*) {}
     // Made on the first call.
     CSaveGameData*      GetSaveGameData();
+    // The actions waiting for maps that are not loaded; saved with the game, run when their map is
+    // loaded or entered, emptied by a new game.
+    COtherMapList&      GetOtherMapList() const { return *m_pOtherMapList; }
     // While set, a draw goes into the back buffer but is not presented (saved-game thumbnails).
     void                SetPresentationSuppressed(bool suppressed) { m_bPresentationSuppressed = suppressed; }
+    bool                IsPresentationSuppressed() const { return m_bPresentationSuppressed; }
     // Whether typing Escape may open the game menu; opening it answers whether Escape was handled.
     virtual bool        CanOpenGameMenu() const { return true; }
     virtual bool        OpenGameMenu() { return false; }
@@ -408,6 +417,7 @@ private:
     float                                        m_ViewCentre[2] = {};
     std::unique_ptr<CScrollingMessages>          m_pScrollingMessages;
     std::unique_ptr<CSaveGameData>               m_pSaveGameData;
+    std::unique_ptr<COtherMapList>               m_pOtherMapList;
     CNetTrafficGraph*                            m_pTrafficGraph = nullptr;  // owned
     bool                                         m_bPresentationSuppressed = false;
     std::unique_ptr<CGameSessionCallbacks>       m_pOwnCallbacks;  // when no other callbacks existed

@@ -1,8 +1,11 @@
-// The session's section of a saved game: the session record with every map, then the player
-// characters; and the game's unique id.
+// The session's section of a saved game: the session record with every map, the player
+// characters, the game-wide saved data, then the actions waiting for other maps; and the game's
+// unique id.
 #include "rpg/core/files/OsFileServices.h"
 #include "rpg/core/maths/R250Random.h"
+#include "rpg/script/OtherMapActions.h"
 #include "rpg/session/NetPlayerInfo.h"
+#include "rpg/world/SaveGameData.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/holder/SessionNetworkReaders.h"
@@ -40,9 +43,13 @@ void CLayerHolder::WriteSessionState(CFileStream& stream, bool binary)
     if (binary) {
         m_Record.WriteBinary(stream);
         m_Characters.WriteBinary(stream);
+        GetSaveGameData()->WriteBinary(stream);
+        m_pOtherMapList->WriteBinary(stream);
     } else {
         m_Record.WriteText(stream, true);
         m_Characters.WriteText(stream, true);
+        GetSaveGameData()->WriteText(stream, true);
+        m_pOtherMapList->WriteText(stream, true);
     }
 }
 
@@ -61,6 +68,9 @@ bool CLayerHolder::ReadSaveGame(CFileStream& stream, bool binary)
 
     m_Characters.RemoveAll();
     if (read) read = binary ? m_Characters.ReadBinary(stream) : m_Characters.LoadFromStream(stream);
+    if (read) read = binary ? GetSaveGameData()->ReadBinary(stream) : GetSaveGameData()->LoadFromStream(stream);
+    m_pOtherMapList->RemoveAll();
+    if (read) read = binary ? m_pOtherMapList->ReadBinary(stream) : m_pOtherMapList->LoadFromStream(stream);
     LogEndSection();
 
     m_bMapLoaded = !maps.empty();

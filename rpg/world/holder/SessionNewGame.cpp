@@ -11,6 +11,7 @@
 #include "rpg/session/net/HostSettings.h"
 #include "rpg/session/net/NetSession.h"
 #include "rpg/session/net/SoundReaders.h"
+#include "rpg/script/OtherMapActions.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
@@ -82,6 +83,7 @@ bool CLayerHolder::StartNewGame(std::int32_t party, const char* mapName, const c
     DeleteAllPlayerCharacters();  // off their maps first, as EndGame does
     DeleteAllLayers();
     m_pScrollingMessages->Clear();
+    m_pOtherMapList->RemoveAll();
     m_Record.m_nUniqueID = 0;
     GetUniqueID();
     m_PlayTimeSinceSave = 0.0;

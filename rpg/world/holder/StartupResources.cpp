@@ -162,7 +162,7 @@ void CLayerHolder::LoadResources(CPictureWindow* pictureShow)
 
     SetUpTextureLists();
     GetAnimatedTextureList().SetFolder("Animated Textures", "Animated Textures", 0);
-    GetMapFileList().ScanFolder("Levels");
+    GetMapFileList().Fill();
     GetWaterWarpList().SetFolder("Water Warp Effects", "Water Warp Effects", 0);
     if (ConfigFlag("Pre-load all textures")) {
         LoadEvery(GetGroundTextureList());

@@ -211,6 +211,8 @@ public:
     bool ReadCustomBinary(CFileStream& stream) override;
     void ResetToDefaults() override;
 
+    const CLocalizedText& GetMapDescription() const { return m_Description; }
+
     // ---- values the map and the session read and set ----
     std::int32_t m_nSuggestedPlayers = 5;    // "Game Type/Suggested Num Players", 2 .. 4 when read
     std::int32_t m_nMaxPlayers = 0;          // "Game Type/Max Players", 2 .. 4 when read, 0: no limit

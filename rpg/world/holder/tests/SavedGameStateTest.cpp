@@ -1,5 +1,7 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/script/OtherMapActions.h"
 #include "rpg/session/NetPlayerInfo.h"
+#include "rpg/world/MapFileList.h"
 #include "rpg/world/holder/tests/SessionTestSupport.h"
 
 #include "platform/win32/system/Process.h"
@@ -72,6 +74,37 @@ TEST_F(SavedGameTest, MapsWithAGapAndTheCurrentMapRoundTrip)
         EXPECT_EQ(m_session->GetPlayerCharacters().GetCount(), 0u);
         m_session->DeleteAllLayers();
     }
+}
+
+TEST_F(SavedGameTest, ActionsWaitingForOtherMapsComeBackInAFreshSession)
+{
+    Put("Data/Levels/Cave.kiv", "");
+    GetMapFileList().Fill();
+    for (bool binary : {false, true}) {
+        MakeMaps();
+        auto* entry = new COtherMapAction;
+        entry->ResetToDefaults();
+        entry->SetOtherMap(GetMapFileList().FindIndexByName("Cave", kNoIndex));
+        auto* held = new COtherMapAction;  // an action of the list's own family, as it is at hand
+        held->ResetToDefaults();
+        held->SetOtherMap(entry->GetOtherMap());
+        entry->SetAction(held);
+        m_session->GetOtherMapList().Append(entry);
+        const std::string saved = Save(binary);
+        m_session->DeleteAllLayers();
+        m_session.reset();
+        m_session = std::make_unique<CLayerHolder>(800, 600);
+        ASSERT_TRUE(Read(saved, binary)) << binary;
+        ASSERT_EQ(m_session->GetOtherMapList().CountActionsForMap("Cave"), 1u);
+        const auto* read = dynamic_cast<const COtherMapAction*>(m_session->GetOtherMapList().GetAt(0)->GetAction());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GetOtherMap(), GetMapFileList().FindIndexByName("Cave", kNoIndex));
+        m_session->DeleteAllLayers();
+        m_session->GetOtherMapList().RemoveAll();
+    }
+    DataFolderTest::TearDown();
+    GetMapFileList().Fill();
+    DataFolderTest::SetUp();
 }
 
 TEST_F(SavedGameTest, ACurrentIndexWithoutAMapLeavesNoCurrentMap)

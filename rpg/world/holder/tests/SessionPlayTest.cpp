@@ -179,13 +179,13 @@ TEST_F(SessionPlayTest, TheLocalPlayerGetsEveryExplosionAndSimpleSoundsUnlessSil
         EXPECT_GT(toLocal.GetSize(), before) << x;
     }
     std::uint32_t before = toLocal.GetSize();
-    PlaySimpleSoundOnAllClients(0xFFFFFFFFu);
+    CLayerHolder::PlaySoundForAllPlayers(0xFFFFFFFFu);
     RaiseSoundSilence();
-    PlaySimpleSoundOnAllClients(0);
-    PlaySimpleSoundOnClient(0, 0);
+    CLayerHolder::PlaySoundForAllPlayers(0);
+    CLayerHolder::PlaySoundForPlayer(0, 0);
     EXPECT_EQ(toLocal.GetSize(), before);
     LowerSoundSilence();
-    PlaySimpleSoundOnClient(0, 0);
+    CLayerHolder::PlaySoundForPlayer(0, 0);
     EXPECT_GT(toLocal.GetSize(), before);
 }
 

@@ -82,7 +82,6 @@ protected:
         GetWaterWarpList().SetFolder("Water Warp Effects", "", 0);
         GetSurfaceTypeList().SetFolder("Surface Types", "", 0);
         GetModelList().SetFolder("Models", "", 0);
-        GetMapFileList().ScanFolder("Nothing Here");
         ScanVoiceovers();  // the folder is gone by then: no entries
         GetCategoryDefinitions().UnloadAll();
         GetFrameList().UnloadAll();
@@ -90,6 +89,7 @@ protected:
         for (std::uint32_t i = 0; i < kCursorTableSize; ++i) SetCursorSequenceAt(i, nullptr);
         GetSequenceList().UnloadAll();
         SessionTest::TearDown();
+        GetMapFileList().Fill();  // the data folder is gone: no maps
         GetFrameList().Refresh();
         SetScreenBitsPerPixel(m_previousDepth);
     }
@@ -190,6 +190,7 @@ TEST_F(StartupTest, ListsGetTheirFoldersAndTheInterfaceItsResources)
 {
     Put("Data/Levels/Town.kiv", "");
     Put("Data/Levels/castle.kiv", "");
+    Put("Data/Levels/Act2/Cave.KIV", "");
     Put("Data/Levels/Notes.txt", "");
     Put("Data/Levels/Town/Greeting.wav", "");
     const std::vector<std::uint8_t> heroFile = MakeSampleHeroModel(), walkFile = MakeSampleWalkAnimation();
@@ -218,8 +219,19 @@ TEST_F(StartupTest, ListsGetTheirFoldersAndTheInterfaceItsResources)
     models.UnloadAll();
     animations.UnloadAll();
     CMapFileList& maps = GetMapFileList();
-    ASSERT_EQ(maps.GetCount(), 2u);
-    EXPECT_EQ((std::set<std::string>{maps.GetName(0), maps.GetName(1)}), (std::set<std::string>{"castle.kiv", "Town.kiv"}));
+    ASSERT_EQ(maps.GetCount(), 3u);
+    EXPECT_EQ((std::set<std::string>{maps.GetItemName(0), maps.GetItemName(1), maps.GetItemName(2)}),
+              (std::set<std::string>{"castle", "Town", "Act2/Cave"}));
+    EXPECT_EQ(maps.FindIndexByName("act2/cave", kNoIndex), maps.FindIndexByName("Act2/Cave", kNoIndex));
+    // The pickers show the map of the subfolder inside a folder "Act2".
+    CNameTree* tree = maps.GetNameTree();
+    ASSERT_NE(tree, nullptr);
+    CStr folder;
+    for (std::uint32_t i = 0; i < tree->GetChildCount(tree->GetRoot()); ++i) {
+        const TreeNode child = tree->GetChild(tree->GetRoot(), i);
+        if (child >= maps.GetCount()) tree->GetName(folder, child);
+    }
+    EXPECT_STREQ(folder.GetCString(), "Act2");
     EXPECT_TRUE(GetVoiceoverList().Contains("Town/Greeting.wav"));
 
     // The window tree draws into the back buffer, with the frames as icons and the interface

@@ -1,0 +1,131 @@
+#include "rpg/world/SaveGameStats.h"
+
+#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/IntProperty.h"
+#include "rpg/core/properties/StringProperty.h"
+#include "rpg/graphics2d/FrameReferenceTraits.h"
+#include "rpg/graphics2d/scaling/NormalScaleBlitType.h"
+#include "rpg/graphics2d/screen/DirtyRectFrame.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/holder/LayerHolder.h"
+
+#include <ctime>
+
+const char* const kMapNamePlaceholder = "%s[MapName]";
+
+IMPLEMENT_CLASS_INFO(CSaveGameStats, CObject, 1.0f)
+
+void CSaveGameStats::RegisterProperties(CClassInfo& info)
+{
+    using C = CSaveGameStats;
+    info.AddProperty(new CStringProperty("Save Date and Time", MemberOffset(&C::m_SaveDateAndTime), sizeof(CStr), 3, "",
+                                         nullptr));
+    info.AddProperty(new CIntProperty("SaveDateAndTimeNumeric", MemberOffset(&C::m_nSaveDateAndTimeNumeric), 4, 3, 0,
+                                      nullptr, 0, 0));
+    info.AddProperty(new CFrameReferenceProperty("Screen Shot", MemberOffset(&C::m_ScreenShot), sizeof(CFrame), 0,
+                                                 kShotHeight, kShotWidth, 16));
+    info.AddProperty(new CFloatProperty("Player Health", MemberOffset(&C::m_fPlayerHealth), 4, 3, 100.0f, nullptr,
+                                        0.0f, 0.0f));
+    info.AddProperty(new CFloatProperty("Elapsed Time", MemberOffset(&C::m_fElapsedTime), 4, 3, 0.0f, nullptr, 0.0f,
+                                        0.0f));
+    info.AddProperty(new CStringProperty("Map Description", MemberOffset(&C::m_MapDescription), sizeof(CStr), 3, "",
+                                         nullptr));
+    info.AddProperty(new CStringProperty("Map File Name", MemberOffset(&C::m_MapFileName), sizeof(CStr), 3, "",
+                                         nullptr));
+    info.AddProperty(new CStringProperty("SaveGame FileName", MemberOffset(&C::m_SaveGameFileName), sizeof(CStr), 3,
+                                         "", nullptr));
+    info.AddProperty(new CStringProperty("Save Game Description", MemberOffset(&C::m_SaveGameDescription),
+                                         sizeof(CStr), 3, "", nullptr));
+}
+
+void CSaveGameStats::Fill()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local)) local = std::tm{};
+    char text[256];
+    if (std::strftime(text, sizeof text, "%c", &local) == 0) text[0] = '\0';
+    m_SaveDateAndTime = text;
+    m_nSaveDateAndTimeNumeric = static_cast<std::int32_t>(now);
+
+    TakeScreenShot();
+
+    CLayerHolder* session = CLayerHolder::GetSession();
+    const auto*   hero = session ? dynamic_cast<const CEntityDestructable*>(session->GetFirstPlayerCharacter()) : nullptr;
+    m_fPlayerHealth = hero ? hero->GetHealthFraction() * 100.0f : 0.0f;
+    m_fElapsedTime = session ? static_cast<float>(session->GetTotalPlayingTime()) : 0.0f;
+    const CLayer* map = session ? session->GetCurrentActiveLayer() : nullptr;
+    m_MapDescription = map ? map->GetSaveData().GetMapDescription().GetText() : CStr();
+    m_MapDescription.TrimLeft();
+    m_MapDescription.TrimRight();
+    m_MapFileName = map ? map->GetSaveData().m_PartialFileName : CStr();
+}
+
+void CSaveGameStats::TakeScreenShot()
+{
+    CLayerHolder*    session = CLayerHolder::GetSession();
+    CDirtyRectFrame* screen = session ? session->GetDirtyRectFrame() : nullptr;
+    m_ScreenShot.Create(kShotWidth, kShotHeight, screen ? screen->GetBitsPerPixel() : 16);
+    if (!screen) return;
+    const bool wasSuppressed = session->IsPresentationSuppressed();
+    session->SetPresentationSuppressed(true);
+    session->Update(0.0f);
+    session->Draw();
+    session->SetPresentationSuppressed(wasSuppressed);
+    const RECT whole{0, 0, static_cast<LONG>(screen->GetWidth()), static_cast<LONG>(screen->GetHeight())};
+    const RECT shot{0, 0, static_cast<LONG>(kShotWidth), static_cast<LONG>(kShotHeight)};
+    m_ScreenShot.BlitPixels(screen, &whole, &shot, GetNormalScaleBlitType());
+}
+
+CStr CSaveGameStats::GetDescriptionText() const
+{
+    CStr text(m_SaveGameDescription);
+    text.ReplaceAll(kMapNamePlaceholder, m_MapDescription);
+    return text;
+}
+
+void CSaveGameStats::SetDescription(const CStr& text)
+{
+    m_SaveGameDescription = text;
+    if (!m_MapDescription.IsEmpty()) m_SaveGameDescription.ReplaceAll(m_MapDescription, CStr(kMapNamePlaceholder));
+}
+
+CStr CSaveGameStats::GetListText() const
+{
+    CStr row(m_MapDescription);
+    row.Append("\t").Append(GetDescriptionText()).Append("\t").Append(m_SaveDateAndTime);
+    return row;
+}
+
+int CSaveGameStats::Compare(const CSaveGameStats& other, int column) const
+{
+    int order = 0;
+    if (column == 0)
+        order = m_MapDescription.CompareNoCase(other.m_MapDescription.GetCString());
+    else if (column == 1)
+        order = GetDescriptionText().CompareNoCase(other.GetDescriptionText().GetCString());
+    if (order != 0) return order;
+    return static_cast<int>(static_cast<std::int64_t>(other.m_nSaveDateAndTimeNumeric) - m_nSaveDateAndTimeNumeric);
+}
+
+void CSaveGameStats::MakeSaveFileName()
+{
+    const CStr text = GetDescriptionText();
+    CStr       base;
+    const char* characters = text.GetCString();
+    for (int i = 0; characters[i] && base.GetLength() < kMaxFileNameLetters; ++i) {
+        const char c = characters[i];
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        const bool digit = c >= '0' && c <= '9' && i != 0;
+        if (letter || digit) base.AppendChar(c);
+    }
+    if (base.IsEmpty()) base = "SaveFile";
+    m_SaveGameFileName = CStr("SaveGames/").Append(base).Append(".sav");
+    for (std::uint32_t n = 2; FileExists(m_SaveGameFileName.GetCString(), 0); ++n) {
+        m_SaveGameFileName = CStr("SaveGames/").Append(base).Append("_");
+        m_SaveGameFileName.AppendNumber(static_cast<int>(n));
+        m_SaveGameFileName.Append(".sav");
+    }
+}
