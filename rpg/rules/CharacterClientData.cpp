@@ -256,7 +256,7 @@ void CCharacterClientData::FillFromCharacter(CAICharacterProfile& profile, CLaye
     m_bAttackOverride = character && character->IsKindOf(CEntityCharacter::GetStaticClassInfo()) &&
                         IsForceAttack(static_cast<const CEntityCharacter&>(*character));
     m_nSpirit = GetCharacterSpirit(profile);
-    m_bCutScenePlaying = IsNonInteractiveSequenceRunning();
+    m_bCutScenePlaying = CNonInteractiveSequence::IsPlaying();
     m_bGamePaused = game && game->IsPaused();
     if (game) {
         const RECT& view = game->GetViewRectangle();

@@ -30,7 +30,7 @@ void CPlugInBehaviorGrannyModelOverride::RegisterProperties(CClassInfo& info)
     info.AddProperty(new CBoolProperty("Override Active", MemberOffset(&C::m_bOverrideActive), 1, 1, false, nullptr));
 }
 
-void CPlugInBehaviorGrannyModelOverride::OnSelected(SPlugInSelection& selection)
+void CPlugInBehaviorGrannyModelOverride::OnSelected(PlugInSelectionRecord& selection)
 {
     CGrannyPluginForCEntityBase* wearer = GetGrannyEntityPlugin(selection.character);
     if (wearer == nullptr) return;
@@ -42,7 +42,7 @@ void CPlugInBehaviorGrannyModelOverride::OnSelected(SPlugInSelection& selection)
     }
 }
 
-void CPlugInBehaviorGrannyModelOverride::OnDeselected(SPlugInSelection& selection)
+void CPlugInBehaviorGrannyModelOverride::OnDeselected(PlugInSelectionRecord& selection)
 {
     if (m_bOverrideActive == 0) return;
     CGrannyPluginForCEntityBase* wearer = GetGrannyEntityPlugin(selection.character);

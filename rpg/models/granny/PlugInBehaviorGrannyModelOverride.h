@@ -22,8 +22,8 @@ class CPlugInBehaviorGrannyModelOverride : public CPlugInBehavior {
 public:
     ~CPlugInBehaviorGrannyModelOverride() override { DestroyOwnFields(); }
 
-    void OnSelected(SPlugInSelection& selection) override;
-    void OnDeselected(SPlugInSelection& selection) override;
+    void OnSelected(PlugInSelectionRecord& selection) override;
+    void OnDeselected(PlugInSelectionRecord& selection) override;
 
     bool IsOverrideActive() const { return m_bOverrideActive != 0; }
 

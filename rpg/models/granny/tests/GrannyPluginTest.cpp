@@ -125,7 +125,7 @@ protected:
 
     std::unique_ptr<CEntityAnimated>                   m_character;
     CQURNCharacterCompositeGrannyPluginForCEntityBase* m_entity = nullptr;  // the character's
-    SPlugInSelection                                   m_selection;
+    PlugInSelectionRecord                                   m_selection;
 };
 
 TEST_F(ModelOverrides, AnItemReplacesASlotModelAndWithdrawingLeavesAnotherItemsName)
@@ -144,7 +144,7 @@ TEST_F(ModelOverrides, AnItemReplacesASlotModelAndWithdrawingLeavesAnotherItemsN
     EXPECT_EQ(m_entity->GetOverrideName(1), nullptr);
 
     // Without a character, or with a plug-in of another class, nothing changes.
-    SPlugInSelection nobody;
+    PlugInSelectionRecord nobody;
     helmet->OnSelected(nobody);
     EXPECT_FALSE(helmet->IsOverrideActive());
     helmet->OnSelected(m_selection);
