@@ -5,6 +5,7 @@
 #include "rpg/ai/paths/tests/WalkerModel.h"
 #include "rpg/ai/plugins/PlugInEvents.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
+#include "rpg/ai/skeleton/SkeletonTransition.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInventory.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
@@ -84,4 +85,20 @@ CSkeletonAI* MonsterScene::AddMonster(float x, float y, float facing, CEntityWal
 void MonsterScene::Run(int steps)
 {
     for (int i = 0; i < steps; ++i) scene.map.UpdateSingleView(kStep);
+}
+
+void AddRule(CSkeletonAI& brain, std::uint32_t trigger, std::uint32_t from, std::uint32_t to, CAction* action)
+{
+    auto* rule = new CSkeletonTransition;
+    rule->ResetToDefaults();
+    rule->m_nTrigger = trigger;
+    rule->m_nFromState = from;
+    rule->m_nToState = to;
+    rule->m_pAction = action;
+    auto** rules = new CSkeletonTransition*[brain.m_nTransitions + 1];
+    for (std::uint32_t i = 0; i < brain.m_nTransitions; ++i) rules[i] = brain.m_ppTransitions[i];
+    rules[brain.m_nTransitions] = rule;
+    delete[] brain.m_ppTransitions;
+    brain.m_ppTransitions = rules;
+    brain.m_nTransitionCapacity = ++brain.m_nTransitions;
 }

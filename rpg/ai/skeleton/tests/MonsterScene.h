@@ -11,8 +11,12 @@
 
 #include <cstdint>
 
+class CAction;
 class CEntityWalking;
 class CSkeletonAI;
+
+// Appends a transition rule that runs the action (taken over) to the brain's list.
+void AddRule(CSkeletonAI& brain, std::uint32_t trigger, std::uint32_t from, std::uint32_t to, CAction* action);
 
 // A bow that may always be used and counts the shot animations it is asked for.
 class CMonsterBowPlugIn : public CPlugInBehavior {

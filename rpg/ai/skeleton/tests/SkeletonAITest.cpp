@@ -17,34 +17,14 @@
 
 using namespace SkeletonState;
 
-namespace {
-
-// Adds a rule that runs a counting action.
-void AddRule(CSkeletonAI& brain, std::uint32_t trigger, std::uint32_t from, std::uint32_t to)
-{
-    auto* rule = new CSkeletonTransition;
-    rule->ResetToDefaults();
-    rule->m_nTrigger = trigger;
-    rule->m_nFromState = from;
-    rule->m_nToState = to;
-    rule->m_pAction = new CCountingAction;
-    auto** rules = new CSkeletonTransition*[brain.m_nTransitions + 1];
-    for (std::uint32_t i = 0; i < brain.m_nTransitions; ++i) rules[i] = brain.m_ppTransitions[i];
-    rules[brain.m_nTransitions] = rule;
-    delete[] brain.m_ppTransitions;
-    brain.m_ppTransitions = rules;
-    brain.m_nTransitionCapacity = ++brain.m_nTransitions;
-}
-
-}  // namespace
 
 TEST_F(MonsterScene, SpotsAttacksInvestigatesBehindTheWallAndPatrolsAgain)
 {
     CEntityWalking* player = AddPlayer(350.0f, 250.0f);  // 150 px ahead
     CEntityWalking* monster = nullptr;
     CSkeletonAI*    brain = AddMonster(500.0f, 250.0f, 3.1415927f, &monster);
-    AddRule(*brain, TransitionTrigger::kEveryTime, kAny, kTargetAcquired);
-    AddRule(*brain, TransitionTrigger::kEveryTime, kAny, kTargetLost);
+    AddRule(*brain, TransitionTrigger::kEveryTime, kAny, kTargetAcquired, new CCountingAction);
+    AddRule(*brain, TransitionTrigger::kEveryTime, kAny, kTargetLost, new CCountingAction);
     EXPECT_EQ(brain->GetState(), kPatrol);
     CCountingAction::s_nRuns = 0;
 
