@@ -118,3 +118,37 @@ TEST_F(MonsterScene, ChaseResumedFromASave)
     ASSERT_EQ(monster->GetTarget(), player);
     std::ofstream(out, std::ios::binary) << RunOn(*this, *brain);
 }
+// A saved target that names an object of another class (here the monster's own character
+// profile) reads as no target; the monster then patrols.
+TEST_F(MonsterScene, ASavedTargetOfAnotherClassReadsAsNone)
+{
+    CEntityWalking* player = AddPlayer(350.0f, 150.0f);
+    CEntityWalking* monster = nullptr;
+    AddMonster(600.0f, 150.0f, 3.1415927f, &monster);
+    monster->SetTarget(player);
+    const std::string text = Save(*monster, *player);
+    const std::size_t profile = text.find("Activity=CAICharacterProfile");
+    const std::size_t idLine = text.find("Object ID=", profile);
+    const std::string profileId = text.substr(idLine + 10, 10);
+    const std::size_t target = text.find("Current Target=");
+    ASSERT_NE(profile, std::string::npos);
+    ASSERT_NE(target, std::string::npos);
+
+    for (const bool retarget : {false, true}) {
+        std::string edited = text;
+        if (retarget) edited.replace(target + 15, 10, profileId);
+        auto* loadedMonster = new CEntityWalking;
+        auto* loadedPlayer = new CEntityWalking;
+        loadedMonster->ResetToDefaults();
+        loadedPlayer->ResetToDefaults();
+        ASSERT_TRUE(ReadFromMemory(edited, StreamMode::SavedGame, [&](CObjectFileStream& stream) {
+            return loadedMonster->LoadFromStream(stream) && loadedPlayer->LoadFromStream(stream);
+        }));
+        loadedMonster->ResolveReferences();
+        loadedPlayer->ResolveReferences();
+        EXPECT_EQ(loadedMonster->GetTarget(), retarget ? nullptr : loadedPlayer) << retarget;
+        scene.map.AddLayerPart(loadedPlayer);
+        scene.map.AddLayerPart(loadedMonster);
+        Run(3);
+    }
+}
