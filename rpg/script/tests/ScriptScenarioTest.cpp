@@ -21,12 +21,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -164,22 +161,6 @@ private:
     std::unique_ptr<CMultipleActionsAction> m_script;
 };
 
-// Runs this test binary again with the filter and the environment additions; its exit status.
-int RunChild(const char* filter, const std::vector<std::string>& additions)
-{
-    std::vector<std::string> environment(additions);
-    for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filterArgument = std::string("--gtest_filter=") + filter;
-    char* argv[] = {program.data(), filterArgument.data(), nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
-    return CChildProcessGuard(child).Wait();
-}
-
 std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -229,7 +210,7 @@ TEST(ScriptScenario, NinetyUpdatesGiveTheExpectedLogAndASaveResumesInAFreshProce
 
     const std::vector<std::string> variables = {std::string(kSaveVariable) + "=" + save.string(),
                                                 std::string(kOutVariable) + "=" + out.string()};
-    ASSERT_EQ(RunChild("ScriptScenario.SecondHalfFromASave", variables), 0);
+    ASSERT_EQ(RunThisTestBinary("ScriptScenario.SecondHalfFromASave", variables), 0);
     Names secondHalf;
     for (const std::string& entry : log)
         if (std::stoi(entry) > kSaveAfter) secondHalf.push_back(entry);

@@ -16,12 +16,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -56,21 +53,6 @@ std::string ReadFile(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-int RunChild(const char* filter, const std::vector<std::string>& additions)
-{
-    std::vector<std::string> environment(additions);
-    for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filterArgument = std::string("--gtest_filter=") + filter;
-    char* argv[] = {program.data(), filterArgument.data(), nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
-    return CChildProcessGuard(child).Wait();
-}
-
 }  // namespace
 
 TEST_F(MonsterScene, SavedMidChaseTheSameStatesFollowInAFreshProcess)
@@ -89,7 +71,7 @@ TEST_F(MonsterScene, SavedMidChaseTheSameStatesFollowInAFreshProcess)
     const std::string states = RunOn(*this, *brain);
     EXPECT_NE(states.find('2'), std::string::npos) << "the chase ends in an attack: " << states;
 
-    ASSERT_EQ(RunChild("MonsterScene.ChaseResumedFromASave",
+    ASSERT_EQ(RunThisTestBinary("MonsterScene.ChaseResumedFromASave",
                        {std::string(kSaveVariable) + "=" + save.string(), std::string(kOutVariable) + "=" + out.string()}),
               0);
     EXPECT_EQ(ReadFile(out), states);
