@@ -1,10 +1,11 @@
 // The monster brain against its budgets:
-//   - one frame step of a 4096 x 4096 map with 200 walkers running a default skeleton AI and a
-//     player among them, against the 1/30 s a frame's update may take ("frame_over_step");
+//   - one frame step of a 2048 x 2048 map (all of it within the view's active area) with 200
+//     walkers of the walker model running a default skeleton AI and a player among them, against the 1/30 s a frame's update may take ("frame_over_step");
 //   - the monsters' target search (the target type's search through the map's sort grid and
 //     the acceptance of its find) against a brute-force scan of every part with the same tests
 //     ("search_speedup": the scan's time over ours).
 #include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/ai/bench/BenchWalkerData.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
 #include "rpg/core/bench/BenchRatio.h"
 #include "rpg/core/maths/MathTables.h"
@@ -21,7 +22,7 @@
 namespace {
 
 constexpr int   kMonsters = 200;
-constexpr float kMapSize = 4096.0f;
+constexpr float kMapSize = 2048.0f;
 
 struct CMonsterMap {
     CMonsterMap()
@@ -31,7 +32,7 @@ struct CMonsterMap {
         const std::uint32_t playerBit = GetOrRegisterCategoryBit("Player");
         const std::uint32_t enemyBit = GetOrRegisterCategoryBit("Enemy");
         std::mt19937                          random(5);
-        std::uniform_real_distribution<float> place(100.0f, kMapSize - 100.0f);
+        std::uniform_real_distribution<float> place(100.0f, 1800.0f);
         player = Add(kMapSize / 2, kMapSize / 2, playerBit);
         for (int i = 0; i < kMonsters; ++i) {
             CEntityWalking* monster = Add(place(random), place(random), enemyBit);
@@ -50,6 +51,7 @@ struct CMonsterMap {
     {
         auto* walker = new CEntityWalking;
         walker->ResetToDefaults();
+        walker->SetModel(data.GetModel());
         walker->SetPosition(x, y);
         walker->RememberHomePosition();
         walker->AddFlags(categories);
@@ -57,6 +59,7 @@ struct CMonsterMap {
         return walker;
     }
 
+    CWalkerData                  data;
     CLayer                       map;
     CEntityWalking*              player = nullptr;
     std::vector<CEntityWalking*> monsters;
