@@ -9,6 +9,9 @@
 #include "platform/win32/system/Launch.h"
 
 #include <chrono>
+#include <filesystem>
+#include <spawn.h>
+#include <vector>
 #include <csignal>
 #include <functional>
 #include <string>
@@ -117,3 +120,21 @@ private:
     PROCESS_INFORMATION m_info{};
     bool                m_bRunning = false;
 };
+
+// Runs this test binary again with the gtest filter and the environment additions (ahead of the
+// inherited environment); its exit status, or -1 when it could not start.
+inline int RunThisTestBinary(const char* filter, const std::vector<std::string>& additions)
+{
+    extern char** environ;
+    std::vector<std::string> environment(additions);
+    for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filterArgument = std::string("--gtest_filter=") + filter;
+    char* argv[] = {program.data(), filterArgument.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+    return CChildProcessGuard(child).Wait();
+}

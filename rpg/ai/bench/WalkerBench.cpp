@@ -6,25 +6,21 @@
 // took: above 1 the walkers fit the frame, and it tells how many times over.
 #include "rpg/ai/base/LayerPartAI.h"
 #include "rpg/ai/bench/BenchWalls.h"
+#include "rpg/ai/bench/BenchWalkerData.h"
 #include "rpg/ai/paths/EntityBehaviorMoveToPos.h"
 #include "rpg/ai/paths/WayPointBuild.h"
 #include "rpg/ai/paths/WayPointMap.h"
-#include "rpg/ai/paths/tests/WalkerModel.h"
-#include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/models/ModelList.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/entities/EntityWalking.h"
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -70,31 +66,6 @@ void           CBenchWalkAI::RegisterProperties(CClassInfo&) {}
 std::mt19937*  CBenchWalkAI::s_pRandom = nullptr;
 std::uint64_t  CBenchWalkAI::s_nWalks = 0;
 std::uint64_t  CBenchWalkAI::s_nFailed = 0;
-
-// The walker model in a data folder of its own, mounted for the benchmark's run.
-class CWalkerData {
-public:
-    CWalkerData() : m_Folder(std::filesystem::temp_directory_path() / ("walker-bench-" + std::to_string(getpid())))
-    {
-        SetScreenBitsPerPixel(16);
-        std::filesystem::create_directories(m_Folder / "Cache/Models");
-        std::ofstream(m_Folder / "Cache/Models/Walker.mdl16", std::ios::binary) << CompiledWalkerModel();
-        UnmountAll();
-        MountArchives(m_Folder.c_str(), true, true);
-        m_nModel = InstallWalkerModel();
-    }
-    ~CWalkerData()
-    {
-        GetModelList().SetFolder("Models", "", 0);
-        UnmountAll();
-        std::filesystem::remove_all(m_Folder);
-    }
-    std::uint32_t GetModel() const { return m_nModel; }
-
-private:
-    std::filesystem::path m_Folder;
-    std::uint32_t         m_nModel = 0;
-};
 
 void BM_TwoHundredWalkers(benchmark::State& state)
 {

@@ -65,6 +65,8 @@ public:
     void SetPathFinding(bool on) { SetFlag(MoveToPosFlags::kDoPathFinding, on); }
     const CWayPointPath& GetPath() const { return m_Path; }
     const SFloatPair& GetFinalDest() const { return m_FinalDest; }
+    float GetPlayRatio() const { return m_fPlayRatio; }
+    void  SetFinished() { SetFlag(MoveToPosFlags::kFinished, true); }
 
 private:
     bool HasFlag(std::uint32_t bit) const { return (m_nFlags & bit) != 0; }

@@ -48,6 +48,8 @@ public:
     virtual CVirtualArrayBase* GetList(const void* holder) const = 0;
 
     void SetNumberText(bool on)     { m_bNumberText = on ? 1 : 0; }
+    // A subclass's copy of an inherited property may name another default entry (static text).
+    void SetDefaultItem(const char* name) { m_pszDefaultItem = name; }
     void SetFileNameOnly(bool on)   { m_bFileNameOnly = on ? 1 : 0; }
     void SetTolerant(bool on)       { m_bTolerant = on ? 1 : 0; }
     void SetZeroMeansNone(bool on)  { m_bZeroMeansNone = on ? 1 : 0; }

@@ -32,6 +32,8 @@ public:
 
     CClassInfo* GetRequiredClass() const { return m_pRequiredClass; }
     CClassInfo* GetDefaultClass() const  { return m_pDefaultClass; }
+    // A subclass's copy of an inherited property may make another default class.
+    void        SetDefaultClass(CClassInfo* defaultClass) { m_pDefaultClass = defaultClass; }
     void        SetOptionFlag(bool on)   { m_bOption = on ? 1 : 0; }
     bool        GetOptionFlag() const    { return m_bOption != 0; }
     void        SetBlockForm(bool on)    { m_bBlockForm = on ? 1 : 0; }

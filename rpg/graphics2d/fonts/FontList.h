@@ -9,3 +9,5 @@
 using CFontList = CNamedResourceList<CFont>;
 
 CFontList* GetFontList();
+// The listed font of that name, or null (no list, or no such font).
+CFont* FindListedFont(const char* name);

@@ -19,6 +19,8 @@
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/holder/LayerHolder.h"
 
+#include "platform/win32/tests/ChildProcessGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -219,7 +221,7 @@ TEST_F(GateScenario, TheOvalOpensAndClosesTheGateWhichBitesTheCrateAndASaveResum
 
     const std::vector<std::string> variables = {std::string(kSaveVariable) + "=" + save,
                                                 std::string(kOutVariable) + "=" + out};
-    ASSERT_EQ(RunTestChild("GateScenario.SecondHalfFromASave", variables), 0);
+    ASSERT_EQ(RunThisTestBinary("GateScenario.SecondHalfFromASave", variables), 0);
     Lines secondHalf(m_log.begin() + kSaveAfter, m_log.end());
     std::istringstream lines(ReadWholeFile(out));
     Lines childLog;

@@ -202,7 +202,7 @@ TEST(ScriptScenario, NinetyUpdatesGiveTheExpectedLogAndASaveResumesInAFreshProce
 
     const std::vector<std::string> variables = {std::string(kSaveVariable) + "=" + save.string(),
                                                 std::string(kOutVariable) + "=" + out.string()};
-    ASSERT_EQ(RunTestChild("ScriptScenario.SecondHalfFromASave", variables), 0);
+    ASSERT_EQ(RunThisTestBinary("ScriptScenario.SecondHalfFromASave", variables), 0);
     Names secondHalf;
     for (const std::string& entry : log)
         if (std::stoi(entry) > kSaveAfter) secondHalf.push_back(entry);

@@ -7,14 +7,8 @@
 #include "rpg/script/TargetNameProperty.h"
 #include "rpg/world/holder/LayerHolder.h"
 
-#include "platform/win32/tests/ChildProcessGuard.h"
-
 #include <cmath>
-#include <filesystem>
 #include <fstream>
-#include <spawn.h>
-
-extern char** environ;
 
 IMPLEMENT_CLASS_INFO(CTestScriptPart, CSimpleLayerPart, 1.0f)
 
@@ -78,21 +72,6 @@ CTestLogAction* NewLogAction(const char* label, bool succeeds)
     action->m_Label = label;
     action->m_bSucceeds = succeeds ? 1 : 0;
     return action;
-}
-
-int RunTestChild(const char* filter, const std::vector<std::string>& additions)
-{
-    std::vector<std::string> environment(additions);
-    for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filterArgument = std::string("--gtest_filter=") + filter;
-    char* argv[] = {program.data(), filterArgument.data(), nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
-    return CChildProcessGuard(child).Wait();
 }
 
 std::string ReadWholeFile(const std::string& path)

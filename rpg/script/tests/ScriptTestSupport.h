@@ -60,9 +60,6 @@ public:
     std::vector<std::string> reports;
 };
 
-// Runs this test binary again with the gtest filter and the environment additions (NAME=value);
-// its exit status, -1 when it could not start.
-int RunTestChild(const char* filter, const std::vector<std::string>& additions);
 // The whole file, empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 

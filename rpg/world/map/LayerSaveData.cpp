@@ -458,3 +458,15 @@ bool CLayerSaveData::ReadCustomBinary(CFileStream& stream)
     m_bTreeLoaded = true;
     return m_pTree->ReadBinary(stream) && m_pTerrain->ReadBinary(stream);
 }
+
+bool CLayerSaveData::TakeRoamPermit()
+{
+    if (m_nRoamers >= m_nMaxRoamers) return false;
+    ++m_nRoamers;
+    return true;
+}
+
+void CLayerSaveData::ReturnRoamPermit()
+{
+    if (m_nRoamers > 0) --m_nRoamers;
+}

@@ -70,6 +70,13 @@ public:
     void SetOwner(CLayer* map);
     CLayer* GetOwner() const { return m_pOwner; }
 
+    // The map's permits to roam beyond the leash: taking one succeeds while fewer than "Max
+    // Allowed To Roam Anywhere" are out; giving one back never takes the count below 0.
+    bool TakeRoamPermit();
+    void ReturnRoamPermit();
+    std::int32_t GetRoamPermitsOut() const { return m_nRoamers; }
+    void SetMaxRoamPermits(std::int32_t count) { m_nMaxRoamers = count; }
+
     CSortList2D&    GetSortList() { return *m_pTree; }
     CActionQueue&   GetActionQueue() { return m_ActionQueue; }
     CPlasmaTileMap* GetTerrain() const { return m_pTerrain; }

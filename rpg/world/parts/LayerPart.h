@@ -277,6 +277,12 @@ public:
     static bool  IsWithinDistance(const CLayerPart& a, const CLayerPart& b, float distance, float verticalScale);
     // The squared distance of the two map positions with the y difference divided by the scale.
     static float GetScaledDistanceSquared(const CLayerPart& a, const CLayerPart& b, float yScale);
+    // Home: a character's remembered home position, any other part's position (LayerPartHome.cpp).
+    SFloatPoint GetHomePosition() const;
+    // The unscaled squared distance from the home position to the position.
+    float       GetDistanceSquaredFromHome() const;
+    // A character takes its current position as its home; other parts have nothing to reset.
+    void        ResetHomePosition();
 
     // ---- area operations through the map's sort list ----
     bool SendMessageInBox(CMessage* message, float halfWidth, float halfHeight, std::uint32_t required,

@@ -1,0 +1,7 @@
+#include "rpg/ai/movement/FailedTargetMessage.h"
+
+std::uint32_t CFailedTargetMessage::TypeId()
+{
+    static const std::uint32_t id = RegisterMessageType("CFailedTargetMessage");
+    return id;
+}
