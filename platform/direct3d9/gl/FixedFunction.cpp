@@ -13,6 +13,7 @@ namespace {
 constexpr int kRhw = 0, kDiffuse = 1, kNormal = 2, kTexCount = 3, kLighting = 5, kAlphaFunc = 6, kStages = 10,
               kStageBits = 22, kVertexProgram = 54, kPixelProgram = 57, kPointSize = 58, kPointScale = 59,
               kPointSprite = 60;
+constexpr int kStageBound = 20;   // within a stage's bits: a texture is bound
 
 std::uint64_t Field(d3dShaderKey key, int shift, int bits) { return (key >> shift) & ((1ull << bits) - 1); }
 
@@ -21,7 +22,7 @@ d3dShaderKey StageKey(const DWORD* s, bool bound)
     auto op = [](DWORD value) -> d3dShaderKey { return value > 15 ? D3DTOP_MODULATE : value; };
     return op(s[D3DTSS_COLOROP]) | d3dShaderKey(s[D3DTSS_COLORARG1] & 7) << 4 | d3dShaderKey(s[D3DTSS_COLORARG2] & 7) << 7 |
            op(s[D3DTSS_ALPHAOP]) << 10 | d3dShaderKey(s[D3DTSS_ALPHAARG1] & 7) << 14 |
-           d3dShaderKey(s[D3DTSS_ALPHAARG2] & 7) << 17 | d3dShaderKey(bound) << 20 |
+           d3dShaderKey(s[D3DTSS_ALPHAARG2] & 7) << 17 | d3dShaderKey(bound) << kStageBound |
            d3dShaderKey((s[D3DTSS_TEXCOORDINDEX] & 0xFFFF) != 0) << 21;
 }
 
@@ -159,7 +160,7 @@ std::string d3dVertexShaderSource(d3dShaderKey key)
 std::string d3dFragmentShaderSource(d3dShaderKey key)
 {
     if (Field(key, kPixelProgram, 1))
-        return d3dProgramPixelSource(d3dProgramFresnelPixel);
+        return d3dProgramPixelSource(d3dProgramFresnelPixel, Field(key, kStages + kStageBound, 1) != 0);
     // A point sprite spreads the whole texture over the point.
     const std::string tex0 = Field(key, kPointSprite, 1) ? "gl_PointCoord" : "vTex0";
     std::string s = "#version 330 core\n"
@@ -176,7 +177,7 @@ std::string d3dFragmentShaderSource(d3dShaderKey key)
         if (colourOp == D3DTOP_DISABLE || colourOp == 0)
             break;
         const std::string t = 't' + std::to_string(stage);
-        if (Field(st, 20, 1) && texCount > 0) {
+        if (Field(st, kStageBound, 1) && texCount > 0) {
             const bool second = Field(st, 21, 1) && texCount > 1;
             s += "  vec4 " + t + " = texture(uTex" + std::to_string(stage) + ", " + (second ? "vTex1" : tex0) + ");\n";
         } else {

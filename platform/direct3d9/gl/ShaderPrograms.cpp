@@ -68,16 +68,16 @@ std::string d3dProgramVertexSource(std::uint32_t program)
     return s + "}\n";
 }
 
-std::string d3dProgramPixelSource(std::uint32_t)
+std::string d3dProgramPixelSource(std::uint32_t, bool baseBound)
 {
     // Fresnel: the base texture lit by the vertex colour plus the reflection weighted by the
     // fresnel term; the alpha is the lit base's.
-    return "#version 330 core\n"
+    return std::string("#version 330 core\n"
            "in vec4 vDiffuse;\nin vec2 vTex0;\nin vec3 vReflect;\nin float vSpecularAlpha;\n"
            "uniform sampler2D uTex0;\nuniform samplerCube uCube1;\n"
            "out vec4 fragColour;\n"
            "void main() {\n"
-           "  vec4 base = vDiffuse * texture(uTex0, vTex0);\n"
+           "  vec4 base = vDiffuse") + (baseBound ? " * texture(uTex0, vTex0)" : "") + ";\n"
            "  fragColour = clamp(vec4(base.rgb + vSpecularAlpha * texture(uCube1, vReflect).rgb, base.a), 0.0, 1.0);\n"
            "}\n";
 }

@@ -8,4 +8,6 @@
 #include <string>
 
 std::string d3dProgramVertexSource(std::uint32_t program);
-std::string d3dProgramPixelSource(std::uint32_t program);
+// baseBound: stage 0 has a texture. Without one the base reads opaque white, as a fixed-function
+// stage does, and never what an earlier draw left on the texture unit.
+std::string d3dProgramPixelSource(std::uint32_t program, bool baseBound);

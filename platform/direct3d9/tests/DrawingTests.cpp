@@ -46,6 +46,21 @@ protected:
         buffer->Unlock();
         return Own(buffer);
     }
+    // The cube-map fresnel vertex and pixel programs, set on the device.
+    bool UseFresnelPrograms()
+    {
+        const DWORD vertexCode[] = {D3DVS_VERSION(1, 1), d3dProgramCubemapFresnel, D3DSIO_END};
+        const DWORD pixelCode[] = {D3DPS_VERSION(1, 1), d3dProgramFresnelPixel, D3DSIO_END};
+        IDirect3DVertexShader9* vertexShader = nullptr;
+        IDirect3DPixelShader9*  pixelShader = nullptr;
+        if (device->CreateVertexShader(vertexCode, &vertexShader) != D3D_OK)
+            return false;
+        device->SetVertexShader(Own(vertexShader));
+        if (device->CreatePixelShader(pixelCode, &pixelShader) != D3D_OK)
+            return false;
+        device->SetPixelShader(Own(pixelShader));
+        return true;
+    }
     IDirect3DIndexBuffer9* Indices(const std::uint16_t* data, UINT count)
     {
         IDirect3DIndexBuffer9* buffer = nullptr;
@@ -264,22 +279,13 @@ TEST_P(DrawingTest, FresnelProgramSamplesTheFaceOfStageOnesCubeMapThatItsReflect
     };
     for (int face = 0; face < 6; ++face)
         paintFace(face, colours[face]);
-    const DWORD vertexCode[] = {D3DVS_VERSION(1, 1), d3dProgramCubemapFresnel, D3DSIO_END};
-    const DWORD pixelCode[] = {D3DPS_VERSION(1, 1), d3dProgramFresnelPixel, D3DSIO_END};
-    IDirect3DVertexShader9* vertexShader = nullptr;
-    IDirect3DPixelShader9*  pixelShader = nullptr;
-    ASSERT_EQ(device->CreateVertexShader(vertexCode, &vertexShader), D3D_OK);
-    ASSERT_EQ(device->CreatePixelShader(pixelCode, &pixelShader), D3D_OK);
-    Own(vertexShader);
-    Own(pixelShader);
+    ASSERT_TRUE(UseFresnelPrograms());
     const float identity[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
     const float fresnel[4] = {1, 1, 1, 0}, zero[3][4] = {};
     device->SetVertexShaderConstantF(4, &identity[0][0], 4);
     device->SetVertexShaderConstantF(16, fresnel, 1);
     device->SetVertexShaderConstantF(20, &zero[0][0], 3);
     device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1);
-    device->SetVertexShader(vertexShader);
-    device->SetPixelShader(pixelShader);
     EXPECT_EQ(device->SetTexture(1, cube), D3D_OK);
     struct Vertex {
         float x, y, z, nx, ny, nz, u, v;
@@ -306,6 +312,49 @@ TEST_P(DrawingTest, FresnelProgramSamplesTheFaceOfStageOnesCubeMapThatItsReflect
     device->SetVertexShader(nullptr);
     device->SetPixelShader(nullptr);
     back->Release();
+}
+
+TEST_P(DrawingTest, FresnelProgramReadsAnUntexturedBaseAsWhiteNotWhatAnEarlierDrawLeftBound)
+{
+    // A red texture drawn first stays on the OpenGL texture unit; the fresnel draw after it has
+    // no texture on stage 0, full ambient light, a white material and no reflection weight.
+    IDirect3DTexture9* red = nullptr;
+    ASSERT_EQ(device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &red, nullptr), D3D_OK);
+    Own(red);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(red->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, "\0\0\xFF\xFF", 4);
+    red->UnlockRect(0);
+    struct Vertex {
+        float x, y, z, nx, ny, nz, u, v;
+    };
+    Vertex quad[4];
+    for (int i = 0; i < 4; ++i)
+        quad[i] = {kQuad[i][0], kQuad[i][1], kQuad[i][2], 0, 0, 1, 0.5f, 0.5f};
+    device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1);
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetTexture(0, red);
+    EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
+    if (Gl()) {
+        EXPECT_TRUE(Near(Pixel(32, 24), 0xFFFF0000u)) << std::hex << Pixel(32, 24);
+    }
+
+    ASSERT_TRUE(UseFresnelPrograms());
+    const float identity[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    const float ambient[4] = {1, 1, 1, 0}, white[4] = {1, 1, 1, 1}, noReflection[4] = {0, 0, 0, 0};
+    device->SetVertexShaderConstantF(3, ambient, 1);
+    device->SetVertexShaderConstantF(4, &identity[0][0], 4);
+    device->SetVertexShaderConstantF(11, white, 1);
+    device->SetVertexShaderConstantF(16, noReflection, 1);
+    device->SetTexture(0, static_cast<IDirect3DTexture9*>(nullptr));
+    EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
+    if (Gl()) {
+        EXPECT_TRUE(Near(Pixel(32, 24), 0xFFFFFFFFu)) << std::hex << Pixel(32, 24);
+    }
+    device->SetVertexShader(nullptr);
+    device->SetPixelShader(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DrawingTest, ::testing::Values("gl", "memory"));

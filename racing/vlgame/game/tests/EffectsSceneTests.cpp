@@ -30,7 +30,9 @@
 
 #include "platform/direct3d9/Recorder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -40,6 +42,7 @@
 namespace {
 
 constexpr int kFrames = 200;   // two explosions, 3 s apart, and 20 frames of the second
+constexpr D3DCOLOR kBackground = 0xFF303848u;
 
 class EffectsScene : public WorldTest {
 protected:
@@ -133,16 +136,17 @@ protected:
     }
 
     // The surroundings into the cube map, the game's draw, the sphere; the picture when asked.
+    // The game draws into the full-screen effects' target, which the frame's end puts on the
+    // back buffer: the picture shown is read after it (before it, the last frame's is there).
     Picture Draw(bool picture)
     {
         gfxBeginDraw(false);
-        gfxClear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF303848u, 1.0f, 0);
+        gfxClear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
         DrawCube();
         vlGame::GetInstance()->Draw();
         DrawSphere();
-        Picture drawn = picture ? BackBufferPicture() : Picture();
         gfxEndDraw();
-        return drawn;
+        return picture ? BackBufferPicture() : Picture();
     }
 
     // The sphere's surroundings: each face of the cube map cleared to a colour of its own.
@@ -186,6 +190,11 @@ TEST_F(EffectsScene, DrawsItsReferencePictureAndRepeatsItsCallStreamFromTheSameS
 {
     const Shot first = Run(1234);
     EXPECT_GT(first.calls.size(), 100u);
+    // The explosion's glow, the smoke and the flying chunks and sparks cover most of the screen,
+    // whatever the kept picture holds.
+    const auto background = std::count_if(first.picture.pixels.begin(), first.picture.pixels.end(),
+                                          [](std::uint32_t pixel) { return ((pixel ^ kBackground) & 0xFFFFFFu) == 0; });
+    EXPECT_LT(background, std::ptrdiff_t(first.picture.pixels.size() / 2));
     const std::string kept = std::string(SUBSYSTEM_SOURCE_DIR) + "/tests/pictures/effectsscene.tga";
     const std::string taken = (folder / "effectsscene.tga").string();
     WritePicture(taken, first.picture);
