@@ -112,6 +112,7 @@ void vlPlayerFactory::MakeModel() { GetCar()->SetModel(std::make_unique<vlCarMod
 void vlPlayerFactory::MakeDamage()
 {
     auto damage = std::make_unique<vlCarDamage>();
+    damage->Init(*GetCar(), m_name);
     GetCar()->GetCarSim()->SetDamageModel(damage.get());
     GetCar()->SetDamage(std::move(damage));
 }
