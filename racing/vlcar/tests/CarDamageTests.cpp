@@ -17,20 +17,29 @@
 
 namespace {
 
+// Remembers the last pattern it was asked to play.
+class RecordingFeedback : public vehFeedback {
+public:
+    bool PlayPattern(int pattern) override
+    {
+        last = pattern;
+        return true;
+    }
+    int last = -1;
+};
+
 class CarDamageTest : public GameCarFixture {
 protected:
     void SetUp() override
     {
         GameCarFixture::SetUp();
-        // A local controller, so that the factory gives the car its feedback.
-        VLCONFIG.mLoadedRaceConfig.mPlayers[0].mLocalController = 0;
-        VLCONFIG.mLoadedRaceConfig.mPlayers[1].mLocalController = 1;
         vlExplosionEffects::ClearLast();
     }
     vlCar& Car(const std::vector<int>& wheels = {0, 1, 2, 3}, const std::string& name = "vp_test")
     {
         WriteCar(name, wheels);
         vlCar& car = BuildCar(name);
+        car.SetFeedback(std::make_unique<RecordingFeedback>());
         GameFrames(30);
         return car;
     }
@@ -46,7 +55,7 @@ protected:
         impacts.AddForceImpact(point, point, {0.0f, 0.0f, -1.0f}, 0.01f, 0, 0, 0, impulse, false);
         car.OnImpact(impacts, &other);
     }
-    static int Pattern(const vlCar& car) { return car.GetFeedback() ? car.GetFeedback()->lastPattern : -2; }
+    static int Pattern(const vlCar& car) { return static_cast<const RecordingFeedback*>(car.GetFeedback())->last; }
     phInst wall;
 };
 
