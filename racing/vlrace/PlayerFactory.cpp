@@ -8,6 +8,7 @@
 #include "racing/vlcar/CarAIInfo.h"
 #include "racing/vlcar/CarAudio.h"
 #include "racing/vlcar/CarDamage.h"
+#include "racing/vlcar/CarFeedback.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/Nitro.h"
@@ -128,7 +129,8 @@ void vlPlayerFactory::MakeFeedback()
     const vlPlayerConfig& player = VLCONFIG.mLoadedRaceConfig.mPlayers[m_playerIndex & 7];
     if (player.mLocalController < 0)
         return;
-    auto feedback = std::make_unique<vehFeedback>();
+    auto feedback = std::make_unique<vlCarFeedback>();
+    feedback->SetCar(GetCar());
     const std::int32_t kind = player.GetForceFeedback();
     if (kind != 0 && kind != 1)
         // A setting from a damaged save game: the car drives on without feedback.

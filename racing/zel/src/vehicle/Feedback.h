@@ -45,6 +45,7 @@ public:
     vehFeedbackDevice* GetDevice() const { return m_device; }
     float GetChannelValue(int channel) const { return m_values[channel]; }
     int   GetRunningTracks(int channel) const { return m_running[channel]; }
+    bool  IsTrackRunning(int channel, int track) const { return m_tracks[channel][track].values != nullptr; }
 
 private:
     struct Track {
