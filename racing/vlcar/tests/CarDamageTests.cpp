@@ -223,8 +223,9 @@ TEST(PlayerDamageMessage, APeersMessageIsCheckedBeforeUse)
         vlDamageEvent got;
         Vector3       impulse;
         EXPECT_EQ(vlDecodePlayerDamage(packet, c.length, racer, got, impulse), c.good) << c.what;
-        if (c.good)
+        if (c.good) {
             EXPECT_TRUE(racer == 3 && got.panelHealth == 1234 && got.total == c.total) << c.what;
+        }
     }
 }
 
