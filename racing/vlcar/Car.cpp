@@ -98,7 +98,7 @@ bool vlCar::OnImpact(phImpactList& impacts, phInst* other)
         GetDriver()->Impact(impacts, other);
     if (vlCarDamage* damage = GetCarDamage())
         if (!damageFromPlayersOnly || IsPlayerCollider(impacts.ColliderA()) || IsPlayerCollider(impacts.ColliderB()))
-            damage->Impact(impacts, other);
+            damage->OnImpact(impacts, other);
     return false;
 }
 
@@ -187,7 +187,7 @@ void vlCar::Recover()
     vlCarDamage* damage = GetCarDamage();
     if (!sim)
         return;
-    const bool timerDone = !damage || damage->wipeoutTimer <= 0.0f;
+    const bool timerDone = !damage || damage->recoveryTimer <= 0.0f;
     switch (sim->GetState()) {
     case vlCarSim::kCrashed:
         // An opponent stays crashed while its AI holds it; no opponent AI exists yet.
@@ -232,11 +232,11 @@ void vlCar::Recover()
         break;
     case vlCarSim::kDriving: {
         const phRigidBody* body = sim->GetBody();
-        if (damage && body && damage->damage < damage->MaxDamage && sim->GetNumWheels() == 2 && body->GetMatrix().b.y < 0.3f) {
+        if (damage && body && !damage->IsDestroyed() && sim->GetNumWheels() == 2 && body->GetMatrix().b.y < 0.3f) {
             sim->SetState(vlCarSim::kWipedOut);
             if (GetDriver())
                 GetDriver()->Eject();
-            damage->wipeoutTimer = damage->WipeoutDelay;
+            damage->recoveryTimer = damage->WipeoutDelay;
             coreDisplayf("vlCar::Update() -- WIPEOUT because of orientation");
         }
         break;

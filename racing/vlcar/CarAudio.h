@@ -1,6 +1,6 @@
 #pragma once
 // The least form of the car's sound: it keeps its reduced and player settings and its cues'
-// flags, and plays nothing yet. The car owns it. Main thread only.
+// flags and counts its impact and explosion cues, and plays nothing yet. The car owns it. Main thread only.
 
 #include <cstdint>
 
@@ -22,7 +22,18 @@ public:
         m_hornHeld = held;
     }
 
+    // An impact's sound: a hit or a scrape.
+    enum ImpactKind { kHit, kScrape };
+    void Impact(float /*strength*/, ImpactKind kind, bool /*scenery*/, bool /*upsideDown*/, int /*racer*/)
+    {
+        ++impacts[kind];
+    }
+    void PlayExplosion() { ++explosions; }
+
     bool         reduced;
+    int          impacts[2] = {};
+    int          explosions = 0;
+    bool         explosionFlag = false;
     std::uint8_t player = 0;
     std::uint8_t gunFlag = 0;
     int          nitroCues = 0;

@@ -1,12 +1,21 @@
 #pragma once
-// The least form of the car's render model: it keeps the flags the factory gives it and the
-// headlights' switch, and draws only its shadow; its flames, weapons and panels do nothing yet. The car owns it. Main thread
-// only.
+// The least form of the car's render model: it keeps the flags the factory gives it, the
+// headlights' switch and the body panels' damage (11 panels with health and damage stage at
+// fixed places around the body, the two headlights' states, the damaged side and the burnt
+// look) that the damage part writes, and draws only its shadow; its flames and weapons do
+// nothing yet, and the panels' damage is not drawn. The car owns it. Main thread only.
 
 #include <cstdint>
 
 #include "racing/vleffects/Shadow.h"
 #include "racing/zel/src/vehicle/PartRoots.h"
+
+struct vlCarPanel {
+    static constexpr std::int32_t kFullHealth = 15000;
+    Vector3      offset;   // in the car's frame
+    std::int32_t health = kFullHealth;
+    std::int32_t state = 0;
+};
 
 class vlCarModel : public vehModel {
 public:
@@ -20,7 +29,19 @@ public:
     void StartFlames(float /*time*/, float /*size*/) {}
     void FireMissile(int /*weapon*/) {}
     void FireGun(int /*weapon*/) {}
-    void RepairPanels() {}
+    // Every panel whole at full health, headlights whole, no damage shown.
+    void RepairPanels()
+    {
+        for (vlCarPanel& panel : panels) {
+            panel.health = vlCarPanel::kFullHealth;
+            panel.state = 0;
+        }
+        headlightState[0] = headlightState[1] = 0;
+        damageSide = -1;
+        burnt = false;
+    }
+    // Medium damage on one side (0 the negative x side, 1 the other).
+    void ShowDamage(int side) { damageSide = side; }
     // The headlight button: each new press switches the lights.
     void SetHeadlightButton(bool held)
     {
@@ -39,6 +60,17 @@ public:
     }
 
     bool headlights = false;
+
+    // Panels 0-2 at the front (left, middle, right), 3-5 at the back, 6-7 on the left side,
+    // 8-9 on the right, 10 the top; states 0 whole, then damage stages, 2 knocked off.
+    static constexpr int kPanels = 11, kTopPanel = 10;
+    vlCarPanel   panels[kPanels] = {
+        {{-0.8f, 0.5f, 2.2f}}, {{0.0f, 0.5f, 2.3f}}, {{0.8f, 0.5f, 2.2f}}, {{-0.8f, 0.5f, -2.2f}},
+        {{0.0f, 0.5f, -2.3f}}, {{0.8f, 0.5f, -2.2f}}, {{-1.0f, 0.5f, 0.8f}}, {{-1.0f, 0.5f, -0.8f}},
+        {{1.0f, 0.5f, 0.8f}},  {{1.0f, 0.5f, -0.8f}}, {{0.0f, 1.3f, 0.0f}}};
+    std::int32_t headlightState[2] = {};   // 0 whole, 1 damaged, 2 broken
+    int          damageSide = -1;
+    bool         burnt = false;
 
 private:
     vlShadow m_shadow;

@@ -7,6 +7,7 @@
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarAudio.h"
 #include "racing/vlcar/CarDamage.h"
+#include "racing/vlcar/CarFeedback.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/PowerUpState.h"
@@ -90,6 +91,7 @@ void vlPlayerFactory::MakeModel() { GetCar()->SetModel(std::make_unique<vlCarMod
 void vlPlayerFactory::MakeDamage()
 {
     auto damage = std::make_unique<vlCarDamage>();
+    damage->Init(*GetCar(), m_name);
     GetCar()->GetCarSim()->SetDamageModel(damage.get());
     GetCar()->SetDamage(std::move(damage));
 }
@@ -105,7 +107,8 @@ void vlPlayerFactory::MakeFeedback()
     const vlPlayerConfig& player = VLCONFIG.mLoadedRaceConfig.mPlayers[m_playerIndex & 7];
     if (player.mLocalController < 0)
         return;
-    auto feedback = std::make_unique<vehFeedback>();
+    auto feedback = std::make_unique<vlCarFeedback>();
+    feedback->SetCar(GetCar());
     const std::int32_t kind = player.GetForceFeedback();
     if (kind != 0 && kind != 1)
         // A setting from a damaged save game: the car drives on without feedback.

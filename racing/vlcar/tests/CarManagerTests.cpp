@@ -36,9 +36,9 @@ TEST_F(CarManagerTest, UpdateRunsTheDamagePartsAfterTheEnginePasses)
 {
     WriteCar("vp_test");
     vlCar& car = BuildCar();
-    car.GetCarDamage()->wipeoutTimer = 1.0f;
+    car.GetCarDamage()->recoveryTimer = 1.0f;
     Manager().UpdateAll();
-    EXPECT_NEAR(car.GetCarDamage()->wipeoutTimer, 1.0f - 1.0f / 60.0f, 1e-5f);
+    EXPECT_NEAR(car.GetCarDamage()->recoveryTimer, 1.0f - 1.0f / 60.0f, 1e-5f);
 }
 
 TEST_F(CarManagerTest, PickupsAreHeldOneAtATime)

@@ -113,7 +113,7 @@ TEST_F(CarSimTest, MotorcycleOnItsSideWipesOutOnceAndStandsUpFacingItsLatchedDir
     car.Update();
     EXPECT_EQ(sim.GetState(), vlCarSim::kWipedOut);
     EXPECT_EQ(Count(console, "WIPEOUT because of orientation"), 1);
-    EXPECT_FLOAT_EQ(car.GetCarDamage()->wipeoutTimer, car.GetCarDamage()->WipeoutDelay);
+    EXPECT_FLOAT_EQ(car.GetCarDamage()->recoveryTimer, car.GetCarDamage()->WipeoutDelay);
     Vector3 flat{forward.x, 0.0f, forward.z};
     flat.Normalize();
 
@@ -123,7 +123,7 @@ TEST_F(CarSimTest, MotorcycleOnItsSideWipesOutOnceAndStandsUpFacingItsLatchedDir
         ++frames;
     }
     EXPECT_EQ(sim.GetState(), vlCarSim::kDriving);
-    EXPECT_NEAR(frames, 180, 2);   // the 3 s wipeout delay at 60 frames a second
+    EXPECT_NEAR(frames, 120, 2);   // the 2 s wipeout delay at 60 frames a second
     EXPECT_EQ(Count(console, "WIPEOUT because of orientation"), 1);
     const Matrix34& upright = body.GetMatrix();
     EXPECT_NEAR(upright.b.y, 1.0f, 1e-4f);

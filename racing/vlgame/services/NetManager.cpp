@@ -1,5 +1,10 @@
 #include "racing/vlgame/services/NetManager.h"
 
+#include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarDamage.h"
+#include "racing/vlgame/config/Config.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/memory/New.h"
@@ -32,3 +37,30 @@ void vlNetManagerDerived::Destroy()
 vlNetManagerDerived* vlNetManagerDerived::GetInstance() { return g_netManager; }
 
 void vlFeInternetUpdate() {}
+
+void vlNetManagerDerived::SendPlayerDamage(int racer, const vlDamageEvent& event, const Vector3& impulse)
+{
+    if (racer != m_playerIndex || racer < 0 || racer > 255)
+        return;
+    vlEncodePlayerDamage(m_damagePacket, static_cast<std::uint8_t>(racer), event, impulse);
+    ++m_sentDamage;
+}
+
+bool vlNetManagerDerived::HandlePlayerDamage(const std::uint8_t* packet, int length)
+{
+    std::uint8_t  racer = 0;
+    vlDamageEvent event;
+    Vector3       impulse;
+    if (!vlDecodePlayerDamage(packet, length, racer, event, impulse)) {
+        coreWarningf("vlNetManagerDerived::HandlePlayerDamage - malformed damage from a peer");
+        return false;
+    }
+    const vlPlayer* player = racer < VLCONFIG.mLoadedRaceConfig.mNumPlayers ? vlGetPlayer(racer) : nullptr;
+    vlCarDamage*    damage = player && player->GetCar() ? player->GetCar()->GetCarDamage() : nullptr;
+    if (!damage) {
+        coreWarningf("vlNetManagerDerived::HandlePlayerDamage - invalid player %d", racer);
+        return false;
+    }
+    damage->ApplyDamageEvent(event, impulse);
+    return true;
+}

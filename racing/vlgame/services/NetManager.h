@@ -3,8 +3,15 @@
 // port (option netport, default 9741; outside 0 to 65535 an error and the port 3658) and
 // buffer count (option netbuffers, default 100), its player index (below 0: no network game),
 // its phase and its UDP socket's state. No network game is played until network play exists,
-// so the socket stays closed and the per-frame update does nothing.
+// so the socket stays closed and the per-frame update does nothing; a sent PLAYER_DAMAGE is
+// kept (the last one and a count) for the peers that will read it, and a received one is
+// checked (its decoder's checks, then the racer must be a player with a car) before that car
+// applies it.
 // A process-wide service: Create, Destroy, GetInstance. Main thread only.
+
+#include <cstdint>
+
+#include "racing/vlcar/DamageEvent.h"
 
 class vlNetManagerDerived {
 public:
@@ -31,6 +38,14 @@ public:
     int         GetAnnouncedRaceState() const { return m_announced; }
     const char* GetPeerName(int) const { return ""; }
     void        Quit(int) { m_playerIndex = -1; }
+    // Only for the machine's own racer; others are dropped.
+    void SendPlayerDamage(int racer, const vlDamageEvent& event, const Vector3& impulse);
+    // False when the message fails its checks or names no player's car.
+    bool HandlePlayerDamage(const std::uint8_t* packet, int length);
+    int                 GetSentDamageCount() const { return m_sentDamage; }
+    const std::uint8_t* GetLastDamagePacket() const { return m_damagePacket; }
+    // Joins a network game as the given player (below 0 leaves it).
+    void SetPlayerIndex(int index) { m_playerIndex = index; }
     // Set while a race loads behind the animated loading screen.
     void SetLoading(bool on) { m_loading = on; }
     bool IsLoading() const { return m_loading; }
@@ -42,6 +57,8 @@ private:
     int m_phase = 0;
     bool m_loading = false;
     int  m_announced = 0;
+    int  m_sentDamage = 0;
+    std::uint8_t m_damagePacket[vlPlayerDamageBytes] = {};
 };
 
 // The online front end's per-frame update (nothing until network play exists).

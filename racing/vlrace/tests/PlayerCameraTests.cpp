@@ -177,7 +177,7 @@ TEST_F(PlayerCameraTest, WipeoutBlendsInAndFliesAboveTheCrash)
     car->GetCarSim()->GetBody()->SetVelocity({20.0f, 0.0f, 0.0f});
     const float crashHeight = car->GetMatrix()->d.y;
     car->GetCarSim()->SetState(vlCarSim::kWipedOut);
-    car->GetCarDamage()->wipeoutTimer = 10.0f;   // the car stays wiped out while the test flies
+    car->GetCarDamage()->recoveryTimer = 10.0f;   // the car stays wiped out while the test flies
     CameraFrame();
     vlWipeoutCS& wipeout = set.Wipeout();
     EXPECT_EQ(set.View().director->to, &wipeout);

@@ -15,6 +15,8 @@ public:
     // driving, 99 forced end.
     virtual int PitchState() const { return 0; }
     virtual int RollState() const { return 0; }
+    // A heavy hit ends two-wheel driving (roll state 99).
+    virtual void EndTwoWheels() {}
     // The stunt counters: a wheelie (above 0) or nose wheelie (below 0) in progress, and driving
     // sideways on two wheels (not 0).
     virtual std::int16_t WheelieCount() const { return 0; }
