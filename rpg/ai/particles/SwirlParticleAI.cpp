@@ -1,5 +1,6 @@
 #include "rpg/ai/particles/SwirlParticleAI.h"
 
+#include "rpg/ai/particles/ParticleCone.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
@@ -11,7 +12,6 @@ namespace {
 
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kDegreesPerRadian = 57.29578f;
-constexpr float kMapFlattening = 0.71276593f;  // the map's vertical foreshortening, 67/94
 
 CFloatProperty* AngularRate(const char* name, std::uint32_t offset, float defaultValue)
 {
