@@ -46,7 +46,7 @@ void CGrannyBoneParticleStartPositionType::RegisterProperties(CClassInfo& info)
     }
 }
 
-void CGrannyBoneParticleStartPositionType::GetStartPosition(float point[2], void*, CLayerPart* part)
+void CGrannyBoneParticleStartPositionType::GetStartOffset(float point[3], const float*, CLayerPart* part)
 {
     CEntityBase* entity = AsEntity(part);
     if (entity == nullptr) return;
@@ -63,7 +63,8 @@ void CGrannyBoneParticleStartPositionType::GetStartPosition(float point[2], void
     point[1] = (a[1] + (b[1] - a[1]) * t) * kHeightStretch;
 }
 
-void CGrannyBoneParticleStartPositionType::DrawDebug(CLayerPart* part, CFrameInterface* frame)
+void CGrannyBoneParticleStartPositionType::DrawDebug(CLayerPart* part, CFrameInterface* frame, const SParticleCone&,
+                                                     const float*)
 {
     CEntityAnimated* entity = AsAnimatedEntity(part);
     if (entity == nullptr || frame == nullptr) return;

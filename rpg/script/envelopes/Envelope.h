@@ -30,6 +30,10 @@ public:
     float GetStartValue() const { return m_StartValue; }
     float GetEndValue() const { return m_EndValue; }
     float GetSpeed() const { return m_Speed; }
+    std::uint32_t GetEndingBehavior() const { return m_nEndingBehavior; }
+    // The value an owner that may leave the envelope still reads: the current value while it
+    // ramps, the start value when its speed is 0 (so it need never be started).
+    float GetRampedValue() const { return m_Speed != 0.0f ? m_CurrentValue : m_StartValue; }
     void  SetRamp(float start, float end, float speed, std::uint32_t endingBehavior);
 
 protected:

@@ -18,10 +18,15 @@ public:
     void UpdateAIs(float timeStep) override;
     void GetCollisionResponse(SSegmentRecord& record, CLineCollisionQuery& query) override;
 
-    // The larger of the longest duration seen so far and the current shot duration (remembered).
+    // The larger of the longest duration seen so far and the current shot duration (remembered):
+    // for a particle, its lifetime at creation.
     float GetLongestShotDuration();
     float GetShotDuration() const { return m_fShotDuration; }
-    void  SetShotDuration(float seconds) { m_fShotDuration = seconds; }
+    void  SetShotDuration(float seconds)
+    {
+        m_fShotDuration = seconds;
+        GetLongestShotDuration();
+    }
     // "Max Acceleration": what the move-to-position behaviour accelerates the projectile by.
     float GetMaxAcceleration() const { return m_fMaxAcceleration; }
 

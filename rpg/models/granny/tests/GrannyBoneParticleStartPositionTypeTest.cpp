@@ -61,34 +61,34 @@ TEST_F(BoneParticleStarts, TheLoadedModelHoldsEverySequenceOfItsAnimations)
 TEST_F(BoneParticleStarts, EqualLineEndsGiveOneStartPointAndFailuresStartAtTheEntity)
 {
     auto head = Kind("Bone Launch Location=Bip01 Head\r\nLine Begin Offset Z=5\r\nLine End Offset Z=5\r\n");
-    float first[2] = {99.0f, 99.0f};
-    head->GetStartPosition(first, nullptr, m_character.get());
+    float first[3] = {99.0f, 99.0f};
+    head->GetStartOffset(first, nullptr, m_character.get());
     EXPECT_LT(first[1], -10.0f) << "the head is above the feet";
     for (int i = 0; i < 3; ++i) {
-        float again[2] = {};
-        head->GetStartPosition(again, nullptr, m_character.get());
+        float again[3] = {};
+        head->GetStartOffset(again, nullptr, m_character.get());
         EXPECT_EQ(again[0], first[0]);
         EXPECT_EQ(again[1], first[1]);
     }
 
     auto line = Kind("Bone Launch Location=Bip01 Head\r\nLine End Offset Z=20\r\n");
-    float a[2] = {}, b[2] = {};
-    line->GetStartPosition(a, nullptr, m_character.get());
-    line->GetStartPosition(b, nullptr, m_character.get());
+    float a[3] = {}, b[3] = {};
+    line->GetStartOffset(a, nullptr, m_character.get());
+    line->GetStartOffset(b, nullptr, m_character.get());
     EXPECT_TRUE(a[0] != b[0] || a[1] != b[1]) << "random points along the line";
 
     const struct {
         const char* body;
     } failing[] = {{"Bone Launch Location=!None\r\n"}, {"Bone Launch Location=Bip01 Tail\r\n"}};
     for (const auto& test : failing) {
-        float point[2] = {7.0f, 7.0f};
-        Kind(test.body)->GetStartPosition(point, nullptr, m_character.get());
+        float point[3] = {7.0f, 7.0f};
+        Kind(test.body)->GetStartOffset(point, nullptr, m_character.get());
         EXPECT_EQ(point[0], 0.0f) << test.body;
         EXPECT_EQ(point[1], 0.0f) << test.body;
     }
     CLayerPart notAnEntity;
-    float kept[2] = {7.0f, 8.0f};
-    head->GetStartPosition(kept, nullptr, &notAnEntity);
+    float kept[3] = {7.0f, 8.0f};
+    head->GetStartOffset(kept, nullptr, &notAnEntity);
     EXPECT_EQ(kept[0], 7.0f);
     EXPECT_EQ(kept[1], 8.0f);
 }
