@@ -145,7 +145,7 @@ void vlPauseMenu::Open(int player)
     m_pause->SetKind(vlPopup::kPause);
     CopyConfig(player);
     m_raceOver = RaceStateNumber() == vlRaceStateDerived::kRaceOver;
-    if (vlaudiomgr* audio = vlaudiomgr::GetInstance())
+    if (vlAudioManager* audio = vlAudioManager::GetInstance())
         audio->PauseSounds(InReplay() || !m_raceOver);
     if (InReplay()) {
         ShowPage("Replay");
@@ -458,7 +458,7 @@ void vlPauseMenu::DoResetRace()
 
 void vlPauseMenu::StopAudio()
 {
-    if (vlaudiomgr* audio = vlaudiomgr::GetInstance())
+    if (vlAudioManager* audio = vlAudioManager::GetInstance())
         audio->StopSounds();
 }
 

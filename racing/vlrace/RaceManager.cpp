@@ -114,7 +114,7 @@ void vlRaceManager::Update()
     const int state = vlRaceStateNow().state;
     if (m_race->mTimeLimitActive && (state == vlRaceStateDerived::kRacing || state == vlRaceStateDerived::kFirstFinished))
         m_race->UpdateTimeLimits(vlRaceStateNow().frameTime, [](int player, int seconds) {
-            if (vlaudiomgr* audio = vlaudiomgr::GetInstance())
+            if (vlAudioManager* audio = vlAudioManager::GetInstance())
                 audio->AnnounceRemainingTime(player, seconds);
         });
 }

@@ -174,7 +174,7 @@ void vlRaceBase::FinishRace(int aborted)
     if (VLCONFIG.mRaceConfig.mNetworkRace && ((hud && hud->IsKeyboardActive()) || (menu && menu->GetOpener() >= 0)))
         return;
     if (!aborted)
-        if (vlaudiomgr* audio = vlaudiomgr::GetInstance())
+        if (vlAudioManager* audio = vlAudioManager::GetInstance())
             audio->NotifyRaceOver();
     RemoveResultPopup();
     ShowResults(aborted);

@@ -79,7 +79,7 @@ bool PausedLocally()
     return game && game->IsLocallyPaused();
 }
 
-vlaudiomgr* Audio() { return vlaudiomgr::GetInstance(); }
+vlAudioManager* Audio() { return vlAudioManager::GetInstance(); }
 
 vlNetManagerDerived* Net() { return vlNetManagerDerived::GetInstance(); }
 
@@ -216,7 +216,7 @@ void vlRaceStateDerived::EnterState(int s)
         m_exitAfterSave = 0;
         if (!PausedLocally())
             SetControlAll(true, true, kCarDrivable);
-        if (vlaudiomgr* audio = Audio())
+        if (vlAudioManager* audio = Audio())
             audio->PlayStartSignal();
         if (m_raceClock < kCountdownAudioMark)
             StartCountdownAudio();
@@ -362,7 +362,7 @@ void vlRaceStateDerived::StartCountdownAudio()
     if (m_countdownAudioStarted)
         return;
     m_countdownAudioStarted = 1;
-    if (vlaudiomgr* audio = Audio())
+    if (vlAudioManager* audio = Audio())
         audio->StartCountdownAudio();
 }
 

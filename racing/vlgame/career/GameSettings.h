@@ -62,6 +62,7 @@ public:
     float GetVolume(int index) const;
     void  SetVolume(int index, float value);
     float GetSquaredGain(int index) const { return mSquaredGains[index]; }
+    const float* GetSquaredGainTable() const { return mSquaredGains; }
     void  UpdateGains(bool changed);
     bool  AreGainsChanged() const { return mGainsChanged; }
     std::int32_t GetSoundOutputMode() const;

@@ -50,7 +50,7 @@ bool    g_drawNothing = false;
 
 void AudioUpdate()
 {
-    if (vlaudiomgr* audio = vlaudiomgr::GetInstance())
+    if (vlAudioManager* audio = vlAudioManager::GetInstance())
         audio->Update();
 }
 
@@ -128,7 +128,7 @@ void vlGame::Init()
     vlProgressManager::Create();
     vlMemCard::Create();
     g_drawNothing = argIsSet("drawnothing");
-    vlaudiomgr::Create(!argIsSet("noaudio"));
+    vlAudioManager::Create(!argIsSet("noaudio"));
     vlMusic::Create();
     PIPE.AfterPresent().AddUnique(datCallback(AudioUpdate));
     vlNetManagerDerived::Create();
@@ -162,7 +162,7 @@ vlGame::~vlGame()
     vlWorldCall("vlBangerManager::Destroy");
     vlWorldCall("vlForceFieldManager::Destroy");
     vlMusic::Destroy();
-    vlaudiomgr::Destroy();
+    vlAudioManager::Destroy();
     PIPE.AfterPresent().Clear();   // the audio update was its only entry
     vlProgressManager::Destroy();
     vlNetManagerDerived::Destroy();

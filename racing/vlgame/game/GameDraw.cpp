@@ -57,7 +57,7 @@ void DrawVeil(const loadTransition& transition, float t)
         alpha *= 1.0f - (t - transition.mFadeTime1) / (transition.mFadeTime2 - transition.mFadeTime1);
         if (SimPaused()) {
             Post(kRequestResume);
-            const vlaudiomgr* audio = vlaudiomgr::GetInstance();
+            const vlAudioManager* audio = vlAudioManager::GetInstance();
             const float       streamTime = audio ? audio->GetStreamTime() : 0.0f;
             vlRaceStateValues& race = vlRaceStateNow();
             if (streamTime > race.startTime) {
@@ -143,7 +143,7 @@ void vlGame::ResetRace(bool replay)
             state->PostRequest(kRequestResumeLocal);
     }
     datClock::Reset();
-    if (vlaudiomgr* audio = vlaudiomgr::GetInstance())
+    if (vlAudioManager* audio = vlAudioManager::GetInstance())
         audio->ResetForRace(replay);
     static const char* const kPlayers[] = {"vlPlayerManager::Reset", "vlRaceManager::Reset", "vlPauseMenu::Reset"};
     for (const char* operation : kPlayers)

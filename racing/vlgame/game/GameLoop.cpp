@@ -43,7 +43,7 @@ void Post(int request)
 
 void InactiveAudio()
 {
-    if (vlaudiomgr* audio = vlaudiomgr::GetInstance()) {
+    if (vlAudioManager* audio = vlAudioManager::GetInstance()) {
         audio->SetInactive(true);
         audio->Update();
     }

@@ -75,7 +75,7 @@ void WaitForStart(int text, vlLayer& race, const vlRaceConfig& loaded)
             ioUpdate();
             pressed = StartPressed();
             Sleep(33);
-            if (vlaudiomgr* audio = vlaudiomgr::GetInstance())
+            if (vlAudioManager* audio = vlAudioManager::GetInstance())
                 audio->Update();
         }
     }

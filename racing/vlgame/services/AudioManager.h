@@ -1,30 +1,67 @@
 #pragma once
-// vlaudiomgr: the game audio manager, only as far as the game object uses it so far. It is the
-// engine's sound system (sndSystem): created enabled or not (a back end that does not start
-// leaves it disabled and the game silent), updated once per frame (also among the renderer's
-// per-scene callbacks), told when the application is inactive, reset for a race or a replay,
-// and asked for the current stream's time (0: no stream plays until the music layer exists).
+// vlaudiomgr: the game audio manager. It is the engine's sound system (sndSystem): created
+// enabled or not (a back end that does not start leaves it disabled and the game silent, but
+// its groups still exist and are mixed), updated once per frame (also among the renderer's
+// per-scene callbacks), told when the application is inactive, reset for a race or a replay.
+//
+// It owns the game's eleven volume groups (one reference each) and mixes them every frame:
+// pause requests and the explicit pause, the player's volume settings, the speaker setting,
+// one arbitrated reverb request per frame, ducking of opponent cars by nearby cars, music
+// ducking under speech and the race-over music fade. The group values come from the tune file
+// "tune\audio\default.parFileIO"; a missing or bad file keeps the built-in values.
 // A process-wide service: Create, Destroy, GetInstance. Main thread only.
 
 #include "racing/zel/src/dat/Base.h"
 #include "racing/zel/src/snd_control/SoundSystem.h"
 
-class vlaudiomgr : public datBase, public sndSystem {
+class vlVolumeGroup;
+
+class vlAudioManager : public datBase, public sndSystem {
 public:
-    static void        Create(bool enabled);
-    static void        Destroy();
-    static vlaudiomgr* GetInstance();
+    enum Group : int {
+        kPauseGroup, kCityWallaGroup, kTrafficGroup, kAmbientEffectsGroup, kHudGroup, kImpactsGroup,
+        kCarImpactsGroup, kOpponentCarGroup, kPlayerCarGroup, kSpeechGroup, kMusicGroup, kGroupCount,
+    };
+    static constexpr float kNearbyCarRange = 30.0f;
+    static constexpr int   kMaxNearbyCars = 4;
+
+    static void            Create(bool enabled);
+    static void            Destroy();
+    static vlAudioManager* GetInstance();
+    ~vlAudioManager() override;
 
     void  Update() override;
     void  SetInactive(bool inactive) { m_inactive = inactive; }
-    void  ResetForRace(bool replay) { m_replay = replay; }
+    void  ResetForRace(bool replay);
     float GetStreamTime() const { return 0.0f; }
+    bool  IsInactive() const { return m_inactive; }
 
-    bool IsInactive() const { return m_inactive; }
+    vlVolumeGroup* GetGroup(Group group) const { return group >= 0 && group < kGroupCount ? m_groups[group] : nullptr; }
 
-    // The race's audio services. The race speech, the announcer and the volume groups do not
-    // exist yet: the countdown speech has no length, the announcer is always silent, and each
-    // call is written to the log (none of them runs every frame).
+    // Pausing has two sources: RequestPause, called in every frame in which audio is to pause,
+    // and the explicit Pause/Resume. Groups pause when either starts and resume when both end.
+    void RequestPause() { m_pauseRequested = true; }
+    void Pause();
+    void Resume();
+    // Every group that mutes on pause: paused = !mute for kinds kindA and kindB, else = mute.
+    void SetMuteByKind(bool mute, int kindA, int kindB);
+    void BeginRaceOverFade();
+
+    // The frame's reverb request with the highest priority (which must exceed 0) wins; a word
+    // of -1 leaves that word unchanged. Update sends what changed.
+    void RequestReverb(float priority, float level, int preset, int word2, int word3);
+    float GetAppliedReverbLevel() const { return m_appliedLevel; }
+    int   GetAppliedPreset() const { return m_appliedPreset; }
+
+    // The other cars near the local one this frame (positions x, y, z each); it sets the
+    // opponent-car scale: 1 - 0.23 per car within 30 m, at most four counted.
+    void SetNearbyCars(const float local[3], const float* others, int count);
+    // The local car's vehicle-audio values: its reverb state and its ambience muffling.
+    void SetCarAudioState(bool reverb, bool ambienceMuffled);
+    int  GetLastSpeakerSetting() const { return m_lastSpeakerSetting; }
+    // What speech reports each frame: a primary line plays (music ducks to 0.7).
+    void SetSpeechSpeaking(bool speaking) { m_speechSpeaking = speaking; }
+
     float GetCountdownAudioLength() const { return 0.0f; }
     void  StartCountdownAudio();
     void  PlayStartSignal();
@@ -36,12 +73,39 @@ public:
     bool  IsAnnouncerPlaying() const { return false; }
     // A player's remaining time crossed a 5-second mark; 30, 20, 10 and 5 are spoken.
     void  AnnounceRemainingTime(int player, int seconds);
-    int  GetUpdateCount() const { return m_updates; }
+    int   GetUpdateCount() const { return m_updates; }
+
+    // Speaker mode sent for a speaker setting: 32, 34, 31, 33 for 0 to 3, else 30.
+    static int SpeakerMode(int setting);
 
 private:
-    explicit vlaudiomgr(bool enabled);
+    explicit vlAudioManager(bool enabled);
+    void PauseGroups();
+    void ResumeGroups();
+    void UpdatePause();
+    void UpdateReverbRequest();
+    void UpdateMixing();
 
-    bool m_inactive = false;
-    bool m_replay = false;
-    int  m_updates = 0;
+    vlVolumeGroup* m_groups[kGroupCount] = {};
+    bool  m_inactive = false;
+    bool  m_replay = false;
+    bool  m_pauseRequested = false;
+    bool  m_pausedByRequest = false;
+    bool  m_pausedExplicitly = false;
+    bool  m_raceOverMusic = false;
+    bool  m_musicFadeOut = false;
+    bool  m_carReverb = false;
+    bool  m_ambienceMuffled = false;
+    bool  m_speechSpeaking = false;
+    int   m_updates = 0;
+    int   m_lastSpeakerSetting = 0;
+    float m_reverbLevel = 0.0f;
+    float m_appliedLevel = 0.0f;
+    int   m_appliedPreset = 4, m_appliedWord2 = 0, m_appliedWord3 = 0;
+    float m_requestLevel = 0.0f, m_requestPriority = 0.0f;
+    int   m_requestPreset = 4, m_requestWord2 = 0, m_requestWord3 = 0;
+    int   m_requestMask = 0;
+    float m_carReverbBase = 0.3f;
+    int   m_carReverbPreset = 4;
+    float m_ambienceScale = 1.0f;
 };

@@ -232,7 +232,7 @@ TEST_F(RaceStateTest, ACarBelowFortyMetresIsPutBackAndAFinishedPlayerLosesContro
 
 TEST_F(RaceStateTest, ARaceClockTimesOutAPlayerOnlyWhileRacing)
 {
-    vlaudiomgr::Create(false);
+    vlAudioManager::Create(false);
     vlRaceStateDerived& state = StartSprint("RaceStartTime 1");
     vlRaceManager&      manager = *vlRaceManager::GetInstance();
     vlRaceBase&         race = *manager.GetRace();
@@ -258,7 +258,7 @@ TEST_F(RaceStateTest, ARaceClockTimesOutAPlayerOnlyWhileRacing)
     EXPECT_EQ(Count("player 0: 5 seconds left"), 1);
     // The players' sound controls go before the sound system, which deletes whatever is left.
     vlPlayerManager::DestroyInstance();
-    vlaudiomgr::Destroy();
+    vlAudioManager::Destroy();
 }
 
 TEST_F(RaceStateTest, CarsAndAnAbilityUnlockedDuringTheRaceAreAnnounced)

@@ -122,15 +122,15 @@ TEST_F(GameLoop, ActiveGamePassesUpdateAndDrawOnceEach)
     EXPECT_EQ(Count(vlWorldCallTrace(), "vlTrainManager::Draw"), 31);
     // Half a second of virtual time for 30 passes.
     EXPECT_NEAR(double(GetTickCount() - start), 31 * 16.667, 20.0);
-    EXPECT_GT(vlaudiomgr::GetInstance()->GetUpdateCount(), 0);   // the per-scene callback
+    EXPECT_GT(vlAudioManager::GetInstance()->GetUpdateCount(), 0);   // the per-scene callback
     // The frames pumped the sound library: its back end runs and reports every frame.
-    EXPECT_TRUE(vlaudiomgr::GetInstance()->IsEnabled());
-    EXPECT_EQ(vlaudiomgr::GetInstance()->Queue().Status().Status(), 1);
+    EXPECT_TRUE(vlAudioManager::GetInstance()->IsEnabled());
+    EXPECT_EQ(vlAudioManager::GetInstance()->Queue().Status().Status(), 1);
 }
 
 TEST_F(GameLoop, TheFramesPlayTheAudioManagersStreams)
 {
-    vlaudiomgr& audio = *vlaudiomgr::GetInstance();
+    vlAudioManager& audio = *vlAudioManager::GetInstance();
     ASSERT_TRUE(audio.IsEnabled());
     const auto mp3 = EncodeMp3Tone(440, 0.3);
     const std::string archive = (std::filesystem::current_path() / "gameloop_streams.dat").string();
@@ -161,7 +161,7 @@ TEST_F(GameLoop, InactiveGameUpdatesTheWorldButDrawsNothing)
     RunPasses(kStateGame, 10, "0 deactivate\n");
     EXPECT_EQ(Presented(), 1);   // only the pass before the desktop took the focus
     EXPECT_EQ(Count(vlWorldCallTrace(), "vlPlayerManager::Update"), 11);
-    EXPECT_TRUE(vlaudiomgr::GetInstance()->IsInactive());
+    EXPECT_TRUE(vlAudioManager::GetInstance()->IsInactive());
     EXPECT_GE(GetTickCount() - start, 5u * kInactiveSleepMs);
 }
 
@@ -172,13 +172,13 @@ TEST_F(GameLoop, UnfocusedMenusAndRacesKeepTheirClockRunning)
     vlFirstFrontEndAfterLegal() = false;
     for (const int state : {kStateFrontEnd, kStateGame}) {
         SCOPED_TRACE(state);
-        vlaudiomgr::GetInstance()->SetInactive(false);
+        vlAudioManager::GetInstance()->SetInactive(false);
         const std::uint32_t frames = datClock::GetFrameCount();
         RunPasses(state, 20, "0 activate\n1 deactivate\n");   // the close before left it active
         // The window keeps running: the pump never waits for the focus, and every pass of the
         // loop moves the engine clock on (two passes and an inactive wait a frame).
         EXPECT_TRUE(gfxWindowFlags() & gfxWindowRunInactive);
-        EXPECT_TRUE(vlaudiomgr::GetInstance()->IsInactive());
+        EXPECT_TRUE(vlAudioManager::GetInstance()->IsInactive());
         EXPECT_GE(datClock::GetFrameCount() - frames, 4u);
     }
     vlFirstFrontEndAfterLegal() = firstAfterLegal;
@@ -485,12 +485,12 @@ TEST_F(GameLoop, ServicesFollowTheOptions)
     argParseString("vl2 -noaudio -netport=70000 -netbuffers=7");
     vlGame::Create();
     vlGame::GetInstance()->Init();
-    EXPECT_FALSE(vlaudiomgr::GetInstance()->IsEnabled());
+    EXPECT_FALSE(vlAudioManager::GetInstance()->IsEnabled());
     EXPECT_EQ(vlNetManagerDerived::GetInstance()->GetPort(), 3658);
     EXPECT_EQ(vlNetManagerDerived::GetInstance()->GetBufferCount(), 7);
     EXPECT_TRUE(Printed("-netport must be between 0 and 65535"));
     vlGame::Destroy();
-    EXPECT_EQ(vlaudiomgr::GetInstance(), nullptr);
+    EXPECT_EQ(vlAudioManager::GetInstance(), nullptr);
     EXPECT_EQ(vlNetManagerDerived::GetInstance(), nullptr);
     vlGame::Create();   // for the fixture's tear-down
 }

@@ -44,6 +44,7 @@ public:
     int   GetChanges() const { return m_changes; }
     bool  IsSilenced() const { return m_silenced; }
     bool  IsPaused() const { return m_paused; }
+    bool  MutesOnPause() const { return m_muteOnPause; }
     const std::string& GetGroupName() const { return m_name; }
 
 private:

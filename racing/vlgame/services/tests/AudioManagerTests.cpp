@@ -1,0 +1,173 @@
+#include "racing/vlgame/services/AudioManager.h"
+
+#include "racing/vlaudio/VolumeGroup.h"
+#include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/game/Clock.h"
+#include "racing/zel/src/dat/AssetManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class AudioManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::path("scratch") / "audiomgr";
+        fs::remove_all(folder);
+        fs::create_directories(folder / "tune" / "audio");
+        datAssetManager::SetBasePath((folder.string() + "/").c_str());
+        VLCONFIG.mPlayerSettings.ResetAll();
+        datClock::Reset();
+    }
+    void TearDown() override
+    {
+        vlAudioManager::Destroy();
+        datAssetManager::SetBasePath("");
+        fs::remove_all(folder);
+    }
+    vlAudioManager& Make(bool enabled = false)
+    {
+        vlAudioManager::Create(enabled);
+        return *vlAudioManager::GetInstance();
+    }
+    vlVolumeGroup& Group(vlAudioManager::Group group) { return *vlAudioManager::GetInstance()->GetGroup(group); }
+    std::vector<std::string> PausedGroups()
+    {
+        std::vector<std::string> paused;
+        for (sndVolumeGroup* group = sndVolumeGroup::First(); group; group = group->Next())
+            if (group->IsPaused() && group->GetGroupName() != "Default")
+                paused.push_back(group->GetGroupName());
+        return paused;
+    }
+
+    fs::path              folder;
+    datAssetManagerTree   assets;
+};
+
+TEST_F(AudioManagerTest, TheElevenGroupsReadOneTuneFileAndFollowTheUserVolumes)
+{
+    std::ofstream(folder / "tune" / "audio" / "default.parFileIO")
+        << "type: a\nparFileIO {\n  Music {\n    Volume 0.5\n  }\n}\n";
+    Make();
+    std::vector<std::string> names;
+    for (sndVolumeGroup* group = sndVolumeGroup::First(); group; group = group->Next())
+        names.push_back(group->GetGroupName());
+    const std::vector<std::string> newestFirst = {"Music", "Speech", "Player Car", "Opponent Car", "Car Impacts",
+                                                  "Impacts", "Hud And Checkpoints", "Ambient Effects", "Traffic",
+                                                  "CityWalla", "Pause", "Default"};
+    EXPECT_EQ(names, newestFirst);
+    EXPECT_FLOAT_EQ(Group(vlAudioManager::kMusicGroup).GetEffectiveVolume(), 0.5f);
+
+    // Music at half volume in the settings: squared gain 0.25 on the music group only.
+    VLCONFIG.mPlayerSettings.SetVolume(vlVolumeGroup::kMusic, 0.5f);
+    vlAudioManager::GetInstance()->Update();
+    EXPECT_FLOAT_EQ(Group(vlAudioManager::kMusicGroup).GetEffectiveVolume(), 0.125f);
+    EXPECT_FLOAT_EQ(Group(vlAudioManager::kSpeechGroup).GetEffectiveVolume(), 1.0f);
+    EXPECT_FALSE(VLCONFIG.mPlayerSettings.AreGainsChanged());
+}
+
+TEST_F(AudioManagerTest, RequestedAndExplicitPausesEndIndependently)
+{
+    vlAudioManager& audio = Make();
+    audio.RequestPause();
+    audio.Update();
+    EXPECT_EQ(PausedGroups().size(), 11u);
+    EXPECT_FLOAT_EQ(Group(vlAudioManager::kPauseGroup).GetEffectiveVolume(), 1.0f);   // never muted
+    EXPECT_FLOAT_EQ(Group(vlAudioManager::kMusicGroup).GetEffectiveVolume(), 0.0f);
+
+    audio.Pause();
+    audio.Update();   // no request: the explicit pause still holds the groups
+    EXPECT_EQ(PausedGroups().size(), 11u);
+    audio.RequestPause();
+    audio.Resume();   // requests continue
+    EXPECT_EQ(PausedGroups().size(), 11u);
+    audio.Update();
+    EXPECT_EQ(PausedGroups().size(), 11u);
+    audio.Update();   // both ended
+    EXPECT_TRUE(PausedGroups().empty());
+}
+
+TEST_F(AudioManagerTest, MutingByKindAndTheRaceOverFade)
+{
+    vlAudioManager& audio = Make();
+    audio.SetMuteByKind(true, vlVolumeGroup::kMusic, vlVolumeGroup::kMusic);
+    EXPECT_FALSE(Group(vlAudioManager::kMusicGroup).IsPaused());
+    EXPECT_FALSE(Group(vlAudioManager::kPauseGroup).IsPaused());   // does not mute on pause
+    EXPECT_TRUE(Group(vlAudioManager::kSpeechGroup).IsPaused());
+    EXPECT_TRUE(Group(vlAudioManager::kHudGroup).IsPaused());
+
+    audio.SetSpeechSpeaking(true);
+    audio.Update();
+    EXPECT_FLOAT_EQ(Group(vlAudioManager::kMusicGroup).GetScale(), 0.7f);
+
+    audio.BeginRaceOverFade();
+    EXPECT_FALSE(Group(vlAudioManager::kSpeechGroup).IsPaused());
+    datClock::SetFixedFrameTime(2.0f);
+    datClock::Update();
+    audio.Update();
+    EXPECT_NEAR(Group(vlAudioManager::kMusicGroup).GetScale(), 0.7f - 2.0f * 0.1666f, 1e-5f);
+    audio.Update();
+    audio.Update();   // a step to 0 or below is not taken
+    EXPECT_NEAR(Group(vlAudioManager::kMusicGroup).GetScale(), 0.7f - 4.0f * 0.1666f, 1e-5f);
+    audio.ResetForRace(false);
+    audio.SetSpeechSpeaking(false);
+    datClock::SetVariableFrameTime();
+    audio.Update();
+    EXPECT_FLOAT_EQ(Group(vlAudioManager::kMusicGroup).GetScale(), 1.0f);
+}
+
+TEST_F(AudioManagerTest, ReverbRequestsAreArbitratedPerFrame)
+{
+    vlAudioManager& audio = Make(true);
+    ASSERT_TRUE(audio.IsEnabled());
+    audio.RequestReverb(0.0f, 0.9f, 7, -1, -1);   // must exceed the reset priority 0
+    audio.RequestReverb(2.0f, 0.5f, 6, -1, -1);
+    audio.RequestReverb(2.0f, 0.8f, 5, -1, -1);   // equal priority loses
+    audio.Update();
+    EXPECT_FLOAT_EQ(audio.GetAppliedReverbLevel(), 0.5f);
+    EXPECT_EQ(audio.GetAppliedPreset(), 6);
+
+    // Entering the car's reverb state requests 0.7 at once, then decays toward 0.3.
+    audio.SetCarAudioState(true, false);
+    audio.Update();
+    EXPECT_FLOAT_EQ(Group(vlAudioManager::kPlayerCarGroup).GetSendLevel(), 0.7f);
+    audio.Update();   // sends the request; the target is now the base level
+    EXPECT_FLOAT_EQ(audio.GetAppliedReverbLevel(), 0.7f);
+    EXPECT_EQ(audio.GetAppliedPreset(), 4);
+    audio.Update();
+    EXPECT_FLOAT_EQ(audio.GetAppliedReverbLevel(), 0.7f - 0.04f);
+    EXPECT_FLOAT_EQ(Group(vlAudioManager::kPlayerCarGroup).GetSendLevel(), 0.3f);
+}
+
+TEST_F(AudioManagerTest, NearbyCarsDuckOpponentsAndMufflingFadesTheAmbience)
+{
+    vlAudioManager& audio = Make();
+    const float local[3] = {0, 0, 0};
+    const float cars[] = {1, 0, 0, 0, 29, 0, 0, 0, -10, 5, 5, 5, 20, 0, 20, 31, 0, 0};
+    audio.SetNearbyCars(local, cars, 5);   // five within 30 m count as four
+    EXPECT_FLOAT_EQ(Group(vlAudioManager::kOpponentCarGroup).GetScale(), 1.0f - 4 * 0.23f);
+    audio.SetNearbyCars(local, cars + 12, 2);   // 28.3 m counts, 31 m does not
+    EXPECT_FLOAT_EQ(Group(vlAudioManager::kOpponentCarGroup).GetScale(), 0.77f);
+
+    audio.SetCarAudioState(false, true);
+    audio.Update();
+    EXPECT_FLOAT_EQ(Group(vlAudioManager::kCityWallaGroup).GetScale(), 1.0f - 0.75f * 0.05f);
+    EXPECT_FLOAT_EQ(Group(vlAudioManager::kTrafficGroup).GetScale(), 1.0f - 0.75f * 0.05f);
+}
+
+TEST(AudioManagerSpeaker, EachSettingSendsItsMode)
+{
+    const int modes[][2] = {{0, 32}, {1, 34}, {2, 31}, {3, 33}, {5, 30}, {-1, 30}};
+    for (const auto& [setting, mode] : modes)
+        EXPECT_EQ(vlAudioManager::SpeakerMode(setting), mode) << setting;
+}
+
+}  // namespace
