@@ -1,5 +1,5 @@
 #pragma once
-// vlaudiomgr: the game audio manager. It is the engine's sound system (sndSystem): created
+// vlAudioManager: the game audio manager. It is the engine's sound system (sndSystem): created
 // enabled or not (a back end that does not start leaves it disabled and the game silent, but
 // its groups still exist and are mixed), updated once per frame (also among the renderer's
 // per-scene callbacks), told when the application is inactive, reset for a race or a replay.

@@ -13,6 +13,8 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 
+#include "platform/win32/tests/ChildProcessGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
