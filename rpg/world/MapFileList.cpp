@@ -6,11 +6,11 @@ std::uint32_t CMapFileList::Fill()
 {
     m_pTree.reset();
     m_pNames = std::make_unique<CStringList>();
-    CFileSearchSpec spec;
-    spec.SetFolderAndExtension("Levels/", "kiv");
-    m_pNames->Fill(spec, 0);
-    m_pNames->StripExtensions(spec);
-    m_pNames->StripFolder(spec);
+    CFileSearchSpec levelFiles;
+    levelFiles.SetFolderAndExtension("Levels/", "kiv");
+    m_pNames->Fill(levelFiles, 0);
+    m_pNames->StripExtensions(levelFiles);
+    m_pNames->StripFolder(levelFiles);
     m_pTree = std::make_unique<CNameTree>(*this);
     return GetCount();
 }

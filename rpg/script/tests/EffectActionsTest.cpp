@@ -73,7 +73,9 @@ TEST_F(EffectActions, AnAfterEffectWaitsForTheEffectsSequenceUnlessItNeverEnds)
         EXPECT_TRUE(Run(*spawn));
         CActionQueue& queue = m_map.GetActionQueue();
         ASSERT_EQ(queue.GetCount(), c.queued) << c.fps;
-        if (c.queued) EXPECT_FLOAT_EQ(queue.GetItem(0).timeToExecute, c.seconds);
+        if (c.queued) {
+            EXPECT_FLOAT_EQ(queue.GetItem(0).timeToExecute, c.seconds);
+        }
         queue.Update(10.0f);
     }
     auto none = Aimed<CSpawnEffectAction>("Spot");

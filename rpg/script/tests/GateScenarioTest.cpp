@@ -198,7 +198,9 @@ TEST_F(GateScenario, TheOvalOpensAndClosesTheGateWhichBitesTheCrateAndASaveResum
             EXPECT_FLOAT_EQ(last - hp, 2.0f) << line;
             EXPECT_GE(update, closed) << line;
             EXPECT_LE(update, reopened) << line;
-            if (lastBite) EXPECT_EQ(update - lastBite, 6) << line;
+            if (lastBite) {
+                EXPECT_EQ(update - lastBite, 6) << line;
+            }
             lastBite = update;
             ++bites;
         }
