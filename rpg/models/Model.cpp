@@ -202,12 +202,13 @@ void CModel::CollectSequencesByPrefix(std::vector<std::uint32_t>& out, const cha
     }
 }
 
-void CModel::CollectNumberedSequences(const char* base, std::vector<std::uint32_t>& out) const
+void CModel::CollectNumberedSequences(const char* base, std::vector<std::uint32_t>& out, bool ignoreCase) const
 {
     const std::size_t length = std::strlen(base);
     for (std::uint32_t i = 0; i < m_Sequences.GetCount(); ++i) {
-        const char* name = m_Sequences.GetRecord(i)->name.GetCString();
-        if (std::strncmp(name, base, length) != 0)
+        const CStr& sequence = m_Sequences.GetRecord(i)->name;
+        const char* name     = sequence.GetCString();
+        if ((ignoreCase ? sequence.CompareNoCaseN(base, static_cast<int>(length)) : std::strncmp(name, base, length)) != 0)
             continue;
         const char* rest = name + length;
         while (*rest != 0 && std::isdigit(static_cast<unsigned char>(*rest)))

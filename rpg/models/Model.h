@@ -87,8 +87,9 @@ public:
     // Fills `out` with the sequences whose names begin with the prefix (without regard to
     // case); with `excludeFollowOns`, sequences that another names as its follow-on are left out.
     void CollectSequencesByPrefix(std::vector<std::uint32_t>& out, const char* prefix, bool excludeFollowOns) const;
-    // Appends the sequences named the base name (exact case) followed by nothing but digits.
-    void CollectNumberedSequences(const char* base, std::vector<std::uint32_t>& out) const;
+    // Appends the sequences named the base name followed by nothing but digits; the base name
+    // must match in its exact case unless `ignoreCase` (the scripts' played sets ignore it).
+    void CollectNumberedSequences(const char* base, std::vector<std::uint32_t>& out, bool ignoreCase = false) const;
     // One of those at random; 0 when none matches.
     std::uint32_t PickNumberedSequence(const char* base) const;
     // One of those at random; -1 when none matches.

@@ -59,7 +59,7 @@ CEnumNameTable& WhenDoneNames()
 CStr PickFromSet(const CModel& model, const CStr& base)
 {
     std::vector<std::uint32_t> members;
-    model.CollectNumberedSequences(base.GetCString(), members);
+    model.CollectNumberedSequences(base.GetCString(), members, true);
     if (members.empty()) return base;
     const std::uint32_t index = members[g_SecondRandom.Random(static_cast<std::uint32_t>(members.size()))];
     return index == 0 ? base : CStr(model.GetSequenceName(index));

@@ -1,6 +1,6 @@
 // The sequence actions: a played sequence that holds the entity's AI aside until it has played,
-// refused while an earlier interruption runs; the sequence shown set and tested loosely; the
-// damaged script action removed.
+// refused while an earlier interruption runs; a random member of a numbered set, named in any
+// case; the sequence shown set and tested loosely; the damaged script action removed.
 
 #include "rpg/ai/base/IdleAI.h"
 #include "rpg/ai/base/TemporaryTaskAI.h"
@@ -10,6 +10,9 @@
 #include "rpg/world/entities/EntityAnimated.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
 
 namespace {
 
@@ -75,4 +78,25 @@ TEST_F(SequenceActions, TheSequenceShownIsSetAndTestedLooselyAndScriptActionsRep
     EXPECT_TRUE(clear->Execute(&m_map, nullptr, nullptr, nullptr));
     crate->TakeDamage(1.0f, 0, nullptr, false);
     EXPECT_EQ(CTestLogAction::Log().size(), 1u) << "the damaged action is gone";
+}
+
+TEST_F(SequenceActions, ARandomSetMemberIsPlayedWhateverTheCaseOfItsName)
+{
+    AddModel("Fighter", {{"Idle", 1, 1}, {"attack", 1, 1}, {"ATTACK2", 1, 1}, {"Attack12", 1, 1}, {"AttackFast", 1, 1}});
+    CEntityAnimated* fighter = Make<CEntityAnimated>("Fighter").release();
+    fighter->SetName("Fighter");
+    fighter->AddFlags(LayerPartFlags::kActive);
+    m_map.AddLayerPart(fighter);
+    auto play = Aimed<CPlayAnimationAction>("Fighter");
+    play->m_Animation = "Attack";
+    play->m_bRandomFromSet = 1;
+    play->m_pAIToInterrupt = nullptr;
+
+    std::set<std::string> shown;
+    for (int draw = 0; draw < 60; ++draw) {
+        ASSERT_TRUE(play->Execute(&m_map, nullptr, nullptr, nullptr));
+        fighter->UpdateAIs(0.01f);
+        shown.insert(fighter->GetCurrentSequenceName());
+    }
+    EXPECT_EQ(shown, (std::set<std::string>{"attack", "ATTACK2", "Attack12"})) << "never AttackFast, never Idle";
 }
