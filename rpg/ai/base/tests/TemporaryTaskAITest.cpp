@@ -1,10 +1,13 @@
 // The temporary task: which AI it interrupts, what the held AI is told, how each ending gives it
-// back, and a task with nothing to interrupt.
+// back, and a task with nothing to interrupt; the script action that assigns one task per
+// interrupted type.
 
+#include "rpg/ai/base/AssignTemporaryTaskAction.h"
 #include "rpg/ai/base/IdleAI.h"
 #include "rpg/ai/base/ScriptAISupport.h"
 #include "rpg/ai/base/TemporaryTaskAI.h"
 #include "rpg/ai/tests/AITestSupport.h"
+#include "rpg/world/Layer.h"
 
 #include <gtest/gtest.h>
 
@@ -119,4 +122,51 @@ TEST(TemporaryTask, WithoutATaskAIItAnswersTheTypeQueryForItself)
     CQueryAITypeMessage query(CTemporaryTaskAI::GetStaticClassInfo());
     EXPECT_TRUE(task->HandleMessage(part.get(), &query));
     EXPECT_EQ(query.m_pResult, task);
+}
+
+TEST(TemporaryTask, TheAssignActionGivesEachInterruptedTypeOneTaskAtATime)
+{
+    CLayer                   map;
+    std::vector<std::string> log;
+    auto*                    orc = MakeTestPart().release();
+    orc->SetName("Orc");
+    CLoggingAI* brain = MakeLoggingAI(log, "brain");
+    orc->AddAI(brain);
+    CIdleAI* idle = MakeIdle();
+    orc->AddAI(idle);
+    map.AddLayerPart(orc);
+
+    CAssignTemporaryTaskAction assign;
+    assign.ResetToDefaults();
+    assign.m_Target = "Orc";
+    EXPECT_FALSE(assign.Execute(&map, nullptr, nullptr, nullptr)) << "no task AI";
+    assign.m_pTaskAI = MakeIdle();
+    assign.m_pOriginalAIType = CLoggingAI::GetStaticClassInfo();
+    assign.m_CompletionMessage = "Gate Opened";
+    EXPECT_FALSE(assign.ExecuteOnTarget(nullptr, nullptr, nullptr, nullptr));
+
+    ASSERT_TRUE(assign.Execute(&map, nullptr, nullptr, nullptr));
+    auto* task = static_cast<CTemporaryTaskAI*>(orc->GetAI(0));
+    ASSERT_TRUE(task->IsKindOf(CTemporaryTaskAI::GetStaticClassInfo()));
+    EXPECT_EQ(task->GetOriginalAI(), brain);
+    EXPECT_STREQ(task->GetCompletionMessage().GetCString(), "Gate Opened");
+    ASSERT_NE(task->GetProxiedAI(), nullptr);
+    EXPECT_NE(task->GetProxiedAI(), assign.m_pTaskAI) << "each task runs its own copy";
+    EXPECT_FALSE(assign.Execute(&map, nullptr, nullptr, nullptr)) << "a task for that type already runs";
+
+    // A task for another type goes in beside it, in the place of the idle AI.
+    CAssignTemporaryTaskAction other;
+    other.ResetToDefaults();
+    other.m_Target = "Orc";
+    other.m_pTaskAI = MakeIdle();
+    other.m_pOriginalAIType = CIdleAI::GetStaticClassInfo();
+    ASSERT_TRUE(other.Execute(&map, nullptr, nullptr, nullptr));
+    EXPECT_EQ(static_cast<CTemporaryTaskAI*>(orc->GetAI(1))->GetOriginalAI(), idle);
+
+    // Once the first task has ended (even before the part deletes it) the type takes a new one.
+    CMessage opened("Gate Opened");
+    EXPECT_TRUE(orc->HandleMessage(&opened));
+    EXPECT_EQ(orc->GetAI(0), brain);
+    EXPECT_TRUE(assign.Execute(&map, nullptr, nullptr, nullptr));
+    EXPECT_EQ(static_cast<CTemporaryTaskAI*>(orc->GetAI(0))->GetOriginalAI(), brain);
 }
