@@ -7,6 +7,7 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/tests/EntityTestModels.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,8 @@ protected:
     CEntityAnimated*     AddDoor(const char* model, const char* name, float x, float y);
     CEntityDestructable* AddCrate(const char* name, float x, float y);
 
-    CLayer m_map;
+    // The map, owned here until a test hands it to a session (m_ownedMap.release()), which then
+    // owns it; m_map stays valid while that session lives.
+    std::unique_ptr<CLayer> m_ownedMap = std::make_unique<CLayer>();
+    CLayer&                 m_map = *m_ownedMap;
 };

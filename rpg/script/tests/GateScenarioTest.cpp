@@ -3,13 +3,18 @@
 // 2 hit points every 0.2 s until the hero comes back and the gate opens; a seeded clone of the
 // crate with a random delta of 50 lands where the scripts' generator puts it. The map runs its own
 // update step. Saved after update 45 and reloaded in a fresh process (this test binary run again),
-// the remaining updates give the same log.
+// the remaining updates give the same log. Run by the game session's frames instead, the gate does
+// the same and its opening and closing sounds reach the mix.
 
 #include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/sound/SoundList.h"
+#include "rpg/core/sound/tests/SoundDeviceFixture.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/models/Model.h"
+#include "rpg/models/ModelList.h"
 #include "rpg/script/ActionQueue.h"
 #include "rpg/script/CreateLayerPartActions.h"
 #include "rpg/script/DoorActions.h"
@@ -103,6 +108,17 @@ protected:
             EXPECT_TRUE(clone.Execute(&m_map, nullptr, nullptr, nullptr));
         }
         m_map.UpdateSingleView(kStep);
+        m_log.push_back(std::to_string(update) + " " + Describe());
+    }
+
+    // The hero steps, then the session runs one frame (its update step and its draw, which
+    // hands the local player what the server sent it) and the mix runs on for the frame's time.
+    void Frame(CLayerHolder& session, int update)
+    {
+        Find("Hero")->SetPosition(HeroX(update), 100);
+        session.Update(kStep);
+        session.Draw();
+        Sleep(33);
         m_log.push_back(std::to_string(update) + " " + Describe());
     }
 
@@ -243,4 +259,43 @@ TEST_F(GateScenario, SecondHalfFromASave)
     for (int update = kSaveAfter + 1; update <= kUpdates; ++update) Update(update);
     std::ofstream file(out, std::ios::binary);
     for (const std::string& line : m_log) file << line << "\n";
+}
+
+// The same map run by the game session's frames, as the program runs a map: the oval opens and
+// closes the gate at the same updates, and each opening and closing is heard once.
+TEST_F(GateScenario, TheSessionsFramesRunTheGateAndMixItsSounds)
+{
+    constexpr std::int16_t kOpening = 3000, kClosing = 5000;
+    CSoundSystem*          sound = OpenTestSoundDevice();
+    ASSERT_NE(sound, nullptr);
+    Put("Data/Sounds/GateOpens.wav", ConstantWaveFile(kOpening, 100));
+    Put("Data/Sounds/GateCloses.wav", ConstantWaveFile(kClosing, 100));
+    ASSERT_EQ(GetSoundList().Scan("Sounds", "Sounds/", ".wav", ".ogg"), 2);
+    CModel* gate = GetModelList().GetAt(FindModel("Gate"));
+    gate->SetPropertyFromText("Sound/Activate Sound", "GateOpens.wav", nullptr);
+    gate->SetPropertyFromText("Sound/Close Sound", "GateCloses.wav", nullptr);
+    ASSERT_LT(gate->GetActivateSound(), 2u);
+    ASSERT_LT(gate->GetCloseSound(), 2u);
+    ASSERT_NE(gate->GetActivateSound(), gate->GetCloseSound());
+
+    CTestLogAction::Log().clear();
+    Build();
+    auto session = std::make_unique<CLayerHolder>(800, 600);
+    session->SetPlayerLayer(m_ownedMap.release(), 0);
+    HeadlessAudioClearCapture();
+    for (int update = 1; update <= kUpdates; ++update) Frame(*session, update);
+    const std::vector<std::int16_t> mix = HeadlessAudioCapture();
+    session.reset();
+    sound->StopAll();
+    GetSoundList().Scan("Sounds", "Nothing", ".wav", ".ogg");
+
+    EXPECT_EQ(FirstUpdateWith(m_log, "gate Opening free"), 21);
+    EXPECT_EQ(FirstUpdateWith(m_log, "repeat", 22), 36) << "repeats 0.5 s after entering";
+    const int closed = FirstUpdateWith(m_log, "gate Closing shut");
+    EXPECT_EQ(closed, 40);
+    const int reopened = FirstUpdateWith(m_log, "gate Opening free", closed);
+    EXPECT_EQ(reopened, 61);
+    EXPECT_GT(FirstUpdateWith(m_log, "gate Closing shut", reopened), reopened);
+    EXPECT_EQ(CountCapturedRuns(mix, kOpening), 2) << "two openings";
+    EXPECT_EQ(CountCapturedRuns(mix, kClosing), 2) << "two closings";
 }

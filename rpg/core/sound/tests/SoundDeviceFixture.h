@@ -2,7 +2,8 @@
 // A test fixture for sound objects: the process's sound device, initialised, at full volume,
 // unmuted, with effects scale 1, 16 voices per group and no ducking; a data folder for sound
 // files; the headless capture cleared. Sounds made with Make are unloaded and deleted
-// afterwards, newest first.
+// afterwards, newest first. The free helpers serve tests that hear the game's sounds through
+// other fixtures.
 
 #include "rpg/core/sound/SoundBuffer.h"
 #include "rpg/core/sound/SoundSystem.h"
@@ -17,23 +18,54 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
+
+// Opens the process's sound device as the fixture below has it; null when it cannot be opened.
+inline CSoundSystem* OpenTestSoundDevice()
+{
+    CSoundSystem* system = GetSoundSystem();
+    if (!system || !system->Init()) return nullptr;
+    system->SetMuted(false);
+    system->SetMasterVolume(0);
+    system->SetEffectsScale(1);
+    system->SetMaxVoices(16);
+    system->SetDuck(false);
+    HeadlessAudioClearCapture();
+    return system;
+}
+
+// A mono 44100 Hz 16-bit file holding `value` for `milliseconds`, then `second` for as long.
+inline std::string ConstantWaveFile(std::int16_t value, int milliseconds, std::int16_t second = 0, bool twoParts = false)
+{
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(44100 * milliseconds / 1000), value);
+    if (twoParts) samples.resize(2 * samples.size(), second);
+    return Riff(Chunk("fmt ", PcmFormat(1, 16, 44100)) + Chunk("data", Samples(samples)));
+}
+
+// How often a constant-valued sound played alone at full volume was heard: the separate runs of
+// captured stereo frames holding its value on both sides.
+inline int CountCapturedRuns(const std::vector<std::int16_t>& capture, std::int16_t value)
+{
+    const long level = std::lround(value * AudioGain(0));
+    int        runs = 0;
+    bool       inRun = false;
+    for (std::size_t i = 0; i + 1 < capture.size(); i += 2) {
+        const bool match = capture[i] == level && capture[i + 1] == level;
+        runs += match && !inRun ? 1 : 0;
+        inRun = match;
+    }
+    return runs;
+}
 
 class SoundDeviceTest : public DataFolderTest {
 protected:
     void SetUp() override
     {
         DataFolderTest::SetUp();
-        system = GetSoundSystem();
+        system = OpenTestSoundDevice();
         ASSERT_NE(system, nullptr);
-        ASSERT_TRUE(system->Init());
-        system->SetMuted(false);
-        system->SetMasterVolume(0);
-        system->SetEffectsScale(1);
-        system->SetMaxVoices(16);
-        system->SetDuck(false);
-        HeadlessAudioClearCapture();
     }
     void TearDown() override
     {
@@ -52,12 +84,9 @@ protected:
         return sounds.back();
     }
 
-    // A mono 44100 Hz 16-bit file holding `value` for `milliseconds`, then `second` for as long.
     static std::string ConstantWave(std::int16_t value, int milliseconds, std::int16_t second = 0, bool twoParts = false)
     {
-        std::vector<std::int16_t> samples(static_cast<std::size_t>(44100 * milliseconds / 1000), value);
-        if (twoParts) samples.resize(2 * samples.size(), second);
-        return Riff(Chunk("fmt ", PcmFormat(1, 16, 44100)) + Chunk("data", Samples(samples)));
+        return ConstantWaveFile(value, milliseconds, second, twoParts);
     }
 
     // A loaded sound of a constant-valued file.
