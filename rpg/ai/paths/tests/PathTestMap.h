@@ -7,6 +7,7 @@
 #include "rpg/world/parts/SimpleLayerPart.h"
 
 #include <initializer_list>
+#include <memory>
 
 class CFreeRangePoly;
 class CWayPointsPolygon;
@@ -32,5 +33,8 @@ struct CPathTestMap {
     // Builds the graph with the game's spacing (20, 39.8).
     void            Build();
 
-    CLayer map;
+    // The map, owned here until a test hands it to a session (owned.release()), which then owns
+    // it; `map` stays valid while that session lives.
+    std::unique_ptr<CLayer> owned = std::make_unique<CLayer>();
+    CLayer&                 map = *owned;
 };
