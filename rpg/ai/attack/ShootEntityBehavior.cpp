@@ -50,6 +50,7 @@ bool CShootEntityBehavior::Begin(CEntityAnimated*)
     m_pPlaySequence = m_pPlayReloadSequence = nullptr;
     m_fRemainingShotTime = 0.0f;
     m_fLastAimError = kTwoPi;
+    m_bShotWithoutAnimation = false;
     return true;
 }
 
@@ -62,8 +63,9 @@ bool CShootEntityBehavior::Update(float timeStep, CEntityAnimated* entity)
         EndShot(*entity);
         return false;
     }
-    if (m_pPlaySequence) {
-        if (m_pPlaySequence->Update(timeStep, entity)) return true;
+    if (m_pPlaySequence || m_bShotWithoutAnimation) {
+        if (m_pPlaySequence && m_pPlaySequence->Update(timeStep, entity)) return true;
+        m_bShotWithoutAnimation = false;
         if (m_fRemainingShotTime > 0.0f) {
             m_pPlayReloadSequence = CEntityBehaviorPlaySequenceOnce::Create(entity, "Idle", 1.0f, "Idle", 0.0f);
             if (m_pPlayReloadSequence) {
@@ -135,6 +137,7 @@ void CShootEntityBehavior::DoShootSequence(CEntityAnimated* entity, std::int32_t
     weapon->PlaySequence(sequence);
     delete m_pPlaySequence;
     m_pPlaySequence = sequence.created;
+    m_bShotWithoutAnimation = sequence.created == nullptr;
     m_fRemainingShotTime = sequence.duration;
 }
 

@@ -5,7 +5,9 @@
 // plays the shoot animation that the weapon makes and, while the shot's time lasts, an "Idle"
 // filler after it. The profile counts as shooting from the request of the animation until the
 // shot ends. A walking character with an upper body is told to fire through that body instead
-// ("CUpperBodyFirePrimaryMessage"). The attack AIs embed one and drive it directly.
+// ("CUpperBodyFirePrimaryMessage"). The attack AIs embed one and drive it directly. A weapon
+// that makes no shoot animation fires a shot whose animation counts as ended at once: the filler
+// (or the end of the shot) follows at the next update, so such a shot ends like any other.
 //
 // Contract: the behaviour owns the two animations it holds: the shoot animation is released
 // from the entity when the shot ends, the filler destroyed. Begin forgets both without ending
@@ -44,5 +46,6 @@ private:
     CEntityBehaviorPlaySequenceOnce* m_pPlayReloadSequence = nullptr;  // "Play Reload Sequence", owned
     float        m_fRemainingShotTime = 0.0f;  // seconds of filler the weapon gave the shot
     float        m_fLastAimError = 6.2831855f; // radians, at the previous wait for aiming
+    bool         m_bShotWithoutAnimation = false;  // fired, the weapon made no shoot animation
     std::uint8_t m_bStartPartWay = 0;
 };

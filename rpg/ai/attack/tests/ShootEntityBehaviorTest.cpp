@@ -1,5 +1,6 @@
 // The shoot behaviour over a test weapon: waiting for the aim, the refusal messages, the shot's
-// animation and filler with the profile's shooting flag, and the upper-body hand-off.
+// animation and filler with the profile's shooting flag, a shot without an animation, and the
+// upper-body hand-off.
 #include "rpg/ai/attack/ShootEntityBehavior.h"
 #include "rpg/ai/base/AIBase.h"
 #include "rpg/ai/plugins/PlugInBehavior.h"
@@ -19,7 +20,8 @@
 #include <string>
 #include <vector>
 
-// A weapon plug-in that refuses with set flags, or plays "Shoot" for a set filler time.
+// A weapon plug-in that refuses with set flags, or plays "Shoot" (or no animation) for a set
+// filler time.
 class CTestShootPlugIn : public CPlugInBehavior {
     DECLARE_CLASS_INFO(CTestShootPlugIn)
 public:
@@ -31,9 +33,11 @@ public:
     void PlaySequence(SPlugInSequence& sequence) override
     {
         ++m_nShots;
-        sequence.created = CEntityBehaviorPlaySequenceOnce::Create(sequence.entity, "Shoot", 1.0f, "Idle", 0.0f);
+        if (m_bAnimated)
+            sequence.created = CEntityBehaviorPlaySequenceOnce::Create(sequence.entity, "Shoot", 1.0f, "Idle", 0.0f);
         sequence.duration = m_fDuration;
     }
+    bool          m_bAnimated = true;
     std::uint32_t m_nRefusal = 0;
     float         m_fDuration = 0.0f;
     int           m_nShots = 0;
@@ -185,6 +189,32 @@ TEST_F(ShootBehavior, AShotPlaysItsAnimationThenTheFillerForTheWeaponsTime)
         EXPECT_FALSE(Shooting());
         EXPECT_FALSE(shoot.HasShootSequence(archer.get()));
         EXPECT_EQ(weapon->m_nShots, 1);
+        archer.reset();
+    }
+}
+
+TEST_F(ShootBehavior, AShotWithoutAnAnimationEndsAfterItsFillerAndFiresOnce)
+{
+    // Filler time, and the updates of 0.25 s that answer true after the firing one.
+    const struct {
+        float duration;
+        int   updates;
+    } cases[] = {
+        {0.0f, 0},  // ends at the next update
+        {0.5f, 3},  // 1 starting the filler, 2 of it
+    };
+    for (const auto& c : cases) {
+        Arm<CEntityMovable>();
+        weapon->m_bAnimated = false;
+        weapon->m_fDuration = c.duration;
+        shoot.Begin(archer.get());
+        ASSERT_TRUE(shoot.Update(0.25f, archer.get())) << c.duration;  // fires
+        EXPECT_TRUE(Shooting());
+        EXPECT_EQ(RunShot(0.25f), c.updates) << c.duration;
+        EXPECT_FALSE(Shooting()) << c.duration;
+        EXPECT_EQ(weapon->m_nShots, 1) << "not fired again while the shot lasts";
+        EXPECT_TRUE(shoot.Update(0.25f, archer.get())) << "the next shot";
+        EXPECT_EQ(weapon->m_nShots, 2);
         archer.reset();
     }
 }
