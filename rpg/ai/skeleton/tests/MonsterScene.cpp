@@ -18,12 +18,14 @@
 IMPLEMENT_CLASS_INFO(CMonsterBowPlugIn, CPlugInBehavior, 1.0f)
 void CMonsterBowPlugIn::RegisterProperties(CClassInfo&) {}
 
-int CMonsterBowPlugIn::s_nShots = 0;
+int  CMonsterBowPlugIn::s_nShots = 0;
+bool CMonsterBowPlugIn::s_bAnimated = true;
 
 void CMonsterBowPlugIn::PlaySequence(SPlugInSequence& sequence)
 {
     ++s_nShots;
-    sequence.created = CEntityBehaviorPlaySequenceOnce::Create(sequence.entity, "Idle", 1.0f, "Idle", 0.0f);
+    if (s_bAnimated)
+        sequence.created = CEntityBehaviorPlaySequenceOnce::Create(sequence.entity, "Idle", 1.0f, "Idle", 0.0f);
     sequence.duration = 0.5f;
 }
 
@@ -37,6 +39,7 @@ void MonsterScene::SetUp()
     scene.AddLWall();
     scene.Build();
     CMonsterBowPlugIn::s_nShots = 0;
+    CMonsterBowPlugIn::s_bAnimated = true;
 }
 
 void MonsterScene::TearDown()

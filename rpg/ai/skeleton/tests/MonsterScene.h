@@ -18,14 +18,16 @@ class CSkeletonAI;
 // Appends a transition rule that runs the action (taken over) to the brain's list.
 void AddRule(CSkeletonAI& brain, std::uint32_t trigger, std::uint32_t from, std::uint32_t to, CAction* action);
 
-// A bow that may always be used and counts the shot animations it is asked for.
+// A bow that may always be used and counts the shot animations it is asked for; unless
+// `s_bAnimated` is cleared, each shot plays "Idle" for half a second.
 class CMonsterBowPlugIn : public CPlugInBehavior {
     DECLARE_CLASS_INFO(CMonsterBowPlugIn)
 public:
     bool CanUseNow(SPlugInUseContext&) override { return true; }
     void PlaySequence(SPlugInSequence& sequence) override;
 
-    static int s_nShots;
+    static int  s_nShots;
+    static bool s_bAnimated;
 };
 
 struct MonsterScene : DataFolderTest {

@@ -51,6 +51,24 @@ TEST_F(MonsterScene, SpotsAttacksInvestigatesBehindTheWallAndPatrolsAgain)
     EXPECT_EQ(monster->GetTarget(), nullptr);
 }
 
+// A bow that plays no animation: each shot ends after its filler, so the monster fires at the
+// bow's pace and still notices that its target has gone behind the wall.
+TEST_F(MonsterScene, AWeaponWithoutAShotAnimationStillLetsTheMonsterLeaveAttack)
+{
+    CMonsterBowPlugIn::s_bAnimated = false;
+    CEntityWalking* player = AddPlayer(350.0f, 250.0f);
+    CSkeletonAI*    brain = AddMonster(500.0f, 250.0f, 3.1415927f);
+    Run(31);
+    EXPECT_EQ(brain->GetState(), kAttack);
+    EXPECT_GE(CMonsterBowPlugIn::s_nShots, 1);
+    EXPECT_LE(CMonsterBowPlugIn::s_nShots, 5) << "a shot each half second or so, not one each update";
+
+    player->SetPosition(250.0f, 250.0f);  // behind the column
+    int steps = 0;
+    while (brain->GetState() == kAttack && steps++ < 60) Run(1);
+    EXPECT_EQ(brain->GetState(), kInvestigate);
+}
+
 TEST_F(MonsterScene, OnePermitLetsExactlyOneMonsterChaseBeyondItsLeash)
 {
     CEntityWalking* player = AddPlayer(450.0f, 100.0f);
