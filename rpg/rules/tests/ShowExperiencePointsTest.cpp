@@ -3,6 +3,7 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/CharacterLevels.h"
 #include "rpg/rules/ShowExperiencePoints.h"
+#include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"
 
@@ -18,10 +19,7 @@ protected:
     {
         RolePlayingDataTest::SetUp();
         m_session = std::make_unique<CTestQurnGame>();
-        std::unique_ptr<CLayer> map(new CLayer(m_session->GetBackBuffer()));
-        map->SetSize(1024, 1024);
-        map->SetName("Field");
-        ASSERT_TRUE(map->SaveToFile("Levels/Field.kiv", true));
+        ASSERT_TRUE(WriteEmptyHall(*m_session));
     }
     void TearDown() override
     {
@@ -48,11 +46,11 @@ protected:
 
 TEST_F(ShowExperiencePointsTest, TheAuditCountsTheWholeMapAtOnceAndThenEveryFiveSeconds)
 {
-    ASSERT_TRUE(m_session->StartNewGame(1, "Field", nullptr, 0));
+    ASSERT_TRUE(m_session->StartNewGame(1, "Hall", nullptr, 0));
     CLayer* map = m_session->GetCurrentActiveLayer();
     ASSERT_NE(map, nullptr);
     CLayerPart* chest = AddPart(*map, 100.0f, 300);
-    AddPart(*map, 900.0f, 200);
+    AddPart(*map, 450.0f, 200);
     auto* audit = new CShowExperiencePoints;
     ASSERT_TRUE(LoadText(*audit, "CShowExperiencePoints\n{\nAudit Entire Level=1\n}\n"));
     AddPart(*map, 500.0f, 0)->AddAI(audit);
