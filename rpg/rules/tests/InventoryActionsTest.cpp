@@ -1,16 +1,20 @@
 // Inventory actions on a party of three: quest items shared by every player character, normal
 // items for the instigator alone, stacks logged with their quantity, the trigger deleted only
-// when the item was taken, and slot types read from their folder.
+// when the item was taken, magic additions on a standard item, and slot types read from their
+// folder.
 #include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInventory.h"
 #include "rpg/content/GameEventLog.h"
 #include "rpg/content/InventoryGroupingCategory.h"
 #include "rpg/content/InventoryItem.h"
+#include "rpg/content/InventoryItemRarity.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/rules/ActionGiveInventoryItem.h"
 #include "rpg/rules/CharacterSlotType.h"
+#include "rpg/rules/InventoryAddition.h"
+#include "rpg/rules/InventoryAdditionGroup.h"
 #include "rpg/rules/InventoryActions.h"
 #include "rpg/screens/hud/QurnStatBar.h"
 #include "rpg/world/Layer.h"
@@ -38,11 +42,22 @@ protected:
         Put("Resources/Items/Arrows.InventoryItem",
             Object("CInventoryItem", "Display Name=Arrows\nPlugIn Behaviors=Array\n{\nPlugIn Behavior="
                                      "CInventoryItemPlugInBehaviorMergeMultipleInstances\n{\nCurrent Count=20\n}\n}\n"));
+        // A magic addition for the standard give: its rarity and groups as additions need them.
+        for (const char* rarity : {"0 Common", "3 Rare"})
+            Put(std::string("Resources/Inventory Item Rarity/") + rarity + ".InventoryItemRarity.txt",
+                Object("CInventoryItemRarity", ""));
+        for (const char* group : {"!Unknown", "Weapons"})
+            Put(std::string("Resources/Inventory/") + group + ".AdditionGroup.txt", Object("CInventoryAdditionGroup", ""));
+        Put("Resources/Inventory/Inventory Additions/Weapons/Sparks.InventoryAddition",
+            Object("CInventoryAddition", "Display Name=Sparks\n"));
         Put("Resources/Character Slot Types/Weapon.CharacterSlotType",
             Object("CCharacterSlotType", "Name=Weapon\nNumber Of Slots=2\nItems In This Slot Can Be Selected=0\n"));
         Rescan();
         GetInventoryGroupingCategoryList().Refresh();
         GetCharacterSlotTypeList().Refresh();
+        GetInventoryItemRarityList().Refresh();
+        GetInventoryAdditionGroupList().Refresh();
+        GetInventoryAdditionList().Refresh();
         const std::uint32_t player = GetOrRegisterCategoryBit("Player");
         ASSERT_TRUE(m_map.SetSize(200, 200));
         for (const char* name : {"Player1", "Player2", "Player3", "Chest"}) {
@@ -140,7 +155,7 @@ TEST_F(InventoryActions, NormalItemsGoToTheInstigatorAloneAndARefusedItemLeavesT
     ASSERT_TRUE(LoadText(give, Object("CActionGiveStandardInventoryItem",
                                       "Who to give to=$PARTY\nDelete Trigger=1\nInventory Item To Give=Sword\n")));
     EXPECT_TRUE(Run(give, m_parts[0], m_parts[3]));
-    EXPECT_EQ(Held(m_parts[0], "Sword"), 1);
+    ASSERT_EQ(Held(m_parts[0], "Sword"), 1);
     EXPECT_EQ(Held(m_parts[1], "Sword") + Held(m_parts[2], "Sword"), 0);
     EXPECT_TRUE(m_parts[3]->HasFlags(LayerPartFlags::kMarkedForDeletion));
 
@@ -153,14 +168,23 @@ TEST_F(InventoryActions, NormalItemsGoToTheInstigatorAloneAndARefusedItemLeavesT
     EXPECT_FALSE(Run(give, m_parts[0], trigger));
     EXPECT_FALSE(trigger->HasFlags(LayerPartFlags::kMarkedForDeletion));
 
+    // A standard item arrives with its additions applied in order.
+    ASSERT_TRUE(LoadText(give, Object("CActionGiveStandardInventoryItem",
+                                      "Inventory Item To Give=Sword\nAdditions to add=Array\n{\n"
+                                      "Addition to add=Weapons/Sparks\n}\n")));
+    EXPECT_TRUE(Run(give, m_parts[1]));
+    ASSERT_EQ(Held(m_parts[1], "Sword"), 1);
+    EXPECT_STREQ(CAIInventory::GetFromLayerPart(m_parts[1])->GetItemAt(0)->GetWholeItemDisplayName().GetCString(),
+                 "Sword of Sparks");
+
     // Checks and removals of what a character does not hold change nothing.
     CActionCheckForInventoryItem check;
     ASSERT_TRUE(LoadText(check, Object("CActionCheckForInventoryItem", "Inventory Item To Check For=Sword\n")));
-    EXPECT_FALSE(Run(check, m_parts[1]));
+    EXPECT_FALSE(Run(check, m_parts[2]));
     EXPECT_TRUE(Run(check, m_parts[0]));
     CActionRemoveInventoryItem remove;
     ASSERT_TRUE(LoadText(remove, Object("CActionRemoveInventoryItem", "Inventory Item To remove=Sword\n")));
-    EXPECT_FALSE(Run(remove, m_parts[1]));
+    EXPECT_FALSE(Run(remove, m_parts[2]));
     EXPECT_FALSE(Run(remove, nullptr)) << "no instigator";
     EXPECT_TRUE(Run(remove, m_parts[0]));
     EXPECT_EQ(Held(m_parts[0], "Sword"), 0);
