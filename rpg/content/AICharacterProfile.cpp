@@ -826,10 +826,10 @@ void CAICharacterProfile::GiveExperiencePoints(std::int32_t amount, bool scaled)
     CGameEventLog::GetInstance().AddEvent(kEventTypeEvent, text.GetCString(), GetActor(), -1);
     const CCharacterLevels* levels = GetCharacterLevels();
     const std::int32_t target = levels ? levels->GetLevelForExperience(m_nExperiencePoints) : 1;
-    while (m_nCharacterLevel < target) GainLevel();
+    while (m_nCharacterLevel < target) LevelUp();
 }
 
-void CAICharacterProfile::GainLevel()
+void CAICharacterProfile::LevelUp()
 {
     ++m_nCharacterLevel;
     float value = 0.0f;

@@ -214,7 +214,7 @@ public:
 
     // ---- experience, levels and perks ----
     void         GiveExperiencePoints(std::int32_t amount, bool scaled);
-    void         GainLevel();
+    void         LevelUp();
     std::int32_t GetExperiencePoints() const { return m_nExperiencePoints; }
     std::int32_t GetCharacterLevel() const   { return m_nCharacterLevel; }
     std::int32_t GetExperienceToNextLevel() const;

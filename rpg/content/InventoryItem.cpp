@@ -13,7 +13,7 @@
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/rules/ActionGiveCustomInventoryItem.h"
+#include "rpg/rules/ActionGiveInventoryItem.h"
 #include "rpg/rules/InventoryAddition.h"
 #include "rpg/rules/InventoryAdditionGroup.h"
 #include "rpg/rules/ItemLevelToMonetaryValueConversionTable.h"

@@ -51,6 +51,7 @@ public:
     std::uint32_t GetSubSlotUsedIn() const { return m_nSubSlotUsedIn; }
     std::uint32_t GetHandsNeeded() const { return m_nHandsNeeded; }
     std::uint32_t GetGroupingCategory() const { return m_nGroupingCategory; }
+    void          SetGroupingCategory(std::uint32_t index) { m_nGroupingCategory = index; }
     std::uint32_t GetItemGrade() const { return m_nItemGrade; }
     std::uint32_t GetOriginalItem() const { return m_nOriginalItem; }
     void          SetOriginalItem(std::uint32_t index) { m_nOriginalItem = index; }

@@ -2,10 +2,12 @@
 
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/GameEventLog.h"
+#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/properties/ScalarProperties.h"
 #include "rpg/rules/CharacterAttribute.h"
 #include "rpg/rules/DerivedCharacterAttribute.h"
 #include "rpg/rules/NonAccumulatingModifier.h"
@@ -19,8 +21,6 @@ namespace {
 
 // The nearest whole number, ties to even (the default rounding mode).
 float Whole(float value) { return std::nearbyint(value); }
-
-std::int32_t WholeInt(float value) { return static_cast<std::int32_t>(Whole(value)); }
 
 CVirtualArrayItemProperty* StatProperty(const char* name, std::uint32_t offset, CVirtualArrayBase* list)
 {
@@ -71,6 +71,19 @@ void CCharacterModifier::Apply(CAICharacterProfile* context, CAICharacterProfile
     ChangeTemporary(target, sign * amount);
 }
 
+void CCharacterModifier::ReadCustomProperties(const char* name, const char* value, CFileStream* stream)
+{
+    if (CStr(name).CompareNoCase("Amount of modification") != 0) {
+        CObject::ReadCustomProperties(name, value, stream);
+        return;
+    }
+    // Older files held a plain number; it becomes a constant expression. A value that is no
+    // finite number reads as 0, as every number field does.
+    const float amount = static_cast<float>(ParseFloatText(value));
+    delete m_pAmount;
+    m_pAmount = new CConstant(std::isfinite(amount) ? amount : 0.0f);
+}
+
 void CCharacterModifier::SetAmount(CExpression* amount, bool percent)
 {
     delete m_pAmount;
@@ -87,7 +100,7 @@ void CCharacterModifier::ReportChange(float amount, CAICharacterProfile& target,
     if (permanent) amount *= sign;
     CStr text(permanent ? permanentLine.GetCString() : sign > 0.0f ? addedLine.GetCString() : removedLine.GetCString());
     CStr number;
-    number.Format("%s%d", amount > 0.0f ? "+" : "", WholeInt(amount));
+    number.Format("%s%d", amount > 0.0f ? "+" : "", RoundToInt32(amount));
     text.ReplaceFirst("%d[amount]", number);
     CStr name;
     GetStatName(name);
@@ -225,12 +238,12 @@ float CCharacterModifierSkill::GetCurrentValue(CAICharacterProfile& profile)
 void CCharacterModifierSkill::ChangePermanent(CAICharacterProfile& target, float amount)
 {
     std::int32_t notApplied = 0;
-    target.AddToSkillValue(m_nStat, WholeInt(amount), notApplied);
+    target.AddToSkillValue(m_nStat, RoundToInt32(amount), notApplied);
 }
 
 void CCharacterModifierSkill::ChangeTemporary(CAICharacterProfile& target, float amount)
 {
-    target.AddSkillModifier(m_nStat, WholeInt(amount));
+    target.AddSkillModifier(m_nStat, RoundToInt32(amount));
 }
 
 IMPLEMENT_CLASS_INFO(CGiveFreeSkillUpgradeAction, CCharacterModifierSkill, 1.0f)
@@ -240,5 +253,5 @@ void CGiveFreeSkillUpgradeAction::RegisterProperties(CClassInfo&) {}
 void CGiveFreeSkillUpgradeAction::Apply(CAICharacterProfile* context, CAICharacterProfile& target, float, const char*,
                                         bool)
 {
-    target.GiveFreeSkillUpgrade(m_nStat, WholeInt(ComputeAmount(context, target)));
+    target.GiveFreeSkillUpgrade(m_nStat, RoundToInt32(ComputeAmount(context, target)));
 }

@@ -34,6 +34,10 @@ class CCharacterModifier : public CObject {
 public:
     ~CCharacterModifier() override { DestroyOwnFields(); }
 
+    // Reads the older line "Amount of modification" (any case), a number, as a constant amount
+    // that replaces the amount expression.
+    void ReadCustomProperties(const char* name, const char* value, CFileStream* stream) override;
+
     // The current value of the statistic on the profile.
     virtual float GetCurrentValue(CAICharacterProfile& profile) = 0;
     // The statistic's display name.

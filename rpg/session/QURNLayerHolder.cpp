@@ -14,6 +14,7 @@
 #include "rpg/rules/DerivedCharacterAttribute.h"
 #include "rpg/rules/GameType.h"
 #include "rpg/rules/InventoryAdditionGroup.h"
+#include "rpg/rules/QURNDamageType.h"
 #include "rpg/rules/Race.h"
 #include "rpg/rules/SkillDescription.h"
 #include "rpg/session/SessionPlayers.h"
@@ -47,6 +48,7 @@ void CQURNLayerHolder::RegisterResourceFolders()
     GetCharacterAttributeList().SetFolder("Character Attributes", "Resources|Character Attributes", 0);
     GetCharacterPerkList().SetFolder("Character Perks", "Resources|Perks", 0);
     GetCriticalHitList().SetFolder("Critical Hits", "Resources|Critical Hits", 0);
+    GetQURNDamageTypeList().SetFolder("Damage Types QURN", "Resources|Damage Types", 0);
     RegisterDerivedCharacterAttributeFolder();
     GetSkillDescriptionList().SetFolder("Skills", "Resources|Skills", 0);
     GetRaceList().SetFolder("Races", "Resources", 0);

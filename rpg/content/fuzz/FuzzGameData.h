@@ -79,6 +79,10 @@ inline void MountFuzzGameData(const char* folderTemplateName)
         "CItemLevelToMonetaryValueConversionTable\n{\nMonetary Values=Array\n{\nMonetary Value for level=50\n}\n}\n");
     Put("Resources/Items/Sword.InventoryItem", "CInventoryItem\n{\nDisplay Name=Sword\nInventory Addition Group=Weapons\n"
         "Description=A straight blade of plain steel. Damage: %s[damage].\n}\n");
+    // Damage types of the rules; entry 0 stands for no type.
+    for (const char* name : {"!None", "Cold", "Electrical", "Fire", "Poison"})
+        Put(std::string("Resources/Damage Types/") + name + ".DamageType",
+            std::string("CQURNDamageType\n{\nShort Description=") + name + "\nResistance=" + Constant("50") + "}\n");
     std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "Data/Resources/!default.ttf");
     Put("Resources/Fonts/Dialog Window Font.FONT.TXT", "CFont\n{\nPoint Size=10\n}\n");
     UnmountAll();

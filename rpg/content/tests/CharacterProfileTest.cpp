@@ -309,7 +309,7 @@ TEST_F(CharacterProfileTest, PerksComeAtTheFirstPerkLevelThenEveryLevelsPerPerk)
     const auto perksAtLevelSeven = [] {
         CAICharacterProfile profile;
         profile.InitializeStats(false);
-        while (profile.GetCharacterLevel() < 7) profile.GainLevel();
+        while (profile.GetCharacterLevel() < 7) profile.LevelUp();
         return profile.GetPerksEarned();
     };
     EXPECT_EQ(perksAtLevelSeven(), 3) << "levels 3, 5 and 7";

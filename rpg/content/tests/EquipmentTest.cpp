@@ -14,7 +14,7 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/rules/ActionGiveCustomInventoryItem.h"
+#include "rpg/rules/ActionGiveInventoryItem.h"
 #include "rpg/rules/CharacterSlotType.h"
 #include "rpg/rules/SkillDescription.h"
 #include "rpg/world/Layer.h"

@@ -32,3 +32,5 @@ std::int32_t RoundDownToInt32(float value)
         return nearest - 1;
     return nearest;
 }
+
+std::int32_t RoundUpToInt32(float value) { return Saturate(std::ceil(static_cast<double>(value))); }

@@ -9,3 +9,4 @@ std::int32_t TruncateToInt32(float value);       // toward zero
 std::int32_t RoundToInt32(float value);          // to the nearest, halves to the even neighbour
 std::int32_t RoundHalfAwayToInt32(float value);  // to the nearest, halves away from zero (lround)
 std::int32_t RoundDownToInt32(float value);      // the largest integer not above the value
+std::int32_t RoundUpToInt32(float value);        // the smallest integer not below the value

@@ -93,6 +93,31 @@ TEST_F(ModifierActions, PercentsLogWholeAmountsAndNonAccumulatingBonusesCountOnc
     EXPECT_EQ(Log().back(), "+1 modifier to Strength");
 }
 
+TEST_F(ModifierActions, TheOlderAmountLineReadsAsAConstantThatReplacesTheExpression)
+{
+    const struct {
+        const char* line;
+        float       strength;
+    } cases[] = {
+        {"Amount of modification=3", 13.0f},
+        {"AMOUNT OF MODIFICATION=-2.5", 8.0f},  // rounded to the even neighbour
+        {"amount of modification=nan", 10.0f},
+        {"Amount of modification=many", 10.0f},
+    };
+    for (const auto& c : cases) {
+        CAddCharacterModifierToCharacterAction add;
+        // The older line comes after an expression of 40, which it replaces.
+        ASSERT_TRUE(LoadText(add, Object("CAddCharacterModifierToCharacterAction",
+                                         "Modifiers=Array\n{\nModifier=CCharacterModifierAttribute\n{\n"
+                                         "Modification Amount=" + Constant(40.0f) + c.line +
+                                             "\nCharacter attribute to modify=Strength\n}\n}\n")))
+            << c.line;
+        add.Execute(&m_map, nullptr, nullptr, m_pHero);
+        EXPECT_EQ(Strength(), c.strength) << c.line;
+        m_pProfile->AddAttributeTemporaryModifier(0, 10.0f - Strength());
+    }
+}
+
 TEST_F(ModifierActions, ATimedPercentBonusIsTakenAwayExactlyWhenItsTimeIsUp)
 {
     m_pProfile->AddAttributeTemporaryModifier(0, -2.0f);  // 8

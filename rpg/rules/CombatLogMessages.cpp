@@ -1,0 +1,151 @@
+#include "rpg/rules/CombatLogMessages.h"
+
+#include "rpg/core/maths/IntegerConversion.h"
+#include "rpg/core/text/LocalizedCaption.h"
+
+#include <iterator>
+#include <utility>
+
+namespace {
+
+// In the order of ECombatLine; made at start-up so that the string table translates them.
+const CLocalizedCaption g_Lines[] = {
+    {"%s[Attacker] hit %s[Defender] for %s[Damage] %s[DamageTypes] %s[ManaShield] %s[CriticalHit]"},
+    {"%s[Attacker] kills %s[Defender] with %s[Damage] %s[DamageTypes] %s[ManaShield] %s[CriticalHit]"},
+    {"Trap hit %s[Defender] for %s[Damage] %s[DamageTypes] %s[ManaShield] %s[CriticalHit]"},
+    {"Trap kills %s[Defender] with %s[Damage] %s[DamageTypes] %s[ManaShield] %s[CriticalHit]"},
+    {"%s[Defender] is infected %s[DamageTypes] %s[ManaShield] %s[CriticalHit] INFLICTED %s[Damage]"},
+    {"%s[Defender] dies from infection %s[DamageTypes] %s[ManaShield] %s[CriticalHit] INFLICTED %s[Damage]"},
+    {"%s[Attacker] sneaks up on %s[Defender] and hits for  %s[Damage] %s[DamageTypes] %s[ManaShield] "
+     "%s[CriticalHit] (%s[BackstabBonus] percent backstab bonus)"},
+    {"%s[Attacker] sneaks up on and kills %s[Defender] with  %s[Damage] %s[DamageTypes] %s[ManaShield] "
+     "%s[CriticalHit] (%s[BackstabBonus] percent backstab bonus)"},
+    {"%s[Defender] is infected %s[DamageTypes] %s[CriticalHit]"},
+    {"%s[Attacker] infected %s[Defender] %s[DamageTypes] %s[CriticalHit]"},
+    {"%s[Attacker] hit %s[Defender] for %s[UnresistedDamage] %s[DamageTypes] %s[ManaShield] %s[CriticalHit] "
+     "%s[Resisted] %s[Healed] INFLICTED %s[Damage]"},
+    {"%s[Attacker] kills %s[Defender] with %s[UnresistedDamage] %s[DamageTypes] %s[ManaShield] %s[CriticalHit] "
+     "%s[Resisted] %s[Healed] INFLICTED %s[Damage]"},
+    {"Trap hit %s[Defender] for %s[UnresistedDamage] %s[DamageTypes] %s[ManaShield] %s[CriticalHit] %s[Resisted] "
+     "%s[Healed] INFLICTED %s[Damage]"},
+    {"Trap kills %s[Defender] with %s[UnresistedDamage] %s[DamageTypes] %s[ManaShield] %s[CriticalHit] "
+     "%s[Resisted] %s[Healed] INFLICTED %s[Damage]"},
+    {"%s[Defender] is infected %s[DamageTypes] %s[ManaShield] %s[CriticalHit] %s[Resisted] %s[Healed] INFLICTED "
+     "%s[Damage]"},
+    {"%s[Defender] dies from infection %s[DamageTypes] %s[ManaShield] %s[CriticalHit] %s[Resisted] %s[Healed] "
+     "INFLICTED %s[Damage]"},
+    {"%s[Attacker] sneaks up on %s[Defender] and hits for %s[Damage] %s[DamageTypes] %s[ManaShield] "
+     "%s[CriticalHit] (%s[BackstabBonus] percent backstab bonus) %s[Resisted] %s[Healed]"},
+    {"%s[Attacker] sneaks up on and kills %s[Defender] with %s[Damage] %s[DamageTypes] %s[ManaShield] "
+     "%s[CriticalHit] (%s[BackstabBonus] percent backstab bonus) %s[Resisted] %s[Healed]"},
+    {"%s[Defender] resists infection completely %s[DamageTypes] %s[ManaShield] %s[CriticalHit] %s[Resisted] "
+     "%s[Healed]"},
+    {"%s[Defender] evaded a blow!"},
+    {"%s[Attacker] missed %s[Defender]"},
+    {"%s[Defender] resists all of %s[Attacker]'s damage!"},
+    {"%s[Defender] resists all of %s[Attacker]'s damage!\n %s[Resisted]"},
+};
+static_assert(std::size(g_Lines) == static_cast<std::size_t>(ECombatLine::kCount));
+
+const CLocalizedCaption g_Resisted("(Resisted %s[Resisted])");
+const CLocalizedCaption g_Healed("(Resistance healed %s[Healed])");
+const CLocalizedCaption g_ManaShielded("(Mana shielded %s[ManaShield])");
+const CLocalizedCaption g_Trap("Trap");
+const CLocalizedCaption g_Damage("Damage");
+const CLocalizedCaption g_Infection("Infection");
+
+constexpr std::int32_t kKindCritical = 5;
+constexpr std::int32_t kKindOther = 6;
+constexpr std::int32_t kKindPlayerSide = 7;
+constexpr std::int32_t kKindEvaded = 8;
+constexpr int          kBlankPasses = 4;
+
+// The row of the damage cases: kills and resisted pick among the four lines of a case.
+ECombatLine Pick(ECombatLine killResisted, ECombatLine kill, ECombatLine hitResisted, ECombatLine hit, bool kills,
+                 bool resisted)
+{
+    if (kills) return resisted ? killResisted : kill;
+    return resisted ? hitResisted : hit;
+}
+
+CStr DescribeAmount(const CStr& part, const char* token, float amount)
+{
+    CStr number;
+    number.Format("%d", RoundUpToInt32(amount));
+    CStr text = part;
+    text.ReplaceFirst(token, number);
+    return text;
+}
+
+}  // namespace
+
+const CStr& GetCombatLineTemplate(ECombatLine line)
+{
+    const auto index = static_cast<std::size_t>(line);
+    return index < std::size(g_Lines) ? g_Lines[index] : g_Lines[static_cast<std::size_t>(ECombatLine::kMiss)];
+}
+
+ECombatLine ChooseCombatLine(const SCombatOutcome& outcome, const SCombatDescriptions& descriptions)
+{
+    using L = ECombatLine;
+    if (outcome.evaded) return L::kEvaded;
+    const bool resisted = !descriptions.damageResisted.IsEmpty();
+    const bool kills = outcome.kills;
+    if (outcome.hitPointsToSubtract > 0.0f) {
+        if (outcome.infected)
+            return Pick(L::kResistedInfectionKill, L::kInfectionKill, L::kResistedInfected, L::kInfected, kills, resisted);
+        if (outcome.createdByTrap)
+            return Pick(L::kResistedTrapKill, L::kTrapKill, L::kResistedTrapHit, L::kTrapHit, kills, resisted);
+        if (outcome.successfulSneak)
+            return Pick(L::kResistedSneakKill, L::kSneakKill, L::kResistedSneakHit, L::kSneakHit, kills, resisted);
+        return Pick(L::kResistedKill, L::kKill, L::kResistedHit, L::kHit, kills, resisted);
+    }
+    if (outcome.infected) return L::kInfectionResisted;
+    if (outcome.hasDamagesOverTime)
+        return descriptions.attackingName.IsEmpty() ? L::kInfectionBegins : L::kInfectionGiven;
+    if (resisted) return outcome.hitPointsToGive == 0.0f ? L::kAllResisted : L::kAllResistedShown;
+    return L::kMiss;
+}
+
+CStr FillCombatLine(ECombatLine line, const SCombatDescriptions& descriptions)
+{
+    const std::pair<const char*, const CStr*> fills[] = {
+        {"%s[Attacker]", &descriptions.attackingName},
+        {"%s[Defender]", &descriptions.defendingName},
+        {"%s[Damage]", &descriptions.damage},
+        {"%s[DamageTypes]", &descriptions.damageByType},
+        {"%s[UnresistedDamage]", &descriptions.unresistedDamage},
+        {"%s[Resisted]", &descriptions.damageResisted},
+        {"%s[Healed]", &descriptions.healed},
+        {"%s[ManaShield]", &descriptions.manaShield},
+        {"%s[CriticalHit]", &descriptions.criticalHit},
+        {"%s[BackstabBonus]", &descriptions.backstabPercentage},
+    };
+    CStr text = GetCombatLineTemplate(line);
+    for (const auto& [token, value] : fills) text.ReplaceFirst(token, *value);
+    for (int pass = 0; pass < kBlankPasses; ++pass) text.ReplaceFirst("  ", " ");
+    return text;
+}
+
+bool ShouldWriteCombatLine(const SCombatOutcome& outcome, const SCombatDescriptions& descriptions,
+                           const SCombatSides& sides)
+{
+    if (outcome.evaded || !descriptions.damageResisted.IsEmpty()) return true;
+    return (sides.attackerIsPlayerSide || sides.defenderIsPlayerSide) && !sides.sameCombatant;
+}
+
+std::int32_t GetCombatLineKind(const SCombatOutcome& outcome, const SCombatDescriptions& descriptions,
+                               const SCombatSides& sides)
+{
+    if (outcome.evaded) return kKindEvaded;
+    if (!descriptions.criticalHit.IsEmpty()) return kKindCritical;
+    return sides.attackerIsPlayerSide ? kKindPlayerSide : kKindOther;
+}
+
+CStr DescribeResisted(float amount) { return DescribeAmount(g_Resisted, "%s[Resisted]", amount); }
+CStr DescribeHealed(float amount) { return DescribeAmount(g_Healed, "%s[Healed]", amount); }
+CStr DescribeManaShielded(float amount) { return DescribeAmount(g_ManaShielded, "%s[ManaShield]", amount); }
+
+const CStr& GetTrapWord() { return g_Trap; }
+const CStr& GetDamageWord() { return g_Damage; }
+const CStr& GetInfectionWord() { return g_Infection; }
