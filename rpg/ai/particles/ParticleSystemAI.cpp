@@ -138,7 +138,9 @@ void CParticleSystemAI::GetEmitPoint(CLayerPart* part, float faceDegrees, bool i
 
 std::uint32_t CParticleSystemAI::SoundIndexForBurst(std::uint32_t sounds, std::uint32_t actual, std::uint32_t maximum)
 {
-    return sounds * actual / (maximum + 1u);
+    // In 64 bits: a maximum of 2^32 - 1 must not wrap the divisor to 0.
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(sounds) * actual /
+                                      (static_cast<std::uint64_t>(maximum) + 1u));
 }
 
 void CParticleSystemAI::RunPassOne(CLayerPart* part, float timeStep)
@@ -184,7 +186,7 @@ void CParticleSystemAI::EmitBursts(CLayerPart* part, std::int32_t bursts)
     GetEmitPoint(part, emission.cone.faceDegrees, false, emission.emitPoint);
     part->RemoveAncestorOffsets3D(emission.emitPoint[0], emission.emitPoint[1], emission.emitPoint[2]);
 
-    std::uint32_t actual = 0, maximum = 0;
+    std::uint32_t actual = 0, maximum = 0, made = 0;
     for (std::int32_t burst = 0; burst < bursts; ++burst) {
         for (std::uint32_t i = 0; i < m_nKinds; ++i) {
             const auto* kind = static_cast<const CParticleInfo*>(m_ppKinds[i]);
@@ -194,7 +196,7 @@ void CParticleSystemAI::EmitBursts(CLayerPart* part, std::int32_t bursts)
             if (count > kMaxParticlesPerKind) count = kMaxParticlesPerKind;
             actual += static_cast<std::uint32_t>(count);
             maximum += static_cast<std::uint32_t>(kind->m_nParticles + kind->m_nVariance);
-            for (std::int32_t n = 0; n < count; ++n) EmitParticle(emission, *kind);
+            for (std::int32_t n = 0; n < count && made < kMaxParticlesPerStep; ++n, ++made) EmitParticle(emission, *kind);
         }
     }
     DrawFrequency();

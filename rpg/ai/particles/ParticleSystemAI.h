@@ -12,9 +12,9 @@
 //
 // The subclass answers the seven queries emission depends on; this class answers 0 or false.
 //
-// Bad input: bursts owed per step, and particles per kind per burst, are capped (kMaxBurstsPerStep,
-// kMaxParticlesPerKind); a rate or accumulator that is not finite makes no burst and the
-// accumulator restarts at 0. A drawn speed of exactly 0 with a minimum travel distance lives
+// Bad input: bursts owed per step, particles per kind per burst and particles per step are
+// capped (kMaxBurstsPerStep, kMaxParticlesPerKind, kMaxParticlesPerStep); a rate or
+// accumulator that is not finite makes no burst and the accumulator restarts at 0. A drawn speed of exactly 0 with a minimum travel distance lives
 // 0.01 s instead of dividing by the speed. A kind whose model makes no projectile makes no
 // particle. Main thread only.
 
@@ -34,6 +34,7 @@ class CParticleSystemAI : public CLayerPartAI {
 public:
     static constexpr std::int32_t kMaxBurstsPerStep = 64;
     static constexpr std::int32_t kMaxParticlesPerKind = 2000;
+    static constexpr std::uint32_t kMaxParticlesPerStep = 4096;
 
     ~CParticleSystemAI() override { DestroyOwnFields(); }
 

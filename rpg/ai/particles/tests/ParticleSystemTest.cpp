@@ -97,6 +97,10 @@ TEST_F(ParticleSystems, BurstsOwedRoundToNearestAndAreCapped)
     };
     for (const auto& c : cases) EXPECT_EQ(ParticlesForOwed(c.owed), c.made) << c.owed;
     EXPECT_LT(m_system.m_fAccumulator, 1.0f) << "a capped rate leaves no debt";
+
+    // 10 bursts of 1,000 particles: the step stops at its cap.
+    Load(m_system, "", 1000);
+    EXPECT_EQ(ParticlesForOwed(10.0f), CParticleSystemAI::kMaxParticlesPerStep);
 }
 
 TEST_F(ParticleSystems, ZeroRateBurstsEveryStepAndStopAfterCountsBursts)
@@ -197,6 +201,7 @@ TEST_F(ParticleSystems, SoundByBurstSizeScalesToTheMaximum)
         std::uint32_t actual, index;
     } cases[] = {{9, 3}, {5, 2}, {2, 0}, {0, 0}};
     for (const auto& c : cases) EXPECT_EQ(CParticleSystemAI::SoundIndexForBurst(4, c.actual, 9), c.index) << c.actual;
+    EXPECT_EQ(CParticleSystemAI::SoundIndexForBurst(4, 7, 0xFFFFFFFFu), 0u) << "a wrapped maximum never divides by 0";
 }
 
 TEST_F(ParticleSystems, OldNamesLoadIntoTheEnvelopesAndBroadcasterIsDropped)
