@@ -4,6 +4,7 @@
 //   - a generator placing 50 entities over an oval area through the map's overlap query,
 //     against the same placement tested by brute force against every part placed so far
 //     ("ratio_brute_force": the reference's time over ours).
+#include "rpg/ai/bench/BenchWalkerData.h"
 #include "rpg/ai/bench/FrameBudget.h"
 #include "rpg/ai/generators/GeneratorAI.h"
 #include "rpg/ai/generators/GeneratorArea.h"
@@ -73,23 +74,33 @@ namespace {
 void BM_StepOfGravityParticles(benchmark::State& state)
 {
     BuildMathTables();
+    CWalkerData data;  // a model gives each particle its drawn (and sorting) rectangle
     CLayer map;
-    map.SetSize(2048, 2048);
+    map.SetSize(1024, 1024);
+    std::vector<CEntityProjectile*> particles;
     for (int i = 0; i < 2000; ++i) {
         auto* particle = new CEntityProjectile;
         particle->ResetToDefaults();
+        particle->SetModel(data.GetModel());
         particle->SetShotDuration(0.0f);  // no end: the step stays the same size
         particle->RemoveFlags(LayerPartFlags::kStationary);
-        particle->SetPosition(static_cast<float>(100 + (i * 37) % 1800), static_cast<float>(100 + (i * 53) % 1800));
+        // All within the one view the map updates.
+        particle->SetPosition(static_cast<float>(50 + (i * 37) % 700), static_cast<float>(50 + (i * 53) % 500));
         particle->SetRenderingHeightFloat(200.0f);
         auto* gravity = new CGravityParticleAI;
         gravity->ResetToDefaults();
-        gravity->m_fGravity = 0.0f;  // falls at constant speed: the whole run stays in the air
         particle->AddAI(gravity);
-        particle->SetVelocity3({10.0f, 5.0f, 0.0f});
+        // Falling onto the ground and mirrored back above it at every step: the pull, the
+        // bounce and the collision sweep all run, and no particle leaves the view.
+        particle->AddFlags(LayerPartFlags::kTriesToCollide);
         map.AddLayerPart(particle);
+        particles.push_back(particle);
     }
     ReportAgainstFrame(state, [&] { map.UpdateSingleView(1.0f / 30.0f); });
+    // The share of the particles the steps moved: 1 when every one of them ran.
+    double moved = 0;
+    for (const CEntityProjectile* particle : particles) moved += particle->GetRenderingHeightFloat() != 200.0f;
+    state.counters["moved"] = moved / static_cast<double>(particles.size());
 }
 BENCHMARK(BM_StepOfGravityParticles)->Unit(benchmark::kMicrosecond);
 
