@@ -18,6 +18,13 @@ CObjectPointerProperty* StopActionProperty(std::uint32_t offset)
                                       CSendAIDoneMessage::GetStaticClassInfo(), nullptr);
 }
 
+// "Behavior": the embedded template of the play.
+template <typename Behavior>
+CEmbeddedObjectProperty* BehaviorProperty(std::uint32_t offset)
+{
+    return new CEmbeddedObjectProperty("Behavior", offset, sizeof(Behavior), 1, Behavior::GetStaticClassInfo());
+}
+
 }  // namespace
 
 CSequencePlays::~CSequencePlays()
@@ -41,7 +48,8 @@ CSequencePlays::SPlay& CSequencePlays::Start(CLayerPart* part, const CEntityBeha
         return true;
     });
     m_Plays.erase(gone, m_Plays.end());
-    m_Plays.push_back({CCheckedRef<CLayerPart, CLayerPart>(part), static_cast<CEntityBehavior*>(behaviorTemplate.Clone(0, 0)), false});
+    auto* behavior = static_cast<CEntityBehavior*>(behaviorTemplate.Clone(0, 0));
+    m_Plays.push_back({CCheckedRef<CLayerPart, CLayerPart>(part), behavior, false});
     return m_Plays.back();
 }
 
@@ -50,9 +58,7 @@ IMPLEMENT_CLASS_INFO(CPlaySequenceLoopedAI, CFlyweightLayerPartAI, 5.0f)
 void CPlaySequenceLoopedAI::RegisterProperties(CClassInfo& info)
 {
     using C = CPlaySequenceLoopedAI;
-    info.AddProperty(new CEmbeddedObjectProperty("Behavior", MemberOffset(&C::m_Behavior),
-                                                 sizeof(CEntityBehaviorPlaySequenceLooped), 1,
-                                                 CEntityBehaviorPlaySequenceLooped::GetStaticClassInfo()));
+    info.AddProperty(BehaviorProperty<CEntityBehaviorPlaySequenceLooped>(MemberOffset(&C::m_Behavior)));
     info.AddProperty(StopActionProperty(MemberOffset(&C::m_pStopAction)));
 }
 
@@ -84,9 +90,7 @@ IMPLEMENT_CLASS_INFO(CPlaySequenceOnceAI, CFlyweightLayerPartAI, 5.0f)
 void CPlaySequenceOnceAI::RegisterProperties(CClassInfo& info)
 {
     using C = CPlaySequenceOnceAI;
-    info.AddProperty(new CEmbeddedObjectProperty("Behavior", MemberOffset(&C::m_Behavior),
-                                                 sizeof(CEntityBehaviorPlaySequenceOnce), 1,
-                                                 CEntityBehaviorPlaySequenceOnce::GetStaticClassInfo()));
+    info.AddProperty(BehaviorProperty<CEntityBehaviorPlaySequenceOnce>(MemberOffset(&C::m_Behavior)));
     info.AddProperty(StopActionProperty(MemberOffset(&C::m_pStopAction)));
     info.AddProperty(
         new CBoolProperty("Execute Action Only Once", MemberOffset(&C::m_bActionOnlyOnce), 1, 1, false, nullptr));

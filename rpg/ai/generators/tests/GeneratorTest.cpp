@@ -213,8 +213,11 @@ TEST_F(Generators, UpdateGeneratesOnceAndACloneByNameComesActive)
     generator->Update(m_part, 1.0f / 30.0f);
     const auto parts = PartsOf<CTestEntity>(m_map);
     ASSERT_EQ(parts.size(), 3u);
-    for (CTestEntity* part : parts)
-        if (part != source) EXPECT_TRUE(part->HasFlags(LayerPartFlags::kActive));
+    for (CTestEntity* part : parts) {
+        if (part != source) {
+            EXPECT_TRUE(part->HasFlags(LayerPartFlags::kActive));
+        }
+    }
     EXPECT_TRUE(generator->m_bAlreadyGenerated);
 }
 

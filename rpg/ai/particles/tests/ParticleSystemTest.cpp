@@ -170,8 +170,11 @@ TEST_F(ParticleSystems, TravelDistancesBoundTheLifetime)
     Load(m_system, "Speed Variance=50\r\nAge=CTimeEnvelope\r\n{\r\n"
                    "Start Value=3\r\n}\r\n", 200);
     ASSERT_EQ(ParticlesForOwed(1.0f), 200u);
-    for (CEntityProjectile* particle : Particles(m_map))
-        if (particle->GetVelocity().x < 0.0f) EXPECT_FLOAT_EQ(particle->GetShotDuration(), 0.01f);
+    for (CEntityProjectile* particle : Particles(m_map)) {
+        if (particle->GetVelocity().x < 0.0f) {
+            EXPECT_FLOAT_EQ(particle->GetShotDuration(), 0.01f);
+        }
+    }
 }
 
 TEST_F(ParticleSystems, ConeAnglesAndTrajectoryAimTheParticles)
