@@ -8,6 +8,7 @@
 // Ratio counters are the reference's time over ours; "frame_over_step" is how many such steps
 // fit in 1/30 s.
 #include "rpg/ai/support/ColorHistogram.h"
+#include "rpg/ai/bench/FrameBudget.h"
 #include "rpg/ai/base/HandleMessageAI.h"
 #include "rpg/ai/base/SeriesAI.h"
 #include "rpg/ai/base/WaitAI.h"
@@ -66,21 +67,6 @@ void AppendSubAI(CSeriesAI& series, CLayerPartAI* ai)
 {
     static const auto* list = static_cast<const CArrayProperty*>(CSeriesAI::GetStaticClassInfo()->FindProperty("AIs"));
     *static_cast<CObject**>(list->AppendElement(&series)) = ai;
-}
-
-template <typename Step>
-void ReportAgainstFrame(benchmark::State& state, Step step)
-{
-    double seconds = 0;
-    int    steps = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++steps;
-        benchmark::ClobberMemory();
-    }
-    state.counters["frame_over_step"] = seconds > 0 ? (1.0 / 30) / (seconds / steps) : 0;
 }
 
 void BM_StepOfSeriesAIs(benchmark::State& state)

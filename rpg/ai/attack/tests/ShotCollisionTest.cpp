@@ -1,0 +1,181 @@
+// Shots and collision AIs: who a shot passes and who it hits, exploding on impact, collide
+// triggers, beams, bouncing and gravity off the ground, and the expanding damage radius.
+#include "rpg/ai/attack/CollisionAIs.h"
+#include "rpg/ai/attack/DamageExpandingRadiusAI.h"
+#include "rpg/ai/attack/FallingAIs.h"
+#include "rpg/ai/attack/ShotAI.h"
+#include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/ai/tests/AITestSupport.h"
+#include "rpg/world/collision/SweepGeometry.h"
+#include "rpg/world/entities/EntityMovable.h"
+#include "rpg/world/tests/EntityTestModels.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class ShotAIs : public EntityModels {
+protected:
+    // Whether the part's AI lets the pair be tested, asked about `other`.
+    static bool Calculates(CLayerPartAI& ai, CLayerPart* part, CLayerPart* other)
+    {
+        CCheckIfShouldCalculateCollision_Message check(other, nullptr);
+        ai.HandleMessage(part, &check);
+        return check.ShouldCalculate();
+    }
+
+    static std::unique_ptr<CTestAnimatedEntity> Entity(CLayerPart* shooter = nullptr)
+    {
+        auto entity = std::make_unique<CTestAnimatedEntity>();
+        entity->ResetToDefaults();
+        entity->SetCreatedBy(shooter);
+        return entity;
+    }
+};
+
+TEST_F(ShotAIs, PassThroughShotPassesItsShooterAndItsShootersShots)
+{
+    auto a = Entity(), b = Entity();
+    auto shot = Entity(a.get()), otherShot = Entity(a.get()), strangerShot = Entity(b.get());
+    CPassThroughShooterAI ai;
+    ai.ResetToDefaults();
+    EXPECT_FALSE(Calculates(ai, shot.get(), a.get()));
+    EXPECT_FALSE(Calculates(ai, shot.get(), otherShot.get()));
+    EXPECT_TRUE(Calculates(ai, shot.get(), b.get()));
+    EXPECT_TRUE(Calculates(ai, shot.get(), strangerShot.get()));
+    EXPECT_TRUE(Calculates(ai, Entity().get(), Entity().get())) << "a shot without a shooter hits everything";
+}
+
+TEST_F(ShotAIs, BouncingShotCollidesOnlyWithItsShooterAndShotsFlyOverWalls)
+{
+    auto a = Entity(), b = Entity();
+    auto shot = Entity(a.get()), loose = Entity();
+    CTurnToBounceDirAI bounce;
+    bounce.ResetToDefaults();
+    EXPECT_TRUE(Calculates(bounce, shot.get(), a.get()));
+    EXPECT_FALSE(Calculates(bounce, shot.get(), b.get()));
+    EXPECT_FALSE(Calculates(bounce, loose.get(), b.get()));
+    EXPECT_TRUE(Calculates(bounce, loose.get(), nullptr));
+
+    auto wall = Entity();
+    CShootOverAI over;
+    over.ResetToDefaults();
+    shot->AddAI(new CShotAI);
+    EXPECT_FALSE(Calculates(over, wall.get(), shot.get()));
+    EXPECT_TRUE(Calculates(over, wall.get(), b.get()));
+}
+
+TEST_F(ShotAIs, ExplodingShotTakesItsHitPointsAsUnavoidableWhereItHits)
+{
+    AddModel("Bomb", {{"Fly", 1, 1}}, {{"Damage/Max Hit Points", "5"}});
+    auto bomb = Make<CEntityMovable>("Bomb");
+    auto dud = Entity();  // no model: no hit points
+    auto wall = Entity();
+    SCollisionHit hit;
+    hit.stopPoint = {40.0f, 30.0f};
+    CExplodeOnImpact ai;
+    ai.ResetToDefaults();
+    for (CEntityAnimated* shot : {static_cast<CEntityAnimated*>(bomb.get()), static_cast<CEntityAnimated*>(dud.get())}) {
+        CDoProcessCollision_Message collision(wall.get(), nullptr, &hit, false);
+        ai.HandleMessage(shot, &collision);
+        EXPECT_FLOAT_EQ(shot->GetX(), 40.0f);
+        EXPECT_FLOAT_EQ(shot->GetY(), 30.0f);
+        EXPECT_TRUE(shot->HasDoneDeathProcessing());
+    }
+    EXPECT_FLOAT_EQ(bomb->GetCurDamage(), 5.0f);
+    EXPECT_FLOAT_EQ(dud->GetCurDamage(), 0.0f);
+}
+
+TEST_F(ShotAIs, CollideTriggerFiresOnBlockingCollisionsOfItsKinds)
+{
+    CSimpleCollideTriggerAI trigger;
+    trigger.ResetToDefaults();
+    trigger.m_pAction = new CCountingAction;
+    trigger.m_pAction->ResetToDefaults();
+    auto part = MakeTestPart();
+    auto walker = Entity(), shot = Entity();
+    shot->AddAI(new CShotAI);
+    const struct {
+        bool        anything, projectiles, passedThrough;
+        CLayerPart* other;
+        int         runs;
+    } cases[] = {
+        {false, false, false, walker.get(), 0},  // neither a player nor an enemy
+        {true, false, false, walker.get(), 1},
+        {true, false, true, walker.get(), 0},    // passing through never fires
+        {false, true, false, shot.get(), 1},
+        {false, true, false, walker.get(), 0},
+    };
+    for (const auto& c : cases) {
+        trigger.m_bByAnything = c.anything;
+        trigger.m_bByProjectiles = c.projectiles;
+        CCountingAction::s_nRuns = 0;
+        CDoProcessCollision_Message collision(c.other, nullptr, nullptr, c.passedThrough);
+        EXPECT_TRUE(trigger.HandleMessage(part.get(), &collision));
+        EXPECT_EQ(CCountingAction::s_nRuns, c.runs) << c.anything << c.projectiles << c.passedThrough;
+    }
+}
+
+TEST_F(ShotAIs, BeamDamagesWhatItTouches)
+{
+    AddModel("Target", {{"Stand", 1, 1}}, {{"Damage/Max Hit Points", "500"}});
+    auto beam = Entity();
+    auto target = Make<CEntityMovable>("Target");
+    CLightBeamAI ai;
+    ai.ResetToDefaults();
+    CDoProcessCollision_Message collision(target.get(), nullptr, nullptr, true);
+    EXPECT_TRUE(ai.HandleMessage(beam.get(), &collision));
+    EXPECT_FLOAT_EQ(target->GetCurDamage(), 100.0f);
+}
+
+TEST_F(ShotAIs, GravityBouncesOffTheGroundByTheModelsFactor)
+{
+    const struct {
+        const char* factor;
+        float       height, vz, newHeight, newVz;
+        int         actionRuns;
+    } cases[] = {
+        {"0.5", -3.0f, -100.0f, 2.0f, 50.0f, 0},
+        {"1", -0.1f, -300.0f, 0.1f, 300.0f, 1},
+    };
+    for (const auto& c : cases) {
+        AddModel("Rock", {{"Fall", 1, 1}}, {{"Move/Bounce Factor", c.factor}});
+        auto rock = Make<CEntityMovable>("Rock");
+        CGravityAI gravity;
+        gravity.ResetToDefaults();
+        gravity.m_pBounceAction = new CCountingAction;
+        gravity.m_pBounceAction->ResetToDefaults();
+        CCountingAction::s_nRuns = 0;
+        rock->SetRenderingHeightFloat(c.height);
+        rock->SetVelocity3({0.0f, 0.0f, c.vz});
+        gravity.Update(rock.get(), 1.0f / 30.0f);
+        EXPECT_FLOAT_EQ(rock->GetAcceleration().z, -321.5223f);
+        EXPECT_NEAR(rock->GetRenderingHeightFloat(), c.newHeight, 1e-4f) << c.factor;
+        EXPECT_FLOAT_EQ(rock->GetVelocity().z, c.newVz) << c.factor;
+        EXPECT_EQ(CCountingAction::s_nRuns, c.actionRuns) << c.factor;
+    }
+
+    auto ball = Make<CEntityMovable>("Rock");
+    CBounceAI bounce;
+    bounce.ResetToDefaults();
+    ball->SetRenderingHeightFloat(-3.0f);
+    ball->SetVelocity3({1.0f, 2.0f, -100.0f});
+    bounce.Update(ball.get(), 1.0f / 30.0f);
+    EXPECT_FLOAT_EQ(ball->GetRenderingHeightFloat(), 3.0f);
+    EXPECT_FLOAT_EQ(ball->GetVelocity().z, 50.0f);
+    EXPECT_FLOAT_EQ(ball->GetVelocity().x, 1.0f);
+}
+
+TEST_F(ShotAIs, ExpandingRadiusGrowsToItsEndAndStays)
+{
+    CDamageExpandingRadiusAI ai;
+    ai.ResetToDefaults();
+    const struct {
+        float elapsed, radius;
+    } cases[] = {{0.5f, 32.5f}, {1.0f, 55.0f}, {3.0f, 100.0f}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(ai.RadiusAt(c.elapsed), c.radius) << c.elapsed;
+}
+
+}  // namespace
