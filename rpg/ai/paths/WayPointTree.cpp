@@ -52,24 +52,35 @@ void CWayPointTree::QueryRect(std::int32_t left, std::int32_t top, std::int32_t 
 {
     out.clear();
     if (m_nRoot < 0) return;
-    // An explicit stack: trees read from files can be as deep as they have nodes.
-    m_Pending.clear();
-    m_Pending.push_back({m_nRoot, left, top, right, bottom});
-    while (!m_Pending.empty()) {
-        const SVisit             v = m_Pending.back();
-        m_Pending.pop_back();
-        const CWayPointTreeNode& node = m_Nodes[static_cast<std::size_t>(v.node)];
+    // An explicit stack: trees read from files can be as deep as they have nodes, and a grid
+    // inserted row by row makes long chains that a query walks node by node. The stack is a
+    // plain array over kept storage, grown only when a node's four children might not fit, so
+    // that each visit costs a few compares however the build is compiled.
+    if (m_Pending.size() < 64) m_Pending.resize(64);
+    SVisit*     stack = m_Pending.data();
+    std::size_t capacity = m_Pending.size();
+    std::size_t count = 0;
+    stack[count++] = {m_nRoot, left, top, right, bottom};
+    const CWayPointTreeNode* nodes = m_Nodes.data();
+    while (count > 0) {
+        const SVisit             v = stack[--count];
+        const CWayPointTreeNode& node = nodes[static_cast<std::size_t>(v.node)];
         const std::int32_t       x = node.x;
         const std::int32_t       y = node.y;
         if (v.left <= x && x < v.right && v.top <= y && y < v.bottom) out.push_back(node.index);
+        if (count + 4 > capacity) {
+            capacity *= 2;
+            m_Pending.resize(capacity);
+            stack = m_Pending.data();
+        }
         if (node.child[3] >= 0 && x <= v.right && y >= v.top)
-            m_Pending.push_back({node.child[3], std::max(v.left, x), v.top, v.right, std::min(v.bottom, y)});
+            stack[count++] = {node.child[3], std::max(v.left, x), v.top, v.right, std::min(v.bottom, y)};
         if (node.child[2] >= 0 && x >= v.left && y >= v.top)
-            m_Pending.push_back({node.child[2], v.left, v.top, std::min(v.right, x), std::min(v.bottom, y)});
+            stack[count++] = {node.child[2], v.left, v.top, std::min(v.right, x), std::min(v.bottom, y)};
         if (node.child[1] >= 0 && x >= v.left && y <= v.bottom)
-            m_Pending.push_back({node.child[1], v.left, std::max(v.top, y), std::min(v.right, x), v.bottom});
+            stack[count++] = {node.child[1], v.left, std::max(v.top, y), std::min(v.right, x), v.bottom};
         if (node.child[0] >= 0 && x <= v.right && y <= v.bottom)
-            m_Pending.push_back({node.child[0], std::max(v.left, x), std::max(v.top, y), v.right, v.bottom});
+            stack[count++] = {node.child[0], std::max(v.left, x), std::max(v.top, y), v.right, v.bottom};
     }
 }
 

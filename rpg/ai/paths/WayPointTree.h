@@ -50,5 +50,5 @@ private:
 
     std::vector<CWayPointTreeNode> m_Nodes;
     std::int32_t                   m_nRoot = -1;
-    mutable std::vector<SVisit>    m_Pending;  // the query's stack, kept between queries
+    mutable std::vector<SVisit>    m_Pending;  // storage of the query's stack, kept between queries
 };
