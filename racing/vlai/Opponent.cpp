@@ -18,6 +18,7 @@
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/Resource.h"
 #include "racing/zel/src/parse/Parser.h"
+#include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/phcore/level/Level.h"
 #include "racing/zel/src/phcore/numerics/Equations.h"
@@ -455,6 +456,7 @@ void aiOpponent::Update(float dt, float raceClock, float difficulty)
     }
 
     if (m_class == kClassRacer && reallyStuck && m_stuck.TakeReallyStuck()) {
+        ++m_reallyStuckCount;
         // Put back where the route last passed an intersection, or at the start.
         Matrix34 pose = m;
         if (m_haveRespawn != 0)
@@ -491,6 +493,15 @@ void aiOpponent::PlaceCar(const Matrix34& pose, const Vector3& velocity)
     if (!m_car)
         return;
     vlCarSim* sim = m_car->GetCarSim();
+    // The level stops simulating a car that came to rest or left its extent; a car put back
+    // must move again, so it is made active and reset there at the new pose.
+    phLevel*      level = phLevel::GetCurrent();
+    const phInst* instance = sim->GetInstance();
+    if (level != nullptr && instance != nullptr && instance->levelIndex != phInst::kNoIndex) {
+        if (level->GetState(instance->levelIndex) == phLevel::STATE_INACTIVE)
+            level->ActivateObject(instance->levelIndex);
+        level->ResetActiveObject(instance->levelIndex, pose);
+    }
     sim->SetMatrix(pose);
     if (phRigidBody* body = sim->GetBody())
         body->SetVelocity(velocity);

@@ -12,6 +12,8 @@
 #include "racing/vlgame/tests/WorldTestSupport.h"
 #include "racing/vlgame/world/GridCity.h"
 #include "racing/vlgame/world/GroundPlane.h"
+#include "racing/vlrace/RaceBase.h"
+#include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/RaceState.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 
@@ -33,17 +35,26 @@ protected:
                       x, z, extra);
         return text + SquareRouteText(city, 2) + " }\n";
     }
-    void WriteRace(const std::string& opponents, int count)
+    void WriteRace(const std::string& opponents, int count, const std::string& checkpoints = "numcheckpoints 1 checkpoint 0 0 -150 8 10 5 0 ")
     {
         for (const auto& [path, bytes] : TestCarFiles(kTestPhysicsCar, {0, 1, 2, 3}))
             Write(path, bytes);
         const std::string name = vlNameOf(vlCityNames, kCityTestPhysics);
         Write("city/" + name + "/" + name + ".roads", city.Text());
         Write("tune/race/" + name + "/ai.rac",
-              "racetype cp_ordered numopponents " + std::to_string(count) + " " + opponents +
-                  "numcheckpoints 1 checkpoint 0 0 -150 8 10 5 0 PlayerPosDir -40 0 -40 0 0 -1 NumShortcut 0\n");
+              "racetype cp_ordered numopponents " + std::to_string(count) + " " + opponents + checkpoints +
+                  "PlayerPosDir -40 0 -40 0 0 -1 NumShortcut 0\n");
         VLCONFIG.mRaceConfig.mRaceType = kRaceCpOrdered;
         VLCONFIG.mRaceConfig.SetRaceName("ai");
+    }
+
+    // The test car with the two things a race car's data carries and the bare test car lacks:
+    // steering that narrows with speed, and AI handling values within what its tall box takes
+    // before it tips (the defaults plan corners at about twice the grip it can use upright).
+    void WriteRaceCarTune()
+    {
+        Write(std::string("tune/vehicle/") + kTestPhysicsCar + ".vehCarSim",
+              "type: a\nvehCarSim {\nSSSValue 0.3\nSSSThreshold 20\nAIInfo {\nTurnConst 8\nMaxBrakeDecel 8\n}\n}\n");
     }
 
     vlGridCity city;
@@ -87,6 +98,36 @@ TEST_F(OpponentsInGame, RacersWaitForTheirEarlyStartThenDriveTheirRoute)
         EXPECT_EQ(car.playerIndex, i);
         EXPECT_EQ(car.flags & (i * 16 + 24), i * 16 + 24);
     }
+}
+
+TEST_F(OpponentsInGame, TwoRacersDriveTheirTwoLapsAndFinishInOrder)
+{
+    // Ordered checkpoints at the route's corners, passed on both laps; the route ends at (0, 1).
+    const auto corner = [&](int column, int row) {
+        return "checkpoint " + std::to_string(column * 100) + " 0 " + std::to_string(row * 100) + " 10 10 5 0 ";
+    };
+    WriteRace(Opponent(-12.0f, 0.0f, "0") + Opponent(-24.0f, 0.0f, "0"), 2,
+              "numcheckpoints 4 " + corner(1, 0) + corner(0, 1) + corner(1, 0) + corner(0, 1));
+    WriteRaceCarTune();
+    EnterGame();
+    aiOpponentManager* opponents = aiOpponentManager::GetInstance();
+    ASSERT_NE(opponents, nullptr) << console;
+    ASSERT_EQ(opponents->Count(), 2) << console;
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 20);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing) << console;
+
+    for (int frame = 0; frame < 60 * 120; ++frame)
+        Frame();
+    vlRaceBase& race = *vlRaceManager::GetInstance()->GetRace();
+    for (int i = 0; i < 2; ++i) {
+        const vlRaceProgress& progress = race.GetProgress(race.OpponentParticipant(i));
+        EXPECT_TRUE(progress.finished) << i << console;
+        EXPECT_EQ(opponents->Opponent(i).ReallyStuckCount(), 0) << i;
+    }
+    // The race's finish order is the order of the finish times.
+    ASSERT_EQ(race.GetFinishCount(), 2);
+    EXPECT_LT(race.GetProgress(race.GetFinisher(0)).finishTime, race.GetProgress(race.GetFinisher(1)).finishTime);
+    EXPECT_GE(vlRaceStateNow().state, vlRaceStateDerived::kFirstFinished);
 }
 
 } // namespace
