@@ -15,10 +15,13 @@
 #include "racing/vlrace/RaceBase.h"
 #include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/RaceState.h"
+#include "racing/zel/src/phcore/Inst.h"
+#include "racing/zel/src/phcore/level/Level.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -28,11 +31,12 @@ namespace {
 class OpponentsInGame : public RaceInGameTest {
 protected:
     // Two laps round the block of intersections (0, 0), (1, 0), (1, 1), (0, 1).
-    std::string Opponent(float x, float z, const char* extra) const
+    // Facing along +x unless told otherwise.
+    std::string Opponent(float x, float z, const char* extra, float dx = 1.0f, float dz = 0.0f) const
     {
         char text[256];
-        std::snprintf(text, sizeof text, "opponent { cartype %s posdir %g 0.5 %g 1 0 0 numPersonality %s ", kTestPhysicsCar,
-                      x, z, extra);
+        std::snprintf(text, sizeof text, "opponent { cartype %s posdir %g 0.5 %g %g 0 %g numPersonality %s ", kTestPhysicsCar,
+                      x, z, dx, dz, extra);
         return text + SquareRouteText(city, 2) + " }\n";
     }
     void WriteRace(const std::string& opponents, int count, const std::string& checkpoints = "numcheckpoints 1 checkpoint 0 0 -150 8 10 5 0 ")
@@ -58,6 +62,7 @@ protected:
     }
 
     vlGridCity city;
+    phInst     wall;
 };
 
 TEST_F(OpponentsInGame, RacersWaitForTheirEarlyStartThenDriveTheirRoute)
@@ -128,6 +133,40 @@ TEST_F(OpponentsInGame, TwoRacersDriveTheirTwoLapsAndFinishInOrder)
     ASSERT_EQ(race.GetFinishCount(), 2);
     EXPECT_LT(race.GetProgress(race.GetFinisher(0)).finishTime, race.GetProgress(race.GetFinisher(1)).finishTime);
     EXPECT_GE(vlRaceStateNow().state, vlRaceStateDerived::kFirstFinished);
+}
+
+TEST_F(OpponentsInGame, RacerFacingAWallIsStuckAfterASecondAndAHalfAndBacksOut)
+{
+    // Across its road, facing a wall: the route leads along +x, the car faces -z.
+    WriteRace(Opponent(-12.0f, 0.0f, "0", 0.0f, -1.0f), 1);
+    EnterGame();
+    aiOpponentManager* opponents = aiOpponentManager::GetInstance();
+    ASSERT_NE(opponents, nullptr) << console;
+    ASSERT_EQ(opponents->Count(), 1) << console;
+    wall.SetArchetype(BoxArchetype({-18.0f, 0.0f, -4.5f}, {-6.0f, 3.0f, -3.5f}, 0));
+    wall.OwnMatrix().Identity();
+    phLevel::GetCurrent()->AddFixedObject(&wall);
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 20);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing) << console;
+
+    const aiOpponent& racer = opponents->Opponent(0);
+    int frames = 0;
+    while (racer.Stuck().Current() == aiStuckDetector::kNone && frames < 60 * 5) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(racer.Stuck().Current(), aiStuckDetector::kBlockedForwards);
+    EXPECT_GE(frames, 90);    // the detector waits 1.5 s
+    EXPECT_LE(frames, 150);   // after the car reached the wall
+    const Vector3 blocked = racer.Position();
+    float         back = 0.0f;
+    for (int frame = 0; frame < 60 * 2; ++frame) {
+        Frame();
+        back = std::max(back, racer.Position().z - blocked.z);
+    }
+    EXPECT_GT(back, 1.0f);   // away from the wall, backwards
+    EXPECT_EQ(racer.ReallyStuckCount(), 0);
+    phLevel::GetCurrent()->DeleteObject(&wall);
 }
 
 } // namespace
