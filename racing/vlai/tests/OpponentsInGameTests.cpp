@@ -167,6 +167,7 @@ TEST_F(OpponentsInGame, RacerFacingAWallIsStuckAfterASecondAndAHalfAndBacksOut)
     EXPECT_GT(back, 1.0f);   // away from the wall, backwards
     EXPECT_EQ(racer.ReallyStuckCount(), 0);
     phLevel::GetCurrent()->DeleteObject(&wall);
+    wall.SetArchetype(nullptr);
 }
 
 } // namespace
