@@ -13,7 +13,6 @@
 #include "racing/vlgame/world/GroundPlane.h"
 #include "racing/vlgame/world/Router.h"
 #include "racing/vlrace/RaceBase.h"
-#include "racing/vleffects/Random.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/Resource.h"
@@ -33,13 +32,6 @@ namespace {
 constexpr float kMph = 0.44704f;
 constexpr float kNoSpeedLimit = 111.76f;
 constexpr int   kAiResourceSlot = 4;
-
-// The generator every racing decision draws from, shared by all opponents.
-vlRandom& RaceRandom()
-{
-    static vlRandom random;
-    return random;
-}
 
 } // namespace
 
@@ -175,7 +167,7 @@ void aiOpponent::MakeController(const vlRaceOpponentDef& entry)
     argGetInt("raceline", 0, &mode);
     // The racer, follow, police and battle controllers come with the pursuit: until then every
     // entry drives a plain brain, a racer's entering its race at the start.
-    m_brain = std::make_unique<aiBrain>(RaceRandom(), mode, m_world, this);
+    m_brain = std::make_unique<aiBrain>(mode, m_world, this);
     m_class = entry.kind == vlRaceOpponentDef::kRacer ? kClassRacer : kClassPlain;
     if (entry.kind == vlRaceOpponentDef::kRacer) {
         m_brain->SetPersonality(entry.personality);

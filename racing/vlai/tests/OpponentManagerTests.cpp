@@ -4,9 +4,9 @@
 // calls, offence levels and the offence and immune-area tables.
 
 #include "racing/vlai/CopController.h"
+#include "racing/zel/src/core/Random.h"
 #include "racing/vlai/CopMgr.h"
 #include "racing/vlai/OpponentManager.h"
-#include "racing/vleffects/Random.h"
 
 #include "racing/vlai/tests/GridCityNetwork.h"
 #include "racing/vlcar/Car.h"
@@ -134,9 +134,9 @@ TEST_F(OpponentTest, AiCarsCarryTheirIndexAndTurnSpeedWithoutTheRaceLine)
 
 TEST(CopMgr, BackupBringsAtMostTwoMoreCars)
 {
-    vlRandom        random;
-    aiCopController cops[4] = {aiCopController{random}, aiCopController{random}, aiCopController{random},
-                               aiCopController{random}};
+    coreSrand(1);
+    aiCopController cops[4] = {aiCopController{}, aiCopController{}, aiCopController{},
+                               aiCopController{}};
     aiCopMgr::Reset();
     for (aiCopController& cop : cops)
         ASSERT_TRUE(aiCopMgr::AddCop(&cop));

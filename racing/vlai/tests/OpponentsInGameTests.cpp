@@ -8,6 +8,8 @@
 
 #include "racing/vlai/tests/GridCityNetwork.h"
 #include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarManager.h"
+#include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
 #include "racing/vlgame/world/GridCity.h"
@@ -168,6 +170,50 @@ TEST_F(OpponentsInGame, RacerFacingAWallIsStuckAfterASecondAndAHalfAndBacksOut)
     EXPECT_EQ(racer.ReallyStuckCount(), 0);
     phLevel::GetCurrent()->DeleteObject(&wall);
     wall.SetArchetype(nullptr);
+}
+
+// With a game heap and the game's car manager, as a replay needs them.
+class OpponentsReplay : public OpponentsInGame {
+protected:
+    OpponentsReplay() { withHeap = true; }
+    void SetUp() override
+    {
+        OpponentsInGame::SetUp();
+        vlCarManager::Create(vlCarManager::kGameCapacity);
+    }
+};
+
+TEST_F(OpponentsReplay, RecordedRaceOfTwoRacersReplaysWithoutDiverging)
+{
+    WriteRace(Opponent(-12.0f, 0.0f, "0") + Opponent(-24.0f, 0.0f, "0"), 2);
+    WriteRaceCarTune();
+    EnterGame();
+    aiOpponentManager* opponents = aiOpponentManager::GetInstance();
+    ASSERT_NE(opponents, nullptr) << console;
+    ASSERT_EQ(opponents->Count(), 2) << console;
+    for (int frame = 0; frame < 60 * 15; ++frame)
+        Frame();
+    const Vector3 recorded[2] = {opponents->Opponent(0).Position(), opponents->Opponent(1).Position()};
+    EXPECT_GT(recorded[0].x, 20.0f);   // under way
+
+    console.clear();
+    Machine().PostRequest(kRequestReplay);
+    Machine().ProcessRequests();
+    ASSERT_EQ(Machine().GetState(), kStateReplay) << console;
+    opponents = aiOpponentManager::GetInstance();
+    ASSERT_NE(opponents, nullptr);
+    EXPECT_LT(opponents->Opponent(0).Position().x, -11.0f);   // back at the start
+    int passes = 0;
+    while (!vlReplayManager::HasEnded() && passes < 60 * 20) {
+        Frame();
+        ++passes;
+    }
+    EXPECT_TRUE(Printed("Replay playback ended.")) << console;
+    EXPECT_FALSE(Printed("Replay diverged!"));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(opponents->Opponent(i).Position().x, recorded[i].x) << i;
+        EXPECT_EQ(opponents->Opponent(i).Position().z, recorded[i].z) << i;
+    }
 }
 
 } // namespace
