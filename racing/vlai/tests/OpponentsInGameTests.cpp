@@ -8,7 +8,6 @@
 
 #include "racing/vlai/tests/GridCityNetwork.h"
 #include "racing/vlcar/Car.h"
-#include "racing/vlcar/CarManager.h"
 #include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
@@ -172,15 +171,10 @@ TEST_F(OpponentsInGame, RacerFacingAWallIsStuckAfterASecondAndAHalfAndBacksOut)
     wall.SetArchetype(nullptr);
 }
 
-// With a game heap and the game's car manager, as a replay needs them.
+// With a game heap, so that the replay's buffer gets its full budget.
 class OpponentsReplay : public OpponentsInGame {
 protected:
     OpponentsReplay() { withHeap = true; }
-    void SetUp() override
-    {
-        OpponentsInGame::SetUp();
-        vlCarManager::Create(vlCarManager::kGameCapacity);
-    }
 };
 
 TEST_F(OpponentsReplay, RecordedRaceOfTwoRacersReplaysWithoutDiverging)
