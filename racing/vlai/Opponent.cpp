@@ -11,6 +11,7 @@
 #include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/world/GroundPlane.h"
+#include "racing/vlgame/world/RailNetwork.h"
 #include "racing/vlgame/world/Router.h"
 #include "racing/vlrace/RaceBase.h"
 #include "racing/zel/src/core/Output.h"
@@ -317,6 +318,35 @@ void aiOpponent::LimitSpeed()
         m_target.speed = std::min(m_target.speed, limit);
 }
 
+void aiOpponent::RecoverFromRoadEdge()
+{
+    if (roadEdgeRecovery == 0 || m_race == nullptr || m_race->network == nullptr || m_race->router == nullptr)
+        return;
+    const Vector3 car = Position();
+    std::uint16_t road = 0;
+    if (m_race->network->RoadsAtPoint(car, &road, 1) < 1)
+        return;
+    Vector3 start, end;
+    if (m_race->network->EdgeTest(road, car, &start, &end) == 0 || m_race->router->RunningOnRail(car, 5.0f) != aiRouter::kNone)
+        return;
+    // Back to a point 2 m inside the edge, some way on in the direction the brain was heading.
+    // The edge test found the car beyond the edge, so the inside is the side away from the car,
+    // whichever way round the edge line runs.
+    Vector3 along = aiGround::Unit(aiGround::Flat(end - start));
+    Vector3 inward{along.z, 0.0f, -along.x};
+    float   d = aiGround::Dot(car - start, inward);
+    if (d > 0.0f) {
+        inward = inward * -1.0f;
+        d = -d;
+    }
+    Vector3 look = car + inward * (2.0f - d);
+    look.y = car.y;
+    if (aiGround::Dot(m_target.position - car, along) < 0.0f)
+        along = along * -1.0f;
+    m_target.position = look + along * (0.1f * m_speed + 5.0f);
+    m_target.direction = along;
+}
+
 void aiOpponent::RecoveryDriving(float dt)
 {
     const Matrix34& m = *m_car->GetMatrix();
@@ -468,6 +498,7 @@ void aiOpponent::Update(float dt, float raceClock, float difficulty)
         frame.raceTime = raceClock;
         frame.difficulty = difficulty;
         Think(View(), frame);
+        RecoverFromRoadEdge();
         LimitSpeed();
     } else {
         RecoveryDriving(dt);

@@ -100,6 +100,8 @@ public:
 
     std::int32_t team = 1;
     std::uint8_t resetRequested = 0;
+    // Whether a car that left the road beyond its edge steers back inside it.
+    std::uint8_t roadEdgeRecovery = 1;
 
     // aiBrainOwner
     Matrix34 CarMatrix() const override;
@@ -118,6 +120,8 @@ private:
     aiBrainCar View() const;
     void Think(const aiBrainCar& car, const aiBrainFrame& frame);
     void LimitSpeed();
+    // Off the road beyond an edge and away from every rail: the target moves back onto the road.
+    void RecoverFromRoadEdge();
     void RecoveryDriving(float dt);
     void ApplyControls();
     void StepDriver(float dt);

@@ -210,4 +210,24 @@ TEST_F(OpponentsReplay, RecordedRaceOfTwoRacersReplaysWithoutDiverging)
     }
 }
 
+TEST_F(OpponentsInGame, RacerBeyondTheKerbSteersBackOntoTheStreet)
+{
+    // Beside the street from (0, 0) to (1, 0), 8 m out where its kerb is under 3 m out.
+    WriteRace(Opponent(50.0f, 8.0f, "0"), 1);
+    EnterGame();
+    aiOpponentManager* opponents = aiOpponentManager::GetInstance();
+    ASSERT_NE(opponents, nullptr) << console;
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 20);
+    Frame();
+    const aiOpponent& racer = opponents->Opponent(0);
+    const Vector3     target = racer.SteerTarget().position;
+    EXPECT_LT(std::fabs(target.z), 2.75f);   // inside the kerbs
+    EXPECT_GE(std::fabs(target.x - racer.Position().x), 5.0f);
+    EXPECT_NEAR(std::fabs(racer.SteerTarget().direction.x), 1.0f, 1e-3f);
+
+    opponents->Opponent(0).roadEdgeRecovery = 0;
+    Frame();
+    EXPECT_GT(std::fabs(racer.SteerTarget().position.z - target.z), 0.5f);   // the brain's own target again
+}
+
 } // namespace
