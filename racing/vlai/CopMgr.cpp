@@ -54,29 +54,19 @@ bool aiCopMgr::AddHelicopter(aiCopHeli* helicopter)
     return true;
 }
 
-void aiCopMgr::UpdateHelicopters()
+void aiCopMgr::EachHelicopter(void (aiCopHeli::*operation)())
 {
     for (int i = 0; i < s_helicopterCount; ++i)
-        s_helicopters[i]->Update();
+        (s_helicopters[i]->*operation)();
 }
 
-void aiCopMgr::ResetHelicopters()
-{
-    for (int i = 0; i < s_helicopterCount; ++i)
-        s_helicopters[i]->Reset();
-}
+void aiCopMgr::UpdateHelicopters() { EachHelicopter(&aiCopHeli::Update); }
 
-void aiCopMgr::DrawHelicopters()
-{
-    for (int i = 0; i < s_helicopterCount; ++i)
-        s_helicopters[i]->Draw();
-}
+void aiCopMgr::ResetHelicopters() { EachHelicopter(&aiCopHeli::Reset); }
 
-void aiCopMgr::DrawSearchlights()
-{
-    for (int i = 0; i < s_helicopterCount; ++i)
-        s_helicopters[i]->DrawSearchlight();
-}
+void aiCopMgr::DrawHelicopters() { EachHelicopter(&aiCopHeli::Draw); }
+
+void aiCopMgr::DrawSearchlights() { EachHelicopter(&aiCopHeli::DrawSearchlight); }
 
 namespace {
 

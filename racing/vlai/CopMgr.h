@@ -86,6 +86,7 @@ public:
     static int OffenceLevel(const aiOffenceCandidate& candidate, const aiRailNetwork& network, const aiRouter& router);
 
 private:
+    static void EachHelicopter(void (aiCopHeli::*operation)());
     // The registered cops before index end whose car is in action, on the target, in a state.
     static int CountIn(int target, bool (*inState)(int), int end);
 
