@@ -11,7 +11,7 @@
 #include "racing/vlgame/world/GroundPlane.h"
 
 #include "racing/vlcar/CarAIInfo.h"
-#include "racing/vleffects/Random.h"
+#include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/math/Scalar.h"
 
@@ -36,8 +36,8 @@ Vector3 GatePoint(const aiSteeringSphere& sphere, const Vector3& toward, const V
 
 } // namespace
 
-aiBrain::aiBrain(vlRandom& random, int mode, const aiBrainWorld& world, aiBrainOwner* owner)
-    : raceLineMode(mode), m_random(random), m_world(world), m_owner(owner)
+aiBrain::aiBrain(int mode, const aiBrainWorld& world, aiBrainOwner* owner)
+    : raceLineMode(mode), m_world(world), m_owner(owner)
 {
     m_states[kIdle] = std::make_unique<aiStateIdle>(*this);
     m_states[kRace] = std::make_unique<aiStateRace>(*this);
@@ -59,7 +59,7 @@ void aiBrain::Reset()
 {
     SetState(kIdle, 0);
     ResetDriving();
-    m_burnoutStartTime = m_random.Range(-2.6f, -1.8f);
+    m_burnoutStartTime = -2.6f + 0.8f * static_cast<float>(coreRand()) / 32768.0f;
 }
 
 void aiBrain::ResetDriving()
@@ -75,7 +75,7 @@ void aiBrain::ResetDriving()
     m_powerUpHold = 0.0f;
     m_lightFlags[0] = m_lightFlags[1] = 0;
     m_throttleScale = 1.0f;
-    m_lightPhase = static_cast<float>(m_random.Next()) * 100.0f / 32768.0f;
+    m_lightPhase = static_cast<float>(coreRand()) * 100.0f / 32768.0f;
     m_inCorridor = 0;
     m_recoveryFrame.Identity();
     m_corridorPoint = VEC3_ZERO;

@@ -10,8 +10,9 @@
 // Bad input: a state index outside 0..8 is refused with a report and leaves the brain without
 // a state (it then holds the car); negative or non-numeric speed caps are ignored; rubber-band
 // distances with minimum equal to maximum act as a step at that distance instead of dividing.
-// The random generator is borrowed and shared with the rest of the race logic, so the order in
-// which cars think changes the outcome. The world (network, route, pre-race path) and the owner
+// Every draw comes from the process-wide generator (coreRand) that the route branches and the
+// rest of the race logic share and that a replay reseeds, so the order in which cars think
+// changes the outcome and a replay draws the same again. The world (network, route, pre-race path) and the owner
 // are borrowed from the race and the opponent and must outlive the brain; either may be absent,
 // and a state without what it needs offers nothing, so the brain holds its car. A degenerate
 // teleport frame is repaired with a warning. Main thread only; Think allocates nothing.
@@ -34,7 +35,6 @@ class aiRouter;
 class aiStateRace;
 class aiStateShortcut;
 class vlCarAIInfo;
-class vlRandom;
 struct vlRaceShortcut;
 
 // What the drive states steer over, borrowed from the race; each may be none.
@@ -141,7 +141,7 @@ public:
     };
 
     // raceLineMode: the option "raceline" when set, else kRaceLineOn.
-    explicit aiBrain(vlRandom& random, int raceLineMode = kRaceLineOn, const aiBrainWorld& world = {},
+    explicit aiBrain(int raceLineMode = kRaceLineOn, const aiBrainWorld& world = {},
                      aiBrainOwner* owner = nullptr);
     virtual ~aiBrain();
     aiBrain(const aiBrain&) = delete;
@@ -232,7 +232,6 @@ public:
     const aiBrainFrame& Frame() const { return m_frame; }
     const aiBrainWorld& World() const { return m_world; }
     aiBrainOwner*       Owner() const { return m_owner; }
-    vlRandom&           Random() const { return m_random; }
     aiState*            CurrentState() { return m_current; }
     aiState*            State(int index) { return m_states[index].get(); }
     aiStateRace&        RaceState();
@@ -275,7 +274,6 @@ private:
     void UpdateLights();
     bool PersonalityAt(const aiBrainCar& car, const aiBrainOther& other);
 
-    vlRandom&     m_random;
     aiBrainWorld  m_world;
     aiBrainOwner* m_owner;
     aiBrainCar    m_car;

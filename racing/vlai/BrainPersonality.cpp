@@ -4,7 +4,7 @@
 
 #include "racing/vlgame/world/GroundPlane.h"
 
-#include "racing/vleffects/Random.h"
+#include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/core/Output.h"
 
 #include <algorithm>
@@ -105,7 +105,7 @@ void aiBrain::RandomPowerUp(const aiBrainCar& car, float dt)
             EnterPersonality(kFireForward, 0.0f, -1);
         return;
     }
-    const float draw = static_cast<float>(m_random.Next()) / 32768.0f;
+    const float draw = static_cast<float>(coreRand()) / 32768.0f;
     if (m_personality[kFireForward] == kNever || p.aimed || p.held == 4 || p.held == 6)
         return;
     if (draw < 0.03f)
@@ -132,6 +132,6 @@ int aiBrain::AimedPowerUp(const aiBrainCar& car, const Vector3& target)
     // Kinds 4, 6 and 11 draw even with no target in the box, so that the stream stays in step.
     if (side == 0 && kind != 4 && kind != 6 && kind != 11)
         return 0;
-    const float draw = static_cast<float>(m_random.Next()) / 32768.0f;
+    const float draw = static_cast<float>(coreRand()) / 32768.0f;
     return draw < chance ? side : 0;
 }

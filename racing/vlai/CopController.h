@@ -14,6 +14,11 @@ public:
     virtual bool CanBackUp(const aiOffenceRecord&) const { return m_suspect < 0; }
     virtual void OfferTarget(const aiOffenceRecord& record);
     int          GetTarget() const override { return m_suspect; }
+    // The police state in the pursuit's numbering (4 following, 6 chasing, 7 attacking); 0
+    // until the pursuit's controller drives it.
+    virtual int  PoliceState() const { return 0; }
+    // A cop whose car is out of action (its simulation disabled) counts in no pursuit.
+    virtual bool CarDisabled() const { return false; }
 
 private:
     int m_suspect = -1;

@@ -1,6 +1,7 @@
 #include "racing/vlai/CopMgr.h"
 
 #include "racing/vlai/CopController.h"
+#include "racing/vlai/CopHeli.h"
 #include "racing/vlgame/world/GroundPlane.h"
 #include "racing/vlgame/world/RailNetwork.h"
 #include "racing/vlgame/world/Router.h"
@@ -11,6 +12,8 @@
 
 aiCopController*           aiCopMgr::s_cops[kCops] = {};
 int                        aiCopMgr::s_copCount = 0;
+aiCopHeli*                 aiCopMgr::s_helicopters[kHelicopters] = {};
+int                        aiCopMgr::s_helicopterCount = 0;
 const aiRespawnImmuneArea* aiCopMgr::s_areas[kAreas] = {};
 int                        aiCopMgr::s_areaCount = 0;
 aiOffenceRecord            aiCopMgr::s_offences[kOffences] = {};
@@ -18,7 +21,7 @@ int                        aiCopMgr::s_offenceCount = 0;
 
 void aiCopController::OfferTarget(const aiOffenceRecord& record) { m_suspect = record.target; }
 
-void aiCopMgr::Reset() { s_copCount = s_areaCount = s_offenceCount = 0; }
+void aiCopMgr::Reset() { s_copCount = s_helicopterCount = s_areaCount = s_offenceCount = 0; }
 
 bool aiCopMgr::AddCop(aiCopController* cop)
 {
@@ -39,6 +42,62 @@ bool aiCopMgr::RemoveCop(aiCopController* cop)
     std::copy(found + 1, end, found);
     --s_copCount;
     return true;
+}
+
+bool aiCopMgr::AddHelicopter(aiCopHeli* helicopter)
+{
+    if (s_helicopterCount >= kHelicopters) {
+        coreErrorf("aiCopMgr:AddCop - too many helicopters");
+        return false;
+    }
+    s_helicopters[s_helicopterCount++] = helicopter;
+    return true;
+}
+
+void aiCopMgr::EachHelicopter(void (aiCopHeli::*operation)())
+{
+    for (int i = 0; i < s_helicopterCount; ++i)
+        (s_helicopters[i]->*operation)();
+}
+
+void aiCopMgr::UpdateHelicopters() { EachHelicopter(&aiCopHeli::Update); }
+
+void aiCopMgr::ResetHelicopters() { EachHelicopter(&aiCopHeli::Reset); }
+
+void aiCopMgr::DrawHelicopters() { EachHelicopter(&aiCopHeli::Draw); }
+
+void aiCopMgr::DrawSearchlights() { EachHelicopter(&aiCopHeli::DrawSearchlight); }
+
+namespace {
+
+enum : int { kFollowing = 4, kChasing = 6, kAttacking = 7 };
+
+bool Pursuing(int state) { return state == kFollowing || state == kChasing || state == kAttacking; }
+bool Chasing(int state) { return state == kChasing || state == kAttacking; }
+bool Attacking(int state) { return state == kAttacking; }
+
+} // namespace
+
+int aiCopMgr::CountPursuers(const aiOffenceRecord& record) { return CountIn(record.target, Pursuing, s_copCount); }
+
+int aiCopMgr::CountAttackers(const aiOffenceRecord& record) { return CountIn(record.target, Attacking, s_copCount); }
+
+int aiCopMgr::CountAttackersBefore(const aiOffenceRecord& record, const aiCopController* controller)
+{
+    const int at = static_cast<int>(std::find(s_cops, s_cops + s_copCount, controller) - s_cops);
+    return at < s_copCount ? CountIn(record.target, Attacking, at) : 0;
+}
+
+int aiCopMgr::CountChasing(int target) { return CountIn(target, Chasing, s_copCount); }
+
+int aiCopMgr::CountIn(int target, bool (*inState)(int), int end)
+{
+    int n = 0;
+    for (int i = 0; i < end; ++i) {
+        const aiCopController& cop = *s_cops[i];
+        n += !cop.CarDisabled() && cop.GetTarget() == target && inState(cop.PoliceState()) ? 1 : 0;
+    }
+    return n;
 }
 
 bool aiCopMgr::AddRespawnImmuneArea(const aiRespawnImmuneArea* area)

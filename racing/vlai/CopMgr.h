@@ -1,12 +1,12 @@
 #pragma once
 // aiCopMgr: the tables the police share, fixed in size and static: the registered police-car
-// controllers (16), the areas where police may not respawn (2) and the offence table (16) in
+// controllers (16), the helicopters (4), the areas where police may not respawn (2) and the offence table (16) in
 // which police cars pool what they know about suspects. The race layer clears them when a race
 // starts loading; police controllers register themselves as their opponents are built and call
 // for backup through CallBackup, which brings at most two more cars into a pursuit.
 //
 // A 17th police car is a fatal error (the opponent manager refuses such race files before);
-// a third immune area is reported and ignored, a full offence table ignores new suspects. The
+// a fifth helicopter and a third immune area are reported and ignored, a full offence table ignores new suspects. The
 // tables hold borrowed references: a controller removes itself before it goes, the race owns
 // the areas. Main thread only, unguarded.
 
@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class aiCopController;
+class aiCopHeli;
 class aiRailNetwork;
 class aiRouter;
 
@@ -39,7 +40,7 @@ struct aiOffenceCandidate {
 
 class aiCopMgr {
 public:
-    static constexpr int kCops = 16, kAreas = 2, kOffences = 16;
+    static constexpr int kCops = 16, kHelicopters = 4, kAreas = 2, kOffences = 16;
     static constexpr int MaxPursuers = 3;
 
     static void Reset();
@@ -47,6 +48,25 @@ public:
     static bool AddCop(aiCopController* cop);
     static bool RemoveCop(aiCopController* cop);
     static int  CopCount() { return s_copCount; }
+
+    static bool AddHelicopter(aiCopHeli* helicopter);
+    static int  HelicopterCount() { return s_helicopterCount; }
+    // Each registered helicopter in order: once a frame, at a restart, and in each view.
+    static void UpdateHelicopters();
+    static void ResetHelicopters();
+    static void DrawHelicopters();
+    static void DrawSearchlights();
+
+    // The cops in a pursuit of the record's target, leaving out those whose car is out of
+    // action: following, chasing or attacking (pursuers), attacking only (attackers), and those
+    // attacking before a controller in the table (0 for a controller not registered).
+    static int  CountPursuers(const aiOffenceRecord& record);
+    static bool HasPursuerRoom(const aiOffenceRecord& record) { return CountPursuers(record) < MaxPursuers; }
+    static int  CountAttackers(const aiOffenceRecord& record);
+    static int  CountAttackersBefore(const aiOffenceRecord& record, const aiCopController* controller);
+    // Chasing or attacking the target.
+    static bool IsPursued(int target) { return CountChasing(target) > 0; }
+    static int  CountChasing(int target);
 
     static bool AddRespawnImmuneArea(const aiRespawnImmuneArea* area);
     static bool IsOutsideImmuneAreas(const Vector3& point);
@@ -66,8 +86,14 @@ public:
     static int OffenceLevel(const aiOffenceCandidate& candidate, const aiRailNetwork& network, const aiRouter& router);
 
 private:
+    static void EachHelicopter(void (aiCopHeli::*operation)());
+    // The registered cops before index end whose car is in action, on the target, in a state.
+    static int CountIn(int target, bool (*inState)(int), int end);
+
     static aiCopController*           s_cops[kCops];
     static int                        s_copCount;
+    static aiCopHeli*                 s_helicopters[kHelicopters];
+    static int                        s_helicopterCount;
     static const aiRespawnImmuneArea* s_areas[kAreas];
     static int                        s_areaCount;
     static aiOffenceRecord            s_offences[kOffences];

@@ -11,13 +11,14 @@
 #include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/world/GroundPlane.h"
+#include "racing/vlgame/world/RailNetwork.h"
 #include "racing/vlgame/world/Router.h"
 #include "racing/vlrace/RaceBase.h"
-#include "racing/vleffects/Random.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/Resource.h"
 #include "racing/zel/src/parse/Parser.h"
+#include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/phcore/level/Level.h"
 #include "racing/zel/src/phcore/numerics/Equations.h"
@@ -32,13 +33,6 @@ namespace {
 constexpr float kMph = 0.44704f;
 constexpr float kNoSpeedLimit = 111.76f;
 constexpr int   kAiResourceSlot = 4;
-
-// The generator every racing decision draws from, shared by all opponents.
-vlRandom& RaceRandom()
-{
-    static vlRandom random;
-    return random;
-}
 
 } // namespace
 
@@ -174,7 +168,7 @@ void aiOpponent::MakeController(const vlRaceOpponentDef& entry)
     argGetInt("raceline", 0, &mode);
     // The racer, follow, police and battle controllers come with the pursuit: until then every
     // entry drives a plain brain, a racer's entering its race at the start.
-    m_brain = std::make_unique<aiBrain>(RaceRandom(), mode, m_world, this);
+    m_brain = std::make_unique<aiBrain>(mode, m_world, this);
     m_class = entry.kind == vlRaceOpponentDef::kRacer ? kClassRacer : kClassPlain;
     if (entry.kind == vlRaceOpponentDef::kRacer) {
         m_brain->SetPersonality(entry.personality);
@@ -324,6 +318,35 @@ void aiOpponent::LimitSpeed()
         m_target.speed = std::min(m_target.speed, limit);
 }
 
+void aiOpponent::RecoverFromRoadEdge()
+{
+    if (roadEdgeRecovery == 0 || m_race == nullptr || m_race->network == nullptr || m_race->router == nullptr)
+        return;
+    const Vector3 car = Position();
+    std::uint16_t road = 0;
+    if (m_race->network->RoadsAtPoint(car, &road, 1) < 1)
+        return;
+    Vector3 start, end;
+    if (m_race->network->EdgeTest(road, car, &start, &end) == 0 || m_race->router->RunningOnRail(car, 5.0f) != aiRouter::kNone)
+        return;
+    // Back to a point 2 m inside the edge, some way on in the direction the brain was heading.
+    // The edge test found the car beyond the edge, so the inside is the side away from the car,
+    // whichever way round the edge line runs.
+    Vector3 along = aiGround::Unit(aiGround::Flat(end - start));
+    Vector3 inward{along.z, 0.0f, -along.x};
+    float   d = aiGround::Dot(car - start, inward);
+    if (d > 0.0f) {
+        inward = inward * -1.0f;
+        d = -d;
+    }
+    Vector3 look = car + inward * (2.0f - d);
+    look.y = car.y;
+    if (aiGround::Dot(m_target.position - car, along) < 0.0f)
+        along = along * -1.0f;
+    m_target.position = look + along * (0.1f * m_speed + 5.0f);
+    m_target.direction = along;
+}
+
 void aiOpponent::RecoveryDriving(float dt)
 {
     const Matrix34& m = *m_car->GetMatrix();
@@ -455,6 +478,7 @@ void aiOpponent::Update(float dt, float raceClock, float difficulty)
     }
 
     if (m_class == kClassRacer && reallyStuck && m_stuck.TakeReallyStuck()) {
+        ++m_reallyStuckCount;
         // Put back where the route last passed an intersection, or at the start.
         Matrix34 pose = m;
         if (m_haveRespawn != 0)
@@ -474,6 +498,7 @@ void aiOpponent::Update(float dt, float raceClock, float difficulty)
         frame.raceTime = raceClock;
         frame.difficulty = difficulty;
         Think(View(), frame);
+        RecoverFromRoadEdge();
         LimitSpeed();
     } else {
         RecoveryDriving(dt);
@@ -491,6 +516,15 @@ void aiOpponent::PlaceCar(const Matrix34& pose, const Vector3& velocity)
     if (!m_car)
         return;
     vlCarSim* sim = m_car->GetCarSim();
+    // The level stops simulating a car that came to rest or left its extent; a car put back
+    // must move again, so it is made active and reset there at the new pose.
+    phLevel*      level = phLevel::GetCurrent();
+    const phInst* instance = sim->GetInstance();
+    if (level != nullptr && instance != nullptr && instance->levelIndex != phInst::kNoIndex) {
+        if (level->GetState(instance->levelIndex) == phLevel::STATE_INACTIVE)
+            level->ActivateObject(instance->levelIndex);
+        level->ResetActiveObject(instance->levelIndex, pose);
+    }
     sim->SetMatrix(pose);
     if (phRigidBody* body = sim->GetBody())
         body->SetVelocity(velocity);

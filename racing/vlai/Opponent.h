@@ -94,10 +94,14 @@ public:
     float                EarlyStart() const { return m_earlyStart; }
     bool                 EnabledAtStart() const { return m_enabledAtStart != 0; }
     int                  TeleportTally() const { return m_teleportTally; }
+    // How often the car was put back because it was really stuck.
+    int                  ReallyStuckCount() const { return m_reallyStuckCount; }
     bool                 AiResourcesOpen() const { return m_aiResources.IsLoaded(); }
 
     std::int32_t team = 1;
     std::uint8_t resetRequested = 0;
+    // Whether a car that left the road beyond its edge steers back inside it.
+    std::uint8_t roadEdgeRecovery = 1;
 
     // aiBrainOwner
     Matrix34 CarMatrix() const override;
@@ -116,6 +120,8 @@ private:
     aiBrainCar View() const;
     void Think(const aiBrainCar& car, const aiBrainFrame& frame);
     void LimitSpeed();
+    // Off the road beyond an edge and away from every rail: the target moves back onto the road.
+    void RecoverFromRoadEdge();
     void RecoveryDriving(float dt);
     void ApplyControls();
     void StepDriver(float dt);
@@ -144,6 +150,7 @@ private:
     std::uint8_t             m_enabledAtStart = 1;
     int                      m_lastTeleportCount = 0;
     int                      m_teleportTally = 0;
+    int                      m_reallyStuckCount = 0;
     float                    m_halfWidth = 1.0f, m_halfLength = 2.5f;
     Vector3                  m_curvePoints[12];
     Vector3                  m_curveTangents[12];

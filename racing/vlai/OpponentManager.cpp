@@ -73,6 +73,7 @@ void aiOpponentManager::Init(vlRaceBase& race, aiRailNetwork* network, const aiR
     m_race.players.reserve(8);
     const int count = race.GetOpponentCount();
     m_opponents.reserve(static_cast<std::size_t>(count));
+    m_entries.reserve(static_cast<std::size_t>(count));
     int cops = 0;
     for (int i = 0; i < count; ++i) {
         const vlRaceOpponentDef& entry = race.GetOpponent(i);
@@ -89,6 +90,7 @@ void aiOpponentManager::Init(vlRaceBase& race, aiRailNetwork* network, const aiR
         if (entry.competitor != 0)
             ++m_competitors;
         m_opponents.push_back(std::move(opponent));
+        m_entries.push_back(i);
     }
     m_rotation = 0;
     Reset();
@@ -97,6 +99,7 @@ void aiOpponentManager::Init(vlRaceBase& race, aiRailNetwork* network, const aiR
 void aiOpponentManager::ReleaseOpponents()
 {
     m_opponents.clear();
+    m_entries.clear();
     m_competitors = 0;
 }
 
@@ -146,6 +149,11 @@ void aiOpponentManager::Update(int raceState, float stateTime, float dt)
             opponent->GetCar()->GetCarSim()->SetState(vlCarSim::kDriving);
         opponent->Update(dt, stateTime, kDifficultyOff);
     }
+    // The race's rules see the opponents where the AI left them this frame.
+    if (vlRaceManager* races = vlRaceManager::GetInstance(); races != nullptr && races->GetRace() != nullptr)
+        for (std::size_t k = 0; k < m_opponents.size(); ++k)
+            if (m_opponents[k]->HasCar())
+                races->GetRace()->SetOpponentPosition(m_entries[k], m_opponents[k]->Position());
     if (++m_rotation >= Count())
         m_rotation = 0;
 }

@@ -49,6 +49,7 @@ private:
     void UpdatePlayers();
 
     std::vector<std::unique_ptr<aiOpponent>> m_opponents;
+    std::vector<int>                         m_entries;   // each opponent's entry in the race file
     aiOpponentRace                           m_race;
     int                                      m_competitors = 0;
     int                                      m_rotation = 0;

@@ -3,7 +3,7 @@
 #include "racing/vlai/Brain.h"
 #include "racing/vlai/StateRace.h"
 #include "racing/vlgame/world/GroundPlane.h"
-#include "racing/vleffects/Random.h"
+#include "racing/zel/src/core/Random.h"
 
 #include <cmath>
 
@@ -18,7 +18,7 @@ bool Bit(int argument, int value) { return (argument & value) != 0; }
 void aiStateAttack::Enter()
 {
     done = 0;
-    m_offsetLength = Bit(argument, 16) ? 5.0f + 10.0f * static_cast<float>(m_brain.Random().Next()) / 32768.0f : 1.0f;
+    m_offsetLength = Bit(argument, 16) ? 5.0f + 10.0f * static_cast<float>(coreRand()) / 32768.0f : 1.0f;
 }
 
 bool aiStateAttack::GetTarget(aiSteerTarget& out)

@@ -5,7 +5,7 @@
 #include "racing/vlgame/world/GroundPlane.h"
 #include "racing/vlgame/world/RailNetwork.h"
 #include "racing/vlgame/world/Router.h"
-#include "racing/vleffects/Random.h"
+#include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/core/Output.h"
 
 #include <algorithm>
@@ -74,9 +74,7 @@ bool aiStatePatrol::Update()
     }
     if ((end->flags & aiRailNode::kStop) != 0 && (d2 > 16.0f || car.speed > kMinimumCruise))
         return true;
-    vlRandom& random = m_brain.Random();
-    random.Next();
-    const std::uint32_t bits = (random.State() >> 16) & 0xFFu;
+    const std::uint32_t bits = static_cast<std::uint32_t>(coreRand()) & 0xFFu;
     m_rail = static_cast<std::uint16_t>(end->firstRail + ((bits * end->railCount) >> 8));
     return true;
 }

@@ -19,6 +19,8 @@ constexpr float kBrakingAllowance = 20.0f * 0.89408f;
 
 float Clamp1(float v) { return std::clamp(v, -1.0f, 1.0f); }
 
+constexpr float kHalfPi = 1.57079633f;
+
 const vlCarAIInfo& Info(const aiVehCar& car)
 {
     static const vlCarAIInfo defaults;
@@ -86,6 +88,18 @@ Vector3 aiVehInput::SteeringCurve(const Vector3& p0, const Vector3& p1, const Ve
     return direction;
 }
 
+float aiVehInput::SteerAngle(const Vector3& direction, const Vector3& forward)
+{
+    // The car simulation turns right for positive steering, and the right of the forward axis is
+    // the negative of its left normal on this ground plane.
+    const float across = -Dot(direction, LeftNormal(forward));
+    if (Dot(direction, forward) >= 0.0f)
+        return std::asin(Clamp1(across));
+    // Behind the car the sine of the angle shrinks again: a target straight behind would give no
+    // steering at all and the car would drive away from it. Turn fully, towards the side it lies on.
+    return across < 0.0f ? -kHalfPi : kHalfPi;
+}
+
 float aiVehInput::SteerShape(float angle, float speed, const vlCarAIInfo& info) const
 {
     float m = std::max(std::min(std::fabs(angle) * info.SteerScalar, 1.0f), 0.0f);
@@ -147,7 +161,7 @@ void aiVehInput::ComputeControls(const aiVehCar& car, float dt, const vlCarAIInf
             for (int i = 1; i < kCurvePoints; ++i)
                 m_path[i] = p + points[i];
             const Vector3 forward = Unit(car.backward * -1.0f);
-            wantSteer = SteerShape(std::asin(Clamp1(Dot(d, LeftNormal(forward)))), m_speed, info);
+            wantSteer = SteerShape(SteerAngle(d, forward), m_speed, info);
 
             const float vt = m_target.speed;
             const float a2 = vt * vt + kAccelerationAllowance * distance;

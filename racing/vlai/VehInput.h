@@ -67,6 +67,10 @@ public:
     // the start) and unit tangents.
     static Vector3 SteeringCurve(const Vector3& p0, const Vector3& p1, const Vector3& t, Vector3* points = nullptr,
                                  Vector3* tangents = nullptr);
+    // The angle (radians) from the car's forward axis to a steering direction on the ground, in
+    // the car simulation's sense: positive to the right. A direction behind the car gives a full
+    // quarter turn to its side.
+    static float SteerAngle(const Vector3& direction, const Vector3& forward);
     // Steering for a wheel angle (radians) at a speed.
     float SteerShape(float angle, float speed, const vlCarAIInfo& info) const;
 

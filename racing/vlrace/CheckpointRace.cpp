@@ -65,17 +65,29 @@ void vlCheckpointRace::UpdateRules()
     vlPlayerManager*    players = vlPlayerManager::GetInstance();
     if (!state || !players || (state->GetState() != vlRaceStateDerived::kRacing && state->GetState() != vlRaceStateDerived::kFirstFinished))
         return;
-    const int n = std::min(GetParticipantCount(), kMaxPlayers);
-    for (int i = 0; i < n; ++i) {
-        const vlPlayer* player = players->GetPlayer(i);
-        if (!mPlayerPresent[i] || !player || GetProgress(i).finished)
-            continue;
-        if (!UpdatePlayer(i, player->GetMatrix().d, state->RaceClock()))
-            continue;
+    const auto finish = [&] {
         const int finished = GetFinishedCount();
         if (finished == 1)
             state->Request(vlRaceStateDerived::kFirstFinished);
         if (finished == GetRacingCount())
             state->Request(vlRaceStateDerived::kAllFinished);
+    };
+    const int firstOpponent = OpponentParticipant(0);
+    const int n = std::min(firstOpponent, kMaxPlayers);
+    for (int i = 0; i < n; ++i) {
+        const vlPlayer* player = players->GetPlayer(i);
+        if (!mPlayerPresent[i] || !player || GetProgress(i).finished)
+            continue;
+        if (UpdatePlayer(i, player->GetMatrix().d, state->RaceClock()))
+            finish();
+    }
+    // The opponents pass the same checkpoints where the AI put their cars.
+    for (int i = 0; i < GetOpponentCount(); ++i) {
+        Vector3   position;
+        const int participant = OpponentParticipant(i);
+        if (!GetOpponentPosition(i, position) || participant >= GetParticipantCount() || GetProgress(participant).finished)
+            continue;
+        if (UpdatePlayer(participant, position, state->RaceClock()))
+            finish();
     }
 }

@@ -281,6 +281,15 @@ public:
     int  GetFinishedCount() const;
     // The participants that race: present players and opponents.
     int  GetRacingCount() const;
+    // Where the AI last put opponent i's car, for the race types' rules; an opponent the AI
+    // never reported has no position and passes nothing. An index outside the race is ignored.
+    void SetOpponentPosition(int i, const Vector3& position);
+    bool GetOpponentPosition(int i, Vector3& position) const;
+    // The participant index of opponent i: the players' records come first.
+    int  OpponentParticipant(int i) const { return GetParticipantCount() - static_cast<int>(mOpponentProgress.size()) + i; }
+    int          GetFinishCount() const { return mFinishCount; }
+    // The participant that finished in place k (0 first), -1 outside the finishers.
+    int          GetFinisher(int k) const { return k >= 0 && k < mFinishCount ? mFinishOrder[k] : -1; }
 
     // The camera flight before the countdown.
     float GetPreRaceCameraLength() const;
@@ -367,6 +376,8 @@ public:
     vlPlayerRaceProgress         mPlayerProgress[kMaxPlayers];
     std::vector<vlRaceProgress>  mOpponentProgress;
     std::vector<vlRaceProgress*> mParticipants;
+    std::vector<Vector3>         mOpponentPositions;
+    std::vector<std::uint8_t>    mOpponentReported;
     bool                         mPlayerPresent[kMaxPlayers] = {};
     vlRaceTeam                   mTeams[3];
     std::int32_t                 mTeamOf[kMaxParticipants] = {};

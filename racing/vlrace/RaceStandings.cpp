@@ -15,11 +15,29 @@ void vlRaceBase::BuildParticipants(int players)
 {
     players = std::clamp(players, 0, kMaxPlayers);
     mOpponentProgress.assign(static_cast<std::size_t>(mOpponentCount), {});
+    mOpponentPositions.assign(static_cast<std::size_t>(mOpponentCount), Vector3{0.0f, 0.0f, 0.0f});
+    mOpponentReported.assign(static_cast<std::size_t>(mOpponentCount), 0);
     mParticipants.clear();
     for (int i = 0; i < players; ++i)
         mParticipants.push_back(&mPlayerProgress[i]);
     for (vlRaceProgress& opponent : mOpponentProgress)
         mParticipants.push_back(&opponent);
+}
+
+void vlRaceBase::SetOpponentPosition(int i, const Vector3& position)
+{
+    if (i < 0 || i >= static_cast<int>(mOpponentPositions.size()))
+        return;
+    mOpponentPositions[static_cast<std::size_t>(i)] = position;
+    mOpponentReported[static_cast<std::size_t>(i)] = 1;
+}
+
+bool vlRaceBase::GetOpponentPosition(int i, Vector3& position) const
+{
+    if (i < 0 || i >= static_cast<int>(mOpponentPositions.size()) || mOpponentReported[static_cast<std::size_t>(i)] == 0)
+        return false;
+    position = mOpponentPositions[static_cast<std::size_t>(i)];
+    return true;
 }
 
 bool vlRaceBase::IsInCheckpoint(int i, const Vector3& position, bool widen, float* distance2) const

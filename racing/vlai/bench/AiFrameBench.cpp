@@ -5,11 +5,11 @@
 // "allocations" counts what the timed frames took from the heap (it must stay 0).
 
 #include "racing/vlai/Brain.h"
+#include "racing/zel/src/core/Random.h"
 #include "racing/vlai/PathGraph.h"
 #include "racing/vlai/StateRace.h"
 #include "racing/vlai/StuckDetector.h"
 #include "racing/vlai/VehInput.h"
-#include "racing/vleffects/Random.h"
 
 #include "racing/vlai/tests/GridCityNetwork.h"
 #include "racing/vlai/tests/RouteText.h"
@@ -54,7 +54,7 @@ void BM_AiFrame11Cars(benchmark::State& state)
     std::vector<vlRaceShortcut> shortcuts;
     const vlRaceRoute           route = ParseRoute(SquareRouteText(city, 1000));
 
-    vlRandom                 random;
+    coreSrand(1);
     aiPathGraph              graphs[kCars];
     std::unique_ptr<aiBrain> brains[kCars];
     aiVehInput               inputs[kCars];
@@ -67,7 +67,7 @@ void BM_AiFrame11Cars(benchmark::State& state)
         world.network = &network;
         world.shortcuts = &shortcuts;
         world.route = &graphs[i];
-        brains[i] = std::make_unique<aiBrain>(random, aiBrain::kRaceLineOn, world);
+        brains[i] = std::make_unique<aiBrain>(aiBrain::kRaceLineOn, world);
         brains[i]->SetState(aiBrain::kRace, 0);
         brains[i]->RaceState().Start();
         cars[i].position = {-5.0f * static_cast<float>(i), 0.0f, 0.0f};

@@ -3,7 +3,7 @@
 // construction and the rule table run. "frame_share" is the time of the 19 steps over 1/60 s.
 
 #include "racing/vlai/Brain.h"
-#include "racing/vleffects/Random.h"
+#include "racing/zel/src/core/Random.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,11 +19,11 @@ void BM_RaceLineSolve19Cars(benchmark::State& state)
     const aiSteeringSphere ahead[3] = {aiSteeringSphere(100.0f, 0.0f, 10.0f, -1.0f, false, aiSteeringSphere::kRoad),
                                        aiSteeringSphere(100.0f, 10.0f, 5.34f, -1.0f, false, aiSteeringSphere::kLane),
                                        aiSteeringSphere(100.0f, 30.0f, 5.34f, -1.0f, false, aiSteeringSphere::kLane)};
-    vlRandom   random;
+    coreSrand(1);
     std::unique_ptr<aiBrain> brains[kCars];
     aiBrainCar cars[kCars];
     for (int i = 0; i < kCars; ++i) {
-        brains[i] = std::make_unique<aiBrain>(random);
+        brains[i] = std::make_unique<aiBrain>();
         cars[i].position = {75.0f + static_cast<float>(i), 0.0f, -2.0f + 0.2f * static_cast<float>(i)};
         cars[i].forward = {1.0f, 0.0f, 0.01f * static_cast<float>(i - kCars / 2)};
         cars[i].speed = 8.0f + static_cast<float>(i);

@@ -1,10 +1,16 @@
 #pragma once
 // A brain owner for the AI's tests: records what the brain does to its car and answers the
-// race's questions from plain fields.
+// race's questions from plain fields; and a seed for the shared generator.
 
 #include "racing/vlai/Brain.h"
 
 #include <vector>
+#include "racing/zel/src/core/Random.h"
+
+// Seeds the shared generator; a member placed before the brains it must precede.
+struct aiSeededDraws {
+    explicit aiSeededDraws(std::uint32_t seed) { coreSrand(seed); }
+};
 
 struct aiTestOwner : aiBrainOwner {
     Matrix34 CarMatrix() const override { return matrix; }

@@ -6,6 +6,8 @@
 
 #include "platform/win32/system/Console.h"
 
+#include "racing/vlai/tests/AiTestOwner.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,8 +27,8 @@ protected:
     void TearDown() override { SetConsoleCapture(nullptr); }
 
     std::string console;
-    vlRandom    random{7};
-    aiBrain     brain{random};
+    aiSeededDraws seeded{7};
+    aiBrain     brain;
 };
 
 TEST(Brain, RubberBandScalesTheThrottleByDistance)
@@ -229,8 +231,8 @@ public:
 
 TEST(Brain, PersonalityByteAimsAtOneOpponent)
 {
-    vlRandom    random;
-    TryingBrain brain(random);
+    coreSrand(1);
+    TryingBrain brain;
     std::int8_t bytes[aiBrain::kPersonalityBytes];
     std::fill(std::begin(bytes), std::end(bytes), aiBrain::kNever);
     bytes[aiBrain::kFishtail] = 2;
@@ -285,9 +287,9 @@ TEST_F(BrainTest, PowerUpHeldTooLongFiresWithoutADraw)
     EXPECT_EQ(brain.TakeFireRequest(), 0);
     for (int i = 0; i < 29; ++i)
         brain.RandomPowerUp(car, 1.0f);
-    const std::uint32_t before = random.State();
-    brain.RandomPowerUp(car, 2.0f);   // 31 s
-    EXPECT_EQ(random.State(), before);
+    coreSrand(5);
+    brain.RandomPowerUp(car, 2.0f);   // 31 s: aimed, without a draw
+    EXPECT_EQ(coreRand(), vlRandom(5).Next());
     EXPECT_EQ(brain.TakeFireRequest(), 1);
 }
 

@@ -3,7 +3,7 @@
 // 1/60 s, staying within a metre of the corridor.
 
 #include "racing/vlai/Brain.h"
-#include "racing/vleffects/Random.h"
+#include "racing/zel/src/core/Random.h"
 #include "racing/vlai/PathGraph.h"
 #include "racing/vlai/SteerSource.h"
 
@@ -64,8 +64,8 @@ TEST_F(GridCityRoute, PointLapsTheRouteOnTheRaceLine)
     };
     feed();
 
-    vlRandom         random;
-    aiBrain          brain{random};
+    coreSrand(1);
+    aiBrain          brain;
     aiBrainCar       car;
     car.position = {0.0f, 0.0f, 0.0f};
     car.forward = {1.0f, 0.0f, 0.0f};

@@ -4,9 +4,9 @@
 // calls, offence levels and the offence and immune-area tables.
 
 #include "racing/vlai/CopController.h"
+#include "racing/vlai/CopHeli.h"
 #include "racing/vlai/CopMgr.h"
 #include "racing/vlai/OpponentManager.h"
-#include "racing/vleffects/Random.h"
 
 #include "racing/vlai/tests/GridCityNetwork.h"
 #include "racing/vlcar/Car.h"
@@ -134,9 +134,7 @@ TEST_F(OpponentTest, AiCarsCarryTheirIndexAndTurnSpeedWithoutTheRaceLine)
 
 TEST(CopMgr, BackupBringsAtMostTwoMoreCars)
 {
-    vlRandom        random;
-    aiCopController cops[4] = {aiCopController{random}, aiCopController{random}, aiCopController{random},
-                               aiCopController{random}};
+    aiCopController cops[4];
     aiCopMgr::Reset();
     for (aiCopController& cop : cops)
         ASSERT_TRUE(aiCopMgr::AddCop(&cop));
@@ -150,6 +148,67 @@ TEST(CopMgr, BackupBringsAtMostTwoMoreCars)
     EXPECT_FALSE(aiCopMgr::RemoveCop(&cops[1]));
     EXPECT_EQ(aiCopMgr::CopCount(), 3);
     aiCopMgr::Reset();
+}
+
+// A cop in a pursuit state of its own, on a target, its car in or out of action.
+struct PursuingCop : aiCopController {
+    int  PoliceState() const override { return state; }
+    bool CarDisabled() const override { return disabled; }
+    int  state = 0;
+    bool disabled = false;
+};
+
+TEST(CopMgr, PursuitCountsSkipCopsOutOfActionAndOtherTargets)
+{
+    PursuingCop cops[6];
+    const struct {
+        int  state, target;
+        bool disabled;
+    } setup[6] = {{7, 5, false}, {4, 5, false}, {6, 5, true}, {6, 5, false}, {7, 9, false}, {7, 5, false}};
+    aiCopMgr::Reset();
+    for (int i = 0; i < 6; ++i) {
+        cops[i].state = setup[i].state;
+        cops[i].disabled = setup[i].disabled;
+        cops[i].OfferTarget({setup[i].target, 1});
+        ASSERT_TRUE(aiCopMgr::AddCop(&cops[i]));
+    }
+    const aiOffenceRecord suspect{5, 2};
+    EXPECT_EQ(aiCopMgr::CountPursuers(suspect), 4);   // 0, 1, 3 and 5
+    EXPECT_FALSE(aiCopMgr::HasPursuerRoom(suspect));
+    EXPECT_EQ(aiCopMgr::CountAttackers(suspect), 2);
+    EXPECT_EQ(aiCopMgr::CountAttackersBefore(suspect, &cops[5]), 1);
+    EXPECT_EQ(aiCopMgr::CountAttackersBefore(suspect, nullptr), 0);
+    EXPECT_EQ(aiCopMgr::CountChasing(5), 3);
+    EXPECT_TRUE(aiCopMgr::IsPursued(9));
+    EXPECT_FALSE(aiCopMgr::IsPursued(1));
+    EXPECT_TRUE(aiCopMgr::HasPursuerRoom({9, 1}));
+    aiCopMgr::Reset();
+}
+
+TEST(CopMgr, HelicoptersAreRunInOrderAndAFifthIsRefused)
+{
+    struct Counting : aiCopHeli {
+        void Update() override { ++updates; }
+        void Reset() override { ++resets; }
+        int  updates = 0, resets = 0;
+    };
+    std::string console;
+    SetConsoleCapture(&console);
+    Counting helicopters[5];
+    aiCopMgr::Reset();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(aiCopMgr::AddHelicopter(&helicopters[i]));
+    EXPECT_FALSE(aiCopMgr::AddHelicopter(&helicopters[4]));
+    EXPECT_NE(console.find("aiCopMgr:AddCop - too many helicopters"), std::string::npos);
+    aiCopMgr::UpdateHelicopters();
+    aiCopMgr::UpdateHelicopters();
+    aiCopMgr::ResetHelicopters();
+    EXPECT_EQ(helicopters[3].updates, 2);
+    EXPECT_EQ(helicopters[3].resets, 1);
+    EXPECT_EQ(helicopters[4].updates, 0);
+    aiCopMgr::Reset();
+    EXPECT_EQ(aiCopMgr::HelicopterCount(), 0);
+    SetConsoleCapture(nullptr);
 }
 
 TEST(CopMgr, OffencesKeepTheHigherLevelAndAreasHoldTwo)

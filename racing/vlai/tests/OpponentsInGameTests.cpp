@@ -8,15 +8,21 @@
 
 #include "racing/vlai/tests/GridCityNetwork.h"
 #include "racing/vlcar/Car.h"
+#include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
 #include "racing/vlgame/world/GridCity.h"
 #include "racing/vlgame/world/GroundPlane.h"
+#include "racing/vlrace/RaceBase.h"
+#include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/RaceState.h"
+#include "racing/zel/src/phcore/Inst.h"
+#include "racing/zel/src/phcore/level/Level.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -26,27 +32,38 @@ namespace {
 class OpponentsInGame : public RaceInGameTest {
 protected:
     // Two laps round the block of intersections (0, 0), (1, 0), (1, 1), (0, 1).
-    std::string Opponent(float x, float z, const char* extra) const
+    // Facing along +x unless told otherwise.
+    std::string Opponent(float x, float z, const char* extra, float dx = 1.0f, float dz = 0.0f) const
     {
         char text[256];
-        std::snprintf(text, sizeof text, "opponent { cartype %s posdir %g 0.5 %g 1 0 0 numPersonality %s ", kTestPhysicsCar,
-                      x, z, extra);
+        std::snprintf(text, sizeof text, "opponent { cartype %s posdir %g 0.5 %g %g 0 %g numPersonality %s ", kTestPhysicsCar,
+                      x, z, dx, dz, extra);
         return text + SquareRouteText(city, 2) + " }\n";
     }
-    void WriteRace(const std::string& opponents, int count)
+    void WriteRace(const std::string& opponents, int count, const std::string& checkpoints = "numcheckpoints 1 checkpoint 0 0 -150 8 10 5 0 ")
     {
         for (const auto& [path, bytes] : TestCarFiles(kTestPhysicsCar, {0, 1, 2, 3}))
             Write(path, bytes);
         const std::string name = vlNameOf(vlCityNames, kCityTestPhysics);
         Write("city/" + name + "/" + name + ".roads", city.Text());
         Write("tune/race/" + name + "/ai.rac",
-              "racetype cp_ordered numopponents " + std::to_string(count) + " " + opponents +
-                  "numcheckpoints 1 checkpoint 0 0 -150 8 10 5 0 PlayerPosDir -40 0 -40 0 0 -1 NumShortcut 0\n");
+              "racetype cp_ordered numopponents " + std::to_string(count) + " " + opponents + checkpoints +
+                  "PlayerPosDir -40 0 -40 0 0 -1 NumShortcut 0\n");
         VLCONFIG.mRaceConfig.mRaceType = kRaceCpOrdered;
         VLCONFIG.mRaceConfig.SetRaceName("ai");
     }
 
+    // The test car with the two things a race car's data carries and the bare test car lacks:
+    // steering that narrows with speed, and AI handling values within what its tall box takes
+    // before it tips (the defaults plan corners at about twice the grip it can use upright).
+    void WriteRaceCarTune()
+    {
+        Write(std::string("tune/vehicle/") + kTestPhysicsCar + ".vehCarSim",
+              "type: a\nvehCarSim {\nSSSValue 0.3\nSSSThreshold 20\nAIInfo {\nTurnConst 8\nMaxBrakeDecel 8\n}\n}\n");
+    }
+
     vlGridCity city;
+    phInst     wall;
 };
 
 TEST_F(OpponentsInGame, RacersWaitForTheirEarlyStartThenDriveTheirRoute)
@@ -87,6 +104,130 @@ TEST_F(OpponentsInGame, RacersWaitForTheirEarlyStartThenDriveTheirRoute)
         EXPECT_EQ(car.playerIndex, i);
         EXPECT_EQ(car.flags & (i * 16 + 24), i * 16 + 24);
     }
+}
+
+TEST_F(OpponentsInGame, TwoRacersDriveTheirTwoLapsAndFinishInOrder)
+{
+    // Ordered checkpoints at the route's corners, passed on both laps; the route ends at (0, 1).
+    const auto corner = [&](int column, int row) {
+        return "checkpoint " + std::to_string(column * 100) + " 0 " + std::to_string(row * 100) + " 10 10 5 0 ";
+    };
+    WriteRace(Opponent(-12.0f, 0.0f, "0") + Opponent(-24.0f, 0.0f, "0"), 2,
+              "numcheckpoints 4 " + corner(1, 0) + corner(0, 1) + corner(1, 0) + corner(0, 1));
+    WriteRaceCarTune();
+    EnterGame();
+    aiOpponentManager* opponents = aiOpponentManager::GetInstance();
+    ASSERT_NE(opponents, nullptr) << console;
+    ASSERT_EQ(opponents->Count(), 2) << console;
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 20);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing) << console;
+
+    for (int frame = 0; frame < 60 * 120; ++frame)
+        Frame();
+    vlRaceBase& race = *vlRaceManager::GetInstance()->GetRace();
+    for (int i = 0; i < 2; ++i) {
+        const vlRaceProgress& progress = race.GetProgress(race.OpponentParticipant(i));
+        EXPECT_TRUE(progress.finished) << i << console;
+        EXPECT_EQ(opponents->Opponent(i).ReallyStuckCount(), 0) << i;
+    }
+    // The race's finish order is the order of the finish times.
+    ASSERT_EQ(race.GetFinishCount(), 2);
+    EXPECT_LT(race.GetProgress(race.GetFinisher(0)).finishTime, race.GetProgress(race.GetFinisher(1)).finishTime);
+    EXPECT_GE(vlRaceStateNow().state, vlRaceStateDerived::kFirstFinished);
+}
+
+TEST_F(OpponentsInGame, RacerFacingAWallIsStuckAfterASecondAndAHalfAndBacksOut)
+{
+    // Across its road, facing a wall: the route leads along +x, the car faces -z.
+    WriteRace(Opponent(-12.0f, 0.0f, "0", 0.0f, -1.0f), 1);
+    EnterGame();
+    aiOpponentManager* opponents = aiOpponentManager::GetInstance();
+    ASSERT_NE(opponents, nullptr) << console;
+    ASSERT_EQ(opponents->Count(), 1) << console;
+    wall.SetArchetype(BoxArchetype({-18.0f, 0.0f, -4.5f}, {-6.0f, 3.0f, -3.5f}, 0));
+    wall.OwnMatrix().Identity();
+    phLevel::GetCurrent()->AddFixedObject(&wall);
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 20);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing) << console;
+
+    const aiOpponent& racer = opponents->Opponent(0);
+    int frames = 0;
+    while (racer.Stuck().Current() == aiStuckDetector::kNone && frames < 60 * 5) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(racer.Stuck().Current(), aiStuckDetector::kBlockedForwards);
+    EXPECT_GE(frames, 90);    // the detector waits 1.5 s
+    EXPECT_LE(frames, 150);   // after the car reached the wall
+    const Vector3 blocked = racer.Position();
+    float         back = 0.0f;
+    for (int frame = 0; frame < 60 * 2; ++frame) {
+        Frame();
+        back = std::max(back, racer.Position().z - blocked.z);
+    }
+    EXPECT_GT(back, 1.0f);   // away from the wall, backwards
+    EXPECT_EQ(racer.ReallyStuckCount(), 0);
+    phLevel::GetCurrent()->DeleteObject(&wall);
+    wall.SetArchetype(nullptr);
+}
+
+// With a game heap, so that the replay's buffer gets its full budget.
+class OpponentsReplay : public OpponentsInGame {
+protected:
+    OpponentsReplay() { withHeap = true; }
+};
+
+TEST_F(OpponentsReplay, RecordedRaceOfTwoRacersReplaysWithoutDiverging)
+{
+    WriteRace(Opponent(-12.0f, 0.0f, "0") + Opponent(-24.0f, 0.0f, "0"), 2);
+    WriteRaceCarTune();
+    EnterGame();
+    aiOpponentManager* opponents = aiOpponentManager::GetInstance();
+    ASSERT_NE(opponents, nullptr) << console;
+    ASSERT_EQ(opponents->Count(), 2) << console;
+    for (int frame = 0; frame < 60 * 15; ++frame)
+        Frame();
+    const Vector3 recorded[2] = {opponents->Opponent(0).Position(), opponents->Opponent(1).Position()};
+    EXPECT_GT(recorded[0].x, 20.0f);   // under way
+
+    console.clear();
+    Machine().PostRequest(kRequestReplay);
+    Machine().ProcessRequests();
+    ASSERT_EQ(Machine().GetState(), kStateReplay) << console;
+    opponents = aiOpponentManager::GetInstance();
+    ASSERT_NE(opponents, nullptr);
+    EXPECT_LT(opponents->Opponent(0).Position().x, -11.0f);   // back at the start
+    int passes = 0;
+    while (!vlReplayManager::HasEnded() && passes < 60 * 20) {
+        Frame();
+        ++passes;
+    }
+    EXPECT_TRUE(Printed("Replay playback ended.")) << console;
+    EXPECT_FALSE(Printed("Replay diverged!"));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(opponents->Opponent(i).Position().x, recorded[i].x) << i;
+        EXPECT_EQ(opponents->Opponent(i).Position().z, recorded[i].z) << i;
+    }
+}
+
+TEST_F(OpponentsInGame, RacerBeyondTheKerbSteersBackOntoTheStreet)
+{
+    // Beside the street from (0, 0) to (1, 0), 8 m out where its kerb is under 3 m out.
+    WriteRace(Opponent(50.0f, 8.0f, "0"), 1);
+    EnterGame();
+    aiOpponentManager* opponents = aiOpponentManager::GetInstance();
+    ASSERT_NE(opponents, nullptr) << console;
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 20);
+    Frame();
+    const aiOpponent& racer = opponents->Opponent(0);
+    const Vector3     target = racer.SteerTarget().position;
+    EXPECT_LT(std::fabs(target.z), 2.75f);   // inside the kerbs
+    EXPECT_GE(std::fabs(target.x - racer.Position().x), 5.0f);
+    EXPECT_NEAR(std::fabs(racer.SteerTarget().direction.x), 1.0f, 1e-3f);
+
+    opponents->Opponent(0).roadEdgeRecovery = 0;
+    Frame();
+    EXPECT_GT(std::fabs(racer.SteerTarget().position.z - target.z), 0.5f);   // the brain's own target again
 }
 
 } // namespace

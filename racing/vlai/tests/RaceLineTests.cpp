@@ -4,9 +4,10 @@
 
 #include "racing/vlai/Brain.h"
 #include "racing/vlai/RaceLine.h"
-#include "racing/vleffects/Random.h"
 
 #include "platform/win32/system/Console.h"
+
+#include "racing/vlai/tests/AiTestOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,8 @@ protected:
     }
 
     std::string console;
-    vlRandom    random;
-    aiBrain     brain{random};
+    aiSeededDraws seeded{1};
+    aiBrain     brain;
 };
 
 aiSteeringSphere Sphere(float x, float z, float width, std::uint8_t kind = aiSteeringSphere::kRoad)

@@ -11,7 +11,6 @@
 #include "racing/vlai/StateShortcut.h"
 #include "racing/vlai/StateSteer.h"
 #include "racing/vlai/SteerSource.h"
-#include "racing/vleffects/Random.h"
 
 #include "racing/vlai/tests/AiTestOwner.h"
 #include "racing/vlai/tests/GridCityNetwork.h"
@@ -75,7 +74,7 @@ protected:
     }
 
     std::string   console;
-    vlRandom      random{3};
+    aiSeededDraws seeded{3};
     aiRailNetwork empty;
     aiTestOwner   owner;
     aiBrainCar    car;
@@ -84,7 +83,7 @@ protected:
 
 TEST_F(StateTest, SphereQueuePassesOneSpherePerFrameAndTrailsTheRespawnPoint)
 {
-    aiBrain brain{random, aiBrain::kRaceLineOn, {}, &owner};
+    aiBrain brain{aiBrain::kRaceLineOn, {}, &owner};
     std::vector<aiSteeringSphere> list = {Round(0, 0), Round(20, 0), Round(40, 0, aiSteeringSphere::kShortcut), Round(60, 0), Round(80, 0)};
     aiStateSteer state(brain, std::make_unique<ListSource>(empty, list));
     state.FillSpheres(true);
@@ -152,7 +151,7 @@ protected:
 
 TEST_F(GridRaceTest, RaceStateLapsItsRouteWithTheRespawnPointTwoCornersBehind)
 {
-    aiBrain brain{random, aiBrain::kRaceLineOn, world, &owner};
+    aiBrain brain{aiBrain::kRaceLineOn, world, &owner};
     brain.SetState(aiBrain::kRace, 0);
     aiStateRace& race = brain.RaceState();
     graph.Rewind();   // as the racer's reset does before the start
@@ -185,7 +184,7 @@ TEST_F(GridRaceTest, RaceStateLapsItsRouteWithTheRespawnPointTwoCornersBehind)
 
 TEST_F(GridRaceTest, RaceTeleportWaitsByDistanceKeepsAwayFromPlayersAndBacksOff)
 {
-    aiBrain brain{random, aiBrain::kRaceLineOn, world, &owner};
+    aiBrain brain{aiBrain::kRaceLineOn, world, &owner};
     brain.SetState(aiBrain::kRace, 0);
     aiStateRace& race = brain.RaceState();
     race.Start();
@@ -231,7 +230,7 @@ TEST_F(StateTest, ShortcutDriveTakesOneNodePerFrameAndSkipsToTheEnd)
         path.nodes.push_back({0, 10.0f * i, 0.0f, 30.0f, 12.0f});   // every radius covers its neighbours
     aiBrainWorld world;
     world.preRacePath = &path;
-    aiBrain brain{random, aiBrain::kRaceLineOn, world, &owner};
+    aiBrain brain{aiBrain::kRaceLineOn, world, &owner};
     brain.SetState(aiBrain::kShortcutDrive, 0);
     auto& shortcut = brain.ShortcutState();
     for (int frameNumber = 1; frameNumber <= 3; ++frameNumber) {
@@ -256,7 +255,7 @@ TEST_F(StateTest, ShortcutDriveTakesOneNodePerFrameAndSkipsToTheEnd)
 
 TEST_F(StateTest, BrainTeleportRepairsADegenerateFrameAndSetsTheForwardSpeed)
 {
-    aiBrain  brain{random, aiBrain::kRaceLineOn, {}, &owner};
+    aiBrain  brain{aiBrain::kRaceLineOn, {}, &owner};
     Matrix34 flat{{1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {5, 0, 5}};
     brain.Teleport(flat, {1.0f, 0.0f, 0.0f});
     EXPECT_NE(console.find("Determinant==0 for player"), std::string::npos);
@@ -277,7 +276,7 @@ TEST_F(GridRaceTest, PatrolCruisesItsLaneWithinTheCruiseSpeeds)
         rail.speed = 100;   // 10 m/s: raised to the 30 mph minimum
     for (aiRailNode& node : network.Nodes())
         node.flags = static_cast<std::uint8_t>(node.flags & ~aiRailNode::kStop);
-    aiBrain brain{random, aiBrain::kRaceLineOn, world, &owner};
+    aiBrain brain{aiBrain::kRaceLineOn, world, &owner};
     const aiRail& some = network.Rails()[0];
     const Vector3 start = network.Nodes()[some.startNode].position;
     car.position = start;
@@ -303,7 +302,7 @@ TEST_F(GridRaceTest, PatrolCruisesItsLaneWithinTheCruiseSpeeds)
 
 TEST_F(StateTest, AttackOffsetsAndEndsAFailedRam)
 {
-    aiBrain brain{random, aiBrain::kRaceLineOn, {}, &owner};
+    aiBrain brain{aiBrain::kRaceLineOn, {}, &owner};
     brain.SetState(aiBrain::kAttack, 16);
     const float offset = static_cast<aiStateAttack*>(brain.CurrentState())->OffsetLength();
     EXPECT_GE(offset, 5.0f);
@@ -326,7 +325,7 @@ public:
 
 TEST_F(StateTest, AttackPursuesRamsAndSidestepsTheTarget)
 {
-    TargetingBrain brain{random, aiBrain::kRaceLineOn, {}, &owner};
+    TargetingBrain brain{aiBrain::kRaceLineOn, {}, &owner};
     aiBrainObstacle target;
     target.position = {0.0f, 0.0f, -20.0f};
     target.velocity = {0.0f, 0.0f, -10.0f};   // driving away along -z, as the car faces
@@ -376,7 +375,7 @@ TEST_F(GridRaceTest, PatrolRouteFollowsLanesTowardsTheRoutePoint)
     aiRouter router;
     router.Build(network);
     world.router = &router;
-    RoutePointBrain brain{random, aiBrain::kRaceLineOn, world, &owner};
+    RoutePointBrain brain{aiBrain::kRaceLineOn, world, &owner};
     const aiRoad&   goal = network.Roads()[static_cast<std::size_t>(city.IntersectionIndex(1, 0))];
     brain.point = {goal.centreX, 0.0f, goal.centreZ};
     const aiRoad& start = network.Roads()[static_cast<std::size_t>(city.IntersectionIndex(0, 0))];

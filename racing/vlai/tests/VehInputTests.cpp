@@ -68,19 +68,39 @@ TEST(VehInput, ThrottleFollowsTheSpeedItCanReach)
 
 TEST(VehInput, SteeringTakesAQuarterSecondOutAndASixthBack)
 {
+    // The car faces -z: +x lies on its left, which the car simulation steers to with -1.
     Drive d;
     int   out = 0;
-    while (d.input.steering < 1.0f && out < 100) {
+    while (d.input.steering > -1.0f && out < 100) {
         d.Run(1, 0.0f, {30.0f, 0.0f, -20.0f}, 10.0f);
         ++out;
     }
     EXPECT_EQ(out, 15);   // one step at the centring rate, then 4 per second
     int back = 0;
-    while (d.input.steering > 0.0f && back < 100) {
+    while (d.input.steering < 0.0f && back < 100) {
         d.Run(1, 0.0f, {0.0f, 0.0f, -50.0f}, 10.0f);
         ++back;
     }
     EXPECT_EQ(back, 10);
+}
+
+TEST(VehInput, SteersTowardsTheTargetSideAsTheCarSimulationReadsIt)
+{
+    const struct {
+        Vector3 offset;
+        float   steering;
+    } cases[] = {
+        {{-20.0f, 0.0f, -40.0f}, 1.0f},    // ahead on the right
+        {{20.0f, 0.0f, -40.0f}, -1.0f},    // ahead on the left
+        {{-5.0f, 0.0f, 60.0f}, 1.0f},      // far behind, a little to the right: a full turn
+        {{0.0f, 0.0f, 60.0f}, 1.0f},       // straight behind: still a full turn, not none
+    };
+    for (const auto& c : cases) {
+        Drive d;
+        d.Run(60, 0.0f, c.offset, 10.0f);
+        EXPECT_EQ(d.input.gear, aiVehInput::kDrive) << c.offset.x << " " << c.offset.z;
+        EXPECT_EQ(d.input.steering, c.steering) << c.offset.x << " " << c.offset.z;
+    }
 }
 
 TEST(VehInput, TargetInsideTheTurningCircleBacksUp)

@@ -1,4 +1,5 @@
 #include "racing/vlgame/replay/ReplayManager.h"
+#include "racing/vlai/CopMgr.h"
 #include "racing/vlai/OpponentManager.h"
 #include "racing/vlaudio/Music.h"
 #include "racing/vlgame/game/Game.h"
@@ -100,7 +101,7 @@ void UpdateWholeWorld()
         vlWorldCall("vlPedManager::Update");
     if (aiOpponentManager* opponents = aiOpponentManager::GetInstance())
         opponents->Update();
-    vlWorldCall("aiCopMgr::Update");
+    aiCopMgr::UpdateHelicopters();
     vlWorldCall("vlCityLevel::Update");
     if (fxParticlesManager* particles = fxParticlesManager::GetInstance())
         particles->UpdateAll();

@@ -4,6 +4,7 @@
 #include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/game/Clock.h"
+#include "racing/vlai/CopMgr.h"
 #include "racing/vlai/OpponentManager.h"
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlrace/PauseMenu.h"
@@ -157,6 +158,7 @@ void vlGame::ResetRace(bool replay)
         vlWorldCall(operation);
     if (aiOpponentManager* opponents = aiOpponentManager::GetInstance())
         opponents->Reset();
+    aiCopMgr::ResetHelicopters();
     vlWorldCall(replay ? "aiRandomness(off)" : "aiRandomness(on)");
     static const char* const kEffects[] = {"aiCopMgr::Reset", "aiRailNetwork::Reset", "vlBangerManager::Reset"};
     for (const char* operation : kEffects)
