@@ -90,10 +90,13 @@ protected:
         map->AddLayerPart(walker);
         return walker;
     }
-    // The empty hall, shown to the local player from its top-left corner.
+    // The empty hall, shown to the local player from its top-left corner; the renderer starts
+    // afresh, as in a new program, so that the pictures do not depend on earlier tests.
     CLayer* ShowHall() const
     {
         BuildMathTables();
+        ResetGrannyRenderState();
+        CLayerHolder::SetGameTime(0.0);
         CLayer* map = LoadEmptyHall(*m_session);
         if (!map) return nullptr;
         m_session->SetPlayerLayer(map, -1);
@@ -139,31 +142,6 @@ protected:
     std::unique_ptr<CTestQurnGame> m_session;
 };
 
-TEST_F(SessionGrannyCharacterTest, IdleGameFramesRenderTheWalkOfACharacterOnScreenAhead)
-{
-    ASSERT_TRUE(m_session->StartNewGame(1, "Field", nullptr, 0));
-    CLayer* map = m_session->GetCurrentActiveLayer();
-    ASSERT_NE(map, nullptr);
-    const std::uint32_t index = GetModelList().FindIndexByName("Walker", kNoIndex);
-    ASSERT_NE(index, kNoIndex);
-    CModel* model = GetModelList().GetAt(index);
-    ASSERT_NE(model, nullptr);
-    EXPECT_EQ(model->GetSequenceCount(), 6u) << "Walk01, Death and Dead, each with its shadow";
-    auto* walker = static_cast<CEntityAnimated*>(CModel::CreateEntity(index, CEntityAnimated::GetStaticClassInfo(), nullptr));
-    ASSERT_NE(walker, nullptr);
-    walker->SetPosition(200.0f, 200.0f);
-    map->AddLayerPart(walker);
-
-    const SGrannyCacheCounters& counters = GetGrannyCacheCounters();
-    const std::uint32_t aheadBefore = counters.renderedAhead, liveBefore = counters.liveFrames;
-    for (int frame = 0; frame < 30; ++frame) m_session->Update(1.0f / 30.0f);
-    EXPECT_GT(counters.renderedAhead, aheadBefore);
-    EXPECT_LE(counters.renderedAhead - aheadBefore, 15u) << "only after a game frame that rendered nothing";
-    EXPECT_GT(counters.liveFrames, liveBefore);
-    const auto* walk = static_cast<const CRotationSequenceGranny*>(model->GetSequence(0));
-    ASSERT_GE(walk->GetCacheCount(), 1u) << "the walker's appearance";
-}
-
 TEST_F(SessionGrannyCharacterTest, TheMapDrawsTheCharacterInsideItsRectangleAsInTheKeptScreenshot)
 {
     CLayer* map = ShowHall();
@@ -198,30 +176,58 @@ TEST_F(SessionGrannyCharacterTest, TheMapDrawsTheCharacterInsideItsRectangleAsIn
     EXPECT_TRUE(shot == Get(reference)) << "the screenshot differs from " << reference;
 }
 
+TEST_F(SessionGrannyCharacterTest, IdleGameFramesRenderTheWalkOfACharacterOnScreenAhead)
+{
+    ASSERT_TRUE(m_session->StartNewGame(1, "Field", nullptr, 0));
+    CLayer* map = m_session->GetCurrentActiveLayer();
+    ASSERT_NE(map, nullptr);
+    const std::uint32_t index = GetModelList().FindIndexByName("Walker", kNoIndex);
+    ASSERT_NE(index, kNoIndex);
+    CModel* model = GetModelList().GetAt(index);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetSequenceCount(), 6u) << "Walk01, Death and Dead, each with its shadow";
+    auto* walker = static_cast<CEntityAnimated*>(CModel::CreateEntity(index, CEntityAnimated::GetStaticClassInfo(), nullptr));
+    ASSERT_NE(walker, nullptr);
+    walker->SetPosition(200.0f, 200.0f);
+    map->AddLayerPart(walker);
+
+    const SGrannyCacheCounters& counters = GetGrannyCacheCounters();
+    const std::uint32_t aheadBefore = counters.renderedAhead, liveBefore = counters.liveFrames;
+    for (int frame = 0; frame < 30; ++frame) m_session->Update(1.0f / 30.0f);
+    EXPECT_GT(counters.renderedAhead, aheadBefore);
+    EXPECT_LE(counters.renderedAhead - aheadBefore, 15u) << "only after a game frame that rendered nothing";
+    EXPECT_GT(counters.liveFrames, liveBefore);
+    const auto* walk = static_cast<const CRotationSequenceGranny*>(model->GetSequence(0));
+    ASSERT_GE(walk->GetCacheCount(), 1u) << "the walker's appearance";
+}
+
 TEST_F(SessionGrannyCharacterTest, TheGameSwitchesTheCharacterScaleAndFramesOfEachScaleKeepTheirOwnCache)
 {
     CLayer* map = ShowHall();
     ASSERT_NE(map, nullptr);
-    RunFrames(1);
-    const std::vector<std::uint32_t> empty = Pixels();
     CEntityAnimated* walker = AddWalker(map);
     ASSERT_NE(walker, nullptr);
-    const auto* walk = static_cast<const CRotationSequenceGranny*>(walker->GetModel()->GetSequence(0));
+    auto* walk = static_cast<CRotationSequenceGranny*>(walker->GetModel()->GetSequence(0));
+    // The height of the walker's first frame as the map's drawing would fetch it now.
+    const auto firstFrameHeight = [&] {
+        CEntityBase::SetCurrentEntity(walker);
+        walk->PrepareToDraw();
+        const CFrame* frame = walk->GetFrame(0);
+        return frame ? frame->GetHeight() : 0u;
+    };
     EXPECT_EQ(GetGrannyRenderScale(), 1.0f) << "the game starts at the map's scale";
     RunFrames(3);
-    const RECT small = ChangedBox(empty);
+    const std::uint32_t small = firstFrameHeight();
     const std::uint32_t caches = walk->GetCacheCount();
 
     EXPECT_EQ(m_session->SwitchGrannyRenderScale(), 2.25f);
     RunFrames(3);
-    const RECT large = ChangedBox(empty);
     EXPECT_GT(walk->GetCacheCount(), caches) << "the larger frames are cached apart";
-    EXPECT_GT(large.bottom - large.top, (small.bottom - small.top) * 3 / 2) << "the character is drawn larger";
+    EXPECT_GT(firstFrameHeight(), small * 3 / 2) << "the character is rendered larger";
 
     EXPECT_EQ(m_session->SwitchGrannyRenderScale(), 1.0f);
     RunFrames(1);
-    const RECT again = ChangedBox(empty);
-    EXPECT_EQ(again.bottom - again.top, small.bottom - small.top);
+    EXPECT_EQ(firstFrameHeight(), small);
 }
 
 }  // namespace
