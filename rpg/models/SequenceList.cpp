@@ -1,5 +1,7 @@
 #include "rpg/models/SequenceList.h"
 
+#include "rpg/models/SequencePreview.h"
+
 void CSequenceList::SetLoadFilter(const CFrameFilter* chain)
 {
     m_LoadFilter.DeleteSteps();
@@ -11,6 +13,8 @@ void CSequenceList::LoadAll()
 {
     for (std::uint32_t i = 0; i < GetCount(); ++i) GetAt(i);
 }
+
+ResourcePreviewFactory CSequenceList::GetPreviewFactory() { return &CSequencePreview::Create; }
 
 CObject* CSequenceList::LoadItem(const char* folder, const char* name, CObject** slot)
 {

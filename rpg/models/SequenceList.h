@@ -12,6 +12,7 @@
 // Contract: an index past the end (a failed look-up included) stands for entry 0; an empty list
 // gives null sequences. Main thread only.
 
+#include "rpg/core/objects/ResourcePreview.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
 #include "rpg/models/DashFolderList.h"
 #include "rpg/models/Sequence.h"
@@ -25,6 +26,8 @@ public:
     const CFrameFilter& GetLoadFilter() const { return m_LoadFilter; }
     // Loads every entry in index order (a file that reaches itself while loading is fatal).
     void LoadAll();
+    // Makes a CSequencePreview of an entry.
+    static ResourcePreviewFactory GetPreviewFactory();
 
 protected:
     const char* GetCacheExtension() const override { return GetSequenceFileExtension(); }

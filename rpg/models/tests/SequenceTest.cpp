@@ -5,6 +5,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/Sequence.h"
 #include "rpg/models/SequenceList.h"
+#include "rpg/models/SequencePreview.h"
 
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/PropertyTestSupport.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -287,4 +290,34 @@ TEST_F(SequenceListFiles, ChangedBuildOptionsSaveAndReloadTheSequence)
     Fill(&loose, 2);
     loose.SetPropertyFromText("Load/Do Dither", "0", nullptr);
     EXPECT_EQ(loose.GetFrameCount(), 2u);
+}
+
+TEST_F(SequenceListFiles, PreviewsLoopTheEntrysSequenceAtItsRate)
+{
+    const std::uint32_t index = Find("Pointer");
+    std::unique_ptr<CResourcePreview> made(CSequenceList::GetPreviewFactory()(&m_list, index));
+    auto* preview = static_cast<CSequencePreview*>(made.get());
+    ASSERT_EQ(preview->GetSequence(), m_list.GetAt(index)) << "loaded when the preview is made";
+    EXPECT_EQ(preview->GetIndex(), index);
+    const struct {
+        float seconds;
+        float time;
+    } steps[] = {{0.1f, 1.5f}, {0.1f, 1.0f}, {10.0f, 1.0f}};  // two frames at 15 a second
+    for (const auto& step : steps) {
+        preview->Update(step.seconds);
+        EXPECT_NEAR(preview->GetTime(), step.time, 1e-4f) << step.seconds;
+    }
+    RECT rect, bounds;
+    preview->GetRect(&rect);
+    preview->GetSequence()->GetBounds(&bounds);
+    EXPECT_EQ(std::memcmp(&rect, &bounds, sizeof rect), 0);
+
+    // An entry the list lacks: nothing to play or draw.
+    CSequencePreview missing(&m_list, 99);
+    missing.Update(1.0f);
+    EXPECT_EQ(missing.GetTime(), 0.0f);
+    CFrame target;
+    target.Create(8, 8, 16);
+    const POINT at{2, 2};
+    missing.Draw(&target, &at);
 }

@@ -84,8 +84,8 @@ TEST_F(SequenceWindow, ANameWithoutAListIsLookedUpInTheProgramsSequenceList)
     m_sequence.GetBounds(&bounds);
     EXPECT_EQ(named->GetWidth(), bounds.right - bounds.left);
     EXPECT_EQ(named->GetHeight(), bounds.bottom - bounds.top);
-    named->Update(0.25f);
-    EXPECT_EQ(named->GetFrameIndex(), 3 - 1) << "2.5 frames in, rounded";
+    named->Update(0.2f);
+    EXPECT_EQ(named->GetFrameIndex(), 2) << "at the sequence's own rate";
     GetSequenceList().SetFolder("Sequences", "", 0);
 }
 
