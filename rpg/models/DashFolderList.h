@@ -4,8 +4,8 @@
 // the screen depth. The scan lists those folders anywhere below the list's folder (loose or in
 // mounted archives, not entering '-' folders), naming each entry by its path below the category
 // folder without the dash of its last component; without any, it lists the compiled files of
-// the depth below the cache's mirror of the folder. Kinds supply the cache extension and the
-// loading.
+// the depth below the cache's mirror of the folder. An entry's source file is the
+// "Properties.txt" of its folder. Kinds supply the cache extension and the loading.
 
 #include "rpg/core/files/FileSearch.h"
 #include "rpg/core/files/VirtualFileSystem.h"
@@ -24,6 +24,17 @@ public:
     {
         const std::uint32_t count = this->GetCount();
         return count == 0 ? nullptr : CNamedResourceList<T>::GetAt(index < count ? index : 0);
+    }
+
+    // The entry's authored file: "Properties.txt" in its '-' folder ("Models/Monsters/-Goblin/
+    // Properties.txt" for the entry "Monsters/Goblin"); empty past the end.
+    void GetItemSourceFile(std::uint32_t index, CStr& path) override
+    {
+        if (index >= this->GetCount()) {
+            path.Empty();
+            return;
+        }
+        path.AssignFromThree(this->GetCategoryFolder().GetCString(), this->GetItemName(index), "/Properties.txt");
     }
 
 protected:

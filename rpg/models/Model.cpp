@@ -79,7 +79,10 @@ void CModel::RegisterProperties(CClassInfo& info)
                                    1, nullptr);
     ais->SetSecondaryName("m_ModelAIBaseArray");
     info.AddProperty(ais);
-    info.AddProperty(Number("Damage/Max Hit Points", nullptr, MemberOffset(&C::m_fMaxHitPoints), 0.0f, 1.0f, 9999999.0f, 1.0f));
+    auto* hitPoints = Number("Damage/Max Hit Points", nullptr, MemberOffset(&C::m_fMaxHitPoints), 0.0f, 1.0f, 9999999.0f,
+                             1.0f);
+    hitPoints->SetSpecialValue(0.0f, "Indestructible");
+    info.AddProperty(hitPoints);
     info.AddProperty(Number("Damage/Collide Damage", "Hit Points", MemberOffset(&C::m_fCollideDamage), 0.0f, 0.0f,
                             9999999.0f, 1.0f));
     info.AddProperty(Reference("Damage/Collide Damage Type", MemberOffset(&C::m_nCollideDamageType), &GetDamageTypeList(),

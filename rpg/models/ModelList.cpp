@@ -1,5 +1,7 @@
 #include "rpg/models/ModelList.h"
 
+#include "rpg/models/ModelPreview.h"
+
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/world/entities/EntityAnimated.h"
 
@@ -8,6 +10,8 @@ CModelList& GetModelList()
     static CModelList list;
     return list;
 }
+
+ResourcePreviewFactory CModelList::GetPreviewFactory() { return &CModelPreview::Create; }
 
 CEntityBase* CModel::CreateEntity(std::uint32_t modelIndex, CClassInfo* entityClass, CLayerPart* creator)
 {

@@ -5,6 +5,7 @@
 // Contract: an index past the end (a failed look-up included) stands for entry 0; an empty list
 // gives null models and no entities. Main thread only.
 
+#include "rpg/core/objects/ResourcePreview.h"
 #include "rpg/models/DashFolderList.h"
 #include "rpg/models/Model.h"
 
@@ -15,6 +16,8 @@ public:
     // A list that finds any model also holds this entry (an empty model unless data supplies
     // one); model names that the list lacks read as it.
     const char* GetFallbackItemName() const override { return "!Unknown Model"; }
+    // Makes a CModelPreview of an entry.
+    static ResourcePreviewFactory GetPreviewFactory();
 
 protected:
     const char* GetCacheExtension() const override { return GetModelCacheExtension(); }

@@ -1,13 +1,12 @@
 #include "rpg/models/ModelPreview.h"
 
 #include "rpg/core/maths/R250Random.h"
-#include "rpg/core/objects/ClassRegistry.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
-#include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/RenderObject.h"
 #include "rpg/world/render/RenderList.h"
 
@@ -32,12 +31,6 @@ CEntityAnimated* AsAnimated(CEntityBase* entity)
                                                                                  : nullptr;
 }
 
-// Walking characters belong to a later entity stage; until it registers them no entity is one.
-bool IsWalking(const CEntityBase& entity)
-{
-    const CClassInfo* walking = CClassRegistry::GetInstance().FindClass("CEntityWalking");
-    return walking && entity.IsKindOf(walking);
-}
 
 bool NameIs(const char* name, const char* wanted) { return name && CStr(name).CompareNoCase(wanted) == 0; }
 
@@ -65,8 +58,9 @@ void Widen(RECT& result, const RECT& rect)
 
 }  // namespace
 
-CModelPreview::CModelPreview(std::uint32_t modelIndex, const char* preferredSequence)
-    : m_pEntity(CModel::CreateEntity(modelIndex, CEntityAnimated::GetStaticClassInfo(), nullptr)),
+CModelPreview::CModelPreview(CVirtualArrayBase* owner, std::uint32_t modelIndex, const char* preferredSequence)
+    : CResourcePreview(owner, modelIndex),
+      m_pEntity(CModel::CreateEntity(modelIndex, CEntityAnimated::GetStaticClassInfo(), nullptr)),
       m_nModelIndex(modelIndex),
       m_pszPreferred(preferredSequence)
 {
@@ -79,7 +73,10 @@ CModelPreview::CModelPreview(std::uint32_t modelIndex, const char* preferredSequ
 
 CModelPreview::~CModelPreview() = default;
 
-CModelPreview* CModelPreview::Create(std::uint32_t modelIndex) { return new CModelPreview(modelIndex, nullptr); }
+CResourcePreview* CModelPreview::Create(CVirtualArrayBase* owner, std::uint32_t modelIndex)
+{
+    return new CModelPreview(owner, modelIndex, nullptr);
+}
 
 std::int32_t CModelPreview::ChooseRandomSequence(std::int32_t base) const
 {
@@ -135,7 +132,8 @@ void CModelPreview::Update(float seconds)
     }
 
     const char* current = animated->GetCurrentSequenceName();
-    if (!(IsWalking(*animated) && (NameIs(current, "Idle") || NameIs(current, "CreationIdle")))) {
+    // A walking character standing idle faces the viewer where it was put; all else turns.
+    if (!(animated->IsKindOf(CEntityWalking::GetStaticClassInfo()) && (NameIs(current, "Idle") || NameIs(current, "CreationIdle")))) {
         float angle = animated->GetMovementAngle() - kTurnPerSecond * seconds;
         if (angle < 0.0f) angle = std::fmod(angle, kFullTurn);
         if (angle < 0.0f) angle += kFullTurn;
@@ -144,14 +142,14 @@ void CModelPreview::Update(float seconds)
     SyncAttachedEntities(animated);
 }
 
-void CModelPreview::Draw(CFrameInterface* target, const POINT& position)
+void CModelPreview::Draw(CFrameInterface* target, const POINT* position)
 {
-    if (!m_pEntity || !target) return;
+    if (!m_pEntity || !target || !position) return;
     static CRenderList s_ground, s_sorted;
     s_ground.RemoveAll();
     s_sorted.RemoveAll();
     const RECT clip{-9999, -9999, 9999, 9999};
-    const std::int32_t offset[3] = {position.x, position.y, 0};
+    const std::int32_t offset[3] = {position->x, position->y, 0};
     m_pEntity->Draw(&s_ground, &s_sorted, &clip, 1, offset);
     if (m_bDrawFull) DrawList(s_ground, target);
     DrawList(s_sorted, target);
@@ -216,6 +214,7 @@ void SyncAttachedEntities(CEntityBase* entity)
         if (!child) continue;
         if (const char* name = parent->GetCurrentSequenceName()) child->SetSequence(name);
         child->SetMovementAngle(parent->GetMovementAngle());
+        child->SetAimingAngle(parent->GetAimingAngle(), true);
         child->SetCurFrame(parent->GetCurFrame());
         SyncAttachedEntities(child);
     }

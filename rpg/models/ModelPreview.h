@@ -1,17 +1,17 @@
 #pragma once
-// CModelPreview: one model shown alive outside any map, for resource browsers and the
-// character-creation screens. The preview owns an entity made from the model, keeps it animating,
+// CModelPreview: one model shown alive outside any map: the model list's preview in resource
+// browsers, and the character-creation screens' character. The preview owns an entity made from the model, keeps it animating,
 // turns it slowly (40 degrees a second) unless a walking character stands idle, now and then
 // switches it to another of the model's typical sequences, and draws it into any frame.
 //
 // With a preferred sequence name (for example "CreationIdle") the preview starts on it, faces
 // 80 degrees and never changes sequence by itself.
 //
-// Contract: the preferred name is not owned and must outlive the preview. A model that gives the
+// Contract: the owner list and the preferred name are not owned and must outlive the preview. A model that gives the
 // entity no current sequence, or one without frames, neither advances the frame position nor
 // widens the bounds (they stay all zero). Main thread only.
 
-#include "platform/win32/Win32Types.h"
+#include "rpg/core/objects/ResourcePreview.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,20 +19,21 @@
 class CEntityBase;
 class CFrameInterface;
 
-class CModelPreview {
+class CModelPreview : public CResourcePreview {
 public:
-    CModelPreview(std::uint32_t modelIndex, const char* preferredSequence);
-    ~CModelPreview();
-    CModelPreview(const CModelPreview&) = delete;
-    CModelPreview& operator=(const CModelPreview&) = delete;
+    // `owner` is the list the preview was made for (the model list's name tree or the list).
+    CModelPreview(CVirtualArrayBase* owner, std::uint32_t modelIndex, const char* preferredSequence);
+    ~CModelPreview() override;
 
-    // A preview without a preferred name: what the model list's preview factory makes.
-    static CModelPreview* Create(std::uint32_t modelIndex);
+    // A preview without a preferred name: the model list's preview factory.
+    static CResourcePreview* Create(CVirtualArrayBase* owner, std::uint32_t modelIndex);
 
-    void Draw(CFrameInterface* target, const POINT& position);
-    void Update(float seconds);
-    // The drawn rectangle: over every frame and rotation of the current sequence, or the current
-    // picture's alone with fixed bounds. False when there is none.
+    void Draw(CFrameInterface* target, const POINT* position) override;
+    void Update(float seconds) override;
+    void GetRect(RECT* out) override { GetBounds(*out); }
+    // The drawn rectangle: over every frame and rotation of the current sequence (the frame
+    // position stays at the last one measured), or the current picture's alone with fixed
+    // bounds. False, all zero, when there is none.
     bool GetBounds(RECT& out);
     // Chooses the base sequence and, unless keeping it, perhaps a random other one; restarts the
     // sequence timer.

@@ -1,6 +1,9 @@
 #include "rpg/models/Sequence.h"
 
 #include "rpg/core/files/FileBuf.h"
+#include "rpg/core/objects/Describer.h"
+#include "rpg/core/properties/PropertySetter.h"
+#include "rpg/core/shell/GlobalHandlers.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/EnumProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
@@ -21,14 +24,33 @@
 
 IMPLEMENT_CLASS_INFO(CSequence, CObject, 119.0f)
 
+namespace {
+
+template <std::uint32_t Bit>
+void LoadOptionSetter(CObject& sequence, bool on)
+{
+    static_cast<CSequence&>(sequence).SetLoadOption(Bit, on);
+}
+
+// One reload at a time in the whole program: saving the source file may read other sequences.
+bool g_bReloading = false;
+
+void BroadcastChangedDrawing()
+{
+    CMessage changed("CChangedAntiAliasingMessage");
+    GetGlobalKeyHandlers().Dispatch(changed);
+}
+
+}  // namespace
+
 void CSequence::RegisterProperties(CClassInfo& info)
 {
     // The order of registration is the order of the values in sequence files.
     info.AddProperty(new CEnumProperty("", MemberOffset(&CSequence::m_nFrameCount), 4, 0, 0, nullptr, 0, 0));
     info.AddProperty(new CFloatProperty("Image/Frames Per Second", MemberOffset(&CSequence::m_fFramesPerSecond), 4, 0,
                                         15.0f, nullptr, 0.0f, 0.0f));
-    info.AddProperty(
-        NewBlitTypeProperty("Render/Blit Type", MemberOffset(&CSequence::m_nBlitType), "Transparent Mask", nullptr));
+    info.AddProperty(NewBlitTypeProperty("Render/Blit Type", MemberOffset(&CSequence::m_nBlitType), "Transparent Mask",
+                                         &SetterOf<&CSequence::SetBlitTypeIndex>));
     info.AddProperty(
         new CIntProperty("Render/X Offset", MemberOffset(&CSequence::m_nXOffset), 4, 0, 0,
                          [](CObject& o, std::int32_t x) { static_cast<CSequence&>(o).SetXOffset(x); }, 0, 0));
@@ -36,19 +58,20 @@ void CSequence::RegisterProperties(CClassInfo& info)
         new CIntProperty("Render/Y Offset", MemberOffset(&CSequence::m_nYOffset), 4, 0, 0,
                          [](CObject& o, std::int32_t y) { static_cast<CSequence&>(o).SetYOffset(y); }, 0, 0));
     const struct {
-        const char*   name;
-        std::uint32_t bit;
-        bool          on;
+        const char*              name;
+        std::uint32_t            bit;
+        bool                     on;
+        CBitFlagProperty::Setter setter;
     } options[] = {
-        {"Load/Center Hot Spot", SequenceLoadCenterHotSpot, true},
-        {"Load/Blended With Black", SequenceLoadBlendedWithBlack, true},
-        {"Load/Crop Clor 0", SequenceLoadCropColor0, true},
-        {"Load/Use 8 Bit Alpha", SequenceLoad8BitAlpha, false},
-        {"Load/Do Dither", SequenceLoadDither, true},
+        {"Load/Center Hot Spot", SequenceLoadCenterHotSpot, true, &LoadOptionSetter<SequenceLoadCenterHotSpot>},
+        {"Load/Blended With Black", SequenceLoadBlendedWithBlack, true, &LoadOptionSetter<SequenceLoadBlendedWithBlack>},
+        {"Load/Crop Clor 0", SequenceLoadCropColor0, true, &LoadOptionSetter<SequenceLoadCropColor0>},
+        {"Load/Use 8 Bit Alpha", SequenceLoad8BitAlpha, false, &LoadOptionSetter<SequenceLoad8BitAlpha>},
+        {"Load/Do Dither", SequenceLoadDither, true, &LoadOptionSetter<SequenceLoadDither>},
     };
     for (const auto& option : options)
         info.AddProperty(new CBitFlagProperty(option.name, MemberOffset(&CSequence::m_nLoadFlags), 4, 0, option.bit,
-                                              option.on, nullptr));
+                                              option.on, option.setter));
 }
 
 CSequence::~CSequence()
@@ -181,6 +204,7 @@ void CSequence::SetXOffset(std::int32_t x)
     m_nXOffset = x;
     MoveFrameOffsets(m_nXOffset, m_nYOffset);
     ComputeBounds();
+    BroadcastChangedDrawing();
 }
 
 void CSequence::SetYOffset(std::int32_t y)
@@ -189,6 +213,48 @@ void CSequence::SetYOffset(std::int32_t y)
     m_nYOffset = y;
     MoveFrameOffsets(m_nXOffset, m_nYOffset);
     ComputeBounds();
+    BroadcastChangedDrawing();
+}
+
+void CSequence::SetBlitTypeIndex(std::uint32_t index)
+{
+    const auto value = static_cast<std::int32_t>(index);
+    if (value == m_nBlitType) return;
+    m_nBlitType = value;
+    GetReloadFunction()(*this);
+}
+
+void CSequence::SetLoadOption(std::uint32_t bit, bool on)
+{
+    const std::uint32_t flags = on ? m_nLoadFlags | bit : m_nLoadFlags & ~bit;
+    if (flags == m_nLoadFlags) return;
+    m_nLoadFlags = flags;
+    GetReloadFunction()(*this);
+}
+
+void CSequence::ResetToDefaults()
+{
+    const std::uint8_t guard = m_bReloadGuard;
+    m_bReloadGuard = 1;
+    CObject::ResetToDefaults();
+    m_bReloadGuard = guard;
+}
+
+void CSequence::Reload(CSequence& sequence)
+{
+    if (sequence.m_bReloadGuard || g_bReloading) return;
+    g_bReloading = true;
+    SaveObjectToSourceFile(&sequence);
+    CStr source;
+    if (GetObjectSourceFileName(&sequence, source)) {
+        // "Resources/-Pointer/Properties.txt": the folder "Resources", the name "Pointer".
+        CStr folder, parent, last;
+        source.SplitPath(&folder, nullptr);
+        folder.SplitPath(&parent, &last);
+        if (last.GetLength() > 0) last.Delete(0, 1);
+        sequence.Load(parent.GetCString(), last.GetCString());
+    }
+    g_bReloading = false;
 }
 
 void CSequence::ReadCustomProperties(const char* name, const char* value, CFileStream* stream)

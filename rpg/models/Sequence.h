@@ -76,6 +76,19 @@ public:
     virtual void          PrepareToDraw() {}
     // After loading: moves the frames by the shared offset, then recomputes the bounds.
     virtual void          ApplyOffsets();
+    // The editor's reload after a build option changed: saves the sequence to its source file,
+    // then loads the compiled file of that source's folder again ("Resources/-Pointer/
+    // Properties.txt" reloads "Pointer" from "Resources"). Nothing while the sequence's reload
+    // guard is set (defaults being reset) or while any reload runs.
+    using ReloadFunction = void (*)(CSequence& sequence);
+    virtual ReloadFunction GetReloadFunction() const { return &CSequence::Reload; }
+    static void            Reload(CSequence& sequence);
+    // Resets every property with the reload guard set.
+    void                   ResetToDefaults() override;
+    // The "Render/Blit Type" setter: stores the index and reloads when it changed.
+    void                   SetBlitTypeIndex(std::uint32_t index);
+    // The "Load/..." setters: set or clear the option's bits and reload when they changed.
+    void                   SetLoadOption(std::uint32_t bit, bool on);
     // The blit type object at the "Render/Blit Type" index.
     CBlitType*            GetBlitType() const;
     std::uint32_t         GetLoadFlags() const { return m_nLoadFlags; }
@@ -97,7 +110,8 @@ public:
     void ReadCustomProperties(const char* name, const char* value, CFileStream* stream) override;
     std::uint32_t GetMemorySize() const override;
 
-    // The "Render/X Offset" and "Render/Y Offset" setters: the frames move with the offset.
+    // The "Render/X Offset" and "Render/Y Offset" setters: the frames move with the offset, and
+    // a "CChangedAntiAliasingMessage" to the global handlers has cached drawings made again.
     void SetXOffset(std::int32_t x);
     void SetYOffset(std::int32_t y);
 
@@ -114,6 +128,7 @@ protected:
     std::int32_t  m_nXOffset         = 0;
     std::int32_t  m_nYOffset         = 0;
     void*         m_pFileImage       = nullptr;  // owned; frames may borrow from it
+    std::uint8_t  m_bReloadGuard     = 0;  // set: setters do not reload
     // Entries of m_ppFrames. Reading sets the frame count among the property values, before
     // the frames are read, so the array is walked by its own length, never by the count.
     std::uint32_t m_nFrameSlots      = 0;

@@ -7,6 +7,7 @@
 #include "rpg/content/MeleeTypeLists.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
+#include "rpg/models/granny/GrannyRenderPath.h"
 #include "rpg/rules/CharacterAttribute.h"
 #include "rpg/rules/CharacterLevels.h"
 #include "rpg/rules/CharacterPerk.h"
@@ -30,6 +31,7 @@ CQURNLayerHolder::CQURNLayerHolder(CPictureWindow* pictureShow, const char* cons
     : CLayerHolder(pictureShow, introMovies)
 {
     RegisterResourceFolders();
+    SetGrannyRenderScale(1.0f);
     SetNetworkCharacterMaker(&MakePlayerCharacter);
 }
 
@@ -37,10 +39,18 @@ CQURNLayerHolder::CQURNLayerHolder(std::uint32_t screenWidth, std::uint32_t scre
     : CLayerHolder(screenWidth, screenHeight)
 {
     RegisterResourceFolders();
+    SetGrannyRenderScale(1.0f);
     SetNetworkCharacterMaker(&MakePlayerCharacter);
 }
 
 CQURNLayerHolder::~CQURNLayerHolder() { SetNetworkCharacterMaker(nullptr); }
+
+float CQURNLayerHolder::SwitchGrannyRenderScale()
+{
+    constexpr float kCharacterScreenScale = 2.25f;
+    SetGrannyRenderScale(GetGrannyRenderScale() == 1.0f ? kCharacterScreenScale : 1.0f);
+    return GetGrannyRenderScale();
+}
 
 void CQURNLayerHolder::RegisterResourceFolders()
 {

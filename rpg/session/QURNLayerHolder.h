@@ -47,6 +47,11 @@ public:
     // Made at the first update, for the back buffer of that moment.
     CScrollScreen* GetScrollScreen() const { return m_pScrollScreen.get(); }
 
+    // Switches the program-wide 3D character scale to 2.25 (the character screens' larger
+    // figures) when it is 1.0, else back to 1.0; answers the new scale. The game starts at 1.0.
+    // Frames rendered at the old scale stay in their own caches until purged.
+    float SwitchGrannyRenderScale();
+
 private:
     // ---- the scroll screen's host ----
     std::uint32_t      GetPlayerCount() const override { return GetNumPlayers(); }

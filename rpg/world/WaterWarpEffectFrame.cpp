@@ -5,7 +5,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/models/Sequence.h"
-#include "rpg/models/SequenceFileList.h"
+#include "rpg/models/SequenceList.h"
 #include "rpg/world/TextureLists.h"
 #include "rpg/world/holder/LayerHolder.h"
 

@@ -52,8 +52,9 @@ public:
 
     // The object of entry `index`, loaded on first use; null past the end or when unreadable.
     CObject* GetAt(std::uint32_t index) { return GetItem(index); }
-    // The entry's file: the category folder, the entry name and the extension.
-    void     GetItemSourceFile(std::uint32_t index, CStr& path);
+    // The entry's file: the category folder, the entry name and the extension (kinds authored
+    // otherwise answer their own form); empty past the end.
+    virtual void GetItemSourceFile(std::uint32_t index, CStr& path);
     // Writes an object that an entry holds to the entry's file; false for other objects.
     bool     SaveItem(CObject* object);
     bool     NeedsRescan() const { return m_bRescan != 0; }

@@ -1,6 +1,7 @@
 #include "rpg/core/properties/FloatProperty.h"
 
 #include "rpg/core/properties/ScalarProperties.h"
+#include "rpg/core/text/Str.h"
 #include "rpg/session/net/MessageBlock.h"
 
 #include <bit>
@@ -61,7 +62,11 @@ void TRealProperty<Real>::SetFromDisplayText(void* holder, const char* text) con
 template <typename Real>
 void TRealProperty<Real>::GetValueText(const void* holder, CStr& text) const
 {
-    text.Format("%g", static_cast<double>(this->template MemberAs<Real>(holder)));
+    const Real value = this->template MemberAs<Real>(holder);
+    if (m_pszSpecialName && value == m_Special)
+        text = m_pszSpecialName;
+    else
+        text.Format("%g", static_cast<double>(value));
 }
 
 template <typename Real>
@@ -69,9 +74,13 @@ void TRealProperty<Real>::ReadValueText(void* holder, const char* text, CFileStr
 {
     // A number beyond the width's range ("1e39" for a float) is an infinity like "inf": both land
     // on the range's ends, or read as 0 without a range.
+    if (m_pszSpecialName && CStr(text).CompareNoCase(m_pszSpecialName) == 0) {
+        this->Store(holder, m_Special);
+        return;
+    }
     Real value = static_cast<Real>(ParseFloatText(text));
     if (std::isnan(value)) value = 0;
-    if (HasRange()) {
+    if (HasRange() && !(m_pszSpecialName && value == m_Special)) {
         if (value < m_Minimum) value = m_Minimum;
         if (value > m_Maximum) value = m_Maximum;
     }

@@ -7,7 +7,8 @@
 //
 // Contract: bad text reads as 0.0 (then clamped). No reader lets NaN or an infinity through:
 // NaN from text reads as bad text, an infinity from text lands on the range's nearer end (0.0
-// without a range), and either from a file or a message reads as 0.0. The display scale is kept
+// without a range), and either from a file or a message reads as 0.0. A named special value is
+// exempt from the range (SetSpecialValue). The display scale is kept
 // for the editors and read by no operation here. Main thread only.
 
 #include "rpg/core/properties/ScalarProperty.h"
@@ -31,6 +32,11 @@ public:
     // A subclass's copy of an inherited property may narrow or widen the range.
     void SetRange(Real minimum, Real maximum) { m_Minimum = minimum; m_Maximum = maximum; }
 
+    // Names one value outside the range ("Indestructible" for 0): it is written by its name, and
+    // text giving the name (any case) or the value stores it without clamping.
+    void SetSpecialValue(Real value, const char* name) { m_Special = value; m_pszSpecialName = name; }
+    const char* GetSpecialName() const { return m_pszSpecialName; }
+
     virtual void SetFromDisplayText(void* holder, const char* text) const;
 
     void GetValueText(const void* holder, CStr& text) const override;
@@ -42,6 +48,8 @@ protected:
     Real m_Minimum;
     Real m_Maximum;
     Real m_DisplayScale;
+    Real        m_Special        = 0;
+    const char* m_pszSpecialName = nullptr;  // borrowed: static text; null: no special value
 };
 
 class CFloatProperty : public TRealProperty<float> {

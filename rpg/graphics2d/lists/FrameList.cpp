@@ -6,7 +6,7 @@
 
 namespace {
 
-CImagePreview* MakeFramePreview(CVirtualArrayBase* list, std::uint32_t index)
+CResourcePreview* MakeFramePreview(CVirtualArrayBase* list, std::uint32_t index)
 {
     auto* frames = static_cast<CFrameList*>(list);
     return new CFramePreview(list, index, frames->GetAt(index));
@@ -37,7 +37,7 @@ void CFrameList::PreloadAll()
         GetAt(i);
 }
 
-ImagePreviewFactory CFrameList::GetPreviewFactory() { return &MakeFramePreview; }
+ResourcePreviewFactory CFrameList::GetPreviewFactory() { return &MakeFramePreview; }
 
 const char* CFrameList::GetCacheExtension() const { return GetFrameFileExtension(); }
 

@@ -12,7 +12,7 @@
 #include "rpg/core/objects/NamedResourceList.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
-#include "rpg/windows/ImagePreview.h"
+#include "rpg/core/objects/ResourcePreview.h"
 
 #include <cstdint>
 
@@ -31,7 +31,7 @@ public:
     // Loads every entry in index order.
     void    PreloadAll();
     // The list's preview factory: previews of its frames for image-browsing windows.
-    static ImagePreviewFactory GetPreviewFactory();
+    static ResourcePreviewFactory GetPreviewFactory();
 
 protected:
     const char* GetCacheExtension() const override;

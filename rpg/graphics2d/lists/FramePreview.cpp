@@ -14,7 +14,7 @@ void CFramePreview::Draw(CFrameInterface* destination, const POINT* at)
     destination->BlitAt(m_pFrame, at->x, at->y, type);
 }
 
-void CFramePreview::GetRect(RECT* out) const
+void CFramePreview::GetRect(RECT* out)
 {
     if (m_pFrame != nullptr)
         m_pFrame->GetRect(out);

@@ -3,22 +3,22 @@
 // frame with the frame's own blit type when it is a stand-alone frame, else with "Transparent
 // Mask". The frame is not owned: it belongs to its list, which must outlive the preview.
 
-#include "rpg/windows/ImagePreview.h"
+#include "rpg/core/objects/ResourcePreview.h"
 
 class CFrame;
 
-class CFramePreview : public CImagePreview {
+class CFramePreview : public CResourcePreview {
 public:
     explicit CFramePreview(CFrame* frame) : m_pFrame(frame) {}
     CFramePreview(CVirtualArrayBase* list, std::uint32_t index, CFrame* frame)
-        : CImagePreview(list, index), m_pFrame(frame)
+        : CResourcePreview(list, index), m_pFrame(frame)
     {
     }
 
     // Nothing without a frame.
     void Draw(CFrameInterface* destination, const POINT* at) override;
     // The frame's rectangle; an empty one without a frame.
-    void GetRect(RECT* out) const override;
+    void GetRect(RECT* out) override;
 
     CFrame* GetFrame() const { return m_pFrame; }
 

@@ -9,7 +9,7 @@
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/graphics2d/polygons/RasterPolygon.h"
-#include "rpg/models/SequenceFileList.h"
+#include "rpg/models/SequenceList.h"
 #include "rpg/world/TextureLists.h"
 #include "rpg/world/WaterWarpEffectFrame.h"
 

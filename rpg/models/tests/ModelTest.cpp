@@ -280,3 +280,50 @@ TEST_F(ModelFiles, NoModelAndUnknownModelsSurviveAnotherModelList)
     EXPECT_STREQ(GetModelList().GetItemName(entity.GetModelIndex()), "!Unknown Model");
     GetModelList().SetFolder("Models", "", 0);
 }
+
+TEST(Model, IndestructibleIsANamedHitPointValueOutsideTheRange)
+{
+    const struct {
+        const char* text;
+        float       stored;
+    } cases[] = {{"Indestructible", 0.0f}, {"indestructible", 0.0f}, {"0", 0.0f}, {"0.5", 1.0f}, {"250", 250.0f}};
+    const CProperty* property = CModel::GetStaticClassInfo()->FindProperty("Max Hit Points");
+    ASSERT_NE(property, nullptr);
+    for (const auto& c : cases) {
+        CModel model;
+        model.ResetToDefaults();
+        model.SetPropertyFromText("Damage/Max Hit Points", "77", nullptr);
+        model.SetPropertyFromText("Damage/Max Hit Points", c.text, nullptr);
+        EXPECT_FLOAT_EQ(model.GetMaxHitPoints(), c.stored) << c.text;
+        CStr text;
+        property->GetValueText(&model, text);
+        EXPECT_STREQ(text.GetCString(), c.stored == 0.0f ? "Indestructible" : std::to_string(int(c.stored)).c_str());
+    }
+}
+
+TEST_F(ModelFiles, TheModelListNamesAuthoredSourcesAndEntitiesNameSequencesOfTheirModel)
+{
+    ScopedScreenDepth screen(16);
+    CModel            goblin;
+    goblin.ResetToDefaults();
+    AddNamed(&goblin, {"Idle", "Walk", "Attack"});
+    Put("Data/Cache/Models/Monsters/Goblin.mdl16", Compiled(goblin));
+    GetModelList().SetFolder("Models", "Models", 0);
+    const std::uint32_t index = GetModelList().FindIndexByName("Monsters/Goblin", 0);
+    ASSERT_NE(index, kNoIndex);
+    CStr source;
+    ASSERT_TRUE(GetModelList().GetSourceFileOf(GetModelList().GetAt(index), source));
+    EXPECT_STREQ(source.GetCString(), "Models/Monsters/-Goblin/Properties.txt");
+
+    // "Cur Sequence" reads and writes names of the sequences of the entity's own model.
+    std::unique_ptr<CEntityBase> entity(CModel::CreateEntity(index, CEntityAnimated::GetStaticClassInfo(), nullptr));
+    ASSERT_NE(entity, nullptr);
+    entity->SetPropertyFromText("Cur Sequence", "attack", nullptr);
+    EXPECT_EQ(entity->GetSequenceIndex(), 2);
+    const CProperty* current = entity->GetClassInfo()->FindProperty("Cur Sequence");
+    ASSERT_NE(current, nullptr);
+    CStr text;
+    current->GetValueText(entity.get(), text);
+    EXPECT_STREQ(text.GetCString(), "Attack");
+    GetModelList().SetFolder("Models", "", 0);
+}

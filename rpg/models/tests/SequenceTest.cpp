@@ -1,8 +1,11 @@
 #include "rpg/core/files/FileStream.h"
+#include "rpg/core/shell/GlobalHandlers.h"
 #include "rpg/core/text/Str.h"
 #include "rpg/graphics2d/BlitTypeList.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/Sequence.h"
+#include "rpg/models/SequenceList.h"
+#include "rpg/models/SequencePreview.h"
 
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/PropertyTestSupport.h"
@@ -11,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -154,4 +159,165 @@ TEST_F(SequenceDepthLoading, ReadsTheDashedFileAtTwentyFourBits)
     CSequence         loaded;
     ASSERT_TRUE(loaded.Load("Resources", "Pointer"));
     EXPECT_EQ(loaded.GetFrameCount(), 2u);
+}
+
+namespace {
+
+// Counts the messages that ask for cached drawings to be made again.
+class CDrawingChangeCounter : public CGlobalKeyHandler {
+public:
+    bool HandleMessage(CMessage& message) override
+    {
+        if (message.IsType("CChangedAntiAliasingMessage")) ++m_nCount;
+        return false;
+    }
+    int m_nCount = 0;
+};
+
+}  // namespace
+
+TEST(Sequence, OffsetSettersAskForCachedDrawingsAgain)
+{
+    CDrawingChangeCounter counter;
+    CSequence sequence;
+    Fill(&sequence, 1);
+    EXPECT_EQ(counter.m_nCount, 0) << "resetting to defaults moves nothing";
+    sequence.SetPropertyFromText("Render/X Offset", "3", nullptr);
+    sequence.SetPropertyFromText("Render/Y Offset", "4", nullptr);
+    EXPECT_EQ(counter.m_nCount, 2);
+    EXPECT_EQ(sequence.GetFrame(0)->GetXOffset(), -3);
+    EXPECT_EQ(sequence.GetFrame(0)->GetYOffset(), -4);
+}
+
+// The program's sequence list over compiled files of the screen depth.
+class SequenceListFiles : public DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        WriteCompiled("Pointer", 2);
+        WriteCompiled("Sequences/Walk", 1);
+        // Authored folders, so that the list names its entries after them.
+        Put("Data/Resources/-Pointer/Properties.txt", "");
+        Put("Data/Resources/Sequences/-Walk/Properties.txt", "");
+        m_list.SetFolder("Sequences", "Resources", 0);
+    }
+    void TearDown() override
+    {
+        m_list.SetFolder("Sequences", "", 0);
+        DataFolderTest::TearDown();
+    }
+    static void WriteCompiled(const char* name, std::uint32_t frames)
+    {
+        CSequence sequence;
+        Fill(&sequence, frames);
+        CMemoryStream stream;
+        sequence.WriteBinary(stream);
+        CStr path;
+        ASSERT_TRUE(MakeSequenceFileName(path, "Resources", name));
+        Put(std::string("Data/") + path.GetCString(), stream.GetText());
+    }
+    std::uint32_t Find(const char* name) const { return m_list.FindIndexByName(name, 0); }
+
+    ScopedScreenDepth     m_screen{16};
+    static CSequenceList  m_list;  // the resource index keeps it until exit
+};
+
+CSequenceList SequenceListFiles::m_list;
+
+TEST_F(SequenceListFiles, EntriesLoadAllAtOnceAndNameTheirAuthoredFiles)
+{
+    ASSERT_EQ(m_list.GetCount(), 2u);
+    const struct {
+        const char* name;
+        const char* source;
+    } cases[] = {{"Pointer", "Resources/-Pointer/Properties.txt"},
+                 {"Sequences/Walk", "Resources/Sequences/-Walk/Properties.txt"}};
+    for (const auto& c : cases) {
+        const std::uint32_t index = Find(c.name);
+        ASSERT_NE(index, kNoIndex) << c.name;
+        EXPECT_FALSE(m_list.IsItemLoaded(index));
+        CStr source;
+        m_list.GetItemSourceFile(index, source);
+        EXPECT_STREQ(source.GetCString(), c.source);
+    }
+    m_list.LoadAll();
+    EXPECT_TRUE(m_list.IsItemLoaded(0));
+    EXPECT_TRUE(m_list.IsItemLoaded(1));
+    EXPECT_EQ(m_list.GetAt(Find("Pointer"))->GetFrameCount(), 2u);
+}
+
+TEST_F(SequenceListFiles, ASecondLoadFilterReplacesTheFirst)
+{
+    CFrameFilter first, second;
+    first.AddStep(FrameFilterRunLength);
+    first.AddStep(FrameFilterConvertDepth);
+    second.AddStep(FrameFilterTrim);
+    m_list.SetLoadFilter(&first);
+    m_list.SetLoadFilter(&second);
+    EXPECT_NE(m_list.GetLoadFilter().FindStep(FrameFilterTrim), nullptr);
+    EXPECT_EQ(m_list.GetLoadFilter().FindStep(FrameFilterRunLength), nullptr);
+    EXPECT_EQ(m_list.GetLoadFilter().FindStep(FrameFilterConvertDepth), nullptr);
+    m_list.GetAt(0);
+    EXPECT_EQ(m_list.GetLoadFilter().FindStep(FrameFilterRunLength), nullptr) << "a set chain is not defaulted";
+}
+
+TEST_F(SequenceListFiles, ChangedBuildOptionsSaveAndReloadTheSequence)
+{
+    CSequence* pointer = m_list.GetAt(Find("Pointer"));
+    ASSERT_NE(pointer, nullptr);
+    ASSERT_EQ(pointer->GetFrameCount(), 2u);
+    WriteCompiled("Pointer", 3);  // the build tool made it again
+
+    // Unchanged values and a reset to defaults reload nothing.
+    pointer->SetPropertyFromText("Load/Do Dither", "1", nullptr);
+    pointer->ResetToDefaults();
+    EXPECT_EQ(pointer->GetFrameCount(), 2u);
+
+    // The changed option is saved for the build tool first; the compiled file then read again
+    // carries the options it was built with.
+    pointer->SetPropertyFromText("Load/Do Dither", "0", nullptr);
+    EXPECT_EQ(pointer->GetFrameCount(), 3u);
+    EXPECT_NE(Get("Data/Resources/-Pointer/Properties.txt").find("Do Dither=0"), std::string::npos);
+
+    WriteCompiled("Pointer", 1);
+    pointer->SetPropertyFromText("Render/Blit Type", "Blend Black Bias", nullptr);
+    EXPECT_EQ(pointer->GetFrameCount(), 1u);
+    EXPECT_NE(Get("Data/Resources/-Pointer/Properties.txt").find("Blend Black Bias"), std::string::npos);
+
+    // A sequence that no list holds has no source to reload from: it keeps its frames.
+    CSequence loose;
+    Fill(&loose, 2);
+    loose.SetPropertyFromText("Load/Do Dither", "0", nullptr);
+    EXPECT_EQ(loose.GetFrameCount(), 2u);
+}
+
+TEST_F(SequenceListFiles, PreviewsLoopTheEntrysSequenceAtItsRate)
+{
+    const std::uint32_t index = Find("Pointer");
+    std::unique_ptr<CResourcePreview> made(CSequenceList::GetPreviewFactory()(&m_list, index));
+    auto* preview = static_cast<CSequencePreview*>(made.get());
+    ASSERT_EQ(preview->GetSequence(), m_list.GetAt(index)) << "loaded when the preview is made";
+    EXPECT_EQ(preview->GetIndex(), index);
+    const struct {
+        float seconds;
+        float time;
+    } steps[] = {{0.1f, 1.5f}, {0.1f, 1.0f}, {10.0f, 1.0f}};  // two frames at 15 a second
+    for (const auto& step : steps) {
+        preview->Update(step.seconds);
+        EXPECT_NEAR(preview->GetTime(), step.time, 1e-4f) << step.seconds;
+    }
+    RECT rect, bounds;
+    preview->GetRect(&rect);
+    preview->GetSequence()->GetBounds(&bounds);
+    EXPECT_EQ(std::memcmp(&rect, &bounds, sizeof rect), 0);
+
+    // An entry the list lacks: nothing to play or draw.
+    CSequencePreview missing(&m_list, 99);
+    missing.Update(1.0f);
+    EXPECT_EQ(missing.GetTime(), 0.0f);
+    CFrame target;
+    target.Create(8, 8, 16);
+    const POINT at{2, 2};
+    missing.Draw(&target, &at);
 }

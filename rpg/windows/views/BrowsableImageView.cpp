@@ -18,26 +18,26 @@ CWindowedBrowsableImage::CWindowedBrowsableImage(CJWindow* parent) : CJWindow(pa
     SetBackgroundColour(CColor(0, 0, 0, 0));
 }
 
-CWindowedBrowsableImage::CWindowedBrowsableImage(CJWindow* parent, CVirtualArrayBase* list, ImagePreviewFactory factory,
+CWindowedBrowsableImage::CWindowedBrowsableImage(CJWindow* parent, CVirtualArrayBase* list, ResourcePreviewFactory factory,
                                                  std::uint32_t index)
     : CWindowedBrowsableImage(parent)
 {
     MakeImage(list, factory, index);
 }
 
-CWindowedBrowsableImage::CWindowedBrowsableImage(CJWindow* parent, CVirtualArrayBase* list, ImagePreviewFactory factory,
+CWindowedBrowsableImage::CWindowedBrowsableImage(CJWindow* parent, CVirtualArrayBase* list, ResourcePreviewFactory factory,
                                                  const char* name)
     : CWindowedBrowsableImage(parent)
 {
     if (list && name) MakeImage(list, factory, list->FindIndexByName(name, 0));
 }
 
-void CWindowedBrowsableImage::MakeImage(CVirtualArrayBase* list, ImagePreviewFactory factory, std::uint32_t index)
+void CWindowedBrowsableImage::MakeImage(CVirtualArrayBase* list, ResourcePreviewFactory factory, std::uint32_t index)
 {
     if (list && factory && index < list->GetCount()) SetImage(factory(list, index));
 }
 
-void CWindowedBrowsableImage::SetImage(CImagePreview* image)
+void CWindowedBrowsableImage::SetImage(CResourcePreview* image)
 {
     m_pImage.reset(image);
     m_bounds = RECT{};

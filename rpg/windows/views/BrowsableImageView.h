@@ -7,7 +7,7 @@
 // caller sets a colour with alpha; no children are drawn. A slide of duration 0 ends at the next
 // update. Main thread only.
 
-#include "rpg/windows/ImagePreview.h"
+#include "rpg/core/objects/ResourcePreview.h"
 #include "rpg/windows/base/Window.h"
 
 #include <memory>
@@ -16,8 +16,8 @@ class CWindowedBrowsableImage : public CJWindow {
 public:
     explicit CWindowedBrowsableImage(CJWindow* parent);
     // The picture of a list's entry, by index or by name, when the list has it.
-    CWindowedBrowsableImage(CJWindow* parent, CVirtualArrayBase* list, ImagePreviewFactory factory, std::uint32_t index);
-    CWindowedBrowsableImage(CJWindow* parent, CVirtualArrayBase* list, ImagePreviewFactory factory, const char* name);
+    CWindowedBrowsableImage(CJWindow* parent, CVirtualArrayBase* list, ResourcePreviewFactory factory, std::uint32_t index);
+    CWindowedBrowsableImage(CJWindow* parent, CVirtualArrayBase* list, ResourcePreviewFactory factory, const char* name);
 
     void Update(float elapsed) override;
     void Draw(COffsetClippedProxyFrame& frame) override;
@@ -25,8 +25,8 @@ public:
     bool OnHover(POINT point) override;
 
     // Takes the picture (null: none) and sizes the window to its bounds.
-    void           SetImage(CImagePreview* image);
-    CImagePreview* GetImage() const { return m_pImage.get(); }
+    void           SetImage(CResourcePreview* image);
+    CResourcePreview* GetImage() const { return m_pImage.get(); }
     // The current picture starts to slide out towards direction (+1 or -1); the caller then sets
     // the new picture.
     void           StartSlide(float duration, std::int32_t direction);
@@ -40,14 +40,14 @@ public:
     POINT          GetPreviousPosition() const;
 
 private:
-    void MakeImage(CVirtualArrayBase* list, ImagePreviewFactory factory, std::uint32_t index);
+    void MakeImage(CVirtualArrayBase* list, ResourcePreviewFactory factory, std::uint32_t index);
     // s: how far the slide has come, 0 .. the window's width.
     std::int32_t SlideDistance() const;
 
-    std::unique_ptr<CImagePreview> m_pImage;
+    std::unique_ptr<CResourcePreview> m_pImage;
     RECT                           m_bounds{};
     POINT                          m_imageOffset{};
-    std::unique_ptr<CImagePreview> m_pPrevious;
+    std::unique_ptr<CResourcePreview> m_pPrevious;
     POINT                          m_previousOffset{};
     float                          m_fProgress = 1.0f;
     float                          m_fSpeed = 0.0f;  // progress per second; 0 ends the slide at once

@@ -3,6 +3,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/models/Sequence.h"
+#include "rpg/models/SequenceList.h"
 
 #include <cmath>
 
@@ -14,10 +15,9 @@ CJSequenceWindow::CJSequenceWindow(CJWindow* parent, const char* sequenceName, C
         CStr caption;
         caption.Format("!DEBUG! %s", sequenceName);
         SetCaption(caption.GetCString());
-        if (list) {
-            const std::uint32_t index = list->FindIndexByName(sequenceName, 0);
-            if (index != kNoIndex) sequence = list->GetAt(index);
-        }
+        CNamedResourceList<CSequence>& from = list ? *list : GetSequenceList();
+        const std::uint32_t index = from.FindIndexByName(sequenceName, 0);
+        if (index != kNoIndex) sequence = from.GetAt(index);
     }
     Start(sequence);
 }

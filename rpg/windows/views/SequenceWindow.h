@@ -12,7 +12,8 @@ class CSequence;
 
 class CJSequenceWindow : public CJWindow {
 public:
-    // The sequence of that name in the list; the window names itself after it.
+    // The sequence of that name in the list (null: the program's sequence list); the window names
+    // itself after it. A name the list does not know gives a window without a sequence.
     CJSequenceWindow(CJWindow* parent, const char* sequenceName, CNamedResourceList<CSequence>* list);
     CJSequenceWindow(CJWindow* parent, CSequence* sequence, const char* name);
 

@@ -54,7 +54,7 @@ void CEntityBase::RegisterProperties(CClassInfo& info)
     info.AddProperty(new CIntProperty("", MemberOffset(&C::m_nScreenX), 4, 0, 0, nullptr, 0, 0));
     info.AddProperty(new CIntProperty("", MemberOffset(&C::m_nScreenY), 4, 0, 0, nullptr, 0, 0));
     info.AddProperty(new CModelSequenceProperty(
-        "Cur Sequence", MemberOffset(&C::m_nSequenceIndex), 4, 1, nullptr,
+        "Cur Sequence", MemberOffset(&C::m_nSequenceIndex), MemberOffset(&C::m_nModelIndex), 1, nullptr,
         [](CObject& entity, std::uint32_t index) { Entity(entity).SetSequenceIndex(static_cast<std::int32_t>(index)); }));
     RegisterEntityPluginProperty(info);
     RegisterEntityHueRemapProperty(info);

@@ -3,7 +3,7 @@
 // runs (after their files changed).
 #include "rpg/core/objects/ResourceListIndex.h"
 #include "rpg/core/shell/Messages.h"
-#include "rpg/models/SequenceFileList.h"
+#include "rpg/models/SequenceList.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
@@ -18,8 +18,7 @@ std::uint32_t CLayerHolder::ChangedAntiAliasingTypeId()
 
 void CLayerHolder::PreloadAnimatedTextures()
 {
-    CSequenceFileList& textures = GetAnimatedTextureList();
-    for (std::uint32_t i = 0; i < textures.GetCount(); ++i) textures.GetAt(i);
+    GetAnimatedTextureList().LoadAll();
 }
 
 bool CLayerHolder::RefreshTerrain()

@@ -31,7 +31,7 @@
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/models/SequenceFileList.h"
+#include "rpg/models/SequenceList.h"
 #include "rpg/models/SequenceList.h"
 #include "rpg/rules/DeathBehaviors.h"
 #include "rpg/rules/DamageTypeDefinition.h"

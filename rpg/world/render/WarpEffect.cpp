@@ -7,7 +7,7 @@
 #include "rpg/graphics2d/ScreenPalette.h"
 #include "rpg/graphics2d/runlength/RunLengthStream.h"
 #include "rpg/models/Sequence.h"
-#include "rpg/models/SequenceFileList.h"
+#include "rpg/models/SequenceList.h"
 #include "rpg/models/effects/RenderEffectBlockReaderObject.h"
 #include "rpg/models/effects/ScratchBuffer.h"
 #include "rpg/session/net/MessageBlock.h"

@@ -124,7 +124,7 @@ TEST_F(FrameList, PreviewsDrawWithTheFramesOwnBlitType)
     Put("Data/Resources/Sky.tga", "");
     Put("Data/Cache/Resources/Sky.frm16", RecordOf(2, 2, 16, 7));
     list.Refresh();
-    std::unique_ptr<CImagePreview> preview(CFrameList::GetPreviewFactory()(&list, 0));
+    std::unique_ptr<CResourcePreview> preview(CFrameList::GetPreviewFactory()(&list, 0));
     EXPECT_EQ(preview->GetList(), &list);
     EXPECT_EQ(preview->GetIndex(), 0u);
     RECT rect;

@@ -4,7 +4,7 @@
 #include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/models/Sequence.h"
-#include "rpg/models/SequenceFileList.h"
+#include "rpg/models/SequenceList.h"
 #include "rpg/models/polygons/RenderablePolygon.h"
 
 #include "rpg/core/tests/DataFolderTest.h"

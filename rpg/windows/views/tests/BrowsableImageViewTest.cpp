@@ -7,7 +7,7 @@
 namespace {
 
 // A picture of a fixed extent that counts its updates and reports its destruction.
-class FakePicture : public CImagePreview {
+class FakePicture : public CResourcePreview {
 public:
     FakePicture(RECT bounds, bool* destroyed = nullptr) : m_bounds(bounds), m_pDestroyed(destroyed) {}
     ~FakePicture() override
@@ -16,7 +16,7 @@ public:
     }
     void Draw(CFrameInterface*, const POINT* at) override { m_lastDrawnAt = *at; }
     void Update(float elapsed) override { m_fUpdated += elapsed; }
-    void GetRect(RECT* out) const override { *out = m_bounds; }
+    void GetRect(RECT* out) override { *out = m_bounds; }
 
     RECT  m_bounds;
     bool* m_pDestroyed;
@@ -118,7 +118,7 @@ TEST_F(BrowsableImage, PicturesComeFromTheListsFactoryByIndexOrName)
     CStringList names;
     names.AddItem("Sword");
     names.AddItem("Shield");
-    const ImagePreviewFactory factory = [](CVirtualArrayBase*, std::uint32_t index) -> CImagePreview* {
+    const ResourcePreviewFactory factory = [](CVirtualArrayBase*, std::uint32_t index) -> CResourcePreview* {
         return new FakePicture(RECT{0, 0, static_cast<std::int32_t>(10 + index), 10});
     };
     auto* byName = new CWindowedBrowsableImage(m_listener, &names, factory, "Shield");

@@ -1,5 +1,8 @@
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/core/tests/PropertyTestSupport.h"
+#include "rpg/core/text/Str.h"
 #include "rpg/models/Sequence.h"
+#include "rpg/models/SequenceList.h"
 #include "rpg/windows/views/SequenceWindow.h"
 #include "rpg/windows/tests/ToolkitTestSupport.h"
 
@@ -63,6 +66,27 @@ TEST_F(SequenceWindow, ASequenceWithoutFramesStaysAtZero)
     EXPECT_STREQ(unnamed->GetCaptionText(), "!DEBUG! Missing");
     unnamed->Update(1.0f);
     EXPECT_EQ(unnamed->GetPosition(), 0.0f);
+}
+
+TEST_F(SequenceWindow, ANameWithoutAListIsLookedUpInTheProgramsSequenceList)
+{
+    Fill(3, "10");
+    CMemoryStream stream;
+    m_sequence.WriteBinary(stream);
+    CStr path;
+    ASSERT_TRUE(MakeSequenceFileName(path, "Resources", "Pointer"));
+    Put(std::string("Data/") + path.GetCString(), stream.GetText());
+    GetSequenceList().SetFolder("Sequences", "Resources", 0);
+
+    auto* named = new CJSequenceWindow(m_screen, "Pointer", nullptr);
+    m_screen->AddChildAtTop(named, 0, nullptr, 0, 0, kPlaceNoGrow);
+    RECT bounds;
+    m_sequence.GetBounds(&bounds);
+    EXPECT_EQ(named->GetWidth(), bounds.right - bounds.left);
+    EXPECT_EQ(named->GetHeight(), bounds.bottom - bounds.top);
+    named->Update(0.2f);
+    EXPECT_EQ(named->GetFrameIndex(), 2) << "at the sequence's own rate";
+    GetSequenceList().SetFolder("Sequences", "", 0);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "rpg/core/shell/GlobalHandlers.h"
 #include "rpg/core/shell/Messages.h"
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"
-#include "rpg/models/SequenceFileList.h"
+#include "rpg/models/SequenceList.h"
 #include "rpg/rules/DamageTypeDefinition.h"
 #include "rpg/world/holder/tests/ScriptedNetSession.h"
 #include "rpg/world/holder/tests/SessionTestSupport.h"
@@ -174,7 +174,7 @@ TEST_F(ResourcesReloadTest, PreloadLoadsEveryAnimatedTexture)
 {
     WriteCursorFile("Cache/Animated Textures/Lava.seq16");
     WriteCursorFile("Cache/Animated Textures/Water.seq16");
-    CSequenceFileList& textures = GetAnimatedTextureList();
+    CSequenceList& textures = GetAnimatedTextureList();
     textures.SetFolder("Animated Textures", "Animated Textures", 0);
     ASSERT_EQ(textures.GetCount(), 2u);
     EXPECT_FALSE(textures.IsItemLoaded(0));

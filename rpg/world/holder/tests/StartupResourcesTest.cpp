@@ -12,7 +12,7 @@
 #include "rpg/graphics2d/lists/FrameList.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/models/SequenceFileList.h"
+#include "rpg/models/SequenceList.h"
 #include "rpg/models/SequenceList.h"
 #include "rpg/models/granny/GrannyAnimationFile.h"
 #include "rpg/models/granny/GrannyModelFile.h"
@@ -243,7 +243,7 @@ TEST_F(StartupTest, ListsGetTheirFoldersAndTheInterfaceItsResources)
 
 TEST_F(StartupTest, ASequenceListWithoutAChainTakesTheDefaultStepsAtItsFirstLoad)
 {
-    static CSequenceFileList list;  // the resource index keeps it until exit
+    static CSequenceList list;  // the resource index keeps it until exit
     WriteCursorFile("Cache/Flames/Fire.seq16");
     list.SetFolder("Flames", "Flames", 0);
     EXPECT_EQ(list.GetLoadFilter().FindStep(FrameFilterRunLength), nullptr);

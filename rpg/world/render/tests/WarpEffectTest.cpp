@@ -10,7 +10,7 @@
 #include "rpg/graphics2d/Palette.h"
 #include "rpg/graphics2d/tests/GraphicsTestSupport.h"
 #include "rpg/models/Sequence.h"
-#include "rpg/models/SequenceFileList.h"
+#include "rpg/models/SequenceList.h"
 #include "rpg/models/effects/LastCreatedRenderEffect.h"
 #include "rpg/models/effects/ScratchBuffer.h"
 #include "rpg/graphics2d/Frame.h"
