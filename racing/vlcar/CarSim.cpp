@@ -7,7 +7,10 @@
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarAIInfo.h"
 #include "racing/vlcar/CarDamage.h"
+#include "racing/vlcar/CarAero.h"
+#include "racing/vlcar/CarBuoyancy.h"
 #include "racing/vlcar/Nitro.h"
+#include "racing/zel/src/memory/New.h"
 #include "racing/vlcar/SSTurbo.h"
 #include "racing/vlgame/career/ProgressManager.h"
 #include "racing/zel/src/core/FrameTimer.h"
@@ -82,6 +85,10 @@ void vlCarSim::MakeCollider(const char* model, phInst& instance)
         archetype->SetIncludeFlag(0x4000, true);
     }
 }
+
+void vlCarSim::MakeAero() { SetAero(memNew vlCarAero); }
+
+void vlCarSim::MakeFluid() { SetFluid(memNew vlCarBuoyancy); }
 
 void vlCarSim::MakeWheels(const char* model)
 {

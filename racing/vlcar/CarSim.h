@@ -51,6 +51,9 @@ public:
     void ApplyControls() override;
     void MakeCollider(const char* model, phInst& instance) override;
     void MakeWheels(const char* model) override;
+    // The game's damping (vlCarAero) and water (vlCarBuoyancy) parts.
+    void MakeAero() override;
+    void MakeFluid() override;
 
     void  SetState(int state);
     int   GetState() const { return m_state; }
