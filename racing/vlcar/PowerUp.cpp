@@ -1,25 +1,10 @@
 #include "racing/vlcar/PowerUp.h"
 
-#include <cmath>
-
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/zel/src/core/FrameTimer.h"
-#include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/parse/Parser.h"
-
-namespace {
-
-// The field's default when the file gave something no timer or range can use.
-void Check(float& value, float fallback, const char* field, const char* kind)
-{
-    if (std::isfinite(value) && value >= 0.0f)
-        return;
-    coreWarningf("vlPowerUp - %s of '%s' is not a usable value; %f kept", field, kind, static_cast<double>(fallback));
-    value = fallback;
-}
-
-} // namespace
+#include "racing/zel/src/vehicle/TuneCheck.h"
 
 void vlPowerUp::AddFields(datParser& parser)
 {
@@ -33,9 +18,9 @@ void vlPowerUp::AddFields(datParser& parser)
 
 void vlPowerUp::CheckFields()
 {
-    Check(ActiveTime, 10.0f, "ActiveTime", name);
-    Check(ShootTime, 5.0f, "ShootTime", name);
-    Check(ShootRange, 20.0f, "ShootRange", name);
+    vehCheckTune(ActiveTime, 10.0f, 0.0f, kVehTuneLimit, name, "ActiveTime");
+    vehCheckTune(ShootTime, 5.0f, 0.0f, kVehTuneLimit, name, "ShootTime");
+    vehCheckTune(ShootRange, 20.0f, 0.0f, kVehTuneLimit, name, "ShootRange");
 }
 
 void vlPowerUp::UpdateShot(vlCar& car)

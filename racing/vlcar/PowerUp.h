@@ -46,8 +46,8 @@ public:
 
     // The tune fields, on the kind's own block of the power-up manager's file.
     void AddFields(datParser& parser);
-    // Times and ranges that are not finite, or negative, go back to their defaults (with a
-    // warning naming the kind); the tune parser does not check them.
+    // Times and ranges that are not finite, negative or beyond any tune go back to their
+    // defaults (with a warning naming the kind); the tune parser does not check them.
     void CheckFields();
 
     // A fired kind has hit its target: the shooter's shot ends and the target takes the kind

@@ -12,23 +12,13 @@
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/Racer.h"
 #include "racing/zel/src/core/FrameTimer.h"
-#include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/math/Matrix34.h"
 #include "racing/zel/src/math/Scalar.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
+#include "racing/zel/src/vehicle/TuneCheck.h"
 
 namespace {
-
-// A value the file gave that the turbo cannot use (not finite, or a zero divisor) goes back to
-// its default.
-void Check(float& value, float fallback, bool divisor, const char* field)
-{
-    if (std::isfinite(value) && !(divisor && value == 0.0f))
-        return;
-    coreWarningf("vlSSTurbo - %s is not usable; %f kept", field, static_cast<double>(fallback));
-    value = fallback;
-}
 
 float SpeedMph(const vlCar& car)
 {
@@ -92,7 +82,10 @@ void vlSSTurbo::CheckFields()
         {&flameTime, 1.5f, false, "flameTime"},                {&flameSize, 1.0f, false, "flameSize"},
     };
     for (const auto& field : kFields)
-        Check(*field.value, field.fallback, field.divisor, field.name);
+        if (field.divisor)
+            vehCheckDivisor(*field.value, field.fallback, "vlSSTurbo", field.name);
+        else
+            vehCheckTune(*field.value, field.fallback, "vlSSTurbo", field.name);
 }
 
 void vlSSTurbo::Reset()
