@@ -41,6 +41,7 @@ public:
     bool         horn = false;
     bool         targetLock = false;   // a fired power-up is locked on a car
     int          powerUpSound = 0;     // an active power-up's sound: 1 on
+    bool         turboCue = false;     // the slipstream turbo has fired
 
 private:
     bool m_hornHeld = false;

@@ -8,6 +8,7 @@
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/PowerUpState.h"
+#include "racing/zel/src/vehicle/Stuck.h"
 #include "racing/vleffects/EffectAdapters.h"
 #include "racing/vleffects/Random.h"
 #include "racing/vlgame/config/Config.h"
@@ -148,6 +149,8 @@ void vlCarDamage::OnImpact(phImpactList& impacts, phInst* other)
     Vector3 com = m_sim->GetCenterOfMass();
     com.y = 0.001f;
     m_sim->SetCenterOfMass(com);
+    if (vehStuck* stuck = m_car ? m_car->GetStuck() : nullptr)
+        stuck->CaptureStart();
 
     const int otherRacer = RacerIndexOf(other);
     if (TypeFlagsOf(other) & kPlayerCarFlag && otherRacer >= 0 && otherRacer < PlayerCount() && otherRacer < 16)

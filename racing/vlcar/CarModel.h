@@ -60,6 +60,9 @@ public:
     }
 
     bool headlights = false;
+    // "Stealth": the body, lights and glows are not drawn, nor the floating power-up icon.
+    bool stealth = false;
+    bool iconVisible = true;
 
     // Panels 0-2 at the front (left, middle, right), 3-5 at the back, 6-7 on the left side,
     // 8-9 on the right, 10 the top; states 0 whole, then damage stages, 2 knocked off.

@@ -7,7 +7,11 @@
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarAIInfo.h"
 #include "racing/vlcar/CarDamage.h"
+#include "racing/vlcar/CarAero.h"
+#include "racing/vlcar/CarBuoyancy.h"
 #include "racing/vlcar/Nitro.h"
+#include "racing/zel/src/memory/New.h"
+#include "racing/vlcar/SSTurbo.h"
 #include "racing/vlgame/career/ProgressManager.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/math/Scalar.h"
@@ -38,6 +42,8 @@ vlCarSim::~vlCarSim() = default;
 
 void vlCarSim::SetNitro(std::unique_ptr<vlNitro> nitro) { m_nitro = std::move(nitro); }
 
+void vlCarSim::SetTurbo(std::unique_ptr<vlSSTurbo> turbo) { m_turbo = std::move(turbo); }
+
 void vlCarSim::SetAIInfo(std::unique_ptr<vlCarAIInfo> info) { m_aiInfo = std::move(info); }
 
 // ---- building and tuning -----------------------------------------------------------------------
@@ -57,6 +63,8 @@ void vlCarSim::AddFields(datParser& parser)
         m_nitro->AddFields(*parser.AddParser("Nitro"));
     if (m_aiInfo)
         m_aiInfo->AddFields(*parser.AddParser("AIInfo"));
+    if (m_turbo)
+        m_turbo->AddFields(*parser.AddParser("SSTurbo"));
     datParser& burnout = *parser.AddParser("BurnOut");
     burnout.AddField(parFloat, "Burnout_Threshold_Speed", &Burnout_Threshold_Speed);
     burnout.AddField(parFloat, "Burnout_Increase_Speed", &Burnout_Increase_Speed);
@@ -77,6 +85,10 @@ void vlCarSim::MakeCollider(const char* model, phInst& instance)
         archetype->SetIncludeFlag(0x4000, true);
     }
 }
+
+void vlCarSim::MakeAero() { SetAero(memNew vlCarAero); }
+
+void vlCarSim::MakeFluid() { SetFluid(memNew vlCarBuoyancy); }
 
 void vlCarSim::MakeWheels(const char* model)
 {
@@ -103,6 +115,8 @@ void vlCarSim::PostLoad()
     if (CenterOfMassY == 0.0f)
         CenterOfMassY = m_centerOfMass.y;
     m_restComZ = m_centerOfMass.z;
+    if (m_turbo)
+        m_turbo->CheckFields();
     if (SteeringLimit == 0.0f && m_numWheels > 0)
         SteeringLimit = m_wheels[0].Tune().SteeringLimit;
 }
@@ -112,6 +126,8 @@ void vlCarSim::Reset()
     vehChassis::Reset();
     if (m_nitro)
         m_nitro->Reset();
+    if (m_turbo)
+        m_turbo->ResetAll();
     m_driveSpeed = 0.0f;
     m_holdBrake = 0.0f;
     m_state = kDriving;
@@ -181,6 +197,9 @@ std::unique_ptr<vlCarSim> vlCarSim::Build(const char* model, vlCar& car, int rac
     auto nitro = std::make_unique<vlNitro>();
     nitro->Init(racerIndex, &car);
     sim->SetNitro(std::move(nitro));
+    auto turbo = std::make_unique<vlSSTurbo>();
+    turbo->Init(racerIndex, &car);
+    sim->SetTurbo(std::move(turbo));
     sim->SetAIInfo(std::make_unique<vlCarAIInfo>());
     sim->Load(model);
     sim->SetStartPosition({0.0f, 0.0f, 0.0f});
@@ -330,6 +349,8 @@ void vlCarSim::UpdateSpeed()
     vehChassis::UpdateSpeed();
     if (m_nitro)
         m_nitro->Update();
+    if (m_turbo)
+        m_turbo->Update();
 }
 
 void vlCarSim::UpdateDriveSpeed()
@@ -394,6 +415,8 @@ void vlCarSim::ControlsByState(float& s, float& t, float& b, float& h)
     }
     if (m_state != kDriving && m_nitro)
         m_nitro->Stop();
+    if (m_state != kDriving && m_turbo)
+        m_turbo->Reset();
     if (m_state != kWaiting) {
         m_burnoutLevel = 0.0f;
         m_burnoutPhase = 0;

@@ -20,6 +20,7 @@ class vlCar;
 class vlCarAIInfo;
 class vlCarDamage;
 class vlNitro;
+class vlSSTurbo;
 struct phIntersection;
 
 class vlCarSim : public vehChassis {
@@ -50,6 +51,9 @@ public:
     void ApplyControls() override;
     void MakeCollider(const char* model, phInst& instance) override;
     void MakeWheels(const char* model) override;
+    // The game's damping (vlCarAero) and water (vlCarBuoyancy) parts.
+    void MakeAero() override;
+    void MakeFluid() override;
 
     void  SetState(int state);
     int   GetState() const { return m_state; }
@@ -71,10 +75,12 @@ public:
 
     void SetCar(vehAuto* car) { m_car = car; }
     void SetNitro(std::unique_ptr<vlNitro> nitro);
+    void SetTurbo(std::unique_ptr<vlSSTurbo> turbo);
     void SetAIInfo(std::unique_ptr<vlCarAIInfo> info);
     void SetDamageModel(vlCarDamage* damage) { m_damage = damage; }
 
     vlNitro*       GetNitro() const { return m_nitro.get(); }
+    vlSSTurbo*     GetTurbo() const { return m_turbo.get(); }
     vlCarAIInfo*   GetAIInfo() const { return m_aiInfo.get(); }
     vlCarDamage*   GetDamageModel() const { return m_damage; }
     std::uint8_t   GetAbilityLocks() const { return m_locks; }
@@ -135,6 +141,7 @@ private:
 
     std::unique_ptr<vlCarAIInfo> m_aiInfo;
     std::unique_ptr<vlNitro>     m_nitro;
+    std::unique_ptr<vlSSTurbo>   m_turbo;
     vlCarDamage*                 m_damage = nullptr;   // borrowed: the car's
     vehAuto*                     m_car = nullptr;      // borrowed: the owning car
 };

@@ -1,9 +1,10 @@
 #pragma once
 // vlPowerUp: one power-up kind, a single object for the whole game that knows what it does to a
-// car when it starts, runs and ends, and how it is drawn. This least form is the base of the
-// kinds: its tune fields with their defaults and its operations with the base behaviour where
-// that does nothing or answers a constant. The fifteen kinds' effects, their drawing and the
-// base shot update (the target search and lock) come with the kinds themselves.
+// car when it starts, runs and ends. This is the base of the fifteen kinds (PowerUpKinds.h): its
+// tune fields with their defaults, and the base behaviour of its operations. The base shot
+// update locks on the nearest car in range and hits it once the lock has held kLockTime. The
+// kinds' drawing (icons, sparkles, beams, the shield's bubble) waits for the pickups' icons and
+// models; the draw operations do nothing yet.
 //
 // The power-up manager owns the kinds; they outlive every car's power-up state, which names
 // them by type. Main thread only.
@@ -12,11 +13,13 @@
 
 #include "racing/zel/src/math/Vector.h"
 
+class datParser;
 class vlCar;
 
 class vlPowerUp {
 public:
     static constexpr std::int32_t kNone = 16;
+    static constexpr float        kLockTime = 0.25f;
 
     explicit vlPowerUp(std::int32_t type = kNone, const char* name = "") : type(type), name(name) {}
     virtual ~vlPowerUp() = default;
@@ -31,7 +34,8 @@ public:
     // Whether the shot went off.
     virtual bool Shoot(vlCar& /*car*/, bool /*backwards*/) { return true; }
     virtual void EndShot(vlCar& /*car*/) {}
-    virtual void UpdateShot(vlCar& /*car*/) {}
+    // Without a target, looks for one; with one, hits it once the lock has held kLockTime.
+    virtual void UpdateShot(vlCar& car);
     virtual void UpdateActive(vlCar& /*car*/) {}
     virtual void DrawShot(vlCar& /*car*/, bool /*backwards*/) {}
     // At the icon position, or at the car without one.
@@ -39,6 +43,12 @@ public:
     virtual void DrawFade(vlCar& /*car*/, const Vector3& /*position*/, float /*fade*/) {}
     // A hit taken while the kind is active (the Shield flashes).
     virtual void Flash() {}
+
+    // The tune fields, on the kind's own block of the power-up manager's file.
+    void AddFields(datParser& parser);
+    // Times and ranges that are not finite, negative or beyond any tune go back to their
+    // defaults (with a warning naming the kind); the tune parser does not check them.
+    void CheckFields();
 
     // A fired kind has hit its target: the shooter's shot ends and the target takes the kind
     // (PowerUpState.cpp).

@@ -90,6 +90,14 @@ int vlPowerUpState::GetRacerIndex() const
 
 vlCar* vlPowerUpState::GetTarget() const { return m_target < 0 ? nullptr : CarOfRacerId(m_target); }
 
+void vlPowerUpState::LockOn(const vlCar& target)
+{
+    if (const vlPowerUpState* state = target.GetPowerUpState()) {
+        m_target = state->GetRacerId();
+        m_lockTimer = 0.0f;
+    }
+}
+
 void vlPowerUpState::Reset()
 {
     Deactivate();

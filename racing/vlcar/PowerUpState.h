@@ -75,6 +75,12 @@ public:
     bool           FiredBackwards() const { return m_backwards != 0; }
     // The locked car, or null.
     vlCar*         GetTarget() const;
+    // Locks on the car (its lock timer from 0); a car without a power-up state is not locked.
+    void           LockOn(const vlCar& target);
+    // Adds to the lock timer and answers it.
+    float          AddLockTime(float dt) { return m_lockTimer += dt; }
+    // The held power-up is gone (the "+1 Nitro" kind takes it at pickup).
+    void           ClearHeld() { m_held = kNone; }
     std::int32_t   GetFadingType() const { return m_fading; }
     float          GetFade() const { return m_fade; }
     // Values a kind saves while it changes the car.

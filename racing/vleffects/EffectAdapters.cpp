@@ -36,10 +36,10 @@ void vlSparkSystems::Burst(int count, const Vector3& position, const Vector3& ve
 int  vlSparkSystems::Requested() { return g_requested; }
 void vlSparkSystems::ClearRequested() { g_requested = 0; }
 
-void vlExplosionEffects::Start(int effect, const Matrix34& matrix, float size, float duration, float strength)
+vlExplosion* vlExplosionEffects::Start(int effect, const Matrix34& matrix, float size, float duration, float strength)
 {
     g_lastEffect = effect;
-    vlExplosions::Spawn(matrix, size, duration, strength, vlExplosion::kFireball | vlExplosion::kBurst |
+    return vlExplosions::Spawn(matrix, size, duration, strength, vlExplosion::kFireball | vlExplosion::kBurst |
                                                               vlExplosion::kGlow | vlExplosion::kShell);
 }
 

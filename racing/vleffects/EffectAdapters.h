@@ -9,6 +9,8 @@
 #include "racing/zel/src/math/Matrix34.h"
 #include "racing/zel/src/math/Vector.h"
 
+class vlExplosion;
+
 class vlSparkSystems {
 public:
     // `count` sparks from `position` at `speed` x `velocity`, spread by `variation`, in the
@@ -25,8 +27,9 @@ public:
 
 class vlExplosionEffects {
 public:
-    // Effect `effect` at `matrix`; a strength of 0 or more also asks for a force field.
-    static void Start(int effect, const Matrix34& matrix, float size, float duration, float strength);
+    // Effect `effect` at `matrix`; a strength above 0 also asks for a force field. The slot, or
+    // null when none is free; a slot is pooled and may be taken again once its explosion ends.
+    static vlExplosion* Start(int effect, const Matrix34& matrix, float size, float duration, float strength);
     // The last effect started, -1 for none since the last Clear.
     static int  LastEffect();
     static void ClearLast();

@@ -265,9 +265,8 @@ vlExplosion* vlExplosions::Spawn(const Matrix34& matrix, float size, float speed
         }
     if (!slot)
         return nullptr;
-    if (force > 0.0f)
-        vlForceFieldManager::GetInstance()->GetActiveForceField(matrix.d - Vector3{0.0f, 5.0f, 0.0f}, 1, force, -1.0f,
-                                                                -1.0f, -1.0f);
+    if (vlForceFieldManager* fields = vlForceFieldManager::GetInstance(); fields && force > 0.0f)
+        fields->GetActiveForceField(matrix.d - Vector3{0.0f, 5.0f, 0.0f}, 1, force, -1.0f, -1.0f, -1.0f);
     slot->flags = flags;
     slot->active = true;
     slot->time = 0.0f;

@@ -4,6 +4,7 @@
 
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/Nitro.h"
+#include "racing/vlcar/SSTurbo.h"
 #include "racing/zel/src/math/Scalar.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
@@ -110,8 +111,12 @@ void vlChaseCS::Update()
         filteredSpeed = (1.0f - SSFilter) * filteredSpeed + SSFilter * v;
     const float e = CosEase(Ratio(filteredSpeed, SSSpeedMin, SSSpeedMax));
     CameraFOV = SSFovMin + (SSFovMax - SSFovMin) * e;
-    if (const auto* sim = dynamic_cast<const vlCarSim*>(car); sim && sim->GetNitro())
-        CameraFOV += sim->GetNitro()->FovAdd();
+    if (const auto* sim = dynamic_cast<const vlCarSim*>(car)) {
+        if (sim->GetNitro())
+            CameraFOV += sim->GetNitro()->FovAdd();
+        if (sim->GetTurbo())
+            CameraFOV += sim->GetTurbo()->FovAdd();
+    }
     const float k = 1.0f + e * (SSDistScale - 1.0f);
     MinDist = SSDistMin * k;
     MaxDist = SSDistMax * k;

@@ -10,6 +10,7 @@
 #include "racing/vlcar/CarFeedback.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/GameStuck.h"
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/config/Names.h"
@@ -96,7 +97,12 @@ void vlPlayerFactory::MakeDamage()
     GetCar()->SetDamage(std::move(damage));
 }
 
-void vlPlayerFactory::MakeStuck() { GetCar()->SetStuck(std::make_unique<vehStuck>()); }
+void vlPlayerFactory::MakeStuck()
+{
+    auto stuck = std::make_unique<vlGameStuck>();
+    stuck->Init(GetCar()->GetCarSim(), GetCar()->GetControls(), m_name);
+    GetCar()->SetStuck(std::move(stuck));
+}
 
 void vlPlayerFactory::MakeGyro() { GetCar()->SetGyro(std::make_unique<vehGyro>()); }
 

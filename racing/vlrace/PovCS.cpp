@@ -4,6 +4,7 @@
 
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/Nitro.h"
+#include "racing/vlcar/SSTurbo.h"
 #include "racing/zel/src/camera/TrackCS.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/math/Scalar.h"
@@ -52,7 +53,11 @@ void vlPovCS::Update()
         wanted = (target->c.y - camTrackCS::GroundSlope(*car, *target)) * PitchFactor * 3.1415927f;
     ::Approach(Pitch, wanted, PitchRate, datFrameTimer::Seconds());
     CameraFOV = baseFov;
-    if (const auto* sim = dynamic_cast<const vlCarSim*>(car); sim && sim->GetNitro())
-        CameraFOV += sim->GetNitro()->FovAdd();
+    if (const auto* sim = dynamic_cast<const vlCarSim*>(car)) {
+        if (sim->GetNitro())
+            CameraFOV += sim->GetNitro()->FovAdd();
+        if (sim->GetTurbo())
+            CameraFOV += sim->GetTurbo()->FovAdd();
+    }
     camPovCS::Update();
 }

@@ -1,23 +1,32 @@
 #include "racing/vlrace/PowerUpMgr.h"
 
+#include "racing/vlcar/PowerUpKinds.h"
+#include "racing/zel/src/parse/Parser.h"
+
 namespace {
 
 std::unique_ptr<vlPowerUpMgr> g_manager;
 
-constexpr const char* kNames[vlPowerUpMgr::kKinds] = {
-    "+1 Nitro", "Ice", "Reverse Steering", "Swap Position", "Stealth", "Disruptor", "Shield", "Quad Damage",
-    "Bouncy", "Go", "Stop", "Pulse", "Decoy", "Guns", "Missile",
+constexpr const char* kBlocks[vlPowerUpMgr::kKinds] = {
+    "Nitro", "Ice",  "ReverseSteer", "SwapPosition", "StealthMode", "Disrupter", "Shield", "Quad",
+    "Bouncy", "Go", "Stop",         "Teleport",     "Decoy",       "Guns",      "Missile",
 };
 
 bool Valid(std::int32_t type) { return type >= 0 && type < vlPowerUpMgr::kKinds; }
 
 } // namespace
 
+vlPowerUpMgr::vlPowerUpMgr()
+{
+    SetName("powerup");
+    for (std::int32_t type = 0; type < kKinds; ++type)
+        m_kinds[type] = MakePowerUpKind(type);
+}
+
 void vlPowerUpMgr::Create()
 {
     g_manager = std::make_unique<vlPowerUpMgr>();
-    for (std::int32_t type = 0; type < kKinds; ++type)
-        g_manager->m_kinds[type] = std::make_unique<vlPowerUp>(type, kNames[type]);
+    g_manager->Load();
 }
 
 void vlPowerUpMgr::Destroy() { g_manager.reset(); }
@@ -32,4 +41,18 @@ void vlPowerUpMgr::SetKind(std::int32_t type, std::unique_ptr<vlPowerUp> kind)
 {
     if (Valid(type))
         m_kinds[type] = std::move(kind);
+}
+
+void vlPowerUpMgr::AddFields(datParser& parser)
+{
+    for (std::int32_t type = 0; type < kKinds; ++type)
+        if (m_kinds[type])
+            m_kinds[type]->AddFields(*parser.AddParser(kBlocks[type]));
+}
+
+void vlPowerUpMgr::PostLoad()
+{
+    for (const std::unique_ptr<vlPowerUp>& kind : m_kinds)
+        if (kind)
+            kind->CheckFields();
 }

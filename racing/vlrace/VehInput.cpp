@@ -9,6 +9,7 @@
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/Nitro.h"
+#include "racing/vlcar/SSTurbo.h"
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/vlgame/frontend/Cheats.h"
 #include "racing/vlgame/game/GameState.h"
@@ -281,6 +282,8 @@ void vehInput::ApplyToCar()
         audio->SetHornButton((buttons & kHorn) != 0);
     if ((buttons & kNitro) && sim->GetNitro())
         sim->GetNitro()->TryFire();
+    if ((buttons & kTurbo) && sim->GetTurbo())
+        sim->GetTurbo()->TryFire();
     if (buttons & kFire)
         if (vlPowerUpState* powerUps = m_car->GetPowerUpState())
             powerUps->TryShoot((buttons & kLookBack) != 0);

@@ -10,6 +10,7 @@
 #include "racing/vleffects/Sparks.h"
 #include "racing/vleffects/tests/ShadowTestSupport.h"
 #include "racing/vlrace/ForceFieldManager.h"
+#include "racing/zel/src/phcore/level/LevelSimple.h"
 #include "racing/zel/src/camera/Facing.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/gfx/Transform.h"
@@ -127,16 +128,24 @@ TEST_F(Effects, ExplosionRunsFiveSecondsAndBurstsInItsFirstHalfSecond)
     vlExplosions::Init();
     EXPECT_EQ(vlExplosions::Ramp()[4 * 200], 200);
 
-    const int fields = vlForceFieldManager::GetInstance()->Count();
+    // The blast pushes through a force field 5 m below it, filed in the current level.
+    phLevelSimple level;
+    level.SetLimits(8, 8, 8, 8);
+    level.InitRooms({-50, -50, -50}, {50, 50, 50}, 50.0f);
+    level.Init();
+    phLevel::SetCurrent(&level);
+    vlForceFieldManager::CreateInstance();
     Matrix34 at;
     at.Identity();
     at.d.Set(1.0f, 2.0f, 3.0f);
     vlExplosion* e = vlExplosions::Spawn(at, 1.0f, 4.0f, 50.0f, 15);
     ASSERT_NE(e, nullptr);
     const vlForceFieldManager& forces = *vlForceFieldManager::GetInstance();
-    EXPECT_EQ(forces.Count(), std::min(fields + 1, vlForceFieldManager::kRecorded));
-    EXPECT_FLOAT_EQ(forces.Latest(0).position.y, -3.0f);
-    EXPECT_FLOAT_EQ(forces.Latest(0).strength, 50.0f);
+    EXPECT_EQ(forces.LiveCount(), 1);
+    EXPECT_FLOAT_EQ(forces.Field(0).Bound().GetPosition().y, -3.0f);
+    EXPECT_FLOAT_EQ(forces.Field(0).Bound().GetForceCoef(), 50.0f);
+    vlForceFieldManager::DestroyInstance();
+    phLevel::SetCurrent(nullptr);
 
     // One step of 1/50 s: time 0.08, a burst of trunc(0.02 x 1500) = 30 sparks twice, and
     // 21 chunks a set for kinds 0 to 2 twice.
@@ -189,11 +198,12 @@ TEST_F(Effects, NinthExplosionIsRefusedAndShortRampsStayBlack)
 
     Matrix34 at;
     at.Identity();
-    const int fields = vlForceFieldManager::GetInstance()->Count();
+    vlForceFieldManager::CreateInstance();
     for (int i = 0; i < vlExplosions::kSlots; ++i)
         EXPECT_NE(vlExplosions::Spawn(at, 0.125f, 4.0f, 0.0f, vlExplosion::kGlow), nullptr) << i;
     EXPECT_EQ(vlExplosions::Spawn(at, 0.125f, 4.0f, 0.0f, vlExplosion::kGlow), nullptr);
-    EXPECT_EQ(vlForceFieldManager::GetInstance()->Count(), fields);   // no force asked for
+    EXPECT_EQ(vlForceFieldManager::GetInstance()->LiveCount(), 0);   // no force asked for
+    vlForceFieldManager::DestroyInstance();
     vlExplosions::Reset();
     EXPECT_NE(vlExplosions::Spawn(at, 0.125f, 4.0f, 0.0f, vlExplosion::kGlow), nullptr);
 }

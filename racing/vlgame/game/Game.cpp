@@ -21,6 +21,7 @@
 #include "racing/vleffects/SwPtxManager.h"
 #include "racing/zel/src/particles/Particles.h"
 #include "racing/vlgame/world/PhysWorld.h"
+#include "racing/vlrace/ForceFieldManager.h"
 #include "racing/vlrace/PauseMenu.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceManager.h"
@@ -83,7 +84,8 @@ void UpdateWholeWorld()
 {
     vlPhysWorld::Step();
     vlWorldCall("vlBangerManager::Update");
-    vlWorldCall("vlForceFieldManager::Update");
+    if (vlForceFieldManager* fields = vlForceFieldManager::GetInstance())
+        fields->Update();
     vlWorldCall("vlPlayerManager::Update");
     if (vlPlayerManager* players = vlPlayerManager::GetInstance())
         players->Update();
@@ -141,7 +143,7 @@ void vlGame::Init()
     vlWorldCall("vlWheelEmitters::Create");
     vlResourceLoader::Create();
     vlWorldCall("vlBangerManager::Create");
-    vlWorldCall("vlForceFieldManager::Create");
+    vlForceFieldManager::CreateInstance();
     vlRaceStateDerived::Create();
     vlRaceEditor::InitRaceSlots();
     vlWorldCall("vlFrontEnd::ClearValues");
@@ -161,7 +163,7 @@ vlGame::~vlGame()
     vlCarManager::Destroy();
     vlResourceLoader::Destroy();
     vlWorldCall("vlBangerManager::Destroy");
-    vlWorldCall("vlForceFieldManager::Destroy");
+    vlForceFieldManager::DestroyInstance();
     vlMusic::Destroy();
     vlAudioManager::Destroy();
     PIPE.AfterPresent().Clear();   // the audio update was its only entry

@@ -7,6 +7,7 @@
 #include "racing/vlai/CopMgr.h"
 #include "racing/vlai/OpponentManager.h"
 #include "racing/vlgame/game/Game.h"
+#include "racing/vlrace/ForceFieldManager.h"
 #include "racing/vlrace/PauseMenu.h"
 #include "racing/vleffects/Chunks.h"
 #include "racing/vleffects/Explosions.h"
@@ -167,7 +168,8 @@ void vlGame::ResetRace(bool replay)
     vlExplosions::Reset();
     if (vlChunks* chunks = vlChunks::GetInstance())
         chunks->Reset();
-    vlWorldCall("vlForceFieldManager::Reset");
+    if (vlForceFieldManager* fields = vlForceFieldManager::GetInstance())
+        fields->DeactivateAll();
     vlHandOfGod::AllowDraw(!replay);
     // The world's objects are back in place: the level files them anew.
     if (vlPhysWorld::level)

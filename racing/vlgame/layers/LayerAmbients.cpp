@@ -7,6 +7,7 @@
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlgame/world/PropManager.h"
+#include "racing/vlrace/ForceFieldManager.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
@@ -83,7 +84,8 @@ void vlLayerAmbients::Unload()
     vlWorldPresent().pedLimit = 0;
     if (vlPropManager* props = vlPropManager::GetInstance())
         props->UnloadProps();
-    vlWorldCall("vlForceFieldManager::Reset");
+    if (vlForceFieldManager* fields = vlForceFieldManager::GetInstance())
+        fields->DeactivateAll();
     vlWorldCall("vlGlass::Delete");
     vlWorldCall("aiAmbientTraffic::Unload");
     vlWorldCall("vlTrainManager::Unload");

@@ -19,7 +19,8 @@ public:
     virtual void Reset() { dampScale = 1.0f; }
     virtual void Update();
     virtual void AddFields(datParser& parser);
-    void CheckTuning();
+    // Values that are not finite or out of range go back to their defaults.
+    virtual void CheckTuning();
 
     float         dampScale = 1.0f;
     std::uint32_t flags = 1;   // bit 0: the update acts

@@ -199,15 +199,19 @@ void vehChassis::MakeCollider(const char* model, phInst& instance)
         level->AddActiveObject(m_collider.get(), false);
 }
 
-void vehChassis::MakeAero()
+void vehChassis::MakeAero() { SetAero(memNew vehAero); }
+
+void vehChassis::MakeFluid() { SetFluid(memNew vehFluid); }
+
+void vehChassis::SetAero(vehAero* aero)
 {
-    m_aero.reset(memNew vehAero);
+    m_aero.reset(aero);
     m_aero->SetChassis(this);
 }
 
-void vehChassis::MakeFluid()
+void vehChassis::SetFluid(vehFluid* fluid)
 {
-    m_fluid.reset(memNew vehFluid);
+    m_fluid.reset(fluid);
     const phBound* bound = GetBound();
     const Vector3 zero{0.0f, 0.0f, 0.0f};
     m_fluid->Init(this, bound ? bound->GetBoxMin() : zero, bound ? bound->GetBoxMax() : zero);

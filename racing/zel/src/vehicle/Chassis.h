@@ -50,6 +50,10 @@ public:
     virtual void MakeCollider(const char* model, phInst& instance);
     virtual void MakeAero();
     virtual void MakeFluid();
+    // Takes the part (owned from here on) and attaches it to this chassis; the fluid part's
+    // grid covers the bound's box.
+    void SetAero(vehAero* aero);
+    void SetFluid(vehFluid* fluid);
     virtual void MakeEngine(const char* model);
     virtual void MakeTrans();
     virtual void MakeWheels(const char* model);

@@ -26,7 +26,8 @@ public:
 
     // The grid over the box corners, in the car's model frame.
     void Init(vehChassis* chassis, const Vector3& boxMin, const Vector3& boxMax);
-    void CheckTuning();
+    // Values that are not finite or out of range go back to their defaults.
+    virtual void CheckTuning();
     bool IsInWater() const { return (flags & 1u) != 0; }
     const Vector3& GetPoint(int i) const { return m_points[i]; }
 

@@ -37,6 +37,9 @@ public:
     float          GetForceCoef() const { return m_forceCoef; }
     void           SetForceCoef(float coef) { m_forceCoef = coef; }
     void           SetMinForceRadius(float radius) { m_minForceRadius = radius; }
+    float          GetMinForceRadius() const { return m_minForceRadius; }
+    void           SetFadeFactor(float factor) { m_fadeFactor = factor; }
+    float          GetFadeFactor() const { return m_fadeFactor; }
     void           SetForceType(int type) { m_forceType = type; }
     float          GetStopRadius() const { return m_stopRadius; }
     float          GetRadiusRate() const { return m_radiusRate; }

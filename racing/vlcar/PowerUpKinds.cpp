@@ -1,0 +1,327 @@
+#include "racing/vlcar/PowerUpKinds.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarDamage.h"
+#include "racing/vlcar/CarModel.h"
+#include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/Nitro.h"
+#include "racing/vlcar/PowerUpState.h"
+#include "racing/vleffects/EffectAdapters.h"
+#include "racing/vleffects/Explosions.h"
+#include "racing/vleffects/Random.h"
+#include "racing/vleffects/TurboBlur.h"
+#include "racing/vlgame/config/Config.h"
+#include "racing/vlrace/ForceFieldManager.h"
+#include "racing/vlrace/Racer.h"
+#include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/phcore/Archetype.h"
+#include "racing/zel/src/phcore/bodies/RigidBody.h"
+#include "racing/zel/src/vehicle/Wheel.h"
+
+namespace {
+
+constexpr std::int32_t kIce = 1, kReverse = 2, kSwap = 3, kStealth = 4, kDisruptor = 5, kShield = 6, kQuad = 7,
+                       kBouncy = 8, kGo = 9, kStop = 10, kPulse = 11, kDecoy = 12, kGuns = 13, kMissile = 14;
+constexpr int   kPulseEffect = 8;
+constexpr float kShieldSparks = 0.9f, kShieldRipple = 0.1f, kRippleGap = 0.25f;
+
+phRigidBody* BodyOf(const vlCar& car) { return car.GetCarSim() ? car.GetCarSim()->GetBody() : nullptr; }
+
+// The car's world matrix: its body's, or the instance's own for a car without a body.
+Matrix34 MatrixOf(vlCar& car)
+{
+    const phRigidBody* body = BodyOf(car);
+    return body ? body->GetMatrix() : *car.GetMatrix();
+}
+
+// The viewport of a human player's car, or -1.
+int PlayerViewport(const vlCar& car)
+{
+    const vlRaceConfig& race = VLCONFIG.mLoadedRaceConfig;
+    if (car.opponent || car.playerIndex >= vlRaceConfig::kMaxPlayers)
+        return -1;
+    return race.mPlayers[car.playerIndex].mView;
+}
+
+std::int32_t FloatBits(float value) { return std::bit_cast<std::int32_t>(value); }
+float        BitsFloat(std::int32_t bits) { return std::bit_cast<float>(bits); }
+
+} // namespace
+
+vlPowerUpNitro::vlPowerUpNitro() : vlPowerUp(0, "+1 Nitro") { immediateUse = true; }
+
+void vlPowerUpNitro::OnPickup(vlCar& car)
+{
+    if (vlNitro* nitro = car.GetCarSim() ? car.GetCarSim()->GetNitro() : nullptr)
+        nitro->SetCharges(static_cast<std::int16_t>(nitro->Charges() + 1));
+    if (vlPowerUpState* state = car.GetPowerUpState())
+        state->ClearHeld();
+}
+
+vlPowerUpOverride::vlPowerUpOverride(std::int32_t type, const char* name, std::uint32_t overrides, bool shootable)
+    : vlPowerUp(type, name), overrides(overrides)
+{
+    Shootable = shootable;
+}
+
+bool vlPowerUpOverride::Activate(vlCar& car, int)
+{
+    vlCarSim* sim = car.GetCarSim();
+    if (!sim)
+        return true;
+    sim->controlOverrides = overrides;
+    if (overrides & vlCarSim::kFullThrottle)
+        if (vlNitro* nitro = sim->GetNitro(); nitro && nitro->CanFire())
+            nitro->TryFire();
+    return true;
+}
+
+void vlPowerUpOverride::Deactivate(vlCar& car)
+{
+    if (vlCarSim* sim = car.GetCarSim())
+        sim->controlOverrides = 0;
+}
+
+vlPowerUpSwap::vlPowerUpSwap() : vlPowerUp(kSwap, "Swap Position") {}
+
+void vlPowerUpSwap::Deactivate(vlCar& car)
+{
+    const vlRacerList* racers = vlRacerList::GetInstance();
+    const vlRacer*     other = racers && racers->Count() > 1 ? racers->Get(1) : nullptr;
+    phRigidBody*       a = BodyOf(car);
+    phRigidBody*       b = other && other->GetCar() ? BodyOf(*other->GetCar()) : nullptr;
+    // An empty slot 1 leaves the car where it is.
+    if (!a || !b || a == b)
+        return;
+    std::swap(a->GetMatrix(), b->GetMatrix());
+    const Vector3 velocity = a->GetVelocity(), angular = a->GetAngVelocity();
+    a->SetVelocity(b->GetVelocity());
+    a->SetAngularVelocity(b->GetAngVelocity());
+    b->SetVelocity(velocity);
+    b->SetAngularVelocity(angular);
+}
+
+vlPowerUpStealth::vlPowerUpStealth() : vlPowerUp(kStealth, "Stealth") {}
+
+bool vlPowerUpStealth::Activate(vlCar& car, int)
+{
+    vlPowerUpState* state = car.GetPowerUpState();
+    if (phArchetype* archetype = car.GetArchetype(); archetype && state) {
+        state->scratch[2] = static_cast<std::int32_t>(archetype->IncludeFlags());
+        archetype->SetIncludeFlag(~0u, false);
+        archetype->SetIncludeFlag(kStealthInclude, true);
+    }
+    if (vlCarModel* model = car.GetCarModel()) {
+        model->stealth = true;
+        model->iconVisible = false;
+    }
+    return true;
+}
+
+void vlPowerUpStealth::Deactivate(vlCar& car)
+{
+    const vlPowerUpState* state = car.GetPowerUpState();
+    if (phArchetype* archetype = car.GetArchetype(); archetype && state) {
+        archetype->SetIncludeFlag(~0u, false);
+        archetype->SetIncludeFlag(static_cast<std::uint32_t>(state->scratch[2]), true);
+    }
+    if (vlCarModel* model = car.GetCarModel()) {
+        model->stealth = false;
+        model->iconVisible = true;
+    }
+}
+
+void vlPowerUpStealth::UpdateActive(vlCar& car)
+{
+    const vlPowerUpState* state = car.GetPowerUpState();
+    vlCarModel*           model = car.GetCarModel();
+    if (!state || !model || state->GetTimer() >= 1.0f)
+        return;
+    model->stealth = static_cast<float>(vlEffectsRandom().Next()) * (1.0f / 32768.0f) < state->GetTimer();
+}
+
+vlPowerUpDisruptor::vlPowerUpDisruptor() : vlPowerUp(kDisruptor, "Disruptor") { Shootable = true; }
+
+bool vlPowerUpDisruptor::Activate(vlCar& car, int)
+{
+    vlTurboBlur::SetViewport(PlayerViewport(car), true);
+    return true;
+}
+
+void vlPowerUpDisruptor::Deactivate(vlCar& car) { vlTurboBlur::SetViewport(PlayerViewport(car), false); }
+
+vlPowerUpShield::vlPowerUpShield() : vlPowerUp(kShield, "Shield") {}
+
+bool vlPowerUpShield::Activate(vlCar& car, int)
+{
+    if (vlCarDamage* damage = car.GetCarDamage())
+        damage->damageTaken = 0.0f;
+    flash = 1.0f;
+    return true;
+}
+
+void vlPowerUpShield::Deactivate(vlCar& car)
+{
+    if (vlCarDamage* damage = car.GetCarDamage())
+        damage->damageTaken = 1.0f;
+}
+
+void vlPowerUpShield::UpdateActive(vlCar& car)
+{
+    const float dt = datFrameTimer::Seconds();
+    if (const vlCarDamage* damage = car.GetCarDamage()) {
+        const float value = std::min(damage->impactStrength * 0.0001f, 1.0f);
+        flash += value;
+        const Matrix34 matrix = MatrixOf(car);
+        if (value >= kShieldSparks) {
+            Vector3 point;
+            matrix.Transform(damage->impactPoint, point);
+            vlSparkSystems::Spawn(1, 100, point, 3.0f, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+        }
+        const float now = datFrameTimer::ElapsedTime();
+        Ripple&     ripple = ripples[rippleIndex];
+        if (value > kShieldRipple && damage->impactStrength > 0.0f && now - lastRipple > kRippleGap &&
+            !ripple.IsLive()) {
+            ripple.elapsed = 0.0f;
+            ripple.position = damage->impactPoint;
+            ripple.size = value * 0.5f;
+            ripple.duration = value;
+            rippleIndex = (rippleIndex + 1) % kRipples;
+            lastRipple = now;
+        }
+    }
+    if (flash > 0.1f)
+        flash -= dt;
+    flash = std::min(flash, 1.0f);
+    for (Ripple& ripple : ripples)
+        ripple.elapsed += dt;
+}
+
+vlPowerUpQuad::vlPowerUpQuad() : vlPowerUp(kQuad, "Quad Damage") {}
+
+bool vlPowerUpQuad::Activate(vlCar& car, int)
+{
+    if (vlCarDamage* damage = car.GetCarDamage())
+        damage->damageDealt = kDealt;
+    return true;
+}
+
+void vlPowerUpQuad::Deactivate(vlCar& car)
+{
+    if (vlCarDamage* damage = car.GetCarDamage())
+        damage->damageDealt = 1.0f;
+}
+
+vlPowerUpBouncy::vlPowerUpBouncy() : vlPowerUp(kBouncy, "Bouncy") { Shootable = true; }
+
+bool vlPowerUpBouncy::Activate(vlCar& car, int)
+{
+    vlCarSim*       sim = car.GetCarSim();
+    vlPowerUpState* state = car.GetPowerUpState();
+    if (!sim || !state || sim->GetNumWheels() == 0)
+        return true;
+    const int wheels = std::min(sim->GetNumWheels(), 4);
+    const int back = wheels > 2 ? 2 : 0;
+    state->scratch[0] = FloatBits(sim->GetWheel(0).Tune().SuspensionDampCoef);
+    state->scratch[1] = FloatBits(sim->GetWheel(back).Tune().SuspensionDampCoef);
+    for (int i = 0; i < wheels; ++i)
+        sim->GetWheel(i).Tune().SuspensionDampCoef = kDamping;
+    return true;
+}
+
+void vlPowerUpBouncy::Deactivate(vlCar& car)
+{
+    vlCarSim*             sim = car.GetCarSim();
+    const vlPowerUpState* state = car.GetPowerUpState();
+    if (!sim || !state)
+        return;
+    // Wheels 0 and 1 are the front pair, 2 and 3 the back pair; later wheels are not touched.
+    const int wheels = std::min(sim->GetNumWheels(), 4);
+    for (int i = 0; i < wheels; ++i)
+        sim->GetWheel(i).Tune().SuspensionDampCoef = BitsFloat(state->scratch[i < 2 ? 0 : 1]);
+}
+
+vlPowerUpPulse::vlPowerUpPulse() : vlPowerUp(kPulse, "Pulse") {}
+
+bool vlPowerUpPulse::Activate(vlCar& car, int)
+{
+    const Matrix34   matrix = MatrixOf(car);
+    vlPowerUpState*  state = car.GetPowerUpState();
+    vlForceFieldManager* fields = vlForceFieldManager::GetInstance();
+    vlForceField*    field = fields ? fields->GetActiveForceField(matrix.d + Vector3{0.0f, lift, 0.0f}, 1, strength,
+                                                                  time, minRadius, maxRadius)
+                                    : nullptr;
+    if (state)
+        state->scratch[2] = fields && field ? fields->IndexOf(*field) : -1;
+    if (field)
+        field->flags = car.flags;
+    effect = vlExplosionEffects::Start(kPulseEffect, matrix, 0.4f, 4.0f, -1.0f);
+    return true;
+}
+
+void vlPowerUpPulse::UpdateActive(vlCar& car)
+{
+    const Matrix34        matrix = MatrixOf(car);
+    const vlPowerUpState* state = car.GetPowerUpState();
+    vlForceFieldManager*  fields = vlForceFieldManager::GetInstance();
+    if (fields && state && state->scratch[2] >= 0 && state->scratch[2] < vlForceFieldManager::kFields)
+        fields->SetPosition(fields->FieldAt(state->scratch[2]), matrix.d + Vector3{0.0f, lift, 0.0f});
+    if (effect && effect->active)
+        effect->matrix = matrix;
+}
+
+vlPowerUpDecoy::vlPowerUpDecoy() : vlPowerUp(kDecoy, "Decoy") {}
+
+vlPowerUpGuns::vlPowerUpGuns() : vlPowerUp(kGuns, "Guns") { Shootable = true; }
+
+bool vlPowerUpGuns::Shoot(vlCar& car, bool backwards)
+{
+    if (vlPowerUpState* state = car.GetPowerUpState())
+        state->scratch[2] = backwards ? 1 : 0;
+    if (vlCarModel* model = car.GetCarModel())
+        model->FireGun(backwards ? 1 : 0);
+    return true;
+}
+
+void vlPowerUpGuns::UpdateShot(vlCar& car)
+{
+    const vlPowerUpState* state = car.GetPowerUpState();
+    if (vlCarModel* model = car.GetCarModel())
+        model->FireGun(state && state->scratch[2] ? 1 : 0);
+}
+
+vlPowerUpMissile::vlPowerUpMissile() : vlPowerUp(kMissile, "Missile") { Shootable = true; }
+
+bool vlPowerUpMissile::Shoot(vlCar& car, bool backwards)
+{
+    if (vlCarModel* model = car.GetCarModel())
+        model->FireMissile(backwards ? 1 : 0);
+    return true;
+}
+
+std::unique_ptr<vlPowerUp> MakePowerUpKind(std::int32_t type)
+{
+    switch (type) {
+    case 0: return std::make_unique<vlPowerUpNitro>();
+    case kIce: return std::make_unique<vlPowerUpOverride>(kIce, "Ice", vlCarSim::kIceGrip, true);
+    case kReverse:
+        return std::make_unique<vlPowerUpOverride>(kReverse, "Reverse Steering", vlCarSim::kReverseSteering, true);
+    case kSwap: return std::make_unique<vlPowerUpSwap>();
+    case kStealth: return std::make_unique<vlPowerUpStealth>();
+    case kDisruptor: return std::make_unique<vlPowerUpDisruptor>();
+    case kShield: return std::make_unique<vlPowerUpShield>();
+    case kQuad: return std::make_unique<vlPowerUpQuad>();
+    case kBouncy: return std::make_unique<vlPowerUpBouncy>();
+    case kGo:
+        return std::make_unique<vlPowerUpOverride>(kGo, "Go", vlCarSim::kReleaseBrakes | vlCarSim::kFullThrottle, true);
+    case kStop: return std::make_unique<vlPowerUpOverride>(kStop, "Stop", vlCarSim::kForceBrakes, true);
+    case kPulse: return std::make_unique<vlPowerUpPulse>();
+    case kDecoy: return std::make_unique<vlPowerUpDecoy>();
+    case kGuns: return std::make_unique<vlPowerUpGuns>();
+    case kMissile: return std::make_unique<vlPowerUpMissile>();
+    default: return nullptr;
+    }
+}

@@ -1,0 +1,285 @@
+// The fifteen power-up kinds on real cars: the table and its tune file, control overrides, the
+// damage multipliers of Quad Damage and Shield, Stealth's flags and flicker, Bouncy's damping,
+// Swap Position, the Pulse's force field, and the base shot's lock against the Guns.
+
+#include "racing/vlcar/tests/GameCarTestSupport.h"
+
+#include "racing/vlcar/CarModel.h"
+#include "racing/vlcar/PowerUpKinds.h"
+#include "racing/vlcar/PowerUpState.h"
+#include "racing/vleffects/TurboBlur.h"
+#include "racing/vlrace/ForceFieldManager.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/PowerUpMgr.h"
+#include "racing/vlrace/Racer.h"
+#include "racing/zel/src/phcore/Archetype.h"
+#include "racing/zel/src/phcore/bodies/RigidBody.h"
+#include "racing/zel/src/vehicle/Wheel.h"
+
+namespace {
+
+enum : std::int32_t { kNitro, kIce, kReverse, kSwap, kStealth, kDisruptor, kShield, kQuad, kBouncy, kGo, kStop,
+                      kPulse, kDecoy, kGuns, kMissile };
+
+class PowerUpKindsTest : public GameCarFixture {
+protected:
+    void SetUp() override
+    {
+        GameCarFixture::SetUp();
+        WriteCar("vp_civica");
+    }
+    void TearDown() override
+    {
+        vlRacerList::DestroyInstance();
+        vlPlayerManager::DestroyInstance();
+        vlPowerUpMgr::Destroy();
+        vlTurboBlur::Reset();
+        GameCarFixture::TearDown();
+    }
+    // The players' cars, each 10 units ahead of the one before (cars face -z).
+    void Players(int count)
+    {
+        vlPowerUpMgr::Create();
+        VLCONFIG.mLoadedRaceConfig.mNumPlayers = count;
+        vlPlayerManager::CreateInstance();
+        vlRacerList::CreateInstance()->Build();
+        for (int i = 0; i < count; ++i)
+            Place(i, {0.0f, 1.0f, -10.0f * float(i)});
+    }
+    static void Place(int player, const Vector3& at)
+    {
+        Matrix34 m;
+        m.Identity();
+        m.d = at;
+        Body(player).GetMatrix() = m;
+    }
+    static vlCar&          Car(int player) { return *vlGetPlayer(player)->GetCar(); }
+    static phRigidBody&    Body(int player) { return *Car(player).GetCarSim()->GetBody(); }
+    static vlPowerUpState& State(int player) { return *Car(player).GetPowerUpState(); }
+    static void            Frames(vlPowerUpState& state, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            state.Update();
+    }
+};
+
+TEST_F(PowerUpKindsTest, TheTableHoldsTheFifteenKindsAndTheirTuneBlocks)
+{
+    WriteFile("tune/powerup.vlPowerUpMgr",
+              "type: a\nvlPowerUpMgr {\n Teleport {\n  ActiveTime 3\n }\n Ice {\n  Shootable 0\n  ShootTime -2\n }\n}\n");
+    Players(1);
+    const struct {
+        std::int32_t type;
+        const char*  name;
+        bool         shootable;
+    } kCases[] = {{kNitro, "+1 Nitro", false},  {kIce, "Ice", false},          {kReverse, "Reverse Steering", true},
+                  {kSwap, "Swap Position", false}, {kStealth, "Stealth", false}, {kDisruptor, "Disruptor", true},
+                  {kShield, "Shield", false},    {kQuad, "Quad Damage", false}, {kBouncy, "Bouncy", true},
+                  {kGo, "Go", true},             {kStop, "Stop", true},        {kPulse, "Pulse", false},
+                  {kDecoy, "Decoy", false},      {kGuns, "Guns", true},        {kMissile, "Missile", true}};
+    for (const auto& c : kCases) {
+        const vlPowerUp* kind = vlPowerUpMgr::Find(c.type);
+        ASSERT_NE(kind, nullptr) << c.type;
+        EXPECT_EQ(kind->type, c.type);
+        EXPECT_STREQ(kind->name, c.name);
+        EXPECT_EQ(kind->Shootable, c.shootable) << c.name;
+    }
+    EXPECT_FLOAT_EQ(vlPowerUpMgr::Find(kPulse)->ActiveTime, 3.0f);
+    EXPECT_FLOAT_EQ(vlPowerUpMgr::Find(kIce)->ShootTime, 5.0f);   // -2 is no time: the default
+    EXPECT_FLOAT_EQ(vlPowerUpMgr::Find(kGo)->ActiveTime, 10.0f);
+    EXPECT_TRUE(vlPowerUpMgr::Find(kNitro)->immediateUse);
+    EXPECT_FALSE(vlPowerUpMgr::Find(kPulse)->ShowsActiveEffect());
+    EXPECT_EQ(vlPowerUpMgr::Find(15), nullptr);
+    EXPECT_EQ(vlPowerUpMgr::Find(-1), nullptr);
+}
+
+TEST_F(PowerUpKindsTest, OverrideKindsSteerTheSimulationUntilTheyEnd)
+{
+    Players(1);
+    vlCarSim& sim = *Car(0).GetCarSim();
+    const struct {
+        std::int32_t  type;
+        std::uint32_t overrides;
+    } kCases[] = {{kIce, 0x80}, {kReverse, 0x40}, {kStop, 0x02}, {kGo, 0x09}};
+    for (const auto& c : kCases) {
+        State(0).ActivateType(c.type);
+        EXPECT_EQ(State(0).GetActiveType(), c.type);
+        EXPECT_EQ(sim.controlOverrides, c.overrides) << c.type;
+        State(0).Deactivate();
+        EXPECT_EQ(sim.controlOverrides, 0u) << c.type;
+    }
+}
+
+TEST_F(PowerUpKindsTest, QuadDamageOnTheHitterGivesSixteenTimesAndAShieldNone)
+{
+    Players(2);
+    vlCar&        hitter = Car(0);
+    vlCar&        victim = Car(1);
+    vlCarDamage&  damage = *victim.GetCarDamage();
+    const Vector3 at = Body(1).GetPosition();
+    damage.ApplyImpact(at, {9000.0f, 0.0f, 0.0f}, &hitter, true, false);
+    const float plain = damage.total;
+    ASSERT_GT(plain, 0.0f);
+
+    victim.Reset();
+    State(0).ActivateType(kQuad);
+    damage.ApplyImpact(at, {9000.0f, 0.0f, 0.0f}, &hitter, true, false);
+    EXPECT_NEAR(damage.total, 16.0f * plain, 1.0f);
+
+    victim.Reset();
+    State(1).ActivateType(kShield);
+    damage.ApplyImpact(at, {9000.0f, 0.0f, 0.0f}, &hitter, true, false);
+    EXPECT_EQ(damage.total, 0.0f);
+    State(0).Deactivate();
+    State(1).Deactivate();
+    EXPECT_EQ(hitter.GetCarDamage()->damageDealt, 1.0f);
+    EXPECT_EQ(damage.damageTaken, 1.0f);
+}
+
+TEST_F(PowerUpKindsTest, TwoShieldsShareOneFlashAndItsRipples)
+{
+    Players(2);
+    State(0).ActivateType(kShield);
+    State(1).ActivateType(kShield);
+    auto& shield = static_cast<vlPowerUpShield&>(*vlPowerUpMgr::Find(kShield));
+    EXPECT_FLOAT_EQ(shield.flash, 1.0f);
+    Car(0).GetCarDamage()->impactStrength = 5000.0f;   // value 0.5: a ripple, no sparks
+    Car(0).GetCarDamage()->impactPoint = {0.0f, 0.0f, 2.0f};
+    Car(1).GetCarDamage()->impactStrength = 5000.0f;
+    State(0).Update();
+    State(1).Update();   // within 0.25 s of the first: no second ripple
+    EXPECT_TRUE(shield.ripples[0].IsLive());
+    EXPECT_FLOAT_EQ(shield.ripples[0].size, 0.25f);
+    EXPECT_FLOAT_EQ(shield.ripples[0].position.z, 2.0f);
+    EXPECT_FALSE(shield.ripples[1].IsLive());
+    EXPECT_FLOAT_EQ(shield.flash, 1.0f);   // held at 1
+}
+
+TEST_F(PowerUpKindsTest, StealthMeetsOnlyTheGroundAndFlickersInItsLastSecond)
+{
+    Players(1);
+    vlCar&             car = Car(0);
+    const std::uint32_t include = car.GetArchetype()->IncludeFlags();
+    vlPowerUpMgr::Find(kStealth)->ActiveTime = 0.5f;   // under a second: flickers at once
+    State(0).ActivateType(kStealth);
+    EXPECT_EQ(car.GetArchetype()->IncludeFlags(), vlPowerUpStealth::kStealthInclude);
+    EXPECT_TRUE(car.GetCarModel()->stealth);
+    EXPECT_FALSE(car.GetCarModel()->iconVisible);
+    int seen = 0, hidden = 0;
+    for (int i = 0; i < 20; ++i) {
+        State(0).Update();
+        (car.GetCarModel()->stealth ? hidden : seen) += 1;
+    }
+    EXPECT_GT(seen, 0);
+    EXPECT_GT(hidden, 0);
+    Frames(State(0), 20);
+    EXPECT_EQ(State(0).GetActiveType(), vlPowerUpState::kNone);
+    EXPECT_EQ(car.GetArchetype()->IncludeFlags(), include);
+    EXPECT_FALSE(car.GetCarModel()->stealth);
+    EXPECT_TRUE(car.GetCarModel()->iconVisible);
+}
+
+TEST_F(PowerUpKindsTest, BouncyPutsBackTheFrontAndBackDampingApart)
+{
+    Players(1);
+    vlCarSim& sim = *Car(0).GetCarSim();
+    ASSERT_EQ(sim.GetNumWheels(), 4);
+    sim.GetWheel(0).Tune().SuspensionDampCoef = 0.3f;
+    sim.GetWheel(1).Tune().SuspensionDampCoef = 0.35f;
+    sim.GetWheel(2).Tune().SuspensionDampCoef = 0.5f;
+    sim.GetWheel(3).Tune().SuspensionDampCoef = 0.55f;
+    State(0).ActivateType(kBouncy);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(sim.GetWheel(i).Tune().SuspensionDampCoef, 0.01f) << i;
+    State(0).Deactivate();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(sim.GetWheel(i).Tune().SuspensionDampCoef, i < 2 ? 0.3f : 0.5f) << i;
+}
+
+TEST_F(PowerUpKindsTest, SwapPositionChangesPlacesWithSlotOneOnlyWhenItIsAnotherCar)
+{
+    Players(2);
+    Body(1).SetVelocity({0.0f, 0.0f, -20.0f});
+    State(0).ActivateType(kSwap);
+    State(0).Deactivate();
+    EXPECT_FLOAT_EQ(Body(0).GetPosition().z, -10.0f);
+    EXPECT_FLOAT_EQ(Body(1).GetPosition().z, 0.0f);
+    EXPECT_FLOAT_EQ(Body(0).GetVelocity().z, -20.0f);
+    EXPECT_FLOAT_EQ(Body(1).GetVelocity().z, 0.0f);
+
+    State(1).ActivateType(kSwap);   // slot 1's own car swaps with itself
+    State(1).Deactivate();
+    EXPECT_FLOAT_EQ(Body(1).GetPosition().z, 0.0f);
+}
+
+TEST_F(PowerUpKindsTest, SwapPositionWithSlotOneEmptyDoesNothing)
+{
+    Players(1);
+    State(0).ActivateType(kSwap);
+    State(0).Deactivate();
+    EXPECT_FLOAT_EQ(Body(0).GetPosition().z, 0.0f);
+}
+
+TEST_F(PowerUpKindsTest, DisruptorBlursOnlyAPlayersView)
+{
+    Players(1);
+    State(0).ActivateType(kDisruptor);
+    EXPECT_TRUE(vlTurboBlur::IsViewportSet(0));
+    State(0).Deactivate();
+    EXPECT_EQ(vlTurboBlur::ViewportMask(), 0u);
+    Car(0).opponent = 1;
+    State(0).ActivateType(kDisruptor);
+    EXPECT_EQ(State(0).GetActiveType(), kDisruptor);   // active all the same
+    EXPECT_EQ(vlTurboBlur::ViewportMask(), 0u);
+}
+
+TEST_F(PowerUpKindsTest, PulseFollowsTheCarWithAForceField)
+{
+    Players(1);
+    vlForceFieldManager::CreateInstance();
+    State(0).ActivateType(kPulse);
+    const vlForceField& field = vlForceFieldManager::GetInstance()->Field(State(0).scratch[2]);
+    EXPECT_TRUE(field.Bound().IsActive());
+    EXPECT_FLOAT_EQ(field.Bound().GetForceCoef(), 125000.0f);
+    EXPECT_FLOAT_EQ(field.Bound().GetMinForceRadius(), 20.0f);
+    EXPECT_FLOAT_EQ(field.Bound().GetStopRadius(), 30.0f);
+    EXPECT_NEAR(field.Bound().GetPosition().y, Body(0).GetPosition().y + 0.05f, 1e-5f);
+    Place(0, {3.0f, 1.0f, 0.0f});
+    State(0).Update();
+    EXPECT_FLOAT_EQ(field.Bound().GetPosition().x, 3.0f);
+    vlForceFieldManager::DestroyInstance();
+}
+
+TEST_F(PowerUpKindsTest, AMissileHitsAQuarterSecondAfterItsLockAndGunsFireUntilTheirTime)
+{
+    Players(2);
+    ASSERT_TRUE(State(0).Give(kMissile, false, nullptr));
+    ASSERT_TRUE(State(0).TryShoot(false));
+    State(0).Update();   // locks on the car ahead
+    EXPECT_EQ(State(0).GetTarget(), &Car(1));
+    Frames(State(0), 15);   // 0.25 s: not yet
+    EXPECT_TRUE(State(0).IsShot());
+    State(0).Update();
+    EXPECT_FALSE(State(0).IsShot());
+
+    ASSERT_TRUE(State(0).Give(kGuns, false, nullptr));
+    ASSERT_TRUE(State(0).TryShoot(false));
+    Frames(State(0), 290);   // under the 5 s shot time
+    EXPECT_TRUE(State(0).IsShot());
+    EXPECT_EQ(State(0).GetTarget(), nullptr);
+    Frames(State(0), 20);
+    EXPECT_FALSE(State(0).IsShot());
+}
+
+TEST_F(PowerUpKindsTest, NitroPickedUpPastItsCapacityStillAddsACharge)
+{
+    Players(1);
+    vlNitro& nitro = *Car(0).GetCarSim()->GetNitro();
+    nitro.SetCharges(nitro.Capacity());
+    vlPowerUpMgr::Find(kNitro)->OnPickup(Car(0));
+    EXPECT_EQ(nitro.Charges(), nitro.Capacity() + 1);
+    EXPECT_EQ(State(0).GetHeldType(), vlPowerUpState::kNone);
+}
+
+}   // namespace
