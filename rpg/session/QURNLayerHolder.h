@@ -49,6 +49,9 @@ public:
     // your party" then runs on the mover). Other messages go to the engine's session.
     bool HandleMessage(CMessage& message) override;
 
+    // While a cut scene plays, its indicator at the top left.
+    void DrawGameOverlay(CFrameInterface& frame) override;
+
     // Made at the first update, for the back buffer of that moment.
     CScrollScreen* GetScrollScreen() const { return m_pScrollScreen.get(); }
 

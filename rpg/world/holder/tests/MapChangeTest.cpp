@@ -59,6 +59,7 @@ protected:
             ASSERT_TRUE(map->SaveToFile((std::string("Levels/") + name + ".kiv").c_str(), true));
         }
         Put("Data/Sounds/Teleporter.wav", "");
+        WriteCursorFile("Cache/Resources/Noninteractive Sequence Playing.seq16");  // white, 8 by 8
         ScanGameSounds();
         m_session.reset();
         m_session = std::make_unique<CMapChangeSession>();
@@ -245,4 +246,18 @@ TEST_F(MapChangeTest, ATeleportWarpsTheInstigatorAndPlaysItsSoundEvenWhenNothing
     m_session->Update(kStep);
     EXPECT_EQ(CurrentName(), "Demo2");
     EXPECT_FLOAT_EQ(At(*m_player).x, 700.0f);
+}
+
+TEST_F(MapChangeTest, WhileACutScenePlaysADrawnFrameShowsItsIndicatorAtTheTopLeft)
+{
+    const auto topLeft = [&] {
+        m_session->Draw();
+        const CFrame& drawn = *m_session->GetBackBuffer();
+        return static_cast<std::uint32_t>(drawn.GetPixels()[0] | drawn.GetPixels()[1] << 8);
+    };
+    EXPECT_NE(topLeft(), 0xFFFFu);
+    auto* scene = new CNonInteractiveSequence;
+    scene->ResetToDefaults();
+    CNonInteractiveSequence::SetActive(scene);
+    EXPECT_EQ(topLeft(), 0xFFFFu);
 }

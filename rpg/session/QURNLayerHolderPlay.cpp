@@ -1,6 +1,8 @@
-// The game's session answers whether the party may leave for another place.
+// What the game's session adds during play: whether the party may leave for another place, and
+// the cut-scene indicator over the map.
 #include "rpg/ai/base/CannedObject.h"
 #include "rpg/script/Action.h"
+#include "rpg/script/NonInteractiveSequence.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/world/ArePlayersReadyToRelocateMessage.h"
 #include "rpg/world/parts/LayerPart.h"
@@ -48,4 +50,9 @@ bool CQURNLayerHolder::HandleMessage(CMessage& message)
         }
     }
     return true;
+}
+
+void CQURNLayerHolder::DrawGameOverlay(CFrameInterface& frame)
+{
+    if (CNonInteractiveSequence::IsPlaying()) CNonInteractiveSequence::DrawPlayingIndicator(frame);
 }
