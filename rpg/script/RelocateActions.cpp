@@ -55,6 +55,14 @@ CEnumNameTable& GetMapCachingDirectiveNames()
     return names;
 }
 
+bool ArePlayersReadyToRelocate(CLayerPart* mover)
+{
+    CArePlayersReadyToRelocateMessage question(mover);
+    if (CLayerHolder* session = CLayerHolder::GetSession()) session->HandleMessage(question);
+    if (question.IsReady()) GetGlobalKeyHandlers().Dispatch(question);
+    return question.IsReady();
+}
+
 // ---- CRelocateAction ------------------------------------------------------------------------
 
 IMPLEMENT_CLASS_INFO(CRelocateAction, CAction, 3.0f)
@@ -108,7 +116,7 @@ bool CRelocateAction::ExecuteOnTarget(CLayerPart* triggerPart, CAI*, CLayerPart*
     CStr mapName;
     CStr spawnText;
     ResolveDestination(mover, mapName, spawnText);
-    if (!m_bIgnorePartyReadyRules && IsOnPlayersSide(mover) && !IsPartyReady(mover)) return false;
+    if (!m_bIgnorePartyReadyRules && IsOnPlayersSide(mover) && !ArePlayersReadyToRelocate(mover)) return false;
     m_fOffsetX = m_fOffsetY = 0.0f;
     if (m_bRelativePosition && mover && triggerPart) {
         const FloatPoint from = mover->GetMapPosition();
@@ -132,13 +140,6 @@ void CRelocateAction::ResolveDestination(CLayerPart* mover, CStr& mapName, CStr&
     spawnText = kMapOrigin;
 }
 
-bool CRelocateAction::IsPartyReady(CLayerPart* mover)
-{
-    CArePlayersReadyToRelocateMessage question(mover);
-    if (CLayerHolder* session = CLayerHolder::GetSession()) session->HandleMessage(question);
-    if (question.IsReady()) GetGlobalKeyHandlers().Dispatch(question);
-    return question.IsReady();
-}
 
 bool CRelocateAction::CanChangeMap(const CStr& mapName, bool& answer) const
 {

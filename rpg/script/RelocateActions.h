@@ -40,6 +40,10 @@ enum EMapCachingDirective : std::uint32_t {
 };
 CEnumNameTable& GetMapCachingDirectiveNames();
 
+// Whether the game object and then the global message handlers let the party of the mover leave
+// ("ArePlayersReadyToRelocateMessage").
+bool ArePlayersReadyToRelocate(CLayerPart* mover);
+
 class CRelocateAction : public CAction {
     DECLARE_CLASS_INFO(CRelocateAction)
 
@@ -75,8 +79,6 @@ protected:
     bool SwitchTargets(CMap* map, CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator);
 
 private:
-    // Whether the game object and the global handlers let the party go.
-    static bool IsPartyReady(CLayerPart* mover);
     // Whether the map change can be made: refusals are shown or reported, and set the answer the
     // action then gives (true for a playing cut scene).
     bool CanChangeMap(const CStr& mapName, bool& answer) const;

@@ -5,11 +5,15 @@
 #include "rpg/ai/movement/CompanionManagerAI.h"
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/script/NonInteractiveSequence.h"
+#include "rpg/script/PointOfInterestActions.h"
 #include "rpg/script/RelocateActions.h"
 #include "rpg/screens/hud/ScrollingMessages.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/net/GameConnection.h"
 #include "rpg/world/MapFileList.h"
+#include "rpg/world/PointOfInterest.h"
+#include "rpg/world/PointOfInterestManager.h"
+#include "rpg/world/PointsOfInterestStates.h"
 #include "rpg/world/entities/CameFromRecord.h"
 #include "rpg/world/holder/tests/StartupFixture.h"
 #include "rpg/world/parts/InternalRelocateCompanionHolder.h"
@@ -24,6 +28,8 @@
 namespace {
 
 constexpr float kStep = 1.0f / 30.0f;
+constexpr std::uint32_t kPointB = 1;
+constexpr std::uint32_t kPointC = 2;
 
 // The game's session, spawning one box walker per party member on the player's side, named
 // "Player1", "Player2" ...
@@ -53,9 +59,17 @@ protected:
     void SetUp() override
     {
         StartupTest::SetUp();
+        // Three points of interest: A (no point), B (Demo1's area) and C (Demo2's, arriving at
+        // "Start Here").
+        for (const char* point : {"A", "B", "C"})
+            Put(std::string("Data/Resources/Interface/World Map/") + point + ".PointOfInterest.txt",
+                std::string("CPointOfInterest\r\n{\r\n\tMain Map File Name=") + (*point == 'B' ? "Demo1" : "Demo2") +
+                    "\r\n\tMain Spawn Point=Start Here\r\n}\r\n");
+        GetPointsOfInterest().Refresh();
         for (const auto& [name, x, y] : {std::tuple{"Demo1", 300.0f, 300.0f}, std::tuple{"Demo2", 700.0f, 500.0f}}) {
             std::unique_ptr<CLayer> map(NewMap(name, 2048, 2048));
             AddBox(*map, "Start Here", x, y);
+            SetPointOfInterestAffiliation(*map, std::string(name) == "Demo1" ? kPointB : kPointC);
             ASSERT_TRUE(map->SaveToFile((std::string("Levels/") + name + ".kiv").c_str(), true));
         }
         Put("Data/Sounds/Teleporter.wav", "");
@@ -72,8 +86,10 @@ protected:
     void TearDown() override
     {
         CNonInteractiveSequence::SetActive(nullptr);
+        CPointOfInterestManager::Get().ClearWorldMapRequest();
         StartupTest::TearDown();
         ScanGameSounds();  // the folder is gone: no sounds
+        GetPointsOfInterest().Refresh();
     }
 
     CLayer* Current() const { return m_session->GetCurrentActiveLayer(); }
@@ -260,4 +276,66 @@ TEST_F(MapChangeTest, WhileACutScenePlaysADrawnFrameShowsItsIndicatorAtTheTopLef
     scene->ResetToDefaults();
     CNonInteractiveSequence::SetActive(scene);
     EXPECT_EQ(topLeft(), 0xFFFFu);
+}
+
+TEST_F(MapChangeTest, GoingToAPointOfInterestOpensTheTravelMapAndItsSelectionMovesTheParty)
+{
+    CLayer* demo1 = Current();
+    EXPECT_EQ(GetCurrentPointOfInterest(), kPointB);
+    CGotoPointOfInterestOnWorldMapAction go;
+    go.ResetToDefaults();
+    go.m_nPoint = kPointC;
+    EXPECT_TRUE(go.Execute(demo1, nullptr, nullptr, m_player));
+    EXPECT_TRUE(CPointsOfInterestStates::GetSaved()->HasBeenFound(kPointC));
+    EXPECT_FALSE(CPointsOfInterestStates::GetSaved()->HasBeenFound(kPointB));
+    EXPECT_TRUE(m_session->IsPaused());  // until the player picks
+
+    // The local player's machine reads the server's call as the frame is drawn.
+    CPointOfInterestManager& manager = CPointOfInterestManager::Get();
+    m_session->Draw();
+    ASSERT_TRUE(manager.GetWorldMapRequest().m_bOpen);
+    EXPECT_TRUE(manager.GetWorldMapRequest().m_bTravelMode);
+
+    // Picks from another player, or past the list, count for nothing.
+    manager.OnSelectionMade(1, kPointC);
+    manager.OnSelectionMade(0, 3);
+    EXPECT_TRUE(m_session->IsPaused());
+
+    manager.SendSelection(kPointC);
+    m_session->Update(kStep);  // the pick: a map change is requested
+    EXPECT_FALSE(m_session->IsPaused());
+    m_session->Update(kStep);
+    EXPECT_EQ(CurrentName(), "Demo2");
+    EXPECT_FLOAT_EQ(At(*m_player).x, 700.0f);
+    EXPECT_EQ(GetCurrentPointOfInterest(), kPointC);
+
+    // Travelling to the point the party is at does nothing.
+    manager.TravelToPointOfInterest(kPointC);
+    EXPECT_FALSE(m_session->HasPendingMapChange());
+}
+
+TEST_F(MapChangeTest, APartyNotReadyToLeaveIsShownNoMapAndFindsNoPoint)
+{
+    CLayer* demo1 = Current();
+    auto* straggler = new CBoxWalker;
+    straggler->ResetToDefaults();
+    straggler->SetMapPositionXY(350.0f, 1500.0f);
+    demo1->AddLayerPart(straggler);
+    m_session->GetPlayerCharacters().Add(straggler);
+    CGotoPointOfInterestOnWorldMapAction go;
+    go.ResetToDefaults();
+    go.m_nPoint = kPointC;
+    EXPECT_FALSE(go.Execute(demo1, nullptr, nullptr, m_player));
+    EXPECT_FALSE(CPointsOfInterestStates::GetSaved()->HasBeenFound(kPointC));
+    EXPECT_FALSE(m_session->IsPaused());
+
+    // Enabling flags the point, once or twice alike; the states have a slot per point.
+    CEnablePointOfInterestOnWorldMapAction enable;
+    enable.ResetToDefaults();
+    enable.m_nPoint = kPointB;
+    EXPECT_TRUE(enable.Execute(nullptr, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(enable.Execute(nullptr, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(CPointsOfInterestStates::GetSaved()->HasBeenFound(kPointB));
+    EXPECT_EQ(CPointsOfInterestStates::GetSaved()->GetSlotCount(), 3u);
+    EXPECT_FALSE(CPointsOfInterestStates::GetSaved()->HasBeenFound(7));
 }
