@@ -8,6 +8,7 @@
 #include "rpg/script/PointOfInterestActions.h"
 #include "rpg/script/RelocateActions.h"
 #include "rpg/screens/hud/ScrollingMessages.h"
+#include "rpg/session/EntityBehaviorWarpEffect.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/net/GameConnection.h"
 #include "rpg/world/MapFileList.h"
@@ -241,7 +242,9 @@ TEST_F(MapChangeTest, ATeleportWarpsTheInstigatorAndPlaysItsSoundEvenWhenNothing
     CLayer* demo1 = Current();
     CTeleportAction teleport;
     teleport.ResetToDefaults();
-    ASSERT_NE(teleport.m_pWarpBehavior, nullptr);  // a warp effect behaviour by default
+    // A warp-in behaviour by default, with its simple warp effect.
+    ASSERT_NE(teleport.m_pWarpBehavior, nullptr);
+    EXPECT_TRUE(teleport.m_pWarpBehavior->IsKindOf(CEntityBehaviorWarpEffect::GetStaticClassInfo()));
     // "Player#2" is taken as the first player, and stays so in the action.
     teleport.m_WhoToSwitch = "player#2";
     teleport.m_NewLocation = "Nowhere";
@@ -254,6 +257,11 @@ TEST_F(MapChangeTest, ATeleportWarpsTheInstigatorAndPlaysItsSoundEvenWhenNothing
     EXPECT_EQ(AsAnimatedEntity(m_player)->GetFadeFactor(0), 0.0f);
     EXPECT_FALSE(m_player->HasFlags(LayerPartFlags::kVisible));
     EXPECT_NE(m_player->FindAI(CTemporaryTaskAI::GetStaticClassInfo(), false), nullptr);
+    // The warp takes its second; then the player is seen again and the task is gone.
+    for (int i = 0; i < 40; ++i) m_session->Update(kStep);
+    EXPECT_EQ(AsAnimatedEntity(m_player)->GetFadeFactor(0), 1.0f);
+    EXPECT_TRUE(m_player->HasFlags(LayerPartFlags::kVisible));
+    EXPECT_EQ(m_player->FindAI(CTemporaryTaskAI::GetStaticClassInfo(), false), nullptr);
 
     // To the other map: the warp runs there once the next update has moved the player.
     teleport.m_nNewMapName = GetMapFileList().FindIndexByName("Demo2", kNoIndex);
