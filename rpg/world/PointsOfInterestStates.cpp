@@ -70,16 +70,20 @@ void CPointsOfInterestStates::SetFound(std::uint32_t point) { Slot(point).m_bHas
 
 CPointsOfInterestStates* CPointsOfInterestStates::GetSaved()
 {
-    GetStaticClassInfo();
     CSaveGameData* data = CSaveGameData::GetInstance();
-    if (!data) return nullptr;
-    CObject*& slot = *static_cast<CObject**>(data->GetOrCreateDynamicValue(*g_pSavedStates));
+    return data ? &GetFrom(*data) : nullptr;
+}
+
+CPointsOfInterestStates& CPointsOfInterestStates::GetFrom(CSaveGameData& data)
+{
+    GetStaticClassInfo();
+    CObject*& slot = *static_cast<CObject**>(data.GetOrCreateDynamicValue(*g_pSavedStates));
     if (!slot) {
         auto* states = new CPointsOfInterestStates;
         states->ResetToDefaults();
         slot = states;
     }
-    return static_cast<CPointsOfInterestStates*>(slot);
+    return *static_cast<CPointsOfInterestStates*>(slot);
 }
 
 void CPointsOfInterestStates::FlagFound(std::uint32_t point)

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+class CSaveGameData;
+
 class CPointOfInterestStateData : public CObject {
     DECLARE_CLASS_INFO(CPointOfInterestStateData)
 
@@ -42,6 +44,8 @@ public:
 
     // The saved game's states, made there when absent; null without saved-game data.
     static CPointsOfInterestStates* GetSaved();
+    // The states of that saved-game data, made there when absent.
+    static CPointsOfInterestStates& GetFrom(CSaveGameData& data);
     // Flags the point as found in the saved game's states.
     static void FlagFound(std::uint32_t point);
 
