@@ -89,6 +89,12 @@ void CGameCharacterEventLog::AddEventLogProperty(CClassInfo& profileClass)
     g_pEventLogProperty->AddAsDynamicProperty(&profileClass, 0);
 }
 
+void CGameCharacterEventLog::RemoveFromProfile(CAICharacterProfile& profile)
+{
+    CAICharacterProfile::GetStaticClassInfo();  // registers the property
+    g_pEventLogProperty->RemoveDynamicValue(profile);
+}
+
 const TProfileArray<CObject*>& CGameCharacterEventLog::List(EList list) const
 {
     const TProfileArray<CObject*>* lists[kListCount] = {&m_Dialog0Events, &m_Dialog1Events, &m_Dialog2Events,

@@ -76,6 +76,8 @@ public:
 
     // The "Event Log" of the profile: null when it has none, unless `create` (then made and stored).
     static CGameCharacterEventLog* GetForProfile(CAICharacterProfile& profile, bool create);
+    // Deletes the profile's "Event Log", when it has one.
+    static void RemoveFromProfile(CAICharacterProfile& profile);
     // Registers "Event Log" as a dynamic property of the profile class (its registration calls it).
     static void AddEventLogProperty(CClassInfo& profileClass);
 

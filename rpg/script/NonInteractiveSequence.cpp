@@ -5,6 +5,8 @@
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/shell/AppShell.h"
 #include "rpg/core/shell/GameBase.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/models/SequenceList.h"
 #include "rpg/script/ScriptReports.h"
 #include "rpg/world/SaveGameData.h"
 
@@ -54,6 +56,15 @@ CNonInteractiveSequence* CNonInteractiveSequence::GetActive()
 }
 
 bool CNonInteractiveSequence::IsPlaying() { return GetActive() != nullptr; }
+
+void CNonInteractiveSequence::DrawPlayingIndicator(CFrameInterface& frame)
+{
+    CSequenceList& sequences = GetSequenceList();
+    static const std::uint32_t index = sequences.FindOrReport("Noninteractive Sequence Playing", 0);
+    const CSequence* indicator = sequences.GetAt(index);
+    if (CFrame* image = indicator ? indicator->GetFrame(0) : nullptr)
+        frame.BlitAt(image, 0, 0, indicator->GetBlitType());
+}
 
 bool CNonInteractiveSequence::AreCharactersPaused()
 {

@@ -38,6 +38,9 @@ public:
     static void SetCanFastForward(bool can);
     static void FastForward();
     static void FinishFastForward();
+    // Draws frame 0 of the sequence "Noninteractive Sequence Playing" (looked up once; a missing
+    // one is the list's fatal not-found error) at the frame's top left with its blit type.
+    static void DrawPlayingIndicator(CFrameInterface& frame);
 
     std::uint8_t m_bPauseCharacters = 1;        // "Pause Characters"
     std::uint8_t m_bDisablePlayerControls = 1;  // "Disable Player Controls"

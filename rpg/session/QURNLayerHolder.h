@@ -44,6 +44,14 @@ public:
     // The player's connection, then, on a map, the player's view scrolls.
     void UpdateNetPlayer(float seconds, std::uint32_t player) override;
 
+    // "ArePlayersReadyToRelocateMessage": refused while a map change waits, and when a player
+    // character stands more than 500 pixels from the mover (the canned action "You must gather
+    // your party" then runs on the mover). Other messages go to the engine's session.
+    bool HandleMessage(CMessage& message) override;
+
+    // While a cut scene plays, its indicator at the top left.
+    void DrawGameOverlay(CFrameInterface& frame) override;
+
     // Made at the first update, for the back buffer of that moment.
     CScrollScreen* GetScrollScreen() const { return m_pScrollScreen.get(); }
 

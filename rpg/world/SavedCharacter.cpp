@@ -3,7 +3,10 @@
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInventory.h"
 #include "rpg/core/properties/FloatProperty.h"
+#include "rpg/content/GameEventLog.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/world/entities/EntityDestructable.h"
+#include "rpg/world/parts/LayerPart.h"
 
 #include <utility>
 
@@ -22,4 +25,27 @@ void CSavedCharacter::RegisterProperties(CClassInfo& info)
 CAICharacterProfile* CSavedCharacter::TakeProfile()
 {
     return static_cast<CAICharacterProfile*>(std::exchange(m_pProfile, nullptr));
+}
+
+CStr CSavedCharacter::GetName() const
+{
+    const auto* profile = static_cast<const CAICharacterProfile*>(m_pProfile);
+    return profile ? profile->GetUserAssignedName() : CStr();
+}
+
+void CSavedCharacter::Capture(CLayerPart* part)
+{
+    if (!part) return;
+    if (part->IsKindOf(CEntityDestructable::GetStaticClassInfo()))
+        m_fDamage = static_cast<CEntityDestructable*>(part)->GetCurDamage();
+    SetProfile(static_cast<CAICharacterProfile*>(part->FindAI(CAICharacterProfile::GetStaticClassInfo(), false)));
+}
+
+void CSavedCharacter::SetProfile(const CAICharacterProfile* profile)
+{
+    delete std::exchange(m_pProfile, nullptr);
+    if (!profile) return;
+    auto* copy = static_cast<CAICharacterProfile*>(profile->Clone(0, 0));
+    CGameCharacterEventLog::RemoveFromProfile(*copy);
+    m_pProfile = copy;
 }

@@ -8,6 +8,7 @@
 #include "rpg/core/shell/Messages.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/RotationSequence.h"
+#include "rpg/world/entities/CameFromRecord.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/plugins/ModelPluginHooks.h"
 
@@ -102,6 +103,7 @@ void CEntityAnimated::RegisterProperties(CClassInfo& info)
     auto* counter = new CEnumProperty("Debug/Num Updates Since Relocate", 0, 4, 3, 0, nullptr, 0, 0);
     counter->AddAsDynamicProperty(&info, 1);
     RelocationCounter() = counter;
+    AddCameFromProperties(info);
 }
 
 CEntityAnimated::~CEntityAnimated()

@@ -203,6 +203,7 @@ void CLayerHolder::UpdateViewCentre()
 
 void CLayerHolder::Update(float seconds)
 {
+    CarryOutMapChange();
     GetResourceListIndex().UnloadIdle(kIdleSecondsWhilePlaying);
     m_pCallbacks->SetCurrentSender(0);
     CMousePointer::GetInstance().Advance(seconds);

@@ -34,6 +34,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CDirtyRectFrame;
@@ -310,6 +311,22 @@ public:
     // and tells the server this player is ready.
     void         RunFirstLoadAction(CLayer* map);
 
+    // ---- map changes (MapChange.cpp) ----
+    // Keeps one pending map change, which a later request replaces. The next update carries it
+    // out before anything else moves: the player characters on the current map leave it for the
+    // named map (the listed one of that name, else read from its file, listed and started with its
+    // first-load action) and are placed at the spawn text plus the offset ("$0,0": the offset is
+    // the position), each with the companions it holds; then the actions waiting for that map
+    // run. A map that cannot be read is reported and leaves everyone where they are. The flag and
+    // the return directive (how likely the game comes back to the map left) are kept with the
+    // request; every map left stays listed.
+    void RequestMapChange(const char* mapName, const char* spawnText, const SFloatPair& offset, std::int32_t flag,
+                          std::uint32_t returnDirective);
+    bool HasPendingMapChange() const { return m_MapChange.has_value(); }
+    // Moves the part at once on the map it stands on, as a map change places it (a player
+    // character with its held companions, its view following).
+    void PlaceOnCurrentMap(CLayerPart* part, const char* spawnText, const SFloatPair& offset);
+
     // ---- legacy fix-ups of fresh maps (LegacyFixUps.cpp) ----
     // Deletes the parts flagged for deletion and brings every other part up to date; answers how
     // many were deleted.
@@ -389,6 +406,17 @@ protected:
 private:
     friend class CSessionRecord;
 
+    struct SMapChangeRequest {
+        CStr          m_MapName;
+        CStr          m_SpawnText;
+        SFloatPair    m_Offset;
+        std::int32_t  m_nFlag;
+        std::uint32_t m_nReturnDirective;
+    };
+    void CarryOutMapChange();
+    // The listed map of the name; null when none is.
+    CLayer* FindListedMap(const char* name) const;
+
     // The program's callbacks of the network session, or new ones of the session's own.
     void TakeCallbacks();
     void ProcessServerCommands(bool sendVisibleState);
@@ -425,6 +453,7 @@ private:
     CNetSession*                                 m_pNetSession = nullptr;  // owned
     bool                                         m_bStateReceived = false;
     bool                                         m_bShowGrid = false;  // "Show Grid" at construction
+    std::optional<SMapChangeRequest>             m_MapChange;
 
     static std::uint32_t ChangedAntiAliasingTypeId();
     bool                 OnChangedAntiAliasing(CMessage&) { return RefreshTerrain(); }

@@ -3,6 +3,7 @@
 
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/ScoreboardData.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/replication/LayerNetworkViewQueues.h"
 #include "rpg/world/map/PlasmaTileMap.h"
@@ -20,6 +21,7 @@ CRequestSyncFromClientsBlockReader g_RequestSync;
 CClientFrameRecievedBlockReader    g_FrameReceived;
 CClientInvalidateRectBlockReader   g_InvalidateRect;
 CClientSetLayerPartFlagBlockReader g_SetPartFlags;
+CServerToClientScoreboardUpdateBlockReader g_ScoreboardUpdate;
 
 // The player whose blocks are being read, on the server; null without a session.
 CGameConnection* Sender()
@@ -120,3 +122,15 @@ void CClientSetLayerPartFlagBlockReader::Read(CMessageBlock& block)
     if (CLayerPart* part = map ? map->GetSortList().FindBySerialNumber(position, serial) : nullptr)
         part->SetFlags(flags);
 }
+
+CServerToClientScoreboardUpdateBlockReader::CServerToClientScoreboardUpdateBlockReader()
+    : CBlockReader("CServerToClientScoreboardUpdateBlockReader", kReadOnClients)
+{
+}
+
+CServerToClientScoreboardUpdateBlockReader& CServerToClientScoreboardUpdateBlockReader::Get()
+{
+    return g_ScoreboardUpdate;
+}
+
+void CServerToClientScoreboardUpdateBlockReader::Read(CMessageBlock& block) { GetScoreboardData().ReadUpdate(block); }

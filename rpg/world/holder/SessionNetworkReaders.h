@@ -59,3 +59,11 @@ public:
     // The part of the current map with the number, near the position, takes the flags.
     void Read(CMessageBlock& block) override;
 };
+
+// The scoreboard the server sends each client, read into the program-wide scoreboard data.
+class CServerToClientScoreboardUpdateBlockReader : public CBlockReader {
+public:
+    CServerToClientScoreboardUpdateBlockReader();
+    static CServerToClientScoreboardUpdateBlockReader& Get();
+    void Read(CMessageBlock& block) override;
+};

@@ -1,5 +1,6 @@
 #include "rpg/world/map/LayerSaveData.h"
 
+#include "rpg/world/PointOfInterest.h"
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/memory/PooledAllocator.h"
@@ -13,6 +14,7 @@
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/PointOfInterest.h"
 #include "rpg/core/sound/MusicMixerData.h"
 #include "rpg/core/streams/ReferenceTable.h"
 #include "rpg/script/Action.h"
@@ -136,6 +138,7 @@ void CLayerSaveData::RegisterProperties(CClassInfo& info)
                                       MemberOffset(&C::m_nMaxRoamers), 4, 1, 1, nullptr, 0, 0));
     info.AddProperty(new CIntProperty("SkeletonAI/Allowed To Roam Anywhere", "num of LayerParts",
                                       MemberOffset(&C::m_nRoamers), 4, 1, 0, nullptr, 0, 0));
+    AddPointOfInterestAffiliationProperty(info);
 }
 
 namespace {

@@ -1,10 +1,11 @@
 #pragma once
-// CInternalRelocateCompanionHolder (least form)
+// CInternalRelocateCompanionHolder
 //
 // The AI by which a character keeps the companions that travel with it between maps: the parts
-// to place next to it on the next map, and whether that has been done. The world stage that
-// moves parties between maps completes it (filling the list when the character leaves a map,
-// saving it); spawning empties it. The holder owns the parts while they are listed.
+// to place next to it on the next map, in the order they were gathered, and whether that has been
+// done. A relocation makes it on the leader the first time it gathers companions for it and fills
+// it as they leave the map; placing the leader at a spawn point empties it. The holder owns the
+// parts while they are listed.
 
 #include "rpg/ai/base/LayerPartAI.h"
 

@@ -1,10 +1,12 @@
 // Feeds arbitrary text to the readers of the saved game's own records, in the order a saved
-// game holds them: the save summary, the game-wide saved data (its "Active NIS" cut scene among
-// the dynamic values) and the actions waiting for other maps; then uses and writes what was read.
+// game holds them: the save summary, the game-wide saved data (its "Active NIS" cut scene and
+// "Points of interest states" among the dynamic values) and the actions waiting for other maps;
+// then uses and writes what was read.
 // Fatal reports of bad data end the run of one input, never the fuzzer.
 // Inputs up to 64 KiB: the records of a saved game without its maps.
 #include "rpg/script/NonInteractiveSequence.h"
 #include "rpg/script/OtherMapActions.h"
+#include "rpg/world/PointsOfInterestStates.h"
 #include "rpg/world/SaveGameData.h"
 #include "rpg/world/SaveGameStats.h"
 #include "rpg/world/map/fuzz/MapFuzzSupport.h"
@@ -15,6 +17,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     map_fuzz::Initialize();
     CNonInteractiveSequence::GetStaticClassInfo();  // adds "Active NIS" to the saved data
+    CPointsOfInterestStates::GetStaticClassInfo();  // and "Points of interest states"
     return 0;
 }
 
@@ -31,6 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         stream.Close();
         stats.MakeSaveFileName();
         (void)stats.GetListText();
+        const CPointsOfInterestStates& points = CPointsOfInterestStates::GetFrom(saved);
+        for (std::uint32_t i = 0; i <= points.GetSlotCount(); ++i) (void)points.HasBeenFound(i);
         pending.RunActionsForMap(nullptr, stats.m_MapFileName.GetCString());
         CObjectFileStream out;
         out.OpenOnBuffer(new CFileBuf, kOpenCreate | kOpenWrite, false);

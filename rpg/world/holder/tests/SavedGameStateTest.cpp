@@ -1,7 +1,10 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/script/NonInteractiveSequence.h"
 #include "rpg/script/OtherMapActions.h"
 #include "rpg/session/NetPlayerInfo.h"
 #include "rpg/world/MapFileList.h"
+#include "rpg/world/PointOfInterest.h"
+#include "rpg/world/PointsOfInterestStates.h"
 #include "rpg/world/holder/tests/SessionTestSupport.h"
 
 #include "platform/win32/system/Process.h"
@@ -76,12 +79,21 @@ TEST_F(SavedGameTest, MapsWithAGapAndTheCurrentMapRoundTrip)
     }
 }
 
-TEST_F(SavedGameTest, ActionsWaitingForOtherMapsComeBackInAFreshSession)
+TEST_F(SavedGameTest, ACutSceneFoundPointsAndActionsWaitingForOtherMapsComeBackInAFreshSession)
 {
     Put("Data/Levels/Cave.kiv", "");
+    for (const char* point : {"None", "Pier"})
+        Put(std::string("Data/Resources/Interface/World Map/") + point + ".PointOfInterest.txt",
+            "CPointOfInterest\r\n{\r\n}\r\n");
     GetMapFileList().Fill();
+    GetPointsOfInterest().Refresh();
     for (bool binary : {false, true}) {
         MakeMaps();
+        auto* scene = new CNonInteractiveSequence;
+        scene->ResetToDefaults();
+        scene->m_bDisablePlayerControls = 0;
+        CNonInteractiveSequence::SetActive(scene);
+        CPointsOfInterestStates::FlagFound(1);
         auto* entry = new COtherMapAction;
         entry->ResetToDefaults();
         entry->SetOtherMap(GetMapFileList().FindIndexByName("Cave", kNoIndex));
@@ -94,16 +106,25 @@ TEST_F(SavedGameTest, ActionsWaitingForOtherMapsComeBackInAFreshSession)
         m_session->DeleteAllLayers();
         m_session.reset();
         m_session = std::make_unique<CLayerHolder>(800, 600);
+        EXPECT_FALSE(CNonInteractiveSequence::IsPlaying());
         ASSERT_TRUE(Read(saved, binary)) << binary;
+        EXPECT_TRUE(CNonInteractiveSequence::IsPlaying());
+        EXPECT_FALSE(CNonInteractiveSequence::ArePlayerControlsDisabled());
+        ASSERT_NE(CPointsOfInterestStates::GetSaved(), nullptr);
+        EXPECT_TRUE(CPointsOfInterestStates::GetSaved()->HasBeenFound(1));
+        EXPECT_FALSE(CPointsOfInterestStates::GetSaved()->HasBeenFound(0));
         ASSERT_EQ(m_session->GetOtherMapList().CountActionsForMap("Cave"), 1u);
         const auto* read = dynamic_cast<const COtherMapAction*>(m_session->GetOtherMapList().GetAt(0)->GetAction());
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->GetOtherMap(), GetMapFileList().FindIndexByName("Cave", kNoIndex));
         m_session->DeleteAllLayers();
         m_session->GetOtherMapList().RemoveAll();
+        m_session.reset();
+        m_session = std::make_unique<CLayerHolder>(800, 600);
     }
     DataFolderTest::TearDown();
     GetMapFileList().Fill();
+    GetPointsOfInterest().Refresh();
     DataFolderTest::SetUp();
 }
 
