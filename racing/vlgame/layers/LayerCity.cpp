@@ -3,6 +3,7 @@
 // city's extents with its object limits, the simulator, and the fixed instances carrying the
 // city's collision bounds).
 
+#include "racing/vlaudio/SurfaceSound.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/services/AudioManager.h"
@@ -180,6 +181,7 @@ void vlLayerCity::Load()
     coreDisplayf("vlPickups:Load - %d pickups", vlCityLevel::GetInstance()->World().pickups);
     m_cityResources.UnloadIndex();
     gfxPruneNameTables();
+    vlSurfaceSoundList::Create();
     if (vlAudioManager* audio = vlAudioManager::GetInstance())
         audio->CreateCityWalla();
     const std::string bank = std::string("impact_") + city[0];
@@ -299,6 +301,7 @@ void vlLayerCity::Unload()
     m_cityResources.Free();
     const std::string bank = std::string("impact_") + city[0];
     WorldCallf("sndBankMgr::UnloadBank(%s)", bank.c_str());
+    vlSurfaceSoundList::Destroy();
     if (vlAudioManager* audio = vlAudioManager::GetInstance())
         audio->DeleteCityWalla();
     gfxFreeTextureMovies();
