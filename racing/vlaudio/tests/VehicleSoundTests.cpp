@@ -84,6 +84,14 @@ TEST_F(VehicleSoundTest, AnImpactPicksItsClassAndVolumeByForce)
                 EXPECT_NEAR(set.GetVolume(), c.volume, 1e-5f) << c.force;
         }
     }
+
+    // A class whose MaxForce equals the bound below it plays at full volume, not NaN.
+    vlImpactSound impacts(false);
+    impacts.Init();
+    impacts.GetClass(vlImpactSound::kLarge).MaxForce = 50000.0f;
+    impacts.Trigger(60000.0f, false, false, true);
+    impacts.Update();
+    EXPECT_FLOAT_EQ(impacts.GetClass(vlImpactSound::kLarge).set.GetVolume(), 1.0f);
 }
 
 TEST_F(VehicleSoundTest, ImpactGroupsScrapesFillersAndExplosions)
