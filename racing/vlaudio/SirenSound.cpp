@@ -9,6 +9,7 @@
 #include "racing/zel/src/snd_control/Bank.h"
 #include "racing/zel/src/snd_control/Control3D.h"
 
+#include <cstdint>
 #include <cstdio>
 
 struct vlSirenSound::Row {
@@ -75,7 +76,7 @@ void vlSirenSound::SetPosition(const Vector3& position)
 void vlSirenSound::SetDoppler(bool on)
 {
     if (m_control)
-        m_control->SetModeFlags(on ? sndControl3D::kDoppler : 0);
+        m_control->SetModeFlags(on ? std::uint32_t{sndControl3D::kDoppler} : 0u);
 }
 
 void vlSirenSound::AddFields(datParser& parser)

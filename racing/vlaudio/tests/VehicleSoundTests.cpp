@@ -80,8 +80,9 @@ TEST_F(VehicleSoundTest, AnImpactPicksItsClassAndVolumeByForce)
             const vlImpactSoundFx& set = impacts.GetClass(static_cast<vlImpactSound::Size>(size)).set;
             const int plays = size == c.chosen ? 1 : 0;
             EXPECT_EQ(set.GetPlayCount() - (size == c.playing ? 1 : 0), plays) << c.force << " class " << size;
-            if (plays)
+            if (plays) {
                 EXPECT_NEAR(set.GetVolume(), c.volume, 1e-5f) << c.force;
+            }
         }
     }
 
