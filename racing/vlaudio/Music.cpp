@@ -1,15 +1,7 @@
 #include "racing/vlaudio/Music.h"
 
-#include <memory>
-
-namespace {
-
-std::unique_ptr<vlMusic> g_music;
-
-} // namespace
-
-void vlMusic::Create() { g_music = std::make_unique<vlMusic>(); }
-
-void vlMusic::Destroy() { g_music.reset(); }
-
-vlMusic* vlMusic::GetInstance() { return g_music.get(); }
+void vlMusic::PlaySequence(const char* name, Layer layer, float)
+{
+    m_lastSequence = name;
+    m_frontEndLayer = layer;
+}

@@ -3,9 +3,9 @@
 
 #include "racing/vlrace/PauseMenu.h"
 
-#include "racing/vlaudio/Music.h"
 #include "racing/vlgame/career/ProgressManager.h"
 #include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/vlhud/Hud.h"
 #include "racing/vlhud/Popup.h"
@@ -185,8 +185,8 @@ void vlPauseMenu::StepValue(int action, int direction)
         }
         RefreshOptions();
     } else if (action == kTrack) {
-        if (vlMusic* music = vlMusic::GetInstance())
-            direction < 0 ? music->PreviousTrack() : music->NextTrack();
+        if (vlAudioManager* audio = vlAudioManager::GetInstance())
+            direction < 0 ? audio->PreviousTrack() : audio->NextTrack();
     }
 }
 

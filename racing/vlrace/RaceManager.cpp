@@ -115,7 +115,7 @@ void vlRaceManager::Update()
     if (m_race->mTimeLimitActive && (state == vlRaceStateDerived::kRacing || state == vlRaceStateDerived::kFirstFinished))
         m_race->UpdateTimeLimits(vlRaceStateNow().frameTime, [](int player, int seconds) {
             if (vlAudioManager* audio = vlAudioManager::GetInstance())
-                audio->AnnounceRemainingTime(player, seconds);
+                audio->TimeRemaining(player, seconds);
         });
 }
 

@@ -175,7 +175,7 @@ void vlRaceBase::FinishRace(int aborted)
         return;
     if (!aborted)
         if (vlAudioManager* audio = vlAudioManager::GetInstance())
-            audio->NotifyRaceOver();
+            audio->RaceDone();
     RemoveResultPopup();
     ShowResults(aborted);
 }

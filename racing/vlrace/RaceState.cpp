@@ -217,7 +217,7 @@ void vlRaceStateDerived::EnterState(int s)
         if (!PausedLocally())
             SetControlAll(true, true, kCarDrivable);
         if (vlAudioManager* audio = Audio())
-            audio->PlayStartSignal();
+            audio->RaceStart();
         if (m_raceClock < kCountdownAudioMark)
             StartCountdownAudio();
         m_timeInState = 0.0f;
@@ -363,7 +363,7 @@ void vlRaceStateDerived::StartCountdownAudio()
         return;
     m_countdownAudioStarted = 1;
     if (vlAudioManager* audio = Audio())
-        audio->StartCountdownAudio();
+        audio->RaceCountdown();
 }
 
 void vlRaceStateDerived::NamePlayers(vlRaceBase& race)

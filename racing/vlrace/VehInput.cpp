@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "racing/vlaudio/Music.h"
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarAudio.h"
 #include "racing/vlcar/CarModel.h"
@@ -13,6 +12,7 @@
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/vlgame/frontend/Cheats.h"
 #include "racing/vlgame/game/GameState.h"
+#include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlhud/Hud.h"
 #include "racing/vlrace/Control.h"
@@ -254,11 +254,11 @@ void vehInput::Keys()
         m_mapZoom = (m_mapZoom + 3) % 4;
     if (hud)
         hud->SetMapZoom(m_mapZoom);
-    if (vlMusic* music = vlMusic::GetInstance()) {
+    if (vlAudioManager* audio = vlAudioManager::GetInstance()) {
         if (c.IsNewlyPressed(vlControl::MUSIC_DOWN))
-            music->PreviousTrack();
+            audio->PreviousTrack();
         if (c.IsNewlyPressed(vlControl::MUSIC_UP))
-            music->NextTrack();
+            audio->NextTrack();
     }
 }
 

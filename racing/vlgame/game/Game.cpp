@@ -1,7 +1,6 @@
 #include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlai/CopMgr.h"
 #include "racing/vlai/OpponentManager.h"
-#include "racing/vlaudio/Music.h"
 #include "racing/vlgame/game/Game.h"
 
 #include "racing/vlgame/services/AudioManager.h"
@@ -132,7 +131,6 @@ void vlGame::Init()
     vlMemCard::Create();
     g_drawNothing = argIsSet("drawnothing");
     vlAudioManager::Create(!argIsSet("noaudio"));
-    vlMusic::Create();
     PIPE.AfterPresent().AddUnique(datCallback(AudioUpdate));
     vlNetManagerDerived::Create();
     vlWorldCall("ptxNameTable::Init(211)");
@@ -164,7 +162,6 @@ vlGame::~vlGame()
     vlResourceLoader::Destroy();
     vlWorldCall("vlBangerManager::Destroy");
     vlForceFieldManager::DestroyInstance();
-    vlMusic::Destroy();
     vlAudioManager::Destroy();
     PIPE.AfterPresent().Clear();   // the audio update was its only entry
     vlProgressManager::Destroy();

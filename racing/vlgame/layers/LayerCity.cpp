@@ -3,8 +3,10 @@
 // city's extents with its object limits, the simulator, and the fixed instances carrying the
 // city's collision bounds).
 
+#include "racing/vlaudio/SurfaceSound.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/layers/Layers.h"
+#include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/world/CityWorld.h"
 #include "racing/vlgame/world/PhysWorld.h"
@@ -179,7 +181,9 @@ void vlLayerCity::Load()
     coreDisplayf("vlPickups:Load - %d pickups", vlCityLevel::GetInstance()->World().pickups);
     m_cityResources.UnloadIndex();
     gfxPruneNameTables();
-    vlWorldCall("vlaudiomgr::LoadCitySounds");
+    vlSurfaceSoundList::Create();
+    if (vlAudioManager* audio = vlAudioManager::GetInstance())
+        audio->CreateCityWalla();
     const std::string bank = std::string("impact_") + city[0];
     WorldCallf("sndBankMgr::LoadBank(%s)", bank.c_str());
     vlLayer::Load();
@@ -297,7 +301,9 @@ void vlLayerCity::Unload()
     m_cityResources.Free();
     const std::string bank = std::string("impact_") + city[0];
     WorldCallf("sndBankMgr::UnloadBank(%s)", bank.c_str());
-    vlWorldCall("vlaudiomgr::UnloadCitySounds");
+    vlSurfaceSoundList::Destroy();
+    if (vlAudioManager* audio = vlAudioManager::GetInstance())
+        audio->DeleteCityWalla();
     gfxFreeTextureMovies();
     vlLayer::Unload();
 }

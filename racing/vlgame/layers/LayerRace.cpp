@@ -12,6 +12,7 @@
 #include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/frontend/LoadTransition.h"
 #include "racing/vlgame/replay/ReplayManager.h"
+#include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/world/CityWorld.h"
 #include "racing/vlhud/Popup.h"
@@ -73,7 +74,8 @@ void vlLayerRace::Load()
     datShiplist::Section(":RL_RESOURCES");
     LoadResources();
     datShiplist::Section(":RL_AUDIO");
-    vlWorldCall("vlaudiomgr::LoadRaceSounds");
+    if (vlAudioManager* audio = vlAudioManager::GetInstance())
+        audio->CreateRaceStreamBank();
     datShiplist::Section(":RL_STRINGTABLE");
     txtTemporaryFontName = "popup";
     STRINGTABLE.Load("vlstrings", VLCONFIG.mLanguage, 2, false);
@@ -107,7 +109,8 @@ void vlLayerRace::Load()
     vlWorldPresent().playerManager = true;
     vlWorldPresent().occupiedPlayerSlots = 1;
     datShiplist::Section(":RL_POSTLOADAUDIO");
-    vlWorldCall("vlaudiomgr::PostLoad");
+    if (vlAudioManager* audio = vlAudioManager::GetInstance())
+        audio->OnRaceLoaded();
     vlReplayManager::Create();
     if (vlGame* game = vlGame::GetInstance())
         game->SetLoadTransition(new ("vlLayerRace", 1) loadTransition);
@@ -121,7 +124,8 @@ void vlLayerRace::Unload()
     vlPopupMgr::Destroy();
     vlWorldPresent().popupManager = false;
     vlWorldCall("vlCityLevel::ResetRaceState");
-    vlWorldCall("vlaudiomgr::UnloadRaceSounds");
+    if (vlAudioManager* audio = vlAudioManager::GetInstance())
+        audio->UnloadRace();
     vlRaceManager::Destroy();
     vlWorldPresent().raceManager = false;
     vlRacerList::DestroyInstance();

@@ -4,9 +4,14 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/memory/New.h"
+#include "racing/zel/src/snd_control/Bank.h"
 #include "racing/zel/src/snd_control/Control3D.h"
 #include "racing/zel/src/snd_control/DriverCommands.h"
+
+#include <cstring>
+#include <string>
 
 namespace {
 vlAudioManager* g_audio = nullptr;
@@ -22,6 +27,13 @@ constexpr float kMusicFadePerSecond = 0.1666f;
 constexpr float kCarReverbEntry = 0.4f;
 constexpr float kCarReverbPriority = 2.0f;
 constexpr float kNearbyCarDuck = 0.23f;
+constexpr float kStingVolume = 0.7f;
+constexpr int   kBankTableSize = 29;
+constexpr const char* kRaceStreams = "racestreams";
+constexpr const char* kSequencePrefix = "Sequence:";
+constexpr int   kSequenceBankName = 63;
+// Loaded once with the manager, into the driver only while a race has them in use.
+constexpr const char* kRaceBanks[] = {"surfaces", "hud"};
 
 struct GroupSpec {
     const char* name;
@@ -53,15 +65,32 @@ vlAudioManager::vlAudioManager(bool enabled) : sndSystem(enabled, kUseStreamArch
     // One file holds every group's block; the newest group reads it for all of them.
     m_groups[kMusicGroup]->Load();
     vlVolumeGroup::SetUserGains(VLCONFIG.mPlayerSettings.GetSquaredGainTable());
+    if (!argIsSet("nomusic"))
+        m_music = std::make_unique<vlMusic>(m_groups[kMusicGroup]);
+    if (!argIsSet("nospeech"))
+        m_speech = std::make_unique<vlRaceSpeech>(m_groups[kSpeechGroup]);
+    BankMgr().SetTableSize(kBankTableSize);
     if (!IsEnabled())
         return;
     m_lastSpeakerSetting = 0;
     SetSpeakerMode(SpeakerMode(0));
+    for (const char* bank : kRaceBanks)
+        BankMgr().LoadBank(bank, sndBank::kWave, true, false);
     sndSetDopplerFactor(0.1f);
+    // The game's own stream archive goes above the one the sound system pushed.
+    const std::int32_t words[2] = {1, 0};
+    Queue().QueueText(sndTypeStream, sndCmdStreamPushZip, words, 2, "streams_d.dat");
 }
 
 vlAudioManager::~vlAudioManager()
 {
+    BankMgr().UnloadBank(kRaceStreams);
+    if (IsEnabled())
+        for (const char* bank : kRaceBanks)
+            BankMgr().UnloadBank(bank);
+    m_walla.reset();
+    m_speech.reset();
+    m_music.reset();
     for (vlVolumeGroup*& group : m_groups) {
         group->Release();
         group = nullptr;
@@ -78,10 +107,148 @@ void vlAudioManager::Destroy()
 
 vlAudioManager* vlAudioManager::GetInstance() { return g_audio; }
 
-void vlAudioManager::ResetForRace(bool replay)
+void vlAudioManager::CreateRaceStreamBank() { m_raceStreamBank = BankMgr().CreateBank(kRaceStreams, sndBank::kEntries); }
+
+void vlAudioManager::OnRaceLoaded()
 {
-    m_replay = replay;
+    if (m_frontEndMusicActive) {
+        if (m_music)
+            m_music->StopFrontEnd();
+        m_frontEndMusicActive = false;
+    }
+    for (const char* name : kRaceBanks)
+        if (sndBank* bank = BankMgr().FindBank(name))
+            bank->AddUser();
+    if (m_music)
+        m_music->LoadRace();
+    if (!m_raceStreamBank)
+        return;
+    if (m_speech)
+        m_speech->LoadRace(m_raceStreamBank);
+    if (m_walla)
+        m_walla->Setup(m_raceStreamBank);
+}
+
+void vlAudioManager::ResetForRace(bool disableSpeech)
+{
+    m_raceDoneReported = m_raceOverMusic = m_musicFadeOut = false;
+    if (m_music)
+        m_music->Reset();
+    if (m_speech)
+        m_speech->Reset(disableSpeech);
+    if (m_walla)
+        m_walla->Stop();
+}
+
+void vlAudioManager::UnloadRace()
+{
+    for (const char* name : {kRaceBanks[1], kRaceBanks[0]})
+        if (sndBank* bank = BankMgr().FindBank(name))
+            bank->RemoveUser();
+    if (m_walla)
+        m_walla->DeleteControl();
+    if (m_music)
+        m_music->UnloadRace();
+    if (m_speech)
+        m_speech->UnloadRace();
+    if (m_raceStreamBank) {
+        BankMgr().UnloadBank(kRaceStreams);
+        m_raceStreamBank = nullptr;
+    }
+    BankMgr().DebugCheckForBankHoles();
+}
+
+void vlAudioManager::CreateCityWalla()
+{
+    if (!m_walla && !argIsSet("nowalla") && !VLCONFIG.mRaceConfig.mNetworkRace)
+        m_walla = std::make_unique<vlCityWalla>(m_groups[kCityWallaGroup]);
+}
+
+void vlAudioManager::DeleteCityWalla() { m_walla.reset(); }
+
+void vlAudioManager::StopAll()
+{
+    if (m_music)
+        m_music->StopRaceTrack();
+    sndSystem::StopAll();
+}
+
+void vlAudioManager::StartFrontEndMusic(vlMusic::Layer layer)
+{
     m_raceOverMusic = m_musicFadeOut = false;
+    m_pausedExplicitly = false;
+    m_groups[kMusicGroup]->SetScale(1.0f);
+    if (m_frontEndMusicActive) {
+        if (m_music)
+            m_music->SwitchFrontEndLayer(layer);
+        return;
+    }
+    m_frontEndMusicActive = true;
+    if (m_music)
+        m_music->StartFrontEnd(layer);
+    Update();
+}
+
+void vlAudioManager::PlayFrontEndSting()
+{
+    if (!m_frontEndMusicActive)
+        return;
+    if (m_music)
+        m_music->PlaySequence("Sequence:fe_hard_01", vlMusic::kLayerA, kStingVolume);
+    Update();
+}
+
+void vlAudioManager::StopFrontEndMusic()
+{
+    if (!m_frontEndMusicActive)
+        return;
+    if (m_music)
+        m_music->StopFrontEnd();
+    m_frontEndMusicActive = false;
+}
+
+void vlAudioManager::ResetFrontEndAudio()
+{
+    m_raceOverMusic = m_musicFadeOut = false;
+    // The front end stays active, so that its next start switches to its layer.
+    if (m_frontEndMusicActive && m_music)
+        m_music->StopFrontEnd();
+    m_reverbLevel = 0.0f;
+    // Twice: the first update sends the dry level, the second request keeps it for the frame.
+    for (int pass = 0; pass < 2; ++pass) {
+        RequestReverb(100.0f, 0.01f, -1, -1, -1);
+        sndSetReverbLevel(0.01f);
+        if (pass == 0)
+            Update();
+    }
+}
+
+void vlAudioManager::EnsureSequence(const char* name)
+{
+    const std::size_t prefix = std::strlen(kSequencePrefix);
+    if (!name || std::strncmp(name, kSequencePrefix, prefix) != 0)
+        return;
+    std::string bankName(name + prefix, strnlen(name + prefix, kSequenceBankName));
+    sndBank* bank = BankMgr().FindBank(bankName.c_str());
+    if (!bank) {
+        const std::size_t digits = bankName.find_last_not_of("0123456789");
+        if (digits != std::string::npos && digits + 1 < bankName.size()) {
+            bankName.resize(digits + 1);
+            bank = BankMgr().FindBank(bankName.c_str());
+        }
+    }
+    if (!bank)
+        bank = BankMgr().CreateBank(bankName.c_str(), sndBank::kAlwaysLoaded);
+    if (bank && !BankMgr().FindSound(name))
+        bank->RegisterSequence(name + prefix, bankName.c_str());
+}
+
+void vlAudioManager::ReleaseSequence(const char* name)
+{
+    if (!name || std::strncmp(name, kSequencePrefix, std::strlen(kSequencePrefix)) != 0)
+        return;
+    if (const sndBank* bank = BankMgr().FindBankHolding(name))
+        BankMgr().UnloadBank(std::string(bank->GetName()).c_str());
 }
 
 int vlAudioManager::SpeakerMode(int setting)
@@ -90,7 +257,12 @@ int vlAudioManager::SpeakerMode(int setting)
     return setting >= 0 && setting < 4 ? kModes[setting] : 30;
 }
 
-void vlAudioManager::PauseGroups() { PauseAll(); }
+void vlAudioManager::PauseGroups()
+{
+    PauseAll();
+    if (m_speech)
+        m_speech->Pause();
+}
 void vlAudioManager::ResumeGroups() { ResumeAll(); }
 
 void vlAudioManager::Pause()
@@ -119,6 +291,8 @@ void vlAudioManager::BeginRaceOverFade()
 {
     SetMuteByKind(true, vlVolumeGroup::kMusic, vlVolumeGroup::kVoice);
     m_raceOverMusic = m_musicFadeOut = true;
+    if (m_speech)
+        m_speech->Pause();
 }
 
 void vlAudioManager::RequestReverb(float priority, float level, int preset, int word2, int word3)
@@ -213,7 +387,7 @@ void vlAudioManager::UpdateMixing()
         if (m_musicFadeOut && faded > 0.0f)
             music.SetScale(faded);
     } else {
-        music.SetScale(m_speechSpeaking ? kMusicUnderSpeech : 1.0f);
+        music.SetScale(IsAnnouncerPlaying() ? kMusicUnderSpeech : 1.0f);
     }
 
     if (carTarget < m_reverbLevel)
@@ -245,16 +419,137 @@ void vlAudioManager::Update()
     }
     UpdateReverbRequest();
     UpdateMixing();
+    if (m_speech)
+        m_speech->Update();
+    if (m_walla)
+        m_walla->Update();
+    if (m_music)
+        m_music->Update();
 }
 
-void vlAudioManager::StartCountdownAudio() { coreDisplayf("vlaudiomgr - countdown"); }
-void vlAudioManager::PlayStartSignal() { coreDisplayf("vlaudiomgr - start signal"); }
-void vlAudioManager::NotifyRaceOver() { coreDisplayf("vlaudiomgr - race over"); }
-void vlAudioManager::PauseSounds(bool allGroups) { coreDisplayf("vlaudiomgr - pause %s", allGroups ? "all sounds" : "race sounds"); }
-void vlAudioManager::StopSounds() { coreDisplayf("vlaudiomgr - stop"); }
+float vlAudioManager::RaceIntro()
+{
+    if (m_music)
+        m_music->ScriptEvent("RaceIntro");
+    return m_speech ? m_speech->PlayPreCam() : 0.0f;
+}
 
-void vlAudioManager::AnnounceRemainingTime(int player, int seconds)
+float vlAudioManager::RaceCountdown() { return m_speech ? m_speech->PlayPre() : 0.0f; }
+
+void vlAudioManager::RaceIntroduced()
+{
+    if (m_music)
+        m_music->OnRaceIntro();
+}
+
+void vlAudioManager::RaceStart()
+{
+    m_raceDoneReported = m_raceOverMusic = m_musicFadeOut = false;
+    if (m_music)
+        m_music->ScriptEvent("RaceStart");
+}
+
+void vlAudioManager::RaceDone()
+{
+    if (m_raceDoneReported)
+        return;
+    m_raceDoneReported = true;
+    if (m_music)
+        m_music->ScriptEvent("RaceDone");
+    Say(vlRaceSpeech::kResult);
+}
+
+void vlAudioManager::PlayerWon()
+{
+    if (m_music)
+        m_music->OnPlayerWon();
+    Say(vlRaceSpeech::kWin);
+}
+
+void vlAudioManager::OpponentWon()
+{
+    if (m_music)
+        m_music->OnOpponentWon();
+    Say(vlRaceSpeech::kLose);
+}
+
+void vlAudioManager::CheckpointHit(bool player)
+{
+    if (player && m_music)
+        m_music->ScriptEvent("PlayerCheckpoint");
+    Say(player ? vlRaceSpeech::kCheckpoint : vlRaceSpeech::kHookmanCheckpoint);
+}
+
+void vlAudioManager::HookmanSelected(int hookman)
+{
+    if (m_music)
+        m_music->OnFollow(hookman);
+    if (m_speech)
+        m_speech->StartContact(hookman);
+}
+
+void vlAudioManager::FollowProgress(bool keepingUp)
+{
+    Say(keepingUp ? vlRaceSpeech::kFollowKeepingUp : vlRaceSpeech::kFollowFailing);
+}
+
+void vlAudioManager::FollowCompleted() { SetRaceTalk(false); }
+
+void vlAudioManager::HookmanLost()
+{
+    if (m_music)
+        m_music->OnFollowLost();
+    Say(vlRaceSpeech::kHookmanLost);
+}
+
+void vlAudioManager::TimeRemaining(int, int seconds)
 {
     if (seconds == 30 || seconds == 20 || seconds == 10 || seconds == 5)
-        coreDisplayf("vlaudiomgr - player %d: %d seconds left", player, seconds);
+        Say(vlRaceSpeech::kTimeLeft, seconds);
 }
+
+void vlAudioManager::Say(vlRaceSpeech::Cue cue, int value)
+{
+    if (m_speech)
+        m_speech->Say(cue, value);
+}
+
+void vlAudioManager::NextTrack()
+{
+    m_musicFadeOut = false;
+    if (m_music)
+        m_music->NextTrack();
+}
+
+void vlAudioManager::PreviousTrack()
+{
+    m_musicFadeOut = false;
+    if (m_music)
+        m_music->PreviousTrack();
+}
+
+void vlAudioManager::SelectPlaylist(int playlist)
+{
+    m_musicFadeOut = false;
+    if (m_music)
+        m_music->SelectPlaylist(playlist);
+}
+
+const char* vlAudioManager::GetTrackName() const { return m_music ? m_music->GetTrackName() : ""; }
+int vlAudioManager::GetTrackCount() const { return m_music ? m_music->GetTrackCount() : 0; }
+int vlAudioManager::GetPlaylistCount() const { return m_music ? m_music->GetPlaylistCount() : 0; }
+
+void vlAudioManager::SetRaceTalk(bool on)
+{
+    if (m_speech)
+        m_speech->SetRaceTalk(on);
+}
+
+void vlAudioManager::WaitForSpeech()
+{
+    if (m_speech)
+        m_speech->WaitUntilSilent();
+}
+
+void vlAudioManager::PauseSounds(bool allGroups) { coreDisplayf("vlaudiomgr - pause %s", allGroups ? "all sounds" : "race sounds"); }
+void vlAudioManager::StopSounds() { coreDisplayf("vlaudiomgr - stop"); }

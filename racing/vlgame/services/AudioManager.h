@@ -7,12 +7,20 @@
 // It owns the game's eleven volume groups (one reference each) and mixes them every frame:
 // pause requests and the explicit pause, the player's volume settings, the speaker setting,
 // one arbitrated reverb request per frame, ducking of opponent cars by nearby cars, music
-// ducking under speech and the race-over music fade. The group values come from the tune file
+// ducking under speech and the race-over music fade. It owns the music (absent with the
+// option "nomusic"), the race speech ("nospeech") and the city crowd ("nowalla", network races)
+// and forwards every race event to them; it loads the banks "surfaces" and "hud" at start and
+// the race's stream bank "racestreams" per race. The group values come from the tune file
 // "tune\audio\default.parFileIO"; a missing or bad file keeps the built-in values.
 // A process-wide service: Create, Destroy, GetInstance. Main thread only.
 
+#include "racing/vlaudio/CityWalla.h"
+#include "racing/vlaudio/Music.h"
+#include "racing/vlaudio/RaceSpeech.h"
 #include "racing/zel/src/dat/Base.h"
 #include "racing/zel/src/snd_control/SoundSystem.h"
+
+#include <memory>
 
 class vlVolumeGroup;
 
@@ -31,8 +39,32 @@ public:
     ~vlAudioManager() override;
 
     void  Update() override;
+    // The music stops its race track and forgets its playlist, then everything stops.
+    void  StopAll() override;
     void  SetInactive(bool inactive) { m_inactive = inactive; }
-    void  ResetForRace(bool replay);
+
+    // Race life cycle, in the shell's order: CreateRaceStreamBank, OnRaceLoaded, ResetForRace
+    // (race start and every restart), the frame updates, UnloadRace. The crowd lives with the
+    // city, from CreateCityWalla to DeleteCityWalla.
+    void  CreateRaceStreamBank();
+    void  OnRaceLoaded();
+    void  ResetForRace(bool disableSpeech);
+    void  UnloadRace();
+    void  CreateCityWalla();
+    void  DeleteCityWalla();
+
+    // Front end: its music runs on one of two layers; starting it again switches layer.
+    void  StartFrontEndMusic(vlMusic::Layer layer);
+    void  PlayFrontEndSting();
+    void  StopFrontEndMusic();
+    void  ResetFrontEndAudio();
+    bool  IsFrontEndMusicActive() const { return m_frontEndMusicActive; }
+
+    // "Sequence:<bank>" sounds of race files and sound references: the bank is found (also
+    // without a trailing number) or created, and the sequence registered in it. Other names
+    // are ignored.
+    void  EnsureSequence(const char* name);
+    void  ReleaseSequence(const char* name);
     float GetStreamTime() const { return 0.0f; }
     bool  IsInactive() const { return m_inactive; }
 
@@ -59,21 +91,49 @@ public:
     // The local car's vehicle-audio values: its reverb state and its ambience muffling.
     void SetCarAudioState(bool reverb, bool ambienceMuffled);
     int  GetLastSpeakerSetting() const { return m_lastSpeakerSetting; }
-    // What speech reports each frame: a primary line plays (music ducks to 0.7).
-    void SetSpeechSpeaking(bool speaking) { m_speechSpeaking = speaking; }
 
+    // Race events. Race gameplay, vehicles and the AI call these, never the music or speech;
+    // each does nothing for a part that is absent and returns 0 where it returns a number.
+    float RaceIntro();
+    float RaceCountdown();
     float GetCountdownAudioLength() const { return 0.0f; }
-    void  StartCountdownAudio();
-    void  PlayStartSignal();
-    void  NotifyRaceOver();
+    void  RaceIntroduced();
+    void  RaceStart();
+    // Passed on once per race (until the next race start or reset).
+    void  RaceDone();
+    void  PlayerWon();
+    void  OpponentWon();
+    void  CheckpointHit(bool player);
+    void  HookmanSelected(int hookman);
+    void  FollowProgress(bool keepingUp);
+    void  FollowCompleted();
+    void  HookmanLost();
+    // A player's remaining time crossed a 5-second mark; 30, 20, 10 and 5 are spoken.
+    void  TimeRemaining(int player, int seconds);
+    // Damage, air, hits, near misses and the police lines.
+    void  Say(vlRaceSpeech::Cue cue, int value = 0);
+    // The player's track keys and the pause menu's playlist choice; during the race-over fade
+    // they stop the fade where it is.
+    void  NextTrack();
+    void  PreviousTrack();
+    void  SelectPlaylist(int playlist);
+    const char* GetTrackName() const;
+    int   GetTrackCount() const;
+    int   GetPlaylistCount() const;
+    void  SetRaceTalk(bool on);
+    void  WaitForSpeech();
+    bool  IsAnnouncerPlaying() const { return m_speech && m_speech->SpeaksPrimaryLine(); }
+
     // All sounds, or those outside the HUD and music groups (a race that is over).
     void  PauseSounds(bool allGroups);
     void  StopSounds();
     void  StopPreRaceSpeech() {}
-    bool  IsAnnouncerPlaying() const { return false; }
-    // A player's remaining time crossed a 5-second mark; 30, 20, 10 and 5 are spoken.
-    void  AnnounceRemainingTime(int player, int seconds);
     int   GetUpdateCount() const { return m_updates; }
+
+    vlMusic*      GetMusic() const { return m_music.get(); }
+    vlRaceSpeech* GetSpeech() const { return m_speech.get(); }
+    vlCityWalla*  GetCityWalla() const { return m_walla.get(); }
+    sndBank*      GetRaceStreamBank() const { return m_raceStreamBank; }
 
     // Speaker mode sent for a speaker setting: 32, 34, 31, 33 for 0 to 3, else 30.
     static int SpeakerMode(int setting);
@@ -86,9 +146,14 @@ private:
     void UpdateReverbRequest();
     void UpdateMixing();
 
+    std::unique_ptr<vlMusic>      m_music;
+    std::unique_ptr<vlRaceSpeech> m_speech;
+    std::unique_ptr<vlCityWalla>  m_walla;
     vlVolumeGroup* m_groups[kGroupCount] = {};
+    sndBank* m_raceStreamBank = nullptr;   // one reference held while set
     bool  m_inactive = false;
-    bool  m_replay = false;
+    bool  m_frontEndMusicActive = false;
+    bool  m_raceDoneReported = false;
     bool  m_pauseRequested = false;
     bool  m_pausedByRequest = false;
     bool  m_pausedExplicitly = false;
@@ -96,7 +161,6 @@ private:
     bool  m_musicFadeOut = false;
     bool  m_carReverb = false;
     bool  m_ambienceMuffled = false;
-    bool  m_speechSpeaking = false;
     int   m_updates = 0;
     int   m_lastSpeakerSetting = 0;
     float m_reverbLevel = 0.0f;

@@ -248,14 +248,16 @@ TEST_F(RaceStateTest, ARaceClockTimesOutAPlayerOnlyWhileRacing)
     EXPECT_EQ(race.GetProgress(0).timedOut, 1);
     EXPECT_EQ(race.GetProgress(0).finished, 1);
     EXPECT_FLOAT_EQ(race.GetProgress(0).remainingTime, 0.0f);
-    EXPECT_EQ(Count("seconds left"), 0);   // a mark of 0 is not spoken
+    const vlRaceSpeech& speech = *vlAudioManager::GetInstance()->GetSpeech();
+    EXPECT_EQ(speech.GetLastCue(), vlRaceSpeech::kNoCue);   // a mark of 0 is not spoken
 
     // The announcer is told of each 5-second mark the clock crosses.
     race.GetProgress(0).Reset();
     race.GetProgress(0).remainingTime = 5.2f;
     vlRaceStateNow().frameTime = 0.3f;
     manager.Update();
-    EXPECT_EQ(Count("player 0: 5 seconds left"), 1);
+    EXPECT_EQ(speech.GetLastCue(), vlRaceSpeech::kTimeLeft);
+    EXPECT_EQ(speech.GetLastValue(), 5);
     // The players' sound controls go before the sound system, which deletes whatever is left.
     vlPlayerManager::DestroyInstance();
     vlAudioManager::Destroy();

@@ -7,10 +7,10 @@
 #include <set>
 
 #include "platform/directinput8/headless/HeadlessInput.h"
-#include "racing/vlaudio/Music.h"
 #include "racing/vlcar/CarAudio.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlgame/game/GameState.h"
+#include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlrace/Control.h"
 #include "racing/vlrace/VehInput.h"
 #include "racing/zel/src/core/Replay.h"
@@ -254,7 +254,7 @@ TEST_F(VehInputTest, KeysThatActAtOnceAndLocalPause)
 {
     vlCar&    car = PlayerCar();
     vehInput& input = Input(car);
-    vlMusic::Create();
+    vlAudioManager::Create(false);
     vlGameState::Create();
     const auto press = [&](int key) {
         Hold({key});
@@ -274,7 +274,7 @@ TEST_F(VehInputTest, KeysThatActAtOnceAndLocalPause)
     press(kEquals);
     press(kEquals);
     press(kMinus);
-    EXPECT_EQ(vlMusic::GetInstance()->GetTrack(), 1);
+    EXPECT_EQ(vlAudioManager::GetInstance()->GetMusic()->GetTrack(), 1);
 
     // A new press switches the headlights and the horn; holding does not.
     for (int frame = 0; frame < 3; ++frame)
@@ -292,9 +292,9 @@ TEST_F(VehInputTest, KeysThatActAtOnceAndLocalPause)
     EXPECT_EQ(input.handbrake, 0.0f);
     EXPECT_EQ(input.buttons & vehInput::kHorn, 0);
     EXPECT_EQ(input.MapZoom(), 3);
-    EXPECT_EQ(vlMusic::GetInstance()->GetTrack(), 1);
+    EXPECT_EQ(vlAudioManager::GetInstance()->GetMusic()->GetTrack(), 1);
     vlGameState::Destroy();
-    vlMusic::Destroy();
+    vlAudioManager::Destroy();
 }
 
 TEST_F(VehInputTest, AWheelFeelsTheSteeringLoadCentringAndDamping)

@@ -4,6 +4,7 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/zel/src/dat/AssetManager.h"
+#include "racing/zel/src/snd_control/Bank.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,7 @@ TEST_F(AudioManagerTest, MutingByKindAndTheRaceOverFade)
     EXPECT_TRUE(Group(vlAudioManager::kSpeechGroup).IsPaused());
     EXPECT_TRUE(Group(vlAudioManager::kHudGroup).IsPaused());
 
-    audio.SetSpeechSpeaking(true);
+    audio.Say(vlRaceSpeech::kDamage);
     audio.Update();
     EXPECT_FLOAT_EQ(Group(vlAudioManager::kMusicGroup).GetScale(), 0.7f);
 
@@ -117,8 +118,10 @@ TEST_F(AudioManagerTest, MutingByKindAndTheRaceOverFade)
     audio.Update();
     audio.Update();   // a step to 0 or below is not taken
     EXPECT_NEAR(Group(vlAudioManager::kMusicGroup).GetScale(), 0.7f - 4.0f * 0.1666f, 1e-5f);
+    audio.NextTrack();   // a skip stops the fade where it is
+    audio.Update();
+    EXPECT_NEAR(Group(vlAudioManager::kMusicGroup).GetScale(), 0.7f - 4.0f * 0.1666f, 1e-5f);
     audio.ResetForRace(false);
-    audio.SetSpeechSpeaking(false);
     datClock::SetVariableFrameTime();
     audio.Update();
     EXPECT_FLOAT_EQ(Group(vlAudioManager::kMusicGroup).GetScale(), 1.0f);
@@ -161,6 +164,93 @@ TEST_F(AudioManagerTest, NearbyCarsDuckOpponentsAndMufflingFadesTheAmbience)
     audio.Update();
     EXPECT_FLOAT_EQ(Group(vlAudioManager::kCityWallaGroup).GetScale(), 1.0f - 0.75f * 0.05f);
     EXPECT_FLOAT_EQ(Group(vlAudioManager::kTrafficGroup).GetScale(), 1.0f - 0.75f * 0.05f);
+}
+
+TEST_F(AudioManagerTest, RaceEventsReachTheMusicAndTheSpeech)
+{
+    vlAudioManager& audio = Make();
+    vlMusic& music = *audio.GetMusic();
+    vlRaceSpeech& speech = *audio.GetSpeech();
+    audio.ResetForRace(false);
+    audio.RaceDone();
+    EXPECT_STREQ(music.GetLastEvent(), "RaceDone");
+    EXPECT_EQ(speech.GetLastCue(), vlRaceSpeech::kResult);
+    audio.Say(vlRaceSpeech::kDamage);
+    audio.RaceDone();   // once per race
+    EXPECT_EQ(speech.GetLastCue(), vlRaceSpeech::kDamage);
+    audio.RaceStart();
+    EXPECT_STREQ(music.GetLastEvent(), "RaceStart");
+    audio.RaceDone();
+    EXPECT_EQ(speech.GetLastCue(), vlRaceSpeech::kResult);
+
+    audio.CheckpointHit(true);
+    EXPECT_STREQ(music.GetLastEvent(), "PlayerCheckpoint");
+    audio.CheckpointHit(false);
+    EXPECT_EQ(speech.GetLastCue(), vlRaceSpeech::kHookmanCheckpoint);
+    audio.HookmanSelected(2);
+    EXPECT_EQ(music.GetHookman(), 2);
+    EXPECT_EQ(speech.GetContact(), 2);
+    audio.HookmanLost();
+    EXPECT_EQ(music.GetHookman(), -1);
+    EXPECT_EQ(speech.GetLastCue(), vlRaceSpeech::kHookmanLost);
+    audio.Say(vlRaceSpeech::kNoCue);
+    for (const int seconds : {25, 15, 10}) {
+        audio.TimeRemaining(0, seconds);   // only 30, 20, 10 and 5 are spoken
+        EXPECT_EQ(speech.GetLastValue(), seconds == 10 ? 10 : 0) << seconds;
+    }
+    audio.FollowCompleted();
+    EXPECT_FALSE(speech.IsRaceTalkOn());
+    audio.NextTrack();
+    audio.NextTrack();
+    audio.PreviousTrack();
+    EXPECT_EQ(music.GetTrack(), 1);
+}
+
+TEST_F(AudioManagerTest, RaceAndCityLifeCycleAndTheFrontEnd)
+{
+    vlAudioManager& audio = Make();
+    vlMusic& music = *audio.GetMusic();
+    audio.StartFrontEndMusic(vlMusic::kLayerB);
+    audio.StartFrontEndMusic(vlMusic::kLayerA);   // switches instead of restarting
+    EXPECT_EQ(music.GetFrontEndLayer(), vlMusic::kLayerA);
+    audio.PlayFrontEndSting();
+    EXPECT_STREQ(music.GetLastSequence(), "Sequence:fe_hard_01");
+
+    audio.CreateCityWalla();
+    audio.CreateRaceStreamBank();
+    sndBank* streams = audio.BankMgr().FindBank("racestreams");
+    ASSERT_NE(streams, nullptr);
+    audio.OnRaceLoaded();   // ends the front-end music
+    EXPECT_FALSE(audio.IsFrontEndMusicActive());
+    EXPECT_EQ(music.GetFrontEndLayer(), -1);
+    EXPECT_EQ(audio.GetSpeech()->GetStreams(), streams);
+    EXPECT_EQ(audio.GetCityWalla()->GetStreams(), streams);
+    audio.PlayFrontEndSting();   // only with front-end music
+    EXPECT_EQ(music.GetFrontEndLayer(), -1);
+
+    audio.UnloadRace();
+    EXPECT_EQ(audio.BankMgr().FindBank("racestreams"), nullptr);
+    EXPECT_EQ(audio.GetRaceStreamBank(), nullptr);
+    EXPECT_EQ(audio.GetCityWalla()->GetStreams(), nullptr);
+    audio.DeleteCityWalla();
+    EXPECT_EQ(audio.GetCityWalla(), nullptr);
+}
+
+TEST_F(AudioManagerTest, SequencesShareTheirBankWithoutTheTrailingNumber)
+{
+    vlAudioManager& audio = Make();
+    sndBankMgr& banks = audio.BankMgr();
+    audio.EnsureSequence("Stream:fe_hard_01");   // not a sequence: ignored
+    EXPECT_EQ(banks.FindBank("fe_hard_"), nullptr);
+    audio.EnsureSequence("Sequence:fe_hard_01");
+    audio.EnsureSequence("Sequence:fe_hard_02");
+    audio.EnsureSequence("Sequence:fe_hard_02");   // registered once
+    ASSERT_NE(banks.FindBank("fe_hard_"), nullptr);
+    EXPECT_EQ(banks.FindBank("fe_hard_"), banks.FindBankHolding("Sequence:fe_hard_02"));
+    EXPECT_NE(banks.FindSound("Sequence:fe_hard_01"), nullptr);
+    audio.ReleaseSequence("Sequence:fe_hard_01");
+    EXPECT_EQ(banks.FindBank("fe_hard_"), nullptr);
+    EXPECT_EQ(banks.FindSound("Sequence:fe_hard_02"), nullptr);
 }
 
 TEST(AudioManagerSpeaker, EachSettingSendsItsMode)

@@ -65,10 +65,16 @@ sndBank* sndBankMgr::FindBank(const char* name) const { return static_cast<sndBa
 
 sndSound* sndBankMgr::FindSound(const char* fullName) const
 {
+    const sndBank* bank = FindBankHolding(fullName);
+    return bank ? bank->Find(fullName) : nullptr;
+}
+
+sndBank* sndBankMgr::FindBankHolding(const char* fullName) const
+{
     HashIterator it;
     for (bool more = m_banks.First(&it); more; more = m_banks.Next(&it))
-        if (sndSound* sound = static_cast<sndBank*>(it.data)->Find(fullName))
-            return sound;
+        if (static_cast<sndBank*>(it.data)->Find(fullName))
+            return static_cast<sndBank*>(it.data);
     return nullptr;
 }
 

@@ -26,6 +26,7 @@ public:
     sndBank*  CreateBank(const char* name, int kind);
     sndBank*  FindBank(const char* name) const;
     sndSound* FindSound(const char* fullName) const;
+    sndBank*  FindBankHolding(const char* fullName) const;
     void      SetTableSize(int n);
     void      DebugCheckForBankHoles() const;
 

@@ -1,0 +1,223 @@
+#include "racing/vlaudio/ImpactSound.h"
+#include "racing/vlaudio/SirenSound.h"
+#include "racing/vlaudio/SurfaceSound.h"
+#include "racing/vlgame/game/Clock.h"
+#include "racing/vlgame/services/AudioManager.h"
+#include "racing/zel/src/dat/AssetManager.h"
+#include "racing/zel/src/snd_control/Control3D.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class VehicleSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::path("scratch") / "vehiclesound";
+        fs::remove_all(folder);
+        fs::create_directories(folder / "tune" / "audio");
+        datAssetManager::SetBasePath((folder.string() + "/").c_str());
+        datClock::Reset();
+        vlAudioManager::Create(false);
+    }
+    void TearDown() override
+    {
+        datClock::SetVariableFrameTime();
+        vlSurfaceSoundList::Destroy();
+        vlAudioManager::Destroy();
+        datAssetManager::SetBasePath("");
+        fs::remove_all(folder);
+    }
+    void Step(float seconds)
+    {
+        datClock::SetFixedFrameTime(seconds);
+        datClock::Update();
+    }
+    void WriteEntry(const char* name, const char* body)
+    {
+        std::ofstream(folder / "tune" / "audio" / (std::string(name) + ".vlSurfaceSoundListEntry"))
+            << "type: a\nvlSurfaceSoundListEntry {\n" << body << "}\n";
+    }
+
+    fs::path            folder;
+    datAssetManagerTree assets;
+};
+
+TEST_F(VehicleSoundTest, AnImpactPicksItsClassAndVolumeByForce)
+{
+    const float third = 1.0f / 3.0f;
+    struct Case {
+        float force;
+        int   playing;   // class already playing, -1 none
+        int   chosen;    // -1: nothing new plays
+        float volume;
+    };
+    const Case cases[] = {
+        {60000.0f, -1, vlImpactSound::kLarge, 0.2f + 2 * third + (1.0f - 0.2f - 2 * third) * third},
+        {80000.0f, -1, vlImpactSound::kLarge, 1.0f},
+        {120000.0f, -1, vlImpactSound::kLarge, 1.0f},
+        {20000.0f, -1, vlImpactSound::kMedium, 0.2f + third},   // equal to Small's MaxForce
+        {10000.0f, -1, vlImpactSound::kSmall, 0.2f + (third - 0.2f) * 0.5f},
+        {15000.0f, vlImpactSound::kMedium, -1, 0.0f},   // below what plays: dropped
+        {60000.0f, vlImpactSound::kMedium, vlImpactSound::kLarge, 0.2f + 2 * third + (1.0f - 0.2f - 2 * third) * third},
+        {90000.0f, vlImpactSound::kLarge, -1, 0.0f},
+    };
+    for (const Case& c : cases) {
+        vlImpactSound impacts(false);
+        impacts.Init();
+        if (c.playing >= 0)
+            impacts.GetClass(static_cast<vlImpactSound::Size>(c.playing)).set.PlayAt({0, 0, 0}, nullptr, true);
+        impacts.Trigger(c.force, false, false, true);
+        impacts.Update();
+        for (int size = 0; size < vlImpactSound::kSizeCount; ++size) {
+            const vlImpactSoundFx& set = impacts.GetClass(static_cast<vlImpactSound::Size>(size)).set;
+            const int plays = size == c.chosen ? 1 : 0;
+            EXPECT_EQ(set.GetPlayCount() - (size == c.playing ? 1 : 0), plays) << c.force << " class " << size;
+            if (plays) {
+                EXPECT_NEAR(set.GetVolume(), c.volume, 1e-5f) << c.force;
+            }
+        }
+    }
+
+    // A class whose MaxForce equals the bound below it plays at full volume, not NaN.
+    vlImpactSound impacts(false);
+    impacts.Init();
+    impacts.GetClass(vlImpactSound::kLarge).MaxForce = 50000.0f;
+    impacts.Trigger(60000.0f, false, false, true);
+    impacts.Update();
+    EXPECT_FLOAT_EQ(impacts.GetClass(vlImpactSound::kLarge).set.GetVolume(), 1.0f);
+}
+
+TEST_F(VehicleSoundTest, ImpactGroupsScrapesFillersAndExplosions)
+{
+    vlAudioManager& audio = *vlAudioManager::GetInstance();
+    vlImpactSound traffic(true), car(false);
+    traffic.Init();
+    car.Init();
+    EXPECT_EQ(traffic.GetGroup(), audio.GetGroup(vlAudioManager::kImpactsGroup));
+    EXPECT_EQ(car.GetGroup(), audio.GetGroup(vlAudioManager::kCarImpactsGroup));
+
+    // A scrape starting at 5 m/s or less is cancelled at once and makes no impact.
+    car.SetVelocity({5, 0, 0});
+    car.Trigger(10000.0f, true, false, true);
+    car.Update();
+    EXPECT_EQ(car.GetScrapeFrames(), 0);
+    EXPECT_EQ(car.GetClass(vlImpactSound::kSmall).set.GetPlayCount(), 0);
+    // Faster, its start sounds as an impact; only its start does.
+    car.SetVelocity({30, 0, 0});
+    car.Trigger(10000.0f, true, false, true);
+    car.Update();
+    car.Trigger(10000.0f, true, false, true);
+    car.Update();
+    EXPECT_EQ(car.GetScrapeFrames(), 2);
+    EXPECT_EQ(car.GetClass(vlImpactSound::kSmall).set.GetPlayCount(), 1);
+
+    // A Large impact is followed by its two fillers, one a frame, then by the extra one.
+    car.MinDelay = car.MaxDelay = 0.0f;
+    car.Trigger(70000.0f, false, true, true);
+    Step(1.0f / 60.0f);
+    car.Update();
+    EXPECT_EQ(car.GetFillersLeft(), 1);
+    EXPECT_EQ(car.GetCarTop().GetPlayCount(), 1);
+    car.Update();
+    car.Update();
+    EXPECT_EQ(car.GetCarTop().GetPlayCount(), 2);
+    EXPECT_TRUE(car.IsBusy());
+    car.GetCarTop().Stop();
+    car.GetClass(vlImpactSound::kSmall).set.Stop();
+    EXPECT_TRUE(car.IsBusy());   // the Large set still plays
+    // An extra filler alone (the impact is below what plays): one sweetener, glass disallowed.
+    car.glassAllowed = false;
+    car.Trigger(100.0f, false, true, false);
+    car.Update();
+    EXPECT_EQ(car.GetSweetener().GetPlayCount(), 1);
+    EXPECT_EQ(car.GetClass(vlImpactSound::kLarge).set.GetPlayCount(), 1);
+    car.GetClass(vlImpactSound::kLarge).set.Stop();
+    car.GetSweetener().Stop();
+    EXPECT_FALSE(car.IsBusy());
+
+    car.explosionPending = true;
+    car.Update();
+    EXPECT_EQ(car.GetExplosion().GetPlayCount(), 1);
+    EXPECT_FALSE(car.explosionPending);
+}
+
+TEST_F(VehicleSoundTest, ADyingSirenWindsDownThenFallsSilent)
+{
+    vlSirenSound siren(0);
+    siren.Init(nullptr);
+    siren.active = true;
+    siren.Update();
+    EXPECT_NE(siren.GetPattern(), 0);   // the first choice leaves the long pattern
+    EXPECT_GT(siren.GetPatternTimer(), 2.0f);
+    siren.dying = true;
+    Step(0.5f);
+    for (const float pitch : {0.5f, 0.25f, 0.125f}) {
+        siren.Update();
+        EXPECT_FLOAT_EQ(siren.GetPitch(), pitch);
+    }
+    siren.Update();
+    EXPECT_FLOAT_EQ(siren.GetPitch(), vlSirenSound::kDeadPitch);
+    EXPECT_FLOAT_EQ(siren.GetControl()->sndControl::GetVolume(), 0.0f);
+
+    // Stopped and started again: a random pitch from 0.9 to 1.1.
+    siren.Stop();
+    siren.active = true;
+    siren.Update();
+    EXPECT_GE(siren.GetPitch(), 0.9f);
+    EXPECT_LT(siren.GetPitch(), 1.1f);
+    EXPECT_EQ(siren.GetPattern(), 0);   // back to the long pattern after a stop
+    EXPECT_STREQ(vlSirenSound(12).GetSoundName(), "");   // before Init
+}
+
+TEST_F(VehicleSoundTest, VariantSirensTakeTurnsAndKeepOnePattern)
+{
+    std::string names[4];
+    for (std::string& name : names) {
+        vlSirenSound siren(1);
+        siren.Init(nullptr);
+        siren.active = true;
+        for (int frame = 0; frame < 3; ++frame)
+            siren.Update();
+        EXPECT_EQ(siren.GetPattern(), 0);
+        name = siren.GetSoundName();
+    }
+    EXPECT_NE(names[0], names[1]);
+    EXPECT_NE(names[1], names[2]);
+    EXPECT_NE(names[0], names[2]);
+    EXPECT_EQ(names[0], names[3]);
+    EXPECT_EQ(names[0].rfind("sirens:p_siren_0", 0), 0u);
+}
+
+TEST_F(VehicleSoundTest, TheSurfaceListReadsOneEntryPerKind)
+{
+    WriteEntry("grass", "  DriveSample surfaces:grass_roll\n  SkidVolume 0.5\n");
+    WriteEntry("dirt_wet", "  SkidSample surfaces:mud_skid\n");
+    vlSurfaceSoundList::Create();
+    const vlSurfaceSoundListEntry* grass = vlSurfaceSoundList::GetEntry(2);
+    ASSERT_NE(grass, nullptr);
+    EXPECT_STREQ(grass->DriveSample, "surfaces:grass_roll");
+    EXPECT_FLOAT_EQ(grass->SkidVolume, 0.5f);
+    EXPECT_STREQ(grass->GetName(), "grass");
+    const vlSurfaceSoundListEntry* dirt = vlSurfaceSoundList::GetEntry(0);
+    EXPECT_STREQ(dirt->SkidSample, "");   // the suffixed file is not read without a suffix
+    EXPECT_FLOAT_EQ(dirt->SkidVolume, 1.0f);
+    EXPECT_EQ(vlSurfaceSoundList::GetEntry(13), nullptr);
+    EXPECT_EQ(vlSurfaceSoundList::GetEntry(-1), nullptr);
+
+    vlSurfaceSoundList::Load("wet");
+    EXPECT_STREQ(vlSurfaceSoundList::GetEntry(0)->SkidSample, "surfaces:mud_skid");
+    EXPECT_STREQ(vlSurfaceSoundList::GetEntry(0)->GetName(), "dirt");
+    EXPECT_STREQ(vlSurfaceSoundList::GetEntry(2)->DriveSample, "surfaces:grass_roll");   // no "grass_wet"
+    vlSurfaceSoundList::Destroy();
+    EXPECT_EQ(vlSurfaceSoundList::GetEntry(2), nullptr);
+}
+
+}  // namespace
