@@ -178,4 +178,6 @@ void vlParticleFog::DeleteAll()
 
 int vlParticleFog::Count() { return g.count; }
 
+const vlParticleFog* vlParticleFog::Get(int index) { return index >= 0 && index < g.count ? g.fogs[index] : nullptr; }
+
 vlCullList* vlParticleFog::SharedList() { return g.list; }

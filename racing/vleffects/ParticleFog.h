@@ -61,6 +61,7 @@ public:
     static bool InsideAny(const Vector3& point);
     static void DeleteAll();
     static int  Count();
+    static const vlParticleFog* Get(int index);
     // The shared cull list, or null while no fog exists.
     static vlCullList* SharedList();
 
