@@ -18,6 +18,7 @@
 #include "racing/vleffects/Chunks.h"
 #include "racing/vleffects/Explosions.h"
 #include "racing/vleffects/HandOfGod.h"
+#include "racing/vleffects/ParticleFog.h"
 #include "racing/vleffects/Sparks.h"
 #include "racing/vleffects/SwPtxManager.h"
 #include "racing/zel/src/core/Output.h"
@@ -32,13 +33,15 @@ namespace {
 
 vlPlayerManager* g_players = nullptr;
 
-// The effects of one view, after the camera's billboard basis is set: the tyre tracks, drawn
-// here in the city's place, the debris, then the particle systems, explosions and sparks in the
+// The effects of one view, after the camera's billboard basis is set: the tyre tracks and the
+// city's ground fog pass, drawn here in the city's place, the debris, then the particle systems, explosions and sparks in the
 // race's order.
 void DrawEffects()
 {
     if (const fxTrackList* tracks = fxTrackList::GetInstance())
         tracks->DrawAll();
+    if (vlCityLevel* city = vlCityLevel::GetInstance())
+        city->DrawCullLists(vlParticleFog::kPass);
     if (const vlChunks* chunks = vlChunks::GetInstance())
         chunks->Draw();
     if (fxParticlesManager* particles = fxParticlesManager::GetInstance())

@@ -1,9 +1,29 @@
 #include "racing/vlrace/RaceBase.h"
 
+#include "racing/vleffects/ParticleFog.h"
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/memory/New.h"
+
 #include <cmath>
 
 vlRaceBase::vlRaceBase() { SnapshotUnlocks(); }
 vlRaceBase::~vlRaceBase() = default;
+
+void vlRaceBase::CreateFogs() const
+{
+    for (const vlRaceWeatherZone& zone : mWeatherZones) {
+        if (!zone.fog)
+            continue;
+        if (vlParticleFog::Count() == vlParticleFog::kMaxFogs) {
+            coreWarningf("vlRaceBase - more than %d fog zones, the rest skipped", vlParticleFog::kMaxFogs);
+            return;
+        }
+        // Owned by the fogs' list until vlParticleFog::DeleteAll.
+        vlParticleFog* fog = memNew vlParticleFog;
+        fog->Init(0, zone.centre, {zone.extents.x, 5.0f, zone.extents.z}, 0.0f);
+        fog->Spawn();
+    }
+}
 
 float vlRaceBase::HeadingOf(const Vector3& direction) { return std::atan2(-direction.x, -direction.z); }
 

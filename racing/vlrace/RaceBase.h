@@ -210,6 +210,9 @@ public:
     // "tune/city/<city>.reset" of the configured city; two entries at the origin without one.
     void LoadResetPositions();
     void ReadResetPositions(datAsciiTokenizer& t);
+    // A ground fog for each fog zone (radii: the ellipse's x, 5, the ellipse's z), placed and
+    // listed for drawing; zones past the fogs' limit are reported and skipped.
+    void CreateFogs() const;
     // The start position and pre-race cameras of the city's default race.
     bool LoadPreRaceInfo(const char* city);
     void ReadPreRaceInfo(datAsciiTokenizer& t);

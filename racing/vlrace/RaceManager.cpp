@@ -1,6 +1,7 @@
 #include "racing/vlrace/RaceManager.h"
 
 #include "racing/vlrace/CheckpointRace.h"
+#include "racing/vleffects/ParticleFog.h"
 #include "racing/vlrace/Control.h"
 #include "racing/vlrace/PauseMenu.h"
 #include "racing/vlrace/Player.h"
@@ -53,6 +54,7 @@ vlRaceManager::~vlRaceManager()
 {
     if (g_instance == this)
         g_instance = nullptr;
+    vlParticleFog::DeleteAll();
     vlWorldPresent().raceName.clear();
 }
 
@@ -70,6 +72,7 @@ bool vlRaceManager::Load()
     if (!m_race->Load(city, config.mRaceName, nullptr))
         return false;
     m_race->LoadPathFindingShortcuts(city, city);
+    m_race->CreateFogs();
     vlWorldPresent().raceName = config.mRaceName;
     if (vlRaceStateDerived* state = vlRaceStateDerived::GetInstance())
         state->TakeTimings(*m_race);

@@ -6,6 +6,8 @@
 #include "racing/vlai/OpponentManager.h"
 #include "racing/vleffects/HandOfGod.h"
 #include "racing/vleffects/Shadow.h"
+#include "racing/vleffects/Lightning.h"
+#include "racing/vleffects/ParticleFog.h"
 #include "racing/vleffects/Sparks.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/Game.h"
@@ -96,6 +98,8 @@ void vlLayerRace::Load()
     m_resources.UnloadIndex();
     vlLoadFlashTexture();
     vlSparks::Init();
+    vlLightning::LoadTexture();
+    vlParticleFog::UpdateAllLighting();
     vlShadow::LoadModels();
     datShiplist::Section(":RL_PLAYERMANAGER");
     vlPowerUpMgr::Create();
@@ -134,6 +138,7 @@ void vlLayerRace::Unload()
     vlWorldPresent().playerManager = false;
     vlShadow::ReleaseModels();
     vlSparks::Release();
+    vlLightning::ReleaseTexture();
     vlReleaseFlashTexture();
     vlWorldPresent().occupiedPlayerSlots = 0;
     if (aiOpponentManager* opponents = aiOpponentManager::GetInstance())

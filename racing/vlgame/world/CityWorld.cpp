@@ -1,5 +1,6 @@
 #include "racing/vlgame/world/CityWorld.h"
 
+#include "racing/vlgame/world/Cullable.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
@@ -81,6 +82,65 @@ void vlCityLevel::Destroy()
 }
 
 vlCityLevel* vlCityLevel::GetInstance() { return g_cityLevel; }
+
+void vlCityLevel::AddLight(const vlCityLight& light)
+{
+    if (m_lightCount == kMaxLights) {
+        coreErrorf("vlCityLevel:AddLight - more than %d lights, the rest dropped", kMaxLights);
+        return;
+    }
+    m_lights[m_lightCount++] = light;
+}
+
+void vlCityLevel::FindNearestLights(const Vector3& point, const vlCityLight** out, int count) const
+{
+    for (int slot = 0; slot < count; ++slot)
+        out[slot] = nullptr;
+    // Insertion into the sorted slots: the counts are one or two, the table small.
+    for (int i = 0; i < m_lightCount; ++i) {
+        const vlCityLight* light = &m_lights[i];
+        const float        d2 = point.Dist2(light->position);
+        for (int slot = 0; slot < count; ++slot) {
+            if (out[slot] == nullptr || d2 < point.Dist2(out[slot]->position)) {
+                for (int k = count - 1; k > slot; --k)
+                    out[k] = out[k - 1];
+                out[slot] = light;
+                break;
+            }
+        }
+    }
+}
+
+void vlCityLevel::InsertCullList(vlCullList& list)
+{
+    vlCullList** link = &m_cullLists;
+    while (*link != nullptr && (*link)->SortKey() <= list.SortKey())
+        link = &(*link)->m_nextList;
+    list.m_nextList = *link;
+    *link = &list;
+}
+
+void vlCityLevel::RemoveCullList(vlCullList& list)
+{
+    for (vlCullList** link = &m_cullLists; *link != nullptr; link = &(*link)->m_nextList) {
+        if (*link == &list) {
+            *link = list.m_nextList;
+            list.m_nextList = nullptr;
+            return;
+        }
+    }
+}
+
+void vlCityLevel::DrawCullLists(int pass)
+{
+    for (vlCullList* list = m_cullLists; list != nullptr; list = list->m_nextList) {
+        if (!list->enabled || (list->PassFlags() & static_cast<std::uint32_t>(pass)) == 0)
+            continue;
+        list->BeginPass(pass);
+        list->DrawAttached(pass);
+        list->EndPass(pass);
+    }
+}
 
 void vlCityLevel::Load(const char* city)
 {

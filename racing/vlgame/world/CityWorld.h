@@ -10,6 +10,13 @@
 #include "racing/zel/src/math/Vector.h"
 
 class datAsciiTokenizer;
+class vlCullList;
+
+// A city light: where it stands and its colour (red, green, blue, 0 to 1).
+struct vlCityLight {
+    Vector3 position;
+    float   colour[3];
+};
 
 struct vlCityWorldFile {
     static constexpr int   kMaxCrates = 64;
@@ -63,6 +70,24 @@ public:
     void AddDynamicLight(const Vector3& position, const float colour[4], float strength, int kind);
     int  DynamicLightCount() const { return m_dynamicLights; }
 
+    // The city's lights (the least form keeps a flat table and scans it). A light beyond the
+    // table's kMaxLights is reported and dropped.
+    static constexpr int kMaxLights = 512;
+    void AddLight(const vlCityLight& light);
+    void ClearLights() { m_lightCount = 0; }
+    // Fills `count` slots with the lights nearest to `point`, nearest first; unfilled slots are
+    // null.
+    void FindNearestLights(const Vector3& point, const vlCityLight** out, int count) const;
+
+    // The city's cull lists, ordered by ascending sort key (a new list after the last of equal
+    // key); borrowed: a list removes itself when destroyed.
+    void InsertCullList(vlCullList& list);
+    void RemoveCullList(vlCullList& list);
+    // Draws the attached objects of every enabled list that draws in `pass` (a bit of the lists'
+    // pass flags), bracketed by each list's begin and end of pass.
+    void DrawCullLists(int pass);
+    vlCullList* FirstCullList() const { return m_cullLists; }
+
 private:
     vlCityWorldFile m_world;
     aiRailNetwork   m_roads;
@@ -70,4 +95,7 @@ private:
     aiObstacleGrid  m_obstacles;   // over the router's bounds
     bool            m_coloursFromFile = false;
     int             m_dynamicLights = 0;
+    vlCityLight     m_lights[kMaxLights];
+    int             m_lightCount = 0;
+    vlCullList*     m_cullLists = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "racing/vlrace/RaceManager.h"
 
+#include "racing/vleffects/ParticleFog.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 
@@ -44,6 +45,31 @@ TEST_F(RaceManagerTest, LoadsTheConfiguredRaceAndPlacesItsParticipants)
     EXPECT_EQ(race.GetProgress(0).laps, 1);
     vlRaceManager::Destroy();
     EXPECT_TRUE(vlWorldPresent().raceName.empty());
+}
+
+TEST_F(RaceManagerTest, FogZonesBecomeGroundFogsForTheRace)
+{
+    Write("tune/race/losangeles/foggy.rac",
+          "racetype cp_ordered numopponents 0 numcheckpoints 0 PlayerPosDir 0 0 0 0 0 -1 NumShortcut 0 "
+          "numWeatherNodes 3 "
+          "Weather { Properties Fog 1 Ellipse 10 0 20 40 0 50 0 0 } "
+          "Weather { Properties Rain 50 Circle 0 0 0 30 } "
+          "Weather { Properties Fog 1 Ellipse -10 0 -20 20 0 20 0 0 }\n");
+    vlRaceConfig& config = VLCONFIG.mRaceConfig;
+    config.mCity = kCityLosAngeles;
+    config.mRaceType = kRaceCpOrdered;
+    config.SetRaceName("foggy");
+    ASSERT_TRUE(vlRaceManager::Create()->Load()) << console;
+    ASSERT_EQ(vlParticleFog::Count(), 2);
+    ASSERT_NE(vlParticleFog::SharedList(), nullptr);
+    EXPECT_EQ(vlParticleFog::SharedList()->AttachedCount(), 2);
+    EXPECT_EQ(vlParticleFog::Get(0)->ParticleCount(), 50);   // radii 40, 5, 50
+    EXPECT_EQ(vlParticleFog::Get(1)->ParticleCount(), 10);
+    EXPECT_TRUE(vlParticleFog::InsideAny({10.0f, 0.0f, 60.0f}));   // the first ellipse's far end
+    EXPECT_FALSE(vlParticleFog::InsideAny({100.0f, 0.0f, 100.0f}));
+    vlRaceManager::Destroy();
+    EXPECT_EQ(vlParticleFog::Count(), 0);
+    EXPECT_EQ(vlParticleFog::SharedList(), nullptr);
 }
 
 TEST_F(RaceManagerTest, RacesThatCannotLoad)
