@@ -138,7 +138,7 @@ void CContainerForPlugInBehaviors::CreateProjectile(SPlugInLaunch& launch)
     ForEach([&](CPlugInBehavior& p) { p.CreateProjectile(launch); });
 }
 
-void CContainerForPlugInBehaviors::Describe(SPlugInDescription& description)
+void CContainerForPlugInBehaviors::DescribeDamageRange(PlugInDamageRangeRecord& description)
 {
     description.container = this;
     description.context.weaponData = nullptr;
@@ -150,7 +150,7 @@ void CContainerForPlugInBehaviors::Describe(SPlugInDescription& description)
         description.pass = pass;
         for (std::uint32_t i = 0; i < m_nCount; ++i) {
             if (!m_ppPlugIns[i]) continue;
-            m_ppPlugIns[i]->Describe(description);
+            m_ppPlugIns[i]->DescribeDamageRange(description);
             if (description.pass == 3) return;
         }
     }

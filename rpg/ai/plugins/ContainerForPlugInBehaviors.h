@@ -2,9 +2,9 @@
 // CContainerForPlugInBehaviors: the list of plug-in behaviours of an item, skill or spell
 // ("Behaviors/PlugIn Behaviors"), and the relay that hands every event to each plug-in in list
 // order (empty entries skipped). CanUseNow stops at the first refusal; MatchesInteractionFilter
-// at the first match; the item count sums the plug-ins' counts (-1, unlimited, wins); Describe
-// runs three passes that a plug-in can end; Strike passes over an estimate, which is only
-// accumulated. The item, skill and spell classes derive from it.
+// at the first match; the item count sums the plug-ins' counts (-1, unlimited, wins); the damage
+// range's description runs three passes that a plug-in can end; Strike passes over an estimate,
+// which is only accumulated. The item, skill and spell classes derive from it.
 //
 // Ownership: the container owns its plug-ins; cloning an item clones them. Main thread only.
 
@@ -34,7 +34,7 @@ public:
     void         Strike(PlugInStrikeRecord& context);
     void         Launch(SPlugInLaunch& launch);
     void         CreateProjectile(SPlugInLaunch& launch);
-    void         Describe(SPlugInDescription& description);
+    void         DescribeDamageRange(PlugInDamageRangeRecord& description);
     void         PlaySequence(SPlugInSequence& sequence);
     bool         HandleMessage(CMessage* message);
     bool         MatchesInteractionFilter(SPlugInFilter& filter);

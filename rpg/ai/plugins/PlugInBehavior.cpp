@@ -32,7 +32,7 @@ void         CPlugInBehavior::GetAttackParameters(PlugInAttackParameters&) {}
 void         CPlugInBehavior::Strike(PlugInStrikeRecord&) {}
 void         CPlugInBehavior::Launch(SPlugInLaunch&) {}
 void         CPlugInBehavior::CreateProjectile(SPlugInLaunch&) {}
-void         CPlugInBehavior::Describe(SPlugInDescription&) {}
+void         CPlugInBehavior::DescribeDamageRange(PlugInDamageRangeRecord&) {}
 void         CPlugInBehavior::PlaySequence(SPlugInSequence&) {}
 bool         CPlugInBehavior::HandleMessage(CMessage*) { return false; }
 bool         CPlugInBehavior::MatchesInteractionFilter(SPlugInFilter&) { return false; }

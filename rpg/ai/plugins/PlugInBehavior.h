@@ -41,7 +41,7 @@ public:
     virtual void          Strike(PlugInStrikeRecord& context);
     virtual void          Launch(SPlugInLaunch& launch);
     virtual void          CreateProjectile(SPlugInLaunch& launch);
-    virtual void          Describe(SPlugInDescription& description);
+    virtual void          DescribeDamageRange(PlugInDamageRangeRecord& description);
     virtual void          PlaySequence(SPlugInSequence& sequence);
     virtual bool          HandleMessage(CMessage* message);
     virtual bool          MatchesInteractionFilter(SPlugInFilter& filter);

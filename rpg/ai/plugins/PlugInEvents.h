@@ -102,19 +102,21 @@ struct SPlugInFilter {
     std::uint8_t found = 0;  // set by every plug-in that has filter text
 };
 
-// Three passes (0, 1, 2) over the plug-ins; a plug-in that sets the pass to 3 ends the relay.
-struct SPlugInDescription {
-    SPlugInDescription(CLayerPart* part, CAICharacterProfile* profile, const char* request)
-        : request(request ? request : "")
+// A weapon's damage range put into words ("3-8 +2"): three passes (0, 1, 2) over the plug-ins;
+// a plug-in that sets the pass to 3 ends the relay. The embedded strike record is an estimate;
+// its weapon container and handled fields are not used.
+struct PlugInDamageRangeRecord {
+    PlugInDamageRangeRecord(CLayerPart* part, CAICharacterProfile* profile, const char* separator)
+        : separator(separator ? separator : "")
     {
         context.user = part;
         context.profile = profile;
     }
 
     CContainerForPlugInBehaviors* container = nullptr;  // filled by the container
-    PlugInStrikeRecord             context;
-    CDamageRecord*                damage[2] = {nullptr, nullptr};
+    PlugInStrikeRecord            context;
+    CDamageRecord*                damage[2] = {nullptr, nullptr};  // the minimum and maximum
     std::int32_t                  pass = 0;
     CStr                          text;  // output
-    CStr                          request;
+    CStr                          separator;  // put between damage types
 };

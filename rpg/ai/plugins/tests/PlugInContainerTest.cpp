@@ -36,7 +36,7 @@ public:
         Log("Filter");
         return m_bMatches;
     }
-    void Describe(SPlugInDescription& description) override
+    void DescribeDamageRange(PlugInDamageRangeRecord& description) override
     {
         Log("Describe " + std::to_string(description.pass));
         if (m_bStopsDescription && description.pass == 1) description.pass = 3;
@@ -157,13 +157,13 @@ TEST_F(PlugIns, DescriptionsRunThreePassesThatAPlugInCanEnd)
 {
     item.AddPlugIn(Logging("a"));
     item.AddPlugIn(Logging("b"));
-    SPlugInDescription description(nullptr, nullptr, "Damage");
-    item.Describe(description);
+    PlugInDamageRangeRecord description(nullptr, nullptr, "Damage");
+    item.DescribeDamageRange(description);
     EXPECT_EQ(description.context.flags & StrikeFlagEstimate, StrikeFlagEstimate);
     EXPECT_EQ(CLoggingPlugIn::s_Log.size(), 6u);
     CLoggingPlugIn::s_Log.clear();
     static_cast<CLoggingPlugIn*>(item.GetPlugIn(0))->m_bStopsDescription = true;
-    item.Describe(description);
+    item.DescribeDamageRange(description);
     EXPECT_EQ(CLoggingPlugIn::s_Log,
               (std::vector<std::string>{"a:Describe 0", "b:Describe 0", "a:Describe 1"}));
 }
