@@ -133,8 +133,8 @@ const CStr& CInventoryItem::GetWholeItemDisplayName()
 
 CStr CInventoryItem::BuildDamageText(CAICharacterProfile* profile)
 {
-    SPlugInDescription description(profile ? profile->GetActor() : nullptr, profile, ", ");
-    Describe(description);
+    PlugInDamageRangeRecord description(profile ? profile->GetActor() : nullptr, profile, ", ");
+    DescribeDamageRange(description);
     return description.text;
 }
 

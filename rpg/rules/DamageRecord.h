@@ -2,7 +2,7 @@
 // CDamageRecord (least form)
 //
 // The record of one hit: made for the attacker, its character profile and the defender, filled
-// by the damage plug-ins of the weapon (ComputeDamage) and read by whoever deals the hit. The
+// by the damage plug-ins of the weapon (AccumulateDamage) and read by whoever deals the hit. The
 // damage plug-ins, damage types and modifiers of the rules are not built yet; this least form
 // carries the attacker, defender and one total, and a modifier changes nothing. The rules
 // subsystem completes the class in place.

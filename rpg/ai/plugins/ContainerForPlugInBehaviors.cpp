@@ -43,21 +43,21 @@ void CContainerForPlugInBehaviors::DrawDebug(CLayerPart* part, CFrameInterface* 
     ForEach([&](CPlugInBehavior& p) { p.DrawDebug(part, frame); });
 }
 
-bool CContainerForPlugInBehaviors::ComputeDamage(SPlugInUseContext& context)
+bool CContainerForPlugInBehaviors::AccumulateDamage(PlugInStrikeRecord& context)
 {
     if (!context.damage) return false;
     context.container = this;
-    ForEach([&](CPlugInBehavior& p) { p.ComputeDamage(context); });
+    ForEach([&](CPlugInBehavior& p) { p.AccumulateDamage(context); });
     return true;
 }
 
-void CContainerForPlugInBehaviors::Use(SPlugInUseContext& context)
+void CContainerForPlugInBehaviors::Use(PlugInStrikeRecord& context)
 {
     context.container = this;
     ForEach([&](CPlugInBehavior& p) { p.Use(context); });
 }
 
-bool CContainerForPlugInBehaviors::CanUseNow(SPlugInUseContext& context)
+bool CContainerForPlugInBehaviors::CanUseNow(PlugInStrikeRecord& context)
 {
     context.container = this;
     for (std::uint32_t i = 0; i < m_nCount; ++i) {
@@ -117,13 +117,14 @@ bool CContainerForPlugInBehaviors::IsSpell(std::int32_t value)
     return spell;
 }
 
-void CContainerForPlugInBehaviors::GetInfo(SPlugInInfo& info)
+void CContainerForPlugInBehaviors::GetAttackParameters(PlugInAttackParameters& info)
 {
-    ForEach([&](CPlugInBehavior& p) { p.GetInfo(info); });
+    ForEach([&](CPlugInBehavior& p) { p.GetAttackParameters(info); });
 }
 
-void CContainerForPlugInBehaviors::Strike(SPlugInUseContext& context)
+void CContainerForPlugInBehaviors::Strike(PlugInStrikeRecord& context)
 {
+    if (context.flags & StrikeFlagEstimate) return;  // an estimate has no defender to strike
     ForEach([&](CPlugInBehavior& p) { p.Strike(context); });
 }
 
@@ -137,19 +138,19 @@ void CContainerForPlugInBehaviors::CreateProjectile(SPlugInLaunch& launch)
     ForEach([&](CPlugInBehavior& p) { p.CreateProjectile(launch); });
 }
 
-void CContainerForPlugInBehaviors::Describe(SPlugInDescription& description)
+void CContainerForPlugInBehaviors::DescribeDamageRange(PlugInDamageRangeRecord& description)
 {
     description.container = this;
     description.context.weaponData = nullptr;
     description.context.target = nullptr;
     description.context.damage = nullptr;
     description.damage[0] = description.damage[1] = nullptr;
-    description.context.flags |= PlugInUseFlags::kDescribing;
+    description.context.flags |= StrikeFlagEstimate;
     for (std::int32_t pass = 0; pass < 3; ++pass) {
         description.pass = pass;
         for (std::uint32_t i = 0; i < m_nCount; ++i) {
             if (!m_ppPlugIns[i]) continue;
-            m_ppPlugIns[i]->Describe(description);
+            m_ppPlugIns[i]->DescribeDamageRange(description);
             if (description.pass == 3) return;
         }
     }

@@ -2,8 +2,9 @@
 // CContainerForPlugInBehaviors: the list of plug-in behaviours of an item, skill or spell
 // ("Behaviors/PlugIn Behaviors"), and the relay that hands every event to each plug-in in list
 // order (empty entries skipped). CanUseNow stops at the first refusal; MatchesInteractionFilter
-// at the first match; the item count sums the plug-ins' counts (-1, unlimited, wins); Describe
-// runs three passes that a plug-in can end. The item, skill and spell classes derive from it.
+// at the first match; the item count sums the plug-ins' counts (-1, unlimited, wins); the damage
+// range's description runs three passes that a plug-in can end; Strike passes over an estimate,
+// which is only accumulated. The item, skill and spell classes derive from it.
 //
 // Ownership: the container owns its plug-ins; cloning an item clones them. Main thread only.
 
@@ -19,9 +20,9 @@ public:
 
     void         DrawDebug(CLayerPart* part, CFrameInterface* frame);
     // False without a damage record in the context.
-    bool         ComputeDamage(SPlugInUseContext& context);
-    void         Use(SPlugInUseContext& context);
-    bool         CanUseNow(SPlugInUseContext& context);
+    bool         AccumulateDamage(PlugInStrikeRecord& context);
+    void         Use(PlugInStrikeRecord& context);
+    bool         CanUseNow(PlugInStrikeRecord& context);
     void         MergeInstances(std::int32_t first, std::int32_t second, std::int32_t third);
     void         NotifySelected(PlugInSelectionRecord& selection);
     void         NotifyDeselected(PlugInSelectionRecord& selection);
@@ -29,11 +30,11 @@ public:
     void         AddInstances(std::int32_t count);
     void         RemoveInstances(std::int32_t count);
     bool         IsSpell(std::int32_t value);
-    void         GetInfo(SPlugInInfo& info);
-    void         Strike(SPlugInUseContext& context);
+    void         GetAttackParameters(PlugInAttackParameters& info);
+    void         Strike(PlugInStrikeRecord& context);
     void         Launch(SPlugInLaunch& launch);
     void         CreateProjectile(SPlugInLaunch& launch);
-    void         Describe(SPlugInDescription& description);
+    void         DescribeDamageRange(PlugInDamageRangeRecord& description);
     void         PlaySequence(SPlugInSequence& sequence);
     bool         HandleMessage(CMessage* message);
     bool         MatchesInteractionFilter(SPlugInFilter& filter);

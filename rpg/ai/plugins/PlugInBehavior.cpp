@@ -18,9 +18,9 @@ CAICharacterProfile* GetCurrentPlugInUser() { return g_pCurrentUser; }
 void                 SetCurrentPlugInUser(CAICharacterProfile* profile) { g_pCurrentUser = profile; }
 
 void         CPlugInBehavior::DrawDebug(CLayerPart*, CFrameInterface*) {}
-void         CPlugInBehavior::ComputeDamage(SPlugInUseContext&) {}
-void         CPlugInBehavior::Use(SPlugInUseContext&) {}
-bool         CPlugInBehavior::CanUseNow(SPlugInUseContext&) { return true; }
+void         CPlugInBehavior::AccumulateDamage(PlugInStrikeRecord&) {}
+void         CPlugInBehavior::Use(PlugInStrikeRecord&) {}
+bool         CPlugInBehavior::CanUseNow(PlugInStrikeRecord&) { return true; }
 void         CPlugInBehavior::MergeInstances(std::int32_t, std::int32_t, std::int32_t) {}
 void         CPlugInBehavior::OnSelected(PlugInSelectionRecord&) {}
 void         CPlugInBehavior::OnDeselected(PlugInSelectionRecord&) {}
@@ -28,11 +28,11 @@ std::int32_t CPlugInBehavior::GetItemCount() { return 0; }
 void         CPlugInBehavior::AddInstances(std::int32_t) {}
 void         CPlugInBehavior::RemoveInstances(std::int32_t) {}
 bool         CPlugInBehavior::IsSpell(std::int32_t) { return false; }
-void         CPlugInBehavior::GetInfo(SPlugInInfo&) {}
-void         CPlugInBehavior::Strike(SPlugInUseContext&) {}
+void         CPlugInBehavior::GetAttackParameters(PlugInAttackParameters&) {}
+void         CPlugInBehavior::Strike(PlugInStrikeRecord&) {}
 void         CPlugInBehavior::Launch(SPlugInLaunch&) {}
 void         CPlugInBehavior::CreateProjectile(SPlugInLaunch&) {}
-void         CPlugInBehavior::Describe(SPlugInDescription&) {}
+void         CPlugInBehavior::DescribeDamageRange(PlugInDamageRangeRecord&) {}
 void         CPlugInBehavior::PlaySequence(SPlugInSequence&) {}
 bool         CPlugInBehavior::HandleMessage(CMessage*) { return false; }
 bool         CPlugInBehavior::MatchesInteractionFilter(SPlugInFilter&) { return false; }
@@ -51,8 +51,8 @@ bool CPlugInBehavior::RunAction(CAction*& field, CLayer* map, CLayerPart* trigge
 void CPlugInBehavior::ComputeLaunchDamage(const SPlugInLaunch& launch, CDamageRecord& record)
 {
     if (!launch.item) return;
-    SPlugInUseContext context;
+    PlugInStrikeRecord context;
     context.user = launch.user, context.profile = launch.profile, context.target = launch.target;
     context.damage = &record;
-    launch.item->ComputeDamage(context);
+    launch.item->AccumulateDamage(context);
 }

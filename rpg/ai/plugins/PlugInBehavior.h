@@ -26,9 +26,9 @@ public:
     ~CPlugInBehavior() override { DestroyOwnFields(); }
 
     virtual void DrawDebug(CLayerPart* part, CFrameInterface* frame);
-    virtual void ComputeDamage(SPlugInUseContext& context);
-    virtual void Use(SPlugInUseContext& context);
-    virtual bool CanUseNow(SPlugInUseContext& context);
+    virtual void AccumulateDamage(PlugInStrikeRecord& context);
+    virtual void Use(PlugInStrikeRecord& context);
+    virtual bool CanUseNow(PlugInStrikeRecord& context);
     // Hooks of stacked items (merging, the count: -1 for unlimited) and the spell query.
     virtual void          MergeInstances(std::int32_t first, std::int32_t second, std::int32_t third);
     virtual void          OnSelected(PlugInSelectionRecord& selection);
@@ -37,11 +37,11 @@ public:
     virtual void          AddInstances(std::int32_t count);
     virtual void          RemoveInstances(std::int32_t count);
     virtual bool          IsSpell(std::int32_t value);
-    virtual void          GetInfo(SPlugInInfo& info);
-    virtual void          Strike(SPlugInUseContext& context);
+    virtual void          GetAttackParameters(PlugInAttackParameters& info);
+    virtual void          Strike(PlugInStrikeRecord& context);
     virtual void          Launch(SPlugInLaunch& launch);
     virtual void          CreateProjectile(SPlugInLaunch& launch);
-    virtual void          Describe(SPlugInDescription& description);
+    virtual void          DescribeDamageRange(PlugInDamageRangeRecord& description);
     virtual void          PlaySequence(SPlugInSequence& sequence);
     virtual bool          HandleMessage(CMessage* message);
     virtual bool          MatchesInteractionFilter(SPlugInFilter& filter);

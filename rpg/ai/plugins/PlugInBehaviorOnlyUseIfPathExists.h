@@ -13,7 +13,7 @@ class CPlugInBehaviorOnlyUseIfPathExists : public CPlugInBehavior {
 public:
     ~CPlugInBehaviorOnlyUseIfPathExists() override { DestroyOwnFields(); }
 
-    bool CanUseNow(SPlugInUseContext& context) override;
+    bool CanUseNow(PlugInStrikeRecord& context) override;
 
 private:
     bool PathExists(CLayerPart& user, CLayerPart& target) const;

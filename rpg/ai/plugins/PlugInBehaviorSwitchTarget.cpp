@@ -17,13 +17,13 @@ CLayerPart* CPlugInBehaviorSwitchTarget::UsersTarget(CLayerPart* user) const
     return m_bUsersCurrentTarget && user ? user->GetTarget() : nullptr;
 }
 
-bool CPlugInBehaviorSwitchTarget::CanUseNow(SPlugInUseContext& context)
+bool CPlugInBehaviorSwitchTarget::CanUseNow(PlugInStrikeRecord& context)
 {
     if (CLayerPart* target = UsersTarget(context.user)) context.target = target;
     return true;
 }
 
-void CPlugInBehaviorSwitchTarget::Strike(SPlugInUseContext& context)
+void CPlugInBehaviorSwitchTarget::Strike(PlugInStrikeRecord& context)
 {
     if (CLayerPart* target = UsersTarget(context.user)) context.target = target;
 }

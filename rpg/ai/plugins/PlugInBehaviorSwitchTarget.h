@@ -11,8 +11,8 @@ class CPlugInBehaviorSwitchTarget : public CPlugInBehavior {
 public:
     ~CPlugInBehaviorSwitchTarget() override { DestroyOwnFields(); }
 
-    bool CanUseNow(SPlugInUseContext& context) override;
-    void Strike(SPlugInUseContext& context) override;
+    bool CanUseNow(PlugInStrikeRecord& context) override;
+    void Strike(PlugInStrikeRecord& context) override;
     void Launch(SPlugInLaunch& launch) override;
 
 private:

@@ -52,9 +52,9 @@ CInventoryItem* CPlugInBehaviorUseAmmo::EquippedAmmo(CAICharacterProfile* profil
     return profile ? profile->GetEquippedItem(m_nAmmoSlot, 0) : nullptr;
 }
 
-void CPlugInBehaviorUseAmmo::GetInfo(SPlugInInfo& info) { info.ammoSlot = m_nAmmoSlot; }
+void CPlugInBehaviorUseAmmo::GetAttackParameters(PlugInAttackParameters& info) { info.ammoSlot = m_nAmmoSlot; }
 
-bool CPlugInBehaviorUseAmmo::CanUseNow(SPlugInUseContext& context)
+bool CPlugInBehaviorUseAmmo::CanUseNow(PlugInStrikeRecord& context)
 {
     if (!CAIInventory::GetFromLayerPart(context.user)) return false;
     CInventoryItem* ammo = EquippedAmmo(context.profile);
@@ -84,6 +84,6 @@ void CPlugInBehaviorUseAmmo::UseAmmo(CLayerPart* user, CAICharacterProfile* prof
     inventory->RemoveInstances(ammo, used, user);
 }
 
-void CPlugInBehaviorUseAmmo::Strike(SPlugInUseContext& context) { UseAmmo(context.user, context.profile, m_pUseOnStrike); }
+void CPlugInBehaviorUseAmmo::Strike(PlugInStrikeRecord& context) { UseAmmo(context.user, context.profile, m_pUseOnStrike); }
 
 void CPlugInBehaviorUseAmmo::Launch(SPlugInLaunch& launch) { UseAmmo(launch.user, launch.profile, m_pUseOnLaunch); }

@@ -22,9 +22,9 @@ public:
     // The older files' "Ammo To Use Type" is read and ignored.
     void ReadCustomProperties(const char* name, const char* value, CFileStream* stream) override;
 
-    bool CanUseNow(SPlugInUseContext& context) override;
-    void GetInfo(SPlugInInfo& info) override;
-    void Strike(SPlugInUseContext& context) override;
+    bool CanUseNow(PlugInStrikeRecord& context) override;
+    void GetAttackParameters(PlugInAttackParameters& info) override;
+    void Strike(PlugInStrikeRecord& context) override;
     void Launch(SPlugInLaunch& launch) override;
 
 private:

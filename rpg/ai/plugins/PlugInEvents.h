@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
+class CAIBase;
 class CAICharacterProfile;
+class CCanOfWhoopAss;
 class CContainerForPlugInBehaviors;
 class CDamageRecord;
 class CEntityAnimated;
@@ -15,28 +17,40 @@ class CEntityBehaviorPlaySequenceOnce;
 class CLayerPart;
 class CObject;
 
-// Flags of a use context: inputs set by callers, outputs set by CanUseNow refusals.
+// Flags of a strike record: inputs set by callers, outputs set by CanUseNow refusals.
 namespace PlugInUseFlags {
 constexpr std::uint32_t kNotEnoughAmmo = 0x04;
 constexpr std::uint32_t kNoAmmoSelected = 0x08;
 constexpr std::uint32_t kNoLineOfSight = 0x10;
-constexpr std::uint32_t kShooting = 0x20;     // asked by the shoot behaviour
-constexpr std::uint32_t kDescribing = 0x40;   // asked while a description is made
+constexpr std::uint32_t kShooting = 0x20;  // asked by the shoot behaviour
 }  // namespace PlugInUseFlags
 
-struct SPlugInUseContext {
-    CLayerPart*                   user = nullptr;
-    CAICharacterProfile*          profile = nullptr;
+// The blow's own flags: an estimate (a description, a tooltip) has no defender and is only
+// accumulated, never struck; the others come from the hit-or-miss definitions' "Type".
+constexpr std::uint32_t StrikeFlagEstimate = 0x40;
+constexpr std::uint32_t StrikeFlagUnarmed = 0x80;
+constexpr std::uint32_t StrikeFlagMelee = 0x100;
+constexpr std::uint32_t StrikeFlagRanged = 0x200;
+
+// One blow, or one use of an item, on its way through the plug-ins of a weapon, skill or spell.
+struct PlugInStrikeRecord {
+    CLayerPart*                   user = nullptr;      // the attacker
+    CAICharacterProfile*          profile = nullptr;   // where damage amounts are evaluated
     CObject*                      weaponData = nullptr;  // the user's weapon-in-use data
-    CLayerPart*                   target = nullptr;
+    CLayerPart*                   target = nullptr;    // the defender; none for an estimate
     CDamageRecord*                damage = nullptr;
+    CCanOfWhoopAss*               bundle = nullptr;    // the blow's damage bundle
+    CAIBase*                      combatTester = nullptr;  // output: the attacker's combat tester
     std::int32_t                  value = 0;
     std::uint32_t                 flags = 0;
-    CContainerForPlugInBehaviors* container = nullptr;  // filled by the container
+    CContainerForPlugInBehaviors* container = nullptr;  // filled by the relaying container
+    CContainerForPlugInBehaviors* weaponContainer = nullptr;  // the weapon's, asked to accumulate
+    std::uint8_t                  handled = 0;  // output: set by the first damage plug-in at work
 };
 
-// Made with every field 0; ranges take the largest of the plug-ins'.
-struct SPlugInInfo {
+// A weapon's attack settings, merged over its plug-ins: made with every field 0; the largest
+// range wins, flags are ORed, a later action replaces an earlier one.
+struct PlugInAttackParameters {
     float         range = 0.0f;
     std::uint8_t  canAimAtLocation = 0;
     std::uint8_t  slayerModeAllowed = 0;
@@ -88,19 +102,21 @@ struct SPlugInFilter {
     std::uint8_t found = 0;  // set by every plug-in that has filter text
 };
 
-// Three passes (0, 1, 2) over the plug-ins; a plug-in that sets the pass to 3 ends the relay.
-struct SPlugInDescription {
-    SPlugInDescription(CLayerPart* part, CAICharacterProfile* profile, const char* request)
-        : request(request ? request : "")
+// A weapon's damage range put into words ("3-8 +2"): three passes (0, 1, 2) over the plug-ins;
+// a plug-in that sets the pass to 3 ends the relay. The embedded strike record is an estimate;
+// its weapon container and handled fields are not used.
+struct PlugInDamageRangeRecord {
+    PlugInDamageRangeRecord(CLayerPart* part, CAICharacterProfile* profile, const char* separator)
+        : separator(separator ? separator : "")
     {
         context.user = part;
         context.profile = profile;
     }
 
     CContainerForPlugInBehaviors* container = nullptr;  // filled by the container
-    SPlugInUseContext             context;
-    CDamageRecord*                damage[2] = {nullptr, nullptr};
+    PlugInStrikeRecord            context;
+    CDamageRecord*                damage[2] = {nullptr, nullptr};  // the minimum and maximum
     std::int32_t                  pass = 0;
     CStr                          text;  // output
-    CStr                          request;
+    CStr                          separator;  // put between damage types
 };

@@ -23,10 +23,10 @@ class CTestStackPlugIn : public CPlugInBehavior {
 public:
     std::int32_t GetItemCount() override { return m_nCount; }
     void         AddInstances(std::int32_t count) override { m_nCount = count; }
-    void         Describe(SPlugInDescription& description) override
+    void         DescribeDamageRange(PlugInDamageRangeRecord& description) override
     {
         if (description.pass != 0) return;
-        description.text.AppendWithSeparator(description.request, "hits");
+        description.text.AppendWithSeparator(description.separator, "hits");
         description.text.AppendNumber(++s_nDescribed);
     }
     static int s_nDescribed;

@@ -25,7 +25,7 @@
 class CTestShootPlugIn : public CPlugInBehavior {
     DECLARE_CLASS_INFO(CTestShootPlugIn)
 public:
-    bool CanUseNow(SPlugInUseContext& context) override
+    bool CanUseNow(PlugInStrikeRecord& context) override
     {
         context.flags |= m_nRefusal;
         return m_nRefusal == 0;

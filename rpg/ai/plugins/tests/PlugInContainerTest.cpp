@@ -18,21 +18,25 @@ class CLoggingPlugIn : public CPlugInBehavior {
 public:
     ~CLoggingPlugIn() override { DestroyOwnFields(); }
 
-    bool CanUseNow(SPlugInUseContext& context) override
+    bool CanUseNow(PlugInStrikeRecord& context) override
     {
         Log("CanUseNow");
         context.flags |= m_nRefusalFlags;
         return m_nRefusalFlags == 0;
     }
-    void         Use(SPlugInUseContext&) override { Log("Use"); }
+    void         Use(PlugInStrikeRecord&) override { Log("Use"); }
     std::int32_t GetItemCount() override { return m_nCount; }
-    void         GetInfo(SPlugInInfo& info) override { info.range = std::max(info.range, m_fRange); }
+    void         Strike(PlugInStrikeRecord&) override { Log("Strike"); }
+    void         GetAttackParameters(PlugInAttackParameters& info) override
+    {
+        info.range = std::max(info.range, m_fRange);
+    }
     bool         MatchesInteractionFilter(SPlugInFilter&) override
     {
         Log("Filter");
         return m_bMatches;
     }
-    void Describe(SPlugInDescription& description) override
+    void DescribeDamageRange(PlugInDamageRangeRecord& description) override
     {
         Log("Describe " + std::to_string(description.pass));
         if (m_bStopsDescription && description.pass == 1) description.pass = 3;
@@ -89,14 +93,17 @@ struct PlugIns : ::testing::Test {
 
 TEST_F(PlugIns, AnEmptyItemCanAlwaysBeUsedAndReportsNothing)
 {
-    SPlugInUseContext context;
+    PlugInStrikeRecord context;
     EXPECT_TRUE(item.CanUseNow(context));
     EXPECT_EQ(context.container, &item);
-    SPlugInInfo info;
-    item.GetInfo(info);
+    PlugInAttackParameters info;
+    item.GetAttackParameters(info);
     EXPECT_EQ(info.range, 0.0f);
+    EXPECT_FALSE(info.canAimAtLocation || info.slayerModeAllowed || info.sniperModeAllowed);
+    EXPECT_EQ(info.actionOnHit, nullptr);
+    EXPECT_EQ(info.actionOnMiss, nullptr);
     EXPECT_EQ(item.GetItemCount(), 0);
-    EXPECT_FALSE(item.ComputeDamage(context));  // no damage record
+    EXPECT_FALSE(item.AccumulateDamage(context));  // no damage record
 }
 
 TEST_F(PlugIns, EventsGoToEveryPlugInInOrderAndTheFirstRefusalStops)
@@ -110,11 +117,21 @@ TEST_F(PlugIns, EventsGoToEveryPlugInInOrderAndTheFirstRefusalStops)
     last->m_nRefusalFlags = PlugInUseFlags::kNoAmmoSelected;
     item.AddPlugIn(last);
 
-    SPlugInUseContext context;
+    PlugInStrikeRecord context;
     item.Use(context);
     EXPECT_FALSE(item.CanUseNow(context));
     EXPECT_EQ(context.flags, PlugInUseFlags::kNoLineOfSight);  // "c" was never asked
     EXPECT_EQ(CLoggingPlugIn::s_Log, (std::vector<std::string>{"a:Use", "b:Use", "c:Use", "a:CanUseNow", "b:CanUseNow"}));
+
+    // A blow reaches every plug-in; an estimate of one has no defender and strikes nothing.
+    CLoggingPlugIn::s_Log.clear();
+    PlugInStrikeRecord estimate;
+    estimate.flags = StrikeFlagEstimate;
+    item.Strike(estimate);
+    EXPECT_TRUE(CLoggingPlugIn::s_Log.empty());
+    PlugInStrikeRecord blow;
+    item.Strike(blow);
+    EXPECT_EQ(CLoggingPlugIn::s_Log, (std::vector<std::string>{"a:Strike", "b:Strike", "c:Strike"}));
 
     // Counts add up until one is unlimited; a match ends the filter relay; ranges take the most.
     struct {
@@ -131,8 +148,8 @@ TEST_F(PlugIns, EventsGoToEveryPlugInInOrderAndTheFirstRefusalStops)
     EXPECT_TRUE(item.MatchesInteractionFilter(filter));
     EXPECT_EQ(CLoggingPlugIn::s_Log, (std::vector<std::string>{"a:Filter", "b:Filter"}));
     a->m_fRange = 50.0f, last->m_fRange = 80.0f;
-    SPlugInInfo info;
-    item.GetInfo(info);
+    PlugInAttackParameters info;
+    item.GetAttackParameters(info);
     EXPECT_EQ(info.range, 80.0f);
 }
 
@@ -140,13 +157,13 @@ TEST_F(PlugIns, DescriptionsRunThreePassesThatAPlugInCanEnd)
 {
     item.AddPlugIn(Logging("a"));
     item.AddPlugIn(Logging("b"));
-    SPlugInDescription description(nullptr, nullptr, "Damage");
-    item.Describe(description);
-    EXPECT_EQ(description.context.flags & PlugInUseFlags::kDescribing, PlugInUseFlags::kDescribing);
+    PlugInDamageRangeRecord description(nullptr, nullptr, "Damage");
+    item.DescribeDamageRange(description);
+    EXPECT_EQ(description.context.flags & StrikeFlagEstimate, StrikeFlagEstimate);
     EXPECT_EQ(CLoggingPlugIn::s_Log.size(), 6u);
     CLoggingPlugIn::s_Log.clear();
     static_cast<CLoggingPlugIn*>(item.GetPlugIn(0))->m_bStopsDescription = true;
-    item.Describe(description);
+    item.DescribeDamageRange(description);
     EXPECT_EQ(CLoggingPlugIn::s_Log,
               (std::vector<std::string>{"a:Describe 0", "b:Describe 0", "a:Describe 1"}));
 }

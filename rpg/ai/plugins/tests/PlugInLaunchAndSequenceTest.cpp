@@ -44,7 +44,7 @@ class CSevenDamagePlugIn : public CPlugInBehavior {
 
 public:
     ~CSevenDamagePlugIn() override { DestroyOwnFields(); }
-    void ComputeDamage(SPlugInUseContext& context) override
+    void AccumulateDamage(PlugInStrikeRecord& context) override
     {
         context.damage->AddDamage(7.0f);
         s_pDefender = context.damage->GetDefender();
@@ -62,7 +62,7 @@ class CTestLauncherPlugIn : public CPlugInBehavior {
 
 public:
     ~CTestLauncherPlugIn() override { DestroyOwnFields(); }
-    bool CanUseNow(SPlugInUseContext& context) override
+    bool CanUseNow(PlugInStrikeRecord& context) override
     {
         if (m_bBlind) context.flags |= PlugInUseFlags::kNoLineOfSight;
         return !m_bBlind;
@@ -311,14 +311,14 @@ TEST_F(LaunchPlugIns, AmmunitionMustBeEquippedAndTheSlotIsReported)
 {
     CPlugInBehaviorUseAmmo ammo;
     Load(ammo, "\tAmmo To Use Type=Arrows\r\n");  // the older key is read and ignored
-    SPlugInInfo info;
+    PlugInAttackParameters info;
     info.ammoSlot = 99;
-    ammo.GetInfo(info);
+    ammo.GetAttackParameters(info);
     EXPECT_EQ(info.ammoSlot, 0u);  // none chosen
 
     CAICharacterProfile profile;
     profile.ResetToDefaults();
-    SPlugInUseContext context;
+    PlugInStrikeRecord context;
     context.user = caster.get(), context.profile = &profile;
     EXPECT_FALSE(ammo.CanUseNow(context));  // no inventory: refused without a reason
     EXPECT_EQ(context.flags, 0u);
