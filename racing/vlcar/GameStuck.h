@@ -20,6 +20,8 @@ public:
     vlGameStuck();
 
     void AddFields(datParser& parser) override;
+    // The engine detector's Init leaves the controls unset: no steering.
+    using vehStuck::Init;
     // The engine detector's Init, then the controls (may be null: no steering).
     void Init(vehChassis* chassis, const vehControls* input, const char* name);
     void Update() override;
