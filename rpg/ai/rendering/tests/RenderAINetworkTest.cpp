@@ -30,7 +30,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
 #include <memory>
+#include <poll.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -75,6 +77,27 @@ std::uint64_t HashOfElevations()
     return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
+// The host writes a byte after each of its frames; the client counts one of its own frames per
+// host frame, so a client scheduled ahead of the traffic cannot use up its 60 frames early.
+void MarkHostFrame(int fd)
+{
+    const char tick = 't';
+    (void)!write(fd, &tick, 1);  // non-blocking: once the client stops reading, ticks are dropped
+}
+
+bool AwaitHostFrame(int fd)
+{
+    pollfd wait{fd, POLLIN, 0};
+    char   tick;
+    return poll(&wait, 1, 30000) == 1 && read(fd, &tick, 1) == 1;  // the time-out is a safety net
+}
+
+void DropHostFrames(int fd)
+{
+    char ticks[256];
+    while (HasByte(fd) && read(fd, ticks, sizeof ticks) > 0) {}
+}
+
 bool PusherAt(std::uint32_t index, std::int32_t x, std::int32_t y)
 {
     CPlasmaTileMap*   terrain = CPlasmaTileMap::GetLocalPlayerTerrain();
@@ -89,8 +112,9 @@ TEST_F(RenderAINetworkTest, FloatingLineRippleFadeAndFogPushReachTheClientWithin
 {
     AddModel("Figure", {{"Stand", 1, 1}});
     AddModel("Position Marker", {{"Stand", 1, 1}});  // the ripple's entity
-    int go[2], ready[2], sent[2];
-    for (int* fds : {go, ready, sent}) ASSERT_EQ(pipe(fds), 0);
+    int go[2], ready[2], sent[2], ticks[2];
+    for (int* fds : {go, ready, sent, ticks}) ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(fcntl(ticks[1], F_SETFL, O_NONBLOCK), 0);
     // Before the host has any threads.
     CChildProcessGuard client(ForkSessionChild(go[0], [&] {
         char here[4096];
@@ -114,7 +138,9 @@ TEST_F(RenderAINetworkTest, FloatingLineRippleFadeAndFogPushReachTheClientWithin
             return StackHolds("Hello") && CScreenFrame::GetInstance().GetFadeLevel() < 1.0f &&
                    HashOfElevations() == host.elevations && PusherAt(host.pusher, host.pusherX, host.pusherY);
         };
+        DropHostFrames(ticks[0]);
         for (int frames = 0; frames < kClientFrames && !arrived(); ++frames) {
+            if (!AwaitHostFrame(ticks[0])) return 37;
             game.Update(kStep);
             game.Draw();
         }
@@ -166,6 +192,7 @@ TEST_F(RenderAINetworkTest, FloatingLineRippleFadeAndFogPushReachTheClientWithin
     const auto frame = [&] {
         game.Update(kStep);
         game.Draw();
+        MarkHostFrame(ticks[1]);
     };
     for (int step = 0; step < 10; ++step) {
         leader->SetPosition(leader->GetX() + 3.0f, leader->GetY() - 2.0f);
@@ -182,7 +209,7 @@ TEST_F(RenderAINetworkTest, FloatingLineRippleFadeAndFogPushReachTheClientWithin
     SetNetworkCharacterMaker(nullptr);
     session.Close();
     EXPECT_FALSE(IsNetworkGame()) << "the network game ends with the session";
-    for (int* fds : {go, ready, sent}) close(fds[0]), close(fds[1]);
+    for (int* fds : {go, ready, sent, ticks}) close(fds[0]), close(fds[1]);
 }
 
 }  // namespace
