@@ -3,7 +3,7 @@
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/properties/BoolProperty.h"
-#include "rpg/graphics2d/fonts/FontList.h"
+#include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/rules/CharacterLevels.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
@@ -13,13 +13,6 @@
 #include <cstdio>
 
 namespace {
-
-CFont* GetLabelFont()
-{
-    static const std::uint32_t index = GetFontList()->FindIndexByName("Small Green", 0);
-    CFont* font = index < GetFontList()->GetCount() ? GetFontList()->GetAt(index) : nullptr;
-    return font ? font : CLayerHolder::GetDefaultFont();
-}
 
 // The sum of every part's worth on the map, saturating instead of wrapping.
 std::int32_t TotalExperienceOn(CLayer& map)
@@ -57,7 +50,7 @@ void CShowExperiencePoints::Update(CLayerPart*, float timeStep)
 
 void CShowExperiencePoints::DrawOnMap(CLayerPart* part, CFrameInterface* frame)
 {
-    CFont* font = GetLabelFont();
+    CFont* font = CLayerHolder::GetDebugLabelFont();
     if (!part || !font) return;
     const FloatPoint anchor = part->GetMapPosition();
     const std::int32_t x = TruncateToInt32(anchor.x);

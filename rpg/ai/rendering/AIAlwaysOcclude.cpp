@@ -4,7 +4,7 @@
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"
-#include "rpg/graphics2d/fonts/FontList.h"
+#include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
@@ -18,13 +18,6 @@ constexpr std::int32_t kMinSide = 5;
 bool Overlap(const RECT& a, const RECT& b)
 {
     return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
-}
-
-CFont* LabelFont()
-{
-    static const std::uint32_t index = GetFontList()->FindIndexByName("Small Green", 0);
-    CFont* font = index < GetFontList()->GetCount() ? GetFontList()->GetAt(index) : nullptr;
-    return font ? font : CLayerHolder::GetDefaultFont();
 }
 
 }  // namespace
@@ -58,7 +51,7 @@ void CAIAlwaysOcclude::DrawDebug(CLayerPart* part, CFrameInterface* frame)
     if (!part || !GetOcclusionRect(*part, rect)) return;
     const CColor color(22, 250, 60, 255);
     frame->DrawRect(&rect, &color);
-    if (CFont* font = LabelFont())
+    if (CFont* font = CLayerHolder::GetDebugLabelFont())
         font->DrawTextChars(frame, rect.left + (rect.right - rect.left) / 2, rect.bottom, "Always Occlude Rect", 1, 0);
 }
 

@@ -6,7 +6,7 @@
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/shell/DebugToggle.h"
 #include "rpg/core/maths/IntegerConversion.h"
-#include "rpg/graphics2d/fonts/FontList.h"
+#include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/script/expressions/Expression.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/LayerPart.h"
@@ -14,15 +14,6 @@
 namespace {
 
 constexpr std::int32_t kLineGap = 3;
-
-// "Small Green" when the font list has it (looked up at the first draw of the run), else the
-// game's default font.
-CFont* GetTesterFont()
-{
-    static const std::uint32_t index = GetFontList()->FindIndexByName("Small Green", 0);
-    CFont* font = index != kNoIndex ? GetFontList()->GetAt(index) : nullptr;
-    return font ? font : CLayerHolder::GetDefaultFont();
-}
 
 }  // namespace
 
@@ -63,7 +54,7 @@ CStr CExpressionTesterAI::GetLine(CExpression& expression, CAICharacterProfile* 
 
 void CExpressionTesterAI::DrawOverlay(CLayerPart* part, CFrameInterface* frame)
 {
-    CFont* font = GetTesterFont();
+    CFont* font = CLayerHolder::GetDebugLabelFont();
     if (!part || !font) return;
     const FloatPoint mapPosition = part->GetMapPosition();
     const float      x = mapPosition.x + m_DisplayPosition.first;

@@ -7,6 +7,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/ProxyFrame.h"
+#include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"
 #include "rpg/screens/hud/ScrollingMessages.h"
@@ -70,6 +71,13 @@ void CLayerHolder::SetGameTime(double seconds)
 CFont* CLayerHolder::GetDefaultFont() { return g_pDefaultFont; }
 
 void CLayerHolder::SetDefaultFont(CFont* font) { g_pDefaultFont = font; }
+
+CFont* CLayerHolder::GetDebugLabelFont()
+{
+    static const std::uint32_t index = GetFontList()->FindIndexByName("Small Green", 0);
+    CFont* font = index < GetFontList()->GetCount() ? GetFontList()->GetAt(index) : nullptr;
+    return font ? font : GetDefaultFont();
+}
 
 CLayerHolder* CLayerHolder::GetSession() { return g_pSession; }
 

@@ -69,6 +69,9 @@ public:
     static void   SetGameTime(double seconds);
     static CFont* GetDefaultFont();
     static void   SetDefaultFont(CFont* font);  // not owned
+    // The font of debugging labels: "Small Green" when the font list has it (looked up at the
+    // first call of the run), else the default font.
+    static CFont* GetDebugLabelFont();
 
     // The number of players and the index-th player character (null out of range): the
     // session's, or, while there is no session, those set by SetPlayers (which tests use).
