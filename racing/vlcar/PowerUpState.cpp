@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarAero.h"
 #include "racing/vlcar/CarAudio.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/Nitro.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr std::int32_t kCaptureTheFlag = 10;
 constexpr std::int32_t kImmediateMode = 2, kPassMode = 3;
 constexpr float        kCarBump = 30000.0f, kBikeBump = 15000.0f;
+constexpr float        kCarrierDrag = 2.5f;
 constexpr int          kOpponent = 128;
 constexpr DWORD        kDepthLessEqual = 4;
 
@@ -108,6 +110,7 @@ void vlPowerUpState::Reset()
     m_carrier = m_dropped = 0;
     m_immunity = 0.0f;
     m_ctfRace = VLCONFIG.mLoadedRaceConfig.mRaceType == kCaptureTheFlag ? 1 : 0;
+    m_flagHandicap = VLCONFIG.mLoadedRaceConfig.mRaceOptionFlag != 0 ? 1 : 0;
     m_flyIn = 0.0f;
     m_fading = kNone;
     m_fade = 0.0f;
@@ -421,6 +424,13 @@ void vlPowerUpState::Update()
             m_fade = 0.0f;
             m_fading = kNone;
         }
+    }
+
+    if (m_flagHandicap) {
+        // The game's simulation always builds its damping part as a vlCarAero.
+        vlCarSim* sim = m_car ? m_car->GetCarSim() : nullptr;
+        if (auto* aero = sim ? static_cast<vlCarAero*>(sim->GetAero()) : nullptr)
+            aero->extraDrag = m_carrier ? kCarrierDrag : 0.0f;
     }
 }
 

@@ -100,6 +100,7 @@ private:
     std::uint8_t m_dropped = 0;
     float        m_immunity = 0.0f;
     std::uint8_t m_ctfRace = 0;
+    std::uint8_t m_flagHandicap = 0;
     std::int32_t m_held = kNone;
     Vector3      m_icon{0.0f, 0.0f, 0.0f};
     float        m_flyIn = 0.0f;

@@ -4,6 +4,9 @@
 
 #include "racing/vlcar/tests/GameCarTestSupport.h"
 
+#include <initializer_list>
+
+#include "racing/vlcar/CarAero.h"
 #include "racing/vlcar/PowerUp.h"
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/vlrace/Player.h"
@@ -209,6 +212,27 @@ TEST_F(PowerUpStateTest, OnlyAMostlyLevelHardBumpShakesTheFlagLoose)
         EXPECT_EQ(!state.IsFlagCarrier(), c.drops) << c.impulse << " " << c.direction.y;
         EXPECT_EQ(state.IsFlagDropped(), c.drops);
         state.ResetFlag();
+    }
+}
+
+TEST_F(PowerUpStateTest, AFlagCarrierDragsOnlyWithTheHandicapOn)
+{
+    VLCONFIG.mLoadedRaceConfig.mRaceType = 10;
+    for (const bool handicap : {false, true}) {
+        VLCONFIG.mLoadedRaceConfig.mRaceOptionFlag = handicap ? 1 : 0;
+        TwoPlayers(50.0f);
+        vlPowerUpState& state = State(0);
+        state.Reset();
+        auto&       aero = static_cast<vlCarAero&>(*Car(0).GetCarSim()->GetAero());
+        const float own = aero.CurrentDrag();
+        state.TakeFlag();
+        Frames(state, 1);
+        EXPECT_FLOAT_EQ(aero.CurrentDrag(), own + (handicap ? 2.5f : 0.0f)) << handicap;
+        state.ResetFlag();
+        Frames(state, 1);
+        EXPECT_FLOAT_EQ(aero.CurrentDrag(), own) << handicap;
+        vlRacerList::DestroyInstance();
+        vlPlayerManager::DestroyInstance();
     }
 }
 

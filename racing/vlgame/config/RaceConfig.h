@@ -80,7 +80,7 @@ public:
     std::int32_t mTeamMode = kTeamMelee;
     std::int32_t mRaceOptionValue = 0;
     std::int32_t mTimeLimit = 0;          // minutes; 0 or less for none
-    std::uint8_t mRaceOptionFlag = 0;
+    std::uint8_t mRaceOptionFlag = 0;     // in a flag race: the carrier drives with extra drag
     std::int32_t mRaceOptionValue2 = 0;
     std::int32_t mOpponentCount = 100;    // 100: as many as the race defines
     std::uint8_t mCustomRaceSlot = kNoSlot;
