@@ -23,6 +23,7 @@
 #include "racing/zel/src/phcore/level/Level.h"
 #include "racing/zel/src/phcore/numerics/Equations.h"
 #include "racing/zel/src/vehicle/Transmission.h"
+#include "racing/zel/src/vehicle/Wheel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,11 +156,24 @@ bool aiOpponent::Init(int index, const char* carName, const vlRaceOpponentDef& e
         for (int i = 0; i < vlRaceOpponentDef::kCarAiInfoCount; ++i)
             if (entry.carAiInfo[i] >= 0.0f)
                 *fields[i] = entry.carAiInfo[i];
+        // After the race's own handling values, so that its friction values reach the tyres.
+        GripWheels(*sim, *info);
     }
     m_enabledAtStart = entry.enabledAtStart;
     m_velocity = VEC3_ZERO;
     Load();
     return true;
+}
+
+void aiOpponent::GripWheels(vlCarSim& sim, const vlCarAIInfo& info)
+{
+    sim.SetNormalGrip(info.CarFrictionHandling);
+    for (int i = 0; i < sim.GetNumWheels(); ++i) {
+        vehWheel&   wheel = sim.GetWheel(i);
+        const float lateral = info.FrictionMultiplier * wheel.GetLatGrip();
+        const float longitudinal = wheel.GetLongGrip() + (lateral - wheel.GetLongGrip()) * info.SlidingFrictionFactor;
+        wheel.SetTyreGrip(lateral, longitudinal);
+    }
 }
 
 void aiOpponent::MakeController(const vlRaceOpponentDef& entry)

@@ -27,6 +27,8 @@
 
 class aiVehInput;
 class vlCar;
+class vlCarAIInfo;
+class vlCarSim;
 struct vlRaceOpponentDef;
 
 // What an opponent reads of its race, borrowed; each may be none.
@@ -117,6 +119,9 @@ private:
     void OpenAiResources(const char* carName, bool resourcesOpened);
     void MakeController(const vlRaceOpponentDef& entry);
     void CopyRaceValues(const vlRaceOpponentDef& entry);
+    // The computer driver's grip: the normal grip scale and each wheel's tyre grip from the
+    // car's AI handling values.
+    static void GripWheels(vlCarSim& sim, const vlCarAIInfo& info);
     aiBrainCar View() const;
     void Think(const aiBrainCar& car, const aiBrainFrame& frame);
     void LimitSpeed();

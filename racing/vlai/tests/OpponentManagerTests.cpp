@@ -10,6 +10,7 @@
 
 #include "racing/vlai/tests/GridCityNetwork.h"
 #include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/vlcar/tests/GameCarTestSupport.h"
 #include "racing/vlgame/config/Config.h"
@@ -18,6 +19,7 @@
 #include "racing/vlrace/RaceBase.h"
 #include "racing/vlrace/RaceState.h"
 #include "racing/zel/src/dat/Args.h"
+#include "racing/zel/src/vehicle/Wheel.h"
 
 #include "platform/win32/system/Console.h"
 
@@ -130,6 +132,29 @@ TEST_F(OpponentTest, AiCarsCarryTheirIndexAndTurnSpeedWithoutTheRaceLine)
     // Without the race line: a direction at right angles to the car (and no look direction yet)
     // gives t = 0.508666^2 = 0.2587, about 58.1 mph.
     EXPECT_NEAR(opponent.SpeedForDirection({1.0f, 0.0f, 0.0f}), 25.98f, 0.01f);
+}
+
+TEST_F(OpponentTest, TheAiGivesItsCarsWheelsItsGripAndLeavesAPlayersAlone)
+{
+    vlCar&             player = BuildCar("vp_civica");
+    vlRaceOpponentDef entry;
+    entry.carAiInfo[6] = 1.2f;   // FrictionMultiplier
+    entry.carAiInfo[7] = 0.5f;   // SlidingFrictionFactor
+    aiOpponent opponent;
+    ASSERT_TRUE(opponent.Init(0, "vp_civica", entry, nullptr, false));
+    const vlCarSim& ai = *opponent.GetCar()->GetCarSim();
+    ASSERT_GT(ai.GetNumWheels(), 0);
+    EXPECT_EQ(ai.GetNormalGrip(), 0.7f);   // the car's CarFrictionHandling
+    for (int i = 0; i < ai.GetNumWheels(); ++i) {
+        EXPECT_FLOAT_EQ(ai.GetWheel(i).GetLatGrip(), 1.2f) << i;
+        EXPECT_FLOAT_EQ(ai.GetWheel(i).GetLongGrip(), 1.1f) << i;   // half way from 1 to 1.2
+    }
+    const vlCarSim& own = *player.GetCarSim();
+    EXPECT_EQ(own.GetNormalGrip(), 1.0f);
+    for (int i = 0; i < own.GetNumWheels(); ++i) {
+        EXPECT_EQ(own.GetWheel(i).GetLatGrip(), 1.0f) << i;
+        EXPECT_EQ(own.GetWheel(i).GetLongGrip(), 1.0f) << i;
+    }
 }
 
 TEST(CopMgr, BackupBringsAtMostTwoMoreCars)

@@ -151,14 +151,17 @@ TEST_F(OpponentsInGame, RacerFacingAWallIsStuckAfterASecondAndAHalfAndBacksOut)
     ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing) << console;
 
     const aiOpponent& racer = opponents->Opponent(0);
-    int frames = 0;
+    int frames = 0, moving = 0;   // the last frame the car drove faster than a crawl (3 mph)
     while (racer.Stuck().Current() == aiStuckDetector::kNone && frames < 60 * 5) {
         Frame();
         ++frames;
+        if (racer.Speed() >= 1.34112f)
+            moving = frames;
     }
     EXPECT_EQ(racer.Stuck().Current(), aiStuckDetector::kBlockedForwards);
-    EXPECT_GE(frames, 90);    // the detector waits 1.5 s
-    EXPECT_LE(frames, 150);   // after the car reached the wall
+    // The car may bounce off the wall before it stays there; the detector then waits 1.5 s.
+    EXPECT_GE(frames - moving, 85);
+    EXPECT_LE(frames - moving, 95);
     const Vector3 blocked = racer.Position();
     float         back = 0.0f;
     for (int frame = 0; frame < 60 * 2; ++frame) {

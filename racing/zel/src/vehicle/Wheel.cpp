@@ -279,16 +279,23 @@ float vehWheel::SlipRatio(float a, float b)
     return a / std::fabs(b);
 }
 
-float vehWheel::FrictionForSlip(float ratio, float& intensity) const
+void vehWheel::SetTyreGrip(float lateral, float longitudinal)
+{
+    // A factor that is not a finite positive number would make the tyre's forces meaningless.
+    m_latGrip = std::isfinite(lateral) && lateral > 0.0f ? lateral : 1.0f;
+    m_longGrip = std::isfinite(longitudinal) && longitudinal > 0.0f ? longitudinal : 1.0f;
+}
+
+float vehWheel::FrictionForSlip(float ratio, float& intensity, float grip) const
 {
     const float o = m_tune.OptimumSlipPercent;
     const float r = std::fabs(ratio);
-    const float staticMu = m_friction * m_tune.StaticFric;
+    const float staticMu = m_friction * grip * m_tune.StaticFric;
     const float curve = staticMu * r * (2.0f * o - r) * m_invOptimumSlip2;
     if (r <= o) {
         intensity = 0.5f * r / o;
         return curve;
     }
     intensity = 0.5f + 0.5f * (r - o) / (1.0f - o);
-    return std::max(curve, m_friction * m_tune.SlidingFric);
+    return std::max(curve, m_friction * grip * m_tune.SlidingFric);
 }

@@ -74,8 +74,8 @@ public:
     void UpdateSuspension(float compression, bool contact, float tilt, float extraSpeed);
     float SurfaceBump(float speed);
     float TyreSquash() const;
-    // The friction of a slip ratio, and its slip intensity.
-    float FrictionForSlip(float ratio, float& intensity) const;
+    // The friction of a slip ratio, and its slip intensity; `grip` scales both friction values.
+    float FrictionForSlip(float ratio, float& intensity, float grip = 1.0f) const;
     // a relative to b: 0 for a = 0, sign(a) when |a| >= |b|, else a / |b|.
     static float SlipRatio(float a, float b);
     // One direction's tyre deflection: it sticks and moves by `step` while that stays short of
@@ -118,6 +118,12 @@ public:
     const Matrix34&     GetMatrix() const { return m_matrix; }
     const Matrix34&     GetContactFrame() const { return m_contactFrame; }
     void                SetGripScale(float scale) { m_gripScale = scale; }
+    // Factors on the tyre's friction across and along its rolling direction (1 and 1 unless a
+    // driver's handling asks for more or less). Unlike the grip scale, which the game car sets
+    // every frame for all wheels, they stay until set again; a reset keeps them.
+    void                SetTyreGrip(float lateral, float longitudinal);
+    float               GetLatGrip() const { return m_latGrip; }
+    float               GetLongGrip() const { return m_longGrip; }
 
 private:
     // The chassis instance's matrix, or the body's without a chassis.
@@ -165,6 +171,7 @@ private:
 
     float        m_slipIntensity = 0.0f;
     float        m_gripScale = 1.0f;
+    float        m_latGrip = 1.0f, m_longGrip = 1.0f;
     std::uint8_t m_skidding = 0, m_processed = 0, m_bottomed = 0;
 
     float m_latDeflection = 0.0f, m_longDeflection = 0.0f;

@@ -114,7 +114,7 @@ void vehWheel::ContactStep(float direction, float& coupling, float& bound, float
         return;
     }
     frame.d = m_matrix.d + up * (m_compression - m_radius - TyreSquash());
-    SpinBound(direction, muStatic, coupling, bound, stiffness);
+    SpinBound(direction, muStatic * m_longGrip, coupling, bound, stiffness);
 }
 
 void vehWheel::SpinBound(float direction, float muStatic, float& coupling, float& bound, float& stiffness) const

@@ -93,19 +93,19 @@ void vehWheel::TyreForces(float dt)
     const float muStatic = m_friction * m_tune.StaticFric;
     TyreDirection lat{m_latSlip, m_latSpeed, m_latStiffness};
     TyreDirection lon{m_longSlip, m_slipSpeed, m_longStiffness};
-    const auto choose = [&](TyreDirection& d, float deflection) {
-        d.mu = muStatic;
-        d.SetTarget(muStatic, load);
+    const auto choose = [&](TyreDirection& d, float deflection, float grip) {
+        d.mu = muStatic * grip;
+        d.SetTarget(d.mu, load);
         if (std::fabs(d.ratio) <= o || Reaches(deflection, d.target) || Reaches(deflection + dt * d.speed, d.target)) {
-            d.mu = FrictionForSlip(d.ratio, d.intensity);
+            d.mu = FrictionForSlip(d.ratio, d.intensity, grip);
             d.SetTarget(d.mu, load);
         }
     };
-    choose(lat, m_latDeflection);
-    choose(lon, m_longDeflection);
+    choose(lat, m_latDeflection, m_latGrip);
+    choose(lon, m_longDeflection, m_longGrip);
 
     // Combined slip: past the optimum, the direction slipping most sets the friction of both.
-    float limitMu = muStatic;
+    float limitMu = muStatic * std::max(m_latGrip, m_longGrip);
     if (std::max(std::fabs(lat.ratio), std::fabs(lon.ratio)) >= o) {
         limitMu = std::fabs(lon.ratio) >= std::fabs(lat.ratio) ? lon.mu : lat.mu;
         for (TyreDirection* d : {&lat, &lon})

@@ -5,6 +5,8 @@
 
 #include "racing/zel/src/vehicle/Wheel.h"
 
+#include <limits>
+
 namespace {
 
 class WheelTest : public VehicleFixture {
@@ -57,6 +59,22 @@ TEST_F(WheelTest, SlipRatiosAndTheFrictionCurve)
     EXPECT_FLOAT_EQ(intensity, 0.25f);
     EXPECT_FLOAT_EQ(wheel.FrictionForSlip(1.0f, intensity), wheel.Tune().SlidingFric);
     EXPECT_FLOAT_EQ(intensity, 1.0f);
+    // A tyre grip factor scales the whole curve.
+    EXPECT_FLOAT_EQ(wheel.FrictionForSlip(o, intensity, 1.2f), 1.2f * wheel.Tune().StaticFric);
+    EXPECT_FLOAT_EQ(wheel.FrictionForSlip(1.0f, intensity, 1.2f), 1.2f * wheel.Tune().SlidingFric);
+}
+
+TEST_F(WheelTest, TyreGripFactorsMustBeFinitePositiveNumbers)
+{
+    WriteCar("vp_test");
+    vehWheel& wheel = *Chassis(Build("vp_test")).GetWheelSlot(vehChassis::kWhl0);
+    EXPECT_EQ(wheel.GetLatGrip(), 1.0f);
+    wheel.SetTyreGrip(1.1f, 1.05f);
+    EXPECT_EQ(wheel.GetLatGrip(), 1.1f);
+    EXPECT_EQ(wheel.GetLongGrip(), 1.05f);
+    wheel.SetTyreGrip(std::numeric_limits<float>::quiet_NaN(), -2.0f);
+    EXPECT_EQ(wheel.GetLatGrip(), 1.0f);
+    EXPECT_EQ(wheel.GetLongGrip(), 1.0f);
 }
 
 TEST_F(WheelTest, TyreSticksShortOfItsTargetAndSlidesPastIt)
