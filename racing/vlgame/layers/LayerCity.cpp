@@ -14,6 +14,7 @@
 #include "racing/vleffects/Chunks.h"
 #include "racing/vleffects/Explosions.h"
 #include "racing/vleffects/SwPtxManager.h"
+#include "racing/vlrace/ForceFieldManager.h"
 #include "racing/zel/src/particles/Particles.h"
 #include "racing/zel/src/particles/Track.h"
 #include "racing/zel/src/core/Output.h"
@@ -208,12 +209,13 @@ void vlLayerCity::InitPhys()
 
     // The limits are 16-bit: props that would wrap a sum are refused, not given a short table.
     vlPropManager* props = vlPropManager::Create();
-    if (props->FixedCount() + kExtraFixed > kLimitMax || props->StaticCount() + kExtraStatic > kLimitMax) {
+    constexpr int  kFixedBeyondProps = kExtraFixed + vlForceFieldManager::kFields;
+    if (props->FixedCount() + kFixedBeyondProps > kLimitMax || props->StaticCount() + kExtraStatic > kLimitMax) {
         coreErrorf("vlLayerCity:InitPhys - %d fixed and %d static props do not fit the level, props dropped",
                    props->FixedCount(), props->StaticCount());
         props->DropCityProps();
     }
-    const int fixed = props->FixedCount() + kExtraFixed;
+    const int fixed = props->FixedCount() + kFixedBeyondProps;
     const int statics = props->StaticCount() + kExtraStatic;
     coreDisplayf("vlLayerCity:InitPhys - object limits: fixed %d, static %d, active %d, inactive %d", fixed, statics,
                  kActive, kInactive);
