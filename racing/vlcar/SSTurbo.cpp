@@ -117,38 +117,47 @@ int vlSSTurbo::Viewport() const
 
 float vlSSTurbo::SlipstreamStrength(const vlCar& other) const
 {
-    const float mph = m_car ? SpeedMph(*m_car) : 0.0f;
-    if (mph < minSpeed)
+    const vlCarSim* own = m_car ? m_car->GetCarSim() : nullptr;
+    const float     mph = m_car ? SpeedMph(*m_car) : 0.0f;
+    if (mph < minSpeed || !own || !own->GetBody())
         return 0.0f;
-    const float s = std::min((mph - minSpeed) / speedRange, 1.0f);
-    const vlCarSim* own = m_car->GetCarSim();
+    return Envelope(own->GetBody()->GetPosition(), std::min((mph - minSpeed) / speedRange, 1.0f), other);
+}
+
+float vlSSTurbo::Envelope(const Vector3& position, float speedFactor, const vlCar& other) const
+{
     const vlCarSim* theirs = other.GetCarSim();
-    if (!own || !own->GetBody() || !theirs || !theirs->GetBody())
+    if (!theirs || !theirs->GetBody())
         return 0.0f;
     Vector3 local;
-    theirs->GetBody()->GetMatrix().UnTransform(own->GetBody()->GetPosition(), local);
+    theirs->GetBody()->GetMatrix().UnTransform(position, local);
     const float z = local.z;
     if (!(z > 0.0f && z <= envelopeD1))
         return 0.0f;
     const float t = z / envelopeD1;
     const float width = envelopeD2 + (envelopeD3 - envelopeD2) * t;
     const float x = std::fabs(local.x);
-    return x < width ? (1.0f - x / width) * (1.0f - t) * s : 0.0f;
+    return x < width ? (1.0f - x / width) * (1.0f - t) * speedFactor : 0.0f;
 }
 
 bool vlSSTurbo::FindSlipstream(float& best, vlCar*& car) const
 {
     best = 0.0f;
     car = nullptr;
-    if (!m_car || SpeedMph(*m_car) < minSpeed)
+    const vlCarSim* own = m_car ? m_car->GetCarSim() : nullptr;
+    const float     mph = m_car ? SpeedMph(*m_car) : 0.0f;
+    if (mph < minSpeed || !own || !own->GetBody())
         return false;
-    const vlRacerList* racers = vlRacerList::GetInstance();
+    // The own car's side of the measure is the same for every other car.
+    const Vector3       position = own->GetBody()->GetPosition();
+    const float         speedFactor = std::min((mph - minSpeed) / speedRange, 1.0f);
+    const vlRacerList*  racers = vlRacerList::GetInstance();
     for (int i = 0; racers && i < racers->Count(); ++i) {
         const vlRacer* racer = racers->Get(i);
         vlCar*         other = racer ? racer->GetCar() : nullptr;
         if (!other || other == m_car || !other->GetCarSim() || other->GetCarSim()->GetNumWheels() == 2)
             continue;
-        const float s = SlipstreamStrength(*other);
+        const float s = Envelope(position, speedFactor, *other);
         if (s > best) {
             best = s;
             car = other;

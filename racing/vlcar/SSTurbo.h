@@ -91,6 +91,8 @@ public:
 private:
     // The player's viewport while the turbo is a player's with a view, else -1.
     int  Viewport() const;
+    // The other car's slipstream at a position, for a speed factor (0..1) of the own car.
+    float Envelope(const Vector3& position, float speedFactor, const vlCar& other) const;
     void Fire();
 
     vlCar*                     m_car = nullptr;   // borrowed: the owner

@@ -1,0 +1,252 @@
+// The game car's per-impact and per-frame searches, on 19 players' cars from the player factory
+// standing on a plane.
+// - OnImpact: every car takes one impact list of 8 contacts from its neighbour each frame (hits
+//   between the damage threshold and the fatal blow, so that every frame runs the whole damage
+//   path); "frame_share" is the time of the 19 calls over a frame of 1/60 s.
+// - FindSlipstream: car 0 at 120 mph behind the others, against a brute-force search that inverts
+//   each other car's matrix and measures the same envelope, finding the same car. Both sides are
+//   out-of-line calls on pointers hidden from the compiler; pair sides alternate which goes
+//   first, and the counters print the time per call of each and the ratio.
+
+#include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarDamage.h"
+#include "racing/vlcar/CarManager.h"
+#include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/SSTurbo.h"
+#include "racing/vlrace/PlayerFactory.h"
+#include "racing/vlrace/Racer.h"
+#include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/dat/AssetManager.h"
+#include "racing/zel/src/math/bench/BenchPair.h"
+#include "racing/zel/src/phbound/Bound.h"
+#include "racing/zel/src/phcore/Archetype.h"
+#include "racing/zel/src/phcore/ArchetypeMgr.h"
+#include "racing/zel/src/phcore/bodies/RigidBody.h"
+#include "racing/zel/src/phcore/collision/ImpactList.h"
+#include "racing/zel/src/vehicle/tests/CarScene.h"
+
+#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/system/Console.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int    kCars = 19;
+constexpr int    kContacts = 8;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr float  kMph = 1.0f / vlSSTurbo::kMph;
+
+// A racer of the list that is nothing more.
+class BenchRacer : public vlRacer {
+public:
+    int GetObstacleKind() const override { return 0; }
+};
+
+// The test car's files in a scratch folder, 19 players' cars settled on a plane, each car's
+// racer in the racer list.
+class CarField {
+public:
+    CarField() : m_folder("vl-car-bench")
+    {
+        SetConsoleCapture(&m_console);
+        for (const auto& [path, bytes] : TestCarFiles("vp_test", {0, 1, 2, 3})) {
+            std::filesystem::create_directories((m_folder.Path() / path).parent_path());
+            m_folder.WriteFile(path, bytes.data(), bytes.size());
+        }
+        datAssetManager::SetBasePath((m_folder.Path().string() + "/").c_str());
+        phSetRefCounting(true);
+        datFrameTimer::FixedStep(60.0f, 1);
+        datFrameTimer::Update();
+        m_scene = std::make_unique<TestCarScene>();
+        vlCarManager::Create(kCars);
+        vlRacerList::CreateInstance();
+        for (int i = 0; i < kCars; ++i) {
+            m_racers[i].SetCar(vlPlayerFactory("vp_test", 0, i, 0).Build());
+            vlCarSim* sim = Car(i).GetCarSim();
+            sim->SetStartPosition({40.0f * float(i % 5) - 80.0f, 1.0f, 40.0f * float(i / 5) - 60.0f});
+            Car(i).Reset();
+            vlRacerList::GetInstance()->Add(&m_racers[i]);
+        }
+        for (int frame = 0; frame < 60; ++frame) {
+            vehAutoMgr::GetInstance()->UpdateAll();
+            m_scene->simulator->Step();
+        }
+    }
+    ~CarField()
+    {
+        vlRacerList::DestroyInstance();
+        for (BenchRacer& racer : m_racers)
+            racer.SetCar(nullptr);
+        vlCarManager::Destroy();
+        m_scene.reset();
+        delete phArchetypeMgr::Instance;
+        phArchetypeMgr::Instance = nullptr;
+        ClearPivotCache();
+        datAssetManager::SetBasePath("");
+        SetConsoleCapture(nullptr);
+    }
+    CarField(const CarField&) = delete;
+    CarField& operator=(const CarField&) = delete;
+
+    vlCar& Car(int i) { return *m_racers[i].GetCar(); }
+    // Puts car i's body at (x, z), facing -z, moving at `mph` along it.
+    void Place(int i, float x, float z, float mph)
+    {
+        phRigidBody* body = Car(i).GetCarSim()->GetBody();
+        Matrix34     m;
+        m.Identity();
+        m.d.Set(x, body->GetPosition().y, z);
+        body->GetMatrix() = m;
+        body->SetVelocity({0.0f, 0.0f, -mph * kMph});
+        Car(i).GetCarSim()->vehSim::UpdateSpeed();
+    }
+
+private:
+    std::string                   m_console;
+    PrivateScratchFolder          m_folder;
+    datAssetManagerTree           m_assets;
+    std::unique_ptr<TestCarScene> m_scene;
+    BenchRacer                    m_racers[kCars];
+};
+
+void OnImpact19Cars(benchmark::State& state)
+{
+    double frames = 0, seconds = 0;
+    {
+        CarField field;
+        std::vector<phImpactList> lists(kCars);
+        for (int i = 0; i < kCars; ++i) {
+            vlCar&       car = field.Car(i);
+            vlCar&       other = field.Car((i + 1) % kCars);
+            vlCarDamage& damage = *car.GetCarSim()->GetDamageModel();
+            // Each hit's damage (a third of the impulse) lies half way from the threshold to the
+            // fatal blow: it always counts, and the total holds one short of the maximum.
+            const float impulse = 1.5f * (damage.ImpactThreshold + damage.FatalBlow);
+            phBound*    bound = car.GetArchetype()->GetBound();
+            lists[i].SetInstanceA(&car, bound);
+            lists[i].SetInstanceB(&other, other.GetArchetype()->GetBound());
+            const Vector3 centre = car.GetCarSim()->GetBody()->GetPosition();
+            for (int c = 0; c < kContacts; ++c) {
+                Vector3 point = centre;
+                point.x += 0.25f * float(c % 4) - 0.375f;
+                point.y += 0.2f * float(c / 4);
+                point.z += 2.0f;
+                lists[i].AddForceImpact(point, point, {0.0f, 0.0f, -1.0f}, 0.01f, 0, c, c,
+                                        {0.0f, 0.0f, -impulse / kContacts}, false);
+            }
+        }
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < kCars; ++i) {
+                benchmark::DoNotOptimize(lists[i]);
+                field.Car(i).OnImpact(lists[i], &field.Car((i + 1) % kCars));
+            }
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            state.SetIterationTime(took);
+            seconds += took;
+            frames += 1;
+            benchmark::ClobberMemory();
+        }
+        // Every frame ran the whole path: the lists kept their contacts and the hits counted.
+        const vlCarDamage& damage = *field.Car(0).GetCarSim()->GetDamageModel();
+        if (lists[0].Count() != kContacts || damage.total <= 0.0f)
+            state.SkipWithError("the impacts did not reach the damage");
+    }
+    state.counters["frame_share"] = frames > 0 ? seconds / frames / kFrameSeconds : 0;
+}
+BENCHMARK(OnImpact19Cars)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+// The brute-force search: every other car's matrix inverted in full, the own position carried
+// into it, the same envelope and speed factor, the strongest car kept.
+BENCH_OUT_OF_LINE vlCar* BruteForceSlipstream(const vlSSTurbo& turbo, const vlCar& own, float& best)
+{
+    best = 0.0f;
+    vlCar*                   found = nullptr;
+    const vlRacerList&       racers = *vlRacerList::GetInstance();
+    for (int i = 0; i < racers.Count(); ++i) {
+        vlCar* other = racers.Get(i) ? racers.Get(i)->GetCar() : nullptr;
+        if (!other || other == &own || other->GetCarSim()->GetNumWheels() == 2)
+            continue;
+        const float mph = own.GetCarSim()->GetSpeed() * vlSSTurbo::kMph;
+        if (mph < turbo.minSpeed)
+            continue;
+        const float s = std::min((mph - turbo.minSpeed) / turbo.speedRange, 1.0f);
+        Matrix34    inverse = other->GetCarSim()->GetBody()->GetMatrix();
+        inverse.Invert();
+        Vector3 local;
+        inverse.Transform(own.GetCarSim()->GetBody()->GetPosition(), local);
+        if (!(local.z > 0.0f && local.z <= turbo.envelopeD1))
+            continue;
+        const float t = local.z / turbo.envelopeD1;
+        const float width = turbo.envelopeD2 + (turbo.envelopeD3 - turbo.envelopeD2) * t;
+        const float x = std::fabs(local.x);
+        const float strength = x < width ? (1.0f - x / width) * (1.0f - t) * s : 0.0f;
+        if (strength > best) {
+            best = strength;
+            found = other;
+        }
+    }
+    return found;
+}
+
+BENCH_OUT_OF_LINE vlCar* OurSlipstream(const vlSSTurbo& turbo, float& best)
+{
+    vlCar* found = nullptr;
+    turbo.FindSlipstream(best, found);
+    return found;
+}
+
+namespace {
+
+void FindSlipstream19Racers(benchmark::State& state)
+{
+    CarField field;
+    // Car 0 at 120 mph; ahead of it, cars in and out of its slipstream's envelope, the closest
+    // straight ahead (car 11) the strongest.
+    field.Place(0, 0.0f, 0.0f, 120.0f);
+    for (int i = 1; i < kCars; ++i) {
+        const float ahead = 2.0f * float(i);
+        const float aside = i == 11 ? 0.0f : (i % 3 == 0 ? 1.5f : 0.6f) + 0.05f * float(i);
+        field.Place(i, i % 2 == 0 ? -aside : aside, i == 11 ? -1.5f : -ahead, 120.0f);
+    }
+    const vlSSTurbo* turbo = field.Car(0).GetCarSim()->GetTurbo();
+    const vlCar*     own = &field.Car(0);
+    float            ours = 0.0f, reference = 0.0f;
+    if (OurSlipstream(*turbo, ours) != BruteForceSlipstream(*turbo, *own, reference) || ours != reference ||
+        OurSlipstream(*turbo, ours) != &field.Car(11)) {
+        state.SkipWithError("the two searches disagree");
+        return;
+    }
+    // A batch of calls per timing, so that the clock's own cost stays small beside them.
+    constexpr int kBatch = 64;
+    ComparePair(
+        state, kBatch,
+        [&] {
+            for (int i = 0; i < kBatch; ++i) {
+                benchmark::DoNotOptimize(turbo);
+                benchmark::DoNotOptimize(OurSlipstream(*turbo, ours));
+            }
+        },
+        [&] {
+            for (int i = 0; i < kBatch; ++i) {
+                benchmark::DoNotOptimize(turbo);
+                benchmark::DoNotOptimize(own);
+                benchmark::DoNotOptimize(BruteForceSlipstream(*turbo, *own, reference));
+            }
+        },
+        "brute");
+}
+BENCHMARK(FindSlipstream19Racers);
+
+} // namespace
