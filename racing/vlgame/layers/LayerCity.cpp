@@ -14,7 +14,6 @@
 #include "racing/vleffects/Chunks.h"
 #include "racing/vleffects/Explosions.h"
 #include "racing/vleffects/SwPtxManager.h"
-#include "racing/vlrace/ForceFieldManager.h"
 #include "racing/zel/src/particles/Particles.h"
 #include "racing/zel/src/particles/Track.h"
 #include "racing/zel/src/core/Output.h"
@@ -209,13 +208,12 @@ void vlLayerCity::InitPhys()
 
     // The limits are 16-bit: props that would wrap a sum are refused, not given a short table.
     vlPropManager* props = vlPropManager::Create();
-    constexpr int  kFixedBeyondProps = kExtraFixed + vlForceFieldManager::kFields;
-    if (props->FixedCount() + kFixedBeyondProps > kLimitMax || props->StaticCount() + kExtraStatic > kLimitMax) {
+    if (props->FixedCount() + kExtraFixed > kLimitMax || props->StaticCount() + kExtraStatic > kLimitMax) {
         coreErrorf("vlLayerCity:InitPhys - %d fixed and %d static props do not fit the level, props dropped",
                    props->FixedCount(), props->StaticCount());
         props->DropCityProps();
     }
-    const int fixed = props->FixedCount() + kFixedBeyondProps;
+    const int fixed = props->FixedCount() + kExtraFixed;
     const int statics = props->StaticCount() + kExtraStatic;
     coreDisplayf("vlLayerCity:InitPhys - object limits: fixed %d, static %d, active %d, inactive %d", fixed, statics,
                  kActive, kInactive);

@@ -30,9 +30,7 @@ struct vlOctreeLimits {
 
 class vlLayerCity : public vlLayer {
 public:
-    // Object limits beyond the city's own props. The fixed objects also keep room for the whole
-    // pool of force fields (vlForceFieldManager::kFields), which join the level as fixed
-    // objects: the ten extra alone, two of them the city's ground, would refuse fields early.
+    // Object limits beyond the city's own props.
     static constexpr int kExtraFixed = 10, kExtraStatic = 326, kActive = 96, kInactive = 512;
     static constexpr int kArchetypeCapacity = 400;
 

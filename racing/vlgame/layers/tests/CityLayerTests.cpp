@@ -32,7 +32,7 @@ TEST_F(CityLayer, GameStepsTheCityAndTheCratesComeToRest)
 {
     EnterGame();
     ASSERT_EQ(Machine().GetState(), kStateGame);
-    EXPECT_TRUE(Printed("vlLayerCity:InitPhys - object limits: fixed 22, static 326, active 96, inactive 512"));
+    EXPECT_TRUE(Printed("vlLayerCity:InitPhys - object limits: fixed 10, static 326, active 96, inactive 512"));
     ASSERT_NE(vlPhysWorld::level, nullptr);
     ASSERT_NE(City().CityInstance(), nullptr);
     EXPECT_EQ(City().CityInstance()->GetArchetype()->GetBound()->GetKind(), phBound::kOTGrid);   // the scenery grid
@@ -72,11 +72,10 @@ TEST_F(CityLayer, ObjectLimitsAddTheCitysPropsAndRefuseSumsThatWrap)
         const char* limits;
         bool        refused;
     } cases[] = {
-        // Fixed: the props, ten more and the twelve force fields.
-        {"fixedProps: 40 staticProps: 1000", "fixed 62, static 1326", false},
-        {"fixedProps: 65513 staticProps: 65209", "fixed 65535, static 65535", false},
-        {"fixedProps: 0 staticProps: 65210", "fixed 22, static 326", true},
-        {"fixedProps: 65514 staticProps: 0", "fixed 22, static 326", true},
+        {"fixedProps: 40 staticProps: 1000", "fixed 50, static 1326", false},
+        {"fixedProps: 65525 staticProps: 65209", "fixed 65535, static 65535", false},
+        {"fixedProps: 0 staticProps: 65210", "fixed 10, static 326", true},
+        {"fixedProps: 65526 staticProps: 0", "fixed 10, static 326", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.counts);
