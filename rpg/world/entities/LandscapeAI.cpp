@@ -8,7 +8,6 @@
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/session/net/RemoteCall.h"
 #include "rpg/world/Layer.h"
-#include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/parts/LayerPart.h"
@@ -151,9 +150,7 @@ void CLandscapeAI::WriteAdjustment(CMessageBlock& block, std::uint32_t column, s
 
 void CLandscapeAI::HandleAdjustTileElevation(CMessageBlock& block)
 {
-    CLayerHolder* session = CLayerHolder::GetSession();
-    CLayer* map = session ? session->GetCurrentActiveLayer() : nullptr;
-    CPlasmaTileMap* terrain = map ? map->GetSaveData().GetTerrain() : nullptr;
+    CPlasmaTileMap* terrain = CPlasmaTileMap::GetLocalPlayerTerrain();
     // The fields are coded for the terrain's size: without one they cannot be read.
     if (!terrain) block.RejectMessage();
     const std::uint32_t column = block.ReadTruncated(terrain->GetColumnCount());
