@@ -153,11 +153,16 @@ void CLandscapeAI::HandleAdjustTileElevation(CMessageBlock& block)
     CPlasmaTileMap* terrain = CPlasmaTileMap::GetLocalPlayerTerrain();
     // The fields are coded for the terrain's size: without one they cannot be read.
     if (!terrain) block.RejectMessage();
-    const std::uint32_t column = block.ReadTruncated(terrain->GetColumnCount());
-    const std::uint32_t row = block.ReadTruncated(terrain->GetRowCount());
+    ApplyAdjustment(block, *terrain);
+}
+
+void CLandscapeAI::ApplyAdjustment(CMessageBlock& block, CPlasmaTileMap& terrain)
+{
+    const std::uint32_t column = block.ReadTruncated(terrain.GetColumnCount());
+    const std::uint32_t row = block.ReadTruncated(terrain.GetRowCount());
     const std::uint32_t offsetAmount = block.ReadTruncated(kLargestOffsetAmount);
     if (offsetAmount > kLargestOffsetAmount) return;
-    terrain->AdjustElevation(column, row, static_cast<std::int32_t>(offsetAmount) - kMaxAdjustment);
+    terrain.AdjustElevation(column, row, static_cast<std::int32_t>(offsetAmount) - kMaxAdjustment);
 }
 
 void CLandscapeAI::DrawDebug(CLayerPart* part, CFrameInterface* frame)

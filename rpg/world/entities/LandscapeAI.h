@@ -51,6 +51,9 @@ public:
 
     // Applies one call from the server to the terrain of this machine's current map.
     static void HandleAdjustTileElevation(CMessageBlock& block);
+    // Reads one call's fields, coded for this terrain's size, and applies it (points outside
+    // the terrain change nothing).
+    static void ApplyAdjustment(CMessageBlock& block, CPlasmaTileMap& terrain);
     // Writes one call's fields for a terrain of `columns` x `rows` points.
     static void WriteAdjustment(CMessageBlock& block, std::uint32_t column, std::uint32_t row, std::int32_t amount,
                                 std::uint32_t columns, std::uint32_t rows);
