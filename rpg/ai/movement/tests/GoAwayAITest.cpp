@@ -1,5 +1,6 @@
 // The go-away AI: the fan of directions it tries, where a wall behind the walker leaves it a
-// place or none, and a walker that flees a player through the map's update and reports done.
+// place or none, a walker that flees a player through the map's update and reports done, and
+// how a failed path reports.
 
 #include "rpg/ai/base/AIBase.h"
 #include "rpg/ai/movement/GoAwayAI.h"
@@ -96,6 +97,29 @@ TEST_F(GoAwayScene, AFleerWalksAwayThroughTheMapUpdateAndReportsDone)
     EXPECT_GT(fleer->GetX(), 200.0f + 50.0f) << "away from the threat, to the east";
     EXPECT_EQ(fleer->GetTarget(), nullptr) << "the target the AI set is cleared";
     EXPECT_NE(std::find(log.begin(), log.end(), "ai:msg AI Done"), log.end()) << "the done action";
+}
+
+// A failed path tells the part "AI Done" at once; a walk that arrived runs "Done action".
+TEST(GoAwayDone, AFailedPathSendsAIDoneInsteadOfRunningTheDoneAction)
+{
+    struct CTestGoAway : CGoAwayAI {
+        void SetFailedPath(bool failed) { m_bFailedPath = failed ? 1 : 0; }
+    };
+    for (const bool failed : {true, false}) {
+        auto part = MakeTestPart();
+        std::vector<std::string> log;
+        auto* listener = new CLoggingAI;
+        listener->ResetToDefaults();
+        listener->m_pLog = &log;
+        part->AddAI(listener);
+        CTestGoAway ai;
+        ASSERT_TRUE(LoadText(ai, "CGoAwayAI\r\n{\r\n\tDone action=CCountingAction\r\n\t{\r\n\t}\r\n}\r\n"));
+        CCountingAction::s_nRuns = 0;
+        ai.SetFailedPath(failed);
+        ai.ReportDone(part.get());
+        EXPECT_EQ(std::count(log.begin(), log.end(), "ai:msg AI Done"), failed ? 1 : 0) << "failed " << failed;
+        EXPECT_EQ(CCountingAction::s_nRuns, failed ? 0 : 1) << "failed " << failed;
+    }
 }
 
 }  // namespace
