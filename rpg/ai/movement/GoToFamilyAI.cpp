@@ -120,8 +120,7 @@ void CGoToFamilyAI::StartTurning(CLayerPart* part)
     CEntityAnimated* entity = AsAnimatedEntity(part);
     if (!entity) return;
     m_FacingBehavior.Begin(entity);
-    if (entity->SetSequence(m_TurnSequenceName.GetCString()) || entity->IsShowingSequence(m_TurnSequenceName.GetCString()))
-        entity->SetCurFrame(0.0f);
+    if (entity->SetSequence(m_TurnSequenceName.GetCString())) entity->SetCurFrame(0.0f);
 }
 
 void CGoToFamilyAI::SetTargetForWalk(CLayerPart* part, CLayerPart* target)

@@ -25,7 +25,6 @@
 
 class CAction;
 class CClassInfo;
-class CEntityAnimated;
 class CProperty;
 
 class CGoToFamilyAI : public CLayerPartAI {
@@ -49,8 +48,6 @@ public:
 
     bool IsFinished() const { return m_bFinished != 0; }
     bool HasFailedPath() const { return m_bFailedPath != 0; }
-    bool IsTurning() const { return m_bMoveFinished != 0; }
-    const CEntityBehaviorMoveToPos& GetMoveBehavior() const { return m_MoveBehavior; }
 
 protected:
     // Adds the shared properties in file order, with the subclass's destination property after

@@ -66,7 +66,6 @@ public:
     std::int32_t GetState() const { return m_nState; }
     float GetFrameAdvance() const { return m_fFrameAdvance; }
     float GetTimeLeft() const { return m_fTimeLeft; }
-    void  SetAutoCloseTimeout(float seconds) { m_fAutoCloseTimeout = seconds; }
 
 private:
     // The state the entity's sequence shows: "Open" or "Closed"; others keep the state.
