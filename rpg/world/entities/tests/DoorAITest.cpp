@@ -273,4 +273,18 @@ TEST_F(DoorAITest, AModelWithOnlyAnOpeningMotionClosesByPlayingItBackwards)
     EXPECT_FLOAT_EQ(crate->GetHitPoints(), 100.0f);
 }
 
+// A damage-type list without "Unavoidable" refuses the bites with a report; the door still shuts.
+TEST_F(DoorAITest, WithoutAnUnavoidableDamageTypeTheDoorShutsWithoutBiting)
+{
+    SetDamageTypes({"Fire"});
+    CEntityAnimated* gate = AddDoor("Gate", "Gate", 300, 100);
+    ASSERT_TRUE(gate->SetSequence("Open"));
+    CDoorAI* ai = AttachAI(*gate);
+    CEntityDestructable* crate = AddCrate("Crate", 300, 100);
+    ASSERT_EQ(Tell(*gate, CDoorAI::CloseDoorTypeId()), std::make_pair(true, true));
+    Run(*gate, 1.0f);
+    EXPECT_EQ(ai->GetState(), DoorState::kClosed);
+    EXPECT_FLOAT_EQ(crate->GetHitPoints(), 100.0f);
+}
+
 }  // namespace
