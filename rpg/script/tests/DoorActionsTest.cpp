@@ -128,6 +128,8 @@ TEST_F(DoorActions, ADoorAIAnswersForItsDoorAndKeepsTheLock)
     EXPECT_TRUE(RunDoor<CUnlockDoorAction>(m_map, "Gate"));
     EXPECT_FALSE(RunDoor<CUnlockDoorAction>(m_map, "Gate"));
     EXPECT_TRUE(RunDoor<COpenDoorAction>(m_map, "Gate"));
+    EXPECT_TRUE(gate->HasFlags(kCollideable)) << "the door AI plays the motion; it blocks until open";
+    Animate(*gate, 1.0f);
     EXPECT_FALSE(gate->HasFlags(kCollideable));
     EXPECT_EQ(gate->FindAI(CRepeatTimerTriggerAI::GetStaticClassInfo(), false), nullptr);
     EXPECT_TRUE(RunDoor<CIsDoorOpenAction>(m_map, "Gate, Plain")) << "one of the two is open";
