@@ -21,13 +21,8 @@ protected:
     std::unique_ptr<CEntityAnimatedLine> MakeLine() { return Make<CEntityAnimatedLine>("Beam"); }
 };
 
-void ExpectRect(const RECT& r, LONG left, LONG top, LONG right, LONG bottom)
-{
-    EXPECT_EQ(r.left, left);
-    EXPECT_EQ(r.top, top);
-    EXPECT_EQ(r.right, right);
-    EXPECT_EQ(r.bottom, bottom);
-}
+using Edges = std::vector<LONG>;
+Edges EdgesOf(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 TEST_F(AnimatedLine, BandsAndBoundsFollowTheLinesArea)
 {
@@ -53,9 +48,9 @@ TEST_F(AnimatedLine, BandsAndBoundsFollowTheLinesArea)
         ASSERT_EQ(line->GetSegmentCount(), c.bands.size());
         for (std::uint32_t i = 0; i < c.bands.size(); ++i) {
             const RECT& b = c.bands[i];
-            ExpectRect(line->GetSegmentBand(i), b.left, b.top, b.right, b.bottom);
+            EXPECT_EQ(EdgesOf(line->GetSegmentBand(i)), EdgesOf(b)) << i;
         }
-        ExpectRect(line->GetBounds(), c.bounds.left, c.bounds.top, c.bounds.right, c.bounds.bottom);
+        EXPECT_EQ(EdgesOf(line->GetBounds()), EdgesOf(c.bounds));
     }
 }
 
@@ -108,7 +103,7 @@ TEST_F(AnimatedLine, DrawHandsTheVisibleBandsLiftedAndBuildsAFileLinesBandsFirst
     EXPECT_EQ(band->m_pOwner, line.get());
     RECT drawn;
     ASSERT_TRUE(line->GetScreenRect(drawn, RectKind::kSorting, nullptr));
-    ExpectRect(drawn, 0, 86, 50, 118);
+    EXPECT_EQ(EdgesOf(drawn), (Edges{0, 86, 50, 118}));
     EXPECT_FALSE(line->GetScreenRect(drawn, RectKind::kBounds, nullptr));
 }
 
