@@ -110,8 +110,8 @@ void CClientRenderHoverEffectAndHealthBar::Render(const SClientRenderContext& co
 {
     auto* frame = static_cast<CFrameInterface*>(context.argument);
     if (!context.part || !frame) return;
-    DrawHoverEffect(*context.part, *frame);
     DrawHealthBar(*context.part, *frame);
+    DrawHoverEffect(*context.part, *frame);
 }
 
 void CClientRenderHoverEffectAndHealthBar::DrawHoverEffect(CLayerPart& part, CFrameInterface& frame)
@@ -142,7 +142,7 @@ void CClientRenderHoverEffectAndHealthBar::DrawName(CLayerPart& part, CFrameInte
     mask.SetOpacity(std::min(m_fHighlight * 1.66f, 1.0f));
     font->SetDrawBlitType(&mask);
     font->DrawText(&frame, static_cast<std::int32_t>(part.GetX()),
-                   static_cast<std::int32_t>(part.GetY() + m_fHealthBarOffset + 5.0f), m_DisplayName, 1, 0);
+                   static_cast<std::int32_t>(std::lround(part.GetY() + m_fHealthBarOffset + 5.0f)), m_DisplayName, 1, 0);
     font->SetDrawBlitType(ownType);
     mask.SetOpacity(ownOpacity);
 }
@@ -152,8 +152,8 @@ void CClientRenderHoverEffectAndHealthBar::DrawHealthBar(CLayerPart& part, CFram
     if (!QuickStatusShown() || m_bIsSelf || !m_bMayShowHealthBar || m_nHealthPercent == -1) return;
     const float h = static_cast<float>(std::clamp(m_nHealthPercent, 0, 101)) * 0.01f;
     const float opacity = PartOpacity(part);
-    const auto  x0 = static_cast<std::int32_t>(part.GetX()) - kBarWidth / 2;
-    const auto  top = static_cast<std::int32_t>(part.GetY() + m_fHealthBarOffset) - 2;
+    const auto  x0 = static_cast<std::int32_t>(std::lround(part.GetX())) - kBarWidth / 2;
+    const auto  top = static_cast<std::int32_t>(std::lround(part.GetY() + m_fHealthBarOffset)) - 2;
     const std::int32_t bottom = top + 4;
 
     const CColor border(16, 70, 112, AlphaOf(opacity, 255.0f));

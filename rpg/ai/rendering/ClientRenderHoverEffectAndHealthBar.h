@@ -29,7 +29,8 @@ public:
 
     ~CClientRenderHoverEffectAndHealthBar() override { DestroyOwnFields(); }
 
-    // The hover effect, then the health bar.
+    // The health bar, then the hover effect with the name over it, so that the glowing sprite
+    // and the name stay readable where the bar meets them.
     void Render(const SClientRenderContext& context) override;
 
     // The fill colour of a bar at the fraction h (0..1): red to yellow up to 0.75, yellow to green

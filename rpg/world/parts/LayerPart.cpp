@@ -253,6 +253,15 @@ CLayerPart* CLayerPart::GetChild(std::uint32_t index) const
     return index < GetNumChildren() ? m_pChildList->GetAt(index) : nullptr;
 }
 
+bool CLayerPart::ReplaceChild(std::uint32_t index, CLayerPart* child)
+{
+    if (index >= GetNumChildren()) return false;
+    child->m_pParent = this;
+    delete m_pChildList->SetAt(index, child);
+    child->SetMapRecursive(m_pMap);
+    return true;
+}
+
 void CLayerPart::SetChildList(CChildList* list)
 {
     m_pChildList = list;

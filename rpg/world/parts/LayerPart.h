@@ -234,6 +234,9 @@ public:
     void          AddChild(CLayerPart* child);
     std::uint32_t GetNumChildren() const;
     CLayerPart*   GetChild(std::uint32_t index) const;  // null past the end
+    // Puts `child` where the child at the index is and deletes that one; false (the child not
+    // taken) past the end.
+    bool          ReplaceChild(std::uint32_t index, CLayerPart* child);
     void          SetChildList(CChildList* list);
     void          SetMapRecursive(CLayer* map);
     CLayer*       GetMap() const { return m_pMap; }
@@ -352,6 +355,13 @@ public:
     void          DeleteChild(CLayerPart* part);
     std::uint32_t GetCount() const { return m_nCount; }
     CLayerPart*   GetAt(std::uint32_t index) const { return m_ppParts[index]; }  // unchecked
+    // Stores the part at the index and answers the one that was there. Unchecked index.
+    CLayerPart*   SetAt(std::uint32_t index, CLayerPart* part)
+    {
+        CLayerPart* old = m_ppParts[index];
+        m_ppParts[index] = part;
+        return old;
+    }
 
 private:
     CLayerPart**  m_ppParts = nullptr;  // "Child List", owned

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,9 +51,46 @@ std::string BoxPart(const char* name, int x, bool markedForDeletion)
            "\r\nY=10\r\nIs Marked For Deletion=" + (markedForDeletion ? "1" : "0") + "\r\n}\r\n";
 }
 
+// A session that keeps what it reports.
+class CReportingSession : public CLayerHolder {
+public:
+    CReportingSession() : CLayerHolder(800, 600) {}
+    void ReportInfo(const char* text) override { m_Reports.emplace_back(text); }
+    std::vector<std::string> m_Reports;
+};
+
 }  // namespace
 
 class MapFirstLoad : public SessionTest {};
+
+TEST_F(MapFirstLoad, AFreshMapReportsItsDeletedPartsAndOnceSavedLoadsWithNothingMoreToFix)
+{
+    m_session.reset();  // one session at a time: it is the program's
+    auto* session = new CReportingSession;
+    m_session.reset(session);
+    const std::string parts = BoxPart("gone 1", 10, true) + BoxPart("gone 2", 30, true) +
+                              BoxPart("gone 3", 50, true) + BoxPart("kept", 70, false);
+    Put("Data/Levels/Fresh.kiv",
+        MapBody("Width=512\r\nHeight=512\r\nTree List=CSortList2D\r\n{\r\n" + parts + "}\r\n"));
+    std::unique_ptr<CLayer> fresh(session->LoadMap("Fresh", 0));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(session->m_Reports, std::vector<std::string>{"Deleted 3 LayerParts that were marked for deletion"});
+    // The parts as a saved file lists them.
+    const auto savedParts = [&](CLayer& map) {
+        EXPECT_TRUE(map.SaveToFile("Levels/Fresh.kiv", true));
+        const std::string text = Get(m_root / "Data/Levels/Fresh.kiv");
+        const std::size_t from = text.find("Tree List="), to = text.find("Plasma Ground=");
+        return from == std::string::npos || to == std::string::npos ? std::string() : text.substr(from, to - from);
+    };
+    const std::string saved = savedParts(*fresh);
+    ASSERT_NE(saved.find("Name=kept"), std::string::npos);
+
+    session->m_Reports.clear();
+    std::unique_ptr<CLayer> again(session->LoadMap("Fresh", 0));
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(session->m_Reports.empty());
+    EXPECT_EQ(savedParts(*again), saved) << "a second fresh load changed the parts";
+}
 
 TEST_F(MapFirstLoad, AFreshMapLosesDeletedPartsAndIsBroughtUpToDate)
 {

@@ -2,9 +2,11 @@
 //   - a 4096 x 4096 map of 5,000 parts loaded from its ".kiv" file with its way-point cache,
 //     and without it (the graph calculated and the cache written), against reading the file's
 //     bytes raw (the floor any load stands on);
-//   - one update step of that map around four views against the 1/30 s an update may take.
+//   - one update step of that map around four views against the 1/30 s an update may take;
+//   - the fix-ups a fresh load brings that map's parts up to date with, against loading it.
 // Counters: raw_read_over_load is the raw read's time over the load's (how close the load comes
-// to just reading the bytes); frame_over_step is how many steps fit in 1/30 s.
+// to just reading the bytes); frame_over_step is how many steps fit in 1/30 s; load_over_fixups
+// is the load's time over the fix-ups' (how little the fix-ups add to a fresh load).
 #include "rpg/core/bench/BenchRatio.h"
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/files/FileStream.h"
@@ -12,6 +14,7 @@
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/bench/MapBenchPart.h"
 
 #include <benchmark/benchmark.h>
@@ -121,5 +124,16 @@ void BM_UpdateFourViewsAgainstAFrame(benchmark::State& state)
     state.counters["frame_over_step"] = seconds > 0 ? (1.0 / 30) / (seconds / steps) : 0;
 }
 BENCHMARK(BM_UpdateFourViewsAgainstAFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_FixUpsAgainstLoad(benchmark::State& state)
+{
+    MakeMapFile();
+    CLayerHolder session(800, 600);
+    CLayer fixed, loaded;
+    LoadInto(fixed);
+    ReportSpeedRatio(state, "load_over_fixups", [&] { session.FixLegacyData(&fixed); }, [&] { LoadInto(loaded); });
+    state.counters["parts"] = CountParts(fixed);
+}
+BENCHMARK(BM_FixUpsAgainstLoad)->Iterations(6)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Feeds received messages to the entity block readers as the server's data: a run of messages on
 // one stream (each prefixed here by a 16-bit length), each block making an entity of one of the
-// five forms, of the one model "Guard" (a one-frame "Idle" and a "Walk" of 8 directions of 8
+// five forms, a character, an overlay walker or an animated line, of the one model "Guard" (a one-frame "Idle" and a "Walk" of 8 directions of 8
 // frames) in a data folder of the target's own. Whatever arrives, reading ends with an answer,
 // never with the process's exit, and every entity made is a whole one that can be written again.
 // Inputs up to 64 KiB: a run of messages, as the size check below.
@@ -13,6 +13,7 @@
 #include "rpg/models/RotationSequence.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/EntityAnimatedLine.h"
 #include "rpg/world/replication/CharacterBlockReaders.h"
 #include "rpg/world/replication/EntityBlockFields.h"
 
@@ -79,7 +80,10 @@ namespace {
 void EchoMadeEntity(CMessageBlock& echo)
 {
     CLayerPart* part = CLayerPart::TakeLastCreatedPart();
-    if (CEntityAnimated* entity = AsAnimatedEntity(part)) entity->WriteToBlock(echo, true);
+    if (CEntityAnimated* entity = AsAnimatedEntity(part))
+        entity->WriteToBlock(echo, true);
+    else if (part && part->IsKindOf(CEntityAnimatedLine::GetStaticClassInfo()))
+        part->WriteToBlock(echo, true);
     delete part;
 }
 
@@ -109,12 +113,14 @@ bool ReadServerMessage(CMessageBlock& block, CMessageBlock& echo, const std::uin
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size > (1u << 16)) return 0;
-    // The entity readers and the characters' readers, whose blocks nest the entity fields.
-    constexpr std::uint32_t kReaders = kEntityBlockReaderCount + 2;
+    // The entity readers and the characters' and the line's readers, whose blocks nest the entity
+    // fields.
+    constexpr std::uint32_t kReaders = kEntityBlockReaderCount + 3;
     CBlockReader* readers[kReaders];
     std::copy_n(GetEntityBlockReaders(), kEntityBlockReaderCount, readers);
     readers[kEntityBlockReaderCount] = &GetCharacterBlockReader();
     readers[kEntityBlockReaderCount + 1] = &GetOverlayWalkingBlockReader();
+    readers[kEntityBlockReaderCount + 2] = &CEntityAnimatedLine::GetBlockReader();
     CMessageBlock block;
     block.BuildReaderList(2, readers, kReaders);
     CMessageBlock echo;

@@ -3,6 +3,7 @@
 #include "rpg/session/NetPlayerInfo.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/entities/EntityAnimatedLine.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/replication/LayerNetworkView.h"
 #include "rpg/world/replication/LayerNetworkViewPartBlocks.h"
@@ -90,6 +91,7 @@ protected:
     {
         std::vector<CBlockReader*> registry{&CLayerBlockReader::Get(), &m_BoxReader, &m_Invalidate, &m_PartFlags};
         registry.insert(registry.end(), GetEntityBlockReaders(), GetEntityBlockReaders() + kEntityBlockReaderCount);
+        registry.push_back(&CEntityAnimatedLine::GetBlockReader());
         block.BuildReaderList(2, registry.data(), static_cast<std::uint32_t>(registry.size()));
     }
 
@@ -370,6 +372,32 @@ TEST_F(LayerNetworkView, EntitiesTravelRelativeToTheViewTheyAreIn)
     EXPECT_TRUE(copy->IsKindOf(CEntityAnimated::GetStaticClassInfo()));
     EXPECT_EQ(copy->GetXInt(), 400);
     EXPECT_EQ(copy->GetYInt(), 300);
+}
+
+TEST_F(LayerNetworkView, AClientsLineHasTheServersBandsAndBounds)
+{
+    CLayerHolder::SetPlayers(2, {});
+    auto* line = new CEntityAnimatedLine;
+    line->ResetToDefaults();
+    m_Server.AddLayerPart(line);
+    line->SetLine(0, 100, 50, 100);
+    const RECT view{0, 0, 800, 600};
+    ASSERT_EQ(PartsInView(view).size(), 1u);
+    ASSERT_TRUE(m_Server.WriteClientView(m_ToClient, 1, view));
+
+    SClient client;
+    DeliverAndRead();
+    ASSERT_EQ(GetViewPartCount(), 1u);
+    ASSERT_TRUE(GetViewPart(0)->IsKindOf(CEntityAnimatedLine::GetStaticClassInfo()));
+    const auto& copy = static_cast<const CEntityAnimatedLine&>(*GetViewPart(0));
+    for (const CEntityAnimatedLine* side : {static_cast<const CEntityAnimatedLine*>(line), &copy}) {
+        const RECT bounds = side->GetBounds();
+        EXPECT_EQ(std::vector<LONG>({bounds.left, bounds.top, bounds.right, bounds.bottom}),
+                  std::vector<LONG>({0, 96, 50, 128}));
+        ASSERT_EQ(side->GetSegmentCount(), 2u);
+        EXPECT_EQ(side->GetSegmentBand(0).bottom, 112);
+        EXPECT_EQ(side->GetSegmentBand(1).bottom, 128);
+    }
 }
 
 TEST(LayerPositionCode, CoversTheMapAndItsMarginInSixteenBits)

@@ -1,0 +1,133 @@
+#include "rpg/ai/base/CannedObject.h"
+#include "rpg/ai/generators/SimpleGeneratorForCannedEntitiesAI.h"
+#include "rpg/models/Model.h"
+#include "rpg/models/ModelList.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/entities/DoorAI.h"
+#include "rpg/world/entities/EntityAnimatedUpperBody.h"
+#include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/tests/EntityTestModels.h"
+#include "rpg/world/tests/WorldTestParts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class CReportingSession : public CLayerHolder {
+public:
+    CReportingSession() : CLayerHolder(800, 600) {}
+    void ReportInfo(const char* text) override { m_Reports.emplace_back(text); }
+    std::vector<std::string> m_Reports;
+};
+
+template <typename Part>
+Part* AddPart(CLayer& map, const char* name, std::uint32_t model)
+{
+    auto* part = new Part;
+    part->ResetToDefaults();
+    part->SetName(name);
+    part->SetPosition(100, 100);
+    if constexpr (std::is_base_of_v<CEntityBase, Part>) part->SetModel(model);
+    map.AddLayerPart(part);
+    return part;
+}
+
+template <typename Part>
+Part* NewPart()
+{
+    auto* part = new Part;
+    part->ResetToDefaults();
+    return part;
+}
+
+class LegacyFixUps : public EntityModels {
+protected:
+    void SetUp() override
+    {
+        EntityModels::SetUp();
+        for (const char* can : {"Slain Knight", "Dead Knight 4", "Chest"})
+            Put(std::string("Data/Canned/") + can + ".can", "CCannedObject\r\n{\r\n}\r\n");
+        GetCannedObjectList().SetFolder("Canned Objects", "Canned", 0);
+        for (const char* model : {"Dead Body Generator", "Door", "Knight"}) AddModel(model, {{"Stand", 1, 1}});
+        ASSERT_TRUE(m_map.SetSize(512, 512));
+    }
+    void TearDown() override
+    {
+        GetCannedObjectList().UnloadAll();
+        EntityModels::TearDown();
+    }
+    static std::uint32_t Canned(const char* name) { return GetCannedObjectList().FindIndexByName(name, 0); }
+
+    CReportingSession m_session;
+    CLayer            m_map;
+};
+
+TEST_F(LegacyFixUps, DeletedPartsAreCountedAndDeadBodyGeneratorsNameCurrentBodiesOnce)
+{
+    for (const char* name : {"a", "b", "c"})
+        AddPart<CTestBoxPart>(m_map, name, 0)->AddFlags(LayerPartFlags::kMarkedForDeletion);
+    auto* generator = AddPart<CTestEntity>(m_map, "graveyard", FindModel("Dead Body Generator"));
+    auto* ai = NewPart<CSimpleGeneratorForCannedEntitiesAI>();
+    ai->m_nCanned = Canned("Slain Knight");
+    generator->AddAI(ai);
+    auto* chest = AddPart<CTestEntity>(m_map, "chest", FindModel("Dead Body Generator"));
+    auto* chestAI = NewPart<CSimpleGeneratorForCannedEntitiesAI>();
+    chestAI->m_nCanned = Canned("Chest");
+    chest->AddAI(chestAI);
+
+    EXPECT_EQ(m_session.FixLegacyData(&m_map), 3u);
+    EXPECT_EQ(m_session.m_Reports, std::vector<std::string>{"Deleted 3 LayerParts that were marked for deletion"});
+    EXPECT_STREQ(generator->GetName(), "Fixed Dead Body Generator");
+    EXPECT_EQ(ai->m_nCanned, Canned("Dead Knight 4"));
+    EXPECT_EQ(chestAI->m_nCanned, Canned("Chest"));
+    EXPECT_TRUE(generator->HasFlags(LayerPartFlags::kStationary));
+
+    // Read fresh again after saving: nothing further.
+    m_session.m_Reports.clear();
+    EXPECT_EQ(m_session.FixLegacyData(&m_map), 0u);
+    EXPECT_TRUE(m_session.m_Reports.empty());
+    EXPECT_EQ(ai->m_nCanned, Canned("Dead Knight 4"));
+    EXPECT_EQ(generator->GetAI(0), ai);
+}
+
+TEST_F(LegacyFixUps, EntitiesTakeTheirModelsDoorAndChildListAndWalkersTheirUpperBody)
+{
+    auto* door = NewPart<CTestEntity>();
+    door->AddAI(NewPart<CDoorAI>());
+    door->AddChild(NewPart<CTestBoxPart>());
+    GetModelList().GetAt(FindModel("Door"))->SetDefaultEntity(door);
+    auto* knight = NewPart<CEntityWalking>();
+    knight->AddChild(NewPart<CEntityAnimatedUpperBody>());
+    GetModelList().GetAt(FindModel("Knight"))->SetDefaultEntity(knight);
+
+    auto* gate = AddPart<CTestEntity>(m_map, "gate", FindModel("Door"));
+    auto* walker = AddPart<CEntityWalking>(m_map, "walker", FindModel("Knight"));
+    walker->AddChild(NewPart<CEntityAnimated>());  // the outdated whole-body child
+    walker->AddChild(NewPart<CTestBoxPart>());
+    m_session.FixLegacyData(&m_map);
+
+    EXPECT_NE(gate->CLayerPart::FindAI(CDoorAI::GetStaticClassInfo(), false), nullptr);
+    ASSERT_EQ(gate->GetNumChildren(), 1u);
+    EXPECT_EQ(gate->GetChild(0)->GetClassInfo(), CTestBoxPart::GetStaticClassInfo());
+    EXPECT_EQ(gate->GetChild(0)->GetParent(), gate);
+    ASSERT_EQ(walker->GetNumChildren(), 2u);
+    EXPECT_EQ(walker->GetChild(0)->GetClassInfo(), CEntityAnimatedUpperBody::GetStaticClassInfo());
+    EXPECT_EQ(walker->GetChild(1)->GetClassInfo(), CTestBoxPart::GetStaticClassInfo());
+    EXPECT_EQ(m_session.m_Reports,
+              (std::vector<std::string>{
+                  R"(Added a ChildList to "gate" because the "Door" model default entitiy has one)",
+                  R"(Added a DoorAI to "gate" because the "Door" model default entitiy has one)"}));
+
+    m_session.m_Reports.clear();
+    m_session.FixLegacyData(&m_map);
+    EXPECT_TRUE(m_session.m_Reports.empty());
+    EXPECT_EQ(gate->GetNumChildren(), 1u);
+    EXPECT_EQ(gate->GetAICount(), 1u);
+    EXPECT_EQ(walker->GetChild(0)->GetClassInfo(), CEntityAnimatedUpperBody::GetStaticClassInfo());
+}
+
+}  // namespace
