@@ -21,6 +21,7 @@
 #include "racing/vleffects/HandOfGod.h"
 #include "racing/vleffects/ParticleFog.h"
 #include "racing/vleffects/Sparks.h"
+#include "racing/vleffects/SkyLightning.h"
 #include "racing/vleffects/SwPtxManager.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/memory/New.h"
@@ -53,6 +54,8 @@ void DrawEffects()
         particles->DrawAll();
     vlExplosions::DrawAll();
     vlSparks::Draw();
+    if (const vlSkyLightning* storm = vlSkyLightning::GetInstance())
+        storm->Draw();
 }
 
 } // namespace
