@@ -11,6 +11,12 @@ float AudioGain(long hundredthsOfDecibel)
     return static_cast<float>(std::pow(10.0, level / 2000.0));
 }
 
+long AudioAttenuation(float gain)
+{
+    return gain <= 0.00001f ? kAudioSilence
+                            : std::max(kAudioSilence, std::lround(2000.0 * std::log10(std::min(gain, 1.0f))));
+}
+
 AudioChannelGains AudioPanGains(long pan)
 {
     const long clamped = std::clamp(pan, kAudioPanLeft, kAudioPanRight);

@@ -10,6 +10,9 @@ constexpr long kAudioPanRight = 10000;
 
 // The factor of an attenuation: 1 at 0, 0.5 at about -602, exactly 0 at -10000 and below.
 float AudioGain(long hundredthsOfDecibel);
+// The attenuation of a linear factor (the inverse of AudioGain): 0 at 1 and above, -10000 at
+// (nearly) 0.
+long  AudioAttenuation(float gain);
 
 struct AudioChannelGains {
     float left = 1;

@@ -1,15 +1,20 @@
 #include "platform/bink/Bink.h"
 
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/Gain.h"
 #include "platform/win32/system/Clock.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
 std::FILE* OpenFromDisk(const char* path) { return std::fopen(path, "rb"); }
 
-BinkOpenFunction g_open = &OpenFromDisk;
+BinkOpenFunction    g_open = &OpenFromDisk;
+BinkSoundSystemOpen g_soundSystem = nullptr;
+std::uintptr_t      g_soundParam = 0;
 
 // Milliseconds of movie time: the tick count since the open, without the paused time.
 std::uint32_t MovieTime(const BINK& bink)
@@ -52,13 +57,52 @@ void WritePixel(std::uint32_t type, std::uint32_t argb, std::uint8_t* out)
     }
 }
 
-}  // namespace
+std::FILE* OpenFromMemory(const BINKMEMORY* memory)
+{
+    if (memory == nullptr || memory->data == nullptr || memory->size == 0)
+        return nullptr;
+    return fmemopen(const_cast<void*>(memory->data), memory->size, "rb");
+}
+
+// Puts each sound track into a voice of the mixer and starts it; a track that cannot be read
+// stays silent.
+void StartSound(BINK& bink, AudioMixer& mixer)
+{
+    bink.mixer = &mixer;
+    for (std::uint32_t i = 0; i < bink.NumTracks; ++i) {
+        const binkMovieTrack& track = bink.movie.GetTrack(i);
+        auto data = std::make_shared<std::vector<std::uint8_t>>(std::size_t(track.sampleCount) * 2);
+        std::vector<std::int16_t> samples(track.sampleCount);
+        if (!bink.movie.ReadTrack(i, samples.data()))
+            continue;
+        std::memcpy(data->data(), samples.data(), data->size());
+        AudioPcmFormat format;
+        format.rate = static_cast<int>(track.sampleRate);
+        bink.voices[i] = mixer.CreateVoice(data, format);
+        mixer.Play(bink.voices[i], false);
+    }
+}
+
+} // namespace
 
 void BinkSetIO(BinkOpenFunction open) { g_open = open != nullptr ? open : &OpenFromDisk; }
 
-BINK* BinkOpen(const char* path, std::uint32_t)
+int BinkSetSoundSystem(BinkSoundSystemOpen open, std::uintptr_t param)
 {
-    std::FILE* file = path != nullptr ? g_open(path) : nullptr;
+    g_soundSystem = open;
+    g_soundParam = param;
+    return open != nullptr ? 1 : 0;
+}
+
+AudioMixer* BinkOpenMiles(std::uintptr_t driver) { return driver != 0 ? AudioOutput() : nullptr; }
+
+BINK* BinkOpen(const char* name, std::uint32_t flags)
+{
+    std::FILE* file = nullptr;
+    if (flags & BINKFROMMEMORY)
+        file = OpenFromMemory(reinterpret_cast<const BINKMEMORY*>(name));
+    else if (name != nullptr)
+        file = g_open(name);
     if (file == nullptr)
         return nullptr;
     auto* bink = new BINK;
@@ -71,7 +115,11 @@ BINK* BinkOpen(const char* path, std::uint32_t)
     bink->Width     = bink->movie.GetHeader().width;
     bink->Height    = bink->movie.GetHeader().height;
     bink->Frames    = bink->movie.GetHeader().frameCount;
+    bink->NumTracks = bink->movie.GetHeader().trackCount;
+    std::fill(std::begin(bink->TrackVolume), std::end(bink->TrackVolume), kBinkFullVolume);
     bink->pixels.assign(static_cast<std::size_t>(bink->Width) * bink->Height, 0);
+    if (AudioMixer* mixer = g_soundSystem != nullptr ? g_soundSystem(g_soundParam) : nullptr)
+        StartSound(*bink, *mixer);
     bink->startTick = GetTickCount();
     return bink;
 }
@@ -88,7 +136,8 @@ int BinkWait(BINK* bink)
 {
     if (bink->paused)
         return 1;
-    const std::uint64_t due = std::uint64_t(bink->FrameNum - 1) * 1000u / bink->movie.GetHeader().frameRate;
+    const std::uint64_t frame = std::uint64_t(bink->loops) * bink->Frames + bink->FrameNum - 1;
+    const std::uint64_t due   = frame * 1000u / bink->movie.GetHeader().frameRate;
     return MovieTime(*bink) < due ? 1 : 0;
 }
 
@@ -113,17 +162,19 @@ int BinkCopyToBuffer(BINK* bink, void* dest, std::int32_t pitch, std::uint32_t d
 {
     const std::uint32_t type          = flags & 0xFFu;
     const std::uint32_t bytesPerPixel = BytesPerPixel(type);
-    if (!bink->decoded || dest == nullptr || bytesPerPixel == 0 || pitch < static_cast<std::int32_t>(bytesPerPixel))
+    const std::uint32_t rowBytes      = pitch < 0 ? 0u - static_cast<std::uint32_t>(pitch) : static_cast<std::uint32_t>(pitch);
+    if (!bink->decoded || dest == nullptr || bytesPerPixel == 0 || rowBytes < bytesPerPixel)
         return 1;
-    const std::uint32_t destWidth = static_cast<std::uint32_t>(pitch) / bytesPerPixel;
+    const std::uint32_t destWidth = rowBytes / bytesPerPixel;
     if (x >= destWidth || y >= destHeight)
         return 1;
     const std::uint32_t width  = std::min(bink->Width, destWidth - x);
     const std::uint32_t height = std::min(bink->Height, destHeight - y);
     auto*               rows   = static_cast<std::uint8_t*>(dest);
     for (std::uint32_t row = 0; row < height; ++row) {
-        std::uint8_t*        out = rows + std::size_t(y + row) * std::size_t(pitch) + std::size_t(x) * bytesPerPixel;
-        const std::uint32_t* in  = &bink->pixels[std::size_t(row) * bink->Width];
+        const std::uint32_t  destRow = pitch < 0 ? destHeight - 1 - (y + row) : y + row;
+        std::uint8_t*        out     = rows + std::size_t(destRow) * rowBytes + std::size_t(x) * bytesPerPixel;
+        const std::uint32_t* in      = &bink->pixels[std::size_t(row) * bink->Width];
         if (type == BINKSURFACE32) {  // the decoded format: whole rows at once
             std::memcpy(out, in, std::size_t(width) * 4);
             continue;
@@ -134,11 +185,34 @@ int BinkCopyToBuffer(BINK* bink, void* dest, std::int32_t pitch, std::uint32_t d
     return 0;
 }
 
+void BinkSetVolume(BINK* bink, std::uint32_t track, std::int32_t volume)
+{
+    if (track >= bink->NumTracks)
+        return;
+    bink->TrackVolume[track] = volume;
+    if (bink->mixer != nullptr && bink->voices[track] != 0) {
+        const float gain = static_cast<float>(std::clamp(volume, 0, kBinkFullVolume)) / kBinkFullVolume;
+        bink->mixer->SetVolume(bink->voices[track], AudioAttenuation(gain));
+    }
+}
+
 void BinkNextFrame(BINK* bink)
 {
-    if (bink->FrameNum < bink->Frames)
-        ++bink->FrameNum;
     bink->decoded = false;
+    if (bink->FrameNum < bink->Frames) {
+        ++bink->FrameNum;
+        return;
+    }
+    if (bink->Frames == 0)
+        return;
+    bink->FrameNum = 1;
+    ++bink->loops;
+    if (bink->mixer == nullptr)
+        return;
+    for (std::uint32_t i = 0; i < bink->NumTracks; ++i) {
+        bink->mixer->SetPosition(bink->voices[i], 0);
+        bink->mixer->Play(bink->voices[i], false);
+    }
 }
 
 void BinkPause(BINK* bink, int pause)
@@ -151,12 +225,28 @@ void BinkPause(BINK* bink, int pause)
     else
         bink->startTick += GetTickCount() - bink->pausedAt;
     bink->paused = on;
+    if (bink->mixer == nullptr)
+        return;
+    for (std::uint32_t i = 0; i < bink->NumTracks; ++i) {
+        const std::uint32_t bit = 1u << i;
+        if (on) {
+            bink->pausedVoices |= bink->mixer->IsPlaying(bink->voices[i]) ? bit : 0u;
+            bink->mixer->Stop(bink->voices[i]);
+        } else if (bink->pausedVoices & bit) {  // a track that had run out stays quiet
+            bink->mixer->Play(bink->voices[i], false);
+        }
+    }
+    if (!on)
+        bink->pausedVoices = 0;
 }
 
 void BinkClose(BINK* bink)
 {
     if (bink == nullptr)
         return;
+    if (bink->mixer != nullptr)
+        for (std::uint32_t i = 0; i < bink->NumTracks; ++i)
+            bink->mixer->DestroyVoice(bink->voices[i]);
     std::fclose(bink->file);
     delete bink;
 }

@@ -69,7 +69,7 @@ void d3dDeviceCore::SetDefaults()
     renderStates[D3DRS_COLORWRITEENABLE] = 0xF;
     renderStates[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
     renderStates[D3DRS_TEXTUREFACTOR] = 0xFFFFFFFFu;
-    renderStates[D3DRS_FOGEND] = 0x3F800000u;   // 1.0f
+    renderStates[D3DRS_FOGEND] = renderStates[D3DRS_FOGDENSITY] = 0x3F800000u;   // 1.0f
     renderStates[D3DRS_STENCILFAIL] = renderStates[D3DRS_STENCILZFAIL] = renderStates[D3DRS_STENCILPASS] =
         D3DSTENCILOP_KEEP;
     renderStates[D3DRS_STENCILFUNC] = D3DCMP_ALWAYS;

@@ -17,9 +17,11 @@
 #include "racing/vleffects/CarSmoke.h"
 #include "racing/vleffects/Chunks.h"
 #include "racing/vleffects/Explosions.h"
+#include "racing/vleffects/GlassManager.h"
 #include "racing/vleffects/HandOfGod.h"
 #include "racing/vleffects/ParticleFog.h"
 #include "racing/vleffects/Sparks.h"
+#include "racing/vleffects/SkyLightning.h"
 #include "racing/vleffects/SwPtxManager.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/memory/New.h"
@@ -33,11 +35,13 @@ namespace {
 
 vlPlayerManager* g_players = nullptr;
 
-// The effects of one view, after the camera's billboard basis is set: the tyre tracks and the
-// city's ground fog pass, drawn here in the city's place, the debris, then the particle systems, explosions and sparks in the
-// race's order.
+// The effects of one view, after the camera's billboard basis is set: the glass panes and the
+// tyre tracks, the city's ground fog pass, drawn here in the city's place, the debris, then the
+// particle systems, explosions and sparks in the race's order.
 void DrawEffects()
 {
+    if (vlGlassManager* glass = vlGlassManager::GetInstance())
+        glass->DrawAll();
     if (const fxTrackList* tracks = fxTrackList::GetInstance())
         tracks->DrawAll();
     if (vlCityLevel* city = vlCityLevel::GetInstance())
@@ -50,6 +54,8 @@ void DrawEffects()
         particles->DrawAll();
     vlExplosions::DrawAll();
     vlSparks::Draw();
+    if (const vlSkyLightning* storm = vlSkyLightning::GetInstance())
+        storm->Draw();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// Reads arbitrary bytes as a movie file: a file that opens must hold every frame it announces,
-// and each frame read stays inside its pixel buffer (an exact heap block, so the sanitizers see
-// any overrun) and inside the file.
+// Reads arbitrary bytes as a movie file: a file that opens must hold every frame and sound
+// sample it announces, and each read stays inside its buffer (an exact heap block, so the
+// sanitizers see any overrun) and inside the file.
 // Inputs up to 4 MiB: movies of several frames whose rows are as wide as their header says.
 #include "platform/bink/MovieFile.h"
 
@@ -18,11 +18,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     binkMovieFile movie;
     if (movie.Open(file)) {
         const binkMovieHeader& header = movie.GetHeader();
-        if (binkMovieFile::kHeaderSize + movie.GetFrameBytes() * header.frameCount != size) std::abort();
+        std::uint64_t expected = binkMovieFile::kHeaderSize + movie.GetFrameBytes() * header.frameCount;
+        for (std::uint32_t t = 0; t < header.trackCount; ++t)
+            expected += binkMovieFile::kTrackHeaderSize + movie.GetTrack(t).sampleCount * 2ull;
+        if (expected != size) std::abort();
         std::vector<std::uint32_t> pixels(movie.GetFrameBytes() / 4);
         for (std::uint32_t f = 0; f < header.frameCount; ++f)
             if (!movie.ReadFrame(f, pixels.data())) std::abort();
         if (movie.ReadFrame(header.frameCount, pixels.data())) std::abort();
+        for (std::uint32_t t = 0; t < header.trackCount; ++t) {
+            std::vector<std::int16_t> samples(movie.GetTrack(t).sampleCount);
+            if (!movie.ReadTrack(t, samples.data())) std::abort();
+        }
     }
     std::fclose(file);
     return 0;

@@ -1,4 +1,5 @@
 #include "platform/bink/Bink.h"
+#include "platform/bink/MovieWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,12 @@ constexpr std::uint8_t kUntouched = 0xEE;
 // A one-frame 4 x 3 movie whose pixel (x, y) is red 0x80 + 16x, green 0x40 + 32y, blue 0xC8.
 std::string ColourMovie()
 {
-    std::string bytes = "VMOV";
-    auto        put   = [&bytes](std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i)
-            bytes += static_cast<char>(value >> 8 * i & 0xFF);
+    binkMovieSpec spec;
+    spec.frameCount = 1;
+    spec.pixel = [](std::uint32_t, std::uint32_t x, std::uint32_t y) {
+        return 0xFF000000u | (0x80 + 16 * x) << 16 | (0x40 + 32 * y) << 8 | 0xC8;
     };
-    put(4, 2), put(3, 2), put(10, 2), put(0, 2), put(1, 4);
-    for (std::uint32_t y = 0; y < 3; ++y)
-        for (std::uint32_t x = 0; x < 4; ++x)
-            put(0xFF000000u | (0x80 + 16 * x) << 16 | (0x40 + 32 * y) << 8 | 0xC8, 4);
-    return bytes;
+    return binkMovieBytes(spec);
 }
 
 // A buffer of 5 x 4 pixels whose rows have one spare byte after the last whole pixel.
@@ -135,4 +132,25 @@ TEST_F(BinkCopyTest, UnknownTypeOrTooNarrowBufferGetsNothing)
     EXPECT_NE(Copy(buffer, 0, 0, BINKSURFACENONE), 0);
     EXPECT_NE(BinkCopyToBuffer(bink, buffer.bytes.data(), 3, 4, 0, 0, BINKSURFACE32), 0);
     EXPECT_TRUE(buffer.UntouchedOutside(1, 1, 0, 0));
+}
+
+TEST_F(BinkCopyTest, NegativePitchFillsABottomUpBufferWithinIt)
+{
+    // 24-bit pixels into a bottom-up buffer: the movie's top row lands in the last row in memory.
+    Buffer buffer(3);
+    ASSERT_EQ(BinkCopyToBuffer(bink, buffer.bytes.data(), -static_cast<std::int32_t>(buffer.pitch), 4, 0, 0,
+                               BINKSURFACE24),
+              0);
+    EXPECT_EQ(buffer.Pixel(0, 3), 0x8040C8u);
+    EXPECT_EQ(buffer.Pixel(3, 1), 0xB080C8u);
+    EXPECT_TRUE(buffer.UntouchedOutside(0, 1, 3, 3));
+
+    // Placed at (1, 2): only the movie's top two rows fit, in memory rows 1 and 0.
+    Buffer placed(3);
+    ASSERT_EQ(BinkCopyToBuffer(bink, placed.bytes.data(), -static_cast<std::int32_t>(placed.pitch), 4, 1, 2,
+                               BINKSURFACE24),
+              0);
+    EXPECT_EQ(placed.Pixel(1, 1), 0x8040C8u);
+    EXPECT_EQ(placed.Pixel(4, 0), 0xB060C8u);
+    EXPECT_TRUE(placed.UntouchedOutside(1, 0, 4, 1));
 }

@@ -12,10 +12,31 @@ namespace {
 // Key fields.
 constexpr int kRhw = 0, kDiffuse = 1, kNormal = 2, kTexCount = 3, kLighting = 5, kAlphaFunc = 6, kStages = 10,
               kStageBits = 22, kVertexProgram = 54, kPixelProgram = 57, kPointSize = 58, kPointScale = 59,
-              kPointSprite = 60;
+              kPointSprite = 60, kFog = 61;
 constexpr int kStageBound = 20;   // within a stage's bits: a texture is bound
 
 std::uint64_t Field(d3dShaderKey key, int shift, int bits) { return (key >> shift) & ((1ull << bits) - 1); }
+
+// The fog formula in use: the pixel (table) mode when one is set, else the vertex mode; none
+// while fog is off or for pre-transformed vertices, which carry no depth to fog by.
+d3dShaderKey FogMode(const DWORD* rs, bool rhw)
+{
+    if (!rs[D3DRS_FOGENABLE] || rhw)
+        return D3DFOG_NONE;
+    const DWORD mode = rs[D3DRS_FOGTABLEMODE] != D3DFOG_NONE ? rs[D3DRS_FOGTABLEMODE] : rs[D3DRS_FOGVERTEXMODE];
+    return mode <= D3DFOG_LINEAR ? mode : D3DFOG_NONE;
+}
+
+// The visibility f (1 clear, 0 all fog) at camera-space depth d, as Direct3D's three formulas.
+std::string FogFactor(std::uint64_t mode)
+{
+    const std::string range = "u[" + std::to_string(d3dUniformFogRange) + "]";
+    switch (mode) {
+    case D3DFOG_EXP: return "exp(-" + range + ".z * d)";
+    case D3DFOG_EXP2: return "exp(-(" + range + ".z * d) * (" + range + ".z * d))";
+    default: return "(" + range + ".y - d) / max(" + range + ".y - " + range + ".x, 1e-6)";
+    }
+}
 
 d3dShaderKey StageKey(const DWORD* s, bool bound)
 {
@@ -103,6 +124,8 @@ d3dShaderKey d3dMakeShaderKey(const d3dDeviceCore& core, bool texture0Bound, boo
     if (fvf & D3DFVF_PSIZE)
         key |= d3dShaderKey(1) << kPointSize | d3dShaderKey(core.renderStates[D3DRS_POINTSCALEENABLE] != 0) << kPointScale;
     key |= d3dShaderKey(core.renderStates[D3DRS_POINTSPRITEENABLE] != 0) << kPointSprite;
+    // The numbered vertex programs fog through their own constants, which are not built here.
+    key |= FogMode(core.renderStates, rhw || core.vertexShader) << kFog;
     return key;
 }
 
@@ -120,7 +143,7 @@ std::string d3dVertexShaderSource(d3dShaderKey key)
                     "layout(location = 4) in vec2 aTex1;\n"
                     "layout(location = 5) in float aPointSize;\n"
                     "uniform vec4 u[" + std::to_string(d3dUniformCount) + "];\n"
-                    "out vec4 vDiffuse;\nout vec2 vTex0;\nout vec2 vTex1;\n"
+                    "out vec4 vDiffuse;\nout vec2 vTex0;\nout vec2 vTex1;\nout float vFog;\n"
                     "void main() {\n"
                     "  vec4 vp = u[" + std::to_string(d3dUniformViewport) + "];\n";
     // Direct3D puts pixel centres on whole coordinates and row 0 at the top; the frame buffer is
@@ -153,6 +176,12 @@ std::string d3dVertexShaderSource(d3dShaderKey key)
         else
             s += "  gl_PointSize = aPointSize;\n";
     }
+    if (const auto fog = Field(key, kFog, 2)) {
+        s += "  float d = dot(vec4(aPos.xyz, 1.0), u[" + std::to_string(d3dUniformFogDepth) + "]);\n"
+             "  vFog = clamp(" + FogFactor(fog) + ", 0.0, 1.0);\n";
+    } else {
+        s += "  vFog = 1.0;\n";
+    }
     s += "  vTex0 = aTex0;\n  vTex1 = aTex1;\n}\n";
     return s;
 }
@@ -164,7 +193,7 @@ std::string d3dFragmentShaderSource(d3dShaderKey key)
     // A point sprite spreads the whole texture over the point.
     const std::string tex0 = Field(key, kPointSprite, 1) ? "gl_PointCoord" : "vTex0";
     std::string s = "#version 330 core\n"
-                    "in vec4 vDiffuse;\nin vec2 vTex0;\nin vec2 vTex1;\n"
+                    "in vec4 vDiffuse;\nin vec2 vTex0;\nin vec2 vTex1;\nin float vFog;\n"
                     "uniform vec4 u[" + std::to_string(d3dUniformCount) + "];\n"
                     "uniform sampler2D uTex0;\nuniform sampler2D uTex1;\n"
                     "out vec4 fragColour;\n"
@@ -192,6 +221,8 @@ std::string d3dFragmentShaderSource(d3dShaderKey key)
     if (const auto func = Field(key, kAlphaFunc, 4))
         s += "  float a = floor(cur.a * 255.0 + 0.5) / 255.0;\n  float r = u[" + std::to_string(d3dUniformAlphaRef) +
              "].x;\n  if (!(" + Compare(func) + ")) discard;\n";
+    if (Field(key, kFog, 2))
+        s += "  cur.rgb = mix(u[" + std::to_string(d3dUniformFogColour) + "].rgb, cur.rgb, vFog);\n";
     s += "  fragColour = cur;\n}\n";
     return s;
 }
@@ -223,6 +254,13 @@ void d3dFillUniforms(const d3dDeviceCore& core, float (*u)[4])
     const DWORD* rs = core.renderStates;
     for (int i = 0; i < 4; ++i)
         std::memcpy(&u[d3dUniformPoint][i], &rs[i < 3 ? D3DRS_POINTSCALE_A + i : D3DRS_POINTSIZE], 4);
+    Colour(rs[D3DRS_FOGCOLOR], u[d3dUniformFogColour]);
+    std::memcpy(&u[d3dUniformFogRange][0], &rs[D3DRS_FOGSTART], 4);
+    std::memcpy(&u[d3dUniformFogRange][1], &rs[D3DRS_FOGEND], 4);
+    std::memcpy(&u[d3dUniformFogRange][2], &rs[D3DRS_FOGDENSITY], 4);
+    u[d3dUniformFogRange][3] = 0.0f;
+    for (int row = 0; row < 4; ++row)
+        u[d3dUniformFogDepth][row] = worldView.m[row][2];
     for (int i = 0; i < 4; ++i) {
         const D3DLIGHT9& light = core.lights[i];
         const D3DVECTOR& d = light.Direction;

@@ -27,7 +27,10 @@ enum : int {
     d3dUniformLightDir = 12,   // 4 slots: negated unit direction, w = 1 when the light is on
     d3dUniformLightColour = 16,// 4 slots: diffuse colour
     d3dUniformPoint = 20,      // point scale A, B, C and the point size
-    d3dUniformCount = 21,
+    d3dUniformFogColour = 21,  // the fog colour
+    d3dUniformFogRange = 22,   // fog start, end, density
+    d3dUniformFogDepth = 23,   // world × view's third column: a point's camera-space depth
+    d3dUniformCount = 24,
 };
 
 d3dShaderKey d3dMakeShaderKey(const d3dDeviceCore& core, bool texture0Bound, bool texture1Bound);

@@ -357,6 +357,52 @@ TEST_P(DrawingTest, FresnelProgramReadsAnUntexturedBaseAsWhiteNotWhatAnEarlierDr
     device->SetPixelShader(nullptr);
 }
 
+TEST_P(DrawingTest, FogBlendsTowardsItsColourByCameraDepthInEachMode)
+{
+    struct Vertex {
+        float    x, y, z;
+        D3DCOLOR colour;
+    };
+    // A red quad at camera depth 0.5 (identity transforms), fogged towards blue.
+    const Vertex quad[4] = {{-1, 1, 0.5f, 0xFFFF0000u}, {1, 1, 0.5f, 0xFFFF0000u}, {-1, -1, 0.5f, 0xFFFF0000u},
+                            {1, -1, 0.5f, 0xFFFF0000u}};
+    const auto bits = [](float value) {
+        DWORD word;
+        std::memcpy(&word, &value, 4);
+        return word;
+    };
+    const struct {
+        const char* what;
+        DWORD       enable, vertexMode, tableMode;
+        float       start, end, density;
+        int         blue;   // the fog's share, of 255
+    } cases[] = {
+        {"off", FALSE, D3DFOG_LINEAR, D3DFOG_NONE, 0.0f, 1.0f, 1.0f, 0},
+        {"linear halfway", TRUE, D3DFOG_LINEAR, D3DFOG_NONE, 0.0f, 1.0f, 1.0f, 128},
+        {"linear before its start", TRUE, D3DFOG_LINEAR, D3DFOG_NONE, 0.75f, 1.0f, 1.0f, 0},
+        {"linear beyond its end", TRUE, D3DFOG_LINEAR, D3DFOG_NONE, 0.0f, 0.25f, 1.0f, 255},
+        {"exp", TRUE, D3DFOG_EXP, D3DFOG_NONE, 0.0f, 1.0f, 2.0f, 161},        // 1 - e^-1
+        {"exp2", TRUE, D3DFOG_EXP2, D3DFOG_NONE, 0.0f, 1.0f, 2.0f, 161},      // 1 - e^-(1^2)
+        {"table mode wins", TRUE, D3DFOG_NONE, D3DFOG_LINEAR, 0.0f, 1.0f, 1.0f, 128},
+    };
+    device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    device->SetRenderState(D3DRS_FOGCOLOR, 0xFF0000FFu);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        device->SetRenderState(D3DRS_FOGENABLE, c.enable);
+        device->SetRenderState(D3DRS_FOGVERTEXMODE, c.vertexMode);
+        device->SetRenderState(D3DRS_FOGTABLEMODE, c.tableMode);
+        device->SetRenderState(D3DRS_FOGSTART, bits(c.start));
+        device->SetRenderState(D3DRS_FOGEND, bits(c.end));
+        device->SetRenderState(D3DRS_FOGDENSITY, bits(c.density));
+        EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
+        if (!Gl())
+            continue;
+        const D3DCOLOR expected = 0xFF000000u | D3DCOLOR(255 - c.blue) << 16 | D3DCOLOR(c.blue);
+        EXPECT_TRUE(Near(Pixel(32, 24), expected)) << std::hex << Pixel(32, 24) << " for " << expected;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DrawingTest, ::testing::Values("gl", "memory"));
 
 } // namespace

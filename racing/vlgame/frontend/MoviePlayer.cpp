@@ -12,8 +12,7 @@
 #include "racing/zel/src/math/Matrix44.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/gfx/DisplayOptions.h"
-#include "racing/zel/src/gfx/Image.h"
-#include "racing/zel/src/gfx/MipChain.h"
+#include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"
@@ -96,7 +95,6 @@ vlMoviePlayer* vlMoviePlayer::GetInstance() { return g_instance; }
 
 vlMoviePlayer::vlMoviePlayer()
 {
-    m_movie.Init();
     m_subtitles = new ("txtSubtitles", 1) txtSubtitles;
     m_subtitles->SetFont("navigator_large");
     m_subtitles->SetLanguageColumn(SubtitleColumn(VLCONFIG.mLanguage));
@@ -105,31 +103,7 @@ vlMoviePlayer::vlMoviePlayer()
 vlMoviePlayer::~vlMoviePlayer()
 {
     m_movie.Close();
-    DropTexture();
     delete m_subtitles;
-}
-
-void vlMoviePlayer::CopyFrame()
-{
-    const binkTexture* frame = m_movie.GetTexture();
-    IDirect3DTexture9* texture = m_texture && m_texture->image ? m_texture->image->texture : nullptr;
-    D3DSURFACE_DESC desc{};
-    if (!frame || frame->texels.empty() || !texture || texture->GetLevelDesc(0, &desc) != D3D_OK ||
-        (desc.Format != D3DFMT_A8R8G8B8 && desc.Format != D3DFMT_X8R8G8B8))
-        return;
-    D3DLOCKED_RECT locked{};
-    if (texture->LockRect(0, &locked, nullptr, 0) != D3D_OK)
-        return;
-    for (int y = 0; y < binkTexture::kHeight; ++y)
-        std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + std::size_t(y) * locked.Pitch,
-                    &frame->texels[std::size_t(y) * binkTexture::kWidth], binkTexture::kWidth * 4);
-    texture->UnlockRect(0);
-}
-
-void vlMoviePlayer::DropTexture()
-{
-    gfxReleaseTexture(m_texture);
-    m_texture = nullptr;
 }
 
 bool vlMoviePlayer::Play(const char* name)
@@ -145,16 +119,10 @@ bool vlMoviePlayer::Play(const char* name)
     m_hasSubtitles = m_subtitles->Load(subtitleName);
 
     // The name comes from the race configuration: it must stay inside the movie folder.
-    if (!SplitPathBelow(name) || !m_movie.Play(path, 0)) {
+    if (!SplitPathBelow(name) || !m_movie.Play(path, false)) {
         coreErrorf("Failed to start movie '%s'", path);
         return false;
     }
-    DropTexture();
-    if (gfxImage* image = gfxImage::Create(binkTexture::kWidth, binkTexture::kHeight, gfxImage::kRGBA32, 0)) {
-        m_texture = gfxCreateTextureFromImage(image, false);
-        image->Release();
-    }
-    CopyFrame();
     m_playing = true;
     m_elapsed = 0.0f;
     return true;
@@ -165,7 +133,6 @@ void vlMoviePlayer::Stop()
     if (m_playing) {
         m_movie.Close();
         m_playing = false;
-        DropTexture();
     }
     m_finished = true;
 }
@@ -174,11 +141,10 @@ void vlMoviePlayer::Update()
 {
     m_elapsed += datClock::GetFrameTime();
     if (m_playing) {
+        // The step waits until the movie's next frame is due, pacing the loop to the movie.
         const int result = m_movie.NextFrame();
         ++g_framesDecoded;
-        if (result == gfxMPEG::kMovieNewFrame)
-            CopyFrame();
-        if (result == gfxMPEG::kMovieEnded)
+        if (result == gfxMPEG::kMovieFinished || result == gfxMPEG::kMovieNone)
             Stop();
     }
     if (WantsToSkip())
@@ -207,7 +173,7 @@ void vlMoviePlayer::Draw()
 {
     if (!m_playing && !m_finished)
         return;
-    gfxSetTexture(m_texture);
+    gfxSetTexture(m_movie.GetTexture());
     gfxSetViewport(PIPE.DefaultViewport());   // pixel coordinates
 
     const int screenWidth = gfxGetDisplayOptions().width;
@@ -218,8 +184,8 @@ void vlMoviePlayer::Draw()
     if (width > 0 && height > 0) {
         const float sx = static_cast<float>(screenWidth) / width;
         const float sy = static_cast<float>(screenHeight) / height;
-        const float u = static_cast<float>(width) / binkTexture::kWidth;
-        const float v = static_cast<float>(height) / binkTexture::kHeight;
+        const float u = static_cast<float>(width) / binkPlayer::kTextureWidth;
+        const float v = static_cast<float>(height) / binkPlayer::kTextureHeight;
         int x0 = 0, x1 = screenWidth, y0 = 0, y1 = screenHeight;
         if (sx < sy) {
             const int drawn = static_cast<int>(height * sx);

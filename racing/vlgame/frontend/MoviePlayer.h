@@ -10,13 +10,11 @@
 // other movies are skipped only by the start button or those keys, and not in their first 10
 // decoded frames. Main thread only.
 
-#include "platform/bink/BinkPlayer.h"
+#include "racing/zel/src/gfx/bink/BinkPlayer.h"
 
 #include "racing/zel/src/dat/Base.h"
 
 class txtSubtitles;
-
-class gfxTexture;
 
 class vlMoviePlayer : public datBase {
 public:
@@ -51,8 +49,4 @@ private:
     bool               m_playing = false;
     bool               m_finished = false;
     float              m_elapsed = 0.0f;
-    // The movie's frames as a texture, made when it starts and gone when it stops.
-    gfxTexture*        m_texture = nullptr;  // owned: one reference
-    void               CopyFrame();
-    void               DropTexture();
 };

@@ -14,6 +14,7 @@
 #include "racing/vlgame/services/ResourceLoader.h"
 #include "racing/vlgame/services/ShellServices.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/vleffects/SkyLightning.h"
 #include "racing/vleffects/Chunks.h"
 #include "racing/vleffects/Explosions.h"
 #include "racing/vleffects/Sparks.h"
@@ -110,6 +111,8 @@ void UpdateWholeWorld()
         particles->Update();
     if (!g_drawNothing)
         vlSparks::Update();
+    if (vlSkyLightning* storm = vlSkyLightning::GetInstance())
+        storm->Update(datFrameTimer::Seconds());
 }
 
 } // namespace

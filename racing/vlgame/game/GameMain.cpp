@@ -18,6 +18,7 @@
 #include "racing/zel/src/memory/MemoryAllocator.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/gfx/Window.h"
+#include "racing/zel/src/gfx/bink/BinkImage.h"
 
 namespace {
 
@@ -112,6 +113,7 @@ int vlGameMain()
     argGetString("path", 0, &path);
     new ("vlGameMain", 2) datAssetManagerTree;
     datAssetManager::SetBasePath(path);
+    gfxInstallBinkLoader();
     VLCONFIG.mUserOptions.Load();
 
     vlSystemArgs system;

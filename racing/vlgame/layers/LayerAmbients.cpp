@@ -1,6 +1,7 @@
 // The ambients layer (traffic, trains, pedestrians and props) and the conditions layer (what
 // depends on the time of day and the weather).
 
+#include "racing/vleffects/GlassManager.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/zel/src/creature/RagdollMgr.h"
 #include "racing/vlgame/layers/Layers.h"
@@ -70,7 +71,7 @@ void vlLayerAmbients::Load()
         vlWorldCall("vlPedManager::Load");
     }
     vlWorldCall("aiAmbientTraffic::Load");
-    vlWorldCall("vlGlass::Create");
+    vlGlassManager::Create();
     vlPropManager* props = vlPropManager::GetInstance();
     if (race.mProps && props && vlPhysWorld::level)
         props->LoadProps(*vlPhysWorld::level);
@@ -86,7 +87,8 @@ void vlLayerAmbients::Unload()
         props->UnloadProps();
     if (vlForceFieldManager* fields = vlForceFieldManager::GetInstance())
         fields->DeactivateAll();
-    vlWorldCall("vlGlass::Delete");
+    if (vlGlassManager* glass = vlGlassManager::GetInstance())
+        glass->DeleteAll();
     vlWorldCall("aiAmbientTraffic::Unload");
     vlWorldCall("vlTrainManager::Unload");
     if (phArchetypeMgr::Instance)

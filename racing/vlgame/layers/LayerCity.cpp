@@ -11,6 +11,7 @@
 #include "racing/vlgame/world/CityWorld.h"
 #include "racing/vlgame/world/PhysWorld.h"
 #include "racing/vlgame/world/PropManager.h"
+#include "racing/vleffects/GlassManager.h"
 #include "racing/vleffects/Chunks.h"
 #include "racing/vleffects/Explosions.h"
 #include "racing/vleffects/SwPtxManager.h"
@@ -286,6 +287,8 @@ void vlLayerCity::Unload()
     phBoundOctree::ShutdownScratch();
     phBoundQuadtree::ShutdownScratch();
     phSurfaceMgr::Delete();
+    if (vlGlassManager* glass = vlGlassManager::GetInstance())
+        glass->DeleteAll();
     vlChunks::Destroy();
     vlExplosions::Shutdown();
     vlSwPtxManager::Destroy();

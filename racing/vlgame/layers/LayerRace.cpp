@@ -7,6 +7,7 @@
 #include "racing/vleffects/HandOfGod.h"
 #include "racing/vleffects/Shadow.h"
 #include "racing/vleffects/Lightning.h"
+#include "racing/vleffects/SkyLightning.h"
 #include "racing/vleffects/ParticleFog.h"
 #include "racing/vleffects/Sparks.h"
 #include "racing/vlgame/config/Config.h"
@@ -99,6 +100,8 @@ void vlLayerRace::Load()
     vlLoadFlashTexture();
     vlSparks::Init();
     vlLightning::LoadTexture();
+    if (Loaded().mWeather == kWeatherRainy)
+        vlSkyLightning::Create();
     vlParticleFog::UpdateAllLighting();
     vlShadow::LoadModels();
     datShiplist::Section(":RL_PLAYERMANAGER");
@@ -138,6 +141,7 @@ void vlLayerRace::Unload()
     vlWorldPresent().playerManager = false;
     vlShadow::ReleaseModels();
     vlSparks::Release();
+    vlSkyLightning::Destroy();
     vlLightning::ReleaseTexture();
     vlReleaseFlashTexture();
     vlWorldPresent().occupiedPlayerSlots = 0;

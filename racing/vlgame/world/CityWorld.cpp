@@ -111,6 +111,21 @@ void vlCityLevel::FindNearestLights(const Vector3& point, const vlCityLight** ou
     }
 }
 
+Vector3 vlCityLevel::GetLightColor(const Vector3& point, int count) const
+{
+    constexpr int      kMaxCount = 16;
+    const vlCityLight* nearest[kMaxCount];
+    const int          wanted = count < 1 ? 1 : count > kMaxCount ? kMaxCount : count;
+    FindNearestLights(point, nearest, wanted);
+    Vector3 sum(0.0f, 0.0f, 0.0f);
+    int     found = 0;
+    for (; found < wanted && nearest[found] != nullptr; ++found)
+        sum.Add(Vector3(nearest[found]->colour[0], nearest[found]->colour[1], nearest[found]->colour[2]));
+    if (found == 0)
+        return Vector3(1.0f, 1.0f, 1.0f);
+    return sum * (1.0f / static_cast<float>(found));
+}
+
 void vlCityLevel::InsertCullList(vlCullList& list)
 {
     vlCullList** link = &m_cullLists;

@@ -78,6 +78,9 @@ public:
     // Fills `count` slots with the lights nearest to `point`, nearest first; unfilled slots are
     // null.
     void FindNearestLights(const Vector3& point, const vlCityLight** out, int count) const;
+    // The light colour at `point`: the mean colour of the `count` nearest lights (at most 16);
+    // white when the city has none.
+    Vector3 GetLightColor(const Vector3& point, int count) const;
 
     // The city's cull lists, ordered by ascending sort key (a new list after the last of equal
     // key); borrowed: a list removes itself when destroyed.

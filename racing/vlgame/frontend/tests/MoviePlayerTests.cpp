@@ -12,7 +12,7 @@
 
 #include "platform/direct3d9/Recorder.h"
 
-#include "platform/bink/tests/MovieTestFile.h"
+#include "platform/bink/MovieWriter.h"
 #include "platform/win32/system/Clock.h"
 
 namespace {
@@ -48,9 +48,9 @@ protected:
     }
     vlMoviePlayer& Player() { return *vlMoviePlayer::GetInstance(); }
     // A movie in the movie folder under the name the game asks for (".pss" names the ".bik").
-    void AddMovie(const std::string& file, const MovieTestHeader& header = {})
+    void AddMovie(const std::string& file, const binkMovieSpec& spec = {})
     {
-        Write("video/" + file, MovieBytes(header));
+        Write("video/" + file, binkMovieBytes(spec));
     }
     static void ClearInput()
     {
@@ -76,8 +76,8 @@ TEST_F(MoviePlayer, PlaysTheMovieToItsEndOnTheClock)
 
 TEST_F(MoviePlayer, AMovieThatCannotStartFailsWithItsPath)
 {
-    Write("video/broken.bik", MovieBytes({}).substr(0, 40));
-    Write("outside.bik", MovieBytes({}));
+    Write("video/broken.bik", binkMovieBytes({}).substr(0, 40));
+    Write("outside.bik", binkMovieBytes({}));
     const struct {
         const char* name;
         std::string path;
@@ -99,7 +99,7 @@ TEST_F(MoviePlayer, AMovieThatCannotStartFailsWithItsPath)
 
 TEST_F(MoviePlayer, MoviePathOptionNamesTheFolder)
 {
-    Write("elsewhere/intro.bik", MovieBytes({}));
+    Write("elsewhere/intro.bik", binkMovieBytes({}));
     const std::string line = "vl2.exe -moviepath=" + (folder / "elsewhere").string();
     argParseString(line.c_str());
     EXPECT_TRUE(Player().Play("intro.pss"));
@@ -163,9 +163,9 @@ TEST_F(MoviePlayer, InputSkipsEachKindOfMovieByItsOwnRule)
     };
     datClock::SetFixedFrameTime(0.5f);
     datClock::Update();
-    MovieTestHeader longMovie;
-    longMovie.rate = 1;
-    longMovie.frames = 100;
+    binkMovieSpec longMovie;
+    longMovie.frameRate = 1;
+    longMovie.frameCount = 100;
     for (const char* file : {"palisade.bik", "bmlogo.bik", "vl2intro.bik", "career3.bik"})
         AddMovie(file, longMovie);
     for (const auto& c : cases) {
@@ -195,11 +195,11 @@ TEST_F(MoviePlayer, FrameFillsTheWidthOrTheHeightCentred)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.movieW);
         gfxSetDisplayOptions(c.screenW, c.screenH, 32, 24);
-        MovieTestHeader header;
-        header.width = static_cast<std::uint16_t>(c.movieW);
-        header.height = static_cast<std::uint16_t>(c.movieH);
-        header.frames = 1;
-        AddMovie("frame.bik", header);
+        binkMovieSpec spec;
+        spec.width = static_cast<std::uint32_t>(c.movieW);
+        spec.height = static_cast<std::uint32_t>(c.movieH);
+        spec.frameCount = 1;
+        AddMovie("frame.bik", spec);
         vlMoviePlayer::Create();
         ASSERT_TRUE(Player().Play("frame.bik"));
         d3dGetRecorder().Start();

@@ -11,7 +11,7 @@
 #include "racing/zel/src/gfx/Window.h"
 #include "racing/vlgame/tests/GameStateTestSupport.h"
 
-#include "platform/bink/tests/MovieTestFile.h"
+#include "platform/bink/MovieWriter.h"
 
 #include "platform/win32/system/Clock.h"
 
@@ -30,7 +30,7 @@ protected:
         vlGameSpeedFactor() = 0.0f;
         // Movies that play, so that the movie layer stays loaded until the movie ends.
         for (const char* movie : {"palisade.bik", "Palisade.bik", "bmlogo.bik", "vl2intro.bik", "halcyx.imf"})
-            Write(std::string("video/") + movie, MovieBytes({}));
+            Write(std::string("video/") + movie, binkMovieBytes({}));
         VLCONFIG.mRaceConfig.SetMovie("palisade.pss");
     }
     // Puts the machine in a state without that state's entry work.

@@ -8,6 +8,8 @@
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/GameStateTestSupport.h"
 #include "racing/vlrace/RaceState.h"
+#include "racing/vleffects/GlassManager.h"
+#include "racing/vleffects/SkyLightning.h"
 
 #include <algorithm>
 #include <vector>
@@ -49,6 +51,26 @@ TEST_F(RaceLoading, FirstRaceLoadsEveryWorldLayerInOrderAndCommitsTheRace)
     EXPECT_TRUE(Printed("*** END LOAD - " + std::to_string(timings.last) + " ms (" + std::to_string(timings.last) +
                         " avg, " + std::to_string(timings.last) + " worst, " + std::to_string(timings.last) + " best)"));
     EXPECT_FALSE(vlLoadingScreen::IsActive());
+}
+
+TEST_F(RaceLoading, RainyRaceBringsTheStormAndTheAmbientsTheGlass)
+{
+    Manager().LoadLayer(Layers::kFrontEnd);
+    VLCONFIG.mRaceConfig.SetRaceName("race1");
+    EnterGame();
+    EXPECT_EQ(vlSkyLightning::GetInstance(), nullptr);
+    EXPECT_NE(vlGlassManager::GetInstance(), nullptr);
+
+    VLCONFIG.mRaceConfig.mWeather = kWeatherRainy;
+    EnterGame();
+    EXPECT_EQ(VLCONFIG.mLoadedRaceConfig.mWeather, kWeatherRainy);
+    EXPECT_NE(vlSkyLightning::GetInstance(), nullptr);
+
+    Manager().UnloadLayer(Layers::kRace);
+    Manager().UnloadLayer(Layers::kConditions);
+    Manager().UnloadLayer(Layers::kAmbients);
+    EXPECT_EQ(vlSkyLightning::GetInstance(), nullptr);
+    EXPECT_EQ(vlGlassManager::GetInstance(), nullptr);
 }
 
 TEST_F(RaceLoading, SecondRaceReloadsOnlyWhatChanged)

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
-void coreSrand(std::uint32_t seed);
-int  coreRand();
+void          coreSrand(std::uint32_t seed);
+int           coreRand();
+// The state itself, so that a caller that reseeds for its own draws can put the sequence back.
+std::uint32_t coreRandState();
 

@@ -37,6 +37,8 @@ public:
     void Flush(const std::uint32_t* list, int words, sndDriverStatus& status);
 
     bool  IsInitialised() const { return m_initialised; }
+    // The digital output driver; 0 before start-up or when it failed.
+    HDIGDRIVER GetDigitalDriver() const { return m_digital; }
     int   DebugLevel() const { return m_debugLevel; }
     float MasterGain() const { return m_masterGain; }
     int   ReverbLevel() const { return m_reverbLevel; }

@@ -234,6 +234,18 @@ gfxTexture* gfxCreateTexture(int width, int height, std::uint32_t flags)
     return texture;
 }
 
+gfxTexture* gfxCreateTextureFromChain(gfxMipChain* chain, std::uint32_t flags)
+{
+    memBucketScope bucket(kImageBucket);
+    gfxTexture* texture = NewTexture(chain->width, chain->height, flags, 240);
+    if (!texture) {
+        ReleaseChain(chain);
+        return nullptr;
+    }
+    texture->image = chain;
+    return texture;
+}
+
 void gfxReleaseAllTextures()
 {
     while (gfxTexture* first = g_textures) {

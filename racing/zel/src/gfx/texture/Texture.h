@@ -49,6 +49,9 @@ bool        gfxTexturesStarted();
 // (ARGB1555 with flag 2, RGBA32 with flag 4, else RGB24).
 gfxTexture* gfxCreateTexture(int width, int height, std::uint32_t flags);
 gfxTexture* gfxCreateTextureFromImage(gfxImage* image, bool wantMipmaps);
+// A texture of the chain's size over a chain made elsewhere (a movie's), which it takes over
+// (released when the texture cannot be made).
+gfxTexture* gfxCreateTextureFromChain(gfxMipChain* chain, std::uint32_t flags);
 void        gfxReleaseAllTextures();
 // Puts a texture made elsewhere (a palette variant) into the list of live textures.
 void        gfxLinkTexture(gfxTexture* texture);
