@@ -13,17 +13,17 @@
 // Frame f's pixel (x, y): opaque, red f, green y, blue x (each cut to a byte).
 std::uint32_t binkTestPixel(std::uint32_t frame, std::uint32_t x, std::uint32_t y);
 
-struct binkMovieTrackSpec {
+struct binkMovieTrackDesc {
     std::uint32_t             sampleRate = 22050;
     std::vector<std::int16_t> samples;
 };
 
-struct binkMovieSpec {
+struct binkMovieDesc {
     std::uint32_t width = 4, height = 3, frameRate = 10, frameCount = 3;
-    std::vector<binkMovieTrackSpec> tracks;
+    std::vector<binkMovieTrackDesc> tracks;
     std::function<std::uint32_t(std::uint32_t frame, std::uint32_t x, std::uint32_t y)> pixel = binkTestPixel;
 };
 
-std::string binkMovieBytes(const binkMovieSpec& spec);
+std::string binkMovieBytes(const binkMovieDesc& movie);
 // False when the file cannot be written whole.
-bool        binkWriteMovie(const char* path, const binkMovieSpec& spec);
+bool        binkWriteMovie(const char* path, const binkMovieDesc& movie);

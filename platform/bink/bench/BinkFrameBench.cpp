@@ -17,12 +17,12 @@ constexpr std::uint32_t kWidth = 640, kHeight = 480, kTexturePitch = 1024 * 4;
 const std::string& MovieBytes()
 {
     static const std::string bytes = [] {
-        binkMovieSpec spec;
-        spec.width = kWidth;
-        spec.height = kHeight;
-        spec.frameRate = 30;
-        spec.frameCount = 8;
-        return binkMovieBytes(spec);
+        binkMovieDesc movie;
+        movie.width = kWidth;
+        movie.height = kHeight;
+        movie.frameRate = 30;
+        movie.frameCount = 8;
+        return binkMovieBytes(movie);
     }();
     return bytes;
 }

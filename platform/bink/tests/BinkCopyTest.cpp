@@ -16,12 +16,12 @@ constexpr std::uint8_t kUntouched = 0xEE;
 // A one-frame 4 x 3 movie whose pixel (x, y) is red 0x80 + 16x, green 0x40 + 32y, blue 0xC8.
 std::string ColourMovie()
 {
-    binkMovieSpec spec;
-    spec.frameCount = 1;
-    spec.pixel = [](std::uint32_t, std::uint32_t x, std::uint32_t y) {
+    binkMovieDesc movie;
+    movie.frameCount = 1;
+    movie.pixel = [](std::uint32_t, std::uint32_t x, std::uint32_t y) {
         return 0xFF000000u | (0x80 + 16 * x) << 16 | (0x40 + 32 * y) << 8 | 0xC8;
     };
-    return binkMovieBytes(spec);
+    return binkMovieBytes(movie);
 }
 
 // A buffer of 5 x 4 pixels whose rows have one spare byte after the last whole pixel.

@@ -19,9 +19,9 @@ BINK* OpenBytes(const std::string& bytes)
     return BinkOpen(reinterpret_cast<const char*>(&memory), BINKFROMMEMORY);
 }
 
-binkMovieTrackSpec ConstantTrack(std::int16_t level, std::size_t count)
+binkMovieTrackDesc ConstantTrack(std::int16_t level, std::size_t count)
 {
-    binkMovieTrackSpec track;
+    binkMovieTrackDesc track;
     track.sampleRate = AudioMixer::kRate;
     track.samples.assign(count, level);
     return track;
@@ -33,7 +33,7 @@ AudioMixer* TestMixer(std::uintptr_t mixer) { return reinterpret_cast<AudioMixer
 
 TEST(BinkMovieTest, MalformedContainersDoNotOpen)
 {
-    binkMovieSpec withTrack;
+    binkMovieDesc withTrack;
     withTrack.tracks.push_back(ConstantTrack(1, 10));
     const std::string good = binkMovieBytes(withTrack);
     auto patched = [&good](std::size_t offset, char value) {
@@ -89,9 +89,9 @@ TEST(BinkMovieTest, FramesComeDueOnTheClockAndWrapToTheFirst)
 TEST(BinkMovieTest, TracksPlayThroughTheChosenSoundSystemAtTheirVolume)
 {
     AudioMixer mixer;
-    binkMovieSpec spec;
-    spec.tracks = {ConstantTrack(8000, 1000), ConstantTrack(4000, 1000)};
-    const std::string bytes = binkMovieBytes(spec);
+    binkMovieDesc movie;
+    movie.tracks = {ConstantTrack(8000, 1000), ConstantTrack(4000, 1000)};
+    const std::string bytes = binkMovieBytes(movie);
 
     EXPECT_EQ(BinkOpenMiles(0), nullptr);
     ASSERT_NE(BinkSetSoundSystem(&TestMixer, reinterpret_cast<std::uintptr_t>(&mixer)), 0);
@@ -126,9 +126,9 @@ TEST(BinkMovieTest, TracksPlayThroughTheChosenSoundSystemAtTheirVolume)
 
 TEST(BinkMovieTest, WithoutASoundSystemTheTracksStayQuiet)
 {
-    binkMovieSpec spec;
-    spec.tracks = {ConstantTrack(8000, 100)};
-    const std::string bytes = binkMovieBytes(spec);
+    binkMovieDesc movie;
+    movie.tracks = {ConstantTrack(8000, 100)};
+    const std::string bytes = binkMovieBytes(movie);
     BINK* bink = OpenBytes(bytes);
     ASSERT_NE(bink, nullptr);
     EXPECT_EQ(bink->mixer, nullptr);

@@ -48,9 +48,9 @@ protected:
     }
     vlMoviePlayer& Player() { return *vlMoviePlayer::GetInstance(); }
     // A movie in the movie folder under the name the game asks for (".pss" names the ".bik").
-    void AddMovie(const std::string& file, const binkMovieSpec& spec = {})
+    void AddMovie(const std::string& file, const binkMovieDesc& movie = {})
     {
-        Write("video/" + file, binkMovieBytes(spec));
+        Write("video/" + file, binkMovieBytes(movie));
     }
     static void ClearInput()
     {
@@ -163,7 +163,7 @@ TEST_F(MoviePlayer, InputSkipsEachKindOfMovieByItsOwnRule)
     };
     datClock::SetFixedFrameTime(0.5f);
     datClock::Update();
-    binkMovieSpec longMovie;
+    binkMovieDesc longMovie;
     longMovie.frameRate = 1;
     longMovie.frameCount = 100;
     for (const char* file : {"palisade.bik", "bmlogo.bik", "vl2intro.bik", "career3.bik"})
@@ -195,11 +195,11 @@ TEST_F(MoviePlayer, FrameFillsTheWidthOrTheHeightCentred)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.movieW);
         gfxSetDisplayOptions(c.screenW, c.screenH, 32, 24);
-        binkMovieSpec spec;
-        spec.width = static_cast<std::uint32_t>(c.movieW);
-        spec.height = static_cast<std::uint32_t>(c.movieH);
-        spec.frameCount = 1;
-        AddMovie("frame.bik", spec);
+        binkMovieDesc movie;
+        movie.width = static_cast<std::uint32_t>(c.movieW);
+        movie.height = static_cast<std::uint32_t>(c.movieH);
+        movie.frameCount = 1;
+        AddMovie("frame.bik", movie);
         vlMoviePlayer::Create();
         ASSERT_TRUE(Player().Play("frame.bik"));
         d3dGetRecorder().Start();

@@ -24,9 +24,9 @@ protected:
         TextureTest::TearDown();
     }
     // The file "<folder>/<name>" under the asset base, answering its full path.
-    std::string WriteMovie(const std::string& name, const binkMovieSpec& spec) const
+    std::string WriteMovie(const std::string& name, const binkMovieDesc& movie) const
     {
-        return Put(name, binkMovieBytes(spec));
+        return Put(name, binkMovieBytes(movie));
     }
     std::string Put(const std::string& name, const std::string& bytes) const
     {
@@ -34,16 +34,16 @@ protected:
         scratch.WriteFile(name, bytes.data(), bytes.size());
         return (scratch.Path() / name).string();
     }
-    static binkMovieSpec TenFrames()
+    static binkMovieDesc TenFrames()
     {
-        binkMovieSpec spec;
-        spec.width = 64;
-        spec.height = 32;
-        spec.frameCount = 10;
-        spec.tracks.resize(2);
-        for (binkMovieTrackSpec& track : spec.tracks)
+        binkMovieDesc movie;
+        movie.width = 64;
+        movie.height = 32;
+        movie.frameCount = 10;
+        movie.tracks.resize(2);
+        for (binkMovieTrackDesc& track : movie.tracks)
             track.samples.assign(100, 1000);
-        return spec;
+        return movie;
     }
     static std::uint32_t Texel(const binkPlayer& player, int x, int y)
     {
@@ -95,9 +95,9 @@ TEST_F(BinkPlayerTest, StepsEveryFrameOnTheMovieClockThenFinishes)
 
 TEST_F(BinkPlayerTest, ALoopingMovieReportsItsWrap)
 {
-    binkMovieSpec spec;
-    spec.frameCount = 2;
-    const std::string path = WriteMovie("video/loop.bik", spec);
+    binkMovieDesc movie;
+    movie.frameCount = 2;
+    const std::string path = WriteMovie("video/loop.bik", movie);
     binkPlayer player;
     ASSERT_TRUE(player.Play(path.c_str(), true));
     EXPECT_EQ(player.NextFrame(), gfxMPEG::kMovieFrame);
@@ -124,10 +124,10 @@ TEST_F(BinkPlayerTest, AMovieThatCannotOpenFailsPlay)
 
 TEST_F(BinkPlayerTest, TextureNamesReachMovieStillsFirst)
 {
-    binkMovieSpec spec;
-    spec.width = 4;
-    spec.height = 2;
-    WriteMovie("texture/intro.bik", spec);
+    binkMovieDesc movie;
+    movie.width = 4;
+    movie.height = 2;
+    WriteMovie("texture/intro.bik", movie);
     Write("sign.tga", TgaHeader(2, 2, 32).fill(16, 200));
     Put("texture/fake.bik", "nonsense");
     Write("fake.tga", TgaHeader(2, 2, 32).fill(16, 200));
