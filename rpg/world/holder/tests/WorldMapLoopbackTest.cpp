@@ -3,7 +3,6 @@
 // client's pick moves the host's party to the point's spawn, and a scoreboard the host sends is
 // ordered on the client. Every step waits for an event; time limits are only safety nets.
 
-#include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/script/PointOfInterestActions.h"
 #include "rpg/session/SessionPlayers.h"
 #include "rpg/session/net/tests/GameTestKit.h"
@@ -21,8 +20,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -32,20 +29,14 @@ constexpr char kHost[] = "127.0.0.14";
 // What the client saw, written to the host's pipe once the scoreboard arrived.
 struct SClientReport {
     std::uint8_t                 travelMode;  // the world map was opened for choosing a destination
-    std::array<std::uint32_t, 3> order;     // the scoreboard's row order
+    std::array<std::uint32_t, 3> order;       // the scoreboard's row order
 };
 
 // The client's side: joins the host from its own folder, picks point C on the travel map the host
 // opens, and reports the scoreboard's order.
 int RunClient(int reportFd)
 {
-    char here[4096];
-    const std::string data = std::string(getcwd(here, sizeof here)) + "/Data";
-    mkdir("client", 0755);
-    if (chdir("client") != 0) return 30;
-    UnmountAll();
-    MountArchives(data.c_str(), true, true);
-    setenv("DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.15", 1);
+    if (!EnterClientFolder("client", "127.0.0.15")) return 30;
     CTestGame game;
     CNetSession* session = game.GetNetSession();
     if (!session->PrepareObjects(false, nullptr) || !session->Connect(kHost, nullptr, Player("Ann"))) return 31;
