@@ -4,7 +4,6 @@
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/GameEventLog.h"
 #include "rpg/content/tests/RolePlayingData.h"
-#include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/session/SessionPlayers.h"
 #include "rpg/session/net/DirectPlay8Session.h"
@@ -20,8 +19,6 @@
 
 #include <chrono>
 #include <memory>
-#include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -44,13 +41,7 @@ TEST_F(GameEventLogNetworkTest, AnEventForEveryPlayerIsKeptByPlayerZeroAndArrive
     ASSERT_EQ(pipe(sent), 0);
     // Before the host has any threads.
     CChildProcessGuard client(ForkSessionChild(go[0], [&] {
-        char here[4096];
-        const std::string data = std::string(getcwd(here, sizeof here)) + "/Data";
-        mkdir("client", 0755);
-        if (chdir("client") != 0) return 30;
-        UnmountAll();
-        MountArchives(data.c_str(), true, true);
-        setenv("DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.3", 1);
+        if (!EnterClientFolder("client", "127.0.0.3")) return 30;
         CTestGame game;
         CNetSession* session = game.GetNetSession();
         if (!session->PrepareObjects(false, nullptr) || !session->Connect(kHost, nullptr, Player("Ann"))) return 31;

@@ -1,49 +1,17 @@
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/ScoreboardData.h"
+#include "rpg/world/tests/ScoreboardBlocks.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-namespace {
-
-struct SRow {
-    const char*   name;
-    bool          flag;
-    std::uint32_t percent;
-    std::uint32_t first;
-    std::int16_t  last;
-};
-
-// An update block of the rows and one named value "Kills" = 9, with the window value 77.
-void WriteUpdate(CMessageBlock& block, const std::vector<SRow>& rows)
-{
-    block.WriteU32(1);
-    block.WriteU32(2);
-    block.WriteU8(static_cast<std::uint8_t>(rows.size()));
-    for (const SRow& row : rows) {
-        block.WriteString(row.name);
-        block.WriteBool(row.flag);
-        block.WriteTruncated(row.percent, 100);
-        block.WriteU32(row.first);
-        block.WriteU32(3);
-        block.WriteU32(4);
-        block.WriteU16(static_cast<std::uint16_t>(row.last));
-    }
-    block.WriteU8(1);
-    block.WriteString("Kills");
-    block.WriteU32(9);
-    block.WriteU32(77);
-}
-
-}  // namespace
-
 TEST(ScoreboardData, AnUpdateReplacesTheTablesAndOrdersThePlayersByTheirFirstValue)
 {
     CScoreboardData scoreboard;
     CMessageBlock block;
-    WriteUpdate(block, {{"Ann", true, 100, 5, -3}, {"Bo", false, 0, 20, 7}, {"Cy", true, 37, 10, 0}});
+    WriteScoreboardUpdate(block, {{"Ann", true, 100, 5, -3}, {"Bo", false, 0, 20, 7}, {"Cy", true, 37, 10, 0}});
     ASSERT_TRUE(scoreboard.ReadUpdate(block));
     EXPECT_EQ(scoreboard.GetOrder(), (std::vector<std::uint32_t>{1, 2, 0}));
     const auto& rows = scoreboard.GetPlayerRows();
@@ -62,7 +30,7 @@ TEST(ScoreboardData, AnUpdateReplacesTheTablesAndOrdersThePlayersByTheirFirstVal
 
     // No rows empties the table and its order.
     scoreboard.ClearChanged();
-    WriteUpdate(block, {});
+    WriteScoreboardUpdate(block, {});
     ASSERT_TRUE(scoreboard.ReadUpdate(block));
     EXPECT_TRUE(scoreboard.GetPlayerRows().empty());
     EXPECT_TRUE(scoreboard.GetOrder().empty());
@@ -73,11 +41,11 @@ TEST(ScoreboardData, AShortBlockChangesNothing)
 {
     CScoreboardData scoreboard;
     CMessageBlock whole;
-    WriteUpdate(whole, {{"Ann", true, 50, 5, 1}});
+    WriteScoreboardUpdate(whole, {{"Ann", true, 50, 5, 1}});
     ASSERT_TRUE(scoreboard.ReadUpdate(whole));
 
     CMessageBlock full;
-    WriteUpdate(full, {{"Bo", false, 1, 2, 3}, {"Cy", false, 1, 2, 3}});
+    WriteScoreboardUpdate(full, {{"Bo", false, 1, 2, 3}, {"Cy", false, 1, 2, 3}});
     // Every cut of the block is refused whole; a count of 255 rows with no bytes behind it too.
     for (std::uint32_t cut = 0; cut < full.GetSize(); ++cut) {
         CMessageBlock part;

@@ -7,7 +7,6 @@
 #include "rpg/ai/rendering/FadeScreenActions.h"
 #include "rpg/ai/rendering/PushFogOfWar.h"
 #include "rpg/ai/rendering/RippleGroundAction.h"
-#include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"
 #include "rpg/session/GameNetwork.h"
@@ -35,7 +34,6 @@
 #include <poll.h>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -117,13 +115,7 @@ TEST_F(RenderAINetworkTest, FloatingLineRippleFadeAndFogPushReachTheClientWithin
     ASSERT_EQ(fcntl(ticks[1], F_SETFL, O_NONBLOCK), 0);
     // Before the host has any threads.
     CChildProcessGuard client(ForkSessionChild(go[0], [&] {
-        char here[4096];
-        const std::string data = std::string(getcwd(here, sizeof here)) + "/Data";
-        mkdir("client", 0755);
-        if (chdir("client") != 0) return 30;
-        UnmountAll();
-        MountArchives(data.c_str(), true, true);
-        setenv("DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.3", 1);
+        if (!EnterClientFolder("client", "127.0.0.3")) return 30;
         CTestGame game;
         CNetSession* session = game.GetNetSession();
         if (!session->PrepareObjects(false, nullptr) ||

@@ -1,5 +1,6 @@
 #include "rpg/session/net/tests/GameTestKit.h"
 
+#include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/session/net/HostSettings.h"
 #include "rpg/world/Layer.h"
@@ -8,7 +9,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 CPlayerOptions Player(const char* name)
 {
@@ -31,6 +35,19 @@ bool HostGame(CLayerHolder& game, const char* address, const char* serverName, C
     unsetenv("DIRECTPLAY8_LOCAL_ADDRESS");
     if (hosted && map) game.SetPlayerLayer(map, 0);
     return hosted;
+}
+
+bool EnterClientFolder(const char* folder, const char* address)
+{
+    char here[4096];
+    if (!getcwd(here, sizeof here)) return false;
+    const std::string data = std::string(here) + "/Data";
+    mkdir(folder, 0755);
+    if (chdir(folder) != 0) return false;
+    UnmountAll();
+    MountArchives(data.c_str(), true, true);
+    setenv("DIRECTPLAY8_LOCAL_ADDRESS", address, 1);
+    return true;
 }
 
 bool WriteEmptyHall(CLayerHolder& game)

@@ -22,6 +22,10 @@ CLayerPart*    MakeCharacter(std::uint32_t player);
 bool HostGame(CLayerHolder& game, const char* address, const char* serverName, CLayer* map = nullptr,
               CLayerPart* leader = nullptr);
 
+// A game client's own folder: makes the subfolder and enters it, reads the game data of the
+// folder it left, and binds the next network session to the address. False when it cannot enter.
+bool EnterClientFolder(const char* folder, const char* address);
+
 // Writes an empty 512 x 512 map "Hall" to the data folder; false when it cannot be written.
 bool    WriteEmptyHall(CLayerHolder& game);
 // Writes the hall and loads it; the game owns it. Null when it cannot be written or loaded.

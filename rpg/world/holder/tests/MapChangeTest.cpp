@@ -2,128 +2,21 @@
 // out by the session's next update.
 
 #include "rpg/ai/base/TemporaryTaskAI.h"
-#include "rpg/ai/movement/CompanionManagerAI.h"
-#include "rpg/core/sound/SoundList.h"
-#include "rpg/script/NonInteractiveSequence.h"
+#include "rpg/core/sound/tests/SoundDeviceFixture.h"
 #include "rpg/script/PointOfInterestActions.h"
-#include "rpg/script/RelocateActions.h"
 #include "rpg/screens/hud/ScrollingMessages.h"
 #include "rpg/session/EntityBehaviorWarpEffect.h"
-#include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/net/GameConnection.h"
 #include "rpg/world/MapFileList.h"
-#include "rpg/world/PointOfInterest.h"
-#include "rpg/world/PointOfInterestManager.h"
 #include "rpg/world/PointsOfInterestStates.h"
 #include "rpg/world/entities/CameFromRecord.h"
-#include "rpg/world/holder/tests/StartupFixture.h"
+#include "rpg/world/holder/tests/MapChangeFixture.h"
 #include "rpg/world/parts/InternalRelocateCompanionHolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
-#include <string>
-#include <tuple>
-
-namespace {
-
-constexpr float kStep = 1.0f / 30.0f;
-constexpr std::uint32_t kPointB = 1;
-constexpr std::uint32_t kPointC = 2;
-
-// The game's session, spawning one box walker per party member on the player's side, named
-// "Player1", "Player2" ...
-class CMapChangeSession : public CQURNLayerHolder {
-public:
-    CMapChangeSession() : CQURNLayerHolder(800, 600) {}
-
-    void SpawnPlayers(CLayer* map, std::int32_t party, const char* spawn, std::int32_t) override
-    {
-        for (std::int32_t i = 0; i < party; ++i) {
-            auto* character = new CBoxWalker;
-            character->ResetToDefaults();
-            character->SetOwningPlayer(i);
-            character->SetName(("Player" + std::to_string(i + 1)).c_str());
-            character->AddFlags(GetPlayerCategoryBit());
-            map->AddLayerPart(character);
-            GetPlayerCharacters().Add(character);
-            PlaceCharacterAtSpawnPoint(character, map, spawn, nullptr);
-        }
-    }
-};
-
-// Two maps, Demo1 (with "Start Here" at (300, 300)) and Demo2 (at (700, 500)), the sound
-// "Teleporter.wav", and a started game on Demo1 with its player character at (350, 320).
-class MapChangeTest : public StartupTest {
-protected:
-    void SetUp() override
-    {
-        StartupTest::SetUp();
-        // Three points of interest: A (no point), B (Demo1's area) and C (Demo2's, arriving at
-        // "Start Here").
-        for (const char* point : {"A", "B", "C"})
-            Put(std::string("Data/Resources/Interface/World Map/") + point + ".PointOfInterest.txt",
-                std::string("CPointOfInterest\r\n{\r\n\tMain Map File Name=") + (*point == 'B' ? "Demo1" : "Demo2") +
-                    "\r\n\tMain Spawn Point=Start Here\r\n}\r\n");
-        GetPointsOfInterest().Refresh();
-        for (const auto& [name, x, y] : {std::tuple{"Demo1", 300.0f, 300.0f}, std::tuple{"Demo2", 700.0f, 500.0f}}) {
-            std::unique_ptr<CLayer> map(NewMap(name, 2048, 2048));
-            AddBox(*map, "Start Here", x, y);
-            SetPointOfInterestAffiliation(*map, std::string(name) == "Demo1" ? kPointB : kPointC);
-            ASSERT_TRUE(map->SaveToFile((std::string("Levels/") + name + ".kiv").c_str(), true));
-        }
-        Put("Data/Sounds/Teleporter.wav", "");
-        WriteCursorFile("Cache/Resources/Noninteractive Sequence Playing.seq16");  // white, 8 by 8
-        ScanGameSounds();
-        m_session.reset();
-        m_session = std::make_unique<CMapChangeSession>();
-        m_session->LoadResources(nullptr);
-        ASSERT_TRUE(m_session->StartNewGame(1, "Demo1", "Start Here", 0));
-        m_player = m_session->GetFirstPlayerCharacter();
-        ASSERT_NE(m_player, nullptr);
-        m_player->SetMapPositionXY(350.0f, 320.0f);
-    }
-    void TearDown() override
-    {
-        CNonInteractiveSequence::SetActive(nullptr);
-        CPointOfInterestManager::Get().ClearWorldMapRequest();
-        StartupTest::TearDown();
-        ScanGameSounds();  // the folder is gone: no sounds
-        GetPointsOfInterest().Refresh();
-    }
-
-    CLayer* Current() const { return m_session->GetCurrentActiveLayer(); }
-    std::string CurrentName() const { return Current() ? Current()->GetName() : ""; }
-    static SFloatPoint At(const CLayerPart& part)
-    {
-        SFloatPoint at;
-        part.GetMapPosition(at);
-        return at;
-    }
-    // A friend of the player's side on the current map that follows the player.
-    CBoxWalker* AddCompanion(float x, float y)
-    {
-        auto* companion = new CBoxWalker;
-        companion->ResetToDefaults();
-        companion->AddFlags(CLayerHolder::GetPlayerFriendCategoryBit() | LayerPartFlags::kActive);
-        companion->SetMapPositionXY(x, y);
-        auto* manager = new CCompanionManagerAI;
-        manager->ResetToDefaults();
-        manager->SetPartToFollow(m_player);
-        companion->AddAI(manager);
-        Current()->AddLayerPart(companion);
-        return companion;
-    }
-    static std::unique_ptr<CRelocateAction> Relocation(const char* map, const char* spawn)
-    {
-        return std::make_unique<CRelocateAction>(map, spawn, 0.0f, 0.0f, kMapCachingProbablySoon);
-    }
-
-    CLayerPart* m_player = nullptr;
-};
-
-}  // namespace
+#include <vector>
 
 TEST_F(MapChangeTest, ARelocationMovesThePartyAtTheNextUpdateAndReturnBringsThePlayerBack)
 {
@@ -143,7 +36,7 @@ TEST_F(MapChangeTest, ARelocationMovesThePartyAtTheNextUpdateAndReturnBringsTheP
     EXPECT_FLOAT_EQ(record.m_fX, 350.0f);
     EXPECT_FLOAT_EQ(record.m_fY, 320.0f);
 
-    m_session->Update(kStep);
+    m_session->Update(kMapChangeStep);
     EXPECT_FALSE(m_session->HasPendingMapChange());
     EXPECT_EQ(CurrentName(), "Demo2");
     EXPECT_EQ(m_player->GetMap(), Current());
@@ -155,7 +48,7 @@ TEST_F(MapChangeTest, ARelocationMovesThePartyAtTheNextUpdateAndReturnBringsTheP
     // "$return" requests the map it came from, at the recorded position.
     auto back = Relocation("Demo2", "$return");
     EXPECT_TRUE(back->Execute(Current(), nullptr, nullptr, m_player));
-    m_session->Update(kStep);
+    m_session->Update(kMapChangeStep);
     EXPECT_EQ(CurrentName(), "Demo1");
     EXPECT_EQ(Current(), demo1);  // the map left stays listed, with its state
     EXPECT_FLOAT_EQ(At(*m_player).x, 350.0f);
@@ -258,7 +151,7 @@ TEST_F(MapChangeTest, ATeleportWarpsTheInstigatorAndPlaysItsSoundEvenWhenNothing
     EXPECT_FALSE(m_player->HasFlags(LayerPartFlags::kVisible));
     EXPECT_NE(m_player->FindAI(CTemporaryTaskAI::GetStaticClassInfo(), false), nullptr);
     // The warp takes its second; then the player is seen again and the task is gone.
-    for (int i = 0; i < 40; ++i) m_session->Update(kStep);
+    for (int i = 0; i < 40; ++i) m_session->Update(kMapChangeStep);
     EXPECT_EQ(AsAnimatedEntity(m_player)->GetFadeFactor(0), 1.0f);
     EXPECT_TRUE(m_player->HasFlags(LayerPartFlags::kVisible));
     EXPECT_EQ(m_player->FindAI(CTemporaryTaskAI::GetStaticClassInfo(), false), nullptr);
@@ -267,9 +160,34 @@ TEST_F(MapChangeTest, ATeleportWarpsTheInstigatorAndPlaysItsSoundEvenWhenNothing
     teleport.m_nNewMapName = GetMapFileList().FindIndexByName("Demo2", kNoIndex);
     teleport.m_NewLocation = "Start Here";
     EXPECT_TRUE(teleport.Execute(demo1, nullptr, nullptr, m_player));
-    m_session->Update(kStep);
+    m_session->Update(kMapChangeStep);
     EXPECT_EQ(CurrentName(), "Demo2");
     EXPECT_FLOAT_EQ(At(*m_player).x, 700.0f);
+}
+
+// The frame loop as the program runs it: the teleport's sound reaches the local player as a sound
+// block and is mixed once, while the next update moves the player to the other map.
+TEST_F(MapChangeTest, ATeleportToAnotherMapIsHeardOnceInTheMix)
+{
+    constexpr std::int16_t kTeleporter = 6000;
+    CSoundSystem* sound = OpenTestSoundDevice();
+    ASSERT_NE(sound, nullptr);
+    Put("Data/Sounds/Teleporter.wav", ConstantWaveFile(kTeleporter, 100));
+    ScanGameSounds();
+    CTeleportAction teleport;
+    teleport.ResetToDefaults();
+    teleport.m_nNewMapName = GetMapFileList().FindIndexByName("Demo2", kNoIndex);
+    teleport.m_NewLocation = "Start Here";
+    ASSERT_TRUE(teleport.Execute(Current(), nullptr, nullptr, m_player));
+    for (int frame = 0; frame < 15; ++frame) {
+        m_session->Update(kMapChangeStep);
+        m_session->Draw();
+        Sleep(33);
+    }
+    const std::vector<std::int16_t> mix = HeadlessAudioCapture();
+    sound->StopAll();
+    EXPECT_EQ(CurrentName(), "Demo2");
+    EXPECT_EQ(CountCapturedRuns(mix, kTeleporter), 1);
 }
 
 TEST_F(MapChangeTest, WhileACutScenePlaysADrawnFrameShowsItsIndicatorAtTheTopLeft)
@@ -310,9 +228,9 @@ TEST_F(MapChangeTest, GoingToAPointOfInterestOpensTheTravelMapAndItsSelectionMov
     EXPECT_TRUE(m_session->IsPaused());
 
     manager.SendSelection(kPointC);
-    m_session->Update(kStep);  // the pick: a map change is requested
+    m_session->Update(kMapChangeStep);  // the pick: a map change is requested
     EXPECT_FALSE(m_session->IsPaused());
-    m_session->Update(kStep);
+    m_session->Update(kMapChangeStep);
     EXPECT_EQ(CurrentName(), "Demo2");
     EXPECT_FLOAT_EQ(At(*m_player).x, 700.0f);
     EXPECT_EQ(GetCurrentPointOfInterest(), kPointC);

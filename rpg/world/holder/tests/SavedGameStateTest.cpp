@@ -1,18 +1,26 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/script/NonInteractiveSequence.h"
 #include "rpg/script/OtherMapActions.h"
+#include "rpg/script/PointOfInterestActions.h"
 #include "rpg/session/NetPlayerInfo.h"
+#include "rpg/session/net/tests/SessionTestKit.h"
 #include "rpg/world/MapFileList.h"
 #include "rpg/world/PointOfInterest.h"
 #include "rpg/world/PointsOfInterestStates.h"
 #include "rpg/world/holder/tests/SessionTestSupport.h"
 
 #include "platform/win32/system/Process.h"
+#include "platform/win32/tests/ChildProcessGuard.h"
 #include "platform/win32/ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -43,7 +51,61 @@ protected:
         return ReadFromMemory(bytes, StreamMode::SavedGame,
                               [&](CObjectFileStream& stream) { return m_session->ReadSaveGame(stream, binary); });
     }
+
+    // The map "Cave" and three points of interest: None, Pier and Quay.
+    void PutCaveAndPoints()
+    {
+        Put("Data/Levels/Cave.kiv", "");
+        for (const char* point : {"None", "Pier", "Quay"})
+            Put(std::string("Data/Resources/Interface/World Map/") + point + ".PointOfInterest.txt",
+                "CPointOfInterest\r\n{\r\n}\r\n");
+        GetMapFileList().Fill();
+        GetPointsOfInterest().Refresh();
+    }
+    // Gives the lists their empty folders back, as the other tests expect them.
+    void ForgetCaveAndPoints()
+    {
+        CNonInteractiveSequence::SetActive(nullptr);
+        m_session->DeleteAllLayers();
+        m_session->GetOtherMapList().RemoveAll();
+        DataFolderTest::TearDown();
+        GetMapFileList().Fill();
+        GetPointsOfInterest().Refresh();
+        DataFolderTest::SetUp();
+    }
+
+    // Thirty updates of the game: the cut scene ends at the 10th, the player enters the cave at
+    // the 20th (its waiting action flags Quay as found); a line per update, then the game saved.
+    std::string RunOn()
+    {
+        std::ostringstream log;
+        for (int update = 1; update <= 30; ++update) {
+            m_session->Update(1.0f / 30.0f);
+            if (update == 10) {
+                CEndNonInteractiveSequenceAction end;
+                end.ResetToDefaults();
+                end.Execute(nullptr, nullptr, nullptr, nullptr);
+            }
+            if (update == 20) m_session->GetOtherMapList().RunActionsForMap(m_session->GetCurrentActiveLayer(), "Cave");
+            const CPointsOfInterestStates* found = CPointsOfInterestStates::GetSaved();
+            log << update << " scene " << CNonInteractiveSequence::IsPlaying() << CNonInteractiveSequence::AreCharactersPaused()
+                << " found " << (found && found->HasBeenFound(1)) << (found && found->HasBeenFound(2)) << " waiting "
+                << m_session->GetOtherMapList().CountActionsForMap("Cave") << " played " << m_session->GetTotalPlayingTime()
+                << "\n";
+        }
+        log << Save(false);
+        return log.str();
+    }
 };
+
+const char* const kContinueSave = "SAVED_GAME_CONTINUE_SAVE";
+const char* const kContinueOut = "SAVED_GAME_CONTINUE_OUT";
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 }  // namespace
 
@@ -126,6 +188,54 @@ TEST_F(SavedGameTest, ACutSceneFoundPointsAndActionsWaitingForOtherMapsComeBackI
     GetMapFileList().Fill();
     GetPointsOfInterest().Refresh();
     DataFolderTest::SetUp();
+}
+
+// A game saved while a cut scene plays, with a point found and an action waiting for another map,
+// read in a fresh process (the clock and the time zone fixed) goes on as the game that ran on.
+TEST_F(SavedGameTest, AGameSavedDuringACutSceneContinuesIdenticallyInAFreshProcess)
+{
+    const CScopedEnvironment zone("TZ", "UTC");
+    PutCaveAndPoints();
+    MakeMaps();
+    auto* scene = new CNonInteractiveSequence;
+    scene->ResetToDefaults();
+    CNonInteractiveSequence::SetActive(scene);
+    CPointsOfInterestStates::FlagFound(1);
+    auto* waiting = new COtherMapAction;
+    waiting->ResetToDefaults();
+    waiting->SetOtherMap(GetMapFileList().FindIndexByName("Cave", kNoIndex));
+    auto* flagQuay = new CEnablePointOfInterestOnWorldMapAction;
+    flagQuay->ResetToDefaults();
+    flagQuay->m_nPoint = 2;
+    waiting->SetAction(flagQuay);
+    m_session->GetOtherMapList().Append(waiting);
+    // Maps made by hand get their way-point graphs when read, as every map the game plays has.
+    ASSERT_TRUE(Read(Save(false), false));
+    const std::filesystem::path save = m_root / "continue.sav";
+    const std::filesystem::path out = m_root / "continued.txt";
+    std::ofstream(save, std::ios::binary) << Save(false);
+
+    const std::string ranOn = RunOn();
+    EXPECT_NE(ranOn.find("9 scene 11 found 10 waiting 1"), std::string::npos) << ranOn;
+    EXPECT_NE(ranOn.find("20 scene 00 found 11 waiting 0"), std::string::npos) << ranOn;
+    ASSERT_EQ(RunThisTestBinary("SavedGameTest.ContinuedFromASave",
+                                {"TZ=UTC", std::string(kContinueSave) + "=" + save.string(),
+                                 std::string(kContinueOut) + "=" + out.string()}),
+              0);
+    EXPECT_EQ(ReadFile(out), ranOn);
+    ForgetCaveAndPoints();
+}
+
+// The second half, in the child process: a fresh program reads the save and runs on.
+TEST_F(SavedGameTest, ContinuedFromASave)
+{
+    const char* save = std::getenv(kContinueSave);
+    const char* out = std::getenv(kContinueOut);
+    if (!save || !out) GTEST_SKIP() << "runs as the child process of the continuing test";
+    PutCaveAndPoints();
+    ASSERT_TRUE(Read(ReadFile(save), false));
+    std::ofstream(out, std::ios::binary) << RunOn();
+    ForgetCaveAndPoints();
 }
 
 TEST_F(SavedGameTest, ACurrentIndexWithoutAMapLeavesNoCurrentMap)

@@ -24,3 +24,7 @@ public:
 // Selects the headless back end and makes a scratch folder of this process's own the current
 // folder, once; the map benchmarks write their map files there. The folder goes at exit.
 void EnterMapBenchFolder();
+
+// Writes a size x size map named `name` to the file, with `parts` bench parts at places drawn from
+// a fixed seed; false when it cannot be written.
+bool WriteBenchMap(const char* path, const char* name, int size, int parts);

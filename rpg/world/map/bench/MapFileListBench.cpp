@@ -46,6 +46,9 @@ void BM_MapFileListFill(benchmark::State& state)
         state, "sort_over_fill",
         [] { benchmark::DoNotOptimize(GetMapFileList().Fill()); },
         [&] {
+            // The names come from memory the compiler cannot see through, as the fill's come
+            // from the folder; the copy stands for the fill's new list.
+            benchmark::DoNotOptimize(names.data());
             sorted = names;
             std::sort(sorted.begin(), sorted.end());
             benchmark::DoNotOptimize(sorted.data());

@@ -20,7 +20,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <random>
 #include <vector>
 
 namespace {
@@ -33,20 +32,9 @@ constexpr const char* kCacheFile = "Cache/Levels/Big.way";
 // A folder of its own holding the map file, made once.
 void MakeMapFile()
 {
-    static bool made = [] {
+    static const bool made = [] {
         EnterMapBenchFolder();
-        CLayer map;
-        map.SetSize(kMapSize, kMapSize);
-        map.SetName("Big");
-        std::mt19937 random(7);
-        std::uniform_int_distribution<int> place(0, kMapSize - 41);
-        for (int i = 0; i < kParts; ++i) {
-            auto* part = new CMapBenchPart;
-            part->ResetToDefaults();
-            part->SetPosition(static_cast<float>(place(random)), static_cast<float>(place(random)));
-            map.AddLayerPart(part);
-        }
-        return map.SaveToFile(kMapFile, true);
+        return WriteBenchMap(kMapFile, "Big", kMapSize, kParts);
     }();
     (void)made;
 }
