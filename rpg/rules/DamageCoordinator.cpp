@@ -274,7 +274,7 @@ void CDamageCoordinator::BindParticipants(CLayerPart* attacker, CLayerPart* defe
 
 bool CDamageCoordinator::Blocked() const
 {
-    return IsPaused() || m_bNoBundle || !m_pBundle || IsInNpcDialog(m_pDefenderPart);
+    return IsPaused() || m_bNoBundle || IsInNpcDialog(m_pDefenderPart);
 }
 
 void CDamageCoordinator::AppendDamageOverTime(const CObject& damage)
@@ -286,7 +286,7 @@ void CDamageCoordinator::AppendDamageOverTime(const CObject& damage)
 }
 
 void CDamageCoordinator::InitializeForHit(std::int32_t kind, CLayerPart* attacker, CLayerPart* defender,
-                                          CCanOfWhoopAss* bundle, CQURNDamage* const* damages,
+                                          CCanOfWhoopAss* bundle, CObject* const* damages,
                                           std::uint32_t damageCount, CContainerForPlugInBehaviors* weapon, bool)
 {
     ResetToDefaults();
@@ -362,17 +362,13 @@ void CDamageCoordinator::InitializeForInfection(CLayerPart* defender, CObject* c
 
 void CDamageCoordinator::SetCombatants(CLayerPart* attacker, CLayerPart* defender)
 {
-    CCanOfWhoopAss* const               bundle = m_pBundle;
-    CContainerForPlugInBehaviors* const weapon = m_pWeapon;
     ClearParticipants();
-    m_pBundle = bundle;
-    m_pWeapon = weapon;
     BindParticipants(attacker, defender);
 }
 
 void CDamageCoordinator::AddBonusDamage(std::int32_t kind)
 {
-    if (Stopped() || !m_pAttackerProfile) return;
+    if (Stopped() || !m_pBundle || !m_pAttackerProfile) return;
     CCanOfWhoopAss& bundle = *m_pBundle;
     if (!(bundle.GetHitMargin() < 0.0f)) {
         if (const std::uint32_t plusType = bundle.GetAdditionalDamageType(); plusType != 0)
@@ -397,12 +393,15 @@ void CDamageCoordinator::AddBonusDamage(std::int32_t kind)
 void CDamageCoordinator::TotalDamageToDefender()
 {
     if (Blocked()) return;
-    m_fToDefender = m_bHitWasEvaded || m_bDefenderAlreadyDead ? kDeadOrEvadedTotal : PositiveTotal(*m_pBundle);
+    if (m_bHitWasEvaded || m_bDefenderAlreadyDead)
+        m_fToDefender = kDeadOrEvadedTotal;
+    else if (m_pBundle)
+        m_fToDefender = PositiveTotal(*m_pBundle);
 }
 
 void CDamageCoordinator::DetermineCriticalHit(std::int32_t kind)
 {
-    if (Stopped() || !m_pDefender || !m_pDefenderProfile || !m_pAttackerProfile) return;
+    if (Stopped() || !m_pBundle || !m_pDefender || !m_pDefenderProfile || !m_pAttackerProfile) return;
     CCanOfWhoopAss&              bundle = *m_pBundle;
     const PlugInAttackParameters parameters =
         AttackParametersOf(CAICharacterProfile::GetWeaponInUse(m_pAttackerPart));
@@ -474,7 +473,7 @@ void CDamageCoordinator::ApplyCriticalHitEffects()
 
 void CDamageCoordinator::DescribeDamageByType()
 {
-    if (Stopped()) return;
+    if (Stopped() || !m_pBundle) return;
     if (m_DamageOverTimeArray.GetCount() > 0) {
         CNamedResourceList<CQURNDamageType>& types = GetQURNDamageTypeList();
         m_DamageByType.AppendChar('(');
@@ -497,7 +496,7 @@ void CDamageCoordinator::DescribeDamageByType()
 
 void CDamageCoordinator::ApplyDefenderResistances()
 {
-    if (Stopped() || !m_pDefender || !m_pDefenderProfile || m_bCannotDefend) return;
+    if (Stopped() || !m_pBundle || !m_pDefender || !m_pDefenderProfile || m_bCannotDefend) return;
     const float before = PositiveTotal(*m_pBundle);
     m_pDefenderProfile->ApplyResistances(*m_pBundle);
     const float resisted = before - PositiveTotal(*m_pBundle);
@@ -512,7 +511,7 @@ void CDamageCoordinator::ApplyDefenderResistances()
 
 void CDamageCoordinator::ConvertNegativeDamageToHealing()
 {
-    if (Stopped()) return;
+    if (Stopped() || !m_pBundle) return;
     float healing = 0.0f;
     for (std::uint32_t type = 0; type < m_pBundle->GetDamageTypeCount(); ++type)
         if (m_pBundle->GetDamage(type) < 0.0f) healing -= RoundToDamagePoints(m_pBundle->GetDamage(type));
@@ -610,7 +609,7 @@ void CDamageCoordinator::ComputeDamageReturnedToAttacker()
 {
     if (IsPaused()) return;
     m_fToAttacker = 0.0f;
-    if (Stopped() || !m_pDefenderProfile) return;
+    if (Stopped() || !m_pBundle || !m_pDefenderProfile) return;
     const CCanOfWhoopAss& bundle = *m_pBundle;
     float share = 0.0f;
     if (g_Deflector.Read(m_pDefenderProfile, share))

@@ -42,7 +42,7 @@ public:
     void ResetToDefaults() override;
 
     void InitializeForHit(std::int32_t kind, CLayerPart* attacker, CLayerPart* defender, CCanOfWhoopAss* bundle,
-                          CQURNDamage* const* damages, std::uint32_t damageCount, CContainerForPlugInBehaviors* weapon,
+                          CObject* const* damages, std::uint32_t damageCount, CContainerForPlugInBehaviors* weapon,
                           bool noFriendlyFireCheck);
     // `queued`: CQueuedDamage entries (null entries skipped).
     void InitializeForInfection(CLayerPart* defender, CObject* const* queued, std::uint32_t queuedCount, float seconds,
