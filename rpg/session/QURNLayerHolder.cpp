@@ -132,3 +132,9 @@ void CQURNLayerHolder::SpawnPlayers(CLayer* map, std::int32_t party, const char*
     PlaceCharactersAtSpawnPoints(characters, std::vector<CStr>(count, CStr(spawnName ? spawnName : "")),
                                  std::vector<SFloatPair>(count), std::vector<CLayer*>(count, map));
 }
+
+void CQURNLayerHolder::ShowBigOverlayMessage(const CStr& text, float seconds)
+{
+    m_BigOverlayText = text;
+    m_fBigOverlaySeconds = seconds;
+}
