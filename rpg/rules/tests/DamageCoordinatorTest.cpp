@@ -7,6 +7,9 @@
 #include "rpg/rules/DamageCoordinator.h"
 #include "rpg/rules/QURNDamage.h"
 #include "rpg/rules/QURNDamageType.h"
+#include "rpg/rules/QURNProjectile.h"
+#include "rpg/core/maths/MathTables.h"
+#include "rpg/rules/DerivedCharacterAttribute.h"
 #include "rpg/rules/tests/CombatScene.h"
 #include "rpg/world/entities/EntityWalking.h"
 
@@ -177,6 +180,60 @@ TEST_F(DamageCoordinatorTest, TheManaShieldTakesItsShareWhileThereIsMana)
         EXPECT_EQ(m_b->GetHitPoints(), 100.0f - c.passes) << c.mana;
         EXPECT_EQ(m_profileB->GetMana(), c.manaLeft) << c.mana;
     }
+}
+
+TEST_F(DamageCoordinatorTest, ABackstabNeedsTheAttackerBehindAcrossTheSeamToo)
+{
+    PutDerived("Sneak Enabled", 1.0f);
+    PutDerived("Is Backstab Mode Enabled", 1.0f);
+    PutDerived("Successful Backstab Attack Extra Damage Percentage Zero To One", 1.0f);
+    Rescan();
+    BuildMathTables();
+    struct Case {
+        float attackerX, attackerY, facing;
+        bool  backstab;
+    };
+    // B stands at (120, 100). Facing just below 2 pi with A just above angle 0 is facing A.
+    const Case cases[] = {{140, 100.5f, 6.2f, false}, {140, 99.5f, 6.2f, false}, {140, 99.5f, 0.05f, false},
+                          {100, 100, 0.0f, true},        {140, 100, 0.0f, false}};
+    const std::uint32_t sneak = GetDerivedCharacterAttributeList().FindIndexByName("Sneak Enabled", 0);
+    for (const Case& c : cases) {
+        // Every hit ends the sneaking; A sneaks again for each case.
+        float sneaking = 0.0f;
+        m_profileA->InvalidateDerivedCache();
+        ASSERT_TRUE(m_profileA->GetDerivedAttributeValue(sneak, sneaking));
+        m_profileA->AddDerivedTemporaryModifier(sneak, 1.0f - sneaking);
+        m_a->SetMapPositionXY(c.attackerX, c.attackerY);
+        m_b->SetAimingAngle(c.facing, true);
+        CDamageCoordinator hit;
+        CCanOfWhoopAss     cold;
+        cold.ResetToDefaults();
+        hit.InitializeForHit(1, m_a, m_b, &cold, nullptr, 0, nullptr, false);
+        EXPECT_EQ(hit.IsSuccessfulSneak(), c.backstab) << c.attackerX << " " << c.facing;
+    }
+}
+
+TEST_F(DamageCoordinatorTest, AProjectileKeepsTheLaunchedHitUntilItsImpact)
+{
+    CQURNProjectile arrow;
+    arrow.ResetToDefaults();
+    arrow.SetCreatedBy(m_a);
+    arrow.PrepareDamage(m_a, m_b, &m_bundle, nullptr);
+    EXPECT_EQ(m_b->GetHitPoints(), 100.0f) << "nothing before the impact";
+    arrow.ResolveImpact(m_b);
+    EXPECT_EQ(m_b->GetHitPoints(), 91.0f);
+    arrow.ResolveImpact(m_b);
+    EXPECT_EQ(m_b->GetHitPoints(), 91.0f) << "dealt once";
+
+    // The shooter is gone by the impact: the line keeps the launch's names, no player's side.
+    CCanOfWhoopAss cold;
+    cold.ResetToDefaults();
+    cold.SetDamage(Type("Cold"), 4.0f);
+    arrow.PrepareDamage(m_a, m_b, &cold, nullptr);
+    arrow.SetCreatedBy(nullptr);
+    arrow.ResolveImpact(m_b);
+    EXPECT_EQ(m_b->GetHitPoints(), 87.0f);
+    EXPECT_EQ(CombatLines().back(), (std::pair<int, std::string>{6, "A hit B for 4 (4 Cold) "}));
 }
 
 }  // namespace
