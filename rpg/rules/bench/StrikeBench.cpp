@@ -4,17 +4,10 @@
 // frame budget of 1/30 s (`strikes_per_budget_x200`, above 1.0 the 200 strikes fit in a frame)
 // and against plain C++ computing the same numbers and formatting the same line
 // (`plain_over_ours`). Run from a Release build.
-#include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
 #include "rpg/content/AICharacterProfile.h"
-#include "rpg/content/fuzz/FuzzGameData.h"
 #include "rpg/core/bench/BenchRatio.h"
 #include "rpg/core/shell/DebugToggle.h"
-#include "rpg/core/streams/TextObjectReader.h"
-#include "rpg/core/files/FileBuf.h"
-#include "rpg/rules/QURNDamageType.h"
-#include "rpg/world/Layer.h"
-#include "rpg/world/entities/EntityWalking.h"
-#include "rpg/world/holder/LayerHolder.h"
+#include "rpg/rules/fuzz/FuzzStrikeScene.h"
 
 #include "platform/win32/Backend.h"
 
@@ -22,8 +15,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace {
@@ -31,61 +22,21 @@ namespace {
 constexpr int    kStrikes = 200;
 constexpr double kFrameBudget = 1.0 / 30.0;
 
-struct SScene {
-    std::unique_ptr<CLayer>                       map;
-    CEntityWalking*                               attacker = nullptr;  // the map's
-    CEntityWalking*                               defender = nullptr;  // the map's
-    std::unique_ptr<CContainerForPlugInBehaviors> sword;
-};
-
-CEntityWalking* Character(CLayer& map, const char* name, float x)
+fuzz_strike::SScene& Scene()
 {
-    auto* part = new CEntityWalking;
-    part->ResetToDefaults();
-    part->SetName(name);
-    part->SetMapPositionXY(x, 100.0f);
-    map.AddLayerPart(part);
-    auto* profile = new CAICharacterProfile;
-    profile->ResetToDefaults();
-    profile->SetUserAssignedName(name);
-    part->AddAI(profile);
-    profile->SetActor(part);
-    return part;
-}
-
-SScene& Scene()
-{
-    static SScene made = [] {
+    static fuzz_strike::SScene& made = [] () -> fuzz_strike::SScene& {
         SelectBackend("headless");
-        MountFuzzGameData("strike-bench");
-        GetQURNDamageTypeList().Refresh();
-        SScene scene;
-        scene.map = std::make_unique<CLayer>();
-        if (!scene.map->SetSize(400, 400)) std::abort();
-        scene.attacker = Character(*scene.map, "A", 100.0f);
-        scene.defender = Character(*scene.map, "B", 120.0f);
-        CLayerHolder::SetPlayers(1, {scene.attacker});
-        const std::string damage = [](const char* type, const char* amount) {
-            return std::string("Damage=CQURNDamage\n{\nDamage Type=") + type + "\nDamage Amount=CConstant\n{\n"
-                   "Constant Value=" + amount + "\n}\n}\n";
-        }("Fire", "12") + std::string("Damage=CQURNDamage\n{\nDamage Type=Cold\nDamage Amount=CConstant\n{\n"
-                                      "Constant Value=3\n}\n}\n");
-        std::string text = "CContainerForPlugInBehaviors\n{\nPlugIn Behaviors=Array\n{\n"
-                           "PlugIn Behavior=CPlugInBehaviorAttack\n{\n}\n";
-        for (int i = 0; i < 2; ++i)
-            text += "PlugIn Behavior=CPlugInBehaviorDamage\n{\nHit Or Miss=Sword\nDamages=Array\n{\n" + damage + "}\n}\n";
-        text += "}\n}\n";
-        CFileBuf bytes(reinterpret_cast<std::uint8_t*>(text.data()), static_cast<int>(text.size()), false);
-        CObject* sword = LoadObjectFromBuffer(bytes, 0, nullptr);
-        if (!sword || !sword->IsKindOf(CContainerForPlugInBehaviors::GetStaticClassInfo())) std::abort();
-        scene.sword.reset(static_cast<CContainerForPlugInBehaviors*>(sword));
+        fuzz_strike::SScene& scene = fuzz_strike::Scene("strike-bench");
+        const std::string damage = fuzz_strike::Damage("Fire", fuzz_game_data::Constant("12")) +
+                                   fuzz_strike::Damage("Cold", fuzz_game_data::Constant("3"));
+        scene.sword.reset(fuzz_strike::LoadWeapon(damage, 2));
         g_ForceEveryHitCritical.SetValue(true);
         return scene;
     }();
     return made;
 }
 
-void OurStrikes(SScene& scene)
+void OurStrikes(fuzz_strike::SScene& scene)
 {
     for (int i = 0; i < kStrikes; ++i) {
         PlugInStrikeRecord blow;
@@ -130,7 +81,7 @@ void PlainStrikes(float& hitPoints)
 
 void BM_TwoHundredStrikes(benchmark::State& state)
 {
-    SScene& scene = Scene();
+    fuzz_strike::SScene& scene = Scene();
     float   hitPoints = 1e6f;
     const double ours = ReportSpeedRatio(
         state, "plain_over_ours", [&] { OurStrikes(scene); }, [&] { PlainStrikes(hitPoints); });

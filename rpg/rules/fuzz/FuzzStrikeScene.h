@@ -1,5 +1,5 @@
 #pragma once
-// The scene the combat fuzz targets strike in: the fuzz game data (FuzzGameData.h), a map with
+// The scene the combat fuzz targets and the strike benchmark strike in: the fuzz game data (FuzzGameData.h), a map with
 // the attacker A (player 0) and the defender B, and a sword of an attack plug-in and a damage
 // plug-in ("Sword", 12 Fire and 3 Cold). A strike must leave B's hit points a number, within
 // [0, maximum], whatever the definitions say.
@@ -42,11 +42,14 @@ inline CEntityWalking* Character(CLayer& map, const char* name, float x)
     return part;
 }
 
-inline CContainerForPlugInBehaviors* LoadWeapon(const std::string& damages)
+// A weapon of an attack plug-in and `damagePlugIns` damage plug-ins of "Sword" with the damages.
+inline CContainerForPlugInBehaviors* LoadWeapon(const std::string& damages, int damagePlugIns = 1)
 {
     std::string text = "CContainerForPlugInBehaviors\n{\nPlugIn Behaviors=Array\n{\nPlugIn Behavior=CPlugInBehaviorAttack\n"
-                       "{\n}\nPlugIn Behavior=CPlugInBehaviorDamage\n{\nHit Or Miss=Sword\nDamages=Array\n{\n" +
-                       damages + "}\n}\n}\n}\n";
+                       "{\n}\n";
+    for (int i = 0; i < damagePlugIns; ++i)
+        text += "PlugIn Behavior=CPlugInBehaviorDamage\n{\nHit Or Miss=Sword\nDamages=Array\n{\n" + damages + "}\n}\n";
+    text += "}\n}\n";
     CFileBuf bytes(reinterpret_cast<std::uint8_t*>(text.data()), static_cast<int>(text.size()), false);
     CObject* weapon = LoadObjectFromBuffer(bytes, 0, nullptr);
     if (!weapon || !weapon->IsKindOf(CContainerForPlugInBehaviors::GetStaticClassInfo())) std::abort();
