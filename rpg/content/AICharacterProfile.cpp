@@ -667,7 +667,7 @@ bool CAICharacterProfile::EvaluateDerivedNamed(const char* name, float& value)
     };
     // The required ones raise the not-found report when the game data lacks them. The vitals of
     // the frame are not: a character of data without them neither regenerates nor decays.
-    static SKept kept[] = {{"Sneak Enabled", kNoIndex, true},
+    static SKept kept[] = {{"Sneak Enabled", kNoIndex, false},
                            {"Experience Points Percent", kNoIndex, false}, {"Skill Points Per Level", kNoIndex, false},
                            {"Levels Per Perk", kNoIndex, false},           {"Initial Spell Bonus", kNoIndex, true},
                            {"Mana Capacity", kNoIndex, false},             {"Mana Replenishment Rate", kNoIndex, false},
@@ -689,7 +689,7 @@ bool CAICharacterProfile::IsSneaking()
 void CAICharacterProfile::StopSneaking()
 {
     static std::uint32_t s_nSneak = kNoIndex;
-    const std::uint32_t  index = DerivedIndex("Sneak Enabled", s_nSneak, true);
+    const std::uint32_t  index = DerivedIndex("Sneak Enabled", s_nSneak, false);
     float                sneak = 0.0f;
     if (index != kNoIndex && GetDerivedAttributeValue(index, sneak) && sneak != 0.0f)
         AddDerivedTemporaryModifier(index, -sneak);

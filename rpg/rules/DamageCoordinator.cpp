@@ -42,8 +42,9 @@ constexpr float kDeadOrEvadedTotal = 0.0001f;
 
 CArrayProperty* g_pDamagesProperty = nullptr;  // borrowed: the class's registered property
 
-// A derived attribute of the game data, looked up by name once (a missing name is reported),
-// read through the profile; false when there is no profile or it cannot supply the value.
+// A derived attribute of the game data, looked up by name once, read through the profile; false
+// when there is no profile, the data lacks the name or the profile cannot supply the value (the
+// step that needs it is then left undone, as for data made before the step existed).
 struct SDerived {
     const char*   name;
     std::uint32_t index = kNoIndex;
@@ -53,7 +54,7 @@ struct SDerived {
         if (!profile) return false;
         CDerivedCharacterAttributeList& list = GetDerivedCharacterAttributeList();
         if (index >= list.GetCount() || CompareItemNames(list.GetItemName(index), name) != 0)
-            index = list.FindOrReport(name, 0);
+            index = list.FindIndexByName(name, 0);
         return index != kNoIndex && profile->GetDerivedAttributeValue(index, value);
     }
     bool IsSet(CAICharacterProfile* profile)
