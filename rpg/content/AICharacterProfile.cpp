@@ -204,7 +204,7 @@ void CAICharacterProfile::RegisterProperties(CClassInfo& info)
                                        0, true, nullptr));
     info.AddProperty(ArrayOf<std::uint32_t>(g_Arrays.criticalHits, "Critical Hits/Critical Hit",
                                             MemberOffset(&C::m_CriticalHitsApplied),
-                                            IndexElement("Critical Hits/Critical Hit", &GetCriticalHitList()), nullptr));
+                                            IndexElement("Critical Hits/Critical Hit", &GetCriticalHitEffectList()), nullptr));
     info.AddProperty(new CObjectReferenceProperty("Debug/Actor", MemberOffset(&C::m_pActor), sizeof(CObject*), 0,
                                                   CLayerPart::GetStaticClassInfo(), nullptr));
     info.AddProperty(new CFloatProperty("Damage Queue/Damage Application Period", MemberOffset(&C::m_fDamagePeriod), 4,
@@ -485,6 +485,26 @@ void CAICharacterProfile::AppendNonAccumulatingModifier(CObject* modifier)
     *static_cast<CObject**>(g_Arrays.nonAccumulating->AppendElement(this)) = modifier;
 }
 
+void CAICharacterProfile::AppendCriticalHit(std::uint32_t effect)
+{
+    *static_cast<std::uint32_t*>(g_Arrays.criticalHits->AppendElement(this)) = effect;
+}
+
+void CAICharacterProfile::RemoveCriticalHitAt(std::uint32_t i)
+{
+    if (i < m_CriticalHitsApplied.GetCount()) g_Arrays.criticalHits->RemoveAt(this, i);
+}
+
+void CAICharacterProfile::AppendQueuedDamage(CObject* damage)
+{
+    *static_cast<CObject**>(g_Arrays.queuedDamage->AppendElement(this)) = damage;
+}
+
+void CAICharacterProfile::DeleteQueuedDamage(std::uint32_t i)
+{
+    if (i < m_QueuedDamage.GetCount()) g_Arrays.queuedDamage->RemoveAt(this, i);
+}
+
 void CAICharacterProfile::DeleteNonAccumulatingModifier(std::uint32_t i)
 {
     if (i < m_NonAccumulatingModifiers.GetCount()) g_Arrays.nonAccumulating->RemoveAt(this, i);
@@ -647,7 +667,8 @@ bool CAICharacterProfile::EvaluateDerivedNamed(const char* name, float& value)
     };
     // The required ones raise the not-found report when the game data lacks them. The vitals of
     // the frame are not: a character of data without them neither regenerates nor decays.
-    static SKept kept[] = {{"Experience Points Percent", kNoIndex, false}, {"Skill Points Per Level", kNoIndex, false},
+    static SKept kept[] = {{"Sneak Enabled", kNoIndex, false},
+                           {"Experience Points Percent", kNoIndex, false}, {"Skill Points Per Level", kNoIndex, false},
                            {"Levels Per Perk", kNoIndex, false},           {"Initial Spell Bonus", kNoIndex, true},
                            {"Mana Capacity", kNoIndex, false},             {"Mana Replenishment Rate", kNoIndex, false},
                            {"HealingRate", kNoIndex, false},               {"(HP) Hit Points", kNoIndex, false}};
@@ -657,6 +678,21 @@ bool CAICharacterProfile::EvaluateDerivedNamed(const char* name, float& value)
         return index != kNoIndex && GetDerivedAttributeValue(index, value);
     }
     return false;
+}
+
+bool CAICharacterProfile::IsSneaking()
+{
+    float sneak = 0.0f;
+    return EvaluateDerivedNamed("Sneak Enabled", sneak) && RoundToInt(sneak) >= 1;
+}
+
+void CAICharacterProfile::StopSneaking()
+{
+    static std::uint32_t s_nSneak = kNoIndex;
+    const std::uint32_t  index = DerivedIndex("Sneak Enabled", s_nSneak, false);
+    float                sneak = 0.0f;
+    if (index != kNoIndex && GetDerivedAttributeValue(index, sneak) && sneak != 0.0f)
+        AddDerivedTemporaryModifier(index, -sneak);
 }
 
 // ---- skill values -------------------------------------------------------------------------------

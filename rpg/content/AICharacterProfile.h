@@ -36,6 +36,7 @@
 #include <vector>
 
 class CAIInventory;
+class CCanOfWhoopAss;
 class CContainerForPlugInBehaviors;
 class CEntityDestructable;
 class CExpression;
@@ -231,6 +232,31 @@ public:
     void          AppendNonAccumulatingModifier(CObject* modifier);   // takes ownership
     void          DeleteNonAccumulatingModifier(std::uint32_t i);
 
+    // ---- combat ----
+    // "Sneak Enabled", to the nearest whole number, is at least 1.
+    bool  IsSneaking();
+    // Brings "Sneak Enabled" to 0 with a temporary modifier.
+    void  StopSneaking();
+    // Every type whose "Offensive Damage Percent" evaluates here to P: amount := P x 0.01 x amount.
+    void  ApplyOffensiveDamagePercent(CCanOfWhoopAss& bundle);
+    // Every amount of the bundle through ResistDamage.
+    void  ApplyResistances(CCanOfWhoopAss& bundle);
+    // The type's threshold (clamped at 0) and resistance (capped at 200 percent, whole points,
+    // one point further when resisting changed nothing) evaluated here.
+    float ResistDamage(float amount, std::uint32_t type);
+    // Queues every over-time damage (entries may be null) whose amount and duration evaluate.
+    void  AddDamagesOverTime(const CObject* const* damages, std::uint32_t count);
+    void  CancelPendingDamageOverTime(std::uint32_t damageType);
+    std::uint32_t GetQueuedDamageCount() const { return m_QueuedDamage.GetCount(); }
+    CObject*      GetQueuedDamage(std::uint32_t i) const { return i < m_QueuedDamage.GetCount() ? m_QueuedDamage[i] : nullptr; }
+    // Critical-hit effects in force (indices into the critical-hit-effect list).
+    const TProfileArray<std::uint32_t>& GetCriticalHitsApplied() const { return m_CriticalHitsApplied; }
+    void  AppendCriticalHit(std::uint32_t effect);
+    void  RemoveCriticalHitAt(std::uint32_t i);  // nothing past the end
+    bool  CanBeKnockedAround() const { return m_bCanBeKnockedAround != 0; }
+    void  SetCanBeKnockedAround(bool on) { m_bCanBeKnockedAround = on ? 1 : 0; }
+    float GetMana() const { return m_fManaAvailable; }
+
     // True while ClearTemporaryState runs: modifiers destroyed then leave the statistics alone.
     static bool IsProfileResetInProgress();
 
@@ -250,6 +276,8 @@ private:
     std::int32_t ClampToSkillRange(std::uint32_t index, std::int32_t value) const;
     void   RaiseSkill(std::uint32_t index, std::int32_t current, std::int32_t steps);
     bool   EvaluateDerivedNamed(const char* name, float& value);
+    void   AppendQueuedDamage(CObject* damage);  // takes ownership
+    void   DeleteQueuedDamage(std::uint32_t i);
     float  GetManaCapacity();
     void   UpdateHitPoints(CEntityDestructable& entity, float timeStep);
     CInventoryItemSlotArray* GetSlotArray(std::uint32_t slotType) const;

@@ -49,6 +49,8 @@ void CCanOfWhoopAss::RegisterProperties(CClassInfo& info)
                                        1, 1, false, nullptr));
 }
 
+CCanOfWhoopAss::CCanOfWhoopAss() = default;
+
 CCanOfWhoopAss::~CCanOfWhoopAss() { DestroyOwnFields(); }
 
 void CCanOfWhoopAss::ResetToDefaults()
@@ -71,12 +73,13 @@ void CCanOfWhoopAss::SetDamage(std::uint32_t type, float amount)
     if (float* slot = m_WhoopForEachDamageTypeArray.At(type)) *slot = amount;
 }
 
-void CCanOfWhoopAss::AddDamages(CQURNDamage* const* damages, std::uint32_t count, CAICharacterProfile* context)
+void CCanOfWhoopAss::AddDamages(CObject* const* damages, std::uint32_t count, CAICharacterProfile* context)
 {
     for (std::uint32_t i = 0; i < count; ++i) {
-        CQURNDamage* damage = damages[i];
-        float        amount = 0.0f;
-        if (!damage || !EvaluateOperand(damage->GetDamageAmount(), context, amount)) continue;
+        if (!damages[i] || !damages[i]->IsKindOf(CQURNDamage::GetStaticClassInfo())) continue;
+        auto* damage = static_cast<CQURNDamage*>(damages[i]);
+        float amount = 0.0f;
+        if (!EvaluateOperand(damage->GetDamageAmount(), context, amount)) continue;
         if (damage->IsKindOf(CQURNDamageOverTime::GetStaticClassInfo())) {
             auto copy = std::make_unique<CQURNDamageOverTime>();
             copy->CopyPropertiesFrom(*damage);

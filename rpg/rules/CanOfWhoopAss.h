@@ -34,13 +34,15 @@ class CCanOfWhoopAss : public CObject {
 public:
     static constexpr float kEvaded = -9e9f;
 
+    CCanOfWhoopAss();
     ~CCanOfWhoopAss() override;
 
     void ResetToDefaults() override;
 
-    // Adds the damages (entries may be null) evaluated in the context; over-time damages are
-    // kept as copies instead. Then picks the plus damage's type when it has none yet.
-    void AddDamages(CQURNDamage* const* damages, std::uint32_t count, CAICharacterProfile* context);
+    // Adds the damages (CQURNDamage entries; others and nulls are skipped) evaluated in the
+    // context; over-time damages are kept as copies instead. Then picks the plus damage's type
+    // when it has none yet.
+    void AddDamages(CObject* const* damages, std::uint32_t count, CAICharacterProfile* context);
     void SetAdditionalDamage(float value);
     // Appends "(3 Cold, 12 Fire)": every type above 0 in list order; nothing when none is.
     void AppendDamageTypesText(CStr& text) const;

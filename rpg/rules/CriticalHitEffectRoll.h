@@ -10,7 +10,7 @@
 #include <cstdint>
 
 class CLayerPart;
-class CStr;
+#include "rpg/core/text/Str.h"
 
 constexpr std::uint32_t CriticalRollSelect = 1;
 constexpr std::uint32_t CriticalRollStrike = 2;

@@ -2,7 +2,7 @@
 
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
-#include "rpg/rules/DamageRecord.h"
+#include "rpg/rules/DamageCoordinator.h"
 
 IMPLEMENT_CLASS_INFO(CQURNProjectile, CEntityMovable, 1.0f)
 
@@ -18,7 +18,39 @@ void CQURNProjectile::RegisterProperties(CClassInfo& info)
                                         0.0f));
 }
 
-void CQURNProjectile::PrepareDamage(const CDamageRecord& record) { m_fPreparedDamage = record.GetComputedDamage(); }
+CQURNProjectile::CQURNProjectile() = default;
+
+CQURNProjectile::~CQURNProjectile() { DestroyOwnFields(); }
+
+void CQURNProjectile::PrepareDamage(CLayerPart* shooter, CLayerPart* target, CCanOfWhoopAss* bundle,
+                                    CContainerForPlugInBehaviors* weapon)
+{
+    m_pHit = std::make_unique<CDamageCoordinator>();
+    CDamageCoordinator& hit = *m_pHit;
+    hit.InitializeForHit(2, shooter, target, bundle, nullptr, 0, weapon, false);
+    hit.AddBonusDamage(1);
+    hit.DetermineCriticalHit(2);
+    hit.DescribeDamageByType();
+    hit.ApplyDefenderResistances();
+    hit.ConvertNegativeDamageToHealing();
+    hit.TotalDamageToDefender();
+    hit.FinishDamageDescriptions();
+    hit.ComputeLifeDrain(2);
+    hit.ComputeDamageReturnedToAttacker();
+    // Shooter and target may be gone by the impact.
+    hit.ClearParticipants();
+}
+
+void CQURNProjectile::ResolveImpact(CLayerPart* partHit)
+{
+    if (!m_pHit) return;
+    const std::unique_ptr<CDamageCoordinator> hit = std::move(m_pHit);
+    hit->SetCombatants(GetCreatedBy(), partHit);
+    hit->ApplyCriticalHitEffects();
+    hit->ReportAndApplyToDefender();
+    hit->ApplyToAttacker();
+    hit->ClearParticipants();
+}
 
 float CQURNProjectile::GetAngleToTarget() const
 {

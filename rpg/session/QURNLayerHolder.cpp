@@ -12,6 +12,8 @@
 #include "rpg/rules/CharacterLevels.h"
 #include "rpg/rules/CharacterPerk.h"
 #include "rpg/rules/CriticalHitEffect.h"
+#include "rpg/rules/DamageHitOrMiss.h"
+#include "rpg/rules/TargetBodyPart.h"
 #include "rpg/rules/DerivedCharacterAttribute.h"
 #include "rpg/rules/GameType.h"
 #include "rpg/rules/InventoryAdditionGroup.h"
@@ -57,8 +59,10 @@ void CQURNLayerHolder::RegisterResourceFolders()
     RegisterExperiencePointsProperty();
     GetCharacterAttributeList().SetFolder("Character Attributes", "Resources|Character Attributes", 0);
     GetCharacterPerkList().SetFolder("Character Perks", "Resources|Perks", 0);
-    GetCriticalHitList().SetFolder("Critical Hits", "Resources|Critical Hits", 0);
+    GetCriticalHitEffectList().SetFolder("Critical Hits", "Resources|Critical Hits", 0);
     GetQURNDamageTypeList().SetFolder("Damage Types QURN", "Resources|Damage Types", 0);
+    GetDamageHitOrMissList().SetFolder("Damage Hit Or Miss", "Resources|Damage Types/Damage Hit Or Miss", 0);
+    GetTargetBodyPartList().SetFolder("Target Body Parts", "Resources|Target Body Parts", 0);
     RegisterDerivedCharacterAttributeFolder();
     GetSkillDescriptionList().SetFolder("Skills", "Resources|Skills", 0);
     GetRaceList().SetFolder("Races", "Resources", 0);
@@ -127,4 +131,10 @@ void CQURNLayerHolder::SpawnPlayers(CLayer* map, std::int32_t party, const char*
     }
     PlaceCharactersAtSpawnPoints(characters, std::vector<CStr>(count, CStr(spawnName ? spawnName : "")),
                                  std::vector<SFloatPair>(count), std::vector<CLayer*>(count, map));
+}
+
+void CQURNLayerHolder::ShowBigOverlayMessage(const CStr& text, float seconds)
+{
+    m_BigOverlayText = text;
+    m_fBigOverlaySeconds = seconds;
 }

@@ -52,6 +52,12 @@ public:
     // While a cut scene plays, its indicator at the top left.
     void DrawGameOverlay(CFrameInterface& frame) override;
 
+    // The big overlay message: the text in a huge font over the playfield for `seconds` (least
+    // form: the text and time are kept for the overlay to come).
+    void        ShowBigOverlayMessage(const CStr& text, float seconds);
+    const CStr& GetBigOverlayMessage() const { return m_BigOverlayText; }
+    float       GetBigOverlaySeconds() const { return m_fBigOverlaySeconds; }
+
     // Made at the first update, for the back buffer of that moment.
     CScrollScreen* GetScrollScreen() const { return m_pScrollScreen.get(); }
 
@@ -61,6 +67,8 @@ public:
     float SwitchGrannyRenderScale();
 
 private:
+    CStr  m_BigOverlayText;
+    float m_fBigOverlaySeconds = 0.0f;
     // ---- the scroll screen's host ----
     std::uint32_t      GetPlayerCount() const override { return GetNumPlayers(); }
     ScrollPlayerState* GetPlayerState(std::uint32_t player) override;

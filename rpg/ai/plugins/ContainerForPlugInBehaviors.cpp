@@ -45,7 +45,7 @@ void CContainerForPlugInBehaviors::DrawDebug(CLayerPart* part, CFrameInterface* 
 
 bool CContainerForPlugInBehaviors::AccumulateDamage(PlugInStrikeRecord& context)
 {
-    if (!context.damage) return false;
+    if (!context.bundle) return false;
     context.container = this;
     ForEach([&](CPlugInBehavior& p) { p.AccumulateDamage(context); });
     return true;
@@ -143,8 +143,8 @@ void CContainerForPlugInBehaviors::DescribeDamageRange(PlugInDamageRangeRecord& 
     description.container = this;
     description.context.weaponData = nullptr;
     description.context.target = nullptr;
-    description.context.damage = nullptr;
-    description.damage[0] = description.damage[1] = nullptr;
+    description.context.bundle = nullptr;
+    description.bundles[0] = description.bundles[1] = nullptr;
     description.context.flags |= StrikeFlagEstimate;
     for (std::int32_t pass = 0; pass < 3; ++pass) {
         description.pass = pass;

@@ -19,7 +19,7 @@ public:
     ~CContainerForPlugInBehaviors() override { DestroyOwnFields(); }
 
     void         DrawDebug(CLayerPart* part, CFrameInterface* frame);
-    // False without a damage record in the context.
+    // False without a bundle in the context.
     bool         AccumulateDamage(PlugInStrikeRecord& context);
     void         Use(PlugInStrikeRecord& context);
     bool         CanUseNow(PlugInStrikeRecord& context);

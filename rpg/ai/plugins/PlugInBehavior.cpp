@@ -48,11 +48,11 @@ bool CPlugInBehavior::RunAction(CAction*& field, CLayer* map, CLayerPart* trigge
                                    &field);
 }
 
-void CPlugInBehavior::ComputeLaunchDamage(const SPlugInLaunch& launch, CDamageRecord& record)
+void CPlugInBehavior::ComputeLaunchDamage(const SPlugInLaunch& launch, CCanOfWhoopAss& bundle)
 {
     if (!launch.item) return;
     PlugInStrikeRecord context;
     context.user = launch.user, context.profile = launch.profile, context.target = launch.target;
-    context.damage = &record;
+    context.bundle = &bundle;
     launch.item->AccumulateDamage(context);
 }

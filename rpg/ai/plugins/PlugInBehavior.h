@@ -54,8 +54,8 @@ protected:
     // The trigger AI is the given AI when it can act as one (a character profile), else none.
     bool RunAction(CAction*& field, CLayer* map, CLayerPart* triggerPart, CAIBase* triggerAI,
                    CLayerPart* instigator);
-    // Has the launched item's plug-ins value the hit of the launch into the record.
-    static void ComputeLaunchDamage(const SPlugInLaunch& launch, CDamageRecord& record);
+    // Has the launched item's plug-ins accumulate the damage of the launch into the bundle.
+    static void ComputeLaunchDamage(const SPlugInLaunch& launch, CCanOfWhoopAss& bundle);
 };
 
 // The character whose item, skill or spell runs an action just now (Use, OnSelected,

@@ -8,7 +8,7 @@
 #include "rpg/core/shell/GameBase.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/rules/DamageRecord.h"
+#include "rpg/rules/CanOfWhoopAss.h"
 #include "rpg/rules/QURNProjectile.h"
 #include "rpg/script/Action.h"
 #include "rpg/world/Layer.h"
@@ -65,11 +65,10 @@ void CPlugInBehaviorProjectile::CreateProjectile(SPlugInLaunch& launch)
     if (m_pHitAction) projectile->SetDestroyedScriptAction(static_cast<CAction*>(m_pHitAction->Clone(0, 0)));
 
     if (m_bDoesDamageDirectly) {
-        CDamageRecord record(launch.user, launch.profile, launch.target);
-        ComputeLaunchDamage(launch, record);
-        if (launch.damageModifier && record.GetComputedDamage() > 0.0f) record.ApplyModifier(launch.damageModifier);
-        projectile->ResetDamage();
-        projectile->PrepareDamage(record);
+        CCanOfWhoopAss bundle;
+        bundle.ResetToDefaults();
+        ComputeLaunchDamage(launch, bundle);
+        projectile->PrepareDamage(launch.user, launch.target, &bundle, launch.item);
     }
 
     launch.projectile = projectile;

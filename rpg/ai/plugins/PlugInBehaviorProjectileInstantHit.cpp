@@ -3,7 +3,7 @@
 #include "rpg/ai/base/ScriptAISupport.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
-#include "rpg/rules/DamageRecord.h"
+#include "rpg/rules/CanOfWhoopAss.h"
 #include "rpg/world/parts/LayerPart.h"
 
 IMPLEMENT_CLASS_INFO(CPlugInBehaviorProjectileInstantHit, CPlugInBehavior, 1.0f)
@@ -15,7 +15,8 @@ void CPlugInBehaviorProjectileInstantHit::RegisterProperties(CClassInfo& info)
 
 void CPlugInBehaviorProjectileInstantHit::CreateProjectile(SPlugInLaunch& launch)
 {
-    CDamageRecord record(launch.user, launch.profile, launch.target);
-    ComputeLaunchDamage(launch, record);
+    CCanOfWhoopAss bundle;
+    bundle.ResetToDefaults();
+    ComputeLaunchDamage(launch, bundle);
     RunAction(m_pHitAction, launch.user ? launch.user->GetMap() : nullptr, launch.target, launch.profile, launch.user);
 }

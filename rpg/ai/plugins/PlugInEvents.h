@@ -11,7 +11,6 @@ class CAIBase;
 class CAICharacterProfile;
 class CCanOfWhoopAss;
 class CContainerForPlugInBehaviors;
-class CDamageRecord;
 class CEntityAnimated;
 class CEntityBehaviorPlaySequenceOnce;
 class CLayerPart;
@@ -38,7 +37,6 @@ struct PlugInStrikeRecord {
     CAICharacterProfile*          profile = nullptr;   // where damage amounts are evaluated
     CObject*                      weaponData = nullptr;  // the user's weapon-in-use data
     CLayerPart*                   target = nullptr;    // the defender; none for an estimate
-    CDamageRecord*                damage = nullptr;
     CCanOfWhoopAss*               bundle = nullptr;    // the blow's damage bundle
     CAIBase*                      combatTester = nullptr;  // output: the attacker's combat tester
     std::int32_t                  value = 0;
@@ -55,8 +53,8 @@ struct PlugInAttackParameters {
     std::uint8_t  canAimAtLocation = 0;
     std::uint8_t  slayerModeAllowed = 0;
     std::uint8_t  sniperModeAllowed = 0;
-    CObject*      actionOnHit = nullptr;
-    CObject*      actionOnMiss = nullptr;
+    CObject*      actionOnHit = nullptr;   // borrowed
+    CObject*      actionOnMiss = nullptr;  // borrowed
     std::uint32_t ammoSlot = 0;
 };
 
@@ -70,7 +68,6 @@ struct SPlugInLaunch {
     std::uint8_t                  aimAtTarget = 0;
     float                         height = 0.0f;
     const SFloatPair*             start = nullptr;  // none: the user's map position
-    CObject*                      damageModifier = nullptr;
 };
 
 struct PlugInSelectionRecord {
@@ -115,7 +112,7 @@ struct PlugInDamageRangeRecord {
 
     CContainerForPlugInBehaviors* container = nullptr;  // filled by the container
     PlugInStrikeRecord            context;
-    CDamageRecord*                damage[2] = {nullptr, nullptr};  // the minimum and maximum
+    CCanOfWhoopAss*               bundles[2] = {nullptr, nullptr};  // the minimum and maximum, owned while it runs
     std::int32_t                  pass = 0;
     CStr                          text;  // output
     CStr                          separator;  // put between damage types

@@ -3,8 +3,9 @@
 // and mounted as the data root: four equipment slot types, two attributes, four derived
 // attributes ("CarryWeight" among them), skills A (a sum of its children B and C) and D, an
 // upgrade cost table, a race with presets, an addition group with one magic addition, a shopping
-// strategy, the level table, an item of that group, and the "Dialog Window Font" (DejaVu Sans,
-// installed with the build dependencies, as the default font).
+// strategy, the level table, an item of that group, the damage types and what a blow reads, and
+// the "Dialog Window Font" (DejaVu Sans, installed with the build dependencies, as the default
+// font).
 
 #include "rpg/ai/base/CannedObject.h"
 #include "rpg/content/InventoryItemRarity.h"
@@ -83,6 +84,32 @@ inline void MountFuzzGameData(const char* folderTemplateName)
     for (const char* name : {"!None", "Cold", "Electrical", "Fire", "Poison"})
         Put(std::string("Resources/Damage Types/") + name + ".DamageType",
             std::string("CQURNDamageType\n{\nShort Description=") + name + "\nResistance=" + Constant("50") + "}\n");
+    // What a blow reads: the derived attributes of the damage steps (0: none of their effects),
+    // the hit points, the critical-hit rules (never critical, +50 percent), the body part "Torso"
+    // with one row of the effect "Dazed", and the hit-or-miss definition "Sword" (10 against 5).
+    for (const char* name :
+         {"Sneak Enabled", "Is Backstab Mode Enabled", "Additional Poison Damage Minimum",
+          "Additional Poison Damage Maximum", "Successful Backstab Attack Extra Damage Percentage Zero To One",
+          "Is Sniper Mode Enabled", "Is Slayer Mode Enabled", "Mana Shield Percentage Zero To One",
+          "Melee Damage Percentage Gives Health To Attacker Zero To One", "Elemental Deflector Percentage Zero To One",
+          "Physical Damage Percentage Given To Attacker Zero To One",
+          "Should Give Backlash Fire Damage To Attacker Percentage", "Backlash Fire Damage To Give Attacker"})
+        Put(std::string("Resources/Derived Character Attributes/") + name + ".DerivedCharacterAttribute",
+            "CDerivedCharacterAttribute\n{\nExpression=" + Constant("0") + "}\n");
+    Put("Resources/Derived Character Attributes/(HP) Hit Points.DerivedCharacterAttribute",
+        "CDerivedCharacterAttribute\n{\nExpression=" + Constant("1000000") + "}\n");
+    for (const char* name : {"Melee", "Ranged", "Luck"})
+        Put(std::string("Resources/CriticalHitExpression") + name + ".txt",
+            std::string("CCriticalHitExpression") + name + "\n{\nShould Critical Hit Occur=" + Constant("0") + "}\n");
+    Put("Resources/CriticalHitDamageIncreasePercentExpression.txt",
+        "CCriticalHitDamageIncreaseExpressionContainer\n{\nDamage Increase Percent=" + Constant("50") + "}\n");
+    Put("Resources/Critical Hits/Dazed.CriticalHitEffect.txt", "CCriticalHitEffect\n{\nDisplay Name=Dazed\n}\n");
+    Put("Resources/Target Body Parts/Torso.TargetBodyPart",
+        "CTargetBodyPart\n{\nCritical Hits=Array\n{\nCritical Hit=CCriticalHitEffectChance\n{\n"
+        "Critical Hit Change Maximum=100\nCritical Hit=Dazed\n}\n}\n}\n");
+    Put("Resources/Damage Types/Damage Hit Or Miss/Sword.DamageHitOrMiss",
+        "CDamageHitOrMiss\n{\nAttackers Hit Or Miss Value=" + Constant("10") +
+            "Defenders Hit Or Miss Value=" + Constant("5") + "}\n");
     std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "Data/Resources/!default.ttf");
     Put("Resources/Fonts/Dialog Window Font.FONT.TXT", "CFont\n{\nPoint Size=10\n}\n");
     UnmountAll();

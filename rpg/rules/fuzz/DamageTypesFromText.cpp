@@ -43,7 +43,7 @@ void ReadOne(std::uint8_t choice, const std::uint8_t* data, std::size_t size)
         for (CExpression* expression : {type.GetResistance(), type.GetThreshold(), type.GetOffensiveDamagePercent()})
             CExpression::EvaluateOrZero(expression, nullptr);
     } else if (object->IsKindOf(CQURNDamage::GetStaticClassInfo())) {
-        CQURNDamage* damage = static_cast<CQURNDamage*>(object.get());
+        CObject* damage = object.get();
         CCanOfWhoopAss bundle;
         bundle.ResetToDefaults();
         bundle.SetAdditionalDamage(plus);

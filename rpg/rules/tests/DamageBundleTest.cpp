@@ -40,7 +40,7 @@ protected:
         m_damages.emplace_back(damage);
         return damage;
     }
-    void Add(std::vector<CQURNDamage*> damages)
+    void Add(std::vector<CObject*> damages)
     {
         m_bundle.AddDamages(damages.data(), static_cast<std::uint32_t>(damages.size()), nullptr);
     }

@@ -352,6 +352,7 @@ public:
     std::int32_t GetLoadingDepth() const { return m_nLoadingDepth; }
     static bool  IsLoadingProgressActive();
     // The category bits that LoadResources looks up ("Player", "Enemy", "Player Friend").
+    static void          LookUpCategoryBits();
     static std::uint32_t GetPlayerCategoryBit();
     static std::uint32_t GetEnemyCategoryBit();
     static std::uint32_t GetPlayerFriendCategoryBit();

@@ -131,6 +131,14 @@ void LoadingTick()
 
 }  // namespace
 
+void CLayerHolder::LookUpCategoryBits()
+{
+    SetUpCategoryDefinitionList();
+    g_nPlayerBit = CategoryBit("Player");
+    g_nEnemyBit = CategoryBit("Enemy");
+    g_nPlayerFriendBit = CategoryBit("Player Friend");
+}
+
 std::uint32_t CLayerHolder::GetPlayerCategoryBit() { return g_nPlayerBit; }
 std::uint32_t CLayerHolder::GetEnemyCategoryBit() { return g_nEnemyBit; }
 std::uint32_t CLayerHolder::GetPlayerFriendCategoryBit() { return g_nPlayerFriendBit; }
@@ -155,10 +163,7 @@ void CLayerHolder::LoadResources(CPictureWindow* pictureShow)
     GetDeathBehaviorList().SetFolder("Death Behaviors", "Death Behaviors", 0);
     GetDamageTypeList().SetFolder("Damage Types", "Damage Types", 0);
     GetDamageTypeList().FindOrReport("Unavoidable", 0);
-    SetUpCategoryDefinitionList();
-    g_nPlayerBit = CategoryBit("Player");
-    g_nEnemyBit = CategoryBit("Enemy");
-    g_nPlayerFriendBit = CategoryBit("Player Friend");
+    LookUpCategoryBits();
 
     SetUpTextureLists();
     GetAnimatedTextureList().SetFolder("Animated Textures", "Animated Textures", 0);

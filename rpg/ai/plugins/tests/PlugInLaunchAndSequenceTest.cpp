@@ -17,7 +17,7 @@
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
-#include "rpg/rules/DamageRecord.h"
+#include "rpg/rules/DamageCoordinator.h"
 #include "rpg/rules/QURNProjectile.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/behaviors/EntityBehaviorPlaySequenceOnce.h"
@@ -38,22 +38,21 @@
 
 namespace {
 
-// A weapon's damage plug-in: every hit it values deals 7.
-class CSevenDamagePlugIn : public CPlugInBehavior {
-    DECLARE_CLASS_INFO(CSevenDamagePlugIn)
+// A weapon's damage plug-in: notes the defender of every hit it values.
+class CDefenderNotingPlugIn : public CPlugInBehavior {
+    DECLARE_CLASS_INFO(CDefenderNotingPlugIn)
 
 public:
-    ~CSevenDamagePlugIn() override { DestroyOwnFields(); }
+    ~CDefenderNotingPlugIn() override { DestroyOwnFields(); }
     void AccumulateDamage(PlugInStrikeRecord& context) override
     {
-        context.damage->AddDamage(7.0f);
-        s_pDefender = context.damage->GetDefender();
+        if (context.bundle) s_pDefender = context.target;
     }
     static CLayerPart* s_pDefender;
 };
-IMPLEMENT_CLASS_INFO(CSevenDamagePlugIn, CPlugInBehavior, 1.0f)
-void        CSevenDamagePlugIn::RegisterProperties(CClassInfo&) {}
-CLayerPart* CSevenDamagePlugIn::s_pDefender = nullptr;
+IMPLEMENT_CLASS_INFO(CDefenderNotingPlugIn, CPlugInBehavior, 1.0f)
+void        CDefenderNotingPlugIn::RegisterProperties(CClassInfo&) {}
+CLayerPart* CDefenderNotingPlugIn::s_pDefender = nullptr;
 
 // Stands for the game's launcher: each launch has the item make one projectile; a blind one
 // refuses use as unable to see the target.
@@ -128,8 +127,8 @@ protected:
         target->SetMapPositionXY(300.0f, 400.0f);
         caster->SetMapPositionXY(0.0f, 0.0f);
         item.ResetToDefaults();
-        item.AddPlugIn(new CSevenDamagePlugIn);
-        CSevenDamagePlugIn::s_pDefender = nullptr;
+        item.AddPlugIn(new CDefenderNotingPlugIn);
+        CDefenderNotingPlugIn::s_pDefender = nullptr;
         CCountingAction::s_nRuns = 0;
     }
     void TearDown() override
@@ -180,8 +179,8 @@ TEST_F(LaunchPlugIns, AProjectileAimedAtItsTargetFliesAtItWithThePreparedHit)
     EXPECT_TRUE(arrow.StopsAtTargetPosition());
     EXPECT_EQ(arrow.GetNumSecondsAllowedToLive(), 3.0f);
     EXPECT_EQ(arrow.GetRenderingHeightFloat(), 12.0f);
-    EXPECT_EQ(arrow.GetPreparedDamage(), 7.0f);
-    EXPECT_EQ(CSevenDamagePlugIn::s_pDefender, target.get());
+    EXPECT_NE(arrow.GetPreparedHit(), nullptr);
+    EXPECT_EQ(CDefenderNotingPlugIn::s_pDefender, target.get());
     EXPECT_FALSE(arrow.HasFlags(LayerPartFlags::kStationary));
     EXPECT_TRUE(arrow.HasFlags(LayerPartFlags::kTriesToCollide));
 
@@ -207,8 +206,8 @@ TEST_F(LaunchPlugIns, WithoutAimOrDirectDamageTheProjectileKeepsTheFacingAndCarr
     projectile.CreateProjectile(launch);
     ASSERT_NE(launch.projectile, nullptr);
     auto& arrow = *static_cast<CQURNProjectile*>(launch.projectile);
-    EXPECT_EQ(arrow.GetPreparedDamage(), 0.0f);
-    EXPECT_EQ(CSevenDamagePlugIn::s_pDefender, nullptr);  // no hit valued
+    EXPECT_EQ(arrow.GetPreparedHit(), nullptr);
+    EXPECT_EQ(CDefenderNotingPlugIn::s_pDefender, nullptr);  // no hit valued
     EXPECT_FALSE(arrow.StopsAtTargetPosition());
     SFloatPoint at{};
     arrow.GetMapPosition(at);
@@ -237,7 +236,7 @@ TEST_F(LaunchPlugIns, AnInstantHitValuesTheHitAndRunsItsActionOnTheTarget)
     launch = Launch();
     instant.CreateProjectile(launch);
     EXPECT_EQ(launch.projectile, nullptr);
-    EXPECT_EQ(CSevenDamagePlugIn::s_pDefender, target.get());
+    EXPECT_EQ(CDefenderNotingPlugIn::s_pDefender, target.get());
     EXPECT_EQ(CCountingAction::s_nRuns, 1);
     EXPECT_EQ(CCountingAction::s_pLastTriggerPart, target.get());
 }

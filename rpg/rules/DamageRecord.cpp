@@ -1,3 +1,0 @@
-#include "rpg/rules/DamageRecord.h"
-
-void CDamageRecord::ApplyModifier(CObject*) {}

@@ -1,0 +1,204 @@
+#include "rpg/rules/PlugInBehaviorDamage.h"
+
+#include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
+#include "rpg/content/AICharacterProfile.h"
+#include "rpg/content/GameEventLog.h"
+#include "rpg/core/maths/IntegerConversion.h"
+#include "rpg/core/properties/ArrayProperty.h"
+#include "rpg/core/properties/BoolProperty.h"
+#include "rpg/core/properties/FloatProperty.h"
+#include "rpg/core/properties/ListItemRefProperty.h"
+#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/rules/CanOfWhoopAss.h"
+#include "rpg/rules/DamageCoordinator.h"
+#include "rpg/rules/QURNAICombatTester.h"
+#include "rpg/rules/QURNDamage.h"
+#include "rpg/rules/QURNDamageType.h"
+#include "rpg/script/expressions/Expression.h"
+#include "rpg/script/expressions/GameLinkedExpressions.h"
+#include "rpg/script/expressions/MathFunctions.h"
+#include "rpg/world/parts/LayerPart.h"
+
+#include <cmath>
+#include <cstddef>
+#include <memory>
+
+namespace {
+
+constexpr std::int32_t kPassMinimum = 0;
+constexpr std::int32_t kPassMaximum = 1;
+constexpr std::int32_t kPassText = 2;
+constexpr std::int32_t kPassDone = 3;
+
+std::uint32_t StrikeFlagOf(HitOrMissType type)
+{
+    switch (type) {
+    case HitOrMissType::kUnarmed: return StrikeFlagUnarmed;
+    case HitOrMissType::kMelee: return StrikeFlagMelee;
+    case HitOrMissType::kRanged: return StrikeFlagRanged;
+    default: return 0;
+    }
+}
+
+// Whole points of an estimate, rounded up.
+std::int32_t Ceiling(float value) { return RoundUpToInt32(value); }
+
+}  // namespace
+
+IMPLEMENT_CLASS_INFO(CPlugInBehaviorDamage, CPlugInBehavior, 1.0f)
+
+void CPlugInBehaviorDamage::RegisterProperties(CClassInfo& info)
+{
+    using C = CPlugInBehaviorDamage;
+    info.AddProperty(new CVirtualArrayItemProperty("Hit Or Miss", MemberOffset(&C::m_nHitOrMiss), 4, 1,
+                                                   &GetDamageHitOrMissList(), nullptr, nullptr));
+    info.AddProperty(new CBoolProperty("Cache Hit Or Miss Result", MemberOffset(&C::m_bCache), 1, 1, true, nullptr));
+    info.AddProperty(new CFloatProperty("Hit Margin", MemberOffset(&C::m_fHitMargin), 4, 1, 0.0f, nullptr, 0.0f, 0.0f));
+    using A = TProfileArray<CObject*>;
+    const std::uint32_t damages = MemberOffset(&C::m_DamageList);
+    auto* list = new CArrayProperty("Damages/Damages", damages + offsetof(A, m_nCount), sizeof(A),
+                                    damages + offsetof(A, m_nCapacity), damages + offsetof(A, m_pData), damages, true,
+                                    new CObjectPointerProperty("Damage/Damage", 0, sizeof(CObject*), 1,
+                                                               CQURNDamage::GetStaticClassInfo(), nullptr, nullptr),
+                                    1, nullptr);
+    list->SetSecondaryName("m_DamageList");
+    info.AddProperty(list);
+}
+
+CPlugInBehaviorDamage::~CPlugInBehaviorDamage() { DestroyOwnFields(); }
+
+HitOrMissType CPlugInBehaviorDamage::GetHitOrMissType() const
+{
+    const CDamageHitOrMiss* definition = GetDamageHitOrMissList().GetAtOrFirst(m_nHitOrMiss);
+    return definition ? definition->GetType() : HitOrMissType::kMelee;
+}
+
+void CPlugInBehaviorDamage::AccumulateDamage(PlugInStrikeRecord& context)
+{
+    CCanOfWhoopAss* bundle = context.bundle;
+    if (!bundle) return;
+    CDamageHitOrMiss* definition = GetDamageHitOrMissList().GetAtOrFirst(m_nHitOrMiss);
+    if (m_bCache && bundle->IsHitOrMissDetermined()) {
+        m_fHitMargin = bundle->GetHitMargin();
+    } else {
+        if (definition) context.flags |= StrikeFlagOf(definition->GetType());
+        m_fHitMargin = ComputeHitMargin(m_nHitOrMiss, context.user, context.target, true);
+        if (!bundle->IsHitOrMissDetermined()) {
+            CExpressionHitMargin::s_HitMargin = m_fHitMargin;
+            CAICharacterProfile* attacker = CAICharacterProfile::GetFromLayerPart(context.user);
+            float                extra = 0.0f;
+            if (!definition || !attacker || !EvaluateOperand(definition->GetExtraDamage(), attacker, extra))
+                extra = 0.0f;
+            bundle->SetAdditionalDamage(extra);
+            if (m_bCache) {
+                bundle->SetHitOrMissDetermined(true);
+                bundle->SetHitMargin(m_fHitMargin);
+            }
+        }
+    }
+    if (!(m_fHitMargin >= 0.0f)) return;
+    if ((context.flags & StrikeFlagEstimate) && definition && definition->GetType() == HitOrMissType::kSpecial) return;
+    bundle->AddDamages(m_DamageList.begin(), m_DamageList.GetCount(), context.profile);
+}
+
+void CPlugInBehaviorDamage::Strike(PlugInStrikeRecord& context)
+{
+    if (context.handled) return;
+    context.handled = 1;
+    CStr attacker("AttackerName=");
+    attacker.Append(context.user ? context.user->GetName() : "");
+    CGameEventLog::GetInstance().AddEvent(kEventTypeDamage, attacker.GetCString(), nullptr, -1);
+    if (context.target) {
+        CStr defender("DefenderName=");
+        defender.Append(context.target->GetName());
+        CGameEventLog::GetInstance().AddEvent(kEventTypeDamage, defender.GetCString(), nullptr, -1);
+    }
+    context.combatTester =
+        context.user ? context.user->FindAI(CQURNAICombatTester::GetStaticClassInfo(), false) : nullptr;
+    std::unique_ptr<CCanOfWhoopAss> own;
+    if (!context.bundle) {
+        own = std::make_unique<CCanOfWhoopAss>();
+        own->ResetToDefaults();
+        context.bundle = own.get();
+    }
+    if (context.weaponContainer) context.weaponContainer->AccumulateDamage(context);
+    const bool         rangedOnly = (context.flags & StrikeFlagRanged) &&
+                            !(context.flags & (StrikeFlagUnarmed | StrikeFlagMelee));
+    const std::int32_t kind = rangedOnly ? 2 : 1;
+
+    CDamageCoordinator coordinator;
+    coordinator.InitializeForHit(kind, context.user, context.target, context.bundle, nullptr, 0,
+                                 context.weaponContainer, false);
+    coordinator.AddBonusDamage(kind);
+    coordinator.TotalDamageToDefender();
+    coordinator.DetermineCriticalHit(kind);
+    coordinator.ApplyCriticalHitEffects();
+    coordinator.DescribeDamageByType();
+    coordinator.ApplyDefenderResistances();
+    coordinator.ConvertNegativeDamageToHealing();
+    coordinator.TotalDamageToDefender();
+    coordinator.FinishDamageDescriptions();
+    coordinator.ReportAndApplyToDefender();
+    coordinator.ComputeLifeDrain(kind);
+    coordinator.ComputeDamageReturnedToAttacker();
+    coordinator.ApplyToAttacker();
+    if (own) context.bundle = nullptr;
+}
+
+void CPlugInBehaviorDamage::Estimate(PlugInDamageRangeRecord& description, std::uint32_t which, std::int32_t mode)
+{
+    CCanOfWhoopAss*& bundle = description.bundles[which];
+    if (!bundle) {
+        bundle = new CCanOfWhoopAss;
+        bundle->ResetToDefaults();
+    }
+    description.context.bundle = bundle;
+    const std::int32_t previous = CRandom::s_EvaluationMode;
+    CRandom::s_EvaluationMode = mode;
+    AccumulateDamage(description.context);
+    CRandom::s_EvaluationMode = previous;
+}
+
+void CPlugInBehaviorDamage::DescribeDamageRange(PlugInDamageRangeRecord& description)
+{
+    if (description.pass == kPassMinimum) {
+        Estimate(description, 0, 0);
+        return;
+    }
+    if (description.pass == kPassMaximum) {
+        Estimate(description, 1, 1);
+        return;
+    }
+    if (description.pass != kPassText) return;
+    const CCanOfWhoopAss* minimum = description.bundles[0];
+    const CCanOfWhoopAss* maximum = description.bundles[1];
+    CNamedResourceList<CQURNDamageType>& types = GetQURNDamageTypeList();
+    bool                                 first = true;
+    for (std::uint32_t type = 0; minimum && maximum && type < types.GetCount(); ++type) {
+        const std::int32_t low = Ceiling(minimum->GetDamage(type));
+        const std::int32_t high = Ceiling(maximum->GetDamage(type));
+        const std::int32_t plus =
+            minimum->GetAdditionalDamageType() == type ? Ceiling(minimum->GetAdditionalDamage()) : 0;
+        if (low <= 0 && high <= 0 && plus <= 0) continue;
+        if (!first) description.text.Append(description.separator);
+        first = false;
+        if (const CQURNDamageType* definition = types.GetAt(type))
+            description.text.Append(definition->GetShortDescription().GetText());
+        CStr range;
+        if (low == high)
+            range.Format(" %i", low);
+        else
+            range.Format(" %i-%i", low < high ? low : high, low < high ? high : low);
+        description.text.Append(range);
+        if (plus > 0) {
+            CStr extra;
+            extra.Format(" +%i", plus);
+            description.text.Append(extra);
+        }
+    }
+    delete description.bundles[0];
+    delete description.bundles[1];
+    description.bundles[0] = description.bundles[1] = nullptr;
+    description.context.bundle = nullptr;
+    description.pass = kPassDone;
+}
