@@ -19,6 +19,7 @@
 #include "racing/vleffects/Explosions.h"
 #include "racing/vleffects/HandOfGod.h"
 #include "racing/vleffects/ParticleFog.h"
+#include "racing/vleffects/Spotlight.h"
 #include "racing/vleffects/Sparks.h"
 #include "racing/vleffects/SwPtxManager.h"
 #include "racing/zel/src/core/Output.h"
@@ -164,16 +165,34 @@ void vlPlayerManager::Draw()
         vlPlayerCamera* camera = m_players[i] ? m_players[i]->GetCamera() : nullptr;
         if (!camera || !camera->Viewport())
             continue;
+        m_current = i;
         camera->SetView();
+        // The world under the player's own headlight.
+        vlSpotlight::UpdateProjection();
+        vlSpotlight::BeginProjection(vlSpotlight::kModeWorld);
+        vlSpotlight::EndProjection();
         drawCars();
         DrawEffects();
+        QueueCone(i);
+        vlSpotlight::DrawQueuedCones();
         m_players[i]->HandOfGod().Draw();
         viewed = true;
     }
+    m_current = 0;
     if (!viewed) {
         drawCars();
         DrawEffects();
     }
+}
+
+void vlPlayerManager::QueueCone(int i) const
+{
+    // Where the headlights are projected, no cone is needed.
+    if (vlSpotlight::ShadersAvailable())
+        return;
+    vlCar* car = m_players[i] ? m_players[i]->GetCar() : nullptr;
+    if (vlCarModel* model = car ? car->GetCarModel() : nullptr; model && model->headlights)
+        model->Headlight(0).QueueCone(*car->GetMatrix(), 0);
 }
 
 void vlPlayerManager::CreateHuds()

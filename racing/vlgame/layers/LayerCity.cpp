@@ -13,6 +13,7 @@
 #include "racing/vlgame/world/PropManager.h"
 #include "racing/vleffects/Chunks.h"
 #include "racing/vleffects/Explosions.h"
+#include "racing/vleffects/Spotlight.h"
 #include "racing/vleffects/SwPtxManager.h"
 #include "racing/zel/src/particles/Particles.h"
 #include "racing/zel/src/particles/Track.h"
@@ -175,6 +176,7 @@ void vlLayerCity::Load()
     vlWorldCall("vlLightGlows::Create");
     vlSwPtxManager::Create();
     vlWorldCall("vlHeadlights::Init");
+    vlSpotlight::CreateProjectionResources();
     vlExplosions::Init();
     vlChunks::Create()->Init();
     coreDisplayf("aiRailNetwork:Load - %d rails", vlCityLevel::GetInstance()->World().rails);
@@ -287,6 +289,7 @@ void vlLayerCity::Unload()
     phBoundQuadtree::ShutdownScratch();
     phSurfaceMgr::Delete();
     vlChunks::Destroy();
+    vlSpotlight::ReleaseProjectionResources();
     vlExplosions::Shutdown();
     vlSwPtxManager::Destroy();
     fxReleaseTrackTextures();
