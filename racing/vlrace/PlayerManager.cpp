@@ -19,6 +19,7 @@
 #include "racing/vleffects/Explosions.h"
 #include "racing/vleffects/HandOfGod.h"
 #include "racing/vleffects/ParticleFog.h"
+#include "racing/vleffects/Rain.h"
 #include "racing/vleffects/Spotlight.h"
 #include "racing/vleffects/Sparks.h"
 #include "racing/vleffects/SwPtxManager.h"
@@ -170,6 +171,8 @@ void vlPlayerManager::Draw()
         // The world under the player's own headlight.
         vlSpotlight::UpdateProjection();
         vlSpotlight::BeginProjection(vlSpotlight::kModeWorld);
+        if (vlRain* rain = m_players[i]->GetRain())
+            rain->Draw();
         vlSpotlight::EndProjection();
         drawCars();
         DrawEffects();

@@ -8,6 +8,7 @@
 #include "racing/vleffects/Shadow.h"
 #include "racing/vleffects/Lightning.h"
 #include "racing/vleffects/ParticleFog.h"
+#include "racing/vleffects/Rain.h"
 #include "racing/vleffects/Sparks.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/Game.h"
@@ -99,6 +100,7 @@ void vlLayerRace::Load()
     vlLoadFlashTexture();
     vlSparks::Init();
     vlLightning::LoadTexture();
+    vlRain::LoadSprayTexture();
     vlParticleFog::UpdateAllLighting();
     vlShadow::LoadModels();
     datShiplist::Section(":RL_PLAYERMANAGER");
@@ -139,6 +141,7 @@ void vlLayerRace::Unload()
     vlShadow::ReleaseModels();
     vlSparks::Release();
     vlLightning::ReleaseTexture();
+    vlRain::ReleaseSprayTexture();
     vlReleaseFlashTexture();
     vlWorldPresent().occupiedPlayerSlots = 0;
     if (aiOpponentManager* opponents = aiOpponentManager::GetInstance())
