@@ -22,6 +22,7 @@
 #include "racing/vleffects/Rain.h"
 #include "racing/vleffects/Spotlight.h"
 #include "racing/vleffects/Sparks.h"
+#include "racing/vleffects/TurboBlur.h"
 #include "racing/vleffects/SwPtxManager.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/memory/New.h"
@@ -75,6 +76,7 @@ vlPlayer* vlGetPlayer(int i) { return g_players ? g_players->GetPlayer(i) : null
 
 vlPlayerManager::vlPlayerManager()
 {
+    vlTurboBlur::Reset();
     m_madeArchetypes = phArchetypeMgr::Instance == nullptr;
     m_madeMaterials = phMaterialMgr::Current() == nullptr;
     const vlRaceConfig& race = VLCONFIG.mLoadedRaceConfig;
@@ -99,6 +101,7 @@ vlPlayerManager::vlPlayerManager()
 
 vlPlayerManager::~vlPlayerManager()
 {
+    vlTurboBlur::Reset();
     for (int i = kMaxPlayers - 1; i >= 0; --i) {
         m_killed[i].reset();
         m_players[i].reset();
@@ -179,6 +182,7 @@ void vlPlayerManager::Draw()
         QueueCone(i);
         vlSpotlight::DrawQueuedCones();
         m_players[i]->HandOfGod().Draw();
+        vlTurboBlur::Draw(VLCONFIG.mLoadedRaceConfig.mPlayers[i].mView);
         viewed = true;
     }
     m_current = 0;

@@ -33,7 +33,8 @@ public:
     // cars show of themselves so far: their shadows, each from a stand-in street light 10 units
     // above its car until the city's lights come; then every racer's power-up effects; then the
     // effects: tyre tracks (in the city's place), debris, engine and software particles,
-    // explosions, sparks, the queued headlight cones, and last the player's hand-of-god flash.
+    // explosions, sparks, the queued headlight cones, the player's hand-of-god flash and last
+    // the turbo blur over the view.
     // The world of each view is bracketed by the projection of the player's own headlight.
     void Draw();
     void ResetAll();
