@@ -82,6 +82,15 @@ void StageOps(DWORD stage, DWORD colour, DWORD alpha)
     gfxSetTextureStageState(stage, D3DTSS_ALPHAOP, alpha);
 }
 
+// The same two arguments for the stage's colour and alpha.
+void StageArgs(DWORD stage, DWORD first, DWORD second)
+{
+    gfxSetTextureStageState(stage, D3DTSS_COLORARG1, first);
+    gfxSetTextureStageState(stage, D3DTSS_COLORARG2, second);
+    gfxSetTextureStageState(stage, D3DTSS_ALPHAARG1, first);
+    gfxSetTextureStageState(stage, D3DTSS_ALPHAARG2, second);
+}
+
 // Binds through the stage cache of mode 1; the sampler states follow the texture's flags when
 // they differ from the last bound texture's.
 void BindCached(int stage, const gfxTexture* texture)
@@ -348,16 +357,10 @@ void vlSpotlight::BindWorldMaterial(const gfxMaterial*, const gfxTexture* base, 
             if (p.shaders) {
                 SetPixelShader(kMaskWindows);
             } else {
-                gfxSetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-                gfxSetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-                gfxSetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-                gfxSetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+                StageArgs(0, D3DTA_TEXTURE, D3DTA_DIFFUSE);
                 StageOps(0, D3DTOP_MODULATE, D3DTOP_MODULATE);
                 gfxSetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
-                gfxSetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_CURRENT);
-                gfxSetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_TEXTURE);
-                gfxSetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_CURRENT);
-                gfxSetTextureStageState(1, D3DTSS_ALPHAARG2, D3DTA_TEXTURE);
+                StageArgs(1, D3DTA_CURRENT, D3DTA_TEXTURE);
                 StageOps(1, D3DTOP_BLENDCURRENTALPHA, D3DTOP_ADDSMOOTH);
                 gfxSetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 1);
                 StageOps(2, D3DTOP_DISABLE, D3DTOP_DISABLE);
@@ -368,10 +371,7 @@ void vlSpotlight::BindWorldMaterial(const gfxMaterial*, const gfxTexture* base, 
         if (p.shaders) {
             SetPixelShader(kMask);
         } else {
-            gfxSetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-            gfxSetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_CURRENT);
-            gfxSetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-            gfxSetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+            StageArgs(0, D3DTA_TEXTURE, D3DTA_CURRENT);
             StageOps(0, D3DTOP_MODULATE, D3DTOP_MODULATE);
             StageOps(1, D3DTOP_DISABLE, D3DTOP_DISABLE);
         }

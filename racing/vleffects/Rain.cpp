@@ -200,7 +200,10 @@ void vlRain::UpdateView(const Matrix34& camera, const Matrix34& car)
     if (!active)
         return;
     const float dt = datFrameTimer::Seconds();
-    const int   count = static_cast<int>(m_zoneFactor * emitRate * dt * 30.0f);
+    // More than a ring of drops a frame would only overwrite itself; a rate from the file that is
+    // not a number emits nothing.
+    const float wanted = m_zoneFactor * emitRate * dt * 30.0f;
+    const int   count = wanted > 0.0f ? static_cast<int>(wanted < float(kDrops) ? wanted : float(kDrops)) : 0;
 
     const Vector3& position = camera.d;
     const Vector3& back = camera.c;
@@ -342,7 +345,8 @@ void vlRain::UpdateSplashes(float dt, bool allowed)
     if (!m_covered && allowed) {
         const int   views = VLCONFIG.mLoadedRaceConfig.mNumViews > 0 ? VLCONFIG.mLoadedRaceConfig.mNumViews : 1;
         const float count = dt * (splashRate / static_cast<float>(views)) * m_zoneFactor * 30.0f;
-        for (int attempts = 0; count > 0.0f && (attempts == 0 || static_cast<float>(attempts) < count); ++attempts) {
+        for (int attempts = 0; count > 0.0f && attempts < kSplashes && (attempts == 0 || static_cast<float>(attempts) < count);
+             ++attempts) {
             const float   u = RandomSign() * emitRadius;
             const float   v = RandomSign() * emitRadius;
             const Vector3 p = m_groundFrame.d + m_groundFrame.a * u + m_groundFrame.c * v;
