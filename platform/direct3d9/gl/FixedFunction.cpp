@@ -12,7 +12,7 @@ namespace {
 // Key fields.
 constexpr int kRhw = 0, kDiffuse = 1, kNormal = 2, kTexCount = 3, kLighting = 5, kAlphaFunc = 6, kStages = 10,
               kStageBits = 22, kVertexProgram = 54, kPixelProgram = 57, kPointSize = 58, kPointScale = 59,
-              kPointSprite = 60;
+              kPointSprite = 60, kProjected = 61;
 constexpr int kStageBound = 20;   // within a stage's bits: a texture is bound
 
 std::uint64_t Field(d3dShaderKey key, int shift, int bits) { return (key >> shift) & ((1ull << bits) - 1); }
@@ -100,6 +100,8 @@ d3dShaderKey d3dMakeShaderKey(const d3dDeviceCore& core, bool texture0Bound, boo
         key |= d3dShaderKey(core.vertexShader->program & 7) << kVertexProgram;
     if (core.pixelShader && core.vertexShader)
         key |= d3dShaderKey(1) << kPixelProgram;
+    else if (core.pixelShader && core.pixelShader->program >= d3dProgramProjectedMask)
+        key |= d3dShaderKey(core.pixelShader->program & 7) << kProjected;
     if (fvf & D3DFVF_PSIZE)
         key |= d3dShaderKey(1) << kPointSize | d3dShaderKey(core.renderStates[D3DRS_POINTSCALEENABLE] != 0) << kPointScale;
     key |= d3dShaderKey(core.renderStates[D3DRS_POINTSPRITEENABLE] != 0) << kPointSprite;
@@ -107,6 +109,8 @@ d3dShaderKey d3dMakeShaderKey(const d3dDeviceCore& core, bool texture0Bound, boo
 }
 
 std::uint32_t d3dKeyVertexProgram(d3dShaderKey key) { return std::uint32_t(Field(key, kVertexProgram, 3)); }
+
+std::uint32_t d3dKeyProjectedProgram(d3dShaderKey key) { return std::uint32_t(Field(key, kProjected, 3)); }
 
 std::string d3dVertexShaderSource(d3dShaderKey key)
 {
@@ -120,9 +124,13 @@ std::string d3dVertexShaderSource(d3dShaderKey key)
                     "layout(location = 4) in vec2 aTex1;\n"
                     "layout(location = 5) in float aPointSize;\n"
                     "uniform vec4 u[" + std::to_string(d3dUniformCount) + "];\n"
-                    "out vec4 vDiffuse;\nout vec2 vTex0;\nout vec2 vTex1;\n"
+                    "out vec4 vDiffuse;\nout vec2 vTex0;\nout vec2 vTex1;\nout vec4 vView;\n"
                     "void main() {\n"
                     "  vec4 vp = u[" + std::to_string(d3dUniformViewport) + "];\n";
+    if (Field(key, kProjected, 3)) {
+        const std::string r = std::to_string(d3dUniformWorldView);
+        s += "  vView = mat4(u[" + r + "], u[" + r + " + 1], u[" + r + " + 2], u[" + r + " + 3]) * vec4(aPos.xyz, 1.0);\n";
+    }
     // Direct3D puts pixel centres on whole coordinates and row 0 at the top; the frame buffer is
     // drawn upside down so that its first row is the top one, and everything moves half a pixel.
     if (Field(key, kRhw, 1)) {
@@ -161,6 +169,8 @@ std::string d3dFragmentShaderSource(d3dShaderKey key)
 {
     if (Field(key, kPixelProgram, 1))
         return d3dProgramPixelSource(d3dProgramFresnelPixel, Field(key, kStages + kStageBound, 1) != 0);
+    if (const auto projected = Field(key, kProjected, 3))
+        return d3dProgramPixelSource(std::uint32_t(projected), Field(key, kStages + kStageBound, 1) != 0);
     // A point sprite spreads the whole texture over the point.
     const std::string tex0 = Field(key, kPointSprite, 1) ? "gl_PointCoord" : "vTex0";
     std::string s = "#version 330 core\n"
@@ -202,6 +212,9 @@ void d3dFillUniforms(const d3dDeviceCore& core, float (*u)[4])
     Multiply(core.world, core.view, worldView);
     Multiply(worldView, core.projection, all);
     std::memcpy(u[d3dUniformMatrix], all.m, sizeof all.m);
+    std::memcpy(u[d3dUniformWorldView], worldView.m, sizeof worldView.m);
+    for (int stage = 1; stage < 4; ++stage)
+        std::memcpy(u[d3dUniformTexture1 + 4 * (stage - 1)], core.textureMatrix[stage].m, sizeof worldView.m);
     for (int row = 0; row < 3; ++row) {
         std::memcpy(u[d3dUniformWorld + row], core.world.m[row], 3 * sizeof(float));
         u[d3dUniformWorld + row][3] = 0.0f;

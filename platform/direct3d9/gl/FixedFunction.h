@@ -27,7 +27,11 @@ enum : int {
     d3dUniformLightDir = 12,   // 4 slots: negated unit direction, w = 1 when the light is on
     d3dUniformLightColour = 16,// 4 slots: diffuse colour
     d3dUniformPoint = 20,      // point scale A, B, C and the point size
-    d3dUniformCount = 21,
+    d3dUniformWorldView = 21,  // 4 slots: world × view, one D3D row each (camera-space positions)
+    d3dUniformTexture1 = 25,   // 4 slots each: the texture matrices of stages 1, 2 and 3
+    d3dUniformTexture2 = 29,
+    d3dUniformTexture3 = 33,
+    d3dUniformCount = 37,
 };
 
 d3dShaderKey d3dMakeShaderKey(const d3dDeviceCore& core, bool texture0Bound, bool texture1Bound);
@@ -35,5 +39,8 @@ std::string  d3dVertexShaderSource(d3dShaderKey key);
 std::string  d3dFragmentShaderSource(d3dShaderKey key);
 // The numbered vertex program (0: none) and pixel program of a key.
 std::uint32_t d3dKeyVertexProgram(d3dShaderKey key);
+// The projected-mask pixel program of a key drawn with the fixed-function vertex stage (0: none);
+// it samples stages 2 and 3 on texture units 3 and 4.
+std::uint32_t d3dKeyProjectedProgram(d3dShaderKey key);
 // The uniform array for the device's current state.
 void         d3dFillUniforms(const d3dDeviceCore& core, float (*u)[4]);
