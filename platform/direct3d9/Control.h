@@ -33,6 +33,8 @@ const float*     d3dGetVertexConstant(IDirect3DDevice9* device, UINT reg);
 const D3DMATRIX& d3dGetTransform(IDirect3DDevice9* device, D3DTRANSFORMSTATETYPE state);
 const D3DLIGHT9& d3dGetLight(IDirect3DDevice9* device, DWORD index);
 bool             d3dIsLightOn(IDirect3DDevice9* device, DWORD index);
+// The 2-D texture on a stage (none for a cube map or an empty stage).
+IDirect3DTexture9* d3dGetTexture(IDirect3DDevice9* device, DWORD stage);
 
 // The next `count` Reset calls fail (and leave the device lost).
 void d3dFailResets(int count);

@@ -189,4 +189,9 @@ const D3DMATRIX& d3dGetTransform(IDirect3DDevice9* device, D3DTRANSFORMSTATETYPE
 }
 
 const D3DLIGHT9& d3dGetLight(IDirect3DDevice9* device, DWORD index) { return device->Core().lights[index & 7]; }
+
+IDirect3DTexture9* d3dGetTexture(IDirect3DDevice9* device, DWORD stage)
+{
+    return stage < D3D_MAX_STAGES ? device->Core().textures[stage] : nullptr;
+}
 bool             d3dIsLightOn(IDirect3DDevice9* device, DWORD index) { return device->Core().lightOn[index & 7]; }

@@ -35,9 +35,9 @@ UINT ElementSize(std::uint8_t type)
 }
 
 // A shader's code: version, program number, end.
-bool ProgramOf(const DWORD* code, DWORD version, DWORD& program)
+bool ProgramOf(const DWORD* code, DWORD version, DWORD last, DWORD& program)
 {
-    if (!code || code[0] != version || code[1] == 0 || code[1] > 4 || code[2] != D3DSIO_END)
+    if (!code || code[0] != version || code[1] == 0 || code[1] > last || code[2] != D3DSIO_END)
         return false;
     program = code[1];
     return true;
@@ -118,7 +118,7 @@ HRESULT IDirect3DDevice9::CreateVertexShader(const DWORD* code, IDirect3DVertexS
     m_core->recorder.Add("CreateVertexShader", code ? code[1] : 0);
     *shader = nullptr;
     DWORD program = 0;
-    if (!ProgramOf(code, D3DVS_VERSION(1, 1), program) || !m_core->MayCreate())
+    if (!ProgramOf(code, D3DVS_VERSION(1, 1), d3dVertexProgramLast, program) || !m_core->MayCreate())
         return D3DERR_INVALIDCALL;
     *shader = new IDirect3DVertexShader9(program);
     return D3D_OK;
@@ -129,7 +129,7 @@ HRESULT IDirect3DDevice9::CreatePixelShader(const DWORD* code, IDirect3DPixelSha
     m_core->recorder.Add("CreatePixelShader", code ? code[1] : 0);
     *shader = nullptr;
     DWORD program = 0;
-    if (!ProgramOf(code, D3DPS_VERSION(1, 1), program) || program != d3dProgramFresnelPixel || !m_core->MayCreate())
+    if (!ProgramOf(code, D3DPS_VERSION(1, 1), d3dPixelProgramLast, program) || !m_core->MayCreate())
         return D3DERR_INVALIDCALL;
     *shader = new IDirect3DPixelShader9(program);
     return D3D_OK;

@@ -95,12 +95,13 @@ constexpr DWORD D3DTSS_COUNT = 33, D3DSAMP_COUNT = 14, D3D_MAX_STAGES = 8;
 enum D3DTEXTUREOP : DWORD {
     D3DTOP_DISABLE = 1, D3DTOP_SELECTARG1 = 2, D3DTOP_SELECTARG2 = 3, D3DTOP_MODULATE = 4,
     D3DTOP_MODULATE2X = 5, D3DTOP_MODULATE4X = 6, D3DTOP_ADD = 7, D3DTOP_ADDSIGNED = 8,
-    D3DTOP_SUBTRACT = 10, D3DTOP_BLENDFACTORALPHA = 14,
+    D3DTOP_SUBTRACT = 10, D3DTOP_ADDSMOOTH = 11, D3DTOP_BLENDFACTORALPHA = 14, D3DTOP_BLENDCURRENTALPHA = 16,
 };
 constexpr DWORD D3DTA_DIFFUSE = 0, D3DTA_CURRENT = 1, D3DTA_TEXTURE = 2, D3DTA_TFACTOR = 3,
                 D3DTA_SPECULAR = 4, D3DTA_TEMP = 5;
-constexpr DWORD D3DTTFF_DISABLE = 0, D3DTTFF_COUNT3 = 3, D3DTTFF_PROJECTED = 256;
-constexpr DWORD D3DTSS_TCI_PASSTHRU = 0, D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR = 0x30000;
+constexpr DWORD D3DTTFF_DISABLE = 0, D3DTTFF_COUNT2 = 2, D3DTTFF_COUNT3 = 3, D3DTTFF_PROJECTED = 256;
+constexpr DWORD D3DTSS_TCI_PASSTHRU = 0, D3DTSS_TCI_CAMERASPACEPOSITION = 0x20000,
+                D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR = 0x30000;
 enum D3DCUBEMAP_FACES : DWORD {
     D3DCUBEMAP_FACE_POSITIVE_X = 0, D3DCUBEMAP_FACE_NEGATIVE_X = 1, D3DCUBEMAP_FACE_POSITIVE_Y = 2,
     D3DCUBEMAP_FACE_NEGATIVE_Y = 3, D3DCUBEMAP_FACE_POSITIVE_Z = 4, D3DCUBEMAP_FACE_NEGATIVE_Z = 5,
@@ -169,8 +170,19 @@ enum d3dVertexProgram : DWORD {
     d3dProgramLitSkinned = 2,      // one bone, three lights, fog
     d3dProgramLitSkinned3 = 3,     // three weighted bones, three lights, fog
     d3dProgramCubemapFresnel = 4,  // reflection vector and fresnel term
+    d3dProgramFresnelHeadlights = 5,  // the fresnel pair's outputs plus two projected coordinates
+    d3dVertexProgramLast = 5,
 };
-enum d3dPixelProgram : DWORD { d3dProgramFresnelPixel = 1 };
+// The projected-mask programs light the base by a headlight pattern (stage 3) and its mask
+// (stage 2): colour = base x (pattern x mask.a + mask) x 4.
+enum d3dPixelProgram : DWORD {
+    d3dProgramFresnelPixel = 1,
+    d3dProgramProjectedMask = 2,         // base = diffuse x texture 0
+    d3dProgramProjectedMaskWindows = 3,  // texture 0 over texture 1 by texture 0's alpha
+    d3dProgramProjectedMaskCar = 4,      // diffuse x texture 0 + fresnel x reflection
+    d3dProgramProjectedMaskDetail = 5,   // diffuse x texture 0 x texture 1
+    d3dPixelProgramLast = 5,
+};
 
 struct D3DMATRIX { float m[4][4]; };
 struct D3DVECTOR { float x, y, z; };

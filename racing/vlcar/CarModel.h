@@ -2,12 +2,14 @@
 // The least form of the car's render model: it keeps the flags the factory gives it, the
 // headlights' switch and the body panels' damage (11 panels with health and damage stage at
 // fixed places around the body, the two headlights' states, the damaged side and the burnt
-// look) that the damage part writes, and draws only its shadow; its flames and weapons do
+// look) that the damage part writes, and its two headlights (lamps at fixed places at the front
+// until the model's locators place them), and draws only its shadow; its flames and weapons do
 // nothing yet, and the panels' damage is not drawn. The car owns it. Main thread only.
 
 #include <cstdint>
 
 #include "racing/vleffects/Shadow.h"
+#include "racing/vleffects/Spotlight.h"
 #include "racing/zel/src/vehicle/PartRoots.h"
 
 struct vlCarPanel {
@@ -20,7 +22,16 @@ struct vlCarPanel {
 class vlCarModel : public vehModel {
 public:
     // The shadow's box until the model's own geometry gives it.
-    vlCarModel() { m_shadow.SetSize({2.5f, 5.0f, 5.0f}); }
+    vlCarModel()
+    {
+        m_shadow.SetSize({2.5f, 5.0f, 5.0f});
+        for (int i = 0; i < 2; ++i) {
+            Matrix34 frame;
+            frame.Identity();
+            frame.d = {i == 0 ? -0.7f : 0.7f, 0.6f, 2.2f};
+            m_headlights[i].SetLocalFrame(frame);
+        }
+    }
 
     void Reset() override {}
     void Update() override {}
@@ -59,6 +70,10 @@ public:
         m_shadow.DrawForLight(0, 0, 0, world, 0, light, 0.5f * lightValue, 6.0f, false);
     }
 
+    // Lamp 0 is the one projected in its player's view.
+    const vlSpotlight& Headlight(int i) const { return m_headlights[i & 1]; }
+    vlSpotlight&       Headlight(int i) { return m_headlights[i & 1]; }
+
     bool headlights = false;
     // "Stealth": the body, lights and glows are not drawn, nor the floating power-up icon.
     bool stealth = false;
@@ -76,6 +91,7 @@ public:
     bool         burnt = false;
 
 private:
-    vlShadow m_shadow;
+    vlShadow    m_shadow;
+    vlSpotlight m_headlights[2];
     bool     m_headlightHeld = false;
 };

@@ -7,6 +7,7 @@
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vleffects/HandOfGod.h"
+#include "racing/vleffects/Rain.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/services/NetSmoothing.h"
 #include "racing/vlgame/world/PhysWorld.h"
@@ -97,6 +98,7 @@ vlPlayer::vlPlayer(int index, const char* carName, int inputChannel, bool hasVie
         const vlPlayerConfig& config = race.mPlayers[index];
         m_camera = std::make_unique<vlPlayerCamera>(*GetCar(), carName, config.mView, config.mSettingsSlot,
                                                     race.mLayout);
+        m_rain = std::make_unique<vlRain>(index);
     }
 }
 
@@ -246,6 +248,11 @@ void vlPlayer::Update()
         m_camera->UpdateWipeout();
         m_camera->Update();
         m_camera->HandleInput();
+    }
+    if (m_rain && GetCar()) {
+        const vehSim* sim = GetCar()->GetSim();
+        m_rain->SetCarSpeed(sim ? sim->GetSpeed() : 0.0f);
+        m_rain->Update(*GetCar()->GetMatrix());
     }
 }
 

@@ -18,6 +18,7 @@ class vlHandOfGod;
 class vehInput;
 struct vlNetSmoothing;
 class vlPlayerCamera;
+class vlRain;
 
 class vlPlayer : public vlRacer {
 public:
@@ -66,6 +67,8 @@ public:
     vlPlayerCamera* GetCamera() const { return m_camera.get(); }
     // The flash that marks this player's car put back on the road; drawn in the player's view.
     vlHandOfGod&    HandOfGod() const { return *m_handOfGod; }
+    // The rain around a player with a view (updated with the player), else none.
+    vlRain*         GetRain() const { return m_rain.get(); }
 
 private:
     void RefreshDebugPosition();
@@ -83,6 +86,7 @@ private:
     std::uint8_t m_netValid = 0;
     std::unique_ptr<vlPlayerCamera> m_camera;
     std::unique_ptr<vlHandOfGod>    m_handOfGod;
+    std::unique_ptr<vlRain>         m_rain;
 };
 
 // Set when the chat keyboard was opened while the game was already paused locally, so that

@@ -1,6 +1,7 @@
 #include "racing/vleffects/CarSmoke.h"
 #include "racing/vlrace/PlayerFactory.h"
 
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -10,12 +11,16 @@
 #include "racing/vlcar/CarFeedback.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
+#include "racing/vleffects/Spotlight.h"
 #include "racing/vlcar/GameStuck.h"
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlrace/VehInput.h"
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/gfx/model/ShaderRecord.h"
+#include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/particles/Track.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/phcore/Archetype.h"
@@ -87,7 +92,32 @@ void vlPlayerFactory::MakeInput()
     in.Configure(m_inputChannel);
 }
 
-void vlPlayerFactory::MakeModel() { GetCar()->SetModel(std::make_unique<vlCarModel>()); }
+void vlPlayerFactory::MakeModel()
+{
+    auto model = std::make_unique<vlCarModel>();
+    model->Headlight(0).EnableCone();
+    model->Headlight(1).EnableCone();
+    GetCar()->SetModel(std::move(model));
+    vlSpotlight::SetHeadlightPattern(m_playerIndex, HeadlightPattern(m_name));
+}
+
+gfxTexture* vlPlayerFactory::HeadlightPattern(const char* carName)
+{
+    if (std::strcmp(carName, "vp_s2000") == 0)
+        return gfxGetTexture("fx_headlight_xenon", true, false);
+    char name[128];
+    std::snprintf(name, sizeof name, "%s_xboxheadlight_h", carName);
+    if (gfxModel* model = gfxModel::Get(name)) {
+        const gfxShader* first = model->packetListCount > 0 && model->shaders ? model->shaders[0] : nullptr;
+        gfxTexture* texture = first && first->texture0 ? first->texture0 : nullptr;
+        if (texture)
+            ++texture->refCount;
+        gfxModel::Release(model);
+        if (texture)
+            return texture;
+    }
+    return gfxGetTexture("fx_headlight_tex", true, false);
+}
 
 void vlPlayerFactory::MakeDamage()
 {

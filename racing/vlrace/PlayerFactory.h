@@ -12,6 +12,7 @@
 
 #include "racing/zel/src/vehicle/Factory.h"
 
+class gfxTexture;
 class vlCar;
 
 class vlPlayerFactory : public vehFactory {
@@ -24,6 +25,10 @@ public:
 
     // The particle set of the wheels in that city.
     static const char* ParticleSetFor(const char* city);
+    // The car's headlight pattern (one reference, or none): "fx_headlight_xenon" for
+    // "vp_s2000", else the first material's texture of "<car>_xboxheadlight_h" when that model
+    // exists, else "fx_headlight_tex".
+    static gfxTexture* HeadlightPattern(const char* carName);
 
 protected:
     void MakeCar() override;

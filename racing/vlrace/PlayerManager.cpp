@@ -20,8 +20,11 @@
 #include "racing/vleffects/GlassManager.h"
 #include "racing/vleffects/HandOfGod.h"
 #include "racing/vleffects/ParticleFog.h"
+#include "racing/vleffects/Rain.h"
+#include "racing/vleffects/Spotlight.h"
 #include "racing/vleffects/Sparks.h"
 #include "racing/vleffects/SkyLightning.h"
+#include "racing/vleffects/TurboBlur.h"
 #include "racing/vleffects/SwPtxManager.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/memory/New.h"
@@ -79,6 +82,7 @@ vlPlayer* vlGetPlayer(int i) { return g_players ? g_players->GetPlayer(i) : null
 
 vlPlayerManager::vlPlayerManager()
 {
+    vlTurboBlur::Reset();
     m_madeArchetypes = phArchetypeMgr::Instance == nullptr;
     m_madeMaterials = phMaterialMgr::Current() == nullptr;
     const vlRaceConfig& race = VLCONFIG.mLoadedRaceConfig;
@@ -103,6 +107,7 @@ vlPlayerManager::vlPlayerManager()
 
 vlPlayerManager::~vlPlayerManager()
 {
+    vlTurboBlur::Reset();
     for (int i = kMaxPlayers - 1; i >= 0; --i) {
         m_killed[i].reset();
         m_players[i].reset();
@@ -170,16 +175,37 @@ void vlPlayerManager::Draw()
         vlPlayerCamera* camera = m_players[i] ? m_players[i]->GetCamera() : nullptr;
         if (!camera || !camera->Viewport())
             continue;
+        m_current = i;
         camera->SetView();
+        // The world under the player's own headlight.
+        vlSpotlight::UpdateProjection();
+        vlSpotlight::BeginProjection(vlSpotlight::kModeWorld);
+        if (vlRain* rain = m_players[i]->GetRain())
+            rain->Draw();
+        vlSpotlight::EndProjection();
         drawCars();
         DrawEffects();
+        QueueCone(i);
+        vlSpotlight::DrawQueuedCones();
         m_players[i]->HandOfGod().Draw();
+        vlTurboBlur::Draw(VLCONFIG.mLoadedRaceConfig.mPlayers[i].mView);
         viewed = true;
     }
+    m_current = 0;
     if (!viewed) {
         drawCars();
         DrawEffects();
     }
+}
+
+void vlPlayerManager::QueueCone(int i) const
+{
+    // Where the headlights are projected, no cone is needed.
+    if (vlSpotlight::ShadersAvailable())
+        return;
+    vlCar* car = m_players[i] ? m_players[i]->GetCar() : nullptr;
+    if (vlCarModel* model = car ? car->GetCarModel() : nullptr; model && model->headlights)
+        model->Headlight(0).QueueCone(*car->GetMatrix(), 0);
 }
 
 void vlPlayerManager::CreateHuds()

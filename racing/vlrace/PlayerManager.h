@@ -33,7 +33,9 @@ public:
     // cars show of themselves so far: their shadows, each from a stand-in street light 10 units
     // above its car until the city's lights come; then every racer's power-up effects; then the
     // effects: tyre tracks (in the city's place), debris, engine and software particles,
-    // explosions, sparks, and last the player's hand-of-god flash.
+    // explosions, sparks, the queued headlight cones, the player's hand-of-god flash and last
+    // the turbo blur over the view.
+    // The world of each view is bracketed by the projection of the player's own headlight.
     void Draw();
     void ResetAll();
     // A HUD for every player with a view.
@@ -41,15 +43,20 @@ public:
     void KillPlayer(int i);
     void SetControlAll(bool mayDrive, bool connectInput);
     int  GetCarState(int i) const;
+    // The slot whose view is being drawn (Draw sets it per view; 0 outside Draw).
+    int  CurrentPlayer() const { return m_current; }
     void SetCarStateAll(int state);
 
 private:
     vlPlayerManager();
+    // Player i's car queues its first headlight's cone (devices without projection only).
+    void QueueCone(int i) const;
 
     std::unique_ptr<vlPlayer> m_players[kMaxPlayers];
     std::unique_ptr<vlPlayer> m_killed[kMaxPlayers];
     int                       m_slotState[kMaxPlayers] = {};
     int                       m_count = 0;
+    int                       m_current = 0;
     // The physics managers that building the cars made because no city had (the car viewer, a
     // race layer on its own); they go with the cars.
     bool                      m_madeArchetypes = false;

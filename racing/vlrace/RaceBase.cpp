@@ -1,6 +1,7 @@
 #include "racing/vlrace/RaceBase.h"
 
 #include "racing/vleffects/ParticleFog.h"
+#include "racing/vleffects/Rain.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/memory/New.h"
 
@@ -22,6 +23,19 @@ void vlRaceBase::CreateFogs() const
         vlParticleFog* fog = memNew vlParticleFog;
         fog->Init(0, zone.centre, {zone.extents.x, 5.0f, zone.extents.z}, 0.0f);
         fog->Spawn();
+    }
+}
+
+void vlRaceBase::SetRainZones() const
+{
+    vlRain::ClearZones();
+    for (const vlRaceWeatherZone& zone : mWeatherZones) {
+        if (zone.fog)
+            continue;
+        if (!vlRain::AddZone(zone.centre, zone.a, static_cast<float>(zone.value) * 0.01f)) {
+            coreWarningf("vlRaceBase - rain zone skipped (more than %d, or not finite)", vlRain::kMaxZones);
+            return;
+        }
     }
 }
 

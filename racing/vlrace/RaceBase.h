@@ -213,6 +213,8 @@ public:
     // A ground fog for each fog zone (radii: the ellipse's x, 5, the ellipse's z), placed and
     // listed for drawing; zones past the fogs' limit are reported and skipped.
     void CreateFogs() const;
+    // The weather's "Rain" entries become the rain zones (the earlier ones go).
+    void SetRainZones() const;
     // The start position and pre-race cameras of the city's default race.
     bool LoadPreRaceInfo(const char* city);
     void ReadPreRaceInfo(datAsciiTokenizer& t);

@@ -73,6 +73,7 @@ bool vlRaceManager::Load()
         return false;
     m_race->LoadPathFindingShortcuts(city, city);
     m_race->CreateFogs();
+    m_race->SetRainZones();
     vlWorldPresent().raceName = config.mRaceName;
     if (vlRaceStateDerived* state = vlRaceStateDerived::GetInstance())
         state->TakeTimings(*m_race);

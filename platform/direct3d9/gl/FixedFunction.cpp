@@ -12,10 +12,26 @@ namespace {
 // Key fields.
 constexpr int kRhw = 0, kDiffuse = 1, kNormal = 2, kTexCount = 3, kLighting = 5, kAlphaFunc = 6, kStages = 10,
               kStageBits = 22, kVertexProgram = 54, kPixelProgram = 57, kPointSize = 58, kPointScale = 59,
-              kPointSprite = 60, kFog = 61;
+              kPointSprite = 60, kFragmentExtra = 61;
 constexpr int kStageBound = 20;   // within a stage's bits: a texture is bound
+// The last three bits hold either a fog mode (1 to 3) or, from 4 up, a projected-mask pixel
+// program drawn over the fixed-function vertex stage. The two never meet: that program replaces
+// the whole fragment stage, fog included.
+constexpr std::uint64_t kProjectedBase = 4;
 
 std::uint64_t Field(d3dShaderKey key, int shift, int bits) { return (key >> shift) & ((1ull << bits) - 1); }
+
+std::uint64_t FogField(d3dShaderKey key)
+{
+    const std::uint64_t extra = Field(key, kFragmentExtra, 3);
+    return extra < kProjectedBase ? extra : 0;
+}
+
+std::uint64_t ProjectedField(d3dShaderKey key)
+{
+    const std::uint64_t extra = Field(key, kFragmentExtra, 3);
+    return extra >= kProjectedBase ? extra - kProjectedBase + d3dProgramProjectedMask : 0;
+}
 
 // The fog formula in use: the pixel (table) mode when one is set, else the vertex mode; none
 // while fog is off or for pre-transformed vertices, which carry no depth to fog by.
@@ -125,11 +141,17 @@ d3dShaderKey d3dMakeShaderKey(const d3dDeviceCore& core, bool texture0Bound, boo
         key |= d3dShaderKey(1) << kPointSize | d3dShaderKey(core.renderStates[D3DRS_POINTSCALEENABLE] != 0) << kPointScale;
     key |= d3dShaderKey(core.renderStates[D3DRS_POINTSPRITEENABLE] != 0) << kPointSprite;
     // The numbered vertex programs fog through their own constants, which are not built here.
-    key |= FogMode(core.renderStates, rhw || core.vertexShader) << kFog;
+    if (core.pixelShader && !core.vertexShader && core.pixelShader->program >= d3dProgramProjectedMask &&
+        core.pixelShader->program <= d3dProgramProjectedMaskDetail)
+        key |= (core.pixelShader->program - d3dProgramProjectedMask + kProjectedBase) << kFragmentExtra;
+    else
+        key |= FogMode(core.renderStates, rhw || core.vertexShader) << kFragmentExtra;
     return key;
 }
 
 std::uint32_t d3dKeyVertexProgram(d3dShaderKey key) { return std::uint32_t(Field(key, kVertexProgram, 3)); }
+
+std::uint32_t d3dKeyProjectedProgram(d3dShaderKey key) { return std::uint32_t(ProjectedField(key)); }
 
 std::string d3dVertexShaderSource(d3dShaderKey key)
 {
@@ -143,9 +165,13 @@ std::string d3dVertexShaderSource(d3dShaderKey key)
                     "layout(location = 4) in vec2 aTex1;\n"
                     "layout(location = 5) in float aPointSize;\n"
                     "uniform vec4 u[" + std::to_string(d3dUniformCount) + "];\n"
-                    "out vec4 vDiffuse;\nout vec2 vTex0;\nout vec2 vTex1;\nout float vFog;\n"
+                    "out vec4 vDiffuse;\nout vec2 vTex0;\nout vec2 vTex1;\nout float vFog;\nout vec4 vView;\n"
                     "void main() {\n"
                     "  vec4 vp = u[" + std::to_string(d3dUniformViewport) + "];\n";
+    if (ProjectedField(key)) {
+        const std::string r = std::to_string(d3dUniformWorldView);
+        s += "  vView = mat4(u[" + r + "], u[" + r + " + 1], u[" + r + " + 2], u[" + r + " + 3]) * vec4(aPos.xyz, 1.0);\n";
+    }
     // Direct3D puts pixel centres on whole coordinates and row 0 at the top; the frame buffer is
     // drawn upside down so that its first row is the top one, and everything moves half a pixel.
     if (Field(key, kRhw, 1)) {
@@ -176,7 +202,7 @@ std::string d3dVertexShaderSource(d3dShaderKey key)
         else
             s += "  gl_PointSize = aPointSize;\n";
     }
-    if (const auto fog = Field(key, kFog, 2)) {
+    if (const auto fog = FogField(key)) {
         s += "  float d = dot(vec4(aPos.xyz, 1.0), u[" + std::to_string(d3dUniformFogDepth) + "]);\n"
              "  vFog = clamp(" + FogFactor(fog) + ", 0.0, 1.0);\n";
     } else {
@@ -190,6 +216,8 @@ std::string d3dFragmentShaderSource(d3dShaderKey key)
 {
     if (Field(key, kPixelProgram, 1))
         return d3dProgramPixelSource(d3dProgramFresnelPixel, Field(key, kStages + kStageBound, 1) != 0);
+    if (const auto projected = ProjectedField(key))
+        return d3dProgramPixelSource(std::uint32_t(projected), Field(key, kStages + kStageBound, 1) != 0);
     // A point sprite spreads the whole texture over the point.
     const std::string tex0 = Field(key, kPointSprite, 1) ? "gl_PointCoord" : "vTex0";
     std::string s = "#version 330 core\n"
@@ -221,7 +249,7 @@ std::string d3dFragmentShaderSource(d3dShaderKey key)
     if (const auto func = Field(key, kAlphaFunc, 4))
         s += "  float a = floor(cur.a * 255.0 + 0.5) / 255.0;\n  float r = u[" + std::to_string(d3dUniformAlphaRef) +
              "].x;\n  if (!(" + Compare(func) + ")) discard;\n";
-    if (Field(key, kFog, 2))
+    if (FogField(key))
         s += "  cur.rgb = mix(u[" + std::to_string(d3dUniformFogColour) + "].rgb, cur.rgb, vFog);\n";
     s += "  fragColour = cur;\n}\n";
     return s;
@@ -233,6 +261,9 @@ void d3dFillUniforms(const d3dDeviceCore& core, float (*u)[4])
     Multiply(core.world, core.view, worldView);
     Multiply(worldView, core.projection, all);
     std::memcpy(u[d3dUniformMatrix], all.m, sizeof all.m);
+    std::memcpy(u[d3dUniformWorldView], worldView.m, sizeof worldView.m);
+    for (int stage = 1; stage < 4; ++stage)
+        std::memcpy(u[d3dUniformTexture1 + 4 * (stage - 1)], core.textureMatrix[stage].m, sizeof worldView.m);
     for (int row = 0; row < 3; ++row) {
         std::memcpy(u[d3dUniformWorld + row], core.world.m[row], 3 * sizeof(float));
         u[d3dUniformWorld + row][3] = 0.0f;

@@ -30,7 +30,11 @@ enum : int {
     d3dUniformFogColour = 21,  // the fog colour
     d3dUniformFogRange = 22,   // fog start, end, density
     d3dUniformFogDepth = 23,   // world × view's third column: a point's camera-space depth
-    d3dUniformCount = 24,
+    d3dUniformWorldView = 24,  // 4 slots: world × view, one D3D row each (camera-space positions)
+    d3dUniformTexture1 = 28,   // 4 slots each: the texture matrices of stages 1, 2 and 3
+    d3dUniformTexture2 = 32,
+    d3dUniformTexture3 = 36,
+    d3dUniformCount = 40,
 };
 
 d3dShaderKey d3dMakeShaderKey(const d3dDeviceCore& core, bool texture0Bound, bool texture1Bound);
@@ -38,5 +42,8 @@ std::string  d3dVertexShaderSource(d3dShaderKey key);
 std::string  d3dFragmentShaderSource(d3dShaderKey key);
 // The numbered vertex program (0: none) and pixel program of a key.
 std::uint32_t d3dKeyVertexProgram(d3dShaderKey key);
+// The projected-mask pixel program of a key drawn with the fixed-function vertex stage (0: none);
+// it samples stages 2 and 3 on texture units 3 and 4.
+std::uint32_t d3dKeyProjectedProgram(d3dShaderKey key);
 // The uniform array for the device's current state.
 void         d3dFillUniforms(const d3dDeviceCore& core, float (*u)[4]);

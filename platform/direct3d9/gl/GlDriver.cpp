@@ -382,7 +382,7 @@ public:
         glDeleteTextures(1, &copy->name);
         delete copy;
         texture->driverData = nullptr;
-        m_boundTextures[0] = m_boundTextures[1] = 0;
+        std::fill(std::begin(m_boundTextures), std::end(m_boundTextures), 0u);
         const auto frame = m_targetFrames.find(texture);
         if (frame != m_targetFrames.end()) {
             DeleteTargetFrame(frame->second);
@@ -485,7 +485,7 @@ private:
         m_statesKnown = false;
         m_boundCube = 0;
         m_drawKnown = false;
-        m_boundTextures[0] = m_boundTextures[1] = 0;
+        std::fill(std::begin(m_boundTextures), std::end(m_boundTextures), 0u);
     }
 
     void BindFrame()
@@ -517,7 +517,7 @@ private:
         glBindTexture(GL_TEXTURE_2D, copy->name);
         UploadLevels(*texture, format);
         copy->version = texture->Version();
-        m_boundTextures[0] = m_boundTextures[1] = 0;
+        std::fill(std::begin(m_boundTextures), std::end(m_boundTextures), 0u);
         glGenRenderbuffers(1, &frame.depth);
         glBindRenderbuffer(GL_RENDERBUFFER, frame.depth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(texture->Width(0)),
@@ -549,11 +549,18 @@ private:
         // draw: they stand (a texture's new contents were uploaded above).
         if (!m_drawKnown || core.stateVersion != m_drawVersion || bound0 != m_drawBound[0] || bound1 != m_drawBound[1]) {
             ApplyStates(core);
-            UseProgram(core, d3dMakeShaderKey(core, bound0, bound1));
+            const d3dShaderKey key = d3dMakeShaderKey(core, bound0, bound1);
+            UseProgram(core, key);
+            m_projected = d3dKeyProjectedProgram(key) != 0;
             m_drawVersion = core.stateVersion;
             m_drawBound[0] = bound0;
             m_drawBound[1] = bound1;
             m_drawKnown = true;
+        }
+        // The projected-mask programs sample stages 2 and 3 as well.
+        if (m_projected) {
+            BindTexture(core, 2);
+            BindTexture(core, 3);
         }
     }
 
@@ -637,8 +644,11 @@ private:
         m_statesKnown = true;
     }
 
+    // Stages 0 and 1 on their own texture units; stages 2 and 3 on units 3 and 4 (unit 2 holds
+    // stage 1's cube map).
     bool BindTexture(const d3dDeviceCore& core, int stage)
     {
+        const int unit = stage < 2 ? stage : stage + 1;
         IDirect3DTexture9* texture = core.textures[stage];
         GlFormat format;
         if (!texture || !FormatOf(texture->Format(), format))
@@ -649,10 +659,10 @@ private:
             glGenTextures(1, &copy->name);
             texture->driverData = copy;
         }
-        glActiveTexture(GL_TEXTURE0 + stage);
-        if (m_boundTextures[stage] != copy->name) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        if (m_boundTextures[unit] != copy->name) {
             glBindTexture(GL_TEXTURE_2D, copy->name);
-            m_boundTextures[stage] = copy->name;
+            m_boundTextures[unit] = copy->name;
         }
         if (copy->version != texture->Version() && !m_targetFrames.count(texture)) {
             UploadLevels(*texture, format);
@@ -772,6 +782,8 @@ private:
             glUniform1i(glGetUniformLocation(program.name, "uTex0"), 0);
             glUniform1i(glGetUniformLocation(program.name, "uTex1"), 1);
             glUniform1i(glGetUniformLocation(program.name, "uCube1"), 2);
+            glUniform1i(glGetUniformLocation(program.name, "uTex2"), 3);
+            glUniform1i(glGetUniformLocation(program.name, "uTex3"), 4);
             m_program = program.name;
         }
         if (m_program != program.name) {
@@ -912,7 +924,8 @@ private:
     std::unordered_map<d3dShaderKey, Program> m_programs;
     GLuint m_program = 0;
     GLsizeiptr m_streamUsed = 0;
-    GLuint m_boundTextures[2] = {};
+    GLuint m_boundTextures[5] = {};   // by texture unit
+    bool   m_projected = false;   // the program in use samples stages 2 and 3
     bool   m_statesKnown = false, m_scissorKnown = false, m_drawKnown = false;
     std::uint64_t m_drawVersion = 0;
     bool   m_drawBound[2] = {};

@@ -68,8 +68,49 @@ std::string d3dProgramVertexSource(std::uint32_t program)
     return s + "}\n";
 }
 
-std::string d3dProgramPixelSource(std::uint32_t, bool baseBound)
+namespace {
+
+// The projected-mask programs: stage 2's mask at the camera-space position through its texture
+// matrix, stage 3's pattern through its projective one (divided by the third coordinate), the
+// light F = pattern x mask.a + mask, and the program's base lit by 4 F.
+std::string ProjectedSource(std::uint32_t program, bool baseBound)
 {
+    const auto matrix = [](int slot) {
+        const std::string r = std::to_string(slot);
+        return "mat4(u[" + r + "], u[" + r + " + 1], u[" + r + " + 2], u[" + r + " + 3]) * vView";
+    };
+    std::string s = "#version 330 core\n"
+                    "in vec4 vDiffuse;\nin vec2 vTex0;\nin vec2 vTex1;\nin vec4 vView;\n"
+                    "uniform vec4 u[" + std::to_string(d3dUniformCount) + "];\n"
+                    "uniform sampler2D uTex0;\nuniform sampler2D uTex1;\nuniform sampler2D uTex2;\nuniform sampler2D uTex3;\n"
+                    "out vec4 fragColour;\n"
+                    "void main() {\n"
+                    "  vec4 m = " + matrix(d3dUniformTexture2) + ";\n"
+                    "  vec4 q = " + matrix(d3dUniformTexture3) + ";\n"
+                    "  vec4 mask = texture(uTex2, m.xy);\n"
+                    "  vec4 pattern = q.z > 0.0 ? texture(uTex3, q.xy / q.z) : vec4(0.0);\n"
+                    "  vec4 light = pattern * mask.a + mask;\n"
+                    "  vec4 t0 = " + (baseBound ? "texture(uTex0, vTex0)" : "vec4(1.0)") + ";\n";
+    switch (program) {
+    case d3dProgramProjectedMaskWindows:
+        s += "  vec4 base = vec4(t0.a * (vDiffuse.rgb * t0.rgb) + (1.0 - t0.a) * texture(uTex1, vTex1).rgb, vDiffuse.a);\n";
+        break;
+    case d3dProgramProjectedMaskDetail:
+        s += "  vec4 d = " + matrix(d3dUniformTexture1) + ";\n  vec4 base = vDiffuse * t0 * texture(uTex1, d.xy);\n";
+        break;
+    default:
+        s += "  vec4 base = vDiffuse * t0;\n";
+        break;
+    }
+    return s + "  fragColour = clamp(vec4(base.rgb * light.rgb * 4.0, base.a), 0.0, 1.0);\n}\n";
+}
+
+} // namespace
+
+std::string d3dProgramPixelSource(std::uint32_t program, bool baseBound)
+{
+    if (program >= d3dProgramProjectedMask)
+        return ProjectedSource(program, baseBound);
     // Fresnel: the base texture lit by the vertex colour plus the reflection weighted by the
     // fresnel term; the alpha is the lit base's.
     return std::string("#version 330 core\n"

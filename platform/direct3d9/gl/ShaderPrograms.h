@@ -8,6 +8,7 @@
 #include <string>
 
 std::string d3dProgramVertexSource(std::uint32_t program);
-// baseBound: stage 0 has a texture. Without one the base reads opaque white, as a fixed-function
+// The fresnel program, or a projected-mask one (drawn after the fixed-function vertex stage,
+// which hands it the camera-space position). baseBound: stage 0 has a texture. Without one the base reads opaque white, as a fixed-function
 // stage does, and never what an earlier draw left on the texture unit.
 std::string d3dProgramPixelSource(std::uint32_t program, bool baseBound);

@@ -406,3 +406,52 @@ TEST_P(DrawingTest, FogBlendsTowardsItsColourByCameraDepthInEachMode)
 INSTANTIATE_TEST_SUITE_P(Drivers, DrawingTest, ::testing::Values("gl", "memory"));
 
 } // namespace
+
+TEST_P(DrawingTest, ProjectedMaskProgramLightsTheBaseByPatternAndMask)
+{
+    // Without a vertex program: the colour is diffuse × (pattern × mask.a + mask) × 4, the mask
+    // from stage 2 through its texture matrix, the pattern from stage 3 through its projective one.
+    const auto solid = [&](D3DCOLOR colour) {
+        IDirect3DTexture9* texture = nullptr;
+        EXPECT_EQ(device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+        D3DLOCKED_RECT locked{};
+        texture->LockRect(0, &locked, nullptr, 0);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, &colour, 4);
+        texture->UnlockRect(0);
+        return Own(texture);
+    };
+    const DWORD code[] = {D3DPS_VERSION(1, 1), d3dProgramProjectedMask, D3DSIO_END};
+    IDirect3DPixelShader9* shader = nullptr;
+    ASSERT_EQ(device->CreatePixelShader(code, &shader), D3D_OK);
+    device->SetPixelShader(Own(shader));
+    D3DMATRIX toCentre{}, projective{};
+    toCentre.m[3][0] = toCentre.m[3][1] = 0.5f;
+    toCentre.m[3][3] = 1.0f;
+    projective = toCentre;
+    projective.m[3][2] = 1.0f;
+    device->SetTransform(D3DTRANSFORMSTATETYPE(D3DTS_TEXTURE0 + 2), &toCentre);
+    device->SetTransform(D3DTRANSFORMSTATETYPE(D3DTS_TEXTURE0 + 3), &projective);
+    device->SetTexture(3, solid(0xFF202020u));
+    struct Vertex {
+        float    x, y, z;
+        D3DCOLOR diffuse;
+    };
+    Vertex quad[4];
+    for (int i = 0; i < 4; ++i)
+        quad[i] = {kQuad[i][0], kQuad[i][1], kQuad[i][2], 0xFF804020u};
+    device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    const struct {
+        D3DCOLOR mask, expected;
+    } cases[] = {
+        {0x00101010u, 0xFF201008u},   // no pattern through a clear mask: 4 × 1/16 of the colour
+        {0xFF101010u, 0xFF603018u},   // the pattern's 1/8 added: 3/4 of the colour
+    };
+    for (const auto& c : cases) {
+        device->SetTexture(2, solid(c.mask));
+        EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
+        if (Gl())
+            EXPECT_TRUE(Near(Pixel(32, 24) | 0xFF000000u, c.expected)) << std::hex << Pixel(32, 24);
+    }
+}

@@ -14,6 +14,7 @@
 #include "racing/vleffects/GlassManager.h"
 #include "racing/vleffects/Chunks.h"
 #include "racing/vleffects/Explosions.h"
+#include "racing/vleffects/Spotlight.h"
 #include "racing/vleffects/SwPtxManager.h"
 #include "racing/zel/src/particles/Particles.h"
 #include "racing/zel/src/particles/Track.h"
@@ -176,6 +177,7 @@ void vlLayerCity::Load()
     vlWorldCall("vlLightGlows::Create");
     vlSwPtxManager::Create();
     vlWorldCall("vlHeadlights::Init");
+    vlSpotlight::CreateProjectionResources();
     vlExplosions::Init();
     vlChunks::Create()->Init();
     coreDisplayf("aiRailNetwork:Load - %d rails", vlCityLevel::GetInstance()->World().rails);
@@ -290,6 +292,7 @@ void vlLayerCity::Unload()
     if (vlGlassManager* glass = vlGlassManager::GetInstance())
         glass->DeleteAll();
     vlChunks::Destroy();
+    vlSpotlight::ReleaseProjectionResources();
     vlExplosions::Shutdown();
     vlSwPtxManager::Destroy();
     fxReleaseTrackTextures();

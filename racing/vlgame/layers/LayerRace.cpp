@@ -9,6 +9,7 @@
 #include "racing/vleffects/Lightning.h"
 #include "racing/vleffects/SkyLightning.h"
 #include "racing/vleffects/ParticleFog.h"
+#include "racing/vleffects/Rain.h"
 #include "racing/vleffects/Sparks.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/Game.h"
@@ -102,6 +103,7 @@ void vlLayerRace::Load()
     vlLightning::LoadTexture();
     if (Loaded().mWeather == kWeatherRainy)
         vlSkyLightning::Create();
+    vlRain::LoadSprayTexture();
     vlParticleFog::UpdateAllLighting();
     vlShadow::LoadModels();
     datShiplist::Section(":RL_PLAYERMANAGER");
@@ -143,6 +145,7 @@ void vlLayerRace::Unload()
     vlSparks::Release();
     vlSkyLightning::Destroy();
     vlLightning::ReleaseTexture();
+    vlRain::ReleaseSprayTexture();
     vlReleaseFlashTexture();
     vlWorldPresent().occupiedPlayerSlots = 0;
     if (aiOpponentManager* opponents = aiOpponentManager::GetInstance())

@@ -5,6 +5,7 @@
 #include "racing/vlrace/RaceManager.h"
 
 #include "racing/vleffects/ParticleFog.h"
+#include "racing/vleffects/Rain.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
 
@@ -47,7 +48,7 @@ TEST_F(RaceManagerTest, LoadsTheConfiguredRaceAndPlacesItsParticipants)
     EXPECT_TRUE(vlWorldPresent().raceName.empty());
 }
 
-TEST_F(RaceManagerTest, FogZonesBecomeGroundFogsForTheRace)
+TEST_F(RaceManagerTest, FogAndRainZonesComeFromTheRaceWeather)
 {
     Write("tune/race/losangeles/foggy.rac",
           "racetype cp_ordered numopponents 0 numcheckpoints 0 PlayerPosDir 0 0 0 0 0 -1 NumShortcut 0 "
@@ -67,6 +68,10 @@ TEST_F(RaceManagerTest, FogZonesBecomeGroundFogsForTheRace)
     EXPECT_EQ(vlParticleFog::Get(1)->ParticleCount(), 10);
     EXPECT_TRUE(vlParticleFog::InsideAny({10.0f, 0.0f, 60.0f}));   // the first ellipse's far end
     EXPECT_FALSE(vlParticleFog::InsideAny({100.0f, 0.0f, 100.0f}));
+    // The rain entry: half the rain within 30 of the origin.
+    EXPECT_EQ(vlRain::ZoneCount(), 1);
+    EXPECT_FLOAT_EQ(vlRain::ZoneFactorAt({0.0f, 0.0f, 29.0f}), 0.5f);
+    EXPECT_FLOAT_EQ(vlRain::ZoneFactorAt({0.0f, 0.0f, 31.0f}), 1.0f);
     vlRaceManager::Destroy();
     EXPECT_EQ(vlParticleFog::Count(), 0);
     EXPECT_EQ(vlParticleFog::SharedList(), nullptr);

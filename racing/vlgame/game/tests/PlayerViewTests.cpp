@@ -9,6 +9,8 @@
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerCamera.h"
 #include "racing/vlrace/PlayerManager.h"
+#include "racing/vleffects/Rain.h"
+#include "racing/vleffects/Spotlight.h"
 #include "racing/vleffects/SwPtxManager.h"
 #include "racing/zel/src/particles/PtxSystem.h"
 #include "racing/zel/src/particles/Track.h"
@@ -148,3 +150,37 @@ TEST_F(PlayerView, EffectsOfTheCityLayerDrawInThePlayersView)
 }
 
 }   // namespace
+
+TEST_F(PlayerView, RainFallsAheadOfThePlayerUnderItsHeadlightThroughTheFrameLoop)
+{
+    FirstPlayerViews();
+    VLCONFIG.mRaceConfig.mWeather = kWeatherRainy;
+    EnterGame();
+    vlPlayer* player = vlGetPlayer(0);
+    ASSERT_NE(player, nullptr);
+    vlRain* rain = player->GetRain();
+    ASSERT_NE(rain, nullptr);
+    EXPECT_TRUE(vlRain::CurrentActive());
+    ASSERT_TRUE(vlSpotlight::ShadersAvailable());   // made with the city layer
+    for (int frame = 0; frame < 30; ++frame) {
+        Frame();
+        d3dGetRecorder().Start();
+        vlGame::GetInstance()->Draw();
+        d3dGetRecorder().Stop();
+        // The view's world was bracketed: the projection's pixel shader was set and taken off.
+        ASSERT_GE(d3dGetRecorder().Count("SetPixelShader"), 2) << frame;
+        ASSERT_EQ(vlSpotlight::ProjectionMode(), vlSpotlight::kModeNone) << frame;
+    }
+    // The car stands (it settles on its wheels, hence the tolerance): drops spawn 10 ahead of
+    // the camera.
+    EXPECT_GT(rain->NextDrop(), 0);
+    const Matrix34& camera = player->GetCamera()->View().current->matrix;
+    if (!rain->Covered()) {
+        EXPECT_NEAR(rain->SpawnCentre().x, camera.d.x - 10.0f * camera.c.x, 0.05f);
+        EXPECT_NEAR(rain->SpawnCentre().z, camera.d.z - 10.0f * camera.c.z, 0.05f);
+    }
+    // The pattern matrix follows the player's own headlight: it was built this view.
+    EXPECT_NE(vlSpotlight::PatternMatrix().m[2][3], 0.0f);
+    Manager().UnloadAll();
+    VLCONFIG.mRaceConfig.mWeather = kWeatherClear;
+}

@@ -16,7 +16,11 @@ void gfxSetStageTexture(int stage, const gfxTexture* texture)
     gfxSetStageOp(DWORD(stage), D3DTOP_MODULATE);
     if (texture->palette)
         device->SetCurrentTexturePalette(UINT(texture->palette->number));
-    const std::uint32_t f = texture->flags;
+    gfxSetStageSampling(stage, texture->flags);
+}
+
+void gfxSetStageSampling(int stage, std::uint32_t f)
+{
     gfxSetSamplerState(DWORD(stage), D3DSAMP_ADDRESSU, f & gfxTexture::kClampU ? D3DTADDRESS_CLAMP : D3DTADDRESS_WRAP);
     gfxSetSamplerState(DWORD(stage), D3DSAMP_ADDRESSV, f & gfxTexture::kClampV ? D3DTADDRESS_CLAMP : D3DTADDRESS_WRAP);
     gfxSetSamplerState(DWORD(stage), D3DSAMP_MIPFILTER, f & gfxTexture::kMipmapped ? D3DTEXF_LINEAR : D3DTEXF_POINT);

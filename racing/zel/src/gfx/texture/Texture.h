@@ -64,5 +64,7 @@ void gfxNormaliseTextureName(char* out, int size, const char* name);
 // The texture-stage binding: the texture's Direct3D texture, palette and sampling flags, or the
 // stage unbound.
 void gfxSetStageTexture(int stage, const gfxTexture* texture);
+// The stage's sampler states from texture flags (clamping, mip and min/mag filters) alone.
+void gfxSetStageSampling(int stage, std::uint32_t flags);
 // Records the current texture and binds it on stage 0.
 void gfxSetTexture(const gfxTexture* texture);

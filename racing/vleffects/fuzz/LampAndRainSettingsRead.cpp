@@ -1,0 +1,65 @@
+// A lamp's "vlSpotlight" tune file and a rain's "vlRain" tune file of any content (the same
+// bytes as both), then the lamp's cone queued and drawn and the rain stepped and drawn, so that
+// any value a file can hold (huge, negative, not a number) is exercised. Malformed files end in
+// the parser's caught fatal report.
+// Inputs up to 8 KiB: both files are short text.
+
+#include "racing/vleffects/Rain.h"
+#include "racing/vleffects/Spotlight.h"
+#include "racing/zel/src/camera/Facing.h"
+#include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/file/fuzz/FuzzInput.h"
+#include "racing/zel/src/gfx/Transform.h"
+#include "racing/zel/src/gfx/Vgl.h"
+#include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/gfx/model/fuzz/ModelFileFuzz.h"
+
+#include "platform/win32/system/Process.h"
+
+#include <cstdint>
+#include <filesystem>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool ready = [] {
+        std::filesystem::create_directories(FuzzModelFolder().Path() / "tune" / "effects");
+        std::filesystem::create_directories(FuzzModelFolder().Path() / "tune" / "vehicle");
+        gfxViewport* view = gfxCreateViewport();
+        view->SetWindow(0, 0, 64, 48, 0.0f, 1.0f);
+        view->SetPerspective(60.0f, 4.0f / 3.0f, 0.1f, 1000.0f);
+        gfxSetViewport(view);
+        Matrix34 camera;
+        camera.Identity();
+        gfxSetCameraMatrix(camera);
+        fxBillboardBasis();
+        return true;
+    }();
+    (void)ready;
+    FuzzConsoleCapture console;
+    FuzzModelFolder().WriteFile("tune/vehicle/fuzz.vlSpotlight", data, size);
+    FuzzModelFolder().WriteFile("tune/effects/fuzz.vlRain", data, size);
+    datFrameTimer::FixedStep(30.0f, 1);
+    datFrameTimer::Update();
+    CatchProcessExit([&] {
+        vlSpotlight lamp;
+        lamp.Init(20.0f, 35.0f, 32, 4, "fuzz");
+        lamp.EnableCone();
+        Matrix34 world, aimed;
+        world.Identity();
+        lamp.GetAimedFrame(aimed);
+        lamp.QueueCone(world, 0);
+        vlSpotlight::DrawQueuedCones();
+
+        vlRain rain(0);
+        rain.SetName("fuzz");
+        rain.Load();
+        rain.active = true;
+        rain.SetCarSpeed(50.0f);
+        for (int frame = 0; frame < 4; ++frame) {
+            rain.UpdateView(world, world);
+            rain.Draw();
+            vglEndFrame();
+        }
+    });
+    return 0;
+}

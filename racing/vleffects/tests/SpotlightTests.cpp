@@ -1,0 +1,189 @@
+// Spotlights: cone layers per detail level, the cone queue, the aimed frame and the perspective
+// matrix; the headlight projection's stage set-up for each mode and what End puts back.
+
+#include "racing/vleffects/Spotlight.h"
+#include "racing/vleffects/tests/EffectsViewTest.h"
+#include "racing/vleffects/tests/ShadowTestSupport.h"
+#include "racing/vlgame/config/Config.h"
+#include "racing/zel/src/gfx/MipChain.h"
+#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
+#include "racing/zel/src/gfx/texture/Texture.h"
+
+#include "platform/direct3d9/Control.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+class Spotlight : public EffectsViewTest {
+protected:
+    void SetUp() override
+    {
+        StartView(10.0f);
+        // A 2 x 2 Targa for each texture the projection loads, and a box as the cone.
+        std::string tga(18, '\0');
+        tga[2] = 2;
+        tga[12] = tga[14] = 2;
+        tga[16] = 24;
+        tga += std::string(12, '\x7f');
+        for (const char* name : {"fx_headlight_mask", "fx_detail_map", "fx_headlight_tex"})
+            files.Write(std::string("texture/") + name + ".tga", tga);
+        ModelText cone;
+        cone.Position(0, 0, 0).Position(1, 0, 0).Position(0, 1, 0).Material("cone", 1);
+        cone.Packet(RigidPacket(3, 1, "tri 0 1 2\n"));
+        files.Write("model/vp_shared_headlight.mod", cone.Text());
+        VLCONFIG.mLoadedRaceConfig.mNumPlayers = 1;
+    }
+    void TearDown() override
+    {
+        vlSpotlight::DrawQueuedCones();
+        vlSpotlight::ReleaseProjectionResources();
+        EffectsViewTest::TearDown();
+    }
+    static std::unique_ptr<vlSpotlight> Lamp()
+    {
+        auto lamp = std::make_unique<vlSpotlight>();
+        lamp->EnableCone();
+        lamp->SetConeModel(gfxModel::Get("vp_shared_headlight"));
+        return lamp;
+    }
+    // Model draws while the queued cones are drawn.
+    static int ConeDraws()
+    {
+        d3dGetRecorder().Start();
+        vlSpotlight::DrawQueuedCones();
+        d3dGetRecorder().Stop();
+        int draws = 0;
+        for (const d3dCall& call : d3dGetRecorder().Calls())
+            draws += std::strncmp(call.name, "DrawIndexedPrimitive", 20) == 0;
+        return draws;
+    }
+    static IDirect3DTexture9* DeviceTexture(const gfxTexture* texture)
+    {
+        return texture && texture->image ? texture->image->texture : nullptr;
+    }
+    static bool SameMatrix(const D3DMATRIX& a, const Matrix44& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
+
+    ShadowFiles files;
+};
+
+} // namespace
+
+TEST_F(Spotlight, ConeLayersShrinkWithTheDetailLevel)
+{
+    const struct {
+        int level, layers;
+    } cases[] = {{0, 4}, {1, 2}, {2, 1}, {3, 0}, {-1, 0}, {7, 0}};
+    vlSpotlight lamp;
+    EXPECT_EQ(lamp.LayersAt(0), 0);   // until the cone is enabled
+    lamp.EnableCone();
+    for (const auto& c : cases)
+        EXPECT_EQ(lamp.LayersAt(c.level), c.layers) << "level " << c.level;
+}
+
+TEST_F(Spotlight, QueueRunsByLevelNewestFirstAndEmptiesEachView)
+{
+    auto a = Lamp(), b = Lamp(), c = Lamp();
+    Matrix34 world;
+    world.Identity();
+    a->QueueCone(world, 1);
+    b->QueueCone(world, 0);
+    c->QueueCone(world, 1);
+    ASSERT_EQ(vlSpotlight::QueuedCount(), 3);
+    EXPECT_EQ(vlSpotlight::Queued(0), b.get());
+    EXPECT_EQ(vlSpotlight::Queued(1), c.get());
+    EXPECT_EQ(vlSpotlight::Queued(2), a.get());
+    c.reset();   // a destroyed lamp leaves the queue
+    EXPECT_EQ(vlSpotlight::QueuedCount(), 2);
+    // Two layers from a (level 1) and four from b (level 0), each drawn twice.
+    EXPECT_EQ(ConeDraws(), 2 * (2 + 4));
+    EXPECT_EQ(vlSpotlight::QueuedCount(), 0);
+}
+
+TEST_F(Spotlight, LevelThreeAndSplitScreenDrawNoCone)
+{
+    auto lamp = Lamp();
+    Matrix34 world;
+    world.Identity();
+    lamp->QueueCone(world, vlSpotlight::kNoConeLevel);
+    EXPECT_EQ(vlSpotlight::QueuedCount(), 1);
+    EXPECT_EQ(ConeDraws(), 0);
+    VLCONFIG.mLoadedRaceConfig.mNumPlayers = 2;
+    lamp->QueueCone(world, 0);
+    EXPECT_EQ(ConeDraws(), 0);
+    EXPECT_EQ(vlSpotlight::QueuedCount(), 0);
+}
+
+TEST_F(Spotlight, AimTurnsTheFrameAndHighBeamAddsItsOwn)
+{
+    vlSpotlight lamp;
+    lamp.Settings().aimTweak.x = 0.1f;
+    lamp.Settings().hiBeamTweak.x = 0.2f;
+    Matrix34 aimed;
+    lamp.GetAimedFrame(aimed);
+    EXPECT_NEAR(std::atan2(aimed.c.y, aimed.c.z), -0.1f, 1e-5f);
+    lamp.SetHighBeam(true);
+    lamp.GetAimedFrame(aimed);
+    EXPECT_NEAR(std::atan2(aimed.c.y, aimed.c.z), -0.3f, 1e-5f);
+}
+
+TEST_F(Spotlight, PerspectiveFollowsTheFieldOfViewAndRange)
+{
+    Matrix44 m;
+    vlSpotlight::MakePerspective(90.0f, 2.0f, 0.0f, 200.0f, m);
+    EXPECT_NEAR(m.m[1][1], 1.0f, 1e-5f);
+    EXPECT_NEAR(m.m[0][0], 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(m.m[2][2], -1.0f);
+    EXPECT_FLOAT_EQ(m.m[2][3], -1.0f);
+    EXPECT_FLOAT_EQ(m.m[3][2], 0.0f);
+    EXPECT_FLOAT_EQ(m.m[3][3], 0.0f);
+    vlSpotlight::MakePerspective(60.0f, 1.0f, 1.0f, 3.0f, m);
+    EXPECT_NEAR(m.m[1][1], 1.7320508f, 1e-5f);
+    EXPECT_FLOAT_EQ(m.m[2][2], -2.0f);
+    EXPECT_FLOAT_EQ(m.m[3][2], -3.0f);
+}
+
+TEST_F(Spotlight, WorldModePutsTheMaskOnStageTwoAndEndClearsIt)
+{
+    vlSpotlight::CreateProjectionResources();
+    ASSERT_TRUE(vlSpotlight::ShadersAvailable());
+    ASSERT_NE(vlSpotlight::MaskTexture(), nullptr);
+    EXPECT_EQ(vlSpotlight::MaskTexture()->flags & (gfxTexture::kClampU | gfxTexture::kClampV),
+              gfxTexture::kClampU | gfxTexture::kClampV);
+    IDirect3DDevice9* device = PIPE.Device();
+    vlSpotlight::BeginProjection(vlSpotlight::kModeWorld);
+    EXPECT_EQ(vlSpotlight::ProjectionMode(), vlSpotlight::kModeWorld);
+    EXPECT_EQ(d3dGetTexture(device, 2), DeviceTexture(vlSpotlight::MaskTexture()));
+    EXPECT_TRUE(SameMatrix(d3dGetTransform(device, D3DTRANSFORMSTATETYPE(D3DTS_TEXTURE0 + 2)), vlSpotlight::MaskMatrix()));
+    EXPECT_EQ(gfxGetStageState(2, D3DTSS_TEXCOORDINDEX), 2u | D3DTSS_TCI_CAMERASPACEPOSITION);
+    EXPECT_EQ(gfxGetStageState(3, D3DTSS_TEXTURETRANSFORMFLAGS), D3DTTFF_COUNT3 | D3DTTFF_PROJECTED);
+    vlSpotlight::EndProjection();
+    EXPECT_EQ(vlSpotlight::ProjectionMode(), vlSpotlight::kModeNone);
+    EXPECT_EQ(d3dGetTexture(device, 2), nullptr);
+    EXPECT_EQ(gfxGetStageState(2, D3DTSS_COLOROP), DWORD(D3DTOP_DISABLE));
+    EXPECT_EQ(gfxGetStageState(3, D3DTSS_TEXTURETRANSFORMFLAGS), D3DTTFF_DISABLE);
+}
+
+TEST_F(Spotlight, DetailModeBiasesStageOneAndCarModeIsUndoneByEnd)
+{
+    vlSpotlight::CreateProjectionResources();
+    vlSpotlight::BeginProjection(vlSpotlight::kModeDetail);
+    const float bias = -2.0f;
+    DWORD bits;
+    std::memcpy(&bits, &bias, sizeof bits);
+    EXPECT_EQ(gfxGetSamplerState(1, D3DSAMP_MIPMAPLODBIAS), bits);
+    EXPECT_NE(d3dGetTexture(PIPE.Device(), 1), nullptr);
+    EXPECT_EQ(gfxGetStageState(1, D3DTSS_TEXCOORDINDEX), 1u | D3DTSS_TCI_CAMERASPACEPOSITION);
+    // Begin ends the active mode first; End after the car mode leaves nothing of it.
+    vlSpotlight::BeginProjection(vlSpotlight::kModeCar);
+    EXPECT_EQ(d3dGetTexture(PIPE.Device(), 1), nullptr);
+    EXPECT_EQ(d3dGetTexture(PIPE.Device(), 2), DeviceTexture(vlSpotlight::MaskTexture()));
+    vlSpotlight::EndProjection();
+    EXPECT_EQ(vlSpotlight::ProjectionMode(), vlSpotlight::kModeNone);
+    EXPECT_EQ(d3dGetTexture(PIPE.Device(), 2), nullptr);
+}
