@@ -4,7 +4,9 @@
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/zel/src/dat/AssetManager.h"
+#include "racing/zel/src/snd_control/BankMgr.h"
 #include "racing/zel/src/snd_control/Control3D.h"
+#include "racing/zel/src/snd_control/tests/BankFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +27,17 @@ protected:
         fs::create_directories(folder / "tune" / "audio");
         datAssetManager::SetBasePath((folder.string() + "/").c_str());
         datClock::Reset();
-        vlAudioManager::Create(false);
+        // The impact sets' sounds, one program of short tones heard from the origin.
+        TestBankFile().Write(folder, "impacts",
+                             "TD_FILE 2.0\nNUMPROG 1\nPROGRAM impacts NUMSPLIT 14\n"
+                             "impact_small 60 0 0\nimpact_small_02 60 0 0\nimpact_med 60 0 0\n"
+                             "impact_med_02 60 0 0\nimpact_large 60 0 0\nimpact_large_02 60 0 0\n"
+                             "impact_large_03 60 0 0\nimpact_sweetner_01 60 0 0\nimpact_sweetner_02 60 0 0\n"
+                             "impact_sweetner_03 60 0 0\nimpact_sweetner_04 60 0 0\n"
+                             "impact_sweetner_glass_01 60 0 0\ncar_top 60 0 0\nexplosion_1 60 0 0\n");
+        vlAudioManager::Create(true);
+        vlAudioManager::GetInstance()->BankMgr().LoadBank("impacts", 0, false, false);
+        vlAudioManager::GetInstance()->sndSystem::Update();   // the bank reaches the back end
     }
     void TearDown() override
     {
@@ -78,9 +90,8 @@ TEST_F(VehicleSoundTest, AnImpactPicksItsClassAndVolumeByForce)
         impacts.Update();
         for (int size = 0; size < vlImpactSound::kSizeCount; ++size) {
             const vlImpactSoundFx& set = impacts.GetClass(static_cast<vlImpactSound::Size>(size)).set;
-            const int plays = size == c.chosen ? 1 : 0;
-            EXPECT_EQ(set.GetPlayCount() - (size == c.playing ? 1 : 0), plays) << c.force << " class " << size;
-            if (plays) {
+            EXPECT_EQ(set.IsPlaying(), size == c.chosen || size == c.playing) << c.force << " class " << size;
+            if (size == c.chosen) {
                 EXPECT_NEAR(set.GetVolume(), c.volume, 1e-5f) << c.force;
             }
         }
@@ -109,7 +120,7 @@ TEST_F(VehicleSoundTest, ImpactGroupsScrapesFillersAndExplosions)
     car.Trigger(10000.0f, true, false, true);
     car.Update();
     EXPECT_EQ(car.GetScrapeFrames(), 0);
-    EXPECT_EQ(car.GetClass(vlImpactSound::kSmall).set.GetPlayCount(), 0);
+    EXPECT_FALSE(car.GetClass(vlImpactSound::kSmall).set.IsPlaying());
     // Faster, its start sounds as an impact; only its start does.
     car.SetVelocity({30, 0, 0});
     car.Trigger(10000.0f, true, false, true);
@@ -117,7 +128,7 @@ TEST_F(VehicleSoundTest, ImpactGroupsScrapesFillersAndExplosions)
     car.Trigger(10000.0f, true, false, true);
     car.Update();
     EXPECT_EQ(car.GetScrapeFrames(), 2);
-    EXPECT_EQ(car.GetClass(vlImpactSound::kSmall).set.GetPlayCount(), 1);
+    EXPECT_TRUE(car.GetClass(vlImpactSound::kSmall).set.IsPlaying());
 
     // A Large impact is followed by its two fillers, one a frame, then by the extra one.
     car.MinDelay = car.MaxDelay = 0.0f;
@@ -125,10 +136,12 @@ TEST_F(VehicleSoundTest, ImpactGroupsScrapesFillersAndExplosions)
     Step(1.0f / 60.0f);
     car.Update();
     EXPECT_EQ(car.GetFillersLeft(), 1);
-    EXPECT_EQ(car.GetCarTop().GetPlayCount(), 1);
+    EXPECT_TRUE(car.GetCarTop().IsPlaying());
+    car.GetCarTop().Stop();
     car.Update();
+    EXPECT_TRUE(car.GetCarTop().IsPlaying());
+    EXPECT_EQ(car.GetFillersLeft(), 0);
     car.Update();
-    EXPECT_EQ(car.GetCarTop().GetPlayCount(), 2);
     EXPECT_TRUE(car.IsBusy());
     car.GetCarTop().Stop();
     car.GetClass(vlImpactSound::kSmall).set.Stop();
@@ -137,15 +150,15 @@ TEST_F(VehicleSoundTest, ImpactGroupsScrapesFillersAndExplosions)
     car.glassAllowed = false;
     car.Trigger(100.0f, false, true, false);
     car.Update();
-    EXPECT_EQ(car.GetSweetener().GetPlayCount(), 1);
-    EXPECT_EQ(car.GetClass(vlImpactSound::kLarge).set.GetPlayCount(), 1);
+    EXPECT_TRUE(car.GetSweetener().IsPlaying());
+    EXPECT_TRUE(car.GetClass(vlImpactSound::kLarge).set.IsPlaying());
     car.GetClass(vlImpactSound::kLarge).set.Stop();
     car.GetSweetener().Stop();
     EXPECT_FALSE(car.IsBusy());
 
     car.explosionPending = true;
     car.Update();
-    EXPECT_EQ(car.GetExplosion().GetPlayCount(), 1);
+    EXPECT_TRUE(car.GetExplosion().IsPlaying());
     EXPECT_FALSE(car.explosionPending);
 }
 

@@ -3,6 +3,7 @@
 #include "racing/vlaudio/VolumeGroup.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/Clock.h"
+#include "racing/vlgame/world/CityWorld.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/memory/New.h"
@@ -138,6 +139,8 @@ void vlAudioManager::ResetForRace(bool disableSpeech)
         m_speech->Reset(disableSpeech);
     if (m_walla)
         m_walla->Stop();
+    if (vlCityLevel* city = vlCityLevel::GetInstance())
+        city->SoundRefs().StopAll();
 }
 
 void vlAudioManager::UnloadRace()
@@ -419,6 +422,8 @@ void vlAudioManager::Update()
     }
     UpdateReverbRequest();
     UpdateMixing();
+    if (vlCityLevel* city = vlCityLevel::GetInstance())
+        city->SoundRefs().UpdateAll();
     if (m_speech)
         m_speech->Update();
     if (m_walla)

@@ -157,6 +157,12 @@ void vlCityLevel::Load(const char* city)
     }
     datAsciiTokenizer tokenizer(city, stream);
     m_world.Read(tokenizer);
+    m_soundRefs = vlSoundRefList();
+    if (tokenizer.CheckToken("soundRefs:", true)) {
+        char soundFolder[128];
+        std::snprintf(soundFolder, sizeof soundFolder, "city\\%s", city);
+        m_soundRefs.Load(tokenizer, soundFolder, tokenizer.GetInt());
+    }
     stream->Close();
 
     if (Stream* roads = assets->Open(folder, city, "roads")) {

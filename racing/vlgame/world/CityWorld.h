@@ -4,6 +4,7 @@
 // pickups), read from one text file per city; see README.md for the format. The city has no
 // occluders. Main thread only.
 
+#include "racing/vlaudio/SoundRef.h"
 #include "racing/vlgame/world/ObstacleGrid.h"
 #include "racing/vlgame/world/RailNetwork.h"
 #include "racing/vlgame/world/Router.h"
@@ -49,7 +50,9 @@ public:
     static void         Destroy();
     static vlCityLevel* GetInstance();
 
-    // A missing file is a warning; the defaults stay. The road network comes from
+    // A missing file is a warning; the defaults stay. After the world's words, an optional
+    // "soundRefs: <n>" is followed by n sound reference blocks (ambience of the city folder).
+    // The road network comes from
     // "city/<name>/<name>.roads" when the city has one, else it stays empty; the router is
     // built over it.
     void Load(const char* city);
@@ -64,6 +67,7 @@ public:
     aiRailNetwork&         Roads() { return m_roads; }
     const aiRouter&        Router() const { return m_router; }
     aiObstacleGrid&        Obstacles() { return m_obstacles; }
+    vlSoundRefList&        SoundRefs() { return m_soundRefs; }
 
     // A light that an effect hands the city for this frame (a tracer). The city's lighting does
     // not take dynamic lights yet: it only counts them.
@@ -93,6 +97,7 @@ private:
     aiRailNetwork   m_roads;
     aiRouter        m_router;   // over m_roads, built when they load
     aiObstacleGrid  m_obstacles;   // over the router's bounds
+    vlSoundRefList  m_soundRefs;
     bool            m_coloursFromFile = false;
     int             m_dynamicLights = 0;
     vlCityLight     m_lights[kMaxLights];

@@ -1,0 +1,47 @@
+// The game's audio through the running game's frames: the city's sound references load with
+// the city level and the game's frames update their areas.
+
+#include "racing/vlaudio/SoundRef.h"
+#include "racing/vlgame/tests/WorldTestSupport.h"
+#include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlrace/RaceState.h"
+#include "racing/zel/src/gfx/Pipeline.h"
+
+namespace {
+
+class AudioInGame : public RaceInGameTest {
+protected:
+    // A frame with the present's after-present calls, where the game updates its audio.
+    void PresentedFrame()
+    {
+        Frame();
+        PIPE.AfterPresent().CallAll(false);
+    }
+};
+
+TEST_F(AudioInGame, TheCitysSoundReferencesPlayThroughTheGamesFrames)
+{
+    const std::string city = vlNameOf(vlCityNames, kCityTestPhysics);
+    std::string world;
+    for (const auto& [path, contents] : TestPhysicsFiles())
+        if (path == "city/testphysics/testphysics.world")
+            world = contents;
+    Write("city/testphysics/testphysics.world",
+          world + "soundRefs: 2\nsound_ref fountain { bounds: 0 0 0 0 }\nsound_ref silent { bounds: 9 9 9 0 }\n");
+    Write("city/testphysics/fountain.sndDat", "MaxSounds 1 NumSounds 1 Sound1 amb:water Looped 4\n");
+    Write("tune/race/" + city + "/sprint.rac",
+          "racetype cp_ordered numopponents 0 numcheckpoints 1 checkpoint 0 0 60 8 10 5 0 "
+          "PlayerPosDir 0 0 0 0 0 -1 NumShortcut 0\n");
+    VLCONFIG.mRaceConfig.mRaceType = kRaceCpOrdered;
+    VLCONFIG.mRaceConfig.SetRaceName("sprint");
+    EnterGame();
+    const vlSoundRefList& refs = vlCityLevel::GetInstance()->SoundRefs();
+    ASSERT_EQ(refs.GetCount(), 2) << console;
+    ASSERT_NE(refs.GetRef(0).GetArea(), nullptr);
+    EXPECT_EQ(refs.GetRef(1).GetArea(), nullptr);   // no data for it
+    PresentedFrame();
+    // A looped area asks to start at its first update and keeps asking while it is unheard.
+    EXPECT_EQ(refs.GetRef(0).GetArea()->GetFlags(), vlSoundFxArea::kStartRequested | vlSoundFxArea::kLooped);
+}
+
+}  // namespace
