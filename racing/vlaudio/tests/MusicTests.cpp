@@ -1,3 +1,4 @@
+#include "racing/vlaudio/CityWalla.h"
 #include "racing/vlaudio/Music.h"
 #include "racing/vlaudio/Playlist.h"
 #include "racing/vlaudio/UserPlaylist.h"
@@ -259,6 +260,48 @@ TEST_F(MusicTest, TheFrontEndAlternatesItsFirstLayerAndCrossFades)
     }
     EXPECT_EQ(seconds, 9);   // from 1.0 by 0.1 a second, stopped at 0.1
     datClock::SetVariableFrameTime();
+}
+
+TEST_F(MusicTest, TheCrowdFollowsTheHoodAfterTwoSecondsAndQuietensWithSpeed)
+{
+    const struct {
+        float mph, volume;
+    } speeds[] = {{0, 1.0f}, {40, 1.0f}, {90, 1.0f - 22.352f * 0.016777f}, {140, 0.25f}, {200, 0.25f}};
+    for (const auto& c : speeds)
+        EXPECT_NEAR(vlCityWalla::VolumeForSpeed(c.mph * 0.44704f), c.volume, 1e-4f) << c.mph;
+
+    Write("tune/audio/playlist/hood/east.play", "num_songs: 2\ne1\ne2\n");
+    Write("tune/audio/playlist/hood/west.play", "num_songs: 1\nw1\n");
+    Streams({"e1", "e2", "w1"});
+    vlCityWalla walla(nullptr, {"east", "west", "nowhere"});
+    EXPECT_EQ(walla.GetHoodPlaylist(2), nullptr);
+    walla.Update({0, 0, 0}, 0, 0.1f);   // no control before the race's set-up
+    walla.Setup(nullptr);
+    const float dt = 0.1f;
+    walla.Update({0, 0, 0}, 0, dt);   // the first update switches at once
+    EXPECT_EQ(walla.GetCurrentHood(), 0);
+    EXPECT_EQ(walla.GetHoodPlaylist(0)->playsLeft, 99999);
+    // Into the west for 1.5 s and back: no switch, no restart.
+    for (int i = 0; i < 15; ++i)
+        walla.Update({0, 0, 0}, 1, dt);
+    walla.Update({0, 0, 0}, 0, dt);
+    EXPECT_EQ(walla.GetCurrentHood(), 0);
+    // Off the roads the timer neither runs nor restarts; the volume follows the speed.
+    for (int i = 0; i < 30; ++i)
+        walla.Update({62.5856f, 0, 0}, -1, dt);
+    EXPECT_EQ(walla.GetCurrentHood(), 0);
+    EXPECT_FLOAT_EQ(walla.GetControl()->GetVolume(), 0.25f);
+    // More than 2 s in the west switches.
+    int frames = 0;
+    while (walla.GetCurrentHood() != 1 && frames < 40) {
+        walla.Update({0, 0, 0}, 1, dt);
+        ++frames;
+    }
+    EXPECT_GE(frames, 21);   // once the timer has passed 2 s
+    EXPECT_LE(frames, 22);
+    EXPECT_EQ(walla.GetHoodPlaylist(1)->playsLeft, 99999);
+    walla.Stop();
+    EXPECT_EQ(walla.GetCurrentHood(), -1);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "racing/vlgame/world/CityWorld.h"
 #include "racing/vlrace/RaceBase.h"
 #include "racing/vlrace/RaceManager.h"
+#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/Player.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/memory/New.h"
@@ -180,8 +182,10 @@ void vlAudioManager::UnloadRace()
 
 void vlAudioManager::CreateCityWalla()
 {
-    if (!m_walla && !argIsSet("nowalla") && !VLCONFIG.mRaceConfig.mNetworkRace)
-        m_walla = std::make_unique<vlCityWalla>(m_groups[kCityWallaGroup]);
+    if (m_walla || argIsSet("nowalla") || VLCONFIG.mRaceConfig.mNetworkRace)
+        return;
+    const vlCityLevel* city = vlCityLevel::GetInstance();
+    m_walla = std::make_unique<vlCityWalla>(m_groups[kCityWallaGroup], city ? city->Hoods() : std::vector<std::string>());
 }
 
 void vlAudioManager::DeleteCityWalla() { m_walla.reset(); }
@@ -444,9 +448,20 @@ void vlAudioManager::Update()
     if (m_speech)
         m_speech->Update();
     if (m_walla)
-        m_walla->Update();
+        UpdateCityWalla();
     if (m_music)
         m_music->Update();
+}
+
+void vlAudioManager::UpdateCityWalla()
+{
+    const vlRaceConfig& config = VLCONFIG.mRaceConfig;
+    const vlPlayer* player = vlGetPlayer(config.mNetworkRace ? config.mLocalNetworkSlot : 0);
+    if (!player || !player->GetCar())
+        return;
+    const vlCityLevel* city = vlCityLevel::GetInstance();
+    const int hood = city ? city->HoodAt(player->GetMatrix().d) : -1;
+    m_walla->Update(player->GetVelocity(), hood, datClock::GetFrameTime());
 }
 
 float vlAudioManager::RaceIntro()

@@ -142,6 +142,8 @@ public:
     static int SpeakerMode(int setting);
 
 private:
+    // The crowd follows the local player's car: its speed and the hood of the road under it.
+    void UpdateCityWalla();
     // The loaded race as the music sees it.
     static vlMusicRace MusicRace();
     explicit vlAudioManager(bool enabled);

@@ -1,7 +1,9 @@
 // The game's audio through the running game's frames: the city's sound references load with
 // the city level and the game's frames update their areas.
 
+#include "racing/vlaudio/CityWalla.h"
 #include "racing/vlaudio/SoundRef.h"
+#include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
 #include "racing/vlgame/world/CityWorld.h"
 #include "racing/vlrace/RaceState.h"
@@ -27,7 +29,9 @@ TEST_F(AudioInGame, TheCitysSoundReferencesPlayThroughTheGamesFrames)
         if (path == "city/testphysics/testphysics.world")
             world = contents;
     Write("city/testphysics/testphysics.world",
-          world + "soundRefs: 2\nsound_ref fountain { bounds: 0 0 0 0 }\nsound_ref silent { bounds: 9 9 9 0 }\n");
+          world + "hoods: 2 east west\n"
+                  "soundRefs: 2\nsound_ref fountain { bounds: 0 0 0 0 }\nsound_ref silent { bounds: 9 9 9 0 }\n");
+    Write("tune/audio/playlist/hood/west.play", "num_songs: 1\nwest_crowd\n");
     Write("city/testphysics/fountain.sndDat", "MaxSounds 1 NumSounds 1 Sound1 amb:water Looped 4\n");
     Write("tune/race/" + city + "/sprint.rac",
           "racetype cp_ordered numopponents 0 numcheckpoints 1 checkpoint 0 0 60 8 10 5 0 "
@@ -42,6 +46,13 @@ TEST_F(AudioInGame, TheCitysSoundReferencesPlayThroughTheGamesFrames)
     PresentedFrame();
     // A looped area asks to start at its first update and keeps asking while it is unheard.
     EXPECT_EQ(refs.GetRef(0).GetArea()->GetFlags(), vlSoundFxArea::kStartRequested | vlSoundFxArea::kLooped);
+
+    // The city's crowd came with the city, with the hoods' playlists.
+    const vlCityWalla* walla = vlAudioManager::GetInstance()->GetCityWalla();
+    ASSERT_NE(walla, nullptr);
+    EXPECT_EQ(walla->GetHoodPlaylist(0), nullptr);
+    ASSERT_NE(walla->GetHoodPlaylist(1), nullptr);
+    EXPECT_EQ(walla->GetHoodPlaylist(1)->GetEntry(0), "west_crowd");
 }
 
 }  // namespace

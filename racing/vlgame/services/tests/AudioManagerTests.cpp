@@ -3,6 +3,7 @@
 #include "racing/vlaudio/VolumeGroup.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/Clock.h"
+#include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/snd_control/Bank.h"
 #include "racing/zel/src/snd_control/Sound.h"
@@ -250,6 +251,37 @@ TEST_F(AudioManagerTest, SequencesShareTheirBankWithoutTheTrailingNumber)
     audio.ReleaseSequence("Sequence:amb_loop_01");
     EXPECT_EQ(banks.FindBank("amb_loop_"), nullptr);
     EXPECT_EQ(banks.FindSound("Sequence:amb_loop_02"), nullptr);
+}
+
+TEST_F(AudioManagerTest, TheOptionsLeaveOutMusicSpeechOrTheCrowd)
+{
+    const struct {
+        const char* options;
+        bool        music, speech, walla;
+    } cases[] = {
+        {"vl2", true, true, true},
+        {"vl2 -nomusic", false, true, true},
+        {"vl2 -nospeech", true, false, true},
+        {"vl2 -nowalla", true, true, false},
+        {"vl2 -nomusic -nospeech -nowalla", false, false, false},
+    };
+    for (const auto& c : cases) {
+        argParseString(c.options);
+        vlAudioManager& audio = Make();
+        audio.CreateCityWalla();
+        EXPECT_EQ(audio.GetMusic() != nullptr, c.music) << c.options;
+        EXPECT_EQ(audio.GetSpeech() != nullptr, c.speech) << c.options;
+        EXPECT_EQ(audio.GetCityWalla() != nullptr, c.walla) << c.options;
+        // The race's life cycle and a frame run with whatever is left out.
+        audio.CreateRaceStreamBank();
+        audio.OnRaceLoaded();
+        audio.ResetForRace(false);
+        audio.Update();
+        audio.NextTrack();
+        audio.UnloadRace();
+        vlAudioManager::Destroy();
+        argFreeAll();
+    }
 }
 
 TEST(AudioManagerSpeaker, EachSettingSendsItsMode)
