@@ -6,7 +6,10 @@
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
 #include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceState.h"
+#include "racing/zel/src/vehicle/tests/CarScene.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 
 namespace {
@@ -53,6 +56,32 @@ TEST_F(AudioInGame, TheCitysSoundReferencesPlayThroughTheGamesFrames)
     EXPECT_EQ(walla->GetHoodPlaylist(0), nullptr);
     ASSERT_NE(walla->GetHoodPlaylist(1), nullptr);
     EXPECT_EQ(walla->GetHoodPlaylist(1)->GetEntry(0), "west_crowd");
+}
+
+TEST_F(AudioInGame, TheRaceStateAndTheCheckpointsRaiseTheRaceEvents)
+{
+    for (const auto& [path, bytes] : TestCarFiles("vp_civica", {0, 1, 2, 3}))
+        Write(path, bytes);
+    const std::string city = vlNameOf(vlCityNames, kCityTestPhysics);
+    Write("tune/race/" + city + "/sprint.rac",
+          "racetype cp_ordered numopponents 0 numcheckpoints 2 checkpoint 0 0 60 8 10 5 0 "
+          "checkpoint 0 0 120 8 10 5 0 PlayerPosDir 0 0 0 0 0 -1 NumShortcut 0\n");
+    VLCONFIG.mRaceConfig.mRaceType = kRaceCpOrdered;
+    VLCONFIG.mRaceConfig.SetRaceName("sprint");
+    EnterGame();
+    const vlMusic& music = *vlAudioManager::GetInstance()->GetMusic();
+    const vlRaceSpeech& speech = *vlAudioManager::GetInstance()->GetSpeech();
+    FramesUntil(vlRaceStateDerived::kCountdown, 60 * 10);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kCountdown) << console;
+    EXPECT_STREQ(music.GetLastEvent(), "RaceIntro");   // the cameras are over
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 10);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing);
+    vlGetPlayer(0)->SetResetPosition(0.0f, 0.0f, 60.0f, 0.0f);
+    vlGetPlayer(0)->Reset();
+    for (int frame = 0; frame < 5; ++frame)
+        Frame();
+    EXPECT_STREQ(music.GetLastEvent(), "PlayerCheckpoint");
+    EXPECT_EQ(speech.GetLastCue(), vlRaceSpeech::kCheckpoint);
 }
 
 }  // namespace
