@@ -414,25 +414,19 @@ void vlMusic::OnFollowLost()
     }
 }
 
-void vlMusic::OnPlayerWon()
-{
-    if (m_careerPlaylist && m_currentPlaylist == m_careerPlaylist.get()) {
-        m_currentPlaylist = m_raceOverPlaylist.get();
-        m_basePlaylist = nullptr;
-        m_fadeA = 1.0f;
-    }
-    ScriptEvent("PlayerWon");
-    ScriptEvent("RaceDone");
-}
+void vlMusic::OnPlayerWon() { OnRaceWon("PlayerWon"); }
 
-void vlMusic::OnOpponentWon()
+void vlMusic::OnOpponentWon() { OnRaceWon("OpponentWon"); }
+
+void vlMusic::OnRaceWon(const char* event)
 {
+    // The career's track fades out; the next one comes from the race-over playlist.
     if (m_careerPlaylist && m_currentPlaylist == m_careerPlaylist.get()) {
         m_currentPlaylist = m_raceOverPlaylist.get();
         m_basePlaylist = nullptr;
         m_fadeA = 1.0f;
     }
-    ScriptEvent("OpponentWon");
+    ScriptEvent(event);
     ScriptEvent("RaceDone");
 }
 

@@ -103,6 +103,7 @@ private:
     void LoadUserFiles();
     vlPlaylist* PlaylistOf(int selection) const;
     bool IsAudible() const;
+    void OnRaceWon(const char* event);
     void ResumeTrack();
     void PlayCurrent();
     void UpdateLayer(sndControl& layer, float& fade, float dt);

@@ -1,4 +1,6 @@
 #include "racing/vlaudio/ImpactSound.h"
+#include "racing/vlaudio/VolumeGroup.h"
+#include "racing/vlcar/CarAudio.h"
 #include "racing/vlaudio/SirenSound.h"
 #include "racing/vlaudio/SurfaceSound.h"
 #include "racing/vlgame/game/Clock.h"
@@ -104,6 +106,22 @@ TEST_F(VehicleSoundTest, AnImpactPicksItsClassAndVolumeByForce)
     impacts.Trigger(60000.0f, false, false, true);
     impacts.Update();
     EXPECT_FLOAT_EQ(impacts.GetClass(vlImpactSound::kLarge).set.GetVolume(), 1.0f);
+}
+
+TEST_F(VehicleSoundTest, TheCarsAudioPlaysItsImpactsThroughItsImpactSet)
+{
+    vlCarAudio audio;
+    audio.SetMotion({0, 0, 0}, {0, 0, 0});
+    audio.Impact(60000.0f, vlCarAudio::kHit, false, false, -1);
+    audio.Update();
+    const vlImpactSoundFx& large = audio.impactSound.GetClass(vlImpactSound::kLarge).set;
+    ASSERT_TRUE(large.IsPlaying());
+    EXPECT_NEAR(large.GetControl()->GetVolume(), 0.911f, 0.001f);
+    const sndVolumeGroup* carImpacts = vlAudioManager::GetInstance()->GetGroup(vlAudioManager::kCarImpactsGroup);
+    EXPECT_EQ(large.GetControl()->GetVolumeGroup(), carImpacts);
+    audio.PlayExplosion();
+    audio.Update();
+    EXPECT_TRUE(audio.impactSound.GetExplosion().IsPlaying());
 }
 
 TEST_F(VehicleSoundTest, ImpactGroupsScrapesFillersAndExplosions)
