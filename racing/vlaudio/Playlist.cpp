@@ -86,7 +86,7 @@ bool vlPlaylist::Load(const char* name)
     const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string folder = kFolder;
     if (slash != std::string::npos)
-        folder += "\\" + path.substr(0, slash);
+        folder.append("\\").append(path, 0, slash);
 
     if (!argIsSet("tuneplaylists")) {
         if (StreamHolder index{assets->Open(folder.c_str(), "everything", "plist")}) {
@@ -132,7 +132,7 @@ bool vlPlaylist::PlayEntry(sndControl* control, int index, bool keepStopped)
     if (std::strchr(name, ':') == nullptr) {
         if (!vlStreamFileExists(name))
             return false;
-        bound = kStream + bound;
+        bound = std::string(kStream) + name;
     } else if (std::strncmp(name, kStream, sizeof kStream - 1) == 0 && !vlStreamFileExists(name + sizeof kStream - 1)) {
         return false;
     }

@@ -116,12 +116,15 @@ TEST_F(MusicTest, PlayNextAlternatesShufflesOrAvoidsTheLastTrack)
             played.push_back(playlist.PlayNext(&control, true));
         for (std::size_t i = 1; i < played.size(); ++i)
             EXPECT_NE(played[i], played[i - 1]) << c.tracks;
-        if (c.tracks == 2)
+        if (c.tracks == 2) {
             EXPECT_EQ(played, (std::vector<int>{1, 0, 1, 0, 1, 0, 1, 0}));
-        if (c.tracks == 5)
-            for (int round = 0; round < 3; ++round)
+        }
+        if (c.tracks == 5) {
+            for (int round = 0; round < 3; ++round) {
                 EXPECT_EQ(std::set<int>(played.begin() + round * 5, played.begin() + round * 5 + 5).size(), 5u)
                     << "every track once per round";
+            }
+        }
         EXPECT_EQ(playlist.GetCurrent(), played.back());
     }
 
