@@ -5,6 +5,7 @@
 // until the next reset; it loads and plays nothing yet. Main thread only.
 
 class sndBank;
+class vlPlaylist;
 class vlVolumeGroup;
 
 class vlRaceSpeech {
@@ -37,6 +38,16 @@ public:
         m_lastValue = value;
         m_speaking = true;
     }
+    // Says an entry of the playlist (-1: its next) unless a line is being spoken; true when
+    // it was said.
+    bool Say(vlPlaylist* playlist, float /*minGap*/, bool /*secondary*/, int /*index*/)
+    {
+        if (!playlist || m_speaking || m_disabled)
+            return false;
+        m_lastPlaylist = playlist;
+        m_speaking = true;
+        return true;
+    }
     void StartContact(int hookman) { m_contact = hookman; }
     void SetRaceTalk(bool on) { m_raceTalk = on; }
     void WaitUntilSilent() {}
@@ -46,6 +57,7 @@ public:
     Cue            GetLastCue() const { return m_lastCue; }
     int            GetLastValue() const { return m_lastValue; }
     int            GetContact() const { return m_contact; }
+    vlPlaylist*    GetLastPlaylist() const { return m_lastPlaylist; }
     bool           IsRaceTalkOn() const { return m_raceTalk; }
     bool           IsDisabled() const { return m_disabled; }
     sndBank*       GetStreams() const { return m_streams; }
@@ -54,6 +66,7 @@ public:
 private:
     vlVolumeGroup* m_group;
     sndBank*       m_streams = nullptr;
+    vlPlaylist*    m_lastPlaylist = nullptr;
     Cue            m_lastCue = kNoCue;
     int            m_lastValue = 0;
     int            m_contact = -1;

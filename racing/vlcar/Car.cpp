@@ -248,6 +248,10 @@ void vlCar::Recover()
 
 void vlCar::Update()
 {
+    vlCarAudio* audio = GetCarAudio();
+    const vlCarSim* sim = GetCarSim();
+    if (const phRigidBody* body = audio && sim ? sim->GetBody() : nullptr)
+        audio->SetMotion(body->GetMatrix().d, body->GetVelocity());
     LayTracks();
     if (m_wheelPtx)
         m_wheelPtx->Update();

@@ -1,16 +1,25 @@
 #pragma once
 // The least form of the car's sound: it keeps its reduced and player settings and its cues'
-// flags and counts its impact and explosion cues, and plays nothing yet. The car owns it. Main thread only.
+// flags and counts its impact and explosion cues. Impacts, scrapes and explosions play through
+// the car's own impact set (group "Car Impacts"), which the car places each frame; the engine,
+// horn and sirens play nothing yet. The car owns it. Main thread only.
 
 #include <cstdint>
 
+#include "racing/vlaudio/ImpactSound.h"
 #include "racing/zel/src/vehicle/PartRoots.h"
 
 class vlCarAudio : public vehAudio {
 public:
-    explicit vlCarAudio(bool reduced = false) : reduced(reduced) {}
-    virtual void Reset() {}
-    virtual void Update() {}
+    explicit vlCarAudio(bool reduced = false) : reduced(reduced) { impactSound.Init(); }
+    virtual void Reset() { impactSound.Reset(); }
+    virtual void Update() { impactSound.Update(); }
+    // Where the car is and how fast it goes, for the sounds of this frame.
+    void SetMotion(const Vector3& position, const Vector3& velocity)
+    {
+        impactSound.SetPosition(position);
+        impactSound.SetVelocity(velocity);
+    }
     // The nitro cue starts over.
     void RestartNitroCue() { ++nitroCues; }
     void ResetPickupCue() { pickupCue = 0; }
@@ -24,11 +33,16 @@ public:
 
     // An impact's sound: a hit or a scrape.
     enum ImpactKind { kHit, kScrape };
-    void Impact(float /*strength*/, ImpactKind kind, bool /*scenery*/, bool /*upsideDown*/, int /*racer*/)
+    void Impact(float strength, ImpactKind kind, bool /*scenery*/, bool upsideDown, int /*racer*/)
     {
         ++impacts[kind];
+        impactSound.Trigger(strength, kind == kScrape, false, upsideDown);
     }
-    void PlayExplosion() { ++explosions; }
+    void PlayExplosion()
+    {
+        ++explosions;
+        impactSound.explosionPending = true;
+    }
 
     bool         reduced;
     int          impacts[2] = {};
@@ -42,6 +56,7 @@ public:
     bool         targetLock = false;   // a fired power-up is locked on a car
     int          powerUpSound = 0;     // an active power-up's sound: 1 on
     bool         turboCue = false;     // the slipstream turbo has fired
+    vlImpactSound impactSound{false};
 
 private:
     bool m_hornHeld = false;

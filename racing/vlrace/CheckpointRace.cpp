@@ -1,5 +1,6 @@
 #include "racing/vlrace/CheckpointRace.h"
 
+#include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceState.h"
@@ -48,6 +49,8 @@ bool vlCheckpointRace::UpdatePlayer(int i, const Vector3& position, float clock)
                 mMarkers[static_cast<std::size_t>(c + 1)].Show();
         }
         coreDisplayf("Checkpoint %d hit by player %d", c, i);
+        if (vlAudioManager* audio = vlAudioManager::GetInstance())
+            audio->CheckpointHit(true);
         break;
     }
     if (progress.finished || progress.checkpointsHit < count)

@@ -184,6 +184,9 @@ void vlRaceStateDerived::EnterState(int s)
             SetControlAll(false, true, kCarStartHeld);
         if (race)
             m_beforeCountdownLength = std::max(m_beforeCountdownLength, race->GetPreRaceCameraLength());
+        // The pre-race line plays over the cameras, which wait for it to end.
+        if (vlAudioManager* audio = Audio())
+            m_beforeCountdownLength = std::max(m_beforeCountdownLength, audio->RaceIntro());
         m_timeInState = 0.0f;
         if (m_audioDelayedCountdown && m_countdownLength < kMinDelayedCountdown)
             m_countdownLength = kMinDelayedCountdown;
@@ -197,6 +200,8 @@ void vlRaceStateDerived::EnterState(int s)
                 player->SetHudDrawn(false);
         break;
     case kCountdown: {
+        if (vlAudioManager* audio = Audio())
+            audio->RaceIntroduced();
         const float a = m_countdownAudioLength > 0.0f || !Audio() ? m_countdownAudioLength : Audio()->GetCountdownAudioLength();
         if (!m_pausePopupOpen)
             SetControlAll(false, true, kCarStartHeld);

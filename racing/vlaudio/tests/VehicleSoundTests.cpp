@@ -1,10 +1,14 @@
 #include "racing/vlaudio/ImpactSound.h"
+#include "racing/vlaudio/VolumeGroup.h"
+#include "racing/vlcar/CarAudio.h"
 #include "racing/vlaudio/SirenSound.h"
 #include "racing/vlaudio/SurfaceSound.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/zel/src/dat/AssetManager.h"
+#include "racing/zel/src/snd_control/BankMgr.h"
 #include "racing/zel/src/snd_control/Control3D.h"
+#include "racing/zel/src/snd_control/tests/BankFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +29,17 @@ protected:
         fs::create_directories(folder / "tune" / "audio");
         datAssetManager::SetBasePath((folder.string() + "/").c_str());
         datClock::Reset();
-        vlAudioManager::Create(false);
+        // The impact sets' sounds, one program of short tones heard from the origin.
+        TestBankFile().Write(folder, "impacts",
+                             "TD_FILE 2.0\nNUMPROG 1\nPROGRAM impacts NUMSPLIT 14\n"
+                             "impact_small 60 0 0\nimpact_small_02 60 0 0\nimpact_med 60 0 0\n"
+                             "impact_med_02 60 0 0\nimpact_large 60 0 0\nimpact_large_02 60 0 0\n"
+                             "impact_large_03 60 0 0\nimpact_sweetner_01 60 0 0\nimpact_sweetner_02 60 0 0\n"
+                             "impact_sweetner_03 60 0 0\nimpact_sweetner_04 60 0 0\n"
+                             "impact_sweetner_glass_01 60 0 0\ncar_top 60 0 0\nexplosion_1 60 0 0\n");
+        vlAudioManager::Create(true);
+        vlAudioManager::GetInstance()->BankMgr().LoadBank("impacts", 0, false, false);
+        vlAudioManager::GetInstance()->sndSystem::Update();   // the bank reaches the back end
     }
     void TearDown() override
     {
@@ -78,9 +92,8 @@ TEST_F(VehicleSoundTest, AnImpactPicksItsClassAndVolumeByForce)
         impacts.Update();
         for (int size = 0; size < vlImpactSound::kSizeCount; ++size) {
             const vlImpactSoundFx& set = impacts.GetClass(static_cast<vlImpactSound::Size>(size)).set;
-            const int plays = size == c.chosen ? 1 : 0;
-            EXPECT_EQ(set.GetPlayCount() - (size == c.playing ? 1 : 0), plays) << c.force << " class " << size;
-            if (plays) {
+            EXPECT_EQ(set.IsPlaying(), size == c.chosen || size == c.playing) << c.force << " class " << size;
+            if (size == c.chosen) {
                 EXPECT_NEAR(set.GetVolume(), c.volume, 1e-5f) << c.force;
             }
         }
@@ -93,6 +106,22 @@ TEST_F(VehicleSoundTest, AnImpactPicksItsClassAndVolumeByForce)
     impacts.Trigger(60000.0f, false, false, true);
     impacts.Update();
     EXPECT_FLOAT_EQ(impacts.GetClass(vlImpactSound::kLarge).set.GetVolume(), 1.0f);
+}
+
+TEST_F(VehicleSoundTest, TheCarsAudioPlaysItsImpactsThroughItsImpactSet)
+{
+    vlCarAudio audio;
+    audio.SetMotion({0, 0, 0}, {0, 0, 0});
+    audio.Impact(60000.0f, vlCarAudio::kHit, false, false, -1);
+    audio.Update();
+    const vlImpactSoundFx& large = audio.impactSound.GetClass(vlImpactSound::kLarge).set;
+    ASSERT_TRUE(large.IsPlaying());
+    EXPECT_NEAR(large.GetControl()->GetVolume(), 0.911f, 0.001f);
+    const sndVolumeGroup* carImpacts = vlAudioManager::GetInstance()->GetGroup(vlAudioManager::kCarImpactsGroup);
+    EXPECT_EQ(large.GetControl()->GetVolumeGroup(), carImpacts);
+    audio.PlayExplosion();
+    audio.Update();
+    EXPECT_TRUE(audio.impactSound.GetExplosion().IsPlaying());
 }
 
 TEST_F(VehicleSoundTest, ImpactGroupsScrapesFillersAndExplosions)
@@ -109,7 +138,7 @@ TEST_F(VehicleSoundTest, ImpactGroupsScrapesFillersAndExplosions)
     car.Trigger(10000.0f, true, false, true);
     car.Update();
     EXPECT_EQ(car.GetScrapeFrames(), 0);
-    EXPECT_EQ(car.GetClass(vlImpactSound::kSmall).set.GetPlayCount(), 0);
+    EXPECT_FALSE(car.GetClass(vlImpactSound::kSmall).set.IsPlaying());
     // Faster, its start sounds as an impact; only its start does.
     car.SetVelocity({30, 0, 0});
     car.Trigger(10000.0f, true, false, true);
@@ -117,7 +146,7 @@ TEST_F(VehicleSoundTest, ImpactGroupsScrapesFillersAndExplosions)
     car.Trigger(10000.0f, true, false, true);
     car.Update();
     EXPECT_EQ(car.GetScrapeFrames(), 2);
-    EXPECT_EQ(car.GetClass(vlImpactSound::kSmall).set.GetPlayCount(), 1);
+    EXPECT_TRUE(car.GetClass(vlImpactSound::kSmall).set.IsPlaying());
 
     // A Large impact is followed by its two fillers, one a frame, then by the extra one.
     car.MinDelay = car.MaxDelay = 0.0f;
@@ -125,10 +154,12 @@ TEST_F(VehicleSoundTest, ImpactGroupsScrapesFillersAndExplosions)
     Step(1.0f / 60.0f);
     car.Update();
     EXPECT_EQ(car.GetFillersLeft(), 1);
-    EXPECT_EQ(car.GetCarTop().GetPlayCount(), 1);
+    EXPECT_TRUE(car.GetCarTop().IsPlaying());
+    car.GetCarTop().Stop();
     car.Update();
+    EXPECT_TRUE(car.GetCarTop().IsPlaying());
+    EXPECT_EQ(car.GetFillersLeft(), 0);
     car.Update();
-    EXPECT_EQ(car.GetCarTop().GetPlayCount(), 2);
     EXPECT_TRUE(car.IsBusy());
     car.GetCarTop().Stop();
     car.GetClass(vlImpactSound::kSmall).set.Stop();
@@ -137,15 +168,15 @@ TEST_F(VehicleSoundTest, ImpactGroupsScrapesFillersAndExplosions)
     car.glassAllowed = false;
     car.Trigger(100.0f, false, true, false);
     car.Update();
-    EXPECT_EQ(car.GetSweetener().GetPlayCount(), 1);
-    EXPECT_EQ(car.GetClass(vlImpactSound::kLarge).set.GetPlayCount(), 1);
+    EXPECT_TRUE(car.GetSweetener().IsPlaying());
+    EXPECT_TRUE(car.GetClass(vlImpactSound::kLarge).set.IsPlaying());
     car.GetClass(vlImpactSound::kLarge).set.Stop();
     car.GetSweetener().Stop();
     EXPECT_FALSE(car.IsBusy());
 
     car.explosionPending = true;
     car.Update();
-    EXPECT_EQ(car.GetExplosion().GetPlayCount(), 1);
+    EXPECT_TRUE(car.GetExplosion().IsPlaying());
     EXPECT_FALSE(car.explosionPending);
 }
 

@@ -3,6 +3,11 @@
 #include "racing/vlaudio/VolumeGroup.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/Clock.h"
+#include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlrace/RaceBase.h"
+#include "racing/vlrace/RaceManager.h"
+#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/Player.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/memory/New.h"
@@ -27,7 +32,6 @@ constexpr float kMusicFadePerSecond = 0.1666f;
 constexpr float kCarReverbEntry = 0.4f;
 constexpr float kCarReverbPriority = 2.0f;
 constexpr float kNearbyCarDuck = 0.23f;
-constexpr float kStingVolume = 0.7f;
 constexpr int   kBankTableSize = 29;
 constexpr const char* kRaceStreams = "racestreams";
 constexpr const char* kSequencePrefix = "Sequence:";
@@ -120,13 +124,29 @@ void vlAudioManager::OnRaceLoaded()
         if (sndBank* bank = BankMgr().FindBank(name))
             bank->AddUser();
     if (m_music)
-        m_music->LoadRace();
+        m_music->LoadRace(MusicRace());
     if (!m_raceStreamBank)
         return;
     if (m_speech)
         m_speech->LoadRace(m_raceStreamBank);
     if (m_walla)
         m_walla->Setup(m_raceStreamBank);
+}
+
+vlMusicRace vlAudioManager::MusicRace()
+{
+    const vlRaceConfig& config = VLCONFIG.mLoadedRaceConfig;
+    vlMusicRace race;
+    race.raceType = config.mRaceType;
+    race.career = VLCONFIG.mGameMode == kModeAdventure;
+    const char* city = vlNameOf(vlCityNames, config.mCity);
+    race.city = city ? city : "";
+    race.race = config.mRaceName;
+    const vlRaceManager* races = vlRaceManager::GetInstance();
+    if (const vlRaceBase* current = races ? races->GetRace() : nullptr)
+        if (const char* hookman = current->GetOpponentName(0))
+            race.hookmen.emplace_back(hookman);
+    return race;
 }
 
 void vlAudioManager::ResetForRace(bool disableSpeech)
@@ -138,6 +158,8 @@ void vlAudioManager::ResetForRace(bool disableSpeech)
         m_speech->Reset(disableSpeech);
     if (m_walla)
         m_walla->Stop();
+    if (vlCityLevel* city = vlCityLevel::GetInstance())
+        city->SoundRefs().StopAll();
 }
 
 void vlAudioManager::UnloadRace()
@@ -160,8 +182,10 @@ void vlAudioManager::UnloadRace()
 
 void vlAudioManager::CreateCityWalla()
 {
-    if (!m_walla && !argIsSet("nowalla") && !VLCONFIG.mRaceConfig.mNetworkRace)
-        m_walla = std::make_unique<vlCityWalla>(m_groups[kCityWallaGroup]);
+    if (m_walla || argIsSet("nowalla") || VLCONFIG.mRaceConfig.mNetworkRace)
+        return;
+    const vlCityLevel* city = vlCityLevel::GetInstance();
+    m_walla = std::make_unique<vlCityWalla>(m_groups[kCityWallaGroup], city ? city->Hoods() : std::vector<std::string>());
 }
 
 void vlAudioManager::DeleteCityWalla() { m_walla.reset(); }
@@ -194,7 +218,7 @@ void vlAudioManager::PlayFrontEndSting()
     if (!m_frontEndMusicActive)
         return;
     if (m_music)
-        m_music->PlaySequence("Sequence:fe_hard_01", vlMusic::kLayerA, kStingVolume);
+        m_music->PlaySequence("Sequence:fe_hard_01", vlMusic::kLayerA, vlMusic::kStingVolume);
     Update();
 }
 
@@ -419,12 +443,25 @@ void vlAudioManager::Update()
     }
     UpdateReverbRequest();
     UpdateMixing();
+    if (vlCityLevel* city = vlCityLevel::GetInstance())
+        city->SoundRefs().UpdateAll();
     if (m_speech)
         m_speech->Update();
     if (m_walla)
-        m_walla->Update();
+        UpdateCityWalla();
     if (m_music)
         m_music->Update();
+}
+
+void vlAudioManager::UpdateCityWalla()
+{
+    const vlRaceConfig& config = VLCONFIG.mRaceConfig;
+    const vlPlayer* player = vlGetPlayer(config.mNetworkRace ? config.mLocalNetworkSlot : 0);
+    if (!player || !player->GetCar())
+        return;
+    const vlCityLevel* city = vlCityLevel::GetInstance();
+    const int hood = city ? city->HoodAt(player->GetMatrix().d) : -1;
+    m_walla->Update(player->GetVelocity(), hood, datClock::GetFrameTime());
 }
 
 float vlAudioManager::RaceIntro()
@@ -532,12 +569,12 @@ void vlAudioManager::SelectPlaylist(int playlist)
 {
     m_musicFadeOut = false;
     if (m_music)
-        m_music->SelectPlaylist(playlist);
+        m_music->SelectPlaylist(playlist, true);
 }
 
-const char* vlAudioManager::GetTrackName() const { return m_music ? m_music->GetTrackName() : ""; }
-int vlAudioManager::GetTrackCount() const { return m_music ? m_music->GetTrackCount() : 0; }
-int vlAudioManager::GetPlaylistCount() const { return m_music ? m_music->GetPlaylistCount() : 0; }
+std::string vlAudioManager::GetTrackName() const { return m_music ? m_music->ShowTrackName() : std::string(); }
+int vlAudioManager::GetSelectionCount() const { return m_music ? m_music->GetSelectionCount() : 0; }
+int vlAudioManager::GetUserPlaylistCount() const { return m_music ? m_music->GetUserPlaylistCount() : 0; }
 
 void vlAudioManager::SetRaceTalk(bool on)
 {

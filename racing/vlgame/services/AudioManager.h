@@ -21,6 +21,7 @@
 #include "racing/zel/src/snd_control/SoundSystem.h"
 
 #include <memory>
+#include <string>
 
 class vlVolumeGroup;
 
@@ -117,9 +118,11 @@ public:
     void  NextTrack();
     void  PreviousTrack();
     void  SelectPlaylist(int playlist);
-    const char* GetTrackName() const;
-    int   GetTrackCount() const;
-    int   GetPlaylistCount() const;
+    // The heads-up display's text for the track playing.
+    std::string GetTrackName() const;
+    // The pause menu's playlist choices: "everything", the race's, one per city; and the user's.
+    int   GetSelectionCount() const;
+    int   GetUserPlaylistCount() const;
     void  SetRaceTalk(bool on);
     void  WaitForSpeech();
     bool  IsAnnouncerPlaying() const { return m_speech && m_speech->SpeaksPrimaryLine(); }
@@ -139,6 +142,10 @@ public:
     static int SpeakerMode(int setting);
 
 private:
+    // The crowd follows the local player's car: its speed and the hood of the road under it.
+    void UpdateCityWalla();
+    // The loaded race as the music sees it.
+    static vlMusicRace MusicRace();
     explicit vlAudioManager(bool enabled);
     void PauseGroups();
     void ResumeGroups();

@@ -172,6 +172,21 @@ void vlCityLevel::Load(const char* city)
     }
     datAsciiTokenizer tokenizer(city, stream);
     m_world.Read(tokenizer);
+    m_hoods.clear();
+    if (tokenizer.CheckToken("hoods:", true)) {
+        const int count = tokenizer.GetInt();
+        char name[64];
+        for (int i = 0; i < count && i < kMaxHoods; ++i) {
+            tokenizer.GetToken(name, sizeof name);
+            m_hoods.emplace_back(name);
+        }
+    }
+    m_soundRefs = vlSoundRefList();
+    if (tokenizer.CheckToken("soundRefs:", true)) {
+        char soundFolder[128];
+        std::snprintf(soundFolder, sizeof soundFolder, "city\\%s", city);
+        m_soundRefs.Load(tokenizer, soundFolder, tokenizer.GetInt());
+    }
     stream->Close();
 
     if (Stream* roads = assets->Open(folder, city, "roads")) {
@@ -182,6 +197,15 @@ void vlCityLevel::Load(const char* city)
     m_router.Build(m_roads);
     m_obstacles.Build(m_router.Minimum(), m_router.Maximum());
     coreDisplayf("vlCityLevel:Load - %d roads", m_roads.RoadCount());
+}
+
+int vlCityLevel::HoodAt(const Vector3& point) const
+{
+    std::uint16_t road = aiRailNetwork::kNone;
+    if (m_roads.RoadsAtPoint(point, &road, 1) == 0)
+        return -1;
+    const aiRoad* record = m_roads.GetRoad(road);
+    return record ? record->hood : -1;
 }
 
 void vlCityLevel::LoadVertexColours(const char* city)

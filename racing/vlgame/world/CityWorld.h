@@ -4,6 +4,7 @@
 // pickups), read from one text file per city; see README.md for the format. The city has no
 // occluders. Main thread only.
 
+#include "racing/vlaudio/SoundRef.h"
 #include "racing/vlgame/world/ObstacleGrid.h"
 #include "racing/vlgame/world/RailNetwork.h"
 #include "racing/vlgame/world/Router.h"
@@ -45,11 +46,17 @@ struct vlCityWorldFile {
 // The city level: the city's extents and start, loaded by name ("city/<name>/<name>.world").
 class vlCityLevel {
 public:
+    static constexpr int kMaxHoods = 256;   // a road names its hood in a byte
+
     static vlCityLevel* Create();
     static void         Destroy();
     static vlCityLevel* GetInstance();
 
-    // A missing file is a warning; the defaults stay. The road network comes from
+    // A missing file is a warning; the defaults stay. After the world's words, an optional
+    // "hoods: <n>" is followed by the n hood names (roads name their hood by its place, at
+    // most 256), and an optional "soundRefs: <n>" by n sound reference blocks (ambience of the
+    // city folder).
+    // The road network comes from
     // "city/<name>/<name>.roads" when the city has one, else it stays empty; the router is
     // built over it.
     void Load(const char* city);
@@ -64,6 +71,10 @@ public:
     aiRailNetwork&         Roads() { return m_roads; }
     const aiRouter&        Router() const { return m_router; }
     aiObstacleGrid&        Obstacles() { return m_obstacles; }
+    vlSoundRefList&        SoundRefs() { return m_soundRefs; }
+    const std::vector<std::string>& Hoods() const { return m_hoods; }
+    // The hood of the road under a point, -1 when it is on no road.
+    int HoodAt(const Vector3& point) const;
 
     // A light that an effect hands the city for this frame (a tracer). The city's lighting does
     // not take dynamic lights yet: it only counts them.
@@ -96,6 +107,8 @@ private:
     aiRailNetwork   m_roads;
     aiRouter        m_router;   // over m_roads, built when they load
     aiObstacleGrid  m_obstacles;   // over the router's bounds
+    vlSoundRefList  m_soundRefs;
+    std::vector<std::string> m_hoods;
     bool            m_coloursFromFile = false;
     int             m_dynamicLights = 0;
     vlCityLight     m_lights[kMaxLights];

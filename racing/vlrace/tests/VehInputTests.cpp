@@ -255,6 +255,7 @@ TEST_F(VehInputTest, KeysThatActAtOnceAndLocalPause)
     vlCar&    car = PlayerCar();
     vehInput& input = Input(car);
     vlAudioManager::Create(false);
+    vlAudioManager::GetInstance()->GetMusic()->LoadRace({});   // the track keys step the race's music
     vlGameState::Create();
     const auto press = [&](int key) {
         Hold({key});
@@ -271,10 +272,13 @@ TEST_F(VehInputTest, KeysThatActAtOnceAndLocalPause)
         zooms.push_back(input.MapZoom());
     }
     EXPECT_EQ(zooms, (std::vector<int>{3, 0, 1, 2, 3, 2, 1, 0, 3}));
-    press(kEquals);
-    press(kEquals);
+    const vlMusic& music = *vlAudioManager::GetInstance()->GetMusic();
+    press(kEquals);   // past the end of "everything" (empty): the next playlist, the race's
+    EXPECT_EQ(music.GetSelection(), 1);
     press(kMinus);
-    EXPECT_EQ(vlAudioManager::GetInstance()->GetMusic()->GetTrack(), 1);
+    EXPECT_EQ(music.GetSelection(), 0);
+    press(kEquals);
+    EXPECT_EQ(music.GetSelection(), 1);
 
     // A new press switches the headlights and the horn; holding does not.
     for (int frame = 0; frame < 3; ++frame)
@@ -292,7 +296,7 @@ TEST_F(VehInputTest, KeysThatActAtOnceAndLocalPause)
     EXPECT_EQ(input.handbrake, 0.0f);
     EXPECT_EQ(input.buttons & vehInput::kHorn, 0);
     EXPECT_EQ(input.MapZoom(), 3);
-    EXPECT_EQ(vlAudioManager::GetInstance()->GetMusic()->GetTrack(), 1);
+    EXPECT_EQ(music.GetSelection(), 1);
     vlGameState::Destroy();
     vlAudioManager::Destroy();
 }

@@ -3,8 +3,10 @@
 #include "racing/vlaudio/VolumeGroup.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/Clock.h"
+#include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/snd_control/Bank.h"
+#include "racing/zel/src/snd_control/Sound.h"
 
 #include <gtest/gtest.h>
 
@@ -188,10 +190,8 @@ TEST_F(AudioManagerTest, RaceEventsReachTheMusicAndTheSpeech)
     audio.CheckpointHit(false);
     EXPECT_EQ(speech.GetLastCue(), vlRaceSpeech::kHookmanCheckpoint);
     audio.HookmanSelected(2);
-    EXPECT_EQ(music.GetHookman(), 2);
     EXPECT_EQ(speech.GetContact(), 2);
     audio.HookmanLost();
-    EXPECT_EQ(music.GetHookman(), -1);
     EXPECT_EQ(speech.GetLastCue(), vlRaceSpeech::kHookmanLost);
     audio.Say(vlRaceSpeech::kNoCue);
     for (const int seconds : {25, 15, 10}) {
@@ -200,10 +200,8 @@ TEST_F(AudioManagerTest, RaceEventsReachTheMusicAndTheSpeech)
     }
     audio.FollowCompleted();
     EXPECT_FALSE(speech.IsRaceTalkOn());
-    audio.NextTrack();
-    audio.NextTrack();
-    audio.PreviousTrack();
-    EXPECT_EQ(music.GetTrack(), 1);
+    audio.NextTrack();   // without a race the track keys do nothing
+    EXPECT_EQ(music.GetTrack(), 0);
 }
 
 TEST_F(AudioManagerTest, RaceAndCityLifeCycleAndTheFrontEnd)
@@ -214,7 +212,9 @@ TEST_F(AudioManagerTest, RaceAndCityLifeCycleAndTheFrontEnd)
     audio.StartFrontEndMusic(vlMusic::kLayerA);   // switches instead of restarting
     EXPECT_EQ(music.GetFrontEndLayer(), vlMusic::kLayerA);
     audio.PlayFrontEndSting();
-    EXPECT_STREQ(music.GetLastSequence(), "Sequence:fe_hard_01");
+    ASSERT_NE(music.GetLayer(vlMusic::kLayerA).GetSound(), nullptr);
+    EXPECT_STREQ(music.GetLayer(vlMusic::kLayerA).GetSound()->GetName(), "fe_hard_01");
+    EXPECT_FLOAT_EQ(music.GetLayer(vlMusic::kLayerA).GetVolume(), 0.7f);
 
     audio.CreateCityWalla();
     audio.CreateRaceStreamBank();
@@ -240,17 +240,48 @@ TEST_F(AudioManagerTest, SequencesShareTheirBankWithoutTheTrailingNumber)
 {
     vlAudioManager& audio = Make();
     sndBankMgr& banks = audio.BankMgr();
-    audio.EnsureSequence("Stream:fe_hard_01");   // not a sequence: ignored
-    EXPECT_EQ(banks.FindBank("fe_hard_"), nullptr);
-    audio.EnsureSequence("Sequence:fe_hard_01");
-    audio.EnsureSequence("Sequence:fe_hard_02");
-    audio.EnsureSequence("Sequence:fe_hard_02");   // registered once
-    ASSERT_NE(banks.FindBank("fe_hard_"), nullptr);
-    EXPECT_EQ(banks.FindBank("fe_hard_"), banks.FindBankHolding("Sequence:fe_hard_02"));
-    EXPECT_NE(banks.FindSound("Sequence:fe_hard_01"), nullptr);
-    audio.ReleaseSequence("Sequence:fe_hard_01");
-    EXPECT_EQ(banks.FindBank("fe_hard_"), nullptr);
-    EXPECT_EQ(banks.FindSound("Sequence:fe_hard_02"), nullptr);
+    audio.EnsureSequence("Stream:amb_loop_01");   // not a sequence: ignored
+    EXPECT_EQ(banks.FindBank("amb_loop_"), nullptr);
+    audio.EnsureSequence("Sequence:amb_loop_01");
+    audio.EnsureSequence("Sequence:amb_loop_02");
+    audio.EnsureSequence("Sequence:amb_loop_02");   // registered once
+    ASSERT_NE(banks.FindBank("amb_loop_"), nullptr);
+    EXPECT_EQ(banks.FindBank("amb_loop_"), banks.FindBankHolding("Sequence:amb_loop_02"));
+    EXPECT_NE(banks.FindSound("Sequence:amb_loop_01"), nullptr);
+    audio.ReleaseSequence("Sequence:amb_loop_01");
+    EXPECT_EQ(banks.FindBank("amb_loop_"), nullptr);
+    EXPECT_EQ(banks.FindSound("Sequence:amb_loop_02"), nullptr);
+}
+
+TEST_F(AudioManagerTest, TheOptionsLeaveOutMusicSpeechOrTheCrowd)
+{
+    const struct {
+        const char* options;
+        bool        music, speech, walla;
+    } cases[] = {
+        {"vl2", true, true, true},
+        {"vl2 -nomusic", false, true, true},
+        {"vl2 -nospeech", true, false, true},
+        {"vl2 -nowalla", true, true, false},
+        {"vl2 -nomusic -nospeech -nowalla", false, false, false},
+    };
+    for (const auto& c : cases) {
+        argParseString(c.options);
+        vlAudioManager& audio = Make();
+        audio.CreateCityWalla();
+        EXPECT_EQ(audio.GetMusic() != nullptr, c.music) << c.options;
+        EXPECT_EQ(audio.GetSpeech() != nullptr, c.speech) << c.options;
+        EXPECT_EQ(audio.GetCityWalla() != nullptr, c.walla) << c.options;
+        // The race's life cycle and a frame run with whatever is left out.
+        audio.CreateRaceStreamBank();
+        audio.OnRaceLoaded();
+        audio.ResetForRace(false);
+        audio.Update();
+        audio.NextTrack();
+        audio.UnloadRace();
+        vlAudioManager::Destroy();
+        argFreeAll();
+    }
 }
 
 TEST(AudioManagerSpeaker, EachSettingSendsItsMode)

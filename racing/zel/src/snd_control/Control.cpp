@@ -34,12 +34,34 @@ sndControl::~sndControl()
     StopVoice();
     if (m_group)
         m_group->Release();
+    Unlink();
+}
+
+void sndControl::Detach()
+{
+    StopVoice();
+    if (m_group)
+        m_group->Release();
+    m_group = nullptr;
+    // Its sound goes with the banks: a later Play finds nothing to play.
+    m_sound = nullptr;
+    m_samplePath = nullptr;
+    m_direct.clear();
+    Unlink();
+}
+
+void sndControl::Unlink()
+{
+    if (!m_linked)
+        return;
     if (m_prev)
         m_prev->m_next = m_next;
     else
         g_controls = m_next;
     if (m_next)
         m_next->m_prev = m_prev;
+    m_prev = m_next = nullptr;
+    m_linked = false;
 }
 
 void sndControl::SetVolume(float volume)

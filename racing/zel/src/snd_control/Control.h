@@ -2,7 +2,8 @@
 // sndControl: the only way game code plays a sound: a named sound with the volume, frequency,
 // pan and send level the game wants, in a volume group, holding a voice only while it plays.
 // Settings accumulate as change flags that the per-frame `Update` turns into voice calls.
-// Every control is on one library-wide list (new ones in front) that the sound system updates.
+// Every control is on one library-wide list (new ones in front) that the sound system updates;
+// the system detaches the controls left at its end (their owners still delete them).
 // `sndControl3D` adds a position and range heard from the nearest listener.
 // Main thread only; a control holds a reference on its group and none on its sound's bank.
 
@@ -30,6 +31,9 @@ public:
 
     static sndControl* First();
     sndControl*        Next() const { return m_next; }
+    // Stops the control, lets go of its group and takes it off the library's list; its owner
+    // still deletes it. The sound system does this to the controls left at its end.
+    void Detach();
 
     virtual bool  SetSound(sndSound* sound);
     virtual bool  AttachByName(const char* name);
@@ -79,6 +83,9 @@ protected:
     float           m_sendLevel = 0.0f;
 
 private:
+    void Unlink();
+
     sndControl* m_prev = nullptr;
     sndControl* m_next = nullptr;
+    bool        m_linked = true;
 };

@@ -164,14 +164,19 @@ void sndControl3D::ListenerTerms()
             }
         }
     }
-    if (gain != m_distanceGain) {
-        m_distanceGain = gain;
-        m_flags |= kVolume;
-    }
+    SetDistanceGain(gain);
     if (!Is3DAvailable()) {
         pan = std::clamp(pan, -1.0f, 3.0f);
         if (std::fabs(pan - m_pan) > 0.02f)
             SetPan(pan);
+    }
+}
+
+void sndControl3D::SetDistanceGain(float gain)
+{
+    if (gain != m_distanceGain) {
+        m_distanceGain = gain;
+        m_flags |= kVolume;
     }
 }
 

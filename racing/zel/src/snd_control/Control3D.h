@@ -55,9 +55,15 @@ public:
     float GetMaximum() const { return m_maximum; }
     bool  IsInactive() const { return m_inactive; }
     int   NearestListener() const { return m_nearest; }
+    const Vector3& GetPosition() const { return m_position; }
+
+protected:
+    // Gain (and pan and pitch) from the listeners; a control heard another way replaces it.
+    virtual void ListenerTerms();
+    // Sets the gain that scales the volume, flagging the volume when it changes.
+    void SetDistanceGain(float gain);
 
 private:
-    void ListenerTerms();
 
     Vector3       m_position{0, 0, 0};
     Vector3       m_previous{0, 0, 0};

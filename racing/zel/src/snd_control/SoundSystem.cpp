@@ -63,8 +63,9 @@ sndSystem::~sndSystem()
 {
     if (m_defaultGroup)
         m_defaultGroup->Release();
+    // Controls belong to their owners, which may outlive the system.
     while (sndControl* control = sndControl::First())
-        delete control;
+        control->Detach();
     // Voices hold bank users and banks unload through the command list: both go before it
     // stops.
     m_voices.reset();

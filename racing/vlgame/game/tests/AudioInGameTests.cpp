@@ -1,0 +1,87 @@
+// The game's audio through the running game's frames: the city's sound references load with
+// the city level and the game's frames update their areas.
+
+#include "racing/vlaudio/CityWalla.h"
+#include "racing/vlaudio/SoundRef.h"
+#include "racing/vlgame/services/AudioManager.h"
+#include "racing/vlgame/tests/WorldTestSupport.h"
+#include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/RaceState.h"
+#include "racing/zel/src/vehicle/tests/CarScene.h"
+#include "racing/zel/src/gfx/Pipeline.h"
+
+namespace {
+
+class AudioInGame : public RaceInGameTest {
+protected:
+    // A frame with the present's after-present calls, where the game updates its audio.
+    void PresentedFrame()
+    {
+        Frame();
+        PIPE.AfterPresent().CallAll(false);
+    }
+};
+
+TEST_F(AudioInGame, TheCitysSoundReferencesPlayThroughTheGamesFrames)
+{
+    const std::string city = vlNameOf(vlCityNames, kCityTestPhysics);
+    std::string world;
+    for (const auto& [path, contents] : TestPhysicsFiles())
+        if (path == "city/testphysics/testphysics.world")
+            world = contents;
+    Write("city/testphysics/testphysics.world",
+          world + "hoods: 2 east west\n"
+                  "soundRefs: 2\nsound_ref fountain { bounds: 0 0 0 0 }\nsound_ref silent { bounds: 9 9 9 0 }\n");
+    Write("tune/audio/playlist/hood/west.play", "num_songs: 1\nwest_crowd\n");
+    Write("city/testphysics/fountain.sndDat", "MaxSounds 1 NumSounds 1 Sound1 amb:water Looped 4\n");
+    Write("tune/race/" + city + "/sprint.rac",
+          "racetype cp_ordered numopponents 0 numcheckpoints 1 checkpoint 0 0 60 8 10 5 0 "
+          "PlayerPosDir 0 0 0 0 0 -1 NumShortcut 0\n");
+    VLCONFIG.mRaceConfig.mRaceType = kRaceCpOrdered;
+    VLCONFIG.mRaceConfig.SetRaceName("sprint");
+    EnterGame();
+    const vlSoundRefList& refs = vlCityLevel::GetInstance()->SoundRefs();
+    ASSERT_EQ(refs.GetCount(), 2) << console;
+    ASSERT_NE(refs.GetRef(0).GetArea(), nullptr);
+    EXPECT_EQ(refs.GetRef(1).GetArea(), nullptr);   // no data for it
+    PresentedFrame();
+    // A looped area asks to start at its first update and keeps asking while it is unheard.
+    EXPECT_EQ(refs.GetRef(0).GetArea()->GetFlags(), vlSoundFxArea::kStartRequested | vlSoundFxArea::kLooped);
+
+    // The city's crowd came with the city, with the hoods' playlists.
+    const vlCityWalla* walla = vlAudioManager::GetInstance()->GetCityWalla();
+    ASSERT_NE(walla, nullptr);
+    EXPECT_EQ(walla->GetHoodPlaylist(0), nullptr);
+    ASSERT_NE(walla->GetHoodPlaylist(1), nullptr);
+    EXPECT_EQ(walla->GetHoodPlaylist(1)->GetEntry(0), "west_crowd");
+}
+
+TEST_F(AudioInGame, TheRaceStateAndTheCheckpointsRaiseTheRaceEvents)
+{
+    for (const auto& [path, bytes] : TestCarFiles("vp_civica", {0, 1, 2, 3}))
+        Write(path, bytes);
+    const std::string city = vlNameOf(vlCityNames, kCityTestPhysics);
+    Write("tune/race/" + city + "/sprint.rac",
+          "racetype cp_ordered numopponents 0 numcheckpoints 2 checkpoint 0 0 60 8 10 5 0 "
+          "checkpoint 0 0 120 8 10 5 0 PlayerPosDir 0 0 0 0 0 -1 NumShortcut 0\n");
+    VLCONFIG.mRaceConfig.mRaceType = kRaceCpOrdered;
+    VLCONFIG.mRaceConfig.SetRaceName("sprint");
+    EnterGame();
+    const vlMusic& music = *vlAudioManager::GetInstance()->GetMusic();
+    const vlRaceSpeech& speech = *vlAudioManager::GetInstance()->GetSpeech();
+    FramesUntil(vlRaceStateDerived::kCountdown, 60 * 10);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kCountdown) << console;
+    EXPECT_STREQ(music.GetLastEvent(), "RaceIntro");   // the cameras are over
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 10);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing);
+    vlGetPlayer(0)->SetResetPosition(0.0f, 0.0f, 60.0f, 0.0f);
+    vlGetPlayer(0)->Reset();
+    for (int frame = 0; frame < 5; ++frame)
+        Frame();
+    EXPECT_STREQ(music.GetLastEvent(), "PlayerCheckpoint");
+    EXPECT_EQ(speech.GetLastCue(), vlRaceSpeech::kCheckpoint);
+}
+
+}  // namespace
