@@ -20,6 +20,7 @@
 #include "racing/vlhud/Popup.h"
 #include "racing/vlrace/PauseMenu.h"
 #include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/PickUpTypes.h"
 #include "racing/vlrace/PowerUpMgr.h"
 #include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/RaceState.h"
@@ -101,6 +102,7 @@ void vlLayerRace::Load()
     vlLightning::LoadTexture();
     vlParticleFog::UpdateAllLighting();
     vlShadow::LoadModels();
+    vlPickUpTypes::LoadIcons();
     datShiplist::Section(":RL_PLAYERMANAGER");
     vlPowerUpMgr::Create();
     vlPlayerManager* players = vlPlayerManager::CreateInstance();
@@ -137,6 +139,7 @@ void vlLayerRace::Unload()
     vlPowerUpMgr::Destroy();
     vlWorldPresent().playerManager = false;
     vlShadow::ReleaseModels();
+    vlPickUpTypes::ReleaseIcons();
     vlSparks::Release();
     vlLightning::ReleaseTexture();
     vlReleaseFlashTexture();
