@@ -15,6 +15,7 @@
 #include "racing/vlrace/PickUpTypes.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/gfx/Vgl.h"
 
 #include "platform/direct3d9/Recorder.h"
 
@@ -135,6 +136,26 @@ TEST_F(PowerUpDrawInGame, AFiredKindDrawsOneBeamInsteadOfItsIcon)
     EXPECT_EQ(Draws("DrawPrimitive", D3DPT_LINELIST, 1), lines + 1) << d3dGetRecorder().Dump();
     EXPECT_EQ(Triangles(kIconTriangles), 0);
     EXPECT_EQ(vlSparkSystems::Requested(), 0);
+
+    // The beam runs from 0.5 above and 1 ahead of the car to the locked car, or 20 ahead.
+    std::uint64_t first = 0;
+    for (const d3dCall& call : d3dGetRecorder().Calls())
+        if (std::strcmp(call.name, "DrawPrimitive") == 0 && call.args[0] == D3DPT_LINELIST && call.args[2] == 1)
+            first = call.args[1];
+    vlCar&          car = *vlGetPlayer(0)->GetCar();
+    const Matrix34& matrix = *car.GetMatrix();
+    Vector3         start = matrix.d + matrix.b * 0.5f - matrix.c;
+    Vector3         end = state->GetTarget() ? state->GetTarget()->GetMatrix()->d : start - matrix.c * 20.0f;
+    vglRing& ring = *vglCurrentRing();
+    void*    data = nullptr;
+    ASSERT_EQ(ring.buffers[ring.current]->Lock(0, 0, &data, D3DLOCK_READONLY), D3D_OK);
+    const auto* words = reinterpret_cast<const float*>(static_cast<const std::uint8_t*>(data) + first * ring.vertexSize);
+    const float* second = words + ring.vertexSize / sizeof(float);
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(words[axis], (&start.x)[axis], 1e-3f) << axis;
+        EXPECT_NEAR(second[axis], (&end.x)[axis], 1e-3f) << axis;
+    }
+    ring.buffers[ring.current]->Unlock();
 }
 
 TEST_F(PowerUpDrawInGame, AHardHitOnTheShieldDrawsARippleWhereItLanded)
