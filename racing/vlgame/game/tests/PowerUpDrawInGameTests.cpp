@@ -144,16 +144,18 @@ TEST_F(PowerUpDrawInGame, AFiredKindDrawsOneBeamInsteadOfItsIcon)
             first = call.args[1];
     vlCar&          car = *vlGetPlayer(0)->GetCar();
     const Matrix34& matrix = *car.GetMatrix();
-    Vector3         start = matrix.d + matrix.b * 0.5f - matrix.c;
-    Vector3         end = state->GetTarget() ? state->GetTarget()->GetMatrix()->d : start - matrix.c * 20.0f;
+    const Vector3   start = matrix.d + matrix.b * 0.5f - matrix.c;
+    const Vector3   end = state->GetTarget() ? state->GetTarget()->GetMatrix()->d : start - matrix.c * 20.0f;
+    const float     ends[2][3] = {{start.x, start.y, start.z}, {end.x, end.y, end.z}};
     vglRing& ring = *vglCurrentRing();
     void*    data = nullptr;
     ASSERT_EQ(ring.buffers[ring.current]->Lock(0, 0, &data, D3DLOCK_READONLY), D3D_OK);
-    const auto* words = reinterpret_cast<const float*>(static_cast<const std::uint8_t*>(data) + first * ring.vertexSize);
-    const float* second = words + ring.vertexSize / sizeof(float);
-    for (int axis = 0; axis < 3; ++axis) {
-        EXPECT_NEAR(words[axis], (&start.x)[axis], 1e-3f) << axis;
-        EXPECT_NEAR(second[axis], (&end.x)[axis], 1e-3f) << axis;
+    for (int vertex = 0; vertex < 2; ++vertex) {
+        float position[3];
+        std::memcpy(position, static_cast<const std::uint8_t*>(data) + (first + vertex) * ring.vertexSize,
+                    sizeof position);
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(position[axis], ends[vertex][axis], 1e-3f) << vertex << " " << axis;
     }
     ring.buffers[ring.current]->Unlock();
 }
