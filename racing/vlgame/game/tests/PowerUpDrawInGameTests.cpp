@@ -7,12 +7,14 @@
 
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarDamage.h"
+#include "racing/vlcar/PowerUpKinds.h"
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/vleffects/EffectAdapters.h"
 #include "racing/vleffects/EffectsContent.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/PickUpTypes.h"
+#include "racing/vlrace/PowerUpMgr.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/Vgl.h"
@@ -165,6 +167,16 @@ TEST_F(PowerUpDrawInGame, AHardHitOnTheShieldDrawsARippleWhereItLanded)
     state->ActivateType(kShield);
     FrameAndDraw();
     ASSERT_EQ(Triangles(kRippleTriangles), 0);
+    // The bubble's tint shows the flash: alpha 0.25 + 0.35 x flash.
+    const float   flash = static_cast<vlPowerUpShield*>(vlPowerUpMgr::Find(kShield))->flash;
+    std::uint64_t tint = 0;
+    for (const d3dCall& call : d3dGetRecorder().Calls()) {
+        if (std::strcmp(call.name, "SetRenderState") == 0 && call.args[0] == D3DRS_TEXTUREFACTOR)
+            tint = call.args[1];
+        if (std::strcmp(call.name, "DrawIndexedPrimitive") == 0 && call.args[2] == kBubbleTriangles)
+            break;
+    }
+    EXPECT_EQ(tint >> 24, std::uint64_t((0.25f + 0.35f * flash) * 255.0f)) << flash;
     vlCarDamage* damage = vlGetPlayer(0)->GetCar()->GetCarDamage();
     ASSERT_NE(damage, nullptr);
     damage->impactStrength = 5000.0f;   // half the strongest
