@@ -3,8 +3,10 @@
 // car when it starts, runs and ends. This is the base of the fifteen kinds (PowerUpKinds.h): its
 // tune fields with their defaults, and the base behaviour of its operations. The base shot
 // update locks on the nearest car in range and hits it once the lock has held kLockTime. The
-// kinds' drawing (icons, sparkles, beams, the shield's bubble) waits for the pickups' icons and
-// models; the draw operations do nothing yet.
+// base draws show the kind's pickup icon (vlPickUpTypes) over the car with sparkles of the
+// type's colour while it is active, the icon shrinking while it fades, and a beam of that
+// colour while it is fired. Drawing allocates nothing; the sparkles take the effects' random
+// stream.
 //
 // The power-up manager owns the kinds; they outlive every car's power-up state, which names
 // them by type. Main thread only.
@@ -20,6 +22,9 @@ class vlPowerUp {
 public:
     static constexpr std::int32_t kNone = 16;
     static constexpr float        kLockTime = 0.25f;
+    static constexpr float        kIconScale = 0.25f, kIconOffset = -0.5f;
+    static constexpr float        kSparkleReach = 3.0f;
+    static constexpr int          kSparkles = 2;   // a frame
 
     explicit vlPowerUp(std::int32_t type = kNone, const char* name = "") : type(type), name(name) {}
     virtual ~vlPowerUp() = default;
@@ -37,10 +42,11 @@ public:
     // Without a target, looks for one; with one, hits it once the lock has held kLockTime.
     virtual void UpdateShot(vlCar& car);
     virtual void UpdateActive(vlCar& /*car*/) {}
-    virtual void DrawShot(vlCar& /*car*/, bool /*backwards*/) {}
+    // A beam from just ahead of the car to the locked car, or ShootRange ahead (behind) of it.
+    virtual void DrawShot(vlCar& car, bool backwards);
     // At the icon position, or at the car without one.
-    virtual void DrawActive(vlCar& /*car*/, const Vector3* /*position*/) {}
-    virtual void DrawFade(vlCar& /*car*/, const Vector3& /*position*/, float /*fade*/) {}
+    virtual void DrawActive(vlCar& car, const Vector3* position);
+    virtual void DrawFade(vlCar& car, const Vector3& position, float fade);
     // A hit taken while the kind is active (the Shield flashes).
     virtual void Flash() {}
 

@@ -17,6 +17,11 @@
 #include "racing/vlrace/ForceFieldManager.h"
 #include "racing/vlrace/Racer.h"
 #include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/gfx/Transform.h"
+#include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/math/Matrix44.h"
+#include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/vehicle/Wheel.h"
@@ -26,7 +31,9 @@ namespace {
 constexpr std::int32_t kIce = 1, kReverse = 2, kSwap = 3, kStealth = 4, kDisruptor = 5, kShield = 6, kQuad = 7,
                        kBouncy = 8, kGo = 9, kStop = 10, kPulse = 11, kDecoy = 12, kGuns = 13, kMissile = 14;
 constexpr int   kPulseEffect = 8;
-constexpr float kShieldSparks = 0.9f, kShieldRipple = 0.1f, kRippleGap = 0.25f;
+// Positions, normals and one texture: what the shield's models are read into.
+constexpr DWORD kShieldFormat = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
+constexpr float kShieldSparks = 0.9f, kShieldRipple = 0.1f, kRippleGap = 0.25f, kRippleStart = 1.0f / 60.0f;
 
 phRigidBody* BodyOf(const vlCar& car) { return car.GetCarSim() ? car.GetCarSim()->GetBody() : nullptr; }
 
@@ -44,6 +51,14 @@ int PlayerViewport(const vlCar& car)
     if (car.opponent || car.playerIndex >= vlRaceConfig::kMaxPlayers)
         return -1;
     return race.mPlayers[car.playerIndex].mView;
+}
+
+Matrix44 TextureScale(float scale)
+{
+    Matrix44 matrix;
+    matrix.Identity();
+    matrix.m[0][0] = matrix.m[1][1] = scale;
+    return matrix;
 }
 
 std::int32_t FloatBits(float value) { return std::bit_cast<std::int32_t>(value); }
@@ -153,7 +168,17 @@ bool vlPowerUpDisruptor::Activate(vlCar& car, int)
 
 void vlPowerUpDisruptor::Deactivate(vlCar& car) { vlTurboBlur::SetViewport(PlayerViewport(car), false); }
 
-vlPowerUpShield::vlPowerUpShield() : vlPowerUp(kShield, "Shield") {}
+vlPowerUpShield::vlPowerUpShield()
+    : vlPowerUp(kShield, "Shield"), m_bubble(gfxModel::Get("simplesphere", 0, kShieldFormat)),
+      m_ripple(gfxModel::Get("shield", 0, kShieldFormat))
+{
+}
+
+vlPowerUpShield::~vlPowerUpShield()
+{
+    gfxModel::Release(m_bubble);
+    gfxModel::Release(m_ripple);
+}
 
 bool vlPowerUpShield::Activate(vlCar& car, int)
 {
@@ -198,6 +223,52 @@ void vlPowerUpShield::UpdateActive(vlCar& car)
     flash = std::min(flash, 1.0f);
     for (Ripple& ripple : ripples)
         ripple.elapsed += dt;
+}
+
+void vlPowerUpShield::DrawActive(vlCar& car, const Vector3*)
+{
+    const Matrix34&    matrix = *car.GetMatrix();
+    const phArchetype* archetype = car.GetArchetype();
+    const phBound*     bound = archetype ? archetype->GetBound() : nullptr;
+    const float        radius = bound ? bound->GetRadiusAroundOrigin() : kBubbleRadius;
+    const DWORD        cull = gfxState().cullMode;
+    const bool         zWrite = gfxState().zWrite;
+    gfxSetZWrite(false);
+    gfxSetBlendMode(gfxBlendAdd, 128);
+    if (m_bubble) {
+        Matrix34 world = matrix;
+        world.a.Scale(radius);
+        world.b.Scale(radius);
+        world.c.Scale(radius);
+        gfxSetWorldMatrix(world);
+        const float alpha = std::clamp(0.25f + 0.35f * flash, 0.0f, 1.0f);
+        gfxSetTintColor(std::uint32_t(alpha * 255.0f) << 24 | 0xFFFFFFu);
+        // From inside the bubble its far side is the one to draw.
+        const bool inside = (gfxCameraPosition() - matrix.d).Mag2() < radius * radius;
+        gfxSetTextureMatrix(0, TextureScale(2.0f));
+        gfxSetCullMode(inside ? D3DCULL_CW : D3DCULL_CCW);
+        m_bubble->Draw(m_bubble->shaders);
+        gfxSetTextureMatrix(0, TextureScale(8.0f));
+        gfxSetCullMode(D3DCULL_NONE);
+        m_bubble->Draw(m_bubble->shaders);
+    }
+    for (const Ripple& ripple : ripples) {
+        if (!m_ripple || !ripple.IsLive())
+            continue;
+        Matrix34 at = matrix;
+        matrix.Transform(ripple.position, at.d);
+        gfxSetWorldMatrix(at);
+        // A ripple restarted in a frame of no time has no elapsed time yet: it starts at its largest.
+        const float elapsed = std::max(ripple.elapsed, kRippleStart);
+        gfxSetTextureMatrix(0, TextureScale(ripple.duration / (ripple.size * elapsed)));
+        const std::uint32_t grey = std::uint32_t(vlEffectsRandom().Next()) >> 7;
+        gfxSetTintColor(0xFF000000u | grey << 16 | grey << 8 | grey);
+        m_ripple->Draw(m_ripple->shaders);
+    }
+    gfxSetTextureMatrix(0, TextureScale(1.0f));
+    gfxSetTintColor(0);
+    gfxSetCullMode(cull);
+    gfxSetZWrite(zWrite);
 }
 
 vlPowerUpQuad::vlPowerUpQuad() : vlPowerUp(kQuad, "Quad Damage") {}

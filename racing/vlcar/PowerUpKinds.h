@@ -11,6 +11,7 @@
 
 #include "racing/vlcar/PowerUp.h"
 
+class gfxModel;
 class vlExplosion;
 
 // "+1 Nitro": one more charge at pickup, without the capacity test of a world pickup.
@@ -62,9 +63,13 @@ public:
 };
 
 // "Shield": the car takes no damage; hits flash the shield and start ripples where they land.
+// It draws a bubble ("simplesphere") about the car, brighter while it flashes, and a "shield"
+// model at each live ripple; the kind loads both models once and releases them when it goes.
 class vlPowerUpShield : public vlPowerUp {
 public:
-    static constexpr int kRipples = 8;
+    static constexpr int   kRipples = 8;
+    // The bubble's radius about a car without a bound.
+    static constexpr float kBubbleRadius = 2.5f;
     struct Ripple {
         Vector3 position{0.0f, 0.0f, 1.0f};   // in the car's frame
         float   elapsed = 100.0f;
@@ -74,15 +79,21 @@ public:
     };
 
     vlPowerUpShield();
+    ~vlPowerUpShield() override;
     bool Activate(vlCar& car, int argument) override;
     void Deactivate(vlCar& car) override;
     void UpdateActive(vlCar& car) override;
+    void DrawActive(vlCar& car, const Vector3* position) override;
     void Flash() override { flash = 1.0f; }
 
     float  flash = 0.0f;
     int    rippleIndex = 0;
     float  lastRipple = -1.0e9f;   // game time
     Ripple ripples[kRipples];
+
+private:
+    gfxModel* m_bubble = nullptr;   // one reference each, or null when the model is missing
+    gfxModel* m_ripple = nullptr;
 };
 
 // "Quad Damage": the car deals 16 times the damage.
@@ -134,6 +145,7 @@ public:
     vlPowerUpGuns();
     bool Shoot(vlCar& car, bool backwards) override;
     void UpdateShot(vlCar& car) override;
+    void DrawShot(vlCar&, bool) override {}
 };
 
 // "Missile": launches the car's missile and locks on as the base does; the missile's flight
@@ -142,6 +154,7 @@ class vlPowerUpMissile : public vlPowerUp {
 public:
     vlPowerUpMissile();
     bool Shoot(vlCar& car, bool backwards) override;
+    void DrawShot(vlCar&, bool) override {}
 };
 
 // The kind of that type (0..14), or null.

@@ -1,5 +1,7 @@
 #include "racing/vleffects/EffectsContent.h"
 
+#include "racing/vlrace/PickUpTypes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -106,7 +108,7 @@ std::string Chunk(int kind)
 }
 
 // A sphere of radius 1: 8 rings of 12 segments with outward normals.
-std::string Sphere()
+std::string Sphere(const std::string& material)
 {
     constexpr int kRings = 8, kSegments = 12;
     std::vector<float> positions, uvs;
@@ -122,7 +124,24 @@ std::string Sphere()
             const int a = r * (kSegments + 1) + s, b = a + kSegments + 1;
             triangles.insert(triangles.end(), {a, a + 1, b, b, a + 1, b + 1});
         }
-    return Model(positions, positions, {}, uvs, triangles, "chrome");
+    return Model(positions, positions, {}, uvs, triangles, material);
+}
+
+// A pickup's icon: an octahedron of radius 1 in the type's colour.
+std::string Icon(std::int32_t type)
+{
+    const Vector4&    c = vlPickUpTypes::Colour(type);
+    const std::string colour = Number(c.x) + " " + Number(c.y) + " " + Number(c.z) + " " + Number(c.w);
+    const std::vector<float> positions = {1, 0, 0, -1, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 1, 0, 0, -1};
+    return Model(positions, positions, std::vector<std::string>(6, colour), {}, 
+                 {0, 2, 4, 2, 1, 4, 1, 3, 4, 3, 0, 4, 2, 0, 5, 1, 2, 5, 3, 1, 5, 0, 3, 5}, vlPickUpTypes::IconName(type));
+}
+
+// The shield's ripple: a unit square facing +z, its texture across it.
+std::string RippleSquare()
+{
+    return Model({-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, -0.5f, 0.5f, 0, 0.5f, 0.5f, 0}, {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1},
+                 {}, {0, 1, 1, 1, 0, 0, 1, 0}, {0, 1, 2, 2, 1, 3}, "shield");
 }
 
 } // namespace
@@ -145,7 +164,11 @@ bool vlWriteEffectsContent(const std::string& folder)
                     }));
     for (int kind = 0; kind < 5; ++kind)
         ok &= WriteFile(root / "model" / ("chunk" + std::to_string(kind) + ".xmod"), Chunk(kind));
-    ok &= WriteFile(root / "model" / "sphere.xmod", Sphere());
+    ok &= WriteFile(root / "model" / "sphere.xmod", Sphere("chrome"));
+    ok &= WriteFile(root / "model" / "simplesphere.xmod", Sphere("bubble"));
+    ok &= WriteFile(root / "model" / "shield.xmod", RippleSquare());
+    for (std::int32_t type = 0; type < vlPickUpTypes::kTypes; ++type)
+        ok &= WriteFile(root / "model" / (std::string(vlPickUpTypes::IconName(type)) + ".xmod"), Icon(type));
     ok &= WriteFile(root / "tune" / "effects" / "expl", FireRamp());
     ok &= WriteFile(root / "tune" / "effects" / "burnout.ptx",
                     "type: a\nptx {\nLife 2\nRate 0\nVelocity 0 1.5 0\nVelocityVar 0.5 0.5 0.5\n}\n");

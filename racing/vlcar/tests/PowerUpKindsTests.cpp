@@ -7,7 +7,9 @@
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/PowerUpKinds.h"
 #include "racing/vlcar/PowerUpState.h"
+#include "racing/vleffects/Sparks.h"
 #include "racing/vleffects/TurboBlur.h"
+#include "racing/vlrace/PickUpTypes.h"
 #include "racing/vlrace/ForceFieldManager.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
@@ -16,6 +18,8 @@
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/vehicle/Wheel.h"
+
+#include <cmath>
 
 namespace {
 
@@ -280,6 +284,34 @@ TEST_F(PowerUpKindsTest, NitroPickedUpPastItsCapacityStillAddsACharge)
     vlPowerUpMgr::Find(kNitro)->OnPickup(Car(0));
     EXPECT_EQ(nitro.Charges(), nitro.Capacity() + 1);
     EXPECT_EQ(State(0).GetHeldType(), vlPowerUpState::kNone);
+}
+
+TEST_F(PowerUpKindsTest, ActiveKindsSparkleInTheirColourAboutTheCarAndFadingOnesDoNot)
+{
+    Players(1);
+    Place(0, {40.0f, 2.0f, -7.0f});
+    vlPowerUp& quad = *vlPowerUpMgr::Find(kQuad);
+    const Vector3 car = Car(0).GetMatrix()->d;
+    const int     before = vlSparks::Cursor();
+    quad.DrawActive(Car(0), nullptr);
+    ASSERT_EQ((vlSparks::Cursor() - before + vlSparks::kCount) % vlSparks::kCount, vlPowerUp::kSparkles);
+    const float colour[4] = {vlPickUpTypes::Colour(kQuad).x, vlPickUpTypes::Colour(kQuad).y,
+                             vlPickUpTypes::Colour(kQuad).z, vlPickUpTypes::Colour(kQuad).w};
+    for (int i = 0; i < vlPowerUp::kSparkles; ++i) {
+        const vlSparkRecord& spark = vlSparks::Record((before + i) % vlSparks::kCount);
+        const Vector3        offset = spark.position - car;
+        EXPECT_LE(std::fabs(offset.x), vlPowerUp::kSparkleReach) << i;
+        EXPECT_LE(std::fabs(offset.z), vlPowerUp::kSparkleReach) << i;
+        EXPECT_GE(offset.y, 0.0f) << i;
+        EXPECT_LE(offset.y, vlPowerUp::kSparkleReach) << i;
+        EXPECT_EQ(spark.colourA, vlPackSparkColor(colour)) << i;
+    }
+    // Without its icon, hidden (Stealth), or fading, a kind adds no sparkles.
+    quad.DrawIcon = false;
+    quad.DrawActive(Car(0), nullptr);
+    vlPowerUpMgr::Find(kStealth)->DrawActive(Car(0), nullptr);
+    vlPowerUpMgr::Find(kIce)->DrawFade(Car(0), car, 0.5f);
+    EXPECT_EQ((vlSparks::Cursor() - before + vlSparks::kCount) % vlSparks::kCount, vlPowerUp::kSparkles);
 }
 
 }   // namespace

@@ -22,6 +22,7 @@
 #include "racing/vlhud/Popup.h"
 #include "racing/vlrace/PauseMenu.h"
 #include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/PickUpTypes.h"
 #include "racing/vlrace/PowerUpMgr.h"
 #include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/RaceState.h"
@@ -106,6 +107,7 @@ void vlLayerRace::Load()
     vlRain::LoadSprayTexture();
     vlParticleFog::UpdateAllLighting();
     vlShadow::LoadModels();
+    vlPickUpTypes::LoadIcons();
     datShiplist::Section(":RL_PLAYERMANAGER");
     vlPowerUpMgr::Create();
     vlPlayerManager* players = vlPlayerManager::CreateInstance();
@@ -142,6 +144,7 @@ void vlLayerRace::Unload()
     vlPowerUpMgr::Destroy();
     vlWorldPresent().playerManager = false;
     vlShadow::ReleaseModels();
+    vlPickUpTypes::ReleaseIcons();
     vlSparks::Release();
     vlSkyLightning::Destroy();
     vlLightning::ReleaseTexture();
