@@ -2,8 +2,8 @@
 //   - one frame step of a map holding 2,000 falling particles (projectiles with a gravity
 //     particle AI), against the 1/30 s a frame's update may take ("frame_over_step");
 //   - a generator placing 50 entities over an oval area through the map's overlap query,
-//     against the same placement tested by brute force against every part placed so far
-//     ("ratio_brute_force": the reference's time over ours).
+//     against the same spawning and placement tested by brute force against every entity placed
+//     so far ("ratio_brute_force": the reference's time over ours).
 #include "rpg/ai/bench/BenchWalkerData.h"
 #include "rpg/ai/bench/FrameBudget.h"
 #include "rpg/ai/generators/GeneratorAI.h"
@@ -29,7 +29,8 @@
 
 namespace {
 
-constexpr float kHalfSize = 10.0f;
+constexpr float        kHalfSize = 10.0f;
+constexpr std::int32_t kGenerated = 50;
 
 // An entity with a 20 x 20 bounds box around its position.
 class CBenchSolidEntity : public CEntityBase {
@@ -112,23 +113,27 @@ std::string GeneratorText()
            "{\r\nCustomEntity=CBenchSolidEntity\r\n{\r\n}\r\n}\r\n}\r\n}\r\n}\r\n}\r\n";
 }
 
-// Places 50 boxes over the same oval with the same 25 tries, testing each try against every
-// box placed before.
-void PlaceByBruteForce(std::vector<SFloatPoint>& placed)
+// The generator's own work with the map's overlap query replaced by a test against every box
+// placed before: the same spawnable clones each box, the same area draws its 25 tries, the map
+// takes the box and loses it again at the end.
+void PlaceByBruteForce(CSpawnableItem& item, CGeneratorArea& area, CLayerPart* spot, CLayer& map,
+                       std::vector<CLayerPart*>& placed)
 {
     placed.clear();
-    for (int n = 0; n < 50; ++n) {
-        SFloatPoint at{};
+    for (std::int32_t n = 0; n < kGenerated; ++n) {
+        CLayerPart* part = item.Spawn(spot, nullptr);
         for (int attempt = 0; attempt < CGeneratorAI::kPlacementTries; ++attempt) {
-            const float r = g_FirstRandom.RandomFloat(0.0f, 400.0f), a = g_FirstRandom.RandomFloat(0.0f, kTwoPi);
-            at = {500.0f - r * TableSin(a), 500.0f + r * TableCos(a) * kMapVerticalScale};
+            area.PlacePart(spot, nullptr, part);
+            SFloatPoint at;
+            part->GetPolygonOrigin(at);
             bool blocked = false;
-            for (const SFloatPoint& other : placed)
-                blocked = blocked || (std::fabs(other.x - at.x) < 2 * kHalfSize && std::fabs(other.y - at.y) < 2 * kHalfSize);
+            for (const CLayerPart* other : placed) blocked = blocked || other->OverlapsPolygon(*part->GetBoundsPolygon(), at);
             if (!blocked) break;
         }
-        placed.push_back(at);
+        map.AddLayerPart(part);
+        placed.push_back(part);
     }
+    for (CLayerPart* part : placed) map.DeleteLayerPart(part);
 }
 
 void BM_PlaceGeneratedEntities(benchmark::State& state)
@@ -141,20 +146,29 @@ void BM_PlaceGeneratedEntities(benchmark::State& state)
     map.SetSize(1024, 1024);
     auto* spot = new CSimpleLayerPart;
     spot->ResetToDefaults();
-    spot->SetPosition(500.0f, 500.0f);
+    float centre = 500.0f, mojo = 3.0f;
+    benchmark::DoNotOptimize(centre);
+    benchmark::DoNotOptimize(mojo);
+    spot->SetPosition(centre, centre);
     map.AddLayerPart(spot);
+    auto& group = *static_cast<CGeneratorAIGroup*>(generator.m_ppGroups[0]);
+    auto& item = *static_cast<CSpawnableItem*>(group.m_ppItems[0]);
     CObjectList made;
-    std::vector<SFloatPoint> placed;
-    placed.reserve(50);
-    // Each side starts from an empty area: ours takes its entities off the map again.
+    std::vector<CLayerPart*> placed;
+    placed.reserve(kGenerated);
+    // Each side starts from an empty area: both take their entities off the map again.
     ReportSpeedRatio(
         state, "ratio_brute_force",
         [&] {
-            generator.GenerateForMojo(spot, 3.0f);
+            generator.GenerateForMojo(spot, mojo);
             map.GetSortList().ClassQuery(made, CBenchSolidEntity::GetStaticClassInfo(), 0, 0, 0);
+            benchmark::DoNotOptimize(made.GetCount());
             for (std::uint32_t i = 0; i < made.GetCount(); ++i) map.DeleteLayerPart(static_cast<CLayerPart*>(made[i]));
         },
-        [&] { PlaceByBruteForce(placed); });
+        [&] {
+            PlaceByBruteForce(item, *generator.m_pArea, spot, map, placed);
+            benchmark::DoNotOptimize(placed.data());
+        });
 }
 BENCHMARK(BM_PlaceGeneratedEntities)->Unit(benchmark::kMicrosecond);
 

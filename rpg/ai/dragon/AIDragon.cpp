@@ -1,6 +1,7 @@
 #include "rpg/ai/dragon/AIDragon.h"
 
 #include "rpg/ai/base/ScriptAISupport.h"
+#include "rpg/content/GoToCombat.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"
@@ -9,7 +10,10 @@
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/core/shell/Messages.h"
+#include "rpg/graphics2d/Color.h"
+#include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/models/Model.h"
+#include "rpg/models/granny/GrannyBoneScreenPosition.h"
 #include "rpg/models/granny/GrannyFrameCache.h"
 #include "rpg/models/granny/RotationSequenceGranny.h"
 #include "rpg/script/MessageActions.h"
@@ -25,6 +29,9 @@ namespace {
 constexpr const char* kIdle = "Idle";
 constexpr std::uint32_t kFrameStride = 16;
 constexpr float kRadiansPerDegree = 0.017453292f;
+constexpr const char* kHeadBone = "Bip01 HeadNub";
+constexpr float kCrossHalf = 48.0f;
+constexpr float kAxisLength = 200.0f;
 
 std::uint32_t& DragonCount()
 {
@@ -189,6 +196,7 @@ void CAIDragon::StartNextBehavior(CLayerPart* part)
     if (static_cast<std::uint32_t>(m_nPatternIndex) >= m_nBehaviors) m_nPatternIndex = 0;
     CEntityAnimated* entity = AsAnimatedEntity(part);
     if (!entity) return;
+    GoToCombat(entity);
     delete m_pPlay;
     m_pPlay = CEntityBehaviorPlaySequenceOnce::Create(entity, entry->m_SequenceName.GetCString(),
                                                       entry->m_fPlaybackSpeed, kIdle, 0.0f);
@@ -251,4 +259,23 @@ bool CAIDragon::HandleMessage(CLayerPart* part, CMessage* message)
         return true;
     }
     return CLayerPartAI::HandleMessage(part, message);
+}
+
+void CAIDragon::DrawDebug(CLayerPart* part, CFrameInterface* frame)
+{
+    CEntityAnimated* entity = AsAnimatedEntity(part);
+    float            head[2] = {};
+    if (!entity || !frame || !GetGrannyBoneScreenPosition(entity, kHeadBone, nullptr, head)) return;
+    static const CColor cross(180, 0, 250, 255);
+    static const CColor axisColours[3] = {CColor(255, 0, 0, 255), CColor(0, 255, 0, 255), CColor(0, 0, 255, 255)};
+    const float x = entity->GetX() + head[0], y = entity->GetY() + head[1];
+    frame->DrawLineFloat(x - kCrossHalf, y, x + kCrossHalf, y, &cross);
+    frame->DrawLineFloat(x, y - kCrossHalf, x, y + kCrossHalf, &cross);
+    for (int axis = 0; axis < 3; ++axis) {
+        float offset[3] = {};
+        offset[axis] = kAxisLength;
+        float end[2] = {};
+        if (GetGrannyBoneScreenPosition(entity, kHeadBone, offset, end))
+            frame->DrawLineFloat(x, y, entity->GetX() + end[0], entity->GetY() + end[1], &axisColours[axis]);
+    }
 }

@@ -8,7 +8,7 @@
 // 100 misses, the last one looked at). Out of combat it loops "Idle". Scripts start combat and
 // mark the bite and fire windows with named messages; "Dragon Took A Bite" runs the bite action
 // at most once per attack. A dead dragon neither updates nor bites; the AI stays on its dead
-// entity.
+// entity. Each attack puts the dragon into combat with the players.
 //
 // While any dragon exists the 3D frame cache renders ahead for player characters only (the
 // dragon's attack frames are prepared at Begin instead); the switch counts dragons, so two
@@ -58,6 +58,9 @@ public:
     void Update(CLayerPart* part, float timeStep) override;
     bool HandleMessage(CLayerPart* part, CMessage* message) override;
     bool RemoveWhenOwnerDies() const override { return false; }
+    // A cross at the head bone ("Bip01 HeadNub") and the bone's three axes; nothing for a model
+    // without that bone.
+    void DrawDebug(CLayerPart* part, CFrameInterface* frame) override;
 
     void PrepareAttackFrames(CLayerPart* part);
     void StartNextBehavior(CLayerPart* part);

@@ -15,6 +15,7 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/AboutToLeaveMapMessage.h"
 #include "rpg/ai/base/CategoryDefinition.h"
+#include "rpg/content/GoToCombat.h"
 #include "rpg/ai/base/ClientRenderAI.h"
 #include "rpg/ai/base/CollisionMessages.h"
 #include "rpg/core/properties/FlagsProperty.h"
@@ -126,6 +127,7 @@ void CLayerPart::RegisterProperties(CClassInfo& info)
     auto* pendingAI = new CObjectPointerProperty("AI", 0, sizeof(CObject*), 3, CLayerPartAI::GetStaticClassInfo(),
                                                  nullptr, nullptr);
     pendingAI->AddAsDynamicProperty(&info, 2);
+    RegisterGoToCombatProperty(info);
     Registered() = {ais, nullptr, targeting, pendingAI};
     Registered().children = static_cast<CArrayProperty*>(CChildList::GetStaticClassInfo()->GetProperty(
         CChildList::GetStaticClassInfo()->GetFirstOwnProperty()));

@@ -1,18 +1,44 @@
 // Shots and collision AIs: who a shot passes and who it hits, exploding on impact, collide
-// triggers, beams, bouncing and gravity off the ground, and the expanding damage radius.
+// triggers, beams, bouncing and gravity off the ground, and the expanding damage radius and
+// whom it reaches on a map, and a pass-through shot crossing a map the game runs.
 #include "rpg/ai/attack/CollisionAIs.h"
 #include "rpg/ai/attack/DamageExpandingRadiusAI.h"
 #include "rpg/ai/attack/FallingAIs.h"
 #include "rpg/ai/attack/ShotAI.h"
 #include "rpg/ai/base/CollisionMessages.h"
 #include "rpg/ai/tests/AITestSupport.h"
+#include "rpg/graphics2d/polygons/Poly2D.h"
+#include "rpg/session/net/tests/GameTestKit.h"
+#include "rpg/world/Layer.h"
 #include "rpg/world/collision/SweepGeometry.h"
 #include "rpg/world/entities/EntityMovable.h"
 #include "rpg/world/tests/EntityTestModels.h"
+#include "rpg/world/tests/WorldTestParts.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// A moving entity with a 10 x 10 bounds box around its position.
+class CSolidMover : public CEntityMovable {
+    DECLARE_CLASS_INFO(CSolidMover)
+
+public:
+    ~CSolidMover() override { DestroyOwnFields(); }
+    const CPoly2D* GetBoundsPolygon() const override { return &m_polygon; }
+    void           GetPolygonOrigin(SFloatPoint& out) const override { GetPosition(out); }
+    bool           GetScreenRect(RECT& out, int, const POINT*) const override
+    {
+        out = {GetXInt() - 5, GetYInt() - 5, GetXInt() + 5, GetYInt() + 5};
+        return true;
+    }
+
+private:
+    CPoly2D m_polygon = MakeBoxPolygon(-5.0f, -5.0f, 5.0f, 5.0f);
+};
+
+IMPLEMENT_CLASS_INFO(CSolidMover, CEntityMovable, 1.0f)
+void CSolidMover::RegisterProperties(CClassInfo&) {}
 
 namespace {
 
@@ -176,6 +202,87 @@ TEST_F(ShotAIs, ExpandingRadiusGrowsToItsEndAndStays)
         float elapsed, radius;
     } cases[] = {{0.5f, 32.5f}, {1.0f, 55.0f}, {3.0f, 100.0f}};
     for (const auto& c : cases) EXPECT_FLOAT_EQ(ai.RadiusAt(c.elapsed), c.radius) << c.elapsed;
+}
+
+// 10 to 100 pixels over 2 s: a target 60 pixels to the side is out of reach at 1 s (radius 55)
+// and takes 100 a second from the step the radius passes it; the blast's shooter, standing in
+// it, never does.
+TEST_F(ShotAIs, ExpandingDamageReachesATargetOnceItsRadiusDoes)
+{
+    AddModel("Blast", {{"Burst", 1, 1}});
+    AddModel("Target", {{"Stand", 1, 1}}, {{"Damage/Max Hit Points", "500"}});
+    CLayer map;
+    map.SetSize(1024, 1024);
+    auto shooter = Make<CEntityMovable>("Target"), target = Make<CEntityMovable>("Target");
+    auto blast = Make<CEntityAnimated>("Blast");
+    shooter->SetPosition(300.0f, 300.0f);
+    target->SetPosition(360.0f, 300.0f);
+    blast->SetPosition(300.0f, 300.0f);
+    blast->SetCreatedBy(shooter.get());
+    auto* ai = new CDamageExpandingRadiusAI;
+    ai->ResetToDefaults();
+    ai->m_bUseAnimation = 0;
+    blast->AddAI(ai);
+    for (CEntityAnimated* part : {static_cast<CEntityAnimated*>(shooter.get()),
+                                  static_cast<CEntityAnimated*>(target.get()), blast.get()}) {
+        part->AddFlags(LayerPartFlags::kActive | LayerPartFlags::kCollideable);
+        map.AddLayerPart(part);
+    }
+    const float step = 0.05f;
+    for (int i = 0; i < 20; ++i) ai->Update(blast.get(), step);
+    EXPECT_NEAR(ai->GetCurrentRadius(), 55.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(target->GetCurDamage(), 0.0f);
+    int reached = 0;
+    for (int i = 0; i < 10; ++i) {
+        ai->Update(blast.get(), step);
+        if (reached == 0 && target->GetCurDamage() > 0.0f) reached = 20 + i + 1;
+    }
+    EXPECT_EQ(reached, 23) << "60 pixels is reached at 1.1111 s, in the step ending at 1.15 s";
+    EXPECT_NEAR(target->GetCurDamage(), 8 * 100.0f * step, 1e-3f);
+    EXPECT_FLOAT_EQ(shooter->GetCurDamage(), 0.0f);
+    for (CEntityAnimated* part : {static_cast<CEntityAnimated*>(shooter.get()),
+                                  static_cast<CEntityAnimated*>(target.get()), blast.get()})
+        map.RemoveLayerPart(part);
+}
+
+// A shot from A flying right across a map the game runs, frame by frame: it passes A and A's other
+// shot lying in its way and stops against B.
+TEST_F(ShotAIs, PassThroughShotCrossesARunningMapAndStopsAtItsTarget)
+{
+    CTestGame game;
+    CLayer* map = LoadEmptyHall(game);
+    ASSERT_NE(map, nullptr);
+    game.SetPlayerLayer(map, -1);
+    game.SetInGame(true);
+    const auto place = [&](float x, CLayerPart* shooter) {
+        auto* part = new CSolidMover;
+        part->ResetToDefaults();
+        part->SetPosition(x, 150.0f);
+        part->SetCreatedBy(shooter);
+        part->AddFlags(LayerPartFlags::kActive | LayerPartFlags::kCollideable);
+        map->AddLayerPart(part);
+        map->KeepPartUpdated(part, 0, 0);  // no player views the map
+        return part;
+    };
+    CSolidMover* a = place(100.0f, nullptr);
+    CSolidMover* earlierShot = place(200.0f, a);
+    CSolidMover* b = place(300.0f, nullptr);
+    CSolidMover* shot = place(100.0f, a);
+    shot->AddAI(new CPassThroughShooterAI);
+    shot->AddFlags(LayerPartFlags::kTriesToCollide);
+    shot->RemoveFlags(LayerPartFlags::kStationary);
+    shot->SetVelocityXY(240.0f, 0.0f);
+
+    ASSERT_TRUE(RunFrames(game, [&] { return shot->GetVelocity().x == 0.0f || shot->GetX() > 400.0f; }))
+        << shot->GetX();
+    // Against B's left side (290), short of it by the sweep's margin at most a pixel; stopping at A
+    // (100) or at A's other shot (190) would leave it far behind.
+    EXPECT_GE(shot->GetX(), 289.0f);
+    EXPECT_LE(shot->GetX(), 290.0f);
+    EXPECT_FLOAT_EQ(shot->GetY(), 150.0f);
+    EXPECT_FLOAT_EQ(a->GetX(), 100.0f);
+    EXPECT_FLOAT_EQ(earlierShot->GetX(), 200.0f);
+    EXPECT_FLOAT_EQ(b->GetX(), 300.0f);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The dragon: its pattern cycling by the entries' offsets, the windows entries suit, one bite
-// action per attack, and the render-ahead switch counting dragons.
+// action per attack, combat entered once, the debug view, and the render-ahead switch counting
+// dragons.
 #include "rpg/ai/dragon/AIDragon.h"
 #include "rpg/ai/tests/AITestSupport.h"
+#include "rpg/content/GoToCombat.h"
 #include "rpg/core/shell/Messages.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/models/granny/GrannyFrameCache.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +97,31 @@ TEST_F(Dragons, OneBiteActionPerAttackAndTheWindowSwitches)
     EXPECT_TRUE(ai.m_bBite);
     EXPECT_TRUE(ai.HandleMessage(m_dragon.get(), &fireEnd));
     EXPECT_FALSE(ai.RemoveWhenOwnerDies());
+}
+
+// The first attack makes the dragon an enemy of the players; it goes to combat only once.
+TEST_F(Dragons, AttacksPutTheDragonIntoCombatOnceAndA2DModelDrawsNoBones)
+{
+    std::vector<std::string> log;
+    m_dragon->AddAI(MakeLoggingAI(log, "dragon"));
+    CAIDragon ai;
+    ai.ResetToDefaults();
+    LoadPattern(ai, {1, 1, -2});
+    ai.Begin(m_dragon.get());
+    const auto combats = [&] { return std::count(log.begin(), log.end(), "dragon:msg GoToCombat"); };
+    EXPECT_EQ(combats(), 0) << "idling is no combat";
+    CMessage begin("Dragon Begin Combat");
+    ai.HandleMessage(m_dragon.get(), &begin);
+    EXPECT_EQ(combats(), 1);
+    for (int attack = 0; attack < 3; ++attack) ai.Update(m_dragon.get(), 1.0f);
+    EXPECT_EQ(combats(), 1);
+    EXPECT_TRUE(GoToCombat(m_dragon.get()));
+    EXPECT_EQ(combats(), 1);
+    EXPECT_FALSE(GoToCombat(nullptr));
+
+    CLineRecordingFrame frame;
+    ai.DrawDebug(m_dragon.get(), &frame);
+    EXPECT_TRUE(frame.m_Lines.empty()) << "no head bone on a 2D model";
 }
 
 TEST_F(Dragons, RenderAheadSwitchCountsDragons)

@@ -1,10 +1,12 @@
 // Generators: the mojo band and the count it gives, weighted draws, facings, scattering over an
-// area without overlap, activation of what is made, and forcing a generator that has run.
+// area without overlap, activation of what is made, forcing a generator that has run, and the
+// band a running game's party picks.
 #include "rpg/ai/generators/ForceGenerateAction.h"
 #include "rpg/ai/generators/GeneratorAI.h"
 #include "rpg/ai/generators/GeneratorArea.h"
 #include "rpg/ai/generators/SpawnableItem.h"
 #include "rpg/ai/tests/AITestSupport.h"
+#include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/objects/ObjectList.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -219,6 +222,54 @@ TEST_F(Generators, UpdateGeneratesOnceAndACloneByNameComesActive)
         }
     }
     EXPECT_TRUE(generator->m_bAlreadyGenerated);
+}
+
+// A running single-player game whose one character has a mojo of 2.5.
+class GeneratorsInAGame : public RolePlayingDataTest {
+protected:
+    void SetUp() override
+    {
+        RolePlayingDataTest::SetUp();
+        PutDerived("Mojo", 2.5f);
+        m_session = std::make_unique<CTestQurnGame>();  // points the lists at their folders
+        std::unique_ptr<CLayer> map(new CLayer(m_session->GetBackBuffer()));
+        map->SetSize(1024, 1024);
+        map->SetName("Field");
+        ASSERT_TRUE(map->SaveToFile("Levels/Field.kiv", true));
+    }
+    void TearDown() override
+    {
+        m_session.reset();
+        RolePlayingDataTest::TearDown();
+    }
+
+    std::unique_ptr<CTestQurnGame> m_session;
+};
+
+// The Done-when generator again, now generating in the game's frame loop with the mojo it reads
+// from the party.
+TEST_F(GeneratorsInAGame, ThePartysMojoPicksTheBandAndTheCount)
+{
+    BuildMathTables();
+    ASSERT_TRUE(m_session->StartNewGame(1, "Field", nullptr, 0));
+    CLayer* map = m_session->GetCurrentActiveLayer();
+    ASSERT_NE(map, nullptr);
+    auto* spawner = new CSimpleLayerPart;
+    spawner->ResetToDefaults();
+    spawner->SetPosition(500.0f, 500.0f);
+    spawner->AddFlags(LayerPartFlags::kActive);
+    auto* generator = new CGeneratorAI;
+    generator->ResetToDefaults();
+    ASSERT_TRUE(LoadText(*generator, "CGeneratorAI\r\n{\r\nArea=COvalGeneratorArea\r\n{\r\nRadius=60\r\n}\r\n"
+                                     "Groups=Array\r\n{\r\n" + Group("3", 2, 6, Template("CSolidTestEntity")) +
+                                         Group("10", 6, 12, Template("CTestEntity")) + "}\r\n}\r\n"));
+    spawner->AddAI(generator);
+    map->AddLayerPart(spawner);
+    map->KeepPartUpdated(spawner, 0, 0);
+    for (int frame = 0; frame < 3; ++frame) m_session->Update(1.0f / 30.0f);
+    EXPECT_TRUE(generator->m_bAlreadyGenerated);
+    EXPECT_EQ(PartsOf<CSolidTestEntity>(*map).size(), 5u);
+    EXPECT_TRUE(PartsOf<CTestEntity>(*map).empty());
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
+#include "rpg/models/granny/GrannyBoneScreenPosition.h"
 #include "rpg/models/granny/GrannyModelFile.h"
+#include "rpg/models/granny/RotationSequenceGranny.h"
 #include "rpg/models/granny/tests/GrannyCharacterFixture.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/parts/LayerPart.h"
@@ -91,6 +93,26 @@ TEST_F(BoneParticleStarts, EqualLineEndsGiveOneStartPointAndFailuresStartAtTheEn
     head->GetStartOffset(kept, nullptr, &notAnEntity);
     EXPECT_EQ(kept[0], 7.0f);
     EXPECT_EQ(kept[1], 8.0f);
+}
+
+// The named look-up gives the bone of that name at the entity's current frame; a name the bone list
+// lacks, or no entity, gives nothing and leaves the point alone.
+TEST_F(BoneParticleStarts, BonesAreFoundByTheirNames)
+{
+    const std::uint32_t head = GetGrannyBoneNameList().FindIndexByName("Bip01 Head", 0);
+    ASSERT_NE(head, kNoIndex);
+    const float offset[3] = {0.0f, 0.0f, 5.0f};
+    float byName[2] = {99.0f, 99.0f}, byIndex[2] = {};
+    ASSERT_TRUE(GetGrannyBoneScreenPosition(m_character.get(), "Bip01 Head", offset, byName));
+    ASSERT_TRUE(
+        GetGrannyBonePosition(m_character.get(), head, byIndex, nullptr, nullptr, kCurrentGrannyFrame, true, offset));
+    EXPECT_EQ(byName[0], byIndex[0]);
+    EXPECT_EQ(byName[1], byIndex[1]);
+    float untouched[2] = {7.0f, 7.0f};
+    EXPECT_FALSE(GetGrannyBoneScreenPosition(m_character.get(), "Bip01 HeadNub", nullptr, untouched));
+    EXPECT_FALSE(GetGrannyBoneScreenPosition(nullptr, "Bip01 Head", nullptr, untouched));
+    EXPECT_EQ(untouched[0], 7.0f);
+    EXPECT_EQ(untouched[1], 7.0f);
 }
 
 }  // namespace
