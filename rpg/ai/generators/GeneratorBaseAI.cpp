@@ -80,6 +80,7 @@ void CGeneratorBaseAI::Prepare(const SGeneratorCustomization& custom, CLayerPart
 
 void CGeneratorBaseAI::AddToMap(const SGeneratorCustomization& custom, CLayerPart* part, CLayerPart* newPart)
 {
+    newPart->OnSpawned();
     if (CLayer* map = part->GetMap()) map->AddLayerPart(newPart);
     for (std::uint32_t i = 0; i < custom.m_nAIsToAdd; ++i) ReplaceAI(newPart, custom.m_ppAIsToAdd[i]);
     for (std::uint32_t i = 0; i < custom.m_nCannedAIs; ++i) {

@@ -50,8 +50,8 @@ protected:
     // The name and the removal of the entity's own AIs, then the new part stands at the
     // generator part's map position.
     static void Prepare(const SGeneratorCustomization& custom, CLayerPart* part, CLayerPart* newPart);
-    // The map takes the part, then the AIs and canned AIs are added (each
-    // replacing the first AI of its class the part holds).
+    // The part's placement hook runs and the map takes the part, then the AIs and canned AIs
+    // are added (each replacing the first AI of its class the part holds).
     static void AddToMap(const SGeneratorCustomization& custom, CLayerPart* part, CLayerPart* newPart);
     // Runs the after action with the generator part as trigger and the new part as instigator.
     void RunAfterAction(const SGeneratorCustomization& custom, CLayerPart* part, CLayerPart* newPart);

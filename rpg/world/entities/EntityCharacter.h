@@ -39,6 +39,8 @@ public:
     // "CEntityCharacterBlockReaderObject"; the count of blocks started.
     std::uint32_t WriteToBlock(CMessageBlock& block, bool withHeader) override;
     void          ReadFromBlock(CMessageBlock& block) override;
+    // A generated character takes the place it was put as its home.
+    void OnSpawned() override { RememberHomePosition(); }
 
     void        RememberHomePosition();
     SFloatPoint GetHomePosition() const { return m_HomePosition; }

@@ -159,6 +159,9 @@ public:
     virtual void OnMapChanged(CLayer*) {}
     // The part was put (back) on the map as one who enters it.
     virtual void OnEnteredMap(CLayer*) {}
+    // A generator made the part and placed it; called before the map takes it. Plain parts and
+    // animated entities have nothing to do.
+    virtual void OnSpawned() {}
 
     // ---- messages and targets ----
     virtual bool        HandleMessage(CMessage* message);

@@ -12,6 +12,7 @@
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/sorting/SortList2D.h"
 #include "rpg/world/tests/WorldTestParts.h"
 
@@ -222,6 +223,26 @@ TEST_F(Generators, UpdateGeneratesOnceAndACloneByNameComesActive)
         }
     }
     EXPECT_TRUE(generator->m_bAlreadyGenerated);
+}
+
+// A generated character stands where the area put it before the map takes it, and takes that
+// place as its home.
+TEST_F(Generators, AGeneratedCharacterTakesWhereItWasPutAsItsHome)
+{
+    auto* generator = new CGeneratorAI;
+    Load(*generator, "Area=COvalGeneratorArea\r\n{\r\nRadius=60\r\n}\r\nGroups=Array\r\n{\r\n" +
+                         Group("100", 3, 3, Template("CEntityWalking")) + "}\r\n");
+    m_part->AddAI(generator);
+    generator->Update(m_part, 1.0f / 30.0f);
+    const auto made = PartsOf<CEntityWalking>(m_map);
+    ASSERT_EQ(made.size(), 3u);
+    for (CEntityWalking* walker : made) {
+        SFloatPoint at;
+        walker->GetPosition(at);
+        EXPECT_EQ(walker->GetHomePosition().x, at.x);
+        EXPECT_EQ(walker->GetHomePosition().y, at.y);
+        EXPECT_FALSE(at.x == 200.0f && at.y == 200.0f) << "placed over the area, not left at the generator";
+    }
 }
 
 // A running single-player game whose one character has a mojo of 2.5.
