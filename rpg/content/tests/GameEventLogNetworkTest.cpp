@@ -4,7 +4,6 @@
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/GameEventLog.h"
 #include "rpg/content/tests/RolePlayingData.h"
-#include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/session/SessionPlayers.h"
 #include "rpg/session/net/DirectPlay8Session.h"
@@ -20,8 +19,6 @@
 
 #include <chrono>
 #include <memory>
-#include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -44,16 +41,9 @@ TEST_F(GameEventLogNetworkTest, AnEventForEveryPlayerIsKeptByPlayerZeroAndArrive
     ASSERT_EQ(pipe(sent), 0);
     // Before the host has any threads.
     CChildProcessGuard client(ForkSessionChild(go[0], [&] {
-        char here[4096];
-        const std::string data = std::string(getcwd(here, sizeof here)) + "/Data";
-        mkdir("client", 0755);
-        if (chdir("client") != 0) return 30;
-        UnmountAll();
-        MountArchives(data.c_str(), true, true);
-        setenv("DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.3", 1);
-        CTestGame game;
-        CNetSession* session = game.GetNetSession();
-        if (!session->PrepareObjects(false, nullptr) || !session->Connect(kHost, nullptr, Player("Ann"))) return 31;
+        CGameClient client("client", "127.0.0.3");
+        if (!client.Join(kHost, "Ann")) return 31;
+        CLayerHolder& game = client.Game();
         if (!RunFrames(game, [] { return CombatLines() > 0; })) return 32;
         if (!RunFrames(game, [&] { return HasByte(sent[0]); })) return 33;
         for (int frame = 0; frame < 30; ++frame) {
@@ -61,7 +51,7 @@ TEST_F(GameEventLogNetworkTest, AnEventForEveryPlayerIsKeptByPlayerZeroAndArrive
             game.Draw();
         }
         const std::uint32_t lines = CombatLines();
-        session->Close();
+        game.GetNetSession()->Close();
         return lines == 1 ? 0 : 34;
     }));
 

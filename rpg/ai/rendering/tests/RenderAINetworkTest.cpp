@@ -7,7 +7,6 @@
 #include "rpg/ai/rendering/FadeScreenActions.h"
 #include "rpg/ai/rendering/PushFogOfWar.h"
 #include "rpg/ai/rendering/RippleGroundAction.h"
-#include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"
 #include "rpg/session/GameNetwork.h"
@@ -35,7 +34,6 @@
 #include <poll.h>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -117,18 +115,9 @@ TEST_F(RenderAINetworkTest, FloatingLineRippleFadeAndFogPushReachTheClientWithin
     ASSERT_EQ(fcntl(ticks[1], F_SETFL, O_NONBLOCK), 0);
     // Before the host has any threads.
     CChildProcessGuard client(ForkSessionChild(go[0], [&] {
-        char here[4096];
-        const std::string data = std::string(getcwd(here, sizeof here)) + "/Data";
-        mkdir("client", 0755);
-        if (chdir("client") != 0) return 30;
-        UnmountAll();
-        MountArchives(data.c_str(), true, true);
-        setenv("DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.3", 1);
-        CTestGame game;
-        CNetSession* session = game.GetNetSession();
-        if (!session->PrepareObjects(false, nullptr) ||
-            !game.StartNetworkGame(kHost, nullptr, Player("Ann"), SHostSettings{}))
-            return 31;
+        CGameClient client("client", "127.0.0.3");
+        if (!client.Join(kHost, "Ann")) return 31;
+        CLayerHolder& game = client.Game();
         if (!RunFrames(game, [] { return ClientStack() != nullptr; })) return 32;
         if (write(ready[1], "r", 1) != 1) return 33;
         if (!RunFrames(game, [&] { return HasByte(sent[0]); })) return 34;
@@ -145,7 +134,7 @@ TEST_F(RenderAINetworkTest, FloatingLineRippleFadeAndFogPushReachTheClientWithin
             game.Draw();
         }
         const bool done = arrived();
-        session->Close();
+        game.GetNetSession()->Close();
         return done ? 0 : 36;
     }));
 
