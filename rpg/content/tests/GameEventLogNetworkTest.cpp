@@ -41,10 +41,9 @@ TEST_F(GameEventLogNetworkTest, AnEventForEveryPlayerIsKeptByPlayerZeroAndArrive
     ASSERT_EQ(pipe(sent), 0);
     // Before the host has any threads.
     CChildProcessGuard client(ForkSessionChild(go[0], [&] {
-        if (!EnterClientFolder("client", "127.0.0.3")) return 30;
-        CTestGame game;
-        CNetSession* session = game.GetNetSession();
-        if (!session->PrepareObjects(false, nullptr) || !session->Connect(kHost, nullptr, Player("Ann"))) return 31;
+        CGameClient client("client", "127.0.0.3");
+        if (!client.Join(kHost, "Ann")) return 31;
+        CLayerHolder& game = client.Game();
         if (!RunFrames(game, [] { return CombatLines() > 0; })) return 32;
         if (!RunFrames(game, [&] { return HasByte(sent[0]); })) return 33;
         for (int frame = 0; frame < 30; ++frame) {
@@ -52,7 +51,7 @@ TEST_F(GameEventLogNetworkTest, AnEventForEveryPlayerIsKeptByPlayerZeroAndArrive
             game.Draw();
         }
         const std::uint32_t lines = CombatLines();
-        session->Close();
+        game.GetNetSession()->Close();
         return lines == 1 ? 0 : 34;
     }));
 

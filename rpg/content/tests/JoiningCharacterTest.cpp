@@ -6,7 +6,6 @@
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/files/FileStream.h"
-#include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/net/DirectPlay8Session.h"
@@ -22,7 +21,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -38,10 +36,7 @@ protected:
                              const std::string& file)
     {
         return ForkSessionChild(go, [=] {
-            char here[4096];
-            const std::string data = std::string(getcwd(here, sizeof here)) + "/Data";
-            mkdir(folder, 0755);
-            if (chdir(folder) != 0) return 30;
+            CGameClient client(folder, address);
             // Character files are kept compressed, as the game writes them.
             CFileStream stream;
             if (!stream.OpenLiteral("Characters/Last Character.RPG",
@@ -49,14 +44,10 @@ protected:
                 return 29;
             stream.Write(file.data(), static_cast<int>(file.size()));
             stream.Close();
-            UnmountAll();
-            MountArchives(data.c_str(), true, true);
-            setenv("DIRECTPLAY8_LOCAL_ADDRESS", address, 1);
-            CTestGame game;
-            CNetSession* session = game.GetNetSession();
-            if (!session->PrepareObjects(false, nullptr) || !session->Connect(kHost, nullptr, Player(name))) return 31;
+            if (!client.Join(kHost, name)) return 31;
+            CLayerHolder& game = client.Game();
             if (!RunFrames(game, [&] { return HasByte(leave); })) return 32;
-            session->Close();
+            game.GetNetSession()->Close();
             return 0;
         });
     }

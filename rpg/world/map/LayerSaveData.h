@@ -221,7 +221,9 @@ public:
     const CLocalizedText& GetMapDescription() const { return m_Description; }
 
     // ---- values the map and the session read and set ----
-    std::int32_t m_nSuggestedPlayers = 5;    // "Game Type/Suggested Num Players", 2 .. 4 when read
+    // "Game Type/Suggested Num Players", 2 .. 4 when read. The default 5 is the mark of a map that
+    // was never given one, a value no file can give back: read again, such a map holds 4.
+    std::int32_t m_nSuggestedPlayers = 5;
     std::int32_t m_nMaxPlayers = 0;          // "Game Type/Max Players", 2 .. 4 when read, 0: no limit
     SFloatPair   m_ViewPosition{};       // "View Position"
     SIntPair     m_IntViewPosition{};    // "Int View Position"

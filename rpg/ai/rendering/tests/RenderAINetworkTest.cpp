@@ -115,12 +115,9 @@ TEST_F(RenderAINetworkTest, FloatingLineRippleFadeAndFogPushReachTheClientWithin
     ASSERT_EQ(fcntl(ticks[1], F_SETFL, O_NONBLOCK), 0);
     // Before the host has any threads.
     CChildProcessGuard client(ForkSessionChild(go[0], [&] {
-        if (!EnterClientFolder("client", "127.0.0.3")) return 30;
-        CTestGame game;
-        CNetSession* session = game.GetNetSession();
-        if (!session->PrepareObjects(false, nullptr) ||
-            !game.StartNetworkGame(kHost, nullptr, Player("Ann"), SHostSettings{}))
-            return 31;
+        CGameClient client("client", "127.0.0.3");
+        if (!client.Join(kHost, "Ann")) return 31;
+        CLayerHolder& game = client.Game();
         if (!RunFrames(game, [] { return ClientStack() != nullptr; })) return 32;
         if (write(ready[1], "r", 1) != 1) return 33;
         if (!RunFrames(game, [&] { return HasByte(sent[0]); })) return 34;
@@ -137,7 +134,7 @@ TEST_F(RenderAINetworkTest, FloatingLineRippleFadeAndFogPushReachTheClientWithin
             game.Draw();
         }
         const bool done = arrived();
-        session->Close();
+        game.GetNetSession()->Close();
         return done ? 0 : 36;
     }));
 

@@ -2,6 +2,7 @@
 
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/session/net/HostSettings.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityCharacter.h"
@@ -37,19 +38,6 @@ bool HostGame(CLayerHolder& game, const char* address, const char* serverName, C
     return hosted;
 }
 
-bool EnterClientFolder(const char* folder, const char* address)
-{
-    char here[4096];
-    if (!getcwd(here, sizeof here)) return false;
-    const std::string data = std::string(here) + "/Data";
-    mkdir(folder, 0755);
-    if (chdir(folder) != 0) return false;
-    UnmountAll();
-    MountArchives(data.c_str(), true, true);
-    setenv("DIRECTPLAY8_LOCAL_ADDRESS", address, 1);
-    return true;
-}
-
 bool WriteEmptyHall(CLayerHolder& game)
 {
     std::unique_ptr<CLayer> map(new CLayer(game.GetBackBuffer()));
@@ -78,4 +66,23 @@ bool RunFrames(CLayerHolder& game, const std::function<bool()>& done, const std:
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+CGameClient::CGameClient(const char* folder, const char* address)
+{
+    char here[4096];
+    if (!getcwd(here, sizeof here)) return;
+    const std::string data = std::string(here) + "/Data";
+    mkdir(folder, 0755);
+    if (chdir(folder) != 0) return;
+    UnmountAll();
+    MountArchives(data.c_str(), true, true);
+    setenv("DIRECTPLAY8_LOCAL_ADDRESS", address, 1);
+    m_game = std::make_unique<CTestGame>();
+}
+
+bool CGameClient::Join(const char* host, const char* name)
+{
+    return m_game && m_game->GetNetSession()->PrepareObjects(false, nullptr) &&
+           m_game->StartNetworkGame(host, nullptr, Player(name), SHostSettings{});
 }

@@ -1,13 +1,15 @@
 #pragma once
 // Helpers for tests that run whole games over the network session: player options by name, the
 // character the host makes for a joining player, a game without loading pictures and a frame
-// loop that waits for an event (60 s at most, a safety net), and an empty map to play on.
+// loop that waits for an event (60 s at most, a safety net), an empty map to play on, and a game
+// client for a child process.
 
 #include "rpg/session/net/NetSession.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 constexpr float kTestFrameSeconds = 1.0f / 30.0f;
@@ -21,10 +23,6 @@ CLayerPart*    MakeCharacter(std::uint32_t player);
 // map becomes player 0's. False when the session cannot be hosted.
 bool HostGame(CLayerHolder& game, const char* address, const char* serverName, CLayer* map = nullptr,
               CLayerPart* leader = nullptr);
-
-// A game client's own folder: makes the subfolder and enters it, reads the game data of the
-// folder it left, and binds the next network session to the address. False when it cannot enter.
-bool EnterClientFolder(const char* folder, const char* address);
 
 // Writes an empty 512 x 512 map "Hall" to the data folder; false when it cannot be written.
 bool    WriteEmptyHall(CLayerHolder& game);
@@ -40,4 +38,20 @@ class CTestGame : public CLayerHolder {
 public:
     CTestGame() : CLayerHolder(800, 600) {}
     CFrame* GetLoadingScreenFrame(const char*) override { return nullptr; }
+};
+
+// A game client in a child process of a network test (see ForkSessionChild), in a folder of its
+// own made under the test's (its own "Servers.txt" and character files), reading the test's game
+// data and speaking from its own loopback address. The address stays set for the rest of the
+// process. Game() may be used once Join has answered true.
+class CGameClient {
+public:
+    CGameClient(const char* folder, const char* address);
+    // Joins the host at the loopback address as the named player, as the program's start of a
+    // network game does; false when the session cannot start or the folder could not be entered.
+    bool Join(const char* host, const char* name);
+    CLayerHolder& Game() { return *m_game; }
+
+private:
+    std::unique_ptr<CTestGame> m_game;
 };

@@ -61,32 +61,6 @@ bool HasMessage(const CLayerHolder& game, const char* text)
     return false;
 }
 
-// A game client in a folder of its own (its own "Servers.txt"), reading the data of the test's.
-class CGameClient {
-public:
-    CGameClient(const char* folder, const char* address)
-    {
-        char here[4096];
-        const std::string data = std::string(getcwd(here, sizeof here)) + "/Data";
-        mkdir(folder, 0755);
-        if (chdir(folder) != 0) return;
-        UnmountAll();
-        MountArchives(data.c_str(), true, true);
-        setenv("DIRECTPLAY8_LOCAL_ADDRESS", address, 1);
-        m_game = std::make_unique<CTestGame>();
-    }
-    bool Join(const char* name, const char* password)
-    {
-        CClientOptionsToServerBlockReader::SetJoinPassword(password);
-        CNetSession* session = m_game->GetNetSession();
-        return session->PrepareObjects(false, nullptr) && session->Connect(kHost, nullptr, Player(name));
-    }
-    CLayerHolder& Game() { return *m_game; }
-
-private:
-    std::unique_ptr<CLayerHolder> m_game;
-};
-
 class NetworkGameJoinTest : public FontTest {
 protected:
     // Chat lines are kept in the event log, which lays them out in the "Dialog Window Font".
@@ -270,7 +244,8 @@ TEST_F(NetworkGameJoinTest, ClientsJoinWithPersistentNumbersSpawnBesidePlayerZer
     // Before the host has any threads.
     CChildProcessGuard ann(ForkSessionChild(annGo[0], [&] {
         CGameClient client("ann", "127.0.0.3");
-        if (!client.Join("Ann", "SECRET")) return 31;
+        CClientOptionsToServerBlockReader::SetJoinPassword("SECRET");
+        if (!client.Join(kHost, "Ann")) return 31;
         CClientPlayerIdentityStore& store = GetClientPlayerIdentityStore();
         if (!RunFrames(client.Game(), [&] { return store.GetNumberForServer(serverId) != 0; })) return 32;
         if (!RunFrames(client.Game(), [&] { return HasByte(annChat[0]); })) return 33;
@@ -281,7 +256,8 @@ TEST_F(NetworkGameJoinTest, ClientsJoinWithPersistentNumbersSpawnBesidePlayerZer
     }));
     CChildProcessGuard bob(ForkSessionChild(bobGo[0], [&] {
         CGameClient client("bob", "127.0.0.4");
-        if (!client.Join("Bob", "Secret")) return 41;
+        CClientOptionsToServerBlockReader::SetJoinPassword("Secret");
+        if (!client.Join(kHost, "Bob")) return 41;
         if (!RunFrames(client.Game(), [&] { return HasMessage(client.Game(), "Ann: Hello"); })) return 42;
         const std::uint32_t number = GetClientPlayerIdentityStore().GetNumberForServer(serverId);
         client.Game().GetNetSession()->Close();
@@ -291,7 +267,8 @@ TEST_F(NetworkGameJoinTest, ClientsJoinWithPersistentNumbersSpawnBesidePlayerZer
         CGameClient client("ann", "127.0.0.3");
         const std::uint32_t kept = GetClientPlayerIdentityStore().GetNumberForServer(serverId);
         if (kept == 0) return 51;
-        if (!client.Join("Ann", "Secret")) return 52;
+        CClientOptionsToServerBlockReader::SetJoinPassword("Secret");
+        if (!client.Join(kHost, "Ann")) return 52;
         if (!RunFrames(client.Game(), [&] { return HasByte(againGo[0]); })) return 53;
         client.Game().GetNetSession()->Close();
         return GetClientPlayerIdentityStore().GetNumberForServer(serverId) == kept ? 0 : 54;
@@ -355,7 +332,8 @@ TEST_F(NetworkGameJoinTest, AJoiningClientGetsTheHostsFogLightAndElevationBytes)
     // Before the host has any threads.
     CChildProcessGuard cara(ForkSessionChild(go[0], [&] {
         CGameClient client("cara", "127.0.0.3");
-        if (!client.Join("Cara", "")) return 61;
+        CClientOptionsToServerBlockReader::SetJoinPassword("");
+        if (!client.Join(kHost, "Cara")) return 61;
         CLayerHolder& game = client.Game();
         if (!RunFrames(game, [&] { return game.GetCurrentActiveLayer() != nullptr; })) return 62;
         // The synch replaces the rows loaded from the map file in one step.

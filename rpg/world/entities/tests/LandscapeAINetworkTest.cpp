@@ -3,7 +3,6 @@
 // its target, and the client's terrain ends equal to the host's. Every step waits for an event;
 // time limits are only safety nets.
 
-#include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/session/SessionPlayers.h"
 #include "rpg/session/net/HostSettings.h"
@@ -20,8 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -43,25 +40,16 @@ TEST_F(LandscapeAINetworkTest, TheClientsTerrainFollowsTheHostsRamp)
     for (int* fds : {go, ready, sent}) ASSERT_EQ(pipe(fds), 0);
     // Before the host has any threads.
     CChildProcessGuard client(ForkSessionChild(go[0], [&] {
-        char here[4096];
-        const std::string data = std::string(getcwd(here, sizeof here)) + "/Data";
-        mkdir("client", 0755);
-        if (chdir("client") != 0) return 30;
-        UnmountAll();
-        MountArchives(data.c_str(), true, true);
-        setenv("DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.5", 1);
-        CTestGame game;
-        CNetSession* session = game.GetNetSession();
-        if (!session->PrepareObjects(false, nullptr) ||
-            !game.StartNetworkGame(kHost, nullptr, Player("Ann"), SHostSettings{}))
-            return 31;
+        CGameClient client("client", "127.0.0.5");
+        if (!client.Join(kHost, "Ann")) return 31;
+        CLayerHolder& game = client.Game();
         if (!RunFrames(game, [] { return CPlasmaTileMap::GetLocalPlayerTerrain() != nullptr; })) return 32;
         if (write(ready[1], "r", 1) != 1) return 33;
         if (!RunFrames(game, [&] { return HasByte(sent[0]); })) return 34;
         std::vector<std::uint8_t> host(LocalElevations().size());
         if (read(sent[0], host.data(), host.size()) != static_cast<ssize_t>(host.size())) return 35;
         const bool equal = RunFrames(game, [&] { return LocalElevations() == host; });
-        session->Close();
+        game.GetNetSession()->Close();
         return equal ? 0 : 36;
     }));
 

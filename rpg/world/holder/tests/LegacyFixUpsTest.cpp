@@ -1,11 +1,14 @@
 #include "rpg/ai/base/CannedObject.h"
 #include "rpg/ai/generators/SimpleGeneratorForCannedEntitiesAI.h"
+#include "rpg/ai/skeleton/SkeletonAI.h"
+#include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/DoorAI.h"
 #include "rpg/world/entities/EntityAnimatedUpperBody.h"
 #include "rpg/world/entities/EntityWalking.h"
+#include "rpg/world/entities/LandscapeAI.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/tests/EntityTestModels.h"
 #include "rpg/world/tests/WorldTestParts.h"
@@ -42,6 +45,21 @@ Part* NewPart()
     auto* part = new Part;
     part->ResetToDefaults();
     return part;
+}
+
+// Appends the object to the object's array property of that name.
+void Append(CObject& owner, const char* array, CObject* element)
+{
+    auto* property = static_cast<CArrayProperty*>(owner.GetClassInfo()->FindProperty(array));
+    ASSERT_NE(property, nullptr) << array;
+    *static_cast<CObject**>(property->AppendElement(&owner)) = element;
+}
+
+std::vector<const CClassInfo*> ClassesOf(const CLayerPart& part)
+{
+    std::vector<const CClassInfo*> classes;
+    for (std::uint32_t i = 0; i < part.GetAICount(); ++i) classes.push_back(part.GetAI(i)->GetClassInfo());
+    return classes;
 }
 
 class LegacyFixUps : public EntityModels {
@@ -128,6 +146,51 @@ TEST_F(LegacyFixUps, EntitiesTakeTheirModelsDoorAndChildListAndWalkersTheirUpper
     EXPECT_EQ(gate->GetNumChildren(), 1u);
     EXPECT_EQ(gate->GetAICount(), 1u);
     EXPECT_EQ(walker->GetChild(0)->GetClassInfo(), CEntityAnimatedUpperBody::GetStaticClassInfo());
+}
+
+TEST_F(LegacyFixUps, DeadBodyGeneratorsNotYetFixedStopAddingSkeletonAIs)
+{
+    const struct {
+        const char* name;
+        std::size_t left;  // AIs to add after fixing
+    } cases[] = {{"graveyard", 1}, {"Fixed Dead Body Generator", 3}};
+    for (const auto& c : cases) {
+        auto* generator = AddPart<CTestEntity>(m_map, c.name, FindModel("Dead Body Generator"));
+        auto* ai = NewPart<CSimpleGeneratorForCannedEntitiesAI>();
+        ai->m_nCanned = Canned("Dead Knight 4");
+        for (CObject* added : {static_cast<CObject*>(NewPart<CSkeletonAI>()), static_cast<CObject*>(NewPart<CLandscapeAI>()),
+                               static_cast<CObject*>(NewPart<CSkeletonAI>())})
+            Append(*ai, "AIs to Add", added);
+        generator->AddAI(ai);
+
+        for (int pass = 0; pass < 2; ++pass) {
+            m_session.FixLegacyData(&m_map);
+            ASSERT_EQ(ai->m_Custom.m_nAIsToAdd, c.left) << c.name << " pass " << pass;
+            EXPECT_EQ(ai->m_Custom.m_ppAIsToAdd[c.left / 2]->GetClassInfo(), CLandscapeAI::GetStaticClassInfo()) << c.name;
+            EXPECT_STREQ(generator->GetName(), "Fixed Dead Body Generator");
+        }
+        m_map.DeleteLayerPart(generator);
+    }
+}
+
+TEST_F(LegacyFixUps, EntitiesLoseTheirOwnCopiesOfTheirModelsAIs)
+{
+    CModel* knight = GetModelList().GetAt(FindModel("Knight"));
+    Append(*knight, "Activity", NewPart<CLandscapeAI>());
+    auto* guard = AddPart<CTestEntity>(m_map, "guard", FindModel("Knight"));
+    guard->AddAI(NewPart<CLandscapeAI>());
+    guard->AddAI(NewPart<CDoorAI>());
+    guard->AddAI(NewPart<CLandscapeAI>());
+    auto* rock = AddPart<CTestEntity>(m_map, "rock", FindModel("Door"));  // a model without AIs
+    rock->AddAI(NewPart<CLandscapeAI>());
+
+    for (int pass = 0; pass < 2; ++pass) {
+        m_session.FixLegacyData(&m_map);
+        EXPECT_EQ(ClassesOf(*guard), std::vector<const CClassInfo*>{CDoorAI::GetStaticClassInfo()}) << pass;
+        EXPECT_EQ(ClassesOf(*rock), std::vector<const CClassInfo*>{CLandscapeAI::GetStaticClassInfo()}) << pass;
+        ASSERT_EQ(knight->GetAICount(), 1u);
+        EXPECT_EQ(knight->GetAI(0)->GetClassInfo(), CLandscapeAI::GetStaticClassInfo());
+    }
 }
 
 }  // namespace

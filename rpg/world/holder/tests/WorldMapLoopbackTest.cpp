@@ -36,10 +36,9 @@ struct SClientReport {
 // opens, and reports the scoreboard's order.
 int RunClient(int reportFd)
 {
-    if (!EnterClientFolder("client", "127.0.0.15")) return 30;
-    CTestGame game;
-    CNetSession* session = game.GetNetSession();
-    if (!session->PrepareObjects(false, nullptr) || !session->Connect(kHost, nullptr, Player("Ann"))) return 31;
+    CGameClient client("client", "127.0.0.15");
+    if (!client.Join(kHost, "Ann")) return 31;
+    CLayerHolder& game = client.Game();
     CPointOfInterestManager& manager = CPointOfInterestManager::Get();
     if (!RunFrames(game, [&] { return manager.GetWorldMapRequest().m_bOpen; })) return 32;
     SClientReport report{};
@@ -49,7 +48,7 @@ int RunClient(int reportFd)
     if (!RunFrames(game, [&] { return scoreboard.GetOrder().size() == report.order.size(); })) return 33;
     std::copy(scoreboard.GetOrder().begin(), scoreboard.GetOrder().end(), report.order.begin());
     const bool written = write(reportFd, &report, sizeof report) == static_cast<ssize_t>(sizeof report);
-    session->Close();
+    game.GetNetSession()->Close();
     return written ? 0 : 34;
 }
 
