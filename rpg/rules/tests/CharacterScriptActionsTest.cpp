@@ -2,7 +2,7 @@
 // and 3 Cold (plain, forced critical, evaded, and queued by the script and run by a hosted game's
 // frame loop), scripted damage with and without defence, the display-name, gender and race
 // actions' answers, removing critical hits, cancelling damage over time, the weapon mode's
-// fallback, and the pick-up plug-in.
+// fallback, the pick-up plug-in, and the credits that end the game.
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInventory.h"
@@ -17,7 +17,10 @@
 #include "rpg/rules/RaceScripting.h"
 #include "rpg/rules/tests/CombatScene.h"
 #include "rpg/script/flow/DelayActions.h"
+#include "rpg/session/EndGameCreditsWindow.h"
 #include "rpg/session/net/tests/GameTestKit.h"
+#include "rpg/windows/base/ScreenWindow.h"
+#include "rpg/windows/themes/SkinTheme.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"
 
@@ -211,6 +214,41 @@ TEST_F(ScriptActions, PickingUpAnItemRunsItsAction)
     CPickUpMessage message(m_a, nullptr);
     EXPECT_FALSE(plugIn.HandleMessage(&message)) << "the action's answer";
     EXPECT_EQ(std::string(m_profileA->GetUserAssignedName().GetCString()), "Dr. Ann");
+}
+
+TEST_F(ScriptActions, ShowingTheCreditsOpensTheirModalWindowAndEndsTheGameAtTheNextUpdate)
+{
+    // The action names the primary skin theme, which the data must list.
+    Put("Resources/Skin Themes/QURN Primary Skin Theme.property", Object("CJWindowClassicTheme", ""));
+    GetSkinThemeList().SetFolder("Skin Themes", "Resources|Skin Themes", 0);
+    const std::unique_ptr<CFont> font = MakeFont();
+    struct CEndingGame : CTestQurnGame {
+        void EndGame() override
+        {
+            ++ends;
+            CTestQurnGame::EndGame();
+        }
+        int ends = 0;
+    } game;
+    game.InitWindows(game.GetBackBuffer(), nullptr, nullptr, font.get(), nullptr);
+    CScreenWindow* screen = game.GetScreenWindow();
+    ASSERT_NE(screen, nullptr);
+
+    CShowCreditsAction show;
+    show.ResetToDefaults();
+    EXPECT_TRUE(show.Execute(nullptr, nullptr, nullptr, nullptr));
+    auto* credits = dynamic_cast<CEndGameCreditsWindow*>(screen->GetFirstChild());
+    ASSERT_NE(credits, nullptr);
+    EXPECT_TRUE(credits->IsModal());
+    EXPECT_STREQ(credits->GetCaptionText(), "EndGameCreditsWindow");
+    EXPECT_TRUE(game.IsEndGameRequested());
+    EXPECT_EQ(game.ends, 0) << "the game ends at its next update, not inside the script";
+
+    game.Update(kTestFrameSeconds);
+    game.Update(kTestFrameSeconds);
+    EXPECT_EQ(game.ends, 1);
+    EXPECT_FALSE(game.IsEndGameRequested());
+    GetSkinThemeList().UnloadAll();
 }
 
 }  // namespace
