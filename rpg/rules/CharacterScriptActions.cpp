@@ -19,7 +19,10 @@
 #include "rpg/rules/QURNDamageType.h"
 #include "rpg/rules/SkillDescription.h"
 #include "rpg/script/TargetNameProperty.h"
+#include "rpg/session/EndGameCreditsWindow.h"
 #include "rpg/session/QURNLayerHolder.h"
+#include "rpg/windows/base/ScreenWindow.h"
+#include "rpg/windows/controls/ThemedWindow.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/entities/EntityDestructable.h"
 
@@ -27,7 +30,8 @@
 
 namespace {
 
-constexpr float kBigOverlaySeconds = 3.0f;
+constexpr float        kBigOverlaySeconds = 3.0f;
+constexpr std::int32_t kPlaceCentred = 6;  // the toolkit's placement centred on the parent
 
 CTargetNameProperty* Target(const char* name, std::uint32_t offset, const char* initial)
 {
@@ -427,5 +431,25 @@ bool CPrintBigOverlayMessageAction::Execute(CMap*, CLayerPart*, CAI*, CLayerPart
 {
     if (auto* game = dynamic_cast<CQURNLayerHolder*>(GetGame())) game->ShowBigOverlayMessage(m_Text.GetText(),
                                                                                                kBigOverlaySeconds);
+    return true;
+}
+
+// ---- the end of the game ------------------------------------------------------------------------
+
+IMPLEMENT_CLASS_INFO(CShowCreditsAction, CAction, 1.0f)
+
+void CShowCreditsAction::RegisterProperties(CClassInfo& info) { info.SetCategory("Action/Miscellaneous"); }
+
+bool CShowCreditsAction::Execute(CMap*, CLayerPart*, CAI*, CLayerPart*)
+{
+    // The credits window takes its theme from the window it is made under.
+    CJThemedWindow theme("QURN Primary Skin Theme");
+    CGameBase* game = GetGame();
+    if (auto* session = dynamic_cast<CQURNLayerHolder*>(game)) session->RequestEndGame();
+    auto* credits = new CEndGameCreditsWindow(&theme);
+    if (CScreenWindow* screen = game ? game->GetScreenWindow() : nullptr)
+        screen->OpenModalWindowOnTop(credits, kPlaceCentred);
+    else
+        credits->Destroy();
     return true;
 }

@@ -168,3 +168,13 @@ public:
 private:
     CLocalizedText m_Text;  // "Text to print"
 };
+
+// Ends the game at the session's next update and shows the end-game credits, in the primary
+// skin theme, as a modal window centred on the screen. Answers true.
+class CShowCreditsAction : public CAction {
+    DECLARE_CLASS_INFO(CShowCreditsAction)
+
+public:
+    ~CShowCreditsAction() override { DestroyOwnFields(); }
+    bool Execute(CMap* map, CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator) override;
+};

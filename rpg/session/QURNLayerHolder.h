@@ -58,6 +58,11 @@ public:
     const CStr& GetBigOverlayMessage() const { return m_BigOverlayText; }
     float       GetBigOverlaySeconds() const { return m_fBigOverlaySeconds; }
 
+    // Ends the game at the next update rather than inside the frame that asks (a script's
+    // action runs while the maps it would delete are being updated).
+    void RequestEndGame() { m_bEndGameRequested = true; }
+    bool IsEndGameRequested() const { return m_bEndGameRequested; }
+
     // Made at the first update, for the back buffer of that moment.
     CScrollScreen* GetScrollScreen() const { return m_pScrollScreen.get(); }
 
@@ -69,6 +74,7 @@ public:
 private:
     CStr  m_BigOverlayText;
     float m_fBigOverlaySeconds = 0.0f;
+    bool  m_bEndGameRequested = false;
     // ---- the scroll screen's host ----
     std::uint32_t      GetPlayerCount() const override { return GetNumPlayers(); }
     ScrollPlayerState* GetPlayerState(std::uint32_t player) override;

@@ -21,6 +21,10 @@ constexpr ScrollExtent kDefaultScreen{800, 600};
 
 void CQURNLayerHolder::UpdateSession(float seconds)
 {
+    if (m_bEndGameRequested) {
+        m_bEndGameRequested = false;
+        EndGame();
+    }
     if (!m_pScrollScreen) m_pScrollScreen = std::make_unique<CScrollScreen>(static_cast<CScrollScreenHost&>(*this));
     // Only a map scrolls: the menus leave the keys and the screen edges to themselves.
     ScrollPlayerState* local = GetCurrentActiveLayer() ? GetPlayerState(0) : nullptr;

@@ -1,7 +1,8 @@
 // The character script actions: a map script's "Strike Current Target" with a sword of 12 Fire
-// and 3 Cold (plain, forced critical, evaded), scripted damage with and without defence, the
-// display-name, gender and race actions' answers, removing critical hits, cancelling damage
-// over time, the weapon mode's fallback, and the pick-up plug-in.
+// and 3 Cold (plain, forced critical, evaded, and queued by the script and run by a hosted game's
+// frame loop), scripted damage with and without defence, the display-name, gender and race
+// actions' answers, removing critical hits, cancelling damage over time, the weapon mode's
+// fallback, the pick-up plug-in, and the credits that end the game.
 #include "rpg/ai/plugins/ContainerForPlugInBehaviors.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInventory.h"
@@ -15,6 +16,11 @@
 #include "rpg/rules/QURNDamage.h"
 #include "rpg/rules/RaceScripting.h"
 #include "rpg/rules/tests/CombatScene.h"
+#include "rpg/script/flow/DelayActions.h"
+#include "rpg/session/EndGameCreditsWindow.h"
+#include "rpg/session/net/tests/GameTestKit.h"
+#include "rpg/windows/base/ScreenWindow.h"
+#include "rpg/windows/themes/SkinTheme.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"
 
@@ -47,12 +53,17 @@ protected:
         ASSERT_TRUE(CAIInventory::AddItemToCharacter(sword, m_a));
         m_a->SetTarget(m_b);
     }
+    static CActionExecutePlugInBehaviorMethod* NewStrike()
+    {
+        auto* strike = new CActionExecutePlugInBehaviorMethod;
+        EXPECT_TRUE(LoadText(*strike, Object("CActionExecutePlugInBehaviorMethod",
+                                             "Method to execute=Strike Current Target\n")));
+        return strike;
+    }
     bool StrikeCurrentTarget()
     {
-        CActionExecutePlugInBehaviorMethod strike;
-        EXPECT_TRUE(LoadText(strike, Object("CActionExecutePlugInBehaviorMethod",
-                                            "Method to execute=Strike Current Target\n")));
-        return strike.Execute(m_map, nullptr, nullptr, m_a);
+        const std::unique_ptr<CActionExecutePlugInBehaviorMethod> strike(NewStrike());
+        return strike->Execute(m_map, nullptr, nullptr, m_a);
     }
 };
 
@@ -68,6 +79,31 @@ TEST_F(ScriptActions, AMapScriptsStrikeTakesNineHitPointsAndLogsTheLine)
     ASSERT_EQ(CombatLines().size(), 2u);
     EXPECT_EQ(CombatLines()[1].first, 5);
     EXPECT_NE(CombatLines()[1].second.find(" +50%"), std::string::npos) << CombatLines()[1].second;
+}
+
+TEST_F(ScriptActions, TheGamesFrameLoopRunsTheMapScriptsStrike)
+{
+    GiveASword("Sword");
+    CDelayAction script;
+    script.ResetToDefaults();
+    script.m_fDelay = 0.1f;
+    script.m_pNextAction = NewStrike();
+    {
+        CTestGame game;
+        game.AddLayer(m_map);
+        // A hosted game's player 0 keeps the combat log.
+        ASSERT_TRUE(HostGame(game, "127.0.0.1", "Combat"));
+        game.GetPlayerCharacters().Add(m_a);
+        ASSERT_TRUE(script.Execute(m_map, nullptr, nullptr, m_a));
+        game.Update(kTestFrameSeconds);
+        EXPECT_EQ(m_b->GetHitPoints(), 100.0f) << "the script's delay has not run out";
+        for (int frame = 0; frame < 3; ++frame) game.Update(kTestFrameSeconds);
+        EXPECT_EQ(m_b->GetHitPoints(), 91.0f);
+        EXPECT_EQ(CombatLines(), (Lines{{7, "A hit B for 15 (3 Cold, 12 Fire) (Resisted 6) INFLICTED 9"}}));
+        for (int frame = 0; frame < 10; ++frame) game.Update(kTestFrameSeconds);
+        EXPECT_EQ(m_b->GetHitPoints(), 91.0f) << "the script strikes once";
+    }
+    m_map = nullptr;  // the game deleted it with its maps, and A with its players
 }
 
 TEST_F(ScriptActions, ASecondChanceToMissEvadesTheScriptedStrike)
@@ -178,6 +214,41 @@ TEST_F(ScriptActions, PickingUpAnItemRunsItsAction)
     CPickUpMessage message(m_a, nullptr);
     EXPECT_FALSE(plugIn.HandleMessage(&message)) << "the action's answer";
     EXPECT_EQ(std::string(m_profileA->GetUserAssignedName().GetCString()), "Dr. Ann");
+}
+
+TEST_F(ScriptActions, ShowingTheCreditsOpensTheirModalWindowAndEndsTheGameAtTheNextUpdate)
+{
+    // The action names the primary skin theme, which the data must list.
+    Put("Resources/Skin Themes/QURN Primary Skin Theme.property", Object("CJWindowClassicTheme", ""));
+    GetSkinThemeList().SetFolder("Skin Themes", "Resources|Skin Themes", 0);
+    const std::unique_ptr<CFont> font = MakeFont();
+    struct CEndingGame : CTestQurnGame {
+        void EndGame() override
+        {
+            ++ends;
+            CTestQurnGame::EndGame();
+        }
+        int ends = 0;
+    } game;
+    game.InitWindows(game.GetBackBuffer(), nullptr, nullptr, font.get(), nullptr);
+    CScreenWindow* screen = game.GetScreenWindow();
+    ASSERT_NE(screen, nullptr);
+
+    CShowCreditsAction show;
+    show.ResetToDefaults();
+    EXPECT_TRUE(show.Execute(nullptr, nullptr, nullptr, nullptr));
+    auto* credits = dynamic_cast<CEndGameCreditsWindow*>(screen->GetFirstChild());
+    ASSERT_NE(credits, nullptr);
+    EXPECT_TRUE(credits->IsModal());
+    EXPECT_STREQ(credits->GetCaptionText(), "EndGameCreditsWindow");
+    EXPECT_TRUE(game.IsEndGameRequested());
+    EXPECT_EQ(game.ends, 0) << "the game ends at its next update, not inside the script";
+
+    game.Update(kTestFrameSeconds);
+    game.Update(kTestFrameSeconds);
+    EXPECT_EQ(game.ends, 1);
+    EXPECT_FALSE(game.IsEndGameRequested());
+    GetSkinThemeList().UnloadAll();
 }
 
 }  // namespace
