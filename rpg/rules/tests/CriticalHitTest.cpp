@@ -50,12 +50,12 @@ protected:
         m_roll.attacker = m_a;
         m_roll.defender = defender ? defender : m_b;
         m_roll.description = &description;
-        for (const SRow& spec : rows) {
+        for (const SRow& given : rows) {
             CCriticalHitEffectChance row;
             row.ResetToDefaults();
-            row.m_nMinimum = spec.minimum;
-            row.m_nMaximum = spec.maximum;
-            row.m_nCriticalHit = Effect(spec.effect);
+            row.m_nMinimum = given.minimum;
+            row.m_nMaximum = given.maximum;
+            row.m_nCriticalHit = Effect(given.effect);
             row.Apply(m_roll);
         }
         return description.GetCString();
