@@ -2,11 +2,14 @@
 // The least form of the car's render model: it keeps the flags the factory gives it, the
 // headlights' switch and the body panels' damage (11 panels with health and damage stage at
 // fixed places around the body, the two headlights' states, the damaged side and the burnt
-// look) that the damage part writes, and draws only its shadow; its flames and weapons do
-// nothing yet, and the panels' damage is not drawn. The car owns it. Main thread only.
+// look) that the damage part writes, and draws its shadow and its exhaust flames (the pipes at
+// the car's "flame0" and "flame1" locators, with the car's "%s_flame0_h" and "%s_flame1_h"
+// models); its weapons do nothing yet, and the panels' damage is not drawn. The car owns it.
+// Main thread only.
 
 #include <cstdint>
 
+#include "racing/vleffects/Exhaust.h"
 #include "racing/vleffects/Shadow.h"
 #include "racing/zel/src/vehicle/PartRoots.h"
 
@@ -22,11 +25,15 @@ public:
     // The shadow's box until the model's own geometry gives it.
     vlCarModel() { m_shadow.SetSize({2.5f, 5.0f, 5.0f}); }
 
+    // The exhaust after the car `name` driven by `owner` (borrowed; it outlives the model).
+    void Setup(vehChassis* owner, const char* name);
     void Reset() override {}
-    void Update() override {}
-    // The exhaust flames, when the model has them.
-    bool HasFlames() const { return false; }
-    void StartFlames(float /*time*/, float /*size*/) {}
+    void Update() override { m_exhaust.Update(); }
+    // The exhaust flames and glow dots, when the car has pipes.
+    void DrawFlames() { m_exhaust.Draw(); }
+    bool HasFlames() const { return m_exhaust.PipeCount() > 0; }
+    void StartFlames(float time, float size) { m_exhaust.StartBoost(time, size); }
+    const vlExhaust& Exhaust() const { return m_exhaust; }
     void FireMissile(int /*weapon*/) {}
     void FireGun(int /*weapon*/) {}
     // Every panel whole at full health, headlights whole, no damage shown.
@@ -76,6 +83,7 @@ public:
     bool         burnt = false;
 
 private:
-    vlShadow m_shadow;
+    vlShadow  m_shadow;
+    vlExhaust m_exhaust;
     bool     m_headlightHeld = false;
 };

@@ -87,7 +87,12 @@ void vlPlayerFactory::MakeInput()
     in.Configure(m_inputChannel);
 }
 
-void vlPlayerFactory::MakeModel() { GetCar()->SetModel(std::make_unique<vlCarModel>()); }
+void vlPlayerFactory::MakeModel()
+{
+    auto model = std::make_unique<vlCarModel>();
+    model->Setup(GetCar()->GetCarSim(), m_name);
+    GetCar()->SetModel(std::move(model));
+}
 
 void vlPlayerFactory::MakeDamage()
 {
