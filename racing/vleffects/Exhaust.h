@@ -10,10 +10,11 @@
 // fields it registers in its own tune file, and the exhaust it follows (an opponent's follows
 // the first player's).
 //
-// The owner (the car simulation) is borrowed and must outlive the exhaust; without one the
-// flames take level 0 after a boost's first decay and draw at the origin. The flame models and
-// the glow texture hold one reference each. Jitter comes from the effects stream. Main thread
-// only; Update and Draw allocate nothing.
+// The owner (the car simulation) is borrowed and must outlive the exhaust; without one a
+// boost's level falls to 0 once it is at most 1, and the pipes draw at the origin. The flame
+// models and the glow texture hold one reference each. Jitter comes from the effects stream.
+// Draw needs the current viewport and camera. Main thread only; Update and Draw allocate
+// nothing.
 
 #include "racing/zel/src/gfx/draw2d/Sprites.h"
 #include "racing/zel/src/math/Matrix34.h"
