@@ -13,9 +13,8 @@
 #include "racing/vleffects/Random.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/gfx/RenderState.h"
-#include "racing/zel/src/gfx/Transform.h"
+#include "racing/vleffects/tests/EffectsView.h"
 #include "racing/zel/src/gfx/Vgl.h"
-#include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 
 #include <cstring>
@@ -31,14 +30,7 @@ protected:
         ASSERT_TRUE(PIPE.Init());
         ASSERT_TRUE(PIPE.Begin());
         vglEndFrame();
-        gfxViewport* view = gfxCreateViewport();
-        view->SetWindow(0, 0, 640, 480, 0.0f, 1.0f);
-        view->SetPerspective(60.0f, 4.0f / 3.0f, 0.1f, 1000.0f);
-        gfxSetViewport(view);
-        Matrix34 camera;
-        camera.Identity();
-        camera.d.Set(0.0f, 0.0f, 10.0f);
-        gfxSetCameraMatrix(camera);
+        SetEffectsView(640, 480, {0.0f, 0.0f, 10.0f});
         datFrameTimer::Reset();
         datFrameTimer::FixedStep(10.0f, 1);
         datFrameTimer::Update();
