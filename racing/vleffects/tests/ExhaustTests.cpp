@@ -51,11 +51,12 @@ protected:
         vlRandom copy = vlEffectsRandom();
         return 2.0f * (static_cast<float>(copy.Next()) / 32768.0f - 0.5f) * 0.1f;
     }
-    // Draw calls the exhaust's draw makes.
-    static int Draws(vlExhaust& exhaust)
+    // Draw calls the draw makes.
+    template <typename Draw>
+    static int Draws(Draw draw)
     {
         d3dGetRecorder().Start();
-        exhaust.Draw();
+        draw();
         d3dGetRecorder().Stop();
         int draws = 0;
         for (const d3dCall& call : d3dGetRecorder().Calls())
@@ -126,11 +127,11 @@ TEST_F(ExhaustTest, CarSettingsAreClampedAndDrawsFollowTheScaleAndDotCount)
         exhaust.Setup(nullptr, "vp_test");
         EXPECT_EQ(exhaust.sm_numGlowDots, c.count) << c.dots;
         ASSERT_TRUE(exhaust.AddEmitter(pipe, nullptr));
-        EXPECT_EQ(Draws(exhaust), 0) << c.dots;   // no scale yet
+        EXPECT_EQ(Draws([&] { exhaust.Draw(); }), 0) << c.dots;   // no scale yet
         gfxSetFog(true);
         exhaust.forced = true;
         exhaust.Update();
-        EXPECT_EQ(Draws(exhaust) > 0, c.drawn) << c.dots;
+        EXPECT_EQ(Draws([&] { exhaust.Draw(); }) > 0, c.drawn) << c.dots;
         EXPECT_TRUE(gfxState().fog);
     }
     vlExhaust exhaust;
@@ -154,10 +155,12 @@ TEST_F(ExhaustTest, NitroLightsTheFlamesThroughTheGameFrame)
     EXPECT_FLOAT_EQ(exhaust.BoostTime(), 1.5f);
     GameFrame();
     EXPECT_GT(exhaust.Scale().x, 0.0f);
+    EXPECT_GT(Draws([&] { model.DrawFlames(); }), 0);   // the dots of its one pipe
     // 1.5 s at 0.1 s a frame, and one more: the flames are out.
     GameFrames(16);
     EXPECT_EQ(exhaust.BoostTime(), 0.0f);
     EXPECT_EQ(exhaust.Scale().Mag2(), 0.0f);
+    EXPECT_EQ(Draws([&] { model.DrawFlames(); }), 0);
 }
 
 } // namespace
