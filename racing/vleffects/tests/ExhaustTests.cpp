@@ -1,7 +1,7 @@
 // Exhaust flames and glow dots on a car from the player factory: the boost's level falling to
 // the car's own flame value with its jitter, the smoothed scale that ends with the boost, the
 // fading dot trail, the car's settings with an oversized dot count, and the draw that shows
-// nothing without a scale and no dots when asked for none. Through the game frame: a nitro shot
+// nothing without a scale, no dots when asked for none, and a flame model twice. Through the game frame: a nitro shot
 // lights the flames at the car's locator and they go out once the boost is over.
 
 #include "racing/zel/src/gfx/tests/GfxTestSupport.h"
@@ -9,12 +9,14 @@
 #include "racing/vlcar/tests/GameCarTestSupport.h"
 
 #include "racing/vlcar/CarModel.h"
+#include "racing/vleffects/EffectsContent.h"
 #include "racing/vleffects/Exhaust.h"
 #include "racing/vleffects/Random.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/gfx/RenderState.h"
 #include "racing/vleffects/tests/EffectsView.h"
 #include "racing/zel/src/gfx/Vgl.h"
+#include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 
 #include <cstring>
@@ -138,6 +140,29 @@ TEST_F(ExhaustTest, CarSettingsAreClampedAndDrawsFollowTheScaleAndDotCount)
     EXPECT_TRUE(exhaust.AddEmitter(pipe, nullptr));
     EXPECT_TRUE(exhaust.AddEmitter(pipe, nullptr));
     EXPECT_FALSE(exhaust.AddEmitter(pipe, nullptr));
+}
+
+TEST_F(ExhaustTest, WithoutDotsTheFlameModelIsDrawnTwice)
+{
+    ASSERT_TRUE(vlWriteEffectsContent(folder.string()));
+    const char* savedExtension = gfxModelExtension;
+    gfxModelExtension = "xmod";
+    WriteFile("tune/vehicle/vp_test.vlExhaust", "type: a\nvlExhaust {\n sm_numGlowDots 0\n}\n");
+    {
+        vlExhaust exhaust;
+        exhaust.Setup(nullptr, "vp_test");
+        Matrix34 pipe;
+        pipe.Identity();
+        gfxModel* flame = gfxModel::GetFrom("model", "chunk0");
+        ASSERT_NE(flame, nullptr);
+        const int once = Draws([&] { flame->Draw(nullptr); });
+        ASSERT_GT(once, 0);
+        exhaust.AddEmitter(pipe, flame);
+        exhaust.forced = true;
+        exhaust.Update();
+        EXPECT_EQ(Draws([&] { exhaust.Draw(); }), 2 * once);   // scrolled one way, then the other
+    }
+    gfxModelExtension = savedExtension;
 }
 
 TEST_F(ExhaustTest, NitroLightsTheFlamesThroughTheGameFrame)
