@@ -56,7 +56,12 @@ void aiCarFactory::MakeInput()
     Car()->SetControls(std::move(input));
 }
 
-void aiCarFactory::MakeModel() { Car()->SetModel(std::make_unique<vlCarModel>()); }
+void aiCarFactory::MakeModel()
+{
+    auto model = std::make_unique<vlCarModel>();
+    model->Setup(Car()->GetCarSim(), m_name);
+    Car()->SetModel(std::move(model));
+}
 
 void aiCarFactory::MakeDamage()
 {

@@ -3,11 +3,14 @@
 // headlights' switch and the body panels' damage (11 panels with health and damage stage at
 // fixed places around the body, the two headlights' states, the damaged side and the burnt
 // look) that the damage part writes, and its two headlights (lamps at fixed places at the front
-// until the model's locators place them), and draws only its shadow; its flames and weapons do
-// nothing yet, and the panels' damage is not drawn. The car owns it. Main thread only.
+// until the model's locators place them); it draws its shadow and its exhaust flames (the pipes at
+// the car's "flame0" and "flame1" locators, with the car's "%s_flame0_h" and "%s_flame1_h"
+// models); its weapons do nothing yet, and the panels' damage is not drawn. The car owns it.
+// Main thread only.
 
 #include <cstdint>
 
+#include "racing/vleffects/Exhaust.h"
 #include "racing/vleffects/Shadow.h"
 #include "racing/vleffects/Spotlight.h"
 #include "racing/zel/src/vehicle/PartRoots.h"
@@ -33,11 +36,15 @@ public:
         }
     }
 
+    // The exhaust after the car `name` driven by `owner` (borrowed; it outlives the model).
+    void Setup(vehChassis* owner, const char* name);
     void Reset() override {}
-    void Update() override {}
-    // The exhaust flames, when the model has them.
-    bool HasFlames() const { return false; }
-    void StartFlames(float /*time*/, float /*size*/) {}
+    void Update() override { m_exhaust.Update(); }
+    // The exhaust flames and glow dots, when the car has pipes.
+    void DrawFlames() { m_exhaust.Draw(); }
+    bool HasFlames() const { return m_exhaust.PipeCount() > 0; }
+    void StartFlames(float time, float size) { m_exhaust.StartBoost(time, size); }
+    const vlExhaust& Exhaust() const { return m_exhaust; }
     void FireMissile(int /*weapon*/) {}
     void FireGun(int /*weapon*/) {}
     // Every panel whole at full health, headlights whole, no damage shown.
@@ -93,5 +100,6 @@ public:
 private:
     vlShadow    m_shadow;
     vlSpotlight m_headlights[2];
+    vlExhaust   m_exhaust;
     bool     m_headlightHeld = false;
 };

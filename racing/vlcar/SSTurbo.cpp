@@ -60,7 +60,7 @@ void vlSSTurbo::AddFields(datParser& parser)
     parser.AddField(parFloat, "envelopeD3", &envelopeD3);
     parser.AddField(parFloat, "flameTime", &flameTime);
     parser.AddField(parFloat, "flameSize", &flameSize);
-    m_exhaust->AddFields(parser);
+    m_exhaust->AddSmokeFields(parser);
 }
 
 void vlSSTurbo::CheckFields()
@@ -100,7 +100,7 @@ void vlSSTurbo::ResetAll()
 {
     Reset();
     fovAdd = 0.0f;
-    m_exhaust->Reset();
+    m_exhaust->ResetGlow();
 }
 
 const vlCar* vlSSTurbo::Follower() const { return CarOf(m_follower); }
@@ -257,5 +257,5 @@ void vlSSTurbo::Update()
     }
     const vlPlayer* first = m_racerId == -1 ? vlGetPlayer(0) : nullptr;
     const vlCarSim* leader = first && first->GetCar() ? first->GetCar()->GetCarSim() : nullptr;
-    m_exhaust->Update(leader && leader->GetTurbo() ? &leader->GetTurbo()->Exhaust() : nullptr);
+    m_exhaust->Follow(leader && leader->GetTurbo() ? &leader->GetTurbo()->Exhaust() : nullptr);
 }

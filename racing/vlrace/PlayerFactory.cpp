@@ -95,6 +95,7 @@ void vlPlayerFactory::MakeInput()
 void vlPlayerFactory::MakeModel()
 {
     auto model = std::make_unique<vlCarModel>();
+    model->Setup(GetCar()->GetCarSim(), m_name);
     model->Headlight(0).EnableCone();
     model->Headlight(1).EnableCone();
     GetCar()->SetModel(std::move(model));

@@ -162,6 +162,7 @@ void vlPlayerManager::Draw()
             model->DrawShadow(world, {world.d.x, world.d.y + kLightHeight, world.d.z}, kLightValue);
             if (vlCarSmoke* smoke = car->GetSmoke())
                 smoke->Draw();
+            model->DrawFlames();
         }
         // The power-up effects of every racer.
         const vlRacerList* racers = vlRacerList::GetInstance();

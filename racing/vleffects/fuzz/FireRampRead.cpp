@@ -6,11 +6,9 @@
 #include "racing/vleffects/Explosions.h"
 #include "racing/vleffects/Random.h"
 #include "racing/vleffects/Sparks.h"
-#include "racing/zel/src/camera/Facing.h"
+#include "racing/vleffects/tests/EffectsView.h"
 #include "racing/zel/src/core/FrameTimer.h"
-#include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"
-#include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/gfx/model/fuzz/ModelFileFuzz.h"
 
 #include <cstdint>
@@ -20,15 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const bool ready = [] {
         std::filesystem::create_directories(FuzzModelFolder().Path() / "tune" / "effects");
-        gfxViewport* view = gfxCreateViewport();
-        view->SetWindow(0, 0, 64, 48, 0.0f, 1.0f);
-        view->SetPerspective(60.0f, 4.0f / 3.0f, 0.1f, 1000.0f);
-        gfxSetViewport(view);
-        Matrix34 camera;
-        camera.Identity();
-        camera.d.Set(0.0f, 5.0f, 40.0f);
-        gfxSetCameraMatrix(camera);
-        fxBillboardBasis();
+        SetEffectsView(64, 48, {0.0f, 5.0f, 40.0f});
         vlChunks::Create();
         return true;
     }();

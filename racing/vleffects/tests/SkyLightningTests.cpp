@@ -55,8 +55,9 @@ TEST_F(SkyLightning, StrikesFlashABoltThenWaitTheirGap)
         SCOPED_TRACE(strike);
         const float gap = UntilStrike(storm);
         EXPECT_LE(gap, vlSkyLightning::kMaxGap + 0.1f);
-        if (strike > 0)
+        if (strike > 0) {
             EXPECT_GE(gap, vlSkyLightning::kMinGap - vlSkyLightning::kFlashSeconds - 0.1f);
+        }
         ASSERT_TRUE(storm.IsFlashing());
 
         // A depth-5 bolt: 33 points, two strips of 66 vertices, then its branches; the same

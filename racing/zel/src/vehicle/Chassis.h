@@ -88,6 +88,9 @@ public:
     bool           IsParked() const { return m_parked != 0; }
     void           SetProbeMask(std::uint32_t mask) { m_probeMask = mask; }
     std::uint32_t  GetProbeMask() const { return m_probeMask; }
+    // The exhaust flame's strength while a boost burns (full until the engine's flame logic sets it).
+    float          GetFlame() const { return m_flame; }
+    void           SetFlame(float flame) { m_flame = flame; }
 
 private:
     void CheckTuning();
@@ -121,6 +124,7 @@ private:
     float        m_gearRadius = 0.0f;
     Vector3      m_gearExtents{0.0f, 0.0f, 0.0f};
     std::uint8_t m_parked = 0;
+    float        m_flame = 1.0f;
 
     std::unique_ptr<phRigidBody> m_body;
     phArchetype*                 m_archetype = nullptr;   // one reference held
