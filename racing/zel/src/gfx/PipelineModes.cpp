@@ -30,7 +30,10 @@ void gfxPipeline::EnumerateAdapters()
     m_adapterCount = 0;
     for (UINT i = 0; i < count; ++i)
         m_adapterCount += m_d3d->GetDeviceCaps(i, D3DDEVTYPE_HAL, &caps) == D3D_OK;
-    m_adapters = new ("dx9pipe.c", 1168) Adapter[m_adapterCount];
+    // PIPE outlives every engine heap: the bootstrap heap current here is retired when the
+    // program returns, even from a run that ended without shutting the pipeline down, so the
+    // tables come from the system heap (plain new) and stay valid until FreeAdapters.
+    m_adapters = new Adapter[m_adapterCount];
     int filled = 0;
     for (UINT i = 0; i < count && filled < m_adapterCount; ++i) {
         Adapter& adapter = m_adapters[filled];
@@ -41,7 +44,7 @@ void gfxPipeline::EnumerateAdapters()
             adapter.caps.VertexShaderVersion = 0;
         const D3DFORMAT formats[2] = {D3DFMT_R5G6B5, D3DFMT_X8R8G8B8};
         const UINT raw = m_d3d->GetAdapterModeCount(i, formats[0]) + m_d3d->GetAdapterModeCount(i, formats[1]);
-        adapter.modes = new ("dx9pipe.c", 1216) gfxDisplayMode[std::max(1u, raw)];
+        adapter.modes = new gfxDisplayMode[std::max(1u, raw)];
         adapter.modeCount = 0;
         for (D3DFORMAT format : formats)
             for (UINT m = 0, n = m_d3d->GetAdapterModeCount(i, format); m < n; ++m) {

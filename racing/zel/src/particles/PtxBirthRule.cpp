@@ -93,6 +93,10 @@ void swPtxBirthRule::Release(swPtxBirthRule* rule)
     Cache().DeleteData(rule);
     --g_cached;
     delete rule;
+    // The slot array goes with the last rule: it was made in whichever heap was current at the
+    // first Get, and must neither outlive a layer that made it nor a reset of that heap.
+    if (g_cached == 0)
+        Cache().Kill();
 }
 
 int swPtxBirthRule::CacheCount()

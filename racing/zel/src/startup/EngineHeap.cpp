@@ -3,6 +3,7 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/HashTable.h"
+#include "racing/zel/src/dat/Resource.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/file/ZipFile.h"
 #include "racing/zel/src/gfx/DisplayOptions.h"
@@ -72,6 +73,9 @@ void memResetEngineHeap()
     PIPE.End();
     zipFile::CloseAll();
     HashTable::KillAll();
+    // The handler list is made in the engine heap by the game's start-up, which registers it
+    // again on its next start.
+    datResourceHeader::ClearHandlers();
     if (g_engineHeap)
         InitEngineHeap();
     Stream::DumpHandles();
@@ -83,6 +87,7 @@ void memDestroyEngineHeap()
         return;
     memMemoryAllocator::SetCurrent(g_previous);
     HashTable::KillAll();   // tables made in the heap must not keep pointing into it
+    datResourceHeader::ClearHandlers();
     delete g_engineHeap;
     g_engineHeap = nullptr;
     delete g_region;
