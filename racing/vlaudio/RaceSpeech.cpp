@@ -369,6 +369,19 @@ void vlRaceSpeech::StartContact(int hookman)
         m_pendingRow = -1;
 }
 
+void vlRaceSpeech::PlayerWon(int competitors)
+{
+    m_lastCue = kWin;
+    m_silenced = true;
+    if (m_hookman < 0)
+        return;
+    if (m_endWin) {
+        Say(m_endWin.get(), 0.0f, false, -1);
+        return;
+    }
+    SayRow(competitors > 1 ? kRowWinMultiple : competitors == 1 ? kRowWinSingle : kRowWinBig, 0.0f);
+}
+
 void vlRaceSpeech::Update(float dt)
 {
     if (!m_control)

@@ -67,6 +67,7 @@ public:
         kRowHookDamage = 11, kRowDamageOut = 19, kRowAir = 21, kRowChopper = 23, kRowCops = 24,
         kRowTimeLeft5 = 26, kRowStartFollow = 36, kRowFailingFollow = 37, kRowKeepUpFollow = 38,
         kRowLostHook = 39, kRowGenericFollow = 40, kRowWelcomeBack = 41, kRowArrested = 42,
+        kRowWinMultiple = 48, kRowWinSingle = 49, kRowWinBig = 50,
         kRowCount = 52,
     };
     enum Police { kEnteringPursuit, kRequestBackup, kRespondingToCall, kWhacky, kCopWarning, kLosesPlayer,
@@ -97,6 +98,8 @@ public:
     void PlayerCheckpoint(int checkpoints, int passed, bool aheadOfHookman, float now);
     void HookmanCheckpoint(int checkpoints, int passed, bool aheadOfPlayer, float now);
     void StartContact(int hookman);
+    // The player won against `competitors` opponents: the race's win line, else the hookman's.
+    void PlayerWon(int competitors);
     void SetRaceTalk(bool on) { m_silenced = !on; }
     // The pre-race lines; each returns its length in seconds (0 without a line).
     float PlayPreCam();

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -227,6 +228,20 @@ TEST_F(RaceSpeechTest, CheckpointLinesStayInsideTheirTables)
         }
         EXPECT_EQ(counted > 0, left == 1) << left;
         EXPECT_EQ(plain > 0, left == 8) << left;
+    }
+}
+
+TEST_F(RaceSpeechTest, AWinSaysTheLineForTheNumberOfOpponentsAndSilencesTheRace)
+{
+    Line("hm1/end/end_win_multipleopponents", {"many"});
+    Line("hm1/end/end_win_singleopponent", {"one"});
+    Line("hm1/end/end_win_big", {"alone"});
+    for (const auto& [competitors, spoken] : {std::pair{3, "many"}, {1, "one"}, {0, "alone"}}) {
+        vlRaceSpeech& s = Load();
+        s.Update(0.1f);
+        s.PlayerWon(competitors);
+        EXPECT_EQ(Spoken(), spoken) << competitors;
+        EXPECT_FALSE(s.IsRaceTalkOn());
     }
 }
 

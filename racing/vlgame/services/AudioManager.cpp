@@ -524,7 +524,11 @@ void vlAudioManager::PlayerWon()
 {
     if (m_music)
         m_music->OnPlayerWon();
-    Say(vlRaceSpeech::kWin);
+    if (!m_speech)
+        return;
+    const vlRaceManager* races = vlRaceManager::GetInstance();
+    const vlRaceBase*    race = races ? races->GetRace() : nullptr;
+    m_speech->PlayerWon(race ? race->GetParticipantCount() - race->OpponentParticipant(0) : 0);
 }
 
 void vlAudioManager::OpponentWon()
