@@ -303,6 +303,17 @@ void vlRaceSpeech::Say(Cue cue, int value)
     }
 }
 
+void vlRaceSpeech::SayLead(float sinceOther, int aheadRow, int wayAheadRow, float minGap)
+{
+    // A checkpoint or more ahead is far ahead; at the same checkpoint the time behind decides,
+    // and a lead of 1 to 10 s is not remarked on.
+    int row = wayAheadRow;
+    if (m_hookmanPassed == m_playerPassed)
+        row = sinceOther < 1.0f ? aheadRow : sinceOther > 10.0f ? wayAheadRow : -1;
+    if (row >= 0)
+        SayRow(row, minGap);
+}
+
 void vlRaceSpeech::PlayerCheckpoint(int checkpoints, int passed, bool aheadOfHookman, float now)
 {
     m_lastCue = kCheckpoint;
@@ -314,13 +325,7 @@ void vlRaceSpeech::PlayerCheckpoint(int checkpoints, int passed, bool aheadOfHoo
     m_playerPassed = passed;
     m_playerCheckpointTime = now;
     if (aheadOfHookman) {
-        int row = kRowHookWayAhead;
-        if (m_hookmanPassed == m_playerPassed) {
-            const float since = now - m_hookmanCheckpointTime;
-            row = since < 1.0f ? kRowHookAhead : since > 10.0f ? kRowHookWayAhead : -1;
-        }
-        if (row >= 0)
-            SayRow(row, 4.0f);
+        SayLead(now - m_hookmanCheckpointTime, kRowHookAhead, kRowHookWayAhead, 4.0f);
         return;
     }
     if (left - 1 < 0 || vlAudioRandom().Range(0.0f, 1.0f) >= 0.33f)
@@ -343,13 +348,7 @@ void vlRaceSpeech::HookmanCheckpoint(int checkpoints, int passed, bool aheadOfPl
     m_hookmanPassed = passed;
     m_hookmanCheckpointTime = now;
     if (aheadOfPlayer) {
-        int row = kRowWayAhead;
-        if (m_hookmanPassed == m_playerPassed) {
-            const float since = now - m_playerCheckpointTime;
-            row = since < 1.0f ? kRowAhead : since > 10.0f ? kRowWayAhead : -1;
-        }
-        if (row >= 0)
-            SayRow(row, 5.0f);
+        SayLead(now - m_playerCheckpointTime, kRowAhead, kRowWayAhead, 5.0f);
         return;
     }
     const int k = checkpoints - passed + 1;

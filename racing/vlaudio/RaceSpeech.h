@@ -124,6 +124,8 @@ private:
     vlSpeechLine* Line(int row) const;
     bool SayLine(const vlSpeechLine* line, float minGap);
     bool SayPolice(int which, bool heli, float minGap);
+    // The leader's checkpoint comment, `sinceOther` seconds after the other's checkpoint.
+    void SayLead(float sinceOther, int aheadRow, int wayAheadRow, float minGap);
     float PlayPreLine(vlPlaylist* playlist, int& index);
     std::unique_ptr<vlPlaylist> LoadPlaylist(const std::string& name) const;
     // The checkpoint, police and helicopter lines, each played entries-many times a race.

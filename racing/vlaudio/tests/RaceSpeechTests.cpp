@@ -231,6 +231,24 @@ TEST_F(RaceSpeechTest, CheckpointLinesStayInsideTheirTables)
     }
 }
 
+TEST_F(RaceSpeechTest, AHookmanAheadIsRemarkedOnByHisLeadAtTheCheckpoint)
+{
+    Line("hm1/dur/dur_ahead", {"ahead"});
+    Line("hm1/dur/dur_wayahead", {"wayahead"});
+    const struct {
+        int         hookmanPassed;
+        float       at;   // seconds after the player's checkpoint 2
+        const char* spoken;
+    } cases[] = {{2, 0.5f, "ahead"}, {2, 5.0f, ""}, {2, 12.0f, "wayahead"}, {3, 5.0f, "wayahead"}};
+    for (const auto& c : cases) {
+        vlRaceSpeech& s = Load();
+        s.PlayerCheckpoint(10, 2, false, 100.0f);
+        Silence(6.0f);
+        s.HookmanCheckpoint(10, c.hookmanPassed, true, 100.0f + c.at);
+        EXPECT_EQ(Spoken(), c.spoken) << c.hookmanPassed << " " << c.at;
+    }
+}
+
 TEST_F(RaceSpeechTest, AWinSaysTheLineForTheNumberOfOpponentsAndSilencesTheRace)
 {
     Line("hm1/end/end_win_multipleopponents", {"many"});
