@@ -49,8 +49,9 @@ bool vlCheckpointRace::UpdatePlayer(int i, const Vector3& position, float clock)
                 mMarkers[static_cast<std::size_t>(c + 1)].Show();
         }
         coreDisplayf("Checkpoint %d hit by player %d", c, i);
-        if (vlAudioManager* audio = vlAudioManager::GetInstance())
-            audio->CheckpointHit(true);
+        // The audio speaks about the local player and the hookman (the first opponent).
+        if (vlAudioManager* audio = vlAudioManager::GetInstance(); audio && (i == 0 || i == OpponentParticipant(0)))
+            audio->CheckpointHit(i == 0);
         break;
     }
     if (progress.finished || progress.checkpointsHit < count)

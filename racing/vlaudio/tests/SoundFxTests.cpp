@@ -283,13 +283,18 @@ TEST_F(SoundFxTest, AreasRetriggerOrLoop)
 
     // Out of hearing nothing starts; a playlist area asks the race speech instead.
     fs::create_directories(folder / "tune" / "audio" / "playlist");
-    Write("tune/audio/playlist/crowd.play", "num_songs: 1\ncheer\n");
+    Write("tune/audio/playlist/crowd.play", "num_songs: 1\namb:wind\n");
     vlSoundFxArea area;
     area.GetControl().AddSphere({0, 0, 0}, 10.0f, 40.0f);
     area.SetNumSounds(1);
     area.AddSound("Playlist:crowd");
     ASSERT_NE(area.GetPlaylist(), nullptr);
     EXPECT_EQ(area.GetNumSounds(), 0);
+    vlAudioManager& audio = *vlAudioManager::GetInstance();
+    audio.CreateRaceStreamBank();
+    audio.OnRaceLoaded();
+    audio.ResetForRace(false);
+    audio.GetSpeech()->Update(3.0f);   // past the areas' gap
     Listen({500, 0, 0});
     area.Update();
     area.Update();

@@ -128,9 +128,28 @@ void vlAudioManager::OnRaceLoaded()
     if (!m_raceStreamBank)
         return;
     if (m_speech)
-        m_speech->LoadRace(m_raceStreamBank);
+        m_speech->LoadRace(m_raceStreamBank, SpeechRace());
     if (m_walla)
         m_walla->Setup(m_raceStreamBank);
+}
+
+vlSpeechRace vlAudioManager::SpeechRace()
+{
+    const vlRaceConfig& config = VLCONFIG.mLoadedRaceConfig;
+    vlSpeechRace race;
+    race.careerSolo = VLCONFIG.mGameMode == kModeAdventure && !config.mNetworkRace;
+    race.raceType = config.mRaceType;
+    race.speaker = config.mRaceName;
+    const char* city = vlNameOf(vlCityNames, config.mCity);
+    race.city = city ? city : "";
+    const char* tod = vlNameOf(vlTimeOfDayNames, config.mTimeOfDay);
+    race.timeOfDay = tod ? tod : "";
+    const char* weather = vlNameOf(vlWeatherNames, config.mWeather);
+    race.weather = weather ? weather : "";
+    race.hookmen = MusicRace().hookmen;
+    const vlRaceManager* races = vlRaceManager::GetInstance();
+    race.raceExists = races && races->GetRace();
+    return race;
 }
 
 vlMusicRace vlAudioManager::MusicRace()
@@ -287,7 +306,12 @@ void vlAudioManager::PauseGroups()
     if (m_speech)
         m_speech->Pause();
 }
-void vlAudioManager::ResumeGroups() { ResumeAll(); }
+void vlAudioManager::ResumeGroups()
+{
+    ResumeAll();
+    if (m_speech)
+        m_speech->Resume();
+}
 
 void vlAudioManager::Pause()
 {
@@ -446,7 +470,7 @@ void vlAudioManager::Update()
     if (vlCityLevel* city = vlCityLevel::GetInstance())
         city->SoundRefs().UpdateAll();
     if (m_speech)
-        m_speech->Update();
+        m_speech->Update(datClock::GetFrameTime());
     if (m_walla)
         UpdateCityWalla();
     if (m_music)
@@ -500,7 +524,11 @@ void vlAudioManager::PlayerWon()
 {
     if (m_music)
         m_music->OnPlayerWon();
-    Say(vlRaceSpeech::kWin);
+    if (!m_speech)
+        return;
+    const vlRaceManager* races = vlRaceManager::GetInstance();
+    const vlRaceBase*    race = races ? races->GetRace() : nullptr;
+    m_speech->PlayerWon(race ? race->GetParticipantCount() - race->OpponentParticipant(0) : 0);
 }
 
 void vlAudioManager::OpponentWon()
@@ -514,7 +542,25 @@ void vlAudioManager::CheckpointHit(bool player)
 {
     if (player && m_music)
         m_music->ScriptEvent("PlayerCheckpoint");
-    Say(player ? vlRaceSpeech::kCheckpoint : vlRaceSpeech::kHookmanCheckpoint);
+    if (!m_speech)
+        return;
+    vlRaceManager* races = vlRaceManager::GetInstance();
+    vlRaceBase*    race = races ? races->GetRace() : nullptr;
+    const int      hookman = race ? race->OpponentParticipant(0) : -1;
+    if (!race || hookman <= 0 || hookman >= race->GetParticipantCount()) {
+        m_speech->Say(player ? vlRaceSpeech::kCheckpoint : vlRaceSpeech::kHookmanCheckpoint, 0);
+        return;
+    }
+    // Further ahead: more checkpoints hit, or as many and less distance left.
+    const vlRaceProgress& mine = race->GetProgress(0);
+    const vlRaceProgress& theirs = race->GetProgress(hookman);
+    const bool playerAhead = mine.checkpointsHit != theirs.checkpointsHit ? mine.checkpointsHit > theirs.checkpointsHit
+                                                                          : mine.remainingDistance < theirs.remainingDistance;
+    const float now = datClock::GetElapsed();
+    if (player)
+        m_speech->PlayerCheckpoint(race->GetCheckpointCount(), mine.checkpointsHit, playerAhead, now);
+    else
+        m_speech->HookmanCheckpoint(race->GetCheckpointCount(), theirs.checkpointsHit, !playerAhead, now);
 }
 
 void vlAudioManager::HookmanSelected(int hookman)

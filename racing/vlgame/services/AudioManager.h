@@ -146,6 +146,7 @@ private:
     void UpdateCityWalla();
     // The loaded race as the music sees it.
     static vlMusicRace MusicRace();
+    static vlSpeechRace SpeechRace();
     explicit vlAudioManager(bool enabled);
     void PauseGroups();
     void ResumeGroups();

@@ -1,5 +1,6 @@
 #include "racing/vlgame/services/AudioManager.h"
 
+#include "racing/vlaudio/Playlist.h"
 #include "racing/vlaudio/VolumeGroup.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/Clock.h"
@@ -100,14 +101,23 @@ TEST_F(AudioManagerTest, RequestedAndExplicitPausesEndIndependently)
 
 TEST_F(AudioManagerTest, MutingByKindAndTheRaceOverFade)
 {
-    vlAudioManager& audio = Make();
+    vlAudioManager& audio = Make(true);
+    // A line of the race speech playing: the music ducks under it.
+    fs::create_directories(folder / "tune" / "audio" / "playlist");
+    std::ofstream(folder / "tune" / "audio" / "playlist" / "line.play") << "num_songs: 1\nSequence:fe_hard_01\n";
+    audio.CreateRaceStreamBank();
+    audio.OnRaceLoaded();
+    audio.ResetForRace(false);
+    vlPlaylist line;
+    ASSERT_TRUE(line.Load("line"));
+    audio.Update();
+    ASSERT_TRUE(audio.GetSpeech()->Say(&line, 0.0f, false, -1));
+
     audio.SetMuteByKind(true, vlVolumeGroup::kMusic, vlVolumeGroup::kMusic);
     EXPECT_FALSE(Group(vlAudioManager::kMusicGroup).IsPaused());
     EXPECT_FALSE(Group(vlAudioManager::kPauseGroup).IsPaused());   // does not mute on pause
     EXPECT_TRUE(Group(vlAudioManager::kSpeechGroup).IsPaused());
     EXPECT_TRUE(Group(vlAudioManager::kHudGroup).IsPaused());
-
-    audio.Say(vlRaceSpeech::kDamage);
     audio.Update();
     EXPECT_FLOAT_EQ(Group(vlAudioManager::kMusicGroup).GetScale(), 0.7f);
 
@@ -189,8 +199,8 @@ TEST_F(AudioManagerTest, RaceEventsReachTheMusicAndTheSpeech)
     EXPECT_STREQ(music.GetLastEvent(), "PlayerCheckpoint");
     audio.CheckpointHit(false);
     EXPECT_EQ(speech.GetLastCue(), vlRaceSpeech::kHookmanCheckpoint);
-    audio.HookmanSelected(2);
-    EXPECT_EQ(speech.GetContact(), 2);
+    audio.HookmanSelected(2);   // a race without hookmen has no one to contact
+    EXPECT_EQ(speech.GetContact(), -1);
     audio.HookmanLost();
     EXPECT_EQ(speech.GetLastCue(), vlRaceSpeech::kHookmanLost);
     audio.Say(vlRaceSpeech::kNoCue);
