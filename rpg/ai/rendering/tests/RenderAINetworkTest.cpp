@@ -140,15 +140,8 @@ TEST_F(RenderAINetworkTest, FloatingLineRippleFadeAndFogPushReachTheClientWithin
 
     BuildMathTables();
     CTestGame game;
-    ASSERT_TRUE(WriteEmptyHall(game));
     SetNetworkCharacterMaker(&MakeCharacter);
-    setenv("DIRECTPLAY8_LOCAL_ADDRESS", kHost, 1);
-    SHostSettings settings;
-    settings.m_ServerName = "Hall";
-    settings.m_StartMap = "Hall";
-    ASSERT_TRUE(game.GetNetSession()->PrepareObjects(true, nullptr));
-    ASSERT_TRUE(game.StartNetworkGame(nullptr, nullptr, Player("Host"), settings));
-    unsetenv("DIRECTPLAY8_LOCAL_ADDRESS");
+    ASSERT_TRUE(HostNewGameOnHall(game, kHost));
     EXPECT_TRUE(IsNetworkGame()) << "hosting starts a network game";
     CNetSession& session = *game.GetNetSession();
     CLayer* map = game.GetCurrentActiveLayer();

@@ -2,7 +2,6 @@
 
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/graphics2d/Frame.h"
-#include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/session/net/HostSettings.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityCharacter.h"
@@ -47,6 +46,19 @@ bool WriteEmptyHall(CLayerHolder& game)
 }
 
 CLayer* LoadEmptyHall(CLayerHolder& game) { return WriteEmptyHall(game) ? game.LoadMap("Hall", 0) : nullptr; }
+
+bool HostNewGameOnHall(CLayerHolder& game, const char* address)
+{
+    if (!WriteEmptyHall(game)) return false;
+    setenv("DIRECTPLAY8_LOCAL_ADDRESS", address, 1);
+    SHostSettings settings;
+    settings.m_ServerName = "Hall";
+    settings.m_StartMap = "Hall";
+    const bool started = game.GetNetSession()->PrepareObjects(true, nullptr) &&
+                         game.StartNetworkGame(nullptr, nullptr, Player("Host"), settings);
+    unsetenv("DIRECTPLAY8_LOCAL_ADDRESS");
+    return started;
+}
 
 CLayerPart* MakeCharacter(std::uint32_t)
 {

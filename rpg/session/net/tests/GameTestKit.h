@@ -28,6 +28,9 @@ bool HostGame(CLayerHolder& game, const char* address, const char* serverName, C
 bool    WriteEmptyHall(CLayerHolder& game);
 // Writes the hall and loads it; the game owns it. Null when it cannot be written or loaded.
 CLayer* LoadEmptyHall(CLayerHolder& game);
+// Writes the hall and starts a new network game on it, as the program does, hosted from the
+// loopback address as "Host" under the server name "Hall"; false when any step fails.
+bool    HostNewGameOnHall(CLayerHolder& game, const char* address);
 
 // Runs frames of the game (update and draw), and polls the other sessions, until the condition
 // holds; false after 60 s.

@@ -54,15 +54,8 @@ TEST_F(LandscapeAINetworkTest, TheClientsTerrainFollowsTheHostsRamp)
     }));
 
     CTestGame game;
-    ASSERT_TRUE(WriteEmptyHall(game));
     SetNetworkCharacterMaker(&MakeCharacter);
-    setenv("DIRECTPLAY8_LOCAL_ADDRESS", kHost, 1);
-    SHostSettings settings;
-    settings.m_ServerName = "Hall";
-    settings.m_StartMap = "Hall";
-    ASSERT_TRUE(game.GetNetSession()->PrepareObjects(true, nullptr));
-    ASSERT_TRUE(game.StartNetworkGame(nullptr, nullptr, Player("Host"), settings));
-    unsetenv("DIRECTPLAY8_LOCAL_ADDRESS");
+    ASSERT_TRUE(HostNewGameOnHall(game, kHost));
     CLayer* map = game.GetCurrentActiveLayer();
     ASSERT_NE(map, nullptr);
     ASSERT_EQ(write(go[1], "g", 1), 1);
