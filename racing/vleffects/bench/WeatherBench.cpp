@@ -77,6 +77,7 @@ void BM_WeatherFrame(benchmark::State& state)
         fog->Init(0, {float(i % 8) * 10.0f - 40.0f, 0.0f, -20.0f - float(i / 8) * 10.0f}, {40.0f, 5.0f, 50.0f}, 0.0f);
         fog->Spawn();
     }
+    vlParticleFog::UpdateAllLighting();
     vlGlassManager* glass = vlGlassManager::Create();
     vlBangerGlass   paneType;
     paneType.width = 2.0f;

@@ -149,6 +149,7 @@ protected:
         auto* fog = new vlParticleFog;   // listed in the shared cull list, deleted with the rest
         fog->Init(0, {0.0f, 1.0f, -24.0f}, {40.0f, 2.0f, 30.0f}, 0.0f);
         fog->Spawn();
+        vlParticleFog::UpdateAllLighting();
 
         PIPE.BeginFrame();
         SetEffectsView(kWidth, kHeight, camera.d);
@@ -199,4 +200,7 @@ TEST_F(RainyNight, StreetWithHeadlightFogAndRainMatchesItsReference)
     // Whatever the kept picture holds: the lamp's patch is the brightest part of the road.
     const std::uint32_t patch = taken.At(kWidth / 2, kHeight * 3 / 4) & 0xFF, side = taken.At(4, kHeight * 3 / 4) & 0xFF;
     EXPECT_GT(patch, side + 40) << std::hex << taken.At(kWidth / 2, kHeight * 3 / 4);
+    // ... and the fog bank greys the night sky above the road's end.
+    const std::uint32_t haze = taken.At(4, kHeight * 3 / 8) >> 16, night = kNight >> 16 & 0xFF;
+    EXPECT_GE(haze, night + 10) << std::hex << taken.At(4, kHeight * 3 / 8);
 }
