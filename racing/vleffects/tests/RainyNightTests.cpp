@@ -82,6 +82,8 @@ protected:
         files.Write("texture/fx_stealth.tga", Tga32(4, [](int, int) { return 0xFFFFFFFFu; }));
         files.Write("texture/fx_splash.tga", Tga32(8, [](int x, int y) { return Grey(1.0f, Falloff(8, x, y)); }));
         files.Write("texture/fx_detail_map.tga", Tga32(4, [](int, int) { return 0xFF808080u; }));
+        // Earlier tests' textures of the same names, no longer held, would be found first.
+        gfxPruneTextureTable();
         VLCONFIG.mLoadedRaceConfig.mNumPlayers = 1;
         VLCONFIG.mLoadedRaceConfig.mWeather = kWeatherRainy;
         vlCityLevel::Create();
