@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "racing/vleffects/bench/MemoryPipeline.h"
+
 #include "racing/vleffects/GlassManager.h"
 #include "racing/vleffects/GlassPane.h"
 #include "racing/vleffects/ParticleFog.h"
@@ -38,16 +40,7 @@ namespace {
 
 void BM_WeatherFrame(benchmark::State& state)
 {
-    static const bool started = [] {
-        argParseString("vl2 -window");
-        d3dSelectDriver("memory");
-        gfxSetDisplayOptions(640, 480, 32, 32);
-        PIPE.Init();
-        PIPE.Begin();
-        argFreeAll();
-        return true;
-    }();
-    (void)started;
+    StartMemoryPipeline();
     vglEndFrame();
     SetEffectsView(640, 480, {0.0f, 0.0f, 0.0f});
     datFrameTimer::Reset();
