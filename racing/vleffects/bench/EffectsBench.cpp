@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "racing/vleffects/bench/MemoryPipeline.h"
+
 #include "racing/vleffects/Chunks.h"
 #include "racing/vleffects/Explosions.h"
 #include "racing/vleffects/Random.h"
@@ -46,23 +48,9 @@ namespace {
 constexpr float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kClear[4] = {1.0f, 1.0f, 1.0f, 0.0f};
 
-void StartPipeline()
-{
-    static const bool started = [] {
-        argParseString("vl2 -window");
-        d3dSelectDriver("memory");
-        gfxSetDisplayOptions(640, 480, 32, 32);
-        PIPE.Init();
-        PIPE.Begin();
-        argFreeAll();
-        return true;
-    }();
-    (void)started;
-}
-
 void BM_EffectsFrame(benchmark::State& state)
 {
-    StartPipeline();
+    StartMemoryPipeline();
     ShadowFiles files;
     files.Write("bench.ptx", "type: a\nptx {\nLife 1\nRate 60\nNumInitialParticles 64\n}\n");
     gfxViewport* viewport = gfxCreateViewport();

@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "racing/vleffects/bench/MemoryPipeline.h"
+
 #include "racing/vleffects/Shadow.h"
 #include "racing/vleffects/ShadowMesh.h"
 #include "racing/zel/src/dat/Args.h"
@@ -80,16 +82,7 @@ BENCHMARK(BM_EdgePairing5000Faces);
 
 void BM_NineteenCarShadowsTwoLights(benchmark::State& state)
 {
-    static const bool started = [] {
-        argParseString("vl2 -window");
-        d3dSelectDriver("memory");
-        gfxSetDisplayOptions(640, 480, 32, 32);
-        PIPE.Init();
-        PIPE.Begin();
-        argFreeAll();
-        return true;
-    }();
-    (void)started;
+    StartMemoryPipeline();
     ShadowFiles files;
     files.Write("model/carshadow_x.em", Box{{-1, 0, -2}, {1, 1, 2}}.EdgeModelText());
     vlShadow::LoadModels();
