@@ -202,8 +202,10 @@ std::string d3dVertexShaderSource(d3dShaderKey key)
         else
             s += "  gl_PointSize = aPointSize;\n";
     }
+    // Fog runs by the distance along the view axis, whichever way the view looks: the racing
+    // game's views look down -z, the desktop game's down +z.
     if (const auto fog = FogField(key)) {
-        s += "  float d = dot(vec4(aPos.xyz, 1.0), u[" + std::to_string(d3dUniformFogDepth) + "]);\n"
+        s += "  float d = abs(dot(vec4(aPos.xyz, 1.0), u[" + std::to_string(d3dUniformFogDepth) + "]));\n"
              "  vFog = clamp(" + FogFactor(fog) + ", 0.0, 1.0);\n";
     } else {
         s += "  vFog = 1.0;\n";
