@@ -451,7 +451,8 @@ TEST_P(DrawingTest, ProjectedMaskProgramLightsTheBaseByPatternAndMask)
     for (const auto& c : cases) {
         device->SetTexture(2, solid(c.mask));
         EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
-        if (Gl())
+        if (Gl()) {
             EXPECT_TRUE(Near(Pixel(32, 24) | 0xFF000000u, c.expected)) << std::hex << Pixel(32, 24);
+        }
     }
 }
