@@ -6,61 +6,67 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace {
 
-// Key fields.
+// Fields of the key's states.
 constexpr int kRhw = 0, kDiffuse = 1, kNormal = 2, kTexCount = 3, kLighting = 5, kAlphaFunc = 6, kStages = 10,
-              kStageBits = 22, kVertexProgram = 54, kPixelProgram = 57, kPointSize = 58, kPointScale = 59,
-              kPointSprite = 60, kFragmentExtra = 61;
+              kStageBits = 22, kPointSize = 54, kPointScale = 55, kPointSprite = 56;
 constexpr int kStageBound = 20;   // within a stage's bits: a texture is bound
-// The last three bits hold either a fog mode (1 to 3) or, from 4 up, a projected-mask pixel
-// program drawn over the fixed-function vertex stage. The two never meet: that program replaces
-// the whole fragment stage, fog included.
-constexpr std::uint64_t kProjectedBase = 4;
+// Fields of the key's programs: the numbered vertex and pixel programs, the fog's formula and
+// whether it runs per pixel.
+constexpr int kVertexProgram = 0, kPixelProgram = 3, kFogMode = 6, kFogPerPixel = 8;
 
-std::uint64_t Field(d3dShaderKey key, int shift, int bits) { return (key >> shift) & ((1ull << bits) - 1); }
+std::uint64_t Field(std::uint64_t bits, int shift, int count) { return (bits >> shift) & ((1ull << count) - 1); }
 
-std::uint64_t FogField(d3dShaderKey key)
+d3dFog FogOf(d3dShaderKey key)
 {
-    const std::uint64_t extra = Field(key, kFragmentExtra, 3);
-    return extra < kProjectedBase ? extra : 0;
+    return {std::uint32_t(Field(key.programs, kFogMode, 2)), Field(key.programs, kFogPerPixel, 1) != 0};
 }
 
-std::uint64_t ProjectedField(d3dShaderKey key)
+bool StageBound0(d3dShaderKey key) { return Field(key.states, kStages + kStageBound, 1) != 0; }
+
+// How the render states fog a draw. The table mode runs per pixel on every path. Otherwise
+// pre-transformed vertices fog per pixel by their depth in the vertex mode; a numbered vertex
+// program fogs per vertex by its own linear factor, whatever the vertex mode; the
+// fixed-function vertex stage per vertex in the vertex mode.
+d3dFog FogFor(const DWORD* rs, bool rhw, bool vertexProgram)
 {
-    const std::uint64_t extra = Field(key, kFragmentExtra, 3);
-    return extra >= kProjectedBase ? extra - kProjectedBase + d3dProgramProjectedMask : 0;
+    if (!rs[D3DRS_FOGENABLE])
+        return {};
+    const auto known = [](DWORD mode) { return mode <= D3DFOG_LINEAR ? mode : D3DFOG_NONE; };
+    if (rs[D3DRS_FOGTABLEMODE] != D3DFOG_NONE)
+        return {known(rs[D3DRS_FOGTABLEMODE]), true};
+    if (rhw)
+        return {known(rs[D3DRS_FOGVERTEXMODE]), true};
+    if (vertexProgram)
+        return {D3DFOG_LINEAR, false};
+    return {known(rs[D3DRS_FOGVERTEXMODE]), false};
 }
 
-// The fog formula in use: the pixel (table) mode when one is set, else the vertex mode; none
-// while fog is off or for pre-transformed vertices, which carry no depth to fog by.
-d3dShaderKey FogMode(const DWORD* rs, bool rhw)
+// The pixel program a draw runs: after a vertex program, the fresnel one or the car's projected
+// mask; after the fixed-function vertex stage, one of the other projected-mask programs (the
+// fresnel and car programs need a vertex program's outputs and are not run without one).
+std::uint32_t PixelProgram(const d3dDeviceCore& core)
 {
-    if (!rs[D3DRS_FOGENABLE] || rhw)
-        return D3DFOG_NONE;
-    const DWORD mode = rs[D3DRS_FOGTABLEMODE] != D3DFOG_NONE ? rs[D3DRS_FOGTABLEMODE] : rs[D3DRS_FOGVERTEXMODE];
-    return mode <= D3DFOG_LINEAR ? mode : D3DFOG_NONE;
+    if (!core.pixelShader)
+        return 0;
+    const DWORD program = core.pixelShader->program;
+    if (core.vertexShader)
+        return program == d3dProgramProjectedMaskCar ? program : d3dProgramFresnelPixel;
+    const bool projected = program >= d3dProgramProjectedMask && program <= d3dProgramProjectedMaskDetail &&
+                           program != d3dProgramProjectedMaskCar;
+    return projected ? program : 0;
 }
 
-// The visibility f (1 clear, 0 all fog) at camera-space depth d, as Direct3D's three formulas.
-std::string FogFactor(std::uint64_t mode)
+std::uint64_t StageKey(const DWORD* s, bool bound)
 {
-    const std::string range = "u[" + std::to_string(d3dUniformFogRange) + "]";
-    switch (mode) {
-    case D3DFOG_EXP: return "exp(-" + range + ".z * d)";
-    case D3DFOG_EXP2: return "exp(-(" + range + ".z * d) * (" + range + ".z * d))";
-    default: return "(" + range + ".y - d) / max(" + range + ".y - " + range + ".x, 1e-6)";
-    }
-}
-
-d3dShaderKey StageKey(const DWORD* s, bool bound)
-{
-    auto op = [](DWORD value) -> d3dShaderKey { return value > 15 ? D3DTOP_MODULATE : value; };
-    return op(s[D3DTSS_COLOROP]) | d3dShaderKey(s[D3DTSS_COLORARG1] & 7) << 4 | d3dShaderKey(s[D3DTSS_COLORARG2] & 7) << 7 |
-           op(s[D3DTSS_ALPHAOP]) << 10 | d3dShaderKey(s[D3DTSS_ALPHAARG1] & 7) << 14 |
-           d3dShaderKey(s[D3DTSS_ALPHAARG2] & 7) << 17 | d3dShaderKey(bound) << kStageBound |
-           d3dShaderKey((s[D3DTSS_TEXCOORDINDEX] & 0xFFFF) != 0) << 21;
+    using Bits = std::uint64_t;
+    auto op = [](DWORD value) -> Bits { return value > 15 ? D3DTOP_MODULATE : value; };
+    return op(s[D3DTSS_COLOROP]) | Bits(s[D3DTSS_COLORARG1] & 7) << 4 | Bits(s[D3DTSS_COLORARG2] & 7) << 7 |
+           op(s[D3DTSS_ALPHAOP]) << 10 | Bits(s[D3DTSS_ALPHAARG1] & 7) << 14 | Bits(s[D3DTSS_ALPHAARG2] & 7) << 17 |
+           Bits(bound) << kStageBound | Bits((s[D3DTSS_TEXCOORDINDEX] & 0xFFFF) != 0) << 21;
 }
 
 std::string Arg(std::uint64_t arg, int stage, const char* swizzle)
@@ -121,42 +127,49 @@ void Multiply(const D3DMATRIX& a, const D3DMATRIX& b, D3DMATRIX& out)
 
 } // namespace
 
+std::size_t d3dShaderKeyHash::operator()(const d3dShaderKey& key) const
+{
+    return std::hash<std::uint64_t>()(key.states ^ std::uint64_t(key.programs) * 0x9E3779B97F4A7C15ull);
+}
+
 d3dShaderKey d3dMakeShaderKey(const d3dDeviceCore& core, bool texture0Bound, bool texture1Bound)
 {
+    using Bits = std::uint64_t;
     const DWORD fvf = core.FixedFunctionFvf();
     const bool rhw = (fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW;
     const auto texCount = std::min<DWORD>(2, (fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT);
-    d3dShaderKey key = d3dShaderKey(rhw) << kRhw | d3dShaderKey((fvf & D3DFVF_DIFFUSE) != 0) << kDiffuse |
-                       d3dShaderKey((fvf & D3DFVF_NORMAL) != 0) << kNormal | d3dShaderKey(texCount) << kTexCount |
-                       d3dShaderKey(!rhw && core.renderStates[D3DRS_LIGHTING]) << kLighting;
+    d3dShaderKey key;
+    Bits& states = key.states;
+    states = Bits(rhw) << kRhw | Bits((fvf & D3DFVF_DIFFUSE) != 0) << kDiffuse | Bits((fvf & D3DFVF_NORMAL) != 0) << kNormal |
+             Bits(texCount) << kTexCount | Bits(!rhw && core.renderStates[D3DRS_LIGHTING]) << kLighting;
     if (core.renderStates[D3DRS_ALPHATESTENABLE])
-        key |= d3dShaderKey(core.renderStates[D3DRS_ALPHAFUNC] & 15) << kAlphaFunc;
-    key |= StageKey(core.stageStates[0], texture0Bound) << kStages;
-    key |= StageKey(core.stageStates[1], texture1Bound) << (kStages + kStageBits);
-    if (core.vertexShader)
-        key |= d3dShaderKey(core.vertexShader->program & 7) << kVertexProgram;
-    if (core.pixelShader && core.vertexShader)
-        key |= d3dShaderKey(1) << kPixelProgram;
+        states |= Bits(core.renderStates[D3DRS_ALPHAFUNC] & 15) << kAlphaFunc;
+    states |= StageKey(core.stageStates[0], texture0Bound) << kStages;
+    states |= StageKey(core.stageStates[1], texture1Bound) << (kStages + kStageBits);
     if (fvf & D3DFVF_PSIZE)
-        key |= d3dShaderKey(1) << kPointSize | d3dShaderKey(core.renderStates[D3DRS_POINTSCALEENABLE] != 0) << kPointScale;
-    key |= d3dShaderKey(core.renderStates[D3DRS_POINTSPRITEENABLE] != 0) << kPointSprite;
-    // The numbered vertex programs fog through their own constants, which are not built here.
-    if (core.pixelShader && !core.vertexShader && core.pixelShader->program >= d3dProgramProjectedMask &&
-        core.pixelShader->program <= d3dProgramProjectedMaskDetail)
-        key |= (core.pixelShader->program - d3dProgramProjectedMask + kProjectedBase) << kFragmentExtra;
-    else
-        key |= FogMode(core.renderStates, rhw || core.vertexShader) << kFragmentExtra;
+        states |= Bits(1) << kPointSize | Bits(core.renderStates[D3DRS_POINTSCALEENABLE] != 0) << kPointScale;
+    states |= Bits(core.renderStates[D3DRS_POINTSPRITEENABLE] != 0) << kPointSprite;
+    const std::uint32_t vertexProgram = core.vertexShader ? core.vertexShader->program & 7 : 0;
+    const d3dFog fog = FogFor(core.renderStates, rhw, vertexProgram != 0);
+    key.programs = vertexProgram << kVertexProgram | PixelProgram(core) << kPixelProgram | fog.mode << kFogMode |
+                   std::uint32_t(fog.perPixel) << kFogPerPixel;
     return key;
 }
 
-std::uint32_t d3dKeyVertexProgram(d3dShaderKey key) { return std::uint32_t(Field(key, kVertexProgram, 3)); }
+std::uint32_t d3dKeyVertexProgram(d3dShaderKey key) { return std::uint32_t(Field(key.programs, kVertexProgram, 3)); }
 
-std::uint32_t d3dKeyProjectedProgram(d3dShaderKey key) { return std::uint32_t(ProjectedField(key)); }
+std::uint32_t d3dKeyProjectedProgram(d3dShaderKey key)
+{
+    const auto program = std::uint32_t(Field(key.programs, kPixelProgram, 3));
+    return program >= d3dProgramProjectedMask ? program : 0;
+}
 
 std::string d3dVertexShaderSource(d3dShaderKey key)
 {
-    if (const auto program = Field(key, kVertexProgram, 3))
-        return d3dProgramVertexSource(std::uint32_t(program));
+    const d3dFog fog = FogOf(key);
+    if (const auto program = d3dKeyVertexProgram(key))
+        return d3dProgramVertexSource(program, fog);
+    const std::uint64_t states = key.states;
     std::string s = "#version 330 core\n"
                     "layout(location = 0) in vec4 aPos;\n"
                     "layout(location = 1) in vec3 aNormal;\n"
@@ -165,73 +178,70 @@ std::string d3dVertexShaderSource(d3dShaderKey key)
                     "layout(location = 4) in vec2 aTex1;\n"
                     "layout(location = 5) in float aPointSize;\n"
                     "uniform vec4 u[" + std::to_string(d3dUniformCount) + "];\n"
-                    "out vec4 vDiffuse;\nout vec2 vTex0;\nout vec2 vTex1;\nout float vFog;\nout vec4 vView;\n"
+                    "out vec4 vDiffuse;\nout vec2 vTex0;\nout vec2 vTex1;\nout float vFog;\nout float vFogDepth;\n"
+                    "out vec4 vView;\n"
                     "void main() {\n"
                     "  vec4 vp = u[" + std::to_string(d3dUniformViewport) + "];\n";
-    if (ProjectedField(key)) {
+    if (d3dKeyProjectedProgram(key)) {
         const std::string r = std::to_string(d3dUniformWorldView);
         s += "  vView = mat4(u[" + r + "], u[" + r + " + 1], u[" + r + " + 2], u[" + r + " + 3]) * vec4(aPos.xyz, 1.0);\n";
     }
     // Direct3D puts pixel centres on whole coordinates and row 0 at the top; the frame buffer is
     // drawn upside down so that its first row is the top one, and everything moves half a pixel.
-    if (Field(key, kRhw, 1)) {
+    // A pre-transformed vertex's depth along the view axis is its w, 1 / rhw.
+    if (Field(states, kRhw, 1)) {
         s += "  float w = aPos.w != 0.0 ? 1.0 / aPos.w : 1.0;\n"
              "  vec2 ndc = (aPos.xy + 0.5 - vp.xy) / vp.zw * 2.0 - 1.0;\n"
-             "  gl_Position = vec4(ndc * w, (aPos.z * 2.0 - 1.0) * w, w);\n";
+             "  gl_Position = vec4(ndc * w, (aPos.z * 2.0 - 1.0) * w, w);\n"
+             "  float fogDepth = abs(w);\n";
     } else {
         s += "  vec4 c = mat4(u[0], u[1], u[2], u[3]) * vec4(aPos.xyz, 1.0);\n"
-             "  gl_Position = vec4(c.x + c.w / vp.z, -c.y + c.w / vp.w, 2.0 * c.z - c.w, c.w);\n";
+             "  gl_Position = vec4(c.x + c.w / vp.z, -c.y + c.w / vp.w, 2.0 * c.z - c.w, c.w);\n"
+             "  float fogDepth = abs(dot(vec4(aPos.xyz, 1.0), u[" + std::to_string(d3dUniformFogDepth) + "]));\n";
     }
-    const std::string material = Field(key, kDiffuse, 1) ? "aDiffuse" : "u[" + std::to_string(d3dUniformMaterial) + "]";
-    if (Field(key, kLighting, 1)) {
+    const std::string material = Field(states, kDiffuse, 1) ? "aDiffuse" : "u[" + std::to_string(d3dUniformMaterial) + "]";
+    if (Field(states, kLighting, 1)) {
         s += "  vec4 m = " + material + ";\n  vec3 lit = u[" + std::to_string(d3dUniformAmbient) + "].rgb;\n";
-        if (Field(key, kNormal, 1))
+        if (Field(states, kNormal, 1))
             s += "  vec3 n = normalize(mat3(u[4].xyz, u[5].xyz, u[6].xyz) * aNormal);\n"
                  "  for (int i = 0; i < 4; ++i)\n"
                  "    lit += u[16 + i].rgb * m.rgb * max(dot(n, u[12 + i].xyz), 0.0) * u[12 + i].w;\n";
         s += "  vDiffuse = vec4(clamp(lit, 0.0, 1.0), m.a);\n";
     } else {
-        s += "  vDiffuse = " + std::string(Field(key, kDiffuse, 1) ? "aDiffuse" : "vec4(1.0)") + ";\n";
+        s += "  vDiffuse = " + std::string(Field(states, kDiffuse, 1) ? "aDiffuse" : "vec4(1.0)") + ";\n";
     }
     // Point sizes in pixels; scaled ones shrink with the distance d: height × size / sqrt(A + B d + C d²).
-    if (Field(key, kPointSize, 1)) {
+    if (Field(states, kPointSize, 1)) {
         const std::string point = "u[" + std::to_string(d3dUniformPoint) + "]";
-        if (Field(key, kPointScale, 1))
+        if (Field(states, kPointScale, 1))
             s += "  float d = gl_Position.w;\n  gl_PointSize = vp.w * aPointSize * inversesqrt(max(" + point + ".x + " +
                  point + ".y * d + " + point + ".z * d * d, 1e-6));\n";
         else
             s += "  gl_PointSize = aPointSize;\n";
     }
-    // Fog runs by the distance along the view axis, whichever way the view looks: the racing
-    // game's views look down -z, the desktop game's down +z.
-    if (const auto fog = FogField(key)) {
-        s += "  float d = abs(dot(vec4(aPos.xyz, 1.0), u[" + std::to_string(d3dUniformFogDepth) + "]));\n"
-             "  vFog = clamp(" + FogFactor(fog) + ", 0.0, 1.0);\n";
-    } else {
-        s += "  vFog = 1.0;\n";
-    }
+    s += d3dFogVertexLines(fog, "fogDepth");
     s += "  vTex0 = aTex0;\n  vTex1 = aTex1;\n}\n";
     return s;
 }
 
 std::string d3dFragmentShaderSource(d3dShaderKey key)
 {
-    if (Field(key, kPixelProgram, 1))
-        return d3dProgramPixelSource(d3dProgramFresnelPixel, Field(key, kStages + kStageBound, 1) != 0);
-    if (const auto projected = ProjectedField(key))
-        return d3dProgramPixelSource(std::uint32_t(projected), Field(key, kStages + kStageBound, 1) != 0);
+    const d3dFog fog = FogOf(key);
+    if (const auto program = std::uint32_t(Field(key.programs, kPixelProgram, 3)))
+        return d3dProgramPixelSource(program, StageBound0(key), fog);
+    const std::uint64_t states = key.states;
     // A point sprite spreads the whole texture over the point.
-    const std::string tex0 = Field(key, kPointSprite, 1) ? "gl_PointCoord" : "vTex0";
+    const std::string tex0 = Field(states, kPointSprite, 1) ? "gl_PointCoord" : "vTex0";
     std::string s = "#version 330 core\n"
-                    "in vec4 vDiffuse;\nin vec2 vTex0;\nin vec2 vTex1;\nin float vFog;\n"
+                    "in vec4 vDiffuse;\nin vec2 vTex0;\nin vec2 vTex1;\n" + d3dFogFragmentInputs() +
                     "uniform vec4 u[" + std::to_string(d3dUniformCount) + "];\n"
                     "uniform sampler2D uTex0;\nuniform sampler2D uTex1;\n"
                     "out vec4 fragColour;\n"
                     "void main() {\n  vec4 cur = vDiffuse;\n";
-    const auto texCount = Field(key, kPointSprite, 1) ? std::max<std::uint64_t>(1, Field(key, kTexCount, 2))
-                                                    : Field(key, kTexCount, 2);
+    const auto texCount = Field(states, kPointSprite, 1) ? std::max<std::uint64_t>(1, Field(states, kTexCount, 2))
+                                                       : Field(states, kTexCount, 2);
     for (int stage = 0; stage < 2; ++stage) {
-        const d3dShaderKey st = Field(key, kStages + stage * kStageBits, kStageBits);
+        const std::uint64_t st = Field(states, kStages + stage * kStageBits, kStageBits);
         const auto colourOp = Field(st, 0, 4);
         if (colourOp == D3DTOP_DISABLE || colourOp == 0)
             break;
@@ -248,11 +258,10 @@ std::string d3dFragmentShaderSource(d3dShaderKey key)
             s += "  cur.a = " + Combine(alphaOp, Arg(Field(st, 14, 3), stage, ".a"), Arg(Field(st, 17, 3), stage, ".a")) + ";\n";
     }
     s += "  cur = clamp(cur, 0.0, 1.0);\n";
-    if (const auto func = Field(key, kAlphaFunc, 4))
+    if (const auto func = Field(states, kAlphaFunc, 4))
         s += "  float a = floor(cur.a * 255.0 + 0.5) / 255.0;\n  float r = u[" + std::to_string(d3dUniformAlphaRef) +
              "].x;\n  if (!(" + Compare(func) + ")) discard;\n";
-    if (FogField(key))
-        s += "  cur.rgb = mix(u[" + std::to_string(d3dUniformFogColour) + "].rgb, cur.rgb, vFog);\n";
+    s += d3dFogFragmentLine(fog, "cur");
     s += "  fragColour = cur;\n}\n";
     return s;
 }

@@ -4,12 +4,20 @@
 // vertex and fragment source for a key. Every other state reaches the
 // shaders as the uniform array `u` (see FixedFunctionUniforms). Internal to platform/direct3d9.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 class d3dDeviceCore;
 
-using d3dShaderKey = std::uint64_t;
+struct d3dShaderKey {
+    std::uint64_t states = 0;     // the fixed-function states that change code
+    std::uint32_t programs = 0;   // the numbered programs in use and the fog
+    bool operator==(const d3dShaderKey&) const = default;
+};
+struct d3dShaderKeyHash {
+    std::size_t operator()(const d3dShaderKey& key) const;
+};
 
 // Vertex attribute locations.
 enum : unsigned { d3dAttribPosition = 0, d3dAttribNormal = 1, d3dAttribDiffuse = 2, d3dAttribTex0 = 3,
@@ -40,10 +48,11 @@ enum : int {
 d3dShaderKey d3dMakeShaderKey(const d3dDeviceCore& core, bool texture0Bound, bool texture1Bound);
 std::string  d3dVertexShaderSource(d3dShaderKey key);
 std::string  d3dFragmentShaderSource(d3dShaderKey key);
-// The numbered vertex program (0: none) and pixel program of a key.
+// The numbered vertex program of a key (0: none).
 std::uint32_t d3dKeyVertexProgram(d3dShaderKey key);
-// The projected-mask pixel program of a key drawn with the fixed-function vertex stage (0: none);
-// it samples stages 2 and 3 on texture units 3 and 4.
+// The headlight's projected-mask pixel program of a key (0: none), over the fixed-function vertex
+// stage or, for car bodies, over the headlight vertex program; it samples stages 2 and 3 on
+// texture units 3 and 4.
 std::uint32_t d3dKeyProjectedProgram(d3dShaderKey key);
 // The uniform array for the device's current state.
 void         d3dFillUniforms(const d3dDeviceCore& core, float (*u)[4]);

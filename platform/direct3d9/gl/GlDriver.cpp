@@ -921,7 +921,7 @@ private:
     UINT   m_streamStride = 0;
     int    m_width = 0, m_height = 0;
     bool   m_bound = false;
-    std::unordered_map<d3dShaderKey, Program> m_programs;
+    std::unordered_map<d3dShaderKey, Program, d3dShaderKeyHash> m_programs;
     GLuint m_program = 0;
     GLsizeiptr m_streamUsed = 0;
     GLuint m_boundTextures[5] = {};   // by texture unit

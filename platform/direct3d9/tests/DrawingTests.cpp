@@ -2,7 +2,7 @@
 // render-target textures and surface copies, on both drivers (pixels on OpenGL only).
 
 #include "platform/direct3d9/Recorder.h"
-#include "platform/direct3d9/tests/DeviceTestSupport.h"
+#include "platform/direct3d9/tests/DrawingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,78 +12,6 @@
 #include <vector>
 
 namespace {
-
-class DrawingTest : public DeviceTestBase {
-protected:
-    void SetUp() override
-    {
-        DeviceTestBase::SetUp();
-        if (HasFatalFailure())
-            return;
-        device->SetRenderState(D3DRS_LIGHTING, FALSE);
-        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        device->SetRenderState(D3DRS_ZENABLE, FALSE);
-        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
-    }
-    void TearDown() override
-    {
-        for (d3dUnknown* object : owned)
-            object->Release();
-        DeviceTestBase::TearDown();
-    }
-    template <class T> T* Own(T* object)
-    {
-        owned.push_back(object);
-        return object;
-    }
-    IDirect3DVertexBuffer9* Buffer(const void* data, UINT bytes)
-    {
-        IDirect3DVertexBuffer9* buffer = nullptr;
-        device->CreateVertexBuffer(bytes, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &buffer, nullptr);
-        void* to = nullptr;
-        buffer->Lock(0, bytes, &to, 0);
-        std::memcpy(to, data, bytes);
-        buffer->Unlock();
-        return Own(buffer);
-    }
-    // The cube-map fresnel vertex and pixel programs, set on the device.
-    bool UseFresnelPrograms()
-    {
-        const DWORD vertexCode[] = {D3DVS_VERSION(1, 1), d3dProgramCubemapFresnel, D3DSIO_END};
-        const DWORD pixelCode[] = {D3DPS_VERSION(1, 1), d3dProgramFresnelPixel, D3DSIO_END};
-        IDirect3DVertexShader9* vertexShader = nullptr;
-        IDirect3DPixelShader9*  pixelShader = nullptr;
-        if (device->CreateVertexShader(vertexCode, &vertexShader) != D3D_OK)
-            return false;
-        device->SetVertexShader(Own(vertexShader));
-        if (device->CreatePixelShader(pixelCode, &pixelShader) != D3D_OK)
-            return false;
-        device->SetPixelShader(Own(pixelShader));
-        return true;
-    }
-    IDirect3DIndexBuffer9* Indices(const std::uint16_t* data, UINT count)
-    {
-        IDirect3DIndexBuffer9* buffer = nullptr;
-        device->CreateIndexBuffer(count * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &buffer, nullptr);
-        void* to = nullptr;
-        buffer->Lock(0, count * 2, &to, 0);
-        std::memcpy(to, data, count * 2);
-        buffer->Unlock();
-        return Own(buffer);
-    }
-    static bool Near(D3DCOLOR a, D3DCOLOR b)
-    {
-        for (int shift = 0; shift < 32; shift += 8)
-            if (std::abs(int(a >> shift & 255) - int(b >> shift & 255)) > 3)
-                return false;
-        return true;
-    }
-    std::vector<d3dUnknown*> owned;
-};
-
-// A quad over the whole screen in clip space (identity transforms), two triangles.
-const float kQuad[4][3] = {{-1, 1, 0.5f}, {1, 1, 0.5f}, {-1, -1, 0.5f}, {1, -1, 0.5f}};
-const std::uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
 
 TEST_P(DrawingTest, IndexedDrawTakesColoursFromTheSecondStreamThroughADeclaration)
 {
@@ -411,21 +339,7 @@ TEST_P(DrawingTest, ProjectedMaskProgramLightsTheBaseByPatternAndMask)
 {
     // Without a vertex program: the colour is diffuse × (pattern × mask.a + mask) × 4, the mask
     // from stage 2 through its texture matrix, the pattern from stage 3 through its projective one.
-    const auto solid = [&](D3DCOLOR colour) {
-        IDirect3DTexture9* texture = nullptr;
-        EXPECT_EQ(device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
-        D3DLOCKED_RECT locked{};
-        texture->LockRect(0, &locked, nullptr, 0);
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 2; ++x)
-                std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, &colour, 4);
-        texture->UnlockRect(0);
-        return Own(texture);
-    };
-    const DWORD code[] = {D3DPS_VERSION(1, 1), d3dProgramProjectedMask, D3DSIO_END};
-    IDirect3DPixelShader9* shader = nullptr;
-    ASSERT_EQ(device->CreatePixelShader(code, &shader), D3D_OK);
-    device->SetPixelShader(Own(shader));
+    ASSERT_TRUE(UsePrograms(0, d3dProgramProjectedMask));
     D3DMATRIX toCentre{}, projective{};
     toCentre.m[3][0] = toCentre.m[3][1] = 0.5f;
     toCentre.m[3][3] = 1.0f;
@@ -433,7 +347,7 @@ TEST_P(DrawingTest, ProjectedMaskProgramLightsTheBaseByPatternAndMask)
     projective.m[3][2] = 1.0f;
     device->SetTransform(D3DTRANSFORMSTATETYPE(D3DTS_TEXTURE0 + 2), &toCentre);
     device->SetTransform(D3DTRANSFORMSTATETYPE(D3DTS_TEXTURE0 + 3), &projective);
-    device->SetTexture(3, solid(0xFF202020u));
+    device->SetTexture(3, Solid(0xFF202020u));
     struct Vertex {
         float    x, y, z;
         D3DCOLOR diffuse;
@@ -449,7 +363,7 @@ TEST_P(DrawingTest, ProjectedMaskProgramLightsTheBaseByPatternAndMask)
         {0xFF101010u, 0xFF603018u},   // the pattern's 1/8 added: 3/4 of the colour
     };
     for (const auto& c : cases) {
-        device->SetTexture(2, solid(c.mask));
+        device->SetTexture(2, Solid(c.mask));
         EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
         if (Gl()) {
             EXPECT_TRUE(Near(Pixel(32, 24) | 0xFF000000u, c.expected)) << std::hex << Pixel(32, 24);
