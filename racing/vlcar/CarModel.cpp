@@ -1,9 +1,14 @@
 #include "racing/vlcar/CarModel.h"
 
+#include "racing/zel/src/gfx/CubeMapReflection.h"
+#include "racing/zel/src/gfx/RenderState.h"
+#include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/vehicle/Pivot.h"
 
 #include <cstdio>
+
+vlCarModel::~vlCarModel() { gfxModel::Release(m_body); }
 
 void vlCarModel::Setup(vehChassis* owner, const char* name)
 {
@@ -18,4 +23,46 @@ void vlCarModel::Setup(vehChassis* owner, const char* name)
         std::snprintf(model, sizeof model, "%s_flame%d_h", name, i);
         m_exhaust.AddEmitter(pipe, gfxModel::GetFrom("model", model));
     }
+    char body[96];
+    std::snprintf(body, sizeof body, "%s_body_h", name);
+    gfxModel::Release(m_body);
+    m_body = gfxModel::GetFrom("model", body);
+}
+
+void vlCarModel::DrawBody(const Matrix34& world)
+{
+    if (!m_body || stealth)
+        return;
+    const DWORD cull = gfxState().cullMode;
+    gfxSetLighting(true);
+    gfxSetCullMode(D3DCULL_NONE);
+    gfxSetBlendMode(gfxBlendAlpha, 128);
+    gfxSetFog(true);
+    gfxSetWorldMatrix(world);
+    BeginEnvMap();
+    m_body->Draw(nullptr);
+    EndEnvMap();
+    gfxSetZWrite(true);
+    gfxSetCullMode(cull);
+}
+
+void vlCarModel::BeginEnvMap()
+{
+    const gfxRenderStateRecord& state = gfxState();
+    m_savedAlphaBlend = state.alphaBlend;
+    m_savedZWrite = state.zWrite;
+    m_savedBlendMode = state.blendMode;
+    m_savedBlendValue = state.blendValue;
+    gfxSetZWrite(true);
+    vlSpotlight::BeginProjection(vlSpotlight::kModeCar);
+    gfxBeginCubeMapReflection(true);
+}
+
+void vlCarModel::EndEnvMap()
+{
+    gfxEndCubeMapReflection();
+    vlSpotlight::EndProjection();
+    gfxSetAlphaBlend(m_savedAlphaBlend);
+    gfxSetZWrite(m_savedZWrite);
+    gfxSetBlendMode(m_savedBlendMode, m_savedBlendValue);
 }

@@ -5,7 +5,8 @@
 // look) that the damage part writes, and its two headlights (lamps at fixed places at the front
 // until the model's locators place them); it draws its shadow and its exhaust flames (the pipes at
 // the car's "flame0" and "flame1" locators, with the car's "%s_flame0_h" and "%s_flame1_h"
-// models); its weapons do nothing yet, and the panels' damage is not drawn. The car owns it.
+// models) and its whole body ("%s_body_h") under the viewed player's headlight and the cube-map
+// reflection; its weapons do nothing yet, and the panels' damage is not drawn. The car owns it.
 // Main thread only.
 
 #include <cstdint>
@@ -36,7 +37,10 @@ public:
         }
     }
 
-    // The exhaust after the car `name` driven by `owner` (borrowed; it outlives the model).
+    ~vlCarModel() override;
+
+    // The exhaust after the car `name` driven by `owner` (borrowed; it outlives the model), and
+    // the body model.
     void Setup(vehChassis* owner, const char* name);
     void Reset() override {}
     void Update() override { m_exhaust.Update(); }
@@ -77,6 +81,15 @@ public:
         m_shadow.DrawForLight(0, 0, 0, world, 0, light, 0.5f * lightValue, 6.0f, false);
     }
 
+    // The body at the car's world matrix, lit, fogged and reflecting, between BeginEnvMap and
+    // EndEnvMap; nothing without a body model or in stealth.
+    void DrawBody(const Matrix34& world);
+    // The bracket of reflecting parts: depth writes on, the headlight projection for car bodies
+    // and the fresnel cube-map reflection; EndEnvMap ends both and puts back the alpha-blend,
+    // depth-write and blend-preset states that BeginEnvMap found.
+    void BeginEnvMap();
+    void EndEnvMap();
+
     // Lamp 0 is the one projected in its player's view.
     const vlSpotlight& Headlight(int i) const { return m_headlights[i & 1]; }
     vlSpotlight&       Headlight(int i) { return m_headlights[i & 1]; }
@@ -102,4 +115,8 @@ private:
     vlSpotlight m_headlights[2];
     vlExhaust   m_exhaust;
     bool     m_headlightHeld = false;
+    gfxModel* m_body = nullptr;   // one reference
+    // The states BeginEnvMap found.
+    bool     m_savedAlphaBlend = false, m_savedZWrite = false;
+    int      m_savedBlendMode = 0, m_savedBlendValue = 0;
 };

@@ -159,6 +159,7 @@ void vlPlayerManager::Draw()
             if (!model)
                 continue;
             const Matrix34& world = *car->GetMatrix();
+            model->DrawBody(world);
             model->DrawShadow(world, {world.d.x, world.d.y + kLightHeight, world.d.z}, kLightValue);
             if (vlCarSmoke* smoke = car->GetSmoke())
                 smoke->Draw();

@@ -12,6 +12,8 @@
 #include "racing/vleffects/Rain.h"
 #include "racing/vleffects/Spotlight.h"
 #include "racing/vleffects/SwPtxManager.h"
+#include "racing/zel/src/gfx/CubeMapReflection.h"
+#include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
 #include "racing/zel/src/particles/PtxSystem.h"
 #include "racing/zel/src/particles/Track.h"
 #include "racing/zel/src/gfx/Pipeline.h"
@@ -183,4 +185,41 @@ TEST_F(PlayerView, RainFallsAheadOfThePlayerUnderItsHeadlightThroughTheFrameLoop
     EXPECT_NE(vlSpotlight::PatternMatrix().m[2][3], 0.0f);
     Manager().UnloadAll();
     VLCONFIG.mRaceConfig.mWeather = kWeatherClear;
+}
+
+TEST_F(PlayerView, CarBodyDrawsUnderTheHeadlightAndTheReflectionThroughTheFrameLoop)
+{
+    // The player's car has a body: the view's draw brackets it for car bodies, so it is drawn
+    // with the headlight vertex program and the car pixel program, and the bracket is undone.
+    FirstPlayerViews();
+    ModelText body;
+    body.Position(0, 0, 0).Position(1, 0, 0).Position(0, 1, 0).Material("paint", 1);
+    body.Packet(RigidPacket(3, 1, "tri 0 1 2\n"));
+    // Under the extension the program's configuration chose.
+    Write(std::string("model/") + kTestPhysicsCar + "_body_h." + gfxModelExtension, body.Text());
+    EnterGame();
+    ASSERT_NE(vlGetPlayer(0), nullptr);
+    ASSERT_TRUE(vlSpotlight::ShadersAvailable());   // made with the city layer
+    for (int frame = 0; frame < 3; ++frame) {
+        Frame();
+        d3dGetRecorder().Start();
+        vlGame::GetInstance()->Draw();
+        d3dGetRecorder().Stop();
+        // The shaders each draw ran with (all of them live as long as the city).
+        const IDirect3DVertexShader9* vertex = nullptr;
+        const IDirect3DPixelShader9*  pixel = nullptr;
+        int                           bodies = 0;
+        for (const d3dCall& call : d3dGetRecorder().Calls()) {
+            if (std::strcmp(call.name, "SetVertexShader") == 0)
+                vertex = reinterpret_cast<const IDirect3DVertexShader9*>(call.args[0]);
+            else if (std::strcmp(call.name, "SetPixelShader") == 0)
+                pixel = reinterpret_cast<const IDirect3DPixelShader9*>(call.args[0]);
+            else if (std::strncmp(call.name, "Draw", 4) == 0 && vertex && pixel)
+                bodies += vertex->program == d3dProgramFresnelHeadlights && pixel->program == d3dProgramProjectedMaskCar;
+        }
+        EXPECT_EQ(bodies, 1) << frame << "\n" << d3dGetRecorder().Dump();
+        EXPECT_EQ(vlSpotlight::ProjectionMode(), vlSpotlight::kModeNone) << frame;
+        EXPECT_FALSE(gfxCubeMapReflectionOn()) << frame;
+    }
+    Manager().UnloadAll();
 }
