@@ -140,8 +140,9 @@ d3dShaderKey d3dMakeShaderKey(const d3dDeviceCore& core, bool texture0Bound, boo
     const auto texCount = std::min<DWORD>(2, (fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT);
     d3dShaderKey key;
     Bits& states = key.states;
-    states = Bits(rhw) << kRhw | Bits((fvf & D3DFVF_DIFFUSE) != 0) << kDiffuse | Bits((fvf & D3DFVF_NORMAL) != 0) << kNormal |
-             Bits(texCount) << kTexCount | Bits(!rhw && core.renderStates[D3DRS_LIGHTING]) << kLighting;
+    states = Bits(rhw) << kRhw | Bits((fvf & D3DFVF_DIFFUSE) != 0) << kDiffuse |
+             Bits((fvf & D3DFVF_NORMAL) != 0) << kNormal | Bits(texCount) << kTexCount |
+             Bits(!rhw && core.renderStates[D3DRS_LIGHTING]) << kLighting;
     if (core.renderStates[D3DRS_ALPHATESTENABLE])
         states |= Bits(core.renderStates[D3DRS_ALPHAFUNC] & 15) << kAlphaFunc;
     states |= StageKey(core.stageStates[0], texture0Bound) << kStages;

@@ -215,7 +215,8 @@ TEST_F(PlayerView, CarBodyDrawsUnderTheHeadlightAndTheReflectionThroughTheFrameL
             else if (std::strcmp(call.name, "SetPixelShader") == 0)
                 pixel = reinterpret_cast<const IDirect3DPixelShader9*>(call.args[0]);
             else if (std::strncmp(call.name, "Draw", 4) == 0 && vertex && pixel)
-                bodies += vertex->program == d3dProgramFresnelHeadlights && pixel->program == d3dProgramProjectedMaskCar;
+                bodies +=
+                    vertex->program == d3dProgramFresnelHeadlights && pixel->program == d3dProgramProjectedMaskCar;
         }
         EXPECT_EQ(bodies, 1) << frame << "\n" << d3dGetRecorder().Dump();
         EXPECT_EQ(vlSpotlight::ProjectionMode(), vlSpotlight::kModeNone) << frame;
