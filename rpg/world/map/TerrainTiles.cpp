@@ -110,11 +110,8 @@ void CTerrainTiles::UnlockGround(std::uint32_t column, std::uint32_t row)
 
 void CTerrainTiles::DropTiles()
 {
-    for (std::vector<CFrame*>* images : {&m_Tiles, &m_Unshaded}) {
-        for (CFrame* tile : *images)
-            delete tile;
-        images->clear();
-    }
+    m_Strips.clear();
+    m_Unshaded.clear();
 }
 
 void CTerrainTiles::SetSize(std::uint32_t widthPixels, std::uint32_t heightPixels, std::uint32_t columns,
@@ -127,8 +124,9 @@ void CTerrainTiles::SetSize(std::uint32_t widthPixels, std::uint32_t heightPixel
     m_Changed.SetSize(static_cast<std::int32_t>(widthPixels), static_cast<std::int32_t>(heightPixels));
     m_Moving.SetSize(static_cast<std::int32_t>(widthPixels), static_cast<std::int32_t>(heightPixels));
     const std::size_t cells = std::size_t{m_Changed.GetColumns()} * m_Changed.GetRows();
-    m_Tiles.assign(cells, nullptr);
-    m_Unshaded.assign(cells, nullptr);
+    m_nStripsPerRow = (m_Changed.GetColumns() + kStripTiles - 1) / kStripTiles;
+    m_Strips.resize(std::size_t{m_nStripsPerRow} * m_Changed.GetRows());
+    m_Unshaded.resize(cells);
     m_Stale.assign(cells, kPresentedStale | kUnshadedStale);
     m_Marks.assign(cells, 0);
     m_LastArea = {0, 0, 0, 0};
@@ -157,35 +155,65 @@ void CTerrainTiles::InvalidateTiles(const RECT& rect)
         }
 }
 
-CFrame* CTerrainTiles::PreparedTile(CLayer& map, CPlasmaTileMap& terrain, std::uint32_t column, std::uint32_t row,
-                                    std::uint32_t bitsPerPixel, bool shaded)
+void CTerrainTiles::PaintTile(CLayer& map, CPlasmaTileMap& terrain, std::uint32_t column, std::uint32_t row,
+                              CFrame& tile, bool shaded)
 {
-    const std::size_t  index = std::size_t{row} * m_Changed.GetColumns() + column;
-    const std::uint8_t stale = shaded ? kPresentedStale : kUnshadedStale;
-    CFrame*& tile = (shaded ? m_Tiles : m_Unshaded)[index];
-    if (tile == nullptr || tile->GetBitsPerPixel() != bitsPerPixel) {
-        delete tile;
-        tile = new CFrame;
-        tile->Create(kTileSize, kTileSize, bitsPerPixel);
-        m_Stale[index] |= stale;
+    const auto x = static_cast<std::int32_t>(column << kTileLog2), y = static_cast<std::int32_t>(row << kTileLog2);
+    terrain.BuildTileGround(column, row, tile.GetPixels(), tile.GetPitch() * tile.GetBytesPerPixel(), tile.GetBitsPerPixel());
+    map.DrawStillGroundObjectsIntoTile(&tile, x, y);
+    if (shaded) {
+        terrain.ShadeTile(&tile, column, row, 0, 0);
+        map.DrawStillObjectsIntoTile(&tile, x, y, false);
     }
-    if (m_Stale[index] & stale) {
-        const auto x = static_cast<std::int32_t>(column << kTileLog2), y = static_cast<std::int32_t>(row << kTileLog2);
-        terrain.BuildTileGround(column, row, tile->GetPixels(), tile->GetPitch() * tile->GetBytesPerPixel(), bitsPerPixel);
-        map.DrawStillGroundObjectsIntoTile(tile, x, y);
-        if (shaded) {
-            terrain.ShadeTile(tile, column, row, 0, 0);
-            map.DrawStillObjectsIntoTile(tile, x, y, false);
+}
+
+CFrame* CTerrainTiles::PresentedTile(CLayer& map, CPlasmaTileMap& terrain, std::uint32_t column, std::uint32_t row,
+                                     std::uint32_t bitsPerPixel)
+{
+    const std::uint32_t columns = m_Changed.GetColumns();
+    const std::uint32_t firstColumn = column / kStripTiles * kStripTiles;
+    std::unique_ptr<CFrame>& strip = m_Strips[std::size_t{row} * m_nStripsPerRow + column / kStripTiles];
+    if (strip == nullptr || strip->GetBitsPerPixel() != bitsPerPixel) {
+        const std::uint32_t tiles = std::min(kStripTiles, columns - firstColumn);
+        strip = std::make_unique<CFrame>();
+        strip->Create(tiles << kTileLog2, kTileSize, bitsPerPixel);
+        for (std::uint32_t c = firstColumn; c < firstColumn + tiles; ++c)
+            m_Stale[std::size_t{row} * columns + c] |= kPresentedStale;
+    }
+    std::uint8_t& stale = m_Stale[std::size_t{row} * columns + column];
+    if (stale & kPresentedStale) {
+        if (m_pPainted == nullptr || m_pPainted->GetBitsPerPixel() != bitsPerPixel) {
+            m_pPainted = std::make_unique<CFrame>();
+            m_pPainted->Create(kTileSize, kTileSize, bitsPerPixel);
         }
-        m_Stale[index] &= static_cast<std::uint8_t>(~stale);
+        PaintTile(map, terrain, column, row, *m_pPainted, true);
+        RECT source{0, 0, kTileSize, kTileSize};
+        RECT dest = CellRect(column - firstColumn, 0);
+        strip->Blit(m_pPainted.get(), &source, &dest, GetNormalBlitType());
+        stale &= static_cast<std::uint8_t>(~kPresentedStale);
         // Only presented images count: an unshaded image is made where a piece walks and must
         // not hold back the ring made ahead of a scroll.
-        if (shaded) {
-            ++m_nBakes;
-            ++m_nBakesThisFrame;
-        }
+        ++m_nBakes;
+        ++m_nBakesThisFrame;
     }
-    return tile;
+    return strip.get();
+}
+
+CFrame* CTerrainTiles::UnshadedTile(CLayer& map, CPlasmaTileMap& terrain, std::uint32_t column, std::uint32_t row,
+                                    std::uint32_t bitsPerPixel)
+{
+    const std::size_t index = std::size_t{row} * m_Changed.GetColumns() + column;
+    std::unique_ptr<CFrame>& tile = m_Unshaded[index];
+    if (tile == nullptr || tile->GetBitsPerPixel() != bitsPerPixel) {
+        tile = std::make_unique<CFrame>();
+        tile->Create(kTileSize, kTileSize, bitsPerPixel);
+        m_Stale[index] |= kUnshadedStale;
+    }
+    if (m_Stale[index] & kUnshadedStale) {
+        PaintTile(map, terrain, column, row, *tile, false);
+        m_Stale[index] &= static_cast<std::uint8_t>(~kUnshadedStale);
+    }
+    return tile.get();
 }
 
 void CTerrainTiles::DrawGround(CLayer& map, CPlasmaTileMap& terrain, CFrameInterface* frame, const RECT& area)
@@ -209,14 +237,29 @@ void CTerrainTiles::DrawGround(CLayer& map, CPlasmaTileMap& terrain, CFrameInter
         return;
     const CScopedTracking everyBuffer(kTrackEveryBuffer);
     for (std::uint32_t row = cells.firstRow; row < cells.endRow; ++row)
-        for (std::uint32_t column = cells.firstColumn; column < cells.endColumn; ++column) {
-            if (!m_Changed.IsCellDirty(column, row))
+        for (std::uint32_t column = cells.firstColumn; column < cells.endColumn;) {
+            if (!m_Changed.IsCellDirty(column, row)) {
+                ++column;
                 continue;
-            // A moving piece is drawn over the unshaded ground and shaded with it afterwards.
-            CFrame* tile = PreparedTile(map, terrain, column, row, depth, !m_Moving.IsCellDirty(column, row));
+            }
             RECT source{0, 0, kTileSize, kTileSize};
             RECT dest = CellRect(column, row);
-            frame->Blit(tile, &source, &dest, GetNormalBlitType());
+            if (m_Moving.IsCellDirty(column, row)) {
+                // A moving piece is drawn over the unshaded ground and shaded with it afterwards.
+                frame->Blit(UnshadedTile(map, terrain, column, row, depth), &source, &dest, GetNormalBlitType());
+                ++column;
+                continue;
+            }
+            // The run of changed cells without moving pieces that lie in this strip: one blit.
+            const std::uint32_t first = column;
+            const std::uint32_t stripEnd = std::min(cells.endColumn, (column / kStripTiles + 1) * kStripTiles);
+            CFrame* strip = nullptr;
+            for (; column < stripEnd && m_Changed.IsCellDirty(column, row) && !m_Moving.IsCellDirty(column, row); ++column)
+                strip = PresentedTile(map, terrain, column, row, depth);
+            source.left = static_cast<LONG>((first % kStripTiles) << kTileLog2);
+            source.right = source.left + static_cast<LONG>((column - first) << kTileLog2);
+            dest.right = static_cast<LONG>(column << kTileLog2);
+            frame->Blit(strip, &source, &dest, GetNormalBlitType());
         }
 }
 
@@ -229,7 +272,7 @@ void CTerrainTiles::Prefetch(CLayer& map, CPlasmaTileMap& terrain, const RECT& a
         for (std::uint32_t column = cells.firstColumn; column < cells.endColumn; ++column) {
             if (!edgeRow && column != cells.firstColumn && column + 1 != cells.endColumn) continue;
             if (m_nBakesThisFrame >= kPrefetchLimit) return;
-            PreparedTile(map, terrain, column, row, bitsPerPixel, true);
+            PresentedTile(map, terrain, column, row, bitsPerPixel);
         }
     }
 }

@@ -11,7 +11,9 @@
 // - the unshaded image (made only for tiles that moving pieces cross): the ground with the still
 //   ground pieces drawn in, nothing more, so that what moves over it is shaded with it.
 // Both are made again whenever a vertex of the tile, the visibility around it or a still piece
-// over it changes.
+// over it changes. Presented images lie side by side in strips of kStripTiles tiles of one tile
+// row (a strip is made when a tile of it is first drawn), so that a run of neighbouring tiles
+// reaches the frame in one blit of long rows rather than one short row per tile.
 //
 // A frame of the map: the map records the cells under its moving pieces (GetMovingCells) and the
 // rectangles of still parts that changed (InvalidateTiles), DrawGround draws the tiles of every changed cell
@@ -49,6 +51,8 @@ public:
     static constexpr std::uint32_t kCacheBytes = 4718592;
     // The most presented images a frame makes before prefetching stops (the view's own included).
     static constexpr std::uint32_t kPrefetchLimit = 3;
+    // Tiles per strip of presented images.
+    static constexpr std::uint32_t kStripTiles = 16;
 
     CTerrainTiles();
     ~CTerrainTiles();
@@ -92,16 +96,26 @@ private:
         std::uint32_t firstColumn, endColumn, firstRow, endRow;
     };
     SCellRange CellsOf(const RECT& rect) const;
-    // The tile's presented (shaded) or unshaded image, made first when stale.
-    CFrame*    PreparedTile(CLayer& map, CPlasmaTileMap& terrain, std::uint32_t column, std::uint32_t row,
-                            std::uint32_t bitsPerPixel, bool shaded);
+    // The strip holding the tile's presented image, made first when stale; the image is the
+    // strip's 64 columns of pixels from x = (column % kStripTiles) x 64.
+    CFrame*    PresentedTile(CLayer& map, CPlasmaTileMap& terrain, std::uint32_t column, std::uint32_t row,
+                             std::uint32_t bitsPerPixel);
+    // The tile's unshaded image, made first when stale.
+    CFrame*    UnshadedTile(CLayer& map, CPlasmaTileMap& terrain, std::uint32_t column, std::uint32_t row,
+                            std::uint32_t bitsPerPixel);
+    // Paints the tile's presented (shaded) or unshaded image into a 64 x 64 frame.
+    void       PaintTile(CLayer& map, CPlasmaTileMap& terrain, std::uint32_t column, std::uint32_t row, CFrame& tile,
+                         bool shaded);
     void       DropTiles();
     CMovableHandle* GroundHandle(std::uint32_t column, std::uint32_t row);
 
     CDirtyCellGrid                    m_Changed;
     CDirtyCellGrid                    m_Moving;
-    std::vector<CFrame*>              m_Tiles;     // presented images, owned, null until first drawn
-    std::vector<CFrame*>              m_Unshaded;  // owned, null until a moving piece crosses the tile
+    // Presented images: per tile row, one strip per kStripTiles columns; null until first drawn.
+    std::vector<std::unique_ptr<CFrame>> m_Strips;
+    std::uint32_t                     m_nStripsPerRow = 0;
+    std::unique_ptr<CFrame>           m_pPainted;  // the presented image being made
+    std::vector<std::unique_ptr<CFrame>> m_Unshaded;  // null until a moving piece crosses the tile
     std::vector<std::uint8_t>         m_Stale;     // per cell: kPresentedStale | kUnshadedStale
     std::vector<std::uint8_t>         m_Marks;  // per cell: 1 recorded this frame, 2 recorded last frame
     std::unique_ptr<CMovableHandle[]> m_pGround;  // per terrain tile: the textured ground

@@ -225,6 +225,26 @@ std::string HexRow(std::uint32_t count, const std::function<std::uint32_t(std::u
     return row;
 }
 
+constexpr const char* kTextureNames[] = {"Dirt", "Grass", "Rock", "Snow"};
+
+// A map of the four textures, its elevations rising across it, with a band of reddish light on
+// vertex row 3 right of column 4.
+std::string GroundMapFile(std::uint32_t width, std::uint32_t height)
+{
+    const std::uint32_t columns = width / 64 + 1, rows = height / 64 + 1;
+    std::string terrain = "Num Textures=4\r\n";
+    for (int i = 0; i < 4; ++i) terrain += "Texture " + std::to_string(i) + "=" + kTextureNames[i] + "\r\n";
+    for (std::uint32_t r = 0; r < rows; ++r)
+        terrain += "Elevations Row " + std::to_string(r) + "=" +
+                   HexRow(columns, [&](std::uint32_t c) { return (c * 23 + r * 17) % 256; }) + "\r\n";
+    for (std::uint32_t r = 0; r < rows; ++r)
+        terrain += "Light Overlay Row " + std::to_string(r) + "=" +
+                   HexRow(columns * 3, [&](std::uint32_t i) { return r == 3 && i / 3 > 4 ? (i % 3 == 2 ? 230 : 90) : 128; }) +
+                   "\r\n";
+    return "CLayerSaveData\r\n{\r\nWidth=" + std::to_string(width) + "\r\nHeight=" + std::to_string(height) +
+           "\r\nPlasma Ground=CPlasmaTileMap\r\n{\r\n" + terrain + "}\r\n}\r\n";
+}
+
 class TerrainFrame : public DataFolderTest {
 protected:
     void SetUp() override
@@ -232,28 +252,18 @@ protected:
         DataFolderTest::SetUp();
         Put("Data/Surfaces/Generic.STY", "CSurfaceType\r\n{\r\n}\r\n");
         GetSurfaceTypeList().SetFolder("Surface Types", "Surfaces", 0);
-        const char* const names[] = {"Dirt", "Grass", "Rock", "Snow"};
         const std::uint16_t colours[] = {0x8A22, 0x2C45, 0x6B4D, 0xE71C};
         for (int i = 0; i < 4; ++i) {
-            Put(std::string("Data/Textures/") + names[i] + ".tga", "");
+            Put(std::string("Data/Textures/") + kTextureNames[i] + ".tga", "");
             auto texture = SolidTexture(128, colours[i]);
             // A dotted texture, so that wrapping and blending show.
             for (std::uint32_t y = 0; y < 128; y += 16)
                 for (std::uint32_t x = (y / 16) % 3; x < 128; x += 11) StorePixel16(texture->GetPixels() + (y * 128 + x) * 2, 0xFFFF);
             CMemoryStream stream;
             texture->WriteFrameRecord(&stream);
-            Put(std::string("Data/Cache/Textures/") + names[i] + ".frm16", stream.GetText());
+            Put(std::string("Data/Cache/Textures/") + kTextureNames[i] + ".frm16", stream.GetText());
         }
-        std::string terrain = "Num Textures=4\r\n";
-        for (int i = 0; i < 4; ++i) terrain += "Texture " + std::to_string(i) + "=" + names[i] + "\r\n";
-        for (std::uint32_t r = 0; r < 8; ++r)
-            terrain += "Elevations Row " + std::to_string(r) + "=" +
-                       HexRow(11, [&](std::uint32_t c) { return (c * 23 + r * 17) % 256; }) + "\r\n";
-        for (std::uint32_t r = 0; r < 8; ++r)
-            terrain += "Light Overlay Row " + std::to_string(r) + "=" +
-                       HexRow(33, [&](std::uint32_t i) { return r == 3 && i / 3 > 4 ? (i % 3 == 2 ? 230 : 90) : 128; }) + "\r\n";
-        Put("Data/Levels/Ground.kiv", "CLayerSaveData\r\n{\r\nWidth=640\r\nHeight=480\r\nPlasma Ground=CPlasmaTileMap\r\n{\r\n" +
-                                          terrain + "}\r\n}\r\n");
+        Put("Data/Levels/Ground.kiv", GroundMapFile(640, 480));
         m_session = std::make_unique<CLayerHolder>(800, 600);
         SetUpTextureLists();
         m_map = m_session->LoadMap("Ground", 0);
@@ -328,6 +338,36 @@ TEST_F(TerrainFrame, AFoggedTexturedMapThroughTheFrameLoop)
     m_session->Update(1.0f / 30.0f);
     m_session->Draw();
     EXPECT_GT(Terrain().GetTiles().GetBakeCount(), bakes);
+}
+
+TEST_F(TerrainFrame, AViewDrawnInRunsOfTilesMatchesItsTilesDrawnOneByOne)
+{
+    // 20 tile columns: the presented images fill one whole strip and part of the next.
+    Put("Data/Levels/Wide.kiv", GroundMapFile(1280, 192));
+    CLayer* wide = m_session->LoadMap("Wide", 0);
+    ASSERT_NE(wide, nullptr);
+    CPlasmaTileMap& terrain = *wide->GetSaveData().GetTerrain();
+    terrain.DisableFogOfWar();
+    CTerrainTiles& tiles = terrain.GetTiles();
+    ASSERT_GT(1280 / CTerrainTiles::kTileSize, static_cast<std::int32_t>(CTerrainTiles::kStripTiles));
+    const RECT whole{0, 0, 1280, 192};
+    // A piece moving over this cell cuts the run of its row in two.
+    const RECT moving{576, 64, 640, 128};
+    CFrame inRuns, oneByOne;
+    for (CFrame* frame : {&inRuns, &oneByOne}) frame->Create(1280, 192, 16);
+    tiles.GetMovingCells().AddDirtyRect(&moving);
+    tiles.DrawGround(*wide, terrain, &inRuns, whole);
+    tiles.FinishFrame(whole);
+    for (LONG y = 0; y < whole.bottom; y += 64)
+        for (LONG x = 0; x < whole.right; x += 64) {
+            const RECT cell{x, y, x + 64, y + 64};
+            if (x == moving.left && y == moving.top) tiles.GetMovingCells().AddDirtyRect(&cell);
+            tiles.DrawGround(*wide, terrain, &oneByOne, cell);
+            tiles.FinishFrame(cell);
+        }
+    for (std::int32_t y = 0; y < whole.bottom; ++y)
+        for (std::int32_t x = 0; x < whole.right; ++x) ASSERT_EQ(inRuns.GetPixel(x, y), oneByOne.GetPixel(x, y)) << x << "," << y;
+    EXPECT_NE(inRuns.GetPixel(1250, 100), 0u) << "the short strip holds textured ground";
 }
 
 TEST_F(TerrainFrame, GroundDrawnAgainReachesEveryScreenBuffer)
