@@ -118,19 +118,22 @@ struct Copy16Runs {
 
 // The 16-bit blends by the opacity byte: every pixel by the single-pixel rule, or (Groups, the
 // four-pixel tables) a run's first 4 x (m div 4) pixels by the group rule, eight pixels a step.
+// Always inlined into the row loop: most runs of sprites and glyphs are a few pixels long, and a
+// call per run would cost more than its blend (the vector constants reloaded on every call).
 template <bool Groups>
 struct OpacityLanes16 {
     static constexpr std::uint32_t Bytes = 2;
     static constexpr bool          UsesRoom = true;
     spans::U16x8                   m_alpha = spans::U16x8{} + static_cast<std::uint16_t>(CurrentBlendRow[255] & 0xFF);
 
-    void Literal(std::uint8_t* dest, const std::uint8_t* source, std::uint32_t m, std::uint32_t room,
-                 std::uint32_t sourceBytes) const
+    [[gnu::always_inline]] void Literal(std::uint8_t* dest, const std::uint8_t* source, std::uint32_t m,
+                                        std::uint32_t room, std::uint32_t sourceBytes) const
     {
         Blend(dest, m, room, sourceBytes / 2, [source](std::uint32_t i) { return LoadLanes(source + 2 * i); },
               [source](std::uint32_t i) { return spans::LoadPixel16(source + 2 * i); });
     }
-    void Repeat(std::uint8_t* dest, std::uint32_t value, std::uint32_t m, std::uint32_t room) const
+    [[gnu::always_inline]] void Repeat(std::uint8_t* dest, std::uint32_t value, std::uint32_t m,
+                                       std::uint32_t room) const
     {
         const auto colour = static_cast<std::uint16_t>(value);
         Blend(dest, m, room, kLanes + m, [colour](std::uint32_t) { return spans::U16x8{} + colour; },
@@ -140,8 +143,9 @@ struct OpacityLanes16 {
 private:
     // sourcePixels: the source pixels readable from the run's first.
     template <class SourceLanes, class SourcePixel>
-    void Blend(std::uint8_t* dest, std::uint32_t m, std::uint32_t room, std::uint32_t sourcePixels,
-               SourceLanes sourceLanes, SourcePixel sourcePixel) const
+    [[gnu::always_inline]] void Blend(std::uint8_t* dest, std::uint32_t m, std::uint32_t room,
+                                      std::uint32_t sourcePixels, SourceLanes sourceLanes,
+                                      SourcePixel sourcePixel) const
     {
         using spans::U16x8;
         constexpr spans::I16x8 kLane = {0, 1, 2, 3, 4, 5, 6, 7};

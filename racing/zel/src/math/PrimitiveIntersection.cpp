@@ -33,12 +33,17 @@ int SegmentTriangleFront(const Vector3& start, const Vector3& d, const Vector3& 
 int SegmentTriangleOrQuad(const Vector3& start, const Vector3& d, const Vector3& end, const Vector3& n,
                           const Vector3& q, const Vector3& q1, const Vector3& q2, const Vector3* q3,
                           float& dStart, float& dEnd, float& t) {
-    dStart = (start - q).Dot(n);
-    dEnd = (end - q).Dot(n);
+    // The outputs are stored only once the inputs are no longer read: a store through a float
+    // reference could alias any input, and the compiler would reload them all after it.
+    const Vector3 w = start - q;
+    const float toStart = w.Dot(n), toEnd = (end - q).Dot(n);
     // Both ends on one side (a -0 counts as behind): no crossing in either direction.
-    if (std::signbit(dStart) == std::signbit(dEnd))
+    if (std::signbit(toStart) == std::signbit(toEnd)) {
+        dStart = toStart;
+        dEnd = toEnd;
         return 3;
-    const Vector3 w = start - q, e2 = q2 - q;
+    }
+    const Vector3 e2 = q2 - q;
     static constexpr int kFirst[4] = {0, 1, 5, 6};
     int code = kFirst[LineCrossesTriangle(d, w, q1 - q, e2, false)];
     if (code != 0 && q3 != nullptr) {
@@ -47,8 +52,11 @@ int SegmentTriangleOrQuad(const Vector3& start, const Vector3& d, const Vector3&
     }
     // The crossing outside the segment outranks the triangle's verdict; it is decided last so
     // that the division overlaps the tests instead of holding them up.
-    t = dStart / (dStart - dEnd);
-    if (t < 0.0f || t > 1.0f)
+    const float crossing = toStart / (toStart - toEnd);
+    dStart = toStart;
+    dEnd = toEnd;
+    t = crossing;
+    if (crossing < 0.0f || crossing > 1.0f)
         return 4;
     return code;
 }
