@@ -1,9 +1,12 @@
 #include "racing/vlgame/services/AudioManager.h"
 
+#include "racing/vlai/OpponentManager.h"
+#include "racing/vlai/Opponent.h"
 #include "racing/vlaudio/VolumeGroup.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlhud/Hud.h"
 #include "racing/vlrace/RaceBase.h"
 #include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/PlayerManager.h"
@@ -32,6 +35,8 @@ constexpr float kMusicFadePerSecond = 0.1666f;
 constexpr float kCarReverbEntry = 0.4f;
 constexpr float kCarReverbPriority = 2.0f;
 constexpr float kNearbyCarDuck = 0.23f;
+// The players and opponents of a race besides the local car.
+constexpr int   kMaxOtherCars = 32;
 constexpr int   kBankTableSize = 29;
 constexpr const char* kRaceStreams = "racestreams";
 constexpr const char* kSequencePrefix = "Sequence:";
@@ -376,6 +381,35 @@ void vlAudioManager::SetNearbyCars(const float local[3], const float* others, in
     m_groups[kOpponentCarGroup]->SetScale(1.0f - kNearbyCarDuck * static_cast<float>(nearby));
 }
 
+void vlAudioManager::DuckForNearbyCars()
+{
+    const vlPlayerManager* players = vlPlayerManager::GetInstance();
+    const int              local = LocalPlayer();
+    const vlPlayer*        me = players && players->PlayerCount() > 0 ? players->GetPlayer(local) : nullptr;
+    if (!me || !me->GetCar())
+        return;
+    float      others[3 * kMaxOtherCars];
+    int        count = 0;
+    const auto add = [&](const Vector3& position) {
+        if (count == kMaxOtherCars)
+            return;
+        others[3 * count] = position.x;
+        others[3 * count + 1] = position.y;
+        others[3 * count + 2] = position.z;
+        ++count;
+    };
+    for (int i = 0; i < vlPlayerManager::kMaxPlayers; ++i)
+        if (const vlPlayer* other = i != local ? players->GetPlayer(i) : nullptr; other && other->GetCar())
+            add(other->GetMatrix().d);
+    if (aiOpponentManager* opponents = aiOpponentManager::GetInstance())
+        for (int i = 0; i < opponents->Count(); ++i)
+            if (opponents->Opponent(i).GetCar())
+                add(opponents->Opponent(i).Position());
+    const Vector3& at = me->GetMatrix().d;
+    const float    here[3] = {at.x, at.y, at.z};
+    SetNearbyCars(here, others, count);
+}
+
 void vlAudioManager::SetCarAudioState(bool reverb, bool ambienceMuffled)
 {
     m_carReverb = reverb;
@@ -420,6 +454,7 @@ void vlAudioManager::UpdateReverbRequest()
 
 void vlAudioManager::UpdateMixing()
 {
+    DuckForNearbyCars();
     float carTarget = 0.0f;
     if (m_carReverb)
         carTarget = m_carReverbBase + (m_reverbLevel < 0.1f ? kCarReverbEntry : 0.0f);
@@ -479,8 +514,7 @@ void vlAudioManager::Update()
 
 void vlAudioManager::UpdateCityWalla()
 {
-    const vlRaceConfig& config = VLCONFIG.mRaceConfig;
-    const vlPlayer* player = vlGetPlayer(config.mNetworkRace ? config.mLocalNetworkSlot : 0);
+    const vlPlayer* player = vlGetPlayer(LocalPlayer());
     if (!player || !player->GetCar())
         return;
     const vlCityLevel* city = vlCityLevel::GetInstance();
@@ -618,7 +652,19 @@ void vlAudioManager::SelectPlaylist(int playlist)
         m_music->SelectPlaylist(playlist, true);
 }
 
-std::string vlAudioManager::GetTrackName() const { return m_music ? m_music->ShowTrackName() : std::string(); }
+std::string vlAudioManager::GetTrackName() const
+{
+    char text[hudHud::kTextSize] = "";
+    if (m_music)
+        m_music->GetTrackText(text, sizeof text);
+    return text;
+}
+
+int vlAudioManager::LocalPlayer()
+{
+    const vlRaceConfig& config = VLCONFIG.mRaceConfig;
+    return config.mNetworkRace && config.mLocalNetworkSlot >= 0 ? config.mLocalNetworkSlot : 0;
+}
 int vlAudioManager::GetSelectionCount() const { return m_music ? m_music->GetSelectionCount() : 0; }
 int vlAudioManager::GetUserPlaylistCount() const { return m_music ? m_music->GetUserPlaylistCount() : 0; }
 

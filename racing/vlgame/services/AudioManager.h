@@ -120,6 +120,8 @@ public:
     void  SelectPlaylist(int playlist);
     // The heads-up display's text for the track playing.
     std::string GetTrackName() const;
+    // The player whose car the audio follows: the network's local one, else player 0.
+    static int LocalPlayer();
     // The pause menu's playlist choices: "everything", the race's, one per city; and the user's.
     int   GetSelectionCount() const;
     int   GetUserPlaylistCount() const;
@@ -153,6 +155,8 @@ private:
     void UpdatePause();
     void UpdateReverbRequest();
     void UpdateMixing();
+    // The other players' and the opponents' cars near the local player's duck the opponents.
+    void DuckForNearbyCars();
 
     std::unique_ptr<vlMusic>      m_music;
     std::unique_ptr<vlRaceSpeech> m_speech;
