@@ -63,7 +63,8 @@ void vlCarAudio::Reset()
 
 void vlCarAudio::Update()
 {
-    if (IsAirborne())
+    // Only a player's flights are passed on, so only a player's car probes for them.
+    if (!(player & kOpponentBit) && IsAirborne())
         Say(vlRaceSpeech::kAir);
     impactSound.Update();
     if (m_siren) {
