@@ -248,6 +248,8 @@ void vlRaceStateDerived::EnterState(int s)
             race->BuildFinishOrder(config.mNetworkRace != 0);
             const bool won = race->IsPlayerWinner(0);
             race->ReportResultOnce(won ? 0 : 1);
+            if (vlAudioManager* audio = Audio())
+                won ? audio->PlayerWon() : audio->OpponentWon();
             ShowLineToAll(won ? kLineWin : kLineLose, won ? "hud_you_win" : "hud_you_lose");
         }
         break;
