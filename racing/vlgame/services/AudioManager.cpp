@@ -460,8 +460,7 @@ void vlAudioManager::Update()
 
 void vlAudioManager::UpdateCityWalla()
 {
-    const vlRaceConfig& config = VLCONFIG.mRaceConfig;
-    const vlPlayer* player = vlGetPlayer(config.mNetworkRace ? config.mLocalNetworkSlot : 0);
+    const vlPlayer* player = vlGetPlayer(LocalPlayerSlot());
     if (!player || !player->GetCar())
         return;
     const vlCityLevel* city = vlCityLevel::GetInstance();
