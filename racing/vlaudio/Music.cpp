@@ -2,6 +2,7 @@
 
 #include "racing/vlaudio/AudioRandom.h"
 #include "racing/vlaudio/VolumeGroup.h"
+#include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlhud/Hud.h"
 #include "racing/vlrace/Player.h"
@@ -469,7 +470,7 @@ void vlMusic::NextTrack(bool automatic)
             m_trackIndex = -1;
     }
     ResumeTrack();
-    ShowTrackName(vlAudioManager::LocalPlayer());
+    ShowTrackName(VLCONFIG.mRaceConfig.LocalPlayer());
 }
 
 void vlMusic::PreviousTrack(bool automatic)
@@ -490,7 +491,7 @@ void vlMusic::PreviousTrack(bool automatic)
         }
     }
     ResumeTrack();
-    ShowTrackName(vlAudioManager::LocalPlayer());
+    ShowTrackName(VLCONFIG.mRaceConfig.LocalPlayer());
 }
 
 void vlMusic::SelectPlaylist(int selection, bool start)

@@ -92,13 +92,6 @@ bool Offline()
 
 bool IsHost() { return !Offline() && Net()->GetPlayerIndex() == 0; }
 
-// The local player: the network-local one in a network game, else player 0.
-int LocalPlayer()
-{
-    const vlRaceConfig& config = VLCONFIG.mRaceConfig;
-    return config.mNetworkRace && config.mLocalNetworkSlot >= 0 ? config.mLocalNetworkSlot : 0;
-}
-
 // A mark the clock reached this frame: tested against the clock before and after the step,
 // so that a long frame still passes each mark once.
 bool Passed(float before, float after, float mark) { return before <= mark && after > mark; }
@@ -248,6 +241,8 @@ void vlRaceStateDerived::EnterState(int s)
             race->BuildFinishOrder(config.mNetworkRace != 0);
             const bool won = race->IsPlayerWinner(0);
             race->ReportResultOnce(won ? 0 : 1);
+            if (vlAudioManager* audio = Audio())
+                won ? audio->PlayerWon() : audio->OpponentWon();
             ShowLineToAll(won ? kLineWin : kLineLose, won ? "hud_you_win" : "hud_you_lose");
         }
         break;
@@ -378,7 +373,7 @@ void vlRaceStateDerived::NamePlayers(vlRaceBase& race)
         if (!race.mPlayerPresent[i])
             continue;
         const char* peer = net && net->InNetworkGame() ? net->GetPeerName(i) : "";
-        if (i == LocalPlayer() && !peer[0])   // without a connection: the profile's name
+        if (i == VLCONFIG.mRaceConfig.LocalPlayer() && !peer[0])   // without a connection: the profile's name
             peer = VLCONFIG.mPlayerSettings.GetProfileName();
         coreStrCopy(race.mPlayerProgress[i].displayName, peer, sizeof race.mPlayerProgress[i].displayName);
     }
@@ -462,7 +457,7 @@ void vlRaceStateDerived::Step(float dt)
     case kFirstFinished:
         Advance(dt);
         if (!Offline()) {
-            if (race && race->GetProgress(LocalPlayer()).finished && !LocalLineShowing(kLineWin) && !LocalLineShowing(kLineLose))
+            if (race && race->GetProgress(VLCONFIG.mRaceConfig.LocalPlayer()).finished && !LocalLineShowing(kLineWin) && !LocalLineShowing(kLineLose))
                 race->FinishRace(1);
         } else if (m_timeInState >= kFinishWait) {
             if (race && (network || race->GetFinishedCount() == race->GetRacingCount()))
@@ -473,9 +468,9 @@ void vlRaceStateDerived::Step(float dt)
     case kAllFinished:
         Advance(dt);
         if (!Offline()) {
-            if (race && race->GetProgress(LocalPlayer()).finished) {
+            if (race && race->GetProgress(VLCONFIG.mRaceConfig.LocalPlayer()).finished) {
                 for (const int line : {kLineWin, kLineLose})
-                    if (hudHud* hud = HudOf(LocalPlayer()); hud && hud->IsMessageShowing(line)) {
+                    if (hudHud* hud = HudOf(VLCONFIG.mRaceConfig.LocalPlayer()); hud && hud->IsMessageShowing(line)) {
                         coreDisplayf(line == kLineWin ? "win was playing" : "Lose was playing");
                         hud->StopMessage(line);
                     }

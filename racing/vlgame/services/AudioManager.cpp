@@ -138,25 +138,6 @@ void vlAudioManager::OnRaceLoaded()
         m_walla->Setup(m_raceStreamBank);
 }
 
-vlSpeechRace vlAudioManager::SpeechRace()
-{
-    const vlRaceConfig& config = VLCONFIG.mLoadedRaceConfig;
-    vlSpeechRace race;
-    race.careerSolo = VLCONFIG.mGameMode == kModeAdventure && !config.mNetworkRace;
-    race.raceType = config.mRaceType;
-    race.speaker = config.mRaceName;
-    const char* city = vlNameOf(vlCityNames, config.mCity);
-    race.city = city ? city : "";
-    const char* tod = vlNameOf(vlTimeOfDayNames, config.mTimeOfDay);
-    race.timeOfDay = tod ? tod : "";
-    const char* weather = vlNameOf(vlWeatherNames, config.mWeather);
-    race.weather = weather ? weather : "";
-    race.hookmen = MusicRace().hookmen;
-    const vlRaceManager* races = vlRaceManager::GetInstance();
-    race.raceExists = races && races->GetRace();
-    return race;
-}
-
 vlMusicRace vlAudioManager::MusicRace()
 {
     const vlRaceConfig& config = VLCONFIG.mLoadedRaceConfig;
@@ -384,7 +365,7 @@ void vlAudioManager::SetNearbyCars(const float local[3], const float* others, in
 void vlAudioManager::DuckForNearbyCars()
 {
     const vlPlayerManager* players = vlPlayerManager::GetInstance();
-    const int              local = LocalPlayer();
+    const int              local = VLCONFIG.mRaceConfig.LocalPlayer();
     const vlPlayer*        me = players && players->PlayerCount() > 0 ? players->GetPlayer(local) : nullptr;
     if (!me || !me->GetCar())
         return;
@@ -505,7 +486,7 @@ void vlAudioManager::Update()
     if (vlCityLevel* city = vlCityLevel::GetInstance())
         city->SoundRefs().UpdateAll();
     if (m_speech)
-        m_speech->Update(datClock::GetFrameTime());
+        m_speech->Update(datClock::GetFrameTime(), SpeechFrame());
     if (m_walla)
         UpdateCityWalla();
     if (m_music)
@@ -514,7 +495,7 @@ void vlAudioManager::Update()
 
 void vlAudioManager::UpdateCityWalla()
 {
-    const vlPlayer* player = vlGetPlayer(LocalPlayer());
+    const vlPlayer* player = vlGetPlayer(VLCONFIG.mRaceConfig.LocalPlayer());
     if (!player || !player->GetCar())
         return;
     const vlCityLevel* city = vlCityLevel::GetInstance();
@@ -529,8 +510,6 @@ float vlAudioManager::RaceIntro()
     return m_speech ? m_speech->PlayPreCam() : 0.0f;
 }
 
-float vlAudioManager::RaceCountdown() { return m_speech ? m_speech->PlayPre() : 0.0f; }
-
 void vlAudioManager::RaceIntroduced()
 {
     if (m_music)
@@ -542,34 +521,6 @@ void vlAudioManager::RaceStart()
     m_raceDoneReported = m_raceOverMusic = m_musicFadeOut = false;
     if (m_music)
         m_music->ScriptEvent("RaceStart");
-}
-
-void vlAudioManager::RaceDone()
-{
-    if (m_raceDoneReported)
-        return;
-    m_raceDoneReported = true;
-    if (m_music)
-        m_music->ScriptEvent("RaceDone");
-    Say(vlRaceSpeech::kResult);
-}
-
-void vlAudioManager::PlayerWon()
-{
-    if (m_music)
-        m_music->OnPlayerWon();
-    if (!m_speech)
-        return;
-    const vlRaceManager* races = vlRaceManager::GetInstance();
-    const vlRaceBase*    race = races ? races->GetRace() : nullptr;
-    m_speech->PlayerWon(race ? race->GetParticipantCount() - race->OpponentParticipant(0) : 0);
-}
-
-void vlAudioManager::OpponentWon()
-{
-    if (m_music)
-        m_music->OnOpponentWon();
-    Say(vlRaceSpeech::kLose);
 }
 
 void vlAudioManager::CheckpointHit(bool player)
@@ -597,14 +548,6 @@ void vlAudioManager::CheckpointHit(bool player)
         m_speech->HookmanCheckpoint(race->GetCheckpointCount(), theirs.checkpointsHit, !playerAhead, now);
 }
 
-void vlAudioManager::HookmanSelected(int hookman)
-{
-    if (m_music)
-        m_music->OnFollow(hookman);
-    if (m_speech)
-        m_speech->StartContact(hookman);
-}
-
 void vlAudioManager::FollowProgress(bool keepingUp)
 {
     Say(keepingUp ? vlRaceSpeech::kFollowKeepingUp : vlRaceSpeech::kFollowFailing);
@@ -623,12 +566,6 @@ void vlAudioManager::TimeRemaining(int, int seconds)
 {
     if (seconds == 30 || seconds == 20 || seconds == 10 || seconds == 5)
         Say(vlRaceSpeech::kTimeLeft, seconds);
-}
-
-void vlAudioManager::Say(vlRaceSpeech::Cue cue, int value)
-{
-    if (m_speech)
-        m_speech->Say(cue, value);
 }
 
 void vlAudioManager::NextTrack()
@@ -660,11 +597,6 @@ std::string vlAudioManager::GetTrackName() const
     return text;
 }
 
-int vlAudioManager::LocalPlayer()
-{
-    const vlRaceConfig& config = VLCONFIG.mRaceConfig;
-    return config.mNetworkRace && config.mLocalNetworkSlot >= 0 ? config.mLocalNetworkSlot : 0;
-}
 int vlAudioManager::GetSelectionCount() const { return m_music ? m_music->GetSelectionCount() : 0; }
 int vlAudioManager::GetUserPlaylistCount() const { return m_music ? m_music->GetUserPlaylistCount() : 0; }
 

@@ -111,8 +111,12 @@ public:
     void  HookmanLost();
     // A player's remaining time crossed a 5-second mark; 30, 20, 10 and 5 are spoken.
     void  TimeRemaining(int player, int seconds);
-    // Damage, air, hits, near misses and the police lines.
+    // Damage, air, hits, near misses and the police lines (vlRaceSpeech::Cue says what `value`
+    // is), reported by the local player, or by `player` whose car's speed counts.
     void  Say(vlRaceSpeech::Cue cue, int value = 0);
+    void  SayForPlayer(int player, vlRaceSpeech::Cue cue, int value = 0);
+    // Opponent `opponent` is damaged out: a word on the hookman, or the police radio's.
+    void  RacerDamagedOut(int opponent);
     // The player's track keys and the pause menu's playlist choice; during the race-over fade
     // they stop the fade where it is.
     void  NextTrack();
@@ -120,8 +124,6 @@ public:
     void  SelectPlaylist(int playlist);
     // The heads-up display's text for the track playing.
     std::string GetTrackName() const;
-    // The player whose car the audio follows: the network's local one, else player 0.
-    static int LocalPlayer();
     // The pause menu's playlist choices: "everything", the race's, one per city; and the user's.
     int   GetSelectionCount() const;
     int   GetUserPlaylistCount() const;
@@ -149,6 +151,10 @@ private:
     // The loaded race as the music sees it.
     static vlMusicRace MusicRace();
     static vlSpeechRace SpeechRace();
+    // The race as the speech sees it this frame, and its standings at the end.
+    vlSpeechFrame SpeechFrame() const;
+    static vlSpeechStandings SpeechStandings();
+    static float PlayerSpeed(int player);
     explicit vlAudioManager(bool enabled);
     void PauseGroups();
     void ResumeGroups();

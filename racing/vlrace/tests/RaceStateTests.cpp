@@ -27,8 +27,10 @@
 #include "racing/vlrace/RaceState.h"
 #include "racing/vlgame/services/WorldServices.h"
 
+#include <cstdint>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -260,6 +262,24 @@ TEST_F(RaceStateTest, ARaceClockTimesOutAPlayerOnlyWhileRacing)
     EXPECT_EQ(speech.GetLastValue(), 5);
     // The players' sound controls go before the sound system, which deletes whatever is left.
     vlPlayerManager::DestroyInstance();
+    vlAudioManager::Destroy();
+}
+
+TEST_F(RaceStateTest, TheRaceOutcomeReachesTheSpeech)
+{
+    vlAudioManager::Create(false);
+    for (const auto& [finished, cue] : {std::pair{1, vlRaceSpeech::kWin}, std::pair{0, vlRaceSpeech::kLose}}) {
+        vlRaceStateDerived& state = StartSprint();
+        vlRaceBase&         race = *vlRaceManager::GetInstance()->GetRace();
+        race.GetProgress(0).finished = static_cast<std::uint8_t>(finished);
+        state.Request(vlRaceStateDerived::kAllFinished);
+        const vlRaceSpeech& speech = *vlAudioManager::GetInstance()->GetSpeech();
+        EXPECT_EQ(speech.GetLastCue(), cue) << finished;
+        EXPECT_FALSE(speech.IsRaceTalkOn());
+        vlRaceStateDerived::Destroy();
+        vlRaceManager::Destroy();
+        vlPlayerManager::DestroyInstance();
+    }
     vlAudioManager::Destroy();
 }
 

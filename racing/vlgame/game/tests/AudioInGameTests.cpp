@@ -92,6 +92,13 @@ TEST_F(AudioInGame, TheRaceStateAndTheCheckpointsRaiseTheRaceEvents)
         Frame();
     EXPECT_STREQ(music.GetLastEvent(), "PlayerCheckpoint");
     EXPECT_EQ(speech.GetLastCue(), vlRaceSpeech::kCheckpoint);
+    // The last checkpoint wins the race, and the speech hears of it.
+    vlGetPlayer(0)->SetResetPosition(0.0f, 0.0f, 120.0f, 0.0f);
+    vlGetPlayer(0)->Reset();
+    FramesUntil(vlRaceStateDerived::kAllFinished, 60);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kAllFinished) << console;
+    EXPECT_EQ(speech.GetLastCue(), vlRaceSpeech::kWin);
+    EXPECT_FALSE(speech.IsRaceTalkOn());
 }
 
 TEST_F(AudioInGame, TheSpeechHearsOfAFlightAndTheHudShowsTheTrackName)
