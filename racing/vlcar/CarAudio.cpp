@@ -63,9 +63,8 @@ void vlCarAudio::Reset()
 
 void vlCarAudio::Update()
 {
-    // Only a player's flights are passed on, so only a player's car probes for them.
-    if (!(player & kOpponentBit) && IsAirborne())
-        Say(vlRaceSpeech::kAir);
+    if (IsAirborne())
+        Say(vlRaceSpeech::kAir, vlRaceSpeech::kHookmanAir);
     impactSound.Update();
     if (m_siren) {
         m_siren->SetPosition(m_position);
@@ -104,9 +103,12 @@ void vlCarAudio::Impact(float strength, ImpactKind kind, bool scenery, bool upsi
         return;
     if (scenery) {
         if (strength > kSpokenCrash)
-            Say(vlRaceSpeech::kDamage);
+            Say(vlRaceSpeech::kDamage, vlRaceSpeech::kHookmanDamage);
     } else if (other < 0) {
-        Say(vlRaceSpeech::kHits);
+        Say(vlRaceSpeech::kHits, vlRaceSpeech::kHookmanHitTraffic);
+    } else if (!(player & kOpponentBit) && (other & kOpponentBit)) {
+        if (vlAudioManager* audio = vlAudioManager::GetInstance())
+            audio->Say(vlRaceSpeech::kHitHookman, other & ~kOpponentBit);
     }
 }
 
@@ -114,15 +116,24 @@ void vlCarAudio::Wipeout()
 {
     if (m_siren)
         m_siren->dying = true;
-    Say(vlRaceSpeech::kDamageOut);
+    vlAudioManager* audio = vlAudioManager::GetInstance();
+    if (!audio)
+        return;
+    if (player & kOpponentBit)
+        audio->RacerDamagedOut(player & ~kOpponentBit);
+    else
+        audio->Say(vlRaceSpeech::kDamageOut, player);
 }
 
-void vlCarAudio::Say(vlRaceSpeech::Cue cue) const
+void vlCarAudio::Say(vlRaceSpeech::Cue playerCue, vlRaceSpeech::Cue opponentCue) const
 {
-    if (player & kOpponentBit)
+    vlAudioManager* audio = vlAudioManager::GetInstance();
+    if (!audio)
         return;
-    if (vlAudioManager* audio = vlAudioManager::GetInstance())
-        audio->Say(cue, player);
+    if (player & kOpponentBit)
+        audio->Say(opponentCue, player & ~kOpponentBit);
+    else
+        audio->Say(playerCue, player);
 }
 
 bool vlCarAudio::IsAirborne() const

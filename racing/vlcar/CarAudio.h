@@ -6,9 +6,10 @@
 // "Impact" (the impact set's classes and fillers) and, for a police car, "Siren" (its reverb).
 //
 // It tells the audio manager of the car's incidents for the race speech: a hard crash into the
-// scenery, a bump into a car that is not racing, being damaged out and flying. The speech index
-// `player` names the car: a player's index, or an opponent's with bit 7 set; the manager takes
-// a player's incidents (it has no entry for an opponent's own yet).
+// scenery, a bump into a car that is not racing, being damaged out and flying, and a player's
+// bump into an opponent. The speech index `player` names the car: a player's index, or an
+// opponent's with bit 7 set; an opponent's incidents name the opponent, and the speech answers
+// those of the race's hookman.
 //
 // Owned by the car; created by the car's factory, which calls Init once. Main thread only.
 
@@ -69,8 +70,9 @@ public:
     vlImpactSound impactSound{false};
 
 private:
-    // A player's incident for the race speech; an opponent's is not passed on.
-    void Say(vlRaceSpeech::Cue cue) const;
+    // An incident for the race speech: a player's cue with the player's index, or an
+    // opponent's cue with the opponent's index.
+    void Say(vlRaceSpeech::Cue playerCue, vlRaceSpeech::Cue opponentCue) const;
     // No wheel on the ground and nothing within 3 m below the car.
     bool IsAirborne() const;
 

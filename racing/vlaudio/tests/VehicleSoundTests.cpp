@@ -200,7 +200,7 @@ TEST_F(VehicleSoundTest, APoliceCarsSirenFollowsItsHornAndWindsDownWhenTheCarIsO
     EXPECT_FALSE(siren.dying);
 }
 
-TEST_F(VehicleSoundTest, ThePlayersCarTellsTheRaceSpeechOfItsCrashesAndBumps)
+TEST_F(VehicleSoundTest, ACarTellsTheRaceSpeechOfItsCrashesAndBumps)
 {
     vlAudioManager&     audio = *vlAudioManager::GetInstance();
     const vlRaceSpeech& speech = *audio.GetSpeech();
@@ -212,24 +212,29 @@ TEST_F(VehicleSoundTest, ThePlayersCarTellsTheRaceSpeechOfItsCrashesAndBumps)
         bool                   scenery;
         int                    other;
         S::Cue                 cue;
+        int                    value;   // the player's or the opponent's index
     };
     const Case cases[] = {
-        {0, 30000.0f, vlCarAudio::kHit, true, -1, S::kDamage},      // a crash into the scenery
-        {0, 20000.0f, vlCarAudio::kHit, true, -1, S::kNoCue},       // not hard enough to remark on
-        {1, 6000.0f, vlCarAudio::kHit, false, -1, S::kHits},        // a bump into a car not racing
-        {0, 5000.0f, vlCarAudio::kHit, false, -1, S::kNoCue},       // too light
-        {0, 60000.0f, vlCarAudio::kScrape, false, -1, S::kNoCue},   // scrapes say nothing
-        {0, 60000.0f, vlCarAudio::kHit, false, 128, S::kNoCue},     // contact with an opponent
-        {0x81, 30000.0f, vlCarAudio::kHit, true, -1, S::kNoCue},    // an opponent's crash
+        {0, 30000.0f, vlCarAudio::kHit, true, -1, S::kDamage, 0},           // a crash into the scenery
+        {0, 20000.0f, vlCarAudio::kHit, true, -1, S::kNoCue, 0},            // not hard enough to remark on
+        {1, 6000.0f, vlCarAudio::kHit, false, -1, S::kHits, 1},             // a bump into a car not racing
+        {0, 5000.0f, vlCarAudio::kHit, false, -1, S::kNoCue, 0},            // too light
+        {0, 60000.0f, vlCarAudio::kScrape, false, -1, S::kNoCue, 0},        // scrapes say nothing
+        {0, 60000.0f, vlCarAudio::kHit, false, 129, S::kHitHookman, 1},     // contact with opponent 1
+        {0, 60000.0f, vlCarAudio::kHit, false, 1, S::kNoCue, 0},            // contact with another player
+        {0x81, 30000.0f, vlCarAudio::kHit, true, -1, S::kHookmanDamage, 1},  // an opponent's crash
+        {0x80, 6000.0f, vlCarAudio::kHit, false, -1, S::kHookmanHitTraffic, 0},
+        {0x80, 60000.0f, vlCarAudio::kHit, false, 0, S::kNoCue, 0},         // the player's contact says it
+        {0x80, 60000.0f, vlCarAudio::kHit, false, 129, S::kNoCue, 0},       // opponents among themselves
     };
     for (const Case& c : cases) {
         audio.Say(S::kNoCue);
         vlCarAudio car;
         car.player = c.car;
         car.Impact(c.force, c.kind, c.scenery, false, c.other);
-        EXPECT_EQ(speech.GetLastCue(), c.cue) << c.force << " " << c.scenery << " " << int(c.car);
+        EXPECT_EQ(speech.GetLastCue(), c.cue) << c.force << " " << c.scenery << " " << int(c.car) << " " << c.other;
         if (c.cue != S::kNoCue) {
-            EXPECT_EQ(speech.GetLastValue(), c.car);
+            EXPECT_EQ(speech.GetLastValue(), c.value) << int(c.car) << " " << c.other;
         }
     }
 }
