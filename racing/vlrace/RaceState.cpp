@@ -31,6 +31,9 @@ constexpr float kMinDelayedCountdown = 0.5f;
 constexpr float kControlAfter = 0.5f;
 constexpr float kFinishWait = 3.3f;
 constexpr float kResultsWait = 3.1f;
+// Every finish the race state reaches ends a race that was run to its end (leaving a race early
+// goes through the pause menu instead), so the race audio hears that the race is over.
+constexpr int kRaceEnded = 0;
 constexpr float kAbilitySplashLength = 5.0f;
 constexpr float kUnknownResultWait = 5.0f;
 constexpr int   kRaceTypeAdventureHookman = 1;
@@ -269,7 +272,7 @@ void vlRaceStateDerived::EnterState(int s)
         SetControlAll(false, true, kCarStopped);
         m_timeInState = 0.0f;
         if (race && !InReplay())
-            race->FinishRace(1);
+            race->FinishRace(kRaceEnded);
         break;
     case kRaceOver:
         SetControlAll(false, true, kCarStopped);
@@ -458,10 +461,10 @@ void vlRaceStateDerived::Step(float dt)
         Advance(dt);
         if (!Offline()) {
             if (race && race->GetProgress(VLCONFIG.mRaceConfig.LocalPlayer()).finished && !LocalLineShowing(kLineWin) && !LocalLineShowing(kLineLose))
-                race->FinishRace(1);
+                race->FinishRace(kRaceEnded);
         } else if (m_timeInState >= kFinishWait) {
             if (race && (network || race->GetFinishedCount() == race->GetRacingCount()))
-                race->FinishRace(1);
+                race->FinishRace(kRaceEnded);
             m_timeInState = 0.0f;
         }
         break;
@@ -514,7 +517,7 @@ void vlRaceStateDerived::Step(float dt)
         Advance(dt);
         if (m_timeInState >= kResultsWait && !(Net() && Net()->InNetworkGame() && Net()->GetPhase() == 3)) {
             if (race)
-                race->FinishRace(1);
+                race->FinishRace(kRaceEnded);
             m_timeInState = 0.0f;
         }
         if (const int type = RaceType(); type == kRaceTypeAdventureHookman || type == kRaceTypeCareerStep || type == kRaceTypeLoseTheCops)

@@ -240,9 +240,13 @@ TEST_F(RaceStateTest, ARaceClockTimesOutAPlayerOnlyWhileRacing)
     vlRaceBase&         race = *manager.GetRace();
     race.mTimeLimitActive = true;
     vlRaceStateNow().frameTime = 0.6f;
+    vlAudioManager&     audio = *vlAudioManager::GetInstance();
+    const vlRaceSpeech& speech = *audio.GetSpeech();
     state.Request(vlRaceStateDerived::kResults);
     manager.Update();
     EXPECT_FLOAT_EQ(race.GetProgress(0).remainingTime, 1.0f);
+    EXPECT_EQ(speech.GetLastCue(), vlRaceSpeech::kResult);   // the results end the race for the audio
+    audio.Say(vlRaceSpeech::kNoCue);
     state.Request(vlRaceStateDerived::kRacing);
     vlRaceStateNow().frameTime = 0.6f;
     manager.Update();
@@ -250,7 +254,6 @@ TEST_F(RaceStateTest, ARaceClockTimesOutAPlayerOnlyWhileRacing)
     EXPECT_EQ(race.GetProgress(0).timedOut, 1);
     EXPECT_EQ(race.GetProgress(0).finished, 1);
     EXPECT_FLOAT_EQ(race.GetProgress(0).remainingTime, 0.0f);
-    const vlRaceSpeech& speech = *vlAudioManager::GetInstance()->GetSpeech();
     EXPECT_EQ(speech.GetLastCue(), vlRaceSpeech::kNoCue);   // a mark of 0 is not spoken
 
     // The announcer is told of each 5-second mark the clock crosses.
