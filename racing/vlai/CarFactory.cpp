@@ -7,6 +7,7 @@
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/PowerUpState.h"
+#include "racing/vlgame/services/AudioManager.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/particles/Track.h"
 #include "racing/zel/src/phcore/Archetype.h"
@@ -74,6 +75,8 @@ void aiCarFactory::MakeAudio()
 {
     auto audio = std::make_unique<vlCarAudio>();
     audio->player = static_cast<std::uint8_t>(m_index | kIndexBit);
+    vlAudioManager* manager = vlAudioManager::GetInstance();
+    audio->Init(Car(), m_name, manager ? manager->GetGroup(vlAudioManager::kOpponentCarGroup) : nullptr);
     Car()->SetAudio(std::move(audio));
 }
 

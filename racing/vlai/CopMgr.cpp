@@ -2,6 +2,8 @@
 
 #include "racing/vlai/CopController.h"
 #include "racing/vlai/CopHeli.h"
+#include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/world/GroundPlane.h"
 #include "racing/vlgame/world/RailNetwork.h"
 #include "racing/vlgame/world/Router.h"
@@ -150,6 +152,11 @@ const aiOffenceRecord* aiCopMgr::FindOffence(int target)
 
 int aiCopMgr::CallBackup(const aiCopController* excluded, const aiOffenceRecord& record)
 {
+    // The obstacles the police see number the players first. A call without an excluded car
+    // comes from a helicopter.
+    if (record.target >= 0 && record.target < VLCONFIG.mLoadedRaceConfig.mNumPlayers)
+        if (vlAudioManager* audio = vlAudioManager::GetInstance())
+            audio->Say(vlRaceSpeech::kBackup, excluded == nullptr ? 1 : 0);
     int assigned = 1;
     for (int i = 0; i < s_copCount && assigned < MaxPursuers; ++i) {
         aiCopController* cop = s_cops[i];

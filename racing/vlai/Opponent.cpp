@@ -10,6 +10,7 @@
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/world/GroundPlane.h"
 #include "racing/vlgame/world/RailNetwork.h"
 #include "racing/vlgame/world/Router.h"
@@ -598,4 +599,11 @@ int aiOpponent::NearbyObstacles(const aiBrainObstacle*& list) const
 {
     list = nullptr;
     return 0;   // the obstacle detour gathers them; until it comes nothing is near
+}
+
+void aiOpponent::OnPoliceEvent(PoliceEvent event)
+{
+    // Police on the ground: the helicopter flag of the warning is clear.
+    if (vlAudioManager* audio = vlAudioManager::GetInstance())
+        audio->Say(event == kPoliceDetain ? vlRaceSpeech::kDetain : vlRaceSpeech::kWarning, 0);
 }

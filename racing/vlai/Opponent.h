@@ -114,6 +114,8 @@ public:
     bool     PlayerWithin(const Vector3& point, float distance) const override;
     bool     Obstacle(int index, aiBrainObstacle& out) const override;
     int      NearbyObstacles(const aiBrainObstacle*& list) const override;
+    // A police car's warning or detain of a player goes to the race speech's police lines.
+    void     OnPoliceEvent(PoliceEvent event) override;
 
 private:
     void OpenAiResources(const char* carName, bool resourcesOpened);

@@ -2,11 +2,17 @@
 
 #include "racing/vlaudio/AudioRandom.h"
 #include "racing/vlaudio/VolumeGroup.h"
+#include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/services/AudioManager.h"
+#include "racing/vlhud/Hud.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
 #include "racing/vleffects/Random.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/snd_control/Bank.h"
 #include "racing/zel/src/snd_control/BankMgr.h"
+#include "racing/zel/src/text/StringTable.h"
 
 #include <strings.h>
 
@@ -20,6 +26,7 @@ constexpr const char kMusicOff[] = "music_Off";
 constexpr float      kInaudible = 0.0001f;
 constexpr float      kLayerFadeRate = 0.1f;
 constexpr float      kRaceFadeRate = 0.5f;
+constexpr int        kTitleSize = 90;
 
 sndBankMgr* Banks() { return sndBankMgr::GetInstance(); }
 
@@ -28,6 +35,16 @@ bool EndsWith(const char* name, const char* suffix)
     const std::size_t n = std::strlen(name);
     const std::size_t m = std::strlen(suffix);
     return n >= m && ::strcasecmp(name + n - m, suffix) == 0;
+}
+
+// The display's font has 8-bit characters; others show as '?'.
+template <class Wide>
+void Narrow(const Wide* text, char* buffer, int size)
+{
+    int n = 0;
+    for (; text[n] && n < size - 1; ++n)
+        buffer[n] = static_cast<unsigned>(text[n]) < 256 ? static_cast<char>(text[n]) : '?';
+    buffer[n] = '\0';
 }
 
 void BindSequence(sndControl& layer, const char* name)
@@ -453,6 +470,7 @@ void vlMusic::NextTrack(bool automatic)
             m_trackIndex = -1;
     }
     ResumeTrack();
+    ShowTrackName(VLCONFIG.mRaceConfig.LocalPlayer());
 }
 
 void vlMusic::PreviousTrack(bool automatic)
@@ -473,6 +491,7 @@ void vlMusic::PreviousTrack(bool automatic)
         }
     }
     ResumeTrack();
+    ShowTrackName(VLCONFIG.mRaceConfig.LocalPlayer());
 }
 
 void vlMusic::SelectPlaylist(int selection, bool start)
@@ -518,25 +537,41 @@ bool vlMusic::GetTrackTitle(wchar_t* buffer, int size) const
     return m_currentPlaylist->GetTitle(buffer, size);
 }
 
-std::string vlMusic::ShowTrackName() const
+void vlMusic::GetTrackText(char* buffer, int size) const
 {
-    wchar_t title[90];
-    if (GetTrackTitle(title, 90)) {
-        std::string text;
-        for (const wchar_t* c = title; *c; ++c)
-            text.push_back(*c < 256 ? static_cast<char>(*c) : '?');
-        return text;
+    wchar_t title[kTitleSize];
+    if (GetTrackTitle(title, kTitleSize)) {
+        Narrow(title, buffer, size);
+        return;
     }
-    char name[128] = "";
+    char name[vlPlaylist::kEntrySize + 1] = "";
     GetTrackName(name, sizeof name);
-    std::string text = name;
-    const char separator = text.find('\\') != std::string::npos ? '\\' : '/';
-    const std::size_t first = text.find(separator);
-    if (first != std::string::npos) {
-        text[first] = '_';
-        const std::size_t next = text.find(separator, first + 1);
-        if (next != std::string::npos)
-            text.resize(next);
+    char  separator = '\\';
+    char* first = std::strchr(name, separator);
+    if (!first) {
+        separator = '/';
+        first = std::strchr(name, separator);
     }
-    return text;
+    if (first) {
+        *first = '_';
+        if (char* next = std::strchr(first + 1, separator))
+            *next = '\0';
+    }
+    const txtStringEntry* entry = STRINGTABLE.IsReady() ? STRINGTABLE.Get(name) : nullptr;
+    if (entry && entry->text)
+        Narrow(entry->text, buffer, size);
+    else
+        std::snprintf(buffer, static_cast<std::size_t>(size), "%s", name);
+}
+
+void vlMusic::ShowTrackName(int player) const
+{
+    const vlPlayer* owner = vlGetPlayer(player);
+    hudHud*         hud = owner ? owner->GetHud() : nullptr;
+    if (!hud)
+        return;
+    char text[hudHud::kTextSize];
+    GetTrackText(text, sizeof text);
+    hud->SetElementText(hudHud::kTrackNameElement, text);
+    hud->ShowElement(hudHud::kTrackNameElement);
 }

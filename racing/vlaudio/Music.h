@@ -75,8 +75,11 @@ public:
     // "music_Off" when off or inaudible, else the entry last played.
     bool GetTrackName(char* buffer, int size) const;
     bool GetTrackTitle(wchar_t* buffer, int size) const;
-    // The text for the heads-up display: the title, else the track name looked up as a string.
-    std::string ShowTrackName() const;
+    // The text for the heads-up display: the title, else the track name's first two parts
+    // joined by "_" and looked up in the string table (the key itself when it has no entry).
+    void GetTrackText(char* buffer, int size) const;
+    // Writes the track text into the player's heads-up display and shows it.
+    void ShowTrackName(int player) const;
     int  GetSelectionCount() const { return kCities + 2; }
     int  GetUserPlaylistCount() const { return static_cast<int>(m_userPlaylists.size()); }
     // The player's replay runs: an ended track resumes rather than advancing.

@@ -12,84 +12,19 @@
 #include <cstring>
 
 namespace {
-struct RowDef {
-    const char* format;   // formatted with the hookman's name
-    int         category;
-    bool        hook;
-    bool        noBikeFallback;
-};
-// Row 4 is loaded separately with the race's time of day and weather.
-constexpr RowDef kRows[vlRaceSpeech::kRowCount] = {
-    {"%s/dur/dur_chkpoint", 3, false, false},         {"%s/dur/dur_hook_chkpoint", 3, true, false},
-    {"%s/dur/dur_traffic_light", 2, false, true},     {"%s/dur/dur_traffic_heavy", 2, false, true},
-    {nullptr, 1, false, true},                        {"%s/dur/dur_generic", 5, false, true},
-    {"%s/dur/dur_ahead", 3, false, true},             {"%s/dur/dur_wayahead", 3, false, true},
-    {"%s/dur/dur_hook_ahead", 3, true, true},         {"%s/dur/dur_hook_wayahead", 3, true, true},
-    {"%s/dur/dur_damage", 5, false, true},            {"%s/dur/dur_hook_damage", 5, true, false},
-    {"%s/dur/dur_hit_hook", 5, false, true},          {"%s/dur/dur_hit_ambient", 5, false, true},
-    {"%s/dur/dur_hit_ped", 5, false, true},           {"%s/dur/dur_hit_prop", 5, false, true},
-    {"%s/dur/dur_hook_hit_ambient", 5, true, false},  {"%s/dur/dur_hook_hit_ped", 5, true, false},
-    {"%s/dur/dur_hook_hit_prop", 5, true, false},     {"%s/dur/dur_damageout", 5, false, true},
-    {"%s/dur/dur_hook_damageout", 5, true, false},    {"%s/dur/dur_air", 5, false, true},
-    {"%s/dur/dur_hook_air", 5, true, false},          {"%s/dur/dur_chopper", 0, false, true},
-    {"%s/dur/dur_cops", 0, false, true},              {"%s/dur/dur_hook_cops", 0, true, false},
-    {"%s/dur/dur_5sec_remain", 4, false, false},      {"%s/dur/dur_10sec_remain", 4, false, false},
-    {"%s/dur/dur_20sec_remain", 4, false, false},     {"%s/dur/dur_30sec_remain", 4, false, false},
-    {"%s/dur/dur_charging", 5, false, true},          {"%s/dur/dur_hook_charging", 5, true, true},
-    {"%s/dur/dur_sst", 5, false, true},               {"%s/dur/dur_hook_sst", 5, true, true},
-    {"%s/dur/dur_nitro", 5, false, true},             {"%s/dur/dur_hook_nitro", 5, true, true},
-    {"%s/follow/dur_start_follow", 7, false, false},  {"%s/follow/dur_failing_follow", 7, false, false},
-    {"%s/follow/dur_keepup_follow", 7, false, false}, {"%s/follow/end_lost_hook", 7, false, false},
-    {"%s/follow/dur_generic_follow", 7, false, true}, {"%s/follow/dur_welcome_back", 7, false, false},
-    {"%s/end/end_arrested", 8, false, false},         {"%s/end/end_hookwin_small", 8, true, false},
-    {"%s/end/end_hookwin_big", 8, true, false},       {"%s/end/end_hookwin_normal", 8, true, false},
-    {"%s/end/end_loose_bad", 8, false, false},        {"%s/end/end_loose_encourage", 8, false, false},
-    {"%s/end/end_win_multipleopponents", 8, false, false}, {"%s/end/end_win_singleopponent", 8, false, false},
-    {"%s/end/end_win_big", 8, false, false},          {"%s/end/end_win", 8, false, false},
-};
-constexpr const char* kPoliceNames[vlRaceSpeech::kPoliceLines] = {
-    "%s_cop_entering_pursuit", "%s_cop_request_backup", "%s_cop_responding_to_call", "%s_cop_whacky",
-    "%s_cop_warning", "%s_cop_loses_player", "%s_cop_barricade", "%s_cop_damage_out", "%s_cop_detain",
-};
-constexpr const char* kHeliNames[vlRaceSpeech::kPoliceLines] = {
-    "%s_heli_entering_pursuit", "%s_heli_request_backup", "%s_heli_responding_to_call", nullptr,
-    "%s_heli_warning", "%s_heli_loses_player", nullptr, nullptr, nullptr,
-};
 constexpr int   kWaitStepMs = 10;
 constexpr int   kWaitSteps = 500;   // 5 s: a back end that never reports the stop cannot hang the game
 constexpr float kSecondsPerByte = 0.0002f;
 constexpr const char* kStreamPrefix = "Stream:";
+constexpr float kHeavyTraffic = 0.666f;
+constexpr float kIdleComment = 15.0f, kCruiseBreakIn = 25.0f, kPoliceChatter = 120.0f;
+constexpr float kPendingLineGap = 0.5f;
+constexpr float kBoostGap = 5.0f, kChargingGap = 10.0f, kHalfCharge = 0.5f;
+constexpr float kBurnChance = 0.1f;
+constexpr int   kTrafficBit = 4, kWhackyBits = 7;
 
-std::string Format(const char* format, const std::string& a, const std::string& b = {}, const std::string& c = {})
-{
-    char name[256];
-    std::snprintf(name, sizeof name, format, a.c_str(), b.c_str(), c.c_str());
-    return name;
-}
-
-// Each entry at most once per race.
-void LimitToEntries(vlPlaylist* playlist)
-{
-    if (playlist)
-        playlist->playsLeft = playlist->Count();
-}
+bool HasEntries(const vlPlaylist* playlist) { return playlist && playlist->Count() > 0; }
 }  // namespace
-
-void vlSpeechLine::Load(const char* name, sndBank* bank, bool hookLine, bool noBikeFallback)
-{
-    m_hookLine = hookLine;
-    m_noBikeFallback = noBikeFallback;
-    auto load = [bank](const std::string& playlistName) -> std::unique_ptr<vlPlaylist> {
-        auto playlist = std::make_unique<vlPlaylist>();
-        if (!playlist->Load(playlistName.c_str()))
-            return nullptr;
-        if (bank)
-            playlist->RegisterStreams(bank, false);
-        return playlist;
-    };
-    m_car = load(name);
-    m_bike = load(std::string(name) + "_bike");
-}
 
 vlPlaylist* vlSpeechLine::Get(bool bike) const
 {
@@ -98,124 +33,9 @@ vlPlaylist* vlSpeechLine::Get(bool bike) const
     return m_car.get();
 }
 
-void vlSpeechLine::ResetPlayLimits()
-{
-    LimitToEntries(m_car.get());
-    LimitToEntries(m_bike.get());
-}
-
 vlRaceSpeech::vlRaceSpeech(vlVolumeGroup* group) : m_group(group) {}
 
 vlRaceSpeech::~vlRaceSpeech() = default;
-
-std::unique_ptr<vlPlaylist> vlRaceSpeech::LoadPlaylist(const std::string& name) const
-{
-    auto playlist = std::make_unique<vlPlaylist>();
-    if (!playlist->Load(name.c_str()))
-        return nullptr;
-    if (m_streams)
-        playlist->RegisterStreams(m_streams, false);
-    return playlist;
-}
-
-void vlRaceSpeech::LoadRace(sndBank* streams, const vlSpeechRace& race)
-{
-    UnloadRace();
-    m_streams = streams;
-    m_raceType = race.raceType;
-    m_control = std::make_unique<sndControl>();
-    m_control->SetVolumeGroup(m_group);
-    const bool hookmanRace = race.raceType >= 1 && race.raceType <= 3;
-    if (race.careerSolo && race.raceExists) {
-        m_preCam = LoadPlaylist(Format("%s_precam", race.speaker));
-        m_pre = LoadPlaylist(Format("%s_pre", race.speaker));
-        m_endWin = LoadPlaylist(Format("%s_end_win", race.speaker));
-        m_endLose = LoadPlaylist(Format("%s_end_lose", race.speaker));
-        if (m_preCam && m_preCam->Count() == 0)
-            m_preCam.reset();
-    }
-    if (!race.hookmen.empty() && race.raceType != 1) {
-        char name[256];
-        for (int i = 0; i < kCheckpointLines; ++i) {
-            std::snprintf(name, sizeof name, "%s/dur/dur_chk_left_%d", race.hookmen[0].c_str(), i);
-            m_checkpointsLeft[static_cast<std::size_t>(i)] = LoadPlaylist(name);
-            std::snprintf(name, sizeof name, "%s/dur/dur_hook_chk_left_%d", race.hookmen[0].c_str(), i);
-            m_hookCheckpointsLeft[static_cast<std::size_t>(i)] = LoadPlaylist(name);
-        }
-    }
-    const std::array<bool, 7>& flag = race.speechFlags;
-    const bool enabled[9] = {flag[0], flag[1], flag[2], flag[3] && !hookmanRace, flag[4] && !hookmanRace,
-                             flag[5], flag[6] && !hookmanRace, hookmanRace, true};
-    for (const std::string& hookman : race.hookmen) {
-        Table& table = m_tables.emplace_back(kRowCount);
-        for (int row = 0; row < kRowCount; ++row) {
-            const RowDef& def = kRows[row];
-            if (def.format && enabled[def.category])
-                table[static_cast<std::size_t>(row)].Load(Format(def.format, hookman).c_str(), m_streams, def.hook,
-                                                          def.noBikeFallback);
-        }
-        table[kRowConditions].Load(Format("%s/dur/dur_%s_%s", hookman, race.timeOfDay, race.weather).c_str(),
-                                   m_streams, false, true);
-    }
-    for (int i = 0; i < kPoliceLines; ++i) {
-        m_police[static_cast<std::size_t>(i)] = LoadPlaylist(Format(kPoliceNames[i], race.city));
-        if (kHeliNames[i])
-            m_heli[static_cast<std::size_t>(i)] = LoadPlaylist(Format(kHeliNames[i], race.city));
-    }
-}
-
-template <class F>
-void vlRaceSpeech::ForEachLoosePlaylist(F&& f)
-{
-    for (auto& playlist : m_checkpointsLeft)
-        f(playlist);
-    for (auto& playlist : m_hookCheckpointsLeft)
-        f(playlist);
-    for (auto& playlist : m_police)
-        f(playlist);
-    for (auto& playlist : m_heli)
-        f(playlist);
-}
-
-void vlRaceSpeech::UnloadRace()
-{
-    m_control.reset();
-    for (auto* playlist : {&m_preCam, &m_pre, &m_endWin, &m_endLose})
-        playlist->reset();
-    ForEachLoosePlaylist([](std::unique_ptr<vlPlaylist>& playlist) { playlist.reset(); });
-    m_tables.clear();
-    m_lastPlaylist = nullptr;
-    m_streams = nullptr;
-    m_silenced = true;
-    m_paused = m_disabled = false;
-}
-
-void vlRaceSpeech::Reset(bool disable)
-{
-    m_trafficPending = m_conditionsPending = true;
-    m_primaryTimer = m_secondaryTimer = 0.0f;
-    m_speaking = false;
-    m_playerPassed = m_hookmanPassed = 0;
-    m_playerCheckpointTime = m_hookmanCheckpointTime = 0.0f;
-    m_lastCheckpoint = m_silenced = m_copRespondingPending = m_backupPending = false;
-    m_hookman = m_raceType == 1 || m_tables.empty() ? -1 : 0;
-    m_hookmanOnBike = m_playerOnBike = false;
-    m_paused = false;
-    m_disabled = disable;
-    m_lastCue = kNoCue;
-    m_lastValue = 0;
-    m_lastPlaylist = nullptr;
-    if (m_control)
-        m_control->Stop();
-    for (Table& table : m_tables)
-        for (vlSpeechLine& line : table)
-            line.ResetPlayLimits();
-    ForEachLoosePlaylist([](std::unique_ptr<vlPlaylist>& playlist) { LimitToEntries(playlist.get()); });
-    for (vlPlaylist* playlist : {m_preCam.get(), m_pre.get(), m_endWin.get(), m_endLose.get()})
-        if (playlist)
-            playlist->playsLeft = 1;
-    m_pendingRow = -1;
-}
 
 bool vlRaceSpeech::Say(vlPlaylist* playlist, float minGap, bool secondary, int index)
 {
@@ -259,129 +79,12 @@ bool vlRaceSpeech::SayPolice(int which, bool heli, float minGap)
     return which >= 0 && which < kPoliceLines && Say(lines[static_cast<std::size_t>(which)].get(), minGap, false, -1);
 }
 
-void vlRaceSpeech::Say(Cue cue, int value)
+const vlPlaylist* vlRaceSpeech::GetBreakIn(int which) const
 {
-    m_lastCue = cue;
-    m_lastValue = value;
-    const bool heli = value != 0;
-    switch (cue) {
-    case kDamage: SayRow(kRowDamage, 8.0f); break;
-    case kDamageOut: SayRow(kRowDamageOut, 1.0f); break;
-    case kAir: SayRow(kRowAir, 3.0f); break;
-    case kCops: SayRow(kRowCops, 3.0f); break;
-    case kHelicopter: SayRow(kRowChopper, 4.0f); break;
-    case kDetain: SayPolice(kCopDetain, false, 5.0f); break;
-    case kWarning: SayPolice(kCopWarning, heli, 4.0f); break;
-    case kBackup:
-        if (!SayPolice(kRequestBackup, heli, 8.0f)) {
-            m_backupPending = true;
-            m_backupIsHeli = heli;
-        }
-        break;
-    case kTimeLeft: {
-        // 5, 10, 20 and 30 s, each with its own gap; other values say nothing.
-        constexpr int kSeconds[] = {5, 10, 20, 30};
-        for (int i = 0; i < 4; ++i)
-            if (value == kSeconds[i])
-                SayRow(kRowTimeLeft5 + i, static_cast<float>(i + 1));
-        break;
-    }
-    case kFollowFailing:
-        m_silenced = false;
-        SayRow(kRowFailingFollow, 2.0f);
-        break;
-    case kFollowKeepingUp:
-        m_silenced = false;
-        SayRow(kRowKeepUpFollow, 1.0f);
-        break;
-    case kHookmanLost:
-        SayRow(kRowLostHook, 0.0f);
-        m_silenced = false;
-        m_hookman = -1;
-        break;
-    default: break;
-    }
+    return which >= 0 && which < kBreakInLines ? m_breakIn[static_cast<std::size_t>(which)].get() : nullptr;
 }
 
-void vlRaceSpeech::SayLead(float sinceOther, int aheadRow, int wayAheadRow, float minGap)
-{
-    // A checkpoint or more ahead is far ahead; at the same checkpoint the time behind decides,
-    // and a lead of 1 to 10 s is not remarked on.
-    int row = wayAheadRow;
-    if (m_hookmanPassed == m_playerPassed)
-        row = sinceOther < 1.0f ? aheadRow : sinceOther > 10.0f ? wayAheadRow : -1;
-    if (row >= 0)
-        SayRow(row, minGap);
-}
-
-void vlRaceSpeech::PlayerCheckpoint(int checkpoints, int passed, bool aheadOfHookman, float now)
-{
-    m_lastCue = kCheckpoint;
-    if (m_hookman < 0)
-        return;
-    const int left = checkpoints - passed;
-    if (left == 1)
-        m_lastCheckpoint = true;
-    m_playerPassed = passed;
-    m_playerCheckpointTime = now;
-    if (aheadOfHookman) {
-        SayLead(now - m_hookmanCheckpointTime, kRowHookAhead, kRowHookWayAhead, 4.0f);
-        return;
-    }
-    if (left - 1 < 0 || vlAudioRandom().Range(0.0f, 1.0f) >= 0.33f)
-        return;
-    if (left - 1 < kCheckpointLines) {
-        vlPlaylist* line = m_checkpointsLeft[static_cast<std::size_t>(left - 1)].get();
-        if (line && line->playsLeft > 0) {
-            Say(line, 8.0f, false, -1);
-            return;
-        }
-    }
-    SayRow(kRowCheckpoint, 8.0f);
-}
-
-void vlRaceSpeech::HookmanCheckpoint(int checkpoints, int passed, bool aheadOfPlayer, float now)
-{
-    m_lastCue = kHookmanCheckpoint;
-    if (m_hookman < 0 || m_lastCheckpoint)
-        return;
-    m_hookmanPassed = passed;
-    m_hookmanCheckpointTime = now;
-    if (aheadOfPlayer) {
-        SayLead(now - m_playerCheckpointTime, kRowAhead, kRowWayAhead, 5.0f);
-        return;
-    }
-    const int k = checkpoints - passed + 1;
-    if (k >= 0 && k < kCheckpointLines && m_hookCheckpointsLeft[static_cast<std::size_t>(k)])
-        Say(m_hookCheckpointsLeft[static_cast<std::size_t>(k)].get(), 10.0f, false, -1);
-    else
-        SayRow(kRowHookCheckpoint, 10.0f);
-}
-
-void vlRaceSpeech::StartContact(int hookman)
-{
-    if (hookman < 0 || hookman >= static_cast<int>(m_tables.size()))
-        return;
-    m_hookman = hookman;
-    m_pendingRow = kRowStartFollow;
-    if (SayRow(m_pendingRow, 0.0f))
-        m_pendingRow = -1;
-}
-
-void vlRaceSpeech::PlayerWon(int competitors)
-{
-    m_lastCue = kWin;
-    m_silenced = true;
-    if (m_hookman < 0)
-        return;
-    if (m_endWin) {
-        Say(m_endWin.get(), 0.0f, false, -1);
-        return;
-    }
-    SayRow(competitors > 1 ? kRowWinMultiple : competitors == 1 ? kRowWinSingle : kRowWinBig, 0.0f);
-}
-
-void vlRaceSpeech::Update(float dt)
+void vlRaceSpeech::Update(float dt, const vlSpeechFrame& frame)
 {
     if (!m_control)
         return;
@@ -393,23 +96,68 @@ void vlRaceSpeech::Update(float dt)
     if (m_paused || m_disabled)
         return;
     if (m_backupPending) {
-        if (!m_speaking && SayPolice(kRequestBackup, m_backupIsHeli, 4.0f))
+        if (!m_speaking && SayPolice(kCopRequestBackup, m_backupIsHeli, 4.0f))
             m_backupPending = false;
-    } else if (m_copRespondingPending && !m_speaking && SayPolice(kRespondingToCall, false, 1.0f)) {
+    } else if (m_copRespondingPending && !m_speaking && SayPolice(kCopRespondingToCall, false, 1.0f)) {
         m_copRespondingPending = false;
     }
-    if (m_hookman >= 0 && m_pendingRow >= 0) {
-        if (m_speaking)
-            return;
-        if (m_primaryTimer > 0.5f) {
-            SayRow(m_pendingRow, 0.0f);
-            m_pendingRow = -1;
+    if (frame.raceRunning && !m_silenced && !m_lastCheckpoint && m_hookman >= 0) {
+        UpdateRaceComments(frame);
+        if (m_pendingRow >= 0) {
+            if (m_speaking)
+                return;
+            if (m_primaryTimer > kPendingLineGap) {
+                SayRow(m_pendingRow, 0.0f);
+                m_pendingRow = -1;
+            }
         }
     }
-    if (m_speaking || !(m_primaryTimer > 15.0f) || m_silenced || m_lastCheckpoint || m_hookman < 0)
+    if (m_speaking || !(m_primaryTimer > kIdleComment) || m_silenced || m_lastCheckpoint)
         return;
+    if (m_hookman < 0) {
+        if (m_breakIn[kBreakCruise] && m_primaryTimer > kCruiseBreakIn)
+            Say(m_breakIn[kBreakCruise].get(), 1.0f, false, -1);
+    } else if (SayIdleComment()) {
+        return;
+    }
+    if (frame.playerInPoliceCar && m_primaryTimer > kPoliceChatter)
+        SayPoliceChatter();
+}
+
+void vlRaceSpeech::UpdateRaceComments(const vlSpeechFrame& frame)
+{
+    // Boost comments need a steady race, charging comments a frame in which the progress moved.
+    const bool moved = frame.playerProgress != m_prevProgressA || frame.hookmanProgress != m_prevProgressB;
+    m_prevProgressA = frame.playerProgress;
+    m_prevProgressB = frame.hookmanProgress;
+    if (moved) {
+        if (frame.playerChargesOnHookman) {
+            if (frame.playerCharge > kHalfCharge)
+                SayRow(kRowCharging, kChargingGap);
+        } else if (frame.hookmanChargesOnPlayer && frame.hookmanCharge > kHalfCharge) {
+            SayRow(kRowHookCharging, kChargingGap);
+        }
+        return;
+    }
+    int row = -1;
+    if (frame.playerProgress > frame.hookmanProgress)
+        row = frame.hookmanTurbo ? kRowHookTurbo : frame.hookmanNitro ? kRowHookNitro : -1;
+    else if (frame.hookmanProgress > frame.playerProgress)
+        row = frame.playerTurbo ? kRowTurbo : frame.playerNitro ? kRowNitro : -1;
+    if (row >= 0)
+        SayRow(row, kBoostGap);
+}
+
+bool vlRaceSpeech::SayIdleComment()
+{
     const vlSpeechLine* line = nullptr;
-    if (m_conditionsPending && Line(kRowConditions)->HasPlaylist() && (vlAudioRandom().Next() & 1) != 0) {
+    if (m_trafficPending && (vlAudioRandom().Next() & kTrafficBit) == 0) {
+        const vlSpeechLine* traffic = Line(m_trafficDensity < kHeavyTraffic ? kRowTrafficLight : kRowTrafficHeavy);
+        if (traffic->HasPlaylist())
+            line = traffic;
+        m_trafficPending = false;
+    }
+    if (!line && m_conditionsPending && Line(kRowConditions)->HasPlaylist() && (vlAudioRandom().Next() & 1) != 0) {
         line = Line(kRowConditions);
         m_conditionsPending = false;
     }
@@ -417,12 +165,26 @@ void vlRaceSpeech::Update(float dt)
         line = Line(kRowGenericFollow)->HasPlaylist() ? Line(kRowGenericFollow)
              : Line(kRowGeneric)->HasPlaylist()       ? Line(kRowGeneric)
                                                       : nullptr;
+    if (!line)
+        return false;
     SayLine(line, 1.0f);
+    return true;
+}
+
+void vlRaceSpeech::SayPoliceChatter()
+{
+    // Radio chatter of the player's own police car: three calls alike, the odd one rarely.
+    const int draw = vlAudioRandom().Next();
+    const int call = draw & 3;
+    if (call < 3)
+        SayPolice(call, false, 1.0f);
+    else if ((draw & kWhackyBits) == kWhackyBits)
+        SayPolice(kCopWhacky, false, 1.0f);
 }
 
 float vlRaceSpeech::PlayPreLine(vlPlaylist* playlist, int& index)
 {
-    if (!playlist || playlist->Count() == 0)
+    if (!HasEntries(playlist))
         return 0.0f;
     m_primaryTimer = 10.0f;
     if (!m_disabled) {
@@ -444,7 +206,21 @@ float vlRaceSpeech::PlayPreLine(vlPlaylist* playlist, int& index)
 }
 
 float vlRaceSpeech::PlayPreCam() { return PlayPreLine(m_preCam.get(), m_preCamIndex); }
-float vlRaceSpeech::PlayPre() { return PlayPreLine(m_pre.get(), m_preIndex); }
+float vlRaceSpeech::PlayPre(bool playerBurns)
+{
+    if (HasEntries(m_pre.get()))
+        return PlayPreLine(m_pre.get(), m_preIndex);
+    // Without a pre-race line, now and then a word on the burn-out at the start.
+    const bool burn = HasEntries(m_burn[0].get()) && playerBurns;
+    const bool hookBurn = HasEntries(m_burn[1].get());
+    if (!burn && !hookBurn)
+        return 0.0f;
+    if (vlAudioRandom().Range(0.0f, 1.0f) <= kBurnChance) {
+        const bool hookman = !burn || (vlAudioRandom().Next() & 1) != 0;
+        Say(m_burn[hookman ? 1 : 0].get(), 0.0f, false, -1);
+    }
+    return 0.0f;
+}
 
 void vlRaceSpeech::WaitUntilSilent()
 {

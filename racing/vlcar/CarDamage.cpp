@@ -399,8 +399,10 @@ void vlCarDamage::ApplyDamageEvent(const vlDamageEvent& event, const Vector3& /*
             driver->Eject();
         if (m_sim && m_sim->GetState() != vlCarSim::kFinished) {
             m_sim->SetState(vlCarSim::kCrashed);
-            if (vlCarAudio* audio = m_car->GetCarAudio())
+            if (vlCarAudio* audio = m_car->GetCarAudio()) {
                 audio->PlayExplosion();
+                audio->Wipeout();
+            }
             PlayPattern(kPatternCrash);
             recoveryTimer = DamageOutDelay * 0.5f;
         }
@@ -413,6 +415,8 @@ void vlCarDamage::ApplyDamageEvent(const vlDamageEvent& event, const Vector3& /*
         if (m_sim && m_sim->GetState() != vlCarSim::kFinished) {
             m_sim->SetState(vlCarSim::kWipedOut);
             recoveryTimer = WipeoutDelay;
+            if (vlCarAudio* audio = m_car->GetCarAudio())
+                audio->Wipeout();
         }
     }
     if (event.panel < vlDamageEvent::kPanelCount && model) {

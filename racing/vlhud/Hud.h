@@ -10,6 +10,7 @@ class hudHud {
 public:
     static constexpr int kElements = 32;
     static constexpr int kPowerUpElement = 18;   // the name of a power-up just picked up
+    static constexpr int kTrackNameElement = 22; // the music track playing
     static constexpr int kTextSize = 64;
 
     explicit hudHud(int playerIndex) : m_player(playerIndex) {}

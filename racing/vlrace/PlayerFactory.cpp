@@ -16,6 +16,7 @@
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/config/Names.h"
+#include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlrace/VehInput.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/gfx/model/Model.h"
@@ -198,5 +199,8 @@ void vlPlayerFactory::MakeAudio()
     const bool reduced = remote || (IsNetworkGame() ? players >= 4 : players >= 2);
     auto       audio = std::make_unique<vlCarAudio>(reduced);
     audio->player = static_cast<std::uint8_t>(m_playerIndex);
+    vlAudioManager* manager = vlAudioManager::GetInstance();
+    const auto group = remote ? vlAudioManager::kOpponentCarGroup : vlAudioManager::kPlayerCarGroup;
+    audio->Init(GetCar(), m_name, manager ? manager->GetGroup(group) : nullptr);
     GetCar()->SetAudio(std::move(audio));
 }

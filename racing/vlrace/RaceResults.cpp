@@ -32,15 +32,9 @@ bool InReplay()
     return state && state->GetState() == kStateReplay;
 }
 
-int LocalPlayer()
-{
-    const vlRaceConfig& config = VLCONFIG.mRaceConfig;
-    return config.mNetworkRace && config.mLocalNetworkSlot >= 0 ? config.mLocalNetworkSlot : 0;
-}
-
 hudHud* LocalHud()
 {
-    vlPlayer* player = vlGetPlayer(LocalPlayer());
+    vlPlayer* player = vlGetPlayer(VLCONFIG.mRaceConfig.LocalPlayer());
     return player ? player->GetHud() : nullptr;
 }
 
@@ -165,7 +159,7 @@ void vlRaceBase::RemoveResultPopup()
 
 void vlRaceBase::FinishRace(int aborted)
 {
-    const int local = LocalPlayer();
+    const int local = VLCONFIG.mRaceConfig.LocalPlayer();
     ReportResultOnce(IsPlayerWinner(local) ? 0 : 1);
     if (mRaceType == kRaceFindHook || mRaceType == kRaceFollow || mRaceType == kRaceLoseTheCops)
         return;

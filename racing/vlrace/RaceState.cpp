@@ -31,6 +31,9 @@ constexpr float kMinDelayedCountdown = 0.5f;
 constexpr float kControlAfter = 0.5f;
 constexpr float kFinishWait = 3.3f;
 constexpr float kResultsWait = 3.1f;
+// Every finish the race state reaches ends a race that was run to its end (leaving a race early
+// goes through the pause menu instead), so the race audio hears that the race is over.
+constexpr int kRaceEnded = 0;
 constexpr float kAbilitySplashLength = 5.0f;
 constexpr float kUnknownResultWait = 5.0f;
 constexpr int   kRaceTypeAdventureHookman = 1;
@@ -91,13 +94,6 @@ bool Offline()
 }
 
 bool IsHost() { return !Offline() && Net()->GetPlayerIndex() == 0; }
-
-// The local player: the network-local one in a network game, else player 0.
-int LocalPlayer()
-{
-    const vlRaceConfig& config = VLCONFIG.mRaceConfig;
-    return config.mNetworkRace && config.mLocalNetworkSlot >= 0 ? config.mLocalNetworkSlot : 0;
-}
 
 // A mark the clock reached this frame: tested against the clock before and after the step,
 // so that a long frame still passes each mark once.
@@ -248,6 +244,8 @@ void vlRaceStateDerived::EnterState(int s)
             race->BuildFinishOrder(config.mNetworkRace != 0);
             const bool won = race->IsPlayerWinner(0);
             race->ReportResultOnce(won ? 0 : 1);
+            if (vlAudioManager* audio = Audio())
+                won ? audio->PlayerWon() : audio->OpponentWon();
             ShowLineToAll(won ? kLineWin : kLineLose, won ? "hud_you_win" : "hud_you_lose");
         }
         break;
@@ -274,7 +272,7 @@ void vlRaceStateDerived::EnterState(int s)
         SetControlAll(false, true, kCarStopped);
         m_timeInState = 0.0f;
         if (race && !InReplay())
-            race->FinishRace(1);
+            race->FinishRace(kRaceEnded);
         break;
     case kRaceOver:
         SetControlAll(false, true, kCarStopped);
@@ -378,7 +376,7 @@ void vlRaceStateDerived::NamePlayers(vlRaceBase& race)
         if (!race.mPlayerPresent[i])
             continue;
         const char* peer = net && net->InNetworkGame() ? net->GetPeerName(i) : "";
-        if (i == LocalPlayer() && !peer[0])   // without a connection: the profile's name
+        if (i == VLCONFIG.mRaceConfig.LocalPlayer() && !peer[0])   // without a connection: the profile's name
             peer = VLCONFIG.mPlayerSettings.GetProfileName();
         coreStrCopy(race.mPlayerProgress[i].displayName, peer, sizeof race.mPlayerProgress[i].displayName);
     }
@@ -462,20 +460,20 @@ void vlRaceStateDerived::Step(float dt)
     case kFirstFinished:
         Advance(dt);
         if (!Offline()) {
-            if (race && race->GetProgress(LocalPlayer()).finished && !LocalLineShowing(kLineWin) && !LocalLineShowing(kLineLose))
-                race->FinishRace(1);
+            if (race && race->GetProgress(VLCONFIG.mRaceConfig.LocalPlayer()).finished && !LocalLineShowing(kLineWin) && !LocalLineShowing(kLineLose))
+                race->FinishRace(kRaceEnded);
         } else if (m_timeInState >= kFinishWait) {
             if (race && (network || race->GetFinishedCount() == race->GetRacingCount()))
-                race->FinishRace(1);
+                race->FinishRace(kRaceEnded);
             m_timeInState = 0.0f;
         }
         break;
     case kAllFinished:
         Advance(dt);
         if (!Offline()) {
-            if (race && race->GetProgress(LocalPlayer()).finished) {
+            if (race && race->GetProgress(VLCONFIG.mRaceConfig.LocalPlayer()).finished) {
                 for (const int line : {kLineWin, kLineLose})
-                    if (hudHud* hud = HudOf(LocalPlayer()); hud && hud->IsMessageShowing(line)) {
+                    if (hudHud* hud = HudOf(VLCONFIG.mRaceConfig.LocalPlayer()); hud && hud->IsMessageShowing(line)) {
                         coreDisplayf(line == kLineWin ? "win was playing" : "Lose was playing");
                         hud->StopMessage(line);
                     }
@@ -519,7 +517,7 @@ void vlRaceStateDerived::Step(float dt)
         Advance(dt);
         if (m_timeInState >= kResultsWait && !(Net() && Net()->InNetworkGame() && Net()->GetPhase() == 3)) {
             if (race)
-                race->FinishRace(1);
+                race->FinishRace(kRaceEnded);
             m_timeInState = 0.0f;
         }
         if (const int type = RaceType(); type == kRaceTypeAdventureHookman || type == kRaceTypeCareerStep || type == kRaceTypeLoseTheCops)

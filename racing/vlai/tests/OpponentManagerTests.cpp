@@ -1,7 +1,7 @@
 // The opponents' values and the managers' tables: teams dealt with the players first, police
 // entries beyond the police table refused at load, the race file's throttle and rubber-band values
 // (with the options that replace them), the turn speed limit, a car that cannot be built, backup
-// calls, offence levels and the offence and immune-area tables.
+// calls and the police lines they raise, offence levels and the offence and immune-area tables.
 
 #include "racing/vlai/CopController.h"
 #include "racing/vlai/CopHeli.h"
@@ -14,11 +14,13 @@
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/vlcar/tests/GameCarTestSupport.h"
 #include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/world/GroundPlane.h"
 #include "racing/vlgame/world/Router.h"
 #include "racing/vlrace/RaceBase.h"
 #include "racing/vlrace/RaceState.h"
 #include "racing/zel/src/dat/Args.h"
+#include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/vehicle/Wheel.h"
 
 #include "platform/win32/system/Console.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -173,6 +176,48 @@ TEST(CopMgr, BackupBringsAtMostTwoMoreCars)
     EXPECT_FALSE(aiCopMgr::RemoveCop(&cops[1]));
     EXPECT_EQ(aiCopMgr::CopCount(), 3);
     aiCopMgr::Reset();
+}
+
+TEST(CopMgr, PoliceCallsOnAPlayerReachTheRaceSpeech)
+{
+    datAssetManagerTree assets;
+    vlAudioManager::Create(false);
+    vlAudioManager&     audio = *vlAudioManager::GetInstance();
+    const vlRaceSpeech& speech = *audio.GetSpeech();
+    const int           players = VLCONFIG.mLoadedRaceConfig.mNumPlayers;
+    VLCONFIG.mLoadedRaceConfig.mNumPlayers = 1;
+    aiCopController cop;
+    aiCopMgr::Reset();
+    // A backup call names a player (the police see the players first); one without an excluded
+    // car comes from a helicopter.
+    struct Case {
+        const aiCopController* excluded;
+        int                    target;
+        vlRaceSpeech::Cue      cue;
+        int                    helicopter;
+    };
+    const Case cases[] = {
+        {&cop, 0, vlRaceSpeech::kBackup, 0},
+        {nullptr, 0, vlRaceSpeech::kBackup, 1},
+        {&cop, 1, vlRaceSpeech::kNoCue, 0},
+    };
+    for (const Case& c : cases) {
+        audio.Say(vlRaceSpeech::kNoCue);
+        aiCopMgr::CallBackup(c.excluded, aiOffenceRecord{c.target, 2});
+        EXPECT_EQ(speech.GetLastCue(), c.cue) << c.target;
+        EXPECT_EQ(speech.GetLastValue(), c.helicopter) << c.target;
+    }
+    // A police car's warning and detain of a player, from the ground.
+    aiOpponent opponent;
+    for (const auto& [event, cue] : {std::pair{aiBrainOwner::kPoliceWarning, vlRaceSpeech::kWarning},
+                                     std::pair{aiBrainOwner::kPoliceDetain, vlRaceSpeech::kDetain}}) {
+        opponent.OnPoliceEvent(event);
+        EXPECT_EQ(speech.GetLastCue(), cue);
+        EXPECT_EQ(speech.GetLastValue(), 0);
+    }
+    aiCopMgr::Reset();
+    VLCONFIG.mLoadedRaceConfig.mNumPlayers = players;
+    vlAudioManager::Destroy();
 }
 
 // A cop in a pursuit state of its own, on a target, its car in or out of action.

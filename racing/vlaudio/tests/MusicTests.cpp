@@ -209,7 +209,9 @@ TEST_F(MusicTest, TheRacePlaylistPlaysFromTheResetAndTheKeysStepIt)
     EXPECT_EQ(Bound(*music.GetTrackControl()), name);
     music.NextTrack();
     EXPECT_NE(music.GetTrack(), first);
-    EXPECT_EQ(music.ShowTrackName(), music.GetRacePlaylist()->GetEntry(music.GetTrack()));
+    char text[64];
+    music.GetTrackText(text, sizeof text);
+    EXPECT_EQ(text, music.GetRacePlaylist()->GetEntry(music.GetTrack()));
 
     // Following a hookman switches to the follow music; losing him goes back.
     music.OnFollow(0);
@@ -232,11 +234,34 @@ TEST_F(MusicTest, TheRacePlaylistPlaysFromTheResetAndTheKeysStepIt)
     wchar_t title[90];
     ASSERT_TRUE(music.GetTrackTitle(title, 90));
     EXPECT_EQ(std::wstring(title), L"Mine");
-    EXPECT_EQ(music.ShowTrackName(), "Mine");
+    music.GetTrackText(text, sizeof text);
+    EXPECT_STREQ(text, "Mine");
 
     music.UnloadRace();
     EXPECT_EQ(music.GetTrackControl(), nullptr);
     EXPECT_STREQ(music.GetLastEvent(), "UnloadRace");
+}
+
+TEST_F(MusicTest, TheTrackTextJoinsTheFirstTwoPartsOfTheTracksName)
+{
+    struct Case {
+        const char* entry;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"hood/west/crowd", "hood_west"},
+        {"hood/west", "hood_west"},
+        {"single", "single"},
+    };
+    for (const Case& c : cases) {
+        Write("tune/audio/playlist/demo_music.play", std::string("num_songs: 1\n") + c.entry + "\n");
+        vlMusic music(nullptr);
+        music.LoadRace(vlMusicRace{});
+        music.Reset();
+        char text[64];
+        music.GetTrackText(text, sizeof text);
+        EXPECT_STREQ(text, c.text) << c.entry;   // no string table: the key itself
+    }
 }
 
 TEST_F(MusicTest, TheFrontEndAlternatesItsFirstLayerAndCrossFades)

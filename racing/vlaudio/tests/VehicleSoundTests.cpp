@@ -54,6 +54,11 @@ protected:
         datClock::SetFixedFrameTime(seconds);
         datClock::Update();
     }
+    void WriteTune(const char* car, const char* body)
+    {
+        fs::create_directories(folder / "tune" / "vehicle");
+        std::ofstream(folder / "tune" / "vehicle" / (std::string(car) + ".vehAudio")) << "type: a\nvehAudio {\n" << body << "}\n";
+    }
     void WriteEntry(const char* name, const char* body)
     {
         std::ofstream(folder / "tune" / "audio" / (std::string(name) + ".vlSurfaceSoundListEntry"))
@@ -122,6 +127,116 @@ TEST_F(VehicleSoundTest, TheCarsAudioPlaysItsImpactsThroughItsImpactSet)
     audio.PlayExplosion();
     audio.Update();
     EXPECT_TRUE(audio.impactSound.GetExplosion().IsPlaying());
+}
+
+TEST_F(VehicleSoundTest, TheCarsAudioTuneConfiguresItsImpactSetsAndItsSiren)
+{
+    WriteTune("vp_cop_l_o", "Impact {\n Large {\n MaxForce 90000\n MinVolume 0.5\n }\n Fillers {\n MaxDelay 0.3\n }\n}\n"
+                            "Siren {\n ReverbClosest 0.1\n}\n");
+    WriteTune("vp_cop_l", "Impact {\n Small {\n NumFillers 3\n }\n}\n");
+    // The full set reads the car's own tune over the "_o" one; the reduced set only the latter.
+    struct Case {
+        bool reduced;
+        int  smallFillers;
+    };
+    for (const Case c : {Case{false, 3}, Case{true, 0}}) {
+        vlCarAudio audio(c.reduced);
+        audio.Init(nullptr, "vp_cop_l", nullptr);
+        vlImpactSound& impacts = audio.impactSound;
+        EXPECT_EQ(impacts.GetClass(vlImpactSound::kSmall).NumFillers, c.smallFillers) << c.reduced;
+        EXPECT_FLOAT_EQ(impacts.GetClass(vlImpactSound::kLarge).MaxForce, 90000.0f);
+        EXPECT_FLOAT_EQ(impacts.MaxDelay, 0.3f);
+        ASSERT_NE(audio.GetSiren(), nullptr);
+        EXPECT_FLOAT_EQ(audio.GetSiren()->ReverbClosest, 0.1f);
+        EXPECT_FLOAT_EQ(audio.GetSiren()->ReverbFurthest, 0.8f);
+        // The Large class now spans 50000 to 90000 at volumes 0.5 to 1.
+        audio.Impact(70000.0f, vlCarAudio::kHit, false, false, -1);
+        audio.Update();
+        EXPECT_NEAR(impacts.GetClass(vlImpactSound::kLarge).set.GetVolume(), 0.75f, 1e-5f);
+    }
+}
+
+TEST_F(VehicleSoundTest, APoliceCarsSirenFollowsItsHornAndWindsDownWhenTheCarIsOut)
+{
+    vlVolumeGroup* group = vlAudioManager::GetInstance()->GetGroup(vlAudioManager::kOpponentCarGroup);
+    vlCarAudio civilian, police;
+    civilian.Init(nullptr, "vp_civica", group);
+    police.Init(nullptr, "vp_cop_l", group);
+    EXPECT_EQ(civilian.GetSiren(), nullptr);
+    ASSERT_NE(police.GetSiren(), nullptr);
+    const vlSirenSound& siren = *police.GetSiren();
+    EXPECT_EQ(siren.GetControl()->GetVolumeGroup(), group);
+
+    // A press switches a civilian car's horn and a police car's siren, however long it is held.
+    for (vlCarAudio* audio : {&civilian, &police})
+        for (int frame = 0; frame < 3; ++frame)
+            audio->SetHornButton(true);
+    EXPECT_TRUE(civilian.horn);
+    EXPECT_FALSE(police.horn);
+    EXPECT_TRUE(siren.active);
+    police.SetHornButton(false);
+    police.SetHornButton(true);
+    EXPECT_FALSE(siren.active);
+    police.SetSiren(true);
+    police.Update();
+
+    // Damaged out: the pitch falls by the frame's fraction until it reaches 0.125, then the
+    // siren is silent; the race speech hears of the player's car.
+    police.Wipeout();
+    EXPECT_EQ(vlAudioManager::GetInstance()->GetSpeech()->GetLastCue(), vlRaceSpeech::kDamageOut);
+    Step(0.5f);
+    for (int frame = 0; frame < 8 && siren.GetPitch() > vlSirenSound::kDeadPitch; ++frame) {
+        const float pitch = siren.GetPitch();
+        police.Update();
+        EXPECT_FLOAT_EQ(siren.GetPitch(), pitch * 0.5f);
+        EXPECT_GT(siren.GetControl()->sndControl::GetVolume(), 0.0f);
+    }
+    ASSERT_LE(siren.GetPitch(), vlSirenSound::kDeadPitch);
+    police.Update();
+    EXPECT_FLOAT_EQ(siren.GetControl()->sndControl::GetVolume(), 0.0f);
+    // A reset stops the siren: the car starts its next race without it.
+    police.Reset();
+    EXPECT_FALSE(siren.active);
+    EXPECT_FALSE(siren.dying);
+}
+
+TEST_F(VehicleSoundTest, ACarTellsTheRaceSpeechOfItsCrashesAndBumps)
+{
+    vlAudioManager&     audio = *vlAudioManager::GetInstance();
+    const vlRaceSpeech& speech = *audio.GetSpeech();
+    using S = vlRaceSpeech;
+    struct Case {
+        std::uint8_t           car;   // the speech index
+        float                  force;
+        vlCarAudio::ImpactKind kind;
+        bool                   scenery;
+        int                    other;
+        S::Cue                 cue;
+        int                    value;   // the player's or the opponent's index
+    };
+    const Case cases[] = {
+        {0, 30000.0f, vlCarAudio::kHit, true, -1, S::kDamage, 0},           // a crash into the scenery
+        {0, 20000.0f, vlCarAudio::kHit, true, -1, S::kNoCue, 0},            // not hard enough to remark on
+        {1, 6000.0f, vlCarAudio::kHit, false, -1, S::kHits, 1},             // a bump into a car not racing
+        {0, 5000.0f, vlCarAudio::kHit, false, -1, S::kNoCue, 0},            // too light
+        {0, 60000.0f, vlCarAudio::kScrape, false, -1, S::kNoCue, 0},        // scrapes say nothing
+        {0, 60000.0f, vlCarAudio::kHit, false, 129, S::kHitHookman, 1},     // contact with opponent 1
+        {0, 60000.0f, vlCarAudio::kHit, false, 1, S::kNoCue, 0},            // contact with another player
+        {0x81, 30000.0f, vlCarAudio::kHit, true, -1, S::kHookmanDamage, 1},  // an opponent's crash
+        {0x80, 6000.0f, vlCarAudio::kHit, false, -1, S::kHookmanHitTraffic, 0},
+        {0x80, 60000.0f, vlCarAudio::kHit, false, 0, S::kNoCue, 0},         // the player's contact says it
+        {0x80, 60000.0f, vlCarAudio::kHit, false, 129, S::kNoCue, 0},       // opponents among themselves
+    };
+    for (const Case& c : cases) {
+        audio.Say(S::kNoCue);
+        vlCarAudio car;
+        car.player = c.car;
+        car.Impact(c.force, c.kind, c.scenery, false, c.other);
+        EXPECT_EQ(speech.GetLastCue(), c.cue) << c.force << " " << c.scenery << " " << int(c.car) << " " << c.other;
+        if (c.cue != S::kNoCue) {
+            EXPECT_EQ(speech.GetLastValue(), c.value) << int(c.car) << " " << c.other;
+        }
+    }
 }
 
 TEST_F(VehicleSoundTest, ImpactGroupsScrapesFillersAndExplosions)

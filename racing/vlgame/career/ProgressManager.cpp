@@ -189,6 +189,13 @@ int vlProgressManager::NextFollowRace(int city, int hookman) const
     return entry < 0 ? -1 : HookmanOf(city, hookman)->followRaces[entry];
 }
 
+bool vlProgressManager::HasMetHookman(int city, int hookman) const
+{
+    if (Disabled() || city != kCareerCity || hookman < 0 || hookman >= vlProgressRecord::kHookmen)
+        return false;
+    return mRecord.racesWon[hookman] > 0 || IsHookmanBeaten(city, hookman, true);
+}
+
 bool vlProgressManager::AnyHookmanStarted(int city) const
 {
     const vlCityData::City* c = CityOf(city);

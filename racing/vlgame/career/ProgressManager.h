@@ -47,6 +47,8 @@ public:
 
     bool IsRaceBeaten(int city, int race) const;
     bool IsHookmanBeaten(int city, int hookman, bool strict) const;
+    // The player has met the hookman: won a race of his or beaten him (the first city only).
+    bool HasMetHookman(int city, int hookman) const;
     void MarkRaceAsBeaten(int city, int race);
     void SetHookmanBeaten(int city, int hookman);
     void AdvanceHookman();

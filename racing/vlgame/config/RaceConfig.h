@@ -65,6 +65,8 @@ public:
     static void DrawLoadingScreenName(int city, char* name, int size);
     // Makes the view count match the players' views and the layout fit the view count.
     void AdjustViews();
+    // The player this process drives: the network's local slot in a network race, else player 0.
+    int  LocalPlayer() const { return mNetworkRace && mLocalNetworkSlot >= 0 ? mLocalNetworkSlot : 0; }
     void Dump() const;
     bool LoadRaceInfo();
     void ReadRaceInfo(datAsciiTokenizer& tokenizer);

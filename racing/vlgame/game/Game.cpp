@@ -192,6 +192,9 @@ void vlGame::Update()
     const bool paused = SimPaused();
     if (!paused)
         datClock::Update();
+    // The game's sounds stay paused for as long as the game is, by the pause menu or locally.
+    if (vlAudioManager* audio = vlAudioManager::GetInstance(); audio && (paused || vlIsLocallyPaused()))
+        audio->RequestPause();
     // The race state's frame time, offline: the engine's step, nothing while paused.
     vlRaceStateNow().frameTime = paused ? 0.0f : datFrameTimer::Seconds();
     gfxUpdateTextureMovies(paused ? 0.0f : datClock::GetFrameTime());

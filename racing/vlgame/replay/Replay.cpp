@@ -32,8 +32,7 @@ float FromBits(std::uint32_t bits)
 bool CarPosition(Vector3& out)
 {
     const vlRaceConfig& race = VLCONFIG.mLoadedRaceConfig;
-    const int player = race.mNetworkRace && race.mLocalNetworkSlot >= 0 ? race.mLocalNetworkSlot : 0;
-    const vlPlayer* car = vlGetPlayer(player);
+    const vlPlayer* car = vlGetPlayer(race.LocalPlayer());
     if (!car || !car->GetCar())
         return false;
     out = car->GetMatrix().d;

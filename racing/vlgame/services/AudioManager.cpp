@@ -1,9 +1,12 @@
 #include "racing/vlgame/services/AudioManager.h"
 
+#include "racing/vlai/OpponentManager.h"
+#include "racing/vlai/Opponent.h"
 #include "racing/vlaudio/VolumeGroup.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlhud/Hud.h"
 #include "racing/vlrace/RaceBase.h"
 #include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/PlayerManager.h"
@@ -32,6 +35,8 @@ constexpr float kMusicFadePerSecond = 0.1666f;
 constexpr float kCarReverbEntry = 0.4f;
 constexpr float kCarReverbPriority = 2.0f;
 constexpr float kNearbyCarDuck = 0.23f;
+// The players and opponents of a race besides the local car.
+constexpr int   kMaxOtherCars = 32;
 constexpr int   kBankTableSize = 29;
 constexpr const char* kRaceStreams = "racestreams";
 constexpr const char* kSequencePrefix = "Sequence:";
@@ -131,25 +136,6 @@ void vlAudioManager::OnRaceLoaded()
         m_speech->LoadRace(m_raceStreamBank, SpeechRace());
     if (m_walla)
         m_walla->Setup(m_raceStreamBank);
-}
-
-vlSpeechRace vlAudioManager::SpeechRace()
-{
-    const vlRaceConfig& config = VLCONFIG.mLoadedRaceConfig;
-    vlSpeechRace race;
-    race.careerSolo = VLCONFIG.mGameMode == kModeAdventure && !config.mNetworkRace;
-    race.raceType = config.mRaceType;
-    race.speaker = config.mRaceName;
-    const char* city = vlNameOf(vlCityNames, config.mCity);
-    race.city = city ? city : "";
-    const char* tod = vlNameOf(vlTimeOfDayNames, config.mTimeOfDay);
-    race.timeOfDay = tod ? tod : "";
-    const char* weather = vlNameOf(vlWeatherNames, config.mWeather);
-    race.weather = weather ? weather : "";
-    race.hookmen = MusicRace().hookmen;
-    const vlRaceManager* races = vlRaceManager::GetInstance();
-    race.raceExists = races && races->GetRace();
-    return race;
 }
 
 vlMusicRace vlAudioManager::MusicRace()
@@ -376,6 +362,35 @@ void vlAudioManager::SetNearbyCars(const float local[3], const float* others, in
     m_groups[kOpponentCarGroup]->SetScale(1.0f - kNearbyCarDuck * static_cast<float>(nearby));
 }
 
+void vlAudioManager::DuckForNearbyCars()
+{
+    const vlPlayerManager* players = vlPlayerManager::GetInstance();
+    const int              local = VLCONFIG.mRaceConfig.LocalPlayer();
+    const vlPlayer*        me = players && players->PlayerCount() > 0 ? players->GetPlayer(local) : nullptr;
+    if (!me || !me->GetCar())
+        return;
+    float      others[3 * kMaxOtherCars];
+    int        count = 0;
+    const auto add = [&](const Vector3& position) {
+        if (count == kMaxOtherCars)
+            return;
+        others[3 * count] = position.x;
+        others[3 * count + 1] = position.y;
+        others[3 * count + 2] = position.z;
+        ++count;
+    };
+    for (int i = 0; i < vlPlayerManager::kMaxPlayers; ++i)
+        if (const vlPlayer* other = i != local ? players->GetPlayer(i) : nullptr; other && other->GetCar())
+            add(other->GetMatrix().d);
+    if (aiOpponentManager* opponents = aiOpponentManager::GetInstance())
+        for (int i = 0; i < opponents->Count(); ++i)
+            if (opponents->Opponent(i).GetCar())
+                add(opponents->Opponent(i).Position());
+    const Vector3& at = me->GetMatrix().d;
+    const float    here[3] = {at.x, at.y, at.z};
+    SetNearbyCars(here, others, count);
+}
+
 void vlAudioManager::SetCarAudioState(bool reverb, bool ambienceMuffled)
 {
     m_carReverb = reverb;
@@ -420,6 +435,7 @@ void vlAudioManager::UpdateReverbRequest()
 
 void vlAudioManager::UpdateMixing()
 {
+    DuckForNearbyCars();
     float carTarget = 0.0f;
     if (m_carReverb)
         carTarget = m_carReverbBase + (m_reverbLevel < 0.1f ? kCarReverbEntry : 0.0f);
@@ -470,7 +486,7 @@ void vlAudioManager::Update()
     if (vlCityLevel* city = vlCityLevel::GetInstance())
         city->SoundRefs().UpdateAll();
     if (m_speech)
-        m_speech->Update(datClock::GetFrameTime());
+        m_speech->Update(datClock::GetFrameTime(), SpeechFrame());
     if (m_walla)
         UpdateCityWalla();
     if (m_music)
@@ -479,8 +495,7 @@ void vlAudioManager::Update()
 
 void vlAudioManager::UpdateCityWalla()
 {
-    const vlRaceConfig& config = VLCONFIG.mRaceConfig;
-    const vlPlayer* player = vlGetPlayer(config.mNetworkRace ? config.mLocalNetworkSlot : 0);
+    const vlPlayer* player = vlGetPlayer(VLCONFIG.mRaceConfig.LocalPlayer());
     if (!player || !player->GetCar())
         return;
     const vlCityLevel* city = vlCityLevel::GetInstance();
@@ -495,8 +510,6 @@ float vlAudioManager::RaceIntro()
     return m_speech ? m_speech->PlayPreCam() : 0.0f;
 }
 
-float vlAudioManager::RaceCountdown() { return m_speech ? m_speech->PlayPre() : 0.0f; }
-
 void vlAudioManager::RaceIntroduced()
 {
     if (m_music)
@@ -508,34 +521,6 @@ void vlAudioManager::RaceStart()
     m_raceDoneReported = m_raceOverMusic = m_musicFadeOut = false;
     if (m_music)
         m_music->ScriptEvent("RaceStart");
-}
-
-void vlAudioManager::RaceDone()
-{
-    if (m_raceDoneReported)
-        return;
-    m_raceDoneReported = true;
-    if (m_music)
-        m_music->ScriptEvent("RaceDone");
-    Say(vlRaceSpeech::kResult);
-}
-
-void vlAudioManager::PlayerWon()
-{
-    if (m_music)
-        m_music->OnPlayerWon();
-    if (!m_speech)
-        return;
-    const vlRaceManager* races = vlRaceManager::GetInstance();
-    const vlRaceBase*    race = races ? races->GetRace() : nullptr;
-    m_speech->PlayerWon(race ? race->GetParticipantCount() - race->OpponentParticipant(0) : 0);
-}
-
-void vlAudioManager::OpponentWon()
-{
-    if (m_music)
-        m_music->OnOpponentWon();
-    Say(vlRaceSpeech::kLose);
 }
 
 void vlAudioManager::CheckpointHit(bool player)
@@ -563,14 +548,6 @@ void vlAudioManager::CheckpointHit(bool player)
         m_speech->HookmanCheckpoint(race->GetCheckpointCount(), theirs.checkpointsHit, !playerAhead, now);
 }
 
-void vlAudioManager::HookmanSelected(int hookman)
-{
-    if (m_music)
-        m_music->OnFollow(hookman);
-    if (m_speech)
-        m_speech->StartContact(hookman);
-}
-
 void vlAudioManager::FollowProgress(bool keepingUp)
 {
     Say(keepingUp ? vlRaceSpeech::kFollowKeepingUp : vlRaceSpeech::kFollowFailing);
@@ -589,12 +566,6 @@ void vlAudioManager::TimeRemaining(int, int seconds)
 {
     if (seconds == 30 || seconds == 20 || seconds == 10 || seconds == 5)
         Say(vlRaceSpeech::kTimeLeft, seconds);
-}
-
-void vlAudioManager::Say(vlRaceSpeech::Cue cue, int value)
-{
-    if (m_speech)
-        m_speech->Say(cue, value);
 }
 
 void vlAudioManager::NextTrack()
@@ -618,7 +589,14 @@ void vlAudioManager::SelectPlaylist(int playlist)
         m_music->SelectPlaylist(playlist, true);
 }
 
-std::string vlAudioManager::GetTrackName() const { return m_music ? m_music->ShowTrackName() : std::string(); }
+std::string vlAudioManager::GetTrackName() const
+{
+    char text[hudHud::kTextSize] = "";
+    if (m_music)
+        m_music->GetTrackText(text, sizeof text);
+    return text;
+}
+
 int vlAudioManager::GetSelectionCount() const { return m_music ? m_music->GetSelectionCount() : 0; }
 int vlAudioManager::GetUserPlaylistCount() const { return m_music ? m_music->GetUserPlaylistCount() : 0; }
 

@@ -111,8 +111,12 @@ public:
     void  HookmanLost();
     // A player's remaining time crossed a 5-second mark; 30, 20, 10 and 5 are spoken.
     void  TimeRemaining(int player, int seconds);
-    // Damage, air, hits, near misses and the police lines.
+    // Damage, air, hits, near misses and the police lines (vlRaceSpeech::Cue says what `value`
+    // is), reported by the local player, or by `player` whose car's speed counts.
     void  Say(vlRaceSpeech::Cue cue, int value = 0);
+    void  SayForPlayer(int player, vlRaceSpeech::Cue cue, int value = 0);
+    // Opponent `opponent` is damaged out: a word on the hookman, or the police radio's.
+    void  RacerDamagedOut(int opponent);
     // The player's track keys and the pause menu's playlist choice; during the race-over fade
     // they stop the fade where it is.
     void  NextTrack();
@@ -147,12 +151,18 @@ private:
     // The loaded race as the music sees it.
     static vlMusicRace MusicRace();
     static vlSpeechRace SpeechRace();
+    // The race as the speech sees it this frame, and its standings at the end.
+    vlSpeechFrame SpeechFrame() const;
+    static vlSpeechStandings SpeechStandings();
+    static float PlayerSpeed(int player);
     explicit vlAudioManager(bool enabled);
     void PauseGroups();
     void ResumeGroups();
     void UpdatePause();
     void UpdateReverbRequest();
     void UpdateMixing();
+    // The other players' and the opponents' cars near the local player's duck the opponents.
+    void DuckForNearbyCars();
 
     std::unique_ptr<vlMusic>      m_music;
     std::unique_ptr<vlRaceSpeech> m_speech;

@@ -27,8 +27,10 @@
 #include "racing/vlrace/RaceState.h"
 #include "racing/vlgame/services/WorldServices.h"
 
+#include <cstdint>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -238,9 +240,13 @@ TEST_F(RaceStateTest, ARaceClockTimesOutAPlayerOnlyWhileRacing)
     vlRaceBase&         race = *manager.GetRace();
     race.mTimeLimitActive = true;
     vlRaceStateNow().frameTime = 0.6f;
+    vlAudioManager&     audio = *vlAudioManager::GetInstance();
+    const vlRaceSpeech& speech = *audio.GetSpeech();
     state.Request(vlRaceStateDerived::kResults);
     manager.Update();
     EXPECT_FLOAT_EQ(race.GetProgress(0).remainingTime, 1.0f);
+    EXPECT_EQ(speech.GetLastCue(), vlRaceSpeech::kResult);   // the results end the race for the audio
+    audio.Say(vlRaceSpeech::kNoCue);
     state.Request(vlRaceStateDerived::kRacing);
     vlRaceStateNow().frameTime = 0.6f;
     manager.Update();
@@ -248,7 +254,6 @@ TEST_F(RaceStateTest, ARaceClockTimesOutAPlayerOnlyWhileRacing)
     EXPECT_EQ(race.GetProgress(0).timedOut, 1);
     EXPECT_EQ(race.GetProgress(0).finished, 1);
     EXPECT_FLOAT_EQ(race.GetProgress(0).remainingTime, 0.0f);
-    const vlRaceSpeech& speech = *vlAudioManager::GetInstance()->GetSpeech();
     EXPECT_EQ(speech.GetLastCue(), vlRaceSpeech::kNoCue);   // a mark of 0 is not spoken
 
     // The announcer is told of each 5-second mark the clock crosses.
@@ -260,6 +265,24 @@ TEST_F(RaceStateTest, ARaceClockTimesOutAPlayerOnlyWhileRacing)
     EXPECT_EQ(speech.GetLastValue(), 5);
     // The players' sound controls go before the sound system, which deletes whatever is left.
     vlPlayerManager::DestroyInstance();
+    vlAudioManager::Destroy();
+}
+
+TEST_F(RaceStateTest, TheRaceOutcomeReachesTheSpeech)
+{
+    vlAudioManager::Create(false);
+    for (const auto& [finished, cue] : {std::pair{1, vlRaceSpeech::kWin}, std::pair{0, vlRaceSpeech::kLose}}) {
+        vlRaceStateDerived& state = StartSprint();
+        vlRaceBase&         race = *vlRaceManager::GetInstance()->GetRace();
+        race.GetProgress(0).finished = static_cast<std::uint8_t>(finished);
+        state.Request(vlRaceStateDerived::kAllFinished);
+        const vlRaceSpeech& speech = *vlAudioManager::GetInstance()->GetSpeech();
+        EXPECT_EQ(speech.GetLastCue(), cue) << finished;
+        EXPECT_FALSE(speech.IsRaceTalkOn());
+        vlRaceStateDerived::Destroy();
+        vlRaceManager::Destroy();
+        vlPlayerManager::DestroyInstance();
+    }
     vlAudioManager::Destroy();
 }
 

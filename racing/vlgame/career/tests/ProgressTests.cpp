@@ -62,6 +62,26 @@ TEST_F(Progress, BeatenRacesHookmenAndCompletions)
     EXPECT_EQ(Career().GetState(), vlProgressManager::kCareerOverAfterMovie);
 }
 
+TEST_F(Progress, AHookmanIsMetOnceARaceOfHisIsWonOrHeIsBeaten)
+{
+    vlProgressRecord record;
+    record.racesWon[1] = 1;
+    record.beatenHookmen = 1 << 2;
+    Career().SetProgressRecord(record);
+    EXPECT_FALSE(Career().HasMetHookman(kCityLosAngeles, 1)) << "a disabled career has met no one";
+    Career().Enable();
+    Career().SetProgressRecord(record);
+    const struct {
+        int  city, hookman;
+        bool met;
+    } cases[] = {
+        {kCityLosAngeles, 0, false}, {kCityLosAngeles, 1, true},  {kCityLosAngeles, 2, true},
+        {kCityQualcomm, 1, false},   {kCityLosAngeles, -1, false}, {kCityLosAngeles, 11, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Career().HasMetHookman(c.city, c.hookman), c.met) << c.city << " " << c.hookman;
+}
+
 TEST_F(Progress, CareerRunsFromHookmanToHookman)
 {
     vlGameState::Create();
