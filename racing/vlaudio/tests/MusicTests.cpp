@@ -124,9 +124,11 @@ TEST_F(MusicTest, PlayNextAlternatesShufflesOrAvoidsTheLastTrack)
         for (int i = 0; i < c.plays; ++i)
             played.push_back(playlist.PlayNext(&control, true));
         // Only a shuffle's new round may start with the track that ended the last one.
-        for (std::size_t i = 1; i < played.size(); ++i)
-            if (c.tracks == 2 || c.tracks >= 32 || i % static_cast<std::size_t>(c.tracks) != 0)
+        for (std::size_t i = 1; i < played.size(); ++i) {
+            if (c.tracks == 2 || c.tracks >= 32 || i % static_cast<std::size_t>(c.tracks) != 0) {
                 EXPECT_NE(played[i], played[i - 1]) << c.tracks;
+            }
+        }
         if (c.tracks == 2) {
             EXPECT_EQ(played, (std::vector<int>{1, 0, 1, 0, 1, 0, 1, 0}));
         }

@@ -67,12 +67,15 @@ protected:
             const auto tone = EncodeMp3Tone(kToneHz[i], 6.0);   // no track ends while the line is said
             streams.emplace_back("music/m" + std::to_string(i) + ".mp3", std::string(tone.begin(), tone.end()));
         }
-        for (const char* line : {"damage_a", "damage_b"}) {
-            const auto said = EncodeSpokenMp3(line[7] == 'a' ? "you are taking damage" : "watch the paint");
+        const std::pair<const char*, const char*> lines[] = {{"hm1/dur/damage_a.mp3", "you are taking damage"},
+                                                             {"hm1/dur/damage_b.mp3", "watch the paint"}};
+        for (const auto& [file, text] : lines) {
+            const auto said = EncodeSpokenMp3(text);
             ASSERT_FALSE(said.empty());
-            streams.emplace_back(std::string("hm1/dur/") + line + ".mp3", std::string(said.begin(), said.end()));
+            streams.emplace_back(file, std::string(said.begin(), said.end()));
         }
         Write("streams_pc.dat", StoredZipOnSectors(streams));
+        // A loose stream file, which the game ignores while it reads its archive.
         Write("AUDIO/STREAMS/music/loose.mp3", streams[0].second);
         Write("tune/audio/playlist/testphysics_cruise_music.play", "num_songs: 3\nmusic/m0\nmusic/m1\nmusic/m2\n");
         Write("tune/audio/playlist/hm1/dur/dur_damage.play", "num_songs: 2\nhm1/dur/damage_a\nhm1/dur/damage_b\n");
@@ -198,17 +201,20 @@ TEST_F(RaceAudioInGame, TheMixFollowsTheRacesMusicSpeechAndPause)
                 ++musicStretches;
                 const double heard = ToneAmplitude(capture, from, to, kToneHz[tone]);
                 EXPECT_GT(heard, 500.0);
-                for (int other = 0; other < 3; ++other)
-                    if (other != tone)
+                for (int other = 0; other < 3; ++other) {
+                    if (other != tone) {
                         EXPECT_GT(heard, 8.0 * ToneAmplitude(capture, from, to, kToneHz[other]));
+                    }
+                }
                 if (state.musicScale == 1.0f && !state.speaking) {
                     alone[tone] = heard;
                 } else if (alone[tone] > 0.0) {
                     ++ducked;
                     EXPECT_NEAR(heard / alone[tone], std::sqrt(state.musicScale), 0.04);
                 }
-                if (state.speaking)
+                if (state.speaking) {
                     EXPECT_GT(Rms(capture, from, to), heard / std::sqrt(2.0) * 1.05) << "the line is heard over it";
+                }
             }
         }
         begin = end;
