@@ -1,7 +1,9 @@
 // The city's sound references, updated once a frame: 500 areas of 4 spheres each, spread over
 // 2 km with the listener among them, as a city level holds them. Each area is a looped ambience,
-// so every unheard area asks to start and works out its gain every frame (the heaviest case).
-// Against a loop that takes the gain of every sphere of every area with its square root.
+// so every unheard area waits to start and is tested for hearing every frame (the heaviest case):
+// ours runs the list's frame update (the areas' states, hearing tests over the spheres, the heard
+// areas' starts and gains). Against a loop over a flat array that takes the gain of every sphere
+// of every area with its square root. Both sides set the frame's listener the same way.
 
 #include "racing/vlaudio/SoundRef.h"
 #include "racing/zel/src/dat/AssetManager.h"
@@ -86,9 +88,12 @@ struct City {
     std::vector<float>         gains;
 };
 
-// The listener for this frame, at a point the compiler cannot see.
+// The listener for this frame, at a point the compiler cannot see. The last frame's commands
+// are handed to the back end first, as the game's frame does, so the command list never fills
+// (a full list warns on the console every frame, which would swamp both sides' timings).
 Vector3 Listen(int frame)
 {
+    sndSystem::GetInstance()->Queue().Pump();
     float x = kCitySize * 0.5f + static_cast<float>(frame % 64), z = kCitySize * 0.5f;
     benchmark::DoNotOptimize(x);
     benchmark::DoNotOptimize(z);
