@@ -45,20 +45,23 @@ void vlSoundFxAreaControl::AddModeFlags(std::uint32_t flags)
     SetModeFlags(m_modeFlags);
 }
 
-void vlSoundFxAreaControl::ListenerTerms()
+int vlSoundFxAreaControl::GatherHearings(Vector3 (&hearings)[kMaxListeners])
 {
     const int listeners = sndListenerCount();
-    if (listeners == 0)
-        return;
-    if (m_spheres.empty()) {
-        SetDistanceGain(0.0f);
-        return;
-    }
-    const Vector3& first = m_spheres.front().centre;
+    for (int i = 0; i < listeners; ++i)
+        hearings[i] = sndGetListener(i).hearing;
+    return listeners;
+}
+
+float vlSoundFxAreaControl::Gain(const Sphere* spheres, std::size_t count, const Vector3* hearings, int listeners)
+{
+    if (count == 0)
+        return 0.0f;
+    const Vector3& first = spheres[0].centre;
     int nearest = 0;
     float best = 0.0f;
     for (int i = 0; i < listeners; ++i) {
-        Vector3 offset = sndGetListener(i).hearing;
+        Vector3 offset = hearings[i];
         offset.Subtract(first);
         const float d2 = offset.Mag2();
         if (i == 0 || d2 < best) {
@@ -66,15 +69,16 @@ void vlSoundFxAreaControl::ListenerTerms()
             nearest = i;
         }
     }
-    const Vector3& at = sndGetListener(nearest).hearing;
+    const float x = hearings[nearest].x, y = hearings[nearest].y, z = hearings[nearest].z;
     float gain = 0.0f;
-    for (const Sphere& sphere : m_spheres) {
-        const float dx = at.x - sphere.centre.x;
-        const float dz = at.z - sphere.centre.z;
+    for (std::size_t s = 0; s < count; ++s) {
+        const Sphere& sphere = spheres[s];
+        const float dx = x - sphere.centre.x;
+        const float dz = z - sphere.centre.z;
         const float h2 = dx * dx + dz * dz;
         if (h2 > sphere.outer2)
             continue;
-        const float dy = at.y - sphere.centre.y + 1.0f;
+        const float dy = y - sphere.centre.y + 1.0f;
         if (dy < 0.0f)
             continue;
         const float d = std::sqrt(dy * dy + h2);
@@ -87,7 +91,16 @@ void vlSoundFxAreaControl::ListenerTerms()
         if (g > gain)
             gain = g;
     }
-    SetDistanceGain(gain);
+    return gain;
+}
+
+void vlSoundFxAreaControl::ListenerTerms()
+{
+    Vector3 hearings[kMaxListeners];
+    const int listeners = GatherHearings(hearings);
+    if (listeners == 0)
+        return;
+    SetDistanceGain(Gain(m_spheres.data(), m_spheres.size(), hearings, listeners));
 }
 
 vlSoundFxArea::vlSoundFxArea() = default;
@@ -136,6 +149,14 @@ bool vlSoundFxArea::IsActive() const
     if (m_control.GetState() != sndControl::kStopped)
         return true;
     return !m_control.IsInactive() && m_control.GetSound() && m_control.GetSound()->IsLooped();
+}
+
+bool vlSoundFxArea::WaitsUnheard() const
+{
+    // Its Update would only trigger again: the gain, recomputed as 0, leaves the volume 0 and
+    // the control stopped, and the start request stands.
+    return m_flags == (kStartRequested | kLooped) && m_control.GetDistanceGain() == 0.0f &&
+           m_control.GetVolume() == 0.0f && !IsActive();
 }
 
 void vlSoundFxArea::Trigger()

@@ -18,6 +18,7 @@
 #include "racing/vlaudio/SoundFx.h"
 #include "racing/zel/src/snd_control/Control3D.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -38,6 +39,13 @@ public:
     void SetSphereRadii(int index, float inner, float outer);
     // Recomputes the gain from this frame's listeners.
     void UpdateGain() { ListenerTerms(); }
+
+    // Copies this frame's listeners' hearing positions into `hearings`; returns their count.
+    static int GatherHearings(Vector3 (&hearings)[kMaxListeners]);
+    // The gain of `count` spheres as heard by the listener (of `listeners` hearing positions,
+    // at least one) nearest the first sphere: the best of the spheres' gains. Unheard spheres
+    // cost a squared-distance compare; a square root is taken only for spheres within reach.
+    static float Gain(const Sphere* spheres, std::size_t count, const Vector3* hearings, int listeners);
 
     int           GetSphereCount() const { return static_cast<int>(m_spheres.size()); }
     const Sphere& GetSphere(int index) const { return m_spheres[static_cast<std::size_t>(index)]; }
@@ -69,6 +77,9 @@ public:
     vlSoundFxAreaControl& GetControl() { return m_control; }
     vlPlaylist*           GetPlaylist() const { return m_playlist.get(); }
     int                   GetFlags() const { return m_flags; }
+    // True while the area is a looped one waiting, unheard, to start: its next Update changes
+    // nothing unless one of its spheres can be heard.
+    bool                  WaitsUnheard() const;
     float                 GetRetriggerTimer() const { return m_retriggerTimer; }
 
     float MinRetriggerTime = 0.0f;

@@ -78,20 +78,37 @@ void vlSoundRefList::Load(datAsciiTokenizer& tokens, const char* folder, int cou
     for (int i = 0; i < count && GetCount() < kMaxRefs; ++i) {
         auto ref = std::make_unique<vlSoundRef>();
         ref->Read(tokens, folder);
+        if (vlSoundFxArea* area = ref->GetArea()) {
+            const vlSoundFxAreaControl& control = area->GetControl();
+            m_areas.push_back({area, m_spheres.size(), static_cast<std::size_t>(control.GetSphereCount()),
+                               area->WaitsUnheard()});
+            for (int s = 0; s < control.GetSphereCount(); ++s)
+                m_spheres.push_back(control.GetSphere(s));
+        }
         m_refs.push_back(std::move(ref));
     }
 }
 
 void vlSoundRefList::StopAll()
 {
-    for (const auto& ref : m_refs)
-        if (vlSoundFxArea* area = ref->GetArea())
-            area->Stop();
+    for (AreaEntry& entry : m_areas) {
+        entry.area->Stop();
+        entry.waitsUnheard = entry.area->WaitsUnheard();
+    }
 }
 
 void vlSoundRefList::UpdateAll()
 {
-    for (const auto& ref : m_refs)
-        if (vlSoundFxArea* area = ref->GetArea())
-            area->Update();
+    // An area waiting unheard whose spheres still cannot be heard would only find its gain 0
+    // again; without listeners its gain stays 0. Either way its Update would change nothing.
+    Vector3 hearings[kMaxListeners];
+    const int listeners = vlSoundFxAreaControl::GatherHearings(hearings);
+    for (AreaEntry& entry : m_areas) {
+        if (entry.waitsUnheard &&
+            (listeners == 0 ||
+             vlSoundFxAreaControl::Gain(m_spheres.data() + entry.firstSphere, entry.sphereCount, hearings, listeners) == 0.0f))
+            continue;
+        entry.area->Update();
+        entry.waitsUnheard = entry.area->WaitsUnheard();
+    }
 }

@@ -10,7 +10,10 @@
 // A name that is not a plain file name (a folder separator, ":" or "..") names no file, so its
 // reference keeps no area, as does one without a "sndDat" file. The area plays in the
 // "Ambient Effects" group; its "Sequence:" sounds are kept loaded while it lives.
-// Owned by the city level; main thread only; `UpdateAll` allocates nothing.
+// Owned by the city level; main thread only; `UpdateAll` allocates nothing. The list keeps its
+// areas' spheres side by side, copied at load (an area's spheres are fixed once read), and
+// remembers which areas wait unheard to loop, so that such an area costs UpdateAll a hearing
+// test over that flat array; its areas are updated and stopped through the list only.
 
 #include "racing/vlaudio/SoundFxArea.h"
 
@@ -61,5 +64,15 @@ public:
     const vlSoundRef& GetRef(int index) const { return *m_refs[static_cast<std::size_t>(index)]; }
 
 private:
-    std::vector<std::unique_ptr<vlSoundRef>> m_refs;
+    // One area as UpdateAll sees it: its spheres in m_spheres and whether it waits unheard.
+    struct AreaEntry {
+        vlSoundFxArea* area;
+        std::size_t    firstSphere;
+        std::size_t    sphereCount;
+        bool           waitsUnheard;
+    };
+
+    std::vector<std::unique_ptr<vlSoundRef>>    m_refs;
+    std::vector<AreaEntry>                      m_areas;
+    std::vector<vlSoundFxAreaControl::Sphere>   m_spheres;
 };

@@ -9,6 +9,7 @@
 #include "racing/zel/src/snd_control/Sound.h"
 #include "racing/zel/src/snd_control/SoundSystem.h"
 
+#include "platform/miles/tests/Mp3Tone.h"
 #include "platform/win32/system/Console.h"
 
 #include <gtest/gtest.h>
@@ -49,13 +50,21 @@ protected:
     void Write(const fs::path& path, const std::string& text)
     {
         fs::create_directories((folder / path).parent_path());
-        std::ofstream(folder / path) << text;
+        std::ofstream(folder / path, std::ios::binary) << text;
     }
-    // Stream files for the tracks (their contents are never decoded here).
+    // Stream files for the tracks: a short tone, encoded once.
     void Streams(std::initializer_list<const char*> names)
     {
         for (const char* name : names)
-            Write(fs::path("AUDIO") / "STREAMS" / (std::string(name) + ".mp3"), "mp3");
+            Write(fs::path("AUDIO") / "STREAMS" / (std::string(name) + ".mp3"), Tone());
+    }
+    static const std::string& Tone()
+    {
+        static const std::string tone = [] {
+            const auto mp3 = EncodeMp3Tone(440, 0.2);
+            return std::string(mp3.begin(), mp3.end());
+        }();
+        return tone;
     }
     static std::string Bound(const sndControl& control)
     {
@@ -104,7 +113,7 @@ TEST_F(MusicTest, PlayNextAlternatesShufflesOrAvoidsTheLastTrack)
         int  tracks;
         int  plays;
     };
-    for (const Case c : {Case{2, 8}, Case{5, 15}, Case{40, 200}}) {
+    for (const Case c : {Case{2, 8}, Case{3, 9}, Case{5, 15}, Case{31, 62}, Case{40, 200}}) {
         vlPlaylist playlist;
         for (int i = 0; i < c.tracks; ++i) {
             const std::string name = "t" + std::to_string(i);
@@ -114,15 +123,20 @@ TEST_F(MusicTest, PlayNextAlternatesShufflesOrAvoidsTheLastTrack)
         std::vector<int> played;
         for (int i = 0; i < c.plays; ++i)
             played.push_back(playlist.PlayNext(&control, true));
-        for (std::size_t i = 1; i < played.size(); ++i)
-            EXPECT_NE(played[i], played[i - 1]) << c.tracks;
+        // Only a shuffle's new round may start with the track that ended the last one.
+        for (std::size_t i = 1; i < played.size(); ++i) {
+            if (c.tracks == 2 || c.tracks >= 32 || i % static_cast<std::size_t>(c.tracks) != 0) {
+                EXPECT_NE(played[i], played[i - 1]) << c.tracks;
+            }
+        }
         if (c.tracks == 2) {
             EXPECT_EQ(played, (std::vector<int>{1, 0, 1, 0, 1, 0, 1, 0}));
         }
-        if (c.tracks == 5) {
-            for (int round = 0; round < 3; ++round) {
-                EXPECT_EQ(std::set<int>(played.begin() + round * 5, played.begin() + round * 5 + 5).size(), 5u)
-                    << "every track once per round";
+        if (c.tracks >= 3 && c.tracks < 32) {
+            for (int round = 0; round < c.plays / c.tracks; ++round) {
+                const auto from = played.begin() + round * c.tracks;
+                EXPECT_EQ(std::set<int>(from, from + c.tracks).size(), static_cast<std::size_t>(c.tracks))
+                    << c.tracks << " tracks: every track once per round";
             }
         }
         EXPECT_EQ(playlist.GetCurrent(), played.back());
@@ -183,7 +197,7 @@ TEST_F(MusicTest, TheRacePlaylistPlaysFromTheResetAndTheKeysStepIt)
     Streams({"c1", "c2", "c3", "d1", "d2", "f1"});
     fs::create_directories("userdata/mp3");
     std::ofstream("userdata/mp3/mine.m3u") << "#EXTM3U\n#EXTINF:1,Mine\nx.mp3\n";
-    std::ofstream("userdata/mp3/loose.mp3") << "mp3";
+    std::ofstream("userdata/mp3/loose.mp3", std::ios::binary) << Tone();
     std::ofstream("userdata/mp3/.mp3") << "too short";
 
     vlMusic music(nullptr);

@@ -8,6 +8,8 @@
 #include "racing/zel/src/snd_control/Sound.h"
 #include "racing/zel/src/snd_control/SoundSystem.h"
 
+#include "platform/audio/tests/CapturedRms.h"
+#include "platform/miles/tests/SpokenMp3.h"
 #include "platform/win32/system/Console.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -49,22 +52,35 @@ protected:
         fs::remove_all(folder);
         SetConsoleCapture(nullptr);
     }
-    // A playlist "name" of the given tracks, each with its stream file.
+    // A playlist "name" of the given tracks, each with its stream file: the track's name, spoken.
     void Line(const std::string& name, std::initializer_list<const char*> tracks)
     {
         std::string text = "num_songs: " + std::to_string(tracks.size()) + "\n";
         for (const char* track : tracks) {
             text += std::string(track) + "\n";
-            Write(fs::path("AUDIO") / "STREAMS" / (std::string(track) + ".mp3"), "mp3");
+            Write(fs::path("AUDIO") / "STREAMS" / (std::string(track) + ".mp3"), SaidAloud(track));
         }
         Write(fs::path("tune/audio/playlist") / (name + ".play"), text);
     }
-    // A stream file without a playlist.
-    void Stream(const std::string& track) { Write(fs::path("AUDIO") / "STREAMS" / (track + ".mp3"), "mp3"); }
+    // The track's name said by the synthesiser as an MP3, made once per name.
+    static const std::string& SaidAloud(const std::string& track)
+    {
+        static std::map<std::string, std::string> said;
+        auto [at, added] = said.try_emplace(track);
+        if (added) {
+            std::string text = track;
+            std::replace(text.begin(), text.end(), '_', ' ');
+            const auto mp3 = EncodeSpokenMp3(text.c_str());
+            at->second.assign(mp3.begin(), mp3.end());
+        }
+        return at->second;
+    }
+    // A stream file without a playlist: the track's name, spoken.
+    void Stream(const std::string& track) { Write(fs::path("AUDIO") / "STREAMS" / (track + ".mp3"), SaidAloud(track)); }
     void Write(const fs::path& path, const std::string& text)
     {
         fs::create_directories((folder / path).parent_path());
-        std::ofstream(folder / path) << text;
+        std::ofstream(folder / path, std::ios::binary) << text;
     }
     vlRaceSpeech& Load(bool disable = false)
     {
@@ -80,6 +96,9 @@ protected:
     void Silence(float seconds)
     {
         const_cast<sndControl*>(speech->GetControl())->Stop();
+        // The back end stops the stream, and its voice is free again after two updates.
+        system->Update();
+        system->Update();
         speech->Update(seconds);
     }
     // The distinct lines said over `tries` fresh races, each after `idle` seconds of silence.
@@ -120,6 +139,9 @@ TEST_F(RaceSpeechTest, DamageIsSaidOnceAndNotAgainWithinItsGap)
     const std::string first = Spoken();
     EXPECT_EQ(first.rfind("dmg_", 0), 0u) << first;
     EXPECT_TRUE(s.SpeaksPrimaryLine());
+    system->Update();   // the stream starts at the back end's next updates
+    system->Update();
+    EXPECT_GT(CapturedRms(300), 300.0) << "the line is heard";
     // A second event in the same frame finds the speech busy.
     s.Say(vlRaceSpeech::kDamage, 0);
     EXPECT_EQ(Spoken(), first);

@@ -341,4 +341,51 @@ TEST_F(SoundFxTest, SoundReferencesPlaceAnAreaPerBlock)
     EXPECT_FALSE(fountain.GetArea()->GetControl().IsActive());
 }
 
+// The list passes over looped areas that wait out of hearing; each frame must still leave such an
+// area as its own Update would, through silence, frames without a listener, hearing and a stop.
+TEST_F(SoundFxTest, ReferencesWaitingUnheardKeepStepWithTheirAreas)
+{
+    Write("city/wind.sndDat", "MaxSounds 1 NumSounds 1 Sound1 amb:wind Looped 4 InRadius 10 OutRadius 40");
+    Write("level.txt", "sound_ref wind { numBounds: 2 bounds: 0 0 0 0 bounds: 60 0 0 0 }\n");
+    StreamHolder stream{datAssetManager::GetCurrent()->Open(nullptr, "level", "txt")};
+    ASSERT_TRUE(stream);
+    datAsciiTokenizer tokens("level", stream.get());
+    vlSoundRefList refs;
+    refs.Load(tokens, "city", 1);
+    ASSERT_NE(refs.GetRef(0).GetArea(), nullptr);
+    vlSoundFxArea& listed = *refs.GetRef(0).GetArea();
+    vlSoundFxArea alone;
+    alone.GetControl().AddSphere({0, 0, 0}, 10.0f, 11.0f);
+    alone.GetControl().AddSphere({60, 0, 0}, 10.0f, 11.0f);
+    alone.SetNumSounds(0, "city\\wind");
+
+    enum Step { kFar, kNoListener, kNearFirst, kNearSecond, kStop };
+    const Step steps[] = {kFar,       kFar,       kNoListener, kFar,  kStop, kFar,        kNearFirst,  kNearFirst,
+                          kFar,       kFar,       kNearSecond, kStop, kFar,  kNoListener, kNearSecond, kNearSecond,
+                          kFar};
+    int frame = 0;
+    bool waited = false, played = false;
+    for (const Step step : steps) {
+        if (step == kStop) {
+            refs.StopAll();
+            alone.Stop();
+        } else {
+            sndEndListenerFrame();
+            if (step != kNoListener)
+                Listen(step == kFar ? Vector3{500, 0, 0} : step == kNearFirst ? Vector3{20, 0, 0} : Vector3{60, 0, 30});
+            refs.UpdateAll();
+            alone.Update();
+            Frame();
+        }
+        EXPECT_EQ(listed.GetFlags(), alone.GetFlags()) << "frame " << frame;
+        EXPECT_EQ(listed.GetControl().IsActive(), alone.GetControl().IsActive()) << "frame " << frame;
+        EXPECT_EQ(listed.GetControl().GetDistanceGain(), alone.GetControl().GetDistanceGain()) << "frame " << frame;
+        waited = waited || listed.WaitsUnheard();
+        played = played || (listed.GetFlags() & vlSoundFxArea::kPlaying) != 0;
+        ++frame;
+    }
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(played);
+}
+
 }  // namespace

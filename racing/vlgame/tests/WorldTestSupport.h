@@ -93,9 +93,12 @@ protected:
     void SetUp() override
     {
         WorldTest::SetUp();
+        BeforeGameStart();
         vlResourceLoader::Destroy();   // the game's start makes its own
         vlGame::GetInstance()->Init();
     }
+    // Files the game's start reads (the sound system mounts its stream archive there).
+    virtual void BeforeGameStart() {}
     void TearDown() override
     {
         Manager().UnloadAll();

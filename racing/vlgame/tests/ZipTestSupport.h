@@ -53,3 +53,27 @@ inline std::string StoredZip(const std::vector<std::pair<std::string, std::strin
     ziptest::Put16(end, 0);
     return data + directory + end;
 }
+
+// The same, laid out as the game's stream archives are: every member's data starts on a
+// 2048-byte sector, with padding members ("pad<n>") in between.
+inline std::string StoredZipOnSectors(const std::vector<std::pair<std::string, std::string>>& members)
+{
+    constexpr std::size_t kSector = 2048, kHeader = 30;
+    std::vector<std::pair<std::string, std::string>> laid;
+    std::size_t offset = 0;
+    for (const auto& member : members) {
+        const std::size_t misaligned = (offset + kHeader + member.first.size()) % kSector;
+        if (misaligned != 0) {
+            const std::string pad = "pad" + std::to_string(laid.size());
+            // The pad's own header comes first; a pad too small to fit takes a whole sector more.
+            std::size_t size = kSector - misaligned;
+            while (size < kHeader + pad.size())
+                size += kSector;
+            laid.emplace_back(pad, std::string(size - kHeader - pad.size(), '\0'));
+            offset += size;
+        }
+        laid.push_back(member);
+        offset += kHeader + member.first.size() + member.second.size();
+    }
+    return StoredZip(laid);
+}
