@@ -55,7 +55,7 @@ void EmitVertex(const Vector3& p, const float uv[2], std::uint32_t colour)
 
 vlGlassPane::vlGlassPane(const vlBanger& prop) : m_prop(&prop)
 {
-    m_matrix = prop.matrix;
+    m_matrix = prop.WorldMatrix();
     m_matrix.d.y += kRaise;
 }
 

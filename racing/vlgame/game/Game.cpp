@@ -21,6 +21,7 @@
 #include "racing/vleffects/SwPtxManager.h"
 #include "racing/zel/src/particles/Particles.h"
 #include "racing/vlgame/world/PhysWorld.h"
+#include "racing/vlgame/world/PropManager.h"
 #include "racing/vlrace/ForceFieldManager.h"
 #include "racing/vlrace/PauseMenu.h"
 #include "racing/vlrace/PlayerManager.h"
@@ -84,6 +85,8 @@ void UpdateWholeWorld()
 {
     vlPhysWorld::Step();
     vlWorldCall("vlBangerManager::Update");
+    if (vlPropManager* props = vlPropManager::GetInstance())
+        props->Update();
     if (vlForceFieldManager* fields = vlForceFieldManager::GetInstance())
         fields->Update();
     vlWorldCall("vlPlayerManager::Update");

@@ -1,5 +1,6 @@
 #include "racing/vlgame/world/CityWorld.h"
 
+#include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/world/Cullable.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/AssetManager.h"
@@ -65,6 +66,26 @@ void vlCityWorldFile::Read(datAsciiTokenizer& tokenizer)
         }
         if (position.IsFinite())
             crates[crateCount++] = position;
+    }
+    while (tokenizer.CheckToken("glass:", true)) {
+        vlCityGlassProp prop;
+        tokenizer.GetToken(prop.archetype, vlCityGlassProp::kNameSize);
+        tokenizer.GetVector3(prop.position);
+        prop.width = tokenizer.GetFloat();
+        prop.height = tokenizer.GetFloat();
+        tokenizer.GetToken(prop.texture, vlCityGlassProp::kNameSize);
+        // The names become file names below the asset folders: no folder parts.
+        const bool sound = prop.position.IsFinite() && std::fabs(prop.width) <= kMaxPaneSide &&
+                           std::fabs(prop.height) <= kMaxPaneSide && vlIsPlainFileName(prop.archetype) &&
+                           vlIsPlainFileName(prop.texture);
+        if (!sound) {
+            coreErrorf("vlCityLevel:Load - bad glass prop in '%s'", tokenizer.GetName());
+        } else if (glassCount == kMaxGlassProps) {
+            coreErrorf("vlCityLevel:Load - more than %d glass props in '%s', the rest dropped", kMaxGlassProps,
+                       tokenizer.GetName());
+        } else {
+            glass[glassCount++] = prop;
+        }
     }
 }
 

@@ -87,6 +87,24 @@ TEST_F(CityLayer, ObjectLimitsAddTheCitysPropsAndRefuseSumsThatWrap)
     }
 }
 
+TEST_F(CityLayer, GlassPropsNamingAFolderOrWithOversizedPanesAreDropped)
+{
+    WriteWorld("glass: crate 1 2 3 2 1.5 fx_glass\n"
+               "glass: ../crate 0 0 0 1 1 fx_glass\n"
+               "glass: crate 0 0 0 1 1 texture/fx_glass\n"
+               "glass: crate 0 0 0 101 1 fx_glass\n"
+               "glass: crate 4 5 6 -1 0 fx_glass\n");
+    LoadCity();
+    const vlCityWorldFile& world = vlCityLevel::GetInstance()->World();
+    ASSERT_EQ(world.glassCount, 2);
+    EXPECT_STREQ(world.glass[0].archetype, "crate");
+    EXPECT_EQ(world.glass[0].position.z, 3.0f);
+    EXPECT_EQ(world.glass[0].height, 1.5f);
+    EXPECT_STREQ(world.glass[0].texture, "fx_glass");
+    EXPECT_EQ(world.glass[1].width, -1.0f);   // a mirrored pane; a zero-high one draws nothing
+    EXPECT_TRUE(Printed("bad glass prop"));
+}
+
 TEST_F(CityLayer, OctreeLimitsAreReadInOrderAndBounded)
 {
     const struct {
