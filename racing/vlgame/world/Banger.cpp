@@ -3,13 +3,11 @@
 #include "racing/vleffects/GlassManager.h"
 #include "racing/vleffects/GlassPane.h"
 #include "racing/zel/src/core/FrameTimer.h"
-#include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/bodies/Collider.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/phcore/collision/ImpactList.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -17,9 +15,8 @@ namespace {
 // What the level does with a broken banger: it leaves the level.
 constexpr int kVanish = 6;
 
-constexpr float kHitRadius = 1.5f, kFieldRadius = 5.0f, kStillRadius = 0.5f;
+constexpr float kHitRadius = 1.5f, kStillRadius = 0.5f;
 constexpr float kHitterShare = 0.6f;
-constexpr float kFieldPush = 17.0f, kFieldFalloff = 0.05f;
 
 } // namespace
 
@@ -50,29 +47,18 @@ bool vlBanger::Break(phImpactList& list, phLevel*, int& code)
     pane->impactVelocity.Zero();
     pane->shatterRadius = kStillRadius;
     if (list.Count() > 0) {
-        const bool   weAreA = list.GetInstance(-1) == this;
-        phInst*      hitter = weAreA ? list.InstanceB() : list.GetInstance(-1);
-        const phBound* bound = weAreA ? list.BoundB() : list.BoundA();
+        phInst* hitter = list.GetInstance(-1) == this ? list.InstanceB() : list.GetInstance(-1);
         Vector3 hit;
         list.GetCenter(hit);
         // The hit in the pane's own frame: the glass frame on the prop.
         Matrix34 paneFrame = glass->frame;
         paneFrame.Multiply(WorldMatrix());
         paneFrame.UnTransform(hit, pane->impactPoint);
-        if (bound && bound->IsForceField() && hitter) {
-            Vector3 away = GetPosition() - hitter->GetMatrix()->d;
-            const float distance = away.Mag();
-            if (distance > 0.0f)
-                away.Scale(kFieldPush * std::clamp(1.0f - distance * kFieldFalloff, 0.0f, 1.0f) / distance);
-            pane->impactVelocity = away;
-            pane->shatterRadius = kFieldRadius;
-        } else {
-            const phCollider*  collider = hitter ? list.GetCollider(hitter) : nullptr;
-            const phRigidBody* body = collider ? collider->GetRigidBody() : nullptr;
-            if (body)
-                pane->impactVelocity = body->GetVelocity() * kHitterShare;
-            pane->shatterRadius = kHitRadius;
-        }
+        const phCollider*  collider = hitter ? list.GetCollider(hitter) : nullptr;
+        const phRigidBody* body = collider ? collider->GetRigidBody() : nullptr;
+        if (body)
+            pane->impactVelocity = body->GetVelocity() * kHitterShare;
+        pane->shatterRadius = kHitRadius;
     }
     pane->Shatter();
     return true;
