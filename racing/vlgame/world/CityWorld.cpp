@@ -56,17 +56,19 @@ void vlCityWorldFile::Read(datAsciiTokenizer& tokenizer)
     ReadCount(tokenizer, "staticProps:", staticProps);
     ReadCount(tokenizer, "rails:", rails);
     ReadCount(tokenizer, "pickups:", pickups);
+    // Crates beyond the table are read and skipped, so the lines after them still load.
+    int droppedCrates = 0;
     while (tokenizer.CheckToken("crate:", true)) {
         Vector3 position;
         tokenizer.GetVector3(position);
-        if (crateCount == kMaxCrates) {
-            coreErrorf("vlCityLevel:Load - more than %d crates in '%s', the rest dropped", kMaxCrates,
-                       tokenizer.GetName());
-            break;
-        }
-        if (position.IsFinite())
+        if (crateCount == kMaxCrates)
+            ++droppedCrates;
+        else if (position.IsFinite())
             crates[crateCount++] = position;
     }
+    if (droppedCrates > 0)
+        coreErrorf("vlCityLevel:Load - more than %d crates in '%s', %d dropped", kMaxCrates, tokenizer.GetName(),
+                   droppedCrates);
     while (tokenizer.CheckToken("glass:", true)) {
         vlCityGlassProp prop;
         tokenizer.GetToken(prop.archetype, vlCityGlassProp::kNameSize);

@@ -12,6 +12,8 @@
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
 #include "racing/zel/src/phcore/level/LevelSimple.h"
 
+#include <string>
+
 namespace {
 
 using Layers = vlLayerManager;
@@ -103,6 +105,21 @@ TEST_F(CityLayer, GlassPropsNamingAFolderOrWithOversizedPanesAreDropped)
     EXPECT_STREQ(world.glass[0].texture, "fx_glass");
     EXPECT_EQ(world.glass[1].width, -1.0f);   // a mirrored pane; a zero-high one draws nothing
     EXPECT_TRUE(Printed("bad glass prop"));
+}
+
+TEST_F(CityLayer, CratesBeyondTheTableAreSkippedAndTheLinesAfterThemStillLoad)
+{
+    std::string text;
+    for (int i = 0; i < vlCityWorldFile::kMaxCrates + 2; ++i)
+        text += "crate: " + std::to_string(i) + " 2 0\n";
+    WriteWorld(text + "glass: crate 1 2 3 2 1.5 fx_glass\n");
+    LoadCity();
+    const vlCityWorldFile& world = vlCityLevel::GetInstance()->World();
+    EXPECT_EQ(world.crateCount, vlCityWorldFile::kMaxCrates);
+    EXPECT_EQ(world.crates[vlCityWorldFile::kMaxCrates - 1].x, float(vlCityWorldFile::kMaxCrates - 1));
+    EXPECT_EQ(world.glassCount, 1);
+    EXPECT_TRUE(Printed("more than 64 crates in"));
+    EXPECT_TRUE(Printed(", 2 dropped"));
 }
 
 TEST_F(CityLayer, OctreeLimitsAreReadInOrderAndBounded)
