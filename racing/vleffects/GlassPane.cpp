@@ -158,7 +158,7 @@ void vlGlassPane::DrawIntact() const
 
 void vlGlassPane::DrawShards() const
 {
-    const float t = m_prop->timeSinceBreak;
+    const float t = m_prop->TimeSinceBreak();
     if (!(t <= kLifeSeconds))
         return;
     const vlBangerGlass& glass = *m_prop->glass;

@@ -83,7 +83,7 @@ void BM_WeatherFrame(benchmark::State& state)
         pane->shatterRadius = 0.5f;
         pane->Shatter();
         props[i].broken = true;
-        props[i].timeSinceBreak = 1.0f;
+        props[i].breakTime = datFrameTimer::ElapsedTime() - 1.0f;
     }
     vlSpotlight lamps[2];
     Matrix34    car;

@@ -7,6 +7,7 @@
 #include "racing/vleffects/GlassPane.h"
 #include "racing/vlgame/world/Banger.h"
 #include "racing/vlgame/world/CityWorld.h"
+#include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/gfx/RenderState.h"
 
@@ -125,7 +126,7 @@ TEST_F(Glass, ShatteredPaneDrawsItsShardsForThreeSeconds)
         int   vertices;
     } cases[] = {{0.0f, 720}, {1.0f, 720}, {3.0f, 720}, {3.1f, 0}};
     for (const auto& c : cases) {
-        props[0].timeSinceBreak = c.seconds;
+        props[0].breakTime = datFrameTimer::ElapsedTime() - c.seconds;
         EXPECT_EQ(DrawnVertices(), c.vertices) << c.seconds;
     }
 
@@ -143,7 +144,7 @@ TEST_F(Glass, DrawingAdvancesTheRandomSequenceByOneAndRestoresStates)
 {
     manager->AddPane(props[0]);
     Break(props[0], 0.5f);
-    props[0].timeSinceBreak = 1.0f;
+    props[0].breakTime = datFrameTimer::ElapsedTime() - 1.0f;
     gfxSetZFunc(D3DCMP_ALWAYS);
     gfxSetZWrite(false);
     gfxSetAlphaRef(7);

@@ -21,7 +21,6 @@
 #include "racing/vleffects/SwPtxManager.h"
 #include "racing/zel/src/particles/Particles.h"
 #include "racing/vlgame/world/PhysWorld.h"
-#include "racing/vlgame/world/PropManager.h"
 #include "racing/vlrace/ForceFieldManager.h"
 #include "racing/vlrace/PauseMenu.h"
 #include "racing/vlrace/PlayerManager.h"
@@ -85,8 +84,6 @@ void UpdateWholeWorld()
 {
     vlPhysWorld::Step();
     vlWorldCall("vlBangerManager::Update");
-    if (vlPropManager* props = vlPropManager::GetInstance())
-        props->Update();
     if (vlForceFieldManager* fields = vlForceFieldManager::GetInstance())
         fields->Update();
     vlWorldCall("vlPlayerManager::Update");
@@ -193,8 +190,11 @@ void vlGame::Update()
 {
     HeapSanityCheck(2, "pre-update");
     const bool paused = SimPaused();
-    if (!paused)
+    // The engine clock and the frame timer, whose step and game time the world's parts read.
+    if (!paused) {
         datClock::Update();
+        datFrameTimer::Update();
+    }
     // The race state's frame time, offline: the engine's step, nothing while paused.
     vlRaceStateNow().frameTime = paused ? 0.0f : datFrameTimer::Seconds();
     gfxUpdateTextureMovies(paused ? 0.0f : datClock::GetFrameTime());

@@ -8,7 +8,7 @@
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/phcore/collision/ImpactList.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
@@ -36,7 +36,7 @@ void vlBanger::Init(const vlBangerGlass* type)
 bool vlBanger::Break(phImpactList& list, phLevel*, int& code)
 {
     broken = true;
-    timeSinceBreak = 0.0f;
+    breakTime = datFrameTimer::ElapsedTime();
     code = kVanish;
     vlGlassManager* panes = vlGlassManager::GetInstance();
     vlGlassPane*    pane = panes ? panes->FindPane(this) : nullptr;
@@ -64,14 +64,10 @@ bool vlBanger::Break(phImpactList& list, phLevel*, int& code)
     return true;
 }
 
-void vlBanger::Update()
-{
-    if (broken)
-        timeSinceBreak = std::fmod(timeSinceBreak + datFrameTimer::Seconds(), kBreakClockPeriod);
-}
+float vlBanger::TimeSinceBreak() const { return std::max(datFrameTimer::ElapsedTime() - breakTime, 0.0f); }
 
 void vlBanger::Reset()
 {
     broken = false;
-    timeSinceBreak = 0.0f;
+    breakTime = 0.0f;
 }

@@ -5,7 +5,7 @@
 // its pane in the glass manager. A hit whose squared impulse passes mass x 30 x 30 breaks the
 // prop: it leaves the level and its pane shatters from the hit point with 0.6 of the hitter's
 // velocity (radius 1.5), or in place without a hit (radius 0.5). Reset puts a broken prop back
-// whole; Update adds each world step's frame time to the time since the break. The
+// whole. The time since the break is read off the frame timer's game time. The
 // breakable-prop manager owns, places and updates bangers; parts, particles, sounds, animation
 // and breaking by force fields (which do not reach statics yet) are still to come. Main thread
 // only.
@@ -25,9 +25,6 @@ class vlBanger : public phInstBreakable {
 public:
     static constexpr int   kKind = 3;
     static constexpr float kThreshold = 30.0f;
-    // The time since the break wraps after this many seconds.
-    static constexpr float kBreakClockPeriod = 2180.0f;
-
     int   GetClassType() const override { return kKind; }
     float GetImpactThreshold() const override;
     // Marks the prop broken, shatters its pane and asks the level to take the prop away.
@@ -35,14 +32,16 @@ public:
 
     // With a glass type, adds the prop's pane to the glass manager (when there is one).
     void Init(const vlBangerGlass* type);
-    void Update();
     // Whole again (the level restores the static itself).
     void Reset();
 
     const Matrix34& WorldMatrix() const { return OwnMatrix(); }
     const Vector3&  GetPosition() const { return OwnMatrix().d; }
 
+    // Seconds of game time since the break, while broken.
+    float TimeSinceBreak() const;
+
     const vlBangerGlass* glass = nullptr;  // borrowed: the type's; null for a prop without a pane
     bool                 broken = false;
-    float                timeSinceBreak = 0.0f;  // seconds, while broken
+    float                breakTime = 0.0f;  // the frame timer's game time at the break
 };

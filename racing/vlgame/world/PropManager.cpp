@@ -98,12 +98,6 @@ void vlPropManager::LoadGlass(phLevel& level, const vlCityWorldFile& world)
     }
 }
 
-void vlPropManager::Update()
-{
-    for (int i = 0; i < m_glassPlaced; ++i)
-        m_glass[i].Update();
-}
-
 void vlPropManager::UnloadProps()
 {
     for (int i = 0; i < m_placed; ++i) {

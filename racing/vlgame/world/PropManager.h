@@ -30,8 +30,6 @@ public:
     // record are skipped.
     void LoadProps(phLevel& level);
     void UnloadProps();
-    // Once a frame: the broken glass props' time since their break.
-    void Update();
     // Every placed crate back at its start, awake and still; every glass prop whole.
     void Reset();
 

@@ -237,7 +237,7 @@ TEST_F(PlayerView, ACarDrivenIntoAGlassPropShattersItsPaneThroughTheFrameLoop)
     // The shards are gone three seconds after the break.
     for (int frame = 0; frame < 190; ++frame)
         Frame();
-    EXPECT_GT(prop.timeSinceBreak, vlGlassPane::kLifeSeconds);
+    EXPECT_GT(prop.TimeSinceBreak(), vlGlassPane::kLifeSeconds);
     EXPECT_EQ(shardLists(), 0);
     Manager().UnloadAll();
 }
