@@ -6,7 +6,7 @@
 // prop: it leaves the level and its pane shatters from the hit point with 0.6 of the hitter's
 // velocity (radius 1.5), or in place without a hit (radius 0.5). Reset puts a broken prop back
 // whole. The time since the break is read off the frame timer's game time. The
-// breakable-prop manager owns, places and updates bangers; parts, particles, sounds, animation
+// breakable-prop manager owns and places bangers; parts, particles, sounds, animation
 // and breaking by force fields (which do not reach statics yet) are still to come. Main thread
 // only.
 
