@@ -41,6 +41,8 @@ void vlCarManager::Destroy()
     delete manager;
 }
 
+vlCarManager* vlCarManager::GetInstance() { return dynamic_cast<vlCarManager*>(vehAutoMgr::GetInstance()); }
+
 vlCarManager::vlCarManager(int capacity) : vehAutoMgr(capacity)
 {
     m_damages.Init(capacity);

@@ -21,6 +21,8 @@ public:
     // Makes the manager and makes it the global one.
     static vlCarManager* Create(int capacity);
     static void          Destroy();
+    // The global engine manager when it is the game's, else null.
+    static vlCarManager* GetInstance();
 
     explicit vlCarManager(int capacity);
     ~vlCarManager() override;

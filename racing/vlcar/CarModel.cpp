@@ -8,10 +8,35 @@
 
 #include <cstdio>
 
+namespace {
+
+// The vertex format of every part of a car's model.
+constexpr DWORD kPartFormat = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
+
+} // namespace
+
+vlCarModel::vlCarModel()
+{
+    m_shadow.SetSize({2.5f, 5.0f, 5.0f});
+    // No car name yet: the lamps read the settings every car shares.
+    for (vlSpotlight& lamp : m_headlights)
+        lamp.Settings().Load();
+}
+
 vlCarModel::~vlCarModel() { gfxModel::Release(m_body); }
 
 void vlCarModel::Setup(vehChassis* owner, const char* name)
 {
+    for (int i = 0; i < 2; ++i) {
+        char     locator[8];
+        Matrix34 frame;
+        std::snprintf(locator, sizeof locator, "hlight%d", i);
+        m_headlights[i].Init(20.0f, 35.0f, 32, 4, name);
+        if (!GetPivot(frame, name, locator))
+            continue;
+        m_headlights[i].SetLocalFrame(frame);
+        m_headlights[i].SetConeModel(gfxModel::GetFrom("model", "vp_shared_headlight", 0, kPartFormat));
+    }
     m_exhaust.Setup(owner, name);
     for (int i = 0; i < vlExhaust::kMaxPipes; ++i) {
         char     locator[8];

@@ -2,12 +2,14 @@
 // The least form of the car's render model: it keeps the flags the factory gives it, the
 // headlights' switch and the body panels' damage (11 panels with health and damage stage at
 // fixed places around the body, the two headlights' states, the damaged side and the burnt
-// look) that the damage part writes, and its two headlights (lamps at fixed places at the front
-// until the model's locators place them); it draws its shadow and its exhaust flames (the pipes at
-// the car's "flame0" and "flame1" locators, with the car's "%s_flame0_h" and "%s_flame1_h"
-// models) and its whole body ("%s_body_h") under the viewed player's headlight and the cube-map
-// reflection; its weapons do nothing yet, and the panels' damage is not drawn. The car owns it.
-// Main thread only.
+// look) that the damage part writes, and its two headlights: lamps tuned from
+// "tune/vehicle/default.vlSpotlight" and then the car's own "<car>.vlSpotlight", placed at the
+// car's "hlight0" and "hlight1" locators with the shared cone "vp_shared_headlight" (a car
+// without a locator keeps that lamp at its origin, without a cone). It draws its shadow, its
+// exhaust flames (the pipes at the car's "flame0" and "flame1" locators, with the car's
+// "%s_flame0_h" and "%s_flame1_h" models) and its whole body ("%s_body_h") under the viewed
+// player's headlight and the cube-map reflection; its weapons do nothing yet, and the panels'
+// damage is not drawn. The car owns it. Main thread only.
 
 #include <cstdint>
 
@@ -25,22 +27,13 @@ struct vlCarPanel {
 
 class vlCarModel : public vehModel {
 public:
-    // The shadow's box until the model's own geometry gives it.
-    vlCarModel()
-    {
-        m_shadow.SetSize({2.5f, 5.0f, 5.0f});
-        for (int i = 0; i < 2; ++i) {
-            Matrix34 frame;
-            frame.Identity();
-            frame.d = {i == 0 ? -0.7f : 0.7f, 0.6f, 2.2f};
-            m_headlights[i].SetLocalFrame(frame);
-        }
-    }
+    // The shadow's box until the model's own geometry gives it; the lamps' shared settings.
+    vlCarModel();
 
     ~vlCarModel() override;
 
-    // The exhaust after the car `name` driven by `owner` (borrowed; it outlives the model), and
-    // the body model.
+    // The lamps, the exhaust and the body model after the car `name` driven by `owner`
+    // (borrowed; it outlives the model).
     void Setup(vehChassis* owner, const char* name);
     void Reset() override {}
     void Update() override { m_exhaust.Update(); }

@@ -144,6 +144,31 @@ std::string RippleSquare()
                  {}, {0, 1, 1, 1, 0, 0, 1, 0}, {0, 1, 2, 2, 1, 3}, "shield");
 }
 
+// The headlight's cone: apex at the lamp, opening along -z (the car's forward) to a ring of
+// radius 2.5 at 8 units, its sides only (the cone is drawn from both faces).
+std::string HeadlightCone()
+{
+    constexpr int   kSegments = 12;
+    constexpr float kLength = 8.0f, kRadius = 2.5f;
+    std::vector<float> positions = {0.0f, 0.0f, 0.0f}, normals = {0.0f, 0.0f, 1.0f}, uvs = {0.5f, 0.0f};
+    for (int s = 0; s <= kSegments; ++s) {
+        const float phi = 2.0f * kPi * float(s) / kSegments, x = std::cos(phi), y = std::sin(phi);
+        positions.insert(positions.end(), {kRadius * x, kRadius * y, -kLength});
+        const float n = std::sqrt(kLength * kLength + kRadius * kRadius);
+        normals.insert(normals.end(), {kLength * x / n, kLength * y / n, kRadius / n});
+        uvs.insert(uvs.end(), {float(s) / kSegments, 1.0f});
+    }
+    std::vector<int> triangles;
+    for (int s = 1; s <= kSegments; ++s)
+        triangles.insert(triangles.end(), {0, s, s + 1});
+    return Model(positions, normals, {}, uvs, triangles, "headlight_cone");
+}
+
+// The lamp settings every car shares: a soft cone aimed a little down at the road.
+const char* const kLampSettings = "type: a\nvlSpotlight {\nfalloff 0.95\nsharpness 0.9\nyscale 0.6\n"
+                                  "m_hiBeamYScale 0.4\nm_aimTweak 0.05\nm_hiBeamTweak -0.03\nbrightness 1\n"
+                                  "colorr 1\ncolorg 0.35\ncolorb 0.9\n}\n";
+
 } // namespace
 
 bool vlWriteEffectsContent(const std::string& folder)
@@ -167,6 +192,8 @@ bool vlWriteEffectsContent(const std::string& folder)
     ok &= WriteFile(root / "model" / "sphere.xmod", Sphere("chrome"));
     ok &= WriteFile(root / "model" / "simplesphere.xmod", Sphere("bubble"));
     ok &= WriteFile(root / "model" / "shield.xmod", RippleSquare());
+    ok &= WriteFile(root / "model" / "vp_shared_headlight.xmod", HeadlightCone());
+    ok &= WriteFile(root / "tune" / "vehicle" / "default.vlSpotlight", kLampSettings);
     for (std::int32_t type = 0; type < vlPickUpTypes::kTypes; ++type)
         ok &= WriteFile(root / "model" / (std::string(vlPickUpTypes::IconName(type)) + ".xmod"), Icon(type));
     ok &= WriteFile(root / "tune" / "effects" / "expl", FireRamp());

@@ -55,7 +55,7 @@ void EmitVertex(const Vector3& p, const float uv[2], std::uint32_t colour)
 
 vlGlassPane::vlGlassPane(const vlBanger& prop) : m_prop(&prop)
 {
-    m_matrix = prop.matrix;
+    m_matrix = prop.WorldMatrix();
     m_matrix.d.y += kRaise;
 }
 
@@ -158,7 +158,7 @@ void vlGlassPane::DrawIntact() const
 
 void vlGlassPane::DrawShards() const
 {
-    const float t = m_prop->timeSinceBreak;
+    const float t = m_prop->TimeSinceBreak();
     if (!(t <= kLifeSeconds))
         return;
     const vlBangerGlass& glass = *m_prop->glass;

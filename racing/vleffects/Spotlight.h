@@ -70,6 +70,7 @@ public:
     const vlSpotlightSettings& Settings() const { return m_settings; }
     vlSpotlightSettings&       Settings() { return m_settings; }
     const Matrix34&            LocalFrame() const { return m_local; }
+    const gfxModel*            ConeModel() const { return m_cone; }
     int                        ConeLayers() const { return m_layers; }
     bool                       HighBeam() const { return m_highBeam; }
     // Layers a cone at that level draws: trunc(layers x (1, 0.66, 0.33)); 0 for any other level.

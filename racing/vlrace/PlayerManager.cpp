@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarManager.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/PowerUpState.h"
@@ -163,8 +164,10 @@ void vlPlayerManager::Draw()
             model->DrawShadow(world, {world.d.x, world.d.y + kLightHeight, world.d.z}, kLightValue);
             if (vlCarSmoke* smoke = car->GetSmoke())
                 smoke->Draw();
-            model->DrawFlames();
         }
+        // The exhaust flames of every car, the opponents' too.
+        if (vlCarManager* cars = vlCarManager::GetInstance())
+            cars->Models().ForEach([](vlCarModel& model) { model.DrawFlames(); });
         // The power-up effects of every racer.
         const vlRacerList* racers = vlRacerList::GetInstance();
         for (int i = 0; racers && i < racers->Count(); ++i)

@@ -76,14 +76,14 @@ void BM_WeatherFrame(benchmark::State& state)
     paneType.width = 2.0f;
     vlBanger props[4];
     for (int i = 0; i < 4; ++i) {
-        props[i].matrix.Identity();
-        props[i].matrix.d.Set(float(i) * 3.0f - 4.5f, 0.0f, -10.0f);
+        props[i].OwnMatrix().Identity();
+        props[i].OwnMatrix().d.Set(float(i) * 3.0f - 4.5f, 0.0f, -10.0f);
         props[i].glass = &paneType;
         vlGlassPane* pane = glass->AddPane(props[i]);
         pane->shatterRadius = 0.5f;
         pane->Shatter();
         props[i].broken = true;
-        props[i].timeSinceBreak = 1.0f;
+        props[i].breakTime = datFrameTimer::ElapsedTime() - 1.0f;
     }
     vlSpotlight lamps[2];
     Matrix34    car;

@@ -1,5 +1,5 @@
-// vl_effects_content <folder>: writes the effects' textures, debris and sphere models, fire ramp
-// and burnout rule into a game folder (vlWriteEffectsContent).
+// vl_effects_content <folder>: writes the effects' textures, debris, sphere and headlight cone
+// models, fire ramp, burnout rule and lamp settings into a game folder (vlWriteEffectsContent).
 
 #include "racing/vleffects/EffectsContent.h"
 

@@ -1,9 +1,11 @@
 // A lamp's "vlSpotlight" tune file and a rain's "vlRain" tune file of any content (the same
-// bytes as both), then the lamp's cone queued and drawn and the rain stepped and drawn, so that
-// any value a file can hold (huge, negative, not a number) is exercised. Malformed files end in
-// the parser's caught fatal report.
+// bytes as both), then the lamp's cone (the shared headlight cone of the effects' content)
+// queued and drawn with low and high beam and the rain stepped and drawn, so that any value a
+// file can hold (huge, negative, zero) is exercised. Malformed files end in the parser's caught
+// fatal report.
 // Inputs up to 8 KiB: both files are short text.
 
+#include "racing/vleffects/EffectsContent.h"
 #include "racing/vleffects/Rain.h"
 #include "racing/vleffects/Spotlight.h"
 #include "racing/zel/src/camera/Facing.h"
@@ -12,6 +14,7 @@
 #include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"
 #include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/model/fuzz/ModelFileFuzz.h"
 
 #include "platform/win32/system/Process.h"
@@ -32,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         camera.Identity();
         gfxSetCameraMatrix(camera);
         fxBillboardBasis();
+        vlWriteEffectsContent(FuzzModelFolder().Path().string());
+        gfxModelExtension = "xmod";
         return true;
     }();
     (void)ready;
@@ -44,11 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         vlSpotlight lamp;
         lamp.Init(20.0f, 35.0f, 32, 4, "fuzz");
         lamp.EnableCone();
+        lamp.SetConeModel(gfxModel::Get("vp_shared_headlight"));
         Matrix34 world, aimed;
         world.Identity();
-        lamp.GetAimedFrame(aimed);
-        lamp.QueueCone(world, 0);
-        vlSpotlight::DrawQueuedCones();
+        for (const bool highBeam : {false, true}) {
+            lamp.SetHighBeam(highBeam);
+            lamp.GetAimedFrame(aimed);
+            lamp.QueueCone(world, 0);
+            vlSpotlight::DrawQueuedCones();
+        }
 
         vlRain rain(0);
         rain.SetName("fuzz");

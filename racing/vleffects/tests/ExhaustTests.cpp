@@ -1,69 +1,36 @@
 // Exhaust flames and glow dots on a car from the player factory: the boost's level falling to
 // the car's own flame value with its jitter, the smoothed scale that ends with the boost, the
 // fading dot trail, the car's settings with an oversized dot count, and the draw that shows
-// nothing without a scale, no dots when asked for none, and a flame model twice. Through the game frame: a nitro shot
-// lights the flames at the car's locator and they go out once the boost is over.
+// nothing without a scale, no dots when asked for none, and a flame model twice. Through the
+// game frame: a nitro shot lights the flames at the car's locator and they go out once the boost
+// is over; an opponent's flames are drawn in the players' views like a player's.
 
-#include "racing/zel/src/gfx/tests/GfxTestSupport.h"
+#include "racing/vleffects/tests/GameCarEffectsTest.h"
 
-#include "racing/vlcar/tests/GameCarTestSupport.h"
-
+#include "racing/vlai/CarFactory.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vleffects/EffectsContent.h"
 #include "racing/vleffects/Exhaust.h"
 #include "racing/vleffects/Random.h"
-#include "racing/zel/src/core/FrameTimer.h"
+#include "racing/vlrace/PlayerManager.h"
 #include "racing/zel/src/gfx/RenderState.h"
-#include "racing/vleffects/tests/EffectsView.h"
-#include "racing/zel/src/gfx/Vgl.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 
-#include <cstring>
-
 namespace {
 
-class ExhaustTest : public GameCarFixture {
+class ExhaustTest : public GameCarEffectsTest {
 protected:
-    void SetUp() override
-    {
-        GameCarFixture::SetUp();
-        ASSERT_TRUE(d3dSelectDriver("memory"));
-        ASSERT_TRUE(PIPE.Init());
-        ASSERT_TRUE(PIPE.Begin());
-        vglEndFrame();
-        SetEffectsView(640, 480, {0.0f, 0.0f, 10.0f});
-        datFrameTimer::Reset();
-        datFrameTimer::FixedStep(10.0f, 1);
-        datFrameTimer::Update();
-        WriteCar("vp_test");
-    }
     void TearDown() override
     {
-        d3dGetRecorder().Stop();
-        gameCars.clear();
-        PIPE.End();
-        PIPE.Shutdown();
-        d3dSelectDriver("gl");
-        GameCarFixture::TearDown();
+        vlPlayerManager::DestroyInstance();
+        GameCarEffectsTest::TearDown();
     }
     // The jitter the exhaust's next update draws.
     static float NextJitter()
     {
         vlRandom copy = vlEffectsRandom();
         return 2.0f * (static_cast<float>(copy.Next()) / 32768.0f - 0.5f) * 0.1f;
-    }
-    // Draw calls the draw makes.
-    template <typename Draw>
-    static int Draws(Draw draw)
-    {
-        d3dGetRecorder().Start();
-        draw();
-        d3dGetRecorder().Stop();
-        int draws = 0;
-        for (const d3dCall& call : d3dGetRecorder().Calls())
-            draws += std::strncmp(call.name, "DrawPrimitive", 13) == 0 || std::strncmp(call.name, "DrawIndexedPrimitive", 20) == 0;
-        return draws;
     }
 };
 
@@ -186,6 +153,28 @@ TEST_F(ExhaustTest, NitroLightsTheFlamesThroughTheGameFrame)
     EXPECT_EQ(exhaust.BoostTime(), 0.0f);
     EXPECT_EQ(exhaust.Scale().Mag2(), 0.0f);
     EXPECT_EQ(Draws([&] { model.DrawFlames(); }), 0);
+}
+
+TEST_F(ExhaustTest, AnOpponentsNitroFlamesDrawInThePlayersView)
+{
+    WriteFile("geometry/vp_test_flame0.mtx", PivotBytes({0.5f, 0.3f, -2.0f}));
+    gameCars.push_back(aiCarFactory("vp_test", 0).Assemble());
+    ASSERT_NE(gameCars.back(), nullptr);
+    vlCar& opponent = *gameCars.back();
+    // A race of no players: the view draws the cars all the same.
+    VLCONFIG.mLoadedRaceConfig.mNumPlayers = 0;
+    vlPlayerManager& players = *vlPlayerManager::CreateInstance();
+    opponent.GetCarSim()->SetStartPosition({0.0f, 1.0f, 0.0f});
+    opponent.Reset();
+    GameFrames(10);
+    vlCarModel& model = *opponent.GetCarModel();
+    EXPECT_EQ(Draws([&] { players.Draw(); }), 0);
+
+    ASSERT_TRUE(opponent.GetCarSim()->GetNitro()->TryFire());
+    GameFrame();
+    const int flames = Draws([&] { model.DrawFlames(); });
+    ASSERT_GT(flames, 0);
+    EXPECT_EQ(Draws([&] { players.Draw(); }), flames);
 }
 
 } // namespace

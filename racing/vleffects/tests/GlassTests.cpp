@@ -7,6 +7,7 @@
 #include "racing/vleffects/GlassPane.h"
 #include "racing/vlgame/world/Banger.h"
 #include "racing/vlgame/world/CityWorld.h"
+#include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/gfx/RenderState.h"
 
@@ -28,7 +29,7 @@ protected:
         glass.height = 1.0f;
         glass.scaleU = 2.0f;
         for (vlBanger& prop : props) {
-            prop.matrix.Identity();
+            prop.OwnMatrix().Identity();
             prop.glass = &glass;
         }
     }
@@ -70,11 +71,11 @@ protected:
 TEST_F(Glass, PanesBelongToGlassPropsOnly)
 {
     vlBanger plain;
-    plain.matrix.Identity();
+    plain.OwnMatrix().Identity();
     EXPECT_EQ(manager->AddPane(plain), nullptr);
     EXPECT_EQ(manager->FindPane(&plain), nullptr);
 
-    props[0].matrix.d.Set(3.0f, 4.0f, 5.0f);
+    props[0].OwnMatrix().d.Set(3.0f, 4.0f, 5.0f);
     vlGlassPane* first = manager->AddPane(props[0]);
     vlGlassPane* second = manager->AddPane(props[1]);
     ASSERT_NE(first, nullptr);
@@ -107,7 +108,7 @@ TEST_F(Glass, ShardsFillFourSlotsRoundRobin)
     vlBangerGlass flat = glass;
     flat.width = 0.0f;
     vlBanger prop;
-    prop.matrix.Identity();
+    prop.OwnMatrix().Identity();
     prop.glass = &flat;
     manager->AddPane(prop);
     Break(prop, 0.5f);
@@ -125,14 +126,14 @@ TEST_F(Glass, ShatteredPaneDrawsItsShardsForThreeSeconds)
         int   vertices;
     } cases[] = {{0.0f, 720}, {1.0f, 720}, {3.0f, 720}, {3.1f, 0}};
     for (const auto& c : cases) {
-        props[0].timeSinceBreak = c.seconds;
+        props[0].breakTime = datFrameTimer::ElapsedTime() - c.seconds;
         EXPECT_EQ(DrawnVertices(), c.vertices) << c.seconds;
     }
 
     // Outside the view an intact pane draws nothing.
     props[0].broken = false;
     EXPECT_EQ(DrawnVertices(), 4);
-    props[0].matrix.d.Set(0.0f, 0.0f, 100.0f);   // behind the camera
+    props[0].OwnMatrix().d.Set(0.0f, 0.0f, 100.0f);   // behind the camera
     manager->DeleteAll();
     manager = vlGlassManager::Create();
     manager->AddPane(props[0]);
@@ -143,7 +144,7 @@ TEST_F(Glass, DrawingAdvancesTheRandomSequenceByOneAndRestoresStates)
 {
     manager->AddPane(props[0]);
     Break(props[0], 0.5f);
-    props[0].timeSinceBreak = 1.0f;
+    props[0].breakTime = datFrameTimer::ElapsedTime() - 1.0f;
     gfxSetZFunc(D3DCMP_ALWAYS);
     gfxSetZWrite(false);
     gfxSetAlphaRef(7);

@@ -1,11 +1,12 @@
 // The frame settings of the three kinds of state (front end, movie, game) and their
-// installation in the engine clock, the city level and the renderer.
+// installation in the engine clock, the frame timer, the city level and the renderer.
 
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/services/Renderer.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/gfx/Window.h"
 
@@ -34,11 +35,14 @@ void vlGameState::ApplyFrameSettings()
 {
     vlFrameSettings& f = m_frame;
     f.rate = f.baseRate / f.scale;
-    if (f.mode == 1)
-        datClock::SetVariableFrameTime();
-    else
-        datClock::SetFixedFrameTime(1.0f / (f.rate * float(f.stepsPerFrame)));
     const bool capped = f.mode == 1 && f.maximumRate > 0.0f;
+    if (f.mode == 1) {
+        datClock::SetVariableFrameTime();
+        datFrameTimer::LimitFrameRate(capped ? f.maximumRate : 0.0f);
+    } else {
+        datClock::SetFixedFrameTime(1.0f / (f.rate * float(f.stepsPerFrame)));
+        datFrameTimer::FixedStep(f.rate, f.stepsPerFrame);
+    }
     datClock::SetFrameTimeLimits(kSmallestFrameTime, capped ? 1.0f / f.maximumRate : kLargestDefaultFrameTime);
     if (vlWorldPresent().cityLevel)
         vlWorldCall(f.mode == 1 || f.frameLock == 2 ? "vlCityLevel::SetRefreshRate(30)" : "vlCityLevel::SetRefreshRate(60)");

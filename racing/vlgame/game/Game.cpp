@@ -190,8 +190,11 @@ void vlGame::Update()
 {
     HeapSanityCheck(2, "pre-update");
     const bool paused = SimPaused();
-    if (!paused)
+    // The engine clock and the frame timer, whose step and game time the world's parts read.
+    if (!paused) {
         datClock::Update();
+        datFrameTimer::Update();
+    }
     // The game's sounds stay paused for as long as the game is, by the pause menu or locally.
     if (vlAudioManager* audio = vlAudioManager::GetInstance(); audio && (paused || vlIsLocallyPaused()))
         audio->RequestPause();

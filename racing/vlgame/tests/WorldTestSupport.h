@@ -68,10 +68,13 @@ protected:
     vlGameState&    Machine() { return *vlGameState::GetInstance(); }
     vlLayerManager& Manager() { return *vlLayerManager::GetInstance(); }
 
+    // The GAME state installs its measured frame time; the tests step the world by a fixed
+    // 1/60 s, as the virtual clock does not move between their frames.
     void EnterGame()
     {
         console.clear();
         Machine().EnterState(kStateGame);
+        datFrameTimer::FixedStep(60.0f, 1);
     }
     // One pass of the GAME or REPLAY state's world work.
     void Frame()

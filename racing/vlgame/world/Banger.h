@@ -1,10 +1,16 @@
 #pragma once
-// vlBanger: the least form of a breakable prop, as the glass panes read it: its type's glass (the
-// texture, the pane's frame relative to the prop, its size and texture scales; none for a prop
-// without a pane), its world matrix and position, whether it has broken and for how long.
-// The breakable-prop manager that will own and update bangers is not built yet. Main thread only.
+// vlBanger: the least form of a breakable prop of the city: a breakable static of the physics
+// level whose type may carry a pane of glass (the texture, the pane's frame relative to the
+// prop, its size and texture scales; none for a prop without a pane). Init gives a glass prop
+// its pane in the glass manager. A hit whose squared impulse passes mass x 30 x 30 breaks the
+// prop: it leaves the level and its pane shatters from the hit point with 0.6 of the hitter's
+// velocity (radius 1.5), or in place without a hit (radius 0.5). Reset puts a broken prop back
+// whole. The time since the break is read off the frame timer's game time. The
+// breakable-prop manager owns and places bangers; parts, particles, sounds, animation
+// and breaking by force fields (which do not reach statics yet) are still to come. Main thread
+// only.
 
-#include "racing/zel/src/math/Matrix34.h"
+#include "racing/zel/src/phcore/Inst.h"
 
 class gfxTexture;
 
@@ -15,12 +21,27 @@ struct vlBangerGlass {
     float             scaleU = 1.0f, scaleV = 1.0f;
 };
 
-class vlBanger {
+class vlBanger : public phInstBreakable {
 public:
-    const vlBangerGlass* glass = nullptr;  // borrowed: the type's; null for a prop without a pane
-    Matrix34             matrix;
-    bool                 broken = false;
-    float                timeSinceBreak = 0.0f;  // seconds, while broken
+    static constexpr int   kKind = 3;
+    static constexpr float kThreshold = 30.0f;
+    int   GetClassType() const override { return kKind; }
+    float GetImpactThreshold() const override;
+    // Marks the prop broken, shatters its pane and asks the level to take the prop away.
+    bool  Break(phImpactList& list, phLevel* level, int& code) override;
 
-    const Vector3& GetPosition() const { return matrix.d; }
+    // With a glass type, adds the prop's pane to the glass manager (when there is one).
+    void Init(const vlBangerGlass* type);
+    // Whole again (the level restores the static itself).
+    void Reset();
+
+    const Matrix34& WorldMatrix() const { return OwnMatrix(); }
+    const Vector3&  GetPosition() const { return OwnMatrix().d; }
+
+    // Seconds of game time since the break, while broken.
+    float TimeSinceBreak() const;
+
+    const vlBangerGlass* glass = nullptr;  // borrowed: the type's; null for a prop without a pane
+    bool                 broken = false;
+    float                breakTime = 0.0f;  // the frame timer's game time at the break
 };

@@ -19,8 +19,21 @@ struct vlCityLight {
     float   colour[3];
 };
 
+// A prop of glass: the archetype it is placed with, where it stands, and its pane (width and
+// height in metres, texture name).
+struct vlCityGlassProp {
+    static constexpr int kNameSize = 32;
+    char    archetype[kNameSize] = {};
+    Vector3 position;
+    float   width = 0.0f, height = 0.0f;
+    char    texture[kNameSize] = {};
+};
+
 struct vlCityWorldFile {
     static constexpr int   kMaxCrates = 64;
+    static constexpr int   kMaxGlassProps = 16;
+    // The largest pane side, in metres.
+    static constexpr float kMaxPaneSide = 100.0f;
     // The widest city side whose room grid still fits the level's 16-bit room numbers.
     static constexpr float kMaxSide = 12000.0f;
     // How far from the origin a city may lie: the level numbers its rooms from the origin in
@@ -37,6 +50,8 @@ struct vlCityWorldFile {
     int     pickups = 0;
     int     crateCount = 0;
     Vector3 crates[kMaxCrates];
+    int             glassCount = 0;
+    vlCityGlassProp glass[kMaxGlassProps];
 
     // Reads the file's words in order; a value out of its range is reported and the default
     // kept. Malformed numbers end the program through the tokenizer.

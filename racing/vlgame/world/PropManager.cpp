@@ -1,5 +1,7 @@
 #include "racing/vlgame/world/PropManager.h"
 
+#include "racing/vleffects/GlassManager.h"
+#include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
 #include "racing/zel/src/phcore/level/Level.h"
@@ -40,12 +42,20 @@ void vlPropManager::LoadProps(phLevel& level)
 {
     UnloadProps();
     const vlCityLevel* city = vlCityLevel::GetInstance();
-    phArchetype* archetype = phArchetypeMgr::Instance ? phArchetypeMgr::Instance->GetArchetype("crate") : nullptr;
-    if (!city || !archetype || m_dropped)
+    if (!city || !phArchetypeMgr::Instance || m_dropped)
         return;
     m_level = &level;
     const vlCityWorldFile& world = city->World();
-    for (int i = 0; i < world.crateCount; ++i) {
+    LoadCrates(level, world);
+    LoadGlass(level, world);
+    if (vlGlassManager* panes = vlGlassManager::GetInstance())
+        panes->UpdateColours();
+}
+
+void vlPropManager::LoadCrates(phLevel& level, const vlCityWorldFile& world)
+{
+    phArchetype* archetype = world.crateCount > 0 ? phArchetypeMgr::Instance->GetArchetype("crate") : nullptr;
+    for (int i = 0; archetype && i < world.crateCount; ++i) {
         phInst& crate = m_crates[m_placed];
         crate.SetArchetype(archetype);
         crate.OwnMatrix().Identity();
@@ -60,6 +70,34 @@ void vlPropManager::LoadProps(phLevel& level)
     }
 }
 
+void vlPropManager::LoadGlass(phLevel& level, const vlCityWorldFile& world)
+{
+    for (int i = 0; i < world.glassCount; ++i) {
+        const vlCityGlassProp& entry = world.glass[i];
+        phArchetype* archetype = phArchetypeMgr::Instance->GetArchetype(entry.archetype);
+        if (!archetype)
+            continue;
+        vlBanger& prop = m_glass[m_glassPlaced];
+        prop.SetArchetype(archetype);
+        prop.OwnMatrix().Identity();
+        prop.OwnMatrix().d = entry.position;
+        if (level.AddStaticObject(&prop, false) == kNone) {
+            prop.SetArchetype(nullptr);
+            continue;
+        }
+        vlBangerGlass& type = m_glassTypes[m_glassPlaced];
+        type = vlBangerGlass{};
+        type.frame.Identity();
+        type.width = entry.width;
+        type.height = entry.height;
+        m_glassTextures[m_glassPlaced] = gfxGetTexture(entry.texture, true, false);
+        type.texture = m_glassTextures[m_glassPlaced];
+        ++m_glassPlaced;
+        prop.Reset();
+        prop.Init(&type);
+    }
+}
+
 void vlPropManager::UnloadProps()
 {
     for (int i = 0; i < m_placed; ++i) {
@@ -67,6 +105,13 @@ void vlPropManager::UnloadProps()
         m_crates[i].SetArchetype(nullptr);
     }
     m_placed = 0;
+    for (int i = 0; i < m_glassPlaced; ++i) {
+        m_level->DeleteObject(static_cast<phInst*>(&m_glass[i]));
+        m_glass[i].SetArchetype(nullptr);
+        gfxReleaseTexture(m_glassTextures[i]);
+        m_glassTextures[i] = nullptr;
+    }
+    m_glassPlaced = 0;
     m_level = nullptr;
 }
 
@@ -74,6 +119,12 @@ void vlPropManager::Reset()
 {
     for (int i = 0; i < m_placed; ++i)
         vlResetActive(*m_level, m_indices[i], m_starts[i]);
+    for (int i = 0; i < m_glassPlaced; ++i) {
+        vlBanger& prop = m_glass[i];
+        if (prop.broken)
+            m_level->Reset(prop.levelIndex, prop.staticIndex);
+        prop.Reset();
+    }
 }
 
 void vlResetActive(phLevel& level, std::uint16_t levelIndex, const Vector3& position)

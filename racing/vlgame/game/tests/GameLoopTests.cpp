@@ -2,6 +2,7 @@
 // inactive window, the state actions, the load transition's veil and the world update order.
 
 #include "racing/vlgame/services/AudioManager.h"
+#include "racing/vleffects/HandOfGod.h"
 #include "racing/vlgame/game/FramePacer.h"
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/game/GameState.h"
@@ -23,6 +24,7 @@
 #include "racing/vlgame/tests/ShellTestSupport.h"
 #include "racing/vlgame/tests/ZipTestSupport.h"
 #include "racing/zel/src/snd_control/DriverCommands.h"
+#include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Timer.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/gfx/FrameBracket.h"
@@ -152,6 +154,29 @@ TEST_F(GameLoop, TheFramesPlayTheAudioManagersStreams)
     audio.Queue().Queue(sndTypeStream, sndCmdStreamPopZip);
     audio.Queue().Pump();
     std::filesystem::remove(archive);
+}
+
+TEST_F(GameLoop, RacePassesAdvanceTheGameTimeTheEffectsFollow)
+{
+    // Measured frames: the pacer's sixtieth of a second a pass on the virtual clock.
+    float start = datFrameTimer::ElapsedTime();
+    RunPasses(kStateGame, 30);
+    EXPECT_NEAR(datFrameTimer::ElapsedTime() - start, 31.0f / 60.0f, 0.05f);
+
+    // Fixed steps: a thirtieth of a second a pass, whatever the pass took. The flash fades
+    // by the game time: three passes are 0.1 s of its quarter second.
+    argParseString("vl2 -framerate=30");
+    vlGameState::GetInstance()->UseGameFrameSettings();   // as a race's loading does
+    vlHandOfGod flash;
+    flash.Trigger();
+    start = datFrameTimer::ElapsedTime();
+    RunPasses(kStateGame, 2);
+    EXPECT_NEAR(datFrameTimer::ElapsedTime() - start, 3.0f / 30.0f, 1e-4f);
+    flash.Draw();
+    EXPECT_NEAR(flash.Fade(), (std::cos(0.1f / vlHandOfGod::kDuration * 1.5707964f) + 1.0f) / 2.0f, 1e-3f);
+    RunPasses(kStateGame, 4);
+    flash.Draw();
+    EXPECT_FALSE(flash.Active());
 }
 
 TEST_F(GameLoop, InactiveGameUpdatesTheWorldButDrawsNothing)

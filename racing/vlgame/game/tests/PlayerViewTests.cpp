@@ -1,6 +1,7 @@
 // The players' cameras in the running game: the race layer's player 0 gets a camera set, the
 // race frame steps it and the game's draw hands its chase camera's matrix and projection to the
-// device every frame, and draws the effects that the city layer's managers hold in its view.
+// device every frame, and draws the effects that the city layer's managers hold in its view:
+// particles, tracks, rain under the headlight, and the pane of a glass prop that the car breaks.
 
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
@@ -9,11 +10,14 @@
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerCamera.h"
 #include "racing/vlrace/PlayerManager.h"
+#include "racing/vleffects/GlassManager.h"
+#include "racing/vleffects/GlassPane.h"
 #include "racing/vleffects/Rain.h"
 #include "racing/vleffects/Spotlight.h"
 #include "racing/vleffects/SwPtxManager.h"
 #include "racing/zel/src/gfx/CubeMapReflection.h"
 #include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
+#include "racing/vlgame/world/PropManager.h"
 #include "racing/zel/src/particles/PtxSystem.h"
 #include "racing/zel/src/particles/Track.h"
 #include "racing/zel/src/gfx/Pipeline.h"
@@ -222,5 +226,58 @@ TEST_F(PlayerView, CarBodyDrawsUnderTheHeadlightAndTheReflectionThroughTheFrameL
         EXPECT_EQ(vlSpotlight::ProjectionMode(), vlSpotlight::kModeNone) << frame;
         EXPECT_FALSE(gfxCubeMapReflectionOn()) << frame;
     }
+    Manager().UnloadAll();
+}
+
+TEST_F(PlayerView, ACarDrivenIntoAGlassPropShattersItsPaneThroughTheFrameLoop)
+{
+    FirstPlayerViews();
+    std::string world;
+    for (const auto& [path, contents] : TestPhysicsFiles())
+        if (path == "city/testphysics/testphysics.world")
+            world = contents;
+    // A 2 x 2 pane on a crate-sized prop, 20 m ahead of the car, clear of the crates.
+    Write("city/testphysics/testphysics.world", world + "glass: crate 40 0.5 -20 2 2 fx_glass\n");
+    EnterGame();
+    vlPlayer* player = vlGetPlayer(0);
+    ASSERT_NE(player, nullptr);
+    const vlPropManager* props = vlPropManager::GetInstance();
+    ASSERT_NE(props, nullptr);
+    ASSERT_EQ(props->GlassCount(), 1) << console;
+    const vlBanger&    prop = props->Glass(0);
+    const vlGlassPane* pane = vlGlassManager::GetInstance()->FindPane(&prop);
+    ASSERT_NE(pane, nullptr);
+    const auto shardLists = [] {
+        d3dGetRecorder().Start();
+        vlGame::GetInstance()->Draw();
+        d3dGetRecorder().Stop();
+        int lists = 0;   // 120 shards of two triangles in one list
+        for (const d3dCall& call : d3dGetRecorder().Calls())
+            lists += std::strcmp(call.name, "DrawPrimitive") == 0 && call.args[0] == D3DPT_TRIANGLELIST &&
+                     call.args[2] == 2 * vlGlassPane::kShardsPerSlot;
+        return lists;
+    };
+
+    vlCarSim& sim = *player->GetCar()->GetCarSim();
+    Matrix34  start;
+    start.Identity();
+    start.d.Set(40.0f, 1.0f, 0.0f);
+    sim.SetMatrix(start);
+    for (int frame = 0; frame < 120 && !prop.broken; ++frame) {
+        phRigidBody& body = *sim.GetBody();
+        body.SetVelocity(-body.GetMatrix().c * 20.0f);
+        Frame();
+    }
+    ASSERT_TRUE(prop.broken);
+    EXPECT_EQ(vlGlassPane::ShardCount(pane->GetSlot()), vlGlassPane::kShardsPerSlot);
+    EXPECT_EQ(pane->shatterRadius, 1.5f);         // from the car's hit
+    EXPECT_LT(pane->impactVelocity.z, -5.0f);     // with the car's push along -z
+    Frame();
+    EXPECT_EQ(shardLists(), 1);
+    // The shards are gone three seconds after the break.
+    for (int frame = 0; frame < 190; ++frame)
+        Frame();
+    EXPECT_GT(prop.TimeSinceBreak(), vlGlassPane::kLifeSeconds);
+    EXPECT_EQ(shardLists(), 0);
     Manager().UnloadAll();
 }

@@ -12,6 +12,8 @@
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
 #include "racing/zel/src/phcore/level/LevelSimple.h"
 
+#include <string>
+
 namespace {
 
 using Layers = vlLayerManager;
@@ -85,6 +87,39 @@ TEST_F(CityLayer, ObjectLimitsAddTheCitysPropsAndRefuseSumsThatWrap)
         EXPECT_EQ(Printed("do not fit the level, props dropped"), c.refused);
         Manager().UnloadLayer(Layers::kCity);
     }
+}
+
+TEST_F(CityLayer, GlassPropsNamingAFolderOrWithOversizedPanesAreDropped)
+{
+    WriteWorld("glass: crate 1 2 3 2 1.5 fx_glass\n"
+               "glass: ../crate 0 0 0 1 1 fx_glass\n"
+               "glass: crate 0 0 0 1 1 texture/fx_glass\n"
+               "glass: crate 0 0 0 101 1 fx_glass\n"
+               "glass: crate 4 5 6 -1 0 fx_glass\n");
+    LoadCity();
+    const vlCityWorldFile& world = vlCityLevel::GetInstance()->World();
+    ASSERT_EQ(world.glassCount, 2);
+    EXPECT_STREQ(world.glass[0].archetype, "crate");
+    EXPECT_EQ(world.glass[0].position.z, 3.0f);
+    EXPECT_EQ(world.glass[0].height, 1.5f);
+    EXPECT_STREQ(world.glass[0].texture, "fx_glass");
+    EXPECT_EQ(world.glass[1].width, -1.0f);   // a mirrored pane; a zero-high one draws nothing
+    EXPECT_TRUE(Printed("bad glass prop"));
+}
+
+TEST_F(CityLayer, CratesBeyondTheTableAreSkippedAndTheLinesAfterThemStillLoad)
+{
+    std::string text;
+    for (int i = 0; i < vlCityWorldFile::kMaxCrates + 2; ++i)
+        text += "crate: " + std::to_string(i) + " 2 0\n";
+    WriteWorld(text + "glass: crate 1 2 3 2 1.5 fx_glass\n");
+    LoadCity();
+    const vlCityWorldFile& world = vlCityLevel::GetInstance()->World();
+    EXPECT_EQ(world.crateCount, vlCityWorldFile::kMaxCrates);
+    EXPECT_EQ(world.crates[vlCityWorldFile::kMaxCrates - 1].x, float(vlCityWorldFile::kMaxCrates - 1));
+    EXPECT_EQ(world.glassCount, 1);
+    EXPECT_TRUE(Printed("more than 64 crates in"));
+    EXPECT_TRUE(Printed(", 2 dropped"));
 }
 
 TEST_F(CityLayer, OctreeLimitsAreReadInOrderAndBounded)

@@ -3,6 +3,7 @@
 // tokenizer's caught fatal report; every value kept must lie in its range.
 // Inputs up to 256 KiB: tune files of the world layers.
 
+#include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/layers/Layers.h"
 #include "racing/vlgame/world/CityWorld.h"
 #include "racing/zel/src/dat/AssetManager.h"
@@ -11,6 +12,7 @@
 
 #include "platform/win32/system/Process.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -50,6 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (int count : {world.fixedProps, world.staticProps, world.rails, world.pickups})
                 Check(count >= 0 && count <= vlCityWorldFile::kMaxCount);
             Check(world.crateCount >= 0 && world.crateCount <= vlCityWorldFile::kMaxCrates);
+            Check(world.glassCount >= 0 && world.glassCount <= vlCityWorldFile::kMaxGlassProps);
+            for (int i = 0; i < world.glassCount; ++i) {
+                const vlCityGlassProp& glass = world.glass[i];
+                Check(glass.position.IsFinite() && std::fabs(glass.width) <= vlCityWorldFile::kMaxPaneSide &&
+                      std::fabs(glass.height) <= vlCityWorldFile::kMaxPaneSide);
+                Check(vlIsPlainFileName(glass.archetype) && vlIsPlainFileName(glass.texture));
+            }
             break;
         }
         }

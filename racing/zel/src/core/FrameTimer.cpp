@@ -57,7 +57,8 @@ void datFrameTimer::Update()
         datReplay::Put32(std::bit_cast<std::uint32_t>(g.real));
 
     g.previous = g.seconds;
-    float step;
+    float      step;
+    const bool frameCounted = !g.firstFrame;
     if (g.firstFrame) {
         step = g.stepCap != 0.0f ? g.stepCap : 1.0f / g.targetFramesPerSecond;
         g.firstFrame = false;
@@ -69,6 +70,9 @@ void datFrameTimer::Update()
     }
     ++g.frames;
     g.seconds = std::clamp(step, kLowerClamp, kUpperClamp);
+    // A fixed step is the game's time: the clock advances by it, whatever the frame took.
+    if (g.fixedStep && frameCounted)
+        g.elapsed += g.seconds;
     g.framesPerSecond = 1.0f / g.seconds;
 }
 

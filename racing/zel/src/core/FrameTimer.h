@@ -4,7 +4,8 @@
 // Once per frame Update measures the real time since the last frame (scaled by the time
 // scale), takes it from the replay stream when one plays (or records it into one), and gives
 // the step: the frame time capped by the step cap, or the fixed step; the step always lies
-// between 0.0001 s and 0.1 s. One frame timer per process; main thread only.
+// between 0.0001 s and 0.1 s. The elapsed time grows by the frame time, or by the step in
+// fixed step. One frame timer per process; main thread only.
 
 #include <cstdint>
 

@@ -51,7 +51,8 @@ public:
     void         SetArchetype(phArchetype* archetype);
     phArchetype* GetArchetype() const { return m_archetype; }
     bool         HasExternalMatrix() { return GetMatrix() != &m_matrix; }
-    Matrix34&    OwnMatrix() { return m_matrix; }
+    Matrix34&       OwnMatrix() { return m_matrix; }
+    const Matrix34& OwnMatrix() const { return m_matrix; }
 
     std::uint16_t levelIndex = kNoIndex;
     std::uint16_t flags = 0;   // bit 0: the level deletes the object at its next update

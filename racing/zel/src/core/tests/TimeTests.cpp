@@ -95,8 +95,11 @@ TEST(FrameTimer, FirstFrameUsesTheCapThenClampsAndFixedSteps)
     EXPECT_FLOAT_EQ(datFrameTimer::Seconds(), 0.1f);
     datFrameTimer::FixedStep(30, 2);
     datFrameTimer::SetTimeScale(0.5f);
+    const float before = datFrameTimer::ElapsedTime();
+    Sleep(300);   // the clock advances by the fixed step, not by the time the frame took
     datFrameTimer::Update();
     EXPECT_FLOAT_EQ(datFrameTimer::Seconds(), 1.0f / 120.0f);
+    EXPECT_NEAR(datFrameTimer::ElapsedTime() - before, 1.0f / 120.0f, 1e-6f);
     datFrameTimer::SetTimeScale(1.0f);
     datFrameTimer::LimitFrameRate(60);
     datFrameTimer::SlowMotion(true, 4);
