@@ -5,6 +5,20 @@
 #include <algorithm>
 #include <cstring>
 
+void datBinTokenizer::GiveBack(const char* word, int matched, int next)
+{
+    if (matched == 0) {
+        if (next >= 0)
+            m_lookAhead = next;
+        return;
+    }
+    m_lookAhead = static_cast<unsigned char>(word[0]);
+    if (next >= 0)
+        m_pushBack[m_pushBackCount++] = static_cast<char>(next);
+    for (int i = matched - 1; i > 0; --i)
+        m_pushBack[m_pushBackCount++] = word[i];
+}
+
 void datBinTokenizer::RefuseFloats(float* out, int count, const char* what)
 {
     std::memset(out, 0, sizeof(float) * static_cast<std::size_t>(count));

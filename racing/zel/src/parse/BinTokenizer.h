@@ -44,6 +44,36 @@ public:
         for (int i = 0; i < count; ++i)
             out[i] = i < whole ? static_cast<int>(coreLoadU32(raw + 4 * i)) : 0;
     }
+    // Reads `word` as GetToken then GetByte would read it when the data holds it followed by a
+    // space (the byte after the space is the NUL written after every word), and answers true.
+    // Otherwise answers false and leaves the tokenizer so that the next GetToken reads exactly the
+    // token it would have read before the call. `word` is a few plain characters: no blank, ';'
+    // or '"'. A loader that expects one of a few words asks for each in turn before GetToken.
+    bool TakeWord(const char* word)
+    {
+        if (m_pushBackCount != 0 || m_delimiters || !m_stream)
+            return false;
+        // GetToken passes over a space look-ahead; any other look-ahead is the token's first character.
+        int matched = 0;
+        if (m_lookAhead != ' ') {
+            if (m_lookAhead != static_cast<unsigned char>(word[0]))
+                return false;
+            matched = 1;
+        }
+        for (;; ++matched) {
+            const std::uint8_t* at = m_stream->Take(1);
+            if (!at || *at != static_cast<unsigned char>(word[matched] ? word[matched] : ' ')) {
+                GiveBack(word, matched, at ? *at : -1);
+                return false;
+            }
+            if (!word[matched])
+                break;
+        }
+        m_lookAhead = ' ';
+        if (!m_stream->Take(1))
+            GetByte();
+        return true;
+    }
     void          GetVec(float out[4]) override;
     void          GetVecPoint(float out[4]) override;
     void          GetVector4(Vector4& out) override;
@@ -118,6 +148,11 @@ private:
             RefuseFloats(out, count, what);
     }
 
+    // Hands what a TakeWord passed over (the first `matched` characters of the word, then `next`
+    // unless it is -1) back to GetToken: the first as the look-ahead, the rest pushed back in
+    // order. GetToken reads them all before it can end a token, since all but the last are plain
+    // characters of the word.
+    void GiveBack(const char* word, int matched, int next);
     void RefuseFloats(float* out, int count, const char* what);
     bool PutFloats(const float* values, int count);
 };
