@@ -29,20 +29,14 @@ public:
     float         GetFloat() override;
     // Up to 16 numbers in one read, with GetInt's rules for each: those that the data holds
     // whole, then zeros.
-    void GetInts(int* out, int count)
+    [[gnu::always_inline]] void GetInts(int* out, int count)
     {
         if (const std::uint8_t* at = m_stream ? m_stream->Take(count * 4) : nullptr) {
             for (int i = 0; i < count; ++i)
                 out[i] = static_cast<int>(coreLoadU32(at + 4 * i));
             return;
         }
-        std::uint8_t raw[64];
-        const int    got = m_stream ? m_stream->Read(raw, count * 4) : 0;
-        if (got < 0)
-            Expected("integer");
-        const int whole = got < 0 ? 0 : got / 4;
-        for (int i = 0; i < count; ++i)
-            out[i] = i < whole ? static_cast<int>(coreLoadU32(raw + 4 * i)) : 0;
+        GetIntsBeyondBuffer(out, count);
     }
     // Reads `word` as GetToken then GetByte would read it when the data holds it followed by a
     // space (the byte after the space is the NUL written after every word), and answers true.
@@ -133,19 +127,20 @@ private:
         return coreLoadU32(raw);   // the bytes not read are zero
     }
 
-    void ReadFloats(float* out, int count, const char* what)
+    // Inline while the buffer holds the floats; out of line when it does not or one of them is
+    // not finite.
+    [[gnu::always_inline]] void ReadFloats(float* out, int count, const char* what)
     {
-        std::uint8_t        raw[16];
         const std::uint8_t* at = m_stream ? m_stream->Take(count * 4) : nullptr;
-        if (!at && ReadExactly(raw, count * 4))
-            at = raw;
-        bool finite = at != nullptr;
+        bool                finite = at != nullptr;
         for (int i = 0; i < count && finite; ++i) {
             out[i] = coreLoadF32(at + 4 * i);
             finite = std::isfinite(out[i]);
         }
-        if (!finite)
+        if (at && !finite)
             RefuseFloats(out, count, what);
+        else if (!at)
+            ReadFloatsBeyondBuffer(out, count, what);
     }
 
     // Hands what a TakeWord passed over (the first `matched` characters of the word, then `next`
@@ -153,6 +148,8 @@ private:
     // order. GetToken reads them all before it can end a token, since all but the last are plain
     // characters of the word.
     void GiveBack(const char* word, int matched, int next);
+    void GetIntsBeyondBuffer(int* out, int count);
+    void ReadFloatsBeyondBuffer(float* out, int count, const char* what);
     void RefuseFloats(float* out, int count, const char* what);
     bool PutFloats(const float* values, int count);
 };
