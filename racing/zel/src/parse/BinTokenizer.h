@@ -43,7 +43,7 @@ public:
     // Otherwise answers false and leaves the tokenizer so that the next GetToken reads exactly the
     // token it would have read before the call. `word` is a few plain characters: no blank, ';'
     // or '"'. A loader that expects one of a few words asks for each in turn before GetToken.
-    bool TakeWord(const char* word)
+    [[gnu::always_inline]] bool TakeWord(const char* word)
     {
         if (m_pushBackCount != 0 || m_delimiters || !m_stream)
             return false;
