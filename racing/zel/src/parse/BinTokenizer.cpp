@@ -5,6 +5,43 @@
 #include <algorithm>
 #include <cstring>
 
+void datBinTokenizer::GiveBack(const char* word, int matched, int next)
+{
+    if (matched == 0) {
+        if (next >= 0)
+            m_lookAhead = next;
+        return;
+    }
+    m_lookAhead = static_cast<unsigned char>(word[0]);
+    if (next >= 0)
+        m_pushBack[m_pushBackCount++] = static_cast<char>(next);
+    for (int i = matched - 1; i > 0; --i)
+        m_pushBack[m_pushBackCount++] = word[i];
+}
+
+void datBinTokenizer::GetIntsBeyondBuffer(int* out, int count)
+{
+    std::uint8_t raw[64];
+    const int    got = m_stream ? m_stream->Read(raw, count * 4) : 0;
+    if (got < 0)
+        Expected("integer");
+    const int whole = got < 0 ? 0 : got / 4;
+    for (int i = 0; i < count; ++i)
+        out[i] = i < whole ? static_cast<int>(coreLoadU32(raw + 4 * i)) : 0;
+}
+
+void datBinTokenizer::ReadFloatsBeyondBuffer(float* out, int count, const char* what)
+{
+    std::uint8_t raw[16];
+    bool         finite = ReadExactly(raw, count * 4);
+    for (int i = 0; i < count && finite; ++i) {
+        out[i] = coreLoadF32(raw + 4 * i);
+        finite = std::isfinite(out[i]);
+    }
+    if (!finite)
+        RefuseFloats(out, count, what);
+}
+
 void datBinTokenizer::RefuseFloats(float* out, int count, const char* what)
 {
     std::memset(out, 0, sizeof(float) * static_cast<std::size_t>(count));

@@ -29,20 +29,44 @@ public:
     float         GetFloat() override;
     // Up to 16 numbers in one read, with GetInt's rules for each: those that the data holds
     // whole, then zeros.
-    void GetInts(int* out, int count)
+    [[gnu::always_inline]] void GetInts(int* out, int count)
     {
         if (const std::uint8_t* at = m_stream ? m_stream->Take(count * 4) : nullptr) {
             for (int i = 0; i < count; ++i)
                 out[i] = static_cast<int>(coreLoadU32(at + 4 * i));
             return;
         }
-        std::uint8_t raw[64];
-        const int    got = m_stream ? m_stream->Read(raw, count * 4) : 0;
-        if (got < 0)
-            Expected("integer");
-        const int whole = got < 0 ? 0 : got / 4;
-        for (int i = 0; i < count; ++i)
-            out[i] = i < whole ? static_cast<int>(coreLoadU32(raw + 4 * i)) : 0;
+        GetIntsBeyondBuffer(out, count);
+    }
+    // Reads `word` as GetToken then GetByte would read it when the data holds it followed by a
+    // space (the byte after the space is the NUL written after every word), and answers true.
+    // Otherwise answers false and leaves the tokenizer so that the next GetToken reads exactly the
+    // token it would have read before the call. `word` is a few plain characters: no blank, ';'
+    // or '"'. A loader that expects one of a few words asks for each in turn before GetToken.
+    [[gnu::always_inline]] bool TakeWord(const char* word)
+    {
+        if (m_pushBackCount != 0 || m_delimiters || !m_stream)
+            return false;
+        // GetToken passes over a space look-ahead; any other look-ahead is the token's first character.
+        int matched = 0;
+        if (m_lookAhead != ' ') {
+            if (m_lookAhead != static_cast<unsigned char>(word[0]))
+                return false;
+            matched = 1;
+        }
+        for (;; ++matched) {
+            const std::uint8_t* at = m_stream->Take(1);
+            if (!at || *at != static_cast<unsigned char>(word[matched] ? word[matched] : ' ')) {
+                GiveBack(word, matched, at ? *at : -1);
+                return false;
+            }
+            if (!word[matched])
+                break;
+        }
+        m_lookAhead = ' ';
+        if (!m_stream->Take(1))
+            GetByte();
+        return true;
     }
     void          GetVec(float out[4]) override;
     void          GetVecPoint(float out[4]) override;
@@ -103,21 +127,29 @@ private:
         return coreLoadU32(raw);   // the bytes not read are zero
     }
 
-    void ReadFloats(float* out, int count, const char* what)
+    // Inline while the buffer holds the floats; out of line when it does not or one of them is
+    // not finite.
+    [[gnu::always_inline]] void ReadFloats(float* out, int count, const char* what)
     {
-        std::uint8_t        raw[16];
         const std::uint8_t* at = m_stream ? m_stream->Take(count * 4) : nullptr;
-        if (!at && ReadExactly(raw, count * 4))
-            at = raw;
-        bool finite = at != nullptr;
+        bool                finite = at != nullptr;
         for (int i = 0; i < count && finite; ++i) {
             out[i] = coreLoadF32(at + 4 * i);
             finite = std::isfinite(out[i]);
         }
-        if (!finite)
+        if (at && !finite)
             RefuseFloats(out, count, what);
+        else if (!at)
+            ReadFloatsBeyondBuffer(out, count, what);
     }
 
+    // Hands what a TakeWord passed over (the first `matched` characters of the word, then `next`
+    // unless it is -1) back to GetToken: the first as the look-ahead, the rest pushed back in
+    // order. GetToken reads them all before it can end a token, since all but the last are plain
+    // characters of the word.
+    void GiveBack(const char* word, int matched, int next);
+    void GetIntsBeyondBuffer(int* out, int count);
+    void ReadFloatsBeyondBuffer(float* out, int count, const char* what);
     void RefuseFloats(float* out, int count, const char* what);
     bool PutFloats(const float* values, int count);
 };

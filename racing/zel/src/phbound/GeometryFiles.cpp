@@ -39,6 +39,37 @@ bool CountsUsable(datAsciiTokenizer& tokenizer, int verts, int materials, int ed
 }
 
 bool IndexIn(int index, int count) { return index >= 0 && index < count; }
+
+// A polygon's opening word, "tri" or "quad" (followed by the NUL of a binary file); false,
+// reported, for any other.
+bool ReadPolygonWord(datAsciiTokenizer& tokenizer, bool binary, bool& quad)
+{
+    char word[256];
+    tokenizer.GetToken(word, sizeof word);
+    if (binary)
+        tokenizer.GetByte();
+    quad = std::strcmp(word, "quad") == 0;
+    if (!quad && std::strcmp(word, "tri") != 0) {
+        coreErrorf("phBoundGeom:Load() - Expecting 'tri' or 'quad'; found '%s'", word);
+        return false;
+    }
+    return true;
+}
+
+// The same over the binary tokenizer: the two expected words are matched in the stream's buffer,
+// and anything else takes the general path above.
+bool ReadPolygonWord(datBinTokenizer& tokenizer, bool binary, bool& quad)
+{
+    if (binary && tokenizer.TakeWord("tri")) {
+        quad = false;
+        return true;
+    }
+    if (binary && tokenizer.TakeWord("quad")) {
+        quad = true;
+        return true;
+    }
+    return ReadPolygonWord(static_cast<datAsciiTokenizer&>(tokenizer), binary, quad);
+}
 }   // namespace
 
 void phBoundGeometry::ScaleVertices(const Vector3* scale)
@@ -68,30 +99,21 @@ void phBoundGeometry::ReportNonUnit(const char* prefix, int index, const phPolyg
 template <class Tokenizer>
 bool phBoundGeometry::ReadPolygon(Tokenizer& tokenizer, int slot, bool withEdges, bool binary)
 {
-    char word[256];
-    tokenizer.GetToken(word, sizeof word);
-    if (binary)
-        tokenizer.GetByte();
-    const bool quad = std::strcmp(word, "quad") == 0;
-    if (!quad && std::strcmp(word, "tri") != 0) {
-        coreErrorf("phBoundGeom:Load() - Expecting 'tri' or 'quad'; found '%s'", word);
+    bool quad = false;
+    if (!ReadPolygonWord(tokenizer, binary, quad))
         return false;
-    }
     const int corners = quad ? 4 : 3;
-    int v[4] = {0, 0, 0, 0};
-    int e[4] = {0, 0, 0, 0};
-    // The corners, the material and the edges in the order of the file.
-    int numbers[9];
+    // The corners, the material and the edges in the order of the file; the edges a file does
+    // not give (all of them, or a triangle's fourth) stay 0.
+    int numbers[9] = {};
     tokenizer.GetInts(numbers, withEdges ? 2 * corners + 1 : corners + 1);
-    for (int k = 0; k < corners; ++k)
-        v[k] = numbers[k];
-    const int material = numbers[corners];
-    if (withEdges)
-        for (int k = 0; k < corners; ++k)
-            e[k] = numbers[corners + 1 + k];
+    const int* v = numbers;
+    const int  material = numbers[corners];
+    int*       edges = numbers + corners + 1;
     bool usable = IndexIn(material, m_materialCount);
     for (int k = 0; k < corners; ++k)
-        usable = usable && IndexIn(v[k], m_numVerts) && (!withEdges || m_numEdges == 0 || IndexIn(e[k], m_numEdges));
+        usable = usable && IndexIn(v[k], m_numVerts) &&
+                 (!withEdges || m_numEdges == 0 || IndexIn(edges[k], m_numEdges));
     if (!usable) {
         coreWarningf("phBoundGeometry:Load - polygon %d of '%s' names a vertex, edge or material it lacks", slot,
                      tokenizer.GetName());
@@ -105,15 +127,15 @@ bool phBoundGeometry::ReadPolygon(Tokenizer& tokenizer, int slot, bool withEdges
     } else {
         // A 0 fourth corner would read as a triangle: vertex 0 goes to the third corner.
         polygon.SetQuad(v[1], v[2], 0, v[0], m_vertices);
-        const int first = e[0];
-        e[0] = e[1];
-        e[1] = e[2];
-        e[2] = e[3];
-        e[3] = first;
+        const int first = edges[0];
+        edges[0] = edges[1];
+        edges[1] = edges[2];
+        edges[2] = edges[3];
+        edges[3] = first;
     }
     polygon.SetMaterialIndex(material);
     for (int k = 0; k < 4; ++k)
-        polygon.edge[k] = static_cast<std::uint16_t>(e[k]);
+        polygon.edge[k] = static_cast<std::uint16_t>(edges[k]);
     return true;
 }
 

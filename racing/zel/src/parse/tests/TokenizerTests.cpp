@@ -249,6 +249,76 @@ TEST_F(TokenizerTest, BinaryNumbersAndEndOfFile)
     EXPECT_NE(console.find("Expected Vector3."), std::string::npos);
 }
 
+// What a reader sees after a polygon word: the word, the number after its byte, the line and
+// whether the input is used up.
+struct WordRead {
+    std::string word;
+    int         next;
+    int         line;
+    bool        atEnd;
+    bool operator==(const WordRead&) const = default;
+};
+
+// Reads a leading token when asked, then one word as GetToken and GetByte read it, or as a
+// loader that first asks TakeWord for "tri" and "quad" reads it.
+WordRead ReadWord(const std::string& data, bool leadingToken, bool takeFirst)
+{
+    std::string bytes = data;
+    Stream* stream = Stream::OpenMemory(bytes.data(), static_cast<int>(bytes.size()), false);
+    datBinTokenizer tokenizer("test.bin", stream);
+    char token[64];
+    if (leadingToken)
+        tokenizer.GetToken(token, sizeof token);
+    WordRead read{};
+    if (takeFirst && tokenizer.TakeWord("tri")) {
+        read.word = "tri";
+    } else if (takeFirst && tokenizer.TakeWord("quad")) {
+        read.word = "quad";
+    } else {
+        tokenizer.GetToken(token, sizeof token);
+        tokenizer.GetByte();
+        read.word = token;
+    }
+    read.next = tokenizer.GetInt();
+    read.line = tokenizer.GetLineNumber();
+    read.atEnd = tokenizer.AtEnd();
+    stream->Close();
+    return read;
+}
+
+TEST_F(TokenizerTest, TakenWordsReadAsGetTokenReadsThem)
+{
+    using namespace std::string_literals;
+    const std::string seven = "\x07\x00\x00\x00"s;
+    const struct {
+        std::string data;
+        bool        leadingToken;
+        const char* word;
+    } cases[] = {
+        {"tri \0"s + seven, false, "tri"},
+        {"quad \0"s + seven, false, "quad"},
+        {"\"x\"tri \0"s + seven, true, "tri"},    // the look-ahead is the word's first character
+        {"\"x\"quad \0"s + seven, true, "quad"},
+        {"\"x\"\ntri \0"s + seven, true, "tri"},  // a line end before the word is counted
+        {"trip \0"s + seven, false, "trip"},
+        {"quads\0"s + seven, false, "quads"},
+        {"tr\0i"s + seven, false, "tr"},
+        {"tri\0\0"s + seven, false, "tri"},
+        {"tri\t\0"s + seven, false, "tri"},
+        {"t;note\nri \0"s + seven, false, "t"},
+        {"q\"uad\" \0"s + seven, false, "q\"uad\""},
+        {"\"tri\" \0"s + seven, false, "tri"},
+        {"tr"s, false, "tr"},                     // the data ends inside the word
+        {"quad"s, false, "quad"},
+        {""s, false, ""},
+    };
+    for (const auto& c : cases) {
+        const WordRead plain = ReadWord(c.data, c.leadingToken, false);
+        EXPECT_EQ(plain.word, c.word) << c.data;
+        EXPECT_EQ(ReadWord(c.data, c.leadingToken, true), plain) << c.data;
+    }
+}
+
 TEST_F(TokenizerTest, BinaryFloatsThatAreNotFiniteAreFatal)
 {
     const std::string nan("\x00\x00\xc0\x7f", 4), inf("\x00\x00\x80\xff", 4), one("\x00\x00\x80\x3f", 4);
