@@ -193,9 +193,7 @@ TEST_F(OpponentsReplay, RecordedRaceOfTwoRacersReplaysWithoutDiverging)
     const Vector3 recorded[2] = {opponents->Opponent(0).Position(), opponents->Opponent(1).Position()};
     EXPECT_GT(recorded[0].x, 20.0f);   // under way
 
-    console.clear();
-    Machine().PostRequest(kRequestReplay);
-    Machine().ProcessRequests();
+    RequestReplay();
     ASSERT_EQ(Machine().GetState(), kStateReplay) << console;
     opponents = aiOpponentManager::GetInstance();
     ASSERT_NE(opponents, nullptr);

@@ -76,6 +76,14 @@ protected:
         Machine().EnterState(kStateGame);
         datFrameTimer::FixedStep(60.0f, 1);
     }
+    // The REPLAY state, played back with the fixed step the race was recorded with.
+    void RequestReplay()
+    {
+        console.clear();
+        Machine().PostRequest(kRequestReplay);
+        Machine().ProcessRequests();
+        datFrameTimer::FixedStep(60.0f, 1);
+    }
     // One pass of the GAME or REPLAY state's world work.
     void Frame()
     {

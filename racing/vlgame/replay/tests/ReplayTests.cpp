@@ -12,7 +12,6 @@
 #include "racing/zel/src/input/Input.h"
 #include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
-#include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Random.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
@@ -74,13 +73,6 @@ protected:
             Frame();
         }
         return Position();
-    }
-    void RequestReplay()
-    {
-        console.clear();
-        Machine().PostRequest(kRequestReplay);
-        Machine().ProcessRequests();
-        datFrameTimer::FixedStep(60.0f, 1);   // the fixed step the race was recorded with
     }
     // Passes until the replay ends; their number.
     int PlayUntilTheEnd()
