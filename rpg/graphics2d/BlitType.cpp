@@ -104,6 +104,9 @@ bool CBlitType::FitToSource(const CFrameInterface* source, RECT* sourceRect, REC
     if (!IsSameSize())
         return FitScaledAxis(width, sourceRect->left, sourceRect->right, destRect->left, destRect->right) &&
                FitScaledAxis(height, sourceRect->top, sourceRect->bottom, destRect->top, destRect->bottom);
+    // A whole source drawn at its own size (a glyph, a sprite) has nothing to cut.
+    if (sourceRect->left >= 0 && sourceRect->top >= 0 && sourceRect->right <= width && sourceRect->bottom <= height)
+        return sourceRect->right > sourceRect->left && sourceRect->bottom > sourceRect->top;
     // The clip moves the destination's edges by what it cuts from the source's.
     const RECT bounds{0, 0, width, height};
     return ClipBlitRects(&bounds, destRect, sourceRect) && sourceRect->right > sourceRect->left &&

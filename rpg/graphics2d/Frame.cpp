@@ -396,8 +396,9 @@ bool CFrame::Blit(const CFrameInterface* source, RECT* sourceRect, RECT* destRec
         return false;
     const std::int32_t sx = source->GetXOffset(), sy = source->GetYOffset();
     *sourceRect = {sourceRect->left - sx, sourceRect->top - sy, sourceRect->right - sx, sourceRect->bottom - sy};
+    // The clip is to this frame's own pixels, so its rectangle is read without a virtual call.
     RECT bounds;
-    GetRect(&bounds);
+    CFrame::GetRect(&bounds);
     if (!ClipBlitRects(&bounds, sourceRect, destRect))
         return false;
     *destRect = {destRect->left - m_offsetX, destRect->top - m_offsetY, destRect->right - m_offsetX,
@@ -452,7 +453,7 @@ std::uint32_t CFrame::GetBitsPerPixel() const
 
 std::uint32_t CFrame::GetBytesPerPixel() const
 {
-    return GetBitsPerPixel() / 8;
+    return CFrame::GetBitsPerPixel() / 8;
 }
 
 std::uint8_t* CFrame::PixelAt(std::int32_t x, std::int32_t y) const

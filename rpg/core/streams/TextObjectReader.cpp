@@ -125,11 +125,16 @@ bool CObject::ReadText(CFileStream& stream, bool forwardedLineMode)
 
     bool idAllowed = true;                       // only the first property line may be the id
     const CProperty* firstForwarded = nullptr;
+    // The line's buffer, made writable once: the line is this body's alone, so a line read into
+    // the same buffer is still unshared, and only a line that had to move it asks again.
+    char* writable = nullptr;
     for (;;) {
         const int linePosition = stream.GetPosition();
         if (!stream.ReadLine(line)) return false;  // a body ends with its "}"
         const int lineEnd = stream.GetPosition();
-        char* text = SkipWhitespace(line.GetBuffer(0));
+        if (*line.GetCString() == 0) continue;     // an empty line
+        if (line.GetCString() != writable) writable = line.GetBuffer(0);
+        char* text = SkipWhitespace(writable);
         if (*text == 0) continue;                  // a blank line
         if (IsSeparatorLine(text)) continue;
         if (*text == '}') {

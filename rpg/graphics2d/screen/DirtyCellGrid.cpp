@@ -30,17 +30,20 @@ void CDirtyCellGrid::Rebuild()
     for (std::uint32_t row = 0; row < m_Rows; ++row)
         m_RowTable[row] = row * m_Columns;
     m_Cells.assign(std::size_t(m_Rows) * m_Columns, SDirtyCell{});
+    m_FirstDirtyRow = m_EndDirtyRow = 0;
 }
 
-bool CDirtyCellGrid::IsCellDirty(std::uint32_t column, std::uint32_t row) const
+void CDirtyCellGrid::MarkRows(std::uint32_t firstRow, std::uint32_t endRow)
 {
-    const SDirtyCell* cell = GetCell(column, row);
-    return cell && cell->dirty;
-}
-
-const SDirtyCell* CDirtyCellGrid::GetCell(std::uint32_t column, std::uint32_t row) const
-{
-    return column < m_Columns && row < m_Rows ? &m_Cells[m_RowTable[row] + column] : nullptr;
+    if (firstRow >= endRow)
+        return;
+    if (m_FirstDirtyRow >= m_EndDirtyRow) {
+        m_FirstDirtyRow = firstRow;
+        m_EndDirtyRow = endRow;
+        return;
+    }
+    m_FirstDirtyRow = std::min(m_FirstDirtyRow, firstRow);
+    m_EndDirtyRow = std::max(m_EndDirtyRow, endRow);
 }
 
 bool CDirtyCellGrid::CellRange(const RECT* rect, std::uint32_t* c0, std::uint32_t* c1, std::uint32_t* r0,
@@ -65,6 +68,7 @@ void CDirtyCellGrid::AddDirtyRect(const RECT* rect)
     const auto limitX = static_cast<std::int32_t>(m_CellWidth);
     const auto limitY = static_cast<std::int32_t>(m_CellHeight);
     const auto limit = [](std::int32_t v, std::int32_t upper) { return static_cast<std::int8_t>(std::max(0, std::min(v, upper))); };
+    MarkRows(r0, r1 + 1);
     for (std::uint32_t row = r0; row <= r1; ++row) {
         const auto cy = static_cast<std::int32_t>(row << m_CellHeightLog2);
         for (std::uint32_t column = c0; column <= c1; ++column) {
@@ -92,6 +96,7 @@ void CDirtyCellGrid::SetAllDirty()
 {
     const SDirtyCell full{1, 0, 0, static_cast<std::int8_t>(m_CellWidth), static_cast<std::int8_t>(m_CellHeight)};
     std::fill(m_Cells.begin(), m_Cells.end(), full);
+    MarkRows(0, m_Rows);
 }
 
 void CDirtyCellGrid::ClearRect(const RECT* rect)
@@ -112,18 +117,24 @@ void CDirtyCellGrid::ClearPixel(std::int32_t x, std::int32_t y)
 
 void CDirtyCellGrid::ClearAll()
 {
-    for (SDirtyCell& cell : m_Cells)
-        cell.dirty = 0;
+    const auto first = m_Cells.begin() + std::ptrdiff_t{m_FirstDirtyRow} * m_Columns;
+    const auto end = m_Cells.begin() + std::ptrdiff_t{m_EndDirtyRow} * m_Columns;
+    for (auto cell = first; cell < end; ++cell)
+        cell->dirty = 0;
+    m_FirstDirtyRow = m_EndDirtyRow = 0;
 }
 
 void CDirtyCellGrid::CopyFrom(const CDirtyCellGrid& grid)
 {
     std::copy_n(grid.m_Cells.begin(), std::min(grid.m_Cells.size(), m_Cells.size()), m_Cells.begin());
+    // The source's rows need not line up with ours: any row may now hold a dirty cell.
+    MarkRows(0, m_Rows);
 }
 
 void CDirtyCellGrid::MergeFrom(const CDirtyCellGrid& grid)
 {
     const std::size_t count = std::min(grid.m_Cells.size(), m_Cells.size());
+    MarkRows(0, m_Rows);
     for (std::size_t i = 0; i < count; ++i) {
         const SDirtyCell& other = grid.m_Cells[i];
         SDirtyCell&       cell = m_Cells[i];

@@ -25,14 +25,22 @@ public:
     void SetSize(std::int32_t width, std::int32_t height);
     void SetCellSizeLog2(std::uint32_t xExponent, std::uint32_t yExponent);
 
-    bool              IsCellDirty(std::uint32_t column, std::uint32_t row) const;
-    const SDirtyCell* GetCell(std::uint32_t column, std::uint32_t row) const;   // null outside
+    // Inline: the frame loops ask this of every cell they pass.
+    bool IsCellDirty(std::uint32_t column, std::uint32_t row) const
+    {
+        const SDirtyCell* cell = GetCell(column, row);
+        return cell && cell->dirty;
+    }
+    const SDirtyCell* GetCell(std::uint32_t column, std::uint32_t row) const   // null outside
+    {
+        return column < m_Columns && row < m_Rows ? &m_Cells[m_RowTable[row] + column] : nullptr;
+    }
     void AddDirtyRect(const RECT* rect);
     void AddDirtyPixel(std::int32_t x, std::int32_t y);
     void SetAllDirty();
     void ClearRect(const RECT* rect);   // cells touched become clean, extents kept
     void ClearPixel(std::int32_t x, std::int32_t y);
-    void ClearAll();
+    void ClearAll();   // passes over only the rows that may hold dirty cells
     void CopyFrom(const CDirtyCellGrid& grid);    // same layout
     void MergeFrom(const CDirtyCellGrid& grid);   // same layout: union of the extents
 
@@ -63,6 +71,8 @@ private:
     // The cells a rectangle touches after clipping; false when none.
     bool CellRange(const RECT* rect, std::uint32_t* c0, std::uint32_t* c1, std::uint32_t* r0, std::uint32_t* r1) const;
     SDirtyCell& Cell(std::uint32_t column, std::uint32_t row) { return m_Cells[m_RowTable[row] + column]; }
+    // Widens the band of rows that may hold dirty cells.
+    void MarkRows(std::uint32_t firstRow, std::uint32_t endRow);
 
     std::int32_t               m_Width = 0;
     std::int32_t               m_Height = 0;
@@ -70,6 +80,10 @@ private:
     std::uint32_t              m_Rows = 0;
     std::vector<std::uint32_t> m_RowTable;
     std::vector<SDirtyCell>    m_Cells;
+    // Every dirty cell lies in rows m_FirstDirtyRow..m_EndDirtyRow (end exclusive; empty when
+    // equal), so clearing a grid in which little changed touches little.
+    std::uint32_t              m_FirstDirtyRow = 0;
+    std::uint32_t              m_EndDirtyRow = 0;
     std::uint32_t              m_CellWidth = 32;
     std::uint32_t              m_CellHeight = 32;
     std::uint32_t              m_CellWidthLog2 = 5;

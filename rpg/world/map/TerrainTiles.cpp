@@ -224,10 +224,12 @@ void CTerrainTiles::DrawGround(CLayer& map, CPlasmaTileMap& terrain, CFrameInter
     for (std::uint32_t row = cells.firstRow; row < cells.endRow; ++row)
         for (std::uint32_t column = cells.firstColumn; column < cells.endColumn; ++column) {
             std::uint8_t& marks = m_Marks[std::size_t{row} * columns + column];
-            const RECT cell = CellRect(column, row);
-            if (m_Moving.IsCellDirty(column, row)) m_Changed.AddDirtyRect(&cell);
-            const bool recorded = m_Changed.IsCellDirty(column, row);
-            if ((marks & 2) && !recorded) m_Changed.AddDirtyRect(&cell);
+            const bool moving = m_Moving.IsCellDirty(column, row);
+            const bool recorded = moving || m_Changed.IsCellDirty(column, row);
+            if (moving || ((marks & 2) && !recorded)) {
+                const RECT cell = CellRect(column, row);
+                m_Changed.AddDirtyRect(&cell);
+            }
             marks = static_cast<std::uint8_t>((marks & 2) | (recorded ? 1 : 0));
         }
     if (!SameRect(area, m_LastArea))

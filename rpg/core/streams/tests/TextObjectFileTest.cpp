@@ -123,6 +123,17 @@ TEST(TextObjectReader, PropertyLines)
     }
 }
 
+TEST(TextObjectReader, LinesAroundOneThatOutgrowsTheLineBuffer)
+{
+    // The long line moves the line into a larger buffer: it and the lines after it are read from there.
+    const std::string longLine = "Radius=5" + std::string(5000, ' ');
+    CTestCircle circle;
+    ASSERT_TRUE(
+        LoadText(circle, "CTestCircle\r\n{\r\nWidth=2\r\n\r\n\t \r\n" + longLine + "\r\n\r\nWidth=7\r\n}\r\n"));
+    EXPECT_EQ(circle.m_nRadius, 5);
+    EXPECT_EQ(circle.m_nWidth, 7);
+}
+
 TEST(TextObjectReader, ObjectIdIsRecognisedOnlyAsTheFirstPropertyLine)
 {
     // A box reports unknown names, so an "Object ID" line in the wrong place is fatal.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -121,6 +122,37 @@ TEST(DirtyCellGridTest, ClearCopyAndMerge)
     ExpectCells(a, {{0, 0, 0, 0, 32, 32}, {1, 0, 0, 0, 32, 32}, {0, 1, 0, 0, 32, 32}, {1, 1, 0, 0, 32, 32}});
     a.ClearAll();
     ExpectCells(a, {});
+}
+
+// ClearAll passes over only the rows that may hold dirty cells: every way of dirtying a cell must
+// widen that band, including dirtying again after a clear.
+TEST(DirtyCellGridTest, ClearAllCleansEveryWayOfDirtying)
+{
+    const RECT top{0, 0, 4, 4}, bottom{96, 96, 100, 100}, middle{40, 40, 44, 44};
+    CDirtyCellGrid source;
+    source.SetSize(128, 128);
+    source.AddDirtyRect(&bottom);
+    struct Case {
+        const char*                           name;
+        std::function<void(CDirtyCellGrid&)> dirty;
+    };
+    const Case cases[] = {
+        {"rows far apart", [&](CDirtyCellGrid& g) { g.AddDirtyRect(&middle); g.AddDirtyRect(&top); g.AddDirtyRect(&bottom); }},
+        {"copy", [&](CDirtyCellGrid& g) { g.AddDirtyRect(&top); g.CopyFrom(source); }},
+        {"merge", [&](CDirtyCellGrid& g) { g.AddDirtyRect(&top); g.MergeFrom(source); }},
+        {"all", [](CDirtyCellGrid& g) { g.SetAllDirty(); }},
+        {"pixel", [](CDirtyCellGrid& g) { g.AddDirtyPixel(127, 127); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDirtyCellGrid grid;
+        grid.SetSize(128, 128);
+        grid.AddDirtyRect(&middle);
+        grid.ClearAll();
+        c.dirty(grid);
+        grid.ClearAll();
+        ExpectCells(grid, {});
+    }
 }
 
 } // namespace
