@@ -2,9 +2,13 @@
 // 1,000, 10,000 and 100,000 parts (40 x 40 squares at random places; every name shared by four
 // parts), loaded from its ".kiv" file, against a reference that does linear work on the same
 // map:
-//   - the whole-map area query, the first map update after a load (four views), UpdateParts over
-//     every part and a later update over four views, each against one visit of every part in a
-//     random order (reading its flags and position: the cost of touching each part once);
+//   - the whole-map area query, UpdateParts over every part and a later update over four views,
+//     each against one visit of every part in a random order (reading its flags and position: the
+//     cost of touching each part once) of the same long-loaded map;
+//   - the first map update after a load (four views) against the same visit of a map loaded just
+//     before it: each side loads its own copy of the map and times only its work on it, so both
+//     start from the caches a load leaves (the parts it just wrote still cached where they fit;
+//     the reference also lists its parts with the whole-map query before it times its visit);
 //   - 1,000 name queries (loose names, four matches each) against the same look-ups in a
 //     std::unordered_multimap keyed by the folded name;
 //   - loading the map file against reading its bytes raw.
@@ -196,7 +200,11 @@ void BM_FirstUpdateAfterLoadAtScale(benchmark::State& state)
             benchmark::ClobberMemory();
             return SecondsSince(start);
         },
-        [&](std::size_t i) { return TimeVisitEveryPart(MapOfSize(i)); });
+        [&](std::size_t i) {
+            MakeMapFiles();
+            const SScaleMap fresh(kSizes[i]);
+            return TimeVisitEveryPart(fresh);
+        });
 }
 BENCHMARK(BM_FirstUpdateAfterLoadAtScale)->Iterations(5)->Unit(benchmark::kMillisecond);
 
