@@ -13,21 +13,10 @@ namespace {
 TEST_P(DrawingTest, CarProgramsLightTheReflectedBodyByTheHeadlightPatternAndMask)
 {
     // A cube map grey on every face: whatever the reflection vector, it adds its grey.
-    IDirect3DCubeTexture9* cube = nullptr;
-    ASSERT_EQ(device->CreateCubeTexture(4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &cube, nullptr),
-              D3D_OK);
-    Own(cube);
-    IDirect3DSurface9* back = nullptr;
-    device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-    for (int face = 0; face < 6; ++face) {
-        IDirect3DSurface9* surface = nullptr;
-        ASSERT_EQ(cube->GetCubeMapSurface(D3DCUBEMAP_FACES(face), 0, &surface), D3D_OK);
-        device->SetRenderTarget(0, surface);
-        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF404040u, 1.0f, 0);
-        surface->Release();
-    }
-    device->SetRenderTarget(0, back);
-    back->Release();
+    IDirect3DCubeTexture9* cube = Cube();
+    ASSERT_NE(cube, nullptr);
+    for (int face = 0; face < 6; ++face)
+        PaintFace(cube, face, 0xFF404040u);
     device->SetTexture(1, cube);
 
     // The pattern: a dim left column and a bright right one, read with point sampling.

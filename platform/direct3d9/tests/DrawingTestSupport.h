@@ -27,7 +27,8 @@ protected:
     void TearDown() override
     {
         for (d3dUnknown* object : owned)
-            object->Release();
+            if (object)
+                object->Release();
         DeviceTestBase::TearDown();
     }
     template <class T> T* Own(T* object)
@@ -80,6 +81,27 @@ protected:
                 std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, &colour, 4);
         texture->UnlockRect(0);
         return Own(texture);
+    }
+    // A 4 x 4 cube map whose faces can be painted as render targets.
+    IDirect3DCubeTexture9* Cube()
+    {
+        IDirect3DCubeTexture9* cube = nullptr;
+        EXPECT_EQ(device->CreateCubeTexture(4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &cube, nullptr),
+                  D3D_OK);
+        return Own(cube);
+    }
+    // Clears one face of `cube` to `colour`, drawing to the back buffer again afterwards.
+    void PaintFace(IDirect3DCubeTexture9* cube, int face, D3DCOLOR colour)
+    {
+        IDirect3DSurface9* back = nullptr;
+        IDirect3DSurface9* surface = nullptr;
+        device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+        ASSERT_EQ(cube->GetCubeMapSurface(D3DCUBEMAP_FACES(face), 0, &surface), D3D_OK);
+        device->SetRenderTarget(0, surface);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, colour, 1.0f, 0);
+        device->SetRenderTarget(0, back);
+        surface->Release();
+        back->Release();
     }
     IDirect3DIndexBuffer9* Indices(const std::uint16_t* data, UINT count)
     {

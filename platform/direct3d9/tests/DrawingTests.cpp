@@ -190,23 +190,11 @@ TEST_P(DrawingTest, FresnelProgramSamplesTheFaceOfStageOnesCubeMapThatItsReflect
     // A cube whose faces were cleared as render targets, each its own colour; the reflection
     // vector is the eye vector (normals zero), which registers 17 - 19 point along an axis, and
     // the fresnel weight is 1: the screen shows the face that axis picks.
-    IDirect3DCubeTexture9* cube = nullptr;
-    ASSERT_EQ(device->CreateCubeTexture(4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &cube, nullptr),
-              D3D_OK);
-    Own(cube);
-    IDirect3DSurface9* back = nullptr;
-    device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    IDirect3DCubeTexture9* cube = Cube();
+    ASSERT_NE(cube, nullptr);
     const D3DCOLOR colours[6] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u, 0xFF00FFFFu, 0xFFFF00FFu};
-    const auto paintFace = [&](int face, D3DCOLOR colour) {
-        IDirect3DSurface9* surface = nullptr;
-        ASSERT_EQ(cube->GetCubeMapSurface(D3DCUBEMAP_FACES(face), 0, &surface), D3D_OK);
-        device->SetRenderTarget(0, surface);
-        device->Clear(0, nullptr, D3DCLEAR_TARGET, colour, 1.0f, 0);
-        device->SetRenderTarget(0, back);
-        surface->Release();
-    };
     for (int face = 0; face < 6; ++face)
-        paintFace(face, colours[face]);
+        PaintFace(cube, face, colours[face]);
     ASSERT_TRUE(UseFresnelPrograms());
     const float identity[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
     const float fresnel[4] = {1, 1, 1, 0}, zero[3][4] = {};
@@ -232,14 +220,13 @@ TEST_P(DrawingTest, FresnelProgramSamplesTheFaceOfStageOnesCubeMapThatItsReflect
         EXPECT_TRUE(Near(Pixel(32, 24) | 0xFF000000u, colours[face])) << face << ": " << std::hex << Pixel(32, 24);
     }
     // Drawing into a face again reaches the next draw that samples it.
-    paintFace(0, 0xFF808080u);
+    PaintFace(cube, 0, 0xFF808080u);
     if (Gl()) {
         drawLookingAlong(0, 1.0f);
         EXPECT_TRUE(Near(Pixel(32, 24) | 0xFF000000u, 0xFF808080u)) << std::hex << Pixel(32, 24);
     }
     device->SetVertexShader(nullptr);
     device->SetPixelShader(nullptr);
-    back->Release();
 }
 
 TEST_P(DrawingTest, FresnelProgramReadsAnUntexturedBaseAsWhiteNotWhatAnEarlierDrawLeftBound)

@@ -3,6 +3,8 @@
 // folder, the layer manager, the game-state machine and the game object, and one race frame as
 // the main loop runs it.
 
+#include "racing/vlgame/config/Config.h"
+#include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/layers/LayerManager.h"
@@ -15,6 +17,7 @@
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/phcore/bodies/SleepTracker.h"
 
+#include <initializer_list>
 #include <string>
 
 class WorldTest : public ShellTest {
@@ -114,6 +117,20 @@ protected:
     {
         Manager().UnloadAll();
         WorldTest::TearDown();
+    }
+    // Enters "sprint", a checkpoint race of the test city without opponents, whose checkpoints
+    // lie these distances ahead of the start.
+    void EnterSprint(std::initializer_list<int> checkpointDistances)
+    {
+        std::string race = "racetype cp_ordered numopponents 0 numcheckpoints " +
+                           std::to_string(checkpointDistances.size());
+        for (int distance : checkpointDistances)
+            race += " checkpoint 0 0 " + std::to_string(distance) + " 8 10 5 0";
+        Write(std::string("tune/race/") + vlNameOf(vlCityNames, kCityTestPhysics) + "/sprint.rac",
+              race + " PlayerPosDir 0 0 0 0 0 -1 NumShortcut 0\n");
+        VLCONFIG.mRaceConfig.mRaceType = kRaceCpOrdered;
+        VLCONFIG.mRaceConfig.SetRaceName("sprint");
+        EnterGame();
     }
     // Frames until the race state reaches `state`, at most `limit` of them.
     void FramesUntil(int state, int limit)

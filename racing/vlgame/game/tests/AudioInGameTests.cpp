@@ -38,7 +38,6 @@ protected:
 
 TEST_F(AudioInGame, TheCitysSoundReferencesPlayThroughTheGamesFrames)
 {
-    const std::string city = vlNameOf(vlCityNames, kCityTestPhysics);
     std::string world;
     for (const auto& [path, contents] : TestPhysicsFiles())
         if (path == "city/testphysics/testphysics.world")
@@ -48,12 +47,7 @@ TEST_F(AudioInGame, TheCitysSoundReferencesPlayThroughTheGamesFrames)
                   "soundRefs: 2\nsound_ref fountain { bounds: 0 0 0 0 }\nsound_ref silent { bounds: 9 9 9 0 }\n");
     Write("tune/audio/playlist/hood/west.play", "num_songs: 1\nwest_crowd\n");
     Write("city/testphysics/fountain.sndDat", "MaxSounds 1 NumSounds 1 Sound1 amb:water Looped 4\n");
-    Write("tune/race/" + city + "/sprint.rac",
-          "racetype cp_ordered numopponents 0 numcheckpoints 1 checkpoint 0 0 60 8 10 5 0 "
-          "PlayerPosDir 0 0 0 0 0 -1 NumShortcut 0\n");
-    VLCONFIG.mRaceConfig.mRaceType = kRaceCpOrdered;
-    VLCONFIG.mRaceConfig.SetRaceName("sprint");
-    EnterGame();
+    EnterSprint({60});
     const vlSoundRefList& refs = vlCityLevel::GetInstance()->SoundRefs();
     ASSERT_EQ(refs.GetCount(), 2) << console;
     ASSERT_NE(refs.GetRef(0).GetArea(), nullptr);
@@ -74,13 +68,7 @@ TEST_F(AudioInGame, TheRaceStateAndTheCheckpointsRaiseTheRaceEvents)
 {
     for (const auto& [path, bytes] : TestCarFiles("vp_civica", {0, 1, 2, 3}))
         Write(path, bytes);
-    const std::string city = vlNameOf(vlCityNames, kCityTestPhysics);
-    Write("tune/race/" + city + "/sprint.rac",
-          "racetype cp_ordered numopponents 0 numcheckpoints 2 checkpoint 0 0 60 8 10 5 0 "
-          "checkpoint 0 0 120 8 10 5 0 PlayerPosDir 0 0 0 0 0 -1 NumShortcut 0\n");
-    VLCONFIG.mRaceConfig.mRaceType = kRaceCpOrdered;
-    VLCONFIG.mRaceConfig.SetRaceName("sprint");
-    EnterGame();
+    EnterSprint({60, 120});
     const vlMusic& music = *vlAudioManager::GetInstance()->GetMusic();
     const vlRaceSpeech& speech = *vlAudioManager::GetInstance()->GetSpeech();
     FramesUntil(vlRaceStateDerived::kCountdown, 60 * 10);
@@ -109,13 +97,7 @@ TEST_F(AudioInGame, TheRaceStateAndTheCheckpointsRaiseTheRaceEvents)
 
 TEST_F(AudioInGame, PausingTheGameMutesItsSoundsButThePauseGroupsUntilItResumes)
 {
-    const std::string city = vlNameOf(vlCityNames, kCityTestPhysics);
-    Write("tune/race/" + city + "/sprint.rac",
-          "racetype cp_ordered numopponents 0 numcheckpoints 1 checkpoint 0 0 300 8 10 5 0 "
-          "PlayerPosDir 0 0 0 0 0 -1 NumShortcut 0\n");
-    VLCONFIG.mRaceConfig.mRaceType = kRaceCpOrdered;
-    VLCONFIG.mRaceConfig.SetRaceName("sprint");
-    EnterGame();
+    EnterSprint({300});
     const vlAudioManager& audio = *vlAudioManager::GetInstance();
     const auto mutedGroups = [&audio] {
         int muted = 0;
@@ -146,13 +128,7 @@ TEST_F(AudioInGame, TheSpeechHearsOfAFlightAndTheHudShowsTheTrackName)
 {
     for (const auto& [path, bytes] : TestCarFiles("vp_civica", {0, 1, 2, 3}))
         Write(path, bytes);
-    const std::string city = vlNameOf(vlCityNames, kCityTestPhysics);
-    Write("tune/race/" + city + "/sprint.rac",
-          "racetype cp_ordered numopponents 0 numcheckpoints 1 checkpoint 0 0 300 8 10 5 0 "
-          "PlayerPosDir 0 0 0 0 0 -1 NumShortcut 0\n");
-    VLCONFIG.mRaceConfig.mRaceType = kRaceCpOrdered;
-    VLCONFIG.mRaceConfig.SetRaceName("sprint");
-    EnterGame();
+    EnterSprint({300});
     vlAudioManager&     audio = *vlAudioManager::GetInstance();
     const vlRaceSpeech& speech = *audio.GetSpeech();
     FramesUntil(vlRaceStateDerived::kRacing, 60 * 20);

@@ -38,13 +38,7 @@ TEST_F(RaceStatesInGame, SprintRunsThroughTheGamesFrames)
 {
     for (const auto& [path, bytes] : TestCarFiles("vp_civica", {0, 1, 2, 3}))
         Write(path, bytes);
-    const std::string city = vlNameOf(vlCityNames, kCityTestPhysics);
-    Write("tune/race/" + city + "/sprint.rac",
-          "racetype cp_ordered numopponents 0 numcheckpoints 2 checkpoint 0 0 60 8 10 5 0 "
-          "checkpoint 0 0 120 8 10 5 0 PlayerPosDir 0 0 0 0 0 -1 NumShortcut 0\n");
-    VLCONFIG.mRaceConfig.mRaceType = kRaceCpOrdered;
-    VLCONFIG.mRaceConfig.SetRaceName("sprint");
-    EnterGame();
+    EnterSprint({60, 120});
     ASSERT_NE(vlGetPlayer(0), nullptr) << console;
     EXPECT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kBeforeCountdown);
     FramesUntil(vlRaceStateDerived::kRacing, 60 * 10);
@@ -67,13 +61,7 @@ TEST_F(RaceStatesInGame, PauseKeyWhileRacingPausesAndOpensThePauseMenu)
 {
     for (const auto& [path, bytes] : TestCarFiles("vp_civica", {0, 1, 2, 3}))
         Write(path, bytes);
-    const std::string city = vlNameOf(vlCityNames, kCityTestPhysics);
-    Write("tune/race/" + city + "/sprint.rac",
-          "racetype cp_ordered numopponents 0 numcheckpoints 1 checkpoint 0 0 60 8 10 5 0 "
-          "PlayerPosDir 0 0 0 0 0 -1 NumShortcut 0\n");
-    VLCONFIG.mRaceConfig.mRaceType = kRaceCpOrdered;
-    VLCONFIG.mRaceConfig.SetRaceName("sprint");
-    EnterGame();
+    EnterSprint({60});
     FramesUntil(vlRaceStateDerived::kRacing, 60 * 10);
     ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing);
     // These frames are not drawn, so the load veil (during which no pause is read) never ends.
