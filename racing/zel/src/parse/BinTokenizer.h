@@ -71,10 +71,22 @@ public:
     void          GetVec(float out[4]) override;
     void          GetVecPoint(float out[4]) override;
     void          GetVector4(Vector4& out) override;
-    void          GetVector3(Vector3& out) override
+    [[gnu::always_inline]] void GetVector3(Vector3& out) override
     {
+        // While the buffer holds the vector it is built from registers: built from a float array,
+        // its wide loads would wait on the array's narrow stores.
+        if (const std::uint8_t* at = m_stream ? m_stream->Take(12) : nullptr) {
+            const float x = coreLoadF32(at), y = coreLoadF32(at + 4), z = coreLoadF32(at + 8);
+            if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) {
+                out = Vector3(x, y, z);
+                return;
+            }
+            out.Set(0.0f, 0.0f, 0.0f);
+            Expected("Vector3");
+            return;
+        }
         float v[3];
-        ReadFloats(v, 3, "Vector3");
+        ReadFloatsBeyondBuffer(v, 3, "Vector3");
         out = Vector3(v[0], v[1], v[2]);
     }
     void          GetVector2(Vector2& out) override;
