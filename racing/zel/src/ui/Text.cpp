@@ -245,6 +245,7 @@ void uiDynamicText::SetFont(int number)
     if (m_font)
         txtFreeFontTex(m_font);
     m_font = FontByNumber(number);
+    m_defaultFontAsked = false;
 }
 
 void uiDynamicText::SetFontByName(const char* name)
@@ -252,13 +253,17 @@ void uiDynamicText::SetFontByName(const char* name)
     if (m_font)
         txtFreeFontTex(m_font);
     m_font = txtGetFontTex(name, false);
+    m_defaultFontAsked = false;
 }
 
 void uiDynamicText::DoRendering()
 {
-    if (!m_font) {
+    // The default font is asked for once: when even that cannot be loaded the text stays
+    // without a font and draws nothing, rather than searching the disk on every frame.
+    if (!m_font && !m_defaultFontAsked) {
         coreWarningf("uiDynamicText: font isn't set. Using default font.");
         m_font = FontByNumber(0);
+        m_defaultFontAsked = true;
     }
     if (!IsEnabled() || !IsVisible() || !m_font)
         return;

@@ -82,6 +82,7 @@ public:
 private:
     std::uint16_t*             m_buffer = nullptr;  // owned: capacity + 1 characters
     txtFontTex*                m_font = nullptr;    // one reference
+    bool                       m_defaultFontAsked = false;   // since the font was last set
     std::int32_t               m_capacity = 0;
     uiRef<WideStringEventData> m_payload;
 };

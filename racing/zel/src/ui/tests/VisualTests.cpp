@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "racing/vlgame/game/Clock.h"
+#include "racing/zel/src/core/tests/ReportCapture.h"
 #include "racing/zel/src/gfx/Image.h"
 #include "racing/zel/src/gfx/tests/GfxTestSupport.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
@@ -91,6 +92,25 @@ TEST(UiText, SettersPostOnChangeAndLayOutTheirParameters)
     text->SetBBoxCorner(109, 49);
     EXPECT_EQ(text->GetBBoxWidth(), 100);
     EXPECT_EQ(text->GetBBoxHeight(), 30);
+}
+
+TEST(UiText, AMissingDefaultFontIsAskedForOnceNotOnEveryFrame)
+{
+    uiRootFixture        fixture;   // no font files anywhere
+    ReportCapture        capture;
+    uiRef<uiDynamicText> text(new uiDynamicText("Score", 10, 20, 1, "12", 4));
+    const auto timesReported = [&](const std::string& line) {
+        std::size_t times = 0;
+        for (std::size_t at = 0; (at = capture.debug.find(line, at)) != std::string::npos; at += line.size()) ++times;
+        return times;
+    };
+    for (int frame = 0; frame < 3; ++frame) text->DoRendering();
+    EXPECT_EQ(timesReported("uiDynamicText: font isn't set. Using default font."), 1u);
+    EXPECT_EQ(timesReported("Failed to load default font (arial12)"), 1u);
+
+    text->SetFont(0);   // setting a font again asks again, once
+    for (int frame = 0; frame < 3; ++frame) text->DoRendering();
+    EXPECT_EQ(timesReported("uiDynamicText: font isn't set. Using default font."), 2u);
 }
 
 TEST(UiTable, ScrollsToTheSelectedCellAndChecksIndices)
