@@ -8,6 +8,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // d + (s - d) x w / 255, the division truncating toward zero.
@@ -21,8 +25,9 @@ std::uint32_t Lerp255(std::uint32_t d, std::uint32_t s, std::uint32_t w)
 // streams them faster; shorter ones (rows) are moved inline.
 constexpr std::size_t kInlineCopyBytes = 8192;
 
-// One run of bytes. A row is moved 64 bytes at a time by inline moves: a library call per row
-// copied the 1,664-byte rows of a 16-bit view from the terrain's cached tiles 3-10% slower.
+// One run of bytes. Rows are moved 64 bytes at a time by inline moves where the processor has
+// them (elsewhere by memcpy): a library call per row copied the 1,664-byte rows of a 16-bit
+// view from the terrain's cached tiles 3-10% slower.
 void CopyRun(std::uint8_t* d, const std::uint8_t* s, std::size_t bytes)
 {
     if (bytes > kInlineCopyBytes) {
@@ -30,8 +35,19 @@ void CopyRun(std::uint8_t* d, const std::uint8_t* s, std::size_t bytes)
         return;
     }
     std::size_t done = 0;
-    for (; done + 64 <= bytes; done += 64)
-        std::memcpy(d + done, s + done, 64);
+#if defined(__SSE2__)
+    // Explicit moves: compilers turn a loop of 64-byte memcpy calls back into one library call.
+    for (; done + 64 <= bytes; done += 64) {
+        const auto* from = reinterpret_cast<const __m128i*>(s + done);
+        auto*       to   = reinterpret_cast<__m128i*>(d + done);
+        const __m128i a = _mm_loadu_si128(from), b = _mm_loadu_si128(from + 1);
+        const __m128i c = _mm_loadu_si128(from + 2), e = _mm_loadu_si128(from + 3);
+        _mm_storeu_si128(to, a);
+        _mm_storeu_si128(to + 1, b);
+        _mm_storeu_si128(to + 2, c);
+        _mm_storeu_si128(to + 3, e);
+    }
+#endif
     if (done < bytes)
         std::memcpy(d + done, s + done, bytes - done);
 }
