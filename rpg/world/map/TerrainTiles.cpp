@@ -252,12 +252,15 @@ void CTerrainTiles::DrawGround(CLayer& map, CPlasmaTileMap& terrain, CFrameInter
                 ++column;
                 continue;
             }
-            // The run of changed cells without moving pieces that lie in this strip: one blit.
+            // The run of changed cells without moving pieces that lie in this strip: one blit. The
+            // strip is looked up once; the run's other tiles are visited only when stale.
             const std::uint32_t first = column;
             const std::uint32_t stripEnd = std::min(cells.endColumn, (column / kStripTiles + 1) * kStripTiles);
-            CFrame* strip = nullptr;
-            for (; column < stripEnd && m_Changed.IsCellDirty(column, row) && !m_Moving.IsCellDirty(column, row); ++column)
-                strip = PresentedTile(map, terrain, column, row, depth);
+            CFrame* strip = PresentedTile(map, terrain, column, row, depth);
+            const std::uint8_t* stale = &m_Stale[std::size_t{row} * columns];
+            for (++column; column < stripEnd && m_Changed.IsCellDirty(column, row) && !m_Moving.IsCellDirty(column, row); ++column)
+                if (stale[column] & kPresentedStale)
+                    PresentedTile(map, terrain, column, row, depth);
             source.left = static_cast<LONG>((first % kStripTiles) << kTileLog2);
             source.right = source.left + static_cast<LONG>((column - first) << kTileLog2);
             dest.right = static_cast<LONG>(column << kTileLog2);
