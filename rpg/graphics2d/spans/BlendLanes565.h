@@ -42,4 +42,24 @@ inline U16x8 MmxBlendLanes565(U16x8 dest, U16x8 source, U16x8 alpha)
     return (r << 11) | g | b;
 }
 
+// Per lane the group rule where isGroup is all ones and the single-pixel rule where it is 0, as
+// MmxBlendLanes565 and BlendLanes565 give them. Each field's difference times its weight is worked
+// out once for both: the group rule's weighted sum s x a + d x (max - a) is d x max + (s - d) x a.
+inline U16x8 BlendEitherLanes565(U16x8 dest, U16x8 source, U16x8 alpha, U16x8 isGroup)
+{
+    const I16x8 a5 = (I16x8)((alpha & 0xFF) >> 3);
+    const I16x8 a6 = (I16x8)((alpha & 0xFF) >> 2);
+    const I16x8 dr = (I16x8)(dest >> 11), dg = (I16x8)((dest >> 5) & 63), db = (I16x8)(dest & 31);
+    const I16x8 sr = (I16x8)(source >> 11), sg = (I16x8)((source >> 5) & 63), sb = (I16x8)(source & 31);
+    const I16x8 pr = (sr - dr) * a5, pg = (sg - dg) * a6, pb = (sb - db) * a5;
+    const U16x8 single = ((U16x8)(dr + (pr >> 5)) << 11) | ((U16x8)(dg + (pg >> 6)) << 5) | (U16x8)(db + (pb >> 5));
+    auto field5 = [](I16x8 d, I16x8 p) {
+        const U16x8 u = (U16x8)(d * 0x1F + p + 0x10);
+        return (u + (u >> 5)) >> 5;
+    };
+    const U16x8 t = ((U16x8)(dg * 0x3F + pg) << 4) + 0x200;
+    const U16x8 grouped = (field5(dr, pr) << 11) | (((t + (t >> 6)) >> 5) & 0x07E0) | field5(db, pb);
+    return (grouped & isGroup) | (single & ~isGroup);
+}
+
 }  // namespace spans

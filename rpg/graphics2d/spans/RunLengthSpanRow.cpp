@@ -152,11 +152,10 @@ private:
         const std::uint32_t grouped = Groups ? m - m % spans::GroupPixels : 0;
         auto lanes = [&](std::uint32_t i, U16x8 d) {
             const U16x8 s = sourceLanes(i);
-            const U16x8 single = spans::BlendLanes565(d, s, m_alpha);
             if constexpr (!Groups)
-                return single;
+                return spans::BlendLanes565(d, s, m_alpha);
             const U16x8 isGroup = (U16x8)(kLane < static_cast<std::int16_t>(std::min<std::uint32_t>(grouped - std::min(grouped, i), kLanes)));
-            return (spans::MmxBlendLanes565(d, s, m_alpha) & isGroup) | (single & ~isGroup);
+            return spans::BlendEitherLanes565(d, s, m_alpha, isGroup);
         };
         std::uint32_t i = 0;
         for (; i + kLanes <= m; i += kLanes)

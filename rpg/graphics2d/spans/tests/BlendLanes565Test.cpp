@@ -9,7 +9,8 @@
 
 namespace {
 
-// Every alpha with random and extreme pixels in the lanes: each lane is the scalar rule's pixel.
+// Every alpha with random and extreme pixels in the lanes: each lane is the scalar rule's pixel,
+// and the mixed blend gives each lane the pixel of the rule its mask picks.
 TEST(BlendLanes565, EveryLaneIsTheScalarRulesPixel)
 {
     const std::uint16_t extremes[] = {0x0000, 0xFFFF, 0xF800, 0x07E0, 0x001F, 0x8410, 0x7BEF, 0x0821};
@@ -22,11 +23,17 @@ TEST(BlendLanes565, EveryLaneIsTheScalarRulesPixel)
                 s[lane] = trial < 8 ? extremes[(lane * 3 + trial) % 8] : static_cast<std::uint16_t>(random());
                 a[lane] = static_cast<std::uint16_t>(lane == 0 ? alpha : random() % 256);
             }
+            // Lanes below `trial % 9` take the group rule in the mixed blend.
+            const spans::I16x8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
+            const spans::U16x8 isGroup = (spans::U16x8)(lanes < static_cast<std::int16_t>(trial % 9));
             const spans::U16x8 single = spans::BlendLanes565(d, s, a), grouped = spans::MmxBlendLanes565(d, s, a);
+            const spans::U16x8 either = spans::BlendEitherLanes565(d, s, a, isGroup);
             for (int lane = 0; lane < 8; ++lane) {
                 ASSERT_EQ(single[lane], BlendPixel565(d[lane], s[lane], a[lane])) << d[lane] << " " << s[lane] << " " << a[lane];
                 ASSERT_EQ(grouped[lane], spans::MmxBlendPixel565(d[lane], s[lane], a[lane]))
                     << d[lane] << " " << s[lane] << " " << a[lane];
+                ASSERT_EQ(either[lane], isGroup[lane] != 0 ? grouped[lane] : single[lane])
+                    << d[lane] << " " << s[lane] << " " << a[lane] << " lane " << lane;
             }
         }
 }
