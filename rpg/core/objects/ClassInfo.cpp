@@ -16,9 +16,14 @@ namespace {
 std::uint32_t g_nPropertyCursor = 0;
 
 // The item-name comparison, inline: the text reader compares a property name on every line.
+// Names mostly match their own spelling, so equal bytes are passed over first and the letters
+// are folded only from the first difference on.
 bool NamesEqual(const CStr& name, const char* wanted)
 {
-    return StrCompareNoCaseN(name.GetCString(), wanted, static_cast<size_t>(-1)) == 0;
+    const char* own = name.GetCString();
+    for (; *own == *wanted; ++own, ++wanted)
+        if (*own == 0) return true;
+    return StrCompareNoCaseN(own, wanted, static_cast<size_t>(-1)) == 0;
 }
 
 }  // namespace

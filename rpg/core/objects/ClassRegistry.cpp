@@ -51,6 +51,7 @@ bool CClassRegistry::Register(CClassInfo* classInfo)
         RemoveAt(index);
     }
     SetSorted(false);
+    ForgetLastFound();
     m_Classes.Append(classInfo);
     return true;
 }
@@ -75,11 +76,25 @@ CClassInfo* CClassRegistry::FindClass(const char* name, std::uint32_t* index) co
 {
     if (index) *index = kNoIndex;
     if (!name) return nullptr;
-    if (CClassInfo* found = FindClassOnce(name, index)) return found;
-    if (name[0] == 'C') return nullptr;
-    char prefixed[100];
-    std::snprintf(prefixed, sizeof prefixed, "C%s", name);
-    return FindClassOnce(prefixed, index);
+    // Class names are unique (a registration of a known name replaces the class), so the search
+    // would find the class whose name this is.
+    if (m_pLastFound && CompareItemNames(m_pLastFound->GetName(), name) == 0) {
+        if (index) *index = m_nLastFoundIndex;
+        return m_pLastFound;
+    }
+    std::uint32_t found = kNoIndex;
+    CClassInfo* classInfo = FindClassOnce(name, &found);
+    if (!classInfo && name[0] != 'C') {
+        char prefixed[100];
+        std::snprintf(prefixed, sizeof prefixed, "C%s", name);
+        classInfo = FindClassOnce(prefixed, &found);
+    }
+    if (classInfo) {
+        m_pLastFound = classInfo;
+        m_nLastFoundIndex = found;
+    }
+    if (index) *index = found;
+    return classInfo;
 }
 
 CClassInfo* CClassRegistry::FindClassOrReport(const char* name, std::uint32_t* index) const
@@ -114,12 +129,14 @@ std::uint32_t CClassRegistry::IndexOf(const CClassInfo* classInfo) const
 void CClassRegistry::RemoveAt(std::uint32_t index)
 {
     if (index >= m_Classes.GetCount()) return;
+    ForgetLastFound();
     m_Classes.RemoveAt(index);
     if (m_Classes.GetCount() == 0) m_Classes.Clear();
 }
 
 void CClassRegistry::Sort()
 {
+    ForgetLastFound();
     if (m_Classes.GetCount() >= 2)
         std::sort(m_Classes.begin(), m_Classes.end(), [](const CClassInfo* a, const CClassInfo* b) {
             return CompareItemNames(a->GetName(), b->GetName()) < 0;

@@ -10,7 +10,8 @@
 // holds then. A registration with a version not greater than that of a registered class of the
 // same name is refused; a greater one replaces the old descriptor in the list (the old one stays
 // alive, unlisted). CreateObject ends the process through the fatal error box for an unknown or
-// abstract class; the look-ups only answer null. Registration after Sort makes look-ups linear
+// abstract class; the look-ups only answer null. The class found last is remembered, so that a
+// file naming one class many times finds it without a search. Registration after Sort makes look-ups linear
 // until the next Sort. Main thread only.
 
 #include "rpg/core/memory/PooledArray.h"
@@ -45,6 +46,12 @@ public:
 
 private:
     CClassInfo* FindClassOnce(const char* name, std::uint32_t* index) const;
+    void        ForgetLastFound() const { m_pLastFound = nullptr; }
 
     CPooledArray<CClassInfo*> m_Classes;
+    // The class that the last look-up found and its index: files name one class many times over
+    // (every child of a kind), and a name that is that class's own finds it again at once.
+    // Forgotten whenever the list changes.
+    mutable CClassInfo*       m_pLastFound = nullptr;
+    mutable std::uint32_t     m_nLastFoundIndex = 0;
 };

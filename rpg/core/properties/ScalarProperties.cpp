@@ -2,8 +2,11 @@
 
 #include "rpg/session/net/MessageBlock.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <system_error>
 
 std::int32_t ParseIntText(const char* text)
 {
@@ -28,7 +31,27 @@ std::int32_t ParseIntText(const char* text)
     return magnitude > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(magnitude);
 }
 
-double ParseFloatText(const char* text) { return text ? std::atof(text) : 0.0; }
+double ParseFloatText(const char* text)
+{
+    if (!text)
+        return 0.0;
+    // A plain decimal number (digits, a point, an exponent) reads the same through the library's
+    // exactly rounded decimal conversion, at a fraction of atof's cost for every float of every
+    // text object file. Hexadecimal numbers, infinities, NaNs, a "+" and values beyond the range
+    // take atof's own way.
+    const char* at = text;
+    while (*at == ' ' || (*at >= '\t' && *at <= '\r'))
+        ++at;
+    const char* number = at + (*at == '-');
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const bool hex = number[0] == '0' && (number[1] == 'x' || number[1] == 'X');
+    if (!hex && (isDigit(number[0]) || (number[0] == '.' && isDigit(number[1])))) {
+        double value = 0;
+        if (std::from_chars(at, at + std::strlen(at), value).ec == std::errc())
+            return value;
+    }
+    return std::atof(text);
+}
 
 void WriteRangedInt(CMessageBlock& message, std::int32_t value, std::int32_t minimum, std::int32_t maximum)
 {

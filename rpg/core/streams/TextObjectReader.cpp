@@ -21,6 +21,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr const char* kObjectIdName     = "Object ID";
@@ -76,13 +80,55 @@ void PassHandledLine(CFileStream& stream, int lineStart, int lineEnd)
 
 bool IsSeparatorLine(const char* text) { return text[0] == '-' && std::strncmp(text, "----------", 10) == 0; }
 
-// The first "=" of a line, or null. Property lines are short and the name part shorter still:
-// a byte loop finds the "=" sooner than strchr, whose wide loads start on a line just copied.
-char* FindEquals(char* text)
+// The first "=" of a line from `text` on, or null.
+char* FindEqualsBytewise(char* text)
 {
     for (; *text; ++text)
         if (*text == '=') return text;
     return nullptr;
+}
+
+#if defined(__SSE2__)
+// Bit i set where byte i of the sixteen at `at` is `a` or `b`.
+unsigned MaskOfBytes(const char* at, char a, char b)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(a)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(b)))));
+}
+#endif
+
+// A property line split: its text after the indent (as SkipWhitespace finds it) and the first
+// "=" of the text, or null. The line's buffer is readable up to `limit`, past the terminator to
+// the end of its capacity, so both are found sixteen bytes at a time while that many are
+// readable, in blocks from the line's start (where the copy of the line stored it, so that the
+// loads need not wait for the stores to drain), and byte by byte near the end of the buffer.
+struct SLineParts {
+    char* text;
+    char* equals;
+};
+
+SLineParts SplitPropertyLine(char* line, const char* limit)
+{
+    char* at = line;
+#if defined(__SSE2__)
+    for (; limit - at >= 16; at += 16) {
+        const unsigned blanks = MaskOfBytes(at, '\t', ' ') | MaskOfBytes(at, '\r', '\n');
+        if (blanks == 0xFFFF) continue;
+        // Before the text there is only whitespace, so the first "=" or terminator of its
+        // block is the text's own.
+        char* text = at + __builtin_ctz(~blanks);
+        for (; limit - at >= 16; at += 16) {
+            if (const unsigned hits = MaskOfBytes(at, '=', '\0')) {
+                char* found = at + __builtin_ctz(hits);
+                return {text, *found == '=' ? found : nullptr};
+            }
+        }
+        return {text, FindEqualsBytewise(at)};
+    }
+#endif
+    char* text = SkipWhitespace(at);
+    return {text, FindEqualsBytewise(text)};
 }
 
 [[noreturn]] void ReportUnexpectedBrace(const CClassInfo& classInfo)
@@ -128,13 +174,18 @@ bool CObject::ReadText(CFileStream& stream, bool forwardedLineMode)
     // The line's buffer, made writable once: the line is this body's alone, so a line read into
     // the same buffer is still unshared, and only a line that had to move it asks again.
     char* writable = nullptr;
+    const char* readable = nullptr;  // the end of the bytes of the writable buffer
     for (;;) {
         const int linePosition = stream.GetPosition();
         if (!stream.ReadLine(line)) return false;  // a body ends with its "}"
         const int lineEnd = stream.GetPosition();
         if (*line.GetCString() == 0) continue;     // an empty line
-        if (line.GetCString() != writable) writable = line.GetBuffer(0);
-        char* text = SkipWhitespace(writable);
+        if (line.GetCString() != writable) {
+            writable = line.GetBuffer(0);
+            readable = writable + line.GetCapacity() + 1;  // the terminator's byte too
+        }
+        const SLineParts parts = SplitPropertyLine(writable, readable);
+        char* text = parts.text;
         if (*text == 0) continue;                  // a blank line
         if (IsSeparatorLine(text)) continue;
         if (*text == '}') {
@@ -148,7 +199,7 @@ bool CObject::ReadText(CFileStream& stream, bool forwardedLineMode)
             SkipObjectBlock(stream);
             continue;
         }
-        char* equals = FindEquals(text);
+        char* equals = parts.equals;
         if (!equals) continue;
         *equals = '\0';
         const char* name = text;

@@ -187,20 +187,25 @@ CStr& CStr::Assign(const char* text)
     return *this;
 }
 
+namespace {
+
+// AssignChars into a new buffer, kept out of line: the line readers assign every line into a
+// buffer that already has room, and that path then saves no registers.
+[[gnu::noinline]] void AssignCharsToNewBuffer(CStr& string, const char* text, int length)
+{
+    string = text ? CStr(text, length) : CStr();
+}
+
+}  // namespace
+
 void CStr::AssignChars(const char* text, int length)
 {
-    if (!text || length <= 0) {
-        Empty();
-        return;
-    }
-    if (!IsWide() && !IsShared() && GetCapacity() >= length) {
+    if (text && length > 0 && !IsWide() && !IsShared() && GetCapacity() >= length) {
         std::memmove(m_pchData, text, length); // the text may lie in this very buffer
         m_pchData[length] = 0;
         return;
     }
-    char* data = AllocBuffer(length, false);
-    std::memcpy(data, text, length);
-    Adopt(data);
+    AssignCharsToNewBuffer(*this, text, length);
 }
 
 void CStr::Set(const CStr& other)

@@ -244,6 +244,31 @@ TEST(ClassRegistry, LookUpByNameAliasAndLeadingC)
     EXPECT_EQ(registry.FindClass("Apple"), registry.GetAt(3));
 }
 
+// A name looked up again answers at once, and still follows the list when it is sorted or a
+// class leaves it.
+TEST(ClassRegistry, RepeatedLookUpsFollowSortingAndRemoval)
+{
+    CClassRegistry registry;
+    CClassInfo* zebra = MakeClass("CZebra", 0.0f);
+    CClassInfo* apple = MakeClass("CApple", 0.0f);
+    registry.Register(zebra);
+    registry.Register(apple);
+    std::uint32_t index = kNoIndex;
+    EXPECT_EQ(registry.FindClass("Zebra", &index), zebra);
+    EXPECT_EQ(index, 0u);
+    EXPECT_EQ(registry.FindClass("CZEBRA", &index), zebra);
+    EXPECT_EQ(index, 0u);
+    registry.Sort();
+    EXPECT_EQ(registry.FindClass("CZebra", &index), zebra);
+    EXPECT_EQ(index, 1u);
+    registry.RemoveAt(1);
+    EXPECT_EQ(registry.FindClass("CZebra", &index), nullptr);
+    EXPECT_EQ(index, kNoIndex);
+    EXPECT_EQ(registry.FindClass("CApple", &index), apple);
+    EXPECT_EQ(index, 0u);
+    delete zebra;  // no longer the registry's
+}
+
 TEST(ClassRegistry, CreateObjectByName)
 {
     auto& registry = CClassRegistry::GetInstance();

@@ -4,6 +4,7 @@
 #include "rpg/core/properties/FlagsProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/IntProperty.h"
+#include "rpg/core/properties/ScalarProperties.h"
 #include "rpg/core/arrays/NamedValueArray.h"
 #include "rpg/core/objects/Object.h"
 
@@ -13,6 +14,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -327,6 +330,26 @@ TEST(FloatProperty, NoReaderLetsNaNOrAnInfinityThrough)
     SendThrough(mass, &bad, &received);
     EXPECT_EQ(received.m_fSpeed, 0.0f);
     EXPECT_EQ(received.m_dMass, 0.0);
+}
+
+// Float text reads as atof reads it, to the bit: the decimal forms the fast way takes, and the
+// forms it leaves to atof (hexadecimal, infinities, NaNs, "+", values out of range).
+TEST(ScalarProperties, FloatTextReadsAsAtofDoes)
+{
+    const char* const texts[] = {
+        "0", "-0", "1", "0.25", "-3.5", ".5", "-.5", "5.", "1e3", "1E-3", "2.5e+2", "1e", "1e+", "7x",
+        "  \t12.5", "\n-8", "+4.5", "+-4", "-+4", "--1", "-", ".", "-.", "", "abc", "0x1p3", "-0X10",
+        "0x", "inf", "-Infinity", "nan", "1e400", "-1e400", "1e-400", "4.9e-324", "2.2250738585072011e-308",
+        "0.1000000000000000055511151231257827", "9007199254740993", "123456789012345678901234567890",
+        "3.4028235e38", "1.17549435e-38", "0.30000000000000004",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const double expected = std::atof(text);
+        const double read = ParseFloatText(text);
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << read << " against " << expected;
+    }
+    EXPECT_EQ(ParseFloatText(nullptr), 0.0);
 }
 
 TEST(ScalarProperties, BinaryFormsRoundTripAndShortFilesLeaveValues)

@@ -123,6 +123,30 @@ TEST(TextObjectReader, PropertyLines)
     }
 }
 
+// Lines are split sixteen bytes at a time: indents, names and "=" at every place in and around
+// those blocks, up to and past the end of the line buffer's first capacity.
+TEST(TextObjectReader, PropertyLinesSplitWhateverTheirIndent)
+{
+    for (int indent = 0; indent <= 130; ++indent) {
+        SCOPED_TRACE(indent);
+        std::string pad;
+        for (int i = 0; i < indent; ++i) pad += i % 2 ? ' ' : '\t';
+        const std::string lines[] = {
+            pad,                                          // blank
+            pad + "Width" + std::string(indent, 'x'),     // no "=" to the end of the line
+            pad + "Width=" + std::to_string(indent),
+            pad + "Size" + "=" + std::to_string(indent + 1),
+            pad + "Radius" + std::string(indent + 1, ' ') + "=9",  // the blanks belong to the name
+        };
+        std::string text = "CTestCircle\r\n{\r\n";
+        for (const std::string& line : lines) text += line + "\r\n";
+        CTestCircle circle;
+        ASSERT_TRUE(LoadText(circle, text + pad + "}\r\n"));
+        EXPECT_EQ(circle.m_nWidth, indent);
+        EXPECT_EQ(circle.m_nRadius, indent + 1);
+    }
+}
+
 TEST(TextObjectReader, LinesAroundOneThatOutgrowsTheLineBuffer)
 {
     // The long line moves the line into a larger buffer: it and the lines after it are read from there.
