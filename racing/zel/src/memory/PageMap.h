@@ -41,11 +41,11 @@ public:
     // pool; null when no page does.
     void* Find(const void* address, int* pool) const
     {
-        const auto* p = static_cast<const std::uint8_t*>(address);
-        if (p < m_base || p >= m_base + (m_count << kGranuleShift))
+        // One unsigned comparison: an address below the base wraps to a huge offset.
+        const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(m_base);
+        if (offset >= m_count << kGranuleShift)
             return nullptr;
-        const std::uint32_t offset = OffsetOf(address);
-        const std::size_t   index = offset >> kGranuleShift;
+        const std::size_t index = offset >> kGranuleShift;
         if (!((m_touched[index / 64] >> (index % 64)) & 1))
             return nullptr;
         const Granule& granule = m_granules[index];
