@@ -48,10 +48,13 @@ public:
         const std::size_t index = offset >> kGranuleShift;
         if (!((m_touched[index / 64] >> (index % 64)) & 1))
             return nullptr;
+        // The page starting in the granule when the address lies at or after its start, else the
+        // page running across: chosen by a mask, since frees land on either at random and a
+        // compiler given a select may turn it back into a jump.
         const Granule& granule = m_granules[index];
-        std::uint32_t entry = granule.startsIn;
-        if (!entry || offset < (entry & ~15u))
-            entry = granule.crosses;
+        const std::uint32_t starting = granule.startsIn;
+        const std::uint32_t inStarting = 0u - ((starting != 0) & (offset >= (starting & ~15u)));
+        const std::uint32_t entry = (starting & inStarting) | (granule.crosses & ~inStarting);
         if (!entry)
             return nullptr;
         *pool = static_cast<int>(entry & 15u) - 1;
