@@ -1,6 +1,8 @@
 #include "racing/zel/src/math/PrimitiveIntersection.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "racing/zel/src/math/Segments.h"
 
@@ -37,8 +39,9 @@ int SegmentTriangleOrQuad(const Vector3& start, const Vector3& d, const Vector3&
     // reference could alias any input, and the compiler would reload them all after it.
     const Vector3 w = start - q;
     const float toStart = w.Dot(n), toEnd = (end - q).Dot(n);
-    // Both ends on one side (a -0 counts as behind): no crossing in either direction.
-    if (std::signbit(toStart) == std::signbit(toEnd)) {
+    // Both ends on one side (a -0 counts as behind): no crossing in either direction. The sign
+    // bits are compared in one exclusive or, a single test and jump.
+    if ((std::bit_cast<std::int32_t>(toStart) ^ std::bit_cast<std::int32_t>(toEnd)) >= 0) {
         dStart = toStart;
         dEnd = toEnd;
         return 3;

@@ -395,11 +395,43 @@ std::size_t memMemoryAllocator::UsableSize(const void* pointer) const
 
 void* memMemoryAllocator::Allocate(std::size_t size, int array, const char* file, int line)
 {
+    // The common requests are served here with no call, and so no registers to save: a slot from
+    // the first page of its pool, or a cached block of the same rounded size for a source file
+    // whose tag is at hand, while the heap is unlocked and this allocation's count is neither the
+    // break value nor the wrap. Everything else, counting included, goes the general way.
+    const std::uint32_t count = g_allocationCount + 1;
+    if (!m_locked && count != g_allocIdBreak && count != 0) {
+        if (size - 1 < 64 && !m_poolsDisabled) {
+            if (void* slot = m_pools[kPoolOfSize[size]].AllocateFromFirst(m_pageMap, m_reuseFloor)) {
+                g_allocationCount = count;
+                return slot;
+            }
+        } else if (size - 1 < memFreeBlockCache::kLargestBytes && m_freeLists && !m_checking && !g_fill &&
+                   (g_allocIdMode || file == g_lastSourceTag.file)) {
+            if (void* cached = m_cache.Take(RoundUp16(size))) {
+                g_allocationCount = count;
+                MarkUsed(HeaderOf(cached), static_cast<std::uint32_t>(size), array, line,
+                         g_allocIdMode ? count : g_lastSourceTag.tag);
+                return cached;
+            }
+        }
+    }
     return AllocateFromHeap(size, array, file, line, reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)));
 }
 
-void* memMemoryAllocator::AllocateFromHeap(std::size_t size, int array, const char* file, int line,
-                                           std::uintptr_t caller)
+void memMemoryAllocator::MarkUsed(memBlockHeader* block, std::uint32_t requested, int array, int line, std::uint32_t tag)
+{
+    // The link keeps its neighbour: a block keeps its extent whether carved or taken from the cache.
+    block->link = (block->link & ~kFlags) | kUsed | (array ? kArray : 0);
+    block->size = requested;
+    block->lineAndMarks = static_cast<std::uint16_t>(line) & kLineMask;
+    block->tag = tag;
+    block->bucket = g_bucket;
+}
+
+// Kept out of Allocate, whose fast path would otherwise save and restore registers it never uses.
+[[gnu::noinline]] void* memMemoryAllocator::AllocateFromHeap(std::size_t size, int array, const char* file, int line,
+                                                             std::uintptr_t caller)
 {
     if (m_locked)
         LockedUse();
@@ -442,11 +474,7 @@ void* memMemoryAllocator::AllocateFromHeap(std::size_t size, int array, const ch
         if (!block)
             return nullptr;
         // A cached block has the same rounded size, so its extent stays as it was.
-        block->link = (block->link & ~kFlags) | kUsed | (array ? kArray : 0);
-        block->size = requested;
-        block->lineAndMarks = static_cast<std::uint16_t>(line) & kLineMask;
-        block->tag = g_allocIdMode ? g_allocationCount : memInternSourceTag(file);
-        block->bucket = g_bucket;
+        MarkUsed(block, requested, array, line, g_allocIdMode ? g_allocationCount : memInternSourceTag(file));
         payload = reinterpret_cast<std::uint8_t*>(block + 1);
     }
 
@@ -463,8 +491,24 @@ void* memMemoryAllocator::AllocateFromHeap(std::size_t size, int array, const ch
 
 void memMemoryAllocator::Free(void* pointer, int array)
 {
-    if (m_locked)
-        LockedUse();
+    if (m_locked) {
+        FreeWhileLocked(pointer, array);
+        return;
+    }
+    FreeUnlocked(pointer, array);
+}
+
+// Out of Free, so that Free's common paths make no call that needs registers saved.
+[[gnu::noinline, gnu::cold]] void memMemoryAllocator::FreeWhileLocked(void* pointer, int array)
+{
+    LockedUse();
+    FreeUnlocked(pointer, array);
+}
+
+// A pool slot is freed here; an ordinary block by FreeBlock. Every call below is the last
+// thing done, so this needs no registers saved.
+inline void memMemoryAllocator::FreeUnlocked(void* pointer, int array)
+{
     if (!pointer)
         return;
     void* page = nullptr;
@@ -473,6 +517,11 @@ void memMemoryAllocator::Free(void* pointer, int array)
             m_pools[pool].Free(*this, page, pointer);
         return;
     }
+    FreeBlock(pointer, array);
+}
+
+[[gnu::noinline]] void memMemoryAllocator::FreeBlock(void* pointer, int array)
+{
     if (!m_active || !m_freeLists)
         return;   // such heaps never reuse memory
 

@@ -108,6 +108,13 @@ private:
     void            LinkPrevious(memBlockHeader* block, const memBlockHeader* previous);
     void            FileFree(memBlockHeader* block);
     memBlockHeader* CarveBlock(std::uint32_t rounded, std::size_t size);
+    // Marks a block in use and records the request in its header: its link's flags, size, line,
+    // tag (source file or serial number) and bucket.
+    void            MarkUsed(memBlockHeader* block, std::uint32_t requested, int array, int line, std::uint32_t tag);
+    void            FreeWhileLocked(void* pointer, int array);
+    void            FreeUnlocked(void* pointer, int array);
+    // Frees a block that is no pool slot: into the cache, or back to the free lists.
+    void            FreeBlock(void* pointer, int array);
     // Returns a used block to the free lists, merged with free neighbours or folded into the top.
     void            Release(memBlockHeader* block, const void* pointer);
     // Merges every cached block back; whether there were any.

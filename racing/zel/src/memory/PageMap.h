@@ -41,17 +41,20 @@ public:
     // pool; null when no page does.
     void* Find(const void* address, int* pool) const
     {
-        const auto* p = static_cast<const std::uint8_t*>(address);
-        if (p < m_base || p >= m_base + (m_count << kGranuleShift))
+        // One unsigned comparison: an address below the base wraps to a huge offset.
+        const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(m_base);
+        if (offset >= m_count << kGranuleShift)
             return nullptr;
-        const std::uint32_t offset = OffsetOf(address);
-        const std::size_t   index = offset >> kGranuleShift;
+        const std::size_t index = offset >> kGranuleShift;
         if (!((m_touched[index / 64] >> (index % 64)) & 1))
             return nullptr;
+        // The page starting in the granule when the address lies at or after its start, else the
+        // page running across: chosen by a mask, since frees land on either at random and a
+        // compiler given a select may turn it back into a jump.
         const Granule& granule = m_granules[index];
-        std::uint32_t entry = granule.startsIn;
-        if (!entry || offset < (entry & ~15u))
-            entry = granule.crosses;
+        const std::uint32_t starting = granule.startsIn;
+        const std::uint32_t inStarting = 0u - ((starting != 0) & (offset >= (starting & ~15u)));
+        const std::uint32_t entry = (starting & inStarting) | (granule.crosses & ~inStarting);
         if (!entry)
             return nullptr;
         *pool = static_cast<int>(entry & 15u) - 1;

@@ -72,8 +72,10 @@ private:
         const int bit = __builtin_ctz(~before);
         const std::uint32_t bits = before | (before + 1);   // the lowest clear bit set
         page->bitmap[word] = bits;
-        if (bits == 0xFFFFFFFF)
-            info.roomyWords = static_cast<std::uint16_t>(info.roomyWords & ~(1u << word));
+        // A word that fills up leaves the roomy ones, by arithmetic rather than a jump: on a
+        // well-used page that happens too irregularly to predict.
+        const std::uint32_t filled = bits == 0xFFFFFFFF;
+        info.roomyWords = static_cast<std::uint16_t>(info.roomyWords & ~(filled << word));
         ++info.taken;
         return SlotArea(page) + (word * 32 + bit) * m_slotSize;
     }

@@ -40,17 +40,14 @@ std::uint32_t Intern(const char* file)
 
 } // namespace
 
-std::uint32_t memInternSourceTag(const char* file)
+memLastSourceTag g_lastSourceTag;
+
+std::uint32_t memInternNewSourceTag(const char* file)
 {
-    static const char*   lastFile = nullptr;   // allocations tend to come in runs from one place
-    static std::uint32_t lastTag = 0;
     if (!file)
         return 0;
-    if (file != lastFile) {
-        lastTag = Intern(file);
-        lastFile = file;
-    }
-    return lastTag;
+    g_lastSourceTag = {file, Intern(file)};
+    return g_lastSourceTag.tag;
 }
 
 const char* memSourceTagName(std::uint32_t tag)

@@ -9,5 +9,19 @@
 
 #include <cstdint>
 
-std::uint32_t memInternSourceTag(const char* file);   // 0 for null
+// The name interned last and its tag (null and 0 before any): allocations tend to come in runs
+// from one place, and such a run is answered inline without the table.
+struct memLastSourceTag {
+    const char*   file = nullptr;
+    std::uint32_t tag = 0;
+};
+extern memLastSourceTag g_lastSourceTag;
+
+// Looks the name up in the table (adding it when new) and makes it the last one.
+std::uint32_t memInternNewSourceTag(const char* file);
+
+inline std::uint32_t memInternSourceTag(const char* file)   // 0 for null
+{
+    return file == g_lastSourceTag.file ? g_lastSourceTag.tag : memInternNewSourceTag(file);
+}
 const char*   memSourceTagName(std::uint32_t tag);     // null for 0 or an unknown index

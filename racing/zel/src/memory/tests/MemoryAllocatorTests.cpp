@@ -253,6 +253,45 @@ TEST_F(HeapTest, FreedBlocksWaitForTheirSizeYetReadAsFree)
     EXPECT_EQ(heap.GetTop(), 0u);
 }
 
+// A block taken back from the cache records the new request: its source file whether that is
+// the file named last or another one, or its serial number, and its line and bucket.
+TEST_F(HeapTest, ABlockTakenBackFromTheCacheRecordsTheNewRequest)
+{
+    static const char* const kFirstFile = "first.cpp";
+    struct Case {
+        bool        allocationIds;
+        const char* file;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {false, kFirstFile, "from first.cpp, line 7"},   // the file named last
+        {false, "other.cpp", "from other.cpp, line 7"},
+        {true, kFirstFile, "from -allocid=42"},
+    };
+    for (const Case& c : cases) {
+        memRequestAllocationIds(c.allocationIds, 1000);
+        Reinit(true, false);
+        void* first = heap.Allocate(200, 0, kFirstFile, 1);
+        heap.Free(first, 0);   // waits in the cache
+        memSetAllocationCount(41);
+        void* again = nullptr;
+        {
+            memBucketScope bucket(3);
+            again = heap.Allocate(200, 0, c.file, 7);
+        }
+        EXPECT_EQ(again, first);
+        console.clear();
+        heap.ReportLeaks();
+        EXPECT_NE(console.find(c.reported), std::string::npos) << console;
+        memMemoryAllocator::SetCurrent(&heap);
+        EXPECT_EQ(memMemoryAllocator::GetMemUsed(3), 208 + 16);
+        memMemoryAllocator::SetCurrent(nullptr);
+        heap.Free(again, 0);
+    }
+    memRequestAllocationIds(false, 0);
+    Reinit(true, false);
+}
+
 TEST_F(HeapTest, ReuseFloorKeepsNewBlocksAboveIt)
 {
     heap.DisableSmallocator();
