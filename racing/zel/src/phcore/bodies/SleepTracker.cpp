@@ -54,16 +54,17 @@ bool phSleepTracker::IsStill()
     const float angular = phSleepSettings::angularThreshold;
     // A motion over its threshold counts as still only while its sum with the last frame's
     // stays under the accumulation limit; the sums are formed in locals and the members only
-    // keep the last frame's motion.
+    // keep the last frame's motion, stored after both are read.
     const Vector3 omega = m_body->GetAngVelocity();
     const bool turning = omega.Mag2() > angular &&
                          (m_angularSum + omega).Mag2() > phSleepSettings::accumulation * angular;
-    m_angularSum = omega;
-    if (turning)
+    if (turning) {
+        m_angularSum = omega;
         return false;
-
+    }
     const Vector3 u = PushVelocity();
     const bool moving = u.Mag2() > linear && (m_linearSum + u).Mag2() > phSleepSettings::accumulation * linear;
+    m_angularSum = omega;
     m_linearSum = u;
     if (moving)
         return false;
