@@ -244,26 +244,29 @@ bool phLevelSimple::CullRooms(const Vector3& centre, float radius, std::uint32_t
             }
         }
     };
+    // Only the asked lists that hold records are walked.
     const unsigned wantedLists = ((kinds & kActiveBit) ? (1u << kListActive) | (1u << kListPending) : 0u) |
                                  ((kinds & kInactiveBit) ? 1u << kListInactive : 0u) |
                                  ((kinds & kStaticBit) ? 1u << kListStatic : 0u) |
                                  ((kinds & kFixedBit) ? 1u << kListFixed : 0u);
     for (int i = 0; i < s_roomCount; ++i) {
         const int room = s_rooms[i];
-        if ((m_rooms[room].filled & wantedLists) == 0)
+        const unsigned lists = m_rooms[room].filled & wantedLists;
+        if (lists == 0)
             continue;
-        if ((kinds & kActiveBit) && m_spheresCurrent) {
-            walkSpheres(room, kListActive);
-            walkSpheres(room, kListPending);
-        } else if (kinds & kActiveBit) {
-            walk(room, kListActive, kActive);
-            walk(room, kListPending, kActive);
+        for (int list : {kListActive, kListPending}) {
+            if ((lists & (1u << list)) == 0)
+                continue;
+            if (m_spheresCurrent)
+                walkSpheres(room, list);
+            else
+                walk(room, list, kActive);
         }
-        if (kinds & kInactiveBit)
+        if (lists & (1u << kListInactive))
             walk(room, kListInactive, kInactive);
-        if (kinds & kStaticBit)
+        if (lists & (1u << kListStatic))
             walk(room, kListStatic, kStatic);
-        if (kinds & kFixedBit)
+        if (lists & (1u << kListFixed))
             walk(room, kListFixed, kFixed);
     }
     m_resultTotal = static_cast<std::uint16_t>(m_groups[kFixed].resultCount + m_groups[kActive].resultCount +
