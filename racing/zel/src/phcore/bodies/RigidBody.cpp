@@ -344,8 +344,9 @@ void phRigidBody::Update(float dt)
     m_pushThisFrame.Zero();
 }
 
-// The new momenta, velocities and steps are worked out in locals and stored whole: a vector
-// written one float at a time and read back as a block at once waits for the stores to drain.
+// The new momenta, velocities and steps are worked out in locals and stored whole, and the
+// projections work on the stored members: a vector written one float at a time and read back
+// as a block at once waits for the stores to drain.
 void phRigidBody::Integrate(float dt)
 {
     const bool implicit = m_implicit != 0;
@@ -356,8 +357,8 @@ void phRigidBody::Integrate(float dt)
             Vector3 momentum = m_momentum;
             momentum.Add(m_impulse);
             momentum.AddScaled(m_force, dt);
-            ProjectLinear(momentum);
             m_momentum = momentum;
+            ProjectLinear(m_momentum);
         }
         m_velocity = m_momentum * m_inverseMass;
     }
@@ -389,8 +390,8 @@ void phRigidBody::Integrate(float dt)
         angularVelocity.AddScaled(m_matrix.a, rateA);
         angularVelocity.AddScaled(m_matrix.b, rateB);
         angularVelocity.AddScaled(m_matrix.c, rateC);
-        ProjectAngular(angularVelocity);
         m_angularVelocity = angularVelocity;
+        ProjectAngular(m_angularVelocity);
     }
 
     Vector3 push = m_push;
