@@ -352,15 +352,12 @@ void phRigidBody::Integrate(float dt)
     const bool implicit = m_implicit != 0;
     if (implicit) {
         IntegrateImplicit(dt);
-    } else {
-        if (Translates()) {
-            Vector3 momentum = m_momentum;
-            momentum.Add(m_impulse);
-            momentum.AddScaled(m_force, dt);
-            m_momentum = momentum;
-            ProjectLinear(m_momentum);
-        }
-        m_velocity = m_momentum * m_inverseMass;
+    } else if (Translates()) {
+        Vector3 momentum = m_momentum;
+        momentum.Add(m_impulse);
+        momentum.AddScaled(m_force, dt);
+        m_momentum = momentum;
+        ProjectLinear(m_momentum);
     }
     if (!implicit && Turns()) {
         Vector3 angularMomentum = m_angularMomentum;
@@ -393,6 +390,10 @@ void phRigidBody::Integrate(float dt)
         m_angularVelocity = angularVelocity;
         ProjectAngular(m_angularVelocity);
     }
+    // The velocity is read off the momentum after the spin, which neither reads, so that the
+    // momentum's stores have drained by then.
+    if (!implicit)
+        m_velocity = m_momentum * m_inverseMass;
 
     Vector3 push = m_push;
     if (Translates()) {
