@@ -74,19 +74,16 @@ void phSimulator::Update()
     m_activeCount = m_level->ActiveCount();
     if (!(m_frameTime > 0.0f))
         return;
-    if (m_restDetection) {
-        for (std::uint16_t r = m_level->FirstActiveObject(); r != phLevel::kNone; r = m_level->NextActiveObject()) {
-            phSleepTracker* tracker = m_level->GetActiveCollider(r)->GetSleepTracker();
-            if (!tracker)
-                continue;
+    // Rest detection and integration in one pass: each reads and moves its own body alone, and
+    // a deactivation inside the update only marks the record, so the set walked is the same.
+    for (std::uint16_t r = m_level->FirstActiveObject(); r != phLevel::kNone; r = m_level->NextActiveObject()) {
+        phCollider* collider = m_level->GetActiveCollider(r);
+        phSleepTracker* tracker = collider->GetSleepTracker();
+        if (tracker && m_restDetection) {
             tracker->Update();
             if (tracker->GetState() == phSleepTracker::kAsleep && !tracker->keepTesting)
                 m_level->DeactivateActive(r);
         }
-    }
-    for (std::uint16_t r = m_level->FirstActiveObject(); r != phLevel::kNone; r = m_level->NextActiveObject()) {
-        phCollider* collider = m_level->GetActiveCollider(r);
-        const phSleepTracker* tracker = collider->GetSleepTracker();
         if (tracker && !tracker->IsAwake())
             continue;
         collider->Update();

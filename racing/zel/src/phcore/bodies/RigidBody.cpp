@@ -116,10 +116,13 @@ void phRigidBody::ClearStepInputs()
     m_impulse.Zero();
     m_angularImpulse.Zero();
     m_rotationStep.Zero();
+    // The implicit sums only grow while the flag is set, so without it they are already zero.
+    if (m_implicit) {
+        m_linearDamping.Zero();
+        m_coupling.Zero();
+        m_angularDamping.Zero();
+    }
     m_implicit = 0;
-    m_linearDamping.Zero();
-    m_coupling.Zero();
-    m_angularDamping.Zero();
 }
 
 void phRigidBody::SetMass(float mass, float ix, float iy, float iz)
@@ -341,66 +344,85 @@ void phRigidBody::Update(float dt)
     m_pushThisFrame.Zero();
 }
 
+// The new momenta, velocities and steps are worked out in locals and stored whole, and the
+// projections work on the stored members: a vector written one float at a time and read back
+// as a block at once waits for the stores to drain.
 void phRigidBody::Integrate(float dt)
 {
     const bool implicit = m_implicit != 0;
     if (implicit) {
         IntegrateImplicit(dt);
-    } else {
-        if (Translates()) {
-            m_momentum.Add(m_impulse);
-            m_momentum.AddScaled(m_force, dt);
-            ProjectLinear(m_momentum);
-        }
-        m_velocity = m_momentum * m_inverseMass;
+    } else if (Translates()) {
+        Vector3 momentum = m_momentum;
+        momentum.Add(m_impulse);
+        momentum.AddScaled(m_force, dt);
+        m_momentum = momentum;
+        ProjectLinear(m_momentum);
     }
     if (!implicit && Turns()) {
-        m_angularMomentum.Add(m_angularImpulse);
-        m_angularMomentum.AddScaled(m_torque, dt);
-        const Vector3* axes[3] = {&m_matrix.a, &m_matrix.b, &m_matrix.c};
-        const float inverse[3] = {m_inverseInertia.x, m_inverseInertia.y, m_inverseInertia.z};
-        const float inertia[3] = {m_inertia.x, m_inertia.y, m_inertia.z};
-        const float limit[3] = {m_maxAngularSpeed.x, m_maxAngularSpeed.y, m_maxAngularSpeed.z};
-        float rate[3];
+        Vector3 angularMomentum = m_angularMomentum;
+        angularMomentum.Add(m_angularImpulse);
+        angularMomentum.AddScaled(m_torque, dt);
+        // The spin rate about each body axis, held within the axis's limit.
         bool clamped = false;
-        for (int i = 0; i < 3; ++i) {
-            rate[i] = axes[i]->Dot(m_angularMomentum) * inverse[i];
-            if (rate[i] > limit[i] || rate[i] < -limit[i]) {
-                rate[i] = rate[i] > 0.0f ? limit[i] : -limit[i];
+        const auto rateAbout = [&](const Vector3& axis, float inverseInertia, float limit) {
+            const float rate = axis.Dot(angularMomentum) * inverseInertia;
+            if (rate > limit || rate < -limit) {
                 clamped = true;
+                return rate > 0.0f ? limit : -limit;
             }
-        }
+            return rate;
+        };
+        const float rateA = rateAbout(m_matrix.a, m_inverseInertia.x, m_maxAngularSpeed.x);
+        const float rateB = rateAbout(m_matrix.b, m_inverseInertia.y, m_maxAngularSpeed.y);
+        const float rateC = rateAbout(m_matrix.c, m_inverseInertia.z, m_maxAngularSpeed.z);
         if (clamped) {
-            m_angularMomentum.Zero();
-            for (int i = 0; i < 3; ++i)
-                m_angularMomentum.AddScaled(*axes[i], rate[i] * inertia[i]);
+            angularMomentum.Zero();
+            angularMomentum.AddScaled(m_matrix.a, rateA * m_inertia.x);
+            angularMomentum.AddScaled(m_matrix.b, rateB * m_inertia.y);
+            angularMomentum.AddScaled(m_matrix.c, rateC * m_inertia.z);
         }
-        m_angularVelocity.Zero();
-        for (int i = 0; i < 3; ++i)
-            m_angularVelocity.AddScaled(*axes[i], rate[i]);
+        m_angularMomentum = angularMomentum;
+        Vector3 angularVelocity{0.0f, 0.0f, 0.0f};
+        angularVelocity.AddScaled(m_matrix.a, rateA);
+        angularVelocity.AddScaled(m_matrix.b, rateB);
+        angularVelocity.AddScaled(m_matrix.c, rateC);
+        m_angularVelocity = angularVelocity;
         ProjectAngular(m_angularVelocity);
     }
+    // The velocity is read off the momentum after the spin, which neither reads, so that the
+    // momentum's stores have drained by then.
+    if (!implicit)
+        m_velocity = m_momentum * m_inverseMass;
 
+    Vector3 push = m_push;
     if (Translates()) {
-        const float speed2 = m_velocity.Mag2();
+        Vector3 velocity = m_velocity;
+        const float speed2 = velocity.Mag2();
         if (speed2 > m_maxSpeed * m_maxSpeed) {
             const float scale = m_maxSpeed / std::sqrt(speed2);
-            m_velocity.Scale(scale);
+            velocity.Scale(scale);
+            m_velocity = velocity;
             m_momentum.Scale(scale);
         }
-        ProjectLinear(m_push);
-        m_matrix.d.AddScaled(m_velocity, dt);
-        m_matrix.d.Add(m_push);
+        ProjectLinear(push);
+        Vector3 position = m_matrix.d;
+        position.AddScaled(velocity, dt);
+        position.Add(push);
+        m_matrix.d = position;
     }
-    m_rotationStep.AddScaled(m_angularVelocity, dt);
-    const float angle2 = m_rotationStep.Mag2();
+    Vector3 rotationStep = m_rotationStep;
+    rotationStep.AddScaled(m_angularVelocity, dt);
+    const float angle2 = rotationStep.Mag2();
     if (angle2 > 1e-15f) {
         const float angle = std::sqrt(angle2);
-        m_matrix.RotateUnitAxis(m_rotationStep * (1.0f / angle), angle);
+        m_matrix.RotateUnitAxis(rotationStep * (1.0f / angle), angle);
         AfterRotation();
     }
 
-    m_pushThisFrame.Add(m_push);
+    Vector3 pushThisFrame = m_pushThisFrame;
+    pushThisFrame.Add(push);
+    m_pushThisFrame = pushThisFrame;
     m_push.Zero();
     ClearStepInputs();
 

@@ -52,25 +52,22 @@ bool phSleepTracker::IsStill()
 {
     const float linear = phSleepSettings::linearThreshold;
     const float angular = phSleepSettings::angularThreshold;
-    const Vector3& omega = m_body->GetAngVelocity();
-    if (omega.Mag2() > angular) {
-        m_angularSum.Add(omega);
-        if (m_angularSum.Mag2() > phSleepSettings::accumulation * angular) {
-            m_angularSum = omega;
-            return false;
-        }
+    // A motion over its threshold counts as still only while its sum with the last frame's
+    // stays under the accumulation limit; the sums are formed in locals and the members only
+    // keep the last frame's motion, stored after both are read.
+    const Vector3 omega = m_body->GetAngVelocity();
+    const bool turning = omega.Mag2() > angular &&
+                         (m_angularSum + omega).Mag2() > phSleepSettings::accumulation * angular;
+    if (turning) {
+        m_angularSum = omega;
+        return false;
     }
-    m_angularSum = omega;
-
     const Vector3 u = PushVelocity();
-    if (u.Mag2() > linear) {
-        m_linearSum.Add(u);
-        if (m_linearSum.Mag2() > phSleepSettings::accumulation * linear) {
-            m_linearSum = u;
-            return false;
-        }
-    }
+    const bool moving = u.Mag2() > linear && (m_linearSum + u).Mag2() > phSleepSettings::accumulation * linear;
+    m_angularSum = omega;
     m_linearSum = u;
+    if (moving)
+        return false;
 
     Vector3 change;
     m_body->GetMomentumChange(datFrameTimer::Seconds(), change);

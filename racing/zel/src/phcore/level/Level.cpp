@@ -45,13 +45,6 @@ void phLevel::FreeResultLists()
     m_resultTotal = 0;
 }
 
-phCollider* phLevel::GetActiveCollider(int activeRecord) const
-{
-    if (activeRecord < 0 || activeRecord >= m_groups[kActive].limit || !m_active)
-        return nullptr;
-    return m_active[activeRecord].collider;
-}
-
 phCollider* phLevel::GetCollider(int levelIndex) const
 {
     if (levelIndex < 0 || levelIndex >= m_indexCount || !m_states)
@@ -66,11 +59,6 @@ bool phLevel::IsNoLongerStatic(std::uint16_t staticRecord) const
 {
     const phInst* instance = m_static[staticRecord].instance;
     return !instance || instance->levelIndex >= m_indexCount || m_states[instance->levelIndex] != STATE_STATIC;
-}
-
-int phLevel::GetState(std::uint16_t levelIndex) const
-{
-    return levelIndex < m_indexCount && m_states ? m_states[levelIndex] : static_cast<int>(STATE_NONEXISTANT);
 }
 
 bool phLevel::TestProbes(int count, const phProbe* const* probes, const Vector3&, float, const Matrix34&,

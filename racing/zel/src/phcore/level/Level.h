@@ -137,11 +137,19 @@ public:
     static phLevel* GetCurrent();
     static void     SetCurrent(phLevel* level);
 
-    phCollider* GetActiveCollider(int activeRecord) const;
+    phCollider* GetActiveCollider(int activeRecord) const
+    {
+        if (activeRecord < 0 || activeRecord >= m_groups[kActive].limit || !m_active)
+            return nullptr;
+        return m_active[activeRecord].collider;
+    }
     phCollider* GetCollider(int levelIndex) const;
     phInst*     GetStaticInst(std::uint16_t staticRecord) const { return m_static[staticRecord].instance; }
     bool        IsNoLongerStatic(std::uint16_t staticRecord) const;
-    int         GetState(std::uint16_t levelIndex) const;
+    int         GetState(std::uint16_t levelIndex) const
+    {
+        return levelIndex < m_indexCount && m_states ? m_states[levelIndex] : static_cast<int>(STATE_NONEXISTANT);
+    }
     std::uint16_t GetRecordIndex(std::uint16_t levelIndex) const { return m_recordIndex[levelIndex]; }
 
     int           ResultCount(Kind kind) const { return m_groups[kind].resultCount; }

@@ -44,37 +44,52 @@ bool SpheresOverlap(float x, float y, float z, float r, const Vector3& centre, f
     return dx * dx + dy * dy + dz * dz < reach * reach;
 }
 
+// The culls' filter on the object alone: it has a bound, its kind is asked for and it accepts
+// active partners.
+bool CullKindMatches(const phInst* instance, std::uint32_t kinds)
+{
+    const phArchetype* archetype = instance->GetArchetype();
+    return archetype && archetype->GetBound() && (archetype->TypeFlags() & kinds) != 0 &&
+           (archetype->IncludeFlags() & phLevel::kActiveBit) != 0;
+}
+
 // The culls' filter: the kinds match, the object accepts active partners, and the spheres
 // overlap.
 bool SphereTouchesInstance(const Vector3& centre, float radius, const phInst* instance, const Matrix34& matrix,
                            std::uint32_t kinds, bool circle)
 {
-    const phArchetype* archetype = instance->GetArchetype();
-    if (!archetype || !archetype->GetBound() || (archetype->TypeFlags() & kinds) == 0 ||
-        (archetype->IncludeFlags() & phLevel::kActiveBit) == 0)
+    if (!CullKindMatches(instance, kinds))
         return false;
-    const phBound* bound = archetype->GetBound();
+    const phBound* bound = instance->GetArchetype()->GetBound();
     const Vector3 c = bound->GetWorldCentroid(matrix);
     return SpheresOverlap(c.x, c.y, c.z, bound->GetRadiusAroundCentroid(), centre, radius, circle);
 }
 
 Vector3 ToLocal(const Matrix34& m, const Vector3& point) { return phRotateToLocal(m, point - m.d); }
 
+// The grid cell of a scaled coordinate, clamped to [lowest, highest]. Clamping first and then
+// rounding down by truncation gives floor's cell exactly (the bounds are whole numbers and floor
+// keeps order), without a library call at every query; the caller has ruled out NaN.
+int ClampedCell(double scaled, double lowest, double highest)
+{
+    const double clamped = std::clamp(scaled, lowest, highest);
+    const int truncated = static_cast<int>(clamped);
+    return static_cast<double>(truncated) > clamped ? truncated - 1 : truncated;
+}
+
 // Column or row range of [low, high] on a grid axis; empty (first > last) for NaN input.
 void CellRange(float low, float high, float inverseSize, int minCell, int maxCell, int& first, int& last)
 {
-    const double a = std::floor(static_cast<double>(low) * inverseSize);
-    const double b = std::floor(static_cast<double>(high) * inverseSize);
+    // Products of two floats are exact in double, so the cells fall where the world's edges do.
+    const double a = static_cast<double>(low) * inverseSize;
+    const double b = static_cast<double>(high) * inverseSize;
     if (!(a == a) || !(b == b)) {
         first = 1;
         last = 0;
         return;
     }
-    const double span = maxCell - minCell;
-    first = static_cast<int>(std::clamp(a - minCell, -1.0, span + 1.0));
-    last = static_cast<int>(std::clamp(b - minCell, -1.0, span + 1.0));
-    first = std::max(first, 0);
-    last = std::min(last, static_cast<int>(span));
+    first = ClampedCell(a, minCell, maxCell + 1) - minCell;
+    last = ClampedCell(b, minCell - 1, maxCell) - minCell;
 }
 
 }   // namespace
@@ -85,17 +100,20 @@ void phLevelSimple::SelectRooms(float minX, float maxX, float minZ, float maxZ, 
     CellRange(minX, maxX, m_invRoomSize, m_minRoomX, m_maxRoomX, firstColumn, lastColumn);
     CellRange(minZ, maxZ, m_invRoomSize, m_minRoomZ, m_maxRoomZ, firstRow, lastRow);
     const int nz = m_maxRoomZ - m_minRoomZ + 1;
-    s_roomCount = 1;
+    int count = 1;
     s_rooms[0] = EVERYWHERE_ROOM;
     for (int column = firstColumn; column <= lastColumn; ++column) {
+        const int columnStart = kFirstGridRoom + nz * column;
         for (int row = firstRow; row <= lastRow; ++row) {
-            s_rooms[s_roomCount++] = kFirstGridRoom + nz * column + row;
-            if (s_roomCount == kRoomListCapacity) {
+            s_rooms[count++] = columnStart + row;
+            if (count == kRoomListCapacity) {
+                s_roomCount = static_cast<std::uint16_t>(count);
                 coreWarningf("phLevelSimple:%s - max %d rooms exceeded - missed rooms", caller, kRoomListCapacity);
                 return;
             }
         }
     }
+    s_roomCount = static_cast<std::uint16_t>(count);
 }
 
 void phLevelSimple::CullRoomsSphere(const Vector3& centre, float radius)
@@ -170,16 +188,14 @@ bool phLevelSimple::CullRooms(const Vector3& centre, float radius, std::uint32_t
     bool reported = false;
     if (m_inUpdate && !m_spheresCurrent)
         StoreActiveSpheres();
-    // Inside an update the active lists are walked over the dense spheres; only the few whose
-    // sphere overlaps are looked up and filtered.
+    // Inside an update the active lists are walked over the dense spheres, which are the
+    // objects' world spheres of this update (see the top); only the few that overlap are looked
+    // up, for their kind.
     auto walkSpheres = [&](int room, int list) {
         for (std::uint16_t r = m_rooms[room].head[list]; r != kNone; r = m_activeLinks[r].next) {
             const ActiveSphere& s = m_activeSpheres[r];
-            if (!SpheresOverlap(s.x, s.y, s.z, s.radius, centre, radius, circle))
-                continue;
-            const phCollider* collider = m_active[r].collider;
-            if (SphereTouchesInstance(centre, radius, collider->GetInstance(), *collider->GetCurrentMatrix(), kinds,
-                                      circle))
+            if (SpheresOverlap(s.x, s.y, s.z, s.radius, centre, radius, circle) &&
+                CullKindMatches(m_active[r].collider->GetInstance(), kinds))
                 AppendResult(kActive, r, reported);
         }
     };
@@ -228,20 +244,29 @@ bool phLevelSimple::CullRooms(const Vector3& centre, float radius, std::uint32_t
             }
         }
     };
+    // Only the asked lists that hold records are walked.
+    const unsigned wantedLists = ((kinds & kActiveBit) ? (1u << kListActive) | (1u << kListPending) : 0u) |
+                                 ((kinds & kInactiveBit) ? 1u << kListInactive : 0u) |
+                                 ((kinds & kStaticBit) ? 1u << kListStatic : 0u) |
+                                 ((kinds & kFixedBit) ? 1u << kListFixed : 0u);
     for (int i = 0; i < s_roomCount; ++i) {
         const int room = s_rooms[i];
-        if ((kinds & kActiveBit) && m_spheresCurrent) {
-            walkSpheres(room, kListActive);
-            walkSpheres(room, kListPending);
-        } else if (kinds & kActiveBit) {
-            walk(room, kListActive, kActive);
-            walk(room, kListPending, kActive);
+        const unsigned lists = m_rooms[room].filled & wantedLists;
+        if (lists == 0)
+            continue;
+        for (int list : {kListActive, kListPending}) {
+            if ((lists & (1u << list)) == 0)
+                continue;
+            if (m_spheresCurrent)
+                walkSpheres(room, list);
+            else
+                walk(room, list, kActive);
         }
-        if (kinds & kInactiveBit)
+        if (lists & (1u << kListInactive))
             walk(room, kListInactive, kInactive);
-        if (kinds & kStaticBit)
+        if (lists & (1u << kListStatic))
             walk(room, kListStatic, kStatic);
-        if (kinds & kFixedBit)
+        if (lists & (1u << kListFixed))
             walk(room, kListFixed, kFixed);
     }
     m_resultTotal = static_cast<std::uint16_t>(m_groups[kFixed].resultCount + m_groups[kActive].resultCount +

@@ -60,8 +60,10 @@ int phLevelSimple::Init()
     m_gridRooms = static_cast<std::uint16_t>((m_maxRoomZ - m_minRoomZ + 1) * (m_maxRoomX - m_minRoomX + 1));
     m_numRooms = static_cast<std::uint16_t>(m_gridRooms + kFirstGridRoom);
     m_rooms = new Room[m_numRooms];
-    for (int r = 0; r < m_numRooms; ++r)
+    for (int r = 0; r < m_numRooms; ++r) {
         std::fill(std::begin(m_rooms[r].head), std::end(m_rooms[r].head), kNone);
+        m_rooms[r].filled = 0;
+    }
 
     m_indexCount = static_cast<std::uint16_t>(m_groups[kActive].limit + m_groups[kInactive].limit +
                                               m_groups[kFixed].limit + m_groups[kStatic].limit);
@@ -149,8 +151,9 @@ int phLevelSimple::CalcRoomIndex(const Vector3& p) const
         coreErrorf("phLevelSimple::CalcRoomIndex - outside of world: %f %f %f", p.x, p.y, p.z);
         return REMOVED_ROOM;
     }
-    const int c = static_cast<int>(std::floor((p.x - m_worldMin.x) * m_invRoomSize));
-    const int r = static_cast<int>(std::floor((p.z - m_worldMin.z) * m_invRoomSize));
+    // Inside the world both offsets are at least zero, where truncation is floor.
+    const int c = static_cast<int>((p.x - m_worldMin.x) * m_invRoomSize);
+    const int r = static_cast<int>((p.z - m_worldMin.z) * m_invRoomSize);
     return (m_maxRoomZ - m_minRoomZ + 1) * c + r + kFirstGridRoom;
 }
 
@@ -266,6 +269,7 @@ void phLevelSimple::Insert(int room, int list, std::uint16_t record)
     if (head != kNone)
         LinkOf(list, head).prev = record;
     head = record;
+    m_rooms[room].filled |= static_cast<std::uint8_t>(1u << list);
     if (list == kListActive)
         m_activeRooms[room >> 6] |= std::uint64_t{1} << (room & 63);
     link.room = static_cast<std::uint16_t>(room);
@@ -289,6 +293,8 @@ void phLevelSimple::Remove(int list, std::uint16_t record)
         LinkOf(actual, link.prev).next = link.next;
     else
         m_rooms[link.room].head[actual] = link.next;
+    if (m_rooms[link.room].head[actual] == kNone)
+        m_rooms[link.room].filled &= static_cast<std::uint8_t>(~(1u << actual));
     if (actual == kListActive && m_rooms[link.room].head[actual] == kNone)
         m_activeRooms[link.room >> 6] &= ~(std::uint64_t{1} << (link.room & 63));
     if (link.next != kNone)

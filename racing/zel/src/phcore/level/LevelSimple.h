@@ -118,6 +118,7 @@ public:
 private:
     struct Room {
         std::uint16_t head[kListCount];
+        std::uint8_t  filled;   // one bit per list whose head is set: a cull passes empty rooms at one test
     };
 
     phLevelLink& LinkOf(int list, std::uint16_t record) const;
