@@ -12,8 +12,8 @@
 //   - 1,000 name queries (loose names, four matches each) against the same look-ups in a
 //     std::unordered_multimap keyed by the folded name;
 //   - loading the map file against reading its bytes raw.
-// Both sides get their inputs through pointers the compiler cannot see through and take turns
-// at running first; each side's time at a size is its fastest run, as other work on a shared
+// Both sides get their inputs through pointers the compiler cannot see through (Opaque) and take
+// turns at running first; each side's time at a size is its fastest run, as other work on a shared
 // machine only ever adds to a run. Counters, for each size N (1k, 10k, 100k): ref_over_ours_N is
 // the reference's time over ours; growth_to_N is our time at N over our time at a tenth of N, and
 // relative_growth_to_N the same over the reference's growth. Visiting 100,000 parts in a random
@@ -48,6 +48,17 @@ constexpr int                        kNameQueries = 1000;
 const std::vector<POINT>             kViews = {{0, 0}, {1600, 400}, {3200, 2400}, {800, 3400}};
 
 using Clock = std::chrono::steady_clock;
+
+// The pointer, as the compiler cannot know it. Not benchmark::DoNotOptimize on a variable read
+// afterwards: its in-out form has two alternatives ("+m,r"), and GCC 12 drops the value going in
+// when it picks the memory one, so the variable reads back as whatever its stack slot held. One
+// alternative is compiled right.
+template <class T>
+T* Opaque(T* pointer)
+{
+    asm volatile("" : "+r"(pointer));
+    return pointer;
+}
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -126,8 +137,7 @@ SScaleMap& MapOfSize(std::size_t index)
 
 double TimeVisitEveryPart(const SScaleMap& scale)
 {
-    CLayerPart* const* parts = scale.shuffled.data();
-    benchmark::DoNotOptimize(parts);
+    CLayerPart* const* parts = Opaque(scale.shuffled.data());
     const Clock::time_point start = Clock::now();
     benchmark::DoNotOptimize(VisitEveryPart(parts, scale.shuffled.size()));
     return SecondsSince(start);
@@ -173,8 +183,7 @@ void BM_WholeMapQueryAtScale(benchmark::State& state)
     RunAtEverySize(
         state,
         [&](std::size_t i) {
-            CSortList2D& list = MapOfSize(i).map.GetSortList();
-            benchmark::DoNotOptimize(&list);
+            CSortList2D& list = *Opaque(&MapOfSize(i).map.GetSortList());
             const Clock::time_point start = Clock::now();
             list.AreaQuery(found, nullptr, RectKind::kSorting, 0, 0, 0);
             benchmark::DoNotOptimize(found.GetCount());
@@ -193,8 +202,7 @@ void BM_FirstUpdateAfterLoadAtScale(benchmark::State& state)
             MakeMapFiles();
             CLayer map;
             LoadInto(map, kSizes[i]);
-            const std::vector<POINT>* views = &kViews;
-            benchmark::DoNotOptimize(views);
+            const std::vector<POINT>* views = Opaque(&kViews);
             const Clock::time_point start = Clock::now();
             map.Update(*views, 1.0f / 30);
             benchmark::ClobberMemory();
@@ -213,8 +221,7 @@ void BM_UpdatePartsAtScale(benchmark::State& state)
     RunAtEverySize(
         state,
         [&](std::size_t i) {
-            SScaleMap& scale = MapOfSize(i);
-            benchmark::DoNotOptimize(&scale);
+            SScaleMap& scale = *Opaque(&MapOfSize(i));
             const Clock::time_point start = Clock::now();
             scale.map.GetSortList().UpdateParts(scale.all, 1.0f / 30);
             benchmark::ClobberMemory();
@@ -230,8 +237,7 @@ void BM_UpdateFourViewsAtScale(benchmark::State& state)
         state,
         [&](std::size_t i) {
             SScaleMap& scale = MapOfSize(i);
-            const std::vector<POINT>* views = &kViews;
-            benchmark::DoNotOptimize(views);
+            const std::vector<POINT>* views = Opaque(&kViews);
             const Clock::time_point start = Clock::now();
             scale.map.Update(*views, 1.0f / 30);
             benchmark::ClobberMemory();
@@ -271,8 +277,7 @@ void BM_NameQueriesAtScale(benchmark::State& state)
         state,
         [&](std::size_t i) {
             CSortList2D&                    list = MapOfSize(i).map.GetSortList();
-            const std::vector<std::string>* queries = &names[i].queries;
-            benchmark::DoNotOptimize(queries);
+            const std::vector<std::string>* queries = Opaque(&names[i].queries);
             const Clock::time_point start = Clock::now();
             for (const std::string& name : *queries) {
                 list.NameQuery(found, name.c_str(), 0, 0, 0);
@@ -282,8 +287,7 @@ void BM_NameQueriesAtScale(benchmark::State& state)
             return SecondsSince(start);
         },
         [&](std::size_t i) {
-            const SNames* own = &names[i];
-            benchmark::DoNotOptimize(own);
+            const SNames* own = Opaque(&names[i]);
             const Clock::time_point start = Clock::now();
             for (const std::string& name : own->queries) {
                 const auto range = own->byName.equal_range(Folded(name.c_str()));
