@@ -28,6 +28,7 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/map/bench/MapBenchPart.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -48,17 +49,6 @@ constexpr int                        kNameQueries = 1000;
 const std::vector<POINT>             kViews = {{0, 0}, {1600, 400}, {3200, 2400}, {800, 3400}};
 
 using Clock = std::chrono::steady_clock;
-
-// The pointer, as the compiler cannot know it. Not benchmark::DoNotOptimize on a variable read
-// afterwards: its in-out form has two alternatives ("+m,r"), and GCC 12 drops the value going in
-// when it picks the memory one, so the variable reads back as whatever its stack slot held. One
-// alternative is compiled right.
-template <class T>
-T* Opaque(T* pointer)
-{
-    asm volatile("" : "+r"(pointer));
-    return pointer;
-}
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -137,7 +127,7 @@ SScaleMap& MapOfSize(std::size_t index)
 
 double TimeVisitEveryPart(const SScaleMap& scale)
 {
-    CLayerPart* const* parts = Opaque(scale.shuffled.data());
+    CLayerPart* const* parts = bench::Opaque(scale.shuffled.data());
     const Clock::time_point start = Clock::now();
     benchmark::DoNotOptimize(VisitEveryPart(parts, scale.shuffled.size()));
     return SecondsSince(start);
@@ -183,7 +173,7 @@ void BM_WholeMapQueryAtScale(benchmark::State& state)
     RunAtEverySize(
         state,
         [&](std::size_t i) {
-            CSortList2D& list = *Opaque(&MapOfSize(i).map.GetSortList());
+            CSortList2D& list = *bench::Opaque(&MapOfSize(i).map.GetSortList());
             const Clock::time_point start = Clock::now();
             list.AreaQuery(found, nullptr, RectKind::kSorting, 0, 0, 0);
             benchmark::DoNotOptimize(found.GetCount());
@@ -202,7 +192,7 @@ void BM_FirstUpdateAfterLoadAtScale(benchmark::State& state)
             MakeMapFiles();
             CLayer map;
             LoadInto(map, kSizes[i]);
-            const std::vector<POINT>* views = Opaque(&kViews);
+            const std::vector<POINT>* views = bench::Opaque(&kViews);
             const Clock::time_point start = Clock::now();
             map.Update(*views, 1.0f / 30);
             benchmark::ClobberMemory();
@@ -221,7 +211,7 @@ void BM_UpdatePartsAtScale(benchmark::State& state)
     RunAtEverySize(
         state,
         [&](std::size_t i) {
-            SScaleMap& scale = *Opaque(&MapOfSize(i));
+            SScaleMap& scale = *bench::Opaque(&MapOfSize(i));
             const Clock::time_point start = Clock::now();
             scale.map.GetSortList().UpdateParts(scale.all, 1.0f / 30);
             benchmark::ClobberMemory();
@@ -237,7 +227,7 @@ void BM_UpdateFourViewsAtScale(benchmark::State& state)
         state,
         [&](std::size_t i) {
             SScaleMap& scale = MapOfSize(i);
-            const std::vector<POINT>* views = Opaque(&kViews);
+            const std::vector<POINT>* views = bench::Opaque(&kViews);
             const Clock::time_point start = Clock::now();
             scale.map.Update(*views, 1.0f / 30);
             benchmark::ClobberMemory();
@@ -277,7 +267,7 @@ void BM_NameQueriesAtScale(benchmark::State& state)
         state,
         [&](std::size_t i) {
             CSortList2D&                    list = MapOfSize(i).map.GetSortList();
-            const std::vector<std::string>* queries = Opaque(&names[i].queries);
+            const std::vector<std::string>* queries = bench::Opaque(&names[i].queries);
             const Clock::time_point start = Clock::now();
             for (const std::string& name : *queries) {
                 list.NameQuery(found, name.c_str(), 0, 0, 0);
@@ -287,7 +277,7 @@ void BM_NameQueriesAtScale(benchmark::State& state)
             return SecondsSince(start);
         },
         [&](std::size_t i) {
-            const SNames* own = Opaque(&names[i]);
+            const SNames* own = bench::Opaque(&names[i]);
             const Clock::time_point start = Clock::now();
             for (const std::string& name : own->queries) {
                 const auto range = own->byName.equal_range(Folded(name.c_str()));
