@@ -24,22 +24,31 @@ bool IsWarpFrame(const CFrame* frame, std::uint32_t bitsPerPixel)
            frame->GetPitch() >= kSize;
 }
 
-// A pixel copier over two frames of one depth.
+// A pixel copier over two frames of one depth. It takes each frame's pixels and pitch once: the
+// passes touch every pixel, and asking the frames (virtual calls, which every store through the
+// pixels would otherwise make the compiler repeat) would cost more than the copy itself. Passes
+// take it by value, so its fields stay in registers.
 template <typename Pixel>
 struct SPixels {
-    const CFrame* source;
-    CFrame*       destination;
+    const std::uint8_t* source;
+    std::size_t         sourcePitch;
+    std::uint8_t*       destination;
+    std::size_t         destinationPitch;
+
+    SPixels(const CFrame* from, CFrame* to)
+        : source(from->GetPixels()), sourcePitch(from->GetPitch()), destination(to->GetPixels()),
+          destinationPitch(to->GetPitch())
+    {
+    }
     Pixel Get(std::uint32_t x, std::uint32_t y) const
     {
         Pixel value;
-        std::memcpy(&value, source->GetPixels() + (std::size_t{y & kMask} * source->GetPitch() + (x & kMask)) * sizeof(Pixel),
-                    sizeof(Pixel));
+        std::memcpy(&value, source + (std::size_t{y & kMask} * sourcePitch + (x & kMask)) * sizeof(Pixel), sizeof(Pixel));
         return value;
     }
     void Put(std::uint32_t x, std::uint32_t y, Pixel value) const
     {
-        std::memcpy(destination->GetPixels() + (std::size_t{y} * destination->GetPitch() + x) * sizeof(Pixel), &value,
-                    sizeof(Pixel));
+        std::memcpy(destination + (std::size_t{y} * destinationPitch + x) * sizeof(Pixel), &value, sizeof(Pixel));
     }
 };
 
@@ -148,7 +157,7 @@ void CWaterWarpEffect::WarpHorizontal(CFrame* destination, const CFrame* source,
 {
     if (!IsWarpFrame(destination, 16) || !IsWarpFrame(source, 16)) return;
     const SShifts shifts = Shifts(seconds);
-    const SPixels<std::uint16_t> pixels{source, destination};
+    const SPixels<std::uint16_t> pixels(source, destination);
     for (std::uint32_t y = 0; y < kSize; ++y)
         for (std::uint32_t x = 0; x < kSize; ++x) pixels.Put(x, y, pixels.Get(x + static_cast<std::uint32_t>(shifts.row[y]), y));
 }
@@ -157,7 +166,7 @@ void CWaterWarpEffect::WarpVertical(CFrame* destination, const CFrame* source, d
 {
     if (!IsWarpFrame(destination, 16) || !IsWarpFrame(source, 16)) return;
     const SShifts shifts = Shifts(seconds);
-    const SPixels<std::uint16_t> pixels{source, destination};
+    const SPixels<std::uint16_t> pixels(source, destination);
     for (std::uint32_t x = 0; x < kSize; ++x)
         for (std::uint32_t y = 0; y < kSize; ++y) pixels.Put(x, y, pixels.Get(x, y + static_cast<std::uint32_t>(shifts.column[x])));
 }
@@ -165,7 +174,7 @@ void CWaterWarpEffect::WarpVertical(CFrame* destination, const CFrame* source, d
 namespace {
 
 template <typename Pixel, typename Shifts>
-void HorizontalThenVertical(const SPixels<Pixel>& pixels, const Shifts& shifts)
+void HorizontalThenVertical(const SPixels<Pixel> pixels, const Shifts& shifts)
 {
     for (std::uint32_t y = 0; y < kSize; ++y)
         for (std::uint32_t x = 0; x < kSize; ++x) {
@@ -182,16 +191,16 @@ void CWaterWarpEffect::WarpHorizontalThenVertical(CFrame* destination, const CFr
     if ((bits != 8 && bits != 16) || !IsWarpFrame(destination, bits) || !IsWarpFrame(source, bits)) return;
     const SShifts shifts = Shifts(seconds);
     if (bits == 16)
-        HorizontalThenVertical(SPixels<std::uint16_t>{source, destination}, shifts);
+        HorizontalThenVertical(SPixels<std::uint16_t>(source, destination), shifts);
     else
-        HorizontalThenVertical(SPixels<std::uint8_t>{source, destination}, shifts);
+        HorizontalThenVertical(SPixels<std::uint8_t>(source, destination), shifts);
 }
 
 void CWaterWarpEffect::WarpVerticalThenHorizontal(CFrame* destination, const CFrame* source, double seconds) const
 {
     if (!IsWarpFrame(destination, 16) || !IsWarpFrame(source, 16)) return;
     const SShifts shifts = Shifts(seconds);
-    const SPixels<std::uint16_t> pixels{source, destination};
+    const SPixels<std::uint16_t> pixels(source, destination);
     for (std::uint32_t x = 0; x < kSize; ++x)
         for (std::uint32_t y = 0; y < kSize; ++y) {
             const std::uint32_t ys = (y + static_cast<std::uint32_t>(shifts.column[x])) & kMask;

@@ -14,6 +14,7 @@
 #include "platform/win32/headless/Headless.h"
 #include "platform/win32/ui/Window.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -84,7 +85,7 @@ double DrawAndFlip(SScreen& screen, const std::vector<RECT>& squares, std::uint1
     d.dwSize = sizeof d;
     screen.back->Lock(nullptr, &d, DDLOCK_WAIT, nullptr);
     auto* pixels = static_cast<std::uint8_t*>(d.lpSurface);
-    benchmark::DoNotOptimize(pixels);
+    bench::Hide(pixels);
     for (const RECT& r : squares)
         for (LONG y = r.top; y < r.bottom; ++y)
             for (LONG x = r.left; x < r.right; ++x)

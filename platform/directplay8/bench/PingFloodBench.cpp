@@ -7,6 +7,7 @@
 #include "platform/directplay8/bench/EchoHost.h"
 #include "platform/directplay8/tests/RawPeer.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -98,7 +99,7 @@ void BM_RoundTripDuringPingFlood(benchmark::State& state)
     trips.reserve(static_cast<std::size_t>(state.max_iterations));
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(message);
+        bench::Hide(message);
         const auto sent = std::chrono::steady_clock::now();
         if (!steady.RoundTrip(message, kMessage, kTripLimitMs)) {
             state.SkipWithError("an echo went missing");

@@ -6,6 +6,7 @@
 // ratio (ours / plain).
 #include "platform/directplay8/bench/EchoHost.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -110,18 +111,18 @@ void BM_RoundTrip100ByteGuaranteed(benchmark::State& state)
     auto plainTrips = [&] {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kTripsPerPiece; ++i) {
-            benchmark::DoNotOptimize(message);
+            bench::Hide(message);
             benchmark::ClobberMemory();
             if (send(plain, message, kMessage, MSG_NOSIGNAL) != kMessage || !ReadFull(plain, echo, kMessage))
                 return -1.0;
-            benchmark::DoNotOptimize(echo);
+            bench::Hide(echo);
         }
         return SecondsSince(start);
     };
     auto playTrips = [&] {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kTripsPerPiece; ++i) {
-            benchmark::DoNotOptimize(message);
+            bench::Hide(message);
             benchmark::ClobberMemory();
             if (!client.RoundTrip(message, kMessage, kTripLimitMs))  // blocks, as the plain recv does
                 return -1.0;

@@ -4,6 +4,7 @@
 // a slide from one layout per pass (a glyph list) against a layout per drawn copy. The two text
 // benchmarks run in alternating order, each twice, with their inputs hidden from the compiler.
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -120,8 +121,8 @@ void BM_SlideLineLaidOutOncePerPass(benchmark::State& state)
         SlideLine    line;
         txtGlyphList glyphs;
         for (auto _ : state) {
-            benchmark::DoNotOptimize(line.x);
-            benchmark::DoNotOptimize(line.scale);
+            bench::Hide(line.x);
+            bench::Hide(line.scale);
             gfxRecorded().draws.clear();
             glyphs.Free();
             line.font->Draw(0.0f, 0.0f, line.text, line.scale, line.scale, nullptr, false, &glyphs);
@@ -140,8 +141,8 @@ void BM_SlideLineLaidOutPerCopy(benchmark::State& state)
         txtDrawParams params;
         params.colour = 0xFF808080u;
         for (auto _ : state) {
-            benchmark::DoNotOptimize(line.x);
-            benchmark::DoNotOptimize(line.scale);
+            bench::Hide(line.x);
+            bench::Hide(line.scale);
             gfxRecorded().draws.clear();
             for (int f = kCopies - 1; f >= 0; --f)
                 line.font->Draw(line.x[f], line.y[f], line.text, line.scale, line.scale, &params, false, nullptr);

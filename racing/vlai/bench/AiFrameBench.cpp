@@ -19,6 +19,7 @@
 #include "racing/zel/src/memory/MemoryAllocator.h"
 #include "racing/zel/src/memory/New.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -106,7 +107,7 @@ void BM_AiFrame11Cars(benchmark::State& state)
     const std::uint32_t allocations = memGetAllocationCount() - before;
     memRouteGlobalNew(false);
     memMemoryAllocator::SetCurrent(nullptr);
-    benchmark::DoNotOptimize(sink);
+    bench::Hide(sink);
     state.counters["allocations"] = static_cast<double>(allocations);
     state.counters["frame_share"] =
         benchmark::Counter(static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

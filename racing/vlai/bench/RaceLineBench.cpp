@@ -5,6 +5,7 @@
 #include "racing/vlai/Brain.h"
 #include "racing/zel/src/core/Random.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -32,7 +33,7 @@ void BM_RaceLineSolve19Cars(benchmark::State& state)
     for (auto _ : state)
         for (int i = 0; i < kCars; ++i)
             used += brains[i]->ThinkRaceLine(&previous, ahead, 3, 100.0f, cars[i]);
-    benchmark::DoNotOptimize(used);
+    bench::Hide(used);
     state.counters["frame_share"] =
         benchmark::Counter(static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

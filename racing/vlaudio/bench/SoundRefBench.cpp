@@ -14,6 +14,7 @@
 
 #include "platform/win32/Backend.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -95,8 +96,8 @@ Vector3 Listen(int frame)
 {
     sndSystem::GetInstance()->Queue().Pump();
     float x = kCitySize * 0.5f + static_cast<float>(frame % 64), z = kCitySize * 0.5f;
-    benchmark::DoNotOptimize(x);
-    benchmark::DoNotOptimize(z);
+    bench::Hide(x);
+    bench::Hide(z);
     const Vector3 matrix[4] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {x, 0, z}};
     sndEndListenerFrame();
     sndSetListener(matrix, nullptr, true);

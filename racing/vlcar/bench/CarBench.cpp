@@ -28,6 +28,7 @@
 #include "platform/win32/files/PrivateScratchFolder.h"
 #include "platform/win32/system/Console.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -147,7 +148,7 @@ void OnImpact19Cars(benchmark::State& state)
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             for (int i = 0; i < kCars; ++i) {
-                benchmark::DoNotOptimize(lists[i]);
+                bench::Hide(lists[i]);
                 field.Car(i).OnImpact(lists[i], &field.Car((i + 1) % kCars));
             }
             const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -234,14 +235,14 @@ void FindSlipstream19Racers(benchmark::State& state)
         state, kBatch,
         [&] {
             for (int i = 0; i < kBatch; ++i) {
-                benchmark::DoNotOptimize(turbo);
+                bench::Hide(turbo);
                 benchmark::DoNotOptimize(OurSlipstream(*turbo, ours));
             }
         },
         [&] {
             for (int i = 0; i < kBatch; ++i) {
-                benchmark::DoNotOptimize(turbo);
-                benchmark::DoNotOptimize(own);
+                bench::Hide(turbo);
+                bench::Hide(own);
                 benchmark::DoNotOptimize(BruteForceSlipstream(*turbo, *own, reference));
             }
         },

@@ -7,8 +7,9 @@
 // Counters: frame_share is the CPU time of the whole effects frame over 1/60 s (the memory
 // driver draws nothing); ours_ns, glm_ns / deque_ns per operation and their ratio (BenchPair.h:
 // both sides in each iteration, alternating which goes first; inputs passed through
-// DoNotOptimize so that neither side is folded).
+// bench::Hide so that neither side is folded).
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include "racing/vleffects/bench/MemoryPipeline.h"
@@ -171,7 +172,7 @@ void BM_SparkUpdateAgainstGlm(benchmark::State& state)
     std::vector<GlmSpark> reference(vlSparks::kCount);
     vlRandom              referenceRandom(2);
     float                 step = datFrameTimer::Seconds();
-    benchmark::DoNotOptimize(step);
+    bench::Hide(step);
     // Both sides start over every 60 steps (a second of sparks with lives to 2 s).
     int steps = 0;
     const auto refill = [&] {
@@ -226,7 +227,7 @@ void BM_TrackPushesAgainstDeque(benchmark::State& state)
     DequeTrack reference;
     float      x = 0.0f, z = 0.0f;
     float      turn = 0.05f;
-    benchmark::DoNotOptimize(turn);
+    bench::Hide(turn);
     int i = 0;
     ComparePair(
         state, 1.0,

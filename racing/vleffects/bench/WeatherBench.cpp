@@ -4,9 +4,10 @@
 // frame.
 //
 // Counter: frame_share is the CPU time of the frame over 1/60 s. The camera position passes
-// through DoNotOptimize each frame and the recorded calls are read back, so the compiler can
+// through bench::Hide each frame and the recorded calls are read back, so the compiler can
 // neither fold the inputs nor drop the drawing.
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include "racing/vleffects/bench/MemoryPipeline.h"
@@ -99,7 +100,7 @@ void BM_WeatherFrame(benchmark::State& state)
     double      seconds = 0;
     std::size_t calls = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(camera.d);
+        bench::Hide(camera.d);
         const auto start = std::chrono::steady_clock::now();
         d3dGetRecorder().Start();
         PIPE.BeginFrame();

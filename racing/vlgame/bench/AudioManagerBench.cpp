@@ -19,6 +19,7 @@
 #include "platform/miles/tests/Mp3Tone.h"
 #include "platform/win32/Backend.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -131,7 +132,7 @@ void BM_AudioManagerRaceFrame(benchmark::State& state)
     double seconds = 0.0;
     float  speed = 30.0f;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(speed);
+        bench::Hide(speed);
         const auto start = std::chrono::steady_clock::now();
         race.Frame(speed);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

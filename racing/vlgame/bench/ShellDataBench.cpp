@@ -14,6 +14,7 @@
 #include "platform/win32/files/PrivateScratchFolder.h"
 #include "platform/win32/system/Console.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -86,7 +87,7 @@ void LoadAllCityData(benchmark::State& state)
         vlCityData cities;
         for (int c = 0; c < vlCityData::kCityCount; ++c)
             cities.LoadCityData(cities.GetCity(c).localeName, false);
-        benchmark::DoNotOptimize(cities.GetCity(kCityNone).raceCount);
+        bench::Hide(cities.GetCity(kCityNone).raceCount);
     };
     auto raw = [&assets] {
         char buffer[Stream::kBufferSize];
@@ -99,7 +100,7 @@ void LoadAllCityData(benchmark::State& state)
                 if (file)
                     file->Close();
             }
-        benchmark::DoNotOptimize(total);
+        bench::Hide(total);
     };
     ComparePair(state, 1, ours, raw, "raw");
     datAssetManager::SetBasePath("");
@@ -134,15 +135,15 @@ void IsItemUnlockedOver1000Rules(benchmark::State& state)
 
     auto ours = [&] {
         for (auto [type, id] : queries) {
-            benchmark::DoNotOptimize(type);
-            benchmark::DoNotOptimize(id);
+            bench::Hide(type);
+            bench::Hide(id);
             benchmark::DoNotOptimize(unlocks.IsItemUnlocked(type, id));
         }
     };
     auto hashMap = [&] {
         for (auto [type, id] : queries) {
-            benchmark::DoNotOptimize(type);
-            benchmark::DoNotOptimize(id);
+            bench::Hide(type);
+            bench::Hide(id);
             const auto found = reference.find(key(type, id));
             benchmark::DoNotOptimize(found == reference.end() || found->second);
         }

@@ -30,6 +30,7 @@
 #include "platform/win32/files/PrivateScratchFolder.h"
 #include "platform/win32/system/Console.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -166,7 +167,7 @@ void RecordFrameOfInput(benchmark::State& state)
         benchmark::DoNotOptimize(ours.data());
     };
     auto copy = [&] {
-        benchmark::DoNotOptimize(bytes);
+        bench::Hide(bytes);
         std::size_t used = 0;
         for (int i = 0; i < kFrames; ++i) {
             if (i % 30 == 29) {
@@ -204,7 +205,7 @@ void LoadCityLayer(benchmark::State& state)
             if (stream)
                 stream->Close();
         }
-        benchmark::DoNotOptimize(total);
+        bench::Hide(total);
     };
     ComparePair(state, 1, load, raw, "raw");
 }

@@ -17,6 +17,7 @@
 
 #include "platform/win32/files/PrivateScratchFolder.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -75,7 +76,7 @@ void BM_PlayerCameraFrame(benchmark::State& state)
         set.UpdateWipeout();
         set.Update();
         set.HandleInput();
-        benchmark::DoNotOptimize(set.View().current->matrix);
+        bench::Hide(set.View().current->matrix);
     }
     // The time of one frame's work over the frame's 1/60 s.
     state.counters["ours_over_frame"] =

@@ -14,6 +14,7 @@
 
 #include "platform/win32/system/Console.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -108,7 +109,7 @@ void RaceManagerFrame(benchmark::State& state)
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         seconds += took;
         state.SetIterationTime(took);
-        benchmark::DoNotOptimize(race.mFinishCount);
+        bench::Hide(race.mFinishCount);
     }
     state.counters["racers"] = race.GetParticipantCount();
     state.counters["frame_fraction"] = state.iterations() ? seconds / static_cast<double>(state.iterations()) * 60.0 : 0;

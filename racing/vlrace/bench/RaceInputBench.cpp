@@ -24,6 +24,7 @@
 #include "platform/win32/files/PrivateScratchFolder.h"
 #include "platform/win32/system/Console.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -146,19 +147,19 @@ void InputRecordCoding(benchmark::State& state)
             input.leanRoll = v.roll;
             input.buttons = v.buttons;
             input.EncodeNetRecord(out);
-            benchmark::DoNotOptimize(out);
+            bench::Hide(out);
             input.SetNetRecord(out);
-            benchmark::DoNotOptimize(input.steering);
+            bench::Hide(input.steering);
         }
     };
     auto raw = [&] {
         for (std::size_t i = 0; i < values.size(); ++i) {
             const std::uint8_t* from = bytes.data() + i * vehInput::kNetRecordSize;
-            benchmark::DoNotOptimize(from);
+            bench::Hide(from);
             std::memcpy(out, from, sizeof out);
-            benchmark::DoNotOptimize(out);
+            bench::Hide(out);
             std::memcpy(out, from, sizeof out);
-            benchmark::DoNotOptimize(out);
+            bench::Hide(out);
         }
     };
     ComparePair(state, static_cast<double>(values.size()), ours, raw, "memcpy");
@@ -181,7 +182,7 @@ void MapFileLoadAndSave(benchmark::State& state)
             vlControl::LoadMapping();
         else
             vlControl::SaveMapping();
-        benchmark::DoNotOptimize(vlControl::GetMap(1)[0]);
+        bench::Hide(vlControl::GetMap(1)[0]);
     };
     std::streamsize size = 0;
     {

@@ -21,6 +21,7 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -83,7 +84,7 @@ void BM_StepOfSeriesAIs(benchmark::State& state)
         parts.push_back(std::move(part));
     }
     float timeStep = 1.0f / 30;
-    benchmark::DoNotOptimize(timeStep);
+    bench::Hide(timeStep);
     ReportAgainstFrame(state, [&] {
         for (auto& part : parts) part->RunAIPassOne(timeStep);
         for (auto& part : parts) part->RunAIPassTwo(timeStep);
@@ -112,7 +113,7 @@ void BM_MessagesToPartsOfTenAIs(benchmark::State& state)
     ReportAgainstFrame(state, [&] {
         for (auto& part : parts) handled += part->HandleMessage(&message);
     });
-    benchmark::DoNotOptimize(handled);
+    bench::Hide(handled);
 }
 BENCHMARK(BM_MessagesToPartsOfTenAIs)->Unit(benchmark::kMicrosecond);
 
@@ -177,7 +178,7 @@ void BM_ClosestTargetSearch(benchmark::State& state)
             for (CBenchEntity* entity : all) {
                 CLayerPart* found = ScanNearest(all, *entity, 300.0f, required, 1, halfCone);
                 reference += found != nullptr;
-                benchmark::DoNotOptimize(found);
+                bench::Hide(found);
             }
         });
     state.counters["same_answers"] = ours == reference;

@@ -21,6 +21,7 @@
 #include "rpg/world/parts/SimpleLayerPart.h"
 #include "rpg/world/sorting/SortList2D.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -147,8 +148,8 @@ void BM_PlaceGeneratedEntities(benchmark::State& state)
     auto* spot = new CSimpleLayerPart;
     spot->ResetToDefaults();
     float centre = 500.0f, mojo = 3.0f;
-    benchmark::DoNotOptimize(centre);
-    benchmark::DoNotOptimize(mojo);
+    bench::Hide(centre);
+    bench::Hide(mojo);
     spot->SetPosition(centre, centre);
     map.AddLayerPart(spot);
     auto& group = *static_cast<CGeneratorAIGroup*>(generator.m_ppGroups[0]);

@@ -28,6 +28,7 @@
 #include "rpg/world/map/PathPointListListCache.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
@@ -265,7 +266,7 @@ void BM_BuildGraph(benchmark::State& state)
                 neighbours += tree.radiusSearch(&cloud.xy[i * 2], 39.0f * 39.0f, found, nanoflann::SearchParams(32, 0.0f, false));
             }
         });
-    benchmark::DoNotOptimize(neighbours);
+    bench::Hide(neighbours);
     state.counters["build_ms"] = seconds * 1e3 / static_cast<double>(state.iterations());
     state.counters["way_points"] = built.GetWayPointCount();
 

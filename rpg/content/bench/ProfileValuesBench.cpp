@@ -3,8 +3,8 @@
 // rounding and limits in plain C++ and against muparser evaluating the formula (and, for a miss,
 // the multiplier's expression) over the same numbers. And one event-log line, wrapped and kept,
 // against FreeType summing the advances of its characters. Every side reads its inputs through
-// DoNotOptimize, so the compiler sees none of them; ReportSpeedRatio alternates which side runs
-// first. Run from a Release build.
+// bench::Hide or DoNotOptimize, so the compiler sees none of them; ReportSpeedRatio alternates
+// which side runs first. Run from a Release build.
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/GameEventLog.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
@@ -13,6 +13,7 @@
 
 #include "platform/win32/Backend.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -84,20 +85,20 @@ void SkillValues(benchmark::State& state, bool cacheHit, bool againstMuparser)
     multiplierFormula.DefineVar("c", &constant);
     multiplierFormula.SetExpr("c");
     const auto ours = [&] {
-        benchmark::DoNotOptimize(skill);
+        bench::Hide(skill);
         std::int64_t sum = 0;
         for (auto& profile : data.profiles) {
             if (!cacheHit) profile->InvalidateDerivedCache();
             sum += profile->GetSkillValue(skill);
         }
-        benchmark::DoNotOptimize(sum);
+        bench::Hide(sum);
     };
     if (againstMuparser) {
         ReportSpeedRatio(
         state, "muparser_over_ours",
         ours,
         [&] {
-            benchmark::DoNotOptimize(multiplierConstant);
+            bench::Hide(multiplierConstant);
             constant = multiplierConstant;
             double sum = 0;
             const double cached = multiplierFormula.Eval();
@@ -109,7 +110,7 @@ void SkillValues(benchmark::State& state, bool cacheHit, bool againstMuparser)
                 multiplier = cacheHit ? cached : multiplierFormula.Eval();
                 sum += formula.Eval();
             }
-            benchmark::DoNotOptimize(sum);
+            bench::Hide(sum);
         });
         return;
     }
@@ -117,13 +118,13 @@ void SkillValues(benchmark::State& state, bool cacheHit, bool againstMuparser)
         state, "plain_over_ours",
         ours,
         [&] {
-            benchmark::DoNotOptimize(multiplierConstant);
+            bench::Hide(multiplierConstant);
             std::int64_t sum = 0;
             for (SPlainSkill& plain : data.plain) {
-                benchmark::DoNotOptimize(plain);
+                bench::Hide(plain);
                 sum += PlainSkillValue(plain, multiplierConstant);
             }
-            benchmark::DoNotOptimize(sum);
+            bench::Hide(sum);
         });
 }
 
@@ -159,7 +160,7 @@ void BM_AddEvent(benchmark::State& state)
             for (const char c : line)
                 if (FT_Load_Char(face, static_cast<unsigned char>(c), FT_LOAD_DEFAULT) == 0)
                     width += face->glyph->advance.x;
-            benchmark::DoNotOptimize(width);
+            bench::Hide(width);
         });
     FT_Done_Face(face);
     FT_Done_FreeType(library);

@@ -5,6 +5,7 @@
 #include "rpg/graphics2d/Frame.h"
 
 #include <SDL.h>
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -13,7 +14,7 @@
 inline std::uint8_t* HiddenPixels(const CFrame& frame)
 {
     std::uint8_t* pixels = frame.GetPixels();
-    benchmark::DoNotOptimize(pixels);
+    bench::Hide(pixels);
     return pixels;
 }
 

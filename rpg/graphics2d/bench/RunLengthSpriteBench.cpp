@@ -21,6 +21,7 @@
 #include "rpg/graphics2d/runlength/RunLengthFrameFilter.h"
 
 #include <SDL.h>
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -144,7 +145,7 @@ void RunLengthSpriteAgainstSdl(benchmark::State& state)
         state, "sdl_time_over_ours", [&] { DrawHidden(&dest, sprite, &type); },
         [&] {
             // SDL's encoded runs hang off the surface's blit map.
-            benchmark::DoNotOptimize(sdlSprite->map);
+            bench::Hide(sdlSprite->map);
             HiddenPixels(dest);
             SDL_BlitSurface(sdlSprite, nullptr, sdlDest, nullptr);
             benchmark::ClobberMemory();

@@ -11,6 +11,7 @@
 
 #include "platform/win32/Backend.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -74,7 +75,7 @@ void PlainStrikes(float& hitPoints)
         std::snprintf(line, sizeof line, "A hit B for %d (%d Cold, %d Fire) +50%% Dazed (Resisted %d) INFLICTED %d",
                       static_cast<int>(before), static_cast<int>(cold), static_cast<int>(fire),
                       static_cast<int>(before - after), static_cast<int>(after));
-        benchmark::DoNotOptimize(line);
+        bench::Hide(line);
     }
     hitPoints = 1e6f;
 }

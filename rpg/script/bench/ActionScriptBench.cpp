@@ -19,6 +19,7 @@
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -82,14 +83,14 @@ void BM_QueueUpdate(benchmark::State& state)
     float  step = kStep;
 
     const auto ours = [&] {
-        benchmark::DoNotOptimize(step);
+        bench::Hide(step);
         queue.Update(step);
         for (std::uint32_t count = queue.GetCount(); count < kItems; ++count)
             queue.AddAction(kSpread, nullptr, nullptr, nullptr, nullptr, new CBenchAction);
         benchmark::ClobberMemory();
     };
     const auto plain = [&] {
-        benchmark::DoNotOptimize(step);
+        bench::Hide(step);
         now += step;
         int ran = 0;
         while (!reference.empty() && reference.begin()->first <= now) {
@@ -205,7 +206,7 @@ void BM_TouchingOvals(benchmark::State& state)
                 touched += dx * dx + dy * dy <= 1.0f;
             }
         }
-        benchmark::DoNotOptimize(touched);
+        bench::Hide(touched);
         benchmark::ClobberMemory();
     };
     const double seconds = ReportSpeedRatio(state, "ref_over_ours", ours, plain);

@@ -17,6 +17,7 @@
 #include "rpg/windows/dialogs/FileOpenDialog.h"
 #include "rpg/windows/lists/ListBox.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -84,7 +85,7 @@ void BM_FileDialogListing(benchmark::State& state)
             screen->AddChildAtTop(dialog, 0, nullptr, 0, 0, kPlaceNoGrow);
             dialog->ShowFiles(false, "Levels/*.kiv", 0);
             listed = dialog->GetList() ? dialog->GetList()->GetItemCount() : 0;
-            benchmark::DoNotOptimize(listed);
+            bench::Hide(listed);
             dialog->Destroy();
         },
         [&] {

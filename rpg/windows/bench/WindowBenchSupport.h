@@ -7,6 +7,7 @@
 #include "rpg/core/bench/BenchRatio.h"
 #include "rpg/graphics2d/Frame.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -22,7 +23,7 @@ void ReportScreenFrame(benchmark::State& state, const CFrame& screenFrame, RunFr
     std::vector<std::uint8_t> copy(800 * 600 * 2);
     const std::uint8_t*       pixels = screenFrame.GetPixels();
     const double seconds = ReportSpeedRatio(state, "memcpy_over_frame", runFrame, [&] {
-        benchmark::DoNotOptimize(pixels);
+        bench::Hide(pixels);
         std::memcpy(copy.data(), pixels, copy.size());
         benchmark::DoNotOptimize(copy.data());
         benchmark::ClobberMemory();

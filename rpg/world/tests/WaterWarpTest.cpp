@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -89,6 +91,65 @@ TEST(WaterWarp, PassesShiftRowsAndColumns)
     effect.WarpVerticalThenHorizontal(&out, &small, 0.0);
     EXPECT_EQ(out8.GetPixels()[500], 7);
     EXPECT_EQ(small.GetPixels()[500], 7);
+}
+
+// Every pixel of each pass with the default waves, whose shifts differ from row to row and column
+// to column, against the passes' definition: H(y) moves row y sideways, V(x) moves column x up
+// and down, all coordinates wrapping; the second pass reads the first's shifted coordinate.
+TEST(WaterWarp, EveryPixelOfEachPassFollowsItsWaves)
+{
+    CWaterWarpEffect effect;
+    const double seconds = 1.25;
+    const auto shift = [&](std::uint32_t first, std::uint32_t second, std::uint32_t i) {
+        const CWaterWaveFormData& a = effect.GetWave(first);
+        const CWaterWaveFormData& b = effect.GetWave(second);
+        return static_cast<std::uint32_t>(a.GetOffset(a.GetPhase(seconds) + i) + b.GetOffset(b.GetPhase(seconds) + i));
+    };
+    const auto H = [&](std::uint32_t y) { return shift(2, 3, y); };
+    const auto V = [&](std::uint32_t x) { return shift(0, 1, x); };
+    using Pass = void (CWaterWarpEffect::*)(CFrame*, const CFrame*, double) const;
+    struct SCase {
+        const char*    name;
+        Pass           pass;
+        std::uint32_t  bits;
+        std::function<std::pair<std::uint32_t, std::uint32_t>(std::uint32_t, std::uint32_t)> from;
+    };
+    const SCase cases[] = {
+        {"horizontal", &CWaterWarpEffect::WarpHorizontal, 16, [&](std::uint32_t x, std::uint32_t y) {
+             return std::pair{x + H(y), y};
+         }},
+        {"vertical", &CWaterWarpEffect::WarpVertical, 16, [&](std::uint32_t x, std::uint32_t y) {
+             return std::pair{x, y + V(x)};
+         }},
+        {"horizontal then vertical", &CWaterWarpEffect::WarpHorizontalThenVertical, 16,
+         [&](std::uint32_t x, std::uint32_t y) {
+             const std::uint32_t xs = (x + H(y)) & 127;
+             return std::pair{xs, y + V(xs)};
+         }},
+        {"horizontal then vertical, 8 bits", &CWaterWarpEffect::WarpHorizontalThenVertical, 8,
+         [&](std::uint32_t x, std::uint32_t y) {
+             const std::uint32_t xs = (x + H(y)) & 127;
+             return std::pair{xs, y + V(xs)};
+         }},
+        {"vertical then horizontal", &CWaterWarpEffect::WarpVerticalThenHorizontal, 16,
+         [&](std::uint32_t x, std::uint32_t y) {
+             const std::uint32_t ys = (y + V(x)) & 127;
+             return std::pair{x + H(ys), ys};
+         }},
+    };
+    for (const SCase& c : cases) {
+        const auto source = Pattern(c.bits);
+        CFrame out;
+        out.Create(128, 128, c.bits);
+        (effect.*c.pass)(&out, source.get(), seconds);
+        std::uint32_t wrong = 0;
+        for (std::uint32_t y = 0; y < 128; ++y)
+            for (std::uint32_t x = 0; x < 128; ++x) {
+                const auto [sx, sy] = c.from(x, y);
+                wrong += At(out, x, y) != At(*source, sx & 127, sy & 127);
+            }
+        EXPECT_EQ(wrong, 0u) << c.name;
+    }
 }
 
 TEST(WaterWarp, TheFrameFollowsTheGameTime)

@@ -12,6 +12,7 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -137,7 +138,7 @@ void BM_MonsterTargetSearch(benchmark::State& state)
                              ? 1
                              : 0;
         });
-    benchmark::DoNotOptimize(found);
+    bench::Hide(found);
 }
 BENCHMARK(BM_MonsterTargetSearch)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 #include "rpg/core/memory/PooledAllocator.h"
 #include "rpg/core/bench/BenchRatio.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -78,7 +79,7 @@ struct Allocator {
 
 void Replay(const Trace& trace, std::vector<void*>& slots, Allocator allocator)
 {
-    benchmark::DoNotOptimize(allocator);
+    bench::Hide(allocator);
     for (const TraceOp& op : trace.m_ops) {
         if (op.m_bAllocate) {
             slots[op.m_nSlot] = allocator.allocate(op.m_nSize);

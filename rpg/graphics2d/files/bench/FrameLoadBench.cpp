@@ -28,6 +28,7 @@
 #include "rpg/graphics2d/loading/FrameFilter.h"
 
 #include <SDL.h>
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -178,7 +179,7 @@ void FrameRecordFromMemory(benchmark::State& state)
         },
         [&] {
             const char* bytes = record.data();
-            benchmark::DoNotOptimize(bytes);
+            bench::Hide(bytes);
             std::memcpy(copy.data(), bytes, record.size());
             benchmark::ClobberMemory();
         });

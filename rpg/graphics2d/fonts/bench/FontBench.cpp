@@ -13,6 +13,7 @@
 #include "rpg/graphics2d/fonts/bench/FontBenchSupport.h"
 
 #include <SDL.h>
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -127,7 +128,7 @@ void DrawTextAgainstSdlGlyphBlits(benchmark::State& state)
         },
         [&] {
             HiddenPixels(target);
-            benchmark::DoNotOptimize(text);
+            bench::Hide(text);
             reference.Draw(surface, text, 0, 10);
             benchmark::ClobberMemory();
         });
@@ -210,7 +211,7 @@ void WrapParagraphAgainstGreedyBreaker(benchmark::State& state)
             benchmark::DoNotOptimize(font->MeasureWrappedParagraph(text, layout, &widest, nullptr));
         },
         [&] {
-            benchmark::DoNotOptimize(raw);
+            bench::Hide(raw);
             benchmark::DoNotOptimize(GreedyLines(raw, 1000, widths, 300));
         });
     state.counters["paragraphs_per_second"] = ours > 0 ? static_cast<double>(state.iterations()) / ours : 0;

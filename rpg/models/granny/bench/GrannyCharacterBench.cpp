@@ -18,6 +18,7 @@
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/plugins/ModelPluginHooks.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -201,7 +202,7 @@ void BM_CacheHitVersusUnorderedMap(benchmark::State& state)
         [&] {
             CGrannyFrameCacheKey probe;
             probe.Build(plugin.get(), character.plugin, GetGrannyRenderScale());
-            benchmark::DoNotOptimize(map.find(probe)->second[0]);
+            bench::Hide(map.find(probe)->second[0]);
         });
     CEntityBase::SetCurrentEntity(nullptr);
     CGrannyPluginForCModel::SetCurrent(nullptr);

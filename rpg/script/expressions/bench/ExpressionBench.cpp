@@ -10,6 +10,7 @@
 #include "rpg/script/expressions/BinaryOperators.h"
 #include "rpg/script/expressions/NamedExpressions.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -56,15 +57,15 @@ void BM_FormulaAgainstPlainCpp(benchmark::State& state)
     SFormula formula;
     CExpression* tree = formula.tree.get();
     const float* values = formula.values;
-    benchmark::DoNotOptimize(tree);
-    benchmark::DoNotOptimize(values);
+    bench::Hide(tree);
+    bench::Hide(values);
     const double seconds = ReportSpeedRatio(
         state, "plain_cpp_time_over_ours",
         [&] {
             for (int i = 0; i < kEvaluations; ++i) {
                 float result = 0.0f;
                 benchmark::DoNotOptimize(tree->Evaluate(nullptr, result));
-                benchmark::DoNotOptimize(result);
+                bench::Hide(result);
                 benchmark::ClobberMemory();
             }
         },
@@ -72,7 +73,7 @@ void BM_FormulaAgainstPlainCpp(benchmark::State& state)
             for (int i = 0; i < kEvaluations; ++i) {
                 float result = 0.0f;
                 benchmark::DoNotOptimize(EvaluatePlain(values, result));
-                benchmark::DoNotOptimize(result);
+                bench::Hide(result);
                 benchmark::ClobberMemory();
             }
         });
@@ -126,9 +127,9 @@ void BM_FillPlaceholdersAgainstSnprintf(benchmark::State& state)
     }
     int   damage = 12;
     float speed = 1.75f;
-    benchmark::DoNotOptimize(oursText);
-    benchmark::DoNotOptimize(sentenceFormat);
-    benchmark::DoNotOptimize(named);
+    bench::Hide(oursText);
+    bench::Hide(sentenceFormat);
+    bench::Hide(named);
     ReportSpeedRatio(
         state, "snprintf_time_over_ours",
         [&] {
@@ -136,15 +137,15 @@ void BM_FillPlaceholdersAgainstSnprintf(benchmark::State& state)
             benchmark::DoNotOptimize(filled.GetCString());
         },
         [&] {
-            benchmark::DoNotOptimize(damage);
-            benchmark::DoNotOptimize(speed);
+            bench::Hide(damage);
+            bench::Hide(speed);
             char filled[4096];
             std::size_t length = 0;
             for (int i = 0; i < kSentences; ++i)
                 length += static_cast<std::size_t>(std::snprintf(filled + length, sizeof filled - length,
                                                                  sentenceFormat, damage, static_cast<double>(speed)));
-            benchmark::DoNotOptimize(filled);
-            benchmark::DoNotOptimize(length);
+            bench::Hide(filled);
+            bench::Hide(length);
         });
     state.counters["bytes"] = static_cast<double>(ours.size());
 }

@@ -12,6 +12,7 @@
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 #include <box2d/b2_collision.h>
 #include <box2d/b2_distance.h>
@@ -324,12 +325,12 @@ void BM_FindPlaceForPartInACrowd(benchmark::State& state)
     ReportSpeedRatio(
         state, "brute_force_over_ours",
         [&] {
-            benchmark::DoNotOptimize(target);
+            bench::Hide(target);
             ourPlace = {target, target};
             benchmark::DoNotOptimize(map.FindPlaceForPart(walker, query, ourPlace, 400.0f, kMapVerticalScale, false));
         },
         [&] {
-            benchmark::DoNotOptimize(target);
+            bench::Hide(target);
             referencePlace = {target, target};
             benchmark::DoNotOptimize(BruteForcePlace(map, walker, parts, referencePlace, 400.0f));
         });

@@ -12,8 +12,8 @@
 //   - 1,000 name queries (loose names, four matches each) against the same look-ups in a
 //     std::unordered_multimap keyed by the folded name;
 //   - loading the map file against reading its bytes raw.
-// Both sides get their inputs through pointers the compiler cannot see through and take turns
-// at running first; each side's time at a size is its fastest run, as other work on a shared
+// Both sides get their inputs through pointers the compiler cannot see through (Opaque) and take
+// turns at running first; each side's time at a size is its fastest run, as other work on a shared
 // machine only ever adds to a run. Counters, for each size N (1k, 10k, 100k): ref_over_ours_N is
 // the reference's time over ours; growth_to_N is our time at N over our time at a tenth of N, and
 // relative_growth_to_N the same over the reference's growth. Visiting 100,000 parts in a random
@@ -28,6 +28,7 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/map/bench/MapBenchPart.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -126,8 +127,7 @@ SScaleMap& MapOfSize(std::size_t index)
 
 double TimeVisitEveryPart(const SScaleMap& scale)
 {
-    CLayerPart* const* parts = scale.shuffled.data();
-    benchmark::DoNotOptimize(parts);
+    CLayerPart* const* parts = bench::Opaque(scale.shuffled.data());
     const Clock::time_point start = Clock::now();
     benchmark::DoNotOptimize(VisitEveryPart(parts, scale.shuffled.size()));
     return SecondsSince(start);
@@ -173,8 +173,7 @@ void BM_WholeMapQueryAtScale(benchmark::State& state)
     RunAtEverySize(
         state,
         [&](std::size_t i) {
-            CSortList2D& list = MapOfSize(i).map.GetSortList();
-            benchmark::DoNotOptimize(&list);
+            CSortList2D& list = *bench::Opaque(&MapOfSize(i).map.GetSortList());
             const Clock::time_point start = Clock::now();
             list.AreaQuery(found, nullptr, RectKind::kSorting, 0, 0, 0);
             benchmark::DoNotOptimize(found.GetCount());
@@ -193,8 +192,7 @@ void BM_FirstUpdateAfterLoadAtScale(benchmark::State& state)
             MakeMapFiles();
             CLayer map;
             LoadInto(map, kSizes[i]);
-            const std::vector<POINT>* views = &kViews;
-            benchmark::DoNotOptimize(views);
+            const std::vector<POINT>* views = bench::Opaque(&kViews);
             const Clock::time_point start = Clock::now();
             map.Update(*views, 1.0f / 30);
             benchmark::ClobberMemory();
@@ -213,8 +211,7 @@ void BM_UpdatePartsAtScale(benchmark::State& state)
     RunAtEverySize(
         state,
         [&](std::size_t i) {
-            SScaleMap& scale = MapOfSize(i);
-            benchmark::DoNotOptimize(&scale);
+            SScaleMap& scale = *bench::Opaque(&MapOfSize(i));
             const Clock::time_point start = Clock::now();
             scale.map.GetSortList().UpdateParts(scale.all, 1.0f / 30);
             benchmark::ClobberMemory();
@@ -230,8 +227,7 @@ void BM_UpdateFourViewsAtScale(benchmark::State& state)
         state,
         [&](std::size_t i) {
             SScaleMap& scale = MapOfSize(i);
-            const std::vector<POINT>* views = &kViews;
-            benchmark::DoNotOptimize(views);
+            const std::vector<POINT>* views = bench::Opaque(&kViews);
             const Clock::time_point start = Clock::now();
             scale.map.Update(*views, 1.0f / 30);
             benchmark::ClobberMemory();
@@ -271,8 +267,7 @@ void BM_NameQueriesAtScale(benchmark::State& state)
         state,
         [&](std::size_t i) {
             CSortList2D&                    list = MapOfSize(i).map.GetSortList();
-            const std::vector<std::string>* queries = &names[i].queries;
-            benchmark::DoNotOptimize(queries);
+            const std::vector<std::string>* queries = bench::Opaque(&names[i].queries);
             const Clock::time_point start = Clock::now();
             for (const std::string& name : *queries) {
                 list.NameQuery(found, name.c_str(), 0, 0, 0);
@@ -282,8 +277,7 @@ void BM_NameQueriesAtScale(benchmark::State& state)
             return SecondsSince(start);
         },
         [&](std::size_t i) {
-            const SNames* own = &names[i];
-            benchmark::DoNotOptimize(own);
+            const SNames* own = bench::Opaque(&names[i]);
             const Clock::time_point start = Clock::now();
             for (const std::string& name : own->queries) {
                 const auto range = own->byName.equal_range(Folded(name.c_str()));

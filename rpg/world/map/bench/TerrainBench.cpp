@@ -21,6 +21,7 @@
 #include "rpg/world/map/TerrainShading.h"
 #include "rpg/world/map/TerrainTiles.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 #include <zlib.h>
@@ -105,7 +106,7 @@ void BM_Synch(benchmark::State& state)
         [&] {
             uLongf size = static_cast<uLongf>(packed.size());
             compress2(packed.data(), &size, rows.data(), static_cast<uLong>(rows.size()), 6);
-            benchmark::DoNotOptimize(size);
+            bench::Hide(size);
         });
 }
 BENCHMARK(BM_Synch)->Iterations(50)->Unit(benchmark::kMillisecond);
@@ -136,14 +137,14 @@ void TilesAgainstPixman(benchmark::State& state, const char* counter, Pass pass)
         state, counter,
         [&] {
             CFrameInterface* frame = &ours;
-            benchmark::DoNotOptimize(frame);
-            benchmark::DoNotOptimize(tile);
+            bench::Hide(frame);
+            bench::Hide(tile);
             for (std::size_t i = 0; i < count; ++i) pass(frame, tile[i]);
             benchmark::ClobberMemory();
         },
         [&] {
-            benchmark::DoNotOptimize(target);
-            benchmark::DoNotOptimize(tile);
+            bench::Hide(target);
+            bench::Hide(tile);
             for (std::size_t i = 0; i < count; ++i)
                 pixman_image_composite32(PIXMAN_OP_MULTIPLY, solid, nullptr, target, 0, 0, 0, 0, tile[i].left, tile[i].top,
                                          tile[i].right - tile[i].left, tile[i].bottom - tile[i].top);
@@ -156,7 +157,7 @@ void TilesAgainstPixman(benchmark::State& state, const char* counter, Pass pass)
 void BM_ShadeRectAgainstPixman(benchmark::State& state)
 {
     std::uint32_t rgb = 0xC08040;
-    benchmark::DoNotOptimize(rgb);
+    bench::Hide(rgb);
     TilesAgainstPixman(state, "pixman_over_shade", [&](CFrameInterface* frame, const RECT& tile) { ShadeRect(frame, tile, rgb); });
 }
 BENCHMARK(BM_ShadeRectAgainstPixman)->Iterations(2000);
@@ -164,7 +165,7 @@ BENCHMARK(BM_ShadeRectAgainstPixman)->Iterations(2000);
 void BM_HazeRectAgainstPixman(benchmark::State& state)
 {
     std::uint32_t seen[4] = {40, 70, 56, 62};
-    benchmark::DoNotOptimize(seen);
+    bench::Hide(seen);
     TilesAgainstPixman(state, "pixman_over_haze", [&](CFrameInterface* frame, const RECT& tile) { HazeRect(frame, tile, seen); });
 }
 BENCHMARK(BM_HazeRectAgainstPixman)->Iterations(2000);

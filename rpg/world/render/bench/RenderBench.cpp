@@ -38,6 +38,7 @@
 #include "platform/win32/files/PrivateScratchFolder.h"
 
 #include <SDL.h>
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -210,7 +211,7 @@ void BM_SortRenderListAgainstStdSort(benchmark::State& state)
     std::vector<CRenderObjectBase*> reference(kPieces);
     auto refill = [&](CRenderObjectBase** into) {
         CRenderObjectBase* const* from = shuffled.data();
-        benchmark::DoNotOptimize(from);
+        bench::Hide(from);
         std::copy(from, from + kPieces, into);
     };
     list.GrowTo(kPieces);
@@ -275,7 +276,7 @@ void BM_SpriteSlicesThroughRunsAgainstSdl(benchmark::State& state)
         [&] {
             HiddenPixels(*sprite);
             HiddenPixels(dest);
-            benchmark::DoNotOptimize(at);
+            bench::Hide(at);
             for (std::size_t i = 0; i < count; ++i) {
                 piece.m_nX = at[i].x;
                 piece.m_nY = at[i].y;
@@ -285,9 +286,9 @@ void BM_SpriteSlicesThroughRunsAgainstSdl(benchmark::State& state)
             benchmark::ClobberMemory();
         },
         [&] {
-            benchmark::DoNotOptimize(sdlSprite->map);
+            bench::Hide(sdlSprite->map);
             HiddenPixels(dest);
-            benchmark::DoNotOptimize(at);
+            bench::Hide(at);
             for (std::size_t i = 0; i < count; ++i) {
                 SDL_Rect clip{at[i].run.left, at[i].run.top, at[i].run.right - at[i].run.left,
                               at[i].run.bottom - at[i].run.top};
@@ -314,7 +315,7 @@ void BM_PaintSpan16BlendAgainstSdl(benchmark::State& state)
     dest.Create(64, 96, 16);
     const std::vector<std::uint8_t> saved(sprite->GetPixels(), sprite->GetPixels() + RunLengthBlockSize(sprite->GetPixels()));
     std::uint32_t level = 128;
-    benchmark::DoNotOptimize(level);
+    bench::Hide(level);
 
     SDL_Surface* sdlSprite = SurfaceOver(*plain, SDL_PIXELFORMAT_RGB565);
     SDL_Surface* sdlDest = SurfaceOver(dest, SDL_PIXELFORMAT_RGB565);
@@ -333,7 +334,7 @@ void BM_PaintSpan16BlendAgainstSdl(benchmark::State& state)
             benchmark::ClobberMemory();
         },
         [&] {
-            benchmark::DoNotOptimize(sdlSprite->map);
+            bench::Hide(sdlSprite->map);
             HiddenPixels(dest);
             SDL_BlitSurface(sdlSprite, nullptr, sdlDest, nullptr);
             benchmark::ClobberMemory();

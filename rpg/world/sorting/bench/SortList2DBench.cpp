@@ -10,6 +10,7 @@
 #include "rpg/world/Layer.h"
 #include "rpg/world/parts/SimpleLayerPart.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <cctype>
@@ -127,8 +128,8 @@ void BM_BoxQueries(benchmark::State& state)
             }
             benchmark::ClobberMemory();
         });
-    benchmark::DoNotOptimize(total);
-    benchmark::DoNotOptimize(reference);
+    bench::Hide(total);
+    bench::Hide(reference);
     state.counters["same_answers"] = total == reference;
 }
 BENCHMARK(BM_BoxQueries)->Iterations(4)->Unit(benchmark::kMillisecond);
@@ -170,7 +171,7 @@ void BM_RadiusQueries(benchmark::State& state)
             }
             benchmark::ClobberMemory();
         });
-    benchmark::DoNotOptimize(total);
+    bench::Hide(total);
     state.counters["same_answers"] = total == reference;
 }
 BENCHMARK(BM_RadiusQueries)->Iterations(4)->Unit(benchmark::kMillisecond);
@@ -202,7 +203,7 @@ void BM_NameQueries(benchmark::State& state)
             }
             benchmark::ClobberMemory();
         });
-    benchmark::DoNotOptimize(total);
+    bench::Hide(total);
     state.counters["same_answers"] = total == reference;
 }
 BENCHMARK(BM_NameQueries)->Iterations(4)->Unit(benchmark::kMillisecond);

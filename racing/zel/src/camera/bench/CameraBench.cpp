@@ -11,6 +11,7 @@
 // Sides alternate which runs first (BenchPair.h). Counters: ours_ns and ref_ns per quad or
 // blend; ours_over_ref our time over the reference's.
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <glm/glm.hpp>
@@ -180,13 +181,13 @@ void BM_DirectorBlend(benchmark::State& state)
                 director.goalWeight = 1.0f;
                 director.timeLeft = 0.5f;
                 director.Update();
-                benchmark::DoNotOptimize(director.matrix);
+                bench::Hide(director.matrix);
             }
         },
         [&] {
             for (int i = 0; i < kPairs; ++i) {
                 GlmBlend(glmFrom[i], glmTo[i], 0.5f, out);
-                benchmark::DoNotOptimize(out);
+                bench::Hide(out);
             }
         });
 }

@@ -7,6 +7,7 @@
 
 #include "platform/win32/system/Console.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <cctype>
@@ -97,7 +98,7 @@ void InflateThroughStreams(benchmark::State& state)
         for (int n; (n = s->Read(buffer.data(), 4096)) > 0;)
             total += n;
         s->Close();
-        benchmark::DoNotOptimize(total);
+        bench::Hide(total);
     }
     state.SetBytesProcessed(state.iterations() * f.plain.size());
 }
@@ -121,7 +122,7 @@ void InflateRawZlib(benchmark::State& state)
             total += 4096 - z.avail_out;
         }
         inflateEnd(&z);
-        benchmark::DoNotOptimize(total);
+        bench::Hide(total);
     }
     state.SetBytesProcessed(state.iterations() * f.plain.size());
 }
@@ -191,14 +192,14 @@ void LookUpIn20000Members(benchmark::State& state)
     auto ours = [&] {
         for (const std::string& name : wanted) {
             const char* text = name.c_str();
-            benchmark::DoNotOptimize(text);
+            bench::Hide(text);
             benchmark::DoNotOptimize(archive.Find(text));
         }
     };
     auto hashMap = [&] {
         for (const std::string& name : wanted) {
             const char* text = name.c_str();
-            benchmark::DoNotOptimize(text);
+            bench::Hide(text);
             char normal[zipNameHeap::kMaxName + 1];
             zipNameHeap::Normalize(text, normal, sizeof normal);
             const auto found = reference.find(std::string_view(normal));

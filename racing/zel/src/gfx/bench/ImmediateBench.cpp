@@ -9,6 +9,7 @@
 // both pictures are drawn from a cleared frame and compared. Counters (see BenchPair.h): ours_ns and ref_ns
 // per frame, ours_over_ref our time over raw OpenGL's.
 
+#include "bench/Hide.h"
 #include "racing/zel/src/gfx/FrameBracket.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/gfx/Vgl.h"
@@ -139,12 +140,12 @@ void BM_TenThousandImmediateTriangles(benchmark::State& state)
     ComparePair(
         state, 1,
         [&] {
-            benchmark::DoNotOptimize(data);
+            bench::Hide(data);
             OurFrame(data);
             benchmark::ClobberMemory();
         },
         [&] {
-            benchmark::DoNotOptimize(data);
+            bench::Hide(data);
             reference.Frame(data);
             benchmark::ClobberMemory();
         });

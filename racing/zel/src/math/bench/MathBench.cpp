@@ -23,6 +23,7 @@
 //                    only: the reference does less work (no faces, normals or crossing count),
 //                    so this ratio overstates our cost; it shows what reporting faces costs.
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #define GLM_ENABLE_EXPERIMENTAL
@@ -212,11 +213,11 @@ void BM_FromEulers(benchmark::State& state)
         state, kInputs,
         [&] {
             Hide(angles);
-            benchmark::DoNotOptimize(order);
+            bench::Hide(order);
             for (const Vector3& a : angles) {
                 Matrix34 m;
                 m.FromEulers(a, order);
-                benchmark::DoNotOptimize(m);
+                bench::Hide(m);
             }
         },
         [&] {
@@ -224,7 +225,7 @@ void BM_FromEulers(benchmark::State& state)
             for (const glm::vec3& a : gangles) {
                 glm::mat4 m;
                 GlmEulerXYZ(a, m);
-                benchmark::DoNotOptimize(m);
+                bench::Hide(m);
             }
         });
 }
@@ -243,7 +244,7 @@ void BM_Inverse(benchmark::State& state)
             for (const Matrix34& m : frames) {
                 Matrix34 inv;
                 benchmark::DoNotOptimize(inv.Inverse(m));
-                benchmark::DoNotOptimize(inv);
+                bench::Hide(inv);
             }
         },
         [&] {
@@ -251,7 +252,7 @@ void BM_Inverse(benchmark::State& state)
             for (const GlmFrame& m : gframes) {
                 GlmFrame inv;
                 GlmInverse(m, inv);
-                benchmark::DoNotOptimize(inv);
+                bench::Hide(inv);
             }
         });
 }
@@ -270,7 +271,7 @@ void BM_FastInverse(benchmark::State& state)
             for (const Matrix34& m : frames) {
                 Matrix34 inv;
                 inv.FastInverse(m);
-                benchmark::DoNotOptimize(inv);
+                bench::Hide(inv);
             }
         },
         [&] {
@@ -278,7 +279,7 @@ void BM_FastInverse(benchmark::State& state)
             for (const glm::mat4& m : gframes) {
                 glm::mat4 inv;
                 GlmAffineInverse(m, inv);
-                benchmark::DoNotOptimize(inv);
+                bench::Hide(inv);
             }
         });
 }
@@ -307,7 +308,7 @@ void BM_Solve(benchmark::State& state)
             for (int i = 0; i < kInputs; ++i) {
                 Vector3 x;
                 systems[i].SolveRobust(x, ys[i]);
-                benchmark::DoNotOptimize(x);
+                bench::Hide(x);
             }
         },
         [&] {
@@ -316,7 +317,7 @@ void BM_Solve(benchmark::State& state)
             for (int i = 0; i < kInputs; ++i) {
                 glm::vec3 x;
                 GlmSolve(gsystems[i], gys[i], x);
-                benchmark::DoNotOptimize(x);
+                bench::Hide(x);
             }
         });
 }

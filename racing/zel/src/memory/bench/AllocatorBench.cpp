@@ -10,6 +10,7 @@
 
 #include "racing/zel/src/memory/MemoryAllocator.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -80,8 +81,8 @@ void  MallocRelease(void*, void* pointer) { std::free(pointer); }
 // Replays the trace, then frees whatever is still alive.
 [[gnu::noinline]] void RunTrace(Allocator allocator, const Step* steps, std::size_t count, void** slots)
 {
-    benchmark::DoNotOptimize(allocator);
-    benchmark::DoNotOptimize(steps);
+    bench::Hide(allocator);
+    bench::Hide(steps);
     for (std::size_t i = 0; i < count; ++i) {
         const Step& s = steps[i];
         if (s.size) {
@@ -154,9 +155,9 @@ void LargeFreeWithManyPoolPages(benchmark::State& state)
                 small.push_back(heap.Allocate(size, 0, "bench", 1));
     std::size_t size = 4096;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(size);
+        bench::Hide(size);
         void* large = heap.Allocate(size, 0, "bench", 2);
-        benchmark::DoNotOptimize(large);
+        bench::Hide(large);
         heap.Free(large, 0);
     }
 }

@@ -8,6 +8,7 @@
 
 #include "platform/win32/system/Console.h"
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <cctype>
@@ -51,7 +52,7 @@ void ParseTuneFile(benchmark::State& state)
         tokenizer.GetToken(className, sizeof className);
         parser.Read(tokenizer);
         stream->Close();
-        benchmark::DoNotOptimize(gears);
+        bench::Hide(gears);
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
@@ -68,7 +69,7 @@ void WhitespaceScanner(benchmark::State& state)
             words += !blank && !inWord;
             inWord = !blank;
         }
-        benchmark::DoNotOptimize(words);
+        bench::Hide(words);
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }

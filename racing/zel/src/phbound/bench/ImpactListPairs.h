@@ -2,6 +2,7 @@
 // The measured side of the pair benchmarks: the impact list tests bodies i and i + 1 of a
 // scene for every i a stride apart, with the scene hidden from the compiler.
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -21,5 +22,5 @@ void TestNeighbourPairs(phImpactList& list, const std::vector<std::unique_ptr<ph
         list.InitInstances(instances[i].get(), bounds[i].get(), instances[i + 1].get(), bounds[i + 1].get());
         benchmark::DoNotOptimize(list.TestCollision());
     }
-    benchmark::DoNotOptimize(list);
+    bench::Hide(list);
 }

@@ -3,6 +3,7 @@
 // contact's normal, depth and two points in world space appended to a contact array. Bullet is
 // not used as the reference: it is not installed on the build machines.
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <glm/glm.hpp>
@@ -135,7 +136,7 @@ void BM_SphereSpherePairs(benchmark::State& state)
                 contacts.count = 0;
                 benchmark::DoNotOptimize(GlmSphereSphere(scene.glm[i], scene.glm[i + 1], contacts));
             }
-            benchmark::DoNotOptimize(contacts);
+            bench::Hide(contacts);
         });
 }
 BENCHMARK(BM_SphereSpherePairs);
@@ -156,7 +157,7 @@ void BM_CapsuleSpherePairs(benchmark::State& state)
                 contacts.count = 0;
                 benchmark::DoNotOptimize(GlmCapsuleSphere(scene.glm[i], scene.glm[i + 1], contacts));
             }
-            benchmark::DoNotOptimize(contacts);
+            bench::Hide(contacts);
         });
 }
 BENCHMARK(BM_CapsuleSpherePairs);
@@ -181,7 +182,7 @@ void BM_ImpactAppends(benchmark::State& state)
             list.Reset();
             for (int i = 0; i < 64; ++i)
                 benchmark::DoNotOptimize(list.AddImpact(points[i], points[i], normal, 0.1f, 0, i, 0));
-            benchmark::DoNotOptimize(list);
+            bench::Hide(list);
         },
         [&] {
             benchmark::DoNotOptimize(glmPoints.data());
@@ -189,7 +190,7 @@ void BM_ImpactAppends(benchmark::State& state)
             contacts.count = 0;
             for (int i = 0; i < 64; ++i)
                 benchmark::DoNotOptimize(contacts.Add(glmPoints[i], glmPoints[i], glmNormal, 0.1f));
-            benchmark::DoNotOptimize(contacts);
+            bench::Hide(contacts);
         });
 }
 BENCHMARK(BM_ImpactAppends);

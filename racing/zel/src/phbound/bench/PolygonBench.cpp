@@ -5,6 +5,7 @@
 // and derived data as the engine's loader (GlmMeshFile.h).
 // Bullet is not used as the reference: it is not installed on the build machines.
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <glm/glm.hpp>
@@ -90,7 +91,7 @@ void BM_BoxBoxPairs(benchmark::State& state)
                 contacts.count = 0;
                 benchmark::DoNotOptimize(GlmBoxBox(scene.glm[i], scene.glm[i + 1], contacts));
             }
-            benchmark::DoNotOptimize(contacts);
+            bench::Hide(contacts);
         });
 }
 BENCHMARK(BM_BoxBoxPairs);
@@ -228,7 +229,7 @@ void BM_SphereAgainstMesh(benchmark::State& state)
                 Vector3 position, normal;
                 float depth = 0;
                 benchmark::DoNotOptimize(mesh->TestSphere(c, 0.5f, position, normal, depth));
-                benchmark::DoNotOptimize(depth);
+                bench::Hide(depth);
             }
         },
         [&] {
@@ -238,7 +239,7 @@ void BM_SphereAgainstMesh(benchmark::State& state)
                 glm::vec3 position, normal;
                 float depth = 0;
                 benchmark::DoNotOptimize(GlmSphereMesh(glmMesh, c, 0.5f, position, normal, depth));
-                benchmark::DoNotOptimize(depth);
+                bench::Hide(depth);
             }
         });
     SetConsoleCapture(nullptr);
@@ -340,7 +341,7 @@ void BM_CapsuleAgainstMesh(benchmark::State& state)
                 float   depth = 0;
                 benchmark::DoNotOptimize(
                     mesh->TestHotdog(starts[i], axes[i], kRadius, kLength, position, normal, depth, false));
-                benchmark::DoNotOptimize(depth);
+                bench::Hide(depth);
             }
         },
         [&] {
@@ -351,7 +352,7 @@ void BM_CapsuleAgainstMesh(benchmark::State& state)
                 glm::vec3 position, normal;
                 float     depth = 0;
                 benchmark::DoNotOptimize(GlmCapsuleMesh(glmMesh, glmStarts[i], glmEnds[i], kRadius, position, normal, depth));
-                benchmark::DoNotOptimize(depth);
+                bench::Hide(depth);
             }
         });
     SetConsoleCapture(nullptr);

@@ -2,6 +2,7 @@
 // with GLM's ray-triangle test on the quad's two triangles. Bullet is not used as the reference:
 // it is not installed on the build machines.
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <glm/glm.hpp>
@@ -83,11 +84,11 @@ void BM_ProbeQuad(benchmark::State& state)
         [&] {
             Hide(probes.ours);
             Hide(vertices);
-            benchmark::DoNotOptimize(quad);
+            bench::Hide(quad);
             for (const phProbe& probe : probes.ours) {
                 phProbeHit hit;
                 benchmark::DoNotOptimize(quad.TestProbe(vertices.data(), probe, hit, 1.0f));
-                benchmark::DoNotOptimize(hit);
+                bench::Hide(hit);
             }
         },
         [&] {
@@ -97,7 +98,7 @@ void BM_ProbeQuad(benchmark::State& state)
             for (int i = 0; i < kInputs; ++i) {
                 GlmHit hit;
                 benchmark::DoNotOptimize(GlmProbeQuad(probes.starts[i], probes.ends[i], gquad.data(), gnormal, hit));
-                benchmark::DoNotOptimize(hit);
+                bench::Hide(hit);
             }
         });
 }

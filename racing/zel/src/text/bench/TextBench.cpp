@@ -1,5 +1,6 @@
 // Laying out long strings in measure mode, and string-table look-ups against std::unordered_map.
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -41,7 +42,7 @@ void BM_MeasureLine(benchmark::State& state) {
     for (auto _ : state) {
         std::int32_t w, h;
         font->GetTextSize(&w, &h, text.data(), 1.0f, 1.0f, nullptr);
-        benchmark::DoNotOptimize(w);
+        bench::Hide(w);
     }
     state.SetItemsProcessed(state.iterations() * 1000);
 }
@@ -56,7 +57,7 @@ void BM_MeasureWrapped(benchmark::State& state) {
     for (auto _ : state) {
         std::int32_t w, h;
         font->GetTextSize(&w, &h, text.data(), 1.0f, 1.0f, &params);
-        benchmark::DoNotOptimize(h);
+        bench::Hide(h);
     }
     state.SetItemsProcessed(state.iterations() * 1000);
 }

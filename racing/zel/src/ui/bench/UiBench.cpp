@@ -3,6 +3,7 @@
 // elements by name in a 5,000-element root against std::unordered_map, and drawing a
 // 200-element screen into the text recorder, reported against a 1/60 s frame.
 
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -40,7 +41,7 @@ void BM_PostTo1000Handlers(benchmark::State& state)
     }
     for (auto _ : state)
         sender->PostEvent(0xC0001234);
-    benchmark::DoNotOptimize(targets.back()->count);
+    bench::Hide(targets.back()->count);
 }
 BENCHMARK(BM_PostTo1000Handlers);
 
@@ -53,7 +54,7 @@ void BM_StdFunctionObservers1000(benchmark::State& state)
     for (auto _ : state)
         for (auto& observer : observers)
             observer(0xC0001234);
-    benchmark::DoNotOptimize(counts.back());
+    bench::Hide(counts.back());
 }
 BENCHMARK(BM_StdFunctionObservers1000);
 

@@ -9,6 +9,7 @@
 // Counters: ours_ns and ref_ns per frame, ours_over_ref, and the OpenGL calls of a frame on each
 // side with our OpenGL calls per Direct3D call (gl_per_d3d).
 
+#include "bench/Hide.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/gfx/FrameBracket.h"
 #include "racing/zel/src/gfx/Pipeline.h"
@@ -203,12 +204,12 @@ void BM_ThousandOnePacketModels(benchmark::State& state)
     ComparePair(
         state, 1,
         [&] {
-            benchmark::DoNotOptimize(data);
+            bench::Hide(data);
             OurFrame(*data);
             benchmark::ClobberMemory();
         },
         [&] {
-            benchmark::DoNotOptimize(data);
+            bench::Hide(data);
             reference.Frame(combined);
             benchmark::ClobberMemory();
         });

@@ -12,6 +12,7 @@
 #include "platform/win32/files/PrivateScratchFolder.h"
 
 #include <SDL.h>
+#include "bench/Hide.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -72,9 +73,9 @@ void BM_BmpOurs(benchmark::State& state)
     Shared();
     const char* name = "pic";
     for (auto _ : state) {
-        benchmark::DoNotOptimize(name);
+        bench::Hide(name);
         gfxImage* image = gfxLoadBmp(name, false);
-        benchmark::DoNotOptimize(image->pixels);
+        bench::Hide(image->pixels);
         image->Release();
     }
 }
@@ -83,9 +84,9 @@ void BM_BmpSdl(benchmark::State& state)
 {
     const char* path = Shared().bmp.c_str();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(path);
+        bench::Hide(path);
         SDL_Surface* surface = SDL_LoadBMP(path);
-        benchmark::DoNotOptimize(surface->pixels);
+        bench::Hide(surface->pixels);
         SDL_FreeSurface(surface);
     }
 }
@@ -100,13 +101,13 @@ void BM_TgaLoad(benchmark::State& state)
     ComparePair(
         state, 1,
         [&] {
-            benchmark::DoNotOptimize(name);
+            bench::Hide(name);
             gfxImage* image = gfxLoadTga(name, false);
-            benchmark::DoNotOptimize(image->pixels);
+            bench::Hide(image->pixels);
             image->Release();
         },
         [&] {
-            benchmark::DoNotOptimize(path);
+            bench::Hide(path);
             std::FILE* f = std::fopen(path, "rb");
             std::fseek(f, 0, SEEK_END);
             file.resize(std::size_t(std::ftell(f)));
