@@ -87,12 +87,6 @@ struct Race {
         datAssetManager::SetBasePath("");
         std::filesystem::remove_all("bench_audiomgr");
     }
-    static Race& Get()
-    {
-        static Race race;
-        return race;
-    }
-
     // The cars move on; the listener sits on the player's car (car 0).
     void Frame(float speed)
     {
@@ -128,7 +122,7 @@ struct Race {
 
 void BM_AudioManagerRaceFrame(benchmark::State& state)
 {
-    Race& race = Race::Get();
+    Race   race;   // torn down here, while the sound system it stops still exists
     double seconds = 0.0;
     float  speed = 30.0f;
     for (auto _ : state) {
