@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <typeinfo>
 
 namespace {
 
@@ -404,6 +405,15 @@ bool CFrame::Blit(const CFrameInterface* source, RECT* sourceRect, RECT* destRec
     *destRect = {destRect->left - m_offsetX, destRect->top - m_offsetY, destRect->right - m_offsetX,
                  destRect->bottom - m_offsetY};
     BlitPixels(source, sourceRect, destRect, blitType);
+    return true;
+}
+
+bool CFrame::GetBlitTarget(SBlitTarget* out)
+{
+    if (m_pPixels == nullptr || typeid(*this) != typeid(CFrame))
+        return false;
+    *out = SBlitTarget{this, 0, 0, {}};
+    CFrame::GetRect(&out->clip);
     return true;
 }
 

@@ -105,6 +105,8 @@ public:
     // CFrameInterface.
     std::uint32_t GetMemorySize() const override;
     bool          Blit(const CFrameInterface* source, RECT* sourceRect, RECT* destRect, CBlitType* blitType) override;
+    // This frame and its rectangle, for a plain frame with pixels (see CFrameInterface).
+    bool          GetBlitTarget(SBlitTarget* out) override;
     void          ClearRect(RECT* rect) override;
     void          Clear() override;
     void          Fill(const CColor* color) override;

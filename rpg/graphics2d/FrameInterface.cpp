@@ -27,6 +27,11 @@ const CRunLengthMask* CFrameInterface::GetRunLengthMask() const
     return nullptr;
 }
 
+bool CFrameInterface::GetBlitTarget(SBlitTarget*)
+{
+    return false;
+}
+
 std::uint32_t CFrameInterface::ExtensionHook1(std::uint32_t)
 {
     return 0;

@@ -35,6 +35,7 @@ inline constexpr std::uint32_t FrameBorrowedStorage = 0x4000;  // storage owned 
 
 class CBlitType;
 class CColor;
+class CFrame;
 class CPalette;
 class CRunLengthMask;
 
@@ -48,6 +49,15 @@ struct FloatRect {
     float top;
     float right;
     float bottom;
+};
+
+// Where blits into a frame land, worked out once for many blits: a blit to destRect (drawing
+// coordinates of the frame asked) draws destRect moved by (dx, dy), cut to clip (drawing
+// coordinates of `frame`), into `frame`'s pixels as CFrame::Blit would.
+struct SBlitTarget {
+    CFrame*      frame = nullptr;  // borrowed: the frame that holds the pixels
+    std::int32_t dx = 0, dy = 0;
+    RECT         clip{};
 };
 
 class CFrameInterface : public CObject {
@@ -114,6 +124,12 @@ public:
     // The frame's drawn pixels decoded once for fast drawing at opacity 1, kept by frames that are
     // drawn often and never change (glyphs); null by default.
     virtual const CRunLengthMask* GetRunLengthMask() const;
+    // Where blits into this frame land, for callers that draw many sources in a row (a text
+    // line). Answered only by frames whose Blit does no more than move, clip and draw into
+    // pixels: a plain CFrame with pixels and the four plain proxies over one, each checked by its
+    // exact type, since a derived class may do more on each blit; false otherwise, and callers
+    // then blit one by one.
+    virtual bool GetBlitTarget(SBlitTarget* out);
     virtual std::uint32_t ExtensionHook1(std::uint32_t);
     virtual std::uint32_t ExtensionHook2(std::uint32_t);
 

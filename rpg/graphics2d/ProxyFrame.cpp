@@ -2,6 +2,8 @@
 
 #include "rpg/graphics2d/Color.h"
 
+#include <typeinfo>
+
 namespace {
 
 RECT Moved(const RECT& r, std::int32_t dx, std::int32_t dy)
@@ -12,6 +14,14 @@ RECT Moved(const RECT& r, std::int32_t dx, std::int32_t dy)
 bool IsOutside(const RECT& clip, std::int32_t x, std::int32_t y)
 {
     return x < clip.left || y < clip.top || x >= clip.right || y >= clip.bottom;
+}
+
+// Narrows a resolved target by a clip given in the coordinates the target's shift applies to.
+void NarrowBlitTarget(SBlitTarget* target, const RECT& clip)
+{
+    const RECT moved = Moved(clip, target->dx, target->dy);
+    if (!ClipRect(&moved, &target->clip))
+        target->clip = RECT{0, 0, 0, 0};
 }
 
 FloatRect ToFloatRect(const RECT& r)
@@ -40,6 +50,11 @@ std::uint32_t CProxyFrame::GetMemorySize() const
 bool CProxyFrame::Blit(const CFrameInterface* source, RECT* sourceRect, RECT* destRect, CBlitType* blitType)
 {
     return m_pTarget->Blit(source, sourceRect, destRect, blitType);
+}
+
+bool CProxyFrame::GetBlitTarget(SBlitTarget* out)
+{
+    return typeid(*this) == typeid(CProxyFrame) && m_pTarget->GetBlitTarget(out);
 }
 
 void CProxyFrame::ClearRect(RECT* rect) { m_pTarget->ClearRect(rect); }
@@ -119,6 +134,14 @@ bool CClippedProxyFrame::Blit(const CFrameInterface* source, RECT* sourceRect, R
     if (!ClipBlitRects(&m_clip, sourceRect, destRect))
         return false;
     return m_pTarget->Blit(source, sourceRect, destRect, blitType);
+}
+
+bool CClippedProxyFrame::GetBlitTarget(SBlitTarget* out)
+{
+    if (typeid(*this) != typeid(CClippedProxyFrame) || !m_pTarget->GetBlitTarget(out))
+        return false;
+    NarrowBlitTarget(out, m_clip);
+    return true;
 }
 
 void CClippedProxyFrame::ClearRect(RECT* rect)
@@ -213,6 +236,15 @@ bool COffsetProxyFrame::Blit(const CFrameInterface* source, RECT* sourceRect, RE
 {
     *destRect = Moved(*destRect, -m_offsetX, -m_offsetY);
     return m_pTarget->Blit(source, sourceRect, destRect, blitType);
+}
+
+bool COffsetProxyFrame::GetBlitTarget(SBlitTarget* out)
+{
+    if (typeid(*this) != typeid(COffsetProxyFrame) || !m_pTarget->GetBlitTarget(out))
+        return false;
+    out->dx -= m_offsetX;
+    out->dy -= m_offsetY;
+    return true;
 }
 
 void COffsetProxyFrame::ClearRect(RECT* rect)
@@ -330,6 +362,16 @@ bool COffsetClippedProxyFrame::Blit(const CFrameInterface* source, RECT* sourceR
     if (!ClipBlitRects(&clip, sourceRect, destRect))
         return false;
     return m_pTarget->Blit(source, sourceRect, destRect, blitType);
+}
+
+bool COffsetClippedProxyFrame::GetBlitTarget(SBlitTarget* out)
+{
+    if (typeid(*this) != typeid(COffsetClippedProxyFrame) || !m_pTarget->GetBlitTarget(out))
+        return false;
+    NarrowBlitTarget(out, GetTargetClip());
+    out->dx -= m_offset.GetXOffset();
+    out->dy -= m_offset.GetYOffset();
+    return true;
 }
 
 void COffsetClippedProxyFrame::ClearRect(RECT* rect)

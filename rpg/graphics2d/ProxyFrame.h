@@ -23,6 +23,7 @@ public:
 
     std::uint32_t GetMemorySize() const override;
     bool          Blit(const CFrameInterface* source, RECT* sourceRect, RECT* destRect, CBlitType* blitType) override;
+    bool          GetBlitTarget(SBlitTarget* out) override;
     void          ClearRect(RECT* rect) override;
     void          Clear() override;
     void          Fill(const CColor* color) override;
@@ -76,6 +77,7 @@ public:
     const RECT& GetClipRect() const { return m_clip; }
 
     bool          Blit(const CFrameInterface* source, RECT* sourceRect, RECT* destRect, CBlitType* blitType) override;
+    bool          GetBlitTarget(SBlitTarget* out) override;
     void          ClearRect(RECT* rect) override;
     void          FillRect(RECT* rect, const CColor* color) override;
     // The clip rectangle intersected with the target's (zero size when they do not meet).
@@ -101,6 +103,7 @@ public:
     void SetOffset(std::int32_t x, std::int32_t y);
 
     bool          Blit(const CFrameInterface* source, RECT* sourceRect, RECT* destRect, CBlitType* blitType) override;
+    bool          GetBlitTarget(SBlitTarget* out) override;
     void          ClearRect(RECT* rect) override;
     void          FillRect(RECT* rect, const CColor* color) override;
     void          GetRect(RECT* out) const override;
@@ -134,6 +137,7 @@ public:
     void SetOffset(std::int32_t x, std::int32_t y);
 
     bool          Blit(const CFrameInterface* source, RECT* sourceRect, RECT* destRect, CBlitType* blitType) override;
+    bool          GetBlitTarget(SBlitTarget* out) override;
     void          ClearRect(RECT* rect) override;
     void          FillRect(RECT* rect, const CColor* color) override;
     void          GetRect(RECT* out) const override;

@@ -2,6 +2,7 @@
 #include "rpg/graphics2d/fonts/Font.h"
 
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/fonts/GlyphLineDrawer.h"
 
 #include <algorithm>
 
@@ -85,13 +86,14 @@ void CFont::DrawText(CFrameInterface* frame, std::int32_t x, std::int32_t y, con
         pen -= alignment == 1 ? lineWidth >> 1 : lineWidth;
     }
 
+    CGlyphLineDrawer drawer(frame, m_pDrawBlitType);
     for (std::int32_t i = 0; i < length; ++i) {
         const char16_t code = text.GetAt(i);
         if (code < FirstPrintableCode) continue;
         CFrame*            glyph = GetGlyphFrame(code);
         const std::int32_t width = glyph ? static_cast<std::int32_t>(glyph->GetWidth()) : 0;
         const std::int64_t at = cell == 0 ? pen : pen + (cell - width) / 2;
-        if (glyph && Drawable(at, y)) frame->BlitAt(glyph, static_cast<std::int32_t>(at), y, m_pDrawBlitType);
+        if (glyph && Drawable(at, y)) drawer.Draw(glyph, static_cast<std::int32_t>(at), y);
         pen += cell == 0 ? width : cell;
     }
 }

@@ -7,7 +7,8 @@
 // final pixels; a frame that cannot be decoded (not a 16-bit alpha run-length frame) keeps nothing
 // and is drawn through its runs.
 //
-// Contract: owned by its font; nothing changes its pixels after Seal. Main thread only.
+// Contract: owned by its font; nothing changes its pixels, size or offsets after Seal. Main
+// thread only.
 
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/runlength/RunLengthMask.h"

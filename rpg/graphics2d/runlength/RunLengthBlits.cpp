@@ -5,6 +5,8 @@
 #include "rpg/graphics2d/runlength/RunLengthMask.h"
 #include "rpg/graphics2d/spans/ConversionSpans.h"
 
+#include <algorithm>
+
 std::optional<RunLengthSpanRect> RunLengthRowsOf(const CFrameInterface* source, const RECT* sourceRect,
                                                  CFrameInterface* dest, const RECT* destRect,
                                                  std::uint32_t valueBytes)
@@ -42,6 +44,18 @@ void DrawRunLengthAlphaFrame(const CFrameInterface* source, const RECT* sourceRe
         DrawRunLengthAlphaSpans(mainStream, colours, TranslucentAlphaStream(source), *rect, main, translucent);
 }
 
+void DrawRunLengthMask(const CRunLengthMask& mask, const RECT& sourceRect, CFrameInterface* dest,
+                       const RECT& destRect, bool useMmx)
+{
+    const std::int32_t width = destRect.right - destRect.left, rows = destRect.bottom - destRect.top;
+    std::uint8_t*      pixels = dest->GetPixels();
+    if (width <= 0 || rows <= 0 || pixels == nullptr)
+        return;
+    // The mask may read and write back the undrawn pixels up to the end of the frame's row.
+    const std::int32_t rowRoom = std::max(static_cast<std::int32_t>(dest->GetWidth()) - destRect.left, width);
+    mask.Draw(sourceRect, SpanRowAddresser<std::uint8_t>(dest, pixels, &destRect), rows, rowRoom, useMmx);
+}
+
 namespace {
 
 void DrawAlpha16To16(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
@@ -51,8 +65,7 @@ void DrawAlpha16To16(const CFrameInterface* source, const RECT* sourceRect, CFra
     // A frame that keeps its pixels decoded is drawn from them while no run is cut.
     const CRunLengthMask* mask = opaque ? source->GetRunLengthMask() : nullptr;
     if (mask != nullptr && mask->Covers(*sourceRect)) {
-        if (const std::optional<RunLengthSpanRect> rect = RunLengthRowsOf(source, sourceRect, dest, destRect, 2))
-            mask->Draw(*sourceRect, rect->m_to, rect->m_rows, destRect->right - destRect->left, useMmx);
+        DrawRunLengthMask(*mask, *sourceRect, dest, *destRect, useMmx);
         return;
     }
     const RunLengthSpans16 spans = SelectRunLengthSpans16(useMmx, opaque);

@@ -17,12 +17,18 @@
 #include <optional>
 
 class CBlitType;
+class CRunLengthMask;
 
 void BlitRleBanded8To8(const CFrameInterface*, const RECT*, CFrameInterface*, const RECT*, CBlitType*);
 void BlitRleBanded8To16(const CFrameInterface*, const RECT*, CFrameInterface*, const RECT*, CBlitType*);
 // The plain and the four-pixel (MMX) form; a blit type picks one when it is built.
 void BlitRle16To16(const CFrameInterface*, const RECT*, CFrameInterface*, const RECT*, CBlitType*);
 void BlitRle16To16Mmx(const CFrameInterface*, const RECT*, CFrameInterface*, const RECT*, CBlitType*);
+// Draws a frame's decoded pixels (its CRunLengthMask, which covers sourceRect) at opacity 1 as
+// BlitRle16To16 (useMmx: BlitRle16To16Mmx) draws the frame: sourceRect and destRect are the
+// fitted pixel rectangles those routines are given.
+void DrawRunLengthMask(const CRunLengthMask& mask, const RECT& sourceRect, CFrameInterface* dest,
+                       const RECT& destRect, bool useMmx);
 // Expanded to 24 or 32 bits whatever the opacity; the translucent stream is drawn opaque (32 bits:
 // its alpha bytes go to the fourth byte).
 void BlitRle16To24(const CFrameInterface*, const RECT*, CFrameInterface*, const RECT*, CBlitType*);

@@ -83,6 +83,8 @@ bool CRunLengthMask::Build(const CFrameInterface& frame)
                 bottom = std::max(bottom, static_cast<std::int32_t>(y) + 1);
             }
     m_bDecoded = true;
+    frame.GetRect(&m_frameRect);
+    m_frameFlags = frame.GetFormatFlags();
     if (right <= left) return true;  // nothing drawn: an empty box
 
     m_nLeft = left;
@@ -100,7 +102,7 @@ bool CRunLengthMask::Build(const CFrameInterface& frame)
         std::copy_n(values.begin() + from, m_nWidth, m_Values.begin() + to);
         std::copy_n(alpha.begin() + from, m_nWidth, m_Alpha.begin() + to);
         std::copy_n(kinds.begin() + from, m_nWidth, m_Kinds.begin() + to);
-        for (std::int32_t x = 0; x < m_nWidth; ++x) m_RowKinds[std::size_t(y)] |= KindBit(m_Kinds[to + std::size_t(x)]);
+        for (std::int32_t x = 0; x < m_nWidth; ++x) m_RowKinds[std::size_t(y)] |= KindBit(kinds[from + std::size_t(x)]);
     }
     return true;
 }
@@ -112,29 +114,35 @@ bool CRunLengthMask::Covers(const RECT& sourceRect) const
 
 namespace {
 
+using spans::U16x8;
+
 void StorePixel(std::uint8_t* p, std::uint16_t pixel) { std::memcpy(p, &pixel, 2); }
+
+U16x8 LoadLanes(const std::uint16_t* from)
+{
+    U16x8 lanes;
+    std::memcpy(&lanes, from, sizeof lanes);
+    return lanes;
+}
+
+// The kinds a row is drawn with, as lane constants made once per draw.
+struct KindLanes {
+    U16x8 none, copy, group;
+};
 
 // Eight pixels as the mask says, worked out from the destination pixels d with no branch: the
 // blend rules the row uses (Single, Group) for every lane, then a choice between the results.
 template <bool Single, bool Group>
-spans::U16x8 MaskedLanes(spans::U16x8 d, const std::uint16_t* values, const std::uint8_t* alpha,
-                         const std::uint8_t* kinds, std::uint8_t none, std::uint8_t copy, std::uint8_t group)
+[[gnu::always_inline]] inline U16x8 MaskedLanes(U16x8 d, const std::uint16_t* values, const std::uint16_t* alpha,
+                                                const std::uint16_t* kinds, const KindLanes& kind)
 {
-    using spans::U16x8;
-    using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
-    U16x8  s;
-    Bytes8 k8;
-    std::memcpy(&s, values, sizeof s);
-    std::memcpy(&k8, kinds, sizeof k8);
-    const U16x8 k = __builtin_convertvector(k8, U16x8);
-    const U16x8 isCopy = (U16x8)(k == copy), isNone = (U16x8)(k == none);
+    const U16x8 s = LoadLanes(values), k = LoadLanes(kinds);
+    const U16x8 isCopy = (U16x8)(k == kind.copy), isNone = (U16x8)(k == kind.none);
     U16x8 blended = {};
     if constexpr (Single || Group) {
-        Bytes8 a8;
-        std::memcpy(&a8, alpha, sizeof a8);
-        const U16x8 a = __builtin_convertvector(a8, U16x8);
+        const U16x8 a = LoadLanes(alpha);
         if constexpr (Single && Group) {
-            const U16x8 isGroup = (U16x8)(k == group);
+            const U16x8 isGroup = (U16x8)(k == kind.group);
             blended = (spans::MmxBlendLanes565(d, s, a) & isGroup) | (spans::BlendLanes565(d, s, a) & ~isGroup);
         } else if constexpr (Group) {
             blended = spans::MmxBlendLanes565(d, s, a);
@@ -146,42 +154,30 @@ spans::U16x8 MaskedLanes(spans::U16x8 d, const std::uint16_t* values, const std:
 }
 
 // A row of n pixels of dest as the mask says; room is the number of pixels from dest to the end
-// of the drawn rectangle's row. Rows of eight pixels or more go eight at a time, the last eight
-// of the row overlapping the eight before them: every eight are worked out from the pixels as
-// they were before the row was drawn, so the overlap gets the same pixels twice.
+// of the destination's row. Rows of eight pixels or more go eight at a time, the last eight of
+// the row overlapping the eight before them: every eight are worked out from the pixels as they
+// were before the row was drawn, so the overlap gets the same pixels twice.
 template <bool Single, bool Group>
-void CompositeRow(std::uint8_t* dest, const std::uint16_t* values, const std::uint8_t* alpha,
-                  const std::uint8_t* kinds, std::size_t n, std::size_t room, std::uint8_t none, std::uint8_t copy,
-                  std::uint8_t group)
+[[gnu::always_inline]] inline void CompositeRow(std::uint8_t* dest, const std::uint16_t* values,
+                                                const std::uint16_t* alpha, const std::uint16_t* kinds, std::size_t n,
+                                                std::size_t room, const KindLanes& kind)
 {
-    using spans::U16x8;
     constexpr std::size_t kLanes = 8;
     if (n < kLanes && room >= kLanes) {
-        // The eight pixels from the row's start lie in the drawn rectangle; those past the row
-        // are padding the mask does not draw, so they are written back as they were.
+        // The eight pixels from the row's start lie in the destination's row; those past the
+        // mask's row are padding it does not draw, so they are written back as they were.
         U16x8 d;
         std::memcpy(&d, dest, sizeof d);
-        const U16x8 out = MaskedLanes<Single, Group>(d, values, alpha, kinds, none, copy, group);
+        const U16x8 out = MaskedLanes<Single, Group>(d, values, alpha, kinds, kind);
         std::memcpy(dest, &out, sizeof out);
         return;
     }
     if (n < kLanes) {
-        // A narrow row at the end of the drawn rectangle: only its own pixels are read and written.
-        auto narrow = [&]<std::size_t N>() {
-            U16x8 d = {};
-            for (std::size_t i = 0; i < N; ++i) d[i] = spans::LoadPixel16(dest + 2 * i);
-            const U16x8 out = MaskedLanes<Single, Group>(d, values, alpha, kinds, none, copy, group);
-            for (std::size_t i = 0; i < N; ++i) StorePixel(dest + 2 * i, out[i]);
-        };
-        switch (n) {
-        case 1: narrow.template operator()<1>(); break;
-        case 2: narrow.template operator()<2>(); break;
-        case 3: narrow.template operator()<3>(); break;
-        case 4: narrow.template operator()<4>(); break;
-        case 5: narrow.template operator()<5>(); break;
-        case 6: narrow.template operator()<6>(); break;
-        default: narrow.template operator()<7>(); break;
-        }
+        // A narrow row at the end of the destination's row: only its own pixels are read and written.
+        U16x8 d = {};
+        for (std::size_t i = 0; i < n; ++i) d[i] = spans::LoadPixel16(dest + 2 * i);
+        const U16x8 out = MaskedLanes<Single, Group>(d, values, alpha, kinds, kind);
+        for (std::size_t i = 0; i < n; ++i) StorePixel(dest + 2 * i, out[i]);
         return;
     }
     const std::size_t last = n - kLanes;
@@ -190,38 +186,44 @@ void CompositeRow(std::uint8_t* dest, const std::uint16_t* values, const std::ui
     for (std::size_t i = 0; i < last; i += kLanes) {
         U16x8 d;
         std::memcpy(&d, dest + 2 * i, sizeof d);
-        const U16x8 out = MaskedLanes<Single, Group>(d, values + i, alpha + i, kinds + i, none, copy, group);
+        const U16x8 out = MaskedLanes<Single, Group>(d, values + i, alpha + i, kinds + i, kind);
         std::memcpy(dest + 2 * i, &out, sizeof out);
     }
-    const U16x8 out = MaskedLanes<Single, Group>(lastBefore, values + last, alpha + last, kinds + last, none, copy, group);
+    const U16x8 out = MaskedLanes<Single, Group>(lastBefore, values + last, alpha + last, kinds + last, kind);
     std::memcpy(dest + 2 * last, &out, sizeof out);
 }
 
 }  // namespace
 
 void CRunLengthMask::Draw(const RECT& sourceRect, const SpanRowAddresser<std::uint8_t>& to, std::int32_t rows,
-                          std::int32_t columns, bool useMmx) const
+                          std::int32_t rowRoom, bool useMmx) const
 {
-    const std::size_t room = static_cast<std::size_t>(std::max(0, columns - (m_nLeft - static_cast<std::int32_t>(sourceRect.left))));
+    const std::size_t room = static_cast<std::size_t>(std::max(0, rowRoom - (m_nLeft - static_cast<std::int32_t>(sourceRect.left))));
     const std::int32_t first = std::max(m_nTop, static_cast<std::int32_t>(sourceRect.top));
     const std::int32_t last = std::min(m_nTop + m_nHeight, static_cast<std::int32_t>(sourceRect.top) + rows);
     // Without the four-pixel tables the groups take the single-pixel rule: a kind never stored.
-    const std::uint8_t group = useMmx ? kGroup : 0xFF;
+    const std::uint16_t group = useMmx ? kGroup : 0xFFFF;
+    const KindLanes kind{U16x8{} + std::uint16_t{kNone}, U16x8{} + std::uint16_t{kCopy}, U16x8{} + group};
+    const std::size_t n = std::size_t(m_nWidth);
     for (std::int32_t y = first; y < last; ++y) {
         const std::size_t at = std::size_t(y - m_nTop) * std::size_t(m_nStride);
         std::uint8_t*     dest = to.RowStart(y - sourceRect.top) + std::size_t(m_nLeft - sourceRect.left) * 2;
-        const std::size_t n = std::size_t(m_nWidth);
-        // Only the rules a row's pixels take are worked out.
-        const std::uint8_t kinds = m_RowKinds[std::size_t(y - m_nTop)];
-        const bool groups = (kinds & KindBit(kGroup)) != 0 && useMmx;
-        const bool singles = (kinds & KindBit(kSingle)) != 0 || ((kinds & KindBit(kGroup)) != 0 && !useMmx);
+        const std::uint16_t* values = &m_Values[at];
+        const std::uint16_t* alpha = &m_Alpha[at];
+        const std::uint16_t* kinds = &m_Kinds[at];
+        // Only the rules a row's pixels take are worked out; a row that draws nothing is skipped.
+        const std::uint8_t rowKinds = m_RowKinds[std::size_t(y - m_nTop)];
+        if ((rowKinds & ~KindBit(kNone)) == 0)
+            continue;
+        const bool groups = (rowKinds & KindBit(kGroup)) != 0 && useMmx;
+        const bool singles = (rowKinds & KindBit(kSingle)) != 0 || ((rowKinds & KindBit(kGroup)) != 0 && !useMmx);
         if (groups && singles)
-            CompositeRow<true, true>(dest, &m_Values[at], &m_Alpha[at], &m_Kinds[at], n, room, kNone, kCopy, group);
+            CompositeRow<true, true>(dest, values, alpha, kinds, n, room, kind);
         else if (groups)
-            CompositeRow<false, true>(dest, &m_Values[at], &m_Alpha[at], &m_Kinds[at], n, room, kNone, kCopy, group);
+            CompositeRow<false, true>(dest, values, alpha, kinds, n, room, kind);
         else if (singles)
-            CompositeRow<true, false>(dest, &m_Values[at], &m_Alpha[at], &m_Kinds[at], n, room, kNone, kCopy, group);
+            CompositeRow<true, false>(dest, values, alpha, kinds, n, room, kind);
         else
-            CompositeRow<false, false>(dest, &m_Values[at], &m_Alpha[at], &m_Kinds[at], n, room, kNone, kCopy, group);
+            CompositeRow<false, false>(dest, values, alpha, kinds, n, room, kind);
     }
 }
