@@ -157,8 +157,16 @@ function(add_subsystem name)
     # Where the tests find their committed data (__FILE__ may be relative under ccache).
     target_compile_definitions(${name}_tests PRIVATE SUBSYSTEM_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
     add_test(NAME ${name} COMMAND ${name}_tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    # The leak checker is told not to track thread-local blocks of libraries loaded at run time
+    # (Mesa's OpenGL driver and the LLVM it loads): clang 14's runtime takes the 16 bytes before
+    # such a block for a header of glibc's that no longer exists, and when the block (which glibc
+    # now gets from malloc, so from the sanitizer's own heap) starts 16 bytes into a page it reads
+    # its own chunk header there, and its tracer crashes at exit scanning the nonsense range that
+    # makes ("Tracer caught signal 11"; about one run in 25 of a test that draws with OpenGL).
+    # Nothing goes unscanned: the checker already scans every block the loader allocates.
     set_tests_properties(${name} PROPERTIES LABELS unit TIMEOUT 900
-                         ENVIRONMENT "PLATFORM_BACKEND=headless")
+                         ENVIRONMENT "PLATFORM_BACKEND=headless"
+                         ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=path_list_append:intercept_tls_get_addr=0")
   endif()
 
   if(ENABLE_BENCHMARKS AND benches)
