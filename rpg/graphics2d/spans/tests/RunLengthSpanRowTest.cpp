@@ -289,9 +289,10 @@ TEST_F(RunLengthSpanRowTest, RectanglesDrawAsTheirRowsDo)
 }
 
 // Faded 16-bit rectangles, with and without the group rule, unclipped and clipped, at every
-// opacity step the blend rules tell apart: the row loops of sixteen-pixel vectors (AVX2) draw
-// byte for byte what the eight-pixel ones draw. Runs of 1 to 63 pixels give whole vectors, tails
-// of every length and tails drawn pixel by pixel at the visible columns' end.
+// opacity step the blend rules tell apart, a row with a translucent stream drawn over the first:
+// the row loops of sixteen-pixel vectors (AVX2) draw byte for byte what the eight-pixel ones draw.
+// Runs of 1 to 63 pixels give whole vectors, tails of every length and tails drawn pixel by pixel
+// at the visible columns' end.
 TEST_F(RunLengthSpanRowTest, WideRowLoopsDrawAsTheEightPixelOnes)
 {
     if (!UseWideRunLengthRows(true))
@@ -313,6 +314,7 @@ TEST_F(RunLengthSpanRowTest, WideRowLoopsDrawAsTheEightPixelOnes)
             ScopedSpanState::SetOpacity(opacity);
             const std::uint32_t width = 1 + random() % 200, height = 1 + random() % 4;
             TestRow rows = MakeRows(width, height, 2, random);
+            TestRow top  = MakeRow(width, 2, random);  // drawn again over the first row, translucent
             const bool          clipped = opacity % 8 != 0;
             const std::uint32_t left    = clipped ? random() % width : 0;
             const std::uint32_t right   = clipped ? left + 1 + random() % (width - left) : width;
@@ -332,6 +334,8 @@ TEST_F(RunLengthSpanRowTest, WideRowLoopsDrawAsTheEightPixelOnes)
                 UseWideRunLengthRows(wide);
                 DrawRunLengthAlphaSpans(rows.Colours(), RunLengthStream{}, RunLengthStream{}, rect, *c.m_main,
                                         *c.m_translucent);
+                DrawRunLengthAlphaSpans(top.Colours(), top.Colours(), top.Alpha(),
+                                        RunLengthSpanRect{rect.m_first, 1, rect.m_to}, *c.m_main, *c.m_translucent);
                 return std::vector<std::uint8_t>(dest.GetPixels(), dest.GetPixels() + bytes);
             };
             const std::vector<std::uint8_t> narrow = drawWith(false);
