@@ -3,7 +3,8 @@
 // (MmxBlendPixel565), on eight pixels at once: each lane gives exactly the pixel the scalar rule
 // gives for the same destination, source and alpha (low byte). Every intermediate value of both
 // rules fits a 16-bit lane, so the lanes are 16 bits wide. Written with the compiler's vector
-// types, which compile to the target's vector instructions or to plain code.
+// types, which compile to the target's vector instructions or to plain code. BlendLanes565 and
+// BlendEitherLanes565 take eight lanes or sixteen (the latter for code built for AVX2).
 
 #include <cstdint>
 
@@ -11,18 +12,34 @@ namespace spans {
 
 using U16x8 = std::uint16_t __attribute__((vector_size(16)));
 using I16x8 = std::int16_t __attribute__((vector_size(16)));
+using U16x16 = std::uint16_t __attribute__((vector_size(32)));
+using I16x16 = std::int16_t __attribute__((vector_size(32)));
+
+// The signed lanes of the same count as U.
+template <class U>
+struct SignedLanes;
+template <>
+struct SignedLanes<U16x8> {
+    using Type = I16x8;
+};
+template <>
+struct SignedLanes<U16x16> {
+    using Type = I16x16;
+};
 
 // BlendPixel565: each 5-bit field moves by floor((s - d) x (a >> 3) / 32), green by
 // floor((s - d) x (a >> 2) / 64), the shifts of signed lanes rounding towards minus infinity.
-inline U16x8 BlendLanes565(U16x8 dest, U16x8 source, U16x8 alpha)
+template <class U>
+[[gnu::always_inline]] inline U BlendLanes565(U dest, U source, U alpha)
 {
-    const I16x8 w5 = (I16x8)((alpha & 0xFF) >> 3);
-    const I16x8 w6 = (I16x8)((alpha & 0xFF) >> 2);
-    const I16x8 dr = (I16x8)(dest >> 11), dg = (I16x8)((dest >> 5) & 63), db = (I16x8)(dest & 31);
-    const I16x8 sr = (I16x8)(source >> 11), sg = (I16x8)((source >> 5) & 63), sb = (I16x8)(source & 31);
-    const U16x8 r = (U16x8)(dr + (((sr - dr) * w5) >> 5));
-    const U16x8 g = (U16x8)(dg + (((sg - dg) * w6) >> 6));
-    const U16x8 b = (U16x8)(db + (((sb - db) * w5) >> 5));
+    using I = typename SignedLanes<U>::Type;
+    const I w5 = (I)((alpha & 0xFF) >> 3);
+    const I w6 = (I)((alpha & 0xFF) >> 2);
+    const I dr = (I)(dest >> 11), dg = (I)((dest >> 5) & 63), db = (I)(dest & 31);
+    const I sr = (I)(source >> 11), sg = (I)((source >> 5) & 63), sb = (I)(source & 31);
+    const U r = (U)(dr + (((sr - dr) * w5) >> 5));
+    const U g = (U)(dg + (((sg - dg) * w6) >> 6));
+    const U b = (U)(db + (((sb - db) * w5) >> 5));
     return (r << 11) | (g << 5) | b;
 }
 
@@ -45,20 +62,22 @@ inline U16x8 MmxBlendLanes565(U16x8 dest, U16x8 source, U16x8 alpha)
 // Per lane the group rule where isGroup is all ones and the single-pixel rule where it is 0, as
 // MmxBlendLanes565 and BlendLanes565 give them. Each field's difference times its weight is worked
 // out once for both: the group rule's weighted sum s x a + d x (max - a) is d x max + (s - d) x a.
-inline U16x8 BlendEitherLanes565(U16x8 dest, U16x8 source, U16x8 alpha, U16x8 isGroup)
+template <class U>
+[[gnu::always_inline]] inline U BlendEitherLanes565(U dest, U source, U alpha, U isGroup)
 {
-    const I16x8 a5 = (I16x8)((alpha & 0xFF) >> 3);
-    const I16x8 a6 = (I16x8)((alpha & 0xFF) >> 2);
-    const I16x8 dr = (I16x8)(dest >> 11), dg = (I16x8)((dest >> 5) & 63), db = (I16x8)(dest & 31);
-    const I16x8 sr = (I16x8)(source >> 11), sg = (I16x8)((source >> 5) & 63), sb = (I16x8)(source & 31);
-    const I16x8 pr = (sr - dr) * a5, pg = (sg - dg) * a6, pb = (sb - db) * a5;
-    const U16x8 single = ((U16x8)(dr + (pr >> 5)) << 11) | ((U16x8)(dg + (pg >> 6)) << 5) | (U16x8)(db + (pb >> 5));
-    auto field5 = [](I16x8 d, I16x8 p) {
-        const U16x8 u = (U16x8)(d * 0x1F + p + 0x10);
+    using I = typename SignedLanes<U>::Type;
+    const I a5 = (I)((alpha & 0xFF) >> 3);
+    const I a6 = (I)((alpha & 0xFF) >> 2);
+    const I dr = (I)(dest >> 11), dg = (I)((dest >> 5) & 63), db = (I)(dest & 31);
+    const I sr = (I)(source >> 11), sg = (I)((source >> 5) & 63), sb = (I)(source & 31);
+    const I pr = (sr - dr) * a5, pg = (sg - dg) * a6, pb = (sb - db) * a5;
+    const U single = ((U)(dr + (pr >> 5)) << 11) | ((U)(dg + (pg >> 6)) << 5) | (U)(db + (pb >> 5));
+    auto field5 = [](I d, I p) {
+        const U u = (U)(d * 0x1F + p + 0x10);
         return (u + (u >> 5)) >> 5;
     };
-    const U16x8 t = ((U16x8)(dg * 0x3F + pg) << 4) + 0x200;
-    const U16x8 grouped = (field5(dr, pr) << 11) | (((t + (t >> 6)) >> 5) & 0x07E0) | field5(db, pb);
+    const U t = ((U)(dg * 0x3F + pg) << 4) + 0x200;
+    const U grouped = (field5(dr, pr) << 11) | (((t + (t >> 6)) >> 5) & 0x07E0) | field5(db, pb);
     return (grouped & isGroup) | (single & ~isGroup);
 }
 

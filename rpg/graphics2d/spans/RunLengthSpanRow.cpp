@@ -8,6 +8,12 @@
 #include <cassert>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#define RPG_WIDE_ROW_LOOPS 1
+#else
+#define RPG_WIDE_ROW_LOOPS 0
+#endif
+
 namespace {
 
 std::uint32_t LoadValue(const std::uint8_t* p, std::uint32_t bytes)
@@ -75,28 +81,44 @@ struct PlainTableRuns {
 };
 // Policies that take the room around a run (UsesRoom) get, with each run, the pixels from the
 // destination to the end of the row's visible columns and the bytes of the stream from the
-// source to the end of its block. Where eight pixels of room and sixteen bytes of source remain,
-// a short run or the last few pixels of a run go as a whole eight-pixel vector that writes the
-// destination's own pixels back past the run: no branch on the length.
-inline constexpr std::uint32_t kLanes = 8;
+// source to the end of its block. Where a vector's pixels of room and bytes of source remain, a
+// short run or the last few pixels of a run go as one whole vector that writes the destination's
+// own pixels back past the run: no branch on the length. The vectors are eight pixels wide, or
+// sixteen in the row loops built for processors with AVX2.
+template <class U>
+inline constexpr std::uint32_t LanesIn = sizeof(U) / sizeof(std::uint16_t);
 
-// Eight destination pixels from dest: lanes below `count` from `from`, the others kept.
-inline spans::U16x8 KeepPast(spans::U16x8 from, spans::U16x8 dest, std::uint32_t count)
+// The lanes' own indices, 0, 1, 2, ...
+template <class U>
+[[gnu::always_inline]] inline typename spans::SignedLanes<U>::Type LaneIndices()
 {
-    using spans::U16x8;
-    constexpr spans::I16x8 kLane = {0, 1, 2, 3, 4, 5, 6, 7};
-    const U16x8 take = (U16x8)(kLane < static_cast<std::int16_t>(count));
+    typename spans::SignedLanes<U>::Type lanes{};
+    for (std::uint32_t i = 0; i < LanesIn<U>; ++i)
+        lanes[i] = static_cast<std::int16_t>(i);
+    return lanes;
+}
+
+// The destination's pixels: lanes below `count` from `from`, the others kept.
+template <class U>
+[[gnu::always_inline]] inline U KeepPast(U from, U dest, std::uint32_t count)
+{
+    const U take = (U)(LaneIndices<U>() < static_cast<std::int16_t>(count));
     return (from & take) | (dest & ~take);
 }
 
-inline spans::U16x8 LoadLanes(const std::uint8_t* p)
+template <class U>
+[[gnu::always_inline]] inline U LoadLanes(const std::uint8_t* p)
 {
-    spans::U16x8 v;
+    U v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-inline void StoreLanes(std::uint8_t* p, spans::U16x8 v) { std::memcpy(p, &v, sizeof v); }
+template <class U>
+[[gnu::always_inline]] inline void StoreLanes(std::uint8_t* p, U v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
 
 // The 16-bit copy: literal runs moved with a few fixed-size moves, short ones as one vector.
 struct Copy16Runs {
@@ -105,8 +127,9 @@ struct Copy16Runs {
     void Literal(std::uint8_t* dest, const std::uint8_t* source, std::uint32_t m, std::uint32_t room,
                  std::uint32_t sourceBytes) const
     {
-        if (m <= kLanes && room >= kLanes && sourceBytes >= 2 * kLanes)
-            StoreLanes(dest, KeepPast(LoadLanes(source), LoadLanes(dest), m));
+        using spans::U16x8;
+        if (m <= LanesIn<U16x8> && room >= LanesIn<U16x8> && sourceBytes >= sizeof(U16x8))
+            StoreLanes(dest, KeepPast(LoadLanes<U16x8>(source), LoadLanes<U16x8>(dest), m));
         else
             CopyRunBytes(dest, source, std::size_t{m} * 2);
     }
@@ -117,60 +140,81 @@ struct Copy16Runs {
 };
 
 // The 16-bit blends by the opacity byte: every pixel by the single-pixel rule, or (Groups, the
-// four-pixel tables) a run's first 4 x (m div 4) pixels by the group rule, eight pixels a step.
+// four-pixel tables) a run's first 4 x (m div 4) pixels by the group rule, a vector a step.
 // Always inlined into the row loop: most runs of sprites and glyphs are a few pixels long, and a
 // call per run would cost more than its blend (the vector constants reloaded on every call).
-template <bool Groups>
+template <bool Groups, class U = spans::U16x8>
 struct OpacityLanes16 {
     static constexpr std::uint32_t Bytes = 2;
     static constexpr bool          UsesRoom = true;
-    spans::U16x8                   m_alpha = spans::U16x8{} + static_cast<std::uint16_t>(CurrentBlendRow[255] & 0xFF);
+    static constexpr std::uint32_t Lanes = LanesIn<U>;
+    std::uint16_t                  m_alpha = static_cast<std::uint16_t>(CurrentBlendRow[255] & 0xFF);
 
     [[gnu::always_inline]] void Literal(std::uint8_t* dest, const std::uint8_t* source, std::uint32_t m,
                                         std::uint32_t room, std::uint32_t sourceBytes) const
     {
-        Blend(dest, m, room, sourceBytes / 2, [source](std::uint32_t i) { return LoadLanes(source + 2 * i); },
+        auto sourceLanes = [source]<class V>(std::uint32_t i, V) __attribute__((always_inline)) {
+            return LoadLanes<V>(source + 2 * i);
+        };
+        Blend(dest, m, room, sourceBytes / 2, sourceLanes,
               [source](std::uint32_t i) { return spans::LoadPixel16(source + 2 * i); });
     }
     [[gnu::always_inline]] void Repeat(std::uint8_t* dest, std::uint32_t value, std::uint32_t m,
                                        std::uint32_t room) const
     {
         const auto colour = static_cast<std::uint16_t>(value);
-        Blend(dest, m, room, kLanes + m, [colour](std::uint32_t) { return spans::U16x8{} + colour; },
-              [colour](std::uint32_t) { return colour; });
+        auto sourceLanes = [colour]<class V>(std::uint32_t, V) __attribute__((always_inline)) { return V{} + colour; };
+        Blend(dest, m, room, Lanes + m, sourceLanes, [colour](std::uint32_t) { return colour; });
     }
 
 private:
-    // sourcePixels: the source pixels readable from the run's first.
+    // sourcePixels: the source pixels readable from the run's first. sourceLanes(i, V{}) gives the
+    // source pixels from i as a vector V. With sixteen lanes, the last 1 to 8 pixels of a run go as
+    // an eight-pixel vector: most runs of sprites are that short, and the half-width step does half
+    // the work (and needs half the room).
     template <class SourceLanes, class SourcePixel>
     [[gnu::always_inline]] void Blend(std::uint8_t* dest, std::uint32_t m, std::uint32_t room,
                                       std::uint32_t sourcePixels, SourceLanes sourceLanes,
                                       SourcePixel sourcePixel) const
     {
-        using spans::U16x8;
-        constexpr spans::I16x8 kLane = {0, 1, 2, 3, 4, 5, 6, 7};
-        const std::uint32_t grouped = Groups ? m - m % spans::GroupPixels : 0;
-        auto lanes = [&](std::uint32_t i, U16x8 d) {
-            const U16x8 s = sourceLanes(i);
+        using Narrow = spans::U16x8;
+        constexpr std::uint32_t NarrowLanes = LanesIn<Narrow>;
+        const std::uint32_t     grouped     = Groups ? m - m % spans::GroupPixels : 0;
+        auto lanes = [&]<class V>(std::uint32_t i, V d) __attribute__((always_inline)) {
+            const V s = sourceLanes(i, V{}), alpha = V{} + m_alpha;
             if constexpr (!Groups)
-                return spans::BlendLanes565(d, s, m_alpha);
-            const U16x8 isGroup = (U16x8)(kLane < static_cast<std::int16_t>(std::min<std::uint32_t>(grouped - std::min(grouped, i), kLanes)));
-            return spans::BlendEitherLanes565(d, s, m_alpha, isGroup);
+                return spans::BlendLanes565(d, s, alpha);
+            const auto groupLanes = std::min<std::uint32_t>(grouped - std::min(grouped, i), LanesIn<V>);
+            const V    isGroup    = (V)(LaneIndices<V>() < static_cast<std::int16_t>(groupLanes));
+            return spans::BlendEitherLanes565(d, s, alpha, isGroup);
+        };
+        // The vector V from pixel i on: whole, or its lanes past the run's end written back.
+        auto step = [&]<class V>(std::uint32_t i, V) __attribute__((always_inline)) {
+            const V d = LoadLanes<V>(dest + 2 * i);
+            StoreLanes(dest + 2 * i, m - i >= LanesIn<V> ? lanes(i, d) : KeepPast(lanes(i, d), d, m - i));
+        };
+        auto fits = [&](std::uint32_t i, std::uint32_t lanesOfStep) __attribute__((always_inline)) {
+            return room - i >= lanesOfStep && sourcePixels - i >= lanesOfStep;
         };
         std::uint32_t i = 0;
-        for (; i + kLanes <= m; i += kLanes)
-            StoreLanes(dest + 2 * i, lanes(i, LoadLanes(dest + 2 * i)));
+        for (; i + Lanes <= m; i += Lanes)
+            step(i, U{});
+        if constexpr (Lanes > NarrowLanes) {
+            if (m - i > NarrowLanes && fits(i, Lanes))
+                return step(i, U{});
+            if (m - i >= NarrowLanes) {
+                step(i, Narrow{});
+                i += NarrowLanes;
+            }
+        }
         if (i == m)
             return;
-        if (room - i >= kLanes && sourcePixels - i >= kLanes) {
-            const U16x8 d = LoadLanes(dest + 2 * i);
-            StoreLanes(dest + 2 * i, KeepPast(lanes(i, d), d, m - i));
-            return;
-        }
-        const std::uint16_t a = m_alpha[0];
+        if (fits(i, NarrowLanes))
+            return step(i, Narrow{});
         for (; i < m; ++i) {
             const std::uint16_t d = spans::LoadPixel16(dest + 2 * i), s = sourcePixel(i);
-            const std::uint16_t out = Groups && i < grouped ? spans::MmxBlendPixel565(d, s, a) : BlendPixel565(d, s, a);
+            const std::uint16_t out =
+                Groups && i < grouped ? spans::MmxBlendPixel565(d, s, m_alpha) : BlendPixel565(d, s, m_alpha);
             std::memcpy(dest + 2 * i, &out, 2);
         }
     }
@@ -288,9 +332,9 @@ namespace {
 // runs (when there is a translucent stream). A row's pixels are touched by that row alone, so
 // this draws what the main stream's rows and then the translucent stream's rows would.
 template <bool Clipped, class MainRuns, class TranslucentRuns>
-[[gnu::flatten]] void DrawRows(const RunLengthStream& main, const RunLengthStream& colours,
-                               const RunLengthStream& alpha, const RunLengthSpanRect& rect, MainRuns mainRuns,
-                               TranslucentRuns translucentRuns)
+[[gnu::always_inline]] inline void DrawEachRow(const RunLengthStream& main, const RunLengthStream& colours,
+                                               const RunLengthStream& alpha, const RunLengthSpanRect& rect,
+                                               MainRuns mainRuns, TranslucentRuns translucentRuns)
 {
     const RunLengthStream mainStream = main, colourStream = colours, alphaStream = alpha;
     ForEachRowOf(rect, [&](const RunLengthSpanRow& row) {
@@ -301,15 +345,76 @@ template <bool Clipped, class MainRuns, class TranslucentRuns>
     });
 }
 
+// Kept out of line, so the whole loop is the one flattened unit.
+template <bool Clipped, class MainRuns, class TranslucentRuns>
+[[gnu::flatten, gnu::noinline]] void DrawRows(const RunLengthStream& main, const RunLengthStream& colours,
+                                               const RunLengthStream& alpha, const RunLengthSpanRect& rect,
+                                               MainRuns mainRuns, TranslucentRuns translucentRuns)
+{
+    DrawEachRow<Clipped>(main, colours, alpha, rect, mainRuns, translucentRuns);
+}
+
+// Policies that draw with sixteen-pixel vectors, run only by the row loops built for AVX2.
+template <class Runs>
+concept WideRuns = Runs::Lanes > 8;
+
+#if RPG_WIDE_ROW_LOOPS
+template <bool Clipped, class MainRuns, class TranslucentRuns>
+[[gnu::flatten, gnu::noinline, gnu::target("avx2")]] void DrawRowsAvx2(
+    const RunLengthStream& main, const RunLengthStream& colours, const RunLengthStream& alpha,
+    const RunLengthSpanRect& rect, MainRuns mainRuns, TranslucentRuns translucentRuns)
+{
+    DrawEachRow<Clipped>(main, colours, alpha, rect, mainRuns, translucentRuns);
+}
+
+bool ProcessorHasAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}
+
+// Chosen once at start-up; tests change it through UseWideRunLengthRows.
+bool s_wideRows = ProcessorHasAvx2();
+#endif
+
 template <class MainRuns, class TranslucentRuns>
 void DrawRect(const RunLengthStream& main, const RunLengthStream& colours, const RunLengthStream& alpha,
               const RunLengthSpanRect& rect, MainRuns mainRuns, TranslucentRuns translucentRuns)
 {
-    if (IsUnclipped(rect.m_first))
-        DrawRows<false>(main, colours, alpha, rect, mainRuns, translucentRuns);
-    else
-        DrawRows<true>(main, colours, alpha, rect, mainRuns, translucentRuns);
+    const bool unclipped = IsUnclipped(rect.m_first);
+#if RPG_WIDE_ROW_LOOPS
+    if constexpr (WideRuns<MainRuns>) {
+        if (unclipped)
+            DrawRowsAvx2<false>(main, colours, alpha, rect, mainRuns, translucentRuns);
+        else
+            DrawRowsAvx2<true>(main, colours, alpha, rect, mainRuns, translucentRuns);
+        return;
+    }
+#endif
+    if constexpr (!WideRuns<MainRuns>) {
+        if (unclipped)
+            DrawRows<false>(main, colours, alpha, rect, mainRuns, translucentRuns);
+        else
+            DrawRows<true>(main, colours, alpha, rect, mainRuns, translucentRuns);
+    }
 }
+
+// draw(main runs of sixteen lanes, translucentRuns) where the wide row loops are chosen, else
+// draw(main runs of eight lanes, translucentRuns): one branch per rectangle.
+template <template <class> class MainRuns, class TranslucentRuns, class Draw>
+void WithMainLanes(TranslucentRuns translucentRuns, Draw draw)
+{
+#if RPG_WIDE_ROW_LOOPS
+    if (s_wideRows)
+        return draw(MainRuns<spans::U16x16>{}, translucentRuns);
+#endif
+    draw(MainRuns<spans::U16x8>{}, translucentRuns);
+}
+
+template <class U>
+using GroupOpacityLanes16 = OpacityLanes16<true, U>;
+template <class U>
+using SingleOpacityLanes16 = OpacityLanes16<false, U>;
 
 // The pairs of SelectRunLengthSpans16, main and translucent, drawn inlined; null for others.
 template <class Draw>
@@ -322,9 +427,9 @@ bool WithInlineRuns16(const PlainSpanPair& main, const AlphaSpanPair& translucen
     else if (&main == &t.m_copy16 && &translucent == &t.m_alpha16)
         draw(Copy16Runs{}, PlainAlphaInlineRuns<Blend16, Direct>{});
     else if (&main == &t.m_mmxOpacity16 && &translucent == &t.m_mmxAlphaOpacity16)
-        draw(OpacityLanes16<true>{}, MmxAlphaInlineRuns<OpacityScaledAlphaBytes, Scaled>{});
+        WithMainLanes<GroupOpacityLanes16>(MmxAlphaInlineRuns<OpacityScaledAlphaBytes, Scaled>{}, draw);
     else if (&main == &t.m_opacity16 && &translucent == &t.m_alphaOpacity16)
-        draw(OpacityLanes16<false>{}, PlainAlphaInlineRuns<Blend16, Scaled>{});
+        WithMainLanes<SingleOpacityLanes16>(PlainAlphaInlineRuns<Blend16, Scaled>{}, draw);
     else
         return false;
     return true;
@@ -359,6 +464,17 @@ void DrawRunLengthAlphaSpans(const RunLengthStream& main, const RunLengthStream&
                          });
     if (!inlined)
         DrawRect(main, colours, alpha, rect, PlainTableRuns{mainSpans}, AlphaTableRuns{translucentSpans});
+}
+
+bool UseWideRunLengthRows(bool wide)
+{
+#if RPG_WIDE_ROW_LOOPS
+    s_wideRows = wide && ProcessorHasAvx2();
+    return s_wideRows;
+#else
+    (void)wide;
+    return false;
+#endif
 }
 
 RunLengthSpans16 SelectRunLengthSpans16(bool useMmx, bool opaque)

@@ -288,6 +288,64 @@ TEST_F(RunLengthSpanRowTest, RectanglesDrawAsTheirRowsDo)
     }
 }
 
+// Faded 16-bit rectangles, with and without the group rule, unclipped and clipped, at every
+// opacity step the blend rules tell apart, a row with a translucent stream drawn over the first:
+// the row loops of sixteen-pixel vectors (AVX2) draw byte for byte what the eight-pixel ones draw.
+// Runs of 1 to 63 pixels give whole vectors, tails of every length and tails drawn pixel by pixel
+// at the visible columns' end.
+TEST_F(RunLengthSpanRowTest, WideRowLoopsDrawAsTheEightPixelOnes)
+{
+    if (!UseWideRunLengthRows(true))
+        GTEST_SKIP() << "the processor lacks AVX2";
+    struct Case {
+        const char*          m_name;
+        const PlainSpanPair* m_main;
+        const AlphaSpanPair* m_translucent;
+    };
+    const Case cases[] = {
+        {"single-pixel rule", &SpanTables.m_opacity16, &SpanTables.m_alphaOpacity16},
+        {"group rule", &SpanTables.m_mmxOpacity16, &SpanTables.m_mmxAlphaOpacity16},
+    };
+    std::mt19937 random(11);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_name);
+        // The rules use the opacity's top five and six bits: every fourth opacity is a new step.
+        for (std::uint32_t opacity = 0; opacity < 256; opacity += 4) {
+            ScopedSpanState::SetOpacity(opacity);
+            const std::uint32_t width = 1 + random() % 200, height = 1 + random() % 4;
+            TestRow rows = MakeRows(width, height, 2, random);
+            TestRow top  = MakeRow(width, 2, random);  // drawn again over the first row, translucent
+            const bool          clipped = opacity % 8 != 0;
+            const std::uint32_t left    = clipped ? random() % width : 0;
+            const std::uint32_t right   = clipped ? left + 1 + random() % (width - left) : width;
+
+            CFrame dest;
+            dest.Create(width + 2, height + 2, 16);
+            const std::size_t bytes = std::size_t{dest.GetPitch()} * dest.GetHeight() * 2;
+            for (std::size_t i = 0; i < bytes; ++i)
+                dest.GetPixels()[i] = static_cast<std::uint8_t>(random());
+            const std::vector<std::uint8_t> before(dest.GetPixels(), dest.GetPixels() + bytes);
+            const RECT to = {1, 1, static_cast<LONG>(1 + right - left), static_cast<LONG>(1 + height)};
+            const RunLengthSpanRect rect{{width, 0, 2, left, right, nullptr, 2},
+                                         static_cast<std::int32_t>(height),
+                                         SpanRowAddresser<std::uint8_t>(&dest, dest.GetPixels(), &to)};
+            auto drawWith = [&](bool wide) {
+                std::copy(before.begin(), before.end(), dest.GetPixels());
+                UseWideRunLengthRows(wide);
+                DrawRunLengthAlphaSpans(rows.Colours(), RunLengthStream{}, RunLengthStream{}, rect, *c.m_main,
+                                        *c.m_translucent);
+                DrawRunLengthAlphaSpans(top.Colours(), top.Colours(), top.Alpha(),
+                                        RunLengthSpanRect{rect.m_first, 1, rect.m_to}, *c.m_main, *c.m_translucent);
+                return std::vector<std::uint8_t>(dest.GetPixels(), dest.GetPixels() + bytes);
+            };
+            const std::vector<std::uint8_t> narrow = drawWith(false);
+            ASSERT_EQ(drawWith(true), narrow)
+                << "opacity " << opacity << " width " << width << " columns " << left << ".." << right;
+        }
+    }
+    UseWideRunLengthRows(true);  // the start-up choice on this processor
+}
+
 TEST_F(RunLengthSpanRowTest, BandedLayersStepDownTheLadderWithTheOpacityLevel)
 {
     struct Case {
