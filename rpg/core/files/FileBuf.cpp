@@ -26,6 +26,21 @@ const char* FindLineEnd(const char* at, const char* end)
     return at;
 }
 
+// Copies `length` bytes of a line from `in` to `out`, sixteen at a time while the source has a
+// whole block before `stop` and the destination `room` bytes for it, the rest by memcpy. Blocks
+// may write past the length: the caller ends the text after the copy.
+void CopyLineText(char* out, int room, const char* in, const char* stop, int length)
+{
+    int copied = 0;
+#if defined(__SSE2__)
+    for (; copied < length && room - copied >= 16 && stop - (in + copied) >= 16; copied += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + copied),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + copied)));
+    if (copied >= length) return;
+#endif
+    std::memcpy(out + copied, in + copied, static_cast<std::size_t>(length - copied));
+}
+
 }  // namespace
 
 CFileBuf::CFileBuf(void* data, int size, bool owned)
@@ -123,7 +138,14 @@ bool CFileBuf::ReadLine(CStr& line)
     const char* start = text + m_nPosition;
     const char* stop = text + m_nSize;
     const char* next = FindLineEnd(start, stop);
-    line.AssignChars(start, static_cast<int>(next - start));
+    const int length = static_cast<int>(next - start);
+    // An 8-bit line buffer is filled in place; an empty or 16-bit line is assigned anew.
+    if (char* out = length > 0 && !line.IsWide() ? line.GetBufferDiscard(length) : nullptr) {
+        CopyLineText(out, line.GetCapacity() + 1, start, stop, length);
+        out[length] = 0;
+    } else {
+        line.AssignChars(start, length);
+    }
     if (next < stop && *next == '\r') ++next;
     if (next < stop && *next == '\n') ++next;
     m_nPosition = static_cast<int>(next - text);

@@ -5,6 +5,7 @@
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/streams/ObjectLoadContexts.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/streams/BorrowedLine.h"
 #include "rpg/core/text/TextRoutines.h"
 
 #include <cstring>
@@ -14,9 +15,6 @@ namespace {
 constexpr const char* kArrayItem = "Array Item";
 // Every object's binary form starts with its format tag and class version.
 constexpr std::int64_t kLeastObjectBytes = 8;
-
-// Room for the item lines of a block, so that reading them allocates once per block.
-constexpr int kItemLineReserve = 60;
 
 // "Array Count=..." or "Item Count=...": the text after the '=', else null.
 const char* CountLineValue(const char* line)
@@ -191,8 +189,8 @@ void CObjectArrayProperty::ReadValueText(void* holder, const char* text, CFileSt
     }
     if (!GetItemNames())
         Resize(holder, 0);
-    CStr line;
-    line.Reserve(kItemLineReserve);
+    CBorrowedLine borrowed;
+    CStr& line = borrowed.Get();
     stream->ReadLine(line);  // the "{"
     bool counted = false;
     std::uint32_t next = 0;

@@ -10,6 +10,7 @@
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/properties/Property.h"
 #include "rpg/core/shell/HostServices.h"
+#include "rpg/core/streams/BorrowedLine.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/streams/ObjectReadingMode.h"
 #include "rpg/core/streams/TextObjectWriter.h"
@@ -18,8 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <utility>
-#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -29,46 +28,6 @@ namespace {
 
 constexpr const char* kObjectIdName     = "Object ID";
 constexpr const char* kListLocationName = "Referenced Object List Location";
-
-// The line buffer of a body being read. Bodies nest, so the buffers are lent from a stack of
-// spares and given back when the body is done: reading a file allocates line buffers only for
-// its deepest level, not for every object. A buffer that a very long line grew is not kept.
-class CBorrowedLine {
-public:
-    CBorrowedLine() : m_line(TakeSpare()) {}
-    ~CBorrowedLine()
-    {
-        if (m_line.GetCapacity() <= kLargestKept) Spares().push_back(std::move(m_line));
-    }
-    CBorrowedLine(const CBorrowedLine&) = delete;
-    CBorrowedLine& operator=(const CBorrowedLine&) = delete;
-
-    CStr& Get() { return m_line; }
-
-private:
-    static constexpr int kFirstCapacity = 120;
-    static constexpr int kLargestKept   = 4096;
-
-    static std::vector<CStr>& Spares()
-    {
-        static std::vector<CStr> spares;
-        return spares;
-    }
-    static CStr TakeSpare()
-    {
-        std::vector<CStr>& spares = Spares();
-        CStr line;
-        if (spares.empty()) {
-            line.Reserve(kFirstCapacity);
-        } else {
-            line = std::move(spares.back());
-            spares.pop_back();
-        }
-        return line;
-    }
-
-    CStr m_line;
-};
 
 // A handler that leaves the stream at the start of its own line (a line pushed back for a nested
 // reader that did not take it either) has still used the line up: read again, it would be

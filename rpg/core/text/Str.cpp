@@ -241,12 +241,6 @@ int CStr::GetLength() const
 
 bool CStr::IsEmpty() const { return IsWide() ? WideData()[0] == 0 : m_pchData[0] == 0; }
 
-int CStr::GetCapacity() const
-{
-    const uint32_t capacity = GetHeader()->m_nCapacity;
-    return static_cast<int>(IsWide() ? capacity >> 1 : capacity);
-}
-
 char16_t CStr::GetAt(int index) const { return IsEmpty() ? 0 : CodeAt(index); }
 
 char16_t CStr::GetAtChecked(int index) const
@@ -287,14 +281,14 @@ void CStr::MakeUnique(int characters)
     Adopt(data);
 }
 
-char* CStr::GetBuffer(int characters)
+char* CStr::GetBufferMoved(int characters)
 {
     const int capacity = GetCapacity();
     MakeUnique(characters > capacity ? characters : capacity);
     return m_pchData;
 }
 
-char* CStr::GetBufferDiscard(int characters)
+char* CStr::GetBufferFresh(int characters)
 {
     const int capacity = GetCapacity();
     const int wanted = characters > capacity ? characters : capacity;

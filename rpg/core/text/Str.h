@@ -53,7 +53,7 @@ public:
     bool     IsEmpty() const;
     bool     IsNotEmpty() const            { return !IsEmpty(); }
     bool     IsWide() const                { return GetHeader()->m_bWide != 0; }
-    int      GetCapacity() const;
+    int      GetCapacity() const           { return static_cast<int>(GetHeader()->m_nCapacity >> GetHeader()->m_bWide); }
     int      GetFreeCapacity() const       { return GetCapacity() - GetLength(); }
     char16_t GetAt(int index) const;                         // 8-bit codes zero-extended
     char16_t GetAtChecked(int index) const;                  // 0 at or past the length
@@ -62,8 +62,9 @@ public:
     void     SetAt(int index, char16_t character);
     void     Reserve(int characters);
     void     MakeUnique(int characters);
-    char*    GetBuffer(int characters);
-    char*    GetBufferDiscard(int characters);
+    // Both return an unshared buffer with room as it is, without a call: line readers ask on every line.
+    char*    GetBuffer(int characters)        { return HasOwnRoomFor(characters) ? m_pchData : GetBufferMoved(characters); }
+    char*    GetBufferDiscard(int characters) { return HasOwnRoomFor(characters) ? m_pchData : GetBufferFresh(characters); }
     void     ReleaseBuffer(int length = -1);
     void     Widen();
     void     Narrow();                                       // codes above 255 become '*'
@@ -175,6 +176,9 @@ private:
     char16_t*       WideData()        { return reinterpret_cast<char16_t*>(m_pchData); }
     const char16_t* WideData() const  { return reinterpret_cast<const char16_t*>(m_pchData); }
     bool            IsShared() const  { return GetHeader()->m_nRefs > 1; }
+    bool            HasOwnRoomFor(int characters) const { return !IsShared() && GetCapacity() >= characters; }
+    char*           GetBufferMoved(int characters);  // GetBuffer that may have to copy into a new buffer
+    char*           GetBufferFresh(int characters);  // GetBufferDiscard that may have to take a new buffer
     char16_t        CodeAt(int index) const;
     void            StoreAt(int index, char16_t code); // buffer must be unshared
     void            Adopt(char* data);                 // releases the old buffer, takes data

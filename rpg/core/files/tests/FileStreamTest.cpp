@@ -125,6 +125,31 @@ TEST_F(FileStreamTest, MemoryLineEndsAtEveryOffset)
     }
 }
 
+// The memory device fills the caller's line buffer in place when it has room: a short line after
+// a long one, copies of earlier lines that still share the buffer, and a 16-bit buffer, which
+// must come back as an 8-bit line.
+TEST_F(FileStreamTest, MemoryLinesFillTheLineBufferSafely)
+{
+    const std::string longLine(40, 'x');
+    const Lines lines = {longLine, "ab", std::string(17, 'y'), "c", "", longLine + "z"};
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    CFileStream stream;
+    stream.Attach(Buffer(text), kOpenRead);
+
+    CStr line(u'\u0416', 50);  // a 16-bit buffer with room for every line
+    ASSERT_TRUE(line.IsWide());
+    Lines read;
+    std::vector<CStr> kept;  // every other line, sharing the buffer that the next read is given
+    while (stream.ReadLine(line)) {
+        EXPECT_FALSE(line.IsWide());
+        read.emplace_back(line.GetCString());
+        if (read.size() % 2 == 0) kept.push_back(line);
+    }
+    EXPECT_EQ(read, lines);
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_STREQ(kept[i].GetCString(), lines[2 * i + 1].c_str()) << i;
+}
+
 TEST_F(FileStreamTest, LineHelpers)
 {
     CFileStream stream;
