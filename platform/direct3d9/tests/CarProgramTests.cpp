@@ -46,12 +46,7 @@ TEST_P(DrawingTest, CarProgramsLightTheReflectedBodyByTheHeadlightPatternAndMask
     const float mask[4][4] = {{0, 0, 0, 0.5f}, {0, 0, 0, 0.5f}, {0, 0, 0, 0}, {0, 0, 0, 1}};
     device->SetVertexShaderConstantF(23, &mask[0][0], 4);
 
-    struct Vertex {
-        float x, y, z, nx, ny, nz, u, v;
-    };
-    Vertex quad[4];
-    for (int i = 0; i < 4; ++i)
-        quad[i] = {kQuad[i][0], kQuad[i][1], kQuad[i][2], 0, 0, 0, 0.5f, 0.5f};
+    const std::array<SNormalVertex, 4> quad = NormalQuad(0, 0.5f, 0.5f);
     device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1);
     // The base is (0.75, 0.5, 0.25) with the reflection's grey; it is lit by 4 F.
     const struct {
@@ -69,7 +64,7 @@ TEST_P(DrawingTest, CarProgramsLightTheReflectedBodyByTheHeadlightPatternAndMask
         const float projective[4][4] = {{0, 0, 0, 0.6f}, {0, 0, 0, 0.6f}, {0, 0, 0, 0}, {0, 0, 0, c.w}};
         device->SetVertexShaderConstantF(27, &projective[0][0], 4);
         device->SetTexture(2, Solid(c.mask));
-        EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
+        EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(SNormalVertex)), D3D_OK);
         if (Gl()) {
             EXPECT_TRUE(Near(Pixel(32, 24), c.expected)) << std::hex << Pixel(32, 24);
         }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -126,3 +127,16 @@ protected:
 // A quad over the whole screen in clip space (identity transforms), two triangles.
 inline constexpr float kQuad[4][3] = {{-1, 1, 0.5f}, {1, 1, 0.5f}, {-1, -1, 0.5f}, {1, -1, 0.5f}};
 inline constexpr std::uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+
+// A vertex of D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1.
+struct SNormalVertex {
+    float x, y, z, nx, ny, nz, u, v;
+};
+
+// kQuad's corners, all four with the normal (0, 0, nz) and the texture coordinate (u, v).
+inline std::array<SNormalVertex, 4> NormalQuad(float nz, float u, float v)
+{
+    std::array<SNormalVertex, 4> quad;
+    for (int i = 0; i < 4; ++i) quad[i] = {kQuad[i][0], kQuad[i][1], kQuad[i][2], 0, 0, nz, u, v};
+    return quad;
+}

@@ -203,17 +203,12 @@ TEST_P(DrawingTest, FresnelProgramSamplesTheFaceOfStageOnesCubeMapThatItsReflect
     device->SetVertexShaderConstantF(20, &zero[0][0], 3);
     device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1);
     EXPECT_EQ(device->SetTexture(1, cube), D3D_OK);
-    struct Vertex {
-        float x, y, z, nx, ny, nz, u, v;
-    };
-    Vertex quad[4];
-    for (int i = 0; i < 4; ++i)
-        quad[i] = {kQuad[i][0], kQuad[i][1], kQuad[i][2], 0, 0, 1, 0, 0};
+    const std::array<SNormalVertex, 4> quad = NormalQuad(1, 0, 0);
     const auto drawLookingAlong = [&](int axis, float sign) {
         float eye[3][4] = {};
         eye[axis][3] = sign;   // the eye vector is (0, 0, 0) plus w × sign along the axis
         device->SetVertexShaderConstantF(17, &eye[0][0], 3);
-        EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
+        EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(SNormalVertex)), D3D_OK);
     };
     for (int face = 0; face < 6 && Gl(); ++face) {
         drawLookingAlong(face / 2, face % 2 ? -1.0f : 1.0f);
@@ -242,16 +237,11 @@ TEST_P(DrawingTest, FresnelProgramReadsAnUntexturedBaseAsWhiteNotWhatAnEarlierDr
         for (int x = 0; x < 2; ++x)
             std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, "\0\0\xFF\xFF", 4);
     red->UnlockRect(0);
-    struct Vertex {
-        float x, y, z, nx, ny, nz, u, v;
-    };
-    Vertex quad[4];
-    for (int i = 0; i < 4; ++i)
-        quad[i] = {kQuad[i][0], kQuad[i][1], kQuad[i][2], 0, 0, 1, 0.5f, 0.5f};
+    const std::array<SNormalVertex, 4> quad = NormalQuad(1, 0.5f, 0.5f);
     device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1);
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
     device->SetTexture(0, red);
-    EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
+    EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(SNormalVertex)), D3D_OK);
     if (Gl()) {
         EXPECT_TRUE(Near(Pixel(32, 24), 0xFFFF0000u)) << std::hex << Pixel(32, 24);
     }
@@ -264,7 +254,7 @@ TEST_P(DrawingTest, FresnelProgramReadsAnUntexturedBaseAsWhiteNotWhatAnEarlierDr
     device->SetVertexShaderConstantF(11, white, 1);
     device->SetVertexShaderConstantF(16, noReflection, 1);
     device->SetTexture(0, static_cast<IDirect3DTexture9*>(nullptr));
-    EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
+    EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(SNormalVertex)), D3D_OK);
     if (Gl()) {
         EXPECT_TRUE(Near(Pixel(32, 24), 0xFFFFFFFFu)) << std::hex << Pixel(32, 24);
     }
