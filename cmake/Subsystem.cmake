@@ -69,17 +69,6 @@ function(mark_as_test_code target)
   target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
-# The test build makes some 150 executables, each linking its whole unit with coverage and
-# sanitizer instrumentation. Their links leave out what nobody reads there: the relocations of
-# a position-independent executable (a fifth of each file; tests need no address
-# randomisation), and, for fuzz targets and benchmarks, the line tables (their reports name the
-# functions from the symbol table; a test replays a fuzz input with file and line).
-function(slim_test_link target)
-  if(ENABLE_FUZZING)
-    target_link_options(${target} PRIVATE -no-pie ${ARGN})
-  endif()
-endfunction()
-
 # The test sources' common headers, compiled once and reused by every test executable: most of
 # a test file's compile time is GoogleTest's headers.
 function(use_test_precompiled_headers target)
@@ -102,16 +91,19 @@ function(use_test_precompiled_headers target)
   target_precompile_headers(${target} REUSE_FROM test_precompiled_headers)
 endfunction()
 
-# add_subsystem(<name> [UNIT <unit>] [DEPS <targets>...] [TEST_DEPS <targets>...]
+# add_subsystem(<name> [UNIT <unit>] [IN_EXECUTABLE] [DEPS <targets>...] [TEST_DEPS <targets>...]
 #               [BENCH_DEPS <libraries>...] [BENCH_INCLUDES <folders>...])
 # Makes the object library <name> from the folder's sources and topic folders, and the tests,
 # benchmarks and fuzz targets of each of those folders. UNIT defaults to the variable
 # SUBSYSTEM_UNIT (set by a program's folder for all below it), else to <name>. DEPS name what
 # the subsystem uses outside its unit: other units' subsystems and external libraries.
 # BENCH_DEPS and BENCH_INCLUDES reach the benchmark executable only (reference libraries that
-# the benchmarks compare against; the programs never link them).
+# the benchmarks compare against; the programs never link them). IN_EXECUTABLE keeps the
+# subsystem's object files out of its unit's shared library in the test build and links them
+# into each executable instead: a replacement of the global operator new and delete takes
+# effect only there (the sanitizers' runtime, in the executable, defines them too).
 function(add_subsystem name)
-  cmake_parse_arguments(ARG "" "UNIT" "DEPS;TEST_DEPS;BENCH_DEPS;BENCH_INCLUDES" ${ARGN})
+  cmake_parse_arguments(ARG "IN_EXECUTABLE" "UNIT" "DEPS;TEST_DEPS;BENCH_DEPS;BENCH_INCLUDES" ${ARGN})
   if(NOT ARG_UNIT)
     if(SUBSYSTEM_UNIT)
       set(ARG_UNIT ${SUBSYSTEM_UNIT})
@@ -127,11 +119,17 @@ function(add_subsystem name)
     list(APPEND sources ${found})
   endforeach()
   add_library(${name} OBJECT ${sources})
+  if(LINK_UNITS_SHARED)
+    set_property(TARGET ${name} PROPERTY POSITION_INDEPENDENT_CODE ON)
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set_property(TARGET ${name} PROPERTY SUBSYSTEM_UNIT ${ARG_UNIT})
   set_property(TARGET ${name} PROPERTY SUBSYSTEM_DEPS ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY UNIT_MEMBERS_${ARG_UNIT} ${name})
+  if(ARG_IN_EXECUTABLE)
+    set_property(GLOBAL APPEND PROPERTY UNIT_EXECUTABLE_MEMBERS_${ARG_UNIT} ${name})
+  endif()
 
   set(tests "")
   set(benches "")
@@ -152,7 +150,6 @@ function(add_subsystem name)
     mark_as_test_code(${name}_tests)
     use_test_precompiled_headers(${name}_tests)
     link_subsystems(${name}_tests ${name})
-    slim_test_link(${name}_tests)
     target_link_libraries(${name}_tests PRIVATE ${ARG_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     # Where the tests find their committed data (__FILE__ may be relative under ccache).
     target_compile_definitions(${name}_tests PRIVATE SUBSYSTEM_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
@@ -172,7 +169,6 @@ function(add_subsystem name)
   if(ENABLE_BENCHMARKS AND benches)
     add_executable(${name}_bench ${benches})
     link_subsystems(${name}_bench ${name})
-    slim_test_link(${name}_bench -Wl,--strip-debug)
     target_link_libraries(${name}_bench PRIVATE ${ARG_BENCH_DEPS} benchmark::benchmark benchmark::benchmark_main)
     target_include_directories(${name}_bench SYSTEM PRIVATE ${ARG_BENCH_INCLUDES})
   endif()
@@ -219,7 +215,6 @@ function(add_fuzz_target name source)
   add_executable(${target} ${source})
   mark_as_test_code(${target})
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
-  slim_test_link(${target} -Wl,--strip-debug)
   link_subsystems(${target} ${name})
   set(scratch ${CMAKE_CURRENT_BINARY_DIR}/fuzz-${fuzzer})
   file(MAKE_DIRECTORY ${scratch})
@@ -255,6 +250,56 @@ function(link_units)
         endif()
       endforeach()
     endwhile()
-    target_link_libraries(${consumer} PRIVATE ${linked})
+    if(LINK_UNITS_SHARED)
+      set(libraries "")
+      foreach(subsystem IN LISTS linked)
+        get_property(unit TARGET ${subsystem} PROPERTY SUBSYSTEM_UNIT)
+        shared_unit_library(${unit} library)
+        get_property(in_executable GLOBAL PROPERTY UNIT_EXECUTABLE_MEMBERS_${unit})
+        list(APPEND libraries ${library} ${in_executable})
+      endforeach()
+      list(REMOVE_DUPLICATES libraries)
+      target_link_libraries(${consumer} PRIVATE ${libraries})
+    else()
+      target_link_libraries(${consumer} PRIVATE ${linked})
+    endif()
   endforeach()
+endfunction()
+
+# The test build links each unit once, as a shared library of its object files, which every
+# test, fuzz target, benchmark and program of the build then loads: some 250 executables that
+# each held a copy of their whole instrumented unit took over 15 GB of disk. Every object file
+# of a unit is still in its library (or, IN_EXECUTABLE, in each executable), so start-up
+# registrations are kept as before. Sets `out` to the library's target, made on first use along
+# with those of the units it depends on.
+function(shared_unit_library unit out)
+  set(library ${unit}_unit)
+  set(${out} ${library} PARENT_SCOPE)
+  if(TARGET ${library})
+    return()
+  endif()
+  get_property(members GLOBAL PROPERTY UNIT_MEMBERS_${unit})
+  get_property(in_executable GLOBAL PROPERTY UNIT_EXECUTABLE_MEMBERS_${unit})
+  if(in_executable)
+    list(REMOVE_ITEM members ${in_executable})
+  endif()
+  add_library(${library} SHARED)
+  # PUBLIC: consumers get the members' include folders and libraries; object files reach only
+  # the target that links an object library directly, so they stay in this one.
+  target_link_libraries(${library} PUBLIC ${members})
+  set(needed "")
+  foreach(member IN LISTS members)
+    get_property(deps TARGET ${member} PROPERTY SUBSYSTEM_DEPS)
+    foreach(dep IN LISTS deps)
+      if(TARGET ${dep})
+        get_property(dep_unit TARGET ${dep} PROPERTY SUBSYSTEM_UNIT)
+        if(dep_unit AND NOT dep_unit STREQUAL unit)
+          shared_unit_library(${dep_unit} dep_library)
+          list(APPEND needed ${dep_library})
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES needed)
+  target_link_libraries(${library} PUBLIC ${needed})
 endfunction()
