@@ -134,8 +134,13 @@ void phCollider::BeginStep()
 {
     m_previousVelocity = m_body->GetVelocity();
     m_previousAngularVelocity = m_body->GetAngVelocity();
-    m_body->ApplyPush();
+    // A push moves the body's position alone. The pose is copied before it and the position
+    // again after it: a copy of the whole matrix right after the push would read the freshly
+    // stored position together with its neighbours in wider pieces than it was stored in, and
+    // wait for the stores to drain.
     m_previous = *m_current;
+    m_body->ApplyPush();
+    m_previous.d = m_current->d;
     m_previousLargestPusher = m_largestPusher;
     m_largestPush = 0.0f;
     m_largestPusher = phInstId{};

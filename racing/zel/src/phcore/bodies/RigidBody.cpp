@@ -333,8 +333,14 @@ void phRigidBody::GetVelocityWithPush(Vector3& out) const
 void phRigidBody::Update(float dt)
 {
     if (dt > 0.0f) {
-        m_force.Add(m_contactForce);
-        m_torque.Add(m_contactTorque);
+        // Without contact forces both sums are zero, and adding a zero changes nothing: the force
+        // and torque only ever grow from zero by additions, so neither holds a negative zero. The
+        // step reads them whole, and storing them anew just before would make it wait for the
+        // stores to drain.
+        if (m_contactForcesPresent) {
+            m_force.Add(m_contactForce);
+            m_torque.Add(m_contactTorque);
+        }
         Integrate(dt);
     }
     m_contactForce.Zero();

@@ -584,6 +584,24 @@ void phLevelSimple::NotifyInstChange(std::uint16_t levelIndex)
     UpdateRoomOverhang(OriginRadius(instance));
 }
 
+bool phLevelSimple::AnyDeleteRequested() const
+{
+    const auto inRoom = [](const phLevelLink& link) { return link.room != kNone && link.room != FREE_ROOM; };
+    const auto requested = [](const phInst* instance) { return instance && (instance->flags & 1); };
+    const auto anyInPool = [&](const phLevelRecord* pool, Kind kind) {
+        for (int r = 0; r < m_groups[kind].limit; ++r)
+            if (inRoom(pool[r]) && requested(pool[r].instance))
+                return true;
+        return false;
+    };
+    if (anyInPool(m_fixed, kFixed) || anyInPool(m_static, kStatic) || anyInPool(m_inactive, kInactive))
+        return true;
+    for (int r = 0; r < m_groups[kActive].limit; ++r)
+        if (inRoom(m_activeLinks[r]) && requested(m_active[r].collider->GetInstance()))
+            return true;
+    return false;
+}
+
 void phLevelSimple::Update()
 {
     for (std::uint16_t r = m_rooms[REMOVED_ROOM].head[kListStatic]; r != kNone;) {
@@ -594,7 +612,12 @@ void phLevelSimple::Update()
     }
     static constexpr int kDeleteOrder[kListCount] = {kListFixed, kListStatic, kListInactive, kListActive,
                                                      kListPending};
-    for (int room = REMOVED_ROOM; room < m_numRooms; ++room) {
+    // Requests are rare: a pass over the dense pools finds whether there is any before every
+    // list of every room is walked for them.
+    const int firstRoom = AnyDeleteRequested() ? REMOVED_ROOM : m_numRooms;
+    for (int room = firstRoom; room < m_numRooms; ++room) {
+        if (m_rooms[room].filled == 0)
+            continue;
         for (int list : kDeleteOrder) {
             for (std::uint16_t r = m_rooms[room].head[list]; r != kNone;) {
                 const std::uint16_t next = LinkOf(list, r).next;
@@ -615,7 +638,7 @@ void phLevelSimple::Update()
     for (int i = 0; i < m_activeSetCount; ++i)
         m_activeBits[m_activeSet[i] >> 3] = 0;
     m_activeSetCount = 0;
-    for (int room = EVERYWHERE_ROOM; room < m_numRooms; ++room) {
+    for (int room = NextActiveRoom(EVERYWHERE_ROOM); room < m_numRooms; room = NextActiveRoom(room + 1)) {
         for (std::uint16_t r = m_rooms[room].head[kListActive]; r != kNone;) {
             const std::uint16_t next = m_activeLinks[r].next;
             RemoveFromRoom(kListActive, r);

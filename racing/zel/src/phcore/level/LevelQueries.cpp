@@ -77,8 +77,9 @@ int ClampedCell(double scaled, double lowest, double highest)
     return static_cast<double>(truncated) > clamped ? truncated - 1 : truncated;
 }
 
-// Column or row range of [low, high] on a grid axis; empty (first > last) for NaN input.
-void CellRange(float low, float high, float inverseSize, int minCell, int maxCell, int& first, int& last)
+// Column or row range of [low, high] on a grid axis; empty (first > last) for NaN input. Inlined,
+// so that the two axes' conversions of a query, each a chain of waits, overlap.
+[[gnu::always_inline]] inline void CellRange(float low, float high, float inverseSize, int minCell, int maxCell, int& first, int& last)
 {
     // Products of two floats are exact in double, so the cells fall where the world's edges do.
     const double a = static_cast<double>(low) * inverseSize;

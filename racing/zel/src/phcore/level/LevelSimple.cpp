@@ -4,8 +4,10 @@
 #include "racing/zel/src/phcore/level/LevelSimple.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/phbound/Bound.h"
@@ -84,6 +86,9 @@ int phLevelSimple::Init()
     }
     m_activeSet = new std::uint16_t[m_groups[kActive].limit];
     m_activeBits = new std::uint8_t[(m_groups[kActive].limit + 7) / 8]();
+    const int largestPool = std::max({m_groups[kFixed].limit, m_groups[kActive].limit, m_groups[kInactive].limit,
+                                      m_groups[kStatic].limit});
+    m_sortBits = new std::uint64_t[(largestPool + 63) / 64]();
 
     for (int i = 0; i < m_indexCount; ++i) {
         m_freeIndices[i] = static_cast<std::uint16_t>(i);
@@ -128,6 +133,7 @@ void phLevelSimple::Shutdown()
     delete[] m_activeRooms;
     delete[] m_activeSet;
     delete[] m_activeBits;
+    delete[] m_sortBits;
     m_rooms = nullptr;
     m_states = nullptr;
     m_recordIndex = nullptr;
@@ -140,6 +146,7 @@ void phLevelSimple::Shutdown()
     m_activeRooms = nullptr;
     m_activeSet = nullptr;
     m_activeBits = nullptr;
+    m_sortBits = nullptr;
     m_indexCount = 0;
     m_usedIndices = 0;
     m_initialised = 0;
@@ -377,66 +384,56 @@ void phLevelSimple::ReleaseIndex(std::uint16_t levelIndex)
     --m_usedIndices;
 }
 
+bool phLevelSimple::IsListInOrder(int room, int list) const
+{
+    std::uint16_t before = kNone;
+    for (std::uint16_t r = m_rooms[room].head[list]; r != kNone; before = r, r = LinkOf(list, r).next) {
+        if ((before != kNone && r <= before) || LinkOf(list, r).prev != before)
+            return false;
+    }
+    return true;
+}
+
 void phLevelSimple::SortList(int room, int list)
 {
-    // Bottom-up merge sort of the linked list by record index: stable, no allocation.
-    std::uint16_t head = m_rooms[room].head[list];
-    if (head == kNone)
+    // A list already in order, with its back links as a sort sets them, is left as it is (lists
+    // mostly stay in order from one world reset to the next). Any other is sorted by its record
+    // indices, which are distinct and bounded by the pool: one pass marks them in a bit set, and
+    // the list is threaded anew by walking the set bits upwards, which clears them again.
+    if (IsListInOrder(room, list))
         return;
-    for (int run = 1;; run *= 2) {
-        std::uint16_t p = head;
-        std::uint16_t newHead = kNone;
-        std::uint16_t tail = kNone;
-        int merges = 0;
-        auto append = [&](std::uint16_t r) {
+    std::uint16_t low = kNone;
+    std::uint16_t high = 0;
+    for (std::uint16_t r = m_rooms[room].head[list]; r != kNone; r = LinkOf(list, r).next) {
+        m_sortBits[r >> 6] |= std::uint64_t{1} << (r & 63);
+        low = std::min(low, r);
+        high = std::max(high, r);
+    }
+    std::uint16_t tail = kNone;
+    for (int word = low >> 6; word <= high >> 6; ++word) {
+        for (std::uint64_t bits = std::exchange(m_sortBits[word], 0); bits != 0; bits &= bits - 1) {
+            const auto r = static_cast<std::uint16_t>(word * 64 + std::countr_zero(bits));
             if (tail == kNone)
-                newHead = r;
+                m_rooms[room].head[list] = r;
             else
                 LinkOf(list, tail).next = r;
             LinkOf(list, r).prev = tail;
             tail = r;
-        };
-        while (p != kNone) {
-            ++merges;
-            std::uint16_t q = p;
-            int pSize = 0;
-            for (int i = 0; i < run && q != kNone; ++i) {
-                ++pSize;
-                q = LinkOf(list, q).next;
-            }
-            int qSize = run;
-            while (pSize > 0 || (qSize > 0 && q != kNone)) {
-                std::uint16_t e;
-                if (pSize == 0) {
-                    e = q;
-                    q = LinkOf(list, q).next;
-                    --qSize;
-                } else if (qSize == 0 || q == kNone || p <= q) {
-                    e = p;
-                    p = LinkOf(list, p).next;
-                    --pSize;
-                } else {
-                    e = q;
-                    q = LinkOf(list, q).next;
-                    --qSize;
-                }
-                append(e);
-            }
-            p = q;
         }
-        LinkOf(list, tail).next = kNone;
-        head = newHead;
-        if (merges <= 1)
-            break;
     }
-    m_rooms[room].head[list] = head;
+    LinkOf(list, tail).next = kNone;
 }
 
 void phLevelSimple::SortRooms()
 {
     static constexpr int kOrder[kListCount] = {kListFixed, kListStatic, kListInactive, kListActive, kListPending};
-    for (int room = 0; room < m_numRooms; ++room)
+    for (int room = 0; room < m_numRooms; ++room) {
+        const unsigned filled = m_rooms[room].filled;
+        if (filled == 0)
+            continue;
         for (int list : kOrder)
-            SortList(room, list);
+            if (filled & (1u << list))
+                SortList(room, list);
+    }
     std::sort(m_activeSet, m_activeSet + m_activeSetCount);
 }

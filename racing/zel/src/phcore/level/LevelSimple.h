@@ -133,7 +133,11 @@ private:
     std::uint16_t TakeReservedInactive(phInst* instance, const char* caller);
     std::uint16_t AllocIndex();
     void          ReleaseIndex(std::uint16_t levelIndex);
+    // Whether the list runs in ascending record order with every back link naming the record before.
+    bool IsListInOrder(int room, int list) const;
     void SortList(int room, int list);
+    // Whether the instance of any object in a room (removed ones too) asks to be deleted.
+    bool AnyDeleteRequested() const;
     // The first room from `room` on whose active list is not empty, or m_numRooms.
     int  NextActiveRoom(int room) const;
 
@@ -187,6 +191,8 @@ private:
     std::uint16_t* m_activeSet = nullptr;  // owned
     std::uint8_t*  m_activeBits = nullptr;  // owned
     std::uint16_t  m_activeSetCount = 0;
+    // Scratch of SortList: one bit per record of the largest pool, clear between sorts.
+    std::uint64_t* m_sortBits = nullptr;  // owned
     int            m_activeCursor = -1;
 
     // Box iteration.

@@ -1,5 +1,8 @@
 #include "racing/zel/src/phcore/tests/LevelTestSupport.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "racing/zel/src/phbound/BoundFile.h"
 #include "racing/zel/src/phbound/tests/FloorSupport.h"
 
@@ -130,6 +133,52 @@ TEST_F(LevelGridTest, AfterUpdateEveryRoomListRunsInRecordOrder)
             }
         }
     }
+}
+
+TEST_F(LevelGridTest, AListSortedByUpdateKeepsEveryRecordAndItsLinksServeLaterRemovals)
+{
+    InitLevel(160, 8, 64, 64);
+    // 150 fixed objects in one room, record indices over three words of 64, filed in a
+    // scrambled order; the free list is scrambled too.
+    const Vector3 spot{1.0f, 0.0f, 1.0f};
+    std::vector<phInst*> fixed;
+    for (int i = 0; i < 150; ++i)
+        fixed.push_back(Sphere(spot));
+    for (phInst* inst : fixed)
+        level->AddFixedObject(inst);
+    for (int i = 0; i < 150; i += 7)
+        level->DeleteObject(fixed[static_cast<std::size_t>(i)]->levelIndex);
+    for (int i = 140; i >= 0; i -= 14)
+        level->AddFixedObject(fixed[static_cast<std::size_t>(i)]);
+    const int room = level->CalcRoomIndex(spot);
+    const auto walk = [&](int r) {
+        std::vector<std::uint16_t> records;
+        for (std::uint16_t k = level->ListHead(r, phLevelSimple::kListFixed); k != phLevel::kNone;
+             k = level->NextInList(phLevelSimple::kListFixed, k))
+            records.push_back(k);
+        return records;
+    };
+    const auto expected = [&] {
+        std::vector<std::uint16_t> records;
+        for (phInst* inst : fixed)
+            if (inst->levelIndex != phLevel::kNone)
+                records.push_back(level->GetRecordIndex(inst->levelIndex));
+        std::sort(records.begin(), records.end());
+        return records;
+    };
+    level->Update();
+    EXPECT_EQ(walk(room), expected());
+    const std::vector<std::uint16_t> free = walk(phLevelSimple::FREE_ROOM);
+    EXPECT_EQ(free.size(), 160u - expected().size());
+    EXPECT_TRUE(std::is_sorted(free.begin(), free.end()));
+    // Removals at the head, inside and at the tail unlink through the back links the sort set.
+    const std::vector<std::uint16_t> sorted = walk(room);
+    for (std::uint16_t record : {sorted.front(), sorted[70], sorted[71], sorted.back()}) {
+        for (phInst* inst : fixed)
+            if (inst->levelIndex != phLevel::kNone && level->GetRecordIndex(inst->levelIndex) == record)
+                level->DeleteObject(inst->levelIndex);
+    }
+    EXPECT_EQ(walk(room), expected());
 }
 
 }   // namespace

@@ -169,4 +169,49 @@ TEST_F(LevelStateTest, UpdateDeletesFlaggedObjectsAndRefilesMovedActiveOnes)
     EXPECT_EQ(level->RoomOf(moverIndex), level->CalcRoomIndex(Vector3{-60.0f, 0.0f, 10.0f}));
 }
 
+TEST_F(LevelStateTest, UpdateDeletesFlaggedObjectsOfEveryKindAndLeavesTheOthers)
+{
+    InitLevel();
+    struct Case {
+        const char* name;
+        phInst*     flagged;
+        phInst*     kept;
+    };
+    const auto fixedAt = [&](const Vector3& p) {
+        phInst* inst = Sphere(p);
+        level->AddFixedObject(inst);
+        return inst;
+    };
+    const auto staticAt = [&](const Vector3& p) {
+        phInst* inst = Sphere(p);
+        level->AddStaticObject(inst, false);
+        return inst;
+    };
+    const auto activeAt = [&](const Vector3& p) {
+        phInst* inst = Sphere(p);
+        level->AddActiveObject(inst, false);
+        return inst;
+    };
+    const auto inactiveAt = [&](const Vector3& p) {
+        phInst* inst = activeAt(p);
+        level->DeactivateObject(inst->levelIndex);
+        return inst;
+    };
+    const Case cases[] = {
+        {"fixed", fixedAt({10, 0, 10}), fixedAt({11, 0, 10})},
+        {"static", staticAt({-60, 0, 10}), staticAt({-61, 0, 10})},
+        {"inactive", inactiveAt({10, 0, -60}), inactiveAt({11, 0, -60})},
+        {"active", activeAt({60, 0, 60}), activeAt({61, 0, 60})},
+        {"outside the world", fixedAt({500, 0, 0}), fixedAt({501, 0, 0})},
+    };
+    // One request at a time, so that each kind alone has to be found.
+    for (const Case& c : cases) {
+        c.flagged->flags = 1;
+        level->Update();
+        EXPECT_EQ(c.flagged->levelIndex, phLevel::kNone) << c.name;
+        EXPECT_NE(c.kept->levelIndex, phLevel::kNone) << c.name;
+    }
+    EXPECT_EQ(level->UsedIndices(), 5);
+}
+
 }   // namespace
