@@ -204,12 +204,12 @@ public:
     std::uint32_t GetFlags() const { return m_nFlags; }
     bool          HasFlags(std::uint32_t bits) const { return (m_nFlags & bits) == bits; }
     // Starts loading what the update passes over many parts read of each: the object's table,
-    // its flags and its AI list.
+    // its flags, its AI list and its child list, which lie within the object's first 64 bytes
+    // (at most two cache lines, whatever the object's alignment).
     void          Prefetch() const
     {
         __builtin_prefetch(this);
-        __builtin_prefetch(&m_nFlags);
-        __builtin_prefetch(&m_nAIs);
+        __builtin_prefetch(&m_pChildList);
     }
     bool          IsEffectivelyActive() const;
     void          FlagForDeletion();
@@ -313,6 +313,9 @@ public:
 protected:
     friend class CChildList;
 
+    // The update passes over a map's parts read, of each part, its table, its flags, its AI
+    // list and its child list: these come first, so that they share the object's first cache
+    // line or two with the tables and the list stamp.
     std::uint32_t m_nFlags = LayerPartFlags::kNewPart;
 
 private:
@@ -324,8 +327,11 @@ private:
     void SetHalfHeight(bool on);
     void SetCollideable(bool on);
 
-    SCheckedId<CLayerPart>      m_checkedId;
+    std::uint32_t               m_nAIs = 0;
+    std::uint32_t               m_nAICapacity = 0;
+    CAIBase**                   m_ppAIs = nullptr;        // "Activity/Activity", owned
     CChildList*                 m_pChildList = nullptr;   // "Child List", owned
+    SCheckedId<CLayerPart>      m_checkedId;
     CLayerPart*                 m_pParent = nullptr;      // borrowed: the owner
     CPublisher*                 m_pPublisher = nullptr;   // "Debug/Publisher", owned
     CLayerPart*                 m_pTarget = nullptr;      // "Debug/Current Target", borrowed: subscribed
@@ -335,9 +341,6 @@ private:
     std::uint32_t               m_nSerialNumber = 0;      // "Debug/Serial Number"
     std::uint32_t               m_nFlagCopy = 0;          // "Debug/Original Flags"
     SCellRange                  m_CellRange;
-    CAIBase**                   m_ppAIs = nullptr;        // "Activity/Activity", owned
-    std::uint32_t               m_nAIs = 0;
-    std::uint32_t               m_nAICapacity = 0;
     CSyncedToClientDataPackage* m_pSyncedData = nullptr;  // owned unless the package is kept
     CLayer*                     m_pMap = nullptr;         // borrowed: the map it is on
     std::int32_t                m_nOwningPlayer = -1;

@@ -42,8 +42,9 @@ LONG PastEdge(LONG edge) { return edge < std::numeric_limits<LONG>::max() ? edge
 CLayerPart* PartAt(const CObjectList& list, std::uint32_t i) { return static_cast<CLayerPart*>(list[i]); }
 
 // Calls step(part) for each part of the list not marked for deletion, in order. The list is long
-// and its parts lie all over memory: the part a few places ahead is fetched while this one runs.
-constexpr std::uint32_t kPrefetchAhead = 8;
+// and its parts lie all over memory: the part some 32 places ahead is fetched while this one runs,
+// far enough ahead for a fetch from beyond the core's own caches to land in time.
+constexpr std::uint32_t kPrefetchAhead = 32;
 
 template <typename Step>
 void ForEachUnmarked(const CObjectList& parts, Step step)

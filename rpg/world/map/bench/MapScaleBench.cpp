@@ -15,11 +15,12 @@
 // Both sides get their inputs through pointers the compiler cannot see through (Opaque) and take
 // turns at running first; each side's time at a size is its fastest run, as other work on a shared
 // machine only ever adds to a run. Counters, for each size N (1k, 10k, 100k): ref_over_ours_N is
-// the reference's time over ours; growth_to_N is our time at N over our time at a tenth of N, and
-// relative_growth_to_N the same over the reference's growth. Visiting 100,000 parts in a random
-// order misses the caches that 10,000 parts still fit, so the reference itself grows by more
-// than 10 there: an operation is linear or better in parts when its relative growth stays at or
-// below about 1 (it grows no faster than one visit of every part).
+// the reference's time over ours; ns_per_part_N our time over the number of parts; growth_to_N is
+// our time at N over our time at a tenth of N, and relative_growth_to_N the same over the
+// reference's growth. Visiting 100,000 parts in a random order misses the caches that 10,000
+// parts still fit, so the reference itself grows by more than 10 there: an operation is linear or
+// better in parts when its relative growth stays at or below about 1 (it grows no faster than one
+// visit of every part).
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/objects/ObjectList.h"
@@ -158,6 +159,7 @@ void RunAtEverySize(benchmark::State& state, Ours ours, Reference reference)
     for (std::size_t i = 0; i < kSizes.size(); ++i) {
         state.counters[std::string("ref_over_ours_") + kSizeNames[i]] =
             oursSeconds[i] > 0 ? referenceSeconds[i] / oursSeconds[i] : 0;
+        state.counters[std::string("ns_per_part_") + kSizeNames[i]] = oursSeconds[i] * 1e9 / kSizes[i];
         if (i > 0 && oursSeconds[i - 1] > 0 && referenceSeconds[i - 1] > 0 && referenceSeconds[i] > 0) {
             const double growth = oursSeconds[i] / oursSeconds[i - 1];
             state.counters[std::string("growth_to_") + kSizeNames[i]] = growth;
