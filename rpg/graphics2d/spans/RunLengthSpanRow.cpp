@@ -120,10 +120,14 @@ template <class U>
     std::memcpy(p, &v, sizeof v);
 }
 
-// The 16-bit copy: literal runs moved with a few fixed-size moves, short ones as one vector.
+// The 16-bit copy: literal runs moved with a few fixed-size moves (of U, sixteen pixels in the
+// row loops built for AVX2), runs of up to eight pixels as one eight-pixel vector (a wider one
+// would more often read back pixels the previous run has just written, a load that waits).
+template <class U = spans::U16x8>
 struct Copy16Runs {
     static constexpr std::uint32_t Bytes = 2;
     static constexpr bool          UsesRoom = true;
+    static constexpr std::uint32_t Lanes = LanesIn<U>;
     void Literal(std::uint8_t* dest, const std::uint8_t* source, std::uint32_t m, std::uint32_t room,
                  std::uint32_t sourceBytes) const
     {
@@ -520,9 +524,9 @@ bool WithInlineRuns16(const PlainSpanPair& main, const AlphaSpanPair& translucen
     using namespace spans;
     const SpanTableSet& t = SpanTables;
     if (&main == &t.m_copy16 && &translucent == &t.m_mmxAlpha16)
-        draw(Copy16Runs{}, MmxAlphaInlineRuns<AlphaBytes, Direct>{});
+        WithMainLanes<Copy16Runs>(MmxAlphaInlineRuns<AlphaBytes, Direct>{}, draw);
     else if (&main == &t.m_copy16 && &translucent == &t.m_alpha16)
-        draw(Copy16Runs{}, PlainAlphaInlineRuns<Blend16, Direct>{});
+        WithMainLanes<Copy16Runs>(PlainAlphaInlineRuns<Blend16, Direct>{}, draw);
     else if (&main == &t.m_mmxOpacity16 && &translucent == &t.m_mmxAlphaOpacity16)
         WithMainLanes<GroupOpacityLanes16>(MmxAlphaInlineRuns<OpacityScaledAlphaBytes, Scaled>{}, draw);
     else if (&main == &t.m_opacity16 && &translucent == &t.m_alphaOpacity16)
@@ -539,7 +543,9 @@ void DrawRunLengthSpans(const RunLengthStream& colours, const RunLengthSpanRect&
     const RunLengthStream none;
     // The 16-bit copy is the pair loaded sprites are drawn with on a 16-bit screen.
     if (&spans == &SpanTables.m_copy16 && rect.m_first.m_valueBytes == 2)
-        DrawRect(colours, none, none, rect, Copy16Runs{}, AlphaTableRuns{SpanTables.m_alpha16});
+        WithMainLanes<Copy16Runs>(AlphaTableRuns{SpanTables.m_alpha16}, [&](auto mainRuns, auto translucentRuns) {
+            DrawRect(colours, none, none, rect, mainRuns, translucentRuns);
+        });
     else
         DrawRect(colours, none, none, rect, PlainTableRuns{spans}, AlphaTableRuns{SpanTables.m_alpha16});
 }
