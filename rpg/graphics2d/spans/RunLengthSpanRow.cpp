@@ -144,11 +144,12 @@ struct Copy16Runs {
 };
 
 // The 16-bit blends by the opacity byte: every pixel by the single-pixel rule, or (Groups, the
-// four-pixel tables) a run's first 4 x (m div 4) pixels by the group rule. A row's runs are not
+// four-pixel tables) a run's first 4 x (m div 4) pixels by the group rule. Short runs are not
 // blended one by one: most runs of sprites are a few pixels long with gaps as short, and a vector
 // per run would branch on each run's length and read back the pixels the previous run's vector
-// has just written (a load that waits for that store). Each row's runs go into a Strip first,
-// which blends them a whole vector after the next.
+// has just written (a load that waits for that store). A run's whole vectors are blended where
+// they lie; its last pixels (fewer than a vector) go into the row's Strip, which blends them a
+// whole vector after the next.
 template <bool Groups, class U = spans::U16x8>
 struct OpacityLanes16 {
     static constexpr std::uint32_t Lanes = LanesIn<U>;
@@ -171,11 +172,11 @@ struct OpacityLanes16<Groups, U>::StripLanes {
     alignas(32) std::uint16_t m_marks[Capacity + Lanes];
 };
 
-// The runs of one row gathered for blending: the source pixels of up to Capacity columns from
-// the strip's first run, and per column a mark, 0 (not drawn), SingleMark or GroupMark (the
-// rule). A run's vector of marks covers the lanes past its end with 0, so the gap up to the next
-// run is marked undrawn without clearing the strip; a run that starts past those lanes, or does
-// not fit, blends the strip and starts a new one.
+// The runs' last pixels of one row gathered for blending: the source pixels of up to Capacity
+// columns from the strip's first run, and per column a mark, 0 (not drawn), SingleMark or
+// GroupMark (the rule). A run's vector of marks covers the lanes past its end with 0, so the gap
+// up to the next run is marked undrawn without clearing the strip; a run that starts past those
+// lanes, or does not fit, blends the strip and starts a new one.
 template <bool Groups, class U>
 class OpacityLanes16<Groups, U>::Strip {
 public:
@@ -187,30 +188,43 @@ public:
     {
     }
 
+    // A run's whole vectors are blended where they lie, the rest (fewer than Lanes pixels) goes
+    // into the strip: whole vectors are all of one rule, and read back no pixel another run's
+    // vector has written.
     [[gnu::always_inline]] void Literal(std::uint8_t* dest, const std::uint8_t* source, std::uint32_t m,
                                         std::uint32_t, std::uint32_t sourceBytes)
     {
+        const std::uint32_t whole = m - m % Lanes;
+        if (whole != 0) {
+            BlendWhole(dest, whole, [source](std::uint32_t i) { return LoadLanes<U>(source + 2 * i); });
+            if (whole == m)
+                return;
+            dest += 2 * whole;
+            source += 2 * whole;
+            sourceBytes -= 2 * whole;
+            m -= whole;
+        }
         const std::uint32_t at = Place(dest, m);
-        if (m <= Lanes && sourceBytes >= sizeof(U)) {  // most runs
+        if (sourceBytes >= sizeof(U))
             StoreLanes(SourceAt(at), LoadLanes<U>(source));
-            return Mark(at, m);
-        }
-        for (std::uint32_t i = 0; i < m; i += Lanes) {
-            if (sourceBytes - 2 * i >= sizeof(U))
-                StoreLanes(SourceAt(at + i), LoadLanes<U>(source + 2 * i));
-            else
-                std::memcpy(SourceAt(at + i), source + 2 * i, 2 * std::size_t{m - i});
-            Mark(at + i, m - i);
-        }
+        else
+            std::memcpy(SourceAt(at), source, 2 * std::size_t{m});
+        Mark(at, m);
     }
     [[gnu::always_inline]] void Repeat(std::uint8_t* dest, std::uint32_t value, std::uint32_t m, std::uint32_t)
     {
-        const std::uint32_t at     = Place(dest, m);
         const U             colour = U{} + static_cast<std::uint16_t>(value);
-        for (std::uint32_t i = 0; i < m; i += Lanes) {
-            StoreLanes(SourceAt(at + i), colour);
-            Mark(at + i, m - i);
+        const std::uint32_t whole  = m - m % Lanes;
+        if (whole != 0) {
+            BlendWhole(dest, whole, [colour](std::uint32_t) { return colour; });
+            if (whole == m)
+                return;
+            dest += 2 * whole;
+            m -= whole;
         }
+        const std::uint32_t at = Place(dest, m);
+        StoreLanes(SourceAt(at), colour);
+        Mark(at, m);
     }
 
     // Blends the strip onto the row: whole vectors, then (sixteen lanes) an eight-pixel one where
@@ -246,12 +260,12 @@ private:
     static constexpr std::uint16_t SingleMark = 1;
     static constexpr std::uint16_t GroupMark  = 0xFFFF;  // the sign bit tells the rule
 
-    // The marks of the first p lanes drawn, p from 0 to Lanes, the rest 0.
+    // The marks of the first p lanes drawn, p from 0 to Lanes - 1, the rest 0.
     struct MarkTable {
-        alignas(sizeof(U)) std::uint16_t m_lanes[Lanes + 1][Lanes];
+        alignas(sizeof(U)) std::uint16_t m_lanes[Lanes][Lanes];
         constexpr MarkTable() : m_lanes{}
         {
-            for (std::uint32_t p = 0; p <= Lanes; ++p)
+            for (std::uint32_t p = 0; p < Lanes; ++p)
                 for (std::uint32_t j = 0; j < p; ++j)
                     m_lanes[p][j] = Groups && j < p - p % spans::GroupPixels ? GroupMark : SingleMark;
         }
@@ -269,15 +283,28 @@ private:
             m_first = column;
         }
         m_end    = column + m;
-        m_marked = column + ((m - 1) & ~(Lanes - 1)) + Lanes;
+        m_marked = column + Lanes;
         return column - m_first;
     }
-    // The marks of lanes from i: drawn for the run's `left` pixels from there (all lanes when that
-    // is a vector or more: only the run's last vector has a remainder of fewer than four).
-    [[gnu::always_inline]] void Mark(std::uint32_t i, std::uint32_t left)
+    // The marks of lanes from i: drawn for the run's last p pixels (fewer than Lanes), which
+    // start a group of four.
+    [[gnu::always_inline]] void Mark(std::uint32_t i, std::uint32_t p)
     {
         StoreLanes(reinterpret_cast<std::uint8_t*>(m_lanes.m_marks + i),
-                   LoadLanes<U>(reinterpret_cast<const std::uint8_t*>(Marks.m_lanes[std::min(left, Lanes)])));
+                   LoadLanes<U>(reinterpret_cast<const std::uint8_t*>(Marks.m_lanes[p])));
+    }
+    // Blends the first `whole` pixels of a run (a multiple of Lanes, all in groups of four) at
+    // dest, sourceLanes(i) giving the source pixels from i.
+    template <class SourceLanes>
+    [[gnu::always_inline]] void BlendWhole(std::uint8_t* dest, std::uint32_t whole, SourceLanes sourceLanes)
+    {
+        for (std::uint32_t i = 0; i < whole; i += Lanes) {
+            const U d = LoadLanes<U>(dest + 2 * i), s = sourceLanes(i), alpha = U{} + m_alpha;
+            if constexpr (Groups)
+                StoreLanes(dest + 2 * i, spans::BlendEitherLanes565(d, s, alpha, ~U{}));
+            else
+                StoreLanes(dest + 2 * i, spans::BlendLanes565(d, s, alpha));
+        }
     }
     // The strip's pixels from i, a vector V whose first `valid` lanes lie in the strip.
     template <class V>
