@@ -120,9 +120,10 @@ template <class U>
     std::memcpy(p, &v, sizeof v);
 }
 
-// The 16-bit copy: literal runs moved with a few fixed-size moves (of U, sixteen pixels in the
-// row loops built for AVX2), runs of up to eight pixels as one eight-pixel vector (a wider one
-// would more often read back pixels the previous run has just written, a load that waits).
+// The 16-bit copy: literal runs moved with a few fixed-size moves (CopyRunBytes), runs of up to
+// eight pixels as one eight-pixel vector (a wider one would more often read back pixels the
+// previous run has just written, a load that waits). U of sixteen lanes chooses the row loops
+// built for AVX2, where CopyRunBytes' 32-byte moves are single moves.
 template <class U = spans::U16x8>
 struct Copy16Runs {
     static constexpr std::uint32_t Bytes = 2;
@@ -156,8 +157,8 @@ struct OpacityLanes16 {
     std::uint16_t                  m_alpha = static_cast<std::uint16_t>(CurrentBlendRow[255] & 0xFF);
 
     class Strip;
-    // The strip's pixels and marks: the row loop's own, not initialised (a strip reads only what
-    // its runs wrote).
+    // The strip's pixels and marks: the row loop's own, not initialised (a strip draws only the
+    // pixels its runs marked, and its marks up to the next run are written with each run).
     struct StripLanes;
     Strip StartRow(const RunLengthSpanRow& row, StripLanes& lanes) const
     {
