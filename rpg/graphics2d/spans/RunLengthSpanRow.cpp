@@ -120,10 +120,15 @@ template <class U>
     std::memcpy(p, &v, sizeof v);
 }
 
-// The 16-bit copy: literal runs moved with a few fixed-size moves, short ones as one vector.
+// The 16-bit copy: literal runs moved with a few fixed-size moves (CopyRunBytes), runs of up to
+// eight pixels as one eight-pixel vector (a wider one would more often read back pixels the
+// previous run has just written, a load that waits). U of sixteen lanes chooses the row loops
+// built for AVX2, where CopyRunBytes' 32-byte moves are single moves.
+template <class U = spans::U16x8>
 struct Copy16Runs {
     static constexpr std::uint32_t Bytes = 2;
     static constexpr bool          UsesRoom = true;
+    static constexpr std::uint32_t Lanes = LanesIn<U>;
     void Literal(std::uint8_t* dest, const std::uint8_t* source, std::uint32_t m, std::uint32_t room,
                  std::uint32_t sourceBytes) const
     {
@@ -140,84 +145,193 @@ struct Copy16Runs {
 };
 
 // The 16-bit blends by the opacity byte: every pixel by the single-pixel rule, or (Groups, the
-// four-pixel tables) a run's first 4 x (m div 4) pixels by the group rule, a vector a step.
-// Always inlined into the row loop: most runs of sprites and glyphs are a few pixels long, and a
-// call per run would cost more than its blend (the vector constants reloaded on every call).
+// four-pixel tables) a run's first 4 x (m div 4) pixels by the group rule. Short runs are not
+// blended one by one: most runs of sprites are a few pixels long with gaps as short, and a vector
+// per run would branch on each run's length and read back the pixels the previous run's vector
+// has just written (a load that waits for that store). A run's whole vectors are blended where
+// they lie; its last pixels (fewer than a vector) go into the row's Strip, which blends them a
+// whole vector after the next.
 template <bool Groups, class U = spans::U16x8>
 struct OpacityLanes16 {
-    static constexpr std::uint32_t Bytes = 2;
-    static constexpr bool          UsesRoom = true;
     static constexpr std::uint32_t Lanes = LanesIn<U>;
     std::uint16_t                  m_alpha = static_cast<std::uint16_t>(CurrentBlendRow[255] & 0xFF);
 
-    [[gnu::always_inline]] void Literal(std::uint8_t* dest, const std::uint8_t* source, std::uint32_t m,
-                                        std::uint32_t room, std::uint32_t sourceBytes) const
+    class Strip;
+    // The strip's pixels and marks: the row loop's own, not initialised (a strip draws only the
+    // pixels its runs marked, and its marks up to the next run are written with each run).
+    struct StripLanes;
+    Strip StartRow(const RunLengthSpanRow& row, StripLanes& lanes) const
     {
-        auto sourceLanes = [source]<class V>(std::uint32_t i, V) __attribute__((always_inline)) {
-            return LoadLanes<V>(source + 2 * i);
-        };
-        Blend(dest, m, room, sourceBytes / 2, sourceLanes,
-              [source](std::uint32_t i) { return spans::LoadPixel16(source + 2 * i); });
+        return Strip(m_alpha, row.m_dest, std::min(row.m_right, row.m_width) - row.m_left, lanes);
     }
-    [[gnu::always_inline]] void Repeat(std::uint8_t* dest, std::uint32_t value, std::uint32_t m,
-                                       std::uint32_t room) const
+};
+
+template <bool Groups, class U>
+struct OpacityLanes16<Groups, U>::StripLanes {
+    static constexpr std::uint32_t Capacity = 256;  // pixels
+    alignas(32) std::uint16_t m_source[Capacity + Lanes];
+    alignas(32) std::uint16_t m_marks[Capacity + Lanes];
+};
+
+// The runs' last pixels of one row gathered for blending: the source pixels of up to Capacity
+// columns from the strip's first run, and per column a mark, 0 (not drawn), SingleMark or
+// GroupMark (the rule). A run's vector of marks covers the lanes past its end with 0, so the gap
+// up to the next run is marked undrawn without clearing the strip; a run that starts past those
+// lanes, or does not fit, blends the strip and starts a new one.
+template <bool Groups, class U>
+class OpacityLanes16<Groups, U>::Strip {
+public:
+    static constexpr std::uint32_t Bytes    = 2;
+    static constexpr bool          UsesRoom = true;
+
+    Strip(std::uint16_t alpha, std::uint8_t* row, std::uint32_t columns, StripLanes& lanes)
+        : m_alpha(alpha), m_row(row), m_columns(columns), m_lanes(lanes)
     {
-        const auto colour = static_cast<std::uint16_t>(value);
-        auto sourceLanes = [colour]<class V>(std::uint32_t, V) __attribute__((always_inline)) { return V{} + colour; };
-        Blend(dest, m, room, Lanes + m, sourceLanes, [colour](std::uint32_t) { return colour; });
+    }
+
+    // A run's whole vectors are blended where they lie, the rest (fewer than Lanes pixels) goes
+    // into the strip: whole vectors are all of one rule, and read back no pixel another run's
+    // vector has written.
+    [[gnu::always_inline]] void Literal(std::uint8_t* dest, const std::uint8_t* source, std::uint32_t m,
+                                        std::uint32_t, std::uint32_t sourceBytes)
+    {
+        const std::uint32_t whole = m - m % Lanes;
+        if (whole != 0) {
+            BlendWhole(dest, whole, [source](std::uint32_t i) { return LoadLanes<U>(source + 2 * i); });
+            if (whole == m)
+                return;
+            dest += 2 * whole;
+            source += 2 * whole;
+            sourceBytes -= 2 * whole;
+            m -= whole;
+        }
+        const std::uint32_t at = Place(dest, m);
+        if (sourceBytes >= sizeof(U))
+            StoreLanes(SourceAt(at), LoadLanes<U>(source));
+        else
+            std::memcpy(SourceAt(at), source, 2 * std::size_t{m});
+        Mark(at, m);
+    }
+    [[gnu::always_inline]] void Repeat(std::uint8_t* dest, std::uint32_t value, std::uint32_t m, std::uint32_t)
+    {
+        const U             colour = U{} + static_cast<std::uint16_t>(value);
+        const std::uint32_t whole  = m - m % Lanes;
+        if (whole != 0) {
+            BlendWhole(dest, whole, [colour](std::uint32_t) { return colour; });
+            if (whole == m)
+                return;
+            dest += 2 * whole;
+            m -= whole;
+        }
+        const std::uint32_t at = Place(dest, m);
+        StoreLanes(SourceAt(at), colour);
+        Mark(at, m);
+    }
+
+    // Blends the strip onto the row: whole vectors, then (sixteen lanes) an eight-pixel one where
+    // the row's visible columns leave no room for a whole one, then pixel by pixel.
+    [[gnu::always_inline]] void Finish()
+    {
+        const std::uint32_t n    = m_end - m_first;
+        const std::uint32_t room = m_columns - m_first;
+        std::uint32_t       i    = 0;
+        for (; i + Lanes <= n; i += Lanes)
+            BlendLanes<U>(i, Lanes);
+        if (i < n && room - i >= Lanes)
+            return BlendLanes<U>(i, n - i);
+        using Narrow = spans::U16x8;
+        if constexpr (Lanes > LanesIn<Narrow>) {
+            for (; i < n && room - i >= LanesIn<Narrow>; i += LanesIn<Narrow>)
+                BlendLanes<Narrow>(i, std::min(n - i, LanesIn<Narrow>));
+        }
+        for (; i < n; ++i) {
+            const std::uint16_t mark = m_lanes.m_marks[i];
+            if (mark == 0)
+                continue;
+            std::uint8_t*       dest = m_row + 2 * std::size_t{m_first + i};
+            const std::uint16_t d = spans::LoadPixel16(dest), s = m_lanes.m_source[i];
+            const std::uint16_t out =
+                mark == GroupMark ? spans::MmxBlendPixel565(d, s, m_alpha) : BlendPixel565(d, s, m_alpha);
+            std::memcpy(dest, &out, 2);
+        }
     }
 
 private:
-    // sourcePixels: the source pixels readable from the run's first. sourceLanes(i, V{}) gives the
-    // source pixels from i as a vector V. With sixteen lanes, the last 1 to 8 pixels of a run go as
-    // an eight-pixel vector: most runs of sprites are that short, and the half-width step does half
-    // the work (and needs half the room).
-    template <class SourceLanes, class SourcePixel>
-    [[gnu::always_inline]] void Blend(std::uint8_t* dest, std::uint32_t m, std::uint32_t room,
-                                      std::uint32_t sourcePixels, SourceLanes sourceLanes,
-                                      SourcePixel sourcePixel) const
-    {
-        using Narrow = spans::U16x8;
-        constexpr std::uint32_t NarrowLanes = LanesIn<Narrow>;
-        const std::uint32_t     grouped     = Groups ? m - m % spans::GroupPixels : 0;
-        auto lanes = [&]<class V>(std::uint32_t i, V d) __attribute__((always_inline)) {
-            const V s = sourceLanes(i, V{}), alpha = V{} + m_alpha;
-            if constexpr (!Groups)
-                return spans::BlendLanes565(d, s, alpha);
-            const auto groupLanes = std::min<std::uint32_t>(grouped - std::min(grouped, i), LanesIn<V>);
-            const V    isGroup    = (V)(LaneIndices<V>() < static_cast<std::int16_t>(groupLanes));
-            return spans::BlendEitherLanes565(d, s, alpha, isGroup);
-        };
-        // The vector V from pixel i on: whole, or its lanes past the run's end written back.
-        auto step = [&]<class V>(std::uint32_t i, V) __attribute__((always_inline)) {
-            const V d = LoadLanes<V>(dest + 2 * i);
-            StoreLanes(dest + 2 * i, m - i >= LanesIn<V> ? lanes(i, d) : KeepPast(lanes(i, d), d, m - i));
-        };
-        auto fits = [&](std::uint32_t i, std::uint32_t lanesOfStep) __attribute__((always_inline)) {
-            return room - i >= lanesOfStep && sourcePixels - i >= lanesOfStep;
-        };
-        std::uint32_t i = 0;
-        for (; i + Lanes <= m; i += Lanes)
-            step(i, U{});
-        if constexpr (Lanes > NarrowLanes) {
-            if (m - i > NarrowLanes && fits(i, Lanes))
-                return step(i, U{});
-            if (m - i >= NarrowLanes) {
-                step(i, Narrow{});
-                i += NarrowLanes;
-            }
+    static constexpr std::uint32_t Capacity   = StripLanes::Capacity;
+    static constexpr std::uint16_t SingleMark = 1;
+    static constexpr std::uint16_t GroupMark  = 0xFFFF;  // the sign bit tells the rule
+
+    // The marks of the first p lanes drawn, p from 0 to Lanes - 1, the rest 0.
+    struct MarkTable {
+        alignas(sizeof(U)) std::uint16_t m_lanes[Lanes][Lanes];
+        constexpr MarkTable() : m_lanes{}
+        {
+            for (std::uint32_t p = 0; p < Lanes; ++p)
+                for (std::uint32_t j = 0; j < p; ++j)
+                    m_lanes[p][j] = Groups && j < p - p % spans::GroupPixels ? GroupMark : SingleMark;
         }
-        if (i == m)
-            return;
-        if (fits(i, NarrowLanes))
-            return step(i, Narrow{});
-        for (; i < m; ++i) {
-            const std::uint16_t d = spans::LoadPixel16(dest + 2 * i), s = sourcePixel(i);
-            const std::uint16_t out =
-                Groups && i < grouped ? spans::MmxBlendPixel565(d, s, m_alpha) : BlendPixel565(d, s, m_alpha);
-            std::memcpy(dest + 2 * i, &out, 2);
+    };
+    static constexpr MarkTable Marks{};
+
+    std::uint8_t* SourceAt(std::uint32_t i) { return reinterpret_cast<std::uint8_t*>(m_lanes.m_source + i); }
+
+    // The strip index of the run of m pixels drawn at dest, the strip blended first where needed.
+    [[gnu::always_inline]] std::uint32_t Place(std::uint8_t* dest, std::uint32_t m)
+    {
+        const auto column = static_cast<std::uint32_t>(static_cast<std::size_t>(dest - m_row) / 2);
+        if (column > m_marked || column + m > m_first + Capacity) {
+            Finish();
+            m_first = column;
+        }
+        m_end    = column + m;
+        m_marked = column + Lanes;
+        return column - m_first;
+    }
+    // The marks of lanes from i: drawn for the run's last p pixels (fewer than Lanes), which
+    // start a group of four.
+    [[gnu::always_inline]] void Mark(std::uint32_t i, std::uint32_t p)
+    {
+        StoreLanes(reinterpret_cast<std::uint8_t*>(m_lanes.m_marks + i),
+                   LoadLanes<U>(reinterpret_cast<const std::uint8_t*>(Marks.m_lanes[p])));
+    }
+    // Blends the first `whole` pixels of a run (a multiple of Lanes, all in groups of four) at
+    // dest, sourceLanes(i) giving the source pixels from i.
+    template <class SourceLanes>
+    [[gnu::always_inline]] void BlendWhole(std::uint8_t* dest, std::uint32_t whole, SourceLanes sourceLanes)
+    {
+        for (std::uint32_t i = 0; i < whole; i += Lanes) {
+            const U d = LoadLanes<U>(dest + 2 * i), s = sourceLanes(i), alpha = U{} + m_alpha;
+            if constexpr (Groups)
+                StoreLanes(dest + 2 * i, spans::BlendEitherLanes565(d, s, alpha, ~U{}));
+            else
+                StoreLanes(dest + 2 * i, spans::BlendLanes565(d, s, alpha));
         }
     }
+    // The strip's pixels from i, a vector V whose first `valid` lanes lie in the strip.
+    template <class V>
+    [[gnu::always_inline]] void BlendLanes(std::uint32_t i, std::uint32_t valid)
+    {
+        using I = typename spans::SignedLanes<V>::Type;
+        std::uint8_t* dest  = m_row + 2 * std::size_t{m_first + i};
+        const V       d     = LoadLanes<V>(dest);
+        const V       s     = LoadLanes<V>(SourceAt(i));
+        const V marks = KeepPast(LoadLanes<V>(reinterpret_cast<const std::uint8_t*>(m_lanes.m_marks + i)), V{}, valid);
+        const V drawn = (V)(marks != 0);
+        V       blended;
+        if constexpr (Groups)
+            blended = spans::BlendEitherLanes565(d, s, V{} + m_alpha, (V)((I)marks < 0));
+        else
+            blended = spans::BlendLanes565(d, s, V{} + m_alpha);
+        StoreLanes(dest, (blended & drawn) | (d & ~drawn));
+    }
+
+    std::uint16_t m_alpha;
+    std::uint8_t* m_row;  // borrowed: the target's; the row's first visible column
+    std::uint32_t m_columns;
+    StripLanes&   m_lanes;
+    std::uint32_t m_first  = 0;  // the column of the strip's first pixel
+    std::uint32_t m_end    = 0;  // the column past its last run
+    std::uint32_t m_marked = 0;  // the column past the marks written
 };
 
 struct AlphaTableRuns {
@@ -258,7 +372,7 @@ struct MmxAlphaInlineRuns {
 };
 
 template <bool Clipped, class Runs>
-[[gnu::always_inline]] inline void DrawPlainRow(const RunLengthStream& colours, const RunLengthSpanRow& row, Runs runs)
+[[gnu::always_inline]] inline void DrawPlainRuns(const RunLengthStream& colours, const RunLengthSpanRow& row, Runs& runs)
 {
     constexpr std::uint32_t Bytes      = Runs::Bytes;
     const std::uint32_t     valueBytes = Bytes != 0 ? Bytes : row.m_valueBytes;
@@ -280,6 +394,21 @@ template <bool Clipped, class Runs>
                 runs.Repeat(dest, LoadValue(block + offset, valueBytes), m);
             }
         });
+}
+
+// A policy with StartRow draws each row through the per-row object it makes (which draws when
+// finished); the others draw the runs themselves.
+template <bool Clipped, class Runs>
+[[gnu::always_inline]] inline void DrawPlainRow(const RunLengthStream& colours, const RunLengthSpanRow& row, Runs runs)
+{
+    if constexpr (requires { typename Runs::StripLanes; }) {
+        typename Runs::StripLanes lanes;
+        auto                      rowRuns = runs.StartRow(row, lanes);
+        DrawPlainRuns<Clipped>(colours, row, rowRuns);
+        rowRuns.Finish();
+    } else {
+        DrawPlainRuns<Clipped>(colours, row, runs);
+    }
 }
 
 template <bool Clipped, class Runs>
@@ -423,9 +552,9 @@ bool WithInlineRuns16(const PlainSpanPair& main, const AlphaSpanPair& translucen
     using namespace spans;
     const SpanTableSet& t = SpanTables;
     if (&main == &t.m_copy16 && &translucent == &t.m_mmxAlpha16)
-        draw(Copy16Runs{}, MmxAlphaInlineRuns<AlphaBytes, Direct>{});
+        WithMainLanes<Copy16Runs>(MmxAlphaInlineRuns<AlphaBytes, Direct>{}, draw);
     else if (&main == &t.m_copy16 && &translucent == &t.m_alpha16)
-        draw(Copy16Runs{}, PlainAlphaInlineRuns<Blend16, Direct>{});
+        WithMainLanes<Copy16Runs>(PlainAlphaInlineRuns<Blend16, Direct>{}, draw);
     else if (&main == &t.m_mmxOpacity16 && &translucent == &t.m_mmxAlphaOpacity16)
         WithMainLanes<GroupOpacityLanes16>(MmxAlphaInlineRuns<OpacityScaledAlphaBytes, Scaled>{}, draw);
     else if (&main == &t.m_opacity16 && &translucent == &t.m_alphaOpacity16)
@@ -442,7 +571,9 @@ void DrawRunLengthSpans(const RunLengthStream& colours, const RunLengthSpanRect&
     const RunLengthStream none;
     // The 16-bit copy is the pair loaded sprites are drawn with on a 16-bit screen.
     if (&spans == &SpanTables.m_copy16 && rect.m_first.m_valueBytes == 2)
-        DrawRect(colours, none, none, rect, Copy16Runs{}, AlphaTableRuns{SpanTables.m_alpha16});
+        WithMainLanes<Copy16Runs>(AlphaTableRuns{SpanTables.m_alpha16}, [&](auto mainRuns, auto translucentRuns) {
+            DrawRect(colours, none, none, rect, mainRuns, translucentRuns);
+        });
     else
         DrawRect(colours, none, none, rect, PlainTableRuns{spans}, AlphaTableRuns{SpanTables.m_alpha16});
 }

@@ -46,14 +46,15 @@ void SealBlock(std::vector<std::uint8_t>& block)
     std::memcpy(block.data(), &size, 4);
 }
 
-// Random skips, literal and repeat runs of every length, adding up to the width.
-TestRow MakeRow(std::uint32_t width, std::uint32_t valueBytes, std::mt19937& random)
+// Random skips, literal and repeat runs of every length up to `longest`, adding up to the width.
+TestRow MakeRow(std::uint32_t width, std::uint32_t valueBytes, std::mt19937& random,
+                std::uint32_t longest = RunLengthMaxSkip)
 {
     TestRow row;
     row.m_pixels.resize(width);
     for (std::uint32_t pos = 0; pos < width;) {
         const std::uint32_t kind  = random() % 3;
-        const std::uint32_t limit = kind == 0 ? RunLengthMaxSkip : RunLengthMaxRun;
+        const std::uint32_t limit = std::min(kind == 0 ? RunLengthMaxSkip : RunLengthMaxRun, longest);
         const std::uint32_t count = std::min<std::uint32_t>(width - pos, 1 + random() % limit);
         if (kind == 0) {
             row.m_block.push_back(static_cast<std::uint8_t>(RunLengthSkipBit | count));
@@ -225,12 +226,13 @@ TEST_F(RunLengthSpanRowTest, RowsDrawThroughTheChosenTables)
 }
 
 // Random rows of one width stacked into one stream: row y's block follows row y - 1's.
-TestRow MakeRows(std::uint32_t width, std::uint32_t height, std::uint32_t valueBytes, std::mt19937& random)
+TestRow MakeRows(std::uint32_t width, std::uint32_t height, std::uint32_t valueBytes, std::mt19937& random,
+                 std::uint32_t longest = RunLengthMaxSkip)
 {
     TestRow rows;
     rows.m_rows.clear();
     for (std::uint32_t y = 0; y < height; ++y) {
-        const TestRow row = MakeRow(width, valueBytes, random);
+        const TestRow row = MakeRow(width, valueBytes, random, longest);
         rows.m_rows.push_back(static_cast<std::uint32_t>(rows.m_block.size()));
         rows.m_block.insert(rows.m_block.end(), row.m_block.begin() + RunLengthBlockHeader, row.m_block.end());
     }
@@ -239,53 +241,70 @@ TestRow MakeRows(std::uint32_t width, std::uint32_t height, std::uint32_t valueB
 }
 
 // Whole rectangles, unclipped and clipped, through the copy pairs (the 16-bit one copies its
-// literal runs inline) and a blending pair: the same pixels as drawing each row on its own,
-// nothing outside the rectangle touched.
+// literal runs inline) and blending pairs, alone and (a translucent pair given) as the main pair
+// of an alpha frame, which the 16-bit pairs draw inline, in eight- and sixteen-pixel vectors:
+// the same pixels as drawing each row on its own through the table, nothing outside the
+// rectangle touched. Rows are up to 600 pixels wide, half of them of runs and gaps of 1 to 8
+// pixels as sprites have, the others of runs of every length.
 TEST_F(RunLengthSpanRowTest, RectanglesDrawAsTheirRowsDo)
 {
     struct Case {
         const char*          m_name;
         std::uint32_t        m_valueBytes;
         const PlainSpanPair* m_spans;
+        const AlphaSpanPair* m_translucent;
     };
     const Case cases[] = {
-        {"8 copy", 1, &SpanTables.m_ladder8[0]},
-        {"16 copy", 2, &SpanTables.m_copy16},
-        {"24 copy", 3, &SpanTables.m_copy24},
-        {"16 faded", 2, &SpanTables.m_opacity16},
+        {"8 copy", 1, &SpanTables.m_ladder8[0], nullptr},
+        {"16 copy", 2, &SpanTables.m_copy16, nullptr},
+        {"24 copy", 3, &SpanTables.m_copy24, nullptr},
+        {"16 faded", 2, &SpanTables.m_opacity16, nullptr},
+        {"16 copy, alpha frame", 2, &SpanTables.m_copy16, &SpanTables.m_alpha16},
+        {"16 faded, alpha frame", 2, &SpanTables.m_opacity16, &SpanTables.m_alphaOpacity16},
+        {"16 faded by groups, alpha frame", 2, &SpanTables.m_mmxOpacity16, &SpanTables.m_mmxAlphaOpacity16},
     };
     std::mt19937 random(5);
-    ScopedSpanState::SetOpacity(128);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.m_name);
-        for (int trial = 0; trial < 40; ++trial) {
-            const std::uint32_t width = 1 + random() % 200, height = 1 + random() % 8;
-            TestRow rows = MakeRows(width, height, c.m_valueBytes, random);
-            const std::uint32_t left  = trial % 2 == 0 ? 0 : random() % width;
-            const std::uint32_t right = trial % 2 == 0 ? width : left + 1 + random() % (width - left);
-            const std::uint32_t top   = random() % height;
-            const auto          drawn = static_cast<std::int32_t>(height - top);
+    for (const bool wide : {false, true}) {
+        for (const Case& c : cases) {
+            const bool lanes16 = UseWideRunLengthRows(wide);
+            SCOPED_TRACE(::testing::Message() << c.m_name << (lanes16 ? ", 16 lanes" : ", 8 lanes"));
+            for (int trial = 0; trial < 40; ++trial) {
+                ScopedSpanState::SetOpacity(trial % 4 == 0 ? 128 : random() % 256);
+                const std::uint32_t width = 1 + random() % 600, height = 1 + random() % 8;
+                TestRow rows = MakeRows(width, height, c.m_valueBytes, random, trial % 2 == 0 ? 8 : RunLengthMaxSkip);
+                const bool          whole = trial % 3 == 0;
+                const std::uint32_t left  = whole ? 0 : random() % width;
+                const std::uint32_t right = whole ? width : left + 1 + random() % (width - left);
+                const std::uint32_t top   = random() % height;
+                const auto          drawn = static_cast<std::int32_t>(height - top);
 
-            CFrame dest;
-            dest.Create(width + 2, height + 2, c.m_valueBytes * 8);
-            const std::size_t bytes = std::size_t{dest.GetPitch()} * dest.GetHeight() * c.m_valueBytes;
-            for (std::size_t i = 0; i < bytes; ++i)
-                dest.GetPixels()[i] = static_cast<std::uint8_t>(random());
-            std::vector<std::uint8_t> expected(dest.GetPixels(), dest.GetPixels() + bytes);
-            const RECT to = {1, 1, static_cast<LONG>(1 + right - left), 1 + drawn};
-            const SpanRowAddresser<std::uint8_t> rowsOfDest(&dest, dest.GetPixels(), &to);
-            const RunLengthSpanRow first{width, top, c.m_valueBytes, left, right, nullptr, c.m_valueBytes};
-            for (std::int32_t k = 0; k < drawn; ++k) {
-                RunLengthSpanRow row = first;
-                row.m_y += static_cast<std::uint32_t>(k);
-                row.m_dest = expected.data() + (rowsOfDest.RowStart(k) - dest.GetPixels());
-                DrawRunLengthSpans(rows.Colours(), row, *c.m_spans);
+                CFrame dest;
+                dest.Create(width + 2, height + 2, c.m_valueBytes * 8);
+                const std::size_t bytes = std::size_t{dest.GetPitch()} * dest.GetHeight() * c.m_valueBytes;
+                for (std::size_t i = 0; i < bytes; ++i)
+                    dest.GetPixels()[i] = static_cast<std::uint8_t>(random());
+                std::vector<std::uint8_t> expected(dest.GetPixels(), dest.GetPixels() + bytes);
+                const RECT to = {1, 1, static_cast<LONG>(1 + right - left), 1 + drawn};
+                const SpanRowAddresser<std::uint8_t> rowsOfDest(&dest, dest.GetPixels(), &to);
+                const RunLengthSpanRow first{width, top, c.m_valueBytes, left, right, nullptr, c.m_valueBytes};
+                for (std::int32_t k = 0; k < drawn; ++k) {
+                    RunLengthSpanRow row = first;
+                    row.m_y += static_cast<std::uint32_t>(k);
+                    row.m_dest = expected.data() + (rowsOfDest.RowStart(k) - dest.GetPixels());
+                    DrawRunLengthSpans(rows.Colours(), row, *c.m_spans);
+                }
+                const RunLengthSpanRect rect{first, drawn, rowsOfDest};
+                if (c.m_translucent != nullptr)
+                    DrawRunLengthAlphaSpans(rows.Colours(), RunLengthStream{}, RunLengthStream{}, rect, *c.m_spans,
+                                            *c.m_translucent);
+                else
+                    DrawRunLengthSpans(rows.Colours(), rect, *c.m_spans);
+                ASSERT_EQ(std::vector<std::uint8_t>(dest.GetPixels(), dest.GetPixels() + bytes), expected)
+                    << "width " << width << " columns " << left << ".." << right << " from row " << top;
             }
-            DrawRunLengthSpans(rows.Colours(), RunLengthSpanRect{first, drawn, rowsOfDest}, *c.m_spans);
-            ASSERT_EQ(std::vector<std::uint8_t>(dest.GetPixels(), dest.GetPixels() + bytes), expected)
-                << "width " << width << " columns " << left << ".." << right << " from row " << top;
         }
     }
+    UseWideRunLengthRows(true);  // the start-up choice on this processor
 }
 
 // Faded 16-bit rectangles, with and without the group rule, unclipped and clipped, at every
