@@ -114,16 +114,10 @@ bool CRunLengthMask::Covers(const RECT& sourceRect) const
 
 namespace {
 
+using spans::LoadLanes;
 using spans::U16x8;
 
 void StorePixel(std::uint8_t* p, std::uint16_t pixel) { std::memcpy(p, &pixel, 2); }
-
-U16x8 LoadLanes(const std::uint16_t* from)
-{
-    U16x8 lanes;
-    std::memcpy(&lanes, from, sizeof lanes);
-    return lanes;
-}
 
 // The kinds a row is drawn with, as lane constants made once per draw.
 struct KindLanes {
@@ -136,11 +130,11 @@ template <bool Single, bool Group>
 [[gnu::always_inline]] inline U16x8 MaskedLanes(U16x8 d, const std::uint16_t* values, const std::uint16_t* alpha,
                                                 const std::uint16_t* kinds, const KindLanes& kind)
 {
-    const U16x8 s = LoadLanes(values), k = LoadLanes(kinds);
+    const U16x8 s = LoadLanes<U16x8>(values), k = LoadLanes<U16x8>(kinds);
     const U16x8 isCopy = (U16x8)(k == kind.copy), isNone = (U16x8)(k == kind.none);
     U16x8 blended = {};
     if constexpr (Single || Group) {
-        const U16x8 a = LoadLanes(alpha);
+        const U16x8 a = LoadLanes<U16x8>(alpha);
         if constexpr (Single && Group) {
             const U16x8 isGroup = (U16x8)(k == kind.group);
             blended = (spans::MmxBlendLanes565(d, s, a) & isGroup) | (spans::BlendLanes565(d, s, a) & ~isGroup);

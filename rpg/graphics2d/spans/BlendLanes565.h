@@ -7,6 +7,7 @@
 // BlendEitherLanes565 take eight lanes or sixteen (the latter for code built for AVX2).
 
 #include <cstdint>
+#include <cstring>
 
 namespace spans {
 
@@ -26,6 +27,20 @@ template <>
 struct SignedLanes<U16x16> {
     using Type = I16x16;
 };
+
+// Lanes loaded from and stored to memory of any alignment.
+template <class U>
+[[gnu::always_inline]] inline U LoadLanes(const void* from)
+{
+    U lanes;
+    std::memcpy(&lanes, from, sizeof lanes);
+    return lanes;
+}
+template <class U>
+[[gnu::always_inline]] inline void StoreLanes(void* to, U lanes)
+{
+    std::memcpy(to, &lanes, sizeof lanes);
+}
 
 // BlendPixel565: each 5-bit field moves by floor((s - d) x (a >> 3) / 32), green by
 // floor((s - d) x (a >> 2) / 64), the shifts of signed lanes rounding towards minus infinity.

@@ -16,6 +16,9 @@
 
 namespace {
 
+using spans::LoadLanes;
+using spans::StoreLanes;
+
 std::uint32_t LoadValue(const std::uint8_t* p, std::uint32_t bytes)
 {
     std::uint32_t value = 0;
@@ -104,20 +107,6 @@ template <class U>
 {
     const U take = (U)(LaneIndices<U>() < static_cast<std::int16_t>(count));
     return (from & take) | (dest & ~take);
-}
-
-template <class U>
-[[gnu::always_inline]] inline U LoadLanes(const std::uint8_t* p)
-{
-    U v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-template <class U>
-[[gnu::always_inline]] inline void StoreLanes(std::uint8_t* p, U v)
-{
-    std::memcpy(p, &v, sizeof v);
 }
 
 // The 16-bit copy: literal runs moved with a few fixed-size moves (CopyRunBytes), runs of up to
@@ -291,8 +280,7 @@ private:
     // start a group of four.
     [[gnu::always_inline]] void Mark(std::uint32_t i, std::uint32_t p)
     {
-        StoreLanes(reinterpret_cast<std::uint8_t*>(m_lanes.m_marks + i),
-                   LoadLanes<U>(reinterpret_cast<const std::uint8_t*>(Marks.m_lanes[p])));
+        StoreLanes(m_lanes.m_marks + i, LoadLanes<U>(Marks.m_lanes[p]));
     }
     // Blends the first `whole` pixels of a run (a multiple of Lanes, all in groups of four) at
     // dest, sourceLanes(i) giving the source pixels from i.
@@ -315,7 +303,7 @@ private:
         std::uint8_t* dest  = m_row + 2 * std::size_t{m_first + i};
         const V       d     = LoadLanes<V>(dest);
         const V       s     = LoadLanes<V>(SourceAt(i));
-        const V marks = KeepPast(LoadLanes<V>(reinterpret_cast<const std::uint8_t*>(m_lanes.m_marks + i)), V{}, valid);
+        const V marks = KeepPast(LoadLanes<V>(m_lanes.m_marks + i), V{}, valid);
         const V drawn = (V)(marks != 0);
         V       blended;
         if constexpr (Groups)
