@@ -74,7 +74,14 @@ bool GetRunLengthRowExtent(const std::uint8_t* block, const std::uint32_t* rows,
 // answers false; valueOffset is the block offset of the run's first value. Stops at the row's
 // width or at anything that does not fit the block. Always inlined: the drawing routines call it
 // once per row, and inlined into their row loops its stream checks and set-up stay in registers.
-template <class RunFunction>
+//
+// FullRunsApart gives full literal runs that fit the row (RunLengthMaxRun values: most runs of a
+// long stretch) a branch and a call of run of their own. Elsewhere the next control byte's place
+// depends on the count just read, so each run waits for its control byte's load; on that branch
+// the place is a constant step, and the processor reads ahead through a long stretch's runs. It
+// pays where run is small (a copy), not where a second inlined copy of a large run body crowds the
+// row loop.
+template <bool FullRunsApart = false, class RunFunction>
 [[gnu::always_inline]] inline void WalkRunLengthRow(const std::uint8_t* block, const std::uint32_t* rows,
                                                     std::uint32_t width, std::uint32_t y, std::uint32_t valueBytes,
                                                     RunFunction run)
@@ -90,6 +97,14 @@ template <class RunFunction>
         const std::uint8_t control = block[offset++];
         if (control & RunLengthSkipBit) {
             pos += control & RunLengthSkipMask;
+            continue;
+        }
+        if (FullRunsApart && control == (RunLengthLiteralBit | RunLengthMaxRun) && RunLengthMaxRun <= width - pos) {
+            const std::uint32_t payload = RunLengthMaxRun * valueBytes;
+            if (payload > size - offset || !run(pos, RunLengthMaxRun, true, offset))
+                return;
+            pos += RunLengthMaxRun;
+            offset += payload;
             continue;
         }
         const std::uint32_t count   = control & RunLengthCountMask;

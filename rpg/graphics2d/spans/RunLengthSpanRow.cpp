@@ -32,7 +32,8 @@ std::uint32_t LoadValue(const std::uint8_t* p, std::uint32_t bytes)
 // pixels from the destination to the end of the row's visible columns. Clipped false
 // says the row is visible from column 0 to its width, so no run needs cutting. Bytes, when not 0,
 // is the row's value and destination pixel size known in advance (the row's fields say the same).
-template <bool Clipped = true, std::uint32_t Bytes = 0, class Draw>
+// FullRunsApart is the walk's (WalkRunLengthRow).
+template <bool Clipped = true, std::uint32_t Bytes = 0, bool FullRunsApart = false, class Draw>
 [[gnu::always_inline]] inline void WalkVisibleRuns(const RunLengthStream& colours, const RunLengthSpanRow& row,
                                                    Draw draw)
 {
@@ -43,7 +44,7 @@ template <bool Clipped = true, std::uint32_t Bytes = 0, class Draw>
     const std::size_t   destBytes  = Bytes != 0 ? Bytes : row.m_destBytes;
     const std::uint32_t right      = std::min(row.m_right, row.m_width);
     std::uint32_t       values     = 0;
-    WalkRunLengthRow(colours.m_pBlock, colours.m_pRows, row.m_width, row.m_y, valueBytes,
+    WalkRunLengthRow<FullRunsApart>(colours.m_pBlock, colours.m_pRows, row.m_width, row.m_y, valueBytes,
                      [&](std::uint32_t pos, std::uint32_t count, bool literal, std::uint32_t offset) {
                          // The walk starts every run inside the row (pos < width); a run of a
                          // damaged frame may still reach past it, and is cut below.
@@ -117,6 +118,7 @@ template <class U = spans::U16x8>
 struct Copy16Runs {
     static constexpr std::uint32_t Bytes = 2;
     static constexpr bool          UsesRoom = true;
+    static constexpr bool          FullRunsApart = true;  // a copy is small enough to inline twice
     static constexpr std::uint32_t Lanes = LanesIn<U>;
     void Literal(std::uint8_t* dest, const std::uint8_t* source, std::uint32_t m, std::uint32_t room,
                  std::uint32_t sourceBytes) const
@@ -359,6 +361,10 @@ struct MmxAlphaInlineRuns {
     }
 };
 
+// Whether a policy walks its rows with full literal runs apart (WalkRunLengthRow).
+template <class Runs>
+inline constexpr bool FullRunsApartFor = requires { requires Runs::FullRunsApart; };
+
 template <bool Clipped, class Runs>
 [[gnu::always_inline]] inline void DrawPlainRuns(const RunLengthStream& colours, const RunLengthSpanRow& row, Runs& runs)
 {
@@ -366,7 +372,7 @@ template <bool Clipped, class Runs>
     const std::uint32_t     valueBytes = Bytes != 0 ? Bytes : row.m_valueBytes;
     const std::uint8_t*     block      = colours.m_pBlock;
     const std::uint32_t     size       = RunLengthBlockSize(block);
-    WalkVisibleRuns<Clipped, Bytes>(
+    WalkVisibleRuns<Clipped, Bytes, FullRunsApartFor<Runs>>(
         colours, row,
         [&](std::uint32_t m, std::uint8_t* dest, bool literal, std::uint32_t offset, std::uint32_t skipped,
             std::uint32_t, std::uint32_t room) {

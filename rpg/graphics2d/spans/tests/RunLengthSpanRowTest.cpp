@@ -55,7 +55,9 @@ TestRow MakeRow(std::uint32_t width, std::uint32_t valueBytes, std::mt19937& ran
     for (std::uint32_t pos = 0; pos < width;) {
         const std::uint32_t kind  = random() % 3;
         const std::uint32_t limit = std::min(kind == 0 ? RunLengthMaxSkip : RunLengthMaxRun, longest);
-        const std::uint32_t count = std::min<std::uint32_t>(width - pos, 1 + random() % limit);
+        // One run in four as long as the limit allows: long stretches are mostly of full runs.
+        const std::uint32_t length = random() % 4 == 0 ? limit : 1 + random() % limit;
+        const std::uint32_t count  = std::min<std::uint32_t>(width - pos, length);
         if (kind == 0) {
             row.m_block.push_back(static_cast<std::uint8_t>(RunLengthSkipBit | count));
             pos += count;
