@@ -453,12 +453,19 @@ template <bool Clipped, class MainRuns, class TranslucentRuns>
                                                const RunLengthStream& alpha, const RunLengthSpanRect& rect,
                                                MainRuns mainRuns, TranslucentRuns translucentRuns)
 {
-    const RunLengthStream mainStream = main, colourStream = colours, alphaStream = alpha;
-    ForEachRowOf(rect, [&](const RunLengthSpanRow& row) {
+    // Local copies: the rows' stores (bytes, which may alias anything) leave them in registers.
+    const RunLengthStream   mainStream = main, colourStream = colours, alphaStream = alpha;
+    const RunLengthSpanRect rows = rect;
+    // Most frames have no translucent stream: their rows take a loop of the main runs alone.
+    if (colourStream.m_pBlock == nullptr) {
+        if (mainStream.m_pBlock != nullptr)
+            ForEachRowOf(rows, [&](const RunLengthSpanRow& row) { DrawPlainRow<Clipped>(mainStream, row, mainRuns); });
+        return;
+    }
+    ForEachRowOf(rows, [&](const RunLengthSpanRow& row) {
         if (mainStream.m_pBlock != nullptr)
             DrawPlainRow<Clipped>(mainStream, row, mainRuns);
-        if (colourStream.m_pBlock != nullptr)
-            DrawAlphaRow<Clipped>(colourStream, alphaStream, row, translucentRuns);
+        DrawAlphaRow<Clipped>(colourStream, alphaStream, row, translucentRuns);
     });
 }
 
