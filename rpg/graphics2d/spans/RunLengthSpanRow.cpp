@@ -461,7 +461,8 @@ template <bool Clipped, class MainRuns, class TranslucentRuns>
     if constexpr (!requires { typename MainRuns::StripLanes; }) {
         if (colourStream.m_pBlock == nullptr) {
             if (mainStream.m_pBlock != nullptr)
-                ForEachRowOf(rows, [&](const RunLengthSpanRow& row) { DrawPlainRow<Clipped>(mainStream, row, mainRuns); });
+                ForEachRowOf(rows,
+                             [&](const RunLengthSpanRow& row) { DrawPlainRow<Clipped>(mainStream, row, mainRuns); });
             return;
         }
     }
