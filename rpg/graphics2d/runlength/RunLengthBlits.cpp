@@ -40,8 +40,10 @@ void DrawRunLengthAlphaFrame(const CFrameInterface* source, const RECT* sourceRe
     const RunLengthStream colours = TranslucentRunLengthStream(source);
     if (mainStream.m_pBlock == nullptr && colours.m_pBlock == nullptr)
         return;
+    // Most frames have no translucent colours, and then no alpha stream to look up.
+    const RunLengthStream alpha = colours.m_pBlock != nullptr ? TranslucentAlphaStream(source) : RunLengthStream{};
     if (const std::optional<RunLengthSpanRect> rect = RunLengthRowsOf(source, sourceRect, dest, destRect, valueBytes))
-        DrawRunLengthAlphaSpans(mainStream, colours, TranslucentAlphaStream(source), *rect, main, translucent);
+        DrawRunLengthAlphaSpans(mainStream, colours, alpha, *rect, main, translucent);
 }
 
 void DrawRunLengthMask(const CRunLengthMask& mask, const RECT& sourceRect, CFrameInterface* dest,

@@ -459,8 +459,20 @@ template <bool Clipped, class MainRuns, class TranslucentRuns>
                                                const RunLengthStream& alpha, const RunLengthSpanRect& rect,
                                                MainRuns mainRuns, TranslucentRuns translucentRuns)
 {
-    const RunLengthStream mainStream = main, colourStream = colours, alphaStream = alpha;
-    ForEachRowOf(rect, [&](const RunLengthSpanRow& row) {
+    // Local copies: the rows' stores (bytes, which may alias anything) leave them in registers.
+    const RunLengthStream   mainStream = main, colourStream = colours, alphaStream = alpha;
+    const RunLengthSpanRect rows = rect;
+    // Most frames have no translucent stream: their rows take a loop of the main runs alone. Not
+    // for policies with a strip, whose body is too big to have twice in one loop unit.
+    if constexpr (!requires { typename MainRuns::StripLanes; }) {
+        if (colourStream.m_pBlock == nullptr) {
+            if (mainStream.m_pBlock != nullptr)
+                ForEachRowOf(rows,
+                             [&](const RunLengthSpanRow& row) { DrawPlainRow<Clipped>(mainStream, row, mainRuns); });
+            return;
+        }
+    }
+    ForEachRowOf(rows, [&](const RunLengthSpanRow& row) {
         if (mainStream.m_pBlock != nullptr)
             DrawPlainRow<Clipped>(mainStream, row, mainRuns);
         if (colourStream.m_pBlock != nullptr)

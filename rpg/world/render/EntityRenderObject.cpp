@@ -17,7 +17,9 @@ void CEntityRenderObject::Draw(CFrameInterface* frame)
     RECT slice = m_View.GetClipRect();
     RECT dest{slice.left + m_nX, slice.top + m_nY, slice.right + m_nX, slice.bottom + m_nY};
     CBlitType* blitType = m_pBlitType ? m_pBlitType : GetNormalBlitType();
-    blitType->SetOpacity(m_fOpacity);
+    // Most slices are drawn at opacity 1 by a blit type already there: nothing to set or restore.
+    if (m_fOpacity != 1.0f || blitType->GetOpacity() != 1.0f)
+        blitType->SetOpacity(m_fOpacity);
     CEntityBase* entity = m_bApplyRenderEffects && m_pOwner && m_pOwner->IsKindOf(CEntityBase::GetStaticClassInfo())
                               ? static_cast<CEntityBase*>(m_pOwner)
                               : nullptr;
@@ -31,7 +33,8 @@ void CEntityRenderObject::Draw(CFrameInterface* frame)
         for (CRenderEffect* effect = entity->GetFirstRenderEffect(nullptr); effect;
              effect = entity->GetNextRenderEffect(effect, nullptr))
             effect->EndRender(context);
-    blitType->SetOpacity(1.0f);
+    if (blitType->GetOpacity() != 1.0f)
+        blitType->SetOpacity(1.0f);
 }
 
 void CEntityRenderObject::DrawWithMode(CFrameInterface* frame, CBlitType* mode)
