@@ -289,6 +289,7 @@ void CLayerSaveData::CollectPartsToUpdate(CObjectList& parts, const std::vector<
 {
     // Each area query skips the parts the list holds already; parts added alone may come twice.
     CObjectList* found = AcquireTempObjectList();
+    found->Clear();  // a list handed back may still hold its last parts
     for (std::uint32_t i = 0; i < m_Monitors.GetCount(); ++i) {
         const CUpdateMonitorInfo* entry = m_Monitors.GetAt(i);
         CLayerPart* part = entry ? entry->m_pPart : nullptr;
@@ -318,6 +319,7 @@ void CLayerSaveData::Update(const std::vector<RECT>& activeRects, float seconds)
         m_bHasBegun = true;
     }
     CObjectList* parts = AcquireTempObjectList();
+    parts->Clear();  // a list handed back may still hold its last parts
     CollectPartsToUpdate(*parts, activeRects, GetUpdateMask());
     m_pTree->UpdateParts(*parts, seconds);
     parts->Clear();

@@ -94,6 +94,24 @@ TEST_F(MapUpdate, AMonitoredPartMovedToAnotherMapIsUpdatedOnlyThere)
     EXPECT_EQ(m_map.GetSaveData().GetMonitors().GetCount(), 0u);
 }
 
+// A temporary list comes back as its last user left it (the map's drawing hands its list back
+// full): the parts it still holds are not updated with the map.
+TEST_F(MapUpdate, PartsLeftInATemporaryListAreNotUpdated)
+{
+    CTestBoxPart* beyond = Add("beyond", 6000, 1500);
+    // Every list the update may take holds the part.
+    std::vector<CObjectList*> lists(4);
+    for (CObjectList*& list : lists) {
+        list = AcquireTempObjectList();
+        list->Clear();
+        list->Append(beyond);
+    }
+    for (CObjectList* list : lists) ReleaseTempObjectList(list);
+    m_log.clear();
+    m_map.Update({POINT{0, 0}}, 0.1f);
+    EXPECT_EQ(Updates("beyond"), 0u);
+}
+
 TEST_F(MapUpdate, RoamersAreCountedUpToTheMaximum)
 {
     CLayerSaveData& data = m_map.GetSaveData();
