@@ -304,13 +304,12 @@ private:
         const V       d     = LoadLanes<V>(dest);
         const V       s     = LoadLanes<V>(SourceAt(i));
         const V marks = KeepPast(LoadLanes<V>(m_lanes.m_marks + i), V{}, valid);
-        const V drawn = (V)(marks != 0);
         V       blended;
         if constexpr (Groups)
             blended = spans::BlendEitherLanes565(d, s, V{} + m_alpha, (V)((I)marks < 0));
         else
             blended = spans::BlendLanes565(d, s, V{} + m_alpha);
-        StoreLanes(dest, (blended & drawn) | (d & ~drawn));
+        StoreLanes(dest, marks != 0 ? blended : d);
     }
 
     std::uint16_t m_alpha;
