@@ -162,11 +162,11 @@ struct OpacityLanes16<Groups, U>::StripLanes {
     alignas(32) std::uint16_t m_marks[Capacity + Lanes];
 };
 
-// The runs' last pixels of one row gathered for blending: the source pixels of up to Capacity
-// columns from the strip's first run, and per column a mark, 0 (not drawn), SingleMark or
-// GroupMark (the rule). A run's vector of marks covers the lanes past its end with 0, so the gap
-// up to the next run is marked undrawn without clearing the strip; a run that starts past those
-// lanes, or does not fit, blends the strip and starts a new one.
+// The runs' last pixels of one row gathered for blending: the source pixels of runs that start
+// within Capacity columns of the strip's first run, and per column a mark, 0 (not drawn),
+// SingleMark or GroupMark (the rule). A run's vector of marks covers the lanes past its end with 0,
+// so the gap up to the next run is marked undrawn without clearing the strip; a run that starts
+// past those lanes, or further out, blends the strip and starts a new one.
 template <bool Groups, class U>
 class OpacityLanes16<Groups, U>::Strip {
 public:
@@ -194,7 +194,7 @@ public:
             sourceBytes -= 2 * whole;
             m -= whole;
         }
-        const std::uint32_t at = Place(dest, m);
+        const std::uint32_t at = Place(dest);
         if (sourceBytes >= sizeof(U))
             StoreLanes(SourceAt(at), LoadLanes<U>(source));
         else
@@ -212,7 +212,7 @@ public:
             dest += 2 * whole;
             m -= whole;
         }
-        const std::uint32_t at = Place(dest, m);
+        const std::uint32_t at = Place(dest);
         StoreLanes(SourceAt(at), colour);
         Mark(at, m);
     }
@@ -221,8 +221,9 @@ public:
     // the row's visible columns leave no room for a whole one, then pixel by pixel.
     [[gnu::always_inline]] void Finish()
     {
-        const std::uint32_t n    = m_end - m_first;
+        // The marks past the last run's pixels up to m_marked are 0.
         const std::uint32_t room = m_columns - m_first;
+        const std::uint32_t n    = std::min(m_marked - m_first, room);
         std::uint32_t       i    = 0;
         for (; i + Lanes <= n; i += Lanes)
             BlendLanes<U>(i, Lanes);
@@ -264,15 +265,14 @@ private:
 
     std::uint8_t* SourceAt(std::uint32_t i) { return reinterpret_cast<std::uint8_t*>(m_lanes.m_source + i); }
 
-    // The strip index of the run of m pixels drawn at dest, the strip blended first where needed.
-    [[gnu::always_inline]] std::uint32_t Place(std::uint8_t* dest, std::uint32_t m)
+    // The strip index of the run drawn at dest, the strip blended first where needed.
+    [[gnu::always_inline]] std::uint32_t Place(std::uint8_t* dest)
     {
         const auto column = static_cast<std::uint32_t>(static_cast<std::size_t>(dest - m_row) / 2);
-        if (column > m_marked || column + m > m_first + Capacity) {
+        if (column > m_marked || column - m_first > Capacity) {
             Finish();
             m_first = column;
         }
-        m_end    = column + m;
         m_marked = column + Lanes;
         return column - m_first;
     }
@@ -317,7 +317,6 @@ private:
     std::uint32_t m_columns;
     StripLanes&   m_lanes;
     std::uint32_t m_first  = 0;  // the column of the strip's first pixel
-    std::uint32_t m_end    = 0;  // the column past its last run
     std::uint32_t m_marked = 0;  // the column past the marks written
 };
 
