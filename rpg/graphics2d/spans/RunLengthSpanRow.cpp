@@ -217,33 +217,24 @@ public:
         Mark(at, m);
     }
 
-    // Blends the strip onto the row: whole vectors, then (sixteen lanes) an eight-pixel one where
-    // the row's visible columns leave no room for a whole one, then pixel by pixel.
+    // Blends the strip onto the row: a strip of one vector (a long run's last pixels) inline,
+    // longer ones out of line, as their loops' vectors and constants inlined would take registers
+    // from the row loop.
     [[gnu::always_inline]] void Finish()
     {
         // The marks past the last run's pixels up to m_marked are 0.
         const std::uint32_t room = m_columns - m_first;
         const std::uint32_t n    = std::min(m_marked - m_first, room);
-        std::uint32_t       i    = 0;
-        for (; i + Lanes <= n; i += Lanes)
-            BlendLanes<U>(i, Lanes);
-        if (i < n && room - i >= Lanes)
-            return BlendLanes<U>(i, n - i);
-        using Narrow = spans::U16x8;
-        if constexpr (Lanes > LanesIn<Narrow>) {
-            for (; i < n && room - i >= LanesIn<Narrow>; i += LanesIn<Narrow>)
-                BlendLanes<Narrow>(i, std::min(n - i, LanesIn<Narrow>));
+        std::uint8_t*       dest = m_row + 2 * std::size_t{m_first};
+        if (n <= Lanes && room >= Lanes)
+            return BlendLanes<U>(m_lanes, dest, 0, n, m_alpha);
+#if RPG_WIDE_ROW_LOOPS
+        if constexpr (Lanes > LanesIn<spans::U16x8>) {
+            BlendWide(m_lanes, dest, n, room, m_alpha);
+            return;
         }
-        for (; i < n; ++i) {
-            const std::uint16_t mark = m_lanes.m_marks[i];
-            if (mark == 0)
-                continue;
-            std::uint8_t*       dest = m_row + 2 * std::size_t{m_first + i};
-            const std::uint16_t d = spans::LoadPixel16(dest), s = m_lanes.m_source[i];
-            const std::uint16_t out =
-                mark == GroupMark ? spans::MmxBlendPixel565(d, s, m_alpha) : BlendPixel565(d, s, m_alpha);
-            std::memcpy(dest, &out, 2);
-        }
+#endif
+        BlendOutOfLine(m_lanes, dest, n, room, m_alpha);
     }
 
 private:
@@ -295,20 +286,62 @@ private:
                 StoreLanes(dest + 2 * i, spans::BlendLanes565(d, s, alpha));
         }
     }
+    // The strip's first n pixels blended onto dest, the strip's first column, room the row's
+    // visible columns from there: whole vectors, then (sixteen lanes) an eight-pixel one where
+    // the room leaves none for a whole one, then pixel by pixel.
+    [[gnu::always_inline]] static void Blend(const StripLanes& lanes, std::uint8_t* dest, std::uint32_t n,
+                                             std::uint32_t room, std::uint16_t alpha)
+    {
+        std::uint32_t i = 0;
+        for (; i + Lanes <= n; i += Lanes)
+            BlendLanes<U>(lanes, dest, i, Lanes, alpha);
+        if (i < n && room - i >= Lanes)
+            return BlendLanes<U>(lanes, dest, i, n - i, alpha);
+        using Narrow = spans::U16x8;
+        if constexpr (Lanes > LanesIn<Narrow>) {
+            for (; i < n && room - i >= LanesIn<Narrow>; i += LanesIn<Narrow>)
+                BlendLanes<Narrow>(lanes, dest, i, std::min(n - i, LanesIn<Narrow>), alpha);
+        }
+        for (; i < n; ++i) {
+            const std::uint16_t mark = lanes.m_marks[i];
+            if (mark == 0)
+                continue;
+            std::uint8_t*       pixel = dest + 2 * std::size_t{i};
+            const std::uint16_t d = spans::LoadPixel16(pixel), s = lanes.m_source[i];
+            const std::uint16_t out =
+                mark == GroupMark ? spans::MmxBlendPixel565(d, s, alpha) : BlendPixel565(d, s, alpha);
+            std::memcpy(pixel, &out, 2);
+        }
+    }
+    [[gnu::noinline]] static void BlendOutOfLine(const StripLanes& lanes, std::uint8_t* dest, std::uint32_t n,
+                                                 std::uint32_t room, std::uint16_t alpha)
+    {
+        Blend(lanes, dest, n, room, alpha);
+    }
+#if RPG_WIDE_ROW_LOOPS
+    // The same built for AVX2, for the sixteen-lane strips of the row loops built for it.
+    [[gnu::noinline, gnu::target("avx2")]] static void BlendWide(const StripLanes& lanes, std::uint8_t* dest,
+                                                                std::uint32_t n, std::uint32_t room,
+                                                                std::uint16_t alpha)
+    {
+        Blend(lanes, dest, n, room, alpha);
+    }
+#endif
     // The strip's pixels from i, a vector V whose first `valid` lanes lie in the strip.
     template <class V>
-    [[gnu::always_inline]] void BlendLanes(std::uint32_t i, std::uint32_t valid)
+    [[gnu::always_inline]] static void BlendLanes(const StripLanes& lanes, std::uint8_t* row, std::uint32_t i,
+                                                  std::uint32_t valid, std::uint16_t alpha)
     {
         using I = typename spans::SignedLanes<V>::Type;
-        std::uint8_t* dest  = m_row + 2 * std::size_t{m_first + i};
+        std::uint8_t* dest  = row + 2 * std::size_t{i};
         const V       d     = LoadLanes<V>(dest);
-        const V       s     = LoadLanes<V>(SourceAt(i));
-        const V marks = KeepPast(LoadLanes<V>(m_lanes.m_marks + i), V{}, valid);
-        V       blended;
+        const V       s     = LoadLanes<V>(lanes.m_source + i);
+        const V       marks = KeepPast(LoadLanes<V>(lanes.m_marks + i), V{}, valid);
+        V             blended;
         if constexpr (Groups)
-            blended = spans::BlendEitherLanes565(d, s, V{} + m_alpha, (V)((I)marks < 0));
+            blended = spans::BlendEitherLanes565(d, s, V{} + alpha, (V)((I)marks < 0));
         else
-            blended = spans::BlendLanes565(d, s, V{} + m_alpha);
+            blended = spans::BlendLanes565(d, s, V{} + alpha);
         StoreLanes(dest, marks != 0 ? blended : d);
     }
 
