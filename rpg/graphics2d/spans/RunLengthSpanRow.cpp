@@ -157,7 +157,9 @@ struct OpacityLanes16 {
 
 template <bool Groups, class U>
 struct OpacityLanes16<Groups, U>::StripLanes {
-    static constexpr std::uint32_t Capacity = 256;  // pixels
+    // Pixels, a whole row of an 800-pixel screen: blending a strip just after its runs were
+    // stored waits on those stores, so a row is best drawn with few strips.
+    static constexpr std::uint32_t Capacity = 1024;
     alignas(32) std::uint16_t m_source[Capacity + Lanes];
     alignas(32) std::uint16_t m_marks[Capacity + Lanes];
 };
