@@ -315,6 +315,7 @@ private:
             std::memcpy(pixel, &out, 2);
         }
     }
+    // Blend, kept out of the row loops.
     [[gnu::noinline]] static void BlendOutOfLine(const StripLanes& lanes, std::uint8_t* dest, std::uint32_t n,
                                                  std::uint32_t room, std::uint16_t alpha)
     {
