@@ -101,4 +101,23 @@ template <class U>
     return ((yr * (factor + factor)) & 0xF800) | ((zg >> 1) & 0x07E0) | ((yb * factor) >> 10);
 }
 
+// True for the alphas (128 to 131) whose weights are exactly half: 16 of 32, and 32 of 64 for green.
+inline bool IsHalfAlpha(std::uint32_t alpha) { return (alpha & 0xFF) >> 2 == 32; }
+
+// BlendEitherLanes565 at an alpha IsHalfAlpha accepts, on the packed pixels: each field is the
+// average of destination and source, rounded down by the single-pixel rule and towards the source
+// by the group rule.
+template <class U>
+[[gnu::always_inline]] inline U BlendEitherHalfLanes565(U dest, U source, U isGroup)
+{
+    const U differ = dest ^ source;
+    // Each field's floor((d + s) / 2): the fields' low bits are cleared before the shift.
+    const U below = (dest & source) + ((differ & 0xF7DE) >> 1);
+    // Each field's floor((s + max - d) / 2), whose top bit is set where s > d.
+    const U towards     = (source & ~dest) + ((~differ & 0xF7DE) >> 1);
+    const U sourceAbove = ((towards & 0x8010) >> 4) | ((towards & 0x0400) >> 5);
+    // The group rule rounds an odd sum up where s > d.
+    return below + (sourceAbove & differ & isGroup & 0x0821);
+}
+
 }  // namespace spans

@@ -229,7 +229,7 @@ public:
         const std::uint32_t n    = std::min(m_marked - m_first, room);
         std::uint8_t*       dest = m_row + 2 * std::size_t{m_first};
         if (n <= Lanes && room >= Lanes)
-            return BlendLanes<U>(m_lanes, dest, 0, n, m_alpha);
+            return BlendLanes<U, false>(m_lanes, dest, 0, n, m_alpha);
 #if RPG_WIDE_ROW_LOOPS
         if constexpr (Lanes > LanesIn<spans::U16x8>) {
             BlendWide(m_lanes, dest, n, room, m_alpha);
@@ -289,20 +289,30 @@ private:
         }
     }
     // The strip's first n pixels blended onto dest, the strip's first column, room the row's
-    // visible columns from there: whole vectors, then (sixteen lanes) an eight-pixel one where
-    // the room leaves none for a whole one, then pixel by pixel.
+    // visible columns from there, by the rules at half alpha where alpha is one (IsHalfAlpha).
+    [[gnu::always_inline]] static void BlendAtAlpha(const StripLanes& lanes, std::uint8_t* dest, std::uint32_t n,
+                                                    std::uint32_t room, std::uint16_t alpha)
+    {
+        if (spans::IsHalfAlpha(alpha))
+            Blend<true>(lanes, dest, n, room, alpha);
+        else
+            Blend<false>(lanes, dest, n, room, alpha);
+    }
+    // The same: whole vectors, then (sixteen lanes) an eight-pixel one where the room leaves none
+    // for a whole one, then pixel by pixel. Half: alpha is one IsHalfAlpha accepts.
+    template <bool Half>
     [[gnu::always_inline]] static void Blend(const StripLanes& lanes, std::uint8_t* dest, std::uint32_t n,
                                              std::uint32_t room, std::uint16_t alpha)
     {
         std::uint32_t i = 0;
         for (; i + Lanes <= n; i += Lanes)
-            BlendLanes<U>(lanes, dest, i, Lanes, alpha);
+            BlendLanes<U, Half>(lanes, dest, i, Lanes, alpha);
         if (i < n && room - i >= Lanes)
-            return BlendLanes<U>(lanes, dest, i, n - i, alpha);
+            return BlendLanes<U, Half>(lanes, dest, i, n - i, alpha);
         using Narrow = spans::U16x8;
         if constexpr (Lanes > LanesIn<Narrow>) {
             for (; i < n && room - i >= LanesIn<Narrow>; i += LanesIn<Narrow>)
-                BlendLanes<Narrow>(lanes, dest, i, std::min(n - i, LanesIn<Narrow>), alpha);
+                BlendLanes<Narrow, Half>(lanes, dest, i, std::min(n - i, LanesIn<Narrow>), alpha);
         }
         for (; i < n; ++i) {
             const std::uint16_t mark = lanes.m_marks[i];
@@ -315,11 +325,11 @@ private:
             std::memcpy(pixel, &out, 2);
         }
     }
-    // Blend, kept out of the row loops.
+    // BlendAtAlpha, kept out of the row loops.
     [[gnu::noinline]] static void BlendOutOfLine(const StripLanes& lanes, std::uint8_t* dest, std::uint32_t n,
                                                  std::uint32_t room, std::uint16_t alpha)
     {
-        Blend(lanes, dest, n, room, alpha);
+        BlendAtAlpha(lanes, dest, n, room, alpha);
     }
 #if RPG_WIDE_ROW_LOOPS
     // The same built for AVX2, for the sixteen-lane strips of the row loops built for it.
@@ -327,11 +337,11 @@ private:
                                                                 std::uint32_t n, std::uint32_t room,
                                                                 std::uint16_t alpha)
     {
-        Blend(lanes, dest, n, room, alpha);
+        BlendAtAlpha(lanes, dest, n, room, alpha);
     }
 #endif
     // The strip's pixels from i, a vector V whose first `valid` lanes lie in the strip.
-    template <class V>
+    template <class V, bool Half>
     [[gnu::always_inline]] static void BlendLanes(const StripLanes& lanes, std::uint8_t* row, std::uint32_t i,
                                                   std::uint32_t valid, std::uint16_t alpha)
     {
@@ -341,7 +351,9 @@ private:
         const V       s     = LoadLanes<V>(lanes.m_source + i);
         const V       marks = KeepPast(LoadLanes<V>(lanes.m_marks + i), V{}, valid);
         V             blended;
-        if constexpr (Groups)
+        if constexpr (Half)
+            blended = spans::BlendEitherHalfLanes565(d, s, Groups ? (V)((I)marks < 0) : V{});
+        else if constexpr (Groups)
             blended = spans::BlendEitherLanes565(d, s, V{} + alpha, (V)((I)marks < 0));
         else
             blended = spans::BlendLanes565(d, s, V{} + alpha);
