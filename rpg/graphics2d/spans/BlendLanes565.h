@@ -75,25 +75,49 @@ inline U16x8 MmxBlendLanes565(U16x8 dest, U16x8 source, U16x8 alpha)
 }
 
 // Per lane the group rule where isGroup is all ones and the single-pixel rule where it is 0, as
-// MmxBlendLanes565 and BlendLanes565 give them. Each field's difference times its weight is worked
-// out once for both: the group rule's weighted sum s x a + d x (max - a) is d x max + (s - d) x a.
+// MmxBlendLanes565 and BlendLanes565 give them, both as one sum per field, y = d x keep + s x w
+// (+ a rounding term), whose weights the lane's rule chooses:
+// - single: y = 32d + (s - d) x w, and the field is floor(y / 32) (green: 64 and 64);
+// - group: y = 31d + (s - d) x w + 16, and the field is floor((y + floor(y / 32)) / 32), which is
+//   floor(33y / 1024): y x 33 then a shift (green: y = 63d + (s - d) x w + 32, the field
+//   floor((y + floor(y / 64)) / 64)).
+// So the lanes differ only in keep (one less on group lanes), the rounding term and the factor
+// 32 or 33. Every sum and product fits a 16-bit lane: y is at most 992 (green 4032), 66y at most
+// 64482.
 template <class U>
 [[gnu::always_inline]] inline U BlendEitherLanes565(U dest, U source, U alpha, U isGroup)
 {
-    using I = typename SignedLanes<U>::Type;
-    const I a5 = (I)((alpha & 0xFF) >> 3);
-    const I a6 = (I)((alpha & 0xFF) >> 2);
-    const I dr = (I)(dest >> 11), dg = (I)((dest >> 5) & 63), db = (I)(dest & 31);
-    const I sr = (I)(source >> 11), sg = (I)((source >> 5) & 63), sb = (I)(source & 31);
-    const I pr = (sr - dr) * a5, pg = (sg - dg) * a6, pb = (sb - db) * a5;
-    const U single = ((U)(dr + (pr >> 5)) << 11) | ((U)(dg + (pg >> 6)) << 5) | (U)(db + (pb >> 5));
-    auto field5 = [](I d, I p) {
-        const U u = (U)(d * 0x1F + p + 0x10);
-        return (u + (u >> 5)) >> 5;
-    };
-    const U t = ((U)(dg * 0x3F + pg) << 4) + 0x200;
-    const U grouped = (field5(dr, pr) << 11) | (((t + (t >> 6)) >> 5) & 0x07E0) | field5(db, pb);
-    return (grouped & isGroup) | (single & ~isGroup);
+    const U w5 = (alpha & 0xFF) >> 3, w6 = (alpha & 0xFF) >> 2;
+    const U keep5 = (32 - w5) + isGroup, keep6 = (64 - w6) + isGroup;  // isGroup is 0 or -1
+    const U round5 = isGroup & 16, round6 = isGroup & 32;
+    const U factor = 32 - isGroup;
+    const U dr = dest >> 11, dg = (dest >> 5) & 63, db = dest & 31;
+    const U sr = source >> 11, sg = (source >> 5) & 63, sb = source & 31;
+    const U yr = dr * keep5 + sr * w5 + round5;
+    const U yg = dg * keep6 + sg * w6 + round6;
+    const U yb = db * keep5 + sb * w5 + round5;
+    // Red lands in place as floor(66y / 2048) x 2048, green as floor(z / 64) x 32.
+    const U zg = yg + ((yg >> 6) & isGroup);
+    return ((yr * (factor + factor)) & 0xF800) | ((zg >> 1) & 0x07E0) | ((yb * factor) >> 10);
+}
+
+// True for the alphas (128 to 131) whose weights are exactly half: 16 of 32, and 32 of 64 for green.
+inline bool IsHalfAlpha(std::uint32_t alpha) { return (alpha & 0xFF) >> 2 == 32; }
+
+// BlendEitherLanes565 at an alpha IsHalfAlpha accepts, on the packed pixels: each field is the
+// average of destination and source, rounded down by the single-pixel rule and towards the source
+// by the group rule.
+template <class U>
+[[gnu::always_inline]] inline U BlendEitherHalfLanes565(U dest, U source, U isGroup)
+{
+    const U differ = dest ^ source;
+    // Each field's floor((d + s) / 2): the fields' low bits are cleared before the shift.
+    const U below = (dest & source) + ((differ & 0xF7DE) >> 1);
+    // Each field's floor((s + max - d) / 2), whose top bit is set where s > d.
+    const U towards     = (source & ~dest) + ((~differ & 0xF7DE) >> 1);
+    const U sourceAbove = ((towards & 0x8010) >> 4) | ((towards & 0x0400) >> 5);
+    // The group rule rounds an odd sum up where s > d.
+    return below + (sourceAbove & differ & isGroup & 0x0821);
 }
 
 }  // namespace spans

@@ -159,16 +159,18 @@ struct OpacityLanes16 {
 
 template <bool Groups, class U>
 struct OpacityLanes16<Groups, U>::StripLanes {
-    static constexpr std::uint32_t Capacity = 256;  // pixels
+    // Pixels, a whole row of an 800-pixel screen: blending a strip just after its runs were
+    // stored waits on those stores, so a row is best drawn with few strips.
+    static constexpr std::uint32_t Capacity = 1024;
     alignas(32) std::uint16_t m_source[Capacity + Lanes];
     alignas(32) std::uint16_t m_marks[Capacity + Lanes];
 };
 
-// The runs' last pixels of one row gathered for blending: the source pixels of up to Capacity
-// columns from the strip's first run, and per column a mark, 0 (not drawn), SingleMark or
-// GroupMark (the rule). A run's vector of marks covers the lanes past its end with 0, so the gap
-// up to the next run is marked undrawn without clearing the strip; a run that starts past those
-// lanes, or does not fit, blends the strip and starts a new one.
+// The runs' last pixels of one row gathered for blending: the source pixels of runs that start
+// within Capacity columns of the strip's first run, and per column a mark, 0 (not drawn),
+// SingleMark or GroupMark (the rule). A run's vector of marks covers the lanes past its end with 0,
+// so the gap up to the next run is marked undrawn without clearing the strip; a run that starts
+// past those lanes, or further out, blends the strip and starts a new one.
 template <bool Groups, class U>
 class OpacityLanes16<Groups, U>::Strip {
 public:
@@ -196,7 +198,7 @@ public:
             sourceBytes -= 2 * whole;
             m -= whole;
         }
-        const std::uint32_t at = Place(dest, m);
+        const std::uint32_t at = Place(dest);
         if (sourceBytes >= sizeof(U))
             StoreLanes(SourceAt(at), LoadLanes<U>(source));
         else
@@ -214,37 +216,29 @@ public:
             dest += 2 * whole;
             m -= whole;
         }
-        const std::uint32_t at = Place(dest, m);
+        const std::uint32_t at = Place(dest);
         StoreLanes(SourceAt(at), colour);
         Mark(at, m);
     }
 
-    // Blends the strip onto the row: whole vectors, then (sixteen lanes) an eight-pixel one where
-    // the row's visible columns leave no room for a whole one, then pixel by pixel.
+    // Blends the strip onto the row: a strip of one vector (a long run's last pixels) inline,
+    // longer ones out of line, as their loops' vectors and constants inlined would take registers
+    // from the row loop.
     [[gnu::always_inline]] void Finish()
     {
-        const std::uint32_t n    = m_end - m_first;
+        // The marks past the last run's pixels up to m_marked are 0.
         const std::uint32_t room = m_columns - m_first;
-        std::uint32_t       i    = 0;
-        for (; i + Lanes <= n; i += Lanes)
-            BlendLanes<U>(i, Lanes);
-        if (i < n && room - i >= Lanes)
-            return BlendLanes<U>(i, n - i);
-        using Narrow = spans::U16x8;
-        if constexpr (Lanes > LanesIn<Narrow>) {
-            for (; i < n && room - i >= LanesIn<Narrow>; i += LanesIn<Narrow>)
-                BlendLanes<Narrow>(i, std::min(n - i, LanesIn<Narrow>));
+        const std::uint32_t n    = std::min(m_marked - m_first, room);
+        std::uint8_t*       dest = m_row + 2 * std::size_t{m_first};
+        if (n <= Lanes && room >= Lanes)
+            return BlendLanes<U, false>(m_lanes, dest, 0, n, m_alpha);
+#if RPG_WIDE_ROW_LOOPS
+        if constexpr (Lanes > LanesIn<spans::U16x8>) {
+            BlendWide(m_lanes, dest, n, room, m_alpha);
+            return;
         }
-        for (; i < n; ++i) {
-            const std::uint16_t mark = m_lanes.m_marks[i];
-            if (mark == 0)
-                continue;
-            std::uint8_t*       dest = m_row + 2 * std::size_t{m_first + i};
-            const std::uint16_t d = spans::LoadPixel16(dest), s = m_lanes.m_source[i];
-            const std::uint16_t out =
-                mark == GroupMark ? spans::MmxBlendPixel565(d, s, m_alpha) : BlendPixel565(d, s, m_alpha);
-            std::memcpy(dest, &out, 2);
-        }
+#endif
+        BlendOutOfLine(m_lanes, dest, n, room, m_alpha);
     }
 
 private:
@@ -266,15 +260,14 @@ private:
 
     std::uint8_t* SourceAt(std::uint32_t i) { return reinterpret_cast<std::uint8_t*>(m_lanes.m_source + i); }
 
-    // The strip index of the run of m pixels drawn at dest, the strip blended first where needed.
-    [[gnu::always_inline]] std::uint32_t Place(std::uint8_t* dest, std::uint32_t m)
+    // The strip index of the run drawn at dest, the strip blended first where needed.
+    [[gnu::always_inline]] std::uint32_t Place(std::uint8_t* dest)
     {
         const auto column = static_cast<std::uint32_t>(static_cast<std::size_t>(dest - m_row) / 2);
-        if (column > m_marked || column + m > m_first + Capacity) {
+        if (column > m_marked || column - m_first > Capacity) {
             Finish();
             m_first = column;
         }
-        m_end    = column + m;
         m_marked = column + Lanes;
         return column - m_first;
     }
@@ -297,22 +290,76 @@ private:
                 StoreLanes(dest + 2 * i, spans::BlendLanes565(d, s, alpha));
         }
     }
+    // The strip's first n pixels blended onto dest, the strip's first column, room the row's
+    // visible columns from there, by the rules at half alpha where alpha is one (IsHalfAlpha).
+    [[gnu::always_inline]] static void BlendAtAlpha(const StripLanes& lanes, std::uint8_t* dest, std::uint32_t n,
+                                                    std::uint32_t room, std::uint16_t alpha)
+    {
+        if (spans::IsHalfAlpha(alpha))
+            Blend<true>(lanes, dest, n, room, alpha);
+        else
+            Blend<false>(lanes, dest, n, room, alpha);
+    }
+    // The same: whole vectors, then (sixteen lanes) an eight-pixel one where the room leaves none
+    // for a whole one, then pixel by pixel. Half: alpha is one IsHalfAlpha accepts.
+    template <bool Half>
+    [[gnu::always_inline]] static void Blend(const StripLanes& lanes, std::uint8_t* dest, std::uint32_t n,
+                                             std::uint32_t room, std::uint16_t alpha)
+    {
+        std::uint32_t i = 0;
+        for (; i + Lanes <= n; i += Lanes)
+            BlendLanes<U, Half>(lanes, dest, i, Lanes, alpha);
+        if (i < n && room - i >= Lanes)
+            return BlendLanes<U, Half>(lanes, dest, i, n - i, alpha);
+        using Narrow = spans::U16x8;
+        if constexpr (Lanes > LanesIn<Narrow>) {
+            for (; i < n && room - i >= LanesIn<Narrow>; i += LanesIn<Narrow>)
+                BlendLanes<Narrow, Half>(lanes, dest, i, std::min(n - i, LanesIn<Narrow>), alpha);
+        }
+        for (; i < n; ++i) {
+            const std::uint16_t mark = lanes.m_marks[i];
+            if (mark == 0)
+                continue;
+            std::uint8_t*       pixel = dest + 2 * std::size_t{i};
+            const std::uint16_t d = spans::LoadPixel16(pixel), s = lanes.m_source[i];
+            const std::uint16_t out =
+                mark == GroupMark ? spans::MmxBlendPixel565(d, s, alpha) : BlendPixel565(d, s, alpha);
+            std::memcpy(pixel, &out, 2);
+        }
+    }
+    // BlendAtAlpha, kept out of the row loops.
+    [[gnu::noinline]] static void BlendOutOfLine(const StripLanes& lanes, std::uint8_t* dest, std::uint32_t n,
+                                                 std::uint32_t room, std::uint16_t alpha)
+    {
+        BlendAtAlpha(lanes, dest, n, room, alpha);
+    }
+#if RPG_WIDE_ROW_LOOPS
+    // The same built for AVX2, for the sixteen-lane strips of the row loops built for it.
+    [[gnu::noinline, gnu::target("avx2")]] static void BlendWide(const StripLanes& lanes, std::uint8_t* dest,
+                                                                std::uint32_t n, std::uint32_t room,
+                                                                std::uint16_t alpha)
+    {
+        BlendAtAlpha(lanes, dest, n, room, alpha);
+    }
+#endif
     // The strip's pixels from i, a vector V whose first `valid` lanes lie in the strip.
-    template <class V>
-    [[gnu::always_inline]] void BlendLanes(std::uint32_t i, std::uint32_t valid)
+    template <class V, bool Half>
+    [[gnu::always_inline]] static void BlendLanes(const StripLanes& lanes, std::uint8_t* row, std::uint32_t i,
+                                                  std::uint32_t valid, std::uint16_t alpha)
     {
         using I = typename spans::SignedLanes<V>::Type;
-        std::uint8_t* dest  = m_row + 2 * std::size_t{m_first + i};
+        std::uint8_t* dest  = row + 2 * std::size_t{i};
         const V       d     = LoadLanes<V>(dest);
-        const V       s     = LoadLanes<V>(SourceAt(i));
-        const V marks = KeepPast(LoadLanes<V>(m_lanes.m_marks + i), V{}, valid);
-        const V drawn = (V)(marks != 0);
-        V       blended;
-        if constexpr (Groups)
-            blended = spans::BlendEitherLanes565(d, s, V{} + m_alpha, (V)((I)marks < 0));
+        const V       s     = LoadLanes<V>(lanes.m_source + i);
+        const V       marks = KeepPast(LoadLanes<V>(lanes.m_marks + i), V{}, valid);
+        V             blended;
+        if constexpr (Half)
+            blended = spans::BlendEitherHalfLanes565(d, s, Groups ? (V)((I)marks < 0) : V{});
+        else if constexpr (Groups)
+            blended = spans::BlendEitherLanes565(d, s, V{} + alpha, (V)((I)marks < 0));
         else
-            blended = spans::BlendLanes565(d, s, V{} + m_alpha);
-        StoreLanes(dest, (blended & drawn) | (d & ~drawn));
+            blended = spans::BlendLanes565(d, s, V{} + alpha);
+        StoreLanes(dest, marks != 0 ? blended : d);
     }
 
     std::uint16_t m_alpha;
@@ -320,7 +367,6 @@ private:
     std::uint32_t m_columns;
     StripLanes&   m_lanes;
     std::uint32_t m_first  = 0;  // the column of the strip's first pixel
-    std::uint32_t m_end    = 0;  // the column past its last run
     std::uint32_t m_marked = 0;  // the column past the marks written
 };
 

@@ -38,4 +38,31 @@ TEST(BlendLanes565, EveryLaneIsTheScalarRulesPixel)
         }
 }
 
+// The half-alpha blend against both scalar rules at every alpha it is meant for, over every pair
+// of destination and source values of each field (a lane's red, green and blue pairs differ).
+TEST(BlendLanes565, HalfAlphaLanesAreTheScalarRulesPixels)
+{
+    const spans::U16x8 isGroup = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0, 0, 0, 0};
+    for (std::uint32_t alpha = 120; alpha < 140; ++alpha) {
+        ASSERT_EQ(spans::IsHalfAlpha(alpha), alpha >= 128 && alpha < 132) << alpha;
+        if (!spans::IsHalfAlpha(alpha))
+            continue;
+        for (std::uint32_t x = 0; x < 64; ++x)
+            for (std::uint32_t y = 0; y < 64; y += 4) {
+                spans::U16x8 d, s;
+                for (std::uint32_t lane = 0; lane < 8; ++lane) {
+                    const std::uint32_t z = y + lane % 4;  // each source value with both rules
+                    d[lane] = static_cast<std::uint16_t>((x % 32) << 11 | x << 5 | (x * 7) % 32);
+                    s[lane] = static_cast<std::uint16_t>((z % 32) << 11 | z << 5 | (z * 5 + 3) % 32);
+                }
+                const spans::U16x8 half = spans::BlendEitherHalfLanes565(d, s, isGroup);
+                for (int lane = 0; lane < 8; ++lane) {
+                    const std::uint16_t expected = isGroup[lane] != 0 ? spans::MmxBlendPixel565(d[lane], s[lane], alpha)
+                                                                      : BlendPixel565(d[lane], s[lane], alpha);
+                    ASSERT_EQ(half[lane], expected) << d[lane] << " " << s[lane] << " " << alpha << " lane " << lane;
+                }
+            }
+    }
+}
+
 }  // namespace

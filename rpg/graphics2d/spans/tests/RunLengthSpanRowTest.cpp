@@ -247,7 +247,8 @@ TestRow MakeRows(std::uint32_t width, std::uint32_t height, std::uint32_t valueB
 // of an alpha frame, which the 16-bit pairs draw inline, in eight- and sixteen-pixel vectors:
 // the same pixels as drawing each row on its own through the table, nothing outside the
 // rectangle touched. Rows are up to 600 pixels wide, half of them of runs and gaps of 1 to 8
-// pixels as sprites have, the others of runs of every length.
+// pixels as sprites have, the others of runs of every length; every sixth rectangle, whole, is
+// 1040 to 1199 pixels of runs and gaps of 1 or 2, wider than a faded row's strip holds.
 TEST_F(RunLengthSpanRowTest, RectanglesDrawAsTheirRowsDo)
 {
     struct Case {
@@ -272,8 +273,10 @@ TEST_F(RunLengthSpanRowTest, RectanglesDrawAsTheirRowsDo)
             SCOPED_TRACE(::testing::Message() << c.m_name << (lanes16 ? ", 16 lanes" : ", 8 lanes"));
             for (int trial = 0; trial < 40; ++trial) {
                 ScopedSpanState::SetOpacity(trial % 4 == 0 ? 128 : random() % 256);
-                const std::uint32_t width = 1 + random() % 600, height = 1 + random() % 8;
-                TestRow rows = MakeRows(width, height, c.m_valueBytes, random, trial % 2 == 0 ? 8 : RunLengthMaxSkip);
+                const std::uint32_t width  = trial % 6 == 0 ? 1040 + random() % 160 : 1 + random() % 600;
+                const std::uint32_t height = 1 + random() % 8;
+                const std::uint32_t longest = trial % 6 == 0 ? 2 : trial % 2 == 0 ? 8 : RunLengthMaxSkip;
+                TestRow             rows    = MakeRows(width, height, c.m_valueBytes, random, longest);
                 const bool          whole = trial % 3 == 0;
                 const std::uint32_t left  = whole ? 0 : random() % width;
                 const std::uint32_t right = whole ? width : left + 1 + random() % (width - left);
