@@ -125,7 +125,8 @@ struct KindLanes {
 };
 
 // Eight pixels as the mask says, worked out from the destination pixels d with no branch: the
-// blend rules the row uses (Single, Group) for every lane, then a choice between the results.
+// blend rule of each lane (Single, Group: those the row uses), then a choice between blended,
+// copied and kept lanes.
 template <bool Single, bool Group>
 [[gnu::always_inline]] inline U16x8 MaskedLanes(U16x8 d, const std::uint16_t* values, const std::uint16_t* alpha,
                                                 const std::uint16_t* kinds, const KindLanes& kind)
@@ -137,7 +138,7 @@ template <bool Single, bool Group>
         const U16x8 a = LoadLanes<U16x8>(alpha);
         if constexpr (Single && Group) {
             const U16x8 isGroup = (U16x8)(k == kind.group);
-            blended = (spans::MmxBlendLanes565(d, s, a) & isGroup) | (spans::BlendLanes565(d, s, a) & ~isGroup);
+            blended = spans::BlendEitherLanes565(d, s, a, isGroup);
         } else if constexpr (Group) {
             blended = spans::MmxBlendLanes565(d, s, a);
         } else {
