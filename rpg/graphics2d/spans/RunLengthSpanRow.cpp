@@ -42,16 +42,19 @@ template <bool Clipped = true, std::uint32_t Bytes = 0, bool FullRunsApart = fal
     assert(Bytes == 0 || (row.m_valueBytes == Bytes && row.m_destBytes == Bytes));
     const std::uint32_t valueBytes = Bytes != 0 ? Bytes : row.m_valueBytes;
     const std::size_t   destBytes  = Bytes != 0 ? Bytes : row.m_destBytes;
-    const std::uint32_t right      = std::min(row.m_right, row.m_width);
+    const std::uint32_t width      = row.m_width;
+    const std::uint32_t right      = std::min(row.m_right, width);
     std::uint32_t       values     = 0;
-    WalkRunLengthRow<FullRunsApart>(colours.m_pBlock, colours.m_pRows, row.m_width, row.m_y, valueBytes,
+    WalkRunLengthRow<FullRunsApart>(colours.m_pBlock, colours.m_pRows, width, row.m_y, valueBytes,
                      [&](std::uint32_t pos, std::uint32_t count, bool literal, std::uint32_t offset) {
                          // The walk starts every run inside the row (pos < width); a run of a
                          // damaged frame may still reach past it, and is cut below.
                          if constexpr (!Clipped) {
-                             // A run past the width (a corrupt row) is cut to it.
-                             const std::uint32_t m = std::min(count, row.m_width - pos);
-                             draw(m, row.m_dest + pos * destBytes, literal, offset, 0u, values, row.m_width - pos);
+                             // A run past the width (a corrupt row) is cut to it. The width is the
+                             // walk's own, so where the walk found a full run inside the row, the
+                             // compiler knows the cut leaves it whole.
+                             const std::uint32_t m = std::min(count, width - pos);
+                             draw(m, row.m_dest + pos * destBytes, literal, offset, 0u, values, width - pos);
                              values += literal ? count : 1;
                              return true;
                          }
@@ -134,6 +137,37 @@ struct Copy16Runs {
         spans::PlainRepeatSpan<spans::Copy16, spans::Unweighted, spans::RunCountArgument>(dest, value, m);
     }
 };
+
+#if RPG_WIDE_ROW_LOOPS
+// GCC refuses to name k1 as clobbered in code built without AVX-512, and a function built without
+// it never holds a value in a k register (nor expects one kept across a call: they are
+// call-clobbered), so there the clobber is left out. Where the compiler accepts the name, it is given.
+#if defined(__clang__) || defined(__AVX512F__)
+#define RPG_CLOBBERS_K1 "k1"
+#else
+#define RPG_CLOBBERS_K1
+#endif
+
+// The 16-bit copy of the row loops built for processors with AVX-512 BW and VL: runs of up to eight
+// pixels are read and written through a mask of their m lanes, so no destination pixel is read
+// back (the previous run's store, partly overlapping that load, would make it wait) and no bytes
+// past the run or its source are touched. Written as assembly: the intrinsics would need the
+// AVX-512 target on every function between the row loop and here, the row walk's lambdas included.
+struct MaskedCopy16Runs : Copy16Runs<spans::U16x16> {
+    void Literal(std::uint8_t* dest, const std::uint8_t* source, std::uint32_t m, std::uint32_t, std::uint32_t) const
+    {
+        if (m > LanesIn<spans::U16x8>)
+            return CopyRunBytes(dest, source, std::size_t{m} * 2);
+        spans::U16x8 pixels;
+        asm("kmovd %[mask], %%k1\n\t"
+            "vmovdqu16 %[source], %[pixels]%{%%k1%}%{z%}\n\t"
+            "vmovdqu16 %[pixels], %[dest]%{%%k1%}"
+            : [dest] "+m"(*reinterpret_cast<spans::U16x8*>(dest)), [pixels] "=&x"(pixels)
+            : [source] "m"(*reinterpret_cast<const spans::U16x8*>(source)), [mask] "r"((1u << m) - 1)
+            : RPG_CLOBBERS_K1);
+    }
+};
+#endif
 
 // The 16-bit blends by the opacity byte: every pixel by the single-pixel rule, or (Groups, the
 // four-pixel tables) a run's first 4 x (m div 4) pixels by the group rule. Short runs are not
@@ -548,14 +582,19 @@ template <bool Clipped, class MainRuns, class TranslucentRuns>
     DrawEachRow<Clipped>(main, colours, alpha, rect, mainRuns, translucentRuns);
 }
 
-bool ProcessorHasAvx2()
+// The widest row loops the processor runs.
+RunLengthRowLoops ProcessorRowLoops()
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
+    if (__builtin_cpu_supports("avx2") == 0)
+        return RunLengthRowLoops::Lanes8;
+    if (__builtin_cpu_supports("avx512bw") != 0 && __builtin_cpu_supports("avx512vl") != 0)
+        return RunLengthRowLoops::Lanes16MaskedStores;
+    return RunLengthRowLoops::Lanes16;
 }
 
-// Chosen once at start-up; tests change it through UseWideRunLengthRows.
-bool s_wideRows = ProcessorHasAvx2();
+// Chosen once at start-up; tests change it through UseRunLengthRowLoops.
+RunLengthRowLoops s_rowLoops = ProcessorRowLoops();
 #endif
 
 template <class MainRuns, class TranslucentRuns>
@@ -580,13 +619,30 @@ void DrawRect(const RunLengthStream& main, const RunLengthStream& colours, const
     }
 }
 
-// draw(main runs of sixteen lanes, translucentRuns) where the wide row loops are chosen, else
-// draw(main runs of eight lanes, translucentRuns): one branch per rectangle.
+#if RPG_WIDE_ROW_LOOPS
+// The main runs of the row loops with masked stores: the copy's own, the sixteen-lane ones of the
+// other policies.
+template <template <class> class MainRuns>
+struct MaskedStoreRuns {
+    template <class U>
+    using Runs = MainRuns<U>;
+};
+template <>
+struct MaskedStoreRuns<Copy16Runs> {
+    template <class>
+    using Runs = MaskedCopy16Runs;
+};
+#endif
+
+// draw(main runs, translucentRuns) with the main runs of the chosen row loops: of sixteen lanes
+// (with masked stores, where chosen) or of eight. One branch per rectangle.
 template <template <class> class MainRuns, class TranslucentRuns, class Draw>
 void WithMainLanes(TranslucentRuns translucentRuns, Draw draw)
 {
 #if RPG_WIDE_ROW_LOOPS
-    if (s_wideRows)
+    if (s_rowLoops == RunLengthRowLoops::Lanes16MaskedStores)
+        return draw(typename MaskedStoreRuns<MainRuns>::template Runs<spans::U16x16>{}, translucentRuns);
+    if (s_rowLoops == RunLengthRowLoops::Lanes16)
         return draw(MainRuns<spans::U16x16>{}, translucentRuns);
 #endif
     draw(MainRuns<spans::U16x8>{}, translucentRuns);
@@ -649,14 +705,14 @@ void DrawRunLengthAlphaSpans(const RunLengthStream& main, const RunLengthStream&
         DrawRect(main, colours, alpha, rect, PlainTableRuns{mainSpans}, AlphaTableRuns{translucentSpans});
 }
 
-bool UseWideRunLengthRows(bool wide)
+RunLengthRowLoops UseRunLengthRowLoops(RunLengthRowLoops loops)
 {
 #if RPG_WIDE_ROW_LOOPS
-    s_wideRows = wide && ProcessorHasAvx2();
-    return s_wideRows;
+    s_rowLoops = std::min(loops, ProcessorRowLoops());
+    return s_rowLoops;
 #else
-    (void)wide;
-    return false;
+    (void)loops;
+    return RunLengthRowLoops::Lanes8;
 #endif
 }
 

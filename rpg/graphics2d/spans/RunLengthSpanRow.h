@@ -63,12 +63,14 @@ void DrawRunLengthAlphaSpans(const RunLengthStream& main, const RunLengthStream&
                              const RunLengthSpanRect& rect, const PlainSpanPair& mainSpans,
                              const AlphaSpanPair& translucentSpans);
 
-// The 16-bit row loops that blend the main stream by the opacity come in two builds, with eight-
-// and with sixteen-pixel vectors (AVX2), drawing the same pixels; the second is chosen at
-// start-up when the processor has AVX2. Tests reach either: wide true chooses the sixteen-pixel
-// loops where the processor allows them, false the eight-pixel ones. Returns whether the
-// sixteen-pixel loops are now chosen.
-bool UseWideRunLengthRows(bool wide);
+// The 16-bit row loops of the inlined pairs come in three builds drawing the same pixels: with
+// eight-pixel vectors; with sixteen-pixel ones (AVX2); and the same with the copy's short runs
+// written through masked stores (AVX-512 BW and VL). The last one the processor runs is chosen at
+// start-up.
+enum class RunLengthRowLoops { Lanes8, Lanes16, Lanes16MaskedStores };
+// Tests reach each build: chooses `loops`, or the last one before it that the processor runs;
+// returns the one chosen.
+RunLengthRowLoops UseRunLengthRowLoops(RunLengthRowLoops loops);
 
 // The tables of a 16-bit alpha run-length frame drawn onto a 16-bit frame: at opacity exactly 1
 // the main stream is copied, below it blended by the opacity; the translucent stream is blended

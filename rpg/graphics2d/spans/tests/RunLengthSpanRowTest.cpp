@@ -227,6 +227,23 @@ TEST_F(RunLengthSpanRowTest, RowsDrawThroughTheChosenTables)
     }
 }
 
+// Every build of the row loops; a build the processor lacks is drawn by the one before it.
+constexpr RunLengthRowLoops kRowLoops[] = {RunLengthRowLoops::Lanes8, RunLengthRowLoops::Lanes16,
+                                           RunLengthRowLoops::Lanes16MaskedStores};
+
+const char* RowLoopsName(RunLengthRowLoops loops)
+{
+    switch (loops) {
+    case RunLengthRowLoops::Lanes8:
+        return "8 lanes";
+    case RunLengthRowLoops::Lanes16:
+        return "16 lanes";
+    case RunLengthRowLoops::Lanes16MaskedStores:
+        return "16 lanes, masked stores";
+    }
+    return "?";
+}
+
 // Random rows of one width stacked into one stream: row y's block follows row y - 1's.
 TestRow MakeRows(std::uint32_t width, std::uint32_t height, std::uint32_t valueBytes, std::mt19937& random,
                  std::uint32_t longest = RunLengthMaxSkip)
@@ -244,11 +261,11 @@ TestRow MakeRows(std::uint32_t width, std::uint32_t height, std::uint32_t valueB
 
 // Whole rectangles, unclipped and clipped, through the copy pairs (the 16-bit one copies its
 // literal runs inline) and blending pairs, alone and (a translucent pair given) as the main pair
-// of an alpha frame, which the 16-bit pairs draw inline, in eight- and sixteen-pixel vectors:
-// the same pixels as drawing each row on its own through the table, nothing outside the
-// rectangle touched. Rows are up to 600 pixels wide, half of them of runs and gaps of 1 to 8
-// pixels as sprites have, the others of runs of every length; every sixth rectangle, whole, is
-// 1040 to 1199 pixels of runs and gaps of 1 or 2, wider than a faded row's strip holds.
+// of an alpha frame, which the 16-bit pairs draw inline, in each build of the row loops the
+// processor runs: the same pixels as drawing each row on its own through the table, nothing
+// outside the rectangle touched. Rows are up to 600 pixels wide, half of them of runs and gaps of
+// 1 to 8 pixels as sprites have, the others of runs of every length; every sixth rectangle,
+// whole, is 1040 to 1199 pixels of runs and gaps of 1 or 2, wider than a faded row's strip holds.
 TEST_F(RunLengthSpanRowTest, RectanglesDrawAsTheirRowsDo)
 {
     struct Case {
@@ -267,10 +284,10 @@ TEST_F(RunLengthSpanRowTest, RectanglesDrawAsTheirRowsDo)
         {"16 faded by groups, alpha frame", 2, &SpanTables.m_mmxOpacity16, &SpanTables.m_mmxAlphaOpacity16},
     };
     std::mt19937 random(5);
-    for (const bool wide : {false, true}) {
+    for (const RunLengthRowLoops loops : kRowLoops) {
         for (const Case& c : cases) {
-            const bool lanes16 = UseWideRunLengthRows(wide);
-            SCOPED_TRACE(::testing::Message() << c.m_name << (lanes16 ? ", 16 lanes" : ", 8 lanes"));
+            const RunLengthRowLoops chosen = UseRunLengthRowLoops(loops);
+            SCOPED_TRACE(::testing::Message() << c.m_name << ", " << RowLoopsName(chosen));
             for (int trial = 0; trial < 40; ++trial) {
                 ScopedSpanState::SetOpacity(trial % 4 == 0 ? 128 : random() % 256);
                 const std::uint32_t width  = trial % 6 == 0 ? 1040 + random() % 160 : 1 + random() % 600;
@@ -309,17 +326,18 @@ TEST_F(RunLengthSpanRowTest, RectanglesDrawAsTheirRowsDo)
             }
         }
     }
-    UseWideRunLengthRows(true);  // the start-up choice on this processor
+    UseRunLengthRowLoops(RunLengthRowLoops::Lanes16MaskedStores);  // the start-up choice on this processor
 }
 
-// Faded 16-bit rectangles, with and without the group rule, unclipped and clipped, at every
-// opacity step the blend rules tell apart, a row with a translucent stream drawn over the first:
-// the row loops of sixteen-pixel vectors (AVX2) draw byte for byte what the eight-pixel ones draw.
-// Runs of 1 to 63 pixels give whole vectors, tails of every length and tails drawn pixel by pixel
-// at the visible columns' end.
+// Copied and faded 16-bit rectangles (faded with and without the group rule), unclipped and
+// clipped, at every opacity step the blend rules tell apart, a row with a translucent stream drawn
+// over the first: the row loops of sixteen-pixel vectors (AVX2), and those with masked stores
+// (AVX-512), draw byte for byte what the eight-pixel ones draw. Runs of 1 to 63 pixels give whole
+// vectors, tails and masked runs of every length, and tails drawn pixel by pixel at the visible
+// columns' end.
 TEST_F(RunLengthSpanRowTest, WideRowLoopsDrawAsTheEightPixelOnes)
 {
-    if (!UseWideRunLengthRows(true))
+    if (UseRunLengthRowLoops(RunLengthRowLoops::Lanes16) == RunLengthRowLoops::Lanes8)
         GTEST_SKIP() << "the processor lacks AVX2";
     struct Case {
         const char*          m_name;
@@ -327,6 +345,7 @@ TEST_F(RunLengthSpanRowTest, WideRowLoopsDrawAsTheEightPixelOnes)
         const AlphaSpanPair* m_translucent;
     };
     const Case cases[] = {
+        {"copy", &SpanTables.m_copy16, &SpanTables.m_mmxAlpha16},
         {"single-pixel rule", &SpanTables.m_opacity16, &SpanTables.m_alphaOpacity16},
         {"group rule", &SpanTables.m_mmxOpacity16, &SpanTables.m_mmxAlphaOpacity16},
     };
@@ -353,21 +372,23 @@ TEST_F(RunLengthSpanRowTest, WideRowLoopsDrawAsTheEightPixelOnes)
             const RunLengthSpanRect rect{{width, 0, 2, left, right, nullptr, 2},
                                          static_cast<std::int32_t>(height),
                                          SpanRowAddresser<std::uint8_t>(&dest, dest.GetPixels(), &to)};
-            auto drawWith = [&](bool wide) {
+            auto drawWith = [&](RunLengthRowLoops loops) {
                 std::copy(before.begin(), before.end(), dest.GetPixels());
-                UseWideRunLengthRows(wide);
+                UseRunLengthRowLoops(loops);
                 DrawRunLengthAlphaSpans(rows.Colours(), RunLengthStream{}, RunLengthStream{}, rect, *c.m_main,
                                         *c.m_translucent);
                 DrawRunLengthAlphaSpans(top.Colours(), top.Colours(), top.Alpha(),
                                         RunLengthSpanRect{rect.m_first, 1, rect.m_to}, *c.m_main, *c.m_translucent);
                 return std::vector<std::uint8_t>(dest.GetPixels(), dest.GetPixels() + bytes);
             };
-            const std::vector<std::uint8_t> narrow = drawWith(false);
-            ASSERT_EQ(drawWith(true), narrow)
-                << "opacity " << opacity << " width " << width << " columns " << left << ".." << right;
+            const std::vector<std::uint8_t> narrow = drawWith(RunLengthRowLoops::Lanes8);
+            for (const RunLengthRowLoops loops : {RunLengthRowLoops::Lanes16, RunLengthRowLoops::Lanes16MaskedStores})
+                ASSERT_EQ(drawWith(loops), narrow) << RowLoopsName(UseRunLengthRowLoops(loops)) << ", opacity "
+                                                   << opacity << " width " << width << " columns " << left << ".."
+                                                   << right;
         }
     }
-    UseWideRunLengthRows(true);  // the start-up choice on this processor
+    UseRunLengthRowLoops(RunLengthRowLoops::Lanes16MaskedStores);  // the start-up choice on this processor
 }
 
 TEST_F(RunLengthSpanRowTest, BandedLayersStepDownTheLadderWithTheOpacityLevel)
