@@ -87,8 +87,11 @@ inline void StrikeAndCheck(SScene& scene, CContainerForPlugInBehaviors& weapon)
     blow.target = scene.defender;
     blow.weaponContainer = &weapon;
     weapon.Strike(blow);
+    // Healing (a blow whose resisted damage turns into hit points for the defender) may lift the
+    // hit points up to twice the maximum, never beyond.
     const float hitPoints = scene.defender->GetHitPoints();
-    if (std::isnan(hitPoints) || hitPoints < 0.0f || hitPoints > scene.defender->GetMaxHitPoints()) std::abort();
+    const float mostHitPoints = 2.0f * scene.defender->GetMaxHitPoints();
+    if (std::isnan(hitPoints) || hitPoints < 0.0f || hitPoints > mostHitPoints) std::abort();
     CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(scene.defender);
     if (!profile || scene.defender->HasDoneDeathProcessing()) {
         scene.map->DeleteLayerPart(scene.defender);
