@@ -89,8 +89,8 @@ public:
     virtual std::uint8_t*    GetExtraPlane4() const                  = 0;
     virtual void             GetRect(RECT* out) const                = 0;  // drawing coordinates
     virtual CFrameInterface* GetUnderlyingFrame();                         // the frame that holds the pixels
-    // This object as a CFrame, whose field queries are final and read without a call; null for
-    // the proxies, which answer them with their own geometry. For routines that read many fields.
+    // This object as a CFrame (whose field queries are final, read without a call), null for
+    // other frame objects: the proxies answer those queries with their own geometry.
     virtual CFrame*          AsFrame();
     virtual const CFrame*    AsFrame() const;
     virtual std::uint32_t    GetFormatFlags() const                  = 0;
