@@ -445,27 +445,6 @@ void CFrame::Clear()
     std::memset(m_pPixels, 0, std::size_t{GetPitch()} * m_height * GetBytesPerPixel());
 }
 
-void CFrame::GetRect(RECT* out) const
-{
-    *out = {m_offsetX, m_offsetY, m_offsetX + m_width, m_offsetY + m_height};
-}
-
-std::uint32_t CFrame::GetBitsPerPixel() const
-{
-    switch (m_formatFlags & FrameDepthBits) {
-    case FrameDepth8: return 8;
-    case FrameDepth16: return 16;
-    case FrameDepth24: return 24;
-    case FrameDepth32: return 32;
-    default: return 0;
-    }
-}
-
-std::uint32_t CFrame::GetBytesPerPixel() const
-{
-    return CFrame::GetBitsPerPixel() / 8;
-}
-
 std::uint8_t* CFrame::PixelAt(std::int32_t x, std::int32_t y) const
 {
     if (m_pPixels == nullptr || IsRunLengthFrame(this) || static_cast<std::uint32_t>(x) >= m_width ||

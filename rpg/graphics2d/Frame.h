@@ -113,28 +113,43 @@ public:
     void          FillBytes(std::uint8_t value) override;
     void          FillRect(RECT* rect, const CColor* color) override;
 
-    std::uint32_t  GetBitsPerPixel() const override;
-    std::uint32_t  GetBytesPerPixel() const override;
-    std::uint8_t*  GetPixels() const override { return m_pPixels; }
+    // The fields: final, so that code holding a CFrame (see AsFrame) reads them without a call.
+    CFrame*        AsFrame() final { return this; }
+    const CFrame*  AsFrame() const final { return this; }
+    std::uint32_t  GetBitsPerPixel() const final
+    {
+        switch (m_formatFlags & FrameDepthBits) {
+        case FrameDepth8: return 8;
+        case FrameDepth16: return 16;
+        case FrameDepth24: return 24;
+        case FrameDepth32: return 32;
+        default: return 0;
+        }
+    }
+    std::uint32_t  GetBytesPerPixel() const final { return GetBitsPerPixel() / 8; }
+    std::uint8_t*  GetPixels() const final { return m_pPixels; }
     std::uint8_t*  GetPixelsForRect(const RECT*) override { return m_pPixels; }
-    std::uint8_t*  GetExtraPlane1() const override { return m_planes[0].m_pData; }
-    std::uint8_t*  GetExtraPlane2() const override { return m_planes[1].m_pData; }
-    std::uint8_t*  GetExtraPlane3() const override { return m_planes[2].m_pData; }
-    std::uint8_t*  GetExtraPlane4() const override { return m_planes[3].m_pData; }
-    void           GetRect(RECT* out) const override;
-    std::uint32_t  GetFormatFlags() const override { return m_formatFlags; }
-    std::uint32_t  GetHeight() const override { return m_height; }
-    std::uint32_t  GetPitch() const override { return m_pRowOffsets != nullptr ? m_pRowOffsets[1] : 0; }
-    std::uint32_t  GetWidthLog2() const override { return m_widthLog2; }
-    std::uint32_t  GetHeightLog2() const override { return m_heightLog2; }
-    std::int32_t   GetXOffset() const override { return m_offsetX; }
-    std::int32_t   GetYOffset() const override { return m_offsetY; }
-    std::uint32_t  GetWidth() const override { return m_width; }
-    std::uint32_t* GetRowOffsets() const override { return m_pRowOffsets; }
-    std::uint32_t* GetExtraPlaneRowOffsets1() const override { return m_planes[0].m_pRowOffsets; }
-    std::uint32_t* GetExtraPlaneRowOffsets2() const override { return m_planes[1].m_pRowOffsets; }
-    std::uint32_t* GetExtraPlaneRowOffsets3() const override { return m_planes[2].m_pRowOffsets; }
-    std::uint32_t* GetExtraPlaneRowOffsets4() const override { return m_planes[3].m_pRowOffsets; }
+    std::uint8_t*  GetExtraPlane1() const final { return m_planes[0].m_pData; }
+    std::uint8_t*  GetExtraPlane2() const final { return m_planes[1].m_pData; }
+    std::uint8_t*  GetExtraPlane3() const final { return m_planes[2].m_pData; }
+    std::uint8_t*  GetExtraPlane4() const final { return m_planes[3].m_pData; }
+    void           GetRect(RECT* out) const final
+    {
+        *out = {m_offsetX, m_offsetY, m_offsetX + m_width, m_offsetY + m_height};
+    }
+    std::uint32_t  GetFormatFlags() const final { return m_formatFlags; }
+    std::uint32_t  GetHeight() const final { return m_height; }
+    std::uint32_t  GetPitch() const final { return m_pRowOffsets != nullptr ? m_pRowOffsets[1] : 0; }
+    std::uint32_t  GetWidthLog2() const final { return m_widthLog2; }
+    std::uint32_t  GetHeightLog2() const final { return m_heightLog2; }
+    std::int32_t   GetXOffset() const final { return m_offsetX; }
+    std::int32_t   GetYOffset() const final { return m_offsetY; }
+    std::uint32_t  GetWidth() const final { return m_width; }
+    std::uint32_t* GetRowOffsets() const final { return m_pRowOffsets; }
+    std::uint32_t* GetExtraPlaneRowOffsets1() const final { return m_planes[0].m_pRowOffsets; }
+    std::uint32_t* GetExtraPlaneRowOffsets2() const final { return m_planes[1].m_pRowOffsets; }
+    std::uint32_t* GetExtraPlaneRowOffsets3() const final { return m_planes[2].m_pRowOffsets; }
+    std::uint32_t* GetExtraPlaneRowOffsets4() const final { return m_planes[3].m_pRowOffsets; }
 
     void          DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                            const CColor* color) override;

@@ -12,6 +12,16 @@ CFrameInterface* CFrameInterface::GetUnderlyingFrame()
     return this;
 }
 
+CFrame* CFrameInterface::AsFrame()
+{
+    return nullptr;
+}
+
+const CFrame* CFrameInterface::AsFrame() const
+{
+    return nullptr;
+}
+
 CPalette* CFrameInterface::GetPalette() const
 {
     return nullptr;

@@ -89,6 +89,10 @@ public:
     virtual std::uint8_t*    GetExtraPlane4() const                  = 0;
     virtual void             GetRect(RECT* out) const                = 0;  // drawing coordinates
     virtual CFrameInterface* GetUnderlyingFrame();                         // the frame that holds the pixels
+    // This object as a CFrame (whose field queries are final, read without a call), null for
+    // other frame objects: the proxies answer those queries with their own geometry.
+    virtual CFrame*          AsFrame();
+    virtual const CFrame*    AsFrame() const;
     virtual std::uint32_t    GetFormatFlags() const                  = 0;
     virtual std::uint32_t    GetHeight() const                       = 0;
     virtual std::uint32_t    GetPitch() const                        = 0;  // pixels from one row to the next

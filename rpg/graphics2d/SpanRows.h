@@ -15,10 +15,12 @@
 #include <cstdint>
 
 // One frame's rectangle, its fields read once: RowStart(k) is the address of pixel (left, top + k).
+// The frame is any CFrameInterface; a CFrame's fields are read without calls.
 template <class Byte>
 class SpanRowAddresser {
 public:
-    SpanRowAddresser(const CFrameInterface* frame, Byte* pixels, const RECT* rect)
+    template <class Frame>
+    SpanRowAddresser(const Frame* frame, Byte* pixels, const RECT* rect)
         : m_pixels(pixels), m_rows(frame->GetRowOffsets() + rect->top), m_left(rect->left),
           m_bytes(frame->GetBytesPerPixel())
     {

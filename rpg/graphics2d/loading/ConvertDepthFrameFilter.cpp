@@ -205,7 +205,7 @@ bool ConvertFrameTo24(CFrame* frame)
 
 bool CConvertDepthFrameFilter::Apply(CFrameInterface* target, const RECT*) const
 {
-    CFrame* frame = AsFrame(target);
+    CFrame* frame = target->AsFrame();
     if (frame == nullptr)
         return true;
     if (frame->GetPixels() == nullptr) {

@@ -45,11 +45,6 @@ constexpr std::uint8_t LuminanceAlphaFloor = 5;
 
 }  // namespace
 
-CFrame* AsFrame(CFrameInterface* frame)
-{
-    return frame->IsKindOf(CFrame::GetStaticClassInfo()) ? static_cast<CFrame*>(frame) : nullptr;
-}
-
 void WidenFrameTo32(CFrame* frame)
 {
     CFrame wide;
@@ -62,7 +57,7 @@ void WidenFrameTo32(CFrame* frame)
 
 bool CCenterFrameFilter::Apply(CFrameInterface* frame, const RECT* context) const
 {
-    if (CFrame* target = AsFrame(frame))
+    if (CFrame* target = frame->AsFrame())
         target->MoveOffset(static_cast<std::int16_t>(-((context->right - context->left) / 2)),
                            static_cast<std::int16_t>(-((context->bottom - context->top) / 2)));
     return true;
@@ -86,7 +81,7 @@ bool CLuminanceToAlphaFrameFilter::Apply(CFrameInterface* frame, const RECT*) co
     const std::uint32_t bits = frame->GetBitsPerPixel();
     if (GetTargetBitsPerPixel() != 8) {
         if (bits == 24)
-            if (CFrame* target = AsFrame(frame))
+            if (CFrame* target = frame->AsFrame())
                 WidenFrameTo32(target);
         if (frame->GetBitsPerPixel() == 32)
             ForEachPixel(frame, [](std::uint8_t* p) {
@@ -139,7 +134,7 @@ bool CDarkThresholdFrameFilter::Apply(CFrameInterface* frame, const RECT*) const
 
 bool CTrimFrameFilter::Apply(CFrameInterface* frame, const RECT*) const
 {
-    CFrame* target = AsFrame(frame);
+    CFrame* target = frame->AsFrame();
     // Run-length data has no pixel rows to measure; trimming it would throw the image away.
     if (target == nullptr || IsRunLengthFrame(target))
         return true;

@@ -75,7 +75,5 @@ public:
     bool          Apply(CFrameInterface* frame, const RECT* context) const override;
 };
 
-// The frame as a CFrame, or null for other frame objects.
-CFrame* AsFrame(CFrameInterface* frame);
 // Replaces a 24-bit frame's pixels by their 32-bit copy (opaque), offsets kept.
 void    WidenFrameTo32(CFrame* frame);

@@ -1,5 +1,6 @@
 #include "rpg/graphics2d/runlength/RunLengthBlits.h"
 
+#include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/ScreenPalette.h"
 #include "rpg/graphics2d/runlength/RunLengthMask.h"
@@ -7,9 +8,32 @@
 
 #include <algorithm>
 
-std::optional<RunLengthSpanRect> RunLengthRowsOf(const CFrameInterface* source, const RECT* sourceRect,
-                                                 CFrameInterface* dest, const RECT* destRect,
-                                                 std::uint32_t valueBytes)
+namespace {
+
+// The set-up of a run-length blit, written once for any two frames. Called with CFrames (see
+// WithFrames) it reads their fields without a call each, which counts for the many small blits of
+// sprite slices.
+template <class Source>
+RunLengthStream MainStreamOf(const Source* source)
+{
+    return {source->GetPixels(), source->GetRowOffsets()};
+}
+
+template <class Source>
+RunLengthStream TranslucentStreamOf(const Source* source)
+{
+    return {source->GetExtraPlane4(), source->GetExtraPlaneRowOffsets4()};
+}
+
+template <class Source>
+RunLengthStream TranslucentAlphaOf(const Source* source)
+{
+    return {source->GetExtraPlane3(), source->GetExtraPlaneRowOffsets3()};
+}
+
+template <class Source, class Dest>
+std::optional<RunLengthSpanRect> RowsOf(const Source* source, const RECT* sourceRect, Dest* dest,
+                                        const RECT* destRect, std::uint32_t valueBytes)
 {
     const std::int32_t height = destRect->bottom - destRect->top;
     std::uint8_t*      pixels = dest->GetPixels();
@@ -22,28 +46,53 @@ std::optional<RunLengthSpanRect> RunLengthRowsOf(const CFrameInterface* source, 
                              SpanRowAddresser<std::uint8_t>(dest, pixels, destRect)};
 }
 
+// Calls draw(source, dest) with both frames as CFrames when both are, else as they are.
+template <class Draw>
+[[gnu::always_inline]] inline void WithFrames(const CFrameInterface* source, CFrameInterface* dest, const Draw& draw)
+{
+    const CFrame* sourceFrame = source->AsFrame();
+    CFrame*       destFrame   = dest->AsFrame();
+    if (sourceFrame != nullptr && destFrame != nullptr)
+        draw(sourceFrame, destFrame);
+    else
+        draw(source, dest);
+}
+
+}  // namespace
+
+std::optional<RunLengthSpanRect> RunLengthRowsOf(const CFrameInterface* source, const RECT* sourceRect,
+                                                 CFrameInterface* dest, const RECT* destRect,
+                                                 std::uint32_t valueBytes)
+{
+    return RowsOf(source, sourceRect, dest, destRect, valueBytes);
+}
+
 void DrawRunLengthStream(const RunLengthStream& stream, const CFrameInterface* source, const RECT* sourceRect,
                          CFrameInterface* dest, const RECT* destRect, std::uint32_t valueBytes,
                          const PlainSpanPair& spans)
 {
     if (stream.m_pBlock == nullptr)
         return;
-    if (const std::optional<RunLengthSpanRect> rect = RunLengthRowsOf(source, sourceRect, dest, destRect, valueBytes))
-        DrawRunLengthSpans(stream, *rect, spans);
+    WithFrames(source, dest, [&](const auto* from, auto* to) {
+        if (const std::optional<RunLengthSpanRect> rect = RowsOf(from, sourceRect, to, destRect, valueBytes))
+            DrawRunLengthSpans(stream, *rect, spans);
+    });
 }
 
 void DrawRunLengthAlphaFrame(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
                              const RECT* destRect, std::uint32_t valueBytes, const PlainSpanPair& main,
                              const AlphaSpanPair& translucent)
 {
-    const RunLengthStream mainStream = MainRunLengthStream(source);
-    const RunLengthStream colours = TranslucentRunLengthStream(source);
-    if (mainStream.m_pBlock == nullptr && colours.m_pBlock == nullptr)
-        return;
-    // Most frames have no translucent colours, and then no alpha stream to look up.
-    const RunLengthStream alpha = colours.m_pBlock != nullptr ? TranslucentAlphaStream(source) : RunLengthStream{};
-    if (const std::optional<RunLengthSpanRect> rect = RunLengthRowsOf(source, sourceRect, dest, destRect, valueBytes))
-        DrawRunLengthAlphaSpans(mainStream, colours, alpha, *rect, main, translucent);
+    WithFrames(source, dest, [&](const auto* from, auto* to) {
+        const RunLengthStream mainStream = MainStreamOf(from);
+        const RunLengthStream colours    = TranslucentStreamOf(from);
+        if (mainStream.m_pBlock == nullptr && colours.m_pBlock == nullptr)
+            return;
+        // Most frames have no translucent colours, and then no alpha stream to look up.
+        const RunLengthStream alpha = colours.m_pBlock != nullptr ? TranslucentAlphaOf(from) : RunLengthStream{};
+        if (const std::optional<RunLengthSpanRect> rect = RowsOf(from, sourceRect, to, destRect, valueBytes))
+            DrawRunLengthAlphaSpans(mainStream, colours, alpha, *rect, main, translucent);
+    });
 }
 
 void DrawRunLengthMask(const CRunLengthMask& mask, const RECT& sourceRect, CFrameInterface* dest,
@@ -89,17 +138,17 @@ RunLengthStream BandedRunLengthLayer(const CFrameInterface* source, std::uint32_
 
 RunLengthStream MainRunLengthStream(const CFrameInterface* source)
 {
-    return {source->GetPixels(), source->GetRowOffsets()};
+    return MainStreamOf(source);
 }
 
 RunLengthStream TranslucentRunLengthStream(const CFrameInterface* source)
 {
-    return {source->GetExtraPlane4(), source->GetExtraPlaneRowOffsets4()};
+    return TranslucentStreamOf(source);
 }
 
 RunLengthStream TranslucentAlphaStream(const CFrameInterface* source)
 {
-    return {source->GetExtraPlane3(), source->GetExtraPlaneRowOffsets3()};
+    return TranslucentAlphaOf(source);
 }
 
 void BlitRleBanded8To8(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,

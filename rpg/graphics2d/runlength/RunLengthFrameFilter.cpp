@@ -120,7 +120,7 @@ bool EncodeAlphaRunLength(CFrame* frame, std::uint32_t targetBits, bool dither)
 
 bool CRunLengthFrameFilter::Apply(CFrameInterface* target, const RECT*) const
 {
-    CFrame* frame = AsFrame(target);
+    CFrame* frame = target->AsFrame();
     if (frame == nullptr || frame->GetPixels() == nullptr)
         return true;
     if (IsRunLengthFrame(frame))

@@ -4,6 +4,7 @@
 // then every row of the translucent stream through its own.
 
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/TransparentMaskBlitType.h"
 #include "rpg/graphics2d/fonts/GlyphFrame.h"
 #include "rpg/graphics2d/loading/FrameFilter.h"
@@ -121,6 +122,41 @@ TEST_F(RunLengthAlphaFrameTest, OnePassAndMaskDrawAsTwoPasses)
         std::memcpy(dest.GetPixels(), before.data(), before.size());
         mask.Draw(source, rows, to.bottom - to.top, to.right - to.left, useMmx);
         ASSERT_EQ(std::vector<std::uint8_t>(dest.GetPixels(), dest.GetPixels() + before.size()), expected) << "mask";
+    }
+}
+
+// The 16-bit routines read plain frames' fields directly and other frames through their
+// interface: a frame and a proxy over it, as source or destination, give the same pixels.
+TEST_F(RunLengthAlphaFrameTest, FramesAndProxiesOverThemDrawAlike)
+{
+    std::mt19937             random(29);
+    CTransparentMaskBlitType type;
+    for (int trial = 0; trial < 60; ++trial) {
+        const bool useMmx = trial % 2 == 0, opaque = trial % 3 != 0;
+        SCOPED_TRACE(::testing::Message() << "trial " << trial << (useMmx ? " mmx" : "") << (opaque ? "" : " faded"));
+        type.SetOpacity(opaque ? 1.0f : float(random() % 256) / 255.0f);
+        CFrame frame;
+        const std::uint32_t width = 1 + random() % 40, height = 1 + random() % 20;
+        MakeAlphaFrame(&frame, width, height, random);
+        const LONG left = LONG(random() % width), top = LONG(random() % height);
+        const RECT source{left, top, left + 1 + LONG(random() % (width - left)), top + 1 + LONG(random() % (height - top))};
+        const RECT to{2, 2, 2 + source.right - source.left, 2 + source.bottom - source.top};
+        CFrame dest;
+        dest.Create(width + 4, height + 4, 16);
+        const std::vector<std::uint8_t> before = RandomPixels(dest, random);
+        CProxyFrame sourceProxy, destProxy;
+        sourceProxy.SetTargetFrame(&frame);
+        destProxy.SetTargetFrame(&dest);
+        const SpanFunction draw = useMmx ? BlitRle16To16Mmx : BlitRle16To16;
+        auto drawn = [&](const CFrameInterface* from, CFrameInterface* into) {
+            std::memcpy(dest.GetPixels(), before.data(), before.size());
+            draw(from, &source, into, &to, &type);
+            return std::vector<std::uint8_t>(dest.GetPixels(), dest.GetPixels() + before.size());
+        };
+        const std::vector<std::uint8_t> expected = drawn(&frame, &dest);
+        EXPECT_EQ(drawn(&sourceProxy, &dest), expected) << "source proxy";
+        EXPECT_EQ(drawn(&frame, &destProxy), expected) << "destination proxy";
+        EXPECT_EQ(drawn(&sourceProxy, &destProxy), expected) << "both proxies";
     }
 }
 
