@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <new>
 
@@ -306,9 +307,9 @@ void CSortList2D::Clear()
             for (std::size_t i = cell.size(); i-- > 0;)
                 if (i < cell.size()) cell[i]->DeleteAllAIs();
         }
-    // Every part once, in the order in which the cells give them up (walk order, each cell from
-    // its last part); the cells are emptied before the first part is deleted, so that a part
-    // whose range does not match its cells cannot keep a cell from emptying.
+    // Every part once, collected as the cells give them up (walk order, each cell from its last
+    // part); the cells are emptied before the first part is deleted, so that a part whose range
+    // does not match its cells cannot keep a cell from emptying.
     std::vector<CLayerPart*> parts;
     const std::uint32_t stamp = NewWalkStamp(nullptr);
     for (std::int32_t x = 0; x < m_nCellsAcross; ++x)
@@ -325,6 +326,11 @@ void CSortList2D::Clear()
     // A target read from a file is held without a subscription, so a part deleted first would
     // leave its pursuers pointing at it: every part lets go of its target while all still live.
     for (CLayerPart* part : parts) part->SetTarget(nullptr);
+    // Last address first: the pools hand freed blocks out again last-freed-first, so a map loaded
+    // next takes these blocks in ascending address order and its parts, read one after another,
+    // lie one after another, as on fresh chunks; the passes over its parts then walk memory
+    // forwards instead of jumping all over the blocks this map left.
+    std::sort(parts.begin(), parts.end(), std::greater<>());
     for (CLayerPart* part : parts) {
         part->SetCellRange(SCellRange{});
         DetachAndDelete(part);

@@ -1,4 +1,5 @@
 #include "rpg/core/files/FileBuf.h"
+#include "rpg/core/memory/PooledAllocator.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <set>
@@ -304,6 +306,20 @@ TEST_F(CHandMadeMap, TextRoundTripIsByteIdenticalAndBinaryReadRefilesEveryPart)
     EXPECT_EQ(AllParts(restored.GetSortList()).size(), 199u);
     restored.GetSortList().Clear();
     EXPECT_TRUE(AllParts(restored.GetSortList()).empty());
+}
+
+// The blocks of a cleared map's parts are taken again lowest address first, so that the parts of
+// a map loaded next lie in memory in the order they are read, not all over the old map's blocks.
+TEST_F(CHandMadeMap, ClearLeavesThePartsBlocksToBeTakenInAddressOrder)
+{
+    static_assert(sizeof(CTestMarkerPart) == sizeof(CTestBoxPart));
+    std::vector<void*> blocks(m_parts.begin(), m_parts.end());
+    std::sort(blocks.begin(), blocks.end(), std::less<>());
+    m_map.GetSortList().Clear();
+    std::vector<void*> taken;
+    for (std::size_t i = 0; i < blocks.size(); ++i) taken.push_back(PooledAlloc(sizeof(CTestBoxPart)));
+    EXPECT_EQ(taken, blocks);
+    for (void* block : taken) PooledFree(block, sizeof(CTestBoxPart));
 }
 
 TEST_F(CHandMadeMap, FlaggedPartsAreGoneAfterOneUpdate)
