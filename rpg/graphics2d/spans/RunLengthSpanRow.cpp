@@ -139,32 +139,67 @@ struct Copy16Runs {
 };
 
 #if RPG_WIDE_ROW_LOOPS
-// GCC refuses to name k1 as clobbered in code built without AVX-512, and a function built without
-// it never holds a value in a k register (nor expects one kept across a call: they are
-// call-clobbered), so there the clobber is left out. Where the compiler accepts the name, it is given.
+// GCC refuses to name k1 and vector register 16 as clobbered in code built without AVX-512, and a
+// function built without it never holds a value in them (nor expects one kept across a call: they
+// are call-clobbered), so there the clobbers are left out. Where the compiler accepts the names,
+// they are given.
 #if defined(__clang__) || defined(__AVX512F__)
-#define RPG_CLOBBERS_K1 "k1"
+#define RPG_MASKED_MOVE_CLOBBERS "k1", "xmm16"
 #else
-#define RPG_CLOBBERS_K1
+#define RPG_MASKED_MOVE_CLOBBERS
 #endif
 
-// The 16-bit copy of the row loops built for processors with AVX-512 BW and VL: runs of up to eight
-// pixels are read and written through a mask of their m lanes, so no destination pixel is read
-// back (the previous run's store, partly overlapping that load, would make it wait) and no bytes
-// past the run or its source are touched. Written as assembly: the intrinsics would need the
-// AVX-512 target on every function between the row loop and here, the row walk's lambdas included.
+// The 16-bit copy of the row loops built for processors with AVX-512 BW and VL: a literal run of
+// up to eight pixels is read and written through an eight-pixel vector, one of up to 32 through a
+// 32-pixel vector, each through a mask of the run's lanes, so no destination pixel is read back
+// (the previous run's store, partly overlapping that load, would make it wait) and no bytes past
+// the run or its source are touched. Longer runs take CopyRunBytes' four 32-byte moves (measured
+// faster here than a 32-pixel move and a masked one). Repeat runs are filled through one or two
+// 32-pixel masked stores. Written as assembly: the intrinsics would need the AVX-512 target on
+// every function between the row loop and here, the row walk's lambdas included.
 struct MaskedCopy16Runs : Copy16Runs<spans::U16x16> {
+    using Pixels32 = std::uint16_t __attribute__((vector_size(64)));
     void Literal(std::uint8_t* dest, const std::uint8_t* source, std::uint32_t m, std::uint32_t, std::uint32_t) const
     {
-        if (m > LanesIn<spans::U16x8>)
+        assert(m >= 1 && m <= RunLengthMaxRun);
+        if (m <= LanesIn<spans::U16x8>) {
+            spans::U16x8 pixels;
+            asm("kmovd %[mask], %%k1\n\t"
+                "vmovdqu16 %[source], %[pixels]%{%%k1%}%{z%}\n\t"
+                "vmovdqu16 %[pixels], %[dest]%{%%k1%}"
+                : [dest] "+m"(*reinterpret_cast<spans::U16x8*>(dest)), [pixels] "=&x"(pixels)
+                : [source] "m"(*reinterpret_cast<const spans::U16x8*>(source)), [mask] "r"((1u << m) - 1)
+                : RPG_MASKED_MOVE_CLOBBERS);
+            return;
+        }
+        if (m > 32)
             return CopyRunBytes(dest, source, std::size_t{m} * 2);
-        spans::U16x8 pixels;
         asm("kmovd %[mask], %%k1\n\t"
-            "vmovdqu16 %[source], %[pixels]%{%%k1%}%{z%}\n\t"
-            "vmovdqu16 %[pixels], %[dest]%{%%k1%}"
-            : [dest] "+m"(*reinterpret_cast<spans::U16x8*>(dest)), [pixels] "=&x"(pixels)
-            : [source] "m"(*reinterpret_cast<const spans::U16x8*>(source)), [mask] "r"((1u << m) - 1)
-            : RPG_CLOBBERS_K1);
+            "vmovdqu16 %[source], %%zmm16%{%%k1%}%{z%}\n\t"
+            "vmovdqu16 %%zmm16, %[dest]%{%%k1%}"
+            : [dest] "+m"(*reinterpret_cast<Pixels32*>(dest))
+            : [source] "m"(*reinterpret_cast<const Pixels32*>(source)), [mask] "r"(~0u >> (32 - m))
+            : RPG_MASKED_MOVE_CLOBBERS);
+    }
+    void Repeat(std::uint8_t* dest, std::uint32_t value, std::uint32_t m, std::uint32_t) const
+    {
+        assert(m >= 1 && m <= RunLengthMaxRun);
+        if (m <= 32) {
+            asm("kmovd %[mask], %%k1\n\t"
+                "vpbroadcastw %[value], %%zmm16\n\t"
+                "vmovdqu16 %%zmm16, %[dest]%{%%k1%}"
+                : [dest] "+m"(*reinterpret_cast<Pixels32*>(dest))
+                : [value] "r"(value), [mask] "r"(~0u >> (32 - m))
+                : RPG_MASKED_MOVE_CLOBBERS);
+            return;
+        }
+        asm("kmovd %[mask], %%k1\n\t"
+            "vpbroadcastw %[value], %%zmm16\n\t"
+            "vmovdqu16 %%zmm16, %[dest]\n\t"
+            "vmovdqu16 %%zmm16, %[destRest]%{%%k1%}"
+            : [dest] "=m"(*reinterpret_cast<Pixels32*>(dest)), [destRest] "+m"(*reinterpret_cast<Pixels32*>(dest + 64))
+            : [value] "r"(value), [mask] "r"(~0u >> (64 - m))
+            : RPG_MASKED_MOVE_CLOBBERS);
     }
 };
 #endif
