@@ -26,13 +26,35 @@ std::uint32_t LoadValue(const std::uint8_t* p, std::uint32_t bytes)
     return value;
 }
 
+// The fields of a row that its run step reads, and the step's hold on them: a copy (Copied), kept
+// in registers by a small step (through a reference, every pixel store, of bytes that may alias
+// anything, has them read again from memory), or a pointer, for a large step (the faded strips)
+// that needs those registers more.
+struct VisibleRow {
+    std::uint8_t* m_dest;  // borrowed: the target's
+    std::uint32_t m_left;
+    std::uint32_t m_right;
+    std::uint32_t m_width;
+};
+template <bool Copied>
+struct VisibleRowHold {
+    const VisibleRow& operator*() const { return m_row; }
+    VisibleRow        m_row;
+};
+template <>
+struct VisibleRowHold<false> {
+    const VisibleRow& operator*() const { return *m_row; }
+    const VisibleRow* m_row;  // borrowed: the walk's
+};
+
 // Calls draw(m, destination, literal, valueOffset, hidden, values, room) for the visible part of
 // each run of the row: m visible pixels, the first `hidden` pixels of the run cut off on the left,
 // `values` the number of values of the row before the run (its alpha bytes' index), `room` the
 // pixels from the destination to the end of the row's visible columns. Clipped false
 // says the row is visible from column 0 to its width, so no run needs cutting. Bytes, when not 0,
 // is the row's value and destination pixel size known in advance (the row's fields say the same).
-// FullRunsApart is the walk's (WalkRunLengthRow).
+// FullRunsApart is the walk's (WalkRunLengthRow); its steps are small and hold a copy of the row's
+// fields.
 template <bool Clipped = true, std::uint32_t Bytes = 0, bool FullRunsApart = false, class Draw>
 [[gnu::always_inline]] inline void WalkVisibleRuns(const RunLengthStream& colours, const RunLengthSpanRow& row,
                                                    Draw draw)
@@ -42,11 +64,17 @@ template <bool Clipped = true, std::uint32_t Bytes = 0, bool FullRunsApart = fal
     assert(Bytes == 0 || (row.m_valueBytes == Bytes && row.m_destBytes == Bytes));
     const std::uint32_t valueBytes = Bytes != 0 ? Bytes : row.m_valueBytes;
     const std::size_t   destBytes  = Bytes != 0 ? Bytes : row.m_destBytes;
-    const std::uint32_t width      = row.m_width;
-    const std::uint32_t right      = std::min(row.m_right, width);
-    std::uint32_t       values     = 0;
-    WalkRunLengthRow<FullRunsApart>(colours.m_pBlock, colours.m_pRows, width, row.m_y, valueBytes,
-                     [&](std::uint32_t pos, std::uint32_t count, bool literal, std::uint32_t offset) {
+    const VisibleRow    visible{row.m_dest, row.m_left, std::min(row.m_right, row.m_width), row.m_width};
+    const auto          hold = [&visible] {
+        if constexpr (FullRunsApart)
+            return VisibleRowHold<true>{visible};
+        else
+            return VisibleRowHold<false>{&visible};
+    }();
+    std::uint32_t values = 0;
+    WalkRunLengthRow<FullRunsApart>(colours.m_pBlock, colours.m_pRows, visible.m_width, row.m_y, valueBytes,
+                     [&, hold](std::uint32_t pos, std::uint32_t count, bool literal, std::uint32_t offset) {
+                         const auto [dest, left, right, width] = *hold;
                          // The walk starts every run inside the row (pos < width); a run of a
                          // damaged frame may still reach past it, and is cut below.
                          if constexpr (!Clipped) {
@@ -54,14 +82,14 @@ template <bool Clipped = true, std::uint32_t Bytes = 0, bool FullRunsApart = fal
                              // walk's own, so where the walk found a full run inside the row, the
                              // compiler knows the cut leaves it whole.
                              const std::uint32_t m = std::min(count, width - pos);
-                             draw(m, row.m_dest + pos * destBytes, literal, offset, 0u, values, width - pos);
+                             draw(m, dest + pos * destBytes, literal, offset, 0u, values, width - pos);
                              values += literal ? count : 1;
                              return true;
                          }
-                         const std::uint32_t start = std::max(pos, row.m_left);
+                         const std::uint32_t start = std::max(pos, left);
                          const std::uint32_t end   = std::min(pos + count, right);
                          if (start < end)
-                             draw(end - start, row.m_dest + (start - row.m_left) * destBytes, literal, offset,
+                             draw(end - start, dest + (start - left) * destBytes, literal, offset,
                                   start - pos, values, right - start);
                          values += literal ? count : 1;
                          return pos + count < right;
