@@ -26,13 +26,35 @@ std::uint32_t LoadValue(const std::uint8_t* p, std::uint32_t bytes)
     return value;
 }
 
+// The fields of a row that its run step reads, and the step's hold on them: a copy (Copied), kept
+// in registers by a small step (through a reference, every pixel store, of bytes that may alias
+// anything, has them read again from memory), or a pointer, for a large step (the faded strips)
+// that needs those registers more.
+struct VisibleRow {
+    std::uint8_t* m_dest;  // borrowed: the target's
+    std::uint32_t m_left;
+    std::uint32_t m_right;
+    std::uint32_t m_width;
+};
+template <bool Copied>
+struct VisibleRowHold {
+    const VisibleRow& operator*() const { return m_row; }
+    VisibleRow        m_row;
+};
+template <>
+struct VisibleRowHold<false> {
+    const VisibleRow& operator*() const { return *m_row; }
+    const VisibleRow* m_row;  // borrowed: the walk's
+};
+
 // Calls draw(m, destination, literal, valueOffset, hidden, values, room) for the visible part of
 // each run of the row: m visible pixels, the first `hidden` pixels of the run cut off on the left,
 // `values` the number of values of the row before the run (its alpha bytes' index), `room` the
 // pixels from the destination to the end of the row's visible columns. Clipped false
 // says the row is visible from column 0 to its width, so no run needs cutting. Bytes, when not 0,
 // is the row's value and destination pixel size known in advance (the row's fields say the same).
-// FullRunsApart is the walk's (WalkRunLengthRow).
+// FullRunsApart is the walk's (WalkRunLengthRow); its steps are small and hold a copy of the row's
+// fields.
 template <bool Clipped = true, std::uint32_t Bytes = 0, bool FullRunsApart = false, class Draw>
 [[gnu::always_inline]] inline void WalkVisibleRuns(const RunLengthStream& colours, const RunLengthSpanRow& row,
                                                    Draw draw)
@@ -42,11 +64,17 @@ template <bool Clipped = true, std::uint32_t Bytes = 0, bool FullRunsApart = fal
     assert(Bytes == 0 || (row.m_valueBytes == Bytes && row.m_destBytes == Bytes));
     const std::uint32_t valueBytes = Bytes != 0 ? Bytes : row.m_valueBytes;
     const std::size_t   destBytes  = Bytes != 0 ? Bytes : row.m_destBytes;
-    const std::uint32_t width      = row.m_width;
-    const std::uint32_t right      = std::min(row.m_right, width);
-    std::uint32_t       values     = 0;
-    WalkRunLengthRow<FullRunsApart>(colours.m_pBlock, colours.m_pRows, width, row.m_y, valueBytes,
-                     [&](std::uint32_t pos, std::uint32_t count, bool literal, std::uint32_t offset) {
+    const VisibleRow    visible{row.m_dest, row.m_left, std::min(row.m_right, row.m_width), row.m_width};
+    const auto          hold = [&visible] {
+        if constexpr (FullRunsApart)
+            return VisibleRowHold<true>{visible};
+        else
+            return VisibleRowHold<false>{&visible};
+    }();
+    std::uint32_t values = 0;
+    WalkRunLengthRow<FullRunsApart>(colours.m_pBlock, colours.m_pRows, visible.m_width, row.m_y, valueBytes,
+                     [&, hold](std::uint32_t pos, std::uint32_t count, bool literal, std::uint32_t offset) {
+                         const auto [dest, left, right, width] = *hold;
                          // The walk starts every run inside the row (pos < width); a run of a
                          // damaged frame may still reach past it, and is cut below.
                          if constexpr (!Clipped) {
@@ -54,14 +82,14 @@ template <bool Clipped = true, std::uint32_t Bytes = 0, bool FullRunsApart = fal
                              // walk's own, so where the walk found a full run inside the row, the
                              // compiler knows the cut leaves it whole.
                              const std::uint32_t m = std::min(count, width - pos);
-                             draw(m, row.m_dest + pos * destBytes, literal, offset, 0u, values, width - pos);
+                             draw(m, dest + pos * destBytes, literal, offset, 0u, values, width - pos);
                              values += literal ? count : 1;
                              return true;
                          }
-                         const std::uint32_t start = std::max(pos, row.m_left);
+                         const std::uint32_t start = std::max(pos, left);
                          const std::uint32_t end   = std::min(pos + count, right);
                          if (start < end)
-                             draw(end - start, row.m_dest + (start - row.m_left) * destBytes, literal, offset,
+                             draw(end - start, dest + (start - left) * destBytes, literal, offset,
                                   start - pos, values, right - start);
                          values += literal ? count : 1;
                          return pos + count < right;
@@ -139,32 +167,67 @@ struct Copy16Runs {
 };
 
 #if RPG_WIDE_ROW_LOOPS
-// GCC refuses to name k1 as clobbered in code built without AVX-512, and a function built without
-// it never holds a value in a k register (nor expects one kept across a call: they are
-// call-clobbered), so there the clobber is left out. Where the compiler accepts the name, it is given.
+// GCC refuses to name k1 and vector register 16 as clobbered in code built without AVX-512, and a
+// function built without it never holds a value in them (nor expects one kept across a call: they
+// are call-clobbered), so there the clobbers are left out. Where the compiler accepts the names,
+// they are given.
 #if defined(__clang__) || defined(__AVX512F__)
-#define RPG_CLOBBERS_K1 "k1"
+#define RPG_MASKED_MOVE_CLOBBERS "k1", "xmm16"
 #else
-#define RPG_CLOBBERS_K1
+#define RPG_MASKED_MOVE_CLOBBERS
 #endif
 
-// The 16-bit copy of the row loops built for processors with AVX-512 BW and VL: runs of up to eight
-// pixels are read and written through a mask of their m lanes, so no destination pixel is read
-// back (the previous run's store, partly overlapping that load, would make it wait) and no bytes
-// past the run or its source are touched. Written as assembly: the intrinsics would need the
-// AVX-512 target on every function between the row loop and here, the row walk's lambdas included.
+// The 16-bit copy of the row loops built for processors with AVX-512 BW and VL: a literal run of
+// up to eight pixels is read and written through an eight-pixel vector, one of up to 32 through a
+// 32-pixel vector, each through a mask of the run's lanes, so no destination pixel is read back
+// (the previous run's store, partly overlapping that load, would make it wait) and no bytes past
+// the run or its source are touched. Longer runs take CopyRunBytes' four 32-byte moves (measured
+// faster here than a 32-pixel move and a masked one). Repeat runs are filled through one or two
+// 32-pixel masked stores. Written as assembly: the intrinsics would need the AVX-512 target on
+// every function between the row loop and here, the row walk's lambdas included.
 struct MaskedCopy16Runs : Copy16Runs<spans::U16x16> {
+    using Pixels32 = std::uint16_t __attribute__((vector_size(64)));
     void Literal(std::uint8_t* dest, const std::uint8_t* source, std::uint32_t m, std::uint32_t, std::uint32_t) const
     {
-        if (m > LanesIn<spans::U16x8>)
+        assert(m >= 1 && m <= RunLengthMaxRun);
+        if (m <= LanesIn<spans::U16x8>) {
+            spans::U16x8 pixels;
+            asm("kmovd %[mask], %%k1\n\t"
+                "vmovdqu16 %[source], %[pixels]%{%%k1%}%{z%}\n\t"
+                "vmovdqu16 %[pixels], %[dest]%{%%k1%}"
+                : [dest] "+m"(*reinterpret_cast<spans::U16x8*>(dest)), [pixels] "=&x"(pixels)
+                : [source] "m"(*reinterpret_cast<const spans::U16x8*>(source)), [mask] "r"((1u << m) - 1)
+                : RPG_MASKED_MOVE_CLOBBERS);
+            return;
+        }
+        if (m > 32)
             return CopyRunBytes(dest, source, std::size_t{m} * 2);
-        spans::U16x8 pixels;
         asm("kmovd %[mask], %%k1\n\t"
-            "vmovdqu16 %[source], %[pixels]%{%%k1%}%{z%}\n\t"
-            "vmovdqu16 %[pixels], %[dest]%{%%k1%}"
-            : [dest] "+m"(*reinterpret_cast<spans::U16x8*>(dest)), [pixels] "=&x"(pixels)
-            : [source] "m"(*reinterpret_cast<const spans::U16x8*>(source)), [mask] "r"((1u << m) - 1)
-            : RPG_CLOBBERS_K1);
+            "vmovdqu16 %[source], %%zmm16%{%%k1%}%{z%}\n\t"
+            "vmovdqu16 %%zmm16, %[dest]%{%%k1%}"
+            : [dest] "+m"(*reinterpret_cast<Pixels32*>(dest))
+            : [source] "m"(*reinterpret_cast<const Pixels32*>(source)), [mask] "r"(~0u >> (32 - m))
+            : RPG_MASKED_MOVE_CLOBBERS);
+    }
+    void Repeat(std::uint8_t* dest, std::uint32_t value, std::uint32_t m, std::uint32_t) const
+    {
+        assert(m >= 1 && m <= RunLengthMaxRun);
+        if (m <= 32) {
+            asm("kmovd %[mask], %%k1\n\t"
+                "vpbroadcastw %[value], %%zmm16\n\t"
+                "vmovdqu16 %%zmm16, %[dest]%{%%k1%}"
+                : [dest] "+m"(*reinterpret_cast<Pixels32*>(dest))
+                : [value] "r"(value), [mask] "r"(~0u >> (32 - m))
+                : RPG_MASKED_MOVE_CLOBBERS);
+            return;
+        }
+        asm("kmovd %[mask], %%k1\n\t"
+            "vpbroadcastw %[value], %%zmm16\n\t"
+            "vmovdqu16 %%zmm16, %[dest]\n\t"
+            "vmovdqu16 %%zmm16, %[destRest]%{%%k1%}"
+            : [dest] "=m"(*reinterpret_cast<Pixels32*>(dest)), [destRest] "+m"(*reinterpret_cast<Pixels32*>(dest + 64))
+            : [value] "r"(value), [mask] "r"(~0u >> (64 - m))
+            : RPG_MASKED_MOVE_CLOBBERS);
     }
 };
 #endif

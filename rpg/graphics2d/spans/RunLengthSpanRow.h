@@ -64,7 +64,7 @@ void DrawRunLengthAlphaSpans(const RunLengthStream& main, const RunLengthStream&
                              const AlphaSpanPair& translucentSpans);
 
 // The 16-bit row loops of the inlined pairs come in three builds drawing the same pixels: with
-// eight-pixel vectors; with sixteen-pixel ones (AVX2); and the same with the copy's short runs
+// eight-pixel vectors; with sixteen-pixel ones (AVX2); and the same with the copy's runs
 // written through masked stores (AVX-512 BW and VL). The last one the processor runs is chosen at
 // start-up.
 enum class RunLengthRowLoops { Lanes8, Lanes16, Lanes16MaskedStores };
