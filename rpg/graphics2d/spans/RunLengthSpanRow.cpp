@@ -2,11 +2,13 @@
 
 #include "rpg/graphics2d/spans/BlendLanes565.h"
 #include "rpg/graphics2d/spans/CopyRunBytes.h"
+#include "rpg/graphics2d/spans/MaskedCopyRows16.h"
 #include "rpg/graphics2d/spans/MmxBlendSpans.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__x86_64__) || defined(__i386__)
 #define RPG_WIDE_ROW_LOOPS 1
@@ -177,7 +179,8 @@ struct Copy16Runs {
 #define RPG_MASKED_MOVE_CLOBBERS
 #endif
 
-// The 16-bit copy of the row loops built for processors with AVX-512 BW and VL: a literal run of
+// The 16-bit copy of the row loops built for processors with AVX-512 BW and VL, for the main runs
+// of frames with translucent colours (the others take CopyRunLengthRowsMasked16): a literal run of
 // up to eight pixels is read and written through an eight-pixel vector, one of up to 32 through a
 // 32-pixel vector, each through a mask of the run's lanes, so no destination pixel is read back
 // (the previous run's store, partly overlapping that load, would make it wait) and no bytes past
@@ -666,6 +669,15 @@ void DrawRect(const RunLengthStream& main, const RunLengthStream& colours, const
 {
     const bool unclipped = IsUnclipped(rect.m_first);
 #if RPG_WIDE_ROW_LOOPS
+    // Frames without translucent colours, copied where the processor has masked stores, take the
+    // copy's own row loop.
+    if constexpr (std::is_same_v<MainRuns, MaskedCopy16Runs>) {
+        if (colours.m_pBlock == nullptr) {
+            if (main.m_pBlock != nullptr)
+                CopyRunLengthRowsMasked16(main, rect);
+            return;
+        }
+    }
     if constexpr (WideRuns<MainRuns>) {
         if (unclipped)
             DrawRowsAvx2<false>(main, colours, alpha, rect, mainRuns, translucentRuns);

@@ -329,6 +329,106 @@ TEST_F(RunLengthSpanRowTest, RectanglesDrawAsTheirRowsDo)
     UseRunLengthRowLoops(RunLengthRowLoops::Lanes16MaskedStores);  // the start-up choice on this processor
 }
 
+// A row as its runs: a gap (Skip), a literal run or a repeat run of `length` pixels.
+struct TestRun {
+    enum Kind { Skip, Literal, Repeat } m_kind;
+    std::uint32_t                       m_length;
+};
+
+// Rows of 16-bit runs stacked into one stream, random pixel values, the last `cut` bytes of the
+// block cut off (a damaged frame).
+TestRow MakeRowsOf(const std::vector<std::vector<TestRun>>& rowRuns, std::size_t cut, std::mt19937& random)
+{
+    TestRow rows;
+    rows.m_rows.clear();
+    for (const std::vector<TestRun>& runs : rowRuns) {
+        rows.m_rows.push_back(static_cast<std::uint32_t>(rows.m_block.size()));
+        for (const TestRun& run : runs) {
+            const std::uint8_t kind = run.m_kind == TestRun::Skip      ? RunLengthSkipBit
+                                      : run.m_kind == TestRun::Literal ? RunLengthLiteralBit
+                                                                       : 0;
+            rows.m_block.push_back(static_cast<std::uint8_t>(kind | run.m_length));
+            const std::uint32_t values = run.m_kind == TestRun::Skip      ? 0
+                                         : run.m_kind == TestRun::Literal ? run.m_length
+                                                                          : 1;
+            for (std::uint32_t i = 0; i < 2 * values; ++i)
+                rows.m_block.push_back(static_cast<std::uint8_t>(random()));
+        }
+    }
+    rows.m_block.resize(rows.m_block.size() - cut);
+    rows.m_block.shrink_to_fit();  // a read past the block's end is a read past the buffer
+    SealBlock(rows.m_block);
+    return rows;
+}
+
+// The rows of sprites' outlines, which the 16-bit copy with masked stores draws on a path of their
+// own (one literal run between two gaps), and the rows next to that path: each stream drawn as a
+// rectangle, whole and clipped, in every build of the row loops, draws what its rows drawn one by
+// one through the table draw, and nothing outside the rectangle. The damaged streams end inside
+// their last row: nothing past the block is read (the sanitizers' builds see every byte).
+TEST_F(RunLengthSpanRowTest, SpriteOutlineRowsCopyAsTheirRowsDo)
+{
+    using enum TestRun::Kind;
+    struct Case {
+        const char*                       m_name;
+        std::uint32_t                     m_width;
+        std::vector<std::vector<TestRun>> m_rows;
+        std::size_t                       m_cut;
+    };
+    const Case cases[] = {
+        {"gap, run, gap to the end", 64,
+         {{{Skip, 20}, {Literal, 24}, {Skip, 20}}, {{Skip, 30}, {Literal, 2}, {Skip, 32}}}, 0},
+        {"runs of 33 to 63 pixels", 64,
+         {{{Skip, 1}, {Literal, 33}, {Skip, 30}}, {{Skip, 0}, {Literal, 63}, {Skip, 1}}}, 0},
+        {"full runs back to back", 140, {{{Literal, 63}, {Literal, 63}, {Skip, 14}}}, 0},
+        {"full run past the width", 100, {{{Skip, 40}, {Literal, 63}}}, 0},
+        {"gap past the width", 64, {{{Skip, 10}, {Literal, 20}, {Skip, 127}}}, 0},
+        {"gap short of the end, more runs", 64, {{{Skip, 5}, {Literal, 10}, {Skip, 5}, {Literal, 10}, {Skip, 34}}}, 0},
+        {"run to the end, the next row's gap after it", 64,
+         {{{Skip, 4}, {Literal, 60}}, {{Skip, 40}, {Literal, 4}, {Skip, 20}}}, 0},
+        {"repeat between gaps", 64, {{{Skip, 10}, {Repeat, 40}, {Skip, 14}}}, 0},
+        {"run at the left edge", 64, {{{Literal, 10}, {Skip, 54}}}, 0},
+        {"empty run", 64, {{{Skip, 10}, {Literal, 0}, {Skip, 54}}}, 0},
+        {"empty row", 64, {{{Skip, 64}}, {{Skip, 127}}}, 0},
+        {"run past the width", 64, {{{Skip, 50}, {Literal, 20}, {Skip, 10}}}, 0},
+        {"gap after the run cut off", 64, {{{Skip, 50}, {Literal, 10}, {Skip, 4}}}, 1},
+        {"run's pixels cut off", 64, {{{Skip, 10}, {Literal, 40}, {Skip, 14}}}, 21},
+        {"second control byte cut off", 64, {{{Skip, 10}, {Literal, 40}}}, 81},
+        {"full run's pixels cut off", 64, {{{Literal, 63}, {Skip, 1}}}, 51},
+    };
+    std::mt19937 random(17);
+    for (const RunLengthRowLoops loops : kRowLoops) {
+        const RunLengthRowLoops chosen = UseRunLengthRowLoops(loops);
+        for (const Case& c : cases) {
+            for (const bool clipped : {false, true}) {
+                SCOPED_TRACE(::testing::Message()
+                             << c.m_name << (clipped ? ", clipped, " : ", ") << RowLoopsName(chosen));
+                TestRow rows = MakeRowsOf(c.m_rows, c.m_cut, random);
+                const std::uint32_t left = clipped ? 3 : 0, right = clipped ? c.m_width - 5 : c.m_width;
+                const auto          height = static_cast<std::int32_t>(c.m_rows.size());
+                CFrame dest;
+                dest.Create(c.m_width + 2, height + 2, 16);
+                const std::size_t bytes = std::size_t{dest.GetPitch()} * dest.GetHeight() * 2;
+                for (std::size_t i = 0; i < bytes; ++i)
+                    dest.GetPixels()[i] = static_cast<std::uint8_t>(random());
+                std::vector<std::uint8_t> expected(dest.GetPixels(), dest.GetPixels() + bytes);
+                const RECT to = {1, 1, static_cast<LONG>(1 + right - left), 1 + height};
+                const SpanRowAddresser<std::uint8_t> rowsOfDest(&dest, dest.GetPixels(), &to);
+                const RunLengthSpanRow first{c.m_width, 0, 2, left, right, nullptr, 2};
+                for (std::int32_t k = 0; k < height; ++k) {
+                    RunLengthSpanRow row = first;
+                    row.m_y = static_cast<std::uint32_t>(k);
+                    row.m_dest = expected.data() + (rowsOfDest.RowStart(k) - dest.GetPixels());
+                    DrawRunLengthSpans(rows.Colours(), row, SpanTables.m_copy16);
+                }
+                DrawRunLengthSpans(rows.Colours(), RunLengthSpanRect{first, height, rowsOfDest}, SpanTables.m_copy16);
+                ASSERT_EQ(std::vector<std::uint8_t>(dest.GetPixels(), dest.GetPixels() + bytes), expected);
+            }
+        }
+    }
+    UseRunLengthRowLoops(RunLengthRowLoops::Lanes16MaskedStores);  // the start-up choice on this processor
+}
+
 // Copied and faded 16-bit rectangles (faded with and without the group rule), unclipped and
 // clipped, at every opacity step the blend rules tell apart, a row with a translucent stream drawn
 // over the first: the row loops of sixteen-pixel vectors (AVX2), and those with masked stores
