@@ -101,11 +101,17 @@ bool CBlitType::FitToSource(const CFrameInterface* source, RECT* sourceRect, REC
 {
     const LONG width  = static_cast<LONG>(source->GetWidth());
     const LONG height = static_cast<LONG>(source->GetHeight());
+    // Rectangles inside the source and not empty (a glyph, a sprite, a slice of one) have nothing
+    // to cut at any scale, so the common case does not ask which kind of type this is.
+    const bool inside = sourceRect->left >= 0 && sourceRect->top >= 0 && sourceRect->right <= width &&
+                        sourceRect->bottom <= height;
+    if (inside && sourceRect->right > sourceRect->left && sourceRect->bottom > sourceRect->top &&
+        destRect->right > destRect->left && destRect->bottom > destRect->top)
+        return true;
     if (!IsSameSize())
         return FitScaledAxis(width, sourceRect->left, sourceRect->right, destRect->left, destRect->right) &&
                FitScaledAxis(height, sourceRect->top, sourceRect->bottom, destRect->top, destRect->bottom);
-    // A whole source drawn at its own size (a glyph, a sprite) has nothing to cut.
-    if (sourceRect->left >= 0 && sourceRect->top >= 0 && sourceRect->right <= width && sourceRect->bottom <= height)
+    if (inside)
         return sourceRect->right > sourceRect->left && sourceRect->bottom > sourceRect->top;
     // The clip moves the destination's edges by what it cuts from the source's.
     const RECT bounds{0, 0, width, height};

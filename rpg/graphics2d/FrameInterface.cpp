@@ -145,35 +145,6 @@ bool ClipRect(const RECT* clip, RECT* rect)
     return ClipBlitRects(clip, &ignored, rect);
 }
 
-bool ClipBlitRects(const RECT* clip, RECT* sourceRect, RECT* destRect)
-{
-    if (destRect->top < clip->top) {
-        sourceRect->top += clip->top - destRect->top;
-        destRect->top = clip->top;
-        if (destRect->top >= destRect->bottom)
-            return false;
-    }
-    if (destRect->bottom > clip->bottom) {
-        sourceRect->bottom += clip->bottom - destRect->bottom;
-        destRect->bottom = clip->bottom;
-        if (destRect->bottom <= destRect->top)
-            return false;
-    }
-    if (destRect->left < clip->left) {
-        sourceRect->left += clip->left - destRect->left;
-        destRect->left = clip->left;
-        if (destRect->left >= destRect->right)
-            return false;
-    }
-    if (destRect->right > clip->right) {
-        sourceRect->right += clip->right - destRect->right;
-        destRect->right = clip->right;
-        if (destRect->right <= destRect->left)
-            return false;
-    }
-    return true;
-}
-
 namespace {
 
 // The outcode clipper, shared by the integer and float forms. Coord is the coordinate type;

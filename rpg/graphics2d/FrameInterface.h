@@ -157,8 +157,36 @@ public:
 // Intersects rect with clip in place (top, bottom, left, right, testing emptiness after each);
 // false when nothing is left.
 bool ClipRect(const RECT* clip, RECT* rect);
-// Clips destRect to clip and moves the same edges of sourceRect by the same amounts.
-bool ClipBlitRects(const RECT* clip, RECT* sourceRect, RECT* destRect);
+// Clips destRect to clip and moves the same edges of sourceRect by the same amounts. Inline: every
+// blit clips its rectangles several times on its way to the pixels.
+inline bool ClipBlitRects(const RECT* clip, RECT* sourceRect, RECT* destRect)
+{
+    if (destRect->top < clip->top) {
+        sourceRect->top += clip->top - destRect->top;
+        destRect->top = clip->top;
+        if (destRect->top >= destRect->bottom)
+            return false;
+    }
+    if (destRect->bottom > clip->bottom) {
+        sourceRect->bottom += clip->bottom - destRect->bottom;
+        destRect->bottom = clip->bottom;
+        if (destRect->bottom <= destRect->top)
+            return false;
+    }
+    if (destRect->left < clip->left) {
+        sourceRect->left += clip->left - destRect->left;
+        destRect->left = clip->left;
+        if (destRect->left >= destRect->right)
+            return false;
+    }
+    if (destRect->right > clip->right) {
+        sourceRect->right += clip->right - destRect->right;
+        destRect->right = clip->right;
+        if (destRect->right <= destRect->left)
+            return false;
+    }
+    return true;
+}
 // Outcode clipping of a segment to clip; the end points are written back only on success.
 bool ClipLine(const RECT* clip, std::int32_t* x1, std::int32_t* y1, std::int32_t* x2, std::int32_t* y2);
 bool ClipLineFloat(const FloatRect* clip, float* x1, float* y1, float* x2, float* y2);

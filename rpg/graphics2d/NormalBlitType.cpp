@@ -97,14 +97,6 @@ void Expand16ToDeep(const CFrameInterface* source, const RECT* sourceRect, CFram
 
 }  // namespace
 
-bool BeginOpacity(const CBlitType* blitType)
-{
-    if (blitType->GetOpacity() == 1.0f)
-        return false;
-    CurrentBlendRow = BlendScaleTable[blitType->GetOpacityByte()];
-    return true;
-}
-
 CNormalBlitType::CNormalBlitType()
 {
     RegisterSpanFunction(8, 0, 8, 0, BlitNormal8To8);

@@ -7,6 +7,7 @@
 // they draw the same way. Tables they need that an 8-bit screen set-up has not filled (the mix
 // and inverse colour tables, a blit type's palette) make them draw nothing.
 
+#include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/BlitType.h"
 
 class CNormalBlitType : public CBlitType {
@@ -34,5 +35,11 @@ void BlitAlpha32To24(const CFrameInterface*, const RECT*, CFrameInterface*, cons
 void BlitCopy32To32(const CFrameInterface*, const RECT*, CFrameInterface*, const RECT*, CBlitType*);
 
 // True when the blit type's opacity is not exactly 1.0; CurrentBlendRow is then set to the row
-// of its opacity byte.
-bool BeginOpacity(const CBlitType* blitType);
+// of its opacity byte. Inline: it runs once per blit, sprite slices included.
+inline bool BeginOpacity(const CBlitType* blitType)
+{
+    if (blitType->GetOpacity() == 1.0f)
+        return false;
+    CurrentBlendRow = BlendScaleTable[blitType->GetOpacityByte()];
+    return true;
+}

@@ -32,8 +32,9 @@ RunLengthStream TranslucentAlphaOf(const Source* source)
 }
 
 template <class Source, class Dest>
-std::optional<RunLengthSpanRect> RowsOf(const Source* source, const RECT* sourceRect, Dest* dest,
-                                        const RECT* destRect, std::uint32_t valueBytes)
+[[gnu::always_inline]] inline std::optional<RunLengthSpanRect> RowsOf(const Source* source, const RECT* sourceRect,
+                                                                      Dest* dest, const RECT* destRect,
+                                                                      std::uint32_t valueBytes)
 {
     const std::int32_t height = destRect->bottom - destRect->top;
     std::uint8_t*      pixels = dest->GetPixels();
@@ -56,6 +57,23 @@ template <class Draw>
         draw(sourceFrame, destFrame);
     else
         draw(source, dest);
+}
+
+// DrawRunLengthAlphaFrame for two frames of known classes; inlined into the 16-bit routines that
+// sprite slices take, so that a slice makes one call less on its way to the row loop.
+template <class Source, class Dest>
+[[gnu::always_inline]] inline void DrawAlphaFrameOf(const Source* source, const RECT* sourceRect, Dest* dest,
+                                                    const RECT* destRect, std::uint32_t valueBytes,
+                                                    const PlainSpanPair& main, const AlphaSpanPair& translucent)
+{
+    const RunLengthStream mainStream = MainStreamOf(source);
+    const RunLengthStream colours    = TranslucentStreamOf(source);
+    if (mainStream.m_pBlock == nullptr && colours.m_pBlock == nullptr)
+        return;
+    // Most frames have no translucent colours, and then no alpha stream to look up.
+    const RunLengthStream alpha = colours.m_pBlock != nullptr ? TranslucentAlphaOf(source) : RunLengthStream{};
+    if (const std::optional<RunLengthSpanRect> rect = RowsOf(source, sourceRect, dest, destRect, valueBytes))
+        DrawRunLengthAlphaSpans(mainStream, colours, alpha, *rect, main, translucent);
 }
 
 }  // namespace
@@ -84,14 +102,7 @@ void DrawRunLengthAlphaFrame(const CFrameInterface* source, const RECT* sourceRe
                              const AlphaSpanPair& translucent)
 {
     WithFrames(source, dest, [&](const auto* from, auto* to) {
-        const RunLengthStream mainStream = MainStreamOf(from);
-        const RunLengthStream colours    = TranslucentStreamOf(from);
-        if (mainStream.m_pBlock == nullptr && colours.m_pBlock == nullptr)
-            return;
-        // Most frames have no translucent colours, and then no alpha stream to look up.
-        const RunLengthStream alpha = colours.m_pBlock != nullptr ? TranslucentAlphaOf(from) : RunLengthStream{};
-        if (const std::optional<RunLengthSpanRect> rect = RowsOf(from, sourceRect, to, destRect, valueBytes))
-            DrawRunLengthAlphaSpans(mainStream, colours, alpha, *rect, main, translucent);
+        DrawAlphaFrameOf(from, sourceRect, to, destRect, valueBytes, main, translucent);
     });
 }
 
@@ -120,7 +131,9 @@ void DrawAlpha16To16(const CFrameInterface* source, const RECT* sourceRect, CFra
         return;
     }
     const RunLengthSpans16 spans = SelectRunLengthSpans16(useMmx, opaque);
-    DrawRunLengthAlphaFrame(source, sourceRect, dest, destRect, 2, *spans.m_main, *spans.m_translucent);
+    WithFrames(source, dest, [&](const auto* from, auto* to) {
+        DrawAlphaFrameOf(from, sourceRect, to, destRect, 2, *spans.m_main, *spans.m_translucent);
+    });
 }
 
 }  // namespace
