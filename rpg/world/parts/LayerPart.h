@@ -211,6 +211,8 @@ public:
         __builtin_prefetch(this);
         __builtin_prefetch(&m_pChildList);
     }
+    // Starts loading the flag word alone: one cache line, for a pass that reads nothing else.
+    void          PrefetchFlags() const { __builtin_prefetch(&m_nFlags); }
     bool          IsEffectivelyActive() const;
     void          FlagForDeletion();
     void          SetSerialNumber(std::uint32_t value) { m_nSerialNumber = value; }

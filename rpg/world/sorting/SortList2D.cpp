@@ -43,9 +43,10 @@ LONG PastEdge(LONG edge) { return edge < std::numeric_limits<LONG>::max() ? edge
 CLayerPart* PartAt(const CObjectList& list, std::uint32_t i) { return static_cast<CLayerPart*>(list[i]); }
 
 // Calls step(part) for each part of the list not marked for deletion, in order. The list is long
-// and its parts lie all over memory: the part some 32 places ahead is fetched while this one runs,
-// far enough ahead for a fetch from beyond the core's own caches to land in time.
-constexpr std::uint32_t kPrefetchAhead = 32;
+// and its parts lie all over memory: the part some 48 places ahead is fetched while this one runs,
+// far enough ahead for a fetch from beyond the core's own caches to land in time, even on a map of
+// 100,000 parts.
+constexpr std::uint32_t kPrefetchAhead = 48;
 
 template <typename Step>
 void ForEachUnmarked(const CObjectList& parts, Step step)
@@ -292,8 +293,9 @@ void CSortList2D::UpdateParts(const CObjectList& parts, float timeStep)
 
 void CSortList2D::DeleteMarkedParts(const CObjectList& parts)
 {
+    // Only the flags of a part that stays are read: one line each, not the two of the other passes.
     for (std::uint32_t i = parts.GetCount(); i-- > 0;) {
-        if (i >= kPrefetchAhead) PartAt(parts, i - kPrefetchAhead)->Prefetch();
+        if (i >= kPrefetchAhead) PartAt(parts, i - kPrefetchAhead)->PrefetchFlags();
         if (PartAt(parts, i)->HasFlags(kMarkedForDeletion)) RemoveAndDelete(PartAt(parts, i));
     }
 }
