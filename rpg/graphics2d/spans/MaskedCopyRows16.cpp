@@ -28,12 +28,18 @@ struct RunLanes {
     return {static_cast<__mmask32>(lanes), static_cast<__mmask32>(lanes >> 32)};
 }
 
-// The pixels of a run: copied from source, or (repeat) `value` in every pixel. The upper half is
-// taken only by runs longer than 32 pixels, a branch that follows a sprite's outline from row to
-// row.
+// The pixels of a run: copied from source, or (repeat) `value` in every pixel. Runs of up to eight
+// pixels, most runs of small sprites, go through an eight-pixel vector, whose masked moves cost
+// less than a 32-pixel one's; the upper half is taken only by runs longer than 32 pixels, a branch
+// that follows a sprite's outline from row to row.
 [[gnu::always_inline, RPG_MASKED_COPY_TARGET]] inline void CopyLanes(std::uint8_t* dest, const std::uint8_t* source,
                                                                      RunLanes lanes)
 {
+    if ((lanes.m_low >> 8) == 0) {
+        const auto low = static_cast<__mmask8>(lanes.m_low);
+        _mm_mask_storeu_epi16(dest, low, _mm_maskz_loadu_epi16(low, source));
+        return;
+    }
     _mm512_mask_storeu_epi16(dest, lanes.m_low, _mm512_maskz_loadu_epi16(lanes.m_low, source));
     if (lanes.m_high != 0)
         _mm512_mask_storeu_epi16(dest + 64, lanes.m_high, _mm512_maskz_loadu_epi16(lanes.m_high, source + 64));
@@ -42,6 +48,10 @@ struct RunLanes {
 [[gnu::always_inline, RPG_MASKED_COPY_TARGET]] inline void FillLanes(std::uint8_t* dest, std::uint16_t value,
                                                                      RunLanes lanes)
 {
+    if ((lanes.m_low >> 8) == 0) {
+        _mm_mask_storeu_epi16(dest, static_cast<__mmask8>(lanes.m_low), _mm_set1_epi16(static_cast<short>(value)));
+        return;
+    }
     const __m512i pixels = _mm512_set1_epi16(static_cast<short>(value));
     _mm512_mask_storeu_epi16(dest, lanes.m_low, pixels);
     if (lanes.m_high != 0)
