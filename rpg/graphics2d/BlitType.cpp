@@ -105,14 +105,14 @@ bool CBlitType::FitToSource(const CFrameInterface* source, RECT* sourceRect, REC
     // to cut at any scale, so the common case does not ask which kind of type this is.
     const bool inside = sourceRect->left >= 0 && sourceRect->top >= 0 && sourceRect->right <= width &&
                         sourceRect->bottom <= height;
-    if (inside && sourceRect->right > sourceRect->left && sourceRect->bottom > sourceRect->top &&
-        destRect->right > destRect->left && destRect->bottom > destRect->top)
+    const bool sourceFilled = sourceRect->right > sourceRect->left && sourceRect->bottom > sourceRect->top;
+    if (inside && sourceFilled && destRect->right > destRect->left && destRect->bottom > destRect->top)
         return true;
     if (!IsSameSize())
         return FitScaledAxis(width, sourceRect->left, sourceRect->right, destRect->left, destRect->right) &&
                FitScaledAxis(height, sourceRect->top, sourceRect->bottom, destRect->top, destRect->bottom);
     if (inside)
-        return sourceRect->right > sourceRect->left && sourceRect->bottom > sourceRect->top;
+        return sourceFilled;
     // The clip moves the destination's edges by what it cuts from the source's.
     const RECT bounds{0, 0, width, height};
     return ClipBlitRects(&bounds, destRect, sourceRect) && sourceRect->right > sourceRect->left &&

@@ -60,7 +60,8 @@ struct RunLanes {
 
 // The runs of the row at `offset` (its first control byte); the visible columns are [left, right),
 // dest the destination pixel of column left. Returns at the row's end, at the right edge, or at a
-// run whose bytes pass the block's end.
+// run whose bytes pass the block's end. WalkRunLengthRow's walk, written out here: a run function
+// built for AVX-512 cannot be inlined into that walk, which is built without it.
 template <bool Clipped>
 [[gnu::always_inline, RPG_MASKED_COPY_TARGET]] inline void CopyRow(const std::uint8_t* block, std::uint32_t size,
                                                                    std::uint32_t offset, std::uint32_t left,
