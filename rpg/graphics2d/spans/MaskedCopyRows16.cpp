@@ -110,7 +110,7 @@ template <bool Clipped>
 }
 
 // A row of one literal run between two gaps, the common row of a sprite's outline, drawn with two
-// checks of its three control bytes: true when the row is such a row and drawn (whole: no column
+// checks of its three control bytes and a copy of the run's bytes: true when the row is such a row and drawn (whole: no column
 // is clipped), false to leave it to CopyRow. Offset lies in the block.
 [[gnu::always_inline, RPG_MASKED_COPY_TARGET]] inline bool CopyGapRunGapRow(const std::uint8_t* block,
                                                                             std::uint32_t size, std::uint32_t offset,
@@ -136,7 +136,8 @@ template <bool Clipped>
     const std::uint32_t trail = block[offset + 2 + 2 * count];
     if (reach + trail < width + RunLengthSkipBit)
         return false;
-    CopyLanes(dest + 2 * std::size_t{pos}, block + offset + 2, LanesOf(count));
+    if (count != 0)
+        CopyRunBytes(dest + 2 * std::size_t{pos}, block + offset + 2, 2 * count);
     return true;
 }
 
