@@ -49,18 +49,15 @@ int SegmentTriangleOrQuad(const Vector3& start, const Vector3& d, const Vector3&
     const Vector3 e2 = q2 - q;
     static constexpr int kFirst[4] = {0, 1, 5, 6};
     int code = kFirst[LineCrossesTriangle(d, w, q1 - q, e2, false)];
-    if (code != 0 && q3 != nullptr) {
+    if (q3 != nullptr && code != 0) {
         static constexpr int kSecond[4] = {0, 2, 7, 8};
         code = kSecond[LineCrossesTriangle(d, w, e2, *q3 - q, false)];
     }
-    // The crossing outside the segment outranks the triangle's verdict; it is decided last so
-    // that the division overlaps the tests instead of holding them up.
-    const float crossing = toStart / (toStart - toEnd);
+    // Ends on opposite sides put the fraction in [0, 1] (0 / 0 for ends at +0 and -0), never
+    // outside the segment; the verdict does not wait for the division.
     dStart = toStart;
     dEnd = toEnd;
-    t = crossing;
-    if (crossing < 0.0f || crossing > 1.0f)
-        return 4;
+    t = toStart / (toStart - toEnd);
     return code;
 }
 

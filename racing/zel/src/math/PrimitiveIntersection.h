@@ -20,19 +20,25 @@ inline constexpr float kLineTriangleMinDet = 7.6293945e-6f;
 [[gnu::always_inline]] inline int LineCrossesTriangle(const Vector3& d, const Vector3& w, const Vector3& e1,
                                                       const Vector3& e2, bool frontOnly) {
     const Vector3 P = Cross(d, e2);
-    float det = e1.Dot(P);
-    float sign = 1.0f;
-    if (det < 0.0f && !frontOnly) {
-        det = -det;
-        sign = -1.0f;
+    const float det = e1.Dot(P);
+    if (frontOnly || !(det < 0.0f)) {
+        if (det < kLineTriangleMinDet)
+            return 1;
+        const float u = w.Dot(P);
+        if (u < 0.0f || u > det)
+            return 2;
+        const float v = d.Dot(Cross(w, e1));
+        return (v >= 0.0f && u + v <= det) ? 0 : 3;
     }
-    if (det < kLineTriangleMinDet)
+    // The line meets the back: the tests above on -det, -u and -v, written as the mirrored
+    // comparisons of det, u and v, so that no negation lengthens the way to each test.
+    if (det > -kLineTriangleMinDet)
         return 1;
-    const float u = sign * w.Dot(P);
-    if (u < 0.0f || u > det)
+    const float u = w.Dot(P);
+    if (u > 0.0f || u < det)
         return 2;
-    const float v = sign * d.Dot(Cross(w, e1));
-    return (v >= 0.0f && u + v <= det) ? 0 : 3;
+    const float v = d.Dot(Cross(w, e1));
+    return (v <= 0.0f && u + v >= det) ? 0 : 3;
 }
 
 // 0 hit; 1 parallel or facing away; 2 no front-to-back crossing of the plane; 3 crossing outside
@@ -41,7 +47,8 @@ int SegmentTriangleFront(const Vector3& start, const Vector3& d, const Vector3& 
                          const Vector3& q, const Vector3& q1, const Vector3& q2, float& dStart, float& dEnd,
                          float& t);
 // 0 hit; 1 first triangle degenerate; 2 second triangle degenerate; 3 both ends on one side;
-// 4 crossing outside the segment; 5, 6 outside the first triangle; 7, 8 outside the second.
+// 5, 6 outside the first triangle; 7, 8 outside the second. (4, a crossing outside the segment,
+// cannot occur: ends on opposite sides of the plane put the crossing within the segment.)
 int SegmentTriangleOrQuad(const Vector3& start, const Vector3& d, const Vector3& end, const Vector3& n,
                           const Vector3& q, const Vector3& q1, const Vector3& q2, const Vector3* q3,
                           float& dStart, float& dEnd, float& t);

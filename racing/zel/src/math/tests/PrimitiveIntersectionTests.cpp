@@ -40,6 +40,49 @@ TEST(SegmentTriangle, TwoSidedAndQuad) {
     EXPECT_EQ(SegmentTriangleOrQuad(s4, e4 - s4, e4, kUp, a, b, c, &d, ds, de, t), 7);
 }
 
+// Vertical segments through points of the triangle (0,0,0), (0,0,1), (1,0,0), down through its
+// front and up through its back: points on an edge or a corner hit from both sides, points just
+// past one miss from both sides with the code of the test that fails.
+TEST(SegmentTriangle, EdgesAndCornersFromBothSides) {
+    struct Case {
+        float x, z;
+        int code;
+    };
+    const Case cases[] = {
+        {0.25f, 0.25f, 0}, {0, 0.5f, 0},  {0.5f, 0, 0},   {0.5f, 0.5f, 0}, {0, 0, 0},         {1, 0, 0},
+        {0, 1, 0},         {-0.25f, 0.5f, 6}, {0.5f, -0.25f, 5}, {0.75f, 0.5f, 6}, {0.25f, 1.25f, 5},
+    };
+    for (const Case& c : cases) {
+        for (const float from : {1.0f, -1.0f}) {
+            const Vector3 start(c.x, from, c.z), end(c.x, -from, c.z);
+            float ds, de, t = -1;
+            EXPECT_EQ(SegmentTriangleOrQuad(start, end - start, end, kUp, kQ, kQ1, kQ2, nullptr, ds, de, t), c.code)
+                << c.x << ", " << c.z << " from " << from;
+            EXPECT_EQ(t, 0.5f);
+        }
+    }
+}
+
+// An end on the plane: lying on the far side of it from the other end, it is crossed at t = 0 or
+// 1; lying on the same side (+0 counts as in front), nothing is crossed and t is not written.
+TEST(SegmentTriangle, EndOnThePlane) {
+    struct Case {
+        float startY, endY;
+        int code;
+        float t;
+    };
+    const Case cases[] = {{-1, 0, 0, 1.0f}, {0, -1, 0, 0.0f}, {1, 0, 3, -7.0f}, {0, 1, 3, -7.0f}};
+    for (const Case& c : cases) {
+        const Vector3 start(0.2f, c.startY, 0.2f), end(0.2f, c.endY, 0.2f);
+        float ds, de, t = -7.0f;
+        EXPECT_EQ(SegmentTriangleOrQuad(start, end - start, end, kUp, kQ, kQ1, kQ2, nullptr, ds, de, t), c.code)
+            << c.startY << " to " << c.endY;
+        EXPECT_EQ(t, c.t);
+        EXPECT_EQ(ds, c.startY);
+        EXPECT_EQ(de, c.endY);
+    }
+}
+
 // Moller-Trumbore in double as the reference: where the line s -> e meets the plane of a, b, c,
 // as weights u, v of b and c and the fraction t of the way from s to e.
 struct ReferenceCrossing {
