@@ -2,7 +2,7 @@
 
 #include "rpg/core/shell/CpuInfo.h"
 #include "rpg/graphics2d/BlitTables.h"
-#include "rpg/graphics2d/CopyRowBytes.h"
+#include "rpg/graphics2d/CopyByteRows.h"
 #include "rpg/graphics2d/ScreenPalette.h"
 #include "rpg/graphics2d/SpanRows.h"
 #include "rpg/graphics2d/runlength/RunLengthBlits.h"
@@ -22,10 +22,11 @@ std::uint32_t Lerp255(std::uint32_t d, std::uint32_t s, std::uint32_t w)
 void CopyRows(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest, const RECT* destRect,
               std::size_t bytesPerPixel)
 {
-    ForEachSpanRun(source, sourceRect, dest, destRect, [bytesPerPixel](std::uint8_t* d, const std::uint8_t* s,
-                                                                        std::uint32_t pixels) {
-        CopyRowBytes(d, s, pixels * bytesPerPixel);
-    });
+    ForEachSpanBlock(source, sourceRect, dest, destRect,
+                     [bytesPerPixel](std::uint8_t* d, std::size_t destPitch, const std::uint8_t* s, std::size_t sourcePitch,
+                                     std::uint32_t width, std::uint32_t height) {
+                         CopyByteRows(d, destPitch, s, sourcePitch, width * bytesPerPixel, height);
+                     });
 }
 
 // Palette colours into 24 or 32-bit pixels, from the blit type's own palette table.

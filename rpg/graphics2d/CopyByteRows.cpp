@@ -1,4 +1,4 @@
-#include "rpg/graphics2d/CopyRowBytes.h"
+#include "rpg/graphics2d/CopyByteRows.h"
 
 #include <cstring>
 
@@ -39,7 +39,8 @@ void CopyNarrow(std::uint8_t* d, const std::uint8_t* s, std::size_t bytes)
 #if RPG_WIDE_ROW_COPY
 // At least 32 bytes: the first and last 32 by unaligned moves, everything between them by moves
 // whose stores start on 32-byte boundaries of the destination (overlapping the ends).
-[[gnu::target("avx2")]] void CopyWide(std::uint8_t* d, const std::uint8_t* s, std::size_t bytes)
+[[gnu::target("avx2"), gnu::always_inline]] inline void CopyWide(std::uint8_t* d, const std::uint8_t* s,
+                                                                   std::size_t bytes)
 {
     const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
     const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + bytes - 32));
@@ -57,6 +58,13 @@ void CopyNarrow(std::uint8_t* d, const std::uint8_t* s, std::size_t bytes)
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + bytes - 32), last);
 }
 
+[[gnu::target("avx2")]] void CopyRowsWide(std::uint8_t* d, std::size_t destPitch, const std::uint8_t* s,
+                                          std::size_t sourcePitch, std::size_t bytes, std::uint32_t rows)
+{
+    for (std::uint32_t k = 0; k < rows; ++k, d += destPitch, s += sourcePitch)
+        CopyWide(d, s, bytes);
+}
+
 bool ProcessorHasAvx2()
 {
     __builtin_cpu_init();
@@ -69,19 +77,26 @@ bool s_wide = ProcessorHasAvx2();
 
 }  // namespace
 
-void CopyRowBytes(std::uint8_t* dest, const std::uint8_t* source, std::size_t bytes)
+void CopyByteRows(std::uint8_t* dest, std::size_t destPitch, const std::uint8_t* source, std::size_t sourcePitch,
+                  std::size_t bytes, std::uint32_t rows)
 {
+    if (rows > 1 && destPitch == bytes && sourcePitch == bytes) {
+        bytes *= rows;
+        rows = 1;
+    }
     if (bytes > kInlineCopyBytes) {
-        std::memcpy(dest, source, bytes);
+        for (std::uint32_t k = 0; k < rows; ++k, dest += destPitch, source += sourcePitch)
+            std::memcpy(dest, source, bytes);
         return;
     }
 #if RPG_WIDE_ROW_COPY
     if (s_wide && bytes >= 32) {
-        CopyWide(dest, source, bytes);
+        CopyRowsWide(dest, destPitch, source, sourcePitch, bytes, rows);
         return;
     }
 #endif
-    CopyNarrow(dest, source, bytes);
+    for (std::uint32_t k = 0; k < rows; ++k, dest += destPitch, source += sourcePitch)
+        CopyNarrow(dest, source, bytes);
 }
 
 bool UseWideRowCopy(bool wide)
