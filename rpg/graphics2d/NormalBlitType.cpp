@@ -2,15 +2,12 @@
 
 #include "rpg/core/shell/CpuInfo.h"
 #include "rpg/graphics2d/BlitTables.h"
+#include "rpg/graphics2d/CopyByteRows.h"
 #include "rpg/graphics2d/ScreenPalette.h"
 #include "rpg/graphics2d/SpanRows.h"
 #include "rpg/graphics2d/runlength/RunLengthBlits.h"
 
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -21,45 +18,15 @@ std::uint32_t Lerp255(std::uint32_t d, std::uint32_t s, std::uint32_t w)
     return static_cast<std::uint32_t>(di + (static_cast<std::int32_t>(s) - di) * static_cast<std::int32_t>(w) / 255);
 }
 
-// Runs longer than this (whole frames of equal pitch, copied in one go) go to memcpy, which
-// streams them faster; shorter ones (rows) are moved inline.
-constexpr std::size_t kInlineCopyBytes = 8192;
-
-// One run of bytes. Rows are moved 64 bytes at a time by inline moves where the processor has
-// them (elsewhere by memcpy): a library call per row copied the 1,664-byte rows of a 16-bit
-// view from the terrain's cached tiles 3-10% slower.
-void CopyRun(std::uint8_t* d, const std::uint8_t* s, std::size_t bytes)
-{
-    if (bytes > kInlineCopyBytes) {
-        std::memcpy(d, s, bytes);
-        return;
-    }
-    std::size_t done = 0;
-#if defined(__SSE2__)
-    // Explicit moves: compilers turn a loop of 64-byte memcpy calls back into one library call.
-    for (; done + 64 <= bytes; done += 64) {
-        const auto* from = reinterpret_cast<const __m128i*>(s + done);
-        auto*       to   = reinterpret_cast<__m128i*>(d + done);
-        const __m128i a = _mm_loadu_si128(from), b = _mm_loadu_si128(from + 1);
-        const __m128i c = _mm_loadu_si128(from + 2), e = _mm_loadu_si128(from + 3);
-        _mm_storeu_si128(to, a);
-        _mm_storeu_si128(to + 1, b);
-        _mm_storeu_si128(to + 2, c);
-        _mm_storeu_si128(to + 3, e);
-    }
-#endif
-    if (done < bytes)
-        std::memcpy(d + done, s + done, bytes - done);
-}
-
 // Whole frames of equal pitch are copied in one run, anything else row by row.
 void CopyRows(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest, const RECT* destRect,
               std::size_t bytesPerPixel)
 {
-    ForEachSpanRun(source, sourceRect, dest, destRect, [bytesPerPixel](std::uint8_t* d, const std::uint8_t* s,
-                                                                        std::uint32_t pixels) {
-        CopyRun(d, s, pixels * bytesPerPixel);
-    });
+    ForEachSpanBlock(source, sourceRect, dest, destRect,
+                     [bytesPerPixel](std::uint8_t* d, std::size_t destPitch, const std::uint8_t* s, std::size_t sourcePitch,
+                                     std::uint32_t width, std::uint32_t height) {
+                         CopyByteRows(d, destPitch, s, sourcePitch, width * bytesPerPixel, height);
+                     });
 }
 
 // Palette colours into 24 or 32-bit pixels, from the blit type's own palette table.

@@ -100,3 +100,22 @@ void ForEachSpanRun(const CFrameInterface* source, const RECT* sourceRect, CFram
         SpanRowAddresser<const std::uint8_t>(source, sourcePixels, sourceRect).RowStart(0),
         static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(height));
 }
+
+// As ForEachSpanRow, for functions that take the whole rectangle at once: block(dest, destPitch,
+// source, sourcePitch, width, height) gets the first row of each side and the bytes from one row
+// to the next.
+template <class BlockFunction>
+void ForEachSpanBlock(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                      const RECT* destRect, BlockFunction block)
+{
+    const std::uint8_t* sourcePixels = source->GetPixels();
+    std::uint8_t*       destPixels   = dest->GetPixels();
+    RECT                fromRect = *sourceRect, toRect = *destRect;
+    if (sourcePixels == nullptr || destPixels == nullptr || !FitSpanRects(source, fromRect, toRect))
+        return;
+    const SpanRowAddresser<const std::uint8_t> from(source, sourcePixels, &fromRect);
+    const SpanRowAddresser<std::uint8_t>       to(dest, destPixels, &toRect);
+    block(to.RowStart(0), std::size_t{dest->GetPitch()} * dest->GetBytesPerPixel(), from.RowStart(0),
+          std::size_t{source->GetPitch()} * source->GetBytesPerPixel(),
+          static_cast<std::uint32_t>(toRect.right - toRect.left), static_cast<std::uint32_t>(toRect.bottom - toRect.top));
+}

@@ -65,23 +65,35 @@ void CDirtyCellGrid::AddDirtyRect(const RECT* rect)
     std::uint32_t c0, c1, r0, r1;
     if (!CellRange(rect, &c0, &c1, &r0, &r1))
         return;
-    const auto limitX = static_cast<std::int32_t>(m_CellWidth);
-    const auto limitY = static_cast<std::int32_t>(m_CellHeight);
-    const auto limit = [](std::int32_t v, std::int32_t upper) { return static_cast<std::int8_t>(std::max(0, std::min(v, upper))); };
+    const auto limit = [](std::int32_t v, std::uint32_t upper) {
+        return static_cast<std::int8_t>(std::clamp(v, 0, static_cast<std::int32_t>(upper)));
+    };
+    // A cell's extent is the rectangle relative to it, cut to the cell: its top and bottom are
+    // the same along a row, its left and right the same for every column between the first and
+    // the last. Merging with a dirty cell's extent (already inside the cell) commutes with the cut.
+    const auto x0 = static_cast<std::int32_t>(c0 << m_CellWidthLog2);
+    const auto x1 = static_cast<std::int32_t>(c1 << m_CellWidthLog2);
+    const std::int8_t firstLeft = limit(rect->left - x0, m_CellWidth);
+    const std::int8_t lastRight = limit(rect->right - x1, m_CellWidth);
+    const auto        fullWidth = static_cast<std::int8_t>(m_CellWidth);
     MarkRows(r0, r1 + 1);
     for (std::uint32_t row = r0; row <= r1; ++row) {
-        const auto cy = static_cast<std::int32_t>(row << m_CellHeightLog2);
+        const auto        cy = static_cast<std::int32_t>(row << m_CellHeightLog2);
+        const std::int8_t top = limit(rect->top - cy, m_CellHeight);
+        const std::int8_t bottom = limit(rect->bottom - cy, m_CellHeight);
+        SDirtyCell*       cells = &Cell(0, row);
         for (std::uint32_t column = c0; column <= c1; ++column) {
-            const auto cx = static_cast<std::int32_t>(column << m_CellWidthLog2);
-            std::int32_t L = rect->left - cx, T = rect->top - cy, R = rect->right - cx, B = rect->bottom - cy;
-            SDirtyCell& cell = Cell(column, row);
+            std::int8_t left = column == c0 ? firstLeft : 0;
+            std::int8_t right = column == c1 ? lastRight : fullWidth;
+            std::int8_t up = top, down = bottom;
+            SDirtyCell& cell = cells[column];
             if (cell.dirty) {
-                L = std::min<std::int32_t>(cell.x0, L);
-                T = std::min<std::int32_t>(cell.y0, T);
-                R = std::max<std::int32_t>(cell.x1, R);
-                B = std::max<std::int32_t>(cell.y1, B);
+                left = std::min(cell.x0, left);
+                up = std::min(cell.y0, up);
+                right = std::max(cell.x1, right);
+                down = std::max(cell.y1, down);
             }
-            cell = SDirtyCell{1, limit(L, limitX), limit(T, limitY), limit(R, limitX), limit(B, limitY)};
+            cell = SDirtyCell{1, left, up, right, down};
         }
     }
 }

@@ -221,34 +221,42 @@ void CTerrainTiles::DrawGround(CLayer& map, CPlasmaTileMap& terrain, CFrameInter
     m_nBakesThisFrame = 0;
     const SCellRange cells = CellsOf(area);
     const std::uint32_t columns = m_Changed.GetColumns();
-    for (std::uint32_t row = cells.firstRow; row < cells.endRow; ++row)
+    // Both grids have the same layout; a row's cells lie side by side.
+    for (std::uint32_t row = cells.firstRow; row < cells.endRow; ++row) {
+        const SDirtyCell* changed = m_Changed.GetCell(0, row);
+        const SDirtyCell* moving = m_Moving.GetCell(0, row);
+        std::uint8_t*     marks = m_Marks.data() + std::size_t{row} * columns;
         for (std::uint32_t column = cells.firstColumn; column < cells.endColumn; ++column) {
-            std::uint8_t& marks = m_Marks[std::size_t{row} * columns + column];
-            const bool moving = m_Moving.IsCellDirty(column, row);
-            const bool recorded = moving || m_Changed.IsCellDirty(column, row);
-            if (moving || ((marks & 2) && !recorded)) {
+            const bool isMoving = moving[column].dirty != 0;
+            const bool recorded = isMoving || changed[column].dirty != 0;
+            if (isMoving || ((marks[column] & 2) && !recorded)) {
                 const RECT cell = CellRect(column, row);
                 m_Changed.AddDirtyRect(&cell);
             }
-            marks = static_cast<std::uint8_t>((marks & 2) | (recorded ? 1 : 0));
+            marks[column] = static_cast<std::uint8_t>((marks[column] & 2) | (recorded ? 1 : 0));
         }
+    }
     if (!SameRect(area, m_LastArea))
         m_Changed.AddDirtyRect(&area);
     const std::uint32_t depth = frame->GetBitsPerPixel();
     if (depth == 0)
         return;
     const CScopedTracking everyBuffer(kTrackEveryBuffer);
-    for (std::uint32_t row = cells.firstRow; row < cells.endRow; ++row)
+    CNormalBlitType* const normal = GetNormalBlitType();
+    for (std::uint32_t row = cells.firstRow; row < cells.endRow; ++row) {
+        const SDirtyCell*   changed = m_Changed.GetCell(0, row);
+        const SDirtyCell*   moving = m_Moving.GetCell(0, row);
+        const std::uint8_t* stale = m_Stale.data() + std::size_t{row} * columns;
         for (std::uint32_t column = cells.firstColumn; column < cells.endColumn;) {
-            if (!m_Changed.IsCellDirty(column, row)) {
+            if (!changed[column].dirty) {
                 ++column;
                 continue;
             }
             RECT source{0, 0, kTileSize, kTileSize};
             RECT dest = CellRect(column, row);
-            if (m_Moving.IsCellDirty(column, row)) {
+            if (moving[column].dirty) {
                 // A moving piece is drawn over the unshaded ground and shaded with it afterwards.
-                frame->Blit(UnshadedTile(map, terrain, column, row, depth), &source, &dest, GetNormalBlitType());
+                frame->Blit(UnshadedTile(map, terrain, column, row, depth), &source, &dest, normal);
                 ++column;
                 continue;
             }
@@ -257,15 +265,15 @@ void CTerrainTiles::DrawGround(CLayer& map, CPlasmaTileMap& terrain, CFrameInter
             const std::uint32_t first = column;
             const std::uint32_t stripEnd = std::min(cells.endColumn, (column / kStripTiles + 1) * kStripTiles);
             CFrame* strip = PresentedTile(map, terrain, column, row, depth);
-            const std::uint8_t* stale = &m_Stale[std::size_t{row} * columns];
-            for (++column; column < stripEnd && m_Changed.IsCellDirty(column, row) && !m_Moving.IsCellDirty(column, row); ++column)
+            for (++column; column < stripEnd && changed[column].dirty && !moving[column].dirty; ++column)
                 if (stale[column] & kPresentedStale)
                     PresentedTile(map, terrain, column, row, depth);
             source.left = static_cast<LONG>((first % kStripTiles) << kTileLog2);
             source.right = source.left + static_cast<LONG>((column - first) << kTileLog2);
             dest.right = static_cast<LONG>(column << kTileLog2);
-            frame->Blit(strip, &source, &dest, GetNormalBlitType());
+            frame->Blit(strip, &source, &dest, normal);
         }
+    }
 }
 
 void CTerrainTiles::Prefetch(CLayer& map, CPlasmaTileMap& terrain, const RECT& area, std::uint32_t bitsPerPixel)

@@ -63,6 +63,10 @@ TEST(DirtyCellGridTest, OutsideAndEdgeRectanglesTouchNothingMore)
     ExpectCells(grid, {{0, 0, 0, 0, 32, 32}});
     EXPECT_FALSE(grid.IsCellDirty(99, 0));
     EXPECT_EQ(grid.GetCell(4, 0), nullptr);
+    // Reaching past the top and left sides: the cells inside are covered from their edges.
+    const RECT across{-10, -10, 40, 40};
+    grid.AddDirtyRect(&across);
+    ExpectCells(grid, {{0, 0, 0, 0, 32, 32}, {1, 0, 0, 0, 8, 32}, {0, 1, 0, 0, 32, 8}, {1, 1, 0, 0, 8, 8}});
 }
 
 TEST(DirtyCellGridTest, ColumnsCoverThePartialCell)
