@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 // One frame's rectangle, its fields read once: RowStart(k) is the address of pixel (left, top + k).
 // The frame is any CFrameInterface; a CFrame's fields are read without calls.
@@ -57,21 +58,35 @@ inline bool FitSpanRects(const CFrameInterface* source, RECT& from, RECT& to)
     return true;
 }
 
-template <class RowFunction>
-void ForEachSpanRow(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
-                    const RECT* destRect, RowFunction row)
+// The rectangles cut by FitSpanRects and their addressers; empty when nothing is left to draw
+// or a frame has no pixels.
+struct FittedSpanRects {
+    SpanRowAddresser<const std::uint8_t> m_from;
+    SpanRowAddresser<std::uint8_t>       m_to;
+    std::int32_t                         m_width, m_height;
+};
+inline std::optional<FittedSpanRects> FitSpanRows(const CFrameInterface* source, const RECT* sourceRect,
+                                                  CFrameInterface* dest, const RECT* destRect)
 {
     const std::uint8_t* sourcePixels = source->GetPixels();
     std::uint8_t*       destPixels   = dest->GetPixels();
     RECT                fromRect = *sourceRect, toRect = *destRect;
     if (sourcePixels == nullptr || destPixels == nullptr || !FitSpanRects(source, fromRect, toRect))
+        return std::nullopt;
+    return FittedSpanRects{SpanRowAddresser<const std::uint8_t>(source, sourcePixels, &fromRect),
+                           SpanRowAddresser<std::uint8_t>(dest, destPixels, &toRect), toRect.right - toRect.left,
+                           toRect.bottom - toRect.top};
+}
+
+template <class RowFunction>
+void ForEachSpanRow(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
+                    const RECT* destRect, RowFunction row)
+{
+    const std::optional<FittedSpanRects> rects = FitSpanRows(source, sourceRect, dest, destRect);
+    if (!rects)
         return;
-    const std::int32_t width  = toRect.right - toRect.left;
-    const std::int32_t height = toRect.bottom - toRect.top;
-    const SpanRowAddresser<const std::uint8_t> from(source, sourcePixels, &fromRect);
-    const SpanRowAddresser<std::uint8_t>       to(dest, destPixels, &toRect);
-    for (std::int32_t k = 0; k < height; ++k)
-        row(to.RowStart(k), from.RowStart(k), static_cast<std::uint32_t>(width));
+    for (std::int32_t k = 0; k < rects->m_height; ++k)
+        row(rects->m_to.RowStart(k), rects->m_from.RowStart(k), static_cast<std::uint32_t>(rects->m_width));
 }
 
 // As ForEachSpanRow, for run functions that treat every pixel on its own: when both rectangles
@@ -108,14 +123,10 @@ template <class BlockFunction>
 void ForEachSpanBlock(const CFrameInterface* source, const RECT* sourceRect, CFrameInterface* dest,
                       const RECT* destRect, BlockFunction block)
 {
-    const std::uint8_t* sourcePixels = source->GetPixels();
-    std::uint8_t*       destPixels   = dest->GetPixels();
-    RECT                fromRect = *sourceRect, toRect = *destRect;
-    if (sourcePixels == nullptr || destPixels == nullptr || !FitSpanRects(source, fromRect, toRect))
+    const std::optional<FittedSpanRects> rects = FitSpanRows(source, sourceRect, dest, destRect);
+    if (!rects)
         return;
-    const SpanRowAddresser<const std::uint8_t> from(source, sourcePixels, &fromRect);
-    const SpanRowAddresser<std::uint8_t>       to(dest, destPixels, &toRect);
-    block(to.RowStart(0), std::size_t{dest->GetPitch()} * dest->GetBytesPerPixel(), from.RowStart(0),
-          std::size_t{source->GetPitch()} * source->GetBytesPerPixel(),
-          static_cast<std::uint32_t>(toRect.right - toRect.left), static_cast<std::uint32_t>(toRect.bottom - toRect.top));
+    block(rects->m_to.RowStart(0), std::size_t{dest->GetPitch()} * dest->GetBytesPerPixel(), rects->m_from.RowStart(0),
+          std::size_t{source->GetPitch()} * source->GetBytesPerPixel(), static_cast<std::uint32_t>(rects->m_width),
+          static_cast<std::uint32_t>(rects->m_height));
 }
