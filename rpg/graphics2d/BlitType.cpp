@@ -2,7 +2,9 @@
 
 #include "rpg/core/files/FileStream.h"
 #include "rpg/graphics2d/BlitTables.h"
-#include "rpg/graphics2d/FrameInterface.h"
+// Most frames drawn are CFrames: with the class in sight the compiler reads their format and
+// size fields on the spot when the frame is one, instead of calling through the interface.
+#include "rpg/graphics2d/Frame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,11 +105,11 @@ bool CBlitType::FitToSource(const CFrameInterface* source, RECT* sourceRect, REC
     const LONG height = static_cast<LONG>(source->GetHeight());
     // Rectangles inside the source and not empty (a glyph, a sprite, a slice of one) have nothing
     // to cut at any scale, so the common case does not ask which kind of type this is.
+    if (IsFilledInsideSource(width, height, *sourceRect, *destRect))
+        return true;
     const bool inside = sourceRect->left >= 0 && sourceRect->top >= 0 && sourceRect->right <= width &&
                         sourceRect->bottom <= height;
     const bool sourceFilled = sourceRect->right > sourceRect->left && sourceRect->bottom > sourceRect->top;
-    if (inside && sourceFilled && destRect->right > destRect->left && destRect->bottom > destRect->top)
-        return true;
     if (!IsSameSize())
         return FitScaledAxis(width, sourceRect->left, sourceRect->right, destRect->left, destRect->right) &&
                FitScaledAxis(height, sourceRect->top, sourceRect->bottom, destRect->top, destRect->bottom);

@@ -41,7 +41,8 @@ public:
     // False for the scaling types, which draw the source at another size.
     virtual bool         IsSameSize() const;
     // Fits the rectangles to the source's pixels before a routine draws them, so that no routine
-    // reads outside its source; CFrame::BlitPixels calls it for every routine it runs. A type of
+    // reads outside its source; CFrame::BlitPixels calls it for every routine it runs, except on
+    // rectangles of IsFilledInsideSource, which every type answers true for unchanged. A type of
     // the same size cuts the source rectangle to the source and moves the same edges of the
     // destination rectangle by the same amounts; a scaling type keeps the part of the destination
     // that samples inside the source. False when nothing is left to draw. Types whose rectangle
@@ -75,6 +76,15 @@ private:
     std::uint32_t            m_cachedKey      = 0;
     SpanFunction             m_cachedFunction = nullptr;
 };
+
+// Whether both rectangles hold pixels and the source rectangle lies inside a source of the size:
+// then every blit type's FitToSource leaves them as they are, at any scale.
+inline bool IsFilledInsideSource(LONG width, LONG height, const RECT& sourceRect, const RECT& destRect)
+{
+    return sourceRect.left >= 0 && sourceRect.top >= 0 && sourceRect.right <= width && sourceRect.bottom <= height &&
+           sourceRect.right > sourceRect.left && sourceRect.bottom > sourceRect.top && destRect.right > destRect.left &&
+           destRect.bottom > destRect.top;
+}
 
 // The one object of a blit type class, made at its first use; `Instance` tells apart two objects
 // of one class. The getters of the blit types (GetNormalBlitType, ...) answer it.

@@ -366,9 +366,18 @@ CPalette* CFrame::GetPalette() const
 void CFrame::BlitPixels(const CFrameInterface* source, const RECT* sourceRect, const RECT* destRect,
                         CBlitType* blitType)
 {
-    SpanFunction draw = blitType->FindSpanFunction(source, this);
-    RECT         from = *sourceRect, to = *destRect;
-    if (draw && blitType->FitToSource(source, &from, &to))
+    const SpanFunction draw = blitType->FindSpanFunction(source, this);
+    if (draw == nullptr)
+        return;
+    // Sprites and their slices come inside their sources, which no blit type's fit changes: the
+    // fit is asked only for the others.
+    const LONG width = static_cast<LONG>(source->GetWidth()), height = static_cast<LONG>(source->GetHeight());
+    if (IsFilledInsideSource(width, height, *sourceRect, *destRect)) {
+        draw(source, sourceRect, this, destRect, blitType);
+        return;
+    }
+    RECT from = *sourceRect, to = *destRect;
+    if (blitType->FitToSource(source, &from, &to))
         draw(source, &from, this, &to, blitType);
 }
 
@@ -395,15 +404,21 @@ bool CFrame::Blit(const CFrameInterface* source, RECT* sourceRect, RECT* destRec
 {
     if (m_pPixels == nullptr)
         return false;
-    const std::int32_t sx = source->GetXOffset(), sy = source->GetYOffset();
-    *sourceRect = {sourceRect->left - sx, sourceRect->top - sy, sourceRect->right - sx, sourceRect->bottom - sy};
-    // The clip is to this frame's own pixels, so its rectangle is read without a virtual call.
+    // The clip is to this frame's own pixels, so its rectangle is read without a virtual call. It
+    // moves the same edges of both rectangles by the same amounts, so the source's offsets come
+    // off after it with the same result, from the edges the clip already holds: a clipping proxy
+    // in front has just written single edges, and reading the rectangles whole waits for those.
     RECT bounds;
     CFrame::GetRect(&bounds);
-    if (!ClipBlitRects(&bounds, sourceRect, destRect))
+    RECT       from = *sourceRect, to = *destRect;
+    const bool kept = ClipBlitRects(&bounds, &from, &to);
+    const std::int32_t sx = source->GetXOffset(), sy = source->GetYOffset();
+    *sourceRect = {from.left - sx, from.top - sy, from.right - sx, from.bottom - sy};
+    if (!kept) {
+        *destRect = to;
         return false;
-    *destRect = {destRect->left - m_offsetX, destRect->top - m_offsetY, destRect->right - m_offsetX,
-                 destRect->bottom - m_offsetY};
+    }
+    *destRect = {to.left - m_offsetX, to.top - m_offsetY, to.right - m_offsetX, to.bottom - m_offsetY};
     BlitPixels(source, sourceRect, destRect, blitType);
     return true;
 }

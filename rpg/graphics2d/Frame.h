@@ -197,6 +197,13 @@ private:
     friend std::uint32_t TgaReadImage(CFrame*, const std::uint8_t*, std::uint32_t, const CPalette*, std::uint32_t);
 };
 
+// IsRunLengthFrame for a CFrame, whose format flags are read without a call: the frame's own
+// pixel reads and writes ask it on every pixel.
+inline bool IsRunLengthFrame(const CFrame* frame)
+{
+    return (frame->GetFormatFlags() & FrameRunLengthBits) != 0;
+}
+
 // Copies the 256-entry colour table of an 8-bit BMP file image (length bytes) into the frame's
 // palette; false, palette untouched, for another depth or an image too short to hold the table.
 bool ReadBmpPalette(CFrame* frame, const std::uint8_t* image, std::uint32_t length);

@@ -118,17 +118,6 @@ void CClippedProxyFrame::SetTargetFrame(CFrameInterface* frame)
     m_pTarget = frame;
 }
 
-void CClippedProxyFrame::SetClipRect(const RECT* rect)
-{
-    m_clip = *rect;
-}
-
-void CClippedProxyFrame::SetTargetAndClip(CFrameInterface* frame, const RECT* rect)
-{
-    m_pTarget = frame;
-    m_clip    = *rect;
-}
-
 bool CClippedProxyFrame::Blit(const CFrameInterface* source, RECT* sourceRect, RECT* destRect, CBlitType* blitType)
 {
     if (!ClipBlitRects(&m_clip, sourceRect, destRect))

@@ -72,8 +72,13 @@ class CClippedProxyFrame : public CProxyFrame {
 public:
     // The clip rectangle becomes the frame's whole rectangle.
     void SetTargetFrame(CFrameInterface* frame) override;
-    void SetClipRect(const RECT* rect);
-    void SetTargetAndClip(CFrameInterface* frame, const RECT* rect);
+    // Inline: render objects set the view of every sprite slice they draw.
+    void SetClipRect(const RECT* rect) { m_clip = *rect; }
+    void SetTargetAndClip(CFrameInterface* frame, const RECT* rect)
+    {
+        m_pTarget = frame;
+        m_clip    = *rect;
+    }
     const RECT& GetClipRect() const { return m_clip; }
 
     bool          Blit(const CFrameInterface* source, RECT* sourceRect, RECT* destRect, CBlitType* blitType) override;

@@ -9,7 +9,8 @@
 //     same order (key, then x): std_sort_over_ours;
 //   - a 16-bit sprite in its loaded run-length form drawn as render-object slices through
 //     clipped runs of cells ("Transparent Mask") against SDL_BlitSurface of the same image with
-//     colour key 0 and its run-length acceleration, clipped to the same runs: sdl_time_over_ours.
+//     colour key 0 and its run-length acceleration, clipped to the same runs: sdl_time_over_ours,
+//     and our own time per slice, ours_ns_per_slice, which moves with our side alone.
 //   - the warp's PaintSpan16Blend at half strength over that sprite's run-length form against
 //     SDL_BlitSurface of the same image, colour key 0, run-length accelerated, alpha 128, onto a
 //     surface of its size: sdl_time_over_paint.
@@ -271,7 +272,7 @@ void BM_SpriteSlicesThroughRunsAgainstSdl(benchmark::State& state)
 
     const SPlacement* at = placements.data();
     const std::size_t count = placements.size();
-    ReportSpeedRatio(
+    const double oursSeconds = ReportSpeedRatio(
         state, "sdl_time_over_ours",
         [&] {
             HiddenPixels(*sprite);
@@ -298,6 +299,9 @@ void BM_SpriteSlicesThroughRunsAgainstSdl(benchmark::State& state)
             }
             benchmark::ClobberMemory();
         });
+    if (state.iterations() > 0)
+        state.counters["ours_ns_per_slice"] =
+            oursSeconds * 1e9 / (static_cast<double>(state.iterations()) * static_cast<double>(count));
     SDL_FreeSurface(sdlSprite);
     SDL_FreeSurface(sdlDest);
 }
