@@ -1,7 +1,8 @@
 // Text object files: loading a large generated file (a world of 4000 items, each with numbers,
 // strings, a nested part and an array of three parts; about 2 MB) in MB/s, against a plain scan
 // of the same bytes for line ends, the upper bound of any line reader; and property look-up by
-// the file-order cursor against a look-up by name from the first property.
+// the file-order cursor against a look-up by name from the first property. The load against the
+// scan also reports each side's time per iteration (our_ms, scan_ms).
 
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/ClassRegistry.h"
@@ -173,12 +174,18 @@ void BM_ScanLineEnds(benchmark::State& state)
 BENCHMARK(BM_ScanLineEnds)->Unit(benchmark::kMillisecond);
 
 // How many times longer the load takes than the scan for line ends (the counter's reciprocal
-// is the share of the upper bound that the loader reaches).
+// is the share of the upper bound that the loader reaches). Each side's own time per iteration
+// is reported beside it (our_ms for the load, scan_ms for the scan), so a change in the ratio
+// can be put down to the side that moved.
 void BM_LoadAgainstLineScan(benchmark::State& state)
 {
     CClassRegistry::GetInstance().Sort();
-    ReportSpeedRatio(state, "LineScanTimesFaster", [] { benchmark::DoNotOptimize(CountLineEnds()); },
-                     [] { benchmark::DoNotOptimize(LoadWorld()); });
+    const double scanSeconds =
+        ReportSpeedRatio(state, "LineScanTimesFaster", [] { benchmark::DoNotOptimize(CountLineEnds()); },
+                         [] { benchmark::DoNotOptimize(LoadWorld()); });
+    const double scanMs = scanSeconds * 1e3 / static_cast<double>(state.iterations());
+    state.counters["scan_ms"] = scanMs;
+    state.counters["our_ms"] = scanMs * state.counters["LineScanTimesFaster"];
 }
 BENCHMARK(BM_LoadAgainstLineScan)->Unit(benchmark::kMillisecond);
 
