@@ -27,6 +27,13 @@ public:
     {
     }
     Byte* RowStart(std::int32_t k) const { return m_pixels + (std::size_t{m_rows[k]} + m_left) * m_bytes; }
+    // RowStart for a caller that knows the frame's pixel size: no multiply, one register fewer in
+    // its loop.
+    template <std::size_t Bytes>
+    Byte* RowStartOf(std::int32_t k) const
+    {
+        return m_pixels + (std::size_t{m_rows[k]} + m_left) * Bytes;
+    }
 
 private:
     Byte*                m_pixels;  // borrowed: the frame's

@@ -163,9 +163,11 @@ template <bool Clipped>
     const std::int32_t                   count = rect.m_rows;
     for (std::int32_t k = 0; k < count; ++k) {
         const std::uint32_t offset = rows[k];
-        if (offset < RunLengthBlockHeader || offset >= size)
+        // Offset in [RunLengthBlockHeader, size): one compare, the caller having checked that size
+        // passes the header.
+        if (offset - RunLengthBlockHeader >= size - RunLengthBlockHeader)
             continue;
-        std::uint8_t* const dest = to.RowStart(k);
+        std::uint8_t* const dest = to.RowStartOf<2>(k);
         if constexpr (Clipped)
             CopyRow<true>(block, size, offset, first.m_left, right, dest);
         else if (!CopyGapRunGapRow(block, size, offset, first.m_width, dest))
