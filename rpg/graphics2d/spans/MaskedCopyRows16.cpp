@@ -141,6 +141,39 @@ template <bool Clipped>
     return true;
 }
 
+// A row of a full run and one more literal run, after an optional gap and before a gap that
+// reaches the row's end (or ending at it): the widest rows of a sprite more than a run wide.
+// True when the row is such a row and drawn (whole: no column is clipped), false to leave it to
+// CopyRow. Offset lies in the block.
+[[gnu::always_inline, RPG_MASKED_COPY_TARGET]] inline bool CopyFullRunAndRunRow(const std::uint8_t* block,
+                                                                                std::uint32_t size,
+                                                                                std::uint32_t offset,
+                                                                                std::uint32_t width,
+                                                                                std::uint8_t* dest)
+{
+    constexpr std::uint32_t FullRun = RunLengthLiteralBit | RunLengthMaxRun, FullRunBytes = 2 * RunLengthMaxRun;
+    std::uint32_t           pos = 0;
+    if ((block[offset] & RunLengthSkipBit) != 0)
+        pos = block[offset++] & RunLengthSkipMask;
+    // The full run, its pixels and the next control byte lie in the block.
+    if (FullRunBytes + 2 > size - offset || block[offset] != FullRun)
+        return false;
+    const std::uint32_t second = block[offset + 1 + FullRunBytes];
+    const std::uint32_t count = second & RunLengthCountMask, reach = pos + RunLengthMaxRun + count;
+    const std::uint32_t end = offset + FullRunBytes + 2 + 2 * count;  // past the second run's pixels
+    if ((second & (RunLengthSkipBit | RunLengthLiteralBit)) != RunLengthLiteralBit || reach > width || end > size)
+        return false;
+    // At the row's end, or a gap that reaches it: with reach <= width, only a control byte with
+    // the skip bit can pass the second test.
+    if (reach < width && (end == size || reach + block[end] < width + RunLengthSkipBit))
+        return false;
+    std::uint8_t* const to = dest + 2 * std::size_t{pos};
+    CopyRunBytes(to, block + offset + 1, FullRunBytes);
+    if (count != 0)
+        CopyRunBytes(to + FullRunBytes, block + offset + FullRunBytes + 2, 2 * count);
+    return true;
+}
+
 // CopyRow of a whole row, out of line: the row loop that calls it keeps its registers for the
 // rows of CopyGapRunGapRow.
 [[gnu::noinline, RPG_MASKED_COPY_TARGET]] void CopyWholeRow(const std::uint8_t* block, std::uint32_t size,
@@ -170,7 +203,8 @@ template <bool Clipped>
         std::uint8_t* const dest = to.RowStartOf<2>(k);
         if constexpr (Clipped)
             CopyRow<true>(block, size, offset, first.m_left, right, dest);
-        else if (!CopyGapRunGapRow(block, size, offset, first.m_width, dest))
+        else if (!CopyGapRunGapRow(block, size, offset, first.m_width, dest) &&
+                 !CopyFullRunAndRunRow(block, size, offset, first.m_width, dest))
             CopyWholeRow(block, size, offset, first.m_width, dest);
     }
 }

@@ -2,9 +2,10 @@
 // The 16-bit opaque copy of a run-length stream over a rectangle of rows, for processors with
 // AVX-512 BW and VL (the row loops' Lanes16MaskedStores): each run, literal or repeat, goes
 // through masked loads and stores of 32 pixels, so run lengths take no branches of their own and
-// nothing past a run, its source or the visible columns is touched; the one run of a row that
-// holds a single run between two gaps (most rows of a sprite's outline) is copied with a few
-// fixed-size moves instead, which costs less than the masked ones where it is the row's only run.
+// nothing past a run, its source or the visible columns is touched. Two kinds of row take a path
+// of their own, their runs copied with a few fixed-size moves, which cost less than the masked ones
+// there: a single run between two gaps (most rows of a sprite's outline), and a full run and one
+// more run (the widest rows of a sprite more than a run wide).
 // Draws what DrawRunLengthSpans draws with the 16-bit copy pair, row for row, and refuses bad input
 // the same way: a row stops at its first run whose bytes pass the block's end.
 
