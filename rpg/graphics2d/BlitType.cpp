@@ -107,14 +107,11 @@ bool CBlitType::FitToSource(const CFrameInterface* source, RECT* sourceRect, REC
     // to cut at any scale, so the common case does not ask which kind of type this is.
     if (IsFilledInsideSource(width, height, *sourceRect, *destRect))
         return true;
-    const bool inside = sourceRect->left >= 0 && sourceRect->top >= 0 && sourceRect->right <= width &&
-                        sourceRect->bottom <= height;
-    const bool sourceFilled = sourceRect->right > sourceRect->left && sourceRect->bottom > sourceRect->top;
     if (!IsSameSize())
         return FitScaledAxis(width, sourceRect->left, sourceRect->right, destRect->left, destRect->right) &&
                FitScaledAxis(height, sourceRect->top, sourceRect->bottom, destRect->top, destRect->bottom);
-    if (inside)
-        return sourceFilled;
+    if (sourceRect->left >= 0 && sourceRect->top >= 0 && sourceRect->right <= width && sourceRect->bottom <= height)
+        return sourceRect->right > sourceRect->left && sourceRect->bottom > sourceRect->top;
     // The clip moves the destination's edges by what it cuts from the source's.
     const RECT bounds{0, 0, width, height};
     return ClipBlitRects(&bounds, destRect, sourceRect) && sourceRect->right > sourceRect->left &&

@@ -109,9 +109,17 @@ template <bool Clipped>
     }
 }
 
+// Whether a run reaching column `reach` (at most width) ends its row: the control byte after it,
+// `trail`, is a gap that reaches the row's end. Only a control byte with the skip bit can pass.
+[[gnu::always_inline]] inline bool GapReachesRowEnd(std::uint32_t reach, std::uint32_t trail, std::uint32_t width)
+{
+    return reach + trail >= width + RunLengthSkipBit;
+}
+
 // A row of one literal run between two gaps, the common row of a sprite's outline, drawn with two
-// checks of its three control bytes and a copy of the run's bytes: true when the row is such a row and drawn (whole: no column
-// is clipped), false to leave it to CopyRow. Offset lies in the block.
+// checks of its three control bytes and a copy of the run's bytes: true when the row is such a
+// row and drawn (whole: no column is clipped), false to leave it to CopyRow. Offset lies in the
+// block.
 [[gnu::always_inline, RPG_MASKED_COPY_TARGET]] inline bool CopyGapRunGapRow(const std::uint8_t* block,
                                                                             std::uint32_t size, std::uint32_t offset,
                                                                             std::uint32_t width, std::uint8_t* dest)
@@ -131,10 +139,7 @@ template <bool Clipped>
     // run inside the row.
     if ((head & HeadKind) != HeadIsGapRun || 2 * count >= size - offset - 2 || reach > width)
         return false;
-    // A gap that reaches the row's end: with reach <= width, only a control byte with the skip bit
-    // can pass this.
-    const std::uint32_t trail = block[offset + 2 + 2 * count];
-    if (reach + trail < width + RunLengthSkipBit)
+    if (!GapReachesRowEnd(reach, block[offset + 2 + 2 * count], width))
         return false;
     if (count != 0)
         CopyRunBytes(dest + 2 * std::size_t{pos}, block + offset + 2, 2 * count);
@@ -163,9 +168,8 @@ template <bool Clipped>
     const std::uint32_t end = offset + FullRunBytes + 2 + 2 * count;  // past the second run's pixels
     if ((second & (RunLengthSkipBit | RunLengthLiteralBit)) != RunLengthLiteralBit || reach > width || end > size)
         return false;
-    // At the row's end, or a gap that reaches it: with reach <= width, only a control byte with
-    // the skip bit can pass the second test.
-    if (reach < width && (end == size || reach + block[end] < width + RunLengthSkipBit))
+    // At the row's end, or a gap that reaches it.
+    if (reach < width && (end == size || !GapReachesRowEnd(reach, block[end], width)))
         return false;
     std::uint8_t* const to = dest + 2 * std::size_t{pos};
     CopyRunBytes(to, block + offset + 1, FullRunBytes);
@@ -175,7 +179,7 @@ template <bool Clipped>
 }
 
 // CopyRow of a whole row, out of line: the row loop that calls it keeps its registers for the
-// rows of CopyGapRunGapRow.
+// rows of CopyGapRunGapRow and CopyFullRunAndRunRow.
 [[gnu::noinline, RPG_MASKED_COPY_TARGET]] void CopyWholeRow(const std::uint8_t* block, std::uint32_t size,
                                                            std::uint32_t offset, std::uint32_t width,
                                                            std::uint8_t* dest)
