@@ -187,7 +187,15 @@ template <bool Clipped>
     CopyRow<false>(block, size, offset, 0, width, dest);
 }
 
-template <bool Clipped>
+// How CopyRows draws its rows: clipped at the rectangle's sides; whole, rows of the two shapes
+// above recognised first; or whole, every row walked at once.
+enum class RowWalk { Clipped, Shaped, Walked };
+
+// The widest sprite whose rows may have one of those shapes: two gaps and two runs at most. No
+// row of a wider sprite has either, and trying them slows its long rows by up to a tenth.
+constexpr std::uint32_t ShapedRowsWidest = 2 * (RunLengthSkipMask + RunLengthMaxRun);
+
+template <RowWalk Walk>
 [[gnu::noinline, RPG_MASKED_COPY_TARGET]] void CopyRows(const RunLengthStream& colours, const RunLengthSpanRect& rect)
 {
     const std::uint8_t* const  block = colours.m_pBlock;
@@ -205,10 +213,10 @@ template <bool Clipped>
         if (offset - RunLengthBlockHeader >= size - RunLengthBlockHeader)
             continue;
         std::uint8_t* const dest = to.RowStartOf<2>(k);
-        if constexpr (Clipped)
+        if constexpr (Walk == RowWalk::Clipped)
             CopyRow<true>(block, size, offset, first.m_left, right, dest);
-        else if (!CopyGapRunGapRow(block, size, offset, first.m_width, dest) &&
-                 !CopyFullRunAndRunRow(block, size, offset, first.m_width, dest))
+        else if (Walk == RowWalk::Walked || (!CopyGapRunGapRow(block, size, offset, first.m_width, dest) &&
+                                             !CopyFullRunAndRunRow(block, size, offset, first.m_width, dest)))
             CopyWholeRow(block, size, offset, first.m_width, dest);
     }
 }
@@ -220,10 +228,13 @@ void CopyRunLengthRowsMasked16(const RunLengthStream& colours, const RunLengthSp
     assert(rect.m_first.m_valueBytes == 2 && rect.m_first.m_destBytes == 2);
     if (RunLengthBlockSize(colours.m_pBlock) <= RunLengthBlockHeader || colours.m_pRows == nullptr)
         return;
-    if (rect.m_first.m_left == 0 && rect.m_first.m_right >= rect.m_first.m_width)
-        CopyRows<false>(colours, rect);
+    const RunLengthSpanRow& first = rect.m_first;
+    if (first.m_left != 0 || first.m_right < first.m_width)
+        CopyRows<RowWalk::Clipped>(colours, rect);
+    else if (first.m_width <= ShapedRowsWidest)
+        CopyRows<RowWalk::Shaped>(colours, rect);
     else
-        CopyRows<true>(colours, rect);
+        CopyRows<RowWalk::Walked>(colours, rect);
 }
 
 #endif
