@@ -312,16 +312,17 @@ bool phBoundGeometry::ReadBinaryBody(Tokenizer& tokenizer)
         if (!ReadEdge(tokenizer, i, readNormals))
             return false;
     }
-    bool allUnit = true;
     for (int i = 0; i < polys; ++i) {
         if (!ReadPolygon(tokenizer, i, true, true))
             return false;
+    }
+    // In a pass of their own: inside the loop above each edge's test, and the unit test, would
+    // wait on the square root and division of the polygon's normal.
+    bool allUnit = true;
+    for (int i = 0; i < polys; ++i) {
+        FixEdgeCosines(m_polygons[i]);
         allUnit = allUnit && m_polygons[i].normal.Mag2() >= kUnitNormal2;
     }
-    // In a pass of their own: inside the loop above each edge's test would wait on the square
-    // root and division of its polygon's normal.
-    for (int i = 0; i < polys; ++i)
-        FixEdgeCosines(m_polygons[i]);
     if (!allUnit)
         DropNonUnitPolygons();
     // The tests read edge normals and extents, so a body without normals gets them computed.
