@@ -99,7 +99,8 @@ void phBoundGeometry::ReportNonUnit(const char* prefix, int index, const phPolyg
 // Inline in each reader, so that the binary body's thousands of polygons and edges are read
 // without a call each and with the form's flags known.
 template <class Tokenizer>
-[[gnu::always_inline]] inline bool phBoundGeometry::ReadPolygon(Tokenizer& tokenizer, int slot, bool withEdges, bool binary)
+[[gnu::always_inline]] inline bool phBoundGeometry::ReadPolygon(Tokenizer& tokenizer, int slot, bool withEdges,
+                                                                 bool binary)
 {
     bool quad = false;
     if (!ReadPolygonWord(tokenizer, binary, quad))
