@@ -57,11 +57,16 @@ public:
     // Read serves.
     const std::uint8_t* Take(int count)
     {
-        if (count <= 0 || count > m_fill - m_cursor)
-            return nullptr;
-        const std::uint8_t* at = m_buffer + m_cursor;
-        m_cursor += count;
+        const std::uint8_t* at = Peek(count);
+        if (at)
+            m_cursor += count;
         return at;
+    }
+    // The same bytes without passing over them, for a reader that decides from them whether
+    // they are its own.
+    const std::uint8_t* Peek(int count) const
+    {
+        return count > 0 && count <= m_fill - m_cursor ? m_buffer + m_cursor : nullptr;
     }
     int Write(const void* buffer, int count);
     int Getc();

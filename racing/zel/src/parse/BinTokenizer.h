@@ -17,6 +17,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 class datBinTokenizer final : public datAsciiTokenizer {
 public:
@@ -47,6 +48,15 @@ public:
     {
         if (m_pushBackCount != 0 || m_delimiters || !m_stream)
             return false;
+        // After a space look-ahead, with the word, its space and the byte after them in the
+        // buffer, one compare decides; a word that differs is left unread.
+        const int length = static_cast<int>(std::strlen(word));
+        if (const std::uint8_t* at = m_lookAhead == ' ' ? m_stream->Peek(length + 2) : nullptr) {
+            if (std::memcmp(at, word, static_cast<std::size_t>(length)) != 0 || at[length] != ' ')
+                return false;
+            m_stream->Take(length + 2);
+            return true;
+        }
         // GetToken passes over a space look-ahead; any other look-ahead is the token's first character.
         int matched = 0;
         if (m_lookAhead != ' ') {

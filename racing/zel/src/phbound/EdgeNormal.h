@@ -25,6 +25,8 @@ struct phPackedEdgeNormal {
     }
     Vector3 Normal() const { return {Unpack(q[0]), Unpack(q[1]), Unpack(q[2])}; }
     float   Cosine() const { return Unpack(q[3]); }
+    // Cosine() < -0.5 (as a cosine not set yet, packed from -1, is), without unpacking.
+    bool    CosineBelowHalf() const { return q[3] < 16384; }
 
     static std::uint16_t Pack(float value)
     {

@@ -96,8 +96,11 @@ void phBoundGeometry::ReportNonUnit(const char* prefix, int index, const phPolyg
                      q[v[1]].z, q[v[2]].x, q[v[2]].y, q[v[2]].z);
 }
 
+// Inline in each reader, so that the binary body's thousands of polygons and edges are read
+// without a call each and with the form's flags known.
 template <class Tokenizer>
-bool phBoundGeometry::ReadPolygon(Tokenizer& tokenizer, int slot, bool withEdges, bool binary)
+[[gnu::always_inline]] inline bool phBoundGeometry::ReadPolygon(Tokenizer& tokenizer, int slot, bool withEdges,
+                                                                 bool binary)
 {
     bool quad = false;
     if (!ReadPolygonWord(tokenizer, binary, quad))
@@ -140,7 +143,7 @@ bool phBoundGeometry::ReadPolygon(Tokenizer& tokenizer, int slot, bool withEdges
 }
 
 template <class Tokenizer>
-bool phBoundGeometry::ReadEdge(Tokenizer& tokenizer, int index, bool readNormal)
+[[gnu::always_inline]] inline bool phBoundGeometry::ReadEdge(Tokenizer& tokenizer, int index, bool readNormal)
 {
     int ends[2];
     tokenizer.GetInts(ends, 2);
@@ -158,7 +161,7 @@ bool phBoundGeometry::ReadEdge(Tokenizer& tokenizer, int index, bool readNormal)
     return true;
 }
 
-void phBoundGeometry::FixEdgeCosines(const phPolygon& polygon)
+inline void phBoundGeometry::FixEdgeCosines(const phPolygon& polygon)
 {
     if (!m_edgeNormals)
         return;
@@ -166,7 +169,7 @@ void phBoundGeometry::FixEdgeCosines(const phPolygon& polygon)
         if (polygon.edge[k] >= m_numEdges)
             continue;
         phPackedEdgeNormal& packed = m_edgeNormals[polygon.edge[k]];
-        if (packed.Cosine() < -0.5f)
+        if (packed.CosineBelowHalf())
             packed.SetCosine(packed.Normal().Dot(polygon.normal));
     }
 }
@@ -313,9 +316,16 @@ bool phBoundGeometry::ReadBinaryBody(Tokenizer& tokenizer)
     for (int i = 0; i < polys; ++i) {
         if (!ReadPolygon(tokenizer, i, true, true))
             return false;
-        FixEdgeCosines(m_polygons[i]);
     }
-    DropNonUnitPolygons();
+    // In a pass of their own: inside the loop above each edge's test, and the unit test, would
+    // wait on the square root and division of the polygon's normal.
+    bool allUnit = true;
+    for (int i = 0; i < polys; ++i) {
+        FixEdgeCosines(m_polygons[i]);
+        allUnit = allUnit && m_polygons[i].normal.Mag2() >= kUnitNormal2;
+    }
+    if (!allUnit)
+        DropNonUnitPolygons();
     // The tests read edge normals and extents, so a body without normals gets them computed.
     if (!readNormals)
         ComputeEdgeNormals();

@@ -304,12 +304,14 @@ TEST_F(TokenizerTest, TakenWordsReadAsGetTokenReadsThem)
         {"quads\0"s + seven, false, "quads"},
         {"tr\0i"s + seven, false, "tr"},
         {"tri\0\0"s + seven, false, "tri"},
+        {"tri \x01"s + seven, false, "tri"},    // the byte after the space is passed over, NUL or not
         {"tri\t\0"s + seven, false, "tri"},
         {"t;note\nri \0"s + seven, false, "t"},
         {"q\"uad\" \0"s + seven, false, "q\"uad\""},
         {"\"tri\" \0"s + seven, false, "tri"},
         {"tr"s, false, "tr"},                     // the data ends inside the word
         {"quad"s, false, "quad"},
+        {"quad "s, false, "quad"},               // the data ends after the space
         {""s, false, ""},
     };
     for (const auto& c : cases) {
