@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <typeinfo>
 #include <new>
 
 namespace {
@@ -42,6 +43,7 @@ bool CFileStream::DestroyDevice()
     const bool ok = m_pDevice->Close();
     delete m_pDevice;
     m_pDevice = nullptr;
+    m_pMemory = nullptr;
     return ok;
 }
 
@@ -49,6 +51,9 @@ void CFileStream::TakeDevice(CFileDevice* device, UINT flags)
 {
     DestroyDevice();
     m_pDevice = device;
+    // A plain memory buffer's line reads and position are called without the virtual dispatch;
+    // a class derived from it keeps its own.
+    m_pMemory = device && typeid(*device) == typeid(CFileBuf) ? static_cast<CFileBuf*>(device) : nullptr;
     m_nOpenFlags = flags;
 }
 

@@ -24,13 +24,12 @@
 //   caller's buffer: a short or lying file never causes an overrun or a huge allocation.
 // - One thread at a time; no locks.
 
+#include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileDevice.h"
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/text/Str.h"
 
 #include <cstdint>
-
-class CFileBuf;
 
 class CFileStream {
 public:
@@ -62,7 +61,11 @@ public:
     bool         ReadQword(std::uint64_t& value);
     bool         Skip(int delta);
     bool         Seek(int position);
-    int          GetPosition() { return m_pDevice ? m_pDevice->Tell() : -1; }  // inline: readers ask on every line
+    int          GetPosition()  // inline: readers ask on every line
+    {
+        if (m_pMemory) return m_pMemory->CFileBuf::Tell();
+        return m_pDevice ? m_pDevice->Tell() : -1;
+    }
     int          GetSize();
     bool         SetSize(int size);
 
@@ -97,7 +100,7 @@ public:
     void DisableIndent()                           { m_bIndentOn = false; }
     bool ReadLine(CStr& line)  // inline: the text readers call it on every line
     {
-        if (!m_pDevice || !m_pDevice->ReadLine(line)) return false;
+        if (m_pMemory ? !m_pMemory->CFileBuf::ReadLine(line) : !m_pDevice || !m_pDevice->ReadLine(line)) return false;
         ++m_nLines;
         return true;
     }
@@ -122,6 +125,7 @@ private:
     void WriteTabs(int count);
 
     CFileDevice*  m_pDevice      = nullptr;  // owned
+    CFileBuf*     m_pMemory      = nullptr;  // the device when it is a plain CFileBuf: called directly
     int           m_nIndentLevel = 0;
     bool          m_bIndentOn    = true;
     UINT          m_nOpenFlags   = 0;

@@ -170,11 +170,15 @@ CProperty* CClassInfo::FindProperty(const char* name, std::uint32_t* index) cons
 
 // After a nested object's lines the shared cursor stands in that object's class, while this
 // class's own cursor still points at the property that follows. With unique names a hit there is
-// the property that a scan from the first would find, so the answer does not change.
+// the property that a scan from the first would find, so the answer does not change. A cursor
+// past the last property moves to the class's first own property, where the next object of the
+// class (the next item of an array) mostly starts.
 bool CClassInfo::HitsOwnCursor(const char* name) const
 {
-    return !m_bDuplicateNames && m_nOwnCursor < m_Properties.GetCount() &&
-           NamesEqual(m_Properties[m_nOwnCursor]->GetName(), name);
+    if (m_bDuplicateNames) return false;
+    const std::uint32_t count = m_Properties.GetCount();
+    if (m_nOwnCursor >= count) m_nOwnCursor = m_nFirstOwnProperty;
+    return m_nOwnCursor < count && NamesEqual(m_Properties[m_nOwnCursor]->GetName(), name);
 }
 
 CProperty* CClassInfo::FindPropertyByAlias(const char* name) const

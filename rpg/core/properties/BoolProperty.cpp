@@ -50,8 +50,9 @@ void CBoolProperty::ReadFromMessage(void* holder, CMessageBlock& message) const
 CBitFlagProperty::CBitFlagProperty(const char* name, std::uint32_t fieldOffset, std::uint32_t valueSize,
                                    std::uint32_t descriptionFlag, std::uint32_t mask, bool defaultValue,
                                    Setter setter)
-    : TScalarProperty(name, nullptr, fieldOffset, valueSize, descriptionFlag, defaultValue, setter), m_nMask(mask)
+    : TScalarProperty(name, nullptr, fieldOffset, valueSize, descriptionFlag, defaultValue, setter)
 {
+    SetBitMask(mask);
 }
 
 CProperty* CBitFlagProperty::Clone() const { return new CBitFlagProperty(*this); }

@@ -44,8 +44,4 @@ public:
     void          ReadValueText(void* holder, const char* text, CFileStream* stream) const override;
     void          WriteToMessage(const void* holder, const void* baselineHolder, CMessageBlock& message) const override;
     void          ReadFromMessage(void* holder, CMessageBlock& message) const override;
-    std::uint32_t GetBitMask() const override { return m_nMask; }
-
-private:
-    std::uint32_t m_nMask;
 };

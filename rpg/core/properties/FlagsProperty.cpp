@@ -16,6 +16,7 @@ CFlagsProperty::CFlagsProperty(const char* name, std::uint32_t fieldOffset, std:
       m_pszDefault(defaultText),
       m_pFlagNames(flagNames)
 {
+    SetBitMask(kFlagBits);
 }
 
 CProperty* CFlagsProperty::Clone() const { return new CFlagsProperty(*this); }

@@ -39,7 +39,6 @@ public:
     bool          ReadBinary(void* holder, CFileStream& stream) const override;
     void          WriteToMessage(const void* holder, const void* baselineHolder, CMessageBlock& message) const override;
     void          ReadFromMessage(void* holder, CMessageBlock& message) const override;
-    std::uint32_t GetBitMask() const override { return kFlagBits; }
     void          ResolveReferences(void* holder) const override;
 
 protected:

@@ -110,7 +110,6 @@ void CProperty::WriteValueInline(const void* holder, CFileStream& stream) const
 
 void CProperty::WriteToMessage(const void*, const void*, CMessageBlock&) const {}
 void CProperty::ReadFromMessage(void*, CMessageBlock&) const {}
-std::uint32_t CProperty::GetBitMask() const { return 0; }
 bool CProperty::IsLabel() const { return false; }
 bool CProperty::IsNotInList(const CClassInfo&) const { return true; }
 bool CProperty::MatchesName(const char*) const { return false; }

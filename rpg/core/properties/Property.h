@@ -136,7 +136,9 @@ public:
     virtual void WriteToMessage(const void* holder, const void* baselineHolder, CMessageBlock& message) const;
     virtual void ReadFromMessage(void* holder, CMessageBlock& message) const;
 
-    virtual std::uint32_t GetBitMask() const;                  // 0
+    // The bits of an integer member that the property owns, shared with other such properties;
+    // 0 when it owns the whole member. Stored, not virtual: every scalar store asks for it.
+    std::uint32_t GetBitMask() const { return m_nBitMask; }
     virtual bool IsLabel() const;                              // false
     // False when this property's element description is one of the class's properties (arrays).
     virtual bool IsNotInList(const CClassInfo& classInfo) const;  // true
@@ -154,6 +156,9 @@ public:
     // A raw move of raw-size bytes (arrays shifting elements): pending references of a saved-game
     // read move along.
     virtual void  CopyRawValue(void* destination, const void* source) const;
+
+protected:
+    void SetBitMask(std::uint32_t mask) { m_nBitMask = mask; }  // kinds that own part of a member
 
 private:
     std::uint8_t  m_bAlwaysWrite = 1;
@@ -173,6 +178,7 @@ private:
     CStr          m_displayName;
     CStr          m_unitText;
     std::uint8_t  m_bDynamic = 0;
+    std::uint32_t m_nBitMask = 0;
 };
 
 // The byte offset of a data member in its class, for registrations:

@@ -178,6 +178,16 @@ TEST(ClassInfo, FindPropertyAfterANestedLookUp)
     readNested();
     EXPECT_EQ(twice->FindProperty("A", &index), twice->GetProperty(1));  // the first of the name
     EXPECT_EQ(index, 1u);
+
+    // Past its last property ("C" above) the class's own cursor starts over at its first own
+    // property: the next object's "A" is found there, and any other name by the scan.
+    readNested();
+    EXPECT_EQ(outer->FindProperty("B", &index), outer->GetProperty(2));
+    EXPECT_EQ(index, 2u);
+    EXPECT_EQ(outer->FindProperty("C"), outer->GetProperty(3));
+    readNested();
+    EXPECT_EQ(outer->FindProperty("A", &index), outer->GetProperty(1));
+    EXPECT_EQ(index, 1u);
     delete nested;
     delete twice;
     delete outer;
