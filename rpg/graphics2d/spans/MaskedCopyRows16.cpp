@@ -14,68 +14,48 @@
 
 namespace {
 
-// The lanes of the first n pixels of a run of up to 64 (a run's longest is 63) as two 32-pixel
-// halves, for every n. The row loops read a run's lanes from here straight into mask registers:
-// built in a general register and moved across, they would add the move's latency to every
-// run's copy, the short runs' greatest cost.
-struct RunLaneTable {
-    __mmask32 m_halves[RunLengthMaxRun + 1][2];
-
-    constexpr RunLaneTable() : m_halves{}
-    {
-        for (std::uint32_t n = 0; n <= RunLengthMaxRun; ++n) {
-            const std::uint64_t lanes = (std::uint64_t{1} << n) - 1;
-            m_halves[n][0]            = static_cast<__mmask32>(lanes);
-            m_halves[n][1]            = static_cast<__mmask32>(lanes >> 32);
-        }
-    }
+// A run of up to 64 pixels (a run's longest is 63) as two 32-pixel halves: the lanes of the
+// first `count` pixels.
+struct RunLanes {
+    __mmask32 m_low;
+    __mmask32 m_high;
 };
-alignas(64) constexpr RunLaneTable RunLanes;
 
-// The lanes of the first `count` pixels, low or high half.
-[[gnu::always_inline, RPG_MASKED_COPY_TARGET]] inline __mmask32 LowLanes(std::uint32_t count)
+[[gnu::always_inline, RPG_MASKED_COPY_TARGET]] inline RunLanes LanesOf(std::uint32_t count)
 {
     assert(count <= RunLengthMaxRun);
-    return _load_mask32(const_cast<__mmask32*>(&RunLanes.m_halves[count][0]));
-}
-[[gnu::always_inline, RPG_MASKED_COPY_TARGET]] inline __mmask32 HighLanes(std::uint32_t count)
-{
-    assert(count <= RunLengthMaxRun);
-    return _load_mask32(const_cast<__mmask32*>(&RunLanes.m_halves[count][1]));
+    const std::uint64_t lanes = (std::uint64_t{1} << count) - 1;
+    return {static_cast<__mmask32>(lanes), static_cast<__mmask32>(lanes >> 32)};
 }
 
-// The first `count` pixels of a run: copied from source, or (repeat) `value` in every pixel.
-// Runs of up to eight pixels, most runs of small sprites, go through an eight-pixel vector,
-// whose masked moves cost less than a 32-pixel one's; the upper half is taken only by runs longer
-// than 32 pixels, a branch that follows a sprite's outline from row to row.
+// The pixels of a run: copied from source, or (repeat) `value` in every pixel. Runs of up to eight
+// pixels, most runs of small sprites, go through an eight-pixel vector, whose masked moves cost
+// less than a 32-pixel one's; the upper half is taken only by runs longer than 32 pixels, a branch
+// that follows a sprite's outline from row to row.
 [[gnu::always_inline, RPG_MASKED_COPY_TARGET]] inline void CopyLanes(std::uint8_t* dest, const std::uint8_t* source,
-                                                                     std::uint32_t count)
+                                                                     RunLanes lanes)
 {
-    const __mmask32 low = LowLanes(count);
-    if (count <= 8) {
-        const auto eight = static_cast<__mmask8>(low);
-        _mm_mask_storeu_epi16(dest, eight, _mm_maskz_loadu_epi16(eight, source));
+    if ((lanes.m_low >> 8) == 0) {
+        const auto low = static_cast<__mmask8>(lanes.m_low);
+        _mm_mask_storeu_epi16(dest, low, _mm_maskz_loadu_epi16(low, source));
         return;
     }
-    _mm512_mask_storeu_epi16(dest, low, _mm512_maskz_loadu_epi16(low, source));
-    if (count > 32) {
-        const __mmask32 high = HighLanes(count);
-        _mm512_mask_storeu_epi16(dest + 64, high, _mm512_maskz_loadu_epi16(high, source + 64));
-    }
+    _mm512_mask_storeu_epi16(dest, lanes.m_low, _mm512_maskz_loadu_epi16(lanes.m_low, source));
+    if (lanes.m_high != 0)
+        _mm512_mask_storeu_epi16(dest + 64, lanes.m_high, _mm512_maskz_loadu_epi16(lanes.m_high, source + 64));
 }
 
 [[gnu::always_inline, RPG_MASKED_COPY_TARGET]] inline void FillLanes(std::uint8_t* dest, std::uint16_t value,
-                                                                     std::uint32_t count)
+                                                                     RunLanes lanes)
 {
-    const __mmask32 low = LowLanes(count);
-    if (count <= 8) {
-        _mm_mask_storeu_epi16(dest, static_cast<__mmask8>(low), _mm_set1_epi16(static_cast<short>(value)));
+    if ((lanes.m_low >> 8) == 0) {
+        _mm_mask_storeu_epi16(dest, static_cast<__mmask8>(lanes.m_low), _mm_set1_epi16(static_cast<short>(value)));
         return;
     }
     const __m512i pixels = _mm512_set1_epi16(static_cast<short>(value));
-    _mm512_mask_storeu_epi16(dest, low, pixels);
-    if (count > 32)
-        _mm512_mask_storeu_epi16(dest + 64, HighLanes(count), pixels);
+    _mm512_mask_storeu_epi16(dest, lanes.m_low, pixels);
+    if (lanes.m_high != 0)
+        _mm512_mask_storeu_epi16(dest + 64, lanes.m_high, pixels);
 }
 
 // The runs of the row at `offset` (its first control byte); the visible columns are [left, right),
@@ -114,13 +94,14 @@ template <bool Clipped>
         const std::uint32_t start = Clipped ? std::max(pos, left) : pos;
         const std::uint32_t end   = std::min(pos + count, right);
         if (!Clipped || start < end) {
-            std::uint8_t* const to = dest + 2 * std::size_t{start - left};
+            const RunLanes      lanes = LanesOf(end - start);
+            std::uint8_t* const to    = dest + 2 * std::size_t{start - left};
             if (literal) {
-                CopyLanes(to, block + offset + 2 * std::size_t{start - pos}, end - start);
+                CopyLanes(to, block + offset + 2 * std::size_t{start - pos}, lanes);
             } else {
                 std::uint16_t value;
                 std::memcpy(&value, block + offset, 2);
-                FillLanes(to, value, end - start);
+                FillLanes(to, value, lanes);
             }
         }
         pos += count;
