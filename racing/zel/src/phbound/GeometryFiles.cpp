@@ -25,6 +25,9 @@ constexpr float         kUnitNormal2 = 0.9f;
 
 bool Flag(std::uint32_t bits) { return (phBoundFile::WarningMask() & bits) == bits; }
 
+// A polygon whose normal is too short to be a unit one (a degenerate polygon).
+bool HasShortNormal(const phPolygon& polygon) { return polygon.normal.Mag2() < kUnitNormal2; }
+
 // Every record takes at least one byte, so counts beyond the bytes left cannot be honest.
 bool CountsUsable(datAsciiTokenizer& tokenizer, int verts, int materials, int edges, int polys)
 {
@@ -180,7 +183,7 @@ void phBoundGeometry::DropNonUnitPolygons()
         return;
     int kept = 0;
     for (int i = 0; i < m_numPolys; ++i) {
-        if (m_polygons[i].normal.Mag2() < kUnitNormal2) {
+        if (HasShortNormal(m_polygons[i])) {
             if (Flag(kWarnNonUnit))
                 ReportNonUnit("phBoundGeom:Load_v110(ASCII token)", i, m_polygons[i]);
             continue;
@@ -253,7 +256,7 @@ bool phBoundGeometry::ReadBody110(datAsciiTokenizer& tokenizer, bool filePath)
     for (int i = 0, slot = 0; i < polys; ++i) {
         if (!ReadPolygon(tokenizer, slot, true, false))
             return false;
-        if (filePath && m_polygons[slot].normal.Mag2() < kUnitNormal2) {
+        if (filePath && HasShortNormal(m_polygons[slot])) {
             ReportNonUnit("phBoundGeom:Load(ASCII token)", slot, m_polygons[slot]);
             --m_numPolys;
             continue;
@@ -319,12 +322,12 @@ bool phBoundGeometry::ReadBinaryBody(Tokenizer& tokenizer)
     }
     // In a pass of their own: inside the loop above each edge's test, and the unit test, would
     // wait on the square root and division of the polygon's normal.
-    bool allUnit = true;
+    bool anyShort = false;
     for (int i = 0; i < polys; ++i) {
         FixEdgeCosines(m_polygons[i]);
-        allUnit = allUnit && m_polygons[i].normal.Mag2() >= kUnitNormal2;
+        anyShort = anyShort || HasShortNormal(m_polygons[i]);
     }
-    if (!allUnit)
+    if (anyShort)
         DropNonUnitPolygons();
     // The tests read edge normals and extents, so a body without normals gets them computed.
     if (!readNormals)
@@ -366,7 +369,7 @@ bool phBoundGeometry::ReadBody101(datAsciiTokenizer& tokenizer, const Vector3* s
     for (int i = 0, slot = 0; i < polys; ++i) {
         if (!ReadPolygon(tokenizer, slot, false, false))
             return false;
-        if (m_polygons[slot].normal.Mag2() < kUnitNormal2) {
+        if (HasShortNormal(m_polygons[slot])) {
             ReportNonUnit("phBoundGeom:LoadAscii", slot, m_polygons[slot]);
             --m_numPolys;
             continue;
@@ -478,7 +481,7 @@ int phBoundGeometry::ReadOldBinary(Stream& stream, const char* name, const Vecto
             return -2;
         }
         polygon.SetMaterialIndex(material);
-        if (polygon.normal.Mag2() < kUnitNormal2) {
+        if (HasShortNormal(polygon)) {
             ReportNonUnit("phBoundGeometry::LoadBinary", slot, polygon);
             --m_numPolys;
             continue;
