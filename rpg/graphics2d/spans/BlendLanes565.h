@@ -15,6 +15,8 @@ using U16x8 = std::uint16_t __attribute__((vector_size(16)));
 using I16x8 = std::int16_t __attribute__((vector_size(16)));
 using U16x16 = std::uint16_t __attribute__((vector_size(32)));
 using I16x16 = std::int16_t __attribute__((vector_size(32)));
+using U16x32 = std::uint16_t __attribute__((vector_size(64)));
+using I16x32 = std::int16_t __attribute__((vector_size(64)));
 
 // The signed lanes of the same count as U.
 template <class U>
@@ -26,6 +28,10 @@ struct SignedLanes<U16x8> {
 template <>
 struct SignedLanes<U16x16> {
     using Type = I16x16;
+};
+template <>
+struct SignedLanes<U16x32> {
+    using Type = I16x32;
 };
 
 // Lanes loaded from and stored to memory of any alignment.

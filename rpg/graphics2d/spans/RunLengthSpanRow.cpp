@@ -169,6 +169,20 @@ struct Copy16Runs {
 };
 
 #if RPG_WIDE_ROW_LOOPS
+// The widest row loops the processor runs.
+RunLengthRowLoops ProcessorRowLoops()
+{
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2") == 0)
+        return RunLengthRowLoops::Lanes8;
+    if (__builtin_cpu_supports("avx512bw") != 0 && __builtin_cpu_supports("avx512vl") != 0)
+        return RunLengthRowLoops::Lanes16MaskedStores;
+    return RunLengthRowLoops::Lanes16;
+}
+
+// Chosen once at start-up; tests change it through UseRunLengthRowLoops.
+RunLengthRowLoops s_rowLoops = ProcessorRowLoops();
+
 // GCC refuses to name k1 and vector register 16 as clobbered in code built without AVX-512, and a
 // function built without it never holds a value in them (nor expects one kept across a call: they
 // are call-clobbered), so there the clobbers are left out. Where the compiler accepts the names,
@@ -334,7 +348,10 @@ public:
             return BlendLanes<U, false>(m_lanes, dest, 0, n, m_alpha);
 #if RPG_WIDE_ROW_LOOPS
         if constexpr (Lanes > LanesIn<spans::U16x8>) {
-            BlendWide(m_lanes, dest, n, room, m_alpha);
+            if (s_rowLoops == RunLengthRowLoops::Lanes16MaskedStores)
+                BlendWidest(m_lanes, dest, n, room, m_alpha);
+            else
+                BlendWide(m_lanes, dest, n, room, m_alpha);
             return;
         }
 #endif
@@ -392,21 +409,27 @@ private:
     }
     // The strip's first n pixels blended onto dest, the strip's first column, room the row's
     // visible columns from there, by the rules at half alpha where alpha is one (IsHalfAlpha).
+    template <class Widest = U>
     [[gnu::always_inline]] static void BlendAtAlpha(const StripLanes& lanes, std::uint8_t* dest, std::uint32_t n,
                                                     std::uint32_t room, std::uint16_t alpha)
     {
         if (spans::IsHalfAlpha(alpha))
-            Blend<true>(lanes, dest, n, room, alpha);
+            Blend<true, Widest>(lanes, dest, n, room, alpha);
         else
-            Blend<false>(lanes, dest, n, room, alpha);
+            Blend<false, Widest>(lanes, dest, n, room, alpha);
     }
-    // The same: whole vectors, then (sixteen lanes) an eight-pixel one where the room leaves none
-    // for a whole one, then pixel by pixel. Half: alpha is one IsHalfAlpha accepts.
-    template <bool Half>
+    // The same: whole vectors (of Widest, where wider, first), then (sixteen lanes) an eight-pixel
+    // one where the room leaves none for a whole one, then pixel by pixel. Half: alpha is one
+    // IsHalfAlpha accepts.
+    template <bool Half, class Widest = U>
     [[gnu::always_inline]] static void Blend(const StripLanes& lanes, std::uint8_t* dest, std::uint32_t n,
                                              std::uint32_t room, std::uint16_t alpha)
     {
         std::uint32_t i = 0;
+        if constexpr (LanesIn<Widest> > Lanes) {
+            for (; i + LanesIn<Widest> <= n; i += LanesIn<Widest>)
+                BlendLanes<Widest, Half>(lanes, dest, i, LanesIn<Widest>, alpha);
+        }
         for (; i + Lanes <= n; i += Lanes)
             BlendLanes<U, Half>(lanes, dest, i, Lanes, alpha);
         if (i < n && room - i >= Lanes)
@@ -440,6 +463,15 @@ private:
                                                                 std::uint16_t alpha)
     {
         BlendAtAlpha(lanes, dest, n, room, alpha);
+    }
+    // The same with 32-pixel vectors first, for the strips of the row loops with masked stores:
+    // the processor runs AVX-512 BW. A strip's blend is bound by its vector operations, which
+    // these halve.
+    [[gnu::noinline, gnu::target("avx512bw,avx512vl")]] static void BlendWidest(const StripLanes& lanes,
+                                                                              std::uint8_t* dest, std::uint32_t n,
+                                                                              std::uint32_t room, std::uint16_t alpha)
+    {
+        BlendAtAlpha<spans::U16x32>(lanes, dest, n, room, alpha);
     }
 #endif
     // The strip's pixels from i, a vector V whose first `valid` lanes lie in the strip.
@@ -647,20 +679,6 @@ template <bool Clipped, class MainRuns, class TranslucentRuns>
 {
     DrawEachRow<Clipped>(main, colours, alpha, rect, mainRuns, translucentRuns);
 }
-
-// The widest row loops the processor runs.
-RunLengthRowLoops ProcessorRowLoops()
-{
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2") == 0)
-        return RunLengthRowLoops::Lanes8;
-    if (__builtin_cpu_supports("avx512bw") != 0 && __builtin_cpu_supports("avx512vl") != 0)
-        return RunLengthRowLoops::Lanes16MaskedStores;
-    return RunLengthRowLoops::Lanes16;
-}
-
-// Chosen once at start-up; tests change it through UseRunLengthRowLoops.
-RunLengthRowLoops s_rowLoops = ProcessorRowLoops();
 #endif
 
 template <class MainRuns, class TranslucentRuns>
