@@ -131,8 +131,10 @@ template <bool Clipped>
     constexpr std::uint32_t HeadIsGapRun = RunLengthSkipBit | RunLengthLiteralBit << 8;
     if (size - offset < 2)
         return false;
-    std::uint16_t head;
-    std::memcpy(&head, block + offset, 2);
+    // Widened at once: kept in 16 bits, its fields took 16-bit operations and extra moves.
+    std::uint16_t headBytes;
+    std::memcpy(&headBytes, block + offset, 2);
+    const std::uint32_t head = headBytes;
     const std::uint32_t pos = head & RunLengthSkipMask, count = (head >> 8) & RunLengthCountMask;
     const std::uint32_t reach = pos + count;
     // The control byte after the run lies in the block (offset + 2 + 2 x count < size), and the
@@ -178,13 +180,23 @@ template <bool Clipped>
     return true;
 }
 
-// CopyRow of a whole row, out of line: the row loop that calls it keeps its registers for the
-// rows of CopyGapRunGapRow and CopyFullRunAndRunRow.
+// CopyRow of a whole row, out of line: the row loop that calls it keeps its registers.
 [[gnu::noinline, RPG_MASKED_COPY_TARGET]] void CopyWholeRow(const std::uint8_t* block, std::uint32_t size,
                                                            std::uint32_t offset, std::uint32_t width,
                                                            std::uint8_t* dest)
 {
     CopyRow<false>(block, size, offset, 0, width, dest);
+}
+
+// A whole row that is not one run between two gaps: the second shape, else the walk. Out of line,
+// so that the row loop keeps its registers for the first shape, the rows of most sprites and of
+// every slice's top.
+[[gnu::noinline, RPG_MASKED_COPY_TARGET]] void CopyOtherShapedRow(const std::uint8_t* block, std::uint32_t size,
+                                                                 std::uint32_t offset, std::uint32_t width,
+                                                                 std::uint8_t* dest)
+{
+    if (!CopyFullRunAndRunRow(block, size, offset, width, dest))
+        CopyWholeRow(block, size, offset, width, dest);
 }
 
 // How CopyRows draws its rows: clipped at the rectangle's sides; whole, rows of the two shapes
@@ -215,9 +227,10 @@ template <RowWalk Walk>
         std::uint8_t* const dest = to.RowStartOf<2>(k);
         if constexpr (Walk == RowWalk::Clipped)
             CopyRow<true>(block, size, offset, first.m_left, right, dest);
-        else if (Walk == RowWalk::Walked || (!CopyGapRunGapRow(block, size, offset, first.m_width, dest) &&
-                                             !CopyFullRunAndRunRow(block, size, offset, first.m_width, dest)))
+        else if (Walk == RowWalk::Walked)
             CopyWholeRow(block, size, offset, first.m_width, dest);
+        else if (!CopyGapRunGapRow(block, size, offset, first.m_width, dest))
+            CopyOtherShapedRow(block, size, offset, first.m_width, dest);
     }
 }
 
