@@ -41,6 +41,27 @@ void CopyLineText(char* out, int room, const char* in, const char* stop, int len
     std::memcpy(out + copied, in + copied, static_cast<std::size_t>(length - copied));
 }
 
+// The line that starts at `at` copied to `out` (which has `room` bytes) in the same pass that
+// finds its end, sixteen bytes at a time while the source and the destination both have a whole
+// block: the length of the line when its end came within those blocks, else -1 with nothing
+// promised about `out`. Blocks may write past the length: the caller ends the text.
+int CopyLineWhileFinding(char* out, int room, const char* at, const char* end)
+{
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (int copied = 0; end - at >= 16 && room - copied >= 16; at += 16, copied += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + copied), bytes);
+        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+        if (hits) return copied + __builtin_ctz(static_cast<unsigned>(hits));
+    }
+#else
+    (void)out, (void)room, (void)at, (void)end;
+#endif
+    return -1;
+}
+
 }  // namespace
 
 CFileBuf::CFileBuf(void* data, int size, bool owned)
@@ -137,15 +158,24 @@ bool CFileBuf::ReadLine(CStr& line)
     const char* text = reinterpret_cast<const char*>(m_pData);
     const char* start = text + m_nPosition;
     const char* stop = text + m_nSize;
-    const char* next = FindLineEnd(start, stop);
-    const int length = static_cast<int>(next - start);
-    // An 8-bit line buffer is filled in place; an empty or 16-bit line is assigned anew.
-    if (char* out = length > 0 && !line.IsWide() ? line.GetBufferDiscard(length) : nullptr) {
-        CopyLineText(out, line.GetCapacity() + 1, start, stop, length);
-        out[length] = 0;
-    } else {
-        line.AssignChars(start, length);
+    // An 8-bit line buffer with room is filled while the line end is looked for; an empty or
+    // 16-bit line is assigned anew, and a line that did not fit that way is found, then copied.
+    int length = -1;
+    char* out = line.IsWide() ? nullptr : line.GetBufferDiscard(line.GetCapacity());
+    if (out) {
+        length = CopyLineWhileFinding(out, line.GetCapacity() + 1, start, stop);
+        if (length > 0) out[length] = 0;
     }
+    if (length < 0) {
+        length = static_cast<int>(FindLineEnd(start, stop) - start);
+        out = length > 0 && !line.IsWide() ? line.GetBufferDiscard(length) : nullptr;
+        if (out) {
+            CopyLineText(out, line.GetCapacity() + 1, start, stop, length);
+            out[length] = 0;
+        }
+    }
+    if (length == 0 || !out) line.AssignChars(start, length);
+    const char* next = start + length;
     if (next < stop && *next == '\r') ++next;
     if (next < stop && *next == '\n') ++next;
     m_nPosition = static_cast<int>(next - text);

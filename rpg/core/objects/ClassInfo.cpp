@@ -136,7 +136,30 @@ CProperty* CClassInfo::GetLastProperty() const
     return count ? m_Properties[count - 1] : nullptr;
 }
 
+// A name spelled as the property at the shared cursor (a file's lines in declaration order) is
+// answered here, with no registers to save; any other name takes the full search.
 CProperty* CClassInfo::FindProperty(const char* name, std::uint32_t* index) const
+{
+    const std::uint32_t cursor = g_nPropertyCursor;
+    if (name && cursor < m_Properties.GetCount()) {
+        CProperty* property = m_Properties[cursor];
+        const char* own = property->GetName().GetCString();
+        const char* wanted = name;
+        for (; *own == *wanted; ++own, ++wanted) {
+            if (*own == 0) {
+                g_nPropertyCursor = cursor + 1;
+                m_nOwnCursor = cursor + 1;
+                if (index) *index = cursor;
+                return property;
+            }
+        }
+    }
+    return FindPropertySearching(name, index);
+}
+
+// The cursor (without regard to case), this class's own cursor, every name, every second name,
+// every category path.
+CProperty* CClassInfo::FindPropertySearching(const char* name, std::uint32_t* index) const
 {
     const std::uint32_t count = m_Properties.GetCount();
     if (index) *index = kNoIndex;

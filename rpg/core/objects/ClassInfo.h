@@ -100,6 +100,7 @@ public:
     std::uint32_t GetCount() const override { return GetPropertyCount(); }
 
 private:
+    CProperty* FindPropertySearching(const char* name, std::uint32_t* index) const;
     bool HitsOwnCursor(const char* name) const;
 
     CPooledArray<CProperty*>   m_Properties;

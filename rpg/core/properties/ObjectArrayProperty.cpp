@@ -9,6 +9,7 @@
 #include "rpg/core/text/TextRoutines.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -19,10 +20,9 @@ constexpr std::int64_t kLeastObjectBytes = 8;
 // "Array Count=..." or "Item Count=...": the text after the '=', else null.
 const char* CountLineValue(const char* line)
 {
-    for (const char* prefix : {"Array Count=", "Item Count="}) {
-        const std::size_t length = std::strlen(prefix);
-        if (StrCompareNoCaseN(line, prefix, length) == 0)
-            return line + length;
+    for (const std::string_view prefix : {std::string_view("Array Count="), std::string_view("Item Count=")}) {
+        if (StrCompareNoCaseN(line, prefix.data(), prefix.size()) == 0)
+            return line + prefix.size();
     }
     return nullptr;
 }

@@ -256,10 +256,10 @@ void CObjectPointerProperty::ReadNamedValue(void* holder, const char* lineName, 
     if (!stream)
         return;
     {
-        const CStr& fileName = GetCurrentFileName();
-        CStr source;
-        source.Reserve(fileName.GetLength() + 1 + GetName().GetLength());
-        source.Append(fileName).Append(":").Append(GetName());
+        // "file:property", made in one buffer: the file name's own copy with room for the rest.
+        CStr source(GetCurrentFileName());
+        source.MakeUnique(source.GetLength() + 1 + GetName().GetLength());
+        source.Append(":").Append(GetName());
         CCurrentFileNameScope scope(source);
         if (forwarded) {
             stream->Seek(linePosition);

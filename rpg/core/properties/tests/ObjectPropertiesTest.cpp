@@ -21,6 +21,8 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 // Classes of these tests (a named namespace: some are never made, only looked up by name).
 namespace object_properties_test {
@@ -153,6 +155,27 @@ TEST(ObjectPointerProperty, NestedBlocksWriteAndReadBack)
     EXPECT_STREQ(back.m_pGadget->m_Label.GetCString(), "front");
     EXPECT_EQ(back.m_nColour, 2u);
     EXPECT_EQ(WriteText(back), text);
+}
+
+std::vector<std::string> g_bodyFileNames;
+
+// Error reports from inside a held object's body name the owner's file and the property, and the
+// owner's file name comes back after the body.
+TEST(ObjectPointerProperty, AHeldObjectIsReadUnderItsFileAndPropertyName)
+{
+    const CProperty& gadget = PropertyOf("Gadget");
+    CHolder holder;
+    CObject::SetReadHook([] { g_bodyFileNames.emplace_back(GetCurrentFileName().GetCString()); });
+    for (const char* file : {"Data/holder.txt", "Data/A folder of a longer name/Holder of gadgets.txt"}) {
+        SCOPED_TRACE(file);
+        SetCurrentFileName(file);
+        g_bodyFileNames.clear();
+        ReadLineInto(gadget, &holder, "Gadget=CBigGadget\r\n{\r\n\tSize=2\r\n}\r\n");
+        EXPECT_EQ(g_bodyFileNames, std::vector<std::string>{std::string(file) + ":Gadget"});
+        EXPECT_STREQ(GetCurrentFileName().GetCString(), file);
+    }
+    CObject::SetReadHook(nullptr);
+    SetCurrentFileName("Program.EXE");
 }
 
 TEST(ObjectPointerProperty, ClassLinesKeepDeleteOrReplaceTheHeldObject)
