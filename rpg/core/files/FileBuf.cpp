@@ -9,16 +9,22 @@
 
 namespace {
 
+#if defined(__SSE2__)
+// The line ends among sixteen bytes: bit i set where byte i is a CR or an LF.
+int LineEndBits(__m128i bytes)
+{
+    return _mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+}
+#endif
+
 // Where the line that starts at `at` ends: the first CR or LF before `end`, else `end`. Lines
 // are scanned sixteen bytes at a time while that many remain, the rest byte by byte.
 const char* FindLineEnd(const char* at, const char* end)
 {
 #if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
     for (; end - at >= 16; at += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+        const int hits = LineEndBits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
         if (hits) return at + __builtin_ctz(static_cast<unsigned>(hits));
     }
 #endif
@@ -48,12 +54,10 @@ void CopyLineText(char* out, int room, const char* in, const char* stop, int len
 int CopyLineWhileFinding(char* out, int room, const char* at, const char* end)
 {
 #if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
     for (int copied = 0; end - at >= 16 && room - copied >= 16; at += 16, copied += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + copied), bytes);
-        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+        const int hits = LineEndBits(bytes);
         if (hits) return copied + __builtin_ctz(static_cast<unsigned>(hits));
     }
 #else
