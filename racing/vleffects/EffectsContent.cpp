@@ -164,7 +164,7 @@ bool vlWriteEffectsContent(const std::string& folder)
     ok &= WriteFile(root / "tune" / "vehicle" / "default.vlSpotlight", kLampSettings);
     for (std::int32_t type = 0; type < vlPickUpTypes::kTypes; ++type)
         ok &= WriteFile(root / "model" / (std::string(vlPickUpTypes::IconName(type)) + ".xmod"), Icon(type));
-    ok &= WriteFile(root / "tune" / "effects" / "expl", FireRamp());
+    ok &= WriteFile(root / "tune" / "effects" / "expl.raw", FireRamp());
     ok &= WriteFile(root / "tune" / "effects" / "burnout.ptx",
                     "type: a\nptx {\nLife 2\nRate 0\nVelocity 0 1.5 0\nVelocityVar 0.5 0.5 0.5\n}\n");
     return ok;

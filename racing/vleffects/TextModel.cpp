@@ -8,7 +8,7 @@ std::string Number(float value) { return std::to_string(value); }
 
 std::string vlTextModel(const std::vector<float>& positions, const std::vector<float>& normals,
                         const std::vector<std::string>& colours, const std::vector<float>& uvs,
-                        const std::vector<int>& triangles, const std::string& material)
+                        const std::vector<int>& triangles, const std::string& material, const std::string& texture)
 {
     const int nv = int(positions.size() / 3), nn = int(normals.size() / 3), nt = int(uvs.size() / 2);
     const int primitives = int(triangles.size() / 3);
@@ -25,8 +25,9 @@ std::string vlTextModel(const std::vector<float>& positions, const std::vector<f
     for (std::size_t i = 0; i < uvs.size(); i += 2)
         text += "t1 " + Number(uvs[i]) + " " + Number(uvs[i + 1]) + "\n";
     text += "mtl " + material + " {\npackets: 1\nprimitives: " + std::to_string(primitives) +
-            "\ntextures: 0\nillum: diffuse\nambient: 1 1 1\ndiffuse: 1 1 1\nspecular: 1 1 1\n"
-            "attributes: 1\nfloat shininess: 1.0\n}\n";
+            "\ntextures: " + (texture.empty() ? "0" : "1") +
+            "\nillum: diffuse\nambient: 1 1 1\ndiffuse: 1 1 1\nspecular: 1 1 1\n" +
+            (texture.empty() ? "" : "texture: 0 " + texture + "\n") + "attributes: 1\nfloat shininess: 1.0\n}\n";
     text += "packet " + std::to_string(nv) + " " + std::to_string(primitives) + " 1 {\n";
     for (int i = 0; i < nv; ++i) {
         const std::string v = std::to_string(i);
