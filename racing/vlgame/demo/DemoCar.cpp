@@ -1,6 +1,7 @@
 // The demo car: a body of two boxes (hull and cabin) over four wheel cylinders, 1.8 m wide and
-// 4 m long, front towards +z; its collision bound is the hull's box. Pivots are 48-byte frames
-// (three rows of rotation, then the position, little-endian floats).
+// 4 m long, front towards +z, coloured by flat textures; its collision bound is the hull's box,
+// each wheel's a box round its cylinder. Pivots are 48-byte frames (three rows of rotation,
+// then the position, little-endian floats).
 
 #include "racing/vlgame/demo/DemoContent.h"
 
@@ -16,6 +17,10 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr float kWheelX = 0.8f, kWheelY = 0.35f, kWheelZ = 1.3f, kWheelRadius = 0.35f, kWheelWidth = 0.25f;
+
+// The car's colours, one texel each across a 4 x 4 texture: paint, glass, tyre, hub.
+constexpr std::uint32_t kColours[4] = {0xFFC01810, 0xFF203048, 0xFF141414, 0xFF9898A4};
+constexpr float kPaint = 0.125f, kGlass = 0.375f, kTyre = 0.625f, kHub = 0.875f;
 
 struct Frame {
     float rows[9];
@@ -38,22 +43,22 @@ std::string PivotBytes(const Frame& frame)
     return bytes;
 }
 
-// The model arrays of one piece, appended to those of others.
+// The model arrays of one piece: the texture coordinate picks the texel of the piece's part in
+// the car's flat texture (a row of colours across its top).
 struct Mesh {
-    std::vector<float>       positions, normals;
-    std::vector<std::string> colours;
-    std::vector<int>         triangles;
+    std::vector<float> positions, normals, uvs;
+    std::vector<int>   triangles;
 
-    void Vertex(float x, float y, float z, float nx, float ny, float nz, const char* colour)
+    void Vertex(float x, float y, float z, float nx, float ny, float nz, float u)
     {
         positions.insert(positions.end(), {x, y, z});
         normals.insert(normals.end(), {nx, ny, nz});
-        colours.emplace_back(colour);
+        uvs.insert(uvs.end(), {u, 0.5f});
     }
     int Count() const { return int(positions.size() / 3); }
 
     // A box between two corners: four vertices per face so each face keeps its own normal.
-    void Box(const float lo[3], const float hi[3], const char* colour)
+    void Box(const float lo[3], const float hi[3], float colour)
     {
         for (int axis = 0; axis < 3; ++axis)
             for (int side = 0; side < 2; ++side) {
@@ -75,7 +80,7 @@ struct Mesh {
     }
 
     // A wheel: a cylinder about the x axis through the origin, its tread and both sides.
-    void Cylinder(float radius, float width, int segments, const char* tread, const char* hub)
+    void Cylinder(float radius, float width, int segments, float tread, float hub)
     {
         const int ring = Count();
         for (int s = 0; s <= segments; ++s) {
@@ -104,7 +109,7 @@ struct Mesh {
 
     std::string Text(const std::string& material) const
     {
-        return vlTextModel(positions, normals, colours, {}, triangles, material);
+        return vlTextModel(positions, normals, {}, uvs, triangles, material, std::string(kDemoCar) + "_colours");
     }
 };
 
@@ -113,19 +118,19 @@ std::string Body()
     Mesh mesh;
     const float hullLo[3] = {-0.9f, 0.3f, -2.0f}, hullHi[3] = {0.9f, 0.9f, 2.0f};
     const float cabinLo[3] = {-0.75f, 0.9f, -1.1f}, cabinHi[3] = {0.75f, 1.35f, 0.7f};
-    mesh.Box(hullLo, hullHi, "0.75 0.1 0.08 1");
-    mesh.Box(cabinLo, cabinHi, "0.15 0.2 0.3 1");
+    mesh.Box(hullLo, hullHi, kPaint);
+    mesh.Box(cabinLo, cabinHi, kGlass);
     return mesh.Text("paint");
 }
 
 std::string Wheel()
 {
     Mesh mesh;
-    mesh.Cylinder(kWheelRadius, kWheelWidth, 12, "0.08 0.08 0.08 1", "0.6 0.6 0.65 1");
+    mesh.Cylinder(kWheelRadius, kWheelWidth, 12, kTyre, kHub);
     return mesh.Text("tyre");
 }
 
-// The bound: the hull's box as a closed GEOMETRY mesh.
+// The bound: the hull's box, from the ground up to the cabin's roof, as a closed GEOMETRY mesh.
 std::string Bound()
 {
     std::string text = "version: 1.10\ntype: geometry\nverts: 8\nmaterials: 0\nedges: 12\npolys: 6\n";
@@ -151,7 +156,12 @@ void vlAddDemoCar(vlDemoFiles& files)
         files["geometry/" + car + "_" + wheel + ".mtx"] =
             PivotBytes(Place(w % 2 == 0 ? -kWheelX : kWheelX, kWheelY, w < 2 ? kWheelZ : -kWheelZ));
         files["model/" + car + "_" + wheel + "_h.xmod"] = Wheel();
+        files["bound/" + car + "_" + wheel + ".bnd"] = "version: 1.10\ntype: box\nsize: " + std::to_string(kWheelWidth) +
+                                                      " " + std::to_string(2 * kWheelRadius) + " " +
+                                                      std::to_string(2 * kWheelRadius) + "\n";
     }
+    files["texture_x/" + car + "_colours.tga"] =
+        vlDemoTarga(4, 4, [](int x, int) { return kColours[x]; });
     files["geometry/" + car + "_engine.mtx"] = PivotBytes(Place(0.0f, 0.6f, 1.4f));
     files["geometry/" + car + "_driver.mtx"] = PivotBytes(Place(-0.35f, 1.0f, -0.2f));
     files["geometry/" + car + "_hlight0.mtx"] = PivotBytes(PlaceFacingBack(-0.6f, 0.7f, 2.0f));

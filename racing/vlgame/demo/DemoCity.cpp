@@ -1,6 +1,6 @@
 // The demo city: 4 x 4 blocks between 5 x 5 intersections 100 m apart (x and z from 0 to 400),
 // a building on each block, flat ground around them, the road network over the streets, and
-// the one race that runs round the block between intersections (1, 1) and (2, 2).
+// the one race (kDemoLapCorners).
 
 #include "racing/vlgame/demo/DemoContent.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 constexpr int   kIntersections = 5;      // along x and along z
 constexpr float kSpacing = 100.0f;       // metres between intersections
-constexpr float kKerb = 14.0f;           // from an intersection's centre line to a building
+constexpr float kKerb = 25.0f;           // from an intersection's centre line to a building
 constexpr float kGroundFrom = -50.0f, kGroundTo = 450.0f;
 constexpr int   kGroundQuads = 10;       // along each side
 
@@ -113,12 +113,15 @@ vlGridCity Streets()
     city.rows = kIntersections;
     city.spacing = kSpacing;
     city.lanes = 2;
+    city.streetSpeed = 20.0f;
     return city;
 }
 
-// The lap: round the block from (1, 1) along +x to (2, 1), then (2, 2), (1, 2) and back.
-constexpr int kLap[4][2] = {{2, 1}, {2, 2}, {1, 2}, {1, 1}};
-constexpr int kLaps = 2;
+// The intersection (column, row) at a lap corner.
+int Intersection(const vlGridCity& city, const float (&corner)[2])
+{
+    return city.IntersectionIndex(int(corner[0] / kSpacing), int(corner[1] / kSpacing));
+}
 
 std::string Format(const char* format, double a, double b, double c)
 {
@@ -130,20 +133,19 @@ std::string Format(const char* format, double a, double b, double c)
 std::string RaceFile()
 {
     const vlGridCity city = Streets();
-    std::string route = "Route { NumOfLaps " + std::to_string(kLaps) + " numWaypoints 4";
-    for (const auto& [column, row] : kLap)
-        route += " waypoint " + std::to_string(city.IntersectionIndex(column, row)) + " 0 0 -1";
+    std::string route = "Route { NumOfLaps " + std::to_string(kDemoLaps) + " numWaypoints 4";
+    for (const auto& corner : kDemoLapCorners)
+        route += " waypoint " + std::to_string(Intersection(city, corner)) + " 0 0 -1";
     route += " numEdges 5 edge -1 0 1 -1 edge 0 1 1 -1 edge 1 2 1 -1 edge 2 3 1 -1 edge 3 -1 1 -1 }";
     // The opponents start behind the player's grid, one in each lane, facing along the street.
-    std::string text = "racetype cp_ordered NumOfLaps " + std::to_string(kLaps) + "\nnumopponents 2\n";
+    std::string text = "racetype cp_ordered NumOfLaps " + std::to_string(kDemoLaps) + "\nnumopponents 2\n";
     for (const float lane : {-2.0f, 2.0f})
         text += "opponent { cartype " + std::string(kDemoCar) +
                 Format(" posdir %g %g %g 1 0 0 numPersonality 0 ", 112.0, 0.5, double(kSpacing + lane)) + route + " }\n";
-    text += "numcheckpoints " + std::to_string(4 * kLaps) + "\n";
-    for (int lap = 0; lap < kLaps; ++lap)
-        for (const auto& [column, row] : kLap)
-            text += Format("checkpoint %g %g %g 8 10 5 0\n", double(kSpacing * float(column)), 0.0,
-                           double(kSpacing * float(row)));
+    text += "numcheckpoints " + std::to_string(4 * kDemoLaps) + "\n";
+    for (int lap = 0; lap < kDemoLaps; ++lap)
+        for (const auto& corner : kDemoLapCorners)
+            text += Format("checkpoint %g %g %g 8 10 5 0\n", double(corner[0]), 0.0, double(corner[1]));
     return text + "PlayerPosDir 130 0 100 1 0 0\nNumShortcut 0\n";
 }
 
@@ -157,6 +159,12 @@ void vlAddDemoCity(vlDemoFiles& files)
         "extents: -60 -20 -60 460 100 460\nstart: 130 1 100\nfixedProps: 0\nstaticProps: 0\n";
     files["city/" + city + "/" + city + ".roads"] = Streets().Text();
     files["tune/race/" + city + "/" + kDemoRace + ".rac"] = RaceFile();
+    files["tune/race/" + city + "/" + city + ".srac"] = "NumShortcut 0\n";
+    // A car that falls off the city is put back at the lap's corners.
+    files["tune/city/" + city + ".reset"] = "4\n100 0.5 100 0 corner0\n200 0.5 100 0 corner1\n"
+                                            "200 0.5 200 0 corner2\n100 0.5 200 0 corner3\n";
+    // The octree's scratch lists: more than the city bound's 180 quads and their corners.
+    files["bound/" + city + ".bndmax"] = "maxOtEdges: 1024\nmaxOtPolys: 512\nmaxOtVerts: 1024\n";
     // City 0's one race, in the arcade list; at dusk in clear weather.
     files["tune/race/" + city + ".loc"] = "city " + city + " numhookmen 1 hookman { name arcade numraces 1 cp_ordered " +
                                           kDemoRace + " } movies { nummovies 0 }\n";

@@ -5,7 +5,7 @@
 // read, and sounds made with sox, packed into the archive the program mounts.
 //
 // Everything is made from numbers here and from those two fixed inputs, in a fixed order, and
-// packed in path order with no time stamps: the same tools give the same bytes. A maker that
+// packed in path order with no time stamps: the same tools (and zlib) give the same bytes. A maker that
 // cannot read its input answers false and says why on standard error. Not thread-safe (FreeType
 // and the effects writer are called from the caller's thread only).
 
@@ -22,6 +22,10 @@ constexpr const char* kDemoCity = "losangeles";   // city 0
 constexpr const char* kDemoRace = "demo_sprint";  // shown as "Demo Sprint"
 constexpr const char* kDemoCar  = "vp_escort";    // slot 0 of the car table
 constexpr const char* kDemoFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The race: two laps round the block between the intersections at (100, 100) and (200, 200),
+// its checkpoints on the corners (x, z) in this order, from a start at (130, 100) facing +x.
+constexpr int   kDemoLaps = 2;
+constexpr float kDemoLapCorners[4][2] = {{200, 100}, {200, 200}, {100, 200}, {100, 100}};
 
 // The city's bound and world, road network, race file, locale and unlocking rules.
 void vlAddDemoCity(vlDemoFiles& files);
@@ -41,8 +45,9 @@ bool vlAddEffectsContent(vlDemoFiles& files, const std::string& scratch);
 
 // An uncompressed 32-bit Targa picture, top row first; argb(x, y) gives 0xAARRGGBB.
 std::string vlDemoTarga(int width, int height, const std::function<std::uint32_t(int x, int y)>& argb);
-// A zip archive of the members, stored, in path order, with zeroed times.
-std::string vlPackStoredZip(const vlDemoFiles& files);
+// A zip archive of the members in path order, with zeroed times; each member deflated at zlib's
+// best compression where that makes it smaller, else stored (the same zlib gives the same bytes).
+std::string vlPackZip(const vlDemoFiles& files);
 // Every maker above, in order: the archive's members into `files`, and the files the game reads
 // beside its archive (the stream archives, movies, icon file) into `loose`, the archive itself
 // ("assets_d.dat") last. False (and a report) when a maker fails.

@@ -20,9 +20,10 @@ struct FontSpec {
     const char* name;
     int         pixels;   // FreeType's pixel size
 };
-// "arial12" is the default font every text falls back to; the front end's navigator asks for the
-// larger ones.
-constexpr FontSpec kFonts[] = {{"arial12", 12}, {"navigator_large", 20}, {"navigator_largest", 26}};
+// "arial12" is the default font every text falls back to; the front end's navigator and the
+// loading picture ask for the larger ones, the race's HUD, timers and popups for the last four.
+constexpr FontSpec kFonts[] = {{"arial12", 12}, {"navigator_large", 20}, {"navigator_largest", 26}, {"popup", 14},
+                               {"criminal", 18}, {"digital", 16}, {"crystalclear", 14}};
 
 void Put32(std::string& out, std::uint32_t v) { out.append({char(v), char(v >> 8), char(v >> 16), char(v >> 24)}); }
 void PutFloat(std::string& out, float f)

@@ -1,5 +1,5 @@
-// What the start-up shows before a race: the legal screen and the loading band's two cards
-// (their text drawn with the demo's font), the front end's frame pictures, the three start-up
+// What the start-up shows before a race: the legal screen, the loading band's two cards and the
+// race's loading picture (their text drawn with the demo's font), the front end's frame pictures, the three start-up
 // movies (a second of a slow fade each) and the icon file the start-up opens once.
 
 #include "racing/vlgame/demo/DemoContent.h"
@@ -67,6 +67,9 @@ bool vlAddDemoScreens(vlDemoFiles& files, vlDemoFiles& loose, const std::string&
                      "", "Every picture, model and sound here is made", "from numbers by the demo content tool;",
                      "the text is drawn in DejaVu Sans.", "", "Alt+F4 closes the game."},
                     170);
+    // The race's loading picture, scaled to the screen as it loads.
+    files["texture_x/" + std::string(kDemoRace) + "_ls.tga"] =
+        TextPicture(small, 240, 180, 0x203020, {"Demo Sprint", "", "two laps round the block", "against two opponents"}, 70);
     files["texture_x/ui_vl2load_logo.tga"] = TextPicture(large, 256, 64, 0x203060, {"vl2 demo"}, 42);
     files["texture_x/ui_vl2load_nowloading.tga"] = TextPicture(large, 256, 64, 0x602030, {"now loading"}, 42);
     for (const char* piece : kFramePieces)
