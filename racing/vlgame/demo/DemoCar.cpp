@@ -162,6 +162,10 @@ void vlAddDemoCar(vlDemoFiles& files)
     }
     files["texture_x/" + car + "_colours.tga"] =
         vlDemoTarga(4, 4, [](int x, int) { return kColours[x]; });
+    // The chassis' own settings (those the car drives with: its mass and how its bound meets
+    // the scenery).
+    files["tune/vehicle/" + car + ".vehCarSim"] = "type: a\nvehCarSim {\nMass 2000\nBoundFriction 0.75\n"
+                                                  "BoundElasticity 0.5\n}\n";
     files["geometry/" + car + "_engine.mtx"] = PivotBytes(Place(0.0f, 0.6f, 1.4f));
     files["geometry/" + car + "_driver.mtx"] = PivotBytes(Place(-0.35f, 1.0f, -0.2f));
     files["geometry/" + car + "_hlight0.mtx"] = PivotBytes(PlaceFacingBack(-0.6f, 0.7f, 2.0f));

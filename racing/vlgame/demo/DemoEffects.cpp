@@ -29,6 +29,8 @@ std::string SoftDisc(int size)
 
 bool vlAddEffectsContent(vlDemoFiles& files, const std::string& scratch)
 {
+    // What a material without textures names: white, so that it draws in its own colours.
+    files["texture_x/none.tga"] = vlDemoTarga(1, 1, [](int, int) { return 0xFFFFFFFFu; });
     for (const char* disc : {"fx_headlight_mask", "fx_headlight_tex", "fx_splash", "fx_stealth", "fx_water_spraying"})
         files["texture_x/" + std::string(disc) + ".tga"] = SoftDisc(32);
     files["texture_x/fx_detail_map.tga"] = vlDemoTarga(8, 8, [](int x, int y) {
