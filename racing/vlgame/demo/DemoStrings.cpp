@@ -1,5 +1,5 @@
 // The demo's string table "fonts/vlstrings.strtbl": one language (English), every entry in
-// the default font, for every key the start-up, the HUD and the pause menu read.
+// the default font, for every key the start-up, the HUD, the pause menu and the replay read.
 
 #include "racing/vlgame/demo/DemoContent.h"
 
@@ -34,6 +34,8 @@ constexpr std::pair<const char*, const char*> kStrings[] = {
     {"GE_EXIT_TO_FE", "Exit to the menus"}, {"BackToPauseMenu", "Back"},
     {"HUD_IO_Retry", "Retry"}, {"HUD_IO_Cancel", "Cancel"}, {"HUD_IO_GenericSaveError", "The game could not be saved."},
     {"HUD_IO_InsertCorrectCardError", "Insert the memory card this game was saved on."},
+    // The replay's help.
+    {"REPLAY_Triangle", "Camera"}, {"REPLAY_Circle", "Pause"}, {"REPLAY_X", "Step"}, {"REPLAY_RemoveText", "Hide help"},
 };
 
 void Put16(std::string& out, std::uint32_t v) { out.append({char(v), char(v >> 8)}); }

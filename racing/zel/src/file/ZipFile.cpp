@@ -180,6 +180,11 @@ int ZipRead(int handle, void* buffer, int count)
     }
     const int produced = count - static_cast<int>(z.avail_out);
     m->position += produced;
+    if (produced < count) {
+        coreErrorf("zipFile: member '%s' is damaged (its data ends %u bytes before its size).",
+                   m->archive->MemberName(m->index), unsigned(m->entry.size - m->position));
+        return -1;
+    }
     return Checked(*m, from, buffer, produced) ? produced : -1;
 }
 

@@ -10,9 +10,10 @@
 // read-only default, after which read-only opens look only in the archives, newest first.
 // Every count, offset and size read from an archive is checked against the archive before use;
 // a directory that fails a check is rejected with a warning. A standard zip's member read whole
-// from its start in order is checked against its directory's CRC-32 as its last bytes arrive:
-// a member that fails is reported and that read fails (-1); members read out of order, and the
-// optimized archive's (which records no CRC), are not checked. At most 16 members are open at
+// from its start in order is checked against its directory's CRC-32 as its last bytes arrive,
+// and a deflated member whose data ends before its size is damaged too: a member that fails is
+// reported and that read fails (-1); members read out of order, and the optimized archive's
+// (which records no CRC), are not checked against a CRC. At most 16 members are open at
 // once. Archives are owned by the global list (CloseAll destroys them). Main thread only.
 
 #include "racing/zel/src/file/FileDevice.h"
