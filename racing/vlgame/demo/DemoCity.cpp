@@ -40,10 +40,10 @@ public:
         for (const auto& corners : m_quads) {
             quads += "quad";
             for (int v : corners)
-                quads += " " + std::to_string(v);
+                quads.append(" ").append(std::to_string(v));
             quads += " 0";
             for (std::size_t k = 0; k < 4; ++k)
-                quads += " " + std::to_string(EdgeIndex(edges, corners[k], corners[(k + 1) % 4]));
+                quads.append(" ").append(std::to_string(EdgeIndex(edges, corners[k], corners[(k + 1) % 4])));
             quads += "\n";
         }
         std::string text = "version: 1.10\ntype: geometry\nverts: " + std::to_string(m_vertices.size()) +
