@@ -2,6 +2,7 @@
 
 #include "rpg/ai/paths/EntityBehaviorMoveToPos.h"
 #include "rpg/content/AICharacterProfile.h"
+#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/properties/BoolProperty.h"
@@ -169,8 +170,8 @@ void CNormalAttackAI::Shoot(CLayerPart& part, CEntityAnimated& entity, float tim
     if (!m_bFiringInProgress) return;
     m_bFiringInProgress = 0;
     m_bFiringComplete = 1;
-    if (!entity.IsKindOf(CEntityFlying::GetStaticClassInfo()) && std::lround(m_BeganShootingFrom.first) != 0 &&
-        std::lround(m_BeganShootingFrom.second) != 0)
+    if (!entity.IsKindOf(CEntityFlying::GetStaticClassInfo()) && RoundHalfAwayToInt32(m_BeganShootingFrom.first) != 0 &&
+        RoundHalfAwayToInt32(m_BeganShootingFrom.second) != 0)
         entity.SetPosition(m_BeganShootingFrom.first, m_BeganShootingFrom.second);
     if (m_pShootCompleted)
         m_pShootCompleted->ExecuteFromOwner(part.GetMap(), &part, this, part.GetTarget(), this, &m_pShootCompleted);

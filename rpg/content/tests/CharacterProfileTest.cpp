@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -319,6 +320,26 @@ TEST_F(CharacterProfileTest, PerksComeAtTheFirstPerkLevelThenEveryLevelsPerPerk)
     std::filesystem::remove("Data/Resources/Derived Character Attributes/Levels Per Perk.DerivedCharacterAttribute");
     Rescan();
     EXPECT_EQ(perksAtLevelSeven(), 5) << "a missing rate counts as one level per perk";
+}
+
+TEST_F(CharacterProfileTest, RewardsRoundToTheNearestWholeNumberHalvesToEven)
+{
+    PutDerived("Experience Points Percent", 50.0f);
+    PutDerived("Skill Points Per Level", 2.5f);
+    PutDerived("Levels Per Perk", 2.5f);
+    Rescan();
+    CAICharacterProfile profile;
+    profile.InitializeStats(false);
+    for (const auto& [amount, gained] : {std::pair{5, 2}, {7, 4}}) {  // 2.5 and 3.5
+        const std::int32_t before = profile.GetExperiencePoints();
+        profile.GiveExperiencePoints(amount, true);
+        EXPECT_EQ(profile.GetExperiencePoints() - before, gained) << amount;
+    }
+    const std::int32_t points = profile.GetSkillPoints();
+    profile.LevelUp();
+    EXPECT_EQ(profile.GetSkillPoints() - points, 2);
+    while (profile.GetCharacterLevel() < 7) profile.LevelUp();
+    EXPECT_EQ(profile.GetPerksEarned(), 3) << "levels 3, 5 and 7";
 }
 
 TEST_F(CharacterProfileTest, ACharacterHasTheFirstSpiritUntilAScriptSetsAnother)
