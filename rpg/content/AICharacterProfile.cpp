@@ -4,6 +4,7 @@
 #include "rpg/content/GameEventLog.h"
 #include "rpg/content/InventoryItemSlotArray.h"
 #include "rpg/content/QueuedDamage.h"
+#include "rpg/core/maths/FiniteRange.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"
@@ -94,6 +95,12 @@ CProperty* IndexElement(const char* name, CVirtualArrayBase* list)
 CProperty* ObjectElement(const char* name, CClassInfo* elementClass)
 {
     return new CObjectPointerProperty(name, 0, sizeof(CObject*), 0, elementClass, nullptr, nullptr);
+}
+
+void BoundModifier(float& value)
+{
+    const float limit = CAICharacterProfile::kMaxModifierMagnitude;
+    value = ClampFinite(value, -limit, limit, 0.0f);
 }
 
 // The index of a derived attribute by name, kept between calls and looked up again when the
@@ -234,6 +241,35 @@ CAICharacterProfile::CAICharacterProfile()
 }
 
 CAICharacterProfile::~CAICharacterProfile() { DestroyOwnFields(); }
+
+// ---- reading -----------------------------------------------------------------------------------
+
+void CAICharacterProfile::OnLoaded(CLoadContext* context)
+{
+    BoundReadValues();
+    CAIBase::OnLoaded(context);
+}
+
+bool CAICharacterProfile::ReadCustomBinary(CFileStream& stream)
+{
+    // The last step of a binary read: every property has been read.
+    BoundReadValues();
+    return CAIBase::ReadCustomBinary(stream);
+}
+
+void CAICharacterProfile::BoundReadValues()
+{
+    m_nCharacterLevel = std::clamp(m_nCharacterLevel, 1, kMaxCharacterLevel);
+    m_nLevelAtLastPerk = std::clamp(m_nLevelAtLastPerk, 0, kMaxCharacterLevel);
+    m_nPerksEarned = std::clamp(m_nPerksEarned, 0, kMaxCharacterLevel);
+    m_nExperiencePoints = std::clamp(m_nExperiencePoints, 0, kMaxExperiencePoints);
+    m_nSkillPoints = std::clamp(m_nSkillPoints, -kMaxSkillPoints, kMaxSkillPoints);
+    for (TProfileArray<float>* modifiers :
+         {&m_SkillModifierArray, &m_CharacterAttributeTemporaryModifierArray,
+          &m_CharacterAttributePermanentModifierArray, &m_DerivedCharacterAttributeTemporaryModifiersArray,
+          &m_DerivedCharacterAttributePermanentModifiersArray})
+        for (std::uint32_t i = 0; i < modifiers->GetCount(); ++i) BoundModifier((*modifiers)[i]);
+}
 
 // ---- look-ups ----------------------------------------------------------------------------------
 

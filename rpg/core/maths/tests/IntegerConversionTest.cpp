@@ -1,5 +1,6 @@
-// Float-to-integer conversions of values from data, saves and peers: every float gives a defined
-// answer.
+// Float-to-integer conversions of values from data, saves and peers, and the finite-and-in-range
+// checks of their readers: every float gives a defined answer.
+#include "rpg/core/maths/FiniteRange.h"
 #include "rpg/core/maths/IntegerConversion.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,22 @@ TEST(IntegerConversion, SumsMadeInSixtyFourBitsSaturateOnTheWayBack)
     const std::int64_t big = std::int64_t{kMax} + 1000;
     for (const auto& [sum, expected] : {std::pair{big, kMax}, {-big, kMin}, {std::int64_t{-7}, -7}})
         EXPECT_EQ(SaturateToInt32(sum), expected) << sum;
+}
+
+TEST(FiniteRange, OnlyFiniteNumbersInsideTheRangeAreTakenAndTheRestIsHeldWithinIt)
+{
+    const struct {
+        float value;
+        bool  within;
+        float held;  // within [-10, 10], NaN reading as 3
+    } cases[] = {
+        {5.0f, true, 5.0f},   {-10.0f, true, -10.0f}, {10.0f, true, 10.0f},  {10.5f, false, 10.0f},
+        {-1e30f, false, -10.0f}, {kInf, false, 10.0f}, {-kInf, false, -10.0f}, {kNaN, false, 3.0f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsFiniteWithin(c.value, -10.0f, 10.0f), c.within) << c.value;
+        EXPECT_EQ(ClampFinite(c.value, -10.0f, 10.0f, 3.0f), c.held) << c.value;
+    }
 }
 
 }  // namespace
