@@ -250,9 +250,9 @@ void CCharacterClientData::FillFromCharacter(CAICharacterProfile& profile, CLaye
 
     m_bSearchingForTraps = CAISearchForTrapsAndSecrets::IsSearching(character);
     m_bCameraTracking = character && character->FindAI(CCameraTrakerAI::GetStaticClassInfo(), false) != nullptr;
-    m_bPickingLocks = 0;  // no lock-picking yet
-    m_bAttackOverride = character && character->IsKindOf(CEntityCharacter::GetStaticClassInfo()) &&
-                        IsForceAttack(static_cast<const CEntityCharacter&>(*character));
+    const CEntityCharacter* player = AsCharacter(character);
+    m_bPickingLocks = player && IsTryingToPickLock(*player);
+    m_bAttackOverride = player && IsForceAttack(*player);
     m_nSpirit = GetCharacterSpirit(profile);
     m_bCutScenePlaying = CNonInteractiveSequence::IsPlaying();
     m_bGamePaused = game && game->IsPaused();

@@ -123,6 +123,13 @@ TEST_F(CharacterSheet, TheFillShowsStatisticsPerksAndOnlyDisplayedDerivedAttribu
     EXPECT_EQ(sheet->GetMerchantsInventory()->GetPriceMultiplier(), 0.0f) << "no \"Buy Price\" in the data";
 }
 
+TEST_F(CharacterSheet, PickingLocksShowsTheCharactersLockPickingMode)
+{
+    EXPECT_FALSE(Fill()->IsPickingLocks());
+    SetTryingToPickLock(*m_pHero, true);
+    EXPECT_TRUE(Fill()->IsPickingLocks());
+}
+
 TEST_F(CharacterSheet, AStatisticBeyondTheIntegerRangeShowsTheLargestTheWireCarries)
 {
     const std::uint32_t strength = GetCharacterAttributeList().FindIndexByName("Strength", 0);
