@@ -13,6 +13,7 @@
 #include "rpg/script/Action.h"
 #include "rpg/world/AboutToLeaveMapMessage.h"
 #include "rpg/world/MapChangedMessage.h"
+#include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/entities/EntityFlying.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/session/EntityBehaviorWarpEffect.h"
@@ -127,7 +128,12 @@ void CNormalAttackAI::Update(CLayerPart* part, float timeStep)
     const bool phaseChanged = !upper && move != wasMoving;
     m_bMovingState = move ? 1 : 0;
 
-    if (shoot || upper) Shoot(*part, *entity, timeStep);
+    if (shoot || upper) {
+        // A standing phase that has run out ends the shooting a script asked to continue.
+        if (!upper && !move && m_fTimeToNextStateChange <= 0.0f)
+            if (CEntityCharacter* character = AsCharacter(part)) ClearWantsToContinueShooting(*character);
+        Shoot(*part, *entity, timeStep);
+    }
     m_Turn.Update(timeStep, entity);
 
     const bool positions = (move || upper) && m_pMove && m_fMinimumDistance != 0.0f;
