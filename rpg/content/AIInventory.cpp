@@ -204,8 +204,10 @@ CInventoryItem* CAIInventory::RemoveItemAt(std::uint32_t index, CLayerPart* char
 bool CAIInventory::RemoveInstances(CInventoryItem* item, std::int32_t count, CLayerPart* character)
 {
     if (!item) return false;
-    item->RemoveInstances(count > 0 ? count : 0);
-    if (item->GetItemCount() != 0) return false;  // instances left, or an unlimited stack
+    SPlugInConsume consume;
+    consume.requested = count > 0 ? count : 0;
+    item->ConsumeInstances(consume);
+    if (consume.remaining != 0) return false;  // instances left, or an unlimited stack
     DeleteItem(item, character);
     return true;
 }

@@ -105,9 +105,9 @@ void CContainerForPlugInBehaviors::AddInstances(std::int32_t count)
     ForEach([&](CPlugInBehavior& p) { p.AddInstances(count); });
 }
 
-void CContainerForPlugInBehaviors::RemoveInstances(std::int32_t count)
+void CContainerForPlugInBehaviors::ConsumeInstances(SPlugInConsume& consume)
 {
-    ForEach([&](CPlugInBehavior& p) { p.RemoveInstances(count); });
+    ForEach([&](CPlugInBehavior& p) { p.ConsumeInstances(consume); });
 }
 
 bool CContainerForPlugInBehaviors::IsSpell(std::int32_t value)

@@ -26,7 +26,7 @@ void         CPlugInBehavior::OnSelected(PlugInSelectionRecord&) {}
 void         CPlugInBehavior::OnDeselected(PlugInSelectionRecord&) {}
 std::int32_t CPlugInBehavior::GetItemCount() { return 0; }
 void         CPlugInBehavior::AddInstances(std::int32_t) {}
-void         CPlugInBehavior::RemoveInstances(std::int32_t) {}
+void         CPlugInBehavior::ConsumeInstances(SPlugInConsume&) {}
 bool         CPlugInBehavior::IsSpell(std::int32_t) { return false; }
 void         CPlugInBehavior::GetAttackParameters(PlugInAttackParameters&) {}
 void         CPlugInBehavior::Strike(PlugInStrikeRecord&) {}

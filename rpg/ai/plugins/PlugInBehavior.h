@@ -35,7 +35,7 @@ public:
     virtual void          OnDeselected(PlugInSelectionRecord& selection);
     virtual std::int32_t  GetItemCount();
     virtual void          AddInstances(std::int32_t count);
-    virtual void          RemoveInstances(std::int32_t count);
+    virtual void          ConsumeInstances(SPlugInConsume& consume);
     virtual bool          IsSpell(std::int32_t value);
     virtual void          GetAttackParameters(PlugInAttackParameters& info);
     virtual void          Strike(PlugInStrikeRecord& context);
