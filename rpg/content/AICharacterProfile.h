@@ -165,7 +165,8 @@ public:
     // The selected skill's description in weapon mode 1, else the item in the "Weapon" slot at
     // the selected weapon index, else the inventory's default weapon; null when there is none.
     static CContainerForPlugInBehaviors* GetWeaponInUse(CLayerPart* part);
-    // 0 without a profile or a weapon; the selected skill index in weapon mode 1.
+    // 0 without a profile; the selected skill index in weapon mode 1; otherwise the weapon-value
+    // answer of the item in the "Weapon" slot at the selected weapon index (0 without one).
     static std::int32_t                  GetWeaponInUseValue(CLayerPart* part);
     // The equipped weapon item whose state a use reads (instances, ammunition); none for skills
     // and for the default weapon.

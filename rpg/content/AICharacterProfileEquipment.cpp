@@ -206,8 +206,8 @@ std::int32_t CAICharacterProfile::GetWeaponInUseValue(CLayerPart* part)
     const CAICharacterProfile* profile = GetFromLayerPart(part);
     if (!profile) return 0;
     if (profile->m_nWeaponMode == kSecondaryWeapon) return static_cast<std::int32_t>(profile->m_nSelectedSkill);
-    // No plug-in of this game answers the weapon-value query: an equipped weapon reads 0 too.
-    return 0;
+    CInventoryItem* weapon = GetEquippedWeapon(part);
+    return weapon ? weapon->GetWeaponValue() : 0;
 }
 
 CObject* CAICharacterProfile::GetWeaponInUseData(CLayerPart* part)

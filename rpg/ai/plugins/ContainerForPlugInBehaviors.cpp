@@ -117,6 +117,13 @@ bool CContainerForPlugInBehaviors::IsSpell(std::int32_t value)
     return spell;
 }
 
+std::int32_t CContainerForPlugInBehaviors::GetWeaponValue()
+{
+    for (std::uint32_t i = 0; i < m_nCount; ++i)
+        if (const std::int32_t value = m_ppPlugIns[i] ? m_ppPlugIns[i]->GetWeaponValue() : 0; value != 0) return value;
+    return 0;
+}
+
 void CContainerForPlugInBehaviors::GetAttackParameters(PlugInAttackParameters& info)
 {
     ForEach([&](CPlugInBehavior& p) { p.GetAttackParameters(info); });

@@ -28,6 +28,7 @@ std::int32_t CPlugInBehavior::GetItemCount() { return 0; }
 void         CPlugInBehavior::AddInstances(std::int32_t) {}
 void         CPlugInBehavior::ConsumeInstances(SPlugInConsume&) {}
 bool         CPlugInBehavior::IsSpell(std::int32_t) { return false; }
+std::int32_t CPlugInBehavior::GetWeaponValue() { return 0; }
 void         CPlugInBehavior::GetAttackParameters(PlugInAttackParameters&) {}
 void         CPlugInBehavior::Strike(PlugInStrikeRecord&) {}
 void         CPlugInBehavior::Launch(SPlugInLaunch&) {}
