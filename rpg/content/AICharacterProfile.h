@@ -145,7 +145,8 @@ public:
     void            ClearItemFromSlots(const CInventoryItem* item);
     // Drops the item next to the part; the part's answer to the put-down message.
     bool            DropItem(std::uint32_t itemIndex, CLayer* map, CLayerPart* part);
-    // Uses the item and consumes one instance; true when it was used up.
+    // Uses the item and consumes one instance; true when it was used up, also when its use took
+    // it out of the inventory.
     bool            UseItem(std::uint32_t itemIndex, CLayerPart* part);
 
     // ---- skill selection and shooting (skill 0 is none) ----

@@ -122,7 +122,16 @@ bool CAICharacterProfile::UseItem(std::uint32_t itemIndex, CLayerPart* part)
     context.profile = GetFromLayerPart(part);
     context.value = static_cast<std::int32_t>(itemIndex);
     context.target = part;
+    // The use's own action may take the item out of the inventory: it then stays alive, and out
+    // of every slot, until the use has returned, and counts as used up.
+    const bool outerUse = item->IsInUse();
+    item->SetInUse(true);
     item->Use(context);
+    item->SetInUse(outerUse);
+    if (item->IsDiscarded()) {
+        if (!outerUse) delete item;
+        return true;
+    }
     // Consuming the last instance deletes the item, and the inventory clears it from the slots.
     return inventory->RemoveInstances(item, 1, part);
 }

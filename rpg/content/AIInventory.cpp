@@ -220,15 +220,25 @@ void CAIInventory::DeleteItem(CInventoryItem* item, CLayerPart* character)
     if (index < 0) return;
     Unequip(item, character);
     EraseAt(static_cast<std::uint32_t>(index));
-    delete item;
+    Discard(item);
+}
+
+void CAIInventory::Discard(CInventoryItem* item)
+{
+    if (item->IsInUse())
+        item->SetDiscarded();
+    else
+        delete item;
 }
 
 void CAIInventory::DeleteAllItems(CLayerPart* character)
 {
     CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(character);
     for (std::uint32_t i = m_InventoryItemArray.GetCount(); i-- > 0;) {
-        if (profile) profile->ClearItemFromSlots(GetItemAt(i));
-        delete m_InventoryItemArray[i];
+        if (CInventoryItem* item = GetItemAt(i)) {
+            if (profile) profile->ClearItemFromSlots(item);
+            Discard(item);
+        }
         m_InventoryItemArray[i] = nullptr;
     }
     g_pItemsProperty->Resize(this, 0);
@@ -249,7 +259,7 @@ void CAIInventory::DropItemAt(std::uint32_t index, CLayer* map, CLayerPart* char
     EraseAt(index);
     constexpr float kDropRadius = 500.0f;
     constexpr float kDropYXRatio = 0.71276593f;
-    if (!item->DropOnGround(map, character, SFloatPair{}, kDropRadius, kDropYXRatio)) delete item;
+    if (!item->DropOnGround(map, character, SFloatPair{}, kDropRadius, kDropYXRatio)) Discard(item);
 }
 
 std::int32_t CAIInventory::GetEncumbranceTotal()

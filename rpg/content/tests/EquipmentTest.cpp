@@ -45,6 +45,20 @@ void CTestNeedsPlugIn::RegisterProperties(CClassInfo& info)
                                                    &GetCharacterSlotTypeList(), nullptr, nullptr));
 }
 
+// A use that takes its own item out of the user's inventory and deletes it, as a scroll that
+// burns when read.
+class CTestBurningUsePlugIn : public CPlugInBehavior {
+    DECLARE_CLASS_INFO(CTestBurningUsePlugIn)
+public:
+    void Use(PlugInStrikeRecord& context) override
+    {
+        CAIInventory::GetFromLayerPart(context.target)
+            ->DeleteItem(static_cast<CInventoryItem*>(context.container), context.target);
+    }
+};
+IMPLEMENT_CLASS_INFO(CTestBurningUsePlugIn, CPlugInBehavior, 1.0f)
+void CTestBurningUsePlugIn::RegisterProperties(CClassInfo&) {}
+
 // A weapon plug-in that answers the weapon-value query with its "Value".
 class CTestWeaponValuePlugIn : public CPlugInBehavior {
     DECLARE_CLASS_INFO(CTestWeaponValuePlugIn)
@@ -224,6 +238,15 @@ TEST_F(EquipmentTest, UsingAPotionClearsItsSlotOnlyWithTheLastInstance)
     EXPECT_EQ(Equipped("Potion", 0), nullptr);
     EXPECT_EQ(m_pInventory->GetItemCount(), 1u);
     EXPECT_FALSE(m_pProfile->UseItem(7, m_pCharacter.get()));
+}
+
+TEST_F(EquipmentTest, AnItemWhoseUseTakesItAwayIsUsedUp)
+{
+    const std::uint32_t scrolls = Carry("Potion", "None", "PlugIn Behavior=CTestBurningUsePlugIn\n{\n}\n", 3);
+    ASSERT_TRUE(Equip(scrolls));
+    EXPECT_TRUE(m_pProfile->UseItem(scrolls, m_pCharacter.get()));  // ASan: the burnt scroll is not read
+    EXPECT_EQ(m_pInventory->GetItemCount(), 0u);
+    EXPECT_EQ(Equipped("Potion", 0), nullptr);
 }
 
 TEST_F(EquipmentTest, ASkillChosenDuringAShotIsAppliedWhenTheShotEnds)
