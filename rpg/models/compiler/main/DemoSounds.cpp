@@ -1,5 +1,5 @@
 // The demo's sounds, synthesised: a music loop (a slow minor tune over a drone), short effects as
-// 16-bit PCM WAV files, and a voice-over (a murmur of vowel-like tones) encoded as Ogg Vorbis with
+// 16-bit PCM WAV files (the crypt door, a goblin's alert, a blow that hurts), and a voice-over (a murmur of vowel-like tones) encoded as Ogg Vorbis with
 // libvorbis's encoder. The music is Ogg Vorbis too, since a PCM loop would take most of the demo's
 // size. Encoding uses a fixed stream serial number, so the bytes repeat.
 
@@ -199,5 +199,4 @@ void WriteDemoSounds()
     PutDemoBytes("Sounds/Door.wav", Wave(Effect(0.5f, 0.6f, 90, 60, 0.7f, 31)));
     PutDemoBytes("Sounds/Goblin Alert.wav", Wave(Effect(0.4f, 0.2f, 700, 300, 0.6f, 32)));
     PutDemoBytes("Sounds/Hit.wav", Wave(Effect(0.2f, 0.8f, 200, 80, 0.8f, 33)));
-    PutDemoBytes("Sounds/Swing.wav", Wave(Effect(0.25f, 0.9f, 500, 900, 0.4f, 34)));
 }
