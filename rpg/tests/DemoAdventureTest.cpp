@@ -17,6 +17,7 @@
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/sound/VoiceOverPlayer.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/screen/tests/ScreenTestSupport.h"
 #include "rpg/rules/CharacterScriptActions.h"
@@ -178,6 +179,7 @@ SRun DemoAdventure::Play()
     EXPECT_STREQ(Map().GetName(), "Demo/Town");
     EXPECT_LT(Distance(Hero(), 560, 560), 20.0f);
     EXPECT_NE(CAICharacterProfile::GetWeaponInUse(&Hero()), nullptr) << "the town's first load gives a sword";
+    EXPECT_TRUE(GetVoiceOverPlayer() && GetVoiceOverPlayer()->GetStream().IsPlaying()) << "and greets the party";
     Frames(5);
     const CPlasmaTileMap& town = *Map().GetSaveData().GetTerrain();
     EXPECT_EQ(town.GetFog(560 / 64, 560 / 64), 128u) << "open around the hero";
