@@ -64,8 +64,12 @@ void WriteIntro()
     canvas.FillEllipse(520, 90, 34, 34, DemoRgb(232, 228, 200));
     canvas.FillEllipse(532, 82, 30, 30, DemoMix(kNight, kDusk, 0.3f));
     CDemoRandom random(7);
-    for (int i = 0; i < 60; ++i)
-        canvas.Set(random.Between(0, 639), random.Between(0, 200), DemoRgb(220, 220, 240));
+    for (int i = 0; i < 60; ++i) {
+        // Drawn one after the other: the order of a call's arguments is the compiler's choice.
+        const std::int32_t x = random.Between(0, 639);
+        const std::int32_t y = random.Between(0, 200);
+        canvas.Set(x, y, DemoRgb(220, 220, 240));
+    }
     canvas.FillPolygon({{0, 330}, {160, 280}, {330, 320}, {480, 270}, {640, 310}, {640, 400}, {0, 400}}, kHill);
     PaintTownSkyline(canvas, 330, random);
     canvas.FillRect(0, 330, 640, 400, DemoShade(kHill, 0.7f));
