@@ -1,5 +1,6 @@
 #include "rpg/world/map/WayPointCache.h"
 
+#include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/files/LoadingProgressSink.h"
 #include "rpg/core/files/OsFileServices.h"
@@ -80,10 +81,14 @@ void CLayer::WriteWayPointCache()
 {
     const CStr path = GetWayPointCachePath();
     if (path.IsEmpty()) return;
+    // Made whole in memory, then replacing the old cache: a write cut short leaves a cache that
+    // reads (or none), never a torn one.
+    auto* buffer = new CFileBuf;
     CObjectFileStream stream;
-    if (!stream.Open(path.GetCString(), kOpenCreate | kOpenWrite | kOpenMakeFolders, true)) return;
+    stream.OpenOnBuffer(buffer, kOpenCreate | kOpenWrite, true);
     m_SaveData.GetPathData()->WriteBinary(stream);
-    stream.Close();
+    stream.FinishReferences();
+    ReplaceWholeFile(path.GetCString(), buffer->GetData(), buffer->GetSize(), kOpenMakeFolders);
 }
 
 void CLayer::LoadWayPointMap(std::uint64_t storedBytes)

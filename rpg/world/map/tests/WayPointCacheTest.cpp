@@ -121,6 +121,18 @@ TEST_F(WayPointCacheTest, MapNamesDoNotLeadTheCacheOutOfItsFolder)
     EXPECT_TRUE(Get(m_root / "Escaped.way").empty());
 }
 
+TEST_F(WayPointCacheTest, AWrittenCacheReplacesTheOldOneWhole)
+{
+    PutCache(false);
+    const std::filesystem::path cache = m_root / "Data" / kCache;
+    const std::string old = Get(cache);
+    // A reader that still holds the old cache (a second name for it) sees it unchanged.
+    std::filesystem::create_hard_link(cache, m_root / "Data" / "Cache/Levels/Reader.way");
+    EXPECT_EQ(LoadTwo(), kBuilt);  // stale: built and written again
+    EXPECT_EQ(Get(m_root / "Data" / "Cache/Levels/Reader.way"), old);
+    EXPECT_NE(Get(cache), old);
+}
+
 TEST_F(WayPointCacheTest, AMapLaysNoMoreGridThanItsStoredFormHoldsAndAMapThatFailsNone)
 {
     // 32704 x 32704 declared in some sixty bytes: the grid would take over a million places.
