@@ -1,6 +1,7 @@
 #include "rpg/world/entities/EntityMovable.h"
 
 #include "rpg/ai/base/CollisionMessages.h"
+#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/shell/HostServices.h"
@@ -28,7 +29,9 @@ void CEntityMovable::RegisterProperties(CClassInfo& info)
     const auto offset = [](auto member, std::uint32_t field) { return MemberOffset(member) + field * 4; };
     info.AddProperty(new CFloatProperty("", offset(&C::m_PendingPosition, 0), 4, 0, 0.0f, nullptr, 0.0f, 0.0f));
     info.AddProperty(new CFloatProperty("", offset(&C::m_PendingPosition, 1), 4, 0, 0.0f, nullptr, 0.0f, 0.0f));
-    info.AddProperty(new CFloatProperty("Friction", MemberOffset(&C::m_fFriction), 4, 1, 0.0f, nullptr, 0.0f, 0.0f));
+    // The fraction of the velocity taken each update: outside 0 to 1 the velocity would grow
+    // without end (a negative friction) or swing ever wider.
+    info.AddProperty(new CFloatProperty("Friction", MemberOffset(&C::m_fFriction), 4, 1, 0.0f, nullptr, 0.0f, 1.0f));
     info.AddProperty(new CFloatProperty("Velocity X", "Pixels Per Second", offset(&C::m_Velocity, 0), 4, 0, 0.0f,
                                         nullptr, 0.0f, 0.0f));
     info.AddProperty(new CFloatProperty("Velocity Y", "Pixels Per Second", offset(&C::m_Velocity, 1), 4, 0, 0.0f,
@@ -84,8 +87,7 @@ void CEntityMovable::SetPosition(float x, float y)
     const float whole = static_cast<float>(GetFrameIndex()), current = GetCurFrame();
     float       dx = 0.0f, dy = 0.0f;
     sequence->GetMovementBetween(&dx, &dy, direction, current, whole, whole > current);
-    PlaceWithScreenPosition(x, y, static_cast<std::int32_t>(std::floor(x + dx)),
-                            static_cast<std::int32_t>(std::floor(y + dy)));
+    PlaceWithScreenPosition(x, y, RoundDownToInt32(x + dx), RoundDownToInt32(y + dy));
 }
 
 bool CEntityMovable::HandleMessage(CMessage* message)
