@@ -487,6 +487,11 @@ CLayerPart* CSortList2D::FindBySerialNumber(const SFloatPoint& point, std::uint3
 
 // ---- object forms ---------------------------------------------------------------------------------
 
+void CSortList2D::VisitParts(CObjectVisitor& visitor) const
+{
+    ForEachPartOnce([&](CLayerPart* part) { part->Visit(visitor); });
+}
+
 void CSortList2D::ResolveReferences()
 {
     ForEachPartOnce([](CLayerPart* part) { part->ResolveReferences(); });
