@@ -16,7 +16,7 @@
 #include "racing/zel/src/math/Scalar.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
-#include "racing/zel/src/vehicle/TuneCheck.h"
+#include "racing/zel/src/core/NumberCheck.h"
 
 namespace {
 
@@ -83,9 +83,9 @@ void vlSSTurbo::CheckFields()
     };
     for (const auto& field : kFields)
         if (field.divisor)
-            vehCheckDivisor(*field.value, field.fallback, "vlSSTurbo", field.name);
+            coreCheckDivisor(*field.value, field.fallback, "vlSSTurbo", field.name);
         else
-            vehCheckTune(*field.value, field.fallback, "vlSSTurbo", field.name);
+            coreCheckFloat(*field.value, field.fallback, "vlSSTurbo", field.name);
 }
 
 void vlSSTurbo::Reset()

@@ -25,7 +25,7 @@
 #include "racing/zel/src/vehicle/Pivot.h"
 #include "racing/zel/src/vehicle/Suspension.h"
 #include "racing/zel/src/vehicle/Transmission.h"
-#include "racing/zel/src/vehicle/TuneCheck.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/vehicle/Wheel.h"
 
 namespace {
@@ -301,16 +301,16 @@ void vehChassis::CheckTuning()
 {
     const vehChassis d;
     const char* o = "vehCarSim";
-    vehCheckDivisor(m_mass, d.m_mass, o, "Mass");
-    vehCheckTune(m_size, d.m_size, o, "Size");
-    vehCheckTune(m_inertiaBox, d.m_inertiaBox, o, "InertiaBox");
-    vehCheckTune(m_centerOfMass, d.m_centerOfMass, o, "CenterOfMass");
-    vehCheckTune(m_modelOffset, d.m_modelOffset, o, "ModelOffset");
-    vehCheckTune(m_boundFriction, d.m_boundFriction, 0.0f, kVehTuneLimit, o, "BoundFriction");
-    vehCheckTune(m_boundElasticity, d.m_boundElasticity, 0.0f, kVehTuneLimit, o, "BoundElasticity");
+    coreCheckDivisor(m_mass, d.m_mass, o, "Mass");
+    coreCheckVector(m_size, d.m_size, o, "Size");
+    coreCheckVector(m_inertiaBox, d.m_inertiaBox, o, "InertiaBox");
+    coreCheckVector(m_centerOfMass, d.m_centerOfMass, o, "CenterOfMass");
+    coreCheckVector(m_modelOffset, d.m_modelOffset, o, "ModelOffset");
+    coreCheckFloat(m_boundFriction, d.m_boundFriction, 0.0f, kCoreValueLimit, o, "BoundFriction");
+    coreCheckFloat(m_boundElasticity, d.m_boundElasticity, 0.0f, kCoreValueLimit, o, "BoundElasticity");
     // The wheels' load shares divide by it.
-    vehCheckDivisor(m_boundGravity, d.m_boundGravity, o, "BoundGravity");
-    vehCheckTune(m_airGravity, d.m_airGravity, o, "AirGravity");
+    coreCheckDivisor(m_boundGravity, d.m_boundGravity, o, "BoundGravity");
+    coreCheckFloat(m_airGravity, d.m_airGravity, o, "AirGravity");
     if (m_aero)
         m_aero->CheckTuning();
     if (m_fluid)
@@ -380,7 +380,7 @@ void vehChassis::SizeFromBound()
     float* sides[3] = {&m_size.x, &m_size.y, &m_size.z};
     const float defaults[3] = {d.m_size.x, d.m_size.y, d.m_size.z};
     for (int k = 0; k < 3; ++k)
-        vehCheckDivisor(*sides[k], defaults[k], "vehCarSim", "Size");
+        coreCheckDivisor(*sides[k], defaults[k], "vehCarSim", "Size");
 }
 
 void vehChassis::ComputeGearBounds()

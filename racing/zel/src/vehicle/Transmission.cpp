@@ -6,7 +6,7 @@
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/vehicle/Drivetrain.h"
 #include "racing/zel/src/vehicle/Engine.h"
-#include "racing/zel/src/vehicle/TuneCheck.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/vehicle/Wheel.h"
 
 namespace {
@@ -48,17 +48,17 @@ void vehTransmission::CheckTuning()
     static const vehTransmission d;
     const char* o = "vehTransmission";
     // Both tables hold 8 gears; a table needs reverse, neutral and one forward gear.
-    vehClampTune(ManualNumGears, 3, kMaxGears, o, "ManualNumGears");
-    vehClampTune(AutoNumGears, 3, kMaxGears, o, "AutoNumGears");
-    vehClampTune(MaxDownshifts, 0, kMaxGears, o, "MaxDownshifts");
-    vehCheckDivisor(Reverse, d.Reverse, o, "Reverse");
-    vehCheckDivisor(Low, d.Low, o, "Low");
-    vehCheckDivisor(High, d.High, o, "High");
-    vehCheckTune(GearBias, d.GearBias, o, "GearBias");
-    vehCheckTune(UpshiftBias, d.UpshiftBias, o, "UpshiftBias");
-    vehCheckTune(DownshiftBiasMin, d.DownshiftBiasMin, o, "DownshiftBiasMin");
-    vehCheckTune(DownshiftBiasMax, d.DownshiftBiasMax, o, "DownshiftBiasMax");
-    vehCheckTune(GearChangeTime, d.GearChangeTime, o, "GearChangeTime");
+    coreClampInt(ManualNumGears, 3, kMaxGears, o, "ManualNumGears");
+    coreClampInt(AutoNumGears, 3, kMaxGears, o, "AutoNumGears");
+    coreClampInt(MaxDownshifts, 0, kMaxGears, o, "MaxDownshifts");
+    coreCheckDivisor(Reverse, d.Reverse, o, "Reverse");
+    coreCheckDivisor(Low, d.Low, o, "Low");
+    coreCheckDivisor(High, d.High, o, "High");
+    coreCheckFloat(GearBias, d.GearBias, o, "GearBias");
+    coreCheckFloat(UpshiftBias, d.UpshiftBias, o, "UpshiftBias");
+    coreCheckFloat(DownshiftBiasMin, d.DownshiftBiasMin, o, "DownshiftBiasMin");
+    coreCheckFloat(DownshiftBiasMax, d.DownshiftBiasMax, o, "DownshiftBiasMax");
+    coreCheckFloat(GearChangeTime, d.GearChangeTime, o, "GearChangeTime");
     if (m_gear >= GetNumGears())
         m_gear = kFirst;
 }
