@@ -262,11 +262,11 @@ public:
     // mark is told through `notice` (player, seconds), a player out of time is timed out.
     void UpdateTimeLimits(float dt, void (*notice)(int player, int seconds));
 
-    // Per frame unless the race state is saving: with the result popup's buttons up, player
-    // 0's accept runs the first one (Retry: save again, Cancel: on to the results); a car
-    // fallen below kFallHeight is put back
-    // at its reset placement (and its camera reset); while racing, each controller's cinematic
-    // camera setting goes to its player's camera set.
+    // Per frame: with the result popup's buttons up (also while the race state saves), player
+    // 0's popup keys move the highlight between them and accept runs the highlighted one (Retry:
+    // save again, Cancel: on to the results). Then, unless the race state is saving: a car
+    // fallen below kFallHeight is put back at its reset placement (and its camera reset); while
+    // racing, each controller's cinematic camera setting goes to its player's camera set.
     virtual void Update();
     // Per frame of the running simulation: every participant's seen-this-frame is cleared and a
     // finished player loses control. Race types add their rules.

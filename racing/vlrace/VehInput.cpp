@@ -459,7 +459,7 @@ void vehInput::ReadRecorded()
 
 void vehInput::Update()
 {
-    if (deviceKind < 0 || deviceKind > 2)
+    if (!ReadsDevices())
         return;
     if (datReplay::IsPlaying()) {
         ReadRecorded();
