@@ -81,6 +81,9 @@ void vlRaceBase::UpdateRules()
     for (int i = 0; i < n; ++i)
         if (vlPlayer* player = mPlayerPresent[i] ? vlGetPlayer(i) : nullptr; player && GetProgress(i).finished)
             player->SetControl(false, false);
+    for (int i = 0; i < GetParticipantCount(); ++i)
+        UpdateProgress(i, GetProgress(i));
+    UpdateStandings(IsScoreMode(mRaceType), IsTeamMode());
 }
 
 void vlRaceBase::RunResultButton()
