@@ -325,11 +325,15 @@ bool vlPowerUpPulse::Activate(vlCar& car, int)
     vlForceField*    field = fields ? fields->GetActiveForceField(matrix.d + Vector3{0.0f, lift, 0.0f}, 1, strength,
                                                                   time, minRadius, maxRadius)
                                     : nullptr;
-    if (state)
-        state->scratch[2] = fields && field ? fields->IndexOf(*field) : -1;
     if (field)
         field->flags = car.flags;
-    effect = vlExplosionEffects::Start(kPulseEffect, matrix, 0.4f, 4.0f, -1.0f);
+    const vlExplosion* effect = vlExplosionEffects::Start(kPulseEffect, matrix, 0.4f, 4.0f, -1.0f);
+    // The car follows its own field and explosion by their checked ids: both are pooled, and
+    // once they end their slots serve other requesters.
+    if (state) {
+        state->scratch[kFieldWord] = field ? fields->IdOf(*field) : 0;
+        state->scratch[kEffectWord] = effect ? vlExplosions::IdOf(*effect) : 0;
+    }
     return true;
 }
 
@@ -337,10 +341,12 @@ void vlPowerUpPulse::UpdateActive(vlCar& car)
 {
     const Matrix34        matrix = MatrixOf(car);
     const vlPowerUpState* state = car.GetPowerUpState();
-    vlForceFieldManager*  fields = vlForceFieldManager::GetInstance();
-    if (fields && state && state->scratch[2] >= 0 && state->scratch[2] < vlForceFieldManager::kFields)
-        fields->SetPosition(fields->FieldAt(state->scratch[2]), matrix.d + Vector3{0.0f, lift, 0.0f});
-    if (effect && effect->active)
+    if (!state)
+        return;
+    vlForceFieldManager* fields = vlForceFieldManager::GetInstance();
+    if (vlForceField* field = fields ? fields->Resolve(state->scratch[kFieldWord]) : nullptr)
+        fields->SetPosition(*field, matrix.d + Vector3{0.0f, lift, 0.0f});
+    if (vlExplosion* effect = vlExplosions::Resolve(state->scratch[kEffectWord]))
         effect->matrix = matrix;
 }
 
