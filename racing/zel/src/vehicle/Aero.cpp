@@ -53,6 +53,10 @@ void vehAero::Update()
                 alpha *= size;
             if (dampScale != 1.0f)
                 alpha *= dampScale;
+            // A scale above 1 may not push the damping past a stop: that would spin the body
+            // the other way, faster each frame.
+            if (std::fabs(alpha) * dt > size)
+                alpha = -w / dt;
             body->AddTorque(*rows[k] * (alpha * inertia[k]));
         }
     }

@@ -304,6 +304,12 @@ void vehChassis::CheckTuning()
     coreCheckDivisor(m_mass, d.m_mass, o, "Mass");
     coreCheckVector(m_size, d.m_size, o, "Size");
     coreCheckVector(m_inertiaBox, d.m_inertiaBox, o, "InertiaBox");
+    // A side of 0 is taken from the bound (size) or the size (inertia box) after loading; any
+    // other side is divided by and must be a real length.
+    for (auto [box, name] : {std::pair{&m_size, "Size"}, std::pair{&m_inertiaBox, "InertiaBox"}})
+        for (float* side : {&box->x, &box->y, &box->z})
+            if (*side != 0.0f)
+                coreCheckFloat(*side, 0.0f, kCoreDivisorMin, kCoreValueLimit, o, name);
     coreCheckVector(m_centerOfMass, d.m_centerOfMass, o, "CenterOfMass");
     coreCheckVector(m_modelOffset, d.m_modelOffset, o, "ModelOffset");
     coreCheckFloat(m_boundFriction, d.m_boundFriction, 0.0f, kCoreValueLimit, o, "BoundFriction");
@@ -500,6 +506,7 @@ void vehChassis::Reset()
 
 void vehChassis::ApplyControls()
 {
+    HoldControlsInRange();
     const float s = steering, t = throttle, b = brake, h = handbrake;
     for (WheelSlot slot : {kWhl0, kWhl1})
         if (vehWheel* wheel = m_wheelSlots[slot])

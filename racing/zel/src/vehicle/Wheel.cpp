@@ -113,8 +113,10 @@ void vehWheel::Init(vehChassis* chassis, phRigidBody* body, const char* model, c
     m_chassis = chassis;
     m_body = body;
     Matrix34 placement;
-    if (::GetPivot(placement, model, pivot))
+    if (::GetPivot(placement, model, pivot)) {
         m_pivot = placement.d;
+        coreCheckVector(m_pivot, Vector3{0.0f, 0.0f, 0.0f}, "vehWheel", "pivot");
+    }
     if (!phArchetypeMgr::Instance)
         phArchetypeMgr::Create(kArchetypeCapacity);
     char name[64];
@@ -128,6 +130,9 @@ void vehWheel::Init(vehChassis* chassis, phRigidBody* body, const char* model, c
         m_radius = m_pivot.y;
         m_width = 0.25f;
     }
+    // A flat bound, or a pivot at or below the car's origin, gives no radius; the gearing and
+    // the tyre's slip divide by it.
+    coreCheckDivisor(m_radius, vehWheel().m_radius, "vehWheel", "radius");
     ComputeLoad();
     Matrix34 local;
     local.Identity();
@@ -146,16 +151,16 @@ void vehWheel::CopyTuning(const vehWheel& other)
 void vehWheel::ComputeLoad()
 {
     const float x = m_pivot.x, z = m_pivot.z;
-    const bool outboard = std::fabs(x) > m_width;
+    const bool outboard = std::fabs(x) > m_width && std::fabs(x) >= kCoreDivisorMin;
     m_outboard = outboard ? Sign(x) * m_width * 0.5f : 0.0f;
     m_invOptimumSlip2 = 1.0f / (m_tune.OptimumSlipPercent * m_tune.OptimumSlipPercent);
     const float weight = m_body->GetMass() * kGravity * GravityScale();
     float load;
     if (m_chassis) {
-        // A wheel level with the centre (or on its centre line) takes an even share: the
-        // lever ratio would divide by zero.
+        // A wheel level with the centre (or on its centre line, to a millimetre) takes an even
+        // share: the lever ratio would divide by zero.
         const Vector3& centre = m_chassis->GetCenterOfMass();
-        load = z != 0.0f ? weight * std::fabs(z + centre.z) / (2.0f * std::fabs(z)) : 0.5f * weight;
+        load = std::fabs(z) >= kCoreDivisorMin ? weight * std::fabs(z + centre.z) / (2.0f * std::fabs(z)) : 0.5f * weight;
         if (outboard)
             load *= std::fabs(x + centre.x) / (2.0f * std::fabs(x));
     } else {
