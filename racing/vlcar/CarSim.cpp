@@ -334,11 +334,8 @@ void vlCarSim::SettleUpright()
     phIntersection hit;
     const bool found = ProbeGround(m.d, hit);
     const Vector3 up = found ? hit.normal : Vector3{0.0f, 1.0f, 0.0f};
-    const Vector3 oldC = m.c;
-    m.a.Cross(up, oldC);
-    m.a.Normalize();
-    m.b = up;
-    m.c.Cross(m.a, up);
+    // A car standing on its nose or tail faces where its roof pointed, as if tipped onto its wheels.
+    m.MakeUprightFacing(up, m.c, -m.b);
     Vector3 position = found ? hit.position : m.d;
     position.Subtract(m_modelOffset);
     m.d = position;

@@ -187,6 +187,28 @@ TEST_F(CarSimTest, TuneValuesAndControlsThatWouldBreakTheBodyAreRefused)
     }
 }
 
+// A car that wipes out falling straight down latches a vertical direction, which gives no
+// heading: set upright, it keeps the way its body faced instead of a rotation of zeros.
+TEST_F(CarSimTest, ACarWipedOutFallingStraightDownStandsUpFacingItsOwnWay)
+{
+    vlCar&       car = Settled();
+    vlCarSim&    sim = *car.GetCarSim();
+    phRigidBody& body = *sim.GetBody();
+    const Vector3 facing = body.GetMatrix().c;
+    body.SetVelocity({0.0f, -20.0f, 0.0f});
+    sim.SetState(vlCarSim::kWipedOut);
+    ASSERT_NEAR(sim.GetLatchedDirection().y, -1.0f, 1e-6f);
+    for (int frames = 0; sim.GetState() == vlCarSim::kWipedOut && frames < 600; ++frames)
+        Manager().UpdateAll();
+    ASSERT_EQ(sim.GetState(), vlCarSim::kDriving);
+    const Matrix34& m = body.GetMatrix();
+    EXPECT_NEAR(m.a.Mag2(), 1.0f, 1e-5f);
+    EXPECT_NEAR(m.c.Mag2(), 1.0f, 1e-5f);
+    EXPECT_NEAR(m.b.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(Cross(m.a, m.b).Dot(m.c), 1.0f, 1e-5f);
+    EXPECT_NEAR(m.c.Dot(facing), 1.0f, 1e-5f);
+}
+
 // A wheel without an archetype of its own takes its radius from its pivot's height; a pivot at
 // the car's origin gives none, which the gearing and the tyre's slip would divide by.
 TEST_F(CarSimTest, AWheelWithoutARadiusKeepsTheDefaultOne)
