@@ -9,6 +9,9 @@
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlgame/frontend/Cheats.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerCamera.h"
+#include "racing/vlrace/PlayerManager.h"
 #include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/math/Scalar.h"
@@ -19,8 +22,13 @@
 namespace {
 
 // Whether the player has a camera set with a current camera, whose field of view the boost
-// widens. No player has one until the game's cameras exist.
-bool PlayerHasCamera(int /*playerIndex*/) { return false; }
+// widens (the chase and point-of-view cameras read it).
+bool PlayerHasCamera(int playerIndex)
+{
+    const vlPlayer* player = vlGetPlayer(playerIndex);
+    vlPlayerCamera* cameras = player ? player->GetCamera() : nullptr;
+    return cameras && cameras->View().current;
+}
 
 } // namespace
 

@@ -286,6 +286,18 @@ void vlPowerUpQuad::Deactivate(vlCar& car)
         damage->damageDealt = 1.0f;
 }
 
+namespace {
+
+// The wheel takes its suspension damping from the coefficient when its load is set: set anew
+// with the same load, only the damping changes.
+void SetSuspensionDamping(vehWheel& wheel, float coefficient)
+{
+    wheel.Tune().SuspensionDampCoef = coefficient;
+    wheel.SetLoad(wheel.GetLoad());
+}
+
+} // namespace
+
 vlPowerUpBouncy::vlPowerUpBouncy() : vlPowerUp(kBouncy, "Bouncy") { Shootable = true; }
 
 bool vlPowerUpBouncy::Activate(vlCar& car, int)
@@ -299,7 +311,7 @@ bool vlPowerUpBouncy::Activate(vlCar& car, int)
     state->scratch[0] = FloatBits(sim->GetWheel(0).Tune().SuspensionDampCoef);
     state->scratch[1] = FloatBits(sim->GetWheel(back).Tune().SuspensionDampCoef);
     for (int i = 0; i < wheels; ++i)
-        sim->GetWheel(i).Tune().SuspensionDampCoef = kDamping;
+        SetSuspensionDamping(sim->GetWheel(i), kDamping);
     return true;
 }
 
@@ -312,7 +324,7 @@ void vlPowerUpBouncy::Deactivate(vlCar& car)
     // Wheels 0 and 1 are the front pair, 2 and 3 the back pair; later wheels are not touched.
     const int wheels = std::min(sim->GetNumWheels(), 4);
     for (int i = 0; i < wheels; ++i)
-        sim->GetWheel(i).Tune().SuspensionDampCoef = BitsFloat(state->scratch[i < 2 ? 0 : 1]);
+        SetSuspensionDamping(sim->GetWheel(i), BitsFloat(state->scratch[i < 2 ? 0 : 1]));
 }
 
 vlPowerUpPulse::vlPowerUpPulse() : vlPowerUp(kPulse, "Pulse") {}

@@ -202,6 +202,23 @@ TEST_F(PowerUpKindsTest, BouncyPutsBackTheFrontAndBackDampingApart)
         EXPECT_FLOAT_EQ(sim.GetWheel(i).Tune().SuspensionDampCoef, i < 2 ? 0.3f : 0.5f) << i;
 }
 
+TEST_F(PowerUpKindsTest, BouncySoftensTheSuspensionsDampingWhileItLasts)
+{
+    Players(1);
+    vehWheel& wheel = Car(0).GetCarSim()->GetWheel(2);
+    // The suspension's force while it is pressed in: its damping takes the compression speed.
+    const auto pressed = [&] {
+        for (float x : {0.0f, 0.0f, 0.02f})
+            wheel.UpdateSuspension(x, true, 1.0f, 0.0f);
+        return wheel.GetSuspensionForce();
+    };
+    const float normal = pressed();
+    State(0).ActivateType(kBouncy);
+    EXPECT_LT(pressed(), normal);
+    State(0).Deactivate();
+    EXPECT_FLOAT_EQ(pressed(), normal);
+}
+
 TEST_F(PowerUpKindsTest, SwapPositionChangesPlacesWithSlotOneOnlyWhenItIsAnotherCar)
 {
     Players(2);
