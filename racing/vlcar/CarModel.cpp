@@ -1,5 +1,7 @@
 #include "racing/vlcar/CarModel.h"
 
+#include "racing/zel/src/core/Output.h"
+
 #include "racing/zel/src/gfx/CubeMapReflection.h"
 #include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/Transform.h"
@@ -52,6 +54,9 @@ void vlCarModel::Setup(vehChassis* owner, const char* name)
     std::snprintf(body, sizeof body, "%s_body_h", name);
     gfxModel::Release(m_body);
     m_body = gfxModel::GetFrom("model", body);
+    // Without its body the car drives unseen: say which model is missing.
+    if (!m_body)
+        coreWarningf("vlCarModel: no body model '%s'", body);
 }
 
 void vlCarModel::DrawBody(const Matrix34& world)

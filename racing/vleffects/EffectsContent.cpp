@@ -1,5 +1,6 @@
 #include "racing/vleffects/EffectsContent.h"
 
+#include "racing/vleffects/TextModel.h"
 #include "racing/vlrace/PickUpTypes.h"
 
 #include <algorithm>
@@ -62,39 +63,6 @@ std::string FireRamp()
 
 std::string Number(float value) { return std::to_string(value); }
 
-// A text model: header, arrays, one material and one packet of triangles over the vertices.
-std::string Model(const std::vector<float>& positions, const std::vector<float>& normals,
-                  const std::vector<std::string>& colours, const std::vector<float>& uvs,
-                  const std::vector<int>& triangles, const std::string& material)
-{
-    const int nv = int(positions.size() / 3), nn = int(normals.size() / 3), nt = int(uvs.size() / 2);
-    const int primitives = int(triangles.size() / 3);
-    std::string text = "version: 1.10\nverts: " + std::to_string(nv) + "\nnormals: " + std::to_string(nn) +
-                       "\ncolors: " + std::to_string(colours.size()) + "\ntex1s: " + std::to_string(nt) +
-                       "\ntex2s: 0\ntangents: 0\nmaterials: 1\nadjuncts: " + std::to_string(nv) +
-                       "\nprimitives: " + std::to_string(primitives) + "\nmatrices: 0\nreskins: 0\n";
-    for (std::size_t i = 0; i < positions.size(); i += 3)
-        text += "v " + Number(positions[i]) + " " + Number(positions[i + 1]) + " " + Number(positions[i + 2]) + "\n";
-    for (std::size_t i = 0; i < normals.size(); i += 3)
-        text += "n " + Number(normals[i]) + " " + Number(normals[i + 1]) + " " + Number(normals[i + 2]) + "\n";
-    for (const std::string& colour : colours)
-        text += "c " + colour + "\n";
-    for (std::size_t i = 0; i < uvs.size(); i += 2)
-        text += "t1 " + Number(uvs[i]) + " " + Number(uvs[i + 1]) + "\n";
-    text += "mtl " + material + " {\npackets: 1\nprimitives: " + std::to_string(primitives) +
-            "\ntextures: 0\nillum: diffuse\nambient: 1 1 1\ndiffuse: 1 1 1\nspecular: 1 1 1\n"
-            "attributes: 1\nfloat shininess: 1.0\n}\n";
-    text += "packet " + std::to_string(nv) + " " + std::to_string(primitives) + " 1 {\n";
-    for (int i = 0; i < nv; ++i) {
-        const std::string v = std::to_string(i);
-        text += "adj " + v + " " + (nn ? v : "0") + " " + (colours.empty() ? "0" : v) + " " + (nt ? v : "0") + " 0 0\n";
-    }
-    for (std::size_t i = 0; i < triangles.size(); i += 3)
-        text += "tri " + std::to_string(triangles[i]) + " " + std::to_string(triangles[i + 1]) + " " +
-                std::to_string(triangles[i + 2]) + "\n";
-    return text + "mtx 0\n}\n";
-}
-
 // A tetrahedron of edge about 0.3, one colour a chunk kind.
 std::string Chunk(int kind)
 {
@@ -103,7 +71,7 @@ std::string Chunk(int kind)
     const std::vector<float> positions = {0.15f, 0.15f, 0.15f, -0.15f, -0.15f, 0.15f, -0.15f, 0.15f, -0.15f,
                                           0.15f, -0.15f, -0.15f};
     const std::vector<std::string> colours(4, kColours[kind % 5]);
-    return Model(positions, {}, colours, {0, 0, 1, 0, 0, 1, 1, 1}, {0, 1, 2, 0, 3, 1, 0, 2, 3, 1, 3, 2},
+    return vlTextModel(positions, {}, colours, {0, 0, 1, 0, 0, 1, 1, 1}, {0, 1, 2, 0, 3, 1, 0, 2, 3, 1, 3, 2},
                  "chunk" + std::to_string(kind));
 }
 
@@ -124,7 +92,7 @@ std::string Sphere(const std::string& material)
             const int a = r * (kSegments + 1) + s, b = a + kSegments + 1;
             triangles.insert(triangles.end(), {a, a + 1, b, b, a + 1, b + 1});
         }
-    return Model(positions, positions, {}, uvs, triangles, material);
+    return vlTextModel(positions, positions, {}, uvs, triangles, material);
 }
 
 // A pickup's icon: an octahedron of radius 1 in the type's colour.
@@ -133,14 +101,14 @@ std::string Icon(std::int32_t type)
     const Vector4&    c = vlPickUpTypes::Colour(type);
     const std::string colour = Number(c.x) + " " + Number(c.y) + " " + Number(c.z) + " " + Number(c.w);
     const std::vector<float> positions = {1, 0, 0, -1, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 1, 0, 0, -1};
-    return Model(positions, positions, std::vector<std::string>(6, colour), {}, 
+    return vlTextModel(positions, positions, std::vector<std::string>(6, colour), {}, 
                  {0, 2, 4, 2, 1, 4, 1, 3, 4, 3, 0, 4, 2, 0, 5, 1, 2, 5, 3, 1, 5, 0, 3, 5}, vlPickUpTypes::IconName(type));
 }
 
 // The shield's ripple: a unit square facing +z, its texture across it.
 std::string RippleSquare()
 {
-    return Model({-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, -0.5f, 0.5f, 0, 0.5f, 0.5f, 0}, {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1},
+    return vlTextModel({-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, -0.5f, 0.5f, 0, 0.5f, 0.5f, 0}, {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1},
                  {}, {0, 1, 1, 1, 0, 0, 1, 0}, {0, 1, 2, 2, 1, 3}, "shield");
 }
 
@@ -161,7 +129,7 @@ std::string HeadlightCone()
     std::vector<int> triangles;
     for (int s = 1; s <= kSegments; ++s)
         triangles.insert(triangles.end(), {0, s, s + 1});
-    return Model(positions, normals, {}, uvs, triangles, "headlight_cone");
+    return vlTextModel(positions, normals, {}, uvs, triangles, "headlight_cone");
 }
 
 // The lamp settings every car shares: a soft cone aimed a little down at the road.
@@ -196,7 +164,7 @@ bool vlWriteEffectsContent(const std::string& folder)
     ok &= WriteFile(root / "tune" / "vehicle" / "default.vlSpotlight", kLampSettings);
     for (std::int32_t type = 0; type < vlPickUpTypes::kTypes; ++type)
         ok &= WriteFile(root / "model" / (std::string(vlPickUpTypes::IconName(type)) + ".xmod"), Icon(type));
-    ok &= WriteFile(root / "tune" / "effects" / "expl", FireRamp());
+    ok &= WriteFile(root / "tune" / "effects" / "expl.raw", FireRamp());
     ok &= WriteFile(root / "tune" / "effects" / "burnout.ptx",
                     "type: a\nptx {\nLife 2\nRate 0\nVelocity 0 1.5 0\nVelocityVar 0.5 0.5 0.5\n}\n");
     return ok;

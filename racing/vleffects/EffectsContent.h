@@ -6,7 +6,7 @@
 // 322), a shiny "sphere" with normals, the power-ups' icons "pickup0" to "pickup14" (octahedra
 // in their type's colour), the shield's bubble "simplesphere", its ripple "shield" (a square)
 // and the headlights' cone "vp_shared_headlight" as text models "model/<name>.xmod" (the folder
-// and extension the program's start selects), the fire ramp "tune/effects/expl", the burnout
+// and extension the program's start selects), the fire ramp "tune/effects/expl.raw", the burnout
 // smoke's birth rule and the lamp settings all cars share ("tune/vehicle/default.vlSpotlight").
 // Everything written is made from numbers here: the same call
 // writes the same bytes. Answers false (what was written stays) when a file cannot be written.

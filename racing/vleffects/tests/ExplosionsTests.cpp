@@ -4,6 +4,7 @@
 #include "racing/vleffects/tests/EffectsViewTest.h"
 
 #include "racing/vleffects/Chunks.h"
+#include "racing/vleffects/EffectsContent.h"
 #include "racing/vleffects/Explosions.h"
 #include "racing/vleffects/HandOfGod.h"
 #include "racing/vleffects/Random.h"
@@ -116,6 +117,15 @@ TEST_F(Effects, TracersDrawOneStreakEachAndModellessSetsNothing)
             (call.args[0] == D3DPT_LINELIST ? lines : others) += 1;
     EXPECT_EQ(lines, 3);
     EXPECT_EQ(others, 0);
+}
+
+TEST_F(Effects, TheContentToolsFireRampIsTheOneTheExplosionsRead)
+{
+    ASSERT_TRUE(vlWriteEffectsContent(files.Folder()));
+    vlExplosions::Init();
+    // Black through red and yellow to white: red is full from entry 85 on, blue starts at 170.
+    EXPECT_EQ(vlExplosions::Ramp()[4 * 100], 255);
+    EXPECT_EQ(vlExplosions::Ramp()[4 * 100 + 2], 0);
 }
 
 TEST_F(Effects, ExplosionRunsFiveSecondsAndBurstsInItsFirstHalfSecond)

@@ -21,6 +21,7 @@ public:
         std::filesystem::create_directories((m_folder.Path() / path).parent_path());
         m_folder.WriteFile(path, text.data(), text.size());
     }
+    std::string Folder() const { return m_folder.Path().string(); }
 
 private:
     PrivateScratchFolder m_folder;

@@ -110,8 +110,11 @@ void CTouchingTriggerAI::Update(CLayerPart* part, float)
         const auto* animated = touching->IsKindOf(CEntityAnimated::GetStaticClassInfo())
                                    ? static_cast<const CEntityAnimated*>(touching)
                                    : nullptr;
-        if (!animated || animated->GetNumUpdatesSinceRelocate() >= kRelocateGraceUpdates)
-            FireAction(map, m_pEnterAction, part, touching);
+        // Only a relocation counter that runs says the part was put here moments ago; one that
+        // does not run (never relocated, or long since) lets the part set the trigger off.
+        const bool justRelocated = animated && animated->HasAnimationFlag(AnimationFlags::kTrackingRelocation) &&
+                                   animated->GetNumUpdatesSinceRelocate() < kRelocateGraceUpdates;
+        if (!justRelocated) FireAction(map, m_pEnterAction, part, touching);
         m_fNextRepeatTime = now;
     }
     // The actions above may have removed the toucher (deleted, or spent the trigger).

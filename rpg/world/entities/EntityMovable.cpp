@@ -7,6 +7,7 @@
 #include "rpg/core/text/Str.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/RotationSequence.h"
+#include "rpg/world/BoundedInts.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/plugins/ModelPluginHooks.h"
@@ -84,8 +85,7 @@ void CEntityMovable::SetPosition(float x, float y)
     const float whole = static_cast<float>(GetFrameIndex()), current = GetCurFrame();
     float       dx = 0.0f, dy = 0.0f;
     sequence->GetMovementBetween(&dx, &dy, direction, current, whole, whole > current);
-    PlaceWithScreenPosition(x, y, static_cast<std::int32_t>(std::floor(x + dx)),
-                            static_cast<std::int32_t>(std::floor(y + dy)));
+    PlaceWithScreenPosition(x, y, FloorToBoundedInt(x + dx), FloorToBoundedInt(y + dy));
 }
 
 bool CEntityMovable::HandleMessage(CMessage* message)

@@ -60,6 +60,9 @@ protected:
         gfxModelExtension = "xmod";
         VLCONFIG.mRaceConfig.mPlayers[0].mLocalController = VLCONFIG.mRaceConfig.mPlayers[0].mView = 0;
         VLCONFIG.mRaceConfig.mPlayers[0].mSettingsSlot = 0;
+        // The city layer makes the explosions' slots from the effects' random stream: from a
+        // fixed seed, whatever ran before in this process.
+        vlEffectsRandom().Seed(1);
         EnterGame();
         ASSERT_NE(vlGetPlayer(0), nullptr);
         vlGetTransitionState().active = false;   // the veil that fades the race in is lifted at once

@@ -33,8 +33,14 @@ bool              g_logOpens = false;
 struct OpenMember {
     zipFile*      archive = nullptr;
     zipEntry      entry{};
+    int           index = -1;
     std::uint32_t position = 0;
     std::uint32_t consumed = 0;
+    // The CRC-32 of the bytes read in order from the start, while they have been.
+    bool          checking = false;
+    std::uint32_t expectedCrc = 0;
+    std::uint32_t crc = 0;
+    std::uint32_t checked = 0;
     z_stream      inflate{};
     bool          inflating = false;
     std::uint8_t  input[kPiece];
@@ -80,7 +86,10 @@ int ZipOpen(const char* name, bool readOnly)
             return -1;
         OpenMember& m = g_members[slot];
         m.entry = archive->Entry(index);
+        m.index = index;
         m.position = m.consumed = 0;
+        m.checking = archive->Crc(index, m.expectedCrc);
+        m.crc = m.checked = 0;
         m.inflating = false;
         if (IsDeflated(m.entry) && !StartInflate(m)) {
             coreErrorf("zipFile::Open(%s) - inflateInit failed.", name);
@@ -113,6 +122,22 @@ OpenMember* MemberOf(int handle)
     return &g_members[handle];
 }
 
+// Adds bytes just read at `from` to the member's check; false once a member read whole in order
+// turns out not to be the member its directory describes.
+bool Checked(OpenMember& m, std::uint32_t from, const void* bytes, int count)
+{
+    if (!m.checking || from != m.checked || count <= 0)
+        return true;
+    m.crc = std::uint32_t(crc32(m.crc, static_cast<const Bytef*>(bytes), uInt(count)));
+    m.checked += std::uint32_t(count);
+    if (m.checked < m.entry.size || m.crc == m.expectedCrc)
+        return true;
+    m.checking = false;
+    coreErrorf("zipFile: member '%s' is damaged (its CRC-32 is %08X, not %08X).", m.archive->MemberName(m.index),
+               m.crc, m.expectedCrc);
+    return false;
+}
+
 int ZipRead(int handle, void* buffer, int count)
 {
     OpenMember* m = MemberOf(handle);
@@ -121,11 +146,12 @@ int ZipRead(int handle, void* buffer, int count)
     count = static_cast<int>(std::min<std::uint32_t>(count, m->entry.size - m->position));
     if (count == 0)
         return 0;
+    const std::uint32_t from = m->position;
     if (!IsDeflated(m->entry)) {
         const int read = m->archive->ReadRaw(m->entry.dataOffset + m->position, buffer, count);
         if (read > 0)
             m->position += read;
-        return read;
+        return Checked(*m, from, buffer, read) ? read : -1;
     }
     z_stream& z = m->inflate;
     z.next_out = static_cast<Bytef*>(buffer);
@@ -154,7 +180,12 @@ int ZipRead(int handle, void* buffer, int count)
     }
     const int produced = count - static_cast<int>(z.avail_out);
     m->position += produced;
-    return produced;
+    if (produced < count) {
+        coreErrorf("zipFile: member '%s' is damaged (its data ends %u bytes before its size).",
+                   m->archive->MemberName(m->index), unsigned(m->entry.size - m->position));
+        return -1;
+    }
+    return Checked(*m, from, buffer, produced) ? produced : -1;
 }
 
 int ZipSeek(int handle, int offset, int origin)
@@ -278,6 +309,7 @@ zipFile::~zipFile()
         if (m.archive == this)
             ZipClose(static_cast<int>(&m - g_members));
     delete[] m_directory;
+    delete[] m_crcs;
     if (m_handle >= 0 && m_device)
         m_device->Close(m_handle);
     if (m_overlapped > 0)
@@ -436,6 +468,7 @@ bool zipFile::ReadZip(Stream* stream, std::uint32_t archiveSize, const char* nam
         return false;
 
     m_directory = new ("zipfile.cpp", __LINE__) zipEntry[count ? count : 1];
+    m_crcs = new ("zipfile.cpp", __LINE__) std::uint32_t[count ? count : 1];
     std::vector<std::unique_ptr<char[]>> owned;
     std::vector<char*> names;
     std::vector<std::uint32_t> localOffsets;
@@ -476,6 +509,7 @@ bool zipFile::ReadZip(Stream* stream, std::uint32_t archiveSize, const char* nam
             continue;
         const int n = static_cast<int>(names.size());
         m_directory[n] = {0, 0, size, method == 0 ? size : storedSize};
+        m_crcs[n] = coreLoadU32(h + 16);
         if (method == 0 && storedSize != size) {
             coreWarningf("%s: Stored member '%s' has two sizes.", name, text.get());
             return false;
@@ -516,11 +550,15 @@ bool zipFile::SortAndPack(char** names, const char* archiveName)
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return CompareNames(names[a], names[b]) < 0; });
     std::vector<zipEntry> sorted(m_count);
+    std::vector<std::uint32_t> sortedCrcs(m_crcs ? m_count : 0);
     std::vector<const char*> sortedNames(m_count);
     for (int i = 0; i < m_count; ++i) {
         sorted[i] = m_directory[order[i]];
         sortedNames[i] = names[order[i]];
+        if (m_crcs)
+            sortedCrcs[i] = m_crcs[order[i]];
     }
+    std::copy(sortedCrcs.begin(), sortedCrcs.end(), m_crcs);
     std::vector<std::uint32_t> offsets(m_count);
     zipNameHeap heap;
     heap.Build(sortedNames.data(), m_count, offsets.data());
@@ -554,6 +592,14 @@ int zipFile::Find(const char* name) const
     char wanted[zipNameHeap::kMaxName + 1];
     zipNameHeap::Normalize(name, wanted, sizeof wanted);
     return m_index.Find(wanted);
+}
+
+bool zipFile::Crc(int index, std::uint32_t& crc) const
+{
+    if (!m_crcs || index < 0 || index >= m_count)
+        return false;
+    crc = m_crcs[index];
+    return true;
 }
 
 int zipFile::ReadRaw(std::uint32_t offset, void* buffer, int count)

@@ -9,7 +9,11 @@
 // that would leave the archive's root are never found or listed. Mounting with MountDefault makes the zip device the
 // read-only default, after which read-only opens look only in the archives, newest first.
 // Every count, offset and size read from an archive is checked against the archive before use;
-// a directory that fails a check is rejected with a warning. At most 16 members are open at
+// a directory that fails a check is rejected with a warning. A standard zip's member read whole
+// from its start in order is checked against its directory's CRC-32 as its last bytes arrive,
+// and a deflated member whose data ends before its size is damaged too: a member that fails is
+// reported and that read fails (-1); members read out of order, and the optimized archive's
+// (which records no CRC), are not checked against a CRC. At most 16 members are open at
 // once. Archives are owned by the global list (CloseAll destroys them). Main thread only.
 
 #include "racing/zel/src/file/FileDevice.h"
@@ -48,6 +52,8 @@ public:
     const zipEntry& Entry(int index) const { return m_directory[index]; }
     // Member `index`'s name (lower case, "/" separators), or null when it is hidden.
     const char*     MemberName(int index) const { return m_index.Name(index); }
+    // The member's CRC-32 from a standard zip's directory; false for the optimized archive's.
+    bool            Crc(int index, std::uint32_t& crc) const;
 
     static void              CloseAll();
     static const FileDevice& GetDevice();
@@ -75,6 +81,7 @@ private:
     int               m_overlapped = -1;
     zipNameIndex      m_index;
     zipEntry*         m_directory = nullptr;  // owned
+    std::uint32_t*    m_crcs = nullptr;       // owned: in directory order; null for the optimized archive
     int               m_count = 0;
     std::int64_t      m_rawPosition = -1;
     const FileDevice* m_device = nullptr;  // borrowed: devices live for the run

@@ -212,12 +212,10 @@ txtFontTex* txtGetFontTex(const char* name, bool verbose) {
         return shared;
     }
 
-    static bool s_shutdownRegistered = false;
-    if (!s_shutdownRegistered) {
-        // All fonts go when the graphics pipeline ends.
+    // The first font since the last shutdown asks the next one to free them all: a shutdown calls
+    // and forgets what was registered with it, and a later life of the pipeline loads fonts anew.
+    if (!g_fontList)
         gfxText().AtShutdown(txtFreeAllFontTex);
-        s_shutdownRegistered = true;
-    }
     txtFontTex* font = memNew txtFontTex;
     if (!font->Load(key, verbose)) {
         if (!font->Load(txtDefaultFontName, verbose)) {

@@ -74,6 +74,16 @@ TEST_F(RippleGroundTest, ARippleAtItsRadiusRunsItsDoneActionEveryUpdate)
     EXPECT_TRUE(entity.HasFlags(LayerPartFlags::kMarkedForDeletion));
 }
 
+TEST_F(RippleGroundTest, AGrowthBeyondTheIntegerRangeMovesTheGroundAllTheWay)
+{
+    SGroundRipple instant;
+    instant.seconds = 1e-30f;  // the whole radius in far less than a step: more steps than any integer
+    StartGroundRipple(m_map, 640.0f, 640.0f, instant, nullptr);
+    ASSERT_EQ(Ripples().size(), 1u);
+    Ripples()[0]->UpdateAIs(0.5f);
+    EXPECT_EQ(Terrain().GetElevation(10, 10), 127u);
+}
+
 TEST_F(RippleGroundTest, ClientHandlerStartsOnlySoundRipples)
 {
     const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };

@@ -5,6 +5,7 @@
 #include "rpg/script/tests/ScriptTestSupport.h"
 #include "rpg/script/triggers/TouchingTriggerAI.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,17 @@ public:
         return true;
     }
     std::uint8_t m_bInteracting = 0;
+};
+
+// An animated walker that stands on and is found by a 10-pixel box round its position.
+class CBoxWalker : public CEntityWalking {
+public:
+    bool GetScreenRect(RECT& out, int, const POINT*) const override
+    {
+        out = RECT{static_cast<LONG>(GetX()) - 5, static_cast<LONG>(GetY()) - 5, static_cast<LONG>(GetX()) + 5,
+                   static_cast<LONG>(GetY()) + 5};
+        return true;
+    }
 };
 
 // An oval trigger on a switch post at (200, 100) and players walking along y = 100; update n
@@ -144,6 +156,35 @@ TEST_F(TouchingTriggerTest, InactiveAndSpentTriggersAndInactivePartsRunNothing)
     hero->SetPosition(0, 0);
     for (int update = 2; update < 30; ++update) Step(update);
     EXPECT_EQ(TakeLog(), Names{"1 enter Hero"});
+}
+
+// An animated part is held back only in the first updates after a relocation put it there, while
+// its relocation counter runs: one never relocated, or whose counter has run out, sets the
+// trigger off at once.
+TEST_F(TouchingTriggerTest, OnlyAFreshRelocationHoldsAnAnimatedToucherBack)
+{
+    const struct {
+        const char* label;
+        int         counter;  // the relocation counter's count, -1 when it does not run
+        bool        enters;
+    } cases[] = {{"never relocated", -1, true}, {"relocated 2 updates ago", 2, false},
+                 {"relocated 4 updates ago", 4, true}, {"counter run out", 11, true}};
+    m_oval->m_fRepeatEvery = 0.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto* walker = new CBoxWalker;
+        walker->ResetToDefaults();
+        walker->SetName("Hero");
+        walker->AddFlags(GetOrRegisterCategoryBit("Player") | LayerPartFlags::kActive);
+        walker->SetPosition(200, 100);
+        if (c.counter >= 0) walker->SetNumUpdatesSinceRelocate(c.counter);
+        m_map.AddLayerPart(walker);
+        Step(0);
+        EXPECT_EQ(TakeLog(), c.enters ? Names{"0 enter Hero"} : Names{});
+        m_map.DeleteLayerPart(walker);
+        Step(1);
+        TakeLog();
+    }
 }
 
 TEST_F(TouchingTriggerTest, TheOvalSpansItsRadiusAcrossAndTheRatioDown)

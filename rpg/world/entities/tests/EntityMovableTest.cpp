@@ -1,5 +1,7 @@
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/models/Model.h"
+#include "rpg/models/ModelList.h"
+#include "rpg/models/RotationSequence.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/entities/EntityProjectile.h"
@@ -125,6 +127,16 @@ TEST_F(Movement, UpdatePlacesAtThePendingPositionAndFlagsTryingToMove)
     entity->GetVelocityAlongMovingAngle(along);
     EXPECT_NEAR(along.x, 3.0f, 0.01f);
     EXPECT_NEAR(along.y, 0.0f, 0.01f);
+}
+
+TEST_F(Movement, AMovingSequenceFarOffTheMapKeepsItsScreenPositionBounded)
+{
+    auto entity = Make<CEntityMovable>("Walker");
+    GetModelList().GetAt(FindModel("Walker"))->GetSequence(0)->SetFrameDelta(0, 3, 0);
+    entity->SetPosition(3e38f, -3e38f);
+    EXPECT_EQ(entity->GetX(), 3e38f);
+    EXPECT_EQ(entity->GetXInt(), 1 << 30);
+    EXPECT_EQ(entity->GetYInt(), -(1 << 30));
 }
 
 TEST_F(Movement, WalkerRestsAgainstACrateAndABallBouncesOff)

@@ -51,9 +51,11 @@ struct Fixture {
             plain += words[random() % 6];
         deflated = RawDeflate(plain);
         const std::string name = "data/track.dat";
+        // The real CRC-32: a member read whole is checked against it.
+        const auto crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(plain.data()), uInt(plain.size())));
         std::string local;
         Put32(local, 0x04034B50);
-        Put16(local, 20); Put16(local, 0); Put16(local, 8); Put32(local, 0); Put32(local, 0);
+        Put16(local, 20); Put16(local, 0); Put16(local, 8); Put32(local, 0); Put32(local, crc);
         Put32(local, static_cast<std::uint32_t>(deflated.size()));
         Put32(local, static_cast<std::uint32_t>(plain.size()));
         Put16(local, static_cast<std::uint16_t>(name.size())); Put16(local, 0);
@@ -62,7 +64,7 @@ struct Fixture {
         std::string central;
         Put32(central, 0x02014B50);
         Put16(central, 20); Put16(central, 20); Put16(central, 0); Put16(central, 8);
-        Put32(central, 0); Put32(central, 0);
+        Put32(central, 0); Put32(central, crc);
         Put32(central, static_cast<std::uint32_t>(deflated.size()));
         Put32(central, static_cast<std::uint32_t>(plain.size()));
         Put16(central, static_cast<std::uint16_t>(name.size())); Put16(central, 0); Put16(central, 0);

@@ -6,6 +6,7 @@
 #include "platform/win32/system/Console.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <filesystem>
@@ -67,21 +68,22 @@ std::string Optimized(const std::vector<std::pair<std::string, std::string>>& me
 void Le16(std::string& out, std::uint16_t v) { out.append({char(v), char(v >> 8)}); }
 void Append32(std::string& out, std::uint32_t v) { out.append({char(v), char(v >> 8), char(v >> 16), char(v >> 24)}); }
 
-// A zip of stored members, in the given order.
+// A zip of stored members, in the given order, with their CRC-32s.
 std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& members)
 {
     std::string zip, central;
     for (auto& [name, bytes] : members) {
         const auto at = static_cast<std::uint32_t>(zip.size());
         const auto size = static_cast<std::uint32_t>(bytes.size());
+        const auto crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), uInt(size)));
         Append32(zip, 0x04034B50);
-        Le16(zip, 10); Le16(zip, 0); Le16(zip, 0); Append32(zip, 0); Append32(zip, 0);
+        Le16(zip, 10); Le16(zip, 0); Le16(zip, 0); Append32(zip, 0); Append32(zip, crc);
         Append32(zip, size); Append32(zip, size);
         Le16(zip, static_cast<std::uint16_t>(name.size())); Le16(zip, 0);
         zip += name + bytes;
         Append32(central, 0x02014B50);
         Le16(central, 10); Le16(central, 10); Le16(central, 0); Le16(central, 0); Append32(central, 0);
-        Append32(central, 0); Append32(central, size); Append32(central, size);
+        Append32(central, crc); Append32(central, size); Append32(central, size);
         Le16(central, static_cast<std::uint16_t>(name.size())); Le16(central, 0); Le16(central, 0);
         Le16(central, 0); Le16(central, 0); Append32(central, 0); Append32(central, at);
         central += name;
@@ -149,6 +151,49 @@ TEST_F(ZipTest, SeekingBackInADeflatedMemberGivesTheSameBytes)
     EXPECT_EQ(std::string(first, 100), Slurp(kData / "Big.TXT").substr(3000, 100));
     EXPECT_EQ(s->Size(), 3599);
     s->Close();
+}
+
+TEST_F(ZipTest, AMemberThatFailsItsCrcFailsItsLastReadWithAReport)
+{
+    const std::string body(5000, 'x');
+    std::string bytes = StoredZip({{"a.txt", body}, {"b.txt", body}});
+    bytes[30 + 5 + 4999] = 'y';   // the last byte of the first member
+    bytes[2 * (30 + 5) + 5000 + 10] = 'y';   // a byte early in the second
+    zipFile archive;
+    ASSERT_TRUE(archive.MountMemory("flipped", bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+    const struct {
+        const char* name;
+        int         firstRead;   // bytes asked for first; the rest follows in one read
+    } cases[] = {{"a.txt", 4096}, {"b.txt", 4096}, {"a.txt", 5000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        console.clear();
+        Stream* s = Stream::OpenOn(c.name, &zipFile::GetDevice(), true);
+        ASSERT_NE(s, nullptr);
+        std::string out(5000, '\0');
+        const int first = s->Read(out.data(), c.firstRead);
+        const int rest = c.firstRead < 5000 ? s->Read(out.data() + first, 5000 - c.firstRead) : 0;
+        s->Close();
+        EXPECT_LT(first + rest, 5000);
+        EXPECT_NE(console.find(std::string("member '") + c.name + "' is damaged"), std::string::npos) << console;
+    }
+    // Read in order from a seek past the start, a member is not checked; whole, an intact one passes.
+    const std::string intact = StoredZip({{"c.txt", body}});
+    zipFile second;
+    ASSERT_TRUE(second.MountMemory("intact", intact.data(), static_cast<std::uint32_t>(intact.size())));
+    console.clear();
+    Stream* s = Stream::OpenOn("c.txt", &zipFile::GetDevice(), true);
+    ASSERT_NE(s, nullptr);
+    std::string out(5000, '\0');
+    EXPECT_EQ(s->Read(out.data(), 5000), 5000);
+    EXPECT_EQ(out, body);
+    s->Close();
+    s = Stream::OpenOn("a.txt", &zipFile::GetDevice(), true);
+    ASSERT_NE(s, nullptr);
+    s->Seek(1);
+    EXPECT_EQ(s->Read(out.data(), 4999), 4999);
+    s->Close();
+    EXPECT_EQ(console.find("is damaged"), std::string::npos) << console;
 }
 
 TEST_F(ZipTest, SeventeenthOpenMemberFails)

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "racing/zel/src/core/tests/ReportCapture.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/gfx/tests/GfxTestSupport.h"
@@ -54,6 +58,16 @@ TEST_F(FontTexTest, LoadsHeaderGlyphsAndPages) {
     EXPECT_TRUE(font->GetPage(0)->flags & gfxTextureBilinear);
     font->SetBilinear(false);
     EXPECT_FALSE(font->GetPage(0)->flags & gfxTextureBilinear);
+}
+
+TEST_F(FontTexTest, FontsLoadedAfterAShutdownAreFreedAtTheNextOne) {
+    // A pipeline's shutdown calls what was registered with it and forgets it.
+    const std::vector<void (*)()> calls = std::exchange(gfxRecorded().atShutdown, {});
+    for (void (*call)() : calls)
+        call();
+    ASSERT_NE(txtGetFontTex((folder + "/test").c_str(), false), nullptr);
+    const std::vector<void (*)()>& registered = gfxRecorded().atShutdown;
+    EXPECT_NE(std::find(registered.begin(), registered.end(), &txtFreeAllFontTex), registered.end());
 }
 
 TEST_F(FontTexTest, DrawsProportionalQuadsAtTheOrigin) {

@@ -1,0 +1,54 @@
+#pragma once
+// The racing game's demo content: a small city of our own (4 x 4 blocks, its roads), one race
+// ("Demo Sprint": ordered checkpoints, two laps, two opponents), one car, texture fonts drawn
+// from the system's DejaVu font through FreeType, the strings the start-up, HUD and pause menu
+// read, and sounds made with sox, packed into the archive the program mounts.
+//
+// Everything is made from numbers here and from those two fixed inputs, in a fixed order, and
+// packed in path order with no time stamps: the same tools (and zlib) give the same bytes. A maker that
+// cannot read its input answers false and says why on standard error. Not thread-safe (FreeType
+// and the effects writer are called from the caller's thread only).
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+// Members by path below the game folder (forward slashes), kept in path order.
+using vlDemoFiles = std::map<std::string, std::string>;
+
+// The names the demo's members and the tests that run it agree on.
+constexpr const char* kDemoCity = "losangeles";   // city 0
+constexpr const char* kDemoRace = "demo_sprint";  // shown as "Demo Sprint"
+constexpr const char* kDemoCar  = "vp_escort";    // slot 0 of the car table
+constexpr const char* kDemoFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The race: two laps round the block between the intersections at (100, 100) and (200, 200),
+// its checkpoints on the corners (x, z) in this order, from a start at (130, 100) facing +x.
+constexpr int   kDemoLaps = 2;
+constexpr float kDemoLapCorners[4][2] = {{200, 100}, {200, 200}, {100, 200}, {100, 100}};
+
+// The city's bound and world, road network, race file, locale and unlocking rules.
+void vlAddDemoCity(vlDemoFiles& files);
+// The car: body and wheel models, pivots, bound and tune files, and its flat textures.
+void vlAddDemoCar(vlDemoFiles& files);
+// The string table "vlstrings".
+void vlAddDemoStrings(vlDemoFiles& files);
+// The texture fonts, drawn from the TrueType font at `fontFile`.
+bool vlAddDemoFonts(vlDemoFiles& files, const std::string& fontFile);
+// The sound banks and the streams archive; sox writes its sounds into `scratch`.
+bool vlAddDemoSounds(vlDemoFiles& files, const std::string& scratch);
+// The legal screen, loading cards and front-end frame pictures into `files`; the start-up
+// movies and the icon file, which the game reads beside its archive, into `loose`.
+bool vlAddDemoScreens(vlDemoFiles& files, vlDemoFiles& loose, const std::string& fontFile);
+// The effects' textures, models and tune files (vlWriteEffectsContent), read back from `scratch`.
+bool vlAddEffectsContent(vlDemoFiles& files, const std::string& scratch);
+
+// An uncompressed 32-bit Targa picture, top row first; argb(x, y) gives 0xAARRGGBB.
+std::string vlDemoTarga(int width, int height, const std::function<std::uint32_t(int x, int y)>& argb);
+// A zip archive of the members in path order, with zeroed times; each member deflated at zlib's
+// best compression where that makes it smaller, else stored (the same zlib gives the same bytes).
+std::string vlPackZip(const vlDemoFiles& files);
+// Every maker above, in order: the archive's members into `files`, and the files the game reads
+// beside its archive (the stream archives, movies, icon file) into `loose`, the archive itself
+// ("assets_d.dat") last. False (and a report) when a maker fails.
+bool vlMakeDemoFiles(vlDemoFiles& files, vlDemoFiles& loose, const std::string& scratch, const std::string& fontFile);

@@ -1,0 +1,59 @@
+// The effects' own content, written by their content writer and read back as members, and the
+// effects' textures that writer leaves to the game: the headlights' mask, pattern and detail
+// map, the lightning bolt and the rain's splash, streak and spray.
+
+#include "racing/vlgame/demo/DemoContent.h"
+
+#include "racing/vleffects/EffectsContent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// White, its alpha falling from the centre to the edge of a size x size picture.
+std::string SoftDisc(int size)
+{
+    return vlDemoTarga(size, size, [size](int x, int y) {
+        const float dx = (float(x) + 0.5f) / float(size) * 2.0f - 1.0f, dy = (float(y) + 0.5f) / float(size) * 2.0f - 1.0f;
+        const float fall = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+        return std::uint32_t(fall * 255.0f) << 24 | 0xFFFFFFu;
+    });
+}
+
+} // namespace
+
+bool vlAddEffectsContent(vlDemoFiles& files, const std::string& scratch)
+{
+    // What a material without textures names: white, so that it draws in its own colours.
+    files["texture_x/none.tga"] = vlDemoTarga(1, 1, [](int, int) { return 0xFFFFFFFFu; });
+    for (const char* disc : {"fx_headlight_mask", "fx_headlight_tex", "fx_splash", "fx_stealth", "fx_water_spraying"})
+        files["texture_x/" + std::string(disc) + ".tga"] = SoftDisc(32);
+    files["texture_x/fx_detail_map.tga"] = vlDemoTarga(8, 8, [](int x, int y) {
+        return (x + y) % 2 ? 0xFF8C8C8Cu : 0xFF747474u;
+    });
+    // The bolt: a white core fading to both sides, along the texture's height.
+    files["texture_x/fx_lightning.tga"] = vlDemoTarga(16, 16, [](int x, int) {
+        const float across = std::fabs(float(x) - 7.5f) / 8.0f;
+        return std::uint32_t((1.0f - across) * 255.0f) << 24 | 0xFFFFFFu;
+    });
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::remove_all(scratch, error);
+    if (!vlWriteEffectsContent(scratch)) {
+        std::fprintf(stderr, "demo: the effects content cannot be written into %s\n", scratch.c_str());
+        return false;
+    }
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(scratch)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[fs::relative(entry.path(), scratch).generic_string()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return true;
+}

@@ -1,0 +1,93 @@
+// What the start-up shows before a race: the legal screen, the loading band's two cards and the
+// race's loading picture (their text drawn with the demo's font), the front end's frame pictures, the three start-up
+// movies (a second of a slow fade each) and the icon file the start-up opens once.
+
+#include "racing/vlgame/demo/DemoContent.h"
+#include "racing/vlgame/demo/DemoRaster.h"
+
+#include "platform/bink/MovieWriter.h"
+
+#include <cstdint>
+
+std::string vlDemoTarga(int width, int height, const std::function<std::uint32_t(int x, int y)>& argb)
+{
+    std::string out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    out += {char(width), char(width >> 8), char(height), char(height >> 8), 32, 0x28};
+    out.reserve(out.size() + std::size_t(width) * std::size_t(height) * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t c = argb(x, y);
+            out += {char(c), char(c >> 8), char(c >> 16), char(c >> 24)};
+        }
+    return out;
+}
+
+namespace {
+
+// White text over a background colour, each line centred, as a 24-bit Targa picture (the
+// legal screen's bitmap takes true colour only).
+std::string TextPicture(vlDemoRaster& raster, int width, int height, std::uint32_t background,
+                        const std::vector<std::string>& lines, int firstBaseline)
+{
+    vlDemoAlpha text(width, height);
+    int         baseline = firstBaseline;
+    for (const std::string& line : lines) {
+        raster.DrawText(line, text, (width - raster.TextWidth(line)) / 2, baseline);
+        baseline += raster.LineHeight();
+    }
+    std::string out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    out += {char(width), char(width >> 8), char(height), char(height >> 8), 24, 0x20};
+    for (const std::uint8_t a : text.pixels)
+        for (int shift : {0, 8, 16}) {
+            const std::uint32_t c = (background >> shift) & 0xFF;
+            out += char(c + (255 - c) * a / 255);
+        }
+    return out;
+}
+
+// The front end's frame pieces: flat panels in the demo's blue with a lighter rim.
+constexpr const char* kFramePieces[] = {
+    "ui_pc_bkg_toplft", "ui_pc_bkg_topright", "ui_pc_bkg_toplft_ext", "ui_pc_bkg_bottomlft", "ui_pc_bkg_bottomright",
+    "ui_pc_topbarleft", "ui_pc_topbarright", "ui_pc_lowerbar_left", "ui_pc_lowerbar_right", "ui_bkg_neonglow_top",
+    "ui_bkg_neonglow_bottom",
+};
+
+constexpr const char* kMovies[] = {"palisade", "bmlogo", "vl2intro"};
+
+} // namespace
+
+bool vlAddDemoScreens(vlDemoFiles& files, vlDemoFiles& loose, const std::string& fontFile)
+{
+    vlDemoRaster large, small;
+    if (!large.Open(fontFile, 28) || !small.Open(fontFile, 16))
+        return false;
+    files["texture_x/legal.tga"] =
+        TextPicture(small, 640, 480, 0x102030,
+                    {"vl2 demo", "", "A small city of our own: four by four blocks,", "one race, one car and two opponents.",
+                     "", "Every picture, model and sound here is made", "from numbers by the demo content tool;",
+                     "the text is drawn in DejaVu Sans.", "", "Alt+F4 closes the game."},
+                    170);
+    // The race's loading picture, scaled to the screen as it loads.
+    files["texture_x/" + std::string(kDemoRace) + "_ls.tga"] =
+        TextPicture(small, 240, 180, 0x203020, {"Demo Sprint", "", "two laps round the block", "against two opponents"}, 70);
+    files["texture_x/ui_vl2load_logo.tga"] = TextPicture(large, 256, 64, 0x203060, {"vl2 demo"}, 42);
+    files["texture_x/ui_vl2load_nowloading.tga"] = TextPicture(large, 256, 64, 0x602030, {"now loading"}, 42);
+    for (const char* piece : kFramePieces)
+        files["texture_x/" + std::string(piece) + ".tga"] = vlDemoTarga(32, 32, [](int x, int y) {
+            return x == 0 || y == 0 || x == 31 || y == 31 ? 0xFF5070A0u : 0xFF203050u;
+        });
+    for (std::size_t m = 0; m < sizeof kMovies / sizeof kMovies[0]; ++m) {
+        binkMovieDesc movie;
+        movie.width = 32;
+        movie.height = 24;
+        movie.frameRate = 10;
+        movie.frameCount = 10;
+        movie.pixel = [m](std::uint32_t frame, std::uint32_t x, std::uint32_t y) {
+            const std::uint32_t level = 20 * frame + 4 * (x + y) / 3;
+            return 0xFF000000u | (m == 0 ? level << 16 : m == 1 ? level << 8 : level);
+        };
+        loose["video/" + std::string(kMovies[m]) + ".bik"] = binkMovieBytes(movie);
+    }
+    loose["psx2icon/iconview.psi"] = "vl2 demo\n";
+    return true;
+}

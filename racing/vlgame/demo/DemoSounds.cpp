@@ -1,0 +1,146 @@
+// The demo's sounds: made by sox (in its repeatable mode, so its noise is the same on every
+// run) as raw 16-bit mono samples, laid into sound banks: the ".td" description the bank
+// manager reads and the ".XHD" header with its ".xbd" body the back end loads.
+
+#include "racing/vlgame/demo/DemoContent.h"
+
+#include "platform/win32/system/KernelObject.h"
+#include "platform/win32/system/Launch.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kRate = 22050;
+
+struct Sample {
+    const char* name;
+    const char* effects;   // sox's effects after "synth"
+    bool        loop;
+};
+
+struct Bank {
+    const char*         name;   // also its one program's name: sounds are "<bank>:<sample>"
+    std::vector<Sample> samples;
+};
+
+// The engine's hum repeats 60 times in its second, so its loop has no seam.
+const Bank kBanks[] = {
+    {"surfaces", {{"squeal", "1 whitenoise band 2600 250 tremolo 9 30 vol 0.8", true},
+                  {"scrape_center", "0.6 brownnoise fade 0 0.6 0.3 vol 0.7", false}}},
+    {"hud", {{"click", "0.03 square 1800 fade 0 0.03 0.02 vol 0.5", false},
+             {"back", "0.03 square 1100 fade 0 0.03 0.02 vol 0.5", false}}},
+    {kDemoCar, {{"engine", "1 sawtooth 60 vol 0.5 lowpass 900", true}}},
+};
+
+void Put16(std::string& out, std::uint32_t v) { out.append({char(v), char(v >> 8)}); }
+void Put32(std::string& out, std::uint32_t v) { out.append({char(v), char(v >> 8), char(v >> 16), char(v >> 24)}); }
+void Patch16(std::string& out, std::size_t at, std::size_t v)
+{
+    out[at] = char(v);
+    out[at + 1] = char(v >> 8);
+}
+
+// Runs sox (never through a shell) to write the sample's raw samples into `path`.
+bool Synthesize(const Sample& sample, const std::string& path)
+{
+    std::string command = "sox -R -n -r " + std::to_string(kRate) +
+                          " -b 16 -c 1 -e signed-integer -t raw \"" + path + "\" synth " + sample.effects;
+    STARTUPINFOA        startup{};
+    PROCESS_INFORMATION process{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        std::fprintf(stderr, "demo: sox cannot be started (scripts/install-deps installs it)\n");
+        return false;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    if (code != 0)
+        std::fprintf(stderr, "demo: sox failed (%u) on %s\n", unsigned(code), sample.name);
+    return code == 0;
+}
+
+// One program of one split per sample, sample k on key 60 + k; the body holds the samples in
+// order.
+std::string Header(const Bank& bank, const std::vector<std::string>& bodies)
+{
+    const std::size_t count = bank.samples.size();
+    std::string h = "AXHD";
+    h += {char(0x82), 1};
+    Put16(h, 8);
+    // The program: split count, volume, a byte not read, transpose, fine tune, split offsets.
+    h += {char(count), 127, 0, 0, 0};
+    const std::size_t splitOffsets = h.size();
+    h.append(2 * count, '\0');
+    std::uint32_t dataOffset = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        Patch16(h, splitOffsets + 2 * k, h.size());
+        const char key = char(60 + k);
+        // The split: one sample on its key alone.
+        h += {1, 127, 0, 0, 0, key, key};
+        Put16(h, h.size() + 2);
+        Put32(h, dataOffset);
+        h += {127, 0, 0, key};
+        for (int w = 0; w < 5; ++w)
+            Put32(h, 0);
+        Put32(h, 0);   // loop start
+        h += {char(bank.samples[k].loop ? 1 : 0), 18};
+        Put32(h, std::uint32_t(bodies[k].size()));
+        // The format: PCM, mono, 16-bit.
+        Put16(h, 1);
+        Put16(h, 1);
+        Put32(h, kRate);
+        Put32(h, kRate * 2);
+        Put16(h, 2);
+        Put16(h, 16);
+        Put16(h, 0);
+        dataOffset += std::uint32_t(bodies[k].size());
+    }
+    return h;
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    return text;
+}
+
+} // namespace
+
+bool vlAddDemoSounds(vlDemoFiles& files, const std::string& scratch)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directories(scratch, error);
+    for (const Bank& bank : kBanks) {
+        std::string description = "TD_FILE 2.0\nNUMPROG 1\nPROGRAM " + std::string(bank.name) +
+                                  " NUMSPLIT " + std::to_string(bank.samples.size()) + "\n";
+        std::vector<std::string> bodies;
+        for (const Sample& sample : bank.samples) {
+            const std::string path = scratch + "/" + bank.name + "_" + sample.name + ".raw";
+            if (!Synthesize(sample, path))
+                return false;
+            std::ifstream in(path, std::ios::binary);
+            bodies.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            description += "  " + std::string(sample.name) + " " + std::to_string(60 + bodies.size() - 1) + " 0 " +
+                           (sample.loop ? "1" : "0") + "\n";
+        }
+        const std::string folder = "AUDIO/WBANKS/";
+        files[folder + bank.name + ".td"] = description;
+        files[folder + Upper(bank.name) + ".XHD"] = Header(bank, bodies);
+        std::string body;
+        for (const std::string& samples : bodies)
+            body += samples;
+        files[folder + Upper(bank.name) + ".xbd"] = body;
+    }
+    return true;
+}

@@ -1,0 +1,167 @@
+// The demo archive broken on purpose: a required member missing (the program reports the name in
+// one line and carries on or ends through the fatal report naming it), the archive cut short
+// (the mount refuses it) and one byte flipped in any member (reading the member refuses it).
+
+#include "racing/vlgame/tests/DemoTestSupport.h"
+#include "racing/vlgame/tests/ZipTestSupport.h"
+#include "racing/vlrace/RaceState.h"
+#include "racing/vlgame/services/WorldServices.h"
+#include "racing/zel/src/file/Stream.h"
+#include "racing/zel/src/file/ZipFile.h"
+
+#include "platform/win32/system/Process.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Members = std::vector<std::pair<std::string, std::string>>;
+
+// The archive's members by name, read through the engine's own archive reader.
+Members ArchiveMembers(const std::string& archive)
+{
+    Members members;
+    zipFile zip;
+    if (!zip.MountMemory("demo", archive.data(), std::uint32_t(archive.size())))
+        return members;
+    for (int i = 0; i < zip.MemberCount(); ++i) {
+        const char* name = zip.MemberName(i);
+        Stream*     stream = name ? Stream::OpenOn(name, &zipFile::GetDevice(), true) : nullptr;
+        if (!stream)
+            continue;
+        std::string bytes(std::size_t(stream->Size()), '\0');
+        stream->Read(bytes.data(), int(bytes.size()));
+        stream->Close();
+        members.emplace_back(name, std::move(bytes));
+    }
+    return members;
+}
+
+// How far one run went: the race asked for, then a second of it once it runs.
+struct ShortRun {
+    bool raceAsked = false, quitAsked = false;
+    int  gameFrames = 0;
+};
+ShortRun* gShort = nullptr;
+
+void WatchShortRun()
+{
+    ShortRun*    run = gShort;
+    vlGameState* machine = vlGameState::GetInstance();
+    if (!run || !machine)
+        return;
+    if (machine->GetState() == kStateFrontEnd && !vlFirstFrontEndAfterLegal() && !run->raceAsked) {
+        AskForDemoSprint(*machine);
+        run->raceAsked = true;
+    }
+    if (machine->GetState() == kStateGame)
+        ++run->gameFrames;
+    if (run->gameFrames > 60 && !run->quitAsked) {
+        machine->PostRequest(kRequestQuit);
+        run->quitAsked = true;
+    }
+}
+
+class DemoArchive : public DemoGameFolder {};
+
+// Each case runs in a child process of its own (a death test), since a run that ends through
+// the fatal report leaves the engine's process-wide state behind it; the child prints its log
+// and leaves with 0 when the run quit or ended through the fatal report, so that a crash fails.
+TEST_F(DemoArchive, EachRequiredMemberMissingIsNamedInOneLineAndTheRunEndsCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const Members all = ArchiveMembers(ReadWhole(DemoDataFolder() / "assets_d.dat"));
+    ASSERT_FALSE(all.empty());
+    const struct {
+        const char* member;
+        const char* report;   // the line that names what is missing, as an extended regular expression
+    } cases[] = {
+        {"bound/losangeles.bnd", "couldn't open filename 'losangeles'"},
+        {"tune/race/losangeles/demo_sprint.rac", "demo_sprint"},
+        {"model/vp_escort_body_h.xmod", "vp_escort_body_h"},
+        {"fonts/vlstrings.strtbl", "Failed to load stringtable vlstrings"},
+        {"fonts/arial12.fonttex", "Failed to load default font \\(arial12\\)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member);
+        Members kept;
+        for (const auto& member : all)
+            if (member.first != c.member)
+                kept.push_back(member);
+        ASSERT_EQ(kept.size() + 1, all.size());
+        Write("assets_d.dat", StoredZip(kept));
+        EXPECT_EXIT(
+            {
+                ResetForRun();
+                ShortRun run;
+                gShort = &run;
+                AddHeadlessClockListener(WatchShortRun);
+                LoadHeadlessScript("12000 close\n", nullptr);
+                std::optional<int>        code;
+                const std::optional<UINT> exit = CatchProcessExit([&] { code = Main(); });
+                std::fputs(console.c_str(), stderr);
+                std::_Exit(code == std::optional<int>(0) || exit == std::optional<UINT>(1) ? 0 : 2);
+            },
+            ::testing::ExitedWithCode(0), c.report);
+    }
+}
+
+TEST_F(DemoArchive, AnArchiveCutShortIsRefusedByTheMount)
+{
+    const std::string archive = ReadWhole(DemoDataFolder() / "assets_d.dat");
+    for (const std::size_t length : {std::size_t(0), std::size_t(21), archive.size() / 2, archive.size() - 1}) {
+        SCOPED_TRACE(length);
+        const std::string cut = archive.substr(0, length);
+        console.clear();
+        zipFile zip;
+        EXPECT_FALSE(zip.MountMemory("cut", cut.data(), std::uint32_t(cut.size())));
+        EXPECT_NE(console.find("cut:"), std::string::npos) << console;
+    }
+}
+
+TEST_F(DemoArchive, AByteFlippedInAnyMemberIsRefusedWhenTheMemberIsRead)
+{
+    const std::string archive = ReadWhole(DemoDataFolder() / "assets_d.dat");
+    std::vector<zipEntry> entries;
+    std::vector<std::string> names;
+    {
+        zipFile zip;
+        ASSERT_TRUE(zip.MountMemory("demo", archive.data(), std::uint32_t(archive.size())));
+        for (int i = 0; i < zip.MemberCount(); ++i)
+            if (zip.Entry(i).storedSize > 0) {
+                entries.push_back(zip.Entry(i));
+                names.emplace_back(zip.MemberName(i));
+            }
+    }
+    ASSERT_GT(entries.size(), 50u);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        std::string flipped = archive;
+        flipped[entries[i].dataOffset + entries[i].storedSize / 2] ^= 0x20;
+        console.clear();
+        zipFile zip;
+        ASSERT_TRUE(zip.MountMemory("flipped", flipped.data(), std::uint32_t(flipped.size())));
+        int read = 0;
+        const std::optional<UINT> exit = CatchProcessExit([&] {
+            Stream* stream = Stream::OpenOn(names[i].c_str(), &zipFile::GetDevice(), true);
+            ASSERT_NE(stream, nullptr);
+            std::string bytes(entries[i].size, '\0');
+            read = stream->Read(bytes.data(), int(bytes.size()));
+            stream->Close();
+        });
+        // A member fails its check or its inflation (the fatal disc error); either way the read
+        // reports it and does not hand the member over whole.
+        const bool reported = console.find("is damaged") != std::string::npos ||
+                              console.find("Fatal disc error") != std::string::npos;
+        const bool refused = reported && (exit.has_value() || read < int(entries[i].size));
+        EXPECT_TRUE(refused) << console;
+    }
+}
+
+} // namespace

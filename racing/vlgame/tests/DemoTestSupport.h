@@ -1,0 +1,153 @@
+#pragma once
+// For the tests that run the demo in data/: a scratch game folder holding a copy of the demo
+// (the archive and the files read beside it) that is the program's working folder, the hook
+// that asks for "Demo Sprint" as the front end's menus would, a driver of the player's car by
+// the arrow keys, and the missing-file reports of a log.
+
+#include "racing/vlgame/demo/DemoContent.h"
+#include "racing/vlgame/config/CityData.h"
+#include "racing/vlgame/game/Game.h"
+#include "racing/vlgame/game/GameMain.h"
+#include "racing/vlgame/game/GameState.h"
+#include "racing/vlgame/layers/LoadTimings.h"
+#include "racing/vlgame/tests/ShellTestSupport.h"
+#include "racing/zel/src/math/Matrix34.h"
+
+#include "platform/directinput8/headless/HeadlessInput.h"
+#include "platform/win32/headless/Headless.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+// The files of the demo the game reads, below data/.
+inline const char* const kDemoGameFiles[] = {
+    "assets_d.dat",       "streams_pc.dat",    "streams_d.dat",      "psx2icon/iconview.psi",
+    "video/palisade.bik", "video/bmlogo.bik", "video/vl2intro.bik", "texture_x/losangeles_dusk_clear.dat",
+};
+
+// Frames of the race (and of its replay) past which a test gives up on it: about three times
+// what the scripted race needs.
+constexpr int kDemoRaceFrameLimit = 60 * 60 * 5;
+
+inline std::string ReadWhole(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::filesystem::path DemoDataFolder()
+{
+    return std::filesystem::path(SUBSYSTEM_SOURCE_DIR) / ".." / ".." / "data";
+}
+
+class DemoGameFolder : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        for (const char* file : kDemoGameFiles) {
+            std::filesystem::create_directories((folder / file).parent_path());
+            std::filesystem::copy_file(DemoDataFolder() / file, folder / file);
+        }
+        saved = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        ResetForRun();
+    }
+    void TearDown() override
+    {
+        di8HeadlessReset();
+        LoadHeadlessScript("", nullptr);
+        std::filesystem::current_path(saved);
+        ShellTest::TearDown();
+    }
+    // What a fresh start of the program finds.
+    void ResetForRun()
+    {
+        console.clear();
+        di8HeadlessReset();
+        vlFirstFrontEndAfterLegal() = true;
+        vlRaceLoadTimings() = vlLoadTimings();
+    }
+    // The program's entry with no arguments, under the session already loaded.
+    static int Main()
+    {
+        std::string name = "vl2";
+        char*       arguments[] = {name.data(), nullptr};
+        return vlProgramMain(1, arguments);
+    }
+    std::filesystem::path saved;
+};
+
+// Asks for the demo race with the demo car for player 0, as the front end's menus would.
+inline void AskForDemoSprint(vlGameState& machine)
+{
+    int race = -1;
+    if (vlCityData* cities = vlCityData::GetInstance())
+        cities->LookupRace(kCityLosAngeles, kDemoRace, &race);
+    VLCONFIG.mRaceConfig.SetCityRace(kCityLosAngeles, race);
+    VLCONFIG.mRaceConfig.mPlayers[0].SetCar(kDemoCar);
+    machine.PostRequest(kRequestGame);
+}
+
+// Drives the player's car round the lap's corners by the arrow keys: it steers for the next
+// corner and holds a speed at which the car takes it, one step a frame.
+class ScriptedDriver {
+public:
+    static constexpr int kGasKey = 200, kLeftKey = 203, kRightKey = 205, kBrakeKey = 208;
+
+    void Step(const Matrix34& car)
+    {
+        const int   corners = 4 * kDemoLaps;
+        const float tx = kDemoLapCorners[m_target % 4][0], tz = kDemoLapCorners[m_target % 4][1];
+        const float dx = tx - car.d.x, dz = tz - car.d.z;
+        const float distance = std::sqrt(dx * dx + dz * dz);
+        if (distance < 6.0f && m_target < corners)
+            ++m_target;
+        // The car's nose points along -c; seen from above, a target on the side of +z when
+        // heading +x is to the left.
+        const float fx = -car.c.x, fz = -car.c.z;
+        const float across = (fx * dz - fz * dx) / std::max(distance, 1.0f);
+        const float speed = m_seen ? std::hypot(car.d.x - m_last.x, car.d.z - m_last.z) * 60.0f : 0.0f;
+        m_last = car.d;
+        m_seen = true;
+        const float wanted = m_target < corners && distance < 35.0f ? 8.0f : 20.0f;
+        Keys(speed < wanted, speed > wanted + 3.0f, across > 0.05f, across < -0.05f);
+    }
+    void Release() { Keys(false, false, false, false); }
+
+private:
+    static void Keys(bool gas, bool brake, bool left, bool right)
+    {
+        di8Headless().Key(kGasKey, gas);
+        di8Headless().Key(kBrakeKey, brake);
+        di8Headless().Key(kLeftKey, left);
+        di8Headless().Key(kRightKey, right);
+    }
+
+    int     m_target = 0;
+    Vector3 m_last{};
+    bool    m_seen = false;
+};
+
+// The lines of a log that report a file, texture, font, string or bank not found (the city
+// world's report that it has no occluders is not one: it has none by design).
+inline std::string MissingFileLines(const std::string& log)
+{
+    static const char* const kMarks[] = {"not found", "No such file", "Cannot open", "couldn't open", "Couldn't load",
+                                         "Failed to load", "unable to load", "Unable to load", "not in stringtable",
+                                         "cannot be opened", "no texture or movie found"};
+    std::istringstream lines(log);
+    std::string        line, missing;
+    while (std::getline(lines, line))
+        for (const char* mark : kMarks)
+            if (line.find(mark) != std::string::npos && line.find("occluder dataset") == std::string::npos) {
+                missing += line + "\n";
+                break;
+            }
+    return missing;
+}
