@@ -268,7 +268,7 @@ void vlCarDamage::Sparks(const phImpactList& impacts, const Vector3& ownVelocity
                                   variation, SparkStartColor, SparkEndColor, SparkLifeTime, SparkSize);
     };
     if (matrix.b.y < 0.1f)
-        burst(std::min(static_cast<int>(ownVelocity.Mag()), 25), ownVelocity, RoofSparkVelVar);
+        burst(std::min(coreSaturateToInt(ownVelocity.Mag()), 25), ownVelocity, RoofSparkVelVar);
 
     const float speed = relative.Mag();
     if (speed <= 5.0f)
@@ -289,7 +289,7 @@ void vlCarDamage::Sparks(const phImpactList& impacts, const Vector3& ownVelocity
     Vector3 variation = SparkVelVar;
     if (vlEffectsRandom().Next() % 10 == 0)
         variation.Scale(2.0f);
-    burst(static_cast<int>(std::min(energy, 50.0f)), relative * 0.8f, variation);
+    burst(std::min(coreSaturateToInt(energy), 50), relative * 0.8f, variation);
     PlayPattern(kPatternScrape);
 }
 
