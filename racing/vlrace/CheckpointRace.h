@@ -22,6 +22,8 @@ public:
     bool Load(datAsciiTokenizer& t, vlRaceBase* target) override;
     // The base rules, then, while racing, each present player against its checkpoints.
     void UpdateRules() override;
+    // The base's restart, and the markers back to their start.
+    void Reset() override;
     // Every marker back to its start: the first one shown (ordered), or all of them.
     void ResetMarkers();
 

@@ -179,19 +179,9 @@ TEST_F(DemoRace, ScriptedDriveFinishesBothLapsAndTheReplayRunsToTheEnd)
     EXPECT_GE(std::stoi(time[1]) * 60 + std::stoi(time[2]), 60);
     for (const char* racer : {"Result 2: racer 1, time", "Result 3: racer 2, time"})
         EXPECT_NE(race.find(racer), std::string::npos) << racer;
-    // Request 13 replays the race from its start until the replay ends.
+    // Request 13 replays the race from its start to the end of its recording, keeping to it.
     EXPECT_TRUE(run.replayEnded);
     EXPECT_GT(run.replayFrames, 0);
-}
-
-// Replayed from its results, the demo race's stream reads as garbage at its first check
-// ("Replay diverged!  Was (0, 0, nan)"), while a replay asked for during the race plays to its
-// end: enable this once the replay from the results keeps to its recording.
-TEST_F(DemoRace, DISABLED_TheRaceReplayedFromItsResultsPlaysToItsEndWithoutDiverging)
-{
-    DemoRun run;
-    EXPECT_EQ(Run(run), 0);
-    ASSERT_TRUE(run.replayAsked) << "the race never showed its results";
     EXPECT_TRUE(Printed("Replay playback ended."));
     EXPECT_FALSE(Printed("Replay diverged!"));
 }
