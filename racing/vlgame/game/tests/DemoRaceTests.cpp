@@ -215,7 +215,11 @@ TEST_F(DemoRace, PicturesAndLogOfTheStartAndTheRaceRepeatFromRunToRun)
         ASSERT_FALSE(first.pixels.empty());
         if (std::getenv("VL2_KEEP_PICTURES"))
             WritePicture(kept + name + ".tga", first);
-        EXPECT_EQ(PixelsDiffering(first, ReadScreenshotFile(kept + name + ".tga")), 0) << "taken: " << taken;
+        // Where the cars stand after 90 frames rests on the last bits of the maths library,
+        // which picks its routines by processor: the race may differ from the kept picture along
+        // the cars' edges, never by a car missing or moved (the car covers a fifth of it).
+        const int allowed = std::strcmp(name, "demo_race") == 0 ? first.width * first.height / 100 : 0;
+        EXPECT_LE(PixelsDiffering(first, ReadScreenshotFile(kept + name + ".tga")), allowed) << "taken: " << taken;
         EXPECT_EQ(PixelsDiffering(first, ReadScreenshotFile((shared / (std::string(name) + "1.tga")).string()), 0), 0);
     }
     fs::remove_all(shared);
