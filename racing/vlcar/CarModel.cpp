@@ -70,7 +70,7 @@ void vlCarModel::DrawBody(const Matrix34& world)
     gfxSetFog(true);
     gfxSetWorldMatrix(world);
     BeginEnvMap();
-    m_body->Draw(nullptr);
+    m_body->Draw(m_body->shaders);
     EndEnvMap();
     gfxSetZWrite(true);
     gfxSetCullMode(cull);

@@ -18,6 +18,12 @@ bool vlCheckpointRace::Load(datAsciiTokenizer& t, vlRaceBase* target)
     return true;
 }
 
+void vlCheckpointRace::Reset()
+{
+    vlRaceBase::Reset();
+    ResetMarkers();
+}
+
 void vlCheckpointRace::ResetMarkers()
 {
     for (vlCP& marker : mMarkers)

@@ -26,6 +26,8 @@ public:
     // open one, then from checkpoint to checkpoint over the open ones in file order; 0 once
     // finished, -1 for a participant with no known position.
     void UpdateProgress(int participant, vlRaceProgress& progress) override;
+    // The base's restart, and the markers back to their start.
+    void Reset() override;
     // Every marker back to its start: the first one shown (ordered), or all of them.
     void ResetMarkers();
 

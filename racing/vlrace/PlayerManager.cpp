@@ -28,6 +28,9 @@
 #include "racing/vleffects/TurboBlur.h"
 #include "racing/vleffects/SwPtxManager.h"
 #include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/gfx/Clear.h"
+#include "racing/zel/src/gfx/FrameBracket.h"
+#include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/particles/Particles.h"
 #include "racing/zel/src/particles/Track.h"
@@ -197,6 +200,10 @@ void vlPlayerManager::Draw()
             continue;
         m_current = i;
         camera->SetView();
+        // The frame begins uncleared: each view clears its own colour and depth, so nothing of
+        // the last frame hides or stays behind this one's drawing.
+        gfxSetZWrite(true);
+        gfxClear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, gfxPresentation().clearColour, 1.0f, 0);
         // The glass panes and the rain under the player's own headlight, each in a bracket of
         // its own.
         vlSpotlight::UpdateProjection();

@@ -234,6 +234,9 @@ public:
     // Puts each present player's car on its grid place around reset position 0 (its reset
     // position from now on).
     void PlaceStartGrid();
+    // Restarts the race: every participant's record and the teams back to their start, no one
+    // finished.
+    virtual void Reset();
     int  GetParticipantCount() const { return static_cast<int>(mParticipants.size()); }
     vlRaceProgress& GetProgress(int i) { return *mParticipants[static_cast<std::size_t>(i)]; }
 

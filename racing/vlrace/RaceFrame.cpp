@@ -48,6 +48,20 @@ void vlRaceBase::PlaceStartGrid()
     }
 }
 
+void vlRaceBase::Reset()
+{
+    for (int i = 0; i < GetParticipantCount(); ++i) {
+        vlRaceProgress& progress = GetProgress(i);
+        progress.Reset();
+        progress.remainingTime = mRaceStartTime;
+        progress.seenThisFrame = 1;
+        progress.laps = GetNumLaps();
+    }
+    for (vlRaceTeam& team : mTeams)
+        team.Reset();
+    mFinishCount = 0;
+}
+
 void vlRaceBase::Update()
 {
     // The question after a failed save is up while the race state saves: its answer is read

@@ -96,18 +96,8 @@ void vlRaceManager::PlaceParticipants()
 
 void vlRaceManager::Restart()
 {
-    if (!m_race)
-        return;
-    for (int i = 0; i < m_race->GetParticipantCount(); ++i) {
-        vlRaceProgress& progress = m_race->GetProgress(i);
-        progress.Reset();
-        progress.remainingTime = m_race->mRaceStartTime;
-        progress.seenThisFrame = 1;
-        progress.laps = m_race->GetNumLaps();
-    }
-    for (vlRaceTeam& team : m_race->mTeams)
-        team.Reset();
-    m_race->mFinishCount = 0;
+    if (m_race)
+        m_race->Reset();
 }
 
 void vlRaceManager::Update()

@@ -26,7 +26,8 @@ public:
     bool IsLoaded() const { return m_loaded; }
     // The race's participant table and start grid, then every record back to its start.
     void PlaceParticipants();
-    // Restarts the race: every participant's record back to its start.
+    // Restarts the race (`vlRaceBase::Reset`); the game's race reset runs it before every race
+    // and replay.
     void Restart();
 
     // One frame: the race's housekeeping, the pause key, then (while the simulation runs) the

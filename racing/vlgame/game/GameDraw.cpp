@@ -147,9 +147,12 @@ void vlGame::ResetRace(bool replay)
     datClock::Reset();
     if (vlAudioManager* audio = vlAudioManager::GetInstance())
         audio->ResetForRace(replay);
-    static const char* const kPlayers[] = {"vlPlayerManager::Reset", "vlRaceManager::Reset", "vlPauseMenu::Reset"};
-    for (const char* operation : kPlayers)
-        vlWorldCall(operation);
+    vlWorldCall("vlPlayerManager::Reset");
+    // The race's records start afresh: a player still marked finished from the last run would
+    // lose its input at once, and a replay would then read fewer bytes than were recorded.
+    if (vlRaceManager* races = vlRaceManager::GetInstance())
+        races->Restart();
+    vlWorldCall("vlPauseMenu::Reset");
     if (vlPauseMenu* menu = vlPauseMenu::GetInstance())
         menu->Reset();
     vlPhysWorld::ResetRace();

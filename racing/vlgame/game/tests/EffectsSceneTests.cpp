@@ -53,6 +53,8 @@ protected:
             GTEST_SKIP() << "no OpenGL context: the scene is not drawn";
         vlResourceLoader::Destroy();
         vlGame::GetInstance()->Init();
+        // The player's view clears to the renderer's clear colour.
+        gfxPresentation().clearColour = kBackground;
         ASSERT_TRUE(vlWriteEffectsContent(folder.string()));
         // Where the program's start looks for textures and models.
         savedFolder = gfxSetTextureFolder("texture_x");
@@ -86,6 +88,7 @@ protected:
         if (vlLayerManager::GetInstance())
             Manager().UnloadAll();
         WorldTest::TearDown();
+        gfxPresentation().clearColour = savedClear;
         if (savedFolder) {
             gfxSetTextureFolder(savedFolder);
             gfxModelExtension = savedExtension;
@@ -144,7 +147,6 @@ protected:
     Picture Draw(bool picture)
     {
         gfxBeginDraw(false);
-        gfxClear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
         DrawCube();
         vlGame::GetInstance()->Draw();
         DrawSphere();
@@ -186,6 +188,7 @@ protected:
     fxTrack      track;
     Vector3      centre{0, 0, 0};
     const char*  savedFolder = nullptr;
+    D3DCOLOR     savedClear = gfxPresentation().clearColour;
     const char*  savedExtension = nullptr;
 };
 

@@ -23,6 +23,7 @@
 #include "racing/zel/src/particles/Track.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/gfx/texture/TextureFile.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 
@@ -231,10 +232,17 @@ TEST_F(PlayerView, RainFallsAheadOfThePlayerUnderItsHeadlightThroughTheFrameLoop
 TEST_F(PlayerView, CarBodyDrawsUnderTheHeadlightAndTheReflectionThroughTheFrameLoop)
 {
     // The player's car has a body: the view's draw brackets it for car bodies, so it is drawn
-    // with the headlight vertex program and the car pixel program, and the bracket is undone.
+    // with the headlight vertex program and the car pixel program, with its own paint texture,
+    // and the bracket is undone. The view clears its colour and depth before it draws anything.
     FirstPlayerViews();
+    // Four times as wide as high, which nothing else drawn here is (the texture quality may
+    // scale it down).
+    std::string paint("\0\0\2\0\0\0\0\0\0\0\0\0\x20\0\x08\0\x20\x08", 18);
+    paint.append(32 * 8 * 4, '\x7f');
+    Write(std::string(gfxTextureFolderName()) + "/bodypaint.tga", paint);
     ModelText body;
-    body.Position(0, 0, 0).Position(1, 0, 0).Position(0, 1, 0).Material("paint", 1);
+    body.Position(0, 0, 0).Position(1, 0, 0).Position(0, 1, 0).Tex(0, 0).Tex(1, 0).Tex(0, 1).Material("paint", 1,
+                                                                                                        "bodypaint");
     body.Packet(RigidPacket(3, 1, "tri 0 1 2\n"));
     // Under the extension the program's configuration chose.
     Write(std::string("model/") + kTestPhysicsCar + "_body_h." + gfxModelExtension, body.Text());
@@ -249,17 +257,29 @@ TEST_F(PlayerView, CarBodyDrawsUnderTheHeadlightAndTheReflectionThroughTheFrameL
         // The shaders each draw ran with (all of them live as long as the city).
         const IDirect3DVertexShader9* vertex = nullptr;
         const IDirect3DPixelShader9*  pixel = nullptr;
-        int                           bodies = 0;
+        IDirect3DTexture9*            stage0 = nullptr;
+        int                           bodies = 0, painted = 0, draws = 0;
+        bool                          clearedFirst = false;
         for (const d3dCall& call : d3dGetRecorder().Calls()) {
             if (std::strcmp(call.name, "SetVertexShader") == 0)
                 vertex = reinterpret_cast<const IDirect3DVertexShader9*>(call.args[0]);
             else if (std::strcmp(call.name, "SetPixelShader") == 0)
                 pixel = reinterpret_cast<const IDirect3DPixelShader9*>(call.args[0]);
-            else if (std::strncmp(call.name, "Draw", 4) == 0 && vertex && pixel)
-                bodies +=
-                    vertex->program == d3dProgramFresnelHeadlights && pixel->program == d3dProgramProjectedMaskCar;
+            else if (std::strcmp(call.name, "SetTexture") == 0 && call.args[0] == 0)
+                stage0 = reinterpret_cast<IDirect3DTexture9*>(call.args[1]);
+            else if (std::strcmp(call.name, "Clear") == 0 && draws == 0)
+                clearedFirst = clearedFirst || (call.args[0] & (D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER)) ==
+                                                   (D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER);
+            else if (std::strncmp(call.name, "Draw", 4) == 0 && ++draws && vertex && pixel &&
+                     vertex->program == d3dProgramFresnelHeadlights && pixel->program == d3dProgramProjectedMaskCar) {
+                ++bodies;
+                D3DSURFACE_DESC desc{};
+                painted += stage0 && stage0->GetLevelDesc(0, &desc) == D3D_OK && desc.Width == 4 * desc.Height;
+            }
         }
+        EXPECT_TRUE(clearedFirst) << frame << "\n" << d3dGetRecorder().Dump();
         EXPECT_EQ(bodies, 1) << frame << "\n" << d3dGetRecorder().Dump();
+        EXPECT_EQ(painted, 1) << frame << "\n" << d3dGetRecorder().Dump();
         EXPECT_EQ(vlSpotlight::ProjectionMode(), vlSpotlight::kModeNone) << frame;
         EXPECT_FALSE(gfxCubeMapReflectionOn()) << frame;
     }

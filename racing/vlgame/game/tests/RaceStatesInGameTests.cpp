@@ -16,8 +16,11 @@
 #include "racing/vlgame/tests/WorldTestSupport.h"
 #include "racing/vlhud/Hud.h"
 #include "racing/vlrace/Player.h"
+#include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarSim.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceManager.h"
+#include "racing/vlrace/VehInput.h"
 #include "racing/vlrace/RaceState.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 
@@ -64,6 +67,31 @@ TEST_F(RaceStatesInGame, SprintRunsThroughTheGamesFrames)
         EXPECT_EQ(TimesPrinted(line), 1) << line;
     // Placed through both checkpoints within the first second: the time reads "hud_time_up".
     EXPECT_EQ(TimesPrinted("Result 1: racer 0, time hud_time_up, winner"), 1);
+}
+
+// The replay asked for at the results plays the race from its start: no one has finished yet, so
+// the player keeps its input and the replay reads each recorded frame whole.
+TEST_F(RaceStatesInGame, AReplayFromTheResultsStartsTheRaceAfreshAndKeepsToItsRecording)
+{
+    for (const auto& [path, bytes] : TestCarFiles("vp_civica", {0, 1, 2, 3}))
+        Write(path, bytes);
+    EnterSprint({60});
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 10);
+    // Carried through the checkpoint, its start kept for the replay.
+    vlCarSim* sim = vlGetPlayer(0)->GetCar()->GetCarSim();
+    sim->GetBody()->GetMatrix().d.z = 60.0f;
+    sim->SyncInstance();
+    FramesUntil(vlRaceStateDerived::kResults, 60 * 10);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kResults);
+
+    RequestReplay();
+    vlRaceBase* race = vlRaceManager::GetInstance()->GetRace();
+    EXPECT_EQ(race->GetProgress(0).finished, 0);
+    EXPECT_EQ(race->GetFinishCount(), 0);
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 10);
+    EXPECT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing);
+    EXPECT_NE(vlGetPlayer(0)->GetInput()->deviceKind, -1);
+    EXPECT_FALSE(Printed("Replay diverged!")) << console;
 }
 
 TEST_F(RaceStatesInGame, PauseKeyWhileRacingPausesAndOpensThePauseMenu)
