@@ -400,7 +400,7 @@ void vlCarDamage::ApplyDamageEvent(const vlDamageEvent& event, const Vector3& /*
         if (m_sim && m_sim->GetState() != vlCarSim::kFinished) {
             m_sim->SetState(vlCarSim::kCrashed);
             if (vlCarAudio* audio = m_car->GetCarAudio()) {
-                audio->PlayExplosion();
+                audio->Explode();
                 audio->Wipeout();
             }
             PlayPattern(kPatternCrash);
@@ -433,7 +433,7 @@ void vlCarDamage::Explode()
     if (body)
         vlExplosionEffects::Start(kCarExplosion, body->GetMatrix(), 0.2f, 4.0f, 0.0f);
     if (vlCarAudio* audio = m_car ? m_car->GetCarAudio() : nullptr)
-        audio->explosionFlag = true;
+        audio->Explode();
     PlayPattern(kPatternBlast);
 }
 
