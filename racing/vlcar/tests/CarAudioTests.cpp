@@ -133,8 +133,9 @@ TEST(EngineSampleBankTest, TheRpmPicksOneOrTwoBandsAndPitchesThemByTheirRecorded
         for (int i = 0; i < named; ++i) {
             const float volume = i < 2 ? c.out[i].volume : 0.0f;
             EXPECT_NEAR(bank.GetOutput(i).volume, volume, 1e-5f) << c.what << " range " << i;
-            if (volume != 0.0f)
+            if (volume != 0.0f) {
                 EXPECT_NEAR(bank.GetOutput(i).frequency, c.out[i].frequency, 1e-5f) << c.what << " range " << i;
+            }
         }
         EXPECT_FLOAT_EQ(bank.GetRPM(), c.rpmAfter) << c.what;
     }
@@ -393,8 +394,9 @@ TEST_F(CarAudioTest, FireWindAndPowerUpSoundsFollowTheirRamps)
         wind.speed = c.speed;
         wind.Update();
         EXPECT_EQ(wind.GetControl()->IsActive(), c.plays) << c.speed;
-        if (c.plays)
+        if (c.plays) {
             EXPECT_NEAR(wind.GetControl()->sndControl::GetVolume(), c.volume, 1e-5f) << c.speed;
+        }
     }
     vlWindSound silent;
     silent.Init(nullptr);
