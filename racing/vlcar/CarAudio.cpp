@@ -87,11 +87,14 @@ vlCarAudio::vlCarAudio(bool reduced) : reduced(reduced) { impactSound.Init(); }
 vlCarAudio::~vlCarAudio()
 {
     Reset();
-    if (m_bank && m_bankLoaded)
-        m_bank->RemoveUser();
-    if (m_bank)
-        if (sndBankMgr* banks = sndBankMgr::GetInstance())
-            banks->UnloadBank(Bank);
+    // The bank is released only while its manager still holds it: a sound system shut down
+    // first has deleted it.
+    sndBankMgr* banks = sndBankMgr::GetInstance();
+    if (m_bank && banks && banks->FindBank(Bank) == m_bank) {
+        if (m_bankLoaded)
+            m_bank->RemoveUser();
+        banks->UnloadBank(Bank);
+    }
 }
 
 void vlCarAudio::Init(const vlCar* car, const char* name, vlVolumeGroup* group)

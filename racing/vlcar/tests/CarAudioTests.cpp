@@ -200,6 +200,14 @@ TEST_F(CarAudioTest, TheEngineLayersPlayTheirBandsInTheMixerAtTheSharedBanksPitc
     EXPECT_NE(audio.GetBackfires(), nullptr);
 }
 
+TEST_F(CarAudioTest, ACarsSoundOutlivingTheSoundSystemLetsGoOfNothing)
+{
+    WriteTune("vp_test_o", "Bank engine\nUnstressed {\n Range0 {\n Sample engine:low\n }\n}\n");
+    MakeAudio("vp_test").AddBankUser();
+    vlAudioManager::Destroy();   // its banks go with it
+    audios.clear();
+}
+
 TEST_F(CarAudioTest, TuneValuesThatDivideKeepTheirDefaults)
 {
     WriteTune("vp_bad_o", "NoStressTorque 50\nMidStressTorque 50\nVolDropTime 0\nRPMCurve 1e30\n"
