@@ -187,7 +187,7 @@ void CarAudio19Cars(benchmark::State& state)
     double frames = 0, seconds = 0;
     vlAudioManager::Create(true);
     {
-        CarField field({{"tune/vehicle/vp_test_o.vehAudio", kBenchAudioTune}});
+        CarField field(std::vector<std::pair<std::string, std::string>>{{"tune/vehicle/vp_test_o.vehAudio", kBenchAudioTune}});
         for (int i = 0; i < kCars; ++i)
             field.Car(i).GetCarSim()->throttle = 1.0f;
         for (auto _ : state) {
