@@ -138,9 +138,15 @@ void aiOpponentManager::Update(int raceState, float stateTime, float dt)
     UpdatePlayers();
     const bool beforeStart =
         raceState == vlRaceStateDerived::kBeforeCountdown || raceState == vlRaceStateDerived::kCountdown;
-    for (auto& opponent : m_opponents) {
+    vlRaceManager*    races = vlRaceManager::GetInstance();
+    const vlRaceBase* race = races != nullptr ? races->GetRace() : nullptr;
+    for (std::size_t k = 0; k < m_opponents.size(); ++k) {
+        aiOpponent* opponent = m_opponents[k].get();
         if (!opponent->HasCar())
             continue;
+        // The rubber band pulls by the lead the race's standings measured.
+        if (race != nullptr && opponent->Controller() != nullptr)
+            opponent->Controller()->referenceDistance = race->GetOpponentLead(m_entries[k]);
         if (beforeStart && opponent->EarlyStart() >= stateTime) {
             opponent->UpdateWaitingForStart(dt, stateTime);
             continue;
@@ -150,7 +156,7 @@ void aiOpponentManager::Update(int raceState, float stateTime, float dt)
         opponent->Update(dt, stateTime, kDifficultyOff);
     }
     // The race's rules see the opponents where the AI left them this frame.
-    if (vlRaceManager* races = vlRaceManager::GetInstance(); races != nullptr && races->GetRace() != nullptr)
+    if (race != nullptr)
         for (std::size_t k = 0; k < m_opponents.size(); ++k)
             if (m_opponents[k]->HasCar())
                 races->GetRace()->SetOpponentPosition(m_entries[k], m_opponents[k]->Position());

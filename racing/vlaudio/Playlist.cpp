@@ -29,13 +29,10 @@ void ReadTracks(datAsciiTokenizer& tokens, int count, vlPlaylist& playlist)
 {
     constexpr int kLineSize = 4096;
     static char line[kLineSize + 1];
-    static char rest[kLineSize + 1];
+    bool        cut = false;
     while (count > 0) {
-        const int length = tokens.GetLine(line, kLineSize, '\n');
-        if (length < 0)
+        if (tokens.GetLine(line, kLineSize, '\n', &cut) < 0)
             return;
-        for (int more = length; more == kLineSize;)
-            more = tokens.GetLine(rest, kLineSize, '\n');
         const char* start = line;
         while (*start && static_cast<unsigned char>(*start) <= ' ')
             ++start;

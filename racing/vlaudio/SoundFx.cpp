@@ -3,6 +3,7 @@
 #include "racing/vlaudio/AudioRandom.h"
 #include "racing/vlaudio/TimedControl3D.h"
 #include "racing/vleffects/Random.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
@@ -118,6 +119,8 @@ void vlSoundFx::Read(datAsciiTokenizer& tokens)
     vlSoundFxSelector::Read(tokens);
     m_volume = OptionalFloat(tokens, "Volume", 1.0f);
     m_frequency = OptionalFloat(tokens, "Frequency", 1.0f);
+    // A pitch ratio: the voice takes its logarithm.
+    coreCheckFloat(m_frequency, 1.0f, kCoreDivisorMin, kCoreValueLimit, "vlSoundFx", "Frequency");
 }
 
 void vlSoundFx::Bind(const char* name, sndVolumeGroup* group)

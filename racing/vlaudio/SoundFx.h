@@ -12,8 +12,9 @@
 //   Volume f   Frequency f   RadiusInner f   RadiusOuter f
 // Each class reads the keywords of its own level after those of the level below. Bad data is
 // mended where it is read: `MaxSounds` is kept within 1..kMaxCapacity (0 counts as 1) and the
-// count within the capacity, so a pick always names a slot. Malformed numbers stop the game
-// through the tokenizer's fatal report.
+// count within the capacity, so a pick always names a slot; a `Frequency` ratio of 0 or less, or
+// beyond any pitch, is reported and read as 1. Malformed numbers stop the game through the
+// tokenizer's fatal report.
 //
 // A set owns its control; the sounds belong to their banks (a missing name plays nothing).
 // Random picks draw from the sound effects' own stream. Main thread only; `Play` allocates

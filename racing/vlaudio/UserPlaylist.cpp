@@ -78,7 +78,15 @@ bool vlUserPlaylist::LoadM3u(const char* path)
     bool hasTitle = false;
     std::string title;
     int length;
-    while ((length = tokens.GetLine(line, kLineSize, '\n')) >= 0) {
+    bool cut = false;
+    while ((length = tokens.GetLine(line, kLineSize, '\n', &cut)) >= 0) {
+        if (cut) {
+            // Read on, its rest would make tracks of its own.
+            coreErrorf("vlUserPlaylist::LoadM3u - a line of '%s' is longer than %d characters, skipped", path, kLineSize);
+            first = false;
+            hasTitle = false;
+            continue;
+        }
         if (length == 0)
             continue;
         if (first) {

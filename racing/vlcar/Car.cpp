@@ -169,13 +169,10 @@ void vlCar::SetUprightInPlace()
     phRigidBody* body = sim ? sim->GetBody() : nullptr;
     if (!body)
         return;
-    const Vector3 up{0.0f, 1.0f, 0.0f};
+    // Facing the latched direction; a car that latched straight down (wiped out in a fall)
+    // keeps the way its body faces.
     Matrix34 m;
-    m.a.Cross(sim->GetLatchedDirection(), up);
-    m.a.Normalize();
-    m.b = up;
-    m.c.Cross(m.a, up);
-    m.c.Normalize();
+    m.MakeUprightFacing({0.0f, 1.0f, 0.0f}, -sim->GetLatchedDirection(), body->GetMatrix().c);
     m.d = body->GetPosition();
     body->GetMatrix() = m;
     sim->SettleUpright();

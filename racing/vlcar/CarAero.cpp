@@ -1,7 +1,7 @@
 #include "racing/vlcar/CarAero.h"
 
 #include "racing/zel/src/parse/Parser.h"
-#include "racing/zel/src/vehicle/TuneCheck.h"
+#include "racing/zel/src/core/NumberCheck.h"
 
 void vlCarAero::AddFields(datParser& parser)
 {
@@ -16,8 +16,8 @@ void vlCarAero::AddFields(datParser& parser)
 void vlCarAero::CheckTuning()
 {
     vehAero::CheckTuning();
-    vehCheckTune(ownDrag, 0.0f, "vlCarAero", "Drag");
-    vehCheckTune(DragSlipstream, 0.0f, "vlCarAero", "DragSlipstream");
+    coreCheckFloat(ownDrag, 0.0f, "vlCarAero", "Drag");
+    coreCheckFloat(DragSlipstream, 0.0f, "vlCarAero", "DragSlipstream");
 }
 
 void vlCarAero::SetSlipstreamSource(vehChassis* chassis, const vlSlipstreamSource* source)

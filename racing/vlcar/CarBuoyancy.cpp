@@ -2,7 +2,7 @@
 
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/parse/Parser.h"
-#include "racing/zel/src/vehicle/TuneCheck.h"
+#include "racing/zel/src/core/NumberCheck.h"
 
 vlCarBuoyancy::vlCarBuoyancy()
 {
@@ -22,9 +22,9 @@ void vlCarBuoyancy::AddFields(datParser& parser)
 void vlCarBuoyancy::CheckTuning()
 {
     vehFluid::CheckTuning();
-    vehCheckTune(entryBuoyancy, 0.9f, "vlCarBuoyancy", "Buoyancy");
-    vehCheckTune(MinBuoyancy, 0.5f, "vlCarBuoyancy", "MinBuoyancy");
-    vehCheckTune(SinkRate, 0.2f, "vlCarBuoyancy", "SinkRate");
+    coreCheckFloat(entryBuoyancy, 0.9f, "vlCarBuoyancy", "Buoyancy");
+    coreCheckFloat(MinBuoyancy, 0.5f, "vlCarBuoyancy", "MinBuoyancy");
+    coreCheckFloat(SinkRate, 0.2f, "vlCarBuoyancy", "SinkRate");
 }
 
 void vlCarBuoyancy::Reset()

@@ -10,11 +10,18 @@
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/zel/src/vehicle/Stuck.h"
 #include "racing/vleffects/EffectAdapters.h"
+#include "racing/vlrace/ForceField.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerCamera.h"
+#include "racing/vlrace/PlayerManager.h"
 #include "racing/vleffects/Random.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/frontend/Cheats.h"
 #include "racing/vlgame/services/NetManager.h"
+#include "racing/zel/src/camera/ApproachCS.h"
 #include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/core/NumberCheck.h"
+#include "racing/zel/src/input/ForceFeedback.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/phcore/Archetype.h"
@@ -141,6 +148,29 @@ void vlCarDamage::PlayPattern(int pattern) const
         feedback->PlayPattern(pattern);
 }
 
+float vlCarDamage::rumbleLeft = vlCarDamage::kRumbleTime;
+
+void vlCarDamage::Rumble(float strength) const
+{
+    if (strength > kRumbleStrength && rumbleLeft <= 0.0f)
+        rumbleLeft = kRumbleTime;
+    if (rumbleLeft <= 0.0f)
+        return;
+    rumbleLeft -= datFrameTimer::Seconds();
+    // The engine's jolt: a square wave of 75 ms for 0.15 s, its frontal-collision effect.
+    if (FORCEFEEDBACK && FORCEFEEDBACK->HasDevice(0))
+        FORCEFEEDBACK->PlayFrontalCollision(0, coreSaturateToInt(strength * 10000.0f / 30000.0f));
+}
+
+void vlCarDamage::JoltCamera() const
+{
+    const vlPlayer* player = m_car ? vlGetPlayer(m_car->playerIndex) : nullptr;
+    vlPlayerCamera* cameras = player && player->GetCar() == m_car ? player->GetCamera() : nullptr;
+    // Only a camera that follows the car with an approach can shake.
+    if (auto* shown = cameras ? dynamic_cast<camApproachCS*>(cameras->View().current) : nullptr)
+        shown->Jolt();
+}
+
 void vlCarDamage::OnImpact(phImpactList& impacts, phInst* other)
 {
     phRigidBody* body = m_sim ? m_sim->GetBody() : nullptr;
@@ -168,8 +198,10 @@ void vlCarDamage::OnImpact(phImpactList& impacts, phInst* other)
     impacts.GetTotalImpulse(m_car, impulse);
     const float strength = impulse.Mag();
 
+    Rumble(strength);
     const bool isPlayer = (TypeFlagsOf(m_car) & kPlayerCarFlag) != 0;
     if (strength > JoltThreshold && isPlayer) {
+        JoltCamera();
         PlayPattern(kPatternJolt);
         const int each = 30 / impacts.Count();
         for (int i = 0; i < impacts.Count(); ++i)
@@ -204,8 +236,20 @@ void vlCarDamage::OnImpact(phImpactList& impacts, phInst* other)
     if (vlPowerUpState* state = m_car->GetPowerUpState())
         state->OnBump(strength, impulse, otherRacer);
 
+    // An explosive force field damages by how near it is, not by its push: the whole of it
+    // within a metre, nothing from 20 m on. A field that does not damage only pushes.
+    bool fromField = false;
+    if (other && other->GetClassType() == vlForceField::kClassType) {
+        if (!static_cast<const vlForceField*>(other)->flag)
+            return;
+        const float near = std::clamp(1.0f - 0.05f * (other->GetMatrix()->d - body->GetPosition()).Mag(), 0.0f, 1.0f);
+        Vector3     direction = impulse;
+        direction.Normalize();
+        impulse = direction * (GetDamageMultiplier(other) * MaxDamage * near * 3.2f);
+        fromField = true;
+    }
     if (!vlCheats::noDamage)
-        ApplyImpact(point, impulse, other, true, false);
+        ApplyImpact(point, impulse, other, true, fromField);
 }
 
 void vlCarDamage::Sparks(const phImpactList& impacts, const Vector3& ownVelocity, const Vector3& otherVelocity,
@@ -224,7 +268,7 @@ void vlCarDamage::Sparks(const phImpactList& impacts, const Vector3& ownVelocity
                                   variation, SparkStartColor, SparkEndColor, SparkLifeTime, SparkSize);
     };
     if (matrix.b.y < 0.1f)
-        burst(std::min(static_cast<int>(ownVelocity.Mag()), 25), ownVelocity, RoofSparkVelVar);
+        burst(std::min(coreSaturateToInt(ownVelocity.Mag()), 25), ownVelocity, RoofSparkVelVar);
 
     const float speed = relative.Mag();
     if (speed <= 5.0f)
@@ -245,7 +289,7 @@ void vlCarDamage::Sparks(const phImpactList& impacts, const Vector3& ownVelocity
     Vector3 variation = SparkVelVar;
     if (vlEffectsRandom().Next() % 10 == 0)
         variation.Scale(2.0f);
-    burst(static_cast<int>(std::min(energy, 50.0f)), relative * 0.8f, variation);
+    burst(std::min(coreSaturateToInt(energy), 50), relative * 0.8f, variation);
     PlayPattern(kPatternScrape);
 }
 

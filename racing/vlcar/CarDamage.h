@@ -28,6 +28,12 @@ public:
     // The explosion effect of a blasted car.
     static constexpr int kCarExplosion = 7;
 
+    // The pad's rumble on hits: its strength, and the time a rumble goes on, one shared by every
+    // car (so that a pile-up shakes the pad once).
+    static constexpr float kRumbleStrength = 1000.0f;
+    static constexpr float kRumbleTime = 0.15f;
+    static float           rumbleLeft;
+
     void AddFields(datParser& parser) override;
     void Init(vlCar& car, const char* name);
 
@@ -87,6 +93,9 @@ private:
                 const Vector3& relative, const Vector3& normal, float strength, const phInst* other);
     void PlayPattern(int pattern) const;
     bool IsShielded() const;
+    // The pad's jolt, and for a human player's car the shake of its player's camera.
+    void Rumble(float strength) const;
+    void JoltCamera() const;
 
     vlCar*    m_car = nullptr;   // borrowed: the owner
     vlCarSim* m_sim = nullptr;   // borrowed: the owner's

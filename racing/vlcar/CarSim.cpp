@@ -14,6 +14,7 @@
 #include "racing/vlcar/SSTurbo.h"
 #include "racing/vlgame/career/ProgressManager.h"
 #include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/math/Scalar.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/phcore/Archetype.h"
@@ -109,8 +110,44 @@ void vlCarSim::MakeWheels(const char* model)
     }
 }
 
+void vlCarSim::CheckGameTuning()
+{
+    const vlCarSim d;
+    const char*    o = "vlCarSim";
+    const struct {
+        float*      value;
+        float       fallback;
+        float       lo;
+        const char* name;
+    } kFields[] = {
+        {&SteeringLimit, d.SteeringLimit, -kCoreValueLimit, "SteeringLimit"},
+        {&CenterOfMassY, d.CenterOfMassY, -kCoreValueLimit, "CenterOfMassY"},
+        {&SSSValue, d.SSSValue, -kCoreValueLimit, "SSSValue"},
+        {&SSSThreshold, d.SSSThreshold, -kCoreValueLimit, "SSSThreshold"},
+        {&HillHorsepowerFactor, d.HillHorsepowerFactor, -kCoreValueLimit, "HillHorsepowerFactor"},
+        // A grip divides the wheels' friction.
+        {&CarFrictionHandlingWipeout, d.CarFrictionHandlingWipeout, kCoreDivisorMin, "CarFrictionHandlingWipeout"},
+        // Damping scales: a negative one would push the spin on.
+        {&AeroDampFactor, d.AeroDampFactor, 0.0f, "AeroDampFactor"},
+        {&LandingDampFactor, d.LandingDampFactor, 0.0f, "LandingDampFactor"},
+        {&Burnout_Threshold_Speed, d.Burnout_Threshold_Speed, -kCoreValueLimit, "Burnout_Threshold_Speed"},
+        {&Burnout_Increase_Speed, d.Burnout_Increase_Speed, -kCoreValueLimit, "Burnout_Increase_Speed"},
+        {&Burnout_Decrease_Speed, d.Burnout_Decrease_Speed, -kCoreValueLimit, "Burnout_Decrease_Speed"},
+        {&Burnout_Boost_Speed, d.Burnout_Boost_Speed, -kCoreValueLimit, "Burnout_Boost_Speed"},
+        {&Burnout_Damage_Amount, d.Burnout_Damage_Amount, -kCoreValueLimit, "Burnout_Damage_Amount"},
+        {&Medium_Lod, d.Medium_Lod, -kCoreValueLimit, "Medium_Lod"},
+        {&Low_Lod, d.Low_Lod, -kCoreValueLimit, "Low_Lod"},
+        {&Very_Low_Lod, d.Very_Low_Lod, -kCoreValueLimit, "Very_Low_Lod"},
+    };
+    for (const auto& field : kFields)
+        coreCheckFloat(*field.value, field.fallback, field.lo, kCoreValueLimit, o, field.name);
+    if (m_nitro)
+        m_nitro->CheckFields();
+}
+
 void vlCarSim::PostLoad()
 {
+    CheckGameTuning();
     vehChassis::PostLoad();
     if (CenterOfMassY == 0.0f)
         CenterOfMassY = m_centerOfMass.y;
@@ -297,11 +334,8 @@ void vlCarSim::SettleUpright()
     phIntersection hit;
     const bool found = ProbeGround(m.d, hit);
     const Vector3 up = found ? hit.normal : Vector3{0.0f, 1.0f, 0.0f};
-    const Vector3 oldC = m.c;
-    m.a.Cross(up, oldC);
-    m.a.Normalize();
-    m.b = up;
-    m.c.Cross(m.a, up);
+    // A car standing on its nose or tail faces where its roof pointed, as if tipped onto its wheels.
+    m.MakeUprightFacing(up, m.c, -m.b);
     Vector3 position = found ? hit.position : m.d;
     position.Subtract(m_modelOffset);
     m.d = position;
@@ -548,6 +582,7 @@ void vlCarSim::Burnout(float t, float b, int onGround)
 
 void vlCarSim::ApplyControls()
 {
+    HoldControlsInRange();
     float s = steering, t = throttle, b = brake, h = handbrake;
     const int n = NumWheelsOnGround();
     UpdateDriveSpeed();

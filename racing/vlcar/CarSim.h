@@ -7,8 +7,10 @@
 // hill power factor and the ability locks that the career unlocks.
 //
 // It owns its nitro, turbo and AI driving parameters; the car (and through it the gyro, stuck
-// detector and damage) is borrowed and outlives it. Tune values are read as given. Main thread
-// only; nothing allocates after the build.
+// detector and damage) is borrowed and outlives it. Tune values out of their range (a NaN from
+// the maths' point of view: beyond any car's values, a negative damping scale, a grip that
+// divides by 0) are reported after loading and take their defaults. Main thread only; nothing
+// allocates after the build.
 
 #include <cstdint>
 #include <memory>
@@ -113,6 +115,8 @@ public:
     float Very_Low_Lod = 100.0f;
 
 private:
+    // The game's own tune values, checked after loading.
+    void CheckGameTuning();
     void  UpdateDriveSpeed();
     void  ControlsByState(float& s, float& t, float& b, float& h);
     void  HoldBrake(float t);

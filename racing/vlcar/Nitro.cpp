@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarAudio.h"
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlgame/frontend/Cheats.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerCamera.h"
+#include "racing/vlrace/PlayerManager.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/math/Scalar.h"
 #include "racing/zel/src/parse/Parser.h"
@@ -17,8 +22,13 @@
 namespace {
 
 // Whether the player has a camera set with a current camera, whose field of view the boost
-// widens. No player has one until the game's cameras exist.
-bool PlayerHasCamera(int /*playerIndex*/) { return false; }
+// widens (the chase and point-of-view cameras read it).
+bool PlayerHasCamera(int playerIndex)
+{
+    const vlPlayer* player = vlGetPlayer(playerIndex);
+    vlPlayerCamera* cameras = player ? player->GetCamera() : nullptr;
+    return cameras && cameras->View().current;
+}
 
 } // namespace
 
@@ -33,6 +43,24 @@ void vlNitro::AddFields(datParser& parser)
     parser.AddField(parFloat, "FovInTime", &FovInTime);
     parser.AddField(parFloat, "FlameTime", &FlameTime);
     parser.AddField(parFloat, "FlameSize", &FlameSize);
+}
+
+void vlNitro::CheckFields()
+{
+    const vlNitro d;
+    const char*   o = "vlNitro";
+    int           most = NitrosMax;
+    coreClampInt(most, 0, INT16_MAX, o, "NitrosMax");
+    NitrosMax = static_cast<std::int16_t>(most);
+    // The push falls as remaining^exponent over remaining 1 to 0: a negative exponent has no end.
+    coreCheckFloat(NitroBoostExp, d.NitroBoostExp, 0.0f, kCoreValueLimit, o, "NitroBoostExp");
+    coreCheckFloat(NitroBoostAmount, d.NitroBoostAmount, 0.0f, kCoreValueLimit, o, "NitroBoostAmount");
+    coreCheckDivisor(NitroBoostTime, d.NitroBoostTime, o, "NitroBoostTime");
+    coreCheckFloat(NitroFOV, d.NitroFOV, o, "NitroFOV");
+    coreCheckDivisor(FovOutTime, d.FovOutTime, o, "FovOutTime");
+    coreCheckDivisor(FovInTime, d.FovInTime, o, "FovInTime");
+    coreCheckFloat(FlameTime, d.FlameTime, o, "FlameTime");
+    coreCheckFloat(FlameSize, d.FlameSize, o, "FlameSize");
 }
 
 void vlNitro::Init(int index, vlCar* owner)

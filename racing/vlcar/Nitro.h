@@ -15,6 +15,9 @@ public:
     virtual ~vlNitro() = default;
 
     void AddFields(datParser& parser);
+    // After loading: a value out of its range (a negative exponent or count, a boost beyond any
+    // car's, a zero time that divides) is reported and takes its default.
+    void CheckFields();
     void Init(int playerIndex, vlCar* car);
     // Full charges, no boost, no field-of-view change; the capacity never shrinks.
     void Reset();

@@ -12,7 +12,7 @@
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/parse/Parser.h"
-#include "racing/zel/src/vehicle/TuneCheck.h"
+#include "racing/zel/src/core/NumberCheck.h"
 
 void vlPowerUp::AddFields(datParser& parser)
 {
@@ -26,9 +26,9 @@ void vlPowerUp::AddFields(datParser& parser)
 
 void vlPowerUp::CheckFields()
 {
-    vehCheckTune(ActiveTime, 10.0f, 0.0f, kVehTuneLimit, name, "ActiveTime");
-    vehCheckTune(ShootTime, 5.0f, 0.0f, kVehTuneLimit, name, "ShootTime");
-    vehCheckTune(ShootRange, 20.0f, 0.0f, kVehTuneLimit, name, "ShootRange");
+    coreCheckFloat(ActiveTime, 10.0f, 0.0f, kCoreValueLimit, name, "ActiveTime");
+    coreCheckFloat(ShootTime, 5.0f, 0.0f, kCoreValueLimit, name, "ShootTime");
+    coreCheckFloat(ShootRange, 20.0f, 0.0f, kCoreValueLimit, name, "ShootRange");
 }
 
 void vlPowerUp::UpdateShot(vlCar& car)

@@ -286,6 +286,18 @@ void vlPowerUpQuad::Deactivate(vlCar& car)
         damage->damageDealt = 1.0f;
 }
 
+namespace {
+
+// The wheel takes its suspension damping from the coefficient when its load is set: set anew
+// with the same load, only the damping changes.
+void SetSuspensionDamping(vehWheel& wheel, float coefficient)
+{
+    wheel.Tune().SuspensionDampCoef = coefficient;
+    wheel.SetLoad(wheel.GetLoad());
+}
+
+} // namespace
+
 vlPowerUpBouncy::vlPowerUpBouncy() : vlPowerUp(kBouncy, "Bouncy") { Shootable = true; }
 
 bool vlPowerUpBouncy::Activate(vlCar& car, int)
@@ -299,7 +311,7 @@ bool vlPowerUpBouncy::Activate(vlCar& car, int)
     state->scratch[0] = FloatBits(sim->GetWheel(0).Tune().SuspensionDampCoef);
     state->scratch[1] = FloatBits(sim->GetWheel(back).Tune().SuspensionDampCoef);
     for (int i = 0; i < wheels; ++i)
-        sim->GetWheel(i).Tune().SuspensionDampCoef = kDamping;
+        SetSuspensionDamping(sim->GetWheel(i), kDamping);
     return true;
 }
 
@@ -312,7 +324,7 @@ void vlPowerUpBouncy::Deactivate(vlCar& car)
     // Wheels 0 and 1 are the front pair, 2 and 3 the back pair; later wheels are not touched.
     const int wheels = std::min(sim->GetNumWheels(), 4);
     for (int i = 0; i < wheels; ++i)
-        sim->GetWheel(i).Tune().SuspensionDampCoef = BitsFloat(state->scratch[i < 2 ? 0 : 1]);
+        SetSuspensionDamping(sim->GetWheel(i), BitsFloat(state->scratch[i < 2 ? 0 : 1]));
 }
 
 vlPowerUpPulse::vlPowerUpPulse() : vlPowerUp(kPulse, "Pulse") {}
@@ -325,11 +337,15 @@ bool vlPowerUpPulse::Activate(vlCar& car, int)
     vlForceField*    field = fields ? fields->GetActiveForceField(matrix.d + Vector3{0.0f, lift, 0.0f}, 1, strength,
                                                                   time, minRadius, maxRadius)
                                     : nullptr;
-    if (state)
-        state->scratch[2] = fields && field ? fields->IndexOf(*field) : -1;
     if (field)
         field->flags = car.flags;
-    effect = vlExplosionEffects::Start(kPulseEffect, matrix, 0.4f, 4.0f, -1.0f);
+    const vlExplosion* effect = vlExplosionEffects::Start(kPulseEffect, matrix, 0.4f, 4.0f, -1.0f);
+    // The car follows its own field and explosion by their checked ids: both are pooled, and
+    // once they end their slots serve other requesters.
+    if (state) {
+        state->scratch[kFieldWord] = field ? fields->IdOf(*field) : 0;
+        state->scratch[kEffectWord] = effect ? vlExplosions::IdOf(*effect) : 0;
+    }
     return true;
 }
 
@@ -337,10 +353,12 @@ void vlPowerUpPulse::UpdateActive(vlCar& car)
 {
     const Matrix34        matrix = MatrixOf(car);
     const vlPowerUpState* state = car.GetPowerUpState();
-    vlForceFieldManager*  fields = vlForceFieldManager::GetInstance();
-    if (fields && state && state->scratch[2] >= 0 && state->scratch[2] < vlForceFieldManager::kFields)
-        fields->SetPosition(fields->FieldAt(state->scratch[2]), matrix.d + Vector3{0.0f, lift, 0.0f});
-    if (effect && effect->active)
+    if (!state)
+        return;
+    vlForceFieldManager* fields = vlForceFieldManager::GetInstance();
+    if (vlForceField* field = fields ? fields->Resolve(state->scratch[kFieldWord]) : nullptr)
+        fields->SetPosition(*field, matrix.d + Vector3{0.0f, lift, 0.0f});
+    if (vlExplosion* effect = vlExplosions::Resolve(state->scratch[kEffectWord]))
         effect->matrix = matrix;
 }
 

@@ -2,8 +2,8 @@
 // The fifteen power-up kinds, one class each over vlPowerUp, made by the power-up manager in
 // type order (MakePowerUpKind). Each acts only through the car's other parts; a car without the
 // part a step needs (nitro, render model, damage part, a wheel) skips that step. Per-car values
-// that a kind must put back live in the car's power-up state's three scratch words; the Shield's
-// flash and ripples and the Pulse's explosion are the kind's own and so shared by every car.
+// that a kind must put back or follow live in the car's power-up state's three scratch words; the
+// Shield's flash and ripples are the kind's own and so shared by every car.
 // Main thread only; nothing allocates after construction.
 
 #include <cstdint>
@@ -116,9 +116,13 @@ public:
     void Deactivate(vlCar& car) override;
 };
 
-// "Pulse": a force field about the car pushes everything near it away, with an explosion.
+// "Pulse": a force field about the car pushes everything near it away, with an explosion. Both
+// follow the car while the Pulse is active and they last; each car keeps their checked ids in
+// its scratch words.
 class vlPowerUpPulse : public vlPowerUp {
 public:
+    static constexpr int kEffectWord = 1, kFieldWord = 2;
+
     vlPowerUpPulse();
     bool ShowsActiveEffect() const override { return false; }
     bool Activate(vlCar& car, int argument) override;
@@ -129,7 +133,6 @@ public:
     float        time = 30.0f;
     float        minRadius = 20.0f;
     float        maxRadius = 30.0f;
-    vlExplosion* effect = nullptr;   // borrowed: a pooled slot, followed while it runs
 };
 
 // "Decoy": acts only through being the car's active type.

@@ -16,7 +16,7 @@
 #include "racing/zel/src/math/Scalar.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
-#include "racing/zel/src/vehicle/TuneCheck.h"
+#include "racing/zel/src/core/NumberCheck.h"
 
 namespace {
 
@@ -71,7 +71,6 @@ void vlSSTurbo::CheckFields()
         bool        divisor;
         const char* name;
     } kFields[] = {
-        {&turboBoostExp, 3.0f, false, "turboBoostExp"},        {&turboBoostAmount, 100.0f, false, "turboBoostAmount"},
         {&turboUseTime, 1.5f, true, "turboUseTime"},           {&turboRegenTime, 0.75f, true, "turboRegenTime"},
         {&turboFalloffTime, 15.0f, true, "turboFalloffTime"},  {&chargedFalloffTime, 0.9f, true, "chargedFalloffTime"},
         {&fovOutTime, 1.0f, true, "fovOutTime"},               {&fovInTime, 2.0f, true, "fovInTime"},
@@ -83,9 +82,12 @@ void vlSSTurbo::CheckFields()
     };
     for (const auto& field : kFields)
         if (field.divisor)
-            vehCheckDivisor(*field.value, field.fallback, "vlSSTurbo", field.name);
+            coreCheckDivisor(*field.value, field.fallback, "vlSSTurbo", field.name);
         else
-            vehCheckTune(*field.value, field.fallback, "vlSSTurbo", field.name);
+            coreCheckFloat(*field.value, field.fallback, "vlSSTurbo", field.name);
+    // The push falls as charge^exponent over a charge of 1 to 0: a negative exponent has no end.
+    coreCheckFloat(turboBoostExp, 3.0f, 0.0f, kCoreValueLimit, "vlSSTurbo", "turboBoostExp");
+    coreCheckFloat(turboBoostAmount, 100.0f, 0.0f, kCoreValueLimit, "vlSSTurbo", "turboBoostAmount");
 }
 
 void vlSSTurbo::Reset()

@@ -28,6 +28,7 @@ constexpr float kTwoPi = 6.2831855f;
 
 struct Explosions {
     vlExplosion                   slots[vlExplosions::kSlots];
+    std::uint16_t                 spawns[vlExplosions::kSlots] = {};   // per slot, for the ids
     std::uint8_t                  ramp[vlExplosions::kRampBytes] = {};
     gfxTexture*                   fireTexture = nullptr;
     gfxTexture*                   glowTexture = nullptr;
@@ -267,6 +268,7 @@ vlExplosion* vlExplosions::Spawn(const Matrix34& matrix, float size, float speed
         return nullptr;
     if (vlForceFieldManager* fields = vlForceFieldManager::GetInstance(); fields && force > 0.0f)
         fields->GetActiveForceField(matrix.d - Vector3{0.0f, 5.0f, 0.0f}, 1, force, -1.0f, -1.0f, -1.0f);
+    ++g.spawns[slot - g.slots];
     slot->flags = flags;
     slot->active = true;
     slot->time = 0.0f;
@@ -317,6 +319,20 @@ void vlExplosions::DrawAll()
         if (e.flags & vlExplosion::kShell)
             DrawShell(e);
     }
+}
+
+std::int32_t vlExplosions::IdOf(const vlExplosion& explosion)
+{
+    const auto index = static_cast<int>(&explosion - g.slots);
+    return static_cast<std::int32_t>(g.spawns[index]) << 8 | (index + 1);
+}
+
+vlExplosion* vlExplosions::Resolve(std::int32_t id)
+{
+    const int index = (id & 0xFF) - 1;
+    if (index < 0 || index >= kSlots || (id >> 8) != g.spawns[index] || !g.slots[index].active)
+        return nullptr;
+    return &g.slots[index];
 }
 
 vlExplosion&        vlExplosions::Slot(int i) { return g.slots[i & (kSlots - 1)]; }

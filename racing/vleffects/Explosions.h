@@ -78,6 +78,11 @@ public:
     static void DrawAll();
     // Null when all slots are busy.
     static vlExplosion* Spawn(const Matrix34& matrix, float size, float speed, float force, std::uint32_t flags);
+    // The checked id of a spawned explosion: its slot and the count of that slot's spawns,
+    // packed in 32 bits (never 0; 0 is none). Whoever follows an explosion from frame to frame
+    // keeps the id: it resolves to null once the explosion has ended or its slot was taken again.
+    static std::int32_t IdOf(const vlExplosion& explosion);
+    static vlExplosion* Resolve(std::int32_t id);
 
     static vlExplosion&         Slot(int i);
     static const std::uint8_t*  Ramp();

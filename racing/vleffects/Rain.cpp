@@ -10,6 +10,7 @@
 #include "racing/zel/src/camera/BaseCS.h"
 #include "racing/zel/src/camera/Facing.h"
 #include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/Transform.h"
@@ -179,6 +180,31 @@ void vlRain::AddFields(datParser& parser)
     parser.AddField(parFloat, "m_emitMod", &spray.emitMod);
     parser.AddField(parFloat, "m_dropAlpha", &spray.dropAlpha);
     parser.AddField(parFloat, "m_dropAlphaRate", &spray.dropAlphaRate);
+}
+
+void vlRain::PostLoad()
+{
+    const char* o = "vlRain";
+    // The spawn distance divides by it.
+    coreCheckDivisor(cameraVelocityMax, 100.0f, o, "m_cameraVelocityMax");
+    const struct {
+        float*      value;
+        float       fallback;
+        const char* name;
+    } kFields[] = {
+        {&moveForward, 15.0f, "m_moveForward"},            {&windDir, 0.0f, "m_windDir"},
+        {&windStrength, 14.0f, "m_windStrength"},          {&emitRate, 71.0f, "m_emitRate"},
+        {&emitRadius, 10.0f, "m_emitRadius"},              {&emitSpeed, 50.0f, "m_emitSpeed"},
+        {&length, 0.7f, "m_length"},                       {&gustStrength, 20.0f, "m_gustStrength"},
+        {&gustWidth, 4.0f, "m_gustWidth"},                 {&splashRate, 15.0f, "m_splashRate"},
+        {&splashStartSize, 0.0f, "m_splashStartSize"},     {&splashEndSize, 1.07f, "m_splashEndSize"},
+        {&splashSizeRate, 0.23f, "m_splashSizeRate"},      {&splashAlphaRate, -0.2f, "m_splashAlphaRate"},
+        {&splashStartAlpha, 0.155f, "m_splashStartAlpha"}, {&splashYScale, 0.5f, "m_splashYScale"},
+    };
+    for (const auto& field : kFields)
+        coreCheckFloat(*field.value, field.fallback, o, field.name);
+    coreCheckVector(randVel, Vector3{10.0f, 10.0f, 10.0f}, o, "m_randVel");
+    coreCheckVector(emitRand, Vector3{0.0f, 0.0f, 0.0f}, o, "m_emitRand");
 }
 
 void vlRain::Update(const Matrix34& car)

@@ -7,7 +7,9 @@
 // when the race's weather is rainy unless the file says otherwise.
 //
 // Bounds: at most kMaxZones zones (a further one is refused); a settings "m_gustRate" of 0 or
-// below means no gusts; a race without a current rain reads as no rain (CurrentActive).
+// below means no gusts; a race without a current rain reads as no rain (CurrentActive). A
+// setting out of its range (beyond any rain's values, or a camera speed limit of 0 that the
+// spawn distance divides by) is reported after loading and takes its default.
 // Drops and splashes live in fixed rings. Main thread only; nothing allocates per frame.
 
 #include "racing/zel/src/math/Matrix34.h"
@@ -45,6 +47,7 @@ public:
     const char* GetDirectory() const override { return "tune/effects"; }
     const char* GetClassName() const override { return "vlRain"; }
     void        AddFields(datParser& parser) override;
+    void        PostLoad() override;
 
     // Once a frame with the car model's world matrix: the player of the slot must have a camera
     // (else a warning and nothing this frame).

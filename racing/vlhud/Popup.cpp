@@ -100,18 +100,32 @@ void vlPopup::MoveSelection(int step)
 
 void vlPopup::AddButton(const char* key, int action)
 {
-    if (m_buttonCount < kMaxButtons)
-        m_buttons[m_buttonCount++] = Button{key, action};
+    if (m_buttonCount == kMaxButtons)
+        return;
+    if (m_buttonSelection < 0 && action)
+        m_buttonSelection = m_buttonCount;
+    m_buttons[m_buttonCount++] = Button{key, action};
+}
+
+void vlPopup::MoveButtonSelection(int step)
+{
+    if (m_buttonSelection < 0)
+        return;
+    int at = m_buttonSelection;
+    for (int tried = 0; tried < m_buttonCount; ++tried) {
+        at = ((at + step) % m_buttonCount + m_buttonCount) % m_buttonCount;
+        if (m_buttons[at].action) {
+            m_buttonSelection = at;
+            return;
+        }
+    }
 }
 
 int vlPopup::AcceptedButton() const
 {
-    if (!m_open || !m_buttonsEnabled)
+    if (!m_open || !m_buttonsEnabled || m_buttonSelection < 0)
         return 0;
-    for (int i = 0; i < m_buttonCount; ++i)
-        if (m_buttons[i].action)
-            return m_buttons[i].action;
-    return 0;
+    return m_buttons[m_buttonSelection].action;
 }
 
 int vlPopup::FindRow(const char* key) const

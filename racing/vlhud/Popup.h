@@ -4,7 +4,8 @@
 // optional second-column text (results and scores), a colour and the action numbers its menu
 // runs on select, left and right; it belongs to the controller that opened it, and only that
 // controller's choices count. A popup may also carry up to kMaxButtons buttons (a key and an
-// action); with its buttons enabled, accept runs the first button that has an action. The
+// action) with a highlight of their own, which starts on the first button that has an action and
+// moves over those that have one; with its buttons enabled, accept runs the highlighted one. The
 // manager owns a fixed pool of popups, hands them out (Take) and back (Release), and keeps the
 // list of those shown. This least form keeps the state the menus set and read; it draws nothing
 // yet. Main thread only; nothing allocates after Create. Keys must outlive the popup
@@ -82,8 +83,12 @@ public:
     int  ButtonCount() const { return m_buttonCount; }
     const Button& GetButton(int i) const { return m_buttons[i]; }
     void EnableButtons(bool on) { m_buttonsEnabled = on; }
-    // The action of the first button that has one, with the buttons enabled and the popup
-    // open; 0 for none.
+    // The highlighted button: -1 until a button with an action is added; moves by one over the
+    // buttons that have an action, wrapping.
+    int  GetButtonSelection() const { return m_buttonSelection; }
+    void MoveButtonSelection(int step);
+    // The action of the highlighted button, with the buttons enabled and the popup open; 0 for
+    // none.
     int  AcceptedButton() const;
 
     bool IsOpen() const { return m_open; }
@@ -97,6 +102,7 @@ private:
     int         m_selection = 0;
     Button      m_buttons[kMaxButtons];
     int         m_buttonCount = 0;
+    int         m_buttonSelection = -1;
     bool        m_buttonsEnabled = false;
     int         m_owner = -1;
     int         m_kind = kNoKind;

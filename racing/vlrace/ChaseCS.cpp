@@ -9,7 +9,7 @@
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/vehicle/Transmission.h"
-#include "racing/zel/src/vehicle/TuneCheck.h"
+#include "racing/zel/src/core/NumberCheck.h"
 
 namespace {
 
@@ -69,14 +69,14 @@ void vlChaseCS::CheckTune()
 {
     camTrackCS::CheckTune();
     const char* name = "vlChaseCS";
-    vehCheckTune(SSSpeedMin, 15.0f, name, "SSSpeedMin");
-    vehCheckTune(SSSpeedMax, 55.0f, name, "SSSpeedMax");
-    vehCheckTune(SSFovMin, 40.0f, 1.0f, 179.0f, name, "SSFovMin");
-    vehCheckTune(SSFovMax, 60.0f, 1.0f, 179.0f, name, "SSFovMax");
-    vehCheckTune(SSDistScale, 0.7f, 0.0f, kVehTuneLimit, name, "SSDistScale");
-    vehCheckTune(SSDistMin, 5.0f, 0.0f, kVehTuneLimit, name, "SSDistMin");
-    vehCheckTune(SSDistMax, 7.0f, 0.0f, kVehTuneLimit, name, "SSDistMax");
-    vehCheckTune(SSFilter, 0.1f, 0.0f, 1.0f, name, "SSFilter");
+    coreCheckFloat(SSSpeedMin, 15.0f, name, "SSSpeedMin");
+    coreCheckFloat(SSSpeedMax, 55.0f, name, "SSSpeedMax");
+    coreCheckFloat(SSFovMin, 40.0f, 1.0f, 179.0f, name, "SSFovMin");
+    coreCheckFloat(SSFovMax, 60.0f, 1.0f, 179.0f, name, "SSFovMax");
+    coreCheckFloat(SSDistScale, 0.7f, 0.0f, kCoreValueLimit, name, "SSDistScale");
+    coreCheckFloat(SSDistMin, 5.0f, 0.0f, kCoreValueLimit, name, "SSDistMin");
+    coreCheckFloat(SSDistMax, 7.0f, 0.0f, kCoreValueLimit, name, "SSDistMax");
+    coreCheckFloat(SSFilter, 0.1f, 0.0f, 1.0f, name, "SSFilter");
 }
 
 void vlChaseCS::PostLoad()
@@ -175,10 +175,10 @@ void vlSituationChaseCS::CheckTune()
     vlChaseCS::CheckTune();
     const vlSituationChaseCS defaults;
     for (int i = 0; i < kSituationCount; ++i) {
-        vehCheckTune(blocks[i].TrackTo, defaults.blocks[i].TrackTo, kBlockNames[i], "TrackTo");
-        vehCheckTune(blocks[i].Offset, defaults.blocks[i].Offset, kBlockNames[i], "Offset");
-        vehCheckTune(blocks[i].DistMin, defaults.blocks[i].DistMin, 0.0f, kVehTuneLimit, kBlockNames[i], "DistMin");
-        vehCheckTune(blocks[i].DistMax, defaults.blocks[i].DistMax, 0.0f, kVehTuneLimit, kBlockNames[i], "DistMax");
+        coreCheckVector(blocks[i].TrackTo, defaults.blocks[i].TrackTo, kBlockNames[i], "TrackTo");
+        coreCheckVector(blocks[i].Offset, defaults.blocks[i].Offset, kBlockNames[i], "Offset");
+        coreCheckFloat(blocks[i].DistMin, defaults.blocks[i].DistMin, 0.0f, kCoreValueLimit, kBlockNames[i], "DistMin");
+        coreCheckFloat(blocks[i].DistMax, defaults.blocks[i].DistMax, 0.0f, kCoreValueLimit, kBlockNames[i], "DistMax");
     }
 }
 

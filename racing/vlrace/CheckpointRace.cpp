@@ -7,6 +7,7 @@
 #include "racing/zel/src/core/Output.h"
 
 #include <algorithm>
+#include <cmath>
 
 bool vlCheckpointRace::Load(datAsciiTokenizer& t, vlRaceBase* target)
 {
@@ -60,6 +61,62 @@ bool vlCheckpointRace::UpdatePlayer(int i, const Vector3& position, float clock)
     progress.finishTime = clock;
     InsertFinisher(i);
     return true;
+}
+
+bool vlCheckpointRace::ParticipantPosition(int participant, Vector3& position) const
+{
+    const int firstOpponent = OpponentParticipant(0);
+    if (participant >= firstOpponent)
+        return GetOpponentPosition(participant - firstOpponent, position);
+    const vlPlayer* player = participant < kMaxPlayers && mPlayerPresent[participant] ? vlGetPlayer(participant) : nullptr;
+    if (!player)
+        return false;
+    position = player->GetMatrix().d;
+    return true;
+}
+
+void vlCheckpointRace::UpdateProgress(int participant, vlRaceProgress& progress)
+{
+    Vector3 at;
+    if (progress.finished) {
+        progress.remainingDistance = 0.0f;
+        return;
+    }
+    if (!ParticipantPosition(participant, at)) {
+        progress.remainingDistance = -1.0f;
+        return;
+    }
+    const auto ground = [](const Vector3& a, const Vector3& b) {
+        const float dx = a.x - b.x, dz = a.z - b.z;
+        return std::sqrt(dx * dx + dz * dz);
+    };
+    const int count = std::min(GetCheckpointCount(), vlRaceProgress::kCheckpointBits);
+    int       next = -1;
+    if (mRaceType >= kFirstOrderedType) {
+        next = progress.checkpointsHit < count ? progress.checkpointsHit : -1;
+    } else {
+        float nearest = 0.0f;
+        for (int c = 0; c < count; ++c) {
+            const float d = ground(at, mCheckpoints[static_cast<std::size_t>(c)].position);
+            if (!progress.HasHit(c) && (next < 0 || d < nearest)) {
+                next = c;
+                nearest = d;
+            }
+        }
+    }
+    if (next < 0) {
+        progress.remainingDistance = 0.0f;
+        return;
+    }
+    float remaining = ground(at, mCheckpoints[static_cast<std::size_t>(next)].position);
+    int   from = next;
+    for (int c = 0; c < count; ++c) {
+        if (c == next || progress.HasHit(c) || (mRaceType >= kFirstOrderedType && c < next))
+            continue;
+        remaining += ground(mCheckpoints[static_cast<std::size_t>(from)].position, mCheckpoints[static_cast<std::size_t>(c)].position);
+        from = c;
+    }
+    progress.remainingDistance = remaining;
 }
 
 void vlCheckpointRace::UpdateRules()

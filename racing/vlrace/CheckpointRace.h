@@ -22,12 +22,18 @@ public:
     bool Load(datAsciiTokenizer& t, vlRaceBase* target) override;
     // The base rules, then, while racing, each present player against its checkpoints.
     void UpdateRules() override;
+    // The ground distance still to drive: to the next checkpoint (ordered races) or the nearest
+    // open one, then from checkpoint to checkpoint over the open ones in file order; 0 once
+    // finished, -1 for a participant with no known position.
+    void UpdateProgress(int participant, vlRaceProgress& progress) override;
     // Every marker back to its start: the first one shown (ordered), or all of them.
     void ResetMarkers();
 
     const vlCP& GetMarker(int i) const { return mMarkers[static_cast<std::size_t>(i)]; }
 
 private:
+    // Where the participant's car is: a present player's, or where the AI put an opponent's.
+    bool ParticipantPosition(int participant, Vector3& position) const;
     // Tests player i against its next checkpoint (or every open one); true when it finished.
     bool UpdatePlayer(int i, const Vector3& position, float clock);
 

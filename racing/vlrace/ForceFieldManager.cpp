@@ -61,7 +61,22 @@ vlForceField* vlForceFieldManager::GetActiveForceField(const Vector3& position, 
     }
     bound.Activate(low);
     field->flag = flag;
+    ++m_handOuts[IndexOf(*field)];
     return field;
+}
+
+std::int32_t vlForceFieldManager::IdOf(const vlForceField& field) const
+{
+    const int index = IndexOf(field);
+    return static_cast<std::int32_t>(m_handOuts[index]) << 8 | (index + 1);
+}
+
+vlForceField* vlForceFieldManager::Resolve(std::int32_t id)
+{
+    const int index = (id & 0xFF) - 1;
+    if (index < 0 || index >= kFields || (id >> 8) != m_handOuts[index] || !m_fields[index].Bound().IsActive())
+        return nullptr;
+    return &m_fields[index];
 }
 
 void vlForceFieldManager::SetPosition(vlForceField& field, const Vector3& position)

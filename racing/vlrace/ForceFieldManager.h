@@ -10,8 +10,10 @@
 // One global instance, made at game start (CreateInstance) and deleted at shut-down
 // (DestroyInstance); GetInstance is null outside. Fields are handed out as pointers into the
 // pool, which lives as long as the manager; a holder must not keep one past the field's end (a
-// later request may reuse it). A full pool or a level that refuses the field answers null and
-// changes nothing. Main thread only; nothing allocates after construction.
+// later request may reuse it): who follows a field from frame to frame keeps its id (IdOf),
+// which resolves to null once the field has ended or its slot was handed out again. A full pool
+// or a level that refuses the field answers null and changes nothing. Main thread only; nothing
+// allocates after construction.
 
 #include <cstdint>
 
@@ -45,6 +47,12 @@ public:
     // Every field ends and leaves the level (race reset, ambients unload).
     void DeactivateAll();
 
+    // The checked id of a field: its slot and the count of that slot's hand-outs, packed in
+    // 32 bits (never 0; 0 is no field). Ids stay inside the process.
+    std::int32_t  IdOf(const vlForceField& field) const;
+    // The live field of the id, or null once it has ended or its slot went to another request.
+    vlForceField* Resolve(std::int32_t id);
+
     bool                IsAnyLive() const { return m_anyLive; }
     int                 LiveCount() const;
     const vlForceField& Field(int i) const { return m_fields[i]; }
@@ -55,6 +63,7 @@ private:
     // Takes the field out of the current level when it is filed there.
     static void Remove(vlForceField& field);
 
-    bool         m_anyLive = false;
-    vlForceField m_fields[kFields];
+    bool          m_anyLive = false;
+    vlForceField  m_fields[kFields];
+    std::uint16_t m_handOuts[kFields] = {};   // per slot, for the ids
 };

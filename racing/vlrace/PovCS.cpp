@@ -11,7 +11,7 @@
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/vehicle/Auto.h"
 #include "racing/zel/src/vehicle/Gyro.h"
-#include "racing/zel/src/vehicle/TuneCheck.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/vehicle/Wheel.h"
 
 void vlPovCS::AddFields(datParser& parser)
@@ -24,8 +24,8 @@ void vlPovCS::AddFields(datParser& parser)
 void vlPovCS::CheckTune()
 {
     camPovCS::CheckTune();
-    vehCheckTune(PitchFactor, 0.25f, "vlPovCS", "PitchFactor");
-    vehCheckTune(PitchRate, 0.2f, 0.0f, kVehTuneLimit, "vlPovCS", "PitchRate");
+    coreCheckFloat(PitchFactor, 0.25f, "vlPovCS", "PitchFactor");
+    coreCheckFloat(PitchRate, 0.2f, 0.0f, kCoreValueLimit, "vlPovCS", "PitchRate");
 }
 
 void vlPovCS::PostLoad()

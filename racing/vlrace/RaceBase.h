@@ -251,7 +251,18 @@ public:
     static bool TimesEqual(float a, float b);
     // "%i:%02i:%02i" of minutes, seconds and hundredths, at most 99:59:99.
     static void FormatRaceTime(float seconds, char* text, int size);
+    // Every participant's place and the places of teams 1 and 2, and each opponent's lead: the
+    // least, over the present players, of the player's remaining distance (0 once finished)
+    // minus the opponent's (the float maximum without a player), which the opponent's AI drives
+    // by (rubber-banding).
     void UpdateStandings(bool scoreMode, bool teams);
+    // The lead of opponent i from the last standings; 0 before them and outside the race.
+    float GetOpponentLead(int i) const;
+    // A race type's remaining distance of a participant; the base knows none (-1).
+    virtual void UpdateProgress(int participant, vlRaceProgress& progress);
+    // Flag and bomb races count scores; the opposing team modes count teams.
+    static bool IsScoreMode(int raceType);
+    static bool IsTeamMode();
     void AddScore(int i, int delta, bool teams);
     void InsertFinisher(int i);
     void BuildFinishOrder(bool network);
@@ -262,14 +273,15 @@ public:
     // mark is told through `notice` (player, seconds), a player out of time is timed out.
     void UpdateTimeLimits(float dt, void (*notice)(int player, int seconds));
 
-    // Per frame unless the race state is saving: with the result popup's buttons up, player
-    // 0's accept runs the first one (Retry: save again, Cancel: on to the results); a car
-    // fallen below kFallHeight is put back
-    // at its reset placement (and its camera reset); while racing, each controller's cinematic
-    // camera setting goes to its player's camera set.
+    // Per frame: with the result popup's buttons up (also while the race state saves), player
+    // 0's popup keys move the highlight between them and accept runs the highlighted one (Retry:
+    // save again, Cancel: on to the results). Then, unless the race state is saving: a car
+    // fallen below kFallHeight is put back at its reset placement (and its camera reset); while
+    // racing, each controller's cinematic camera setting goes to its player's camera set.
     virtual void Update();
-    // Per frame of the running simulation: every participant's seen-this-frame is cleared and a
-    // finished player loses control. Race types add their rules.
+    // Per frame of the running simulation: every participant's seen-this-frame is cleared, a
+    // finished player loses control, and the standings follow each participant's progress. Race
+    // types add their rules.
     virtual void UpdateRules();
     // A race type's notice that a player's race ended (finished, timed out or arrested).
     virtual void PlayerFinished(int) {}
@@ -383,6 +395,7 @@ public:
     std::vector<vlRaceProgress*> mParticipants;
     std::vector<Vector3>         mOpponentPositions;
     std::vector<std::uint8_t>    mOpponentReported;
+    std::vector<float>           mOpponentLead;
     bool                         mPlayerPresent[kMaxPlayers] = {};
     vlRaceTeam                   mTeams[3];
     std::int32_t                 mTeamOf[kMaxParticipants] = {};
@@ -409,6 +422,8 @@ public:
 
 private:
     static bool AbilityUnlocked(const vlUnlocking& unlocks, int ability);
+    // A player record whose slot has no player: it neither races nor finishes.
+    bool IsEmptySlot(int participant) const;
     void RunResultButton();
     void SetHeadline(bool score);
     void AddResultRow(int participant);

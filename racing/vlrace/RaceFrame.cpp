@@ -55,11 +55,13 @@ void vlRaceBase::PlaceStartGrid()
 
 void vlRaceBase::Update()
 {
+    // The question after a failed save is up while the race state saves: its answer is read
+    // before the rest of the housekeeping stops for the save.
+    RunResultButton();
     const int state = vlRaceStateNow().state;
     if (state == vlRaceStateDerived::kSaveToMemCard)
         return;
     const vlRaceConfig& config = VLCONFIG.mRaceConfig;
-    RunResultButton();
     for (int i = 0; i < kMaxPlayers; ++i) {
         vlPlayer* player = mPlayerPresent[i] ? vlGetPlayer(i) : nullptr;
         if (!player)
@@ -84,14 +86,27 @@ void vlRaceBase::UpdateRules()
     for (int i = 0; i < n; ++i)
         if (vlPlayer* player = mPlayerPresent[i] ? vlGetPlayer(i) : nullptr; player && GetProgress(i).finished)
             player->SetControl(false, false);
+    for (int i = 0; i < GetParticipantCount(); ++i)
+        UpdateProgress(i, GetProgress(i));
+    UpdateStandings(IsScoreMode(mRaceType), IsTeamMode());
 }
 
 void vlRaceBase::RunResultButton()
 {
     const vlPlayer* player = vlGetPlayer(0);
     vehInput*       input = player ? player->GetInput() : nullptr;
-    const int       action = mResultPopup ? mResultPopup->AcceptedButton() : 0;
-    if (!action || !input || !input->Control().IsNewlyPressed(vlControl::POPUP_SELECT))
+    if (!input || !mResultPopup || !mResultPopup->AcceptedButton())
+        return;
+    vlControl& control = input->Control();
+    // The question takes control from the players, so the car reads no device this frame.
+    if (!input->ReadsDevices())
+        control.Update();
+    if (control.IsNewlyPressed(vlControl::POPUP_LEFT) || control.IsNewlyPressed(vlControl::POPUP_UP))
+        mResultPopup->MoveButtonSelection(-1);
+    if (control.IsNewlyPressed(vlControl::POPUP_RIGHT) || control.IsNewlyPressed(vlControl::POPUP_DOWN))
+        mResultPopup->MoveButtonSelection(1);
+    const int action = mResultPopup->AcceptedButton();
+    if (!control.IsNewlyPressed(vlControl::POPUP_SELECT))
         return;
     RemoveResultPopup();
     if (vlRaceStateDerived* state = vlRaceStateDerived::GetInstance())

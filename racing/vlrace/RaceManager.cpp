@@ -64,6 +64,11 @@ bool vlRaceManager::Load()
     if (!m_race)
         return false;
     m_race->LoadResetPositions();
+    // The hookman cruise has no race file of its own: it runs in the city as it is.
+    if (config.mRaceType == kRaceFindHook && !config.mCustomRace && !config.mRaceName[0]) {
+        m_loaded = true;
+        return true;
+    }
     if (config.mCustomRace || !config.mRaceName[0]) {
         coreWarningf("vlRaceManager::Load - the race editor's course cannot be loaded");
         return false;
@@ -77,6 +82,7 @@ bool vlRaceManager::Load()
     vlWorldPresent().raceName = config.mRaceName;
     if (vlRaceStateDerived* state = vlRaceStateDerived::GetInstance())
         state->TakeTimings(*m_race);
+    m_loaded = true;
     return true;
 }
 

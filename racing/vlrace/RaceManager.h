@@ -19,8 +19,11 @@ public:
     virtual ~vlRaceManager();
 
     // Loads the configured race; false without a race object, without a race name, with the race
-    // editor's course (not loadable yet) or when the race file cannot be read.
+    // editor's course (not loadable yet) or when the race file cannot be read. A race that did
+    // not load is never run: the game refuses it (IsLoaded stays false). The hookman cruise
+    // ("find_hook" without a race name) has no race file of its own and always loads.
     bool Load();
+    bool IsLoaded() const { return m_loaded; }
     // The race's participant table and start grid, then every record back to its start.
     void PlaceParticipants();
     // Restarts the race: every participant's record back to its start.
@@ -41,4 +44,5 @@ private:
     void        UpdatePauseInput();
 
     std::unique_ptr<vlRaceBase> m_race;   // null for a race type outside 0..13
+    bool                        m_loaded = false;
 };

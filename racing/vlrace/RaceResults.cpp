@@ -38,16 +38,13 @@ hudHud* LocalHud()
     return player ? player->GetHud() : nullptr;
 }
 
-bool ScoreMode(int type) { return type == kRaceCaptureTheFlag || type == kRaceBombTag; }
-bool TeamMode() { return VLCONFIG.mRaceConfig.mTeamMode >= kTeamOpposingBalanced; }
-
 } // namespace
 
 int vlRaceBase::GetFinishedCount() const
 {
     int n = 0;
-    for (int i = 0; i < GetRacingCount(); ++i)
-        n += mParticipants[static_cast<std::size_t>(i)]->finished ? 1 : 0;
+    for (int i = 0; i < GetParticipantCount(); ++i)
+        n += !IsEmptySlot(i) && mParticipants[static_cast<std::size_t>(i)]->finished ? 1 : 0;
     return n;
 }
 
@@ -107,7 +104,7 @@ void vlRaceBase::GetSpeechKey(char* text, int size, int n) const
         coreFormatf(prefix, sizeof prefix, "LP0%d", n);
     if (const char* name = GetOpponentName(0))
         coreFormatf(text, static_cast<std::size_t>(size), "%s%s", prefix, name);
-    else if (ScoreMode(mRaceType))
+    else if (IsScoreMode(mRaceType))
         coreFormatf(text, static_cast<std::size_t>(size), "%sB", prefix);
     else
         coreFormatf(text, static_cast<std::size_t>(size), VLCONFIG.mRaceConfig.mCustomRace ? "%sRE" : "%sC", prefix);
@@ -204,7 +201,7 @@ void vlRaceBase::ShowResults(int)
     vlPauseMenu*        menu = vlPauseMenu::GetInstance();
     vlPopup*            popup = menu ? menu->TakeResultPopup() : nullptr;
     mResultPopup = popup;
-    const bool score = ScoreMode(mRaceType);
+    const bool score = IsScoreMode(mRaceType);
     if (!score)
         BuildFinishOrder(config.mNetworkRace != 0);
     char order[kMaxParticipants * 4 + 2] = "[";
@@ -222,7 +219,7 @@ void vlRaceBase::ShowResults(int)
     if (!score) {
         for (int k = 0; k < mFinishCount; ++k)
             AddResultRow(mFinishOrder[k]);
-    } else if (!TeamMode()) {
+    } else if (!IsTeamMode()) {
         for (int p = 0; p < GetParticipantCount(); ++p)
             if (!(config.mNetworkRace && p < kMaxPlayers && GetProgress(p).IsPlayer() && !mPlayerPresent[p]))
                 AddScoreRow(p);
@@ -243,7 +240,7 @@ void vlRaceBase::SetHeadline(bool score)
 {
     const vlRaceConfig& config = VLCONFIG.mRaceConfig;
     const char*         headline = "hud_you_lost";
-    if (score && TeamMode()) {
+    if (score && IsTeamMode()) {
         headline = mTeams[2].score < mTeams[1].score ? "red_team_win" : mTeams[1].score < mTeams[2].score ? "blue_team_win" : "team_game_tie";
     } else {
         int winners = 0, winner = -1;

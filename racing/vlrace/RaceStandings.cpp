@@ -3,6 +3,8 @@
 
 #include "racing/vlrace/RaceBase.h"
 
+#include "racing/vlgame/config/Config.h"
+
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/StringUtil.h"
 
@@ -17,6 +19,7 @@ void vlRaceBase::BuildParticipants(int players)
     mOpponentProgress.assign(static_cast<std::size_t>(mOpponentCount), {});
     mOpponentPositions.assign(static_cast<std::size_t>(mOpponentCount), Vector3{0.0f, 0.0f, 0.0f});
     mOpponentReported.assign(static_cast<std::size_t>(mOpponentCount), 0);
+    mOpponentLead.assign(static_cast<std::size_t>(mOpponentCount), 0.0f);
     mParticipants.clear();
     for (int i = 0; i < players; ++i)
         mParticipants.push_back(&mPlayerProgress[i]);
@@ -134,6 +137,22 @@ void vlRaceBase::FormatRaceTime(float seconds, char* text, int size)
     coreFormatf(text, size, "%i:%02i:%02i", minutes, secs, hundredths);
 }
 
+bool vlRaceBase::IsEmptySlot(int i) const
+{
+    return i < kMaxPlayers && mParticipants[static_cast<std::size_t>(i)]->IsPlayer() && !mPlayerPresent[i];
+}
+
+bool vlRaceBase::IsScoreMode(int raceType) { return raceType == kRaceCaptureTheFlag || raceType == kRaceBombTag; }
+
+bool vlRaceBase::IsTeamMode() { return VLCONFIG.mRaceConfig.mTeamMode >= kTeamOpposingBalanced; }
+
+void vlRaceBase::UpdateProgress(int, vlRaceProgress& progress) { progress.remainingDistance = -1.0f; }
+
+float vlRaceBase::GetOpponentLead(int i) const
+{
+    return i >= 0 && i < static_cast<int>(mOpponentLead.size()) ? mOpponentLead[static_cast<std::size_t>(i)] : 0.0f;
+}
+
 void vlRaceBase::UpdateStandings(bool scoreMode, bool teams)
 {
     const int n = GetParticipantCount();
@@ -141,7 +160,7 @@ void vlRaceBase::UpdateStandings(bool scoreMode, bool teams)
         p->place = 1;
     for (vlRaceTeam& team : mTeams)
         team.place = 1;
-    const auto empty = [&](int i) { return i < kMaxPlayers && mParticipants[static_cast<std::size_t>(i)]->IsPlayer() && !mPlayerPresent[i]; };
+    const auto empty = [&](int i) { return IsEmptySlot(i); };
     for (int i = 0; i < n; ++i) {
         vlRaceProgress& a = *mParticipants[static_cast<std::size_t>(i)];
         if (empty(i)) {
@@ -174,6 +193,21 @@ void vlRaceBase::UpdateStandings(bool scoreMode, bool teams)
             if (behind)
                 behind->place += 1;
         }
+    }
+    // Rubber-banding: how far each opponent is ahead of the nearest present player.
+    for (int k = 0; k < static_cast<int>(mOpponentLead.size()); ++k) {
+        const int participant = OpponentParticipant(k);
+        if (participant < 0 || participant >= n)
+            continue;
+        const float own = mParticipants[static_cast<std::size_t>(participant)]->remainingDistance;
+        float       lead = FLT_MAX;
+        for (int i = 0; i < std::min(n, kMaxPlayers); ++i) {
+            const vlRaceProgress& player = *mParticipants[static_cast<std::size_t>(i)];
+            if (!player.IsPlayer() || !mPlayerPresent[i])
+                continue;
+            lead = std::min(lead, (player.finished ? 0.0f : player.remainingDistance) - own);
+        }
+        mOpponentLead[static_cast<std::size_t>(k)] = lead;
     }
     if (teams && mTeams[1].score != mTeams[2].score)
         mTeams[mTeams[1].score < mTeams[2].score ? 1 : 2].place += 1;

@@ -18,6 +18,7 @@
 #include "racing/vlrace/Control.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/core/Replay.h"
@@ -43,8 +44,12 @@ constexpr float kSpringStrength = 1000.0f;
 constexpr float kDamperStrength = 8000.0f;
 
 // The byte forms of the values that replays and peers carry.
-std::uint8_t Unit(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f); }
-std::uint8_t Signed(float v) { return static_cast<std::uint8_t>(static_cast<std::int8_t>(std::clamp(v, -1.0f, 1.0f) * 127.0f)); }
+// The record's bytes; a value that is not a number (std::clamp passes it through) saturates to 0.
+std::uint8_t Unit(float v) { return static_cast<std::uint8_t>(coreSaturateToInt(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t Signed(float v)
+{
+    return static_cast<std::uint8_t>(static_cast<std::int8_t>(coreSaturateToInt(std::clamp(v, -1.0f, 1.0f) * 127.0f)));
+}
 float        FromUnit(std::uint8_t b) { return static_cast<float>(b) * 0.003921569f; }
 float        FromSigned(std::uint8_t b) { return static_cast<float>(static_cast<std::int8_t>(b)) * 0.007874016f; }
 
@@ -459,7 +464,7 @@ void vehInput::ReadRecorded()
 
 void vehInput::Update()
 {
-    if (deviceKind < 0 || deviceKind > 2)
+    if (!ReadsDevices())
         return;
     if (datReplay::IsPlaying()) {
         ReadRecorded();

@@ -63,6 +63,8 @@ public:
     void UpdateFeedback();
 
     vlControl& Control() { return *m_control; }
+    // Whether Update reads the devices: a device kind of 0 to 2 (a player with control).
+    bool       ReadsDevices() const { return deviceKind >= 0 && deviceKind <= 2; }
     int        MapZoom() const { return m_mapZoom; }
     int        Direction() const { return m_direction; }
     int        PedalState() const { return m_pedal; }

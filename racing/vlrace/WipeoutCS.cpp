@@ -5,14 +5,14 @@
 #include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/phcore/level/Level.h"
 #include "racing/zel/src/vehicle/Sim.h"
-#include "racing/zel/src/vehicle/TuneCheck.h"
+#include "racing/zel/src/core/NumberCheck.h"
 
 void vlWipeoutCS::AddFields(datParser& parser) { parser.AddField(parFloat, "VelocityDecay", &VelocityDecay); }
 
 void vlWipeoutCS::CheckTune()
 {
     camBaseCS::CheckTune();
-    vehCheckTune(VelocityDecay, 0.2f, 0.0f, 1.0f, "vlWipeoutCS", "VelocityDecay");
+    coreCheckFloat(VelocityDecay, 0.2f, 0.0f, 1.0f, "vlWipeoutCS", "VelocityDecay");
 }
 
 void vlWipeoutCS::SetTarget(vehSim* newCar, const char* name)

@@ -13,6 +13,8 @@
 #include "racing/vlgame/tests/WorldTestSupport.h"
 #include "racing/vlgame/world/GridCity.h"
 #include "racing/vlgame/world/GroundPlane.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceBase.h"
 #include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/RaceState.h"
@@ -104,6 +106,41 @@ TEST_F(OpponentsInGame, RacersWaitForTheirEarlyStartThenDriveTheirRoute)
         EXPECT_EQ(car.playerIndex, i);
         EXPECT_EQ(car.flags & (i * 16 + 24), i * 16 + 24);
     }
+}
+
+TEST_F(OpponentsInGame, StandingsPlaceTheRacersAndGiveEachAiItsLead)
+{
+    // The one checkpoint lies at (0, -150); the player stands at its start, the racers drive.
+    WriteRace(Opponent(-12.0f, 0.0f, "0") + Opponent(-24.0f, 0.0f, "0"), 2);
+    EnterGame();
+    aiOpponentManager* opponents = aiOpponentManager::GetInstance();
+    ASSERT_NE(opponents, nullptr) << console;
+    ASSERT_EQ(opponents->Count(), 2) << console;
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 20);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing) << console;
+    for (int frame = 0; frame < 60; ++frame)
+        Frame();
+
+    vlRaceBase&   race = *vlRaceManager::GetInstance()->GetRace();
+    const Vector3 checkpoint{0.0f, 0.0f, -150.0f};
+    const float   player = aiGround::Distance(vlGetPlayer(0)->GetMatrix().d, checkpoint);
+    float         leads[2];
+    int           places[3] = {race.GetProgress(0).place, 0, 0};
+    for (int k = 0; k < 2; ++k) {
+        const vlRaceProgress& progress = race.GetProgress(race.OpponentParticipant(k));
+        EXPECT_NEAR(progress.remainingDistance, aiGround::Distance(opponents->Opponent(k).Position(), checkpoint), 1.0f) << k;
+        leads[k] = race.GetOpponentLead(k);
+        EXPECT_NEAR(leads[k], player - progress.remainingDistance, 1.0f) << k;
+        places[1 + k] = progress.place;
+    }
+    std::sort(places, places + 3);
+    EXPECT_EQ(places[0], 1);
+    EXPECT_EQ(places[1], 2);
+    EXPECT_EQ(places[2], 3);
+    // Each racer's brain drives the next frame by the lead its standings measured.
+    Frame();
+    for (int k = 0; k < 2; ++k)
+        EXPECT_EQ(opponents->Opponent(k).Controller()->referenceDistance, leads[k]) << k;
 }
 
 TEST_F(OpponentsInGame, TwoRacersDriveTheirTwoLapsAndFinishInOrder)

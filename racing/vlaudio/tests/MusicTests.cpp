@@ -161,11 +161,13 @@ TEST_F(MusicTest, PlayNextAlternatesShufflesOrAvoidsTheLastTrack)
 TEST_F(MusicTest, M3uFilesGiveTitlesAndStayInTheUsersFolder)
 {
     struct Case {
-        const char*               text;
+        std::string               text;
         std::vector<std::string>  paths;
         std::vector<std::wstring> titles;
     };
     const Case cases[] = {
+        // A line longer than the reader's 256 characters is dropped whole, not read as tracks.
+        {"#EXTM3U\n#EXTINF:1,Long\n" + std::string(300, 'a') + ".mp3\nb.mp3\n", {"b.mp3"}, {L"b"}},
         {"#EXTM3U \n#EXTINF:12,First Song\n#EXTINF:3,Ignored\na.mp3\n#EXTINF:7\nb.mp3\n#comment.mp3\n",
          {"a.mp3", "b.mp3", "#comment.mp3"}, {L"First Song", L"7", L"#comment"}},
         {"#extm3u\n#EXTINF:1,T\nc.mp3\n", {"#extm3u", "#EXTINF:1,T", "c.mp3"}, {L"#extm3u", L"#EXTINF:1,T", L"c"}},

@@ -81,11 +81,15 @@ TEST_F(SoundFxTest, SndDatFilesAreReadInOrderAndMendedWhereRead)
         const char* second;   // name in slot 2, "" when none
         int         pick;
         float       volume, inner, outer;
+        float       frequency = 1.0f;
     };
     const Case cases[] = {
         {"MaxSounds 3 NumSounds 2 Sound1 a:x Sound2 a:y PickMethod 1 Volume 0.5 Frequency 2 RadiusInner 4 "
          "RadiusOuter 9",
-         3, 2, "a:y", 1, 0.5f, 4.0f, 9.0f},
+         3, 2, "a:y", 1, 0.5f, 4.0f, 9.0f, 2.0f},
+        // A pitch ratio of 0 or less has no pitch: the voice would take its logarithm.
+        {"NumSounds 1 Sound1 a:x Frequency 0", 1, 1, "", 0, 1.0f, 10.0f, 40.0f, 1.0f},
+        {"NumSounds 1 Sound1 a:x Frequency -2", 1, 1, "", 0, 1.0f, 10.0f, 40.0f, 1.0f},
         {"MaxSounds 0 NumSounds 5 Sound1 a:x", 1, 1, "", 0, 1.0f, 10.0f, 40.0f},   // 0 counts as 1; count capped
         {"NumSounds -3", 1, 0, "", 0, 1.0f, 10.0f, 40.0f},
         {"MaxSounds 100000 NumSounds 100000", vlSoundFxList::kMaxCapacity, vlSoundFxList::kMaxCapacity, "", 0, 1.0f,
@@ -103,6 +107,7 @@ TEST_F(SoundFxTest, SndDatFilesAreReadInOrderAndMendedWhereRead)
         EXPECT_FLOAT_EQ(set.GetVolume(), c.volume) << c.text;
         EXPECT_FLOAT_EQ(set.GetRadiusInner(), c.inner) << c.text;
         EXPECT_FLOAT_EQ(set.GetRadiusOuter(), c.outer) << c.text;
+        EXPECT_FLOAT_EQ(set.GetFrequency(), c.frequency) << c.text;
         for (int i = 0; i < 50; ++i) {
             const int pick = set.Pick();
             EXPECT_TRUE(pick >= 0 && pick < std::max(1, set.GetNumSounds())) << c.text;

@@ -1,6 +1,7 @@
-// The power-up manager's "tune/powerup" file from the input: the fifteen kinds read it, then
-// each in turn is used on a driven car for a few frames; the body must stay finite.
-// Inputs up to 16 KiB: fifteen blocks of six fields.
+// The power-up manager's "tune/powerup" file with every field of its fifteen kinds' blocks from
+// the input: the kinds read it, then each in turn is used on a driven car for two frames; the
+// body must stay finite.
+// Inputs up to 2 KiB: one to five bytes for each of the blocks' fields.
 
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/vlcar/fuzz/FuzzGameCar.h"
@@ -10,14 +11,21 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    int frame = 0;
-    DriveFuzzGameCar({{"tune/powerup.vlPowerUpMgr", std::string(reinterpret_cast<const char*>(data), size)}}, 60,
+    static const FuzzTuneLayout layout = [] {
+        vlPowerUpMgr::Create();
+        FuzzTuneLayout fields = FuzzTuneLayoutOf(*vlPowerUpMgr::GetInstance());
+        vlPowerUpMgr::Destroy();
+        return fields;
+    }();
+    FuzzTuneValues values(data, size);
+    int            frame = 0;
+    DriveFuzzGameCar({{"tune/powerup.vlPowerUpMgr", FuzzTuneFile(layout, values)}}, 2 * vlPowerUpMgr::kKinds,
                      [&](vlCar& car) {
                          if (frame++ == 0)
                              vlPowerUpMgr::Create();
-                         if (vlPowerUpState* state = car.GetPowerUpState(); state && frame % 4 == 1) {
+                         if (vlPowerUpState* state = car.GetPowerUpState(); state && frame % 2 == 1) {
                              state->Deactivate();
-                             state->ActivateType(frame / 4 % vlPowerUpMgr::kKinds);
+                             state->ActivateType(frame / 2 % vlPowerUpMgr::kKinds);
                          }
                          if (vlPowerUpState* state = car.GetPowerUpState())
                              state->Update();

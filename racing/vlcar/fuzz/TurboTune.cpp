@@ -1,6 +1,6 @@
-// A car's "vehCarSim" tune file whose "SSTurbo" block comes from the input: the car is built with
-// it, its turbo charged and fired, and driven for 60 frames; the body must stay finite.
-// Inputs up to 16 KiB: a block of some twenty fields.
+// A car's "vehCarSim" tune file whose "SSTurbo" block takes every field's value from the input:
+// the car is built with it, its turbo charged and fired, and driven; the body must stay finite.
+// Inputs up to 1 KiB: one to five bytes for each of the block's fields.
 
 #include "racing/vlcar/SSTurbo.h"
 #include "racing/vlcar/fuzz/FuzzGameCar.h"
@@ -9,9 +9,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string tune =
-        "type: a\nvehCarSim {\n SSTurbo {\n" + std::string(reinterpret_cast<const char*>(data), size) + "\n }\n}\n";
-    DriveFuzzGameCar({{"tune/vehicle/fuzz.vehCarSim", tune}}, 60, [](vlCar& car) {
+    static const FuzzTuneLayout layout = FuzzGameCarLayout("vehCarSim", [](vlCar& car, datParser& parser) {
+        if (vlSSTurbo* turbo = car.GetCarSim()->GetTurbo())
+            turbo->AddFields(*parser.AddParser("SSTurbo"));
+    });
+    FuzzTuneValues values(data, size);
+    DriveFuzzGameCar({{"tune/vehicle/fuzz.vehCarSim", FuzzTuneFile(layout, values)}}, kFuzzGameCarFrames, [](vlCar& car) {
         vlSSTurbo* turbo = car.GetCarSim()->GetTurbo();
         if (!turbo || turbo->IsFiring())
             return;

@@ -8,6 +8,12 @@
 #include <limits>
 
 #include "racing/vlcar/CarModel.h"
+#include "racing/vlrace/ForceField.h"
+#include "racing/zel/src/camera/ApproachCS.h"
+#include "racing/zel/src/input/ForceFeedback.h"
+#include "racing/zel/src/input/Input.h"
+
+#include "platform/directinput8/headless/HeadlessInput.h"
 #include "racing/vleffects/EffectAdapters.h"
 #include "racing/vlgame/services/NetManager.h"
 #include "racing/zel/src/phcore/Archetype.h"
@@ -58,6 +64,66 @@ protected:
     static int Pattern(const vlCar& car) { return static_cast<const RecordingFeedback*>(car.GetFeedback())->last; }
     phInst wall;
 };
+
+TEST_F(CarDamageTest, AnExplosiveFieldDamagesByItsNearnessAndAHarmlessOneOnlyPushes)
+{
+    vlCar&          car = Car();
+    vlCarDamage&    damage = *car.GetCarDamage();
+    const Vector3   at = car.GetCarSim()->GetBody()->GetPosition();
+    const struct {
+        const char*  name;
+        std::uint8_t damaging;
+        float        distance;
+        Vector3      impulse;
+        float        total;   // as a share of MaxDamage
+    } cases[] = {
+        // 10 m away: half the field's damage, 1.6 MaxDamage; a third of it, its upward push counted.
+        {"damaging, 10 m away", 1, 10.0f, {0.0f, 1.0f, 0.0f}, 1.6f / 3.0f},
+        {"damaging, 25 m away", 1, 25.0f, {0.0f, 0.0f, -1.0f}, 0.0f},
+        {"harmless, however hard it pushes", 0, 1.0f, {0.0f, 0.0f, -30000.0f}, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        damage.Reset();
+        vlForceField field;
+        field.flag = c.damaging;
+        field.GetMatrix()->d = at + Vector3{c.distance, 0.0f, 0.0f};
+        Hit(car, field, c.impulse);
+        EXPECT_NEAR(damage.total, c.total * damage.MaxDamage, 1e-3f * damage.MaxDamage);
+    }
+}
+
+TEST_F(CarDamageTest, AHeavyHitRumblesThePadAndShakesItsPlayersCamera)
+{
+    vlPlayer&       player = PlayerWithView();
+    vlCar&          car = *player.GetCar();
+    vlPlayerCamera& cameras = *player.GetCamera();
+    auto* shown = dynamic_cast<camApproachCS*>(cameras.View().current);
+    ASSERT_NE(shown, nullptr);
+    ioShutdown();
+    di8HeadlessJoystick wheel;
+    wheel.info.devType = DI8DEVTYPE_DRIVING;
+    wheel.info.axes = 2;
+    wheel.info.ffAxes = 2;
+    di8Headless().joysticks.push_back(wheel);
+    ioInit(nullptr);
+    ASSERT_TRUE(ioFFDevices().Init());
+    auto pad = std::make_unique<ioForceFeedback>(nullptr);
+    FORCEFEEDBACK = pad.get();
+    vlCarDamage::rumbleLeft = 0.0f;
+
+    Hit(car, wall, {0.0f, 0.0f, -500.0f});   // too light for either
+    EXPECT_FALSE(pad->IsPlaying(0, ioForceFeedback::kFrontalCollision));
+    EXPECT_EQ(shown->joltLeft, 0.0f);
+    Hit(car, wall, {0.0f, 0.0f, -2.0f * car.GetCarDamage()->JoltThreshold});
+    EXPECT_TRUE(pad->IsPlaying(0, ioForceFeedback::kFrontalCollision));
+    EXPECT_FLOAT_EQ(shown->joltLeft, shown->JoltDuration);
+
+    FORCEFEEDBACK = nullptr;
+    pad.reset();
+    ioFFDevices().Shutdown();
+    di8Headless().joysticks.clear();
+}
 
 TEST_F(CarDamageTest, AWallAt30MetresASecondWipesOutAMotorcycleAndOnlyDampsACar)
 {

@@ -5,6 +5,8 @@
 #include "racing/vlcar/tests/GameCarTestSupport.h"
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/vehicle/Transmission.h"
@@ -144,3 +146,90 @@ TEST_F(CarSimTest, ImpactWithAnInstanceOfTheSameFlagsNeverReachesTheDamage)
 }
 
 }   // namespace
+
+namespace {
+
+// Values a tune file or a driver may give that would turn the body's numbers into NaN: each is
+// refused (the tune's default or the control's range takes over), so the car drives on with
+// finite numbers.
+TEST_F(CarSimTest, TuneValuesAndControlsThatWouldBreakTheBodyAreRefused)
+{
+    const struct {
+        const char* name;
+        const char* tune;
+        void (*drive)(vlCar&, int frame);
+    } cases[] = {
+        {"nitro with a negative exponent", "Nitro {\nNitroBoostExp -1\n}\n",
+         [](vlCar& car, int) { car.GetCarSim()->GetNitro()->TryFire(); }},
+        {"nitro beyond any push", "Nitro {\nNitroBoostAmount 3e38\n}\n",
+         [](vlCar& car, int) { car.GetCarSim()->GetNitro()->TryFire(); }},
+        {"a throttle that is not a number", "", [](vlCar& car, int) { car.GetCarSim()->throttle = std::nanf(""); }},
+        {"a huge throttle and brake", "",
+         [](vlCar& car, int) {
+             car.GetCarSim()->throttle = 1e30f;
+             car.GetCarSim()->brake = std::numeric_limits<float>::infinity();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vlCar&    car = Settled(c.tune);
+        vlCarSim& sim = *car.GetCarSim();
+        sim.throttle = 1.0f;
+        // Past the nitro's whole boost of 2.5 s.
+        for (int frame = 0; frame < 180; ++frame) {
+            c.drive(car, frame);
+            GameFrame();
+        }
+        const phRigidBody& body = *sim.GetBody();
+        EXPECT_TRUE(body.GetPosition().IsFinite() && body.GetVelocity().IsFinite() && body.GetAngVelocity().IsFinite());
+        EXPECT_TRUE(std::isfinite(sim.throttle) && std::isfinite(sim.brake) && std::isfinite(sim.steering));
+        gameCars.clear();
+    }
+}
+
+// A car that wipes out falling straight down latches a vertical direction, which gives no
+// heading: set upright, it keeps the way its body faced instead of a rotation of zeros.
+TEST_F(CarSimTest, ACarWipedOutFallingStraightDownStandsUpFacingItsOwnWay)
+{
+    vlCar&       car = Settled();
+    vlCarSim&    sim = *car.GetCarSim();
+    phRigidBody& body = *sim.GetBody();
+    const Vector3 facing = body.GetMatrix().c;
+    body.SetVelocity({0.0f, -20.0f, 0.0f});
+    sim.SetState(vlCarSim::kWipedOut);
+    ASSERT_NEAR(sim.GetLatchedDirection().y, -1.0f, 1e-6f);
+    for (int frames = 0; sim.GetState() == vlCarSim::kWipedOut && frames < 600; ++frames)
+        Manager().UpdateAll();
+    ASSERT_EQ(sim.GetState(), vlCarSim::kDriving);
+    const Matrix34& m = body.GetMatrix();
+    EXPECT_NEAR(m.a.Mag2(), 1.0f, 1e-5f);
+    EXPECT_NEAR(m.c.Mag2(), 1.0f, 1e-5f);
+    EXPECT_NEAR(m.b.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(Cross(m.a, m.b).Dot(m.c), 1.0f, 1e-5f);
+    EXPECT_NEAR(m.c.Dot(facing), 1.0f, 1e-5f);
+}
+
+// A wheel without an archetype of its own takes its radius from its pivot's height; a pivot at
+// the car's origin gives none, which the gearing and the tyre's slip would divide by.
+TEST_F(CarSimTest, AWheelWithoutARadiusKeepsTheDefaultOne)
+{
+    WriteCar("vp_test");
+    for (int w = 0; w < 4; ++w) {
+        Vector3 pivot = TestWheelPivot(w);
+        pivot.y = w < 2 ? 0.0f : -0.2f;
+        WriteFile("geometry/vp_test_whl" + std::to_string(w) + ".mtx", PivotBytes(pivot));
+    }
+    vlCar&    car = BuildCar();
+    vlCarSim& sim = *car.GetCarSim();
+    for (int w = 0; w < sim.GetNumWheels(); ++w)
+        EXPECT_GT(sim.GetWheel(w).GetRadius(), 0.0f) << w;
+    const vehTransmission& box = *sim.GetTransmission();
+    for (bool automatic : {true, false})
+        for (int gear = 0; gear < (automatic ? box.AutoNumGears : box.ManualNumGears); ++gear)
+            EXPECT_TRUE(std::isfinite(box.GetRatio(gear, automatic))) << gear;
+    sim.throttle = 1.0f;
+    GameFrames(30);
+    EXPECT_TRUE(sim.GetBody()->GetPosition().IsFinite() && sim.GetBody()->GetVelocity().IsFinite());
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the game car and race tests: the vehicle tests' flat level and car files, with the
-// game's car manager and cars built by the player factory (player 0, no input unless asked).
+// game's car manager and cars built by the player factory (player 0, no input unless asked), or
+// player 0 of the player manager with its view.
 
 #include "racing/zel/src/vehicle/tests/VehicleTestSupport.h"
 
@@ -10,7 +11,13 @@
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/Nitro.h"
 #include "racing/vlgame/config/Config.h"
+#include "racing/vlrace/Player.h"
+#include "racing/vlrace/PlayerCamera.h"
 #include "racing/vlrace/PlayerFactory.h"
+#include "racing/vlrace/PlayerManager.h"
+#include "racing/zel/src/gfx/Pipeline.h"
+
+#include "platform/direct3d9/Control.h"
 
 class GameCarFixture : public VehicleFixture {
 protected:
@@ -23,6 +30,11 @@ protected:
     void TearDown() override
     {
         gameCars.clear();
+        if (viewed) {
+            vlPlayerManager::DestroyInstance();
+            PIPE.Shutdown();
+            d3dSelectDriver("gl");
+        }
         vlCarManager::Destroy();
         vlConfig::Reset();
         VehicleFixture::TearDown();
@@ -39,6 +51,23 @@ protected:
         return car;
     }
     vlCarManager& Manager() { return static_cast<vlCarManager&>(*vehAutoMgr::GetInstance()); }
+    // Player 0 of the player manager with a view and its camera set (the renderer started on
+    // the memory driver for them), in "vp_civica", the configuration's default car.
+    vlPlayer& PlayerWithView()
+    {
+        d3dSelectDriver("memory");
+        EXPECT_TRUE(PIPE.Init());
+        viewed = true;
+        WriteCar("vp_civica");
+        vlRaceConfig& race = VLCONFIG.mLoadedRaceConfig;
+        race.mNumPlayers = 1;
+        race.mPlayers[0].mLocalController = 0;
+        race.mPlayers[0].mView = 0;
+        vlPlayerManager::CreateInstance();
+        vlPlayer& player = *vlGetPlayer(0);
+        player.GetCamera()->Reset();
+        return player;
+    }
     void GameFrame()
     {
         Manager().UpdateAll();
@@ -51,4 +80,5 @@ protected:
     }
 
     std::vector<std::unique_ptr<vlCar>> gameCars;
+    bool                                viewed = false;
 };

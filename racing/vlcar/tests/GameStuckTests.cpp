@@ -71,6 +71,22 @@ TEST_F(GameStuckTest, ACarOnItsRoofAfterAHitIsSetUprightOnceWithinTheCooldown)
     EXPECT_EQ(stuck->state, vehStuck::kIdle);
 }
 
+TEST_F(GameStuckTest, ACarOnItsNoseStandsUpFacingWhereItsRoofPointed)
+{
+    Matrix34& m = Body().GetMatrix();
+    m.a.Set(1.0f, 0.0f, 0.0f);
+    m.b.Set(0.0f, 0.0f, -1.0f);
+    m.c.Set(0.0f, 1.0f, 0.0f);   // tail up: its heading is vertical
+    m.d.y += 2.0f;
+    stuck->CaptureStart();
+    Frames(30);
+    const Matrix34& upright = Body().GetMatrix();
+    EXPECT_NEAR(upright.b.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(upright.a.Mag2(), 1.0f, 1e-5f);
+    EXPECT_NEAR(upright.c.Mag2(), 1.0f, 1e-5f);
+    EXPECT_NEAR(upright.c.z, 1.0f, 1e-5f);
+}
+
 TEST_F(GameStuckTest, SettingUprightWaitsForAWipeoutToEnd)
 {
     OnRoof();

@@ -52,6 +52,20 @@ TEST_F(NitroTest, ShotTakesOneChargeAndPushesForTwoAndAHalfSeconds)
     EXPECT_NEAR(steps, 150, 1);
 }
 
+TEST_F(NitroTest, AShotWidensTheViewOfAPlayerWithACameraAndItNarrowsAfter)
+{
+    vlNitro& nitro = *PlayerWithView().GetCar()->GetCarSim()->GetNitro();
+    ASSERT_TRUE(nitro.TryFire());
+    // Out at NitroFOV / FovOutTime a second while the shot lasts, in at NitroFOV / FovInTime.
+    for (int step = 0; step < 30; ++step)
+        nitro.Update();
+    EXPECT_NEAR(nitro.FovAdd(), nitro.NitroFOV * 0.5f, 0.5f);
+    nitro.Stop();
+    for (int step = 0; step < 30; ++step)
+        nitro.Update();
+    EXPECT_NEAR(nitro.FovAdd(), nitro.NitroFOV * 0.25f, 0.5f);
+}
+
 TEST_F(NitroTest, CarInTheAirGetsNoPush)
 {
     vlCar& car = Settled({0.0f, 200.0f, 0.0f});

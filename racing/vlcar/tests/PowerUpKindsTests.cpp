@@ -7,6 +7,7 @@
 #include "racing/vlcar/CarModel.h"
 #include "racing/vlcar/PowerUpKinds.h"
 #include "racing/vlcar/PowerUpState.h"
+#include "racing/vleffects/Explosions.h"
 #include "racing/vleffects/Sparks.h"
 #include "racing/vleffects/TurboBlur.h"
 #include "racing/vlrace/PickUpTypes.h"
@@ -201,6 +202,23 @@ TEST_F(PowerUpKindsTest, BouncyPutsBackTheFrontAndBackDampingApart)
         EXPECT_FLOAT_EQ(sim.GetWheel(i).Tune().SuspensionDampCoef, i < 2 ? 0.3f : 0.5f) << i;
 }
 
+TEST_F(PowerUpKindsTest, BouncySoftensTheSuspensionsDampingWhileItLasts)
+{
+    Players(1);
+    vehWheel& wheel = Car(0).GetCarSim()->GetWheel(2);
+    // The suspension's force while it is pressed in: its damping takes the compression speed.
+    const auto pressed = [&] {
+        for (float x : {0.0f, 0.0f, 0.02f})
+            wheel.UpdateSuspension(x, true, 1.0f, 0.0f);
+        return wheel.GetSuspensionForce();
+    };
+    const float normal = pressed();
+    State(0).ActivateType(kBouncy);
+    EXPECT_LT(pressed(), normal);
+    State(0).Deactivate();
+    EXPECT_FLOAT_EQ(pressed(), normal);
+}
+
 TEST_F(PowerUpKindsTest, SwapPositionChangesPlacesWithSlotOneOnlyWhenItIsAnotherCar)
 {
     Players(2);
@@ -243,7 +261,9 @@ TEST_F(PowerUpKindsTest, PulseFollowsTheCarWithAForceField)
     Players(1);
     vlForceFieldManager::CreateInstance();
     State(0).ActivateType(kPulse);
-    const vlForceField& field = vlForceFieldManager::GetInstance()->Field(State(0).scratch[2]);
+    const vlForceField* live = vlForceFieldManager::GetInstance()->Resolve(State(0).scratch[vlPowerUpPulse::kFieldWord]);
+    ASSERT_NE(live, nullptr);
+    const vlForceField& field = *live;
     EXPECT_TRUE(field.Bound().IsActive());
     EXPECT_FLOAT_EQ(field.Bound().GetForceCoef(), 125000.0f);
     EXPECT_FLOAT_EQ(field.Bound().GetMinForceRadius(), 20.0f);
@@ -252,6 +272,42 @@ TEST_F(PowerUpKindsTest, PulseFollowsTheCarWithAForceField)
     Place(0, {3.0f, 1.0f, 0.0f});
     State(0).Update();
     EXPECT_FLOAT_EQ(field.Bound().GetPosition().x, 3.0f);
+    vlForceFieldManager::DestroyInstance();
+}
+
+TEST_F(PowerUpKindsTest, EachPulseMovesOnlyItsOwnFieldAndExplosion)
+{
+    Players(2);
+    vlForceFieldManager::CreateInstance();
+    vlForceFieldManager& fields = *vlForceFieldManager::GetInstance();
+    State(0).ActivateType(kPulse);
+    State(1).ActivateType(kPulse);
+    vlExplosion* effects[2] = {vlExplosions::Resolve(State(0).scratch[vlPowerUpPulse::kEffectWord]),
+                               vlExplosions::Resolve(State(1).scratch[vlPowerUpPulse::kEffectWord])};
+    ASSERT_NE(effects[0], nullptr);
+    ASSERT_NE(effects[1], nullptr);
+    ASSERT_NE(effects[0], effects[1]);
+    // Each car's explosion follows that car, whichever car's Pulse started last.
+    Place(0, {3.0f, 1.0f, 0.0f});
+    Place(1, {-3.0f, 1.0f, -10.0f});
+    State(0).Update();
+    State(1).Update();
+    EXPECT_FLOAT_EQ(effects[0]->matrix.d.x, 3.0f);
+    EXPECT_FLOAT_EQ(effects[1]->matrix.d.x, -3.0f);
+
+    // The fields run out long before the Pulses end; a field handed to another requester in
+    // the same slot stays where that requester put it.
+    for (int frame = 0; frame < 600 && fields.IsAnyLive(); ++frame)
+        fields.Update();
+    ASSERT_FALSE(fields.IsAnyLive());
+    EXPECT_EQ(fields.Resolve(State(0).scratch[vlPowerUpPulse::kFieldWord]), nullptr);
+    vlForceField* other = fields.GetActiveForceField({50.0f, 0.0f, 50.0f}, 1, 1000.0f, 1.0f, 1.0f, 2.0f);
+    ASSERT_NE(other, nullptr);
+    State(0).Update();
+    State(1).Update();
+    EXPECT_FLOAT_EQ(other->Bound().GetPosition().x, 50.0f);
+    EXPECT_FLOAT_EQ(other->Bound().GetPosition().z, 50.0f);
+    vlExplosions::Reset();
     vlForceFieldManager::DestroyInstance();
 }
 

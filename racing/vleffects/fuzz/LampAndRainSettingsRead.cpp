@@ -2,7 +2,7 @@
 // bytes as both), then the lamp's cone (the shared headlight cone of the effects' content)
 // queued and drawn with low and high beam and the rain stepped and drawn, so that any value a
 // file can hold (huge, negative, zero) is exercised. Malformed files end in the parser's caught
-// fatal report.
+// fatal report. The rain's spawn point must stay finite.
 // Inputs up to 8 KiB: both files are short text.
 
 #include "racing/vleffects/EffectsContent.h"
@@ -20,6 +20,7 @@
 #include "platform/win32/system/Process.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -66,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rain.SetCarSpeed(50.0f);
         for (int frame = 0; frame < 4; ++frame) {
             rain.UpdateView(world, world);
+            if (!rain.SpawnCentre().IsFinite())
+                std::abort();
             rain.Draw();
             vglEndFrame();
         }

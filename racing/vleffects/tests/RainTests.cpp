@@ -71,6 +71,23 @@ TEST_F(Rain, DropsSpawnFurtherAheadTheFasterTheCar)
     EXPECT_LT(drop.velocity.y, 0.0f);
 }
 
+TEST_F(Rain, SettingsOutOfRangeTakeTheirDefaults)
+{
+    vlRain rain(0);
+    // A camera speed limit of 0 would put the spawn point at infinity, or NaN at a standstill.
+    rain.cameraVelocityMax = 0.0f;
+    rain.moveForward = 1e30f;
+    rain.PostLoad();
+    EXPECT_FLOAT_EQ(rain.cameraVelocityMax, 100.0f);
+    EXPECT_FLOAT_EQ(rain.moveForward, 15.0f);
+    for (const float speed : {0.0f, 50.0f}) {
+        rain.SetCarSpeed(speed);
+        rain.UpdateView(camera, car);
+        EXPECT_TRUE(rain.SpawnCentre().IsFinite()) << speed;
+    }
+    EXPECT_FLOAT_EQ(rain.SpawnCentre().z, -17.5f);
+}
+
 TEST_F(Rain, UnderARoofNothingFallsAndTheSoundFadesWithinASecond)
 {
     vlRain rain(0);

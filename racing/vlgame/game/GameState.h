@@ -124,6 +124,9 @@ public:
     void LoadRace(bool commit);
     void EnterStateGame();
     void EnterStateReplay();
+    // A race layer whose race did not load (the race layer has reported it) is not started: the
+    // game goes back to the front end. True when the race was refused.
+    bool RefuseUnloadedRace();
 
 private:
     void HandleRequest(int request);

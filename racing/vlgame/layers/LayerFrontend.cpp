@@ -30,6 +30,10 @@ vlLayerFrontend::~vlLayerFrontend() { delete m_hub; }
 
 void vlLayerFrontend::Load()
 {
+    // Entering the front end while it is loaded builds it afresh: the last hub, its texts and
+    // the resource file go first, never left behind.
+    if (IsLoaded())
+        Unload();
     // The first front end loads behind the legal screen, which stays up.
     if (!vlFirstFrontEndAfterLegal())
         DisplayLoadingScreen(0, false);

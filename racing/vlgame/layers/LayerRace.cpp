@@ -91,8 +91,10 @@ void vlLayerRace::Load()
     aiCopMgr::Reset();
     datShiplist::Section(":RL_RACEMANAGER");
     vlWorldPresent().raceManager = true;
+    // A race that cannot load (no race file: no start, no checkpoints) would finish at once;
+    // the game state refuses it once the layers are in.
     if (!vlRaceManager::Create()->Load())
-        coreWarningf("vlLayerRace - the race '%s' did not load", Loaded().mRaceName);
+        coreErrorf("vlLayerRace - the race '%s' of %s cannot be loaded and is refused", Loaded().mRaceName, CityName());
     datShiplist::Section(":RL_OPPONENTS");
     aiOpponentManager::Create()->Init(m_resources.IsLoaded());
     datShiplist::Section(":RL_PAUSEMENU");

@@ -14,6 +14,7 @@
 #include "racing/vlgame/replay/ReplayManager.h"
 #include "racing/vlgame/services/ShellServices.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/RaceState.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
@@ -187,10 +188,22 @@ void vlGameState::LoadRace(bool commit)
     datShiplist::Section("GAMEPLAY");
 }
 
+bool vlGameState::RefuseUnloadedRace()
+{
+    const vlRaceManager* races = vlRaceManager::GetInstance();
+    if (!races || races->IsLoaded())
+        return false;
+    EndLoadingScreen(true);
+    PostRequest(kRequestFrontEnd);
+    return true;
+}
+
 void vlGameState::EnterStateGame()
 {
     LoadRace(true);
     m_state = kStateGame;
+    if (RefuseUnloadedRace())
+        return;
     WaitForSync(3);
     if (vlReplayManager* replays = vlReplayManager::GetInstance())
         replays->StartRecording();
@@ -213,6 +226,8 @@ void vlGameState::EnterStateReplay()
     datShiplist::Section("REPLAY");
     LoadRace(false);
     m_state = kStateReplay;
+    if (RefuseUnloadedRace())
+        return;
     RequestRaceState(vlRaceStateDerived::kBeforeCountdown);
     if (vlReplayManager* replays = vlReplayManager::GetInstance())
         replays->StartPlayback();

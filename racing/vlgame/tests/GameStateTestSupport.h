@@ -1,17 +1,28 @@
 #pragma once
 // Shared by the game-state machine's tests: the layer manager and the machine over the shell's
 // set-up, made on the world services' stand-ins, and world-call tracing switched off at the end.
+// The configured race, also taken for the loaded one, is "race1" of the configured city, which
+// like "race2" is a roam race.
 
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/layers/LayerManager.h"
 #include "racing/vlgame/services/WorldServices.h"
+#include "racing/vlgame/config/Names.h"
+#include "racing/vlgame/tests/RoamRaceFile.h"
 #include "racing/vlgame/tests/ShellTestSupport.h"
+
+#include <string>
 
 class GameStateTest : public ShellTest {
 protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        const std::string races = std::string("tune/race/") + vlNameOf(vlCityNames, VLCONFIG.mRaceConfig.mCity) + "/";
+        Write(races + "race1.rac", kTestRoamRace);
+        Write(races + "race2.rac", kTestRoamRace);
+        VLCONFIG.mRaceConfig.SetRaceName("race1");
+        VLCONFIG.mLoadedRaceConfig.SetRaceName("race1");
         vlWorldPresent() = vlWorldManagers();
         BeforeMachine();
         vlLayerManager::Create();

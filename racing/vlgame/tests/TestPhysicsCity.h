@@ -2,9 +2,10 @@
 // The files of the "testphysics" city, by path below the asset folder: a flat square of ground
 // 500 m across as the city's scenery bound (an OT grid of four 250 m cells, a floor quad in each
 // cell's octree), its octree limits, ten crates (1 m boxes) above the
-// ground, the crate's bound and archetype, and player 0's car (the test car of the vehicle
-// tests under the name of the configuration's default car).
+// ground, the crate's bound and archetype, player 0's car (the test car of the vehicle tests
+// under the name of the configuration's default car) and two roam races, "race1" and "race2".
 
+#include "racing/vlgame/tests/RoamRaceFile.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 
 #include <string>
@@ -41,6 +42,9 @@ inline std::vector<std::pair<std::string, std::string>> TestPhysicsFiles()
         {"bound/crate.bnd", "version: 1.10\ntype: box\nsize: 1 1 1\n"},
         {"tune/phys/crate.phys", "version: 100\ntype: PHYS\nmass: 20\n"},
         {"city/testphysics/testphysics.world", world},
+        // The roam races the world tests enter.
+        {"tune/race/testphysics/race1.rac", kTestRoamRace},
+        {"tune/race/testphysics/race2.rac", kTestRoamRace},
     };
     for (auto& file : TestCarFiles(kTestPhysicsCar, {0, 1, 2, 3}))
         files.push_back(std::move(file));

@@ -11,6 +11,7 @@
 
 #include "racing/vlgame/tests/ShellTestSupport.h"
 
+#include <cfloat>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -87,6 +88,49 @@ TEST_F(RaceStandingsTest, StartGrid)
     ASSERT_EQ(vlRaceBase::StartGridOrder(1, 2, 3, 4, present, second), 3);
     EXPECT_TRUE(std::equal(first, first + 3, second));
     EXPECT_NE(first[0], 1);
+}
+
+TEST_F(RaceStandingsTest, AnEmptyPlayerSlotNeitherRacesNorHidesTheLastOpponent)
+{
+    Make(2, 2);
+    race.mPlayerPresent[1] = false;
+    for (int i : {0, 2, 3})
+        Finish(i, 60.0f + static_cast<float>(i));
+    EXPECT_EQ(race.GetRacingCount(), 3);
+    EXPECT_EQ(race.GetFinishedCount(), 3);   // so the race state hears that all finished
+    race.GetProgress(3).finished = 0;
+    EXPECT_EQ(race.GetFinishedCount(), 2);
+}
+
+TEST_F(RaceStandingsTest, EachOpponentLeadsTheNearestPresentPlayerBy)
+{
+    const struct {
+        const char* name;
+        float       player0, player1;   // remaining distances; -2: that player is not present
+        bool        finished1;
+        float       opponent;
+        float       lead;
+    } cases[] = {
+        {"ahead of both", 300.0f, 200.0f, false, 150.0f, 50.0f},
+        {"behind one", 300.0f, 100.0f, false, 150.0f, -50.0f},
+        {"a finished player counts as at the finish", 300.0f, 100.0f, true, 150.0f, -150.0f},
+        {"an absent player is not measured", 300.0f, -2.0f, false, 150.0f, 150.0f},
+        {"no player at all", -2.0f, -2.0f, false, 150.0f, FLT_MAX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(2, 1);
+        race.mPlayerPresent[0] = c.player0 != -2.0f;
+        race.mPlayerPresent[1] = c.player1 != -2.0f;
+        race.GetProgress(0).remainingDistance = c.player0;
+        race.GetProgress(1).remainingDistance = c.player1;
+        race.GetProgress(1).finished = c.finished1 ? 1 : 0;
+        race.GetProgress(2).remainingDistance = c.opponent;
+        EXPECT_EQ(race.GetOpponentLead(0), 0.0f);   // before any standings
+        race.UpdateStandings(false, false);
+        EXPECT_EQ(race.GetOpponentLead(0), c.lead);
+        EXPECT_EQ(race.GetOpponentLead(1), 0.0f);   // no such opponent
+    }
 }
 
 TEST_F(RaceStandingsTest, PlacesPointsAndTeams)

@@ -137,6 +137,26 @@ TEST_F(RaceStateTest, SprintRunsFromTheFlythroughToTheResults)
     EXPECT_STREQ(vlGetPlayer(0)->GetHud()->GetMessage(vlRaceStateDerived::kLineWin), "hud_you_win");
 }
 
+TEST_F(RaceStateTest, TheRaceFramePlacesPlayersByTheDistanceStillToDrive)
+{
+    vlRaceStateDerived& state = StartSprint();
+    state.Request(vlRaceStateDerived::kRacing);
+    vlRaceBase& race = *vlRaceManager::GetInstance()->GetRace();
+    const struct {
+        float z;          // where the car is put
+        float remaining;  // to the next checkpoint, then on to the last
+    } steps[] = {{30.0f, 90.0f}, {60.0f, 60.0f}, {100.0f, 20.0f}, {120.0f, 0.0f}};
+    for (const auto& step : steps) {
+        MoveCarTo(step.z);
+        state.Step(kFrame);
+        vlRaceManager::GetInstance()->Update();   // the checkpoints, then the standings
+        vlRaceManager::GetInstance()->Update();
+        EXPECT_NEAR(race.GetProgress(0).remainingDistance, step.remaining, 0.5f) << step.z;
+        EXPECT_EQ(race.GetProgress(0).place, 1);
+    }
+    EXPECT_TRUE(race.GetProgress(0).finished);
+}
+
 TEST_F(RaceStateTest, CountdownStartClock)
 {
     struct Case {

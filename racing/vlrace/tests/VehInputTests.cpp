@@ -4,6 +4,7 @@
 
 #include "racing/vlcar/tests/GameCarTestSupport.h"
 
+#include <cmath>
 #include <set>
 
 #include "platform/directinput8/headless/HeadlessInput.h"
@@ -215,6 +216,13 @@ TEST_F(VehInputTest, NetRecordRoundTripsQuantisedAndRefusesNonsense)
     record[9] = 1;
     record[10] = 0;    // not valid
     EXPECT_FALSE(peer.SetNetRecord(record));
+
+    // Values that are not numbers go out as released.
+    input.throttle = std::nanf("");
+    input.steering = std::nanf("");
+    input.EncodeNetRecord(record);
+    EXPECT_EQ(record[2], 0);
+    EXPECT_EQ(record[5], 0);
 }
 
 TEST_F(VehInputTest, RecordedRunReplaysToItsPose)

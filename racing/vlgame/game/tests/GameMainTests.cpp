@@ -141,7 +141,9 @@ void RunHubPlan()
 
 TEST_F(GameMain, FrontEndRaceRequestsLoadTheRaceAndQuitEndsTheRun)
 {
-    Write("assets_d.dat", StoredZip({{"tune/readme.txt", "packed\n"}}));
+    Write("assets_d.dat", StoredZip({{"tune/readme.txt", "packed\n"},
+                                     {"tune/race/no_city/race1.rac", kTestRoamRace},
+                                     {"tune/race/no_city/race2.rac", kTestRoamRace}}));
     HubPlan plan;
     plan.steps = {
         {kStateFrontEnd, 0, [](vlRaceConfig& c) { c.SetRaceName("race1"); }, kRequestGame},

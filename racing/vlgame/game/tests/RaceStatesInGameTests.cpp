@@ -5,6 +5,8 @@
 
 #include "racing/vlgame/game/Game.h"
 
+#include "racing/vlgame/career/MemCard.h"
+#include "racing/vlgame/career/UserData.h"
 #include "racing/vlgame/frontend/LoadTransition.h"
 
 #include "platform/directinput8/headless/HeadlessInput.h"
@@ -15,8 +17,15 @@
 #include "racing/vlhud/Hud.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
+#include "racing/vlrace/RaceManager.h"
 #include "racing/vlrace/RaceState.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
+
+#include "platform/win32/system/Clock.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 
 namespace {
@@ -76,6 +85,98 @@ TEST_F(RaceStatesInGame, PauseKeyWhileRacingPausesAndOpensThePauseMenu)
     EXPECT_EQ(menu->GetOpener(), 0) << console;
     EXPECT_STREQ(menu->GetPausePopup()->GetTitle(), "PauseMenu");
     EXPECT_EQ(Machine().PendingRequest(0), kRequestPause);
+}
+
+// The sprint with a loaded save game that asks to be saved at the race's end, in a user-data
+// folder where its file cannot be replaced (a folder stands in its place). Each frame runs the
+// save game's pass and the race's save display as the main loop and its draw do.
+class SaveAtRaceEnd : public RaceStatesInGame {
+protected:
+    void SetUp() override
+    {
+        RaceStatesInGame::SetUp();
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        savedConfig = config ? std::optional<std::string>(config) : std::nullopt;
+        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        const std::string userData = vlUserDataFolder(true);
+        ASSERT_FALSE(userData.empty());
+        std::filesystem::create_directories(userData + "/ANNA.sav");
+        vlMemCard::GetInstance()->SetCurrentSaveName("ANNA");
+        VLCONFIG.mPlayerSettings.SetDirty(true);
+    }
+    void TearDown() override
+    {
+        if (savedConfig)
+            ::setenv("XDG_CONFIG_HOME", savedConfig->c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+        RaceStatesInGame::TearDown();
+    }
+    void SavingFrame()
+    {
+        Frame();
+        vlMemCard::GetInstance()->Update();
+        Sleep(20);
+        const vlRaceStateDerived* state = vlRaceStateDerived::GetInstance();
+        if (state->GetState() == vlRaceStateDerived::kSaveToMemCard && state->IsSaving())
+            vlRaceManager::GetInstance()->GetRace()->DrawSaveStatus();
+    }
+    // The result popup once the save has failed and the question is up; null when it never is.
+    const vlPopup* WaitForQuestion()
+    {
+        for (int frame = 0; frame < 60 * 5; ++frame) {
+            const vlPopup* popup = vlRaceManager::GetInstance()->GetRace()->GetResultPopup();
+            if (popup && popup->IsOpen() && popup->ButtonCount() == 2)
+                return popup;
+            SavingFrame();
+        }
+        return nullptr;
+    }
+    void Press(int key)
+    {
+        di8Headless().Key(key, true);
+        ioUpdate();
+        SavingFrame();
+        di8Headless().Key(key, false);
+        ioUpdate();
+        SavingFrame();
+    }
+
+    std::optional<std::string> savedConfig;
+};
+
+constexpr int kEnterKey = 28;
+constexpr int kRightKey = 205;
+
+TEST_F(SaveAtRaceEnd, AFailedSaveAsksRetryOrCancelAndBothAnswersLeadOn)
+{
+    for (const auto& [path, bytes] : TestCarFiles("vp_civica", {0, 1, 2, 3}))
+        Write(path, bytes);
+    EnterSprint({60});
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 10);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing) << console;
+    MoveCarTo(60.0f);
+    for (int frame = 0; frame < 60 * 10 && vlRaceStateNow().state < vlRaceStateDerived::kSaveToMemCard; ++frame)
+        SavingFrame();
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kSaveToMemCard) << console;
+
+    const vlPopup* question = WaitForQuestion();
+    ASSERT_NE(question, nullptr) << console;
+    EXPECT_STREQ(question->GetTitle(), "HUD_IO_GenericSaveError");
+
+    // Enter takes the highlighted Retry: the save runs again and fails again.
+    console.clear();
+    Press(kEnterKey);
+    EXPECT_EQ(RaceStatesEntered(), "SaveToMemCard ") << console;
+    EXPECT_EQ(vlMemCard::GetInstance()->GetState(), vlMemCard::kSave);
+    question = WaitForQuestion();
+    ASSERT_NE(question, nullptr) << console;
+
+    // Right moves the highlight to Cancel, and Enter goes on to the results.
+    Press(kRightKey);
+    EXPECT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kSaveToMemCard);
+    Press(kEnterKey);
+    EXPECT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kResults) << console;
 }
 
 }   // namespace

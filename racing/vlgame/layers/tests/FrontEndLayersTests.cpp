@@ -129,6 +129,20 @@ TEST_F(FrontEndLayers, FrontEndUnloadShutsTheHubDownAndGivesEverythingBack)
     EXPECT_LT(TracedAt("vlFeInternet::Shutdown"), TracedAt("vlFeHUB::Shutdown"));
 }
 
+TEST_F(FrontEndLayers, EnteringTheFrontEndAgainShutsTheFirstHubDown)
+{
+    // The sanitizer's leak check sees a first hub left behind.
+    Manager().LoadLayer(Layers::kFrontEnd);
+    EXPECT_EQ(TracedAt("vlFeHUB::Shutdown"), -1);
+    Manager().LoadLayer(Layers::kFrontEnd);
+    EXPECT_NE(TracedAt("vlFeHUB::Shutdown"), -1);
+    EXPECT_LT(TracedAt("vlFeHUB::Shutdown"), static_cast<long>(vlWorldCallTrace().size()) - 1);
+    ASSERT_NE(FrontEnd().GetHub(), nullptr);
+    EXPECT_TRUE(FrontEnd().IsLoaded());
+    Manager().UnloadLayer(Layers::kFrontEnd);
+    EXPECT_EQ(FrontEnd().GetHub(), nullptr);
+}
+
 TEST_F(FrontEndLayers, FrontEndLayerDestroyedWhileLoadedDeletesItsHub)
 {
     // The sanitizer's leak check sees a hub left behind.

@@ -133,6 +133,31 @@ TEST_F(RaceLoading, ReplayLoadsOnlyMissingLayersOfTheLoadedRace)
     vlRaceStateDerived::Destroy();
 }
 
+TEST_F(RaceLoading, ARaceThatCannotLoadIsRefusedAndTheFrontEndFollows)
+{
+    vlRaceStateDerived::Create();
+    const struct {
+        const char* name;
+        const char* race;
+    } cases[] = {{"no race file", "nosuchrace"}, {"no race name", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A checkpoint race without its file has no checkpoints: run, it would be won at once.
+        VLCONFIG.mRaceConfig.mRaceType = kRaceCpOrdered;
+        VLCONFIG.mRaceConfig.SetRaceName(c.race);
+        EnterGame();
+        EXPECT_TRUE(Printed(std::string("the race '") + c.race + "' of no_city cannot be loaded and is refused")) << console;
+        EXPECT_EQ(Machine().GetState(), kStateGame);
+        ASSERT_EQ(Machine().PendingCount(), 1);
+        EXPECT_EQ(Machine().PendingRequest(0), kRequestFrontEnd);
+        EXPECT_FALSE(Printed("to BeforeCountdown"));
+        Machine().ProcessRequests();
+        EXPECT_EQ(Machine().GetState(), kStateFrontEnd);
+        EXPECT_FALSE(Manager().IsLoaded(Layers::kRace));
+    }
+    vlRaceStateDerived::Destroy();
+}
+
 TEST_F(RaceLoading, TimingsKeepTheWorstBestAndAverage)
 {
     vlLoadTimings timings;
@@ -161,7 +186,8 @@ TEST_F(RaceLoading, CareerTutorialShowsItsTextAndWaitsForStart)
         SCOPED_TRACE(c.race);
         VLCONFIG.mRaceConfig.mAutoProgress = 1;   // the prompt goes on by itself
         VLCONFIG.mGameMode = c.gameMode;
-        vlWorldPresent().raceName = c.race;
+        VLCONFIG.mRaceConfig.SetRaceName(c.race);
+        Write(std::string("tune/race/no_city/") + c.race + ".rac", kTestRoamRace);
         vlWorldPresent().startPressed = c.pressed;
         EnterGame();
         if (c.waiting) {

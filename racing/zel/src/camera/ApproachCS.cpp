@@ -7,7 +7,7 @@
 #include "racing/zel/src/math/Scalar.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/vehicle/Sim.h"
-#include "racing/zel/src/vehicle/TuneCheck.h"
+#include "racing/zel/src/core/NumberCheck.h"
 
 namespace {
 
@@ -52,18 +52,18 @@ void camApproachBaseCS::CheckTune()
 {
     camBaseCS::CheckTune();
     const char* name = GetClassName();
-    vehCheckTune(AppRot, 0.5f, 0.0f, kMaxRate, name, "AppRot");
-    vehCheckTune(AppXRot, 0.5f, 0.0f, kMaxRate, name, "AppXRot");
-    vehCheckTune(AppYPos, 0.5f, 0.0f, kMaxRate, name, "AppYPos");
-    vehCheckTune(AppXZPos, 0.0f, 0.0f, kMaxRate, name, "AppXZPos");
-    vehCheckTune(AppApp, 0.1f, 0.0f, 1.0f, name, "AppApp");
+    coreCheckFloat(AppRot, 0.5f, 0.0f, kMaxRate, name, "AppRot");
+    coreCheckFloat(AppXRot, 0.5f, 0.0f, kMaxRate, name, "AppXRot");
+    coreCheckFloat(AppYPos, 0.5f, 0.0f, kMaxRate, name, "AppYPos");
+    coreCheckFloat(AppXZPos, 0.0f, 0.0f, kMaxRate, name, "AppXZPos");
+    coreCheckFloat(AppApp, 0.1f, 0.0f, 1.0f, name, "AppApp");
     // The slow zones divide the wanted speed; the check of zero is the caller's.
-    vehCheckTune(AppRotMin, 0.5f, 0.0f, kVehTuneLimit, name, "AppRotMin");
-    vehCheckTune(AppPosMin, 0.5f, 0.0f, kVehTuneLimit, name, "AppPosMin");
-    vehCheckTune(LookAbove, 0.0f, name, "LookAbove");
-    vehCheckTune(MaxDist, 0.0f, 0.0f, kVehTuneLimit, name, "MaxDist");
-    vehCheckTune(MinDist, 0.0f, 0.0f, kVehTuneLimit, name, "MinDist");
-    vehCheckTune(LookAt, 0.01f, 0.0f, 1.0f, name, "LookAt");
+    coreCheckFloat(AppRotMin, 0.5f, 0.0f, kCoreValueLimit, name, "AppRotMin");
+    coreCheckFloat(AppPosMin, 0.5f, 0.0f, kCoreValueLimit, name, "AppPosMin");
+    coreCheckFloat(LookAbove, 0.0f, name, "LookAbove");
+    coreCheckFloat(MaxDist, 0.0f, 0.0f, kCoreValueLimit, name, "MaxDist");
+    coreCheckFloat(MinDist, 0.0f, 0.0f, kCoreValueLimit, name, "MinDist");
+    coreCheckFloat(LookAt, 0.01f, 0.0f, 1.0f, name, "LookAt");
 }
 
 void camApproachBaseCS::ApplyApproach()
@@ -153,8 +153,8 @@ void camApproachCS::CheckTune()
 {
     camApproachBaseCS::CheckTune();
     const char* name = GetClassName();
-    vehCheckTune(JoltAmplitude, 0.5f, 0.0f, kVehTuneLimit, name, "JoltAmplitude");
-    vehCheckTune(JoltDuration, 0.4f, 0.0f, 60.0f, name, "JoltDuration");
+    coreCheckFloat(JoltAmplitude, 0.5f, 0.0f, kCoreValueLimit, name, "JoltAmplitude");
+    coreCheckFloat(JoltDuration, 0.4f, 0.0f, 60.0f, name, "JoltDuration");
 }
 
 bool camApproachCS::TargetUsable() const

@@ -6,7 +6,7 @@
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/vehicle/Sim.h"
-#include "racing/zel/src/vehicle/TuneCheck.h"
+#include "racing/zel/src/core/NumberCheck.h"
 
 namespace {
 
@@ -32,11 +32,11 @@ void camBaseCS::AddFields(datParser& parser)
 void camBaseCS::CheckTune()
 {
     const char* name = GetClassName();
-    vehCheckTune(BlendTime, 1.2f, 0.0f, 60.0f, name, "BlendTime");
-    vehCheckTune(BlendGoal, 1.0f, 0.0f, 1.0f, name, "BlendGoal");
-    vehCheckTune(CameraFOV, 65.0f, 1.0f, 179.0f, name, "CameraFOV");
-    vehCheckTune(CameraNear, 0.5f, 0.001f, kVehTuneLimit, name, "CameraNear");
-    vehCheckTune(CameraFar, CameraNear * 1000.0f, CameraNear * 1.001f, kVehTuneLimit, name, "CameraFar");
+    coreCheckFloat(BlendTime, 1.2f, 0.0f, 60.0f, name, "BlendTime");
+    coreCheckFloat(BlendGoal, 1.0f, 0.0f, 1.0f, name, "BlendGoal");
+    coreCheckFloat(CameraFOV, 65.0f, 1.0f, 179.0f, name, "CameraFOV");
+    coreCheckFloat(CameraNear, 0.5f, 0.001f, kCoreValueLimit, name, "CameraNear");
+    coreCheckFloat(CameraFar, CameraNear * 1000.0f, CameraNear * 1.001f, kCoreValueLimit, name, "CameraFar");
 }
 
 void camBaseCS::PostLoad()

@@ -3,7 +3,7 @@
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/phcore/level/Level.h"
 #include "racing/zel/src/vehicle/Sim.h"
-#include "racing/zel/src/vehicle/TuneCheck.h"
+#include "racing/zel/src/core/NumberCheck.h"
 
 namespace {
 
@@ -45,10 +45,10 @@ void camPovCS::CheckTune()
 {
     camApproachCS::CheckTune();
     const char* name = GetClassName();
-    vehCheckTune(Offset, {0.0f, 1.6f, 0.7f}, name, "Offset");
-    vehCheckTune(ReverseOffset, {0.0f, 1.7f, 0.75f}, name, "ReverseOffset");
-    vehCheckTune(Pitch, 0.0f, -kPi, kPi, name, "Pitch");
-    vehCheckTune(CollideRadius, 1.0f, 0.0f, kVehTuneLimit, name, "CollideRadius");
+    coreCheckVector(Offset, {0.0f, 1.6f, 0.7f}, name, "Offset");
+    coreCheckVector(ReverseOffset, {0.0f, 1.7f, 0.75f}, name, "ReverseOffset");
+    coreCheckFloat(Pitch, 0.0f, -kPi, kPi, name, "Pitch");
+    coreCheckFloat(CollideRadius, 1.0f, 0.0f, kCoreValueLimit, name, "CollideRadius");
 }
 
 void camPovCS::PostLoad()

@@ -12,7 +12,7 @@
 #include "racing/zel/src/vehicle/Aero.h"
 #include "racing/zel/src/vehicle/Sim.h"
 #include "racing/zel/src/vehicle/Transmission.h"
-#include "racing/zel/src/vehicle/TuneCheck.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/vehicle/Wheel.h"
 
 namespace {
@@ -87,22 +87,22 @@ void camTrackCS::CheckTune()
 {
     camApproachCS::CheckTune();
     const char* name = GetClassName();
-    vehCheckTune(Offset, {0.0f, 1.9f, 7.7f}, name, "Offset");
-    vehCheckTune(CollideHeight, 0.5f, name, "CollideHeight");
-    vehCheckTune(MinAppXZPos, 2.0f, 0.0f, 1.0e4f, name, "MinAppXZPos");
-    vehCheckTune(MaxAppXZPos, 12.0f, 0.0f, 1.0e4f, name, "MaxAppXZPos");
-    vehCheckTune(MinSpeed, 5.0f, name, "MinSpeed");
-    vehCheckTune(MaxSpeed, 35.0f, name, "MaxSpeed");
-    vehCheckTune(AppInc, 5.0f, 0.0f, kVehTuneLimit, name, "AppInc");
-    vehCheckTune(AppDec, 10.0f, 0.0f, kVehTuneLimit, name, "AppDec");
-    vehCheckTune(VertOffset, 0.0f, name, "VertOffset");
-    vehCheckTune(HillMin, -0.8f, name, "HillMin");
-    vehCheckTune(HillMax, 1.25f, name, "HillMax");
+    coreCheckVector(Offset, {0.0f, 1.9f, 7.7f}, name, "Offset");
+    coreCheckFloat(CollideHeight, 0.5f, name, "CollideHeight");
+    coreCheckFloat(MinAppXZPos, 2.0f, 0.0f, 1.0e4f, name, "MinAppXZPos");
+    coreCheckFloat(MaxAppXZPos, 12.0f, 0.0f, 1.0e4f, name, "MaxAppXZPos");
+    coreCheckFloat(MinSpeed, 5.0f, name, "MinSpeed");
+    coreCheckFloat(MaxSpeed, 35.0f, name, "MaxSpeed");
+    coreCheckFloat(AppInc, 5.0f, 0.0f, kCoreValueLimit, name, "AppInc");
+    coreCheckFloat(AppDec, 10.0f, 0.0f, kCoreValueLimit, name, "AppDec");
+    coreCheckFloat(VertOffset, 0.0f, name, "VertOffset");
+    coreCheckFloat(HillMin, -0.8f, name, "HillMin");
+    coreCheckFloat(HillMax, 1.25f, name, "HillMax");
     // A per-frame filter above 1 overshoots further every frame.
-    vehCheckTune(HillLerp, 0.1f, -kVehTuneLimit, 1.0f, name, "HillLerp");
-    vehCheckTune(RevDelay, 2.0f, 0.0f, kVehTuneLimit, name, "RevDelay");
-    vehCheckTune(RevOnApp, 2.0f, 0.0f, kVehTuneLimit, name, "RevOnApp");
-    vehCheckTune(RevOffApp, 4.0f, 0.0f, kVehTuneLimit, name, "RevOffApp");
+    coreCheckFloat(HillLerp, 0.1f, -kCoreValueLimit, 1.0f, name, "HillLerp");
+    coreCheckFloat(RevDelay, 2.0f, 0.0f, kCoreValueLimit, name, "RevDelay");
+    coreCheckFloat(RevOnApp, 2.0f, 0.0f, kCoreValueLimit, name, "RevOnApp");
+    coreCheckFloat(RevOffApp, 4.0f, 0.0f, kCoreValueLimit, name, "RevOffApp");
 }
 
 void camTrackCS::PostLoad()

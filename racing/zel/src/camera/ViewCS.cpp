@@ -4,7 +4,7 @@
 #include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/parse/Parser.h"
-#include "racing/zel/src/vehicle/TuneCheck.h"
+#include "racing/zel/src/core/NumberCheck.h"
 
 void camViewCS::AddFields(datParser& parser)
 {
@@ -15,8 +15,8 @@ void camViewCS::AddFields(datParser& parser)
 
 void camViewCS::PostLoad()
 {
-    vehCheckTune(ClipNear, 0.5f, 0.001f, kVehTuneLimit, "camViewCS", "ClipNear");
-    vehCheckTune(ClipFar, ClipNear * 1000.0f, ClipNear * 1.001f, kVehTuneLimit, "camViewCS", "ClipFar");
+    coreCheckFloat(ClipNear, 0.5f, 0.001f, kCoreValueLimit, "camViewCS", "ClipNear");
+    coreCheckFloat(ClipFar, ClipNear * 1000.0f, ClipNear * 1.001f, kCoreValueLimit, "camViewCS", "ClipFar");
 }
 
 void camViewCS::SetDirector(camDirector* newDirector)

@@ -381,6 +381,28 @@ void Matrix34::MakeUpright(float limit) {
     c.Set(-a.z, 0.0f, a.x);
 }
 
+void Matrix34::MakeUprightFacing(const Vector3& up, const Vector3& back, const Vector3& fallback) {
+    // Below this squared sine the direction is taken for vertical: its side axis would be noise.
+    constexpr float kLevel2 = 1e-6f;
+    const auto side = [&](const Vector3& direction, Vector3& out) {
+        out.Cross(up, direction);
+        const float m2 = out.Mag2();
+        if (!(m2 >= kLevel2 * direction.Mag2()) || m2 == 0.0f)
+            return false;
+        out.Scale(1.0f / std::sqrt(m2));
+        return true;
+    };
+    if (!side(back, a) && !side(fallback, a)) {
+        const float ax = std::fabs(up.x), ay = std::fabs(up.y), az = std::fabs(up.z);
+        const Vector3 level = ax <= ay && ax <= az ? Vector3{1.0f, 0.0f, 0.0f}
+                            : ay <= az             ? Vector3{0.0f, 1.0f, 0.0f}
+                                                   : Vector3{0.0f, 0.0f, 1.0f};
+        side(level, a);
+    }
+    b = up;
+    c.Cross(a, up);
+}
+
 void Matrix34::Orthonormalize() {
     a.Cross(b, c);
     a.Normalize();

@@ -118,6 +118,10 @@ public:
     void PointAt(const Vector3& target);
     void MakeOrbit(float distance, float yaw, float pitch, float roll);
     void MakeUpright(float limit);
+    // An upright frame about `up` (unit), d kept: b = up, c = `back` made perpendicular to up,
+    // a = up x back completing it. A back along up (or not a number) leaves no direction: then
+    // `fallback` is taken, and failing that the world axis most nearly level.
+    void MakeUprightFacing(const Vector3& up, const Vector3& back, const Vector3& fallback);
     void Orthonormalize();
 
     // Rank-tolerant solve of x * M = y for the 3x3 part M; returns x.

@@ -230,20 +230,32 @@ void datAsciiTokenizer::PushBack(const char* token)
     m_lookAhead = ' ';
 }
 
-int datAsciiTokenizer::GetLine(char* buffer, int size, int delimiter)
+int datAsciiTokenizer::GetLine(char* buffer, int size, int delimiter, bool* cut)
 {
     int length = 0;
     int c = -1;
     bool readAny = false;
+    bool ended = false;
     while (length < size && (c = ReadChar()) >= 0) {
         readAny = true;
         if (c == '\n')
             ++m_line;
-        if (c == delimiter)
+        if (c == delimiter) {
+            ended = true;
             break;
+        }
         if (length == 0 && (c == ' ' || c == '\t' || c == '\r'))
             continue;
         buffer[length++] = static_cast<char>(c);
+    }
+    if (cut) {
+        *cut = false;
+        while (!ended && (c = ReadChar()) >= 0) {
+            if (c == '\n')
+                ++m_line;
+            ended = c == delimiter;
+            *cut = *cut || (!ended && c != ' ' && c != '\t' && c != '\r');
+        }
     }
     while (length > 0 && (buffer[length - 1] == ' ' || buffer[length - 1] == '\t' || buffer[length - 1] == '\r'))
         --length;

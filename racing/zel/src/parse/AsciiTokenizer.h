@@ -80,8 +80,9 @@ public:
     bool CheckToken(const char* text, bool consume);
     bool CheckIToken(const char* text, bool consume);
     // Reads raw characters up to the delimiter (not stored) into a buffer of size + 1 bytes;
-    // -1 when the file ended before any character.
-    int  GetLine(char* buffer, int size, int delimiter);
+    // -1 when the file ended before any character. With `cut` given, the rest of a line longer
+    // than the buffer is read and dropped, and *cut says whether anything but blanks was.
+    int  GetLine(char* buffer, int size, int delimiter, bool* cut = nullptr);
     void SkipLine();
     // True once the input is used up: nothing pushed back and the stream ended.
     bool AtEnd() const { return m_lookAhead < 0 && m_pushBackCount == 0; }

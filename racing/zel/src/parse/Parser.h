@@ -59,6 +59,8 @@ public:
     const char* GetName() const { return m_name; }
     void        SetQuiet(bool quiet) { m_quiet = quiet; }
     int         FieldCount() const { return m_count; }
+    // The fields in registration order (next links them; null after the last).
+    const Field* FirstField() const { return m_first; }
 
 private:
     Field* Find(const char* name) const;

@@ -2,6 +2,7 @@
 
 #include "racing/vleffects/Random.h"
 #include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/gfx/DisplayOptions.h"
 #include "racing/zel/src/gfx/RenderState.h"
@@ -141,8 +142,9 @@ void fxParticles::Update()
     if (rule && (m_spewTimer < rule->SpewTimeLimit || rule->SpewTimeLimit == 0.0f)) {
         const float n = rule->SpewRate * dt + m_spewRemainder;
         m_spewRemainder = n - std::trunc(n);
+        // A rate from the file may ask for more than an int; the buffer takes what fits.
         if (n >= 1.0f)
-            Blast(static_cast<int>(n), rule);
+            Blast(coreSaturateToInt(n), rule);
     }
     for (int i = 0; i < m_live;) {
         fxParticle& p = m_particles[i];

@@ -3,6 +3,7 @@
 #include "racing/vleffects/Random.h"
 #include "racing/zel/src/camera/Facing.h"
 #include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
@@ -135,7 +136,8 @@ void swPtxSystem::Update()
     const float dt = datFrameTimer::Seconds();
     if (m_rule->Rate != 0.0f) {
         m_remainder += dt * m_rule->Rate;
-        const int n = static_cast<int>(m_remainder);
+        // A rate from the file may ask for more than an int; Emit takes what the pool holds.
+        const int n = coreSaturateToInt(m_remainder);
         m_remainder -= static_cast<float>(n);
         if (n != 0)
             Emit(n);

@@ -1,5 +1,6 @@
 #include "racing/zel/src/snd_control/Voice.h"
 
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/snd_control/Bank.h"
 #include "racing/zel/src/snd_control/DriverCommands.h"
@@ -21,7 +22,9 @@ bool Enabled()
     const sndSystem* system = sndSystem::GetInstance();
     return system && system->IsEnabled();
 }
-std::int32_t Cents(float ratio) { return static_cast<std::int32_t>(std::log2(ratio) * 1200.0f); }
+// A ratio of 0 or less (a sound file's "Frequency 0") has no pitch: it saturates rather than
+// overflowing the conversion, and the driver clamps it to its range.
+std::int32_t Cents(float ratio) { return coreSaturateToInt(std::log2(ratio) * 1200.0f); }
 }  // namespace
 
 // The base answers what no kind should ask of it.
@@ -53,8 +56,8 @@ void sndVoiceSfx::Play(sndSound* sound, float level, float pan, float frequency,
         coreErrorf("sndVoiceSfx::Play - delayed bank loading not supported for sfx (%s)", sample->GetName());
         return;
     }
-    const std::int32_t volume = 1 + static_cast<std::int32_t>(126.0f * level);
-    const std::int32_t panByte = 64 + static_cast<std::int32_t>(63.0f * pan);
+    const std::int32_t volume = 1 + coreSaturateToInt(126.0f * std::clamp(level, -1.0f, 1.0f));
+    const std::int32_t panByte = 64 + coreSaturateToInt(63.0f * std::clamp(pan, -1.0f, 1.0f));
     if (Queue().Status().BankState(sample->Slot()) != sndBankLoaded) {
         coreErrorf("sndSfx: Bank[%d] Not loaded", sample->Slot());
         return;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/text/DrawBuffer.h"
 #include "racing/zel/src/text/FontTex.h"
@@ -23,13 +24,6 @@ std::int16_t ToFixed16(float v) {
     if (scaled > 32767.0f)
         return 32767;
     return static_cast<std::int16_t>(scaled);
-}
-
-// Truncation of a layout result, clamped first so that a huge scale cannot make it undefined.
-std::int32_t ToInt(float v) {
-    if (!(v > -2147483648.0f))
-        return v != v ? 0 : INT32_MIN;
-    return v >= 2147483647.0f ? INT32_MAX : static_cast<std::int32_t>(v);
 }
 
 std::size_t TextLength(const std::uint16_t* text) {
@@ -241,7 +235,7 @@ void txtFontTex::Draw(float x, float y, const std::uint16_t* text, float scaleX,
     if (params && aligned) {
         for (int line = 0; line < lineCount; ++line) {
             const int lastIndex = lastDrawableOf(line);
-            const int edge = lastIndex >= 0 ? ToInt(rightEdge(lastIndex, false)) : 0;
+            const int edge = lastIndex >= 0 ? coreSaturateToInt(rightEdge(lastIndex, false)) : 0;
             const long long shift = (static_cast<long long>(params->clipRight) - edge) * ((flags & txtDrawParams::kRight) ? 16 : 8);
             for (int i = 0; i < laidOut; ++i)
                 if (lineOf[i] == line)
@@ -255,11 +249,11 @@ void txtFontTex::Draw(float x, float y, const std::uint16_t* text, float scaleX,
             const int lastIndex = lastDrawableOf(line);
             if (lastIndex < 0)
                 continue;
-            width = std::max(width, ToInt(rightEdge(lastIndex, true) + 1.0f));
+            width = std::max(width, coreSaturateToInt(rightEdge(lastIndex, true) + 1.0f));
             lastLine = line;
         }
         params->measuredWidth = width;
-        params->measuredHeight = ToInt((float(m_extraHeight) + lines[lastLine].y + float(m_glyphYOffset) + 1.0f) * scaleY);
+        params->measuredHeight = coreSaturateToInt((float(m_extraHeight) + lines[lastLine].y + float(m_glyphYOffset) + 1.0f) * scaleY);
     }
     if (measure)
         return;
@@ -306,10 +300,10 @@ void txtFontTex::Draw(float x, float y, const std::uint16_t* text, float scaleX,
         if (flags & txtDrawParams::kNextLine) {
             params->cursorX = 0;
             params->cursorY = static_cast<std::int32_t>(
-                std::clamp<long long>(static_cast<long long>(ToInt(penY)) + m_lineHeight, INT32_MIN, INT32_MAX));
+                std::clamp<long long>(static_cast<long long>(coreSaturateToInt(penY)) + m_lineHeight, INT32_MIN, INT32_MAX));
         } else {
-            params->cursorX = ToInt(penX);
-            params->cursorY = ToInt(penY);
+            params->cursorX = coreSaturateToInt(penX);
+            params->cursorY = coreSaturateToInt(penY);
         }
     }
     if (pointSampling)

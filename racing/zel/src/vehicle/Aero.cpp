@@ -6,7 +6,7 @@
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/vehicle/Chassis.h"
-#include "racing/zel/src/vehicle/TuneCheck.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/vehicle/Wheel.h"
 
 void vehAero::AddFields(datParser& parser)
@@ -21,11 +21,11 @@ void vehAero::AddFields(datParser& parser)
 void vehAero::CheckTuning()
 {
     const vehAero d;
-    vehCheckTune(AngCDamp, d.AngCDamp, "vehAero", "AngCDamp");
-    vehCheckTune(AngVelDamp, d.AngVelDamp, "vehAero", "AngVelDamp");
-    vehCheckTune(AngVel2Damp, d.AngVel2Damp, "vehAero", "AngVel2Damp");
-    vehCheckTune(Drag, d.Drag, "vehAero", "Drag");
-    vehCheckTune(Down, d.Down, "vehAero", "Down");
+    coreCheckVector(AngCDamp, d.AngCDamp, "vehAero", "AngCDamp");
+    coreCheckVector(AngVelDamp, d.AngVelDamp, "vehAero", "AngVelDamp");
+    coreCheckVector(AngVel2Damp, d.AngVel2Damp, "vehAero", "AngVel2Damp");
+    coreCheckFloat(Drag, d.Drag, "vehAero", "Drag");
+    coreCheckFloat(Down, d.Down, "vehAero", "Down");
 }
 
 void vehAero::Update()
@@ -53,6 +53,10 @@ void vehAero::Update()
                 alpha *= size;
             if (dampScale != 1.0f)
                 alpha *= dampScale;
+            // A scale above 1 may not push the damping past a stop: that would spin the body
+            // the other way, faster each frame.
+            if (std::fabs(alpha) * dt > size)
+                alpha = -w / dt;
             body->AddTorque(*rows[k] * (alpha * inertia[k]));
         }
     }

@@ -8,7 +8,7 @@
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/vehicle/Chassis.h"
 #include "racing/zel/src/vehicle/Pivot.h"
-#include "racing/zel/src/vehicle/TuneCheck.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/vehicle/Wheel.h"
 
 float vehLever(float distance) { return std::fabs(distance) > 1e-6f ? 1.0f / distance : 0.0f; }
@@ -50,8 +50,8 @@ void vehAxle::Init(vehChassis& chassis, const char* model, const char* pivot, ve
 void vehAxle::PostLoad()
 {
     const vehAxle d;
-    vehCheckTune(TorqueCoef, d.TorqueCoef, 0.0f, kVehTuneLimit, "vehAxle", "TorqueCoef");
-    vehCheckTune(DampCoef, d.DampCoef, "vehAxle", "DampCoef");
+    coreCheckFloat(TorqueCoef, d.TorqueCoef, 0.0f, kCoreValueLimit, "vehAxle", "TorqueCoef");
+    coreCheckFloat(DampCoef, d.DampCoef, "vehAxle", "DampCoef");
     m_torque = TorqueCoef;
     m_damp = 2.0f * std::sqrt(TorqueCoef) * DampCoef;
 }

@@ -25,7 +25,7 @@
 #include "racing/zel/src/vehicle/Pivot.h"
 #include "racing/zel/src/vehicle/Suspension.h"
 #include "racing/zel/src/vehicle/Transmission.h"
-#include "racing/zel/src/vehicle/TuneCheck.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/vehicle/Wheel.h"
 
 namespace {
@@ -301,16 +301,22 @@ void vehChassis::CheckTuning()
 {
     const vehChassis d;
     const char* o = "vehCarSim";
-    vehCheckDivisor(m_mass, d.m_mass, o, "Mass");
-    vehCheckTune(m_size, d.m_size, o, "Size");
-    vehCheckTune(m_inertiaBox, d.m_inertiaBox, o, "InertiaBox");
-    vehCheckTune(m_centerOfMass, d.m_centerOfMass, o, "CenterOfMass");
-    vehCheckTune(m_modelOffset, d.m_modelOffset, o, "ModelOffset");
-    vehCheckTune(m_boundFriction, d.m_boundFriction, 0.0f, kVehTuneLimit, o, "BoundFriction");
-    vehCheckTune(m_boundElasticity, d.m_boundElasticity, 0.0f, kVehTuneLimit, o, "BoundElasticity");
+    coreCheckDivisor(m_mass, d.m_mass, o, "Mass");
+    coreCheckVector(m_size, d.m_size, o, "Size");
+    coreCheckVector(m_inertiaBox, d.m_inertiaBox, o, "InertiaBox");
+    // A side of 0 is taken from the bound (size) or the size (inertia box) after loading; any
+    // other side is divided by and must be a real length.
+    for (auto [box, name] : {std::pair{&m_size, "Size"}, std::pair{&m_inertiaBox, "InertiaBox"}})
+        for (float* side : {&box->x, &box->y, &box->z})
+            if (*side != 0.0f)
+                coreCheckFloat(*side, 0.0f, kCoreDivisorMin, kCoreValueLimit, o, name);
+    coreCheckVector(m_centerOfMass, d.m_centerOfMass, o, "CenterOfMass");
+    coreCheckVector(m_modelOffset, d.m_modelOffset, o, "ModelOffset");
+    coreCheckFloat(m_boundFriction, d.m_boundFriction, 0.0f, kCoreValueLimit, o, "BoundFriction");
+    coreCheckFloat(m_boundElasticity, d.m_boundElasticity, 0.0f, kCoreValueLimit, o, "BoundElasticity");
     // The wheels' load shares divide by it.
-    vehCheckDivisor(m_boundGravity, d.m_boundGravity, o, "BoundGravity");
-    vehCheckTune(m_airGravity, d.m_airGravity, o, "AirGravity");
+    coreCheckDivisor(m_boundGravity, d.m_boundGravity, o, "BoundGravity");
+    coreCheckFloat(m_airGravity, d.m_airGravity, o, "AirGravity");
     if (m_aero)
         m_aero->CheckTuning();
     if (m_fluid)
@@ -380,7 +386,7 @@ void vehChassis::SizeFromBound()
     float* sides[3] = {&m_size.x, &m_size.y, &m_size.z};
     const float defaults[3] = {d.m_size.x, d.m_size.y, d.m_size.z};
     for (int k = 0; k < 3; ++k)
-        vehCheckDivisor(*sides[k], defaults[k], "vehCarSim", "Size");
+        coreCheckDivisor(*sides[k], defaults[k], "vehCarSim", "Size");
 }
 
 void vehChassis::ComputeGearBounds()
@@ -500,6 +506,7 @@ void vehChassis::Reset()
 
 void vehChassis::ApplyControls()
 {
+    HoldControlsInRange();
     const float s = steering, t = throttle, b = brake, h = handbrake;
     for (WheelSlot slot : {kWhl0, kWhl1})
         if (vehWheel* wheel = m_wheelSlots[slot])

@@ -8,7 +8,7 @@
 #include "racing/zel/src/math/Scalar.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/vehicle/Engine.h"
-#include "racing/zel/src/vehicle/TuneCheck.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/vehicle/Transmission.h"
 #include "racing/zel/src/vehicle/Wheel.h"
 
@@ -45,9 +45,9 @@ void vehDrivetrain::AddFields(datParser& parser)
 void vehDrivetrain::CheckTuning()
 {
     const vehDrivetrain d;
-    vehCheckTune(AngInertia, d.AngInertia, 0.0f, kVehTuneLimit, "vehDrivetrain", "AngInertia");
-    vehCheckTune(BrakeDynamicCoef, d.BrakeDynamicCoef, "vehDrivetrain", "BrakeDynamicCoef");
-    vehCheckTune(BrakeStaticCoef, d.BrakeStaticCoef, "vehDrivetrain", "BrakeStaticCoef");
+    coreCheckFloat(AngInertia, d.AngInertia, 0.0f, kCoreValueLimit, "vehDrivetrain", "AngInertia");
+    coreCheckFloat(BrakeDynamicCoef, d.BrakeDynamicCoef, "vehDrivetrain", "BrakeDynamicCoef");
+    coreCheckFloat(BrakeStaticCoef, d.BrakeStaticCoef, "vehDrivetrain", "BrakeStaticCoef");
 }
 
 void vehDrivetrain::Reset()

@@ -14,7 +14,7 @@
 #include "racing/zel/src/vehicle/Chassis.h"
 #include "racing/zel/src/vehicle/Drivetrain.h"
 #include "racing/zel/src/vehicle/Pivot.h"
-#include "racing/zel/src/vehicle/TuneCheck.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/vehicle/Transmission.h"
 
 namespace {
@@ -50,19 +50,19 @@ void vehEngine::CheckTuning()
     vehEngineTune& t = m_tune;
     const char* o = "vehEngine";
     // The power curve divides by the optimum speed and by its distance to the maximum.
-    if (!(t.OptRPM >= 1.0f && t.OptRPM <= kVehTuneLimit && t.MaxRPM > t.OptRPM && t.MaxRPM <= kVehTuneLimit)) {
+    if (!(t.OptRPM >= 1.0f && t.OptRPM <= kCoreValueLimit && t.MaxRPM > t.OptRPM && t.MaxRPM <= kCoreValueLimit)) {
         coreWarningf("%s: OptRPM %g and MaxRPM %g leave no power curve, %g and %g used", o, double(t.OptRPM),
                      double(t.MaxRPM), double(d.OptRPM), double(d.MaxRPM));
         t.OptRPM = d.OptRPM;
         t.MaxRPM = d.MaxRPM;
     }
-    vehCheckTune(t.IdleRPM, d.IdleRPM, 0.0f, t.MaxRPM, o, "IdleRPM");
-    vehCheckDivisor(t.AngInertia, d.AngInertia, o, "AngInertia");
-    vehCheckDivisor(t.BoostDuration, d.BoostDuration, o, "BoostDuration");
-    vehCheckTune(t.MaxHorsePower, d.MaxHorsePower, 0.0f, kVehTuneLimit, o, "MaxHorsePower");
-    vehCheckTune(t.BoostHP, d.BoostHP, 0.0f, kVehTuneLimit, o, "BoostHP");
-    vehCheckTune(t.GCL, d.GCL, 0.0f, kVehTuneLimit, o, "GCL");
-    vehCheckTune(t.GearChangeThrottle, d.GearChangeThrottle, 0.0f, 1.0f, o, "GearChangeThrottle");
+    coreCheckFloat(t.IdleRPM, d.IdleRPM, 0.0f, t.MaxRPM, o, "IdleRPM");
+    coreCheckDivisor(t.AngInertia, d.AngInertia, o, "AngInertia");
+    coreCheckDivisor(t.BoostDuration, d.BoostDuration, o, "BoostDuration");
+    coreCheckFloat(t.MaxHorsePower, d.MaxHorsePower, 0.0f, kCoreValueLimit, o, "MaxHorsePower");
+    coreCheckFloat(t.BoostHP, d.BoostHP, 0.0f, kCoreValueLimit, o, "BoostHP");
+    coreCheckFloat(t.GCL, d.GCL, 0.0f, kCoreValueLimit, o, "GCL");
+    coreCheckFloat(t.GearChangeThrottle, d.GearChangeThrottle, 0.0f, 1.0f, o, "GearChangeThrottle");
 }
 
 void vehEngine::Init(vehChassis& chassis, const char* model, const char* pivot)

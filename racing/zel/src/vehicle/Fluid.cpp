@@ -4,7 +4,7 @@
 #include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/vehicle/Chassis.h"
-#include "racing/zel/src/vehicle/TuneCheck.h"
+#include "racing/zel/src/core/NumberCheck.h"
 
 void vehFluid::AddFields(datParser& parser)
 {
@@ -16,9 +16,9 @@ void vehFluid::AddFields(datParser& parser)
 void vehFluid::CheckTuning()
 {
     const vehFluid d;
-    vehCheckTune(Damp, d.Damp, "vehFluid", "Damp");
-    vehCheckTune(Buoyancy, d.Buoyancy, "vehFluid", "Buoyancy");
-    vehCheckTune(Current, d.Current, "vehFluid", "Current");
+    coreCheckFloat(Damp, d.Damp, "vehFluid", "Damp");
+    coreCheckFloat(Buoyancy, d.Buoyancy, "vehFluid", "Buoyancy");
+    coreCheckFloat(Current, d.Current, "vehFluid", "Current");
 }
 
 void vehFluid::Init(vehChassis* chassis, const Vector3& boxMin, const Vector3& boxMax)

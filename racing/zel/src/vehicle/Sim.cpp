@@ -1,5 +1,7 @@
 #include "racing/zel/src/vehicle/Sim.h"
 
+#include <algorithm>
+
 #include "racing/zel/src/phcore/Inst.h"
 #include "racing/zel/src/phcore/bodies/Collider.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
@@ -35,6 +37,15 @@ void vehSim::Reset()
     m_speed = 0.0f;
     if (phRigidBody* body = GetBody())
         body->Reset();
+}
+
+void vehSim::HoldControlsInRange()
+{
+    const auto hold = [](float& value, float lo) { value = value >= lo ? std::min(value, 1.0f) : value < lo ? lo : 0.0f; };
+    hold(steering, -1.0f);
+    hold(throttle, 0.0f);
+    hold(brake, 0.0f);
+    hold(handbrake, -1.0f);
 }
 
 void vehSim::UpdateSpeed()

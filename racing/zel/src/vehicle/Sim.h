@@ -82,7 +82,10 @@ public:
     vehSuspension&   GetLink(int i) const;
 
     // The driving controls: steering -1 (full left) to 1, throttle and brake 0 to 1, handbrake
-    // 0 to 1 on the rear wheels (a negative value pulls the front wheels' handbrake).
+    // 0 to 1 on the rear wheels (a negative value pulls the front wheels' handbrake). Players,
+    // the AI and peers write them; ApplyControls first holds each to its range, one that is not a
+    // number reading as released.
+    void  HoldControlsInRange();
     float steering = 0.0f;
     float throttle = 0.0f;
     float brake = 0.0f;

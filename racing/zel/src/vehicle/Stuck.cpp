@@ -54,13 +54,9 @@ float vehStuck::Distance2() const { return (m_body->GetPosition() - start).Mag2(
 
 void vehStuck::SetUpright(float lift)
 {
-    Matrix34&     m = m_body->GetMatrix();
-    const Vector3 up{0.0f, 1.0f, 0.0f};
-    Vector3       side = Cross(up, m.c);
-    side.Normalize();
-    m.a = side;
-    m.b = up;
-    m.c = Cross(side, up);
+    // A car standing on its nose or tail faces where its roof pointed, as if tipped onto its wheels.
+    Matrix34& m = m_body->GetMatrix();
+    m.MakeUprightFacing({0.0f, 1.0f, 0.0f}, m.c, -m.b);
     m.d.y += lift;
 }
 

@@ -6,13 +6,14 @@
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/vehicle/Drivetrain.h"
 #include "racing/zel/src/vehicle/Engine.h"
-#include "racing/zel/src/vehicle/TuneCheck.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/vehicle/Wheel.h"
 
 namespace {
 
 constexpr float kMetresPerMile = 1609.344f;
 constexpr float kTwoPi = 6.2831855f;
+constexpr int   kShiftSearchSteps = 64;
 
 } // namespace
 
@@ -48,17 +49,19 @@ void vehTransmission::CheckTuning()
     static const vehTransmission d;
     const char* o = "vehTransmission";
     // Both tables hold 8 gears; a table needs reverse, neutral and one forward gear.
-    vehClampTune(ManualNumGears, 3, kMaxGears, o, "ManualNumGears");
-    vehClampTune(AutoNumGears, 3, kMaxGears, o, "AutoNumGears");
-    vehClampTune(MaxDownshifts, 0, kMaxGears, o, "MaxDownshifts");
-    vehCheckDivisor(Reverse, d.Reverse, o, "Reverse");
-    vehCheckDivisor(Low, d.Low, o, "Low");
-    vehCheckDivisor(High, d.High, o, "High");
-    vehCheckTune(GearBias, d.GearBias, o, "GearBias");
-    vehCheckTune(UpshiftBias, d.UpshiftBias, o, "UpshiftBias");
-    vehCheckTune(DownshiftBiasMin, d.DownshiftBiasMin, o, "DownshiftBiasMin");
-    vehCheckTune(DownshiftBiasMax, d.DownshiftBiasMax, o, "DownshiftBiasMax");
-    vehCheckTune(GearChangeTime, d.GearChangeTime, o, "GearChangeTime");
+    coreClampInt(ManualNumGears, 3, kMaxGears, o, "ManualNumGears");
+    coreClampInt(AutoNumGears, 3, kMaxGears, o, "AutoNumGears");
+    coreClampInt(MaxDownshifts, 0, kMaxGears, o, "MaxDownshifts");
+    coreCheckDivisor(Reverse, d.Reverse, o, "Reverse");
+    coreCheckDivisor(Low, d.Low, o, "Low");
+    coreCheckDivisor(High, d.High, o, "High");
+    // Beyond 1 either way the middle gears would pass the first or the top gear, and the
+    // spread's power overflows long before the limit of other values.
+    coreCheckFloat(GearBias, d.GearBias, -1.0f, 1.0f, o, "GearBias");
+    coreCheckFloat(UpshiftBias, d.UpshiftBias, o, "UpshiftBias");
+    coreCheckFloat(DownshiftBiasMin, d.DownshiftBiasMin, o, "DownshiftBiasMin");
+    coreCheckFloat(DownshiftBiasMax, d.DownshiftBiasMax, o, "DownshiftBiasMax");
+    coreCheckFloat(GearChangeTime, d.GearChangeTime, o, "GearChangeTime");
     if (m_gear >= GetNumGears())
         m_gear = kFirst;
 }
@@ -155,8 +158,10 @@ void vehTransmission::ComputeShiftSpeeds()
         const float r = m_autoRatios[g + 1] / m_autoRatios[g];
         float hi = r * tune.OptRPM < tune.MaxRPM ? tune.OptRPM / r : tune.MaxRPM;
         float lo = tune.OptRPM;
-        // The engine speed at which the power in this gear falls to the power in the next.
-        while (hi - lo > 1.0f) {
+        // The engine speed at which the power in this gear falls to the power in the next. A
+        // float interval halves to its last bit in far fewer steps than the bound; the bound
+        // ends the search where the tune's speeds leave no interval to halve.
+        for (int step = 0; step < kShiftSearchSteps && hi - lo > 1.0f; ++step) {
             const float mid = 0.5f * (hi + lo);
             const float w = mid * kTwoPi / 60.0f;
             if (m_engine->GetTorque(w) * w >= m_engine->GetTorque(w * r) * w * r)

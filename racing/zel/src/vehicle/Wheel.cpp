@@ -14,7 +14,7 @@
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/vehicle/Chassis.h"
 #include "racing/zel/src/vehicle/Pivot.h"
-#include "racing/zel/src/vehicle/TuneCheck.h"
+#include "racing/zel/src/core/NumberCheck.h"
 
 namespace {
 
@@ -76,27 +76,27 @@ void vehWheel::CheckTuning()
     vehWheelTune& t = m_tune;
     const char* o = "vehWheel";
     // The divisors of the spring, tyre and slip maths.
-    vehCheckDivisor(t.SuspensionExtent, d.SuspensionExtent, o, "SuspensionExtent");
-    vehCheckDivisor(t.TireDispLimitLong, d.TireDispLimitLong, o, "TireDispLimitLong");
-    vehCheckDivisor(t.TireDispLimitLat, d.TireDispLimitLat, o, "TireDispLimitLat");
-    vehCheckTune(t.OptimumSlipPercent, d.OptimumSlipPercent, kVehTuneDivisor, 0.99f, o, "OptimumSlipPercent");
-    vehCheckTune(t.SuspensionLimit, d.SuspensionLimit, 0.0f, kVehTuneLimit, o, "SuspensionLimit");
-    vehCheckTune(t.SuspensionFactor, d.SuspensionFactor, o, "SuspensionFactor");
-    vehCheckTune(t.SuspensionDampCoef, d.SuspensionDampCoef, 0.0f, kVehTuneLimit, o, "SuspensionDampCoef");
-    vehCheckTune(t.SuspensionClamp, d.SuspensionClamp, 0.0f, kVehTuneLimit, o, "SuspensionClamp");
-    vehCheckTune(t.TireDampCoefLong, d.TireDampCoefLong, 0.0f, kVehTuneLimit, o, "TireDampCoefLong");
-    vehCheckTune(t.TireDampCoefLat, d.TireDampCoefLat, 0.0f, kVehTuneLimit, o, "TireDampCoefLat");
-    vehCheckTune(t.SteeringLimit, d.SteeringLimit, o, "SteeringLimit");
-    vehCheckTune(t.SteeringOffset, d.SteeringOffset, o, "SteeringOffset");
-    vehCheckTune(t.BrakeCoef, d.BrakeCoef, o, "BrakeCoef");
-    vehCheckTune(t.HandbrakeCoef, d.HandbrakeCoef, o, "HandbrakeCoef");
-    vehCheckTune(t.CamberLimit, d.CamberLimit, o, "CamberLimit");
-    vehCheckTune(t.WobbleLimit, d.WobbleLimit, o, "WobbleLimit");
-    vehCheckTune(t.AxleLimit, d.AxleLimit, o, "AxleLimit");
-    vehCheckTune(t.TireDragCoefLong, d.TireDragCoefLong, o, "TireDragCoefLong");
-    vehCheckTune(t.TireDragCoefLat, d.TireDragCoefLat, o, "TireDragCoefLat");
-    vehCheckTune(t.StaticFric, d.StaticFric, o, "StaticFric");
-    vehCheckTune(t.SlidingFric, d.SlidingFric, o, "SlidingFric");
+    coreCheckDivisor(t.SuspensionExtent, d.SuspensionExtent, o, "SuspensionExtent");
+    coreCheckDivisor(t.TireDispLimitLong, d.TireDispLimitLong, o, "TireDispLimitLong");
+    coreCheckDivisor(t.TireDispLimitLat, d.TireDispLimitLat, o, "TireDispLimitLat");
+    coreCheckFloat(t.OptimumSlipPercent, d.OptimumSlipPercent, kCoreDivisorMin, 0.99f, o, "OptimumSlipPercent");
+    coreCheckFloat(t.SuspensionLimit, d.SuspensionLimit, 0.0f, kCoreValueLimit, o, "SuspensionLimit");
+    coreCheckFloat(t.SuspensionFactor, d.SuspensionFactor, o, "SuspensionFactor");
+    coreCheckFloat(t.SuspensionDampCoef, d.SuspensionDampCoef, 0.0f, kCoreValueLimit, o, "SuspensionDampCoef");
+    coreCheckFloat(t.SuspensionClamp, d.SuspensionClamp, 0.0f, kCoreValueLimit, o, "SuspensionClamp");
+    coreCheckFloat(t.TireDampCoefLong, d.TireDampCoefLong, 0.0f, kCoreValueLimit, o, "TireDampCoefLong");
+    coreCheckFloat(t.TireDampCoefLat, d.TireDampCoefLat, 0.0f, kCoreValueLimit, o, "TireDampCoefLat");
+    coreCheckFloat(t.SteeringLimit, d.SteeringLimit, o, "SteeringLimit");
+    coreCheckFloat(t.SteeringOffset, d.SteeringOffset, o, "SteeringOffset");
+    coreCheckFloat(t.BrakeCoef, d.BrakeCoef, o, "BrakeCoef");
+    coreCheckFloat(t.HandbrakeCoef, d.HandbrakeCoef, o, "HandbrakeCoef");
+    coreCheckFloat(t.CamberLimit, d.CamberLimit, o, "CamberLimit");
+    coreCheckFloat(t.WobbleLimit, d.WobbleLimit, o, "WobbleLimit");
+    coreCheckFloat(t.AxleLimit, d.AxleLimit, o, "AxleLimit");
+    coreCheckFloat(t.TireDragCoefLong, d.TireDragCoefLong, o, "TireDragCoefLong");
+    coreCheckFloat(t.TireDragCoefLat, d.TireDragCoefLat, o, "TireDragCoefLat");
+    coreCheckFloat(t.StaticFric, d.StaticFric, o, "StaticFric");
+    coreCheckFloat(t.SlidingFric, d.SlidingFric, o, "SlidingFric");
 }
 
 const Matrix34& vehWheel::Frame() const
@@ -113,8 +113,10 @@ void vehWheel::Init(vehChassis* chassis, phRigidBody* body, const char* model, c
     m_chassis = chassis;
     m_body = body;
     Matrix34 placement;
-    if (::GetPivot(placement, model, pivot))
+    if (::GetPivot(placement, model, pivot)) {
         m_pivot = placement.d;
+        coreCheckVector(m_pivot, Vector3{0.0f, 0.0f, 0.0f}, "vehWheel", "pivot");
+    }
     if (!phArchetypeMgr::Instance)
         phArchetypeMgr::Create(kArchetypeCapacity);
     char name[64];
@@ -128,6 +130,9 @@ void vehWheel::Init(vehChassis* chassis, phRigidBody* body, const char* model, c
         m_radius = m_pivot.y;
         m_width = 0.25f;
     }
+    // A flat bound, or a pivot at or below the car's origin, gives no radius; the gearing and
+    // the tyre's slip divide by it.
+    coreCheckDivisor(m_radius, vehWheel().m_radius, "vehWheel", "radius");
     ComputeLoad();
     Matrix34 local;
     local.Identity();
@@ -146,16 +151,16 @@ void vehWheel::CopyTuning(const vehWheel& other)
 void vehWheel::ComputeLoad()
 {
     const float x = m_pivot.x, z = m_pivot.z;
-    const bool outboard = std::fabs(x) > m_width;
+    const bool outboard = std::fabs(x) > m_width && std::fabs(x) >= kCoreDivisorMin;
     m_outboard = outboard ? Sign(x) * m_width * 0.5f : 0.0f;
     m_invOptimumSlip2 = 1.0f / (m_tune.OptimumSlipPercent * m_tune.OptimumSlipPercent);
     const float weight = m_body->GetMass() * kGravity * GravityScale();
     float load;
     if (m_chassis) {
-        // A wheel level with the centre (or on its centre line) takes an even share: the
-        // lever ratio would divide by zero.
+        // A wheel level with the centre (or on its centre line, to a millimetre) takes an even
+        // share: the lever ratio would divide by zero.
         const Vector3& centre = m_chassis->GetCenterOfMass();
-        load = z != 0.0f ? weight * std::fabs(z + centre.z) / (2.0f * std::fabs(z)) : 0.5f * weight;
+        load = std::fabs(z) >= kCoreDivisorMin ? weight * std::fabs(z + centre.z) / (2.0f * std::fabs(z)) : 0.5f * weight;
         if (outboard)
             load *= std::fabs(x + centre.x) / (2.0f * std::fabs(x));
     } else {

@@ -1,5 +1,6 @@
 #include "racing/zel/src/math/Matrix34.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <numbers>
@@ -241,6 +242,28 @@ TEST(Matrix34Frames, LookAtOrbitUpright) {
     EXPECT_NEAR(tipped.a.Mag2(), 1.0f, 1e-6f);
     EXPECT_TRUE(Near3(Cross(tipped.a, tipped.b), tipped.c, 1e-6f));
     EXPECT_TRUE(Near3(tipped.d, {4.0f, 5.0f, 6.0f}, 0.0f));
+
+    // Upright about an up axis, facing along a direction made level; a vertical direction (a car
+    // falling straight down) takes the fallback, then the world axis most nearly level.
+    const Vector3 up{0.0f, 1.0f, 0.0f};
+    const struct {
+        Vector3 back, fallback, c;
+    } facings[] = {
+        {{0.0f, -3.0f, 2.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
+        {{0.0f, -1.0f, 0.0f}, {-1.0f, 0.5f, 0.0f}, {-1.0f, 0.0f, 0.0f}},
+        {{0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}},
+        {{std::nanf(""), 0.0f, 0.0f}, {0.0f, 2.0f, 0.0f}, {1.0f, 0.0f, 0.0f}},
+    };
+    for (const auto& f : facings) {
+        Matrix34 upright = Identity();
+        upright.d.Set(1.0f, 2.0f, 3.0f);
+        upright.MakeUprightFacing(up, f.back, f.fallback);
+        EXPECT_TRUE(Near3(upright.b, up, 0.0f));
+        EXPECT_TRUE(Near3(upright.c, f.c, 1e-6f)) << f.back.x << " " << f.back.y;
+        EXPECT_NEAR(upright.a.Mag2(), 1.0f, 1e-6f);
+        EXPECT_TRUE(Near3(Cross(upright.a, upright.b), upright.c, 1e-6f));
+        EXPECT_TRUE(Near3(upright.d, {1.0f, 2.0f, 3.0f}, 0.0f));
+    }
 
     Matrix34 skew({1.0f, 0.1f, 0.0f}, {0.2f, 1.0f, 0.1f}, {0.0f, 0.0f, 2.0f}, {0, 0, 0});
     skew.Orthonormalize();

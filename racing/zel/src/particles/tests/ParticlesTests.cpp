@@ -56,6 +56,14 @@ TEST_F(EngineParticles, BlastFillsTheFreeRoomAndSpewFollowsTheRate)
         counts.push_back(spewer.LiveCount());
     }
     EXPECT_EQ(counts, (std::vector<int>{0, 1, 1, 2}));
+
+    // A rate beyond an int's count per frame fills the free room.
+    fxParticles flood;
+    flood.Init(16, 1, 1);
+    rule.SpewRate = 3e38f;
+    flood.rule = &rule;
+    flood.Update();
+    EXPECT_EQ(flood.LiveCount(), 16);
 }
 
 TEST_F(EngineParticles, MotionBouncesSticksFadesAndAnimates)

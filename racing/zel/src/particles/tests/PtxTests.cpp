@@ -100,6 +100,14 @@ TEST_F(Ptx, SystemStopsAtCapacityAndRecyclesTheDead)
     system.Emit(3);
     EXPECT_EQ(system.LiveCount(), 3);
 
+    // A rate beyond an int's count per frame fills the pool.
+    Rule("flood", "Life 1\nRate 3e38\nNumInitialParticles 10\n");
+    swPtxSystem flood;
+    flood.Init("flood", 0);
+    flood.Update();
+    flood.Update();
+    EXPECT_EQ(flood.LiveCount(), 10);
+
     swPtxSystem empty;   // never initialised: no rule
     empty.Emit(5);
     empty.Update();
