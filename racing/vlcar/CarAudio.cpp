@@ -12,6 +12,7 @@
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/phcore/level/Level.h"
 #include "racing/zel/src/snd_control/Bank.h"
@@ -20,7 +21,6 @@
 #include "racing/zel/src/vehicle/Engine.h"
 #include "racing/zel/src/vehicle/Fluid.h"
 #include "racing/zel/src/vehicle/Transmission.h"
-#include "racing/zel/src/vehicle/TuneCheck.h"
 #include "racing/zel/src/vehicle/Wheel.h"
 
 #include <algorithm>
@@ -204,16 +204,16 @@ void vlCarAudio::CheckTune()
     constexpr const char* kOwner = "vlCarAudio";
     Bank[kNameSize - 1] = '\0';
     // A master volume above 1 lifts quiet mixes; each control still plays at most 1.
-    vehCheckTune(Volume, 1.0f, 0.0f, 4.0f, kOwner, "Volume");
-    vehCheckTune(RPMCurve, 1.2f, 0.0f, 100.0f, kOwner, "RPMCurve");
-    vehCheckTune(VolDropMinVol, 0.5f, 0.0f, 1.0f, kOwner, "VolDropMinVol");
-    vehCheckDivisor(VolDropTime, 7.6f, kOwner, "VolDropTime");
-    vehCheckTune(NoStressTorque, 0.0f, kOwner, "NoStressTorque");
-    vehCheckTune(MidStressTorque, 50.0f, kOwner, "MidStressTorque");
-    vehCheckTune(FullStressTorque, 100.0f, kOwner, "FullStressTorque");
+    coreCheckFloat(Volume, 1.0f, 0.0f, 4.0f, kOwner, "Volume");
+    coreCheckFloat(RPMCurve, 1.2f, 0.0f, 100.0f, kOwner, "RPMCurve");
+    coreCheckFloat(VolDropMinVol, 0.5f, 0.0f, 1.0f, kOwner, "VolDropMinVol");
+    coreCheckDivisor(VolDropTime, 7.6f, kOwner, "VolDropTime");
+    coreCheckFloat(NoStressTorque, 0.0f, kOwner, "NoStressTorque");
+    coreCheckFloat(MidStressTorque, 50.0f, kOwner, "MidStressTorque");
+    coreCheckFloat(FullStressTorque, 100.0f, kOwner, "FullStressTorque");
     float low = MidStressTorque - NoStressTorque, high = FullStressTorque - MidStressTorque;
-    if (!vehCheckDivisor(low, 50.0f, kOwner, "MidStressTorque - NoStressTorque") ||
-        !vehCheckDivisor(high, 50.0f, kOwner, "FullStressTorque - MidStressTorque")) {
+    if (!coreCheckDivisor(low, 50.0f, kOwner, "MidStressTorque - NoStressTorque") ||
+        !coreCheckDivisor(high, 50.0f, kOwner, "FullStressTorque - MidStressTorque")) {
         NoStressTorque = 0.0f;
         MidStressTorque = 50.0f;
         FullStressTorque = 100.0f;

@@ -1,10 +1,10 @@
 #include "racing/vlcar/CarSoundParts.h"
 
+#include "racing/vlgame/game/Clock.h"
 #include "racing/zel/src/core/FrameTimer.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/snd_control/Control3D.h"
-#include "racing/zel/src/vehicle/TuneCheck.h"
-#include "racing/vlgame/game/Clock.h"
 
 #include <algorithm>
 
@@ -59,7 +59,7 @@ void vlHornSound::AddFields(datParser& parser)
 void vlHornSound::Init(sndVolumeGroup* group)
 {
     Sample[kNameSize - 1] = '\0';
-    vehCheckTune(Volume, 1.0f, 0.0f, 1.0f, "vlHornSound", "Volume");
+    coreCheckFloat(Volume, 1.0f, 0.0f, 1.0f, "vlHornSound", "Volume");
     m_control = MakeControl(Sample, group);
     m_control->SetVolume(Volume);
 }
@@ -99,11 +99,11 @@ void vlGearShiftSound::AddFields(datParser& parser)
 void vlGearShiftSound::CheckTune()
 {
     UpSample[kNameSize - 1] = DownSample[kNameSize - 1] = '\0';
-    vehCheckTune(Volume, 1.0f, 0.0f, 1.0f, "vlGearShiftSound", "Volume");
-    vehCheckDivisor(UpShiftRPM, 4000.0f, "vlGearShiftSound", "UpShiftRPM");
-    vehCheckDivisor(DownShiftRPM, 3000.0f, "vlGearShiftSound", "DownShiftRPM");
-    vehCheckTune(MinRPM, 1000.0f, "vlGearShiftSound", "MinRPM");
-    vehCheckTune(MaxRPM, 5500.0f, "vlGearShiftSound", "MaxRPM");
+    coreCheckFloat(Volume, 1.0f, 0.0f, 1.0f, "vlGearShiftSound", "Volume");
+    coreCheckDivisor(UpShiftRPM, 4000.0f, "vlGearShiftSound", "UpShiftRPM");
+    coreCheckDivisor(DownShiftRPM, 3000.0f, "vlGearShiftSound", "DownShiftRPM");
+    coreCheckFloat(MinRPM, 1000.0f, "vlGearShiftSound", "MinRPM");
+    coreCheckFloat(MaxRPM, 5500.0f, "vlGearShiftSound", "MaxRPM");
 }
 
 void vlGearShiftSound::Init(sndVolumeGroup* group)
@@ -199,11 +199,11 @@ void vlWindSound::AddFields(datParser& parser)
 void vlWindSound::CheckTune()
 {
     Sample[kNameSize - 1] = '\0';
-    vehCheckTune(MinSpeed, 8.0f, "vlWindSound", "MinSpeed");
-    vehCheckTune(MaxSpeed, 55.0f, "vlWindSound", "MaxSpeed");
-    vehCheckTune(MaxSpeedVolume, 1.0f, 0.0f, 1.0f, "vlWindSound", "MaxSpeedVolume");
+    coreCheckFloat(MinSpeed, 8.0f, "vlWindSound", "MinSpeed");
+    coreCheckFloat(MaxSpeed, 55.0f, "vlWindSound", "MaxSpeed");
+    coreCheckFloat(MaxSpeedVolume, 1.0f, 0.0f, 1.0f, "vlWindSound", "MaxSpeedVolume");
     float span = MaxSpeed - MinSpeed;
-    if (!vehCheckDivisor(span, 47.0f, "vlWindSound", "MaxSpeed - MinSpeed")) {
+    if (!coreCheckDivisor(span, 47.0f, "vlWindSound", "MaxSpeed - MinSpeed")) {
         MinSpeed = 8.0f;
         MaxSpeed = 55.0f;
     }

@@ -1,8 +1,8 @@
 #include "racing/vlcar/EngineSampleBank.h"
 
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/snd_control/Control3D.h"
-#include "racing/zel/src/vehicle/TuneCheck.h"
 
 #include <cmath>
 #include <cstdio>
@@ -65,15 +65,15 @@ void vlEngineSampleBank::AddFields(datParser& parser)
 
 void vlEngineSampleBank::CheckTune(const char* owner)
 {
-    vehCheckTune(MinRPMRec, 1000.0f, owner, "MinRPMRec");
-    vehCheckTune(MaxRPMRec, 5500.0f, owner, "MaxRPMRec");
+    coreCheckFloat(MinRPMRec, 1000.0f, owner, "MinRPMRec");
+    coreCheckFloat(MaxRPMRec, 5500.0f, owner, "MaxRPMRec");
     for (int i = 0; i < kMaxRanges; ++i) {
         Range&      range = m_ranges[i];
         const Range fallback = DefaultRange(i);
         range.Sample[kNameSize - 1] = '\0';
-        vehCheckTune(range.MinRPM, fallback.MinRPM, owner, "MinRPM");
-        vehCheckTune(range.MaxRPM, fallback.MaxRPM, owner, "MaxRPM");
-        vehCheckDivisor(range.MidRPM, fallback.MidRPM, owner, "MidRPM");
+        coreCheckFloat(range.MinRPM, fallback.MinRPM, owner, "MinRPM");
+        coreCheckFloat(range.MaxRPM, fallback.MaxRPM, owner, "MaxRPM");
+        coreCheckDivisor(range.MidRPM, fallback.MidRPM, owner, "MidRPM");
     }
 }
 

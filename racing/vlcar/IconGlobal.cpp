@@ -1,8 +1,8 @@
 #include "racing/vlcar/IconGlobal.h"
 
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/parse/Parser.h"
-#include "racing/zel/src/vehicle/TuneCheck.h"
 
 #include <cmath>
 #include <cstdio>
@@ -76,7 +76,7 @@ void vlIconGlobal::PostLoad()
         CheckColour(icon[i], defaults.icon[i], "m_iconColor");
     }
     CheckColour(m_flagFlashColor, defaults.m_flagFlashColor, "m_flagFlashColor");
-    vehCheckTune(m_flagFlashRate, defaults.m_flagFlashRate, 0.0f, kMaxFlashRate, "vlIconGlobal", "m_flagFlashRate");
-    vehCheckTune(m_flagImmuneFlashRate, defaults.m_flagImmuneFlashRate, 0.0f, kMaxFlashRate, "vlIconGlobal",
+    coreCheckFloat(m_flagFlashRate, defaults.m_flagFlashRate, 0.0f, kMaxFlashRate, "vlIconGlobal", "m_flagFlashRate");
+    coreCheckFloat(m_flagImmuneFlashRate, defaults.m_flagImmuneFlashRate, 0.0f, kMaxFlashRate, "vlIconGlobal",
                  "m_flagImmuneFlashRate");
 }
