@@ -73,7 +73,7 @@ void aiCarFactory::MakeDamage()
 
 void aiCarFactory::MakeAudio()
 {
-    auto audio = std::make_unique<vlCarAudio>();
+    auto audio = std::make_unique<vlCarAudio>(true);   // computer-driven cars have the reduced set
     audio->player = static_cast<std::uint8_t>(m_index | kIndexBit);
     vlAudioManager* manager = vlAudioManager::GetInstance();
     audio->Init(Car(), m_name, manager ? manager->GetGroup(vlAudioManager::kOpponentCarGroup) : nullptr);

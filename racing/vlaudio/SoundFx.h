@@ -68,6 +68,12 @@ public:
 
     // Index of the next sound: in order, or at random never repeating the last of 3 or more.
     int Pick();
+    // The next pick is `index`, and picks go on in order from there.
+    void SetNextPick(int index)
+    {
+        PickMethod = 1;
+        m_lastIndex = index - 1;
+    }
     // The name at `Pick`; null when the count is 0 or the slot is empty.
     const char* PickSound();
 

@@ -444,7 +444,7 @@ void vlCarDamage::ApplyDamageEvent(const vlDamageEvent& event, const Vector3& /*
         if (m_sim && m_sim->GetState() != vlCarSim::kFinished) {
             m_sim->SetState(vlCarSim::kCrashed);
             if (vlCarAudio* audio = m_car->GetCarAudio()) {
-                audio->PlayExplosion();
+                audio->Explode();
                 audio->Wipeout();
             }
             PlayPattern(kPatternCrash);
@@ -477,7 +477,7 @@ void vlCarDamage::Explode()
     if (body)
         vlExplosionEffects::Start(kCarExplosion, body->GetMatrix(), 0.2f, 4.0f, 0.0f);
     if (vlCarAudio* audio = m_car ? m_car->GetCarAudio() : nullptr)
-        audio->explosionFlag = true;
+        audio->Explode();
     PlayPattern(kPatternBlast);
 }
 

@@ -102,7 +102,7 @@ bool vlNitro::TryFire()
     if (vlCarModel* model = car->GetCarModel(); model && model->HasFlames())
         model->StartFlames(FlameTime, FlameSize);
     if (vlCarAudio* audio = car->GetCarAudio())
-        audio->RestartNitroCue();
+        audio->RequestHud(vlCarAudio::kHudNitro);
     --charges;
     return true;
 }

@@ -143,7 +143,7 @@ bool vlPowerUpState::Give(std::int32_t type, bool force, const Vector3* pickupPo
             return false;
         nitro->SetCharges(static_cast<std::int16_t>(nitro->Charges() + 1));
         if (audio)
-            audio->ResetPickupCue();
+            audio->RequestEvent(vlCarAudio::kEventPowerUp);
         if (kind)
             ShowHudName(*kind);
         return true;
@@ -166,7 +166,7 @@ bool vlPowerUpState::Give(std::int32_t type, bool force, const Vector3* pickupPo
         m_flyIn = 0.0f;
     }
     if (audio)
-        audio->ResetPickupCue();
+        audio->RequestEvent(vlCarAudio::kEventPowerUp);
     return true;
 }
 
@@ -396,7 +396,8 @@ void vlPowerUpState::Update()
             if (kind && m_car)
                 kind->UpdateActive(*m_car);
             if (audio)
-                audio->powerUpSound = kind && kind->ShowsActiveEffect() && m_active != kShield ? 1 : 0;
+                if (vlPowerUpSounds* sounds = audio->GetPowerUpSounds())
+                    sounds->SetActive(kind && kind->ShowsActiveEffect() && m_active != kShield);
         }
     }
     if (m_immunity > 0.0f)

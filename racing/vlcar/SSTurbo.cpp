@@ -189,7 +189,7 @@ void vlSSTurbo::Fire()
     firing = 1;
     charge = 1.0f;
     if (vlCarAudio* audio = m_car->GetCarAudio())
-        audio->turboCue = true;
+        audio->RequestHud(vlCarAudio::kHudTurbo);
 }
 
 void vlSSTurbo::Update()

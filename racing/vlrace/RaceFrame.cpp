@@ -3,6 +3,8 @@
 #include "racing/vlrace/RaceBase.h"
 
 #include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarAudio.h"
+#include "racing/vlcar/CarManager.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/services/WorldServices.h"
@@ -29,6 +31,9 @@ void vlRaceBase::PlaceParticipants()
     BuildParticipants(config.mNumPlayers);
     for (int i = 0; i < kMaxPlayers; ++i)
         mPlayerPresent[i] = i < config.mNumPlayers && config.mPlayers[i].mCar != kNoCar && (!players || players->GetPlayer(i));
+    // The cars' sample banks load now, players' cars first (they were made first).
+    if (const vlCarManager* cars = vlCarManager::GetInstance())
+        cars->Audios().ForEach([](vlCarAudio& audio) { audio.AddBankUser(); });
     PlaceStartGrid();
 }
 

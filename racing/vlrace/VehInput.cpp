@@ -284,7 +284,7 @@ void vehInput::ApplyToCar()
     if (vlCarModel* model = m_car->GetCarModel())
         model->SetHeadlightButton((buttons & kHeadlights) != 0);
     if (vlCarAudio* audio = m_car->GetCarAudio(); audio && vlRaceStateNow().state < kResultsState && !vlIsSimPaused())
-        audio->SetHornButton((buttons & kHorn) != 0);
+        audio->HornButton((buttons & kHorn) != 0);
     if ((buttons & kNitro) && sim->GetNitro())
         sim->GetNitro()->TryFire();
     if ((buttons & kTurbo) && sim->GetTurbo())

@@ -124,7 +124,7 @@ TEST_F(VehicleSoundTest, TheCarsAudioPlaysItsImpactsThroughItsImpactSet)
     EXPECT_NEAR(large.GetControl()->GetVolume(), 0.911f, 0.001f);
     const sndVolumeGroup* carImpacts = vlAudioManager::GetInstance()->GetGroup(vlAudioManager::kCarImpactsGroup);
     EXPECT_EQ(large.GetControl()->GetVolumeGroup(), carImpacts);
-    audio.PlayExplosion();
+    audio.Explode();
     audio.Update();
     EXPECT_TRUE(audio.impactSound.GetExplosion().IsPlaying());
 }
@@ -167,15 +167,18 @@ TEST_F(VehicleSoundTest, APoliceCarsSirenFollowsItsHornAndWindsDownWhenTheCarIsO
     const vlSirenSound& siren = *police.GetSiren();
     EXPECT_EQ(siren.GetControl()->GetVolumeGroup(), group);
 
-    // A press switches a civilian car's horn and a police car's siren, however long it is held.
+    // A civilian car's horn sounds while the button is held; a press switches a police car's
+    // siren once, however long it is held, and its horn stays silent.
     for (vlCarAudio* audio : {&civilian, &police})
         for (int frame = 0; frame < 3; ++frame)
-            audio->SetHornButton(true);
-    EXPECT_TRUE(civilian.horn);
-    EXPECT_FALSE(police.horn);
+            audio->HornButton(true);
+    EXPECT_TRUE(civilian.horn.active);
+    EXPECT_FALSE(police.horn.active);
     EXPECT_TRUE(siren.active);
-    police.SetHornButton(false);
-    police.SetHornButton(true);
+    civilian.HornButton(false);
+    EXPECT_FALSE(civilian.horn.active);
+    police.HornButton(false);
+    police.HornButton(true);
     EXPECT_FALSE(siren.active);
     police.SetSiren(true);
     police.Update();

@@ -7,14 +7,19 @@
 //   each other car's matrix and measures the same envelope, finding the same car. Both sides are
 //   out-of-line calls on pointers hidden from the compiler; pair sides alternate which goes
 //   first, and the counters print the time per call of each and the ratio.
+// - CarAudio: the 19 cars' sounds (two engine layers of three bands, wheels, horn, gears, wind,
+//   fire, power-ups) updated for a frame with the headless mixer's controls; "frame_share" as
+//   above.
 
 #include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarAudio.h"
 #include "racing/vlcar/CarDamage.h"
 #include "racing/vlcar/CarManager.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/SSTurbo.h"
 #include "racing/vlrace/PlayerFactory.h"
 #include "racing/vlrace/Racer.h"
+#include "racing/vlgame/services/AudioManager.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/math/bench/BenchPair.h"
@@ -56,10 +61,14 @@ public:
 // racer in the racer list.
 class CarField {
 public:
-    CarField() : m_folder("vl-car-bench")
+    // `extra`: more files (path, text) beside the car's.
+    explicit CarField(std::vector<std::pair<std::string, std::string>> extra = {}) : m_folder("vl-car-bench")
     {
         SetConsoleCapture(&m_console);
-        for (const auto& [path, bytes] : TestCarFiles("vp_test", {0, 1, 2, 3})) {
+        auto files = TestCarFiles("vp_test", {0, 1, 2, 3});
+        for (auto& file : extra)
+            files.push_back(std::move(file));
+        for (const auto& [path, bytes] : files) {
             std::filesystem::create_directories((m_folder.Path() / path).parent_path());
             m_folder.WriteFile(path, bytes.data(), bytes.size());
         }
@@ -165,6 +174,42 @@ void OnImpact19Cars(benchmark::State& state)
     state.counters["frame_share"] = frames > 0 ? seconds / frames / kFrameSeconds : 0;
 }
 BENCHMARK(OnImpact19Cars)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+const char kBenchAudioTune[] =
+    "type: a\nvehAudio {\n"
+    " Unstressed {\n Range0 {\n Sample cars:idle\n }\n Range1 {\n Sample cars:low\n }\n Range2 {\n Sample cars:high\n }\n }\n"
+    " Stressed {\n Range0 {\n Sample cars:load_idle\n }\n Range1 {\n Sample cars:load_low\n }\n Range2 {\n Sample cars:load_high\n }\n }\n"
+    " Wheels {\n Sample surfaces:squeal\n }\n Horn {\n Sample cars:horn\n }\n"
+    " GearShift {\n UpSample cars:up\n DownSample cars:down\n }\n WindNoise {\n Sample cars:wind\n }\n}\n";
+
+void CarAudio19Cars(benchmark::State& state)
+{
+    double frames = 0, seconds = 0;
+    vlAudioManager::Create(true);
+    {
+        CarField field(std::vector<std::pair<std::string, std::string>>{{"tune/vehicle/vp_test_o.vehAudio", kBenchAudioTune}});
+        for (int i = 0; i < kCars; ++i)
+            field.Car(i).GetCarSim()->throttle = 1.0f;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < kCars; ++i) {
+                vlCarAudio* audio = field.Car(i).GetCarAudio();
+                bench::Hide(audio);
+                audio->Update();
+            }
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            state.SetIterationTime(took);
+            seconds += took;
+            frames += 1;
+            benchmark::ClobberMemory();
+        }
+        if (field.Car(0).GetCarAudio()->GetLayer(vlCarAudio::kUnstressed).GetCount() != 3)
+            state.SkipWithError("the tune's engine bands were not read");
+    }
+    vlAudioManager::Destroy();
+    state.counters["frame_share"] = frames > 0 ? seconds / frames / kFrameSeconds : 0;
+}
+BENCHMARK(CarAudio19Cars)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

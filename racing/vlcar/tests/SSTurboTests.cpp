@@ -121,7 +121,7 @@ TEST_F(SSTurboTest, AFiredTurboPushesOnlyWithThrottleAndWidensTheView)
         }
         Sim(0).throttle = throttle;
         ASSERT_TRUE(Turbo().TryFire()) << throttle;
-        EXPECT_TRUE(Car(0).GetCarAudio()->turboCue);
+        EXPECT_EQ(Car(0).GetCarAudio()->GetHudRequest(), vlCarAudio::kHudTurbo);
         Vector3 before;
         Body(0).GetForce(1.0f, before);
         Turbo().Update();

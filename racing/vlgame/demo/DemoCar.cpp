@@ -166,6 +166,13 @@ void vlAddDemoCar(vlDemoFiles& files)
     // the scenery).
     files["tune/vehicle/" + car + ".vehCarSim"] = "type: a\nvehCarSim {\nMass 2000\nBoundFriction 0.75\n"
                                                   "BoundElasticity 0.5\n}\n";
+    // Its sound: the engine's one looped hum pitched over the whole rev range at light and full
+    // load, and the tyres' squeal.
+    files["tune/vehicle/" + car + ".vehAudio"] =
+        "type: a\nvehAudio {\nBank " + car + "\nUnstressed {\n MinRPMRec 1000\n MaxRPMRec 6000\n Range0 {\n  Sample " +
+        car + ":engine\n  MinRPM 0\n  MidRPM 2000\n  MaxRPM 100000\n }\n}\nStressed {\n MinRPMRec 1000\n MaxRPMRec 6000\n"
+        " Range0 {\n  Sample " + car + ":engine\n  MinRPM 0\n  MidRPM 2000\n  MaxRPM 100000\n }\n}\n"
+        "Wheels {\n Sample surfaces:squeal\n}\n}\n";
     files["geometry/" + car + "_engine.mtx"] = PivotBytes(Place(0.0f, 0.6f, 1.4f));
     files["geometry/" + car + "_driver.mtx"] = PivotBytes(Place(-0.35f, 1.0f, -0.2f));
     files["geometry/" + car + "_hlight0.mtx"] = PivotBytes(PlaceFacingBack(-0.6f, 0.7f, 2.0f));

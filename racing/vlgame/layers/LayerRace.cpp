@@ -4,6 +4,7 @@
 
 #include "racing/vlai/CopMgr.h"
 #include "racing/vlai/OpponentManager.h"
+#include "racing/vlcar/IconGlobal.h"
 #include "racing/vleffects/HandOfGod.h"
 #include "racing/vleffects/Shadow.h"
 #include "racing/vleffects/Lightning.h"
@@ -112,6 +113,7 @@ void vlLayerRace::Load()
     vlPickUpTypes::LoadIcons();
     datShiplist::Section(":RL_PLAYERMANAGER");
     vlPowerUpMgr::Create();
+    vlIconGlobal::Create();
     vlPlayerManager* players = vlPlayerManager::CreateInstance();
     if (vlCityLevel::GetInstance())
         players->CreateHuds();
@@ -144,6 +146,7 @@ void vlLayerRace::Unload()
     vlRacerList::DestroyInstance();
     vlPlayerManager::DestroyInstance();
     vlPowerUpMgr::Destroy();
+    vlIconGlobal::Destroy();
     vlWorldPresent().playerManager = false;
     vlShadow::ReleaseModels();
     vlPickUpTypes::ReleaseIcons();

@@ -3,6 +3,8 @@
 #include "racing/vlai/OpponentManager.h"
 #include "racing/vlai/Opponent.h"
 #include "racing/vlaudio/VolumeGroup.h"
+#include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarAudio.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/world/CityWorld.h"
@@ -433,9 +435,18 @@ void vlAudioManager::UpdateReverbRequest()
     m_requestPriority = 0.0f;
 }
 
+void vlAudioManager::FollowLocalCarShelter()
+{
+    const vlPlayerManager* players = vlPlayerManager::GetInstance();
+    const vlPlayer*        me = players && players->PlayerCount() > 0 ? players->GetPlayer(VLCONFIG.mRaceConfig.LocalPlayer()) : nullptr;
+    if (const vlCarAudio* audio = me && me->GetCar() ? me->GetCar()->GetCarAudio() : nullptr)
+        SetCarAudioState(audio->IsSheltered(), audio->wheels.IsSecondSheltered());
+}
+
 void vlAudioManager::UpdateMixing()
 {
     DuckForNearbyCars();
+    FollowLocalCarShelter();
     float carTarget = 0.0f;
     if (m_carReverb)
         carTarget = m_carReverbBase + (m_reverbLevel < 0.1f ? kCarReverbEntry : 0.0f);

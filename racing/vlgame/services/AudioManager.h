@@ -163,6 +163,9 @@ private:
     void UpdateMixing();
     // The other players' and the opponents' cars near the local player's duck the opponents.
     void DuckForNearbyCars();
+    // The local car's sound tells whether the ground shelters it (reverb) and muffles the
+    // ambience.
+    void FollowLocalCarShelter();
 
     std::unique_ptr<vlMusic>      m_music;
     std::unique_ptr<vlRaceSpeech> m_speech;

@@ -288,12 +288,13 @@ TEST_F(VehInputTest, KeysThatActAtOnceAndLocalPause)
     press(kEquals);
     EXPECT_EQ(music.GetSelection(), 1);
 
-    // A new press switches the headlights and the horn; holding does not.
+    // A new press switches the headlights, holding does not; the horn sounds while held.
     for (int frame = 0; frame < 3; ++frame)
         Hold({kF, kH});
     EXPECT_TRUE(car.GetCarModel()->headlights);
-    EXPECT_TRUE(car.GetCarAudio()->horn);
+    EXPECT_TRUE(car.GetCarAudio()->horn.active);
     Hold({});
+    EXPECT_FALSE(car.GetCarAudio()->horn.active);
     press(kF);
     EXPECT_FALSE(car.GetCarModel()->headlights);
 

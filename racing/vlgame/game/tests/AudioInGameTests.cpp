@@ -1,14 +1,17 @@
 // The game's audio through the running game's frames: the city's sound references load with
 // the city level and the game's frames update their areas; the race raises its events up to its
 // results, a paused game pauses its sounds, the player's and the opponents' cars tell the speech
-// of their flights, the track keys show the track on the HUD and the opponents near the player
-// duck the opponent cars.
+// of their flights, the track keys show the track on the HUD, the opponents near the player
+// duck the opponent cars and covered ground muffles the ambience.
 
 #include "racing/vlai/OpponentManager.h"
 #include "racing/vlai/tests/GridCityNetwork.h"
 #include "racing/vlaudio/CityWalla.h"
 #include "racing/vlaudio/SoundRef.h"
 #include "racing/vlaudio/VolumeGroup.h"
+#include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarAudio.h"
+#include "racing/vlcar/CarSim.h"
 #include "racing/vlgame/game/GameState.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
@@ -20,6 +23,8 @@
 #include "racing/vlrace/RaceState.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"
 #include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/phcore/materials/Surface.h"
+#include "racing/zel/src/vehicle/Wheel.h"
 
 #include <cstdio>
 #include <string>
@@ -151,6 +156,28 @@ TEST_F(AudioInGame, TheSpeechHearsOfAFlightAndTheHudShowsTheTrackName)
     audio.GetMusic()->GetTrackText(text, sizeof text);
     EXPECT_TRUE(hud.IsElementShown(hudHud::kTrackNameElement));
     EXPECT_STREQ(hud.GetElementText(hudHud::kTrackNameElement), text);
+}
+
+TEST_F(AudioInGame, GroundThatSheltersThePlayersCarMufflesTheCrowdAndTraffic)
+{
+    for (const auto& [path, bytes] : TestCarFiles("vp_civica", {0, 1, 2, 3}))
+        Write(path, bytes);
+    EnterSprint({300});
+    FramesUntil(vlRaceStateDerived::kRacing, 60 * 20);
+    ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing) << console;
+    const vlVolumeGroup& walla = *vlAudioManager::GetInstance()->GetGroup(vlAudioManager::kCityWallaGroup);
+    PresentedFrame();
+    EXPECT_FLOAT_EQ(walla.GetScale(), 1.0f);
+
+    // The ground under the car becomes a covered one (shelter code 1): the car's wheel sounds
+    // tell the audio manager, which muffles the ambience towards 0.25.
+    const vlCarSim& sim = *vlGetPlayer(0)->GetCar()->GetCarSim();
+    ASSERT_NE(sim.GetWheel(0).GetSurface(), nullptr);
+    const_cast<phSurface*>(sim.GetWheel(0).GetSurface())->sndFx = 1;
+    for (int frame = 0; frame < 3; ++frame)
+        PresentedFrame();
+    EXPECT_LT(walla.GetScale(), 0.9f);
+    EXPECT_TRUE(vlGetPlayer(0)->GetCar()->GetCarAudio()->IsSheltered());
 }
 
 TEST_F(AudioInGame, FiveOpponentsNearThePlayerDuckTheOpponentCarsLikeFour)
