@@ -116,10 +116,11 @@ int netPeerManager::HandleJoinRequest(netPacket& packet, const sockaddr_in& from
 {
     char offered[kPasswordChars] = {};
     std::memcpy(offered, packet.At(kJoinPassword), kPasswordChars - 1);
-    int reason = 0;
+    const std::uint32_t slots = (1u << m_MaxPeers) - 1;
+    int                 reason = 0;
     if (m_SessionSealed || m_StartingPhase != PHASE_INVALID)
         reason = netReasonSealed;
-    else if (m_ValidMask == (1u << m_MaxPeers) - 1)
+    else if ((m_ValidMask & slots) == slots)
         reason = netReasonFull;
     else if (m_Password[0] && !offered[0])
         reason = netReasonNoPassword;
