@@ -184,8 +184,16 @@ void vlShadowMesh::PairEdges()
 void vlShadowMesh::FindSilhouette(const Vector3& point)
 {
     silhouetteCount = facingCount = 0;
+    // The world matrix may scale the mesh, so the point is taken back through the general
+    // inverse. A flattened mesh (singular matrix) shows no outline.
     Matrix34 inverse;
-    inverse.FastInverse(world);
+    if (!inverse.Inverse(world)) {
+        for (int i = 0; i < edgeCount; ++i)
+            edges[i].silhouette = 0;
+        for (int i = 0; i < faceCount; ++i)
+            faces[i].facing = 0;
+        return;
+    }
     Vector3 q;
     inverse.Transform(point, q);
     for (int i = 0; i < edgeCount; ++i) {

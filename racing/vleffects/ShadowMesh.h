@@ -53,6 +53,8 @@ public:
     void Free();
     // "model/<name>.<model extension>"; false when missing or refused.
     bool Load(const char* name, bool withAdjacency);
+    // Flags the edges on the outline seen from a world point; `world` may scale the mesh. A
+    // singular world matrix flags none.
     void FindSilhouette(const Vector3& point);
     void DrawSilhouette() const;
     // Builds the edges (and the neighbour lists, with adjacency) from the faces, replacing any.

@@ -39,13 +39,28 @@ namespace {
 
 vlPlayerManager* g_players = nullptr;
 
-// The effects of one view, after the camera's billboard basis is set: the glass panes and the
-// tyre tracks, the city's ground fog pass, drawn here in the city's place, the debris, then the
-// particle systems, explosions and sparks in the race's order.
-void DrawEffects()
+// Draws what `draw` sends under the world's headlight projection when a view is lit by it.
+template <typename Draw> void UnderHeadlight(bool lit, Draw draw)
+{
+    if (lit)
+        vlSpotlight::BeginProjection(vlSpotlight::kModeWorld);
+    draw();
+    if (lit)
+        vlSpotlight::EndProjection();
+}
+
+void DrawGlass(bool lit)
 {
     if (vlGlassManager* glass = vlGlassManager::GetInstance())
-        glass->DrawAll();
+        UnderHeadlight(lit, [glass] { glass->DrawAll(); });
+}
+
+// The effects of one view after its cars, once the camera's billboard basis is set: the tyre
+// tracks, the city's ground fog pass, drawn here in the city's place, the debris, then the
+// particle systems (the software ones under the headlight in a lit view), explosions and sparks
+// in the race's order.
+void DrawEffects(bool lit)
+{
     if (const fxTrackList* tracks = fxTrackList::GetInstance())
         tracks->DrawAll();
     if (vlCityLevel* city = vlCityLevel::GetInstance())
@@ -55,7 +70,7 @@ void DrawEffects()
     if (fxParticlesManager* particles = fxParticlesManager::GetInstance())
         particles->DrawAll(~0u);
     if (vlSwPtxManager* particles = vlSwPtxManager::GetInstance())
-        particles->DrawAll();
+        UnderHeadlight(lit, [particles] { particles->DrawAll(); });
     vlExplosions::DrawAll();
     vlSparks::Draw();
     if (const vlSkyLightning* storm = vlSkyLightning::GetInstance())
@@ -182,14 +197,14 @@ void vlPlayerManager::Draw()
             continue;
         m_current = i;
         camera->SetView();
-        // The world under the player's own headlight.
+        // The glass panes and the rain under the player's own headlight, each in a bracket of
+        // its own.
         vlSpotlight::UpdateProjection();
-        vlSpotlight::BeginProjection(vlSpotlight::kModeWorld);
+        DrawGlass(true);
         if (vlRain* rain = m_players[i]->GetRain())
-            rain->Draw();
-        vlSpotlight::EndProjection();
+            UnderHeadlight(true, [rain] { rain->Draw(); });
         drawCars();
-        DrawEffects();
+        DrawEffects(true);
         QueueCone(i);
         vlSpotlight::DrawQueuedCones();
         m_players[i]->HandOfGod().Draw();
@@ -199,7 +214,8 @@ void vlPlayerManager::Draw()
     m_current = 0;
     if (!viewed) {
         drawCars();
-        DrawEffects();
+        DrawGlass(false);
+        DrawEffects(false);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "rpg/content/GameEventLog.h"
 #include "rpg/content/InventoryItemSlotArray.h"
 #include "rpg/content/QueuedDamage.h"
+#include "rpg/core/maths/FiniteRange.h"
+#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/FloatProperty.h"
@@ -40,6 +42,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -94,7 +97,11 @@ CProperty* ObjectElement(const char* name, CClassInfo* elementClass)
     return new CObjectPointerProperty(name, 0, sizeof(CObject*), 0, elementClass, nullptr, nullptr);
 }
 
-std::int32_t RoundToInt(float value) { return static_cast<std::int32_t>(std::lround(value)); }
+void BoundModifier(float& value)
+{
+    const float limit = CAICharacterProfile::kMaxModifierMagnitude;
+    value = ClampFinite(value, -limit, limit, 0.0f);
+}
 
 // The index of a derived attribute by name, kept between calls and looked up again when the
 // list no longer has it there (a rescan); kNoIndex when missing (reported when asked).
@@ -234,6 +241,35 @@ CAICharacterProfile::CAICharacterProfile()
 }
 
 CAICharacterProfile::~CAICharacterProfile() { DestroyOwnFields(); }
+
+// ---- reading -----------------------------------------------------------------------------------
+
+void CAICharacterProfile::OnLoaded(CLoadContext* context)
+{
+    BoundReadValues();
+    CAIBase::OnLoaded(context);
+}
+
+bool CAICharacterProfile::ReadCustomBinary(CFileStream& stream)
+{
+    // The last step of a binary read: every property has been read.
+    BoundReadValues();
+    return CAIBase::ReadCustomBinary(stream);
+}
+
+void CAICharacterProfile::BoundReadValues()
+{
+    m_nCharacterLevel = std::clamp(m_nCharacterLevel, 1, kMaxCharacterLevel);
+    m_nLevelAtLastPerk = std::clamp(m_nLevelAtLastPerk, 0, kMaxCharacterLevel);
+    m_nPerksEarned = std::clamp(m_nPerksEarned, 0, kMaxCharacterLevel);
+    m_nExperiencePoints = std::clamp(m_nExperiencePoints, 0, kMaxExperiencePoints);
+    m_nSkillPoints = std::clamp(m_nSkillPoints, -kMaxSkillPoints, kMaxSkillPoints);
+    for (TProfileArray<float>* modifiers :
+         {&m_SkillModifierArray, &m_CharacterAttributeTemporaryModifierArray,
+          &m_CharacterAttributePermanentModifierArray, &m_DerivedCharacterAttributeTemporaryModifiersArray,
+          &m_DerivedCharacterAttributePermanentModifiersArray})
+        for (std::uint32_t i = 0; i < modifiers->GetCount(); ++i) BoundModifier((*modifiers)[i]);
+}
 
 // ---- look-ups ----------------------------------------------------------------------------------
 
@@ -540,7 +576,7 @@ float CAICharacterProfile::GetAttributePermanentValue(std::uint32_t index) const
 std::int32_t CAICharacterProfile::GetAttributeBaseValue(std::uint32_t index) const
 {
     const SVector3* triple = m_CharacterAttributeUserSelectValueArray.At(index);
-    return triple ? RoundToInt(triple->x) : 0;
+    return triple ? RoundToInt32(triple->x) : 0;
 }
 
 float CAICharacterProfile::GetAttributeMinimum(std::uint32_t index) const
@@ -683,7 +719,7 @@ bool CAICharacterProfile::EvaluateDerivedNamed(const char* name, float& value)
 bool CAICharacterProfile::IsSneaking()
 {
     float sneak = 0.0f;
-    return EvaluateDerivedNamed("Sneak Enabled", sneak) && RoundToInt(sneak) >= 1;
+    return EvaluateDerivedNamed("Sneak Enabled", sneak) && RoundToInt32(sneak) >= 1;
 }
 
 void CAICharacterProfile::StopSneaking()
@@ -701,8 +737,8 @@ std::int32_t CAICharacterProfile::ClampToSkillRange(std::uint32_t index, std::in
 {
     const SVector3* triple = m_SkillArrayPrivate.At(index);
     if (!triple) return value;
-    const auto minimum = static_cast<std::int32_t>(triple->y);
-    const auto maximum = static_cast<std::int32_t>(triple->z);
+    const std::int32_t minimum = TruncateToInt32(triple->y);
+    const std::int32_t maximum = TruncateToInt32(triple->z);
     return std::clamp(value, minimum, std::max(minimum, maximum));
 }
 
@@ -716,7 +752,7 @@ std::int32_t CAICharacterProfile::SumOfChildren(std::uint32_t index, std::uint32
         if (!description || description->GetValueType() != CSkillDescription::kNormal) continue;
         sum += static_cast<float>(SkillValue(child, depth + 1) + SumOfChildren(child, depth + 1));
     }
-    return static_cast<std::int32_t>(sum);
+    return TruncateToInt32(sum);
 }
 
 std::int32_t CAICharacterProfile::SkillBaseValue(const CSkillDescription* skill, std::uint32_t index,
@@ -726,12 +762,12 @@ std::int32_t CAICharacterProfile::SkillBaseValue(const CSkillDescription* skill,
     if (!skill || !triple || depth >= kMaxValueDepth) return 0;
     switch (skill->GetValueType()) {
     case CSkillDescription::kNormal:
-        return RoundToInt(triple->x);
+        return RoundToInt32(triple->x);
     case CSkillDescription::kSumOfChildren:
         return SumOfChildren(index, depth);
     case CSkillDescription::kParentMinusDifferential: {
         const float parent = static_cast<float>(SkillValue(skill->GetParentSkill(), depth + 1));
-        return RoundToInt(std::max(0.0f, parent - skill->GetValueDifferential())) + RoundToInt(triple->x);
+        return RoundToInt32(std::max(0.0f, parent - skill->GetValueDifferential())) + RoundToInt32(triple->x);
     }
     default:
         return -1;
@@ -755,8 +791,8 @@ std::int32_t CAICharacterProfile::SkillValue(std::uint32_t index, std::uint32_t 
     const std::int32_t base = SkillBaseValue(skill, index, depth);
     if (g_bBaseValues) return ClampToSkillRange(index, base);
     const float* modifier = m_SkillModifierArray.At(index);
-    const float sum = static_cast<float>(base + (modifier ? RoundToInt(*modifier) : 0));
-    return ClampToSkillRange(index, RoundToInt(sum * SkillMultiplier(skill)));
+    const float sum = static_cast<float>(base + (modifier ? RoundToInt32(*modifier) : 0));
+    return ClampToSkillRange(index, RoundToInt32(sum * SkillMultiplier(skill)));
 }
 
 std::int32_t CAICharacterProfile::GetSkillValue(std::uint32_t index) { return SkillValue(index, 0); }
@@ -775,7 +811,7 @@ void CAICharacterProfile::AddSkillModifier(std::uint32_t index, std::int32_t amo
 {
     InvalidateDerivedCache();
     if (float* modifier = m_SkillModifierArray.At(index))
-        *modifier = static_cast<float>(RoundToInt(*modifier) + amount);
+        *modifier = static_cast<float>(RoundToInt32(*modifier) + amount);
 }
 
 void CAICharacterProfile::AddToSkillValue(std::uint32_t index, std::int32_t amount, std::int32_t& notApplied)
@@ -784,9 +820,9 @@ void CAICharacterProfile::AddToSkillValue(std::uint32_t index, std::int32_t amou
     SVector3* triple = m_SkillArrayPrivate.At(index);
     if (!triple) return;
     InvalidateDerivedCache();
-    const std::int32_t old = RoundToInt(triple->x);
+    const std::int32_t old = RoundToInt32(triple->x);
     triple->x = std::clamp(static_cast<float>(old + amount), triple->y, std::max(triple->y, triple->z));
-    notApplied = old + amount - RoundToInt(triple->x);
+    notApplied = old + amount - RoundToInt32(triple->x);
 }
 
 void CAICharacterProfile::RaiseSkill(std::uint32_t index, std::int32_t current, std::int32_t steps)
@@ -798,10 +834,11 @@ void CAICharacterProfile::RaiseSkill(std::uint32_t index, std::int32_t current, 
     const float top = std::max(triple->y, triple->z);
     if (current == 0) {
         float bonusValue = 0.0f;
-        const std::int32_t bonus = EvaluateDerivedNamed("Initial Spell Bonus", bonusValue) ? RoundToInt(bonusValue) : 0;
-        if (bonus > 0) triple->x = std::clamp(static_cast<float>(RoundToInt(triple->x) + bonus), triple->y, top);
+        const std::int32_t bonus =
+            EvaluateDerivedNamed("Initial Spell Bonus", bonusValue) ? RoundToInt32(bonusValue) : 0;
+        if (bonus > 0) triple->x = std::clamp(static_cast<float>(RoundToInt32(triple->x) + bonus), triple->y, top);
     }
-    triple->x = std::clamp(static_cast<float>(RoundToInt(triple->x) + skill->GetUpgradeIncrease() * steps), triple->y,
+    triple->x = std::clamp(static_cast<float>(RoundToInt32(triple->x) + skill->GetUpgradeIncrease() * steps), triple->y,
                            top);
 }
 
@@ -851,9 +888,9 @@ void CAICharacterProfile::GiveExperiencePoints(std::int32_t amount, bool scaled)
     if (scaled) {
         float percent = 0.0f;
         if (!EvaluateDerivedNamed("Experience Points Percent", percent)) percent = 0.0f;
-        amount = RoundToInt(static_cast<float>(amount) * percent * 0.01f);
+        amount = RoundToInt32(static_cast<float>(amount) * percent * 0.01f);
     }
-    m_nExperiencePoints += amount;
+    m_nExperiencePoints = SaturateToInt32(std::int64_t{m_nExperiencePoints} + amount);
     static const CLocalizedCaption caption("Gained %d experience");
     CStr text(caption.GetCString());
     CStr number;
@@ -869,16 +906,16 @@ void CAICharacterProfile::LevelUp()
 {
     ++m_nCharacterLevel;
     float value = 0.0f;
-    const std::int32_t points = EvaluateDerivedNamed("Skill Points Per Level", value) ? RoundToInt(value) : 0;
+    const std::int32_t points = EvaluateDerivedNamed("Skill Points Per Level", value) ? RoundToInt32(value) : 0;
     ExecuteCannedAction("New Skill Points Available", GetActor());
-    if (points > 0) m_nSkillPoints += points;
+    if (points > 0) m_nSkillPoints = SaturateToInt32(std::int64_t{m_nSkillPoints} + points);
     const CCharacterLevels* levels = GetCharacterLevels();
     const std::int32_t first = levels ? levels->GetFirstPerkLevel() : 3;
     bool grant = m_nCharacterLevel == first;
     if (m_nCharacterLevel > first) {
         // A missing "Levels Per Perk" counts as one level per perk.
         value = 1.0f;
-        const std::int32_t per = std::max(1, EvaluateDerivedNamed("Levels Per Perk", value) ? RoundToInt(value) : 1);
+        const std::int32_t per = std::max(1, EvaluateDerivedNamed("Levels Per Perk", value) ? RoundToInt32(value) : 1);
         grant = m_nCharacterLevel - m_nLevelAtLastPerk >= per;
     }
     if (grant) {
@@ -893,7 +930,7 @@ std::int32_t CAICharacterProfile::GetExperienceToNextLevel() const
 {
     const CCharacterLevels* levels = GetCharacterLevels();
     if (!levels || m_nCharacterLevel >= static_cast<std::int32_t>(levels->GetLevelCount())) return 0;
-    return levels->GetExperienceForLevel(m_nCharacterLevel + 1) - m_nExperiencePoints;
+    return SaturateToInt32(std::int64_t{levels->GetExperienceForLevel(m_nCharacterLevel + 1)} - m_nExperiencePoints);
 }
 
 void CAICharacterProfile::AwardPerk(bool keepLevel)

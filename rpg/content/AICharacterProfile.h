@@ -17,8 +17,12 @@
 //
 // Bad data: arrays read from a file are bound to their lists by entry name, and an index past
 // the end of any array reads as 0 (a modifier) or an empty triple, so a character file made for
-// other lists never leads a read past an array. Value computations that data drives (skill
-// families, derived expressions that read skills) stop at a fixed depth.
+// other lists never leads a read past an array. Every read (text or binary: character files,
+// saved games, a joining player's file) ends by holding the level, experience, points and perk
+// counters and every modifier within the limits below (NaN reads as 0; the value triples are
+// limited by their property), so that no later reward, level-up or conversion overflows;
+// experience and skill points saturate as they grow. Value computations that data drives
+// (skill families, derived expressions that read skills) stop at a fixed depth.
 //
 // Equipment: per character slot type a slot array naming items of the character's inventory;
 // the inventory owns the items and clears an item from the slots before it leaves.
@@ -54,6 +58,12 @@ class CAICharacterProfile : public CAIBase {
 public:
     enum EWeaponMode : std::int32_t { kPrimaryWeapon = 0, kSecondaryWeapon = 1 };
 
+    // What a read may give a character; values beyond are held at these ends.
+    static constexpr std::int32_t kMaxCharacterLevel    = 1000;        // also perks earned
+    static constexpr std::int32_t kMaxExperiencePoints  = 1000000000;
+    static constexpr std::int32_t kMaxSkillPoints       = 1000000;     // either sign
+    static constexpr float        kMaxModifierMagnitude = 1.0e6f;      // either sign
+
     CAICharacterProfile();
     ~CAICharacterProfile() override;
 
@@ -64,6 +74,10 @@ public:
     static CAICharacterProfile* GetLocalPlayerProfile();
     // The profile of the player's character (by player index), or null.
     static CAICharacterProfile* GetPlayerProfile(std::uint32_t player);
+
+    // ---- reading ----
+    void OnLoaded(CLoadContext* context) override;
+    bool ReadCustomBinary(CFileStream& stream) override;
 
     // ---- the AI ----
     void Begin(CLayerPart* part) override;
@@ -131,7 +145,8 @@ public:
     void            ClearItemFromSlots(const CInventoryItem* item);
     // Drops the item next to the part; the part's answer to the put-down message.
     bool            DropItem(std::uint32_t itemIndex, CLayer* map, CLayerPart* part);
-    // Uses the item and consumes one instance; true when it was used up.
+    // Uses the item and consumes one instance; true when it was used up, also when its use took
+    // it out of the inventory.
     bool            UseItem(std::uint32_t itemIndex, CLayerPart* part);
 
     // ---- skill selection and shooting (skill 0 is none) ----
@@ -151,7 +166,8 @@ public:
     // The selected skill's description in weapon mode 1, else the item in the "Weapon" slot at
     // the selected weapon index, else the inventory's default weapon; null when there is none.
     static CContainerForPlugInBehaviors* GetWeaponInUse(CLayerPart* part);
-    // 0 without a profile or a weapon; the selected skill index in weapon mode 1.
+    // 0 without a profile; the selected skill index in weapon mode 1; otherwise the weapon-value
+    // answer of the item in the "Weapon" slot at the selected weapon index (0 without one).
     static std::int32_t                  GetWeaponInUseValue(CLayerPart* part);
     // The equipped weapon item whose state a use reads (instances, ammunition); none for skills
     // and for the default weapon.
@@ -275,6 +291,8 @@ private:
     std::int32_t SkillValue(std::uint32_t index, std::uint32_t depth);
     std::int32_t ClampToSkillRange(std::uint32_t index, std::int32_t value) const;
     void   RaiseSkill(std::uint32_t index, std::int32_t current, std::int32_t steps);
+    // Holds what a read gave within the limits of the read (see the header comment).
+    void   BoundReadValues();
     bool   EvaluateDerivedNamed(const char* name, float& value);
     void   AppendQueuedDamage(CObject* damage);  // takes ownership
     void   DeleteQueuedDamage(std::uint32_t i);

@@ -122,7 +122,16 @@ bool CAICharacterProfile::UseItem(std::uint32_t itemIndex, CLayerPart* part)
     context.profile = GetFromLayerPart(part);
     context.value = static_cast<std::int32_t>(itemIndex);
     context.target = part;
+    // The use's own action may take the item out of the inventory: it then stays alive, and out
+    // of every slot, until the use has returned, and counts as used up.
+    const bool outerUse = item->IsInUse();
+    item->SetInUse(true);
     item->Use(context);
+    item->SetInUse(outerUse);
+    if (item->IsDiscarded()) {
+        if (!outerUse) delete item;
+        return true;
+    }
     // Consuming the last instance deletes the item, and the inventory clears it from the slots.
     return inventory->RemoveInstances(item, 1, part);
 }
@@ -206,8 +215,8 @@ std::int32_t CAICharacterProfile::GetWeaponInUseValue(CLayerPart* part)
     const CAICharacterProfile* profile = GetFromLayerPart(part);
     if (!profile) return 0;
     if (profile->m_nWeaponMode == kSecondaryWeapon) return static_cast<std::int32_t>(profile->m_nSelectedSkill);
-    // No plug-in of this game answers the weapon-value query: an equipped weapon reads 0 too.
-    return 0;
+    CInventoryItem* weapon = GetEquippedWeapon(part);
+    return weapon ? weapon->GetWeaponValue() : 0;
 }
 
 CObject* CAICharacterProfile::GetWeaponInUseData(CLayerPart* part)

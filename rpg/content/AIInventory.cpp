@@ -204,8 +204,10 @@ CInventoryItem* CAIInventory::RemoveItemAt(std::uint32_t index, CLayerPart* char
 bool CAIInventory::RemoveInstances(CInventoryItem* item, std::int32_t count, CLayerPart* character)
 {
     if (!item) return false;
-    item->RemoveInstances(count > 0 ? count : 0);
-    if (item->GetItemCount() != 0) return false;  // instances left, or an unlimited stack
+    SPlugInConsume consume;
+    consume.requested = count > 0 ? count : 0;
+    item->ConsumeInstances(consume);
+    if (consume.remaining != 0) return false;  // instances left, or an unlimited stack
     DeleteItem(item, character);
     return true;
 }
@@ -218,15 +220,25 @@ void CAIInventory::DeleteItem(CInventoryItem* item, CLayerPart* character)
     if (index < 0) return;
     Unequip(item, character);
     EraseAt(static_cast<std::uint32_t>(index));
-    delete item;
+    Discard(item);
+}
+
+void CAIInventory::Discard(CInventoryItem* item)
+{
+    if (item->IsInUse())
+        item->SetDiscarded();
+    else
+        delete item;
 }
 
 void CAIInventory::DeleteAllItems(CLayerPart* character)
 {
     CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(character);
     for (std::uint32_t i = m_InventoryItemArray.GetCount(); i-- > 0;) {
-        if (profile) profile->ClearItemFromSlots(GetItemAt(i));
-        delete m_InventoryItemArray[i];
+        if (CInventoryItem* item = GetItemAt(i)) {
+            if (profile) profile->ClearItemFromSlots(item);
+            Discard(item);
+        }
         m_InventoryItemArray[i] = nullptr;
     }
     g_pItemsProperty->Resize(this, 0);
@@ -247,7 +259,7 @@ void CAIInventory::DropItemAt(std::uint32_t index, CLayer* map, CLayerPart* char
     EraseAt(index);
     constexpr float kDropRadius = 500.0f;
     constexpr float kDropYXRatio = 0.71276593f;
-    if (!item->DropOnGround(map, character, SFloatPair{}, kDropRadius, kDropYXRatio)) delete item;
+    if (!item->DropOnGround(map, character, SFloatPair{}, kDropRadius, kDropYXRatio)) Discard(item);
 }
 
 std::int32_t CAIInventory::GetEncumbranceTotal()

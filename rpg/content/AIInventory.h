@@ -78,6 +78,8 @@ public:
 private:
     std::int32_t FindIndex(const CInventoryItem* item) const;  // -1 when not carried
     void         EraseAt(std::uint32_t index);
+    // Deletes an item that has left the inventory; one whose use runs is only marked discarded.
+    static void  Discard(CInventoryItem* item);
     // Clears the item from the character's slots, then runs its unequip hook.
     static void  Unequip(CInventoryItem* item, CLayerPart* character);
     void         CheckEncumbrance(CLayerPart* character);

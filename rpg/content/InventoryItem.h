@@ -12,9 +12,10 @@
 // description stamp. The session advances the stamp (AdvanceItemDescriptionStamp) every frame,
 // at most every half second.
 //
-// Contract: an item is owned by exactly one holder. A saved "Debug/Damage Location" or
-// "Debug/Damage Length" that does not lie inside the cached description makes the description
-// rebuild; a grade outside the pictures reads as picture 0. Main thread only.
+// Contract: an item is owned by exactly one holder; one in use is deleted by its user. A saved
+// "Debug/Damage Location" or "Debug/Damage Length" that does not lie inside the cached
+// description makes the description rebuild; a grade outside the pictures reads as picture 0.
+// Main thread only.
 
 #include "rpg/content/InventoryItemBase.h"
 #include "rpg/core/properties/EnumProperty.h"
@@ -62,6 +63,12 @@ public:
     bool          IsQuestItem() const;
     bool          IsMergedAway() const { return m_bMergedAway != 0; }
     void          SetMergedAway() { m_bMergedAway = 1; }
+    // While its use runs an item may leave its inventory by its own action; the inventory then
+    // only marks it discarded and the user deletes it when the use has returned.
+    bool          IsInUse() const { return m_bInUse != 0; }
+    void          SetInUse(bool on) { m_bInUse = on ? 1 : 0; }
+    bool          IsDiscarded() const { return m_bDiscarded != 0; }
+    void          SetDiscarded() { m_bDiscarded = 1; }
 
     // Equip hooks of the equipment slots: the first OnEquipped wins until OnUnequipped.
     void OnEquipped(std::uint32_t subSlot, CLayerPart* character);
@@ -120,6 +127,8 @@ private:
     std::uint32_t           m_nAdditionGroup = 0;      // "Inventory Addition Group"
     std::uint32_t           m_nDescriptionStamp = 0;
     std::uint8_t            m_bMergedAway = 0;
+    std::uint8_t            m_bInUse = 0;
+    std::uint8_t            m_bDiscarded = 0;
 };
 
 // Names the grades ("Basic", "Better", "Special") on a property that reads one.

@@ -1,7 +1,11 @@
 #include "rpg/content/InventoryItemPlugInBehavior.h"
 
 #include "rpg/content/InventoryItem.h"
+#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/properties/IntProperty.h"
+
+#include <algorithm>
+#include <cstdint>
 
 IMPLEMENT_ABSTRACT_CLASS_INFO(CInventoryItemPlugInBehavior, CPlugInBehavior, 1.0f)
 void CInventoryItemPlugInBehavior::RegisterProperties(CClassInfo&) {}
@@ -65,9 +69,19 @@ void CInventoryItemPlugInBehaviorMergeMultipleInstances::AddInstances(std::int32
     m_nCurrentCount = count == kInfinite || count > 0 ? count : 0;
 }
 
-void CInventoryItemPlugInBehaviorMergeMultipleInstances::RemoveInstances(std::int32_t count)
+void CInventoryItemPlugInBehaviorMergeMultipleInstances::ConsumeInstances(SPlugInConsume& consume)
 {
-    if (m_nCurrentCount == kInfinite) return;
-    const std::int32_t taken = count > 0 ? count : 0;
-    m_nCurrentCount = taken < m_nCurrentCount ? m_nCurrentCount - taken : 0;
+    if (m_nCurrentCount == kInfinite) {
+        consume.requested = 0;
+        consume.remaining = kInfinite;
+        return;
+    }
+    const std::int32_t requested = std::max(consume.requested, 0);
+    const std::int32_t held = std::max(m_nCurrentCount, 0);
+    const std::int32_t taken = std::min(requested, held);
+    m_nCurrentCount = held - taken;
+    consume.requested = requested - taken;
+    // Once a plug-in reported an endless supply the item is never used up.
+    if (consume.remaining != kInfinite)
+        consume.remaining = SaturateToInt32(std::int64_t{consume.remaining} + m_nCurrentCount);
 }

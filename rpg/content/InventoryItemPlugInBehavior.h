@@ -71,8 +71,9 @@ public:
     std::int32_t GetItemCount() override { return m_nCurrentCount; }
     // Sets the count (negative counts other than the endless -1 read as 0).
     void         AddInstances(std::int32_t count) override;
-    // Takes up to `count` instances; an endless supply stays endless.
-    void         RemoveInstances(std::int32_t count) override;
+    // Takes what it holds of the requested instances and adds what stays to the remaining count;
+    // an endless supply stays endless and makes the remaining count -1.
+    void         ConsumeInstances(SPlugInConsume& consume) override;
 
 private:
     std::int32_t m_nCurrentCount = 0;    // "MultipleInstances/Current Count"

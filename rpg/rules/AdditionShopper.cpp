@@ -2,6 +2,7 @@
 
 #include "rpg/content/InventoryItem.h"
 #include "rpg/content/InventoryItemRarity.h"
+#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/rules/InventoryAddition.h"
 #include "rpg/rules/InventoryAdditionGroup.h"
@@ -9,7 +10,6 @@
 #include "rpg/rules/ShoppingStrategy.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -34,7 +34,7 @@ bool CAdditionShopper::BuyAdditions(CInventoryItem& item, float level)
 {
     m_pItem = &item;
     if (item.GetAdditionGroup() == 0) return true;
-    m_fBudget = GetMonetaryValueForItemLevel(static_cast<std::int32_t>(std::nearbyint(level)));
+    m_fBudget = GetMonetaryValueForItemLevel(RoundToInt32(level));
     for (int s = 0; s < kStrategies; ++s) {
         const CShoppingStrategy* strategy = PickRandomShoppingStrategy(g_FirstRandom);
         if (!strategy) return true;  // no strategies: the item stays plain

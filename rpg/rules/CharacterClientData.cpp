@@ -6,6 +6,7 @@
 #include "rpg/content/InventoryClientData.h"
 #include "rpg/content/MerchantAI.h"
 #include "rpg/content/QuestStatusManager.h"
+#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/EnumProperty.h"
@@ -40,9 +41,6 @@
 #include <cstddef>
 
 namespace {
-
-// Nearest whole number, halves to even (the default rounding mode).
-std::int32_t Whole(float value) { return static_cast<std::int32_t>(std::nearbyint(value)); }
 
 // In eighths; a living character never shows 0 hit points.
 float Eighths(float value) { return std::nearbyint(value * 8.0f) * 0.125f; }
@@ -252,9 +250,9 @@ void CCharacterClientData::FillFromCharacter(CAICharacterProfile& profile, CLaye
 
     m_bSearchingForTraps = CAISearchForTrapsAndSecrets::IsSearching(character);
     m_bCameraTracking = character && character->FindAI(CCameraTrakerAI::GetStaticClassInfo(), false) != nullptr;
-    m_bPickingLocks = 0;  // no lock-picking yet
-    m_bAttackOverride = character && character->IsKindOf(CEntityCharacter::GetStaticClassInfo()) &&
-                        IsForceAttack(static_cast<const CEntityCharacter&>(*character));
+    const CEntityCharacter* player = AsCharacter(character);
+    m_bPickingLocks = player && IsTryingToPickLock(*player);
+    m_bAttackOverride = player && IsForceAttack(*player);
     m_nSpirit = GetCharacterSpirit(profile);
     m_bCutScenePlaying = CNonInteractiveSequence::IsPlaying();
     m_bGamePaused = game && game->IsPaused();
@@ -283,16 +281,18 @@ void CCharacterClientData::FillFromCharacter(CAICharacterProfile& profile, CLaye
         const CDerivedCharacterAttribute* attribute = derived.GetAt(i);
         float base = 0.0f, modified = 0.0f;
         const bool shown = attribute && attribute->IsDisplayed();
-        m_DerivedAttributeBaseValue[i] = shown && profile.GetDerivedAttributeBaseValue(i, base) ? Whole(base) : 0;
-        m_DerivedAttributeModifiedValue[i] = shown && profile.GetDerivedAttributeValue(i, modified) ? Whole(modified) : 0;
+        m_DerivedAttributeBaseValue[i] =
+            shown && profile.GetDerivedAttributeBaseValue(i, base) ? RoundToInt32(base) : 0;
+        m_DerivedAttributeModifiedValue[i] =
+            shown && profile.GetDerivedAttributeValue(i, modified) ? RoundToInt32(modified) : 0;
     }
 
     const std::uint32_t attributeCount = GetCharacterAttributeList().GetCount();
     g_Arrays.attributesBase->Resize(this, attributeCount);
     g_Arrays.attributesModified->Resize(this, attributeCount);
     for (std::uint32_t i = 0; i < attributeCount; ++i) {
-        m_AttributeBaseValue[i] = Whole(profile.GetAttributePermanentValue(i));
-        m_AttributeModifiedValue[i] = Whole(profile.GetAttributeValue(i));
+        m_AttributeBaseValue[i] = RoundToInt32(profile.GetAttributePermanentValue(i));
+        m_AttributeModifiedValue[i] = RoundToInt32(profile.GetAttributeValue(i));
     }
 
     FillSkills(profile, character);
@@ -328,7 +328,7 @@ void CCharacterClientData::FillSkills(CAICharacterProfile& profile, CLayerPart* 
         entry.m_bSelectable = profile.MeetsRequirements(skill->GetCastRequirements(), skill->GetCastRequirementCount());
         CGetManaUseMessage mana(entity);
         skill->HandleMessage(&mana);
-        entry.m_nManaCostPerCast = Whole(mana.m_fValue);
+        entry.m_nManaCostPerCast = RoundToInt32(mana.m_fValue);
         if (skill->GetValueType() != CSkillDescription::kParentMinusDifferential ||
             entry.m_nSkillBase == entry.m_nSkillModified)
             continue;

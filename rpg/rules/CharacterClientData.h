@@ -72,6 +72,7 @@ public:
     bool          IsAlive() const { return m_fHitPoints > 0.0f; }
     bool          IsCutScenePlaying() const { return m_bCutScenePlaying != 0; }
     bool          IsGamePaused() const { return m_bGamePaused != 0; }
+    bool          IsPickingLocks() const { return m_bPickingLocks != 0; }
     std::uint32_t GetCharacterLevel() const { return m_nCharacterLevel; }
     std::uint32_t GetExperiencePoints() const { return m_nExperiencePoints; }
     std::uint32_t GetSkillPointsSpendable() const { return m_nSkillPoints; }

@@ -2,6 +2,7 @@
 
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/GameEventLog.h"
+#include "rpg/core/maths/FiniteRange.h"
 #include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/core/properties/BoolProperty.h"
@@ -78,10 +79,11 @@ void CCharacterModifier::ReadCustomProperties(const char* name, const char* valu
         return;
     }
     // Older files held a plain number; it becomes a constant expression. A value that is no
-    // finite number reads as 0, as every number field does.
+    // finite number, or more than a character's modifier may hold, reads as 0.
     const float amount = static_cast<float>(ParseFloatText(value));
+    const float limit = CAICharacterProfile::kMaxModifierMagnitude;
     delete m_pAmount;
-    m_pAmount = new CConstant(std::isfinite(amount) ? amount : 0.0f);
+    m_pAmount = new CConstant(IsFiniteWithin(amount, -limit, limit) ? amount : 0.0f);
 }
 
 void CCharacterModifier::SetAmount(CExpression* amount, bool percent)

@@ -3,6 +3,7 @@
 #include "rpg/ai/plugins/PlugInBehavior.h"
 #include "rpg/ai/rendering/AIFloatingText.h"
 #include "rpg/content/AICharacterProfile.h"
+#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/properties/EnumProperty.h"
 #include "rpg/core/properties/IntProperty.h"
 #include "rpg/core/properties/ObjectPointerProperty.h"
@@ -12,7 +13,7 @@
 #include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/holder/LayerHolder.h"
 
-#include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -88,7 +89,7 @@ bool CGiveSkillPointsToCharacterAction::Execute(CMap* map, CLayerPart* triggerPa
     CLayerPart* part = FindSingleTarget(map, m_Character, triggerPart, instigator, triggerAI, this, true, nullptr, nullptr);
     CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(part);
     if (!profile) profile = GetCurrentPlugInUser();
-    if (profile) profile->SetSkillPoints(profile->GetSkillPoints() + m_nPoints);
+    if (profile) profile->SetSkillPoints(SaturateToInt32(std::int64_t{profile->GetSkillPoints()} + m_nPoints));
     return true;
 }
 
@@ -169,7 +170,7 @@ bool CGiveHealthToCharacterAction::ExecuteOnTarget(CLayerPart* triggerPart, CAI*
     if (!(amount > 0.0f) || !target || !target->IsKindOf(CEntityDestructable::GetStaticClassInfo())) return false;
     static_cast<CEntityDestructable*>(target)->Heal(amount);
     CStr text;
-    text.Format("+%d", static_cast<int>(std::nearbyint(amount)));
+    text.Format("+%d", RoundToInt32(amount));
     CAIFloatingText::AddLine(target, text);
     return true;
 }

@@ -298,10 +298,12 @@ void CDamageCoordinator::InitializeForHit(std::int32_t kind, CLayerPart* attacke
         m_AttackingName = m_pAttackerProfile->GetUserAssignedName();
         m_bSuccessfulSneak = m_pAttackerProfile->IsSneaking() ? 1 : 0;
         m_pAttackerProfile->StopSneaking();
-    } else if (attacker) {
-        m_bCreatedByTrap = 1;
     }
-    if (m_AttackingName.IsEmpty()) m_bCreatedByTrap = 1;
+    // A blow without a named character behind it is a trap's, and the log names it so.
+    if (m_AttackingName.IsEmpty()) {
+        m_bCreatedByTrap = 1;
+        m_AttackingName = GetTrapWord();
+    }
     if (m_pDefenderProfile) m_DefendingName = m_pDefenderProfile->GetUserAssignedName();
 
     if (attacker && defender && m_bSuccessfulSneak) {

@@ -1,6 +1,7 @@
 #include "rpg/rules/SkillDescription.h"
 
 #include "rpg/ai/search/SearchForTrapsAndSecrets.h"
+#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/core/properties/BoolProperty.h"
 #include "rpg/core/properties/EmbeddedObjectProperty.h"
@@ -138,7 +139,7 @@ std::int32_t CompareChildSkills(std::uint32_t a, std::uint32_t b)
     if (!first || !second) return 0;
     if (first->GetValueType() == CSkillDescription::kParentMinusDifferential &&
         first->GetValueDifferential() != second->GetValueDifferential())
-        return static_cast<std::int32_t>(first->GetValueDifferential() - second->GetValueDifferential());
+        return TruncateToInt32(first->GetValueDifferential() - second->GetValueDifferential());
     return first->GetSortPriority() - second->GetSortPriority();
 }
 

@@ -141,6 +141,8 @@ void CPlayVOAction::RegisterProperties(CClassInfo& info)
 bool CPlayVOAction::Execute(CMap*, CLayerPart*, CAI*, CLayerPart*)
 {
     CVoiceOverPlayer* player = GetVoiceOverPlayer();
-    const char*       name = GetVoiceoverList().GetItemName(m_nVoiceOver);
-    return player && name && player->Play(name, 2, nullptr, nullptr);
+    // The entry's name is its path below the voice-over folder; the player opens game paths.
+    CStr path;
+    GetVoiceoverList().GetPath(m_nVoiceOver, path);
+    return player && path.IsNotEmpty() && player->Play(path.GetCString(), 2, nullptr, nullptr);
 }

@@ -6,7 +6,8 @@
 // whose character the part is). CPlaySoundBySurfaceTypeAction picks its sound by the surface
 // under a point near a part (footsteps, impacts): the first "Sound/Specializations" item of that
 // surface, otherwise "Sound/Default Sound". CPlayVOAction asks the program's one voice-over
-// player to stream a voice-over at priority 2. SyfaceTypeSoundItem is one surface-to-sound pair
+// player to stream a voice-over (the file of the entry, below the voice-over list's folder) at
+// priority 2. SyfaceTypeSoundItem is one surface-to-sound pair
 // (the class name keeps its stored spelling).
 //
 // Bad input: a "Position" that names no part or several is reported by the target look-up; the

@@ -7,6 +7,7 @@
 #include "rpg/content/MeleeTypeLists.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
+#include "rpg/models/Model.h"
 #include "rpg/models/granny/GrannyRenderPath.h"
 #include "rpg/rules/CharacterAttribute.h"
 #include "rpg/rules/CharacterLevels.h"
@@ -21,12 +22,15 @@
 #include "rpg/rules/Race.h"
 #include "rpg/rules/SkillDescription.h"
 #include "rpg/session/SessionPlayers.h"
+#include "rpg/windows/base/ScreenWindow.h"
+#include "rpg/windows/themes/SkinTheme.h"
 #include "rpg/session/net/NetPlayerInfoQURN.h"
 #include "rpg/world/SavedCharacter.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 CQURNLayerHolder::CQURNLayerHolder(CPictureWindow* pictureShow, const char* const* introMovies)
@@ -70,8 +74,15 @@ void CQURNLayerHolder::RegisterResourceFolders()
     GetInventoryItemList().SetFolder("Inventory Items", "Resources", 0);
     GetMeleeSkillList().SetFolder("Melee Skill Types", "Resources|Melee Skills", 0);
     GetMeleeDualWieldList().SetFolder("Melee Dual Wield Types", "Resources|Melee Dual Weild", 0);
+    GetSkinThemeList().SetFolder("Skin Themes", "Resources", 0);
     LinkSkillHierarchy();
     BuildInventoryAdditionGroups();
+}
+
+void CQURNLayerHolder::OnResourcesLoaded()
+{
+    CSkinTheme* primary = FindSkinTheme("QURN Primary Skin Theme");
+    if (CScreenWindow* screen = GetScreenWindow()) screen->SetTheme(primary);
 }
 
 namespace {
@@ -94,20 +105,31 @@ CAICharacterProfile* ProfileFromCharacterFile(std::uint32_t player)
 
 CLayerPart* CQURNLayerHolder::MakePlayerCharacter(std::uint32_t player)
 {
-    auto* character = new CEntityWalking;
-    character->ResetToDefaults();
-    character->SetOwningPlayer(static_cast<std::int32_t>(player));
     CAICharacterProfile* profile = ProfileFromCharacterFile(player);
     if (!profile) {
         profile = new CAICharacterProfile;
         profile->InitializeStats(false);
     }
     profile->SetClientPlayerID(static_cast<std::int32_t>(player));
-    // The race's model for the character's gender; the model list's first without a race. Setting
-    // it picks the first sequence: without one the entity has no screen rectangle, and the map
-    // would neither draw nor update it.
-    const CRace* race = profile->GetRace();
-    character->SetModel(race ? race->GetCharacterModelIndex(profile->GetGender()) : 0);
+    // The model list makes the entity of the race's model for the character's gender (the model
+    // list's first without a race): the model's default entity gives its settings (the player
+    // category among them), and the entity shows the model's default sequence: without a
+    // sequence it has no screen rectangle, and the map would neither draw nor update it. A
+    // default entity that cannot walk does not make a player character; a plain walker does.
+    const CRace*  race = profile->GetRace();
+    const std::uint32_t model = race ? race->GetCharacterModelIndex(profile->GetGender()) : 0;
+    CEntityBase*  made = CModel::CreateEntity(model, CEntityWalking::GetStaticClassInfo(), nullptr);
+    if (made && !made->IsKindOf(CEntityWalking::GetStaticClassInfo())) {
+        delete made;
+        made = nullptr;
+    }
+    auto* character = static_cast<CEntityWalking*>(made);
+    if (!character) {
+        character = new CEntityWalking;
+        character->ResetToDefaults();
+        character->SetModel(model);
+    }
+    character->SetOwningPlayer(static_cast<std::int32_t>(player));
     character->AddAI(profile);  // the character's from now on
     AddPlayerAIs(*character);
     auto* inventory = new CAIInventory;  // the character's from now on
@@ -125,6 +147,8 @@ void CQURNLayerHolder::SpawnPlayers(CLayer* map, std::int32_t party, const char*
     characters.reserve(count);
     for (std::int32_t player = 0; player < party; ++player) {
         CLayerPart* character = MakePlayerCharacter(static_cast<std::uint32_t>(player));
+        // Scripts name the party's members "Player1", "Player2" ...
+        character->SetName(("Player" + std::to_string(player + 1)).c_str());
         map->AddLayerPart(character);
         GetPlayerCharacters().Add(character);
         characters.push_back(character);

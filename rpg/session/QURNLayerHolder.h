@@ -6,7 +6,7 @@
 // linked, races, game types), set up when the session is made, and the party of a new game:
 // SpawnPlayers makes one walking character per party member, owned by that member's player
 // (MakePlayerCharacter, also the maker of joining players' characters, shown by its race's model
-// for its gender), and places each at the
+// for its gender, and named "Player1", "Player2" ... as scripts call them), and places each at the
 // spawn point the new game names (or at its player's team entry of the map). A character's
 // profile comes from the character file the player's machine sent, read as peer data: a file
 // that is no character, or holds anything the game's own data could not, is refused and the
@@ -35,6 +35,9 @@ public:
 
     // Gives the role-playing lists their folders and links the skill hierarchy.
     static void RegisterResourceFolders();
+    // The role-playing start-up after the resources: the skin theme "QURN Primary Skin Theme"
+    // (which must exist: its absence is the fatal not-found error) becomes the screen window's.
+    void OnResourcesLoaded() override;
 
     void SpawnPlayers(CLayer* map, std::int32_t party, const char* spawnName, std::int32_t options) override;
     // A walking character owned by the player, with a profile and an inventory (its own).

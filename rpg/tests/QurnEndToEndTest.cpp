@@ -1,10 +1,9 @@
-// QURN as a whole: started as a program, on the headless back end with a scripted session, and
-// on the sdl back end under a virtual X server, where its window must have the screen mode's size
-// and show the first screen that the headless run's screenshot keeps.
+// QURN as a whole: started as a program on the demo adventure that the tree's generator writes,
+// on the headless back end with a scripted session, and on the sdl back end under a virtual X
+// server, where its window must have the screen mode's size and show the first screen that the
+// headless run's screenshot keeps.
 
-#include "rpg/graphics2d/Color.h"
-#include "rpg/graphics2d/Frame.h"
-#include "rpg/world/holder/tests/StartupDataFiles.h"
+#include "rpg/tests/DemoGame.h"
 
 #include "platform/win32/system/CommandLine.h"
 #include "platform/win32/system/KernelObject.h"
@@ -67,36 +66,29 @@ protected:
         EXPECT_TRUE(copy.Start('"' + program + '"' + arguments));
     }
 
-    // A game folder with a copy of QURN and the least data its start-up needs: the rules, the
-    // damage type "Unavoidable", the entity categories it looks up, the "Pointer" cursor and a
-    // 64 x 48 menu background of 8-pixel squares, both compiled for a 16-bit screen.
-    fs::path MakeSmallGame()
+    // A game folder with a copy of QURN and the demo adventure.
+    fs::path MakeDemoGame()
     {
         const fs::path game = m_folder / "game";
-        const fs::path data = game / "Data";
-        fs::create_directories(data / "Damage Types");
-        fs::create_directories(data / kCategoryFolder);
+        CopyDemoGame(game);
         fs::copy_file(QURN_PROGRAM, game / "QURN");
-        std::ofstream(data / "Rules.txt", std::ios::binary) << "CRules\r\n{\r\n}\r\n";
-        std::ofstream(data / "Damage Types/Unavoidable.txt", std::ios::binary) << "CDamageTypeDefinition\r\n{\r\n}\r\n";
-        for (const char* name : {"Player", "Enemy", "Player Friend"})
-            std::ofstream(data / kCategoryFolder / (std::string(name) + ".txt"), std::ios::binary)
-                << "CCategoryDefinition\r\n{\r\n}\r\n";
-
-        CFrame background;
-        background.Create(64, 48, 16);
-        const CColor colours[] = {CColor(200, 40, 40, 255), CColor(40, 80, 220, 255)};
-        for (LONG y = 0; y < 48; y += 8)
-            for (LONG x = 0; x < 64; x += 8) {
-                RECT square{x, y, x + 8, y + 8};
-                background.FillRect(&square, &colours[(x / 8 + y / 8) % 2]);
-            }
-        const fs::path previous = fs::current_path();
-        fs::current_path(data);
-        WriteFrameFile("Cache/Interface/Menu Background.frm16", background);
-        WriteCursorFile("Cache/Resources/Pointer.seq16");
-        fs::current_path(previous);
         return game;
+    }
+
+    // Starts QURN in the game folder with its standard error going to a file, and answers its
+    // exit code and what it wrote there.
+    std::pair<DWORD, std::string> RunCapturingErrors(const fs::path& game, const char* arguments = " /SkipMovies")
+    {
+        const fs::path errors = m_folder / "errors.txt";
+        const std::string line =
+            JoinCommandLine({"/bin/sh", "-c", std::string("exec \"$0\"") + arguments + " 2>\"$1\"", (game / "QURN").string(),
+                             errors.string()});
+        CStartedProgram qurn;
+        EXPECT_TRUE(qurn.Start(line));
+        const DWORD code = qurn.Finish(120000);
+        std::stringstream text;
+        text << std::ifstream(errors).rdbuf();
+        return {code, text.str()};
     }
 
     fs::path m_folder;
@@ -111,7 +103,7 @@ std::string ReadBytes(const fs::path& path)
 TEST_F(Qurn, HeadlessSessionClosingTheWindowEndsWithZero)
 {
     Script("# a few passes once the game runs, a key, then the close box\n40 keydown Tab\n41 keyup Tab\n42 mousemove 10 10\n60 close\n");
-    const fs::path game = MakeSmallGame();
+    const fs::path game = MakeDemoGame();
     CStartedProgram qurn;
     Start(qurn, (game / "QURN").string());
     EXPECT_EQ(qurn.Finish(120000), 0u);
@@ -150,33 +142,38 @@ std::vector<std::uint32_t> DecodeScreenshot(const std::string& image, int& width
     return pixels;
 }
 
-// QURN in a small game folder of its own with the sample data shows the intro picture in place of
-// the missing movie, then the menu background; a screenshot of the first screen after start-up,
-// taken by the session script, must match the kept one (UPDATE_QURN_SCREENSHOT writes the
-// reference instead).
-TEST_F(Qurn, HeadlessFirstScreenMatchesTheKeptScreenshot)
+// The screenshot of the session script at the pass, as an 800 x 600 picture that is not blank;
+// it must equal the kept one (UPDATE_QURN_SCREENSHOT writes the reference instead).
+void ExpectScreenshotMatches(const fs::path& shot, const char* referenceName)
 {
-    const fs::path game = MakeSmallGame();
-    fs::copy(QURN_SAMPLE_DATA, game, fs::copy_options::recursive | fs::copy_options::skip_existing);
-    const fs::path shot = m_folder / "first.tga";
-    Script("30 screenshot " + shot.string() + "\n31 close\n");
-    CStartedProgram qurn;
-    Start(qurn, (game / "QURN").string(), "");
-    EXPECT_EQ(qurn.Finish(120000), 0u);
-
     const std::string image = ReadBytes(shot);
     int width = 0, height = 0;
     const std::vector<std::uint32_t> pixels = DecodeScreenshot(image, width, height);
-    ASSERT_FALSE(pixels.empty()) << "no screenshot";
+    ASSERT_FALSE(pixels.empty()) << "no screenshot " << shot;
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 600);
-    EXPECT_GT(std::set<std::uint32_t>(pixels.begin(), pixels.end()).size(), 1u) << "the first screen is blank";
-    const fs::path reference = fs::path(QURN_TEST_DATA) / "FirstScreen.tga";
+    EXPECT_GT(std::set<std::uint32_t>(pixels.begin(), pixels.end()).size(), 1u) << referenceName << " is blank";
+    const fs::path reference = fs::path(QURN_TEST_DATA) / referenceName;
     if (std::getenv("UPDATE_QURN_SCREENSHOT")) {
         std::ofstream(reference, std::ios::binary) << image;
-        GTEST_SKIP() << "reference written";
+        return;
     }
-    EXPECT_TRUE(image == ReadBytes(reference)) << "the first screen differs from " << reference;
+    EXPECT_TRUE(image == ReadBytes(reference)) << shot << " differs from " << reference;
+}
+
+// QURN on the demo shows the intro picture in place of the missing movie, with the texts of its
+// overlay in the demo's fonts, while start-up loads; then the menu background. Screenshots of
+// both, taken by the session script, must match the kept ones.
+TEST_F(Qurn, HeadlessFirstScreensMatchTheKeptScreenshots)
+{
+    const fs::path game = MakeDemoGame();
+    const fs::path intro = m_folder / "intro.tga", first = m_folder / "first.tga";
+    Script("4 screenshot " + intro.string() + "\n30 screenshot " + first.string() + "\n31 close\n");
+    CStartedProgram qurn;
+    Start(qurn, (game / "QURN").string(), "");
+    EXPECT_EQ(qurn.Finish(120000), 0u);
+    ExpectScreenshotMatches(intro, "IntroScreen.tga");
+    ExpectScreenshotMatches(first, "FirstScreen.tga");
 }
 
 // The session loads its start-up resources and draws the menu background centred on a black
@@ -184,14 +181,11 @@ TEST_F(Qurn, HeadlessFirstScreenMatchesTheKeptScreenshot)
 TEST_F(Qurn, HeadlessStartShowsTheMenuBackgroundInTheScreenShot)
 {
     Script("# F10 once the game runs, then the close box\n30 keydown F10\n31 keyup F10\n300 close\n");
-    const fs::path game = MakeSmallGame();
+    const fs::path game = MakeDemoGame();
     CStartedProgram qurn;
     Start(qurn, (game / "QURN").string());
     EXPECT_EQ(qurn.Finish(120000), 0u);
-    const fs::path shot = game / "Data" / "Screen Shot 00.TGA";
-    ASSERT_TRUE(fs::exists(shot));
-    EXPECT_TRUE(ReadBytes(shot) == ReadBytes(fs::path(QURN_TEST_DATA) / "MenuBackgroundScreenShot.tga"))
-        << "the screen shot differs from the kept picture";
+    ExpectScreenshotMatches(game / "Data" / "Screen Shot 00.TGA", "MenuBackgroundScreenShot.tga");
 }
 
 // Start-up with everything it can load ahead asked for in the configuration file: the ground and
@@ -200,39 +194,73 @@ TEST_F(Qurn, HeadlessStartShowsTheMenuBackgroundInTheScreenShot)
 TEST_F(Qurn, HeadlessStartPreloadingTheTexturesShowsTheSameMenuScreenShot)
 {
     Script("# F10 once the game runs, then the close box\n30 keydown F10\n31 keyup F10\n300 close\n");
-    const fs::path game = MakeSmallGame();
+    const fs::path game = MakeDemoGame();
     const fs::path data = game / "Data";
     std::ofstream(game / "Varnhold.CFG", std::ios::binary) << "[Options]\r\nPre-load all textures=1\r\nPre-load all models=1\r\n";
-    fs::create_directories(data / "Levels" / "Start");
-    fs::create_directories(data / "Surface Types");
-    std::ofstream(data / "Levels" / "Start.kiv");
-    std::ofstream(data / "Levels" / "Start" / "Welcome.wav");
-    std::ofstream(data / "Surface Types" / "Generic.STY", std::ios::binary) << "CSurfaceType\r\n{\r\n}\r\n";
-    CFrame grass;
-    grass.Create(8, 8, 16);
-    const fs::path previous = fs::current_path();
-    fs::current_path(data);
-    WriteFrameFile("Cache/Textures/Grass.frm16", grass);
-    WriteCursorFile("Cache/Animated Textures/Lava.seq16");
-    fs::current_path(previous);
 
     CStartedProgram qurn;
     Start(qurn, (game / "QURN").string());
     EXPECT_EQ(qurn.Finish(120000), 0u);
-    const fs::path shot = data / "Screen Shot 00.TGA";
-    ASSERT_TRUE(fs::exists(shot));
-    EXPECT_TRUE(ReadBytes(shot) == ReadBytes(fs::path(QURN_TEST_DATA) / "MenuBackgroundScreenShot.tga"))
-        << "the screen shot differs from the kept picture";
+    ExpectScreenshotMatches(data / "Screen Shot 00.TGA", "MenuBackgroundScreenShot.tga");
 }
 
-TEST_F(Qurn, MissingStartupResourceEndsWithTheFatalReport)
+// The demo with one name that start-up requires taken away at a time: the fatal not-found box names
+// it, and the program ends with -1 through the one exit, never by a crash.
+TEST_F(Qurn, EachRequiredStartupNameMissingEndsWithTheBoxNamingIt)
 {
-    Script("# never reached: start-up ends at the missing damage type\n600 close\n");
-    const fs::path game = MakeSmallGame();
-    fs::remove(game / "Data" / "Damage Types" / "Unavoidable.txt");
-    CStartedProgram qurn;
-    Start(qurn, (game / "QURN").string());
-    EXPECT_EQ(qurn.Finish(120000), 255u);   // -1
+    const struct {
+        const char* file;
+        const char* name;
+    } cases[] = {
+        {"Damage Types/Unavoidable.txt", "Unavoidable"},
+        {"Resources/QURN Primary Skin Theme.JWindowSkin", "QURN Primary Skin Theme"},
+        {"Cache/Resources/Pointer.seq16", "Pointer"},
+        {"Categories/Entity Categories/Player.txt", "Player"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Script("# never reached: start-up ends at the missing name\n600 close\n");
+        const fs::path game = MakeDemoGame();
+        ASSERT_TRUE(fs::remove(game / "Data" / c.file));
+        const auto [code, errors] = RunCapturingErrors(game);
+        EXPECT_EQ(code, 255u);  // -1
+        EXPECT_NE(errors.find("Fatal Not Found Error"), std::string::npos) << errors;
+        EXPECT_NE(errors.find(std::string("The item we are looking for is \"") + c.name + "\""), std::string::npos) << errors;
+        fs::remove_all(game);
+    }
+}
+
+// A damaged picture that start-up shows is named on standard error in one line: the intro picture
+// is skipped and the program goes on; a menu background whose record does not read leaves the menu
+// black and goes on; one whose record is corrupt beyond reading ends with the frame error box.
+TEST_F(Qurn, DamagedStartupPicturesAreNamedInOneLine)
+{
+    const struct {
+        const char* file;
+        std::size_t keep;     // bytes left of the file
+        std::size_t corrupt;  // a byte of the file set to 0xFF, or 0
+        DWORD       code;
+    } cases[] = {
+        {"Interface/Intro.tga", 40, 0, 0u},
+        {"Cache/Interface/Menu Background.frm16", 30, 0, 0u},
+        {"Cache/Interface/Menu Background.frm16", 0, 19, 255u},  // the pixel block's byte count
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.corrupt ? " corrupt" : " cut short"));
+        Script("40 close\n");
+        const fs::path game = MakeDemoGame();
+        const fs::path file = game / "Data" / c.file;
+        std::string bytes = ReadBytes(file);
+        if (c.keep) bytes.resize(c.keep);
+        if (c.corrupt) bytes[c.corrupt] = '\xFF';
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        const auto [code, errors] = RunCapturingErrors(game, "");
+        EXPECT_EQ(code, c.code);
+        const std::string line = std::string("Cannot use the game file \"") + c.file + "\"";
+        ASSERT_NE(errors.find(line), std::string::npos) << errors;
+        EXPECT_EQ(errors.find(line, errors.find(line) + 1), std::string::npos) << "named once: " << errors;
+        fs::remove_all(game);
+    }
 }
 
 // Start-up takes the entity categories from "Categories/Entity Categories" and lists the canned
@@ -246,7 +274,7 @@ TEST_F(Qurn, HeadlessStartFindsTheEntityCategoriesInTheirFolderBesideACannedObje
     for (const auto& c : cases) {
         SCOPED_TRACE(c.moved ? "categories elsewhere" : "categories in their folder");
         Script("40 close\n");
-        const fs::path game = MakeSmallGame();
+        const fs::path game = MakeDemoGame();
         const fs::path data = game / "Data";
         fs::create_directories(data / "Resources");
         std::ofstream(data / "Resources" / "Greeting.can", std::ios::binary)
@@ -272,7 +300,7 @@ TEST_F(Qurn, UninstallWordEndsWithZeroBeforeAnyFrame)
 
 TEST_F(Qurn, EndsWithAnErrorWhenItCannotReachItsDisplay)
 {
-    const fs::path game = MakeSmallGame();
+    const fs::path game = MakeDemoGame();
     CStartedProgram qurn;
     {
         CScopedVariable backend("PLATFORM_BACKEND", "sdl");
@@ -286,7 +314,7 @@ TEST_F(Qurn, EndsWithAnErrorWhenItCannotReachItsDisplay)
 TEST_F(Qurn, SecondCopyShowsAlreadyRunningAndEndsWithMinusOne)
 {
     CStartedProgram first;
-    Start(first, (MakeSmallGame() / "QURN").string());   // no script: runs until stopped
+    Start(first, (MakeDemoGame() / "QURN").string());   // no script: runs until stopped
     // Wait until the first copy holds the instance mutex.
     HANDLE seen = nullptr;
     for (int i = 0; i < 12000 && !(seen = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, "KivCurrentlyRunningMutex")); ++i)
@@ -339,8 +367,7 @@ TEST_F(Qurn, DISABLED_SdlWindowUnderX)
     ::setenv("PLATFORM_BACKEND", "sdl", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);   // the X libraries keep memory to the end
-    const fs::path game = MakeSmallGame();
-    fs::copy(QURN_SAMPLE_DATA, game, fs::copy_options::recursive | fs::copy_options::skip_existing);
+    const fs::path game = MakeDemoGame();
     CStartedProgram qurn;
     Start(qurn, (game / "QURN").string(), "");
     Display* display = XOpenDisplay(nullptr);
@@ -419,7 +446,7 @@ TEST_F(Qurn, DISABLED_FatalBoxUnderX)
     ::setenv("PLATFORM_BACKEND", "sdl", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);   // the X libraries keep memory to the end
-    const fs::path game = MakeSmallGame();
+    const fs::path game = MakeDemoGame();
     fs::remove(game / "Data" / "Damage Types" / "Unavoidable.txt");
     CStartedProgram qurn;
     Start(qurn, (game / "QURN").string());

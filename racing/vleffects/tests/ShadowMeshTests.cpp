@@ -64,6 +64,33 @@ TEST_F(ShadowMeshTest, CubeSilhouetteHasFourOrSixEdges)
     EXPECT_EQ(mesh.silhouetteCount, 0);
 }
 
+TEST_F(ShadowMeshTest, ScaledMeshesAreSeenThroughTheirScale)
+{
+    vlShadowMesh mesh;
+    ASSERT_TRUE(mesh.Load("box", false));
+    struct Case {
+        const char* what;
+        Vector3     scale, position, eye;
+        int         silhouette;
+    };
+    const Case cases[] = {
+        {"inside the doubled cube", {2, 2, 2}, {0, 0, 0}, {1.5f, 0, 0}, 0},
+        {"inside the doubled cube, moved", {2, 2, 2}, {5, 0, 0}, {6.5f, 0, 0}, 0},
+        {"beyond a corner of the doubled cube", {2, 2, 2}, {0, 0, 0}, {5, 5, 5}, 6},
+        {"facing +z only of a cube tall in y", {1, 3, 1}, {0, 0, 0}, {0, 2, 5}, 4},
+        {"a flattened cube", {1, 0, 1}, {0, 0, 0}, {0, 2, 5}, 0},
+    };
+    for (const Case& c : cases) {
+        mesh.world = Matrix34{{c.scale.x, 0, 0}, {0, c.scale.y, 0}, {0, 0, c.scale.z}, c.position};
+        mesh.FindSilhouette(c.eye);
+        EXPECT_EQ(mesh.silhouetteCount, c.silhouette) << c.what;
+        int flagged = 0;
+        for (int i = 0; i < mesh.edgeCount; ++i)
+            flagged += mesh.edges[i].silhouette;
+        EXPECT_EQ(flagged, c.silhouette) << c.what;
+    }
+}
+
 TEST_F(ShadowMeshTest, OpenSidesAreNeverEdges)
 {
     Box box{{-1, -1, -1}, {1, 1, 1}};

@@ -105,9 +105,9 @@ void CContainerForPlugInBehaviors::AddInstances(std::int32_t count)
     ForEach([&](CPlugInBehavior& p) { p.AddInstances(count); });
 }
 
-void CContainerForPlugInBehaviors::RemoveInstances(std::int32_t count)
+void CContainerForPlugInBehaviors::ConsumeInstances(SPlugInConsume& consume)
 {
-    ForEach([&](CPlugInBehavior& p) { p.RemoveInstances(count); });
+    ForEach([&](CPlugInBehavior& p) { p.ConsumeInstances(consume); });
 }
 
 bool CContainerForPlugInBehaviors::IsSpell(std::int32_t value)
@@ -115,6 +115,13 @@ bool CContainerForPlugInBehaviors::IsSpell(std::int32_t value)
     bool spell = false;
     ForEach([&](CPlugInBehavior& p) { spell = p.IsSpell(value) || spell; });
     return spell;
+}
+
+std::int32_t CContainerForPlugInBehaviors::GetWeaponValue()
+{
+    for (std::uint32_t i = 0; i < m_nCount; ++i)
+        if (const std::int32_t value = m_ppPlugIns[i] ? m_ppPlugIns[i]->GetWeaponValue() : 0; value != 0) return value;
+    return 0;
 }
 
 void CContainerForPlugInBehaviors::GetAttackParameters(PlugInAttackParameters& info)

@@ -2,9 +2,11 @@
 // CContainerForPlugInBehaviors: the list of plug-in behaviours of an item, skill or spell
 // ("Behaviors/PlugIn Behaviors"), and the relay that hands every event to each plug-in in list
 // order (empty entries skipped). CanUseNow stops at the first refusal; MatchesInteractionFilter
-// at the first match; the item count sums the plug-ins' counts (-1, unlimited, wins); the damage
-// range's description runs three passes that a plug-in can end; Strike passes over an estimate,
-// which is only accumulated. The item, skill and spell classes derive from it.
+// at the first match; the item count sums the plug-ins' counts (-1, unlimited, wins); a consume
+// hands each plug-in what the ones before it left to take; the weapon value is the first
+// non-zero answer; the damage range's description runs three passes that a plug-in can end;
+// Strike passes over an estimate, which is only accumulated. The item, skill and spell classes
+// derive from it.
 //
 // Ownership: the container owns its plug-ins; cloning an item clones them. Main thread only.
 
@@ -28,8 +30,9 @@ public:
     void         NotifyDeselected(PlugInSelectionRecord& selection);
     std::int32_t GetItemCount();
     void         AddInstances(std::int32_t count);
-    void         RemoveInstances(std::int32_t count);
+    void         ConsumeInstances(SPlugInConsume& consume);
     bool         IsSpell(std::int32_t value);
+    std::int32_t GetWeaponValue();
     void         GetAttackParameters(PlugInAttackParameters& info);
     void         Strike(PlugInStrikeRecord& context);
     void         Launch(SPlugInLaunch& launch);

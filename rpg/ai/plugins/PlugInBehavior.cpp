@@ -26,8 +26,9 @@ void         CPlugInBehavior::OnSelected(PlugInSelectionRecord&) {}
 void         CPlugInBehavior::OnDeselected(PlugInSelectionRecord&) {}
 std::int32_t CPlugInBehavior::GetItemCount() { return 0; }
 void         CPlugInBehavior::AddInstances(std::int32_t) {}
-void         CPlugInBehavior::RemoveInstances(std::int32_t) {}
+void         CPlugInBehavior::ConsumeInstances(SPlugInConsume&) {}
 bool         CPlugInBehavior::IsSpell(std::int32_t) { return false; }
+std::int32_t CPlugInBehavior::GetWeaponValue() { return 0; }
 void         CPlugInBehavior::GetAttackParameters(PlugInAttackParameters&) {}
 void         CPlugInBehavior::Strike(PlugInStrikeRecord&) {}
 void         CPlugInBehavior::Launch(SPlugInLaunch&) {}

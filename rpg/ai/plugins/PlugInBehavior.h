@@ -29,14 +29,16 @@ public:
     virtual void AccumulateDamage(PlugInStrikeRecord& context);
     virtual void Use(PlugInStrikeRecord& context);
     virtual bool CanUseNow(PlugInStrikeRecord& context);
-    // Hooks of stacked items (merging, the count: -1 for unlimited) and the spell query.
+    // Hooks of stacked items (merging, the count: -1 for unlimited), the spell query and the
+    // weapon-value query.
     virtual void          MergeInstances(std::int32_t first, std::int32_t second, std::int32_t third);
     virtual void          OnSelected(PlugInSelectionRecord& selection);
     virtual void          OnDeselected(PlugInSelectionRecord& selection);
     virtual std::int32_t  GetItemCount();
     virtual void          AddInstances(std::int32_t count);
-    virtual void          RemoveInstances(std::int32_t count);
+    virtual void          ConsumeInstances(SPlugInConsume& consume);
     virtual bool          IsSpell(std::int32_t value);
+    virtual std::int32_t  GetWeaponValue();
     virtual void          GetAttackParameters(PlugInAttackParameters& info);
     virtual void          Strike(PlugInStrikeRecord& context);
     virtual void          Launch(SPlugInLaunch& launch);

@@ -94,6 +94,14 @@ struct SPlugInEquipNeeds {
     std::uint32_t slotType = 0;
 };
 
+// Instances of an item taken by its counting plug-ins in turn: each takes what it can of what is
+// still requested and adds what it keeps to the remaining count; an endless supply makes the
+// remaining count -1 for good. An item is used up when the remaining count ends at 0.
+struct SPlugInConsume {
+    std::int32_t requested = 0;
+    std::int32_t remaining = 0;  // output
+};
+
 struct SPlugInFilter {
     CStr         text;
     std::uint8_t found = 0;  // set by every plug-in that has filter text

@@ -1,5 +1,7 @@
 #include "rpg/ai/rendering/RemoveColorOverlay.h"
 
+#include "rpg/core/maths/FiniteRange.h"
+#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"
@@ -8,14 +10,11 @@
 #include "rpg/world/parts/LayerPart.h"
 
 #include <bit>
-#include <cmath>
 
 namespace {
 
 const CFunctionBlockReader g_BeginMessage("CAIRemoveColorOverlay::Client_HandleBeginMessage",
                                           &CAIRemoveColorOverlay::HandleBeginMessage, 2);
-
-bool IsWithin(float value, float low, float high) { return std::isfinite(value) && value >= low && value <= high; }
 
 }  // namespace
 
@@ -33,7 +32,7 @@ void CAIRemoveColorOverlay::RegisterProperties(CClassInfo& info)
 
 void CAIRemoveColorOverlay::Begin(CLayerPart* part)
 {
-    const auto x = static_cast<std::int32_t>(part->GetX()), y = static_cast<std::int32_t>(part->GetY());
+    const std::int32_t x = TruncateToInt32(part->GetX()), y = TruncateToInt32(part->GetY());
     for (std::uint32_t player = 0; player < GetSessionPlayerCount(); ++player)
         if (CMessageBlock* block = g_BeginMessage.BeginBlockToClient(player)) {
             block->WriteU32(static_cast<std::uint32_t>(x));
@@ -53,7 +52,7 @@ void CAIRemoveColorOverlay::HandleBeginMessage(CMessageBlock& block)
     if (!block.ReadU32(x) || !block.ReadU32(y) || !block.ReadU32(radiusBits) || !block.ReadU32(ratioBits)) return;
     const float radius = std::bit_cast<float>(radiusBits), ratio = std::bit_cast<float>(ratioBits);
     // The sender's properties keep these ranges; anything else did not come from a sound peer.
-    if (!IsWithin(radius, kMinRadius, kMaxRadius) || !IsWithin(ratio, kMinRatio, kMaxRatio)) return;
+    if (!IsFiniteWithin(radius, kMinRadius, kMaxRadius) || !IsFiniteWithin(ratio, kMinRatio, kMaxRatio)) return;
     if (CPlasmaTileMap* terrain = CPlasmaTileMap::GetLocalPlayerTerrain())
         terrain->RemoveColorOverlay(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), radius, ratio);
 }

@@ -2,6 +2,7 @@
 
 #include "rpg/ai/paths/EntityBehaviorMoveToPos.h"
 #include "rpg/content/AICharacterProfile.h"
+#include "rpg/core/maths/IntegerConversion.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/properties/BoolProperty.h"
@@ -12,6 +13,7 @@
 #include "rpg/script/Action.h"
 #include "rpg/world/AboutToLeaveMapMessage.h"
 #include "rpg/world/MapChangedMessage.h"
+#include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/entities/EntityFlying.h"
 #include "rpg/world/entities/EntityWalking.h"
 #include "rpg/session/EntityBehaviorWarpEffect.h"
@@ -126,7 +128,12 @@ void CNormalAttackAI::Update(CLayerPart* part, float timeStep)
     const bool phaseChanged = !upper && move != wasMoving;
     m_bMovingState = move ? 1 : 0;
 
-    if (shoot || upper) Shoot(*part, *entity, timeStep);
+    if (shoot || upper) {
+        // A standing phase that has run out ends the shooting a script asked to continue.
+        if (!upper && !move && m_fTimeToNextStateChange <= 0.0f)
+            if (CEntityCharacter* character = AsCharacter(part)) ClearWantsToContinueShooting(*character);
+        Shoot(*part, *entity, timeStep);
+    }
     m_Turn.Update(timeStep, entity);
 
     const bool positions = (move || upper) && m_pMove && m_fMinimumDistance != 0.0f;
@@ -169,8 +176,8 @@ void CNormalAttackAI::Shoot(CLayerPart& part, CEntityAnimated& entity, float tim
     if (!m_bFiringInProgress) return;
     m_bFiringInProgress = 0;
     m_bFiringComplete = 1;
-    if (!entity.IsKindOf(CEntityFlying::GetStaticClassInfo()) && std::lround(m_BeganShootingFrom.first) != 0 &&
-        std::lround(m_BeganShootingFrom.second) != 0)
+    if (!entity.IsKindOf(CEntityFlying::GetStaticClassInfo()) && RoundHalfAwayToInt32(m_BeganShootingFrom.first) != 0 &&
+        RoundHalfAwayToInt32(m_BeganShootingFrom.second) != 0)
         entity.SetPosition(m_BeganShootingFrom.first, m_BeganShootingFrom.second);
     if (m_pShootCompleted)
         m_pShootCompleted->ExecuteFromOwner(part.GetMap(), &part, this, part.GetTarget(), this, &m_pShootCompleted);

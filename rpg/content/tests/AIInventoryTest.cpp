@@ -5,6 +5,7 @@
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInventory.h"
 #include "rpg/content/InventoryItem.h"
+#include "rpg/content/InventoryItemPlugInBehavior.h"
 #include "rpg/content/InventoryMessages.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/properties/IntProperty.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -43,9 +45,16 @@ class CTestCountPlugIn : public CPlugInBehavior {
     DECLARE_CLASS_INFO(CTestCountPlugIn)
 public:
     std::int32_t GetItemCount() override { return m_nCount; }
-    void         RemoveInstances(std::int32_t count) override
+    void         ConsumeInstances(SPlugInConsume& consume) override
     {
-        if (m_nCount != -1) m_nCount = count < m_nCount ? m_nCount - count : 0;
+        if (m_nCount == -1) {
+            consume.remaining = -1;
+            return;
+        }
+        const std::int32_t taken = std::min(consume.requested, m_nCount);
+        m_nCount -= taken;
+        consume.requested -= taken;
+        consume.remaining += m_nCount;
     }
     bool HandleMessage(CMessage* message) override
     {
@@ -269,6 +278,40 @@ TEST_F(ItemStackTest, ConsumingTakesWhatIsThereAndKeepsEndlessSupplies)
     EXPECT_FLOAT_EQ(four->GetValue(nullptr), 2.0f);
     EXPECT_EQ(four->GetItemCount(), 20);
     delete four;
+}
+
+TEST_F(ItemStackTest, EachCountingPlugInTakesWhatTheOnesBeforeItLeft)
+{
+    const struct {
+        int current, requested;
+        int countAfter, requestedAfter, remaining;
+    } cases[] = {{2, 3, 0, 1, 0}, {5, 3, 2, 0, 2}, {-1, 3, -1, 0, -1}};
+    for (const auto& c : cases) {
+        CInventoryItemPlugInBehaviorMergeMultipleInstances stack;
+        stack.ResetToDefaults();
+        stack.AddInstances(c.current);
+        SPlugInConsume consume;
+        consume.requested = c.requested;
+        stack.ConsumeInstances(consume);
+        EXPECT_EQ(stack.GetItemCount(), c.countAfter) << c.current;
+        EXPECT_EQ(consume.requested, c.requestedAfter) << c.current;
+        EXPECT_EQ(consume.remaining, c.remaining) << c.current;
+    }
+
+    // One item of two stacks, 2 and 5: taking 3 empties the first and takes one of the second.
+    auto* pair = new CInventoryItem;
+    pair->ResetToDefaults();
+    const char* const stack = "PlugIn Behavior=CInventoryItemPlugInBehaviorMergeMultipleInstances\n{\nCurrent Count=";
+    ASSERT_TRUE(LoadText(*pair, Object("CInventoryItem", std::string("PlugIn Behaviors=Array\n{\n") + stack + "2\n}\n" +
+                                                             stack + "5\n}\n}\n")));
+    CAIInventory inventory;
+    inventory.ResetToDefaults();
+    inventory.AddItem(pair, nullptr);
+    EXPECT_FALSE(inventory.RemoveInstances(pair, 3, nullptr));
+    EXPECT_EQ(pair->GetPlugIn(0)->GetItemCount(), 0);
+    EXPECT_EQ(pair->GetPlugIn(1)->GetItemCount(), 4);
+    EXPECT_TRUE(inventory.RemoveInstances(pair, 4, nullptr));
+    EXPECT_EQ(inventory.GetItemCount(), 0u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/GameEventLog.h"
 #include "rpg/content/tests/RolePlayingData.h"
+#include "rpg/core/files/FileBuf.h"
 #include "rpg/core/objects/ClassRegistry.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
@@ -15,12 +16,14 @@
 #include "rpg/rules/SkillsNamedExpressionExpression.h"
 #include "rpg/rules/Spirit.h"
 #include "rpg/script/Action.h"
+#include "rpg/world/SavedCharacter.h"
 #include "rpg/world/entities/EntityBase.h"
 #include "rpg/world/entities/EntityDestructable.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -319,6 +322,84 @@ TEST_F(CharacterProfileTest, PerksComeAtTheFirstPerkLevelThenEveryLevelsPerPerk)
     std::filesystem::remove("Data/Resources/Derived Character Attributes/Levels Per Perk.DerivedCharacterAttribute");
     Rescan();
     EXPECT_EQ(perksAtLevelSeven(), 5) << "a missing rate counts as one level per perk";
+}
+
+TEST_F(CharacterProfileTest, RewardsRoundToTheNearestWholeNumberHalvesToEven)
+{
+    PutDerived("Experience Points Percent", 50.0f);
+    PutDerived("Skill Points Per Level", 2.5f);
+    PutDerived("Levels Per Perk", 2.5f);
+    Rescan();
+    CAICharacterProfile profile;
+    profile.InitializeStats(false);
+    for (const auto& [amount, gained] : {std::pair{5, 2}, {7, 4}}) {  // 2.5 and 3.5
+        const std::int32_t before = profile.GetExperiencePoints();
+        profile.GiveExperiencePoints(amount, true);
+        EXPECT_EQ(profile.GetExperiencePoints() - before, gained) << amount;
+    }
+    const std::int32_t points = profile.GetSkillPoints();
+    profile.LevelUp();
+    EXPECT_EQ(profile.GetSkillPoints() - points, 2);
+    while (profile.GetCharacterLevel() < 7) profile.LevelUp();
+    EXPECT_EQ(profile.GetPerksEarned(), 3) << "levels 3, 5 and 7";
+}
+
+TEST_F(CharacterProfileTest, AJoiningPlayersFileHasItsCountersAndModifiersHeldWithinTheirLimits)
+{
+    using P = CAICharacterProfile;
+    const std::uint32_t agility = GetCharacterAttributeList().FindIndexByName("Agility", 0);
+    const std::uint32_t hitPoints = Derived("Hit Points");
+    const struct {
+        const char* lines;
+        double (*read)(P& profile, std::uint32_t agility, std::uint32_t hitPoints);
+        double expected;
+    } cases[] = {
+        {"QURN/Experience Points=2147483640\n", [](P& p, auto, auto) { return double(p.GetExperiencePoints()); },
+         P::kMaxExperiencePoints},
+        {"QURN/Experience Points=-5\n", [](P& p, auto, auto) { return double(p.GetExperiencePoints()); }, 0},
+        {"QURN/Character Level=-2000000000\n", [](P& p, auto, auto) { return double(p.GetCharacterLevel()); }, 1},
+        {"QURN/Character Level=2000000000\n", [](P& p, auto, auto) { return double(p.GetCharacterLevel()); },
+         P::kMaxCharacterLevel},
+        {"QURN/Skill Points=2147483647\n", [](P& p, auto, auto) { return double(p.GetSkillPoints()); },
+         P::kMaxSkillPoints},
+        {"QURN/Skill Points=-2147483647\n", [](P& p, auto, auto) { return double(p.GetSkillPoints()); },
+         -P::kMaxSkillPoints},
+        {"Perks/Number of perks earned=-5\n", [](P& p, auto, auto) { return double(p.GetPerksEarned()); }, 0},
+        {"Character Attribute Modifiers=Array\n{\nCharacter Attributes/Agility=1e10\n}\n",
+         [](P& p, std::uint32_t a, auto) { return double(p.GetRawAttributeValue(a)); }, P::kMaxModifierMagnitude},
+        {"Character Attribute Permanent Modifiers=Array\n{\nCharacter Attributes/Agility=-1e10\n}\n",
+         [](P& p, std::uint32_t a, auto) { return double(p.GetRawAttributeValue(a)); }, -P::kMaxModifierMagnitude},
+        {"Derived Character Attribute Permanent Modifiers=Array\n{\nDerived Character Attributes/Hit Points=1e30\n}\n",
+         [](P& p, auto, std::uint32_t h) { return double(p.GetDerivedPermanentModifier(h)); },
+         P::kMaxModifierMagnitude},
+    };
+    for (const auto& c : cases) {
+        const std::string file =
+            Object("CSavedCharacter", std::string("Character Profile=CAICharacterProfile\n{\n") + c.lines + "}\n");
+        CFileBuf bytes(reinterpret_cast<std::uint8_t*>(const_cast<char*>(file.data())), static_cast<int>(file.size()),
+                       false);
+        std::unique_ptr<CObject> read(LoadPeerObjectFromBuffer(bytes, *CSavedCharacter::GetStaticClassInfo()));
+        ASSERT_NE(read, nullptr) << c.lines;
+        std::unique_ptr<P> profile(static_cast<CSavedCharacter&>(*read).TakeProfile());
+        ASSERT_NE(profile, nullptr) << c.lines;
+        EXPECT_EQ(c.read(*profile, agility, hitPoints), c.expected) << c.lines;
+        profile->GiveExperiencePoints(1000, false);  // UBSan: the reward overflows nothing, the level-ups end
+    }
+}
+
+TEST_F(CharacterProfileTest, ABinaryProfileIsHeldWithinTheSameLimits)
+{
+    CAICharacterProfile saved;
+    saved.InitializeStats(false);
+    saved.SetSkillPoints(INT32_MAX);
+    saved.AddDerivedPermanentModifier(Derived("Hit Points"), -1e20f);
+    const std::string bytes =
+        WriteToMemory(StreamMode::File, [&](CObjectFileStream& stream) { saved.WriteBinary(stream); });
+    CAICharacterProfile read;
+    ASSERT_TRUE(
+        ReadFromMemory(bytes, StreamMode::File, [&](CObjectFileStream& stream) { return read.ReadBinary(stream); }));
+    EXPECT_EQ(read.GetSkillPoints(), CAICharacterProfile::kMaxSkillPoints);
+    EXPECT_EQ(read.GetDerivedPermanentModifier(Derived("Hit Points")), -CAICharacterProfile::kMaxModifierMagnitude);
 }
 
 TEST_F(CharacterProfileTest, ACharacterHasTheFirstSpiritUntilAScriptSetsAnother)

@@ -9,6 +9,7 @@
 #include "rpg/content/InventoryItem.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/properties/IntProperty.h"
 #include "rpg/core/properties/ListItemRefProperty.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
@@ -42,6 +43,36 @@ void CTestNeedsPlugIn::RegisterProperties(CClassInfo& info)
 {
     info.AddProperty(new CVirtualArrayItemProperty("Needs", MemberOffset(&CTestNeedsPlugIn::m_nNeeds), 4, 1,
                                                    &GetCharacterSlotTypeList(), nullptr, nullptr));
+}
+
+// A use that takes its own item out of the user's inventory and deletes it, as a scroll that
+// burns when read.
+class CTestBurningUsePlugIn : public CPlugInBehavior {
+    DECLARE_CLASS_INFO(CTestBurningUsePlugIn)
+public:
+    void Use(PlugInStrikeRecord& context) override
+    {
+        CAIInventory::GetFromLayerPart(context.target)
+            ->DeleteItem(static_cast<CInventoryItem*>(context.container), context.target);
+    }
+};
+IMPLEMENT_CLASS_INFO(CTestBurningUsePlugIn, CPlugInBehavior, 1.0f)
+void CTestBurningUsePlugIn::RegisterProperties(CClassInfo&) {}
+
+// A weapon plug-in that answers the weapon-value query with its "Value".
+class CTestWeaponValuePlugIn : public CPlugInBehavior {
+    DECLARE_CLASS_INFO(CTestWeaponValuePlugIn)
+public:
+    std::int32_t GetWeaponValue() override { return m_nValue; }
+
+private:
+    std::int32_t m_nValue = 0;
+};
+IMPLEMENT_CLASS_INFO(CTestWeaponValuePlugIn, CPlugInBehavior, 1.0f)
+void CTestWeaponValuePlugIn::RegisterProperties(CClassInfo& info)
+{
+    info.AddProperty(
+        new CIntProperty("Value", MemberOffset(&CTestWeaponValuePlugIn::m_nValue), 4, 1, 0, nullptr, 0, 0));
 }
 
 class EquipmentTest : public RolePlayingDataTest {
@@ -209,6 +240,15 @@ TEST_F(EquipmentTest, UsingAPotionClearsItsSlotOnlyWithTheLastInstance)
     EXPECT_FALSE(m_pProfile->UseItem(7, m_pCharacter.get()));
 }
 
+TEST_F(EquipmentTest, AnItemWhoseUseTakesItAwayIsUsedUp)
+{
+    const std::uint32_t scrolls = Carry("Potion", "None", "PlugIn Behavior=CTestBurningUsePlugIn\n{\n}\n", 3);
+    ASSERT_TRUE(Equip(scrolls));
+    EXPECT_TRUE(m_pProfile->UseItem(scrolls, m_pCharacter.get()));  // ASan: the burnt scroll is not read
+    EXPECT_EQ(m_pInventory->GetItemCount(), 0u);
+    EXPECT_EQ(Equipped("Potion", 0), nullptr);
+}
+
 TEST_F(EquipmentTest, ASkillChosenDuringAShotIsAppliedWhenTheShotEnds)
 {
     ASSERT_EQ(m_pProfile->GetSkillValue(Skill("Fire")), 30);
@@ -254,6 +294,21 @@ TEST_F(EquipmentTest, TheWeaponInUseFollowsModeSlotAndDefault)
     m_pProfile->SelectSkill(Skill("Ice"));
     EXPECT_EQ(CAICharacterProfile::GetWeaponInUse(me), GetSkillDescriptionList().GetAt(Skill("Ice")));
     EXPECT_EQ(CAICharacterProfile::GetWeaponInUseValue(me), static_cast<std::int32_t>(Skill("Ice")));
+}
+
+TEST_F(EquipmentTest, TheWeaponValueIsTheFirstNonZeroAnswerOfTheEquippedWeapon)
+{
+    CLayerPart* me = m_pCharacter.get();
+    const char* const valued = "PlugIn Behavior=CTestWeaponValuePlugIn\n{\n}\n"
+                               "PlugIn Behavior=CTestWeaponValuePlugIn\n{\nValue=7\n}\n"
+                               "PlugIn Behavior=CTestWeaponValuePlugIn\n{\nValue=9\n}\n";
+    Carry("!None", "One", "PlugIn Behavior=CPlugInBehaviorAttack\n{\n}\nPlugIn Behavior=CTestWeaponValuePlugIn\n{\n"
+                          "Value=3\n}\n");
+    EXPECT_EQ(CAICharacterProfile::GetWeaponInUseValue(me), 0) << "the default weapon is not equipped";
+    ASSERT_TRUE(Equip(Carry("Weapon", "Two", valued), 0));
+    EXPECT_EQ(CAICharacterProfile::GetWeaponInUseValue(me), 7);
+    m_pProfile->SetSelectedWeaponIndex(1);
+    EXPECT_EQ(CAICharacterProfile::GetWeaponInUseValue(me), 0) << "nothing in the selected slot";
 }
 
 TEST_F(EquipmentTest, SlotsSaveAndReadBackWithTheInventoryTheyName)

@@ -1,5 +1,6 @@
 #include "rpg/core/maths/IntegerConversion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -34,3 +35,9 @@ std::int32_t RoundDownToInt32(float value)
 }
 
 std::int32_t RoundUpToInt32(float value) { return Saturate(std::ceil(static_cast<double>(value))); }
+
+std::int32_t SaturateToInt32(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}

@@ -91,6 +91,7 @@ void CGameBase::StartEngine(CPictureWindow* pictureWindow, const char* startupSo
     CStr       title;
     GetGameTitle(title);
     SetConfigFileName(GetConfigFileName(title.GetCString(), writable).GetCString());
+    RemoveUnfinishedConfigWrites(ConfigFileName);
 
     MountArchives(kDataFolder, false, false);
     const bool playMovies = !HasCommandLineSwitch("/SkipMovies") && movieNames && AnyIntroExists(movieNames);
@@ -98,10 +99,12 @@ void CGameBase::StartEngine(CPictureWindow* pictureWindow, const char* startupSo
     ::SetScreenMode(0, 0, 0);
     CMousePointer::GetInstance().Show();
 
-    // Resource folders: frames and overlay sets under "Resources", fonts in "Resources|Fonts"
-    // (FreeType itself starts with the first face opened).
+    // Resource folders: frames and overlay sets under "Resources", the TrueType files of
+    // "Resources" that fonts name (FreeType itself starts with the first face opened), fonts in
+    // "Resources|Fonts".
     GetFrameList();
     GetFrameOverlayOptionsList()->SetFolder("Frame Overlay Options", "Resources", 0);
+    RegisterFontFiles();
     GetFontList()->SetFolder("Fonts", "Resources|Fonts", 0);
     GetResourceListIndex().ApplyEditorPaths();
 

@@ -1,5 +1,6 @@
 #include "rpg/graphics2d/files/FrameFiles.h"
 
+#include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/files/RefusedFile.h"
 #include "rpg/core/objects/ClassInfo.h"
@@ -63,6 +64,7 @@ bool CFrame::Load(const char* folder, const char* name, const CFrameFilter* chai
     CFileStream stream;
     if (path.IsEmpty() || !stream.Open(path.GetCString(), openFlags | kOpenRead))
         return false;
+    const CCurrentFileNameScope current(path);
     const bool loaded = ReadFrameRecord(&stream);
     stream.Close();
     if (!loaded)

@@ -9,7 +9,9 @@
 // that fails leaves the frame empty and answers false; a short read is a failure.
 
 #include "rpg/core/arrays/RowOffsetTable.h"
+#include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/RefusedFile.h"
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/runlength/RunLengthRewrite.h"
@@ -44,6 +46,8 @@ void Put32(std::uint8_t* p, std::uint32_t v)
 
 [[noreturn]] void ReportCorruptFrameFile()
 {
+    // The box does not say which file; the line before it does.
+    ReportRefusedFile(GetCurrentFileName().GetCString(), "its frame record is corrupt");
     ShowErrorBox("Fatal Error loading a frame",
                  "The *.frm file is corrupt, change the FRAME_FILE_VERSION number.");
     ExitProcess(static_cast<UINT>(-1));

@@ -18,6 +18,7 @@
 // Main thread only (the library handle and the open-face count are plain globals).
 
 #include "rpg/core/files/FileStream.h"
+#include "rpg/graphics2d/fonts/FontList.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,13 +28,6 @@
 
 class CColor;
 class CFrame;
-class CStringList;
-
-// The font files found below "Resources/", named by their path below it (made on first use,
-// filled by RegisterFontFiles); faces open "Resources/" + name.
-CStringList* GetFontFileList();
-// Scans "Resources/" for ".ttf" files into the list; later calls do nothing.
-void RegisterFontFiles();
 
 class CFontFace {
 public:

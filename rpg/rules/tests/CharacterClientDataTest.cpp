@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -120,6 +121,23 @@ TEST_F(CharacterSheet, TheFillShowsStatisticsPerksAndOnlyDisplayedDerivedAttribu
     EXPECT_EQ(sheet->GetDerivedAttributesModified()[derived.FindIndexByName("Shown Power", 0)], 12);
     ASSERT_NE(sheet->GetPlayersInventory(), nullptr);
     EXPECT_EQ(sheet->GetMerchantsInventory()->GetPriceMultiplier(), 0.0f) << "no \"Buy Price\" in the data";
+}
+
+TEST_F(CharacterSheet, PickingLocksShowsTheCharactersLockPickingMode)
+{
+    EXPECT_FALSE(Fill()->IsPickingLocks());
+    SetTryingToPickLock(*m_pHero, true);
+    EXPECT_TRUE(Fill()->IsPickingLocks());
+}
+
+TEST_F(CharacterSheet, AStatisticBeyondTheIntegerRangeShowsTheLargestTheWireCarries)
+{
+    const std::uint32_t strength = GetCharacterAttributeList().FindIndexByName("Strength", 0);
+    m_pProfile->AddAttributeTemporaryModifier(strength, 1e10f);
+    std::unique_ptr<CCharacterClientData> sheet = Fill();
+    EXPECT_EQ(sheet->GetAttributesModified()[strength], INT32_MAX);
+    ASSERT_TRUE(Receive(Message(*sheet, nullptr)));
+    EXPECT_EQ(GetLocalCharacterClientData().GetAttributesModified()[strength], 3000);
 }
 
 TEST_F(CharacterSheet, OneChangedAttributeTravelsAsThatElementAlone)

@@ -103,6 +103,7 @@ TEST_F(ModifierActions, TheOlderAmountLineReadsAsAConstantThatReplacesTheExpress
         {"AMOUNT OF MODIFICATION=-2.5", 8.0f},  // rounded to the even neighbour
         {"amount of modification=nan", 10.0f},
         {"Amount of modification=many", 10.0f},
+        {"Amount of modification=1e10", 10.0f},  // more than a modifier may hold
     };
     for (const auto& c : cases) {
         CAddCharacterModifierToCharacterAction add;

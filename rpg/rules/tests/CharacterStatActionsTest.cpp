@@ -1,5 +1,6 @@
 // Experience from a slain monster for every player, the level table's thresholds, perks at the
 // first perk level, and the mana actions' limits.
+#include "rpg/ai/rendering/AIFloatingText.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
@@ -84,6 +85,24 @@ TEST_F(StatActions, ManaIsLimitedToTwiceTheCapacityAndTakenOnlyWhenThereIsEnough
     EXPECT_FALSE(take.Execute(&m_map, nullptr, nullptr, m_parts[0]));
     EXPECT_EQ(m_profiles[0]->GetManaAvailable(), 10.0f);
     EXPECT_FALSE(take.Execute(&m_map, nullptr, nullptr, m_parts[2])) << "no profile";
+}
+
+TEST_F(StatActions, HealingShowsTheAmountToTheNearestWholePointHalvesToEven)
+{
+    const struct {
+        float       amount;
+        const char* shown;
+    } cases[] = {{24.5f, "+24"}, {25.5f, "+26"}, {1e10f, "+2147483647"}};
+    for (const auto& c : cases) {
+        CGiveHealthToCharacterAction heal;
+        ASSERT_TRUE(
+            LoadText(heal, Object("CGiveHealthToCharacterAction", "Amount of health to give=" + Constant(c.amount))));
+        EXPECT_TRUE(heal.Execute(&m_map, nullptr, nullptr, m_parts[0])) << c.shown;
+        const auto* stack =
+            static_cast<const CAIFloatingText*>(m_parts[0]->FindAI(CAIFloatingText::GetStaticClassInfo(), false));
+        ASSERT_NE(stack, nullptr);
+        EXPECT_STREQ(stack->GetLine(0)->m_Text.GetCString(), c.shown);
+    }
 }
 
 }  // namespace

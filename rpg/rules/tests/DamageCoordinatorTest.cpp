@@ -114,6 +114,18 @@ TEST_F(DamageCoordinatorTest, CreaturesFightingEachOtherLogNothingUnlessSomethin
                                  {6, "Orc hit Orc for 15 (3 Cold, 12 Fire) (Resisted 6) INFLICTED 9"}}));
 }
 
+TEST_F(DamageCoordinatorTest, ABlowWithoutANamedCharacterBehindItIsNamedTrap)
+{
+    CCanOfWhoopAss nothing;
+    nothing.ResetToDefaults();
+    Strike(nullptr, m_b, &nothing);
+    EXPECT_TRUE(m_coordinator.IsCreatedByTrap());
+    m_profileA->SetUserAssignedName("");
+    Strike(m_a, m_b, &nothing);
+    EXPECT_TRUE(m_coordinator.IsCreatedByTrap());
+    EXPECT_EQ(CombatLines(), (std::vector<std::pair<int, std::string>>{{6, "Trap missed B"}, {7, "Trap missed B"}}));
+}
+
 TEST_F(DamageCoordinatorTest, ResistancesFollowThePointRules)
 {
     struct Case {

@@ -134,9 +134,11 @@ TEST_F(ItemGenerators, LevelsReadTheTableClampedToItsEnds)
         float value;
     } cases[] = {{-3, 10.0f}, {0, 10.0f}, {1, 10.0f}, {2, 20.0f}, {5, 160.0f}, {99, 160.0f}};
     for (const auto& c : cases) EXPECT_EQ(table->GetMonetaryValueForLevel(c.level), c.value) << c.level;
-    // Generating rounds the level, halves to even: 2.5 buys with level 2's 20, 3.5 with level 4's 80.
+    // Generating rounds the level, halves to even: 2.5 buys with level 2's 20, 3.5 with level 4's 80;
+    // levels beyond the integers buy with the table's ends.
     auto swords = Make<CInventoryItemGeneratorBasic>("Items=Array\n{\n" + BasicItem("Sword", 1) + "}\n");
-    for (const auto& [level, value] : {std::pair{2.5f, 120.0f}, {3.5f, 180.0f}}) {
+    for (const auto& [level, value] :
+         {std::pair{2.5f, 120.0f}, {3.5f, 180.0f}, {1e10f, 260.0f}, {-1e10f, 110.0f}}) {
         std::unique_ptr<CInventoryItem> sword(swords->Generate(nullptr, level));
         ASSERT_NE(sword, nullptr);
         EXPECT_EQ(sword->GetValue(nullptr), value) << level;

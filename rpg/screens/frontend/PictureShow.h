@@ -13,8 +13,10 @@ private:
     bool m_bShowing = false;
 };
 
-// Shows the TGA image at path (a game path); a picture that cannot be read shows nothing. Marks
-// the screen as overwritten so that the back-buffer frame repaints it later.
+// Shows the TGA image at path (a game path), converted to the screen's depth, with the texts of
+// the overlay set named after the path without its extension ("Interface/Intro") drawn onto it.
+// A picture that cannot be read shows nothing; one that exists but does not decode is named on
+// standard error. Marks the screen as overwritten so that the back-buffer frame repaints it later.
 void ShowPicture(CPictureWindow* window, const char* path);
 // Ends the show; the picture stays on the screen until something draws over it.
 void EndPictureShow(CPictureWindow* window);

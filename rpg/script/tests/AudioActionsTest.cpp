@@ -1,6 +1,8 @@
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/OptionsServices.h"
 #include "rpg/core/sound/SoundList.h"
+#include "rpg/core/sound/VoiceOverPlayer.h"
+#include "rpg/core/sound/tests/SoundDeviceFixture.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/script/AudioActions.h"
@@ -94,6 +96,25 @@ TEST_F(AudioActionTest, TheFirstItemOfTheSurfaceChoosesTheSoundElseTheDefault)
     EXPECT_EQ(play.ChooseSound(surfaces.GetAt(surfaces.FindIndexByName("Stone", kNoIndex))), Sound("step.wav"));
     EXPECT_EQ(play.ChooseSound(surfaces.GetAt(surfaces.FindIndexByName("Wood", kNoIndex))), Sound("door.wav"));
     EXPECT_EQ(play.ChooseSound(nullptr), Sound("door.wav"));
+}
+
+// A voice-over's entry names its file below the folder the list scans ("Levels"); the action
+// plays that file.
+TEST_F(AudioActionTest, AVoiceOverPlaysTheFileOfItsEntryBelowTheLevelsFolder)
+{
+    CSoundSystem* sound = OpenTestSoundDevice();
+    ASSERT_NE(sound, nullptr);
+    Put("Data/Levels/Town/Hello.wav", ConstantWaveFile(3000, 200));
+    ScanVoiceovers();
+    CPlayVOAction play;
+    play.ResetToDefaults();
+    play.m_nVoiceOver = GetVoiceoverList().FindIndexByName("Town/Hello.wav", kNoIndex);
+    ASSERT_NE(play.m_nVoiceOver, kNoIndex);
+    EXPECT_TRUE(play.Execute(nullptr, nullptr, nullptr, nullptr));
+    ASSERT_NE(GetVoiceOverPlayer(), nullptr);
+    EXPECT_TRUE(GetVoiceOverPlayer()->GetStream().IsPlaying());
+    GetVoiceOverPlayer()->StopCurrent();
+    sound->StopAll();
 }
 
 TEST_F(AudioActionTest, AVoiceOverIsRefusedWhileVoiceOversAreOff)

@@ -30,10 +30,37 @@ namespace {
 
 CEntityCharacter* g_pCommandedCharacter = nullptr;
 
-CBoolProperty*& ForceAttackProperty()
+// The dynamic flags every character may carry, registered with the class.
+struct SCharacterFlags {
+    CBoolProperty* forceAttack = nullptr;
+    CBoolProperty* wantsToContinueShooting = nullptr;
+    CBoolProperty* tryingToPickLock = nullptr;
+};
+
+SCharacterFlags& Flags()
 {
-    static CBoolProperty* property = nullptr;
-    return property;
+    static SCharacterFlags flags;
+    return flags;
+}
+
+CBoolProperty* AddFlag(CClassInfo& info, const char* name, std::uint32_t descriptionFlag, std::uint32_t companion)
+{
+    auto* flag = new CBoolProperty(name, 0, 1, descriptionFlag, false, nullptr);
+    flag->AddAsDynamicProperty(&info, companion);
+    return flag;
+}
+
+// The flag's value on the character; false when it carries none.
+bool GetFlag(const CEntityCharacter& character, CBoolProperty* SCharacterFlags::*flag)
+{
+    CEntityCharacter::GetStaticClassInfo();  // registers the flags
+    return (Flags().*flag)->GetValue(&character);
+}
+
+void SetFlag(CEntityCharacter& character, CBoolProperty* SCharacterFlags::*flag, bool on)
+{
+    CEntityCharacter::GetStaticClassInfo();  // registers the flags
+    (Flags().*flag)->SetValue(character, on);
 }
 
 CFloatProperty*& VerticalOffsetProperty()
@@ -82,14 +109,13 @@ void CEntityCharacter::RegisterProperties(CClassInfo& info)
     info.AddProperty(Coordinate("LastDischargePosY", MemberOffset(&C::m_LastDischarge) + 4));
     info.AddProperty(new CStringProperty("LastDischargeSequenceName", MemberOffset(&C::m_LastDischargeSequence),
                                          sizeof(CStr), 1, "", nullptr));
-    auto* force = new CBoolProperty("Debug/ForceAttack", 0, 1, 3, false, nullptr);
-    force->AddAsDynamicProperty(&info, 0);
-    ForceAttackProperty() = force;
+    Flags().forceAttack = AddFlag(info, "Debug/ForceAttack", 3, 0);
     auto* offset = new CFloatProperty("Debug/VerticalOffsetFromCenterOfPolygon", 0, 4, 3, 0.0f, nullptr, 0.0f, 0.0f);
     offset->AddAsDynamicProperty(&info, 0);
     VerticalOffsetProperty() = offset;
     // The attack behaviour's flag; only characters given a value carry one.
-    (new CBoolProperty("WantsToContinueShooting", 0, 1, 1, false, nullptr))->AddAsDynamicProperty(&info, 1);
+    Flags().wantsToContinueShooting = AddFlag(info, "WantsToContinueShooting", 1, 1);
+    Flags().tryingToPickLock = AddFlag(info, "Debug/TryingToPickLock", 3, 0);
 }
 
 CEntityCharacter::~CEntityCharacter()
@@ -238,14 +264,26 @@ float GetVerticalOffsetFromCenterOfPolygon(CEntityCharacter& character, float y)
     return value;
 }
 
-bool IsForceAttack(const CEntityCharacter& character)
+bool IsForceAttack(const CEntityCharacter& character) { return GetFlag(character, &SCharacterFlags::forceAttack); }
+
+void SetForceAttack(CEntityCharacter& character, bool on) { SetFlag(character, &SCharacterFlags::forceAttack, on); }
+
+bool IsTryingToPickLock(const CEntityCharacter& character)
 {
-    CEntityCharacter::GetStaticClassInfo();  // registers the property
-    return ForceAttackProperty()->GetValue(&character);
+    return GetFlag(character, &SCharacterFlags::tryingToPickLock);
 }
 
-void SetForceAttack(CEntityCharacter& character, bool on)
+void SetTryingToPickLock(CEntityCharacter& character, bool on)
 {
-    CEntityCharacter::GetStaticClassInfo();  // registers the property
-    ForceAttackProperty()->SetValue(character, on);
+    SetFlag(character, &SCharacterFlags::tryingToPickLock, on);
+}
+
+bool WantsToContinueShooting(const CEntityCharacter& character)
+{
+    return GetFlag(character, &SCharacterFlags::wantsToContinueShooting);
+}
+
+void ClearWantsToContinueShooting(CEntityCharacter& character)
+{
+    if (WantsToContinueShooting(character)) SetFlag(character, &SCharacterFlags::wantsToContinueShooting, false);
 }

@@ -85,3 +85,10 @@ float GetVerticalOffsetFromCenterOfPolygon(CEntityCharacter& character, float y)
 // "Debug/ForceAttack", which the point-and-click control sets on the characters it commands.
 bool  IsForceAttack(const CEntityCharacter& character);
 void  SetForceAttack(CEntityCharacter& character, bool on);
+// "Debug/TryingToPickLock": the character is in lock-picking mode (the HUD's lock-pick command).
+bool  IsTryingToPickLock(const CEntityCharacter& character);
+void  SetTryingToPickLock(CEntityCharacter& character, bool on);
+// "WantsToContinueShooting", which scripts set and the normal attack AI clears; a character
+// without a value does not want to, and clearing gives none a value.
+bool  WantsToContinueShooting(const CEntityCharacter& character);
+void  ClearWantsToContinueShooting(CEntityCharacter& character);

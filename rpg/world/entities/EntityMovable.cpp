@@ -7,6 +7,7 @@
 #include "rpg/core/text/Str.h"
 #include "rpg/models/Model.h"
 #include "rpg/models/RotationSequence.h"
+#include "rpg/world/BoundedInts.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/plugins/ModelPluginHooks.h"
@@ -28,7 +29,9 @@ void CEntityMovable::RegisterProperties(CClassInfo& info)
     const auto offset = [](auto member, std::uint32_t field) { return MemberOffset(member) + field * 4; };
     info.AddProperty(new CFloatProperty("", offset(&C::m_PendingPosition, 0), 4, 0, 0.0f, nullptr, 0.0f, 0.0f));
     info.AddProperty(new CFloatProperty("", offset(&C::m_PendingPosition, 1), 4, 0, 0.0f, nullptr, 0.0f, 0.0f));
-    info.AddProperty(new CFloatProperty("Friction", MemberOffset(&C::m_fFriction), 4, 1, 0.0f, nullptr, 0.0f, 0.0f));
+    // The fraction of the velocity taken each update: outside 0 to 1 the velocity would grow
+    // without end (a negative friction) or swing ever wider.
+    info.AddProperty(new CFloatProperty("Friction", MemberOffset(&C::m_fFriction), 4, 1, 0.0f, nullptr, 0.0f, 1.0f));
     info.AddProperty(new CFloatProperty("Velocity X", "Pixels Per Second", offset(&C::m_Velocity, 0), 4, 0, 0.0f,
                                         nullptr, 0.0f, 0.0f));
     info.AddProperty(new CFloatProperty("Velocity Y", "Pixels Per Second", offset(&C::m_Velocity, 1), 4, 0, 0.0f,
@@ -84,8 +87,7 @@ void CEntityMovable::SetPosition(float x, float y)
     const float whole = static_cast<float>(GetFrameIndex()), current = GetCurFrame();
     float       dx = 0.0f, dy = 0.0f;
     sequence->GetMovementBetween(&dx, &dy, direction, current, whole, whole > current);
-    PlaceWithScreenPosition(x, y, static_cast<std::int32_t>(std::floor(x + dx)),
-                            static_cast<std::int32_t>(std::floor(y + dy)));
+    PlaceWithScreenPosition(x, y, FloorToBoundedInt(x + dx), FloorToBoundedInt(y + dy));
 }
 
 bool CEntityMovable::HandleMessage(CMessage* message)

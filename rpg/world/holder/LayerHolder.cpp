@@ -1,9 +1,12 @@
 #include "rpg/world/holder/LayerHolder.h"
 
+#include "rpg/core/sound/MusicMixer.h"
+
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/objects/ResourceListIndex.h"
 #include "rpg/core/shell/ConfigFile.h"
 #include "rpg/core/shell/OptionsServices.h"
+#include "rpg/core/sound/MusicMixer.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/ProxyFrame.h"
@@ -215,6 +218,7 @@ void CLayerHolder::Update(float seconds)
     GetResourceListIndex().UnloadIdle(kIdleSecondsWhilePlaying);
     m_pCallbacks->SetCurrentSender(0);
     CMousePointer::GetInstance().Advance(seconds);
+    CMusicMixer::GetInstance()->Update(seconds);
     // Scripted screen fades run with the game's frames.
     CScreenFrame::GetInstance().UpdateFade(seconds);
     const bool running = IsGameRunning();

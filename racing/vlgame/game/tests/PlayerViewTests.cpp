@@ -1,7 +1,8 @@
 // The players' cameras in the running game: the race layer's player 0 gets a camera set, the
 // race frame steps it and the game's draw hands its chase camera's matrix and projection to the
 // device every frame, and draws the effects that the city layer's managers hold in its view:
-// particles, tracks, rain under the headlight, and the pane of a glass prop that the car breaks.
+// particles and tracks, the rain, glass panes and software particles under the headlight, and the
+// pane of a glass prop that the car breaks.
 
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/tests/WorldTestSupport.h"
@@ -152,6 +153,42 @@ TEST_F(PlayerView, EffectsOfTheCityLayerDrawInThePlayersView)
     }
     EXPECT_EQ(lists, std::vector<std::uint64_t>{138}) << d3dGetRecorder().Dump();
     EXPECT_EQ(strips, 1);
+    Manager().UnloadAll();
+}
+
+TEST_F(PlayerView, GlassAndParticlesDrawUnderTheHeadlight)
+{
+    FirstPlayerViews();
+    std::string world;
+    for (const auto& [path, contents] : TestPhysicsFiles())
+        if (path == "city/testphysics/testphysics.world")
+            world = contents;
+    Write("city/testphysics/testphysics.world", world + "glass: crate 40 0.5 -20 2 2 fx_glass\n");
+    Write("puff.ptx", "type: a\nptx {\nLife 1\nRate 30\nNumInitialParticles 64\n}\n");
+    EnterGame();
+    ASSERT_NE(vlGetPlayer(0), nullptr);
+    ASSERT_TRUE(vlSpotlight::ShadersAvailable());
+    ASSERT_NE(vlSwPtxManager::GetInstance()->CreateSystem("puff", 0), nullptr);
+    Matrix34 start;
+    start.Identity();
+    start.d.Set(40.0f, 1.0f, 0.0f);
+    vlGetPlayer(0)->GetCar()->GetCarSim()->SetMatrix(start);
+    for (int frame = 0; frame < 45; ++frame)
+        Frame();
+    d3dGetRecorder().Start();
+    vlGame::GetInstance()->Draw();
+    d3dGetRecorder().Stop();
+    // The pane's strip and the particles' list, each drawn with the headlight's pixel program.
+    const IDirect3DPixelShader9* pixel = nullptr;
+    std::vector<std::uint64_t>   lit;
+    for (const d3dCall& call : d3dGetRecorder().Calls()) {
+        if (std::strcmp(call.name, "SetPixelShader") == 0)
+            pixel = reinterpret_cast<const IDirect3DPixelShader9*>(call.args[0]);
+        else if (std::strcmp(call.name, "DrawPrimitive") == 0 && pixel && pixel->program == d3dProgramProjectedMask)
+            lit.push_back(call.args[0]);
+    }
+    EXPECT_EQ(lit, (std::vector<std::uint64_t>{D3DPT_TRIANGLESTRIP, D3DPT_TRIANGLELIST})) << d3dGetRecorder().Dump();
+    EXPECT_EQ(vlSpotlight::ProjectionMode(), vlSpotlight::kModeNone);
     Manager().UnloadAll();
 }
 

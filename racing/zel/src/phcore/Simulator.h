@@ -55,7 +55,8 @@ public:
 
     // Collision response.
     void SolveImpactList(phImpactList& list);
-    void ApplyImpulses(phImpactList& list);
+    // `still` (may be none) is a partner held still by the response: it takes nothing.
+    void ApplyImpulses(phImpactList& list, const phCollider* still = nullptr);
     static void CombineMaterials(phImpactList& list);
     static bool RemoveDuplicates(phImpactList& list);
     void ComputeImpulse(phImpactList& list, int index, float scale);
@@ -83,6 +84,14 @@ private:
     void CollideField(phInst* field, phCollider* collider, phInst* staticPartner);
     void RetestStatics();
     void ApplyDamping(const phArchetypeDamp& archetype, phCollider& collider);
+
+    // Resting support. Marks the list's colliders that rest on their partner, and answers the
+    // supported collider whose partner rests on it, approaching slowly: the response holds it
+    // still, as its own support takes what its partner's weight gives it. None otherwise.
+    phCollider*    RestingSupport(phImpactList& list) const;
+    // A held partner's velocity at a point of it: its own, less any motion along `away` (away
+    // from its partner, into its support), which that support stops within the step.
+    static Vector3 HeldVelocity(const phCollider& held, const Vector3& point, int element, const Vector3& away);
 
     // Response steps.
     void GetVelocities(const phImpactList& list, int index, Vector3& vrel, float& vn) const;

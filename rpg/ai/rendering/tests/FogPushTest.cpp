@@ -155,6 +155,15 @@ TEST_F(FogPushTest, OverlayRemovalClearsTheEllipseAndFadesTheRing)
     for (std::uint32_t c = 0; c < 5; ++c) EXPECT_EQ(Terrain().GetLight(c, 1), expected[c]) << "column " << c;
 }
 
+TEST_F(FogPushTest, AnOverlayRemovalFarOffTheMapSendsTheNearestWholePosition)
+{
+    CAIRemoveColorOverlay ai;
+    ai.ResetToDefaults();
+    m_part->SetPosition(3e38f, -3e38f);
+    ai.Begin(m_part);  // UBSan: the position is taken to whole pixels
+    EXPECT_EQ(m_calls.Deliver().size(), 2u);
+}
+
 TEST_F(FogPushTest, OverlayHandlerRefusesShortAndOutOfRangeBodies)
 {
     Terrain().SetLight(1, 1, 0xE4E4E4);

@@ -94,6 +94,22 @@ TEST_F(MonsterScene, ReplacingTheAttackAIWhileAttackingRestartsThePatrol)
     EXPECT_EQ(brain->GetState(), kPatrol);
 }
 
+TEST_F(MonsterScene, AStandingPhaseThatHasRunOutEndsTheWishToContinueShooting)
+{
+    CEntityWalking* archer = nullptr;
+    AddMonster(100.0f, 60.0f, 0.0f, &archer);
+    CNormalAttackAI attack;
+    attack.ResetToDefaults();
+    attack.m_fMinimumDistance = 0.0f;  // stands and shoots
+    attack.Begin(archer);
+    archer->ReadCustomProperties("WantsToContinueShooting", "1", nullptr);  // as a script sets it
+    attack.Update(archer, MonsterScene::kStep);  // the first standing phase begins with no time left
+    EXPECT_FALSE(WantsToContinueShooting(*archer));
+    archer->ReadCustomProperties("WantsToContinueShooting", "1", nullptr);
+    attack.Update(archer, MonsterScene::kStep);  // the shot goes on with 3 s of standing ahead
+    EXPECT_TRUE(WantsToContinueShooting(*archer));
+}
+
 TEST_F(MonsterScene, ScriptActionsSwapSubAIsCallForHelpAndReplaceTheBrain)
 {
     CEntityWalking* player = AddPlayer(300.0f, 60.0f);

@@ -1,10 +1,12 @@
 #include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/ai/base/CollisionMessages.h"
 #include "rpg/ai/player/InteractionMessages.h"
+#include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/script/tests/ScriptTestSupport.h"
 #include "rpg/script/triggers/TouchingTriggerAI.h"
 #include "rpg/world/Layer.h"
+#include "rpg/world/entities/EntityWalking.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +38,17 @@ public:
         return true;
     }
     std::uint8_t m_bInteracting = 0;
+};
+
+// An animated walker that stands on and is found by a 10-pixel box round its position.
+class CBoxWalker : public CEntityWalking {
+public:
+    bool GetScreenRect(RECT& out, int, const POINT*) const override
+    {
+        out = RECT{static_cast<LONG>(GetX()) - 5, static_cast<LONG>(GetY()) - 5, static_cast<LONG>(GetX()) + 5,
+                   static_cast<LONG>(GetY()) + 5};
+        return true;
+    }
 };
 
 // An oval trigger on a switch post at (200, 100) and players walking along y = 100; update n
@@ -131,6 +144,48 @@ TEST_F(TouchingTriggerTest, ADeletedToucherLeavesWithoutAnExitAction)
     EXPECT_EQ(TakeLog(), (Names{"0 enter Hero", "0 repeat Hero"}));
 }
 
+// A trigger read back from a save holds its toucher by subscription: the toucher's deletion is
+// heard, and so is the trigger's own end by the toucher, whichever goes first.
+TEST_F(TouchingTriggerTest, AToucherReadFromASaveIsHeldBySubscription)
+{
+    Add("Hero", 200, 100);
+    Step(0);
+    TakeLog();
+    const std::string saved =
+        WriteToMemory(StreamMode::SavedGame, [&](CObjectFileStream& stream) { m_map.GetSortList().WriteText(stream, true); });
+    const auto find = [](CLayer& map, const char* name) {
+        CObjectList found;
+        map.GetSortList().NameQuery(found, name, 0, 0, 0);
+        auto* part = found.GetCount() ? static_cast<CLayerPart*>(found[0]) : nullptr;
+        found.Clear();
+        return part;
+    };
+    for (bool toucherFirst : {true, false}) {
+        CLayer copy;
+        ASSERT_TRUE(copy.SetSize(500, 500));
+        ASSERT_TRUE(ReadFromMemory(saved, StreamMode::SavedGame,
+                                   [&](CObjectFileStream& stream) { return copy.GetSortList().LoadFromStream(stream); }));
+        copy.GetSortList().ResolveReferences();
+        CLayerPart* post = find(copy, "Post");
+        CLayerPart* hero = find(copy, "Hero");
+        ASSERT_NE(post, nullptr);
+        ASSERT_NE(hero, nullptr);
+        auto* trigger = static_cast<CTouchingTriggerAI*>(post->FindAI(CTouchingTriggerAI::GetStaticClassInfo(), false));
+        ASSERT_NE(trigger, nullptr);
+        EXPECT_EQ(trigger->GetTouchingPart(), hero);
+        if (toucherFirst) {
+            copy.DeleteLayerPart(hero);
+            EXPECT_EQ(trigger->GetTouchingPart(), nullptr);
+            CLayerHolder::SetGameTime(1.0 / 30);
+            trigger->Update(post, 1.0f / 30);
+            EXPECT_EQ(TakeLog(), Names{}) << "no exit action for a part that is gone";
+        } else {
+            copy.DeleteLayerPart(post);
+            copy.DeleteLayerPart(hero);  // tells no one that is gone
+        }
+    }
+}
+
 TEST_F(TouchingTriggerTest, InactiveAndSpentTriggersAndInactivePartsRunNothing)
 {
     CTestWalker* hero = Add("Hero", 200, 100);
@@ -144,6 +199,35 @@ TEST_F(TouchingTriggerTest, InactiveAndSpentTriggersAndInactivePartsRunNothing)
     hero->SetPosition(0, 0);
     for (int update = 2; update < 30; ++update) Step(update);
     EXPECT_EQ(TakeLog(), Names{"1 enter Hero"});
+}
+
+// An animated part is held back only in the first updates after a relocation put it there, while
+// its relocation counter runs: one never relocated, or whose counter has run out, sets the
+// trigger off at once.
+TEST_F(TouchingTriggerTest, OnlyAFreshRelocationHoldsAnAnimatedToucherBack)
+{
+    const struct {
+        const char* label;
+        int         counter;  // the relocation counter's count, -1 when it does not run
+        bool        enters;
+    } cases[] = {{"never relocated", -1, true}, {"relocated 2 updates ago", 2, false},
+                 {"relocated 4 updates ago", 4, true}, {"counter run out", 11, true}};
+    m_oval->m_fRepeatEvery = 0.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto* walker = new CBoxWalker;
+        walker->ResetToDefaults();
+        walker->SetName("Hero");
+        walker->AddFlags(GetOrRegisterCategoryBit("Player") | LayerPartFlags::kActive);
+        walker->SetPosition(200, 100);
+        if (c.counter >= 0) walker->SetNumUpdatesSinceRelocate(c.counter);
+        m_map.AddLayerPart(walker);
+        Step(0);
+        EXPECT_EQ(TakeLog(), c.enters ? Names{"0 enter Hero"} : Names{});
+        m_map.DeleteLayerPart(walker);
+        Step(1);
+        TakeLog();
+    }
 }
 
 TEST_F(TouchingTriggerTest, TheOvalSpansItsRadiusAcrossAndTheRatioDown)

@@ -184,16 +184,23 @@ bool gfxEdgeModel::Load(datAsciiTokenizer& tokenizer, int streamBytes)
             n += split.HasVertex(v) ? 0 : 1;
         return n;
     };
+    const auto ofTriangle = [&](std::uint16_t v, int t) {
+        if (t == 0xFFFF)
+            return false;
+        const std::uint16_t* corners = triangleList[static_cast<std::size_t>(t)].vertex;
+        return corners[0] == v || corners[1] == v || corners[2] == v;
+    };
     int edgesInPacket = 0;
     for (int i = 0; i < edgeTotal; ++i) {
         const gfxEdge& e = edgeList[static_cast<std::size_t>(i)];
         const int t0 = e.triangle[0], t1 = e.triangle[1];
         const bool new0 = !split.HasTriangle(t0);
         const bool new1 = t1 != 0xFFFF && t1 != t0 && !split.HasTriangle(t1);
-        // An edge's own vertices count too, so that a file whose edges leave their triangles
-        // cannot overfill a packet.
-        const int vertexGrowth = (new0 ? newVertices(t0) : 0) + (new1 ? newVertices(t1) : 0) +
-                                 (split.HasVertex(e.vertex[0]) ? 0 : 1) + (split.HasVertex(e.vertex[1]) ? 0 : 1);
+        // An edge's own vertices are normally corners of its triangles and counted with them; one
+        // that is not (a damaged file) counts on its own, so that it cannot overfill a packet.
+        int vertexGrowth = (new0 ? newVertices(t0) : 0) + (new1 ? newVertices(t1) : 0);
+        for (const std::uint16_t v : e.vertex)
+            vertexGrowth += split.HasVertex(v) || ofTriangle(v, t0) || ofTriangle(v, t1) ? 0 : 1;
         const int triangleGrowth = (new0 ? 1 : 0) + (new1 ? 1 : 0);
         if (firstEdge.empty() || edgesInPacket == gfxEdgePacket::kMaxItems ||
             static_cast<int>(split.triangles.size()) + triangleGrowth > gfxEdgePacket::kMaxItems ||

@@ -1,5 +1,5 @@
 // Boxes dropped through the simulator onto a fixed box and onto a two-triangle mesh come to rest
-// flat on them and go to sleep.
+// flat on them and go to sleep; stacks of boxes stand.
 
 #include "racing/zel/src/phcore/tests/SimulatorTestSupport.h"
 
@@ -10,6 +10,7 @@
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -111,6 +112,42 @@ TEST_F(DropTest, AStackOfThreeBoxesStands)
         EXPECT_NEAR(m.b.y, 1.0f, 1e-3f) << "tipped";
         EXPECT_EQ(level->GetState(indices[i]), phLevel::STATE_INACTIVE) << "still moving";
     }
+}
+
+// Stacks that stand by themselves for 900 steps: a staircase of four whose boxes overhang to
+// either side, a staircase of five overhanging one way and a straight stack of five, side by side
+// on one floor. Each comes to rest where it was put, without sinking into itself.
+TEST_F(DropTest, StacksOfFourAndFiveBoxesStand)
+{
+    level->AddFixedObject(Place(Box({20, 1, 20}), {0, 0, 0}));
+    struct Stack {
+        float                      x;
+        std::vector<float>         offsets;
+        std::vector<phInst*>       boxes;
+        std::vector<std::uint16_t> indices;
+    };
+    Stack stacks[] = {{-6.0f, {0.0f, 0.3f, -0.05f, 0.3f}, {}, {}},
+                      {0.0f, {0.0f, 0.1f, 0.2f, 0.3f, 0.4f}, {}, {}},
+                      {6.0f, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {}, {}}};
+    for (Stack& stack : stacks)
+        for (std::size_t i = 0; i < stack.offsets.size(); ++i) {
+            stack.boxes.push_back(
+                Place(Box({1, 1, 1}), {stack.x + stack.offsets[i], 1.0f + static_cast<float>(i), 0.0f}));
+            stack.indices.push_back(level->AddActiveObject(stack.boxes.back(), false));
+        }
+    for (int step = 0; step < 900; ++step)
+        simulator->Step();
+    for (const Stack& stack : stacks)
+        for (std::size_t i = 0; i < stack.boxes.size(); ++i) {
+            SCOPED_TRACE(stack.x);
+            SCOPED_TRACE(i);
+            const Matrix34& m = *stack.boxes[i]->GetMatrix();
+            EXPECT_NEAR(m.d.x, stack.x + stack.offsets[i], 0.05f);
+            EXPECT_NEAR(m.d.z, 0.0f, 0.05f);
+            EXPECT_NEAR(m.d.y, 1.0f + static_cast<float>(i), 0.02f);
+            EXPECT_NEAR(m.b.y, 1.0f, 1e-3f) << "tipped";
+            EXPECT_EQ(level->GetState(stack.indices[i]), phLevel::STATE_INACTIVE) << "still moving";
+        }
 }
 
 }   // namespace

@@ -106,6 +106,7 @@ void phCollider::ResetPrevious()
     m_previousLargestPusher = phInstId{};
     m_justReset = 1;
     m_motionExtent = kHuge;
+    m_supportedBefore = m_supportedNow = 0;
 }
 
 void phCollider::ApplyGravity()
@@ -145,6 +146,8 @@ void phCollider::BeginStep()
     m_largestPush = 0.0f;
     m_largestPusher = phInstId{};
     m_justReset = 0;
+    m_supportedBefore = m_supportedNow;
+    m_supportedNow = 0;
 }
 
 void phCollider::RecordPush(const Vector3& push, phCollider* pusher)

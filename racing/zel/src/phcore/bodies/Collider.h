@@ -65,6 +65,11 @@ public:
     const phInst*   GetLargestPusher() const { return phInst::Resolve(m_largestPusher); }
     bool            JustReset() const { return m_justReset != 0; }
     bool            SmallMotion() const { return m_smallMotion != 0; }
+    // Whether the body rested on something that held it up (a partner that does not move, or
+    // a body resting so) in its last step; the collision response marks it during a step, and a
+    // body at rest keeps what it had.
+    bool            WasSupported() const { return m_supportedBefore != 0; }
+    void            MarkSupported() { m_supportedNow = 1; }
 
     std::uint16_t levelIndex = 0xFFFF;
 
@@ -86,4 +91,6 @@ private:
     phInstId        m_previousLargestPusher;
     std::uint8_t    m_justReset = 0;
     std::uint8_t    m_smallMotion = 0;
+    std::uint8_t    m_supportedBefore = 0;
+    std::uint8_t    m_supportedNow = 0;
 };

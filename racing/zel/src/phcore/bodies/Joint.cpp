@@ -131,10 +131,17 @@ Vector3 phJoint::AnchorMotion(phLink* links, phLink& link, float dt, const Vecto
     return d;
 }
 
-void phJoint::ApplyImpulse(phLink* links, const Vector3& impulse, const Vector3& point, Vector3* torqueSum) const
+void phJoint::PassImpulse(phLink* links, phLink& link, const Vector3& spin, const Vector3& impulse,
+                          const Vector3& point, const Vector3& bodySpin, const Vector3& centre, float dt,
+                          Vector3* carried) const
 {
+    if (m_flex > 0.0f) {
+        if (carried)
+            carried->AddScaled(Cross(spin, *carried - link.current.p), dt);
+        link.anchor.AddScaled(Cross(bodySpin, link.anchor - centre), dt);
+    }
     if (m_parent)
-        m_parent->ApplyImpulse(links, impulse, point, torqueSum);
+        m_parent->ApplyImpulse(links, impulse, point, bodySpin, centre, dt, &link.anchor);
 }
 
 Vector3 phJoint::TakePush(phLink* links, const Vector3& push, const Vector3& point) const
@@ -267,16 +274,16 @@ void phJointBall::Update(phLink* links, float dt, const Vector3& anchor, const V
     KeepInCone(link);
 }
 
-void phJointBall::ApplyImpulse(phLink* links, const Vector3& impulse, const Vector3& point, Vector3* torqueSum) const
+void phJointBall::ApplyImpulse(phLink* links, const Vector3& impulse, const Vector3& point, const Vector3& bodySpin,
+                               const Vector3& centre, float dt, Vector3* carried) const
 {
     phLink& link = links[m_linkIndex];
+    Vector3 spin{0.0f, 0.0f, 0.0f};
     if (m_flex > 0.0f) {
-        const Vector3 torque = Cross(point - link.current.p, impulse);
-        link.angularVelocity.AddScaled(torque, m_flex * m_responseFactor);
-        if (torqueSum)
-            *torqueSum = *torqueSum + torque;
+        spin = Cross(point - link.current.p, impulse) * (m_flex * m_responseFactor);
+        link.angularVelocity.Add(spin);
     }
-    phJoint::ApplyImpulse(links, impulse, point, torqueSum);
+    PassImpulse(links, link, spin, impulse, point, bodySpin, centre, dt, carried);
 }
 
 float phJointBall::ConeAngleAfter(const phLink& link, const Vector3& turn) const
@@ -399,21 +406,24 @@ void phJointElbow::Update(phLink* links, float dt, const Vector3& anchor, const 
     PlaceFromLocal(link);
 }
 
-void phJointElbow::ApplyImpulse(phLink* links, const Vector3& impulse, const Vector3& point, Vector3* torqueSum) const
+void phJointElbow::ApplyImpulse(phLink* links, const Vector3& impulse, const Vector3& point, const Vector3& bodySpin,
+                                const Vector3& centre, float dt, Vector3* carried) const
 {
     phLink& link = links[m_linkIndex];
+    Vector3 spin{0.0f, 0.0f, 0.0f};
     if (m_flex > 0.0f) {
         const Vector3 axis = HingeAxis(link);
         const float   torque = axis.Dot(Cross(point - link.current.p, impulse));
         // Resting against a limit, only impulses that turn it away from the limit are taken.
         const float deviation = link.relative.x - m_centreAngle;
         const bool  blocked = link.atLimit && (deviation > 0.0f ? torque > 0.0f : torque < 0.0f);
-        if (!blocked)
-            link.angularVelocity.x += torque * m_flex * m_responseFactor;
-        if (torqueSum)
-            *torqueSum = *torqueSum + axis * torque;
+        if (!blocked) {
+            const float speed = torque * m_flex * m_responseFactor;
+            link.angularVelocity.x += speed;
+            spin = axis * speed;
+        }
     }
-    phJoint::ApplyImpulse(links, impulse, point, torqueSum);
+    PassImpulse(links, link, spin, impulse, point, bodySpin, centre, dt, carried);
 }
 
 Vector3 phJointElbow::TakePush(phLink* links, const Vector3& push, const Vector3& point) const

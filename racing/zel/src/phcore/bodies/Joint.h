@@ -45,8 +45,14 @@ public:
     virtual void Update(phLink* links, float dt, const Vector3& anchor, const Vector3& bodySpin, const Vector3& lever,
                         float gravityDrop) = 0;
     // An impulse at a point of the link's part turns the link and, through the parent, every
-    // link up to the root; `torqueSum` (may be none) gathers the lever terms.
-    virtual void ApplyImpulse(phLink* links, const Vector3& impulse, const Vector3& point, Vector3* torqueSum) const;
+    // link up to the root. `bodySpin` is the spin the impulse gives the body (its angular
+    // response) about `centre`, its centre of mass, and `dt` the frame over which that spin moves
+    // the anchors. Each link's anchor record is moved ahead by what the body's spin carries its
+    // anchor over the frame, and the record of the link below (`carried`, none for the struck
+    // link) by this link's own turn, so that the next Update does not swing a link once more for
+    // the same blow.
+    virtual void ApplyImpulse(phLink* links, const Vector3& impulse, const Vector3& point, const Vector3& bodySpin,
+                              const Vector3& centre, float dt, Vector3* carried) const = 0;
     // A positional push at a point of the link's part: the link takes what a turn about its
     // anchor can carry (into its step, applied at the next Update), held to its limit and to
     // kMaxPushTurn; the rest goes up the chain. Answers what is left for the body.
@@ -80,6 +86,9 @@ protected:
     Vector3 AnchorMotion(phLink* links, phLink& link, float dt, const Vector3& anchor, float gravityDrop) const;
     // The link's own spin (world) for the velocity and collision-matrix sums.
     virtual Vector3 OwnSpin(const phLink& link) const = 0;
+    // The rest of an impulse's way once the link took `spin` from it (see ApplyImpulse).
+    void PassImpulse(phLink* links, phLink& link, const Vector3& spin, const Vector3& impulse, const Vector3& point,
+                     const Vector3& bodySpin, const Vector3& centre, float dt, Vector3* carried) const;
 
     const phJoint* m_parent = nullptr;   // borrowed from the link set
     Vector3        m_anchorOffset{0.0f, 0.0f, 0.0f};
@@ -97,7 +106,8 @@ public:
     void    ResetLink(phLink& link) const override;
     void    Update(phLink* links, float dt, const Vector3& anchor, const Vector3& bodySpin, const Vector3& lever,
                    float gravityDrop) override;
-    void    ApplyImpulse(phLink* links, const Vector3& impulse, const Vector3& point, Vector3* torqueSum) const override;
+    void    ApplyImpulse(phLink* links, const Vector3& impulse, const Vector3& point, const Vector3& bodySpin,
+                         const Vector3& centre, float dt, Vector3* carried) const override;
     Vector3 TakePush(phLink* links, const Vector3& push, const Vector3& point) const override;
     void    SetAngleLimit(float angle) override;
     bool    Relax(phLink& link, float step, float strength) const override;
@@ -127,7 +137,8 @@ public:
     void    ResetLink(phLink& link) const override;
     void    Update(phLink* links, float dt, const Vector3& anchor, const Vector3& bodySpin, const Vector3& lever,
                    float gravityDrop) override;
-    void    ApplyImpulse(phLink* links, const Vector3& impulse, const Vector3& point, Vector3* torqueSum) const override;
+    void    ApplyImpulse(phLink* links, const Vector3& impulse, const Vector3& point, const Vector3& bodySpin,
+                         const Vector3& centre, float dt, Vector3* carried) const override;
     // Pushes of one sign in one frame do not add up: the larger stays; opposite pushes add.
     Vector3 TakePush(phLink* links, const Vector3& push, const Vector3& point) const override;
     // Stores the limit; the rest angle keeps the initial angle the link was created with.

@@ -157,8 +157,14 @@ void phLinkedBody::ResetMotion()
 void phLinkedBody::ApplyImpulse(const Vector3& impulse, const Vector3& point, int part)
 {
     phRigidBody::ApplyImpulse(impulse, point);
-    if (const phJoint* joint = JointOfPart(part))
-        joint->ApplyImpulse(m_links.get(), impulse, point, nullptr);
+    if (const phJoint* joint = JointOfPart(part)) {
+        // The body's angular response: the torque taken through its world inverse inertia.
+        Matrix34 inverseInertia;
+        GetWorldInverseInertia(inverseInertia);
+        Vector3 spin;
+        inverseInertia.Transform3x3(Cross(point - GetPosition(), impulse), spin);
+        joint->ApplyImpulse(m_links.get(), impulse, point, spin, GetPosition(), m_step, nullptr);
+    }
     if (m_resetPending)
         m_impulseSeen = 1;
 }
@@ -193,4 +199,5 @@ void phLinkedBody::Integrate(float dt)
 {
     phRigidBody::Integrate(dt);
     UpdateRootTransform();
+    m_step = dt;
 }

@@ -2,7 +2,9 @@
 // Linked bodies: a rigid body with a tree of light links hanging from it (ragdolls). The body is
 // integrated and collided as an ordinary rigid body; the links follow it through their joints
 // (Joint.h), which the owner updates once a frame after the body's integration. An impulse or a
-// push on a part that a link owns reaches that link and every link up to the root.
+// push on a part that a link owns reaches that link and every link up to the root; an impulse
+// takes the body's angular response along, so that the links' anchors look ahead by the turn it
+// gives the body over one step (the step of the last integration).
 //
 // phLinkSet holds the joints, one per link in link order (parents before children), and a map
 // from the bound's parts to the links; it owns the joints. CreateBallJoint and CreateElbowJoint
@@ -93,4 +95,5 @@ private:
     std::uint8_t              m_resetPending = 0;
     std::uint8_t              m_impulseSeen = 0;
     int                       m_linkCount = 0;
+    float                     m_step = 0.0f;   // of the last integration: how far the links look ahead
 };

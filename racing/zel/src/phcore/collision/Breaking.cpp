@@ -155,6 +155,7 @@ void phSimulator::ProcessStaticImpacts(phImpactList& list)
     for (int i = 0; i < list.Count(); ++i)
         list.Impact(i).forceFlag = 0;
     PreNotifyImpacts(list);
+    RestingSupport(list);   // marks a collider that rests on the static; nothing is held still here
     ResolveStaticPair(list);
     if (list.Count() > 0)
         NotifyImpacts(list);

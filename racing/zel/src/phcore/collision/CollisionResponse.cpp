@@ -58,15 +58,19 @@ Vector3 WorldInverseInertiaTimes(const phRigidBody& body, const Vector3& v)
 void phSimulator::ProcessImpacts(phImpactList& list)
 {
     CombineMaterials(list);
+    phCollider* still = nullptr;
     if (!list.impulsesGiven) {
         for (int i = 0; i < list.Count(); ++i)
             list.Impact(i).forceFlag = 0;
         PreNotifyImpacts(list);
+        still = RestingSupport(list);
+        list.HoldStill(still);
         SolveImpactList(list);
+        list.ReleaseHeld();
     }
     if (list.Count() > 0) {
         NotifyImpacts(list);
-        ApplyImpulses(list);
+        ApplyImpulses(list, still);
     }
 }
 
@@ -85,28 +89,30 @@ void phSimulator::SolveImpactList(phImpactList& list)
     }
 }
 
-void phSimulator::ApplyImpulses(phImpactList& list)
+void phSimulator::ApplyImpulses(phImpactList& list, const phCollider* still)
 {
     Matrix34 noVelocityMatrix;
     noVelocityMatrix.Zero();
     phCollider* a = list.ColliderA();
     phCollider* b = list.ColliderB();
+    const bool  moveA = a && a != still;
+    const bool  moveB = b && b != still;
     for (int i = 0; i < list.Count(); ++i) {
         phImpact& impact = list.Impact(i);
         if (impact.forceFlag) {
-            if (a)
+            if (moveA)
                 a->ApplyImpactForce(impact.impulse, impact.positionA, noVelocityMatrix, impact.elementA, &impact.pushA, b);
-            if (b) {
+            if (b)
                 impact.impulse.Negate();
+            if (moveB)
                 b->ApplyImpactForce(impact.impulse, impact.positionB, noVelocityMatrix, impact.elementB, &impact.pushB, a);
-            }
         } else {
-            if (a)
+            if (moveA)
                 a->ApplyImpactImpulse(list, i, impact.impulse, impact.positionA, impact.elementA, &impact.pushA, b);
-            if (b) {
+            if (b)
                 impact.impulse.Negate();
+            if (moveB)
                 b->ApplyImpactImpulse(list, i, impact.impulse, impact.positionB, impact.elementB, &impact.pushB, a);
-            }
         }
     }
 }
@@ -153,14 +159,19 @@ void phSimulator::GetVelocities(const phImpactList& list, int index, Vector3& vr
 {
     const phImpact& impact = list.Impact(index);
     Vector3 va, vb;
+    // Normals point towards A: a held A moves away from B along the normal, a held B against it.
     if (list.ColliderA() && list.ColliderA()->GetRigidBody())
         list.ColliderA()->GetRigidBody()->GetLocalVelocity(impact.positionA, impact.elementA, va);
+    else if (const phCollider* held = list.HeldA())
+        va = HeldVelocity(*held, impact.positionA, impact.elementA, impact.normal);
     else if (const phInst* a = list.GetInstance(index))
         a->GetVelocityAtPoint(impact.positionA, va);
     else
         va.Zero();
     if (list.ColliderB() && list.ColliderB()->GetRigidBody())
         list.ColliderB()->GetRigidBody()->GetLocalVelocity(impact.positionB, impact.elementB, vb);
+    else if (const phCollider* held = list.HeldB())
+        vb = HeldVelocity(*held, impact.positionB, impact.elementB, -impact.normal);
     else if (list.InstanceB())
         list.InstanceB()->GetVelocityAtPoint(impact.positionB, vb);
     else
@@ -433,9 +444,17 @@ void phSimulator::SolveMany(phImpactList& list)
     } else if (b || a) {
         const phRigidBody* body = b ? b : a;
         const phInst* still = b ? list.GetInstance(-1) : list.InstanceB();
+        const phCollider* held = b ? list.HeldA() : list.HeldB();
         Vector3 v{0.0f, 0.0f, 0.0f};
-        if (still)
+        if (held) {
+            Vector3 away{0.0f, 0.0f, 0.0f};
+            for (int i = 0; i < list.Count(); ++i)
+                away.Add(list.Impact(i).normal);
+            away.Normalize();
+            v = HeldVelocity(*held, held->GetRigidBody()->GetPosition(), -1, b ? away : -away);
+        } else if (still) {
             still->GetVelocityAtPoint(const_cast<phInst*>(still)->GetMatrix()->d, v);
+        }
         linear = v * body->GetMass() - body->GetMomentum();
         angular = -body->GetAngMomentum();
     }

@@ -43,6 +43,8 @@ void phImpactList::ResetPartners()
     m_boundB = nullptr;
     m_colliderA = nullptr;
     m_colliderB = nullptr;
+    m_heldA = nullptr;
+    m_heldB = nullptr;
     m_instanceA = nullptr;
     m_instanceB = nullptr;
 }
@@ -141,6 +143,32 @@ void phImpactList::ReplaceColliderWithInstance(phCollider* collider, phInst* ins
         SetInstanceA(instance, m_boundA);
     else if (collider == m_colliderB)
         SetInstanceB(instance, m_boundB);
+}
+
+void phImpactList::HoldStill(phCollider* collider)
+{
+    if (!collider)
+        return;
+    if (collider == m_colliderA) {
+        m_heldA = collider;
+        m_colliderA = nullptr;
+    } else if (collider == m_colliderB) {
+        m_heldB = collider;
+        m_colliderB = nullptr;
+    }
+    m_bothColliders = 0;
+}
+
+void phImpactList::ReleaseHeld()
+{
+    if (!m_heldA && !m_heldB)
+        return;
+    if (m_heldA)
+        m_colliderA = m_heldA;
+    if (m_heldB)
+        m_colliderB = m_heldB;
+    m_heldA = m_heldB = nullptr;
+    m_bothColliders = m_colliderA && m_colliderB ? 1 : 0;
 }
 
 namespace {

@@ -54,6 +54,11 @@ public:
     void SetCollider(phCollider* collider);
     void SetColliderFor(phCollider* collider, phInst* instance);
     void ReplaceColliderWithInstance(phCollider* collider, phInst* instance);
+    // Until ReleaseHeld the collider is answered as a plain instance partner (no collider, so
+    // the response moves only the other partner); HeldA or HeldB names it meanwhile, so that its
+    // own motion can still be read.
+    void HoldStill(phCollider* collider);
+    void ReleaseHeld();
     void SetBoundA(phBound* bound);
     void SetBoundB(phBound* bound);
 
@@ -119,6 +124,8 @@ public:
     void            SetPreviousMatrices(const Matrix34& a, const Matrix34& b) { m_previousA = a; m_previousB = b; }
     phCollider*     ColliderA() const { return m_colliderA; }
     phCollider*     ColliderB() const { return m_colliderB; }
+    phCollider*     HeldA() const { return m_heldA; }
+    phCollider*     HeldB() const { return m_heldB; }
     phInst*         InstanceA() const { return m_instanceA; }
     phInst*         InstanceB() const { return m_instanceB; }
     float           PairMargin() const { return m_pairMargin; }
@@ -149,6 +156,8 @@ private:
     phBound*       m_boundB;  // borrowed: for one test
     phCollider*    m_colliderA;  // borrowed: for one test
     phCollider*    m_colliderB;  // borrowed: for one test
+    phCollider*    m_heldA;      // borrowed: while held still
+    phCollider*    m_heldB;      // borrowed: while held still
     phInst*        m_instanceB;  // borrowed: for one test
     phInst*        m_instanceA;  // borrowed: for one test
 };

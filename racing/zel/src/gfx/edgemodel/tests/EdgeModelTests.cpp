@@ -5,6 +5,7 @@
 
 #include "platform/win32/system/Process.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -149,6 +150,38 @@ TEST_F(EdgeModelDraw, NineHundredNinetySevenEdgesMakeTwoPacketsCappedOnce)
     EXPECT_EQ(model->packets[0].triangles[0].cap, 1);
     EXPECT_EQ(model->packets[1].triangles[0].cap, 0);
     EXPECT_TRUE(Printed("Edgemodel packet count > 1"));
+}
+
+TEST_F(EdgeModelDraw, PacketsFillUpToTheirVertexLimit)
+{
+    Start("memory");
+    // Separate triangles with one open edge each: 332 of them hold exactly 996 vertices, one
+    // more needs a second packet. An edge whose own vertices are no corners of its triangle
+    // (damaged) still counts them.
+    struct Case {
+        int  triangles;
+        bool strayEdge;
+        int  packets;
+    };
+    const Case cases[] = {{332, false, 1}, {333, false, 2}, {331, true, 1}, {332, true, 2}};
+    for (const Case& c : cases) {
+        EmText em;
+        for (int t = 0; t < c.triangles; ++t) {
+            const float x = static_cast<float>(t);
+            em.V(x, 0, 0).V(x + 1, 0, 0).V(x, 0, 1).T(3 * t, 3 * t + 2, 3 * t + 1);
+            em.E(3 * t, 3 * t + 1, t, -1);
+        }
+        if (c.strayEdge)
+            em.V(0, 1, 0).V(1, 1, 0).E(3 * c.triangles, 3 * c.triangles + 1, c.triangles - 1, -1);
+        std::unique_ptr<gfxEdgeModel> model = Read(em.Text());
+        ASSERT_TRUE(model) << c.triangles;
+        ASSERT_EQ(model->packetCount, c.packets) << c.triangles << ' ' << c.strayEdge;
+        for (int p = 0; p < model->packetCount; ++p)
+            EXPECT_LE(model->packets[p].vertexCount, gfxEdgePacket::kMaxItems) << c.triangles << ' ' << p;
+        if (!c.strayEdge) {
+            EXPECT_EQ(model->packets[0].vertexCount, 3 * std::min(c.triangles, 332)) << c.triangles;
+        }
+    }
 }
 
 TEST(EdgeModel, BinaryFormReadsLikeText)

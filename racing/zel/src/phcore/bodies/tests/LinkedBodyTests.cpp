@@ -1,6 +1,7 @@
 // Linked bodies and their ball and elbow joints: the link set's index checks, a body without
 // links behaving as a rigid body, a ball-elbow-ball chain that falls and stops hard staying
-// within its limits and spin, impulses travelling up the chain, and resets to the rest pose.
+// within its limits and spin, impulses travelling up the chain with the body's response, and
+// resets to the rest pose.
 
 #include "racing/zel/src/phcore/bodies/LinkedBody.h"
 #include "racing/zel/src/phcore/tests/LinkedChainSupport.h"
@@ -102,6 +103,38 @@ TEST(LinkedBody, AnImpulseOnTheLastLinkReachesEveryJoint)
     other.ApplyImpulse({0, 0, 5}, point, 7);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(other.GetLink(i).angularVelocity.Mag2(), 0.0f) << i;
+}
+
+// A blow on a link turns the link and, by its angular response, the body, whose turn carries
+// the link's anchor along in the next frame. The link swings from the blow alike whether or not
+// the body turns under it: the anchor's motion from the same blow does not swing it once more.
+TEST(LinkedBody, ALinkSwingsAlikeWhetherOrNotTheBodyTurnsUnderTheBlow)
+{
+    const Vector3 down{0, -kBone, 0};
+    for (const bool elbow : {false, true}) {
+        SCOPED_TRACE(elbow ? "elbow" : "ball");
+        phLinkSet set(1, 1);
+        if (elbow)
+            ASSERT_TRUE(set.CreateElbowJoint(0, 0, kElbowLimit, 0, 0, down, 1, 0, 1, 0, -1));
+        else
+            ASSERT_TRUE(set.CreateBallJoint(0, 0, kBallLimit, Identity(), Identity(), down, 1, 0, 1, 0, -1));
+        float swing[2];
+        const float inertia[2] = {1.0f, 1e6f};   // a body that turns, and one that hardly does
+        for (int k = 0; k < 2; ++k) {
+            phLinkedBody body;
+            body.SetMass(10, inertia[k], inertia[k], inertia[k]);
+            body.AllocLinks(1);
+            body.AttachLinks(&set);
+            body.Update(kStep);
+            UpdateLinks(body, set, 0.0f);
+            body.ApplyImpulse({0, 0, 5}, body.GetLink(0).current.p + down, 0);
+            body.Update(kStep);
+            UpdateLinks(body, set, 0.0f);
+            swing[k] = body.GetLink(0).angularVelocity.x;
+        }
+        EXPECT_LT(swing[0], -1.0f);   // the way the blow turned it
+        EXPECT_NEAR(swing[0], swing[1], 1e-4f);
+    }
 }
 
 class LinkedPushTest : public ::testing::Test {

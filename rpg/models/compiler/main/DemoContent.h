@@ -1,0 +1,41 @@
+#pragma once
+// The demo adventure's content, written by qurn_demo_generator into the mounted data folder, one
+// writer per kind: pictures, figures (authored and compiled models and sequences), the rules'
+// text objects, the sounds and the maps. The names below are the ones the content files refer
+// to each other by, and the ones the end-to-end tests look for.
+//
+// Every writer is deterministic: the same bytes on every run and machine (the generator's own
+// random numbers, fixed seeds). Writers report failures through DemoFiles.h. Main thread only.
+
+#include <string>
+
+namespace demo {
+
+// Maps and their places.
+inline constexpr const char* kTownMap        = "Demo/Town";
+inline constexpr const char* kCryptMap       = "Demo/Crypt";
+inline constexpr const char* kTownStart      = "Start Here";
+inline constexpr const char* kCryptArrival   = "Crypt Stairs";
+inline constexpr const char* kCryptDoor      = "Crypt Door";
+inline constexpr const char* kStartupSong    = "Demo Theme.ogg";
+
+// The screen depth every compiled file is made for.
+inline constexpr unsigned kBits = 16;
+
+}  // namespace demo
+
+// Intro picture, menu background, loading picture, ground textures, the pointer's sequence.
+void WriteDemoPictures();
+// The figures' models (hero, goblin, door, loot) and their compiled files.
+void WriteDemoFigures();
+// Rules, fonts, categories, damage types, races, skills, attributes, items, levels, game types,
+// the skin theme and the other lists start-up reads.
+void WriteDemoRules();
+// The inventory item text of a weapon of one physical damage range (pixels of reach, hit points).
+std::string DemoWeapon(const char* name, float range, float minimum, float maximum);
+// What a goblin leaves when it dies: the action that drops one item of its loot list.
+std::string DemoGoblinLootAction();
+// The music loop, the effects and the voice-over.
+void WriteDemoSounds();
+// "Demo/Town" and "Demo/Crypt", joined by the crypt door.
+void WriteDemoMaps();

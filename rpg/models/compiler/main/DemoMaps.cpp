@@ -1,0 +1,217 @@
+// The demo's two maps as designers write them (".kiv" text objects of the map record, its terrain
+// and its parts), kept to the properties that differ from the defaults:
+// - "Demo/Town": grass with a dirt road to a cobbled square and on to the crypt door in the
+//   north-east, lit warm around the square and the door. New games start at "Start Here"; the
+//   map's first load gives the hero ("Player1") a short sword and plays the welcome voice-over. Coming near
+//   the door opens it; stepping into the open doorway takes the party down to the crypt.
+// - "Demo/Crypt": a hall of dark flagstones walled in on every side, lit by three torches, where
+//   three goblins patrol; the party arrives at "Crypt Stairs" in the west.
+// Terrain: one vertex every 64 pixels; the elevation picks the texture (the ramp splits 0..255
+// evenly between the map's textures), the light overlay tints each vertex (blue, green, red; 128
+// is neutral).
+
+#include "rpg/models/compiler/main/DemoContent.h"
+#include "rpg/models/compiler/main/DemoFiles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kTile = 64;
+
+struct SRgb {
+    float r, g, b;
+};
+
+std::string Hex(int value)
+{
+    char text[3];
+    std::snprintf(text, sizeof text, "%02X", std::clamp(value, 0, 255));
+    return text;
+}
+
+// The terrain record: textures, elevations and light per vertex from the two functions.
+std::string Terrain(int width, int height, const std::vector<const char*>& textures,
+                    const std::function<int(float, float)>& elevation, const std::function<SRgb(float, float)>& light)
+{
+    const int columns = width / kTile + 1, rows = height / kTile + 1;
+    std::string body = DemoLine("Num Textures", std::to_string(textures.size()));
+    for (std::size_t i = 0; i < textures.size(); ++i) body += DemoLine(("Texture " + std::to_string(i)).c_str(), textures[i]);
+    for (int r = 0; r < rows; ++r) {
+        std::string row;
+        for (int c = 0; c < columns; ++c) row += Hex(elevation(static_cast<float>(c * kTile), static_cast<float>(r * kTile)));
+        body += DemoLine(("Elevations Row " + std::to_string(r)).c_str(), row);
+    }
+    for (int r = 0; r < rows; ++r) {
+        std::string row;
+        for (int c = 0; c < columns; ++c) {
+            const SRgb tint = light(static_cast<float>(c * kTile), static_cast<float>(r * kTile));
+            row += Hex(static_cast<int>(tint.b)) + Hex(static_cast<int>(tint.g)) + Hex(static_cast<int>(tint.r));
+        }
+        body += DemoLine(("Light Overlay Row " + std::to_string(r)).c_str(), row);
+    }
+    return DemoNested("Plasma Ground", DemoObject("CPlasmaTileMap", body));
+}
+
+// The middle of texture band `index` of `count` textures.
+int Band(int index, int count) { return (2 * index + 1) * 128 / count; }
+
+float Distance(float x, float y, float cx, float cy) { return std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)); }
+
+// Distance from (x, y) to the segment a-b.
+float SegmentDistance(float x, float y, float ax, float ay, float bx, float by)
+{
+    const float dx = bx - ax, dy = by - ay, length = dx * dx + dy * dy;
+    const float t = length > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / length, 0.0f, 1.0f) : 0.0f;
+    return Distance(x, y, ax + t * dx, ay + t * dy);
+}
+
+// A pool of light: `strength` of the colour at the centre, fading out at `radius`.
+SRgb AddLight(SRgb base, float x, float y, float cx, float cy, float radius, SRgb colour, float strength)
+{
+    const float t = std::max(0.0f, 1.0f - Distance(x, y, cx, cy) / radius) * strength;
+    return {base.r + (colour.r - base.r) * t, base.g + (colour.g - base.g) * t, base.b + (colour.b - base.b) * t};
+}
+
+std::string Points(const std::vector<std::pair<int, int>>& points)
+{
+    std::string text;
+    for (const auto& [x, y] : points) text += (text.empty() ? "" : ", ") + std::to_string(x) + ", " + std::to_string(y);
+    return text;
+}
+
+std::string Box(int left, int top, int right, int bottom)
+{
+    return Points({{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}});
+}
+
+std::string Activity(const std::vector<std::string>& ais)
+{
+    std::string items;
+    for (const std::string& ai : ais) items += DemoNested("Activity", ai);
+    return DemoNested("Activity", DemoArray(items));
+}
+
+std::string Part(const char* className, const std::string& body) { return DemoNested("Level Part", DemoObject(className, body)); }
+
+// An invisible region that nothing collides with: a named place, or the area of a trigger.
+std::string Region(const char* name, int x, int y, int half, const std::vector<std::string>& ais = {})
+{
+    return Part("CFreeRangePoly", DemoLine("Name", name) + DemoLine("Collideable", "0") +
+                                      (ais.empty() ? DemoLine("Active", "0") : Activity(ais)) +
+                                      DemoLine("Polygon", Box(x - half, y - half, x + half, y + half)));
+}
+
+std::string Wall(int left, int top, int right, int bottom)
+{
+    return Part("CFreeRangePoly", DemoLine("Name", "Wall") + DemoLine("Polygon", Box(left, top, right, bottom)));
+}
+
+// A trigger that runs `action` when a player character comes within `radius` of the region.
+std::string TouchTrigger(float radius, const std::string& action)
+{
+    return DemoObject("CTouchingOvalTriggerAI", DemoLine("X Radius", DemoNumber(radius)) + DemoNested("Enter Action", action));
+}
+
+std::string MapRecord(int width, int height, const std::string& rest)
+{
+    return DemoObject("CLayerSaveData", DemoLine("Width", std::to_string(width)) + DemoLine("Height", std::to_string(height)) + rest);
+}
+
+void WriteTown()
+{
+    constexpr int kWidth = 1280, kHeight = 896;
+    const auto road = [](float x, float y) {
+        return std::min(SegmentDistance(x, y, 0, 560, 600, 500), SegmentDistance(x, y, 600, 500, 1000, 360));
+    };
+    const auto elevation = [&](float x, float y) {
+        if (Distance(x, y, 700, 500) < 150) return Band(2, 3);  // the square
+        return road(x, y) < 56 ? Band(1, 3) : Band(0, 3);
+    };
+    const auto light = [](float x, float y) {
+        SRgb tint{112, 112, 120};
+        tint = AddLight(tint, x, y, 700, 500, 260, {190, 170, 130}, 0.8f);
+        tint = AddLight(tint, x, y, 1000, 330, 200, {200, 160, 110}, 0.7f);
+        return tint;
+    };
+    const std::string firstLoad = DemoObject(
+        "CMultipleActionsAction",
+        DemoNested("Action", DemoArray(DemoNested("Action", DemoObject("CActionGiveStandardInventoryItem",
+                                                                       DemoLine("Who to give to", "Player1") +
+                                                                           DemoLine("Notify Player", "0") +
+                                                                           DemoLine("Inventory Item To Give", "Items/Short Sword"))) +
+                                       DemoNested("Action", DemoObject("CPlayVOAction", DemoLine("VO", "Demo/Town/Welcome.ogg"))))));
+    const std::string descend =
+        DemoObject("CRelocateAction", DemoLine("New Map Name", demo::kCryptMap) + DemoLine("New Location", demo::kCryptArrival));
+    const std::string parts =
+        Region(demo::kTownStart, 560, 560, 8) +
+        Part("CEntityAnimated", DemoLine("Name", demo::kCryptDoor) + DemoLine("Model", "Crypt Door") +
+                                    DemoLine("Position X", "1000") + DemoLine("Position Y", "300") +
+                                    Activity({DemoObject("CDoorAI", "")})) +
+        Region("Door Approach", 1000, 380, 8,
+               {TouchTrigger(110, DemoObject("COpenDoorAction", DemoLine("Door Name", demo::kCryptDoor)))}) +
+        Region("Crypt Stairs Down", 1000, 298, 4, {TouchTrigger(18, descend)});
+    PutDemoFile(std::string("Levels/") + demo::kTownMap + ".kiv",
+                MapRecord(kWidth, kHeight,
+                          DemoNested("First Load Action", firstLoad) + DemoNested("Tree List", DemoObject("CSortList2D", parts)) +
+                              Terrain(kWidth, kHeight, {"Grass", "Dirt", "Cobbles"}, elevation, light)));
+}
+
+// A goblin that patrols round where it stands, spots a player character within 260 pixels in
+// front of it and fights with its claws.
+std::string Goblin(const char* name, int x, int y)
+{
+    const std::string claws = DemoObject("CInventoryItem", DemoWeapon("Goblin Claws", 36, 1, 3));
+    const std::string profile = DemoObject("CAICharacterProfile", DemoLine("User Assigned Name", "Goblin") + DemoLine("Race", "Goblin"));
+    const std::string inventory = DemoObject("CAIInventory", DemoNested("Default Inventory Item", claws));
+    const std::string brain = DemoObject(
+        "CSkeletonAI",
+        DemoNested("Patrol AI", DemoObject("CPatrolAreaAI", DemoLine("Radius", "110"))) +
+            DemoNested("Target Type", DemoObject("CEntityBehaviorStateSetClosestTarget",
+                                                 DemoLine("Max Distance", "260") + DemoLine("Vision Cone", "140") +
+                                                     DemoLine("Valid Targets", "Player"))) +
+            DemoNested("Attack AI", DemoObject("CNormalAttackAI", DemoLine("Minimum Attack Distance", "24") +
+                                                                       DemoLine("Move Buffer Zone", "8"))));
+    return Part("CEntityWalking", DemoLine("Name", name) + DemoLine("Model", "Goblin") + DemoLine("Category", "Enemy") +
+                                      DemoLine("Stationary", "0") + DemoLine("Tries To Collide", "1") +
+                                      DemoLine("Has Hit Points", "1") + DemoLine("Default Death Type", "Goblin Death") +
+                                      DemoNested("Destroyed Script Action", DemoGoblinLootAction()) +
+                                      DemoLine("Position X", std::to_string(x)) + DemoLine("Position Y", std::to_string(y)) +
+                                      DemoLine("Home Pos X", std::to_string(x)) + DemoLine("Home Pos Y", std::to_string(y)) +
+                                      Activity({profile, inventory, brain}));
+}
+
+void WriteCrypt()
+{
+    constexpr int kWidth = 1024, kHeight = 768;
+    const auto inside = [](float x, float y) { return x >= 96 && x <= 928 && y >= 192 && y <= 608; };
+    const auto elevation = [&](float x, float y) {
+        return inside(x, y) && Distance(x, y, 640, 400) < 130 ? Band(1, 2) : Band(0, 2);
+    };
+    const auto light = [&](float x, float y) {
+        SRgb tint = inside(x, y) ? SRgb{80, 78, 96} : SRgb{24, 22, 30};
+        for (const auto& [tx, ty] : {std::pair{260.0f, 400.0f}, {640.0f, 240.0f}, {640.0f, 560.0f}})
+            tint = AddLight(tint, x, y, tx, ty, 190, {210, 150, 90}, 0.75f);
+        return tint;
+    };
+    const std::string parts = Region(demo::kCryptArrival, 170, 400, 8) + Wall(0, 0, kWidth, 192) + Wall(0, 608, kWidth, kHeight) +
+                              Wall(0, 192, 96, 608) + Wall(928, 192, kWidth, 608) + Goblin("Goblin 1", 560, 330) +
+                              Goblin("Goblin 2", 660, 470) + Goblin("Goblin 3", 780, 380);
+    PutDemoFile(std::string("Levels/") + demo::kCryptMap + ".kiv",
+                MapRecord(kWidth, kHeight,
+                          DemoNested("Tree List", DemoObject("CSortList2D", parts)) +
+                              Terrain(kWidth, kHeight, {"Crypt Floor", "Cobbles"}, elevation, light)));
+}
+
+}  // namespace
+
+void WriteDemoMaps()
+{
+    WriteTown();
+    WriteCrypt();
+}

@@ -1,0 +1,151 @@
+// The demo's still pictures: the intro picture (a TGA shown in place of the intro movie), the menu
+// background and the loading picture (compiled frames of the screen depth, run-length packed: they
+// are flat colours), and the ground textures (128 x 128, flat-shaded stones and tufts, dithered
+// down to the screen depth). Texts on the intro picture come from its overlay in DemoRules.cpp.
+
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/graphics2d/loading/FrameFilter.h"
+#include "rpg/models/compiler/main/DemoCanvas.h"
+#include "rpg/models/compiler/main/DemoContent.h"
+#include "rpg/models/compiler/main/DemoFiles.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr std::uint32_t kNight = DemoRgb(18, 22, 46);
+constexpr std::uint32_t kDusk  = DemoRgb(92, 60, 96);
+constexpr std::uint32_t kHill  = DemoRgb(30, 44, 40);
+constexpr std::uint32_t kStone = DemoRgb(70, 70, 82);
+
+// The canvas converted to the screen depth (dithered or not) and, when asked, run-length packed.
+std::unique_ptr<CFrame> Compile(const CDemoCanvas& canvas, bool dither, bool pack)
+{
+    std::unique_ptr<CFrame> frame = canvas.ToFrame();
+    CFrameFilter chain;
+    chain.SetTargetDepth(demo::kBits);
+    chain.AddStep(dither ? FrameFilterConvertDepthDither : FrameFilterConvertDepth);
+    if (pack) chain.AddStep(FrameFilterRunLength);
+    if (!chain.Run(frame.get()) || frame->GetBitsPerPixel() != demo::kBits) NoteDemoFailure("a picture does not convert");
+    return frame;
+}
+
+// A row of houses and a tower against the sky, their windows lit.
+void PaintTownSkyline(CDemoCanvas& canvas, float ground, CDemoRandom& random)
+{
+    const std::uint32_t wall = DemoRgb(26, 24, 36), lit = DemoRgb(236, 196, 96);
+    float x = -10.0f;
+    while (x < static_cast<float>(canvas.Width())) {
+        const float width = static_cast<float>(random.Between(40, 90));
+        const float height = static_cast<float>(random.Between(40, 80));
+        const float roof = static_cast<float>(random.Between(18, 34));
+        canvas.FillPolygon({{x, ground}, {x, ground - height}, {x + width / 2, ground - height - roof},
+                            {x + width, ground - height}, {x + width, ground}},
+                           wall);
+        for (int w = 0; w < 2; ++w)
+            if (random.Between(0, 2) != 0)
+                canvas.FillRect(static_cast<std::int32_t>(x + 10 + w * width / 2),
+                                static_cast<std::int32_t>(ground - height + 14),
+                                static_cast<std::int32_t>(x + 18 + w * width / 2),
+                                static_cast<std::int32_t>(ground - height + 24), lit);
+        x += width + static_cast<float>(random.Between(4, 20));
+    }
+    const float tower = static_cast<float>(canvas.Width()) * 0.7f;
+    canvas.FillRect(static_cast<std::int32_t>(tower), static_cast<std::int32_t>(ground - 170),
+                    static_cast<std::int32_t>(tower + 36), static_cast<std::int32_t>(ground), wall);
+    canvas.FillPolygon({{tower - 6, ground - 170}, {tower + 18, ground - 214}, {tower + 42, ground - 170}}, wall);
+}
+
+void WriteIntro()
+{
+    CDemoCanvas canvas(640, 400);
+    canvas.FillBands(kNight, kDusk, 12);
+    canvas.FillEllipse(520, 90, 34, 34, DemoRgb(232, 228, 200));
+    canvas.FillEllipse(532, 82, 30, 30, DemoMix(kNight, kDusk, 0.3f));
+    CDemoRandom random(7);
+    for (int i = 0; i < 60; ++i) {
+        // Drawn one after the other: the order of a call's arguments is the compiler's choice.
+        const std::int32_t x = random.Between(0, 639);
+        const std::int32_t y = random.Between(0, 200);
+        canvas.Set(x, y, DemoRgb(220, 220, 240));
+    }
+    canvas.FillPolygon({{0, 330}, {160, 280}, {330, 320}, {480, 270}, {640, 310}, {640, 400}, {0, 400}}, kHill);
+    PaintTownSkyline(canvas, 330, random);
+    canvas.FillRect(0, 330, 640, 400, DemoShade(kHill, 0.7f));
+    PutDemoTga("Interface/Intro.tga", *canvas.ToFrame());
+}
+
+// Flagstones in rows, each a flat shade of the wall colour, with dark joints.
+void PaintFlagstones(CDemoCanvas& canvas, std::uint32_t colour, std::int32_t rowHeight, CDemoRandom& random)
+{
+    canvas.FillRect(0, 0, canvas.Width(), canvas.Height(), DemoShade(colour, 0.45f));
+    for (std::int32_t y = 0, row = 0; y < canvas.Height(); y += rowHeight, ++row) {
+        std::int32_t x = row % 2 ? -rowHeight : 0;
+        while (x < canvas.Width()) {
+            const std::int32_t width = random.Between(rowHeight, rowHeight * 2);
+            canvas.FillRect(x + 2, y + 2, x + width - 1, y + rowHeight - 1,
+                            DemoShade(colour, 0.8f + 0.4f * random.Unit()));
+            x += width;
+        }
+    }
+}
+
+void WriteMenuBackground()
+{
+    CDemoCanvas canvas(800, 600);
+    CDemoRandom random(11);
+    PaintFlagstones(canvas, kStone, 40, random);
+    // A dark panel in the middle where the menu will sit.
+    canvas.FillRect(250, 150, 550, 450, DemoRgb(24, 22, 30));
+    canvas.FillRect(258, 158, 542, 442, DemoRgb(44, 38, 52));
+    PutDemoFrameRecord("Cache/Interface/Menu Background.frm16", *Compile(canvas, false, true));
+}
+
+void WriteLoadingPicture()
+{
+    CDemoCanvas canvas(800, 600);
+    canvas.FillBands(DemoRgb(12, 12, 20), DemoRgb(40, 30, 48), 8);
+    // A lantern in the middle of the screen.
+    canvas.FillEllipse(400, 300, 60, 60, DemoRgb(70, 56, 40));
+    canvas.FillEllipse(400, 300, 36, 36, DemoRgb(200, 150, 70));
+    canvas.FillEllipse(400, 300, 16, 16, DemoRgb(250, 226, 150));
+    PutDemoFrameRecord("Cache/Resources/Loading Default.frm16", *Compile(canvas, false, true));
+}
+
+// A 128 x 128 ground texture: a base colour with flat-shaded stones or tufts scattered over it,
+// each lit from the upper left; seamless because shapes wrap round the edges.
+void WriteGroundTexture(const char* name, std::uint32_t base, std::uint32_t detail, int shapes, float size,
+                        std::uint32_t seed)
+{
+    CDemoCanvas canvas(128, 128, base);
+    CDemoRandom random(seed);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            if (random.Between(0, 5) == 0) canvas.Set(x, y, DemoShade(base, 0.85f + 0.3f * random.Unit()));
+    for (int i = 0; i < shapes; ++i) {
+        const float cx = random.Unit() * 128, cy = random.Unit() * 128;
+        const float rx = size * (0.6f + random.Unit()), ry = rx * 0.7f;
+        const std::uint32_t shade = DemoShade(detail, 0.8f + 0.4f * random.Unit());
+        for (float ox : {-128.0f, 0.0f, 128.0f})
+            for (float oy : {-128.0f, 0.0f, 128.0f}) {
+                canvas.FillEllipse(cx + ox + 1, cy + oy + 1, rx, ry, DemoShade(shade, 0.55f));
+                canvas.FillEllipse(cx + ox, cy + oy, rx, ry, shade);
+                canvas.FillEllipse(cx + ox - rx / 3, cy + oy - ry / 3, rx / 3, ry / 3, DemoShade(shade, 1.25f));
+            }
+    }
+    PutDemoFrameRecord(std::string("Cache/Textures/") + name + ".frm16", *Compile(canvas, true, false));
+}
+
+}  // namespace
+
+void WriteDemoPictures()
+{
+    WriteIntro();
+    WriteMenuBackground();
+    WriteLoadingPicture();
+    WriteGroundTexture("Grass", DemoRgb(58, 98, 44), DemoRgb(84, 132, 56), 40, 3.0f, 21);
+    WriteGroundTexture("Dirt", DemoRgb(104, 80, 54), DemoRgb(128, 104, 76), 24, 3.5f, 22);
+    WriteGroundTexture("Cobbles", DemoRgb(72, 70, 66), DemoRgb(128, 124, 116), 30, 9.0f, 23);
+    WriteGroundTexture("Crypt Floor", DemoRgb(46, 44, 52), DemoRgb(82, 78, 90), 16, 14.0f, 24);
+}

@@ -1,0 +1,218 @@
+// The demo's text objects: the start-up settings and the lists start-up reads (fonts, the intro
+// picture's overlay, categories, damage types, surface types, the game type, the skin theme, the
+// AIs every player character gets), and the role-playing rules (attributes, derived attributes,
+// races, skills, damage types with their hit-or-miss rules, critical hits, body parts, levels,
+// items, the goblins' loot and their death).
+
+#include "rpg/models/compiler/main/DemoContent.h"
+#include "rpg/models/compiler/main/DemoFiles.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+void PutObject(const std::string& path, const char* className, const std::string& body)
+{
+    PutDemoFile(path, DemoObject(className, body));
+}
+
+void WriteStartup()
+{
+    PutObject("Rules.txt", "CRules",
+              DemoLine("First Map Name", demo::kTownMap) + DemoLine("First Map Spawn Point", demo::kTownStart) +
+                  DemoLine("Startup Song", demo::kStartupSong) + DemoLine("Window Font", "Window Font"));
+
+    // Fonts: DejaVu faces, which the run command copies into "Resources" beside these files.
+    const struct {
+        const char* name;
+        const char* face;
+        float       points;
+        const char* colour;
+    } fonts[] = {{"Window Font", "DejaVuSans.ttf", 10, "230,226,210"},
+                 {"Courier", "DejaVuSansMono.ttf", 9, "200,200,200"},
+                 {"Loading Font", "DejaVuSerif-Bold.ttf", 20, "240,220,160"},
+                 {"Title Font", "DejaVuSerif-Bold.ttf", 36, "244,222,150"},
+                 {"Caption Font", "DejaVuSerif.ttf", 14, "220,214,236"},
+                 {"Gold Editor", "DejaVuSans-Bold.ttf", 11, "236,200,90"}};
+    for (const auto& font : fonts)
+        PutObject(std::string("Resources/Fonts/") + font.name + ".FONT.TXT", "CFont",
+                  DemoLine("Font Family", font.face) + DemoLine("Point Size", DemoNumber(font.points)) +
+                      DemoLine("Generated Color", font.colour));
+
+    // The words on the intro picture (its overlay is named after the picture).
+    const auto overlay = [](const char* font, int x, int y, int width, const char* text) {
+        return DemoNested("Array Item",
+                          DemoObject("CFrameOverlayTextOverlay",
+                                     DemoLine("Text String", text) + DemoLine("Text Font", font) +
+                                         DemoLine("Text Bounds Left", std::to_string(x) + "," + std::to_string(y)) +
+                                         DemoLine("Text Bounds Width", std::to_string(width)) +
+                                         DemoLine("Justification", "Justify Center")));
+    };
+    PutObject("Resources/Interface/Intro.FOO", "CFrameOverlayOptions",
+              DemoLine("Text Font", "Caption Font") +
+                  DemoNested("Text Overlays", DemoArray(overlay("Title Font", 20, 110, 600, "Varnhold") +
+                                                        overlay("Caption Font", 20, 168, 600,
+                                                                "A small adventure: the crypt below the town"))));
+
+    for (const char* name : {"Player", "Player Friend", "Neutral"})
+        PutObject(std::string("Categories/Entity Categories/") + name + ".txt", "CCategoryDefinition", "");
+    PutObject("Categories/Entity Categories/Enemy.txt", "CCategoryDefinition", DemoLine("MiniMap Color", "255,0,0"));
+
+    PutObject("Damage Types/Unavoidable.txt", "CDamageTypeDefinition", DemoLine("Unavoidable damage", "1"));
+    // "Normal" is the world's ordinary damage ("Physical" names it too).
+    PutObject("Damage Types/Normal.txt", "CDamageTypeDefinition", "");
+    PutObject("Surface Types/Generic.STY", "CSurfaceType", "");
+    PutObject("Resources/Game Types/QuestMode.KGT", "CQurnQuestGameType", "");
+    PutObject("Resources/QURN Primary Skin Theme.JWindowSkin", "CJWindowClassicTheme", "");
+
+    // Every player character pushes the fog of war back around itself.
+    PutObject("Resources/AI List To Add To Player.txt", "CAIListToAddToPlayer",
+              DemoNested("AI's To Add To Player",
+                         DemoArray(DemoNested("AI To Add To Player",
+                                              DemoObject("CAIPushFogOfWar", DemoNested("Push Radius", DemoConstant(260)))))));
+}
+
+void WriteAttributes()
+{
+    for (const char* name : {"Agility", "Endurance", "Strength"})
+        PutObject(std::string("Resources/Character Attributes/") + name + ".CharacterAttribute", "CCharacterAttribute", "");
+    const std::pair<const char*, float> derived[] = {
+        {"(HP) Hit Points", 40.0f},
+        {"Sneak Enabled", 0.0f},
+        {"Is Backstab Mode Enabled", 0.0f},
+        {"Additional Poison Damage Minimum", 0.0f},
+        {"Additional Poison Damage Maximum", 0.0f},
+        {"Successful Backstab Attack Extra Damage Percentage Zero To One", 0.0f},
+        {"Is Sniper Mode Enabled", 0.0f},
+        {"Is Slayer Mode Enabled", 0.0f},
+        {"Mana Shield Percentage Zero To One", 0.0f},
+        {"Melee Damage Percentage Gives Health To Attacker Zero To One", 0.0f},
+        {"Elemental Deflector Percentage Zero To One", 0.0f},
+        {"Physical Damage Percentage Given To Attacker Zero To One", 0.0f},
+        {"Should Give Backlash Fire Damage To Attacker Percentage", 0.0f},
+        {"Backlash Fire Damage To Give Attacker", 0.0f},
+        {"Mana Capacity", 0.0f},
+        {"Skill Points Per Level", 2.0f},
+        {"SkillMultiplier", 1.0f},
+        {"Initial Spell Bonus", 0.0f},
+        {"Experience Points Percent", 100.0f},
+        {"Levels Per Perk", 3.0f},
+        {"Mana Replenishment Rate", 0.0f},
+        {"HealingRate", 0.0f},
+        {"Mojo", 1.0f},
+        {"CarryWeight", 100.0f},
+    };
+    for (const auto& [name, value] : derived)
+        PutObject(std::string("Resources/Derived Character Attributes/") + name + ".DerivedCharacterAttribute",
+                  "CDerivedCharacterAttribute", DemoNested("Expression", DemoConstant(value)));
+}
+
+void WriteRacesAndSkills()
+{
+    // The first race in name order is the player's. A race's models are listed by gender.
+    PutObject("Resources/Adventurer.Race", "CRace",
+              DemoLine("Can be selected by player", "1") +
+                  DemoNested("Character Model", DemoArray(DemoLine("Male", "Hero") + DemoLine("Female", "Hero"))));
+    PutObject("Resources/Goblin.Race", "CRace",
+              DemoNested("Character Model", DemoArray(DemoLine("Male", "Goblin") + DemoLine("Female", "Goblin"))));
+    PutObject("Resources/Skills/Melee.Skill", "CSkillDescription", DemoLine("Display Name", "Melee"));
+}
+
+void WriteCombatRules()
+{
+    PutObject("Resources/Damage Types/Physical.DamageType", "CQURNDamageType",
+              DemoLine("Short Description", "Physical") + DemoLine("Is Physical", "1"));
+    // The elements the blows' special effects name, beside the plain ones.
+    for (const char* element : {"Cold", "Electrical", "Fire", "Poison", "Unavoidable"})
+        PutObject(std::string("Resources/Damage Types/") + element + ".DamageType", "CQURNDamageType",
+                  DemoLine("Short Description", element));
+    PutObject("Resources/Damage Types/Damage Hit Or Miss/Blade.DamageHitOrMiss", "CDamageHitOrMiss",
+              DemoNested("Attackers Hit Or Miss Value", DemoConstant(10)) +
+                  DemoNested("Defenders Hit Or Miss Value", DemoConstant(5)));
+    PutObject("Resources/Target Body Parts/Torso.TargetBodyPart", "CTargetBodyPart", "");
+    for (const char* kind : {"Melee", "Ranged", "Luck"})
+        PutObject(std::string("Resources/CriticalHitExpression") + kind + ".txt",
+                  (std::string("CCriticalHitExpression") + kind).c_str(), DemoNested("Should Critical Hit Occur", DemoConstant(0)));
+    PutObject("Resources/CriticalHitDamageIncreasePercentExpression.txt", "CCriticalHitDamageIncreaseExpressionContainer",
+              DemoNested("Damage Increase Percent", DemoConstant(50)));
+
+    std::string levels;
+    for (const int needed : {0, 100, 300, 600, 1000, 1500})
+        levels += DemoNested("Level", DemoObject("CCharacterLevelInfo", DemoLine("Experience Points Needed", std::to_string(needed))));
+    PutObject("Resources/CharacterLevels.txt", "CCharacterLevels", DemoNested("Character Levels", DemoArray(levels)));
+
+    // Entry 0 of the death list stands for no death behaviours (the dead vanish); a goblin plays
+    // its death and stays where it fell.
+    PutObject("Death Behaviors/!None.TXT", "CDeathBehaviorListDefinition", "");
+    const std::string fall = DemoObject("CEntityBehaviorPlaySequenceOnce", DemoLine("Sequence", "Death") +
+                                                                             DemoLine("Done Sequence", "Death") +
+                                                                             DemoLine("Done Frame", "2"));
+    PutObject("Death Behaviors/Goblin Death.TXT", "CDeathBehaviorListDefinition",
+              DemoNested("Behaviors", DemoArray(DemoNested("Death Behaviors", fall))));
+}
+
+}  // namespace
+
+// A weapon: the attack plug-in and the damage plug-in of one physical damage range.
+std::string DemoWeapon(const char* name, float range, float minimum, float maximum)
+{
+    const std::string amount =
+        DemoObject("CRandom", DemoNested("Minimum", DemoConstant(minimum)) + DemoNested("Maximum", DemoConstant(maximum)));
+    const std::string damage =
+        DemoNested("Damage", DemoObject("CQURNDamage", DemoLine("Damage Type", "Physical") + DemoNested("Damage Amount", amount)));
+    const std::string attack = DemoObject("CPlugInBehaviorAttack", DemoLine("Max Attack Range", DemoNumber(range)));
+    const std::string strike =
+        DemoObject("CPlugInBehaviorDamage", DemoLine("Hit Or Miss", "Blade") + DemoNested("Damages", DemoArray(damage)));
+    // The swing plays the wielder's "Attack", whose blow frame strikes (DemoFigures.cpp).
+    const std::string swing = DemoObject("CPlugInBehaviorPlaySequence", DemoLine("Sequence Name", "Attack") +
+                                                                           DemoLine("Random Sequence Selection", "0"));
+    return DemoLine("Display Name", name) +
+           DemoNested("PlugIn Behaviors", DemoArray(DemoNested("PlugIn Behavior", attack) + DemoNested("PlugIn Behavior", strike) +
+                                                    DemoNested("PlugIn Behavior", swing)));
+}
+
+namespace {
+
+void WriteItems()
+{
+    PutObject("Resources/Items/Short Sword.InventoryItem", "CInventoryItem", DemoWeapon("Short Sword", 40, 6, 10) + DemoNested("Value", DemoConstant(30)));
+    const struct {
+        const char* name;
+        int         value;
+    } loot[] = {{"Gold Coins", 10}, {"Rusty Dagger", 4}, {"Healing Draught", 15}};
+    for (const auto& item : loot)
+        PutObject(std::string("Resources/Items/") + item.name + ".InventoryItem", "CInventoryItem",
+                  DemoLine("Display Name", item.name) + DemoNested("Value", DemoConstant(static_cast<float>(item.value))) +
+                      DemoLine("On the ground", std::string("Loot/") + item.name));
+}
+
+}  // namespace
+
+// What a goblin leaves when it dies: one item drawn from the loot list, dropped where it fell.
+std::string DemoGoblinLootAction()
+{
+    const auto entry = [](const char* item, int weight) {
+        const std::string basic = DemoObject(
+            "CInventoryItemGeneratorBasic",
+            DemoNested("Items", DemoArray(DemoNested("Array Item", DemoObject("CInventoryItemGeneratorBasicItem",
+                                                                              DemoLine("Weighting", "1") + DemoLine("Item", item))))));
+        return DemoNested("Array Item", DemoObject("CInventoryItemGeneratorMixedListItem",
+                                                   DemoLine("Weighting", std::to_string(weight)) + DemoNested("Item", basic)));
+    };
+    const std::string list = DemoObject(
+        "CInventoryItemGeneratorMixedList",
+        DemoNested("Items", DemoArray(entry("Items/Gold Coins", 6) + entry("Items/Rusty Dagger", 3) + entry("Items/Healing Draught", 2))));
+    return DemoObject("CGenerateInventoryItemAction",
+                      DemoLine("Location", "$Trigger") + DemoLine("Generate Within Radius", "24") + DemoNested("Item List", list));
+}
+
+void WriteDemoRules()
+{
+    WriteStartup();
+    WriteAttributes();
+    WriteRacesAndSkills();
+    WriteCombatRules();
+    WriteItems();
+}
