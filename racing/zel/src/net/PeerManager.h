@@ -162,6 +162,8 @@ protected:
     void          CheckPhaseTimeouts();
     void          EnterStartingPhase();
     bool          SendPhasePacket(int command, int phase, std::uint32_t mask);
+    // REQUEST_JOIN with a fresh key pair (the rest of the buffer zero up to its 152 bytes).
+    void          BuildJoinRequest(netPacket& packet, const std::uint16_t* name, const char* password);
     // NEW_JOIN about member `about`, to be reached at `address`, reliably to member `to`.
     void          SendNewJoinAbout(int to, int about, const sockaddr_in& address, std::uint32_t flag);
     // Opens, checks and dispatches one datagram.

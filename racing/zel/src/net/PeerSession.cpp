@@ -73,6 +73,12 @@ void netPeerManager::Join(const sockaddr_in& host, const std::uint16_t* name, co
 bool netPeerManager::SendJoinRequest(const std::uint16_t* name, const char* password)
 {
     netPacket packet;
+    BuildJoinRequest(packet, name, password);
+    return SendRel(packet, 1);
+}
+
+void netPeerManager::BuildJoinRequest(netPacket& packet, const std::uint16_t* name, const char* password)
+{
     BuildPacket(packet, netCmdRequestJoin, netRequestJoinBytes);
     coreStoreU32(packet.At(kJoinVersion), GetProtocolVersion());
     coreStoreU32(packet.At(kJoinReserved), m_Reserved);
@@ -84,7 +90,6 @@ bool netPeerManager::SendJoinRequest(const std::uint16_t* name, const char* pass
     StoreAddress(packet.At(kJoinOwnAddress), OwnAddress());
     StorePort(packet.At(kJoinOwnPort), OwnAddress());
     coreStoreU64(packet.At(kJoinKey), netKeyExchange::MakeKeyPair(m_PrivateKey));
-    return SendRel(packet, 1);
 }
 
 void netPeerManager::QueryHosts()
