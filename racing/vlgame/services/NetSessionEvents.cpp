@@ -249,13 +249,13 @@ void vlNetManagerDerived::ShowKey(const char* key, int sender, const std::uint16
 void vlNetManagerDerived::DisplayMessage(const std::uint16_t* text, int sender, const std::uint16_t* name)
 {
     if (InState(kStateGame) || InState(kStateReplay)) {
-        char line[kMessageChars], who[netNameUnits];
-        Narrow(line, sizeof line, text);
+        // "name: text", cut to the line's 255 characters.
+        char who[netNameUnits];
         Narrow(who, sizeof who, name);
+        int used = 0;
         if (who[0])
-            std::snprintf(m_LastMessage, sizeof m_LastMessage, "%s: %s", who, line);
-        else
-            std::snprintf(m_LastMessage, sizeof m_LastMessage, "%s", line);
+            used = std::snprintf(m_LastMessage, sizeof m_LastMessage, "%s: ", who);
+        Narrow(m_LastMessage + used, kMessageChars - used, text);
         m_LastMessageSender = sender;
         coreDisplayf("%s", m_LastMessage);
     } else if (InState(kStateFrontEnd)) {

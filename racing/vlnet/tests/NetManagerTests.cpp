@@ -158,8 +158,9 @@ TEST_F(NetManager, GameCommandsShorterThanTheirSizeOrUnknownAreReportedAndDroppe
         coreStoreU32(packet.At(28), 7);
         host->ReceivePacket(packet, 1);
         EXPECT_EQ(host->raceStates.size(), c.handled ? 1u : 0u) << c.command << " " << c.length;
-        if (!c.handled)
+        if (!c.handled) {
             EXPECT_FALSE(reports.console.empty() && reports.debug.empty()) << c.command << " " << c.length;
+        }
     }
 }
 

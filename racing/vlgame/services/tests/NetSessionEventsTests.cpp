@@ -136,8 +136,9 @@ TEST_F(NetSessionEvents, OnlyHostInfoOfThisGamesProtocolReachesTheHubInTheFrontE
         console.clear();
         joiner.ReceiveDatagram(copy, static_cast<int>(datagram.size()), host->Address());
         EXPECT_EQ(hub.hostInfos, version == vlNetManager::kProtocolVersion ? 1 : 0) << version;
-        if (version != vlNetManager::kProtocolVersion)
+        if (version != vlNetManager::kProtocolVersion) {
             EXPECT_EQ(console, "") << version;
+        }
     }
     EXPECT_LT(joiner.GetMyIndex(), 0);   // the hub chooses whom to join
     joiner.SetFrontEnd(nullptr);
@@ -161,8 +162,9 @@ TEST_F(NetSessionEvents, TheLobbyServicesDatagramsAreSetAsideBeforeThePeerChecks
         console.clear();
         Raw(c.datagram, At("127.0.0.9", 40000));
         EXPECT_NE(console.find(c.report), std::string::npos) << c.report << "\n" << console;
-        if (std::string(c.report).find("Packet with size") == std::string::npos)
+        if (std::string(c.report).find("Packet with size") == std::string::npos) {
             EXPECT_EQ(console.find("Packet with size"), std::string::npos) << console;
+        }
     }
 }
 
