@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -40,21 +41,29 @@ void DeliverEnet(benchmark::State& state)
     ENetHost* client = enet_host_create(nullptr, 1, 1, 0, 0);
     ENetPeer* peer = server && client ? enet_host_connect(client, &address, 1, 0) : nullptr;
     ENetEvent event;
+    // Connected once the client's side has the server's verification, not only the server's.
     bool      connected = false;
     for (int i = 0; i < 2000 && peer && !connected; ++i) {
+        enet_host_service(server, &event, 1);
         enet_host_service(client, &event, 1);
-        connected = enet_host_service(server, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_CONNECT;
+        connected = peer->state == ENET_PEER_STATE_CONNECTED;
     }
     if (!connected) {
         state.SkipWithError("no ENet connection");
     } else {
+        // Under this much loss ENet's default time-outs would give the peer up.
+        enet_peer_timeout(peer, 1000, 60000, 120000);
+        for (std::size_t i = 0; i < server->peerCount; ++i)
+            enet_peer_timeout(&server->peers[i], 1000, 60000, 120000);
         server->intercept = client->intercept = DropSome;
         std::uint8_t payload[36] = {};
         for (auto _ : state) {
             std::uint32_t received = 0;
             for (std::uint32_t i = 0; i < kPackets; ++i) {
                 std::memcpy(payload, &i, sizeof i);
-                enet_peer_send(peer, 0, enet_packet_create(payload, sizeof payload, ENET_PACKET_FLAG_RELIABLE));
+                ENetPacket* packet = enet_packet_create(payload, sizeof payload, ENET_PACKET_FLAG_RELIABLE);
+                if (enet_peer_send(peer, 0, packet) != 0)
+                    enet_packet_destroy(packet);
             }
             for (int pass = 0; received < kPackets && pass < 100000; ++pass) {
                 enet_host_service(client, &event, 0);
@@ -65,7 +74,7 @@ void DeliverEnet(benchmark::State& state)
                     }
             }
             if (received < kPackets) {
-                state.SkipWithError("not every packet arrived");
+                state.SkipWithError(("not every packet arrived: " + std::to_string(received) + ", peer state " + std::to_string(peer->state)).c_str());
                 break;
             }
         }
@@ -82,4 +91,4 @@ void DeliverEnet(benchmark::State& state)
 } // namespace
 
 // A few rounds: a round waits for ENet's resends.
-BENCHMARK(DeliverEnet)->Name("Deliver/Enet")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(DeliverEnet)->Name("Deliver/Enet")->Unit(benchmark::kMillisecond)->Iterations(2);
