@@ -11,13 +11,14 @@
 
 namespace {
 vlNetManagerDerived* g_netManager = nullptr;
+std::uint16_t        g_defaultPort = vlNetManagerDerived::kDefaultPort;
 // Each buffer holds a whole packet; more than this is no sensible option value.
 constexpr int kMaxSendBuffers = 4096;
 }
 
 void vlNetManagerDerived::Create()
 {
-    int port = 9741;
+    int port = g_defaultPort;
     argGetInt("netport", 0, &port);
     if (port < 0 || port > 65535) {
         coreErrorf("-netport must be between 0 and 65535");
@@ -39,6 +40,8 @@ void vlNetManagerDerived::Destroy()
 }
 
 vlNetManagerDerived* vlNetManagerDerived::GetInstance() { return g_netManager; }
+
+void vlNetManagerDerived::SetDefaultPort(std::uint16_t port) { g_defaultPort = port; }
 
 void vlFeInternetUpdate() {}
 

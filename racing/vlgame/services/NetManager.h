@@ -1,8 +1,8 @@
 #pragma once
 // vlNetManagerDerived: the racing game's concrete network manager, on vlNetManager.
 //
-// Created at start-up with the port of the option "netport" (default 9741; outside 0 to 65535
-// an error and the port 3658) and the send-buffer count of "netbuffers" (default 100); its
+// Created at start-up with the port of the option "netport" (without it the default port, 9741
+// unless SetDefaultPort changed it; outside 0 to 65535 an error and the port 3658) and the send-buffer count of "netbuffers" (default 100); its
 // socket stays bound until exit. It supplies the game's reactions to session events: the 160-
 // byte join request with the joiner's vehicle and colour, which the host's player table takes
 // (vehicle and colour outside 0 to 31 become 0; a shorter request is dropped); HOST_INFO of the
@@ -31,9 +31,14 @@ public:
     static constexpr float kReloadDelaySeconds = 3.0f;
     static constexpr int kMessageChars = 256;
 
+    static constexpr std::uint16_t kDefaultPort = 9741;
+
     static void                 Create();
     static void                 Destroy();
     static vlNetManagerDerived* GetInstance();
+    // The port Create takes when no "netport" is given, for the rest of the process. Test
+    // processes each set their own, so that several running side by side never share one.
+    static void                 SetDefaultPort(std::uint16_t port);
 
     vlNetManagerDerived(std::uint16_t port, int bufferCount) : vlNetManager(port, bufferCount) {}
 
