@@ -16,6 +16,7 @@
 #include <strings.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <vector>
 
@@ -31,6 +32,9 @@ constexpr int kDatagram    = SOCK_DGRAM;
 constexpr int kInet        = AF_INET;
 constexpr int kTcp         = IPPROTO_TCP;
 constexpr unsigned long kReadable    = FIONREAD;
+constexpr int kSocketType  = SO_TYPE;
+constexpr int kIpLevel     = IPPROTO_IP;
+constexpr int kPacketInfo  = IP_PKTINFO;
 } // namespace posix
 
 #undef AF_INET
@@ -69,6 +73,17 @@ namespace {
 thread_local int  t_lastError = 0;
 std::atomic<int>  g_startups{0};
 std::atomic<int>  g_allowLan{-1};   // -1: not decided yet (read the environment)
+
+// The process settings of several machines on one (see the header).
+struct MachineSettings {
+    std::mutex    lock;
+    bool          decided = false;   // the environment has been read
+    std::uint32_t ownAddress = 0;    // network byte order; 0: none
+    int           lossPercent = 0;
+    std::uint32_t lossState = 0;
+    bool          linkUp = true;
+};
+MachineSettings g_machine;
 
 int Fail(int error)
 {
@@ -153,6 +168,79 @@ bool Permit(::sockaddr_in* to)
     return false;
 }
 
+bool Allowed(std::uint32_t hostOrder) { return IsLoopback(hostOrder) || (WinsockLocalNetworkAllowed() && IsPrivate(hostOrder)); }
+
+// Reads the settings' environment variables once; the caller holds the lock.
+void DecideMachine(MachineSettings& m)
+{
+    if (m.decided)
+        return;
+    m.decided = true;
+    ::in_addr own{};
+    if (const char* text = std::getenv("WINSOCK_OWN_ADDRESS"); text && ::inet_aton(text, &own) &&
+        Allowed(ntohl(own.s_addr)))
+        m.ownAddress = own.s_addr;
+    unsigned percent = 0, seed = 0;
+    if (const char* text = std::getenv("WINSOCK_LOSS"); text && std::sscanf(text, "%u,%u", &percent, &seed) == 2) {
+        m.lossPercent = static_cast<int>(std::min(percent, 100u));
+        m.lossState = seed;
+    }
+}
+
+std::uint32_t OwnAddress()
+{
+    std::lock_guard hold(g_machine.lock);
+    DecideMachine(g_machine);
+    return g_machine.ownAddress;
+}
+
+// Whether the loss setting drops the next datagram.
+bool LoseDatagram()
+{
+    std::lock_guard hold(g_machine.lock);
+    DecideMachine(g_machine);
+    if (g_machine.lossPercent <= 0)
+        return false;
+    g_machine.lossState = g_machine.lossState * 214013u + 2531011u;
+    return static_cast<int>((g_machine.lossState >> 16 & 0x7FFF) % 100) < g_machine.lossPercent;
+}
+
+bool IsDatagramSocket(int fd)
+{
+    int       type = 0;
+    socklen_t size = sizeof type;
+    return ::getsockopt(fd, posix::kSolSocket, posix::kSocketType, &type, &size) == 0 && type == posix::kDatagram;
+}
+
+bool BoundToWildcard(int fd)
+{
+    ::sockaddr_in in{};
+    socklen_t     size = sizeof in;
+    return ::getsockname(fd, reinterpret_cast<::sockaddr*>(&in), &size) == 0 && in.sin_addr.s_addr == 0;
+}
+
+// Sends a datagram with the given source address (network byte order).
+ssize_t SendFrom(int fd, const char* buffer, int length, int flags, ::sockaddr_in* to, std::uint32_t source)
+{
+    ::iovec data{const_cast<char*>(buffer), static_cast<std::size_t>(length)};
+    alignas(::cmsghdr) char control[CMSG_SPACE(sizeof(::in_pktinfo))] = {};
+    ::msghdr message{};
+    message.msg_name = to;
+    message.msg_namelen = sizeof *to;
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    ::cmsghdr* header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = posix::kIpLevel;
+    header->cmsg_type = posix::kPacketInfo;
+    header->cmsg_len = CMSG_LEN(sizeof(::in_pktinfo));
+    ::in_pktinfo info{};
+    info.ipi_spec_dst.s_addr = source;
+    std::memcpy(CMSG_DATA(header), &info, sizeof info);
+    return ::sendmsg(fd, &message, flags);
+}
+
 bool ToPosix(const sockaddr* address, int length, ::sockaddr_in* out)
 {
     if (!address || length < static_cast<int>(sizeof(sockaddr_in)))
@@ -204,6 +292,38 @@ hostent* Answer(const char* name, std::uint32_t networkAddress)
 } // namespace
 
 void WinsockAllowLocalNetwork(bool allow) { g_allowLan = allow ? 1 : 0; }
+
+bool WinsockSetOwnAddress(u_long address)
+{
+    if (address != 0 && !Allowed(ntohl(address)))
+        return false;
+    std::lock_guard hold(g_machine.lock);
+    DecideMachine(g_machine);
+    g_machine.ownAddress = address;
+    return true;
+}
+
+u_long WinsockOwnAddress() { return OwnAddress(); }
+
+void WinsockSetDatagramLoss(int percent, std::uint32_t seed)
+{
+    std::lock_guard hold(g_machine.lock);
+    DecideMachine(g_machine);
+    g_machine.lossPercent = std::clamp(percent, 0, 100);
+    g_machine.lossState = seed;
+}
+
+bool WinsockNetworkLinkUp()
+{
+    std::lock_guard hold(g_machine.lock);
+    return g_machine.linkUp;
+}
+
+void WinsockSetNetworkLinkUp(bool up)
+{
+    std::lock_guard hold(g_machine.lock);
+    g_machine.linkUp = up;
+}
 
 bool WinsockLocalNetworkAllowed()
 {
@@ -328,8 +448,16 @@ int sendto(SOCKET s, const char* buffer, int length, int flags, const sockaddr* 
         return Fail(WSAEFAULT);
     if (!Permit(&in))
         return Fail(WSAENETUNREACH);
-    const ssize_t n = ::sendto(Fd(s), buffer, static_cast<std::size_t>(length), flags | MSG_NOSIGNAL,
-                               reinterpret_cast<::sockaddr*>(&in), sizeof in);
+    if (length < 0)
+        return Fail(WSAEFAULT);
+    const bool datagram = IsDatagramSocket(Fd(s));
+    if (datagram && LoseDatagram())
+        return length;
+    const std::uint32_t own = datagram ? OwnAddress() : 0;
+    const ssize_t n = own && BoundToWildcard(Fd(s))
+                          ? SendFrom(Fd(s), buffer, length, flags | MSG_NOSIGNAL, &in, own)
+                          : ::sendto(Fd(s), buffer, static_cast<std::size_t>(length), flags | MSG_NOSIGNAL,
+                                     reinterpret_cast<::sockaddr*>(&in), sizeof in);
     return n >= 0 ? static_cast<int>(n) : FailErrno();
 }
 
@@ -337,13 +465,20 @@ int recvfrom(SOCKET s, char* buffer, int length, int flags, sockaddr* from, int*
 {
     if (!Ready())
         return SOCKET_ERROR;
+    if (length < 0)
+        return Fail(WSAEFAULT);
     ::sockaddr_in in{};
     socklen_t size = sizeof in;
-    const ssize_t n = ::recvfrom(Fd(s), buffer, static_cast<std::size_t>(length), flags,
+    // A datagram socket is asked for the datagram's whole length, so that one longer than the
+    // buffer fails as on Windows instead of arriving cut.
+    const bool    datagram = IsDatagramSocket(Fd(s));
+    const ssize_t n = ::recvfrom(Fd(s), buffer, static_cast<std::size_t>(length), flags | (datagram ? MSG_TRUNC : 0),
                                  reinterpret_cast<::sockaddr*>(&in), &size);
     if (n < 0)
         return FailErrno();
     FromPosix(in, from, fromLength);
+    if (n > length)
+        return Fail(WSAEMSGSIZE);
     return static_cast<int>(n);
 }
 
@@ -476,8 +611,10 @@ hostent* gethostbyname(const char* name)
         return Answer(name, dotted.s_addr);
     char own[256] = {};
     ::gethostname(own, sizeof own - 1);
-    if (::strcasecmp(name, "localhost") == 0 || ::strcasecmp(name, own) == 0)
+    if (::strcasecmp(name, "localhost") == 0)
         return Answer(name, htonl(INADDR_LOOPBACK));
+    if (::strcasecmp(name, own) == 0)
+        return Answer(name, OwnAddress() ? OwnAddress() : htonl(INADDR_LOOPBACK));
     if (WinsockLocalNetworkAllowed()) {
         ::addrinfo hints{};
         hints.ai_family = posix::kInet;

@@ -15,6 +15,14 @@
 // machine's own name (as 127.0.0.1) without asking any name server. The local network
 // (private ranges and their broadcasts, and name look-ups) is allowed when the environment
 // variable WINSOCK_ALLOW_LAN is "1" or WinsockAllowLocalNetwork(true) was called.
+// As on Windows, a datagram longer than the receiver's buffer fails recvfrom with WSAEMSGSIZE
+// (the datagram is gone), so a peer's oversized datagram never reads as a shorter one.
+//
+// Process settings, for running several machines on one: an own address (127.0.0.0/8 under the
+// loopback policy; environment variable WINSOCK_OWN_ADDRESS) that gethostbyname of this
+// machine's name answers and that sockets bound to the wildcard address send datagrams from; a
+// seeded loss of outgoing datagrams (WINSOCK_LOSS="percent,seed"), which sendto reports as sent;
+// and the link state that WinsockNetworkLinkUp answers (up unless switched down).
 // Sockets may be used from any thread.
 
 #include "platform/win32/Win32Types.h"
@@ -174,6 +182,18 @@ int  FdIsSet(SOCKET s, const fd_set* set);
 void WinsockAllowLocalNetwork(bool allow);
 bool WinsockLocalNetworkAllowed();
 
+// This machine's own address (network byte order); 0 gives back the default, 127.0.0.1 with
+// datagrams sent from whatever the kernel picks. False, changing nothing, for an address that
+// the safety setting does not allow.
+bool   WinsockSetOwnAddress(u_long address);
+u_long WinsockOwnAddress();
+// Drops `percent` (0-100) of the datagrams sendto sends, chosen by a generator seeded with
+// `seed`, so that a run loses the same datagrams every time it sends the same sequence.
+void   WinsockSetDatagramLoss(int percent, std::uint32_t seed);
+// Whether the network link is up, and the switch that takes it down (tests).
+bool   WinsockNetworkLinkUp();
+void   WinsockSetNetworkLinkUp(bool up);
+
 } // namespace winsock
 
 #ifndef WINSOCK_STANDIN_IMPLEMENTATION
@@ -213,4 +233,9 @@ using winsock::htons;
 using winsock::ntohs;
 using winsock::htonl;
 using winsock::ntohl;
+using winsock::WinsockSetOwnAddress;
+using winsock::WinsockOwnAddress;
+using winsock::WinsockSetDatagramLoss;
+using winsock::WinsockNetworkLinkUp;
+using winsock::WinsockSetNetworkLinkUp;
 #endif

@@ -371,11 +371,11 @@ void vlRaceStateDerived::StartCountdownAudio()
 
 void vlRaceStateDerived::NamePlayers(vlRaceBase& race)
 {
-    const vlNetManagerDerived* net = Net();
+    vlNetManagerDerived* net = Net();
     for (int i = 0; i < vlRaceBase::kMaxPlayers; ++i) {
         if (!race.mPlayerPresent[i])
             continue;
-        const char* peer = net && net->InNetworkGame() ? net->GetPeerName(i) : "";
+        const char* peer = net && net->InNetworkGame() ? net->GetPeerNameText(i) : "";
         if (i == VLCONFIG.mRaceConfig.LocalPlayer() && !peer[0])   // without a connection: the profile's name
             peer = VLCONFIG.mPlayerSettings.GetProfileName();
         coreStrCopy(race.mPlayerProgress[i].displayName, peer, sizeof race.mPlayerProgress[i].displayName);

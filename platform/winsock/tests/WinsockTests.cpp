@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -115,6 +117,99 @@ TEST_F(WinsockTest, NamesResolveWithoutANameServer)
     EXPECT_EQ(WSAGetLastError(), winsock::WSAHOST_NOT_FOUND);
     EXPECT_EQ(inet_addr("1.2.3.4"), htonl(0x01020304));
     EXPECT_EQ(inet_addr("nonsense"), winsock::INADDR_NONE);
+}
+
+// Two datagram sockets, the receiver bound to the wildcard address, both non-blocking.
+class DatagramTest : public WinsockTest {
+protected:
+    void SetUp() override
+    {
+        WinsockTest::SetUp();
+        receiver = Bound();
+        sender = Bound();
+    }
+    void TearDown() override
+    {
+        closesocket(sender);
+        closesocket(receiver);
+        WinsockSetOwnAddress(0);
+        WinsockSetDatagramLoss(0, 0);
+        WinsockTest::TearDown();
+    }
+    static SOCKET Bound()
+    {
+        SOCKET      s = socket(winsock::AF_INET, winsock::SOCK_DGRAM, winsock::IPPROTO_UDP);
+        sockaddr_in any = Address(winsock::INADDR_ANY, 0);
+        EXPECT_EQ(bind(s, reinterpret_cast<sockaddr*>(&any), sizeof any), 0);
+        winsock::u_long on = 1;
+        EXPECT_EQ(ioctlsocket(s, winsock::FIONBIO, &on), 0);
+        return s;
+    }
+    int Send(const char* bytes, int length)
+    {
+        sockaddr_in to = Address(winsock::INADDR_LOOPBACK, PortOf(receiver));
+        return sendto(sender, bytes, length, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    }
+    SOCKET receiver = INVALID_SOCKET, sender = INVALID_SOCKET;
+};
+
+TEST_F(DatagramTest, TheOwnAddressIsWhereWildcardSocketsSendFromAndWhatTheMachineNameGives)
+{
+    ASSERT_TRUE(WinsockSetOwnAddress(htonl(0x7F000003)));
+    ASSERT_EQ(Send("hi", 2), 2);
+    ASSERT_TRUE(Readable(receiver, 5));
+    char        text[4];
+    sockaddr_in from{};
+    int         length = sizeof from;
+    ASSERT_EQ(recvfrom(receiver, text, sizeof text, 0, reinterpret_cast<sockaddr*>(&from), &length), 2);
+    EXPECT_EQ(ntohl(from.sin_addr.s_addr), 0x7F000003u);
+    EXPECT_EQ(ntohs(from.sin_port), PortOf(sender));
+
+    char name[256] = {};
+    ASSERT_EQ(gethostname(name, sizeof name - 1), 0);
+    hostent* self = gethostbyname(name);
+    ASSERT_NE(self, nullptr);
+    in_addr address;
+    std::memcpy(&address.s_addr, self->h_addr_list[0], 4);
+    EXPECT_STREQ(inet_ntoa(address), "127.0.0.3");
+    // Outside loopback the setting is refused under the loopback policy.
+    EXPECT_FALSE(WinsockSetOwnAddress(htonl(0xC0A80001)));
+    EXPECT_EQ(WinsockOwnAddress(), htonl(0x7F000003));
+}
+
+TEST_F(DatagramTest, ADatagramLongerThanTheBufferFailsWithMessageSizeAndIsGone)
+{
+    const std::vector<char> big(600, 'x');
+    ASSERT_EQ(Send(big.data(), 600), 600);
+    ASSERT_TRUE(Readable(receiver, 5));
+    char buffer[512];
+    EXPECT_EQ(recvfrom(receiver, buffer, sizeof buffer, 0, nullptr, nullptr), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), winsock::WSAEMSGSIZE);
+    EXPECT_EQ(recvfrom(receiver, buffer, sizeof buffer, 0, nullptr, nullptr), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), winsock::WSAEWOULDBLOCK);
+}
+
+TEST_F(DatagramTest, SeededLossDropsTheSameDatagramsEveryRunAndReportsThemSent)
+{
+    auto run = [&] {
+        WinsockSetDatagramLoss(30, 1234);
+        std::string arrived;
+        for (int i = 0; i < 200; ++i) {
+            const char id = static_cast<char>(i);
+            EXPECT_EQ(Send(&id, 1), 1);
+        }
+        // A two-byte datagram that is not lost goes last, so that all sent before it are in.
+        WinsockSetDatagramLoss(0, 0);
+        EXPECT_EQ(Send("end", 2), 2);
+        char got[2];
+        while (Readable(receiver, 5) && recvfrom(receiver, got, 2, 0, nullptr, nullptr) == 1)
+            arrived += got[0];
+        return arrived;
+    };
+    const std::string first = run();
+    EXPECT_EQ(run(), first);
+    EXPECT_GT(first.size(), 200u * 6 / 10);
+    EXPECT_LT(first.size(), 200u * 8 / 10);
 }
 
 TEST(Winsock, CallsBeforeStartupFail)

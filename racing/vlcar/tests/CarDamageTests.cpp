@@ -239,7 +239,8 @@ TEST_F(CarDamageTest, AHeavyHitOnTheLocalCarSendsOnePlayerDamageThatAnotherCarAp
 {
     vlNetManagerDerived::Create();
     vlNetManagerDerived& net = *vlNetManagerDerived::GetInstance();
-    net.SetPlayerIndex(0);
+    static const std::uint16_t kHostName[] = {'A', 0};
+    net.Host(kHostName, 2);   // the host's racer is 0
     vlCar& car = Car();
     vlCar& other = BuildCar("vp_test", -1, {10.0f, 1.0f, 0.0f});
     // 40 m/s: more than 20000 of new damage at once.

@@ -76,7 +76,7 @@ void HeapSanityCheck(int above, const char* label)
 bool WorldRuns()
 {
     const vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
-    const bool networkReady = !net || !net->InNetworkGame() || net->GetPhase() == vlNetManagerDerived::kPhasePlaying;
+    const bool networkReady = !net || !net->InNetworkGame() || net->GetPhase() == PHASE_PLAYING;
     return !SimPaused() && vlWorldPresent().raceManager && networkReady;
 }
 

@@ -11,21 +11,26 @@
 
 namespace {
 vlNetManagerDerived* g_netManager = nullptr;
+std::uint16_t        g_defaultPort = vlNetManagerDerived::kDefaultPort;
+// Each buffer holds a whole packet; more than this is no sensible option value.
+constexpr int kMaxSendBuffers = 4096;
 }
 
 void vlNetManagerDerived::Create()
 {
-    g_netManager = new ("vlNetManager", 1) vlNetManagerDerived;
-    if (!g_netManager)
-        return;
-    int port = 9741;
+    int port = g_defaultPort;
     argGetInt("netport", 0, &port);
     if (port < 0 || port > 65535) {
         coreErrorf("-netport must be between 0 and 65535");
         port = 3658;
     }
-    g_netManager->m_port = port;
-    argGetInt("netbuffers", 0, &g_netManager->m_buffers);
+    int buffers = 100;
+    argGetInt("netbuffers", 0, &buffers);
+    if (buffers < 1 || buffers > kMaxSendBuffers) {
+        coreErrorf("-netbuffers must be between 1 and %d", kMaxSendBuffers);
+        buffers = 100;
+    }
+    g_netManager = new ("vlNetManager", 1) vlNetManagerDerived(static_cast<std::uint16_t>(port), buffers);
 }
 
 void vlNetManagerDerived::Destroy()
@@ -36,11 +41,13 @@ void vlNetManagerDerived::Destroy()
 
 vlNetManagerDerived* vlNetManagerDerived::GetInstance() { return g_netManager; }
 
+void vlNetManagerDerived::SetDefaultPort(std::uint16_t port) { g_defaultPort = port; }
+
 void vlFeInternetUpdate() {}
 
 void vlNetManagerDerived::SendPlayerDamage(int racer, const vlDamageEvent& event, const Vector3& impulse)
 {
-    if (racer != m_playerIndex || racer < 0 || racer > 255)
+    if (racer != m_MyIndex || racer < 0 || racer > 255)
         return;
     vlEncodePlayerDamage(m_damagePacket, static_cast<std::uint8_t>(racer), event, impulse);
     ++m_sentDamage;
@@ -63,4 +70,9 @@ bool vlNetManagerDerived::HandlePlayerDamage(const std::uint8_t* packet, int len
     }
     damage->ApplyDamageEvent(event, impulse);
     return true;
+}
+
+void vlNetManagerDerived::HandlePlayerDamage(netPacket& packet, int)
+{
+    HandlePlayerDamage(packet.Bytes(), packet.header.m_Length);
 }

@@ -1,65 +1,109 @@
 #pragma once
-// vlNetManagerDerived: the network manager, only as far as the game object uses it so far: its
-// port (option netport, default 9741; outside 0 to 65535 an error and the port 3658) and
-// buffer count (option netbuffers, default 100), its player index (below 0: no network game),
-// its phase and its UDP socket's state. No network game is played until network play exists,
-// so the socket stays closed and the per-frame update does nothing; a sent PLAYER_DAMAGE is
-// kept (the last one and a count) for the peers that will read it, and a received one is
-// checked (its decoder's checks, then the racer must be a player with a car) before that car
-// applies it.
+// vlNetManagerDerived: the racing game's concrete network manager, on vlNetManager.
+//
+// Created at start-up with the port of the option "netport" (without it the default port, 9741
+// unless SetDefaultPort changed it; outside 0 to 65535 an error and the port 3658) and the send-buffer count of "netbuffers" (default 100); its
+// socket stays bound until exit. It supplies the game's reactions to session events: the 160-
+// byte join request with the joiner's vehicle and colour, which the host's player table takes
+// (vehicle and colour outside 0 to 31 become 0; a shorter request is dropped); HOST_INFO of the
+// game's protocol only, handed to the front end's hub; the texts players see when members leave;
+// the phases of loading and playing a race; messages to show; the datagrams of the online lobby
+// service that share the socket, taken aside before any peer packet check; and the rate of
+// player updates (33 ms with up to 3 members on a LAN, 66 ms up to 5, 99 ms above, 133 ms on
+// the internet). The race-event handlers are the next step's. A PLAYER_DAMAGE sent is kept (the
+// last one and a count) for the peers that will read it, and a received one is checked (its
+// decoder's checks, then the racer must be a player with a car) before that car applies it.
+// Texts are string-table keys, shown with the name they concern. A starting phase this game
+// does not lead members through is reported and left alone.
 // A process-wide service: Create, Destroy, GetInstance. Main thread only.
+
+#include "racing/vlcar/DamageEvent.h"
+#include "racing/vlnet/NetFrontEnd.h"
+#include "racing/vlnet/NetManager.h"
 
 #include <cstdint>
 
-#include "racing/vlcar/DamageEvent.h"
-
-class vlNetManagerDerived {
+class vlNetManagerDerived : public vlNetManager {
 public:
-    static constexpr int kPhasePlaying = 5;
+    static constexpr int kJoinRequestBytes = 160;
+    static constexpr int kVehicleByte = 152, kColourByte = 153, kContentByte = 156;
+    static constexpr int kChoicesPerByte = 32;   // vehicles and colours a join may name
+    static constexpr float kReloadDelaySeconds = 3.0f;
+    static constexpr int kMessageChars = 256;
+
+    static constexpr std::uint16_t kDefaultPort = 9741;
 
     static void                 Create();
     static void                 Destroy();
     static vlNetManagerDerived* GetInstance();
+    // The port Create takes when no "netport" is given, for the rest of the process. Test
+    // processes each set their own, so that several running side by side never share one.
+    static void                 SetDefaultPort(std::uint16_t port);
 
-    virtual ~vlNetManagerDerived() = default;
-    virtual void Update() {}
+    vlNetManagerDerived(std::uint16_t port, int bufferCount) : vlNetManager(port, bufferCount) {}
 
-    int  GetPort() const { return m_port; }
-    int  GetBufferCount() const { return m_buffers; }
-    int  GetPlayerIndex() const { return m_playerIndex; }
-    int  GetPhase() const { return m_phase; }
-    bool IsUdpOpen() const { return false; }
-    bool InNetworkGame() const { return m_playerIndex >= 0; }
-    // Waits until every peer has reached the numbered point; alone there is nothing to wait for.
-    void WaitForSync(int) {}
-    // The race's network services: no peer is ever connected yet, so an announced race state
-    // reaches nobody (the last one is kept), peers have no names and quitting only leaves.
-    void        AnnounceRaceState(int state) { m_announced = state; }
-    int         GetAnnouncedRaceState() const { return m_announced; }
-    const char* GetPeerName(int) const { return ""; }
-    void        Quit(int) { m_playerIndex = -1; }
+    void          Reset() override;
+    void          Update() override;
+    bool          HandleForeignPacket(int sender, const sockaddr_in& from, const std::uint8_t* datagram,
+                                      int length) override;
+    void          HandleHostInfo(netPacket& packet, const sockaddr_in& from) override;
+    int           HandleJoinRequest(netPacket& packet, const sockaddr_in& from) override;
+    bool          SendJoinRequest(const std::uint16_t* name, const char* password) override;
+    void          PeerJoined(int index) override;
+    void          PeerLeft(int index, int reason, const std::uint16_t* name, bool wasHost) override;
+    void          OnPhaseStarting(int phase) override;
+    void          OnPhaseGo(int phase) override;
+    void          DisplayMessage(const std::uint16_t* text, int sender, const std::uint16_t* name) override;
+    void          HandleNetworkAvailable() override;
+    void          HandleNetworkShutdown() override;
+    std::uint32_t GetContentFlags() override;
+    std::uint32_t GetPlayerFlag(int index) override;
+    void          HandlePlayerDamage(netPacket& packet, int sender) override;
+    virtual void  AdjustSendRate();
+
+    int  GetPlayerIndex() const { return m_MyIndex; }
+    int  GetPhase() const { return m_CurrentPhase; }
+    bool InNetworkGame() const { return m_MyIndex >= 0; }
+    // The member's name in 8-bit characters (units above 255 become '?'); empty for no member.
+    const char* GetPeerNameText(int index);
+    // The player-and-input interval in ms.
+    int GetSendInterval() const { return m_SendInterval; }
+    // The hub while the front end runs (borrowed; null to clear).
+    void SetFrontEnd(vlNetFrontEnd* frontEnd) { m_FrontEnd = frontEnd; }
+    // The last line shown in a race, until the HUD's chat takes it.
+    const char* GetLastMessage() const { return m_LastMessage; }
+    int         GetLastMessageSender() const { return m_LastMessageSender; }
+
+    // The race's network services: the last announced race state is kept until the race
+    // messages travel.
+    void AnnounceRaceState(int state) { m_announced = state; }
+    int  GetAnnouncedRaceState() const { return m_announced; }
     // Only for the machine's own racer; others are dropped.
     void SendPlayerDamage(int racer, const vlDamageEvent& event, const Vector3& impulse);
     // False when the message fails its checks or names no player's car.
-    bool HandlePlayerDamage(const std::uint8_t* packet, int length);
+    bool                HandlePlayerDamage(const std::uint8_t* packet, int length);
     int                 GetSentDamageCount() const { return m_sentDamage; }
     const std::uint8_t* GetLastDamagePacket() const { return m_damagePacket; }
-    // Joins a network game as the given player (below 0 leaves it).
-    void SetPlayerIndex(int index) { m_playerIndex = index; }
-    // Set while a race loads behind the animated loading screen.
-    void SetLoading(bool on) { m_loading = on; }
-    bool IsLoading() const { return m_loading; }
 
 private:
-    int m_port = 9741;
-    int m_buffers = 100;
-    int m_playerIndex = -1;
-    int m_phase = 0;
-    bool m_loading = false;
-    int  m_announced = 0;
-    int  m_sentDamage = 0;
-    std::uint8_t m_damagePacket[vlPlayerDamageBytes] = {};
+    // Shows a string-table key with the name it concerns.
+    void ShowKey(const char* key, int sender, const std::uint16_t* name);
+    bool InState(int state) const;
+
+    bool           m_ReadyReported = false;   // PhaseReady for PHASE_LOADING_GAME has been sent
+    float          m_RaceLoadTime = 0.0f;     // game timer, s
+    bool           m_PendingReload = false;
+    std::uint8_t   m_CableFrames = 0;
+    int            m_UnhandledPhase = PHASE_INVALID;   // reported once while it starts
+    int            m_SendInterval = 66;
+    vlNetFrontEnd* m_FrontEnd = nullptr;
+    char           m_LastMessage[kMessageChars] = {};
+    int            m_LastMessageSender = -1;
+    char           m_NameText[kMaxPeers][netNameUnits] = {};
+    int            m_announced = 0;
+    int            m_sentDamage = 0;
+    std::uint8_t   m_damagePacket[vlPlayerDamageBytes] = {};
 };
 
-// The online front end's per-frame update (nothing until network play exists).
+// The online front end's per-frame update (nothing until internet play exists).
 void vlFeInternetUpdate();

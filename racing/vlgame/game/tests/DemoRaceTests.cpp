@@ -111,7 +111,8 @@ class DemoRace : public DemoGameFolder {
 protected:
     // The picture run number `i` in the child process: the program from its start with OpenGL
     // and slow reads until the race has run 90 frames; its log (heap addresses masked) and its
-    // pictures go to the folder named after the parent process. Ends the process.
+    // pictures go to the folder named after the parent process. Ends the process. The network
+    // socket's port is the child process's own, so its lines are masked too.
     void PictureRunChild(int i)
     {
         const fs::path out = fs::temp_directory_path() / ("vl2demo_pictures_" + std::to_string(::getppid()));
@@ -124,8 +125,10 @@ protected:
         Stream::SetReadOnlyDevice(&slow);
         Run(run);
         Stream::SetReadOnlyDevice(&fiLocalDevice());
+        std::string log = std::regex_replace(console, std::regex("0x[0-9A-Fa-f]+"), "0x");
+        log = std::regex_replace(log, std::regex("[^\n]*Failed to bind on port [0-9]+[^\n]*\n"), "");
         std::ofstream(out / ("log" + std::to_string(i) + ".txt"))
-            << std::regex_replace(console, std::regex("0x[0-9A-Fa-f]+"), "0x");
+            << std::regex_replace(log, std::regex("I am at [0-9.]+:[0-9]+"), "I am at");
         if (std::strcmp(d3dDriverName(), "gl") == 0) {
             const Picture* pictures[] = {&run.legal, &run.band, &run.race};
             for (int p = 0; p < 3; ++p)

@@ -29,6 +29,7 @@
 #include "racing/zel/src/memory/New.h"
 #include "racing/zel/src/gfx/FrameBracket.h"
 #include "racing/zel/src/gfx/Window.h"
+#include "racing/zel/src/net/tests/TestPorts.h"
 
 #include "platform/audio/headless/HeadlessAudio.h"
 #include "platform/miles/tests/Mp3Tone.h"
@@ -518,6 +519,28 @@ TEST_F(GameLoop, ServicesFollowTheOptions)
     EXPECT_EQ(vlAudioManager::GetInstance(), nullptr);
     EXPECT_EQ(vlNetManagerDerived::GetInstance(), nullptr);
     vlGame::Create();   // for the fixture's tear-down
+}
+
+TEST_F(GameLoop, AGameWhoseNetworkPortsAreAllTakenReportsItAndRunsWithoutNetworkPlay)
+{
+    vlGame::Destroy();
+    const int port = FreePortRun(netIO::kPortsTried);
+    ASSERT_NE(port, 0);
+    InitWinSock();
+    std::vector<SOCKET> held;   // a port another process took meanwhile is taken all the same
+    for (int i = 0; i < netIO::kPortsTried; ++i)
+        held.push_back(HoldPort(port + i));
+    argParseString(("vl2 -netport=" + std::to_string(port)).c_str());
+    vlGame::Create();
+    vlGame::GetInstance()->Init();
+    EXPECT_TRUE(Printed("bind failed"));
+    ASSERT_NE(vlNetManagerDerived::GetInstance(), nullptr);
+    EXPECT_FALSE(vlNetManagerDerived::GetInstance()->IsUdpOpen());
+    RunPasses(kStateGame, 3);
+    EXPECT_EQ(Presented(), 4);
+    for (SOCKET s : held)
+        closesocket(s);
+    ShutdownWinSock();
 }
 
 } // namespace
