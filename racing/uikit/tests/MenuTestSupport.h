@@ -28,7 +28,7 @@ protected:
 
     void SetUp() override
     {
-        Start("memory");
+        Start(driver);
         gfxSetTextServices(nullptr);   // text is recorded, so tests can see what is drawn
         gfxInitTextureTable();
         gfxLoadImage = Picture;
@@ -101,6 +101,7 @@ protected:
         ioMouse().previous = 0;
     }
 
+    const char*                driver = "memory";   // a derived fixture may ask for "gl" before SetUp
     uiContent                  content;
     uiRootFixture              fixture;
     vlUiMouse                  mouse;

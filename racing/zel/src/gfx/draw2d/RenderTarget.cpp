@@ -48,6 +48,7 @@ bool gfxSetRenderTarget(gfxTexture* texture, gfxTexture* depth)
 }
 
 gfxTexture* gfxGetRenderTarget() { return g_target; }
+gfxTexture* gfxGetRenderTargetDepth() { return g_depth; }
 
 void gfxBeginScreenTargets()
 {

@@ -10,6 +10,8 @@ class gfxTexture;
 // size and the current viewport follow the new target; a current viewport must exist.
 bool        gfxSetRenderTarget(gfxTexture* texture, gfxTexture* depth);
 gfxTexture* gfxGetRenderTarget();
+// The depth texture drawn with the current render-target texture (null for the screen).
+gfxTexture* gfxGetRenderTargetDepth();
 // The two effect targets, made and released with the effects setting.
 void        gfxBeginScreenTargets();
 void        gfxEndScreenTargets();
