@@ -28,7 +28,7 @@ protected:
 
     void SetUp() override
     {
-        Start(driver);
+        Start(driver, "vl2 -window", screenWidth, screenHeight);
         gfxSetTextServices(nullptr);   // text is recorded, so tests can see what is drawn
         gfxInitTextureTable();
         gfxLoadImage = Picture;
@@ -101,7 +101,9 @@ protected:
         ioMouse().previous = 0;
     }
 
-    const char*                driver = "memory";   // a derived fixture may ask for "gl" before SetUp
+    // A derived fixture may ask for another driver or screen size before SetUp.
+    const char*                driver = "memory";
+    int                        screenWidth = 640, screenHeight = 480;
     uiContent                  content;
     uiRootFixture              fixture;
     vlUiMouse                  mouse;
