@@ -67,6 +67,11 @@ public:
 protected:
     // The display type's fields, "%sdt.<type name>.<field>".
     void RegisterDisplayType(datParser& parser, DisplayType& type) const;
+    // The icon for a selection among `count` records sorted by group id and key: none (-1) for a
+    // disabled or absent item, else the group's record with the item's key (its second value),
+    // else the group's record with key -1, else none.
+    static int FindIcon(const IconRecord* icons, int count, const vlUiFlowControl::SelectionGroup* group,
+                        const vlUiFlowControl::Item* item);
     // Opacity of an icon fading out over `duration` from `reference`: 1 down to 0.
     static float FadeOut(float duration, float reference, float now);
 
