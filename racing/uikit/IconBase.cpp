@@ -64,24 +64,6 @@ void vlUiIconBase::OnNavigate(int, const vlUiFlowControl::Path&, const vlUiFlowC
     }
 }
 
-int vlUiIconBase::FindIcon(const IconRecord* icons, int count, const vlUiFlowControl::SelectionGroup* group,
-                           const vlUiFlowControl::Item* item)
-{
-    if (!group || !item || item->IsDisabled())
-        return -1;
-    const auto id = static_cast<std::int32_t>(group->GetId());
-    int        any = -1;
-    for (int i = 0; i < count; ++i) {
-        if (icons[i].groupId != id)
-            continue;
-        if (icons[i].key == item->GetSecondValue())
-            return i;
-        if (icons[i].key == -1 && any < 0)
-            any = i;
-    }
-    return any;
-}
-
 float vlUiIconBase::FadeOut(float duration, float reference, float now)
 {
     if (!(duration > 0.0f))
