@@ -449,9 +449,9 @@ HRESULT IDirect3DDevice9::GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFE
 
 HRESULT IDirect3DDevice9::GetDepthStencilSurface(IDirect3DSurface9** surface)
 {
-    *surface = m_core->depthStencil;
+    *surface = m_core->noDepth ? nullptr : m_core->depthSurface ? m_core->depthSurface : m_core->depthStencil;
     if (!*surface)
-        return D3DERR_NOTAVAILABLE;
+        return D3DERR_NOTFOUND;
     (*surface)->AddRef();
     return D3D_OK;
 }

@@ -42,6 +42,8 @@ d3dDeviceCore::~d3dDeviceCore()
 {
     if (renderTarget)
         renderTarget->Release();
+    if (depthSurface)
+        depthSurface->Release();
     DropSwapChain();
     for (d3dResource* resource : resources)
         resource->m_device = nullptr;
@@ -113,10 +115,32 @@ void d3dDeviceCore::SetDefaults()
         if (driver)
             driver->SetRenderTarget(nullptr);
     }
+    // Back to the automatic depth buffer.
+    if (depthSurface || noDepth) {
+        if (depthSurface)
+            depthSurface->Release();
+        depthSurface = nullptr;
+        noDepth = false;
+        if (driver)
+            driver->SetDepthStencil(nullptr, false);
+    }
     vertexShader = nullptr;
     pixelShader = nullptr;
     for (int i = 0; i < 256; ++i)
         gamma.red[i] = gamma.green[i] = gamma.blue[i] = WORD(i * 257);
+}
+
+void d3dDeviceCore::SetDepth(IDirect3DSurface9* surface)
+{
+    const bool automatic = surface == depthStencil;
+    if (surface && !automatic)
+        surface->AddRef();
+    if (depthSurface)
+        depthSurface->Release();
+    depthSurface = automatic ? nullptr : surface;
+    noDepth = surface == nullptr;
+    if (driver)
+        driver->SetDepthStencil(depthSurface, noDepth);
 }
 
 void d3dDeviceCore::MakeSwapChain()

@@ -241,6 +241,9 @@ HRESULT IDirect3DDevice9::GetRenderTarget(DWORD index, IDirect3DSurface9** surfa
 HRESULT IDirect3DDevice9::SetDepthStencilSurface(IDirect3DSurface9* surface)
 {
     m_core->recorder.Add("SetDepthStencilSurface", reinterpret_cast<std::uintptr_t>(surface));
+    if (surface && !(surface->Usage() & D3DUSAGE_DEPTHSTENCIL))
+        return D3DERR_INVALIDCALL;
+    m_core->SetDepth(surface);
     return D3D_OK;
 }
 

@@ -24,6 +24,7 @@ constexpr UINT D3D_SDK_VERSION = 31;
 constexpr HRESULT D3D_OK                     = S_OK;
 constexpr HRESULT D3DERR_WRONGTEXTUREFORMAT  = static_cast<HRESULT>(0x88760818);
 constexpr HRESULT D3DERR_NOTAVAILABLE        = static_cast<HRESULT>(0x8876086A);
+constexpr HRESULT D3DERR_NOTFOUND            = static_cast<HRESULT>(0x88760866);
 constexpr HRESULT D3DERR_OUTOFVIDEOMEMORY    = static_cast<HRESULT>(0x8876017C);
 constexpr HRESULT D3DERR_DEVICELOST          = static_cast<HRESULT>(0x88760868);
 constexpr HRESULT D3DERR_DEVICENOTRESET      = static_cast<HRESULT>(0x88760869);

@@ -69,6 +69,8 @@ IDirect3DSurface9::IDirect3DSurface9(d3dDeviceCore* device, UINT width, UINT hei
 
 IDirect3DSurface9::~IDirect3DSurface9()
 {
+    if (m_device && m_device->driver && (Usage() & D3DUSAGE_DEPTHSTENCIL))
+        m_device->driver->ForgetSurface(this);
     if (m_ownsBits)
         delete[] m_bits;
     if (owner)

@@ -67,6 +67,29 @@ public:
 protected:
     // The display type's fields, "%sdt.<type name>.<field>".
     void RegisterDisplayType(datParser& parser, DisplayType& type) const;
+    // The icon for a selection among `count` records sorted by group id and key: none (-1) for a
+    // disabled or absent item, else the group's record with the item's key (its second value),
+    // else the group's record with key -1, else none.
+    // A template over the view's own record type, so that records larger than the base's are
+    // stepped through by their own size.
+    template <class Record>
+    static int FindIcon(const Record* icons, int count, const vlUiFlowControl::SelectionGroup* group,
+                        const vlUiFlowControl::Item* item)
+    {
+        if (!group || !item || item->IsDisabled())
+            return -1;
+        const auto id = static_cast<std::int32_t>(group->GetId());
+        int        any = -1;
+        for (int i = 0; i < count; ++i) {
+            if (icons[i].groupId != id)
+                continue;
+            if (icons[i].key == item->GetSecondValue())
+                return i;
+            if (icons[i].key == -1 && any < 0)
+                any = i;
+        }
+        return any;
+    }
     // Opacity of an icon fading out over `duration` from `reference`: 1 down to 0.
     static float FadeOut(float duration, float reference, float now);
 

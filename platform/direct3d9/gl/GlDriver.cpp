@@ -186,6 +186,8 @@ public:
         }
         for (auto& entry : m_targetFrames)
             DeleteTargetFrame(entry.second);
+        for (auto& entry : m_depthBuffers)
+            glDeleteRenderbuffers(1, &entry.second);
         for (auto& entry : m_cubes)
             glDeleteTextures(1, &entry.second.name);
         glDeleteFramebuffers(1, &m_cubeFrame);
@@ -208,6 +210,7 @@ public:
         glBindFramebuffer(GL_FRAMEBUFFER, m_frame);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_targets[0]);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_targets[1]);
+        m_frameDepth = m_targets[1];
         m_bound = false;
         return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
@@ -303,6 +306,31 @@ public:
     void SetRenderTarget(IDirect3DTexture9* texture) override
     {
         m_target = texture;
+        m_bound = false;
+    }
+
+    void SetDepthStencil(IDirect3DSurface9* surface, bool none) override
+    {
+        m_depthSurface = surface;
+        m_noDepth = none;
+        m_bound = false;
+    }
+
+    void ForgetSurface(IDirect3DSurface9* surface) override
+    {
+        const auto buffer = m_depthBuffers.find(surface);
+        if (buffer == m_depthBuffers.end())
+            return;
+        // Frame buffers that hold it attach their depth again at their next bind.
+        for (auto& entry : m_targetFrames)
+            if (entry.second.attachedDepth == buffer->second)
+                entry.second.attachedDepth = kUnknownDepth;
+        if (m_frameDepth == buffer->second)
+            m_frameDepth = kUnknownDepth;
+        glDeleteRenderbuffers(1, &buffer->second);
+        m_depthBuffers.erase(buffer);
+        if (m_depthSurface == surface)
+            m_depthSurface = nullptr;
         m_bound = false;
     }
 
@@ -492,7 +520,20 @@ private:
     {
         if (m_bound)
             return;
-        glBindFramebuffer(GL_FRAMEBUFFER, m_target ? TargetFrame(m_target) : m_frame);
+        GLuint  frame = m_frame, automatic = m_targets[1];
+        GLuint* attached = &m_frameDepth;
+        if (m_target) {
+            frame = TargetFrame(m_target);
+            TargetFrameRecord& record = m_targetFrames[m_target];
+            automatic = record.depth;
+            attached = &record.attachedDepth;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, frame);
+        const GLuint depth = m_noDepth ? 0 : m_depthSurface ? DepthBuffer(m_depthSurface) : automatic;
+        if (*attached != depth) {
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+            *attached = depth;
+        }
         glBindVertexArray(m_vertexArray);
         BindArray(m_stream);
         glEnable(GL_PROGRAM_POINT_SIZE);
@@ -526,11 +567,28 @@ private:
         glBindFramebuffer(GL_FRAMEBUFFER, frame.name);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy->name, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frame.depth);
+        frame.attachedDepth = frame.depth;
         return frame.name;
     }
 
+    // A depth-stencil surface's depth buffer, made at its first use (24-bit depth and 8-bit
+    // stencil whatever its format, so it attaches where the automatic ones do).
+    GLuint DepthBuffer(IDirect3DSurface9* surface)
+    {
+        GLuint& buffer = m_depthBuffers[surface];
+        if (!buffer) {
+            glGenRenderbuffers(1, &buffer);
+            glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(surface->Width()), GLsizei(surface->Height()));
+        }
+        return buffer;
+    }
+
+    static constexpr GLuint kUnknownDepth = ~0u;
+
     struct TargetFrameRecord {
         GLuint        name = 0, depth = 0;
+        GLuint        attachedDepth = 0;   // the depth buffer attached now (0: none)
         std::uint64_t written = 0;   // serial of the last clear or draw into it
     };
     static void DeleteTargetFrame(TargetFrameRecord& frame)
@@ -912,6 +970,10 @@ private:
     unsigned m_enabledAttributes = 0;   // of our vertex array, which only we bind
     IDirect3DTexture9* m_target = nullptr;
     std::unordered_map<IDirect3DTexture9*, TargetFrameRecord> m_targetFrames;
+    IDirect3DSurface9* m_depthSurface = nullptr;   // a depth surface set in place of the automatic one
+    bool               m_noDepth = false;          // drawing has no depth buffer
+    GLuint             m_frameDepth = 0;           // the depth buffer attached to the back buffer's frame
+    std::unordered_map<IDirect3DSurface9*, GLuint> m_depthBuffers;
     std::unordered_map<IDirect3DCubeTexture9*, CubeCopy> m_cubes;
     GLuint        m_cubeFrame = 0;      // draws into a cube face while copying it
     GLuint        m_boundCube = 0;      // on texture unit 2

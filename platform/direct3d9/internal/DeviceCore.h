@@ -40,6 +40,10 @@ public:
     bool          softwareVertexProcessing = false;
     // Null: the back buffer; else level 0 of a render-target texture (one reference held).
     IDirect3DSurface9* renderTarget = nullptr;
+    // A depth-stencil surface set in place of the automatic one (one reference held); null with
+    // noDepth clear: the automatic one; noDepth: drawing has no depth buffer.
+    IDirect3DSurface9* depthSurface = nullptr;
+    bool               noDepth = false;
     IDirect3DIndexBuffer9*  indices = nullptr;
     IDirect3DTexture9*      textures[D3D_MAX_STAGES] = {};
     // A stage holds a texture or a cube map, never both (each set clears the other).
@@ -69,6 +73,8 @@ public:
     d3dRecorder& recorder;
 
     void SetDefaults();
+    // Drawing uses this depth-stencil surface from now on: the automatic one, none, or another.
+    void SetDepth(IDirect3DSurface9* surface);
     // Makes the back buffer and depth surfaces for the current parameters.
     void MakeSwapChain();
     void DropSwapChain();

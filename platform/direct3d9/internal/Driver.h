@@ -34,6 +34,12 @@ public:
     virtual void DrawIndexed(const d3dDeviceCore& core, D3DPRIMITIVETYPE type, const d3dIndexedDraw& draw) = 0;
     // Drawing and clears go to this texture's level 0 from now on (null: the back buffer).
     virtual void SetRenderTarget(IDirect3DTexture9* texture) = 0;
+    // The depth-stencil surface drawing uses from now on: a surface of its own, or (null) the
+    // automatic one (with `none`: no depth buffer at all). The automatic one of a render-target
+    // texture is a depth buffer of the texture's size.
+    virtual void SetDepthStencil(IDirect3DSurface9* surface, bool none) = 0;
+    // A depth-stencil surface is going away.
+    virtual void ForgetSurface(IDirect3DSurface9* surface) = 0;
     // The rectangle at (x, y) of a texture level changed on the CPU side (rows of its format).
     virtual void WriteTexture(IDirect3DTexture9* texture, UINT level, int x, int y, int width, int height,
                               const std::uint8_t* bits, int pitch) = 0;

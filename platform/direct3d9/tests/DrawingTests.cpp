@@ -127,6 +127,85 @@ TEST_P(DrawingTest, RenderTargetTextureTakesClearsAndSetsTheViewport)
     back->Release();
 }
 
+TEST_P(DrawingTest, TargetsDrawnWithOneDepthSurfaceShareItsDepthsAndNoneTestsNothing)
+{
+    IDirect3DTexture9* targets[2] = {};
+    IDirect3DSurface9* levels[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(device->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &targets[i],
+                                        nullptr),
+                  D3D_OK);
+        Own(targets[i]);
+        targets[i]->GetSurfaceLevel(0, &levels[i]);
+        Own(levels[i]);
+    }
+    IDirect3DSurface9* depth = nullptr;
+    ASSERT_EQ(device->CreateDepthStencilSurface(16, 16, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, FALSE, &depth, nullptr),
+              D3D_OK);
+    Own(depth);
+    IDirect3DSurface9* automatic = nullptr;
+    ASSERT_EQ(device->GetDepthStencilSurface(&automatic), D3D_OK);
+    Own(automatic);
+    struct Vertex {
+        float    x, y, z;
+        D3DCOLOR colour;
+    };
+    auto quad = [&](float z, D3DCOLOR colour) {
+        Vertex v[4];
+        for (int i = 0; i < 4; ++i)
+            v[i] = {kQuad[i][0], kQuad[i][1], z, colour};
+        device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+        device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(Vertex));
+    };
+    device->SetRenderState(D3DRS_ZENABLE, TRUE);
+    device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESS);
+    // A near quad into the first target fills the shared depths ...
+    device->SetRenderTarget(0, levels[0]);
+    ASSERT_EQ(device->SetDepthStencilSurface(depth), D3D_OK);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    quad(0.2f, 0xFFFF0000u);
+    // ... which hide a far quad in the second; without a depth surface nothing is hidden.
+    device->SetRenderTarget(0, levels[1]);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    quad(0.8f, 0xFF00FF00u);
+    IDirect3DSurface9* current = nullptr;
+    ASSERT_EQ(device->GetDepthStencilSurface(&current), D3D_OK);
+    EXPECT_EQ(current, depth);
+    current->Release();
+    ASSERT_EQ(device->SetDepthStencilSurface(nullptr), D3D_OK);
+    EXPECT_EQ(device->GetDepthStencilSurface(&current), D3DERR_NOTFOUND);
+    EXPECT_EQ(current, nullptr);
+    device->SetRenderTarget(0, levels[0]);
+    quad(0.8f, 0xFF0000FFu);
+    EXPECT_EQ(device->SetDepthStencilSurface(levels[0]), D3DERR_INVALIDCALL);   // not a depth surface
+
+    IDirect3DSurface9* back = nullptr;
+    device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    Own(back);
+    device->SetRenderTarget(0, back);
+    ASSERT_EQ(device->SetDepthStencilSurface(automatic), D3D_OK);
+    ASSERT_EQ(device->GetDepthStencilSurface(&current), D3D_OK);
+    EXPECT_EQ(current, automatic);
+    current->Release();
+    if (!Gl())
+        return;
+    // Each target shown in its own half of the back buffer.
+    device->SetRenderState(D3DRS_ZENABLE, FALSE);
+    struct Textured {
+        float x, y, z, rhw, u, v;
+    };
+    for (int i = 0; i < 2; ++i) {
+        const float left = float(32 * i);
+        const Textured v[4] = {{left, 0, 0, 1, 0, 0}, {left + 32, 0, 0, 1, 1, 0}, {left, 48, 0, 1, 0, 1}, {left + 32, 48, 0, 1, 1, 1}};
+        device->SetTexture(0, targets[i]);
+        device->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1);
+        device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(Textured));
+    }
+    device->SetTexture(0, static_cast<IDirect3DTexture9*>(nullptr));
+    EXPECT_TRUE(Near(Pixel(16, 24), 0xFF0000FFu)) << std::hex << Pixel(16, 24);
+    EXPECT_TRUE(Near(Pixel(48, 24), 0xFF000000u)) << std::hex << Pixel(48, 24);
+}
+
 TEST_P(DrawingTest, UpdateSurfaceCopiesASystemSurfaceIntoTheBackBuffer)
 {
     IDirect3DSurface9* source = nullptr;

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/direct3d9/Control.h"
 #include "platform/direct3d9/Recorder.h"
 #include "racing/uikit/Perimeter.h"
+#include "racing/uikit/bench/MemoryRenderer.h"
 #include "racing/uikit/tests/TestScreen.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/zel/src/core/Output.h"
@@ -32,8 +32,6 @@ namespace {
 
 constexpr int kCopies = 5;   // three blur copies, the shadow and the main frame
 
-gfxImage* Picture(const char*, bool, bool) { return gfxImage::Create(20, 20, gfxImage::kRGBA32, 0); }
-
 void SaveMenuFont()
 {
     std::vector<TestGlyph> glyphs;
@@ -41,30 +39,6 @@ void SaveMenuFont()
         glyphs.push_back({c, 0, 0, 8, 12, 0, 0});
     FontFile(1.02f, 16, 1, 6, glyphs, {static_cast<std::uint32_t>(glyphs.size())}).Save("navigator_largest.fonttex");
 }
-
-// The memory renderer started and begun, every texture a 20 x 20 picture; stopped at the end.
-struct MemoryRenderer {
-    MemoryRenderer()
-    {
-        coreSetOutputMask(0);
-        argParseString("vl2 -window");
-        gfxSetDisplayOptions(640, 480, 32, 32);
-        d3dSelectDriver("memory");
-        PIPE.Init();
-        PIPE.Begin();
-        gfxSetTextServices(nullptr);   // text into the text recorder
-        gfxLoadImage = Picture;
-    }
-    ~MemoryRenderer()
-    {
-        d3dGetRecorder().Stop();
-        txtFreeAllFontTex();
-        gfxLoadImage = gfxLoadTexture;
-        PIPE.End();
-        PIPE.Shutdown();
-        argFreeAll();
-    }
-};
 
 void BM_TestScreenFrame(benchmark::State& state)
 {

@@ -28,7 +28,7 @@ protected:
 
     void SetUp() override
     {
-        Start("memory");
+        Start(driver, "vl2 -window", screenWidth, screenHeight);
         gfxSetTextServices(nullptr);   // text is recorded, so tests can see what is drawn
         gfxInitTextureTable();
         gfxLoadImage = Picture;
@@ -101,6 +101,9 @@ protected:
         ioMouse().previous = 0;
     }
 
+    // A derived fixture may ask for another driver or screen size before SetUp.
+    const char*                driver = "memory";
+    int                        screenWidth = 640, screenHeight = 480;
     uiContent                  content;
     uiRootFixture              fixture;
     vlUiMouse                  mouse;

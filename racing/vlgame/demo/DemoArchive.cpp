@@ -99,5 +99,6 @@ bool vlMakeDemoFiles(vlDemoFiles& files, vlDemoFiles& loose, const std::string& 
         return false;
     }
     loose["assets_d.dat"] = vlPackZip(files);
+    vlAddDemoFrontEndCar(files, loose);
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "racing/vlgame/demo/DemoContent.h"
 
+#include "racing/uikit/AsyncArchive.h"
 #include "racing/vleffects/TextModel.h"
 
 #include <cmath>
@@ -177,4 +178,16 @@ void vlAddDemoCar(vlDemoFiles& files)
     files["geometry/" + car + "_driver.mtx"] = PivotBytes(Place(-0.35f, 1.0f, -0.2f));
     files["geometry/" + car + "_hlight0.mtx"] = PivotBytes(PlaceFacingBack(-0.6f, 0.7f, 2.0f));
     files["geometry/" + car + "_hlight1.mtx"] = PivotBytes(PlaceFacingBack(0.6f, 0.7f, 2.0f));
+}
+
+void vlAddDemoFrontEndCar(const vlDemoFiles& files, vlDemoFiles& loose)
+{
+    const std::string car = kDemoCar;
+    const vlUiArchiveResource resource{
+        car,
+        {{car + "_body_ui_h", kUiModelFile, files.at("model/" + car + "_body_h.xmod")},
+         {car + "_wheels_ui_h", kUiModelFile, files.at("model/" + car + "_whl0_h.xmod")},
+         {car + "_colours", kUiTextureFile, files.at("texture_x/" + car + "_colours.tga")}}};
+    for (auto& [name, bytes] : vlUiAsyncArchive({resource}, {}))
+        loose[name] = std::move(bytes);
 }

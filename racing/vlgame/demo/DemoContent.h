@@ -31,6 +31,9 @@ constexpr float kDemoLapCorners[4][2] = {{200, 100}, {200, 200}, {100, 200}, {10
 void vlAddDemoCity(vlDemoFiles& files);
 // The car: body and wheel models, pivots, bound and tune files, and its flat textures.
 void vlAddDemoCar(vlDemoFiles& files);
+// The front end's paged archive "ui_asyncx.dat" and the files beside it, with the car's body,
+// one wheel and its textures from `files` under the names the front end asks for, into `loose`.
+void vlAddDemoFrontEndCar(const vlDemoFiles& files, vlDemoFiles& loose);
 // The string table "vlstrings".
 void vlAddDemoStrings(vlDemoFiles& files);
 // The texture fonts, drawn from the TrueType font at `fontFile`.

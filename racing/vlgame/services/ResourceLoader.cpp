@@ -39,12 +39,12 @@ std::uint32_t vlResourceLoader::FileSize(const char* name)
     return size > 0 ? static_cast<std::uint32_t>(size) : 0;
 }
 
-datResourceHeader* vlResourceLoader::Load(void* buffer, std::uint32_t capacity, const char* name, int slot)
+std::uint32_t vlResourceLoader::Read(void* buffer, std::uint32_t capacity, const char* name)
 {
     Stream* stream = OpenResource(name);
     if (!stream) {
         coreErrorf("Failed to open '%s'", name);
-        return nullptr;
+        return 0;
     }
     // The whole file goes into the caller's buffer: one that does not fit is refused rather
     // than read past the buffer's end.
@@ -52,17 +52,24 @@ datResourceHeader* vlResourceLoader::Load(void* buffer, std::uint32_t capacity, 
     if (size <= 0 || static_cast<std::uint32_t>(size) > capacity || !buffer) {
         coreErrorf("vlResourceLoader::Load - '%s' has %d bytes, the buffer %u", name, size, capacity);
         stream->Close();
-        return nullptr;
+        return 0;
     }
     const bool read = stream->Read(buffer, size) == size;
     stream->Close();
     if (!read) {
         coreErrorf("vlResourceLoader::Load - failed to read '%s'", name);
-        return nullptr;
+        return 0;
     }
+    return static_cast<std::uint32_t>(size);
+}
+
+datResourceHeader* vlResourceLoader::Load(void* buffer, std::uint32_t capacity, const char* name, int slot)
+{
+    const std::uint32_t size = Read(buffer, capacity, name);
+    if (size == 0)
+        return nullptr;
     datResourceHeader* previous = datResourceHeader::InSlot(slot);
-    datResourceHeader* header =
-        datResourceHeader::FromBytes(static_cast<std::uint8_t*>(buffer), static_cast<std::uint32_t>(size), slot);
+    datResourceHeader* header = datResourceHeader::FromBytes(static_cast<std::uint8_t*>(buffer), size, slot);
     datResourceHeader::Bind(slot, previous);
     return header;
 }

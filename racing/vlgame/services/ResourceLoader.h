@@ -23,6 +23,9 @@ public:
     // header over the buffer (the caller deletes it before freeing the buffer), or none after a
     // report when the file is missing, larger than the buffer, or damaged.
     datResourceHeader* Load(void* buffer, std::uint32_t capacity, const char* name, int slot);
+    // Only reads name.rsc whole into `buffer`, for a caller that checks the bytes before they
+    // are fixed up: the size read, or 0 after the same reports as Load.
+    std::uint32_t      Read(void* buffer, std::uint32_t capacity, const char* name);
     // The size of name.rsc; 0 when it cannot be opened.
     static std::uint32_t FileSize(const char* name);
 };

@@ -37,6 +37,8 @@ datAssetManager::~datAssetManager()
 
 datAssetManager* datAssetManager::GetCurrent() { return g_current; }
 
+void datAssetManager::SetCurrent(datAssetManager* manager) { g_current = manager; }
+
 void datAssetManager::SetBasePath(const char* path)
 {
     coreStrCopy(g_basePath, path ? path : "", sizeof g_basePath - 1);

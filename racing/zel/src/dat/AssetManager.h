@@ -36,6 +36,8 @@ public:
     int     FindFiles(const char* folder, fiFindCallback callback, void* user, bool local);
 
     static datAssetManager* GetCurrent();
+    // Makes another instance current again (for a manager that stands in for a while).
+    static void             SetCurrent(datAssetManager* manager);
     // Stores the text with "/" turned into backslashes and a final backslash added.
     static void        SetBasePath(const char* path);
     static const char* GetBasePath();

@@ -68,6 +68,8 @@ public:
 
     IDirect3DDevice9* Device() const { return m_device; }
     IDirect3DSurface9* BackBuffer() const { return m_backBuffer; }
+    // The back buffer's depth-stencil surface.
+    IDirect3DSurface9* DepthStencil() const { return m_depthStencil; }
     gfxViewport* BaseViewport() const { return m_baseViewport; }
     gfxViewport* DefaultViewport() const { return m_defaultViewport; }
     bool HardwareVertexProcessing() const { return m_hardwareVertexProcessing; }

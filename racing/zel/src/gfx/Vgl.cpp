@@ -109,9 +109,12 @@ std::uint8_t*& vglWritePosition() { return g_ring->write; }
 
 void vglColor4f(float red, float green, float blue, float alpha)
 {
-    const auto byte = [](float value) { return D3DCOLOR(value * 255.0f) & 255; };
+    // Each channel held to 0..1 first (NaN as 0), so any float converts.
+    const auto byte = [](float value) { return value > 0.0f ? D3DCOLOR((value < 1.0f ? value : 1.0f) * 255.0f) : 0u; };
     g_colour = byte(alpha) << 24 | byte(red) << 16 | byte(green) << 8 | byte(blue);
 }
+
+void vglColor4fv(const float* colour) { vglColor4f(colour[0], colour[1], colour[2], colour[3]); }
 
 void vglCurrentColor(D3DCOLOR colour) { g_colour = colour; }
 

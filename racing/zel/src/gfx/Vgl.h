@@ -33,8 +33,10 @@ void vglSetFormat(DWORD format, int bufferCount, int verticesPerBuffer);
 vglRing* vglCurrentRing();
 void vglBegin(int type, int count);
 void vglVertex(float x, float y, float z);
-// The current vertex attributes.
+// The current vertex attributes. Colour channels are held to 0..1 (NaN as 0), then packed.
 void vglColor4f(float red, float green, float blue, float alpha);
+// Red, green, blue and alpha from four floats.
+void vglColor4fv(const float* colour);
 void vglCurrentColor(D3DCOLOR colour);
 void vglTexCoord2f(float u, float v);
 std::uint8_t*& vglWritePosition();

@@ -304,11 +304,14 @@ void uiWidget::AttachToParent(int priority)
 {
     if (!m_parent)
         return;
-    if (m_flags & kAttachedToParent)
-        --m_internalRefs;
-    m_parent->AddChild(this, priority);
+    // Attaching again drops the old child entry inside AddChild: it still counts as internal
+    // then, so an element only its master holds is not taken for released and torn down.
+    const bool wasAttached = (m_flags & kAttachedToParent) != 0;
     ++m_internalRefs;
     m_flags |= kAttachedToParent;
+    m_parent->AddChild(this, priority);
+    if (wasAttached)
+        --m_internalRefs;
 }
 
 void uiWidget::DetachFromParent()

@@ -14,6 +14,7 @@ namespace {
 
 gfxTexture* g_target = nullptr;
 gfxTexture* g_depth = nullptr;
+bool        g_ownDepth = false;   // the device draws with a depth texture's surface
 gfxTexture* g_screen[2] = {};   // current, previous
 
 // Level 0 of the texture's Direct3D texture as the device's render target.
@@ -33,6 +34,12 @@ bool gfxSetRenderTarget(gfxTexture* texture, gfxTexture* depth)
 {
     gfxDisplayOptions& screen = gfxGetDisplayOptions();
     Target(texture ? texture : g_screen[0]);
+    // A target drawn with a depth texture of its own uses that one; the screen, and a target
+    // without one, the back buffer's (a target's own size in the OpenGL back end).
+    IDirect3DSurface9* surface = texture && depth && depth->image ? depth->image->depthSurface : nullptr;
+    if (surface || g_ownDepth)
+        PIPE.Device()->SetDepthStencilSurface(surface ? surface : PIPE.DepthStencil());
+    g_ownDepth = surface != nullptr;
     if (texture) {
         screen.width = texture->width;
         screen.height = texture->height;
@@ -48,6 +55,7 @@ bool gfxSetRenderTarget(gfxTexture* texture, gfxTexture* depth)
 }
 
 gfxTexture* gfxGetRenderTarget() { return g_target; }
+gfxTexture* gfxGetRenderTargetDepth() { return g_depth; }
 
 void gfxBeginScreenTargets()
 {

@@ -6,10 +6,14 @@
 
 class gfxTexture;
 
-// Texture null: the screen (the current effect target while the effects are on). The screen
-// size and the current viewport follow the new target; a current viewport must exist.
+// Texture null: the screen (the current effect target while the effects are on). A depth
+// texture (made with gfxCreateTexture's depth flag) gives the target a depth buffer of its own;
+// without one the target shares the screen's. The screen size and the current viewport follow
+// the new target; a current viewport must exist.
 bool        gfxSetRenderTarget(gfxTexture* texture, gfxTexture* depth);
 gfxTexture* gfxGetRenderTarget();
+// The depth texture drawn with the current render-target texture (null for the screen).
+gfxTexture* gfxGetRenderTargetDepth();
 // The two effect targets, made and released with the effects setting.
 void        gfxBeginScreenTargets();
 void        gfxEndScreenTargets();

@@ -3,6 +3,9 @@
 #include "racing/zel/src/gfx/Vgl.h"
 #include "racing/zel/src/math/Vector.h"
 
+#include <cmath>
+#include <cstring>
+
 namespace {
 
 class Vgl : public GfxTest {
@@ -118,6 +121,28 @@ TEST_F(Vgl, VerticesCarryTheCurrentAttributesAndNeverPassTheReservation)
     EXPECT_EQ(vertex.colour, 0xFFFF7F00u);
     EXPECT_EQ(vertex.u, 0.25f);
     EXPECT_EQ(vertex.v, 0.75f);
+}
+
+TEST_F(Vgl, ColourChannelsOutsideZeroToOneAreHeldThere)
+{
+    const struct {
+        float         colour[4];
+        std::uint32_t packed;
+    } cases[] = {
+        {{0.5f, 1.0f, 0.0f, 1.0f}, 0xFF7FFF00u},
+        {{2.0f, -1.0f, 1e30f, -1e30f}, 0x00FF00FFu},
+        {{std::nanf(""), 0.25f, std::nanf(""), 0.5f}, 0x7F003F00u},
+    };
+    for (const auto& c : cases) {
+        vglColor4fv(c.colour);
+        vglBegin(D3DPT_POINTLIST, 1);
+        std::uint8_t* start = vglWritePosition();
+        vglVertex(0, 0, 0);
+        vglEnd();
+        std::uint32_t colour = 0;
+        std::memcpy(&colour, start + 12, sizeof colour);
+        EXPECT_EQ(colour, c.packed) << std::hex << c.packed;
+    }
 }
 
 TEST_F(Vgl, RingsAreSharedByFormatAndSizeUpToTen)

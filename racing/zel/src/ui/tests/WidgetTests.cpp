@@ -115,6 +115,20 @@ TEST_F(WidgetTest, AnElementOnlyItsMasterHoldsOutlivesItsOwnPostsAndUpdates)
     EXPECT_EQ(root.FindChild("Owned"), nullptr);
 }
 
+TEST_F(WidgetTest, AnElementOnlyItsMasterHoldsMovesToAnotherPriority)
+{
+    auto* owned = new uiProbe("Owned", &log);
+    uiRef<uiProbe> other(new uiProbe("Other", &log));
+    owned->AttachToParent(1);
+    other->AttachToParent(5);
+    owned->AttachToParent(9);
+    EXPECT_EQ(root.FindChild("Owned"), owned);
+    EXPECT_EQ(owned->GetInternalRefs(), 4);
+    ASSERT_EQ(root.GetGlobalMaster()->GetChildCount(), 2);
+    EXPECT_EQ(root.GetGlobalMaster()->GetChild(0), owned);
+    owned->Destroy();
+}
+
 TEST_F(WidgetTest, HandlersMayTearDownTargetsAndTheSenderDuringAPost)
 {
     uiRef<uiProbe> sender(new uiProbe("Sender", &log));

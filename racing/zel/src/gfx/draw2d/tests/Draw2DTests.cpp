@@ -1,6 +1,7 @@
 #include "racing/zel/src/gfx/Clear.h"
 #include "racing/zel/src/gfx/Image.h"
 #include "racing/zel/src/gfx/MipChain.h"
+#include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Viewport.h"
@@ -137,6 +138,30 @@ TEST_F(Draw2DTest, ARenderTextureSetsTheScreenSizeUntilTheScreenIsTheTargetAgain
     EXPECT_TRUE(gfxSetRenderTarget(nullptr, nullptr));
     EXPECT_EQ(viewport->width, 640);
     EXPECT_EQ(viewport->height, 480);
+    gfxReleaseTexture(target);
+}
+
+TEST_F(Draw2DTest, ATargetWithADepthTextureDrawsWithItsSurfaceAndTheScreenGetsItsOwnBack)
+{
+    gfxSetViewport(gfxCreateViewport());
+    gfxTexture* target = gfxCreateTexture(256, 256, 4);
+    gfxTexture* depth = gfxCreateTexture(256, 256, 16 | 4);
+    ASSERT_TRUE(target && depth && depth->image->depthSurface);
+    const auto surfaces = [] { return Primitives("SetDepthStencilSurface", 0); };
+    const auto address = [](IDirect3DSurface9* s) { return std::uint64_t(reinterpret_cast<std::uintptr_t>(s)); };
+    d3dGetRecorder().Start();
+    EXPECT_TRUE(gfxSetRenderTarget(target, nullptr));   // the screen's depth serves a target without one
+    EXPECT_TRUE(surfaces().empty());
+    EXPECT_TRUE(gfxSetRenderTarget(target, depth));
+    EXPECT_TRUE(gfxSetRenderTarget(nullptr, nullptr));
+    EXPECT_TRUE(gfxSetRenderTarget(nullptr, nullptr));
+    const std::vector<std::uint64_t> expected = {address(depth->image->depthSurface), address(PIPE.DepthStencil())};
+    EXPECT_EQ(surfaces(), expected);
+    IDirect3DSurface9* current = nullptr;
+    ASSERT_EQ(PIPE.Device()->GetDepthStencilSurface(&current), D3D_OK);
+    EXPECT_EQ(current, PIPE.DepthStencil());
+    current->Release();
+    gfxReleaseTexture(depth);
     gfxReleaseTexture(target);
 }
 

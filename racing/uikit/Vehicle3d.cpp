@@ -1,0 +1,228 @@
+#include "racing/uikit/Vehicle3d.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "racing/uikit/AsyncIo.h"
+#include "racing/vlgame/game/Clock.h"
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/gfx/CubeMap.h"
+#include "racing/zel/src/gfx/DisplayOptions.h"
+#include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/parse/Parser.h"
+#include "racing/zel/src/ui/Clock.h"
+
+namespace {
+
+constexpr std::uint32_t kColourWithAlpha = 5, kDepth = 20;
+
+// What every live view draws through.
+struct Shared {
+    int         views = 0;
+    gfxTexture* target = nullptr;   // owned: one reference
+    gfxTexture* depth = nullptr;    // owned: one reference
+    gfxCubeMap* cube = nullptr;     // owned
+};
+Shared g_shared;
+
+vlUiAsyncIo* Loader() { return vlUiAsyncIo::GetInstance(); }
+
+} // namespace
+
+vlUiVehicle3d::vlUiVehicle3d(const char* name, int priority, uiMaster* parent) : vlUiIconBase(name, priority, parent)
+{
+    for (DisplayType& type : m_types)
+        type.Width = static_cast<std::int32_t>(gfxGetDisplayOptions().width);
+    ++g_shared.views;
+    if (!g_shared.target)
+        g_shared.target = gfxCreateTexture(kTargetSize, kTargetSize, kColourWithAlpha);
+    if (!g_shared.depth)
+        g_shared.depth = gfxCreateTexture(kTargetSize, kTargetSize, kDepth);
+    if (!g_shared.cube) {
+        g_shared.cube = new gfxCubeMap;
+        g_shared.cube->Init(kCubeFaceSize, 0.01f, 1000.0f);
+    }
+}
+
+vlUiVehicle3d::~vlUiVehicle3d()
+{
+    if (--g_shared.views == 0) {
+        gfxReleaseTexture(g_shared.target);
+        gfxReleaseTexture(g_shared.depth);
+        delete g_shared.cube;
+        g_shared = Shared{};
+    }
+}
+
+gfxTexture* vlUiVehicle3d::SharedTarget() { return g_shared.target; }
+
+bool vlUiVehicle3d::IsA(const char* name) const
+{
+    return std::strcmp(name, "vlUiVehicle3d") == 0 || vlUiIconBase::IsA(name);
+}
+
+int vlUiVehicle3d::AddDisplayType(const char* name)
+{
+    if (m_typeCount >= kMaxDisplayTypes) {
+        coreErrorf("vlUiVehicle3d::AddDisplayType: '%s' refused: %d types at most", name ? name : "", kMaxDisplayTypes);
+        return -1;
+    }
+    m_types[m_typeCount].SetName(name);
+    return m_typeCount++;
+}
+
+int vlUiVehicle3d::AddIcon(int groupId, const char* name, int displayType, int vehicleIndex)
+{
+    if (m_iconCount >= kMaxIcons || displayType < 0 || displayType >= m_typeCount) {
+        coreErrorf("vlUiVehicle3d::AddIcon: '%s' refused: %d icons at most, display type %d of %d", name ? name : "",
+                   kMaxIcons, displayType, m_typeCount);
+        return m_iconCount;
+    }
+    IconRecord& icon = m_icons[m_iconCount];
+    icon.groupId = groupId;
+    icon.key = vehicleIndex;
+    icon.displayType = displayType;
+    std::snprintf(icon.name, sizeof icon.name, "%s", name ? name : "");
+    return ++m_iconCount;
+}
+
+int vlUiVehicle3d::GetVariantCount() const
+{
+    if (!IsCurrentVehicleLoaded())
+        return 0;
+    return Loader()->GetVariantCount(m_icons[m_currentIcon].key);
+}
+
+bool vlUiVehicle3d::IsCurrentVehicleLoaded() const
+{
+    return m_currentIcon >= 0 && Loader() && Loader()->IsVehicleLoaded(m_icons[m_currentIcon].key);
+}
+
+void vlUiVehicle3d::SetVariant(int n)
+{
+    const int count = GetVariantCount();
+    if (count == 0)
+        m_currentVariant = std::max(n, 0);
+    else
+        m_currentVariant = ((n % count) + count) % count;
+}
+
+void vlUiVehicle3d::Update() { uiWidget::Update(); }
+
+void vlUiVehicle3d::DoRendering()
+{
+    if (IsEnabled() && m_visible)
+        UpdateFades(TypeOf(m_previousIcon), TypeOf(m_currentIcon));
+}
+
+void vlUiVehicle3d::RegisterTuneFields(datParser& parser)
+{
+    AddTuneField(parser, parFloat, "DefaultSpin", &DefaultSpin);
+    char member[64];
+    for (int t = 0; t < m_typeCount; ++t) {
+        DisplayType& type = m_types[t];
+        RegisterDisplayType(parser, type);
+        auto dt = [&](int kind, const char* suffix, void* address) {
+            std::snprintf(member, sizeof member, "dt.%s.%s", type.name, suffix);
+            AddTuneField(parser, kind, member, address);
+        };
+        dt(parInt, "Width", &type.Width);
+        dt(parFloat, "FovY", &type.FovY);
+        dt(parFloat, "NearClip", &type.NearClip);
+        dt(parFloat, "FarClip", &type.FarClip);
+        dt(parFloat, "AngleY", &type.AngleY);
+        if (m_registerColours)
+            dt(parVector4, "AmbientLight", type.AmbientLight);
+        for (int l = 0; l < kLights; ++l) {
+            char light[32];
+            std::snprintf(light, sizeof light, "Light%d.Direction", l);
+            dt(parVector3, light, type.LightDirection[l]);
+            if (m_registerColours) {
+                std::snprintf(light, sizeof light, "Light%d.DiffuseColor", l);
+                dt(parVector4, light, type.LightColor[l]);
+            }
+        }
+        dt(parFloat, "OffsetX", &type.OffsetX);
+        dt(parFloat, "OffsetY", &type.OffsetY);
+        dt(parFloat, "mEnvironmentMapIntensity", &type.mEnvironmentMapIntensity);
+    }
+    for (int i = 0; i < m_iconCount; ++i) {
+        IconRecord& icon = m_icons[i];
+        auto id = [&](int kind, const char* suffix, void* address) {
+            std::snprintf(member, sizeof member, "id.%s.%s", icon.name, suffix);
+            AddTuneField(parser, kind, member, address);
+        };
+        id(parFloat, "ViewerHeight", &icon.ViewerHeight);
+        id(parFloat, "LookAtHeight", &icon.LookAtHeight);
+        id(parFloat, "ViewerDistance", &icon.ViewerDistance);
+        id(parInt, "DisplayTypeIdx", &icon.displayType);
+    }
+}
+
+void vlUiVehicle3d::Reset()
+{
+    vlUiIconBase::Reset();
+    if (!m_flow)
+        return;
+    const vlUiFlowControl::Path& path = m_flow->GetCurrentPath();
+    if (path.depth < 0 || path.depth >= path.count || !path.groups[path.depth])
+        return;
+    vlUiFlowControl::SelectionGroup* group = path.groups[path.depth].Get();
+    const auto*                      entry = group->GetEntry(path.selected[path.depth]);
+    SetCurrentIcon(group, entry ? entry->item.Get() : nullptr, true);
+}
+
+void vlUiVehicle3d::BeginExit()
+{
+    const float now = uiNow();
+    m_fadeState = kExiting;
+    if (const DisplayType* previous = TypeOf(m_previousIcon))
+        m_fadeOutReference = now - (1.0f - m_previousOpacity) * previous->ExitFadeOutDuration;
+    if (const DisplayType* current = TypeOf(m_currentIcon))
+        m_exitReference = now - (1.0f - m_currentOpacity) * current->ExitFadeOutDuration;
+    m_currentOpacity = 0.0f;
+}
+
+void vlUiVehicle3d::PrepareForUsage()
+{
+    coreDisplayf("vlUiVehicle3d::PrepareForUsage: number of 3d icons: %d", m_iconCount);
+    std::sort(m_icons, m_icons + m_iconCount, [](const IconRecord& a, const IconRecord& b) {
+        return a.groupId != b.groupId ? a.groupId < b.groupId : a.key < b.key;
+    });
+}
+
+void vlUiVehicle3d::SetCurrentIcon(vlUiFlowControl::SelectionGroup* group, vlUiFlowControl::Item* item, bool startDelay)
+{
+    const int index = FindIcon(m_icons, m_iconCount, group, item);
+    if (index == m_currentIcon)
+        return;
+    const float now = uiNow();
+    // An icon already fading out and more visible than the current one keeps fading out.
+    if (m_previousIcon < 0 || m_previousOpacity < m_currentOpacity) {
+        m_previousIcon = m_currentIcon;
+        m_previousAngle = m_currentAngle;
+        m_previousVariant = m_currentVariant;
+        if (const DisplayType* previous = TypeOf(m_previousIcon))
+            m_fadeOutReference = now - (1.0f - m_currentOpacity) * previous->FadeOutDuration;
+    }
+    m_currentIcon = index;
+    if (const DisplayType* current = TypeOf(index)) {
+        m_selectTime = now + (startDelay ? current->StartFadeInDelay : 0.0f);
+        m_currentAngle = current->AngleY;
+        m_currentVariant = 0;
+    }
+}
+
+bool vlUiVehicle3d::IsIconReady(int index, bool current)
+{
+    return Loader() && Loader()->GetVehicle(m_icons[index].key, current ? m_currentVariant : m_previousVariant);
+}
+
+void vlUiVehicle3d::RenderIcon(int index, float, bool current)
+{
+    float& angle = current ? m_currentAngle : m_previousAngle;
+    angle = AdjustSpin(angle) + datClock::GetFrameTime() * DefaultSpin;
+    if (Loader())
+        Loader()->GetVehicle(m_icons[index].key, current ? m_currentVariant : m_previousVariant);
+}

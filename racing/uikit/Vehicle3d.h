@@ -1,0 +1,97 @@
+#pragma once
+// vlUiVehicle3d: the icon view whose icons are the game's vehicles, turning slowly and cross-fading
+// with the selection of a flow; each selectable item's key is a vehicle index, the slot the
+// front end's loader (vlUiAsyncIo) pages. A car the loader has not delivered waits: its fade-in
+// starts once IsIconReady finds its models.
+//
+// Contract: main thread only. At most 2 display types and 40 icons: AddDisplayType and AddIcon
+// refuse more (and an icon of a display type not added) with a report. Every live view shares one
+// 512 x 512 colour target, its depth texture and a cube map of face size 128: the first view makes
+// them, the last one gone releases them, so destroying one of two views leaves the other drawing.
+// The loader is reached through vlUiAsyncIo::GetInstance and may be absent (then nothing shows).
+
+#include "racing/uikit/IconBase.h"
+
+class gfxCubeMap;
+class gfxTexture;
+
+class vlUiVehicle3d : public vlUiIconBase {
+public:
+    static constexpr int kMaxDisplayTypes = 2;
+    static constexpr int kMaxIcons = 40;
+    static constexpr int kTargetSize = 512;
+    static constexpr int kCubeFaceSize = 128;
+    static constexpr int kLights = 3;
+
+    struct DisplayType : vlUiIconBase::DisplayType {
+        std::int32_t Width = 640;
+        float        FovY = 40.0f;
+        float        NearClip = 1.0f;
+        float        FarClip = 100.0f;
+        float        AngleY = 0.0f;
+        float        AmbientLight[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+        float        LightDirection[kLights][3] = {{-1, -1, 0}, {-1, -1, 0}, {-1, -1, 0}};
+        float        LightColor[kLights][4] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
+        float        OffsetX = 0.0f;
+        float        OffsetY = 0.0f;
+        float        mEnvironmentMapIntensity = 1.0f;
+        float        smokeColor[4] = {1, 1, 1, 1};
+    };
+    struct IconRecord : vlUiIconBase::IconRecord {
+        float ViewerHeight = 2.0f;
+        float LookAtHeight = 0.0f;
+        float ViewerDistance = 5.0f;
+    };
+
+    vlUiVehicle3d(const char* name, int priority, uiMaster* parent = nullptr);
+    ~vlUiVehicle3d() override;
+
+    const char* GetClassName() const override { return "vlUiVehicle3d"; }
+    bool        IsA(const char* name) const override;
+
+    // The new display type's index, or -1 (with a report) past 2.
+    int  AddDisplayType(const char* name);
+    // The icon count after adding, unchanged (with a report) past 40 or for a display type not added.
+    int  AddIcon(int groupId, const char* name, int displayType, int vehicleIndex);
+    // Wraps n into the current car's variants (a car not loaded keeps n, or 0 for a negative n).
+    void SetVariant(int n);
+    // 0 without a current icon or with its car not loaded, else the loader's count.
+    int  GetVariantCount() const;
+    bool IsCurrentVehicleLoaded() const;
+    int  GetVariant() const { return m_currentVariant; }
+    float GetAngle() const { return m_currentAngle; }
+
+    void Update() override;
+    void DoRendering() override;
+    void RegisterTuneFields(datParser& parser) override;
+    void Reset() override;
+    void BeginExit() override;
+    void PrepareForUsage() override;
+    void SetCurrentIcon(vlUiFlowControl::SelectionGroup* group, vlUiFlowControl::Item* item, bool startDelay) override;
+    bool IsIconReady(int index, bool current) override;
+    void RenderIcon(int index, float opacity, bool current) override;
+    virtual bool  IsShowing() const { return IsEnabled() || m_visible; }
+    // A car viewer adds the player's rotation here.
+    virtual float AdjustSpin(float angle) { return angle; }
+
+    float DefaultSpin = -0.01f;
+    const char* smokeName = nullptr;   // borrowed: the screen's text
+
+    int                GetIconCount() const { return m_iconCount; }
+    const IconRecord&  GetIcon(int index) const { return m_icons[index]; }
+    DisplayType&       GetDisplayType(int index) { return m_types[index]; }
+    // The shared colour target (null when none exists).
+    static gfxTexture* SharedTarget();
+
+private:
+    const DisplayType* TypeOf(int icon) const { return icon >= 0 ? &m_types[m_icons[icon].displayType] : nullptr; }
+
+    DisplayType  m_types[kMaxDisplayTypes];
+    std::int32_t m_typeCount = 0;
+    IconRecord   m_icons[kMaxIcons];
+    std::int32_t m_iconCount = 0;
+    float        m_currentAngle = 0.0f;
+    float        m_previousAngle = 0.0f;
+    std::int32_t m_currentVariant = 0;
+    std::int32_t m_previousVariant = 0;
+};

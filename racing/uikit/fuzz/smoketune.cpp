@@ -1,0 +1,98 @@
+// The smoke's and the backdrop's UI tune file read into a test screen on the memory renderer,
+// then updated and drawn for a few frames (the picture redrawn, shown and tinted). Malformed
+// values end in a caught fatal report, after which nothing is drawn; values out of range are
+// held or ignored where read.
+// Inputs up to 64 KiB: the tune file of one screen.
+
+#include <cstdint>
+
+#include "platform/direct3d9/Control.h"
+#include "platform/win32/files/PrivateScratchFolder.h"
+#include "platform/win32/system/Process.h"
+#include "racing/uikit/Backdrop.h"
+#include "racing/uikit/Group.h"
+#include "racing/uikit/Smoke.h"
+#include "racing/vlgame/game/Clock.h"
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/dat/Args.h"
+#include "racing/zel/src/dat/AssetManager.h"
+#include "racing/zel/src/gfx/DisplayOptions.h"
+#include "racing/zel/src/gfx/Image.h"
+#include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/gfx/texture/Texture.h"
+#include "racing/zel/src/gfx/texture/TextureLoaders.h"
+#include "racing/zel/src/ui/Base.h"
+
+namespace {
+
+const PrivateScratchFolder& Folder()
+{
+    static const PrivateScratchFolder folder("vl-uikit-smoketune-fuzz");
+    return folder;
+}
+
+gfxImage* Picture(const char*, bool, bool) { return gfxImage::Create(16, 16, gfxImage::kRGBA32, 0); }
+
+// The memory renderer, started once for the process.
+void StartRenderer()
+{
+    static const bool started = [] {
+        argParseString("vl2 -window");
+        gfxSetDisplayOptions(640, 480, 32, 32);
+        d3dSelectDriver("memory");
+        PIPE.Init();
+        PIPE.Begin();
+        gfxInitTextureTable();
+        gfxLoadImage = Picture;
+        return true;
+    }();
+    (void)started;
+}
+
+class FuzzScreen : public vlUiGroup {
+public:
+    FuzzScreen() : vlUiGroup("Fuzz", 0) {}
+    void BuildContents() override
+    {
+        vlUiGroup::BuildContents();
+        new vlUiBackground("Backdrop", 0);
+        smoke = new vlUiSmoke("Smoke", 1);
+    }
+    vlUiSmoke* smoke = nullptr;   // borrowed: the screen's master owns it
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size > 64 * 1024)
+        return 0;
+    coreSetOutputMask(0);
+    StartRenderer();
+    static datAssetManagerFlat assets;
+    datAssetManager::SetBasePath((Folder().Path().string() + "/").c_str());
+    for (const char* file : {"Fuzz.ui", "Smoke.ui", "Backdrop.ui"})
+        Folder().WriteFile(file, data, size);
+    datClock::Reset();
+    datClock::SetFixedFrameTime(0.25f);
+
+    uiRef<uiBase>     root(new uiBase("~Base"));
+    uiRef<FuzzScreen> screen(new FuzzScreen);
+    screen->SetEnabled(true);
+    root->Build();
+    // A file that ends the program in a fatal report is not drawn.
+    const bool ended = CatchProcessExit([&] { root->LoadTune(); }).has_value();
+    const float tint[4] = {0.5f, 0.25f, 1.0f, 1.0f};
+    for (int frame = 0; !ended && frame < 4; ++frame) {
+        datClock::Update();
+        root->Update();
+        root->DoRendering();
+        if (screen->smoke)
+            screen->smoke->GetTintedPicture(tint);
+    }
+    screen->Destroy();
+    screen.Reset();
+    root.Reset();
+    datClock::SetVariableFrameTime();
+    return 0;
+}
