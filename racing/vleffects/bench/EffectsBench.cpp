@@ -240,16 +240,20 @@ void BM_TrackPushesAgainstDeque(benchmark::State& state)
     DequeTrack reference;
     float      turn = 0.05f;
     bench::Hide(turn);
-    // Each side walks its own copy of the path, so every push on either side gets a new point.
+    // Each side walks its own copy of the path, so every push on either side gets a new point;
+    // 256 pushes a run keep the clock's own cost small beside the work timed.
+    constexpr int kPushes = 256;
     Weave ours, theirs;
     ComparePair(
-        state, 1.0,
+        state, kPushes,
         [&] {
-            track.AddPoint(ours.Next(turn), {0, 1, 0}, fxTrackTireTexture);
+            for (int i = 0; i < kPushes; ++i)
+                track.AddPoint(ours.Next(turn), {0, 1, 0}, fxTrackTireTexture);
             benchmark::DoNotOptimize(track.PointCount());
         },
         [&] {
-            DequePush(reference, theirs.Next(turn), {0, 1, 0}, 0.3f);
+            for (int i = 0; i < kPushes; ++i)
+                DequePush(reference, theirs.Next(turn), {0, 1, 0}, 0.3f);
             benchmark::DoNotOptimize(reference.points.size());
         },
         "deque");
