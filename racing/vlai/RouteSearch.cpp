@@ -4,6 +4,7 @@
 #include "racing/zel/src/core/Output.h"
 
 #include <algorithm>
+#include <climits>
 
 void aiRouteSearch::Attach(aiRailNetwork* network, aiSteerSegment* route, aiSteerSegment* best, aiSteerSegment* reverse,
                            int capacity)
@@ -13,50 +14,89 @@ void aiRouteSearch::Attach(aiRailNetwork* network, aiSteerSegment* route, aiStee
     m_best = best;
     m_reverse = reverse;
     m_capacity = capacity;
-    m_bestLength = 0;
 }
 
-bool aiRouteSearch::Expandable(std::uint16_t index, int depth, bool allowClosed)
+bool aiRouteSearch::PassesThrough(std::uint16_t index, int depth, bool allowClosed) const
 {
-    aiRoad& road = *m_network->GetRoad(index);
-    if ((road.searchFlags & aiRoad::kVisited) != 0 || (!allowClosed && !m_network->IsRoadOpen(road)) ||
-        road.kind == aiRoad::kIntersection || road.kind == aiRoad::kFreeway || depth + 2 >= m_capacity || depth >= kMaxDepth)
-        return false;
-    // Expanding deeper than a route already held, or again where the road was expanded no
-    // deeper before, cannot give a shorter route.
-    if (m_bestLength >= 0 && depth + 3 > m_bestLength)
-        return false;
-    std::uint8_t& expanded = m_expandedAt[index];
-    if (expanded != 0 && expanded <= depth + 2)
-        return false;
-    expanded = static_cast<std::uint8_t>(depth + 2);
-    return true;
+    const aiRoad& road = *m_network->GetRoad(index);
+    return (allowClosed || m_network->IsRoadOpen(road)) && road.kind != aiRoad::kIntersection &&
+           road.kind != aiRoad::kFreeway && depth + 2 < m_capacity && depth < kMaxDepth;
 }
 
-void aiRouteSearch::CRLRecurse(std::uint16_t destination, int start, int depth, bool allowClosed)
+int aiRouteSearch::Search(std::uint16_t root, std::uint16_t destination, int start, bool allowClosed, int below,
+                          int cameFrom)
 {
-    aiRoad* current = m_network->GetRoad(m_route[depth].Road());
-    if (current == nullptr)
-        return;
-    m_network->SetVisited(*current, aiRoad::kVisited);
-    for (const std::uint16_t next : current->neighbours) {
-        if (m_network->GetRoad(next) == nullptr)
-            continue;
-        m_route[depth + 1] = aiSteerSegment::ForRoad(*m_network, next);
-        if (depth > start && next == m_route[depth - 1].Road())
-            continue;
-        if (next == destination) {
-            m_network->ClearVisited(*current, aiRoad::kVisited);
-            if (m_bestLength >= 0 && depth + 1 >= m_bestLength)
-                return;
-            std::copy(m_route + start, m_route + depth + 2, m_best + start);
-            m_bestLength = depth + 1;
-            return;
-        }
-        if (Expandable(next, depth, allowClosed))
-            CRLRecurse(destination, start, depth + 1, allowClosed);
+    if (m_network->GetRoad(root) == nullptr)
+        return -1;
+    if (root == destination && cameFrom < 0)
+        return SearchCircuit(root, start, allowClosed, below);
+    const std::size_t roads = static_cast<std::size_t>(m_network->RoadCount());
+    if (m_reachedIn.size() < roads) {
+        m_reachedIn.resize(roads, 0);
+        m_reachedFrom.resize(roads, 0);
     }
-    m_network->ClearVisited(*current, aiRoad::kVisited);
+    if (++m_searchNumber == 0) {
+        std::fill(m_reachedIn.begin(), m_reachedIn.end(), 0u);
+        m_searchNumber = 1;
+    }
+    m_reachedIn[root] = m_searchNumber;
+    m_reachedFrom[root] = root;
+    m_queue.assign(1, root);
+    // Roads are expanded level by level, each level in the order its roads were reached, and each
+    // road's neighbours in list order: the first route to reach the destination is the first
+    // shortest one in neighbour order.
+    std::size_t head = 0;
+    for (int depth = start; head < m_queue.size() && depth + 1 < below; ++depth) {
+        for (const std::size_t levelEnd = m_queue.size(); head < levelEnd; ++head) {
+            const std::uint16_t current = m_queue[head];
+            const int           before = current == root ? cameFrom : m_reachedFrom[current];
+            for (const std::uint16_t next : m_network->GetRoad(current)->neighbours) {
+                if (m_network->GetRoad(next) == nullptr || next == before)
+                    continue;
+                if (next == destination) {
+                    m_path.assign(1, destination);
+                    for (std::uint16_t road = current;; road = m_reachedFrom[road]) {
+                        m_path.push_back(road);
+                        if (road == root)
+                            break;
+                    }
+                    return depth + 1;
+                }
+                if (m_reachedIn[next] == m_searchNumber || !PassesThrough(next, depth, allowClosed))
+                    continue;
+                m_reachedIn[next] = m_searchNumber;
+                m_reachedFrom[next] = current;
+                m_queue.push_back(next);
+            }
+        }
+    }
+    return -1;
+}
+
+int aiRouteSearch::SearchCircuit(std::uint16_t road, int start, bool allowClosed, int below)
+{
+    // Copied: the searches below replace the list as they go.
+    const std::vector<std::uint16_t> firstSteps = m_network->GetRoad(road)->neighbours;
+    int best = -1;
+    for (const std::uint16_t first : firstSteps) {
+        if (first == road) {   // a road that neighbours itself: nothing is shorter
+            if (start + 1 >= below)
+                return -1;
+            m_path.assign(2, road);
+            return start + 1;
+        }
+        if (m_network->GetRoad(first) == nullptr || !PassesThrough(first, start, allowClosed))
+            continue;
+        const int length = Search(first, road, start + 1, allowClosed, best >= 0 ? best : below, road);
+        if (length >= 0) {
+            best = length;
+            m_circuit = m_path;
+            m_circuit.push_back(road);
+        }
+    }
+    if (best >= 0)
+        m_path = m_circuit;
+    return best;
 }
 
 int aiRouteSearch::CalcRoadList(std::uint16_t from, std::uint16_t to, float speed, std::uint8_t flag, int start,
@@ -67,36 +107,27 @@ int aiRouteSearch::CalcRoadList(std::uint16_t from, std::uint16_t to, float spee
         coreErrorf("aiPathFind:CalcRoadList - start %d outside the route's %d segments", start, m_capacity);
         return std::max(start, 0);
     }
-    m_best[start] = aiSteerSegment{};
-    m_reverse[start] = aiSteerSegment{};
-    m_bestLength = -1;
-    m_expandedAt.assign(static_cast<std::size_t>(m_network->RoadCount()), 0);
+    const aiSteerSegment first = m_route[start];
 
-    const aiSteerSegment saved = m_route[start];
-    m_route[start] = target;
-    CRLRecurse(from, start, start, allowClosed);
-    const int reverseLength = m_bestLength;
-    m_route[start] = saved;
+    // Back from the target: its path runs from `from` to the target, the route's own order.
+    const int reverseLength = Search(to, from, start, allowClosed, INT_MAX);
     if (reverseLength >= 0) {
-        for (int k = 0; k <= reverseLength - start; ++k)
-            m_reverse[start + k] = m_best[reverseLength - k];
-        m_reverse[start] = saved;
+        m_reverse[start] = first;
+        for (int i = start + 1; i <= reverseLength; ++i)
+            m_reverse[i] = aiSteerSegment::ForRoad(*m_network, m_path[static_cast<std::size_t>(i - start)]);
+    }
+    // The forward route replaces it only when shorter.
+    const int forwardLength = Search(first.Road(), to, start, allowClosed, reverseLength >= 0 ? reverseLength : INT_MAX);
+    if (forwardLength >= 0) {
+        m_best[start] = first;
+        for (int i = start + 1; i <= forwardLength; ++i)
+            m_best[i] = aiSteerSegment::ForRoad(*m_network, m_path[static_cast<std::size_t>(forwardLength - i)]);
     }
 
-    m_bestLength = -1;
-    std::fill(m_expandedAt.begin(), m_expandedAt.end(), std::uint8_t{0});
-    CRLRecurse(to, start, start, allowClosed);
-    const int forwardLength = m_bestLength;
-
-    int result = -1;
-    if (forwardLength >= 0 && (reverseLength < 0 || forwardLength < reverseLength)) {
-        std::copy(m_best + start, m_best + forwardLength + 1, m_route + start);
-        result = forwardLength;
-    } else if (reverseLength >= 0) {
-        std::copy(m_reverse + start, m_reverse + reverseLength + 1, m_route + start);
-        result = reverseLength;
-    }
+    const int result = forwardLength >= 0 ? forwardLength : reverseLength;
     if (result >= 0) {
+        const aiSteerSegment* chosen = forwardLength >= 0 ? m_best : m_reverse;
+        std::copy(chosen + start, chosen + result, m_route + start);
         m_route[result] = target;
         return result;
     }

@@ -1,11 +1,16 @@
 // Road lists over a mesh of 200 ordinary roads (20 x 10) for a near target (3 links), a far one
 // (16 links) and one outside the mesh (unreachable), and between neighbouring intersections of
 // the 3 x 3 grid city, against the Boost Graph Library's breadth-first search over the same
-// roads, which must give the same link count.
+// roads, which must give the same link count. Both sides run in every iteration (PairTimer.h):
+// ours_ns, bfs_ns, ours_over_bfs and the control. The error line an unreachable target reports
+// is not printed while timing, so that the console's cost is not counted as the search's.
 
 #include "racing/vlai/RouteSearch.h"
 #include "racing/vlai/tests/GridCityNetwork.h"
 #include "racing/vlgame/world/RailNetwork.h"
+#include "racing/zel/src/core/Output.h"
+
+#include "bench/PairTimer.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/graph/adjacency_list.hpp>
@@ -96,32 +101,26 @@ Mesh& TheCity()
     return mesh;
 }
 
-void RunOurs(benchmark::State& state, Mesh& mesh, int target)
+void Compare(benchmark::State& state, Mesh& mesh, int target)
 {
-    if (mesh.Ours(target) != mesh.Reference(target)) {
+    const int links = mesh.Reference(target);
+    if (mesh.Ours(target) != links) {
         state.SkipWithError("road list and breadth-first search disagree");
         return;
     }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(mesh.Ours(target));
-    state.counters["links"] = mesh.Reference(target);
+    const std::uint32_t mask = coreGetOutputMask();
+    coreSetOutputMask(mask & ~8u);
+    ComparePair(
+        state, 1, [&] { benchmark::DoNotOptimize(mesh.Ours(target)); },
+        [&] { benchmark::DoNotOptimize(mesh.Reference(target)); }, "bfs");
+    coreSetOutputMask(mask);
+    state.counters["links"] = links;
 }
 
-void RunReference(benchmark::State& state, Mesh& mesh, int target)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(mesh.Reference(target));
-    state.counters["links"] = mesh.Reference(target);
-}
-
-void BM_CalcRoadList(benchmark::State& state) { RunOurs(state, TheMesh(), kTargets[state.range(0)]); }
-void BM_BoostBreadthFirst(benchmark::State& state) { RunReference(state, TheMesh(), kTargets[state.range(0)]); }
-void BM_CalcRoadListTestCity(benchmark::State& state) { RunOurs(state, TheCity(), vlGridCity().IntersectionIndex(1, 0)); }
-void BM_BoostBreadthFirstTestCity(benchmark::State& state) { RunReference(state, TheCity(), vlGridCity().IntersectionIndex(1, 0)); }
+void BM_CalcRoadList(benchmark::State& state) { Compare(state, TheMesh(), kTargets[state.range(0)]); }
+void BM_CalcRoadListTestCity(benchmark::State& state) { Compare(state, TheCity(), vlGridCity().IntersectionIndex(1, 0)); }
 
 } // namespace
 
 BENCHMARK(BM_CalcRoadList)->DenseRange(0, 2)->ArgNames({"near_far_unreachable"});
-BENCHMARK(BM_BoostBreadthFirst)->DenseRange(0, 2)->ArgNames({"near_far_unreachable"});
 BENCHMARK(BM_CalcRoadListTestCity);
-BENCHMARK(BM_BoostBreadthFirstTestCity);

@@ -1,7 +1,7 @@
 // Road lists: direct neighbours, ties between routes (neighbour order, then the reverse search),
-// roads never passed through (intersections, freeways, closed roads unless allowed), the depth
-// bound at 17 links, an unreachable target in a mesh of roads, the reported failure, and the
-// destination's speed and flag.
+// a route back to the road it starts on, roads never passed through (intersections, freeways,
+// closed roads unless allowed), the depth bound at 17 links, an unreachable target in a mesh of
+// roads, the reported failure, and the destination's speed and flag.
 
 #include "racing/vlai/RouteSearch.h"
 
@@ -87,6 +87,20 @@ TEST_F(RouteSearchTest, ShortestRoutesAndTheirTies)
     Neighbours(5, {4, 3});
     Neighbours(3, {5, 2});
     EXPECT_EQ(Search(0, 3), (std::vector<int>{0, 2, 3}));
+}
+
+TEST_F(RouteSearchTest, RouteBackToTheSameRoad)
+{
+    // Road 0 reaches itself round 2 and 1 only, while 1 is also its first neighbour: a road met
+    // first next to the start must still close the circuit when met again further round.
+    Roads(3);
+    Neighbours(0, {1, 2});
+    Neighbours(1, {0});
+    Neighbours(2, {1});
+    EXPECT_EQ(Search(0, 0), (std::vector<int>{0, 1, 2, 0}));   // the reverse search's route, reversed
+    Neighbours(0, {1, 0});
+    EXPECT_EQ(Search(0, 0), (std::vector<int>{0, 0}));
+    EXPECT_EQ(console.find("didn't find road route"), std::string::npos);
 }
 
 TEST_F(RouteSearchTest, RoadsThatAreNotPassedThrough)

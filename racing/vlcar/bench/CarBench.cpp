@@ -22,7 +22,7 @@
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/dat/AssetManager.h"
-#include "racing/zel/src/math/bench/BenchPair.h"
+#include "bench/PairTimer.h"
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"

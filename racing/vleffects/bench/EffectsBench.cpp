@@ -5,8 +5,8 @@
 // against a std::deque of point pairs.
 //
 // Counters: frame_share is the CPU time of the whole effects frame over 1/60 s (the memory
-// driver draws nothing); ours_ns, glm_ns / deque_ns per operation and their ratio (BenchPair.h:
-// both sides in each iteration, alternating which goes first; inputs passed through
+// driver draws nothing); ours_ns, glm_ns / deque_ns per operation, their ratio and the control
+// (PairTimer.h: all sides in each iteration, in rotating order; inputs passed through
 // bench::Hide so that neither side is folded).
 
 #include "bench/Hide.h"
@@ -29,7 +29,7 @@
 #include "racing/zel/src/gfx/Vgl.h"
 #include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
-#include "racing/zel/src/math/bench/BenchPair.h"
+#include "bench/PairTimer.h"
 #include "racing/zel/src/particles/BirthRule.h"
 #include "racing/zel/src/particles/Particles.h"
 #include "racing/zel/src/particles/PtxSystem.h"
@@ -220,28 +220,41 @@ BENCH_OUT_OF_LINE void DequePush(DequeTrack& track, const Vector3& position, con
     track.last = position;
 }
 
+// A weaving path: every point turns, so a track grows instead of stretching its last pair.
+struct Weave {
+    float x = 0.0f, z = 0.0f;
+    int   i = 0;
+    Vector3 Next(float turn)
+    {
+        ++i;
+        x += 0.5f;
+        z += (i & 1) ? turn * 10.0f : -turn * 10.0f;
+        return {x, 0.0f, z};
+    }
+};
+
 void BM_TrackPushesAgainstDeque(benchmark::State& state)
 {
     fxTrack    track;
     track.Init(0.3f, 64);
     DequeTrack reference;
-    float      x = 0.0f, z = 0.0f;
     float      turn = 0.05f;
     bench::Hide(turn);
-    int i = 0;
+    // Each side walks its own copy of the path, so every push on either side gets a new point;
+    // 256 pushes a run keep the clock's own cost small beside the work timed.
+    constexpr int kPushes = 256;
+    Weave ours, theirs;
     ComparePair(
-        state, 1.0,
+        state, kPushes,
         [&] {
-            // A weaving path: every push turns, so the ring grows instead of stretching.
-            track.AddPoint({x, 0.0f, z}, {0, 1, 0}, fxTrackTireTexture);
+            for (int i = 0; i < kPushes; ++i)
+                track.AddPoint(ours.Next(turn), {0, 1, 0}, fxTrackTireTexture);
             benchmark::DoNotOptimize(track.PointCount());
         },
         [&] {
-            DequePush(reference, {x, 0.0f, z}, {0, 1, 0}, 0.3f);
+            for (int i = 0; i < kPushes; ++i)
+                DequePush(reference, theirs.Next(turn), {0, 1, 0}, 0.3f);
             benchmark::DoNotOptimize(reference.points.size());
-            ++i;
-            x += 0.5f;
-            z += (i & 1) ? turn * 10.0f : -turn * 10.0f;
         },
         "deque");
 }

@@ -17,7 +17,7 @@
 #include "racing/zel/src/gfx/DisplayOptions.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/gfx/Viewport.h"
-#include "racing/zel/src/math/bench/BenchPair.h"
+#include "bench/PairTimer.h"
 #include "racing/vleffects/tests/ShadowTestSupport.h"
 
 #include "platform/direct3d9/Control.h"

@@ -9,7 +9,7 @@
 #include "racing/vlgame/career/Unlocking.h"
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
-#include "racing/zel/src/math/bench/BenchPair.h"
+#include "bench/PairTimer.h"
 
 #include "platform/win32/files/PrivateScratchFolder.h"
 #include "platform/win32/system/Console.h"

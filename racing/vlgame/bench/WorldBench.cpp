@@ -22,7 +22,7 @@
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/gfx/Pipeline.h"
-#include "racing/zel/src/math/bench/BenchPair.h"
+#include "bench/PairTimer.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/bodies/SleepTracker.h"
 

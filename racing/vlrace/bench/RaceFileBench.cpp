@@ -9,7 +9,7 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/zel/src/file/Stream.h"
-#include "racing/zel/src/math/bench/BenchPair.h"
+#include "bench/PairTimer.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 
 #include "platform/win32/system/Console.h"

@@ -16,7 +16,7 @@
 #include "racing/vlrace/VehInput.h"
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/dat/AssetManager.h"
-#include "racing/zel/src/math/bench/BenchPair.h"
+#include "bench/PairTimer.h"
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/phcore/ArchetypeMgr.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"

@@ -13,7 +13,7 @@
 #include "rpg/ai/base/SeriesAI.h"
 #include "rpg/ai/base/WaitAI.h"
 #include "rpg/ai/paths/ClosestTargetBehavior.h"
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/properties/ArrayProperty.h"
 #include "rpg/graphics2d/Frame.h"

@@ -10,7 +10,7 @@
 #include "rpg/ai/generators/GeneratorArea.h"
 #include "rpg/ai/generators/SpawnableItem.h"
 #include "rpg/ai/particles/GravityParticleAI.h"
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/maths/R250Random.h"
 #include "rpg/core/objects/ObjectList.h"

@@ -7,16 +7,18 @@
 //     the straight-line test and a shape sweep per segment it crosses, which the reference does
 //     not. Counters: microseconds a request, expansions a
 //     request, allocations during the timed requests (0 once the graph has settled).
-//   - Build of that map's graph against nanoflann radius queries of the connect distance round
-//     every way point (the neighbour search a build does, on a ready kd-tree, plus its build),
-//     and a read of the graph's cache form.
-// Ratio counters are the reference's time over ours.
+//   - The neighbour search of a build: our position tree filled with that map's way points one
+//     by one, each queried for those within the connect distance, against nanoflann's kd-tree
+//     built over the same points and queried the same way; then a whole build of the graph on
+//     its own, and a read of the graph's cache form.
+// Ratio counters are the reference's time over ours, `control` the reference against itself.
 #include "rpg/ai/bench/BenchWalls.h"
 #include "rpg/ai/paths/PathSearch.h"
 #include "rpg/ai/paths/WayPointBuild.h"
 #include "rpg/ai/paths/WayPointMap.h"
 #include "rpg/ai/paths/WayPointPath.h"
-#include "rpg/core/bench/BenchRatio.h"
+#include "rpg/ai/paths/WayPointTree.h"
+#include "bench/PairTimer.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/maths/MathTables.h"
@@ -239,35 +241,67 @@ struct SPointCloud {
 };
 using KdTree = nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<float, SPointCloud>, SPointCloud, 2>;
 
-void BM_BuildGraph(benchmark::State& state)
+// The neighbour search of a build on both sides: our position tree, filled with the built
+// graph's way points one by one as a build adds them, each then queried for those within the
+// connect distance; and nanoflann's kd-tree built over the same points, queried the same way.
+void BM_NeighbourSearch(benchmark::State& state)
 {
-    SScene&     scene = Scene();
-    SPointCloud cloud;
+    SScene& scene = Scene();
+    std::vector<std::int32_t> points;
     for (std::uint32_t i = 0; i < scene.Graph().GetWayPointCount(); ++i) {
-        cloud.xy.push_back(static_cast<float>(scene.Graph().GetWayPoint(i)->GetX()));
-        cloud.xy.push_back(static_cast<float>(scene.Graph().GetWayPoint(i)->GetY()));
+        points.push_back(scene.Graph().GetWayPoint(i)->GetX());
+        points.push_back(scene.Graph().GetWayPoint(i)->GetY());
     }
+    SPointCloud cloud;
+    for (const std::int32_t p : points) cloud.xy.push_back(static_cast<float>(p));
+    benchmark::DoNotOptimize(points.data());
     benchmark::DoNotOptimize(cloud.xy.data());
-    CWayPointMap built;
-    built.ResetToDefaults();
-    std::size_t neighbours = 0;
-    const double seconds = ReportSpeedRatio(
+    const std::int32_t d = 39;
+    const std::int64_t limit = static_cast<std::int64_t>(d) * d;
+    CWayPointTree             tree;
+    std::vector<std::int32_t> inRect;
+    std::size_t               ours = 0, theirs = 0;
+    ReportSpeedRatio(
         state, "nanoflann_over_ours",
         [&] {
-            CLineCollisionQuery query;
-            query.SetPathTest();
-            built.Build(scene.map, 20.0f, 39.8f, query);
+            tree.Clear();
+            tree.Reserve(points.size() / 2);
+            for (std::size_t i = 0; i < points.size(); i += 2) {
+                const std::int32_t x = points[i], y = points[i + 1];
+                tree.Insert(x, y);
+                tree.QueryRect(x - d, y - d, x + d, y + d, inRect);
+                for (const std::int32_t j : inRect) {
+                    const std::int64_t dx = points[static_cast<std::size_t>(j) * 2] - x;
+                    const std::int64_t dy = points[static_cast<std::size_t>(j) * 2 + 1] - y;
+                    ours += dx * dx + dy * dy <= limit ? 1 : 0;
+                }
+            }
         },
         [&] {
-            KdTree tree(2, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(10));
+            KdTree kd(2, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(10));
             std::vector<std::pair<std::uint32_t, float>> found;
             for (std::size_t i = 0; i < cloud.kdtree_get_point_count(); ++i) {
                 found.clear();
-                neighbours += tree.radiusSearch(&cloud.xy[i * 2], 39.0f * 39.0f, found, nanoflann::SearchParams(32, 0.0f, false));
+                theirs += kd.radiusSearch(&cloud.xy[i * 2], static_cast<float>(limit), found, nanoflann::SearchParams(32, 0.0f, false));
             }
         });
-    bench::Hide(neighbours);
-    state.counters["build_ms"] = seconds * 1e3 / static_cast<double>(state.iterations());
+    bench::Hide(ours);
+    bench::Hide(theirs);
+    state.counters["way_points"] = static_cast<double>(points.size() / 2);
+}
+BENCHMARK(BM_NeighbourSearch)->Unit(benchmark::kMillisecond);
+
+// A whole build of the map's graph (the benchmark's time), and a read of its cache form.
+void BM_BuildGraph(benchmark::State& state)
+{
+    SScene&      scene = Scene();
+    CWayPointMap built;
+    built.ResetToDefaults();
+    for (auto _ : state) {
+        CLineCollisionQuery query;
+        query.SetPathTest();
+        built.Build(scene.map, 20.0f, 39.8f, query);
+    }
     state.counters["way_points"] = built.GetWayPointCount();
 
     // The cache form, read back.

@@ -6,7 +6,7 @@
 #include "rpg/ai/rendering/AIFloatingText.h"
 #include "rpg/ai/rendering/ClientRenderHoverEffectAndHealthBar.h"
 #include "rpg/ai/rendering/PixelCountBlitType.h"
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/fonts/FontList.h"

@@ -8,7 +8,7 @@
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/GameEventLog.h"
 #include "rpg/content/fuzz/FuzzGameData.h"
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 #include "rpg/rules/SkillDescription.h"
 
 #include "platform/win32/Backend.h"

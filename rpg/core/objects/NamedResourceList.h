@@ -20,6 +20,7 @@
 // - A file that cannot be read gives a null object, every time it is asked for.
 // - A scan that finds any entry adds the kind's fallback entry (GetFallbackItemName) when the
 //   folder lacks it, so that names the list lacks always have an entry to read as.
+// - A name looked up and not found misses at once when asked again, until the entries change.
 // - Kinds override ScanFolder and LoadItem where their files differ. Main thread only.
 
 #include "platform/win32/Win32Types.h"
@@ -33,6 +34,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CObject;
 
@@ -131,6 +133,9 @@ private:
     CStr                       m_folderPath;      // the folder text with that '|' turned into '/'
     CStr                       m_listName;
     std::unique_ptr<CNameTree> m_pNameTree;
+    // Names looked up and missed since the entries last changed (a few, the first missed):
+    // asked again, they miss at once instead of comparing every entry's file-name part again.
+    mutable std::vector<CStr>  m_misses;
     std::uint8_t               m_bScanned = 0;
     std::uint8_t               m_bRescan  = 0;
     CStr                       m_folderText;

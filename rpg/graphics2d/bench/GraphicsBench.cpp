@@ -6,7 +6,7 @@
 // side's own rate.
 
 #include "rpg/core/shell/CpuInfo.h"
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 #include "rpg/graphics2d/bench/GraphicsBenchSupport.h"
 #include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Color.h"

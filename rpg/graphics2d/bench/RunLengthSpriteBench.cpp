@@ -13,7 +13,7 @@
 // running first (ReportSpeedRatio). our_pixels_per_second is our side's own rate, counting
 // every pixel of the sprite's rectangle, drawn or skipped.
 
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 #include "rpg/graphics2d/bench/GraphicsBenchSupport.h"
 #include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Frame.h"

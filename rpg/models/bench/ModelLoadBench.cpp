@@ -5,7 +5,7 @@
 
 #include "platform/bink/Bink.h"
 #include "platform/granny/GlbSamples.h"
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/files/VirtualFileSystem.h"

@@ -3,9 +3,10 @@
 // the body part's table is walked, each strike ending in a combat-log line. Reported against the
 // frame budget of 1/30 s (`strikes_per_budget_x200`, above 1.0 the 200 strikes fit in a frame)
 // and against plain C++ computing the same numbers and formatting the same line
-// (`plain_over_ours`). Run from a Release build.
+// (`plain_over_ours`, with the plain side against itself as `control`). Run from a Release
+// build.
 #include "rpg/content/AICharacterProfile.h"
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 #include "rpg/core/shell/DebugToggle.h"
 #include "rpg/rules/fuzz/FuzzStrikeScene.h"
 
@@ -63,8 +64,14 @@ void PlainStrikes(float& hitPoints)
 {
     char line[160];
     for (int i = 0; i < kStrikes; ++i) {
-        float       fire = 24.0f, cold = 6.0f;
-        const float margin = 10.0f - 5.0f;
+        // Hidden on every strike, as ours reads them from the objects on every strike: the
+        // compiler may neither fold the numbers nor work them out once for all 200.
+        float fire = 24.0f, cold = 6.0f, attack = 10.0f, defence = 5.0f;
+        bench::Hide(fire);
+        bench::Hide(cold);
+        bench::Hide(attack);
+        bench::Hide(defence);
+        const float margin = attack - defence;
         if (margin < 0.0f) continue;
         fire = Round(Round(fire * 1.5f));
         cold = Round(Round(cold * 1.5f));

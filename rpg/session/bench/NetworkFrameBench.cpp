@@ -4,7 +4,7 @@
 //   - "bytes_per_frame" is what the host sends its clients per frame, "whole_bytes_per_frame" what
 //     sending every object whole would take, and "bytes_saved_ratio" the second over the first;
 //   - "speed_ratio" is the time of a plain send of the same bytes per frame over the host's frame.
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/properties/IntProperty.h"

@@ -4,7 +4,7 @@
 // (`sort_over_listing`, the reference's time over ours).
 
 #include "platform/win32/files/PrivateScratchFolder.h"
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 #include "rpg/core/bench/StoredZipWriter.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/text/StringList.h"

@@ -4,7 +4,7 @@
 // reported as the frame budget of 1/30 s over the frame's time (`frames_per_budget`, above 1.0
 // the frame fits the budget).
 
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 #include "rpg/graphics2d/Frame.h"
 
 #include "bench/Hide.h"

@@ -68,6 +68,7 @@ void uiBase::ReleaseRef()
             m_globalMaster.Reset();
         }
         m_masters.clear();
+        m_byNameIndex.clear();
         m_byName.clear();
         m_byId.clear();
         if (m_ownsStringTable)
@@ -155,8 +156,8 @@ void uiBase::SetStringTable(const char* name, std::int32_t language, std::int32_
 
 uiWidget* uiBase::FindChild(const char* name, const char*) const
 {
-    auto it = m_byName.find(std::string_view(name ? name : ""));
-    return it == m_byName.end() ? nullptr : it->second.Get();
+    auto it = m_byNameIndex.find(std::string_view(name ? name : ""));
+    return it == m_byNameIndex.end() ? nullptr : it->second;
 }
 
 bool uiBase::FindChildAs(const char* name, uiRef<uiWidget>& out, const char* className) const
@@ -168,14 +169,6 @@ bool uiBase::FindChildAs(const char* name, uiRef<uiWidget>& out, const char* cla
     }
     out = element;
     return true;
-}
-
-uiWidget* uiBase::FindSlotById(std::uint32_t nameId) const
-{
-    // The root answers to its own id without a map entry, which would hold it forever.
-    if (nameId == m_nameId)
-        return const_cast<uiBase*>(this);
-    return nameId < m_byId.size() ? m_byId[nameId].Get() : nullptr;
 }
 
 bool uiBase::FindById(std::uint32_t nameId, uiRef<uiWidget>& out, const char* className) const
@@ -211,6 +204,7 @@ int uiBase::RegisterElement(uiWidget* element)
         return 0;
     }
     it->second = element;
+    m_byNameIndex.emplace(it->first, element);
     const std::uint32_t id = element->GetNameId();
     if (id >= m_byId.size())
         m_byId.resize(id + 1);
@@ -225,6 +219,8 @@ int uiBase::UnregisterElement(uiWidget* element)
     auto it = m_byName.find(std::string_view(element->GetName() ? element->GetName() : ""));
     if (it != m_byName.end() && it->second.Get() == element) {
         uiRef<uiWidget> dropped = std::move(it->second);
+        if (auto indexed = m_byNameIndex.find(std::string_view(it->first)); indexed != m_byNameIndex.end())
+            m_byNameIndex.erase(indexed);
         m_byName.erase(it);
         ++removed;
     }

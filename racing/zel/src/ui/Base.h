@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "racing/zel/src/ui/Master.h"
@@ -44,7 +46,13 @@ public:
     uiWidget* FindChild(const char* name, const char* className = nullptr) const;
     bool      FindChildAs(const char* name, uiRef<uiWidget>& out, const char* className) const;
     bool      FindById(std::uint32_t nameId, uiRef<uiWidget>& out, const char* className) const;
-    uiWidget* FindSlotById(std::uint32_t nameId) const;
+    uiWidget* FindSlotById(std::uint32_t nameId) const
+    {
+        // The root answers to its own id without a map entry, which would hold it forever.
+        if (nameId == m_nameId)
+            return const_cast<uiBase*>(this);
+        return nameId < m_byId.size() ? m_byId[nameId].Get() : nullptr;
+    }
     template <class T>
     T* FindChildAs(const char* name, const char* className) const
     {
@@ -68,7 +76,13 @@ public:
 
 private:
     std::vector<uiRef<uiMaster>>                          m_masters;
-    std::map<std::string, uiRef<uiWidget>, std::less<>>   m_byName;
+    std::map<std::string, uiRef<uiWidget>, std::less<>>   m_byName;   // owns, in name order
+    // FindChild's index of m_byName, looked up by any string view without a copy.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, uiWidget*, NameHash, std::equal_to<>> m_byNameIndex;
     std::vector<uiRef<uiWidget>>                          m_byId;   // indexed by name id
     std::map<std::string, std::uint32_t, std::less<>>     m_ids;
     uiRef<uiMaster>                                       m_globalMaster;

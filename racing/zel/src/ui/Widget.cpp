@@ -63,18 +63,6 @@ void uiWidget::ReleaseRef()
     Release();
 }
 
-void uiWidget::Hold()
-{
-    AddRef();
-    ++m_holds;
-}
-
-void uiWidget::Unhold()
-{
-    --m_holds;
-    Release();
-}
-
 void uiWidget::Destroy()
 {
     AddRef();

@@ -111,8 +111,16 @@ public:
 
     // A scope's hold (uiHold): keeps the memory alive without counting as an outside reference,
     // so an element that only its master holds is not torn down when the scope ends.
-    void Hold();
-    void Unhold();
+    void Hold()
+    {
+        AddRef();
+        ++m_holds;
+    }
+    void Unhold()
+    {
+        --m_holds;
+        Release();
+    }
 
     bool          IsEnabled() const { return (m_flags & kEnabled) != 0; }
     std::uint32_t GetFlags() const { return m_flags; }

@@ -7,7 +7,7 @@
 #include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/ai/bench/BenchWalkerData.h"
 #include "rpg/ai/skeleton/SkeletonAI.h"
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityWalking.h"

@@ -4,7 +4,7 @@
 // in a shuffled order. The map compares case-sensitively, the array case-insensitively.
 
 #include "rpg/core/arrays/NamedValueArray.h"
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 
 #include <benchmark/benchmark.h>
 

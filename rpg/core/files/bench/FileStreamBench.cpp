@@ -9,7 +9,7 @@
 
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/text/Str.h"
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 
 #include <benchmark/benchmark.h>
 

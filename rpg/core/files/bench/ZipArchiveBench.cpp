@@ -7,7 +7,7 @@
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/files/ZipArchive.h"
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 #include "rpg/core/bench/StoredZipWriter.h"
 
 #include <benchmark/benchmark.h>

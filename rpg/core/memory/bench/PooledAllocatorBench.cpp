@@ -4,7 +4,7 @@
 // out-of-line function, as a call into a library is.
 
 #include "rpg/core/memory/PooledAllocator.h"
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 
 #include "bench/Hide.h"
 #include <benchmark/benchmark.h>

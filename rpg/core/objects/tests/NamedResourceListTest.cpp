@@ -121,6 +121,28 @@ TEST_F(NamedResourceList, ScansTheFolderBelowItsCategoryAndLoadsOnFirstUse)
     EXPECT_EQ(NamesOf(list), (std::vector<std::string>{"Cached/Ghost"}));
 }
 
+TEST_F(NamedResourceList, AMissedNameIsFoundOnceTheEntriesChange)
+{
+    Put("Data/Resources/Classes/Goblin.UDC", Item(3));
+    CNamedResourceList<CObject>& list = TestList();
+    list.SetFolder("Test Classes", "Resources|Classes", 0);
+    // Missed twice (the second time remembered), then found after a rescan or a new folder.
+    EXPECT_EQ(list.FindIndexByName("Troll", 0), kNoIndex);
+    EXPECT_EQ(list.FindIndexByName("Troll", 0), kNoIndex);
+    EXPECT_EQ(list.FindIndexByName(nullptr, 0), kNoIndex);
+    Put("Data/Resources/Classes/Troll.UDC", Item(4));
+    list.Refresh();
+    const std::uint32_t troll = list.FindIndexByName("Troll", 0);
+    ASSERT_NE(troll, kNoIndex);
+    EXPECT_EQ(LevelOf(list.GetAt(troll)), 4);
+
+    EXPECT_EQ(list.FindIndexByName("Ogre", 0), kNoIndex);
+    Put("Data/Resources/More/Ogre.UDC", Item(5));
+    list.SetFolder(nullptr, "Resources|More", 0);
+    EXPECT_NE(list.FindIndexByName("More/Ogre", 0), kNoIndex);
+    EXPECT_NE(list.FindIndexByName("Ogre", 0), kNoIndex);   // by its file-name part
+}
+
 TEST_F(NamedResourceList, ReloadingReadsLoadedItemsAgainIntoTheSameObjects)
 {
     Put("Data/Resources/Classes/Goblin.UDC", Item(3));

@@ -16,7 +16,7 @@
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/properties/StringProperty.h"
 #include "rpg/core/streams/TextObjectReader.h"
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 //   append: a 48-piece text built from short pieces, with and without reserving first.
 
 #include "rpg/core/text/Str.h"
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 
 #include <benchmark/benchmark.h>
 

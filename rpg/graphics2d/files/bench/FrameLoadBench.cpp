@@ -19,7 +19,7 @@
 // Every ratio is the reference's time over ours: above 1.0 ours is faster. Both sides take turns
 // at running first (ReportSpeedRatio) and read inputs the compiler cannot see through.
 
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileStream.h"
 #include "rpg/graphics2d/Frame.h"

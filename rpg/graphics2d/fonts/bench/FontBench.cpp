@@ -5,7 +5,7 @@
 // 14 points (installed with the build dependencies), copied into a scratch data folder.
 
 #include "platform/win32/files/PrivateScratchFolder.h"
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/bench/GraphicsBenchSupport.h"
 #include "rpg/graphics2d/fonts/Font.h"

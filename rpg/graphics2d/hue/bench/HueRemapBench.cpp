@@ -2,7 +2,7 @@
 // reference is the physical bound of the same bytes: an 800 x 600 16-bit copy by memcpy.
 // memcpy_time_over_ours is memcpy's time over ours; 1.0 would be as fast as copying.
 
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/bench/GraphicsBenchSupport.h"
 #include "rpg/graphics2d/hue/HueRemapBlitType.h"

@@ -2,7 +2,7 @@
 // triangles (SDL_RenderGeometry, flushed each frame) into a surface over the same frame. The
 // ratio counter is SDL's time over ours: above 1.0 ours is faster.
 
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/bench/GraphicsBenchSupport.h"
 #include "rpg/graphics2d/polygons/RasterPolygon.h"

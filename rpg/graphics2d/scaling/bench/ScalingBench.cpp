@@ -2,7 +2,7 @@
 // surfaces over the same frames). The ratio counter is SDL's time over ours: above 1.0 ours is
 // faster.
 
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/bench/GraphicsBenchSupport.h"
 #include "rpg/graphics2d/scaling/NormalScaleBlitType.h"

@@ -6,7 +6,7 @@
 // whole buffer through the screen's darkening blit type, against SDL's blit with colour
 // modulation (sdl_time_over_ours).
 
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 #include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/NormalBlitType.h"
 #include "rpg/graphics2d/bench/GraphicsBenchSupport.h"

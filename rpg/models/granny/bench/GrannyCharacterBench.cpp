@@ -4,7 +4,7 @@
 // 1/30 s; a cache hit against a std::unordered_map look-up of the same appearance key.
 
 #include "platform/granny/GlbSamples.h"
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"

@@ -1,9 +1,13 @@
 // A lit, textured 3,000-vertex model drawn into a 400 x 700 frame by the software renderer
-// (transform, lighting and rasterising with depth) against Mesa's llvmpipe on one thread (EGL,
-// no display) drawing the same screen triangles with the same texture and depth test, each
-// finishing its frame.
+// (transform, lighting and rasterising with depth) against Mesa's llvmpipe rendering on the
+// calling thread (EGL, no display) drawing the same model with the same work: the same view
+// transform and lighting in its vertex shader, the same texture and depth test, each finishing
+// its frame. Both run in every iteration in rotating order, timed by thread CPU time
+// (PairTimer.h): `llvmpipe_time_over_ours` and the control beside it.
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/models/pixo/PixoRenderer.h"
+
+#include "bench/PairTimer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +17,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -50,12 +53,13 @@ struct Model {
     }
 };
 
-// Mesa's software renderer on one thread, drawing into a 400 x 700 colour and depth target.
+// Mesa's software renderer with no threads of its own (it rasterises in the calling thread, so
+// that thread's CPU time holds all its work), drawing into a 400 x 700 colour and depth target.
 class Llvmpipe {
 public:
     Llvmpipe()
     {
-        setenv("LP_NUM_THREADS", "1", 1);
+        setenv("LP_NUM_THREADS", "0", 1);
         auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
         m_display = getDisplay ? getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr) : EGL_NO_DISPLAY;
         if (m_display == EGL_NO_DISPLAY || !eglInitialize(m_display, nullptr, nullptr) || !eglBindAPI(EGL_OPENGL_API))
@@ -73,7 +77,8 @@ public:
     }
     bool Ready() const { return m_ready; }
 
-    void Prepare(const Model& model, std::size_t vertexCount)
+    // The model's vertices go to a buffer once; each frame transforms and lights them again.
+    void Prepare(const Model& model, const float light[3])
     {
         GLuint buffers[2], targets[2], framebuffer, texture, array;
         glGenFramebuffers(1, &framebuffer);
@@ -93,15 +98,15 @@ public:
         glBindVertexArray(array);
         glGenBuffers(2, buffers);
         glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(PixoScreenVertex)), nullptr,
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(model.vertices.size() * sizeof(PNT332Vertex)),
+                     model.vertices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(model.indices.size() * 4), model.indices.data(),
                      GL_STATIC_DRAW);
-        constexpr GLsizei stride = sizeof(PixoScreenVertex);
+        constexpr GLsizei stride = sizeof(PNT332Vertex);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
-        glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(20));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
         for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
 
         glGenTextures(1, &texture);
@@ -111,11 +116,21 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+        // The software renderer's view transform (here the identity, the frame's middle as the
+        // origin) and its lighting: diffuse plus ambient 0.2, and the half vector's fourth power
+        // of its square, as grey.
         const char* vertexText = "#version 330 core\n"
-                                 "layout(location=0) in vec3 p; layout(location=1) in vec2 t; layout(location=2) in vec4 c;\n"
+                                 "layout(location=0) in vec3 p; layout(location=1) in vec3 n; layout(location=2) in vec2 t;\n"
+                                 "uniform mat4 view; uniform vec3 light;\n"
                                  "out vec2 uv; out vec4 colour;\n"
-                                 "void main() { uv = t; colour = c;\n"
-                                 "  gl_Position = vec4(p.x / 200.0 - 1.0, 1.0 - p.y / 350.0, p.z * 2.0 - 1.0, 1.0); }\n";
+                                 "void main() { uv = t;\n"
+                                 "  vec3 v = (view * vec4(p, 1.0)).xyz; vec3 normal = normalize(mat3(view) * n);\n"
+                                 "  vec3 halfway = normalize(light + vec3(0.0, 0.0, 1.0));\n"
+                                 "  float d = max(0.0, dot(normal, light)); float s = max(0.0, dot(normal, halfway));\n"
+                                 "  float q = s * s; float a = clamp(d + 0.2, 0.0, 1.0);\n"
+                                 "  float level = clamp(floor((q * q * q * q + a) * 255.0 + 0.5), 0.0, 255.0) / 255.0;\n"
+                                 "  colour = vec4(level, level, level, 1.0);\n"
+                                 "  gl_Position = vec4(v.x / 200.0, v.y / 350.0, v.z / 512.0, 1.0); }\n";
         const char* fragmentText = "#version 330 core\nuniform sampler2D image; in vec2 uv; in vec4 colour; out vec4 o;\n"
                                    "void main() { o = texture(image, uv) * colour; }\n";
         const GLuint program = glCreateProgram();
@@ -127,11 +142,13 @@ public:
         }
         glLinkProgram(program);
         glUseProgram(program);
+        const GLfloat identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        glUniformMatrix4fv(glGetUniformLocation(program, "view"), 1, GL_FALSE, identity);
+        glUniform3fv(glGetUniformLocation(program, "light"), 1, light);
     }
 
-    void Draw(const PixoScreenVertex* vertices, std::size_t vertexCount, std::size_t indexCount)
+    void Draw(std::size_t indexCount)
     {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexCount * sizeof(PixoScreenVertex)), vertices);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr);
         glFinish();
@@ -152,7 +169,8 @@ void BM_LitModelVersusLlvmpipe(benchmark::State& state)
     renderer.SetView(&frame, kWidth, kHeight, kWidth / 2, kHeight / 2, 1.0f);
     renderer.SaveTransform();  // the identity: the model is given in view space
     const std::uint32_t texture = renderer.UploadTexture(64, 64, model.texture.data());
-    renderer.SetLightDirection(0.3f, 0.5f, 0.8f);
+    const float light[3] = {0.3f, 0.5f, 0.8f};   // used as given, on both sides
+    renderer.SetLightDirection(light[0], light[1], light[2]);
     const auto triangles = static_cast<std::uint32_t>(model.indices.size() / 3);
     const auto count = static_cast<std::uint32_t>(model.vertices.size());
 
@@ -161,24 +179,19 @@ void BM_LitModelVersusLlvmpipe(benchmark::State& state)
         state.SkipWithError("no EGL context on Mesa's surfaceless platform");
         return;
     }
-    gl.Prepare(model, count);
-    using Clock = std::chrono::steady_clock;
-    double oursSeconds = 0, mesaSeconds = 0;
-    for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        std::memset(frame.GetPixels(), 0, static_cast<std::size_t>(frame.GetPitch()) * 4 * kHeight);
-        renderer.SetupZBuffer();
-        renderer.m_pScreenVertexOutput = renderer.GetScreenVertices();
-        renderer.TransformLit(model.vertices.data(), count);
-        renderer.SetTexture(texture);
-        renderer.DrawTriangles(model.indices.data(), triangles);
-        benchmark::DoNotOptimize(frame.GetPixels());
-        oursSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-        start = Clock::now();
-        gl.Draw(renderer.GetScreenVertices(), count, model.indices.size());
-        mesaSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    state.counters["llvmpipe_time_over_ours"] = oursSeconds > 0 ? mesaSeconds / oursSeconds : 0.0;
+    gl.Prepare(model, light);
+    ReportSpeedRatio(
+        state, "llvmpipe_time_over_ours",
+        [&] {
+            std::memset(frame.GetPixels(), 0, static_cast<std::size_t>(frame.GetPitch()) * 4 * kHeight);
+            renderer.SetupZBuffer();
+            renderer.m_pScreenVertexOutput = renderer.GetScreenVertices();
+            renderer.TransformLit(model.vertices.data(), count);
+            renderer.SetTexture(texture);
+            renderer.DrawTriangles(model.indices.data(), triangles);
+            benchmark::DoNotOptimize(frame.GetPixels());
+        },
+        [&] { gl.Draw(model.indices.size()); });
     std::uint32_t drawn = 0;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {

@@ -4,7 +4,7 @@
 //   placeholders: a 2 KB description with 48 value tokens filled from a named-expression list
 //                 against snprintf of the same text with "%d" and "%g" and the same values.
 
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/streams/TextObjectReader.h"
 #include "rpg/script/expressions/BinaryOperators.h"

@@ -5,7 +5,7 @@
 //   - FindPlaceForPart in a crowd against brute force: the same probes, each tested against
 //     every part of the map instead of the parts the sort grid found around the search.
 // Each ratio counter is the reference's time over ours (above 1: ours is faster).
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 #include "rpg/graphics2d/polygons/Poly2D.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/collision/LineCollisionQuery.h"

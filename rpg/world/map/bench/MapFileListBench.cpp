@@ -2,7 +2,7 @@
 // cut from every name, the name tree built) against std::sort of the same 2,000 names, the
 // least a list that hands out names in a fixed order costs.
 // Counter: sort_over_fill is the sort's time over the fill's.
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 #include "rpg/world/MapFileList.h"
 #include "rpg/world/map/bench/MapBenchPart.h"
 

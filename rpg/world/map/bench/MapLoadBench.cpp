@@ -7,7 +7,7 @@
 // Counters: raw_read_over_load is the raw read's time over the load's (how close the load comes
 // to just reading the bytes); frame_over_step is how many steps fit in 1/30 s; load_over_fixups
 // is the load's time over the fix-ups' (how little the fix-ups add to a fresh load).
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/files/FileStream.h"
 #include "rpg/core/files/VirtualFileSystem.h"

@@ -9,7 +9,7 @@
 //     13 x 10 tiles that cover it) against a memcpy of the same bytes.
 // Counters: copy_over_* and memcpy_over_* are the copy's time over ours, pixman_over_* pixman's;
 // compress2_over_synch how close the synch comes to bare compression.
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 #include "rpg/graphics2d/bench/GraphicsBenchSupport.h"
 #include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Frame.h"

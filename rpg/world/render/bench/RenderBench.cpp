@@ -16,7 +16,7 @@
 //     surface of its size: sdl_time_over_paint.
 // Every ratio is the reference's time over ours: above 1.0 ours is faster.
 
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/graphics2d/BlitTables.h"

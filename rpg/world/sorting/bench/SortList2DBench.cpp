@@ -5,7 +5,7 @@
 //   - name look-ups against a std::unordered_multimap keyed by the folded name;
 //   - one UpdateParts step over 5,000 parts against the 1/30 s a frame's update may take.
 // Each counter is the reference's time over ours (above 1: the grid is faster).
-#include "rpg/core/bench/BenchRatio.h"
+#include "bench/PairTimer.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/parts/SimpleLayerPart.h"

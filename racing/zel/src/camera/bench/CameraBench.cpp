@@ -8,7 +8,7 @@
 //   DirectorBlend one frame of the director's blend of two cameras (Euler angles the short way,
 //                 look points and distances) / GLM's slerp of the same two rotations with the
 //                 positions mixed linearly, as a mat4. Both are out-of-line calls per blend.
-// Sides alternate which runs first (BenchPair.h). Counters: ours_ns and ref_ns per quad or
+// Sides alternate which runs first (PairTimer.h). Counters: ours_ns and ref_ns per quad or
 // blend; ours_over_ref our time over the reference's.
 
 #include "bench/Hide.h"
@@ -31,7 +31,7 @@
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/gfx/Transform.h"
 #include "racing/zel/src/gfx/Vgl.h"
-#include "racing/zel/src/math/bench/BenchPair.h"
+#include "bench/PairTimer.h"
 
 #include "platform/direct3d9/Control.h"
 

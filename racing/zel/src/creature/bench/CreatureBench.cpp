@@ -14,7 +14,7 @@
 #include "racing/zel/src/creature/Skeleton.h"
 #include "racing/zel/src/creature/SkeletonData.h"
 #include "racing/zel/src/file/Stream.h"
-#include "racing/zel/src/math/bench/BenchPair.h"
+#include "bench/PairTimer.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 
 #include <cmath>
@@ -144,6 +144,7 @@ void BM_AnimateSkeletons(benchmark::State& state)
     state.counters["ours_ns"] = seconds.ours * 1e9 / (runs * kSkeletons);
     state.counters["ref_ns"] = seconds.reference * 1e9 / (runs * kSkeletons);
     state.counters["ours_over_ref"] = seconds.reference > 0 ? seconds.ours / seconds.reference : 0;
+    state.counters["control"] = seconds.ControlRatio();
     state.counters["frame_share"] = seconds.ours / runs * 60.0;
 }
 BENCHMARK(BM_AnimateSkeletons);

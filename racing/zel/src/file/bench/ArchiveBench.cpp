@@ -3,7 +3,7 @@
 
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/file/ZipFile.h"
-#include "racing/zel/src/math/bench/BenchPair.h"
+#include "bench/PairTimer.h"
 
 #include "platform/win32/system/Console.h"
 
@@ -213,6 +213,7 @@ void LookUpIn20000Members(benchmark::State& state)
     state.counters["ours_ns_per_lookup"] = lookUps > 0 ? 1e9 * seconds.ours / lookUps : 0;
     state.counters["hashmap_ns_per_lookup"] = lookUps > 0 ? 1e9 * seconds.reference / lookUps : 0;
     state.counters["hashmap_over_ours"] = seconds.ours > 0 ? seconds.reference / seconds.ours : 0;
+    state.counters["control"] = seconds.ControlRatio();
 }
 BENCHMARK(LookUpIn20000Members)->Unit(benchmark::kMillisecond);
 

@@ -6,7 +6,7 @@
 // Both sides draw the same 24-byte vertices in the same 100 batches of 300, with the same
 // depth test, blending and orthographic transform, stream them the same way (sub-data into a
 // 4 MB buffer that is orphaned when full), and wait for the frame with glFinish. Before timing,
-// both pictures are drawn from a cleared frame and compared. Counters (see BenchPair.h): ours_ns and ref_ns
+// both pictures are drawn from a cleared frame and compared. Counters (see PairTimer.h): ours_ns and ref_ns
 // per frame, ours_over_ref our time over raw OpenGL's.
 
 #include "bench/Hide.h"
@@ -15,7 +15,7 @@
 #include "racing/zel/src/gfx/Vgl.h"
 #include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/gfx/bench/GlBenchSupport.h"
-#include "racing/zel/src/math/bench/BenchPair.h"
+#include "bench/PairTimer.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The engine's math against GLM doing the same work on the same 1024 random inputs.
 //
-// Each benchmark times both sides in every iteration (see BenchPair.h), alternating which runs
+// Each benchmark times both sides in every iteration (see PairTimer.h), rotating which runs
 // first. Inputs are hidden from the compiler on both sides. Each operation is reached through the
 // same kind of call on both sides: point transforms are inline on both; everything else is an
 // out-of-line library call on our side and a noinline wrapper around GLM's inline code here.
@@ -38,7 +38,7 @@
 #include "racing/zel/src/math/BoxIntersection.h"
 #include "racing/zel/src/math/Matrix34.h"
 #include "racing/zel/src/math/PrimitiveIntersection.h"
-#include "racing/zel/src/math/bench/BenchPair.h"
+#include "bench/PairTimer.h"
 
 // GLM's operations behind the same kind of call as ours.
 BENCH_OUT_OF_LINE void GlmEulerXYZ(const glm::vec3& angles, glm::mat4& out)

@@ -2,7 +2,7 @@
 // a box resting across four of them, against Bullet's btCompoundShape of the same boxes met by
 // the same box through a collision world's pair test. Contact counts are reported.
 
-#include "racing/zel/src/math/bench/BenchPair.h"
+#include "bench/PairTimer.h"
 #include "racing/zel/src/phbound/box/BoundBox.h"
 #include "racing/zel/src/phbound/composite/BoundComposite.h"
 #include "racing/zel/src/phcore/collision/ImpactList.h"

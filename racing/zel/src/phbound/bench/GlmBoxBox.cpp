@@ -2,7 +2,7 @@
 
 #include <cfloat>
 
-#include "racing/zel/src/math/bench/BenchPair.h"
+#include "bench/PairTimer.h"
 
 namespace glmref {
 namespace {

@@ -1,7 +1,7 @@
 #include "racing/zel/src/phbound/bench/GlmMeshFile.h"
 
 #include "racing/zel/src/file/Stream.h"
-#include "racing/zel/src/math/bench/BenchPair.h"
+#include "bench/PairTimer.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -5,7 +5,7 @@
 // reported as a counter.
 
 #include "racing/zel/src/file/Stream.h"
-#include "racing/zel/src/math/bench/BenchPair.h"
+#include "bench/PairTimer.h"
 #include "racing/zel/src/phbound/BoundFile.h"
 #include "racing/zel/src/phbound/culled/BoundOTGrid.h"
 #include "racing/zel/src/phbound/culled/BoundPolytree.h"

@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-#include "racing/zel/src/math/bench/BenchPair.h"
+#include "bench/PairTimer.h"
 #include "racing/zel/src/phbound/BoundHotdog.h"
 #include "racing/zel/src/phbound/BoundSphere.h"
 #include "racing/zel/src/phbound/bench/GlmContacts.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "racing/zel/src/file/Stream.h"
-#include "racing/zel/src/math/bench/BenchPair.h"
+#include "bench/PairTimer.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 #include "racing/zel/src/parse/BinTokenizer.h"
 #include "racing/zel/src/phbound/box/BoundBox.h"

@@ -9,7 +9,7 @@
 // boxes whose deepest impact differs by more than 1 mm are counted as disagreements.
 
 #include "racing/zel/src/file/Stream.h"
-#include "racing/zel/src/math/bench/BenchPair.h"
+#include "bench/PairTimer.h"
 #include "racing/zel/src/parse/AsciiTokenizer.h"
 #include "racing/zel/src/phbound/box/BoundBox.h"
 #include "racing/zel/src/phbound/BoundFile.h"

@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "racing/zel/src/math/bench/BenchPair.h"
+#include "bench/PairTimer.h"
 #include "racing/zel/src/phcore/Polygon.h"
 #include "racing/zel/src/phcore/ProbeHit.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // Shared by the simulator benchmarks: our scene and the reference's, each restarted from the
-// same start and run for its steps, timed in alternating order (see BenchPair.h); one operation
+// same start and run for its steps, timed in rotating order (see PairTimer.h); one operation
 // is one step.
 
-#include "racing/zel/src/math/bench/BenchPair.h"
+#include "bench/PairTimer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "racing/zel/src/core/FrameTimer.h"
-#include "racing/zel/src/math/bench/BenchPair.h"
+#include "bench/PairTimer.h"
 #include "racing/zel/src/phbound/BoundSphere.h"
 #include "racing/zel/src/phcore/Archetype.h"
 #include "racing/zel/src/phcore/Inst.h"

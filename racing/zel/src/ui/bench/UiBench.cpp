@@ -1,9 +1,11 @@
 // Posting an event to 1,000 handlers against a plain vector of std::function observers (the
 // dispatch a signal library does; Boost.Signals2 is not among the tree's packages), finding
-// elements by name in a 5,000-element root against std::unordered_map, and drawing a
-// 200-element screen into the text recorder, reported against a 1/60 s frame.
+// elements by name in a 5,000-element root against std::unordered_map (both pairs timed side by
+// side, with the control), and drawing a 200-element screen into the text recorder, reported
+// against a 1/60 s frame.
 
 #include "bench/Hide.h"
+#include "bench/PairTimer.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -28,6 +30,8 @@ public:
     std::int64_t count = 0;
 };
 
+// Both sides in every iteration (PairTimer.h): ours_ns and ref_ns per post of 1,000 handlers,
+// ours_over_ref and the control.
 void BM_PostTo1000Handlers(benchmark::State& state)
 {
     uiRef<uiBase>               root(new uiBase);
@@ -39,24 +43,20 @@ void BM_PostTo1000Handlers(benchmark::State& state)
         targets.emplace_back(new Counter(name));
         sender->AddEventHandlerForElement(targets.back().Get(), 0xC0001234, &uiWidget::StandardHandler);
     }
-    for (auto _ : state)
-        sender->PostEvent(0xC0001234);
-    bench::Hide(targets.back()->count);
-}
-BENCHMARK(BM_PostTo1000Handlers);
-
-void BM_StdFunctionObservers1000(benchmark::State& state)
-{
-    std::vector<std::int64_t>                              counts(1000);
-    std::vector<std::function<void(std::uint32_t)>>        observers;
+    std::vector<std::int64_t>                       counts(1000);
+    std::vector<std::function<void(std::uint32_t)>> observers;
     for (int i = 0; i < 1000; ++i)
         observers.emplace_back([&counts, i](std::uint32_t) { ++counts[static_cast<std::size_t>(i)]; });
-    for (auto _ : state)
-        for (auto& observer : observers)
-            observer(0xC0001234);
+    ComparePair(
+        state, 1, [&] { sender->PostEvent(0xC0001234); },
+        [&] {
+            for (auto& observer : observers)
+                observer(0xC0001234);
+        });
+    bench::Hide(targets.back()->count);
     bench::Hide(counts.back());
 }
-BENCHMARK(BM_StdFunctionObservers1000);
+BENCHMARK(BM_PostTo1000Handlers);
 
 std::vector<std::string> Names()
 {
@@ -70,6 +70,8 @@ std::vector<std::string> Names()
     return names;
 }
 
+// Each side looks all 5,000 names up once an iteration: ours_ns and ref_ns per look-up,
+// ours_over_ref and the control.
 void BM_RootFindChild5000(benchmark::State& state)
 {
     coreSetOutputMask(0);
@@ -78,27 +80,21 @@ void BM_RootFindChild5000(benchmark::State& state)
     std::vector<uiRef<Counter>> elements;
     for (const std::string& name : names)
         elements.emplace_back(new Counter(name.c_str()));
-    std::size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(root->FindChild(names[i].c_str()));
-        i = (i + 1) % names.size();
-    }
-}
-BENCHMARK(BM_RootFindChild5000);
-
-void BM_UnorderedMapFind5000(benchmark::State& state)
-{
-    const std::vector<std::string>         names = Names();
     std::unordered_map<std::string, void*> map;
     for (const std::string& name : names)
         map.emplace(name, nullptr);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(map.find(names[i].c_str()));
-        i = (i + 1) % names.size();
-    }
+    ComparePair(
+        state, static_cast<double>(names.size()),
+        [&] {
+            for (const std::string& name : names)
+                benchmark::DoNotOptimize(root->FindChild(name.c_str()));
+        },
+        [&] {
+            for (const std::string& name : names)
+                benchmark::DoNotOptimize(map.find(name.c_str()));
+        });
 }
-BENCHMARK(BM_UnorderedMapFind5000);
+BENCHMARK(BM_RootFindChild5000);
 
 class TextScreen : public uiGroup {
 public:

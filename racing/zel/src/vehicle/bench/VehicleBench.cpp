@@ -9,7 +9,7 @@
 #include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/StringUtil.h"
 #include "racing/zel/src/dat/AssetManager.h"
-#include "racing/zel/src/math/bench/BenchPair.h"
+#include "bench/PairTimer.h"
 #include "racing/zel/src/phbound/Bound.h"
 #include "racing/zel/src/vehicle/AutoMgr.h"
 #include "racing/zel/src/vehicle/tests/CarScene.h"

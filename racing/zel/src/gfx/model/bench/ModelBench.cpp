@@ -19,7 +19,7 @@
 #include "racing/zel/src/gfx/bench/GlBenchSupport.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/model/bench/GlCallCounter.h"
-#include "racing/zel/src/math/bench/BenchPair.h"
+#include "bench/PairTimer.h"
 
 #include "platform/direct3d9/Recorder.h"
 #include "platform/win32/files/PrivateScratchFolder.h"

@@ -7,7 +7,7 @@
 #include "racing/zel/src/dat/AssetManager.h"
 #include "racing/zel/src/gfx/Image.h"
 #include "racing/zel/src/gfx/texture/TextureLoaders.h"
-#include "racing/zel/src/math/bench/BenchPair.h"
+#include "bench/PairTimer.h"
 
 #include "platform/win32/files/PrivateScratchFolder.h"
 
@@ -92,7 +92,7 @@ void BM_BmpSdl(benchmark::State& state)
 }
 
 // Our Targa loader against the plain reference, both in every iteration in alternating order
-// (BenchPair.h): ours_ns, raw_ns and ours_over_raw per file.
+// (PairTimer.h): ours_ns, raw_ns and ours_over_raw per file.
 void BM_TgaLoad(benchmark::State& state)
 {
     const char* name = "pic";
