@@ -2,7 +2,9 @@
 #include "rpg/graphics2d/hue/HueRemapHolder.h"
 #include "rpg/models/effects/LastCreatedRenderEffect.h"
 #include "rpg/models/effects/RenderEffect.h"
+#include "rpg/models/effects/RenderEffectBlockReaderObject.h"
 #include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/PeerMessage.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/entities/EntityHueRemap.h"
 #include "rpg/world/replication/CharacterBlockReaders.h"
@@ -21,18 +23,10 @@ class CTestEffect : public CRenderEffect {
     DECLARE_CLASS_INFO(CTestEffect)
 
 public:
-    class CReader : public CBlockReader {
+    class CReader : public CRenderEffectBlockReaderObject {
     public:
-        CReader() : CBlockReader("TestEffectBlock", 2) {}
-        void Read(CMessageBlock& block) override
-        {
-            std::uint8_t value = 0;
-            block.ReadU8(value);
-            m_Values.push_back(value);
-            auto* effect = new CTestEffect;
-            effect->m_nValue = value;
-            SetLastCreatedRenderEffect(effect);
-        }
+        CReader() : CRenderEffectBlockReaderObject("TestEffectBlock") {}
+        CRenderEffect* CreateEffect() const override { return new CTestEffect; }
         std::vector<std::uint8_t> m_Values;
     };
     static CReader& Reader()
@@ -47,7 +41,11 @@ public:
         if (ownBlock) block.BeginBlock(Reader(), 2);
         block.WriteU8(m_nValue);
     }
-    void ReadFromBlock(CMessageBlock&) override {}
+    void ReadFromBlock(CMessageBlock& block) override
+    {
+        block.ReadU8(m_nValue);
+        Reader().m_Values.push_back(m_nValue);
+    }
     void BeginRender(const SEntityDrawContext&) override {}
     void EndRender(const SEntityDrawContext&) override {}
 
@@ -193,6 +191,36 @@ TEST_F(EntityBlocks, RenderEffectsFollowTheEntityInTheirOwnBlocks)
     EXPECT_EQ(next->GetXInt(), 7) << "the stream stays in step after the effect";
     EXPECT_EQ(next->GetFirstRenderEffect(nullptr), nullptr);
     EXPECT_FALSE(m_receiver.HasMoreData());
+}
+
+// An animated entity's complete block that claims one render effect, whose block the next write
+// supplies.
+void WriteEntityClaimingAnEffect(CMessageBlock& block, const CEntityAnimated& entity)
+{
+    block.BeginBlock(GetAnimatedBlockReader(AnimatedBlockForm::Complete), 2);
+    WriteEntityCompleteFields(block, entity);
+    block.WriteU8(1 << 1);
+}
+
+TEST_F(EntityBlocks, AnEntityNestsOnlyRenderEffectBlocks)
+{
+    auto guard = Make<CEntityAnimated>("Guard");  // "Idle": no facing or frame byte
+    CTestEffect effect;
+    effect.ResetToDefaults();
+    const struct {
+        const char*   name;
+        std::uint32_t entities;  // each but the last claims the next as its effect
+    } cases[] = {{"another entity's block", 2}, {"entities nested a thousand deep", 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMessageBlock sender, receiver;
+        sender.BuildReaderList(2, m_senderReaders, kReaders);
+        receiver.BuildReaderList(2, m_receiverReaders, kReaders);
+        for (std::uint32_t i = 0; i < c.entities; ++i) WriteEntityClaimingAnEffect(sender, *guard);
+        effect.WriteToBlock(sender, true);
+        EXPECT_FALSE(ReadPeerMessage(receiver, sender.GetData(), sender.GetSize()));
+        EXPECT_EQ(CLayerPart::TakeLastCreatedPart(), nullptr) << "no entity is left behind";
+    }
 }
 
 TEST_F(EntityBlocks, ABlockWithoutTheReadersGetsNothing)
