@@ -88,7 +88,7 @@ void CEntityAnimated::ReadFromBlock(CMessageBlock& block)
         if (form == AnimatedBlockForm::SimpleStationary) flags |= LayerPartFlags::kStationary;
         SetFlags(flags);
         ReadEntityPositionFields(block, *this, true);
-        SetSequenceIndex(0);
+        SetSequenceIndexRead(*this, 0);
     }
     const SSequenceShape shape = ShapeOf(*this);
     if (shape.turns) {

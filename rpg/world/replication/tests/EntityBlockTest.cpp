@@ -1,3 +1,4 @@
+#include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/hue/HueChangeEffect.h"
 #include "rpg/graphics2d/hue/HueRemapHolder.h"
 #include "rpg/models/effects/LastCreatedRenderEffect.h"
@@ -5,8 +6,11 @@
 #include "rpg/models/effects/RenderEffectBlockReaderObject.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/session/net/PeerMessage.h"
+#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/entities/EntityHueRemap.h"
+#include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/replication/CharacterBlockReaders.h"
 #include "rpg/world/replication/EntityBlockFields.h"
 #include "rpg/world/tests/EntityTestModels.h"
@@ -220,6 +224,50 @@ TEST_F(EntityBlocks, AnEntityNestsOnlyRenderEffectBlocks)
         effect.WriteToBlock(sender, true);
         EXPECT_FALSE(ReadPeerMessage(receiver, sender.GetData(), sender.GetSize()));
         EXPECT_EQ(CLayerPart::TakeLastCreatedPart(), nullptr) << "no entity is left behind";
+    }
+}
+
+TEST_F(EntityBlocks, ABlockReplacingAOneFrameSequenceRedrawsItsPlaceOnTheClientsMap)
+{
+    AddModel("Runner", {{"Run", 8, 1}, {"Walk", 64, 8}});
+    CLayerHolder game(800, 600);
+    auto* map = new CLayer(game.GetBackBuffer());  // the game's from here on
+    map->SetSize(1024, 1024);
+    game.SetPlayerLayer(map, 0);
+    ASSERT_NE(map->GetSaveData().GetTerrain(), nullptr);
+    const struct {
+        const char* name;
+        const char* model;  // its first sequence is what the block replaces
+        bool        stationary;
+        bool        redrawn;
+    } cases[] = {
+        {"a walker replacing a one-frame sequence", "Guard", false, true},
+        {"the same standing still", "Guard", true, false},
+        {"a walker replacing a sequence of eight frames", "Runner", false, false},
+    };
+    std::vector<RECT> replaced;
+    for (const auto& c : cases) {
+        auto walker = Make<CEntityAnimated>(c.model);
+        if (!c.stationary) walker->RemoveFlags(LayerPartFlags::kStationary);
+        walker->SetPosition(300.0f, 200.0f);
+        ASSERT_TRUE(walker->GetScreenRect(replaced.emplace_back(), RectKind::kDrawn, nullptr));
+        walker->SetSequence("Walk");
+        walker->WriteToBlock(m_sender, true);
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        map->ClearRedrawRects();
+        std::string reader;
+        std::unique_ptr<CEntityAnimated> copy = Receive(reader);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_STREQ(copy->GetCurrentSequenceName(), "Walk");
+        ASSERT_EQ(map->GetRedrawRects().size(), cases[i].redrawn ? 1u : 0u);
+        if (cases[i].redrawn) {
+            const RECT& asked = map->GetRedrawRects()[0];
+            const RECT& place = replaced[i];
+            EXPECT_EQ(std::vector<LONG>({asked.left, asked.top, asked.right, asked.bottom}),
+                      std::vector<LONG>({place.left, place.top, place.right, place.bottom}));
+        }
     }
 }
 
