@@ -5,11 +5,15 @@
 #include "rpg/core/sound/tests/SoundDeviceFixture.h"
 #include "rpg/core/tests/DataFolderTest.h"
 #include "rpg/graphics2d/Frame.h"
+#include "rpg/screens/options/ClientPlayerIdentityStore.h"
 #include "rpg/screens/options/PlayerControls.h"
 #include "rpg/session/net/ControlReaders.h"
+#include "rpg/session/GameType.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/session/net/JoinReaders.h"
 #include "rpg/session/net/PeerMessage.h"
 #include "rpg/session/net/PlayerInfoUpdate.h"
+#include "rpg/session/net/RemoteCall.h"
 #include "rpg/session/net/SoundReaders.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
@@ -17,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -164,6 +169,49 @@ TEST_F(SessionReadersTest, PointerPositionsTravelAsClampedSixteenBitCodes)
         EXPECT_FALSE(Receive(1, bad)) << int(count);
         EXPECT_EQ(m_game->GetLocalPlayerControls()->GetActions().size(), 3u);
     }
+}
+
+// A game that counts its loading screens.
+class CCountingGame : public CLayerHolder {
+public:
+    CCountingGame() : CLayerHolder(800, 600) {}
+    CFrame* GetLoadingScreenFrame(const char*) override
+    {
+        ++m_nLoads;
+        return nullptr;
+    }
+    int m_nLoads = 0;
+};
+
+TEST_F(SessionReadersTest, AClientStartsOneGameAndTakesOnePlayerNumberAJoinOnlyForTheServerJoined)
+{
+    m_game.reset();
+    auto* game = new CCountingGame;
+    m_game.reset(game);
+    const CBlockReader* call = CFunctionBlockReader::Find("Client_RecieveClientPlayerID");
+    ASSERT_NE(call, nullptr);
+    // A host's flood: starts of the game on servers 77 and 78, then numbers for either and for
+    // others, in one message.
+    const auto flood = Message(2, [&](CMessageBlock& block) {
+        for (const std::uint32_t server : {77u, 78u}) {
+            block.BeginBlock(CStartGameInfoBlockReader::Get(), 0);
+            block.WriteListIndex(0, GetGameTypeTable());
+            block.WriteString("");
+            block.WriteU32(server);
+        }
+        for (std::uint32_t i = 0; i < 300; ++i) {
+            block.BeginBlock(*call, 0);
+            block.WriteU32(i % 2 ? 77 : 1000 + i);
+            block.WriteU32(500 + i);
+        }
+    });
+    ASSERT_TRUE(Receive(2, flood));
+    EXPECT_EQ(game->m_nLoads, 1);
+    const CClientPlayerIdentityStore store;
+    EXPECT_EQ(store.GetNumberForServer(77), 501u) << "the first for the server joined";
+    EXPECT_EQ(store.GetNumberForServer(78), 0u);
+    EXPECT_EQ(store.GetNumberForServer(1000), 0u);
+    EXPECT_LT(std::filesystem::file_size("Servers.txt"), 100u);
 }
 
 TEST_F(SessionReadersTest, KeyedSoundsAreFoundByKeyAndAllGoWhenTheSessionEnds)
