@@ -3,6 +3,7 @@
 #include "platform/win32/files/FileCopy.h"
 #include "platform/win32/files/Files.h"
 #include "platform/win32/files/Folders.h"
+#include "platform/win32/files/PrivateFolder.h"
 #include "platform/win32/files/TempFiles.h"
 #include "platform/win32/system/Clock.h"
 #include "platform/win32/system/Console.h"
@@ -41,26 +42,38 @@ bool IsOwnUninstaller(const std::string& path, const std::string& self)
            SameFileContent(path, self);
 }
 
-// The first phase's temporary copy of the uninstaller: "uni<hex>.tmp" in the temporary folder.
-bool IsTemporaryCopy(const std::string& path)
+// The temporary folder without its trailing separator; empty when there is none.
+std::string TemporaryFolder()
 {
     char tempFolder[MAX_PATH];
     const DWORD length = GetTempPathA(sizeof tempFolder, tempFolder);
     if (length == 0 || length >= sizeof tempFolder)
-        return false;
+        return {};
     std::string folder = tempFolder;
     while (folder.size() > 1 && IsPathSeparator(folder.back()))
         folder.pop_back();
+    return folder;
+}
+
+// The first phase's temporary copy of the uninstaller: "uni<hex>.tmp" in a private folder of its
+// own (MakeUninstallerCopy) in the temporary folder.
+bool IsTemporaryCopy(const std::string& path)
+{
+    const std::string folder = GetParentFolder(path);
     const std::string name = LowerCase(FileNameOf(path));
-    return name.starts_with("uni") && name.ends_with(".tmp") && EqualsNoCase(GetParentFolder(path), folder);
+    return name.starts_with("uni") && name.ends_with(".tmp") && LowerCase(FileNameOf(folder)).starts_with("uni") &&
+           EqualsNoCase(GetParentFolder(folder), TemporaryFolder()) && IsPrivateFolder(folder);
 }
 
 // Ends the second phase. Nothing on this system acts on the list of deletions due at the next
-// start, so the temporary copy deletes itself (a running program's file can go on Linux).
+// start, so the temporary copy deletes itself (a running program's file can go on Linux), and
+// its folder with it.
 [[noreturn]] void EndSecondPhase(const std::string& self, UINT code)
 {
-    if (IsTemporaryCopy(self))
+    if (IsTemporaryCopy(self)) {
         DeleteFileA(self.c_str());
+        RemoveDirectoryA(GetParentFolder(self).c_str());
+    }
     ExitProcess(code);
 }
 
@@ -158,20 +171,35 @@ void CSetupApp::RunSecondPhase(const std::string& uninstallerPath)
     EndSecondPhase(self, 0);
 }
 
+std::string MakeUninstallerCopy()
+{
+    const std::string temporary = TemporaryFolder();
+    // In a shared temporary folder another user could swap a copy lying there for a program of
+    // their own before it starts; in a folder that only this user may enter, no one can.
+    const std::string folder = temporary.empty() ? std::string() : MakePrivateFolderIn(temporary, "uni");
+    if (folder.empty())
+        return {};
+    char       copy[MAX_PATH];
+    const bool named = GetTempFileNameA((folder + "/").c_str(), "uni", 0, copy) != 0;  // a Linux path
+    if (named && CopyFileA(GetModulePath().c_str(), copy, FALSE))
+        return copy;
+    if (named)
+        DeleteFileA(copy);
+    RemoveDirectoryA(folder.c_str());
+    return {};
+}
+
 void StartSelfDeletingUninstall()
 {
-    char tempFolder[MAX_PATH];
-    char tempFile[MAX_PATH];
-    const DWORD length = GetTempPathA(sizeof tempFolder, tempFolder);
-    if (length == 0 || length >= sizeof tempFolder || !GetTempFileNameA(tempFolder, "uni", 0, tempFile))
+    const std::string copy = MakeUninstallerCopy();
+    if (copy.empty())
         return;
-    const std::string self = GetModulePath();
-    if (!CopyFileA(self.c_str(), tempFile, FALSE))
-        return;
-    std::vector<std::string> arguments = {"-delself", self};
+    std::vector<std::string> arguments = {"-delself", GetModulePath()};
     if (SetupState::silent)
         arguments.push_back("-s");
     // The copy takes over: this process ends as soon as it has started.
-    if (StartProgram(tempFile, arguments, false))
+    if (StartProgram(copy, arguments, false))
         ExitProcess(0);
+    DeleteFileA(copy.c_str());
+    RemoveDirectoryA(GetParentFolder(copy).c_str());
 }

@@ -2,14 +2,15 @@
 // CSetupApp: the setup program's application object. One program plays three roles, chosen
 // at start from its file name and command line: setup (a name containing "setup.exe", or
 // "-install" first), uninstaller (any other name), and the uninstaller's second phase
-// ("-delself" and the first phase's path), which runs from a copy in the temporary folder so
-// that the installed uninstaller can be deleted. Before installing or uninstalling it closes
+// ("-delself" and the first phase's path), which runs from a copy in a private folder of its
+// own in the temporary folder so that the installed uninstaller can be deleted. Before installing or uninstalling it closes
 // every running copy of the product. Main thread only.
 
 #include "platform/instances/InstanceManager.h"
 #include "platform/mfc/WinApp.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 class CSetupApp : public CWinApp {
@@ -37,7 +38,12 @@ private:
 // windows.
 std::optional<InstanceWindow> FindMainWindow(const std::vector<InstanceWindow>& windows, DWORD processId);
 
-// Copies the running program to the temporary folder and restarts from there with
-// "-delself", the running program's path and, when silent, "-s"; this process then ends.
-// Returns only when the copy could not be made or started.
+// Copies the running program as "uni<hex>.tmp" into a new folder "uni<random>" in the temporary
+// folder that only this user may enter, so that no other user can swap the copy before it runs.
+// Answers the copy's path; empty text, with nothing left behind, when none could be made.
+std::string MakeUninstallerCopy();
+
+// Starts the copy that MakeUninstallerCopy makes with "-delself", the running program's path
+// and, when silent, "-s"; this process then ends. Returns only when the copy could not be made
+// or started (and then leaves none).
 void StartSelfDeletingUninstall();

@@ -1,7 +1,9 @@
 #include "rpg/graphics2d/Tga.h"
 
+#include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/files/FileStream.h"
+#include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/graphics2d/BlitTables.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/NormalBlitType.h"
@@ -218,9 +220,10 @@ bool TgaWriteImage(const CFrameInterface* frame, const char* path, UINT openFlag
     const std::uint32_t w = frame->GetWidth(), h = frame->GetHeight();
     if (frame->GetPixels() == nullptr || w == 0 || h == 0 || (bits != 8 && bits != 24 && bits != 32))
         return false;
+    // Made whole in memory, then replacing the old file: a write cut short leaves the old picture.
+    auto*       buffer = new CFileBuf;
     CFileStream stream;
-    if (!stream.Open(path, openFlags | kOpenCreate | kOpenWrite))
-        return false;
+    stream.Attach(buffer, kOpenCreate | kOpenWrite);
 
     const bool   indexed = bits == 8;
     std::uint8_t header[TgaHeaderSize] = {};
@@ -247,7 +250,7 @@ bool TgaWriteImage(const CFrameInterface* frame, const char* path, UINT openFlag
         const std::size_t   size = EncodeRow(row, w, bytes, packets.data());
         written = written && stream.Write(packets.data(), static_cast<int>(size)) == static_cast<int>(size);
     }
-    return stream.Close() && written;
+    return written && ReplaceWholeFile(path, buffer->GetData(), buffer->GetSize(), openFlags);
 }
 
 bool IsTgaCompressed(const char* path)

@@ -46,9 +46,10 @@ bool TgaCheckHeader(const std::uint8_t* data, TgaHeader* header);
 std::uint32_t TgaReadImage(CFrame* frame, const std::uint8_t* data, std::uint32_t dataLength, const CPalette* palette,
                            std::uint32_t bitsPerPixel);
 
-// Writes the frame (run-length frames are unpacked first) as a run-length TGA file; the stream is
-// opened with openFlags plus create and write. False for a frame without pixels or size, a depth
-// other than 8, 24 or 32 (checked before the file is touched), or a file that cannot be written.
+// Writes the frame (run-length frames are unpacked first) as a run-length TGA file, made whole in
+// memory and written with openFlags as ReplaceWholeFile writes (an old file is replaced whole,
+// never truncated first). False for a frame without pixels or size, a depth other than 8, 24 or
+// 32 (checked before the file is touched), or a file that cannot be written.
 bool TgaWriteImage(const CFrameInterface* frame, const char* path, UINT openFlags);
 
 // Header probes: whether an accepted file is run-length (type 10); its pixel depth (24 or 32),

@@ -216,6 +216,8 @@ public:
     static bool ReadPositionOnMap(CMessageBlock& message, const CLayer* map, SFloatPoint& position);
 
     // ---- loading and saving (LayerLoading.cpp) ----
+    // Read the map's text or binary form; false, with no way points built, when the save data
+    // did not read.
     bool LoadFromStream(CFileStream& stream);
     bool LoadBinary(CFileStream& stream);
     bool WriteText(CFileStream& stream) const;
@@ -230,7 +232,11 @@ public:
     void PrepareClientSideData() { m_SaveData.PrepareClientSideData(); }
 
     // ---- way points (WayPointCache.cpp) ----
-    void LoadWayPointMap();
+    // Reads the graph from the cache, or builds it and writes the cache. The map was read from
+    // `storedBytes` bytes: the grid is laid only when they are at least half its places (every
+    // stored form the game writes holds far more), so a small file declaring a huge map costs
+    // no more than its size.
+    void LoadWayPointMap(std::uint64_t storedBytes);
     void WriteWayPointCache();
     // "Cache/Levels/" + map name + ".way"; empty for a name that would leave the cache folder.
     CStr GetWayPointCachePath() const;

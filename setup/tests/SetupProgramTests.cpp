@@ -3,8 +3,11 @@
 
 #include "SetupFixture.h"
 
+#include "platform/win32/files/PrivateFolder.h"
 #include "platform/win32/system/MachineFolder.h"
+#include "setup/FileOperations.h"
 #include "setup/RegistryEntries.h"
+#include "setup/SetupApp.h"
 
 #include <sys/stat.h>
 
@@ -344,6 +347,21 @@ TEST_F(SetupProgramTest, TheInstalledUninstallerFindsItsMachineWithoutTheInstall
     EXPECT_FALSE(fs::exists(InstallPath()));
     EXPECT_TRUE(Tree(home).empty()) << ::testing::PrintToString(Tree(home));
     EXPECT_TRUE(Tree(Temp()).empty());
+}
+
+TEST_F(SetupProgramTest, TheUninstallersCopyLiesInAFolderOnlyThisUserMayEnter)
+{
+    // A temporary folder that every user may write, as a shared one is.
+    fs::permissions(Temp(), fs::perms::all);
+    const std::string copy = MakeUninstallerCopy();
+    ASSERT_FALSE(copy.empty());
+    const fs::path folder = fs::path(copy).parent_path();
+    EXPECT_EQ(folder.parent_path(), Temp());
+    EXPECT_TRUE(IsPrivateFolder(folder.string())) << folder;
+    EXPECT_TRUE(fs::path(copy).filename().string().starts_with("uni")) << copy;
+    EXPECT_TRUE(SameFileContent(copy, GetModulePath()));
+    EXPECT_NE(fs::status(copy).permissions() & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_EQ(Tree(folder), std::vector<std::string>{fs::path(copy).filename().string()});
 }
 
 TEST_F(SetupProgramTest, AnInstallFolderThatCannotBeWrittenFailsTheSetupAndWritesNothing)

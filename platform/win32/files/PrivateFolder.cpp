@@ -1,5 +1,7 @@
 #include "platform/win32/files/PrivateFolder.h"
 
+#include "platform/win32/files/WindowsPath.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -53,6 +55,15 @@ std::string TakePrivateFolder(const std::string& folder, bool make)
     if (make)
         ::mkdir(folder.c_str(), 0700);
     return IsPrivateFolder(folder) ? folder : std::string();
+}
+
+std::string MakePrivateFolderIn(const std::string& parent, const std::string& prefix)
+{
+    std::string pattern = ResolveWindowsPath(parent.c_str());
+    while (pattern.size() > 1 && pattern.back() == '/')
+        pattern.pop_back();
+    pattern += "/" + prefix + "XXXXXX";
+    return ::mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
 std::string PrivateUserFolder(const std::string& name)

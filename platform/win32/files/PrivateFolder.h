@@ -29,3 +29,9 @@ bool IsPrivateFolder(const std::string& folder);
 // `folder` itself, made owner-only when it is missing and `make` is set; empty text when it is
 // not a private folder of this user.
 std::string TakePrivateFolder(const std::string& folder, bool make);
+
+// A new folder "<parent>/<prefix>" plus six random characters (`parent` a Windows path),
+// created exclusively and owner-only (mkdtemp): no one else made it first or can enter it, so
+// what this user puts there cannot be swapped. Answers its Linux path, or empty text when none
+// could be made.
+std::string MakePrivateFolderIn(const std::string& parent, const std::string& prefix);

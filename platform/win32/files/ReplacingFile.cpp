@@ -3,13 +3,31 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int kNameAttempts = 16;
+constexpr int         kNameAttempts = 16;
+constexpr std::size_t kSuffixDigits = 8;  // the temporary's name: target + "." + 8 hex digits + ".tmp"
+
+// Whether `entry` is "<name>.<8 lower-case hex digits>.tmp", a temporary of `name`.
+bool IsTemporaryOf(std::string_view entry, std::string_view name)
+{
+    constexpr std::string_view kEnd = ".tmp";
+    if (entry.size() != name.size() + 1 + kSuffixDigits + kEnd.size() || !entry.starts_with(name) ||
+        entry[name.size()] != '.' || !entry.ends_with(kEnd))
+        return false;
+    for (const char c : entry.substr(name.size() + 1, kSuffixDigits)) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -21,7 +39,7 @@ ReplacingFile::ReplacingFile(int folderFd, const std::string& name, unsigned mod
     std::random_device random;
     for (int attempt = 0; attempt < kNameAttempts && m_fd < 0; ++attempt) {
         char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
+        std::snprintf(suffix, sizeof suffix, ".%0*x.tmp", static_cast<int>(kSuffixDigits), static_cast<unsigned>(random()));
         m_Temporary = name + suffix;
         m_fd = ::openat(m_nFolder, m_Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (m_fd < 0 && errno != EEXIST)
@@ -87,6 +105,31 @@ bool ReplaceFileContents(const std::string& path, const void* bytes, std::size_t
 {
     ReplacingFile file(path, mode);
     return file.Write(bytes, size) && file.Commit();
+}
+
+void RemoveAbandonedReplacements(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0 || name.empty()) {
+        if (folderFd >= 0)
+            ::close(folderFd);
+        return;
+    }
+    DIR* entries = ::fdopendir(folderFd);
+    if (!entries) {
+        ::close(folderFd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        struct stat info {};
+        if (IsTemporaryOf(entry->d_name, name) && ::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode))
+            ::unlinkat(folderFd, entry->d_name, 0);
+    }
+    ::closedir(entries);  // closes folderFd
 }
 
 int OpenForWritingNoFollow(const std::string& path, int flags, unsigned mode)

@@ -45,6 +45,13 @@ private:
 // The whole file at once, as above.
 bool ReplaceFileContents(const std::string& path, const void* bytes, std::size_t size, unsigned mode = 0644);
 
+// Removes the temporaries that replacing writes of `path` left when they were cut off before
+// their commit (a process killed mid-write): the plain files "<name>.<8 hex digits>.tmp"
+// beside it; anything else is left alone. For a program's start, before it writes the file
+// again: a replacing write of the same file under way in another process would lose its
+// temporary and fail.
+void RemoveAbandonedReplacements(const std::string& path);
+
 // Opens `path` with the open flags `flags` (for writing) without following a link at the name
 // (ELOOP): an existing file is opened as it is; a missing one, with O_CREAT, is created
 // exclusively, so nothing planted meanwhile is opened instead. What kind of file was opened is

@@ -11,7 +11,11 @@
 // The file: lines "NAME=folder", NAME one of `kMachineVariables`; a relative folder is taken
 // from the machine folder. Other lines are ignored: the file can point the stand-ins at
 // folders, and set nothing else (no loader or shell variable). The nearest such file above
-// the program counts; none found changes nothing. Main thread, before other threads start.
+// the program counts; none found changes nothing. It counts only when no other user can have
+// chosen it: the file (not a link) and every folder from its own down to the program's (no
+// link among them) belong to the user running the program or to root, and neither their group
+// nor others may write them. Otherwise it is ignored and the user's own folders serve, as
+// without one. Main thread, before other threads start.
 
 #include <string>
 #include <utility>
@@ -22,7 +26,7 @@ extern const char* const kMachineVariables[8];
 using MachineSettings = std::vector<std::pair<std::string, std::string>>;
 
 // The settings of the machine that `programPath` lies in (absolute folders), empty when no
-// folder above it holds a machine file.
+// folder above it holds a machine file, or when the nearest one is not trusted as above.
 MachineSettings FindMachineSettings(const std::string& programPath);
 
 // Puts the settings of the running program's machine into the environment (replacing what

@@ -122,6 +122,12 @@ void CAIBase::RemoveSubscriber(CObject* object)
     }
 }
 
+void CAIBase::SubscribeOnce(CObject* object)
+{
+    if (m_pPublisher) m_pPublisher->UnsubscribeAll(object);
+    AddSubscriber(object);
+}
+
 CLayerPartAI* AsTriggerAI(CAIBase* ai)
 {
     return ai && ai->IsKindOf(CLayerPartAI::GetStaticClassInfo()) ? static_cast<CLayerPartAI*>(ai) : nullptr;

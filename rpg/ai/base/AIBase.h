@@ -61,6 +61,8 @@ public:
     void AddSubscriber(CObject* object, std::int32_t memberOffset, const char* eventName);
     void AddSubscriber(CObject* object) { AddSubscriber(object, -1, ""); }
     void RemoveSubscriber(CObject* object);
+    // Leaves exactly one subscription of the object, whatever a save brought back.
+    void SubscribeOnce(CObject* object);
     CPublisher* GetPublisher() const { return m_pPublisher; }
 
     // Runs the action held in one of this AI's fields with this AI as trigger AI and owner;

@@ -1,8 +1,9 @@
 // Feeds arbitrary bodies to the client handlers of the rendering AIs' remote calls, on a game
 // whose local player stands on a 2048 x 2048 map: the first byte picks the handler, the rest is
 // its body. The terrain's fog push entries never pass their bound, and the ground is pushed
-// open with whatever an entry holds. One part carries a floating-text client object whose stack
-// the line handler fills; the stack never passes its bound.
+// open with whatever an entry holds. Every ripple a body starts is updated to its end. One part
+// carries a floating-text client object whose stack the line handler fills; the stack never
+// passes its bound.
 // Inputs up to 256 bytes: every body is a few 32-bit fields or a short line, as the size check
 // below.
 #include "rpg/ai/rendering/AIFloatingText.h"
@@ -10,8 +11,10 @@
 #include "rpg/ai/rendering/FadeScreenActions.h"
 #include "rpg/ai/rendering/PushFogOfWar.h"
 #include "rpg/ai/rendering/RemoveColorOverlay.h"
+#include "rpg/ai/rendering/RippleGround.h"
 #include "rpg/ai/rendering/RippleGroundAction.h"
 #include "rpg/core/maths/MathTables.h"
+#include "rpg/core/objects/ObjectList.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/session/SyncedDataPackage.h"
 #include "rpg/session/net/MessageBlock.h"
@@ -64,8 +67,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CPlasmaTileMap* terrain = CPlasmaTileMap::GetLocalPlayerTerrain();
     if (terrain->GetFogPusherCount() > CPlasmaTileMap::kMaxFogPushers) std::abort();
     if (g_pClient->GetStack().GetLineCount() > CAIFloatingText::kMaxLines) std::abort();
-    // Ripples started here grow on the local map to their end and delete themselves.
-    for (int step = 0; step < 12; ++step) CLayer::GetActiveMap()->UpdateSingleView(0.5f);
+    // Ripples started here grow to their end (5 s at most) and mark themselves for deletion;
+    // they go with the input, so that the next input starts on a map without them.
+    CLayer* map = CLayer::GetActiveMap();
+    for (int step = 0; step < 12; ++step) map->UpdateSingleView(0.5f);
+    CObjectList parts;
+    map->GetSortList().ClassQuery(parts, CEntityAnimated::GetStaticClassInfo(), 0, 0, 0);
+    for (std::uint32_t i = 0; i < parts.GetCount(); ++i) {
+        auto* part = static_cast<CLayerPart*>(parts[i]);
+        const CAIBase* ai = part->GetAI(0);
+        if (!ai || !ai->IsKindOf(CAIRippleGround::GetStaticClassInfo())) continue;
+        for (int step = 0; step < 12; ++step) part->UpdateAIs(0.5f);
+        if (!part->HasFlags(LayerPartFlags::kMarkedForDeletion)) std::abort();
+        map->DeleteLayerPart(part);
+    }
+    parts.Clear();
     terrain->PushFog();
     terrain->ShadeDirtyCells(nullptr, RECT{});
     // One input's entry at a time: the next input starts from no pusher in use.

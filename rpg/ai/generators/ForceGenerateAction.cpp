@@ -23,8 +23,10 @@ bool CForceGenerateAction::ExecuteOnTarget(CLayerPart*, CAI*, CLayerPart*, CLaye
     if (!target) return true;
     auto* generator = static_cast<CGeneratorBaseAI*>(target->FindAI(CGeneratorBaseAI::GetStaticClassInfo(), false));
     if (generator && !generator->m_bAlreadyGenerated) {
-        generator->Generate(target);
+        // Done before it runs: an after action that forces this generator again finds it done
+        // instead of generating without end.
         generator->m_bAlreadyGenerated = 1;
+        generator->Generate(target);
     }
     return true;
 }

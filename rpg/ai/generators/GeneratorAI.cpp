@@ -80,8 +80,9 @@ void CGeneratorAI::RegisterProperties(CClassInfo& info)
 void CGeneratorAI::Update(CLayerPart* part, float timeStep)
 {
     if (timeStep <= 0.0f || m_bStarted || m_bAlreadyGenerated) return;
-    Generate(part);
+    // Done before it runs, so that its after action cannot force it into a second run.
     m_bAlreadyGenerated = 1;
+    Generate(part);
 }
 
 std::int32_t CGeneratorAI::FindGroupForMojo(float mojo, float& fraction) const

@@ -2,8 +2,9 @@
 // CGeneratorBaseAI and SGeneratorCustomization
 //
 // The base of the AIs that put new entities on their part's map while the game runs. A
-// generator generates at most once: "Debug/Already Generated" is set by whoever ran Generate
-// (its own update or a forcing action) and is saved with it. The customisation that both
+// generator generates at most once: "Debug/Already Generated" is set by whoever runs Generate
+// (its own update or a forcing action), before it runs, so that an after action forcing the
+// generator again finds it done; the flag is saved with it. The customisation that both
 // generators apply to what they make (a name, dropping the entity's own AIs, AIs and canned
 // AIs to add, an action run with the new entity as instigator) lives here.
 //

@@ -28,8 +28,9 @@ void CSimpleGeneratorForCannedEntitiesAI::RegisterProperties(CClassInfo& info)
 void CSimpleGeneratorForCannedEntitiesAI::Update(CLayerPart* part, float)
 {
     if (m_bAlreadyGenerated) return;
-    Generate(part);
+    // Done before it runs, so that its after action cannot force it into a second run.
     m_bAlreadyGenerated = 1;
+    Generate(part);
 }
 
 void CSimpleGeneratorForCannedEntitiesAI::Generate(CLayerPart* part)

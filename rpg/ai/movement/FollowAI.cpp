@@ -41,6 +41,12 @@ void FollowAI::SetLeader(CLayerPart* leader)
     if (m_pLeader) m_pLeader->AddSubscriber(this, -1, "");
 }
 
+void FollowAI::ResolveReferences()
+{
+    CPatrolBaseAI::ResolveReferences();
+    if (m_pLeader) m_pLeader->SubscribeOnce(this);
+}
+
 SFloatPoint FollowAI::GetFollowPoint() const
 {
     SFloatPoint position;

@@ -6,7 +6,8 @@
 //
 // Ownership: embeds its walking and turning behaviours; the leader is borrowed and subscribed
 // to, so that its leaving scope, deletion or death drops it (the follower then stands until the
-// next Begin). Main thread only.
+// next Begin); a leader read from a save is subscribed to when the save's references resolve.
+// Main thread only.
 
 #include "rpg/ai/paths/EntityBehaviorMoveToPos.h"
 #include "rpg/ai/skeleton/SkeletonRoles.h"
@@ -19,6 +20,7 @@ public:
     ~FollowAI() override;
 
     void Notify(CObject* sender, const char* eventName) override;
+    void ResolveReferences() override;
     void Begin(CLayerPart* part) override;
     void Update(CLayerPart* part, float timeStep) override;
     void DrawDebug(CLayerPart* part, CFrameInterface* frame) override;

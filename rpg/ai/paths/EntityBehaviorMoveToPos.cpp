@@ -176,6 +176,12 @@ void CEntityBehaviorMoveToPos::Notify(CObject* sender, const char* eventName)
         static_cast<CLayerPart*>(sender)->RemoveSubscriber(this);
 }
 
+void CEntityBehaviorMoveToPos::ResolveReferences()
+{
+    CEntityBehaviorTurnToAngle::ResolveReferences();
+    if (m_pPlanedPathFor) m_pPlanedPathFor->SubscribeOnce(this);
+}
+
 void CEntityBehaviorMoveToPos::Stop()
 {
     m_Path.Release();

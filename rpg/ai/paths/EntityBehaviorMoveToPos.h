@@ -11,8 +11,9 @@
 // behaviour is destroyed. The behaviour subscribes to the entity it planned for (a weak
 // reference: the subscription clears it when the entity goes away).
 //
-// Bad input: a point list that a save names but the walker's map does not hold is dropped at the
-// next update; a walk sequence without frames does not wrap.
+// Bad input: a point list that a save names but the walker's map does not hold is dropped when
+// the map's references resolve (and at the next update); the entity a save names is subscribed
+// to then; a walk sequence without frames does not wrap.
 //
 // Callers read IsFinished and HasFailedLastPath to learn how a walk ended. Main thread only.
 
@@ -43,6 +44,7 @@ public:
     ~CEntityBehaviorMoveToPos() override;
 
     void Notify(CObject* sender, const char* eventName) override;
+    void ResolveReferences() override;
     bool Begin(CEntityAnimated* entity) override;
     bool Update(float timeStep, CEntityAnimated* entity) override;
     void DrawDebug(CEntityAnimated* entity, CFrameInterface* frame) override;

@@ -22,10 +22,10 @@ using namespace LayerPartFlags;
 
 constexpr float kClearanceFactor = 0.74f;
 constexpr float kOutlineSpacingFactor = 0.9f;
-// A map from a file may be as large as the sort list allows and its polygons may hold any
-// coordinates: the build stops adding way points at this many, and widens its grid so that the
-// grid alone never asks for more than half as many places.
-constexpr std::size_t kMaxWayPoints = 32768;
+// Polygons from a file may hold any coordinates, and an edge may be placed in up to a million
+// steps: the outlines stop adding way points at this many, far more than the outlines of any
+// map need.
+constexpr std::uint32_t kMaxOutlineWayPoints = 32768;
 
 SIntPair Rounded(float x, float y)
 {
@@ -37,11 +37,12 @@ struct SBuild {
     CLayer&              map;
     CLineCollisionQuery& query;
     float                clearance;
+    std::uint32_t        limit = kMaxOutlineWayPoints;
 
     // A way point at the point unless an obstacle or a way point within the spacing is there.
     bool TryPlace(float x, float y)
     {
-        if (graph.GetWayPointCount() >= kMaxWayPoints) return false;
+        if (graph.GetWayPointCount() >= limit) return false;
         if (IsWayPointSpotBlocked(map, x, y, clearance)) return false;
         const SIntPair at = Rounded(x, y);
         if (graph.FindNearestWayPoint(at, graph.GetMinDistBetweenWayPoints(), query, nullptr, nullptr, false))
@@ -89,7 +90,36 @@ struct SBuild {
             PlaceAlong(a, corner((i + 1) % n), last, placed);
         }
     }
+
+    // The grid's places in columns [c0, c1) and rows [r0, r1): the middle one first, then the
+    // four blocks around it, each the same way. Inserted in this order each place splits the
+    // block around it and the position tree stays shallow; in row order each place would hang
+    // below the one before it, and every query would walk rows of them. Each place draws its
+    // jitter as it comes (dy, then dx); grid places never lie within the spacing of each other,
+    // so the order changes no place taken, only the indices. Every block is smaller than the
+    // one it lies in, in one direction at least, and none larger in the other: the recursion
+    // ends within a few dozen levels.
+    void PlaceGrid(std::int32_t c0, std::int32_t c1, std::int32_t r0, std::int32_t r1, float step)
+    {
+        if (c0 >= c1 || r0 >= r1) return;
+        const std::int32_t c = c0 + (c1 - c0) / 2;
+        const std::int32_t r = r0 + (r1 - r0) / 2;
+        const std::int32_t dy = g_SecondRandom.RandomRange(-1, 1);
+        const std::int32_t dx = g_SecondRandom.RandomRange(-1, 1);
+        TryPlace(static_cast<float>(c) * step + static_cast<float>(dx), static_cast<float>(r) * step + static_cast<float>(dy));
+        // Four blocks turning around the middle place, which none of them holds.
+        PlaceGrid(c0, c, r0, r + 1, step);
+        PlaceGrid(c, c1, r0, r, step);
+        PlaceGrid(c + 1, c1, r, r1, step);
+        PlaceGrid(c0, c + 1, r + 1, r1, step);
+    }
 };
+
+// Places of a grid line with that step over [0, extent): 0, step, 2 step, ... while below it.
+double GridLine(float extent, float step)
+{
+    return std::max(std::ceil(static_cast<double>(extent) / static_cast<double>(step)), 0.0);
+}
 
 }  // namespace
 
@@ -119,7 +149,8 @@ bool IsWayPointSpotBlocked(CLayer& map, float x, float y, float radius)
     return blocked;
 }
 
-void CWayPointMap::Build(CLayer& map, float minSpacing, float connectDistance, CLineCollisionQuery& query)
+void CWayPointMap::Build(CLayer& map, float minSpacing, float connectDistance, CLineCollisionQuery& query,
+                         std::uint64_t maxGridPlaces)
 {
     Clear();
     m_nMinDist = static_cast<std::uint32_t>(minSpacing > 0.0f ? minSpacing : 0.0f);
@@ -139,25 +170,20 @@ void CWayPointMap::Build(CLayer& map, float minSpacing, float connectDistance, C
     polygons->Clear();
     ReleaseTempObjectList(polygons);
 
-    build.clearance = minSpacing * kClearanceFactor;
-    float step = (minSpacing + connectDistance) * 0.5f;
+    // The step lies between the spacing and the connect distance whatever the map's size, so
+    // that row and column neighbours are always joined.
+    const float step = (minSpacing + connectDistance) * 0.5f;
     if (!(step > 0.0f)) return;
-    const float width = static_cast<float>(map.GetSaveData().GetWidth());
-    const float height = static_cast<float>(map.GetSaveData().GetHeight());
-    const float places = (width / step) * (height / step);
-    constexpr float kMaxGridPlaces = kMaxWayPoints / 2;  // the rest stay free for the outlines
-    if (places > kMaxGridPlaces) step *= std::sqrt(places / kMaxGridPlaces);
-    // Places go into the quadtree row by row, and a row inserted in order deepens it by one node
-    // per place: a long narrow map would make every neighbour query walk the whole row.
-    constexpr float kMaxGridLine = 512.0f;
-    step = std::max({step, width / kMaxGridLine, height / kMaxGridLine});
-    for (std::int32_t row = 0; static_cast<float>(row) * step < height; ++row) {
-        for (std::int32_t column = 0; static_cast<float>(column) * step < width; ++column) {
-            const std::int32_t dy = g_SecondRandom.RandomRange(-1, 1);
-            const std::int32_t dx = g_SecondRandom.RandomRange(-1, 1);
-            build.TryPlace(static_cast<float>(column) * step + static_cast<float>(dx),
-                           static_cast<float>(row) * step + static_cast<float>(dy));
-        }
-    }
+    const double columns = GridLine(static_cast<float>(map.GetSaveData().GetWidth()), step);
+    const double rows = GridLine(static_cast<float>(map.GetSaveData().GetHeight()), step);
+    if (columns > kNoIndex || rows > kNoIndex || !(columns * rows <= static_cast<double>(maxGridPlaces))) return;
+    // Room for every place, and for the segments to its row and column neighbours.
+    const auto places = static_cast<std::size_t>(columns * rows);
+    m_WayPoints.reserve(m_WayPoints.size() + places);
+    m_Segments.reserve(m_Segments.size() + 2 * places);
+    m_Tree.Reserve(m_WayPoints.size() + places + 2);
+    build.clearance = minSpacing * kClearanceFactor;
+    build.limit = kNoIndex;
+    build.PlaceGrid(0, static_cast<std::int32_t>(columns), 0, static_cast<std::int32_t>(rows), step);
     m_Tree.Reserve(m_WayPoints.size() + 2);
 }

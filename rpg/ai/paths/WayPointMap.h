@@ -40,8 +40,13 @@ public:
 
     ~CWayPointMap() override;
 
-    // Discards the graph and builds it for the map (WayPointBuild.cpp).
-    void Build(CLayer& map, float minSpacing, float connectDistance, CLineCollisionQuery& query);
+    static constexpr std::uint64_t kAnyGridSize = UINT64_MAX;
+
+    // Discards the graph and builds it for the map (WayPointBuild.cpp). The grid over the map's
+    // size is laid only when it has at most `maxGridPlaces` places; without it the graph holds
+    // the outline way points alone.
+    void Build(CLayer& map, float minSpacing, float connectDistance, CLineCollisionQuery& query,
+               std::uint64_t maxGridPlaces = kAnyGridSize);
 
     // Appends a way point at the point, files it in the tree and joins it to every way point
     // within "MaxDistToConnect"; answers its index.

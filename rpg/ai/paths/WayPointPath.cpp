@@ -7,6 +7,7 @@
 #include "rpg/world/collision/LineCollisionQuery.h"
 #include "rpg/world/map/PathPointListListCache.h"
 #include "rpg/world/parts/LayerPart.h"
+#include "rpg/world/sorting/SortList2D.h"
 
 #include <cmath>
 
@@ -92,4 +93,22 @@ bool CWayPointPath::Advance()
 void CWayPointPath::DrawDebug(CFrameInterface* frame) const
 {
     if (m_pPath) m_pPath->DrawDebug(frame);
+}
+
+void DropForeignPaths(const CSortList2D& parts, const CPathPointListListCache* cache)
+{
+    class CDropper : public CObjectVisitor {
+    public:
+        explicit CDropper(const CPathPointListListCache* cache) : m_pCache(cache) {}
+        void VisitObject(CObject& object) override
+        {
+            if (!object.IsKindOf(CWayPointPath::GetStaticClassInfo())) return;
+            auto& path = static_cast<CWayPointPath&>(object);
+            if (path.HasPath() && !(m_pCache && m_pCache->Holds(path.GetList()))) path.Forget();
+        }
+
+    private:
+        const CPathPointListListCache* m_pCache;
+    } dropper(cache);
+    parts.VisitParts(dropper);
 }

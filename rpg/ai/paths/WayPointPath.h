@@ -7,7 +7,9 @@
 // The list goes back to the cache (marked available) on Init, on Advance past its end, on
 // Release and on destruction. Bad input: a "Pos To Move Index" read from a save outside 1 to
 // the point count is clamped into it when the path is used; a "Path" that names no point list
-// reads as none. Main thread only.
+// reads as none, and one that names a list of another map's cache is forgotten when the map's
+// references resolve (DropForeignPaths), so that nothing touches it after that map is gone.
+// Main thread only.
 
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
@@ -18,7 +20,9 @@
 class CFrameInterface;
 class CLayerPart;
 class CLineCollisionQuery;
+class CPathPointListListCache;
 class CPointList;
+class CSortList2D;
 struct SFloatPoint;
 
 class CWayPointPath : public CObject {
@@ -59,3 +63,7 @@ private:
     float         m_fDistSoFar = 0.0f;        // "Dist So Far"
     CPointList*   m_pPath = nullptr;          // "Path", held in the map's cache
 };
+
+// Forgets the list of every path held by the parts (in their AIs, behaviours and child parts)
+// that the cache does not hold; a null cache holds none.
+void DropForeignPaths(const CSortList2D& parts, const CPathPointListListCache* cache);

@@ -58,6 +58,13 @@ void Subscribe(CObject* object, CObject* subscriber)
     else if (object->IsKindOf(CAIBase::GetStaticClassInfo())) static_cast<CAIBase*>(object)->AddSubscriber(subscriber);
 }
 
+void SubscribeOnce(CObject* object, CObject* subscriber)
+{
+    if (!object) return;
+    if (object->IsKindOf(CLayerPart::GetStaticClassInfo())) static_cast<CLayerPart*>(object)->SubscribeOnce(subscriber);
+    else if (object->IsKindOf(CAIBase::GetStaticClassInfo())) static_cast<CAIBase*>(object)->SubscribeOnce(subscriber);
+}
+
 void Unsubscribe(CObject* object, CObject* subscriber)
 {
     if (!object) return;
@@ -103,6 +110,14 @@ void CInteraction::ReleaseAll()
     Replace<CLayerPart>(m_pSecondaryObject, nullptr);
     Replace<CAIInteractionSpecifier>(m_pPrimarySpecifier, nullptr);
     Replace<CAIInteractionSpecifier>(m_pSecondarySpecifier, nullptr);
+}
+
+void CInteraction::ResolveReferences()
+{
+    CObject::ResolveReferences();
+    for (CObject* object : {static_cast<CObject*>(m_pPrimaryObject), static_cast<CObject*>(m_pSecondaryObject),
+                            static_cast<CObject*>(m_pPrimarySpecifier), static_cast<CObject*>(m_pSecondarySpecifier)})
+        SubscribeOnce(object, this);
 }
 
 void CInteraction::ResetToDefaults()

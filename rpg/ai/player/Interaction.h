@@ -7,7 +7,7 @@
 // The four references are weak: the interaction subscribes to each referenced object and lets
 // go of a slot (object and specifier together) when either of them is deleted or leaves the
 // map's scope. Saved references resolve through the saved game's reference table, and only to
-// objects of their classes. Owned by whoever holds it (the point-and-click controller). Main
+// objects of their classes; each object they name is then subscribed to once. Owned by whoever holds it (the point-and-click controller). Main
 // thread only.
 
 #include "rpg/core/objects/ClassInfo.h"
@@ -33,6 +33,7 @@ public:
     void SetSecondarySpecifier(CAIInteractionSpecifier* specifier);
 
     void Notify(CObject* sender, const char* eventName) override;
+    void ResolveReferences() override;
     void ResetToDefaults() override;
 
     CLayerPart*              GetPrimaryObject() const { return m_pPrimaryObject; }

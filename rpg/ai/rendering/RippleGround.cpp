@@ -72,17 +72,21 @@ void CAIRippleGround::ReadCustomProperties(const char* name, const char* value, 
 void CAIRippleGround::Update(CLayerPart* part, float timeStep)
 {
     const SGroundRipple& r = m_Ripple;
-    if (m_fRadius >= r.finalRadius) {
+    // Settings outside their ranges (a damaged binary save) end the ripple as one that is done.
+    if (m_fRadius >= r.finalRadius || !r.IsSound()) {
         RunAIAction(*this, m_pDoneAction, part);
         return;
     }
-    // 0 seconds: the whole radius at once.
-    const float grown = r.seconds > 0.0f ? r.finalRadius / r.seconds * timeStep : r.finalRadius;
+    if (!(m_fRadius >= 0.0f)) m_fRadius = 0.0f;
+    // 0 seconds: the whole radius at once; so too for a time shorter than the update, which
+    // would otherwise grow the radius and the steps beyond every integer (1e-30 seconds).
+    const float step = r.seconds > 0.0f ? r.finalRadius / r.seconds * timeStep : r.finalRadius;
+    const float grown = step < r.finalRadius ? step : r.finalRadius;
     m_fRadius += grown;
     const float earned = grown + m_fLeftover;
     const std::int32_t steps = TruncateToInt32(earned);
     CPlasmaTileMap* terrain = CPlasmaTileMap::GetLocalPlayerTerrain();
-    if (steps <= 0 || !terrain || !(r.ratio > 0.0f)) {
+    if (steps <= 0 || !terrain) {
         m_fLeftover = earned;
         return;
     }
@@ -104,7 +108,7 @@ void CAIRippleGround::Update(CLayerPart* part, float timeStep)
             if (d <= radius)
                 s = steps;
             else if (d - radius <= kRingWidth)
-                s = steps - static_cast<std::int32_t>(static_cast<float>(steps) * (d - radius) / kRingWidth);
+                s = steps - TruncateToInt32(static_cast<float>(steps) * (d - radius) / kRingWidth);
             spent = std::max(spent, s);
             const auto column = static_cast<std::uint32_t>(c), row = static_cast<std::uint32_t>(w);
             const auto elevation = static_cast<std::int32_t>(terrain->GetElevation(column, row));

@@ -8,8 +8,10 @@
 // radius reaches its end the done action runs (by default it deletes the entity, and the AI with
 // it). Each machine runs its own ripple on the terrain of its local player's map.
 //
-// Bad input: settings from peers are checked by SGroundRipple::IsSound before a ripple starts;
-// 0 seconds grows the radius at once. Main thread only.
+// Bad input: settings from peers are checked by SGroundRipple::IsSound before a ripple starts,
+// and a ripple whose settings fail it (a damaged save) ends at once; 0 seconds, and a time
+// shorter than the update, grow the whole radius at once; a negative radius read back starts
+// from 0. Main thread only.
 
 #include "rpg/ai/base/LayerPartAI.h"
 

@@ -4,6 +4,7 @@
 #include "rpg/graphics2d/Color.h"
 #include "rpg/graphics2d/FrameInterface.h"
 #include "rpg/script/DeleteAction.h"
+#include "rpg/script/NonInteractiveSequence.h"
 #include "rpg/script/TargetNameProperty.h"
 #include "rpg/session/net/RemoteCall.h"
 #include "rpg/world/holder/LayerHolder.h"
@@ -48,6 +49,8 @@ bool CRippleGroundAction::Execute(CMap* map, CLayerPart* triggerPart, CAI* trigg
 {
     CLayerPart* target = FindSingleTarget(map, m_Target, triggerPart, instigator, triggerAI, this, true, nullptr, nullptr);
     if (!target) return false;
+    // A cut scene being fast-forwarded skips the ground's show.
+    if (CNonInteractiveSequence::IsFastForwarding()) return true;
     const float x = target->GetX(), y = target->GetY();
     StartGroundRipple(target->GetMap(), x, y, m_Ripple, NewDeleteTrigger());
     const SGroundRipple& r = m_Ripple;

@@ -20,7 +20,8 @@ class CRippleGroundAction : public CAction {
 public:
     ~CRippleGroundAction() override { DestroyOwnFields(); }
 
-    // False when the target cannot be resolved.
+    // False when the target cannot be resolved; while a cut scene is fast-forwarded it starts
+    // nothing (and sends nothing).
     bool Execute(CMap* map, CLayerPart* triggerPart, CAI* triggerAI, CLayerPart* instigator) override;
     void DrawDebug(CLayerPart* part, CFrameInterface* frame) override;
     // Drops the legacy property "Done".

@@ -201,6 +201,19 @@ void CAIAreaOvalManager::Notify(CObject* sender, const char* eventName)
         }
 }
 
+void CAIAreaOvalManager::ResolveReferences()
+{
+    CLayerPartAI::ResolveReferences();
+    for (std::uint32_t i = m_nAffected; i-- > 0;)
+        for (std::uint32_t j = 0; j < i; ++j)
+            if (m_ppAffected[i] && m_ppAffected[j] == m_ppAffected[i]) {
+                RemoveAffectedAt(i);
+                break;
+            }
+    for (std::uint32_t i = 0; i < m_nAffected; ++i)
+        if (m_ppAffected[i]) m_ppAffected[i]->SubscribeOnce(this);
+}
+
 bool CAIAreaOvalManager::HandleMessage(CLayerPart* part, CMessage* message)
 {
     if (message->m_nTypeId == CAboutToLeaveMapMessage::TypeId()) ForgetAffected();

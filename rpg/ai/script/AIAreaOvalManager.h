@@ -11,7 +11,9 @@
 // one nothing happens. The part is kept on its map's update-monitor list.
 //
 // The affected list holds parts by pointer: the AI subscribes to each and drops it when it leaves
-// scope, is deleted or dies, and drops them all when its own part is about to leave its map.
+// scope, is deleted or dies, and drops them all when its own part is about to leave its map. The
+// parts a save lists are subscribed to when the save's references resolve (a part listed twice
+// keeps one entry).
 //
 // Bad input: an "Aspect Ratio" of 0 (or not finite) scans no oval instead of dividing by it; a
 // radius that is not finite or negative scans nothing. Main thread only.
@@ -38,6 +40,7 @@ public:
     bool HandleMessage(CLayerPart* part, CMessage* message) override;
     void DrawDebug(CLayerPart*, CFrameInterface*) override {}
     void Notify(CObject* sender, const char* eventName) override;
+    void ResolveReferences() override;
     void ResetToDefaults() override;
 
     std::uint32_t GetAffectedCount() const { return m_nAffected; }

@@ -138,12 +138,15 @@ bool CFileStream::Attach(CFileDevice* device, UINT flags)
 
 bool CFileStream::StoreCompressed()
 {
-    CFileStream file;
-    if (!file.OpenAs(m_memoryPath.GetCString(), m_nOpenFlags & ~kOpenCompressed)) return false;
-    CFileBuf* buffer = static_cast<CFileBuf*>(m_pDevice);
-    const bool written = WriteCompressedBlock(file, buffer->GetData(), static_cast<std::uint32_t>(buffer->GetSize()),
-                                              kCompressionLevel);
-    return file.Close() && written;
+    // The block is made in memory and the file replaced whole: a write cut short leaves the old file.
+    auto* block = new CFileBuf;
+    CFileStream packed;
+    packed.Attach(block, kOpenCreate | kOpenWrite);
+    auto* buffer = static_cast<CFileBuf*>(m_pDevice);
+    const bool compressed = WriteCompressedBlock(packed, buffer->GetData(), static_cast<std::uint32_t>(buffer->GetSize()),
+                                                 kCompressionLevel);
+    return compressed && ReplaceWholeFile(m_memoryPath.GetCString(), block->GetData(), block->GetSize(),
+                                        m_nOpenFlags & ~kOpenCompressed);
 }
 
 bool CFileStream::Close()

@@ -36,6 +36,21 @@ bool g_archivesMounted = false;
 
 bool ArchivesTakePart(UINT flags) { return g_archivesMounted && !(flags & kOpenLiteralPath); }
 
+// The device of a write with create when an archive takes it: "archive;member" appends to that
+// archive (null when it cannot), a member the archives hold is rewritten. `toArchive` tells
+// whether the write belongs to an archive at all.
+CFileDevice* OpenArchiveWrite(const char* path, UINT flags, bool& toArchive)
+{
+    if (const char* split = std::strchr(path, ';')) {
+        toArchive = true;
+        const std::string archive(path, split);
+        return CreateZipAppendDevice(archive.c_str(), split + 1);
+    }
+    CFileDevice* member = ArchivesTakePart(flags) ? GetZipArchiveList().OpenMember(path, flags) : nullptr;
+    toArchive = member != nullptr;
+    return member;
+}
+
 CFileDevice* OpenOnDisk(const char* path, UINT flags)
 {
     CFileDevice* device = new CFileDevice;
@@ -211,21 +226,16 @@ CFileDevice* OpenDevice(const char* path, UINT flags)
     if (!(flags & kOpenLiteralPath) && !IsPathInsideRoot(path)) return nullptr;
     const bool writing = flags & kOpenWrite;
     const bool creating = flags & kOpenCreate;
+    const bool useDisk = !(flags & kOpenNoDisk);
     if (writing && creating) {
-        if (const char* split = std::strchr(path, ';')) {
-            const std::string archive(path, split);
-            return CreateZipAppendDevice(archive.c_str(), split + 1);
-        }
+        bool toArchive = false;
+        CFileDevice* device = OpenArchiveWrite(path, flags, toArchive);
+        if (toArchive) return device;
     }
 
     CZipArchiveList& archives = GetZipArchiveList();
     const bool useArchives = ArchivesTakePart(flags);
-    const bool useDisk = !(flags & kOpenNoDisk);
-    if (writing) {
-        if (creating && useArchives)
-            if (CFileDevice* member = archives.OpenMember(path, flags)) return member;
-        return useDisk ? OpenOnDisk(path, flags) : nullptr;
-    }
+    if (writing) return useDisk ? OpenOnDisk(path, flags) : nullptr;
     if (flags & kOpenRead) {
         if (useArchives)
             if (CFileDevice* member = archives.OpenMember(path, flags | kOpenListedOnly)) return member;
@@ -234,6 +244,24 @@ CFileDevice* OpenDevice(const char* path, UINT flags)
         if (useArchives) return archives.OpenMember(path, flags);
     }
     return nullptr;
+}
+
+bool ReplaceWholeFile(const char* path, const void* bytes, int size, UINT flags)
+{
+    if (!path || size < 0 || (!(flags & kOpenLiteralPath) && !IsPathInsideRoot(path))) return false;
+    // The bytes are final: no compression, read, append or whole-file read applies to them.
+    flags = (flags & ~(kOpenCompressed | kOpenRead | kOpenAppend | kOpenIntoMemory)) | kOpenCreate | kOpenWrite;
+    bool toArchive = false;
+    if (CFileDevice* device = OpenArchiveWrite(path, flags, toArchive)) {
+        CFileStream stream;
+        stream.Attach(device, flags);
+        const bool written = stream.Write(bytes, size) == size;
+        return stream.Close() && written;
+    }
+    if (toArchive || (flags & kOpenNoDisk)) return false;
+    // A rename would replace a read-only file, which a write in place may not open.
+    if (!(flags & kOpenClearReadOnly) && IsReadOnly(GetDiskPath(path, flags).GetCString())) return false;
+    return ReplaceDiskFile(path, bytes, size, flags);
 }
 
 bool FileExists(const char* path, UINT flags)

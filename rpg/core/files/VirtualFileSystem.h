@@ -43,6 +43,12 @@ bool UnmountAll();
 // archive), else to disk; reads ask the archives for a member the last scan listed, then the
 // disk, then the archives for any member.
 CFileDevice* OpenDevice(const char* path, UINT flags);
+// Writes a whole file where a write with create would (`flags` as for OpenDevice): into the
+// archive member that a write rewrites, else to disk as a new file, flushed and renamed over
+// the old one (ReplaceDiskFile), so that a write that fails or is cut short leaves the old file
+// whole. A read-only disk file is refused unless kOpenClearReadOnly is given. False when
+// nothing was written.
+bool ReplaceWholeFile(const char* path, const void* bytes, int size, UINT flags);
 
 bool          FileExists(const char* path, UINT flags);  // a stream opens it for reading
 bool          DeletePath(const char* path, UINT flags);  // the disk file only

@@ -71,8 +71,19 @@ std::uint32_t CPublisher::Subscribe(CObject* subscriber, std::int32_t memberOffs
     reference->m_pSubscriber = subscriber;
     reference->m_nMemberOffset = memberOffset;
     reference->m_MemberName = memberName;
+    reference->m_bSubscribed = true;
     *static_cast<CObject**>(ListeningProperty()->AppendElement(this)) = reference;
     return m_nSubscribers;
+}
+
+void CPublisher::RemoveAt(std::uint32_t index)
+{
+    // While publishing, the reference stays in place (marked) so that the walk over the array is
+    // not disturbed; it goes when the last Publish returns.
+    if (!m_nPublishing)
+        ListeningProperty()->RemoveAt(this, index);
+    else if (m_ppSubscribers[index])
+        m_ppSubscribers[index]->m_bRemoved = true;
 }
 
 void CPublisher::Unsubscribe(CObject* subscriber)
@@ -80,13 +91,25 @@ void CPublisher::Unsubscribe(CObject* subscriber)
     for (std::uint32_t i = 0; i < m_nSubscribers; ++i) {
         CSubscriberReference* reference = m_ppSubscribers[i];
         if (!reference || reference->m_bRemoved || reference->m_pSubscriber != subscriber) continue;
-        // While publishing, the reference stays in place (marked) so that the walk over the
-        // array is not disturbed; it goes when the last Publish returns.
-        if (m_nPublishing)
-            reference->m_bRemoved = true;
-        else
-            ListeningProperty()->RemoveAt(this, i);
+        RemoveAt(i);
         return;
+    }
+}
+
+void CPublisher::UnsubscribeAll(CObject* subscriber)
+{
+    for (std::uint32_t i = m_nSubscribers; i-- > 0;) {
+        CSubscriberReference* reference = m_ppSubscribers[i];
+        if (reference && !reference->m_bRemoved && reference->m_pSubscriber == subscriber) RemoveAt(i);
+    }
+}
+
+void CPublisher::ResolveReferences()
+{
+    CObject::ResolveReferences();
+    for (std::uint32_t i = m_nSubscribers; i-- > 0;) {
+        CSubscriberReference* reference = m_ppSubscribers[i];
+        if (!reference || (!reference->m_bRemoved && !reference->m_bSubscribed)) RemoveAt(i);
     }
 }
 
@@ -113,6 +136,7 @@ void CPublisher::OnLoaded(CLoadContext* context)
     while (m_nLegacySubscribers > 0) {
         CObject* subscriber = m_ppLegacySubscribers[m_nLegacySubscribers - 1];
         Subscribe(subscriber, -1, "");
+        m_ppSubscribers[m_nSubscribers - 1]->m_bSubscribed = false;  // read, as the others
         LegacyProperty()->RemoveAt(this, m_nLegacySubscribers - 1);
     }
 }

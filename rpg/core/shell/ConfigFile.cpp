@@ -4,6 +4,7 @@
 #include "rpg/core/text/Str.h"
 #include "rpg/core/text/TextRoutines.h"
 
+#include "platform/win32/files/ReplacingFile.h"
 #include "platform/win32/registry/Profile.h"
 
 #include <cmath>
@@ -63,6 +64,8 @@ void IniWriteString(const char* file, const char* section, const char* key, cons
     ClearReadOnlyBeforeWrite(file);
     WritePrivateProfileStringA(SkipWhitespace(section), key, text, file);
 }
+
+void RemoveUnfinishedConfigWrites(const char* file) { RemoveAbandonedReplacements(PrivateProfilePath(file)); }
 
 const char* GetDefaultConfigFileName() { return ".\\Config.INI"; }
 

@@ -22,6 +22,10 @@ void  IniWriteFloat(const char* file, const char* section, const char* key, floa
 void  IniGetString(const char* file, const char* section, const char* key, char* buffer, size_t size);
 void  IniWriteString(const char* file, const char* section, const char* key, const char* text);
 
+// Removes what a rewrite of the settings file left when the program was killed during it (the
+// rewrite's temporary beside the file). Called at start, before the settings are written.
+void RemoveUnfinishedConfigWrites(const char* file);
+
 // ".\Config.INI", the name until start-up chooses one.
 const char* GetDefaultConfigFileName();
 // ".\\<title>.CFG" in the current folder when a file can be created there, else "<title>CD.INI".

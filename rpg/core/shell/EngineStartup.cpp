@@ -91,6 +91,7 @@ void CGameBase::StartEngine(CPictureWindow* pictureWindow, const char* startupSo
     CStr       title;
     GetGameTitle(title);
     SetConfigFileName(GetConfigFileName(title.GetCString(), writable).GetCString());
+    RemoveUnfinishedConfigWrites(ConfigFileName);
 
     MountArchives(kDataFolder, false, false);
     const bool playMovies = !HasCommandLineSwitch("/SkipMovies") && movieNames && AnyIntroExists(movieNames);

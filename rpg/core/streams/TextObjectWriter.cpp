@@ -66,17 +66,16 @@ bool SaveObjectToFile(const CObject& object, const char* path, UINT openFlags)
     }
 
     // Written to memory first: a file that already holds exactly this text is left alone, so
-    // its time stays and archives' loose copies are not rewritten.
+    // its time stays and archives' loose copies are not rewritten. Any other file is replaced
+    // whole, so a write cut short leaves the old one.
+    auto* buffer = new CFileBuf;
     CObjectFileStream text;
-    text.OpenOnBuffer(new CFileBuf, kOpenCreate | kOpenWrite, true);
+    text.OpenOnBuffer(buffer, kOpenCreate | kOpenWrite, true);
     WriteObjectFile(object, text);
     {
         CFileStream existing;
         if (existing.Open(path, (openFlags & ~(kOpenCreate | kOpenWrite)) | kOpenRead) && existing.ContentEquals(text))
             return true;
     }
-    CFileStream file;
-    if (!file.Open(path, openFlags | kOpenCreate | kOpenWrite)) return false;
-    const bool copied = text.CopyTo(file, nullptr);
-    return file.Close() && copied;
+    return ReplaceWholeFile(path, buffer->GetData(), buffer->GetSize(), openFlags);
 }

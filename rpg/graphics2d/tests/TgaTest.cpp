@@ -279,6 +279,25 @@ TEST_F(TgaFiles, RowsEncodeAsPacketsOfTheirOwn)
     EXPECT_EQ(Read(&refused, file, 8), 0u);  // colour-mapped files are not read back
 }
 
+TEST_F(TgaFiles, AWrittenPictureReplacesTheOldFileWholeInsteadOfWritingIntoIt)
+{
+    const std::string path = PathOf("shot.tga");
+    {
+        std::ofstream existing(path, std::ios::binary);
+        existing << "the old picture";
+    }
+    // A reader that still holds the old file (a second name for it) sees it unchanged.
+    std::filesystem::create_hard_link(path, PathOf("reader.tga"));
+    CFrame frame;
+    frame.Create(16, 4, 24);
+    FillPattern(&frame, 24);
+    ASSERT_TRUE(TgaWriteImage(&frame, path.c_str(), NoFlags));
+    EXPECT_EQ(ReadFile(PathOf("reader.tga")), (Bytes{'t', 'h', 'e', ' ', 'o', 'l', 'd', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}));
+    EXPECT_EQ(GetTgaPixelDepth(path.c_str()), 24u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), std::filesystem::directory_iterator()), 2)
+        << "no temporary left behind";
+}
+
 TEST_F(TgaFiles, WritesOnlyWhatItCanAndProbesMissingFiles)
 {
     const std::string path = PathOf("keep.tga");

@@ -65,6 +65,14 @@ void CTouchingTriggerAI::SetTouchingPart(CLayerPart* touching)
     if (touching) touching->AddSubscriber(this, -1, "");
 }
 
+void CTouchingTriggerAI::ResolveReferences()
+{
+    CTriggerAI::ResolveReferences();
+    if (m_pSubscribedTo) m_pSubscribedTo->RemoveSubscriber(this);
+    m_pSubscribedTo = m_pTouchingPart;
+    if (m_pTouchingPart) m_pTouchingPart->SubscribeOnce(this);
+}
+
 void CTouchingTriggerAI::CopyPropertiesFrom(const CObject& source)
 {
     SetTouchingPart(nullptr);
@@ -75,10 +83,14 @@ void CTouchingTriggerAI::CopyPropertiesFrom(const CObject& source)
 
 void CTouchingTriggerAI::Notify(CObject* sender, const char* eventName)
 {
-    if (!sender || sender != static_cast<CObject*>(m_pSubscribedTo) || !eventName) return;
-    if (strcasecmp(eventName, "Leaving Scope") == 0 || strcasecmp(eventName, "Delete") == 0 ||
-        strcasecmp(eventName, "Dying") == 0)
+    if (!sender || !eventName) return;
+    if (strcasecmp(eventName, "Leaving Scope") != 0 && strcasecmp(eventName, "Delete") != 0 &&
+        strcasecmp(eventName, "Dying") != 0)
+        return;
+    if (sender == static_cast<CObject*>(m_pSubscribedTo))
         SetTouchingPart(nullptr);
+    else if (sender == static_cast<CObject*>(m_pTouchingPart))
+        m_pTouchingPart = nullptr;  // read back from a save, heard of through the save's subscription
 }
 
 void CTouchingTriggerAI::ConsiderToucher(CLayerPart* part, CLayerPart* candidate)
@@ -93,7 +105,6 @@ void CTouchingTriggerAI::Update(CLayerPart* part, float)
     CLayer* map = part->GetMap();
     if (!CanTrigger() || !map) return;
     const float now = static_cast<float>(CLayerHolder::GetGameTime());
-    // A reference read back from a save is taken as it is: the parts it may name load with it.
     CLayerPart* previous = m_pTouchingPart;
     SetTouchingPart(nullptr);
 

@@ -8,7 +8,8 @@
 // its way to interact with the trigger's part); a change of toucher while the area never empties
 // runs nothing. A part placed into the area by a relocation (fewer than 4 updates ago) does not
 // run the enter action. The AI subscribes to its touching part and forgets it, without an exit
-// action, when the part leaves scope, is deleted or dies. The filter, once-only rule and switch
+// action, when the part leaves scope, is deleted or dies; a touching part read from a save is
+// subscribed to when the save's references resolve. The filter, once-only rule and switch
 // flip of CTriggerAI apply to all three actions; once spent, the trigger stops watching.
 //
 // The oval is axis-aligned around the part's map position, "X Radius" wide and "X Radius" x
@@ -30,6 +31,7 @@ public:
 
     void Update(CLayerPart* part, float timeStep) override;
     void Notify(CObject* sender, const char* eventName) override;
+    void ResolveReferences() override;
     void CopyPropertiesFrom(const CObject& source) override;
 
     // Offers each candidate that is a valid triggerer and inside the area to ConsiderToucher.
@@ -55,8 +57,8 @@ protected:
 private:
     void SetTouchingPart(CLayerPart* touching);
 
-    CLayerPart* m_pTouchingPart = nullptr;  // "Debug/Touching LayerPart"
-    // The part this AI subscribed to; a reference read back is not subscribed until the next update.
+    CLayerPart* m_pTouchingPart = nullptr;  // "Debug/Touching LayerPart", subscribed
+    // The part this AI subscribed to: the touching part, once a reference read back is resolved.
     CLayerPart* m_pSubscribedTo = nullptr;
 };
 

@@ -125,6 +125,12 @@ void CEntityBehaviorTurnToTarget::SetTarget(CLayerPart* target)
     if (target) target->AddSubscriber(this, -1, "");
 }
 
+void CEntityBehaviorTurnToTarget::ResolveReferences()
+{
+    CEntityBehaviorTurnAimingAngle::ResolveReferences();
+    if (m_pTarget) m_pTarget->SubscribeOnce(this);
+}
+
 void CEntityBehaviorTurnToTarget::ForgetTarget()
 {
     if (m_pTarget) m_pTarget->RemoveSubscriber(this);

@@ -79,6 +79,8 @@ public:
 
     bool Update(float timeStep, CEntityAnimated* entity) override;
     void Notify(CObject* sender, const char* eventName) override;
+    // A target read from a save is subscribed to, as SetTarget does.
+    void ResolveReferences() override;
 
     // Subscribes to the target's notifications, so that its end is noticed.
     void        SetTarget(CLayerPart* target);

@@ -120,20 +120,23 @@ bool CLayer::FindPlaceForPart(CLayerPart& part, CLineCollisionQuery& query, SFlo
     GetSortList().AreaQuery(*found, &area, RectKind::kBounds, kActive | kCollideable, kTemporarilyExcluded, 0);
 
     float         distance = radialStep, a = 0.0f;
-    std::uint32_t probes = 0;
+    std::uint32_t probes = 0, ringProbes = 0;
     SFloatPoint   probe;
     // The next probe: base + a and base - a alternately, a growing by a step after each; a ring
-    // ends when a reaches pi. False when the search has gone as far as it may.
+    // ends when a reaches pi, and every ring starts on the base + a side, whatever the number of
+    // probes the ring before had. False when the search has gone as far as it may.
     const auto nextProbe = [&]() {
         if (a >= kPi) {
             distance += radialStep;
             a = 0.0f;
+            ringProbes = 0;
         }
         if (distance >= maxDistance || probes >= kMaxPlaceProbes) return false;
-        const float angle = probes % 2 == 0 ? base + a : base - a;
+        const float angle = ringProbes % 2 == 0 ? base + a : base - a;
         probe = {point.x + std::sin(angle) * distance, point.y + std::cos(angle) * distance * verticalScale};
         a += angleStep;
         ++probes;
+        ++ringProbes;
         return true;
     };
     bool          placed = nextProbe();

@@ -2,9 +2,20 @@
 
 #include "rpg/core/maths/MathTables.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace {
+
+// The edge moved by the distance, stopping at the integer limits: a sweep of a runaway velocity
+// covers everything there is rather than wrapping round.
+LONG Moved(LONG edge, std::int64_t distance)
+{
+    return static_cast<LONG>(std::clamp<std::int64_t>(edge + distance, std::numeric_limits<std::int32_t>::min(),
+                                                      std::numeric_limits<std::int32_t>::max()));
+}
 
 float Length(float x, float y) { return std::sqrt(x * x + y * y); }
 
@@ -46,18 +57,18 @@ bool CSweepSegment::SetFromPointsChecked(const SVector2& from, const SVector2& t
 void CSweepSegment::ExtendRect(RECT& rect) const
 {
     if (direction.x > 0.0f) {
-        rect.right += CeilToInt(length * direction.x + 1.0f);
-        rect.left -= 1;
+        rect.right = Moved(rect.right, CeilToInt(length * direction.x + 1.0f));
+        rect.left = Moved(rect.left, -1);
     } else {
-        rect.left -= CeilToInt(-direction.x * length + 1.0f);
-        rect.right += 1;
+        rect.left = Moved(rect.left, -std::int64_t{CeilToInt(-direction.x * length + 1.0f)});
+        rect.right = Moved(rect.right, 1);
     }
     if (direction.y > 0.0f) {
-        rect.bottom += CeilToInt(length * direction.y + 1.0f);
-        rect.top -= 1;
+        rect.bottom = Moved(rect.bottom, CeilToInt(length * direction.y + 1.0f));
+        rect.top = Moved(rect.top, -1);
     } else {
-        rect.top -= CeilToInt(-direction.y * length + 1.0f);
-        rect.bottom += 1;
+        rect.top = Moved(rect.top, -std::int64_t{CeilToInt(-direction.y * length + 1.0f)});
+        rect.bottom = Moved(rect.bottom, 1);
     }
 }
 

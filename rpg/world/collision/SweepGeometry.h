@@ -21,7 +21,8 @@ struct CSweepSegment {
     CSweepSegment& SetFromPoints(const SVector2& from, const SVector2& to);
     bool           SetFromPointsChecked(const SVector2& from, const SVector2& to);  // true when length > 0
     bool           SetFromVector(const SVector2& vector);                            // true when length > 0
-    // Widens a pixel rectangle so that it covers the sweep, with a pixel of slack on each side.
+    // Widens a pixel rectangle so that it covers the sweep, with a pixel of slack on each side;
+    // the edges stop at the 32-bit limits.
     void           ExtendRect(RECT& rect) const;
 };
 

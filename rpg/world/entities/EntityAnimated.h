@@ -37,6 +37,8 @@ public:
 
     // "Leaving Scope", "Delete" or "Dying" from the creator makes the entity forget it.
     void Notify(CObject* sender, const char* eventName) override;
+    // A creator read from a save is subscribed to, as SetCreatedBy does.
+    void ResolveReferences() override;
     // Asks its children whether one is an upper body, then activates as a destructable.
     bool Activate() override;
     void DrawDebug(CFrameInterface* frame) override;

@@ -40,6 +40,12 @@ void CEntityAnimated::Notify(CObject* sender, const char* eventName)
     CEntityDestructable::Notify(sender, eventName);
 }
 
+void CEntityAnimated::ResolveReferences()
+{
+    CEntityDestructable::ResolveReferences();
+    if (m_pCreatedBy) m_pCreatedBy->SubscribeOnce(this);
+}
+
 void CEntityAnimated::SetCreatedBy(CLayerPart* creator)
 {
     if (m_pCreatedBy) m_pCreatedBy->RemoveSubscriber(this);

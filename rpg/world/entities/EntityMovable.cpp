@@ -29,7 +29,9 @@ void CEntityMovable::RegisterProperties(CClassInfo& info)
     const auto offset = [](auto member, std::uint32_t field) { return MemberOffset(member) + field * 4; };
     info.AddProperty(new CFloatProperty("", offset(&C::m_PendingPosition, 0), 4, 0, 0.0f, nullptr, 0.0f, 0.0f));
     info.AddProperty(new CFloatProperty("", offset(&C::m_PendingPosition, 1), 4, 0, 0.0f, nullptr, 0.0f, 0.0f));
-    info.AddProperty(new CFloatProperty("Friction", MemberOffset(&C::m_fFriction), 4, 1, 0.0f, nullptr, 0.0f, 0.0f));
+    // The fraction of the velocity taken each update: outside 0 to 1 the velocity would grow
+    // without end (a negative friction) or swing ever wider.
+    info.AddProperty(new CFloatProperty("Friction", MemberOffset(&C::m_fFriction), 4, 1, 0.0f, nullptr, 0.0f, 1.0f));
     info.AddProperty(new CFloatProperty("Velocity X", "Pixels Per Second", offset(&C::m_Velocity, 0), 4, 0, 0.0f,
                                         nullptr, 0.0f, 0.0f));
     info.AddProperty(new CFloatProperty("Velocity Y", "Pixels Per Second", offset(&C::m_Velocity, 1), 4, 0, 0.0f,

@@ -3,7 +3,7 @@
 //
 // An animated entity that moves by itself: a velocity and an acceleration (pixels per second,
 // z raising the rendering height), a friction (the fraction of the velocity removed at every
-// update, whatever its length) and a pending position that its next update moves it to. The
+// update, whatever its length; text outside 0 to 1 reads as the nearer end) and a pending position that its next update moves it to. The
 // motion pass (RunAIPassOne) turns acceleration and velocity into the pending position; the
 // update (UpdateAIs) places the entity there, through the map's bouncing slide when it has "Tries
 // To Collide". Behaviours and scripts place a moving entity through its pending position.
@@ -32,7 +32,7 @@ public:
     // While "Active": the animated update, then the move to the pending position.
     void UpdateAIs(float timeStep) override;
     // The pending position follows; a current sequence with a movement track keeps the sprite
-    // on its whole frame.
+    // on its whole frame (a place beyond the integers puts it at their nearer limit).
     void SetPosition(float x, float y) override;
     // A collision test in a look-ahead that skips the mover is declined; the rest goes to the
     // destructable entity.

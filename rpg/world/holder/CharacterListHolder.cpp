@@ -87,13 +87,25 @@ void CCharacterListHolder::RemoveAll()
     while (m_nCount) RemoveAt(m_nCount - 1);
 }
 
+void CCharacterListHolder::ResolveReferences()
+{
+    CObject::ResolveReferences();
+    // One subscription per entry, as Add makes them: a character listed twice is heard twice.
+    for (std::uint32_t i = 0; i < m_nCount; ++i)
+        if (m_ppList[i] && IndexOf(m_ppList[i]) == static_cast<std::int32_t>(i)) m_ppList[i]->SubscribeOnce(this);
+    for (std::uint32_t i = 0; i < m_nCount; ++i)
+        if (m_ppList[i] && IndexOf(m_ppList[i]) != static_cast<std::int32_t>(i)) Subscribe(m_ppList[i]);
+}
+
 void CCharacterListHolder::Notify(CObject* sender, const char* eventName)
 {
     if (eventName && std::strcmp(eventName, "Delete") == 0 && sender &&
         sender->IsKindOf(CLayerPart::GetStaticClassInfo())) {
-        const std::int32_t at = IndexOf(static_cast<CLayerPart*>(sender));
-        if (at >= 0) {
-            RemoveAt(static_cast<std::uint32_t>(at));
+        // Every entry of the character goes at once: its other subscriptions may be taken with
+        // the first entry's before the publisher reaches them.
+        const auto* character = static_cast<CLayerPart*>(sender);
+        if (IndexOf(character) >= 0) {
+            for (std::int32_t at; (at = IndexOf(character)) >= 0;) RemoveAt(static_cast<std::uint32_t>(at));
             return;
         }
     }

@@ -2,10 +2,11 @@
 // CCharacterListHolder
 //
 // An ordered list of characters that keeps itself free of deleted ones: it subscribes to every
-// character it holds and drops a character the moment it publishes "Delete". The session keeps
-// its player characters in one (character i belongs to player i) and writes it into saved
-// games, where each entry is a reference ("Player") to a character saved in the same stream;
-// the characters' own publishers, saved with them, bring the subscriptions back.
+// character it holds and drops a character (every entry of it) the moment it publishes
+// "Delete". The session keeps its player characters in one (character i belongs to player i)
+// and writes it into saved games, where each entry is a reference ("Player") to a character
+// saved in the same stream; the list subscribes to them again, once per entry, when the save's
+// references resolve.
 // Old saved data names the class "CPlayerListHolder".
 //
 // Contract: holds, never owns, its characters; an entry may be empty. Indexes passed to SetAt
@@ -35,6 +36,7 @@ public:
     void          RemoveAll();
 
     void Notify(CObject* sender, const char* eventName) override;
+    void ResolveReferences() override;
 
 private:
     void Grow();

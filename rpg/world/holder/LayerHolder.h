@@ -338,6 +338,12 @@ public:
 
     // ---- saved games (SavedGameState.cpp) ----
     virtual void WriteSessionState(CFileStream& stream, bool binary);
+    // Reads the record with its maps, the characters, the game-wide data and the actions waiting
+    // for other maps, finishes the stream's references and, only when all of it read without a
+    // fault, replaces the running game with it and resolves its references. A damaged save
+    // (whatever would end the program in the game's own files) is refused: false, the message
+    // "Error Reading SaveGame.  Unable to restore save game." on the screen window when there is
+    // one, and the running game goes on as it was.
     virtual bool ReadSaveGame(CFileStream& stream, bool binary);
 
     // ---- start-up (StartupResources.cpp) ----
@@ -418,6 +424,10 @@ private:
         std::uint32_t m_nReturnDirective;
     };
     void CarryOutMapChange();
+    // Every map's references, once a save is read whole: subscriptions, paths checked.
+    static void ResolveSaveGameReferences(const std::vector<CLayer*>& maps);
+    // Deletes what a refused save made, tells the player, and lets the game's map be heard again.
+    static void DiscardSaveGame(std::vector<CLayer*>& maps, CCharacterListHolder& characters, CLayer* active);
     // The listed map of the name; null when none is.
     CLayer* FindListedMap(const char* name) const;
 

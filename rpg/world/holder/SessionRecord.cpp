@@ -6,6 +6,8 @@
 #include "rpg/core/objects/StaticInitializer.h"
 #include "rpg/core/properties/FloatProperty.h"
 #include "rpg/core/properties/IntProperty.h"
+#include "rpg/core/properties/ObjectPointerProperty.h"
+#include "rpg/core/streams/ObjectReadingMode.h"
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/world/Layer.h"
 
@@ -77,7 +79,11 @@ void CSessionRecord::ReadCustomProperties(const char* name, const char* value, C
         m_Maps.push_back(nullptr);
         return;
     }
-    if (std::strcmp(value, "CLayerSaveData") != 0) ReportInvalidLayerClass(value);
+    if (std::strcmp(value, "CLayerSaveData") != 0) {
+        if (!RefuseBadReadData()) ReportInvalidLayerClass(value);
+        if (stream) SkipObjectBlock(*stream);
+        return;
+    }
     std::unique_ptr<CLayer> map(new CLayer(m_pMapTarget));
     if (stream) map->LoadFromStream(*stream);
     m_Maps.push_back(map.release());

@@ -7,7 +7,8 @@
 // form the index, the entry count and, per entry, a presence byte and the map's binary form.
 //
 // Reading makes the maps over the session's back buffer. An entry naming any class other than
-// "CLayerSaveData" ends the program through the "Invalid class type" box. In binary form the
+// "CLayerSaveData" ends the program through the "Invalid class type" box; in the refusing read
+// mode (ObjectReadingMode.h) it is noted and its block skipped instead. In binary form the
 // entry count is checked against the bytes left and a map that fails to read is discarded and
 // fails the read, so that nothing after it is read out of step.
 //

@@ -79,6 +79,14 @@ void CAmbientSound::Notify(CObject* sender, const char* eventName)
         SetParentActor(nullptr);
 }
 
+void CAmbientSound::ResolveReferences()
+{
+    CObject::ResolveReferences();
+    if (!m_pParent) return;
+    m_pOwningMap = m_pParent->GetMap();
+    m_pParent->SubscribeOnce(this);
+}
+
 void CAmbientSound::ReleaseBuffer()
 {
     if (m_pBuffer) {
@@ -130,7 +138,6 @@ void CAmbientSound::Update()
 {
     if (!m_pBuffer && m_nSoundIndex != -1) {
         if (LoadBuffer(m_nSoundIndex)) {
-            SetParentActor(m_pParent);  // subscribes again after a load
             m_pBuffer->SetPaused(m_bMuted);
             m_bShouldBePlaying = true;
         } else {

@@ -11,9 +11,9 @@
 // (+-10000) at the fully positional radius. The property names are the ones map files store,
 // misspellings included.
 //
-// Contract: subscribed to its parent while it has one (a saved game restores the subscription
-// with the parent's publisher); does not own it, and forgets a parent that leaves scope, dies
-// or is deleted (the next update then stops the sound). Owns its buffer, an instance taken from
+// Contract: subscribed to its parent while it has one (a parent read from a saved game is
+// subscribed to when the save's references resolve); does not own it, and forgets a parent that
+// leaves scope, dies or is deleted (the next update then stops the sound). Owns its buffer, an instance taken from
 // the sound list and given back on destruction. A fully positional radius not above the ambient
 // radius pans fully to the side beyond the ambient radius instead of dividing by zero. Main
 // thread only; Update runs every frame and allocates nothing after the buffer is made.
@@ -39,6 +39,7 @@ public:
     CLayer*     GetOwningMap() const { return m_pOwningMap; }
 
     void Notify(CObject* sender, const char* eventName) override;
+    void ResolveReferences() override;
 
     // Takes a buffer for the sound index from the sound list (looping); false, holding none,
     // when the list has none for it.

@@ -1,7 +1,8 @@
 // Loading and saving a map: the map file's text form, the saved game's binary form, the map's
 // file name, and writing a map file safely (a temporary file renamed over the old one). After
-// the read come the way points and, when the game uses automaps, the automap picture; a saved
-// map then has its entity types brought up to date.
+// the read come the way points (for a map that read, bounded by the bytes it was read from)
+// and, when the game uses automaps, the automap picture; a saved map then has its entity types
+// brought up to date.
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/files/LoadingProgressSink.h"
@@ -39,6 +40,12 @@ public:
     CLogSection& operator=(const CLogSection&) = delete;
 };
 
+std::uint64_t BytesReadSince(CFileStream& stream, int start)
+{
+    const int position = stream.GetPosition();
+    return position > start ? static_cast<std::uint64_t>(position - start) : 0;
+}
+
 // The text cut at its last ".".
 CStr CutAtLastDot(const CStr& text)
 {
@@ -65,23 +72,26 @@ bool CLayer::LoadFromStream(CFileStream& stream)
     const CMapBeingLoadedScope loading(this);
     const CStr nameBefore = GetMapName();
     LogLoadingText("Loading .KIV map file");
-    m_SaveData.LoadFromStream(stream);
+    const int start = stream.GetPosition();
+    const bool read = m_SaveData.LoadFromStream(stream);
     LogLoadingText("Done loading .KIV map file");
     const CStr nameAfter = GetMapName();
     if (nameAfter.IsEmpty() || nameBefore.IsNotEmpty()) m_SaveData.m_PartialFileName = CutAtLastDot(nameAfter);
-    LoadWayPointMap();
+    // A map that did not read is refused by its caller: building its way points would be wasted.
+    if (read) LoadWayPointMap(BytesReadSince(stream, start));
     m_SaveData.GetTerrain()->BuildElevationTable(0);
     LoadAutoMapIfUsed();
-    return true;
+    return read;
 }
 
 bool CLayer::LoadBinary(CFileStream& stream)
 {
     const CLogSection section("Layer Loading");
     const CMapBeingLoadedScope loading(this);
+    const int start = stream.GetPosition();
     const bool read = m_SaveData.ReadBinary(stream);
     m_SaveData.GetTerrain()->BuildElevationTable(0);
-    LoadWayPointMap();
+    if (read) LoadWayPointMap(BytesReadSince(stream, start));
     LoadAutoMapIfUsed();
     m_SaveData.FixEntityTypes();
     return read;

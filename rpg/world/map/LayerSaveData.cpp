@@ -27,6 +27,7 @@
 #include "rpg/world/map/PlasmaTileMap.h"
 #include "rpg/world/map/TeamInfo.h"
 #include "rpg/ai/paths/WayPointMap.h"
+#include "rpg/ai/paths/WayPointPath.h"
 #include "rpg/world/sorting/SortList2D.h"
 
 #include <algorithm>
@@ -392,6 +393,9 @@ void CLayerSaveData::ResolveReferences()
     CObject::ResolveReferences();
     m_pTerrain->ResolveReferences();
     m_pTree->ResolveReferences();
+    // A walker's path read from a save may name another map's point list, which that map frees:
+    // only this map's own lists are kept.
+    DropForeignPaths(*m_pTree, m_pActivePaths);
 }
 
 void CLayerSaveData::WriteCustomProperties(CFileStream& stream) const

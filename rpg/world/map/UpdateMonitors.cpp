@@ -96,6 +96,17 @@ void CUpdateMonitorList::RemoveAll()
     while (m_nCount) RemoveAt(m_nCount - 1);
 }
 
+void CUpdateMonitorList::ResolveReferences()
+{
+    CObject::ResolveReferences();
+    for (std::uint32_t i = m_nCount; i-- > 0;) {
+        const CLayerPart* part = m_ppList[i] ? m_ppList[i]->m_pPart : nullptr;
+        if (part && IndexOf(part) != static_cast<std::int32_t>(i)) RemoveAt(i);
+    }
+    for (std::uint32_t i = 0; i < m_nCount; ++i)
+        if (CLayerPart* part = m_ppList[i] ? m_ppList[i]->m_pPart : nullptr) part->SubscribeOnce(this);
+}
+
 void CUpdateMonitorList::Notify(CObject* sender, const char* eventName)
 {
     if (!eventName || !sender || !sender->IsKindOf(CLayerPart::GetStaticClassInfo())) return;

@@ -4,7 +4,9 @@
 // The parts of a map that keep their surroundings awake: each entry names a part and a half
 // width and height; every update step updates the parts within that box around the part (or,
 // with a zero half size, the part alone), wherever the views are. The list subscribes to each
-// monitored part and drops its entry when the part leaves its map, dies or is deleted.
+// monitored part and drops its entry when the part leaves its map, dies or is deleted; the parts
+// a save names are subscribed to when the save's references resolve, once each (a second entry
+// for a part goes).
 //
 // Contract: the list owns its entries, not the parts. Main thread only.
 
@@ -44,6 +46,7 @@ public:
     CUpdateMonitorInfo* GetAt(std::uint32_t index) const { return m_ppList[index]; }  // unchecked
 
     void Notify(CObject* sender, const char* eventName) override;
+    void ResolveReferences() override;
 
 private:
     void RemoveAt(std::uint32_t index);

@@ -1,5 +1,6 @@
 #include "rpg/world/map/WayPointCache.h"
 
+#include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/files/LoadingProgressSink.h"
 #include "rpg/core/files/OsFileServices.h"
@@ -16,6 +17,11 @@ namespace {
 constexpr const char*   kVersionFile = "Levels/WayPointVersion.txt";
 constexpr std::uint64_t kTicksPerHour = 36000000000ull;
 constexpr std::int64_t  kMaxCacheAgeHours = 25;
+
+// A stored map holds its ground: five bytes or more for every 64 x 64 pixels, which the grid
+// fills with about 4.6 places. Half a byte per place leaves room to spare for any map the game
+// writes and bounds the build of a damaged or hostile one by its size.
+constexpr std::uint64_t kGridPlacesPerStoredByte = 2;
 
 WayPointFileTimeSource g_pTimeSource = nullptr;
 std::uint64_t          g_nProgramTime = 0;
@@ -34,14 +40,14 @@ std::uint64_t ProgramFileTime()
     return g_nProgramTime;
 }
 
-void CalculateWayPoints(CLayer& map)
+void CalculateWayPoints(CLayer& map, std::uint64_t storedBytes)
 {
     CLineCollisionQuery query;
     query.SetPathTest();
     CLayerHolder* session = CLayerHolder::GetSession();
     const float spacing = session ? session->GetWayPointSpacing() : 20.0f;
     const float connection = session ? session->GetWayPointConnectDistance() : spacing * 1.99f;
-    map.GetSaveData().GetPathData()->Build(map, spacing, connection, query);
+    map.GetSaveData().GetPathData()->Build(map, spacing, connection, query, storedBytes * kGridPlacesPerStoredByte);
 }
 
 }  // namespace
@@ -75,13 +81,17 @@ void CLayer::WriteWayPointCache()
 {
     const CStr path = GetWayPointCachePath();
     if (path.IsEmpty()) return;
+    // Made whole in memory, then replacing the old cache: a write cut short leaves a cache that
+    // reads (or none), never a torn one.
+    auto* buffer = new CFileBuf;
     CObjectFileStream stream;
-    if (!stream.Open(path.GetCString(), kOpenCreate | kOpenWrite | kOpenMakeFolders, true)) return;
+    stream.OpenOnBuffer(buffer, kOpenCreate | kOpenWrite, true);
     m_SaveData.GetPathData()->WriteBinary(stream);
-    stream.Close();
+    stream.FinishReferences();
+    ReplaceWholeFile(path.GetCString(), buffer->GetData(), buffer->GetSize(), kOpenMakeFolders);
 }
 
-void CLayer::LoadWayPointMap()
+void CLayer::LoadWayPointMap(std::uint64_t storedBytes)
 {
     const CStr path = GetWayPointCachePath();
     LogLoadingText("Loading Way Point Map");
@@ -95,7 +105,7 @@ void CLayer::LoadWayPointMap()
     }
     if (!usable) {
         LogLoadingText("Calculating Way Point Map");
-        CalculateWayPoints(*this);
+        CalculateWayPoints(*this, storedBytes);
         WriteWayPointCache();
     }
     LogLoadingText("Way Point Loading Done");

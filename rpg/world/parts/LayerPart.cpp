@@ -212,6 +212,12 @@ void CLayerPart::Notify(CObject* sender, const char* eventName)
         CObject::Notify(sender, eventName);
 }
 
+void CLayerPart::ResolveReferences()
+{
+    CObject::ResolveReferences();
+    if (m_pTarget) m_pTarget->SubscribeOnce(this);
+}
+
 void CLayerPart::GetDescription(CStr& out, const char* word) const
 {
     if (!m_name.IsEmpty()) {
@@ -601,6 +607,12 @@ void CLayerPart::RemoveSubscriber(CObject* object)
         delete m_pPublisher;
         m_pPublisher = nullptr;
     }
+}
+
+void CLayerPart::SubscribeOnce(CObject* object)
+{
+    if (m_pPublisher) m_pPublisher->UnsubscribeAll(object);
+    AddSubscriber(object, -1, "");
 }
 
 void CLayerPart::Publish(const char* eventText)

@@ -106,6 +106,8 @@ public:
 
     // ---- object overrides ----
     void Notify(CObject* sender, const char* eventName) override;
+    // A target read from a save is subscribed to, as SetTarget does.
+    void ResolveReferences() override;
     void GetDescription(CStr& out, const char* word) const override;
     std::int32_t GetListX() const override { return GetXInt(); }
     std::int32_t GetListY() const override { return GetYInt(); }
@@ -228,6 +230,9 @@ public:
     // ---- subscribers ----
     void AddSubscriber(CObject* object, std::int32_t memberOffset, const char* eventName);
     void RemoveSubscriber(CObject* object);
+    // Leaves exactly one subscription of the object, whatever a save brought back: how a holder
+    // of a reference read from a save subscribes when the save's references resolve.
+    void SubscribeOnce(CObject* object);
     void Publish(const char* eventText);
     CPublisher* GetPublisher() const { return m_pPublisher; }
 

@@ -1,5 +1,7 @@
 #include "rpg/world/sorting/SortList2D.h"
 
+#include "rpg/core/streams/ObjectReadingMode.h"
+
 #include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/core/files/CurrentFileName.h"
 #include "rpg/core/files/FileStream.h"
@@ -8,6 +10,7 @@
 #include "rpg/core/properties/ObjectPointerProperty.h"
 #include "rpg/core/shell/HostServices.h"
 #include "rpg/core/streams/ObjectFileStream.h"
+#include "rpg/core/streams/ObjectReadingMode.h"
 #include "rpg/core/text/TextRoutines.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/BoundedInts.h"
@@ -487,6 +490,11 @@ CLayerPart* CSortList2D::FindBySerialNumber(const SFloatPoint& point, std::uint3
 
 // ---- object forms ---------------------------------------------------------------------------------
 
+void CSortList2D::VisitParts(CObjectVisitor& visitor) const
+{
+    ForEachPartOnce([&](CLayerPart* part) { part->Visit(visitor); });
+}
+
 void CSortList2D::ResolveReferences()
 {
     ForEachPartOnce([](CLayerPart* part) { part->ResolveReferences(); });
@@ -523,13 +531,14 @@ void CSortList2D::ReadCustomProperties(const char* name, const char* value, CFil
         return;
     }
     // Only concrete layer parts are read. Anything else is reported, as the registry reports an
-    // unknown class, and its body skipped: the rest of the map loads, without that part.
+    // unknown class (or, in the refusing read mode, noted: a save refuses the whole map), and its
+    // body skipped: the rest of the map loads, without that part.
     CClassInfo* classInfo = CClassRegistry::GetInstance().FindClass(value);
     CObject* object = classInfo && classInfo->IsDerivedFrom(CLayerPart::GetStaticClassInfo())
                           ? classInfo->CreateInstance(0, 0)
                           : nullptr;
     if (!object) {
-        ReportUnusableLevelPart(value ? value : "", classInfo);
+        if (!RefuseBadReadData()) ReportUnusableLevelPart(value ? value : "", classInfo);
         if (stream) SkipObjectBlock(*stream);
         return;
     }

@@ -100,6 +100,9 @@ public:
     bool         HasCells() const { return m_nCellCount > 0; }
     const CSortCell& GetCell(std::int32_t x, std::int32_t y) const;
 
+    // Visits every part once, with what it holds (CObject::Visit).
+    void VisitParts(CObjectVisitor& visitor) const;
+
     // ---- object overrides ----
     void ResolveReferences() override;
     void WriteCustomProperties(CFileStream& stream) const override;

@@ -176,4 +176,36 @@ TEST_F(PlantedLinks, ARewriteThatFailsPartWayLeavesThePreviousSettingsWhole)
     EXPECT_EQ(Read(path), settings + "Missing=1\r\n");
 }
 
+TEST_F(PlantedLinks, TemporariesOfARewriteKilledBeforeItsCommitAreRemovedAndNothingElse)
+{
+    const std::string folder = m_Work / "windows";
+    Write(folder + "/Varnhold.CFG", "[Game]\r\n");
+    const struct {
+        const char* name;
+        bool        removed;
+    } entries[] = {
+        {"Varnhold.CFG.0123abcd.tmp", true},
+        {"Varnhold.CFG.ffffffff.tmp", true},
+        {"Varnhold.CFG.0123ABCD.tmp", false},  // the writer names them in lower case
+        {"Varnhold.CFG.0123abc.tmp", false},
+        {"Varnhold.CFG.0123abcde.tmp", false},
+        {"Varnhold.CFG.0123abcg.tmp", false},
+        {"Varnhold.CFG.0123abcd.tmp.keep", false},
+        {"Other.CFG.0123abcd.tmp", false},
+        {"XVarnhold.CFG.0123abcd.tmp", false},
+    };
+    for (const auto& e : entries)
+        Write(folder + "/" + e.name, "cut off");
+    fs::create_directory(folder + "/Varnhold.CFG.00000000.tmp");  // not a file: not a temporary
+    const std::string victim = Plant(folder + "/Varnhold.CFG.11111111.tmp");
+
+    RemoveAbandonedReplacements(folder + "/Varnhold.CFG");
+    for (const auto& e : entries)
+        EXPECT_EQ(fs::exists(folder + "/" + e.name), !e.removed) << e.name;
+    EXPECT_TRUE(fs::is_directory(folder + "/Varnhold.CFG.00000000.tmp"));
+    EXPECT_TRUE(fs::is_symlink(folder + "/Varnhold.CFG.11111111.tmp"));
+    EXPECT_EQ(Read(victim), "outside");
+    EXPECT_EQ(Read(folder + "/Varnhold.CFG"), "[Game]\r\n");
+}
+
 }  // namespace

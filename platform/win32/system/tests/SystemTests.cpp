@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -141,6 +142,57 @@ TEST(MachineFolder, AProgramBelowAMachineFileGetsItsFoldersAndNothingElse)
     EXPECT_EQ(FindMachineSettings(machine / "programs/Tool/Uninstall.exe"),
               (MachineSettings{{"TMPDIR", machine / "programs/tmp"}}));
     EXPECT_TRUE(FindMachineSettings(machine.Path() + "-not/program").empty());
+}
+
+TEST(MachineFolder, AMachineFileAnotherUserCouldHaveChosenIsIgnored)
+{
+    // Each case spoils one thing of a trusted machine: its file or a folder on the way down to the
+    // program writable by others, the file owned by another user, or a link in its place.
+    const struct {
+        const char* what;
+        void (*spoil)(const TempFolder& machine);
+        bool        ignored;
+    } cases[] = {
+        {"a trusted machine", [](const TempFolder&) {}, false},
+        {"a file others may write", [](const TempFolder& m) { ::chmod((m / "win32-machine.txt").c_str(), 0646); }, true},
+        {"a file its group may write", [](const TempFolder& m) { ::chmod((m / "win32-machine.txt").c_str(), 0664); }, true},
+        {"a machine folder others may write", [](const TempFolder& m) { ::chmod(m.Path().c_str(), 0777); }, true},
+        {"a folder below it others may write", [](const TempFolder& m) { ::chmod((m / "programs").c_str(), 0757); }, true},
+        {"the program's folder its group may write",
+         [](const TempFolder& m) { ::chmod((m / "programs/Tool").c_str(), 0775); }, true},
+        {"a file of another user",
+         [](const TempFolder& m) {
+             // Run as root (as CI does) the file can be given away; otherwise its group may write it.
+             const std::string file = m / "win32-machine.txt";
+             if (::chown(file.c_str(), 4242, 4242) != 0)
+                 ::chmod(file.c_str(), 0664);
+         },
+         true},
+        {"a link to a trusted file",
+         [](const TempFolder& m) {
+             std::filesystem::rename(m / "win32-machine.txt", m / "real.txt");
+             std::filesystem::create_symlink(m / "real.txt", m / "win32-machine.txt");
+         },
+         true},
+        {"a folder on the way down that is a link",
+         [](const TempFolder& m) {
+             std::filesystem::rename(m / "programs", m / "elsewhere");
+             std::filesystem::create_directory_symlink(m / "elsewhere", m / "programs");
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        TempFolder machine;
+        std::filesystem::create_directories(machine / "programs/Tool");
+        std::ofstream(machine / "win32-machine.txt") << "TMPDIR=tmp\n";
+        ::chmod(machine.Path().c_str(), 0755);
+        ::chmod((machine / "programs").c_str(), 0755);
+        ::chmod((machine / "programs/Tool").c_str(), 0755);
+        ::chmod((machine / "win32-machine.txt").c_str(), 0644);
+        c.spoil(machine);
+        const MachineSettings found = FindMachineSettings(machine / "programs/Tool/Uninstall.exe");
+        EXPECT_EQ(found.empty(), c.ignored) << c.what;
+    }
 }
 
 TEST(Launch, ArgumentsArriveUntouchedAndTheExitCodeIsKept)

@@ -177,8 +177,12 @@ TEST_F(DemoRace, ScriptedDriveFinishesBothLapsAndTheReplayRunsToTheEnd)
     std::smatch time;
     ASSERT_TRUE(std::regex_search(race, time, std::regex(R"(Result 1: racer 0, time (\d+):(\d\d):\d\d)"))) << race;
     EXPECT_GE(std::stoi(time[1]) * 60 + std::stoi(time[2]), 60);
-    for (const char* racer : {"Result 2: racer 1, time", "Result 3: racer 2, time"})
-        EXPECT_NE(race.find(racer), std::string::npos) << racer;
+    // The opponents' order between themselves, and whether they reach the line before the
+    // results close, rest on the last bits of the maths library, which picks its routines by
+    // processor: each gets a row below the player's.
+    for (const char* racer : {"1", "2"})
+        EXPECT_TRUE(std::regex_search(race, std::regex(std::string(R"(Result [23]: racer )") + racer + ", time ")))
+            << "racer " << racer << " unplaced in:\n" << race.substr(race.find("Result 1:"));
     // Request 13 replays the race from its start until the replay ends.
     EXPECT_TRUE(run.replayEnded);
     EXPECT_GT(run.replayFrames, 0);

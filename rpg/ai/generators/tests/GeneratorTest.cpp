@@ -198,6 +198,31 @@ TEST_F(Generators, PlacesFiveWithoutOverlapAndForcingAgainDoesNothing)
     EXPECT_EQ(PartsOf<CSolidTestEntity>(m_map).size(), 5u);
 }
 
+// A generator whose after action forces a generator of its own name makes its one entity once,
+// whether forced or run by its update.
+TEST_F(Generators, AnAfterActionForcingItsOwnGeneratorFindsItDone)
+{
+    const std::string body = "Area=\r\nAfter Action=CForceGenerateAction\r\n{\r\nGenerator Name=Spawner\r\n}\r\n"
+                             "Groups=Array\r\n{\r\n" + Group("100", 1, 1, Template("CTestEntity")) + "}\r\n";
+    for (bool forced : {true, false}) {
+        const std::size_t before = PartsOf<CTestEntity>(m_map).size();
+        auto* generator = new CGeneratorAI;
+        Load(*generator, body);
+        m_part->AddAI(generator);
+        if (forced) {
+            CForceGenerateAction force;
+            force.ResetToDefaults();
+            force.m_GeneratorName = "Spawner";
+            EXPECT_TRUE(force.Execute(&m_map, nullptr, nullptr, nullptr));
+        } else {
+            generator->Update(m_part, 1.0f / 30.0f);
+        }
+        EXPECT_EQ(PartsOf<CTestEntity>(m_map).size(), before + 1) << forced;
+        EXPECT_TRUE(generator->m_bAlreadyGenerated);
+        m_part->DeleteAI(generator);
+    }
+}
+
 TEST_F(Generators, UpdateGeneratesOnceAndACloneByNameComesActive)
 {
     auto* source = new CTestEntity;

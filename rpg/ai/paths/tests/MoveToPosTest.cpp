@@ -4,6 +4,8 @@
 #include "rpg/ai/paths/WayPointMap.h"
 #include "rpg/ai/paths/tests/PathTestMap.h"
 #include "rpg/ai/paths/tests/WalkerModel.h"
+#include "rpg/core/objects/ObjectList.h"
+#include "rpg/core/properties/EmbeddedObjectProperty.h"
 #include "rpg/core/properties/PairProperty.h"
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/core/tests/DataFolderTest.h"
@@ -32,7 +34,7 @@
 
 namespace {
 
-// An AI that owns the walk of its part, as the movement AIs do.
+// An AI that owns the walk of its part and saves it, as the movement AIs do.
 class CWalkHolderAI : public CLayerPartAI {
     DECLARE_CLASS_INFO(CWalkHolderAI)
 
@@ -41,7 +43,12 @@ public:
     CEntityBehaviorMoveToPos m_Move;
 };
 IMPLEMENT_CLASS_INFO(CWalkHolderAI, CLayerPartAI, 1.0f)
-void CWalkHolderAI::RegisterProperties(CClassInfo&) {}
+void CWalkHolderAI::RegisterProperties(CClassInfo& info)
+{
+    info.AddProperty(new CEmbeddedObjectProperty("Moving", MemberOffset(&CWalkHolderAI::m_Move),
+                                                 sizeof(CEntityBehaviorMoveToPos), 1,
+                                                 CEntityBehaviorMoveToPos::GetStaticClassInfo()));
+}
 
 // A scene with the walker model (WalkerModel.h) in its data folder.
 struct WalkScene : DataFolderTest {
@@ -235,6 +242,51 @@ TEST_F(WalkScene, AMapDestroyedMidWalkTakesItsWalkersBeforeTheirPaths)
     for (int i = 0; i < 10; ++i) Step(*walker, holder->m_Move);
     ASSERT_TRUE(holder->m_Move.GetPath().HasPath());
     other.reset();  // under the sanitizers, a path given back to a freed cache shows here
+}
+
+// A save may name another map's point list as a walker's path: once the maps' references
+// resolve the walker holds none, so that the other map may go first.
+TEST_F(WalkScene, AWalkReadFromASaveKeepsOnlyItsOwnMapsPointList)
+{
+    scene.AddLWall();
+    scene.Build();
+    CPathTestMap other;
+    other.AddLWall();
+    other.Build();
+    CEntityWalking* walker = AddWalker(100.0f, 200.0f);
+    auto* holder = new CWalkHolderAI;
+    holder->ResetToDefaults();
+    holder->m_Move.ResetToDefaults();
+    walker->AddAI(holder);
+    holder->m_Move.Begin(walker);
+    ASSERT_TRUE(holder->m_Move.MoveTo(walker, {500.0f, 200.0f}, 1.0f, false, 0.0f, 1.0f));
+    CWayPointPath foreign;
+    other.map.GetSaveData().GetActivePaths()->AcquireList(foreign);
+    const_cast<CWayPointPath&>(holder->m_Move.GetPath()).SetList(foreign.GetList());
+    const std::string saved = WriteToMemory(StreamMode::SavedGame, [&](CObjectFileStream& stream) {
+        scene.map.GetSaveData().WriteText(stream, true);
+        other.map.GetSaveData().WriteText(stream, true);
+    });
+    foreign.Release();
+    const_cast<CWayPointPath&>(holder->m_Move.GetPath()).Forget();
+
+    auto first = std::make_unique<CLayer>(), second = std::make_unique<CLayer>();
+    ASSERT_TRUE(ReadFromMemory(saved, StreamMode::SavedGame, [&](CObjectFileStream& stream) {
+        return first->GetSaveData().LoadFromStream(stream) && second->GetSaveData().LoadFromStream(stream);
+    }));
+    CObjectList found;
+    first->GetSortList().ClassQuery(found, CEntityWalking::GetStaticClassInfo(), 0, 0, 0);
+    ASSERT_EQ(found.GetCount(), 1u);
+    auto* read = static_cast<CLayerPart*>(found[0])->FindAI(CWalkHolderAI::GetStaticClassInfo(), false);
+    found.Clear();
+    ASSERT_NE(read, nullptr);
+    const CWayPointPath& path = static_cast<CWalkHolderAI*>(read)->m_Move.GetPath();
+    ASSERT_TRUE(path.HasPath()) << "the save names the other map's list";
+    first->GetSaveData().ResolveReferences();
+    second->GetSaveData().ResolveReferences();
+    EXPECT_FALSE(path.HasPath());
+    second.reset();
+    first.reset();  // under the sanitizers, a write into the other map's freed list shows here
 }
 
 // Through the program: the session loads the map (building its graph and writing the cache, then

@@ -86,27 +86,66 @@ TEST(WayPointGraph, AnOpenMapGetsAJitteredGridJoinedWithinTheConnectDistance)
     EXPECT_EQ(graph.FindWayPointIndexAt({-50, -50}), CWayPointMap::kNoIndex);
 }
 
-TEST(WayPointGraph, TheLargestOrNarrowestMapsGetAWiderGridRatherThanEndlessWayPoints)
+TEST(WayPointGraph, MapsOfEverySizeGetAConnectedGridCoveringThem)
 {
     const struct {
-        std::int32_t  width, height;
-        std::uint32_t atMost, atLeast;
+        std::int32_t width, height;
     } cases[] = {
-        {CSortList2D::kMaxMapSize, CSortList2D::kMaxMapSize, 16384, 15000},
-        {CSortList2D::kMaxMapSize, 20, 512, 400},  // one row: no more places than a row may hold
+        {6000, 6000},
+        {CSortList2D::kMaxMapSize, 64},  // long and narrow
+        {64, CSortList2D::kMaxMapSize},
     };
     for (const auto& c : cases) {
         CPathTestMap scene;
         scene.map.SetSize(c.width, c.height);
         scene.Build();
-        const CWayPointMap& graph = *scene.map.GetSaveData().GetPathData();
-        EXPECT_LE(graph.GetWayPointCount(), c.atMost) << c.height;
-        EXPECT_GE(graph.GetWayPointCount(), c.atLeast) << c.height;
-        // Still covering the whole map.
-        const CPathWayPoint& last = *graph.GetWayPoint(graph.GetWayPointCount() - 1);
-        EXPECT_GT(last.GetX(), c.width - 400) << c.height;
-        EXPECT_GT(last.GetY(), c.height - 400) << c.height;
+        CWayPointMap& graph = *scene.map.GetSaveData().GetPathData();
+        ASSERT_GT(graph.GetWayPointCount(), 0u) << c.width << "x" << c.height;
+        // Every way point is reached from the first along segments.
+        std::vector<bool>          reached(graph.GetWayPointCount(), false);
+        std::vector<std::uint32_t> pending{0};
+        reached[0] = true;
+        std::uint32_t count = 1;
+        while (!pending.empty()) {
+            const CPathWayPoint& point = *graph.GetWayPoint(pending.back());
+            pending.pop_back();
+            for (std::uint32_t s : point.GetSegments()) {
+                const CPathLineSegment& segment = *graph.GetSegment(s);
+                for (const std::int32_t end : {segment.GetAIndex(), segment.GetBIndex()})
+                    if (!reached[static_cast<std::size_t>(end)]) {
+                        reached[static_cast<std::size_t>(end)] = true;
+                        pending.push_back(static_cast<std::uint32_t>(end));
+                        ++count;
+                    }
+            }
+        }
+        EXPECT_EQ(count, graph.GetWayPointCount()) << c.width << "x" << c.height;
+        // Every place of the map, its far corner included, has a way point within the connect
+        // distance.
+        CLineCollisionQuery query;
+        for (std::int32_t y = 0; y < c.height; y += std::max(c.height / 16, 1))
+            for (std::int32_t x = 0; x < c.width; x += std::max(c.width / 16, 1))
+                EXPECT_TRUE(graph.FindNearestWayPoint({x, y}, 39, query, nullptr, nullptr, false)) << x << "," << y;
+        EXPECT_TRUE(graph.FindNearestWayPoint({c.width - 1, c.height - 1}, 39, query, nullptr, nullptr, false))
+            << c.width << "x" << c.height;
     }
+}
+
+TEST(WayPointGraph, AGridOfMorePlacesThanAllowedIsLeftOut)
+{
+    CPathTestMap scene;
+    scene.AddWayPointPolygon({{50, 50}, {150, 50}, {150, 60}, {50, 50}}, CWayPointsPolygon::kSecondary, false);
+    CLineCollisionQuery query;
+    query.SetPathTest();
+    CWayPointMap& graph = *scene.map.GetSaveData().GetPathData();
+    // 22 x 17 places: allowed exactly, or one fewer allowed.
+    graph.Build(scene.map, 20.0f, 20.0f * 1.99f, query, 22u * 17u);
+    const std::uint32_t withGrid = graph.GetWayPointCount();
+    graph.Build(scene.map, 20.0f, 20.0f * 1.99f, query, 22u * 17u - 1u);
+    const std::uint32_t outline = graph.GetWayPointCount();
+    EXPECT_GT(outline, 0u);
+    EXPECT_GT(withGrid, outline + 22u * 17u - 10u);  // the grid gives way only around the outline
+    for (std::uint32_t i = 0; i < outline; ++i) EXPECT_LE(graph.GetWayPoint(i)->GetY(), 60);
 }
 
 TEST(WayPointGraph, ObstaclesAndOutlinesShapeTheGrid)

@@ -5,6 +5,8 @@
 #include "rpg/ai/rendering/tests/LocalMapTest.h"
 #include "rpg/core/objects/ObjectList.h"
 #include "rpg/script/DeleteAction.h"
+#include "rpg/script/NonInteractiveSequence.h"
+#include "rpg/world/parts/SimpleLayerPart.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/entities/EntityAnimated.h"
 
@@ -74,14 +76,39 @@ TEST_F(RippleGroundTest, ARippleAtItsRadiusRunsItsDoneActionEveryUpdate)
     EXPECT_TRUE(entity.HasFlags(LayerPartFlags::kMarkedForDeletion));
 }
 
-TEST_F(RippleGroundTest, AGrowthBeyondTheIntegerRangeMovesTheGroundAllTheWay)
+// A ripple faster than one update, and one read back with odd numbers, keeps every step and
+// radius within integers: the quick one moves the ground all the way at once, a damaged one
+// ends.
+TEST_F(RippleGroundTest, QuickOrDamagedRipplesStayWithinTheirNumbers)
 {
-    SGroundRipple instant;
-    instant.seconds = 1e-30f;  // the whole radius in far less than a step: more steps than any integer
-    StartGroundRipple(m_map, 640.0f, 640.0f, instant, nullptr);
-    ASSERT_EQ(Ripples().size(), 1u);
-    Ripples()[0]->UpdateAIs(0.5f);
-    EXPECT_EQ(Terrain().GetElevation(10, 10), 127u);
+    const struct {
+        const char* name;
+        void (*damage)(CAIRippleGround&, CLayerPart&);
+        std::uint32_t centre;  // the centre cell's elevation after one update of 1/30 s
+        bool          ended;
+    } cases[] = {
+        {"1e-30 seconds", [](CAIRippleGround& ai, CLayerPart&) { ai.m_Ripple.seconds = 1e-30f; }, 127, false},
+        {"leftover 1e38", [](CAIRippleGround& ai, CLayerPart&) { ai.m_fLeftover = 1e38f; }, 127, false},
+        {"radius -1e38", [](CAIRippleGround& ai, CLayerPart&) { ai.m_fRadius = -1e38f; }, 4, false},
+        {"far off the map", [](CAIRippleGround&, CLayerPart& part) { part.SetPosition(1e30f, -1e30f); }, 0, false},
+        {"final radius 1e30", [](CAIRippleGround& ai, CLayerPart&) { ai.m_Ripple.finalRadius = 1e30f; }, 0, true},
+    };
+    for (const auto& c : cases) {
+        Terrain().SetElevation(10, 10, 0);
+        auto* done = new CDeleteAction;
+        done->ResetToDefaults();
+        done->SetTargetName("$trigger");
+        StartGroundRipple(m_map, 640.0f, 640.0f, SGroundRipple{}, done);
+        ASSERT_EQ(Ripples().size(), 1u) << c.name;
+        CLayerPart& entity = *Ripples()[0];
+        auto&       ai = static_cast<CAIRippleGround&>(*entity.GetAI(0));
+        c.damage(ai, entity);
+        entity.UpdateAIs(1.0f / 30.0f);
+        EXPECT_EQ(Terrain().GetElevation(10, 10), c.centre) << c.name;
+        EXPECT_EQ(entity.HasFlags(LayerPartFlags::kMarkedForDeletion), c.ended) << c.name;
+        EXPECT_LE(ai.m_fRadius, 2.0f * ai.m_Ripple.finalRadius) << c.name;
+        m_map->DeleteLayerPart(&entity);
+    }
 }
 
 TEST_F(RippleGroundTest, ClientHandlerStartsOnlySoundRipples)
@@ -108,6 +135,59 @@ TEST_F(RippleGroundTest, ClientHandlerStartsOnlySoundRipples)
         CRippleGroundAction::HandleRippleGround(block);
         EXPECT_EQ(Ripples().size(), c.starts ? 1u : 0u) << c.name;
     }
+}
+
+// A session whose update runs one ripple action and ends the cut scene, for a fast forward.
+class CRippleSceneSession : public CLayerHolder {
+public:
+    CRippleSceneSession() : CLayerHolder(800, 600) {}
+    void Update(float) override
+    {
+        m_bExecuted = m_pAction->Execute(m_pMap, nullptr, nullptr, nullptr);
+        CEndNonInteractiveSequenceAction end;
+        end.Execute(nullptr, nullptr, nullptr, nullptr);
+    }
+
+    CRippleGroundAction* m_pAction = nullptr;  // borrowed
+    CLayer*              m_pMap = nullptr;     // borrowed
+    bool                 m_bExecuted = false;
+};
+
+class RippleCutSceneTest : public DataFolderTest {};
+
+TEST_F(RippleCutSceneTest, AFastForwardedSceneStartsNoRipple)
+{
+    BuildMathTables();
+    CRippleSceneSession session;
+    auto* map = new CLayer(session.GetBackBuffer());
+    map->SetSize(2048, 2048);
+    session.SetPlayerLayer(map, -1);
+    auto* spot = new CSimpleLayerPart;
+    spot->ResetToDefaults();
+    spot->SetName("Spot");
+    spot->SetPosition(640.0f, 640.0f);
+    map->AddLayerPart(spot);
+    CRippleGroundAction action;
+    action.ResetToDefaults();
+    action.m_Target = "Spot";
+    session.m_pAction = &action;
+    session.m_pMap = map;
+    const auto ripples = [&] {
+        CObjectList parts;
+        map->GetSortList().ClassQuery(parts, CEntityAnimated::GetStaticClassInfo(), 0, 0, 0);
+        const std::uint32_t count = parts.GetCount();
+        parts.Clear();
+        return count;
+    };
+
+    auto* scene = new CNonInteractiveSequence;
+    scene->ResetToDefaults();
+    CNonInteractiveSequence::SetActive(scene);
+    CNonInteractiveSequence::FastForward();
+    EXPECT_TRUE(session.m_bExecuted);
+    EXPECT_EQ(ripples(), 0u);
+    EXPECT_TRUE(action.Execute(map, nullptr, nullptr, nullptr));
+    EXPECT_EQ(ripples(), 1u);
 }
 
 }  // namespace

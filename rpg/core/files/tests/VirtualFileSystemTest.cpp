@@ -169,6 +169,19 @@ TEST_F(VirtualFileSystem, WritesGoUnderTheRoot)
     EXPECT_TRUE(DeletePath("SAVES/a.sav", 0));
     EXPECT_FALSE(fs::exists("Data/Saves/a.sav"));
     EXPECT_FALSE(DeletePath("Saves/a.sav", 0));
+
+    // Whole-file writes: under the root, folders made only when asked, a read-only file
+    // replaced only when its attribute may be cleared.
+    EXPECT_FALSE(ReplaceWholeFile("New/c.sav", "c", 1, 0));
+    EXPECT_TRUE(ReplaceWholeFile("New/c.sav", "c", 1, kOpenMakeFolders));
+    EXPECT_EQ(Get("Data/New/c.sav"), "c");
+    SetReadOnly("Data/New/c.sav", true);
+    EXPECT_FALSE(ReplaceWholeFile("New/c.sav", "d", 1, 0));
+    EXPECT_EQ(Get("Data/New/c.sav"), "c");
+    EXPECT_TRUE(ReplaceWholeFile("new\\C.sav", "d", 1, kOpenClearReadOnly));
+    EXPECT_EQ(Get("Data/New/c.sav"), "d");
+    EXPECT_FALSE(ReplaceWholeFile("../c.sav", "e", 1, kOpenMakeFolders));
+    EXPECT_FALSE(fs::exists("c.sav"));
 }
 
 TEST_F(VirtualFileSystem, PathsFromDataNeverLeaveTheRoot)
@@ -218,7 +231,11 @@ TEST_F(VirtualFileSystem, StreamsReadAndWriteNothingOutsideTheDataFolder)
         EXPECT_FALSE(stream.Open(path, kOpenCreate | kOpenWrite | kOpenMakeFolders)) << path;
         EXPECT_FALSE(stream.Open(path, kOpenWrite | kOpenAppend | kOpenMakeFolders)) << path;
         EXPECT_FALSE(stream.Open(path, kOpenWrite | kOpenClearReadOnly)) << path;
-        EXPECT_FALSE(stream.Open(path, kOpenCreate | kOpenWrite | kOpenCompressed) && stream.Close()) << path;
+        // A compressed stream writes its file whole at Close: a link at the name is replaced by
+        // the new file, never written through.
+        const bool linkAtName = fs::is_symlink(fs::path("Data") / path);
+        EXPECT_EQ(stream.Open(path, kOpenCreate | kOpenWrite | kOpenCompressed) && stream.Close(), linkAtName) << path;
+        EXPECT_FALSE(fs::is_symlink(fs::path("Data") / path)) << path;
     }
     for (const char* path : {"c:..\\..\\Secret.txt", "../../Secret.txt", "Up/Secret.txt"}) {
         EXPECT_FALSE(DeletePath(path, 0)) << path;

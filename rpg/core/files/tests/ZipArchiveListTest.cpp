@@ -96,6 +96,11 @@ TEST_F(ZipArchiveListTest, MountedArchivesAnswerInTheFileSystemsOrder)
     EXPECT_TRUE(CanWrite("Music/Songs/Sub/Loop.ogg", 0));
     EXPECT_FALSE(CanWrite("Maps/Only.kiv", 0));  // base archives are read-only
     EXPECT_TRUE(PythonReadsMember("Data/Music/Songs.zip", "Theme.ogg", "new theme"));
+    // A whole-file write goes the same way: into the member, with no loose file beside the zip.
+    EXPECT_TRUE(ReplaceWholeFile("Music/Songs/Sub/Loop.ogg", "new loop", 8, 0));
+    EXPECT_EQ(ReadFile("Music/Songs/Sub/Loop.ogg"), "new loop");
+    EXPECT_FALSE(fs::exists("Data/Music/Songs"));
+    EXPECT_TRUE(PythonReadsMember("Data/Music/Songs.zip", "Sub/Loop.ogg", "new loop"));
 }
 
 TEST_F(ZipArchiveListTest, DamagedDataZipEndsTheGameOnFirstUse)

@@ -119,4 +119,33 @@ TEST(Subscriptions, ReferencesAreSavedAndOlderSubscriberListsConverted)
     EXPECT_EQ(legacy.GetCount(&direct), 0u);
 }
 
+// A save may name any object as a subscriber: what a publisher read goes when the references
+// resolve, and only what was subscribed since (the holders subscribing again) stays.
+TEST(Subscriptions, ReferencesReadGoWhenReferencesResolveAndMadeOnesStay)
+{
+    CPublisher publisher;
+    Listener a("a"), b("b");
+    publisher.Subscribe(&a, -1, "");
+    CPublisher loaded;
+    ASSERT_TRUE(LoadText(loaded, WriteText(publisher)));
+    std::unique_ptr<CObject> old(CClassRegistry::GetInstance().CreateObject("CBroadcaster", 0, 0));
+    ASSERT_TRUE(LoadText(*old, "CBroadcaster\r\n{\r\n\tSubscriber=0x00000001\r\n}\r\n"));
+    for (CPublisher* read : {&loaded, static_cast<CPublisher*>(old.get())}) {
+        ASSERT_EQ(read->GetReferenceCount(), 1u);
+        read->Subscribe(&b, -1, "");
+        read->ResolveReferences();
+        ASSERT_EQ(read->GetReferenceCount(), 1u);
+        EXPECT_EQ(read->GetReference(0)->m_pSubscriber, &b);
+        read->ResolveReferences();  // again: nothing more goes
+        EXPECT_EQ(read->GetReferenceCount(), 1u);
+    }
+
+    // Every reference to one subscriber goes at once, the others stay in order.
+    CPublisher many;
+    for (Listener* listener : {&a, &b, &a, &a}) many.Subscribe(listener, -1, "");
+    many.UnsubscribeAll(&a);
+    ASSERT_EQ(many.GetReferenceCount(), 1u);
+    EXPECT_EQ(many.GetReference(0)->m_pSubscriber, &b);
+}
+
 } // namespace

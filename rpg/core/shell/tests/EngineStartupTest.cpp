@@ -113,4 +113,16 @@ TEST_F(EngineStartup, WithoutAnyIntroFileNothingIsShown)
     EXPECT_FALSE(pictures.IsShowing());
 }
 
+TEST_F(EngineStartup, WhatARewriteOfTheSettingsKilledMidwayLeftIsRemovedAtStart)
+{
+    Put("Varnhold.CFG.0123abcd.tmp", "[Options]\r\nScreen Width=");
+    Put("Notes.0123abcd.tmp", "someone else's");
+    static const char* const movies[] = {nullptr};
+    CPictureWindow pictures;
+    CStartedGame game(&pictures, movies);
+    EXPECT_FALSE(std::filesystem::exists("Varnhold.CFG.0123abcd.tmp"));
+    EXPECT_TRUE(std::filesystem::exists("Notes.0123abcd.tmp"));
+    EXPECT_EQ(Screen().GetWidth(), 640u);  // the settings themselves were read
+}
+
 } // namespace

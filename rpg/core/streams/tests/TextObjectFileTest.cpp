@@ -1,4 +1,5 @@
 #include "rpg/core/files/CurrentFileName.h"
+#include "rpg/core/files/FileOpenFlags.h"
 #include "rpg/core/objects/ClassRegistry.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/streams/ObjectReadingMode.h"
@@ -303,6 +304,27 @@ TEST_F(TextObjectFile, SavingLeavesAnUnchangedFileUntouched)
     ASSERT_TRUE(SaveObjectToFile(circle, "Circle.txt", 0));
     EXPECT_NE(std::filesystem::last_write_time("Circle.txt"), aged);
     EXPECT_NE(Get("Circle.txt").find("Radius=12"), std::string::npos);
+}
+
+TEST_F(TextObjectFile, SavingReplacesTheOldFileWholeInsteadOfWritingIntoIt)
+{
+    for (const UINT flags : {0u, kOpenCompressed}) {
+        const std::string old = "CTestCircle\n{\nRadius=3\n}\n";
+        Put("Circle.txt", old);
+        // A reader that still holds the old file (a second name for it) sees it unchanged.
+        std::filesystem::remove("Reader.txt");
+        std::filesystem::create_hard_link("Circle.txt", "Reader.txt");
+        CTestCircle circle;
+        circle.ResetToDefaults();
+        circle.m_nRadius = 12;
+        ASSERT_TRUE(SaveObjectToFile(circle, "Circle.txt", flags)) << flags;
+        EXPECT_EQ(Get("Reader.txt"), old) << flags;
+        EXPECT_NE(Get("Circle.txt"), old) << flags;
+        CTestCircle back;
+        back.ResetToDefaults();
+        ASSERT_TRUE(back.LoadFromFile("Circle.txt", flags)) << flags;
+        EXPECT_EQ(back.m_nRadius, 12) << flags;
+    }
 }
 
 TEST_F(TextObjectFile, LoadingCreatesTheClassOfTheFirstLine)

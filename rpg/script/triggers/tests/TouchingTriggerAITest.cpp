@@ -1,6 +1,7 @@
 #include "rpg/ai/base/CategoryDefinition.h"
 #include "rpg/ai/base/CollisionMessages.h"
 #include "rpg/ai/player/InteractionMessages.h"
+#include "rpg/core/objects/ObjectList.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/script/tests/ScriptTestSupport.h"
 #include "rpg/script/triggers/TouchingTriggerAI.h"
@@ -141,6 +142,48 @@ TEST_F(TouchingTriggerTest, ADeletedToucherLeavesWithoutAnExitAction)
     Add("Guard", 200, 100, "Enemy");  // not a valid triggerer
     Step(2);
     EXPECT_EQ(TakeLog(), (Names{"0 enter Hero", "0 repeat Hero"}));
+}
+
+// A trigger read back from a save holds its toucher by subscription: the toucher's deletion is
+// heard, and so is the trigger's own end by the toucher, whichever goes first.
+TEST_F(TouchingTriggerTest, AToucherReadFromASaveIsHeldBySubscription)
+{
+    Add("Hero", 200, 100);
+    Step(0);
+    TakeLog();
+    const std::string saved =
+        WriteToMemory(StreamMode::SavedGame, [&](CObjectFileStream& stream) { m_map.GetSortList().WriteText(stream, true); });
+    const auto find = [](CLayer& map, const char* name) {
+        CObjectList found;
+        map.GetSortList().NameQuery(found, name, 0, 0, 0);
+        auto* part = found.GetCount() ? static_cast<CLayerPart*>(found[0]) : nullptr;
+        found.Clear();
+        return part;
+    };
+    for (bool toucherFirst : {true, false}) {
+        CLayer copy;
+        ASSERT_TRUE(copy.SetSize(500, 500));
+        ASSERT_TRUE(ReadFromMemory(saved, StreamMode::SavedGame,
+                                   [&](CObjectFileStream& stream) { return copy.GetSortList().LoadFromStream(stream); }));
+        copy.GetSortList().ResolveReferences();
+        CLayerPart* post = find(copy, "Post");
+        CLayerPart* hero = find(copy, "Hero");
+        ASSERT_NE(post, nullptr);
+        ASSERT_NE(hero, nullptr);
+        auto* trigger = static_cast<CTouchingTriggerAI*>(post->FindAI(CTouchingTriggerAI::GetStaticClassInfo(), false));
+        ASSERT_NE(trigger, nullptr);
+        EXPECT_EQ(trigger->GetTouchingPart(), hero);
+        if (toucherFirst) {
+            copy.DeleteLayerPart(hero);
+            EXPECT_EQ(trigger->GetTouchingPart(), nullptr);
+            CLayerHolder::SetGameTime(1.0 / 30);
+            trigger->Update(post, 1.0f / 30);
+            EXPECT_EQ(TakeLog(), Names{}) << "no exit action for a part that is gone";
+        } else {
+            copy.DeleteLayerPart(post);
+            copy.DeleteLayerPart(hero);  // tells no one that is gone
+        }
+    }
 }
 
 TEST_F(TouchingTriggerTest, InactiveAndSpentTriggersAndInactivePartsRunNothing)

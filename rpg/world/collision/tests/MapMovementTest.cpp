@@ -229,6 +229,49 @@ TEST_F(SweepScene, FreePlaceIsTheWantedPointWhenFreeElseTheNearestClearProbe)
     EXPECT_LT(std::hypot(point.x - 200.0f, point.y - 200.0f), 40.0f);
 }
 
+// A 40-pixel mover searching 40 pixels out probes 9 angles per ring: every ring starts towards
+// the base angle and then turns to the minus side first, also after a ring of odd length.
+TEST_F(SweepScene, FreePlaceRingsStartOnTheSameSideAfterAnOddRing)
+{
+    map.RemoveLayerPart(mover);
+    mover->m_nWidth = mover->m_nHeight = 40;
+    mover->SetPosition(200.0f, 200.0f);
+    map.AddLayerPart(mover);
+    SFloatPoint start;
+    mover->GetMapPosition(start);
+    // The mover's box is centred on its map position. Walled: everything that reaches above the
+    // line 8 pixels above the start, and everything that reaches right of 16 pixels beside it.
+    const auto wall = [&](float x, float y, std::int32_t width, std::int32_t height) {
+        CTestSolidPart* part = Wall(start.x + x, start.y + y);
+        map.RemoveLayerPart(part);  // filed again with its size
+        part->m_nWidth = width;
+        part->m_nHeight = height;
+        map.AddLayerPart(part);
+    };
+    wall(-100.0f, -100.0f, 116, 92);
+    wall(16.0f, -100.0f, 100, 300);
+
+    const auto probe = [&](float angle) {
+        return SFloatPoint{start.x + std::sin(angle) * 20.0f, start.y + std::cos(angle) * 20.0f};
+    };
+    CLineCollisionQuery query;
+    const auto blocked = [&](const SFloatPoint& at) {
+        return map.FindBlockingPart(*mover, query, at, nullptr, kActive | kCollideable, kTemporarilyExcluded) != nullptr;
+    };
+    ASSERT_TRUE(blocked(probe(0.0f)));
+    ASSERT_TRUE(blocked(probe(0.375f))) << "the mirrored second probe of the second ring";
+    ASSERT_FALSE(blocked(probe(-0.375f)));
+    ASSERT_FALSE(blocked(probe(-0.75f))) << "where a mirrored ring would go next";
+
+    // The place answered is the probe's, carried over to the part's position.
+    SFloatPoint position;
+    mover->GetPosition(position);
+    SFloatPoint point = start;
+    ASSERT_TRUE(map.FindPlaceForPart(*mover, query, point, 40.0f, 1.0f, false));
+    EXPECT_NEAR(point.x, probe(-0.375f).x + position.x - start.x, 0.01f);
+    EXPECT_NEAR(point.y, probe(-0.375f).y + position.y - start.y, 0.01f);
+}
+
 TEST_F(SweepScene, FreePlaceSearchThatCannotRunAnswersFalseWithThePointUnchanged)
 {
     Wall(198.0f, 198.0f);

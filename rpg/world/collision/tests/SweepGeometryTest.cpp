@@ -35,6 +35,9 @@ TEST(SweepSegment, SegmentsAndRectangleWidening)
         {{5, 0}, {9, 9, 26, 21}},
         {{-5, 0}, {4, 9, 21, 21}},
         {{0, 5}, {9, 9, 21, 26}},
+        // A runaway velocity's sweep widens by the most an integer holds, never wrapping round.
+        {{1e18f, 0}, {9, 9, 2147483647, 21}},
+        {{-1e18f, -1e18f}, {10 - 2147483647, 10 - 2147483647, 21, 21}},
     };
     for (const SCase& c : cases) {
         segment.SetFromVector(c.vector);

@@ -105,6 +105,37 @@ TEST_F(Movement, MotionPassAppliesAccelerationOnceAndFrictionPerUpdate)
     EXPECT_EQ(entity->GetPendingPosition().x, pending.x);
 }
 
+// Friction outside 0 to 1 would make the velocity grow without end, until the sweeps run out of
+// integers: a mover read with one keeps to the nearer end.
+TEST_F(Movement, FrictionIsReadIntoTheUnitRange)
+{
+    const struct {
+        const char* text;
+        float       friction;
+    } cases[] = {{"-0.5", 0.0f}, {"1.5", 1.0f}, {"0.25", 0.25f}, {"1e39", 1.0f}};
+    for (const auto& c : cases) {
+        CEntityMovable* ball = Mover<CEntityMovable>("Ball", 500.0f, 500.0f);
+        ball->SetPropertyFromText("Friction", c.text, nullptr);
+        EXPECT_EQ(ball->GetFriction(), c.friction) << c.text;
+        ball->SetVelocityXY(100.0f, 0.0f);
+        for (int update = 0; update < 300; ++update) Step(*ball);
+        EXPECT_LE(std::fabs(ball->GetVelocity().x), 100.0f) << c.text;
+    }
+}
+
+// A sprite that moves with its animation, placed beyond the integers, sits at their limit.
+TEST_F(Movement, AnAnimatedPlaceBeyondTheIntegersStopsAtTheirLimit)
+{
+    auto entity = Make<CEntityMovable>("Walker");
+    auto* walk = const_cast<CRotationSequence*>(entity->GetCurrentSequence());
+    ASSERT_NE(walk, nullptr);
+    walk->SetFrameDelta(0, 8, 0);
+    ASSERT_TRUE(walk->HasMovement());
+    entity->SetPosition(3e38f, -3e38f);
+    EXPECT_EQ(entity->GetX(), 3e38f);
+    EXPECT_EQ(entity->GetY(), -3e38f);
+}
+
 TEST_F(Movement, UpdatePlacesAtThePendingPositionAndFlagsTryingToMove)
 {
     auto entity = Make<CEntityMovable>("Walker");

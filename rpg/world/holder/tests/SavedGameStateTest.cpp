@@ -7,6 +7,7 @@
 #include "rpg/world/MapFileList.h"
 #include "rpg/world/PointOfInterest.h"
 #include "rpg/world/PointsOfInterestStates.h"
+#include "rpg/world/holder/SessionRecord.h"
 #include "rpg/world/holder/tests/SessionTestSupport.h"
 
 #include "platform/win32/system/Process.h"
@@ -22,6 +23,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -251,13 +253,19 @@ TEST_F(SavedGameTest, ACurrentIndexWithoutAMapLeavesNoCurrentMap)
     }
 }
 
+// The record read on its own, as the game's own files are, ends the program on a layer of
+// another class; a saved game refuses it (below).
 TEST_F(SavedGameTest, ALayerOfAnotherClassEndsTheProgram)
 {
     MakeMaps();
     std::string saved = Save(false);
     const std::size_t at = saved.find("Layer=CLayerSaveData");
     saved.replace(at, std::strlen("Layer=CLayerSaveData"), "Layer=CFoo");
-    const auto exit = CatchProcessExit([&] { Read(saved, false); });
+    CSessionRecord record;
+    const auto exit = CatchProcessExit([&] {
+        ReadFromMemory(saved, StreamMode::SavedGame, [&](CObjectFileStream& stream) { return record.LoadFromStream(stream); });
+    });
+    for (CLayer* map : record.m_Maps) delete map;
     ASSERT_TRUE(exit.has_value());
     EXPECT_EQ(*exit, static_cast<UINT>(-1));
     EXPECT_EQ(LastMessageBox().caption.find("Invalid class type") != std::string::npos ||
@@ -275,9 +283,55 @@ TEST_F(SavedGameTest, DamagedBinaryRecordsFailToRead)
     const std::size_t count = huge.find(std::string("\x03\x00\x00\x00", 4));
     ASSERT_NE(count, std::string::npos);
     huge.replace(count, 4, std::string("\xFF\xFF\xFF\x7F", 4));
+    const std::vector<CLayer*> running = m_session->GetMaps();
     EXPECT_FALSE(Read(huge, true));
     EXPECT_FALSE(Read(saved.substr(0, saved.size() * 2 / 3), true));
-    EXPECT_LT(m_session->GetMaps().size(), 3u);  // the half-read map is not kept
+    EXPECT_EQ(m_session->GetMaps(), running);  // nothing half-read replaces the running game
+}
+
+// A save that does not read whole is refused before the running game is touched: its maps,
+// current map, characters and the map heard stay, and nothing ends the program.
+TEST_F(SavedGameTest, ADamagedSaveIsRefusedAndTheRunningGameGoesOn)
+{
+    MakeMaps();
+    const std::string text = Save(false);
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string edited = text;
+        const std::size_t at = edited.find(from);
+        if (at != std::string::npos) edited.replace(at, from.size(), to);
+        return edited;
+    };
+    const auto withoutBraceAfter = [&](const std::string& from) {
+        std::string edited = text;
+        const std::size_t brace = edited.find('{', edited.find(from));
+        if (brace != std::string::npos) edited.erase(brace, 1);
+        return edited;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"a layer of another class", replaced("Layer=CLayerSaveData", "Layer=CFoo")},
+        {"a part of no class", replaced("CTestBoxPart", "CNoSuchPart")},
+        {"a part without its opening brace", withoutBraceAfter("Level Part=")},
+        {"cut in a map", text.substr(0, text.find("Rock"))},
+    };
+    const std::vector<CLayer*> running = m_session->GetMaps();
+    CLayer* const             current = m_session->GetCurrentActiveLayer();
+    CLayerPart* const         hero = m_session->GetFirstPlayerCharacter();
+    ASSERT_NE(hero, nullptr);
+    for (const auto& c : cases) {
+        ASSERT_NE(c.bytes, text) << c.name;
+        bool read = true;
+        EXPECT_FALSE(CatchProcessExit([&] { read = Read(c.bytes, false); }).has_value()) << c.name;
+        EXPECT_FALSE(read) << c.name;
+        EXPECT_EQ(m_session->GetMaps(), running) << c.name;
+        EXPECT_EQ(m_session->GetCurrentActiveLayer(), current) << c.name;
+        EXPECT_EQ(CLayer::GetActiveMap(), current) << c.name;
+        EXPECT_EQ(m_session->GetFirstPlayerCharacter(), hero) << c.name;
+    }
+    ASSERT_TRUE(Read(text, false));  // the save itself still reads
+    EXPECT_NE(m_session->GetMaps(), running);
 }
 
 TEST_F(SavedGameTest, UniqueIdAndPlayTime)

@@ -5,6 +5,7 @@
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/core/sound/tests/SoundDeviceFixture.h"
+#include "rpg/core/tests/ObjectStreamHelpers.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/AmbientSound.h"
@@ -160,6 +161,31 @@ TEST_F(AmbientSoundMixTest, BadIndexesAndSoundsDoNothing)
     ViewFrom(0.0f, 0.0f);
     EXPECT_TRUE(orphan->m_bMuted);
     EXPECT_FALSE(orphan->GetBuffer()->IsPlaying());
+}
+
+// A map read back from a save holds its sound's parent by subscription once the save's
+// references resolve, also where the save does not list the subscription (a damaged one).
+TEST_F(AmbientSoundMixTest, AParentReadFromASaveIsHeldBySubscription)
+{
+    const std::int32_t index = m_map->AddAmbientSound(0, m_fire);
+    m_map->SetAmbientSoundRadii(index, 50.0f, 200.0f, 600.0f);
+    m_map->StartAmbientSound(index);
+    const std::string saved = WriteToMemory(
+        StreamMode::SavedGame, [&](CObjectFileStream& stream) { m_map->GetSaveData().WriteText(stream, true); });
+    std::unique_ptr<CLayer> copy(NewMap());
+    ASSERT_TRUE(ReadFromMemory(saved, StreamMode::SavedGame, [&](CObjectFileStream& stream) {
+        return copy->GetSaveData().LoadFromStream(stream);
+    }));
+    CAmbientSound* sound = copy->GetSaveData().GetAmbientSound(0);
+    ASSERT_NE(sound, nullptr);
+    CLayerPart* fire = sound->GetParentActor();
+    ASSERT_NE(fire, nullptr);
+    fire->RemoveSubscriber(sound);  // as a save that does not list the subscription
+    copy->GetSaveData().ResolveReferences();
+    EXPECT_EQ(sound->GetOwningMap(), copy.get());
+    copy->DeleteLayerPart(fire);
+    EXPECT_EQ(sound->GetParentActor(), nullptr);
+    sound->Update();
 }
 
 }  // namespace

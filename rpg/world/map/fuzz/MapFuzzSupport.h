@@ -1,7 +1,7 @@
 #pragma once
-// What the map fuzz targets do around one input: a headless platform, a folder of their own for
-// anything a load writes (way-point caches), and, after a read, an update around one view and
-// a write of the map, which must not fail whatever was read.
+// What the map fuzz targets do around one input: a headless platform, a folder of their own in
+// which no way-point cache can be written, and, after a read, an update around one view and a
+// write of the map, which must not fail whatever was read.
 
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/streams/ObjectFileStream.h"
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include <unistd.h>
@@ -23,6 +24,11 @@ inline void Initialize()
     SelectBackend("headless");
     char pattern[] = "/tmp/rpg-map-fuzz-XXXXXX";
     if (::mkdtemp(pattern)) std::filesystem::current_path(pattern);
+    // A load without a current cache writes one, flushed to the disk: once per input that would
+    // be most of the run. Plain files where the cache folders would be (under the first root and
+    // under "Data", which some targets mount) make those writes fail at once.
+    std::filesystem::create_directory("Data");
+    for (const char* blocked : {"Cache", "Data/Cache"}) std::ofstream(blocked) << "not a folder";
 }
 
 // A read stream over the fuzzer's bytes (not copied, not owned).

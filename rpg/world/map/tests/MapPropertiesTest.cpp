@@ -112,7 +112,7 @@ TEST_F(MapGameTypes, NewMapValuesReadAndRoundTripInTextAndBinary)
     // A map without a name has no way-point cache: each load builds its graph, on a jittered
     // grid. The same seed makes the two builds equal.
     g_SecondRandom.Seed(5);
-    loaded.LoadWayPointMap();
+    loaded.LoadWayPointMap(1u << 20);  // far more bytes than the grid has places
     const std::string binary = WriteToMemory(StreamMode::SavedGame, [&](CObjectFileStream& s) { loaded.WriteBinary(s); });
     g_SecondRandom.Seed(5);
     CLayer fromBinary;

@@ -51,11 +51,14 @@ protected:
     static constexpr std::size_t kBuilt = 9;
 
     // Loads the 64 x 64 map "Two" and answers how many way points it ended with.
-    static std::size_t LoadTwo(const char* name = "Two")
+    static std::size_t LoadTwo(const char* name = "Two") { return LoadMap(name, 64); }
+
+    // Loads a map of that name and size, given as few bytes as its text takes.
+    static std::size_t LoadMap(const char* name, int size)
     {
         CLayer map;
-        const std::string text = std::string("CLayerSaveData\r\n{\r\nWidth=64\r\nHeight=64\r\nPartial File Name=") +
-                                 name + "\r\n}\r\n";
+        const std::string text = "CLayerSaveData\r\n{\r\nWidth=" + std::to_string(size) + "\r\nHeight=" +
+                                 std::to_string(size) + "\r\nPartial File Name=" + name + "\r\n}\r\n";
         ReadFromMemory(text, StreamMode::File, [&](CObjectFileStream& stream) { return map.LoadFromStream(stream); });
         return map.GetSaveData().GetPathData()->GetWayPointCount();
     }
@@ -116,4 +119,31 @@ TEST_F(WayPointCacheTest, MapNamesDoNotLeadTheCacheOutOfItsFolder)
     EXPECT_EQ(LoadTwo("../../Escaped"), kBuilt);
     EXPECT_TRUE(Get(m_root / "Data" / "Escaped.way").empty());
     EXPECT_TRUE(Get(m_root / "Escaped.way").empty());
+}
+
+TEST_F(WayPointCacheTest, AWrittenCacheReplacesTheOldOneWhole)
+{
+    PutCache(false);
+    const std::filesystem::path cache = m_root / "Data" / kCache;
+    const std::string old = Get(cache);
+    // A reader that still holds the old cache (a second name for it) sees it unchanged.
+    std::filesystem::create_hard_link(cache, m_root / "Data" / "Cache/Levels/Reader.way");
+    EXPECT_EQ(LoadTwo(), kBuilt);  // stale: built and written again
+    EXPECT_EQ(Get(m_root / "Data" / "Cache/Levels/Reader.way"), old);
+    EXPECT_NE(Get(cache), old);
+}
+
+TEST_F(WayPointCacheTest, AMapLaysNoMoreGridThanItsStoredFormHoldsAndAMapThatFailsNone)
+{
+    // 32704 x 32704 declared in some sixty bytes: the grid would take over a million places.
+    EXPECT_EQ(LoadMap("Huge", 32704), 0u);
+
+    // Nothing that reads as a map: refused, with no way points built.
+    CLayer map;
+    EXPECT_FALSE(ReadFromMemory("", StreamMode::File, [&](CObjectFileStream& stream) { return map.LoadFromStream(stream); }));
+    EXPECT_EQ(map.GetSaveData().GetPathData()->GetWayPointCount(), 0u);
+    CLayer saved;
+    EXPECT_FALSE(ReadFromMemory(std::string(40, '\0'), StreamMode::SavedGame,
+                                [&](CObjectFileStream& stream) { return saved.LoadBinary(stream); }));
+    EXPECT_EQ(saved.GetSaveData().GetPathData()->GetWayPointCount(), 0u);
 }
