@@ -415,15 +415,19 @@ TEST_F(NetworkGameJoinTest, ReadyToSpawnIsTakenOnceAJoinHoweverOftenItComes)
     EXPECT_LT(std::filesystem::file_size("Servers.txt"), before + 64) << "one number recorded";
 }
 
-TEST_F(NetworkGameJoinTest, ChatLinesAreCutWhereTheyAreRead)
+TEST_F(NetworkGameJoinTest, NamesAndChatLinesAreCutWhereTheyAreRead)
 {
     Host("");
     CJoinedRawClient raw(*m_game, "127.0.0.5", "Talker");
     ASSERT_TRUE(raw.m_bJoined);
-    raw.SendOptions("");
+    const std::string name(32 * 1024, 'n');
+    raw.CRawClient::SendOptions(raw.Session(), name.c_str(), 2993, "");
+    ASSERT_TRUE(raw.RunUntil([&] { return raw.Record().m_bAdmitted; }));
+    EXPECT_EQ(raw.Record().GetPlayerOptions().m_Name.GetLength(), static_cast<int>(CPlayerOptions::kMaxNameLength));
     const std::string line(64 * 1024, 'w');
     raw.SendChat(raw.Session(), line.c_str());
-    const std::string relayed = "Raw: " + std::string(CChatMessageFromClientBlockReader::kMaxLineLength, 'w');
+    const std::string relayed = std::string(CPlayerOptions::kMaxNameLength, 'n') + ": " +
+                                std::string(CChatMessageFromClientBlockReader::kMaxLineLength, 'w');
     ASSERT_TRUE(raw.RunUntil([&] { return HasMessage(*m_game, relayed.c_str()); }));
 
     // A server's line, as a client reads it.
