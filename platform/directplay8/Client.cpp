@@ -221,7 +221,7 @@ private:
             if (got <= 0 && !(got < 0 && WSAGetLastError() == winsock::WSAEWOULDBLOCK))
                 return DPNERR_NOCONNECTION;
             if (got > 0)
-                m_Reader.Feed(chunk, static_cast<std::size_t>(got));
+                m_Reader.Feed(chunk, static_cast<std::size_t>(got), NowMs());
         }
     }
 
@@ -242,7 +242,7 @@ private:
                 if (got == 0 || (got < 0 && WSAGetLastError() != winsock::WSAEWOULDBLOCK))
                     ending = DPNERR_CONNECTIONLOST;
                 else if (got > 0) {
-                    m_Reader.Feed(chunk, static_cast<std::size_t>(got));
+                    m_Reader.Feed(chunk, static_cast<std::size_t>(got), now);
                     heard = now;
                 }
             }
@@ -254,7 +254,9 @@ private:
                 AppendFrame(ping, FrameType::Ping, now);
                 m_Sender.Queue(std::move(ping));
             }
-            if (ending == DPN_OK && (m_Sender.Broken() || now - heard > m_SilenceLimit))
+            // A host that trickles a frame is as silent as one that sends nothing.
+            if (ending == DPN_OK &&
+                (m_Sender.Broken() || now - heard > m_SilenceLimit || m_Reader.IsOverdue(now, m_SilenceLimit)))
                 ending = DPNERR_CONNECTIONLOST;
             m_Session.DeliverCompletions();
         }

@@ -369,7 +369,7 @@ private:
             if (got < 0)
                 return true;
             peer.heard = NowMs();
-            peer.reader.Feed(chunk, static_cast<std::size_t>(got));
+            peer.reader.Feed(chunk, static_cast<std::size_t>(got), peer.heard);
         }
         peer.backlog = true;
         return true;
@@ -445,7 +445,8 @@ private:
     }
 
     // Pings, and drops the peers that broke their connection or were pushed out, that never named
-    // themselves, that the host destroyed and that do not hang up, or that went silent.
+    // themselves, that the host destroyed and that do not hang up, that went silent, or that
+    // trickle a frame (silent in all but name).
     void Tend(const std::vector<PeerPtr>& peers)
     {
         const std::uint32_t now = NowMs();
@@ -453,6 +454,7 @@ private:
             const bool lost = peer->sender.Broken() || peer->cut ||
                               (peer->destroyed ? now - peer->since > kCloseLimitMs
                                                : now - peer->heard > m_SilenceLimit ||
+                                                     peer->reader.IsOverdue(now, m_SilenceLimit) ||
                                                      (!peer->accepted && now - peer->since > kJoinLimitMs));
             if (lost) {
                 Drop(peer);

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dp8::FrameReader reader;
     bool broken = false;
     for (std::size_t at = 1; at < size; at += piece) {
-        reader.Feed(data + at, std::min(piece, size - at));
+        reader.Feed(data + at, std::min(piece, size - at), 0);
         dp8::Frame frame;
         dp8::FrameReader::Result result;
         while ((result = reader.Next(frame)) == dp8::FrameReader::Result::Got) {

@@ -106,8 +106,11 @@ void AppendFrame(Bytes& out, FrameType type, std::uint32_t value)
     AppendFrame(out, type, payload.data(), 4);
 }
 
-void FrameReader::Feed(const std::uint8_t* data, std::size_t size)
+void FrameReader::Feed(const std::uint8_t* data, std::size_t size, std::uint32_t now)
 {
+    if (Pending() == 0)
+        m_nFrameSince = now;
+    m_nLastFeed = now;
     if (m_Start > 0) {
         m_Pending.erase(m_Pending.begin(), m_Pending.begin() + static_cast<std::ptrdiff_t>(m_Start));
         m_Start = 0;
@@ -140,7 +143,18 @@ FrameReader::Result FrameReader::Next(Frame& frame)
         m_Pending.clear();
         m_Start = 0;
     }
+    m_nFrameSince = m_nLastFeed;  // the next frame's bytes, if any, came with the last chunk
     return Result::Got;
+}
+
+bool FrameReader::IsOverdue(std::uint32_t now, std::uint32_t graceMs) const
+{
+    const std::size_t pending = Pending();
+    Cursor in(m_Pending.data() + m_Start, pending);
+    std::uint32_t size = 0;
+    if (pending == 0 || (in.U32(size) && pending - 4 >= size))
+        return false;  // nothing, or a whole frame waiting to be taken
+    return now - m_nFrameSince > graceMs + pending / kMinBytesPerMs;
 }
 
 bool ParseValue(const Bytes& payload, std::uint32_t& value)

@@ -50,13 +50,20 @@ struct Frame {
 // Cuts a byte stream into frames. A size out of range (above the limit, kMaxFrameBody unless
 // set lower) or an unknown type makes the stream malformed for good. Consumed bytes are dropped
 // as each chunk is fed, so a reader fed only after `Next` said NeedMore holds at most one
-// partial frame and the last chunk.
+// partial frame and the last chunk. The reader also keeps when the frame it waits for began to
+// arrive, so that a peer that trickles a frame can be told from one that sends it.
 class FrameReader {
 public:
     enum class Result { NeedMore, Got, Malformed };
+    // The pace below which a frame is overdue once its grace has passed.
+    static constexpr std::uint32_t kMinBytesPerMs = 4;
 
-    void        Feed(const std::uint8_t* data, std::size_t size);
+    // Takes bytes that arrived at `now` (milliseconds of the caller's clock).
+    void        Feed(const std::uint8_t* data, std::size_t size, std::uint32_t now);
     Result      Next(Frame& frame);
+    // Whether the frame that is still incomplete is overdue at `now`: it began to arrive more
+    // than `graceMs` ago, plus one millisecond for each kMinBytesPerMs bytes of it that came.
+    bool        IsOverdue(std::uint32_t now, std::uint32_t graceMs) const;
     // The largest frame body taken from now on (at most kMaxFrameBody).
     void        SetLimit(std::uint32_t maxBody);
     std::size_t Pending() const { return m_Pending.size() - m_Start; }
@@ -64,6 +71,8 @@ public:
 private:
     Bytes         m_Pending;
     std::size_t   m_Start      = 0;
+    std::uint32_t m_nFrameSince = 0;  // when the first byte still pending arrived
+    std::uint32_t m_nLastFeed   = 0;
     std::uint32_t m_nLimit     = kMaxFrameBody;
     bool          m_bMalformed = false;
 };

@@ -179,6 +179,45 @@ TEST(DirectPlay8Address, UrlsRoundTrip)
     CoUninitialize();
 }
 
+TEST(DirectPlay8Wire, AFrameThatArrivesSlowerThanThePaceIsOverdueOnceItsGraceIsOver)
+{
+    dp8::Bytes frame;
+    const std::vector<std::uint8_t> body(4000, 9);
+    dp8::AppendFrame(frame, dp8::FrameType::Data, body.data(), static_cast<std::uint32_t>(body.size()));
+    constexpr std::uint32_t kGrace = 300, kStart = 0xFFFFFF00u;  // the clock wraps on the way
+    const struct {
+        const char*   name;
+        std::size_t   arrived;  // bytes of the frame, all at kStart
+        std::uint32_t after;    // milliseconds since
+        bool          overdue;
+    } cases[] = {
+        {"nothing pending", 0, 100000, false},
+        {"the whole frame", frame.size(), 100000, false},
+        {"its first bytes, within the grace", 10, kGrace, false},
+        {"its first bytes, past the grace", 10, kGrace + 3, true},
+        {"most of it, within the time its bytes earn", 4000, kGrace + 1000, false},
+        {"most of it, past that", 4000, kGrace + 1001, true},
+        {"three bytes of its size", 3, kGrace + 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dp8::FrameReader reader;
+        reader.Feed(frame.data(), c.arrived, kStart);
+        EXPECT_EQ(reader.IsOverdue(kStart + c.after, kGrace), c.overdue);
+    }
+    // A frame taken leaves the next one's time from the chunk that brought its first bytes.
+    dp8::FrameReader reader;
+    dp8::Bytes two = frame;
+    two.insert(two.end(), frame.begin(), frame.begin() + 10);
+    reader.Feed(two.data(), two.size(), 1000);
+    dp8::Frame got;
+    ASSERT_EQ(reader.Next(got), dp8::FrameReader::Result::Got);
+    EXPECT_FALSE(reader.IsOverdue(1000 + kGrace, kGrace));
+    EXPECT_TRUE(reader.IsOverdue(1000 + kGrace + 3, kGrace));
+    reader.Feed(frame.data() + 10, frame.size() - 10, 5000);
+    EXPECT_FALSE(reader.IsOverdue(100000, kGrace)) << "complete, waiting to be taken";
+}
+
 TEST(DirectPlay8Wire, FramesAreCutFromAByteStreamAndBadOnesStopIt)
 {
     dp8::Bytes stream;
@@ -188,7 +227,7 @@ TEST(DirectPlay8Wire, FramesAreCutFromAByteStreamAndBadOnesStopIt)
     dp8::Frame frame;
     std::vector<dp8::Frame> frames;
     for (std::uint8_t byte : stream) {  // one byte at a time
-        reader.Feed(&byte, 1);
+        reader.Feed(&byte, 1, 0);
         while (reader.Next(frame) == dp8::FrameReader::Result::Got)
             frames.push_back(frame);
     }
@@ -198,10 +237,10 @@ TEST(DirectPlay8Wire, FramesAreCutFromAByteStreamAndBadOnesStopIt)
     EXPECT_TRUE(frames[1].type == dp8::FrameType::Ping && dp8::ParseValue(frames[1].payload, stamp));
     EXPECT_EQ(stamp, 77u);
     const std::uint8_t bad[] = {1, 0, 0, 0, 0};  // type 0
-    reader.Feed(bad, sizeof bad);
+    reader.Feed(bad, sizeof bad, 0);
     EXPECT_EQ(reader.Next(frame), dp8::FrameReader::Result::Malformed);
     dp8::AppendFrame(stream, dp8::FrameType::Data, "x", 1);
-    reader.Feed(stream.data(), stream.size());
+    reader.Feed(stream.data(), stream.size(), 0);
     EXPECT_EQ(reader.Next(frame), dp8::FrameReader::Result::Malformed) << "a broken stream stays broken";
 
     dp8::ConnectRequest request{kApplication, u"N", {1, 2}};

@@ -289,6 +289,66 @@ TEST(DirectPlay8HostilePeers, ASilentPeerIsDroppedEvenHalfWayThroughAFrame)
     CoUninitialize();
 }
 
+// Sends the frame one byte every 20 ms, never silent for the 300 ms limit, until the other side
+// hangs up or 30 s have passed; true when it hung up.
+bool Trickle(RawPeer& peer, const dp8::Bytes& frame)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (std::size_t at = 0; std::chrono::steady_clock::now() < limit; at = (at + 1) % frame.size()) {
+        if (peer.HungUp() || !peer.SendAll(&frame[at], 1, 1000))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+dp8::Bytes KilobyteFrame()
+{
+    const std::vector<std::uint8_t> body(1024, 0x41);
+    dp8::Bytes frame;
+    dp8::AppendFrame(frame, dp8::FrameType::Data, body.data(), static_cast<std::uint32_t>(body.size()));
+    return frame;
+}
+
+TEST(DirectPlay8HostilePeers, APeerOrAHostThatTricklesAFrameIsLostAsASilentOne)
+{
+    ScopedEnvironment limit("DIRECTPLAY8_SILENCE_LIMIT_MS", "300");
+    CoInitialize(nullptr);
+    {
+        Events host;
+        auto* server = Create<IDirectPlay8Server>(CLSID_DirectPlay8Server, IID_IDirectPlay8Server);
+        ASSERT_EQ(server->Initialize(&host, Handle, 0), DPN_OK);
+        IDirectPlay8Address* device = IpAddress(DottedAddress(ProcessAddress()).c_str(), TestPort());
+        DPN_APPLICATION_DESC description{};
+        description.dwSize = sizeof description;
+        description.guidApplication = kApplication;
+        ASSERT_EQ(server->Host(&description, &device, 1, nullptr, 0), DPN_OK);
+        device->Release();
+        RawPeer peer;
+        ASSERT_TRUE(peer.Connect(0x7F000003, ProcessAddress(), TestPort()));
+        peer.Join(kApplication, u"Slow");
+        EXPECT_TRUE(Trickle(peer, KilobyteFrame()));
+        EXPECT_TRUE(host.WaitFor([&] { return host.created.size() == 1 && host.destroyed.size() == 1; }));
+        server->Close(0);
+        server->Release();
+    }
+    std::atomic<bool> hungUp{false};
+    {
+        HandMadeHost host([&](RawPeer& peer) {
+            if (AcceptClient(peer))
+                hungUp = Trickle(peer, KilobyteFrame());
+        });
+        Events events;
+        IDirectPlay8Client* client = nullptr;
+        ASSERT_EQ(host.Connect(client, events), DPN_OK);
+        EXPECT_TRUE(events.WaitFor([&] { return !events.terminated.empty(); }));
+        client->Close(0);
+        client->Release();
+    }
+    EXPECT_TRUE(hungUp);
+    CoUninitialize();
+}
+
 TEST_F(DirectPlay8Test, FiveHundredConnectionsFromOneAddressLeaveRoomForARealJoin)
 {
     std::vector<std::unique_ptr<RawPeer>> flood;
@@ -319,7 +379,7 @@ TEST(DirectPlay8Wire, ConsumedBytesGoSoAPeersPendingBytesStayWithinAFrameAndAChu
     dp8::Frame frame;
     std::size_t frames = 0, most = 0;
     for (std::size_t at = 0; at < stream.size(); at += 4093) {  // chunks never end on a frame
-        reader.Feed(stream.data() + at, std::min<std::size_t>(4093, stream.size() - at));
+        reader.Feed(stream.data() + at, std::min<std::size_t>(4093, stream.size() - at), 0);
         most = std::max(most, reader.Pending());
         while (reader.Next(frame) == dp8::FrameReader::Result::Got)
             ++frames;
@@ -333,7 +393,7 @@ TEST(DirectPlay8Wire, ConsumedBytesGoSoAPeersPendingBytesStayWithinAFrameAndAChu
     dp8::Bytes big;
     dp8::AppendFrame(big, dp8::FrameType::Data, payload.data(), 0);
     big[0] = std::uint8_t(dp8::kMaxAnswerBody + 1), big[1] = std::uint8_t((dp8::kMaxAnswerBody + 1) >> 8);
-    answer.Feed(big.data(), big.size());
+    answer.Feed(big.data(), big.size(), 0);
     EXPECT_EQ(answer.Next(frame), dp8::FrameReader::Result::Malformed);
 }
 

@@ -115,7 +115,7 @@ public:
             const int n = ReadSome(chunk, sizeof chunk, 10000);
             if (n <= 0)
                 return false;
-            m_Reader.Feed(chunk, static_cast<std::size_t>(n));
+            m_Reader.Feed(chunk, static_cast<std::size_t>(n), 0);
         }
     }
 

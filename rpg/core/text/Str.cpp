@@ -281,6 +281,14 @@ void CStr::MakeUnique(int characters)
     Adopt(data);
 }
 
+int CStr::GrownCapacity(int characters) const
+{
+    const int capacity = GetCapacity();
+    if (characters <= capacity) return characters;
+    const long long grown = capacity + capacity / 2LL;
+    return grown > characters ? static_cast<int>(grown < INT_MAX ? grown : INT_MAX) : characters;
+}
+
 char* CStr::GetBufferMoved(int characters)
 {
     const int capacity = GetCapacity();
@@ -341,7 +349,7 @@ void CStr::AppendView(const View& text)
         keepAlive = m_pchData;
         ++GetHeader()->m_nRefs;
     }
-    MakeUnique(length + text.m_nLength);
+    MakeUnique(GrownCapacity(length + text.m_nLength));
     if (!IsWide() && !text.m_bWide) {
         std::memmove(m_pchData + length, text.m_pText, text.m_nLength);
         m_pchData[length + text.m_nLength] = 0;
@@ -410,7 +418,7 @@ void CStr::AppendRepeated(char16_t character, int count)
     if (count <= 0) return;
     if (character > 255) Widen();
     const int length = GetLength();
-    MakeUnique(length + count);
+    MakeUnique(GrownCapacity(length + count));
     for (int i = 0; i < count; ++i) StoreAt(length + i, character);
     StoreAt(length + count, 0);
 }

@@ -8,7 +8,9 @@
 // buffer, which is never freed.
 //
 // Contract:
-// - Buffers grow to exactly the length asked for (no spare room); loops that append call Reserve.
+// - Appending grows a buffer that is too small by half its capacity at least, so that a text
+//   built piece by piece costs linear time; everything else sizes buffers to exactly the length
+//   asked for (no spare room), and Reserve sets the room a loop of appends needs in one step.
 // - The length is measured to the first terminator each time; indexes and counts are characters.
 // - Main thread only: reference counts are plain integers.
 // - Caller duties (not checked): MidFrom start <= length; SetAt index within the capacity;
@@ -177,6 +179,7 @@ private:
     const char16_t* WideData() const  { return reinterpret_cast<const char16_t*>(m_pchData); }
     bool            IsShared() const  { return GetHeader()->m_nRefs > 1; }
     bool            HasOwnRoomFor(int characters) const { return !IsShared() && GetCapacity() >= characters; }
+    int             GrownCapacity(int characters) const;  // what an append that needs this grows to
     char*           GetBufferMoved(int characters);  // GetBuffer that may have to copy into a new buffer
     char*           GetBufferFresh(int characters);  // GetBufferDiscard that may have to take a new buffer
     char16_t        CodeAt(int index) const;

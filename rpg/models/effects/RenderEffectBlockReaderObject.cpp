@@ -9,3 +9,8 @@ void CRenderEffectBlockReaderObject::Read(CMessageBlock& block)
     effect->ReadFromBlock(block);
     SetLastCreatedRenderEffect(effect);
 }
+
+bool CRenderEffectBlockReaderObject::IsEffectReader(const CBlockReader& reader)
+{
+    return dynamic_cast<const CRenderEffectBlockReaderObject*>(&reader) != nullptr;
+}

@@ -4,7 +4,8 @@
 // The reader of a render effect that a server sends its clients as a block of its own: it makes
 // a new effect of its kind, lets the effect read itself from the block and parks it in the
 // last-created slot (LastCreatedRenderEffect.h), from which the entity read from the same
-// message takes it. A short block leaves the effect with what it could read. Main thread only.
+// message takes it. A short block leaves the effect with what it could read. These are the only
+// blocks an entity's block nests (`IsEffectReader`). Main thread only.
 
 #include "rpg/session/net/MessageBlock.h"
 
@@ -18,6 +19,9 @@ public:
     explicit CRenderEffectBlockReaderObject(const char* name) : CBlockReader(name, kKind) {}
 
     void Read(CMessageBlock& block) final;
+
+    // Whether the reader is one of these.
+    static bool IsEffectReader(const CBlockReader& reader);
 
 protected:
     // A new effect of the reader's kind, owned by the caller.

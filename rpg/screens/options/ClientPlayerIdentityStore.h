@@ -11,24 +11,31 @@
 //
 // Every change rewrites the whole file through the safe replacing write, so a crash leaves the old
 // file or the new one, and nothing planted at its name is written through. Numbers read from the
-// file are checked: a server id outside 1..2147483646 is drawn again.
+// file are checked: a server id outside 1..2147483646 is drawn again. The file stays bounded: it
+// keeps the numbers of the last kMaxServersKept servers and the last kMaxNumbersKept numbers
+// handed out, a new one replacing the oldest (the first in its section).
 //
 // Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
+class ProfileDocument;
+
 class CClientPlayerIdentityStore {
 public:
-    static constexpr std::uint32_t kLargestNumber = 2147483646;
+    static constexpr std::uint32_t kLargestNumber   = 2147483646;
+    static constexpr std::size_t   kMaxServersKept  = 64;
+    static constexpr std::size_t   kMaxNumbersKept  = 4096;
 
     // The store of the file (a Windows path; default ".\Servers.txt").
     explicit CClientPlayerIdentityStore(const char* fileName = ".\\Servers.txt");
 
     // This host's server id, drawn and stored on first use.
     std::uint32_t GetServerId();
-    // A new number from 1 to kLargestNumber that this host never handed out, recorded as used;
-    // 0 when the file cannot be written (nothing is handed out then).
+    // A new number from 1 to kLargestNumber that this host has not handed out (of those it keeps),
+    // recorded as used; 0 when the file cannot be written (nothing is handed out then).
     std::uint32_t DrawClientPlayerNumber();
     // Whether this host handed the number out.
     bool          WasHandedOut(std::uint32_t number) const;
@@ -38,9 +45,9 @@ public:
     bool          SetNumberForServer(std::uint32_t serverId, std::uint32_t number);
 
 private:
-    std::string ReadText() const;
-    bool        SetValue(const char* section, const std::string& key, std::uint32_t value);
-    std::uint32_t GetValue(const char* section, const std::string& key) const;
+    ProfileDocument      Read() const;
+    bool                 Write(const ProfileDocument& document) const;
+    static std::uint32_t GetValue(const ProfileDocument& document, const char* section, const std::string& key);
 
     std::string m_FileName;  // taken as relative to the current folder at each use
 };

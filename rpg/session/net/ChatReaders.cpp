@@ -28,7 +28,7 @@ bool CChatMessageFromClientBlockReader::Send(CMessageBlock& block, const char* t
 
 void CChatMessageFromClientBlockReader::Read(CMessageBlock& block)
 {
-    const CStr text = ReadPeerText(block);
+    const CStr text = ReadPeerText(block, kMaxLineLength);
     const CGameSessionCallbacks* callbacks = CGameSessionCallbacks::GetCurrent();
     const CGameConnection* sender = callbacks ? callbacks->GetCurrentSenderConnection() : nullptr;
     if (!sender) return;
@@ -54,7 +54,7 @@ bool CChatMessageFromServerBlockReader::Send(CMessageBlock& block, const char* t
 
 void CChatMessageFromServerBlockReader::Read(CMessageBlock& block)
 {
-    const CStr text = ReadPeerText(block);
+    const CStr text = ReadPeerText(block, kMaxLineLength);
     block.ReadListIndex(*GetFontList());
     if (block.WasShortRead()) block.RejectMessage();
     ShowChatLine(text.GetCString());

@@ -4,13 +4,16 @@
 // ("CChatMessageFromServerBlockReader", a string and a font of the font list) appear as chat
 // lines on each machine, the server's own included.
 //
-// Peer input: a line without its end drops the message before anything is shown or sent on.
-// Main thread only.
+// Peer input: a line without its end drops the message before anything is shown or sent on; a
+// longer line than the reader's kMaxLineLength is cut to it, so that no peer sets how much is
+// relayed to every player or laid out on every screen. Main thread only.
 
 #include "rpg/session/net/MessageBlock.h"
 
 class CChatMessageFromClientBlockReader : public CBlockReader {
 public:
+    static constexpr std::uint32_t kMaxLineLength = 200;  // characters, as the chat window's edit takes
+
     CChatMessageFromClientBlockReader();
     static CChatMessageFromClientBlockReader& Get();
 
@@ -21,6 +24,9 @@ public:
 
 class CChatMessageFromServerBlockReader : public CBlockReader {
 public:
+    // Characters: room for a player's name, ": " and a chat line, or a notice.
+    static constexpr std::uint32_t kMaxLineLength = 1024;
+
     CChatMessageFromServerBlockReader();
     static CChatMessageFromServerBlockReader& Get();
 

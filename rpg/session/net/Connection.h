@@ -17,6 +17,8 @@ class CNetSession;
 // A player's name, colours and setup flag: the local player info record, and each
 // connection's copy of its player's.
 struct CPlayerOptions {
+    static constexpr std::uint32_t kMaxNameLength = 255;  // characters; a peer's longer name is cut
+
     CStr          m_Name;
     std::uint32_t m_nColour1 = 0;
     std::uint32_t m_nColour2 = 0;
@@ -48,6 +50,11 @@ public:
     bool                       m_bPaused      = false;
     bool                       m_bMapLoading  = false;  // the client loads a map the server sent it to
     std::uint32_t              m_nFrameCredit = 1;      // state frames the server may send unacknowledged
+    // On a host: the player passed the join checks. Until then the game reads nothing of the
+    // player but its options and sends it nothing, and the transport drops a player that is not
+    // admitted in time.
+    bool                       m_bAdmitted    = false;
+    std::uint32_t              m_nJoinedAt    = 0;      // on a host: the tick count of the join
 
 private:
     CPlayerOptions m_Options;

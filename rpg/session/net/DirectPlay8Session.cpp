@@ -486,6 +486,7 @@ void CDirectPlay8Session::Poll()
     }
     if (!terminated) {
         ReceiveAll();
+        if (m_bHost && m_bActive) DropPlayersNotAdmitted();
         return;
     }
     Close();
@@ -529,6 +530,7 @@ void CDirectPlay8Session::AddPlayer(std::uint32_t slot, SPlayerEntry& entry)
     connection->m_nSlot = slot;
     connection->m_bLocal = false;
     connection->m_bRemote = true;
+    connection->m_nJoinedAt = GetTickCount();
 
     DWORD size = 0;
     if (m_pServer->GetClientInfo(entry.m_nId, nullptr, &size, 0) == DPNERR_BUFFERTOOSMALL && size >= sizeof(DPN_PLAYER_INFO)) {
@@ -576,6 +578,25 @@ void CDirectPlay8Session::DropPeersOverTheirBound()
             m_Players[slot].m_bCutOff = true;
         }
         DestroyClient(id, "network error", "Your computer sent more than the server could take in.");
+    }
+}
+
+void CDirectPlay8Session::DropPlayersNotAdmitted()
+{
+    const std::uint32_t now = GetTickCount();
+    for (std::uint32_t player = 1; player < m_Connections.size(); ++player) {
+        const CNetConnection* connection = m_Connections[player];
+        if (connection->m_bAdmitted || now - connection->m_nJoinedAt <= kAdmissionLimitMs) continue;
+        DPNID id = 0;
+        {
+            // Its later messages are not delivered; the player leaves when DirectPlay reports it gone.
+            std::lock_guard<std::mutex> hold(m_PlayerLock);
+            SPlayerEntry& entry = m_Players[connection->m_nSlot];
+            if (entry.m_pConnection != connection || entry.m_bCutOff) continue;
+            entry.m_bCutOff = true;
+            id = entry.m_nId;
+        }
+        DestroyClient(id, "network error", "Your computer did not join the game in time.");
     }
 }
 

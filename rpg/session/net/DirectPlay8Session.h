@@ -14,6 +14,10 @@
 // Peers are outside input: data is taken only from the player id of the slot it names; a
 // message that the callbacks find malformed gets its sender destroyed (on a client, ends the
 // session) instead of ending this process; names and texts from peers are cut to their limits.
+// A host destroys a player that its callbacks have not admitted (CNetConnection::m_bAdmitted)
+// within kAdmissionLimitMs of its join, by the game's clock (GetTickCount), once the messages
+// that reached the host by then were read; so connections that never join cannot hold the
+// player slots however they keep the transport alive.
 //
 // Contract: one instance; every operation on the main thread. DirectPlay's threads only run the
 // message handler, which touches the player table, the receive queue and the terminate text,
@@ -54,6 +58,7 @@ public:
     // for its records, so that a flood of tiny messages meets the bound too.
     static constexpr std::uint64_t kMaxQueuedBytesPerPeer = 32u << 20;
     static constexpr std::uint32_t kQueuedMessageCost     = 64;
+    static constexpr std::uint32_t kAdmissionLimitMs      = 10000;
     static const GUID              kApplicationGuid;  // the same in every build that plays together
 
     // The port that a host listens on and that a host text without one is reached at; set it
@@ -117,6 +122,7 @@ private:
     // its bound, or passes it now and is marked to be lost).
     bool Enqueue(const SReceived& received);
     void DropPeersOverTheirBound();
+    void DropPlayersNotAdmitted();
     void ClearReceiveQueue();
     void ReceiveAll();
     void Deliver(const SReceived& received);

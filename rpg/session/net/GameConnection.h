@@ -35,10 +35,15 @@ public:
     CNetTrafficGraph& GetTrafficGraph() { return m_TrafficGraph; }
 
     bool          m_bReady = false;     // the player reported ready or sync
-    // On the server: the player's options passed the build and password checks; until then only
-    // the options block of the player is read.
-    bool          m_bAdmitted = false;
     std::uint32_t m_nClientPlayerNumber = 0;  // the player's persistent number on this server
+    // The join's steps that a peer cannot repeat: on the server, whether the player's
+    // ready-to-spawn was taken; on a client (connection 0, the server's), whether the start-game
+    // information was taken, the server id it named, and whether the server's player number for
+    // that server was taken.
+    bool          m_bSpawnTaken = false;
+    bool          m_bStartTaken = false;
+    std::uint32_t m_nJoinedServerId = 0;
+    bool          m_bNumberTaken = false;
 
 private:
     CMessageBlock    m_ToClient;

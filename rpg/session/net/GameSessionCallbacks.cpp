@@ -46,8 +46,10 @@ bool CGameSessionCallbacks::OnReceive(std::uint32_t player, const std::uint8_t* 
     if (!block) return false;
     SetCurrentSender(player);
     // A player that has not passed the join checks gets only its options read.
-    if (player != 0 && IsServer() && !GetConnection(player)->m_bAdmitted)
+    if (player != 0 && IsServer() && !GetConnection(player)->m_bAdmitted) {
+        if (length > kMaxBytesBeforeAdmission) return false;
         block->SetReaderGate(&CClientOptionsToServerBlockReader::Get());
+    }
     const bool sound = ReadPeerMessage(*block, data, length);
     block->SetReaderGate(nullptr);
     return sound;
@@ -99,7 +101,14 @@ void CGameSessionCallbacks::FlushToClient(std::uint32_t player) { Flush(player, 
 
 void CGameSessionCallbacks::Flush(std::uint32_t player, CMessageBlock* block)
 {
-    if (block && block->GetSize() > 0) GetSession()->SendAndReset(player, *block);
+    if (!block || block->GetSize() == 0) return;
+    const CGameConnection* connection = GetConnection(player);
+    if (player != 0 && IsServer() && connection && !connection->m_bAdmitted) {
+        static const CLocalizedCaption s_TooSlow("Your computer did not join the game in time.");
+        if (block->GetSize() > kMaxHeldBytes) GetSession()->KickPlayer(player, "network error", s_TooSlow.GetCString());
+        return;
+    }
+    GetSession()->SendAndReset(player, *block);
 }
 
 bool CGameSessionCallbacks::IsServer() const { return GetSession() && GetSession()->IsHost(); }

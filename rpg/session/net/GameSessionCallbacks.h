@@ -11,7 +11,10 @@
 //
 // On the server a player's blocks are read only once its options passed the build and password
 // checks (JoinReaders.h): until then a message of the player is read up to its first block of
-// another reader.
+// another reader, a message longer than kMaxBytesBeforeAdmission is malformed (what a client
+// sends before it is admitted is a few small blocks), and nothing is sent to the player: what
+// the game writes for it waits in its block, to go with the first flush after admission (so
+// every stream stays whole), and a player for whom more than kMaxHeldBytes wait is dropped.
 //
 // CKivSessionCallbacks, the middle layer, makes CKivConnection records, adds the game's keys to
 // the lobby's query answers, sends the client's options once connected, announces joining and
@@ -33,6 +36,8 @@ class CGameSessionCallbacks : public CNetSessionCallbacks, public CRemoteCallSes
 public:
     // The network build of this program, which the lobby answers and the join check carry.
     static constexpr std::int32_t kNetworkBuild = 2993;
+    static constexpr std::uint32_t kMaxBytesBeforeAdmission = 64u << 10;
+    static constexpr std::uint32_t kMaxHeldBytes            = 1u << 20;
 
     CGameSessionCallbacks();
     ~CGameSessionCallbacks() override;

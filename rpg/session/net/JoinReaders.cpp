@@ -1,11 +1,13 @@
 #include "rpg/session/net/JoinReaders.h"
 
+#include "platform/win32/system/Clock.h"
 #include "rpg/core/files/CompressionHelper.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/screens/options/ClientPlayerIdentityStore.h"
 #include "rpg/session/GameType.h"
 #include "rpg/session/SessionPlayers.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/session/net/JoinPasswordGuesses.h"
 #include "rpg/session/net/PeerMessage.h"
 #include "rpg/session/net/NetPlayerInfoQURN.h"
 #include "rpg/world/Layer.h"
@@ -21,12 +23,18 @@ CClientOptionsToServerBlockReader g_Options;
 CStartGameInfoBlockReader         g_StartGameInfo;
 CClientReadyToSpawnBlockReader    g_ReadyToSpawn;
 CStr                              g_JoinPassword;
+CJoinPasswordGuesses              g_PasswordGuesses;
 
 constexpr UINT  kCharacterFileFlags = 0x24;
 constexpr char  kCharacterFile[] = "Characters/Last Character.RPG";
 constexpr char  kMapFolder[] = "Levels/";
+constexpr std::uint32_t kMaxMapNameLength = 251;  // what a map's file path takes below "Levels/"
 
-// The client's side: the number the server gave it, kept per server.
+CGameSessionCallbacks* Callbacks() { return CGameSessionCallbacks::GetCurrent(); }
+
+// The client's side: the number the server gave it, kept per server. Only the server just joined
+// names the number, once a join, so a host cannot rewrite the numbers this client keeps for
+// other servers, nor have the store written once per block.
 void ReceiveClientPlayerId(CMessageBlock& block)
 {
     std::uint32_t serverId = 0;
@@ -34,12 +42,15 @@ void ReceiveClientPlayerId(CMessageBlock& block)
     block.ReadU32(serverId);
     block.ReadU32(number);
     if (block.WasShortRead()) block.RejectMessage();
-    GetClientPlayerIdentityStore().SetNumberForServer(serverId, number);
+    CGameSessionCallbacks* callbacks = Callbacks();
+    CGameConnection* server = callbacks ? callbacks->GetConnection(0) : nullptr;
+    if (!server || server->m_bNumberTaken || serverId == 0 || serverId != server->m_nJoinedServerId) return;
+    server->m_bNumberTaken = true;
+    if (number >= 1 && number <= CClientPlayerIdentityStore::kLargestNumber)
+        GetClientPlayerIdentityStore().SetNumberForServer(serverId, number);
 }
 
 const CFunctionBlockReader g_ReceiveClientPlayerId("Client_RecieveClientPlayerID", &ReceiveClientPlayerId);
-
-CGameSessionCallbacks* Callbacks() { return CGameSessionCallbacks::GetCurrent(); }
 
 // Whether a live connection other than `except` holds the number.
 bool IsNumberHeld(std::uint32_t number, const CGameConnection* except)
@@ -56,8 +67,6 @@ bool IsNumberHeld(std::uint32_t number, const CGameConnection* except)
 // number, so that a claimed number never takes over another player's saved character.
 void AssignClientPlayerNumber(std::uint32_t claimed, std::uint32_t player, CGameConnection& connection)
 {
-    // A player that has its number keeps it: a repeated request draws (and records) no other.
-    if (claimed == 0 && connection.m_nClientPlayerNumber != 0) return;
     CClientPlayerIdentityStore& store = GetClientPlayerIdentityStore();
     if (claimed != 0 && store.WasHandedOut(claimed) && !IsNumberHeld(claimed, &connection)) {
         connection.m_nClientPlayerNumber = claimed;
@@ -123,7 +132,7 @@ bool CClientOptionsToServerBlockReader::Send()
 void CClientOptionsToServerBlockReader::Read(CMessageBlock& block)
 {
     CPlayerOptions options;
-    options.m_Name = ReadPeerText(block);
+    options.m_Name = ReadPeerText(block, CPlayerOptions::kMaxNameLength);
     block.ReadU32(options.m_nColour1);
     block.ReadU32(options.m_nColour2);
     bool autoSwitch = false;
@@ -131,7 +140,8 @@ void CClientOptionsToServerBlockReader::Read(CMessageBlock& block)
     options.m_nFlags = autoSwitch ? 1 : 0;
     std::uint32_t build = 0;
     block.ReadU32(build);
-    const CStr password = ReadPeerText(block);
+    // One character past the bound tells a longer password, which is wrong whatever it holds.
+    const CStr password = ReadPeerText(block, kMaxPasswordLength + 1);
     if (block.WasShortRead()) block.RejectMessage();
 
     CGameSessionCallbacks* callbacks = Callbacks();
@@ -148,12 +158,24 @@ void CClientOptionsToServerBlockReader::Read(CMessageBlock& block)
         block.SkipToEnd();
         return;
     }
-    if (strcasecmp(password.GetCString(), session->GetHostSettings().m_Password.GetCString()) != 0) {
+    const std::uint32_t address = session->GetPlayerAddress(player);
+    const std::uint32_t now = GetTickCount();
+    if (!g_PasswordGuesses.MayGuess(address, now)) {
+        static const CLocalizedCaption s_Waiting(
+            "too many wrong passwords came from your address.  Wait a minute before you try again.");
+        session->KickPlayer(player, "password", s_Waiting.GetCString());
+        block.SkipToEnd();
+        return;
+    }
+    if (password.GetLength() > static_cast<int>(kMaxPasswordLength) ||
+        strcasecmp(password.GetCString(), session->GetHostSettings().m_Password.GetCString()) != 0) {
+        g_PasswordGuesses.OnWrongGuess(address, now);
         static const CLocalizedCaption s_WrongPassword("the password you entered is incorrect.");
         session->KickPlayer(player, "password", s_WrongPassword.GetCString());
         block.SkipToEnd();
         return;
     }
+    g_PasswordGuesses.OnRightGuess(address);
     sender->GetPlayerOptions() = options;
     sender->m_bAdmitted = true;
     block.SetReaderGate(nullptr);
@@ -184,15 +206,20 @@ bool CStartGameInfoBlockReader::Send(CMessageBlock& block, CGameConnection&)
 void CStartGameInfoBlockReader::Read(CMessageBlock& block)
 {
     const std::uint32_t gameType = block.ReadListIndex(GetGameTypeTable());
-    const CStr mapName = ReadPeerText(block);
+    const CStr mapName = ReadPeerText(block, kMaxMapNameLength);
     std::uint32_t serverId = 0;
     block.ReadU32(serverId);
     if (block.WasShortRead()) block.RejectMessage();
 
-    const std::uint32_t number = GetClientPlayerIdentityStore().GetNumberForServer(serverId);
     CGameSessionCallbacks* callbacks = Callbacks();
+    CGameConnection* server = callbacks ? callbacks->GetConnection(0) : nullptr;
     CLayerHolder* session = CLayerHolder::GetSession();
-    if (!callbacks || !session) return;
+    // Once a join: each start loads the map anew. The server named here is the one whose player
+    // number the client takes.
+    if (!server || !session || server->m_bStartTaken) return;
+    server->m_bStartTaken = true;
+    server->m_nJoinedServerId = serverId;
+    const std::uint32_t number = GetClientPlayerIdentityStore().GetNumberForServer(serverId);
     callbacks->FlushToServer();
     session->BeginLoadingScreen(mapName.GetCString(), false);
     SetChosenGameType(gameType < GetGameTypeTable().GetCount() ? static_cast<std::int32_t>(gameType) : -1);
@@ -230,7 +257,9 @@ void CClientReadyToSpawnBlockReader::Read(CMessageBlock& block)
     CGameSessionCallbacks* callbacks = Callbacks();
     CGameConnection* sender = callbacks ? callbacks->GetCurrentSenderConnection() : nullptr;
     CLayerHolder* session = CLayerHolder::GetSession();
-    if (!sender || !session) return;
+    // Once a join: a repeat would draw numbers, rewrite the store and make the character again.
+    if (!sender || !session || sender->m_bSpawnTaken) return;
+    sender->m_bSpawnTaken = true;
     const std::uint32_t player = callbacks->GetCurrentSender();
     AssignClientPlayerNumber(claimed, player, *sender);
     if (auto* record = dynamic_cast<CNetPlayerInfoQURN*>(sender)) {

@@ -6,18 +6,25 @@
 //    The server refuses a build below kOldestBuild ("Version") and a password that differs from
 //    its own other than in case ("password") by disconnecting the player with the reason;
 //    only then are the options stored and the player admitted (until then the server reads no
-//    other block of the player).
+//    other block of the player and sends it nothing, GameSessionCallbacks.h). An address that
+//    keeps sending wrong passwords is slowed (JoinPasswordGuesses.h): while it waits, its
+//    password is refused unchecked.
 // 2. The server sends the start-game information ("CStartGameInfoBlockReader": the game type,
-//    the map below "Levels/", the server id). The client starts its game on that map and answers
-//    with its persistent player number for that server and its character file
-//    ("CClientReadyToSpawnBlockReader").
+//    the map below "Levels/", the server id), written when the player joined and sent once it
+//    is admitted. The client starts its game on that map and answers with its persistent player
+//    number for that server and its character file ("CClientReadyToSpawnBlockReader").
 // 3. The server gives a player without a number (or with one it did not hand out, or one that
 //    a live player holds) a new one ("Client_RecieveClientPlayerID": server id, number), keeps
 //    the character file, spawns the character beside player 0's and announces the arrival.
 //
+// Each step is taken once a join: the server takes one ready-to-spawn of a player, and a client
+// one start-game information and one player number, for the server id that the start named, so
+// no map is loaded twice and the number store is written at most once a join on either side.
+//
 // Peer input: a cut block, a string without its end, a character file longer than the block or
-// than kMaxCharacterFile (packed or unpacked) drops the message before anything is stored.
-// Main thread only.
+// than kMaxCharacterFile (packed or unpacked) drops the message before anything is stored. A name
+// is cut to CPlayerOptions::kMaxNameLength characters and a map name to what a map path takes;
+// a password longer than kMaxPasswordLength is wrong. Main thread only.
 
 #include "rpg/session/net/MessageBlock.h"
 
@@ -28,6 +35,7 @@ class CGameConnection;
 class CClientOptionsToServerBlockReader : public CBlockReader {
 public:
     static constexpr std::uint32_t kOldestBuild = 2992;
+    static constexpr std::uint32_t kMaxPasswordLength = 255;  // characters
 
     CClientOptionsToServerBlockReader();
     static CClientOptionsToServerBlockReader& Get();

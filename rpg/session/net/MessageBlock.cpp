@@ -590,19 +590,29 @@ void CMessageBlock::ReadEmbeddedFile(const char* path, UINT openFlags)
     file.Close();
 }
 
-void CMessageBlock::ReadBlock()
+void CMessageBlock::ReadBlock() { ReadBlockOf(nullptr); }
+
+void CMessageBlock::ReadNestedBlock(bool (*accepts)(const CBlockReader& reader)) { ReadBlockOf(accepts); }
+
+void CMessageBlock::ReadBlockOf(bool (*accepts)(const CBlockReader& reader))
 {
     m_nBitsLeft = 0;
     const std::uint32_t start = m_nReadPosition;
     const std::uint32_t index = ReadListIndex(*m_pReaderList);
     CBlockReader* reader = GetReader(index);
     m_pCurrentReader = reader;
-    if (!reader)
+    if (!reader || (accepts && !accepts(*reader)) || m_nDepth >= kMaxBlockDepth)
         ReportBadMessage(*m_pReaderList, "");
     if (m_pGate && reader != m_pGate) {
         SkipToEnd();
         return;
     }
+    // Back one level however the read ends (a peer's malformed block throws).
+    struct SDepthScope {
+        std::uint32_t& depth;
+        explicit SDepthScope(std::uint32_t& counter) : depth(counter) { ++depth; }
+        ~SDepthScope() { --depth; }
+    } scope(m_nDepth);
     reader->Read(*this);
     // A block that consumed nothing can never let the message end: the data is not ours.
     if (m_nReadPosition == start && HasMoreData())

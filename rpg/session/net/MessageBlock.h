@@ -19,6 +19,9 @@
 //   `ReportBadMessage`: the error box and the process's exit with -1. While a block reads a
 //   peer's message (`SetPeerInput`), such a reference throws `SMalformedMessage` instead, so that
 //   the peer, not this process, is dropped; reads that run short of data are recorded then.
+// - A reader may read blocks nested in its own payload (`ReadNestedBlock`), only of the readers
+//   it names and at most kMaxBlockDepth deep; any other nested block is a reference this side
+//   cannot use, so a peer's message can neither choose the nested reader nor exhaust the stack.
 // - The buffer is the block's own (C heap); pointers handed out by `ReadBytes`, `ReadCString`
 //   and `Reserve` stay valid until the block is written to, reset or destroyed.
 // - Main thread only; the transport's threads never touch a block.
@@ -130,6 +133,7 @@ class CMessageBlock {
 public:
     static constexpr std::uint32_t kMaxListCount = 50000;  // larger received counts are malformed
     static constexpr std::uint8_t  kPastEndByte  = 0xCF;   // what a bit read finds past the data
+    static constexpr std::uint32_t kMaxBlockDepth = 4;     // blocks being read inside one another
 
     CMessageBlock();
     ~CMessageBlock();
@@ -220,6 +224,9 @@ public:
     void                ReadEmbeddedFile(const char* path, UINT openFlags);
     // Reads one block: its reader reference, then the reader's payload.
     void                ReadBlock();
+    // Reads one block inside the payload of the block being read, when `accepts` takes its
+    // reader; another reader, or a block deeper than kMaxBlockDepth, is malformed.
+    void                ReadNestedBlock(bool (*accepts)(const CBlockReader& reader));
 
     // ---- the truncated code of a value in 0..largest (largest + 1 values), also used for
     //      ranged integers: bit-length bits for a power-of-two count, else one bit fewer for
@@ -241,6 +248,7 @@ private:
         return fits;
     }
     std::uint8_t  NextBitByte();               // the next byte for bit reads, or 0xCF
+    void          ReadBlockOf(bool (*accepts)(const CBlockReader& reader));  // null: any reader
     CStreamListIndexTable& WriteTables();
     CStreamListIndexTable& ReadTables();
 
@@ -261,4 +269,5 @@ private:
     bool                        m_bPeerInput     = false;
     bool                        m_bShortRead     = false;
     const CBlockReader*         m_pGate          = nullptr;
+    std::uint32_t               m_nDepth         = 0;  // blocks being read now
 };

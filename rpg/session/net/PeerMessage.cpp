@@ -2,6 +2,8 @@
 
 #include "rpg/session/net/MessageBlock.h"
 
+#include <cstring>
+
 bool ReadPeerMessage(CMessageBlock& block, const std::uint8_t* data, std::uint32_t size)
 {
     block.Reset();
@@ -20,9 +22,10 @@ bool ReadPeerMessage(CMessageBlock& block, const std::uint8_t* data, std::uint32
     return sound;
 }
 
-CStr ReadPeerText(CMessageBlock& block)
+CStr ReadPeerText(CMessageBlock& block, std::uint32_t maxLength)
 {
-    CStr text(block.ReadCString());
+    const char* text = block.ReadCString();
     if (block.WasShortRead()) block.RejectMessage();
-    return text;
+    const void* end = std::memchr(text, 0, maxLength);  // stops at the terminator
+    return CStr(text, static_cast<int>(end ? static_cast<const char*>(end) - text : maxLength));
 }

@@ -14,6 +14,7 @@ class CMessageBlock;
 // (some blocks may have been read by then). The block's per-stream tables carry over.
 bool ReadPeerMessage(CMessageBlock& block, const std::uint8_t* data, std::uint32_t size);
 
-// A string field of a peer's block; the message is refused (CMessageBlock::RejectMessage) when
-// the string has no end.
-CStr ReadPeerText(CMessageBlock& block);
+// A string field of a peer's block, cut to its first `maxLength` characters; the message is
+// refused (CMessageBlock::RejectMessage) when the string has no end. Every text a peer sends has
+// such a bound, so that no peer sets how much the receiver copies, keeps or lays out.
+CStr ReadPeerText(CMessageBlock& block, std::uint32_t maxLength);

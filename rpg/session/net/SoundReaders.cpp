@@ -70,20 +70,17 @@ CClientPlaySoundBlockReader& CClientPlaySoundBlockReader::Get() { return g_Keyed
 void CClientPlaySoundBlockReader::Read(CMessageBlock& block)
 {
     const std::uint32_t sound = block.ReadListIndex(GetSoundList());
-    const CLayer* map = CurrentMap();
+    CLayer* map = CurrentMap();
     SFloatPoint position{};
-    CLayer::ReadPositionOnMap(block, map, position);
-    std::uint8_t flags = 0;
+    const bool placed = CLayer::ReadPositionOnMap(block, map, position);
+    std::uint8_t modeAndLoop = 0;
     std::uint8_t key = kNoKey;
-    block.ReadU8(flags);
+    block.ReadU8(modeAndLoop);
     block.ReadU8(key);
     if (block.WasShortRead()) block.RejectMessage();
-    CSoundBuffer* instance = key != kNoKey ? AddKeyedSound(sound, key, true) : nullptr;
-    if (!map) return;
-    if (instance)
-        instance->Play(0);
-    else
-        GetSoundList().PlayItem(sound);
+    if (key != kNoKey) AddKeyedSound(sound, key, true);
+    // The map plays, loops or stops the keyed instance as its own sounds do.
+    if (map) map->PlaySoundAt(sound, placed ? &position : nullptr, modeAndLoop >> 1, (modeAndLoop & 1) != 0, key);
 }
 
 CClientPlaySoundBlockReader::SEntry* CClientPlaySoundBlockReader::FindEntry(std::uint32_t sound)

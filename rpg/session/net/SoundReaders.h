@@ -3,9 +3,11 @@
 //
 // - "CClientPlaySimpleSoundBlockReader": a sound of the sound list and its map position, played
 //   once on the client's current map (the server sends it to the players whose view is near).
-// - "CClientPlaySoundBlockReader": a keyed sound. The reader keeps a table of the sound instances
-//   it started, by sound and 8-bit key, so that a later play or stop of the same key reaches the
-//   same instance; key 255 is unkeyed. The table's instances are stopped and freed when the
+// - "CClientPlaySoundBlockReader": a keyed sound: the sound, its map position, a byte of the
+//   play mode (bits 1 to 7) and the loop flag (bit 0), and the key. The reader keeps a table of
+//   the sound instances it started, by sound and 8-bit key, so that a later play or stop of the
+//   same key reaches the same instance; key 255 is unkeyed. The current map plays the sound with
+//   its mode, loop flag, position and key (CLayer::PlaySoundAt). The table's instances are stopped and freed when the
 //   session ends and when every map is unloaded (`StopAllKeyedSounds`).
 // - "CClientPlayVOBlockReader": a voice-over of the voice-over list, played when "Play
 //   Voiceovers" is on.

@@ -5,6 +5,7 @@
 #include "rpg/models/RotationSequence.h"
 #include "rpg/models/effects/LastCreatedRenderEffect.h"
 #include "rpg/models/effects/RenderEffect.h"
+#include "rpg/models/effects/RenderEffectBlockReaderObject.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/replication/EntityBlockFields.h"
 
@@ -87,7 +88,7 @@ void CEntityAnimated::ReadFromBlock(CMessageBlock& block)
         if (form == AnimatedBlockForm::SimpleStationary) flags |= LayerPartFlags::kStationary;
         SetFlags(flags);
         ReadEntityPositionFields(block, *this, true);
-        SetSequenceIndex(0);
+        SetSequenceIndexRead(*this, 0);
     }
     const SSequenceShape shape = ShapeOf(*this);
     if (shape.turns) {
@@ -115,11 +116,12 @@ void CEntityAnimated::ReadFromBlock(CMessageBlock& block)
     }
     // The effects' own blocks follow: each reader parks the effect it made, which the entity
     // takes. The server's list is the whole of it, so the entity keeps no effect of an earlier
-    // read; one parked by another message is never taken for this entity.
+    // read; one parked by another message is never taken for this entity. A block of any other
+    // reader here (another entity's, say) makes the message malformed.
     m_RenderEffects.DeleteAll();
     for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(effects >> 1); ++i) {
         delete TakeLastCreatedRenderEffect();
-        block.ReadBlock();
+        block.ReadNestedBlock(&CRenderEffectBlockReaderObject::IsEffectReader);
         AddRenderEffect(TakeLastCreatedRenderEffect());
     }
 }

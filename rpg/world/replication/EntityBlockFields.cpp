@@ -5,7 +5,10 @@
 #include "rpg/models/RotationSequence.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/entities/EntityAnimated.h"
+#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityHueRemap.h"
+#include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/replication/EntityFormReader.h"
 
 #include <algorithm>
@@ -58,7 +61,7 @@ void ReadSimpleEntity(CMessageBlock& block, CEntityBase& entity)
     entity.SetFlags(LayerPartFlags::kVisible | LayerPartFlags::kStationary | LayerPartFlags::kActive |
                     LayerPartFlags::kFullHeight);
     ReadEntityPositionFields(block, entity, false);
-    entity.SetSequenceIndex(0);
+    SetSequenceIndexRead(entity, 0);
 }
 
 CEntityFormReader<CEntityBase>     g_EntityComplete("CEntityBaseBlockReaderObjectCompleate", &ReadEntityCompleteFields);
@@ -128,8 +131,20 @@ void ReadEntityCompleteFields(CMessageBlock& block, CEntityBase& entity)
     ReadEntityPositionFields(block, entity, true);
     std::uint8_t sequence = 0;
     block.ReadU8(sequence);
-    entity.SetSequenceIndex(sequence >> 1);
+    SetSequenceIndexRead(entity, sequence >> 1);
     if (sequence & 1) SetEntityHueRemap(entity, ReadHueRemapBytes(block));
+}
+
+void SetSequenceIndexRead(CEntityBase& entity, std::int32_t index)
+{
+    const CLayerHolder*      session  = CLayerHolder::GetSession();
+    CLayer*                  map      = session ? session->GetCurrentActiveLayer() : nullptr;
+    const CRotationSequence* replaced = entity.GetCurrentSequence();  // none for index -1
+    RECT rect;
+    if (map && map->GetSaveData().GetTerrain() && replaced && replaced->GetFrameCount() == 1 &&
+        !entity.HasFlags(LayerPartFlags::kStationary) && entity.GetScreenRect(rect, RectKind::kDrawn, nullptr))
+        map->AddRedrawRect(rect);
+    entity.SetSequenceIndex(index);
 }
 
 AnimatedBlockForm GetAnimatedReadingForm() { return ReadingForm(); }

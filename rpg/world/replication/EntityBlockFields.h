@@ -13,7 +13,11 @@
 // animated entity's complete form (the entity's complete fields, the facing byte and the frame
 // byte where the sequence has more than one rotation or frame, the opacity and the render
 // effects) and its simple forms (position with height, facing and frame), one for entities that
-// stand still and one for those that move. Main thread only.
+// stand still and one for those that move.
+//
+// The entity a block makes lies on no map, so where a block replaces a one-frame sequence of an
+// entity that does not stand still, the client's current map is asked to draw that place again,
+// as a sequence change on a map asks its own map (`SetSequenceIndexRead`). Main thread only.
 
 #include "platform/win32/Win32Types.h"
 
@@ -38,6 +42,11 @@ void ReadEntityPositionFields(CMessageBlock& block, CEntityBase& entity, bool wi
 // The entity's complete form without a block start.
 void WriteEntityCompleteFields(CMessageBlock& block, const CEntityBase& entity);
 void ReadEntityCompleteFields(CMessageBlock& block, CEntityBase& entity);
+
+// Sets the sequence index that a block names, asking the client's current map (when it has its
+// terrain) to draw the entity's place again first when the sequence it replaces has one frame
+// and the entity lacks "Debug/Stationary".
+void SetSequenceIndexRead(CEntityBase& entity, std::int32_t index);
 
 // The forms the animated entity's network reader reads: set by its block readers for the one
 // read and back to complete after it.

@@ -73,13 +73,22 @@ TEST_F(StrTest, EmptyResultsShareOneBuffer)
     EXPECT_EQ(other.GetCapacity(), 3);
 }
 
-TEST_F(StrTest, GrowthIsExactUnlessReserved)
+TEST_F(StrTest, AppendsGrowByHalfAgainAndReservedRoomIsExact)
 {
+    // A text of ten thousand characters appended one by one takes a few dozen buffers, not ten
+    // thousand, and keeps at most half its length spare.
     CStr s;
     std::uint64_t before = Allocations();
-    for (int i = 0; i < 20; ++i) s.AppendChar('a');
-    EXPECT_EQ(Allocations() - before, 20u);
-    EXPECT_EQ(s.GetCapacity(), 20);
+    for (int i = 0; i < 10000; ++i) s.AppendChar('a');
+    EXPECT_LE(Allocations() - before, 30u);
+    EXPECT_EQ(s.GetLength(), 10000);
+    EXPECT_LE(s.GetCapacity(), 15000);
+    CStr wide;
+    wide.AppendRepeated(0x25BC, 3);
+    before = Allocations();
+    for (int i = 0; i < 1000; ++i) wide.AppendRepeated(0x25BC, 1);
+    EXPECT_LE(Allocations() - before, 20u);
+    EXPECT_EQ(wide.GetLength(), 1003);
 
     CStr r;
     before = Allocations();

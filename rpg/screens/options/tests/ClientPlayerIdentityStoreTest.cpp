@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -41,6 +42,36 @@ TEST_F(ClientPlayerIdentityStoreTest, AServerIdOutsideItsRangeIsDrawnAgain)
         EXPECT_GE(id, 1u) << stored;
         EXPECT_LE(id, CClientPlayerIdentityStore::kLargestNumber) << stored;
     }
+}
+
+TEST_F(ClientPlayerIdentityStoreTest, TheFileKeepsTheLatestServersAndNumbersUpToItsBounds)
+{
+    // A file that holds as many of each as it keeps, the first of each the oldest.
+    {
+        std::ofstream file("Servers.txt");
+        file << "[Host]\r\nServerID=5\r\n";
+        for (std::size_t i = 1; i <= CClientPlayerIdentityStore::kMaxNumbersKept; ++i)
+            file << "Used ClientPlayerID " << i << "=1\r\n";
+        file << "[Game]\r\n";
+        for (std::size_t i = 1; i <= CClientPlayerIdentityStore::kMaxServersKept; ++i)
+            file << "ClientPlayerID for ServerID " << i << "=" << 100 + i << "\r\n";
+    }
+    const auto size = std::filesystem::file_size("Servers.txt");
+    CClientPlayerIdentityStore store;
+    ASSERT_TRUE(store.SetNumberForServer(2, 9)) << "a server it keeps: nothing goes";
+    EXPECT_EQ(store.GetNumberForServer(1), 101u);
+    ASSERT_TRUE(store.SetNumberForServer(1000, 7));
+    EXPECT_EQ(store.GetNumberForServer(1000), 7u);
+    EXPECT_EQ(store.GetNumberForServer(1), 0u) << "the oldest server made room";
+    EXPECT_EQ(store.GetNumberForServer(2), 9u);
+    EXPECT_EQ(store.GetNumberForServer(CClientPlayerIdentityStore::kMaxServersKept), 100u + CClientPlayerIdentityStore::kMaxServersKept);
+
+    const std::uint32_t number = store.DrawClientPlayerNumber();
+    EXPECT_TRUE(store.WasHandedOut(number));
+    EXPECT_FALSE(store.WasHandedOut(1)) << "the oldest number made room";
+    EXPECT_TRUE(store.WasHandedOut(2));
+    EXPECT_LT(std::filesystem::file_size("Servers.txt"), size + 32);
+    EXPECT_EQ(store.GetServerId(), 5u);
 }
 
 }  // namespace

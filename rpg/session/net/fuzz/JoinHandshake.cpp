@@ -47,6 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     --size;
     CGameSessionCallbacks& callbacks = g_pGame->GetNetSessionCallbacks();
     callbacks.ResetAllBlocks();
+    // Each input is a join of its own: the peer's steps that a join takes once are open again.
+    CGameConnection& peer = *callbacks.GetConnection(0);
+    peer.m_bAdmitted = peer.m_bSpawnTaken = peer.m_bStartTaken = peer.m_bNumberTaken = false;
+    peer.m_nJoinedServerId = 0;
     CMessageBlock block;
     block.BuildReaderList(hostSide ? 1 : 2);
     while (size >= 2) {

@@ -1,4 +1,5 @@
 #include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/PeerMessage.h"
 
 #include "platform/win32/system/Process.h"
 #include "platform/win32/ui/MessageBox.h"
@@ -468,6 +469,73 @@ TEST_F(MessageBlockReaders, ABlockThatConsumesNothingCannotHangTheReceiver)
     noReaders.WriteU8(1);
     EXPECT_EQ(FatalBox([&] { noReaders.ReadBlock(); }).caption,
               "\"RuvaZuzur Explanation\" - Improperly formatted network message");
+}
+
+// A reader whose payload is a byte and, when the byte is not 0, one nested block of a reader that
+// `accepts` takes.
+class CNestingReader : public CBlockReader {
+public:
+    CNestingReader(const char* name, bool (*accepts)(const CBlockReader&)) : CBlockReader(name, 2), m_pAccepts(accepts) {}
+    void Read(CMessageBlock& block) override
+    {
+        std::uint8_t nested = 0;
+        block.ReadU8(nested);
+        ++m_nRead;
+        if (nested) block.ReadNestedBlock(m_pAccepts);
+    }
+    bool (*m_pAccepts)(const CBlockReader&);
+    std::uint32_t m_nRead = 0;
+};
+
+bool IsBox(const CBlockReader& reader) { return std::strcmp(reader.GetName(), "Box") == 0; }
+
+TEST(MessageBlockNesting, NestedBlocksGoOnlyToTheReadersNamedAndNoDeeperThanTheBound)
+{
+    CNestingReader box("Box", &IsBox), other("Other", &IsBox);
+    CBlockReader* registry[2] = {&box, &other};
+    const struct {
+        const char*   name;
+        std::uint32_t depth;   // blocks inside one another
+        bool          last;    // the innermost block is Other's
+        bool          sound;
+    } cases[] = {
+        {"one block", 1, false, true},
+        {"as deep as the bound", CMessageBlock::kMaxBlockDepth, false, true},
+        {"one deeper", CMessageBlock::kMaxBlockDepth + 1, false, false},
+        {"thousands deeper", 5000, false, false},
+        {"a reader the nesting one does not name", 2, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMessageBlock sender, receiver;
+        sender.BuildReaderList(2, registry, 2);
+        receiver.BuildReaderList(2, registry, 2);
+        for (std::uint32_t level = 1; level <= c.depth; ++level) {
+            sender.BeginBlock(level == c.depth && c.last ? other : box, 0);
+            sender.WriteU8(level < c.depth ? 1 : 0);
+        }
+        box.m_nRead = 0;
+        EXPECT_EQ(ReadPeerMessage(receiver, sender.GetData(), sender.GetSize()), c.sound);
+        EXPECT_LE(box.m_nRead, CMessageBlock::kMaxBlockDepth);
+        if (c.sound) {
+            EXPECT_FALSE(receiver.HasMoreData());
+        }
+    }
+    // The depth of a refused message is not carried into the next.
+    CMessageBlock sender, receiver;
+    sender.BuildReaderList(2, registry, 2);
+    receiver.BuildReaderList(2, registry, 2);
+    for (std::uint32_t level = 0; level < 3 * CMessageBlock::kMaxBlockDepth; ++level) {
+        sender.BeginBlock(box, 0);
+        sender.WriteU8(1);
+    }
+    EXPECT_FALSE(ReadPeerMessage(receiver, sender.GetData(), sender.GetSize()));
+    sender.Reset();
+    for (std::uint32_t level = 1; level <= CMessageBlock::kMaxBlockDepth; ++level) {
+        sender.BeginBlock(box, 0);
+        sender.WriteU8(level < CMessageBlock::kMaxBlockDepth ? 1 : 0);
+    }
+    EXPECT_TRUE(ReadPeerMessage(receiver, sender.GetData(), sender.GetSize()));
 }
 
 class MessageBlockFiles : public DataFolderTest {};

@@ -36,8 +36,8 @@ CPlayerOptions Player(const char* name)
     return options;
 }
 
-// A game over a fresh data folder with a loaded map and `count` player characters, hosted on
-// 127.0.0.2.
+// A game over a fresh data folder with a loaded map and `count` player characters, hosting its own
+// session on 127.0.0.2.
 class HostedGameTest : public DataFolderTest {
 protected:
     void StartGame(std::uint32_t count, const char* password = "")
@@ -51,7 +51,7 @@ protected:
             m_characters.push_back(character);
             m_game->GetPlayerCharacters().Add(character);
         }
-        m_host.reset(CreateNetSession(m_callbacks));
+        m_host = m_game->GetNetSession();
         SHostSettings settings;
         settings.m_ServerName = "Test Hall";
         settings.m_Password = password;
@@ -63,7 +63,7 @@ protected:
 
     void TearDown() override
     {
-        m_host.reset();
+        if (m_host) m_host->Close();
         if (m_game) {
             // A player who left took its character with it.
             CCharacterListHolder& held = m_game->GetPlayerCharacters();
@@ -78,7 +78,7 @@ protected:
 
     CNetPlayerInfoQURN& Record(std::uint32_t player)
     {
-        return *static_cast<CNetPlayerInfoQURN*>(m_callbacks.GetConnection(player));
+        return *static_cast<CNetPlayerInfoQURN*>(Callbacks().GetConnection(player));
     }
 
     // One frame of the host: every record's update, then every player's block is sent.
@@ -86,17 +86,19 @@ protected:
     {
         m_host->Poll();
         m_game->NoteFrameDrawn();
-        for (std::uint32_t i = 0; i < m_callbacks.GetPlayerCount(); ++i) {
+        for (std::uint32_t i = 0; i < Callbacks().GetPlayerCount(); ++i) {
             Record(i).Update(1.0f / 30.0f);
-            m_callbacks.FlushToClient(i);
+            Callbacks().FlushToClient(i);
         }
     }
 
+    // The game's session and callbacks, which read its players' blocks.
+    CGameSessionCallbacks& Callbacks() { return m_game->GetNetSessionCallbacks(); }
+
     CScopedEnvironment               m_bind{"DIRECTPLAY8_LOCAL_ADDRESS", "127.0.0.2"};
-    CQURNSessionCallbacks            m_callbacks;
     std::unique_ptr<CLayerHolder>    m_game;
     std::vector<CLayerPart*>         m_characters;
-    std::unique_ptr<CNetSession>     m_host;
+    CNetSession*                     m_host = nullptr;  // the game's
 };
 
 TEST_F(HostedGameTest, TheSheetIsSentOnlyWhenItChangedAndOnlyWithItsChanges)
@@ -106,7 +108,7 @@ TEST_F(HostedGameTest, TheSheetIsSentOnlyWhenItChangedAndOnlyWithItsChanges)
     m_characters[0]->AddAI(&profile);
     profile.SetUserAssignedName("Aria");
     CNetPlayerInfoQURN& record = Record(0);
-    CMessageBlock& block = *m_callbacks.GetServerToClientBlock(0);
+    CMessageBlock& block = *Callbacks().GetServerToClientBlock(0);
 
     record.Update(1.0f / 30.0f);
     EXPECT_EQ(block.GetSize(), 0u) << "no sheet without a drawn frame";
@@ -145,7 +147,7 @@ TEST_F(HostedGameTest, APlayerWithoutProfileGetsNoSheet)
     StartGame(1);
     m_game->NoteFrameDrawn();
     Record(0).Update(1.0f / 30.0f);
-    EXPECT_EQ(m_callbacks.GetServerToClientBlock(0)->GetSize(), 0u);
+    EXPECT_EQ(Callbacks().GetServerToClientBlock(0)->GetSize(), 0u);
 }
 
 TEST_F(HostedGameTest, TheQueryAnswersCarryTheSessionsKeysAndTheGames)
@@ -175,7 +177,9 @@ pid_t StartClient(int go, int seen)
         std::unique_ptr<CNetSession> session(CreateNetSession(callbacks));
         const CCharacterClientData& sheet = GetLocalCharacterClientData();
         int code = 0;
-        if (!session->PrepareObjects(false, nullptr) || !session->Connect("127.0.0.2", nullptr, Player("Client")))
+        const bool connected = session->PrepareObjects(false, nullptr) && session->Connect("127.0.0.2", nullptr, Player("Client"));
+        callbacks.FlushToServer();  // the options written on connecting, as a game's first frame sends them
+        if (!connected)
             code = 21;
         else if (!PollUntil({session.get()}, [&] { return std::string(sheet.GetName().GetCString()) == "Aria"; }))
             code = 22;
@@ -201,7 +205,7 @@ TEST_F(HostedGameTest, AJoiningClientReceivesItsCharacterSheetThroughTheRemoteCa
 
     ASSERT_TRUE(PollUntil({}, [&] {
         HostFrame();
-        return m_callbacks.GetPlayerCount() == 2 &&
+        return Callbacks().GetPlayerCount() == 2 &&
                std::string(Record(1).GetCharacterDataBaseline().GetName().GetCString()) == "Aria";
     }));
     CStr players;
@@ -262,7 +266,9 @@ pid_t StartExperienceClient(int go)
         std::unique_ptr<CNetSession> session(CreateNetSession(callbacks));
         const CCharacterClientData& sheet = GetLocalCharacterClientData();
         int code = 0;
-        if (!session->PrepareObjects(false, nullptr) || !session->Connect("127.0.0.2", nullptr, Player("Client")))
+        const bool connected = session->PrepareObjects(false, nullptr) && session->Connect("127.0.0.2", nullptr, Player("Client"));
+        callbacks.FlushToServer();  // the options written on connecting, as a game's first frame sends them
+        if (!connected)
             code = 31;
         else if (!PollUntil({session.get()}, [&] {
                      return sheet.GetCharacterLevel() == 3 && sheet.GetExperiencePoints() == 3000 &&
@@ -307,7 +313,7 @@ TEST_F(HostedGameTest, ASlainMonstersExperienceAndAChosenPerkReachTheClientsShee
     ASSERT_EQ(write(go[1], "g", 1), 1);
     ASSERT_TRUE(PollUntil({}, [&] {
         HostFrame();
-        return m_callbacks.GetPlayerCount() == 2;
+        return Callbacks().GetPlayerCount() == 2;
     }));
 
     // The monster's death action.

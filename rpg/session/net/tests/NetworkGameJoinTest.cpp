@@ -12,7 +12,9 @@
 #include "rpg/session/net/ChatReaders.h"
 #include "rpg/session/net/DirectPlay8Session.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/session/net/JoinPasswordGuesses.h"
 #include "rpg/session/net/JoinReaders.h"
+#include "rpg/session/net/PeerMessage.h"
 #include "rpg/session/net/tests/GameTestKit.h"
 #include "rpg/session/net/tests/SessionTestKit.h"
 #include "rpg/world/Layer.h"
@@ -21,6 +23,7 @@
 #include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/map/PlasmaTileMap.h"
 
+#include "platform/win32/system/Clock.h"
 #include "platform/win32/tests/ChildProcessGuard.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +32,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -117,20 +121,41 @@ protected:
     CLayerPart*                   m_leader = nullptr;
 };
 
-// A hand-made client that sends its options and its ready-to-spawn block as it is told, and reads
-// nothing.
+// A hand-made client that sends its options, its ready-to-spawn blocks and chat lines as it is
+// told, and reads of what arrives only the reader of the first block of the first message.
 class CRawClient : public CNetSessionCallbacks {
 public:
-    bool OnReceive(std::uint32_t, const std::uint8_t*, std::uint32_t) override { return true; }
-    void OnSessionTerminated(const char* key, const char*) override { m_Key = key; m_bEnded = true; }
+    bool OnReceive(std::uint32_t, const std::uint8_t* data, std::uint32_t length) override
+    {
+        if (!m_FirstReader.empty()) return true;
+        CMessageBlock block;
+        block.BuildReaderList(2);
+        block.AppendBytes(data, length);
+        block.SetPeerInput(true);
+        std::uint32_t index = 0;
+        try {
+            block.ReadListIndex(block.GetReaderList(), index);
+        } catch (const CMessageBlock::SMalformedMessage&) {
+        }
+        const char* name = block.GetReaderList().GetItemName(index);
+        m_FirstReader = name ? name : "?";
+        return true;
+    }
+    void OnSessionTerminated(const char* key, const char* text) override
+    {
+        m_Key = key;
+        m_Text = text;
+        m_bEnded = true;
+    }
     void OnPlayerJoined(std::uint32_t) override {}
     void OnPlayerLeft(std::uint32_t) override {}
     CNetConnection* CreateConnection(bool) override { return new CNetConnection; }
 
     CRawClient()
     {
-        CBlockReader* readers[] = {&CClientOptionsToServerBlockReader::Get(), &CClientReadyToSpawnBlockReader::Get()};
-        m_ToServer.BuildReaderList(1, readers, 2);
+        CBlockReader* readers[] = {&CClientOptionsToServerBlockReader::Get(), &CClientReadyToSpawnBlockReader::Get(),
+                                   &CChatMessageFromClientBlockReader::Get()};
+        m_ToServer.BuildReaderList(1, readers, 3);
     }
 
     void SendOptions(CNetSession& session, const char* name, std::uint32_t build, const char* password)
@@ -146,15 +171,59 @@ public:
         session.SendAndReset(0, block);
     }
 
-    void SendReadyToSpawn(CNetSession& session, std::uint32_t claimed)
+    // `count` blocks in one message.
+    void SendReadyToSpawn(CNetSession& session, std::uint32_t claimed, std::uint32_t count = 1)
     {
-        CClientReadyToSpawnBlockReader::Get().Send(m_ToServer, claimed);
+        for (std::uint32_t i = 0; i < count; ++i) CClientReadyToSpawnBlockReader::Get().Send(m_ToServer, claimed);
         session.SendAndReset(0, m_ToServer);
     }
 
-    std::string   m_Key;
+    void SendChat(CNetSession& session, const char* line)
+    {
+        CChatMessageFromClientBlockReader::Get().Send(m_ToServer, line);
+        session.SendAndReset(0, m_ToServer);
+    }
+
+    std::string   m_Key, m_Text;
+    std::string   m_FirstReader;  // of the first message that arrived
     bool          m_bEnded = false;
     CMessageBlock m_ToServer;  // one stream to the host
+};
+
+// A raw client from the address, joined to the host under the name: the host has its connection.
+class CJoinedRawClient : public CRawClient {
+public:
+    CJoinedRawClient(CLayerHolder& host, const char* address, const char* name) : m_Host(host)
+    {
+        setenv("DIRECTPLAY8_LOCAL_ADDRESS", address, 1);
+        m_Session.reset(CreateNetSession(*this));
+        const bool connected = m_Session->PrepareObjects(false, nullptr) && m_Session->Connect(kHost, nullptr, Player(name));
+        unsetenv("DIRECTPLAY8_LOCAL_ADDRESS");
+        m_bJoined = connected && RunUntil([&] { return (m_pRecord = Find(name)) != nullptr; });
+    }
+    ~CJoinedRawClient() override { m_Session->Close(); }
+
+    // Runs the host's frames, polling this client, until the condition holds (60 s at most).
+    bool RunUntil(const std::function<bool()>& done) { return RunFrames(m_Host, done, {m_Session.get()}); }
+    void SendOptions(const char* password) { CRawClient::SendOptions(*m_Session, "Raw", 2993, password); }
+
+    CNetSession&     Session() { return *m_Session; }
+    CGameConnection& Record() { return *m_pRecord; }
+    bool             m_bJoined = false;
+
+private:
+    CGameConnection* Find(const char* name) const
+    {
+        CGameSessionCallbacks& callbacks = m_Host.GetNetSessionCallbacks();
+        for (std::uint32_t i = 1; i < callbacks.GetPlayerCount(); ++i)
+            if (std::string(callbacks.GetConnection(i)->GetPlayerOptions().m_Name.GetCString()) == name)
+                return callbacks.GetConnection(i);
+        return nullptr;
+    }
+
+    CLayerHolder&                m_Host;
+    std::unique_ptr<CNetSession> m_Session;
+    CGameConnection*             m_pRecord = nullptr;  // the host's, while the player plays
 };
 
 TEST_F(NetworkGameJoinTest, TheHostRefusesOldBuildsAndWrongPasswordsBeforeStoringAnything)
@@ -233,6 +302,141 @@ TEST_F(NetworkGameJoinTest, AClaimedNumberIsTakenOnlyWhenThisHostHandedItOutAndN
         EXPECT_TRUE(store.WasHandedOut(record.m_nClientPlayerNumber));
     }
     for (auto& client : clients) client->Close();
+}
+
+TEST_F(NetworkGameJoinTest, APlayerGetsNothingUntilItsOptionsAreAdmittedThenAllThatWaitedInOrder)
+{
+    Host("");
+    CJoinedRawClient raw(*m_game, "127.0.0.5", "Early");
+    ASSERT_TRUE(raw.m_bJoined);
+    SendServerNotice("Before the join", -1, -1);
+    CGameSessionCallbacks& callbacks = m_game->GetNetSessionCallbacks();
+    callbacks.FlushToClient(1);
+    const CMessageBlock& toPlayer = *callbacks.GetServerToClientBlock(1);
+    EXPECT_GT(toPlayer.GetSize(), 0u);
+    EXPECT_EQ(toPlayer.GetTotalBytes(), toPlayer.GetSize()) << "not a byte went to the player";
+    raw.SendOptions("");
+    ASSERT_TRUE(raw.RunUntil([&] { return !raw.m_FirstReader.empty(); }));
+    EXPECT_EQ(raw.m_FirstReader, "CChatMessageFromServerBlockReader") << "\"... is connecting.\" first";
+
+    // A player for whom more waits than the bound is dropped.
+    CJoinedRawClient late(*m_game, "127.0.0.6", "Late");
+    ASSERT_TRUE(late.m_bJoined);
+    const std::string notice(1000, 'n');
+    for (std::uint32_t i = 0; i <= CGameSessionCallbacks::kMaxHeldBytes / notice.size(); ++i)
+        SendServerNotice(notice.c_str(), -1, -1);
+    ASSERT_TRUE(late.RunUntil([&] { return late.m_bEnded; }));
+    EXPECT_EQ(late.m_Key, "network error");
+}
+
+TEST_F(NetworkGameJoinTest, AConnectionThatSendsNoOptionsIsDroppedOnceTheAdmissionTimeIsOver)
+{
+    Host("");
+    CJoinedRawClient raw(*m_game, "127.0.0.5", "Silent");
+    ASSERT_TRUE(raw.m_bJoined);
+    for (int frame = 0; frame < 3; ++frame) m_game->Update(kStep);
+    EXPECT_EQ(m_game->GetNetSessionCallbacks().GetPlayerCount(), 2u) << "within the time";
+    Sleep(CDirectPlay8Session::kAdmissionLimitMs + 1);  // on the game's clock
+    ASSERT_TRUE(raw.RunUntil([&] { return raw.m_bEnded && m_game->GetNetSessionCallbacks().GetPlayerCount() == 1; }));
+    EXPECT_EQ(raw.m_Key, "network error");
+}
+
+TEST_F(NetworkGameJoinTest, AnAddressThatKeepsGuessingThePasswordWaitsBeforeItsNextGuess)
+{
+    Host("Secret");
+    const struct {
+        const char* name;
+        const char* password;
+        bool        waiting;  // refused unchecked
+    } guesses[] = {{"First", "one", false}, {"Second", "two", false}, {"Third", "three", false}, {"Fourth", "Secret", true}};
+    for (const auto& guess : guesses) {
+        SCOPED_TRACE(guess.name);
+        CJoinedRawClient raw(*m_game, "127.0.0.8", guess.name);
+        ASSERT_TRUE(raw.m_bJoined);
+        raw.SendOptions(guess.password);
+        ASSERT_TRUE(raw.RunUntil([&] { return raw.m_bEnded; }));
+        EXPECT_EQ(raw.m_Key, "password");
+        EXPECT_EQ(raw.m_Text.find("too many") != std::string::npos, guess.waiting) << raw.m_Text;
+    }
+    CJoinedRawClient other(*m_game, "127.0.0.9", "Other");
+    ASSERT_TRUE(other.m_bJoined);
+    other.SendOptions("Secret");
+    ASSERT_TRUE(other.RunUntil([&] { return other.Record().m_bAdmitted; })) << "another address guesses on";
+
+    Sleep(CJoinPasswordGuesses::kFirstWaitMs);  // on the game's clock
+    CJoinedRawClient patient(*m_game, "127.0.0.8", "Patient");
+    ASSERT_TRUE(patient.m_bJoined);
+    patient.SendOptions("secret");
+    ASSERT_TRUE(patient.RunUntil([&] { return patient.Record().m_bAdmitted; }));
+
+    // A password past its bound is wrong even when it starts with the host's; a message past the
+    // bound of what comes before admission is not read at all.
+    const struct {
+        const char*   address;
+        std::uint32_t extra;
+        const char*   refusal;
+    } longer[] = {{"127.0.0.10", CClientOptionsToServerBlockReader::kMaxPasswordLength, "password"},
+                  {"127.0.0.11", CGameSessionCallbacks::kMaxBytesBeforeAdmission, "network error"}};
+    for (const auto& c : longer) {
+        SCOPED_TRACE(c.refusal);
+        CJoinedRawClient raw(*m_game, c.address, c.refusal);
+        ASSERT_TRUE(raw.m_bJoined);
+        raw.SendOptions(("Secret" + std::string(c.extra, 'x')).c_str());
+        ASSERT_TRUE(raw.RunUntil([&] { return raw.m_bEnded; }));
+        EXPECT_EQ(raw.m_Key, c.refusal);
+    }
+}
+
+// Counts the characters made for joining players.
+std::uint32_t g_nCharactersMade = 0;
+CLayerPart* MakeCountedCharacter(std::uint32_t player)
+{
+    ++g_nCharactersMade;
+    return MakeCharacter(player);
+}
+
+TEST_F(NetworkGameJoinTest, ReadyToSpawnIsTakenOnceAJoinHoweverOftenItComes)
+{
+    Host("");
+    SetNetworkCharacterMaker(&MakeCountedCharacter);
+    g_nCharactersMade = 0;
+    GetClientPlayerIdentityStore().GetServerId();
+    const auto before = std::filesystem::file_size("Servers.txt");
+    CJoinedRawClient raw(*m_game, "127.0.0.5", "Flooder");
+    ASSERT_TRUE(raw.m_bJoined);
+    raw.SendOptions("");
+    // A number this host never handed out, then none: each block would draw a new one.
+    raw.SendReadyToSpawn(raw.Session(), 12345, 200);
+    raw.SendReadyToSpawn(raw.Session(), 0, 200);
+    raw.SendChat(raw.Session(), "done");  // read after both floods
+    ASSERT_TRUE(raw.RunUntil([&] { return HasMessage(*m_game, "Raw: done"); }));
+    EXPECT_NE(raw.Record().m_nClientPlayerNumber, 0u);
+    EXPECT_EQ(g_nCharactersMade, 1u);
+    EXPECT_LT(std::filesystem::file_size("Servers.txt"), before + 64) << "one number recorded";
+}
+
+TEST_F(NetworkGameJoinTest, NamesAndChatLinesAreCutWhereTheyAreRead)
+{
+    Host("");
+    CJoinedRawClient raw(*m_game, "127.0.0.5", "Talker");
+    ASSERT_TRUE(raw.m_bJoined);
+    const std::string name(32 * 1024, 'n');
+    raw.CRawClient::SendOptions(raw.Session(), name.c_str(), 2993, "");
+    ASSERT_TRUE(raw.RunUntil([&] { return raw.Record().m_bAdmitted; }));
+    EXPECT_EQ(raw.Record().GetPlayerOptions().m_Name.GetLength(), static_cast<int>(CPlayerOptions::kMaxNameLength));
+    const std::string line(64 * 1024, 'w');
+    raw.SendChat(raw.Session(), line.c_str());
+    const std::string relayed = std::string(CPlayerOptions::kMaxNameLength, 'n') + ": " +
+                                std::string(CChatMessageFromClientBlockReader::kMaxLineLength, 'w');
+    ASSERT_TRUE(raw.RunUntil([&] { return HasMessage(*m_game, relayed.c_str()); }));
+
+    // A server's line, as a client reads it.
+    CMessageBlock fromServer, received;
+    fromServer.BuildReaderList(2);
+    received.BuildReaderList(2);
+    CChatMessageFromServerBlockReader::Get().Send(fromServer, line.c_str(), 0);
+    ASSERT_TRUE(ReadPeerMessage(received, fromServer.GetData(), fromServer.GetSize()));
+    EXPECT_TRUE(HasMessage(*m_game, std::string(CChatMessageFromServerBlockReader::kMaxLineLength, 'w').c_str()));
 }
 
 // Ann joins, chats and leaves; Bob joins and sees Ann's line; Ann joins again with her number.

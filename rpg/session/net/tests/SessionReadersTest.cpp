@@ -1,17 +1,27 @@
 // The game's readers against their own blocks: the player information update, the controls and
 // the keyed-sound table, read through the real block dispatch as a peer's message.
+#include "rpg/core/sound/SoundBuffer.h"
+#include "rpg/core/sound/SoundList.h"
+#include "rpg/core/sound/tests/SoundDeviceFixture.h"
 #include "rpg/core/tests/DataFolderTest.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/screens/options/ClientPlayerIdentityStore.h"
 #include "rpg/screens/options/PlayerControls.h"
 #include "rpg/session/net/ControlReaders.h"
+#include "rpg/session/GameType.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
+#include "rpg/session/net/JoinReaders.h"
 #include "rpg/session/net/PeerMessage.h"
 #include "rpg/session/net/PlayerInfoUpdate.h"
+#include "rpg/session/net/RemoteCall.h"
 #include "rpg/session/net/SoundReaders.h"
+#include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -161,6 +171,49 @@ TEST_F(SessionReadersTest, PointerPositionsTravelAsClampedSixteenBitCodes)
     }
 }
 
+// A game that counts its loading screens.
+class CCountingGame : public CLayerHolder {
+public:
+    CCountingGame() : CLayerHolder(800, 600) {}
+    CFrame* GetLoadingScreenFrame(const char*) override
+    {
+        ++m_nLoads;
+        return nullptr;
+    }
+    int m_nLoads = 0;
+};
+
+TEST_F(SessionReadersTest, AClientStartsOneGameAndTakesOnePlayerNumberAJoinOnlyForTheServerJoined)
+{
+    m_game.reset();
+    auto* game = new CCountingGame;
+    m_game.reset(game);
+    const CBlockReader* call = CFunctionBlockReader::Find("Client_RecieveClientPlayerID");
+    ASSERT_NE(call, nullptr);
+    // A host's flood: starts of the game on servers 77 and 78, then numbers for either and for
+    // others, in one message.
+    const auto flood = Message(2, [&](CMessageBlock& block) {
+        for (const std::uint32_t server : {77u, 78u}) {
+            block.BeginBlock(CStartGameInfoBlockReader::Get(), 0);
+            block.WriteListIndex(0, GetGameTypeTable());
+            block.WriteString("");
+            block.WriteU32(server);
+        }
+        for (std::uint32_t i = 0; i < 300; ++i) {
+            block.BeginBlock(*call, 0);
+            block.WriteU32(i % 2 ? 77 : 1000 + i);
+            block.WriteU32(500 + i);
+        }
+    });
+    ASSERT_TRUE(Receive(2, flood));
+    EXPECT_EQ(game->m_nLoads, 1);
+    const CClientPlayerIdentityStore store;
+    EXPECT_EQ(store.GetNumberForServer(77), 501u) << "the first for the server joined";
+    EXPECT_EQ(store.GetNumberForServer(78), 0u);
+    EXPECT_EQ(store.GetNumberForServer(1000), 0u);
+    EXPECT_LT(std::filesystem::file_size("Servers.txt"), 100u);
+}
+
 TEST_F(SessionReadersTest, KeyedSoundsAreFoundByKeyAndAllGoWhenTheSessionEnds)
 {
     CClientPlaySoundBlockReader& sounds = CClientPlaySoundBlockReader::Get();
@@ -174,6 +227,66 @@ TEST_F(SessionReadersTest, KeyedSoundsAreFoundByKeyAndAllGoWhenTheSessionEnds)
     EXPECT_EQ(sounds.GetKeyedSoundCount(), 2u);
     m_game->GetNetSessionCallbacks().OnSessionTerminated("", "");
     EXPECT_EQ(sounds.GetKeyedSoundCount(), 0u);
+}
+
+// A client whose current map, 4096 pixels square, is the active map viewed from its top left
+// corner, with the sound "Bell.wav".
+class KeyedSoundReaderTest : public SessionReadersTest {
+protected:
+    void SetUp() override
+    {
+        SessionReadersTest::SetUp();
+        ASSERT_NE(OpenTestSoundDevice(), nullptr);
+        Put("Data/Sounds/Bell.wav", ConstantWaveFile(8000, 500));
+        ASSERT_EQ(GetSoundList().Scan("Sounds", "Sounds/", ".wav", ".ogg"), 1);
+        m_map = new CLayer(m_game->GetBackBuffer());
+        m_map->SetSize(4096, 4096);
+        m_game->SetPlayerLayer(m_map, 0);
+    }
+    void TearDown() override
+    {
+        CClientPlaySoundBlockReader::Get().StopAllKeyedSounds();
+        SessionReadersTest::TearDown();
+        GetSoundList().Scan("Sounds", "Nothing", ".wav", ".ogg");
+    }
+
+    CLayer* m_map = nullptr;
+};
+
+TEST_F(KeyedSoundReaderTest, AKeyedSoundPlaysWithTheModeLoopAndPositionItWasSent)
+{
+    CClientPlaySoundBlockReader& sounds = CClientPlaySoundBlockReader::Get();
+    const struct {
+        const char*  name;
+        SFloatPoint  at;
+        std::uint8_t mode;
+        bool         loop;
+        bool         playing;  // else the key's instance is gone
+    } cases[] = {
+        {"near the view, looping", {500.0f, 400.0f}, 0, true, true},
+        {"near the view, once", {600.0f, 300.0f}, 0, false, true},
+        {"beyond hearing", {3500.0f, 3500.0f}, 0, false, false},
+        {"mode 2 stops it", {500.0f, 400.0f}, 2, false, false},
+    };
+    const std::uint8_t key = 7;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sounds.AddKeyedSound(0, key, true)->Play(0);  // playing before the block
+        const auto message = Message(2, [&](CMessageBlock& block) {
+            block.BeginBlock(sounds, 0);
+            block.WriteListIndex(0, GetSoundList());
+            m_map->WritePosition(block, &c.at);
+            block.WriteU8(static_cast<std::uint8_t>(c.mode << 1 | (c.loop ? 1 : 0)));
+            block.WriteU8(key);
+        });
+        ASSERT_TRUE(Receive(2, message));
+        CSoundBuffer* instance = sounds.FindKeyedSound(0, key);
+        ASSERT_EQ(instance != nullptr, c.playing);
+        if (!instance) continue;
+        EXPECT_TRUE(instance->IsPlaying());
+        EXPECT_EQ((instance->GetFlags() & CSoundBuffer::kLoop) != 0, c.loop);
+        sounds.RemoveKeyedSound(0, key);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Feeds received messages to the entity block readers as the server's data: a run of messages on
 // one stream (each prefixed here by a 16-bit length), each block making an entity of one of the
 // five forms, a character, an overlay walker or an animated line, of the one model "Guard" (a one-frame "Idle" and a "Walk" of 8 directions of 8
-// frames) in a data folder of the target's own. Whatever arrives, reading ends with an answer,
-// never with the process's exit, and every entity made is a whole one that can be written again.
+// frames) in a data folder of the target's own, with the render effects' blocks that an animated
+// entity's block nests. Whatever arrives, reading ends with an answer, never with the process's
+// exit, and every entity made is a whole one that can be written again.
 // Inputs up to 64 KiB: a run of messages, as the size check below.
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/VirtualFileSystem.h"
@@ -11,6 +12,7 @@
 #include "rpg/models/Model.h"
 #include "rpg/models/ModelList.h"
 #include "rpg/models/RotationSequence.h"
+#include "rpg/models/effects/RenderEffectBlockReaderObject.h"
 #include "rpg/session/net/MessageBlock.h"
 #include "rpg/world/entities/EntityAnimated.h"
 #include "rpg/world/entities/EntityAnimatedLine.h"
@@ -24,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <unistd.h>
 
@@ -113,18 +116,18 @@ bool ReadServerMessage(CMessageBlock& block, CMessageBlock& echo, const std::uin
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size > (1u << 16)) return 0;
-    // The entity readers and the characters' and the line's readers, whose blocks nest the entity
-    // fields.
-    constexpr std::uint32_t kReaders = kEntityBlockReaderCount + 3;
-    CBlockReader* readers[kReaders];
-    std::copy_n(GetEntityBlockReaders(), kEntityBlockReaderCount, readers);
-    readers[kEntityBlockReaderCount] = &GetCharacterBlockReader();
-    readers[kEntityBlockReaderCount + 1] = &GetOverlayWalkingBlockReader();
-    readers[kEntityBlockReaderCount + 2] = &CEntityAnimatedLine::GetBlockReader();
+    // The entity readers, the characters' and the line's readers, whose blocks nest the entity
+    // fields, and the render effects' readers.
+    std::vector<CBlockReader*> readers(GetEntityBlockReaders(), GetEntityBlockReaders() + kEntityBlockReaderCount);
+    readers.push_back(&GetCharacterBlockReader());
+    readers.push_back(&GetOverlayWalkingBlockReader());
+    readers.push_back(&CEntityAnimatedLine::GetBlockReader());
+    for (CBlockReader* reader : CBlockReader::GetRegistry())
+        if (CRenderEffectBlockReaderObject::IsEffectReader(*reader)) readers.push_back(reader);
     CMessageBlock block;
-    block.BuildReaderList(2, readers, kReaders);
+    block.BuildReaderList(2, readers.data(), static_cast<std::uint32_t>(readers.size()));
     CMessageBlock echo;
-    echo.BuildReaderList(2, readers, kReaders);
+    echo.BuildReaderList(2, readers.data(), static_cast<std::uint32_t>(readers.size()));
     while (size >= 2) {
         const std::size_t length = std::min<std::size_t>(data[0] | data[1] << 8, size - 2);
         if (!ReadServerMessage(block, echo, data + 2, static_cast<std::uint32_t>(length)))

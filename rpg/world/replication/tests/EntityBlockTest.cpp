@@ -1,10 +1,16 @@
+#include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/hue/HueChangeEffect.h"
 #include "rpg/graphics2d/hue/HueRemapHolder.h"
 #include "rpg/models/effects/LastCreatedRenderEffect.h"
 #include "rpg/models/effects/RenderEffect.h"
+#include "rpg/models/effects/RenderEffectBlockReaderObject.h"
 #include "rpg/session/net/MessageBlock.h"
+#include "rpg/session/net/PeerMessage.h"
+#include "rpg/world/Layer.h"
 #include "rpg/world/entities/EntityCharacter.h"
 #include "rpg/world/entities/EntityHueRemap.h"
+#include "rpg/world/holder/LayerHolder.h"
+#include "rpg/world/map/LayerSaveData.h"
 #include "rpg/world/replication/CharacterBlockReaders.h"
 #include "rpg/world/replication/EntityBlockFields.h"
 #include "rpg/world/tests/EntityTestModels.h"
@@ -21,18 +27,10 @@ class CTestEffect : public CRenderEffect {
     DECLARE_CLASS_INFO(CTestEffect)
 
 public:
-    class CReader : public CBlockReader {
+    class CReader : public CRenderEffectBlockReaderObject {
     public:
-        CReader() : CBlockReader("TestEffectBlock", 2) {}
-        void Read(CMessageBlock& block) override
-        {
-            std::uint8_t value = 0;
-            block.ReadU8(value);
-            m_Values.push_back(value);
-            auto* effect = new CTestEffect;
-            effect->m_nValue = value;
-            SetLastCreatedRenderEffect(effect);
-        }
+        CReader() : CRenderEffectBlockReaderObject("TestEffectBlock") {}
+        CRenderEffect* CreateEffect() const override { return new CTestEffect; }
         std::vector<std::uint8_t> m_Values;
     };
     static CReader& Reader()
@@ -47,7 +45,11 @@ public:
         if (ownBlock) block.BeginBlock(Reader(), 2);
         block.WriteU8(m_nValue);
     }
-    void ReadFromBlock(CMessageBlock&) override {}
+    void ReadFromBlock(CMessageBlock& block) override
+    {
+        block.ReadU8(m_nValue);
+        Reader().m_Values.push_back(m_nValue);
+    }
     void BeginRender(const SEntityDrawContext&) override {}
     void EndRender(const SEntityDrawContext&) override {}
 
@@ -193,6 +195,80 @@ TEST_F(EntityBlocks, RenderEffectsFollowTheEntityInTheirOwnBlocks)
     EXPECT_EQ(next->GetXInt(), 7) << "the stream stays in step after the effect";
     EXPECT_EQ(next->GetFirstRenderEffect(nullptr), nullptr);
     EXPECT_FALSE(m_receiver.HasMoreData());
+}
+
+// An animated entity's complete block that claims one render effect, whose block the next write
+// supplies.
+void WriteEntityClaimingAnEffect(CMessageBlock& block, const CEntityAnimated& entity)
+{
+    block.BeginBlock(GetAnimatedBlockReader(AnimatedBlockForm::Complete), 2);
+    WriteEntityCompleteFields(block, entity);
+    block.WriteU8(1 << 1);
+}
+
+TEST_F(EntityBlocks, AnEntityNestsOnlyRenderEffectBlocks)
+{
+    auto guard = Make<CEntityAnimated>("Guard");  // "Idle": no facing or frame byte
+    CTestEffect effect;
+    effect.ResetToDefaults();
+    const struct {
+        const char*   name;
+        std::uint32_t entities;  // each but the last claims the next as its effect
+    } cases[] = {{"another entity's block", 2}, {"entities nested a thousand deep", 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMessageBlock sender, receiver;
+        sender.BuildReaderList(2, m_senderReaders, kReaders);
+        receiver.BuildReaderList(2, m_receiverReaders, kReaders);
+        for (std::uint32_t i = 0; i < c.entities; ++i) WriteEntityClaimingAnEffect(sender, *guard);
+        effect.WriteToBlock(sender, true);
+        EXPECT_FALSE(ReadPeerMessage(receiver, sender.GetData(), sender.GetSize()));
+        EXPECT_EQ(CLayerPart::TakeLastCreatedPart(), nullptr) << "no entity is left behind";
+    }
+}
+
+TEST_F(EntityBlocks, ABlockReplacingAOneFrameSequenceRedrawsItsPlaceOnTheClientsMap)
+{
+    AddModel("Runner", {{"Run", 8, 1}, {"Walk", 64, 8}});
+    CLayerHolder game(800, 600);
+    auto* map = new CLayer(game.GetBackBuffer());  // the game's from here on
+    map->SetSize(1024, 1024);
+    game.SetPlayerLayer(map, 0);
+    ASSERT_NE(map->GetSaveData().GetTerrain(), nullptr);
+    const struct {
+        const char* name;
+        const char* model;  // its first sequence is what the block replaces
+        bool        stationary;
+        bool        redrawn;
+    } cases[] = {
+        {"a walker replacing a one-frame sequence", "Guard", false, true},
+        {"the same standing still", "Guard", true, false},
+        {"a walker replacing a sequence of eight frames", "Runner", false, false},
+    };
+    std::vector<RECT> replaced;
+    for (const auto& c : cases) {
+        auto walker = Make<CEntityAnimated>(c.model);
+        if (!c.stationary) walker->RemoveFlags(LayerPartFlags::kStationary);
+        walker->SetPosition(300.0f, 200.0f);
+        ASSERT_TRUE(walker->GetScreenRect(replaced.emplace_back(), RectKind::kDrawn, nullptr));
+        walker->SetSequence("Walk");
+        walker->WriteToBlock(m_sender, true);
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        map->ClearRedrawRects();
+        std::string reader;
+        std::unique_ptr<CEntityAnimated> copy = Receive(reader);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_STREQ(copy->GetCurrentSequenceName(), "Walk");
+        ASSERT_EQ(map->GetRedrawRects().size(), cases[i].redrawn ? 1u : 0u);
+        if (cases[i].redrawn) {
+            const RECT& asked = map->GetRedrawRects()[0];
+            const RECT& place = replaced[i];
+            EXPECT_EQ(std::vector<LONG>({asked.left, asked.top, asked.right, asked.bottom}),
+                      std::vector<LONG>({place.left, place.top, place.right, place.bottom}));
+        }
+    }
 }
 
 TEST_F(EntityBlocks, ABlockWithoutTheReadersGetsNothing)
