@@ -80,11 +80,9 @@ void vlUiBigIcons::Build()
 
 void vlUiBigIcons::RegisterTuneFields(datParser& parser)
 {
-    char member[64];
     for (int i = 0; i < m_typeCount; ++i) {
         RegisterDisplayType(parser, m_types[i]);
-        std::snprintf(member, sizeof member, "dt.%s.Scale", m_types[i].name);
-        AddTuneField(parser, parFloat, member, &m_types[i].Scale);
+        AddRecordField(parser, "dt", m_types[i].name, parFloat, "Scale", &m_types[i].Scale);
     }
 }
 

@@ -110,14 +110,10 @@ void vlUiVehicle3d::SetVariant(int n)
 void vlUiVehicle3d::RegisterTuneFields(datParser& parser)
 {
     AddTuneField(parser, parFloat, "DefaultSpin", &DefaultSpin);
-    char member[64];
     for (int t = 0; t < m_typeCount; ++t) {
         DisplayType& type = m_types[t];
         RegisterDisplayType(parser, type);
-        auto dt = [&](int kind, const char* suffix, void* address) {
-            std::snprintf(member, sizeof member, "dt.%s.%s", type.name, suffix);
-            AddTuneField(parser, kind, member, address);
-        };
+        auto dt = [&](int kind, const char* suffix, void* address) { AddRecordField(parser, "dt", type.name, kind, suffix, address); };
         dt(parInt, "Width", &type.Width);
         dt(parFloat, "FovY", &type.FovY);
         dt(parFloat, "NearClip", &type.NearClip);
@@ -140,10 +136,7 @@ void vlUiVehicle3d::RegisterTuneFields(datParser& parser)
     }
     for (int i = 0; i < m_iconCount; ++i) {
         IconRecord& icon = m_icons[i];
-        auto id = [&](int kind, const char* suffix, void* address) {
-            std::snprintf(member, sizeof member, "id.%s.%s", icon.name, suffix);
-            AddTuneField(parser, kind, member, address);
-        };
+        auto id = [&](int kind, const char* suffix, void* address) { AddRecordField(parser, "id", icon.name, kind, suffix, address); };
         id(parFloat, "ViewerHeight", &icon.ViewerHeight);
         id(parFloat, "LookAtHeight", &icon.LookAtHeight);
         id(parFloat, "ViewerDistance", &icon.ViewerDistance);
