@@ -13,7 +13,6 @@
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/snd_control/Control.h"
-#include "racing/zel/src/ui/Clock.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ gfxTexture* Picture(const char* name)
 
 } // namespace
 
-vlUiBigIcons::vlUiBigIcons(const char* name, int priority, uiMaster* parent) : vlUiIconBase(name, priority, parent) {}
+vlUiBigIcons::vlUiBigIcons(const char* name, int priority, uiMaster* parent) : vlUiIconTable(name, priority, parent) {}
 
 vlUiBigIcons::~vlUiBigIcons() { delete m_dissolve; }
 
@@ -73,14 +72,6 @@ void vlUiBigIcons::SetBlendColor(const float colour[4], int displayType)
         std::copy_n(colour, 4, m_types[displayType].BlendColor);
 }
 
-void vlUiBigIcons::Update() { uiWidget::Update(); }
-
-void vlUiBigIcons::DoRendering()
-{
-    if (IsEnabled() && m_visible)
-        UpdateFades(TypeOf(m_previousIcon), TypeOf(m_currentIcon));
-}
-
 void vlUiBigIcons::Build()
 {
     if (!m_dissolve)
@@ -89,61 +80,16 @@ void vlUiBigIcons::Build()
 
 void vlUiBigIcons::RegisterTuneFields(datParser& parser)
 {
-    char member[64];
     for (int i = 0; i < m_typeCount; ++i) {
         RegisterDisplayType(parser, m_types[i]);
-        std::snprintf(member, sizeof member, "dt.%s.Scale", m_types[i].name);
-        AddTuneField(parser, parFloat, member, &m_types[i].Scale);
+        AddRecordField(parser, "dt", m_types[i].name, parFloat, "Scale", &m_types[i].Scale);
     }
-}
-
-void vlUiBigIcons::Reset()
-{
-    vlUiIconBase::Reset();
-    if (!m_flow)
-        return;
-    const vlUiFlowControl::Path& path = m_flow->GetCurrentPath();
-    if (path.depth < 0 || path.depth >= path.count || !path.groups[path.depth])
-        return;
-    vlUiFlowControl::SelectionGroup* group = path.groups[path.depth].Get();
-    const auto*                      entry = group->GetEntry(path.selected[path.depth]);
-    SetCurrentIcon(group, entry ? entry->item.Get() : nullptr, true);
-}
-
-void vlUiBigIcons::BeginExit()
-{
-    const float now = uiNow();
-    m_fadeState = kExiting;
-    if (const DisplayType* previous = TypeOf(m_previousIcon))
-        m_fadeOutReference = now - (1.0f - m_previousOpacity) * previous->ExitFadeOutDuration;
-    if (const DisplayType* current = TypeOf(m_currentIcon))
-        m_exitReference = now - (1.0f - m_currentOpacity) * current->ExitFadeOutDuration;
-    m_currentOpacity = 0.0f;
 }
 
 void vlUiBigIcons::PrepareForUsage()
 {
     coreDisplayf("vlUiBigIcons::PrepareForUsage: number of big icons: %d", m_iconCount);
-    std::sort(m_icons, m_icons + m_iconCount, [](const IconRecord& a, const IconRecord& b) {
-        return a.groupId != b.groupId ? a.groupId < b.groupId : a.key < b.key;
-    });
-}
-
-void vlUiBigIcons::SetCurrentIcon(vlUiFlowControl::SelectionGroup* group, vlUiFlowControl::Item* item, bool startDelay)
-{
-    const int index = FindIcon(m_icons, m_iconCount, group, item);
-    if (index == m_currentIcon)
-        return;
-    const float now = uiNow();
-    // An icon already fading out and at least as visible as the current one keeps fading out.
-    if (m_previousIcon < 0 || m_previousOpacity < m_currentOpacity) {
-        m_previousIcon = m_currentIcon;
-        if (const DisplayType* previous = TypeOf(m_previousIcon))
-            m_fadeOutReference = now - (1.0f - m_currentOpacity) * previous->FadeOutDuration;
-    }
-    m_currentIcon = index;
-    if (const DisplayType* current = TypeOf(index))
-        m_selectTime = now + (startDelay ? current->StartFadeInDelay : 0.0f);
+    SortIcons();
 }
 
 bool vlUiBigIcons::IsIconReady(int index, bool) { return Picture(m_icons[index].name) != nullptr; }

@@ -10,21 +10,19 @@
 // characters. The view owns its sound; the loader is reached through vlUiAsyncIo::GetInstance
 // and may be absent (then nothing is shown).
 
-#include "racing/uikit/IconBase.h"
+#include "racing/uikit/IconTable.h"
 
 class sndControl;
 
-class vlUiBigIcons : public vlUiIconBase {
-public:
-    static constexpr int kMaxDisplayTypes = 2;
-    static constexpr int kMaxIcons = 170;
-    enum RenderType : std::int32_t { kAlphaBlended = 0, kAdditive = 1 };
+// A big icon's display type: the base's fields, the picture's scale and how it is blended.
+struct vlUiBigIconType : vlUiIconBase::DisplayType {
+    float        Scale = 1.0f;
+    std::int32_t renderType = 0;   // vlUiBigIcons::RenderType
+};
 
-    struct DisplayType : vlUiIconBase::DisplayType {
-        float        Scale = 1.0f;
-        std::int32_t renderType = kAlphaBlended;
-    };
-    using IconRecord = vlUiIconBase::IconRecord;
+class vlUiBigIcons : public vlUiIconTable<vlUiBigIconType, vlUiIconBase::IconRecord, 2, 170> {
+public:
+    enum RenderType : std::int32_t { kAlphaBlended = 0, kAdditive = 1 };
 
     vlUiBigIcons(const char* name, int priority, uiMaster* parent = nullptr);
     ~vlUiBigIcons() override;
@@ -39,28 +37,13 @@ public:
     int AddIcon(int groupId, const char* textureName, int displayType, int key);
     void SetBlendColor(const float colour[4], int displayType);
 
-    void Update() override;
-    void DoRendering() override;
     void Build() override;
     void RegisterTuneFields(datParser& parser) override;
-    void Reset() override;
-    void BeginExit() override;
     void PrepareForUsage() override;
-    void SetCurrentIcon(vlUiFlowControl::SelectionGroup* group, vlUiFlowControl::Item* item, bool startDelay) override;
     bool IsIconReady(int index, bool current) override;
     void RenderIcon(int index, float opacity, bool current) override;
     void OnIconShown() override;
 
-    int                GetIconCount() const { return m_iconCount; }
-    const IconRecord&  GetIcon(int index) const { return m_icons[index]; }
-    const DisplayType& GetDisplayType(int index) const { return m_types[index]; }
-
 private:
-    const DisplayType* TypeOf(int icon) const { return icon >= 0 ? &m_types[m_icons[icon].displayType] : nullptr; }
-
-    DisplayType  m_types[kMaxDisplayTypes];
-    std::int32_t m_typeCount = 0;
-    IconRecord   m_icons[kMaxIcons];
-    std::int32_t m_iconCount = 0;
     sndControl*  m_dissolve = nullptr;   // owned, from Build
 };

@@ -31,13 +31,17 @@ void vlUiIconBase::Reset()
     m_fadeState = kSwitching;
 }
 
-void vlUiIconBase::RegisterDisplayType(datParser& parser, DisplayType& type) const
+void vlUiIconBase::AddRecordField(datParser& parser, const char* prefix, const char* record, int type, const char* field,
+                                  void* address) const
 {
     char member[64];
-    auto field = [&](int kind, const char* suffix, void* address) {
-        std::snprintf(member, sizeof member, "dt.%s.%s", type.name, suffix);
-        AddTuneField(parser, kind, member, address);
-    };
+    std::snprintf(member, sizeof member, "%s.%s.%s", prefix, record, field);
+    AddTuneField(parser, type, member, address);
+}
+
+void vlUiIconBase::RegisterDisplayType(datParser& parser, DisplayType& type) const
+{
+    auto field = [&](int kind, const char* suffix, void* address) { AddRecordField(parser, "dt", type.name, kind, suffix, address); };
     field(parInt, "PosX", &type.PosX);
     field(parInt, "PosY", &type.PosY);
     if (m_registerColours)

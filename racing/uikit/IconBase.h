@@ -67,6 +67,9 @@ public:
 protected:
     // The display type's fields, "%sdt.<type name>.<field>".
     void RegisterDisplayType(datParser& parser, DisplayType& type) const;
+    // Adds the tune field "<prefix>.<record>.<field>", as "dt.Regular.FovY" or "id.car.ViewerHeight".
+    void AddRecordField(datParser& parser, const char* prefix, const char* record, int type, const char* field,
+                        void* address) const;
     // The icon for a selection among `count` records sorted by group id and key: none (-1) for a
     // disabled or absent item, else the group's record with the item's key (its second value),
     // else the group's record with key -1, else none.

@@ -11,7 +11,6 @@
 #include "racing/zel/src/gfx/DisplayOptions.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/parse/Parser.h"
-#include "racing/zel/src/ui/Clock.h"
 
 namespace {
 
@@ -30,7 +29,7 @@ vlUiAsyncIo* Loader() { return vlUiAsyncIo::GetInstance(); }
 
 } // namespace
 
-vlUiVehicle3d::vlUiVehicle3d(const char* name, int priority, uiMaster* parent) : vlUiIconBase(name, priority, parent)
+vlUiVehicle3d::vlUiVehicle3d(const char* name, int priority, uiMaster* parent) : vlUiIconTable(name, priority, parent)
 {
     for (DisplayType& type : m_types)
         type.Width = static_cast<std::int32_t>(gfxGetDisplayOptions().width);
@@ -108,25 +107,13 @@ void vlUiVehicle3d::SetVariant(int n)
         m_currentVariant = ((n % count) + count) % count;
 }
 
-void vlUiVehicle3d::Update() { uiWidget::Update(); }
-
-void vlUiVehicle3d::DoRendering()
-{
-    if (IsEnabled() && m_visible)
-        UpdateFades(TypeOf(m_previousIcon), TypeOf(m_currentIcon));
-}
-
 void vlUiVehicle3d::RegisterTuneFields(datParser& parser)
 {
     AddTuneField(parser, parFloat, "DefaultSpin", &DefaultSpin);
-    char member[64];
     for (int t = 0; t < m_typeCount; ++t) {
         DisplayType& type = m_types[t];
         RegisterDisplayType(parser, type);
-        auto dt = [&](int kind, const char* suffix, void* address) {
-            std::snprintf(member, sizeof member, "dt.%s.%s", type.name, suffix);
-            AddTuneField(parser, kind, member, address);
-        };
+        auto dt = [&](int kind, const char* suffix, void* address) { AddRecordField(parser, "dt", type.name, kind, suffix, address); };
         dt(parInt, "Width", &type.Width);
         dt(parFloat, "FovY", &type.FovY);
         dt(parFloat, "NearClip", &type.NearClip);
@@ -149,10 +136,7 @@ void vlUiVehicle3d::RegisterTuneFields(datParser& parser)
     }
     for (int i = 0; i < m_iconCount; ++i) {
         IconRecord& icon = m_icons[i];
-        auto id = [&](int kind, const char* suffix, void* address) {
-            std::snprintf(member, sizeof member, "id.%s.%s", icon.name, suffix);
-            AddTuneField(parser, kind, member, address);
-        };
+        auto id = [&](int kind, const char* suffix, void* address) { AddRecordField(parser, "id", icon.name, kind, suffix, address); };
         id(parFloat, "ViewerHeight", &icon.ViewerHeight);
         id(parFloat, "LookAtHeight", &icon.LookAtHeight);
         id(parFloat, "ViewerDistance", &icon.ViewerDistance);
@@ -160,36 +144,10 @@ void vlUiVehicle3d::RegisterTuneFields(datParser& parser)
     }
 }
 
-void vlUiVehicle3d::Reset()
-{
-    vlUiIconBase::Reset();
-    if (!m_flow)
-        return;
-    const vlUiFlowControl::Path& path = m_flow->GetCurrentPath();
-    if (path.depth < 0 || path.depth >= path.count || !path.groups[path.depth])
-        return;
-    vlUiFlowControl::SelectionGroup* group = path.groups[path.depth].Get();
-    const auto*                      entry = group->GetEntry(path.selected[path.depth]);
-    SetCurrentIcon(group, entry ? entry->item.Get() : nullptr, true);
-}
-
-void vlUiVehicle3d::BeginExit()
-{
-    const float now = uiNow();
-    m_fadeState = kExiting;
-    if (const DisplayType* previous = TypeOf(m_previousIcon))
-        m_fadeOutReference = now - (1.0f - m_previousOpacity) * previous->ExitFadeOutDuration;
-    if (const DisplayType* current = TypeOf(m_currentIcon))
-        m_exitReference = now - (1.0f - m_currentOpacity) * current->ExitFadeOutDuration;
-    m_currentOpacity = 0.0f;
-}
-
 void vlUiVehicle3d::PrepareForUsage()
 {
     coreDisplayf("vlUiVehicle3d::PrepareForUsage: number of 3d icons: %d", m_iconCount);
-    std::sort(m_icons, m_icons + m_iconCount, [](const IconRecord& a, const IconRecord& b) {
-        return a.groupId != b.groupId ? a.groupId < b.groupId : a.key < b.key;
-    });
+    SortIcons();
 }
 
 void vlUiVehicle3d::SetCurrentIcon(vlUiFlowControl::SelectionGroup* group, vlUiFlowControl::Item* item, bool startDelay)
@@ -197,18 +155,12 @@ void vlUiVehicle3d::SetCurrentIcon(vlUiFlowControl::SelectionGroup* group, vlUiF
     const int index = FindIcon(m_icons, m_iconCount, group, item);
     if (index == m_currentIcon)
         return;
-    const float now = uiNow();
-    // An icon already fading out and more visible than the current one keeps fading out.
-    if (m_previousIcon < 0 || m_previousOpacity < m_currentOpacity) {
-        m_previousIcon = m_currentIcon;
+    // The car fading out keeps its angle and variant; the new one starts at its type's angle.
+    if (SwitchIcon(index, startDelay)) {
         m_previousAngle = m_currentAngle;
         m_previousVariant = m_currentVariant;
-        if (const DisplayType* previous = TypeOf(m_previousIcon))
-            m_fadeOutReference = now - (1.0f - m_currentOpacity) * previous->FadeOutDuration;
     }
-    m_currentIcon = index;
     if (const DisplayType* current = TypeOf(index)) {
-        m_selectTime = now + (startDelay ? current->StartFadeInDelay : 0.0f);
         m_currentAngle = current->AngleY;
         m_currentVariant = 0;
     }

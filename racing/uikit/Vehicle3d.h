@@ -10,38 +10,40 @@
 // them, the last one gone releases them, so destroying one of two views leaves the other drawing.
 // The loader is reached through vlUiAsyncIo::GetInstance and may be absent (then nothing shows).
 
-#include "racing/uikit/IconBase.h"
+#include "racing/uikit/IconTable.h"
 
 class gfxCubeMap;
 class gfxTexture;
 
-class vlUiVehicle3d : public vlUiIconBase {
-public:
-    static constexpr int kMaxDisplayTypes = 2;
-    static constexpr int kMaxIcons = 40;
-    static constexpr int kTargetSize = 512;
-    static constexpr int kCubeFaceSize = 128;
+// A vehicle view's display type: the base's fields, the camera, the lights and the car's spin.
+struct vlUiVehicle3dType : vlUiIconBase::DisplayType {
     static constexpr int kLights = 3;
 
-    struct DisplayType : vlUiIconBase::DisplayType {
-        std::int32_t Width = 640;
-        float        FovY = 40.0f;
-        float        NearClip = 1.0f;
-        float        FarClip = 100.0f;
-        float        AngleY = 0.0f;
-        float        AmbientLight[4] = {0.5f, 0.5f, 0.5f, 1.0f};
-        float        LightDirection[kLights][3] = {{-1, -1, 0}, {-1, -1, 0}, {-1, -1, 0}};
-        float        LightColor[kLights][4] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
-        float        OffsetX = 0.0f;
-        float        OffsetY = 0.0f;
-        float        mEnvironmentMapIntensity = 1.0f;
-        float        smokeColor[4] = {1, 1, 1, 1};
-    };
-    struct IconRecord : vlUiIconBase::IconRecord {
-        float ViewerHeight = 2.0f;
-        float LookAtHeight = 0.0f;
-        float ViewerDistance = 5.0f;
-    };
+    std::int32_t Width = 640;
+    float        FovY = 40.0f;
+    float        NearClip = 1.0f;
+    float        FarClip = 100.0f;
+    float        AngleY = 0.0f;
+    float        AmbientLight[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+    float        LightDirection[kLights][3] = {{-1, -1, 0}, {-1, -1, 0}, {-1, -1, 0}};
+    float        LightColor[kLights][4] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
+    float        OffsetX = 0.0f;
+    float        OffsetY = 0.0f;
+    float        mEnvironmentMapIntensity = 1.0f;
+    float        smokeColor[4] = {1, 1, 1, 1};
+};
+// A vehicle icon: the base's record and where the camera stands.
+struct vlUiVehicle3dRecord : vlUiIconBase::IconRecord {
+    float ViewerHeight = 2.0f;
+    float LookAtHeight = 0.0f;
+    float ViewerDistance = 5.0f;
+};
+
+class vlUiVehicle3d : public vlUiIconTable<vlUiVehicle3dType, vlUiVehicle3dRecord, 2, 40> {
+public:
+    static constexpr int kTargetSize = 512;
+    static constexpr int kCubeFaceSize = 128;
+    static constexpr int kLights = vlUiVehicle3dType::kLights;
 
     vlUiVehicle3d(const char* name, int priority, uiMaster* parent = nullptr);
     ~vlUiVehicle3d() override;
@@ -61,11 +63,7 @@ public:
     int  GetVariant() const { return m_currentVariant; }
     float GetAngle() const { return m_currentAngle; }
 
-    void Update() override;
-    void DoRendering() override;
     void RegisterTuneFields(datParser& parser) override;
-    void Reset() override;
-    void BeginExit() override;
     void PrepareForUsage() override;
     void SetCurrentIcon(vlUiFlowControl::SelectionGroup* group, vlUiFlowControl::Item* item, bool startDelay) override;
     bool IsIconReady(int index, bool current) override;
@@ -77,19 +75,11 @@ public:
     float DefaultSpin = -0.01f;
     const char* smokeName = nullptr;   // borrowed: the screen's text
 
-    int                GetIconCount() const { return m_iconCount; }
-    const IconRecord&  GetIcon(int index) const { return m_icons[index]; }
     DisplayType&       GetDisplayType(int index) { return m_types[index]; }
     // The shared colour target (null when none exists).
     static gfxTexture* SharedTarget();
 
 private:
-    const DisplayType* TypeOf(int icon) const { return icon >= 0 ? &m_types[m_icons[icon].displayType] : nullptr; }
-
-    DisplayType  m_types[kMaxDisplayTypes];
-    std::int32_t m_typeCount = 0;
-    IconRecord   m_icons[kMaxIcons];
-    std::int32_t m_iconCount = 0;
     float        m_currentAngle = 0.0f;
     float        m_previousAngle = 0.0f;
     std::int32_t m_currentVariant = 0;

@@ -10,17 +10,15 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/direct3d9/Control.h"
 #include "platform/win32/files/PrivateScratchFolder.h"
 #include "platform/win32/system/Process.h"
 #include "racing/uikit/AsyncArchive.h"
+#include "racing/uikit/fuzz/FuzzRenderer.h"
 #include "racing/uikit/AsyncIo.h"
 #include "racing/vlgame/services/ResourceLoader.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
-#include "racing/zel/src/gfx/DisplayOptions.h"
-#include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 
@@ -35,11 +33,7 @@ const PrivateScratchFolder& Folder()
 void StartRenderer()
 {
     static const bool started = [] {
-        gfxSetDisplayOptions(640, 480, 32, 32);
-        d3dSelectDriver("memory");
-        PIPE.Init();
-        PIPE.Begin();
-        gfxInitTextureTable();
+        StartFuzzRenderer();
         gfxModelExtension = "xmod";
         vlResourceLoader::Create();
         for (const char* folder : {"resource/vehicle", "resource_x/vehicle"})

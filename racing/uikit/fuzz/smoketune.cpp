@@ -6,19 +6,17 @@
 
 #include <cstdint>
 
-#include "platform/direct3d9/Control.h"
 #include "platform/win32/files/PrivateScratchFolder.h"
 #include "platform/win32/system/Process.h"
 #include "racing/uikit/Backdrop.h"
 #include "racing/uikit/Group.h"
 #include "racing/uikit/Smoke.h"
+#include "racing/uikit/fuzz/FuzzRenderer.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/dat/AssetManager.h"
-#include "racing/zel/src/gfx/DisplayOptions.h"
 #include "racing/zel/src/gfx/Image.h"
-#include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/gfx/texture/TextureLoaders.h"
 #include "racing/zel/src/ui/Base.h"
@@ -38,11 +36,7 @@ void StartRenderer()
 {
     static const bool started = [] {
         argParseString("vl2 -window");
-        gfxSetDisplayOptions(640, 480, 32, 32);
-        d3dSelectDriver("memory");
-        PIPE.Init();
-        PIPE.Begin();
-        gfxInitTextureTable();
+        StartFuzzRenderer();
         gfxLoadImage = Picture;
         return true;
     }();

@@ -45,6 +45,16 @@ TEST_F(BigIcons, TablesRefuseEntriesPastTheirLimits)
     EXPECT_EQ(view->AddIcon(1, longName.c_str(), 0, 0), vlUiBigIcons::kMaxIcons);
 }
 
+TEST_F(BigIcons, TuneFieldsAreNamedByTheirDisplayType)
+{
+    view->AddDisplayType("blend", vlUiBigIcons::kAlphaBlended);
+    content.Tune("en", "Big", "dt.blend.FadeInDelay 0.5\ndt.blend.Scale 2\n");
+    view->EnableTune(true);
+    view->LoadTune();
+    EXPECT_EQ(view->GetDisplayType(0).FadeInDelay, 0.5f);
+    EXPECT_EQ(view->GetDisplayType(0).Scale, 2.0f);
+}
+
 TEST_F(BigIcons, ASelectionShowsItsKeysIconOrTheGroupsAny)
 {
     MakeFlow({3});

@@ -69,6 +69,18 @@ TEST_F(Vehicle3d, ASelectionStartsItsCarAtItsAngleAndTheOldOneFadesOut)
     EXPECT_EQ(view->GetCurrentIcon(), -1);
 }
 
+TEST_F(Vehicle3d, TuneFieldsAreNamedByTheirDisplayTypeAndIcon)
+{
+    view->AddDisplayType("Regular");
+    view->AddIcon(1, "car", 0, 0);
+    content.Tune("en", "Cars", "dt.Regular.StartFadeInDelay 1.5\ndt.Regular.FovY 55\nid.car.ViewerHeight 3\n");
+    view->EnableTune(true);
+    view->LoadTune();
+    EXPECT_EQ(view->GetDisplayType(0).StartFadeInDelay, 1.5f);
+    EXPECT_EQ(view->GetDisplayType(0).FovY, 55.0f);
+    EXPECT_EQ(view->GetIcon(0).ViewerHeight, 3.0f);
+}
+
 TEST_F(Vehicle3d, VariantsWrapIntoTheLoadedCarsAndTheFadeInWaitsForIt)
 {
     // A loose car whose body has one textured material: every texture is a picture here, so

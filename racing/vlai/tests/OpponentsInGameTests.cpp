@@ -64,6 +64,19 @@ protected:
               "type: a\nvehCarSim {\nSSSValue 0.3\nSSSThreshold 20\nAIInfo {\nTurnConst 8\nMaxBrakeDecel 8\n}\n}\n");
     }
 
+    // Enters the game and answers its opponent manager, or null (with the failure and the console)
+    // when there is none or it did not build `count` opponents.
+    aiOpponentManager* EnterRace(int count)
+    {
+        EnterGame();
+        aiOpponentManager* opponents = aiOpponentManager::GetInstance();
+        EXPECT_NE(opponents, nullptr) << console;
+        if (!opponents)
+            return nullptr;
+        EXPECT_EQ(opponents->Count(), count) << console;
+        return opponents->Count() == count ? opponents : nullptr;
+    }
+
     vlGridCity city;
     phInst     wall;
 };
@@ -71,10 +84,8 @@ protected:
 TEST_F(OpponentsInGame, RacersWaitForTheirEarlyStartThenDriveTheirRoute)
 {
     WriteRace(Opponent(-12.0f, 0.0f, "1 Personality { UseEarlyStart -1.5 }") + Opponent(-24.0f, 0.0f, "0"), 2);
-    EnterGame();
-    aiOpponentManager* opponents = aiOpponentManager::GetInstance();
-    ASSERT_NE(opponents, nullptr) << console;
-    ASSERT_EQ(opponents->Count(), 2) << console;
+    aiOpponentManager* opponents = EnterRace(2);
+    ASSERT_NE(opponents, nullptr);
     ASSERT_TRUE(opponents->Opponent(0).HasCar());
     EXPECT_EQ(opponents->Opponent(0).EarlyStart(), -1.5f);
     EXPECT_EQ(opponents->Opponent(1).EarlyStart(), 0.0f);
@@ -112,10 +123,8 @@ TEST_F(OpponentsInGame, StandingsPlaceTheRacersAndGiveEachAiItsLead)
 {
     // The one checkpoint lies at (0, -150); the player stands at its start, the racers drive.
     WriteRace(Opponent(-12.0f, 0.0f, "0") + Opponent(-24.0f, 0.0f, "0"), 2);
-    EnterGame();
-    aiOpponentManager* opponents = aiOpponentManager::GetInstance();
-    ASSERT_NE(opponents, nullptr) << console;
-    ASSERT_EQ(opponents->Count(), 2) << console;
+    aiOpponentManager* opponents = EnterRace(2);
+    ASSERT_NE(opponents, nullptr);
     FramesUntil(vlRaceStateDerived::kRacing, 60 * 20);
     ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing) << console;
     for (int frame = 0; frame < 60; ++frame)
@@ -152,10 +161,8 @@ TEST_F(OpponentsInGame, TwoRacersDriveTheirTwoLapsAndFinishInOrder)
     WriteRace(Opponent(-12.0f, 0.0f, "0") + Opponent(-24.0f, 0.0f, "0"), 2,
               "numcheckpoints 4 " + corner(1, 0) + corner(0, 1) + corner(1, 0) + corner(0, 1));
     WriteRaceCarTune();
-    EnterGame();
-    aiOpponentManager* opponents = aiOpponentManager::GetInstance();
-    ASSERT_NE(opponents, nullptr) << console;
-    ASSERT_EQ(opponents->Count(), 2) << console;
+    aiOpponentManager* opponents = EnterRace(2);
+    ASSERT_NE(opponents, nullptr);
     FramesUntil(vlRaceStateDerived::kRacing, 60 * 20);
     ASSERT_EQ(vlRaceStateNow().state, vlRaceStateDerived::kRacing) << console;
 
@@ -177,10 +184,8 @@ TEST_F(OpponentsInGame, RacerFacingAWallIsStuckAfterASecondAndAHalfAndBacksOut)
 {
     // Across its road, facing a wall: the route leads along +x, the car faces -z.
     WriteRace(Opponent(-12.0f, 0.0f, "0", 0.0f, -1.0f), 1);
-    EnterGame();
-    aiOpponentManager* opponents = aiOpponentManager::GetInstance();
-    ASSERT_NE(opponents, nullptr) << console;
-    ASSERT_EQ(opponents->Count(), 1) << console;
+    aiOpponentManager* opponents = EnterRace(1);
+    ASSERT_NE(opponents, nullptr);
     wall.SetArchetype(BoxArchetype({-18.0f, 0.0f, -4.5f}, {-6.0f, 3.0f, -3.5f}, 0));
     wall.OwnMatrix().Identity();
     phLevel::GetCurrent()->AddFixedObject(&wall);
@@ -221,10 +226,8 @@ TEST_F(OpponentsReplay, RecordedRaceOfTwoRacersReplaysWithoutDiverging)
 {
     WriteRace(Opponent(-12.0f, 0.0f, "0") + Opponent(-24.0f, 0.0f, "0"), 2);
     WriteRaceCarTune();
-    EnterGame();
-    aiOpponentManager* opponents = aiOpponentManager::GetInstance();
-    ASSERT_NE(opponents, nullptr) << console;
-    ASSERT_EQ(opponents->Count(), 2) << console;
+    aiOpponentManager* opponents = EnterRace(2);
+    ASSERT_NE(opponents, nullptr);
     for (int frame = 0; frame < 60 * 15; ++frame)
         Frame();
     const Vector3 recorded[2] = {opponents->Opponent(0).Position(), opponents->Opponent(1).Position()};

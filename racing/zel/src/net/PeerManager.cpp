@@ -156,10 +156,10 @@ bool netPeerManager::AnyQueueFull(std::uint32_t mask, int* first) const
     return false;
 }
 
-bool netPeerManager::Send(netPacket& packet, std::uint32_t mask)
+bool netPeerManager::SendTargets(const netPacket& packet, const char* call, const char* kind, std::uint32_t& mask) const
 {
     if (m_MyIndex == -1 && mask != 1) {
-        coreErrorf("Cannot call netPeerManager::Send, not connected!");
+        coreErrorf("Cannot call netPeerManager::%s, not connected!", call);
         return false;
     }
     if (m_MyIndex >= 0)
@@ -167,9 +167,16 @@ bool netPeerManager::Send(netPacket& packet, std::uint32_t mask)
     mask &= m_ValidMask;
     int full = 0;
     if (AnyQueueFull(mask, &full)) {
-        coreErrorf("Dropped unreliable packet of type %s to peer %d", GetCommandName(packet.header.m_Command), full);
+        coreErrorf("Dropped %s packet of type %s to peer %d", kind, GetCommandName(packet.header.m_Command), full);
         return false;
     }
+    return true;
+}
+
+bool netPeerManager::Send(netPacket& packet, std::uint32_t mask)
+{
+    if (!SendTargets(packet, "Send", "unreliable", mask))
+        return false;
     for (int i = 0; i < kMaxPeers; ++i) {
         if (!(mask >> i & 1))
             continue;
@@ -186,18 +193,8 @@ bool netPeerManager::Send(netPacket& packet, std::uint32_t mask)
 
 bool netPeerManager::SendRel(netPacket& packet, std::uint32_t mask)
 {
-    if (m_MyIndex == -1 && mask != 1) {
-        coreErrorf("Cannot call netPeerManager::SendRel, not connected!");
+    if (!SendTargets(packet, "SendRel", "reliable", mask))
         return false;
-    }
-    if (m_MyIndex >= 0)
-        mask &= ~(1u << m_MyIndex);
-    mask &= m_ValidMask;
-    int full = 0;
-    if (AnyQueueFull(mask, &full)) {
-        coreErrorf("Dropped reliable packet of type %s to peer %d", GetCommandName(packet.header.m_Command), full);
-        return false;
-    }
     const netSendBufferId buffer = m_SendBuffers.CopyPacket(packet);
     if (buffer == netSendBuffer::kNone)
         return false;

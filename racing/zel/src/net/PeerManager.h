@@ -158,6 +158,10 @@ protected:
     // Refreshes the acknowledged-through number of a member and answers it for m_Ack.
     std::uint32_t AckFor(netPeer& peer);
     bool          AnyQueueFull(std::uint32_t mask, int* first) const;
+    // Narrows `mask` to the peers a send reaches: the valid ones but this machine. False, with a
+    // report naming the `call` and the `kind` of packet, when not connected (a mask other than the
+    // host's alone) or when one of them has a full queue; then nothing may be sent.
+    bool          SendTargets(const netPacket& packet, const char* call, const char* kind, std::uint32_t& mask) const;
     void          ProcessAck(std::uint32_t ack, int index);
     void          CheckPhaseTimeouts();
     void          EnterStartingPhase();

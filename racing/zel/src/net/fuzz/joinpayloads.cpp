@@ -8,16 +8,6 @@
 
 #include <algorithm>
 
-namespace {
-
-class FuzzPeer : public netPeerManager {
-public:
-    FuzzPeer() : netPeerManager(0, 40) {}
-    void ReceivePacket(netPacket&, int) override {}
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 1)
@@ -47,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     coreStoreU32(record + 5, 1);
     const std::size_t payload = std::min<std::size_t>(size - 1, kRecords[choice][2] - netHeaderBytes);
     std::memcpy(record + 13, data + 1, payload);
-    PeerFuzzHarness<FuzzPeer> peer;
+    PeerFuzzHarness<FuzzPeerManager> peer;
     peer.Run(input, 4 + 13 + kRecords[choice][2] - netHeaderBytes);
     return 0;
 }

@@ -5,20 +5,10 @@
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/net/tests/PeerFuzzHarness.h"
 
-namespace {
-
-class FuzzPeer : public netPeerManager {
-public:
-    FuzzPeer() : netPeerManager(0, 40) {}
-    void ReceivePacket(netPacket&, int) override {}
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     coreSetOutputMask(0);
-    PeerFuzzHarness<FuzzPeer> peer;
+    PeerFuzzHarness<FuzzPeerManager> peer;
     peer.Run(data, size);
     return 0;
 }

@@ -92,3 +92,11 @@ private:
         this->ReceiveDatagram(datagram, length, from);
     }
 };
+
+// The bare peer layer for the harness: no port of its own, 40 send buffers, and whatever it
+// delivers dropped.
+class FuzzPeerManager : public netPeerManager {
+public:
+    FuzzPeerManager() : netPeerManager(0, 40) {}
+    void ReceivePacket(netPacket&, int) override {}
+};
