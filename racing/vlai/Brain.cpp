@@ -2,6 +2,7 @@
 
 #include "racing/vlai/StateAttack.h"
 #include "racing/vlai/StateAvoidSST.h"
+#include "racing/vlai/StateChase.h"
 #include "racing/vlai/StateIdle.h"
 #include "racing/vlai/StatePatrol.h"
 #include "racing/vlai/StateRace.h"
@@ -44,7 +45,7 @@ aiBrain::aiBrain(int mode, const aiBrainWorld& world, aiBrainOwner* owner)
     m_states[kShortcutDrive] = std::make_unique<aiStateShortcut>(*this);
     m_states[kPatrol] = std::make_unique<aiStatePatrol>(*this);
     m_states[kPatrolRoute] = std::make_unique<aiStatePatrolRoute>(*this);
-    m_states[kChase] = std::make_unique<aiState>(*this);   // the chase state comes with the pursuit
+    m_states[kChase] = std::make_unique<aiStateChase>(*this);
     m_states[kAttack] = std::make_unique<aiStateAttack>(*this);
     m_states[kBlock] = std::make_unique<aiStateBlock>(*this);
     m_states[kAvoidSST] = std::make_unique<aiStateAvoidSST>(*this);

@@ -83,7 +83,9 @@ void aiOpponent::PostLoad()
         g.minTurnSpeed = defaults.minTurnSpeed;
         g.maxTurnSpeed = defaults.maxTurnSpeed;
     }
-    if (g.maxRecursion < 0) {
+    // Each level may try every later blocking obstacle on both sides: chains never pass more
+    // than the ten blocking obstacles, so a deeper limit only costs time.
+    if (g.maxRecursion < 0 || g.maxRecursion > kMaxNearby - 2) {
         coreErrorf("aiOpponent: MaxRecursion %d out of range, using %d", g.maxRecursion, defaults.maxRecursion);
         g.maxRecursion = defaults.maxRecursion;
     }
@@ -242,6 +244,7 @@ void aiOpponent::Reset()
     std::fill(std::begin(m_curvePoints), std::end(m_curvePoints), VEC3_ZERO);
     std::fill(std::begin(m_curveTangents), std::end(m_curveTangents), VEC3_ZERO);
     m_haveRespawn = 0;
+    m_nearbyCount = m_blockingCount = 0;
     m_brain->Reset();
     StartDriving();
     if (m_enabledAtStart == 0)
@@ -328,7 +331,14 @@ void aiOpponent::LimitSpeed()
     const Vector3 d = aiVehInput::SteeringCurve(position, m_target.position, m_target.direction, m_curvePoints, m_curveTangents);
     for (Vector3& point : m_curvePoints)
         point = point + position;
-    const float limit = SpeedForDirection(d);
+    float limit = SpeedForDirection(d);
+    const aiState* state = m_brain->CurrentState();
+    const Vector3  before = m_target.position;
+    if (state != nullptr && !state->IsFreeDriving() && PlanDetour(DetourFrame(), m_target.position, m_target.direction)) {
+        const float moved = 1.78816f * aiGround::Distance(before, m_target.position);
+        limit = std::sqrt(limit * limit + moved * moved);
+        limit = std::min(limit, SpeedForDirection(aiVehInput::SteeringCurve(position, m_target.position, m_target.direction)));
+    }
     if (m_target.speed < kNoLimit)
         m_target.speed = std::min(m_target.speed, limit);
 }
@@ -514,6 +524,7 @@ void aiOpponent::Update(float dt, float raceClock, float difficulty)
         frame.difficulty = difficulty;
         Think(View(), frame);
         RecoverFromRoadEdge();
+        GatherObstacles(DetourFrame());
         LimitSpeed();
     } else {
         RecoveryDriving(dt);
@@ -597,8 +608,8 @@ bool aiOpponent::Obstacle(int index, aiBrainObstacle& out) const
 
 int aiOpponent::NearbyObstacles(const aiBrainObstacle*& list) const
 {
-    list = nullptr;
-    return 0;   // the obstacle detour gathers them; until it comes nothing is near
+    list = m_nearbyView;
+    return m_nearbyCount;
 }
 
 void aiOpponent::OnPoliceEvent(PoliceEvent event)

@@ -20,11 +20,15 @@
 #include "racing/vlai/PathGraph.h"
 #include "racing/vlai/StuckDetector.h"
 #include "racing/vlgame/services/ResourceLoader.h"
+#include "racing/vlgame/world/AuxiliaryFace.h"
 #include "racing/zel/src/parse/FileIO.h"
 
 #include <memory>
 #include <vector>
 
+class aiObstacle;
+class aiObstacleGrid;
+class aiRaceLine;
 class aiVehInput;
 class vlCar;
 class vlCarAIInfo;
@@ -39,6 +43,27 @@ struct aiOpponentRace {
     int                          raceType = 0;
     // The players' cars (for the brain's questions about players); players come first as obstacles.
     std::vector<aiBrainObstacle> players;
+    // The city's obstacles the detour steers round; none: nothing is ever in the way.
+    const aiObstacleGrid*        obstacles = nullptr;
+};
+
+// What the obstacle detour reads of the car in one frame. The path is the last steering curve:
+// twelve points in world space (point 0 at the car) and twelve unit directions (direction 0 the
+// steering direction). Pointers are borrowed for the call.
+struct aiDetourFrame {
+    Vector3               position{0.0f, 0.0f, 0.0f};
+    Vector3               forward{0.0f, 0.0f, -1.0f};   // minus the third matrix row
+    Vector3               heading{0.0f, 0.0f, -1.0f};   // unit, y = 0
+    Vector3               velocity{0.0f, 0.0f, 0.0f};
+    float                 speed = 0.0f;
+    float                 halfWidth = 1.0f, halfLength = 2.5f;
+    const Vector3*        pathPoints = nullptr;       // 12
+    const Vector3*        pathDirections = nullptr;   // 12
+    Vector3               steerTarget{0.0f, 0.0f, 0.0f};   // the brain's steering target position
+    const aiRaceLine*     raceLine = nullptr;       // read while valid
+    const aiObstacle*     self = nullptr;           // the car's own face, never in its way
+    const aiObstacle*     target = nullptr;         // the obstacle the controller is after
+    const aiObstacleGrid* grid = nullptr;
 };
 
 class aiOpponent : public parFileIO, public aiBrainOwner {
@@ -117,6 +142,26 @@ public:
     // A police car's warning or detain of a player goes to the race speech's police lines.
     void     OnPoliceEvent(PoliceEvent event) override;
 
+    // The obstacle detour. GatherObstacles lists the obstacles the car reaches within 2 s (at
+    // most 10, nearest first) and the shorter list of those blocking its way; a crossing truck
+    // with a trailer stands in it as two boxes. PlanDetour searches the chain of corners round
+    // the blocking ones that turns the car least and leaves a clear line to the steering target,
+    // and moves the look point and direction to its first corner; false (both untouched) when
+    // nothing blocks or no chain is clear. The lists point into the grid for this frame only;
+    // the drive states read copies (NearbyObstacles). Nothing allocates.
+    static constexpr int kMaxGathered = 24;
+    static constexpr int kMaxNearby = 10;
+    void GatherObstacles(const aiDetourFrame& frame);
+    bool PlanDetour(const aiDetourFrame& frame, Vector3& lookPoint, Vector3& lookDirection);
+    int               NearbyCount() const { return m_nearbyCount; }
+    int               BlockingCount() const { return m_blockingCount; }
+    const aiObstacle* Blocking(int i) const { return m_blocking[i]; }
+    bool              TruckSplitUsed() const { return m_truckSplit != 0; }
+    // Signed ground distance of p from the path (plus on the left of its direction).
+    static float SignedPathDistance(const aiDetourFrame& frame, const Vector3& p);
+    // The path point nearest p (three dimensions), the lowest index on ties.
+    static int   NearestPathPoint(const aiDetourFrame& frame, const Vector3& p);
+
 private:
     void OpenAiResources(const char* carName, bool resourcesOpened);
     void MakeController(const vlRaceOpponentDef& entry);
@@ -134,6 +179,13 @@ private:
     void StepDriver(float dt);
     void Measure(float dt);
     void StartDriving();
+    aiDetourFrame DetourFrame() const;
+    // A crossing ambient truck with a trailer: places the two auxiliary faces; false otherwise.
+    bool SplitTruck(const aiObstacle& obstacle, const Vector3& direction);
+    // The first blocking entry other than skip whose sweep along from..to hits; -1 for none.
+    int  FirstBlocking(const aiDetourFrame& frame, const Vector3& from, const Vector3& to, float radius, int skip) const;
+    void SearchDetour(const aiDetourFrame& frame, const Vector3& from, const Vector3& previousDirection, int index,
+                      const Vector3& first, const Vector3& leaving, bool minusSide, float cost);
 
     aiOpponentRace*          m_race = nullptr;
     std::unique_ptr<vlCar>   m_car;
@@ -161,5 +213,25 @@ private:
     float                    m_halfWidth = 1.0f, m_halfLength = 2.5f;
     Vector3                  m_curvePoints[12];
     Vector3                  m_curveTangents[12];
+
+    int                      m_nearbyCount = 0;
+    const aiObstacle*        m_nearby[kMaxGathered] = {};
+    float                    m_nearbyHit[kMaxGathered] = {};
+    aiBrainObstacle          m_nearbyView[kMaxNearby];
+    int                      m_blockingCount = 0;
+    const aiObstacle*        m_blocking[kMaxNearby] = {};
+    float                    m_blockingHit[kMaxNearby] = {};
+    std::uint8_t             m_truckSplit = 0;
+    aiAuxiliaryFace          m_faces[2];
+    // PlanDetour's working storage, rebuilt by every call.
+    struct DetourSearch {
+        Vector3      a[kMaxNearby], b[kMaxNearby], c[kMaxNearby], d[kMaxNearby];
+        std::uint8_t pairs[kMaxNearby][kMaxNearby];
+        int          depth = 0;
+        float        bestCost = 0.0f;
+        Vector3      bestFirst{0.0f, 0.0f, 0.0f};
+        Vector3      candidate{0.0f, 0.0f, 0.0f};
+    };
+    DetourSearch             m_search;
     float                    m_raceClock = 0.0f;
 };

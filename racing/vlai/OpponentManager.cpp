@@ -57,6 +57,7 @@ void aiOpponentManager::Init(bool raceResourcesOpened)
     }
     Init(*races->GetRace(), level != nullptr ? &level->Roads() : nullptr, level != nullptr ? &level->Router() : nullptr,
          raceResourcesOpened);
+    m_race.obstacles = level != nullptr ? &level->Obstacles() : nullptr;
 }
 
 void aiOpponentManager::Init(vlRaceBase& race, aiRailNetwork* network, const aiRouter* router, bool raceResourcesOpened)

@@ -29,6 +29,9 @@ public:
     virtual float           GetExtents(float& halfWidth, float& halfLength) const = 0;
     virtual aiObstacle*     GetLinkedObject() const { return nullptr; }
     virtual int             GetObstacleKind() const = 0;
+    // An articulated ambient vehicle's trailer: its matrix and the centre of its box in the
+    // trailer's own frame. Everything else has none.
+    virtual bool            GetTrailer(Matrix34& /*trailer*/, Vector3& /*boxCentre*/) const { return false; }
 
     // Whether a car at origin moving along unit direction (ground plane) for length, with
     // velocity and radius, meets this obstacle; the meeting time (0..1) goes to hitTime.
