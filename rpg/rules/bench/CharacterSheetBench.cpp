@@ -1,7 +1,8 @@
 // The character sheet's refresh for a character carrying 100 items: available perks refreshed,
 // a fresh sheet filled and compared with the one sent last (unchanged, as in most frames).
 // Reported as the frame budget of 1/30 s over the refresh's time (`refreshes_per_budget`, above
-// 1.0 it fits). Then the bytes of one changed attribute's message against zlib's compress2 of
+// 1.0 it fits), timed by the benchmark thread's CPU time over the whole run, so time the machine
+// gives to other processes does not count and no clock is read per refresh. Then the bytes of one changed attribute's message against zlib's compress2 of
 // the whole sheet's message (`bytes_per_change`, `zlib_whole_sheet`, `zlib_over_change`).
 // Run from a Release build.
 #include "rpg/content/AICharacterProfile.h"
@@ -17,7 +18,6 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -61,17 +61,15 @@ void BM_HundredItemSheetRefresh(benchmark::State& state)
     SCharacter& character = Character();
     CCharacterClientData sent;
     sent.FillFromCharacter(*character.profile, character.entity.get());
-    double seconds = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
         character.profile->UpdateAvailablePerks();
         auto sheet = std::make_unique<CCharacterClientData>();
         sheet->FillFromCharacter(*character.profile, character.entity.get());
         benchmark::DoNotOptimize(sheet->IsEqualTo(sent));
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    // A rate counter divides by the run's thread CPU time: the budget over one refresh's time.
     state.counters["refreshes_per_budget"] =
-        seconds > 0 ? kFrameBudget / (seconds / static_cast<double>(state.iterations())) : 0;
+        benchmark::Counter(kFrameBudget, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_HundredItemSheetRefresh)->Unit(benchmark::kMicrosecond);
 
