@@ -478,6 +478,8 @@ void vlCarDamage::Explode()
         vlExplosionEffects::Start(kCarExplosion, body->GetMatrix(), 0.2f, 4.0f, 0.0f);
     if (vlCarAudio* audio = m_car ? m_car->GetCarAudio() : nullptr)
         audio->Explode();
+    if (vlCarModel* model = m_car ? m_car->GetCarModel() : nullptr)
+        model->Type().SetAllPanelsDamaged();
     PlayPattern(kPatternBlast);
 }
 

@@ -25,7 +25,7 @@ vlCarModel::vlCarModel()
         lamp.Settings().Load();
 }
 
-vlCarModel::~vlCarModel() { gfxModel::Release(m_body); }
+vlCarModel::~vlCarModel() = default;
 
 void vlCarModel::Setup(vehChassis* owner, const char* name)
 {
@@ -50,18 +50,16 @@ void vlCarModel::Setup(vehChassis* owner, const char* name)
         std::snprintf(model, sizeof model, "%s_flame%d_h", name, i);
         m_exhaust.AddEmitter(pipe, gfxModel::GetFrom("model", model));
     }
-    char body[96];
-    std::snprintf(body, sizeof body, "%s_body_h", name);
-    gfxModel::Release(m_body);
-    m_body = gfxModel::GetFrom("model", body);
+    m_type.Load("model", name, true, true, false);
     // Without its body the car drives unseen: say which model is missing.
-    if (!m_body)
-        coreWarningf("vlCarModel: no body model '%s'", body);
+    if (!m_type.Body(0))
+        coreWarningf("vlCarModel: no body model '%s_body_h'", name);
 }
 
 void vlCarModel::DrawBody(const Matrix34& world)
 {
-    if (!m_body || stealth)
+    gfxModel* body = m_type.Body(0);
+    if (!body || stealth)
         return;
     const DWORD cull = gfxState().cullMode;
     gfxSetLighting(true);
@@ -70,7 +68,7 @@ void vlCarModel::DrawBody(const Matrix34& world)
     gfxSetFog(true);
     gfxSetWorldMatrix(world);
     BeginEnvMap();
-    m_body->Draw(m_body->shaders);
+    body->Draw(body->shaders);
     EndEnvMap();
     gfxSetZWrite(true);
     gfxSetCullMode(cull);

@@ -7,12 +7,14 @@
 // car's "hlight0" and "hlight1" locators with the shared cone "vp_shared_headlight" (a car
 // without a locator keeps that lamp at its origin, without a cone). It draws its shadow, its
 // exhaust flames (the pipes at the car's "flame0" and "flame1" locators, with the car's
-// "%s_flame0_h" and "%s_flame1_h" models) and its whole body ("%s_body_h") under the viewed
-// player's headlight and the cube-map reflection; its weapons do nothing yet, and the panels'
-// damage is not drawn. The car owns it. Main thread only.
+// "%s_flame0_h" and "%s_flame1_h" models) and its body at the high level of its model type
+// (vlCarModelType, loaded with high detail and damage) under the viewed player's headlight and
+// the cube-map reflection; its weapons do nothing yet, and the panels' damage is not drawn. The
+// car owns it. Main thread only.
 
 #include <cstdint>
 
+#include "racing/vlcar/CarModelType.h"
 #include "racing/vleffects/Exhaust.h"
 #include "racing/vleffects/Shadow.h"
 #include "racing/vleffects/Spotlight.h"
@@ -47,6 +49,7 @@ public:
     // Every panel whole at full health, headlights whole, no damage shown.
     void RepairPanels()
     {
+        m_type.RepairPanels();
         for (vlCarPanel& panel : panels) {
             panel.health = vlCarPanel::kFullHealth;
             panel.state = 0;
@@ -83,6 +86,10 @@ public:
     void BeginEnvMap();
     void EndEnvMap();
 
+    // The parts the car is drawn with and its breakable panels' states.
+    const vlCarModelType& Type() const { return m_type; }
+    vlCarModelType&       Type() { return m_type; }
+
     // Lamp 0 is the one projected in its player's view.
     const vlSpotlight& Headlight(int i) const { return m_headlights[i & 1]; }
     vlSpotlight&       Headlight(int i) { return m_headlights[i & 1]; }
@@ -108,7 +115,7 @@ private:
     vlSpotlight m_headlights[2];
     vlExhaust   m_exhaust;
     bool     m_headlightHeld = false;
-    gfxModel* m_body = nullptr;   // one reference
+    vlCarModelType m_type;
     // The states BeginEnvMap found.
     bool     m_savedAlphaBlend = false, m_savedZWrite = false;
     int      m_savedBlendMode = 0, m_savedBlendValue = 0;

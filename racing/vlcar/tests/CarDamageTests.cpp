@@ -166,6 +166,19 @@ TEST_F(CarDamageTest, FatalBlowAndBlastDecideTheEndOfACarNearItsLimit)
             << c.what;
         EXPECT_EQ(vlExplosionEffects::LastEffect(), c.blast ? vlCarDamage::kCarExplosion : -1) << c.what;
         EXPECT_EQ(damage.exploding, c.blast ? 1 : 0) << c.what;
+        // A blast knocks off the front bumper, the front fenders and the hood and damages the
+        // other panels; the reset repairs them all.
+        const vlCarModelType& type = car.GetCarModel()->Type();
+        EXPECT_EQ(type.Exploded(), c.blast) << c.what;
+        for (int panel = 0; panel < vlCarModelType::kPanels; ++panel)
+            EXPECT_EQ(type.PanelState(panel), !c.blast ? 0 : panel < 4 ? 2 : 1) << c.what << " panel " << panel;
+        if (c.blast) {
+            car.Reset();
+            EXPECT_FALSE(type.Exploded()) << c.what;
+            EXPECT_EQ(type.PanelState(0), 0) << c.what;
+            gameCars.clear();
+            continue;
+        }
         if (c.destroyed) {   // and it takes no more hits until it is reset
             const float before = damage.total;
             Hit(car, wall, {0.0f, 0.0f, -1.0e7f});

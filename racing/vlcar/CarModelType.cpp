@@ -1,0 +1,192 @@
+#include "racing/vlcar/CarModelType.h"
+
+#include "racing/zel/src/core/Output.h"
+#include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/vehicle/Pivot.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+// The panels' name parts, by index: the front bumper, the left and right front fenders, the
+// hood, the left and right middle and rear panels, the rear bumper, the trunk and the roof.
+constexpr const char* kPanelParts[vlCarModelType::kPanels] = {
+    "bmp_frt", "lft_frt", "rgt_frt", "hd", "lft_mid", "rgt_mid", "lft_bck", "rgt_bck", "bmp_bck", "tnk", "top"};
+// Knocked off when the car explodes.
+constexpr int kFlyingPanels = 4;
+
+// The model named by the format, or null; a name too long for the buffer is cut.
+gfxModel* LoadModel(const char* folder, const char* format, ...) CORE_PRINTF_FORMAT(2, 3);
+gfxModel* LoadModel(const char* folder, const char* format, ...)
+{
+    char    name[128];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(name, sizeof name, format, args);
+    va_end(args);
+    return gfxModel::GetFrom(folder, name);
+}
+
+// Another reference to a model kept twice.
+gfxModel* Share(gfxModel* model)
+{
+    if (model)
+        ++model->refCount;
+    return model;
+}
+
+// Each missing level takes its coarser neighbour's model, then its finer one's.
+void FillLevels(gfxModel* (&levels)[vlCarModelType::kLevels])
+{
+    for (int level = vlCarModelType::kLevels - 2; level >= 0; --level)
+        if (!levels[level])
+            levels[level] = Share(levels[level + 1]);
+    for (int level = 1; level < vlCarModelType::kLevels; ++level)
+        if (!levels[level])
+            levels[level] = Share(levels[level - 1]);
+}
+
+} // namespace
+
+std::string vlCarModelType::Key(const char* car, bool damage, bool high)
+{
+    return std::string(car) + (high ? "_high" : "") + (damage ? "_dmg" : "_nodmg");
+}
+
+vlCarModelType::~vlCarModelType()
+{
+    gfxModel::Release(m_onePiece);
+    for (int level = 0; level < kLevels; ++level) {
+        gfxModel::Release(m_bodies[level]);
+        for (auto& wheel : m_wheels)
+            gfxModel::Release(wheel[level]);
+    }
+    for (int slot = 0; slot < kWheels; ++slot) {
+        gfxModel::Release(m_hubs[slot]);
+        gfxModel::Release(m_discs[slot]);
+    }
+    for (auto& panel : m_panels)
+        for (PanelModels& models : panel) {
+            gfxModel::Release(models.medium);
+            gfxModel::Release(models.high);
+        }
+}
+
+void vlCarModelType::Load(const char* folder, const char* car, bool damage, bool high, bool onePiece)
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    m_name = Key(car, damage, high);
+    LoadBodies(folder, car, high, onePiece);
+    LoadWheels(folder, car, high);
+    if (high)
+        LoadPanels(folder, car, damage, high);
+}
+
+void vlCarModelType::LoadBodies(const char* folder, const char* car, bool high, bool onePiece)
+{
+    m_bodies[3] = LoadModel(folder, "%s_body_vl", car);
+    m_bodies[2] = LoadModel(folder, "%s_body_l", car);
+    if (high) {
+        m_bodies[1] = LoadModel(folder, "%s_body_m", car);
+        m_bodies[0] = LoadModel(folder, "%s_body_h", car);
+    } else if (onePiece) {
+        m_onePiece = LoadModel(folder, "%s_body_one_m", car);
+    } else {
+        m_bodies[1] = LoadModel(folder, "%s_body_m", car);
+    }
+    FillLevels(m_bodies);
+}
+
+void vlCarModelType::LoadWheels(const char* folder, const char* car, bool high)
+{
+    const int pivots = CountPivots(car, "whl", 6);
+    for (int wheel = 0; wheel < kWheels; ++wheel) {
+        gfxModel* (&slot)[kLevels] = m_wheels[m_wheelCount];
+        // A pair's right wheel reuses its left wheel's models, except on a two-wheeler.
+        if (m_wheelCount % 2 == 1 && pivots != 2) {
+            for (int level = 0; level < kLevels; ++level)
+                slot[level] = Share(m_wheels[m_wheelCount - 1][level]);
+            m_discs[m_wheelCount] = Share(m_discs[m_wheelCount - 1]);
+        } else {
+            slot[2] = LoadModel(folder, "%s_whl%d_l", car, wheel);
+            slot[1] = LoadModel(folder, "%s_whl%d_m", car, wheel);
+            if (high || (!slot[1] && !slot[2]))
+                slot[0] = LoadModel(folder, "%s_whl%d_h", car, wheel);
+            m_discs[m_wheelCount] = LoadModel(folder, "%s_brakedisc%d_h", car, wheel);
+        }
+        m_hubs[m_wheelCount] = LoadModel(folder, "%s_hub%d_h", car, wheel);
+        if (!slot[0] && !slot[1] && !slot[2]) {
+            // No wheel here: the slot stays free for the next one.
+            gfxModel::Release(m_discs[m_wheelCount]);
+            gfxModel::Release(m_hubs[m_wheelCount]);
+            m_discs[m_wheelCount] = m_hubs[m_wheelCount] = nullptr;
+            continue;
+        }
+        FillLevels(slot);
+        ++m_wheelCount;
+    }
+}
+
+void vlCarModelType::LoadPanels(const char* folder, const char* car, bool damage, bool high)
+{
+    for (int panel = 0; panel < kPanels; ++panel) {
+        const char*  part = kPanelParts[panel];
+        PanelModels& intact = m_panels[panel][0];
+        PanelModels& damaged = m_panels[panel][1];
+        intact.medium = LoadModel(folder, "%s_pnl_%s_udmg_m", car, part);
+        if (high || !intact.medium)
+            intact.high = LoadModel(folder, "%s_pnl_%s_udmg_h", car, part);
+        if (damage) {
+            damaged.medium = LoadModel(folder, "%s_pnl_%s_dmg_m", car, part);
+            if (high || !damaged.medium)
+                damaged.high = LoadModel(folder, "%s_pnl_%s_dmg_h", car, part);
+        } else {
+            damaged.medium = Share(intact.medium);
+            damaged.high = Share(intact.high);
+        }
+        for (PanelModels& models : m_panels[panel]) {
+            if (!models.medium)
+                models.medium = Share(models.high);
+            if (!models.high)
+                models.high = Share(models.medium);
+        }
+    }
+}
+
+gfxModel* vlCarModelType::Body(int level) const { return Valid(level, kLevels) ? m_bodies[level] : nullptr; }
+
+gfxModel* vlCarModelType::Wheel(int slot, int level) const
+{
+    return Valid(slot, kWheels) && Valid(level, kLevels) ? m_wheels[slot][level] : nullptr;
+}
+
+gfxModel* vlCarModelType::GetPanelModel(int panel, int level) const
+{
+    if (!Valid(panel, kPanels))
+        return nullptr;
+    const PanelModels& models = m_panels[panel][m_panelStates[panel] == kIntact ? 0 : 1];
+    return level == 0 ? models.high : models.medium;
+}
+
+void vlCarModelType::SetPanelState(int panel, std::int32_t state)
+{
+    if (Valid(panel, kPanels) && state >= kIntact && state <= kKnockedOff)
+        m_panelStates[panel] = state;
+}
+
+void vlCarModelType::SetAllPanelsDamaged()
+{
+    m_exploded = true;
+    for (int panel = 0; panel < kPanels; ++panel)
+        m_panelStates[panel] = panel < kFlyingPanels ? kKnockedOff : kDamaged;
+}
+
+void vlCarModelType::RepairPanels()
+{
+    for (std::int32_t& state : m_panelStates)
+        state = kIntact;
+    m_exploded = false;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The parts one car's render model draws with, loaded by the car's name from a model folder:
+// the body at four levels of detail (0 high to 3 very low) and the one-piece body, up to four
+// wheel slots at four levels with their hubs and brake discs, and the eleven breakable panels'
+// intact and damaged models with the panels' states. Its name is the car's name with "_high"
+// when it loads the high detail and "_dmg" or "_nodmg" after its damage flag.
+//
+// Missing models are absent; the levels of the body and of each wheel are filled from their
+// neighbours (a car with only "<car>_body_l" draws that at every level), so a level is absent
+// only when the whole group is. Names longer than the name buffers are cut, never overrun.
+// The type holds one reference to every model it keeps, copies included, and releases them all
+// when destroyed. Main thread only.
+
+#include <cstdint>
+#include <string>
+
+class gfxModel;
+
+class vlCarModelType {
+public:
+    static constexpr int kLevels = 4, kWheels = 4, kPanels = 11;
+    // Panel states.
+    static constexpr std::int32_t kIntact = 0, kDamaged = 1, kKnockedOff = 2;
+
+    // "<car>[_high](_dmg|_nodmg)".
+    static std::string Key(const char* car, bool damage, bool high);
+
+    vlCarModelType() = default;
+    ~vlCarModelType();
+    vlCarModelType(const vlCarModelType&) = delete;
+    vlCarModelType& operator=(const vlCarModelType&) = delete;
+
+    // Loads the parts of `car` from `folder`. Without `high` the high and medium bodies are not
+    // read: the one-piece body "<car>_body_one_m" is when `onePiece` is set, else "<car>_body_m"
+    // as medium; the panels are read only with `high`, their damaged models only with `damage`
+    // (without it the damaged forms are the intact ones). Loading twice keeps the first load.
+    void Load(const char* folder, const char* car, bool damage, bool high, bool onePiece);
+
+    const std::string& Name() const { return m_name; }
+    // Level 0 to 3; null out of range or when the car has no body at all.
+    gfxModel* Body(int level) const;
+    gfxModel* OnePieceBody() const { return m_onePiece; }
+    // The wheel slots filled, 0 to 4.
+    int       WheelCount() const { return m_wheelCount; }
+    gfxModel* Wheel(int slot, int level) const;
+    gfxModel* Hub(int slot) const { return Valid(slot, kWheels) ? m_hubs[slot] : nullptr; }
+    gfxModel* BrakeDisc(int slot) const { return Valid(slot, kWheels) ? m_discs[slot] : nullptr; }
+
+    // The panel's model for its state: intact in state 0, damaged in 1 and 2; level 0 the high
+    // model, higher levels the medium one; null for a panel out of 0 .. 10.
+    gfxModel*    GetPanelModel(int panel, int level) const;
+    std::int32_t PanelState(int panel) const { return Valid(panel, kPanels) ? m_panelStates[panel] : kIntact; }
+    // States outside 0 .. 2 are refused.
+    void         SetPanelState(int panel, std::int32_t state);
+    // The car exploded: the front bumper, the front fenders and the hood are knocked off, every
+    // other panel damaged.
+    void         SetAllPanelsDamaged();
+    bool         Exploded() const { return m_exploded; }
+    // Every panel intact again.
+    void         RepairPanels();
+
+private:
+    static bool Valid(int i, int count) { return i >= 0 && i < count; }
+    void        LoadBodies(const char* folder, const char* car, bool high, bool onePiece);
+    void        LoadWheels(const char* folder, const char* car, bool high);
+    void        LoadPanels(const char* folder, const char* car, bool damage, bool high);
+
+    struct PanelModels {
+        gfxModel* medium = nullptr;
+        gfxModel* high = nullptr;
+    };
+
+    std::string  m_name;
+    bool         m_loaded = false;
+    gfxModel*    m_onePiece = nullptr;
+    gfxModel*    m_bodies[kLevels] = {};
+    gfxModel*    m_wheels[kWheels][kLevels] = {};
+    gfxModel*    m_hubs[kWheels] = {};
+    gfxModel*    m_discs[kWheels] = {};
+    int          m_wheelCount = 0;
+    PanelModels  m_panels[kPanels][2] = {};   // by state: intact, damaged
+    std::int32_t m_panelStates[kPanels] = {};
+    bool         m_exploded = false;
+};

@@ -1,0 +1,175 @@
+// The car model type: its name, its body and wheel levels filled from the models that exist,
+// the right wheel of a pair reusing the left one's, and the panels' states and models.
+
+#include "racing/vlcar/CarModelType.h"
+
+#include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
+#include "racing/zel/src/vehicle/Pivot.h"
+
+#include <bit>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+namespace {
+
+class CarModelTypeTest : public ModelTest {
+protected:
+    void TearDown() override
+    {
+        type.reset();
+        ClearPivotCache();
+        ModelTest::TearDown();
+    }
+    // A one-triangle model.
+    void Model(const std::string& name) const
+    {
+        ModelText text;
+        text.Position(0, 0, 0).Position(1, 0, 0).Position(0, 1, 0).Material("paint", 1);
+        text.Packet(RigidPacket(3, 1, "tri 0 1 2\n"));
+        WriteModel(name, text.Text());
+    }
+    // An identity pivot "geometry/<car>_<pivot>.mtx".
+    void Pivot(const std::string& car, const std::string& pivot) const
+    {
+        Bytes bytes;
+        for (float v : {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f})
+            bytes.u32({std::bit_cast<std::uint32_t>(v)});
+        std::filesystem::create_directories(scratch.Path() / "geometry");
+        scratch.WriteFile("geometry/" + car + "_" + pivot + ".mtx", bytes.data(), bytes.size());
+    }
+    vlCarModelType& Load(const char* car, bool damage, bool high, bool onePiece = false)
+    {
+        type = std::make_unique<vlCarModelType>();
+        type->Load("model", car, damage, high, onePiece);
+        return *type;
+    }
+    std::unique_ptr<vlCarModelType> type;
+};
+
+TEST_F(CarModelTypeTest, NameTellsDetailAndDamage)
+{
+    EXPECT_EQ(vlCarModelType::Key("vp_test", false, true), "vp_test_high_nodmg");
+    EXPECT_EQ(vlCarModelType::Key("vp_test", true, true), "vp_test_high_dmg");
+    EXPECT_EQ(vlCarModelType::Key("vp_test", false, false), "vp_test_nodmg");
+    EXPECT_EQ(Load("vp_test", false, true).Name(), "vp_test_high_nodmg");
+}
+
+TEST_F(CarModelTypeTest, EveryBodyLevelTakesTheOnlyBodyThereIs)
+{
+    Model("vp_test_body_l");
+    for (bool high : {true, false}) {
+        const vlCarModelType& loaded = Load("vp_test", true, high);
+        ASSERT_NE(loaded.Body(2), nullptr);
+        for (int level = 0; level < vlCarModelType::kLevels; ++level)
+            EXPECT_EQ(loaded.Body(level), loaded.Body(2)) << "high " << high << " level " << level;
+        EXPECT_EQ(loaded.Body(4), nullptr);
+        EXPECT_EQ(loaded.Body(-1), nullptr);
+    }
+}
+
+TEST_F(CarModelTypeTest, BodyLevelsFillFromCoarserThenFiner)
+{
+    Model("vp_test_body_h");
+    Model("vp_test_body_vl");
+    const vlCarModelType& high = Load("vp_test", false, true);
+    const gfxModel*       veryLow = high.Body(3);
+    EXPECT_NE(high.Body(0), veryLow);
+    // Low and medium take the very-low body first.
+    EXPECT_EQ(high.Body(1), veryLow);
+    EXPECT_EQ(high.Body(2), veryLow);
+    // Without high detail the high body is never read.
+    const vlCarModelType& low = Load("vp_test", false, false);
+    EXPECT_EQ(low.Body(0), low.Body(3));
+    EXPECT_EQ(low.OnePieceBody(), nullptr);
+}
+
+TEST_F(CarModelTypeTest, OnePieceBodyWithoutHighDetail)
+{
+    Model("vp_test_body_one_m");
+    Model("vp_test_body_l");
+    const vlCarModelType& loaded = Load("vp_test", false, false, true);
+    EXPECT_NE(loaded.OnePieceBody(), nullptr);
+    EXPECT_NE(loaded.OnePieceBody(), loaded.Body(1));
+}
+
+TEST_F(CarModelTypeTest, WheelPairsShareTheLeftWheelExceptOnTwoWheelers)
+{
+    struct Case {
+        const char* car;
+        int         pivots;
+        bool        shared;
+    } cases[] = {{"vp_car", 4, true}, {"vp_bike", 2, false}};
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.pivots; ++i) {
+            Pivot(c.car, "whl" + std::to_string(i));
+            Model(std::string(c.car) + "_whl" + std::to_string(i) + "_l");
+        }
+        const vlCarModelType& loaded = Load(c.car, false, true);
+        EXPECT_EQ(loaded.WheelCount(), c.pivots) << c.car;
+        EXPECT_EQ(loaded.Wheel(0, 0) == loaded.Wheel(1, 0), c.shared) << c.car;
+        // Every level of a wheel with only its low model is that model.
+        for (int level = 0; level < vlCarModelType::kLevels; ++level)
+            EXPECT_EQ(loaded.Wheel(1, level), loaded.Wheel(1, 2)) << c.car << " level " << level;
+    }
+}
+
+TEST_F(CarModelTypeTest, AWheelWithoutModelsTakesNoSlot)
+{
+    for (int i = 0; i < 4; ++i)
+        Pivot("vp_test", "whl" + std::to_string(i));
+    Model("vp_test_whl2_m");
+    const vlCarModelType& loaded = Load("vp_test", false, true);
+    // Wheel 2 fills slot 0, and slot 1 reuses it.
+    EXPECT_EQ(loaded.WheelCount(), 2);
+    EXPECT_NE(loaded.Wheel(0, 1), nullptr);
+    EXPECT_EQ(loaded.Wheel(1, 1), loaded.Wheel(0, 1));
+    EXPECT_EQ(loaded.Wheel(2, 1), nullptr);
+}
+
+TEST_F(CarModelTypeTest, ExplosionKnocksOffTheFrontPanelsAndRepairRestoresThem)
+{
+    Model("vp_test_pnl_bmp_frt_udmg_h");
+    Model("vp_test_pnl_bmp_frt_dmg_m");
+    Model("vp_test_pnl_top_udmg_m");
+    vlCarModelType& loaded = Load("vp_test", true, true);
+    const gfxModel* intact = loaded.GetPanelModel(0, 0);
+    ASSERT_NE(intact, nullptr);
+    // The missing medium model takes the high one, and the other way round.
+    EXPECT_EQ(loaded.GetPanelModel(0, 1), intact);
+    EXPECT_EQ(loaded.GetPanelModel(10, 0), loaded.GetPanelModel(10, 1));
+
+    loaded.SetAllPanelsDamaged();
+    EXPECT_TRUE(loaded.Exploded());
+    for (int panel = 0; panel < vlCarModelType::kPanels; ++panel)
+        EXPECT_EQ(loaded.PanelState(panel), panel < 4 ? vlCarModelType::kKnockedOff : vlCarModelType::kDamaged)
+            << "panel " << panel;
+    const gfxModel* damaged = loaded.GetPanelModel(0, 0);
+    EXPECT_NE(damaged, nullptr);
+    EXPECT_NE(damaged, intact);
+    // Without its damaged model the roof shows none.
+    EXPECT_EQ(loaded.GetPanelModel(10, 0), nullptr);
+
+    loaded.RepairPanels();
+    EXPECT_FALSE(loaded.Exploded());
+    EXPECT_EQ(loaded.PanelState(0), vlCarModelType::kIntact);
+    EXPECT_EQ(loaded.GetPanelModel(0, 0), intact);
+}
+
+TEST_F(CarModelTypeTest, PanelsOutOfRangeOrBadStatesAreRefused)
+{
+    Model("vp_test_pnl_hd_udmg_h");
+    vlCarModelType& loaded = Load("vp_test", false, true);
+    for (int panel : {-1, vlCarModelType::kPanels})
+        EXPECT_EQ(loaded.GetPanelModel(panel, 0), nullptr) << panel;
+    loaded.SetPanelState(3, 7);
+    loaded.SetPanelState(11, 1);
+    EXPECT_EQ(loaded.PanelState(3), vlCarModelType::kIntact);
+    // Without damage the damaged panel looks intact.
+    loaded.SetPanelState(3, vlCarModelType::kDamaged);
+    EXPECT_EQ(loaded.GetPanelModel(3, 0), loaded.GetPanelModel(3, 1));
+    EXPECT_NE(loaded.GetPanelModel(3, 0), nullptr);
+}
+
+} // namespace
