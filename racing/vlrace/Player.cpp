@@ -246,6 +246,7 @@ void vlPlayer::Update()
     RefreshDebugPosition();
     if (m_camera) {
         m_camera->UpdateWipeout();
+        m_camera->PlaceListener();
         m_camera->Update();
         m_camera->HandleInput();
     }

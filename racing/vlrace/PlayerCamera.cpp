@@ -20,6 +20,7 @@
 #include "racing/zel/src/input/Input.h"
 #include "racing/zel/src/phcore/bodies/RigidBody.h"
 #include "racing/zel/src/phcore/level/Level.h"
+#include "racing/zel/src/snd_control/Control3D.h"
 #include "racing/zel/src/vehicle/Driver.h"
 #include "racing/zel/src/vehicle/Gyro.h"
 #include "racing/zel/src/vehicle/Transmission.h"
@@ -210,6 +211,19 @@ void vlPlayerCamera::Reset()
     m_pov.ReverseOn = 0;
     Select(camViewCS::kImmediate, -1.0f);
     m_view.Reset();
+}
+
+void vlPlayerCamera::PlaceListener() const
+{
+    if (!m_view.current)
+        return;
+    // The camera looks along -c.
+    const Matrix34& camera = m_view.current->matrix;
+    Vector3 rows[4] = {camera.a, camera.b, camera.c, camera.d};
+    rows[3].AddScaled(camera.c, 2.0f);
+    Vector3 hearing = camera.d;
+    hearing.Subtract(camera.c);
+    sndSetListener(rows, &hearing, false);
 }
 
 void vlPlayerCamera::UpdateWipeout()

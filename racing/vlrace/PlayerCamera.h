@@ -7,7 +7,7 @@
 // "%s_cinematic") in "tune/camera".
 //
 // The player steps it every frame: UpdateWipeout (crashes take the wipeout camera, blended in
-// from a chase camera), Update (the chosen camera is kept ready while another is shown) and
+// from a chase camera), PlaceListener (the 3-D sound listener follows the camera), Update (the chosen camera is kept ready while another is shown) and
 // HandleInput (CAM_UP and CAM_DOWN choose, LOOKBACK looks back, stunts call the cinematic
 // camera); the draw calls SetView. The race resets it and may lend it a camera of its own
 // (SetExternal, borrowed until the next Select or Reset).
@@ -44,6 +44,9 @@ public:
     void SetupViewport(int splitMode, int viewportIndex);
 
     void UpdateWipeout();
+    // Places this frame's 3-D sound listener at the shown camera: its rows, its position moved
+    // two metres back, hearing one metre ahead of it (toward the car). Nothing without a camera.
+    void PlaceListener() const;
     void Update();
     void PausedUpdate() { m_replay.PausedUpdate(); }
     void HandleInput();

@@ -4,6 +4,7 @@
 #include "racing/vlgame/game/Game.h"
 
 #include "racing/vlgame/services/AudioManager.h"
+#include "racing/zel/src/snd_control/Control3D.h"
 #include "racing/vlgame/config/CityData.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/vlgame/game/GameState.h"
@@ -50,10 +51,13 @@ constexpr int kRaceVehicles = 19;
 vlGame* g_game = nullptr;
 bool    g_drawNothing = false;
 
+// The frame's sounds are mixed for the listeners the players placed; the next frame places
+// its own.
 void AudioUpdate()
 {
     if (vlAudioManager* audio = vlAudioManager::GetInstance())
         audio->Update();
+    sndEndListenerFrame();
 }
 
 bool SimPaused()

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "racing/vlcar/CarModel.h"
+#include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/services/WorldServices.h"
 #include "racing/vlrace/Control.h"
 #include "racing/vlrace/PlayerCamera.h"
@@ -17,6 +18,7 @@
 #include "racing/zel/src/gfx/DisplayOptions.h"
 #include "racing/zel/src/gfx/Pipeline.h"
 #include "racing/zel/src/gfx/Viewport.h"
+#include "racing/zel/src/snd_control/Control3D.h"
 
 #include "platform/direct3d9/Control.h"
 
@@ -104,6 +106,31 @@ TEST_F(PlayerCameraTest, ChaseThreeStaysBehindTheMovingCarWithinItsLimits)
     }
     EXPECT_NEAR(car->GetCarSim()->GetSpeed(), 20.0f, 1.0f);
     EXPECT_LT(car->GetMatrix()->d.z, -150.0f);   // it did drive
+}
+
+// The sounds are heard from the shown camera: its rows, its position 2 m behind it and its
+// hearing 1 m ahead, so a car sound is heard at full strength from the chase camera.
+TEST_F(PlayerCameraTest, TheListenerFollowsTheShownCamera)
+{
+    vlPlayerCamera& set = Make(vlPlayerCamera::kChase3);
+    for (int frame = 0; frame < 60; ++frame) {
+        DriveAt(20.0f);
+        GameFrame();
+        CameraFrame();
+    }
+    vlAudioManager::Create(true);
+    sndEndListenerFrame();
+    set.PlaceListener();
+    ASSERT_EQ(sndListenerCount(), 1);
+    const Matrix34&    camera = set.View().current->matrix;
+    const sndListener& listener = sndGetListener(0);
+    EXPECT_LT((listener.forward - camera.c).Mag(), 1e-5f);
+    EXPECT_LT((listener.position - (camera.d + camera.c * 2.0f)).Mag(), 1e-4f);
+    EXPECT_LT((listener.hearing - (camera.d - camera.c)).Mag(), 1e-4f);
+    // Inside a car sound's 15 m of full strength.
+    EXPECT_LT((listener.hearing - car->GetMatrix()->d).Mag(), 15.0f);
+    sndEndListenerFrame();
+    vlAudioManager::Destroy();
 }
 
 TEST_F(PlayerCameraTest, WallBetweenCarAndGoalKeepsTheCameraOnTheCarsSide)

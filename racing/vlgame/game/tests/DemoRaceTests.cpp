@@ -1,9 +1,12 @@
 // The demo in data/ run through the program's entry as a player would meet it: a hook in place
 // of the front end's menus asks for "Demo Sprint", a scripted driver takes the player's car round
-// both laps by the arrow keys, the results come, and request 13 replays the race to its end.
+// both laps by the arrow keys, its engine heard through the headless output, the results come,
+// and request 13 replays the race to its end.
 // Another run draws with OpenGL and keeps pictures at fixed moments (legal screen, loading band,
 // the race under way), which equal the kept references and repeat, with the log, on a second run.
 
+#include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarAudio.h"
 #include "racing/vlgame/demo/DemoContent.h"
 #include "racing/vlgame/frontend/LoadingScreen.h"
 #include "racing/vlgame/game/GameMain.h"
@@ -18,12 +21,15 @@
 #include "racing/zel/src/file/LocalDevice.h"
 #include "racing/zel/src/file/Stream.h"
 #include "racing/zel/src/gfx/Pipeline.h"
+#include "racing/zel/src/snd_control/Control3D.h"
 
+#include "platform/audio/headless/HeadlessAudio.h"
 #include "platform/direct3d9/Control.h"
 #include "platform/win32/headless/Headless.h"
 #include "platform/win32/system/Clock.h"
 #include "platform/win32/system/KernelObject.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -45,7 +51,32 @@ struct DemoRun {
     std::uint32_t  bandStart = 0;
     unsigned       framesSeen = 0;
     Picture        legal, band, race;
+    // The player's engine and the mix heard over the race's frames kEngineFrom to kEngineTo.
+    int            engineFrames = 0;
+    double         raceRms = 0.0;
 };
+constexpr int kEngineFrom = 240, kEngineTo = 300;
+
+bool EnginePlaying(const vlPlayer& player)
+{
+    vlCarAudio* audio = player.GetCar() ? player.GetCar()->GetCarAudio() : nullptr;
+    if (!audio)
+        return false;
+    for (vlCarAudio::Layer layer : {vlCarAudio::kUnstressed, vlCarAudio::kStressed})
+        if (const sndControl3D* control = audio->GetLayer(layer).GetControl(0); control && control->IsPlaying())
+            return true;
+    return false;
+}
+
+// Root mean square of both channels of the headless output's capture.
+double CaptureRms()
+{
+    const std::vector<std::int16_t> capture = HeadlessAudioCapture();
+    double sum = 0.0;
+    for (const std::int16_t sample : capture)
+        sum += double(sample) * sample;
+    return capture.empty() ? 0.0 : std::sqrt(sum / double(capture.size()));
+}
 DemoRun* gRun = nullptr;
 
 void WatchDemo()
@@ -66,6 +97,12 @@ void WatchDemo()
         if (state < vlRaceStateDerived::kResults)
             run->driver.Step(vlGetPlayer(0)->GetMatrix());
         ++run->racingFrames;
+        if (run->racingFrames == kEngineFrom)
+            HeadlessAudioClearCapture();
+        if (run->racingFrames > kEngineFrom && run->racingFrames <= kEngineTo)
+            run->engineFrames += EnginePlaying(*vlGetPlayer(0));
+        if (run->racingFrames == kEngineTo)
+            run->raceRms = CaptureRms();
         if (run->stopAfter && run->racingFrames == run->stopAfter)
             run->race = BackBufferPicture();
         if (state == vlRaceStateDerived::kResults && !run->replayAsked && !run->stopAfter) {
@@ -186,6 +223,9 @@ TEST_F(DemoRace, ScriptedDriveFinishesBothLapsAndTheReplayRunsToTheEnd)
     for (const char* racer : {"1", "2"})
         EXPECT_TRUE(std::regex_search(race, std::regex(std::string(R"(Result [23]: racer )") + racer + ", time ")))
             << "racer " << racer << " unplaced in:\n" << race.substr(race.find("Result 1:"));
+    // The player's engine is heard under way: its hum plays and the mix is far from silent.
+    EXPECT_EQ(run.engineFrames, kEngineTo - kEngineFrom);
+    EXPECT_GT(run.raceRms, 100.0);
     // Request 13 replays the race from its start to the end of its recording, keeping to it.
     EXPECT_TRUE(run.replayEnded);
     EXPECT_GT(run.replayFrames, 0);
