@@ -4,6 +4,7 @@
 #include "racing/vlai/Opponent.h"
 
 #include "racing/vlgame/world/ObstacleGrid.h"
+#include "racing/vlgame/world/tests/BoxObstacle.h"
 
 #include "platform/win32/system/Console.h"
 
@@ -15,40 +16,6 @@
 #include <vector>
 
 namespace {
-
-// A box 2 m wide and 5 m long whose matrix, velocity and kind the test sets; a truck carries a
-// trailer.
-class Box : public aiObstacle {
-public:
-    Box(const Vector3& at, const Vector3& velocity = {0.0f, 0.0f, 0.0f}, int kind = kAmbient)
-        : m_velocity(velocity), m_kind(kind)
-    {
-        m_matrix = Matrix34({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, at);
-    }
-    const Matrix34& GetMatrix() const override { return m_matrix; }
-    Vector3         GetVelocity() const override { return m_velocity; }
-    float           GetExtents(float& halfWidth, float& halfLength) const override
-    {
-        halfWidth = 1.0f;
-        halfLength = 2.5f;
-        return 2.7f;
-    }
-    int  GetObstacleKind() const override { return m_kind; }
-    bool GetTrailer(Matrix34& trailer, Vector3& boxCentre) const override
-    {
-        if (!m_trailer)
-            return false;
-        trailer = m_matrix;
-        trailer.d = m_matrix.d + Vector3{0.0f, 0.0f, 8.0f};
-        boxCentre = {0.0f, 0.5f, 0.0f};
-        return true;
-    }
-
-    Matrix34 m_matrix;
-    Vector3  m_velocity;
-    int      m_kind;
-    bool     m_trailer = false;
-};
 
 class DetourTest : public ::testing::Test {
 protected:
@@ -75,16 +42,16 @@ protected:
         boxes.clear();   // leave the grid before it goes
         SetConsoleCapture(nullptr);
     }
-    Box& Add(const Vector3& at, const Vector3& velocity = {0.0f, 0.0f, 0.0f}, int kind = aiObstacle::kAmbient)
+    BoxObstacle& Add(const Vector3& at, const Vector3& velocity = {0.0f, 0.0f, 0.0f}, int kind = aiObstacle::kAmbient)
     {
-        boxes.push_back(std::make_unique<Box>(at, velocity, kind));
+        boxes.push_back(std::make_unique<BoxObstacle>(at, velocity, kind));
         grid.Update(*boxes.back());
         return *boxes.back();
     }
 
     std::string                       console;
     aiObstacleGrid                    grid;
-    std::vector<std::unique_ptr<Box>> boxes;
+    std::vector<std::unique_ptr<BoxObstacle>> boxes;
     Vector3                           points[12];
     Vector3                           directions[12];
     aiDetourFrame                     frame;
@@ -93,7 +60,7 @@ protected:
 
 TEST_F(DetourTest, GatherKeepsTheNearestAndBlocksOnlyWhatLiesInTheWay)
 {
-    Box& ahead = Add({20.0f, 0.0f, 0.0f});
+    BoxObstacle& ahead = Add({20.0f, 0.0f, 0.0f});
     opponent.GatherObstacles(frame);
     EXPECT_EQ(opponent.NearbyCount(), 1);
     ASSERT_EQ(opponent.BlockingCount(), 1);
@@ -157,7 +124,7 @@ TEST_F(DetourTest, CrossingTruckWithTrailerBecomesTwoBoxes)
     };
     for (const auto& c : cases) {
         boxes.clear();
-        Box& truck = Add({20.0f, 0.0f, 0.0f});
+        BoxObstacle& truck = Add({20.0f, 0.0f, 0.0f});
         truck.m_trailer = c.trailer;
         if (c.alongPath)
             truck.m_matrix = Matrix34({0, 0, -1}, {0, 1, 0}, {1, 0, 0}, truck.m_matrix.d);

@@ -4,32 +4,13 @@
 
 #include "racing/vlgame/world/Obstacle.h"
 #include "racing/vlgame/world/ObstacleGrid.h"
+#include "racing/vlgame/world/tests/BoxObstacle.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
-
-class Box : public aiObstacle {
-public:
-    Box(const Vector3& at, const Vector3& velocity) : m_velocity(velocity)
-    {
-        m_matrix = Matrix34({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, at);
-    }
-    const Matrix34& GetMatrix() const override { return m_matrix; }
-    Vector3         GetVelocity() const override { return m_velocity; }
-    float           GetExtents(float& halfWidth, float& halfLength) const override
-    {
-        halfWidth = 1.0f;
-        halfLength = 2.5f;
-        return 2.7f;
-    }
-    int GetObstacleKind() const override { return kAmbient; }
-
-    Matrix34 m_matrix;
-    Vector3  m_velocity;
-};
 
 TEST(Obstacle, SweepMeetsWhatLiesAheadWithinReach)
 {
@@ -49,7 +30,7 @@ TEST(Obstacle, SweepMeetsWhatLiesAheadWithinReach)
         {"ahead, driving away faster", {30, 0, 0}, {30, 0, 0}, false},
     };
     for (const auto& c : cases) {
-        const Box box(c.at, c.velocity);
+        const BoxObstacle box(c.at, c.velocity);
         float     time = -1.0f;
         EXPECT_EQ(box.TestSweep({0, 0, 0}, {1, 0, 0}, 40.0f, {20, 0, 0}, 1.0f, &time), c.hit) << c.what;
         if (c.hit) {
@@ -57,7 +38,7 @@ TEST(Obstacle, SweepMeetsWhatLiesAheadWithinReach)
         }
     }
     Vector3 a, b, c, d;
-    Box(Vector3{30, 0, 0}, Vector3{0, 0, 2}).PassingCorners(0.5f, {1, 0, 0}, 0.5f, a, b, c, d);
+    BoxObstacle(Vector3{30, 0, 0}, Vector3{0, 0, 2}).PassingCorners(0.5f, {1, 0, 0}, 0.5f, a, b, c, d);
     EXPECT_FLOAT_EQ(a.x, 29.0f);
     EXPECT_FLOAT_EQ(a.z, 1.0f - 3.0f);   // centre z 1, across 2.5 + 0.5
     EXPECT_FLOAT_EQ(d.x, 31.0f);
@@ -69,8 +50,8 @@ TEST(ObstacleGrid, CellsQueriesAndLeaving)
     aiObstacleGrid grid;
     grid.Build({0, 0, 0}, {500, 0, 500});   // 10 x 10 cells of 50 m
     ASSERT_EQ(grid.CellCount(), 100);
-    auto first = std::make_unique<Box>(Vector3{75, 0, 75}, Vector3{0, 0, 0});
-    Box  second(Vector3{80, 0, 80}, Vector3{0, 0, 0});
+    auto first = std::make_unique<BoxObstacle>(Vector3{75, 0, 75}, Vector3{0, 0, 0});
+    BoxObstacle  second(Vector3{80, 0, 80}, Vector3{0, 0, 0});
     grid.Update(*first);
     grid.Update(second);
     EXPECT_EQ(first->gridCell, 11);
