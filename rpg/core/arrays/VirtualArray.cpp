@@ -12,6 +12,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -79,6 +83,17 @@ const CStr& GetEmptyDescription()
 }
 
 // ---- CVirtualArrayBase ------------------------------------------------------------------------
+
+// Names the file-name fall-back missed since the items last changed, found by any string view.
+struct CVirtualArrayBase::SMissedNames {
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_set<std::string, Hash, std::equal_to<>> names;
+};
+
+CVirtualArrayBase::CVirtualArrayBase() = default;
 
 CVirtualArrayBase::~CVirtualArrayBase()
 {
@@ -194,13 +209,29 @@ std::uint32_t CVirtualArrayBase::FindByFileName(const char* name) const
 {
     if (!name)
         return kNoIndex;
+    if (m_pMissedNames && m_pMissedNames->names.contains(std::string_view(name)))
+        return kNoIndex;
     const char* wanted = GetFileNamePart(name);
     for (std::uint32_t i = 0, count = GetCount(); i < count; ++i) {
         const char* itemName = GetItemName(i);
         if (itemName && CompareItemNames(GetFileNamePart(itemName), wanted) == 0)
             return i;
     }
+    if (m_pMissedNames && m_pMissedNames->names.size() < kRememberedMisses)
+        m_pMissedNames->names.emplace(name);
     return kNoIndex;
+}
+
+void CVirtualArrayBase::RememberMissedNames()
+{
+    if (!m_pMissedNames)
+        m_pMissedNames = std::make_unique<SMissedNames>();
+}
+
+void CVirtualArrayBase::ForgetMissedNames() const
+{
+    if (m_pMissedNames)
+        m_pMissedNames->names.clear();
 }
 
 std::uint32_t CVirtualArrayBase::FindOrReportString(const CStr& name, std::uint32_t hint) const

@@ -9,12 +9,14 @@
 // "Fatal Not Found Error" box and ends the process with -1.
 //
 // An index is unsigned; `kNoIndex` (-1) means "not found". Look-ups never fail otherwise and
-// accept any name; a null name finds nothing. The sorted flag is the owner's promise that the
+// accept any name; a null name finds nothing. A list that says when its items change may let
+// the file-name fall-back remember its misses (RememberMissedNames). The sorted flag is the owner's promise that the
 // items are in case-insensitive name order; binary search is wrong while it does not hold.
 // Each array may take a small network index (on first request), which it gives back when
 // destroyed. Main thread only.
 
 #include <cstdint>
+#include <memory>
 
 class CStr;
 class CObject;
@@ -28,7 +30,7 @@ int CompareItemNames(const char* a, const char* b);
 
 class CVirtualArrayBase {
 public:
-    CVirtualArrayBase() = default;
+    CVirtualArrayBase();
     CVirtualArrayBase(const CVirtualArrayBase&) = delete;
     CVirtualArrayBase& operator=(const CVirtualArrayBase&) = delete;
     virtual ~CVirtualArrayBase();
@@ -89,10 +91,20 @@ protected:
     // The index when item `index` exists and is named `name`; else kNoIndex.
     std::uint32_t MatchAt(const char* name, std::uint32_t index) const;
 
+    // For lists that call ForgetMissedNames whenever their items change: from then on
+    // FindByFileName remembers the names it missed (the first kRememberedMisses), and asked
+    // again they miss at once instead of comparing every item's file-name part again.
+    static constexpr std::uint32_t kRememberedMisses = 64;
+    void RememberMissedNames();
+    void ForgetMissedNames() const;
+
 private:
+    struct SMissedNames;
+
     [[noreturn]] void ReportNotFound(const char* name) const;
 
-    std::uint32_t m_nNetworkIndex = kNoIndex;
+    std::uint32_t                 m_nNetworkIndex = kNoIndex;
+    std::unique_ptr<SMissedNames> m_pMissedNames;   // null while the list does not remember
 };
 
 class CVirtualArray : public CVirtualArrayBase {

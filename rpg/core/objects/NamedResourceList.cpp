@@ -13,12 +13,8 @@
 #include "platform/win32/system/Process.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
-
-// How many missed names a list remembers: the few that rules ask for each frame.
-constexpr std::size_t kRememberedMisses = 8;
 
 // "Resources" + "/", or nothing for an empty folder.
 CStr WithSeparator(const CStr& folder)
@@ -43,6 +39,7 @@ CStr WithSeparator(const CStr& folder)
 CNamedResourceListBase::CNamedResourceListBase(const char* extension, const char* cacheExtension)
     : m_pszExtension(extension), m_pszCacheExtension(cacheExtension)
 {
+    RememberMissedNames();
 }
 
 CNamedResourceListBase::~CNamedResourceListBase() { DeleteEntries(); }
@@ -56,7 +53,7 @@ void CNamedResourceListBase::DeleteEntries()
         delete entry;
     }
     m_Entries.Clear();
-    m_misses.clear();
+    ForgetMissedNames();
 }
 
 void CNamedResourceListBase::AddEntry(const char* name)
@@ -65,7 +62,7 @@ void CNamedResourceListBase::AddEntry(const char* name)
     entry->m_name = name;
     entry->m_Usage.Clear();
     m_Entries.Append(entry);
-    m_misses.clear();
+    ForgetMissedNames();
 }
 
 void CNamedResourceListBase::FinishScan()
@@ -77,7 +74,7 @@ void CNamedResourceListBase::FinishScan()
         return CompareItemNames(a->m_name.GetCString(), b->m_name.GetCString()) < 0;
     });
     SetSorted(true);
-    m_misses.clear();
+    ForgetMissedNames();
     for (std::uint32_t i = m_Entries.GetCount(); i-- > 1;) {
         if (m_Entries[i]->m_name.CompareNoCase(m_Entries[i - 1]->m_name) != 0) continue;
         delete m_Entries[i]->m_pObject;
@@ -298,12 +295,7 @@ std::uint32_t CNamedResourceListBase::GetCount() const
 std::uint32_t CNamedResourceListBase::FindIndexByName(const char* name, std::uint32_t hint) const
 {
     RescanIfNeeded();
-    if (!name) return kNoIndex;
-    for (const CStr& missed : m_misses)
-        if (std::strcmp(missed.GetCString(), name) == 0) return kNoIndex;
-    const std::uint32_t index = CTypedVirtualArray::FindIndexByName(name, hint);
-    if (index == kNoIndex && m_misses.size() < kRememberedMisses) m_misses.emplace_back(name);
-    return index;
+    return CTypedVirtualArray::FindIndexByName(name, hint);
 }
 
 void CNamedResourceListBase::GetListName(CStr& name) const { name = m_listName; }

@@ -34,7 +34,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 class CObject;
 
@@ -133,9 +132,6 @@ private:
     CStr                       m_folderPath;      // the folder text with that '|' turned into '/'
     CStr                       m_listName;
     std::unique_ptr<CNameTree> m_pNameTree;
-    // Names looked up and missed since the entries last changed (a few, the first missed):
-    // asked again, they miss at once instead of comparing every entry's file-name part again.
-    mutable std::vector<CStr>  m_misses;
     std::uint8_t               m_bScanned = 0;
     std::uint8_t               m_bRescan  = 0;
     CStr                       m_folderText;

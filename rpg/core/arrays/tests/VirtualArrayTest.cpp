@@ -36,6 +36,9 @@ public:
 
     mutable int m_nReads = 0;
 
+protected:
+    void SetName(std::uint32_t index, const char* name) { m_Names[index] = name; }
+
 private:
     std::vector<const char*> m_Names;
     const char*              m_ListName;
@@ -95,6 +98,51 @@ TEST(VirtualArray, BinarySearchInSortedLists)
     EXPECT_EQ(one.m_nReads, 1);
     CTestArray none({});
     EXPECT_EQ(none.BinarySearch("x", kNoIndex), kNoIndex);
+}
+
+// A sorted list that remembers its misses and forgets them when told its names changed.
+class CRememberingArray : public CTestArray {
+public:
+    explicit CRememberingArray(std::vector<const char*> names) : CTestArray(std::move(names))
+    {
+        SetSorted(true);
+        RememberMissedNames();
+    }
+    void Rename(std::uint32_t index, const char* name)
+    {
+        SetName(index, name);
+        ForgetMissedNames();
+    }
+};
+
+TEST(VirtualArray, RememberedMissesMissAtOnceUntilTheItemsChange)
+{
+    CRememberingArray list({"Armour/Helm", "Boots", "Cloak", "Gloves"});
+    list.BinarySearch("Missing", kNoIndex);
+    const int binarySearch = list.m_nReads;   // what every missing name below costs at least
+    // Far more names than a frame's rules ask for: each is remembered on its first miss.
+    std::vector<std::string> missing;
+    for (int i = 0; i < 40; ++i)
+        missing.push_back("Missing " + std::to_string(i));
+    for (const std::string& name : missing)
+        EXPECT_EQ(list.FindIndexByName(name.c_str(), kNoIndex), kNoIndex);
+    list.m_nReads = 0;
+    for (const std::string& name : missing)
+        EXPECT_EQ(list.FindIndexByName(name.c_str(), kNoIndex), kNoIndex);
+    EXPECT_EQ(list.m_nReads, 40 * binarySearch);   // no file-name scan any more
+
+    EXPECT_EQ(list.FindIndexByName("Helm", kNoIndex), 0u);   // the fall-back still finds
+    EXPECT_EQ(list.FindIndexByName("Ring", kNoIndex), kNoIndex);
+    list.Rename(0, "Armour/Ring");
+    EXPECT_EQ(list.FindIndexByName("Ring", kNoIndex), 0u);
+
+    // A list that does not say when it changes keeps scanning.
+    CTestArray plain({"Boots", "Cloak"});
+    plain.SetSorted(true);
+    EXPECT_EQ(plain.FindIndexByName("Ring", kNoIndex), kNoIndex);
+    plain.m_nReads = 0;
+    EXPECT_EQ(plain.FindIndexByName("Ring", kNoIndex), kNoIndex);
+    EXPECT_GT(plain.m_nReads, 2);
 }
 
 TEST(VirtualArray, NetworkIndicesAreReusedLastFreedFirst)
