@@ -214,7 +214,12 @@ void uiWidget::RunHandlers(std::uint32_t key, std::uint32_t id, uiEventData* pay
         const std::uint32_t version = m_handlerVersion;
         if (uiWidget* target = root->FindSlotById(entry.targetId); target && (target->m_flags & kReceivesEvents)) {
             uiHold hold(target);
-            (target->*entry.handler)(sender, id, payload);
+            // Most entries name the standard handler: a direct call saves the member-pointer
+            // thunk on the common path.
+            if (entry.handler == &uiWidget::StandardHandler)
+                target->ReceiveEvent(sender, id, payload);
+            else
+                (target->*entry.handler)(sender, id, payload);
         }
         it = version == m_handlerVersion ? it + 1 : next();
     }

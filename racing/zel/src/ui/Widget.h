@@ -65,6 +65,10 @@ public:
     uiWidget(const uiWidget&) = delete;
     uiWidget& operator=(const uiWidget&) = delete;
 
+    // Counting is the base's; final, so that the holds a post takes on every target it calls
+    // are direct increments instead of two virtual calls.
+    int AddRef() final { return datRefCount::AddRef(); }
+    int Release() final { return datRefCount::Release(); }
     virtual void ReleaseRef();
     virtual void Destroy();
     virtual void HandleEvent(uiWidget* sender, std::uint32_t id, uiEventData* payload);
