@@ -291,6 +291,13 @@ vlUiAsyncIo::~vlUiAsyncIo()
 
 vlUiAsyncIo* vlUiAsyncIo::GetInstance() { return g_instance; }
 
+const char* vlUiAsyncIo::GetVehicleName(int index) const
+{
+    if (index < 0 || index >= kVehicleCount || m_names[static_cast<std::size_t>(index)].empty())
+        return nullptr;
+    return m_names[static_cast<std::size_t>(index)].c_str();
+}
+
 void vlUiAsyncIo::CreateVehicleRecords()
 {
     if (argIsSet("logresources"))

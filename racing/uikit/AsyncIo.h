@@ -59,6 +59,8 @@ public:
     bool                 IsVehicleLoaded(int index) const;
     // 0 without a record, else the number of variants found, at least 1.
     int                  GetVariantCount(int index) const;
+    // The car table's identifier of vehicle `index`; null outside the table or for an empty entry.
+    const char*          GetVehicleName(int index) const;
 
     // Makes the 32 vehicle records (none with the option logresources): found in the archive,
     // or loaded when loading up front.

@@ -5,16 +5,22 @@
 #include <cstring>
 
 #include "racing/uikit/AsyncIo.h"
+#include "racing/uikit/Group.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/gfx/CubeMap.h"
 #include "racing/zel/src/gfx/DisplayOptions.h"
 #include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/parse/Parser.h"
+#include "racing/zel/src/snd_control/Bank.h"
+#include "racing/zel/src/snd_control/BankMgr.h"
+#include "racing/zel/src/snd_control/Control.h"
 
 namespace {
 
 constexpr std::uint32_t kColourWithAlpha = 5, kDepth = 20;
+constexpr char          kSoundBank[] = "fesequence";
+constexpr float         kSoundVolume = 0.3f;
 
 // What every live view draws through.
 struct Shared {
@@ -26,6 +32,33 @@ struct Shared {
 Shared g_shared;
 
 vlUiAsyncIo* Loader() { return vlUiAsyncIo::GetInstance(); }
+
+// The stream of a car's front-end sound: "frontend\<car>".
+void StreamName(char* out, std::size_t size, const char* car) { std::snprintf(out, size, "frontend\\%s", car); }
+
+// One more user of the sound bank. Made with the streams of the loader's cars the first time; a
+// bank that exists already is shared, not made again, so that no view's control is left with a
+// sound of a bank another view replaced.
+bool UseSoundBank()
+{
+    sndBankMgr* banks = sndBankMgr::GetInstance();
+    if (!banks)
+        return false;
+    if (sndBank* bank = banks->FindBank(kSoundBank)) {
+        bank->AddReference();
+        return true;
+    }
+    sndBank* bank = banks->CreateBank(kSoundBank, sndBank::kEntries);
+    const vlUiAsyncIo* loader = Loader();
+    for (int i = 0; loader && i < vlUiAsyncIo::kVehicleCount; ++i) {
+        if (const char* car = loader->GetVehicleName(i)) {
+            char stream[64];
+            StreamName(stream, sizeof stream, car);
+            bank->RegisterStream(stream, false);
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -42,10 +75,16 @@ vlUiVehicle3d::vlUiVehicle3d(const char* name, int priority, uiMaster* parent) :
         g_shared.cube = new gfxCubeMap;
         g_shared.cube->Init(kCubeFaceSize, 0.01f, 1000.0f);
     }
+    m_usesSoundBank = UseSoundBank();
+    m_sound = vlUiPauseSound(nullptr);
+    m_sound->SetVolume(kSoundVolume);
 }
 
 vlUiVehicle3d::~vlUiVehicle3d()
 {
+    delete m_sound;
+    if (sndBankMgr* banks = sndBankMgr::GetInstance(); banks && m_usesSoundBank)
+        banks->UnloadBank(kSoundBank);
     if (--g_shared.views == 0) {
         gfxReleaseTexture(g_shared.target);
         gfxReleaseTexture(g_shared.depth);
@@ -177,4 +216,23 @@ void vlUiVehicle3d::RenderIcon(int index, float, bool current)
     angle = AdjustSpin(angle) + datClock::GetFrameTime() * DefaultSpin;
     if (Loader())
         Loader()->GetVehicle(m_icons[index].key, current ? m_currentVariant : m_previousVariant);
+}
+
+void vlUiVehicle3d::OnIconShown()
+{
+    const char* car = Loader() && m_currentIcon >= 0 ? Loader()->GetVehicleName(m_icons[m_currentIcon].key) : nullptr;
+    m_sound->Stop();
+    if (!car)
+        return;
+    char stream[64], sound[80];
+    StreamName(stream, sizeof stream, car);
+    std::snprintf(sound, sizeof sound, "Stream:%s", stream);
+    if (m_sound->AttachByName(sound))
+        m_sound->Play();
+}
+
+void vlUiVehicle3d::BeginExit()
+{
+    vlUiIconTable::BeginExit();
+    m_sound->Stop();
 }

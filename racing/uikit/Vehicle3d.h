@@ -9,11 +9,15 @@
 // 512 x 512 colour target, its depth texture and a cube map of face size 128: the first view makes
 // them, the last one gone releases them, so destroying one of two views leaves the other drawing.
 // The loader is reached through vlUiAsyncIo::GetInstance and may be absent (then nothing shows).
+// A car that starts to fade in plays its stream "frontend\<car>" from the bank "fesequence",
+// which the live views share: the first registers the streams of the loader's cars, the last
+// one gone unloads it.
 
 #include "racing/uikit/IconTable.h"
 
 class gfxCubeMap;
 class gfxTexture;
+class sndControl;
 
 // A vehicle view's display type: the base's fields, the camera, the lights and the car's spin.
 struct vlUiVehicle3dType : vlUiIconBase::DisplayType {
@@ -68,6 +72,8 @@ public:
     void SetCurrentIcon(vlUiFlowControl::SelectionGroup* group, vlUiFlowControl::Item* item, bool startDelay) override;
     bool IsIconReady(int index, bool current) override;
     void RenderIcon(int index, float opacity, bool current) override;
+    void OnIconShown() override;
+    void BeginExit() override;
     virtual bool  IsShowing() const { return IsEnabled() || m_visible; }
     // A car viewer adds the player's rotation here.
     virtual float AdjustSpin(float angle) { return angle; }
@@ -78,10 +84,14 @@ public:
     DisplayType&       GetDisplayType(int index) { return m_types[index]; }
     // The shared colour target (null when none exists).
     static gfxTexture* SharedTarget();
+    // The control that plays the cars' front-end sounds.
+    sndControl* GetSound() const { return m_sound; }
 
 private:
     float        m_currentAngle = 0.0f;
     float        m_previousAngle = 0.0f;
     std::int32_t m_currentVariant = 0;
     std::int32_t m_previousVariant = 0;
+    sndControl*  m_sound = nullptr;   // owned
+    bool         m_usesSoundBank = false;   // holds a reference on the shared sound bank
 };

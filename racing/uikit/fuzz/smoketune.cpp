@@ -1,7 +1,8 @@
-// The smoke's and the backdrop's UI tune file read into a test screen on the memory renderer,
-// then updated and drawn for a few frames (the picture redrawn, shown and tinted). Malformed
-// values end in a caught fatal report, after which nothing is drawn; values out of range are
-// held or ignored where read.
+// The smoke's, the backdrop's and a vehicle view's UI tune file read into a test screen on the
+// memory renderer, then updated and drawn for a few frames (the picture redrawn, shown and
+// tinted; the view's selection moved, a variant asked for and its exit begun). Malformed values
+// end in a caught fatal report, after which nothing is drawn; values out of range are held or
+// ignored where read.
 // Inputs up to 64 KiB: the tune file of one screen.
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "racing/uikit/Backdrop.h"
 #include "racing/uikit/Group.h"
 #include "racing/uikit/Smoke.h"
+#include "racing/uikit/Vehicle3d.h"
 #include "racing/uikit/fuzz/FuzzRenderer.h"
 #include "racing/vlgame/game/Clock.h"
 #include "racing/zel/src/core/Output.h"
@@ -51,8 +53,29 @@ public:
         vlUiGroup::BuildContents();
         new vlUiBackground("Backdrop", 0);
         smoke = new vlUiSmoke("Smoke", 1);
+        // Two cars of one level, each with its own icon record and display type.
+        group = new vlUiFlowControl::SelectionGroup(100, 1);
+        for (int car = 0; car < 2; ++car)
+            group->AddItemWithText("car", "icon", car, nullptr, car, false);
+        flow = new vlUiFlowControl;
+        flow->SetFirstGroup(group.Get());
+        flow->Restart();
+        cars = new vlUiVehicle3d("Cars", 2);
+        cars->SetFlowControl(flow.Get());
+        cars->AddDisplayType("Regular");
+        cars->AddDisplayType("Small");
+        cars->AddIcon(1, "first", 0, 0);
+        cars->AddIcon(1, "second", 1, 1);
+        cars->PrepareForUsage();
+        cars->EnableTune(true);
     }
-    vlUiSmoke* smoke = nullptr;   // borrowed: the screen's master owns it
+    // Moves the view to the other car, or back.
+    void Select(int car) { cars->SetCurrentIcon(group.Get(), group->GetEntry(car)->item.Get(), car == 0); }
+
+    vlUiSmoke*                             smoke = nullptr;   // borrowed: the screen's master owns it
+    vlUiVehicle3d*                         cars = nullptr;    // borrowed, the same
+    uiRef<vlUiFlowControl::SelectionGroup> group;
+    uiRef<vlUiFlowControl>                 flow;
 };
 
 }  // namespace
@@ -65,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StartRenderer();
     static datAssetManagerFlat assets;
     datAssetManager::SetBasePath((Folder().Path().string() + "/").c_str());
-    for (const char* file : {"Fuzz.ui", "Smoke.ui", "Backdrop.ui"})
+    for (const char* file : {"Fuzz.ui", "Smoke.ui", "Backdrop.ui", "Cars.ui"})
         Folder().WriteFile(file, data, size);
     datClock::Reset();
     datClock::SetFixedFrameTime(0.25f);
@@ -77,13 +100,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A file that ends the program in a fatal report is not drawn.
     const bool ended = CatchProcessExit([&] { root->LoadTune(); }).has_value();
     const float tint[4] = {0.5f, 0.25f, 1.0f, 1.0f};
+    if (!ended) {
+        screen->cars->SetEnabled(true);
+        screen->cars->Reset();
+    }
     for (int frame = 0; !ended && frame < 4; ++frame) {
         datClock::Update();
         root->Update();
         root->DoRendering();
         if (screen->smoke)
             screen->smoke->GetTintedPicture(tint);
+        screen->Select(frame % 2);
+        screen->cars->SetVariant(frame - 2);
     }
+    if (!ended)
+        screen->cars->BeginExit();
     screen->Destroy();
     screen.Reset();
     root.Reset();

@@ -6,6 +6,10 @@
 #include "racing/uikit/Vehicle3d.h"
 #include "racing/uikit/tests/MenuTestSupport.h"
 #include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
+#include "racing/zel/src/snd_control/BankMgr.h"
+#include "racing/zel/src/snd_control/Control.h"
+#include "racing/zel/src/snd_control/Sound.h"
+#include "racing/zel/src/snd_control/SoundSystem.h"
 
 #include <filesystem>
 #include <fstream>
@@ -25,6 +29,32 @@ protected:
         if (view)
             view->Destroy();
         view.Reset();
+    }
+    // A loose car "car" whose body has one textured material: every texture is a picture here,
+    // so all five variants are found.
+    void WriteLooseCar()
+    {
+        ModelText body;
+        body.Position(0, 0, 0).Position(1, 0, 0).Position(0, 1, 0).Tex(0, 0).Tex(1, 0).Tex(0, 1);
+        body.Material("paint", 1, "car_paint").Packet(RigidPacket(3, 1, "tri 0 1 2\n"));
+        const auto folder = std::filesystem::path(content.scratch.folder) / "model";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / (std::string("car_BODY_UI_H.") + gfxModelExtension)) << body.Text();
+    }
+    // The view shows vehicle 0 as the only item of a one-level flow, with the display type's
+    // delays given.
+    void ShowCar(float startFadeInDelay = 3.0f, float fadeInDelay = 0.3f)
+    {
+        MakeFlow({2});
+        view->SetFlowControl(flow.Get());
+        view->SetEnabled(true);
+        view->AddDisplayType("Regular");
+        view->GetDisplayType(0).StartFadeInDelay = startFadeInDelay;
+        view->GetDisplayType(0).FadeInDelay = fadeInDelay;
+        view->AddIcon(static_cast<int>(groups[0]->GetId()), "car", 0, 0);   // vehicle 0
+        groups[0]->GetEntry(0)->item->SetSecondValue(0);
+        view->PrepareForUsage();
+        view->Reset();
     }
 
     uiRef<vlUiVehicle3d> view;
@@ -83,23 +113,8 @@ TEST_F(Vehicle3d, TuneFieldsAreNamedByTheirDisplayTypeAndIcon)
 
 TEST_F(Vehicle3d, VariantsWrapIntoTheLoadedCarsAndTheFadeInWaitsForIt)
 {
-    // A loose car whose body has one textured material: every texture is a picture here, so
-    // all five variants are found.
-    ModelText body;
-    body.Position(0, 0, 0).Position(1, 0, 0).Position(0, 1, 0).Tex(0, 0).Tex(1, 0).Tex(0, 1);
-    body.Material("paint", 1, "car_paint").Packet(RigidPacket(3, 1, "tri 0 1 2\n"));
-    const auto folder = std::filesystem::path(content.scratch.folder) / "model";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / (std::string("car_BODY_UI_H.") + gfxModelExtension)) << body.Text();
-
-    MakeFlow({2});
-    view->SetFlowControl(flow.Get());
-    view->SetEnabled(true);
-    view->AddDisplayType("Regular");
-    view->AddIcon(static_cast<int>(groups[0]->GetId()), "car", 0, 0);   // vehicle 0
-    groups[0]->GetEntry(0)->item->SetSecondValue(0);
-    view->PrepareForUsage();
-    view->Reset();
+    WriteLooseCar();
+    ShowCar();
     EXPECT_EQ(view->GetVariantCount(), 0);
     EXPECT_FALSE(view->IsIconReady(0, true));   // no loader yet
     {
@@ -115,6 +130,32 @@ TEST_F(Vehicle3d, VariantsWrapIntoTheLoadedCarsAndTheFadeInWaitsForIt)
         EXPECT_GT(view->GetCurrentOpacity(), 0.0f);
         EXPECT_LT(view->GetAngle(), 0.0f);   // turning at DefaultSpin
     }
+}
+
+TEST_F(Vehicle3d, ACarThatFadesInPlaysItsStreamFromTheBankTheViewsShare)
+{
+    sndSystem system(true, false, 0);
+    WriteLooseCar();
+    vlUiAsyncIo loader({"car"}, false);
+    view->Destroy();   // made before the sound system and the loader: made again with them
+    view = new vlUiVehicle3d("Cars", 3);
+    uiRef<vlUiVehicle3d> second(new vlUiVehicle3d("More", 4));
+    ShowCar(0.0f, 0.5f);
+    Frames(int(0.25f / kFrameTime));
+    EXPECT_EQ(view->GetSound()->GetSound(), nullptr);   // not before FadeInDelay
+    Frames(int(0.5f / kFrameTime));
+    ASSERT_NE(view->GetSound()->GetSound(), nullptr);
+    EXPECT_STREQ(view->GetSound()->GetSound()->GetName(), "frontend\\car");
+    EXPECT_EQ(view->GetSound()->GetVolume(), 0.3f);
+
+    view->BeginExit();
+    EXPECT_FALSE(view->GetSound()->IsActive());
+    second->Destroy();
+    second.Reset();
+    EXPECT_NE(system.BankMgr().FindSound("Stream:frontend\\car"), nullptr);   // still the first view's
+    view->Destroy();
+    view.Reset();
+    EXPECT_EQ(system.BankMgr().FindBank("fesequence"), nullptr);
 }
 
 TEST_F(Vehicle3d, TheSharedTargetGoesWithTheLastView)
