@@ -67,7 +67,13 @@ public:
     const Type&   GetDisplayType(int index) const { return m_types[index]; }
 
 protected:
-    const Type* TypeOf(int icon) const { return icon >= 0 ? &m_types[m_icons[icon].displayType] : nullptr; }
+    // Null for no icon, and for an icon whose display type (which a tune file may set) was not added:
+    // such an icon is not shown.
+    const Type* TypeOf(int icon) const
+    {
+        const int type = icon >= 0 ? m_icons[icon].displayType : -1;
+        return type >= 0 && type < m_typeCount ? &m_types[type] : nullptr;
+    }
 
     // Orders the icons by group id and key, as FindIcon expects.
     void SortIcons()

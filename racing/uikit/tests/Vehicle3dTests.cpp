@@ -111,6 +111,22 @@ TEST_F(Vehicle3d, TuneFieldsAreNamedByTheirDisplayTypeAndIcon)
     EXPECT_EQ(view->GetIcon(0).ViewerHeight, 3.0f);
 }
 
+TEST_F(Vehicle3d, AnIconTunedToADisplayTypeNotAddedIsNotShown)
+{
+    WriteLooseCar();
+    vlUiAsyncIo loader({"car"}, false);
+    ShowCar(0.0f, 0.0f);
+    content.Tune("en", "Cars", "id.car.DisplayTypeIdx 7\n");
+    view->EnableTune(true);
+    view->LoadTune();
+    ASSERT_EQ(view->GetIcon(0).displayType, 7);
+    for (const bool exiting : {false, true}) {
+        Frames(8);
+        EXPECT_EQ(view->GetCurrentOpacity(), 0.0f) << exiting;
+        view->BeginExit();
+    }
+}
+
 TEST_F(Vehicle3d, VariantsWrapIntoTheLoadedCarsAndTheFadeInWaitsForIt)
 {
     WriteLooseCar();
