@@ -6,7 +6,9 @@
 // stuck and copies the controller's wishes into the car's AI driver, which it steps.
 //
 // It is also the brain's owner: it moves the car for the brain, hands it the race's players and
-// obstacles and keeps the respawn point the drive states feed. The shared AI values ("tune/ai",
+// obstacles (and the players as the personality's rivals) and keeps the respawn point the drive
+// states feed. As a racer of the race (the car is held by that base) it is an obstacle: each
+// frame it drives, it enters itself in the level's obstacle grid. The shared AI values ("tune/ai",
 // class "global", file "default") are loaded again by every opponent's Init.
 //
 // Bad input: tune values that are not finite or out of range fall back to their defaults with
