@@ -53,6 +53,16 @@ struct aiBrainObstacle {
     Vector3 forward{0.0f, 0.0f, -1.0f};   // minus the third matrix row
     float   halfWidth = 1.0f, halfLength = 2.5f;
     int     type = 0;                     // 0 player, 1 opponent, 2 ambient vehicle
+    bool    shielded = false;             // power-up type 4 active
+};
+
+// Another car in the race as the personality dispatch sees it.
+struct aiBrainOther {
+    Vector3 position{0.0f, 0.0f, 0.0f};
+    int     index = 0;           // the opponent's index, or the player's
+    bool    isPlayer = false;
+    bool    shielded = false;    // power-up type 4 active: left alone
+    bool    sameTeam = false;    // a team race with both on one team
 };
 
 // The brain's owner (the opponent): what the brain does to its car and asks of the race.
@@ -76,6 +86,13 @@ public:
     virtual bool Obstacle(int index, aiBrainObstacle& out) const = 0;
     // The obstacles near the car as gathered in the last frame.
     virtual int NearbyObstacles(const aiBrainObstacle*& list) const = 0;
+    // The other cars the personality may act on, players first; their indices are those that
+    // Obstacle answers.
+    virtual int Rivals(const aiBrainOther*& list) const
+    {
+        list = nullptr;
+        return 0;
+    }
     virtual void OnPoliceEvent(PoliceEvent) {}
 };
 
@@ -101,19 +118,11 @@ struct aiBrainCar {
     const vlCarAIInfo* aiInfo = nullptr;   // borrowed; none: the default turn-in time
 };
 
-// Another car in the race as the personality dispatch sees it.
-struct aiBrainOther {
-    Vector3 position{0.0f, 0.0f, 0.0f};
-    int     index = 0;           // the opponent's index, or the player's
-    bool    isPlayer = false;
-    bool    shielded = false;    // power-up type 4 active: left alone
-    bool    sameTeam = false;    // a team race with both on one team
-};
-
 struct aiBrainFrame {
     float dt = 0.0f;
     float raceTime = 0.0f;      // the race state's time: negative in the countdown, 0 at the start
     float difficulty = -1.0f;   // the global AI difficulty; negative = off
+    std::uint8_t finished = 0;  // the race's record of this car says it has finished
 };
 
 class aiBrain {
@@ -160,7 +169,8 @@ public:
     // The obstacle the controller is after (by index); -1 for none.
     virtual int  GetTarget() const { return -1; }
     virtual bool IsFinished() const { return false; }
-    virtual void PreThink() {}
+    // Before each think while racing.
+    virtual void PreThink(const aiBrainCar&, const aiBrainFrame&) {}
     virtual void UpdateEscape() {}
     // The velocity change that pushes a car drifting out of its race-line corridor back in.
     virtual Vector3 PostUpdate(const aiBrainCar& car, float dt);
@@ -210,6 +220,7 @@ public:
     bool HasPlayerPersonality() const { return m_hasPlayerPersonality != 0; }
     bool HasOpponentPersonality() const { return m_hasOpponentPersonality != 0; }
     int  ActivePersonality() const { return m_activePersonality; }
+    int  PersonalityTarget() const { return m_personalityTarget; }
 
     // Throttle scale from rubber-banding (reference distance d, positive = ahead) and the global
     // difficulty (negative = off) at a car speed in m/s.
@@ -244,6 +255,7 @@ public:
 
     // Button requests, taken once per frame.
     bool TakeTurboRequest();
+    bool TurboRequested() const { return m_turboRequest != 0; }
     bool TakeNitroRequest();
     int  TakeFireRequest();
     void RequestNitro() { m_nitroRequest = 1; }

@@ -1,14 +1,113 @@
 #pragma once
-// aiCopHeli: a police helicopter, in the least form the police tables need until the pursuit
-// comes: the table updates, resets and draws each registered helicopter, which does nothing
-// yet. Main thread only.
+// aiCopHeli: a police helicopter. It has no physics: it flies a point above a moving target
+// point, along the rails of the road network or above a player it has spotted, on an orbit
+// between 10 and 30 m round the target (or a ring a metre wide round the edge of a
+// respawn-immune area it or its target is over), 40 m above it, at 5 to 89.408 m/s. Its searchlight sweeps
+// round the target; a player whose car comes under the light (within 5 m of the light's height)
+// is tracked and the police are called once for the track; a player more than 20 m from the
+// light's aim is lost and the rails take over again.
+//
+// The police tables (aiCopMgr) run each registered helicopter once a frame (Frame), reset it at
+// a race restart and draw it in each view. A frame of time 0 keeps every value of the last, and
+// a target straight below keeps the flight's last offset, so no NaN reaches the searchlight.
+// The world (network, router, players) is borrowed from the race. Main thread only; nothing
+// allocates per frame.
+
+#include "racing/vlai/Brain.h"
+
+#include "racing/zel/src/math/Vector.h"
+
+#include <cstdint>
+#include <vector>
+
+class aiRailNetwork;
+class aiRouter;
+
+// What a helicopter flies over and looks for, borrowed from the race; each may be none.
+struct aiCopHeliWorld {
+    const aiRailNetwork*                network = nullptr;
+    const aiRouter*                     router = nullptr;
+    const std::vector<aiBrainObstacle>* players = nullptr;   // by player index
+};
 
 class aiCopHeli {
 public:
-    virtual ~aiCopHeli() = default;
+    enum Mode : std::int32_t { kPath = 0, kRails = 1 };
+    static constexpr float kCruiseHeight = 40.0f;
+    static constexpr float kInnerOrbit = 10.0f, kOuterOrbit = 30.0f;
+    static constexpr float kMinSpeed = 5.0f, kMaxSpeed = 89.408f;
+    static constexpr int   kNoTrack = -1;
 
-    virtual void Update() {}
-    virtual void Reset() {}
-    virtual void Draw() {}
-    virtual void DrawSearchlight() {}
+    explicit aiCopHeli(const aiCopHeliWorld& world = {});
+    // Leaves the police tables.
+    virtual ~aiCopHeli();
+    aiCopHeli(const aiCopHeli&) = delete;
+    aiCopHeli& operator=(const aiCopHeli&) = delete;
+
+    // One frame of dt seconds: search, then fly (an inactive helicopter does neither).
+    virtual void Frame(float dt);
+    // Back at its start, searching, active.
+    virtual void Reset();
+    void SetPosition(const Vector3& p);
+    void SetMode(int mode);
+    void SetActive() { m_active = 1; }
+    // Where Reset puts it (the first node of the race's path); (0, 40, 0) unless set. One that
+    // starts inactive waits for SetActive.
+    void SetStart(const Vector3& p, bool inactive)
+    {
+        m_start = p;
+        m_startInactive = inactive ? 1 : 0;
+    }
+    void DrawBody() {}
+    void DrawSearchlight() {}
+
+    // The search: spots a player under the light, calls the police for a new track.
+    void Search();
+    // The flight: target, position, aim.
+    void Update(float dt);
+
+    bool           Active() const { return m_active != 0; }
+    int            Mode() const { return m_mode; }
+    const Vector3& Position() const { return m_position; }
+    const Vector3& Direction() const { return m_direction; }
+    float          Speed() const { return m_speed; }
+    const Vector3& Target() const { return m_target; }
+    const Vector3& AimPoint() const { return m_aim; }
+    const Vector3& LightHit() const { return m_lightHit; }
+    float          SweepRadius() const { return m_sweepRadius; }
+    int            Tracked() const { return m_tracked; }
+    bool           Reported() const { return m_reported != 0; }
+    int            OrbitCounter() const { return m_orbitCounter; }
+    int            Rail() const { return m_rail; }
+
+private:
+    void UpdateTarget(float dt);
+    void Fly(float dt);
+    void Aim(float dt);
+    // Where the beam meets the level: the light hit point, fraction and normal.
+    void ProbeLight();
+    // The rail after the current one from its end node; -1 when none.
+    int  NextRail() const;
+
+    aiCopHeliWorld m_world;
+    std::int32_t   m_mode = kRails;
+    std::uint8_t   m_active = 1;
+    Vector3        m_position{0.0f, 0.0f, 0.0f}, m_direction{0.0f, 0.0f, 1.0f};
+    float          m_speed = 1.0f;
+    std::int32_t   m_orbitCounter = 0;
+    Vector3        m_aim{0.0f, 0.0f, 0.0f}, m_beamEnd{0.0f, 0.0f, 0.0f};
+    float          m_beamRadius = 4.5f;
+    Vector3        m_target{0.0f, 0.0f, 0.0f}, m_targetVelocity{0.0f, 0.0f, 0.0f}, m_previousTargetVelocity{0.0f, 0.0f, 0.0f};
+    int            m_rail = -1;
+    float          m_fraction = 0.0f;
+    Vector3        m_segmentStart{0.0f, 0.0f, 0.0f};
+    float          m_sweepAngle = 0.0f, m_sweepRadius = 7.0f;
+    int            m_tracked = kNoTrack;
+    std::uint8_t   m_reported = 0;
+    Vector3        m_lightHit{0.0f, 0.0f, 0.0f};
+    float          m_lightFraction = 1.0f;
+    Vector3        m_lightNormal{0.0f, 1.0f, 0.0f};
+    float          m_height = kCruiseHeight, m_previousHeight = kCruiseHeight;
+    Vector3        m_start{0.0f, kCruiseHeight, 0.0f};
+    std::uint8_t   m_startInactive = 0;
 };

@@ -7,6 +7,7 @@
 #include "racing/vlgame/world/GroundPlane.h"
 #include "racing/vlgame/world/RailNetwork.h"
 #include "racing/vlgame/world/Router.h"
+#include "racing/zel/src/core/FrameTimer.h"
 #include "racing/zel/src/core/Output.h"
 
 #include <algorithm>
@@ -56,17 +57,33 @@ bool aiCopMgr::AddHelicopter(aiCopHeli* helicopter)
     return true;
 }
 
+bool aiCopMgr::RemoveHelicopter(const aiCopHeli* helicopter)
+{
+    aiCopHeli** end = s_helicopters + s_helicopterCount;
+    aiCopHeli** found = std::find(s_helicopters, end, helicopter);
+    if (found == end)
+        return false;
+    std::copy(found + 1, end, found);
+    --s_helicopterCount;
+    return true;
+}
+
 void aiCopMgr::EachHelicopter(void (aiCopHeli::*operation)())
 {
     for (int i = 0; i < s_helicopterCount; ++i)
         (s_helicopters[i]->*operation)();
 }
 
-void aiCopMgr::UpdateHelicopters() { EachHelicopter(&aiCopHeli::Update); }
+void aiCopMgr::UpdateHelicopters()
+{
+    const float dt = datFrameTimer::Seconds();
+    for (int i = 0; i < s_helicopterCount; ++i)
+        s_helicopters[i]->Frame(dt);
+}
 
 void aiCopMgr::ResetHelicopters() { EachHelicopter(&aiCopHeli::Reset); }
 
-void aiCopMgr::DrawHelicopters() { EachHelicopter(&aiCopHeli::Draw); }
+void aiCopMgr::DrawHelicopters() { EachHelicopter(&aiCopHeli::DrawBody); }
 
 void aiCopMgr::DrawSearchlights() { EachHelicopter(&aiCopHeli::DrawSearchlight); }
 

@@ -50,6 +50,7 @@ public:
     static int  CopCount() { return s_copCount; }
 
     static bool AddHelicopter(aiCopHeli* helicopter);
+    static bool RemoveHelicopter(const aiCopHeli* helicopter);
     static int  HelicopterCount() { return s_helicopterCount; }
     // Each registered helicopter in order: once a frame, at a restart, and in each view.
     static void UpdateHelicopters();

@@ -1,6 +1,7 @@
 #include "racing/vlai/Opponent.h"
 
 #include "racing/vlai/CarFactory.h"
+#include "racing/vlai/RacerController.h"
 #include "racing/vlai/StateRace.h"
 #include "racing/vlai/VehInput.h"
 #include "racing/vlcar/Car.h"
@@ -12,6 +13,7 @@
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/services/AudioManager.h"
 #include "racing/vlgame/world/GroundPlane.h"
+#include "racing/vlgame/world/ObstacleGrid.h"
 #include "racing/vlgame/world/RailNetwork.h"
 #include "racing/vlgame/world/Router.h"
 #include "racing/vlrace/RaceBase.h"
@@ -44,7 +46,7 @@ aiOpponent::Globals& aiOpponent::Shared()
     return globals;
 }
 
-aiOpponent::aiOpponent() = default;
+aiOpponent::aiOpponent() { team = 1; }
 
 aiOpponent::~aiOpponent()
 {
@@ -91,15 +93,15 @@ void aiOpponent::PostLoad()
     }
 }
 
-aiVehInput* aiOpponent::Input() const { return m_car ? static_cast<aiVehInput*>(m_car->GetControls()) : nullptr; }
+aiVehInput* aiOpponent::Input() const { return GetCar() ? static_cast<aiVehInput*>(GetCar()->GetControls()) : nullptr; }
 
-Vector3 aiOpponent::Position() const { return m_car ? m_car->GetMatrix()->d : VEC3_ZERO; }
+Vector3 aiOpponent::Position() const { return GetCar() ? GetCar()->GetMatrix()->d : VEC3_ZERO; }
 
 Matrix34 aiOpponent::CarMatrix() const
 {
     Matrix34 m;
     m.Identity();
-    return m_car ? *m_car->GetMatrix() : m;
+    return GetCar() ? *GetCar()->GetMatrix() : m;
 }
 
 void aiOpponent::OpenAiResources(const char* carName, bool resourcesOpened)
@@ -129,12 +131,12 @@ bool aiOpponent::Init(int index, const char* carName, const vlRaceOpponentDef& e
     m_index = index;
     OpenAiResources(carName, resourcesOpened);
     aiCarFactory factory(carName, index);
-    m_car = factory.Assemble();
-    if (!m_car) {
+    SetCar(factory.Assemble());
+    if (!GetCar()) {
         coreErrorf("aiOpponent:Init - no car '%s' for opponent %d", carName, index);
         return false;
     }
-    vlCarSim* sim = m_car->GetCarSim();
+    vlCarSim* sim = GetCar()->GetCarSim();
     sim->SetStartPosition(entry.position);
     sim->SetStartOrientation({0.0f, entry.heading, 0.0f});
     m_initialSpeed = entry.initialSpeed;
@@ -183,10 +185,13 @@ void aiOpponent::MakeController(const vlRaceOpponentDef& entry)
 {
     int mode = aiBrain::kRaceLineOn;
     argGetInt("raceline", 0, &mode);
-    // The racer, follow, police and battle controllers come with the pursuit: until then every
-    // entry drives a plain brain, a racer's entering its race at the start.
-    m_brain = std::make_unique<aiBrain>(mode, m_world, this);
+    // Racers race; the police, follow and battle controllers come with the pursuit: until then
+    // those entries drive a plain brain.
     m_class = entry.kind == vlRaceOpponentDef::kRacer ? kClassRacer : kClassPlain;
+    if (m_class == kClassRacer)
+        m_brain = std::make_unique<aiRacerController>(mode, m_world, this, m_index, m_initialSpeed);
+    else
+        m_brain = std::make_unique<aiBrain>(mode, m_world, this);
     if (entry.kind == vlRaceOpponentDef::kRacer) {
         m_brain->SetPersonality(entry.personality);
         m_earlyStart = entry.earlyStartTime;
@@ -217,36 +222,23 @@ void aiOpponent::CopyRaceValues(const vlRaceOpponentDef& entry)
     }
 }
 
-void aiOpponent::StartDriving()
-{
-    if (m_class != kClassRacer)
-        return;
-    // A racer drives its pre-race path during the countdown and its race from the start.
-    m_route.Rewind();
-    const bool preRace = m_world.preRacePath != nullptr && !m_world.preRacePath->nodes.empty();
-    m_brain->SetState(preRace ? aiBrain::kShortcutDrive : aiBrain::kRace, 0);
-    m_brain->SetForwardSpeed(m_initialSpeed);
-    m_brain->CurrentState()->Start();
-}
-
 void aiOpponent::Reset()
 {
-    if (!m_car)
+    if (!GetCar())
         return;
-    m_car->Reset();
+    GetCar()->Reset();
     m_lastPosition = Position();
     m_stuck.Reset();
     m_lastTeleportCount = m_teleportTally = 0;
     m_velocity = VEC3_ZERO;
     m_speed = 0.0f;
-    m_heading = aiGround::Flat(-m_car->GetMatrix()->c);
+    m_heading = aiGround::Flat(-GetCar()->GetMatrix()->c);
     m_target.Reset();
     std::fill(std::begin(m_curvePoints), std::end(m_curvePoints), VEC3_ZERO);
     std::fill(std::begin(m_curveTangents), std::end(m_curveTangents), VEC3_ZERO);
     m_haveRespawn = 0;
     m_nearbyCount = m_blockingCount = 0;
     m_brain->Reset();
-    StartDriving();
     if (m_enabledAtStart == 0)
         m_brain->SetState(aiBrain::kIdle, 0);
 }
@@ -254,17 +246,17 @@ void aiOpponent::Reset()
 aiBrainCar aiOpponent::View() const
 {
     aiBrainCar car;
-    const Matrix34& m = *m_car->GetMatrix();
+    const Matrix34& m = *GetCar()->GetMatrix();
     car.position = m.d;
     car.forward = -m.c;
     car.velocity = m_velocity;
     car.speed = m_speed;
     car.halfWidth = m_halfWidth;
     car.halfLength = m_halfLength;
-    const vlCarSim* sim = m_car->GetCarSim();
+    const vlCarSim* sim = GetCar()->GetCarSim();
     car.throttleInput = sim->throttle;
     car.aiInfo = sim->GetAIInfo();
-    if (const vlPowerUpState* powerUps = m_car->GetPowerUpState())
+    if (const vlPowerUpState* powerUps = GetCar()->GetPowerUpState())
         car.powerUp.held = powerUps->GetHeldType();
     car.powerUp.nitroAvailable = sim->GetNitro() != nullptr && sim->GetNitro()->Charges() > 0;
     return car;
@@ -277,8 +269,8 @@ void aiOpponent::Measure(float dt)
         m_velocity = (position - m_lastPosition) * (1.0f / dt);
     m_lastPosition = position;
     m_speed = m_velocity.Mag();
-    Vector3 heading = aiGround::Flat(-m_car->GetMatrix()->c);
-    heading.RotateY(m_car->GetCarSim()->steering * -0.785398163f);
+    Vector3 heading = aiGround::Flat(-GetCar()->GetMatrix()->c);
+    heading.RotateY(GetCar()->GetCarSim()->steering * -0.785398163f);
     heading = heading + (m_velocity - heading) * 0.01f;
     heading.y = 0.0f;
     m_heading = heading;
@@ -286,7 +278,7 @@ void aiOpponent::Measure(float dt)
 
 void aiOpponent::Think(const aiBrainCar& car, const aiBrainFrame& frame)
 {
-    m_brain->PreThink();
+    m_brain->PreThink(car, frame);
     m_brain->Think(car, frame);
     m_brain->UpdateEscape();
     m_target = m_brain->Target();
@@ -294,14 +286,14 @@ void aiOpponent::Think(const aiBrainCar& car, const aiBrainFrame& frame)
 
 float aiOpponent::TurnSpeedFactor(float x) const
 {
-    const vlCarAIInfo* info = m_car->GetCarSim()->GetAIInfo();
+    const vlCarAIInfo* info = GetCar()->GetCarSim()->GetAIInfo();
     return std::sqrt(x) * (info != nullptr ? info->TurnConst : vlCarAIInfo().TurnConst) * kMph;
 }
 
 float aiOpponent::SpeedForDirection(const Vector3& d) const
 {
     const Globals& g = Shared();
-    const Vector3  forward = m_car ? aiGround::Flat(-m_car->GetMatrix()->c) : Vector3{0.0f, 0.0f, -1.0f};
+    const Vector3  forward = GetCar() ? aiGround::Flat(-GetCar()->GetMatrix()->c) : Vector3{0.0f, 0.0f, -1.0f};
     if (m_brain->raceLineMode < aiBrain::kRaceLineOn) {
         constexpr float kScale = 0.508666f * 0.508666f;
         const float t = (1.0f + aiGround::Dot(forward, d)) * (aiGround::Dot(m_target.direction, d) + 1.0f) * kScale;
@@ -314,7 +306,7 @@ float aiOpponent::SpeedForDirection(const Vector3& d) const
     const float theta = std::acos(c);
     float       v = std::min(TurnSpeedFactor(std::fabs(18.0f / theta) * 0.18726592f), kNoSpeedLimit);
     if (m_target.distanceToTurn > 0.0f) {
-        const vlCarAIInfo* info = m_car->GetCarSim()->GetAIInfo();
+        const vlCarAIInfo* info = GetCar()->GetCarSim()->GetAIInfo();
         const float        b = info != nullptr ? info->MaxBrakeDecel : vlCarAIInfo().MaxBrakeDecel;
         const float        s = TurnSpeedFactor(m_target.halfIdealRadius);
         float              r1 = 0.0f, r2 = 0.0f;
@@ -374,7 +366,7 @@ void aiOpponent::RecoverFromRoadEdge()
 
 void aiOpponent::RecoveryDriving(float dt)
 {
-    const Matrix34& m = *m_car->GetMatrix();
+    const Matrix34& m = *GetCar()->GetMatrix();
     const Vector3   roadDirection = m_target.roadDirection;
     m_target.position = m.d;
     m_target.direction = VEC3_ZERO;
@@ -382,7 +374,7 @@ void aiOpponent::RecoveryDriving(float dt)
     switch (m_stuck.Current()) {
     case aiStuckDetector::kBlockedForwards: {
         const aiRaceLine& line = m_brain->RaceLine();
-        const float       steering = m_car->GetCarSim()->steering;
+        const float       steering = GetCar()->GetCarSim()->steering;
         if (line.Valid()) {
             Vector3 centre;
             line.ClosestPointOnCentreLine(m.d, centre);
@@ -391,12 +383,12 @@ void aiOpponent::RecoveryDriving(float dt)
             if (std::fabs(steering) > 0.05f) {
                 // Spun on the spot towards the line while backing out.
                 float rate = 1.5f * steering * std::fabs(steering);
-                vehTransmission* box = m_car->GetCarSim()->GetTransmission();
+                vehTransmission* box = GetCar()->GetCarSim()->GetTransmission();
                 if (box != nullptr && box->GetGear() == vehTransmission::kReverse)
                     rate = -rate;
                 if (box != nullptr && box->GetGear() > 2)
                     box->SetGear(2);
-                if (phRigidBody* body = m_car->GetCarSim()->GetBody())
+                if (phRigidBody* body = GetCar()->GetCarSim()->GetBody())
                     body->GetMatrix().RotateY(-dt * rate);
             }
         } else if (std::fabs(steering) <= 0.05f) {
@@ -410,7 +402,7 @@ void aiOpponent::RecoveryDriving(float dt)
         Matrix34 upright = m;
         upright.d.y += 0.3f;
         upright.LookAt(upright.d, upright.d - aiGround::Flat(m.c));
-        m_car->GetCarSim()->SetMatrix(upright);
+        GetCar()->GetCarSim()->SetMatrix(upright);
         break;
     }
     default: break;
@@ -435,10 +427,10 @@ void aiOpponent::ApplyControls()
 void aiOpponent::StepDriver(float dt)
 {
     aiVehInput* input = Input();
-    vlCarSim*   sim = m_car->GetCarSim();
+    vlCarSim*   sim = GetCar()->GetCarSim();
     if (input == nullptr)
         return;
-    const Matrix34& m = *m_car->GetMatrix();
+    const Matrix34& m = *GetCar()->GetMatrix();
     aiVehCar car;
     car.position = m.d;
     car.backward = m.c;
@@ -460,7 +452,7 @@ void aiOpponent::StepDriver(float dt)
 
 void aiOpponent::UpdateWaitingForStart(float dt, float raceClock)
 {
-    if (!m_car)
+    if (!GetCar())
         return;
     m_raceClock = raceClock;
     Measure(dt);
@@ -475,7 +467,7 @@ void aiOpponent::UpdateWaitingForStart(float dt, float raceClock)
 
 void aiOpponent::Update(float dt, float raceClock, float difficulty)
 {
-    if (!m_car || m_car->GetCarSim()->GetState() != vlCarSim::kDriving)
+    if (!GetCar() || GetCar()->GetCarSim()->GetState() != vlCarSim::kDriving)
         return;
     m_raceClock = raceClock;
     if (m_race != nullptr && m_race->router != nullptr && Position().y < m_race->router->Minimum().y - 10.0f) {
@@ -484,15 +476,17 @@ void aiOpponent::Update(float dt, float raceClock, float difficulty)
         return;
     }
     Measure(dt);
+    if (m_race != nullptr && m_race->obstacles != nullptr)
+        m_race->obstacles->Update(*this);
 
     aiStuckCar stuckCar;
-    const Matrix34& m = *m_car->GetMatrix();
+    const Matrix34& m = *GetCar()->GetMatrix();
     stuckCar.position = m.d;
     stuckCar.forward = -m.c;
     stuckCar.upY = m.b.y;
-    stuckCar.steering = m_car->GetCarSim()->steering;
-    stuckCar.throttle = m_car->GetCarSim()->throttle;
-    if (const vehTransmission* box = m_car->GetCarSim()->GetTransmission())
+    stuckCar.steering = GetCar()->GetCarSim()->steering;
+    stuckCar.throttle = GetCar()->GetCarSim()->throttle;
+    if (const vehTransmission* box = GetCar()->GetCarSim()->GetTransmission())
         stuckCar.gear = box->GetGear();
     const bool reallyStuck = m_stuck.Update(stuckCar, dt, raceClock);
     if (m_brain->CurrentState() == m_brain->State(aiBrain::kRace)) {
@@ -509,9 +503,9 @@ void aiOpponent::Update(float dt, float raceClock, float difficulty)
         if (m_haveRespawn != 0)
             pose.d = m_respawn;
         else
-            m_car->GetCarSim()->GetStartMatrix(pose);
+            GetCar()->GetCarSim()->GetStartMatrix(pose);
         PlaceCar(pose, VEC3_ZERO);
-        if (vlNitro* nitro = m_car->GetCarSim()->GetNitro())
+        if (vlNitro* nitro = GetCar()->GetCarSim()->GetNitro())
             nitro->SetCharges(std::max(nitro->Charges(), nitro->NitrosMax));
         m_brain->ResetDriving();
         return;
@@ -522,6 +516,8 @@ void aiOpponent::Update(float dt, float raceClock, float difficulty)
         frame.dt = dt;
         frame.raceTime = raceClock;
         frame.difficulty = difficulty;
+        frame.finished = raceFinished;
+        SeeRivals();
         Think(View(), frame);
         RecoverFromRoadEdge();
         GatherObstacles(DetourFrame());
@@ -533,15 +529,15 @@ void aiOpponent::Update(float dt, float raceClock, float difficulty)
     StepDriver(dt);
     const Vector3 push = m_brain->PostUpdate(View(), dt);
     if (push.Mag2() > 0.0f)
-        if (phRigidBody* body = m_car->GetCarSim()->GetBody())
+        if (phRigidBody* body = GetCar()->GetCarSim()->GetBody())
             body->SetVelocity(body->GetVelocity() + push);
 }
 
 void aiOpponent::PlaceCar(const Matrix34& pose, const Vector3& velocity)
 {
-    if (!m_car)
+    if (!GetCar())
         return;
-    vlCarSim* sim = m_car->GetCarSim();
+    vlCarSim* sim = GetCar()->GetCarSim();
     // The level stops simulating a car that came to rest or left its extent; a car put back
     // must move again, so it is made active and reset there at the new pose.
     phLevel*      level = phLevel::GetCurrent();
@@ -559,7 +555,7 @@ void aiOpponent::PlaceCar(const Matrix34& pose, const Vector3& velocity)
 
 void aiOpponent::SetCarVelocity(const Vector3& velocity)
 {
-    if (phRigidBody* body = m_car ? m_car->GetCarSim()->GetBody() : nullptr)
+    if (phRigidBody* body = GetCar() ? GetCar()->GetCarSim()->GetBody() : nullptr)
         body->SetVelocity(velocity);
 }
 
@@ -571,7 +567,7 @@ void aiOpponent::SetRespawn(const Vector3& position, const Vector3&)
 
 bool aiOpponent::GroundHeight(float x, float z, float& height)
 {
-    if (!m_car)
+    if (!GetCar())
         return false;
     height = 0.0f;
     phLevel* level = phLevel::GetCurrent();
@@ -582,7 +578,7 @@ bool aiOpponent::GroundHeight(float x, float z, float& height)
     phIntersection hit;
     probe.start.Set(x, from, z);
     probe.end.Set(x, -200.0f, z);
-    if (!level->TestProbe(probe, hit, m_car->GetCarSim()->GetInstance(), vlCarSim::kGroundKinds))
+    if (!level->TestProbe(probe, hit, GetCar()->GetCarSim()->GetInstance(), vlCarSim::kGroundKinds))
         return false;
     height = hit.position.y;
     return true;
@@ -604,6 +600,30 @@ bool aiOpponent::Obstacle(int index, aiBrainObstacle& out) const
         return false;
     out = m_race->players[static_cast<std::size_t>(index)];
     return true;
+}
+
+int aiOpponent::Rivals(const aiBrainOther*& list) const
+{
+    list = m_rivals;
+    return m_rivalCount;
+}
+
+void aiOpponent::SeeRivals()
+{
+    m_rivalCount = 0;
+    if (m_race == nullptr)
+        return;
+    for (const aiBrainObstacle& player : m_race->players) {
+        if (m_rivalCount == kMaxRivals)
+            break;
+        aiBrainOther& other = m_rivals[m_rivalCount];
+        other.position = player.position;
+        other.index = m_rivalCount;
+        other.isPlayer = true;
+        other.shielded = player.shielded;
+        other.sameTeam = false;
+        ++m_rivalCount;
+    }
 }
 
 int aiOpponent::NearbyObstacles(const aiBrainObstacle*& list) const

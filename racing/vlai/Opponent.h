@@ -6,7 +6,9 @@
 // stuck and copies the controller's wishes into the car's AI driver, which it steps.
 //
 // It is also the brain's owner: it moves the car for the brain, hands it the race's players and
-// obstacles and keeps the respawn point the drive states feed. The shared AI values ("tune/ai",
+// obstacles (and the players as the personality's rivals) and keeps the respawn point the drive
+// states feed. As a racer of the race (the car is held by that base) it is an obstacle: each
+// frame it drives, it enters itself in the level's obstacle grid. The shared AI values ("tune/ai",
 // class "global", file "default") are loaded again by every opponent's Init.
 //
 // Bad input: tune values that are not finite or out of range fall back to their defaults with
@@ -21,6 +23,7 @@
 #include "racing/vlai/StuckDetector.h"
 #include "racing/vlgame/services/ResourceLoader.h"
 #include "racing/vlgame/world/AuxiliaryFace.h"
+#include "racing/vlrace/Racer.h"
 #include "racing/zel/src/parse/FileIO.h"
 
 #include <memory>
@@ -43,8 +46,9 @@ struct aiOpponentRace {
     int                          raceType = 0;
     // The players' cars (for the brain's questions about players); players come first as obstacles.
     std::vector<aiBrainObstacle> players;
-    // The city's obstacles the detour steers round; none: nothing is ever in the way.
-    const aiObstacleGrid*        obstacles = nullptr;
+    // The city's obstacles the detour steers round, where the cars of the race enter
+    // themselves each frame; none: nothing is ever in the way.
+    aiObstacleGrid*              obstacles = nullptr;
 };
 
 // What the obstacle detour reads of the car in one frame. The path is the last steering curve:
@@ -66,7 +70,9 @@ struct aiDetourFrame {
     const aiObstacleGrid* grid = nullptr;
 };
 
-class aiOpponent : public parFileIO, public aiBrainOwner {
+// The opponent is a racer: its car is what the rest of the AI and the traffic see in the
+// obstacle grid (kind kOpponent), where each frame of its own puts it.
+class aiOpponent : public vlRacer, public parFileIO, public aiBrainOwner {
 public:
     // The shared values of the tune file.
     struct Globals {
@@ -100,14 +106,14 @@ public:
     // Before the start: the controller holds the car and may raise the burnout or launch request.
     void UpdateWaitingForStart(float dt, float raceClock);
     // Back to the start pose with a fresh controller (race restart, fallen through the world).
-    void Reset();
+    void Reset() override;
+    int  GetObstacleKind() const override { return kOpponent; }
 
     // The speed (m/s) the car may drive towards the steering direction d.
     float SpeedForDirection(const Vector3& d) const;
     float TurnSpeedFactor(float x) const;
 
-    bool                 HasCar() const { return m_car != nullptr; }
-    vlCar*               GetCar() const { return m_car.get(); }
+    bool                 HasCar() const { return GetCar() != nullptr; }
     aiBrain*             Controller() const { return m_brain.get(); }
     aiVehInput*          Input() const;
     const aiSteerTarget& SteerTarget() const { return m_target; }
@@ -125,8 +131,9 @@ public:
     int                  ReallyStuckCount() const { return m_reallyStuckCount; }
     bool                 AiResourcesOpen() const { return m_aiResources.IsLoaded(); }
 
-    std::int32_t team = 1;
     std::uint8_t resetRequested = 0;
+    // Set by the manager from the race's record of this opponent.
+    std::uint8_t raceFinished = 0;
     // Whether a car that left the road beyond its edge steers back inside it.
     std::uint8_t roadEdgeRecovery = 1;
 
@@ -139,6 +146,7 @@ public:
     bool     PlayerWithin(const Vector3& point, float distance) const override;
     bool     Obstacle(int index, aiBrainObstacle& out) const override;
     int      NearbyObstacles(const aiBrainObstacle*& list) const override;
+    int      Rivals(const aiBrainOther*& list) const override;
     // A police car's warning or detain of a player goes to the race speech's police lines.
     void     OnPoliceEvent(PoliceEvent event) override;
 
@@ -178,7 +186,8 @@ private:
     void ApplyControls();
     void StepDriver(float dt);
     void Measure(float dt);
-    void StartDriving();
+    // The players as the personality sees them this frame.
+    void SeeRivals();
     aiDetourFrame DetourFrame() const;
     // A crossing ambient truck with a trailer: places the two auxiliary faces; false otherwise.
     bool SplitTruck(const aiObstacle& obstacle, const Vector3& direction);
@@ -188,7 +197,6 @@ private:
                       const Vector3& first, const Vector3& leaving, bool minusSide, float cost);
 
     aiOpponentRace*          m_race = nullptr;
-    std::unique_ptr<vlCar>   m_car;
     std::unique_ptr<aiBrain> m_brain;
     aiPathGraph              m_route;
     aiBrainWorld             m_world;
@@ -218,6 +226,9 @@ private:
     const aiObstacle*        m_nearby[kMaxGathered] = {};
     float                    m_nearbyHit[kMaxGathered] = {};
     aiBrainObstacle          m_nearbyView[kMaxNearby];
+    static constexpr int     kMaxRivals = 8;
+    aiBrainOther             m_rivals[kMaxRivals];
+    int                      m_rivalCount = 0;
     int                      m_blockingCount = 0;
     const aiObstacle*        m_blocking[kMaxNearby] = {};
     float                    m_blockingHit[kMaxNearby] = {};

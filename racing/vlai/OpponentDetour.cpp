@@ -45,7 +45,7 @@ float Turn(const Vector3& d, const Vector3& d0) { return std::fabs(d.x * d0.z - 
 aiDetourFrame aiOpponent::DetourFrame() const
 {
     aiDetourFrame frame;
-    const Matrix34& m = *m_car->GetMatrix();
+    const Matrix34& m = *GetCar()->GetMatrix();
     frame.position = m.d;
     frame.forward = -m.c;
     frame.heading = aiGround::Unit(m_heading);
@@ -58,6 +58,7 @@ aiDetourFrame aiOpponent::DetourFrame() const
     frame.steerTarget = m_target.position;
     frame.raceLine = &m_brain->RaceLine();
     frame.grid = m_race != nullptr ? m_race->obstacles : nullptr;
+    frame.self = this;
     return frame;
 }
 

@@ -1,10 +1,14 @@
 #include "racing/vlai/OpponentManager.h"
 
+#include "racing/vlai/CopMgr.h"
+
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarSim.h"
+#include "racing/vlcar/PowerUpState.h"
 #include "racing/vlgame/config/Config.h"
 #include "racing/vlgame/config/Names.h"
 #include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlgame/world/ObstacleGrid.h"
 #include "racing/vlrace/Player.h"
 #include "racing/vlrace/PlayerManager.h"
 #include "racing/vlrace/RaceBase.h"
@@ -93,14 +97,27 @@ void aiOpponentManager::Init(vlRaceBase& race, aiRailNetwork* network, const aiR
         m_opponents.push_back(std::move(opponent));
         m_entries.push_back(i);
     }
+    AddHelicopters(race, network, router);
     m_rotation = 0;
     Reset();
+}
+
+void aiOpponentManager::AddHelicopters(const vlRaceBase& race, const aiRailNetwork* network, const aiRouter* router)
+{
+    for (const vlRaceHelicopterDef& def : race.GetHelicopters()) {
+        auto helicopter = std::make_unique<aiCopHeli>(aiCopHeliWorld{network, router, &m_race.players});
+        helicopter->SetStart(def.path.empty() ? def.position : def.path.front().position, def.values[0] > 0);
+        helicopter->Reset();
+        if (aiCopMgr::AddHelicopter(helicopter.get()))
+            m_helicopters.push_back(std::move(helicopter));
+    }
 }
 
 void aiOpponentManager::ReleaseOpponents()
 {
     m_opponents.clear();
     m_entries.clear();
+    m_helicopters.clear();
     m_competitors = 0;
 }
 
@@ -122,14 +139,20 @@ void aiOpponentManager::UpdatePlayers()
 {
     m_race.players.clear();
     for (int i = 0; i < 8; ++i) {
-        const vlPlayer* player = vlGetPlayer(i);
-        vlCar*          car = player != nullptr ? player->GetCar() : nullptr;
+        vlPlayer* player = vlGetPlayer(i);
+        vlCar*    car = player != nullptr ? player->GetCar() : nullptr;
         if (car == nullptr || m_race.players.size() == m_race.players.capacity())
             continue;
+        // The players' cars stand in the obstacle grid for every AI car to steer round.
+        if (m_race.obstacles != nullptr)
+            m_race.obstacles->Update(*player);
         aiBrainObstacle seen;
         seen.position = car->GetMatrix()->d;
         seen.forward = -car->GetMatrix()->c;
+        seen.velocity = player->GetVelocity();
         seen.type = 0;
+        const vlPowerUpState* powerUps = car->GetPowerUpState();
+        seen.shielded = powerUps != nullptr && powerUps->GetActiveType() == vlPowerUpState::kStealth;
         m_race.players.push_back(seen);
     }
 }
@@ -148,6 +171,7 @@ void aiOpponentManager::Update(int raceState, float stateTime, float dt)
         // The rubber band pulls by the lead the race's standings measured.
         if (race != nullptr && opponent->Controller() != nullptr)
             opponent->Controller()->referenceDistance = race->GetOpponentLead(m_entries[k]);
+        opponent->raceFinished = race != nullptr && race->OpponentFinished(m_entries[k]) ? 1 : 0;
         if (beforeStart && opponent->EarlyStart() >= stateTime) {
             opponent->UpdateWaitingForStart(dt, stateTime);
             continue;

@@ -10,6 +10,7 @@
 // stays in the array without a car and every pass skips it. The race definition and the city
 // level are borrowed for the race. Main thread only; Update allocates nothing.
 
+#include "racing/vlai/CopHeli.h"
 #include "racing/vlai/Opponent.h"
 
 #include <memory>
@@ -42,13 +43,18 @@ public:
     int         CompetitorCount() const { return m_competitors; }
     aiOpponent& Opponent(int i) { return *m_opponents[static_cast<std::size_t>(i)]; }
     int         RotationIndex() const { return m_rotation; }
+    int         HelicopterCount() const { return static_cast<int>(m_helicopters.size()); }
+    aiCopHeli&  Helicopter(int i) { return *m_helicopters[static_cast<std::size_t>(i)]; }
     // The team of an opponent (1 or 2) by the race configuration's team mode.
     static int  TeamOf(int teamMode, int players, int index, int count);
 
 private:
     void UpdatePlayers();
+    // The race's helicopters, registered with the police tables.
+    void AddHelicopters(const vlRaceBase& race, const aiRailNetwork* network, const aiRouter* router);
 
     std::vector<std::unique_ptr<aiOpponent>> m_opponents;
+    std::vector<std::unique_ptr<aiCopHeli>>  m_helicopters;
     std::vector<int>                         m_entries;   // each opponent's entry in the race file
     aiOpponentRace                           m_race;
     int                                      m_competitors = 0;

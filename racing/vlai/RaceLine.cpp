@@ -118,9 +118,12 @@ void aiRaceLine::BuildCorridor()
     } else {
         m_pNTurn = m_Nn;
     }
-    if (Dot(m_pC, m_Nn) <= 0.0f || Dot(m_pC, m_Nb) <= 0.0f)
+    // Without the sphere behind or ahead one normal is zero and the corridor is not used: its
+    // inside is only checked when both are known.
+    const bool complete = m_havePrevious != 0 && m_haveNext != 0;
+    if (complete && (Dot(m_pC, m_Nn) <= 0.0f || Dot(m_pC, m_Nb) <= 0.0f))
         coreErrorf("m_pC doesn't point to the insde of the turn!?!");
-    if (Dot(m_pNTurn, m_Nn) < -0.01f)
+    if (complete && Dot(m_pNTurn, m_Nn) < -0.01f)
         coreErrorf("m_pNTurn doesn't point to the inside of the current turn");
 
     // The corner point moves off the centre towards the inside bisector, stretched by the
@@ -154,7 +157,7 @@ void aiRaceLine::BuildCorridor()
     m_NiExt = m_Ni * 2.0f - m_Ci;
     m_NoExt = m_No * 2.0f - m_Co;
     m_turnSide = Dot(m_Nb, LeftNormal(-m_Db)) > 0.0f ? 1 : 0;
-    if (!m_havePrevious || !m_haveNext)
+    if (!complete)
         m_valid = 0;
 }
 

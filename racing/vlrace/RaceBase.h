@@ -261,6 +261,8 @@ public:
     void UpdateStandings(bool scoreMode, bool teams);
     // The lead of opponent i from the last standings; 0 before them and outside the race.
     float GetOpponentLead(int i) const;
+    // Whether the record of opponent i says it has finished; false outside the race.
+    bool  OpponentFinished(int i) const;
     // A race type's remaining distance of a participant; the base knows none (-1).
     virtual void UpdateProgress(int participant, vlRaceProgress& progress);
     // Flag and bomb races count scores; the opposing team modes count teams.
@@ -356,6 +358,7 @@ public:
     int          GetCheckpointCount() const { return static_cast<int>(mCheckpoints.size()); }
     int          GetNumLaps() const { return mNumLaps; }
     const vlRaceOpponentDef&    GetOpponent(int i) const { return mOpponents[i]; }
+    const std::vector<vlRaceHelicopterDef>& GetHelicopters() const { return mHelicopters; }
     const vlRaceCheckpointData& GetCheckpoint(int i) const { return mCheckpoints[i]; }
     // The race's shortcuts; a path graph appends the lap shortcut it joins.
     std::vector<vlRaceShortcut>& GetShortcuts() { return mShortcuts; }

@@ -153,6 +153,11 @@ float vlRaceBase::GetOpponentLead(int i) const
     return i >= 0 && i < static_cast<int>(mOpponentLead.size()) ? mOpponentLead[static_cast<std::size_t>(i)] : 0.0f;
 }
 
+bool vlRaceBase::OpponentFinished(int i) const
+{
+    return i >= 0 && i < static_cast<int>(mOpponentProgress.size()) && mOpponentProgress[static_cast<std::size_t>(i)].finished != 0;
+}
+
 void vlRaceBase::UpdateStandings(bool scoreMode, bool teams)
 {
     const int n = GetParticipantCount();

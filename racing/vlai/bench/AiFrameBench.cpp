@@ -1,10 +1,12 @@
-// One AI frame of 11 opponents on the 3 x 3 grid city: each car's think (its Race state passing
-// the spheres of its route, the race line through them), the driver's step towards the target
-// and the stuck test, every car driving its route round the block. "frame_share" is the time of
-// the 11 cars over a frame of 1/60 s; the time per iteration over 11 is the cost per car;
+// One AI frame of 11 opponents and a police helicopter on the 3 x 3 grid city: each car's think
+// (its Race state passing the spheres of its route, the race line through them), the driver's
+// step towards the target and the stuck test, every car driving its route round the block, and
+// the helicopter searching the cars and flying the rails. "frame_share" is the time of the frame
+// over 1/60 s; the time per iteration over 11 is about the cost per car;
 // "allocations" counts what the timed frames took from the heap (it must stay 0).
 
 #include "racing/vlai/Brain.h"
+#include "racing/vlai/CopHeli.h"
 #include "racing/zel/src/core/Random.h"
 #include "racing/vlai/PathGraph.h"
 #include "racing/vlai/StateRace.h"
@@ -14,6 +16,7 @@
 #include "racing/vlai/tests/GridCityNetwork.h"
 #include "racing/vlai/tests/RouteText.h"
 #include "racing/vlgame/world/GroundPlane.h"
+#include "racing/vlgame/world/Router.h"
 #include "racing/vlrace/RaceBase.h"
 #include "racing/zel/src/dat/Args.h"
 #include "racing/zel/src/memory/MemoryAllocator.h"
@@ -52,6 +55,11 @@ void BM_AiFrame11Cars(benchmark::State& state)
     vlGridCity    city;
     aiRailNetwork network;
     LoadGridCity(network, city);
+    aiRouter router;
+    router.Build(network);
+    std::vector<aiBrainObstacle> seen(kCars);
+    aiCopHeli                    helicopter(aiCopHeliWorld{&network, &router, &seen});
+    helicopter.SetPosition({0.0f, 40.0f, 0.0f});
     std::vector<vlRaceShortcut> shortcuts;
     const vlRaceRoute           route = ParseRoute(SquareRouteText(city, 1000));
 
@@ -102,11 +110,14 @@ void BM_AiFrame11Cars(benchmark::State& state)
             if (heading.Mag2() > 0.0f)
                 car.forward = heading;
             car.position = car.position + car.forward * (car.speed * kDt);
+            seen[static_cast<std::size_t>(i)].position = car.position;
         }
+        helicopter.Frame(kDt);
     }
     const std::uint32_t allocations = memGetAllocationCount() - before;
     memRouteGlobalNew(false);
     memMemoryAllocator::SetCurrent(nullptr);
+    sink += helicopter.Position().x;
     bench::Hide(sink);
     state.counters["allocations"] = static_cast<double>(allocations);
     state.counters["frame_share"] =

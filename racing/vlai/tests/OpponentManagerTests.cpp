@@ -258,7 +258,7 @@ TEST(CopMgr, PursuitCountsSkipCopsOutOfActionAndOtherTargets)
 TEST(CopMgr, HelicoptersAreRunInOrderAndAFifthIsRefused)
 {
     struct Counting : aiCopHeli {
-        void Update() override { ++updates; }
+        void Frame(float) override { ++updates; }
         void Reset() override { ++resets; }
         int  updates = 0, resets = 0;
     };

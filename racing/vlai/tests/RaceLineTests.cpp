@@ -112,6 +112,28 @@ TEST_F(RaceLineTest, HairpinsAndEmptyBuffersLeaveItToTheFollower)
     }
 }
 
+TEST_F(RaceLineTest, ACorridorWithoutANeighbourIsNotCheckedNorUsed)
+{
+    // The first sphere of a route has none behind it, the last none ahead: a zero normal, not a
+    // corridor pointing the wrong way. A right angle with both is checked and passes.
+    const aiSteeringSphere previous = Sphere(0, -40, 8);
+    const struct {
+        const aiSteeringSphere*                 previous;
+        std::initializer_list<aiSteeringSphere> ahead;
+        bool                                    valid;
+    } cases[] = {
+        {nullptr, {Sphere(0, 0, 8), Sphere(40, 0, 8)}, false},
+        {&previous, {Sphere(0, 0, 8)}, false},
+        {&previous, {Sphere(0, 0, 8), Sphere(40, 0, 8)}, true},
+    };
+    for (const auto& c : cases) {
+        console.clear();
+        Think({0, 0, -30}, {0, 0, 1}, 10.0f, c.ahead, c.previous);
+        EXPECT_EQ(brain.RaceLine().Valid(), c.valid);
+        EXPECT_EQ(console.find("doesn't point"), std::string::npos) << console;
+    }
+}
+
 TEST_F(RaceLineTest, RightAngleAtSpeedKeepsAWideArcIntoTheCorner)
 {
     // A 90-degree turn towards the left normal of the heading +z (that is, towards -x).

@@ -1,0 +1,143 @@
+// The police helicopter: its orbit round a still target (from far and from near, and round an
+// immune area), its speed limits, spotting a player (not one above the light), calling the
+// police once per track, losing the track, and frames without time.
+
+#include "racing/vlai/CopController.h"
+#include "racing/vlai/CopHeli.h"
+#include "racing/vlai/CopMgr.h"
+
+#include "racing/vlgame/world/GroundPlane.h"
+
+#include "platform/win32/system/Console.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+class CopHeliTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetConsoleCapture(&console);
+        aiCopMgr::Reset();
+    }
+    void TearDown() override
+    {
+        aiCopMgr::Reset();
+        SetConsoleCapture(nullptr);
+    }
+    // Frames of the helicopter; the speed stays within its limits and every value finite.
+    void Fly(int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            helicopter.Frame(kDt);
+            ASSERT_GE(helicopter.Speed(), aiCopHeli::kMinSpeed);
+            ASSERT_LE(helicopter.Speed(), aiCopHeli::kMaxSpeed);
+            ASSERT_TRUE(std::isfinite(helicopter.Position().x) && std::isfinite(helicopter.Position().z) &&
+                        std::isfinite(helicopter.AimPoint().x));
+        }
+    }
+    float GroundDistanceTo(const Vector3& point) const { return aiGround::Distance(helicopter.Position(), point); }
+
+    std::string                  console;
+    std::vector<aiBrainObstacle> players;
+    aiCopHeli                    helicopter{aiCopHeliWorld{nullptr, nullptr, &players}};
+};
+
+TEST_F(CopHeliTest, ComesInOnTheOuterOrbitAndSettlesOnTheInner)
+{
+    // Without rails the target stays 10 m beside the start: the near case.
+    helicopter.SetPosition({200.0f, 40.0f, 0.0f});
+    Fly(600);
+    EXPECT_NEAR(GroundDistanceTo({190.0f, 0.0f, 0.0f}), aiCopHeli::kInnerOrbit, 0.5f);
+    EXPECT_NEAR(helicopter.Position().y, aiCopHeli::kCruiseHeight, 1.0f);
+
+    // A player standing at the light is tracked; the helicopter taken far away comes in on the
+    // outer orbit round the player, and over a still target the pull takes it to the inner one.
+    aiBrainObstacle player;
+    player.position = helicopter.AimPoint();
+    players = {player};
+    Fly(1);
+    ASSERT_EQ(helicopter.Tracked(), 0);
+    helicopter.SetPosition({600.0f, 40.0f, 0.0f});
+    Fly(1);
+    EXPECT_NEAR(GroundDistanceTo(player.position), aiCopHeli::kOuterOrbit, 0.5f);
+    Fly(600);
+    EXPECT_EQ(helicopter.Tracked(), 0);
+    EXPECT_NEAR(GroundDistanceTo(player.position), aiCopHeli::kInnerOrbit, 0.5f);
+}
+
+TEST_F(CopHeliTest, FliesARingRoundAnImmuneArea)
+{
+    const aiRespawnImmuneArea area{{0.0f, 0.0f, 0.0f}, 50.0f * 50.0f};
+    aiCopMgr::AddRespawnImmuneArea(&area);
+    helicopter.SetPosition({20.0f, 40.0f, 0.0f});
+    for (int i = 0; i < 300; ++i) {
+        Fly(1);
+        const float r = GroundDistanceTo(area.centre);
+        ASSERT_GE(r, 50.0f - 1e-3f);
+        ASSERT_LE(r, 51.0f + 1e-3f);
+    }
+}
+
+TEST_F(CopHeliTest, SpotsAPlayerUnderTheLightCallingThePoliceOnce)
+{
+    aiCopController cop;
+    aiCopMgr::AddCop(&cop);
+    helicopter.SetPosition({200.0f, 40.0f, 0.0f});
+    aiBrainObstacle player;
+    player.position = {190.0f, 6.0f, 0.0f};   // on a bridge 6 m above the light
+    players = {player};
+    Fly(1);
+    EXPECT_EQ(helicopter.Tracked(), aiCopHeli::kNoTrack);
+    EXPECT_EQ(cop.GetTarget(), -1);
+
+    players[0].position = helicopter.AimPoint();
+    players[0].position.y = 0.0f;
+    Fly(1);
+    EXPECT_EQ(helicopter.Tracked(), 0);
+    EXPECT_TRUE(helicopter.Reported());
+    EXPECT_EQ(cop.GetTarget(), 0);
+    EXPECT_FLOAT_EQ(helicopter.SweepRadius(), 4.0f);
+
+    // Raised off the light's height and driven 25 m from its aim, the player is lost.
+    players[0].position = helicopter.AimPoint() + Vector3{25.0f, 10.0f, 0.0f};
+    Fly(1);
+    EXPECT_EQ(helicopter.Tracked(), aiCopHeli::kNoTrack);
+    EXPECT_FALSE(helicopter.Reported());
+    EXPECT_EQ(helicopter.Mode(), aiCopHeli::kRails);
+    aiCopMgr::RemoveCop(&cop);
+}
+
+TEST_F(CopHeliTest, AFrameWithoutTimeKeepsEveryValue)
+{
+    helicopter.SetPosition({200.0f, 40.0f, 0.0f});
+    Fly(10);
+    const Vector3 position = helicopter.Position(), aim = helicopter.AimPoint();
+    const float   speed = helicopter.Speed();
+    helicopter.Frame(0.0f);
+    EXPECT_EQ(helicopter.Position().x, position.x);
+    EXPECT_EQ(helicopter.Position().z, position.z);
+    EXPECT_EQ(helicopter.AimPoint().x, aim.x);
+    EXPECT_EQ(helicopter.Speed(), speed);
+}
+
+TEST_F(CopHeliTest, AnInactiveHelicopterStaysPutUntilReleased)
+{
+    helicopter.SetStart({50.0f, 40.0f, 50.0f}, true);
+    helicopter.Reset();
+    EXPECT_FALSE(helicopter.Active());
+    helicopter.Frame(kDt);
+    EXPECT_EQ(helicopter.Position().x, 50.0f);
+    helicopter.SetActive();
+    helicopter.Frame(kDt);
+    EXPECT_NE(helicopter.Position().x, 50.0f);
+}
+
+} // namespace
