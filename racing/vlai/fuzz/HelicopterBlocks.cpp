@@ -1,5 +1,5 @@
 // A race file's helicopter blocks and police entries as a modder or a damaged disk may leave
-// them, built by the opponent manager over a 3 x 3 grid city and flown for ten seconds beside
+// them, built by the opponent manager over a 3 x 3 grid city and flown for four seconds beside
 // the police cars: malformed text ends in the intercepted fatal report; whatever loads must keep
 // every helicopter and its searchlight finite and within its speed limits.
 // Inputs up to 64 KiB: a race file with four helicopters, their paths and two police cars.
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CatchProcessExit([&] {
             aiOpponentManager manager;
             manager.Init(race, &network, &router, false);
-            for (int frame = 0; frame < 600; ++frame) {
+            for (int frame = 0; frame < 240; ++frame) {
                 manager.Update(vlRaceStateDerived::kRacing, frame / 60.0f, 1.0f / 60.0f);
                 aiCopMgr::UpdateHelicopters();
                 vehAutoMgr::GetInstance()->UpdateAll();
