@@ -53,7 +53,12 @@ public:
     // levels of detail when `highLods`) and the tune file after the car `name` driven by `sim`
     // (borrowed; it outlives the model); from then on the car is drawn in the car passes.
     void Setup(vlCarSim* sim, const char* name, bool damage = true, bool highLods = true);
-    void Reset() override {}
+    // Back on the road: every light flag set, out of stealth.
+    void Reset() override
+    {
+        lightFlags = kAllLights;
+        stealth = false;
+    }
     void AddFields(datParser& parser) override;
     void PostLoad() override;
     void Update() override { m_exhaust.Update(); }
@@ -82,8 +87,20 @@ public:
     void SetHeadlightButton(bool held)
     {
         if (held && !m_headlightHeld)
-            headlights = !headlights;
+            SetHeadlights(!headlights);
         m_headlightHeld = held;
+    }
+    // Both lamps on or off; switching them on from off also switches the cop lights.
+    void SetHeadlights(bool on)
+    {
+        if (on && !headlights)
+            copLightsOn = !copLightsOn;
+        headlights = on;
+    }
+    // Sets (on) or clears the bits of the light flags.
+    void SetLightFlag(std::uint16_t bits, bool on)
+    {
+        lightFlags = static_cast<std::uint16_t>(on ? lightFlags | bits : lightFlags & ~bits);
     }
 
     // 0 hides the car in every view.
@@ -131,6 +148,11 @@ public:
     vlSpotlight&       Headlight(int i) { return m_headlights[i & 1]; }
 
     bool headlights = false;
+    bool copLightsOn = false;
+    // Bit 0 lights the first half of the headlight glows, bit 1 the second; the police mark
+    // their chase with 1024 and 2048, which drawing ignores.
+    static constexpr std::uint16_t kAllLights = 15;
+    std::uint16_t lightFlags = 0;
     // "Stealth": the body, lights and glows are not drawn, nor the floating power-up icon.
     bool stealth = false;
     bool iconVisible = true;

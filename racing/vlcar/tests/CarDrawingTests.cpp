@@ -142,6 +142,30 @@ TEST_F(CarDrawingTest, RightWheelsOfAFourWheelerTurnAboutTheirUpAxis)
     }
 }
 
+TEST_F(CarDrawingTest, SwitchingTheLightsOnFlipsTheCopLightsAndResetLightsEveryHalf)
+{
+    vlCarModel& model = *BuildCar().GetCarModel();
+    EXPECT_EQ(model.lightFlags, vlCarModel::kAllLights);
+    model.SetLightFlag(2, false);
+    EXPECT_EQ(model.lightFlags, 13);
+    model.SetLightFlag(1024, true);
+    EXPECT_EQ(model.lightFlags, 1024 + 13);
+    model.stealth = true;
+    model.Reset();
+    EXPECT_EQ(model.lightFlags, vlCarModel::kAllLights);
+    EXPECT_FALSE(model.stealth);
+
+    const struct {
+        bool on;
+        bool copLights;
+    } kSteps[] = {{true, true}, {true, true}, {false, true}, {false, true}, {true, false}};
+    for (const auto& step : kSteps) {
+        model.SetHeadlights(step.on);
+        EXPECT_EQ(model.headlights, step.on);
+        EXPECT_EQ(model.copLightsOn, step.copLights);
+    }
+}
+
 TEST_F(CarDrawingTest, SuspensionLimitsOutOfRangeKeepTheirDefault)
 {
     const struct {
