@@ -34,6 +34,7 @@ constexpr int kLastShadowLevel = 1;
 // The city lights that cast a car's shadows, and how the shadows fall from them.
 constexpr int   kShadowLights = 2;
 constexpr float kShadowRaise = 0.1f, kShadowStrength = 0.5f, kShadowReach = 6.0f;
+constexpr float kStandInLightHeight = 10.0f, kStandInLightStrength = 8.0f;
 // A suspension limit beyond this is not a car's.
 constexpr float kMaxSuspensionLimit = 10.0f;
 
@@ -182,21 +183,28 @@ void vlCarModel::Draw(int pass)
 
 void vlCarModel::DrawShadows(bool own)
 {
-    const vlCityLevel* city = vlCityLevel::GetInstance();
-    if (!city || stealth)
+    if (stealth)
         return;
     const gfxRenderStateRecord saved = gfxState();
     gfxSetBlendMode(gfxBlendAlpha, 0);
     gfxSetZFunc(D3DCMP_LESSEQUAL);
     gfxSetZWrite(false);
     gfxSetAlphaBlend(true);
-    Matrix34 raised = CarMatrix();
+    const bool   ownBike = own && m_sim->GetNumWheels() == 2;
+    Matrix34     raised = CarMatrix();
     raised.d.y += kShadowRaise;
-    const vlCityLight* lights[kShadowLights];
-    city->FindNearestLights(raised.d, lights, kShadowLights);
+    const vlCityLight* lights[kShadowLights] = {};
+    if (const vlCityLevel* city = vlCityLevel::GetInstance())
+        city->FindNearestLights(raised.d, lights, kShadowLights);
     for (const vlCityLight* light : lights)
         if (light)
-            m_shadow.DrawForLight(0, 0, 0, raised, 0, light->position, kShadowStrength, kShadowReach, own && m_sim->GetNumWheels() == 2);
+            m_shadow.DrawForLight(0, 0, 0, raised, 0, light->position, kShadowStrength, kShadowReach, ownBike);
+    // Until the city has lights of its own, one stands above every car.
+    if (!lights[0]) {
+        const Matrix34& world = CarMatrix();
+        m_shadow.DrawForLight(0, 0, 0, world, 0, {world.d.x, world.d.y + kStandInLightHeight, world.d.z},
+                              kStandInLightStrength, kShadowReach, ownBike);
+    }
     gfxSetBlendMode(saved.blendMode, saved.blendValue);
     gfxSetZFunc(saved.zFunc);
     gfxSetZWrite(saved.zWrite);

@@ -45,16 +45,14 @@ std::unique_ptr<vlCarModelType> vlCarModelTypeList::CreateType(const char* folde
 
 void vlCarModelTypeList::BeginPass(int pass)
 {
-    gfxRenderStateRecord& state = gfxState();
+    m_saved = gfxState();
     switch (pass) {
     case kCarPassGlows:
         gfxSetBlendMode(gfxBlendAlpha, 128);
         gfxSetZFunc(D3DCMP_LESSEQUAL);
         gfxSetZWrite(true);
-        m_savedCull = state.cullMode;
         break;
     case kCarPassShadows:
-        m_savedAlphaRef = state.alphaRef;
         gfxSetAlphaRef(0);
         gfxSetLighting(false);
         break;
@@ -67,7 +65,6 @@ void vlCarModelTypeList::BeginPass(int pass)
         gfxSetAlphaBlend(true);
         gfxSetZFunc(D3DCMP_LESSEQUAL);
         gfxSetZWrite(false);
-        m_savedCull = state.cullMode;
         break;
     default:
         break;
@@ -75,28 +72,15 @@ void vlCarModelTypeList::BeginPass(int pass)
     gfxSetCullMode(D3DCULL_NONE);
 }
 
-void vlCarModelTypeList::EndPass(int pass)
+void vlCarModelTypeList::EndPass(int)
 {
-    switch (pass) {
-    case kCarPassGlows:
-        gfxSetCullMode(m_savedCull);
-        break;
-    case kCarPassShadows:
-        gfxSetAlphaRef(m_savedAlphaRef);
-        gfxSetLighting(false);
-        break;
-    case kCarPassBody:
-        gfxSetLighting(false);
-        break;
-    case kCarPassLights:
-        gfxSetBlendMode(gfxBlendAlpha, 128);
-        gfxSetZWrite(true);
-        gfxSetCullMode(m_savedCull);
-        break;
-    default:
-        break;
-    }
-    gfxSetCullMode(D3DCULL_CW);
+    gfxSetCullMode(m_saved.cullMode);
+    gfxSetLighting(m_saved.lighting);
+    gfxSetAlphaRef(m_saved.alphaRef);
+    gfxSetBlendMode(m_saved.blendMode, m_saved.blendValue);
+    gfxSetAlphaBlend(m_saved.alphaBlend);
+    gfxSetZFunc(m_saved.zFunc);
+    gfxSetZWrite(m_saved.zWrite);
 }
 
 void vlCarModelTypeList::DrawPass(int pass)

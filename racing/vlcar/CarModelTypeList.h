@@ -2,12 +2,13 @@
 // The cull list of every car's model type: made by the first car model built and deleted with
 // the last (one reference per car model), it sits in the city's cull lists at drawing priority
 // 6 and draws in the passes 1, 16, 32, 64 and 256. Each pass brackets the car models its types
-// hold with the render states that pass wants and puts back what it changed. A type links
+// hold with the render states that pass wants and puts back every state it found, so what the
+// view draws next is not culled or lit by the cars' passes. A type links
 // itself in when made by `CreateType` and out when destroyed. Main thread only.
 
 #include "racing/vlgame/world/Cullable.h"
 
-#include "platform/direct3d9/Direct3D9.h"
+#include "racing/zel/src/gfx/RenderState.h"
 
 #include <memory>
 
@@ -47,6 +48,5 @@ private:
     vlCarModelTypeList();
     ~vlCarModelTypeList() override = default;
 
-    DWORD        m_savedCull = D3DCULL_NONE;
-    std::uint8_t m_savedAlphaRef = 0;
+    gfxRenderStateRecord m_saved;   // as BeginPass found them
 };
