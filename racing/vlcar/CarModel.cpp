@@ -1,34 +1,72 @@
 #include "racing/vlcar/CarModel.h"
 
+#include "racing/vlcar/Car.h"
+#include "racing/vlcar/CarModelTypeList.h"
+#include "racing/vlcar/CarSim.h"
+#include "racing/vleffects/Random.h"
+#include "racing/vlgame/world/CityWorld.h"
+#include "racing/vlrace/PlayerManager.h"
+#include "racing/zel/src/core/NumberCheck.h"
 #include "racing/zel/src/core/Output.h"
-
+#include "racing/zel/src/core/Replay.h"
 #include "racing/zel/src/gfx/CubeMapReflection.h"
 #include "racing/zel/src/gfx/RenderState.h"
 #include "racing/zel/src/gfx/Transform.h"
+#include "racing/zel/src/gfx/Viewport.h"
 #include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/parse/Parser.h"
 #include "racing/zel/src/vehicle/Pivot.h"
+#include "racing/zel/src/vehicle/Wheel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <numbers>
 
 namespace {
 
 // The vertex format of every part of a car's model.
 constexpr DWORD kPartFormat = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
+// The highest level that draws wheels, and the highest that spins them.
+constexpr int kLastWheelLevel = 2, kLastSpinLevel = 1;
+// The highest level that casts shadows and shows exhaust flames.
+constexpr int kLastShadowLevel = 1;
+// The city lights that cast a car's shadows, and how the shadows fall from them.
+constexpr int   kShadowLights = 2;
+constexpr float kShadowRaise = 0.1f, kShadowStrength = 0.5f, kShadowReach = 6.0f;
+constexpr float kStandInLightHeight = 10.0f, kStandInLightStrength = 8.0f;
+// A suspension limit beyond this is not a car's.
+constexpr float kMaxSuspensionLimit = 10.0f;
+
+void DrawPart(gfxModel* part, const Matrix34& world)
+{
+    if (!part)
+        return;
+    gfxSetWorldMatrix(world);
+    part->Draw(part->shaders);
+}
 
 } // namespace
 
-vlCarModel::vlCarModel()
+vlCarModel::vlCarModel() : m_type(std::make_unique<vlCarModelType>())
 {
     m_shadow.SetSize({2.5f, 5.0f, 5.0f});
     // No car name yet: the lamps read the settings every car shares.
     for (vlSpotlight& lamp : m_headlights)
         lamp.Settings().Load();
+    vlCarModelTypeList::AddRef();
 }
 
-vlCarModel::~vlCarModel() = default;
-
-void vlCarModel::Setup(vehChassis* owner, const char* name)
+vlCarModel::~vlCarModel()
 {
+    m_type->RemoveModel(*this);
+    m_type.reset();
+    vlCarModelTypeList::Release();
+}
+
+void vlCarModel::Setup(vlCarSim* sim, const char* name, bool damage, bool highLods)
+{
+    m_sim = sim;
     for (int i = 0; i < 2; ++i) {
         char     locator[8];
         Matrix34 frame;
@@ -39,7 +77,7 @@ void vlCarModel::Setup(vehChassis* owner, const char* name)
         m_headlights[i].SetLocalFrame(frame);
         m_headlights[i].SetConeModel(gfxModel::GetFrom("model", "vp_shared_headlight", 0, kPartFormat));
     }
-    m_exhaust.Setup(owner, name);
+    m_exhaust.Setup(sim, name);
     for (int i = 0; i < vlExhaust::kMaxPipes; ++i) {
         char     locator[8];
         Matrix34 pipe;
@@ -50,28 +88,209 @@ void vlCarModel::Setup(vehChassis* owner, const char* name)
         std::snprintf(model, sizeof model, "%s_flame%d_h", name, i);
         m_exhaust.AddEmitter(pipe, gfxModel::GetFrom("model", model));
     }
-    m_type.Load("model", name, true, true, false);
+    const bool twoWheeler = sim && sim->GetNumWheels() == 2;
+    m_type->RemoveModel(*this);
+    m_type = vlCarModelTypeList::AddRef().CreateType("model", name, damage, highLods, !twoWheeler);
+    vlCarModelTypeList::Release();
+    m_type->AddModel(*this);
+    // Variant 0 is the model's own paint; one variant alone would leave no choice to draw from.
+    const int variants = m_type->PaintVariantCount();
+    paintVariant = variants > 1 ? 1 + vlModelRandom().Next() % (variants - 1) : 0;
     // Without its body the car drives unseen: say which model is missing.
-    if (!m_type.Body(0))
+    if (!m_type->Body(0) && !m_type->OnePieceBody())
         coreWarningf("vlCarModel: no body model '%s_body_h'", name);
+    SetName(name);
+    Load();
 }
 
-void vlCarModel::DrawBody(const Matrix34& world)
+void vlCarModel::AddFields(datParser& parser)
 {
-    gfxModel* body = m_type.Body(0);
-    if (!body || stealth)
+    parser.AddField(parFloat, "SuspensionLimitFront", &SuspensionLimitFront);
+    parser.AddField(parFloat, "SuspensionLimitRear", &SuspensionLimitRear);
+}
+
+void vlCarModel::PostLoad()
+{
+    coreCheckFloat(SuspensionLimitFront, 0.0f, 0.0f, kMaxSuspensionLimit, "vehModel", "SuspensionLimitFront");
+    coreCheckFloat(SuspensionLimitRear, 0.0f, 0.0f, kMaxSuspensionLimit, "vehModel", "SuspensionLimitRear");
+}
+
+const Matrix34& vlCarModel::CarMatrix() const { return *m_sim->GetInstance()->GetMatrix(); }
+
+const Vector3& vlCarModel::GetPosition() const
+{
+    static const Vector3 kOrigin{0.0f, 0.0f, 0.0f};
+    return m_sim ? CarMatrix().d : kOrigin;
+}
+
+int vlCarModel::ChooseLod(const Vector3& camera) const
+{
+    if (datReplay::IsPlaying() || !m_sim)
+        return 0;
+    const float distance = std::sqrt(GetPosition().Dist2(camera)) - GetRadius();
+    if (distance <= m_sim->Medium_Lod)
+        return 0;
+    if (distance < m_sim->Low_Lod)
+        return 1;
+    return distance >= m_sim->Very_Low_Lod ? 3 : 2;
+}
+
+bool vlCarModel::IsOwnCar() const
+{
+    const vlCar*            car = m_sim ? m_sim->GetGameCar() : nullptr;
+    const vlPlayerManager* players = vlPlayerManager::GetInstance();
+    return car && players && !car->opponent && car->playerIndex == players->CurrentPlayer();
+}
+
+void vlCarModel::Draw(int pass)
+{
+    if (!m_sim)
         return;
+    const Vector3& position = GetPosition();
+    const Vector3  camera = gfxCameraPosition();
+    const float    distance2 = camera.Dist2(position);
+    if (pass != kCarPassProjection) {
+        const gfxViewport* view = gfxGetCurrentViewport();
+        if (view && !view->SphereVisible(position.x, position.y, position.z, GetRadius(), nullptr))
+            return;
+    }
+    if (distance2 > kDrawRange * kDrawRange)
+        return;
+    if (pass == kCarPassGlows)
+        m_lod = static_cast<std::int16_t>(ChooseLod(camera));
+    if ((pass == kCarPassGlows || pass == kCarPassBody) && m_type->PaintVariantCount() > 0)
+        m_type->ApplyPaint(paintVariant);
+    const bool own = IsOwnCar();
+    const bool shown = visible && (!own || visibleToOwnPlayer);
+    switch (pass) {
+    case kCarPassShadows:
+        // Another car casts its shadow even while hidden.
+        if (m_lod <= kLastShadowLevel && (shown || !own))
+            DrawShadows(own);
+        break;
+    case kCarPassBody:
+        if (shown)
+            DrawSolid();
+        break;
+    case kCarPassLights:
+        if ((!stealth || own) && !m_type->Exploded() && m_lod <= kLastShadowLevel)
+            m_exhaust.Draw();
+        break;
+    default:
+        break;
+    }
+}
+
+void vlCarModel::DrawShadows(bool own)
+{
+    if (stealth)
+        return;
+    const gfxRenderStateRecord saved = gfxState();
+    gfxSetBlendMode(gfxBlendAlpha, 0);
+    gfxSetZFunc(D3DCMP_LESSEQUAL);
+    gfxSetZWrite(false);
+    gfxSetAlphaBlend(true);
+    const bool   ownBike = own && m_sim->GetNumWheels() == 2;
+    Matrix34     raised = CarMatrix();
+    raised.d.y += kShadowRaise;
+    const vlCityLight* lights[kShadowLights] = {};
+    if (const vlCityLevel* city = vlCityLevel::GetInstance())
+        city->FindNearestLights(raised.d, lights, kShadowLights);
+    for (const vlCityLight* light : lights)
+        if (light)
+            m_shadow.DrawForLight(0, 0, 0, raised, 0, light->position, kShadowStrength, kShadowReach, ownBike);
+    // Until the city has lights of its own, one stands above every car.
+    if (!lights[0]) {
+        const Matrix34& world = CarMatrix();
+        m_shadow.DrawForLight(0, 0, 0, world, 0, {world.d.x, world.d.y + kStandInLightHeight, world.d.z},
+                              kStandInLightStrength, kShadowReach, ownBike);
+    }
+    gfxSetBlendMode(saved.blendMode, saved.blendValue);
+    gfxSetZFunc(saved.zFunc);
+    gfxSetZWrite(saved.zWrite);
+    gfxSetAlphaBlend(saved.alphaBlend);
+}
+
+void vlCarModel::DrawSolid()
+{
     const DWORD cull = gfxState().cullMode;
     gfxSetLighting(true);
     gfxSetCullMode(D3DCULL_NONE);
     gfxSetBlendMode(gfxBlendAlpha, 128);
     gfxSetFog(true);
-    gfxSetWorldMatrix(world);
-    BeginEnvMap();
-    body->Draw(body->shaders);
-    EndEnvMap();
-    gfxSetZWrite(true);
+    if (!stealth) {
+        gfxModel* onePiece = m_type->OnePieceBody();
+        gfxModel* body = onePiece && m_lod <= 1 ? onePiece : m_type->Body(m_lod);
+        if (body) {
+            gfxSetWorldMatrix(CarMatrix());
+            BeginEnvMap();
+            body->Draw(body->shaders);
+            EndEnvMap();
+        }
+        gfxSetZWrite(true);
+        DrawWheels();
+        if (!onePiece)
+            DrawPanels();
+    }
     gfxSetCullMode(cull);
+}
+
+Matrix34 vlCarModel::UnspunWheel(int wheel) const
+{
+    const vehWheel& simWheel = m_sim->GetWheel(wheel);
+    Matrix34        placed = simWheel.GetMatrix();
+    const float     limit = simWheel.GetPivot().z < 0.0f ? SuspensionLimitFront : SuspensionLimitRear;
+    const float     overshoot = limit - simWheel.GetCompression();
+    if (limit > 0.0f && overshoot < 0.0f)
+        placed.d.AddScaled(placed.b, overshoot);
+    return placed;
+}
+
+Matrix34 vlCarModel::WheelPlacement(int wheel, int level) const
+{
+    Matrix34 placed = UnspunWheel(wheel);
+    if (level <= kLastSpinLevel) {
+        const Vector3 axle = placed.a;
+        placed.RotateUnitAxis(axle, m_sim->GetWheel(wheel).GetRollAngle());
+    }
+    // The wheel models are made for the left side.
+    if (m_sim->GetNumWheels() == 4 && wheel % 2 == 1) {
+        const Vector3 up = placed.b;
+        placed.RotateUnitAxis(up, std::numbers::pi_v<float>);
+    }
+    return placed;
+}
+
+void vlCarModel::DrawWheels()
+{
+    if (m_lod > kLastWheelLevel)
+        return;
+    const int wheels = std::min(m_sim->GetNumWheels(), static_cast<int>(vlCarModelType::kWheels));
+    for (int wheel = 0; wheel < wheels; ++wheel) {
+        gfxModel* part = m_type->Wheel(wheel, m_lod);
+        if (!part)
+            continue;
+        if (m_lod == 0)
+            DrawPart(m_type->Hub(wheel), UnspunWheel(wheel));
+        const Matrix34 placed = WheelPlacement(wheel, m_lod);
+        if (m_lod == 0)
+            DrawPart(m_type->BrakeDisc(wheel), placed);
+        DrawPart(part, placed);
+    }
+}
+
+void vlCarModel::DrawPanels()
+{
+    BeginEnvMap();
+    for (int panel = 0; panel < vlCarModelType::kPanels; ++panel) {
+        gfxModel* part = m_type->GetPanelModel(panel, m_lod);
+        if (!part)
+            continue;
+        Matrix34 placed;
+        placed.Product(m_type->PanelPivot(panel), CarMatrix());
+        DrawPart(part, placed);
+    }
+    EndEnvMap();
 }
 
 void vlCarModel::BeginEnvMap()

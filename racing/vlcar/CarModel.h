@@ -1,18 +1,25 @@
 #pragma once
-// The least form of the car's render model: it keeps the flags the factory gives it, the
-// headlights' switch and the body panels' damage (11 panels with health and damage stage at
-// fixed places around the body, the two headlights' states, the damaged side and the burnt
-// look) that the damage part writes, and its two headlights: lamps tuned from
-// "tune/vehicle/default.vlSpotlight" and then the car's own "<car>.vlSpotlight", placed at the
-// car's "hlight0" and "hlight1" locators with the shared cone "vp_shared_headlight" (a car
-// without a locator keeps that lamp at its origin, without a cone). It draws its shadow, its
-// exhaust flames (the pipes at the car's "flame0" and "flame1" locators, with the car's
-// "%s_flame0_h" and "%s_flame1_h" models) and its body at the high level of its model type
-// (vlCarModelType, loaded with high detail and damage) under the viewed player's headlight and
-// the cube-map reflection; its weapons do nothing yet, and the panels' damage is not drawn. The
-// car owns it. Main thread only.
+// The car's render model: it keeps the flags the factory gives it, the headlights' switch and
+// the body panels' damage (11 panels with health and damage stage at fixed places around the
+// body, the two headlights' states, the damaged side and the burnt look) that the damage part
+// writes, and its two headlights: lamps tuned from "tune/vehicle/default.vlSpotlight" and then
+// the car's own "<car>.vlSpotlight", placed at the car's "hlight0" and "hlight1" locators with
+// the shared cone "vp_shared_headlight" (a car without a locator keeps that lamp at its origin,
+// without a cone). Its exhaust flames burn at the car's "flame0" and "flame1" locators with the
+// car's "%s_flame0_h" and "%s_flame1_h" models.
+//
+// Each car model owns a model type of its own (vlCarModelType, made through the shared
+// vlCarModelTypeList) and is drawn by it in the city's car passes (vlCarModelPass): pass 1
+// chooses the level of detail for the frame (by distance, level 0 throughout a replay), pass 16
+// casts its shadow from the two city lights nearest to it, pass 32 draws the body, wheels and
+// panels of that level under the viewed player's headlight and the cube-map reflection, pass 64
+// its exhaust flames. A car farther than 500 m from the camera, or outside the view, is skipped.
+// Its weapons do nothing yet. Its tune file "tune/vehicle/<car>.vehModel" gives the
+// suspension limits that the wheel drawing keeps the wheels within. The car owns it. Main
+// thread only.
 
 #include <cstdint>
+#include <memory>
 
 #include "racing/vlcar/CarModelType.h"
 #include "racing/vleffects/Exhaust.h"
@@ -27,17 +34,33 @@ struct vlCarPanel {
     std::int32_t state = 0;
 };
 
-class vlCarModel : public vehModel {
+class vlCarSim;
+
+class vlCarModel : public vehModel, public vlCullable {
 public:
-    // The shadow's box until the model's own geometry gives it; the lamps' shared settings.
+    // Beyond this distance from the camera a car is not drawn.
+    static constexpr float kDrawRange = 500.0f;
+    // Every car is drawn as if it were this far from its centre.
+    static constexpr float kRadius = 4.0f;
+
+    // The shadow's box until the model's own geometry gives it; the lamps' shared settings; a
+    // reference to the shared list of model types.
     vlCarModel();
 
     ~vlCarModel() override;
 
-    // The lamps, the exhaust and the body model after the car `name` driven by `owner`
-    // (borrowed; it outlives the model).
-    void Setup(vehChassis* owner, const char* name);
-    void Reset() override {}
+    // The lamps, the exhaust, the model type (with the damaged panels when `damage`, the high
+    // levels of detail when `highLods`) and the tune file after the car `name` driven by `sim`
+    // (borrowed; it outlives the model); from then on the car is drawn in the car passes.
+    void Setup(vlCarSim* sim, const char* name, bool damage = true, bool highLods = true);
+    // Back on the road: every light flag set, out of stealth.
+    void Reset() override
+    {
+        lightFlags = kAllLights;
+        stealth = false;
+    }
+    void AddFields(datParser& parser) override;
+    void PostLoad() override;
     void Update() override { m_exhaust.Update(); }
     // The exhaust flames and glow dots, when the car has pipes.
     void DrawFlames() { m_exhaust.Draw(); }
@@ -49,7 +72,7 @@ public:
     // Every panel whole at full health, headlights whole, no damage shown.
     void RepairPanels()
     {
-        m_type.RepairPanels();
+        m_type->RepairPanels();
         for (vlCarPanel& panel : panels) {
             panel.health = vlCarPanel::kFullHealth;
             panel.state = 0;
@@ -64,22 +87,52 @@ public:
     void SetHeadlightButton(bool held)
     {
         if (held && !m_headlightHeld)
-            headlights = !headlights;
+            SetHeadlights(!headlights);
         m_headlightHeld = held;
     }
-
-    // 0 hides the car in its own player's view (the point-of-view camera sits inside it).
-    std::int16_t visibleToOwnPlayer = 1;
-    // The shadow that one nearby light casts: half the model's own value for that light as its
-    // strength, the volume drawn 6 units long.
-    void DrawShadow(const Matrix34& world, const Vector3& light, float lightValue)
+    // Both lamps on or off; switching them on from off also switches the cop lights.
+    void SetHeadlights(bool on)
     {
-        m_shadow.DrawForLight(0, 0, 0, world, 0, light, 0.5f * lightValue, 6.0f, false);
+        if (on && !headlights)
+            copLightsOn = !copLightsOn;
+        headlights = on;
+    }
+    // Sets (on) or clears the bits of the light flags.
+    void SetLightFlag(std::uint16_t bits, bool on)
+    {
+        lightFlags = static_cast<std::uint16_t>(on ? lightFlags | bits : lightFlags & ~bits);
     }
 
-    // The body at the car's world matrix, lit, fogged and reflecting, between BeginEnvMap and
-    // EndEnvMap; nothing without a body model or in stealth.
-    void DrawBody(const Matrix34& world);
+    // 0 hides the car in every view.
+    std::int16_t visible = 1;
+    // 0 hides the car, and its shadow, in its own player's view (the point-of-view camera sits
+    // inside it).
+    std::int16_t visibleToOwnPlayer = 1;
+
+    // One car pass (vlCarModelPass) in the current view.
+    void           Draw(int pass) override;
+    // The car's position; null matrix: the origin.
+    const Vector3& GetPosition() const override;
+    const Vector3& GetCenter() const override { return GetPosition(); }
+    float          GetRadius() const override { return kRadius; }
+    // The level of detail (0 finest to 3) for a camera at `camera`: 0 throughout a replay's
+    // playback; else by the distance from the car's sphere against the simulation's Medium_Lod
+    // (kept in the nearer level), Low_Lod and Very_Low_Lod (kept in the farther one).
+    int            ChooseLod(const Vector3& camera) const;
+    int            Lod() const { return m_lod; }
+    // The wheel `wheel` of the simulation as level `level` draws it, in the world: kept within
+    // the suspension limit, spun by its roll at levels 0 and 1, and turned about its up axis by
+    // pi when it is a right wheel (odd) of a four-wheeled car.
+    Matrix34       WheelPlacement(int wheel, int level) const;
+
+    // The paint the car shows: 0 its own, else a variant of its model type's paint, drawn at
+    // random on setup among all but the last when there are several.
+    int paintVariant = 0;
+
+    // Tune values: how far a front (rear) wheel may rise into the body as drawn; 0 leaves it
+    // where the simulation puts it.
+    float SuspensionLimitFront = 0.0f;
+    float SuspensionLimitRear = 0.0f;
     // The bracket of reflecting parts: depth writes on, the headlight projection for car bodies
     // and the fresnel cube-map reflection; EndEnvMap ends both and puts back the alpha-blend,
     // depth-write and blend-preset states that BeginEnvMap found.
@@ -87,14 +140,19 @@ public:
     void EndEnvMap();
 
     // The parts the car is drawn with and its breakable panels' states.
-    const vlCarModelType& Type() const { return m_type; }
-    vlCarModelType&       Type() { return m_type; }
+    const vlCarModelType& Type() const { return *m_type; }
+    vlCarModelType&       Type() { return *m_type; }
 
     // Lamp 0 is the one projected in its player's view.
     const vlSpotlight& Headlight(int i) const { return m_headlights[i & 1]; }
     vlSpotlight&       Headlight(int i) { return m_headlights[i & 1]; }
 
     bool headlights = false;
+    bool copLightsOn = false;
+    // Bit 0 lights the first half of the headlight glows, bit 1 the second; the police mark
+    // their chase with 1024 and 2048, which drawing ignores.
+    static constexpr std::uint16_t kAllLights = 15;
+    std::uint16_t lightFlags = 0;
     // "Stealth": the body, lights and glows are not drawn, nor the floating power-up icon.
     bool stealth = false;
     bool iconVisible = true;
@@ -111,11 +169,23 @@ public:
     bool         burnt = false;
 
 private:
+    // Whether the view being drawn is that of the player driving this car.
+    bool IsOwnCar() const;
+    void DrawShadows(bool own);
+    void DrawSolid();
+    void DrawWheels();
+    // The wheel's matrix moved back within the suspension limit, before any spin.
+    Matrix34 UnspunWheel(int wheel) const;
+    void DrawPanels();
+    const Matrix34& CarMatrix() const;
+
+    vlCarSim*   m_sim = nullptr;   // borrowed: the car's, which outlives the model
+    std::int16_t m_lod = 0;
     vlShadow    m_shadow;
     vlSpotlight m_headlights[2];
     vlExhaust   m_exhaust;
     bool     m_headlightHeld = false;
-    vlCarModelType m_type;
+    std::unique_ptr<vlCarModelType> m_type;
     // The states BeginEnvMap found.
     bool     m_savedAlphaBlend = false, m_savedZWrite = false;
     int      m_savedBlendMode = 0, m_savedBlendValue = 0;

@@ -1,9 +1,12 @@
 #include "racing/vlcar/CarModelType.h"
 
+#include "racing/vlcar/CarModel.h"
+
 #include "racing/zel/src/core/Output.h"
 #include "racing/zel/src/gfx/model/Model.h"
 #include "racing/zel/src/vehicle/Pivot.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -54,8 +57,29 @@ std::string vlCarModelType::Key(const char* car, bool damage, bool high)
     return std::string(car) + (high ? "_high" : "") + (damage ? "_dmg" : "_nodmg");
 }
 
+template <typename Visit> void vlCarModelType::ForEachPaintedModel(Visit visit) const
+{
+    visit(m_onePiece);
+    for (gfxModel* body : m_bodies)
+        visit(body);
+    for (const auto& panel : m_panels)
+        for (const PanelModels& models : panel) {
+            visit(models.medium);
+            visit(models.high);
+        }
+}
+
+void vlCarModelType::ApplyPaint(int variant)
+{
+    if (m_paint.TextureCount() == 0)
+        return;
+    m_paint.Select(variant);
+    ForEachPaintedModel([this](gfxModel* model) { m_paint.WriteInto(model); });
+}
+
 vlCarModelType::~vlCarModelType()
 {
+    RestorePaint();
     gfxModel::Release(m_onePiece);
     for (int level = 0; level < kLevels; ++level) {
         gfxModel::Release(m_bodies[level]);
@@ -83,6 +107,7 @@ void vlCarModelType::Load(const char* folder, const char* car, bool damage, bool
     LoadWheels(folder, car, high);
     if (high)
         LoadPanels(folder, car, damage, high);
+    ForEachPaintedModel([this](const gfxModel* model) { m_paint.Register(model); });
 }
 
 void vlCarModelType::LoadBodies(const char* folder, const char* car, bool high, bool onePiece)
@@ -136,6 +161,10 @@ void vlCarModelType::LoadPanels(const char* folder, const char* car, bool damage
         const char*  part = kPanelParts[panel];
         PanelModels& intact = m_panels[panel][0];
         PanelModels& damaged = m_panels[panel][1];
+        char         pivot[32];
+        std::snprintf(pivot, sizeof pivot, "pnl_%s_udmg", part);
+        m_panelPivots[panel].Identity();
+        GetPivot(m_panelPivots[panel], car, pivot);
         intact.medium = LoadModel(folder, "%s_pnl_%s_udmg_m", car, part);
         if (high || !intact.medium)
             intact.high = LoadModel(folder, "%s_pnl_%s_udmg_h", car, part);
@@ -189,4 +218,21 @@ void vlCarModelType::RepairPanels()
     for (std::int32_t& state : m_panelStates)
         state = kIntact;
     m_exploded = false;
+}
+
+void vlCarModelType::AddModel(vlCarModel& model)
+{
+    if (std::find(m_models.begin(), m_models.end(), &model) == m_models.end())
+        m_models.push_back(&model);
+}
+
+void vlCarModelType::RemoveModel(const vlCarModel& model)
+{
+    std::erase(m_models, &model);
+}
+
+void vlCarModelType::Draw(int pass)
+{
+    for (vlCarModel* model : m_models)
+        model->Draw(pass);
 }

@@ -9,14 +9,24 @@
 // neighbours (a car with only "<car>_body_l" draws that at every level), so a level is absent
 // only when the whole group is. Names longer than the name buffers are cut, never overrun.
 // The type holds one reference to every model it keeps, copies included, and releases them all
-// when destroyed. Main thread only.
+// when destroyed.
+//
+// In the list of model types (vlCarModelTypeList) a type is the node of the car models drawn
+// with it: each pass draws them in the order they were added. A car model adds itself when it
+// starts drawing and leaves before it destroys the type it owns. Main thread only.
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "racing/vlcar/CarPaint.h"
+#include "racing/vlgame/world/Cullable.h"
+#include "racing/zel/src/math/Matrix34.h"
 
 class gfxModel;
+class vlCarModel;
 
-class vlCarModelType {
+class vlCarModelType : public vlCullable {
 public:
     static constexpr int kLevels = 4, kWheels = 4, kPanels = 11;
     // Panel states.
@@ -26,7 +36,7 @@ public:
     static std::string Key(const char* car, bool damage, bool high);
 
     vlCarModelType() = default;
-    ~vlCarModelType();
+    ~vlCarModelType() override;
     vlCarModelType(const vlCarModelType&) = delete;
     vlCarModelType& operator=(const vlCarModelType&) = delete;
 
@@ -49,6 +59,8 @@ public:
     // The panel's model for its state: intact in state 0, damaged in 1 and 2; level 0 the high
     // model, higher levels the medium one; null for a panel out of 0 .. 10.
     gfxModel*    GetPanelModel(int panel, int level) const;
+    // Where the panel sits on the car: its pivot "pnl_<part>_udmg", identity without one.
+    const Matrix34& PanelPivot(int panel) const { return m_panelPivots[Valid(panel, kPanels) ? panel : 0]; }
     std::int32_t PanelState(int panel) const { return Valid(panel, kPanels) ? m_panelStates[panel] : kIntact; }
     // States outside 0 .. 2 are refused.
     void         SetPanelState(int panel, std::int32_t state);
@@ -59,11 +71,29 @@ public:
     // Every panel intact again.
     void         RepairPanels();
 
+    // The paint variants of the body and panel textures (see vlCarPaint): how many, and which
+    // one the bodies and panels show (0 their own paint); RestorePaint puts back their own.
+    int  PaintVariantCount() const { return m_paint.VariantCount(); }
+    const vlCarPaint& Paint() const { return m_paint; }
+    void ApplyPaint(int variant);
+    void RestorePaint() { ApplyPaint(0); }
+
+    // The car models drawn with this type; adding one twice keeps one entry.
+    void AddModel(vlCarModel& model);
+    void RemoveModel(const vlCarModel& model);
+    // Draws every car model of the type in `pass`.
+    void           Draw(int pass) override;
+    // A node has no place of its own.
+    const Vector3& GetPosition() const override { return m_origin; }
+    const Vector3& GetCenter() const override { return m_origin; }
+    float          GetRadius() const override { return 0.0f; }
+
 private:
     static bool Valid(int i, int count) { return i >= 0 && i < count; }
     void        LoadBodies(const char* folder, const char* car, bool high, bool onePiece);
     void        LoadWheels(const char* folder, const char* car, bool high);
     void        LoadPanels(const char* folder, const char* car, bool damage, bool high);
+    template <typename Visit> void ForEachPaintedModel(Visit visit) const;
 
     struct PanelModels {
         gfxModel* medium = nullptr;
@@ -80,5 +110,9 @@ private:
     int          m_wheelCount = 0;
     PanelModels  m_panels[kPanels][2] = {};   // by state: intact, damaged
     std::int32_t m_panelStates[kPanels] = {};
+    Matrix34     m_panelPivots[kPanels];
     bool         m_exploded = false;
+    vlCarPaint   m_paint;
+    std::vector<vlCarModel*> m_models;   // borrowed: each leaves before it goes
+    Vector3      m_origin{0.0f, 0.0f, 0.0f};
 };

@@ -217,6 +217,8 @@ void vlCarSim::SetState(int state)
     }
 }
 
+vlCar* vlCarSim::GetGameCar() const { return static_cast<vlCar*>(m_car); }
+
 std::unique_ptr<vlCarSim> vlCarSim::Build(const char* model, vlCar& car, int racerIndex)
 {
     constexpr std::uint32_t kDriverProbeMask = 21;

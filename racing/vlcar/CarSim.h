@@ -76,6 +76,8 @@ public:
     void  SettleUpright();
 
     void SetCar(vehAuto* car) { m_car = car; }
+    // The game car that drives with this simulation; null before it is set.
+    vlCar* GetGameCar() const;
     void SetNitro(std::unique_ptr<vlNitro> nitro);
     void SetTurbo(std::unique_ptr<vlSSTurbo> turbo);
     void SetAIInfo(std::unique_ptr<vlCarAIInfo> info);

@@ -5,3 +5,9 @@ vlRandom& vlEffectsRandom()
     static vlRandom stream;
     return stream;
 }
+
+vlRandom& vlModelRandom()
+{
+    static vlRandom stream;
+    return stream;
+}

@@ -30,3 +30,5 @@ private:
 
 // The stream every visual effect draws from.
 vlRandom& vlEffectsRandom();
+// The stream the cars' models draw their looks from (paint).
+vlRandom& vlModelRandom();

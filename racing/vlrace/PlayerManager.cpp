@@ -5,6 +5,7 @@
 #include "racing/vlcar/Car.h"
 #include "racing/vlcar/CarManager.h"
 #include "racing/vlcar/CarModel.h"
+#include "racing/vlcar/CarModelTypeList.h"
 #include "racing/vlcar/CarSim.h"
 #include "racing/vlcar/PowerUpState.h"
 #include "racing/vlgame/config/Config.h"
@@ -50,6 +51,16 @@ template <typename Draw> void UnderHeadlight(bool lit, Draw draw)
     draw();
     if (lit)
         vlSpotlight::EndProjection();
+}
+
+// One car pass through the city's cull lists, where the cars' list sits; without a city the
+// cars' list draws on its own.
+void DrawCarPass(int pass)
+{
+    if (vlCityLevel* city = vlCityLevel::GetInstance())
+        city->DrawCullLists(pass);
+    else if (vlCarModelTypeList* cars = vlCarModelTypeList::GetInstance())
+        cars->DrawPass(pass);
 }
 
 void DrawGlass(bool lit)
@@ -169,23 +180,16 @@ void vlPlayerManager::Update()
 
 void vlPlayerManager::Draw()
 {
-    constexpr float kLightHeight = 10.0f;
-    constexpr float kLightValue = 16.0f;
     const auto drawCars = [&] {
+        // Every car, the opponents' too, in the car passes; pass 1 first, as it chooses each
+        // car's detail for the frame.
+        for (int pass : {kCarPassGlows, kCarPassShadows, kCarPassBody, kCarPassLights})
+            DrawCarPass(pass);
         for (int i = 0; i < m_count; ++i) {
-            vlCar*      car = m_players[i] ? m_players[i]->GetCar() : nullptr;
-            vlCarModel* model = car ? car->GetCarModel() : nullptr;
-            if (!model)
-                continue;
-            const Matrix34& world = *car->GetMatrix();
-            model->DrawBody(world);
-            model->DrawShadow(world, {world.d.x, world.d.y + kLightHeight, world.d.z}, kLightValue);
-            if (vlCarSmoke* smoke = car->GetSmoke())
+            vlCar* car = m_players[i] ? m_players[i]->GetCar() : nullptr;
+            if (vlCarSmoke* smoke = car ? car->GetSmoke() : nullptr)
                 smoke->Draw();
         }
-        // The exhaust flames of every car, the opponents' too.
-        if (vlCarManager* cars = vlCarManager::GetInstance())
-            cars->Models().ForEach([](vlCarModel& model) { model.DrawFlames(); });
         // The power-up effects of every racer.
         const vlRacerList* racers = vlRacerList::GetInstance();
         for (int i = 0; racers && i < racers->Count(); ++i)

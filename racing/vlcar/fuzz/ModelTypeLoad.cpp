@@ -1,13 +1,16 @@
 // A car's model type loaded from a generated folder: the input's bits choose which of the car's
-// body, wheel and panel models and wheel pivots exist and how the type is loaded; every body
-// and wheel level must then be filled whenever any of its group exists, and the panels' states
-// must follow an explosion and a repair.
+// body, wheel and panel models, wheel pivots and paint textures exist and how the type is
+// loaded; every body and wheel level must then be filled whenever any of its group exists, the
+// panels' states must follow an explosion and a repair, the paint variants must run up to the
+// first one missing, and restoring the paint must give the body its own texture back.
 // Inputs up to 16 bytes: one bit a part and a byte of load flags.
 
 #include "racing/vlcar/CarModelType.h"
 #include "racing/zel/src/file/fuzz/FuzzInput.h"
 #include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/gfx/model/ShaderRecord.h"
 #include "racing/zel/src/gfx/model/fuzz/ModelFileFuzz.h"
+#include "racing/zel/src/gfx/texture/Texture.h"
 #include "racing/zel/src/vehicle/Pivot.h"
 
 #include <cstdint>
@@ -23,12 +26,15 @@ constexpr const char* kParts[] = {
     "whl2_m", "whl3_h", "hub0_h", "brakedisc0_h", "pnl_bmp_frt_udmg_m", "pnl_bmp_frt_udmg_h", "pnl_bmp_frt_dmg_m",
     "pnl_hd_dmg_h", "pnl_top_udmg_h", "pnl_tnk_dmg_m"};
 constexpr int kPivots = 6;
+// The paint texture's own name, then its variants "-a" to "-e".
+constexpr const char* kPaint = "vp_fz_paint";
+constexpr int         kPaintFiles = 6;
 
 const char kTriangle[] = "version: 1.10\nverts: 3\nnormals: 0\ncolors: 0\ntex1s: 0\ntex2s: 0\ntangents: 0\n"
                          "materials: 1\nadjuncts: 0\nprimitives: 0\nmatrices: 0\nreskins: 0\n"
                          "v 0 0 0\nv 1 0 0\nv 0 1 0\n"
-                         "mtl paint {\npackets: 1\nprimitives: 1\ntextures: 0\nillum: diffuse\n"
-                         "ambient: 0.5 0.5 0.5\ndiffuse: 1 1 1\nspecular: 0 0 0\nattributes: 0\n}\n"
+                         "mtl paint {\npackets: 1\nprimitives: 1\ntextures: 1\nillum: diffuse\n"
+                         "ambient: 0.5 0.5 0.5\ndiffuse: 1 1 1\nspecular: 0 0 0\ntexture: 0 vp_fz_paint\nattributes: 0\n}\n"
                          "packet 3 1 1 {\nadj 0 0 0 0 0 0\nadj 1 0 0 1 0 0\nadj 2 0 0 2 0 0\ntri 0 1 2\nmtx 0\n}\n";
 
 bool Bit(const std::uint8_t* data, std::size_t size, std::size_t bit)
@@ -70,12 +76,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             std::filesystem::remove(root / file);
     }
+    const std::size_t flags = bit;
+    bit += 3;
+    std::string tga(18, '\0');
+    tga[2] = 2;
+    tga[12] = tga[14] = 2;
+    tga[16] = 24;
+    tga += std::string(12, '\x7f');
+    std::filesystem::create_directories(root / "texture");
+    int variants = -1;   // the variants up to the first missing one
+    for (int file = 0; file < kPaintFiles; ++file) {
+        const std::string name = file == 0 ? kPaint : std::string(kPaint) + "-" + static_cast<char>('a' + file - 1);
+        const bool        present = Bit(data, size, bit++);
+        if (present)
+            folder.WriteFile("texture/" + name + ".tga", tga.data(), tga.size());
+        else
+            std::filesystem::remove(root / ("texture/" + name + ".tga"));
+        if (file > 0 && !present && variants < 0)
+            variants = file - 1;
+    }
+    if (variants < 0)
+        variants = kPaintFiles - 1;
     // Names found missing last time are looked for afresh.
+    gfxPruneTextureTable();
     gfxModelPruneTable();
     ClearPivotCache();
     {
         vlCarModelType type;
-        type.Load("model", kCar, Bit(data, size, bit), Bit(data, size, bit + 1), Bit(data, size, bit + 2));
+        type.Load("model", kCar, Bit(data, size, flags), Bit(data, size, flags + 1), Bit(data, size, flags + 2));
         ExpectFilled([&](int level) { return type.Body(level); });
         if (type.WheelCount() < 0 || type.WheelCount() > vlCarModelType::kWheels)
             std::abort();
@@ -89,6 +117,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         type.RepairPanels();
         if (type.Exploded() || type.PanelState(0) != vlCarModelType::kIntact)
+            std::abort();
+        const vlCarPaint& paint = type.Paint();
+        if (paint.TextureCount() > 1 || (paint.TextureCount() == 1 && type.PaintVariantCount() != variants))
+            std::abort();
+        const gfxModel* body = type.Body(2);
+        const gfxTexture* own = body && body->shaders[0] ? body->shaders[0]->texture0 : nullptr;
+        for (int variant = -1; variant <= kPaintFiles; ++variant)
+            type.ApplyPaint(variant);
+        type.RestorePaint();
+        if (body && body->shaders[0] && body->shaders[0]->texture0 != own)
             std::abort();
     }
     ClearPivotCache();

@@ -3,6 +3,9 @@
 
 #include "racing/vlcar/CarModelType.h"
 
+#include "racing/zel/src/gfx/model/ShaderRecord.h"
+#include "racing/zel/src/gfx/texture/Texture.h"
+
 #include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
 #include "racing/zel/src/vehicle/Pivot.h"
 
@@ -22,11 +25,11 @@ protected:
         ClearPivotCache();
         ModelTest::TearDown();
     }
-    // A one-triangle model.
-    void Model(const std::string& name) const
+    // A one-triangle model, with its texture when one is named.
+    void Model(const std::string& name, const std::string& texture = "") const
     {
         ModelText text;
-        text.Position(0, 0, 0).Position(1, 0, 0).Position(0, 1, 0).Material("paint", 1);
+        text.Position(0, 0, 0).Position(1, 0, 0).Position(0, 1, 0).Material("paint", 1, texture);
         text.Packet(RigidPacket(3, 1, "tri 0 1 2\n"));
         WriteModel(name, text.Text());
     }
@@ -38,6 +41,17 @@ protected:
             bytes.u32({std::bit_cast<std::uint32_t>(v)});
         std::filesystem::create_directories(scratch.Path() / "geometry");
         scratch.WriteFile("geometry/" + car + "_" + pivot + ".mtx", bytes.data(), bytes.size());
+    }
+    // A 2 x 2 grey Targa.
+    void Texture(const std::string& name) const
+    {
+        std::string tga(18, '\0');
+        tga[2] = 2;
+        tga[12] = tga[14] = 2;
+        tga[16] = 24;
+        tga += std::string(12, '\x7f');
+        std::filesystem::create_directories(scratch.Path() / "texture");
+        scratch.WriteFile("texture/" + name + ".tga", tga.data(), tga.size());
     }
     vlCarModelType& Load(const char* car, bool damage, bool high, bool onePiece = false)
     {
@@ -170,6 +184,36 @@ TEST_F(CarModelTypeTest, PanelsOutOfRangeOrBadStatesAreRefused)
     loaded.SetPanelState(3, vlCarModelType::kDamaged);
     EXPECT_EQ(loaded.GetPanelModel(3, 0), loaded.GetPanelModel(3, 1));
     EXPECT_NE(loaded.GetPanelModel(3, 0), nullptr);
+}
+
+TEST_F(CarModelTypeTest, PaintVariantsFollowTheTextureNameWithoutItsLetter)
+{
+    for (const char* name : {"vp_paint-a", "vp_paint-b", "vp_paint-d", "vp_glass"})
+        Texture(name);
+    // The body names its second variant; the glass has no variants.
+    Model("vp_test_body_l", "vp_paint-b");
+    Model("vp_test_body_vl", "vp_glass");
+    vlCarModelType& loaded = Load("vp_test", false, true);
+    const vlCarPaint& paint = loaded.Paint();
+    ASSERT_EQ(paint.TextureCount(), 1);
+    EXPECT_EQ(paint.Name(0), "vp_paint");
+    // "-c" is missing: "-d" is never read.
+    EXPECT_EQ(loaded.PaintVariantCount(), 2);
+
+    const gfxShader& shader = *loaded.Body(2)->shaders[0];
+    const std::string own = shader.texture0->name;
+    const struct {
+        int         variant;
+        std::string shown;
+    } kCases[] = {{1, "vp_paint-a"}, {2, "vp_paint-b"}, {0, own}, {3, own}, {-1, own}};
+    for (const auto& c : kCases) {
+        loaded.ApplyPaint(c.variant);
+        EXPECT_EQ(shader.texture0->name, c.shown) << c.variant;
+    }
+    loaded.ApplyPaint(1);
+    loaded.RestorePaint();
+    EXPECT_EQ(shader.texture0->name, own);
+    EXPECT_EQ(std::string(loaded.Body(3)->shaders[0]->texture0->name), "vp_glass");
 }
 
 } // namespace

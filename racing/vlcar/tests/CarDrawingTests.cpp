@@ -1,0 +1,232 @@
+// Drawing a car in the car passes: the level of detail by distance (level 0 in a replay), the
+// body of every level from the one body there is, the 500 m limit, the right wheels turned to
+// face out, stealth, the suspension limits' checks and the shared list of model types.
+
+#include "racing/vleffects/tests/GameCarEffectsTest.h"
+
+#include "racing/vlcar/CarModel.h"
+#include "racing/vlcar/CarModelTypeList.h"
+#include "racing/zel/src/core/Replay.h"
+#include "racing/zel/src/gfx/model/Model.h"
+#include "racing/zel/src/gfx/model/tests/ModelTestSupport.h"
+#include "racing/zel/src/vehicle/Wheel.h"
+
+#include <cstdint>
+#include <numbers>
+
+namespace {
+
+class CarDrawingTest : public GameCarEffectsTest {
+protected:
+    void SetUp() override
+    {
+        GameCarEffectsTest::SetUp();
+        gfxModelInitTable();
+        // The test car: its low body and one wheel model for each pair.
+        for (const char* part : {"vp_test_body_l", "vp_test_whl0_l", "vp_test_whl2_l"})
+            WritePart(part);
+    }
+    // A one-triangle part, with its texture when one is named.
+    void WritePart(const std::string& name, const std::string& texture = "")
+    {
+        ModelText text;
+        text.Position(0, 0, 0).Position(1, 0, 0).Position(0, 1, 0).Material("paint", 1, texture);
+        text.Packet(RigidPacket(3, 1, "tri 0 1 2\n"));
+        WriteFile("model/" + name + ".mod", text.Text());
+    }
+    // A 2 x 2 grey Targa.
+    void WriteTexture(const std::string& name)
+    {
+        std::string tga(18, '\0');
+        tga[2] = 2;
+        tga[12] = tga[14] = 2;
+        tga[16] = 24;
+        WriteFile("texture/" + name + ".tga", tga + std::string(12, '\x7f'));
+    }
+    // The camera `distance` behind the car, looking at it.
+    static void CameraBehind(const vlCarModel& model, float distance)
+    {
+        const Vector3& at = model.GetPosition();
+        SetEffectsView(640, 480, {at.x, at.y, at.z + distance});
+    }
+    // Draw calls of one frame's pass 1 (which chooses the level) and then `pass`.
+    static int PassDraws(vlCarModel& model, int pass)
+    {
+        model.Draw(kCarPassGlows);
+        return Draws([&] { model.Draw(pass); });
+    }
+    static int ModelDraws(const char* name)
+    {
+        gfxModel* part = gfxModel::Get(name);
+        const int draws = part ? Draws([&] { part->Draw(part->shaders); }) : -1;
+        gfxModel::Release(part);
+        return draws;
+    }
+};
+
+TEST_F(CarDrawingTest, TheLevelFollowsTheDistanceExceptInAReplay)
+{
+    vlCarModel&     model = *BuildCar().GetCarModel();
+    const vlCarSim& sim = *gameCars.back()->GetCarSim();
+    const Vector3&  at = model.GetPosition();
+    const struct {
+        float distance;
+        int   level;
+    } kCases[] = {{sim.Medium_Lod + 4.0f, 0}, {sim.Medium_Lod + 4.5f, 1}, {sim.Low_Lod + 4.0f, 2},
+                  {sim.Very_Low_Lod + 3.5f, 2}, {sim.Very_Low_Lod + 4.0f, 3}};
+    for (const auto& c : kCases)
+        EXPECT_EQ(model.ChooseLod({at.x, at.y, at.z + c.distance}), c.level) << c.distance;
+
+    std::uint8_t recorded[] = {'R', 'P', 'Y', '0', 0, 0, 0, 0};
+    ASSERT_TRUE(datReplay::StartPlaying(recorded, sizeof recorded));
+    EXPECT_EQ(model.ChooseLod({at.x, at.y, at.z + sim.Very_Low_Lod + 10.0f}), 0);
+    datReplay::Stop();
+}
+
+TEST_F(CarDrawingTest, EveryLevelDrawsTheLowBodyAndLevelsUpToTwoTheWheels)
+{
+    vlCarModel&     model = *BuildCar().GetCarModel();
+    const vlCarSim& sim = *gameCars.back()->GetCarSim();
+    const int       body = ModelDraws("vp_test_body_l");
+    const int       wheel = ModelDraws("vp_test_whl0_l");
+    ASSERT_GT(body, 0);
+    ASSERT_GT(wheel, 0);
+    const struct {
+        float distance;
+        int   level;
+    } kCases[] = {{sim.Medium_Lod, 0}, {sim.Low_Lod, 1}, {sim.Very_Low_Lod, 2}, {sim.Very_Low_Lod + 4.0f, 3}};
+    for (const auto& c : kCases) {
+        CameraBehind(model, c.distance);
+        const int draws = PassDraws(model, kCarPassBody);
+        EXPECT_EQ(model.Lod(), c.level) << c.distance;
+        EXPECT_EQ(draws, body + (c.level <= 2 ? 4 * wheel : 0)) << "level " << c.level;
+    }
+}
+
+TEST_F(CarDrawingTest, ACarIsDrawnUpTo500Metres)
+{
+    vlCarModel& model = *BuildCar().GetCarModel();
+    CameraBehind(model, 500.0f);
+    EXPECT_GT(PassDraws(model, kCarPassBody), 0);
+    CameraBehind(model, 500.01f);
+    EXPECT_EQ(PassDraws(model, kCarPassBody), 0);
+}
+
+TEST_F(CarDrawingTest, StealthHidesTheBodyAndWheels)
+{
+    vlCarModel& model = *BuildCar().GetCarModel();
+    CameraBehind(model, 10.0f);
+    model.stealth = true;
+    EXPECT_EQ(PassDraws(model, kCarPassBody), 0);
+    model.stealth = false;
+    model.visible = 0;
+    EXPECT_EQ(PassDraws(model, kCarPassBody), 0);
+}
+
+TEST_F(CarDrawingTest, RightWheelsOfAFourWheelerTurnAboutTheirUpAxis)
+{
+    vlCarModel&     model = *BuildCar().GetCarModel();
+    const vlCarSim& sim = *gameCars.back()->GetCarSim();
+    ASSERT_EQ(sim.GetNumWheels(), 4);
+    for (int wheel = 0; wheel < 4; ++wheel) {
+        // Level 2 does not spin the wheel: only the turn is left.
+        const Matrix34& simulated = sim.GetWheel(wheel).GetMatrix();
+        const Matrix34  drawn = model.WheelPlacement(wheel, 2);
+        const float     side = wheel % 2 == 1 ? -1.0f : 1.0f;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR((&drawn.a.x)[k], side * (&simulated.a.x)[k], 1e-5f) << "wheel " << wheel;
+            EXPECT_NEAR((&drawn.b.x)[k], (&simulated.b.x)[k], 1e-5f) << "wheel " << wheel;
+            EXPECT_NEAR((&drawn.c.x)[k], side * (&simulated.c.x)[k], 1e-5f) << "wheel " << wheel;
+        }
+        EXPECT_NEAR(drawn.d.Dist2(simulated.d), 0.0f, 1e-8f) << "wheel " << wheel;
+    }
+}
+
+TEST_F(CarDrawingTest, SwitchingTheLightsOnFlipsTheCopLightsAndResetLightsEveryHalf)
+{
+    vlCarModel& model = *BuildCar().GetCarModel();
+    EXPECT_EQ(model.lightFlags, vlCarModel::kAllLights);
+    model.SetLightFlag(2, false);
+    EXPECT_EQ(model.lightFlags, 13);
+    model.SetLightFlag(1024, true);
+    EXPECT_EQ(model.lightFlags, 1024 + 13);
+    model.stealth = true;
+    model.Reset();
+    EXPECT_EQ(model.lightFlags, vlCarModel::kAllLights);
+    EXPECT_FALSE(model.stealth);
+
+    const struct {
+        bool on;
+        bool copLights;
+    } kSteps[] = {{true, true}, {true, true}, {false, true}, {false, true}, {true, false}};
+    for (const auto& step : kSteps) {
+        model.SetHeadlights(step.on);
+        EXPECT_EQ(model.headlights, step.on);
+        EXPECT_EQ(model.copLightsOn, step.copLights);
+    }
+}
+
+TEST_F(CarDrawingTest, SuspensionLimitsOutOfRangeKeepTheirDefault)
+{
+    const struct {
+        const char* value;
+        float       kept;
+    } kCases[] = {{"0.1", 0.1f}, {"-1", 0.0f}, {"1e30", 0.0f}};
+    for (const auto& c : kCases) {
+        WriteFile("tune/vehicle/vp_test.vehModel",
+                  std::string("type: a\nvehModel {\n SuspensionLimitFront ") + c.value + "\n SuspensionLimitRear 0.2\n}\n");
+        vlCarModel& model = *BuildCar().GetCarModel();
+        EXPECT_FLOAT_EQ(model.SuspensionLimitFront, c.kept) << c.value;
+        EXPECT_FLOAT_EQ(model.SuspensionLimitRear, 0.2f) << c.value;
+    }
+}
+
+TEST_F(CarDrawingTest, TheCarPaintsOneOfAllButTheLastVariantAndASingleVariantNone)
+{
+    // Each case paints with a texture of its own: a texture found missing stays missing.
+    const struct {
+        const char* texture;
+        const char* variants;
+        int         lowest, highest;
+    } kCases[] = {{"vp_one", "a", 0, 0}, {"vp_three", "abc", 1, 2}};
+    for (const auto& c : kCases) {
+        WritePart("vp_test_body_l", c.texture);
+        WriteTexture(c.texture);
+        for (const char* letter = c.variants; *letter; ++letter)
+            WriteTexture(std::string(c.texture) + "-" + *letter);
+        for (int car = 0; car < 4; ++car) {
+            const int variant = BuildCar().GetCarModel()->paintVariant;
+            EXPECT_GE(variant, c.lowest) << c.variants;
+            EXPECT_LE(variant, c.highest) << c.variants;
+        }
+        gameCars.clear();
+    }
+}
+
+TEST_F(CarDrawingTest, EachCarHasItsOwnTypeInTheSharedListWhileAnyCarLives)
+{
+    vlCar& first = BuildCar();
+    vlCar& second = BuildCar();
+    vlCarModelTypeList* list = vlCarModelTypeList::GetInstance();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->AttachedCount(), 2);
+    EXPECT_NE(&first.GetCarModel()->Type(), &second.GetCarModel()->Type());
+    EXPECT_EQ(first.GetCarModel()->Type().Name(), "vp_test_high_dmg");
+
+    vlCarModel model;
+    model.Setup(first.GetCarSim(), "vp_test", false, true);
+    EXPECT_EQ(model.Type().Name(), "vp_test_high_nodmg");
+    EXPECT_EQ(list->AttachedCount(), 3);
+    gameCars.clear();
+    EXPECT_EQ(list->AttachedCount(), 1);
+}
+
+TEST_F(CarDrawingTest, TheLastCarTakesTheListWithIt)
+{
+    BuildCar();
+    EXPECT_NE(vlCarModelTypeList::GetInstance(), nullptr);
+    gameCars.clear();
+    EXPECT_EQ(vlCarModelTypeList::GetInstance(), nullptr);
+}
+
+} // namespace
