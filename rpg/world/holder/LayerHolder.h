@@ -58,7 +58,7 @@ class CPlayerControls;
 struct CPlayerOptions;
 class CRules;
 class CSaveGameData;
-class CScrollingMessages;
+class CScrollingMessageList;
 struct SFoundHost;
 struct SHostSettings;
 
@@ -161,7 +161,7 @@ public:
     // ---- messages, menus and what is drawn over the map (SessionOverlays.cpp) ----
     // Adds a message, as wide as the back buffer, to the on-screen messages.
     virtual void        AddScrollingMessage(const char* text);
-    CScrollingMessages& GetScrollingMessages() const { return *m_pScrollingMessages; }
+    CScrollingMessageList& GetScrollingMessages() const { return *m_pScrollingMessages; }
     // Diagnostic texts of game code; discarded here.
     virtual void        ReportInfo(const char*) {}
     virtual void        ReportWarning(const char*) {}
@@ -457,7 +457,7 @@ private:
     bool                                         m_bScreenShotRequested = false;
     bool                                         m_bDrawnSinceLastUpdate = false;
     float                                        m_ViewCentre[2] = {};
-    std::unique_ptr<CScrollingMessages>          m_pScrollingMessages;
+    std::unique_ptr<CScrollingMessageList>          m_pScrollingMessages;
     std::unique_ptr<CSaveGameData>               m_pSaveGameData;
     std::unique_ptr<COtherMapList>               m_pOtherMapList;
     CNetTrafficGraph*                            m_pTrafficGraph = nullptr;  // owned

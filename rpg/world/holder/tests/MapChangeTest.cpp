@@ -4,7 +4,7 @@
 #include "rpg/ai/base/TemporaryTaskAI.h"
 #include "rpg/core/sound/tests/SoundDeviceFixture.h"
 #include "rpg/script/PointOfInterestActions.h"
-#include "rpg/screens/hud/ScrollingMessages.h"
+#include "rpg/screens/hud/ScrollingMessageList.h"
 #include "rpg/session/EntityBehaviorWarpEffect.h"
 #include "rpg/session/net/GameConnection.h"
 #include "rpg/world/MapFileList.h"
