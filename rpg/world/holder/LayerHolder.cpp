@@ -90,7 +90,7 @@ bool CLayerHolder::IsNetworkClient()
     return g_pSession ? !g_pSession->IsServer() : IsNetworkGame() && !IsGameHost();
 }
 
-CLayerHolder::CLayerHolder(CPictureWindow* pictureShow, const char* const* introMovies)
+CLayerHolder::CLayerHolder(CPictureShow* pictureShow, const char* const* introMovies)
     : CGameBase(1.0f / 90.0f, 1.0f / 30.0f, 1.0f / 6.0f, pictureShow, "Startup.wav", introMovies),
       m_pScrollingMessages(std::make_unique<CScrollingMessageList>(kMessagesLeft, kMessagesMargin, kMessagesBottom)),
       m_pOtherMapList(std::make_unique<COtherMapList>())

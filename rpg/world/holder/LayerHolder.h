@@ -53,7 +53,7 @@ class CNetPlayerInfo;
 class CNetSession;
 class CNetTrafficGraph;
 class COtherMapList;
-class CPictureWindow;
+class CPictureShow;
 class CPlayerControls;
 struct CPlayerOptions;
 class CRules;
@@ -95,7 +95,7 @@ public:
 
     // The game's session: starts the engine (intro movies on pictureShow, null-ended names) and
     // takes the screen's size and depth for its back buffer.
-    CLayerHolder(CPictureWindow* pictureShow, const char* const* introMovies);
+    CLayerHolder(CPictureShow* pictureShow, const char* const* introMovies);
     // A session of a fixed 16-bit back buffer without the engine start-up (tools and tests); its
     // network session is open at once.
     CLayerHolder(std::uint32_t screenWidth, std::uint32_t screenHeight);
@@ -347,7 +347,7 @@ public:
     virtual bool ReadSaveGame(CFileStream& stream, bool binary);
 
     // ---- start-up (StartupResources.cpp) ----
-    virtual void LoadResources(CPictureWindow* pictureShow);
+    virtual void LoadResources(CPictureShow* pictureShow);
     // Called by the game's factory right after LoadResources.
     virtual void OnResourcesLoaded() {}
     // Gives the back buffer (the same object, which the window tree and the maps hold) the screen's
