@@ -39,9 +39,13 @@ CScrollingMessageList::CScrollingMessageList(std::int32_t leftOffset, std::int32
 
 void CScrollingMessageList::AddWithFontNumber(const char* text, std::int32_t fontNumber, std::int32_t width)
 {
+    // A numbered font that the data lacks falls back to the first font: a message is no reason
+    // to end the game.
     std::uint32_t fontIndex = 0;
-    if (fontNumber >= 0 && fontNumber < static_cast<std::int32_t>(std::size(kNumberedFonts)))
-        fontIndex = GetFontList()->FindOrReport(kNumberedFonts[fontNumber], 0);
+    if (fontNumber >= 0 && fontNumber < static_cast<std::int32_t>(std::size(kNumberedFonts))) {
+        const std::uint32_t found = GetFontList()->FindIndexByName(kNumberedFonts[fontNumber], 0);
+        if (found != kNoIndex) fontIndex = found;
+    }
     Add(text, fontIndex, width);
 }
 

@@ -24,8 +24,8 @@ public:
     // of the newest line from the view's bottom edge. All in pixels.
     CScrollingMessageList(std::int32_t leftOffset, std::int32_t margin, std::int32_t bottomMargin);
 
-    // fontNumber 0 to 4 names "Courier", "ShipFont", "KivFont", "OmFont", "OtherFont" (a font the
-    // list lacks is the fatal not-found error); any other number the font list's first font.
+    // fontNumber 0 to 4 names "Courier", "ShipFont", "KivFont", "OmFont", "OtherFont"; any other
+    // number, or a named font that the list lacks, the font list's first font.
     void AddWithFontNumber(const char* text, std::int32_t fontNumber, std::int32_t width);
     // Appends the text's lines in the font (an index into the global font list); width is the
     // view's width. When not one more character fits a line, the rest of the message is dropped.
