@@ -11,7 +11,7 @@ namespace {
 
 // The intro: one movie, whose picture stands in while no movie can be played.
 const char* const kIntroMovies[] = {"Intro", nullptr};
-CPictureWindow    g_IntroPictureWindow;
+CPictureShow      g_IntroPictureShow;
 
 const bool g_registered = [] {
     GetGameServices().createGame = CreateGame;
@@ -23,9 +23,9 @@ const bool g_registered = [] {
 void CreateGame()
 {
     // The session registers itself as the global game; the window procedure deletes it.
-    CLayerHolder* session = new CQURNLayerHolder(&g_IntroPictureWindow, kIntroMovies);
+    CLayerHolder* session = new CQURNLayerHolder(&g_IntroPictureShow, kIntroMovies);
     LogBeginSection("Load Game Data");
-    session->LoadResources(&g_IntroPictureWindow);
+    session->LoadResources(&g_IntroPictureShow);
     session->OnResourcesLoaded();
     LogEndSection();
     char folder[4096];

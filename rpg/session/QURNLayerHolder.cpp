@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-CQURNLayerHolder::CQURNLayerHolder(CPictureWindow* pictureShow, const char* const* introMovies)
+CQURNLayerHolder::CQURNLayerHolder(CPictureShow* pictureShow, const char* const* introMovies)
     : CLayerHolder(pictureShow, introMovies)
 {
     RegisterResourceFolders();

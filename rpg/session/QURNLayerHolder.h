@@ -28,7 +28,7 @@
 
 class CQURNLayerHolder : public CLayerHolder, private CScrollScreenHost {
 public:
-    CQURNLayerHolder(CPictureWindow* pictureShow, const char* const* introMovies);
+    CQURNLayerHolder(CPictureShow* pictureShow, const char* const* introMovies);
     CQURNLayerHolder(std::uint32_t screenWidth, std::uint32_t screenHeight);
     using CLayerHolder::MoveViewTo;
     ~CQURNLayerHolder() override;

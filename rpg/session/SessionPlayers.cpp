@@ -3,6 +3,7 @@
 #include "rpg/content/GameEventLog.h"
 #include "rpg/core/maths/MathTables.h"
 #include "rpg/graphics2d/fonts/FontList.h"
+#include "rpg/screens/hud/ScrollingMessageList.h"
 #include "rpg/session/net/ChatReaders.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/world/Layer.h"
@@ -30,9 +31,10 @@ void SendServerNotice(const char* text, std::int32_t font, std::int32_t leaveOut
             CChatMessageFromServerBlockReader::Get().Send(*callbacks->GetServerToClientBlock(player), text, fontIndex);
 }
 
-void ShowChatLine(const char* text)
+void ShowChatLine(const char* text, std::uint32_t font)
 {
-    if (CLayerHolder* session = CLayerHolder::GetSession()) session->AddScrollingMessage(text);
+    if (CLayerHolder* session = CLayerHolder::GetSession())
+        session->GetScrollingMessages().Add(text, font, static_cast<std::int32_t>(session->GetScreenWidth()));
     if (CGameCharacterEventLog* log = GetLocalEventLog()) log->AddEventLocal(kEventTypeChat, text, 0, false);
 }
 

@@ -20,9 +20,9 @@ class CLayerPart;
 // Sends the text as a chat line from the server to every player but `leaveOut` (-1: none), in
 // the font of that index in the font list (-1: "Gold Editor").
 void SendServerNotice(const char* text, std::int32_t font, std::int32_t leaveOut);
-// Shows a chat line on this machine: in the session's scrolling messages, then in the chat list
-// of the local event log when there is one.
-void ShowChatLine(const char* text);
+// Shows a chat line on this machine: in the session's scrolling messages in the font of that
+// index in the font list, then in the chat list of the local event log when there is one.
+void ShowChatLine(const char* text, std::uint32_t font);
 // The text with the first occurrence of the field replaced by the value.
 CStr ReplaceFirstField(const char* text, const char* field, const char* value);
 // The caption with its first "%s[PlayerName]" replaced by the name.

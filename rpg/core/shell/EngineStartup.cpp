@@ -68,14 +68,14 @@ bool AnyIntroExists(const char* const* movieNames)
 
 }  // namespace
 
-CGameBase::CGameBase(float minFrameTime, float updateStep, float maxFrameTime, CPictureWindow* pictureWindow,
+CGameBase::CGameBase(float minFrameTime, float updateStep, float maxFrameTime, CPictureShow* pictureWindow,
                      const char* startupSound, const char* const* movieNames)
     : CGameBase(minFrameTime, updateStep, maxFrameTime)
 {
     StartEngine(pictureWindow, startupSound, movieNames);
 }
 
-void CGameBase::StartEngine(CPictureWindow* pictureWindow, const char* startupSound, const char* const* movieNames)
+void CGameBase::StartEngine(CPictureShow* pictureWindow, const char* startupSound, const char* const* movieNames)
 {
     // The uninstall mode only takes the archives in and ends: the uninstaller kept in them is a
     // Windows program, and programs taken out of data archives are never started.
@@ -117,7 +117,7 @@ void CGameBase::StartEngine(CPictureWindow* pictureWindow, const char* startupSo
         for (const char* const* name = movieNames; *name; ++name)
             PlayIntroMovies(*name, pictureWindow, name[1] == nullptr);
         if (g_bPictureShown)
-            EndPictureShow(pictureWindow);
+            pictureWindow->EndPicture();
     }
 
     if (startupSound && music && GetMusicList().FindIndexByName(startupSound, 0) != kNoIndex) {
@@ -155,7 +155,7 @@ void CGameBase::StopEngineStorage()
         sound->Shutdown();
 }
 
-void PlayIntroMovies(const char* name, CPictureWindow* pictureWindow, bool last)
+void PlayIntroMovies(const char* name, CPictureShow* pictureWindow, bool last)
 {
     if (HasCommandLineSwitch("/SkipMovies"))
         return;
@@ -167,7 +167,7 @@ void PlayIntroMovies(const char* name, CPictureWindow* pictureWindow, bool last)
     if (movie == CBinkVideoManager::kNoMovie) {
         if (pictureWindow) {
             path.Format("Interface/%s.tga", name);
-            ShowPicture(pictureWindow, path.GetCString());
+            pictureWindow->ShowPictureFile(path.GetCString());
             g_bPictureShown = true;
         }
     } else {

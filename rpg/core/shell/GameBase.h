@@ -25,7 +25,7 @@
 
 class CFont;
 class CFrame;
-class CPictureWindow;
+class CPictureShow;
 class CProgressWindow;
 class CScreenWindow;
 class CTypedVirtualArray;
@@ -39,7 +39,7 @@ public:
     // for a movie that cannot be played), the start-up song, tables and localized strings.
     // pictureWindow, startupSound and movieNames (null-ended) may be null. The destructor
     // then shuts the engine down in reverse.
-    CGameBase(float minFrameTime, float updateStep, float maxFrameTime, CPictureWindow* pictureWindow,
+    CGameBase(float minFrameTime, float updateStep, float maxFrameTime, CPictureShow* pictureWindow,
               const char* startupSound, const char* const* movieNames);
     ~CGameBase() override;
 
@@ -116,7 +116,7 @@ protected:
 private:
     using CHandler = CGlobalMemberHandler<CGameBase>;
 
-    void StartEngine(CPictureWindow* pictureWindow, const char* startupSound, const char* const* movieNames);
+    void StartEngine(CPictureShow* pictureWindow, const char* startupSound, const char* const* movieNames);
     void StopEngineSound();
     void StopEngineStorage();
 
@@ -137,4 +137,4 @@ CGameBase* GetGame();
 // Plays one intro movie ("Movies/<name>.bik") until it ends or a key is pressed, pausing while
 // the game is inactive; a movie that cannot be opened shows "Interface/<name>.tga" on the
 // picture window instead, when one is given. After the last one the screen mode is set again.
-void PlayIntroMovies(const char* name, CPictureWindow* pictureWindow, bool last);
+void PlayIntroMovies(const char* name, CPictureShow* pictureWindow, bool last);

@@ -1,22 +1,43 @@
 #pragma once
-// Still pictures shown in place of intro movies that cannot be played. Least form until the game
-// screens are built: the picture window is only the place the show is tied to, and the picture
-// is drawn straight onto the screen, centred on black, into every screen buffer.
+// CPictureShow: full-screen still pictures outside the frame loop (the start-up pictures shown
+// in place of intro movies that are not present). Each picture fades in over half a second,
+// stays until `duration` seconds have passed since the previous wait ended or until a key or a
+// fresh mouse press, and fades out when the next one comes or when the caller ends the show.
+// The waits sleep on the message queue and pump it themselves. Main thread only.
 
-class CPictureWindow {
+#include <cstdint>
+#include <memory>
+
+class CFrame;
+class CFrameOverlayOptions;
+
+class CPictureShow {
 public:
-    bool IsShowing() const { return m_bShowing; }
+    CPictureShow();
+    ~CPictureShow();  // frees the picture without ending it: it stays on the screen
+    CPictureShow(const CPictureShow&) = delete;
+    CPictureShow& operator=(const CPictureShow&) = delete;
+
+    // Loads the TGA picture at path (a game path) at the screen's depth, draws onto it the texts
+    // of the overlay named after the path without its extension ("Interface/Intro"), and shows
+    // it. A picture that cannot be read is dropped before anything else happens, so a previous
+    // picture stays current; one that exists but does not decode is named as refused.
+    void ShowPictureFile(const char* path);
+    // Waits out the current picture, fades it out and frees it; with no picture only waits.
+    void EndPicture();
+
+    bool  IsShowing() const { return m_pPicture != nullptr; }
+    float GetDuration() const { return m_Duration; }
+    void  SetDuration(float seconds) { m_Duration = seconds; }
 
 private:
-    friend void ShowPicture(CPictureWindow*, const char*);
-    friend void EndPictureShow(CPictureWindow*);
-    bool m_bShowing = false;
-};
+    void ShowPicture(std::unique_ptr<CFrame> picture, CFrameOverlayOptions* overlay);
+    // Until the duration has passed since the last wait ended, or a key or a fresh mouse press.
+    void Wait();
+    // Draws the picture centred into every screen buffer and presents each.
+    void RedrawBatch();
 
-// Shows the TGA image at path (a game path), converted to the screen's depth, with the texts of
-// the overlay set named after the path without its extension ("Interface/Intro") drawn onto it.
-// A picture that cannot be read shows nothing; one that exists but does not decode is named on
-// standard error. Marks the screen as overwritten so that the back-buffer frame repaints it later.
-void ShowPicture(CPictureWindow* window, const char* path);
-// Ends the show; the picture stays on the screen until something draws over it.
-void EndPictureShow(CPictureWindow* window);
+    std::uint32_t           m_StartTime = 0;  // tick count when the last wait ended; 0: none yet
+    float                   m_Duration = 3.0f;
+    std::unique_ptr<CFrame> m_pPicture;       // the picture on screen, or null
+};

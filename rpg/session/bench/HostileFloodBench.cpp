@@ -8,6 +8,7 @@
 // "worst_frame_cpu_ms" the most processor time the frame's thread took in one frame, which a busy
 // machine does not inflate; a Release build keeps both under 50 ms.
 #include "platform/win32/system/Clock.h"
+#include "rpg/screens/frontend/VersionText.h"
 #include "rpg/session/net/DirectPlay8Session.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
 #include "rpg/session/net/JoinReaders.h"
@@ -103,7 +104,7 @@ struct SHostileClient {
         toServer.WriteU32(0);
         toServer.WriteU32(0);
         toServer.WriteBool(false);
-        toServer.WriteU32(CGameSessionCallbacks::kNetworkBuild);
+        toServer.WriteU32(GetBuildNumber());
         toServer.WriteString(password.c_str());
         session->SendAndReset(0, toServer);
     }

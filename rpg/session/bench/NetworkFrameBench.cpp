@@ -8,6 +8,7 @@
 #include "rpg/core/objects/ClassInfo.h"
 #include "rpg/core/objects/Object.h"
 #include "rpg/core/properties/IntProperty.h"
+#include "rpg/screens/frontend/VersionText.h"
 #include "rpg/screens/options/PlayerControls.h"
 #include "rpg/session/GameNetwork.h"
 #include "rpg/session/SyncedDataPackage.h"
@@ -121,7 +122,7 @@ void BM_HostFrameOfFourClients(benchmark::State& state)
         block.WriteU32(0);
         block.WriteU32(0);
         block.WriteBool(false);
-        block.WriteU32(CGameSessionCallbacks::kNetworkBuild);
+        block.WriteU32(GetBuildNumber());
         block.WriteString("");
         clients[i]->SendAndReset(0, block);
     }

@@ -55,7 +55,7 @@ bool CChatMessageFromServerBlockReader::Send(CMessageBlock& block, const char* t
 void CChatMessageFromServerBlockReader::Read(CMessageBlock& block)
 {
     const CStr text = ReadPeerText(block, kMaxLineLength);
-    block.ReadListIndex(*GetFontList());
+    const std::uint32_t font = block.ReadListIndex(*GetFontList());
     if (block.WasShortRead()) block.RejectMessage();
-    ShowChatLine(text.GetCString());
+    ShowChatLine(text.GetCString(), font);
 }

@@ -3,6 +3,7 @@
 #include "rpg/content/GameEventLog.h"
 #include "rpg/core/text/LocalizedCaption.h"
 #include "rpg/core/text/LocalizedStrings.h"
+#include "rpg/screens/frontend/VersionText.h"
 #include "rpg/session/GameNetwork.h"
 #include "rpg/session/GameType.h"
 #include "rpg/session/SessionPlayers.h"
@@ -187,12 +188,10 @@ void CKivSessionCallbacks::OnPlayerLeft(std::uint32_t player)
 void CKivSessionCallbacks::AddBasicInfo(CStr& text)
 {
     AppendQueryKey(text, "gamename", "kiv");
-    CStr build("Build");
-    GetLocalizedStringTable().Translate(build, nullptr);
     CStr version;
-    version.Format("%s %s %d", "1.0", build.GetCString(), kNetworkBuild);
+    FormatVersionText(version);
     AppendQueryKey(text, "gamever", version.GetCString());
-    AppendQueryKey(text, "gamebuild", kNetworkBuild);
+    AppendQueryKey(text, "gamebuild", static_cast<std::int32_t>(GetBuildNumber()));
 }
 
 void CKivSessionCallbacks::AddInfo(CStr& text)

@@ -34,8 +34,6 @@ class CLayerPart;
 
 class CGameSessionCallbacks : public CNetSessionCallbacks, public CRemoteCallSession {
 public:
-    // The network build of this program, which the lobby answers and the join check carry.
-    static constexpr std::int32_t kNetworkBuild = 2993;
     static constexpr std::uint32_t kMaxBytesBeforeAdmission = 64u << 10;
     static constexpr std::uint32_t kMaxHeldBytes            = 1u << 20;
 

@@ -3,6 +3,7 @@
 #include "platform/win32/system/Clock.h"
 #include "rpg/core/files/CompressionHelper.h"
 #include "rpg/core/text/LocalizedCaption.h"
+#include "rpg/screens/frontend/VersionText.h"
 #include "rpg/screens/options/ClientPlayerIdentityStore.h"
 #include "rpg/session/GameType.h"
 #include "rpg/session/SessionPlayers.h"
@@ -124,7 +125,7 @@ bool CClientOptionsToServerBlockReader::Send()
     block->WriteU32(local.m_nColour1);
     block->WriteU32(local.m_nColour2);
     block->WriteBool((local.m_nFlags & 1) != 0);
-    block->WriteU32(static_cast<std::uint32_t>(CGameSessionCallbacks::kNetworkBuild));
+    block->WriteU32(GetBuildNumber());
     block->WriteString(g_JoinPassword);
     return true;
 }
@@ -150,7 +151,7 @@ void CClientOptionsToServerBlockReader::Read(CMessageBlock& block)
     if (!sender) return;
     const std::uint32_t player = callbacks->GetCurrentSender();
     // Nothing of a refused player is stored.
-    if (build < kOldestBuild) {
+    if (build < GetOldestCompatibleBuild()) {
         static const CLocalizedCaption s_OldVersion(
             "an old version of the client was detected.  You need a patch or a newer version of the game "
             "before you can join this server.");

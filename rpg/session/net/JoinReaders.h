@@ -3,7 +3,7 @@
 //
 // 1. The client, once connected, sends its options ("CClientOptionsToServerBlockReader": name,
 //    colour 1, colour 2, the weapon auto-switch bit, the network build, the join password).
-//    The server refuses a build below kOldestBuild ("Version") and a password that differs from
+//    The server refuses a build below GetOldestCompatibleBuild() ("Version") and a password that differs from
 //    its own other than in case ("password") by disconnecting the player with the reason;
 //    only then are the options stored and the player admitted (until then the server reads no
 //    other block of the player and sends it nothing, GameSessionCallbacks.h). An address that
@@ -34,7 +34,6 @@ class CGameConnection;
 
 class CClientOptionsToServerBlockReader : public CBlockReader {
 public:
-    static constexpr std::uint32_t kOldestBuild = 2992;
     static constexpr std::uint32_t kMaxPasswordLength = 255;  // characters
 
     CClientOptionsToServerBlockReader();

@@ -4,7 +4,7 @@
 #include "rpg/core/shell/Messages.h"
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/ProxyFrame.h"
-#include "rpg/windows/controls/MemberHandler.h"
+#include "rpg/windows/controls/ClickHandler.h"
 #include "rpg/windows/themes/SkinTheme.h"
 
 namespace {
@@ -154,7 +154,7 @@ bool CJButton::OnHotKey()
 
 void CJButton::RefreshState()
 {
-    if (m_pClickHandler && m_pClickHandler->HasEnabledQuery()) SetEnabled(m_pClickHandler->IsEnabled());
+    if (m_pClickHandler && m_pClickHandler->HasCondition()) SetEnabled(m_pClickHandler->IsEnabled());
     CJWindow::RefreshState();
 }
 
@@ -204,9 +204,9 @@ void CJButton::Activate()
 
 void CJButton::PlayClickSound() { PlayInterfaceSound("UI/Button Action.wav"); }
 
-void CJButton::SetClickHandler(CJHandler* handler) { m_pClickHandler.reset(handler); }
-void CJButton::SetDoubleClickHandler(CJHandler* handler) { m_pDoubleClickHandler.reset(handler); }
-void CJButton::SetRightClickHandler(CJHandler* handler) { m_pRightClickHandler.reset(handler); }
+void CJButton::SetClickHandler(CJClickHandler* handler) { m_pClickHandler.reset(handler); }
+void CJButton::SetDoubleClickHandler(CJClickHandler* handler) { m_pDoubleClickHandler.reset(handler); }
+void CJButton::SetRightClickHandler(CJClickHandler* handler) { m_pRightClickHandler.reset(handler); }
 
 void CJButton::SetHoverText(const char* text, bool floating)
 {

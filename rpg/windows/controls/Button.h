@@ -15,7 +15,7 @@
 #include <memory>
 
 class CJButtonPainter;
-class CJHandler;
+class CJClickHandler;
 class CMessage;
 
 class CJButton : public CJWindow {
@@ -50,9 +50,9 @@ public:
     virtual void PlayClickSound();
     virtual void OnPointerEnter() {}
 
-    void SetClickHandler(CJHandler* handler);        // takes ownership
-    void SetDoubleClickHandler(CJHandler* handler);  // takes ownership
-    void SetRightClickHandler(CJHandler* handler);   // takes ownership
+    void SetClickHandler(CJClickHandler* handler);        // takes ownership
+    void SetDoubleClickHandler(CJClickHandler* handler);  // takes ownership
+    void SetRightClickHandler(CJClickHandler* handler);   // takes ownership
     void SetPicture(CFrame* picture, bool centre, bool pressed);
     CFrame* GetPicture() const { return m_pPicture; }
     CFrame* GetPressedPicture() const { return m_pPressedPicture; }
@@ -106,9 +106,9 @@ private:
     std::int32_t m_nHoverUnderlineStart = -1;
     std::int32_t m_nHoverUnderlineLength = 0;
     bool         m_bAutoRepeat = false;
-    std::unique_ptr<CJHandler>       m_pClickHandler;
-    std::unique_ptr<CJHandler>       m_pDoubleClickHandler;
-    std::unique_ptr<CJHandler>       m_pRightClickHandler;
+    std::unique_ptr<CJClickHandler>       m_pClickHandler;
+    std::unique_ptr<CJClickHandler>       m_pDoubleClickHandler;
+    std::unique_ptr<CJClickHandler>       m_pRightClickHandler;
     bool         m_bCaptionWithPicture = false;
     bool         m_bPixelHitTest = true;
     std::unique_ptr<CJButtonPainter> m_pPainter;

@@ -3,7 +3,7 @@
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/windows/base/ToolkitState.h"
 #include "rpg/windows/controls/Button.h"
-#include "rpg/windows/controls/MemberHandler.h"
+#include "rpg/windows/controls/ClickHandler.h"
 #include "rpg/windows/controls/TextEdit.h"
 
 namespace {
@@ -42,7 +42,7 @@ CJSpinBox::CJSpinBox(CJWindow* parent, const char* name, const char* sample) : C
 
 CJSpinBox::~CJSpinBox() = default;
 
-void CJSpinBox::SetChangeHandler(CJHandler* handler) { m_pChangeHandler.reset(handler); }
+void CJSpinBox::SetChangeHandler(CJClickHandler* handler) { m_pChangeHandler.reset(handler); }
 
 void CJSpinBox::SetHoverText(const char* text, bool floating)
 {

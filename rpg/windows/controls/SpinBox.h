@@ -10,7 +10,7 @@
 #include <memory>
 
 class CJButton;
-class CJHandler;
+class CJClickHandler;
 class CJTextEdit;
 
 class CJSpinBox : public CJWindow {
@@ -32,7 +32,7 @@ public:
     // Both 0: no clamping.
     void SetRange(float minimum, float maximum) { m_minimum = minimum, m_maximum = maximum; }
     void SetStep(float step) { m_step = step; }
-    void SetChangeHandler(CJHandler* handler);  // takes ownership
+    void SetChangeHandler(CJClickHandler* handler);  // takes ownership
 
     CJTextEdit* GetEdit() const { return m_pEdit; }
     CJButton*   GetUpButton() const { return m_pUp; }
@@ -46,7 +46,7 @@ private:
     CJButton*   m_pDown = nullptr;  // owned: a child
     float       m_minimum = 0.0f, m_maximum = 0.0f;
     float       m_step = 1.0f;
-    std::unique_ptr<CJHandler> m_pChangeHandler;
+    std::unique_ptr<CJClickHandler> m_pChangeHandler;
     CStr        m_hoverText;
     bool        m_bHoverFloating = true;
 };

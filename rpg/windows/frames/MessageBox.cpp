@@ -2,7 +2,7 @@
 
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/windows/controls/Button.h"
-#include "rpg/windows/controls/MemberHandler.h"
+#include "rpg/windows/controls/ClickHandler.h"
 #include "rpg/windows/controls/StaticText.h"
 
 #include <algorithm>
@@ -17,7 +17,7 @@ constexpr std::uint32_t kEnter = 13, kEscape = 27;
 const char* GetOkCaption() { return "OK"; }
 
 CJMessageBox::CJMessageBox(CJWindow* parent, const CStr& name, const char* text, CJWindow* owner,
-                           const char* caption, CJHandler* handler)
+                           const char* caption, CJClickHandler* handler)
     : CJFramedWindow(parent, name)
 {
     SetModal(true);
@@ -53,19 +53,24 @@ void CJMessageBox::NotifyParent(CJWindow* sender, std::int32_t code)
     CJWindow::NotifyParent(sender, code);
 }
 
-CJButton* CJMessageBox::AddButton(const char* caption, CJHandler* handler)
+CJButton* CJMessageBox::AddButton(const char* caption, CJClickHandler* handler)
 {
     auto* button = new CJButton(this, caption);
     if (handler) {
-        auto* handlers = new CHandlerList;
-        handlers->Add(handler);
-        handlers->Add(new CMemberHandler<CJWindow>(*this, &CJWindow::RequestClose));
-        button->SetClickHandler(handlers);
+        m_buttonHandlers.emplace_back(handler);
+        button->SetClickHandler(
+            new CJMemberClickHandlerWithArg<CJMessageBox, std::size_t>(*this, m_buttonHandlers.size() - 1, &CJMessageBox::RunButtonHandler));
     }
     AddChildAtBack(button, 1, nullptr, kDefaultDistance, kDefaultDistance, 0);
     m_buttons.push_back(button);
     ArrangeButtons();
     return button;
+}
+
+void CJMessageBox::RunButtonHandler(std::size_t index)
+{
+    m_buttonHandlers[index]->Invoke();
+    RequestClose();
 }
 
 void CJMessageBox::ArrangeButtons()

@@ -4,7 +4,7 @@
 #include "rpg/graphics2d/ProxyFrame.h"
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/windows/base/ToolkitState.h"
-#include "rpg/windows/controls/MemberHandler.h"
+#include "rpg/windows/controls/ClickHandler.h"
 
 #include <cstdlib>
 
@@ -83,8 +83,8 @@ void CJHeader::Relayout()
         m_columns.back().width = m_nFillWidth - m_columns.back().left;
 }
 
-void CJHeader::SetSortHandler(CJHandler* handler) { m_pSortHandler.reset(handler); }
-void CJHeader::SetResizeHandler(CJHandler* handler) { m_pResizeHandler.reset(handler); }
+void CJHeader::SetSortHandler(CJClickHandler* handler) { m_pSortHandler.reset(handler); }
+void CJHeader::SetResizeHandler(CJClickHandler* handler) { m_pResizeHandler.reset(handler); }
 
 void CJHeader::SetResizable(std::uint32_t index, bool on)
 {

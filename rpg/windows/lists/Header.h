@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-class CJHandler;
+class CJClickHandler;
 
 struct SHeaderColumn {
     std::int32_t left = 0;
@@ -43,8 +43,8 @@ public:
     void SetColumnWidth(std::uint32_t index, std::int32_t width, bool clamp);
     void SetTotalWidth(std::int32_t width);
     void Relayout();
-    void SetSortHandler(CJHandler* handler);    // takes ownership
-    void SetResizeHandler(CJHandler* handler);  // takes ownership
+    void SetSortHandler(CJClickHandler* handler);    // takes ownership
+    void SetResizeHandler(CJClickHandler* handler);  // takes ownership
     void SetLineColour(const CColor& colour) { m_lineColour = colour; }
     void SetResizable(std::uint32_t index, bool on);
     void SetLocked(bool on) { m_bLocked = on; }
@@ -75,6 +75,6 @@ private:
     bool          m_bPressed = false;
     bool          m_bLocked = false;
     std::int32_t  m_nPressedColumn = -1;
-    std::unique_ptr<CJHandler> m_pSortHandler;
-    std::unique_ptr<CJHandler> m_pResizeHandler;
+    std::unique_ptr<CJClickHandler> m_pSortHandler;
+    std::unique_ptr<CJClickHandler> m_pResizeHandler;
 };

@@ -5,7 +5,7 @@
 #include "rpg/core/arrays/VirtualArray.h"
 #include "rpg/core/properties/ScalarProperties.h"
 #include "rpg/graphics2d/fonts/Font.h"
-#include "rpg/windows/controls/MemberHandler.h"
+#include "rpg/windows/controls/ClickHandler.h"
 #include "rpg/windows/controls/ScrollBar.h"
 #include "rpg/windows/lists/Header.h"
 
@@ -260,7 +260,7 @@ std::int32_t CJListBox::IndexOfId(std::int32_t id) const
 void CJListBox::SetHeader(CJHeader* header)
 {
     m_header.Set(header);
-    if (header) header->SetSortHandler(new CMemberHandler<CJListBox>(*this, &CJListBox::SortAll));
+    if (header) header->SetSortHandler(new CJMemberClickHandler<CJListBox>(*this, &CJListBox::SortAll));
 }
 
 CJHeader* CJListBox::GetHeader() const { return m_header.Get(); }

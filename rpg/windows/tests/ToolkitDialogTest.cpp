@@ -1,6 +1,6 @@
 #include "rpg/core/text/StringList.h"
 #include "rpg/windows/controls/Button.h"
-#include "rpg/windows/controls/MemberHandler.h"
+#include "rpg/windows/controls/ClickHandler.h"
 #include "rpg/windows/controls/TextEdit.h"
 #include "rpg/windows/frames/ReplacingWindow.h"
 #include "rpg/windows/lists/DropDownList.h"
@@ -53,7 +53,7 @@ protected:
         m_class = new CJDropDownList(m_dialog, &m_names, 30, nullptr);
         m_dialog->AddChildAtBack(m_class, 8, m_level, kDefaultDistance, kDefaultDistance, 0);
         auto* cancel = new CJButton(m_dialog, "Cancel");
-        cancel->SetClickHandler(new CMemberHandler<CJWindow>(*m_dialog, &CJWindow::RequestClose));
+        cancel->SetClickHandler(new CJMemberClickHandler<CJWindow>(*m_dialog, &CJWindow::RequestClose));
         m_dialog->AddChildAtBack(cancel, 14, nullptr, kDefaultDistance, kDefaultDistance, 0);
         m_dialog->SetCancelButton(cancel);
         m_page->ReplaceWith(m_dialog, true);

@@ -13,7 +13,7 @@
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/graphics2d/screen/ScreenFrame.h"
-#include "rpg/screens/hud/ScrollingMessages.h"
+#include "rpg/screens/hud/ScrollingMessageList.h"
 #include "rpg/session/GameNetwork.h"
 #include "rpg/session/NetTrafficGraph.h"
 #include "rpg/session/net/GameConnection.h"
@@ -90,9 +90,9 @@ bool CLayerHolder::IsNetworkClient()
     return g_pSession ? !g_pSession->IsServer() : IsNetworkGame() && !IsGameHost();
 }
 
-CLayerHolder::CLayerHolder(CPictureWindow* pictureShow, const char* const* introMovies)
+CLayerHolder::CLayerHolder(CPictureShow* pictureShow, const char* const* introMovies)
     : CGameBase(1.0f / 90.0f, 1.0f / 30.0f, 1.0f / 6.0f, pictureShow, "Startup.wav", introMovies),
-      m_pScrollingMessages(std::make_unique<CScrollingMessages>(kMessagesLeft, kMessagesMargin, kMessagesBottom)),
+      m_pScrollingMessages(std::make_unique<CScrollingMessageList>(kMessagesLeft, kMessagesMargin, kMessagesBottom)),
       m_pOtherMapList(std::make_unique<COtherMapList>())
 {
     g_pSession = this;
@@ -104,7 +104,7 @@ CLayerHolder::CLayerHolder(CPictureWindow* pictureShow, const char* const* intro
 
 CLayerHolder::CLayerHolder(std::uint32_t screenWidth, std::uint32_t screenHeight)
     : CGameBase(1.0f / 90.0f, 1.0f / 30.0f, 1.0f / 6.0f),
-      m_pScrollingMessages(std::make_unique<CScrollingMessages>(kMessagesLeft, kMessagesMargin, kMessagesBottom)),
+      m_pScrollingMessages(std::make_unique<CScrollingMessageList>(kMessagesLeft, kMessagesMargin, kMessagesBottom)),
       m_pOtherMapList(std::make_unique<COtherMapList>())
 {
     g_pSession = this;

@@ -53,12 +53,12 @@ class CNetPlayerInfo;
 class CNetSession;
 class CNetTrafficGraph;
 class COtherMapList;
-class CPictureWindow;
+class CPictureShow;
 class CPlayerControls;
 struct CPlayerOptions;
 class CRules;
 class CSaveGameData;
-class CScrollingMessages;
+class CScrollingMessageList;
 struct SFoundHost;
 struct SHostSettings;
 
@@ -95,7 +95,7 @@ public:
 
     // The game's session: starts the engine (intro movies on pictureShow, null-ended names) and
     // takes the screen's size and depth for its back buffer.
-    CLayerHolder(CPictureWindow* pictureShow, const char* const* introMovies);
+    CLayerHolder(CPictureShow* pictureShow, const char* const* introMovies);
     // A session of a fixed 16-bit back buffer without the engine start-up (tools and tests); its
     // network session is open at once.
     CLayerHolder(std::uint32_t screenWidth, std::uint32_t screenHeight);
@@ -161,7 +161,7 @@ public:
     // ---- messages, menus and what is drawn over the map (SessionOverlays.cpp) ----
     // Adds a message, as wide as the back buffer, to the on-screen messages.
     virtual void        AddScrollingMessage(const char* text);
-    CScrollingMessages& GetScrollingMessages() const { return *m_pScrollingMessages; }
+    CScrollingMessageList& GetScrollingMessages() const { return *m_pScrollingMessages; }
     // Diagnostic texts of game code; discarded here.
     virtual void        ReportInfo(const char*) {}
     virtual void        ReportWarning(const char*) {}
@@ -347,7 +347,7 @@ public:
     virtual bool ReadSaveGame(CFileStream& stream, bool binary);
 
     // ---- start-up (StartupResources.cpp) ----
-    virtual void LoadResources(CPictureWindow* pictureShow);
+    virtual void LoadResources(CPictureShow* pictureShow);
     // Called by the game's factory right after LoadResources.
     virtual void OnResourcesLoaded() {}
     // Gives the back buffer (the same object, which the window tree and the maps hold) the screen's
@@ -457,7 +457,7 @@ private:
     bool                                         m_bScreenShotRequested = false;
     bool                                         m_bDrawnSinceLastUpdate = false;
     float                                        m_ViewCentre[2] = {};
-    std::unique_ptr<CScrollingMessages>          m_pScrollingMessages;
+    std::unique_ptr<CScrollingMessageList>          m_pScrollingMessages;
     std::unique_ptr<CSaveGameData>               m_pSaveGameData;
     std::unique_ptr<COtherMapList>               m_pOtherMapList;
     CNetTrafficGraph*                            m_pTrafficGraph = nullptr;  // owned

@@ -2,7 +2,7 @@
 #include "rpg/core/files/OsFileServices.h"
 #include "rpg/core/shell/KeyboardState.h"
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
-#include "rpg/screens/hud/ScrollingMessages.h"
+#include "rpg/screens/hud/ScrollingMessageList.h"
 #include "rpg/session/GameNetwork.h"
 #include "rpg/session/GameType.h"
 #include "rpg/session/NetPlayerInfo.h"

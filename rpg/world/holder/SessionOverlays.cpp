@@ -1,7 +1,7 @@
 // What the session draws over the map each frame, its on-screen messages and report hooks, and
 // its saved-game data.
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
-#include "rpg/screens/hud/ScrollingMessages.h"
+#include "rpg/screens/hud/ScrollingMessageList.h"
 #include "rpg/session/NetTrafficGraph.h"
 #include "rpg/windows/MousePointer.h"
 #include "rpg/world/holder/LayerHolder.h"
@@ -9,7 +9,7 @@
 
 void CLayerHolder::AddScrollingMessage(const char* text)
 {
-    m_pScrollingMessages->Add(text, false, static_cast<std::int32_t>(GetScreenWidth()));
+    m_pScrollingMessages->AddWithFontNumber(text, 0, static_cast<std::int32_t>(GetScreenWidth()));
 }
 
 CSaveGameData* CLayerHolder::GetSaveGameData()

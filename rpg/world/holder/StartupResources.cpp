@@ -145,7 +145,7 @@ std::uint32_t CLayerHolder::GetPlayerFriendCategoryBit() { return g_nPlayerFrien
 
 bool CLayerHolder::IsLoadingProgressActive() { return g_bProgressActive; }
 
-void CLayerHolder::LoadResources(CPictureWindow* pictureShow)
+void CLayerHolder::LoadResources(CPictureShow* pictureShow)
 {
     LoadGameData(nullptr);
     OpenNetSession();
@@ -201,7 +201,7 @@ void CLayerHolder::LoadResources(CPictureWindow* pictureShow)
     DeleteAllLayers();
     SetUpControls(GetLocalPlayerControls());
     LoadMenuBackground(m_pMenuBackground);
-    if (pictureShow) EndPictureShow(pictureShow);
+    if (pictureShow) pictureShow->EndPicture();
     CScreenFrame& screen = CScreenFrame::GetInstance();
     screen.ClearAllBuffers();
     if (IniGetInt(ConfigFileName, ConfigSection, "Screen Bit Depth", 16) == 8) screen.SetScreenPalette(GetScreenPalette());

@@ -1,3 +1,4 @@
+#include "platform/win32/headless/Headless.h"
 #include "rpg/core/files/OsFileServices.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/shell/ConfigFile.h"
@@ -28,7 +29,7 @@ std::string RedPicture()
 
 class CStartedGame : public CGameBase {
 public:
-    CStartedGame(CPictureWindow* pictureWindow, const char* const* movies)
+    CStartedGame(CPictureShow* pictureWindow, const char* const* movies)
         : CGameBase(1.0f / 90, 1.0f / 30, 1.0f / 6, pictureWindow, nullptr, movies)
     {
     }
@@ -43,6 +44,7 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
+        LoadHeadlessScript("", nullptr);  // a virtual clock: the intro picture's wait costs no real time
         SetConfigFileName(GetDefaultConfigFileName());
         Put("Config.INI", "[Options]\r\nScreen Width=1024\r\nScreen Height=768\r\nMusic Volume=-2000\r\n"
                           "Display Frame Rate=0\r\nShow Overlays In Editor=1\r\n");
@@ -79,7 +81,7 @@ TEST_F(EngineStartup, StepsRunInOrderAndShutDownLetsTheGameGo)
     const auto victim = std::filesystem::temp_directory_path() / ("probe-victim-" + std::to_string(::getpid()));
     std::ofstream(victim) << "outside";
     std::filesystem::create_symlink(victim, "TestSave.dat");
-    CPictureWindow pictures;
+    CPictureShow pictures;
     {
         CStartedGame game(&pictures, movies);
         EXPECT_EQ(GetGame(), &game);
@@ -87,7 +89,7 @@ TEST_F(EngineStartup, StepsRunInOrderAndShutDownLetsTheGameGo)
         EXPECT_FALSE(FileExistsOnDisk("TestSave.dat"));  // the writable probe leaves nothing
         EXPECT_EQ(Screen().GetWidth(), 640u);
         EXPECT_EQ(Screen().GetHeight(), 480u);
-        EXPECT_EQ(Shown(320, 240), 0xFF0000u);  // the picture in place of the movie, centred
+        EXPECT_EQ(Screen().GetFadeLevel(), 0.0f);  // the picture in place of the movie faded out
         EXPECT_EQ(Shown(0, 0), 0u);
         EXPECT_FALSE(pictures.IsShowing());     // the show ended with the last movie
         ASSERT_NE(GetMusicPlayer(), nullptr);
@@ -105,7 +107,7 @@ TEST_F(EngineStartup, StepsRunInOrderAndShutDownLetsTheGameGo)
 TEST_F(EngineStartup, WithoutAnyIntroFileNothingIsShown)
 {
     static const char* const movies[] = {"Missing", "Absent", nullptr};
-    CPictureWindow pictures;
+    CPictureShow pictures;
     const std::uint64_t presents = DirectDrawPresentCount();
     CStartedGame game(&pictures, movies);
     EXPECT_EQ(Screen().GetWidth(), 640u);
@@ -118,7 +120,7 @@ TEST_F(EngineStartup, WhatARewriteOfTheSettingsKilledMidwayLeftIsRemovedAtStart)
     Put("Varnhold.CFG.0123abcd.tmp", "[Options]\r\nScreen Width=");
     Put("Notes.0123abcd.tmp", "someone else's");
     static const char* const movies[] = {nullptr};
-    CPictureWindow pictures;
+    CPictureShow pictures;
     CStartedGame game(&pictures, movies);
     EXPECT_FALSE(std::filesystem::exists("Varnhold.CFG.0123abcd.tmp"));
     EXPECT_TRUE(std::filesystem::exists("Notes.0123abcd.tmp"));

@@ -6,7 +6,7 @@
 #include "rpg/graphics2d/Frame.h"
 #include "rpg/graphics2d/fonts/FontList.h"
 #include "rpg/graphics2d/fonts/tests/FontTestSupport.h"
-#include "rpg/screens/hud/ScrollingMessages.h"
+#include "rpg/screens/hud/ScrollingMessageList.h"
 #include "rpg/screens/options/ClientPlayerIdentityStore.h"
 #include "rpg/session/SessionPlayers.h"
 #include "rpg/session/net/ChatReaders.h"
@@ -59,9 +59,9 @@ std::vector<std::uint8_t> TerrainBytes(const CLayerHolder& game)
 
 bool HasMessage(const CLayerHolder& game, const char* text)
 {
-    const CScrollingMessages& messages = game.GetScrollingMessages();
+    const CScrollingMessageList& messages = game.GetScrollingMessages();
     for (std::uint32_t i = 0; i < messages.GetCount(); ++i)
-        if (std::string(messages.GetText(i)) == text) return true;
+        if (std::string(messages.GetMessage(i)) == text) return true;
     return false;
 }
 
@@ -73,6 +73,7 @@ protected:
         FontTest::SetUp();
         std::filesystem::create_directories("Data/Resources/Fonts");
         std::ofstream("Data/Resources/Fonts/Dialog Window Font.FONT.TXT") << "CFont\n{\nPoint Size=10\n}\n";
+        std::ofstream("Data/Resources/Fonts/Courier.FONT.TXT") << "CFont\n{\nPoint Size=10\n}\n";  // the session's messages
         GetFontList()->SetFolder("Fonts", "Resources|Fonts", 0);
     }
 
@@ -420,14 +421,20 @@ TEST_F(NetworkGameJoinTest, NamesAndChatLinesAreCutWhereTheyAreRead)
     Host("");
     CJoinedRawClient raw(*m_game, "127.0.0.5", "Talker");
     ASSERT_TRUE(raw.m_bJoined);
-    const std::string name(32 * 1024, 'n');
+    // Words, so that the on-screen lines can be cut at their blanks.
+    const auto words = [](std::size_t length, char letter) {
+        std::string text(length, ' ');
+        for (std::size_t i = 0; i < length; i += 2) text[i] = letter;
+        return text;
+    };
+    const std::string name = words(32 * 1024, 'n');
     raw.CRawClient::SendOptions(raw.Session(), name.c_str(), 2993, "");
     ASSERT_TRUE(raw.RunUntil([&] { return raw.Record().m_bAdmitted; }));
     EXPECT_EQ(raw.Record().GetPlayerOptions().m_Name.GetLength(), static_cast<int>(CPlayerOptions::kMaxNameLength));
-    const std::string line(64 * 1024, 'w');
+    const std::string line = words(64 * 1024, 'w');
     raw.SendChat(raw.Session(), line.c_str());
-    const std::string relayed = std::string(CPlayerOptions::kMaxNameLength, 'n') + ": " +
-                                std::string(CChatMessageFromClientBlockReader::kMaxLineLength, 'w');
+    const std::string relayed = name.substr(0, CPlayerOptions::kMaxNameLength) + ": " +
+                                line.substr(0, CChatMessageFromClientBlockReader::kMaxLineLength);
     ASSERT_TRUE(raw.RunUntil([&] { return HasMessage(*m_game, relayed.c_str()); }));
 
     // A server's line, as a client reads it.
@@ -436,7 +443,7 @@ TEST_F(NetworkGameJoinTest, NamesAndChatLinesAreCutWhereTheyAreRead)
     received.BuildReaderList(2);
     CChatMessageFromServerBlockReader::Get().Send(fromServer, line.c_str(), 0);
     ASSERT_TRUE(ReadPeerMessage(received, fromServer.GetData(), fromServer.GetSize()));
-    EXPECT_TRUE(HasMessage(*m_game, std::string(CChatMessageFromServerBlockReader::kMaxLineLength, 'w').c_str()));
+    EXPECT_TRUE(HasMessage(*m_game, line.substr(0, CChatMessageFromServerBlockReader::kMaxLineLength).c_str()));
 }
 
 // Ann joins, chats and leaves; Bob joins and sees Ann's line; Ann joins again with her number.

@@ -4,7 +4,7 @@
 #include "rpg/windows/MousePointer.h"
 #include "rpg/windows/base/KeyRepeat.h"
 #include "rpg/windows/controls/Button.h"
-#include "rpg/windows/controls/MemberHandler.h"
+#include "rpg/windows/controls/ClickHandler.h"
 #include "rpg/windows/controls/SpinBox.h"
 #include "rpg/windows/views/BrowsableImageView.h"
 #include "rpg/windows/views/SequenceWindow.h"
@@ -32,7 +32,7 @@ protected:
         const char* names[3] = {"&Open", "&Save", "&Quit"};
         for (int i = 0; i < 3; ++i) {
             m_buttons[i] = new CJButton(m_dialog, names[i]);
-            m_buttons[i]->SetClickHandler(new CMemberHandler<Counter>(m_counters[i], &Counter::Click, 0));
+            m_buttons[i]->SetClickHandler(new CJMemberClickHandlerWithArg<Counter>(m_counters[i], 0, &Counter::Click));
             m_dialog->AddChildAtBack(m_buttons[i], 8, nullptr, kDefaultDistance, kDefaultDistance, 0);
         }
     }
@@ -147,7 +147,7 @@ TEST_F(ScreenWindow, ARepeatingButtonThatIsDestroyedWhileHeldRepeatsNoMore)
     Counter later;
     auto* again = new CJButton(m_dialog, "&Quit");
     again->SetAutoRepeat(true);
-    again->SetClickHandler(new CMemberHandler<Counter>(later, &Counter::Click, 0));
+    again->SetClickHandler(new CJMemberClickHandlerWithArg<Counter>(later, 0, &Counter::Click));
     m_dialog->AddChildAtBack(again, 0, nullptr, 0, 0, kPlaceNoGrow);
     again->SetRect(place);
     Frame(34);

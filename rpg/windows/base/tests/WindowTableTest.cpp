@@ -2,7 +2,7 @@
 
 #include "rpg/core/objects/Callback.h"
 #include "rpg/windows/base/Window.h"
-#include "rpg/windows/controls/MemberHandler.h"
+#include "rpg/windows/controls/ClickHandler.h"
 #include "rpg/windows/tests/ToolkitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +64,7 @@ TEST_F(WindowTable, HandlersAndDeferredCallsBoundToAGoneWindowDoNothing)
     int calls = 0;
     auto* window = new Counted(m_screen, "Counted");
     window->counter = &calls;
-    CMemberHandler<Counted> handler(*window, &Counted::Count, &Counted::Allowed);
+    CJMemberClickHandler<Counted> handler(*window, &Counted::Count, &Counted::Allowed);
     CMemberCallback<Counted> callback(*window, &Counted::Count);
     handler.Invoke();
     callback.Invoke();

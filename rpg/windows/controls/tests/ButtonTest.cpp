@@ -1,6 +1,6 @@
 #include "rpg/windows/base/RectFunctions.h"
 #include "rpg/windows/controls/Button.h"
-#include "rpg/windows/controls/MemberHandler.h"
+#include "rpg/windows/controls/ClickHandler.h"
 #include "rpg/windows/controls/ToggleButton.h"
 #include "rpg/windows/tests/ToolkitTestSupport.h"
 
@@ -115,7 +115,7 @@ TEST_F(Buttons, ClicksWithoutAHandlerNotifyTheParentAndEnablingQueriesAreRefresh
     struct Target {
         bool allowed = false;
         void Act(std::int32_t) {}
-        bool Allowed() const { return allowed; }
+        bool Allowed(std::int32_t) const { return allowed; }
     } target;
     auto* parent = new Parent(m_screen, "Parent");
     m_screen->AddChildAtTop(parent, 0, nullptr, 0, 0, kPlaceNoGrow);
@@ -128,7 +128,7 @@ TEST_F(Buttons, ClicksWithoutAHandlerNotifyTheParentAndEnablingQueriesAreRefresh
 
     auto* guarded = new CJButton(parent, "Guarded");
     parent->AddChildAtBack(guarded, 8, nullptr, 0, 0, 0);
-    guarded->SetClickHandler(new CMemberHandler<Target>(target, &Target::Act, 0, &Target::Allowed));
+    guarded->SetClickHandler(new CJMemberClickHandlerWithArg<Target>(target, 0, &Target::Act, &Target::Allowed));
     m_screen->RefreshState();
     EXPECT_FALSE(guarded->IsEnabled());
     target.allowed = true;

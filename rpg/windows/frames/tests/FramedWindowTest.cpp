@@ -1,6 +1,6 @@
 #include "rpg/graphics2d/fonts/Font.h"
 #include "rpg/windows/controls/Button.h"
-#include "rpg/windows/controls/MemberHandler.h"
+#include "rpg/windows/controls/ClickHandler.h"
 #include "rpg/windows/controls/StaticText.h"
 #include "rpg/windows/frames/ConfirmWindow.h"
 #include "rpg/windows/frames/MessageBox.h"
@@ -111,7 +111,7 @@ TEST_F(Frames, MessageBoxesWrapLongTextsOnly)
 TEST_F(Frames, EscapeClosesAMessageBoxWithoutItsHandlerAndEnterRunsIt)
 {
     auto* box = new CJMessageBox(m_screen, CStr("Box"), "Text", m_owner, "Go",
-                                 new CMemberHandler<Owner>(*m_owner, &Owner::Handle, 0));
+                                 new CJMemberClickHandlerWithArg<Owner>(*m_owner, 0, &Owner::Handle));
     Type(13);
     Frame();
     EXPECT_EQ(m_owner->handled, 1);
@@ -131,7 +131,7 @@ TEST_F(Frames, EscapeClosesAMessageBoxWithoutItsHandlerAndEnterRunsIt)
 TEST_F(Frames, AddedButtonsRunTheirHandlerThenCloseTheBox)
 {
     auto* box = new CJMessageBox(m_screen, CStr("Box"), "Do you want to save the game before you leave?", m_owner, "Yes", nullptr);
-    CJButton* no = box->AddButton("No thanks", new CMemberHandler<Owner>(*m_owner, &Owner::Handle, 0));
+    CJButton* no = box->AddButton("No thanks", new CJMemberClickHandlerWithArg<Owner>(*m_owner, 0, &Owner::Handle));
     EXPECT_EQ(no->GetWidth(), box->GetButton()->GetWidth());
     EXPECT_EQ(no->GetRect().top, box->GetButton()->GetRect().top);
     EXPECT_GT(no->GetRect().left, box->GetButton()->GetRect().right);
@@ -172,7 +172,7 @@ TEST_F(Frames, ADialogWhoseOwnerIsGoneOnlyCloses)
     page = new Owner(m_owner);
     m_owner->AddChildAtBack(page, 0, nullptr, 0, 0, kPlaceNoGrow);
     auto* box = new CJMessageBox(m_screen, CStr("Box"), "Text", m_owner, "Stop", nullptr);
-    CJButton* goOn = box->AddButton("Go on", new CMemberHandler<Owner>(*page, &Owner::Handle, 0));
+    CJButton* goOn = box->AddButton("Go on", new CJMemberClickHandlerWithArg<Owner>(*page, 0, &Owner::Handle));
     page->Destroy();
     const RECT go = goOn->GetScreenRect();
     ClickAt(go.left + 3, go.top + 3);

@@ -1,5 +1,5 @@
 #include "rpg/windows/base/ToolkitState.h"
-#include "rpg/windows/controls/MemberHandler.h"
+#include "rpg/windows/controls/ClickHandler.h"
 #include "rpg/windows/lists/Header.h"
 #include "rpg/windows/tests/ToolkitTestSupport.h"
 
@@ -18,7 +18,7 @@ protected:
         m_header->AddColumn("Name", 100, nullptr, 0, 1, 0);
         m_header->AddColumn("Level", 100, nullptr, 2, 0, 0);
         m_header->AddColumn("Class", 100, nullptr, 1, 1, 0);
-        m_header->SetSortHandler(new CMemberHandler<Headers>(*this, &Headers::Sorted, 0));
+        m_header->SetSortHandler(new CJMemberClickHandlerWithArg<Headers>(*this, 0, &Headers::Sorted));
     }
     void Sorted(std::int32_t) { ++m_sorts; }
     void Drag(std::int32_t fromX, std::int32_t toX)

@@ -2,9 +2,11 @@
 // out by the session's next update.
 
 #include "rpg/ai/base/TemporaryTaskAI.h"
+#include "rpg/graphics2d/fonts/FontList.h"
+#include "rpg/graphics2d/fonts/tests/TestFontFile.h"
 #include "rpg/core/sound/tests/SoundDeviceFixture.h"
 #include "rpg/script/PointOfInterestActions.h"
-#include "rpg/screens/hud/ScrollingMessages.h"
+#include "rpg/screens/hud/ScrollingMessageList.h"
 #include "rpg/session/EntityBehaviorWarpEffect.h"
 #include "rpg/session/net/GameConnection.h"
 #include "rpg/world/MapFileList.h"
@@ -95,7 +97,11 @@ TEST_F(MapChangeTest, RefusedMapChangesLeaveTheMoverAndItsCompanionsAsTheyWere)
     unchanged("cut scene");
     CNonInteractiveSequence::SetActive(nullptr);
 
-    // A map file that went missing: two on-screen messages.
+    // A map file that went missing: two on-screen messages, laid out in the one font listed.
+    WriteTestFont("Data/Resources/!default.ttf");
+    GetFontFileList()->AddItem("!default.ttf");
+    Put("Data/Resources/Fonts/Message Font.FONT.TXT", "CFont\r\n{\r\n\tPoint Size=10\r\n}\r\n");
+    GetFontList()->SetFolder("Fonts", "Resources|Fonts", 0);
     std::filesystem::remove(m_root / "Data/Levels/Demo2.kiv");
     const std::uint32_t shown = m_session->GetScrollingMessages().GetCount();
     EXPECT_FALSE(Relocation("Demo2", "Start Here")->Execute(demo1, nullptr, nullptr, m_player));
@@ -103,6 +109,9 @@ TEST_F(MapChangeTest, RefusedMapChangesLeaveTheMoverAndItsCompanionsAsTheyWere)
     EXPECT_STREQ(m_session->GetScrollingMessages().GetText(shown), "File Not found");
     EXPECT_STREQ(m_session->GetScrollingMessages().GetText(shown + 1), "Demo2");
     unchanged("missing map");
+    m_session->GetScrollingMessages().Clear();
+    GetFontList()->UnloadAll();
+    GetFontFileList()->UnloadAll();
 }
 
 TEST_F(MapChangeTest, APartyThatIsNotGatheredOrAlreadyLeavingIsNotReadyUnlessTheRulesAreIgnored)

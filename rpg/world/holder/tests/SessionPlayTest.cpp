@@ -3,7 +3,7 @@
 
 #include "rpg/core/shell/KeyboardState.h"
 #include "rpg/graphics2d/lists/FrameList.h"
-#include "rpg/screens/hud/ScrollingMessages.h"
+#include "rpg/screens/hud/ScrollingMessageList.h"
 #include "rpg/session/QURNLayerHolder.h"
 #include "rpg/session/net/GameConnection.h"
 #include "rpg/windows/MousePointer.h"

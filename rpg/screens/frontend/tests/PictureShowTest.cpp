@@ -1,0 +1,71 @@
+#include "rpg/screens/frontend/PictureShow.h"
+
+#include "platform/win32/headless/Headless.h"
+#include "platform/win32/system/Clock.h"
+#include "rpg/core/files/VirtualFileSystem.h"
+#include "rpg/graphics2d/Frame.h"
+
+#include "../../../graphics2d/screen/tests/ScreenTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A 4 x 4 picture of one colour: an uncompressed 24-bit TGA image.
+std::string Picture(const char* bgr)
+{
+    std::string image("\0\0\2\0\0\0\0\0\0\0\0\0\4\0\4\0\x18\x20", 18);
+    for (int i = 0; i < 16; ++i) image += std::string(bgr, 3);
+    return image;
+}
+
+// The pictures are shown on a 640 x 480 screen; the session script keeps the clock virtual, so
+// the three-second waits cost no real time.
+class PictureShow : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        Put("Interface/Red.tga", Picture("\0\0\xFF"));
+        Put("Interface/Blue.tga", Picture("\xFF\0\0"));
+        UnmountAll();
+        MountArchives(".", true, true);
+        ASSERT_TRUE(SetMode(640, 480, 16));
+        m_savedDepth = GetScreenBitsPerPixel();
+        SetScreenBitsPerPixel(16);  // pictures load at the screen's depth
+    }
+    void TearDown() override
+    {
+        SetScreenBitsPerPixel(m_savedDepth);
+        ScreenTest::TearDown();
+    }
+    std::uint32_t m_savedDepth = 0;
+};
+
+TEST_F(PictureShow, PicturesFadeInCentredWaitTheirTimeAndFadeOut)
+{
+    ASSERT_TRUE(LoadHeadlessScript("", nullptr));
+    CPictureShow show;
+    const DWORD start = GetTickCount();
+    show.ShowPictureFile("Interface/Red.tga");
+    EXPECT_LT(GetTickCount() - start, 1000u) << "the first picture does not wait";
+    EXPECT_EQ(Shown(320, 240), 0xFF0000u);
+    EXPECT_EQ(Shown(0, 0), 0u);
+
+    show.ShowPictureFile("Interface/Missing.tga");  // dropped: the red one stays, unended
+    EXPECT_EQ(Shown(320, 240), 0xFF0000u);
+    EXPECT_LT(GetTickCount() - start, 1000u);
+
+    show.ShowPictureFile("Interface/Blue.tga");
+    EXPECT_GE(GetTickCount() - start, 3000u) << "the red one stayed its three seconds";
+    EXPECT_EQ(Shown(320, 240), 0x0000FFu);
+
+    show.EndPicture();
+    EXPECT_FALSE(show.IsShowing());
+    EXPECT_EQ(Screen().GetFadeLevel(), 0.0f);
+    EXPECT_EQ(Shown(320, 240), 0u);
+}
+
+} // namespace
