@@ -27,6 +27,7 @@ class CGameType;
 class CJWindow;
 class CLayer;
 class CLayerPart;
+class CObjectFileStream;
 class CSaveGameStats;
 class CSwappedLayerFilenameMappingTable;
 
@@ -151,7 +152,8 @@ public:
     bool SaveGame(const char* path);
     // Replaces the running game with the saved game; false when busy, missing or damaged.
     bool LoadGame(const char* path);
-    void WriteSavedGame(CFileStream& stream, bool binary, bool compressed);
+    // False when the stream or zlib failed.
+    bool WriteSavedGame(CFileStream& stream, bool binary, bool compressed);
     bool ReadSavedGame(CFileStream& stream, bool binary);
     bool WriteMapFile(CLayer* map, const char* path, bool fileMode, bool plain);
     bool ReadMapFile(CLayer* map, CFileStream& stream, bool fresh, const char* name);
@@ -159,6 +161,14 @@ public:
     void ExpireMapIfNotExpired(const char* mapFileName);
     CSwappedLayerFilenameMappingTable& GetLayerSwapTable() const;
     CSaveGameStats&                    GetSaveGameStats() const { return *m_pSaveGameStats; }
+    // Purpose 0: the level file; 1: where the map is written (its temporary file); 2: where it
+    // is read from. False for a temporary file and for names longer than kMaxMapNameLength.
+    bool GetMapFilePath(const char* name, int flag, CStr& path) override;
+    static constexpr int kMaxMapNameLength = 251;
+    // Maps read from and written to temporary files go through ReadMapFile and WriteMapFile.
+    bool OpenMapFile(CObjectFileStream& stream, const char* path, bool fresh) override;
+    bool LoadNewLayerFP(CLayer* map, CFileStream& stream, bool fresh, const char* name) override;
+    bool SaveLayer(CLayer* map, const char* path, bool fresh) override;
 
 private:
     void UpdateOverlayTimer(float seconds);
@@ -177,4 +187,5 @@ private:
     bool                                               m_MapChangePending = false;
     std::int32_t                                       m_GameTypeIndex = -1;
     bool                                               m_InSavedGameBlock = false;
+    mutable std::unique_ptr<CSwappedLayerFilenameMappingTable> m_pLayerSwapTable;  // made on first use
 };

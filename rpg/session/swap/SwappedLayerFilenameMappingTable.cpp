@@ -167,6 +167,14 @@ void CSwappedLayerFilenameMappingTable::DropUnusableMappings()
     }
 }
 
+void CSwappedLayerFilenameMappingTable::TakeMappingsFrom(CSwappedLayerFilenameMappingTable& other)
+{
+    std::swap(m_ppMappings, other.m_ppMappings);
+    std::swap(m_nMappings, other.m_nMappings);
+    std::swap(m_nMappingsCapacity, other.m_nMappingsCapacity);
+    std::swap(m_pszMissionMarkerTempFile, other.m_pszMissionMarkerTempFile);
+}
+
 // ---- loaded maps -------------------------------------------------------------------------------
 
 CLayer* CSwappedLayerFilenameMappingTable::FindLoadedMap(const char* name) const

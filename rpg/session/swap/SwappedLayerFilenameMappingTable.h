@@ -87,6 +87,9 @@ public:
     // Drops the mappings a saved game brought that no load could use: a key outside "Levels/" or
     // a mapping with neither file nor expiry. Called after the table is read.
     void DropUnusableMappings();
+    // Takes the other table's mappings and mission snapshot file in place of its own (which the
+    // other table then holds).
+    void TakeMappingsFrom(CSwappedLayerFilenameMappingTable& other);
 
 private:
     CSwappedLayerFilenameMapping* Mapping(std::uint32_t index) const;

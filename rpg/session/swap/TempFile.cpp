@@ -84,3 +84,12 @@ bool WriteTempFile(const char* path, const void* bytes, std::size_t size)
 {
     return ReplaceFileContents(path, bytes, size, 0600);
 }
+
+bool IsTempFilePath(const char* path)
+{
+    if (!path) return false;
+    const std::string folder = PrivateUserFolder("swap") + "/";
+    const std::string name(path);
+    return folder.size() > 1 && name.compare(0, folder.size(), folder) == 0 &&
+           name.find('/', folder.size()) == std::string::npos && name.find("..") == std::string::npos;
+}

@@ -25,3 +25,6 @@ bool NewTempFile(char*& field);
 bool ReadTempFile(const char* path, std::vector<std::uint8_t>& bytes, std::size_t limit);
 // Replaces the file's contents; false (the old contents kept) when it cannot be written.
 bool WriteTempFile(const char* path, const void* bytes, std::size_t size);
+
+// Whether the path names a file in the folder where this program makes temporary files.
+bool IsTempFilePath(const char* path);

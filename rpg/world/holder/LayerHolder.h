@@ -52,6 +52,7 @@ class CLevelOfDifficulty;
 class CNetPlayerInfo;
 class CNetSession;
 class CNetTrafficGraph;
+class CObjectFileStream;
 class COtherMapList;
 class CPictureWindow;
 class CPlayerControls;
@@ -139,8 +140,14 @@ public:
     double          GetTotalPlayingTime() const { return m_Record.m_PlayingTimeUpToLastSave + m_PlayTimeSinceSave; }
     double          GetPlayTimeSinceSave() const { return m_PlayTimeSinceSave; }
     void            AddPlayingTime(double seconds) { m_Record.m_PlayingTimeUpToLastSave += seconds; }
+    // Moves the playing time since the last save into the total (a save is being made), or
+    // forgets it (another game was loaded).
+    void            BankPlayTimeSinceSave() { AddPlayingTime(m_PlayTimeSinceSave); m_PlayTimeSinceSave = 0.0; }
+    void            ForgetPlayTimeSinceSave() { m_PlayTimeSinceSave = 0.0; }
     std::uint32_t   GetUniqueID();
+    // Set while a game is saved or loaded: a second save or load is refused meanwhile.
     bool            IsBusy() const { return m_bBusy; }
+    void            SetBusy(bool busy) { m_bBusy = busy; }
     bool            IsMapLoaded() const { return m_bMapLoaded; }
     bool            IsInGame() const { return m_bInGame; }
     void            SetInGame(bool inGame) { m_bInGame = inGame; }
@@ -293,6 +300,8 @@ public:
     // A new map read from the map file of the name; null when it cannot be read. Not listed.
     CLayer*      LoadMap(const char* name, int flag);
     virtual bool LoadLayerFromFile(CLayer* map, const char* path, const char* name, bool fresh);
+    // Opens the map file for reading (a game path: inside the data folder).
+    virtual bool OpenMapFile(CObjectFileStream& stream, const char* path, bool fresh);
     virtual bool LoadNewLayerFP(CLayer* map, CFileStream& stream, bool fresh, const char* name);
     void         AddLayer(CLayer* map);
     void         RemoveLayer(CLayer* map);
@@ -345,6 +354,8 @@ public:
     // "Error Reading SaveGame.  Unable to restore save game." on the screen window when there is
     // one, and the running game goes on as it was.
     virtual bool ReadSaveGame(CFileStream& stream, bool binary);
+    // The message box of a save that cannot be read, on the screen window when there is one.
+    static void ReportUnreadableSave();
 
     // ---- start-up (StartupResources.cpp) ----
     virtual void LoadResources(CPictureWindow* pictureShow);
