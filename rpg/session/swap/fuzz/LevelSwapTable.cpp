@@ -8,6 +8,7 @@
 #include "rpg/core/streams/ObjectFileStream.h"
 #include "rpg/session/swap/SwappedLayerFilenameMapping.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
+#include "rpg/graphics2d/Frame.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 #include "rpg/world/map/fuzz/MapFuzzSupport.h"

@@ -6,6 +6,7 @@
 #include "rpg/session/swap/SwappedLayerFilenameMapping.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
 #include "rpg/session/swap/TempFile.h"
+#include "rpg/graphics2d/Frame.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/holder/LayerHolder.h"
 
