@@ -1,6 +1,5 @@
 // The game object's side of level swapping: its table, made on first use and bound to this
 // session's maps and saved games, and the map paths it gives.
-#include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/session/KivLayerHolder.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
 
@@ -30,15 +29,12 @@ bool CKivLayerHolder::GetMapFilePath(const char* name, int flag, CStr& path)
 {
     path = "";
     if (!name || !*name || std::strlen(name) > static_cast<std::size_t>(kMaxMapNameLength)) return false;
-    const CStr key = CSwappedLayerFilenameMappingTable::MakeKey(name);
-    CStr level;
-    CSwappedLayerFilenameMappingTable::GetLevelFilePath(key.GetCString(), level);
     // A map name is a path below "Levels": it must not lead anywhere else.
-    if (!IsPathInsideRoot(level.GetCString())) return false;
+    if (!CSwappedLayerFilenameMappingTable::IsMapKeyInsideLevels(name)) return false;
+    const CStr key = CSwappedLayerFilenameMappingTable::MakeKey(name);
     switch (flag) {
     case 0:
-        path = level;
-        return true;
+        return CSwappedLayerFilenameMappingTable::GetLevelFilePath(key.GetCString(), path);
     case 1:
         return GetLayerSwapTable().GetMapSavePath(key.GetCString(), path);
     case 2:

@@ -86,6 +86,13 @@ bool CSwappedLayerFilenameMappingTable::GetLevelFilePath(const char* name, CStr&
     return true;
 }
 
+bool CSwappedLayerFilenameMappingTable::IsMapKeyInsideLevels(const char* name)
+{
+    CStr level;
+    GetLevelFilePath(name, level);
+    return name && *name && IsPathInsideRoot(name) && IsPathInsideRoot(level.GetCString());
+}
+
 bool CSwappedLayerFilenameMappingTable::GetMapLoadPath(const char* key, CStr& path)
 {
     const CSwappedLayerFilenameMapping* mapping = FindMapping(key);
@@ -160,10 +167,7 @@ void CSwappedLayerFilenameMappingTable::DropUnusableMappings()
 {
     for (std::uint32_t i = m_nMappings; i-- > 0;) {
         const CSwappedLayerFilenameMapping* mapping = Mapping(i);
-        CStr level;
-        if (mapping) GetLevelFilePath(mapping->GetKey(), level);
-        if (!mapping || !*mapping->GetKey() || mapping->IsInvalid() || !IsPathInsideRoot(level.GetCString()))
-            RemoveMapping(i);
+        if (!mapping || mapping->IsInvalid() || !IsMapKeyInsideLevels(mapping->GetKey())) RemoveMapping(i);
     }
 }
 

@@ -51,6 +51,9 @@ public:
     static bool GetLevelFilePath(const char* name, CStr& path);
     // The name with its extension replaced by ".kiv".
     static CStr MakeKey(const char* name);
+    // Whether the name is a relative path whose level file stays inside "Levels/" (no leading
+    // separator, drive or "..").
+    static bool IsMapKeyInsideLevels(const char* name);
     // Where the map of the key is read from: its level file without a mapping, the level file of
     // "Expired Error" once expired, else its current file, else its mission file.
     bool GetMapLoadPath(const char* key, CStr& path);
