@@ -88,8 +88,12 @@ TEST(CompressedObjectBlockTest, WrittenBlocksReadBackAndDamagedOnesAreRefused)
         std::vector<std::uint8_t> out;
         int position = -1;
         EXPECT_EQ(ReadBlock(c.bytes, out, position), c.expected) << c.name;
-        if (c.positionAfter >= 0) EXPECT_EQ(position, c.positionAfter) << c.name;
-        if (c.expected == EObjectBlock::kRead) EXPECT_EQ(out, Bytes(text)) << c.name;
+        if (c.positionAfter >= 0) {
+            EXPECT_EQ(position, c.positionAfter) << c.name;
+        }
+        if (c.expected == EObjectBlock::kRead) {
+            EXPECT_EQ(out, Bytes(text)) << c.name;
+        }
     }
 }
 
