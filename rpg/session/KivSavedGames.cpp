@@ -14,6 +14,7 @@
 #include "rpg/core/shell/KeyboardState.h"
 #include "rpg/core/sound/SoundList.h"
 #include "rpg/core/streams/ObjectFileStream.h"
+#include "rpg/core/streams/ObjectReadingMode.h"
 #include "rpg/rules/GameType.h"
 #include "rpg/session/KivLayerHolder.h"
 #include "rpg/session/swap/CompressedObjectBlock.h"
@@ -192,8 +193,14 @@ bool CKivLayerHolder::ReadSavedGame(CFileStream& stream, bool binary)
     auto readTable = std::make_unique<CSwappedLayerFilenameMappingTable>();
     const bool withHead = !table.IsReverting();
     if (withHead) {
-        const bool head = binary ? stats->ReadBinary(stream) && readTable->ReadBinary(stream)
-                                 : stats->LoadFromStream(stream) && readTable->LoadFromStream(stream);
+        bool head = false;
+        {
+            // Faults of the save are refused, never fatal.
+            const CRefusingReadScope refusing;
+            head = binary ? stats->ReadBinary(stream) && readTable->ReadBinary(stream)
+                          : stats->LoadFromStream(stream) && readTable->LoadFromStream(stream);
+            head = head && !refusing.HasRefused();
+        }
         if (!head) {
             ReportUnreadableSave();
             return false;

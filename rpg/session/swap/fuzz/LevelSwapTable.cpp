@@ -6,6 +6,7 @@
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/files/VirtualFileSystem.h"
 #include "rpg/core/streams/ObjectFileStream.h"
+#include "rpg/core/streams/ObjectReadingMode.h"
 #include "rpg/session/swap/SwappedLayerFilenameMapping.h"
 #include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
 #include "rpg/graphics2d/Frame.h"
@@ -54,6 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         CObjectFileStream in;
         in.OpenOnBuffer(new CFileBuf(const_cast<std::uint8_t*>(data), static_cast<int>(size), false), kOpenRead, true);
+        // As a saved game is read: faults are refused, never fatal.
+        const CRefusingReadScope refusing;
         if (text)
             table.LoadFromStream(in);
         else

@@ -4,6 +4,7 @@
 // Inputs up to 64 KiB: a mapping with a small file, as the size check below.
 #include "rpg/core/files/FileBuf.h"
 #include "rpg/core/streams/ObjectFileStream.h"
+#include "rpg/core/streams/ObjectReadingMode.h"
 #include "rpg/session/swap/SwappedLayerFilenameMapping.h"
 #include "rpg/session/swap/TempFile.h"
 
@@ -19,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         CObjectFileStream in;
         in.OpenOnBuffer(new CFileBuf(const_cast<std::uint8_t*>(data), static_cast<int>(size), false), kOpenRead, false);
+        // As a saved game is read: faults are refused, never fatal.
+        const CRefusingReadScope refusing;
         if (text)
             mapping.LoadFromStream(in);
         else

@@ -144,6 +144,9 @@ TEST_F(SavedGameFileTest, ADamagedSaveIsRefusedAndTheGameGoesOn)
     CLayer* running = m_game->GetCurrentActiveLayer();
     EXPECT_FALSE(m_game->LoadGame("SaveGames/t.sav"));
     EXPECT_EQ(m_game->GetCurrentActiveLayer(), running);
+    // A damaged head is refused too, never the end of the program.
+    std::ofstream(m_root / "Data/SaveGames/head.sav", std::ios::binary) << "CSaveGameStats\r\n{\r\n}\r\n}\r\n}\r\n";
+    EXPECT_FALSE(m_game->LoadGame("SaveGames/head.sav"));
     EXPECT_FALSE(m_game->LoadGame("SaveGames/missing.sav"));
     EXPECT_FALSE(m_game->LoadGame("../outside.sav"));
     EXPECT_EQ(m_game->GetCurrentActiveLayer(), running);
