@@ -33,15 +33,7 @@ class CSwappedLayerFilenameMappingTable;
 
 class CKivLayerHolder : public CLayerHolder {
 public:
-    // The values of a relocate action's "Return to map": what becomes of the map the party
-    // leaves.
-    enum EReturnMode : std::int32_t {
-        kReturnDefinitelySoon = 1,  // stays loaded, flushable
-        kReturnProbablySoon = 2,    // as definitely soon
-        kReturnUnlikelySoon = 3,    // flushed to its temporary file
-        kReturnNever = 4,           // expired: unloaded without saving
-    };
-
+    // m_nReturnMode is a relocate action's "Return to map" (kMapCaching...).
     struct SMapChangeRequest {
         SFloatPair   m_Position;
         CStr         m_MapName;
@@ -75,9 +67,11 @@ public:
     // ---- game type ----
     // The entry of the "Game Types" list at the selected index; null for -1 or past the list.
     CGameType*   GetGameType() const;
-    std::int32_t GetGameTypeIndex() const { return m_GameTypeIndex; }
-    // The selected type's bit in a part's "Used In" mask (the index taken modulo 32).
-    std::uint32_t GetGameTypeMask() const { return 1u << (static_cast<std::uint32_t>(m_GameTypeIndex) & 31u); }
+    // The program-wide choice that the maps read (GetChosenGameType).
+    std::int32_t GetGameTypeIndex() const;
+    // The selected type's bit in a part's "Used In" mask (the index taken modulo 32, so no game
+    // type gives bit 31).
+    std::uint32_t GetGameTypeMask() const { return 1u << (static_cast<std::uint32_t>(GetGameTypeIndex()) & 31u); }
     // Stores the index and, unless it is -1, tells the game type it was selected.
     void         SetGameType(std::int32_t index);
 
@@ -96,16 +90,18 @@ public:
     bool StartNewGame(std::int32_t party, const char* mapName, const char* spawnName, std::int32_t options) override;
     // Starts the game when none runs.
     void BeginGame();
-    // Ends a running game; nothing when none runs.
+    // Ends a running game: the voice-over stops and the actions waiting for other maps go.
     void EndGame() override;
     void ClearOtherMapList();
+    // Deletes the maps swapped out to temporary files and empties the lists of maps waiting.
+    void ForgetSwappedMaps();
     float GetTimeAtLastSave() const { return m_TimeAtLastSave; }
     bool IsInSavedGameBlock() const { return m_InSavedGameBlock; }
 
     // ---- players ----
     // Deletes the players' characters and makes one for each of `count` players, named
     // "Player1", "Player2" ... and placed on the map.
-    void CreatePlayers(CLayer* map, std::int32_t count, const char* spawnName, std::int32_t options);
+    void CreatePlayers(CLayer* map, std::int32_t count, const char* spawnName, std::int32_t options) override;
     void AddPlayer(CLayer* map, std::uint32_t player, const char* spawnName, std::int32_t options);
     // Takes the player's character out of the game; every later player's character is named
     // again after its new index.
@@ -114,6 +110,7 @@ public:
     virtual CLayerPart* CreatePlayerCharacter(std::uint32_t player) = 0;
     // A killer that is not its victim hears "Made A Kill"; the game type hears of every kill.
     void ReportKill(CLayerPart* killer, CLayerPart* victim);
+    void OnEntityKilled(CLayerPart* killer, CLayerPart* victim) override { ReportKill(killer, victim); }
 
     // ---- overlay caption ----
     // Shows the text for `seconds` (NaN and negative count 0); unless local only, every client
@@ -185,7 +182,6 @@ private:
     bool                                               m_OverlayNoShade = false;
     SMapChangeRequest                                  m_PendingMapChange;
     bool                                               m_MapChangePending = false;
-    std::int32_t                                       m_GameTypeIndex = -1;
     bool                                               m_InSavedGameBlock = false;
     mutable std::unique_ptr<CSwappedLayerFilenameMappingTable> m_pLayerSwapTable;  // made on first use
 };
