@@ -58,7 +58,8 @@ public:
     // closes and the game ends.
     void Update(float seconds) override;
 
-    // While the local player's sheet says a cut scene plays, its indicator at the top left.
+    // While a cut scene plays (on a client: while its character sheet says so), its indicator at
+    // the top left.
     void DrawGameOverlay(CFrameInterface& frame) override;
     // The engine's HUD, then the overlay caption while there is one.
     void DrawHud(CFrameInterface& frame) override;

@@ -69,7 +69,10 @@ void CQURNLayerHolder::Update(float seconds)
 
 void CQURNLayerHolder::DrawGameOverlay(CFrameInterface& frame)
 {
-    if (GetLocalCharacterClientData().IsCutScenePlaying()) CNonInteractiveSequence::DrawPlayingIndicator(frame);
+    // A client knows only what the server's sheet of its character says.
+    const bool playing =
+        IsNetworkClient() ? GetLocalCharacterClientData().IsCutScenePlaying() : CNonInteractiveSequence::IsPlaying();
+    if (playing) CNonInteractiveSequence::DrawPlayingIndicator(frame);
 }
 
 void CQURNLayerHolder::DrawHud(CFrameInterface& frame)

@@ -82,15 +82,15 @@ TEST_F(KivNetworkCallsTest, TheHostsMapChangeCaptionAndLoadedGameReachTheClient)
     CGameConnection* ann = game.GetNetSessionCallbacks().GetConnection(1);
     ASSERT_NE(ann, nullptr);
 
-    game.SetPendingMapChange("Yard", "", SFloatPair{}, false, 1);
-    game.Update(kTestFrameSeconds);
+    // Carried out here rather than by an update, which would also read the client's answer.
+    EXPECT_TRUE(game.ChangeMap(CKivLayerHolder::SMapChangeRequest{SFloatPair{}, CStr("Yard"), CStr(""), false, 1}));
     EXPECT_TRUE(OnMap(game, "Yard"));
     EXPECT_TRUE(ann->m_bMapLoading) << "told to load, not yet answered";
     if (!RunFrames(game, [&] { return HasByte(moved[0]); })) {
         ADD_FAILURE() << "the client did not follow; it ended with " << client.Wait(std::chrono::seconds(5));
         return;
     }
-    EXPECT_FALSE(ann->m_bMapLoading) << "the client answered when it had loaded";
+    EXPECT_TRUE(RunFrames(game, [&] { return !ann->m_bMapLoading; })) << "the client answers once it has loaded";
 
     game.ShowOverlayText(false, "Game Saving...", 1.5f, false);
     game.TellClientsToLoadMap("Hall", true);

@@ -2,7 +2,6 @@
 // out by the session's next update.
 
 #include "rpg/ai/base/TemporaryTaskAI.h"
-#include "rpg/content/AICharacterProfile.h"
 #include "rpg/core/sound/tests/SoundDeviceFixture.h"
 #include "rpg/script/PointOfInterestActions.h"
 #include "rpg/screens/hud/ScrollingMessages.h"
@@ -194,11 +193,6 @@ TEST_F(MapChangeTest, ATeleportToAnotherMapIsHeardOnceInTheMix)
 
 TEST_F(MapChangeTest, WhileACutScenePlaysADrawnFrameShowsItsIndicatorAtTheTopLeft)
 {
-    // The indicator follows the player's character sheet, which the server fills from the
-    // character's profile.
-    auto* profile = new CAICharacterProfile;
-    profile->ResetToDefaults();
-    m_player->AddAI(profile);
     const auto topLeft = [&] {
         m_session->Draw();
         const CFrame& drawn = *m_session->GetBackBuffer();
@@ -208,8 +202,6 @@ TEST_F(MapChangeTest, WhileACutScenePlaysADrawnFrameShowsItsIndicatorAtTheTopLef
     auto* scene = new CNonInteractiveSequence;
     scene->ResetToDefaults();
     CNonInteractiveSequence::SetActive(scene);
-    // The sheet says so once the server's next frame of the player's sheet has been applied.
-    for (int frame = 0; frame < 10 && topLeft() != 0xFFFFu; ++frame) m_session->Update(kMapChangeStep);
     EXPECT_EQ(topLeft(), 0xFFFFu);
 }
 
