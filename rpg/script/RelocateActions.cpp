@@ -14,6 +14,7 @@
 #include "rpg/script/ScriptReports.h"
 #include "rpg/script/TargetNameProperty.h"
 #include "rpg/session/EntityBehaviorWarpEffect.h"
+#include "rpg/session/KivLayerHolder.h"
 #include "rpg/world/ArePlayersReadyToRelocateMessage.h"
 #include "rpg/world/Layer.h"
 #include "rpg/world/MapFileList.h"
@@ -195,7 +196,9 @@ bool CRelocateAction::Relocate(CLayerPart* mover, const CStr& mapName, const CSt
     if (m_nReturnToMap == kMapCachingInvalid)
         ReportTargetError("Invalid Map Caching Directive \"Return to map\" property set to an invalid value...",
                           nullptr, nullptr, nullptr, nullptr, this, true);
-    session->RequestMapChange(mapName.GetCString(), spawnText.GetCString(), offset, 1, m_nReturnToMap);
+    if (CKivLayerHolder* game = CKivLayerHolder::GetKivSession())
+        game->SetPendingMapChange(mapName.GetCString(), spawnText.GetCString(), offset, true,
+                                  static_cast<std::int32_t>(m_nReturnToMap));
     return true;
 }
 

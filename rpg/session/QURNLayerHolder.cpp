@@ -3,6 +3,7 @@
 #include "rpg/ai/script/AIListToAddToPlayer.h"
 #include "rpg/content/AICharacterProfile.h"
 #include "rpg/content/AIInventory.h"
+#include "rpg/content/PreexistingCharacter.h"
 #include "rpg/content/InventoryItem.h"
 #include "rpg/content/MeleeTypeLists.h"
 #include "rpg/core/files/FileBuf.h"
@@ -33,20 +34,31 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+// Joining players' characters are the game object's.
+CLayerPart* MakeJoiningCharacter(std::uint32_t player)
+{
+    CKivLayerHolder* game = CKivLayerHolder::GetKivSession();
+    return game ? game->CreatePlayerCharacter(player) : nullptr;
+}
+
+}  // namespace
+
 CQURNLayerHolder::CQURNLayerHolder(CPictureShow* pictureShow, const char* const* introMovies)
-    : CLayerHolder(pictureShow, introMovies)
+    : CKivLayerHolder(pictureShow, introMovies)
 {
     RegisterResourceFolders();
     SetGrannyRenderScale(1.0f);
-    SetNetworkCharacterMaker(&MakePlayerCharacter);
+    SetNetworkCharacterMaker(&MakeJoiningCharacter);
 }
 
 CQURNLayerHolder::CQURNLayerHolder(std::uint32_t screenWidth, std::uint32_t screenHeight)
-    : CLayerHolder(screenWidth, screenHeight)
+    : CKivLayerHolder(screenWidth, screenHeight)
 {
     RegisterResourceFolders();
     SetGrannyRenderScale(1.0f);
-    SetNetworkCharacterMaker(&MakePlayerCharacter);
+    SetNetworkCharacterMaker(&MakeJoiningCharacter);
 }
 
 CQURNLayerHolder::~CQURNLayerHolder() { SetNetworkCharacterMaker(nullptr); }
@@ -75,6 +87,7 @@ void CQURNLayerHolder::RegisterResourceFolders()
     GetMeleeSkillList().SetFolder("Melee Skill Types", "Resources|Melee Skills", 0);
     GetMeleeDualWieldList().SetFolder("Melee Dual Wield Types", "Resources|Melee Dual Weild", 0);
     GetSkinThemeList().SetFolder("Skin Themes", "Resources", 0);
+    GetPreexistingCharacterList().SetFolder("Preexisting Characters", "Resources|Preexisting Characters", 0);
     LinkSkillHierarchy();
     BuildInventoryAdditionGroups();
 }
@@ -103,13 +116,16 @@ CAICharacterProfile* ProfileFromCharacterFile(std::uint32_t player)
 
 }  // namespace
 
-CLayerPart* CQURNLayerHolder::MakePlayerCharacter(std::uint32_t player)
+void CQURNLayerHolder::SetPendingCharacterProfile(CAICharacterProfile* profile)
+{
+    m_pPendingCharacterProfile.reset(profile);
+}
+
+CLayerPart* CQURNLayerHolder::CreatePlayerCharacter(std::uint32_t player)
 {
     CAICharacterProfile* profile = ProfileFromCharacterFile(player);
-    if (!profile) {
-        profile = new CAICharacterProfile;
-        profile->InitializeStats(false);
-    }
+    if (!profile) profile = m_pPendingCharacterProfile.release();
+    if (!profile) profile = MakeReadyMadeProfile(player);
     profile->SetClientPlayerID(static_cast<std::int32_t>(player));
     // The model list makes the entity of the race's model for the character's gender (the model
     // list's first without a race): the model's default entity gives its settings (the player
@@ -137,24 +153,6 @@ CLayerPart* CQURNLayerHolder::MakePlayerCharacter(std::uint32_t player)
     character->AddAI(inventory);
     profile->NotifyPerksOfNewActor(character);
     return character;
-}
-
-void CQURNLayerHolder::SpawnPlayers(CLayer* map, std::int32_t party, const char* spawnName, std::int32_t)
-{
-    if (!map || party < 1) return;
-    const auto count = static_cast<std::size_t>(party);
-    std::vector<CLayerPart*> characters;
-    characters.reserve(count);
-    for (std::int32_t player = 0; player < party; ++player) {
-        CLayerPart* character = MakePlayerCharacter(static_cast<std::uint32_t>(player));
-        // Scripts name the party's members "Player1", "Player2" ...
-        character->SetName(("Player" + std::to_string(player + 1)).c_str());
-        map->AddLayerPart(character);
-        GetPlayerCharacters().Add(character);
-        characters.push_back(character);
-    }
-    PlaceCharactersAtSpawnPoints(characters, std::vector<CStr>(count, CStr(spawnName ? spawnName : "")),
-                                 std::vector<SFloatPair>(count), std::vector<CLayer*>(count, map));
 }
 
 void CQURNLayerHolder::ShowBigOverlayMessage(const CStr& text, float seconds)

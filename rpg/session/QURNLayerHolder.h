@@ -1,16 +1,15 @@
 #pragma once
-// CQURNLayerHolder (least form)
+// CQURNLayerHolder
 //
-// The game's own session: the engine's session with what only the game decides. For now that
-// is the role-playing game's resource lists (derived attributes, skills with their hierarchy
-// linked, races, game types), set up when the session is made, and the party of a new game:
-// SpawnPlayers makes one walking character per party member, owned by that member's player
-// (MakePlayerCharacter, also the maker of joining players' characters, shown by its race's model
-// for its gender, and named "Player1", "Player2" ... as scripts call them), and places each at the
-// spawn point the new game names (or at its player's team entry of the map). A character's
-// profile comes from the character file the player's machine sent, read as peer data: a file
-// that is no character, or holds anything the game's own data could not, is refused and the
-// player gets a new profile initialised from its race instead. It owns the scroll screen and
+// The role-playing game's session, the last layer of the game object: the role-playing game's
+// resource lists (derived attributes, skills with their hierarchy linked, races, game types), set
+// up when the session is made, and its players' characters: CreatePlayerCharacter makes a walking
+// character owned by the player (also for joining players), shown by its race's model for its
+// gender. Its profile comes from the character file the player's machine sent, read as peer data
+// (a file that is no character, or holds anything the game's own data could not, is refused);
+// else the profile the character screens left pending; else that of the ready-made character
+// after the player's index (entry player + 1 of the ready-made list), initialised from its race.
+// It owns the scroll screen and
 // is its host: every update the local player's arrow keys and mouse edges are sampled and sent
 // to the server, and the server moves each player's view by what that player sent. The menus,
 // game types and the rest of the game's session complete this class.
@@ -22,11 +21,14 @@
 // below 1 spawns nobody. Main thread only.
 
 #include "rpg/graphics2d/screen/ScrollScreen.h"
-#include "rpg/world/holder/LayerHolder.h"
+#include "rpg/session/KivLayerHolder.h"
 
 #include <memory>
 
-class CQURNLayerHolder : public CLayerHolder, private CScrollScreenHost {
+class CAICharacterProfile;
+class CArePlayersReadyToRelocateMessage;
+
+class CQURNLayerHolder : public CKivLayerHolder, private CScrollScreenHost {
 public:
     CQURNLayerHolder(CPictureShow* pictureShow, const char* const* introMovies);
     CQURNLayerHolder(std::uint32_t screenWidth, std::uint32_t screenHeight);
@@ -39,9 +41,10 @@ public:
     // (which must exist: its absence is the fatal not-found error) becomes the screen window's.
     void OnResourcesLoaded() override;
 
-    void SpawnPlayers(CLayer* map, std::int32_t party, const char* spawnName, std::int32_t options) override;
     // A walking character owned by the player, with a profile and an inventory (its own).
-    static CLayerPart* MakePlayerCharacter(std::uint32_t player);
+    CLayerPart* CreatePlayerCharacter(std::uint32_t player) override;
+    // The profile of the next character whose player sent none; the session owns it.
+    void        SetPendingCharacterProfile(CAICharacterProfile* profile);
     // On a map, samples the local player's scroll direction; then the session's update.
     void UpdateSession(float seconds) override;
     // The player's connection, then, on a map, the player's view scrolls.
@@ -49,11 +52,17 @@ public:
 
     // "ArePlayersReadyToRelocateMessage": refused while a map change waits, and when a player
     // character stands more than 500 pixels from the mover (the canned action "You must gather
-    // your party" then runs on the mover). Other messages go to the engine's session.
+    // your party" then runs on the mover). Every message then goes to the middle layer.
     bool HandleMessage(CMessage& message) override;
+    // The middle layer's update, then the end of the game a script asked for: the network session
+    // closes and the game ends.
+    void Update(float seconds) override;
 
-    // While a cut scene plays, its indicator at the top left.
+    // While a cut scene plays (on a client: while its character sheet says so), its indicator at
+    // the top left.
     void DrawGameOverlay(CFrameInterface& frame) override;
+    // The engine's HUD, then the overlay caption while there is one.
+    void DrawHud(CFrameInterface& frame) override;
 
     // The big overlay message: the text in a huge font over the playfield for `seconds` (least
     // form: the text and time are kept for the overlay to come).
@@ -75,6 +84,9 @@ public:
     float SwitchGrannyRenderScale();
 
 private:
+    void CheckPartyReadyToRelocate(CArePlayersReadyToRelocateMessage& question);
+
+    std::unique_ptr<CAICharacterProfile> m_pPendingCharacterProfile;
     CStr  m_BigOverlayText;
     float m_fBigOverlaySeconds = 0.0f;
     bool  m_bEndGameRequested = false;

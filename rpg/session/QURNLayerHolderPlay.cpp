@@ -1,9 +1,11 @@
-// What the game's session adds during play: whether the party may leave for another place, and
-// the cut-scene indicator over the map.
+// What the game's session adds during play: whether the party may leave for another place, the
+// end of a game that a script asked for, the cut-scene indicator and the overlay caption.
 #include "rpg/ai/base/CannedObject.h"
 #include "rpg/script/Action.h"
+#include "rpg/rules/CharacterClientData.h"
 #include "rpg/script/NonInteractiveSequence.h"
 #include "rpg/session/QURNLayerHolder.h"
+#include "rpg/session/net/NetSession.h"
 #include "rpg/world/ArePlayersReadyToRelocateMessage.h"
 #include "rpg/world/parts/LayerPart.h"
 
@@ -27,15 +29,20 @@ void RunCannedAction(const char* name, CLayerPart* part)
 
 bool CQURNLayerHolder::HandleMessage(CMessage& message)
 {
-    if (message.m_nTypeId != CArePlayersReadyToRelocateMessage::TypeId()) return CLayerHolder::HandleMessage(message);
-    auto& question = static_cast<CArePlayersReadyToRelocateMessage&>(message);
-    if (!question.IsReady()) return true;
+    if (message.m_nTypeId == CArePlayersReadyToRelocateMessage::TypeId())
+        CheckPartyReadyToRelocate(static_cast<CArePlayersReadyToRelocateMessage&>(message));
+    return CKivLayerHolder::HandleMessage(message);
+}
+
+void CQURNLayerHolder::CheckPartyReadyToRelocate(CArePlayersReadyToRelocateMessage& question)
+{
+    if (!question.IsReady()) return;
     if (HasPendingMapChange()) {
         question.Refuse();
-        return true;
+        return;
     }
     CLayerPart* mover = question.m_pMover;
-    if (!mover) return true;
+    if (!mover) return;
     const FloatPoint at = mover->GetMapPosition();
     for (std::uint32_t i = 0; i < GetNumPlayerCharacters(); ++i) {
         const CLayerPart* character = GetPlayerCharacters().GetAt(i);
@@ -46,13 +53,30 @@ bool CQURNLayerHolder::HandleMessage(CMessage& message)
         if (dx * dx + dy * dy > kGatherDistanceSquared) {
             RunCannedAction("You must gather your party", mover);
             question.Refuse();
-            return true;
+            return;
         }
     }
-    return true;
+}
+
+void CQURNLayerHolder::Update(float seconds)
+{
+    CKivLayerHolder::Update(seconds);
+    if (!m_bEndGameRequested) return;
+    m_bEndGameRequested = false;
+    if (CNetSession* session = GetNetSession()) session->Close();
+    EndGame();
 }
 
 void CQURNLayerHolder::DrawGameOverlay(CFrameInterface& frame)
 {
-    if (CNonInteractiveSequence::IsPlaying()) CNonInteractiveSequence::DrawPlayingIndicator(frame);
+    // A client knows only what the server's sheet of its character says.
+    const bool playing =
+        IsNetworkClient() ? GetLocalCharacterClientData().IsCutScenePlaying() : CNonInteractiveSequence::IsPlaying();
+    if (playing) CNonInteractiveSequence::DrawPlayingIndicator(frame);
+}
+
+void CQURNLayerHolder::DrawHud(CFrameInterface& frame)
+{
+    CLayerHolder::DrawHud(frame);
+    if (!GetOverlayText().IsEmpty()) DrawOverlayText();
 }

@@ -68,19 +68,6 @@ CLayerPart* AddNetworkPlayer(CLayer* map, std::uint32_t player, const char* spaw
     return character;
 }
 
-void RemoveNetworkPlayer(std::uint32_t player)
-{
-    CLayerHolder* session = CLayerHolder::GetSession();
-    if (!session) return;
-    CCharacterListHolder& table = session->GetPlayerCharacters();
-    if (player >= table.GetCount()) return;
-    CLayerPart* character = table.GetAt(player);
-    table.RemoveAt(player);
-    if (!character) return;
-    session->RemovePartFromLayer(character, character->GetMap());
-    delete character;
-}
-
 void PlaceBesideLeader(CLayerPart& character, const CLayerPart& leader)
 {
     const float angle = leader.GetFacingAngle();

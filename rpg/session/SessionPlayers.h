@@ -3,9 +3,9 @@
 //
 // What the session's readers and callbacks need of the game object while it has no network layer
 // of its own: server notices to the players, a joining player's character (made through the
-// maker that the role-playing layer registers), its place in the session's player-character
-// table and on the map beside player 0's character, and a leaving player's removal. The game
-// object's network layer completes these.
+// maker that the role-playing layer registers), and its place in the session's player-character
+// table and on the map beside player 0's character. A leaving player is the game object's
+// (CKivLayerHolder::RemovePlayer). The game object's network layer completes these.
 //
 // Contract: player indexes are checked (nothing happens for an index past the players). Main
 // thread only.
@@ -39,8 +39,6 @@ void SetNetworkCharacterMaker(NetworkCharacterMaker maker);
 // slot is made when missing) and on the map at the start point. Null when there is no maker,
 // map or session.
 CLayerPart* AddNetworkPlayer(CLayer* map, std::uint32_t player, const char* spawnName, std::int32_t options);
-// Takes the player's character off its map, deletes it, and removes the player's slot.
-void        RemoveNetworkPlayer(std::uint32_t player);
 // Puts the character 60 units in front of the leader (along the leader's facing angle a:
 // x + 60 sin a, y + 60 cos a), facing the same way.
 void        PlaceBesideLeader(CLayerPart& character, const CLayerPart& leader);

@@ -22,6 +22,11 @@ void CSavedCharacter::RegisterProperties(CClassInfo& info)
                                                 CAIInventory::GetStaticClassInfo(), nullptr, nullptr));
 }
 
+const CAICharacterProfile* CSavedCharacter::GetProfile() const
+{
+    return static_cast<const CAICharacterProfile*>(m_pProfile);
+}
+
 CAICharacterProfile* CSavedCharacter::TakeProfile()
 {
     return static_cast<CAICharacterProfile*>(std::exchange(m_pProfile, nullptr));

@@ -33,6 +33,7 @@ public:
     // Deletes the held profile and holds a copy of the given one (none for null) without its
     // event log.
     void  SetProfile(const CAICharacterProfile* profile);
+    const CAICharacterProfile* GetProfile() const;
     // The profile, given to the caller (null when the record holds none).
     CAICharacterProfile* TakeProfile();
 

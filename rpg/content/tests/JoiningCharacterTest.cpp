@@ -72,7 +72,7 @@ TEST_F(JoiningCharacterTest, TheHostMakesAJoiningPlayersCharacterFromItsFileAndR
     CTestQurnGame game;
     CLayer* map = LoadEmptyHall(game);
     ASSERT_NE(map, nullptr);
-    ASSERT_TRUE(HostGame(game, kHost, "Hall", map, CTestQurnGame::MakePlayerCharacter(0)));
+    ASSERT_TRUE(HostGame(game, kHost, "Hall", map, game.CreatePlayerCharacter(0)));
 
     ASSERT_EQ(write(go[1], "gg", 2), 2);
     const auto joined = [] { return CLayerHolder::GetPlayerCharacter(1) && CLayerHolder::GetPlayerCharacter(2); };

@@ -5,6 +5,7 @@
 #include "rpg/content/AIInventory.h"
 #include "rpg/content/GameEventLog.h"
 #include "rpg/content/InventoryItem.h"
+#include "rpg/content/PreexistingCharacter.h"
 #include "rpg/content/PrintCombatTextAction.h"
 #include "rpg/content/tests/RolePlayingData.h"
 #include "rpg/core/tests/ObjectStreamHelpers.h"
@@ -142,7 +143,7 @@ TEST_F(SessionCharacterTest, APlayersCharacterFileGivesItsProfileAndABadFileIsRe
     };
     for (const std::string& file : refused) {
         send(file);
-        std::unique_ptr<CLayerPart> character(CQURNLayerHolder::MakePlayerCharacter(0));
+        std::unique_ptr<CLayerPart> character(m_session->CreatePlayerCharacter(0));
         CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(character.get());
         ASSERT_NE(profile, nullptr) << file;
         EXPECT_TRUE(profile->GetUserAssignedName().IsEmpty()) << file;
@@ -189,3 +190,34 @@ TEST_F(SessionCharacterTest, ThroughTheSessionsFramesACharacterEquipsCarriesAndD
 }
 
 }  // namespace
+
+TEST_F(SessionCharacterTest, APlayerWithoutACharacterGetsThePendingProfileElseTheReadyMadeOneAfterItsIndex)
+{
+    const auto name = [&](std::uint32_t player) {
+        std::unique_ptr<CLayerPart> character(m_session->CreatePlayerCharacter(player));
+        const CAICharacterProfile* profile = CAICharacterProfile::GetFromLayerPart(character.get());
+        return profile ? std::string(profile->GetUserAssignedName().GetCString()) : std::string("(none)");
+    };
+    EXPECT_EQ(name(0), "") << "no ready-made characters: a new one of the race";
+
+    for (const char* who : {"Ann", "Bea", "Cid"})
+        Put(std::string("Resources/Preexisting Characters/") + who + ".Character.txt",
+            Object("CPreexistingCharacter", std::string("Character Profile=CAICharacterProfile\n{\n"
+                                                        "QURN/User Assigned Name=") +
+                                                who + "\nQURN/Race=Elf\n}\nDescription=Ready\n"));
+    GetPreexistingCharacterList().Refresh();
+    const struct {
+        std::uint32_t player;
+        const char*   readyMade;
+    } cases[] = {{0, "Bea"}, {1, "Cid"}, {2, "Ann"}, {9, "Ann"}};
+    for (const auto& c : cases) EXPECT_EQ(name(c.player), c.readyMade) << c.player;
+    std::unique_ptr<CLayerPart> character(m_session->CreatePlayerCharacter(0));
+    EXPECT_EQ(CAICharacterProfile::GetFromLayerPart(character.get())->GetSkillPoints(), 7) << "the race's points";
+
+    auto* pending = new CAICharacterProfile;
+    pending->ResetToDefaults();
+    pending->SetUserAssignedName("Dee");
+    m_session->SetPendingCharacterProfile(pending);
+    EXPECT_EQ(name(0), "Dee");
+    EXPECT_EQ(name(0), "Bea") << "the pending profile is used once";
+}

@@ -6,6 +6,7 @@
 #include "rpg/screens/frontend/VersionText.h"
 #include "rpg/session/GameNetwork.h"
 #include "rpg/session/GameType.h"
+#include "rpg/session/KivLayerHolder.h"
 #include "rpg/session/SessionPlayers.h"
 #include "rpg/session/SyncedDataPackage.h"
 #include "rpg/session/net/JoinReaders.h"
@@ -181,7 +182,7 @@ void CKivSessionCallbacks::OnPlayerLeft(std::uint32_t player)
                          -1, static_cast<std::int32_t>(player));
     }
     CGameSessionCallbacks::OnPlayerLeft(player);
-    RemoveNetworkPlayer(player);
+    if (CKivLayerHolder* game = CKivLayerHolder::GetKivSession()) game->RemovePlayer(player);
     CSyncedToClientDataPackage::DropBaselinesOfPlayer(player);
 }
 

@@ -214,7 +214,6 @@ void CLayerHolder::UpdateViewCentre()
 
 void CLayerHolder::Update(float seconds)
 {
-    CarryOutMapChange();
     GetResourceListIndex().UnloadIdle(kIdleSecondsWhilePlaying);
     m_pCallbacks->SetCurrentSender(0);
     CMousePointer::GetInstance().Advance(seconds);
@@ -258,19 +257,21 @@ void CLayerHolder::UpdateSession(float seconds)
 
 void CLayerHolder::UpdateLayers(float seconds)
 {
+    for (CLayer* map : m_Record.m_Maps)
+        if (map) UpdateLayer(map, seconds);
+}
+
+void CLayerHolder::UpdateLayer(CLayer* map, float seconds)
+{
     std::vector<POINT>& views = ViewPositions();
-    const CLayer* current = GetCurrentActiveLayer();
-    for (CLayer* map : m_Record.m_Maps) {
-        if (!map) continue;
-        views.clear();
-        if (map == current)
-            for (std::uint32_t i = 0; i < GetNumPlayers(); ++i) {
-                const CNetPlayerInfo& player = *GetPlayer(i);
-                views.push_back(POINT{static_cast<LONG>(std::lround(player.m_ViewTopLeft[0])),
-                                      static_cast<LONG>(std::lround(player.m_ViewTopLeft[1]))});
-            }
-        map->Update(views, seconds);
-    }
+    views.clear();
+    if (map == GetCurrentActiveLayer())
+        for (std::uint32_t i = 0; i < GetNumPlayers(); ++i) {
+            const CNetPlayerInfo& player = *GetPlayer(i);
+            views.push_back(POINT{static_cast<LONG>(std::lround(player.m_ViewTopLeft[0])),
+                                  static_cast<LONG>(std::lround(player.m_ViewTopLeft[1]))});
+        }
+    map->Update(views, seconds);
     views.clear();
 }
 

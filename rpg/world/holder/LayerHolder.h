@@ -52,6 +52,7 @@ class CLevelOfDifficulty;
 class CNetPlayerInfo;
 class CNetSession;
 class CNetTrafficGraph;
+class CObjectFileStream;
 class COtherMapList;
 class CPictureShow;
 class CPlayerControls;
@@ -139,8 +140,14 @@ public:
     double          GetTotalPlayingTime() const { return m_Record.m_PlayingTimeUpToLastSave + m_PlayTimeSinceSave; }
     double          GetPlayTimeSinceSave() const { return m_PlayTimeSinceSave; }
     void            AddPlayingTime(double seconds) { m_Record.m_PlayingTimeUpToLastSave += seconds; }
+    // Moves the playing time since the last save into the total (a save is being made), or
+    // forgets it (another game was loaded).
+    void            BankPlayTimeSinceSave() { AddPlayingTime(m_PlayTimeSinceSave); m_PlayTimeSinceSave = 0.0; }
+    void            ForgetPlayTimeSinceSave() { m_PlayTimeSinceSave = 0.0; }
     std::uint32_t   GetUniqueID();
+    // Set while a game is saved or loaded: a second save or load is refused meanwhile.
     bool            IsBusy() const { return m_bBusy; }
+    void            SetBusy(bool busy) { m_bBusy = busy; }
     bool            IsMapLoaded() const { return m_bMapLoaded; }
     bool            IsInGame() const { return m_bInGame; }
     void            SetInGame(bool inGame) { m_bInGame = inGame; }
@@ -217,16 +224,8 @@ public:
     // on the map, and the server spawns the players (party and options are the derived
     // session's). False, with no map and no game, when the map cannot be read.
     virtual bool StartNewGame(std::int32_t party, const char* mapName, const char* spawnName, std::int32_t options);
-    // Starts a network game: the client's synced-data records go and the program is in a network
-    // game. Without an address and a found host it hosts, as the local player, with the settings,
-    // and runs a new game of the settings' game type on their start map for the session's
-    // players; otherwise it joins the game at the address or found host, whose game starts when
-    // the server's start-game information arrives. The network session's objects must be
-    // prepared. False when hosting or joining fails; the program is then out of the network game.
-    bool StartNetworkGame(const char* address, const SFoundHost* found, const CPlayerOptions& player,
-                          const SHostSettings& settings);
     // Creates and places the players' characters on the first map of a new game (server only).
-    virtual void SpawnPlayers(CLayer*, std::int32_t, const char*, std::int32_t) {}
+    virtual void CreatePlayers(CLayer*, std::int32_t, const char*, std::int32_t) {}
     // A game runs from here: in game, no state yet, one local player acting as server when the
     // network session has none.
     virtual void OnGameStarted();
@@ -293,6 +292,8 @@ public:
     // A new map read from the map file of the name; null when it cannot be read. Not listed.
     CLayer*      LoadMap(const char* name, int flag);
     virtual bool LoadLayerFromFile(CLayer* map, const char* path, const char* name, bool fresh);
+    // Opens the map file for reading (a game path: inside the data folder).
+    virtual bool OpenMapFile(CObjectFileStream& stream, const char* path, bool fresh);
     virtual bool LoadNewLayerFP(CLayer* map, CFileStream& stream, bool fresh, const char* name);
     void         AddLayer(CLayer* map);
     void         RemoveLayer(CLayer* map);
@@ -314,18 +315,7 @@ public:
     // and tells the server this player is ready.
     void         RunFirstLoadAction(CLayer* map);
 
-    // ---- map changes (MapChange.cpp) ----
-    // Keeps one pending map change, which a later request replaces. The next update carries it
-    // out before anything else moves: the player characters on the current map leave it for the
-    // named map (the listed one of that name, else read from its file, listed and started with its
-    // first-load action) and are placed at the spawn text plus the offset ("$0,0": the offset is
-    // the position), each with the companions it holds; then the actions waiting for that map
-    // run. A map that cannot be read is reported and leaves everyone where they are. The flag and
-    // the return directive (how likely the game comes back to the map left) are kept with the
-    // request; every map left stays listed.
-    void RequestMapChange(const char* mapName, const char* spawnText, const SFloatPair& offset, std::int32_t flag,
-                          std::uint32_t returnDirective);
-    bool HasPendingMapChange() const { return m_MapChange.has_value(); }
+    // ---- placing on the current map (MapChange.cpp) ----
     // Moves the part at once on the map it stands on, as a map change places it (a player
     // character with its held companions, its view following).
     void PlaceOnCurrentMap(CLayerPart* part, const char* spawnText, const SFloatPair& offset);
@@ -345,6 +335,8 @@ public:
     // "Error Reading SaveGame.  Unable to restore save game." on the screen window when there is
     // one, and the running game goes on as it was.
     virtual bool ReadSaveGame(CFileStream& stream, bool binary);
+    // The message box of a save that cannot be read, on the screen window when there is one.
+    static void ReportUnreadableSave();
 
     // ---- start-up (StartupResources.cpp) ----
     virtual void LoadResources(CPictureShow* pictureShow);
@@ -385,6 +377,10 @@ public:
     static constexpr float kIdleSecondsAfterMapLoad = 300.0f;
 
 protected:
+    // The listed map of the name (without extension, any case); null when none is.
+    CLayer* FindListedMap(const char* name) const;
+    // One map's update step; the current map's active area is around the players' views.
+    void    UpdateLayer(CLayer* map, float seconds);
     // Whether a window that covers the screen is open, so that no menu background is drawn.
     virtual bool IsMenuBackgroundHidden() const { return false; }
     // Points the current map at the view rectangle of the back buffer.
@@ -416,20 +412,10 @@ protected:
 private:
     friend class CSessionRecord;
 
-    struct SMapChangeRequest {
-        CStr          m_MapName;
-        CStr          m_SpawnText;
-        SFloatPair    m_Offset;
-        std::int32_t  m_nFlag;
-        std::uint32_t m_nReturnDirective;
-    };
-    void CarryOutMapChange();
     // Every map's references, once a save is read whole: subscriptions, paths checked.
     static void ResolveSaveGameReferences(const std::vector<CLayer*>& maps);
     // Deletes what a refused save made, tells the player, and lets the game's map be heard again.
     static void DiscardSaveGame(std::vector<CLayer*>& maps, CCharacterListHolder& characters, CLayer* active);
-    // The listed map of the name; null when none is.
-    CLayer* FindListedMap(const char* name) const;
 
     // The program's callbacks of the network session, or new ones of the session's own.
     void TakeCallbacks();
@@ -467,7 +453,6 @@ private:
     CNetSession*                                 m_pNetSession = nullptr;  // owned
     bool                                         m_bStateReceived = false;
     bool                                         m_bShowGrid = false;  // "Show Grid" at construction
-    std::optional<SMapChangeRequest>             m_MapChange;
 
     static std::uint32_t ChangedAntiAliasingTypeId();
     bool                 OnChangedAntiAliasing(CMessage&) { return RefreshTerrain(); }

@@ -110,10 +110,15 @@ bool CLayerHolder::LoadLayerFromFile(CLayer* map, const char* path, const char* 
     const CLogSection section("Loading a map");
     map->SetPartialFileName(name);
     CObjectFileStream stream;
-    if (!stream.Open(path, kOpenRead | kOpenIntoMemory, fresh)) return false;
+    if (!OpenMapFile(stream, path, fresh)) return false;
     if (!LoadNewLayerFP(map, stream, fresh, name)) return false;
     if (fresh) map->ResetBegin();
     return true;
+}
+
+bool CLayerHolder::OpenMapFile(CObjectFileStream& stream, const char* path, bool fresh)
+{
+    return stream.Open(path, kOpenRead | kOpenIntoMemory, fresh);
 }
 
 bool CLayerHolder::LoadNewLayerFP(CLayer* map, CFileStream& stream, bool fresh, const char* name)

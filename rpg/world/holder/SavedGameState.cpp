@@ -159,6 +159,11 @@ void CLayerHolder::DiscardSaveGame(std::vector<CLayer*>& maps, CCharacterListHol
     maps.clear();
     // Making the save's maps silenced the game's map.
     CLayer::SetActiveMap(active);
+    ReportUnreadableSave();
+}
+
+void CLayerHolder::ReportUnreadableSave()
+{
     static const CLocalizedCaption s_Error("Error");
     static const CLocalizedCaption s_Unreadable("Error Reading SaveGame.  Unable to restore save game.");
     if (CScreenWindow* screen = CScreenWindow::GetInstance())

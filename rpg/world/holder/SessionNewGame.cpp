@@ -4,11 +4,9 @@
 #include "rpg/graphics2d/screen/DirtyRectFrame.h"
 #include "rpg/screens/hud/ScrollingMessageList.h"
 #include "rpg/session/GameNetwork.h"
-#include "rpg/session/GameType.h"
 #include "rpg/session/NetPlayerInfo.h"
 #include "rpg/session/SyncedDataPackage.h"
 #include "rpg/session/net/GameSessionCallbacks.h"
-#include "rpg/session/net/HostSettings.h"
 #include "rpg/session/net/NetSession.h"
 #include "rpg/session/net/SoundReaders.h"
 #include "rpg/script/OtherMapActions.h"
@@ -25,28 +23,6 @@ void CLayerHolder::OnGameStarted()
     if (GetNumPlayers() == 0) OpenNetSession();
     const CNetSession* players = m_pCallbacks->GetSession();
     SetGameNetworkState(players && players->IsActive(), !players || players->IsHost());
-}
-
-bool CLayerHolder::StartNetworkGame(const char* address, const SFoundHost* found, const CPlayerOptions& player,
-                                    const SHostSettings& settings)
-{
-    CSyncedToClientDataPackage::ClearClientPackages();
-    const bool hosting = !(address && *address) && !found;
-    SetGameNetworkState(true, hosting);
-    if (!m_pNetSession) OpenNetSession();
-    const bool started =
-        hosting ? m_pNetSession->Host(player, settings) != nullptr : m_pNetSession->Connect(address, found, player) != nullptr;
-    if (!started) {
-        // A failed start leaves no session behind: the program is not in a network game.
-        SetGameNetworkState(false, true);
-        return false;
-    }
-    if (hosting) {
-        SetChosenGameType(settings.m_nGameType);
-        const char* map = settings.m_StartMap.IsEmpty() ? nullptr : settings.m_StartMap.GetCString();
-        StartNewGame(static_cast<std::int32_t>(GetNumPlayers()), map, nullptr, 0);
-    }
-    return true;
 }
 
 void CLayerHolder::EndGame()
@@ -110,7 +86,7 @@ bool CLayerHolder::StartNewGame(std::int32_t party, const char* mapName, const c
     SetPlayerLayer(map, -1);
     OnGameStarted();
     DeleteAllPlayerCharacters();
-    if (IsServer()) SpawnPlayers(map, party, spawnName, options);
+    if (IsServer()) CreatePlayers(map, party, spawnName, options);
     RunFirstLoadAction(map);
     EndLoadingScreen();
     CKeyboardState::GetInstance().ClearAll(false);

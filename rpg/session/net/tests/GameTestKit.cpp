@@ -47,7 +47,7 @@ bool WriteEmptyHall(CLayerHolder& game)
 
 CLayer* LoadEmptyHall(CLayerHolder& game) { return WriteEmptyHall(game) ? game.LoadMap("Hall", 0) : nullptr; }
 
-bool HostNewGameOnHall(CLayerHolder& game, const char* address)
+bool HostNewGameOnHall(CKivLayerHolder& game, const char* address)
 {
     if (!WriteEmptyHall(game)) return false;
     setenv("DIRECTPLAY8_LOCAL_ADDRESS", address, 1);
@@ -55,7 +55,7 @@ bool HostNewGameOnHall(CLayerHolder& game, const char* address)
     settings.m_ServerName = "Hall";
     settings.m_StartMap = "Hall";
     const bool started = game.GetNetSession()->PrepareObjects(true, nullptr) &&
-                         game.StartNetworkGame(nullptr, nullptr, Player("Host"), settings);
+                         game.StartNetworkGame(nullptr, nullptr, nullptr, Player("Host"), settings);
     unsetenv("DIRECTPLAY8_LOCAL_ADDRESS");
     return started;
 }
@@ -96,5 +96,5 @@ CGameClient::CGameClient(const char* folder, const char* address)
 bool CGameClient::Join(const char* host, const char* name)
 {
     return m_game && m_game->GetNetSession()->PrepareObjects(false, nullptr) &&
-           m_game->StartNetworkGame(host, nullptr, Player(name), SHostSettings{});
+           m_game->StartNetworkGame(nullptr, host, nullptr, Player(name), SHostSettings{});
 }

@@ -5,7 +5,7 @@
 // client for a child process.
 
 #include "rpg/session/net/NetSession.h"
-#include "rpg/world/holder/LayerHolder.h"
+#include "rpg/session/KivLayerHolder.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,17 +30,20 @@ bool    WriteEmptyHall(CLayerHolder& game);
 CLayer* LoadEmptyHall(CLayerHolder& game);
 // Writes the hall and starts a new network game on it, as the program does, hosted from the
 // loopback address as "Host" under the server name "Hall"; false when any step fails.
-bool    HostNewGameOnHall(CLayerHolder& game, const char* address);
+bool    HostNewGameOnHall(CKivLayerHolder& game, const char* address);
 
 // Runs frames of the game (update and draw), and polls the other sessions, until the condition
 // holds; false after 60 s.
 bool RunFrames(CLayerHolder& game, const std::function<bool()>& done, const std::vector<CNetSession*>& others = {});
 
-// A game whose data has no loading pictures.
-class CTestGame : public CLayerHolder {
+// A game whose data has no loading pictures and whose new games make no characters: tests put
+// their own on the map; joining players get MakeCharacter's.
+class CTestGame : public CKivLayerHolder {
 public:
-    CTestGame() : CLayerHolder(800, 600) {}
-    CFrame* GetLoadingScreenFrame(const char*) override { return nullptr; }
+    CTestGame() : CKivLayerHolder(800, 600) {}
+    CFrame*     GetLoadingScreenFrame(const char*) override { return nullptr; }
+    void        CreatePlayers(CLayer*, std::int32_t, const char*, std::int32_t) override {}
+    CLayerPart* CreatePlayerCharacter(std::uint32_t player) override { return MakeCharacter(player); }
 };
 
 // A game client in a child process of a network test (see ForkSessionChild), in a folder of its
@@ -53,7 +56,7 @@ public:
     // Joins the host at the loopback address as the named player, as the program's start of a
     // network game does; false when the session cannot start or the folder could not be entered.
     bool Join(const char* host, const char* name);
-    CLayerHolder& Game() { return *m_game; }
+    CTestGame& Game() { return *m_game; }
 
 private:
     std::unique_ptr<CTestGame> m_game;

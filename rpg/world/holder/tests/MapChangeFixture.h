@@ -27,7 +27,7 @@ class CMapChangeSession : public CQURNLayerHolder {
 public:
     CMapChangeSession() : CQURNLayerHolder(800, 600) {}
 
-    void SpawnPlayers(CLayer* map, std::int32_t party, const char* spawn, std::int32_t) override
+    void CreatePlayers(CLayer* map, std::int32_t party, const char* spawn, std::int32_t) override
     {
         for (std::int32_t i = 0; i < party; ++i) {
             auto* character = new CBoxWalker;
@@ -82,6 +82,7 @@ protected:
         GetPointsOfInterest().Refresh();
     }
 
+    CMapChangeSession& Game() const { return static_cast<CMapChangeSession&>(*m_session); }
     CLayer* Current() const { return m_session->GetCurrentActiveLayer(); }
     std::string CurrentName() const { return Current() ? Current()->GetName() : ""; }
     static SFloatPoint At(const CLayerPart& part)

@@ -9,6 +9,7 @@
 #include "rpg/screens/hud/ScrollingMessageList.h"
 #include "rpg/session/EntityBehaviorWarpEffect.h"
 #include "rpg/session/net/GameConnection.h"
+#include "rpg/world/ArePlayersReadyToRelocateMessage.h"
 #include "rpg/world/MapFileList.h"
 #include "rpg/world/PointsOfInterestStates.h"
 #include "rpg/world/entities/CameFromRecord.h"
@@ -29,7 +30,7 @@ TEST_F(MapChangeTest, ARelocationMovesThePartyAtTheNextUpdateAndReturnBringsTheP
     EXPECT_TRUE(relocation->Execute(demo1, trigger, nullptr, m_player));
 
     // Requested: nobody has moved yet, the companion waits in the player's holder.
-    EXPECT_TRUE(m_session->HasPendingMapChange());
+    EXPECT_TRUE(Game().HasPendingMapChange());
     EXPECT_EQ(m_player->GetMap(), demo1);
     EXPECT_FALSE(demo1->GetSortList().Contains(companion, true));
     EXPECT_NE(m_player->FindAI(CInternalRelocateCompanionHolder::GetStaticClassInfo(), false), nullptr);
@@ -39,7 +40,7 @@ TEST_F(MapChangeTest, ARelocationMovesThePartyAtTheNextUpdateAndReturnBringsTheP
     EXPECT_FLOAT_EQ(record.m_fY, 320.0f);
 
     m_session->Update(kMapChangeStep);
-    EXPECT_FALSE(m_session->HasPendingMapChange());
+    EXPECT_FALSE(Game().HasPendingMapChange());
     EXPECT_EQ(CurrentName(), "Demo2");
     EXPECT_EQ(m_player->GetMap(), Current());
     EXPECT_FLOAT_EQ(At(*m_player).x, 700.0f);
@@ -68,13 +69,13 @@ TEST_F(MapChangeTest, ReturningToAPlaceOnTheSameMapMovesAtOnceAndRelativePositio
     hop->m_NewLocation = "Start Here";
     hop->m_bRelativePosition = 1;
     EXPECT_TRUE(hop->Execute(demo1, trigger, nullptr, m_player));
-    EXPECT_FALSE(m_session->HasPendingMapChange());
+    EXPECT_FALSE(Game().HasPendingMapChange());
     EXPECT_FLOAT_EQ(At(*m_player).x, 330.0f);
     EXPECT_FLOAT_EQ(At(*m_player).y, 300.0f);
 
     auto back = Relocation("Demo2", "$return");
     EXPECT_TRUE(back->Execute(demo1, nullptr, nullptr, m_player));
-    EXPECT_FALSE(m_session->HasPendingMapChange());
+    EXPECT_FALSE(Game().HasPendingMapChange());
     EXPECT_FLOAT_EQ(At(*m_player).x, 350.0f);
     EXPECT_FLOAT_EQ(At(*m_player).y, 320.0f);
 }
@@ -84,7 +85,7 @@ TEST_F(MapChangeTest, RefusedMapChangesLeaveTheMoverAndItsCompanionsAsTheyWere)
     CLayer* demo1 = Current();
     CBoxWalker* companion = AddCompanion(380.0f, 330.0f);
     const auto unchanged = [&](const char* label) {
-        EXPECT_FALSE(m_session->HasPendingMapChange()) << label;
+        EXPECT_FALSE(Game().HasPendingMapChange()) << label;
         EXPECT_EQ(companion->GetMap(), demo1) << label;
         EXPECT_TRUE(GetCameFrom(*AsAnimatedEntity(m_player)).m_Map.IsEmpty()) << label;
     };
@@ -127,12 +128,12 @@ TEST_F(MapChangeTest, APartyThatIsNotGatheredOrAlreadyLeavingIsNotReadyUnlessThe
 
     auto relocation = Relocation("Demo2", "Start Here");
     EXPECT_FALSE(relocation->Execute(demo1, nullptr, nullptr, m_player));
-    EXPECT_FALSE(m_session->HasPendingMapChange());
+    EXPECT_FALSE(Game().HasPendingMapChange());
     EXPECT_TRUE(GetCameFrom(*AsAnimatedEntity(m_player)).m_Map.IsEmpty());
 
     relocation->m_bIgnorePartyReadyRules = 1;
     EXPECT_TRUE(relocation->Execute(demo1, nullptr, nullptr, m_player));
-    EXPECT_TRUE(m_session->HasPendingMapChange());
+    EXPECT_TRUE(Game().HasPendingMapChange());
 
     // A second request while one waits is refused when the rules hold.
     straggler->SetMapPositionXY(350.0f, 330.0f);
@@ -246,7 +247,7 @@ TEST_F(MapChangeTest, GoingToAPointOfInterestOpensTheTravelMapAndItsSelectionMov
 
     // Travelling to the point the party is at does nothing.
     manager.TravelToPointOfInterest(kPointC);
-    EXPECT_FALSE(m_session->HasPendingMapChange());
+    EXPECT_FALSE(Game().HasPendingMapChange());
 }
 
 TEST_F(MapChangeTest, APartyNotReadyToLeaveIsShownNoMapAndFindsNoPoint)
@@ -273,4 +274,47 @@ TEST_F(MapChangeTest, APartyNotReadyToLeaveIsShownNoMapAndFindsNoPoint)
     EXPECT_TRUE(CPointsOfInterestStates::GetSaved()->HasBeenFound(kPointB));
     EXPECT_EQ(CPointsOfInterestStates::GetSaved()->GetSlotCount(), 3u);
     EXPECT_FALSE(CPointsOfInterestStates::GetSaved()->HasBeenFound(7));
+}
+
+TEST_F(MapChangeTest, TheOldMapRunsOn901StepsBeforeThePartyArrivesAndTheNewMapBecomesCurrent)
+{
+    CLayer* demo1 = Current();
+    // The map's screen shake counts down by each step's seconds: what is left tells the steps.
+    constexpr float kShakeSeconds = 100.0f;
+    demo1->GetSaveData().m_fShakeTime = kShakeSeconds;
+    const auto stepsRun = [&] { return (kShakeSeconds - demo1->GetSaveData().m_fShakeTime) / kMapChangeStep; };
+
+    CKivLayerHolder::SMapChangeRequest request{SFloatPair{}, CStr("Demo2"), CStr("Start Here"), false, kMapCachingUnlikelySoon};
+    EXPECT_TRUE(Game().ChangeMap(request));
+    EXPECT_NEAR(stepsRun(), 0.0f, 0.5f) << "without keeping it running the old map stands still";
+    EXPECT_EQ(CurrentName(), "Demo2");
+
+    request = CKivLayerHolder::SMapChangeRequest{SFloatPair{}, CStr("Demo1"), CStr("Start Here"), true, kMapCachingUnlikelySoon};
+    CLayer* demo2 = Current();
+    demo2->GetSaveData().m_fShakeTime = kShakeSeconds;
+    EXPECT_TRUE(Game().ChangeMap(request));
+    EXPECT_NEAR((kShakeSeconds - demo2->GetSaveData().m_fShakeTime) / kMapChangeStep, 901.0f, 0.5f)
+        << "30 s in steps of 1/30 s summed in single precision";
+    EXPECT_EQ(Current(), demo1);
+    EXPECT_EQ(m_player->GetMap(), demo1);
+}
+
+TEST_F(MapChangeTest, ThePartyGathersWithin500UnitsOfTheMover)
+{
+    CLayer* demo1 = Current();
+    auto* second = new CBoxWalker;
+    second->ResetToDefaults();
+    second->AddFlags(CLayerHolder::GetPlayerCategoryBit());
+    demo1->AddLayerPart(second);
+    m_session->GetPlayerCharacters().Add(second);
+    const struct {
+        float dx;
+        bool  ready;
+    } cases[] = {{500.0f, true}, {500.01f, false}};
+    for (const auto& c : cases) {
+        second->SetMapPositionXY(350.0f + c.dx, 320.0f);
+        CArePlayersReadyToRelocateMessage question(m_player);
+        m_session->HandleMessage(question);
+        EXPECT_EQ(question.IsReady(), c.ready) << c.dx;
+    }
 }

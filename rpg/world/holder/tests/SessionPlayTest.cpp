@@ -30,7 +30,7 @@ class CSpawningSession : public CLayerHolder {
 public:
     CSpawningSession() : CLayerHolder(800, 600) {}
 
-    void SpawnPlayers(CLayer* map, std::int32_t party, const char* spawn, std::int32_t) override
+    void CreatePlayers(CLayer* map, std::int32_t party, const char* spawn, std::int32_t) override
     {
         std::vector<CLayerPart*> characters;
         for (std::int32_t i = 0; i < party; ++i) {

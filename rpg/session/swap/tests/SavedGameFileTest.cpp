@@ -1,0 +1,193 @@
+// Saved games of the game object: a save holds the summary, the level-swap table with the maps
+// swapped out to temporary files, and the compressed session; a fresh game object loads it
+// whole, and a map swapped out comes back from its file. A damaged save is refused and a save
+// that cannot be written keeps the old file.
+#include "rpg/core/files/CompressionHelper.h"
+#include "rpg/core/tests/DataFolderTest.h"
+#include "rpg/session/KivLayerHolder.h"
+#include "rpg/session/swap/SwappedLayerFilenameMapping.h"
+#include "rpg/session/swap/SwappedLayerFilenameMappingTable.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/tests/WorldTestParts.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class CTestGame : public CKivLayerHolder {
+public:
+    CTestGame() : CKivLayerHolder(800, 600) {}
+    CLayerPart* CreatePlayerCharacter(std::uint32_t) override
+    {
+        auto* character = new CEntityCharacter;
+        character->ResetToDefaults();
+        return character;
+    }
+};
+
+std::string Contents(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class SavedGameFileTest : public DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        WriteLevel("Demo/A", "door");
+        WriteLevel("Demo/B", "Player1");
+        m_game = std::make_unique<CTestGame>();
+    }
+    void TearDown() override
+    {
+        m_game.reset();
+        DataFolderTest::TearDown();
+    }
+    void WriteLevel(const char* name, const char* partName)
+    {
+        CLayer map(nullptr);
+        map.SetSize(512, 512);
+        map.SetName(name);
+        auto* part = new CTestBoxPart;
+        part->ResetToDefaults();
+        part->SetName(partName);
+        part->SetPosition(100.0f, 100.0f);
+        map.AddLayerPart(part);
+        ASSERT_TRUE(map.SaveToFile((std::string("Levels/") + name + ".kiv").c_str(), true));
+    }
+    static CTestBoxPart* FindBox(CLayer& map, const char* name)
+    {
+        CObjectList found;
+        map.GetSortList().NameQuery(found, name, 0, 0, 0);
+        auto* part = found.GetCount() ? dynamic_cast<CTestBoxPart*>(found[0]) : nullptr;
+        found.Clear();
+        return part;
+    }
+    // A on the list with its door opened (wider), swapped out to its file; B current.
+    void PlayAToB()
+    {
+        CLayer* a = m_game->LoadMap("Demo/A", 2);
+        ASSERT_NE(a, nullptr);
+        m_game->AddLayer(a);
+        FindBox(*a, "door")->m_nWidth = 77;
+        CLayer* b = m_game->LoadMap("Demo/B", 2);
+        ASSERT_NE(b, nullptr);
+        m_game->SetPlayerLayer(b, -1);
+        m_game->FlushMap("Demo/A");
+        m_game->GetLayerSwapTable().ProcessPendingMaps();
+    }
+    std::filesystem::path SavePath() const { return m_root / "Data/SaveGames/t.sav"; }
+
+    std::unique_ptr<CTestGame> m_game;
+};
+
+TEST_F(SavedGameFileTest, AFreshGameLoadsTheSaveAndTheSwappedOutMapComesBack)
+{
+    PlayAToB();
+    const std::vector<CLayer*>& maps = m_game->GetMaps();
+    EXPECT_EQ(std::count_if(maps.begin(), maps.end(), [](const CLayer* map) { return map != nullptr; }), 1)
+        << "A is unloaded to its file";
+    const CSwappedLayerFilenameMapping* swapped = m_game->GetLayerSwapTable().FindMapping("Demo/A");
+    ASSERT_NE(swapped, nullptr);
+    ASSERT_TRUE(swapped->HasCurrentFile());
+    std::ifstream temporary(swapped->m_pszCurrentTempFile, std::ios::binary);
+    char head[4] = {};
+    temporary.read(head, 4);
+    EXPECT_EQ(std::string(head, 4), std::string("\xE9\x03\x00\x00", 4));
+
+    ASSERT_TRUE(m_game->SaveGame("SaveGames/t.sav"));
+    const std::string file = Contents(SavePath());
+    EXPECT_EQ(file.rfind("CSaveGameStats", 0), 0u);
+    EXPECT_NE(file.find("Map File Name="), std::string::npos);
+    EXPECT_NE(file.find("CSwappedLayerFilenameMappingTable"), std::string::npos);
+    EXPECT_NE(file.find("#### BEGIN TEMPORARY FILE ####"), std::string::npos);
+    EXPECT_NE(file.find(std::string("\xE9\x03\x00\x00", 4), file.find("#### END TEMPORARY FILE ####")),
+              std::string::npos);
+
+    m_game.reset();
+    m_game = std::make_unique<CTestGame>();
+    ASSERT_TRUE(m_game->LoadGame("SaveGames/t.sav"));
+    ASSERT_NE(m_game->GetCurrentActiveLayer(), nullptr);
+    EXPECT_STREQ(m_game->GetCurrentActiveLayer()->GetName(), "Demo/B");
+    CLayer* a = m_game->LoadMap("Demo/A", 2);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(FindBox(*a, "door"), nullptr);
+    EXPECT_EQ(FindBox(*a, "door")->m_nWidth, 77) << "opened before the save";
+    delete a;
+}
+
+TEST_F(SavedGameFileTest, ADamagedSaveIsRefusedAndTheGameGoesOn)
+{
+    PlayAToB();
+    ASSERT_TRUE(m_game->SaveGame("SaveGames/t.sav"));
+    std::string file = Contents(SavePath());
+    const std::size_t block = file.rfind(std::string("\xE9\x03\x00\x00", 4));
+    ASSERT_NE(block, std::string::npos);
+    file[block + 12 + 10] = static_cast<char>(file[block + 12 + 10] ^ 0x55);
+    std::ofstream(SavePath(), std::ios::binary | std::ios::trunc) << file;
+
+    CLayer* running = m_game->GetCurrentActiveLayer();
+    EXPECT_FALSE(m_game->LoadGame("SaveGames/t.sav"));
+    EXPECT_EQ(m_game->GetCurrentActiveLayer(), running);
+    // A damaged head is refused too, never the end of the program.
+    std::ofstream(m_root / "Data/SaveGames/head.sav", std::ios::binary) << "CSaveGameStats\r\n{\r\n}\r\n}\r\n}\r\n";
+    EXPECT_FALSE(m_game->LoadGame("SaveGames/head.sav"));
+    EXPECT_FALSE(m_game->LoadGame("SaveGames/missing.sav"));
+    EXPECT_FALSE(m_game->LoadGame("../outside.sav"));
+    EXPECT_EQ(m_game->GetCurrentActiveLayer(), running);
+    EXPECT_FALSE(m_game->IsBusy());
+}
+
+TEST_F(SavedGameFileTest, ASaveThatCannotBeWrittenKeepsTheOldFile)
+{
+    PlayAToB();
+    ASSERT_TRUE(m_game->SaveGame("SaveGames/t.sav"));
+    const std::string old = Contents(SavePath());
+    // A disk that takes no more than a few bytes of a new file.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit was{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+    rlimit full = was;
+    full.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    const bool saved = m_game->SaveGame("SaveGames/t.sav");
+    setrlimit(RLIMIT_FSIZE, &was);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(Contents(SavePath()), old);
+
+    // A save while another runs is refused.
+    m_game->SetBusy(true);
+    EXPECT_FALSE(m_game->SaveGame("SaveGames/t.sav"));
+    EXPECT_FALSE(m_game->LoadGame("SaveGames/t.sav"));
+    m_game->SetBusy(false);
+}
+
+TEST_F(SavedGameFileTest, MapNamesAreBoundedAndStayInsideTheLevels)
+{
+    CStr path;
+    EXPECT_TRUE(m_game->GetMapFilePath("Forest.old", 0, path));
+    EXPECT_STREQ(path.GetCString(), "Levels/Forest.kiv");
+    const std::string longest(CKivLayerHolder::kMaxMapNameLength, 'a');
+    EXPECT_TRUE(m_game->GetMapFilePath(longest.c_str(), 0, path));
+    for (const std::string& name : {longest + "a", std::string("../x"), std::string("/etc/passwd"), std::string()}) {
+        EXPECT_FALSE(m_game->GetMapFilePath(name.c_str(), 0, path)) << name;
+        EXPECT_TRUE(path.IsEmpty()) << name;
+    }
+}
+
+}  // namespace

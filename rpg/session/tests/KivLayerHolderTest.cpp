@@ -1,0 +1,143 @@
+// The game object's middle layer on a single-player session: the players' names, the game type's
+// bit, the player pause, the overlay caption's time and a map change without a map; the custom
+// rules class that data files name.
+#include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/session/KivCustomRules.h"
+#include "rpg/session/KivLayerHolder.h"
+#include "rpg/core/tests/DataFolderTest.h"
+#include "rpg/graphics2d/Frame.h"
+#include "rpg/world/Layer.h"
+#include "rpg/world/entities/EntityCharacter.h"
+#include "rpg/world/rules/Rules.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace {
+
+class CKivTestGame : public CKivLayerHolder {
+public:
+    CKivTestGame() : CKivLayerHolder(800, 600) {}
+    CLayerPart* CreatePlayerCharacter(std::uint32_t) override
+    {
+        auto* character = new CEntityCharacter;
+        character->ResetToDefaults();
+        return character;
+    }
+};
+
+class KivLayerHolderTest : public DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        m_game = std::make_unique<CKivTestGame>();
+    }
+    void TearDown() override
+    {
+        m_game.reset();
+        DataFolderTest::TearDown();
+    }
+
+    std::unique_ptr<CKivTestGame> m_game;
+};
+
+TEST_F(KivLayerHolderTest, RemovingAPlayerNamesTheLaterPlayersAfterTheirNewIndexes)
+{
+    auto* map = new CLayer(m_game->GetBackBuffer());
+    map->SetSize(1024, 1024);
+    m_game->AddLayer(map);
+    m_game->CreatePlayers(map, 3, nullptr, 0);
+    ASSERT_EQ(m_game->GetNumPlayerCharacters(), 3u);
+    CLayerPart* third = m_game->GetPlayerCharacters().GetAt(2);
+    EXPECT_STREQ(third->GetName(), "Player3");
+
+    m_game->RemovePlayer(1);
+    ASSERT_EQ(m_game->GetNumPlayerCharacters(), 2u);
+    EXPECT_STREQ(m_game->GetPlayerCharacters().GetAt(0)->GetName(), "Player1");
+    EXPECT_EQ(m_game->GetPlayerCharacters().GetAt(1), third);
+    EXPECT_STREQ(third->GetName(), "Player2");
+    m_game->RemovePlayer(7);  // past the players: nothing
+    EXPECT_EQ(m_game->GetNumPlayerCharacters(), 2u);
+}
+
+TEST_F(KivLayerHolderTest, TheGameTypeMaskIsTheBitOfTheIndexModulo32)
+{
+    const struct {
+        std::int32_t  index;
+        std::uint32_t mask;
+    } cases[] = {{-1, 0x80000000u}, {0, 1u}, {5, 0x20u}, {33, 2u}};
+    for (const auto& c : cases) {
+        m_game->SetGameType(c.index);
+        EXPECT_EQ(m_game->GetGameTypeMask(), c.mask) << c.index;
+        EXPECT_EQ(m_game->GetGameType(), nullptr) << "no game types are listed";
+    }
+    m_game->SetGameType(-1);
+}
+
+TEST_F(KivLayerHolderTest, ThePlayerPauseHoldsOnePauseWhateverTheRepeats)
+{
+    m_game->SetPlayerPaused(true);
+    m_game->SetPlayerPaused(true);
+    EXPECT_TRUE(m_game->IsPaused());
+    m_game->SetPlayerPaused(false);
+    EXPECT_FALSE(m_game->IsPaused()) << "one removal undoes both calls";
+    m_game->SetPlayerPaused(false);
+    EXPECT_FALSE(m_game->IsPaused());
+}
+
+TEST_F(KivLayerHolderTest, TheOverlayCaptionShowsUntilItsTimeRunsOut)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float seconds;
+        float firstStep;
+        bool  shownAfterFirst;
+    } cases[] = {
+        {0.5f, 0.25f, true},   // then the second 0.25 s brings it to exactly 0: cleared
+        {0.5f, 0.5f, false},   // reaching exactly 0 clears it
+        {0.0f, 0.01f, false},  // 0 s is cleared by the next update
+        {-3.0f, 0.01f, false},
+        {nan, 0.01f, false},
+    };
+    for (const auto& c : cases) {
+        m_game->ShowOverlayText(true, "Game Saving...", c.seconds, false);
+        EXPECT_STREQ(m_game->GetOverlayText().GetCString(), "Game Saving...");
+        EXPECT_FALSE(std::isnan(m_game->GetOverlayTime())) << c.seconds;
+        EXPECT_GE(m_game->GetOverlayTime(), 0.0f) << c.seconds;
+        m_game->Update(c.firstStep);
+        EXPECT_EQ(!m_game->GetOverlayText().IsEmpty(), c.shownAfterFirst) << c.seconds;
+        m_game->Update(c.firstStep);
+        EXPECT_TRUE(m_game->GetOverlayText().IsEmpty()) << c.seconds;
+        EXPECT_EQ(m_game->GetOverlayTime(), 0.0f) << c.seconds;
+    }
+}
+
+TEST_F(KivLayerHolderTest, AMapChangeWithoutACurrentMapDoesNothing)
+{
+    Put("Data/Levels/Far.kiv", "");
+    m_game->SetPendingMapChange("Far", "Start", SFloatPair{}, true, 3);
+    EXPECT_TRUE(m_game->HasPendingMapChange());
+    m_game->Update(1.0f / 30.0f);
+    EXPECT_FALSE(m_game->HasPendingMapChange());
+    EXPECT_TRUE(m_game->GetMaps().empty()) << "nothing was loaded";
+    EXPECT_EQ(m_game->GetCurrentActiveLayer(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KivCustomRules, ADataFileNamesItWhereCustomRulesAreExpected)
+{
+    CCustomRulesList list;
+    ASSERT_TRUE(LoadText(list, "CCustomRulesList\r\n{\r\n\tCustom Rules List=Array\r\n\t{\r\n\t\tItem Count=1\r\n"
+                               "\t\tCustom Rules=CKivCustomRules\r\n\t\t{\r\n\t\t}\r\n\t}\r\n}\r\n"));
+    ASSERT_EQ(list.GetCount(), 1u);
+    EXPECT_TRUE(list.GetAt(0)->IsKindOf(CKivCustomRules::GetStaticClassInfo()));
+}
+
+}  // namespace

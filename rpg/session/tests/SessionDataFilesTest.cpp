@@ -1,0 +1,46 @@
+// The session's data-file answers and the game's per-map values.
+#include "rpg/core/objects/Describer.h"
+#include "rpg/core/tests/ObjectStreamHelpers.h"
+#include "rpg/session/KivLayerSaveData.h"
+#include "rpg/session/SessionDataFiles.h"
+#include "rpg/world/map/LayerSaveData.h"
+#include "rpg/world/rules/Rules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SessionDataFilesTest, MapStatesAndRulesHaveTheirFilesAndMapStatesAreNeverWrittenBack)
+{
+    CLayerSaveData mapState;
+    CRules         rules;
+    CKivLayerSaveData other;
+    CStr           path("untouched");
+    EXPECT_TRUE(GetSessionDataFileName(&mapState, path));
+    EXPECT_TRUE(path.IsEmpty()) << "no session, no current map";
+    EXPECT_TRUE(GetSessionDataFileName(&rules, path));
+    EXPECT_STREQ(path.GetCString(), "Rules.txt");
+    EXPECT_FALSE(GetSessionDataFileName(&other, path));
+
+    bool flag = false;
+    EXPECT_TRUE(IsMapSavedData(&mapState, flag));
+    EXPECT_TRUE(flag);
+    flag = false;
+    EXPECT_FALSE(IsMapSavedData(&rules, flag));
+    EXPECT_FALSE(flag);
+    // Registered at start-up: the object model asks the session.
+    EXPECT_TRUE(GetObjectSourceFileName(&rules, path));
+    EXPECT_STREQ(path.GetCString(), "Rules.txt");
+}
+
+TEST(SessionDataFilesTest, TheCompassTargetIsKeptWithTheMap)
+{
+    CKivLayerSaveData values;
+    ASSERT_TRUE(LoadText(values, "CKivLayerSaveData\r\n{\r\nCompass Target=Old Well\r\n}\r\n"));
+    EXPECT_STREQ(values.m_CompassTarget.GetCString(), "Old Well");
+    CKivLayerSaveData copy;
+    ASSERT_TRUE(LoadText(copy, WriteText(values)));
+    EXPECT_STREQ(copy.m_CompassTarget.GetCString(), "Old Well");
+}
+
+}  // namespace
