@@ -245,6 +245,26 @@ void vlFeHUB::RemoveScreenFromStack(std::int32_t id)
         m_stack.erase(at);
 }
 
+void vlFeHUB::ReturnToMainMenu()
+{
+    const int type = Selection(kNetworkTypeVar);
+    if (std::find(m_stack.begin(), m_stack.end(), eMainMenu) == m_stack.end() || Selection(kMainSelectionVar) != kFeNetwork ||
+        (type != eNetworkTypeLAN && type != eNetworkTypeInternet))
+        return;
+    SetSelection(kMainSelectionVar, kFeArcade);
+    const std::int32_t shown = GetCurrentScreen();
+    while (m_stack.back() != eMainMenu)
+        m_stack.pop_back();
+    if (shown == eMainMenu) {
+        if (vlUiGroup* menu = GetScreen(eMainMenu))
+            menu->OnEnter();
+        return;
+    }
+    // The player sees the screen that was shown go back to the main menu.
+    m_stack.push_back(shown);
+    RequestBack();
+}
+
 void vlFeHUB::Update()
 {
     if (!m_root)
@@ -475,12 +495,16 @@ void vlFeHUB::EnterScreen(std::int32_t id, std::int32_t from, bool forward)
 
 void vlFeHUB::FinishTransition()
 {
+    // Leaving the network error popup either way goes back to the main menu.
+    bool afterNetworkError = false;
     if (m_transitionForward) {
         if (vlUiGroup* current = GetScreen(GetCurrentScreen()))
             current->SetInputActive(true);
-        if (m_stack.size() >= 2 && !vlFeIsPopup(GetCurrentScreen()))
-            if (vlUiGroup* below = GetScreen(m_stack[m_stack.size() - 2]))
-                below->SetEnabled(false);
+        const std::int32_t below = m_stack.size() >= 2 ? m_stack[m_stack.size() - 2] : eStackBottom;
+        afterNetworkError = below == eNetErrorPopup;
+        if (!vlFeIsPopup(GetCurrentScreen()))
+            if (vlUiGroup* screen = GetScreen(below))
+                screen->SetEnabled(false);
     } else if (m_stack.size() >= 2) {
         const std::int32_t left = m_stack.back();
         m_stack.pop_back();
@@ -488,8 +512,11 @@ void vlFeHUB::FinishTransition()
             current->SetInputActive(true);
         if (vlUiGroup* screen = GetScreen(left))
             screen->SetEnabled(false);
+        afterNetworkError = left == eNetErrorPopup;
     }
     m_transitionRunning = false;
+    if (afterNetworkError)
+        ReturnToMainMenu();
 }
 
 void vlFeHUB::SetPerimeterLayout(int layout, int transition, bool animated)
@@ -512,6 +539,12 @@ void vlFeHUB::Draw()
     gfxClear(0xFF000000u, 1.0f);
     m_root->DoRendering();
     gfxPopViewport();
+}
+
+bool IsNetworkActive()
+{
+    const vlNetManagerDerived* net = vlNetManagerDerived::GetInstance();
+    return net && net->IsUdpOpen();
 }
 
 void vlFeHUB::HandleHostInfo(const netPacket&, const sockaddr_in&)

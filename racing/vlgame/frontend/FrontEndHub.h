@@ -49,6 +49,9 @@ vlFeUiLayout vlFeComputeUiLayout(int screenWidth, int screenHeight, bool hiresUi
 // 0xFF000000 with each channel's truncated channel x 255 (saturated to 0..255).
 std::uint32_t PackColorRGB(float r, float g, float b);
 
+// Whether the game's network socket is open and running.
+bool IsNetworkActive();
+
 // Everything the hub builds and holds for its life: elements and selection variables.
 struct vlFeHUBData {
     static constexpr int kScreens = 17;
@@ -92,12 +95,16 @@ public:
     const std::vector<std::int32_t>& GetStack() const { return m_stack; }
     int          PendingRequests() const { return m_ringCount; }
     void         RemoveScreenFromStack(std::int32_t id);
+    // Back to the main menu after a network game failed, with a transition from the screen shown.
+    void         ReturnToMainMenu();
 
     // Selections and launch.
     uiVariable*  GetSelection(int selection) const;
     std::int32_t Selection(int selection) const;
     void         SetSelection(int selection, std::int32_t value);
     void         SetDefaults();
+    void         NewGameDefaults();
+    void         QuickMatchHost();
     void         RestoreSelections();
     void         LoadSelectionsFromConfig();
     void         SaveNetworkSelections();

@@ -121,6 +121,41 @@ void vlFeHUB::SetDefaults()
     SetHookmanOfRace();
 }
 
+void vlFeHUB::NewGameDefaults()
+{
+    const int car = FirstAllowedCar();
+    SetDefaults();
+    int city = 0;
+    if (const vlProgressManager* progress = vlProgressManager::GetInstance())
+        while (city + 1 < kCityNone && !progress->GetUnlocking().IsCityUnlocked(city, false))
+            ++city;
+    SetSelection(kCityVar, city);
+    SetSelection(kNumberOfPlayersVar, 1);
+    SetSelection(kRaceEditorRaceVar, 0);
+    SetSelection(kIsRaceCustomizedVar, SavedNetworkSelections().raceCustomized ? 1 : 0);
+    SetSelection(kVehiclePlayer1Var, car);
+    SetSelection(kVehiclePlayer2Var, car);
+}
+
+void vlFeHUB::QuickMatchHost()
+{
+    SetSelection(kNetworkNumberOfPlayersVar, 4);
+    SetSelection(kNetworkTypeVar, eNetworkTypeInternet);
+    SetSelection(kInternetRoleVar, 2);
+    SetSelection(kArcadeRaceTypeVar, kFeCityRace);
+    if (Selection(kIsRaceCustomizedVar) == 1) {
+        static constexpr int kFilters[][2] = {
+            {kFilterCityVar, kCityVar},           {kFilterRaceTypeVar, kArcadeRaceTypeVar}, {kFilterRaceHookmenVar, kRaceHookmenVar},
+            {kFilterRaceIndexVar, kRaceVar},      {kFilterTimeOfDayVar, kTimeOfDayVar},     {kFilterWeatherVar, kWeatherVar},
+            {kFilterPowerUpsModeVar, kPowerUpsModeVar}, {kFilterAllowedCarsVar, kAllowedCarsVar},
+        };
+        for (const auto& [filter, selection] : kFilters)
+            if (Selection(filter) != -1)
+                SetSelection(selection, Selection(filter));
+    }
+    RemoveScreenFromStack(eNetworkSettings);
+}
+
 void vlFeHUB::SetHookmanOfRace()
 {
     const int city = Selection(kCityVar);

@@ -33,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     datClock::SetFixedFrameTime(1.0f / 30.0f);
     vlFeHUB::FirstBuild() = size > 0 && (data[0] & 1);
     {
-        vlUiMouse mouse;
-        vlFeHUB   hub;
+        vlFeHUB hub;
         hub.Init();
         for (std::size_t i = 0; i + 1 < size; i += 2) {
             const int kind = data[i] % 6, value = data[i + 1];

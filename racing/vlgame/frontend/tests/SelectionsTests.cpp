@@ -212,4 +212,38 @@ TEST_F(Selections, NetworkChoicesComeBackAfterARace)
     EXPECT_EQ(hub->Selection(kRaceVar), 1);
 }
 
+TEST_F(Selections, AQuickMatchHostTakesTheFiltersThatAreSet)
+{
+    Build(true);
+    hub->SetSelection(kIsRaceCustomizedVar, 1);
+    hub->SetSelection(kCityVar, 2);
+    hub->SetSelection(kFilterCityVar, -1);
+    hub->SetSelection(kFilterWeatherVar, kWeatherRainy);
+    hub->QuickMatchHost();
+    EXPECT_EQ(hub->Selection(kCityVar), 2);
+    EXPECT_EQ(hub->Selection(kWeatherVar), kWeatherRainy);
+    EXPECT_EQ(hub->Selection(kNetworkNumberOfPlayersVar), 4);
+    EXPECT_TRUE(hub->IsNetworkHost() == false);   // the main mode is still arcade
+    hub->SetSelection(kMainSelectionVar, kFeNetwork);
+    EXPECT_TRUE(hub->IsNetworkHost());
+}
+
+TEST_F(Selections, LeavingTheNetworkErrorPopupGoesBackToTheMainMenu)
+{
+    Build(false);
+    Frames(1);
+    hub->SetSelection(kMainSelectionVar, kFeNetwork);
+    hub->SetSelection(kNetworkTypeVar, eNetworkTypeLAN);
+    for (std::int32_t id : {eHostSelect, eWaitingForPlayersToJoin, eNetErrorPopup})
+        hub->RequestScreen(id);
+    Frames(3);
+    EXPECT_EQ(hub->GetCurrentScreen(), eNetErrorPopup);
+    hub->RequestBack();
+    Frames(3);
+    EXPECT_EQ(hub->GetStack(), (std::vector<std::int32_t>{eStackBottom, eTitleScreen, eMainMenu}));
+    EXPECT_TRUE(Shown(eMainMenu));
+    EXPECT_FALSE(Shown(eWaitingForPlayersToJoin));
+    EXPECT_EQ(hub->Selection(kMainSelectionVar), kFeArcade);
+}
+
 }  // namespace
