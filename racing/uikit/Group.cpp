@@ -59,7 +59,7 @@ void vlUiGroup::BuildContents()
 
 void vlUiGroup::UnbuildContents() { m_input.Reset(); }
 
-void vlUiGroup::Activate(bool on)
+void vlUiGroup::SetInputActive(bool on)
 {
     if (!m_input)
         return;
@@ -70,7 +70,7 @@ void vlUiGroup::Activate(bool on)
 
 void vlUiGroup::HandleEvent(uiWidget* sender, std::uint32_t id, uiEventData*)
 {
-    if (!sender || sender != m_input.Get() || !AcceptsInput())
+    if (!sender || sender != m_input.Get() || !CanTakeInput())
         return;
     if (id == uiEvent::kKeyAccept && WantsAcceptSound())
         vlUiReplay(m_accept);
@@ -102,6 +102,6 @@ void vlUiGroup::Update()
     if (!IsEnabled())
         return;
     UpdateSaveIndicator();
-    if ((argIsSet("autoprogressfe") || argIsSet("cyclegamefe")) && AcceptsInput() && m_input && m_input->IsEnabled())
+    if ((argIsSet("autoprogressfe") || argIsSet("cyclegamefe")) && CanTakeInput() && m_input && m_input->IsEnabled())
         HandleEvent(m_input.Get(), uiEvent::kKeyAccept, nullptr);
 }

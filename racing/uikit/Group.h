@@ -35,12 +35,12 @@ public:
     void BuildContents() override;
     void UnbuildContents() override;
     // Switches the input; on also flushes it, so keys held as the screen opens do not fire.
-    virtual void Activate(bool on);
-    virtual void StartEntry() {}
-    virtual void StartExit() {}
-    virtual bool IsTransitionRunning() { return false; }
-    virtual bool AcceptsInput() { return true; }
-    virtual bool CanProceed() { return AcceptsInput(); }
+    virtual void SetInputActive(bool on);
+    virtual void OnEnter() {}
+    virtual void OnLeave() {}
+    virtual bool IsTransitioning() { return false; }
+    virtual bool CanTakeInput() { return true; }
+    virtual bool CanTakeInputOutsideTextEntry() { return CanTakeInput(); }
     virtual bool WantsAcceptSound() { return true; }
     virtual bool WantsBackSound() { return true; }
 

@@ -104,6 +104,16 @@ bool vlUiListMenu::Selectable(const Buffer& buffer, int row) const
     return row >= 0 && row < buffer.count && !(buffer.rows[static_cast<std::size_t>(row)].flags & kNotSelectable);
 }
 
+bool vlUiListMenu::GetRowIds(int row, std::uint32_t* id1, std::uint32_t* id2) const
+{
+    const Buffer& buffer = m_buffers[m_shown];
+    if (row < 0 || row >= buffer.count)
+        return false;
+    *id1 = buffer.rows[static_cast<std::size_t>(row)].id1;
+    *id2 = buffer.rows[static_cast<std::size_t>(row)].id2;
+    return true;
+}
+
 int vlUiListMenu::SelectableCount(const Buffer& buffer) const
 {
     int count = 0;

@@ -67,6 +67,10 @@ public:
     int  FindRow(std::uint32_t id1, std::uint32_t id2, int buffer = -1) const;
     void SetColor(int index, const float colour[4]);
     bool IsIdle() const { return m_animation == kNone && !m_crossFading; }
+    // Whether row `row` of the shown rows exists and can be chosen.
+    bool IsRowSelectable(int row) const { return Selectable(m_buffers[m_shown], row); }
+    // The two ids of row `row` of the shown rows; false (ids untouched) when there is none.
+    bool GetRowIds(int row, std::uint32_t* id1, std::uint32_t* id2) const;
 
     int   GetCursorRow() const { return m_buffers[m_shown].current.valid ? m_buffers[m_shown].current.row : -1; }
     int   GetShownRowCount() const { return m_buffers[m_shown].count; }

@@ -31,7 +31,7 @@ public:
             ++accepts;
         vlUiGroup::HandleEvent(sender, id, payload);
     }
-    bool AcceptsInput() override { return accepting; }
+    bool CanTakeInput() override { return accepting; }
     int  accepts = 0;
     bool accepting = true;
 };
@@ -49,7 +49,7 @@ TEST(UiScreenBase, BuildsADisabledInputAndPressesAcceptForUnattendedRuns)
     EXPECT_STREQ(input->GetName(), "Options_Input");
     EXPECT_FALSE(input->IsEnabled());
     screen->SetEnabled(true);
-    screen->Activate(true);
+    screen->SetInputActive(true);
     EXPECT_TRUE(input->IsEnabled());
 
     argParseString("vl2 -autoprogressfe");
@@ -86,7 +86,7 @@ TEST(UiScreenBase, AcceptIsHeardInThePauseGroupWhileEverythingIsPaused)
             ASSERT_NE(screen->GetAcceptSound()->GetSound(), nullptr);
             fixture.root->Update();
             screen->SetEnabled(true);
-            screen->Activate(true);
+            screen->SetInputActive(true);
             fixture.root->Update();
             system.PauseAll();
             di8Headless().Key(28, true);   // Enter

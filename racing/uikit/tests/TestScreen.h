@@ -103,7 +103,7 @@ public:
     void Show()
     {
         SetEnabled(true);
-        Activate(true);
+        SetInputActive(true);
         for (uiWidget* element : {static_cast<uiWidget*>(central.Get()), static_cast<uiWidget*>(icons.Get()),
                                   static_cast<uiWidget*>(list.Get()), static_cast<uiWidget*>(navigator.Get())})
             element->SetEnabled(true);

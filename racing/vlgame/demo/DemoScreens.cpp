@@ -1,12 +1,14 @@
 // What the start-up shows before a race: the legal screen, the loading band's two cards and the
-// race's loading picture (their text drawn with the demo's font), the front end's frame pictures, the three start-up
-// movies (a second of a slow fade each) and the icon file the start-up opens once.
+// race's loading picture (their text drawn with the demo's font), the front end's frame,
+// backdrop, smoke, flare and pointer pictures, the three start-up movies (a second of a slow
+// fade each) and the icon file the start-up opens once.
 
 #include "racing/vlgame/demo/DemoContent.h"
 #include "racing/vlgame/demo/DemoRaster.h"
 
 #include "platform/bink/MovieWriter.h"
 
+#include <cmath>
 #include <cstdint>
 
 std::string vlDemoTarga(int width, int height, const std::function<std::uint32_t(int x, int y)>& argb)
@@ -52,6 +54,19 @@ constexpr const char* kFramePieces[] = {
     "ui_bkg_neonglow_bottom",
 };
 
+// The front end's backdrop and title bar, in the same blues.
+constexpr const char* kBackdropPieces[] = {"ui_pc_bkgimage", "ui_pc_titlebar", "ui_pc_titlebaroutline", "ui_pc_titlebar_logo"};
+
+// A soft round light: white, its alpha and brightness falling from the centre.
+std::uint32_t Glow(int x, int y, int size, float sharpness)
+{
+    const float dx = (x + 0.5f) / size - 0.5f, dy = (y + 0.5f) / size - 0.5f;
+    const float d = std::sqrt(dx * dx + dy * dy) * 2.0f;
+    const float level = d >= 1.0f ? 0.0f : std::pow(1.0f - d, sharpness);
+    const auto  v = static_cast<std::uint32_t>(level * 255.0f);
+    return v << 24 | v << 16 | v << 8 | v;
+}
+
 constexpr const char* kMovies[] = {"palisade", "bmlogo", "vl2intro"};
 
 } // namespace
@@ -76,6 +91,20 @@ bool vlAddDemoScreens(vlDemoFiles& files, vlDemoFiles& loose, const std::string&
         files["texture_x/" + std::string(piece) + ".tga"] = vlDemoTarga(32, 32, [](int x, int y) {
             return x == 0 || y == 0 || x == 31 || y == 31 ? 0xFF5070A0u : 0xFF203050u;
         });
+    for (const char* piece : kBackdropPieces)
+        files["texture_x/" + std::string(piece) + ".tga"] = vlDemoTarga(32, 32, [](int x, int y) {
+            return 0xFF102040u + static_cast<std::uint32_t>((x + y) / 8);
+        });
+    // The smoke the front end drags about, the flare's glow and star, and the pointer.
+    files["texture_x/ui_bkg_smoke.tga"] = vlDemoTarga(64, 64, [](int x, int y) {
+        const auto v = static_cast<std::uint32_t>(((x * 7 + y * 13) % 64) + 32);
+        return 0xFF000000u | v << 16 | v << 8 | (v + 40);
+    });
+    files["texture_x/ui_lightglow.tga"] = vlDemoTarga(64, 64, [](int x, int y) { return Glow(x, y, 64, 2.0f); });
+    files["texture_x/ui_lightflare.tga"] = vlDemoTarga(64, 64, [](int x, int y) {
+        return x == 31 || x == 32 || y == 31 || y == 32 ? Glow(x, y, 64, 0.5f) : Glow(x, y, 64, 6.0f);
+    });
+    files["texture_x/ui_pc_cursor.tga"] = vlDemoTarga(16, 16, [](int x, int y) { return x <= y && x + y < 24 ? 0xFFFFFFFFu : 0u; });
     for (std::size_t m = 0; m < sizeof kMovies / sizeof kMovies[0]; ++m) {
         binkMovieDesc movie;
         movie.width = 32;

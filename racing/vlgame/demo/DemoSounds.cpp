@@ -36,6 +36,9 @@ const Bank kBanks[] = {
     {"hud", {{"click", "0.03 square 1800 fade 0 0.03 0.02 vol 0.5", false},
              {"back", "0.03 square 1100 fade 0 0.03 0.02 vol 0.5", false}}},
     {kDemoCar, {{"engine", "1 sawtooth 60 vol 0.5 lowpass 900", true}}},
+    {"ui", {{"accept", "0.05 square 1500 fade 0 0.05 0.03 vol 0.4", false},
+            {"x_button", "0.05 square 900 fade 0 0.05 0.03 vol 0.4", false},
+            {"visor", "0.3 pinknoise band 1200 400 fade 0 0.3 0.2 vol 0.5", false}}},
 };
 
 void Put16(std::string& out, std::uint32_t v) { out.append({char(v), char(v >> 8)}); }

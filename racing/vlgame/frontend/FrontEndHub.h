@@ -1,35 +1,170 @@
 #pragma once
-// vlFeHUB: the hub that runs the front end's menus. It owns the front end's UI root ("~Base",
-// tuned from "tune/ui/640x480/<language>") on which the screens are built, with the perimeter
-// button bar ("Perimeter") that frames them and the mouse in UI coordinates that its labels are
-// clicked with; it updates the root once per front-end frame and draws it. The front-end layer creates it and runs its set-up, and shuts it
-// down and deletes it on unload. The screens themselves are not here yet: their set-up and
-// shut-down are still named world calls (see WorldServices.h). Main thread only.
+// vlFeHUB: the one controller of the front end. Init builds the front end under its UI root
+// ("Fe-Base", tuned from "tune/ui/<w>x<h>"): the selection variables, the colour table, the
+// backdrop, perimeter, smoke and flare, the loader of the front end's resources, and every
+// screen. It keeps a stack of screens whose top is the current screen and a ring of at most ten
+// screen requests, and runs one transition at a time through the screens' hooks (input off,
+// OnLeave, OnEnter, IsTransitioning, input on), moving the perimeter to each screen's layout
+// and dimming the colours under the memory-card popup. A request for eLaunchGame turns the
+// selections into the race configuration and posts the game-state request that loads the game.
+// Network notifications reach the screen that handles them.
+//
+// The front-end layer creates the hub, runs Init, and runs Shutdown before deleting it; the
+// game loop calls Update and Draw once a front-end frame. At most one hub exists (Get).
+// Screens still to be built are placeholder screen groups under their element names.
+// Main thread only.
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "racing/vlgame/frontend/FrontEndScreens.h"
+#include "racing/vlgame/frontend/Selections.h"
+#include "racing/vlnet/NetFrontEnd.h"
 #include "racing/zel/src/dat/Base.h"
 #include "racing/zel/src/ui/Ref.h"
 
+class gfxTexture;
 class uiBase;
+class uiVariable;
+class vlFeColors;
+class vlFeFlare;
+class vlFePerimeter;
+class vlFeSmoke;
+class vlUiAsyncIo;
+class vlUiBackground;
+class vlUiGroup;
 class vlUiMouse;
-class vlUiPerimeter;
 
-class vlFeHUB : public datBase {
+// Where the front end's window lies on the screen, and the size its tune files are written for.
+struct vlFeUiLayout {
+    int virtualWidth = 640, virtualHeight = 480;
+    int x = 0, y = 0, width = 640, height = 480;
+};
+
+// The window of a screen of W x H pixels: the largest 4:3 rectangle, at 80 % and 32 pixels below
+// the centre on screens of at least 800 x 600; tune files for 1024 x 768 with `hiresUi`.
+vlFeUiLayout vlFeComputeUiLayout(int screenWidth, int screenHeight, bool hiresUi);
+
+// 0xFF000000 with each channel's truncated channel x 255 (saturated to 0..255).
+std::uint32_t PackColorRGB(float r, float g, float b);
+
+// Whether the game's network socket is open and running.
+bool IsNetworkActive();
+
+// Everything the hub builds and holds for its life: elements and selection variables.
+struct vlFeHUBData {
+    static constexpr int kScreens = 17;
+
+    std::unique_ptr<vlUiMouse>   mouse;
+    std::unique_ptr<vlUiAsyncIo> loader;
+    uiRef<vlUiBackground>        background;
+    uiRef<vlFeColors>            colors;
+    uiRef<vlFePerimeter>         perimeter;
+    uiRef<vlFeSmoke>             smoke;
+    uiRef<vlFeFlare>             flare;
+    uiRef<vlUiGroup>             screens[kScreens];
+    uiRef<uiVariable>            selections[kFeSelectionCount];
+};
+
+class vlFeHUB : public datBase, public vlNetFrontEnd {
 public:
+    static constexpr int kRequestRing = 10;
+    // Screens a player can stack up (the bottom entry counts); a deeper request is refused.
+    static constexpr int kMaxStack = 32;
+
     vlFeHUB();
     ~vlFeHUB() override;
 
-    void Setup();
+    // The hub while one exists, else null.
+    static vlFeHUB* Get();
+
+    void Init();
     void Shutdown();
     void Update();
     void Draw();
 
+    // Screen navigation.
+    void         RequestScreen(std::int32_t id);
+    void         RequestBack() { RequestScreen(eGoBack); }
+    std::int32_t GetCurrentScreen() const { return m_stack.back(); }
+    bool         IsScreenCurrent(std::int32_t id) const;
+    vlUiGroup*   GetScreen(std::int32_t id) const;
+    vlFeColors*  GetColors() const;
+    bool         IsTransitionRunning() const { return m_transitionRunning; }
+    const std::vector<std::int32_t>& GetStack() const { return m_stack; }
+    int          PendingRequests() const { return m_ringCount; }
+    void         RemoveScreenFromStack(std::int32_t id);
+    // Back to the main menu after a network game failed, with a transition from the screen shown.
+    void         ReturnToMainMenu();
+
+    // Selections and launch.
+    uiVariable*  GetSelection(int selection) const;
+    std::int32_t Selection(int selection) const;
+    void         SetSelection(int selection, std::int32_t value);
+    void         SetDefaults();
+    void         NewGameDefaults();
+    void         QuickMatchHost();
+    void         RestoreSelections();
+    void         LoadSelectionsFromConfig();
+    void         SaveNetworkSelections();
+    void         RestoreNetworkSelections();
+    void         ResetNetworkSelections();
+    void         SetHookmanOfRace();
+    void         LaunchSelection();
+    void         QuitFeToGame();
+    void         ResetRaceConfig();
+    void         ApplyRaceSelection();
+    void         ApplyCustomSettings();
+    void         SetupAIOpponents();
+    void         ApplyDevFlags();
+    void         SetGameModeFromRaceType();
+    void         SetBattleDefaults();
+    bool         IsNetworkHost() const;
+    void         PrepareNetworkRace();
+
+    // The window layout for the current screen size, applied to the backdrop.
+    void                ApplyUiLayout();
+    const vlFeUiLayout& GetUiLayout() const { return m_layout; }
+
+    // Network notifications.
+    void HandleHostInfo(const netPacket& packet, const sockaddr_in& from) override;
+    void NetworkingPostQuit(int index, int reason, bool wasHost) override;
+    void ShowChat(const std::uint16_t* text, int sender, const std::uint16_t* name) override;
+
     uiBase*        GetRoot() const { return m_root.Get(); }
-    vlUiPerimeter* GetPerimeter() const { return m_perimeter.Get(); }
+    vlFePerimeter* GetPerimeter() const;
+    vlFeFlare*     GetFlare() const;
+
+    // True until the first Init of the run has chosen its first screen.
+    static bool& FirstBuild();
+    // The network choices kept across front-end loads.
+    static vlFeSavedNetworkSelections& SavedNetworkSelections();
 
 private:
-    uiRef<uiBase>              m_root;
-    uiRef<vlUiPerimeter>       m_perimeter;
-    std::unique_ptr<vlUiMouse> m_mouse;
+    void CreateSelections();
+    void CreateElements();
+    void ChooseFirstScreen();
+    void ProcessRequests();
+    void LeaveScreen(std::int32_t id, std::int32_t target, bool forward);
+    void EnterScreen(std::int32_t id, std::int32_t from, bool forward);
+    void FinishTransition();
+    bool TransitionSettled();
+    void SetPerimeterLayout(int layout, int transition, bool animated = true);
+    void SetMessageMode(bool on);
+    void LaunchCareer();
+    void LaunchNetworkRace();
+    void LaunchRaceEditor();
+
+    std::unique_ptr<vlFeHUBData> m_data;
+    uiRef<uiBase>                m_root;
+    std::vector<std::int32_t>    m_stack;
+    std::int32_t                 m_ring[kRequestRing] = {};
+    int                          m_ringWrite = 0;
+    int                          m_ringRead = 0;
+    int                          m_ringCount = 0;
+    bool                         m_transitionRunning = false;
+    bool                         m_transitionForward = false;
+    gfxTexture*                  m_cursor = nullptr;   // one reference while held
+    vlFeUiLayout                 m_layout;
 };

@@ -50,10 +50,9 @@ void vlLayerFrontend::Load()
     txtTemporaryFontName = kFont;
     STRINGTABLE.Load(kStrings, VLCONFIG.mLanguage, kStringFilter, false);
     vlWorldCall("vlFeInternet::Setup");
-    vlWorldCall("vlaudiomgr::LoadFrontEndSounds");
 
     m_hub = new ("vlFeHUB", 1) vlFeHUB;
-    m_hub->Setup();
+    m_hub->Init();
 
     // The hub has found what it needs by name; the header stays until the unload.
     if (index)

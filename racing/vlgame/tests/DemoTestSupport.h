@@ -1,11 +1,12 @@
 #pragma once
 // For the tests that run the demo in data/: a scratch game folder holding a copy of the demo
 // (the archive and the files read beside it) that is the program's working folder, the hook
-// that asks for "Demo Sprint" as the front end's menus would, a driver of the player's car by
-// the arrow keys, and the missing-file reports of a log.
+// that chooses "Demo Sprint" in the front end's selections and launches it through the hub, a
+// driver of the player's car by the arrow keys, and the missing-file reports of a log.
 
 #include "racing/vlgame/demo/DemoContent.h"
 #include "racing/vlgame/config/CityData.h"
+#include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/game/GameMain.h"
 #include "racing/vlgame/game/GameState.h"
@@ -83,15 +84,25 @@ protected:
     std::filesystem::path saved;
 };
 
-// Asks for the demo race with the demo car for player 0, as the front end's menus would.
-inline void AskForDemoSprint(vlGameState& machine)
+// Once the front end shows its title screen: chooses the demo race of the city's list with the
+// demo car for player 0 in the front end's selections, as the main menu will, asks the hub to
+// launch it and answers true.
+inline bool AskForDemoSprint()
 {
+    vlFeHUB* hub = vlFeHUB::Get();
+    if (!hub || hub->GetCurrentScreen() != eTitleScreen || hub->IsTransitionRunning())
+        return false;
     int race = -1;
     if (vlCityData* cities = vlCityData::GetInstance())
         cities->LookupRace(kCityLosAngeles, kDemoRace, &race);
-    VLCONFIG.mRaceConfig.SetCityRace(kCityLosAngeles, race);
-    VLCONFIG.mRaceConfig.mPlayers[0].SetCar(kDemoCar);
-    machine.PostRequest(kRequestGame);
+    hub->SetSelection(kMainSelectionVar, kFeArcade);
+    hub->SetSelection(kArcadeRaceTypeVar, kFeCityRace);
+    hub->SetSelection(kNumberOfPlayersVar, 1);
+    hub->SetSelection(kCityVar, kCityLosAngeles);
+    hub->SetSelection(kRaceVar, race);
+    hub->SetSelection(kVehiclePlayer1Var, vlFindName(vlCarNames, kDemoCar));
+    hub->RequestScreen(eLaunchGame);
+    return true;
 }
 
 // Drives the player's car round the lap's corners by the arrow keys: it steers for the next

@@ -57,8 +57,7 @@ void WatchShortRun()
     if (!run || !machine)
         return;
     if (machine->GetState() == kStateFrontEnd && !vlFirstFrontEndAfterLegal() && !run->raceAsked) {
-        AskForDemoSprint(*machine);
-        run->raceAsked = true;
+        run->raceAsked = AskForDemoSprint();
     }
     if (machine->GetState() == kStateGame)
         ++run->gameFrames;

@@ -1,7 +1,7 @@
 // The demo in data/ run through the program's entry as a player would meet it: a hook in place
-// of the front end's menus asks for "Demo Sprint", a scripted driver takes the player's car round
-// both laps by the arrow keys, its engine heard through the headless output, the results come,
-// and request 13 replays the race to its end.
+// of the main menu chooses "Demo Sprint" in the hub's selections and the hub launches it, a
+// scripted driver takes the player's car round both laps by the arrow keys, its engine heard
+// through the headless output, the results come, and request 13 replays the race to its end.
 // Another run draws with OpenGL and keeps pictures at fixed moments (legal screen, loading band,
 // the race under way), which equal the kept references and repeat, with the log, on a second run.
 
@@ -89,8 +89,7 @@ void WatchDemo()
         run->stopAfter)
         run->legal = BackBufferPicture();
     if (machine->GetState() == kStateFrontEnd && !vlFirstFrontEndAfterLegal() && !run->raceAsked) {
-        AskForDemoSprint(*machine);
-        run->raceAsked = true;
+        run->raceAsked = AskForDemoSprint();
     }
     const int state = vlRaceStateNow().state;
     if (machine->GetState() == kStateGame && state >= vlRaceStateDerived::kRacing && vlGetPlayer(0)) {

@@ -62,6 +62,8 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        ASSERT_TRUE(PIPE.Begin());   // the front end's smoke draws through the renderer's rings
+        begun = true;
         gfxPumpMessages();        // the window's creation messages
         Timer calibration;        // the first timer sleeps to calibrate; not inside a measured run
         framesAtStart = PIPE.FrameCount();

@@ -3,6 +3,7 @@
 
 #include "racing/uikit/Perimeter.h"
 #include "racing/vlgame/frontend/CarViewer.h"
+#include "racing/vlgame/frontend/FePerimeter.h"
 #include "racing/vlgame/frontend/FrontEndHub.h"
 #include "racing/vlgame/game/Game.h"
 #include "racing/vlgame/layers/LayerManager.h"
@@ -118,26 +119,22 @@ TEST_F(FrontEndLayers, FrontEndUnloadShutsTheHubDownAndGivesEverythingBack)
     perimeter->SetButton(0, "Back", false, nullptr, 0, nullptr);
     hub->Update();
     EXPECT_EQ(perimeter->GetButton(0)->GetState(), vlUiButtonText::kSwappingOut);
-    EXPECT_LT(TracedAt("vlFeInternet::Setup"), TracedAt("vlFeHUB::Setup"));
-    EXPECT_LT(TracedAt("vlaudiomgr::LoadFrontEndSounds"), TracedAt("vlFeHUB::Setup"));
-    EXPECT_EQ(TracedAt("vlFeHUB::Shutdown"), -1);
+    EXPECT_EQ(vlFeHUB::Get(), hub);
 
     Manager().UnloadLayer(Layers::kFrontEnd);
     EXPECT_FALSE(FrontEnd().IsLoaded());
     EXPECT_EQ(FrontEnd().GetHub(), nullptr);
     EXPECT_FALSE(STRINGTABLE.IsReady());
-    EXPECT_LT(TracedAt("vlFeInternet::Shutdown"), TracedAt("vlFeHUB::Shutdown"));
+    EXPECT_EQ(vlFeHUB::Get(), nullptr);
 }
 
 TEST_F(FrontEndLayers, EnteringTheFrontEndAgainShutsTheFirstHubDown)
 {
     // The sanitizer's leak check sees a first hub left behind.
     Manager().LoadLayer(Layers::kFrontEnd);
-    EXPECT_EQ(TracedAt("vlFeHUB::Shutdown"), -1);
     Manager().LoadLayer(Layers::kFrontEnd);
-    EXPECT_NE(TracedAt("vlFeHUB::Shutdown"), -1);
-    EXPECT_LT(TracedAt("vlFeHUB::Shutdown"), static_cast<long>(vlWorldCallTrace().size()) - 1);
     ASSERT_NE(FrontEnd().GetHub(), nullptr);
+    EXPECT_EQ(vlFeHUB::Get(), FrontEnd().GetHub());
     EXPECT_TRUE(FrontEnd().IsLoaded());
     Manager().UnloadLayer(Layers::kFrontEnd);
     EXPECT_EQ(FrontEnd().GetHub(), nullptr);

@@ -1,0 +1,73 @@
+#pragma once
+// Shared by the hub's tests: the game-state machine and layer manager of the shell's tests, a
+// city whose race 1 is "la_sprint" (dusk, cloudy), a fixed clock, and a hub built and run as
+// the front-end layer would (Init, then a frame of Update at a time).
+
+#include "racing/uikit/Group.h"
+#include "racing/vlgame/config/CityData.h"
+#include "racing/vlgame/frontend/Colors.h"
+#include "racing/vlgame/frontend/FrontEndHub.h"
+#include "racing/vlgame/game/Clock.h"
+#include "racing/vlgame/tests/GameStateTestSupport.h"
+#include "racing/zel/src/ui/Variable.h"
+
+#include <memory>
+#include <vector>
+
+class HubTest : public GameStateTest {
+protected:
+    static constexpr float kFrameTime = 1.0f / 64.0f;
+
+    void SetUp() override
+    {
+        GameStateTest::SetUp();
+        vlCityData::Create();
+        vlCityData::City& city = vlCityData::GetInstance()->GetCity(kCityLosAngeles);
+        city.raceCount = 2;
+        city.raceNames[1] = "la_sprint";
+        city.races[1].raceType = kRaceCpOrdered;
+        city.races[1].timeOfDay = kTodDusk;
+        city.races[1].weather = kWeatherCloudy;
+        datClock::Reset();
+        datClock::SetFixedFrameTime(kFrameTime);
+        firstBuild = vlFeHUB::FirstBuild();
+        saved = vlFeHUB::SavedNetworkSelections();
+    }
+    void TearDown() override
+    {
+        hub.reset();
+        vlFeHUB::FirstBuild() = firstBuild;
+        vlFeHUB::SavedNetworkSelections() = saved;
+        datClock::SetVariableFrameTime();
+        GameStateTest::TearDown();
+    }
+    // A hub built as after the program's start (first) or after a race.
+    vlFeHUB& Build(bool first)
+    {
+        hub.reset();
+        vlFeHUB::FirstBuild() = first;
+        hub = std::make_unique<vlFeHUB>();
+        hub->Init();
+        return *hub;
+    }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            datClock::Update();
+            hub->Update();
+        }
+    }
+    std::vector<std::int32_t> Stack() const { return hub->GetStack(); }
+    std::vector<int> Posted()
+    {
+        std::vector<int> requests;
+        for (int i = 0; i < Machine().PendingCount(); ++i)
+            requests.push_back(Machine().PendingRequest(i));
+        return requests;
+    }
+    bool Shown(std::int32_t id) const { return hub->GetScreen(id) && hub->GetScreen(id)->IsEnabled(); }
+
+    std::unique_ptr<vlFeHUB>   hub;
+    bool                       firstBuild = true;
+    vlFeSavedNetworkSelections saved;
+};
